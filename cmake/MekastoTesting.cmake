@@ -1,0 +1,33 @@
+# MekastoTesting.cmake - one GoogleTest binary per library, registered with CTest.
+if(BUILD_TESTING AND NOT MEKASTO_FUZZ)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+# mekasto_add_tests(<library> <sources...>): builds <library>_tests from the sources and lets
+# CTest run every test case in it. Discovery happens when CTest runs, not at build time, so the
+# build stays free of sanitizer start-up costs.
+function(mekasto_add_tests library)
+  if(NOT BUILD_TESTING OR MEKASTO_FUZZ)
+    return()
+  endif()
+  set(target ${library}_tests)
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE ${library} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# mekasto_add_fuzzer(<name> <source> <libraries...>): a libFuzzer target, built only in the
+# clang fuzz build.
+function(mekasto_add_fuzzer name source)
+  if(NOT MEKASTO_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${source})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY MEKASTO_FUZZERS ${name})
+endfunction()

@@ -1,0 +1,90 @@
+// QNTextReplacer.h - the placeholder expander every text replacer of the runtime derives from.
+//
+// Two expansions share one value source, GetReplacement, which derived expanders override:
+//   - marker-pair expansion (Replace): placeholders between a start and an end marker ("$" and "$"
+//     by default), expanded in place; an inserted value is scanned again, so placeholders inside
+//     values are expanded too. A start marker directly followed by the end marker stands for the
+//     start marker itself ("$$" gives "$"). A refused placeholder stays as it is.
+//   - single-delimiter expansion (ReplaceLoop): placeholders between two equal delimiter characters,
+//     written into an output buffer, with an optional escape character, the call rule (a name
+//     followed by "(" is script text, not a placeholder), optional recursion into values and the
+//     UTF-8 repair of inserted values.
+// Values come from catalogues, string tables and pages, so a value may (by mistake or on purpose)
+// contain its own placeholder or build an exponentially growing text. Both expansions therefore
+// stop at kMaxNestingDepth nested values and at kMaxReplacementsPerCall replacements per call; when
+// a limit is hit, the expansion stops where it is and returns the count reached so far.
+#pragma once
+
+#include "foundation/text/BigStringBuffers.h"
+#include "foundation/text/CLunexString.h"
+
+// Something that expands placeholders in a text. context is handed through to the value source.
+class IReplaceText {
+public:
+  virtual ~IReplaceText() = default;
+  // Expands the text in place; returns the number of placeholders replaced.
+  virtual int Replace(CLunexString& text, void* context) = 0;
+};
+
+class QNTextReplacer : public IReplaceText {
+public:
+  // A value inserted into a value inserted into ... the text counts one level per insertion. Real
+  // templates and string tables nest a handful of levels; a value that contains its own placeholder
+  // would nest without end, and this is where the expansion gives up.
+  static constexpr int kMaxNestingDepth = 32;
+  // Bounds the work of one Replace or ReplaceLoop call for values that fan out without referring to
+  // themselves (each value holding several placeholders of the next level). A page text of several
+  // megabytes holds some ten thousand placeholders; a hundred times that is no real text.
+  static constexpr int kMaxReplacementsPerCall = 1000000;
+  // The working buffer of Replace (text, context).
+  static constexpr size_t kWorkBufferSize = 0x40000;
+
+  // Markers default to "$"; a non-empty argument replaces the default.
+  explicit QNTextReplacer(const CLunexString& startMarker = CLunexString(),
+                          const CLunexString& endMarker = CLunexString());
+  ~QNTextReplacer() override;
+
+  // Expands the first marker pair, then the second pair when both of its markers are set; returns
+  // the total number of replacements.
+  int Replace(CLunexString& text, void* context) override;
+  // The same on a growing buffer's string, with a null context.
+  int Replace(CBigLunexStringBuffer& buffer);
+  // Single-delimiter expansion of text into output (emptied first); with recursive set, values that
+  // contain the delimiter are expanded the same way. An unterminated placeholder is written without
+  // its delimiter. Returns the number of placeholders replaced.
+  int ReplaceLoop(const CLunexString& text, CBigLunexStringBuffer& output, char delimiter, void* context,
+                  bool recursive);
+
+  // A non-empty start or end replaces the corresponding marker; true only when both were non-empty.
+  bool SetMarkers(const CLunexString& start, const CLunexString& end);
+  // The second marker pair; it is expanded only when both markers are non-empty.
+  void SetSecondMarkers(const CLunexString& start, const CLunexString& end);
+  // In the single-delimiter expansion a delimiter directly after this character is ordinary text;
+  // 0 means none.
+  void SetEscapeChar(char escapeChar) { m_escapeChar = escapeChar; }
+  // In the single-delimiter expansion each inserted value is repaired with MakeValidUtf8.
+  void SetMakeValidUtf8(bool makeValid) { m_makeValidUtf8 = makeValid; }
+  // In the single-delimiter expansion a placeholder name followed by "(" is no placeholder.
+  void SetCallRule(bool callRule) { m_callRule = callRule; }
+
+  // The value of the placeholder name, into value (empty on entry). True when the placeholder is to
+  // be replaced by value. This base answers true with an empty value, so it removes placeholders.
+  virtual bool GetReplacement(const CLunexString& name, CLunexString& value, void* context);
+
+protected:
+  CLunexString m_startMarker;
+  CLunexString m_endMarker;
+  CLunexString m_secondStartMarker;
+  CLunexString m_secondEndMarker;
+  char m_escapeChar = 0;
+  bool m_makeValidUtf8 = true;
+  bool m_callRule = false;
+
+private:
+  struct CExpansionBudget;
+  int ReplaceInString(CLunexString& text, void* context);
+  int ExpandMarkerPair(CLunexString& text, const CLunexString& start, const CLunexString& end, void* context,
+                       CExpansionBudget& budget);
+  int ReplaceLoopAtDepth(const CLunexString& text, CBigLunexStringBuffer& output, char delimiter, void* context,
+                         bool recursive, int depth, CExpansionBudget& budget);
+};

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# run-fuzzers.sh BUILD - runs every fuzz target of a fuzz build for a bounded number of inputs.
+# Each target starts from its seed folder (fuzz/corpus/<target> beside its source) when there is
+# one; a crash, leak or time-out fails the run.
+set -euo pipefail
+build=$1
+runs=${MEKASTO_FUZZ_RUNS:-20000}
+
+while read -r target; do
+  [ -n "$target" ] || continue
+  binary=$(find "$build" -type f -name "$target" -perm -u+x | head -n 1)
+  if [ -z "$binary" ]; then
+    echo "run-fuzzers: $target was not built" >&2
+    exit 1
+  fi
+  seeds=$(find . -path ./build -prune -o -type d -path "*/fuzz/corpus/$target" -print | head -n 1)
+  work=$(mktemp -d)
+  echo "fuzz: $target ($runs runs)"
+  if ! "$binary" -runs="$runs" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+      "$work" ${seeds:+"$seeds"} >"$work.log" 2>&1; then
+    tail -n 40 "$work.log" >&2
+    rm -rf "$work" "$work.log"
+    exit 1
+  fi
+  rm -rf "$work" "$work.log"
+done <"$build/fuzzers.txt"
