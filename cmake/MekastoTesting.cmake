@@ -31,3 +31,13 @@ function(mekasto_add_fuzzer name source)
   target_link_libraries(${name} PRIVATE ${ARGN})
   set_property(GLOBAL APPEND PROPERTY MEKASTO_FUZZERS ${name})
 endfunction()
+
+# mekasto_add_benchmark(<name> <sources...> LIBRARIES <libraries...>): a Google Benchmark program.
+# Built when MEKASTO_BENCHMARKS is on (the release build of ./run turns it on); never run as a test,
+# since timings under sanitizers or on a busy CI machine mean nothing.
+function(mekasto_add_benchmark name)
+  cmake_parse_arguments(PARSE_ARGV 1 bench "" "" "LIBRARIES")
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${bench_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${bench_LIBRARIES} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -11,7 +11,9 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # libraries the code uses
-  zlib1g-dev libsqlite3-dev libexpat1-dev libssl-dev
+  zlib1g-dev libsqlite3-dev libexpat1-dev libssl-dev libpcre2-dev
+  # locale definitions, so tests can build a user number locale with localedef
+  locales
 )
 
 missing=()

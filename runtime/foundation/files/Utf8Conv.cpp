@@ -1,7 +1,10 @@
 // Utf8Conv.cpp - conversions between the byte forms of texts and UTF-16, and UTF-8 repair.
 #include "foundation/files/Utf8Conv.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -20,6 +23,92 @@ size_t AcceptedUtf8SequenceLength(const unsigned char* text, size_t length, size
   if ((lead & 0xE0) == 0xC0 && pos + 1 < length && IsUtf8Continuation(text[pos + 1])) return 2;
   if (pos + 2 < length && IsUtf8Continuation(text[pos + 1]) && IsUtf8Continuation(text[pos + 2])) return 3;
   return 0;
+}
+
+// The unchecked decoding shared by Utf8ToRtf and Utf8ToWideString: a lead byte 110xxxxx takes one
+// more byte, every other byte from 0x80 two more. Returns the bytes the sequence wants; the caller
+// tells a sequence cut off at the end by comparing with what is left.
+size_t UncheckedUtf8SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  return (lead & 0xE0) == 0xC0 ? 2 : 3;
+}
+
+uint32_t DecodeUncheckedUtf8(const unsigned char* bytes, size_t available) {
+  unsigned char lead = bytes[0];
+  if (lead < 0x80) return lead;
+  if ((lead & 0xE0) == 0xC0) {
+    return available >= 2 ? ((lead & 0x1Fu) << 6) | (bytes[1] & 0x3Fu) : (lead & 0x1Fu) << 6;
+  }
+  uint32_t code = (lead & 0x0Fu) << 12;
+  if (available >= 2) code |= (bytes[1] & 0x3Fu) << 6;
+  if (available >= 3) code |= bytes[2] & 0x3Fu;
+  return code;
+}
+
+void AppendUtf8Unit(uint32_t unit, CLunexString& out) {
+  if (unit < 0x80) {
+    out += static_cast<char>(unit);
+  } else if (unit < 0x800) {
+    out += static_cast<char>(0xC0 | (unit >> 6));
+    out += static_cast<char>(0x80 | (unit & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (unit >> 12));
+    out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (unit & 0x3F));
+  }
+}
+
+// Strict UTF-8 to UTF-16; false at the first sequence that is not valid UTF-8.
+bool DecodeStrictUtf8(const unsigned char* text, size_t length, std::u16string& out) {
+  size_t pos = 0;
+  while (pos < length) {
+    unsigned char lead = text[pos];
+    if (lead < 0x80) {
+      out += static_cast<char16_t>(lead);
+      ++pos;
+      continue;
+    }
+    size_t extra = 0;
+    uint32_t code = 0;
+    uint32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      extra = 1;
+      code = lead & 0x1Fu;
+      minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      extra = 2;
+      code = lead & 0x0Fu;
+      minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      extra = 3;
+      code = lead & 0x07u;
+      minimum = 0x10000;
+    } else {
+      return false;
+    }
+    if (extra >= length - pos) return false;  // cut off by the end
+    for (size_t i = 1; i <= extra; ++i) {
+      if (!IsUtf8Continuation(text[pos + i])) return false;
+      code = (code << 6) | (text[pos + i] & 0x3Fu);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      out += static_cast<char16_t>(0xD800 + (code >> 10));
+      out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(code);
+    }
+    pos += extra + 1;
+  }
+  return true;
+}
+
+int HexDigitValue(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  return -1;
 }
 
 }  // namespace
@@ -60,4 +149,194 @@ bool MakeValidUtf8(CLunexString& text) {
   out[outLength] = '\0';
   text.assign(out, outLength);
   return true;
+}
+
+void Latin1ToUtf8(const CLunexString& text, CLunexString& out) {
+  CLunexString converted;
+  converted.reserve(text.size());
+  for (char ch : text) {
+    auto byte = static_cast<unsigned char>(ch);
+    if (byte == 0) break;
+    AppendUtf8Unit(byte, converted);
+  }
+  out = std::move(converted);
+}
+
+bool Utf8ToLatin1(const CLunexString& text, CLunexString& out) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t length = text.size();
+  CLunexString converted;
+  converted.reserve(length);
+  bool allLatin1 = true;
+  size_t pos = 0;
+  while (pos < length) {
+    unsigned char lead = bytes[pos];
+    uint32_t code = 0;
+    if (lead < 0x80) {
+      code = lead;
+      pos += 1;
+    } else if ((lead & 0xE0) == 0xC0 && pos + 1 < length) {
+      code = ((lead & 0x1Fu) << 6) | (bytes[pos + 1] & 0x3Fu);
+      pos += 2;
+    } else if ((lead & 0xF0) == 0xE0 && pos + 2 < length && IsUtf8Continuation(bytes[pos + 2])) {
+      code = ((lead & 0x0Fu) << 12) | ((bytes[pos + 1] & 0x3Fu) << 6) | (bytes[pos + 2] & 0x3Fu);
+      pos += 3;
+    } else {
+      out = text;  // malformed: the caller keeps the text as it came
+      return true;
+    }
+    if (code > 0xFF) allLatin1 = false;
+    converted += static_cast<char>(code & 0xFF);
+  }
+  out = std::move(converted);
+  return allLatin1;
+}
+
+void Utf8ToRtf(CLunexString& text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t length = text.size();
+  size_t pos = 0;
+  while (pos < length && bytes[pos] < 0x80) ++pos;
+  if (pos == length) return;
+
+  CLunexString converted(text.data(), pos);
+  while (pos < length) {
+    unsigned char lead = bytes[pos];
+    if (lead < 0x80) {
+      converted += static_cast<char>(lead);
+      ++pos;
+      continue;
+    }
+    size_t available = std::min(UncheckedUtf8SequenceLength(lead), length - pos);
+    auto unit = static_cast<int16_t>(static_cast<uint16_t>(DecodeUncheckedUtf8(bytes + pos, available)));
+    char escape[16];
+    int written = std::snprintf(escape, sizeof escape, "\\u%d'", static_cast<int>(unit));
+    converted.append(escape, static_cast<size_t>(written));
+    pos += available;
+  }
+  text = std::move(converted);
+}
+
+int Utf8ToWideString(const CLunexString& text, std::u16string& out) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  size_t length = std::strlen(text.c_str());  // up to the first NUL
+  std::u16string converted;
+  converted.reserve(length);
+  size_t pos = 0;
+  while (pos < length) {
+    size_t wanted = UncheckedUtf8SequenceLength(bytes[pos]);
+    if (wanted > length - pos) break;
+    converted += static_cast<char16_t>(DecodeUncheckedUtf8(bytes + pos, wanted));
+    pos += wanted;
+  }
+  out = std::move(converted);
+  return static_cast<int>(out.size());
+}
+
+void WideToUtf8String(const char16_t* text, int count, CLunexString& out) {
+  CLunexString converted;
+  if (text != nullptr && count > 0) {
+    converted.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count && text[i] != 0; ++i) AppendUtf8Unit(text[i], converted);
+  }
+  out = std::move(converted);
+}
+
+void WideToUtf8String(const char16_t* text, CLunexString& out) {
+  CLunexString converted;
+  if (text != nullptr) {
+    for (const char16_t* unit = text; *unit != 0; ++unit) AppendUtf8Unit(*unit, converted);
+  }
+  out = std::move(converted);
+}
+
+std::unique_ptr<char16_t[]> Utf8OrAnsiToWideAlloc(const char* text) {
+  if (text == nullptr) return nullptr;
+  const size_t length = std::strlen(text);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  std::u16string wide;
+  wide.reserve(length);
+  if (!DecodeStrictUtf8(bytes, length, wide)) {
+    wide.clear();
+    for (size_t i = 0; i < length; ++i) wide += static_cast<char16_t>(bytes[i]);
+  }
+  auto copy = std::make_unique<char16_t[]>(wide.size() + 1);
+  std::memcpy(copy.get(), wide.data(), wide.size() * sizeof(char16_t));
+  copy[wide.size()] = 0;
+  return copy;
+}
+
+void BytesToHex(int length, const unsigned char* bytes, CLunexString& out) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  CLunexString hex;
+  if (bytes != nullptr && length > 0) {
+    hex.reserve(2 * static_cast<size_t>(length));
+    for (int i = 0; i < length; ++i) {
+      hex += kDigits[bytes[i] >> 4];
+      hex += kDigits[bytes[i] & 0x0F];
+    }
+  }
+  out = std::move(hex);
+}
+
+bool HexToBytes(const CLunexString& text, std::unique_ptr<unsigned char[]>& buffer, int& length) {
+  const size_t capacity = text.size() / 2 + 1;
+  buffer = std::make_unique<unsigned char[]>(capacity);
+  size_t count = 0;
+  bool complete = true;
+  for (size_t pos = 0; pos + 1 < text.size(); pos += 2) {
+    int high = HexDigitValue(text[pos]);
+    int low = HexDigitValue(text[pos + 1]);
+    if (high < 0 || low < 0) {
+      complete = false;
+      break;
+    }
+    buffer[count++] = static_cast<unsigned char>((high << 4) | low);
+  }
+  buffer[count] = 0;
+  length = static_cast<int>(count);
+  return complete;
+}
+
+// ---- CUtf8Conv ----
+
+CUtf8Conv::CUtf8Conv(const CLunexString& utf8, bool repair) { SetUtf8(utf8, repair); }
+
+CUtf8Conv::CUtf8Conv(const char16_t* wide) {
+  if (wide != nullptr) SetWide(std::u16string(wide));
+}
+
+CUtf8Conv::CUtf8Conv(const std::u16string& wide) { SetWide(wide); }
+
+CUtf8Conv::~CUtf8Conv() = default;
+
+const CLunexString& CUtf8Conv::GetUtf8() const {
+  if (!m_hasUtf8) {
+    WideToUtf8String(m_wide.c_str(), m_utf8);
+    m_hasUtf8 = true;
+  }
+  return m_utf8;
+}
+
+const std::u16string& CUtf8Conv::GetWide() const {
+  if (!m_hasWide) {
+    Utf8ToWideString(m_utf8, m_wide);
+    m_hasWide = true;
+  }
+  return m_wide;
+}
+
+void CUtf8Conv::SetUtf8(const CLunexString& utf8, bool repair) {
+  m_utf8 = utf8;
+  if (repair) MakeValidUtf8(m_utf8);
+  m_hasUtf8 = true;
+  m_wide.clear();
+  m_hasWide = false;
+}
+
+void CUtf8Conv::SetWide(const std::u16string& wide) {
+  m_wide = wide;
+  m_hasWide = true;
+  m_utf8.clear();
+  m_hasUtf8 = false;
 }

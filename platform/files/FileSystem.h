@@ -1,0 +1,187 @@
+// FileSystem.h - the narrow POSIX file service: paths, status, enumeration and special folders.
+//
+// Paths are UTF-8 byte texts. Every function accepts "\" as well as "/" as separator and turns
+// each "\" into "/" before the system sees the path (ToSystemPath), so texts written for the
+// desktop platform name the same files here. Windows file systems ignore letter case and the
+// program's data names files in any case; the enumeration therefore matches names without case,
+// and ResolvePathCase finds the stored name of a path given in another case.
+//
+// Status and attributes are given in the desktop platform's codes, which the callers test:
+//   mode codes (StatPath):       0x4000 directory, 0x8000 regular file, 0x0100 readable,
+//                                0x0080 writable (readable/writable as access(2) answers them
+//                                for this process);
+//   attribute codes (entries):   0x01 read-only (no write permission bit at all), 0x02 hidden
+//                                (the name starts with "." and is not "." or ".."), 0x04 system
+//                                (sockets, FIFOs and devices: no ordinary file, never deleted by
+//                                the clean-up helpers), 0x10 directory, 0x20 archive (a regular
+//                                file), 0x400 reparse point (a symbolic link; the other bits
+//                                describe its target, or the link itself when it dangles).
+// Times are seconds since 1970-01-01 UTC. No function throws; failures come back as results.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// ---- separators and names ----
+
+// The path with every "\" turned into "/".
+std::string ToSystemPath(std::string_view path);
+
+// Whether the character is "\" or "/".
+constexpr bool IsPathSeparator(char ch) { return ch == '\\' || ch == '/'; }
+
+// Compares two UTF-8 texts without letter case (Unicode simple case folding of each character;
+// bytes that are not valid UTF-8 compare by value). Negative, 0 or positive.
+int CompareFileNamesNoCase(std::string_view a, std::string_view b);
+
+// Whether the name matches the pattern without letter case: "*" stands for any run of
+// characters, "?" for exactly one character, everything else for itself. "*.*" matches every
+// name, with or without a dot. An empty pattern matches nothing.
+bool MatchFileNamePattern(std::string_view pattern, std::string_view name);
+
+// ---- status ----
+
+inline constexpr unsigned kPathModeDirectory = 0x4000;
+inline constexpr unsigned kPathModeRegular = 0x8000;
+inline constexpr unsigned kPathModeReadable = 0x0100;
+inline constexpr unsigned kPathModeWritable = 0x0080;
+
+struct CPathStatus {
+  unsigned mode = 0;  // the mode codes above
+  int64_t size = 0;
+  int64_t accessTime = 0;
+  int64_t writeTime = 0;
+  // The birth time where the file system records it, else the status-change time.
+  int64_t creationTime = 0;
+};
+
+// The status of the path, following symbolic links. False (status untouched) when nothing is
+// there, including a link whose target is missing.
+[[nodiscard]] bool StatPath(std::string_view path, CPathStatus& status);
+
+// Whether the path itself (not its target) is a symbolic link.
+bool IsSymbolicLinkPath(std::string_view path);
+
+// Whether anything, a dangling symbolic link included, has this name.
+bool PathEntryExists(std::string_view path);
+
+// Whether the path is a regular file (after links) that this process may execute.
+bool IsExecutableFile(std::string_view path);
+
+// ---- directory enumeration ----
+
+inline constexpr uint32_t kFileAttributeReadOnly = 0x01;
+inline constexpr uint32_t kFileAttributeHidden = 0x02;
+inline constexpr uint32_t kFileAttributeSystem = 0x04;
+inline constexpr uint32_t kFileAttributeDirectory = 0x10;
+inline constexpr uint32_t kFileAttributeArchive = 0x20;
+inline constexpr uint32_t kFileAttributeReparsePoint = 0x400;
+
+struct CDirectoryEntry {
+  std::string name;  // the stored name, without folder
+  uint32_t attributes = 0;
+  int64_t creationTime = 0;
+  int64_t accessTime = 0;
+  int64_t writeTime = 0;
+  uint64_t size = 0;  // 0 for directories
+};
+
+// One pass over the entries of a folder that match a pattern. The pattern's folder part is the
+// text up to and including its last separator (the working folder when there is none); when that
+// folder does not exist as written it is looked up without case (ResolvePathCase). The name part
+// is matched with MatchFileNamePattern; "." and ".." are reported like every other entry. The
+// entries come in the order the file system keeps them.
+class CDirectorySearch {
+public:
+  CDirectorySearch();
+  ~CDirectorySearch();
+  CDirectorySearch(const CDirectorySearch&) = delete;
+  CDirectorySearch& operator=(const CDirectorySearch&) = delete;
+
+  // Starts a search (closing a running one). False when the folder cannot be read or the name
+  // part is empty.
+  [[nodiscard]] bool Open(std::string_view pattern);
+  // The next matching entry. False at the end of the folder or without an open search.
+  [[nodiscard]] bool Next(CDirectoryEntry& entry);
+  void Close();
+  bool IsOpen() const;
+
+private:
+  struct CState;
+  std::unique_ptr<CState> m_state;
+};
+
+// Resolves the path component by component: a component that exists as written stays, one that
+// does not is replaced by the stored name of the folder's entry that equals it without case (the
+// byte-wise smallest when several do). "." and ".." stay as they are. resolved receives the path
+// with "/" separators, every component found so far in its stored form and the rest as given;
+// a trailing separator remains. True when every component was found; false for an empty path.
+bool ResolvePathCase(std::string_view path, std::string& resolved);
+
+// ---- changes ----
+
+// unlink(2) and rmdir(2): 0 on success, -1 (errno set) otherwise. A symbolic link is removed
+// itself, never its target.
+int RemoveFileAtPath(std::string_view path);
+int RemoveFolderAtPath(std::string_view path);
+
+// Creates the folder with the permissions (modified by the umask). False when it cannot be made,
+// including when it already exists.
+[[nodiscard]] bool CreateFolderAtPath(std::string_view path, unsigned permissions = 0777);
+
+// Sets the permission state from the mode codes: with kPathModeWritable the owner gets write
+// permission, without it every write permission bit is cleared (the file becomes read-only);
+// with kPathModeReadable the owner gets read permission (read permission is never taken away).
+// True on success.
+[[nodiscard]] bool SetPathModeCodes(std::string_view path, unsigned modeCodes);
+
+// Opens an existing file for reading and writing and closes it again at once. True when that
+// was allowed.
+[[nodiscard]] bool CanOpenForReadWrite(std::string_view path);
+
+// Creates a new empty file (failing when the name exists) and closes it. True when created.
+[[nodiscard]] bool CreateNewFile(std::string_view path);
+
+// ---- working folder and absolute paths ----
+
+[[nodiscard]] bool GetCurrentFolder(std::string& folder);
+[[nodiscard]] bool SetCurrentFolder(std::string_view folder);
+
+// The path made absolute without asking the file system about links: a relative path is joined
+// to the working folder, repeated separators collapse, "." components go and each ".." removes
+// the component before it (".." at the root stays at the root). A trailing separator of the input
+// remains. Empty when the path is empty or the working folder cannot be read.
+std::string MakeAbsolutePath(std::string_view path);
+
+// ---- environment and system ----
+
+// The value of the environment variable; false (value emptied) when it is not set.
+bool GetEnvironmentValue(std::string_view name, std::string& value);
+
+enum class ESpecialFolder {
+  Home,        // $HOME, else the password database's home folder
+  Config,      // $XDG_CONFIG_HOME, else ~/.config
+  Data,        // $XDG_DATA_HOME, else ~/.local/share
+  Cache,       // $XDG_CACHE_HOME, else ~/.cache
+  SharedData,  // the first folder of $XDG_DATA_DIRS, else /usr/local/share
+  Desktop,     // $XDG_DESKTOP_DIR, else ~/Desktop
+  Documents,   // $XDG_DOCUMENTS_DIR, else ~/Documents
+  Temp,        // $TMPDIR, else /tmp
+  Runtime,     // $XDG_RUNTIME_DIR, else the temp folder
+  System,      // /usr/lib, where shared system libraries live
+};
+
+// The folder, without a trailing separator. XDG variables that hold a relative path are ignored,
+// as the XDG rules ask. Empty when no home folder is known for a folder below it.
+std::string GetSpecialFolder(ESpecialFolder folder);
+
+// The desktop platform's drive-type code of the file system that holds the path (the nearest
+// existing folder of it): 5 for CD and DVD file systems, 4 for network file systems, 6 for RAM
+// file systems, 3 for every other one; 1 when no part of the path exists, 0 for an empty path.
+int GetFileSystemDriveType(std::string_view path);
+
+// The running kernel's major and minor version (from uname). False when the release text
+// cannot be read.
+bool GetKernelVersion(int& major, int& minor);

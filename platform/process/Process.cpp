@@ -1,0 +1,182 @@
+// Process.cpp - posix_spawn-based child processes, the parameter splitter and the headless message box.
+#include "platform/process/Process.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <iterator>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+std::string ProcessPathToSystem(std::string path) {
+  for (char& ch : path) {
+    if (ch == '\\') ch = '/';
+  }
+  return path;
+}
+
+int ExitCodeFromStatus(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+// The buttons of each style, in the order the default-button bits count them.
+struct CMessageBoxButtons {
+  int count;
+  int answers[3];
+};
+constexpr CMessageBoxButtons kMessageBoxButtonTable[] = {
+    {1, {kAnswerOk, 0, 0}},                            // kMessageBoxOk
+    {2, {kAnswerOk, kAnswerCancel, 0}},                // kMessageBoxOkCancel
+    {3, {kAnswerAbort, kAnswerRetry, kAnswerIgnore}},  // kMessageBoxAbortRetryIgnore
+    {3, {kAnswerYes, kAnswerNo, kAnswerCancel}},       // kMessageBoxYesNoCancel
+    {2, {kAnswerYes, kAnswerNo, 0}},                   // kMessageBoxYesNo
+    {2, {kAnswerRetry, kAnswerCancel, 0}},             // kMessageBoxRetryCancel
+};
+
+std::atomic<MessageBoxHandler> g_messageBoxHandler{nullptr};
+
+}  // namespace
+
+ProcessId SpawnProcess(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& workingFolder) {
+  if (program.empty()) return kNoProcess;
+  std::string programPath = ProcessPathToSystem(program);
+  std::string folder = ProcessPathToSystem(workingFolder);
+
+  std::vector<char*> argv;
+  argv.reserve(arguments.size() + 2);
+  argv.push_back(programPath.data());
+  std::vector<std::string> argumentCopies(arguments);
+  for (std::string& argument : argumentCopies) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return kNoProcess;
+  if (!folder.empty() && posix_spawn_file_actions_addchdir_np(&actions, folder.c_str()) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return kNoProcess;
+  }
+  pid_t pid = kNoProcess;
+  // glibc reports a failed exec (and a failed chdir) as the result of posix_spawnp itself.
+  int result = posix_spawnp(&pid, programPath.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return result == 0 ? pid : kNoProcess;
+}
+
+EProcessWait WaitForProcess(ProcessId pid, int timeoutMs, int& exitCode) {
+  if (pid <= 0) return EProcessWait::Failed;
+  if (timeoutMs == kWaitNoLimit) {
+    int status = 0;
+    pid_t result;
+    do {
+      result = waitpid(pid, &status, 0);
+    } while (result < 0 && errno == EINTR);
+    if (result != pid) return EProcessWait::Failed;
+    exitCode = ExitCodeFromStatus(status);
+    return EProcessWait::Exited;
+  }
+  // waitpid has no time-out; look, then sleep a little longer each round (1 ms up to 20 ms) so
+  // that short children are reaped quickly and long waits stay cheap.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    int status = 0;
+    pid_t result = waitpid(pid, &status, WNOHANG);
+    if (result == pid) {
+      exitCode = ExitCodeFromStatus(status);
+      return EProcessWait::Exited;
+    }
+    if (result < 0 && errno != EINTR) return EProcessWait::Failed;
+    auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return EProcessWait::TimedOut;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+    std::this_thread::sleep_for(std::min(pause, left + std::chrono::milliseconds(1)));
+    pause = std::min(pause * 2, std::chrono::milliseconds(20));
+  }
+}
+
+bool TerminateProcess(ProcessId pid) {
+  if (pid <= 0) return false;
+  // Only a child of ours may be killed: waitpid with WNOHANG tells, and reaps one that just ended.
+  int status = 0;
+  pid_t probe = waitpid(pid, &status, WNOHANG);
+  if (probe == pid) return true;
+  if (probe < 0) return false;
+  if (kill(pid, SIGKILL) != 0) return false;
+  pid_t result;
+  do {
+    result = waitpid(pid, &status, 0);
+  } while (result < 0 && errno == EINTR);
+  return result == pid;
+}
+
+void DetachProcess(ProcessId pid) {
+  if (pid <= 0) return;
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+}
+
+std::vector<std::string> SplitCommandLine(const std::string& parameters) {
+  std::vector<std::string> arguments;
+  std::string current;
+  bool inArgument = false;  // an argument has begun (it may still be empty: "")
+  bool inQuotes = false;
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    char ch = parameters[i];
+    if (ch == '\\' && i + 1 < parameters.size() && parameters[i + 1] == '"') {
+      current += '"';
+      inArgument = true;
+      ++i;
+    } else if (ch == '"') {
+      inQuotes = !inQuotes;
+      inArgument = true;
+    } else if ((ch == ' ' || ch == '\t') && !inQuotes) {
+      if (inArgument) arguments.push_back(current);
+      current.clear();
+      inArgument = false;
+    } else {
+      current += ch;
+      inArgument = true;
+    }
+  }
+  if (inArgument) arguments.push_back(current);
+  return arguments;
+}
+
+bool OpenDocument(const std::string& path) {
+  if (path.empty()) return false;
+  ProcessId pid = SpawnProcess("xdg-open", {ProcessPathToSystem(path)}, std::string());
+  if (pid == kNoProcess) return false;
+  DetachProcess(pid);
+  return true;
+}
+
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned style) {
+  if (MessageBoxHandler handler = g_messageBoxHandler.load()) return handler(text, caption, style);
+  std::string line = caption.empty() ? text : caption + ": " + text;
+  if (line.empty() || line.back() != '\n') line += '\n';
+  // One fwrite keeps the box's text whole among other threads' stderr output.
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+
+  unsigned buttons = style & 0xFu;
+  if (buttons >= std::size(kMessageBoxButtonTable)) return kAnswerOk;
+  const CMessageBoxButtons& row = kMessageBoxButtonTable[buttons];
+  int defaultIndex = static_cast<int>((style >> 8) & 0xFu);
+  return row.answers[defaultIndex < row.count ? defaultIndex : 0];
+}
+
+void SetMessageBoxHandler(MessageBoxHandler handler) { g_messageBoxHandler.store(handler); }

@@ -1,0 +1,374 @@
+// FileSystemTest.cpp - tests of separators, name matching, status, enumeration and special folders.
+#include "platform/files/FileSystem.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Sets or clears an environment variable for one test and restores it afterwards.
+class CScopedEnvironment {
+public:
+  CScopedEnvironment(const char* name, const char* value) : m_name(name) {
+    if (const char* old = std::getenv(name)) m_old = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~CScopedEnvironment() {
+    if (m_old) {
+      setenv(m_name.c_str(), m_old->c_str(), 1);
+    } else {
+      unsetenv(m_name.c_str());
+    }
+  }
+
+private:
+  std::string m_name;
+  std::optional<std::string> m_old;
+};
+
+// A fresh folder under /tmp, removed with everything in it.
+class FileSystemTest : public testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/filesystem-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    m_folder = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(m_folder, ignored);
+  }
+
+  std::string Write(const std::string& relativePath, const std::string& content) {
+    std::filesystem::path path = std::filesystem::path(m_folder) / relativePath;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+  }
+
+  std::map<std::string, CDirectoryEntry> Enumerate(const std::string& pattern) {
+    std::map<std::string, CDirectoryEntry> entries;
+    CDirectorySearch search;
+    if (!search.Open(pattern)) return entries;
+    CDirectoryEntry entry;
+    while (search.Next(entry)) {
+      EXPECT_EQ(entries.count(entry.name), 0u) << entry.name << " came twice";
+      entries[entry.name] = entry;
+    }
+    return entries;
+  }
+
+  std::string m_folder;
+};
+
+TEST(FileSystemNames, BackslashesBecomeSlashes) {
+  EXPECT_EQ(ToSystemPath("C:\\data\\motor.png"), "C:/data/motor.png");
+  EXPECT_EQ(ToSystemPath("a/b\\c"), "a/b/c");
+  EXPECT_EQ(ToSystemPath(""), "");
+}
+
+TEST(FileSystemNames, PatternMatchingIgnoresCase) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"*.*", "README", true},  // "*.*" means every name, with or without a dot
+      {"*.*", ".profile", true},
+      {"*", "Motor.PNG", true},
+      {"*.png", "Motor.PNG", true},
+      {"MOTOR.png", "motor.PNG", true},
+      {"m?tor.*", "Motor.txt", true},
+      {"m?tor.*", "Mtor.txt", false},
+      {"*.txt", "notes.txt.bak", false},
+      {"a*b*c", "aXXbYYc", true},
+      {"a*b*c", "aXXbYY", false},
+      {"*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},  // backtracking stays bounded
+      {"\xC3\xA4*", "\xC3\x84pfel", true},                    // a-umlaut against A-umlaut
+      {"?", "\xC3\xA4", true},                                // one character, two bytes
+      {"??", "\xC3\xA4", false},
+      {"", "a", false},
+      {"abc", "ab", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.name);
+    EXPECT_EQ(MatchFileNamePattern(c.pattern, c.name), c.matches);
+  }
+  EXPECT_EQ(CompareFileNamesNoCase("Motor.PNG", "motor.png"), 0);
+  EXPECT_EQ(CompareFileNamesNoCase("\xC3\x84", "\xC3\xA4"), 0);
+  EXPECT_LT(CompareFileNamesNoCase("a", "B"), 0);
+  EXPECT_GT(CompareFileNamesNoCase("ab", "A"), 0);
+  EXPECT_NE(CompareFileNamesNoCase("\xE4", "\xC3\xA4"), 0);  // a Latin-1 byte is no character
+}
+
+TEST_F(FileSystemTest, StatMapsModesToTheDesktopCodes) {
+  std::string file = Write("data.bin", "12345");
+  CPathStatus status;
+  ASSERT_TRUE(StatPath(file, status));
+  EXPECT_EQ(status.mode, 0x8000u | 0x0100u | 0x0080u);
+  EXPECT_EQ(status.size, 5);
+  EXPECT_GT(status.writeTime, 0);
+
+  ASSERT_TRUE(StatPath(m_folder, status));
+  EXPECT_EQ(status.mode, 0x4000u | 0x0100u | 0x0080u);
+
+  std::string backslashed = m_folder + "\\data.bin";
+  ASSERT_TRUE(StatPath(backslashed, status));
+  EXPECT_EQ(status.size, 5);
+
+  CPathStatus untouched;
+  untouched.size = 77;
+  EXPECT_FALSE(StatPath(m_folder + "/missing", untouched));
+  EXPECT_EQ(untouched.size, 77);
+  EXPECT_FALSE(StatPath("", untouched));
+}
+
+TEST_F(FileSystemTest, StatOfAReadOnlyFileForAnOrdinaryUser) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write every file";
+  std::string file = Write("locked.txt", "x");
+  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+  CPathStatus status;
+  ASSERT_TRUE(StatPath(file, status));
+  EXPECT_EQ(status.mode, 0x8000u | 0x0100u);
+}
+
+TEST_F(FileSystemTest, EnumerationReportsAttributes) {
+  Write("Motor.PNG", "png!");
+  Write(".hidden", "");
+  std::string locked = Write("locked.txt", "abc");
+  ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+  std::filesystem::create_directory(m_folder + "/Sub");
+  std::filesystem::create_directory_symlink(m_folder + "/Sub", m_folder + "/link");
+  std::filesystem::create_symlink(m_folder + "/gone", m_folder + "/dangling");
+  ASSERT_EQ(mkfifo((m_folder + "/pipe").c_str(), 0600), 0);
+
+  auto entries = Enumerate(m_folder + "/*.*");
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : entries) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", ".hidden", "Motor.PNG", "Sub", "dangling", "link",
+                                             "locked.txt", "pipe"}));
+  EXPECT_EQ(entries["."].attributes, 0x10u);
+  EXPECT_EQ(entries[".hidden"].attributes, 0x20u | 0x02u);
+  EXPECT_EQ(entries["Motor.PNG"].attributes, 0x20u);
+  EXPECT_EQ(entries["Motor.PNG"].size, 4u);
+  EXPECT_EQ(entries["locked.txt"].attributes, 0x20u | 0x01u);
+  EXPECT_EQ(entries["Sub"].attributes, 0x10u);
+  EXPECT_EQ(entries["Sub"].size, 0u);
+  EXPECT_EQ(entries["link"].attributes, 0x10u | 0x400u);
+  EXPECT_EQ(entries["dangling"].attributes, 0x400u);
+  EXPECT_EQ(entries["pipe"].attributes, 0x04u);
+}
+
+TEST_F(FileSystemTest, EnumerationMatchesNamesAndFoldersWithoutCase) {
+  Write("Sub/Motor.PNG", "");
+  Write("Sub/gear.png", "");
+  Write("Sub/notes.txt", "");
+
+  auto entries = Enumerate(m_folder + "\\sub\\*.PNG");
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries.count("Motor.PNG"), 1u);
+  EXPECT_EQ(entries.count("gear.png"), 1u);
+
+  EXPECT_TRUE(Enumerate(m_folder + "/missing/*.*").empty());
+  CDirectorySearch search;
+  EXPECT_FALSE(search.Open(m_folder + "/"));  // no name part
+  CDirectoryEntry entry;
+  EXPECT_FALSE(search.Next(entry));
+}
+
+TEST_F(FileSystemTest, ResolvePathCaseFindsTheStoredNames) {
+  Write("Data/Motor.PNG", "");
+  std::string resolved;
+  EXPECT_TRUE(ResolvePathCase(m_folder + "/data/motor.png", resolved));
+  EXPECT_EQ(resolved, m_folder + "/Data/Motor.PNG");
+
+  EXPECT_TRUE(ResolvePathCase(m_folder + "\\DATA\\", resolved));
+  EXPECT_EQ(resolved, m_folder + "/Data/");
+
+  // An exact name wins over others that differ only in case.
+  Write("Data/motor.png", "");
+  EXPECT_TRUE(ResolvePathCase(m_folder + "/DATA/motor.png", resolved));
+  EXPECT_EQ(resolved, m_folder + "/Data/motor.png");
+
+  EXPECT_FALSE(ResolvePathCase(m_folder + "/data/missing/motor.png", resolved));
+  EXPECT_EQ(resolved, m_folder + "/Data/missing/motor.png");
+  EXPECT_FALSE(ResolvePathCase("", resolved));
+}
+
+TEST_F(FileSystemTest, ResolvePathCaseOfARelativePath) {
+  Write("Dir/File.TXT", "");
+  std::string cwd;
+  ASSERT_TRUE(GetCurrentFolder(cwd));
+  ASSERT_TRUE(SetCurrentFolder(m_folder));
+  std::string resolved;
+  bool found = ResolvePathCase("dir/file.txt", resolved);
+  ASSERT_TRUE(SetCurrentFolder(cwd));
+  EXPECT_TRUE(found);
+  EXPECT_EQ(resolved, "Dir/File.TXT");
+}
+
+TEST_F(FileSystemTest, AbsolutePathsFoldDots) {
+  std::string cwd;
+  ASSERT_TRUE(GetCurrentFolder(cwd));
+  ASSERT_TRUE(SetCurrentFolder(m_folder));
+  struct Case {
+    std::string path;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/a/./b/../c", "/a/c"},
+      {"/a//b///", "/a/b/"},
+      {"/..", "/"},
+      {"/", "/"},
+      {"x\\y\\..\\z\\", m_folder + "/x/z/"},
+      {"x", m_folder + "/x"},
+      {".", m_folder},
+      {"", ""},
+  };
+  std::vector<std::string> results;
+  for (const Case& c : cases) results.push_back(MakeAbsolutePath(c.path));
+  ASSERT_TRUE(SetCurrentFolder(cwd));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].path);
+    EXPECT_EQ(results[i], cases[i].expected);
+  }
+}
+
+TEST_F(FileSystemTest, ChangesThroughBackslashedPaths) {
+  std::string folder = m_folder + "\\new";
+  ASSERT_TRUE(CreateFolderAtPath(folder));
+  EXPECT_FALSE(CreateFolderAtPath(folder));  // exists already
+
+  std::string file = m_folder + "\\new\\file.txt";
+  EXPECT_TRUE(CreateNewFile(file));
+  EXPECT_FALSE(CreateNewFile(file));  // never replaces
+  EXPECT_TRUE(CanOpenForReadWrite(file));
+  EXPECT_FALSE(CanOpenForReadWrite(m_folder + "/new/missing"));
+
+  struct stat status {};
+  ASSERT_TRUE(SetPathModeCodes(file, kPathModeReadable));
+  ASSERT_EQ(stat((m_folder + "/new/file.txt").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0222, 0u);
+  EXPECT_NE(status.st_mode & S_IRUSR, 0u);
+  ASSERT_TRUE(SetPathModeCodes(file, kPathModeReadable | kPathModeWritable));
+  ASSERT_EQ(stat((m_folder + "/new/file.txt").c_str(), &status), 0);
+  EXPECT_NE(status.st_mode & S_IWUSR, 0u);
+
+  EXPECT_EQ(RemoveFolderAtPath(folder), -1);  // not empty
+  EXPECT_EQ(RemoveFileAtPath(file), 0);
+  EXPECT_EQ(RemoveFileAtPath(file), -1);
+  EXPECT_EQ(RemoveFolderAtPath(folder), 0);
+  EXPECT_FALSE(PathEntryExists(folder));
+}
+
+TEST_F(FileSystemTest, RemovingALinkKeepsItsTarget) {
+  std::string target = Write("target.txt", "keep");
+  std::string link = m_folder + "/link";
+  std::filesystem::create_symlink(target, link);
+  EXPECT_TRUE(IsSymbolicLinkPath(link));
+  EXPECT_FALSE(IsSymbolicLinkPath(target));
+  EXPECT_EQ(RemoveFileAtPath(link), 0);
+  EXPECT_FALSE(PathEntryExists(link));
+  EXPECT_TRUE(PathEntryExists(target));
+}
+
+TEST_F(FileSystemTest, ExecutableFiles) {
+  std::string script = Write("run.sh", "#!/bin/sh\n");
+  std::string document = Write("doc.txt", "");
+  ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(document.c_str(), 0644), 0);
+  EXPECT_TRUE(IsExecutableFile(script));
+  EXPECT_FALSE(IsExecutableFile(document));
+  EXPECT_FALSE(IsExecutableFile(m_folder));  // folders have the x bit but are no programs
+}
+
+TEST(FileSystemSpecialFolders, XdgVariablesAndDefaults) {
+  CScopedEnvironment home("HOME", "/home/tester/");
+  {
+    CScopedEnvironment config("XDG_CONFIG_HOME", "/etc/xdg-test/");
+    EXPECT_EQ(GetSpecialFolder(ESpecialFolder::Config), "/etc/xdg-test");
+  }
+  {
+    CScopedEnvironment config("XDG_CONFIG_HOME", "relative/config");  // ignored, as XDG asks
+    EXPECT_EQ(GetSpecialFolder(ESpecialFolder::Config), "/home/tester/.config");
+  }
+  CScopedEnvironment data("XDG_DATA_HOME", nullptr);
+  CScopedEnvironment cache("XDG_CACHE_HOME", nullptr);
+  CScopedEnvironment dirs("XDG_DATA_DIRS", "/opt/share:/usr/share");
+  EXPECT_EQ(GetSpecialFolder(ESpecialFolder::Home), "/home/tester");
+  EXPECT_EQ(GetSpecialFolder(ESpecialFolder::Data), "/home/tester/.local/share");
+  EXPECT_EQ(GetSpecialFolder(ESpecialFolder::Cache), "/home/tester/.cache");
+  EXPECT_EQ(GetSpecialFolder(ESpecialFolder::SharedData), "/opt/share");
+  EXPECT_EQ(GetSpecialFolder(ESpecialFolder::System), "/usr/lib");
+  {
+    CScopedEnvironment tmp("TMPDIR", nullptr);
+    CScopedEnvironment runtime("XDG_RUNTIME_DIR", nullptr);
+    EXPECT_EQ(GetSpecialFolder(ESpecialFolder::Temp), "/tmp");
+    EXPECT_EQ(GetSpecialFolder(ESpecialFolder::Runtime), "/tmp");
+  }
+  CScopedEnvironment tmp("TMPDIR", "/var/tmp/");
+  EXPECT_EQ(GetSpecialFolder(ESpecialFolder::Temp), "/var/tmp");
+}
+
+TEST(FileSystemEnvironment, ValuesAndUnsetVariables) {
+  CScopedEnvironment set("FILESYSTEM_TEST_VALUE", "a b=c");
+  CScopedEnvironment unset("FILESYSTEM_TEST_UNSET", nullptr);
+  std::string value = "old";
+  EXPECT_TRUE(GetEnvironmentValue("FILESYSTEM_TEST_VALUE", value));
+  EXPECT_EQ(value, "a b=c");
+  EXPECT_FALSE(GetEnvironmentValue("FILESYSTEM_TEST_UNSET", value));
+  EXPECT_EQ(value, "");
+  EXPECT_FALSE(GetEnvironmentValue("", value));
+  EXPECT_FALSE(GetEnvironmentValue("A=B", value));
+}
+
+TEST(FileSystemDrives, DriveTypesOfMountedFileSystems) {
+  EXPECT_EQ(GetFileSystemDriveType(""), 0);
+  // /dev/shm is a RAM file system wherever /proc/mounts lists it as tmpfs.
+  std::ifstream mounts("/proc/mounts");
+  std::string device, mountPoint, type;
+  bool shmIsTmpfs = false;
+  std::string line;
+  while (std::getline(mounts, line)) {
+    std::istringstream fields(line);
+    fields >> device >> mountPoint >> type;
+    if (mountPoint == "/dev/shm" && type == "tmpfs") shmIsTmpfs = true;
+  }
+  if (!shmIsTmpfs) GTEST_SKIP() << "no tmpfs on /dev/shm";
+  EXPECT_EQ(GetFileSystemDriveType("/dev/shm"), 6);
+  EXPECT_EQ(GetFileSystemDriveType("/dev/shm/not/there/yet"), 6);  // the nearest existing folder counts
+}
+
+TEST(FileSystemSystem, KernelVersionMatchesTheReleaseText) {
+  std::ifstream release("/proc/sys/kernel/osrelease");
+  std::string text;
+  if (!std::getline(release, text)) GTEST_SKIP() << "no /proc/sys/kernel/osrelease";
+  int major = -1;
+  int minor = -1;
+  ASSERT_TRUE(GetKernelVersion(major, minor));
+  std::string prefix = std::to_string(major) + "." + std::to_string(minor);
+  ASSERT_EQ(text.rfind(prefix, 0), 0u) << text;
+  EXPECT_TRUE(text.size() == prefix.size() || !std::isdigit(static_cast<unsigned char>(text[prefix.size()])))
+      << text;
+}
+
+}  // namespace

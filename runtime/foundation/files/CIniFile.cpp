@@ -1,0 +1,470 @@
+// CIniFile.cpp - INI sections read and written through our own profile reader and writer.
+//
+// The reader behaves like the system profile read it stands in for: it takes a buffer size and
+// hands back at most size - 1 bytes, which is why GetString repeats the read with a doubled
+// buffer while the answer fills it. The writer rewrites the file through a temporary file in the
+// same folder and renames it over the original, so readers see either the old or the new file,
+// never a half-written one.
+#include "foundation/files/CIniFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
+
+#include "foundation/app/CRuntimeContext.h"
+#include "foundation/files/FileUtil.h"
+#include "foundation/text/CLunexStringList.h"
+
+namespace {
+
+// A read with this text as default that answers this text found no key.
+constexpr const char* kIniAbsentMarker = "INIFILEERROR";
+// The first read buffer; doubled while a value fills it.
+constexpr size_t kIniFirstBufferSize = 300;
+
+// "\" becomes "/" before a path reaches the system; a path may use either separator.
+CLunexString IniLocalNormalisePath(const CLunexString& path) {
+  CLunexString systemPath = path;
+  for (char& ch : systemPath) {
+    if (ch == '\\') ch = '/';
+  }
+  return systemPath;
+}
+
+bool IniIsBlank(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\v' || ch == '\f' || ch == '\r' || ch == '\n';
+}
+
+std::string_view IniTrimView(std::string_view text) {
+  while (!text.empty() && IniIsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IniIsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool IniEqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// One line of a profile file: [begin, end) is its text without the line end, next is where the
+// following line starts (the content's size after the last line).
+struct CIniProfileLine {
+  size_t begin;
+  size_t end;
+  size_t next;
+};
+
+enum class EIniLineKind { Blank, Comment, Section, Key, Other };
+
+// What a line says: for a section header its trimmed name, for a key line its trimmed key and
+// value, and where the value part starts (just after "=").
+struct CIniLineMeaning {
+  EIniLineKind kind = EIniLineKind::Other;
+  std::string_view name;
+  std::string_view value;
+  size_t valueOffset = 0;
+};
+
+std::vector<CIniProfileLine> IniSplitProfileLines(std::string_view content) {
+  std::vector<CIniProfileLine> lines;
+  size_t begin = 0;
+  while (begin < content.size()) {
+    size_t lineFeed = content.find('\n', begin);
+    size_t next = lineFeed == std::string_view::npos ? content.size() : lineFeed + 1;
+    size_t end = lineFeed == std::string_view::npos ? content.size() : lineFeed;
+    if (end > begin && content[end - 1] == '\r') --end;
+    lines.push_back({begin, end, next});
+    begin = next;
+  }
+  return lines;
+}
+
+CIniLineMeaning IniReadLineMeaning(std::string_view line) {
+  CIniLineMeaning meaning;
+  std::string_view text = IniTrimView(line);
+  if (text.empty()) {
+    meaning.kind = EIniLineKind::Blank;
+  } else if (text.front() == ';') {
+    meaning.kind = EIniLineKind::Comment;
+  } else if (text.front() == '[') {
+    size_t close = text.find(']');
+    meaning.kind = EIniLineKind::Section;
+    meaning.name = IniTrimView(text.substr(1, close == std::string_view::npos ? text.npos : close - 1));
+  } else if (size_t equals = line.find('='); equals != std::string_view::npos) {
+    meaning.kind = EIniLineKind::Key;
+    meaning.name = IniTrimView(line.substr(0, equals));
+    meaning.value = IniTrimView(line.substr(equals + 1));
+    meaning.valueOffset = equals + 1;
+  }
+  return meaning;
+}
+
+// The value as it is read: one pair of matching enclosing quotes is not part of it.
+std::string_view IniUnquoteValue(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+// Where the section's first matching header, its first matching key and its last non-blank line
+// are; the indexes point into the line list, -1 when absent.
+struct CIniSectionPlace {
+  int header = -1;
+  int key = -1;
+  int lastFilled = -1;
+};
+
+CIniSectionPlace IniLocateKey(std::string_view content, const std::vector<CIniProfileLine>& lines,
+                              std::string_view section, std::string_view key) {
+  CIniSectionPlace place;
+  for (int index = 0; index < static_cast<int>(lines.size()); ++index) {
+    const CIniProfileLine& line = lines[static_cast<size_t>(index)];
+    CIniLineMeaning meaning = IniReadLineMeaning(content.substr(line.begin, line.end - line.begin));
+    if (place.header < 0) {
+      if (meaning.kind == EIniLineKind::Section && IniEqualsNoCase(meaning.name, section)) {
+        place.header = index;
+        place.lastFilled = index;
+      }
+      continue;
+    }
+    if (meaning.kind == EIniLineKind::Section) break;
+    if (meaning.kind != EIniLineKind::Blank) place.lastFilled = index;
+    if (meaning.kind == EIniLineKind::Key && IniEqualsNoCase(meaning.name, key)) {
+      place.key = index;
+      break;
+    }
+  }
+  return place;
+}
+
+// Reads the whole file. False when it cannot be read; errorNumber then tells why.
+bool IniReadWholeFile(const CLunexString& systemPath, std::string& content, int& errorNumber) {
+  content.clear();
+  std::FILE* file = std::fopen(systemPath.c_str(), "rb");
+  if (file == nullptr) {
+    errorNumber = errno;
+    return false;
+  }
+  char chunk[8192];
+  size_t count = 0;
+  while ((count = std::fread(chunk, 1, sizeof(chunk), file)) > 0) content.append(chunk, count);
+  bool failed = std::ferror(file) != 0;
+  errorNumber = failed ? EIO : 0;
+  std::fclose(file);
+  return !failed;
+}
+
+// The private-profile read: the value of the key in the first matching section, else the
+// default, cut to at most bufferSize - 1 bytes.
+CLunexString IniReadProfileString(const CLunexString& systemPath, std::string_view section,
+                                  std::string_view key, const CLunexString& defaultValue, size_t bufferSize) {
+  std::string content;
+  int errorNumber = 0;
+  std::string_view answer = defaultValue;
+  if (IniReadWholeFile(systemPath, content, errorNumber)) {
+    std::vector<CIniProfileLine> lines = IniSplitProfileLines(content);
+    CIniSectionPlace place = IniLocateKey(content, lines, IniTrimView(section), IniTrimView(key));
+    if (place.key >= 0) {
+      const CIniProfileLine& line = lines[static_cast<size_t>(place.key)];
+      answer = IniUnquoteValue(
+          IniReadLineMeaning(std::string_view(content).substr(line.begin, line.end - line.begin)).value);
+    }
+  }
+  size_t room = bufferSize > 0 ? bufferSize - 1 : 0;
+  return CLunexString(answer.data(), answer.size() < room ? answer.size() : room);
+}
+
+// A new file gets the mode a plain creation would give it: 0666 less the process's umask, read
+// without changing it; 0600 when the umask cannot be read.
+mode_t IniNewFileMode() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return 0600;
+  mode_t mode = 0600;
+  char line[256];
+  while (std::fgets(line, sizeof(line), status) != nullptr) {
+    unsigned int mask = 0;
+    if (std::sscanf(line, "Umask: %o", &mask) == 1) {
+      mode = static_cast<mode_t>(0666 & ~mask);
+      break;
+    }
+  }
+  std::fclose(status);
+  return mode;
+}
+
+bool IniWriteAll(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+// Replaces the file by content: written to a temporary file beside it, flushed to disk, given
+// the old file's mode, and renamed over it. A symbolic link is followed, so the link stays.
+bool IniReplaceFile(const CLunexString& systemPath, std::string_view content) {
+  std::string target = systemPath;
+  struct stat oldStatus {};
+  bool exists = ::stat(target.c_str(), &oldStatus) == 0;
+  if (exists) {
+    char* resolved = ::realpath(target.c_str(), nullptr);
+    if (resolved == nullptr) return false;
+    target = resolved;
+    std::free(resolved);
+  }
+  size_t slash = target.rfind('/');
+  std::string folder =
+      slash == std::string::npos ? std::string(".") : target.substr(0, slash == 0 ? 1 : slash);
+  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string temporary = folder + (folder.back() == '/' ? "." : "/.") + name + ".XXXXXX";
+  int descriptor = ::mkstemp(temporary.data());
+  if (descriptor < 0) return false;
+  mode_t mode = exists ? (oldStatus.st_mode & 07777) : IniNewFileMode();
+  bool written =
+      ::fchmod(descriptor, mode) == 0 && IniWriteAll(descriptor, content) && ::fsync(descriptor) == 0;
+  written = ::close(descriptor) == 0 && written;
+  if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+// A section, key or value that would not read back as the same one line is refused: a line
+// break would start a new line, "=" would end the key early, "]" would end the section name,
+// and a key starting with ";" or "[" would read as a comment or a header.
+bool IniCanStore(std::string_view section, std::string_view key, std::string_view value) {
+  auto hasLineBreak = [](std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+  };
+  if (section.empty() || key.empty()) return false;
+  if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)) return false;
+  if (section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos) return false;
+  return key.front() != ';' && key.front() != '[';
+}
+
+// The private-profile write: updates the key in place, or adds it at the end of its section, or
+// adds the section at the end of the file; creates a missing file.
+bool IniWriteProfileString(const CLunexString& systemPath, std::string_view section, std::string_view key,
+                           std::string_view value) {
+  section = IniTrimView(section);
+  key = IniTrimView(key);
+  if (!IniCanStore(section, key, value)) return false;
+  std::string content;
+  int errorNumber = 0;
+  if (!IniReadWholeFile(systemPath, content, errorNumber) && errorNumber != ENOENT) return false;
+
+  // New lines take the line end the file already uses.
+  size_t firstLineFeed = content.find('\n');
+  std::string lineEnd =
+      firstLineFeed != std::string::npos && firstLineFeed > 0 && content[firstLineFeed - 1] == '\r' ? "\r\n"
+                                                                                                    : "\n";
+  std::string keyLine = std::string(key) + "=" + std::string(value);
+
+  std::vector<CIniProfileLine> lines = IniSplitProfileLines(content);
+  CIniSectionPlace place = IniLocateKey(content, lines, section, key);
+  if (place.key >= 0) {
+    // Only the value changes; the key's spelling and the blanks after "=" stay.
+    const CIniProfileLine& line = lines[static_cast<size_t>(place.key)];
+    size_t valueStart =
+        line.begin +
+        IniReadLineMeaning(std::string_view(content).substr(line.begin, line.end - line.begin)).valueOffset;
+    while (valueStart < line.end && (content[valueStart] == ' ' || content[valueStart] == '\t')) ++valueStart;
+    content.replace(valueStart, line.end - valueStart, value);
+  } else if (place.header >= 0) {
+    const CIniProfileLine& line = lines[static_cast<size_t>(place.lastFilled)];
+    std::string insertion = line.next == line.end ? lineEnd + keyLine : keyLine + lineEnd;
+    content.insert(line.next, insertion);
+  } else {
+    if (!content.empty() && content.back() != '\n') content += lineEnd;
+    if (!content.empty()) content += lineEnd;
+    content += "[" + std::string(section) + "]" + lineEnd + keyLine + lineEnd;
+  }
+  return IniReplaceFile(systemPath, content);
+}
+
+// The application's own profile file; empty when no application name is set or there is no
+// configuration folder to hold it.
+CLunexString IniApplicationProfilePath() {
+  const CLunexString& application = CRuntimeContext::Instance().GetApplicationName();
+  if (application.IsEmpty()) return CLunexString();
+  CLunexString base;
+  const char* configHome = std::getenv("XDG_CONFIG_HOME");
+  if (configHome != nullptr && configHome[0] == '/') {
+    base = configHome;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') return CLunexString();
+    base = CLunexString(home) + "/.config";
+  }
+  return base + "/" + application + "/" + application + ".ini";
+}
+
+// Creates every missing folder above the file (mode 0700, as a configuration folder is private).
+bool IniMakeParentFolders(const CLunexString& filePath) {
+  for (size_t slash = filePath.find('/', 1); slash != std::string::npos;
+       slash = filePath.find('/', slash + 1)) {
+    std::string folder = filePath.substr(0, slash);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+int IniTextToInt(const CLunexString& text) {
+  long number = std::strtol(text.c_str(), nullptr, 10);
+  if (number > INT_MAX) return INT_MAX;
+  if (number < INT_MIN) return INT_MIN;
+  return static_cast<int>(number);
+}
+
+double IniTextToDouble(const CLunexString& text) {
+  static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  if (cLocale == static_cast<locale_t>(nullptr)) return std::strtod(text.c_str(), nullptr);
+  return ::strtod_l(text.c_str(), nullptr, cLocale);
+}
+
+}  // namespace
+
+CIniFile::CIniFile(const CLunexString& fileName, const CLunexString& section)
+    : m_fileName(fileName), m_section(section) {}
+
+CIniFile::~CIniFile() = default;
+
+// The file every read of this object goes to: the named file, or the application's profile.
+CLunexString CIniFile::GetSystemPath() const {
+  return m_fileName.IsEmpty() ? IniApplicationProfilePath() : IniLocalNormalisePath(m_fileName);
+}
+
+CLunexString CIniFile::GetString(const CLunexString& key, const CLunexString& defaultValue) const {
+  CLunexString systemPath = GetSystemPath();
+  if (systemPath.IsEmpty()) return defaultValue;
+  // A value that fills the buffer may have been cut: read again with twice the room.
+  for (size_t bufferSize = kIniFirstBufferSize;; bufferSize *= 2) {
+    CLunexString value = IniReadProfileString(systemPath, m_section, key, defaultValue, bufferSize);
+    if (value.size() != bufferSize - 1) return value;
+  }
+}
+
+int CIniFile::GetInt(const CLunexString& key, int defaultValue) const {
+  CLunexString text = GetString(key, kIniAbsentMarker);
+  return text == kIniAbsentMarker ? defaultValue : IniTextToInt(text);
+}
+
+double CIniFile::GetDouble(const CLunexString& key, double defaultValue) const {
+  CLunexString text = GetString(key, kIniAbsentMarker);
+  return text == kIniAbsentMarker ? defaultValue : IniTextToDouble(text);
+}
+
+bool CIniFile::WriteString(const CLunexString& key, const CLunexString& value) {
+  if (!m_fileName.IsEmpty())
+    return IniWriteProfileString(IniLocalNormalisePath(m_fileName), m_section, key, value);
+  CLunexString profilePath = IniApplicationProfilePath();
+  if (profilePath.IsEmpty() || !IniMakeParentFolders(profilePath)) return false;
+  return IniWriteProfileString(profilePath, m_section, key, value);
+}
+
+bool CIniFile::WriteInt(const CLunexString& key, int value) {
+  return WriteString(key, CLunexString(std::to_string(value)));
+}
+
+bool CIniFile::WriteDouble(const CLunexString& key, double value) {
+  // Fixed notation with six decimals is what "%f" writes, here always with the "C" point.
+  char text[400];
+  std::to_chars_result result = std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed, 6);
+  if (result.ec != std::errc()) return false;
+  return WriteString(key, CLunexString(text, static_cast<size_t>(result.ptr - text)));
+}
+
+bool CIniFile::ExchangeBool(bool reading, const CLunexString& key, bool& value) {
+  if (!reading) return WriteInt(key, value ? 1 : 0);
+  value = GetInt(key, value ? 1 : 0) != 0;
+  return HasKey(key);
+}
+
+bool CIniFile::ExchangeString(bool reading, const CLunexString& key, CLunexString& value) {
+  if (!reading) return WriteString(key, value);
+  value = GetString(key, value);
+  return HasKey(key);
+}
+
+bool CIniFile::ExchangeInt(bool reading, const CLunexString& key, int& value) {
+  if (!reading) return WriteInt(key, value);
+  value = GetInt(key, value);
+  return HasKey(key);
+}
+
+bool CIniFile::ExchangeDouble(bool reading, const CLunexString& key, double& value) {
+  if (!reading) return WriteDouble(key, value);
+  value = GetDouble(key, value);
+  return HasKey(key);
+}
+
+void CIniFile::SetSection(const CLunexString& section) { m_section = section; }
+
+bool CIniFile::HasKey(const CLunexString& key) const {
+  return GetString(key, kIniAbsentMarker) != kIniAbsentMarker;
+}
+
+CLunexString CIniFile::GetFileName() const {
+  if (!m_fileName.IsEmpty()) return m_fileName;
+  const CLunexString& application = CRuntimeContext::Instance().GetApplicationName();
+  return application.IsEmpty() ? CLunexString() : application + ".INI";
+}
+
+bool CIniFile::GetSectionText(CLunexString& text) const {
+  // The section comes from the same file GetString reads, so the application's profile lists
+  // the keys it answers.
+  CLunexString systemPath = GetSystemPath();
+  if (systemPath.IsEmpty() || m_section.IsEmpty()) return false;
+  CLunexString content;
+  if (!ReadTextFile(systemPath, content)) return false;
+  size_t header = content.find("[" + m_section + "]");
+  if (header == std::string::npos) return false;
+  size_t lineFeed = content.find('\n', header);
+  size_t begin = lineFeed == std::string::npos ? content.size() : lineFeed + 1;
+  size_t end = content.find('[', begin);
+  if (end == std::string::npos) end = content.size();
+  text = CLunexString(content.substr(begin, end - begin));
+  return true;
+}
+
+int CIniFile::GetKeys(CLunexStringList& keys) const {
+  CLunexString text;
+  if (!GetSectionText(text)) return 0;
+  keys.Clear();
+  for (const CIniProfileLine& line : IniSplitProfileLines(text)) {
+    // A CR before the line feed belongs to the line end, so CR LF files list the same entries.
+    std::string_view piece = std::string_view(text).substr(line.begin, line.end - line.begin);
+    if (piece.empty()) continue;
+    size_t equals = piece.find('=');
+    if (equals == std::string_view::npos) {
+      keys.Add(CLunexString(piece.data(), piece.size()));
+    } else {
+      std::string_view name = IniTrimView(piece.substr(0, equals));
+      keys.Add(CLunexString(name.data(), name.size()));
+    }
+  }
+  return keys.GetSize();
+}

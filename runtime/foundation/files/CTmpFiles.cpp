@@ -1,0 +1,243 @@
+// CTmpFiles.cpp - the registry of temporary files: unguessable names, clean-up, retried deletions.
+#include "foundation/files/CTmpFiles.h"
+
+#include <fcntl.h>
+#include <openssl/rand.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "foundation/files/CPathFinder.h"
+#include "foundation/files/FileUtil.h"
+#include "foundation/files/QNLogTrace.h"
+#include "foundation/files/Utf8Conv.h"
+#include "platform/files/FileSystem.h"
+
+namespace {
+
+// Random bytes in each name: 64 bits leave nothing to guess.
+constexpr int kTmpFilesRandomBytes = 8;
+constexpr const char* kTmpFilesPrivateFolderPrefix = "mekasto-";
+
+// Numbers the names of the whole process; the first name gets 1.
+std::atomic<unsigned long> g_tmpFilesNameCounter{0};
+
+std::atomic<CTmpFiles*> g_applicationTmpFiles{nullptr};
+
+// The "TEMP" folder of the application's path finder, else of a path finder of our own (the key
+// needs no state of the finder).
+bool TmpFilesGetTempKey(CLunexString& out, bool trailingSeparator) {
+  if (CPathFinder* pathFinder = GetApplicationPathFinder()) return pathFinder->GetPath("TEMP", out, trailingSeparator);
+  CPathFinder pathFinder;
+  return pathFinder.GetPath("TEMP", out, trailingSeparator);
+}
+
+// Makes (or checks) the private folder "<parent>/mekasto-<uid>": a real folder, no link, owned
+// by this user, mode 0700. The checks run on the opened folder, so nothing can be swapped in
+// between them.
+bool TmpFilesEnsurePrivateFolder(const CLunexString& parent, CLunexString& folder) {
+  std::string path = ToSystemPath(parent);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.empty()) return false;
+  if (path.back() != '/') path += '/';
+  const uid_t user = geteuid();
+  path += kTmpFilesPrivateFolderPrefix + std::to_string(user);
+
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+    QNLogTrace::GetInstance().Printf("CTmpFiles: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    QNLogTrace::GetInstance().Printf("CTmpFiles: %s is no folder of its own (%s)\n", path.c_str(),
+                                     std::strerror(errno));
+    return false;
+  }
+  struct stat status {};
+  bool safe = fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == user;
+  if (!safe) {
+    QNLogTrace::GetInstance().Printf("CTmpFiles: %s belongs to another user\n", path.c_str());
+  } else if ((status.st_mode & 07777) != 0700 && fchmod(fd, 0700) != 0) {
+    QNLogTrace::GetInstance().Printf("CTmpFiles: cannot make %s private: %s\n", path.c_str(), std::strerror(errno));
+    safe = false;
+  }
+  close(fd);
+  if (safe) folder = path;
+  return safe;
+}
+
+}  // namespace
+
+CTmpFiles::CTmpFiles() : m_lastRetryTime(CTmpFiles::GetCurrentTime()) {}
+
+CTmpFiles::~CTmpFiles() {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  DeleteAll(true);
+  for (const CLunexString& path : m_failedDeletions) DeletePath(path);
+}
+
+int64_t CTmpFiles::GetCurrentTime() const { return static_cast<int64_t>(std::time(nullptr)); }
+
+bool CTmpFiles::UseSystemTempDir() {
+  CLunexString systemFolder;
+  CLunexString privateFolder;
+  if (!TmpFilesGetTempKey(systemFolder, false) || !TmpFilesEnsurePrivateFolder(systemFolder, privateFolder)) {
+    return false;
+  }
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  m_tempDir = privateFolder;
+  return true;
+}
+
+CLunexString CTmpFiles::GetSystemTempDir(bool trailingSeparator) {
+  CLunexString folder;
+  (void)TmpFilesGetTempKey(folder, trailingSeparator);
+  return folder;
+}
+
+bool CTmpFiles::AddDirectory(const CLunexString& path) {
+  if (path.empty()) return false;
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (m_keepDirectories) return true;
+  // This system has no short names; the short form is the path itself.
+  CLunexString shortPath(path);
+  (void)GetShortPathUtf8(path, shortPath);
+  m_directories.insert(shortPath);
+  return true;
+}
+
+bool CTmpFiles::SetTempDir(const CLunexString& folder) {
+  if (folder.empty()) return false;
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (folder == m_tempDir) return true;
+  CPathStatus status;
+  if (!StatPath(folder, status) || (status.mode & kPathModeDirectory) == 0) return false;
+  m_tempDir = folder;
+  return true;
+}
+
+CLunexString CTmpFiles::GetTempDir() {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (m_tempDir.empty()) (void)UseSystemTempDir();
+  return m_tempDir;
+}
+
+CLunexString CTmpFiles::CreateTempName(const CLunexString& extension) {
+  unsigned long counter = ++g_tmpFilesNameCounter;
+  unsigned char randomBytes[kTmpFilesRandomBytes];
+  if (RAND_bytes(randomBytes, kTmpFilesRandomBytes) != 1) {
+    QNLogTrace::GetInstance().Printf("CTmpFiles: no random bytes for a temporary name\n");
+    return CLunexString();
+  }
+  CLunexString randomPart;
+  BytesToHex(kTmpFilesRandomBytes, randomBytes, randomPart);
+  CLunexString name;
+  name.Format("t%d%05lu_%s.%s", static_cast<int>(gettid()), counter, randomPart.c_str(), extension.c_str());
+
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  CLunexString folder = GetTempDir();
+  if (folder.empty()) {
+    QNLogTrace::GetInstance().Printf("CTmpFiles: no temporary folder for %s\n", name.c_str());
+    return CLunexString();
+  }
+  CLunexString path = folder;
+  if (!IsPathSeparator(path.back())) path += '/';
+  path += name;
+  (void)Register(kDefaultFileSet, path);
+  return path;
+}
+
+bool CTmpFiles::Register(const CLunexString& setName, const CLunexString& path) {
+  if (setName.empty() || path.empty()) return false;
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  m_fileSets[setName].insert(path);
+  return true;
+}
+
+bool CTmpFiles::RemoveTempFile(const CLunexString& path, const CLunexString& setName) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (GetCurrentTime() - m_lastRetryTime > kRetryIntervalSeconds) RetryFailedDeletions();
+
+  auto set = m_fileSets.find(setName);
+  if (set == m_fileSets.end()) return true;
+  set->second.erase(path);
+  if (DeletePath(path) == 0) return true;
+  AddFailedDeletion(path);
+  return false;
+}
+
+void CTmpFiles::PurgeOldFiles(int64_t ageSeconds, const CLunexString& setName) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  auto set = m_fileSets.find(setName);
+  if (set == m_fileSets.end()) return;
+  const int64_t now = GetCurrentTime();
+  std::vector<CLunexString> oldFiles;
+  for (const CLunexString& path : set->second) {
+    CPathStatus status;
+    if (StatPath(path, status) && now - status.writeTime > ageSeconds) oldFiles.push_back(path);
+  }
+  for (const CLunexString& path : oldFiles) (void)RemoveTempFile(path, setName);
+}
+
+void CTmpFiles::PurgeAllOldFiles(int64_t ageSeconds) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  std::vector<CLunexString> setNames;
+  for (const auto& set : m_fileSets) setNames.push_back(set.first);
+  for (const CLunexString& setName : setNames) PurgeOldFiles(ageSeconds, setName);
+}
+
+void CTmpFiles::DeleteAll(bool withDirectories) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  for (const auto& set : m_fileSets) {
+    for (const CLunexString& path : set.second) {
+      if (DeletePath(path) != 0) AddFailedDeletion(path);
+    }
+  }
+  m_fileSets.clear();
+  if (!withDirectories) return;
+  for (const CLunexString& directory : m_directories) (void)RemoveDirectoryTree(directory);
+  m_directories.clear();
+}
+
+void CTmpFiles::SetKeepDirectories(bool keep) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  m_keepDirectories = keep;
+}
+
+int CTmpFiles::DeletePath(const CLunexString& path) {
+  if (!PathEntryExists(path)) return 0;
+  (void)RemoveFileUtf8(path);
+  return PathEntryExists(path) ? -1 : 0;
+}
+
+bool CTmpFiles::RemoveDirectoryTree(const CLunexString& path) {
+  // DeleteDirectoryTree takes a path that does not exist as a pattern; a registered folder that
+  // is already gone must not turn into a wildcard deletion.
+  if (!PathEntryExists(path)) return true;
+  return DeleteDirectoryTree(path, true, true) == 0;
+}
+
+void CTmpFiles::RetryFailedDeletions() {
+  std::vector<CLunexString> stillFailing;
+  for (auto failed = m_failedDeletions.rbegin(); failed != m_failedDeletions.rend(); ++failed) {
+    if (DeletePath(*failed) != 0) stillFailing.insert(stillFailing.begin(), *failed);
+  }
+  m_failedDeletions.swap(stillFailing);
+  m_lastRetryTime = GetCurrentTime();
+}
+
+void CTmpFiles::AddFailedDeletion(const CLunexString& path) {
+  for (const CLunexString& failed : m_failedDeletions) {
+    if (failed == path) return;
+  }
+  m_failedDeletions.push_back(path);
+}
+
+CTmpFiles* GetApplicationTmpFiles() { return g_applicationTmpFiles.load(); }
+
+void SetApplicationTmpFiles(CTmpFiles* tmpFiles) { g_applicationTmpFiles.store(tmpFiles); }

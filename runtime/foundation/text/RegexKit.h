@@ -1,0 +1,75 @@
+// RegexKit.h - compiled regular expressions and the four operations the program uses on them.
+//
+// Patterns are Perl-style (the PCRE2 syntax), compiled without options: matching is
+// case-sensitive and works on bytes, so positions are byte offsets into the text. An expression
+// that was never compiled, or whose pattern did not compile, matches nothing.
+//
+// Patterns come from catalogue scripts, conditions and templates, so a pattern may backtrack
+// without end on some text. Every match therefore runs under the limits below; a match that hits
+// one stops, counts as no match and writes one line to the process log.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/text/CLunexString.h"
+
+// How many times the matcher may try a pattern position (its backtracking steps) in one match.
+// An ordinary catalogue pattern on a line of text needs a few thousand; a million is reached in
+// well under a second, where a pathological pattern such as "(a+)+b" on a long run of "a" would
+// run for minutes.
+inline constexpr uint32_t kRegexMatchLimit = 1000000;
+// How deeply backtracking may nest in one match. Each repetition of a group that may still
+// backtrack takes a few levels, so the limit bounds the memory a match of a long text keeps for its
+// way back; 100,000 levels let a repeated group such as "(a|b)*" run over some 20,000 characters.
+inline constexpr uint32_t kRegexDepthLimit = 100000;
+// The memory, in KiB, the matcher may take for that backtracking record (32 MiB); the library's
+// own default would allow gigabytes.
+inline constexpr uint32_t kRegexHeapLimitKiB = 32768;
+
+// The PCRE2 code object, kept opaque so that only RegexKit.cpp sees the library's header.
+struct pcre2_real_code_8;
+
+class CRegex {
+public:
+  CRegex();
+  ~CRegex();
+  CRegex(const CRegex& other);
+  CRegex& operator=(const CRegex& other);
+  CRegex(CRegex&& other) noexcept;
+  CRegex& operator=(CRegex&& other) noexcept;
+
+  // See RegexCompile.
+  bool Compile(const CLunexString& pattern);
+  // Whether a pattern is compiled.
+  bool IsCompiled() const { return m_code != nullptr; }
+  // See RegexIsMatch.
+  bool Matches(const CLunexString& text) const;
+  // The first match at or after the byte offset start: its start, with its end in matchEnd; -1
+  // (matchEnd -1 too) for no match, a start outside 0 .. length-1, no compiled pattern, or a
+  // match stopped by a limit.
+  int FindMatch(const CLunexString& text, int start, int& matchEnd) const;
+
+private:
+  struct CCodeDeleter {
+    void operator()(pcre2_real_code_8* code) const;
+  };
+  std::unique_ptr<pcre2_real_code_8, CCodeDeleter> m_code;
+};
+
+// Compiles the pattern into the expression, replacing what it held. False, with a log line naming
+// the error and its offset, when the pattern does not compile; the expression then matches
+// nothing, which callers may rely on instead of the result.
+bool RegexCompile(const CLunexString& pattern, CRegex& expression);
+
+// True when the expression matches somewhere in the text, searching from its start. False when
+// it does not, when it holds no compiled pattern, or when a limit stopped the match.
+bool RegexIsMatch(const CLunexString& text, const CRegex& expression);
+
+// The byte offset where the first match at or after start begins, or -1: also for a start below
+// 0 or not below the text's length (so always for an empty text), an expression without a
+// pattern, or a match stopped by a limit.
+int RegexMatchStart(const CLunexString& text, int start, const CRegex& expression);
+
+// The byte offset just behind that same match, or -1 under the same conditions.
+int RegexMatchEnd(const CLunexString& text, int start, const CRegex& expression);
