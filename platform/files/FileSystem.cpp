@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -603,4 +604,27 @@ bool GetKernelVersion(int& major, int& minor) {
   if (first.ec != std::errc() || first.ptr == end || *first.ptr != '.') return false;
   auto second = std::from_chars(first.ptr + 1, end, minor);
   return second.ec == std::errc();
+}
+
+bool EnsurePrivateFolder(std::string_view path, std::string& error) {
+  const std::string systemPath = ToSystemPath(path);
+  if (mkdir(systemPath.c_str(), 0700) != 0 && errno != EEXIST) {
+    error = std::string("cannot create: ") + std::strerror(errno);
+    return false;
+  }
+  const int fd = open(systemPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::string("no folder of its own: ") + std::strerror(errno);
+    return false;
+  }
+  struct stat status {};
+  bool safe = fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid();
+  if (!safe) {
+    error = "belongs to another user";
+  } else if ((status.st_mode & 07777) != 0700 && fchmod(fd, 0700) != 0) {
+    error = std::string("cannot make private: ") + std::strerror(errno);
+    safe = false;
+  }
+  close(fd);
+  return safe;
 }

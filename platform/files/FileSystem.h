@@ -131,6 +131,12 @@ int RemoveFolderAtPath(std::string_view path);
 // including when it already exists.
 [[nodiscard]] bool CreateFolderAtPath(std::string_view path, unsigned permissions = 0777);
 
+// Makes sure the folder exists as a private folder of this user: created with mode 0700 when
+// missing; then, on the opened folder (so nothing can be swapped in between the checks), it must
+// be a real folder, not a link, owned by the effective user; looser permissions are set back to
+// 0700. False, with the reason in error, when any of that fails.
+[[nodiscard]] bool EnsurePrivateFolder(std::string_view path, std::string& error);
+
 // Sets the permission state from the mode codes: with kPathModeWritable the owner gets write
 // permission, without it every write permission bit is cleared (the file becomes read-only);
 // with kPathModeReadable the owner gets read permission (read permission is never taken away).

@@ -1,13 +1,10 @@
 // CTmpFiles.cpp - the registry of temporary files: unguessable names, clean-up, retried deletions.
 #include "foundation/files/CTmpFiles.h"
 
-#include <fcntl.h>
 #include <openssl/rand.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -38,8 +35,7 @@ bool TmpFilesGetTempKey(CLunexString& out, bool trailingSeparator) {
 }
 
 // Makes (or checks) the private folder "<parent>/mekasto-<uid>": a real folder, no link, owned
-// by this user, mode 0700. The checks run on the opened folder, so nothing can be swapped in
-// between them.
+// by this user, mode 0700.
 bool TmpFilesEnsurePrivateFolder(const CLunexString& parent, CLunexString& folder) {
   std::string path = ToSystemPath(parent);
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -48,25 +44,9 @@ bool TmpFilesEnsurePrivateFolder(const CLunexString& parent, CLunexString& folde
   const uid_t user = geteuid();
   path += kTmpFilesPrivateFolderPrefix + std::to_string(user);
 
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-    QNLogTrace::GetInstance().Printf("CTmpFiles: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
-    return false;
-  }
-  int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    QNLogTrace::GetInstance().Printf("CTmpFiles: %s is no folder of its own (%s)\n", path.c_str(),
-                                     std::strerror(errno));
-    return false;
-  }
-  struct stat status {};
-  bool safe = fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == user;
-  if (!safe) {
-    QNLogTrace::GetInstance().Printf("CTmpFiles: %s belongs to another user\n", path.c_str());
-  } else if ((status.st_mode & 07777) != 0700 && fchmod(fd, 0700) != 0) {
-    QNLogTrace::GetInstance().Printf("CTmpFiles: cannot make %s private: %s\n", path.c_str(), std::strerror(errno));
-    safe = false;
-  }
-  close(fd);
+  std::string error;
+  const bool safe = EnsurePrivateFolder(path, error);
+  if (!safe) QNLogTrace::GetInstance().Printf("CTmpFiles: %s: %s\n", path.c_str(), error.c_str());
   if (safe) folder = path;
   return safe;
 }

@@ -1,0 +1,62 @@
+// CQNObjectFactory.h - the one place where catalogue objects are created, copied and destroyed.
+//
+// Objects are made by type id from one table of classes (CQNObjectFactory.cpp): each row names a
+// type id, how to make an empty object of its class and how to copy one. An id without a row,
+// and the ids 61, 62 and 65 that name no class, give null. There is one factory per process,
+// reached through Instance(); like all catalogue work it is used from one thread at a time.
+#pragma once
+
+#include "catalogue/objects/IQNObject.h"
+
+// The factory interface. Every operation answers null, and Destroy does nothing, unless a
+// factory says otherwise.
+template <class T>
+class ITQNFactory {
+public:
+  virtual ~ITQNFactory() = default;
+  virtual T* Clone(T* /*object*/) { return nullptr; }
+  virtual T* CreateFrom(T* /*source*/, T* /*owner*/, int /*mode*/) { return nullptr; }
+  virtual T* CreateById(int /*typeId*/) { return nullptr; }
+  virtual void Destroy(T* /*object*/) {}
+};
+
+class CQNObjectFactory : public ITQNFactory<IQNObject> {
+public:
+  // How CreateFrom builds the new object from its source.
+  enum ECreateMode : int {
+    // An empty object of the source's class.
+    kCreateEmpty = 0,
+    // The same; an attribute also takes the source's operator, its value's type code with the
+    // numeric and pointer flags, and its flag word. A technical value source gives null until its
+    // class joins the table.
+    kCreateShaped = 1,
+    // A deep copy by the class's copy constructor.
+    kCreateCopy = 2,
+    // A proxy (CObjProxy) whose target is the source, with an empty path.
+    kCreateProxy = 3,
+  };
+
+  // The process's factory.
+  static CQNObjectFactory& Instance();
+  CQNObjectFactory(const CQNObjectFactory&) = delete;
+  CQNObjectFactory& operator=(const CQNObjectFactory&) = delete;
+
+  // CreateFrom (object, no owner, copy mode).
+  IQNObject* Clone(IQNObject* object) override;
+  // The new object made from the source as the mode says (ECreateMode), its owner set to the
+  // given owner (which may be null). Null for a null source, any other mode, and whenever the
+  // class the mode needs has no row in the table.
+  IQNObject* CreateFrom(IQNObject* source, IQNObject* owner, int mode) override;
+  // A new object of the class of the id in its default state with no owner; null for an id the
+  // table does not hold.
+  IQNObject* CreateById(int typeId) override;
+  // Deletes the object; null is ignored.
+  void Destroy(IQNObject* object) override;
+  // A new object built by the copy constructor of the class the source's GetTypeId names; null for
+  // a null source, an id the table does not hold, or a source that is not of the class its id
+  // names.
+  virtual IQNObject* Copy(const IQNObject* object);
+
+private:
+  CQNObjectFactory() = default;
+};

@@ -1,0 +1,53 @@
+// ConfiguratorStandIns.h - stand-ins for the configurator's four catalogue object classes.
+//
+// The object factory creates and copies CCFGObject (64), CCFGData (66), CQNConfiguration (67) and
+// CCFGBom (68) by type id. The configurator that owns these classes is not built yet, so they stand
+// in for it as plain containers: each is a CQNContainer that answers its own type id, with the
+// container's named values, owned children, copies and observer. The configuration data's rule
+// that NAME.VALUE reads the text value of its attribute NAME is the container's own path look-up.
+// They are replaced by the configurator's classes when that subsystem exists; nothing here should
+// grow beyond what the factory, the data server and the formatters need.
+#pragma once
+
+#include "catalogue/objects/CQNContainer.h"
+
+// An empty configuration object.
+class CCFGObject : public CQNContainer {
+public:
+  CCFGObject() = default;
+  CCFGObject(const CCFGObject& other) = default;
+  CCFGObject& operator=(const CCFGObject&) = delete;
+  IQNObject* Clone() const override { return new CCFGObject(*this); }
+  int GetTypeId() const override { return kObjTypeCFGObject; }
+};
+
+// The configuration data of one configuration object, named by its id; the data server adds one
+// attribute per configuration attribute with AddChild.
+class CCFGData : public CQNContainer {
+public:
+  CCFGData() = default;
+  explicit CCFGData(const CLunexString& id) : CQNContainer(id, nullptr) {}
+  CCFGData(const CCFGData& other) = default;
+  CCFGData& operator=(const CCFGData&) = delete;
+  IQNObject* Clone() const override { return new CCFGData(*this); }
+  int GetTypeId() const override { return kObjTypeCFGData; }
+};
+
+class CQNConfiguration : public CQNContainer {
+public:
+  CQNConfiguration() = default;
+  CQNConfiguration(const CQNConfiguration& other) = default;
+  CQNConfiguration& operator=(const CQNConfiguration&) = delete;
+  IQNObject* Clone() const override { return new CQNConfiguration(*this); }
+  int GetTypeId() const override { return kObjTypeConfiguration; }
+};
+
+// A bill of material.
+class CCFGBom : public CQNContainer {
+public:
+  CCFGBom() = default;
+  CCFGBom(const CCFGBom& other) = default;
+  CCFGBom& operator=(const CCFGBom&) = delete;
+  IQNObject* Clone() const override { return new CCFGBom(*this); }
+  int GetTypeId() const override { return kObjTypeCFGBom; }
+};

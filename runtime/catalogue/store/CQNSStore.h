@@ -1,0 +1,177 @@
+// CQNSStore.h - the global value store: typed values addressed by dotted paths.
+//
+// One tree holds the catalogue settings ("CATALOG."), the dialog variables ("DLGDATA.DLGVARS."),
+// the project ("PROJECT."), plug-in settings ("PLUGINS."), sessions and scratch values ("TMP.").
+// Paths follow the grammar of QNSKeyList.h: "ROOT.CATALOG.NAME", "CATALOG.NAME" and
+// "X.ROOT.CATALOG.NAME" name one node, "A.*.B" equals "A.B", "[n]" is an array index. A node is
+// an object node (1), array node (2), bool (4), int (5), double (6), text (7), object reference
+// (20, the object answers the rest of the path) or alias (30).
+//
+// The path operations are static and work on the map given last, the process's root store when
+// none is given; the plug-in storage interface passes the node map its handler opened, so its
+// paths are relative to that node:
+//     CQNSStore::SetInt("TMP.COUNT", 3);
+//     CQNSStore::GetInt("TMP.COUNT", count, handlerMap);
+//
+// Design notes:
+//  1. The store owns every value it holds. An object reference owns its object only when it says
+//     so (see StoreValues.h): clones and objects handed over with EStoreOwnership::Own are
+//     destroyed with the node; referred objects (the default) belong to someone else.
+//  2. Getters report failure by their result and put a neutral value in their output (empty
+//     text, 0, 0.0, false, null); setters create missing object nodes and fail without side
+//     effects when the path runs through a leaf.
+//  3. No lock: the store is shared by the catalogue's worker threads, which serialise all store
+//     work under one lock of their own (the key-name table locks itself).
+//  4. Technical values (kind 3) are not held yet: SetTechVal, GetTechVal and the technical-value
+//     part of StoreObject come with the technical value class.
+#pragma once
+
+#include <cstdint>
+
+#include "catalogue/store/QNGeneralStorageMap.h"
+#include "catalogue/store/QNSKeyList.h"
+#include "foundation/text/CLunexString.h"
+
+class CString;
+class CVariant;
+class IQNContext;
+class IQNObject;
+
+class CQNSStore : public QNSStorageMap {
+public:
+  // Tells whether the application works in SI units (true) or US units; installed by the host.
+  using MetricUnitSystemProbe = bool (*)();
+
+  // The process's root store: created on first use, never destroyed (values may be read until
+  // the process ends).
+  static CQNSStore& Root();
+
+  CQNSStore() = default;
+
+  // When set, every object stored with SetObject first receives ChangeUnitSystem with the
+  // application's unit system ("SI", else "US"). Off until a script turns it on.
+  bool GetUnitSystemTagging() const { return m_unitSystemTagging; }
+  void SetUnitSystemTagging(bool on) { m_unitSystemTagging = on; }
+  // The probe for the application's unit system; without one the system is "SI".
+  static void SetMetricUnitSystemProbe(MetricUnitSystemProbe probe);
+
+  // The operations on key lists stay visible beside the path operations of the same name.
+  using QNSStorageMap::ChangeUnitProfileUnit;
+  using QNSStorageMap::ChangeUnitSystem;
+  using QNSStorageMap::Copy;
+  using QNSStorageMap::Exists;
+  using QNSStorageMap::FindObjectNode;
+  using QNSStorageMap::GetBool;
+  using QNSStorageMap::GetCount;
+  using QNSStorageMap::GetDouble;
+  using QNSStorageMap::GetInt;
+  using QNSStorageMap::GetKeyAt;
+  using QNSStorageMap::GetKind;
+  using QNSStorageMap::GetObject;
+  using QNSStorageMap::GetString;
+  using QNSStorageMap::Move;
+  using QNSStorageMap::ReindexArray;
+  using QNSStorageMap::Remove;
+  using QNSStorageMap::SetBool;
+  using QNSStorageMap::SetDouble;
+  using QNSStorageMap::SetInt;
+  using QNSStorageMap::SetObject;
+  using QNSStorageMap::SetString;
+  using QNSStorageMap::SetValueText;
+
+  // --- Setters: true when stored ---
+  static bool SetString(CQNSTextArg path, CQNSTextArg text, QNSStorageMap& map = Root());
+  static bool SetInt(CQNSTextArg path, int value, QNSStorageMap& map = Root());
+  static bool SetDouble(CQNSTextArg path, double value, QNSStorageMap& map = Root());
+  static bool SetBool(CQNSTextArg path, bool value, QNSStorageMap& map = Root());
+  // An existing value keeps its kind and reads the text (an int "42" stays an int, now 42; a text
+  // that does not scan keeps the old number and still succeeds); a new node is a text.
+  static bool SetValueText(CQNSTextArg path, CQNSTextArg text, QNSStorageMap& map = Root());
+  // Stores the object as an object reference: with clone a clone the store owns (the caller
+  // keeps its object), otherwise the object itself, owned by the store only with Own. Storing
+  // the object the node already holds keeps the node. False for a null object or a path that
+  // leads nowhere; the caller's object is then still the caller's.
+  static bool SetObject(CQNSTextArg path, IQNObject* object, bool clone,
+                        EStoreOwnership ownership = EStoreOwnership::Refer, QNSStorageMap& map = Root());
+
+  // --- Getters: true when found ---
+  // The value's text; an object reference gives its "VALUE" (or the text of the rest of the
+  // path) through the standard value formatter, raw when rawFlag is "0". Emptied on failure.
+  static bool GetString(CQNSTextArg path, CLunexString& out, QNSStorageMap& map = Root());
+  static bool GetString(CQNSTextArg path, CLunexString& out, const char* rawFlag, QNSStorageMap& map = Root());
+  static bool GetString(CQNSTextArg path, CString& out, QNSStorageMap& map = Root());
+  static bool GetString(CQNSTextArg path, CString& out, const char* rawFlag, QNSStorageMap& map = Root());
+  // Other kinds convert through their text: the text "7 apples" reads as int 7, the int 1 as bool
+  // true, 2.5 as int 2; a text that does not scan succeeds and leaves out unchanged. Not found:
+  // false and 0, 0.0 or false.
+  static bool GetInt(CQNSTextArg path, int& out, QNSStorageMap& map = Root());
+  static bool GetDouble(CQNSTextArg path, double& out, QNSStorageMap& map = Root());
+  static bool GetBool(CQNSTextArg path, bool& out, QNSStorageMap& map = Root());
+  // Bool and text nodes: their text. Int and double nodes: zeroFormat's text when the value is 0
+  // and zeroFormat is not empty, else the value through numberFormat ("%d" / "%g" when empty or
+  // when the check of FormatCheck.h refuses it; formats come from catalogue data). Anything else:
+  // false, out emptied.
+  static bool GetFormatted(CQNSTextArg path, CLunexString& out, const char* numberFormat, const char* zeroFormat,
+                           QNSStorageMap& map = Root());
+  // Only an object reference: its object; null and false otherwise.
+  static bool GetObject(CQNSTextArg path, IQNObject*& out, QNSStorageMap& map = Root());
+
+  // --- Objects in the store ---
+  // The object reference the path passes through or ends at, and the rest of the path as the
+  // object reads a name ("ITEMS[3].NAME" after it gives "ITEMS.3.NAME").
+  static bool FindObjectNode(CQNSTextArg path, IQNObject*& object, CLunexString& rest, QNSStorageMap& map = Root());
+  // The object's GetValue / SetValue for the rest of the path; false without an object.
+  static bool GetObjectValue(CQNSTextArg path, CVariant& out, IQNContext* context, QNSStorageMap& map = Root());
+  static bool SetObjectValue(CQNSTextArg path, const CVariant& value, IQNContext* context, QNSStorageMap& map = Root());
+  // Writes the variant as a typed node: an empty-text variant an empty text, BOOL a bool, CHAR to
+  // ULONG and untyped pointers an int, FLOAT and DOUBLE a double, STRING a text, an object through
+  // StoreObject (whose result is false); other types are not written (false).
+  static bool StoreVariant(const CVariant& value, CQNSTextArg path, QNSStorageMap& map = Root());
+  // Writes an object as plain values: its type id as the int path + ".TYPE", then for a container
+  // (47) each entry with StoreVariant at path + "." + its name, for an attribute (48) the objects
+  // in its "RAW" and "VALUE" entries the same way at path + ".RAW" and path + ".VALUE". Technical
+  // values (49) write only their type id until the store holds technical values. Objects nested
+  // deeper than 64 levels are not written further (logged). The result is always false.
+  static bool StoreObject(CQNSTextArg path, IQNObject* object, QNSStorageMap& map = Root());
+
+  // --- The tree ---
+  static bool Exists(CQNSTextArg path, QNSStorageMap& map = Root());
+  // The node kind, 0 when the path names nothing.
+  static int GetKind(CQNSTextArg path, QNSStorageMap& map = Root());
+  static int GetCount(CQNSTextArg path, QNSStorageMap& map = Root());
+  // Copies the value (a node: its children, merged into the target). False when the source is
+  // absent or the target lies in or at the source.
+  static bool Copy(CQNSTextArg source, CQNSTextArg target, QNSStorageMap& map = Root());
+  static bool Move(CQNSTextArg source, CQNSTextArg target, QNSStorageMap& map = Root());
+  // Renumbers the children of an array node 0 .. n-1 in their order; false for other nodes.
+  static bool ReindexArray(CQNSTextArg path, QNSStorageMap& map = Root());
+  // Removes the node and its sub-tree; a final alias is followed, so its target goes.
+  static bool Remove(CQNSTextArg path, QNSStorageMap& map = Root());
+  // Removes the node without following a final alias (an alias itself goes, not its target).
+  static bool Delete(CQNSTextArg path, QNSStorageMap& map = Root());
+  // Stores an alias at aliasPath standing for target, which is always resolved relative to the
+  // alias's parent node. With relative, target starts with the alias's parent path, which is cut
+  // off: as many characters as aliasPath has up to and including its last '.'.
+  static bool SetAlias(CQNSTextArg target, CQNSTextArg aliasPath, bool relative, QNSStorageMap& map = Root());
+  // The target text when the path (a final alias not followed) holds an alias.
+  static bool GetAlias(CQNSTextArg path, CLunexString& target, QNSStorageMap& map = Root());
+  // The name (or decimal index) of the index-th child in key order; empty and false when there
+  // is none.
+  static bool GetKeyAt(CQNSTextArg path, int index, CLunexString& name, QNSStorageMap& map = Root());
+  // One more than the largest index among the node's children, 0 when it has none or the path
+  // names nothing; also as decimal text.
+  static int GetNextIndex(CQNSTextArg path, CLunexString& text, QNSStorageMap& map = Root());
+  // base, middle (when not empty) and key joined with '.', a trailing run of dots removed. True.
+  static bool BuildPath(CQNSTextArg base, CQNSTextArg middle, CQNSTextArg key, CLunexString& out);
+  // Tells every object below the node to change its unit system ("SI" or "US") or a unit
+  // profile's unit; a path that names nothing is logged and gives false.
+  static bool ChangeUnitSystem(CQNSTextArg path, const CLunexString& unitSystem, QNSStorageMap& map = Root());
+  static bool ChangeUnitProfileUnit(CQNSTextArg path, const CLunexString& profile, const CLunexString& unit,
+                                    QNSStorageMap& map = Root());
+
+private:
+  static bool StoreVariantAt(const CVariant& value, CQNSTextArg path, QNSStorageMap& map, int depth);
+  static bool StoreObjectAt(CQNSTextArg path, IQNObject* object, QNSStorageMap& map, int depth);
+
+  bool m_unitSystemTagging = false;
+};

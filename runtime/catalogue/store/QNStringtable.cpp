@@ -1,0 +1,131 @@
+// QNStringtable.cpp - interning, collision handling and the index-text cache of the key-name table.
+#include "catalogue/store/QNStringtable.h"
+
+#include <atomic>
+#include <charconv>
+#include <climits>
+
+#include "foundation/files/QNLogTrace.h"
+
+namespace {
+
+std::atomic<QNStringtable*> g_keyNameTable{nullptr};
+std::mutex g_keyNameTableLock;
+
+}  // namespace
+
+QNStringtable& QNStringtable::Instance() {
+  // Read on every path parse, so the common case is one atomic load.
+  if (QNStringtable* table = g_keyNameTable.load(std::memory_order_acquire)) return *table;
+  std::lock_guard<std::mutex> guard(g_keyNameTableLock);
+  QNStringtable* table = g_keyNameTable.load(std::memory_order_relaxed);
+  if (table == nullptr) {
+    table = new QNStringtable();
+    g_keyNameTable.store(table, std::memory_order_release);
+  }
+  return *table;
+}
+
+void QNStringtable::DestroyInstance() {
+  std::lock_guard<std::mutex> guard(g_keyNameTableLock);
+  delete g_keyNameTable.exchange(nullptr, std::memory_order_acq_rel);
+}
+
+QNStringtable::QNStringtable() {
+  m_KeyStringMap.max_load_factor(1.0f);
+  m_indexTextCache.max_load_factor(1.0f);
+  GetKey(std::string_view());
+  GetKey(std::string_view("ROOT"));
+}
+
+QNStringtable::~QNStringtable() {
+  if (QNLogTrace* log = QNLogTrace::FindInstance()) {
+    log->Printf("[QNStringtable: m_KeyStringMap.size() = %zu]\n", m_KeyStringMap.size());
+  }
+}
+
+int32_t QNStringtable::GetKey(const char* name, int length) {
+  if (name == nullptr) return GetKey(std::string_view());
+  return GetKey(length < 0 ? std::string_view(name) : std::string_view(name, static_cast<size_t>(length)));
+}
+
+int32_t QNStringtable::GetKey(std::string_view name) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return InternLocked(name);
+}
+
+int32_t QNStringtable::FindKey(std::string_view name) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return FindLocked(name);
+}
+
+void QNStringtable::GetKeys(const std::string_view* names, size_t count, int32_t* keys, bool intern) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  for (size_t i = 0; i < count; ++i) keys[i] = intern ? InternLocked(names[i]) : FindLocked(names[i]);
+}
+
+const CLunexString& QNStringtable::GetName(int32_t key) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (key < 0) {
+    const auto found = m_KeyStringMap.find(key);
+    return found != m_KeyStringMap.end() ? found->second : EmptyLunexString();
+  }
+  auto [entry, inserted] = m_indexTextCache.try_emplace(key);
+  if (inserted) {
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, key);
+    entry->second.assign(digits, result.ptr);
+  }
+  return entry->second;
+}
+
+size_t QNStringtable::GetNameCount() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_KeyStringMap.size();
+}
+
+int32_t QNStringtable::FindLocked(std::string_view name) const {
+  const int32_t id = HashName(name);
+  const auto found = m_KeyStringMap.find(id);
+  if (found != m_KeyStringMap.end() && found->second == name) return id;
+  if (!m_movedNames.empty()) {
+    const auto moved = m_movedNames.find(name);
+    if (moved != m_movedNames.end()) return moved->second;
+  }
+  return id;
+}
+
+int32_t QNStringtable::InternLocked(std::string_view name) {
+  const int32_t id = HashName(name);
+  if (id == kStarKey && name == "*") return id;
+  const auto found = m_KeyStringMap.find(id);
+  if (found == m_KeyStringMap.end() && id != kStarKey) {
+    m_KeyStringMap.emplace(id, CLunexString(name.data(), name.size()));
+    return id;
+  }
+  if (found != m_KeyStringMap.end() && found->second == name) return id;
+
+  // The hash id belongs to another text: this name lives under an id of its own.
+  if (!m_movedNames.empty()) {
+    const auto moved = m_movedNames.find(name);
+    if (moved != m_movedNames.end()) return moved->second;
+  }
+  const int32_t freeId = FreeIdBelowLocked(id);
+  m_KeyStringMap.emplace(freeId, CLunexString(name.data(), name.size()));
+  m_movedNames.emplace(std::string(name), freeId);
+  const CLunexString holder = found != m_KeyStringMap.end() ? found->second : CLunexString("*");
+  QNLogTrace::GetInstance().Printf("[QNStringtable: the names \"%s\" and \"%.*s\" have the same id %d; \"%.*s\" gets the id %d]\n",
+                                   holder.c_str(), static_cast<int>(name.size()), name.data(), static_cast<int>(id),
+                                   static_cast<int>(name.size()), name.data(), static_cast<int>(freeId));
+  return freeId;
+}
+
+int32_t QNStringtable::FreeIdBelowLocked(int32_t id) const {
+  // Steps down through the negative ids, wrapping from the lowest to -2 (-1 is the empty name).
+  // The table can never hold all 2^31 names, so a free id is always found.
+  int32_t candidate = id;
+  for (;;) {
+    candidate = candidate == INT32_MIN ? -2 : candidate - 1;
+    if (candidate != kStarKey && m_KeyStringMap.find(candidate) == m_KeyStringMap.end()) return candidate;
+  }
+}

@@ -1,0 +1,181 @@
+// QNStringtableTest.cpp - tests of the key-name table: hash ids, interning, collisions, index
+// texts, the shutdown line and concurrent interning.
+#include "catalogue/store/QNStringtable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "foundation/files/QNLogTrace.h"
+
+namespace {
+
+// Two names with the same 31-bit hash, found by a search over "K<number>" names.
+constexpr const char* kCollidingFirst = "K76452";
+constexpr const char* kCollidingSecond = "K302400";
+constexpr int32_t kCollidingId = -538201920;
+
+// The banner the process log writes first into every file it opens.
+const std::string kLogBanner = "Quindle V2.4 1105 (May 30 2012)\n";
+
+// Sends the process log to a file of its own for one test, without time stamps.
+class QNStringtableLogCapture {
+public:
+  QNStringtableLogCapture() {
+    std::string folderTemplate = (std::filesystem::temp_directory_path() / "qnstringtable-XXXXXX").string();
+    if (mkdtemp(folderTemplate.data()) != nullptr) m_folder = folderTemplate;
+    QNLogTrace::Destroy();
+    QNLogTrace& log = QNLogTrace::GetInstance();
+    log.SetFileName((m_folder / "log.txt").string());
+    log.SetTimeStampMode(false);
+    log.SetAutoFlush(true);
+    log.Enable();
+  }
+  ~QNStringtableLogCapture() {
+    QNLogTrace::Destroy();
+    std::filesystem::remove_all(m_folder);
+  }
+  std::string Text() const {
+    QNLogTrace::GetInstance().Flush();
+    std::ifstream file(m_folder / "log.txt", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+private:
+  std::filesystem::path m_folder;
+};
+
+TEST(QNStringtableTest, HashIdsOfKnownNames) {
+  const struct {
+    const char* name;
+    int32_t id;
+  } cases[] = {{"", -1}, {"A", -66}, {"AB", -2147350527}, {"ROOT", -1210973291}, {"*", -43}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(QNStringtable::HashName(c.name, -1), c.id);
+    EXPECT_EQ(QNStringtable::HashName(std::string_view(c.name)), c.id);
+  }
+  // The length limits the bytes read; bytes from 128 up count as negative characters.
+  EXPECT_EQ(QNStringtable::HashName("ABCD", 2), -2147350527);
+  // UTF-8 "é": computed by an independent implementation of the hash with signed bytes.
+  EXPECT_EQ(QNStringtable::HashName("\xC3\xA9", -1), -134092908);
+  EXPECT_EQ(QNStringtable::kRootKey, -1210973291);
+  EXPECT_EQ(QNStringtable::kStarKey, -43);
+}
+
+TEST(QNStringtableTest, InterningGivesHashIdsAndNamesBack) {
+  QNStringtable table;
+  EXPECT_EQ(table.GetNameCount(), 2u);  // the empty name and "ROOT"
+  EXPECT_EQ(table.GetName(-1), "");
+  EXPECT_EQ(table.GetName(QNStringtable::kRootKey), "ROOT");
+
+  const int32_t abc = table.GetKey("Abc");
+  EXPECT_EQ(abc, QNStringtable::HashName("Abc", -1));
+  EXPECT_EQ(table.GetKey("Abc"), abc);
+  EXPECT_NE(table.GetKey("ABC"), abc);  // case matters
+  EXPECT_EQ(table.GetName(abc), "Abc");
+  EXPECT_EQ(table.GetKey("ABCDEF", 3), table.GetKey("ABC"));
+  EXPECT_EQ(table.GetKey(nullptr), -1);
+  EXPECT_EQ(table.GetNameCount(), 4u);
+
+  // A name never interned has no text; looking it up does not enter it.
+  const int32_t unknown = QNStringtable::HashName("NEVER_INTERNED", -1);
+  EXPECT_EQ(table.FindKey("NEVER_INTERNED"), unknown);
+  EXPECT_EQ(table.GetName(unknown), "");
+  EXPECT_EQ(table.GetNameCount(), 4u);
+
+  // "*" is hashed, never entered.
+  EXPECT_EQ(table.GetKey("*"), -43);
+  EXPECT_EQ(table.GetName(-43), "");
+}
+
+TEST(QNStringtableTest, IndexTextsAreDecimalAndCached) {
+  QNStringtable table;
+  EXPECT_EQ(table.GetName(0), "0");
+  EXPECT_EQ(table.GetName(42), "42");
+  EXPECT_EQ(table.GetName(2147483647), "2147483647");
+  EXPECT_EQ(&table.GetName(42), &table.GetName(42));
+  EXPECT_EQ(table.GetNameCount(), 2u);  // index texts are no names
+}
+
+TEST(QNStringtableTest, CollidingNamesGetIdsOfTheirOwn) {
+  ASSERT_EQ(QNStringtable::HashName(kCollidingFirst, -1), kCollidingId);
+  ASSERT_EQ(QNStringtable::HashName(kCollidingSecond, -1), kCollidingId);
+  QNStringtableLogCapture capture;
+  {
+    QNStringtable table;
+    EXPECT_EQ(table.GetKey(kCollidingFirst), kCollidingId);
+    const int32_t second = table.GetKey(kCollidingSecond);
+    EXPECT_NE(second, kCollidingId);
+    EXPECT_LT(second, 0);
+    EXPECT_EQ(table.GetKey(kCollidingSecond), second);
+    EXPECT_EQ(table.FindKey(kCollidingSecond), second);
+    EXPECT_EQ(table.GetName(kCollidingId), kCollidingFirst);
+    EXPECT_EQ(table.GetName(second), kCollidingSecond);
+    // The later name's id is free for good: a name hashing to it cannot take it over, and the
+    // batch look-up of the parser agrees.
+    const std::string_view names[] = {kCollidingFirst, kCollidingSecond};
+    int32_t ids[2] = {};
+    table.GetKeys(names, 2, ids, false);
+    EXPECT_EQ(ids[0], kCollidingId);
+    EXPECT_EQ(ids[1], second);
+  }
+  const std::string text = capture.Text();
+  EXPECT_NE(text.find("K76452"), std::string::npos) << text;
+  EXPECT_NE(text.find("K302400"), std::string::npos) << text;
+  EXPECT_NE(text.find("-538201920"), std::string::npos) << text;
+}
+
+TEST(QNStringtableTest, ShutdownLineCountsTheNames) {
+  QNStringtableLogCapture capture;
+  {
+    QNStringtable table;
+    table.GetKey("ONE");
+    table.GetKey("TWO");
+    table.GetKey("ONE");
+  }
+  EXPECT_EQ(capture.Text(), kLogBanner + "[QNStringtable: m_KeyStringMap.size() = 4]\n");
+}
+
+TEST(QNStringtableTest, ProcessTableLivesUntilDestroyed) {
+  QNStringtable& table = QNStringtable::Instance();
+  EXPECT_EQ(&QNStringtable::Instance(), &table);
+  EXPECT_EQ(table.GetName(QNStringtable::kRootKey), "ROOT");
+}
+
+TEST(QNStringtableTest, ConcurrentInterningAgreesOnIds) {
+  QNStringtable table;
+  constexpr int kThreads = 4;
+  constexpr int kNames = 2000;
+  std::vector<std::vector<int32_t>> seen(kThreads, std::vector<int32_t>(kNames));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&table, &seen, t] {
+      for (int i = 0; i < kNames; ++i) {
+        const int n = (i * 7 + t * 131) % kNames;
+        seen[t][n] = table.GetKey("NAME" + std::to_string(n));
+        (void)table.GetName(seen[t][n]);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::set<int32_t> distinct;
+  for (int i = 0; i < kNames; ++i) {
+    for (int t = 1; t < kThreads; ++t) EXPECT_EQ(seen[t][i], seen[0][i]);
+    EXPECT_EQ(table.GetName(seen[0][i]), "NAME" + std::to_string(i));
+    distinct.insert(seen[0][i]);
+  }
+  EXPECT_EQ(distinct.size(), static_cast<size_t>(kNames));
+}
+
+}  // namespace
