@@ -12,6 +12,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # libraries the code uses
   zlib1g-dev libsqlite3-dev libexpat1-dev libssl-dev libpcre2-dev
+  # ODBC: the driver manager with its tool odbcinst, and the SQLite driver the ODBC tests use
+  unixodbc unixodbc-dev libsqliteodbc
   # locale definitions, so tests can build a user number locale with localedef
   locales
 )
@@ -23,15 +25,30 @@ for package in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "install-deps: missing packages: ${missing[*]}; run as root to install them" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "install-deps: missing packages: ${missing[*]}; run as root to install them" >&2
-  exit 1
+# The ODBC tests connect with DRIVER={SQLite3}. The driver package normally registers that name;
+# register it here only when the driver manager does not know it.
+if ! odbcinst -q -d -n SQLite3 >/dev/null 2>&1; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "install-deps: ODBC driver SQLite3 is not registered; run as root to register it" >&2
+    exit 1
+  fi
+  driver="$(dpkg -L libsqliteodbc | grep '/libsqlite3odbc\.so$' | head -n 1)"
+  if [ -z "$driver" ]; then
+    echo "install-deps: libsqliteodbc has no libsqlite3odbc.so" >&2
+    exit 1
+  fi
+  template="$(mktemp)"
+  trap 'rm -f "$template"' EXIT
+  printf '[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=%s\nSetup=%s\n' "$driver" "$driver" >"$template"
+  odbcinst -i -d -f "$template"
 fi
-
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"

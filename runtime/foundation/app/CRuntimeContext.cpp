@@ -70,4 +70,10 @@ bool CRuntimeContext::IsInternetServerInCDMode() const {
 
 void CRuntimeContext::SetCDModeProbe(FlagFunction probe) { m_cdModeProbe = probe; }
 
+bool CRuntimeContext::IsDatabaseCopyEnabled() const {
+  return m_databaseCopyProbe != nullptr && m_databaseCopyProbe();
+}
+
+void CRuntimeContext::SetDatabaseCopyProbe(FlagFunction probe) { m_databaseCopyProbe = probe; }
+
 bool IsInternetServerInCDMode() { return CRuntimeContext::Instance().IsInternetServerInCDMode(); }

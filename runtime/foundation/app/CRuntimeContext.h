@@ -7,6 +7,8 @@
 // Set during start-up on one thread, read from any thread afterwards.
 #pragma once
 
+#include <atomic>
+
 #include "foundation/text/CLunexString.h"
 
 class CRuntimeContext {
@@ -48,6 +50,19 @@ public:
   const CLunexString& GetNumberLocale() const;
   void SetNumberLocale(const CLunexString& localeName);
 
+  // The application's cancel flag: set when the application exits; long operations (the copy of
+  // a database from a CD) poll it and give up once it is set.
+  std::atomic<bool>& GetCancelFlag() { return m_cancelFlag; }
+
+  // The store's bool "CATALOG.DEFAULTDATABASE.DBCOPY_ENABLED": whether a database on a CD is
+  // opened from a temporary copy. The catalogue installs the probe; without one copying is off.
+  bool IsDatabaseCopyEnabled() const;
+  void SetDatabaseCopyProbe(FlagFunction probe);
+
+  // The store's bool "CATALOG.DEBUG", read once by the host at start-up; off until then.
+  bool IsCatalogDebug() const { return m_catalogDebug; }
+  void SetCatalogDebug(bool debug) { m_catalogDebug = debug; }
+
   // Wide system calls are what Windows needed for Unicode paths; here every path is UTF-8 and the
   // system takes it as it is, so the flag is always set.
   bool UseWideFileFunctions() const { return true; }
@@ -61,6 +76,9 @@ private:
   CLunexString m_numberLocale;
   TranslateFunction m_translator = nullptr;
   FlagFunction m_cdModeProbe = nullptr;
+  FlagFunction m_databaseCopyProbe = nullptr;
+  std::atomic<bool> m_cancelFlag{false};
+  bool m_catalogDebug = false;
 };
 
 // Free form of the CD-mode query, as the log and the report writers ask it.

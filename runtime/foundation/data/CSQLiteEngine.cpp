@@ -1,0 +1,351 @@
+// CSQLiteEngine.cpp - the SQLite 3 engine over the system's libsqlite3, the SQLite 2 stand-in and
+// the connection that holds one of them.
+#include "foundation/data/CSQLiteEngine.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/app/CRuntimeContext.h"
+#include "foundation/data/IRecSet.h"
+#include "foundation/files/CTmpFiles.h"
+#include "foundation/files/FileUtil.h"
+#include "foundation/files/QNLogTrace.h"
+#include "platform/files/FileSystem.h"
+
+namespace {
+
+// The first bytes of every SQLite 3 database file (the 16th is a NUL, not compared).
+constexpr char kSQLite3Header[] = "SQLite format 3";
+constexpr size_t kSQLite3HeaderCompared = sizeof(kSQLite3Header) - 1;
+constexpr size_t kSQLite3HeaderRead = 16;
+// Libraries from this version on serialise their own calls, so the engine lock is not taken.
+constexpr int kLockFreeLibraryVersion = 3006000;
+// The drive-type code of CD and DVD file systems (GetDriveTypeUtf8).
+constexpr int kSQLiteCDRomDriveType = 5;
+// The copy from a CD reads in blocks of this size and checks the cancel flag between them.
+constexpr size_t kSQLiteCopyBlockSize = 1 << 16;
+
+std::once_flag g_sqliteSharedCacheOnce;
+
+void SQLiteEnableSharedCacheOnce() {
+  std::call_once(g_sqliteSharedCacheOnce, [] { sqlite3_enable_shared_cache(1); });
+}
+
+// Copies the file (replacing the target), stopping when the cancel flag is set. 0 on success,
+// else the system error number (ECANCELED when cancelled).
+int SQLiteCopyFile(const CLunexString& source, const CLunexString& target, const std::atomic<bool>& cancel) {
+  std::FILE* in = FOpenUtf8(source, "rb");
+  if (in == nullptr) return errno != 0 ? errno : EIO;
+  std::FILE* out = FOpenUtf8(target, "wb");
+  if (out == nullptr) {
+    const int error = errno != 0 ? errno : EIO;
+    std::fclose(in);
+    return error;
+  }
+  std::vector<char> block(kSQLiteCopyBlockSize);
+  int error = 0;
+  for (;;) {
+    if (cancel.load()) {
+      error = ECANCELED;
+      break;
+    }
+    const size_t got = std::fread(block.data(), 1, block.size(), in);
+    if (got > 0 && std::fwrite(block.data(), 1, got, out) != got) {
+      error = errno != 0 ? errno : EIO;
+      break;
+    }
+    if (got < block.size()) {
+      if (std::ferror(in) != 0) error = errno != 0 ? errno : EIO;
+      break;
+    }
+  }
+  std::fclose(in);
+  if (std::fclose(out) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  return error;
+}
+
+// The name of a ":cerod:" or ":see:" form: the path after the colon that ends the key. False
+// when the marker is absent or no colon follows it.
+bool SQLiteSplitKeyedName(const CLunexString& name, const char* marker, CLunexString& path) {
+  const size_t markerAt = name.find(marker);
+  if (markerAt == std::string::npos) return false;
+  const size_t colon = name.find(':', markerAt + std::strlen(marker));
+  if (colon == std::string::npos) return false;
+  path = name.substr(colon + 1);
+  return true;
+}
+
+}  // namespace
+
+// --- CSQLite3DBBase ------------------------------------------------------------------------------
+
+CSQLite3DBBase::CSQLite3DBBase() = default;
+
+CSQLite3DBBase::~CSQLite3DBBase() { Close(); }
+
+bool CSQLite3DBBase::IsSQLite3File(const CLunexString& path, bool strict) {
+  std::FILE* file = FOpenUtf8(path, "rb");
+  if (file == nullptr) return !strict;
+  char header[kSQLite3HeaderRead];
+  const size_t got = std::fread(header, 1, sizeof(header), file);
+  std::fclose(file);
+  if (got < kSQLite3HeaderRead) return !strict;
+  return std::memcmp(header, kSQLite3Header, kSQLite3HeaderCompared) == 0;
+}
+
+bool CSQLite3DBBase::IsOnCDRomDrive(const CLunexString& path) const {
+  return GetDriveTypeUtf8(path) == kSQLiteCDRomDriveType;
+}
+
+std::unique_lock<std::mutex> CSQLite3DBBase::LockUnlessFree() {
+  return m_lockFree ? std::unique_lock<std::mutex>() : std::unique_lock<std::mutex>(m_lock);
+}
+
+bool CSQLite3DBBase::RefuseEncryptedName(const char* extension, const CLunexString& path) {
+  m_lastError = CLunexString("the database '") + path + "' is not a plain SQLite 3 file; opening it needs the " +
+                extension + " encryption extension, which this SQLite build does not have";
+  QNLogTrace::GetInstance().GetStream() << "SQLITE3: sqlite3_open error: '" << m_lastError << "'\n";
+  return false;
+}
+
+bool CSQLite3DBBase::Open(const CLunexString& name) {
+  Close();
+  m_openName = name;
+  m_alternativeName.Empty();
+  m_path.Empty();
+  m_alternativePath.Empty();
+  m_lastError.Empty();
+
+  CLunexString keyedPath;
+  if (SQLiteSplitKeyedName(name, ":cerod:", keyedPath)) {
+    // Nothing here can read the compressed and encrypted form; a plain file opens as itself.
+    if (!IsSQLite3File(keyedPath, true)) return RefuseEncryptedName("CEROD", keyedPath);
+    m_openName = keyedPath;
+    m_path = keyedPath;
+  } else if (SQLiteSplitKeyedName(name, ":see:", keyedPath)) {
+    if (!IsSQLite3File(keyedPath, true)) return RefuseEncryptedName("SEE", keyedPath);
+    m_openName = keyedPath;
+    m_path = keyedPath;
+  } else if (name == ":memory:") {
+    // No file behind it.
+  } else if (IsSQLite3File(name, false)) {
+    m_path = name;
+  } else {
+    return false;
+  }
+
+  CopyFromCDRom();
+  SQLiteEnableSharedCacheOnce();
+  if (!OpenHandle()) return false;
+
+  if (!Exec("select count(*) from sqlite_master", true)) {
+    Close();
+    return false;
+  }
+  QNLogTrace::GetInstance().GetStream() << "SQLITE3: database " << m_path << " connected successfully\n";
+  // Loading extensions stays off whatever the library's default: a database's content must never
+  // bring code into the process.
+  sqlite3_enable_load_extension(m_handle, 0);
+  (void)Exec("PRAGMA synchronous = 0;", true);
+  (void)Exec("PRAGMA temp_store = 0;", true);
+  m_lockFree = sqlite3_libversion_number() > kLockFreeLibraryVersion;
+  return true;
+}
+
+void CSQLite3DBBase::CopyFromCDRom() {
+  if (m_path.IsEmpty() || !IsOnCDRomDrive(m_path) || !CRuntimeContext::Instance().IsDatabaseCopyEnabled()) return;
+  CTmpFiles* tmpFiles = GetApplicationTmpFiles();
+  if (tmpFiles == nullptr) return;
+  m_alternativeName = m_openName;
+  m_alternativePath = m_path;
+  CLunexString target = tmpFiles->CreateTempName(kCopyExtension);
+  QNLogTrace::GetInstance().GetStream() << "SQLITE3: copy '" << m_path << "' to '" << target << "'\n";
+  const int error =
+      target.IsEmpty() ? ENOENT : SQLiteCopyFile(m_path, target, CRuntimeContext::Instance().GetCancelFlag());
+  if (error != 0) {
+    QNLogTrace::GetInstance().GetStream() << "SQLITE3: copy file error! errorcode = " << error << "\n";
+    if (!target.IsEmpty()) (void)RemoveFileUtf8(target);
+    return;
+  }
+  QNLogTrace::GetInstance().GetStream() << "SQLITE3: file copied successfully\n";
+  m_openName.Replace(m_path.c_str(), target.c_str());
+  m_path = target;
+  m_copyPath = target;
+}
+
+bool CSQLite3DBBase::OpenHandle() {
+  // Without SQLITE_OPEN_CREATE: a name that names no file fails here instead of leaving an
+  // empty database behind (so the next alternative of a connect string gets its turn).
+  int result = sqlite3_open_v2(m_openName.c_str(), &m_handle, SQLITE_OPEN_READWRITE, nullptr);
+  if (result != SQLITE_OK && !m_alternativeName.IsEmpty()) {
+    sqlite3_close(m_handle);
+    m_handle = nullptr;
+    m_openName = m_alternativeName;
+    m_path = m_alternativePath;
+    result = sqlite3_open_v2(m_openName.c_str(), &m_handle, SQLITE_OPEN_READWRITE, nullptr);
+  }
+  if (result == SQLITE_OK) return true;
+  m_lastError = m_handle != nullptr ? sqlite3_errmsg(m_handle) : sqlite3_errstr(result);
+  QNLogTrace::GetInstance().GetStream() << "SQLITE3: sqlite3_open error: '" << m_lastError << "'\n";
+  Close();
+  return false;
+}
+
+void CSQLite3DBBase::Close() {
+  if (m_handle != nullptr) {
+    sqlite3_close(m_handle);
+    m_handle = nullptr;
+  }
+  if (!m_copyPath.IsEmpty()) {
+    (void)SetPathModeCodes(m_copyPath.c_str(), kPathModeReadable | kPathModeWritable);
+    (void)RemoveFileUtf8(m_copyPath);
+    m_copyPath.Empty();
+  }
+}
+
+bool CSQLite3DBBase::Exec(const CLunexString& sql, bool logErrors) {
+  if (m_handle == nullptr) {
+    m_lastError = "no database is open";
+    return false;
+  }
+  char* message = nullptr;
+  int result;
+  {
+    auto lock = LockUnlessFree();
+    result = sqlite3_exec(m_handle, sql.c_str(), nullptr, nullptr, &message);
+  }
+  if (result == SQLITE_OK) return true;
+  m_lastError = message != nullptr ? message : sqlite3_errmsg(m_handle);
+  sqlite3_free(message);
+  if (logErrors) {
+    QNLogTrace::GetInstance().GetStream() << "SQLITE3: sqlite3_exec error: '" << m_lastError
+                                          << "', sql-statement: " << sql << "\n";
+  }
+  return false;
+}
+
+bool CSQLite3DBBase::Query(const CLunexString& sql, CSQLiteFieldMap& names, CSQLiteFieldMap& types,
+                           CSQLiteRows& rows, bool keepQualifiedNames) {
+  if (m_handle == nullptr) {
+    m_lastError = "no database is open";
+    return false;
+  }
+  sqlite3_stmt* statement = nullptr;
+  int result;
+  {
+    auto lock = LockUnlessFree();
+    result = sqlite3_prepare_v2(m_handle, sql.c_str(), -1, &statement, nullptr);
+  }
+  bool success = true;
+  if (result != SQLITE_OK) {
+    m_lastError = sqlite3_errmsg(m_handle);
+    QNLogTrace::GetInstance().GetStream() << "SQLITE3: sqlite3_prepare error: '" << m_lastError
+                                          << "', sql-statement: " << sql << "\n";
+    success = false;
+  } else if (statement != nullptr) {
+    const int columnCount = sqlite3_column_count(statement);
+    bool firstRow = true;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      if (firstRow) {
+        names.clear();
+        types.clear();
+        rows.clear();
+        for (int column = 0; column < columnCount; ++column) {
+          const char* rawName = sqlite3_column_name(statement, column);
+          CLunexString fieldName(rawName != nullptr ? rawName : "");
+          fieldName.MakeUpper();
+          if (!keepQualifiedNames) {
+            const size_t dot = fieldName.rfind('.');
+            if (dot != std::string::npos) fieldName.erase(0, dot + 1);
+          }
+          const int columnType = sqlite3_column_type(statement, column);
+          types[fieldName] = columnType == SQLITE_INTEGER ? kFieldTypeLong
+                             : columnType == SQLITE_FLOAT ? kFieldTypeDouble
+                                                          : kFieldTypeText;
+          names[fieldName] = column;
+        }
+        firstRow = false;
+      }
+      CLunexStringList& row = rows.emplace_back();
+      for (int column = 0; column < columnCount; ++column) {
+        const unsigned char* text = sqlite3_column_text(statement, column);
+        const int bytes = sqlite3_column_bytes(statement, column);
+        if (text != nullptr && bytes >= 1) {
+          row.Add(CLunexString(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes)));
+        } else {
+          row.Add(CLunexString());
+        }
+      }
+    }
+  }
+  // A failed step shows in finalize's result.
+  {
+    auto lock = LockUnlessFree();
+    result = sqlite3_finalize(statement);
+  }
+  if (result != SQLITE_OK && success) {
+    m_lastError = sqlite3_errmsg(m_handle);
+    QNLogTrace::GetInstance().GetStream() << "SQLITE3: sqlite3_finalize error: '" << m_lastError << "'\n";
+    success = false;
+  }
+  return success;
+}
+
+// --- CSQLite2DBBase ------------------------------------------------------------------------------
+
+bool CSQLite2DBBase::Open(const CLunexString& name) {
+  m_name = name;
+  m_lastError = kNotAvailableText;
+  QNLogTrace::GetInstance().GetStream() << "SQLITE2: sqlite_open error: '" << m_lastError << "'\n";
+  return false;
+}
+
+bool CSQLite2DBBase::Exec(const CLunexString& /*sql*/, bool /*logErrors*/) {
+  m_lastError = kNotAvailableText;
+  return false;
+}
+
+bool CSQLite2DBBase::Query(const CLunexString& /*sql*/, CSQLiteFieldMap& /*names*/, CSQLiteFieldMap& /*types*/,
+                           CSQLiteRows& /*rows*/, bool /*keepQualifiedNames*/) {
+  m_lastError = kNotAvailableText;
+  return false;
+}
+
+// --- CSQLiteDB -----------------------------------------------------------------------------------
+
+CSQLiteDB::CSQLiteDB() = default;
+
+CSQLiteDB::~CSQLiteDB() { Close(); }
+
+bool CSQLiteDB::OpenEx(const CLunexString& name) {
+  Close();
+  m_openError.Empty();
+  auto sqlite3Engine = std::make_unique<CSQLite3DBBase>();
+  if (sqlite3Engine->Open(name)) {
+    m_engine = std::move(sqlite3Engine);
+    return true;
+  }
+  m_openError = sqlite3Engine->GetLastError();
+  sqlite3Engine.reset();
+  auto sqlite2Engine = std::make_unique<CSQLite2DBBase>();
+  if (sqlite2Engine->Open(name)) {
+    m_engine = std::move(sqlite2Engine);
+    return true;
+  }
+  if (m_openError.IsEmpty()) m_openError = sqlite2Engine->GetLastError();
+  return false;
+}
+
+void CSQLiteDB::Close() { m_engine.reset(); }
+
+bool CSQLiteDB::ExecuteSQL(const CLunexString& sql) { return m_engine != nullptr && m_engine->Exec(sql, true); }
+
+CLunexString CSQLiteDB::GetLastError() const {
+  return m_engine != nullptr ? m_engine->GetLastError() : m_openError;
+}
