@@ -1,0 +1,64 @@
+// FormDecoding.h - decoding of URL-encoded texts and of submitted form bodies into name/value maps.
+//
+// The web front end hands every submitted body to ParseFormData (a browser form, URL-encoded or
+// multipart) or to ParseUrlEncodedForm (the pages' own posts, whose names and values travel as
+// hexadecimal pairs). Names and values are bytes; nothing here interprets them, so a value is
+// only ever data for the caller. A map insert keeps an existing entry: the first occurrence of a
+// name wins, except for the "[]" array elements and their counters, which are assigned.
+//
+// Bodies come from the network, so every parser is bounded (kMaxFormBodySize, kMaxFormFields) and
+// reads only inside the body it was given. A body over a limit is refused and logged; the parsers
+// then answer false, as they do for a malformed body. The single-text decoders never fail.
+#pragma once
+
+#include <cstddef>
+#include <map>
+
+#include "foundation/text/CLunexString.h"
+
+// The submitted values of one request: name to value.
+using CFormValueMap = std::map<CLunexString, CLunexString>;
+
+// The largest body a form parser reads. Page posts are a few kilobytes and uploads through the
+// forms are small documents; the limit keeps one hostile request from filling memory with copies
+// of its parts (the map holds every value once more).
+inline constexpr size_t kMaxFormBodySize = 32u * 1024u * 1024u;
+
+// The most fields one body may hold (pieces of a URL-encoded body, parts of a multipart one). A
+// page has a few hundred controls; the limit bounds the map and the store writes that follow it,
+// and the index an array counter may reach.
+inline constexpr size_t kMaxFormFields = 10000;
+
+// "%" and two hexadecimal digits (either case) give that byte; with plusIsBlank "+" gives a blank,
+// otherwise it stays "+"; every other byte, a "%" not followed by two hexadecimal digits included,
+// is copied. A "%" with fewer than two bytes after it ends the decoding there.
+CLunexString UrlDecode(const CLunexString& text, bool plusIsBlank);
+
+// Clears both outputs, then decodes the piece left to right: bytes go to the name until the first
+// "=", the rest to the value. "%" and two hexadecimal digits give that byte (a decoded "=" does not
+// switch to the value); "+" stays "+"; a "%" with fewer than two bytes after it ends the decoding.
+void DecodePercentPair(const CLunexString& piece, CLunexString& name, CLunexString& value);
+
+// Clears both outputs, then reads the piece as hexadecimal pairs, two characters giving one byte:
+// into the name until a "=" in place of a pair, then into the value. A single character left at
+// the end, or a pair that is not two hexadecimal digits, ends the decoding there.
+void DecodeHexPair(const CLunexString& piece, CLunexString& name, CLunexString& value);
+
+// The pages' posts: the body cut at every "&", each piece decoded with DecodeHexPair. A name
+// ending in "[]" is an element of the array named by the rest (the base): the first element is
+// stored as base "[0]" with the counter base "_COUNT" set to "0", each later one under the next
+// index, the counter then holding that index ("2" after three elements). Any other name is
+// inserted with its value; an empty piece names nothing and is passed over. False, with a line in
+// the process log, when the body is larger than kMaxFormBodySize (nothing is parsed), when it holds
+// more than kMaxFormFields pieces (what came before stays), or when an array's counter holds no
+// index below kMaxFormFields (a submitted "_COUNT" entry, say); that element is then dropped.
+[[nodiscard]] bool ParseUrlEncodedForm(const CLunexString& body, CFormValueMap& values);
+
+// A browser form body. A body of at least three bytes that starts with "--" and either holds no
+// "=" or holds its first "=" before its first "\r\n\r\n" is multipart (ParseMultipartForm).
+// Any other body is cut at each "&" that is not followed by "#" (so a numeric character reference
+// stays inside its value) and each piece is decoded with DecodePercentPair and inserted (empty
+// pieces are passed over). False, logged, for a body larger than kMaxFormBodySize (nothing is
+// parsed), for more than kMaxFormFields pieces (what came before stays), or when the multipart
+// parser fails.
+[[nodiscard]] bool ParseFormData(const CLunexString& body, CFormValueMap& values);
