@@ -3,8 +3,11 @@
 
 #include "catalogue/format/CFormatServer.h"
 #include "catalogue/format/IFormat.h"
+#include "catalogue/objects/COpFSReference.h"
+#include "catalogue/objects/COpTranslator.h"
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CQNRange.h"
+#include "foundation/files/FileUtil.h"
 #include "foundation/files/QNLogTrace.h"
 
 namespace {
@@ -176,11 +179,35 @@ void CQNAttribute::NotifyOwner(int phase) {
   if (IQNSubject* subject = dynamic_cast<IQNSubject*>(GetOwner(-1))) (void)subject->NotifyObject(phase, this);
 }
 
-bool CQNAttribute::TransformByOperator(int /*kind*/, CVariant& /*value*/, IQNContext* /*context*/) {
-  // The operator interface with Transform and TransformForKind is not part of the object model
-  // yet. Until it is, the transformed value cannot be produced, and answering the raw value would
-  // show an untranslated or unconverted text as if it were the real one: the request fails.
-  return false;
+bool CQNAttribute::TransformByOperator(int kind, CVariant& value, IQNContext* context) {
+  auto* op = dynamic_cast<IQNOperator*>(m_operator);
+  if (op == nullptr) return false;
+  if (kind == kAttributeTransformPlain) return op->Transform(m_value, value, context, this);
+  return op->TransformForKind(&kind, m_value, value, context, this);
+}
+
+bool CQNAttribute::ReadFileReference(const CLunexString& name, CVariant& value, IQNContext* context) {
+  auto* reference = dynamic_cast<COpFSReference*>(m_operator);
+  if (reference == nullptr) return false;
+  if (name == "FILENAME") {
+    COpTranslator* translator = reference->GetTranslator();
+    return translator != nullptr && translator->Transform(m_value, value, context, nullptr);
+  }
+  // The path as it lies on disk: the web alias is for pages, not for reading.
+  const bool aliasEnabled = reference->IsAliasEnabled();
+  reference->SetAliasEnabled(false);
+  CVariant path;
+  const bool found = reference->Transform(m_value, path, context, nullptr);
+  reference->SetAliasEnabled(aliasEnabled);
+  if (name == "ABSPATH") {
+    value = path;
+    return found;
+  }
+  // Only a file the path finder found below its search folders is read.
+  CLunexString content;
+  if (!found || !ReadTextFile(path.ToString(-1), content) || content.IsEmpty()) return false;
+  value.SetString(content);
+  return true;
 }
 
 bool CQNAttribute::IsExInfoBorrowed() const { return m_exInfo != nullptr && m_exInfo->GetOwner(-1) != this; }
@@ -237,9 +264,7 @@ bool CQNAttribute::GetValue(const CLunexString& name, CVariant& value, IQNContex
     return TransformByOperator(kind, value, context);
   }
   if (name == "CONTENT" || name == "FILENAME" || name == "ABSPATH") {
-    // These need the file-system reference operator's transform and its translator, which are
-    // not reachable through the operator as held (see TransformByOperator).
-    return false;
+    return ReadFileReference(name, value, context);
   }
   if (name == "PROFILEID") return m_operator != nullptr && m_operator->GetValue("ID", value, context);
   CLunexString first;

@@ -14,10 +14,9 @@
 //  3. Operators, formats, the shared extra information and the condition are shared and never
 //     deleted here.
 //
-// The operator interface is not part of the object model yet; the operator is held as the
-// catalogue object it is. Paths that need its transforms ("VALUE", "TRANS", "TRANS_A" with an
-// operator, and "CONTENT", "FILENAME", "ABSPATH") answer false until it exists; see
-// TransformByOperator.
+// The operator is held as the catalogue object it is; its transforms are reached through
+// IQNOperator (TransformByOperator), and the file paths "CONTENT", "FILENAME" and "ABSPATH"
+// through a file-system reference operator (ReadFileReference).
 #pragma once
 
 #include <cstdint>
@@ -68,8 +67,8 @@ public:
   int GetTypeId() const override { return kObjTypeAttribute; }
   int GetVersion() const override { return 2; }
   // "" the attribute; "TYPE" INT of the type id; "MULTIVALUED" BOOL; "FLAGS" USHORT; "RAW" the
-  // value; "VALUE", "TRANS", "TRANS_A" the value (false with an operator, see the file comment);
-  // "CONTENT", "FILENAME", "ABSPATH" false; "PROFILEID" the operator's "ID"; "RANGE.<rest>",
+  // value; "VALUE", "TRANS", "TRANS_A" the value, through the operator when there is one;
+  // "CONTENT", "FILENAME", "ABSPATH" see ReadFileReference; "PROFILEID" the operator's "ID"; "RANGE.<rest>",
   // "OPERATOR.<rest>", "EXINFO.<rest>", "SEXINFO.<rest>" that object's answer (false without
   // it); any other name the operator's answer for the whole name, false without operator.
   bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
@@ -140,6 +139,11 @@ protected:
   // The value for reading through the operator: kind 0 its Transform, -8 and -23 its
   // TransformForKind.
   bool TransformByOperator(int kind, CVariant& value, IQNContext* context);
+  // Only with a COpFSReference operator (else false). "FILENAME": its translator's Transform of
+  // the value (false without translator). "ABSPATH": its Transform with the web alias off for the
+  // call, true when the file was found. "CONTENT": the whole file found that way as a STRING;
+  // false, value untouched, when it was not found, cannot be read or is empty.
+  bool ReadFileReference(const CLunexString& name, CVariant& value, IQNContext* context);
   bool SetValueFromText(const CLunexString& text);
   bool IsExInfoBorrowed() const;
   // Deletes owned extra information (a borrowed one is only dropped).

@@ -6,6 +6,10 @@
 #include "catalogue/objects/CQNObjectFactory.h"
 
 #include "catalogue/objects/CObjProxy.h"
+#include "catalogue/objects/COpDereferencer.h"
+#include "catalogue/objects/COpFSReference.h"
+#include "catalogue/objects/COpTechvalue.h"
+#include "catalogue/objects/COpTranslator.h"
 #include "catalogue/objects/CQNAttribute.h"
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNDimension.h"
@@ -13,6 +17,7 @@
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/objects/CQNSeqContainer.h"
 #include "catalogue/objects/ConfiguratorStandIns.h"
+#include "catalogue/units/CUnitInProfile.h"
 #include "foundation/files/QNLogTrace.h"
 
 namespace {
@@ -48,14 +53,21 @@ constexpr CObjectClassRow ObjectClassRow(int typeId) {
 // (operators, technical values, Z-tables, units, the document search, the technical vector) add
 // their rows here as they are written.
 constexpr CObjectClassRow kObjectClasses[] = {
+    ObjectClassRow<CUnitInProfile>(kObjTypeUnitInProfile),
     ObjectClassRow<CQNDimension>(kObjTypeDimension),
     ObjectClassRow<CQNContainer>(kObjTypeContainer),
     ObjectClassRow<CQNAttribute>(kObjTypeAttribute),
     ObjectClassRow<CObjProxy>(kObjTypeObjProxy),
+    ObjectClassRow<COpTranslator>(kObjTypeOpTranslator),
+    ObjectClassRow<COpFSReference>(kObjTypeOpFSReference),
+    ObjectClassRow<COpDereferencer>(kObjTypeOpDereferencer),
+    ObjectClassRow<COpTechvalue>(kObjTypeOpTechvalue),
     ObjectClassRow<CQNRange>(kObjTypeRange),
     ObjectClassRow<CQNIntervall>(kObjTypeIntervall),
     ObjectClassRow<CQNIntervallStep>(kObjTypeIntervallStep),
+    ObjectClassRow<CUnitInProfile2>(kObjTypeUnitInProfile2),
     ObjectClassRow<CQNSeqContainer>(kObjTypeSeqContainer),
+    ObjectClassRow<COpTextReplacer>(kObjTypeOpTextReplacer),
     ObjectClassRow<CCFGObject>(kObjTypeCFGObject),
     ObjectClassRow<CCFGData>(kObjTypeCFGData),
     ObjectClassRow<CQNConfiguration>(kObjTypeConfiguration),

@@ -1,0 +1,296 @@
+// CQNStringTable.cpp - look-up, marker translation and loading of string tables.
+#include "catalogue/search/CQNStringTable.h"
+
+#include <vector>
+
+#include "catalogue/objects/IQNObject.h"
+#include "foundation/data/CDBServer.h"
+#include "foundation/data/CSQLBuilder.h"
+#include "foundation/data/IRecSet.h"
+#include "foundation/files/QNLogTrace.h"
+
+namespace {
+
+constexpr const char* kStringTableCodeField = "QNCR_CODE";
+// A column whose name is longer than this is no language column.
+constexpr int kStringTableMaxLanguageNameLength = 5;
+
+// The languages the current-language translation tries, in this order, when a text is found in
+// neither the current nor the second language.
+constexpr const char* kStringTableFallbackLanguages[] = {"EN", "DE"};
+
+// Step 3 of every translation: one left-to-right pass per rule, in this order.
+void StringTableNormaliseLineEnds(CLunexString& text) {
+  text.Trim('\n');
+  (void)text.Replace("\n\n", "\n");
+  (void)text.Replace("\n", "\r\n");
+  (void)text.Replace("/n", "\r\n");
+}
+
+const CLunexString* StringTableRowText(const std::vector<CLunexString>& row, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= row.size()) return nullptr;
+  return &row[static_cast<size_t>(index)];
+}
+
+// Replaces every occurrence of the marker at or after the start with the translation, left to
+// right, without scanning inserted text again.
+void StringTableReplaceFrom(CLunexString& text, size_t start, const CLunexString& marker,
+                            const CLunexString& translation) {
+  CLunexString tail = text.substr(start);
+  (void)tail.Replace(marker.c_str(), translation.c_str());
+  text.replace(start, CLunexString::npos, tail);
+}
+
+}  // namespace
+
+// --- CQNStringTable ---
+
+CQNStringTable::CQNStringTable(CDBServer* dbServer, CDBConnection* connection)
+    : m_dbServer(dbServer), m_connection(connection) {}
+
+CQNStringTable::~CQNStringTable() = default;
+
+bool CQNStringTable::SetTable(const CLunexString& tableName) {
+  m_tableName = tableName;
+  m_singleKeyQuery = "SELECT * FROM " + tableName + " WHERE " + kStringTableCodeField + " = ";
+  return true;
+}
+
+bool CQNStringTable::SetLanguage(const CLunexString& language) {
+  m_language = language;
+  return true;
+}
+
+void CQNStringTable::Clear() {
+  m_rows.clear();
+  m_languages.clear();
+}
+
+int CQNStringTable::Load(const CLunexString& columnList) {
+  Clear();
+  if (m_tableName.IsEmpty() || m_dbServer == nullptr) return 0;
+  const CLunexString columns =
+      columnList.IsEmpty() ? CLunexString("*") : CLunexString(kStringTableCodeField) + "," + columnList;
+  const CLunexString query = "SELECT " + columns + " FROM " + m_tableName;
+  CDBRecSet handle;
+  const int32_t count = m_dbServer->Select(m_connection, query, handle, true, false);
+  if (count <= 0) return count;
+
+  const int fieldCount = handle.GetNumFields();
+  const int codeField = handle.GetFieldNr(kStringTableCodeField);
+  QNLogTrace::GetInstance().Printf("Load StringTable: %s\n", m_tableName.c_str());
+
+  // The language columns are the short-named fields after the code field. Each row keeps their
+  // texts in this order, so a longer-named field anywhere among them cannot shift a language
+  // onto another column's text.
+  std::vector<int> languageFields;
+  for (int field = codeField + 1; field < fieldCount; ++field) {
+    const CLunexString name = handle.GetFieldName(field).Str();
+    if (name.GetLength() > kStringTableMaxLanguageNameLength) continue;
+    m_languages[name] = static_cast<int>(languageFields.size());
+    languageFields.push_back(field);
+  }
+  m_secondLanguage =
+      languageFields.empty() ? CLunexString() : CLunexString(handle.GetFieldName(languageFields[0]).Str());
+
+  for (handle.GoTop(); !handle.IsEof(); handle.Next()) {
+    CLunexString code;
+    (void)handle.GetVal(codeField, code);
+    CStringTableRow row(languageFields.size());
+    for (size_t entry = 0; entry < languageFields.size(); ++entry) {
+      (void)handle.GetVal(languageFields[entry], row[entry]);
+    }
+    m_rows[code] = std::move(row);
+  }
+  m_loaded = true;
+  return count;
+}
+
+bool CQNStringTable::QueryKey(const CLunexString& key, CDBRecSet& handle) {
+  if (m_dbServer == nullptr || m_singleKeyQuery.IsEmpty()) return false;
+  const CLunexString query = m_singleKeyQuery + CSQLBuilder::QuoteText(key);
+  return m_dbServer->Select(m_connection, query, handle, true, false) > 0 && !handle.IsEof();
+}
+
+bool CQNStringTable::FindTextInDatabase(const CLunexString& key, const CLunexString& language,
+                                        CLunexString& result) {
+  result = key;
+  CDBRecSet handle;
+  if (!QueryKey(key, handle)) return false;
+  CLunexString text;
+  if (!language.IsEmpty() && handle.GetVal(language, text) && !text.IsEmpty()) {
+    result = text;
+    return true;
+  }
+  if (!m_secondLanguage.IsEmpty() && handle.GetVal(m_secondLanguage, text) && !text.IsEmpty()) {
+    result = text;
+    return true;
+  }
+  return false;
+}
+
+bool CQNStringTable::FindText(const CLunexString& key, const CLunexString& language, CLunexString& result) {
+  if (m_loaded) {
+    const auto row = m_rows.find(key);
+    if (row == m_rows.end()) {
+      result = key;
+      return false;
+    }
+    const auto column = m_languages.find(language);
+    if (column != m_languages.end()) {
+      const CLunexString* text = StringTableRowText(row->second, column->second);
+      if (text == nullptr || text->IsEmpty()) text = StringTableRowText(row->second, m_secondLanguageIndex);
+      result = text != nullptr && !text->IsEmpty() ? *text : key;
+      return true;
+    }
+  }
+  return FindTextInDatabase(key, language, result);
+}
+
+CLunexString CQNStringTable::GetText(const CLunexString& key, const CLunexString& language) {
+  CLunexString result;
+  (void)FindText(key, language, result);
+  return result;
+}
+
+CLunexString CQNStringTable::GetText(const CLunexString& key) { return GetText(key, m_language); }
+
+bool CQNStringTable::Lookup(const CLunexString& key, const CLunexString& language, CLunexString& result) {
+  return FindText(key, language, result);
+}
+
+bool CQNStringTable::Lookup(const CLunexString& key, CLunexString& result) {
+  return Lookup(key, m_language, result);
+}
+
+bool CQNStringTable::LookupInPlace(const CLunexString& language, CLunexString& text) {
+  bool found = false;
+  return LookupInPlace(language, text, found);
+}
+
+bool CQNStringTable::LookupInPlace(const CLunexString& language, CLunexString& text, bool& found) {
+  found = false;
+  if (!m_loaded) {
+    CLunexString result;
+    found = FindTextInDatabase(text, language, result);
+    if (found) text = result;
+    return found;
+  }
+  const auto row = m_rows.find(text);
+  const auto column = m_languages.find(language);
+  if (row == m_rows.end() || column == m_languages.end()) return false;
+  const CLunexString* translation = StringTableRowText(row->second, column->second);
+  if (translation == nullptr || translation->IsEmpty())
+    translation = StringTableRowText(row->second, m_secondLanguageIndex);
+  if (translation != nullptr && !translation->IsEmpty()) {
+    text = *translation;
+    found = true;
+  }
+  return true;
+}
+
+int CQNStringTable::ReplaceMarkers(CLunexString& text, const CQNStringOverrideMap& overrides,
+                                   const CLunexString& language) {
+  int count = 0;
+  int start = text.Find('|');
+  while (start >= 0) {
+    const int end = text.Find('|', start + 1);
+    if (end < 0) break;
+    const CLunexString key = text.Mid(start + 1, end - start - 1);
+    const auto given = overrides.find(key);
+    CLunexString translation = given != overrides.end() ? given->second : GetText(key, language);
+    if (translation.IsEmpty()) translation = key;
+    StringTableReplaceFrom(text, static_cast<size_t>(start), "|" + key + "|", translation);
+    ++count;
+    // The search goes on after the inserted text: a translation that holds bars is text, not
+    // markers, so a translation can never bring its own marker back.
+    start = text.Find('|', start + translation.GetLength());
+  }
+  return count;
+}
+
+CLunexString CQNStringTable::Translate(const CLunexString& text, const CQNStringOverrideMap& overrides,
+                                       const CLunexString& language) {
+  if (language.IsEmpty()) return Translate(text, overrides);
+  CLunexString translated = text;
+  if (ReplaceMarkers(translated, overrides, language) == 0 && !translated.IsEmpty()) {
+    translated = GetText(translated, language);
+  }
+  StringTableNormaliseLineEnds(translated);
+  return translated;
+}
+
+CLunexString CQNStringTable::Translate(const CLunexString& text, const CQNStringOverrideMap& overrides) {
+  CLunexString translated = text;
+  if (ReplaceMarkers(translated, overrides, m_language) == 0) {
+    CLunexString result;
+    (void)Lookup(translated, m_language, result);
+    translated = result;
+  }
+  StringTableNormaliseLineEnds(translated);
+  return translated;
+}
+
+int CQNStringTable::TranslateInPlace(CLunexString& text, const CQNStringOverrideMap& overrides,
+                                     const CLunexString& language) {
+  if (language.IsEmpty()) return TranslateInPlace(text, overrides);
+  int count = ReplaceMarkers(text, overrides, language);
+  if (count == 0) count = LookupInPlace(language, text) ? 1 : 0;
+  StringTableNormaliseLineEnds(text);
+  return count;
+}
+
+int CQNStringTable::TranslateInPlace(CLunexString& text, const CQNStringOverrideMap& overrides) {
+  int count = ReplaceMarkers(text, overrides, m_language);
+  if (count == 0) {
+    bool found = false;
+    (void)LookupInPlace(m_language, text, found);
+    // A fall-back is skipped only when a look-up above already asked it: the current language,
+    // or the second language where look-ups use it (in memory only once SetSecondLanguage named
+    // it, on the database path by its name).
+    const bool secondLanguageUsed = m_loaded ? m_secondLanguageIndex >= 0 : !m_secondLanguage.IsEmpty();
+    for (const char* fallback : kStringTableFallbackLanguages) {
+      if (found) break;
+      if (m_language == fallback || (secondLanguageUsed && m_secondLanguage == fallback)) continue;
+      (void)LookupInPlace(fallback, text, found);
+    }
+    count = 1;
+  }
+  StringTableNormaliseLineEnds(text);
+  return count;
+}
+
+bool CQNStringTable::ResolveLanguage(CLunexString& language) {
+  if (m_languages.find(language) != m_languages.end()) return true;
+  language = m_secondLanguage;
+  return !language.IsEmpty();
+}
+
+bool CQNStringTable::SetSecondLanguage(const CLunexString& language) {
+  const auto column = m_languages.find(language);
+  if (column == m_languages.end()) {
+    m_secondLanguage.Empty();
+    m_secondLanguageIndex = -1;
+  } else {
+    m_secondLanguage = language;
+    m_secondLanguageIndex = column->second;
+  }
+  return m_secondLanguageIndex >= 0;
+}
+
+// --- CQNStdTextReplacer ---
+
+CQNStdTextReplacer::CQNStdTextReplacer(const CLunexString& startMarker, const CLunexString& endMarker)
+    : QNTextReplacer(startMarker, endMarker) {}
+
+int CQNStdTextReplacer::Replace(CLunexString& text, void* context) {
+  if (auto* object = static_cast<IQNObject*>(context))
+    m_configurationData = object->GetOwner(kObjTypeCFGData);
+  return QNTextReplacer::Replace(text, context);
+}
+
+bool CQNStdTextReplacer::GetReplacement(const CLunexString& name, CLunexString& value, void* /*context*/) {
+  if (m_configurationData == nullptr) return false;
+  value = m_configurationData->GetValueText(name + ".VALUE", nullptr, nullptr);
+  return true;
+}
