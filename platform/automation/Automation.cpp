@@ -1,0 +1,226 @@
+// Automation.cpp - class-id texts, COM strings and the UTF-8/UTF-16 conversions.
+#include "platform/automation/Automation.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// A BSTR block: the 32-bit byte length, then the characters, then a NUL character. The BSTR
+// points just past the length.
+constexpr size_t kBstrHeaderBytes = sizeof(uint32_t);
+
+uint32_t* BstrHeader(const char16_t* text) {
+  return reinterpret_cast<uint32_t*>(reinterpret_cast<uintptr_t>(text) - kBstrHeaderBytes);
+}
+
+constexpr char16_t kReplacementCharacter = 0xFFFD;
+
+// Decodes one UTF-8 sequence at pos (advancing pos); invalid or overlong sequences and encoded
+// surrogates give U+FFFD and consume one byte.
+uint32_t AutomationDecodeUtf8(std::string_view text, size_t& pos) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(pos);
+  if (lead < 0x80) {
+    ++pos;
+    return lead;
+  }
+  size_t length = 0;
+  uint32_t code = 0;
+  uint32_t minimum = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    code = lead & 0x1F;
+    minimum = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    code = lead & 0x0F;
+    minimum = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    code = lead & 0x07;
+    minimum = 0x10000;
+  } else {
+    ++pos;
+    return kReplacementCharacter;
+  }
+  if (pos + length > text.size()) {
+    ++pos;
+    return kReplacementCharacter;
+  }
+  for (size_t i = 1; i < length; ++i) {
+    unsigned char next = byte(pos + i);
+    if ((next & 0xC0) != 0x80) {
+      ++pos;
+      return kReplacementCharacter;
+    }
+    code = (code << 6) | (next & 0x3F);
+  }
+  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    ++pos;
+    return kReplacementCharacter;
+  }
+  pos += length;
+  return code;
+}
+
+void AutomationAppendUtf8(std::string& out, uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string GuidToText(const GUID& id) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                static_cast<unsigned>(id.Data1), static_cast<unsigned>(id.Data2),
+                static_cast<unsigned>(id.Data3), id.Data4[0], id.Data4[1], id.Data4[2], id.Data4[3],
+                id.Data4[4], id.Data4[5], id.Data4[6], id.Data4[7]);
+  return buffer;
+}
+
+// ---- COM strings ----
+
+BSTR SysAllocString(const char16_t* text) {
+  if (text == nullptr) return SysAllocStringLen(nullptr, 0);
+  return SysAllocStringLen(text, static_cast<uint32_t>(std::char_traits<char16_t>::length(text)));
+}
+
+BSTR SysAllocStringLen(const char16_t* text, uint32_t length) {
+  if (length > kMaxBstrLength) return nullptr;
+  size_t bytes = kBstrHeaderBytes + (static_cast<size_t>(length) + 1) * sizeof(char16_t);
+  void* block = std::malloc(bytes);
+  if (block == nullptr) return nullptr;
+  auto* header = static_cast<uint32_t*>(block);
+  *header = length * static_cast<uint32_t>(sizeof(char16_t));
+  auto* characters = reinterpret_cast<char16_t*>(static_cast<unsigned char*>(block) + kBstrHeaderBytes);
+  if (text != nullptr) {
+    std::memcpy(characters, text, length * sizeof(char16_t));
+  } else {
+    std::memset(characters, 0, length * sizeof(char16_t));
+  }
+  characters[length] = u'\0';
+  return characters;
+}
+
+void SysFreeString(BSTR text) {
+  if (text != nullptr) std::free(BstrHeader(text));
+}
+
+bool SysReAllocStringLen(BSTR* text, const char16_t* characters, uint32_t length) {
+  if (text == nullptr) return false;
+  // The new text may be part of the old one, so copy before freeing.
+  BSTR replacement = SysAllocStringLen(characters, length);
+  if (replacement == nullptr) return false;
+  SysFreeString(*text);
+  *text = replacement;
+  return true;
+}
+
+uint32_t SysStringLen(const char16_t* text) {
+  return text == nullptr ? 0 : *BstrHeader(text) / static_cast<uint32_t>(sizeof(char16_t));
+}
+
+uint32_t SysStringByteLen(const char16_t* text) { return text == nullptr ? 0 : *BstrHeader(text); }
+
+std::u16string_view BstrView(const char16_t* text) {
+  return text == nullptr ? std::u16string_view() : std::u16string_view(text, SysStringLen(text));
+}
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    uint32_t code = AutomationDecodeUtf8(text, pos);
+    if (code < 0x10000) {
+      out += static_cast<char16_t>(code);
+    } else {
+      code -= 0x10000;
+      out += static_cast<char16_t>(0xD800 + (code >> 10));
+      out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+    }
+  }
+  return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint32_t code = text[i];
+    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+      code = kReplacementCharacter;
+    }
+    AutomationAppendUtf8(out, code);
+  }
+  return out;
+}
+
+BSTR SysAllocStringFromUtf8(std::string_view text) {
+  std::u16string wide = Utf8ToUtf16(text);
+  if (wide.size() > kMaxBstrLength) return nullptr;
+  return SysAllocStringLen(wide.data(), static_cast<uint32_t>(wide.size()));
+}
+
+std::string BstrToUtf8(const char16_t* text) { return Utf16ToUtf8(BstrView(text)); }
+
+// ---- CBstr ----
+
+CBstr::CBstr(std::u16string_view text)
+    : m_text(text.size() <= kMaxBstrLength
+                 ? SysAllocStringLen(text.data(), static_cast<uint32_t>(text.size()))
+                 : nullptr) {}
+
+CBstr CBstr::FromUtf8(std::string_view text) { return Adopt(SysAllocStringFromUtf8(text)); }
+
+CBstr CBstr::Adopt(BSTR text) {
+  CBstr result;
+  result.m_text = text;
+  return result;
+}
+
+CBstr::CBstr(const CBstr& other)
+    : m_text(other.m_text != nullptr ? SysAllocStringLen(other.m_text, other.Length()) : nullptr) {}
+
+CBstr::CBstr(CBstr&& other) noexcept : m_text(other.m_text) { other.m_text = nullptr; }
+
+CBstr& CBstr::operator=(CBstr other) noexcept {
+  BSTR old = m_text;
+  m_text = other.m_text;
+  other.m_text = old;
+  return *this;
+}
+
+CBstr::~CBstr() { SysFreeString(m_text); }
+
+BSTR CBstr::Detach() {
+  BSTR text = m_text;
+  m_text = nullptr;
+  return text;
+}
+
+BSTR* CBstr::Receive() {
+  SysFreeString(m_text);
+  m_text = nullptr;
+  return &m_text;
+}

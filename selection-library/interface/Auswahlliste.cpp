@@ -1,0 +1,490 @@
+// Auswahlliste.cpp - the settings of the selection class, its defaults and its database set-up.
+#include "interface/Auswahlliste.h"
+
+#include "interface/ResultCollections.h"
+#include "interface/internal/ComArguments.h"
+#include "runtime-kit/BasicRuntime.h"
+
+#include <utility>
+
+namespace {
+
+constexpr const char* kSourceAuswahlliste = "Corvane.Auswahlliste";
+
+// ---- plain settings ----
+
+template <class T>
+HRESULT ReadSelectionSetting(const T& field, T* result) {
+  return RunComMethod(kSourceAuswahlliste, [&] { *RequireResultPointer(result) = field; });
+}
+
+template <class T>
+HRESULT WriteSelectionSetting(T& field, T value) {
+  field = value;
+  return S_OK;
+}
+
+HRESULT ReadSelectionFlag(bool field, VARIANT_BOOL* result) {
+  return RunComMethod(kSourceAuswahlliste, [&] { *RequireResultPointer(result) = ToVariantBool(field); });
+}
+
+HRESULT WriteSelectionFlag(bool& field, VARIANT_BOOL value) {
+  field = value != VARIANT_FALSE;
+  return S_OK;
+}
+
+HRESULT ReadSelectionText(const std::u16string& field, BSTR* result) {
+  return RunComMethod(kSourceAuswahlliste, [&] { StoreTextResult(field, result); });
+}
+
+HRESULT WriteSelectionText(std::u16string& field, BSTR value) {
+  return RunComMethod(kSourceAuswahlliste, [&] { field = TextOfArgument(value); });
+}
+
+HRESULT ReadSelectionVariant(const CVariantValue& field, VARIANT* result) {
+  return RunComMethod(kSourceAuswahlliste, [&] { StoreVariantResult(field.Get(), result); });
+}
+
+HRESULT WriteSelectionVariant(CVariantValue& field, const VARIANT& value) {
+  return RunComMethod(kSourceAuswahlliste, [&] { field = ResolvedCopyOf(value); });
+}
+
+HRESULT WriteSelectionObject(CVariantValue& field, IDispatch* value) {
+  return RunComMethod(kSourceAuswahlliste, [&] { field = CVariantValue(value); });
+}
+
+// ---- members whose work is not in this library yet ----
+
+constexpr const char* kNotAvailable = "nicht verfügbar";
+
+[[noreturn]] void RaiseSelectionNotAvailable(int32_t number, const char* source, const char* member) {
+  RaiseError(number, source, std::string(member) + ": " + kNotAvailable);
+}
+
+// The three search calls catch every error: result false, ErrorString "<member>: <description>".
+HRESULT ReportSearchNotAvailable(const char* member, std::u16string& errorString, VARIANT_BOOL* result) {
+  return RunComMethod(kSourceAuswahlliste, [&] {
+    *RequireResultPointer(result) = VARIANT_FALSE;
+    errorString = Utf8ToUtf16(std::string(member) + ": " + kNotAvailable);
+  });
+}
+
+// The texts "." and "," compared by str2Dbl ignore letter case; for letters set through the
+// properties the comparison folds ASCII only.
+char16_t FoldSeparatorCharacter(char16_t ch) { return ch >= u'A' && ch <= u'Z' ? static_cast<char16_t>(ch + 32) : ch; }
+
+bool SeparatorMatchesAt(std::u16string_view text, size_t position, std::u16string_view separator) {
+  if (position + separator.size() > text.size()) return false;
+  for (size_t i = 0; i < separator.size(); ++i) {
+    if (FoldSeparatorCharacter(text[position + i]) != FoldSeparatorCharacter(separator[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CAuswahlliste::CAuswahlliste() = default;
+CAuswahlliste::~CAuswahlliste() = default;
+
+// ---- library-internal operations ----
+
+void CAuswahlliste::SetzeStandardwerte(int32_t listenart) {
+  m_kz10sFaktor = 2.0;
+  m_kz60sFaktor = 1.5;
+  m_kz10sFaktorQRV = 2.5;
+  m_kz60sFaktorQRV = 1.2;
+  m_kz10sFaktorZRK = 1.5;
+  m_kz60sFaktorZRK = 1.2;
+  switch (listenart) {
+    case alHSP:
+    case alS1:
+    case alServo:
+    case alHSPQRV:
+    case alS1QRV:
+    case alServoQRV:
+    case alServoRVJ:
+    case alHSPQXZHS:
+    case alS1QXZHS:
+    case alServoQXZHS:
+      m_faktorPKB = 1.5;
+      break;
+    case alHSPSyn:
+    case alS1Syn:
+    case alServosyn:
+      m_faktorPKB = 2.0;
+      break;
+    default:
+      break;
+  }
+  m_faktorMMaxQRV1500 = CVariantValue(2.6);
+  m_faktorMMaxSyn1500 = CVariantValue(2.6);
+  m_faktorMMaxASyn1500 = CVariantValue(2.45);
+  m_faktorMMaxZRK1500 = CVariantValue(2.65);
+  m_fUmgebRegler = 100.0;
+  m_fSattYVN = 2.35;
+  m_fSattJQDH = 1.0;
+  m_fSattJQDL = 2.2;
+  m_fSattXWG = 2.0;
+  m_faktorIReglerMin = 0.7;
+}
+
+void CAuswahlliste::HoleDezimaltrenner() {
+  char separator = GetDecimalSeparator();
+  m_decChar.assign(1, static_cast<char16_t>(separator));
+  m_notDecChar.assign(1, static_cast<char16_t>(OtherDecimalSeparator(separator)));
+}
+
+double CAuswahlliste::TextToDouble(std::u16string_view text) const {
+  std::u16string number;
+  if (m_notDecChar.empty()) {
+    number.assign(text);
+  } else {
+    for (size_t i = 0; i < text.size();) {
+      if (SeparatorMatchesAt(text, i, m_notDecChar)) {
+        number += m_decChar;
+        i += m_notDecChar.size();
+      } else {
+        number += text[i++];
+      }
+    }
+  }
+  // ".5" reads as "0.5". Without a known separator nothing is put in front: "0" before a sign
+  // would make "-5" unreadable.
+  if (!m_decChar.empty() && number.compare(0, m_decChar.size(), m_decChar) == 0) number.insert(0, u"0");
+  if (number.empty()) number = u"0";
+  return ToDouble(std::string_view(Utf16ToUtf8(number)));
+}
+
+void CAuswahlliste::SetAccelerationTimeClass(std::u16string_view text) {
+  if (text == u"1,5" || text == u"400") {
+    m_beschleunigungszeit.assign(text);
+  } else if (text == u"1500" || text == u"3000") {
+    m_beschleunigungszeit = u"1,5";
+  } else {
+    RaiseError(kErrorInvalidAccelerationTime, "ErzeugeListe", TranslatedText("fehlerbeschleunigungszeit"));
+  }
+}
+
+std::string CAuswahlliste::TranslatedText(std::string_view key) const {
+  // The texts of the keys in the language Sprache come from the translation table of the
+  // technical database through the technical-data object; this object holds none, so the key
+  // itself is the description the caller receives.
+  return std::string(key);
+}
+
+void CAuswahlliste::SetLoadedCode(std::u16string& stored, std::u16string_view code, int32_t number,
+                                  const char* source) {
+  // Setting the stored code again loads nothing.
+  if (code == stored) return;
+  RaiseSelectionNotAvailable(number, source, "Laden der Produktdaten");
+}
+
+// ---- plain properties ----
+
+HRESULT CAuswahlliste::get_Sonderprodukte(int16_t* result) { return ReadSelectionSetting(m_sonderprodukte, result); }
+HRESULT CAuswahlliste::put_Sonderprodukte(int16_t value) { return WriteSelectionSetting(m_sonderprodukte, value); }
+HRESULT CAuswahlliste::get_Faktor_MMaxQRV1500(VARIANT* result) {
+  return ReadSelectionVariant(m_faktorMMaxQRV1500, result);
+}
+HRESULT CAuswahlliste::put_Faktor_MMaxQRV1500(const VARIANT& value) {
+  return WriteSelectionVariant(m_faktorMMaxQRV1500, value);
+}
+HRESULT CAuswahlliste::putref_Faktor_MMaxQRV1500(IDispatch* value) {
+  return WriteSelectionObject(m_faktorMMaxQRV1500, value);
+}
+HRESULT CAuswahlliste::get_Faktor_MMaxSyn1500(VARIANT* result) {
+  return ReadSelectionVariant(m_faktorMMaxSyn1500, result);
+}
+HRESULT CAuswahlliste::put_Faktor_MMaxSyn1500(const VARIANT& value) {
+  return WriteSelectionVariant(m_faktorMMaxSyn1500, value);
+}
+HRESULT CAuswahlliste::putref_Faktor_MMaxSyn1500(IDispatch* value) {
+  return WriteSelectionObject(m_faktorMMaxSyn1500, value);
+}
+HRESULT CAuswahlliste::get_Faktor_MMaxASyn1500(VARIANT* result) {
+  return ReadSelectionVariant(m_faktorMMaxASyn1500, result);
+}
+HRESULT CAuswahlliste::put_Faktor_MMaxASyn1500(const VARIANT& value) {
+  return WriteSelectionVariant(m_faktorMMaxASyn1500, value);
+}
+HRESULT CAuswahlliste::putref_Faktor_MMaxASyn1500(IDispatch* value) {
+  return WriteSelectionObject(m_faktorMMaxASyn1500, value);
+}
+HRESULT CAuswahlliste::get_Sprache(BSTR* result) { return ReadSelectionText(m_sprache, result); }
+HRESULT CAuswahlliste::put_Sprache(BSTR value) { return WriteSelectionText(m_sprache, value); }
+HRESULT CAuswahlliste::get_PWMFrequenz(int16_t* result) { return ReadSelectionSetting(m_pwmFrequenz, result); }
+HRESULT CAuswahlliste::put_PWMFrequenz(int16_t value) { return WriteSelectionSetting(m_pwmFrequenz, value); }
+HRESULT CAuswahlliste::get_Faktor_P_KB(double* result) { return ReadSelectionSetting(m_faktorPKB, result); }
+HRESULT CAuswahlliste::put_Faktor_P_KB(double value) { return WriteSelectionSetting(m_faktorPKB, value); }
+HRESULT CAuswahlliste::get_Faktor_KZ_10s(double* result) { return ReadSelectionSetting(m_faktorKZ10s, result); }
+HRESULT CAuswahlliste::put_Faktor_KZ_10s(double value) { return WriteSelectionSetting(m_faktorKZ10s, value); }
+HRESULT CAuswahlliste::get_Faktor_KZ_60s(double* result) { return ReadSelectionSetting(m_faktorKZ60s, result); }
+HRESULT CAuswahlliste::put_Faktor_KZ_60s(double value) { return WriteSelectionSetting(m_faktorKZ60s, value); }
+HRESULT CAuswahlliste::get_KZ_10s_Faktor(double* result) { return ReadSelectionSetting(m_kz10sFaktor, result); }
+HRESULT CAuswahlliste::put_KZ_10s_Faktor(double value) { return WriteSelectionSetting(m_kz10sFaktor, value); }
+HRESULT CAuswahlliste::get_KZ_60s_Faktor(double* result) { return ReadSelectionSetting(m_kz60sFaktor, result); }
+HRESULT CAuswahlliste::put_KZ_60s_Faktor(double value) { return WriteSelectionSetting(m_kz60sFaktor, value); }
+HRESULT CAuswahlliste::get_KZ_10s_Faktor_QRV(double* result) { return ReadSelectionSetting(m_kz10sFaktorQRV, result); }
+HRESULT CAuswahlliste::put_KZ_10s_Faktor_QRV(double value) { return WriteSelectionSetting(m_kz10sFaktorQRV, value); }
+HRESULT CAuswahlliste::get_KZ_60s_Faktor_QRV(double* result) { return ReadSelectionSetting(m_kz60sFaktorQRV, result); }
+HRESULT CAuswahlliste::put_KZ_60s_Faktor_QRV(double value) { return WriteSelectionSetting(m_kz60sFaktorQRV, value); }
+HRESULT CAuswahlliste::get_fUmgeb(double* result) { return ReadSelectionSetting(m_fUmgeb, result); }
+HRESULT CAuswahlliste::put_fUmgeb(double value) { return WriteSelectionSetting(m_fUmgeb, value); }
+HRESULT CAuswahlliste::get_fUmgeb_Regler(double* result) { return ReadSelectionSetting(m_fUmgebRegler, result); }
+HRESULT CAuswahlliste::put_fUmgeb_Regler(double value) { return WriteSelectionSetting(m_fUmgebRegler, value); }
+HRESULT CAuswahlliste::get_Betriebsdrehzahl(int16_t* result) { return ReadSelectionSetting(m_betriebsdrehzahl, result); }
+HRESULT CAuswahlliste::put_Betriebsdrehzahl(int16_t value) { return WriteSelectionSetting(m_betriebsdrehzahl, value); }
+HRESULT CAuswahlliste::get_BeschlVerm(double* result) { return ReadSelectionSetting(m_beschlVerm, result); }
+HRESULT CAuswahlliste::put_BeschlVerm(double value) { return WriteSelectionSetting(m_beschlVerm, value); }
+HRESULT CAuswahlliste::get_Ueberlastfaehigkeit(double* result) {
+  return ReadSelectionSetting(m_ueberlastfaehigkeit, result);
+}
+HRESULT CAuswahlliste::put_Ueberlastfaehigkeit(double value) {
+  return WriteSelectionSetting(m_ueberlastfaehigkeit, value);
+}
+HRESULT CAuswahlliste::get_ASYServoKBUeberl(double* result) { return ReadSelectionSetting(m_asyServoKBUeberl, result); }
+HRESULT CAuswahlliste::put_ASYServoKBUeberl(double value) { return WriteSelectionSetting(m_asyServoKBUeberl, value); }
+HRESULT CAuswahlliste::get_Spannung(double* result) { return ReadSelectionSetting(m_spannung, result); }
+HRESULT CAuswahlliste::put_Spannung(double value) { return WriteSelectionSetting(m_spannung, value); }
+HRESULT CAuswahlliste::get_SpannungsToleranz(double* result) {
+  return ReadSelectionSetting(m_spannungsToleranz, result);
+}
+HRESULT CAuswahlliste::put_SpannungsToleranz(double value) { return WriteSelectionSetting(m_spannungsToleranz, value); }
+HRESULT CAuswahlliste::get_Trace(VARIANT_BOOL* result) { return ReadSelectionFlag(m_trace, result); }
+HRESULT CAuswahlliste::put_Trace(VARIANT_BOOL value) { return WriteSelectionFlag(m_trace, value); }
+HRESULT CAuswahlliste::get_f_satt_YVN(double* result) { return ReadSelectionSetting(m_fSattYVN, result); }
+HRESULT CAuswahlliste::put_f_satt_YVN(double value) { return WriteSelectionSetting(m_fSattYVN, value); }
+HRESULT CAuswahlliste::get_f_satt_JQD_H(double* result) { return ReadSelectionSetting(m_fSattJQDH, result); }
+HRESULT CAuswahlliste::put_f_satt_JQD_H(double value) { return WriteSelectionSetting(m_fSattJQDH, value); }
+HRESULT CAuswahlliste::get_f_satt_JQD_L(double* result) { return ReadSelectionSetting(m_fSattJQDL, result); }
+HRESULT CAuswahlliste::put_f_satt_JQD_L(double value) { return WriteSelectionSetting(m_fSattJQDL, value); }
+HRESULT CAuswahlliste::get_f_satt_XWG(double* result) { return ReadSelectionSetting(m_fSattXWG, result); }
+HRESULT CAuswahlliste::put_f_satt_XWG(double value) { return WriteSelectionSetting(m_fSattXWG, value); }
+HRESULT CAuswahlliste::get_FremdDSN(BSTR* result) { return ReadSelectionText(m_fremdDSN, result); }
+HRESULT CAuswahlliste::put_FremdDSN(BSTR value) { return WriteSelectionText(m_fremdDSN, value); }
+HRESULT CAuswahlliste::get_ZeilenNummer(double* result) { return ReadSelectionSetting(m_zeilenNummer, result); }
+HRESULT CAuswahlliste::put_ZeilenNummer(double value) { return WriteSelectionSetting(m_zeilenNummer, value); }
+HRESULT CAuswahlliste::get_CoolingType(Coolingtypes* result) { return ReadSelectionSetting(m_coolingType, result); }
+HRESULT CAuswahlliste::put_CoolingType(Coolingtypes value) { return WriteSelectionSetting(m_coolingType, value); }
+HRESULT CAuswahlliste::get_MitZusatz(VARIANT_BOOL* result) { return ReadSelectionFlag(m_mitZusatz, result); }
+HRESULT CAuswahlliste::put_MitZusatz(VARIANT_BOOL value) { return WriteSelectionFlag(m_mitZusatz, value); }
+HRESULT CAuswahlliste::get_dT_100K(VARIANT_BOOL* result) { return ReadSelectionFlag(m_dT100K, result); }
+HRESULT CAuswahlliste::put_dT_100K(VARIANT_BOOL value) { return WriteSelectionFlag(m_dT100K, value); }
+HRESULT CAuswahlliste::get_ErrorString(BSTR* result) { return ReadSelectionText(m_errorString, result); }
+HRESULT CAuswahlliste::put_ErrorString(BSTR value) { return WriteSelectionText(m_errorString, value); }
+HRESULT CAuswahlliste::get_QRT_auswahl(BSTR* result) { return ReadSelectionText(m_qrtAuswahl, result); }
+HRESULT CAuswahlliste::put_QRT_auswahl(BSTR value) { return WriteSelectionText(m_qrtAuswahl, value); }
+HRESULT CAuswahlliste::get_Mekasto(VARIANT_BOOL* result) { return ReadSelectionFlag(m_mekasto, result); }
+HRESULT CAuswahlliste::put_Mekasto(VARIANT_BOOL value) { return WriteSelectionFlag(m_mekasto, value); }
+HRESULT CAuswahlliste::get_direkte_Antriebsauswahl(VARIANT_BOOL* result) {
+  return ReadSelectionFlag(m_direkteAntriebsauswahl, result);
+}
+HRESULT CAuswahlliste::put_direkte_Antriebsauswahl(VARIANT_BOOL value) {
+  return WriteSelectionFlag(m_direkteAntriebsauswahl, value);
+}
+HRESULT CAuswahlliste::get_Datenbankname(BSTR* result) { return ReadSelectionText(m_datenbankname, result); }
+HRESULT CAuswahlliste::put_Datenbankname(BSTR value) { return WriteSelectionText(m_datenbankname, value); }
+HRESULT CAuswahlliste::get_Faktor_MMaxZRK1500(VARIANT* result) {
+  return ReadSelectionVariant(m_faktorMMaxZRK1500, result);
+}
+HRESULT CAuswahlliste::put_Faktor_MMaxZRK1500(const VARIANT& value) {
+  return WriteSelectionVariant(m_faktorMMaxZRK1500, value);
+}
+HRESULT CAuswahlliste::putref_Faktor_MMaxZRK1500(IDispatch* value) {
+  return WriteSelectionObject(m_faktorMMaxZRK1500, value);
+}
+HRESULT CAuswahlliste::get_KZ_10s_Faktor_ZRK(double* result) { return ReadSelectionSetting(m_kz10sFaktorZRK, result); }
+HRESULT CAuswahlliste::put_KZ_10s_Faktor_ZRK(double value) { return WriteSelectionSetting(m_kz10sFaktorZRK, value); }
+HRESULT CAuswahlliste::get_KZ_60s_Faktor_ZRK(double* result) { return ReadSelectionSetting(m_kz60sFaktorZRK, result); }
+HRESULT CAuswahlliste::put_KZ_60s_Faktor_ZRK(double value) { return WriteSelectionSetting(m_kz60sFaktorZRK, value); }
+HRESULT CAuswahlliste::get_YD_Umschaltung(VARIANT_BOOL* result) { return ReadSelectionFlag(m_ydUmschaltung, result); }
+HRESULT CAuswahlliste::put_YD_Umschaltung(VARIANT_BOOL value) { return WriteSelectionFlag(m_ydUmschaltung, value); }
+HRESULT CAuswahlliste::get_Anbauart(BSTR* result) { return ReadSelectionText(m_anbauart, result); }
+HRESULT CAuswahlliste::put_Anbauart(BSTR value) { return WriteSelectionText(m_anbauart, value); }
+HRESULT CAuswahlliste::get_decChar(BSTR* result) { return ReadSelectionText(m_decChar, result); }
+HRESULT CAuswahlliste::put_decChar(BSTR value) { return WriteSelectionText(m_decChar, value); }
+HRESULT CAuswahlliste::get_notDecChar(BSTR* result) { return ReadSelectionText(m_notDecChar, result); }
+HRESULT CAuswahlliste::put_notDecChar(BSTR value) { return WriteSelectionText(m_notDecChar, value); }
+HRESULT CAuswahlliste::get_dT_60K_getriebe(VARIANT_BOOL* result) { return ReadSelectionFlag(m_dT60KGetriebe, result); }
+HRESULT CAuswahlliste::put_dT_60K_getriebe(VARIANT_BOOL value) { return WriteSelectionFlag(m_dT60KGetriebe, value); }
+
+HRESULT CAuswahlliste::str2Dbl(BSTR* text, double* result) {
+  return RunComMethod(kSourceAuswahlliste, [&] {
+    RequireResultPointer(result);
+    *result = TextToDouble(text != nullptr ? BstrView(*text) : std::u16string_view());
+  });
+}
+
+// ---- properties with code ----
+
+HRESULT CAuswahlliste::put_RVJAnordnung(BSTR* value) {
+  return RunComMethod(kSourceAuswahlliste, [&] { m_rvjAnordnung = TextOfReferenceArgument(value); });
+}
+HRESULT CAuswahlliste::get_RVJAnordnung(BSTR* result) { return ReadSelectionText(m_rvjAnordnung, result); }
+
+HRESULT CAuswahlliste::put_Beschleunigungszeit(BSTR* value) {
+  return RunComMethod(kSourceAuswahlliste, [&] { SetAccelerationTimeClass(TextOfReferenceArgument(value)); });
+}
+HRESULT CAuswahlliste::get_Beschleunigungszeit(BSTR* result) { return ReadSelectionText(m_beschleunigungszeit, result); }
+
+HRESULT CAuswahlliste::get_motor(BSTR* result) { return ReadSelectionText(m_motor, result); }
+HRESULT CAuswahlliste::put_motor(BSTR* value) {
+  return RunComMethod(kSourceAuswahlliste, [&] {
+    SetLoadedCode(m_motor, TextOfReferenceArgument(value), kErrorLoadingData, "Motor-Daten:");
+  });
+}
+HRESULT CAuswahlliste::get_Regler(BSTR* result) { return ReadSelectionText(m_regler, result); }
+HRESULT CAuswahlliste::put_Regler(BSTR* value) {
+  return RunComMethod(kSourceAuswahlliste, [&] {
+    SetLoadedCode(m_regler, TextOfReferenceArgument(value), kErrorLoadingData, "Regler-Daten:");
+  });
+}
+
+HRESULT CAuswahlliste::get_Zusatzkomponente(BSTR* result) {
+  return RunComMethod(kSourceAuswahlliste, [&] {
+    StoreTextResult(m_zusatzkomponente.empty() ? std::u16string_view(u"N/A") : m_zusatzkomponente, result);
+  });
+}
+HRESULT CAuswahlliste::put_Zusatzkomponente(BSTR* value) {
+  return RunComMethod(kSourceAuswahlliste, [&] {
+    std::u16string component = TextOfReferenceArgument(value);
+    if (component == m_zusatzkomponente) return;
+    m_zusatzkomponente = std::move(component);
+    // The supply's data depend on the component: a supply already set is set again.
+    if (!m_versorgung.empty()) {
+      std::u16string supply = std::exchange(m_versorgung, std::u16string());
+      SetLoadedCode(m_versorgung, supply, kErrorLoadingData, "Versorgung-Daten:");
+    }
+  });
+}
+
+HRESULT CAuswahlliste::get_Versorgung(BSTR* result) { return ReadSelectionText(m_versorgung, result); }
+HRESULT CAuswahlliste::put_Versorgung(BSTR* value) {
+  return RunComMethod(kSourceAuswahlliste, [&] {
+    SetLoadedCode(m_versorgung, TextOfReferenceArgument(value), kErrorLoadingData, "Versorgung-Daten:");
+  });
+}
+HRESULT CAuswahlliste::get_Zusatz_BW(BSTR* result) { return ReadSelectionText(m_zusatzBW, result); }
+HRESULT CAuswahlliste::put_Zusatz_BW(BSTR* value) {
+  return RunComMethod(kSourceAuswahlliste, [&] {
+    SetLoadedCode(m_zusatzBW, TextOfReferenceArgument(value), E_NOTIMPL, "Zusatz_BW");
+  });
+}
+
+HRESULT CAuswahlliste::get_Zeilen(_Zeilen** result) {
+  return RunComMethod(kSourceAuswahlliste, [&] {
+    RequireResultPointer(result);
+    if (!m_zeilen) m_zeilen = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+    StoreObjectResult(m_zeilen.Get(), result);
+  });
+}
+HRESULT CAuswahlliste::putref_Zeilen(_Zeilen* value) {
+  m_zeilen = CInterfacePtr<_Zeilen>(value);
+  return S_OK;
+}
+
+// ---- methods ----
+
+HRESULT CAuswahlliste::Ini_Offline_SQLite() {
+  return RunComMethod("Ini_Offline_SQLite", [&] {
+    m_ueberlastfaehigkeit = 200.0;
+    m_asyServoKBUeberl = 2.5;
+    m_mekasto = false;
+    m_trace = false;
+    m_fUmgeb = 100.0;
+    m_beschlVerm = 200.0;
+    m_faktorKZ10s = 2.0;
+    m_faktorKZ60s = 1.5;
+
+    const std::string& folder = GetApplicationFolder();
+    if (folder.empty()) RaiseError(E_FAIL, "Ini_Offline_SQLite", "Der Ordner der Bibliothek ist nicht bekannt");
+    m_datenbankpfad = MakeDatabasePath(folder, Utf16ToUtf8(m_datenbankname));
+    std::unique_ptr<CDatabaseConnection> connection = CDatabaseFactory::OfCurrentThread().NewConnection();
+    // A database that does not open is not an error here: the connection keeps the reason and
+    // the first use of it fails.
+    static_cast<void>(connection->Open(m_datenbankpfad));
+    m_verbindung = std::move(connection);
+  });
+}
+
+HRESULT CAuswahlliste::SortItemCollection(_Zeilen** col, BSTR strPropertyName, BSTR strPropertyName1,
+                                          _Zeilen** result) {
+  return RunComMethod(kSourceAuswahlliste, [&] {
+    RequireResultPointer(result);
+    *result = nullptr;
+    _Zeilen* input = col != nullptr ? *col : nullptr;
+    try {
+      *result = SortRowsByTwoValues(input, BstrToUtf8(strPropertyName), BstrToUtf8(strPropertyName1)).Detach();
+    } catch (const CBasicError&) {
+      StoreObjectResult(input, result);
+    }
+  });
+}
+
+HRESULT CAuswahlliste::ErzeugeGraphString(BSTR, BSTR, BSTR, Listenarten*, double*, BSTR*, BSTR* result) {
+  return RunComMethod(kSourceAuswahlliste, [&] {
+    *RequireResultPointer(result) = nullptr;
+    RaiseSelectionNotAvailable(kErrorLoadingData, "ErzeugeGraphGif", "ErzeugeGraphString");
+  });
+}
+
+HRESULT CAuswahlliste::ErzeugeGraph(BSTR, BSTR, BSTR, Listenarten*, double*, BSTR*, SAFEARRAY** result) {
+  return RunComMethod(kSourceAuswahlliste, [&] {
+    *RequireResultPointer(result) = nullptr;
+    RaiseSelectionNotAvailable(kErrorLoadingData, "ErzeugeGraphGif", "ErzeugeGraph");
+  });
+}
+
+HRESULT CAuswahlliste::ErzeugeListe(BSTR, BSTR, BSTR, Listenarten, BSTR*, _Zeilen** result) {
+  return RunComMethod(kSourceAuswahlliste, [&] {
+    *RequireResultPointer(result) = nullptr;
+    RaiseSelectionNotAvailable(kErrorListGeneration, "ErzeugeListe", "ErzeugeListe");
+  });
+}
+
+HRESULT CAuswahlliste::GeneriereZusatz(BSTR*, VARIANT*) {
+  return RunComMethod(kSourceAuswahlliste,
+                      [&] { RaiseSelectionNotAvailable(E_NOTIMPL, "GeneriereZusatz", "GeneriereZusatz"); });
+}
+
+HRESULT CAuswahlliste::FindeKombinationen(SAFEARRAY**, BSTR, BSTR, BSTR, Listenarten, VARIANT_BOOL* result) {
+  return ReportSearchNotAvailable("FindeKombinationen", m_errorString, result);
+}
+
+HRESULT CAuswahlliste::BerechneArbeitspunkte(BSTR, SAFEARRAY**, BSTR, BSTR, BSTR, Listenarten, VARIANT_BOOL* result) {
+  return ReportSearchNotAvailable("BerechneArbeitspunkte", m_errorString, result);
+}
+
+HRESULT CAuswahlliste::BerechneKennlinie(SAFEARRAY**, BSTR, BSTR, BSTR, Listenarten, VARIANT_BOOL* result) {
+  return ReportSearchNotAvailable("BerechneKennlinie", m_errorString, result);
+}
+
+HRESULT CAuswahlliste::HoleTypenschluessel(VARIANT*, VARIANT*, VARIANT*, BSTR* result) {
+  return RunComMethod(kSourceAuswahlliste, [&] {
+    *RequireResultPointer(result) = nullptr;
+    m_errorString = u"Fehler bei HoleTypenschluessel";
+    RaiseSelectionNotAvailable(E_NOTIMPL, "HoleTypenschluessel", "HoleTypenschluessel");
+  });
+}
+
+HRESULT CAuswahlliste::ReglerZusatz(BSTR, BSTR* result) {
+  return RunComMethod(kSourceAuswahlliste, [&] {
+    *RequireResultPointer(result) = nullptr;
+    RaiseSelectionNotAvailable(E_NOTIMPL, "ReglerZusatz", "ReglerZusatz");
+  });
+}
+
+HRESULT CAuswahlliste::IsInArray(VARIANT*, VARIANT*, VARIANT*, VARIANT* result) {
+  return RunComMethod(kSourceAuswahlliste, [&] {
+    VariantInit(RequireResultPointer(result));
+    RaiseSelectionNotAvailable(E_NOTIMPL, "IsInArray", "IsInArray");
+  });
+}
+
+HRESULT CAuswahlliste::ErzeugeArrayHSPQXZHS(double, double, double, double, double, double, double, double, double,
+                                            double, double, double, int16_t, SAFEARRAY** result) {
+  return RunComMethod(kSourceAuswahlliste, [&] {
+    *RequireResultPointer(result) = nullptr;
+    RaiseSelectionNotAvailable(E_NOTIMPL, "ErzeugeArrayHSPQXZHS", "ErzeugeArrayHSPQXZHS");
+  });
+}

@@ -1,0 +1,258 @@
+// Auswahlliste.h - the selection class: every setting of a selection and the calls that use them.
+//
+// The sizing program creates one object ("Corvane.Auswahlliste"), sets Datenbankname, calls
+// Ini_Offline_SQLite once, then sets properties and calls methods, all from its one worker
+// thread and one call at a time; the object holds no lock.
+//
+// Lifecycle:
+//   1. Created: every setting 0, empty or false; no connection.
+//   2. Ini_Offline_SQLite: opens the object's own connection to the database file in the
+//      library's folder and sets the start defaults; calling it again replaces the connection
+//      and sets the defaults again.
+//   3. Each list run, curve and working-point calculation starts with SetzeStandardwerte, which
+//      overwrites the factor settings for the list kind, so a caller cannot keep other values
+//      for them across a run.
+// Plain properties store what they are given; the code-bearing ones (Beschleunigungszeit,
+// RVJAnordnung, the five product codes) keep their own rules. Every failure is an HRESULT with
+// the thread's error information; non-fatal problems of a run collect in ErrorString.
+#pragma once
+
+#include "interface/CorvaneTypeLibrary.h"
+#include "interface/DatabaseSetup.h"
+#include "platform/automation/ClassRegistry.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The error of an acceleration-time class the library does not know.
+inline constexpr int32_t kErrorInvalidAccelerationTime = kObjectErrorBase + 1232;  // 0x800404D0
+// The errors of the list run, of loading product data and of a curve.
+inline constexpr int32_t kErrorListGeneration = kObjectErrorBase + 1002;  // 0x800403EA
+inline constexpr int32_t kErrorLoadingData = kObjectErrorBase + 1324;     // 0x8004052C
+
+class CAuswahlliste final : public CDispatchObject<_Auswahlliste> {
+public:
+  CAuswahlliste();
+  ~CAuswahlliste() override;
+
+  // ---- library-internal operations (not in the interface) ----
+
+  // Overwrites the factor settings for the list kind (kinds outside 0-12 leave Faktor_P_KB
+  // as it is). Never fails.
+  void SetzeStandardwerte(int32_t listenart);
+  // decChar and notDecChar from the decimal-separator setting of the system.
+  void HoleDezimaltrenner();
+  // str2Dbl: raises type mismatch (13) for a text that is no number, overflow (6) beyond the
+  // double range.
+  double TextToDouble(std::u16string_view text) const;
+  // The let of Beschleunigungszeit; raises kErrorInvalidAccelerationTime for an unknown class.
+  void SetAccelerationTimeClass(std::u16string_view text);
+  // The description of a message key in the language Sprache.
+  std::string TranslatedText(std::string_view key) const;
+
+  // What Ini_Offline_SQLite set up: the database path and the object's connection (null before).
+  const std::string& Datenbankpfad() const { return m_datenbankpfad; }
+  const CDatabaseConnection* Verbindung() const { return m_verbindung.get(); }
+
+  // ---- _Auswahlliste ----
+
+  HRESULT get_Sonderprodukte(int16_t* result) override;
+  HRESULT put_Sonderprodukte(int16_t value) override;
+  HRESULT get_Faktor_MMaxQRV1500(VARIANT* result) override;
+  HRESULT put_Faktor_MMaxQRV1500(const VARIANT& value) override;
+  HRESULT putref_Faktor_MMaxQRV1500(IDispatch* value) override;
+  HRESULT get_Faktor_MMaxSyn1500(VARIANT* result) override;
+  HRESULT put_Faktor_MMaxSyn1500(const VARIANT& value) override;
+  HRESULT putref_Faktor_MMaxSyn1500(IDispatch* value) override;
+  HRESULT get_Faktor_MMaxASyn1500(VARIANT* result) override;
+  HRESULT put_Faktor_MMaxASyn1500(const VARIANT& value) override;
+  HRESULT putref_Faktor_MMaxASyn1500(IDispatch* value) override;
+  HRESULT get_Sprache(BSTR* result) override;
+  HRESULT put_Sprache(BSTR value) override;
+  HRESULT get_PWMFrequenz(int16_t* result) override;
+  HRESULT put_PWMFrequenz(int16_t value) override;
+  HRESULT get_Faktor_P_KB(double* result) override;
+  HRESULT put_Faktor_P_KB(double value) override;
+  HRESULT get_Faktor_KZ_10s(double* result) override;
+  HRESULT put_Faktor_KZ_10s(double value) override;
+  HRESULT get_Faktor_KZ_60s(double* result) override;
+  HRESULT put_Faktor_KZ_60s(double value) override;
+  HRESULT get_KZ_10s_Faktor(double* result) override;
+  HRESULT put_KZ_10s_Faktor(double value) override;
+  HRESULT get_KZ_60s_Faktor(double* result) override;
+  HRESULT put_KZ_60s_Faktor(double value) override;
+  HRESULT get_KZ_10s_Faktor_QRV(double* result) override;
+  HRESULT put_KZ_10s_Faktor_QRV(double value) override;
+  HRESULT get_KZ_60s_Faktor_QRV(double* result) override;
+  HRESULT put_KZ_60s_Faktor_QRV(double value) override;
+  HRESULT get_fUmgeb(double* result) override;
+  HRESULT put_fUmgeb(double value) override;
+  HRESULT get_fUmgeb_Regler(double* result) override;
+  HRESULT put_fUmgeb_Regler(double value) override;
+  HRESULT get_Betriebsdrehzahl(int16_t* result) override;
+  HRESULT put_Betriebsdrehzahl(int16_t value) override;
+  HRESULT get_BeschlVerm(double* result) override;
+  HRESULT put_BeschlVerm(double value) override;
+  HRESULT get_Ueberlastfaehigkeit(double* result) override;
+  HRESULT put_Ueberlastfaehigkeit(double value) override;
+  HRESULT get_ASYServoKBUeberl(double* result) override;
+  HRESULT put_ASYServoKBUeberl(double value) override;
+  HRESULT get_Spannung(double* result) override;
+  HRESULT put_Spannung(double value) override;
+  HRESULT get_SpannungsToleranz(double* result) override;
+  HRESULT put_SpannungsToleranz(double value) override;
+  HRESULT get_Trace(VARIANT_BOOL* result) override;
+  HRESULT put_Trace(VARIANT_BOOL value) override;
+  HRESULT get_f_satt_YVN(double* result) override;
+  HRESULT put_f_satt_YVN(double value) override;
+  HRESULT get_f_satt_JQD_H(double* result) override;
+  HRESULT put_f_satt_JQD_H(double value) override;
+  HRESULT get_f_satt_JQD_L(double* result) override;
+  HRESULT put_f_satt_JQD_L(double value) override;
+  HRESULT get_f_satt_XWG(double* result) override;
+  HRESULT put_f_satt_XWG(double value) override;
+  HRESULT get_FremdDSN(BSTR* result) override;
+  HRESULT put_FremdDSN(BSTR value) override;
+  HRESULT get_ZeilenNummer(double* result) override;
+  HRESULT put_ZeilenNummer(double value) override;
+  HRESULT get_CoolingType(Coolingtypes* result) override;
+  HRESULT put_CoolingType(Coolingtypes value) override;
+  HRESULT get_MitZusatz(VARIANT_BOOL* result) override;
+  HRESULT put_MitZusatz(VARIANT_BOOL value) override;
+  HRESULT get_dT_100K(VARIANT_BOOL* result) override;
+  HRESULT put_dT_100K(VARIANT_BOOL value) override;
+  HRESULT get_ErrorString(BSTR* result) override;
+  HRESULT put_ErrorString(BSTR value) override;
+  HRESULT get_QRT_auswahl(BSTR* result) override;
+  HRESULT put_QRT_auswahl(BSTR value) override;
+  HRESULT get_Mekasto(VARIANT_BOOL* result) override;
+  HRESULT put_Mekasto(VARIANT_BOOL value) override;
+  HRESULT put_RVJAnordnung(BSTR* value) override;
+  HRESULT get_RVJAnordnung(BSTR* result) override;
+  HRESULT put_Beschleunigungszeit(BSTR* value) override;
+  HRESULT get_Beschleunigungszeit(BSTR* result) override;
+  HRESULT get_motor(BSTR* result) override;
+  HRESULT put_motor(BSTR* value) override;
+  HRESULT get_Regler(BSTR* result) override;
+  HRESULT put_Regler(BSTR* value) override;
+  HRESULT get_Zusatzkomponente(BSTR* result) override;
+  HRESULT put_Zusatzkomponente(BSTR* value) override;
+  HRESULT get_Versorgung(BSTR* result) override;
+  HRESULT put_Versorgung(BSTR* value) override;
+  HRESULT get_Zusatz_BW(BSTR* result) override;
+  HRESULT put_Zusatz_BW(BSTR* value) override;
+  HRESULT get_Zeilen(_Zeilen** result) override;
+  HRESULT putref_Zeilen(_Zeilen* value) override;
+  HRESULT ErzeugeGraphString(BSTR motor, BSTR Regler, BSTR Versorgung, Listenarten* listenart, double* Zeile,
+                             BSTR* zusatzkomp, BSTR* result) override;
+  HRESULT ErzeugeGraph(BSTR motor, BSTR Regler, BSTR Versorgung, Listenarten* listenart, double* Zeile,
+                       BSTR* zusatzkomp, SAFEARRAY** result) override;
+  HRESULT ErzeugeListe(BSTR motor, BSTR Regler, BSTR Versorgung, Listenarten listenart, BSTR* Zusatz,
+                       _Zeilen** result) override;
+  HRESULT Ini_Offline_SQLite() override;
+  HRESULT GeneriereZusatz(BSTR* prods, VARIANT* arrzusatz) override;
+  HRESULT SortItemCollection(_Zeilen** col, BSTR strPropertyName, BSTR strPropertyName1, _Zeilen** result) override;
+  HRESULT FindeKombinationen(SAFEARRAY** Zeilenwerte, BSTR motor, BSTR Regler, BSTR Versorgung, Listenarten listenart,
+                             VARIANT_BOOL* result) override;
+  HRESULT BerechneArbeitspunkte(BSTR Drehzahl, SAFEARRAY** Drehmomente, BSTR motor, BSTR Regler, BSTR Versorgung,
+                                Listenarten listenart, VARIANT_BOOL* result) override;
+  HRESULT BerechneKennlinie(SAFEARRAY** kennlinie, BSTR motor, BSTR Regler, BSTR Versorgung, Listenarten listenart,
+                            VARIANT_BOOL* result) override;
+  HRESULT HoleTypenschluessel(VARIANT* KT, VARIANT* MotorFamilie, VARIANT* Antriebsfamilie, BSTR* result) override;
+  HRESULT ReglerZusatz(BSTR Regler, BSTR* result) override;
+  HRESULT IsInArray(VARIANT* Value, VARIANT* arr, VARIANT* bCint, VARIANT* result) override;
+  HRESULT get_direkte_Antriebsauswahl(VARIANT_BOOL* result) override;
+  HRESULT put_direkte_Antriebsauswahl(VARIANT_BOOL value) override;
+  HRESULT get_Datenbankname(BSTR* result) override;
+  HRESULT put_Datenbankname(BSTR value) override;
+  HRESULT get_Faktor_MMaxZRK1500(VARIANT* result) override;
+  HRESULT put_Faktor_MMaxZRK1500(const VARIANT& value) override;
+  HRESULT putref_Faktor_MMaxZRK1500(IDispatch* value) override;
+  HRESULT get_KZ_10s_Faktor_ZRK(double* result) override;
+  HRESULT put_KZ_10s_Faktor_ZRK(double value) override;
+  HRESULT get_KZ_60s_Faktor_ZRK(double* result) override;
+  HRESULT put_KZ_60s_Faktor_ZRK(double value) override;
+  HRESULT ErzeugeArrayHSPQXZHS(double Mpeak_rgha, double Maximaldrehmoment, double n_grenz_UdC,
+                               double MD_n2_540V_DC_Umgeb, double n2_Udc, double n_max_ha, double P_KB3, double Mkb_ha,
+                               double P_KB30, double Md_ha, double n_kn_ha_hilf, double P_DC, int16_t Drehzahl,
+                               SAFEARRAY** result) override;
+  HRESULT get_YD_Umschaltung(VARIANT_BOOL* result) override;
+  HRESULT put_YD_Umschaltung(VARIANT_BOOL value) override;
+  HRESULT get_Anbauart(BSTR* result) override;
+  HRESULT put_Anbauart(BSTR value) override;
+  HRESULT get_decChar(BSTR* result) override;
+  HRESULT put_decChar(BSTR value) override;
+  HRESULT get_notDecChar(BSTR* result) override;
+  HRESULT put_notDecChar(BSTR value) override;
+  HRESULT str2Dbl(BSTR* text, double* result) override;
+  HRESULT get_dT_60K_getriebe(VARIANT_BOOL* result) override;
+  HRESULT put_dT_60K_getriebe(VARIANT_BOOL value) override;
+
+private:
+  // The setter of one of the codes whose data are loaded from the database.
+  void SetLoadedCode(std::u16string& stored, std::u16string_view code, int32_t number, const char* source);
+
+  // Database set-up.
+  std::unique_ptr<CDatabaseConnection> m_verbindung;
+  std::string m_datenbankpfad;
+  CInterfacePtr<_Zeilen> m_zeilen;
+
+  // Settings in the order of the type library.
+  int16_t m_sonderprodukte = 0;
+  std::u16string m_datenbankname;
+  CVariantValue m_faktorMMaxQRV1500;
+  CVariantValue m_faktorMMaxSyn1500;
+  CVariantValue m_faktorMMaxASyn1500;
+  CVariantValue m_faktorMMaxZRK1500;
+  std::u16string m_sprache;
+  int16_t m_pwmFrequenz = 0;
+  double m_faktorPKB = 0.0;
+  double m_faktorKZ10s = 0.0;
+  double m_faktorKZ60s = 0.0;
+  double m_kz10sFaktor = 0.0;
+  double m_kz60sFaktor = 0.0;
+  double m_kz10sFaktorQRV = 0.0;
+  double m_kz60sFaktorQRV = 0.0;
+  double m_kz10sFaktorZRK = 0.0;
+  double m_kz60sFaktorZRK = 0.0;
+  double m_fUmgeb = 0.0;
+  double m_fUmgebRegler = 0.0;
+  int16_t m_betriebsdrehzahl = 0;
+  double m_beschlVerm = 0.0;
+  double m_ueberlastfaehigkeit = 0.0;
+  double m_asyServoKBUeberl = 0.0;
+  double m_spannung = 0.0;
+  double m_spannungsToleranz = 0.0;
+  bool m_trace = false;
+  double m_fSattYVN = 0.0;
+  double m_fSattJQDH = 0.0;
+  double m_fSattJQDL = 0.0;
+  double m_fSattXWG = 0.0;
+  std::u16string m_fremdDSN;
+  double m_zeilenNummer = 0.0;
+  bool m_direkteAntriebsauswahl = false;
+  Coolingtypes m_coolingType = ctnone;
+  bool m_mitZusatz = false;
+  bool m_dT100K = false;
+  bool m_dT60KGetriebe = false;
+  std::u16string m_errorString;
+  std::u16string m_qrtAuswahl;
+  bool m_mekasto = false;
+  std::u16string m_anbauart;
+  bool m_ydUmschaltung = false;
+  std::u16string m_decChar;
+  std::u16string m_notDecChar;
+
+  // Code-bearing properties.
+  std::u16string m_rvjAnordnung;
+  std::u16string m_beschleunigungszeit;
+  std::u16string m_motor;
+  std::u16string m_regler;
+  std::u16string m_zusatzkomponente;
+  std::u16string m_versorgung;
+  std::u16string m_zusatzBW;
+
+  // Working values of the list run: the lower bound of the controller/motor current ratio.
+  double m_faktorIReglerMin = 0.0;
+};

@@ -1,0 +1,29 @@
+// CorvaneModule.cpp - the class table of the selection library.
+#include "interface/CorvaneModule.h"
+
+#include "interface/Auswahlliste.h"
+#include "interface/CorvaneTypeLibrary.h"
+#include "interface/ResultCollections.h"
+#include "platform/automation/ClassRegistry.h"
+
+namespace {
+
+// Daten, Zeilen and the other collections are made by the library only and are not listed.
+const CServerClassEntry kCorvaneClasses[] = {
+    {kClassIdAuswahlliste, kProgIdAuswahlliste, &CreateClassFactory<CAuswahlliste>},
+    {kClassIdFremdDaten, kProgIdFremdDaten, &CreateClassFactory<CFremdDaten>},
+};
+
+constexpr size_t kCorvaneClassCount = sizeof(kCorvaneClasses) / sizeof(kCorvaneClasses[0]);
+
+}  // namespace
+
+HRESULT GetCorvaneClassObject(const CLSID& classId, const IID& iid, void** object) {
+  return GetClassObjectFromTable(kCorvaneClasses, kCorvaneClassCount, classId, iid, object);
+}
+
+HRESULT RegisterCorvaneServer() { return RegisterClassTable(kCorvaneClasses, kCorvaneClassCount); }
+
+HRESULT UnregisterCorvaneServer() { return UnregisterClassTable(kCorvaneClasses, kCorvaneClassCount); }
+
+HRESULT CanUnloadCorvaneNow() { return CanUnloadModuleNow(); }

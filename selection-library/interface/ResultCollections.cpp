@@ -1,0 +1,399 @@
+// ResultCollections.cpp - Daten, FremdDaten, Datenobjekt, Zeilen, Zeile, Werte and Wert.
+#include "interface/ResultCollections.h"
+
+#include "interface/internal/ComArguments.h"
+#include "platform/automation/ErrorInfo.h"
+
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The source a run-time error of these classes carries: project and class, as the runtime names
+// errors raised in a class.
+constexpr const char* kSourceDaten = "Corvane.Daten";
+constexpr const char* kSourceFremdDaten = "Corvane.FremdDaten";
+constexpr const char* kSourceDatenobjekt = "Corvane.Datenobjekt";
+constexpr const char* kSourceWert = "Corvane.Wert";
+constexpr const char* kSourceWerte = "Corvane.Werte";
+constexpr const char* kSourceZeile = "Corvane.Zeile";
+constexpr const char* kSourceZeilen = "Corvane.Zeilen";
+
+template <class Interface>
+constexpr const char* SourceOfTechnicalData() {
+  if constexpr (std::is_same_v<Interface, _FremdDaten>) {
+    return kSourceFremdDaten;
+  } else {
+    return kSourceDaten;
+  }
+}
+
+HRESULT GetCollectionText(const std::u16string& field, BSTR* result, const char* source) {
+  return RunComMethod(source, [&] { StoreTextResult(field, result); });
+}
+
+HRESULT PutCollectionText(std::u16string& field, BSTR value, const char* source) {
+  return RunComMethod(source, [&] { field = TextOfArgument(value); });
+}
+
+// The key text of an optional by-reference key argument, as the collections compare it.
+std::string KeyOfArgument(const BSTR* key) {
+  return key == nullptr ? std::string() : BstrToUtf8(*key);
+}
+
+// A missing by-reference index Variant is taken as "left out", which no collection holds.
+const VARIANT& IndexOfArgument(const VARIANT* index) {
+  static const VARIANT kLeftOut = [] {
+    VARIANT missing;
+    VariantSetMissing(&missing);
+    return missing;
+  }();
+  return index != nullptr ? *index : kLeftOut;
+}
+
+// Walks a snapshot of a collection's items, taken when the enumerator was made.
+class CCollectionItemEnumerator final : public CComObject<IEnumVARIANT> {
+public:
+  CCollectionItemEnumerator() = default;
+
+  void Append(IDispatch* item) { m_items.emplace_back(item); }
+
+  HRESULT Next(uint32_t count, VARIANT* items, uint32_t* fetched) override {
+    if (fetched != nullptr) *fetched = 0;
+    if (count > 0 && items == nullptr) return E_POINTER;
+    if (count > 1 && fetched == nullptr) return E_POINTER;
+    uint32_t copied = 0;
+    while (copied < count && m_position < m_items.size()) {
+      VariantInit(&items[copied]);
+      HRESULT hr = VariantCopy(&items[copied], &m_items[m_position].Get());
+      if (FAILED(hr)) {
+        for (uint32_t i = 0; i < copied; ++i) VariantClear(&items[i]);
+        return hr;
+      }
+      ++copied;
+      ++m_position;
+    }
+    if (fetched != nullptr) *fetched = copied;
+    return copied == count ? S_OK : S_FALSE;
+  }
+  HRESULT Skip(uint32_t count) override {
+    size_t left = m_items.size() - m_position;
+    if (count > left) {
+      m_position = m_items.size();
+      return S_FALSE;
+    }
+    m_position += count;
+    return S_OK;
+  }
+  HRESULT Reset() override {
+    m_position = 0;
+    return S_OK;
+  }
+  HRESULT Clone(IEnumVARIANT** copy) override {
+    if (copy == nullptr) return E_POINTER;
+    *copy = nullptr;
+    auto* clone = new (std::nothrow) CCollectionItemEnumerator();
+    if (clone == nullptr) return E_OUTOFMEMORY;
+    try {
+      clone->m_items = m_items;
+    } catch (const std::bad_alloc&) {
+      clone->Release();
+      return E_OUTOFMEMORY;
+    }
+    clone->m_position = m_position;
+    *copy = clone;
+    return S_OK;
+  }
+
+private:
+  std::vector<CVariantValue> m_items;
+  size_t m_position = 0;
+};
+
+template <class Collection>
+void StoreEnumeratorResult(const Collection& items, IUnknown** result) {
+  RequireResultPointer(result);
+  CInterfacePtr<CCollectionItemEnumerator> enumerator =
+      CInterfacePtr<CCollectionItemEnumerator>::Adopt(new CCollectionItemEnumerator());
+  for (const auto& item : items) enumerator->Append(item.Get());
+  *result = static_cast<IEnumVARIANT*>(enumerator.Detach());
+}
+
+// The number a sort value stands for (see SortRowsByTwoValues).
+double SortNumberOfValue(const VARIANT& value) {
+  const VARIANT& resolved = VariantResolved(value);
+  if (resolved.vt == VT_BSTR) {
+    std::string text = BstrToUtf8(resolved.bstrVal);
+    return IsNumericText(text) ? ToDouble(std::string_view(text)) : ValueOfText(text);
+  }
+  return ToDouble(resolved);
+}
+
+double SortNumberOfRow(_Zeile* row, const VARIANT& key) {
+  if (row == nullptr) RaiseRuntimeError(kErrorObjectNotSet);
+  CInterfacePtr<_Werte> werte;
+  RaiseIfFailed(row->get_Werte(werte.Receive()));
+  if (!werte) RaiseRuntimeError(kErrorObjectNotSet);
+  CInterfacePtr<_Wert> wert;
+  RaiseIfFailed(werte->get_Item(const_cast<VARIANT*>(&key), wert.Receive()));  // only read
+  if (!wert) RaiseRuntimeError(kErrorObjectNotSet);
+  CVariantValue number;
+  RaiseIfFailed(wert->get_Value(number.Ptr()));
+  return SortNumberOfValue(number.Get());
+}
+
+}  // namespace
+
+// ---- Datenobjekt ----
+
+HRESULT CDatenobjekt::get_Feldname(BSTR* result) { return GetCollectionText(m_feldname, result, kSourceDatenobjekt); }
+HRESULT CDatenobjekt::put_Feldname(BSTR value) { return PutCollectionText(m_feldname, value, kSourceDatenobjekt); }
+HRESULT CDatenobjekt::get_Symbol(BSTR* result) { return GetCollectionText(m_symbol, result, kSourceDatenobjekt); }
+HRESULT CDatenobjekt::put_Symbol(BSTR value) { return PutCollectionText(m_symbol, value, kSourceDatenobjekt); }
+HRESULT CDatenobjekt::get_Wert(BSTR* result) { return GetCollectionText(m_wert, result, kSourceDatenobjekt); }
+HRESULT CDatenobjekt::put_Wert(BSTR value) { return PutCollectionText(m_wert, value, kSourceDatenobjekt); }
+HRESULT CDatenobjekt::get_Einheit(BSTR* result) { return GetCollectionText(m_einheit, result, kSourceDatenobjekt); }
+HRESULT CDatenobjekt::put_Einheit(BSTR value) { return PutCollectionText(m_einheit, value, kSourceDatenobjekt); }
+HRESULT CDatenobjekt::get_Definition(BSTR* result) {
+  return GetCollectionText(m_definition, result, kSourceDatenobjekt);
+}
+HRESULT CDatenobjekt::put_Definition(BSTR value) {
+  return PutCollectionText(m_definition, value, kSourceDatenobjekt);
+}
+HRESULT CDatenobjekt::get_Datenart(BSTR* result) { return GetCollectionText(m_datenart, result, kSourceDatenobjekt); }
+HRESULT CDatenobjekt::put_Datenart(BSTR value) { return PutCollectionText(m_datenart, value, kSourceDatenobjekt); }
+HRESULT CDatenobjekt::get_SercosID(BSTR* result) { return GetCollectionText(m_sercosId, result, kSourceDatenobjekt); }
+HRESULT CDatenobjekt::put_SercosID(BSTR value) { return PutCollectionText(m_sercosId, value, kSourceDatenobjekt); }
+HRESULT CDatenobjekt::get_Status(BSTR* result) { return GetCollectionText(m_status, result, kSourceDatenobjekt); }
+HRESULT CDatenobjekt::put_Status(BSTR value) { return PutCollectionText(m_status, value, kSourceDatenobjekt); }
+
+// ---- Daten, FremdDaten ----
+
+template <class Interface>
+HRESULT CTechnicalDataCollection<Interface>::Add(BSTR* SercosID, BSTR* Datenart, BSTR* Definition, BSTR* Einheit,
+                                                 BSTR* Wert, BSTR* Symbol, BSTR* Feldname, BSTR* Status,
+                                                 BSTR* sKey, _Datenobjekt** result) {
+  return RunComMethod(SourceOfTechnicalData<Interface>(), [&] {
+    RequireResultPointer(result);
+    CInterfacePtr<_Datenobjekt> item = CInterfacePtr<_Datenobjekt>::Adopt(new CDatenobjekt());
+    const std::pair<HRESULT (_Datenobjekt::*)(BSTR), BSTR*> fields[] = {
+        {&_Datenobjekt::put_SercosID, SercosID}, {&_Datenobjekt::put_Datenart, Datenart},
+        {&_Datenobjekt::put_Definition, Definition}, {&_Datenobjekt::put_Einheit, Einheit},
+        {&_Datenobjekt::put_Wert, Wert}, {&_Datenobjekt::put_Symbol, Symbol},
+        {&_Datenobjekt::put_Feldname, Feldname}, {&_Datenobjekt::put_Status, Status},
+    };
+    for (const auto& [setter, argument] : fields) {
+      RaiseIfFailed((item.Get()->*setter)(argument != nullptr ? *argument : nullptr));
+    }
+    m_items.Add(item, KeyOfArgument(sKey));
+    *result = item.Detach();
+  });
+}
+
+template <class Interface>
+HRESULT CTechnicalDataCollection<Interface>::get_Item(VARIANT* vntIndexKey, _Datenobjekt** result) {
+  return RunComMethod(SourceOfTechnicalData<Interface>(), [&] {
+    RequireResultPointer(result);
+    *result = nullptr;
+    const VARIANT& index = IndexOfArgument(vntIndexKey);
+    try {
+      StoreObjectResult(m_items.Item(index).Get(), result);
+    } catch (const CBasicError&) {
+      std::string keyText;
+      try {
+        keyText = ToText(index);
+      } catch (const CBasicError&) {
+        // An index without a text form (Null, an object) is shown as nothing.
+      }
+      RaiseError(kErrorDataItemNotFound, kSourceActiveData, "Parameter '" + keyText + "' nicht gefunden!");
+    }
+  });
+}
+
+template <class Interface>
+HRESULT CTechnicalDataCollection<Interface>::get_Count(int32_t* result) {
+  return RunComMethod(SourceOfTechnicalData<Interface>(), [&] { *RequireResultPointer(result) = m_items.Count(); });
+}
+
+template <class Interface>
+HRESULT CTechnicalDataCollection<Interface>::Remove(VARIANT* vntIndexKey) {
+  return RunComMethod(SourceOfTechnicalData<Interface>(), [&] { m_items.Remove(IndexOfArgument(vntIndexKey)); });
+}
+
+template <class Interface>
+HRESULT CTechnicalDataCollection<Interface>::get_NewEnum(IUnknown** result) {
+  return RunComMethod(SourceOfTechnicalData<Interface>(), [&] { StoreEnumeratorResult(m_items, result); });
+}
+
+template class CTechnicalDataCollection<_Daten>;
+template class CTechnicalDataCollection<_FremdDaten>;
+
+// ---- Wert ----
+
+HRESULT CWert::put_DigitsAfterDC(int32_t value) {
+  m_digitsAfterDC = value;
+  return S_OK;
+}
+HRESULT CWert::get_DigitsAfterDC(int32_t* result) {
+  return RunComMethod(kSourceWert, [&] { *RequireResultPointer(result) = m_digitsAfterDC; });
+}
+HRESULT CWert::put_Value(const VARIANT& value) {
+  return RunComMethod(kSourceWert, [&] { m_value = ResolvedCopyOf(value); });
+}
+HRESULT CWert::get_Value(VARIANT* result) {
+  return RunComMethod(kSourceWert, [&] { StoreVariantResult(m_value.Get(), result); });
+}
+HRESULT CWert::put_Unit(BSTR value) { return PutCollectionText(m_unit, value, kSourceWert); }
+HRESULT CWert::get_Unit(BSTR* result) { return GetCollectionText(m_unit, result, kSourceWert); }
+HRESULT CWert::put_Symbol(BSTR value) { return PutCollectionText(m_symbol, value, kSourceWert); }
+HRESULT CWert::get_Symbol(BSTR* result) { return GetCollectionText(m_symbol, result, kSourceWert); }
+HRESULT CWert::put_ElementName(BSTR value) { return PutCollectionText(m_elementName, value, kSourceWert); }
+HRESULT CWert::get_ElementName(BSTR* result) { return GetCollectionText(m_elementName, result, kSourceWert); }
+
+// ---- Werte ----
+
+HRESULT CWerte::Add(BSTR* ElementName, BSTR* Symbol, BSTR* Unit, VARIANT* Value, int32_t* DigitsAfterDC, BSTR* sKey,
+                    _Wert** result) {
+  return RunComMethod(kSourceWerte, [&] {
+    RequireResultPointer(result);
+    CInterfacePtr<_Wert> item = CInterfacePtr<_Wert>::Adopt(new CWert());
+    RaiseIfFailed(item->put_ElementName(ElementName != nullptr ? *ElementName : nullptr));
+    RaiseIfFailed(item->put_Symbol(Symbol != nullptr ? *Symbol : nullptr));
+    RaiseIfFailed(item->put_Unit(Unit != nullptr ? *Unit : nullptr));
+    if (Value != nullptr) RaiseIfFailed(item->put_Value(*Value));
+    RaiseIfFailed(item->put_DigitsAfterDC(DigitsAfterDC != nullptr ? *DigitsAfterDC : 0));
+    m_items.Add(item, KeyOfArgument(sKey));
+    *result = item.Detach();
+  });
+}
+
+HRESULT CWerte::get_Item(VARIANT* vntIndexKey, _Wert** result) {
+  return RunComMethod(kSourceWerte, [&] {
+    RequireResultPointer(result);
+    *result = nullptr;
+    StoreObjectResult(m_items.Item(IndexOfArgument(vntIndexKey)).Get(), result);
+  });
+}
+
+HRESULT CWerte::get_Count(int32_t* result) {
+  return RunComMethod(kSourceWerte, [&] { *RequireResultPointer(result) = m_items.Count(); });
+}
+
+HRESULT CWerte::Remove(VARIANT* vntIndexKey) {
+  return RunComMethod(kSourceWerte, [&] { m_items.Remove(IndexOfArgument(vntIndexKey)); });
+}
+
+HRESULT CWerte::get_NewEnum(IUnknown** result) {
+  return RunComMethod(kSourceWerte, [&] { StoreEnumeratorResult(m_items, result); });
+}
+
+// ---- Zeile ----
+
+HRESULT CZeile::get_Werte(_Werte** result) {
+  return RunComMethod(kSourceZeile, [&] {
+    RequireResultPointer(result);
+    if (!m_werte) m_werte = CInterfacePtr<_Werte>::Adopt(new CWerte());
+    StoreObjectResult(m_werte.Get(), result);
+  });
+}
+
+HRESULT CZeile::putref_Werte(_Werte* value) {
+  m_werte = CInterfacePtr<_Werte>(value);
+  return S_OK;
+}
+
+HRESULT CZeile::put_RowNumber(int32_t value) {
+  m_rowNumber = value;
+  return S_OK;
+}
+
+HRESULT CZeile::get_RowNumber(int32_t* result) {
+  return RunComMethod(kSourceZeile, [&] { *RequireResultPointer(result) = m_rowNumber; });
+}
+
+// ---- Zeilen ----
+
+void CZeilen::AddRow(_Zeile** row, std::string_view key, int32_t before, _Zeile** result) {
+  RequireResultPointer(result);
+  *result = nullptr;
+  // A row that is Nothing would only fail later, in whoever walks the rows; refuse it here.
+  if (row == nullptr || *row == nullptr) RaiseRuntimeError(kErrorObjectNotSet);
+  CInterfacePtr<_Zeile> kept(*row);
+  m_items.Add(kept, key, before);
+  // The caller's reference goes: each row is built in a fresh Zeile.
+  (*row)->Release();
+  *row = nullptr;
+  *result = kept.Detach();
+}
+
+HRESULT CZeilen::Addsort(_Zeile** mZeile, BSTR* sKey, int32_t* longbefore, _Zeile** result) {
+  return RunComMethod(kSourceZeilen, [&] {
+    AddRow(mZeile, KeyOfArgument(sKey), longbefore != nullptr ? *longbefore : 0, result);
+  });
+}
+
+HRESULT CZeilen::Add(_Zeile** mZeile, BSTR* sKey, _Zeile** result) {
+  return RunComMethod(kSourceZeilen, [&] { AddRow(mZeile, KeyOfArgument(sKey), 0, result); });
+}
+
+HRESULT CZeilen::get_Item(VARIANT* vntIndexKey, _Zeile** result) {
+  return RunComMethod(kSourceZeilen, [&] {
+    RequireResultPointer(result);
+    *result = nullptr;
+    StoreObjectResult(m_items.Item(IndexOfArgument(vntIndexKey)).Get(), result);
+  });
+}
+
+HRESULT CZeilen::get_Count(int32_t* result) {
+  return RunComMethod(kSourceZeilen, [&] { *RequireResultPointer(result) = m_items.Count(); });
+}
+
+HRESULT CZeilen::Remove(VARIANT* vntIndexKey) {
+  return RunComMethod(kSourceZeilen, [&] { m_items.Remove(IndexOfArgument(vntIndexKey)); });
+}
+
+HRESULT CZeilen::get_NewEnum(IUnknown** result) {
+  return RunComMethod(kSourceZeilen, [&] { StoreEnumeratorResult(m_items, result); });
+}
+
+void CZeilen::InsertRow(_Zeile* row, int32_t before) {
+  if (row == nullptr) RaiseRuntimeError(kErrorObjectNotSet);
+  m_items.Add(CInterfacePtr<_Zeile>(row), std::string_view(), before);
+}
+
+// ---- sorting ----
+
+CInterfacePtr<_Zeilen> SortRowsByTwoValues(_Zeilen* col, std::string_view firstKey, std::string_view secondKey) {
+  if (col == nullptr) RaiseRuntimeError(kErrorObjectNotSet);
+  CVariantValue firstIndex = CVariantValue::FromUtf8(firstKey);
+  CVariantValue secondIndex = CVariantValue::FromUtf8(secondKey);
+
+  // The sort keys of the rows already placed, parallel to the positions of the result.
+  struct CPlacedRow {
+    double first;
+    double second;
+  };
+  std::vector<CPlacedRow> placed;
+  CInterfacePtr<CZeilen> sorted = CInterfacePtr<CZeilen>::Adopt(new CZeilen());
+
+  int32_t count = 0;
+  RaiseIfFailed(col->get_Count(&count));
+  for (int32_t position = 1; position <= count; ++position) {
+    CVariantValue index(position);
+    CInterfacePtr<_Zeile> row;
+    RaiseIfFailed(col->get_Item(index.Ptr(), row.Receive()));
+    CPlacedRow keys{SortNumberOfRow(row.Get(), firstIndex.Get()), SortNumberOfRow(row.Get(), secondIndex.Get())};
+
+    size_t insertAt = placed.size();
+    for (size_t p = 0; p < placed.size(); ++p) {
+      if (placed[p].first > keys.first || (placed[p].first == keys.first && placed[p].second > keys.second)) {
+        insertAt = p;
+        break;
+      }
+    }
+    sorted->InsertRow(row.Get(), insertAt == placed.size() ? 0 : static_cast<int32_t>(insertAt) + 1);
+    placed.insert(placed.begin() + static_cast<std::ptrdiff_t>(insertAt), keys);
+  }
+  return CInterfacePtr<_Zeilen>(sorted.Get());
+}

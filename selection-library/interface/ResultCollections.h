@@ -1,0 +1,167 @@
+// ResultCollections.h - the collections the selection library keeps and hands out.
+//
+// Two families of small automation classes. Daten (and its creatable twin FremdDaten) holds the
+// technical data of one type code as Datenobjekt items, keyed by item name. Zeilen holds the
+// result of a list run: Zeile rows, each with a Werte collection of Wert items (element name,
+// symbol, unit, value, digits after the decimal point). All of them are ordered, keyed
+// collections of the basic runtime (runtime-kit/BasicCollection.h): positions from 1, optional
+// unique keys compared without case, a duplicate key raising 457 and a missing item 5 - except
+// Item of Daten and FremdDaten, which raises the library's own "not found" error that the list
+// code recognises. Each collection owns its inner collection and holds one reference to each
+// item; the objects take no lock and live on the thread of the selection object that made them.
+#pragma once
+
+#include "interface/CorvaneTypeLibrary.h"
+#include "platform/automation/ClassRegistry.h"
+#include "runtime-kit/BasicCollection.h"
+
+#include <string>
+#include <string_view>
+
+// The error of Item of Daten and FremdDaten for an item they do not hold.
+inline constexpr int32_t kErrorDataItemNotFound = kObjectErrorBase + 3232;  // 0x80040CA0
+inline constexpr const char* kSourceActiveData = "ActiveData";
+
+// ---- technical data ----
+
+class CDatenobjekt final : public CDispatchObject<_Datenobjekt> {
+public:
+  CDatenobjekt() = default;
+
+  HRESULT get_Feldname(BSTR* result) override;
+  HRESULT put_Feldname(BSTR value) override;
+  HRESULT get_Symbol(BSTR* result) override;
+  HRESULT put_Symbol(BSTR value) override;
+  HRESULT get_Wert(BSTR* result) override;
+  HRESULT put_Wert(BSTR value) override;
+  HRESULT get_Einheit(BSTR* result) override;
+  HRESULT put_Einheit(BSTR value) override;
+  HRESULT get_Definition(BSTR* result) override;
+  HRESULT put_Definition(BSTR value) override;
+  HRESULT get_Datenart(BSTR* result) override;
+  HRESULT put_Datenart(BSTR value) override;
+  HRESULT get_SercosID(BSTR* result) override;
+  HRESULT put_SercosID(BSTR value) override;
+  HRESULT get_Status(BSTR* result) override;
+  HRESULT put_Status(BSTR value) override;
+
+private:
+  std::u16string m_feldname;
+  std::u16string m_symbol;
+  std::u16string m_wert;
+  std::u16string m_einheit;
+  std::u16string m_definition;
+  std::u16string m_datenart;
+  std::u16string m_sercosId;
+  std::u16string m_status;
+};
+
+// Daten and FremdDaten share everything but their interface.
+template <class Interface>
+class CTechnicalDataCollection : public CDispatchObject<Interface> {
+public:
+  HRESULT Add(BSTR* SercosID, BSTR* Datenart, BSTR* Definition, BSTR* Einheit, BSTR* Wert, BSTR* Symbol,
+              BSTR* Feldname, BSTR* Status, BSTR* sKey, _Datenobjekt** result) override;
+  HRESULT get_Item(VARIANT* vntIndexKey, _Datenobjekt** result) override;
+  HRESULT get_Count(int32_t* result) override;
+  HRESULT Remove(VARIANT* vntIndexKey) override;
+  HRESULT get_NewEnum(IUnknown** result) override;
+
+protected:
+  CTechnicalDataCollection() = default;
+
+private:
+  CBasicCollection<CInterfacePtr<_Datenobjekt>> m_items;
+};
+
+class CDaten final : public CTechnicalDataCollection<_Daten> {
+public:
+  CDaten() = default;
+};
+
+class CFremdDaten final : public CTechnicalDataCollection<_FremdDaten> {
+public:
+  CFremdDaten() = default;
+};
+
+// ---- result rows ----
+
+class CWert final : public CDispatchObject<_Wert> {
+public:
+  CWert() = default;
+
+  HRESULT put_DigitsAfterDC(int32_t value) override;
+  HRESULT get_DigitsAfterDC(int32_t* result) override;
+  HRESULT put_Value(const VARIANT& value) override;
+  HRESULT get_Value(VARIANT* result) override;
+  HRESULT put_Unit(BSTR value) override;
+  HRESULT get_Unit(BSTR* result) override;
+  HRESULT put_Symbol(BSTR value) override;
+  HRESULT get_Symbol(BSTR* result) override;
+  HRESULT put_ElementName(BSTR value) override;
+  HRESULT get_ElementName(BSTR* result) override;
+
+private:
+  int32_t m_digitsAfterDC = 0;
+  CVariantValue m_value;
+  std::u16string m_unit;
+  std::u16string m_symbol;
+  std::u16string m_elementName;
+};
+
+class CWerte final : public CDispatchObject<_Werte> {
+public:
+  CWerte() = default;
+
+  HRESULT Add(BSTR* ElementName, BSTR* Symbol, BSTR* Unit, VARIANT* Value, int32_t* DigitsAfterDC, BSTR* sKey,
+              _Wert** result) override;
+  HRESULT get_Item(VARIANT* vntIndexKey, _Wert** result) override;
+  HRESULT get_Count(int32_t* result) override;
+  HRESULT Remove(VARIANT* vntIndexKey) override;
+  HRESULT get_NewEnum(IUnknown** result) override;
+
+private:
+  CBasicCollection<CInterfacePtr<_Wert>> m_items;
+};
+
+class CZeile final : public CDispatchObject<_Zeile> {
+public:
+  CZeile() = default;
+
+  HRESULT get_Werte(_Werte** result) override;
+  HRESULT putref_Werte(_Werte* value) override;
+  HRESULT put_RowNumber(int32_t value) override;
+  HRESULT get_RowNumber(int32_t* result) override;
+
+private:
+  CInterfacePtr<_Werte> m_werte;
+  int32_t m_rowNumber = 0;
+};
+
+class CZeilen final : public CDispatchObject<_Zeilen> {
+public:
+  CZeilen() = default;
+
+  HRESULT Addsort(_Zeile** mZeile, BSTR* sKey, int32_t* longbefore, _Zeile** result) override;
+  HRESULT Add(_Zeile** mZeile, BSTR* sKey, _Zeile** result) override;
+  HRESULT get_Item(VARIANT* vntIndexKey, _Zeile** result) override;
+  HRESULT get_Count(int32_t* result) override;
+  HRESULT Remove(VARIANT* vntIndexKey) override;
+  HRESULT get_NewEnum(IUnknown** result) override;
+
+  // Adds the row without key, before the 1-based position `before` (0: at the end). Raises 5
+  // for a position outside 1..Count and 91 for a null row.
+  void InsertRow(_Zeile* row, int32_t before);
+
+private:
+  void AddRow(_Zeile** row, std::string_view key, int32_t before, _Zeile** result);
+
+  CBasicCollection<CInterfacePtr<_Zeile>> m_items;
+};
+
+// The rows of col in a new Zeilen, sorted by the numbers under the value keys firstKey and then
+// secondKey (an insertion sort that keeps rows with equal pairs in their order; the new rows
+// carry no keys). A numeric value compares as its number, a numeric text as the number it
+// writes under the decimal-separator setting, any other text by its leading number (Val). Raises
+// when a row lacks one of the values or a value is no usable number (Null, an object).
+CInterfacePtr<_Zeilen> SortRowsByTwoValues(_Zeilen* col, std::string_view firstKey, std::string_view secondKey);

@@ -1,0 +1,65 @@
+// ComArguments.h - reading the arguments and filling the results of the library's COM methods.
+//
+// Used inside a RunComMethod body: every helper raises (CBasicError, or std::bad_alloc when
+// memory runs out) instead of returning a code, so the body reads like the rule it implements
+// and RunComMethod turns the failure into the HRESULT with error information. Texts are kept as
+// UTF-16 exactly as they arrived; a null BSTR is the empty text.
+#pragma once
+
+#include "platform/automation/Automation.h"
+#include "platform/automation/Variant.h"
+#include "runtime-kit/BasicRuntime.h"
+
+#include <new>
+#include <string>
+#include <string_view>
+
+// A null out-parameter: E_POINTER with the description the runtime gives it.
+[[noreturn]] inline void RaiseNullResultPointer() { RaiseError(E_POINTER, std::string(), "Invalid pointer"); }
+
+template <class T>
+T* RequireResultPointer(T* result) {
+  if (result == nullptr) RaiseNullResultPointer();
+  return result;
+}
+
+// The text of a by-value BSTR argument.
+inline std::u16string TextOfArgument(const char16_t* text) { return std::u16string(BstrView(text)); }
+// The text of a by-reference BSTR argument; null (left out) gives the empty text.
+inline std::u16string TextOfReferenceArgument(const BSTR* text) {
+  return text == nullptr ? std::u16string() : std::u16string(BstrView(*text));
+}
+
+// *result = a new BSTR of the text.
+inline void StoreTextResult(std::u16string_view text, BSTR* result) {
+  RequireResultPointer(result);
+  BSTR copy = SysAllocStringLen(text.data(), static_cast<uint32_t>(text.size()));
+  if (copy == nullptr) throw std::bad_alloc();
+  *result = copy;
+}
+
+// *result = a copy of the value (by-reference values are copied as references, as VariantCopy does).
+inline void StoreVariantResult(const VARIANT& value, VARIANT* result) {
+  RequireResultPointer(result);
+  VariantInit(result);
+  HRESULT hr = VariantCopy(result, &value);
+  if (FAILED(hr)) RaiseError(hr, std::string(), RuntimeErrorDescription(ErrorNumberOfHResult(hr)));
+}
+
+// A stored copy of an argument Variant, with by-reference values resolved.
+inline CVariantValue ResolvedCopyOf(const VARIANT& value) {
+  CVariantValue copy;
+  HRESULT hr = VariantCopyInd(copy.Ptr(), &value);
+  if (FAILED(hr)) RaiseError(hr, std::string(), RuntimeErrorDescription(ErrorNumberOfHResult(hr)));
+  return copy;
+}
+
+// *result = the interface with a new reference (null stays null).
+template <class T>
+void StoreObjectResult(T* object, T** result) {
+  RequireResultPointer(result);
+  if (object != nullptr) object->AddRef();
+  *result = object;
+}
+
+inline VARIANT_BOOL ToVariantBool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }

@@ -1,0 +1,170 @@
+// BasicCollection.h - the runtime's ordered, keyed collection: 1-based positions, optional keys.
+//
+// Items keep the order in which they were added (or the position they were inserted at) and are
+// reached by position 1..Count or by key. Keys are optional texts (UTF-8), unique, compared
+// without regard to letter case (Unicode simple case mapping; "IQ_NENN" finds "iq_nenn", "Ä"
+// finds "ä"). Errors are the runtime's: adding under a key already present raises duplicate key
+// (457); a position outside 1..Count or a key that is absent raises invalid procedure call (5).
+//
+// Invariant: m_keyIndex holds exactly the folded keys of the entries that have one, each
+// pointing at its entry; entries live on the heap, so references to items stay valid until their
+// item is removed, whatever is inserted or removed elsewhere.
+#pragma once
+
+#include "platform/automation/Variant.h"
+#include "runtime-kit/BasicRuntime.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// The key as it is compared: each character mapped to its lower-case form.
+std::string FoldCollectionKey(std::string_view key);
+
+template <class T>
+class CBasicCollection {
+public:
+  int32_t Count() const { return static_cast<int32_t>(m_entries.size()); }
+
+  // Adds at the end, or before position `before` / after position `after` when one of them is
+  // not 0 (both given raises 5; a position outside 1..Count raises 5). An empty key adds without
+  // key. Nothing changes when it raises.
+  void Add(T item, std::string_view key = {}, int32_t before = 0, int32_t after = 0) {
+    if (before != 0 && after != 0) RaiseRuntimeError(kErrorInvalidProcedureCall);
+    size_t index = m_entries.size();
+    if (before != 0) index = CheckedIndex(before);
+    if (after != 0) index = CheckedIndex(after) + 1;
+    std::string folded;
+    if (!key.empty()) {
+      folded = FoldCollectionKey(key);
+      if (m_keyIndex.count(folded) != 0) RaiseRuntimeError(kErrorDuplicateKey);
+    }
+    auto entry = std::make_unique<CEntry>(CEntry{std::move(item), std::string(key)});
+    CEntry* raw = entry.get();
+    m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
+    if (!folded.empty()) {
+      try {
+        m_keyIndex.emplace(std::move(folded), raw);
+      } catch (...) {
+        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
+        throw;
+      }
+    }
+  }
+
+  // The item at the 1-based position; 5 outside 1..Count.
+  T& Item(int32_t position) { return m_entries[CheckedIndex(position)]->item; }
+  const T& Item(int32_t position) const { return m_entries[CheckedIndex(position)]->item; }
+  // The item under the key; 5 when absent (an empty key is always absent).
+  T& Item(std::string_view key) { return FindOrRaise(key)->item; }
+  const T& Item(std::string_view key) const { return FindOrRaise(key)->item; }
+  // The item for an index Variant, as the runtime's Item(index) takes it (references resolved):
+  // a text is a key, a number or bool a position (rounded half to even); Empty, Null, objects,
+  // arrays and missing arguments raise 5.
+  T& Item(const VARIANT& indexOrKey) { return ItemByVariant(*this, indexOrKey); }
+  const T& Item(const VARIANT& indexOrKey) const { return ItemByVariant(*this, indexOrKey); }
+
+  // The item under the key, or null when absent (no error; the runtime's "is it in there" test).
+  T* Find(std::string_view key) {
+    CEntry* entry = FindEntry(key);
+    return entry != nullptr ? &entry->item : nullptr;
+  }
+  const T* Find(std::string_view key) const {
+    const CEntry* entry = FindEntry(key);
+    return entry != nullptr ? &entry->item : nullptr;
+  }
+  // The key the item at the position was added under ("" for none); 5 outside 1..Count.
+  const std::string& KeyAt(int32_t position) const { return m_entries[CheckedIndex(position)]->key; }
+
+  // Removes the item at the position / under the key / for the index Variant; 5 when there is
+  // none.
+  void Remove(int32_t position) { RemoveAtIndex(CheckedIndex(position)); }
+  void Remove(std::string_view key) { RemoveAtIndex(IndexOfEntry(FindOrRaise(key))); }
+  void Remove(const VARIANT& indexOrKey) {
+    const VARIANT& resolved = VariantResolved(indexOrKey);
+    if (resolved.vt == VT_BSTR) {
+      Remove(std::string_view(BstrToUtf8(resolved.bstrVal)));
+    } else {
+      Remove(PositionOfVariant(resolved));
+    }
+  }
+  void Clear() {
+    m_keyIndex.clear();
+    m_entries.clear();
+  }
+
+  // Walks the items in order (for range-for).
+  class CIterator {
+  public:
+    using Inner = typename std::vector<std::unique_ptr<typename CBasicCollection::CEntry>>::const_iterator;
+    explicit CIterator(Inner inner) : m_inner(inner) {}
+    T& operator*() const { return (*m_inner)->item; }
+    CIterator& operator++() {
+      ++m_inner;
+      return *this;
+    }
+    bool operator==(const CIterator& other) const { return m_inner == other.m_inner; }
+
+  private:
+    Inner m_inner;
+  };
+  CIterator begin() const { return CIterator(m_entries.begin()); }
+  CIterator end() const { return CIterator(m_entries.end()); }
+
+private:
+  struct CEntry {
+    T item;
+    std::string key;
+  };
+
+  size_t CheckedIndex(int32_t position) const {
+    if (position < 1 || position > Count()) RaiseRuntimeError(kErrorInvalidProcedureCall);
+    return static_cast<size_t>(position - 1);
+  }
+  CEntry* FindEntry(std::string_view key) const {
+    if (key.empty()) return nullptr;
+    auto found = m_keyIndex.find(FoldCollectionKey(key));
+    return found != m_keyIndex.end() ? found->second : nullptr;
+  }
+  CEntry* FindOrRaise(std::string_view key) const {
+    CEntry* entry = FindEntry(key);
+    if (entry == nullptr) RaiseRuntimeError(kErrorInvalidProcedureCall);
+    return entry;
+  }
+  size_t IndexOfEntry(const CEntry* entry) const {
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+      if (m_entries[i].get() == entry) return i;
+    }
+    RaiseRuntimeError(kErrorInvalidProcedureCall);
+  }
+  void RemoveAtIndex(size_t index) {
+    const CEntry& entry = *m_entries[index];
+    if (!entry.key.empty()) m_keyIndex.erase(FoldCollectionKey(entry.key));
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+  static int32_t PositionOfVariant(const VARIANT& resolved) {
+    switch (resolved.vt) {
+      case VT_I2:
+      case VT_I4:
+      case VT_R4:
+      case VT_R8:
+      case VT_BOOL:
+        return ToLong(resolved);
+      default:
+        RaiseRuntimeError(kErrorInvalidProcedureCall);
+    }
+  }
+  template <class Self>
+  static auto& ItemByVariant(Self& self, const VARIANT& indexOrKey) {
+    const VARIANT& resolved = VariantResolved(indexOrKey);
+    if (resolved.vt == VT_BSTR) return self.Item(std::string_view(BstrToUtf8(resolved.bstrVal)));
+    return self.Item(PositionOfVariant(resolved));
+  }
+
+  std::vector<std::unique_ptr<CEntry>> m_entries;
+  std::unordered_map<std::string, CEntry*> m_keyIndex;
+};

@@ -1,0 +1,390 @@
+// BasicRuntimeTest.cpp - table tests of the basic-runtime kit: numbers, texts, errors, collections.
+#include "runtime-kit/BasicRuntime.h"
+
+#include "platform/automation/ErrorInfo.h"
+#include "platform/automation/SafeArray.h"
+#include "runtime-kit/BasicCollection.h"
+
+#include <gtest/gtest.h>
+#include <locale.h>
+
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// The run-time error number the step raises, or nothing when it raises none.
+std::optional<int32_t> RaisedNumber(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const CBasicError& error) {
+    return error.Number();
+  }
+  return std::nullopt;
+}
+
+// Sets the decimal separator for one test and puts the old one back.
+class CSeparatorScope {
+public:
+  explicit CSeparatorScope(char separator) : m_old(GetDecimalSeparator()) { SetDecimalSeparator(separator); }
+  ~CSeparatorScope() { SetDecimalSeparator(m_old); }
+
+private:
+  char m_old;
+};
+
+// Sets or clears an environment variable for one test.
+class CEnvironmentScope {
+public:
+  CEnvironmentScope(const char* name, const char* value) : m_name(name) {
+    if (const char* old = std::getenv(name)) m_old = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~CEnvironmentScope() {
+    if (m_old) {
+      setenv(m_name.c_str(), m_old->c_str(), 1);
+    } else {
+      unsetenv(m_name.c_str());
+    }
+  }
+
+private:
+  std::string m_name;
+  std::optional<std::string> m_old;
+};
+
+TEST(BasicRuntimeNumbers, RoundsHalvesToEven) {
+  struct {
+    double value;
+    int digits;
+    double rounded;
+  } const cases[] = {
+      {2.5, 0, 2.0},    {3.5, 0, 4.0},    {-2.5, 0, -2.0},    {0.125, 2, 0.12},
+      {45.25, 1, 45.2}, {45.75, 1, 45.8}, {1.2345, 3, 1.234}, {7.0, 3, 7.0},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.value);
+    EXPECT_EQ(RoundToDigits(row.value, row.digits).Value(), row.rounded);
+  }
+  EXPECT_EQ(ToInteger(2.5), 2);
+  EXPECT_EQ(ToInteger(3.5), 4);
+  EXPECT_EQ(ToLong(-0.5), 0);
+  EXPECT_EQ(RaisedNumber([] { RoundToDigits(1.0, -1); }), kErrorInvalidProcedureCall);
+}
+
+TEST(BasicRuntimeNumbers, IntegerOverflowsAt32768) {
+  struct {
+    const char* name;
+    std::function<void()> step;
+    std::optional<int32_t> error;
+  } const cases[] = {
+      {"32767 + 1", [] { CBasicInteger(32767) + CBasicInteger(1); }, kErrorOverflow},
+      {"32766 + 1", [] { EXPECT_EQ((CBasicInteger(32766) + CBasicInteger(1)).Value(), 32767); },
+       std::nullopt},
+      {"increment past the top",
+       [] {
+         CBasicInteger n(32767);
+         ++n;
+       },
+       kErrorOverflow},
+      {"-32768 - 1", [] { CBasicInteger(-32768) - CBasicInteger(1); }, kErrorOverflow},
+      {"negating -32768", [] { -CBasicInteger(-32768); }, kErrorOverflow},
+      {"-32768 \\ -1", [] { IntegerDivide(CBasicInteger(-32768), CBasicInteger(-1)); }, kErrorOverflow},
+      {"200 * 200", [] { CBasicInteger(200) * CBasicInteger(200); }, kErrorOverflow},
+      {"7 \\ 0", [] { IntegerDivide(CBasicInteger(7), CBasicInteger(0)); }, kErrorDivisionByZero},
+      {"7 Mod 0", [] { Modulo(CBasicInteger(7), CBasicInteger(0)); }, kErrorDivisionByZero},
+      {"-7 \\ 2 truncates", [] { EXPECT_EQ(IntegerDivide(CBasicInteger(-7), CBasicInteger(2)).Value(), -3); },
+       std::nullopt},
+      {"-7 Mod 3 keeps the sign", [] { EXPECT_EQ(Modulo(CBasicInteger(-7), CBasicInteger(3)).Value(), -1); },
+       std::nullopt},
+      {"CInt(32767.5)", [] { ToInteger(32767.5); }, kErrorOverflow},
+      {"CInt(32766.5)", [] { EXPECT_EQ(ToInteger(32766.5), 32766); }, std::nullopt},
+      {"CInt(-32768.5)", [] { EXPECT_EQ(ToInteger(-32768.5), -32768); }, std::nullopt},
+      {"CInt(\"40000\")", [] { ToInteger(std::string_view("40000")); }, kErrorOverflow},
+      {"CLng(2147483647.5)", [] { ToLong(2147483647.5); }, kErrorOverflow},
+      {"32768 as whole number", [] { CBasicInteger::FromWhole(32768); }, kErrorOverflow},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(RaisedNumber(row.step), row.error);
+  }
+  EXPECT_EQ(HResultOfErrorNumber(kErrorOverflow), MakeHResult(0x800A0006u));
+}
+
+TEST(BasicRuntimeNumbers, CheckedDoubleRaisesTheRuntimeErrors) {
+  struct {
+    const char* name;
+    std::function<void()> step;
+    std::optional<int32_t> error;
+  } const cases[] = {
+      {"1 / 0", [] { CBasicDouble(1.0) / 0.0; }, kErrorDivisionByZero},
+      {"0 / 0", [] { CBasicDouble(0.0) / 0.0; }, kErrorOverflow},
+      {"1e308 * 10", [] { CBasicDouble(1e308) * 10.0; }, kErrorOverflow},
+      {"-1e308 - 1e308", [] { CBasicDouble(-1e308) - 1e308; }, kErrorOverflow},
+      {"underflow is 0", [] { EXPECT_EQ((CBasicDouble(1e-308) * 1e-308).Value(), 0.0); }, std::nullopt},
+      {"Sqr(-1)", [] { SquareRoot(-1.0); }, kErrorInvalidProcedureCall},
+      {"Log(0)", [] { NaturalLog(0.0); }, kErrorInvalidProcedureCall},
+      {"Exp(1000)", [] { Exponential(1000.0); }, kErrorOverflow},
+      {"(-8) ^ (1/3)", [] { Power(-8.0, 1.0 / 3.0); }, kErrorInvalidProcedureCall},
+      {"(-2) ^ 3", [] { EXPECT_EQ(Power(-2.0, 3.0).Value(), -8.0); }, std::nullopt},
+      {"0 ^ -1", [] { Power(0.0, -1.0); }, kErrorDivisionByZero},
+      {"10 ^ 400", [] { Power(10.0, 400.0); }, kErrorOverflow},
+      {"a plain infinity", [] { (void)CBasicDouble(std::numeric_limits<double>::infinity()); },
+       kErrorOverflow},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(RaisedNumber(row.step), row.error);
+  }
+  CBasicDouble torque = CBasicDouble(12.0) * 1500.0 / 9550.0;
+  EXPECT_DOUBLE_EQ(torque.Value(), 12.0 * 1500.0 / 9550.0);
+  EXPECT_TRUE(CBasicDouble(2.0) < 3.0);
+}
+
+TEST(BasicRuntimeTexts, NumberTextsWithBothSeparators) {
+  struct {
+    char separator;
+    double value;
+    const char* text;
+  } const written[] = {
+      {'.', 2.5, "2.5"},
+      {',', 2.5, "2,5"},
+      {',', 1234567.125, "1234567,125"},
+      {'.', 1e15, "1E+15"},
+      {',', 1.0 / 3.0, "0,333333333333333"},
+      {'.', 400.0, "400"},
+  };
+  for (const auto& row : written) {
+    SCOPED_TRACE(row.text);
+    CSeparatorScope separator(row.separator);
+    EXPECT_EQ(ToText(row.value), row.text);
+  }
+  struct {
+    char separator;
+    const char* text;
+    double value;
+    std::optional<int32_t> error;
+  } const read[] = {
+      {',', "1,5", 1.5, std::nullopt},       {'.', "1.5", 1.5, std::nullopt},
+      {',', " -0,25 ", -0.25, std::nullopt}, {',', "1.000,5", 1000.5, std::nullopt},
+      {'.', "1,5", 15.0, std::nullopt},  // the other one groups digits
+      {',', "abc", 0.0, kErrorTypeMismatch}, {'.', "", 0.0, kErrorTypeMismatch},
+      {'.', "1e999", 0.0, kErrorOverflow},
+  };
+  for (const auto& row : read) {
+    SCOPED_TRACE(row.text);
+    CSeparatorScope separator(row.separator);
+    double value = -1.0;
+    EXPECT_EQ(RaisedNumber([&] { value = ToDouble(std::string_view(row.text)); }), row.error);
+    if (!row.error) {
+      EXPECT_EQ(value, row.value);
+    }
+  }
+  CSeparatorScope comma(',');
+  EXPECT_TRUE(IsNumericText("1,5"));
+  EXPECT_FALSE(IsNumericText("1,5 kW"));
+  EXPECT_EQ(ToText(CVariantValue(2.5).Get()), "2,5");
+  EXPECT_EQ(ToDouble(CVariantValue::FromUtf8("2,5").Get()), 2.5);
+  EXPECT_EQ(OtherDecimalSeparator(','), '.');
+}
+
+TEST(BasicRuntimeTexts, BooleanAndVariantTexts) {
+  EXPECT_EQ(ToText(true), "True");
+  EXPECT_EQ(ToText(false), "False");
+  EXPECT_EQ(ToText(CVariantValue(true).Get()), "True");
+  EXPECT_EQ(ToText(CVariantValue().Get()), "");
+  EXPECT_EQ(ToText(CVariantValue(int16_t{-3}).Get()), "-3");
+  EXPECT_TRUE(ToBoolean("true"));
+  EXPECT_FALSE(ToBoolean("FALSE"));
+  EXPECT_TRUE(ToBoolean("-1"));
+  EXPECT_EQ(RaisedNumber([] { ToBoolean("ja"); }), kErrorTypeMismatch);
+  EXPECT_EQ(RaisedNumber([] { ToText(CVariantValue::Null().Get()); }), kErrorInvalidUseOfNull);
+  EXPECT_EQ(RaisedNumber([] { ToDouble(CVariantValue::Null().Get()); }), kErrorInvalidUseOfNull);
+  EXPECT_EQ(RaisedNumber([] { ToLong(CVariantValue::Missing().Get()); }), kErrorTypeMismatch);
+  EXPECT_EQ(ToInteger(CVariantValue(true).Get()), -1);
+  EXPECT_EQ(ToDouble(CVariantValue().Get()), 0.0);
+}
+
+TEST(BasicRuntimeTexts, ValueOfTextReadsTheLeadingNumber) {
+  struct {
+    const char* text;
+    double value;
+  } const cases[] = {
+      {"12,5", 12.0}, {"12 mm", 12.0}, {" 1 2 3", 123.0}, {"-.5", -0.5}, {"1e3x", 1000.0}, {"2D2", 200.0},
+      {"1e", 1.0},    {"&H1F", 31.0},  {"&o17", 15.0},    {"", 0.0},     {"abc", 0.0},     {"1.5.7", 1.5},
+  };
+  CSeparatorScope comma(',');  // Val ignores the setting
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(ValueOfText(row.text), row.value);
+  }
+  EXPECT_EQ(RaisedNumber([] { ValueOfText("1e999"); }), kErrorOverflow);
+}
+
+TEST(BasicRuntimeSettings, DecimalSeparatorFromTheEnvironment) {
+  CEnvironmentScope all("LC_ALL", nullptr);
+  CEnvironmentScope numeric("LC_NUMERIC", "no_SUCH.locale");
+  CEnvironmentScope lang("LANG", nullptr);
+  EXPECT_EQ(LocaleDecimalSeparator(), '.');  // a locale that is not installed
+  CEnvironmentScope plain("LC_NUMERIC", "C.UTF-8");
+  EXPECT_EQ(LocaleDecimalSeparator(), '.');
+  CSeparatorScope keep(GetDecimalSeparator());
+  SetDecimalSeparator(';');  // not a separator: ignored
+  EXPECT_TRUE(GetDecimalSeparator() == '.' || GetDecimalSeparator() == ',');
+}
+
+TEST(BasicRuntimeSettings, DecimalCommaOfAGermanLocale) {
+  CEnvironmentScope all("LC_ALL", nullptr);
+  CEnvironmentScope lang("LANG", "C");
+  locale_t german = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
+  if (german == static_cast<locale_t>(nullptr)) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+  freelocale(german);
+  CEnvironmentScope germanNumbers("LC_NUMERIC", "de_DE.UTF-8");
+  EXPECT_EQ(LocaleDecimalSeparator(), ',');
+  CEnvironmentScope englishAll("LC_ALL", "C");  // LC_ALL comes first
+  EXPECT_EQ(LocaleDecimalSeparator(), '.');
+}
+
+TEST(BasicRuntimeErrors, ComMethodEdge) {
+  ClearErrorInfo();
+  HRESULT hr = RunComMethod("Auswahlliste", [] {
+    RaiseError(kObjectErrorBase + 3232, "ActiveData", "Parameter 'x' nicht gefunden!");
+  });
+  EXPECT_EQ(hr, MakeHResult(0x80040CA0u));
+  CErrorInformation info;
+  ASSERT_TRUE(GetErrorInfo(info));
+  EXPECT_EQ(info.source, "ActiveData");
+  EXPECT_EQ(info.description, "Parameter 'x' nicht gefunden!");
+
+  hr = RunComMethod("Auswahlliste", [] { CBasicDouble(1.0) / 0.0; });
+  EXPECT_EQ(hr, MakeHResult(0x800A000Bu));
+  ASSERT_TRUE(GetErrorInfo(info));
+  EXPECT_EQ(info.source, "Auswahlliste");  // a run-time error has no source of its own
+  EXPECT_EQ(info.description, "Division by zero");
+
+  EXPECT_EQ(RunComMethod("x", [] { throw std::bad_alloc(); }), E_OUTOFMEMORY);
+  EXPECT_EQ(RunComMethod("x", [] { throw std::runtime_error("broken"); }), E_UNEXPECTED);
+  ASSERT_TRUE(GetErrorInfo(info));
+  EXPECT_EQ(info.description, "broken");
+  EXPECT_EQ(RunComMethod("x", [] {}), S_OK);
+  // The plain number 1015 reaches a client as 0x800A03F7.
+  EXPECT_EQ(RunComMethod("x", [] { RaiseError(1015, "ActiveData.GetMotors", "No motors found"); }),
+            MakeHResult(0x800A03F7u));
+}
+
+TEST(BasicRuntimeErrors, FailedCallsBecomeErrors) {
+  SetErrorInfo("ReadData", "kein Motor");
+  try {
+    RaiseIfFailed(kObjectErrorBase + 1016);
+    ADD_FAILURE() << "no error raised";
+  } catch (const CBasicError& error) {
+    EXPECT_EQ(error.Number(), kObjectErrorBase + 1016);
+    EXPECT_EQ(error.Source(), "ReadData");
+    EXPECT_EQ(error.Description(), "kein Motor");
+  }
+  ClearErrorInfo();
+  try {
+    RaiseIfFailed(MakeHResult(0x800A000Du));
+    ADD_FAILURE() << "no error raised";
+  } catch (const CBasicError& error) {
+    EXPECT_EQ(error.Number(), kErrorTypeMismatch);  // taken back to the run-time number
+    EXPECT_EQ(error.Description(), "Type mismatch");
+  }
+  EXPECT_NO_THROW(RaiseIfFailed(S_FALSE));
+  // The layer's own failures: a table row with more values than header columns.
+  CSafeArrayPtr table(SafeArrayCreateVector(VT_VARIANT, 0, 2));
+  int32_t beyond = 2;
+  CVariantValue cell(1.0);
+  EXPECT_EQ(
+      RaisedNumber([&] { RaiseIfAutomationFailed(SafeArrayPutElement(table.Get(), &beyond, &cell.Get())); }),
+      kErrorSubscriptOutOfRange);
+  EXPECT_EQ(RaisedNumber([] { RaiseIfAutomationFailed(DISP_E_TYPEMISMATCH); }), kErrorTypeMismatch);
+  EXPECT_THROW(RaiseIfAutomationFailed(E_OUTOFMEMORY), std::bad_alloc);
+  IUnknown* nothing = nullptr;
+  EXPECT_EQ(RaisedNumber([&] { RequireObject(nothing); }), kErrorObjectNotSet);
+}
+
+TEST(BasicRuntimeErrors, ResumeNextSkipsFailingSteps) {
+  CResumeNextSection section;
+  int stepsDone = 0;
+  EXPECT_FALSE(section.Run([&] { RaiseRuntimeError(kErrorTypeMismatch); }));
+  EXPECT_TRUE(section.Run([&] { ++stepsDone; }));
+  EXPECT_FALSE(section.Run([&] { RaiseRuntimeError(kErrorDuplicateKey); }));
+  EXPECT_TRUE(section.Run([&] { ++stepsDone; }));
+  EXPECT_EQ(stepsDone, 2);
+  ASSERT_TRUE(section.HasError());
+  EXPECT_EQ(section.LastError().Number(), kErrorDuplicateKey);
+  section.Clear();
+  EXPECT_FALSE(section.HasError());
+}
+
+TEST(BasicRuntimeCollections, KeysIgnoreCaseAndAreUnique) {
+  CBasicCollection<std::string> data;
+  data.Add("12.5", "IQ_NENN");
+  data.Add("540", "UDC1");
+  data.Add("kein Schlüssel");
+  data.Add("Ä-Wert", "Ärger");
+  EXPECT_EQ(data.Count(), 4);
+  EXPECT_EQ(data.Item("iq_nenn"), "12.5");
+  EXPECT_EQ(data.Item("ärger"), "Ä-Wert");
+  EXPECT_EQ(data.Item(3), "kein Schlüssel");
+  EXPECT_EQ(data.KeyAt(1), "IQ_NENN");
+  EXPECT_EQ(data.Find("udc2"), nullptr);
+  ASSERT_NE(data.Find("Udc1"), nullptr);
+
+  try {
+    data.Add("again", "Iq_Nenn");
+    ADD_FAILURE() << "duplicate key accepted";
+  } catch (const CBasicError& error) {
+    EXPECT_EQ(error.Number(), kErrorDuplicateKey);
+    EXPECT_EQ(error.ToHResult(), MakeHResult(0x800A01C9u));
+  }
+  EXPECT_EQ(data.Count(), 4);  // the failed Add changed nothing
+  EXPECT_EQ(RaisedNumber([&] { data.Item("missing"); }), kErrorInvalidProcedureCall);
+  EXPECT_EQ(RaisedNumber([&] { data.Item(0); }), kErrorInvalidProcedureCall);
+  EXPECT_EQ(RaisedNumber([&] { data.Item(5); }), kErrorInvalidProcedureCall);
+  EXPECT_EQ(RaisedNumber([&] { data.Item(""); }), kErrorInvalidProcedureCall);
+}
+
+TEST(BasicRuntimeCollections, PositionsFollowInsertionAndRemoval) {
+  CBasicCollection<std::string> rows;
+  rows.Add("b", "2");
+  rows.Add("d", "4");
+  rows.Add("a", "", 1);      // before the first
+  rows.Add("c", "3", 0, 2);  // after the second
+  std::string& kept = rows.Item("4");
+  rows.Add("e");
+  std::string order;
+  for (const std::string& row : rows) order += row;
+  EXPECT_EQ(order, "abcde");
+  EXPECT_EQ(&kept, &rows.Item(4));  // items do not move when others are added
+
+  rows.Remove("2");
+  EXPECT_EQ(rows.Item(2), "c");
+  EXPECT_EQ(rows.Find("2"), nullptr);
+  rows.Add("b again", "2");  // the key is free again
+  rows.Remove(1);
+  EXPECT_EQ(rows.Item(1), "c");
+  EXPECT_EQ(rows.Count(), 4);
+
+  EXPECT_EQ(rows.Item(CVariantValue::FromUtf8("3").Get()), "c");  // a text is a key
+  EXPECT_EQ(rows.Item(CVariantValue(2.0).Get()), "d");            // a number a position
+  EXPECT_EQ(rows.Item(CVariantValue(int16_t{3}).Get()), "e");
+  EXPECT_EQ(RaisedNumber([&] { rows.Item(CVariantValue::Null().Get()); }), kErrorInvalidProcedureCall);
+  rows.Remove(CVariantValue::FromUtf8("2").Get());
+  EXPECT_EQ(rows.Count(), 3);
+  EXPECT_EQ(RaisedNumber([&] { rows.Add("x", "", 9); }), kErrorInvalidProcedureCall);
+  EXPECT_EQ(RaisedNumber([&] { rows.Add("x", "", 1, 1); }), kErrorInvalidProcedureCall);
+  EXPECT_EQ(RaisedNumber([&] { rows.Remove("nope"); }), kErrorInvalidProcedureCall);
+  EXPECT_EQ(rows.Count(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,322 @@
+// ResultCollectionsTest.cpp - the keyed collections Daten, Werte and Zeilen, and the row sort.
+#include "interface/ResultCollections.h"
+
+#include "interface/Auswahlliste.h"
+#include "platform/automation/ErrorInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CDataItemFields {
+  std::u16string sercosId, datenart, definition, einheit, wert, symbol, feldname, status;
+};
+
+HRESULT AddDataItem(_Daten* daten, const CDataItemFields& fields, const char16_t* key,
+                    CInterfacePtr<_Datenobjekt>& item) {
+  CBstr texts[] = {CBstr(fields.sercosId), CBstr(fields.datenart), CBstr(fields.definition), CBstr(fields.einheit),
+                   CBstr(fields.wert),     CBstr(fields.symbol),   CBstr(fields.feldname),   CBstr(fields.status)};
+  BSTR raw[8];
+  for (int i = 0; i < 8; ++i) raw[i] = texts[i].Get();
+  CBstr keyText(key != nullptr ? std::u16string_view(key) : std::u16string_view());
+  BSTR rawKey = keyText.Get();
+  return daten->Add(&raw[0], &raw[1], &raw[2], &raw[3], &raw[4], &raw[5], &raw[6], &raw[7],
+                    key != nullptr ? &rawKey : nullptr, item.Receive());
+}
+
+std::string FeldnameOf(_Datenobjekt* item) {
+  CBstr text;
+  EXPECT_EQ(S_OK, item->get_Feldname(text.Receive()));
+  return text.ToUtf8();
+}
+
+CDataItemFields FieldsNamed(const char16_t* name) {
+  CDataItemFields fields;
+  fields.feldname = name;
+  return fields;
+}
+
+CInterfacePtr<_Daten> NewDaten() { return CInterfacePtr<_Daten>::Adopt(new CDaten()); }
+
+// A row whose Werte hold numbers under the keys "Fmax" and "VFmax" (and a marker under "Name").
+CInterfacePtr<_Zeile> NewSortRow(CVariantValue fmax, CVariantValue vfmax, const char16_t* name) {
+  CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(new CZeile());
+  CInterfacePtr<_Werte> werte;
+  EXPECT_EQ(S_OK, row->get_Werte(werte.Receive()));
+  struct CEntry {
+    const char16_t* key;
+    CVariantValue value;
+  };
+  CEntry entries[] = {{u"Fmax", fmax}, {u"VFmax", vfmax}, {u"Name", CVariantValue(std::u16string_view(name))}};
+  for (CEntry& entry : entries) {
+    if (entry.value.Type() == VT_EMPTY) continue;
+    CBstr empty(u"");
+    BSTR elementName = empty.Get(), symbol = empty.Get(), unit = empty.Get();
+    CBstr key(entry.key);
+    BSTR rawKey = key.Get();
+    CInterfacePtr<_Wert> wert;
+    EXPECT_EQ(S_OK, werte->Add(&elementName, &symbol, &unit, entry.value.Ptr(), nullptr, &rawKey, wert.Receive()));
+  }
+  return row;
+}
+
+CInterfacePtr<_Zeilen> RowsOf(std::vector<CInterfacePtr<_Zeile>> rows) {
+  CInterfacePtr<_Zeilen> zeilen = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+  for (CInterfacePtr<_Zeile>& row : rows) {
+    _Zeile* raw = row.Detach();
+    CInterfacePtr<_Zeile> added;
+    EXPECT_EQ(S_OK, zeilen->Add(&raw, nullptr, added.Receive()));
+  }
+  return zeilen;
+}
+
+std::vector<std::string> NamesInOrder(_Zeilen* zeilen) {
+  std::vector<std::string> names;
+  int32_t count = 0;
+  EXPECT_EQ(S_OK, zeilen->get_Count(&count));
+  for (int32_t i = 1; i <= count; ++i) {
+    CVariantValue index(i);
+    CInterfacePtr<_Zeile> row;
+    EXPECT_EQ(S_OK, zeilen->get_Item(index.Ptr(), row.Receive()));
+    CInterfacePtr<_Werte> werte;
+    EXPECT_EQ(S_OK, row->get_Werte(werte.Receive()));
+    CVariantValue key = CVariantValue::FromUtf8("Name");
+    CInterfacePtr<_Wert> wert;
+    EXPECT_EQ(S_OK, werte->get_Item(key.Ptr(), wert.Receive()));
+    CVariantValue value;
+    EXPECT_EQ(S_OK, wert->get_Value(value.Ptr()));
+    names.push_back(BstrToUtf8(value.Get().bstrVal));
+  }
+  return names;
+}
+
+class CSortSeparatorScope {
+public:
+  explicit CSortSeparatorScope(char separator) : m_saved(GetDecimalSeparator()) { SetDecimalSeparator(separator); }
+  ~CSortSeparatorScope() { SetDecimalSeparator(m_saved); }
+
+private:
+  char m_saved;
+};
+
+}  // namespace
+
+TEST(DatenTest, KeysIgnoreCaseAndPositionsCountFromOne) {
+  CInterfacePtr<_Daten> daten = NewDaten();
+  CInterfacePtr<_Datenobjekt> added;
+  ASSERT_EQ(S_OK, AddDataItem(daten.Get(), {u"S-0-0111", u"1", u"Nennstrom", u"A", u"12,5", u"Iq", u"iq_nenn", u"ok"},
+                              u"IQ_NENN", added));
+  ASSERT_EQ(S_OK, AddDataItem(daten.Get(), {u"", u"", u"", u"V", u"560", u"", u"UDC1", u""}, nullptr, added));
+
+  CVariantValue key = CVariantValue::FromUtf8("iq_nenn");
+  CInterfacePtr<_Datenobjekt> item;
+  ASSERT_EQ(S_OK, daten->get_Item(key.Ptr(), item.Receive()));
+  EXPECT_EQ("iq_nenn", FeldnameOf(item.Get()));
+  CBstr text;
+  ASSERT_EQ(S_OK, item->get_Wert(text.Receive()));
+  EXPECT_EQ("12,5", text.ToUtf8());
+  ASSERT_EQ(S_OK, item->get_SercosID(text.Receive()));
+  EXPECT_EQ("S-0-0111", text.ToUtf8());
+
+  CVariantValue second(int16_t{2});
+  ASSERT_EQ(S_OK, daten->get_Item(second.Ptr(), item.Receive()));
+  EXPECT_EQ("UDC1", FeldnameOf(item.Get()));
+  int32_t count = 0;
+  ASSERT_EQ(S_OK, daten->get_Count(&count));
+  EXPECT_EQ(2, count);
+}
+
+TEST(DatenTest, MissingItemRaisesTheNotFoundErrorWithTheKey) {
+  CInterfacePtr<_Daten> daten = NewDaten();
+  CInterfacePtr<_Datenobjekt> added;
+  ASSERT_EQ(S_OK, AddDataItem(daten.Get(), {}, u"UDC1", added));
+
+  struct CCase {
+    CVariantValue index;
+    const char* description;
+  };
+  CCase cases[] = {
+      {CVariantValue::FromUtf8("x"), "Parameter 'x' nicht gefunden!"},
+      {CVariantValue(int32_t{5}), "Parameter '5' nicht gefunden!"},
+      {CVariantValue(int32_t{0}), "Parameter '0' nicht gefunden!"},
+      {CVariantValue::Null(), "Parameter '' nicht gefunden!"},
+  };
+  for (CCase& testCase : cases) {
+    SCOPED_TRACE(testCase.description);
+    CInterfacePtr<_Datenobjekt> item;
+    EXPECT_EQ(static_cast<HRESULT>(0x80040CA0u), daten->get_Item(testCase.index.Ptr(), item.Receive()));
+    EXPECT_FALSE(item);
+    CErrorInformation info;
+    ASSERT_TRUE(GetErrorInfo(info));
+    EXPECT_EQ("ActiveData", info.source);
+    EXPECT_EQ(testCase.description, info.description);
+  }
+}
+
+TEST(DatenTest, DuplicateKeyAddsNothingAndRemoveKeepsTheOrder) {
+  CInterfacePtr<_Daten> daten = NewDaten();
+  CInterfacePtr<_Datenobjekt> added;
+  for (const char16_t* name : {u"a", u"b", u"c"}) {
+    ASSERT_EQ(S_OK, AddDataItem(daten.Get(), FieldsNamed(name), name, added));
+  }
+  EXPECT_EQ(static_cast<HRESULT>(0x800A01C9u), AddDataItem(daten.Get(), FieldsNamed(u"B2"), u"B", added));
+  ClearErrorInfo();
+  int32_t count = 0;
+  ASSERT_EQ(S_OK, daten->get_Count(&count));
+  EXPECT_EQ(3, count);
+
+  CVariantValue middle = CVariantValue::FromUtf8("B");
+  ASSERT_EQ(S_OK, daten->Remove(middle.Ptr()));
+  EXPECT_EQ(static_cast<HRESULT>(0x800A0005u), daten->Remove(middle.Ptr()));
+  ClearErrorInfo();
+
+  CInterfacePtr<IUnknown> enumeratorObject;
+  ASSERT_EQ(S_OK, daten->get_NewEnum(enumeratorObject.Receive()));
+  CInterfacePtr<IEnumVARIANT> enumerator;
+  ASSERT_EQ(S_OK, QueryInterfaceAs(enumeratorObject.Get(), enumerator.Receive()));
+  std::vector<std::string> names;
+  VARIANT element;
+  while (enumerator->Next(1, &element, nullptr) == S_OK) {
+    CVariantValue held = CVariantValue::Adopt(element);
+    CInterfacePtr<_Datenobjekt> item;
+    ASSERT_EQ(S_OK, QueryInterfaceAs(held.Get().pdispVal, item.Receive()));
+    names.push_back(FeldnameOf(item.Get()));
+  }
+  EXPECT_EQ((std::vector<std::string>{"a", "c"}), names);
+}
+
+TEST(WerteTest, ValueIsACopyOfTheResolvedArgument) {
+  CInterfacePtr<_Werte> werte = CInterfacePtr<_Werte>::Adopt(new CWerte());
+  double callerValue = 1.25;
+  VARIANT byReference;
+  VariantInit(&byReference);
+  byReference.vt = VT_R8 | VT_BYREF;
+  byReference.pdblVal = &callerValue;
+  CBstr name(u"Mmax"), symbol(u"M"), unit(u"Nm"), key(u"MMAX");
+  BSTR rawName = name.Get(), rawSymbol = symbol.Get(), rawUnit = unit.Get(), rawKey = key.Get();
+  int32_t digits = 2;
+  CInterfacePtr<_Wert> wert;
+  ASSERT_EQ(S_OK, werte->Add(&rawName, &rawSymbol, &rawUnit, &byReference, &digits, &rawKey, wert.Receive()));
+  callerValue = 9.0;
+
+  CVariantValue lookup = CVariantValue::FromUtf8("mmax");
+  CInterfacePtr<_Wert> found;
+  ASSERT_EQ(S_OK, werte->get_Item(lookup.Ptr(), found.Receive()));
+  EXPECT_EQ(wert.Get(), found.Get());
+  CVariantValue stored;
+  ASSERT_EQ(S_OK, found->get_Value(stored.Ptr()));
+  ASSERT_EQ(VT_R8, stored.Type());
+  EXPECT_EQ(1.25, stored.Get().dblVal);
+  int32_t storedDigits = 0;
+  ASSERT_EQ(S_OK, found->get_DigitsAfterDC(&storedDigits));
+  EXPECT_EQ(2, storedDigits);
+
+  CVariantValue missing = CVariantValue::FromUtf8("Md");
+  EXPECT_EQ(static_cast<HRESULT>(0x800A0005u), werte->get_Item(missing.Ptr(), found.Receive()));
+  ClearErrorInfo();
+  EXPECT_EQ(static_cast<HRESULT>(0x800A01C9u),
+            werte->Add(&rawName, &rawSymbol, &rawUnit, &byReference, &digits, &rawKey, wert.Receive()));
+  ClearErrorInfo();
+}
+
+TEST(ZeileTest, WerteIsCreatedEmptyOnFirstRead) {
+  CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(new CZeile());
+  CInterfacePtr<_Werte> first, second;
+  ASSERT_EQ(S_OK, row->get_Werte(first.Receive()));
+  ASSERT_TRUE(first);
+  int32_t count = -1;
+  ASSERT_EQ(S_OK, first->get_Count(&count));
+  EXPECT_EQ(0, count);
+  ASSERT_EQ(S_OK, row->get_Werte(second.Receive()));
+  EXPECT_EQ(first.Get(), second.Get());
+
+  ASSERT_EQ(S_OK, row->putref_Werte(nullptr));
+  ASSERT_EQ(S_OK, row->get_Werte(second.Receive()));
+  ASSERT_TRUE(second);
+  EXPECT_NE(first.Get(), second.Get());
+}
+
+TEST(ZeilenTest, AddTakesTheCallersReference) {
+  CInterfacePtr<_Zeilen> zeilen = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+  _Zeile* row = new CZeile();
+  _Zeile* const original = row;
+  CBstr key(u"3");
+  BSTR rawKey = key.Get();
+  CInterfacePtr<_Zeile> returned;
+  ASSERT_EQ(S_OK, zeilen->Add(&row, &rawKey, returned.Receive()));
+  EXPECT_EQ(nullptr, row);
+  EXPECT_EQ(original, returned.Get());
+
+  CVariantValue lookup = CVariantValue::FromUtf8("3");
+  CInterfacePtr<_Zeile> found;
+  ASSERT_EQ(S_OK, zeilen->get_Item(lookup.Ptr(), found.Receive()));
+  EXPECT_EQ(original, found.Get());
+
+  // A row that is Nothing is refused.
+  _Zeile* nothing = nullptr;
+  EXPECT_EQ(static_cast<HRESULT>(0x800A005Bu), zeilen->Add(&nothing, nullptr, returned.Receive()));
+  ClearErrorInfo();
+}
+
+TEST(ZeilenTest, AddsortInsertsBeforeAPosition) {
+  CInterfacePtr<_Zeilen> zeilen = RowsOf({NewSortRow(CVariantValue(1.0), {}, u"second")});
+  _Zeile* row = NewSortRow(CVariantValue(2.0), {}, u"first").Detach();
+  int32_t before = 1;
+  CInterfacePtr<_Zeile> returned;
+  ASSERT_EQ(S_OK, zeilen->Addsort(&row, nullptr, &before, returned.Receive()));
+  EXPECT_EQ(nullptr, row);
+  EXPECT_EQ((std::vector<std::string>{"first", "second"}), NamesInOrder(zeilen.Get()));
+
+  // A position outside the rows fails and leaves the caller's row with the caller.
+  row = NewSortRow(CVariantValue(3.0), {}, u"third").Detach();
+  before = 5;
+  EXPECT_EQ(static_cast<HRESULT>(0x800A0005u), zeilen->Addsort(&row, nullptr, &before, returned.Receive()));
+  ClearErrorInfo();
+  ASSERT_NE(nullptr, row);
+  row->Release();
+}
+
+TEST(SortItemCollectionTest, SortsByTheFirstThenTheSecondValue) {
+  CInterfacePtr<_Zeilen> rows = RowsOf({NewSortRow(CVariantValue(5.0), CVariantValue(1.0), u"5/1"),
+                                         NewSortRow(CVariantValue(3.0), CVariantValue(2.0), u"3/2"),
+                                         NewSortRow(CVariantValue(3.0), CVariantValue(1.0), u"3/1"),
+                                         NewSortRow(CVariantValue(3.0), CVariantValue(1.0), u"3/1 later")});
+  CInterfacePtr<_Auswahlliste> selection = CInterfacePtr<_Auswahlliste>::Adopt(new CAuswahlliste());
+  CBstr first(u"Fmax"), second(u"VFmax");
+  _Zeilen* input = rows.Get();
+  CInterfacePtr<_Zeilen> sorted;
+  ASSERT_EQ(S_OK, selection->SortItemCollection(&input, first.Get(), second.Get(), sorted.Receive()));
+  ASSERT_NE(rows.Get(), sorted.Get());
+  EXPECT_EQ((std::vector<std::string>{"3/1", "3/1 later", "3/2", "5/1"}), NamesInOrder(sorted.Get()));
+  EXPECT_EQ((std::vector<std::string>{"5/1", "3/2", "3/1", "3/1 later"}), NamesInOrder(rows.Get()));
+}
+
+TEST(SortItemCollectionTest, ARowWithoutTheValueGivesTheInputBack) {
+  CInterfacePtr<_Zeilen> rows = RowsOf({NewSortRow(CVariantValue(5.0), CVariantValue(1.0), u"a"),
+                                         NewSortRow(CVariantValue(3.0), {}, u"b")});
+  CInterfacePtr<_Auswahlliste> selection = CInterfacePtr<_Auswahlliste>::Adopt(new CAuswahlliste());
+  CBstr first(u"Fmax"), second(u"VFmax");
+  _Zeilen* input = rows.Get();
+  CInterfacePtr<_Zeilen> sorted;
+  ASSERT_EQ(S_OK, selection->SortItemCollection(&input, first.Get(), second.Get(), sorted.Receive()));
+  EXPECT_EQ(rows.Get(), sorted.Get());
+  EXPECT_EQ((std::vector<std::string>{"a", "b"}), NamesInOrder(rows.Get()));
+  CErrorInformation info;
+  EXPECT_FALSE(GetErrorInfo(info));
+}
+
+TEST(SortItemCollectionTest, DecimalsCountUnderACommaSeparator) {
+  // Numbers are compared as numbers and numeric texts as the numbers they write, so 3.7 and 3.2
+  // do not both read as 3 where "," is the decimal separator.
+  CSortSeparatorScope comma(',');
+  CInterfacePtr<_Zeilen> rows =
+      RowsOf({NewSortRow(CVariantValue(3.7), CVariantValue(0.0), u"3.7"),
+              NewSortRow(CVariantValue::FromUtf8("3,2"), CVariantValue(1.0), u"3,2 text"),
+              NewSortRow(CVariantValue::FromUtf8("12 mm"), CVariantValue(0.0), u"12 mm"),
+              NewSortRow(CVariantValue(3.5), CVariantValue(9.0), u"3.5")});
+  CInterfacePtr<_Zeilen> sorted = SortRowsByTwoValues(rows.Get(), "Fmax", "VFmax");
+  EXPECT_EQ((std::vector<std::string>{"3,2 text", "3.5", "3.7", "12 mm"}), NamesInOrder(sorted.Get()));
+}
