@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -98,8 +99,9 @@ TEST(FunktionenTorqueTest, ArithmeticFaultsReachTheCaller) {
   EXPECT_EQ(FormulaTorqueErrorOf([&] { (void)f.Exp_b(-16, 2, 54, 3); }), kErrorInvalidProcedureCall);
   EXPECT_EQ(FormulaTorqueErrorOf([&] { (void)f.Nmd0_2(2, 3, -16, 2); }), kErrorInvalidProcedureCall);
   EXPECT_EQ(FormulaTorqueErrorOf([&] { (void)f.Nmd0_2(2, 0, 16, 38); }), kErrorDivisionByZero);
+  // U1 = U2 = 400 V: 500 V is held at U2, so the interpolation divides 0 by 0.
   EXPECT_EQ(FormulaTorqueErrorOf([&] { (void)f.Mmax_n(10, 500, 0, kNa1, kNb1, kU1, kNa2, kNb2, kU1); }),
-            kErrorDivisionByZero);
+            kErrorOverflow);
   EXPECT_EQ(FormulaTorqueErrorOf([&] { (void)f.n_servmax(10, 200, 5, kNa1, kNb1, kU1, kNa2, kNb2, kU1); }),
             kErrorDivisionByZero);
   // dd > 1 with 2 - d2/d1 = -1: the logarithm has no value.
