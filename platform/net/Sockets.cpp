@@ -125,17 +125,18 @@ void CTcpClientStream::Close() {
   m_socket = -1;
 }
 
-int FindFreeLocalPort() {
-  int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+int FindFreeLocalPort() { return ProbeLocalPort(0); }
+
+int ProbeLocalPort(int port) {
+  if (port < 0 || port > 65535) return -1;
+  const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (probe < 0) return -1;
-  sockaddr_in address = LoopbackAddress(0);
-  int port = -1;
-  if (bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
-    sockaddr_in bound{};
-    socklen_t boundLength = sizeof(bound);
-    if (getsockname(probe, reinterpret_cast<sockaddr*>(&bound), &boundLength) == 0)
-      port = ntohs(bound.sin_port);
-  }
+  sockaddr_in address = LoopbackAddress(static_cast<uint16_t>(port));
+  sockaddr_in bound{};
+  socklen_t boundLength = sizeof(bound);
+  const bool listening = bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
+                         listen(probe, 1) == 0 &&
+                         getsockname(probe, reinterpret_cast<sockaddr*>(&bound), &boundLength) == 0;
   close(probe);
-  return port;
+  return listening ? ntohs(bound.sin_port) : -1;
 }

@@ -59,3 +59,8 @@ private:
 // A TCP port on 127.0.0.1 that was free a moment ago: the system's choice for a socket bound to
 // port 0, released again before returning. -1 when no socket could be bound.
 [[nodiscard]] int FindFreeLocalPort();
+
+// Whether the TCP port (0: any) can be bound and listened on at 127.0.0.1 right now; the port that
+// was bound, released again before returning, or -1. Binds without SO_REUSEADDR, so a port that
+// any socket still holds (listening on any address, or lingering after a close) counts as taken.
+[[nodiscard]] int ProbeLocalPort(int port);

@@ -2,9 +2,6 @@
 // user's language and the working-set size.
 #include "foundation/files/WebUtils.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,6 +16,7 @@
 #include "foundation/files/Utf8Conv.h"
 #include "foundation/text/StoreKeys.h"
 #include "platform/files/FileSystem.h"
+#include "platform/net/Sockets.h"
 
 namespace {
 
@@ -230,22 +228,9 @@ void SetFileDialogHandler(FileDialogHandler handler) { g_fileDialogHandler.store
 
 bool FindFreeLocalPort(int& port) {
   if (port < 0 || port > kWebHighestPort) return false;
-  const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (probe < 0) return false;
-  // No SO_REUSEADDR: without it the bind fails for a port that any socket, listening on any
-  // address or lingering after a close, still holds; the nearest this system has to exclusive use.
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  sockaddr_in bound{};
-  socklen_t boundLength = sizeof(bound);
-  const bool listening = bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
-                         listen(probe, 1) == 0 &&
-                         getsockname(probe, reinterpret_cast<sockaddr*>(&bound), &boundLength) == 0;
-  close(probe);
-  if (!listening) return false;
-  port = ntohs(bound.sin_port);
+  const int bound = ProbeLocalPort(port);
+  if (bound < 0) return false;
+  port = bound;
   std::this_thread::sleep_for(kWebPortReleaseWait);
   return true;
 }
