@@ -16,6 +16,7 @@
 #include "catalogue/objects/CQNIntervall.h"
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/objects/CQNSeqContainer.h"
+#include "catalogue/objects/CQNTechvalue.h"
 #include "catalogue/objects/ConfiguratorStandIns.h"
 #include "catalogue/units/CUnitInProfile.h"
 #include "foundation/files/QNLogTrace.h"
@@ -57,6 +58,7 @@ constexpr CObjectClassRow kObjectClasses[] = {
     ObjectClassRow<CQNDimension>(kObjTypeDimension),
     ObjectClassRow<CQNContainer>(kObjTypeContainer),
     ObjectClassRow<CQNAttribute>(kObjTypeAttribute),
+    ObjectClassRow<CQNTechvalue>(kObjTypeTechvalue),
     ObjectClassRow<CObjProxy>(kObjTypeObjProxy),
     ObjectClassRow<COpTranslator>(kObjTypeOpTranslator),
     ObjectClassRow<COpFSReference>(kObjTypeOpFSReference),

@@ -1,0 +1,773 @@
+// Symt.cpp - members, special slots, lookup chains, array operations and the table registry.
+//
+// Lookups follow three chains (prototype and _parent inside FindOwn, the outer object inside
+// Lookup). Scripts can link tables into cycles, so every walk along a chain is bounded: a
+// lookup that goes deeper than kSymtMaxChainDepth tables, or visits more than
+// kSymtMaxChainVisits tables in all, ends as not found instead of exhausting the stack.
+#include "script/engine/symbols/Symt.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "script/engine/values/IFunction.h"
+#include "script/engine/values/OBVal.h"
+#include "script/engine/values/OBValText.h"
+
+using QNB::OBVal;
+
+namespace {
+
+// No legitimate prototype, parent or scope chain comes near these; they only stop cycles.
+constexpr int kSymtMaxChainDepth = 256;
+constexpr int kSymtMaxChainVisits = 4096;
+
+thread_local int gSymtChainDepth = 0;
+thread_local int gSymtChainVisits = 0;
+
+// One step along a chain; allowed() is false once the walk is too deep or too long.
+class CSymtChainStep {
+public:
+  CSymtChainStep() {
+    if (gSymtChainDepth == 0) gSymtChainVisits = 0;
+    ++gSymtChainDepth;
+    ++gSymtChainVisits;
+  }
+  ~CSymtChainStep() { --gSymtChainDepth; }
+  CSymtChainStep(const CSymtChainStep&) = delete;
+  CSymtChainStep& operator=(const CSymtChainStep&) = delete;
+  bool allowed() const {
+    return gSymtChainDepth <= kSymtMaxChainDepth && gSymtChainVisits <= kSymtMaxChainVisits;
+  }
+};
+
+struct SSymtKeys {
+  int32_t special[Symt::kSpecialSlotCount];
+  int32_t callee;
+  int32_t object;
+  int32_t array;
+  int32_t undefined;
+  int32_t staticObject;
+};
+
+const SSymtKeys& SymtKeys() {
+  static const SSymtKeys keys = [] {
+    SSymtKeys k{};
+    const char* const names[Symt::kSpecialSlotCount] = {
+        "arguments", "constructor", "meta get", "meta set", "_parent", "prototype", "this"};
+    for (int i = 0; i < Symt::kSpecialSlotCount; ++i) k.special[i] = QNB::InternKey(names[i]);
+    k.callee = QNB::InternKey("callee");
+    k.object = QNB::InternKey("Object");
+    k.array = QNB::InternKey("Array");
+    k.undefined = QNB::InternKey("undefined");
+    k.staticObject = QNB::InternKey("static_object");
+    return k;
+  }();
+  return keys;
+}
+
+// The registry of owned tables: pointer to object id and back. Created on first use and never
+// destroyed, so that tables released during static destruction still find it.
+struct SSymtRegistry {
+  std::mutex lock;
+  std::unordered_map<const Symt*, int32_t> idOfTable;
+  std::unordered_map<int32_t, Symt*> tableOfId;
+  int32_t nextId = 1;
+};
+
+SSymtRegistry& SymtRegistry() {
+  static SSymtRegistry* registry = new SSymtRegistry();
+  return *registry;
+}
+
+SymtHooks& SymtHookTable() {
+  static SymtHooks hooks;
+  return hooks;
+}
+
+void SymtAppendSink(void* table, OBVal& value) {
+  auto* target = static_cast<Symt*>(table);
+  auto moved = std::make_unique<OBVal>();
+  moved->Move(value);
+  (void)target->Insert(target->Count(), moved.release(), Symt::kTakeOver);
+}
+
+// Deletes a value handed over with kTakeOver that the table does not keep.
+void SymtDiscard(OBVal* value, int flags) {
+  if ((flags & Symt::kTakeOver) != 0) delete value;
+}
+
+}  // namespace
+
+// ---- Hooks ------------------------------------------------------------------------------------
+
+void SetSymtHooks(const SymtHooks& hooks) { SymtHookTable() = hooks; }
+const SymtHooks& GetSymtHooks() { return SymtHookTable(); }
+
+// ---- Keys -------------------------------------------------------------------------------------
+
+int Symt::SpecialSlotOfKey(int32_t key) {
+  if (key >= 0) return -1;
+  const SSymtKeys& keys = SymtKeys();
+  for (int i = 0; i < kSpecialSlotCount; ++i) {
+    if (keys.special[i] == key) return i;
+  }
+  return -1;
+}
+
+int32_t Symt::KeyOfSpecialSlot(ESpecialSlot slot) { return SymtKeys().special[slot]; }
+
+bool Symt::ToStoredKey(int32_t key, int32_t& stored) const {
+  if (key < 0) {
+    stored = key;
+    return true;
+  }
+  // Indices stay below INT32_MAX so that Count (largest index + 1) fits as well.
+  const int64_t shifted = static_cast<int64_t>(key) + m_base;
+  if (shifted >= std::numeric_limits<int32_t>::max()) return false;
+  stored = static_cast<int32_t>(shifted);
+  return true;
+}
+
+// ---- Construction -----------------------------------------------------------------------------
+
+Symt::Symt(bool owned, int32_t classKey) : m_classKey(classKey) {
+  if (!owned) return;
+  SSymtRegistry& registry = SymtRegistry();
+  std::lock_guard<std::mutex> hold(registry.lock);
+  int32_t id = registry.nextId;
+  while (registry.tableOfId.count(id) != 0) {
+    id = id == std::numeric_limits<int32_t>::max() ? 1 : id + 1;
+  }
+  registry.nextId = id == std::numeric_limits<int32_t>::max() ? 1 : id + 1;
+  registry.tableOfId.emplace(id, this);
+  registry.idOfTable.emplace(this, id);
+  m_objectId = id;
+}
+
+Symt::~Symt() {
+  Symt::Clear();
+  if ((m_flags & kFlagBound) != 0 && SymtHookTable().destroyBinding != nullptr) {
+    SymtHookTable().destroyBinding(*this);
+  }
+  if (m_objectId != 0) {
+    SSymtRegistry& registry = SymtRegistry();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    registry.tableOfId.erase(m_objectId);
+    registry.idOfTable.erase(this);
+  }
+}
+
+// ---- Counting and clearing ------------------------------------------------------------------
+
+int Symt::Count() const {
+  if (!IsPureArray()) return static_cast<int>(m_members.size());
+  return static_cast<int>(static_cast<int64_t>(m_members.rbegin()->first) - m_base + 1);
+}
+
+int Symt::IndexCount() const {
+  if (m_members.empty() || m_members.rbegin()->first < 0) return 0;
+  return static_cast<int>(static_cast<int64_t>(m_members.rbegin()->first) - m_base + 1);
+}
+
+void Symt::Clear() {
+  // Invariant 4: the values are freed after the table is already empty.
+  MemberMap members;
+  members.swap(m_members);
+  std::unique_ptr<OBVal> special[kSpecialSlotCount];
+  for (int i = 0; i < kSpecialSlotCount; ++i) special[i] = std::move(m_special[i]);
+  m_base = kInitialBase;
+}
+
+// ---- Array operations -------------------------------------------------------------------------
+
+bool Symt::Append(const OBVal& value) {
+  if (!m_members.empty() && !IsPureArray()) return false;
+  // Without kTakeOver Insert only reads the value.
+  return Insert(Count(), const_cast<OBVal*>(&value), 0) != nullptr;
+}
+
+bool Symt::Pop(OBVal& out) {
+  if (!IsPureArray()) return false;
+  auto node = m_members.extract(std::prev(m_members.end()));
+  out.Move(*node.mapped());
+  return true;
+}
+
+bool Symt::Unshift(const OBVal& value) {
+  if (m_members.empty()) {
+    m_base = kInitialBase;
+  } else {
+    if (!IsPureArray() || m_base == 0) return false;
+    --m_base;
+  }
+  return Insert(0, const_cast<OBVal*>(&value), 0) != nullptr;
+}
+
+bool Symt::Shift(OBVal& out) {
+  if (!IsPureArray()) return false;
+  auto first = m_members.find(m_base);
+  if (first != m_members.end()) {
+    auto node = m_members.extract(first);
+    out.Move(*node.mapped());
+  } else {
+    out.SetUndefined();
+  }
+  if (m_members.empty()) {
+    m_base = kInitialBase;
+  } else {
+    ++m_base;
+  }
+  return true;
+}
+
+bool Symt::SwapValues(int32_t i, int32_t j) {
+  int32_t storedI = 0;
+  int32_t storedJ = 0;
+  if (!ToStoredKey(i, storedI) || !ToStoredKey(j, storedJ)) return false;
+  auto a = m_members.find(storedI);
+  auto b = m_members.find(storedJ);
+  if (a == m_members.end() || b == m_members.end()) return false;
+  std::swap(a->second, b->second);
+  return true;
+}
+
+bool Symt::Reverse() {
+  if (!IsPureArray()) return false;
+  const int64_t last = m_members.rbegin()->first;
+  MemberMap reversed;
+  for (auto& [stored, value] : m_members) {
+    // Index k goes to index (n - 1 - k); in stored keys base + last - stored.
+    reversed.emplace(static_cast<int32_t>(m_base + last - stored), std::move(value));
+  }
+  m_members.swap(reversed);
+  return true;
+}
+
+void Symt::Compact() {
+  if (!IsPureArray()) return;
+  MemberMap old;
+  old.swap(m_members);
+  int32_t next = m_base;
+  for (auto& [stored, value] : old) {
+    if ((value->GetTypeWord() & OBVal::kKindUndefined) != 0) continue;
+    m_members.emplace(next++, std::move(value));
+  }
+  // The dropped values go with old, after the table is consistent again.
+}
+
+bool Symt::EnterGuard() {
+  if ((m_flags & kGuardCounterMask) != 0) return false;
+  m_flags |= 1;
+  return true;
+}
+
+// ---- Lookup ----------------------------------------------------------------------------------
+
+OBVal* Symt::FindMember(int32_t key) const {
+  const int slot = SpecialSlotOfKey(key);
+  if (slot >= 0) return m_special[slot].get();
+  int32_t stored = 0;
+  if (!ToStoredKey(key, stored)) return nullptr;
+  const auto found = m_members.find(stored);
+  return found == m_members.end() ? nullptr : found->second.get();
+}
+
+OBVal* Symt::FindOwn(int32_t key, int flags) { return FindOwnBase(key, flags); }
+
+OBVal* Symt::FindOwnBase(int32_t key, int flags) {
+  const int slot = SpecialSlotOfKey(key);
+  if (slot >= 0) {
+    if (m_special[slot] == nullptr && slot == kSlotThis && (m_flags & kFlagThisOnDemand) != 0 &&
+        (flags & kNoThisCreation) == 0) {
+      m_special[slot] = std::make_unique<OBVal>(SymtKeys().object, true);
+    }
+    if (m_special[slot] != nullptr) return m_special[slot].get();
+  } else if (OBVal* member = FindMember(key)) {
+    return member;
+  }
+  if ((flags & kOwnOnly) != 0) return nullptr;
+  CSymtChainStep step;
+  if (!step.allowed()) return nullptr;
+  for (const int chain : {kSlotPrototype, kSlotParent}) {
+    const OBVal* link = m_special[chain].get();
+    Symt* next = link != nullptr ? link->GetObject() : nullptr;
+    if (next == nullptr || next == this) continue;
+    if (OBVal* found = next->FindOwn(key, flags)) return found;
+  }
+  return nullptr;
+}
+
+OBVal* Symt::Lookup(int32_t key, int flags, QNBExecContext* context) {
+  Symt* owner = nullptr;
+  return LookupOwner(key, flags, context, owner);
+}
+
+OBVal* Symt::LookupOwner(int32_t key, int flags, QNBExecContext* context, Symt*& owner) {
+  if (OBVal* found = FindOwn(key, flags)) {
+    owner = this;
+    return found;
+  }
+  CSymtChainStep step;
+  if (!step.allowed()) return nullptr;
+  if ((flags & kNoOuter) == 0 && m_outer != nullptr) {
+    Symt* outer = m_outer->GetObject();
+    if (outer != nullptr && outer != this) {
+      if (OBVal* found = outer->LookupOwner(key, flags, context, owner)) return found;
+    }
+  }
+  if ((flags & kNoGlobal) != 0 || context == nullptr) return nullptr;
+  const auto globalTable = SymtHookTable().globalTable;
+  Symt* global = globalTable != nullptr ? globalTable(*context) : nullptr;
+  if (global == nullptr || global == this) return nullptr;
+  return global->LookupOwner(key, flags, nullptr, owner);
+}
+
+OBVal* Symt::GetInto(int32_t key, OBVal& out, int flags) {
+  OBVal* found = Lookup(key, flags, nullptr);
+  if (found != nullptr) out.Assign(*found, true);
+  return found;
+}
+
+OBVal* Symt::Get(int32_t key) {
+  if (OBVal* found = Lookup(key, 0, nullptr)) return found;
+  return Put(key, new OBVal(SymtKeys().undefined, false), kTakeOver, nullptr);
+}
+
+OBVal* Symt::Get(const char* name) { return Get(QNB::InternKey(name)); }
+
+// ---- Storing ---------------------------------------------------------------------------------
+
+int Symt::SpecialIndexOfSlot(const OBVal* slot) const {
+  for (int i = 0; i < kSpecialSlotCount; ++i) {
+    if (slot != nullptr && m_special[i].get() == slot) return i;
+  }
+  return -1;
+}
+
+OBVal* Symt::StoreSpecial(int slot, OBVal* value, int flags) {
+  std::unique_ptr<OBVal>& target = m_special[slot];
+  if (value == nullptr) {
+    std::unique_ptr<OBVal> old = std::move(target);
+    return nullptr;
+  }
+  if (value == target.get()) return value;
+  const bool takeOver = (flags & kTakeOver) != 0;
+  if (slot == kSlotPrototype && value->GetSharedTable() == this) {
+    // A table is never its own prototype.
+    SymtDiscard(value, flags);
+    return nullptr;
+  }
+  std::unique_ptr<OBVal> fresh;
+  if (slot == kSlotConstructor && value->HasFunction()) {
+    fresh = std::make_unique<OBVal>(static_cast<QNB::IFunction*>(nullptr));
+    fresh->SetFunction(value->GetFunction(), true);
+    SymtDiscard(value, flags);
+  } else if (takeOver && (slot == kSlotArguments || slot == kSlotThis)) {
+    fresh.reset(value);
+  } else {
+    fresh = std::make_unique<OBVal>(*value);
+    SymtDiscard(value, flags);
+  }
+  std::unique_ptr<OBVal> old = std::move(target);
+  target = std::move(fresh);
+  return target.get();
+}
+
+OBVal* Symt::StoreInto(OBVal* slot, OBVal* value, int flags) {
+  const int special = SpecialIndexOfSlot(slot);
+  if (special >= 0) return StoreSpecial(special, value, flags);
+  if (value == slot) return slot;
+  if ((flags & kTakeOver) != 0) {
+    slot->Move(*value);
+    delete value;
+  } else {
+    slot->Assign(*value, true);
+  }
+  return slot;
+}
+
+OBVal* Symt::InsertNew(OBVal* value, int32_t key, int flags) {
+  const int slot = SpecialSlotOfKey(key);
+  if (slot >= 0) {
+    if (m_special[slot] != nullptr) {
+      SymtDiscard(value, flags);
+      return m_special[slot].get();
+    }
+    if (value == nullptr) {
+      m_special[slot] = std::make_unique<OBVal>(SymtKeys().undefined, false);
+      return m_special[slot].get();
+    }
+    return StoreSpecial(slot, value, flags);
+  }
+  int32_t stored = 0;
+  if (!ToStoredKey(key, stored)) {
+    SymtDiscard(value, flags);
+    return nullptr;
+  }
+  const auto found = m_members.find(stored);
+  if (found != m_members.end()) {
+    SymtDiscard(value, flags);
+    return found->second.get();
+  }
+  std::unique_ptr<OBVal> fresh;
+  if (value == nullptr) {
+    fresh = std::make_unique<OBVal>(SymtKeys().undefined, false);
+  } else if ((flags & kTakeOver) != 0) {
+    fresh.reset(value);
+  } else {
+    fresh = std::make_unique<OBVal>(*value);
+  }
+  return m_members.emplace(stored, std::move(fresh)).first->second.get();
+}
+
+OBVal* Symt::Set(int32_t key, OBVal* value, int flags) { return Put(key, value, flags, nullptr); }
+
+OBVal* Symt::Put(int32_t key, OBVal* value, int flags, QNBExecContext* context) {
+  return PutBase(key, value, flags, context);
+}
+
+OBVal* Symt::PutBase(int32_t key, OBVal* value, int flags, QNBExecContext* context) {
+  if (value == nullptr) return nullptr;
+  Symt* owner = nullptr;
+  if (OBVal* slot = LookupOwner(key, flags | kOwnOnly, context, owner)) {
+    return owner->StoreInto(slot, value, flags);
+  }
+  if ((flags & kNoGlobal) == 0 && (QNB::GetLanguageMode() & QNB::kModeFull) != 0 &&
+      context != nullptr) {
+    const auto globalTable = SymtHookTable().globalTable;
+    Symt* global = globalTable != nullptr ? globalTable(*context) : nullptr;
+    if (global != nullptr && global != this) return global->Insert(key, value, flags);
+  }
+  const int slot = SpecialSlotOfKey(key);
+  if (slot >= 0) return StoreSpecial(slot, value, flags);
+  return InsertNew(value, key, flags);
+}
+
+OBVal* Symt::Insert(int32_t key, OBVal* value, int flags) { return InsertBase(key, value, flags); }
+
+OBVal* Symt::InsertBase(int32_t key, OBVal* value, int flags) {
+  // The slot is about to be written, so an on-demand "this" is not made first.
+  if (OBVal* slot = FindOwn(key, flags | kOwnOnly | kNoThisCreation)) {
+    if (value == nullptr) return slot;
+    return StoreInto(slot, value, flags);
+  }
+  const int slot = SpecialSlotOfKey(key);
+  if (slot >= 0) return StoreSpecial(slot, value, flags);
+  return InsertNew(value, key, flags);
+}
+
+void Symt::Erase(int32_t key) {
+  const int slot = SpecialSlotOfKey(key);
+  if (slot >= 0) {
+    std::unique_ptr<OBVal> old = std::move(m_special[slot]);
+    return;
+  }
+  int32_t stored = 0;
+  if (!ToStoredKey(key, stored)) return;
+  const auto found = m_members.find(stored);
+  if (found == m_members.end()) return;
+  auto node = m_members.extract(found);  // freed when node goes, the map already consistent
+}
+
+// ---- Copying and enumerating ------------------------------------------------------------------
+
+void Symt::CopyFrom(const Symt& source, bool membersOnly, bool includeObjects) {
+  if (&source == this) return;
+  // Rebasing a table that holds indices would renumber them, so only an empty one is rebased.
+  const bool wasEmpty = m_members.empty();
+  if (wasEmpty) m_base = kInitialBase;
+  if (!membersOnly) {
+    m_classKey = source.m_classKey;
+    m_flags = source.m_flags;
+    for (const int slot : {kSlotMetaGet, kSlotMetaSet, kSlotParent, kSlotPrototype, kSlotThis}) {
+      (void)StoreSpecial(slot, source.m_special[slot].get(), 0);
+    }
+  }
+  for (const auto& [stored, value] : source.m_members) {
+    if (membersOnly && value->HasFunction()) continue;
+    if (!includeObjects && value->IsObject()) continue;
+    const int32_t key = source.KeyOfStored(stored);
+    if (wasEmpty) {
+      int32_t target = 0;
+      if (!ToStoredKey(key, target)) continue;
+      m_members.emplace(target, std::unique_ptr<OBVal>(value->Clone()));
+    } else {
+      (void)Insert(key, value.get(), 0);
+    }
+  }
+}
+
+void Symt::CopyMasked(const Symt& source, uint32_t mask) {
+  if (&source == this) return;
+  for (const auto& [stored, value] : source.m_members) {
+    if ((value->GetTypeWord() & mask) != mask) continue;
+    const int32_t key = source.KeyOfStored(stored);
+    if (FindMember(key) != nullptr) {
+      (void)Insert(key, value.get(), 0);
+    } else {
+      (void)InsertNew(value->Clone(), key, kTakeOver);
+    }
+  }
+}
+
+void Symt::RemoveMarked() {
+  std::vector<std::unique_ptr<OBVal>> removed;
+  for (auto it = m_members.begin(); it != m_members.end();) {
+    if ((it->second->GetTypeWord() & 0x200000u) != 0) {
+      removed.push_back(std::move(it->second));
+      it = m_members.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+Symt* Symt::Enumerate(EnumerationMap& into, bool skipFunctions, bool intoMarkedPrototypes) {
+  const int32_t thisKey = SymtKeys().special[kSlotThis];
+  Symt* table = this;
+  Symt* last = this;
+  for (int visited = 0; table != nullptr && visited < kSymtMaxChainDepth; ++visited) {
+    last = table;
+    for (const auto& [stored, value] : table->m_members) {
+      if (stored == thisKey) continue;
+      if (skipFunctions && value->HasFunction()) continue;
+      into.emplace(table->KeyOfStored(stored), value.get());
+    }
+    const OBVal* prototype = table->m_special[kSlotPrototype].get();
+    Symt* next = prototype != nullptr ? prototype->GetObject() : nullptr;
+    if (next == nullptr || next == table) break;
+    if ((next->m_flags & kFlagStopEnumeration) != 0 && !intoMarkedPrototypes) break;
+    table = next;
+  }
+  return last;
+}
+
+void Symt::AppendNodeValues(TreeNode& listNode) {
+  const auto nodeValues = SymtHookTable().nodeValues;
+  if (nodeValues != nullptr) nodeValues(listNode, nullptr, this, SymtAppendSink);
+}
+
+// ---- Sorting ---------------------------------------------------------------------------------
+
+int Symt::CompareElements(QNBExecContext* context, TreeNode* compareNode, int32_t i, int32_t j) {
+  const OBVal* a = FindMember(i);
+  const OBVal* b = FindMember(j);
+  if (a == nullptr || b == nullptr) return 0;
+  const auto compareByNode = SymtHookTable().compareByNode;
+  if (compareNode != nullptr && compareByNode != nullptr) {
+    return compareByNode(context, *compareNode, *a, *b);
+  }
+  return QNB::CompareNoCaseBytes(a->GetString(context).c_str(), b->GetString(context).c_str());
+}
+
+void Symt::QuickSort(QNBExecContext* context, TreeNode* compareNode, int32_t low, int32_t high) {
+  // The smaller part is sorted by recursion and the larger one by the loop, so the depth stays
+  // logarithmic whatever the data or the script's comparison do.
+  while (low < high) {
+    int32_t i = low;
+    int32_t j = high + 1;
+    for (;;) {
+      do {
+        ++i;
+      } while (i <= high && CompareElements(context, compareNode, i, low) < 0);
+      do {
+        --j;
+      } while (j > low && CompareElements(context, compareNode, j, low) > 0);
+      if (i >= j) break;
+      (void)SwapValues(i, j);
+    }
+    (void)SwapValues(low, j);
+    if (j - low < high - j) {
+      QuickSort(context, compareNode, low, j - 1);
+      low = j + 1;
+    } else {
+      QuickSort(context, compareNode, j + 1, high);
+      high = j - 1;
+    }
+  }
+}
+
+int Symt::Sort(QNBExecContext* context, TreeNode* compareNode) {
+  if (!IsPureArray()) return -2;
+  const int32_t count = Count();
+  if (count < 2) return -2;
+  int remembered = 0;
+  bool unordered = false;
+  for (int32_t k = 0; k + 1 < count; ++k) {
+    const int result = CompareElements(context, compareNode, k, k + 1);
+    if (result == 0) continue;
+    if (remembered == 0) {
+      remembered = result;
+    } else if (result != remembered) {
+      unordered = true;
+    }
+  }
+  if (unordered) {
+    // The comparison may be a script that changed the array meanwhile.
+    if (IsPureArray()) QuickSort(context, compareNode, 0, Count() - 1);
+    return 0;
+  }
+  if (remembered == 0) return -2;
+  if (remembered > 0) (void)Reverse();
+  return remembered;
+}
+
+// ---- Registry --------------------------------------------------------------------------------
+
+Symt* Symt::TableOfId(int32_t objectId) {
+  SSymtRegistry& registry = SymtRegistry();
+  std::lock_guard<std::mutex> hold(registry.lock);
+  const auto found = registry.tableOfId.find(objectId);
+  return found == registry.tableOfId.end() ? nullptr : found->second;
+}
+
+OBVal* Symt::ValueOfTable(const Symt* table) {
+  SSymtRegistry& registry = SymtRegistry();
+  std::lock_guard<std::mutex> hold(registry.lock);
+  if (table == nullptr || registry.idOfTable.count(table) == 0) return nullptr;
+  for (const auto& [id, holder] : registry.tableOfId) {
+    for (const auto& [stored, value] : holder->m_members) {
+      if (value->GetSharedTable() == table) return value.get();
+    }
+  }
+  return nullptr;
+}
+
+size_t Symt::RegisteredCount() {
+  SSymtRegistry& registry = SymtRegistry();
+  std::lock_guard<std::mutex> hold(registry.lock);
+  return registry.tableOfId.size();
+}
+
+void Symt::CleanUpAll(bool spareMarked) {
+  std::vector<Symt*> snapshot;
+  {
+    SSymtRegistry& registry = SymtRegistry();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    snapshot.reserve(registry.tableOfId.size());
+    for (const auto& [id, table] : registry.tableOfId) {
+      if ((table->m_flags & kFlagRecycled) != 0) continue;
+      if (spareMarked && (table->m_flags & kFlagReachable) != 0) continue;
+      snapshot.push_back(table);
+    }
+  }
+  // Nothing that can free a table is released until every table of the snapshot is emptied,
+  // so no table of the snapshot disappears while it is being visited.
+  std::vector<std::unique_ptr<OBVal>> released;
+  for (Symt* table : snapshot) {
+    if (table->m_members.empty() && table->m_special[kSlotParent] == nullptr &&
+        table->m_special[kSlotPrototype] == nullptr && table->m_special[kSlotConstructor] == nullptr) {
+      continue;
+    }
+    for (auto& slot : table->m_special) {
+      if (slot != nullptr) released.push_back(std::move(slot));
+    }
+    MemberMap members;
+    members.swap(table->m_members);
+    table->m_base = kInitialBase;
+    for (auto& [stored, value] : members) {
+      if (value->IsObject() || value->HasFunction()) released.push_back(std::move(value));
+    }
+    // The plain values left in members hold no table and go here.
+  }
+  released.clear();
+}
+
+// ---- QNB::ArgSymt ----------------------------------------------------------------------------
+
+namespace QNB {
+
+ArgSymt::ArgSymt(bool owned, int32_t classKey) : Symt(owned, classKey) { SetFlags(kFlagArguments); }
+
+ArgSymt::ArgSymt(TreeNode* node) : Symt(false, SymtKeys().array), m_node(node) {
+  if (node != nullptr) AppendNodeValues(*node);
+}
+
+ArgSymt::ArgSymt(TreeNode* node, QNBExecContext* context) : Symt(false, SymtKeys().array) {
+  SetFlags(kFlagArguments);
+  const auto nodeValues = GetSymtHooks().nodeValues;
+  if (node != nullptr && nodeValues != nullptr) nodeValues(*node, context, this, SymtAppendSink);
+}
+
+int ArgSymt::Count() const { return IndexCount(); }
+
+void ArgSymt::Clear() {
+  Symt::Clear();
+  m_callee = nullptr;
+}
+
+bool ArgSymt::Append(const OBVal& value) { return !TestFlags(kFlagArguments) && Symt::Append(value); }
+bool ArgSymt::Pop(OBVal& out) { return !TestFlags(kFlagArguments) && Symt::Pop(out); }
+bool ArgSymt::Unshift(const OBVal& value) { return !TestFlags(kFlagArguments) && Symt::Unshift(value); }
+bool ArgSymt::Shift(OBVal& out) { return !TestFlags(kFlagArguments) && Symt::Shift(out); }
+
+OBVal* ArgSymt::Set(int32_t key, OBVal* value, int flags) { return PutBase(key, value, flags, nullptr); }
+
+OBVal* ArgSymt::Put(int32_t key, OBVal* value, int flags, QNBExecContext* context) {
+  if (TestFlags(kFlagArguments) && (key < 0 || key >= Count())) {
+    SymtDiscard(value, flags);
+    return nullptr;
+  }
+  return PutBase(key, value, flags, context);
+}
+
+OBVal* ArgSymt::FindOwn(int32_t key, int flags) {
+  if (key == SymtKeys().callee && m_callee != nullptr) {
+    IFunction* callee = m_callee;
+    m_callee = nullptr;
+    (void)InsertBase(key, new OBVal(callee->Clone()), kTakeOver);
+  }
+  return FindOwnBase(key, flags);
+}
+
+// ---- QNB::StaticSymt -------------------------------------------------------------------------
+
+StaticSymt::StaticSymt(TreeNode* declaration)
+    : Symt(true, SymtKeys().staticObject), m_declaration(declaration) {}
+
+// ---- QNB::DlgvarSymt -------------------------------------------------------------------------
+
+DlgvarSymt::DlgvarSymt(DlgvarMap* variables, int32_t classKey)
+    : Symt(true, classKey), m_variables(variables) {}
+
+OBVal* DlgvarSymt::FindOwn(int32_t key, int flags) {
+  // The special slots (the prototype with the class's methods among them) are the object's
+  // own machinery, never dialog variables.
+  if (m_variables == nullptr || SpecialSlotOfKey(key) >= 0) return FindOwnBase(key, flags);
+  const auto variable = m_variables->find(KeyName(key));
+  if (variable == m_variables->end()) return nullptr;
+  OBVal* slot = FindOwnBase(key, 0);
+  if (slot == nullptr) return InsertNew(new OBVal(variable->second), key, kTakeOver);
+  if (slot->HasFunction()) return slot;
+  if (FindMember(key) == slot) {
+    slot->SetString(variable->second);
+    return slot;
+  }
+  // A plain member inherited from a prototype is shadowed, never overwritten: the prototype is
+  // shared by other objects.
+  return InsertNew(new OBVal(variable->second), key, kTakeOver);
+}
+
+void DlgvarSymt::WriteBack(int32_t key, OBVal* slot) {
+  if (m_variables == nullptr || slot == nullptr || slot->HasFunction() || SpecialSlotOfKey(key) >= 0) return;
+  (*m_variables)[KeyName(key)] = slot->GetString();
+}
+
+OBVal* DlgvarSymt::Put(int32_t key, OBVal* value, int flags, QNBExecContext* context) {
+  OBVal* slot = PutBase(key, value, flags, context);
+  WriteBack(key, slot);
+  return slot;
+}
+
+OBVal* DlgvarSymt::Insert(int32_t key, OBVal* value, int flags) {
+  OBVal* slot = InsertBase(key, value, flags);
+  WriteBack(key, slot);
+  return slot;
+}
+
+}  // namespace QNB

@@ -1,0 +1,594 @@
+// OBVal.cpp - construction, ownership, views and conversions of the script value.
+//
+// Everything here works on the value's own members and on the table through its shared
+// reference count (ObjectRef.h); what needs the table's members lives in OBValObject.cpp,
+// arithmetic in OBValArithmetic.cpp, number and text formats in OBValText.cpp.
+//
+// Ownership changes are ordered so that a source that lives inside the target's own table
+// stays alive while it is read: the new content is taken first, the old text, function and
+// table are let go afterwards.
+#include "script/engine/values/OBVal.h"
+
+#include <atomic>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "catalogue/store/QNStringtable.h"
+#include "platform/framework/CString.h"
+#include "script/engine/values/IFunction.h"
+#include "script/engine/values/ValueRuntime.h"
+
+namespace QNB {
+
+namespace {
+
+std::atomic<uint32_t> g_obvLanguageMode{kModeDefault};
+std::atomic<ObjectTextWriter> g_obvObjectTextWriter{nullptr};
+
+const CLunexString& ObvEmptyText() {
+  static const CLunexString empty;
+  return empty;
+}
+
+// The quiet NaN of the engine, bit pattern 0x7FF8000000000000.
+double ObvQuietNaN() { return std::numeric_limits<double>::quiet_NaN(); }
+
+// Lets go of one table reference by the ObjectRef.h protocol.
+void ObvReleaseTable(CSharedTable* table) noexcept {
+  if (table == nullptr) return;
+  if (table->GetRefCount() == 1) table->Clear();
+  if (table->ReleaseRef()) delete table;
+}
+
+// Truncation toward zero into 32 bits; NaN and doubles out of range give INT_MIN, as the
+// processor's conversion does.
+int32_t ObvTruncateToInt(double value) noexcept {
+  if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
+
+// Truncation toward zero into 64 bits; NaN and doubles out of range give INT64_MIN.
+long long ObvTruncateToInt64(double value) noexcept {
+  if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0)) return LLONG_MIN;
+  return static_cast<long long>(value);
+}
+
+// The decimal 64-bit integer at the start of a text after white space and an optional sign;
+// 0 when no digit follows, saturated at the 64-bit limits.
+long long ObvReadInt64(const char* text) noexcept {
+  const char* p = text;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  unsigned long long magnitude = 0;
+  const unsigned long long limit = negative ? 9223372036854775808ull : 9223372036854775807ull;
+  bool saturated = false;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    const unsigned digit = static_cast<unsigned>(*p - '0');
+    if (saturated || magnitude > (limit - digit) / 10) {
+      saturated = true;
+      continue;
+    }
+    magnitude = magnitude * 10 + digit;
+  }
+  if (saturated) magnitude = limit;
+  if (negative) return magnitude == 9223372036854775808ull ? LLONG_MIN : -static_cast<long long>(magnitude);
+  return static_cast<long long>(magnitude);
+}
+
+void ObvDecimalText(long long value, CLunexString& out) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.assign(buffer, result.ptr);
+}
+
+bool ObvFitsInt(long long value) noexcept { return value >= INT32_MIN && value <= INT32_MAX; }
+
+}  // namespace
+
+// ---- Language mode and keys -----------------------------------------------------------------
+
+uint32_t GetLanguageMode() noexcept { return g_obvLanguageMode.load(std::memory_order_relaxed); }
+
+void SetLanguageMode(uint32_t mode) noexcept {
+  const uint32_t masked = mode & kModeMask;
+  if (masked != 0) g_obvLanguageMode.store(masked, std::memory_order_relaxed);
+}
+
+uint32_t LanguageModeFromText(const char* text) noexcept {
+  if (text == nullptr) return kModeDefault;
+  if (CompareNoCase(text, "ecma") == 0) return kModeEcmaWord;
+  if (CompareNoCase(text, "full-ecma") == 0) return kModeFullEcmaWord;
+  return kModeDefault;
+}
+
+int32_t InternKey(const char* name, int length) { return QNStringtable::Instance().GetKey(name, length); }
+
+int32_t KeyHash(const char* name, int length) {
+  if (name == nullptr) return QNStringtable::Instance().FindKey(std::string_view());
+  const size_t size = length < 0 ? std::strlen(name) : static_cast<size_t>(length);
+  return QNStringtable::Instance().FindKey(std::string_view(name, size));
+}
+
+const CLunexString& KeyName(int32_t key) { return QNStringtable::Instance().GetName(key); }
+
+// ---- Construction ---------------------------------------------------------------------------
+
+OBVal::OBVal(int value) noexcept : m_int(value) {}
+
+OBVal::OBVal(long long value) {
+  if (ObvFitsInt(value)) {
+    m_int = static_cast<int32_t>(value);
+    return;
+  }
+  m_type = kTypeString;
+  m_text = new CLunexString();
+  ObvDecimalText(value, *m_text);
+}
+
+OBVal::OBVal(double value) noexcept : m_type(kTypeDouble), m_double(value) {}
+
+OBVal::OBVal(bool value) noexcept : m_int(value ? 1 : 0) {
+  if ((GetLanguageMode() & kModeFull) != 0) m_type = kTypeBoolean;
+}
+
+OBVal::OBVal(const CLunexString& text) : m_type(kTypeString) {
+  if (!text.empty() && text[0] != '\0') m_text = new CLunexString(text);
+}
+
+OBVal::OBVal(const CString& text) : OBVal(text.GetString(), text.GetLength()) {}
+
+OBVal::OBVal(const char* text) : m_type(kTypeString) {
+  if (text != nullptr && text[0] != '\0') m_text = new CLunexString(text);
+}
+
+OBVal::OBVal(const char* text, int length) : m_type(kTypeString) {
+  if (text == nullptr || length == 0 || text[0] == '\0') return;
+  m_text = length < 0 ? new CLunexString(text) : new CLunexString(text, static_cast<size_t>(length));
+}
+
+OBVal::OBVal(const std::u16string& text) : m_type(kTypeString) {
+  if (!text.empty() && text[0] != u'\0') {
+    m_text = new CLunexString();
+    Utf16ToUtf8(text.data(), static_cast<int>(text.size()), *m_text);
+  }
+}
+
+OBVal::OBVal(const char16_t* text) : m_type(kTypeString) {
+  if (text != nullptr && text[0] != u'\0') {
+    m_text = new CLunexString();
+    Utf16ToUtf8(text, -1, *m_text);
+  }
+}
+
+OBVal::OBVal(IFunction* function) noexcept
+    : m_type(kTypeObject), m_int(function != nullptr ? 1 : 0), m_function(function) {}
+
+OBVal::OBVal(const OBVal& other) { Assign(other, false); }
+
+OBVal::OBVal(OBVal&& other) noexcept { Move(other); }
+
+OBVal& OBVal::operator=(const OBVal& other) {
+  Assign(other, true);
+  return *this;
+}
+
+OBVal& OBVal::operator=(OBVal&& other) noexcept {
+  Move(other);
+  return *this;
+}
+
+OBVal::~OBVal() {
+  ReleaseText();
+  DeleteFunction();
+  ReleaseObject();
+}
+
+// ---- Ownership helpers ----------------------------------------------------------------------
+
+void OBVal::ReleaseText() const noexcept {
+  if (m_text == nullptr) return;
+  CLunexString* text = m_text;
+  m_text = nullptr;
+  KeepReleasedText(text);
+}
+
+void OBVal::ReleaseObject() noexcept {
+  CSharedTable* table = m_object;
+  m_object = nullptr;
+  ObvReleaseTable(table);
+}
+
+void OBVal::DeleteFunction() noexcept {
+  IFunction* function = m_function;
+  m_function = nullptr;
+  delete function;
+}
+
+CLunexString& OBVal::TextObject() const {
+  if (m_text == nullptr) m_text = new CLunexString();
+  return *m_text;
+}
+
+void OBVal::ShareObject(CSharedTable* table) noexcept {
+  if (table == m_object) return;
+  if (table != nullptr) table->AddRef();
+  CSharedTable* old = m_object;
+  m_object = table;
+  ObvReleaseTable(old);
+}
+
+void OBVal::Reset(bool releaseText) {
+  ReleaseObject();
+  DeleteFunction();
+  if (releaseText) {
+    ReleaseText();
+  } else if (m_text != nullptr) {
+    m_text->clear();
+  }
+}
+
+// ---- Setters --------------------------------------------------------------------------------
+
+void OBVal::SetInt(int value) {
+  Reset(true);
+  m_type = kTypeInteger;
+  m_int = value;
+}
+
+void OBVal::SetInt64(long long value) {
+  if (ObvFitsInt(value)) {
+    SetInt(static_cast<int>(value));
+    return;
+  }
+  CLunexString text;
+  ObvDecimalText(value, text);
+  SetString(text);
+}
+
+void OBVal::SetDouble(double value) {
+  Reset(true);
+  m_type = kTypeDouble;
+  m_double = value;
+}
+
+void OBVal::SetBool(bool value) {
+  Reset(true);
+  m_type = (GetLanguageMode() & kModeFull) != 0 ? kTypeBoolean : kTypeInteger;
+  m_int = value ? 1 : 0;
+}
+
+void OBVal::SetString(const CLunexString& text) { SetString(text.data(), static_cast<int>(text.size())); }
+
+void OBVal::SetString(const char* text) { SetString(text, -1); }
+
+void OBVal::SetString(const char* text, int length) {
+  // The text is stored before the table and function go: it may live inside them.
+  if (text == nullptr || length == 0 || text[0] == '\0') {
+    if (m_text != nullptr) m_text->clear();
+  } else if (length < 0) {
+    TextObject().assign(text);
+  } else {
+    TextObject().assign(text, static_cast<size_t>(length));
+  }
+  ReleaseObject();
+  DeleteFunction();
+  m_type = kTypeString;
+}
+
+void OBVal::SetString(const std::u16string& text) { SetString(text.data(), static_cast<int>(text.size())); }
+
+void OBVal::SetString(const char16_t* text) { SetString(text, -1); }
+
+void OBVal::SetString(const char16_t* text, int count) {
+  CLunexString converted;
+  if (text != nullptr && count != 0) Utf16ToUtf8(text, count, converted);
+  SetString(converted);
+}
+
+void OBVal::SetEmptyString() {
+  Reset(false);
+  m_type = kTypeString;
+}
+
+void OBVal::SetFunction(IFunction* function, bool clone) {
+  if (function == m_function) return;
+  IFunction* held = (clone && function != nullptr) ? function->Clone() : function;
+  DeleteFunction();
+  m_function = held;
+  if (m_function != nullptr) m_int = 1;
+}
+
+void OBVal::SetUndefined() {
+  Reset(true);
+  m_type = (GetLanguageMode() & kModeEcma) != 0 ? kTypeUndefined : kTypeInteger;
+  m_int = 0;
+}
+
+void OBVal::SetNull() {
+  Reset(true);
+  m_type = (GetLanguageMode() & kModeEcma) != 0 ? kTypeNull : kTypeInteger;
+  m_int = 0;
+}
+
+void OBVal::SetNaN() {
+  if ((GetLanguageMode() & kModeEcma) != 0) {
+    SetDouble(ObvQuietNaN());
+  } else {
+    SetInt(0);
+  }
+}
+
+// ---- Views ----------------------------------------------------------------------------------
+
+uint32_t OBVal::GetCanonicalType() const noexcept {
+  switch (GetKind()) {
+    case kKindString: return m_type & 0xFF9FFu;
+    case kKindNumber: return m_type & 0xFFEFFu;
+    default: return m_type & 0xFFCFFu;
+  }
+}
+
+const CLunexString& OBVal::GetString(QNBExecContext* context) const {
+  if ((m_type & kStringView) != 0) return m_text != nullptr ? *m_text : ObvEmptyText();
+  if (m_object != nullptr) {
+    QNBExecContext* current = context != nullptr ? context : GetCurrentContext();
+    const ObjectTextWriter writer = g_obvObjectTextWriter.load(std::memory_order_acquire);
+    if (current != nullptr && writer != nullptr) {
+      CLunexString& text = TextObject();
+      text.clear();
+      writer(*current, *this, text);
+      return text;
+    }
+  }
+  MakeText(false);
+  return m_text != nullptr ? *m_text : ObvEmptyText();
+}
+
+void OBVal::MakeText(bool toString) const {
+  const uint32_t before = m_type;
+  if (toString) m_type = (m_type & ~kKindMask) | kKindString;
+  if ((m_type & kStringView) != 0) return;
+  switch (before & kKindMask) {
+    case kKindUndefined: TextObject().assign("undefined"); break;
+    case kKindNull: TextObject().assign("null"); break;
+    case kKindBoolean: TextObject().assign(m_int != 0 ? "true" : "false"); break;
+    case kKindNumber:
+      if ((before & kIntView) != 0) {
+        ObvDecimalText(m_int, TextObject());
+      } else {
+        CLunexString& text = TextObject();
+        text.reserve(15);
+        WriteNumberText(m_double, text);
+      }
+      break;
+    case 0:
+      if ((before & kIntView) != 0) ObvDecimalText(m_int, TextObject());
+      break;
+    default: break;
+  }
+  m_type |= kStringView;
+}
+
+double OBVal::GetNumber(bool strict) const {
+  const bool strictReading = strict && (GetLanguageMode() & kModeFull) != 0;
+  double result = 0.0;
+  switch (GetKind()) {
+    case kKindNumber:
+      if ((m_type & kIntView) == 0) return m_double;
+      m_double = m_int;
+      return m_double;
+    case kKindBoolean:
+      m_double = m_int;
+      return m_double;
+    case 0:
+      if ((m_type & kIntView) != 0) {
+        m_double = m_int;
+        return m_double;
+      }
+      [[fallthrough]];
+    case kKindString:
+    default:
+      if (m_text != nullptr && !m_text->empty()) {
+        double parsed = 0.0;
+        if (ParseNumber(m_text->c_str(), parsed, strictReading, true)) {
+          result = parsed;
+        } else {
+          result = strictReading ? ObvQuietNaN() : 0.0;
+        }
+      }
+      break;
+    case kKindUndefined: result = strictReading ? ObvQuietNaN() : 0.0; break;
+    case kKindNull: result = 0.0; break;
+  }
+  m_double = result;
+  m_type |= kDoubleView;
+  return result;
+}
+
+double OBVal::GetDouble() const { return (m_type & kDoubleView) != 0 ? m_double : GetNumber(false); }
+
+double OBVal::GetDoubleStrict() const { return (m_type & kDoubleView) != 0 ? m_double : GetNumber(true); }
+
+int OBVal::ConvertToInt() const {
+  if ((m_type & kIntView) != 0) return m_int;
+  const bool hadDoubleView = (m_type & kDoubleView) != 0;
+  const double number = GetNumber(false);
+  int exact = 0;
+  if (DoubleToIntExact(number, exact)) {
+    m_int = exact;
+    m_type |= kIntView;
+    // A number turns into an integer; another kind keeps a double view it had before, but does
+    // not keep one made only for this conversion (the string "42" reads 0x501).
+    if (GetKind() == kKindNumber || !hadDoubleView) m_type &= ~kDoubleView;
+    return exact;
+  }
+  m_int = ObvTruncateToInt(number);
+  return m_int;
+}
+
+long long OBVal::ToInteger() const {
+  if (GetKind() == kKindNumber && (m_type & kDoubleView) != 0) return ObvTruncateToInt64(m_double);
+  return ToInt();
+}
+
+long long OBVal::ToInt64() const {
+  switch (GetKind()) {
+    case kKindBoolean: return m_int;
+    case kKindNumber:
+      return (m_type & kIntView) != 0 ? static_cast<long long>(m_int) : ObvTruncateToInt64(m_double);
+    case 0:
+      if ((m_type & kIntView) != 0) return m_int;
+      break;
+    default: break;
+  }
+  return ObvReadInt64(GetString().c_str());
+}
+
+bool OBVal::ToBool() const {
+  switch (GetKind()) {
+    case kKindBoolean: return m_int != 0;
+    case kKindNumber: return (m_type & kIntView) != 0 ? m_int != 0 : m_double != 0.0;
+    case kKindString: return m_text != nullptr && !m_text->empty();
+    case 0: return (m_type & kIntView) != 0 && m_int != 0;
+    default: return false;
+  }
+}
+
+std::u16string OBVal::ToWideString() const {
+  std::u16string wide;
+  Utf8ToUtf16(GetString(), wide);
+  return wide;
+}
+
+// ---- Copy and lifetime ----------------------------------------------------------------------
+
+void OBVal::Assign(const OBVal& source, bool reset) {
+  if (&source == this || IsWriteProtected()) return;
+  // What a reset lets go of is released after the copy: the source may live inside it.
+  CSharedTable* oldObject = nullptr;
+  IFunction* oldFunction = nullptr;
+  if (reset) {
+    oldObject = m_object;
+    m_object = nullptr;
+    oldFunction = m_function;
+    m_function = nullptr;
+    if (m_text != nullptr) m_text->clear();
+  }
+  const uint32_t type = source.GetCanonicalType();
+  switch (type & kKindMask) {
+    case kKindUndefined:
+    case kKindNull: m_int = 0; break;
+    case kKindBoolean: m_int = source.m_int; break;
+    case kKindString:
+      if (source.m_text != nullptr) {
+        TextObject() = *source.m_text;
+      } else {
+        ReleaseText();
+      }
+      break;
+    case kKindNumber:
+      if ((type & kIntView) != 0) {
+        m_int = source.m_int;
+      } else {
+        m_double = source.m_double;
+      }
+      break;
+    default:
+      if (source.m_object != nullptr || source.m_function != nullptr) {
+        if (source.m_function != nullptr) {
+          IFunction* copy = source.m_function->Clone();
+          DeleteFunction();
+          m_function = copy;
+        }
+        if (source.m_object != nullptr) ShareObject(source.m_object);
+        m_int = 1;
+      } else {
+        m_int = source.m_int;
+      }
+      break;
+  }
+  m_type = type;
+  delete oldFunction;
+  ObvReleaseTable(oldObject);
+}
+
+void OBVal::Move(OBVal& source) {
+  if (&source == this || IsWriteProtected()) return;
+  CSharedTable* oldObject = m_object;
+  IFunction* oldFunction = m_function;
+  CLunexString* oldText = m_text;
+  m_object = nullptr;
+  m_function = nullptr;
+  m_text = nullptr;
+  const uint32_t type = source.GetCanonicalType();
+  switch (type & kKindMask) {
+    case kKindUndefined:
+    case kKindNull: m_int = 0; break;
+    case kKindBoolean: m_int = source.m_int; break;
+    case kKindString:
+      m_text = source.m_text;
+      source.m_text = nullptr;
+      break;
+    case kKindNumber:
+      if ((type & kIntView) != 0) {
+        m_int = source.m_int;
+      } else {
+        m_double = source.m_double;
+      }
+      break;
+    default:
+      m_object = source.m_object;
+      m_function = source.m_function;
+      source.m_object = nullptr;
+      source.m_function = nullptr;
+      m_int = (m_object != nullptr || m_function != nullptr) ? 1 : 0;
+      source.m_int = 0;
+      break;
+  }
+  m_type = type;
+  if (oldText != nullptr) KeepReleasedText(oldText);
+  delete oldFunction;
+  ObvReleaseTable(oldObject);
+}
+
+OBVal* OBVal::Clone() const {
+  OBVal* copy = new OBVal();
+  copy->Assign(*this, false);
+  copy->m_type |= m_type & kFlagMask;
+  return copy;
+}
+
+// ---- Process-wide values --------------------------------------------------------------------
+
+namespace {
+
+OBVal& ObvUndefinedConstant() {
+  static OBVal undefinedValue;
+  return undefinedValue;
+}
+
+OBVal& ObvNullConstant() {
+  static OBVal nullValue;
+  return nullValue;
+}
+
+}  // namespace
+
+const OBVal& GetUndefined() { return ObvUndefinedConstant(); }
+
+const OBVal& GetNull() { return ObvNullConstant(); }
+
+void InitValueConstants() {
+  ObvUndefinedConstant().SetUndefined();
+  ObvNullConstant().SetNull();
+}
+
+void SetObjectTextWriter(ObjectTextWriter writer) noexcept {
+  g_obvObjectTextWriter.store(writer, std::memory_order_release);
+}
+
+}  // namespace QNB

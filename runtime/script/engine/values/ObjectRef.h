@@ -1,0 +1,48 @@
+// ObjectRef.h - the shared reference count of the tables that script values refer to.
+//
+// Every object value (QNB::OBVal) refers to a symbol table (Symt); all values that refer to the
+// same table share it, and the table lives until the last of them lets go. The count lives in
+// the table itself (this base class), so a value needs no separate holder allocation.
+//
+// The protocol, which the values keep and every other holder of a table must keep too:
+//  1. A value that starts referring to a table calls AddRef; a table that no value refers to yet
+//     has the count 0 and goes to 1.
+//  2. A value that lets go checks whether its reference is the last one (GetRefCount() == 1).
+//     If so, it first calls Clear(), so that the table's members drop their own references (to
+//     other tables, or back to this one) while this table is still alive; then it calls
+//     ReleaseRef, and deletes the table through its virtual destructor when ReleaseRef says the
+//     count reached 0.
+//  3. The count changes with atomic increments and decrements: tables are shared between values
+//     that may be destroyed on different worker threads. Everything else about a table belongs
+//     to one thread at a time (the global script lock serialises script runs).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace QNB {
+
+class CSharedTable {
+public:
+  CSharedTable() = default;
+  CSharedTable(const CSharedTable&) = delete;
+  CSharedTable& operator=(const CSharedTable&) = delete;
+  virtual ~CSharedTable() = default;
+
+  // Drops every member and special slot of the table (the table stays usable and empty).
+  // Called by the last value that refers to the table, before it releases its reference.
+  virtual void Clear() = 0;
+
+  // The number of values (and other holders) that refer to the table.
+  int32_t GetRefCount() const noexcept { return m_refCount.load(std::memory_order_acquire); }
+  void AddRef() noexcept { m_refCount.fetch_add(1, std::memory_order_relaxed); }
+  // Drops one reference; true when it was the last, and the caller must then delete the table.
+  [[nodiscard]] bool ReleaseRef() noexcept {
+    return m_refCount.fetch_sub(1, std::memory_order_acq_rel) == 1;
+  }
+
+private:
+  std::atomic<int32_t> m_refCount{0};
+};
+
+}  // namespace QNB
