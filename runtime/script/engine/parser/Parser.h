@@ -133,8 +133,8 @@ public:
   // -- Sources and whole scripts --
 
   // A source for a script: the script and, first, every script it includes (AddScriptToSource),
-  // its first name selected. An empty text is loaded through the resolver. Null when the script
-  // has no text.
+  // its first name selected. The text is the script's normalised text (NormalizeScriptText), or
+  // empty to have the resolver load it. Null when the script has no text.
   std::shared_ptr<CScriptSource> MakeScriptSource(const CLunexString& name, const CLunexString& text);
   // Adds a script and (before it, depth-first in directive order) the scripts its "#include"
   // directives name, each once; a script including itself or an earlier one ends the cycle
