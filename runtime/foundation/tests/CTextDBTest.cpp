@@ -1,6 +1,8 @@
 // CTextDBTest.cpp - tests of the text databases: file layout, loading, table views, record sets.
 #include "foundation/data/CTextDB.h"
 
+#include "support/LoggedFolderTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,39 +46,9 @@ std::string TextDbUnframedFile(const std::string& archive) {
   return file;
 }
 
-class CTextDBTest : public testing::Test {
+class CTextDBTest : public LoggedFolderTest {
 protected:
-  void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/textdb-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
-  }
-  void TearDown() override {
-    QNLogTrace::Destroy();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-  }
-
-  std::string PathOf(const std::string& name) const { return m_folder + "/" + name; }
-  void WriteBytes(const std::string& path, const std::string& bytes) const {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  std::string ReadBytes(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  void StartLog() {
-    QNLogTrace::Destroy();
-    QNLogTrace::GetInstance().SetFileName(PathOf("log.txt"));
-    QNLogTrace::GetInstance().Enable();
-  }
-  std::string StopLog() {
-    QNLogTrace::Destroy();
-    return ReadBytes(PathOf("log.txt"));
-  }
-
-  std::string m_folder;
+  CTextDBTest() : LoggedFolderTest("textdb") {}
 };
 
 TEST_F(CTextDBTest, WriterProducesTheArchiveLayout) {
