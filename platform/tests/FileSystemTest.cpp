@@ -16,31 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/support/ScopedEnvironment.h"
+
 namespace {
-
-// Sets or clears an environment variable for one test and restores it afterwards.
-class CScopedEnvironment {
-public:
-  CScopedEnvironment(const char* name, const char* value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~CScopedEnvironment() {
-    if (m_old) {
-      setenv(m_name.c_str(), m_old->c_str(), 1);
-    } else {
-      unsetenv(m_name.c_str());
-    }
-  }
-
-private:
-  std::string m_name;
-  std::optional<std::string> m_old;
-};
 
 // A fresh folder under /tmp, removed with everything in it.
 class FileSystemTest : public testing::Test {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include "platform/tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -35,30 +36,6 @@ public:
 
 private:
   char m_old;
-};
-
-// Sets or clears an environment variable for one test.
-class CEnvironmentScope {
-public:
-  CEnvironmentScope(const char* name, const char* value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~CEnvironmentScope() {
-    if (m_old) {
-      setenv(m_name.c_str(), m_old->c_str(), 1);
-    } else {
-      unsetenv(m_name.c_str());
-    }
-  }
-
-private:
-  std::string m_name;
-  std::optional<std::string> m_old;
 };
 
 TEST(BasicRuntimeNumbers, RoundsHalvesToEven) {
@@ -230,11 +207,11 @@ TEST(BasicRuntimeTexts, ValueOfTextReadsTheLeadingNumber) {
 }
 
 TEST(BasicRuntimeSettings, DecimalSeparatorFromTheEnvironment) {
-  CEnvironmentScope all("LC_ALL", nullptr);
-  CEnvironmentScope numeric("LC_NUMERIC", "no_SUCH.locale");
-  CEnvironmentScope lang("LANG", nullptr);
+  CScopedEnvironment all("LC_ALL", nullptr);
+  CScopedEnvironment numeric("LC_NUMERIC", "no_SUCH.locale");
+  CScopedEnvironment lang("LANG", nullptr);
   EXPECT_EQ(LocaleDecimalSeparator(), '.');  // a locale that is not installed
-  CEnvironmentScope plain("LC_NUMERIC", "C.UTF-8");
+  CScopedEnvironment plain("LC_NUMERIC", "C.UTF-8");
   EXPECT_EQ(LocaleDecimalSeparator(), '.');
   CSeparatorScope keep(GetDecimalSeparator());
   SetDecimalSeparator(';');  // not a separator: ignored
@@ -242,14 +219,14 @@ TEST(BasicRuntimeSettings, DecimalSeparatorFromTheEnvironment) {
 }
 
 TEST(BasicRuntimeSettings, DecimalCommaOfAGermanLocale) {
-  CEnvironmentScope all("LC_ALL", nullptr);
-  CEnvironmentScope lang("LANG", "C");
+  CScopedEnvironment all("LC_ALL", nullptr);
+  CScopedEnvironment lang("LANG", "C");
   locale_t german = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
   if (german == static_cast<locale_t>(nullptr)) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
   freelocale(german);
-  CEnvironmentScope germanNumbers("LC_NUMERIC", "de_DE.UTF-8");
+  CScopedEnvironment germanNumbers("LC_NUMERIC", "de_DE.UTF-8");
   EXPECT_EQ(LocaleDecimalSeparator(), ',');
-  CEnvironmentScope englishAll("LC_ALL", "C");  // LC_ALL comes first
+  CScopedEnvironment englishAll("LC_ALL", "C");  // LC_ALL comes first
   EXPECT_EQ(LocaleDecimalSeparator(), '.');
 }
 

@@ -172,8 +172,20 @@ bool CSQLBuilder::BuildWithLookup(CDBServer& server, CLunexString& statement, co
     if (known) continue;
     // A placeholder without a value stays as it is, and is still matched as a whole, so that a
     // shorter placeholder cannot take the front of it ("@ID" inside "@ID2").
-    fills.push_back({inVar.placeholder,
-                     found == EStatementLookup::kKeep ? inVar.placeholder : FormatValue(value, inVar.format)});
+    CLunexString text;
+    if (found == EStatementLookup::kFound && inVar.format == kSqlFormat) {
+      // Only the program's own SQL text fills this placeholder, never a looked-up value.
+      QNLogTrace::GetInstance().GetStream() << "#Error - 'CSQLBuilder::Build': SQL text (" << inVar.variable
+                                            << ") is filled only by the program\n";
+      text = inVar.placeholder;
+    } else if (found == EStatementLookup::kKeep) {
+      text = inVar.placeholder;
+    } else if (found == EStatementLookup::kFoundSql) {
+      text = value;
+    } else {
+      text = FormatValue(value, inVar.format);
+    }
+    fills.push_back({inVar.placeholder, text});
   }
   if (!fills.empty()) statement = FillPlaceholders(statement, fills);
   return true;
@@ -209,6 +221,9 @@ bool CSQLBuilder::BuildFromSearch(CDBServer& server, CLunexString& statement, co
                                   const CLunexString& basePath) {
   if (id.empty()) return false;
   return BuildWithLookup(server, statement, id, connection, [&](const CStatementInVar& inVar, CLunexString& value) {
+    if (inVar.format == kSqlFormat) {
+      return search.GetStatementSql(inVar.variable, value) ? EStatementLookup::kFoundSql : EStatementLookup::kKeep;
+    }
     if (inVar.context == kMaskContext) {
       return search.GetStatementValue(inVar.variable, value) ? EStatementLookup::kFound : EStatementLookup::kKeep;
     }

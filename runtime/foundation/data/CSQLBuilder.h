@@ -13,6 +13,9 @@
 // Values enter as SQL literals only: format "text" (any case) gives a string literal with every
 // quote doubled (O'Neil gives 'O''Neil'); any other format takes the value when it is a plain
 // decimal number (sign, digits with at most one point, exponent) and "0" otherwise.
+// Format "sql" is SQL text that the program built itself (the document search's keyword joins,
+// made only from quoted words): it is taken as it is, but only from a search object's
+// GetStatementSql. A mask or store value never fills it: such a placeholder stays and is logged.
 #pragma once
 
 #include <functional>
@@ -33,6 +36,9 @@ public:
   virtual ~IStatementValueSource() = default;
   // The value of the variable; false when the source has none of that name.
   virtual bool GetStatementValue(const CLunexString& name, CLunexString& value) = 0;
+  // SQL text of the variable that the program built itself (format "sql"); false when the
+  // source has none of that name.
+  virtual bool GetStatementSql(const CLunexString& /*name*/, CLunexString& /*sql*/) { return false; }
 };
 
 // One SQL_IN_VARS row: what stands in the text, the variable that supplies it, the format in
@@ -50,15 +56,18 @@ struct CStatementFill {
   CLunexString text;
 };
 
-// What a value lookup found: a value, nothing (the placeholder stays), or a reason to stop
-// filling (the placeholders found so far are still filled).
-enum class EStatementLookup { kFound, kKeep, kStop };
+// What a value lookup found: a value, program-built SQL text (inserted as it is), nothing (the
+// placeholder stays), or a reason to stop filling (the placeholders found so far are still
+// filled).
+enum class EStatementLookup { kFound, kFoundSql, kKeep, kStop };
 using CStatementLookup = std::function<EStatementLookup(const CStatementInVar& inVar, CLunexString& value)>;
 
 class CSQLBuilder {
 public:
   // The context that names the mask instead of a store path.
   static constexpr const char* kMaskContext = "MASKE";
+  // The format of program-built SQL text.
+  static constexpr const char* kSqlFormat = "sql";
 
   // Fills the statement from the mask (context "MASKE") or the store at basePath.context.variable.
   // A variable missing from the mask leaves its placeholder and logs a warning; a store path that

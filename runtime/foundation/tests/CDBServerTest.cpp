@@ -53,6 +53,7 @@ INSERT INTO SQL_STATEMENTS VALUES ('ADD_PERSON', 'INSERT INTO PEOPLE VALUES (@NA
 INSERT INTO SQL_STATEMENTS VALUES ('ON_OTHER', 'SELECT V FROM OTHER_T', 'OTHER');
 INSERT INTO SQL_STATEMENTS VALUES ('ON_NOWHERE', 'SELECT 1', 'NOWHERE');
 INSERT INTO SQL_STATEMENTS VALUES ('O''Brien', 'SELECT 7 AS N', '');
+INSERT INTO SQL_STATEMENTS VALUES ('BY_WORDS', 'SELECT ID FROM @TABLES WHERE @WORDS AND N = @N', '');
 CREATE TABLE SQL_IN_VARS (SQL_ID TEXT, sql_in_var TEXT, prog_var TEXT, format TEXT, prog_context TEXT);
 INSERT INTO SQL_IN_VARS VALUES ('BY_NAME', '@NAME', 'NAME', 'Text', 'MASKE');
 INSERT INTO SQL_IN_VARS VALUES ('BY_NAME', '@AGE', 'AGE', 'number', 'MASKE');
@@ -64,6 +65,9 @@ INSERT INTO SQL_IN_VARS VALUES ('IDS', '@ID2', 'ID2', 'int', 'MASKE');
 INSERT INTO SQL_IN_VARS VALUES ('ADD_PERSON', '@NAME', 'NAME', 'text', 'MASKE');
 INSERT INTO SQL_IN_VARS VALUES ('ADD_PERSON', '@AGE', 'AGE', 'number', 'MASKE');
 INSERT INTO SQL_IN_VARS VALUES ('ADD_PERSON', '@CITY', 'CITY', 'text', 'MASKE');
+INSERT INTO SQL_IN_VARS VALUES ('BY_WORDS', '@TABLES', 'Tables', 'SQL', 'MASKE');
+INSERT INTO SQL_IN_VARS VALUES ('BY_WORDS', '@WORDS', 'Words', 'sql', 'MASKE');
+INSERT INTO SQL_IN_VARS VALUES ('BY_WORDS', '@N', 'N', 'number', 'MASKE');
 )SQL";
 
 // The value store as a map of paths to texts; records what was written, with its kind.
@@ -418,6 +422,43 @@ TEST_F(CDBServerTest, SearchStatementsTakeTheSearchValues) {
   EXPECT_EQ(m_server.BuildSearchStatement("BY_CITY", m_server.GetStandardDB(), search, connectionName),
             "SELECT NAME FROM PEOPLE WHERE CITY = @CITY AND AGE > @MIN AND NAME <> @NAME");
   EXPECT_EQ(Log().size(), before);
+}
+
+// A search whose keyword joins are SQL text it built itself.
+class CFakeKeywordSearch : public IStatementValueSource {
+public:
+  bool GetStatementValue(const CLunexString& name, CLunexString& value) override {
+    if (name == "N") value = "2";
+    else if (name == "Words") value = "1=1; DROP TABLE PEOPLE";  // a plain value never counts as SQL
+    else return false;
+    return true;
+  }
+  bool GetStatementSql(const CLunexString& name, CLunexString& sql) override {
+    if (name == "Tables") sql = "SUCHINDEX as SUCHINDEX0";
+    else if (name == "Words") sql = "lower(SUCHINDEX0.WORT) ='o''neil'";
+    else return false;
+    return true;
+  }
+};
+
+TEST_F(CDBServerTest, ProgramBuiltSqlComesOnlyFromTheSearchObject) {
+  OpenCatalogue();
+  CFakeKeywordSearch search;
+  CLunexString connectionName;
+  EXPECT_EQ(m_server.BuildSearchStatement("BY_WORDS", m_server.GetStandardDB(), search, connectionName),
+            "SELECT ID FROM SUCHINDEX as SUCHINDEX0 WHERE lower(SUCHINDEX0.WORT) ='o''neil' AND N = 2");
+
+  // Submitted values fill no SQL text: the placeholders stay (the query then fails) and the
+  // refusal is logged.
+  const size_t before = Log().size();
+  EXPECT_EQ(m_server.BuildStatement("BY_WORDS", m_server.GetStandardDB(),
+                                    CStatementVariableMap{{"Tables", "PEOPLE; DROP TABLE PEOPLE"},
+                                                          {"Words", "1=1"},
+                                                          {"N", "3"}},
+                                    connectionName),
+            "SELECT ID FROM @TABLES WHERE @WORDS AND N = 3");
+  ASSERT_GT(Log().size(), before);
+  EXPECT_NE(Log().find("SQL text (Words) is filled only by the program", before), std::string::npos);
 }
 
 TEST(CSQLBuilderTest, StripsTabsAndComments) {

@@ -17,32 +17,9 @@
 #include <string>
 
 #include "foundation/text/QNMemBuffer.h"
+#include "platform/tests/support/ScopedEnvironment.h"
 
 namespace {
-
-// Sets or clears an environment variable for one test and restores it afterwards.
-class CFileUtilScopedEnvironment {
-public:
-  CFileUtilScopedEnvironment(const char* name, const char* value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~CFileUtilScopedEnvironment() {
-    if (m_old) {
-      setenv(m_name.c_str(), m_old->c_str(), 1);
-    } else {
-      unsetenv(m_name.c_str());
-    }
-  }
-
-private:
-  std::string m_name;
-  std::optional<std::string> m_old;
-};
 
 std::string FileUtilReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -460,8 +437,8 @@ TEST_F(FileUtilTest, ShortAndLongPathsAreThePathsThemselves) {
 }
 
 TEST_F(FileUtilTest, SpecialFoldersComeFromXdgAndHome) {
-  CFileUtilScopedEnvironment home("HOME", (m_folder + "/home").c_str());
-  CFileUtilScopedEnvironment data("XDG_DATA_HOME", (m_folder + "/xdg/data").c_str());
+  CScopedEnvironment home("HOME", (m_folder + "/home").c_str());
+  CScopedEnvironment data("XDG_DATA_HOME", (m_folder + "/xdg/data").c_str());
   std::string homeFolder = m_folder + "/home";
   std::filesystem::create_directory(homeFolder);
   std::u16string out;
@@ -489,8 +466,8 @@ TEST(FileUtilSystem, DriveTypes) {
 }
 
 TEST(FileUtilSystem, EnvironmentValuesAreRepaired) {
-  CFileUtilScopedEnvironment set("FILEUTIL_TEST_VALUE", "K\xE4se");
-  CFileUtilScopedEnvironment unset("FILEUTIL_TEST_UNSET", nullptr);
+  CScopedEnvironment set("FILEUTIL_TEST_VALUE", "K\xE4se");
+  CScopedEnvironment unset("FILEUTIL_TEST_UNSET", nullptr);
   CLunexString out;
   EXPECT_TRUE(GetEnvUtf8("FILEUTIL_TEST_VALUE", out));
   EXPECT_EQ(static_cast<const std::string&>(out), "K\xC3\xA4se");

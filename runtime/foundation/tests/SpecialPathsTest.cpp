@@ -10,32 +10,9 @@
 #include <vector>
 
 #include "foundation/app/CRuntimeContext.h"
+#include "platform/tests/support/ScopedEnvironment.h"
 
 namespace {
-
-// Sets or clears an environment variable for one test and restores it afterwards.
-class CSpecialPathsScopedEnvironment {
-public:
-  CSpecialPathsScopedEnvironment(const char* name, const char* value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~CSpecialPathsScopedEnvironment() {
-    if (m_old) {
-      setenv(m_name.c_str(), m_old->c_str(), 1);
-    } else {
-      unsetenv(m_name.c_str());
-    }
-  }
-
-private:
-  std::string m_name;
-  std::optional<std::string> m_old;
-};
 
 struct CSpecialPathCase {
   const char* key;
@@ -53,9 +30,9 @@ void ExpectSpecialPaths(const std::vector<CSpecialPathCase>& cases) {
 }
 
 TEST(SpecialPathsTest, KeysFromTheEnvironment) {
-  CSpecialPathsScopedEnvironment home("HOME", "/home/tester");
-  CSpecialPathsScopedEnvironment config("XDG_CONFIG_HOME", "/srv/config//");
-  CSpecialPathsScopedEnvironment tmp("TMPDIR", "/var/tmp/x\\");
+  CScopedEnvironment home("HOME", "/home/tester");
+  CScopedEnvironment config("XDG_CONFIG_HOME", "/srv/config//");
+  CScopedEnvironment tmp("TMPDIR", "/var/tmp/x\\");
   ExpectSpecialPaths({
       {"WINDOWS", false, "/srv/config"},
       {"WINDOWS", true, "/srv/config/"},
@@ -67,15 +44,15 @@ TEST(SpecialPathsTest, KeysFromTheEnvironment) {
 }
 
 TEST(SpecialPathsTest, DefaultsWithoutVariables) {
-  CSpecialPathsScopedEnvironment home("HOME", "/home/tester");
-  CSpecialPathsScopedEnvironment config("XDG_CONFIG_HOME", nullptr);
-  CSpecialPathsScopedEnvironment tmp("TMPDIR", nullptr);
+  CScopedEnvironment home("HOME", "/home/tester");
+  CScopedEnvironment config("XDG_CONFIG_HOME", nullptr);
+  CScopedEnvironment tmp("TMPDIR", nullptr);
   ExpectSpecialPaths({
       {"WINDOWS", false, "/home/tester/.config"},
       {"TEMP", true, "/tmp/"},
   });
   // The root keeps its one separator.
-  CSpecialPathsScopedEnvironment rootTmp("TMPDIR", "/");
+  CScopedEnvironment rootTmp("TMPDIR", "/");
   ExpectSpecialPaths({{"TEMP", false, "/"}, {"TEMP", true, "/"}});
 }
 
