@@ -5,12 +5,14 @@
 #include "interface/CorvaneTypeLibrary.h"
 #include "interface/ResultCollections.h"
 #include "platform/automation/ClassRegistry.h"
+#include "techdata/CTechData.h"
 
 namespace {
 
 // Daten, Zeilen and the other collections are made by the library only and are not listed.
 const CServerClassEntry kCorvaneClasses[] = {
     {kClassIdAuswahlliste, kProgIdAuswahlliste, &CreateClassFactory<CAuswahlliste>},
+    {kClassIdTechData, kProgIdTechData, &CreateClassFactory<CTechData>},
     {kClassIdFremdDaten, kProgIdFremdDaten, &CreateClassFactory<CFremdDaten>},
 };
 

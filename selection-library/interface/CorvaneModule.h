@@ -8,7 +8,7 @@
 
 #include "platform/automation/Automation.h"
 
-// The creatable classes are Auswahlliste and FremdDaten.
+// The creatable classes are Auswahlliste, TechData and FremdDaten.
 
 // The factory of one of the classes, asked for iid; CLASS_E_CLASSNOTAVAILABLE for other classes.
 HRESULT GetCorvaneClassObject(const CLSID& classId, const IID& iid, void** object);

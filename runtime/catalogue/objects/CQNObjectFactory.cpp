@@ -17,6 +17,7 @@
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/objects/CQNSeqContainer.h"
 #include "catalogue/objects/CQNTechvalue.h"
+#include "catalogue/objects/CQNTechvector.h"
 #include "catalogue/objects/ConfiguratorStandIns.h"
 #include "catalogue/units/CUnitInProfile.h"
 #include "foundation/files/QNLogTrace.h"
@@ -68,6 +69,7 @@ constexpr CObjectClassRow kObjectClasses[] = {
     ObjectClassRow<CQNIntervall>(kObjTypeIntervall),
     ObjectClassRow<CQNIntervallStep>(kObjTypeIntervallStep),
     ObjectClassRow<CUnitInProfile2>(kObjTypeUnitInProfile2),
+    ObjectClassRow<CQNTechvector3D>(kObjTypeTechvector3D),
     ObjectClassRow<CQNSeqContainer>(kObjTypeSeqContainer),
     ObjectClassRow<COpTextReplacer>(kObjTypeOpTextReplacer),
     ObjectClassRow<CCFGObject>(kObjTypeCFGObject),

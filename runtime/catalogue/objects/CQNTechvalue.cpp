@@ -64,6 +64,10 @@ void CQNTechvalue::SetUnitOpPreference(bool on) { g_techvalueUnitOpPreference = 
 
 bool CQNTechvalue::IsUnitOpPreferenceOn() { return g_techvalueUnitOpPreference; }
 
+IQNObject* CQNTechvalue::FindProfileOperator(const CLunexString& profile) { return LookUpTechvalueOperator(profile); }
+
+double CQNTechvalue::ReadNumberText(const CLunexString& text) { return ParseTechvalueNumberText(text); }
+
 IQNObject* CQNTechvalue::GetUnitOperatorOfUnit(const CLunexString& unit) {
   CQNSUnitProfileServer& profiles = CQNSUnitProfileServer::Instance();
   CLunexString profile;

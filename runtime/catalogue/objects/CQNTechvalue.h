@@ -40,6 +40,11 @@ public:
   // The operator of the profile that lists the unit; else of the pseudo-profile of the unit's
   // dimension; null when the unit table does not know the unit or no operator is found.
   static IQNObject* GetUnitOperatorOfUnit(const CLunexString& unit);
+  // The installed lookup's object of the profile when it is an operator; null otherwise (also for
+  // an empty profile or without a lookup).
+  static IQNObject* FindProfileOperator(const CLunexString& profile);
+  // The text read as atof reads it (0 for no number) in the application's number locale.
+  static double ReadNumberText(const CLunexString& text);
 
   // No operator, empty unit, a DOUBLE without a value.
   CQNTechvalue();

@@ -5,10 +5,12 @@
 #include "catalogue/store/CQNSStore.h"
 
 #include <string>
+#include <vector>
 
 #include "foundation/text/FormatCheck.h"
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNObjectFactory.h"
+#include "catalogue/objects/CQNTechvalue.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/objects/IQNObject.h"
 #include "catalogue/store/QNStringtable.h"
@@ -79,6 +81,18 @@ bool CQNSStore::SetObject(CQNSTextArg path, IQNObject* object, bool clone, EStor
   return false;
 }
 
+bool CQNSStore::SetTechVal(CQNSTextArg path, double value, CQNSTextArg unit, CQNSTextArg profile,
+                           QNSStorageMap& map) {
+  const CQNTechvalue built(CLunexString(profile.View().data(), profile.View().size()),
+                          CLunexString(unit.View().data(), unit.View().size()), value);
+  return SetTechVal(path, built, map);
+}
+
+bool CQNSStore::SetTechVal(CQNSTextArg path, const CQNTechvalue& value, QNSStorageMap& map) {
+  std::unique_ptr<IQNGeneralValue> stored = std::make_unique<CQNSTechValue>(value);
+  return map.SetValue(QNSKeyList(path), stored, true);
+}
+
 // --- Getters ---
 
 bool CQNSStore::GetString(CQNSTextArg path, CLunexString& out, QNSStorageMap& map) {
@@ -128,6 +142,7 @@ bool CQNSStore::GetFormatted(CQNSTextArg path, CLunexString& out, const char* nu
   const bool hasZeroFormat = zeroFormat != nullptr && zeroFormat[0] != '\0';
   const bool hasNumberFormat = numberFormat != nullptr && numberFormat[0] != '\0';
   switch (value->GetKind()) {
+    case kNodeTechvalue:
     case kNodeBool:
     case kNodeText:
       return value->ToText(out);
@@ -154,6 +169,27 @@ bool CQNSStore::GetFormatted(CQNSTextArg path, CLunexString& out, const char* nu
     default:
       return false;
   }
+}
+
+bool CQNSStore::GetTechVal(CQNSTextArg path, double& value, CLunexString& unit, CLunexString& profile,
+                           QNSStorageMap& map) {
+  value = 0.0;
+  unit.clear();
+  profile.clear();
+  const CQNTechvalue* held = GetStoredTechvalue(map.FindNode(QNSKeyList(path), true, false));
+  if (held == nullptr) return false;
+  unit = held->GetUnit();
+  value = held->GetValue(unit);
+  profile = held->GetUnitProfile();
+  return true;
+}
+
+bool CQNSStore::GetTechVal(CQNSTextArg path, CQNTechvalue& out, QNSStorageMap& map) {
+  const CQNTechvalue* held = GetStoredTechvalue(map.FindNode(QNSKeyList(path), true, false));
+  if (held == nullptr) return false;
+  const CLunexString unit = held->GetUnit();
+  out.SetUnitAndValue(unit, held->GetValue(unit));
+  return true;
 }
 
 bool CQNSStore::GetObject(CQNSTextArg path, IQNObject*& out, QNSStorageMap& map) {
@@ -241,6 +277,13 @@ bool CQNSStore::StoreObjectAt(CQNSTextArg path, IQNObject* object, QNSStorageMap
         (void)StoreObjectAt(JoinStorePath(path.View(), entry), held.GetObject(), map, depth + 1);
       }
     }
+  } else if (typeId == kObjTypeTechvalue) {
+    // The node that holds "TYPE" gives way to the technical-value node, which tells its type itself.
+    CVariant raw;
+    CVariant profile;
+    (void)object->GetValue(CLunexString("RAW"), raw, nullptr);
+    (void)object->GetValue(CLunexString("PROFILEID"), profile, nullptr);
+    (void)SetTechVal(path, raw.ToDouble(), "", profile.ToString(), map);
   }
   return false;
 }

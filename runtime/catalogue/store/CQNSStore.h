@@ -4,8 +4,8 @@
 // the project ("PROJECT."), plug-in settings ("PLUGINS."), sessions and scratch values ("TMP.").
 // Paths follow the grammar of QNSKeyList.h: "ROOT.CATALOG.NAME", "CATALOG.NAME" and
 // "X.ROOT.CATALOG.NAME" name one node, "A.*.B" equals "A.B", "[n]" is an array index. A node is
-// an object node (1), array node (2), bool (4), int (5), double (6), text (7), object reference
-// (20, the object answers the rest of the path) or alias (30).
+// an object node (1), array node (2), technical value (3), bool (4), int (5), double (6), text (7),
+// object reference (20, the object answers the rest of the path) or alias (30).
 //
 // The path operations are static and work on the map given last, the process's root store when
 // none is given; the plug-in storage interface passes the node map its handler opened, so its
@@ -22,8 +22,8 @@
 //     effects when the path runs through a leaf.
 //  3. No lock: the store is shared by the catalogue's worker threads, which serialise all store
 //     work under one lock of their own (the key-name table locks itself).
-//  4. Technical values (kind 3) are not held yet: SetTechVal, GetTechVal and the technical-value
-//     part of StoreObject come with the technical value class.
+//  4. A technical value (kind 3) is held as the store's own copy; callers read it back as number,
+//     unit and profile or into a technical value of theirs, never as a pointer into the store.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,7 @@
 #include "catalogue/store/QNSKeyList.h"
 #include "foundation/text/CLunexString.h"
 
+class CQNTechvalue;
 class CString;
 class CVariant;
 class IQNContext;
@@ -94,6 +95,15 @@ public:
   static bool SetObject(CQNSTextArg path, IQNObject* object, bool clone,
                         EStoreOwnership ownership = EStoreOwnership::Refer, QNSStorageMap& map = Root());
 
+  // Builds the technical value of the profile (its operator; no operator for an empty or unknown
+  // profile) with the value given in the unit (empty: the profile's base unit) and stores it as a
+  // technical-value node, replacing what the path held. False when the path leads nowhere or
+  // runs through an object reference (objects take no technical values).
+  static bool SetTechVal(CQNSTextArg path, double value, CQNSTextArg unit, CQNSTextArg profile,
+                         QNSStorageMap& map = Root());
+  // Stores a copy of the technical value as a technical-value node; false as above.
+  static bool SetTechVal(CQNSTextArg path, const CQNTechvalue& value, QNSStorageMap& map = Root());
+
   // --- Getters: true when found ---
   // The value's text; an object reference gives its "VALUE" (or the text of the rest of the
   // path) through the standard value formatter, raw when rawFlag is "0". Emptied on failure.
@@ -107,12 +117,19 @@ public:
   static bool GetInt(CQNSTextArg path, int& out, QNSStorageMap& map = Root());
   static bool GetDouble(CQNSTextArg path, double& out, QNSStorageMap& map = Root());
   static bool GetBool(CQNSTextArg path, bool& out, QNSStorageMap& map = Root());
-  // Bool and text nodes: their text. Int and double nodes: zeroFormat's text when the value is 0
-  // and zeroFormat is not empty, else the value through numberFormat ("%d" / "%g" when empty or
-  // when the check of FormatCheck.h refuses it; formats come from catalogue data). Anything else:
-  // false, out emptied.
+  // Bool, text and technical-value nodes: their text. Int and double nodes: zeroFormat's text
+  // when the value is 0 and zeroFormat is not empty, else the value through numberFormat ("%d" /
+  // "%g" when empty or when the check of FormatCheck.h refuses it; formats come from catalogue
+  // data). Anything else: false, out emptied.
   static bool GetFormatted(CQNSTextArg path, CLunexString& out, const char* numberFormat, const char* zeroFormat,
                            QNSStorageMap& map = Root());
+  // Only a technical-value node: its number in its own unit, its own unit and its unit profile
+  // (empty without a unit operator). Otherwise false, 0.0 and empty texts.
+  static bool GetTechVal(CQNSTextArg path, double& value, CLunexString& unit, CLunexString& profile,
+                         QNSStorageMap& map = Root());
+  // Only a technical-value node: out takes its own unit and its number in that unit
+  // (SetUnitAndValue, so out keeps its operator). Otherwise false and out unchanged.
+  static bool GetTechVal(CQNSTextArg path, CQNTechvalue& out, QNSStorageMap& map = Root());
   // Only an object reference: its object; null and false otherwise.
   static bool GetObject(CQNSTextArg path, IQNObject*& out, QNSStorageMap& map = Root());
 
@@ -129,9 +146,10 @@ public:
   static bool StoreVariant(const CVariant& value, CQNSTextArg path, QNSStorageMap& map = Root());
   // Writes an object as plain values: its type id as the int path + ".TYPE", then for a container
   // (47) each entry with StoreVariant at path + "." + its name, for an attribute (48) the objects
-  // in its "RAW" and "VALUE" entries the same way at path + ".RAW" and path + ".VALUE". Technical
-  // values (49) write only their type id until the store holds technical values. Objects nested
-  // deeper than 64 levels are not written further (logged). The result is always false.
+  // in its "RAW" and "VALUE" entries the same way at path + ".RAW" and path + ".VALUE". A
+  // technical value (49) then replaces the node at path by a technical-value node of its profile
+  // ("PROFILEID") holding its "RAW" number in the profile's base unit. Objects nested deeper than
+  // 64 levels are not written further (logged). The result is always false.
   static bool StoreObject(CQNSTextArg path, IQNObject* object, QNSStorageMap& map = Root());
 
   // --- The tree ---
@@ -163,8 +181,9 @@ public:
   static int GetNextIndex(CQNSTextArg path, CLunexString& text, QNSStorageMap& map = Root());
   // base, middle (when not empty) and key joined with '.', a trailing run of dots removed. True.
   static bool BuildPath(CQNSTextArg base, CQNSTextArg middle, CQNSTextArg key, CLunexString& out);
-  // Tells every object below the node to change its unit system ("SI" or "US") or a unit
-  // profile's unit; a path that names nothing is logged and gives false.
+  // Tells every object and technical value below the node, depth-first in key order, to change
+  // its unit system ("SI" or "US") or a unit profile's unit; a path that names nothing is logged
+  // and gives false.
   static bool ChangeUnitSystem(CQNSTextArg path, const CLunexString& unitSystem, QNSStorageMap& map = Root());
   static bool ChangeUnitProfileUnit(CQNSTextArg path, const CLunexString& profile, const CLunexString& unit,
                                     QNSStorageMap& map = Root());

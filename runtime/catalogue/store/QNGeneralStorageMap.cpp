@@ -14,6 +14,7 @@
 #include "catalogue/objects/CObjProxy.h"
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNObjectFactory.h"
+#include "catalogue/objects/CQNTechvalue.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/objects/IQNObject.h"
 #include "catalogue/store/QNStringtable.h"
@@ -783,6 +784,9 @@ bool QNSStorageMap::VisitObjects(const QNSKeyList& keys, const char* operation, 
       // Pushed in reverse, so children are visited in key order.
       const CStorageChildren& children = node->Map().m_children;
       for (auto child = children.rbegin(); child != children.rend(); ++child) pending.push_back(child->second.get());
+    } else if (auto* techvalue = AsStoreValue<CQNSTechValue>(value)) {
+      // Technical values hold units too: a unit switch reaches them like stored objects.
+      visit(static_cast<IQNObject*>(&techvalue->Get()));
     } else if (IQNObject* object = StoredObjectOf(value)) {
       visit(object);
     }

@@ -12,6 +12,7 @@
 
 #include "catalogue/format/IFormat.h"
 #include "catalogue/objects/CQNObjectFactory.h"
+#include "catalogue/objects/CQNTechvalue.h"
 #include "catalogue/objects/IQNObject.h"
 
 namespace {
@@ -131,6 +132,51 @@ bool QNGeneralValue<bool>::ReadText(std::string_view text, bool& value) {
     isTrue = c == kTrue[i];
   }
   value = isTrue || text == "1";
+  return true;
+}
+
+// --- Technical values ---
+
+QNGeneralValue<CQNTechvalue>::QNGeneralValue(const CQNTechvalue& value) : m_value(std::make_unique<CQNTechvalue>(value)) {}
+
+QNGeneralValue<CQNTechvalue>::~QNGeneralValue() = default;
+
+std::unique_ptr<IQNGeneralValue> QNGeneralValue<CQNTechvalue>::Clone() const {
+  return std::make_unique<QNGeneralValue<CQNTechvalue>>(*m_value);
+}
+
+const std::type_info& QNGeneralValue<CQNTechvalue>::GetTypeInfo() const { return typeid(CQNTechvalue); }
+
+bool QNGeneralValue<CQNTechvalue>::FromText(std::string_view text) {
+  size_t pos = 0;
+  auto nextWord = [&text, &pos]() {
+    while (pos < text.size() && text[pos] == ' ') ++pos;
+    const size_t start = pos;
+    while (pos < text.size() && text[pos] != ' ') ++pos;
+    return text.substr(start, pos - start);
+  };
+  const std::string_view number = nextWord();
+  const std::string_view unit = nextWord();
+  if (!unit.empty()) m_value->SetUnit(CLunexString(unit.data(), unit.size()));
+  double parsed = m_value->GetValue(CLunexString());
+  (void)QNGeneralValue<double>::ReadText(number, parsed);
+  m_value->SetValue(parsed);
+  return true;
+}
+
+bool QNGeneralValue<CQNTechvalue>::ToText(CLunexString& out) const {
+  out = m_value->ToDisplayText();
+  return true;
+}
+
+CQNTechvalue* GetStoredTechvalue(IQNGeneralValue* value) {
+  auto* held = AsStoreValue<CQNSTechValue>(value);
+  return held != nullptr ? &held->Get() : nullptr;
+}
+
+bool CopyStoredTechvalue(const IQNGeneralValue* value, CQNTechvalue& out) {
+  if (value == nullptr || value->GetKind() != kNodeTechvalue) return false;
+  out = static_cast<const CQNSTechValue*>(value)->Get();
   return true;
 }
 

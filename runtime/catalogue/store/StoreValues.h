@@ -1,7 +1,7 @@
 // StoreValues.h - the typed values held by the nodes of the value store.
 //
-// Every child of a storage map is an IQNGeneralValue: a text, int, double or bool, an alias, a
-// reference to a catalogue object, or a child node (a storage map). The classes are the
+// Every child of a storage map is an IQNGeneralValue: a text, int, double or bool, a technical
+// value, an alias, a reference to a catalogue object, or a child node (a storage map). The classes are the
 // specialisations of QNGeneralValue<T>; only the store's own sources and its readers include this
 // header. Number texts follow the "C" rules whatever the locale: ints read like "%d" and write
 // like "%d", doubles read like "%lf" and write like "%.15g".
@@ -18,6 +18,7 @@
 #include "foundation/text/CLunexString.h"
 #include "platform/framework/CString.h"
 
+class CQNTechvalue;
 class IQNObject;
 
 class IQNGeneralValue {
@@ -156,6 +157,35 @@ private:
   bool m_value;
 };
 
+// A technical value held by the store itself (kind 3): always replaced as a whole by a setter,
+// never shared with the caller. Its text is the technical value's display text ("2.5 mm"); a text
+// given to it is "<number> [<unit>]": the unit (when present) is set first, then the number, read
+// with the "C" rules, in that unit (a text without a number keeps the old number).
+template <>
+class QNGeneralValue<CQNTechvalue> final : public IQNGeneralValue {
+public:
+  static constexpr int kKind = kNodeTechvalue;
+  // A copy of the technical value.
+  explicit QNGeneralValue(const CQNTechvalue& value);
+  ~QNGeneralValue() override;
+  QNGeneralValue(const QNGeneralValue&) = delete;
+  QNGeneralValue& operator=(const QNGeneralValue&) = delete;
+
+  std::unique_ptr<IQNGeneralValue> Clone() const override;
+  const std::type_info& GetTypeInfo() const override;
+  int GetKind() const override { return kKind; }
+  bool IsSimple() const override { return false; }
+  void* GetValuePtr() override { return m_value.get(); }
+  bool FromText(std::string_view text) override;
+  bool ToText(CLunexString& out) const override;
+
+  CQNTechvalue& Get() { return *m_value; }
+  const CQNTechvalue& Get() const { return *m_value; }
+
+private:
+  std::unique_ptr<CQNTechvalue> m_value;
+};
+
 template <>
 class QNGeneralValue<CQNSAlias> final : public IQNGeneralValue {
 public:
@@ -252,6 +282,7 @@ using CQNSTextValue = QNGeneralValue<CLunexString>;
 using CQNSIntValue = QNGeneralValue<int>;
 using CQNSDoubleValue = QNGeneralValue<double>;
 using CQNSBoolValue = QNGeneralValue<bool>;
+using CQNSTechValue = QNGeneralValue<CQNTechvalue>;
 using CQNSAliasValue = QNGeneralValue<CQNSAlias>;
 using CQNSObjectValue = QNGeneralValue<IQNObject*>;
 using CQNSNodeValue = QNGeneralValue<QNSStorageMap>;
@@ -266,3 +297,9 @@ TValue* AsStoreValue(IQNGeneralValue* value) {
     return value->GetKind() == TValue::kKind ? static_cast<TValue*>(value) : nullptr;
   }
 }
+
+// The technical value a store value holds, or null when it holds none (for the script bindings,
+// which hand the payload on).
+CQNTechvalue* GetStoredTechvalue(IQNGeneralValue* value);
+// Copies the held technical value into out; false, out unchanged, when the value holds none.
+bool CopyStoredTechvalue(const IQNGeneralValue* value, CQNTechvalue& out);

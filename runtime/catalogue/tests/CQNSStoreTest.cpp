@@ -1,6 +1,7 @@
 // CQNSStoreTest.cpp - tests of the value store: path forms, typed getters and setters across the
 // kinds, arrays, copy and move, aliases, name collisions, object references (ownership and
-// delegation), formatted reads, variants, unit-system switches and very deep trees.
+// delegation), formatted reads, variants, unit-system switches, very deep trees and technical
+// values.
 #include "catalogue/store/CQNSStore.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,12 @@
 
 #include "catalogue/objects/CObjProxy.h"
 #include "catalogue/objects/CQNContainer.h"
+#include "catalogue/objects/CQNTechvalue.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/objects/IQNObject.h"
 #include "catalogue/store/QNStringtable.h"
 #include "catalogue/store/StoreValues.h"
+#include "catalogue/tests/TechvalueTestSupport.h"
 #include "platform/framework/CString.h"
 
 namespace {
@@ -770,6 +773,188 @@ TEST_F(CQNSStoreTest, RootStoreIsOneProcessWideTree) {
   EXPECT_EQ(text, "root");
   EXPECT_FALSE(CQNSStore::Exists("TMP.STORETEST.VALUE", m_store));
   EXPECT_TRUE(CQNSStore::Remove("TMP.STORETEST"));
+}
+
+// Technical values need the invented unit tables: DIST_P keeps its numbers in km, shows "in" in US
+// units; PAIR_P has the units mm and m.
+class CQNSStoreTechvalueTest : public CTechvalueUnitTablesTest {
+protected:
+  // The number, unit and profile the node holds; false when it is no technical value.
+  bool Read(const char* path, double& value, CLunexString& unit, CLunexString& profile) {
+    return CQNSStore::GetTechVal(path, value, unit, profile, m_store);
+  }
+  int Kind(const char* path) { return CQNSStore::GetKind(path, m_store); }
+  CLunexString Text(const char* path) {
+    CLunexString text;
+    EXPECT_TRUE(CQNSStore::GetString(path, text, m_store)) << path;
+    return text;
+  }
+
+  CQNSStore m_store;
+};
+
+TEST_F(CQNSStoreTechvalueTest, StoredAndReadBackAsNumberUnitAndProfile) {
+  ASSERT_TRUE(CQNSStore::SetTechVal("P.LEN", 12.5, "m", "DIST_P", m_store));
+  EXPECT_EQ(CQNSStore::GetKind("P.LEN", m_store), kNodeTechvalue);
+  double value = 0.0;
+  CLunexString unit;
+  CLunexString profile;
+  ASSERT_TRUE(Read("P.LEN", value, unit, profile));
+  EXPECT_DOUBLE_EQ(value, 12.5);
+  EXPECT_EQ(unit, "m");
+  EXPECT_EQ(profile, "DIST_P");
+
+  // Into a technical value of the caller: the stored unit and number, converted by its operator.
+  CQNTechvalue target("mm", 1.0);
+  ASSERT_TRUE(CQNSStore::GetTechVal("P.LEN", target, m_store));
+  EXPECT_EQ(target.GetUnit(), "m");
+  EXPECT_DOUBLE_EQ(target.GetValue("mm"), 12500.0);
+
+  // No unit: the profile's base unit. An unknown profile: no operator, the number as given.
+  ASSERT_TRUE(CQNSStore::SetTechVal("P.BASE", 3.0, "", "DIST_P", m_store));
+  ASSERT_TRUE(Read("P.BASE", value, unit, profile));
+  EXPECT_EQ(unit, "km");
+  EXPECT_DOUBLE_EQ(value, 3.0);
+  ASSERT_TRUE(CQNSStore::SetTechVal("P.BARE", 4.0, "m", "NO_SUCH_P", m_store));
+  ASSERT_TRUE(Read("P.BARE", value, unit, profile));
+  EXPECT_DOUBLE_EQ(value, 4.0);
+  EXPECT_EQ(unit, "m");
+  EXPECT_EQ(profile, "");
+
+  // The store values themselves hand out their technical value only.
+  IQNGeneralValue* held = m_store.FindNode(QNSKeyList("P.LEN"), true, false);
+  ASSERT_NE(GetStoredTechvalue(held), nullptr);
+  CQNTechvalue copied;
+  ASSERT_TRUE(CopyStoredTechvalue(held, copied));
+  EXPECT_EQ(copied.GetUnit(), "m");
+  EXPECT_DOUBLE_EQ(copied.GetValue("mm"), 12500.0);
+  ASSERT_TRUE(CQNSStore::SetInt("P.N", 1, m_store));
+  IQNGeneralValue* other = m_store.FindNode(QNSKeyList("P.N"), true, false);
+  EXPECT_EQ(GetStoredTechvalue(other), nullptr);
+  EXPECT_FALSE(CopyStoredTechvalue(other, copied));
+  EXPECT_FALSE(CopyStoredTechvalue(nullptr, copied));
+  EXPECT_EQ(copied.GetUnit(), "m");
+
+  // A technical value of the caller is stored as a copy.
+  CQNTechvalue speed("m/s", 2.0);
+  ASSERT_TRUE(CQNSStore::SetTechVal("P.SPEED", speed, m_store));
+  speed.SetValue(9.0);
+  ASSERT_TRUE(Read("P.SPEED", value, unit, profile));
+  EXPECT_DOUBLE_EQ(value, 2.0);
+  EXPECT_EQ(profile, "SPEED_P");
+}
+
+TEST_F(CQNSStoreTechvalueTest, OnlyTechnicalValueNodesAnswer) {
+  ASSERT_TRUE(CQNSStore::SetInt("P.N", 5, m_store));
+  ASSERT_TRUE(CQNSStore::SetString("P.T", "12.5 m", m_store));
+  for (const char* path : {"P.N", "P.T", "P", "ABSENT"}) {
+    SCOPED_TRACE(path);
+    double value = 7.0;
+    CLunexString unit = "u";
+    CLunexString profile = "p";
+    EXPECT_FALSE(Read(path, value, unit, profile));
+    EXPECT_EQ(value, 0.0);
+    EXPECT_EQ(unit, "");
+    EXPECT_EQ(profile, "");
+    CQNTechvalue untouched("mm", 1.0);
+    EXPECT_FALSE(CQNSStore::GetTechVal(path, untouched, m_store));
+    EXPECT_EQ(untouched.GetUnit(), "mm");
+    EXPECT_DOUBLE_EQ(untouched.GetValue("mm"), 1.0);
+  }
+
+  // A path through a leaf or an object reference stores nothing.
+  EXPECT_FALSE(CQNSStore::SetTechVal("P.N.X", 1.0, "m", "DIST_P", m_store));
+  EXPECT_EQ(Kind("P.N"), kNodeInt);
+  CStoreTestObject object;
+  ASSERT_TRUE(CQNSStore::SetObject("P.OBJ", &object, false, EStoreOwnership::Refer, m_store));
+  EXPECT_FALSE(CQNSStore::SetTechVal("P.OBJ.LEN", 1.0, "m", "DIST_P", m_store));
+  EXPECT_TRUE(object.m_values.empty());
+}
+
+TEST_F(CQNSStoreTechvalueTest, TextsCopiesAndReplacement) {
+  ASSERT_TRUE(CQNSStore::SetTechVal("P.LEN", 12.5, "m", "DIST_P", m_store));
+  // Its text is the display text; other kinds read through it.
+  EXPECT_EQ(Text("P.LEN"), "12.5 m");
+  CLunexString formatted;
+  ASSERT_TRUE(CQNSStore::GetFormatted("P.LEN", formatted, "%.3f", "zero", m_store));
+  EXPECT_EQ(formatted, "12.5 m");
+  double number = 0.0;
+  ASSERT_TRUE(CQNSStore::GetDouble("P.LEN", number, m_store));
+  EXPECT_DOUBLE_EQ(number, 12.5);
+
+  // A text sets the unit first, then the number in it; the node stays a technical value.
+  ASSERT_TRUE(CQNSStore::SetValueText("P.LEN", "300 mm", m_store));
+  EXPECT_EQ(Kind("P.LEN"), kNodeTechvalue);
+  double value = 0.0;
+  CLunexString unit;
+  CLunexString profile;
+  ASSERT_TRUE(Read("P.LEN", value, unit, profile));
+  EXPECT_EQ(unit, "mm");
+  EXPECT_DOUBLE_EQ(value, 300.0);
+  ASSERT_TRUE(CQNSStore::SetValueText("P.LEN", "4.5", m_store));
+  ASSERT_TRUE(Read("P.LEN", value, unit, profile));
+  EXPECT_EQ(unit, "mm");
+  EXPECT_DOUBLE_EQ(value, 4.5);
+
+  // Copies are independent; a setter of another kind replaces the node.
+  ASSERT_TRUE(CQNSStore::Copy("P", "Q", m_store));
+  ASSERT_TRUE(CQNSStore::SetTechVal("P.LEN", 1.0, "km", "DIST_P", m_store));
+  ASSERT_TRUE(Read("Q.LEN", value, unit, profile));
+  EXPECT_EQ(unit, "mm");
+  EXPECT_DOUBLE_EQ(value, 4.5);
+  ASSERT_TRUE(CQNSStore::Move("Q.LEN", "R", m_store));
+  EXPECT_EQ(Kind("R"), kNodeTechvalue);
+  EXPECT_FALSE(CQNSStore::Exists("Q.LEN", m_store));
+  ASSERT_TRUE(CQNSStore::SetInt("R", 3, m_store));
+  EXPECT_EQ(Kind("R"), kNodeInt);
+}
+
+TEST_F(CQNSStoreTechvalueTest, UnitSwitchesReachTechnicalValues) {
+  ASSERT_TRUE(CQNSStore::SetTechVal("P.A", 2.54, "m", "DIST_P", m_store));
+  ASSERT_TRUE(CQNSStore::SetTechVal("P.B[0]", 1.0, "m", "PAIR_P", m_store));
+  ASSERT_TRUE(CQNSStore::SetTechVal("OTHER", 1.0, "m", "DIST_P", m_store));
+  CStoreTestObject object;
+  ASSERT_TRUE(CQNSStore::SetObject("P.OBJ", &object, false, EStoreOwnership::Refer, m_store));
+
+  ASSERT_TRUE(CQNSStore::ChangeUnitSystem("P", "US", m_store));
+  double value = 0.0;
+  CLunexString unit;
+  CLunexString profile;
+  ASSERT_TRUE(Read("P.A", value, unit, profile));
+  EXPECT_EQ(unit, "in");
+  EXPECT_NEAR(value, 100.0, 1e-9);  // the same length, now in inches
+  ASSERT_TRUE(Read("P.B[0]", value, unit, profile));
+  EXPECT_EQ(unit, "mm");
+  EXPECT_EQ(object.m_unitSystem, "US");
+  ASSERT_TRUE(Read("OTHER", value, unit, profile));
+  EXPECT_EQ(unit, "m");
+
+  ASSERT_TRUE(CQNSStore::ChangeUnitProfileUnit("P", "DIST_P", "mm", m_store));
+  ASSERT_TRUE(Read("P.A", value, unit, profile));
+  EXPECT_EQ(unit, "mm");
+  EXPECT_NEAR(value, 2540.0, 1e-9);
+  ASSERT_TRUE(Read("P.B[0]", value, unit, profile));
+  EXPECT_EQ(unit, "mm");  // another profile: unchanged by the switch
+  EXPECT_EQ(object.m_profileUnit, "DIST_P=mm");
+}
+
+TEST_F(CQNSStoreTechvalueTest, StoreObjectWritesTechnicalValueNodes) {
+  // 1500 m of DIST_P is kept as 1.5 km; the node holds it in the profile's base unit.
+  CQNTechvalue distance("m", 1500.0);
+  EXPECT_FALSE(CQNSStore::StoreObject("OBJ", &distance, m_store));
+  EXPECT_EQ(Kind("OBJ"), kNodeTechvalue);
+  double value = 0.0;
+  CLunexString unit;
+  CLunexString profile;
+  ASSERT_TRUE(Read("OBJ", value, unit, profile));
+  EXPECT_DOUBLE_EQ(value, 1.5);
+  EXPECT_EQ(unit, "km");
+  EXPECT_EQ(profile, "DIST_P");
+
+  // The same through a variant holding the object.
+  EXPECT_FALSE(CQNSStore::StoreVariant(CVariant(static_cast<IQNObject*>(&distance)), "VAR", m_store));
+  ASSERT_TRUE(Read("VAR", value, unit, profile));
+  EXPECT_DOUBLE_EQ(value, 1.5);
 }
 
 }  // namespace

@@ -1,0 +1,447 @@
+-- techdb.sql - the technical database of the selection library: its tables and an invented range.
+--
+-- The range: three sizes of one synchronous servo motor family (SMQ), two drive controllers
+-- (DQC), one supply unit (DQV) and one holding brake (pseudo type code "BREMSE-LB09"), with
+-- figures that fit together (a controller's current covers the motors it is offered for, the
+-- brake holds more than the standstill torque of the motors that carry it). The family codes
+-- are the project's own and are none of the codes the selection rules configure.
+--
+-- Type codes: motor "SMQ071B-0300-1": size (6), length (1), "-", rated speed in 1/min (4), "-",
+-- brake (1: holding brake, 0: none). Controller "DQC010-1-NN": family and current class (6),
+-- "-", version (1), "-", options (2). Supply "DQV120-1": family and power class (6), "-",
+-- version (1). Values stored under patterns hold "_" in the fields they do not depend on.
+--
+-- Text columns compare exactly, so item names and flags are spelt as the readers ask for them.
+
+-- ---- the values and their definitions ----
+
+CREATE TABLE TECHDATDEFINITIONMASTER (
+  TDID INTEGER PRIMARY KEY,
+  PRODUKTGRUPPE TEXT,
+  DATENART TEXT,
+  ZUSATZKOMPONENTE TEXT
+);
+
+CREATE TABLE TECHDATDETAILDATEN (
+  TDID INTEGER NOT NULL,
+  LFDNR INTEGER NOT NULL,
+  NAME TEXT,
+  SYMBOL TEXT,
+  EINHEIT TEXT,
+  NKS TEXT,
+  SERCOSID TEXT,
+  DEFINITION TEXT,
+  DEFINITION_E TEXT,
+  HFOLGE INTEGER,
+  UFOLGE INTEGER,
+  KILLED TEXT,
+  ABHAENGIGVONFELDNUMMER TEXT,
+  TYPENSCHLUESSEL TEXT,
+  WERTEBEREICH TEXT,
+  TELMVORN TEXT,
+  Generation TEXT,
+  VORNNET TEXT,
+  Typenschilder TEXT,
+  Auswahldaten TEXT,
+  Tarvel TEXT,
+  Kundendienst TEXT,
+  Dokumentation TEXT,
+  Entwicklung TEXT,
+  Feedbackdaten TEXT,
+  Fertigungsdaten TEXT,
+  QUINALOG TEXT,
+  QUINBEZEICHNUNG TEXT,
+  QUINREIHENFOLGE INTEGER,
+  PRIMARY KEY (TDID, LFDNR)
+);
+
+CREATE TABLE TECHNISCHEDATEN (
+  TYPENSCHLUESSEL TEXT NOT NULL,
+  TDID INTEGER NOT NULL,
+  LFDNR INTEGER NOT NULL,
+  ZUSATZKOMPONENTE TEXT,
+  WERT TEXT,
+  SCHEITEL TEXT,
+  Status TEXT,
+  "DSÄ" TEXT,
+  "NSÄ" TEXT
+);
+CREATE INDEX TECHNISCHEDATEN_ITEM ON TECHNISCHEDATEN (TDID, LFDNR);
+
+-- ---- type-code structure ----
+
+CREATE TABLE KURZTYPEN (
+  KURZTYPE TEXT PRIMARY KEY,
+  STATUS TEXT,
+  GERAETETYP TEXT,
+  MASKETYPENSCHLUESSEL TEXT
+);
+
+CREATE TABLE TYPENSCHLUESSELDEFINITION (
+  KURZTYPE TEXT,
+  FELDNUMMER INTEGER,
+  FELDBEGINN INTEGER,
+  FELDLAENGE INTEGER
+);
+
+CREATE TABLE VARIANTENDEFINITION (
+  KURZTYPE TEXT,
+  FELDNUMMER INTEGER,
+  FELDINHALT TEXT
+);
+
+CREATE TABLE TYPENSCHLUESSEL (TYPENSCHLUESSEL TEXT);
+
+CREATE TABLE TechnischeDatenKurztypen (Kurztype TEXT);
+
+CREATE TABLE TECHDATHS (KURZTYPE TEXT);
+
+-- ---- descriptive tables ----
+
+CREATE TABLE SERCOSIDS (
+  SERCOSID TEXT PRIMARY KEY,
+  Bezeichnung_G TEXT,
+  Bezeichnung_E TEXT
+);
+
+CREATE TABLE ZUSATZKOMPONENTE (
+  TYPENSCHLUESSEL TEXT,
+  ZUSATZKOMPONENTE TEXT
+);
+
+CREATE TABLE TECHDATEMAIL (
+  PRODUKTGRUPPE TEXT,
+  EMAIL TEXT
+);
+
+CREATE TABLE translation (
+  SCHLUESSEL TEXT PRIMARY KEY,
+  GERMAN TEXT,
+  ENGLISH TEXT
+);
+
+-- ---- combinations of motors, controllers and supplies ----
+
+CREATE TABLE ZUORDNUNG (
+  REGLERKURZTYPE TEXT,
+  MOTORKURZTYPE TEXT,
+  ANTRIEBSFAMILIE TEXT
+);
+
+CREATE TABLE LOGIK_SR (
+  MOTORKURZTYPE TEXT,
+  REGELGERAET TEXT,
+  ANTRIEBSFAMILIE TEXT,
+  SPANNUNG TEXT,
+  TAKTFREQUENZ TEXT,
+  MS TEXT
+);
+
+CREATE TABLE LOGIK_SL (
+  MOTORKURZTYPE TEXT,
+  REGELGERAET TEXT,
+  SPANNUNG TEXT,
+  TAKTFREQUENZ TEXT,
+  MS TEXT
+);
+
+CREATE TABLE VERSORGUNG (
+  TS TEXT,
+  KT TEXT
+);
+
+CREATE TABLE FREMDREGLER (
+  TYPENSCHLUESSEL TEXT,
+  USER TEXT
+);
+
+CREATE TABLE FREMDVERSORGUNG (
+  TYPENSCHLUESSEL TEXT,
+  USER TEXT
+);
+
+-- ---- maintenance ----
+
+CREATE TABLE TECHDATANWENDER (
+  NAME TEXT,
+  PRODGRUPPE TEXT,
+  LAENGEKURZTYPE INTEGER
+);
+
+CREATE TABLE TECHDATPROTOKOLL (
+  TYPENSCHLUESSEL TEXT,
+  TDID INTEGER,
+  LFDNR INTEGER,
+  TEXT TEXT,
+  DATUM TEXT,
+  NAME TEXT
+);
+
+-- ==== the invented range ====
+
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (1, 'SMQ', 'Motordaten', 'N/A'),
+  (2, 'SMQ', 'Wicklungsdaten', 'N/A'),
+  (3, 'DQC', 'Reglerdaten', 'N/A'),
+  (4, 'DQV', 'Versorgungsdaten', 'N/A'),
+  (5, 'BREMSE', 'Bremsendaten', 'N/A');
+
+-- Motor data independent of the winding (depend on field 1, size, and field 2, length).
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, KILLED, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, WERTEBEREICH, TELMVORN, Generation,
+    VORNNET, Typenschilder, Auswahldaten, Tarvel, Kundendienst, Dokumentation, Entwicklung, Feedbackdaten,
+    Fertigungsdaten, QUINALOG, QUINBEZEICHNUNG, QUINREIHENFOLGE) VALUES
+  (1, 1, 'M_0', 'M0', 'Nm', '1', 'S-0-0111', 'Stillstandsdrehmoment', 'Standstill torque',
+    10, 1, NULL, '1,2', 'SMQ___A', NULL, NULL, NULL, 'X', 'X', 'X', NULL, NULL, 'X', NULL, NULL, NULL, 'K', 'Stillstandsmoment', 1),
+  (1, 2, 'M_max', 'Mmax', 'Nm', '1', NULL, 'Maximales Drehmoment', 'Maximum torque',
+    10, 2, NULL, '1,2', 'SMQ___B', NULL, NULL, NULL, 'X', NULL, 'X', NULL, NULL, 'X', NULL, NULL, NULL, 'K', 'Maximalmoment', 2),
+  (1, 3, 'J_ROT', 'Jrot', 'kgm²', '5', NULL, 'Rotorträgheitsmoment', 'Rotor moment of inertia',
+    20, 1, NULL, '1,2', 'SMQ___C', NULL, NULL, NULL, 'X', NULL, 'X', NULL, NULL, 'X', NULL, NULL, NULL, 'K', 'Trägheitsmoment', 3),
+  (1, 4, 'n_max_mech', 'nmax', '1/min', '0', NULL, 'Maximale mechanische Drehzahl', 'Maximum mechanical speed',
+    20, 2, NULL, '1', 'SMQ___D', NULL, NULL, NULL, 'X', NULL, 'X', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+  (1, 5, 'T_th', 'Tth', 'min', '0', NULL, 'Thermische Zeitkonstante', 'Thermal time constant',
+    30, 1, NULL, '1,2', 'SMQ___E', NULL, NULL, NULL, 'X', NULL, 'X', NULL, NULL, NULL, 'X', NULL, NULL, NULL, NULL, NULL),
+  (1, 6, 'dT_Wicklung', 'dT', 'K', '0', NULL, 'Zulässige Übertemperatur der Wicklung', 'Permissible winding temperature rise',
+    30, 2, NULL, '', 'SMQ___F', NULL, NULL, NULL, 'X', NULL, 'X', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+  (1, 7, 'm_Motor', 'm', 'kg', '1', NULL, 'Masse', 'Mass',
+    40, 1, NULL, '1,2,4', 'SMQ___G', NULL, NULL, NULL, 'X', 'X', NULL, NULL, NULL, 'X', NULL, NULL, NULL, 'K', 'Masse', 4),
+  (1, 8, 'Bremse', NULL, NULL, '-', NULL, 'Haltebremse', 'Holding brake',
+    50, 1, NULL, '1,4', 'SMQ___H', NULL, NULL, NULL, 'X', NULL, 'X', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+  (1, 9, 'AWL-Status', NULL, NULL, '-', NULL, 'Status in der Auswahlliste', 'Status in the selection list',
+    90, 1, NULL, '1,2,3', 'SMQ___I', 'Aktiv;Inaktiv;Planung', NULL, NULL, NULL, NULL, 'X', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+  (1, 10, 'M_0_alt', 'M0', 'Nm', '1', NULL, 'Stillstandsdrehmoment (entfallen)', 'Standstill torque (removed)',
+    90, 2, 'X', '1,2', 'SMQ___J', NULL, NULL, NULL, 'X', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
+
+-- Winding data (depend on size, length and rated speed).
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, KILLED, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, TELMVORN, VORNNET, Typenschilder, Auswahldaten,
+    Dokumentation, QUINALOG, QUINBEZEICHNUNG, QUINREIHENFOLGE) VALUES
+  (2, 1, 'n_nenn', 'nN', '1/min', '0', NULL, 'Nenndrehzahl', 'Rated speed',
+    60, 1, NULL, '1,2,3', 'SMQ___K', NULL, 'X', 'X', 'X', 'X', 'K', 'Nenndrehzahl', 5),
+  (2, 2, 'I_0', 'I0', 'A', '2', 'S-0-0111', 'Stillstandsstrom', 'Standstill current',
+    60, 2, NULL, '1,2,3', 'SMQ___L', NULL, 'X', 'X', 'X', 'X', 'K', 'Stillstandsstrom', 6),
+  (2, 3, 'I_max', 'Imax', 'A', '2', 'S-0-0109', 'Maximaler Strom', 'Maximum current',
+    60, 3, NULL, '1,2,3', 'SMQ___M', NULL, 'X', NULL, 'X', 'X', NULL, NULL, NULL),
+  (2, 4, 'K_T', 'Kt', 'Nm/A', '3', NULL, 'Drehmomentkonstante', 'Torque constant',
+    70, 1, NULL, '1,2,3', 'SMQ___N', '1', 'X', NULL, 'X', NULL, NULL, NULL, NULL),
+  (2, 5, 'K_T_20', 'Kt', 'Nm/A', '3', NULL, 'Drehmomentkonstante bei 20 °C', 'Torque constant at 20 °C',
+    70, 2, NULL, '1,2,3', 'SMQ___O', '2', 'X', NULL, 'X', NULL, NULL, NULL, NULL),
+  (2, 6, 'K_E', 'Ke', 'V/1000min-1', '1', NULL, 'Spannungskonstante', 'Voltage constant',
+    70, 3, NULL, '1,2,3', 'SMQ___P', NULL, 'X', NULL, 'X', NULL, NULL, NULL, NULL),
+  (2, 7, 'R_UV', 'R12', 'Ohm', '2', NULL, 'Wicklungswiderstand (Strang-Strang)', 'Winding resistance (line to line)',
+    80, 1, NULL, '1,2,3', 'SMQ___Q', NULL, 'X', NULL, 'X', NULL, NULL, NULL, NULL),
+  (2, 8, 'L_UV', 'L12', 'mH', '2', NULL, 'Wicklungsinduktivität (Strang-Strang)', 'Winding inductance (line to line)',
+    80, 2, NULL, '1,2,3', 'SMQ___R', NULL, 'X', NULL, 'X', NULL, NULL, NULL, NULL);
+
+-- Drive controllers.
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Typenschilder, Auswahldaten, Dokumentation,
+    QUINALOG, QUINBEZEICHNUNG, QUINREIHENFOLGE) VALUES
+  (3, 1, 'I_nenn', 'IN', 'A', '1', 'P-0-4046', 'Dauerstrom', 'Continuous current', 10, 1, '1', 'DQC___A', 'X', 'X', 'X', 'X', 'R', 'Dauerstrom', 1),
+  (3, 2, 'I_max', 'Imax', 'A', '1', 'S-0-0110', 'Spitzenstrom', 'Peak current', 10, 2, '1', 'DQC___B', 'X', 'X', 'X', 'X', 'R', 'Spitzenstrom', 2),
+  (3, 3, 'U_DC_nenn', 'UDC', 'V', '0', NULL, 'Nennspannung des Zwischenkreises', 'Rated DC bus voltage', 20, 1, '', 'DQC___C', 'X', NULL, 'X', NULL, NULL, NULL, NULL),
+  (3, 4, 'f_PWM', 'fPWM', 'kHz', '0', NULL, 'Taktfrequenz', 'PWM frequency', 20, 2, '1,2', 'DQC___D', 'X', NULL, 'X', NULL, NULL, NULL, NULL),
+  (3, 5, 'P_V', 'PV', 'W', '0', NULL, 'Verlustleistung bei Dauerstrom', 'Power loss at continuous current', 30, 1, '1', 'DQC___E', 'X', NULL, 'X', 'X', NULL, NULL, NULL);
+
+-- Supply unit.
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Typenschilder, Auswahldaten, Dokumentation) VALUES
+  (4, 1, 'P_DC', 'PDC', 'kW', '1', NULL, 'Dauerleistung des Zwischenkreises', 'Continuous DC bus power', 10, 1, '1', 'DQV___A', 'X', 'X', 'X', 'X'),
+  (4, 2, 'P_max', 'Pmax', 'kW', '1', NULL, 'Spitzenleistung', 'Peak power', 10, 2, '1', 'DQV___B', 'X', NULL, 'X', 'X'),
+  (4, 3, 'U_DC', 'UDC', 'V', '0', NULL, 'Zwischenkreisspannung', 'DC bus voltage', 20, 1, '1', 'DQV___C', 'X', NULL, 'X', NULL),
+  (4, 4, 'W_BR', 'WBR', 'kWs', '1', NULL, 'Bremsenergie des Bremswiderstands', 'Energy of the braking resistor', 20, 2, '1, 2', 'DQV___D', 'X', NULL, 'X', NULL);
+
+-- Holding brake.
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten, Dokumentation) VALUES
+  (5, 1, 'M_Br', 'MBr', 'Nm', '1', NULL, 'Haltemoment der Bremse', 'Holding torque of the brake', 10, 1, '', 'BREMSE', 'X', 'X', 'X'),
+  (5, 2, 'J_Br', 'JBr', 'kgm²', '5', NULL, 'Trägheitsmoment der Bremse', 'Moment of inertia of the brake', 10, 2, '', 'BREMSE', 'X', 'X', 'X'),
+  (5, 3, 't_Br_auf', 't1', 'ms', '0', NULL, 'Lüftzeit', 'Release time', 20, 1, '', 'BREMSE', 'X', 'X', NULL),
+  (5, 4, 'P_Br', 'PBr', 'W', '1', NULL, 'Leistungsaufnahme der Bremse', 'Power consumption of the brake', 20, 2, '', 'BREMSE', 'X', 'X', 'X');
+
+-- Motor values: SMQ071B (small), SMQ092C (medium), SMQ112D (large). Torque, current and constants
+-- agree: M0 = Kt * I0, Ke (V per 1000 1/min) is about 60.5 * Kt for a sinusoidal winding.
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('SMQ071B-____-_', 1, 1, 'N/A', '4.0', NULL, 'F'),
+  ('SMQ071B-____-_', 1, 2, 'N/A', '14.5', NULL, 'F'),
+  ('SMQ071B-____-_', 1, 3, 'N/A', '0.00042', NULL, 'F'),
+  ('SMQ071_-____-_', 1, 4, 'N/A', '9000', NULL, 'F'),
+  ('SMQ071B-____-_', 1, 5, 'N/A', '28', NULL, 'F'),
+  ('SMQ%', 1, 6, 'N/A', '100', NULL, 'F'),
+  ('SMQ071B-____-0', 1, 7, 'N/A', '4.6', NULL, 'F'),
+  ('SMQ071B-____-1', 1, 7, 'N/A', '5.1', NULL, 'F'),
+  ('SMQ071_-____-1', 1, 8, 'N/A', 'LB09', NULL, 'F'),
+  ('SMQ071B-3000-_', 1, 9, 'N/A', 'Aktiv', NULL, 'F'),
+  ('SMQ071B-6000-_', 1, 9, 'N/A', 'Planung', NULL, 'F'),
+  ('SMQ071B-3000-_', 2, 1, 'N/A', '3000', NULL, 'F'),
+  ('SMQ071B-3000-_', 2, 2, 'N/A', '2.8', '3.96', 'F'),
+  ('SMQ071B-3000-_', 2, 3, 'N/A', '11.2', '15.84', 'F'),
+  ('SMQ071B-3000-_', 2, 4, 'N/A', '1.43', NULL, 'F'),
+  ('SMQ071B-3000-_', 2, 5, 'N/A', '1.48', NULL, 'F'),
+  ('SMQ071B-3000-_', 2, 6, 'N/A', '86.5', NULL, 'F'),
+  ('SMQ071B-3000-_', 2, 7, 'N/A', '3.10', NULL, 'F'),
+  ('SMQ071B-3000-_', 2, 8, 'N/A', '14.8', NULL, 'F'),
+  ('SMQ071B-6000-_', 2, 1, 'N/A', '6000', NULL, 'F'),
+  ('SMQ071B-6000-_', 2, 2, 'N/A', '5.6', '7.92', 'F'),
+  ('SMQ071B-6000-_', 2, 3, 'N/A', '22.4', '31.68', 'F'),
+  ('SMQ071B-6000-_', 2, 4, 'N/A', '0.71', NULL, 'F'),
+  ('SMQ071B-6000-_', 2, 5, 'N/A', '0.74', NULL, 'F'),
+  ('SMQ071B-6000-_', 2, 6, 'N/A', '43.2', NULL, 'F'),
+  ('SMQ071B-6000-_', 2, 7, 'N/A', '0.78', NULL, 'F'),
+  ('SMQ071B-6000-_', 2, 8, 'N/A', '3.70', NULL, 'F'),
+
+  ('SMQ092C-____-_', 1, 1, 'N/A', '9.5', NULL, 'F'),
+  ('SMQ092C-____-_', 1, 2, 'N/A', '32.0', NULL, 'F'),
+  ('SMQ092C-____-_', 1, 3, 'N/A', '0.00165', NULL, 'F'),
+  ('SMQ092_-____-_', 1, 4, 'N/A', '6000', NULL, 'F'),
+  ('SMQ092C-____-_', 1, 5, 'N/A', '38', NULL, 'F'),
+  ('SMQ092C-____-0', 1, 7, 'N/A', '8.9', NULL, 'F'),
+  ('SMQ092C-____-1', 1, 7, 'N/A', '9.8', NULL, 'F'),
+  ('SMQ092_-____-1', 1, 8, 'N/A', 'LB09', NULL, 'F'),
+  ('SMQ092C-3000-_', 1, 9, 'N/A', 'Aktiv', NULL, 'F'),
+  ('SMQ092C-3000-_', 2, 1, 'N/A', '3000', NULL, 'F'),
+  ('SMQ092C-3000-_', 2, 2, 'N/A', '6.0', '8.49', 'F'),
+  ('SMQ092C-3000-_', 2, 3, 'N/A', '22.0', '31.11', 'F'),
+  ('SMQ092C-3000-_', 2, 4, 'N/A', '1.58', NULL, 'F'),
+  ('SMQ092C-3000-_', 2, 5, 'N/A', '1.64', NULL, 'F'),
+  ('SMQ092C-3000-_', 2, 6, 'N/A', '95.6', NULL, 'F'),
+  ('SMQ092C-3000-_', 2, 7, 'N/A', '1.05', NULL, 'F'),
+  ('SMQ092C-3000-_', 2, 8, 'N/A', '7.90', NULL, 'F'),
+
+  ('SMQ112D-____-_', 1, 1, 'N/A', '21.0', NULL, 'F'),
+  ('SMQ112D-____-_', 1, 2, 'N/A', '68.0', NULL, 'F'),
+  ('SMQ112D-____-_', 1, 3, 'N/A', '0.00610', NULL, 'F'),
+  ('SMQ112_-____-_', 1, 4, 'N/A', '4500', NULL, 'F'),
+  ('SMQ112D-____-_', 1, 5, 'N/A', '52', NULL, 'F'),
+  ('SMQ112D-____-0', 1, 7, 'N/A', '17.5', NULL, 'F'),
+  ('SMQ112D-____-1', 1, 7, 'N/A', '19.4', NULL, 'F'),
+  ('SMQ112D-2000-_', 1, 9, 'N/A', 'Aktiv', NULL, 'F'),
+  ('SMQ112D-2000-_', 2, 1, 'N/A', '2000', NULL, 'F'),
+  ('SMQ112D-2000-_', 2, 2, 'N/A', '10.5', '14.85', 'F'),
+  ('SMQ112D-2000-_', 2, 3, 'N/A', '38.0', '53.74', 'F'),
+  ('SMQ112D-2000-_', 2, 4, 'N/A', '2.00', NULL, 'F'),
+  ('SMQ112D-2000-_', 2, 5, 'N/A', '2.08', NULL, 'F'),
+  ('SMQ112D-2000-_', 2, 6, 'N/A', '121.0', NULL, 'F'),
+  ('SMQ112D-2000-_', 2, 7, 'N/A', '0.62', NULL, 'F'),
+  ('SMQ112D-2000-_', 2, 8, 'N/A', '6.40', NULL, 'F');
+
+-- Controllers: DQC010 (10 A continuous, 30 A peak) and DQC025 (25 A, 62.5 A); the peak values
+-- for the liquid-cooled option "LK" are higher.
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('DQC010-_-__', 3, 1, 'N/A', '10.0', '14.1', 'F'),
+  ('DQC010-_-__', 3, 2, 'N/A', '30.0', '42.4', 'F'),
+  ('DQC010-_-__', 3, 2, 'LK', '36.0', '50.9', 'F'),
+  ('DQC%', 3, 3, 'N/A', '540', NULL, 'F'),
+  ('DQC010-1-__', 3, 4, 'N/A', '8', NULL, 'F'),
+  ('DQC010-_-__', 3, 5, 'N/A', '160', NULL, 'F'),
+  ('DQC025-_-__', 3, 1, 'N/A', '25.0', '35.4', 'F'),
+  ('DQC025-_-__', 3, 2, 'N/A', '62.5', '88.4', 'F'),
+  ('DQC025-_-__', 3, 2, 'LK', '75.0', '106.1', 'F'),
+  ('DQC025-1-__', 3, 4, 'N/A', '4', NULL, 'F'),
+  ('DQC025-_-__', 3, 5, 'N/A', '390', NULL, 'F');
+
+-- Supply unit DQV120: 12 kW continuous, 36 kW peak at 540 V.
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('DQV120-_', 4, 1, 'N/A', '12.0', NULL, 'F'),
+  ('DQV120-_', 4, 2, 'N/A', '36.0', NULL, 'F'),
+  ('DQV120-_', 4, 3, 'N/A', '540', NULL, 'F'),
+  ('DQV120-_', 4, 4, 'N/A', '1.5', NULL, 'F');
+
+-- Holding brake LB09: 9 Nm, above the standstill torques of SMQ071 and SMQ092 that carry it.
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('BREMSE-LB09', 5, 1, 'N/A', '9.0', NULL, 'F'),
+  ('BREMSE-LB09', 5, 2, 'N/A', '0.00007', NULL, 'F'),
+  ('BREMSE-LB09', 5, 3, 'N/A', '35', NULL, 'F'),
+  ('BREMSE-LB09', 5, 4, 'N/A', '12.0', NULL, 'F');
+
+-- ---- type-code structure of the range ----
+
+INSERT INTO KURZTYPEN (KURZTYPE, STATUS, GERAETETYP, MASKETYPENSCHLUESSEL) VALUES
+  ('SMQ071', 'F', '1', 'SMQ071 -    - '),
+  ('SMQ092', 'F', '1', 'SMQ092 -    - '),
+  ('SMQ112', 'F', '1', 'SMQ112 -    - '),
+  ('DQC010', 'F', '2', 'DQC010- -  '),
+  ('DQC025', 'F', '2', 'DQC025- -  '),
+  ('DQV120', 'F', '3', 'DQV120- ');
+
+INSERT INTO TYPENSCHLUESSELDEFINITION (KURZTYPE, FELDNUMMER, FELDBEGINN, FELDLAENGE) VALUES
+  ('SMQ071', 1, 1, 6), ('SMQ071', 2, 7, 1), ('SMQ071', 3, 9, 4), ('SMQ071', 4, 14, 1),
+  ('SMQ092', 1, 1, 6), ('SMQ092', 2, 7, 1), ('SMQ092', 3, 9, 4), ('SMQ092', 4, 14, 1),
+  ('SMQ112', 1, 1, 6), ('SMQ112', 2, 7, 1), ('SMQ112', 3, 9, 4), ('SMQ112', 4, 14, 1),
+  ('DQC010', 1, 1, 6), ('DQC010', 2, 8, 1), ('DQC010', 3, 10, 2),
+  ('DQC025', 1, 1, 6), ('DQC025', 2, 8, 1), ('DQC025', 3, 10, 2),
+  ('DQV120', 1, 1, 6), ('DQV120', 2, 8, 1);
+
+INSERT INTO VARIANTENDEFINITION (KURZTYPE, FELDNUMMER, FELDINHALT) VALUES
+  ('SMQ071', 1, 'SMQ071'), ('SMQ071', 2, 'B'), ('SMQ071', 3, '3000'), ('SMQ071', 3, '6000'),
+  ('SMQ071', 4, '0'), ('SMQ071', 4, '1'),
+  ('SMQ092', 1, 'SMQ092'), ('SMQ092', 2, 'C'), ('SMQ092', 3, '3000'), ('SMQ092', 4, '0'), ('SMQ092', 4, '1'),
+  ('SMQ112', 1, 'SMQ112'), ('SMQ112', 2, 'D'), ('SMQ112', 3, '2000'), ('SMQ112', 4, '0'), ('SMQ112', 4, '1'),
+  ('DQC010', 1, 'DQC010'), ('DQC010', 2, '1'), ('DQC010', 3, 'NN'), ('DQC010', 3, 'LK'),
+  ('DQC025', 1, 'DQC025'), ('DQC025', 2, '1'), ('DQC025', 3, 'NN'), ('DQC025', 3, 'LK'),
+  ('DQV120', 1, 'DQV120'), ('DQV120', 2, '1');
+
+INSERT INTO TYPENSCHLUESSEL (TYPENSCHLUESSEL) VALUES
+  ('DQC010-1-LK'), ('DQC010-1-NN'), ('DQC025-1-LK'), ('DQC025-1-NN'), ('DQV120-1'),
+  ('SMQ071B-3000-0'), ('SMQ071B-3000-1'), ('SMQ071B-6000-0'), ('SMQ071B-6000-1'),
+  ('SMQ092C-3000-0'), ('SMQ092C-3000-1'), ('SMQ112D-2000-0'), ('SMQ112D-2000-1');
+
+INSERT INTO TechnischeDatenKurztypen (Kurztype) VALUES ('SMQ112'), ('SMQ071'), ('SMQ092');
+
+-- The range has no high-speed kit variants: TECHDATHS stays empty.
+
+-- ---- descriptive tables of the range ----
+
+INSERT INTO SERCOSIDS (SERCOSID, Bezeichnung_G, Bezeichnung_E) VALUES
+  ('S-0-0109', 'Motor-Spitzenstrom', 'Motor peak current'),
+  ('S-0-0110', 'Verstärker-Spitzenstrom', 'Amplifier peak current'),
+  ('S-0-0111', 'Motor-Stillstandsstrom', 'Motor current at standstill'),
+  ('P-0-4046', 'Wirksamer Dauerstrom', 'Effective continuous current');
+
+INSERT INTO ZUSATZKOMPONENTE (TYPENSCHLUESSEL, ZUSATZKOMPONENTE) VALUES
+  ('DQC___-_-__', 'N/A'),
+  ('DQC___-_-LK', 'LK'),
+  ('DQV120%', 'N/A');
+
+INSERT INTO TECHDATEMAIL (PRODUKTGRUPPE, EMAIL) VALUES
+  ('SMQ%', 'motoren@example.invalid'),
+  ('DQ%', 'antriebe@example.invalid');
+
+INSERT INTO translation (SCHLUESSEL, GERMAN, ENGLISH) VALUES
+  ('Fehler_Datenabfrage', 'Keine Daten gefunden für', 'No data found for'),
+  ('fehlers1zeilennummer', 'Für die S1-Liste fehlt die Zeilennummer', 'The S1 list needs a row number'),
+  ('fehlerbeschleunigungszeit', 'Unbekannte Beschleunigungszeit', 'Unknown acceleration time'),
+  ('Kuehlart', 'Kühlart', 'Cooling'),
+  ('Regelgeraet', 'Regelgerät', 'Drive controller'),
+  ('Versorgung', 'Versorgung', 'Supply'),
+  ('Netz', 'Netz', 'Mains'),
+  ('Fremd_Netz', 'Fremdversorgung', 'External supply'),
+  ('Zusatz', 'Zusatzkomponente', 'Additional component'),
+  ('ohne_Text', NULL, NULL);
+
+-- ---- combinations ----
+
+INSERT INTO ZUORDNUNG (REGLERKURZTYPE, MOTORKURZTYPE, ANTRIEBSFAMILIE) VALUES
+  ('DQC010', '', 'DQ-Kompakt'),
+  ('DQC025', 'SMQ', 'DQ-Kompakt');
+
+INSERT INTO LOGIK_SR (MOTORKURZTYPE, REGELGERAET, ANTRIEBSFAMILIE, SPANNUNG, TAKTFREQUENZ, MS) VALUES
+  ('SMQ071', 'DQC010', 'DQ-Kompakt', '400', '8', '400'),
+  ('SMQ071', 'DQC010', 'DQ-Kompakt', '400', '8', '1,5'),
+  ('SMQ092', 'DQC010', 'DQ-Kompakt', '400', '8', '400'),
+  ('SMQ092', 'DQC025', 'DQ-Kompakt', '400', '4', '1,5'),
+  ('SMQ112', 'DQC025', 'DQ-Kompakt', '400', '4', '1,5');
+
+INSERT INTO LOGIK_SL (MOTORKURZTYPE, REGELGERAET, SPANNUNG, TAKTFREQUENZ, MS) VALUES
+  ('SMQ071', 'DQC010', '400', '8', '400'),
+  ('SMQ092', 'DQC025', '400', '4', '1,5'),
+  ('SMQ112', 'DQC025', '400', '4', '1,5');
+
+INSERT INTO VERSORGUNG (TS, KT) VALUES ('DQV120-1', 'DQV120');
+
+-- ---- maintenance ----
+
+INSERT INTO TECHDATANWENDER (NAME, PRODGRUPPE, LAENGEKURZTYPE) VALUES
+  ('wartung', 'SMQ', 6),
+  ('wartung', 'DQC', 6),
+  ('wartung', 'DQV', 6);

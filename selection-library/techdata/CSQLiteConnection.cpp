@@ -1,0 +1,227 @@
+// CSQLiteConnection.cpp - prepared statements with bound values, and record sets read in one pass.
+#include "techdata/CSQLiteConnection.h"
+
+#include "interface/DatabaseSetup.h"
+#include "platform/automation/SafeArray.h"
+#include "runtime-kit/BasicRuntime.h"
+
+#include <sqlite3.h>
+
+#include <cassert>
+#include <limits>
+#include <new>
+#include <utility>
+
+namespace {
+
+[[noreturn]] void RaiseTechDatabaseError(std::string description) {
+  RaiseError(kErrorTechDatabase, kSourceTechDatabase, std::move(description));
+}
+
+[[noreturn]] void RaiseSqliteFailure(sqlite3* database) {
+  RaiseTechDatabaseError(database != nullptr ? sqlite3_errmsg(database) : "database not open");
+}
+
+char FoldAsciiForColumn(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+
+bool ColumnNamesMatch(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldAsciiForColumn(a[i]) != FoldAsciiForColumn(b[i])) return false;
+  }
+  return true;
+}
+
+// A prepared statement that is finalised when it goes.
+class CPreparedTechStatement {
+public:
+  CPreparedTechStatement(sqlite3* database, std::string_view text) : m_database(database) {
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(database, text.data(), static_cast<int>(text.size()), &m_statement, &tail) !=
+        SQLITE_OK) {
+      RaiseSqliteFailure(database);
+    }
+    if (m_statement == nullptr) RaiseTechDatabaseError("empty statement");
+  }
+  CPreparedTechStatement(const CPreparedTechStatement&) = delete;
+  CPreparedTechStatement& operator=(const CPreparedTechStatement&) = delete;
+  ~CPreparedTechStatement() { sqlite3_finalize(m_statement); }
+
+  void Bind(const std::vector<CSqlParameter>& parameters) {
+    if (static_cast<int>(parameters.size()) != sqlite3_bind_parameter_count(m_statement)) {
+      RaiseTechDatabaseError("wrong number of statement parameters");
+    }
+    for (size_t i = 0; i < parameters.size(); ++i) {
+      int index = static_cast<int>(i) + 1;
+      const CSqlParameter& parameter = parameters[i];
+      int rc = SQLITE_OK;
+      if (std::holds_alternative<std::monostate>(parameter)) {
+        rc = sqlite3_bind_null(m_statement, index);
+      } else if (const int64_t* whole = std::get_if<int64_t>(&parameter)) {
+        rc = sqlite3_bind_int64(m_statement, index, *whole);
+      } else if (const double* number = std::get_if<double>(&parameter)) {
+        rc = sqlite3_bind_double(m_statement, index, *number);
+      } else {
+        const std::string& text = std::get<std::string>(parameter);
+        rc = sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()),
+                               SQLITE_TRANSIENT);
+      }
+      if (rc != SQLITE_OK) RaiseSqliteFailure(m_database);
+    }
+  }
+
+  // SQLITE_ROW or SQLITE_DONE; raises for every other result.
+  int Step() {
+    int rc = sqlite3_step(m_statement);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) RaiseSqliteFailure(m_database);
+    return rc;
+  }
+
+  sqlite3_stmt* Get() const { return m_statement; }
+
+private:
+  sqlite3* m_database;
+  sqlite3_stmt* m_statement = nullptr;
+};
+
+CVariantValue ColumnValueOfRow(sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+      return CVariantValue::Null();
+    case SQLITE_INTEGER: {
+      sqlite3_int64 whole = sqlite3_column_int64(statement, column);
+      if (whole >= std::numeric_limits<int32_t>::min() && whole <= std::numeric_limits<int32_t>::max()) {
+        return CVariantValue(static_cast<int32_t>(whole));
+      }
+      return CVariantValue(static_cast<double>(whole));
+    }
+    case SQLITE_FLOAT:
+      return CVariantValue(sqlite3_column_double(statement, column));
+    default: {
+      // Texts (and blobs, read as their bytes) are UTF-8 in the file.
+      const unsigned char* text = sqlite3_column_text(statement, column);
+      int length = sqlite3_column_bytes(statement, column);
+      if (text == nullptr) return CVariantValue::FromUtf8("");
+      return CVariantValue::FromUtf8(
+          std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
+    }
+  }
+}
+
+}  // namespace
+
+CSqlParameter SqlText(std::u16string_view text) { return CSqlParameter(Utf16ToUtf8(text)); }
+
+// ---- record set ----
+
+CSQLiteRecordSet::CSQLiteRecordSet(std::vector<std::string> columnNames,
+                                   std::vector<std::vector<CVariantValue>> rows)
+    : m_columnNames(std::move(columnNames)), m_rows(std::move(rows)) {}
+
+void CSQLiteRecordSet::MoveNext() {
+  if (IsEOF()) RaiseTechDatabaseError("no current row");
+  ++m_current;
+}
+
+const std::string& CSQLiteRecordSet::FieldName(int32_t position) const {
+  if (position < 0 || position >= FieldCount()) RaiseTechDatabaseError("no such column");
+  return m_columnNames[static_cast<size_t>(position)];
+}
+
+const VARIANT& CSQLiteRecordSet::Field(int32_t position) const {
+  if (position < 0 || position >= FieldCount()) RaiseTechDatabaseError("no such column");
+  if (IsEOF()) RaiseTechDatabaseError("no current row");
+  return m_rows[m_current][static_cast<size_t>(position)].Get();
+}
+
+const VARIANT& CSQLiteRecordSet::Field(std::string_view name) const { return Field(PositionOfName(name)); }
+
+const VARIANT& CSQLiteRecordSet::Field(const VARIANT& positionOrName) const {
+  const VARIANT& resolved = VariantResolved(positionOrName);
+  if (resolved.vt == VT_BSTR) return Field(std::string_view(BstrToUtf8(resolved.bstrVal)));
+  return Field(ToLong(resolved));
+}
+
+int32_t CSQLiteRecordSet::PositionOfName(std::string_view name) const {
+  for (size_t i = 0; i < m_columnNames.size(); ++i) {
+    if (ColumnNamesMatch(m_columnNames[i], name)) return static_cast<int32_t>(i);
+  }
+  RaiseTechDatabaseError("no column named " + std::string(name));
+}
+
+SAFEARRAY* CSQLiteRecordSet::AllRows() const {
+  SAFEARRAYBOUND bounds[2];
+  bounds[0].cElements = static_cast<uint32_t>(m_columnNames.size());
+  bounds[1].cElements = static_cast<uint32_t>(m_rows.size());
+  CSafeArrayPtr array(SafeArrayCreate(VT_VARIANT, 2, bounds));
+  if (!array) throw std::bad_alloc();
+  for (size_t row = 0; row < m_rows.size(); ++row) {
+    for (size_t column = 0; column < m_columnNames.size(); ++column) {
+      int32_t indices[2] = {static_cast<int32_t>(column), static_cast<int32_t>(row)};
+      RaiseIfAutomationFailed(SafeArrayPutElement(array.Get(), indices, &m_rows[row][column].Get()));
+    }
+  }
+  return array.Detach();
+}
+
+// ---- connection ----
+
+CSQLiteConnection::CSQLiteConnection(std::unique_ptr<CDatabaseConnection> connection)
+    : m_connection(std::move(connection)) {
+  assert(m_connection != nullptr && "a connection wraps a connection of the factory");
+}
+
+CSQLiteConnection::~CSQLiteConnection() = default;
+
+void CSQLiteConnection::Open(std::string_view path) {
+  if (!m_connection->Open(path)) RaiseTechDatabaseError(m_connection->OpenError());
+}
+
+bool CSQLiteConnection::IsOpen() const { return m_connection->IsOpen(); }
+
+sqlite3* CSQLiteConnection::Handle() const {
+  sqlite3* database = m_connection->Handle();
+  if (database == nullptr) RaiseTechDatabaseError("database not open");
+  return database;
+}
+
+std::unique_ptr<CSQLiteRecordSet> CSQLiteConnection::OpenRecordSet(
+    std::string_view statement, const std::vector<CSqlParameter>& parameters) {
+  CPreparedTechStatement prepared(Handle(), statement);
+  prepared.Bind(parameters);
+  int columnCount = sqlite3_column_count(prepared.Get());
+  std::vector<std::string> columnNames;
+  columnNames.reserve(static_cast<size_t>(columnCount));
+  for (int column = 0; column < columnCount; ++column) {
+    const char* name = sqlite3_column_name(prepared.Get(), column);
+    if (name == nullptr) throw std::bad_alloc();
+    columnNames.emplace_back(name);
+  }
+  std::vector<std::vector<CVariantValue>> rows;
+  while (prepared.Step() == SQLITE_ROW) {
+    if (rows.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+      RaiseTechDatabaseError("too many rows");
+    }
+    std::vector<CVariantValue> row;
+    row.reserve(static_cast<size_t>(columnCount));
+    for (int column = 0; column < columnCount; ++column)
+      row.push_back(ColumnValueOfRow(prepared.Get(), column));
+    rows.push_back(std::move(row));
+  }
+  return std::make_unique<CSQLiteRecordSet>(std::move(columnNames), std::move(rows));
+}
+
+int32_t CSQLiteConnection::Execute(std::string_view statement, const std::vector<CSqlParameter>& parameters) {
+  sqlite3* database = Handle();
+  CPreparedTechStatement prepared(database, statement);
+  prepared.Bind(parameters);
+  while (prepared.Step() == SQLITE_ROW) {
+  }
+  return sqlite3_changes(database);
+}
+
+void CSQLiteConnection::BeginTransaction() { Execute("BEGIN"); }
+
+void CSQLiteConnection::CommitTransaction() { Execute("COMMIT"); }
+
+void CSQLiteConnection::RollbackTransaction() { Execute("ROLLBACK"); }

@@ -1,0 +1,98 @@
+// CSQLiteConnection.h - the access layer of the technical database: connection and materialised record sets.
+//
+// The technical-data code reaches its SQLite file only through these two classes. A statement
+// is always prepared with its values bound as parameters ("?" placeholders): no SQL text is
+// ever built from a value that came from a caller or from the database. A record set holds every
+// row of its result, read in one pass when it is opened, so its record count is exact, it can go
+// back to its first row, and all of it can be handed out as one (column, row) array; fields are
+// reached by 0-based position or by column name without regard to ASCII letter case.
+//
+// Failures raise CBasicError (runtime-kit/BasicRuntime.h) with kErrorTechDatabase, the source
+// kSourceTechDatabase and SQLite's own message as description, so a COM member passes them on
+// unchanged. A connection belongs to the thread whose factory made it (interface/DatabaseSetup.h).
+#pragma once
+
+#include "platform/automation/Variant.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+class CDatabaseConnection;
+struct SAFEARRAY;
+struct sqlite3;
+
+// The number and source of every failure of the database layer.
+inline constexpr int32_t kErrorTechDatabase = static_cast<int32_t>(0x80004005u);  // E_FAIL
+inline constexpr const char* kSourceTechDatabase = "Corvane.SQLite";
+
+// One value bound to a "?" of a statement: SQL NULL, a whole number, a double or a UTF-8 text.
+using CSqlParameter = std::variant<std::monostate, int64_t, double, std::string>;
+// A text parameter from a COM text.
+CSqlParameter SqlText(std::u16string_view text);
+
+class CSQLiteRecordSet {
+public:
+  CSQLiteRecordSet(std::vector<std::string> columnNames, std::vector<std::vector<CVariantValue>> rows);
+
+  // The number of rows of the result.
+  int32_t RecordCount() const { return static_cast<int32_t>(m_rows.size()); }
+  // At-beginning and at-end are both true when the result has no rows; at-end is true after
+  // MoveNext has left the last row.
+  bool IsBOF() const { return m_rows.empty(); }
+  bool IsEOF() const { return m_current >= m_rows.size(); }
+  // To the next row; raises when already at the end.
+  void MoveNext();
+  // Back to the first row (at the end when there are none).
+  void MoveFirst() { m_current = 0; }
+
+  int32_t FieldCount() const { return static_cast<int32_t>(m_columnNames.size()); }
+  const std::string& FieldName(int32_t position) const;
+  // The value of the current row's field: VT_NULL for SQL NULL, VT_I4 or VT_R8 for numbers,
+  // VT_BSTR for texts. Raises when there is no current row or no such column.
+  const VARIANT& Field(int32_t position) const;
+  const VARIANT& Field(std::string_view name) const;
+  // A Variant position (a number) or name (a text), references resolved.
+  const VARIANT& Field(const VARIANT& positionOrName) const;
+
+  // A new array of VARIANTs of every column of every row, indexed (column, row) from 0; the
+  // caller owns it. An empty result gives an array with no rows.
+  SAFEARRAY* AllRows() const;
+
+private:
+  int32_t PositionOfName(std::string_view name) const;
+
+  std::vector<std::string> m_columnNames;
+  std::vector<std::vector<CVariantValue>> m_rows;
+  size_t m_current = 0;
+};
+
+class CSQLiteConnection {
+public:
+  explicit CSQLiteConnection(std::unique_ptr<CDatabaseConnection> connection);
+  CSQLiteConnection(const CSQLiteConnection&) = delete;
+  CSQLiteConnection& operator=(const CSQLiteConnection&) = delete;
+  ~CSQLiteConnection();
+
+  // Opens the existing database file (a missing file is an error, never a new database).
+  void Open(std::string_view path);
+  bool IsOpen() const;
+
+  // Runs a query and reads all of its rows.
+  std::unique_ptr<CSQLiteRecordSet> OpenRecordSet(std::string_view statement,
+                                                  const std::vector<CSqlParameter>& parameters = {});
+  // Runs an UPDATE, INSERT or DELETE; the number of rows it changed.
+  int32_t Execute(std::string_view statement, const std::vector<CSqlParameter>& parameters = {});
+
+  void BeginTransaction();
+  void CommitTransaction();
+  void RollbackTransaction();
+
+private:
+  sqlite3* Handle() const;
+
+  std::unique_ptr<CDatabaseConnection> m_connection;
+};

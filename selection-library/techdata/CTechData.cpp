@@ -1,0 +1,360 @@
+// CTechData.cpp - the technical-data object: settings, opening the database, value texts, translation.
+#include "techdata/CTechData.h"
+
+#include "interface/DatabaseSetup.h"
+#include "interface/ResultCollections.h"
+#include "interface/internal/ComArguments.h"
+#include "platform/automation/ErrorInfo.h"
+#include "runtime-kit/BasicRuntime.h"
+#include "techdata/CSQLiteConnection.h"
+
+#include <charconv>
+#include <utility>
+
+namespace {
+
+constexpr const char* kSourceTechData = "Corvane.TechData";
+
+// The name of the separator entry; the separator follows it and an equals sign.
+constexpr std::u16string_view kDecimalEntryName = u"sDecimal=";
+
+// ---- plain settings ----
+
+template <class T>
+HRESULT ReadTechDataSetting(const T& field, T* result) {
+  return RunComMethod(kSourceTechData, [&] { *RequireResultPointer(result) = field; });
+}
+
+template <class T>
+HRESULT WriteTechDataSetting(T& field, T value) {
+  field = value;
+  return S_OK;
+}
+
+HRESULT ReadTechDataText(const std::u16string& field, BSTR* result) {
+  return RunComMethod(kSourceTechData, [&] { StoreTextResult(field, result); });
+}
+
+HRESULT WriteTechDataText(std::u16string& field, BSTR value) {
+  return RunComMethod(kSourceTechData, [&] { field = TextOfArgument(value); });
+}
+
+// ---- value texts ----
+
+void ReplaceEveryTechDataCharacter(std::u16string& text, char16_t from, char16_t to) {
+  for (char16_t& ch : text) {
+    if (ch == from) ch = to;
+  }
+}
+
+std::u16string_view TrimTechDataSpaces(std::u16string_view text) {
+  size_t first = text.find_first_not_of(u' ');
+  if (first == std::u16string_view::npos) return {};
+  size_t last = text.find_last_not_of(u' ');
+  return text.substr(first, last - first + 1);
+}
+
+// Texts that hold more than one number or a number with a remark are shown as stored.
+bool LooksLikeComposedValue(std::u16string_view text) {
+  return text.find_first_of(u";(xX") != std::u16string_view::npos ||
+         text.find(u"...") != std::u16string_view::npos;
+}
+
+// The value with exactly `places` decimal places, at least one integer digit, no grouping.
+std::u16string FixedPointText(double value, int places, char separator) {
+  std::string buffer(static_cast<size_t>(places) + 330, '\0');
+  auto [end, error] =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, places);
+  if (error != std::errc()) RaiseRuntimeError(kErrorOverflow);
+  std::u16string text;
+  for (const char* ch = buffer.data(); ch != end; ++ch) {
+    text += *ch == '.' ? static_cast<char16_t>(separator) : static_cast<char16_t>(*ch);
+  }
+  return text;
+}
+
+double ValueOfTechDataText(std::u16string text) {
+  size_t comma = text.find(u',');
+  if (comma != std::u16string::npos) text[comma] = u'.';
+  return ValueOfText(Utf16ToUtf8(text));
+}
+
+// ---- members whose work is not in this library yet ----
+
+HRESULT ReportTechDataNotAvailable(const char* member) {
+  return RunComMethod(kSourceTechData, [&] {
+    RaiseError(E_NOTIMPL, kSourceTechData, std::string(member) + ": nicht verfügbar");
+  });
+}
+
+}  // namespace
+
+double TechDataValueOfVariant(const VARIANT& value) {
+  return ValueOfTechDataText(Utf8ToUtf16(ToText(value)));
+}
+
+CTechData::CTechData() = default;
+CTechData::~CTechData() = default;
+
+// ---- library-internal operations ----
+
+void CTechData::HoleDezimaltrenner() {
+  m_decimalSeparatorEntry.assign(kDecimalEntryName);
+  m_decimalSeparatorEntry += static_cast<char16_t>(GetDecimalSeparator());
+}
+
+bool CTechData::SeparatorIsComma() const {
+  if (m_decimalSeparatorEntry.size() < kDecimalEntryName.size()) return false;
+  return std::u16string_view(m_decimalSeparatorEntry).substr(kDecimalEntryName.size()) == u",";
+}
+
+std::u16string CTechData::FormatiereWert(std::u16string& wert, std::u16string_view nks,
+                                         std::u16string_view sercosId) const {
+  const bool comma = SeparatorIsComma();
+  std::u16string_view trimmedPlaces = TrimTechDataSpaces(nks);
+  std::u16string result;
+  bool writtenAsNumber = false;
+  if (trimmedPlaces.empty() || trimmedPlaces == u"-") {
+    result = wert;
+  } else {
+    std::string placesText = Utf16ToUtf8(nks);
+    double places = ToDouble(placesText);
+    int decimals = places > 0 ? ToInteger(placesText) : 0;
+    ReplaceEveryTechDataCharacter(wert, comma ? u'.' : u',', comma ? u',' : u'.');
+    result = wert;
+    if (!LooksLikeComposedValue(wert) && IsNumericText(Utf16ToUtf8(wert))) {
+      // A value that cannot be read or rounded counts as 0 and is shown as stored.
+      double rounded = 0.0;
+      CResumeNextSection section;
+      section.Run([&] { rounded = RoundToDigits(ValueOfTechDataText(wert), ToInteger(placesText)).Value(); });
+      if (section.HasError()) rounded = 0.0;
+      if (rounded != 0.0) result = FixedPointText(rounded, decimals, GetDecimalSeparator());
+      writtenAsNumber = true;
+    }
+  }
+  if (!writtenAsNumber && GetDecimalSeparator() == '.' && !sercosId.empty())
+    ReplaceEveryTechDataCharacter(result, u',', u'.');
+  if (!comma) ReplaceEveryTechDataCharacter(result, u',', u'.');
+  return result;
+}
+
+std::u16string CTechData::DatenartSpalte(int32_t enumdatenart) {
+  switch (enumdatenart) {
+    case tdTypenschilder:
+      return u"Typenschilder";
+    case tdAuswahldaten:
+      return u"Auswahldaten";
+    case tdTarvel:
+      return u"Tarvel";
+    case tdKundendienst:
+      return u"Kundendienst";
+    case tdDokumentation:
+      return u"Dokumentation";
+    case tdEntwicklung:
+      return u"Entwicklung";
+    case tdFeedbackdaten:
+      return u"Feedbackdaten";
+    case tdFertigungsdaten:
+      return u"Fertigungsdaten";
+    case tdBlueBook:
+      return u"Quinalog";
+    default:
+      return u"VORNNET";
+  }
+}
+
+std::u16string CTechData::TranslateKey(std::u16string_view language, std::u16string_view key) const {
+  std::u16string upper(language);
+  for (char16_t& ch : upper) {
+    if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - u'a' + u'A');
+  }
+  const bool german = language == u"0" || upper == u"DE";
+  std::u16string text;
+  CResumeNextSection section;
+  section.Run([&] {
+    // The column comes from this fixed pair, never from the caller.
+    std::string statement = german ? "SELECT german FROM translation WHERE schluessel = ?"
+                                   : "SELECT english FROM translation WHERE schluessel = ?";
+    std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(statement, {SqlText(key)});
+    text = rows->IsEOF() ? std::u16string(u"-1") : Utf8ToUtf16(ToText(rows->Field(0)));
+  });
+  return section.HasError() ? std::u16string() : text;
+}
+
+CSQLiteConnection& CTechData::Connection() const { return *RequireObject(m_connection.get()); }
+
+// ---- settings ----
+
+HRESULT CTechData::get_Sprache(BSTR* result) { return ReadTechDataText(m_sprache, result); }
+HRESULT CTechData::put_Sprache(BSTR value) { return WriteTechDataText(m_sprache, value); }
+HRESULT CTechData::get_checkwerte(VARIANT_BOOL* result) { return ReadTechDataSetting(m_checkwerte, result); }
+HRESULT CTechData::put_checkwerte(VARIANT_BOOL value) { return WriteTechDataSetting(m_checkwerte, value); }
+HRESULT CTechData::get_Englisch(VARIANT_BOOL* result) { return ReadTechDataSetting(m_englisch, result); }
+HRESULT CTechData::put_Englisch(VARIANT_BOOL value) { return WriteTechDataSetting(m_englisch, value); }
+HRESULT CTechData::get_Sonderprodukte(int16_t* result) {
+  return ReadTechDataSetting(m_sonderprodukte, result);
+}
+HRESULT CTechData::put_Sonderprodukte(int16_t value) { return WriteTechDataSetting(m_sonderprodukte, value); }
+HRESULT CTechData::get_FremdDSN(BSTR* result) { return ReadTechDataText(m_fremdDSN, result); }
+HRESULT CTechData::put_FremdDSN(BSTR value) { return WriteTechDataText(m_fremdDSN, value); }
+HRESULT CTechData::get_Datenbankname(BSTR* result) { return ReadTechDataText(m_datenbankname, result); }
+HRESULT CTechData::put_Datenbankname(BSTR value) { return WriteTechDataText(m_datenbankname, value); }
+HRESULT CTechData::get_CoolingType(Coolingtypes* result) {
+  return ReadTechDataSetting(m_coolingType, result);
+}
+HRESULT CTechData::put_CoolingType(Coolingtypes value) { return WriteTechDataSetting(m_coolingType, value); }
+
+HRESULT CTechData::get_Daten(_Daten** result) {
+  return RunComMethod(kSourceTechData, [&] {
+    RequireResultPointer(result);
+    if (!m_daten) m_daten = CInterfacePtr<_Daten>::Adopt(new CDaten());
+    StoreObjectResult(m_daten.Get(), result);
+  });
+}
+
+HRESULT CTechData::putref_Daten(_Daten** value) {
+  return RunComMethod(kSourceTechData,
+                      [&] { m_daten = CInterfacePtr<_Daten>(value != nullptr ? *value : nullptr); });
+}
+
+// ---- the object's own members ----
+
+HRESULT CTechData::offline_sqlite() {
+  return RunComMethod(kSourceTechData, [&] {
+    m_datenbankpfad = MakeDatabasePath(GetApplicationFolder(), Utf16ToUtf8(m_datenbankname));
+    m_connection.reset();
+    m_connection = std::make_unique<CSQLiteConnection>(CDatabaseFactory::OfCurrentThread().NewConnection());
+    m_connection->Open(m_datenbankpfad);
+    m_checkwerte = VARIANT_FALSE;
+    HoleDezimaltrenner();
+  });
+}
+
+HRESULT CTechData::translation(BSTR* Sprache, BSTR* schluessel, BSTR* result) {
+  return RunComMethod(kSourceTechData, [&] {
+    StoreTextResult(TranslateKey(TextOfReferenceArgument(Sprache), TextOfReferenceArgument(schluessel)),
+                    result);
+  });
+}
+
+HRESULT CTechData::GetVersion(int32_t* result) {
+  return RunComMethod(kSourceTechData, [&] { *RequireResultPointer(result) = 1; });
+}
+
+HRESULT CTechData::MyVal(const VARIANT& zahl, VARIANT* result) {
+  return RunComMethod(kSourceTechData, [&] {
+    CVariantValue number(TechDataValueOfVariant(zahl));
+    StoreVariantResult(number.Get(), result);
+  });
+}
+
+HRESULT CTechData::IsInCollection(_Daten** col, BSTR* elem, VARIANT_BOOL* result) {
+  return RunComMethod(kSourceTechData, [&] {
+    RequireResultPointer(result);
+    bool found = false;
+    if (col != nullptr && *col != nullptr) {
+      CVariantValue key(std::u16string_view(TextOfReferenceArgument(elem)));
+      CInterfacePtr<_Datenobjekt> item;
+      found = SUCCEEDED((*col)->get_Item(key.Ptr(), item.Receive()));
+      // The failed look-up is an answer, not an error of this call.
+      if (!found) ClearErrorInfo();
+    }
+    *result = ToVariantBool(found);
+  });
+}
+
+HRESULT CTechData::YVN_Werte_Mekasto(BSTR, BSTR*, BSTR*, BSTR*) { return S_OK; }
+
+HRESULT CTechData::GetVorauswahl(BSTR, tdDatenart, BSTR*, VARIANT_BOOL*, _Daten** result) {
+  return RunComMethod(kSourceTechData, [&] { StoreObjectResult<_Daten>(nullptr, result); });
+}
+
+// ---- members whose work is not in this library yet ----
+
+HRESULT CTechData::RechneScheitelWert(BSTR*) { return ReportTechDataNotAvailable("RechneScheitelWert"); }
+HRESULT CTechData::GetScheitelRueckrechnung(BSTR*, BSTR*, int32_t*, int32_t*, BSTR*, BSTR*) {
+  return ReportTechDataNotAvailable("GetScheitelRueckrechnung");
+}
+HRESULT CTechData::GetExistingTypecodes(BSTR*, BSTR*, BSTR*, VARIANT*) {
+  return ReportTechDataNotAvailable("GetExistingTypecodes");
+}
+HRESULT CTechData::GetTypecodes(BSTR*, BSTR*, VARIANT*) { return ReportTechDataNotAvailable("GetTypecodes"); }
+HRESULT CTechData::GetExistingTypecodesAuswahldaten(BSTR*, VARIANT*) {
+  return ReportTechDataNotAvailable("GetExistingTypecodesAuswahldaten");
+}
+HRESULT CTechData::GetTS(BSTR*, SAFEARRAY**) { return ReportTechDataNotAvailable("GetTS"); }
+HRESULT CTechData::ReadDataCollection(BSTR, tdDatenart, BSTR*, _Daten**) {
+  return ReportTechDataNotAvailable("ReadDataCollection");
+}
+HRESULT CTechData::ReadDataCollectionII(BSTR, tdDatenart, BSTR*, VARIANT_BOOL*, _Daten**) {
+  return ReportTechDataNotAvailable("ReadDataCollectionII");
+}
+HRESULT CTechData::ReadDataWeb(BSTR, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, tdDatenart,
+                               BSTR*, int32_t*) {
+  return ReportTechDataNotAvailable("ReadDataWeb");
+}
+HRESULT CTechData::GetValueForItem(BSTR, BSTR*, BSTR*, BSTR*) {
+  return ReportTechDataNotAvailable("GetValueForItem");
+}
+HRESULT CTechData::GetValueForItemII(BSTR, BSTR*, BSTR*, VARIANT_BOOL*, BSTR*) {
+  return ReportTechDataNotAvailable("GetValueForItemII");
+}
+HRESULT CTechData::StoreValueForItem(BSTR, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*) {
+  return ReportTechDataNotAvailable("StoreValueForItem");
+}
+HRESULT CTechData::TempTSBasteln(BSTR*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*) {
+  return ReportTechDataNotAvailable("TempTSBasteln");
+}
+HRESULT CTechData::StoreXForItem(int32_t*, int32_t*, BSTR*, BSTR*, BSTR*) {
+  return ReportTechDataNotAvailable("StoreXForItem");
+}
+HRESULT CTechData::ReadData(BSTR, SAFEARRAY**, tdDatenart, BSTR*, int32_t*) {
+  return ReportTechDataNotAvailable("ReadData");
+}
+HRESULT CTechData::ReadDataII(BSTR, SAFEARRAY**, tdDatenart, BSTR*, VARIANT_BOOL*, int32_t*) {
+  return ReportTechDataNotAvailable("ReadDataII");
+}
+HRESULT CTechData::ReadDataKatalogWeb(BSTR, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, BSTR*, BSTR*,
+                                      int32_t*) {
+  return ReportTechDataNotAvailable("ReadDataKatalogWeb");
+}
+HRESULT CTechData::GetUserName(BSTR*) { return ReportTechDataNotAvailable("GetUserName"); }
+HRESULT CTechData::GetNextFreeLFDNR(int16_t*, int16_t*) {
+  return ReportTechDataNotAvailable("GetNextFreeLFDNR");
+}
+HRESULT CTechData::CheckTDIDNameExists(BSTR*, int16_t*, VARIANT_BOOL*) {
+  return ReportTechDataNotAvailable("CheckTDIDNameExists");
+}
+HRESULT CTechData::GetKurztype(BSTR*, BSTR*) { return ReportTechDataNotAvailable("GetKurztype"); }
+HRESULT CTechData::ReadDataCollectionQXZ(BSTR, tdDatenart, BSTR*, VARIANT_BOOL*, _Daten**) {
+  return ReportTechDataNotAvailable("ReadDataCollectionQXZ");
+}
+HRESULT CTechData::HoleRelevanteFelderKomplett(BSTR, BSTR*) {
+  return ReportTechDataNotAvailable("HoleRelevanteFelderKomplett");
+}
+HRESULT CTechData::GetExistingTypecodes_neu(BSTR*, BSTR*, BSTR*, BSTR*, VARIANT*) {
+  return ReportTechDataNotAvailable("GetExistingTypecodes_neu");
+}
+HRESULT CTechData::GetAntriebsfamilie(BSTR, BSTR, BSTR*) {
+  return ReportTechDataNotAvailable("GetAntriebsfamilie");
+}
+HRESULT CTechData::KFLuefterCOLL(BSTR, _Daten**) { return ReportTechDataNotAvailable("KFLuefterCOLL"); }
+HRESULT CTechData::CheckTypecodes(BSTR*, VARIANT_BOOL*) {
+  return ReportTechDataNotAvailable("CheckTypecodes");
+}
+HRESULT CTechData::GetRelevanteFelder_neu(BSTR*, BSTR*) {
+  return ReportTechDataNotAvailable("GetRelevanteFelder_neu");
+}
+HRESULT CTechData::GetBaugroesse(BSTR, SAFEARRAY**, BSTR*) {
+  return ReportTechDataNotAvailable("GetBaugroesse");
+}
+HRESULT CTechData::check_Sonderprodukt(BSTR, VARIANT*) {
+  return ReportTechDataNotAvailable("check_Sonderprodukt");
+}
+HRESULT CTechData::GetAGVZ(BSTR*, BSTR*) { return ReportTechDataNotAvailable("GetAGVZ"); }
+HRESULT CTechData::IsInArray(VARIANT*, VARIANT*, VARIANT*, VARIANT*) {
+  return ReportTechDataNotAvailable("IsInArray");
+}
+HRESULT CTechData::GetBeschleunigungszeit(BSTR, BSTR, BSTR*) {
+  return ReportTechDataNotAvailable("GetBeschleunigungszeit");
+}

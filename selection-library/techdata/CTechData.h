@@ -1,0 +1,183 @@
+// CTechData.h - the technical-data class: reads the technical database of the selection library.
+//
+// The sizing program creates one object by the ProgID "Corvane.TechData", sets Datenbankname,
+// calls offline_sqlite once and then calls readers, all from its one worker thread and one call
+// at a time; the selection class holds a private one of its own. Each object has its own
+// connection to the same file; the object holds no lock.
+//
+// Lifecycle:
+//   1. Created: every setting empty, 0 or false; no connection, no held collection, empty
+//      decimal-separator entry.
+//   2. offline_sqlite: path := library folder + "/" + Datenbankname; a new connection of the
+//      thread's factory replaces the one held before and opens the file; then checkwerte :=
+//      false and the separator entry is read again. When the open fails the new (closed)
+//      connection stays held, so later readers fail with the database layer's error; before any
+//      offline_sqlite a reader fails with object-not-set (91).
+//   3. Readers run their statements on the held connection, each with a record set of its own
+//      that is gone when the member returns.
+// Every member reports a failure as an HRESULT with the thread's error information; the numbers
+// and sources are the class's own where a member names them, else those of the failing step.
+#pragma once
+
+#include "techdata/TechDataInterface.h"
+
+#include "platform/automation/ClassRegistry.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class CSQLiteConnection;
+
+// The class's own error numbers.
+inline constexpr int32_t kErrorTechDataNoData = kObjectErrorBase + 1016;           // 0x800403F8
+inline constexpr int32_t kErrorTechDataNoProductGroups = kObjectErrorBase + 1017;  // 0x800403F9
+inline constexpr int32_t kErrorTechDataCaught = kObjectErrorBase + 1512;           // 0x800405E8
+// A plain number: a client sees 0x800A03F7.
+inline constexpr int32_t kErrorTechDataNoMotors = 1015;
+
+class CTechData final : public CDispatchObject<_TechData> {
+public:
+  CTechData();
+  ~CTechData() override;
+
+  // ---- library-internal operations (not in the interface) ----
+
+  // The decimal-separator entry: "sDecimal=" and the separator of the basic runtime's setting
+  // (runtime-kit/BasicRuntime.h), which stands for the user's regional settings.
+  void HoleDezimaltrenner();
+  const std::u16string& DecimalSeparatorEntry() const { return m_decimalSeparatorEntry; }
+  // Whether the entry names "," as separator (an empty entry does not).
+  bool SeparatorIsComma() const;
+
+  // The display text of a stored value with NKS decimal places. When NKS is usable (neither
+  // empty nor "-" after trimming blanks) wert is first normalised in place to the separator
+  // ("." and "," swapped towards it). A plain number is rounded half to even and written with
+  // exactly NKS places and the runtime's separator, unless it rounds to 0; other texts come back
+  // normalised. A usable NKS that is no number raises type mismatch (13) before wert changes.
+  std::u16string FormatiereWert(std::u16string& wert, std::u16string_view nks,
+                                std::u16string_view sercosId) const;
+  // The flag column of TECHDATDETAILDATEN that selects a data kind ("VORNNET" for 0, 1 and any
+  // unknown kind).
+  static std::u16string DatenartSpalte(int32_t enumdatenart);
+  // The text of a key in the language ("0" and "DE" in any case: German, else English); "-1" for
+  // a key without a row; "" when anything on the way fails (no connection, a database error, a
+  // NULL text). Never raises a CBasicError.
+  std::u16string TranslateKey(std::u16string_view language, std::u16string_view key) const;
+
+  // The database path of the last offline_sqlite ("" before).
+  const std::string& Datenbankpfad() const { return m_datenbankpfad; }
+
+  // ---- _TechData ----
+
+  HRESULT get_Sprache(BSTR* result) override;
+  HRESULT put_Sprache(BSTR value) override;
+  HRESULT get_checkwerte(VARIANT_BOOL* result) override;
+  HRESULT put_checkwerte(VARIANT_BOOL value) override;
+  HRESULT get_Englisch(VARIANT_BOOL* result) override;
+  HRESULT put_Englisch(VARIANT_BOOL value) override;
+  HRESULT get_Sonderprodukte(int16_t* result) override;
+  HRESULT put_Sonderprodukte(int16_t value) override;
+  HRESULT get_FremdDSN(BSTR* result) override;
+  HRESULT put_FremdDSN(BSTR value) override;
+  HRESULT RechneScheitelWert(BSTR* result) override;
+  HRESULT GetScheitelRueckrechnung(BSTR* WertEingabe, BSTR* txtTempTs, int32_t* TDID, int32_t* LfdNr,
+                                   BSTR* ts, BSTR* result) override;
+  HRESULT Zusatzkomponenten(BSTR* Typecode, VARIANT* result) override;
+  HRESULT GetExistingTypecodes(BSTR* Productgroup, BSTR* DependendFields, BSTR* userid,
+                               VARIANT* result) override;
+  HRESULT GetTypecodes(BSTR* Productgroup, BSTR* DependendFields, VARIANT* result) override;
+  HRESULT GetExistingTypecodesAuswahldaten(BSTR* Productgroup, VARIANT* result) override;
+  HRESULT GetProduktgruppen(VARIANT* result) override;
+  HRESULT GetSercosBezeichnung(tdSercosLanguage* Language, BSTR* SercosID, BSTR* result) override;
+  HRESULT GetTS(BSTR* strTS, SAFEARRAY** result) override;
+  HRESULT GetMotors(SAFEARRAY** result) override;
+  HRESULT get_Daten(_Daten** result) override;
+  HRESULT putref_Daten(_Daten** value) override;
+  HRESULT GetDatenarten(VARIANT* Produktgruppe, VARIANT* result) override;
+  HRESULT GetQuinalog(VARIANT* Produktgruppe, VARIANT* result) override;
+  HRESULT offline_sqlite() override;
+  HRESULT ReadDataCollection(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
+                             _Daten** result) override;
+  HRESULT ReadDataCollectionII(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
+                               VARIANT_BOOL* AlteWerte, _Daten** result) override;
+  HRESULT GetEmail(BSTR* strTS, BSTR* result) override;
+  HRESULT ReadDataWeb(BSTR strTS, VARIANT* arrName, VARIANT* arrWert, VARIANT* arrEinheit,
+                      VARIANT* arrBeschreibung, VARIANT* arrSercosID, VARIANT* arrDatenart,
+                      tdDatenart enumdatenart, BSTR* Zusatzkomponente, int32_t* result) override;
+  HRESULT GetValueForItem(BSTR Typecode, BSTR* NameofDataItem, BSTR* AdditionalComponent,
+                          BSTR* result) override;
+  HRESULT GetValueForItemII(BSTR Typecode, BSTR* NameofDataItem, BSTR* AdditionalComponent,
+                            VARIANT_BOOL* AlteWerte, BSTR* result) override;
+  HRESULT GetFieldsForProdGruppe(BSTR* NameOfProdGruppe, BSTR* InAbhaengigkeitVon, BSTR* result) override;
+  HRESULT GetTSForProdGruppe(BSTR* NameOfProdGruppe, BSTR* InAbhaengigkeitVon, BSTR* result) override;
+  HRESULT GetVersion(int32_t* result) override;
+  HRESULT StoreValueForItem(BSTR Typecode, BSTR* NameofDataItem, BSTR* ValueofDataItem, BSTR* txtName,
+                            BSTR* pg, BSTR* Zusatz, BSTR* Status, BSTR* result) override;
+  HRESULT TempTSBasteln(BSTR* ts, BSTR* ts2, BSTR* KT, BSTR* av, BSTR* Auswahl, BSTR* Name,
+                        BSTR* result) override;
+  HRESULT StoreXForItem(int32_t* TDID, int32_t* LfdNr, BSTR* Value, BSTR* FieldName, BSTR* result) override;
+  HRESULT ReadData(BSTR strTS, SAFEARRAY** arrData, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
+                   int32_t* result) override;
+  HRESULT ReadDataII(BSTR strTS, SAFEARRAY** arrData, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
+                     VARIANT_BOOL* AlteWerte, int32_t* result) override;
+  HRESULT ReadDataKatalogWeb(BSTR strTS, VARIANT* arrName, VARIANT* arrWert, VARIANT* arrEinheit,
+                             VARIANT* arrBeschreibung, VARIANT* arrSercosID, BSTR* KatalogArt,
+                             BSTR* Zusatzkomponente, int32_t* result) override;
+  HRESULT GetUserName(BSTR* result) override;
+  HRESULT GetNextFreeLFDNR(int16_t* TDID, int16_t* result) override;
+  HRESULT CheckTDIDNameExists(BSTR* Name, int16_t* TDID, VARIANT_BOOL* result) override;
+  HRESULT translation(BSTR* Sprache, BSTR* schluessel, BSTR* result) override;
+  HRESULT GetKurztype(BSTR* ts, BSTR* result) override;
+  HRESULT ReadDataCollectionQXZ(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
+                                VARIANT_BOOL* AlteWerte, _Daten** result) override;
+  HRESULT QXZIsHighSpeed(BSTR Typenschluessel, VARIANT_BOOL* result) override;
+  HRESULT YVN_Werte_Mekasto(BSTR ts, BSTR* mp, BSTR* ms, BSTR* lp) override;
+  HRESULT HoleRelevanteFelderKomplett(BSTR KT, BSTR* result) override;
+  HRESULT IsInCollection(_Daten** col, BSTR* elem, VARIANT_BOOL* result) override;
+  HRESULT GetExistingTypecodes_neu(BSTR* Productgroup, BSTR* DependendFields, BSTR* userid,
+                                   BSTR* anwendungsart, VARIANT* result) override;
+  HRESULT GetAntriebsfamilie(BSTR motor, BSTR Regler, BSTR* result) override;
+  HRESULT KFLuefterCOLL(BSTR strTS, _Daten** result) override;
+  HRESULT MyVal(const VARIANT& zahl, VARIANT* result) override;
+  HRESULT CheckTypecodes(BSTR* ts, VARIANT_BOOL* result) override;
+  HRESULT GetVorauswahl(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente, VARIANT_BOOL* AlteWerte,
+                        _Daten** result) override;
+  HRESULT GetRelevanteFelder_neu(BSTR* KT, BSTR* result) override;
+  HRESULT GetBaugroesse(BSTR KT, SAFEARRAY** Baugroessen, BSTR* Regler) override;
+  HRESULT check_Sonderprodukt(BSTR strTS, VARIANT* result) override;
+  HRESULT get_Datenbankname(BSTR* result) override;
+  HRESULT put_Datenbankname(BSTR value) override;
+  HRESULT GetAGVZ(BSTR* tsWJR, BSTR* TSAGVZ) override;
+  HRESULT get_CoolingType(Coolingtypes* result) override;
+  HRESULT put_CoolingType(Coolingtypes value) override;
+  HRESULT IsInArray(VARIANT* Value, VARIANT* arr, VARIANT* bCint, VARIANT* result) override;
+  HRESULT GetBeschleunigungszeit(BSTR KT, BSTR Antriebsfamilie, BSTR* result) override;
+
+private:
+  // The held connection; raises object-not-set (91) before the first offline_sqlite.
+  CSQLiteConnection& Connection() const;
+  // The item names (itemColumn "NAME", only items not removed) or type-code entries
+  // ("TYPENSCHLUESSEL", all items) of a product group whose dependencies are met.
+  std::u16string ItemsOfProductGroup(std::u16string_view productGroup, std::u16string_view givenFields,
+                                     bool namesOfLiveItems) const;
+
+  std::unique_ptr<CSQLiteConnection> m_connection;
+  std::string m_datenbankpfad;
+  std::u16string m_decimalSeparatorEntry;
+  CInterfacePtr<_Daten> m_daten;
+
+  // Settings.
+  std::u16string m_sprache;
+  // Kept as given: a reader tests Englisch for exactly VARIANT_TRUE.
+  VARIANT_BOOL m_checkwerte = VARIANT_FALSE;
+  VARIANT_BOOL m_englisch = VARIANT_FALSE;
+  int16_t m_sonderprodukte = 0;
+  std::u16string m_fremdDSN;
+  std::u16string m_datenbankname;
+  Coolingtypes m_coolingType = ctnone;
+};
+
+// MyVal: the number at the start of the value's text, after its first "," became "."; "." is
+// the decimal point whatever the separator setting. Null raises invalid use of Null (94).
+double TechDataValueOfVariant(const VARIANT& value);

@@ -1,0 +1,173 @@
+// TechDataSQLiteTest.cpp - the access layer of the technical database over a copy of the built database.
+#include "techdata/CSQLiteConnection.h"
+
+#include "interface/DatabaseSetup.h"
+#include "platform/automation/SafeArray.h"
+#include "runtime-kit/BasicRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string TextOfTechField(const VARIANT& value) { return ToText(value); }
+
+// A private copy of the built database in a temporary folder, removed afterwards.
+class TechDataSQLiteTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/techdata-sqlite-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+    m_folder = pattern;
+    m_path = m_folder + "/techdb.db3";
+    std::filesystem::copy_file(CORVANE_TECHDB_PATH, m_path);
+    m_connection = std::make_unique<CSQLiteConnection>(CDatabaseFactory::OfCurrentThread().NewConnection());
+    m_connection->Open(m_path);
+  }
+  void TearDown() override {
+    m_connection.reset();
+    if (!m_folder.empty()) std::filesystem::remove_all(m_folder);
+  }
+
+  std::string m_folder;
+  std::string m_path;
+  std::unique_ptr<CSQLiteConnection> m_connection;
+};
+
+}  // namespace
+
+TEST_F(TechDataSQLiteTest, RecordSetHoldsAllRowsAndMovesBackToTheFirst) {
+  std::unique_ptr<CSQLiteRecordSet> rows = m_connection->OpenRecordSet(
+      "SELECT LFDNR, WERT, SCHEITEL FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = ? AND TDID = ? ORDER BY "
+      "LFDNR",
+      {SqlText(u"SMQ071B-3000-_"), CSqlParameter(int64_t{2})});
+  ASSERT_EQ(8, rows->RecordCount());
+  EXPECT_FALSE(rows->IsBOF());
+  ASSERT_FALSE(rows->IsEOF());
+
+  // Numbers come back as numbers, texts as texts, NULL as Null.
+  EXPECT_EQ(VT_I4, rows->Field(0).vt);
+  EXPECT_EQ(1, rows->Field(0).lVal);
+  EXPECT_EQ(VT_BSTR, rows->Field(1).vt);
+  EXPECT_EQ("3000", TextOfTechField(rows->Field("wert")));
+  EXPECT_EQ(VT_NULL, rows->Field("Scheitel").vt);
+
+  int visited = 0;
+  for (; !rows->IsEOF(); rows->MoveNext()) ++visited;
+  EXPECT_EQ(8, visited);
+  EXPECT_THROW(rows->MoveNext(), CBasicError);
+
+  rows->MoveFirst();
+  ASSERT_FALSE(rows->IsEOF());
+  rows->MoveNext();
+  // The second item carries a crest value; a Variant name or position reaches the same field.
+  EXPECT_EQ("3.96", TextOfTechField(rows->Field(CVariantValue::FromUtf8("SCHEITEL").Get())));
+  EXPECT_EQ("2.8", TextOfTechField(rows->Field(CVariantValue(int32_t{1}).Get())));
+}
+
+TEST_F(TechDataSQLiteTest, AllRowsAreIndexedByColumnThenRow) {
+  std::unique_ptr<CSQLiteRecordSet> rows = m_connection->OpenRecordSet(
+      "SELECT KURZTYPE, GERAETETYP FROM KURZTYPEN WHERE KURZTYPE LIKE ? ORDER BY KURZTYPE",
+      {SqlText(u"DQ%")});
+  CSafeArrayPtr array(rows->AllRows());
+  ASSERT_TRUE(array);
+  ASSERT_EQ(2u, SafeArrayGetDim(array.Get()));
+  int32_t upper = -1;
+  ASSERT_EQ(S_OK, SafeArrayGetUBound(array.Get(), 1, &upper));
+  EXPECT_EQ(1, upper);  // two columns
+  ASSERT_EQ(S_OK, SafeArrayGetUBound(array.Get(), 2, &upper));
+  EXPECT_EQ(2, upper);  // three rows: DQC010, DQC025, DQV120
+  int32_t lower = -1;
+  ASSERT_EQ(S_OK, SafeArrayGetLBound(array.Get(), 2, &lower));
+  EXPECT_EQ(0, lower);
+
+  struct SCell {
+    int32_t column;
+    int32_t row;
+    const char* text;
+  };
+  const SCell cells[] = {{0, 0, "DQC010"}, {1, 0, "2"}, {0, 2, "DQV120"}, {1, 2, "3"}};
+  for (const SCell& cell : cells) {
+    SCOPED_TRACE(cell.text);
+    int32_t indices[2] = {cell.column, cell.row};
+    CVariantValue element;
+    ASSERT_EQ(S_OK, SafeArrayGetElement(array.Get(), indices, element.Ptr()));
+    EXPECT_EQ(cell.text, TextOfTechField(element.Get()));
+  }
+}
+
+TEST_F(TechDataSQLiteTest, EmptyResultsAndBoundTextsThatLookLikeSql) {
+  // A quote in a bound value is part of the value, never of the statement.
+  std::unique_ptr<CSQLiteRecordSet> rows = m_connection->OpenRecordSet(
+      "SELECT german FROM translation WHERE schluessel = ?", {SqlText(u"Netz' OR '1'='1")});
+  EXPECT_TRUE(rows->IsBOF());
+  EXPECT_TRUE(rows->IsEOF());
+  EXPECT_EQ(0, rows->RecordCount());
+  EXPECT_THROW(rows->Field(0), CBasicError);
+  CSafeArrayPtr array(rows->AllRows());
+  int32_t upper = 0;
+  ASSERT_EQ(S_OK, SafeArrayGetUBound(array.Get(), 2, &upper));
+  EXPECT_EQ(-1, upper);
+
+  std::unique_ptr<CSQLiteRecordSet> count = m_connection->OpenRecordSet(
+      "SELECT COUNT(*) FROM translation WHERE schluessel = ?", {SqlText(u"Netz")});
+  EXPECT_EQ(1, count->Field(0).lVal);
+}
+
+TEST_F(TechDataSQLiteTest, TransactionsCommitAndRollBack) {
+  const char* update = "UPDATE TECHNISCHEDATEN SET WERT = ? WHERE TYPENSCHLUESSEL = ? AND TDID = 5";
+  const char* query = "SELECT WERT FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'BREMSE-LB09' AND LFDNR = 1";
+
+  m_connection->BeginTransaction();
+  EXPECT_EQ(4, m_connection->Execute(update, {SqlText(u"0"), SqlText(u"BREMSE-LB09")}));
+  m_connection->RollbackTransaction();
+  EXPECT_EQ("9.0", TextOfTechField(m_connection->OpenRecordSet(query)->Field(0)));
+
+  m_connection->BeginTransaction();
+  EXPECT_EQ(4, m_connection->Execute(update, {SqlText(u"9.5"), SqlText(u"BREMSE-LB09")}));
+  m_connection->CommitTransaction();
+  // A second connection to the file sees the committed value.
+  CSQLiteConnection other(CDatabaseFactory::OfCurrentThread().NewConnection());
+  other.Open(m_path);
+  EXPECT_EQ("9.5", TextOfTechField(other.OpenRecordSet(query)->Field(0)));
+}
+
+TEST_F(TechDataSQLiteTest, FailuresCarryTheDatabaseMessage) {
+  struct SFailure {
+    const char* name;
+    std::function<void()> step;
+    const char* messagePart;
+  };
+  const SFailure failures[] = {
+      {"syntax", [&] { m_connection->OpenRecordSet("SELEC 1"); }, "syntax error"},
+      {"unknown table", [&] { m_connection->OpenRecordSet("SELECT * FROM NOSUCHTABLE"); }, "no such table"},
+      {"unknown column", [&] { m_connection->OpenRecordSet("SELECT 1 AS a")->Field("b"); },
+       "no column named b"},
+      {"parameter count", [&] { m_connection->OpenRecordSet("SELECT ?"); }, "parameters"},
+      {"missing file",
+       [&] {
+         CSQLiteConnection missing(CDatabaseFactory::OfCurrentThread().NewConnection());
+         missing.Open(m_folder + "/none.db3");
+       },
+       "unable to open"},
+  };
+  for (const SFailure& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    try {
+      failure.step();
+      ADD_FAILURE() << "no error raised";
+    } catch (const CBasicError& error) {
+      EXPECT_EQ(kErrorTechDatabase, error.Number());
+      EXPECT_EQ(kSourceTechDatabase, error.Source());
+      EXPECT_NE(std::string::npos, error.Description().find(failure.messagePart)) << error.Description();
+    }
+  }
+  // Opening a missing file never creates one.
+  EXPECT_FALSE(std::filesystem::exists(m_folder + "/none.db3"));
+}

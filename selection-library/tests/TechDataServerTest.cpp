@@ -1,0 +1,456 @@
+// TechDataServerTest.cpp - the technical-data class by ProgID from libcorvane.so, as the program uses it.
+//
+// The library is opened by path and registers into a temporary per-user file; the objects are
+// created by ProgID and reached only through _TechData. The databases are the ones the build
+// made beside the library (the invented range, and the same tables without rows), or a private
+// copy in a temporary folder, named relative to the library's folder, for the cases that need
+// rows the range does not have.
+#include "techdata/TechDataInterface.h"
+
+#include "platform/automation/ClassRegistry.h"
+#include "platform/automation/ErrorInfo.h"
+#include "platform/automation/RegistrationStore.h"
+#include "platform/automation/SafeArray.h"
+#include "runtime-kit/BasicRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string TakeTechDataErrorText() {
+  CErrorInformation info;
+  if (!GetErrorInfo(info)) return "<none>";
+  return info.source + "|" + info.description;
+}
+
+// The texts of an all-rows array, row by row, each row's columns joined by "|".
+std::vector<std::string> RowsOfTechArray(const SAFEARRAY* array) {
+  std::vector<std::string> rows;
+  int32_t lastColumn = -1, lastRow = -1;
+  if (SafeArrayGetDim(array) != 2 || FAILED(SafeArrayGetUBound(array, 1, &lastColumn)) ||
+      FAILED(SafeArrayGetUBound(array, 2, &lastRow))) {
+    rows.push_back("<not a two-dimensional array>");
+    return rows;
+  }
+  for (int32_t row = 0; row <= lastRow; ++row) {
+    std::string text;
+    for (int32_t column = 0; column <= lastColumn; ++column) {
+      int32_t indices[2] = {column, row};
+      CVariantValue element;
+      if (FAILED(SafeArrayGetElement(array, indices, element.Ptr()))) return {"<bad element>"};
+      if (column > 0) text += "|";
+      text += ToText(element.Get());
+    }
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+std::vector<std::string> RowsOfTechVariant(const CVariantValue& value) {
+  if (value.Type() != (VT_ARRAY | VT_VARIANT)) return {"<no array>"};
+  return RowsOfTechArray(value.Get().parray);
+}
+
+using TextRows = std::vector<std::string>;
+
+}  // namespace
+
+class TechDataServerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/techdata-server-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+    m_folder = pattern;
+    if (const char* saved = getenv("XDG_CONFIG_HOME")) m_savedConfigHome = saved;
+    ASSERT_EQ(0, setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1));
+    SetMachineRegistrationFile(m_folder + "/machine/classes.ini");
+    SetRegistrationRedirectedToUser(true);
+    std::string error;
+    ASSERT_TRUE(m_library.Open(CORVANE_LIBRARY_PATH, error)) << error;
+    auto registerServer =
+        reinterpret_cast<DllRegisterServerFunction>(m_library.FindExport("DllRegisterServer"));
+    m_unregister = reinterpret_cast<DllUnregisterServerFunction>(m_library.FindExport("DllUnregisterServer"));
+    ASSERT_NE(nullptr, registerServer);
+    ASSERT_NE(nullptr, m_unregister);
+    ASSERT_EQ(S_OK, registerServer());
+    // The databases of the build lie beside the library.
+    m_libraryFolder = std::filesystem::path(CORVANE_LIBRARY_PATH).parent_path();
+    ASSERT_EQ(m_libraryFolder, std::filesystem::path(CORVANE_TECHDB_PATH).parent_path());
+    ASSERT_EQ(m_libraryFolder, std::filesystem::path(CORVANE_TECHDB_EMPTY_PATH).parent_path());
+  }
+
+  void TearDown() override {
+    if (m_unregister != nullptr) {
+      EXPECT_EQ(S_OK, m_unregister());
+    }
+    SetRegistrationRedirectedToUser(false);
+    SetMachineRegistrationFile("");
+    if (m_savedConfigHome) {
+      setenv("XDG_CONFIG_HOME", m_savedConfigHome->c_str(), 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
+    }
+    if (!m_folder.empty()) std::filesystem::remove_all(m_folder);
+  }
+
+  // A TechData object by ProgID, opened on the database named relative to the library folder.
+  CInterfacePtr<_TechData> OpenTechData(const std::string& databaseName) {
+    CInterfacePtr<_TechData> techData;
+    EXPECT_EQ(S_OK, CreateInstanceByName(kProgIdTechData, techData.Receive()));
+    if (!techData) return techData;
+    CBstr name = CBstr::FromUtf8(databaseName);
+    EXPECT_EQ(S_OK, techData->put_Datenbankname(name.Get()));
+    EXPECT_EQ(S_OK, techData->offline_sqlite()) << TakeTechDataErrorText();
+    return techData;
+  }
+  CInterfacePtr<_TechData> OpenBuiltDatabase() {
+    return OpenTechData(std::filesystem::path(CORVANE_TECHDB_PATH).filename().string());
+  }
+  CInterfacePtr<_TechData> OpenEmptyDatabase() {
+    return OpenTechData(std::filesystem::path(CORVANE_TECHDB_EMPTY_PATH).filename().string());
+  }
+  // A copy of the built database in the temporary folder with the statements run on it.
+  CInterfacePtr<_TechData> OpenChangedCopy(const char* statements) {
+    std::string copy = m_folder + "/changed.db3";
+    std::filesystem::copy_file(CORVANE_TECHDB_PATH, copy);
+    sqlite3* database = nullptr;
+    EXPECT_EQ(SQLITE_OK, sqlite3_open(copy.c_str(), &database));
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(database, statements, nullptr, nullptr, nullptr))
+        << sqlite3_errmsg(database);
+    sqlite3_close(database);
+    return OpenTechData(std::filesystem::relative(copy, m_libraryFolder).string());
+  }
+
+  static std::string Translate(_TechData& techData, const char* language, const char* key) {
+    CBstr languageText = CBstr::FromUtf8(language), keyText = CBstr::FromUtf8(key);
+    BSTR rawLanguage = languageText.Get(), rawKey = keyText.Get();
+    CBstr text;
+    EXPECT_EQ(S_OK, techData.translation(&rawLanguage, &rawKey, text.Receive()));
+    return text.ToUtf8();
+  }
+
+  std::string m_folder;
+  std::filesystem::path m_libraryFolder;
+  std::optional<std::string> m_savedConfigHome;
+  CServerLibrary m_library;
+  DllUnregisterServerFunction m_unregister = nullptr;
+};
+
+TEST_F(TechDataServerTest, OpensOnlyAnExistingDatabaseBesideTheLibrary) {
+  CLSID classId;
+  ASSERT_EQ(S_OK, FindClassIdOfProgId("Corvane.TechData", classId));
+  EXPECT_EQ(kClassIdTechData, classId);
+
+  CInterfacePtr<_TechData> techData;
+  ASSERT_EQ(S_OK, CreateInstanceByName(kProgIdTechData, techData.Receive()));
+  // Before the database is opened a reader has no connection.
+  CVariantValue groups;
+  EXPECT_EQ(static_cast<HRESULT>(0x800A005Bu), techData->GetProduktgruppen(groups.Ptr()));
+
+  // An empty name is the library folder itself, which is no database.
+  CBstr empty(u"");
+  ASSERT_EQ(S_OK, techData->put_Datenbankname(empty.Get()));
+  EXPECT_TRUE(FAILED(techData->offline_sqlite()));
+  EXPECT_EQ(0u, TakeTechDataErrorText().find("Corvane.SQLite|"));
+  // The connection whose open failed stays: readers fail with the database error, translation
+  // answers with the empty text.
+  EXPECT_TRUE(FAILED(techData->GetProduktgruppen(groups.Ptr())));
+  EXPECT_EQ(0u, TakeTechDataErrorText().find("Corvane.SQLite|"));
+  EXPECT_EQ("", Translate(*techData.Get(), "0", "Netz"));
+
+  CBstr missing(u"no-such-techdb.db3");
+  ASSERT_EQ(S_OK, techData->put_Datenbankname(missing.Get()));
+  EXPECT_TRUE(FAILED(techData->offline_sqlite()));
+  EXPECT_FALSE(std::filesystem::exists(m_libraryFolder / "no-such-techdb.db3"));
+
+  // A later offline_sqlite with a good name opens it and resets checkwerte.
+  ASSERT_EQ(S_OK, techData->put_checkwerte(VARIANT_TRUE));
+  CBstr name = CBstr::FromUtf8(std::filesystem::path(CORVANE_TECHDB_PATH).filename().string());
+  ASSERT_EQ(S_OK, techData->put_Datenbankname(name.Get()));
+  ASSERT_EQ(S_OK, techData->offline_sqlite()) << TakeTechDataErrorText();
+  VARIANT_BOOL checks = VARIANT_TRUE;
+  ASSERT_EQ(S_OK, techData->get_checkwerte(&checks));
+  EXPECT_EQ(VARIANT_FALSE, checks);
+  EXPECT_EQ(S_OK, techData->GetProduktgruppen(groups.Ptr()));
+}
+
+TEST_F(TechDataServerTest, TranslationInBothLanguages) {
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
+  ASSERT_TRUE(techData);
+  struct STranslationCase {
+    const char* language;
+    const char* key;
+    const char* text;
+  };
+  const STranslationCase cases[] = {
+      {"0", "Kuehlart", "Kühlart"},
+      {"DE", "Regelgeraet", "Regelgerät"},
+      {"de", "Fremd_Netz", "Fremdversorgung"},
+      {"1", "Kuehlart", "Cooling"},
+      {"EN", "Regelgeraet", "Drive controller"},
+      {"", "Netz", "Mains"},
+      {"deu", "Netz", "Mains"},
+      // No row: "-1"; a row without text: the empty text.
+      {"0", "kein_Schluessel", "-1"},
+      {"1", "kein_Schluessel", "-1"},
+      {"0", "ohne_Text", ""},
+      // The key is a value, never part of the statement.
+      {"0", "Netz' OR '1'='1", "-1"},
+  };
+  for (const STranslationCase& row : cases) {
+    SCOPED_TRACE(std::string(row.language) + "/" + row.key);
+    EXPECT_EQ(row.text, Translate(*techData.Get(), row.language, row.key));
+  }
+
+  CInterfacePtr<_TechData> emptyTables = OpenEmptyDatabase();
+  ASSERT_TRUE(emptyTables);
+  EXPECT_EQ("-1", Translate(*emptyTables.Get(), "0", "Netz"));
+}
+
+TEST_F(TechDataServerTest, ProductGroupsDataKindsAndShortTypes) {
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
+  ASSERT_TRUE(techData);
+
+  CVariantValue groups;
+  ASSERT_EQ(S_OK, techData->GetProduktgruppen(groups.Ptr()));
+  EXPECT_EQ((TextRows{"BREMSE", "DQC", "DQV", "SMQ"}), RowsOfTechVariant(groups));
+
+  CVariantValue group = CVariantValue::FromUtf8("SMQ");
+  CVariantValue kinds;
+  ASSERT_EQ(S_OK, techData->GetDatenarten(group.Ptr(), kinds.Ptr()));
+  EXPECT_EQ((TextRows{"SMQ|Motordaten", "SMQ|Wicklungsdaten"}), RowsOfTechVariant(kinds));
+  CVariantValue catalogueKinds;
+  ASSERT_EQ(S_OK, techData->GetQuinalog(group.Ptr(), catalogueKinds.Ptr()));
+  EXPECT_EQ((TextRows{"SMQ|K"}), RowsOfTechVariant(catalogueKinds));
+
+  // A group without definitions, and one whose items have no catalogue kind.
+  CVariantValue unknown = CVariantValue::FromUtf8("XYZ");
+  EXPECT_EQ(static_cast<HRESULT>(0x800403F8u), techData->GetDatenarten(unknown.Ptr(), kinds.Ptr()));
+  EXPECT_EQ("ActiveData.GetDatenarten|No datatypes found", TakeTechDataErrorText());
+  CVariantValue supply = CVariantValue::FromUtf8("DQV");
+  EXPECT_EQ(static_cast<HRESULT>(0x800403F8u), techData->GetQuinalog(supply.Ptr(), catalogueKinds.Ptr()));
+  EXPECT_EQ("ActiveData.GetDatenarten|No datatypes found", TakeTechDataErrorText());
+
+  CSafeArrayPtr motors;
+  ASSERT_EQ(S_OK, techData->GetMotors(motors.Receive()));
+  EXPECT_EQ((TextRows{"SMQ071", "SMQ092", "SMQ112"}), RowsOfTechArray(motors.Get()));
+}
+
+TEST_F(TechDataServerTest, EmptyTablesFailWithTheirOwnErrors) {
+  CInterfacePtr<_TechData> techData = OpenEmptyDatabase();
+  ASSERT_TRUE(techData);
+  CVariantValue result;
+  EXPECT_EQ(static_cast<HRESULT>(0x800403F9u), techData->GetProduktgruppen(result.Ptr()));
+  EXPECT_EQ("ActiveData.GetProduktgruppen|No productgroups found", TakeTechDataErrorText());
+  CVariantValue group = CVariantValue::FromUtf8("SMQ");
+  EXPECT_EQ(static_cast<HRESULT>(0x800403F8u), techData->GetDatenarten(group.Ptr(), result.Ptr()));
+  EXPECT_EQ("ActiveData.GetDatenarten|No datatypes found", TakeTechDataErrorText());
+  CSafeArrayPtr motors;
+  EXPECT_EQ(static_cast<HRESULT>(0x800A03F7u), techData->GetMotors(motors.Receive()));
+  EXPECT_EQ("ActiveData.GetMotors|No motors found", TakeTechDataErrorText());
+
+  // The look-ups without a row of their own answer with empty results, not errors.
+  CBstr code(u"SMQ071B-3000-1"), fields(u"1,2");
+  BSTR rawCode = code.Get(), rawFields = fields.Get(), rawGroup = nullptr;
+  CBstr text;
+  ASSERT_EQ(S_OK, techData->GetEmail(&rawCode, text.Receive()));
+  EXPECT_EQ("", text.ToUtf8());
+  CBstr groupText(u"SMQ");
+  rawGroup = groupText.Get();
+  ASSERT_EQ(S_OK, techData->GetFieldsForProdGruppe(&rawGroup, &rawFields, text.Receive()));
+  EXPECT_EQ("", text.ToUtf8());
+  ASSERT_EQ(S_OK, techData->Zusatzkomponenten(&rawCode, result.Ptr()));
+  EXPECT_EQ(VT_EMPTY, result.Type());
+}
+
+TEST_F(TechDataServerTest, FieldsOfAProductGroupByDependencies) {
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
+  ASSERT_TRUE(techData);
+  struct SFieldsCase {
+    const char* group;
+    const char* given;
+    bool typeCodes;
+    const char* expected;
+  };
+  const SFieldsCase cases[] = {
+      // Needed "1,2", "1" or nothing are met by "1,2"; "1,2,4", "1,4", "1,2,3" are not.
+      {"SMQ", "1,2", false, "M_0;M_max;J_ROT;n_max_mech;T_th;dT_Wicklung;"},
+      // No given fields: every item not removed, in main and sub order across the groups.
+      {"SMQ", "", false,
+       "M_0;M_max;J_ROT;n_max_mech;T_th;dT_Wicklung;m_Motor;Bremse;n_nenn;I_0;I_max;K_T;K_T_20;K_E;R_UV;L_UV;"
+       "AWL-Status;"},
+      {"SMQ", "1,4", false, "n_max_mech;dT_Wicklung;Bremse;"},
+      // "1, 2" (with its blank) is not met by "1,2".
+      {"DQV", "1,2", false, "P_DC;P_max;U_DC;"},
+      {"DQV", "1, 2", false, "P_DC;P_max;U_DC;W_BR;"},
+      // Type-code entries include removed items.
+      {"SMQ", "1,2", true, "SMQ___A;SMQ___B;SMQ___C;SMQ___D;SMQ___E;SMQ___F;SMQ___J;"},
+      {"XYZ", "1", false, ""},
+      {"XYZ", "1", true, ""},
+  };
+  for (const SFieldsCase& row : cases) {
+    SCOPED_TRACE(std::string(row.group) + " given '" + row.given + (row.typeCodes ? "' entries" : "' names"));
+    CBstr group = CBstr::FromUtf8(row.group), given = CBstr::FromUtf8(row.given);
+    BSTR rawGroup = group.Get(), rawGiven = given.Get();
+    CBstr text;
+    HRESULT hr = row.typeCodes ? techData->GetTSForProdGruppe(&rawGroup, &rawGiven, text.Receive())
+                               : techData->GetFieldsForProdGruppe(&rawGroup, &rawGiven, text.Receive());
+    ASSERT_EQ(S_OK, hr) << TakeTechDataErrorText();
+    EXPECT_EQ(row.expected, text.ToUtf8());
+  }
+}
+
+TEST_F(TechDataServerTest, CaughtFailuresOfTheFieldListsAndUnhandledNulls) {
+  CInterfacePtr<_TechData> techData = OpenChangedCopy(
+      "UPDATE TECHDATDETAILDATEN SET ABHAENGIGVONFELDNUMMER = NULL WHERE TDID = 4 AND LFDNR = 2;"
+      "INSERT INTO TECHDATEMAIL (PRODUKTGRUPPE, EMAIL) VALUES ('ZZZ%', NULL);"
+      "INSERT INTO TECHDATHS (KURZTYPE) VALUES ('JQD1A2');");
+  ASSERT_TRUE(techData);
+  CBstr group(u"DQV"), given(u"1");
+  BSTR rawGroup = group.Get(), rawGiven = given.Get();
+  CBstr text;
+  const std::string nullError =
+      "TechData.GetFieldsForProdgruppe|" + RuntimeErrorDescription(kErrorInvalidUseOfNull);
+  EXPECT_EQ(static_cast<HRESULT>(0x800405E8u),
+            techData->GetFieldsForProdGruppe(&rawGroup, &rawGiven, text.Receive()));
+  EXPECT_EQ(nullError, TakeTechDataErrorText());
+  EXPECT_EQ(static_cast<HRESULT>(0x800405E8u),
+            techData->GetTSForProdGruppe(&rawGroup, &rawGiven, text.Receive()));
+  EXPECT_EQ(nullError, TakeTechDataErrorText());
+
+  // GetEmail has no handler: the NULL address reaches the caller as invalid use of Null.
+  CBstr code(u"ZZZ1");
+  BSTR rawCode = code.Get();
+  EXPECT_EQ(static_cast<HRESULT>(0x800A005Eu), techData->GetEmail(&rawCode, text.Receive()));
+
+  // The kit prefix is looked up under the complete motor's prefix.
+  struct SHighSpeedCase {
+    const char16_t* code;
+    VARIANT_BOOL expected;
+  };
+  const SHighSpeedCase cases[] = {{u"QXZ1A2", VARIANT_TRUE},
+                                  {u"JQD1A2", VARIANT_TRUE},
+                                  {u"JQD1A3", VARIANT_FALSE},
+                                  {u"QX", VARIANT_FALSE}};
+  for (const SHighSpeedCase& row : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(row.code));
+    CBstr shortType(row.code);
+    VARIANT_BOOL highSpeed = 7;
+    ASSERT_EQ(S_OK, techData->QXZIsHighSpeed(shortType.Get(), &highSpeed));
+    EXPECT_EQ(row.expected, highSpeed);
+  }
+}
+
+TEST_F(TechDataServerTest, ComponentsAddressesAndSercosDesignations) {
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
+  ASSERT_TRUE(techData);
+
+  struct SComponentCase {
+    const char16_t* code;
+    TextRows components;  // empty: an empty Variant
+  };
+  const SComponentCase components[] = {
+      {u"DQC010-1-LK", {"N/A", "LK"}}, {u"dqc025-1-lk", {"N/A", "LK"}}, {u"DQC010-1-NN", {"N/A"}},
+      {u"DQV120-1", {"N/A"}},          {u"SMQ071B-3000-1", {}},         {u"DQC010-1-LK' OR '1'='1", {}},
+  };
+  for (const SComponentCase& row : components) {
+    SCOPED_TRACE(Utf16ToUtf8(row.code));
+    CBstr code(row.code);
+    BSTR rawCode = code.Get();
+    CVariantValue result = CVariantValue::Null();
+    ASSERT_EQ(S_OK, techData->Zusatzkomponenten(&rawCode, result.Ptr()));
+    if (row.components.empty()) {
+      EXPECT_EQ(VT_EMPTY, result.Type());
+    } else {
+      EXPECT_EQ(row.components, RowsOfTechVariant(result));
+    }
+  }
+
+  struct SAddressCase {
+    const char16_t* code;
+    const char* address;
+  };
+  const SAddressCase addresses[] = {{u"SMQ071B-3000-1", "motoren@example.invalid"},
+                                    {u"DQV120-1", "antriebe@example.invalid"},
+                                    {u"ABC", ""}};
+  for (const SAddressCase& row : addresses) {
+    SCOPED_TRACE(Utf16ToUtf8(row.code));
+    CBstr code(row.code);
+    BSTR rawCode = code.Get();
+    CBstr text;
+    ASSERT_EQ(S_OK, techData->GetEmail(&rawCode, text.Receive()));
+    EXPECT_EQ(row.address, text.ToUtf8());
+  }
+
+  struct SSercosCase {
+    tdSercosLanguage language;
+    const char16_t* id;
+    const char* designation;
+  };
+  const SSercosCase designations[] = {
+      {tdGerman, u"S-0-0109", "Motor-Spitzenstrom"},
+      {tdEnglish, u"S-0-0109", "Motor peak current"},
+      {static_cast<tdSercosLanguage>(2), u"P-0-4046", "Effective continuous current"},
+      {tdGerman, u"S-0-9999", ""}};
+  for (const SSercosCase& row : designations) {
+    SCOPED_TRACE(Utf16ToUtf8(row.id));
+    CBstr id(row.id);
+    BSTR rawId = id.Get();
+    tdSercosLanguage language = row.language;
+    CBstr text;
+    ASSERT_EQ(S_OK, techData->GetSercosBezeichnung(&language, &rawId, text.Receive()));
+    EXPECT_EQ(row.designation, text.ToUtf8());
+  }
+}
+
+TEST_F(TechDataServerTest, SmallMembersThroughTheInterface) {
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
+  ASSERT_TRUE(techData);
+
+  struct SMyValCase {
+    CVariantValue value;
+    double expected;
+  };
+  const SMyValCase numbers[] = {
+      {CVariantValue::FromUtf8("1,5"), 1.5},
+      {CVariantValue::FromUtf8("1.5"), 1.5},
+      {CVariantValue::FromUtf8("1,234,5"), 1.234},
+      {CVariantValue::FromUtf8("12 mm"), 12.0},
+      {CVariantValue::FromUtf8(""), 0.0},
+      {CVariantValue::FromUtf8("abc"), 0.0},
+      {CVariantValue(int32_t{7}), 7.0},
+  };
+  for (const SMyValCase& row : numbers) {
+    SCOPED_TRACE(row.expected);
+    CVariantValue result;
+    ASSERT_EQ(S_OK, techData->MyVal(row.value.Get(), result.Ptr()));
+    ASSERT_EQ(VT_R8, result.Type());
+    EXPECT_DOUBLE_EQ(row.expected, result.Get().dblVal);
+  }
+  CVariantValue result;
+  EXPECT_EQ(static_cast<HRESULT>(0x800A005Eu), techData->MyVal(CVariantValue::Null().Get(), result.Ptr()));
+
+  int32_t version = 0;
+  ASSERT_EQ(S_OK, techData->GetVersion(&version));
+  EXPECT_EQ(1, version);
+
+  // The result slot is written with a null collection whatever it held.
+  _Daten* preselection = reinterpret_cast<_Daten*>(&version);
+  ASSERT_EQ(S_OK, techData->GetVorauswahl(nullptr, tdAlles, nullptr, nullptr, &preselection));
+  EXPECT_EQ(nullptr, preselection);
+
+  CBstr mp(u"1"), ms(u"2"), lp(u"3");
+  BSTR rawMp = mp.Get(), rawMs = ms.Get(), rawLp = lp.Get();
+  ASSERT_EQ(S_OK, techData->YVN_Werte_Mekasto(nullptr, &rawMp, &rawMs, &rawLp));
+  EXPECT_EQ(u"1", BstrView(rawMp));
+  EXPECT_EQ(u"2", BstrView(rawMs));
+  EXPECT_EQ(u"3", BstrView(rawLp));
+}
