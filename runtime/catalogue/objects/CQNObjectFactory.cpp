@@ -18,7 +18,9 @@
 #include "catalogue/objects/CQNSeqContainer.h"
 #include "catalogue/objects/CQNTechvalue.h"
 #include "catalogue/objects/CQNTechvector.h"
+#include "catalogue/objects/CQNZTable.h"
 #include "catalogue/objects/ConfiguratorStandIns.h"
+#include "catalogue/search/CQNDocIndexSearch.h"
 #include "catalogue/units/CUnitInProfile.h"
 #include "foundation/files/QNLogTrace.h"
 
@@ -76,6 +78,8 @@ constexpr CObjectClassRow kObjectClasses[] = {
     ObjectClassRow<CCFGData>(kObjTypeCFGData),
     ObjectClassRow<CQNConfiguration>(kObjTypeConfiguration),
     ObjectClassRow<CCFGBom>(kObjTypeCFGBom),
+    ObjectClassRow<CQNZTable>(kObjTypeZTable),
+    ObjectClassRow<CQNDocIndexSearch>(kObjTypeDocIndexSearch),
 };
 
 const CObjectClassRow* FindObjectClassRow(int typeId) {

@@ -12,8 +12,10 @@
 #include "catalogue/objects/CQNIntervall.h"
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/objects/CQNSeqContainer.h"
+#include "catalogue/objects/CQNZTable.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/objects/ConfiguratorStandIns.h"
+#include "catalogue/search/CQNDocIndexSearch.h"
 #include "foundation/text/CLunexStringList.h"
 
 namespace {
@@ -75,6 +77,12 @@ TEST(CQNObjectFactoryTest, CreateByIdMakesTheClassOfTheId) {
   }
   EXPECT_NE(dynamic_cast<CCFGData*>(FactoryTestObjectPtr(FactoryUnderTest().CreateById(66)).get()), nullptr);
   EXPECT_NE(dynamic_cast<CQNConfiguration*>(FactoryTestObjectPtr(FactoryUnderTest().CreateById(67)).get()),
+            nullptr);
+  // Z-tables and document searches come from catalogue rows by their type id too.
+  EXPECT_NE(dynamic_cast<CQNZTable*>(FactoryTestObjectPtr(FactoryUnderTest().CreateById(kObjTypeZTable)).get()),
+            nullptr);
+  EXPECT_NE(dynamic_cast<CQNDocIndexSearch*>(
+                FactoryTestObjectPtr(FactoryUnderTest().CreateById(kObjTypeDocIndexSearch)).get()),
             nullptr);
 }
 

@@ -1,0 +1,365 @@
+// CQNSirrXMLParser.cpp - the store XML reader: plain values, aliases, technical values, objects.
+#include "catalogue/store/CQNSirrXMLParser.h"
+
+#include <strings.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <memory>
+
+#include "catalogue/objects/CQNContainer.h"
+#include "catalogue/objects/CQNObjectFactory.h"
+#include "catalogue/objects/CQNRange.h"
+#include "catalogue/objects/CQNTechvalue.h"
+#include "catalogue/objects/IQNObject.h"
+#include "catalogue/objects/IQNPDataServer.h"
+#include "catalogue/store/CQNSStore.h"
+#include "catalogue/store/StoreValues.h"
+
+namespace {
+
+// The store file's "build" below this number marks a file of the old layout (br in texts).
+constexpr int kStoreXmlOldBuild = 80;
+
+bool StoreXmlNameIs(const CLunexString& name, const char* expected) {
+  return strcasecmp(name.c_str(), expected) == 0;
+}
+
+// The leading integer as strtol reads it ("C" rules, white space and a sign allowed); 0 when
+// there is none, clamped to the 32-bit range.
+long StoreXmlReadLong(const CLunexString& text) {
+  const long value = std::strtol(text.c_str(), nullptr, 10);
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return value;
+}
+
+int StoreXmlReadInt(const CLunexString& text) { return static_cast<int>(StoreXmlReadLong(text)); }
+
+// The leading floating-point number, read with the "C" rules whatever the locale; 0 when none.
+double StoreXmlReadDouble(const CLunexString& text) {
+  size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos) return 0.0;
+  if (text[start] == '+') ++start;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
+  (void)end;
+  return error == std::errc() ? value : 0.0;
+}
+
+void DestroyStoreXmlObject(IQNObject* object) {
+  if (object != nullptr) CQNObjectFactory::Instance().Destroy(object);
+}
+
+}  // namespace
+
+CQNSirrXMLParser::CQNSirrXMLParser(CQNSTextArg storePath, QNSStorageMap& map)
+    : m_map(map), m_storePath(std::string(storePath.View())), m_keys(storePath) {}
+
+CQNSirrXMLParser::~CQNSirrXMLParser() { DestroyPending(); }
+
+void CQNSirrXMLParser::DestroyPending() {
+  for (CObjectFrame& frame : m_objects) DestroyStoreXmlObject(frame.object);
+  m_objects.clear();
+  for (CVariant& variant : m_variants) {
+    if (variant.GetType() == CVariant::kTypeObject) DestroyStoreXmlObject(variant.GetObject());
+  }
+  m_variants.clear();
+}
+
+CLunexString CQNSirrXMLParser::GetSessionPrefix(const CLunexString& storePath) {
+  if (storePath.rfind("theApp.session[", 0) == 0) {
+    const size_t close = storePath.find(']');
+    return close == std::string::npos ? CLunexString() : CLunexString(storePath.substr(0, close + 1));
+  }
+  if (storePath.rfind("SN", 0) == 0) {
+    const size_t dot = storePath.find('.');
+    return CLunexString(storePath.substr(0, dot));
+  }
+  return CLunexString();
+}
+
+CLunexString CQNSirrXMLParser::UnescapeStoreText(const CLunexString& text) {
+  CLunexString out;
+  out.reserve(text.size());
+  for (size_t index = 0; index < text.size(); ++index) {
+    const char ch = text[index];
+    if (ch == '\\' && index + 1 < text.size()) {
+      const char next = text[index + 1];
+      if (next == '\\' || next == 'n' || next == 'r') {
+        out += next == 'n' ? '\n' : next == 'r' ? '\r' : '\\';
+        ++index;
+        continue;
+      }
+    }
+    out += ch;
+  }
+  return out;
+}
+
+CLunexString CQNSirrXMLParser::AttributeIgnoringCase(const char* name) const {
+  for (int index = 0; index < GetAttributeCount(); ++index) {
+    if (strcasecmp(GetAttributeName(index), name) == 0) return GetAttributeValue(index);
+  }
+  return CLunexString();
+}
+
+bool CQNSirrXMLParser::HasAttribute(const char* name) const {
+  for (int index = 0; index < GetAttributeCount(); ++index) {
+    if (std::string(GetAttributeName(index)) == name) return true;
+  }
+  return false;
+}
+
+void CQNSirrXMLParser::OnElementStart(const CLunexString& name, bool empty) {
+  if (m_objectMode || StoreXmlNameIs(name, "obj")) {
+    m_objectMode = true;
+    StartObjectElement(name, empty);
+  } else {
+    StartPlainElement(name, empty);
+  }
+}
+
+void CQNSirrXMLParser::OnElementEnd(const CLunexString& name) {
+  if (m_objectMode) {
+    EndObjectElement(name);
+  } else {
+    EndPlainElement(name);
+  }
+}
+
+void CQNSirrXMLParser::OnText(const CLunexString& text) {
+  if (m_collecting && m_skipDepth == 0) m_text += text;
+}
+
+void CQNSirrXMLParser::OnCData(const CLunexString& text) { OnText(text); }
+
+// --- Outside objects ---
+
+void CQNSirrXMLParser::StartPlainElement(const CLunexString& name, bool empty) {
+  if (StoreXmlNameIs(name, "data")) {
+    const CLunexString build = GetAttributeValueSafe("build");
+    m_oldFile = StoreXmlReadInt(build) < kStoreXmlOldBuild;
+  } else if (StoreXmlNameIs(name, "item")) {
+    CLunexString itemName = AttributeIgnoringCase("name");
+    if (!itemName.empty() && itemName[0] == '[') {
+      itemName.erase(0, itemName.find_first_not_of('['));
+      itemName.Replace("][", "[");
+    }
+    const QNSKeyList itemKeys(itemName, true, false);
+    if (itemKeys.IsValid()) {
+      m_keys.Append(itemKeys);
+      m_itemKeyCounts.push_back(itemKeys.Size());
+    } else {
+      // An index no key can hold: the item and everything in it are left out.
+      ++m_invalidItems;
+      m_itemKeyCounts.push_back(SIZE_MAX);
+    }
+  } else if (StoreXmlNameIs(name, "value")) {
+    m_valueType = StoreXmlReadInt(AttributeIgnoringCase("type"));
+    m_unit = AttributeIgnoringCase("unit");
+    m_profile = AttributeIgnoringCase("profile");
+    m_text.Empty();
+    m_collecting = true;
+  }
+  if (empty) EndPlainElement(name);
+}
+
+void CQNSirrXMLParser::EndPlainElement(const CLunexString& name) {
+  if (StoreXmlNameIs(name, "item")) {
+    if (m_itemKeyCounts.empty()) return;
+    const size_t count = m_itemKeyCounts.back();
+    m_itemKeyCounts.pop_back();
+    if (count == SIZE_MAX) {
+      --m_invalidItems;
+      return;
+    }
+    for (size_t removed = 0; removed < count; ++removed) m_keys.RemoveLast();
+  } else if (StoreXmlNameIs(name, "value")) {
+    if (m_collecting && m_invalidItems == 0) StoreCollectedValue();
+    m_text.Empty();
+    m_collecting = false;
+  }
+}
+
+void CQNSirrXMLParser::StoreCollectedValue() {
+  const QNSKeyList keys(m_keys);
+  switch (m_valueType) {
+    case kNodeTechvalue: {
+      std::unique_ptr<IQNGeneralValue> value =
+          std::make_unique<CQNSTechValue>(CQNTechvalue(m_profile, m_unit, StoreXmlReadDouble(m_text)));
+      (void)m_map.SetValue(keys, value, true);
+      break;
+    }
+    case kNodeBool:
+      (void)m_map.SetBool(keys, m_text.CompareNoCase("true") == 0 || StoreXmlReadLong(m_text) > 0);
+      break;
+    case kNodeInt:
+      (void)m_map.SetInt(keys, StoreXmlReadInt(m_text));
+      break;
+    case kNodeDouble:
+      (void)m_map.SetDouble(keys, StoreXmlReadDouble(m_text));
+      break;
+    case kNodeText:
+      (void)m_map.SetValueText(keys, UnescapeStoreText(m_text));
+      break;
+    case kNodeAlias: {
+      auto* existing = AsStoreValue<CQNSAliasValue>(m_map.FindNode(keys, false, true));
+      if (existing != nullptr) {
+        (void)existing->FromText(m_text);
+      } else {
+        std::unique_ptr<IQNGeneralValue> alias = std::make_unique<CQNSAliasValue>(CQNSAlias(m_text));
+        (void)m_map.SetValue(keys, alias, false);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// --- Object mode ---
+
+IQNObject* CQNSirrXMLParser::CreateObject() {
+  const CLunexString sto = GetAttributeValueSafe("sto");
+  const CLunexString name = GetAttributeValueSafe("name");
+  const CLunexString sessionPrefix = GetSessionPrefix(m_storePath);
+  IQNObject* object = nullptr;
+  if (!sto.empty()) {
+    // The named object stays its owner's; the store gets a copy of its own.
+    IQNObject* source = nullptr;
+    if (sto == "**DS") {
+      if (IQNPDataServer* server = GetCurrentDataServer()) source = server->GetContainer(name);
+    } else {
+      CLunexString path = sessionPrefix;
+      if (!path.empty()) path += '.';
+      path += sto;
+      (void)CQNSStore::GetObject(path, source, m_map);
+    }
+    if (source != nullptr) object = CQNObjectFactory::Instance().Clone(source);
+  } else {
+    object = CQNObjectFactory::Instance().CreateById(StoreXmlReadInt(GetAttributeValueSafe("type")));
+  }
+  if (object == nullptr) return nullptr;
+
+  const int typeId = object->GetTypeId();
+  if (typeId == kObjTypeRange) {
+    (void)object->SetValue("SIZE", CVariant(StoreXmlReadInt(GetAttributeValueSafe("size"))), nullptr);
+    if (auto* range = dynamic_cast<CQNRange*>(object)) {
+      range->SetKeyText(name);
+      range->SetSetFlags(static_cast<uint8_t>(StoreXmlReadInt(GetAttributeValueSafe("flags"))), true);
+    }
+  } else if (typeId == kObjTypeConfiguration) {
+    (void)object->SetValue("SESSION_", CVariant(sessionPrefix), nullptr);
+  }
+  if (typeId < 50 || typeId == kObjTypeTechvector3D) {
+    if (HasAttribute("format")) (void)object->SetValue("FORMAT", CVariant(GetAttributeValueSafe("format")), nullptr);
+    if (HasAttribute("flags")) {
+      (void)object->SetValue("FLAGS", CVariant(StoreXmlReadInt(GetAttributeValueSafe("flags"))), nullptr);
+    }
+    if (HasAttribute("condition")) {
+      (void)object->SetValue("CONDITION", CVariant(GetAttributeValueSafe("condition")), nullptr);
+    }
+  }
+  if (HasAttribute("name")) {
+    if (auto* identifiable = dynamic_cast<IIdentifiable*>(object)) (void)identifiable->SetId(name);
+  }
+  return object;
+}
+
+void CQNSirrXMLParser::StartObjectElement(const CLunexString& name, bool empty) {
+  if (m_skipDepth > 0) {
+    ++m_skipDepth;
+    if (empty) EndObjectElement(name);
+    return;
+  }
+  if (m_oldFile && name == "br") {
+    m_text += "<br>";
+    m_collecting = true;
+    return;
+  }
+  m_elementNames.push_back(name);
+  m_collecting = false;
+  if (name == "item") {
+    m_itemNames.push_back(GetAttributeValueSafe("name"));
+  } else if (name == "value") {
+    const CLunexString typeText = GetAttributeValueSafe("type");
+    const CLunexString variantType = GetAttributeValueSafe("vt_type");
+    const long tag = StoreXmlReadLong(typeText.empty() ? variantType : typeText);
+    m_variants.push_back(CVariant::FromTagWord(static_cast<uint32_t>(static_cast<int32_t>(tag))));
+    m_collecting = StoreXmlReadInt(variantType) != CVariant::kTypeObject;
+    m_text.Empty();
+  } else if (name == "obj") {
+    IQNObject* object = CreateObject();
+    if (object == nullptr) {
+      // No object: the element is skipped with its content.
+      m_elementNames.pop_back();
+      m_skipDepth = 1;
+    } else {
+      m_objects.push_back({object, StoreXmlReadInt(GetAttributeValueSafe("version"))});
+    }
+  }
+  if (empty) EndObjectElement(name);
+}
+
+void CQNSirrXMLParser::EndObjectElement(const CLunexString& name) {
+  if (m_skipDepth > 0) {
+    --m_skipDepth;
+    if (m_skipDepth == 0 && m_elementNames.empty()) m_objectMode = false;
+    return;
+  }
+  if (m_oldFile && name == "br") return;
+  if (!m_elementNames.empty()) m_elementNames.pop_back();
+
+  if (name == "value") {
+    if (!m_variants.empty() && m_variants.back().GetType() != CVariant::kTypeObject) {
+      CVariant& variant = m_variants.back();
+      const uint32_t tagWord = variant.GetTagWord();
+      const int typeCode = variant.GetType();
+      if (typeCode >= CVariant::kTypeBool && typeCode <= CVariant::kTypeString) {
+        CVariant parsed;
+        (void)parsed.Parse(typeCode, m_text.c_str(), false);
+        // The stored tag word stands; only the presence of a value follows the text.
+        (void)parsed.SetStateFlags(~tagWord & ~CVariant::kTypeMask, false);
+        (void)parsed.SetStateFlags(tagWord & ~CVariant::kTypeMask, true);
+        variant = parsed;
+      }
+      (void)variant.SetStateFlags(CVariant::kFlagPresent, !m_text.empty());
+    }
+    m_collecting = false;
+    m_text.Empty();
+  } else if (name == "item") {
+    CLunexString itemName;
+    if (!m_itemNames.empty()) {
+      itemName = m_itemNames.back();
+      m_itemNames.pop_back();
+    }
+    if (!m_variants.empty()) {
+      CVariant variant = m_variants.back();
+      m_variants.pop_back();
+      const bool accepted = !m_objects.empty() && m_objects.back().object->SetValue(itemName, variant, nullptr);
+      if (!accepted && variant.GetType() == CVariant::kTypeObject) DestroyStoreXmlObject(variant.GetObject());
+    }
+  } else if (name == "obj") {
+    if (m_objects.empty()) return;
+    const CObjectFrame frame = m_objects.back();
+    m_objects.pop_back();
+    if (!m_elementNames.empty()) {
+      if (!m_variants.empty() && m_variants.back().GetType() == CVariant::kTypeObject &&
+          m_variants.back().GetObject() == nullptr) {
+        m_variants.back().SetObject(frame.object);
+        frame.object->UpgradeFromVersion(frame.version);
+      } else {
+        // An object with no value to hold it is taken by nobody.
+        DestroyStoreXmlObject(frame.object);
+      }
+    } else {
+      if (m_invalidItems == 0 && m_map.SetObject(m_keys, frame.object, EStoreOwnership::Own)) {
+        frame.object->UpgradeFromVersion(frame.version);
+      } else {
+        DestroyStoreXmlObject(frame.object);
+      }
+      m_objectMode = false;
+    }
+  }
+}

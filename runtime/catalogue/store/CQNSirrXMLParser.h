@@ -1,0 +1,83 @@
+// CQNSirrXMLParser.h - reads the store XML (data, item, value, obj elements) into a store sub-tree.
+//
+// One reader serves one load, on the thread that owns the store. Outside objects, item elements
+// add their parsed name to the current key list and value elements store a typed value there;
+// an obj element switches to object mode, in which nested obj, item and value elements build a
+// catalogue object (and the objects and values it holds) that is stored as an object reference
+// when the outermost obj ends.
+//
+// Invariants:
+//  1. Every item removes on its end exactly the keys its start added, whatever its name held.
+//  2. Objects under construction belong to the reader until they are handed to a parent object
+//     or to the store; an object that nobody took is destroyed through the object factory, also
+//     when the parse ends early.
+//  3. Numbers are read with the "C" rules; a text that is not a number reads as 0.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "catalogue/objects/CVariant.h"
+#include "catalogue/store/QNGeneralStorageMap.h"
+#include "catalogue/store/QNSKeyList.h"
+#include "foundation/xml/QNirrXMLParser.h"
+
+class IQNObject;
+
+class CQNSirrXMLParser : public irr::io::QNirrXMLParser {
+public:
+  // The values go below the store path (parsed with the store's rules) of the map.
+  CQNSirrXMLParser(CQNSTextArg storePath, QNSStorageMap& map);
+  ~CQNSirrXMLParser() override;
+
+  void OnElementStart(const CLunexString& name, bool empty) override;
+  void OnElementEnd(const CLunexString& name) override;
+  void OnText(const CLunexString& text) override;
+  void OnCData(const CLunexString& text) override;
+
+  // The session prefix of a store path: up to and including the first "]" for a path starting
+  // "theApp.session[", the part before the first "." for one starting "SN", else empty.
+  static CLunexString GetSessionPrefix(const CLunexString& storePath);
+  // Undoes the store XML's backslash escapes: "\\\\" one backslash, "\\n" a line feed, "\\r" a
+  // carriage return; a backslash before anything else stays.
+  static CLunexString UnescapeStoreText(const CLunexString& text);
+
+private:
+  struct CObjectFrame {
+    IQNObject* object = nullptr;
+    int version = 0;
+  };
+
+  void StartPlainElement(const CLunexString& name, bool empty);
+  void EndPlainElement(const CLunexString& name);
+  void StoreCollectedValue();
+  void StartObjectElement(const CLunexString& name, bool empty);
+  void EndObjectElement(const CLunexString& name);
+  // The object of an obj start tag (a new one, or a clone of the one sto names); null when none.
+  IQNObject* CreateObject();
+  // Case-insensitive attribute lookup (item and value outside objects).
+  CLunexString AttributeIgnoringCase(const char* name) const;
+  bool HasAttribute(const char* name) const;
+  void DestroyPending();
+
+  QNSStorageMap& m_map;
+  CLunexString m_storePath;
+  QNSKeyList m_keys;
+  std::vector<size_t> m_itemKeyCounts;
+  int m_invalidItems = 0;
+  CLunexString m_text;
+  bool m_collecting = false;
+  int m_valueType = 0;
+  CLunexString m_unit;
+  CLunexString m_profile;
+  bool m_oldFile = false;
+
+  // Object mode: open while m_objectMode; m_skipDepth counts the open elements of an obj that is
+  // being skipped.
+  bool m_objectMode = false;
+  int m_skipDepth = 0;
+  std::vector<CLunexString> m_elementNames;
+  std::vector<CLunexString> m_itemNames;
+  std::vector<CVariant> m_variants;
+  std::vector<CObjectFrame> m_objects;
+};

@@ -1,0 +1,353 @@
+// CQNSirrXMLManagerTest.cpp - tests of the store XML export and import through every file kind.
+#include "catalogue/store/CQNSirrXMLManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "catalogue/objects/CQNContainer.h"
+#include "catalogue/objects/CVariant.h"
+#include "catalogue/store/CQNSStore.h"
+#include "catalogue/tests/TechvalueTestSupport.h"
+#include "foundation/files/QNCryptCompress.h"
+#include "foundation/files/QNLogTrace.h"
+
+namespace {
+
+class CQNSirrXMLManagerTest : public CTechvalueUnitTablesTest {
+protected:
+  void TearDown() override {
+    QNLogTrace::Destroy();
+    CTechvalueUnitTablesTest::TearDown();
+  }
+
+  std::string PathOf(const std::string& name) const { return m_folder + "/" + name; }
+  std::string ReadBytes(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  void WriteBytes(const std::string& path, const std::string& bytes) const {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  void StartLog() {
+    QNLogTrace::Destroy();
+    QNLogTrace::GetInstance().SetFileName(PathOf("log.txt"));
+    QNLogTrace::GetInstance().Enable();
+  }
+  std::string StopLog() {
+    QNLogTrace::Destroy();
+    return ReadBytes(PathOf("log.txt"));
+  }
+  std::string Export(const char* path) {
+    CLunexString out;
+    EXPECT_TRUE(CQNSirrXMLManager::ExportXML(path, out, m_store));
+    return out;
+  }
+  CLunexString Text(const char* path) {
+    CLunexString text;
+    (void)CQNSStore::GetString(path, text, m_store);
+    return text;
+  }
+
+  CQNSStore m_store;
+};
+
+// Single-letter names have the id -1 - letter, so L (-77) sorts before C (-68) and B (-67).
+TEST_F(CQNSirrXMLManagerTest, ExactTextOfASmallExport) {
+  ASSERT_TRUE(CQNSStore::SetInt("A.B", 1, m_store));
+  ASSERT_TRUE(CQNSStore::SetString("A.C", "x<y", m_store));
+  ASSERT_TRUE(CQNSStore::SetString("A.L[0]", "p", m_store));
+  ASSERT_TRUE(CQNSStore::SetString("A.L[1]", "q", m_store));
+  EXPECT_EQ(Export("A"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<data path=\"A\" version=\"2.4\" build=\"1105\">\n"
+            "<item name=\"L[0]\">\n<value type=\"7\">p</value>\n</item>\n"
+            "<item name=\"L[1]\">\n<value type=\"7\">q</value>\n</item>\n"
+            "<item name=\"C\">\n<value type=\"7\">x&lt;y</value>\n</item>\n"
+            "<item name=\"B\">\n<value type=\"5\">1</value>\n</item>\n"
+            "</data>\n");
+
+  // Loading it elsewhere rebuilds the same kinds, the array included.
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString("Z", Export("A"), m_store));
+  EXPECT_EQ(CQNSStore::GetKind("Z.B", m_store), kNodeInt);
+  EXPECT_EQ(CQNSStore::GetKind("Z.C", m_store), kNodeText);
+  EXPECT_EQ(CQNSStore::GetKind("Z.L", m_store), kNodeArray);
+  EXPECT_EQ(Text("Z.C"), "x<y");
+  EXPECT_EQ(Text("Z.L[1]"), "q");
+}
+
+TEST_F(CQNSirrXMLManagerTest, ValueElementsOfEachKind) {
+  ASSERT_TRUE(CQNSStore::SetBool("V.O", true, m_store));
+  ASSERT_TRUE(CQNSStore::SetDouble("V.D", 0.1, m_store));
+  ASSERT_TRUE(CQNSStore::SetDouble("V.E", 1e20, m_store));
+  ASSERT_TRUE(CQNSStore::SetString("V.T", "a\nb\\c\rd \"&\"", m_store));
+  ASSERT_TRUE(CQNSStore::SetTechVal("V.U", 1.0 / 3.0, "m", "DIST_P", m_store));
+  ASSERT_TRUE(CQNSStore::SetInt("V.B", 4, m_store));
+  ASSERT_TRUE(CQNSStore::SetAlias("B", "V.S", false, m_store));
+  const std::string text = Export("V");
+  for (const char* element : {
+           "<item name=\"O\">\n<value type=\"4\">true</value>\n</item>\n",
+           "<item name=\"D\">\n<value type=\"6\">0.1</value>\n</item>\n",
+           "<item name=\"E\">\n<value type=\"6\">1e+20</value>\n</item>\n",
+           "<item name=\"T\">\n<value type=\"7\">a\\nb\\\\c\\rd &quot;&amp;&quot;</value>\n</item>\n",
+           "<item name=\"U\">\n<value type=\"3\" unit=\"m\" profile=\"DIST_P\">0.3333333333</value>\n</item>\n",
+           "<item name=\"S\">\n<value type=\"30\" absolute=\"false\">B</value></item>\n",
+       }) {
+    EXPECT_NE(text.find(element), std::string::npos) << element << "\nin\n" << text;
+  }
+
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString("W", text, m_store));
+  EXPECT_EQ(Text("W.T"), "a\nb\\c\rd \"&\"");
+  double value = 0.0;
+  CLunexString unit;
+  CLunexString profile;
+  ASSERT_TRUE(CQNSStore::GetTechVal("W.U", value, unit, profile, m_store));
+  EXPECT_DOUBLE_EQ(value, 0.3333333333);
+  EXPECT_EQ(unit, "m");
+  EXPECT_EQ(profile, "DIST_P");
+  // The alias resolves relative to its new parent.
+  CLunexString target;
+  ASSERT_TRUE(CQNSStore::GetAlias("W.S", target, m_store));
+  EXPECT_EQ(target, "B");
+  int aliased = 0;
+  EXPECT_TRUE(CQNSStore::GetInt("W.S", aliased, m_store));
+  EXPECT_EQ(aliased, 4);
+}
+
+// A sub-tree with every kind (nested nodes, arrays of arrays and an object among them) survives
+// the trip through each file kind unchanged.
+TEST_F(CQNSirrXMLManagerTest, RoundTripOfEveryKindThroughEachFileKind) {
+  ASSERT_TRUE(CQNSStore::SetBool("S.FLAG", true, m_store));
+  ASSERT_TRUE(CQNSStore::SetInt("S.N.COUNT", -42, m_store));
+  ASSERT_TRUE(CQNSStore::SetDouble("S.N.RATIO", 2.718281828459045, m_store));
+  ASSERT_TRUE(CQNSStore::SetString("S.TEXT", "line1\nline2 <&> \xC3\xA4", m_store));
+  ASSERT_TRUE(CQNSStore::SetTechVal("S.LEN", 12.5, "m", "DIST_P", m_store));
+  ASSERT_TRUE(CQNSStore::SetString("S.ROWS[0].NAME", "r0", m_store));
+  ASSERT_TRUE(CQNSStore::SetString("S.ROWS[1].NAME", "r1", m_store));
+  ASSERT_TRUE(CQNSStore::SetInt("S.GRID[0][1]", 7, m_store));
+  ASSERT_TRUE(CQNSStore::SetInt("S.GRID[1][0]", 8, m_store));
+  ASSERT_TRUE(CQNSStore::SetAlias("N.COUNT", "S.LINK", false, m_store));
+  auto* container = new CQNContainer();
+  ASSERT_TRUE(container->SetId("BOX"));
+  ASSERT_TRUE(container->SetValue("WIDTH", CVariant(3), nullptr));
+  ASSERT_TRUE(container->SetValue("LABEL", CVariant("wide"), nullptr));
+  ASSERT_TRUE(CQNSStore::SetObject("S.OBJ", container, false, EStoreOwnership::Own, m_store));
+
+  const std::string plain = PathOf("s.xml");
+  const std::string zipped = PathOf("s.zxml");
+  const std::string crypted = PathOf("s.lxc");
+  struct {
+    const char* label;
+    std::function<bool()> save;
+    std::function<bool()> load;
+  } cases[] = {
+      {"plain", [&] { return CQNSirrXMLManager::QNSaveStoreXML("S", plain, false, m_store); },
+       [&] { return CQNSirrXMLManager::QNLoadStoreXML(plain, "R", false, m_store); }},
+      {"gzip", [&] { return CQNSirrXMLManager::QNSaveStoreZXML("S", zipped, m_store); },
+       [&] { return CQNSirrXMLManager::QNLoadStoreZXML(zipped, "R", m_store); }},
+      {"container", [&] { return CQNSirrXMLManager::QNSaveStoreXML("S", crypted, true, m_store); },
+       [&] { return CQNSirrXMLManager::QNLoadStoreXML(crypted, "R", true, m_store); }},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.label);
+    ASSERT_TRUE(entry.save());
+    ASSERT_TRUE(entry.load());
+    EXPECT_EQ(CQNSStore::GetKind("R.FLAG", m_store), kNodeBool);
+    bool flag = false;
+    EXPECT_TRUE(CQNSStore::GetBool("R.FLAG", flag, m_store) && flag);
+    int count = 0;
+    EXPECT_TRUE(CQNSStore::GetInt("R.N.COUNT", count, m_store));
+    EXPECT_EQ(count, -42);
+    double ratio = 0.0;
+    EXPECT_EQ(CQNSStore::GetKind("R.N.RATIO", m_store), kNodeDouble);
+    EXPECT_TRUE(CQNSStore::GetDouble("R.N.RATIO", ratio, m_store));
+    EXPECT_DOUBLE_EQ(ratio, 2.71828182845905);
+    EXPECT_EQ(Text("R.TEXT"), "line1\nline2 <&> \xC3\xA4");
+    double length = 0.0;
+    CLunexString unit;
+    CLunexString profile;
+    EXPECT_TRUE(CQNSStore::GetTechVal("R.LEN", length, unit, profile, m_store));
+    EXPECT_DOUBLE_EQ(length, 12.5);
+    EXPECT_EQ(unit, "m");
+    EXPECT_EQ(Text("R.ROWS[1].NAME"), "r1");
+    EXPECT_EQ(CQNSStore::GetKind("R.ROWS", m_store), kNodeArray);
+    int cell = 0;
+    EXPECT_TRUE(CQNSStore::GetInt("R.GRID[0][1]", cell, m_store));
+    EXPECT_EQ(cell, 7);
+    EXPECT_TRUE(CQNSStore::GetInt("R.GRID[1][0]", cell, m_store));
+    EXPECT_EQ(cell, 8);
+    EXPECT_EQ(CQNSStore::GetKind("R.LINK", m_store), kNodeInt);  // followed to R.N.COUNT
+    EXPECT_TRUE(CQNSStore::GetInt("R.LINK", count, m_store));
+    EXPECT_EQ(count, -42);
+    IQNObject* object = nullptr;
+    ASSERT_TRUE(CQNSStore::GetObject("R.OBJ", object, m_store));
+    ASSERT_NE(object, container);
+    EXPECT_EQ(object->GetTypeId(), kObjTypeContainer);
+    EXPECT_EQ(object->GetValueText("ID", nullptr, nullptr), "BOX");
+    EXPECT_EQ(object->GetValueText("LABEL", nullptr, nullptr), "wide");
+    CVariant width;
+    EXPECT_TRUE(object->GetValue("WIDTH", width, nullptr));
+    EXPECT_EQ(width.GetType(), CVariant::kTypeInt);
+    EXPECT_EQ(width.ToInt(), 3);
+    // Nothing more and nothing less than was saved.
+    EXPECT_EQ(CQNSStore::GetCount("R", m_store), CQNSStore::GetCount("S", m_store));
+    EXPECT_EQ(Export("R").substr(60), Export("S").substr(60));
+  }
+  // The container file is not plain XML, the gzip file is compressed.
+  EXPECT_EQ(ReadBytes(crypted).substr(0, 10), QNCryptCompress::kMagic);
+  EXPECT_EQ(ReadBytes(zipped).substr(0, 2), "\x1f\x8b");
+}
+
+TEST_F(CQNSirrXMLManagerTest, BrokenOrMissingFileLeavesTheTargetAbsentAndLogs) {
+  WriteBytes(PathOf("broken.xml"),
+             "<?xml version=\"1.0\"?>\n<data path=\"A\">\n<item name=\"B\">\n<value type=\"5\">1</value>\n</item>\n"
+             "<item name=\"C\">\n<value type=\"5\">2</value>\n");
+  for (const std::string& file : {PathOf("broken.xml"), PathOf("absent.xml")}) {
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(CQNSStore::SetInt("T.OLD", 1, m_store));
+    StartLog();
+    EXPECT_FALSE(CQNSirrXMLManager::QNLoadStoreXML(file, "T", false, m_store));
+    EXPECT_NE(StopLog().find("[CQNSirrXMLManager: import error, '" + file + "' to 'T']\n"), std::string::npos);
+    EXPECT_FALSE(CQNSStore::Exists("T", m_store));
+  }
+  // The gzip and string loads fail the same way, without the line.
+  ASSERT_TRUE(CQNSStore::SetInt("T.OLD", 1, m_store));
+  EXPECT_FALSE(CQNSirrXMLManager::QNLoadStoreZXML(PathOf("absent.zxml"), "T", m_store));
+  EXPECT_FALSE(CQNSStore::Exists("T", m_store));
+  ASSERT_TRUE(CQNSStore::SetInt("T.OLD", 1, m_store));
+  EXPECT_FALSE(CQNSirrXMLManager::QNLoadStoreXMLString("T", "<data><item name=\"X\">", m_store));
+  EXPECT_FALSE(CQNSStore::Exists("T", m_store));
+}
+
+TEST_F(CQNSirrXMLManagerTest, ExportFailuresWriteNoFile) {
+  StartLog();
+  CLunexString out = "kept";
+  EXPECT_FALSE(CQNSirrXMLManager::ExportXML("NOPE", out, m_store));
+  EXPECT_EQ(out, "kept");
+  EXPECT_FALSE(CQNSirrXMLManager::QNSaveStoreXML("NOPE", PathOf("n.xml"), false, m_store));
+  EXPECT_FALSE(CQNSirrXMLManager::QNSaveStoreZXML("NOPE", PathOf("n.zxml"), m_store));
+  ASSERT_TRUE(CQNSStore::SetInt("A.B", 1, m_store));
+  EXPECT_FALSE(CQNSirrXMLManager::QNSaveStoreXML("A", m_folder + "/no/such/folder.xml", false, m_store));
+  const std::string log = StopLog();
+  EXPECT_NE(log.find("CQNSStore::ExportXML(): Error: NOPE not found.\n"), std::string::npos);
+  EXPECT_NE(log.find("[CQNSirrXMLManager: export error, 'NOPE' to '" + PathOf("n.xml") + "']\n"), std::string::npos);
+  EXPECT_NE(log.find("[CQNSirrXMLManager: export error, 'A' to '" + m_folder + "/no/such/folder.xml']\n"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(PathOf("n.xml")));
+  EXPECT_FALSE(std::filesystem::exists(PathOf("n.zxml")));
+}
+
+TEST_F(CQNSirrXMLManagerTest, ChildWithAnEmptyNameIsSkippedAndLogged) {
+  ASSERT_TRUE(CQNSStore::SetInt("A..X", 1, m_store));
+  ASSERT_TRUE(CQNSStore::SetInt("A.B", 2, m_store));
+  StartLog();
+  const std::string text = Export("A");
+  EXPECT_NE(StopLog().find("[ExportXMLNode: export error, empty sub-path (id = -1)]\n"), std::string::npos);
+  EXPECT_EQ(text.find("\"X\""), std::string::npos);
+  EXPECT_NE(text.find("<item name=\"B\">"), std::string::npos);
+}
+
+TEST_F(CQNSirrXMLManagerTest, ReadingRulesOfValueTexts) {
+  struct {
+    const char* value;
+    const char* path;
+    int kind;
+    const char* text;
+  } cases[] = {
+      {"<value type=\"4\">2</value>", "T.X", kNodeBool, "true"},
+      {"<value type=\"4\">yes</value>", "T.X", kNodeBool, "false"},
+      {"<value type=\"4\">TRUE</value>", "T.X", kNodeBool, "true"},
+      {"<VALUE TYPE=\"5\"> 12abc</VALUE>", "T.X", kNodeInt, "12"},
+      {"<value type=\"5\">many</value>", "T.X", kNodeInt, "0"},
+      {"<value type=\"6\">2.5e3</value>", "T.X", kNodeDouble, "2500"},
+      {"<value type=\"7\">a\\qb\\</value>", "T.X", kNodeText, "a\\qb\\"},
+      {"<value type=\"7\"/>", "T.X", kNodeText, ""},
+      {"<value type=\"99\">ignored</value>", "T.X", kNodeNone, ""},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.value);
+    const std::string document = std::string("<data build=\"1105\"><item name=\"X\">") + entry.value + "</item></data>";
+    ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString("T", document, m_store));
+    EXPECT_EQ(CQNSStore::GetKind(entry.path, m_store), entry.kind);
+    EXPECT_EQ(Text(entry.path), entry.text);
+  }
+  // A text read into a node written earlier in the same file keeps that node's kind.
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString(
+      "T", "<data><item name=\"X\"><value type=\"5\">1</value></item><item name=\"X\"><value type=\"7\">9</value></item></data>",
+      m_store));
+  EXPECT_EQ(CQNSStore::GetKind("T.X", m_store), kNodeInt);
+  EXPECT_EQ(Text("T.X"), "9");
+}
+
+TEST_F(CQNSirrXMLManagerTest, ItemNamesWithPathsAndBrackets) {
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString(
+      "T",
+      "<data>"
+      "<item name=\"A.B\"><item name=\"C\"><value type=\"5\">1</value></item></item>"
+      "<item name=\"[[2][3]\"><value type=\"5\">2</value></item>"
+      "<item name=\"D\"><value type=\"5\">3</value></item>"
+      "<item name=\"L[99999999999]\"><value type=\"5\">4</value></item>"
+      "</data>",
+      m_store));
+  int value = 0;
+  EXPECT_TRUE(CQNSStore::GetInt("T.A.B.C", value, m_store));
+  EXPECT_EQ(value, 1);
+  // Every item takes away exactly the keys it added: D lands directly under T.
+  EXPECT_TRUE(CQNSStore::GetInt("T.D", value, m_store));
+  EXPECT_EQ(value, 3);
+  EXPECT_EQ(CQNSStore::GetCount("T", m_store), 3);  // A, D and what "[[2][3]" names
+  EXPECT_FALSE(CQNSStore::Exists("T.L", m_store));
+}
+
+TEST_F(CQNSirrXMLManagerTest, ObjectElementsBuildNestedObjects) {
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString(
+      "T",
+      "<data build=\"1105\">"
+      "<item name=\"BOX\"><obj type=\"47\" name=\"OUTER\">"
+      "<item name=\"N\"><value vt_type=\"4\" type=\"1610612740\">12</value></item>"
+      "<item name=\"E\"><value vt_type=\"12\" type=\"12\"></value></item>"
+      "<item name=\"INNER\"><value vt_type=\"100\"><obj type=\"47\" name=\"IN\">"
+      "<item name=\"S\"><value vt_type=\"12\"><![CDATA[a<b]]></value></item></obj></value></item>"
+      "<item name=\"GONE\"><value vt_type=\"100\"><obj type=\"9999\"><item name=\"Q\">"
+      "<value vt_type=\"4\">1</value></item></obj></value></item>"
+      "</obj></item>"
+      "<item name=\"SKIPPED\"><obj type=\"9999\" name=\"X\"/></item>"
+      "<item name=\"AFTER\"><value type=\"5\">5</value></item>"
+      "</data>",
+      m_store));
+  IQNObject* box = nullptr;
+  ASSERT_TRUE(CQNSStore::GetObject("T.BOX", box, m_store));
+  EXPECT_EQ(box->GetValueText("ID", nullptr, nullptr), "OUTER");
+  CVariant number;
+  ASSERT_TRUE(box->GetValue("N", number, nullptr));
+  EXPECT_EQ(number.GetType(), CVariant::kTypeInt);
+  EXPECT_EQ(number.ToInt(), 12);
+  EXPECT_TRUE(number.TestStateFlags(CVariant::kFlagPresent));
+  CVariant empty;
+  ASSERT_TRUE(box->GetValue("E", empty, nullptr));
+  EXPECT_FALSE(empty.TestStateFlags(CVariant::kFlagPresent));
+  EXPECT_EQ(box->GetValueText("INNER.ID", nullptr, nullptr), "IN");
+  EXPECT_EQ(box->GetValueText("INNER.S", nullptr, nullptr), "a<b");
+  CVariant gone;
+  EXPECT_FALSE(box->GetValue("GONE", gone, nullptr) && gone.GetObject() != nullptr);
+  // An obj whose type no class has is skipped with its content; reading goes on after it.
+  EXPECT_FALSE(CQNSStore::Exists("T.SKIPPED", m_store));
+  int after = 0;
+  EXPECT_TRUE(CQNSStore::GetInt("T.AFTER", after, m_store));
+  EXPECT_EQ(after, 5);
+
+  // In a file of an old build, br inside an object's text stands for a line break.
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString(
+      "O",
+      "<data build=\"42\"><item name=\"BOX\"><obj type=\"47\" name=\"B\">"
+      "<item name=\"T\"><value vt_type=\"12\">one<br/>two</value></item></obj></item></data>",
+      m_store));
+  ASSERT_TRUE(CQNSStore::GetObject("O.BOX", box, m_store));
+  EXPECT_EQ(box->GetValueText("T", nullptr, nullptr), "one<br>two");
+}
+
+}  // namespace

@@ -1,0 +1,328 @@
+// QNirrXMLParser.cpp - the parse loop over expat, its event dispatch and the four parse entries.
+//
+// expat pushes events; the loop turns them into the node sequence of a pull reader: a start tag
+// is held back until the next event shows whether the element was self-closed (expat reports the
+// end of "<a/>" with no bytes of its own), and character data is gathered into one text node.
+#include "foundation/xml/QNirrXMLParser.h"
+
+#include <expat.h>
+
+#include <cstring>
+#include <memory>
+
+#include "foundation/files/QNCryptCompress.h"
+#include "foundation/files/QNLogTrace.h"
+#include "foundation/xml/QNirrXMLReaders.h"
+
+namespace irr::io {
+
+// The state of one parse: the held-back start tag, the gathered text and the outcome.
+struct CQNXmlParseRun {
+  explicit CQNXmlParseRun(QNirrXMLParser& parser) : m_parser(parser) {}
+
+  // Reports the held-back start tag, if any, as the loop's element node.
+  void FlushPendingStart(bool empty) {
+    if (!m_hasPendingStart) return;
+    m_hasPendingStart = false;
+    if (m_parser.m_depth + 1 >= QNirrXMLParser::kMaxElementDepth) {
+      QNLogTrace::GetInstance().GetStream() << "QNirrXMLParser::execParser(): elements nested deeper than "
+                                            << QNirrXMLParser::kMaxElementDepth << " in node #"
+                                            << m_elementCount << "\n";
+      Stop();
+      return;
+    }
+    ++m_parser.m_depth;
+    ++m_elementCount;
+    m_parser.m_attributes = std::move(m_pendingAttributes);
+    m_pendingAttributes.clear();
+    m_parser.OnElementStart(CLunexString(m_pendingName), empty);
+    m_parser.m_attributes.clear();
+    m_parser.m_lastStartDepth = m_parser.m_depth;
+    if (empty) --m_parser.m_depth;
+  }
+
+  void FlushText() {
+    if (m_text.empty()) return;
+    CLunexString text(std::move(m_text));
+    m_text.clear();
+    m_parser.OnText(text);
+  }
+
+  // Everything before a new node is reported first, in document order.
+  void FlushAll() {
+    FlushPendingStart(false);
+    FlushText();
+  }
+
+  void Stop() {
+    m_failed = true;
+    m_stopped = true;
+    XML_StopParser(m_expat, XML_FALSE);
+  }
+
+  // A handler threw: the parse ends with false.
+  void OnHandlerException() {
+    QNLogTrace::GetInstance().GetStream() << "QNirrXMLParser::execParser(): parse error in node #"
+                                          << m_elementCount << "\n";
+    Stop();
+  }
+
+  template <class TBody>
+  static void Guarded(void* userData, TBody body) {
+    auto* run = static_cast<CQNXmlParseRun*>(userData);
+    if (run->m_stopped) return;
+    try {
+      body(*run);
+    } catch (...) {
+      run->OnHandlerException();
+    }
+  }
+
+  static void XMLCALL StartElement(void* userData, const XML_Char* name, const XML_Char** attributes) {
+    Guarded(userData, [&](CQNXmlParseRun& run) {
+      run.FlushAll();
+      if (run.m_stopped) return;
+      run.m_hasPendingStart = true;
+      run.m_pendingName = name;
+      for (const XML_Char** attribute = attributes; attribute[0] != nullptr; attribute += 2) {
+        run.m_pendingAttributes.emplace_back(attribute[0], attribute[1]);
+      }
+    });
+  }
+
+  static void XMLCALL EndElement(void* userData, const XML_Char* name) {
+    Guarded(userData, [&](CQNXmlParseRun& run) {
+      if (run.m_hasPendingStart && XML_GetCurrentByteCount(run.m_expat) == 0) {
+        run.FlushPendingStart(true);
+        return;
+      }
+      run.FlushAll();
+      if (run.m_stopped) return;
+      run.m_parser.OnElementEnd(CLunexString(name));
+      --run.m_parser.m_depth;
+    });
+  }
+
+  static void XMLCALL CharacterData(void* userData, const XML_Char* text, int length) {
+    Guarded(userData, [&](CQNXmlParseRun& run) {
+      run.FlushPendingStart(false);
+      if (run.m_inCData) {
+        run.m_cdata.append(text, static_cast<size_t>(length));
+      } else {
+        run.m_text.append(text, static_cast<size_t>(length));
+      }
+    });
+  }
+
+  static void XMLCALL Comment(void* userData, const XML_Char* text) {
+    Guarded(userData, [&](CQNXmlParseRun& run) {
+      run.FlushAll();
+      if (!run.m_stopped) run.m_parser.OnComment(CLunexString(text));
+    });
+  }
+
+  static void XMLCALL StartCData(void* userData) {
+    Guarded(userData, [&](CQNXmlParseRun& run) {
+      run.FlushAll();
+      run.m_inCData = true;
+      run.m_cdata.clear();
+    });
+  }
+
+  static void XMLCALL EndCData(void* userData) {
+    Guarded(userData, [&](CQNXmlParseRun& run) {
+      run.m_inCData = false;
+      CLunexString text(std::move(run.m_cdata));
+      run.m_cdata.clear();
+      run.m_parser.OnCData(text);
+    });
+  }
+
+  static void XMLCALL ProcessingInstruction(void* userData, const XML_Char* target, const XML_Char* data) {
+    Guarded(userData, [&](CQNXmlParseRun& run) {
+      run.FlushAll();
+      if (run.m_stopped) return;
+      CLunexString text(target);
+      if (data != nullptr && *data != '\0') {
+        text += ' ';
+        text += data;
+      }
+      run.m_parser.OnOther(text);
+    });
+  }
+
+  static void XMLCALL StartDoctype(void* userData, const XML_Char* name, const XML_Char* systemId,
+                                   const XML_Char* publicId, int /*hasInternalSubset*/) {
+    Guarded(userData, [&](CQNXmlParseRun& run) {
+      run.FlushAll();
+      if (run.m_stopped) return;
+      CLunexString text("DOCTYPE ");
+      text += name;
+      if (publicId != nullptr) {
+        text += " PUBLIC \"";
+        text += publicId;
+        text += '"';
+      }
+      if (systemId != nullptr) {
+        text += publicId != nullptr ? " \"" : " SYSTEM \"";
+        text += systemId;
+        text += '"';
+      }
+      run.m_parser.OnUnknown(text);
+    });
+  }
+
+  QNirrXMLParser& m_parser;
+  XML_Parser m_expat = nullptr;
+  int m_elementCount = 0;
+  bool m_failed = false;
+  bool m_stopped = false;
+  bool m_hasPendingStart = false;
+  std::string m_pendingName;
+  std::vector<std::pair<std::string, std::string>> m_pendingAttributes;
+  std::string m_text;
+  bool m_inCData = false;
+  std::string m_cdata;
+};
+
+namespace {
+
+struct CQNExpatDeleter {
+  void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
+};
+
+// Bytes handed to expat per step: the file and string sources stream in pieces of this size.
+constexpr int kXmlReadChunk = 16384;
+
+}  // namespace
+
+void QNirrXMLParser::OnElementStart(const CLunexString& /*name*/, bool /*empty*/) {}
+void QNirrXMLParser::OnElementEnd(const CLunexString& /*name*/) {}
+void QNirrXMLParser::OnText(const CLunexString& /*text*/) {}
+void QNirrXMLParser::OnComment(const CLunexString& /*text*/) {}
+void QNirrXMLParser::OnCData(const CLunexString& /*text*/) {}
+void QNirrXMLParser::OnUnknown(const CLunexString& /*text*/) {}
+void QNirrXMLParser::OnOther(const CLunexString& /*text*/) {}
+
+CLunexString& QNirrXMLParser::EscapeXml(CLunexString& text) {
+  text.Replace("&", "&amp;");
+  text.Replace("\"", "&quot;");
+  text.Replace("<", "&lt;");
+  text.Replace(">", "&gt;");
+  return text;
+}
+
+const char* QNirrXMLParser::GetAttributeName(int index) const {
+  if (index < 0 || index >= GetAttributeCount()) return nullptr;
+  return m_attributes[static_cast<size_t>(index)].first.c_str();
+}
+
+const char* QNirrXMLParser::GetAttributeValue(int index) const {
+  if (index < 0 || index >= GetAttributeCount()) return nullptr;
+  return m_attributes[static_cast<size_t>(index)].second.c_str();
+}
+
+const char* QNirrXMLParser::GetAttributeValueSafe(const char* name) const {
+  if (name != nullptr) {
+    for (const auto& attribute : m_attributes) {
+      if (attribute.first == name) return attribute.second.c_str();
+    }
+  }
+  return "";
+}
+
+bool QNirrXMLParser::ExecParser(IFileReadCallBack* reader) {
+  if (reader == nullptr) return false;
+  std::unique_ptr<XML_ParserStruct, CQNExpatDeleter> expat(XML_ParserCreate(nullptr));
+  if (expat == nullptr) {
+    QNLogTrace::GetInstance().GetStream() << "QNirrXMLParser::execParser(): parse error in node #0\n";
+    return false;
+  }
+  CQNXmlParseRun run(*this);
+  run.m_expat = expat.get();
+  m_depth = -1;
+  m_lastStartDepth = -1;
+  m_attributes.clear();
+
+  // Parameter entities (and with them any external DTD) are never read; no external entity
+  // handler is installed, so external general entities are never fetched either.
+  XML_SetParamEntityParsing(expat.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+  XML_SetUserData(expat.get(), &run);
+  XML_SetElementHandler(expat.get(), &CQNXmlParseRun::StartElement, &CQNXmlParseRun::EndElement);
+  XML_SetCharacterDataHandler(expat.get(), &CQNXmlParseRun::CharacterData);
+  XML_SetCommentHandler(expat.get(), &CQNXmlParseRun::Comment);
+  XML_SetCdataSectionHandler(expat.get(), &CQNXmlParseRun::StartCData, &CQNXmlParseRun::EndCData);
+  XML_SetProcessingInstructionHandler(expat.get(), &CQNXmlParseRun::ProcessingInstruction);
+  XML_SetStartDoctypeDeclHandler(expat.get(), &CQNXmlParseRun::StartDoctype);
+
+  char chunk[kXmlReadChunk];
+  for (;;) {
+    int count = 0;
+    try {
+      count = reader->Read(chunk, kXmlReadChunk);
+    } catch (...) {
+      run.OnHandlerException();
+      break;
+    }
+    const bool last = count <= 0;
+    if (XML_Parse(expat.get(), chunk, last ? 0 : count, last ? XML_TRUE : XML_FALSE) == XML_STATUS_ERROR) {
+      if (!run.m_stopped) {
+        // Every node read before the error is still reported.
+        try {
+          run.FlushAll();
+        } catch (...) {
+          run.OnHandlerException();
+        }
+      }
+      if (!run.m_stopped) {
+        // A source with no element at all (a missing or empty file) fails quietly.
+        const bool noElement = XML_GetErrorCode(expat.get()) == XML_ERROR_NO_ELEMENTS && run.m_elementCount == 0;
+        if (!noElement) {
+          QNLogTrace::GetInstance().GetStream() << "QNirrXMLParser::execParser(): parse error in node #"
+                                                << run.m_elementCount << "\n";
+        }
+        run.m_failed = true;
+      }
+      break;
+    }
+    if (last || run.m_stopped) break;
+  }
+  if (!run.m_stopped) {
+    try {
+      run.FlushAll();
+    } catch (...) {
+      run.OnHandlerException();
+    }
+  }
+
+  const bool result = !run.m_failed && run.m_elementCount > 0 && m_depth == -1;
+  m_attributes.clear();
+  m_depth = -1;
+  m_lastStartDepth = -1;
+  return result;
+}
+
+bool QNirrXMLParser::ParseFile(const CLunexString& path) {
+  QNirrXMLFileReader reader(path);
+  return ExecParser(&reader);
+}
+
+bool QNirrXMLParser::ParseEncryptedFile(const CLunexString& path, QNCryptCompress* codec) {
+  if (codec != nullptr && (codec->IsCryptedFile(path, false) || GetScrambledFileSize(path) != 0)) {
+    QNirrXMLCryptReader reader(path, *codec);
+    return ExecParser(&reader);
+  }
+  return ParseFile(path);
+}
+
+bool QNirrXMLParser::ParseCompressedFile(const CLunexString& path) {
+  QNirrZXML::QNirrZXMLReader reader(path);
+  return ExecParser(&reader);
+}
+
+bool QNirrXMLParser::ParseString(const CLunexString& text) {
+  QNirrXMLStringReader reader(text);
+  return ExecParser(&reader);
+}
+
+}  // namespace irr::io

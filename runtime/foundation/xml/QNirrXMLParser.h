@@ -1,0 +1,86 @@
+// QNirrXMLParser.h - the event parser every XML the runtime reads goes through.
+//
+// A subclass overrides the events it needs; the parse loop reads the nodes of a document from a
+// byte source (QNirrXMLReaders.h) and calls, for each node: OnElementStart (name, empty),
+// OnElementEnd, OnText, OnComment, OnCData, OnUnknown (a document type declaration) and OnOther
+// (a processing instruction). The attributes of the current element are read through
+// GetAttribute... while OnElementStart runs. A self-closed element gets OnElementStart with
+// empty set and no OnElementEnd. Adjacent character data arrives as one OnText.
+//
+// Depth: -1 outside the root, 0 for the root. The loop raises the depth before OnElementStart,
+// then records it as the last-started depth (an empty element lowers it again at once), and
+// lowers it after OnElementEnd. A parse succeeds when no error occurred, at least one element was
+// seen and the depth is back at -1.
+//
+// Safety: the reader is expat with external entities and external DTDs never loaded; nesting
+// deeper than kMaxElementDepth ends the parse with an error. An exception thrown by a handler is
+// caught, logged and ends the parse with false; nothing leaves a parse.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/text/CLunexString.h"
+
+class QNCryptCompress;
+
+namespace irr::io {
+
+class IFileReadCallBack;
+
+class QNirrXMLParser {
+public:
+  // Deeper nesting than any document the program writes or reads (a store sub-tree, a page
+  // description); a hostile document cannot make the handlers' stacks grow without bound.
+  static constexpr int kMaxElementDepth = 4096;
+
+  QNirrXMLParser() = default;
+  virtual ~QNirrXMLParser() = default;
+  QNirrXMLParser(const QNirrXMLParser&) = delete;
+  QNirrXMLParser& operator=(const QNirrXMLParser&) = delete;
+
+  virtual void OnElementStart(const CLunexString& name, bool empty);
+  virtual void OnElementEnd(const CLunexString& name);
+  virtual void OnText(const CLunexString& text);
+  virtual void OnComment(const CLunexString& text);
+  virtual void OnCData(const CLunexString& text);
+  virtual void OnUnknown(const CLunexString& text);
+  virtual void OnOther(const CLunexString& text);
+  // Replaces, in this order, "&" by "&amp;", "\"" by "&quot;", "<" by "&lt;", ">" by "&gt;" in
+  // place; returns the text.
+  virtual CLunexString& EscapeXml(CLunexString& text);
+
+  // Each parse runs the loop over one source and answers its result (see the header comment).
+  [[nodiscard]] bool ParseFile(const CLunexString& path);
+  // Through the container reader when a codec is given and says the file is one of its
+  // containers (the container magic or the scrambled-file format); otherwise ParseFile.
+  [[nodiscard]] bool ParseEncryptedFile(const CLunexString& path, QNCryptCompress* codec);
+  [[nodiscard]] bool ParseCompressedFile(const CLunexString& path);
+  [[nodiscard]] bool ParseString(const CLunexString& text);
+
+  // The attributes of the element whose start is being reported; outside OnElementStart there
+  // are none. Name and value by index are null for an index outside 0 .. count - 1; the value by
+  // name is the empty text when the element has no such attribute (names compared exactly).
+  int GetAttributeCount() const { return static_cast<int>(m_attributes.size()); }
+  const char* GetAttributeName(int index) const;
+  const char* GetAttributeValue(int index) const;
+  const char* GetAttributeValueSafe(const char* name) const;
+
+  int GetDepth() const { return m_depth; }
+  int GetLastStartDepth() const { return m_lastStartDepth; }
+
+protected:
+  // The parse loop over the source; false without one.
+  bool ExecParser(IFileReadCallBack* reader);
+
+  int m_depth = -1;
+  int m_lastStartDepth = -1;
+
+private:
+  friend struct CQNXmlParseRun;
+
+  std::vector<std::pair<std::string, std::string>> m_attributes;
+};
+
+}  // namespace irr::io

@@ -1,0 +1,110 @@
+// QNirrXMLReaders.cpp - the plain file, string, container and gzip sources of the XML parser.
+#include "foundation/xml/QNirrXMLReaders.h"
+
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/files/FileUtil.h"
+#include "foundation/files/QNCryptCompress.h"
+#include "foundation/files/QNLogTrace.h"
+
+namespace irr::io {
+
+QNirrXMLFileReader::QNirrXMLFileReader(const CLunexString& path) : m_file(FOpenUtf8(path, "rb")) {
+  if (m_file == nullptr) return;
+  if (std::fseek(m_file, 0, SEEK_END) == 0) {
+    const long end = std::ftell(m_file);
+    m_size = end > 0 ? end : 0;
+  }
+  std::fseek(m_file, 0, SEEK_SET);
+}
+
+QNirrXMLFileReader::~QNirrXMLFileReader() {
+  if (m_file != nullptr) std::fclose(m_file);
+}
+
+int QNirrXMLFileReader::Read(void* buffer, int sizeToRead) {
+  if (m_file == nullptr || sizeToRead <= 0) return 0;
+  return static_cast<int>(std::fread(buffer, 1, static_cast<size_t>(sizeToRead), m_file));
+}
+
+int QNirrXMLStringReader::Read(void* buffer, int sizeToRead) {
+  if (sizeToRead <= 0 || m_position >= m_text.size()) return 0;
+  const size_t count = std::min(static_cast<size_t>(sizeToRead), m_text.size() - m_position);
+  std::memcpy(buffer, m_text.data() + m_position, count);
+  m_position += count;
+  return static_cast<int>(count);
+}
+
+QNirrXMLCryptReader::QNirrXMLCryptReader(const CLunexString& path, QNCryptCompress& codec) {
+  if (!codec.DecodeFile(path, m_buffer, m_length)) {
+    m_buffer.reset();
+    m_length = 0;
+  }
+}
+
+int QNirrXMLCryptReader::Read(void* buffer, int sizeToRead) {
+  if (m_buffer == nullptr || sizeToRead <= 0 || m_position >= m_length) return 0;
+  const size_t count = std::min(static_cast<size_t>(sizeToRead), m_length - m_position);
+  std::memcpy(buffer, m_buffer.get() + m_position, count);
+  m_position += count;
+  if (m_position >= m_length) m_buffer.reset();
+  return static_cast<int>(count);
+}
+
+}  // namespace irr::io
+
+namespace QNirrZXML {
+
+QNirrZXMLReader::QNirrZXMLReader(const CLunexString& path) {
+  // Opened through FOpenUtf8 so the path rules (separators, UTF-8 repair, close-on-exec) hold.
+  std::FILE* file = FOpenUtf8(path, "rb");
+  if (file == nullptr) return;
+  const int descriptor = dup(fileno(file));
+  std::fclose(file);
+  if (descriptor < 0) return;
+  gzFile stream = gzdopen(descriptor, "rb");
+  if (stream == nullptr) {
+    close(descriptor);
+    return;
+  }
+  size_t used = 0;
+  bool failed = false;
+  for (;;) {
+    if (used + kReadStep > kMaxInflatedSize) {
+      QNLogTrace::GetInstance().GetStream() << "QNirrZXMLReader: '" << path << "' inflates beyond "
+                                            << kMaxInflatedSize << " bytes\n";
+      failed = true;
+      break;
+    }
+    m_text.resize(used + kReadStep);
+    const int count = gzread(stream, m_text.data() + used, static_cast<unsigned>(kReadStep));
+    if (count < 0) {
+      int code = 0;
+      const char* message = gzerror(stream, &code);
+      QNLogTrace::GetInstance().GetStream() << "QNirrZXMLReader: '" << path << "' read error: "
+                                            << (message != nullptr ? message : "") << "\n";
+      failed = true;
+      break;
+    }
+    used += static_cast<size_t>(count);
+    if (count == 0 || gzeof(stream)) break;
+  }
+  gzclose(stream);
+  if (failed) used = 0;
+  m_text.resize(used);
+  m_text.shrink_to_fit();
+}
+
+int QNirrZXMLReader::Read(void* buffer, int sizeToRead) {
+  if (sizeToRead <= 0 || m_position >= m_text.size()) return 0;
+  const size_t count = std::min(static_cast<size_t>(sizeToRead), m_text.size() - m_position);
+  std::memcpy(buffer, m_text.data() + m_position, count);
+  m_position += count;
+  return static_cast<int>(count);
+}
+
+}  // namespace QNirrZXML

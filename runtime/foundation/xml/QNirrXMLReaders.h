@@ -1,0 +1,100 @@
+// QNirrXMLReaders.h - the byte sources the XML event parser reads from.
+//
+// The parser pulls its input through IFileReadCallBack: read up to n bytes, tell the total size.
+// Four sources exist: a plain file, a container file of the program's encrypted and compressed
+// format, a gzip file and a text in memory. A source that cannot be opened is an empty source
+// (size 0, reads nothing); the parser then sees no element and fails without a log line. The file
+// and string sources stream; the container and gzip sources hold the whole plain text in memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "foundation/text/CLunexString.h"
+
+class QNCryptCompress;
+
+namespace irr::io {
+
+class IFileReadCallBack {
+public:
+  virtual ~IFileReadCallBack() = default;
+  // Copies up to sizeToRead bytes into buffer and answers how many; 0 at the end.
+  virtual int Read(void* buffer, int sizeToRead) = 0;
+  // The total number of bytes the source holds.
+  virtual long GetSize() = 0;
+};
+
+// A file opened with FOpenUtf8 ("rb"), closed on destruction.
+class QNirrXMLFileReader : public IFileReadCallBack {
+public:
+  explicit QNirrXMLFileReader(const CLunexString& path);
+  ~QNirrXMLFileReader() override;
+  QNirrXMLFileReader(const QNirrXMLFileReader&) = delete;
+  QNirrXMLFileReader& operator=(const QNirrXMLFileReader&) = delete;
+
+  int Read(void* buffer, int sizeToRead) override;
+  long GetSize() override { return m_size; }
+
+private:
+  std::FILE* m_file = nullptr;
+  long m_size = 0;
+};
+
+// A text in memory; the text must outlive the reader.
+class QNirrXMLStringReader : public IFileReadCallBack {
+public:
+  explicit QNirrXMLStringReader(std::string_view text) : m_text(text) {}
+
+  int Read(void* buffer, int sizeToRead) override;
+  long GetSize() override { return static_cast<long>(m_text.size()); }
+
+private:
+  std::string_view m_text;
+  size_t m_position = 0;
+};
+
+// The plain text of a container file, decoded by the codec when the reader is made. A codec
+// failure gives an empty source. The buffer is freed as soon as its last byte is delivered.
+class QNirrXMLCryptReader : public IFileReadCallBack {
+public:
+  QNirrXMLCryptReader(const CLunexString& path, QNCryptCompress& codec);
+
+  int Read(void* buffer, int sizeToRead) override;
+  long GetSize() override { return static_cast<long>(m_length); }
+
+private:
+  std::unique_ptr<char[]> m_buffer;
+  size_t m_length = 0;
+  size_t m_position = 0;
+};
+
+}  // namespace irr::io
+
+namespace QNirrZXML {
+
+// A gzip file, inflated completely into memory in steps of kReadStep bytes, then served like a
+// text in memory. A file that does not open, a stream error or an inflated size above
+// kMaxInflatedSize gives an empty source (the last two logged).
+class QNirrZXMLReader : public irr::io::IFileReadCallBack {
+public:
+  // The buffer grows by this much before each read.
+  static constexpr size_t kReadStep = 0x10000;
+  // A few kilobytes of gzip can inflate to gigabytes; no file the program writes comes near this
+  // size (256 MiB), so a larger one is refused instead of exhausting memory.
+  static constexpr size_t kMaxInflatedSize = size_t{256} << 20;
+
+  explicit QNirrZXMLReader(const CLunexString& path);
+
+  int Read(void* buffer, int sizeToRead) override;
+  long GetSize() override { return static_cast<long>(m_text.size()); }
+
+private:
+  std::string m_text;
+  size_t m_position = 0;
+};
+
+}  // namespace QNirrZXML
