@@ -3,6 +3,7 @@
 
 #include "foundation/files/CUtf8PathStat.h"
 #include "foundation/files/FileUtil.h"
+#include "foundation/files/QNCryptCompress.h"
 #include "script/engine/values/OBVal.h"
 
 namespace QNB {
@@ -31,6 +32,17 @@ CLunexString NormalizeScriptText(const CLunexString& text) {
   }
   normalized.push_back('\n');
   return normalized;
+}
+
+bool ReadScriptFile(const CLunexString& path, CLunexString& text) {
+  if (!ReadTextFile(path, text)) return false;
+  if (text.size() >= QNCryptCompress::kHeaderSize &&
+      text.compare(0, QNCryptCompress::kMagicLength, QNCryptCompress::kMagic) == 0) {
+    QNCryptCompress codec;
+    CLunexString plain;
+    if (codec.ReadFileToString(path, plain)) text = std::move(plain);
+  }
+  return true;
 }
 
 CFolderScriptResolver::CFolderScriptResolver(const CLunexString& folder, const CLunexString& extension)
@@ -81,7 +93,7 @@ bool CFolderScriptResolver::Resolve(const CLunexString& name, CLunexString& text
   CLunexString path;
   if (!ResolvePath(name, path)) return false;
   CLunexString raw;
-  if (!ReadTextFile(path, raw)) return false;
+  if (!ReadScriptFile(path, raw)) return false;
   text = NormalizeScriptText(raw);
   resolvedName = path;
   return true;

@@ -20,6 +20,11 @@ namespace QNB {
 // every carriage return removed and one "\n" appended.
 CLunexString NormalizeScriptText(const CLunexString& text);
 
+// The bytes of a script file: a file that starts with the container magic "LXCRYPT001" is
+// decrypted and uncompressed with the default container key; a container that does not decode,
+// and any other file, is read as it is. False, text emptied, when the file cannot be read.
+[[nodiscard]] bool ReadScriptFile(const CLunexString& path, CLunexString& text);
+
 class IScriptSourceResolver {
 public:
   virtual ~IScriptSourceResolver() = default;

@@ -2,7 +2,7 @@
 // parser and the interpreter.
 //
 // A node carries its children, its result value and an evaluator, a callable
-// (QNB::ICallable) that computes the node's result in an execution context. What a node does is
+// (QNB::IFunction) that computes the node's result in an execution context. What a node does is
 // decided by its evaluator alone. Most nodes evaluate through a QNB::ExecuterFunction that names
 // a node kind (QNB::NodeKind); the interpreter installs one function per kind
 // (SetNodeEvaluator), so the tree does not depend on the interpreter. The most frequent kinds
@@ -159,7 +159,7 @@ const char* NodeKindName(NodeKind kind) noexcept;
 // every other kind 0.
 uint8_t KindCode(NodeKind kind) noexcept;
 
-// Kind codes reported by callables (ICallable::GetKind) and cached in node flags.
+// Kind codes reported by callables (IFunction::GetKind) and cached in node flags.
 inline constexpr uint8_t kKindCodeIdentifier = 1;
 inline constexpr uint8_t kKindCodeSessionVar = 2;
 inline constexpr uint8_t kKindCodeMember = 3;
@@ -177,30 +177,8 @@ inline constexpr uint8_t kKindCodeDiv = 15;
 
 // ---- Callables that evaluate nodes -----------------------------------------------------------
 
-// The operations of a callable beyond what values need (IFunction): how nodes and calls invoke
-// it and what they may ask of it. Every node evaluator is one. The defaults suit a callable
-// that wraps no member operation, has no definition node, no registration and kind code 0.
-class ICallable : public IFunction {
-public:
-  ICallable* Clone() const override = 0;
-  // The type information: the class name ("ExecuterFunction", "ConstValueFn", ...).
-  virtual const char* TypeName() const noexcept = 0;
-  // The built-in registration behind a built-in call or value method; null for the others.
-  virtual OrbiskUserFn* GetRegistration() const noexcept { return nullptr; }
-  // The node kind wrapped by an ExecuterFunction; NodeKind::None for the others.
-  virtual NodeKind GetEvaluatorMember() const noexcept { return NodeKind::None; }
-  // Script functions, closures and object methods keep their definition node; others ignore.
-  virtual void SetNode(TreeNode* /*node*/) noexcept {}
-  virtual TreeNode* GetNode() const noexcept { return nullptr; }
-  // The declared argument count; -1 = any.
-  virtual int GetArgCount() const noexcept { return 0; }
-  // ExecuterFunction (and the object runtime's methods) store a kind code; others ignore it.
-  virtual void SetKind(uint8_t /*code*/) noexcept {}
-  virtual uint8_t GetKind() const noexcept { return 0; }
-  // Runs the callable; its result goes into the call node's result. The context may be null
-  // only for callables that do not need one (constants, markers).
-  virtual void Invoke(QNBExecContext* context, TreeNode* node, OBVal* thisValue) = 0;
-};
+// Every node evaluator is a callable (IFunction.h); the tree's code names them by this alias.
+using ICallable = IFunction;
 
 // The function the interpreter installs for a node kind: evaluates the node in the context and
 // leaves its result in the node.

@@ -1,0 +1,330 @@
+// Callables.cpp - built-in registration, function definition and the calls of script
+// functions, closures, object methods, built-ins and value methods.
+//
+// A call never touches its callable object after the body ran: the body may overwrite the
+// variable that held the function value and so delete the callable while it runs. Everything
+// the end of a call needs (definition node, captured scope) is copied into locals first.
+#include "script/engine/eval/Callables.h"
+
+#include <memory>
+
+#include "script/engine/eval/EvalInternal.h"
+#include "script/engine/eval/ExecContext.h"
+#include "script/engine/manager/RestrictedEvaluation.h"
+#include "script/engine/methods/GlobalConversions.h"
+#include "script/engine/methods/ValueMethods.h"
+#include "script/engine/objects/ObjBuiltins.h"
+#include "script/engine/objects/QNBObjRT.h"
+#include "script/engine/parser/Parser.h"
+#include "script/engine/symbols/Symt.h"
+#include "script/engine/tree/TreeNode.h"
+
+// ---- Registration lists ----------------------------------------------------------------------
+
+namespace {
+
+// Made on first use and never freed: registrations are static objects of any translation unit,
+// constructed and destroyed in an order no list could rely on otherwise.
+std::vector<OrbiskUserFn*>& CallUserFnList() {
+  static auto* list = new std::vector<OrbiskUserFn*>();
+  return *list;
+}
+
+std::vector<OrbiskValueFn*>& CallValueFnList() {
+  static auto* list = new std::vector<OrbiskValueFn*>();
+  return *list;
+}
+
+template <typename T>
+void CallEraseFrom(std::vector<T*>& list, const void* entry) {
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (static_cast<const void*>(*it) == entry) {
+      list.erase(it);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+OrbiskUserFn::OrbiskUserFn(const char* name, bool returnsValue, int argCount, bool lowerCase)
+    : m_name(name != nullptr ? name : ""), m_returnsValue(returnsValue), m_argCount(argCount) {
+  if (lowerCase) m_name.ToLower();
+  CallUserFnList().push_back(this);
+}
+
+OrbiskUserFn::OrbiskUserFn(ValueMethodTag, const char* name, bool returnsValue, int argCount)
+    : m_name(name != nullptr ? name : ""), m_returnsValue(returnsValue), m_argCount(argCount), m_isValueMethod(true) {}
+
+OrbiskUserFn::~OrbiskUserFn() {
+  if (m_isValueMethod) {
+    CallEraseFrom(CallValueFnList(), this);
+  } else {
+    CallEraseFrom(CallUserFnList(), this);
+  }
+}
+
+void OrbiskUserFn::Run(QNBExecContext& /*context*/, TreeNode& /*callNode*/) {}
+
+OrbiskValueFn::OrbiskValueFn(const char* name, bool returnsValue, int argCount)
+    : OrbiskUserFn(ValueMethodTag{}, name, returnsValue, argCount) {
+  CallValueFnList().push_back(this);
+}
+
+void OrbiskValueFn::Run(QNBExecContext& /*context*/, TreeNode& /*callNode*/) {}
+
+const std::vector<OrbiskUserFn*>& GetUserFunctionList() { return CallUserFnList(); }
+const std::vector<OrbiskValueFn*>& GetValueFunctionList() { return CallValueFnList(); }
+
+namespace QNB {
+
+namespace {
+
+// Undoes EnterCall when a call ends, also through a script error.
+class CCallDepthScope {
+public:
+  explicit CCallDepthScope(QNBExecContext& context) : m_context(context) { context.EnterCall(); }
+  ~CCallDepthScope() { m_context.LeaveCall(); }
+  CCallDepthScope(const CCallDepthScope&) = delete;
+  CCallDepthScope& operator=(const CCallDepthScope&) = delete;
+
+private:
+  QNBExecContext& m_context;
+};
+
+// The activation of one call: pushed as the current scope for the body, popped and released
+// when the call ends, also through a script error.
+class CActivation {
+public:
+  CActivation(QNBExecContext& context, int32_t classKey)
+      : m_context(context), m_value(context.NewScopeObject(classKey)), m_table(m_value->GetObject()) {}
+  ~CActivation() {
+    if (m_pushed) (void)m_context.PopScope();
+    m_context.ReleaseScopeObject(m_value);
+  }
+  CActivation(const CActivation&) = delete;
+  CActivation& operator=(const CActivation&) = delete;
+
+  Symt& Table() const { return *m_table; }
+  void Push() {
+    m_context.PushScope(m_value);
+    m_pushed = true;
+  }
+
+private:
+  QNBExecContext& m_context;
+  OBVal* m_value;
+  Symt* m_table;
+  bool m_pushed = false;
+};
+
+// The argument list of a call node: its last child, or with flag 0x1000 the first child of
+// its first child.
+TreeNode* CallArgumentList(TreeNode& callNode) {
+  if (callNode.HasFlags(TreeNode::kFlagArgsInFirstChild)) {
+    TreeNode* first = callNode.GetChild(1);
+    return first != nullptr ? first->GetChild(1) : nullptr;
+  }
+  return callNode.GetChild(callNode.GetChildCount());
+}
+
+// Binds the arguments of a call to the parameters in the activation (design of the calls: in
+// the ECMA modes an arguments array with every argument, in native mode only the pairs).
+void CallBindArguments(QNBExecContext& context, IFunction* callee, TreeNode* parameters, TreeNode* arguments,
+                       Symt& activation) {
+  if (parameters == nullptr || arguments == nullptr) return;
+  const int parameterCount = parameters->GetChildCount();
+  const int argumentCount = arguments->GetChildCount();
+  if ((GetLanguageMode() & kModeNative) != 0) {
+    const int pairs = parameterCount < argumentCount ? parameterCount : argumentCount;
+    for (int i = 1; i <= pairs; ++i) {
+      OBVal value = TreeNode::EvalTake(arguments->GetChild(i), &context);
+      EvalInsertValue(activation, parameters->GetChild(i)->GetKey(), value, true);
+    }
+    return;
+  }
+  OBVal* array = context.NewArgumentsArray();
+  auto* table = static_cast<ArgSymt*>(array->GetObject());
+  table->SetCallee(callee);
+  int index = 0;
+  for (int i = 1; i <= argumentCount; ++i, ++index) {
+    OBVal value = TreeNode::EvalTake(arguments->GetChild(i), &context);
+    if (i <= parameterCount) EvalInsertValue(activation, parameters->GetChild(i)->GetKey(), value, false);
+    EvalInsertValue(*table, index, value, true);
+  }
+  for (int i = argumentCount + 1; i <= parameterCount; ++i, ++index) {
+    OBVal undefined(GetUndefined());
+    EvalInsertValue(activation, parameters->GetChild(i)->GetKey(), undefined, false);
+    EvalInsertValue(*table, index, undefined, true);
+  }
+  (void)activation.Insert(EvalKeys().argumentsKey, array, Symt::kTakeOver);
+}
+
+// Runs a body in the pushed activation and hands the returned value to the call node
+// (invariant 2). A call that returned nothing leaves undefined, never a stale result of an
+// earlier evaluation of the same node.
+void CallRunBody(QNBExecContext& context, TreeNode* body, TreeNode& callNode) {
+  const size_t depth = context.GetValueStackDepth();
+  context.SetReturnPending(false);
+  if (body != nullptr) body->Evaluate(&context);
+  if (context.IsReturnPending() && context.GetValueStackDepth() > depth) {
+    OBVal* result = new OBVal();
+    result->Move(context.TopValue());
+    callNode.SetValuePointer(result);
+    context.PopValue();
+  } else if (!context.IsExceptionPending()) {
+    callNode.SetValue(GetUndefined());
+  }
+  context.SetReturnPending(false);
+}
+
+int CallParameterCount(const TreeNode* list) { return list != nullptr ? list->GetChildCount() : 0; }
+
+}  // namespace
+
+int LinkEngineBuiltins() { return LinkObjectBuiltins() + LinkValueMethods() + LinkGlobalConversions(); }
+
+// ---- Helpers ---------------------------------------------------------------------------------
+
+bool CheckArgsAndRun(TreeNode& callNode, OrbiskValueFn& registration, OBVal* thisValue, QNBExecContext& context) {
+  TreeNode* arguments = callNode.GetChildCount() > 2 ? callNode.GetChild(3) : nullptr;
+  const int count = arguments != nullptr ? arguments->GetChildCount() : 0;
+  if (registration.GetArgCount() != -1 && registration.GetArgCount() != count) return false;
+  const bool handled = registration.Run(thisValue, callNode, arguments, context);
+  if (arguments != nullptr) arguments->ResetChildValues();
+  return handled;
+}
+
+int32_t FunctionStoreKey(int32_t nameKey, const OBVal& value) noexcept {
+  if ((GetLanguageMode() & kModeNative) == 0 || !value.HasFunction()) return nameKey;
+  const int count = value.GetFunction()->GetArgCount();
+  return count < 0 ? nameKey - 16 : nameKey + 16 * count;
+}
+
+void DefineFunction(QNBExecContext& context, TreeNode& node) {
+  TreeNode* definition = node.GetChild(1);
+  OBVal* scope = context.GetScope();
+  IFunction* function = nullptr;
+  if (scope != nullptr && scope != context.GetGlobal(false)) {
+    function = new ScriptClosureFn(definition, *scope);
+  } else {
+    function = new ScriptFn(definition);
+  }
+  auto* value = new OBVal(new Symt(true, 0));
+  value->SetFunction(function, false);
+  node.SetValuePointer(value);
+
+  int32_t nameKey = node.GetKey();
+  if (nameKey == 0) {
+    if (TreeNode* parent = node.GetParent()) {
+      if (TreeNode* first = parent->GetChild(1); first != nullptr && first != &node) {
+        TreeNode* named = first->GetChildCount() > 0 ? first->GetChild(first->GetChildCount()) : first;
+        nameKey = named->GetKey();
+      }
+    }
+    if (nameKey == 0) nameKey = EvalKeys().prototype;
+    node.SetKey(nameKey);
+  }
+  (void)context.GetObjRT().ClassPrototype(nameKey, *value, false);
+}
+
+// ---- ScriptFn --------------------------------------------------------------------------------
+
+int ScriptFn::GetArgCount() const noexcept {
+  return m_definition != nullptr ? CallParameterCount(m_definition->GetChild(2)) : 0;
+}
+
+uint8_t ScriptFn::GetKind() const noexcept { return kKindCodeScriptFunction; }
+
+void ScriptFn::Invoke(QNBExecContext* context, TreeNode* node, OBVal* thisValue) {
+  if (context == nullptr || node == nullptr || m_definition == nullptr) return;
+  TreeNode* definition = m_definition;
+  CCallDepthScope depth(*context);
+  CActivation activation(*context, EvalKeys().objectClass);
+  Symt& table = activation.Table();
+  if (thisValue != nullptr) {
+    (void)table.Insert(EvalKeys().thisKey, thisValue, 0);
+    if (thisValue->IsObject()) table.SetOuter(thisValue);
+  } else {
+    table.SetFlags(Symt::kFlagThisOnDemand);
+  }
+  CallBindArguments(*context, this, definition->GetChild(2), CallArgumentList(*node), table);
+  activation.Push();
+  CallRunBody(*context, definition->GetChild(3), *node);
+  if (thisValue != nullptr && !thisValue->IsObject()) {
+    if (OBVal* changed = table.FindMember(EvalKeys().thisKey)) thisValue->Move(*changed);
+  }
+}
+
+// ---- ScriptClosureFn -------------------------------------------------------------------------
+
+ScriptClosureFn::ScriptClosureFn(TreeNode* definition, const OBVal& capturedScope)
+    : ScriptFn(definition), m_scope(capturedScope) {}
+
+uint8_t ScriptClosureFn::GetKind() const noexcept { return kKindCodeClosure; }
+
+void ScriptClosureFn::Invoke(QNBExecContext* context, TreeNode* node, OBVal* thisValue) {
+  if (context == nullptr || node == nullptr || m_definition == nullptr) return;
+  TreeNode* definition = m_definition;
+  OBVal scope(m_scope);  // outlives the body even when the body drops this closure
+  CCallDepthScope depth(*context);
+  CActivation activation(*context, 0);
+  Symt& table = activation.Table();
+  table.SetOuter(&scope);
+  if (thisValue != nullptr) (void)table.Insert(EvalKeys().thisKey, thisValue, 0);
+  CallBindArguments(*context, this, definition->GetChild(2), CallArgumentList(*node), table);
+  activation.Push();
+  CallRunBody(*context, definition->GetChild(3), *node);
+}
+
+// ---- ObjectFunction --------------------------------------------------------------------------
+
+int ObjectFunction::GetArgCount() const noexcept {
+  return m_node != nullptr ? CallParameterCount(m_node->GetChild(1)) : 0;
+}
+
+void ObjectFunction::Invoke(QNBExecContext* context, TreeNode* node, OBVal* thisValue) {
+  if (context == nullptr || node == nullptr || m_node == nullptr) return;
+  TreeNode* method = m_node;
+  CCallDepthScope depth(*context);
+  CActivation activation(*context, 0);
+  Symt& table = activation.Table();
+  if (thisValue != nullptr) {
+    table.SetOuter(thisValue);
+    (void)table.Insert(EvalKeys().thisKey, thisValue, 0);
+  }
+  CallBindArguments(*context, this, method->GetChild(1), CallArgumentList(*node), table);
+  activation.Push();
+  CallRunBody(*context, method->GetChild(2), *node);
+}
+
+// ---- Built-ins -------------------------------------------------------------------------------
+
+int UserFnCall::GetArgCount() const noexcept { return m_registration != nullptr ? m_registration->GetArgCount() : 0; }
+
+void UserFnCall::Invoke(QNBExecContext* context, TreeNode* node, OBVal* /*thisValue*/) {
+  if (context == nullptr || node == nullptr || m_registration == nullptr) return;
+  if (m_registration->IsRestricted() && IsRestrictedEvaluationActive()) {
+    // Also reached through script functions that a restricted evaluation calls.
+    LogRestrictedCall(m_registration->GetName());
+    node->SetValue(GetUndefined());
+    return;
+  }
+  m_registration->Run(*context, *node);
+  node->ResetChildValues();
+}
+
+OrbiskUserFn* OBValFunction::GetRegistration() const noexcept { return m_registration; }
+
+int OBValFunction::GetArgCount() const noexcept {
+  return m_registration != nullptr ? m_registration->GetArgCount() : 0;
+}
+
+uint8_t OBValFunction::GetKind() const noexcept { return kKindCodeValueMethod; }
+
+void OBValFunction::Invoke(QNBExecContext* context, TreeNode* node, OBVal* thisValue) {
+  if (context == nullptr || node == nullptr || m_registration == nullptr) return;
+  (void)CheckArgsAndRun(*node, *m_registration, thisValue, *context);
+}
+
+}  // namespace QNB

@@ -1,0 +1,645 @@
+// EvalExpressions.cpp - what every expression node computes: names and assignment targets,
+// assignments, arithmetic, comparison, logical and bitwise operators, the store-path
+// operators, typeof / in / instanceof, calls and the session forms.
+//
+// Results live in the nodes (TreeNode.h, design note 1): every operand is moved out of its
+// node into a local before the next operand is evaluated, so recursion through the same nodes
+// (a function calling itself inside an expression) never overwrites a value still needed.
+// Relational operators evaluate their right operand first.
+#include "script/engine/eval/EvalInternal.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "script/engine/eval/Callables.h"
+#include "script/engine/eval/ExecContext.h"
+#include "script/engine/objects/QNBObjRT.h"
+#include "script/engine/parser/Parser.h"
+#include "script/engine/symbols/Symt.h"
+#include "script/engine/tree/TreeNode.h"
+
+namespace QNB {
+
+const CEvalKeys& EvalKeys() {
+  static const CEvalKeys keys{
+      Symt::KeyOfSpecialSlot(Symt::kSlotThis),
+      Symt::KeyOfSpecialSlot(Symt::kSlotArguments),
+      InternKey("Object"),
+      InternKey("Array"),
+      InternKey("Function"),
+      InternKey("String"),
+      InternKey("Number"),
+      InternKey("Error"),
+      InternKey("RegExp"),
+      InternKey("no this"),
+      Symt::KeyOfSpecialSlot(Symt::kSlotPrototype),
+      InternKey("_global"),
+      InternKey("outer scope"),
+      InternKey("ECHO_BUFFER"),
+      InternKey("execBreakpoint"),
+  };
+  return keys;
+}
+
+// ---- Storing values --------------------------------------------------------------------------
+
+void EvalPutValue(QNBExecContext* context, Symt& table, int32_t key, OBVal& value, bool move) {
+  if (move && !value.IsNumber()) {
+    auto* moved = new OBVal();
+    moved->Move(value);
+    (void)table.Put(key, moved, Symt::kTakeOver, context);
+  } else {
+    (void)table.Put(key, &value, 0, context);
+  }
+}
+
+void EvalInsertValue(Symt& table, int32_t key, OBVal& value, bool move) {
+  if (move && !value.IsNumber()) {
+    auto* moved = new OBVal();
+    moved->Move(value);
+    (void)table.Insert(key, moved, Symt::kTakeOver);
+  } else {
+    (void)table.Insert(key, &value, 0);
+  }
+}
+
+namespace {
+
+// The session built-in of that name and argument count, found once.
+OrbiskUserFn* ExprFindBuiltin(const char* name, int argCount) {
+  for (OrbiskUserFn* registration : GetUserFunctionList()) {
+    if (registration->GetArgCount() == argCount && registration->GetName() == name) return registration;
+  }
+  return nullptr;
+}
+
+OrbiskUserFn* ExprGetSessionData() {
+  static OrbiskUserFn* const found = ExprFindBuiltin("_getsessiondata", 1);
+  return found;
+}
+
+OrbiskUserFn* ExprSetSessionData() {
+  static OrbiskUserFn* const found = ExprFindBuiltin("_setsessiondata", 2);
+  return found;
+}
+
+}  // namespace
+
+// ---- Targets ---------------------------------------------------------------------------------
+
+OBVal* EvalTargetGet(QNBExecContext& context, TreeNode& target, bool create) {
+  OBVal* found = nullptr;
+  const uint8_t code = target.GetKindCode();
+  if (code == kKindCodeIdentifier && target.GetChildCount() == 0) {
+    if (Symt* scope = context.GetScopeTable()) found = scope->Lookup(target.GetKey(), 0, &context);
+  } else if (code == kKindCodeIdentifier) {
+    found = context.GetObjRT().AccessPath(target, nullptr, 0);
+  } else if (code == kKindCodeMember) {
+    found = context.GetObjRT().CallOnValue(nullptr, target, nullptr, true);
+  } else {
+    target.Evaluate(&context);
+    found = target.GetResult();
+  }
+  if (found == nullptr && create) {
+    target.SetValue(GetUndefined());
+    found = target.GetResult();
+  }
+  return found;
+}
+
+void EvalTargetSet(QNBExecContext& context, TreeNode& target, OBVal& value, bool move) {
+  const uint8_t code = target.GetKindCode();
+  if (target.GetChildCount() > 0) {
+    if (code == kKindCodeSessionVar) {
+      if (OrbiskUserFn* setter = ExprSetSessionData()) {
+        if (TreeNode* holder = target.GetChild(2)) holder->SetValue(value);
+        setter->Run(context, target);
+      }
+    } else if (code == kKindCodeMember) {
+      (void)context.GetObjRT().CallOnValue(nullptr, target, &value, true);
+    } else {
+      (void)context.GetObjRT().AccessPath(target, &value, 0);
+    }
+    return;
+  }
+  if (code != kKindCodeIdentifier) return;
+  Symt* scope = context.GetScopeTable();
+  if (scope == nullptr) return;
+  EvalPutValue(&context, *scope, FunctionStoreKey(target.GetKey(), value), value, move);
+}
+
+namespace {
+
+// The node's value moved out of its result (integer 0 when it has none).
+OBVal ExprOperand(TreeNode* node, QNBExecContext& context) {
+  if (node == nullptr) return OBVal();
+  node->Evaluate(&context);
+  OBVal* result = node->GetResult();
+  return result != nullptr ? OBVal(std::move(*result)) : OBVal();
+}
+
+void ExprSetResult(TreeNode& node, OBVal& value) { node.GetValue() = std::move(value); }
+
+bool ExprValueUsed(const TreeNode& node) { return (node.GetFlags() & TreeNode::kFlagValueUnused) == 0; }
+
+int32_t ExprInt32(const OBVal& value) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(value.ToInteger())));
+}
+
+// ---- Names -----------------------------------------------------------------------------------
+
+void ExprIdentifier(QNBExecContext& context, TreeNode& node) {
+  OBVal* found = nullptr;
+  if (node.GetChildCount() > 0) {
+    found = context.GetObjRT().AccessPath(node, nullptr, 0);
+  } else if (Symt* scope = context.GetScopeTable()) {
+    found = scope->Lookup(node.GetKey(), 0, &context);
+  }
+  node.SetValue(found != nullptr ? *found : GetUndefined());
+}
+
+void ExprMember(QNBExecContext& context, TreeNode& node) {
+  OBVal* found = context.GetObjRT().CallOnValue(nullptr, node, nullptr, true);
+  if (found != node.GetResult()) node.SetValue(found != nullptr ? *found : GetUndefined());
+}
+
+// ---- Operators -------------------------------------------------------------------------------
+
+// left := left <op> right for the arithmetic, bitwise and store-path operators.
+void ExprApply(NodeKind kind, OBVal& left, const OBVal& right, QNBExecContext& context) {
+  switch (kind) {
+    case NodeKind::Node_Add: left.Add(right, &context); return;
+    case NodeKind::Node_Sub: left.Sub(right); return;
+    case NodeKind::Node_Mul: left.Mul(right); return;
+    case NodeKind::Node_Div: left.Div(right); return;
+    case NodeKind::Node_IncOp: left.AddInt(right.ToInt()); return;
+    case NodeKind::Node_Mod: left = OBVal(std::fmod(left.GetDouble(), right.GetDouble())); return;
+    case NodeKind::Node_BitAnd: left = OBVal(static_cast<int>(ExprInt32(left) & ExprInt32(right))); return;
+    case NodeKind::Node_BitOr: left = OBVal(static_cast<int>(ExprInt32(left) | ExprInt32(right))); return;
+    case NodeKind::Node_BitXor: left = OBVal(static_cast<int>(ExprInt32(left) ^ ExprInt32(right))); return;
+    case NodeKind::Node_ShiftLeft: {
+      const uint32_t shifted = static_cast<uint32_t>(ExprInt32(left)) << (ExprInt32(right) & 31);
+      left = OBVal(static_cast<int>(static_cast<int32_t>(shifted)));
+      return;
+    }
+    case NodeKind::Node_ShiftRight: left = OBVal(static_cast<int>(ExprInt32(left) >> (ExprInt32(right) & 31))); return;
+    case NodeKind::Node_ShiftRightUnsigned: {
+      const uint32_t shifted = static_cast<uint32_t>(ExprInt32(left)) >> (ExprInt32(right) & 31);
+      left = shifted <= static_cast<uint32_t>(INT32_MAX) ? OBVal(static_cast<int>(shifted))
+                                                         : OBVal(static_cast<double>(shifted));
+      return;
+    }
+    case NodeKind::Node_StoConcat:
+    case NodeKind::Node_StoIndex: {
+      const CLunexString leftText(left.GetString(&context));
+      const CLunexString& rightText = right.GetString(&context);
+      CLunexString joined;
+      if (leftText.empty()) {
+        joined = rightText;
+      } else if (rightText.empty()) {
+        joined = leftText;
+      } else if (kind == NodeKind::Node_StoConcat) {
+        joined = leftText + "." + rightText;
+      } else {
+        joined = leftText + "[" + rightText + "]";
+      }
+      left = OBVal(joined);
+      if (!left.IsString()) left.SetEmptyString();
+      return;
+    }
+    default: return;
+  }
+}
+
+template <NodeKind kKind>
+void ExprBinary(QNBExecContext& context, TreeNode& node) {
+  OBVal left = ExprOperand(node.GetChild(1), context);
+  const OBVal right = ExprOperand(node.GetChild(2), context);
+  ExprApply(kKind, left, right, context);
+  ExprSetResult(node, left);
+}
+
+void ExprNegate(QNBExecContext& context, TreeNode& node) {
+  const OBVal operand = ExprOperand(node.GetChild(1), context);
+  OBVal result(0);
+  result.Sub(operand);
+  ExprSetResult(node, result);
+}
+
+void ExprConcat(QNBExecContext& context, TreeNode& node) {
+  OBVal result;
+  result.SetEmptyString();
+  for (TreeNode* child : node.GetChildren()) {
+    if (child == nullptr) continue;
+    const OBVal part = ExprOperand(child, context);
+    result.Append(part.GetString(&context));
+  }
+  ExprSetResult(node, result);
+}
+
+template <NodeKind kKind>
+void ExprCompare(QNBExecContext& context, TreeNode& node) {
+  const OBVal right = ExprOperand(node.GetChild(2), context);
+  const OBVal left = ExprOperand(node.GetChild(1), context);
+  bool answer = false;
+  switch (kKind) {
+    case NodeKind::Node_Less: answer = OBVal::Compare(left, right) < 0; break;
+    case NodeKind::Node_LessEqual: answer = OBVal::Compare(left, right) <= 0; break;
+    case NodeKind::Node_Greater: answer = OBVal::Compare(left, right) > 0; break;
+    case NodeKind::Node_GreaterEqual: answer = OBVal::Compare(left, right) >= 0; break;
+    case NodeKind::Node_Equal: answer = OBVal::Equals(left, right); break;
+    case NodeKind::Node_NotEqual: answer = !OBVal::Equals(left, right); break;
+    case NodeKind::Node_StrictEqual: answer = OBVal::StrictEquals(left, right); break;
+    case NodeKind::Node_StrictNotEqual: answer = !OBVal::StrictEquals(left, right); break;
+    default: break;
+  }
+  OBVal result(answer);
+  ExprSetResult(node, result);
+}
+
+void ExprIn(QNBExecContext& context, TreeNode& node) {
+  const OBVal object = ExprOperand(node.GetChild(2), context);
+  bool answer = false;
+  if (Symt* table = object.GetObject()) {
+    const OBVal key = ExprOperand(node.GetChild(1), context);
+    const OBVal* found = table->Lookup(key.ToKey(table), 0, nullptr);
+    answer = found != nullptr && !found->IsUndefined();
+  }
+  OBVal result(answer);
+  ExprSetResult(node, result);
+}
+
+// Is the class's prototype table on the chain of x (x itself included)?
+bool ExprOnPrototypeChain(const Symt* x, const Symt* prototype) {
+  // Scripts can link prototypes into a cycle; a chain longer than this is one.
+  constexpr int kMaxPrototypeChain = 1000;
+  for (int step = 0; x != nullptr && step < kMaxPrototypeChain; ++step) {
+    if (x == prototype) return true;
+    const OBVal* next = x->GetPrototype();
+    x = next != nullptr ? next->GetObject() : nullptr;
+  }
+  return false;
+}
+
+void ExprInstanceOf(QNBExecContext& context, TreeNode& node) {
+  bool answer = false;
+  TreeNode* leftNode = node.GetChild(1);
+  TreeNode* classNode = node.GetChild(2);
+  const OBVal* leftFound = leftNode != nullptr ? EvalTargetGet(context, *leftNode, false) : nullptr;
+  const OBVal x = leftFound != nullptr ? *leftFound : OBVal(GetUndefined());
+  const OBVal* classFound = classNode != nullptr && leftFound != nullptr ? EvalTargetGet(context, *classNode, false) : nullptr;
+  if (leftFound != nullptr && classFound != nullptr) {
+    const OBVal c(*classFound);
+    const CEvalKeys& keys = EvalKeys();
+    if (x.IsObject() && c.IsObject()) {
+      const OBVal* prototype = c.GetObject()->GetPrototype();
+      answer = prototype != nullptr && prototype->GetObject() != nullptr &&
+               ExprOnPrototypeChain(x.GetObject(), prototype->GetObject());
+    } else {
+      const int32_t kind = c.ToInt();
+      if (kind == keys.objectClass) {
+        answer = x.IsObject();
+      } else if (kind == keys.functionClass) {
+        answer = x.HasFunction();
+      } else if (kind == keys.stringClass) {
+        answer = x.IsString();
+      } else if (kind == keys.numberClass) {
+        answer = x.IsNumber();
+      } else if (kind == keys.arrayClass) {
+        answer = x.IsObject() && x.GetClassKey() == keys.arrayClass;
+      }
+    }
+  }
+  OBVal result(answer);
+  ExprSetResult(node, result);
+}
+
+void ExprTypeOf(QNBExecContext& context, TreeNode& node) {
+  TreeNode* operand = node.GetChild(1);
+  const OBVal* found = operand != nullptr ? EvalTargetGet(context, *operand, false) : nullptr;
+  const char* name = "undefined";
+  if (found == nullptr || found->IsUndefined()) {
+    name = "undefined";
+  } else if (found->HasFunction()) {
+    name = "function";
+  } else if (found->IsBoolean()) {
+    name = "boolean";
+  } else if (found->IsString()) {
+    name = "string";
+  } else if (found->IsNumber()) {
+    name = "number";
+  } else {
+    name = "object";
+  }
+  OBVal result(name);
+  ExprSetResult(node, result);
+}
+
+void ExprAnd(QNBExecContext& context, TreeNode& node) {
+  OBVal left = ExprOperand(node.GetChild(1), context);
+  if (!left.ToBool()) {
+    ExprSetResult(node, left);
+    return;
+  }
+  OBVal right = ExprOperand(node.GetChild(2), context);
+  ExprSetResult(node, right);
+}
+
+void ExprOr(QNBExecContext& context, TreeNode& node) {
+  OBVal left = ExprOperand(node.GetChild(1), context);
+  if (left.ToBool()) {
+    ExprSetResult(node, left);
+    return;
+  }
+  OBVal right = ExprOperand(node.GetChild(2), context);
+  ExprSetResult(node, right);
+}
+
+void ExprNot(QNBExecContext& context, TreeNode& node) {
+  OBVal result(!ExprOperand(node.GetChild(1), context).ToBool());
+  ExprSetResult(node, result);
+}
+
+void ExprBitNot(QNBExecContext& context, TreeNode& node) {
+  OBVal result(static_cast<int>(~ExprInt32(ExprOperand(node.GetChild(1), context))));
+  ExprSetResult(node, result);
+}
+
+// ---- Assignments -----------------------------------------------------------------------------
+
+void ExprAssign(QNBExecContext& context, TreeNode& node) {
+  TreeNode* target = node.GetChild(1);
+  OBVal value = ExprOperand(node.GetChild(2), context);
+  if (target == nullptr) return;
+  if (!ExprValueUsed(node)) {
+    EvalTargetSet(context, *target, value, true);
+    return;
+  }
+  EvalTargetSet(context, *target, value, false);
+  ExprSetResult(node, value);
+}
+
+void ExprCompoundAssign(QNBExecContext& context, TreeNode& node) {
+  TreeNode* target = node.GetChild(1);
+  TreeNode* operatorNode = node.GetChild(3);
+  if (target == nullptr || operatorNode == nullptr) return;
+  const OBVal right = ExprOperand(node.GetChild(2), context);
+  OBVal* slot = EvalTargetGet(context, *target, true);
+  const uint8_t code = operatorNode->GetKindCode();
+  if (ExprValueUsed(node)) {
+    OBVal old = code == kKindCodeIncOp && !slot->IsInteger() ? OBVal(slot->GetDouble()) : OBVal(*slot);
+    ExprSetResult(node, old);
+  }
+  // A constant is never changed in place: the changed copy is offered to the assignment,
+  // which refuses it.
+  OBVal copy;
+  OBVal* changed = slot;
+  if (slot->IsWriteProtected()) {
+    copy = *slot;
+    changed = &copy;
+  }
+  switch (code) {
+    case kKindCodeIncOp: changed->AddInt(right.ToInt()); break;
+    case kKindCodeAdd: changed->Add(right, &context); break;
+    case kKindCodeSub: changed->Sub(right); break;
+    case kKindCodeMul: changed->Mul(right); break;
+    case kKindCodeDiv: changed->Div(right); break;
+    default: break;
+  }
+  EvalTargetSet(context, *target, *changed, false);
+}
+
+void ExprCompoundAssignOp(QNBExecContext& context, TreeNode& node) {
+  TreeNode* target = node.GetChild(1);
+  TreeNode* operatorNode = node.GetChild(3);
+  if (target == nullptr || operatorNode == nullptr) return;
+  const OBVal old = ExprOperand(target, context);
+  const OBVal right = ExprOperand(node.GetChild(2), context);
+  OBVal computed(old);
+  ExprApply(operatorNode->GetEvaluatorMember(), computed, right, context);
+  if (ExprValueUsed(node)) node.SetValue(old);
+  EvalTargetSet(context, *target, computed, true);
+}
+
+void ExprPreIncrement(QNBExecContext& context, TreeNode& node) {
+  TreeNode* target = node.GetChild(1);
+  if (target == nullptr) return;
+  OBVal value = ExprOperand(target, context);
+  const OBVal step = ExprOperand(node.GetChild(2), context);
+  value.AddInt(step.ToInt());
+  EvalTargetSet(context, *target, value, false);
+  ExprSetResult(node, value);
+}
+
+// ---- Calls -----------------------------------------------------------------------------------
+
+TreeNode* ExprCallArguments(TreeNode& node) {
+  if (node.HasFlags(TreeNode::kFlagArgsInFirstChild)) {
+    TreeNode* first = node.GetChild(1);
+    return first != nullptr ? first->GetChild(1) : nullptr;
+  }
+  return node.GetChildCount() >= 3 ? node.GetChild(node.GetChildCount()) : nullptr;
+}
+
+// A function under the call key in the current scope chain, invoked without this.
+bool ExprTryGlobalCall(QNBExecContext& context, TreeNode& node, int32_t key) {
+  Symt* scope = context.GetScopeTable();
+  OBVal* found = scope != nullptr ? scope->Lookup(key, 0, &context) : nullptr;
+  if (found == nullptr || !found->HasFunction()) return false;
+  found->GetFunction()->Invoke(&context, &node, nullptr);
+  return true;
+}
+
+bool ExprTryValueMethod(QNBExecContext& context, TreeNode& node, int32_t nameKey, int count, OBVal* value) {
+  if ((GetLanguageMode() & kModeNative) != 0) {
+    const auto findValueMethod = GetExecHooks().findValueMethod;
+    OrbiskValueFn* method = findValueMethod != nullptr ? findValueMethod(nameKey, count) : nullptr;
+    return method != nullptr && CheckArgsAndRun(node, *method, value, context);
+  }
+  EPrototype which = kProtoValueRoot;
+  if (value->IsString()) {
+    which = kProtoString;
+  } else if (value->IsNumber()) {
+    which = kProtoNumber;
+  } else if (value->HasFunction()) {
+    which = kProtoFunction;
+  }
+  OBVal* prototype = context.GetPrototype(which);
+  Symt* table = prototype != nullptr ? prototype->GetObject() : nullptr;
+  OBVal* method = table != nullptr ? table->Lookup(nameKey, Symt::kNoGlobal, nullptr) : nullptr;
+  if (method == nullptr || !method->HasFunction()) return false;
+  method->GetFunction()->Invoke(&context, &node, value);
+  return true;
+}
+
+// Sets the object node's key for the object runtime's member call and puts it back afterwards,
+// so that an implicit receiver stays implicit for the next evaluation.
+class CExprObjectKeyScope {
+public:
+  CExprObjectKeyScope(TreeNode& objectNode, int32_t key) : m_node(objectNode), m_saved(objectNode.GetKey()) {
+    objectNode.SetKey(key);
+  }
+  ~CExprObjectKeyScope() { m_node.SetKey(m_saved); }
+  CExprObjectKeyScope(const CExprObjectKeyScope&) = delete;
+  CExprObjectKeyScope& operator=(const CExprObjectKeyScope&) = delete;
+
+private:
+  TreeNode& m_node;
+  int32_t m_saved;
+};
+
+void ExprCall(QNBExecContext& context, TreeNode& node) {
+  TreeNode* nameNode = node.GetChild(1);
+  TreeNode* objectNode = node.GetChild(2);
+  if (nameNode == nullptr || objectNode == nullptr) return;
+  TreeNode* arguments = ExprCallArguments(node);
+  const CEvalKeys& keys = EvalKeys();
+  const int32_t nameKey = nameNode->GetKey();
+  const int count = arguments != nullptr ? arguments->GetChildCount() : 0;
+  const int32_t objectKey = objectNode->GetKey();
+  const bool implicit = objectKey == 0;
+  const int32_t objectName = implicit ? ((GetLanguageMode() & kModeFull) != 0 ? keys.noThis : keys.thisKey) : objectKey;
+  Symt* scope = context.GetScopeTable();
+
+  OBVal* object = nullptr;
+  if (objectName != keys.noThis && scope != nullptr) object = scope->Lookup(objectName, Symt::kNoThisCreation, &context);
+  if (object != nullptr && object->IsObject()) {
+    QNBObjRT& runtime = context.GetObjRT();
+    CExprObjectKeyScope key(*objectNode, objectName);
+    runtime.m_callNode = &node;
+    runtime.m_objectNode = objectNode;
+    runtime.m_memberNode = nameNode;
+    runtime.m_argumentsNode = arguments;
+    runtime.m_result = nullptr;
+    runtime.CallMember();
+    return;
+  }
+  if (implicit || objectName == keys.noThis) {
+    int32_t callKey = arguments != nullptr ? arguments->GetKey() : 0;
+    if (callKey == 0) {
+      callKey = CombineFunctionKey(nameKey, count);
+      if (arguments != nullptr) arguments->SetKey(callKey);
+    }
+    if (ExprTryGlobalCall(context, node, callKey)) return;
+    if (count > 0) {
+      callKey = callKey == nameKey ? nameKey + 16 * count : nameKey;
+      arguments->SetKey(callKey);
+      if (ExprTryGlobalCall(context, node, callKey)) return;
+    }
+  } else if (object != nullptr) {
+    if (ExprTryValueMethod(context, node, nameKey, count, object)) return;
+  }
+  CLunexString message("unknown function: ");
+  message += KeyName(nameKey);
+  message += ':';
+  message += static_cast<char>('0' + count);
+  QNBExecContext::RaiseError(context, message, keys.errorClass, false);
+}
+
+void ExprCallValue(QNBExecContext& context, TreeNode& node) {
+  const OBVal function = ExprOperand(node.GetChild(1), context);
+  node.SetValue(function);
+  if (!function.HasFunction()) return;
+  Symt* scope = context.GetScopeTable();
+  OBVal* found = scope != nullptr ? scope->Lookup(EvalKeys().thisKey, Symt::kNoThisCreation, &context) : nullptr;
+  OBVal thisValue(found != nullptr ? *found : OBVal());
+  function.GetFunction()->Invoke(&context, &node, found != nullptr ? &thisValue : nullptr);
+}
+
+void ExprNew(QNBExecContext& context, TreeNode& node) {
+  OBVal instance = ExprOperand(node.GetChild(1), context);
+  ExprSetResult(node, instance);
+}
+
+void ExprObjectLiteral(QNBExecContext& context, TreeNode& node) { context.GetObjRT().MakeObjectLiteral(node); }
+void ExprArrayLiteral(QNBExecContext& context, TreeNode& node) { context.GetObjRT().MakeArrayLiteral(node); }
+
+void ExprRegExp(QNBExecContext& context, TreeNode& node) {
+  OBVal object;
+  (void)context.GetObjRT().NewObject(object, EvalKeys().regExpClass, &node);
+  ExprSetResult(node, object);
+}
+
+// ---- Session forms ---------------------------------------------------------------------------
+
+void ExprSessionVar(QNBExecContext& context, TreeNode& node) {
+  if (OrbiskUserFn* getter = ExprGetSessionData()) getter->Run(context, node);
+}
+
+void ExprSessionObject(QNBExecContext& context, TreeNode& node) {
+  OBVal* object = QNBObjRT::GetProcessObject(context.GetSessionKey());
+  TreeNode* argument = node.GetChild(1);
+  if (argument == nullptr) {
+    node.SetValue(object != nullptr ? *object : OBVal(0));
+    return;
+  }
+  if (object == nullptr || !object->IsObject()) {
+    node.SetValue(OBVal(0));
+    return;
+  }
+  context.PushScope(new OBVal(*object));
+  struct CPopScope {
+    QNBExecContext& context;
+    ~CPopScope() { delete context.PopScope(); }
+  } pop{context};
+  OBVal value = ExprOperand(argument, context);
+  ExprSetResult(node, value);
+}
+
+}  // namespace
+
+void InstallExpressionEvaluators() {
+  const struct {
+    NodeKind kind;
+    NodeEvaluator evaluator;
+  } table[] = {
+      {NodeKind::Node_Identifier, &ExprIdentifier},
+      {NodeKind::Node_Member, &ExprMember},
+      {NodeKind::Node_SessionVar, &ExprSessionVar},
+      {NodeKind::Node_SessionObject, &ExprSessionObject},
+      {NodeKind::Node_Add, &ExprBinary<NodeKind::Node_Add>},
+      {NodeKind::Node_Sub, &ExprBinary<NodeKind::Node_Sub>},
+      {NodeKind::Node_Mul, &ExprBinary<NodeKind::Node_Mul>},
+      {NodeKind::Node_Div, &ExprBinary<NodeKind::Node_Div>},
+      {NodeKind::Node_IncOp, &ExprBinary<NodeKind::Node_IncOp>},
+      {NodeKind::Node_Mod, &ExprBinary<NodeKind::Node_Mod>},
+      {NodeKind::Node_StoConcat, &ExprBinary<NodeKind::Node_StoConcat>},
+      {NodeKind::Node_StoIndex, &ExprBinary<NodeKind::Node_StoIndex>},
+      {NodeKind::Node_BitAnd, &ExprBinary<NodeKind::Node_BitAnd>},
+      {NodeKind::Node_BitOr, &ExprBinary<NodeKind::Node_BitOr>},
+      {NodeKind::Node_BitXor, &ExprBinary<NodeKind::Node_BitXor>},
+      {NodeKind::Node_ShiftLeft, &ExprBinary<NodeKind::Node_ShiftLeft>},
+      {NodeKind::Node_ShiftRight, &ExprBinary<NodeKind::Node_ShiftRight>},
+      {NodeKind::Node_ShiftRightUnsigned, &ExprBinary<NodeKind::Node_ShiftRightUnsigned>},
+      {NodeKind::Node_Negate, &ExprNegate},
+      {NodeKind::Node_Concat, &ExprConcat},
+      {NodeKind::Node_Less, &ExprCompare<NodeKind::Node_Less>},
+      {NodeKind::Node_LessEqual, &ExprCompare<NodeKind::Node_LessEqual>},
+      {NodeKind::Node_Greater, &ExprCompare<NodeKind::Node_Greater>},
+      {NodeKind::Node_GreaterEqual, &ExprCompare<NodeKind::Node_GreaterEqual>},
+      {NodeKind::Node_Equal, &ExprCompare<NodeKind::Node_Equal>},
+      {NodeKind::Node_NotEqual, &ExprCompare<NodeKind::Node_NotEqual>},
+      {NodeKind::Node_StrictEqual, &ExprCompare<NodeKind::Node_StrictEqual>},
+      {NodeKind::Node_StrictNotEqual, &ExprCompare<NodeKind::Node_StrictNotEqual>},
+      {NodeKind::Node_In, &ExprIn},
+      {NodeKind::Node_InstanceOf, &ExprInstanceOf},
+      {NodeKind::Node_TypeOf, &ExprTypeOf},
+      {NodeKind::Node_And, &ExprAnd},
+      {NodeKind::Node_Or, &ExprOr},
+      {NodeKind::Node_Not, &ExprNot},
+      {NodeKind::Node_BitNot, &ExprBitNot},
+      {NodeKind::Node_Assign, &ExprAssign},
+      {NodeKind::Node_CompoundAssign, &ExprCompoundAssign},
+      {NodeKind::Node_CompoundAssignOp, &ExprCompoundAssignOp},
+      {NodeKind::Node_PreIncrement, &ExprPreIncrement},
+      {NodeKind::Node_Call, &ExprCall},
+      {NodeKind::Node_CallValue, &ExprCallValue},
+      {NodeKind::Node_New, &ExprNew},
+      {NodeKind::Node_ObjectLiteral, &ExprObjectLiteral},
+      {NodeKind::Node_ArrayLiteral, &ExprArrayLiteral},
+      {NodeKind::Node_RegExp, &ExprRegExp},
+  };
+  for (const auto& entry : table) SetNodeEvaluator(entry.kind, entry.evaluator);
+}
+
+}  // namespace QNB

@@ -1,0 +1,55 @@
+// EvalInternal.h - what the evaluator's own files share: the keys they use, the reading and
+// writing of assignment targets, and the installation of the node evaluators.
+//
+// Only the files of runtime/script/engine/eval include it.
+#pragma once
+
+#include <cstdint>
+
+#include "script/engine/values/OBVal.h"
+
+class QNBExecContext;
+class Symt;
+class TreeNode;
+
+namespace QNB {
+
+// Key ids interned once.
+struct CEvalKeys {
+  int32_t thisKey;
+  int32_t argumentsKey;
+  int32_t objectClass;
+  int32_t arrayClass;
+  int32_t functionClass;
+  int32_t stringClass;
+  int32_t numberClass;
+  int32_t errorClass;
+  int32_t regExpClass;
+  int32_t noThis;
+  int32_t prototype;
+  int32_t global;
+  int32_t outerScope;
+  int32_t echoBuffer;
+  int32_t breakpoint;
+};
+const CEvalKeys& EvalKeys();
+
+// Reading a target (compound assignment, typeof, instanceof): a plain name by Lookup in the
+// current scope, a member path or member node through the object runtime, any other node by
+// its evaluated result. With create, a target that is not found reads as a copy of undefined
+// held in the target node's result. Null when not found (without create).
+OBVal* EvalTargetGet(QNBExecContext& context, TreeNode& target, bool create);
+// Writing a target: a path through the object runtime (session variables through their
+// built-in), a plain name by Put on the current scope (under the overload key in native mode
+// when the value holds a function). With move the value is moved from.
+void EvalTargetSet(QNBExecContext& context, TreeNode& target, OBVal& value, bool move);
+// Stores value under key in the table, moving it when move is set (the table keeps a value of
+// its own either way). Put (assignment rules) or Insert (this very table).
+void EvalPutValue(QNBExecContext* context, Symt& table, int32_t key, OBVal& value, bool move);
+void EvalInsertValue(Symt& table, int32_t key, OBVal& value, bool move);
+
+// Installs the node evaluators of the statements and the expressions (once per process).
+void InstallStatementEvaluators();
+void InstallExpressionEvaluators();
+
+}  // namespace QNB

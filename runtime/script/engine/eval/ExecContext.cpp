@@ -1,0 +1,611 @@
+// ExecContext.cpp - the execution context: scopes and pools, the program run, the guard,
+// script errors, error texts and calls from program code into scripts.
+#include "script/engine/eval/ExecContext.h"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <thread>
+
+#include "catalogue/store/CQNSStore.h"
+#include "foundation/files/QNLogTrace.h"
+#include "script/engine/eval/Callables.h"
+#include "script/engine/eval/EvalInternal.h"
+#include "script/engine/lexer/Lexer.h"
+#include "script/engine/manager/RestrictedEvaluation.h"
+#include "script/engine/objects/QNBObjRT.h"
+#include "script/engine/parser/Parser.h"
+#include "script/engine/symbols/Symt.h"
+#include "script/engine/tree/TreeNode.h"
+#include "script/engine/values/ValueRuntime.h"
+
+namespace QNB {
+
+namespace {
+
+ExecHooks& ContextHookTable() {
+  static ExecHooks hooks;
+  return hooks;
+}
+
+// Set on a thread made by RunOnScriptStack: work started there runs in place.
+thread_local bool t_contextOnScriptStack = false;
+// The lowest stack address script calls may reach on this thread (0: not computed yet).
+thread_local const char* t_contextStackLimit = nullptr;
+
+const char* ContextStackLimit() {
+  if (t_contextStackLimit != nullptr) return t_contextStackLimit;
+  pthread_attr_t attributes;
+  void* base = nullptr;
+  size_t size = 0;
+  if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+    (void)pthread_attr_getstack(&attributes, &base, &size);
+    pthread_attr_destroy(&attributes);
+  }
+  const char* low = static_cast<const char*>(base);
+  if (low == nullptr || size <= QNBExecContext::kStackReserve) {
+    // Unknown bounds: a limit no frame reaches, so only the depth count applies.
+    static const char kNoLimit = 0;
+    t_contextStackLimit = &kNoLimit;
+  } else {
+    t_contextStackLimit = low + QNBExecContext::kStackReserve;
+  }
+  return t_contextStackLimit;
+}
+
+void ContextEnterHook(QNBExecContext& context, TreeNode& node) { context.SetCurrentNode(&node); }
+
+Symt* ContextGlobalTable(QNBExecContext& context) { return context.GetGlobalTable(); }
+
+void ContextNodeValues(TreeNode& listNode, QNBExecContext* context, void* sinkArgument,
+                       void (*sink)(void* sinkArgument, OBVal& value)) {
+  for (TreeNode* child : listNode.GetChildren()) {
+    if (child == nullptr) continue;
+    if (context != nullptr) child->Evaluate(context);
+    OBVal value = child->TakeResult();
+    sink(sinkArgument, value);
+  }
+}
+
+void ContextInstallEngine() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    (void)LinkEngineBuiltins();
+    InstallStatementEvaluators();
+    InstallExpressionEvaluators();
+    SetNodeEnterHook(&ContextEnterHook);
+    SymtHooks hooks = GetSymtHooks();
+    hooks.globalTable = &ContextGlobalTable;
+    hooks.nodeValues = &ContextNodeValues;
+    SetSymtHooks(hooks);
+  });
+}
+
+void ContextDefaultReport(const CLunexString& message, TreeNode* node, QNBExecContext& context) {
+  const CLunexString text = QNBExecContext::RuntimeErrorText(node, &context);
+  QNLogTrace::GetInstance().GetStream() << "[ORBISK: " << message << "\t" << text << "]\n";
+}
+
+void ContextAppendNumber(CLunexString& out, long long number) {
+  char digits[24];
+  std::snprintf(digits, sizeof digits, "%lld", number);
+  out += digits;
+}
+
+}  // namespace
+
+const char* GuardFaultText(EGuardFault fault) noexcept {
+  switch (fault) {
+    case EGuardFault::AccessViolation: return "EXCEPTION_ACCESS_VIOLATION!";
+    case EGuardFault::IntDivideByZero: return "EXCEPTION_INT_DIVIDE_BY_ZERO!";
+    case EGuardFault::StackOverflow: return "EXCEPTION_STACK_OVERFLOW!";
+  }
+  return "EXCEPTION_ACCESS_VIOLATION!";
+}
+
+int32_t CheckedIntDivide(int32_t dividend, int32_t divisor) {
+  if (divisor == 0) throw GuardFault{EGuardFault::IntDivideByZero};
+  if (divisor == -1) return dividend == INT32_MIN ? INT32_MIN : -dividend;
+  return dividend / divisor;
+}
+
+void SetExecHooks(const ExecHooks& hooks) { ContextHookTable() = hooks; }
+const ExecHooks& GetExecHooks() { return ContextHookTable(); }
+
+}  // namespace QNB
+
+using QNB::OBVal;
+
+// ---- Construction --------------------------------------------------------------------------
+
+QNBExecContext::QNBExecContext(QNB::TextMap* textMap, const char* sessionPath, TreeNode* program,
+                               const char* scriptName) {
+  QNB::ContextInstallEngine();
+  m_savedCurrent = QNB::GetCurrentContext();
+  QNB::SetCurrentContext(this);
+  if (program == nullptr) {
+    program = new Node_Block(-1);
+    m_ownsProgram = true;
+  }
+  m_program = program;
+  m_objRT = std::make_unique<QNBObjRT>(*this);
+  m_enumerateFunctions = (QNB::GetLanguageMode() & QNB::kModeNative) != 0;
+  if (textMap == nullptr) {
+    m_ownedTextMap = std::make_unique<QNB::TextMap>();
+    textMap = m_ownedTextMap.get();
+  }
+  m_textMap = textMap;
+  m_scriptKey = QNB::InternKey(scriptName != nullptr ? scriptName : "");
+  SetSessionPath(sessionPath);
+  bool cdMode = false;
+  if (CQNSStore::GetBool("CATALOG.INTERNETSERVERINCDMODE", cdMode)) m_cdMode = cdMode;
+  if (m_ownsProgram) PushScope(GetGlobal(true));
+}
+
+QNBExecContext::~QNBExecContext() {
+  if (m_ownsProgram) {
+    if (GetScope() == m_global && m_global != nullptr) (void)PopScope();
+    TreeNode::DeleteTree(m_program);
+    m_program = nullptr;
+  }
+  ClearScopes();
+  m_letStack.clear();
+  m_valueStack.clear();
+  ReleaseGlobal();
+  m_objRT.reset();
+  for (OBVal* value : m_scopePool) delete value;
+  for (OBVal* value : m_argumentsPool) delete value;
+  m_scopePool.clear();
+  m_argumentsPool.clear();
+  m_echoBuffer.reset();
+  QNB::SetCurrentContext(m_savedCurrent);
+}
+
+const CLunexString& QNBExecContext::GetScriptName() const { return QNB::KeyName(m_scriptKey); }
+
+void QNBExecContext::SetSessionPath(const char* path) {
+  m_hasSessionPath = path != nullptr && *path != '\0';
+  m_sessionPath = m_hasSessionPath ? path : "";
+  m_sessionKey = m_hasSessionPath ? QNB::InternKey(path) : 0;
+}
+
+// ---- Scopes ----------------------------------------------------------------------------------
+
+void QNBExecContext::UpdateScopeTable() noexcept {
+  m_scopeTable = m_scopes.empty() ? nullptr : m_scopes.back()->GetObject();
+}
+
+void QNBExecContext::PushScope(OBVal* value) {
+  if (value == nullptr) return;
+  m_scopes.push_back(value);
+  UpdateScopeTable();
+}
+
+OBVal* QNBExecContext::PopScope() {
+  if (m_scopes.empty()) return nullptr;
+  OBVal* value = m_scopes.back();
+  m_scopes.pop_back();
+  UpdateScopeTable();
+  return value;
+}
+
+void QNBExecContext::ClearScopes() {
+  while (!m_scopes.empty()) {
+    OBVal* value = m_scopes.back();
+    m_scopes.pop_back();
+    if (value != m_global) delete value;
+  }
+  UpdateScopeTable();
+}
+
+OBVal* QNBExecContext::GetGlobal(bool create) {
+  if (m_global != nullptr && m_global->IsObject()) return m_global;
+  if (!create) return nullptr;
+  if (m_global != nullptr) {
+    // A global value that is no object is replaced; no scope may still refer to it.
+    for (OBVal*& scope : m_scopes) {
+      if (scope == m_global) scope = nullptr;
+    }
+    std::erase(m_scopes, nullptr);
+    delete m_global;
+  }
+  m_global = new OBVal(QNB::EvalKeys().objectClass, true);
+  m_globalTable = m_global->GetObject();
+  m_objRT->InitGlobals(*m_global);
+  UpdateScopeTable();
+  return m_global;
+}
+
+void QNBExecContext::ReleaseGlobal() {
+  delete m_prototypes[QNB::kProtoValueRoot];
+  for (OBVal*& prototype : m_prototypes) prototype = nullptr;
+  if (m_global == nullptr) return;
+  for (OBVal*& scope : m_scopes) {
+    if (scope == m_global) scope = nullptr;
+  }
+  std::erase(m_scopes, nullptr);
+  OBVal* global = m_global;
+  m_global = nullptr;
+  Symt* table = m_globalTable;
+  m_globalTable = nullptr;
+  if (table != nullptr) {
+    table->Erase(QNB::EvalKeys().global);
+    table->Clear();
+  }
+  delete global;
+  UpdateScopeTable();
+}
+
+OBVal* QNBExecContext::NewScopeObject(int32_t classKey) {
+  if (!m_scopePool.empty()) {
+    OBVal* value = m_scopePool.back();
+    m_scopePool.pop_back();
+    Symt* table = value->GetObject();
+    table->ClearFlags(Symt::kFlagRecycled | Symt::kFlagThisOnDemand);
+    table->SetClassKey(classKey);
+    return value;
+  }
+  return new OBVal(classKey, true);
+}
+
+OBVal* QNBExecContext::NewArgumentsArray() {
+  if (!m_argumentsPool.empty()) {
+    OBVal* value = m_argumentsPool.back();
+    m_argumentsPool.pop_back();
+    value->GetObject()->ClearFlags(Symt::kFlagRecycled);
+    return value;
+  }
+  return new OBVal(new QNB::ArgSymt(true, QNB::EvalKeys().arrayClass));
+}
+
+void QNBExecContext::ReleaseScopeObject(OBVal* value) {
+  if (value == nullptr) return;
+  Symt* table = value->GetObject();
+  if (table == nullptr || table->GetKind() != Symt::kKindPlain) {
+    delete value;
+    return;
+  }
+  if (OBVal* arguments = table->GetSpecial(Symt::kSlotArguments)) {
+    Symt* array = arguments->GetObject();
+    if (array != nullptr && array->GetKind() == Symt::kKindArguments && arguments->GetRefCount() == 1) {
+      auto* recycled = new OBVal();
+      recycled->Move(*arguments);
+      table->Erase(QNB::EvalKeys().argumentsKey);
+      array->Clear();
+      array->SetFlags(Symt::kFlagRecycled);
+      m_argumentsPool.push_back(recycled);
+    } else {
+      table->Erase(QNB::EvalKeys().argumentsKey);
+    }
+  }
+  if (!table->TestFlags(Symt::kFlagBound) && value->GetRefCount() == 1) {
+    table->SetOuter(nullptr);
+    table->Clear();
+    table->SetFlags(Symt::kFlagRecycled);
+    m_scopePool.push_back(value);
+    return;
+  }
+  // Captured by a closure: the table outlives the call, so the outer object it searches (the
+  // caller's this, a closure's scope) must be held by the table itself from now on.
+  if (OBVal* outer = table->GetOuter()) {
+    const int32_t key = QNB::EvalKeys().outerScope;
+    if (outer != table->FindMember(key)) {
+      OBVal copy(*outer);
+      table->SetOuter(table->Insert(key, &copy, 0));
+    }
+  }
+  table->Erase(QNB::EvalKeys().thisKey);
+  table->Erase(QNB::EvalKeys().prototype);
+  delete value;
+}
+
+// ---- Let blocks ------------------------------------------------------------------------------
+
+void QNBExecContext::PushLetBlock() { m_letStack.emplace_back(); }
+
+void QNBExecContext::PopLetBlock() {
+  if (m_letStack.empty()) return;
+  LetSaveMap saved = std::move(m_letStack.back());
+  m_letStack.pop_back();
+  Symt* scope = m_scopeTable;
+  if (scope == nullptr) return;
+  for (auto& [key, entry] : saved) {
+    if (entry.saved == nullptr) {
+      scope->Erase(key);
+    } else {
+      (void)scope->Insert(key, entry.saved.release(), Symt::kTakeOver);
+    }
+  }
+}
+
+bool QNBExecContext::DeclareLet(int32_t key, OBVal& value) {
+  if (m_letStack.empty() || m_scopeTable == nullptr) return false;
+  LetSaveMap& block = m_letStack.back();
+  if (block.find(key) == block.end()) {
+    LetEntry entry;
+    if (OBVal* current = m_scopeTable->FindMember(key)) {
+      entry.saved = std::make_unique<OBVal>();
+      entry.saved->Move(*current);
+      entry.saved->AddTypeFlags(current->GetTypeWord());
+    }
+    block.emplace(key, std::move(entry));
+  }
+  QNB::EvalInsertValue(*m_scopeTable, key, value, true);
+  return true;
+}
+
+// ---- Value stack, control state, calls, output ---------------------------------------------------
+
+void QNBExecContext::PushValueMoved(OBVal& value) {
+  m_valueStack.emplace_back();
+  m_valueStack.back().Move(value);
+}
+
+void QNBExecContext::ResetControlState() noexcept {
+  m_returnPending = false;
+  m_tryDepth = 0;
+  m_exceptionPending = false;
+  m_breakCount = 0;
+  m_continueCount = 0;
+}
+
+void QNBExecContext::EnterCall() {
+  const char* frame = static_cast<const char*>(__builtin_frame_address(0));
+  if (m_callDepth >= kMaxCallDepth || frame < QNB::ContextStackLimit()) {
+    throw QNB::GuardFault{QNB::EGuardFault::StackOverflow};
+  }
+  ++m_callDepth;
+}
+
+void QNBExecContext::AppendEcho(const CLunexString& text) {
+  if (m_echoBuffer == nullptr) {
+    m_echoBuffer = std::make_unique<OBVal>();
+    m_echoBuffer->SetEmptyString();
+  }
+  m_echoBuffer->Append(text);
+}
+
+CLunexString QNBExecContext::GetEchoText() const {
+  return m_echoBuffer != nullptr ? CLunexString(m_echoBuffer->GetString()) : CLunexString();
+}
+
+void QNBExecContext::FreeEchoBuffer() { m_echoBuffer.reset(); }
+
+// ---- The run ---------------------------------------------------------------------------------
+
+void QNBExecContext::RunOnScriptStack(const std::function<void()>& work) {
+  if (QNB::t_contextOnScriptStack) {
+    work();
+    return;
+  }
+  QNBExecContext* current = QNB::GetCurrentContext();
+  // A restricted evaluation stays restricted on the script thread.
+  const bool restricted = QNB::IsRestrictedEvaluationActive();
+  std::exception_ptr failure;
+  auto body = [&] {
+    QNB::t_contextOnScriptStack = true;
+    QNB::SetCurrentContext(current);
+    std::optional<QNB::CRestrictedEvaluationScope> restrictedScope;
+    if (restricted) restrictedScope.emplace();
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    QNB::ThreadCleanUp();
+  };
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kScriptStackSize);
+  pthread_t thread;
+  auto trampoline = [](void* argument) -> void* {
+    (*static_cast<decltype(body)*>(argument))();
+    return nullptr;
+  };
+  const int created = pthread_create(&thread, &attributes, trampoline, &body);
+  pthread_attr_destroy(&attributes);
+  if (created != 0) {
+    // No thread to be had: run here, still bounded by the call depth and the stack limit.
+    work();
+    return;
+  }
+  pthread_join(thread, nullptr);
+  if (failure) std::rethrow_exception(failure);
+}
+
+bool QNBExecContext::RunProgram(QNBExecContext& context, Symt* arguments, RunCallback callback) {
+  bool ran = false;
+  RunOnScriptStack([&] { ran = RunGuarded(context, arguments, callback); });
+  return ran;
+}
+
+void QNBExecContext::ReportFault(const CLunexString& message, TreeNode* node, int state) {
+  m_lastError = state;
+  const QNB::ExecHooks& hooks = QNB::GetExecHooks();
+  if (hooks.setLastError != nullptr) hooks.setLastError(state);
+  if (hooks.reportRuntimeError != nullptr) {
+    hooks.reportRuntimeError(message, node, *this);
+  } else {
+    QNB::ContextDefaultReport(message, node, *this);
+  }
+}
+
+bool QNBExecContext::RunGuarded(QNBExecContext& context, Symt* arguments, RunCallback callback) {
+  TreeNode* savedProgram = context.m_program;
+  const uint32_t savedMode = QNB::GetLanguageMode();
+  bool failed = true;
+  context.m_lastError = QNB::kLastErrorNone;
+  try {
+    context.RunProgramBody(arguments, callback);
+    failed = false;
+  } catch (const QNB::GuardFault& fault) {
+    context.ReportFault(QNB::GuardFaultText(fault.fault), context.m_currentNode, static_cast<int>(fault.fault));
+  } catch (const QNB::ErrorInfo& error) {
+    context.ReportFault(error.message, error.node, QNB::kLastErrorScript);
+  } catch (const std::bad_alloc&) {
+    context.ReportFault("ORBISK OUT OF MEMORY EXCEPTION!", context.m_currentNode, QNB::kLastErrorOutOfMemory);
+  } catch (...) {
+    context.ReportFault("ORBISK EXCEPTION!", context.m_currentNode, QNB::kLastErrorException);
+  }
+  context.m_program = savedProgram;
+  QNB::SetLanguageMode(savedMode);
+  if (failed) {
+    context.m_valueStack.clear();
+    context.m_letStack.clear();
+    context.ClearScopes();
+    context.ReleaseGlobal();
+    context.ResetControlState();
+    context.m_callDepth = 0;
+  }
+  return !failed;
+}
+
+void QNBExecContext::RunProgramBody(Symt* arguments, RunCallback callback) {
+  TreeNode* program = m_program;
+  if (program == nullptr || program->GetChildCount() == 0) {
+    throw QNB::ErrorInfo{"Empty tree node, nothing to execute!", nullptr};
+  }
+  ResetControlState();
+  m_callDepth = 0;
+  OBVal* global = GetGlobal(true);
+  PushScope(global);
+  if (arguments != nullptr && !arguments->IsPureArray()) m_globalTable->CopyFrom(*arguments, false, true);
+
+  TreeNode* names = program->GetChild(1);
+  const int nameCount = names != nullptr ? names->GetChildCount() : 0;
+  for (int i = 1; i <= nameCount; ++i) {
+    const bool isProgram = i == nameCount;
+    TreeNode* tree = program;
+    if (!isProgram) {
+      const auto includedProgram = QNB::GetExecHooks().includedProgram;
+      const OBVal& name = TreeNode::Eval(names->GetChild(i), this);
+      tree = includedProgram != nullptr ? includedProgram(name.GetString()) : nullptr;
+    }
+    if (tree == nullptr || tree->GetChildCount() <= 2) continue;
+    RunTree(*tree, isProgram, arguments);
+    if (callback != nullptr) callback(*this);
+  }
+  if (nameCount == 0 && program->GetChildCount() > 2) {
+    // A program made by hand, without the list of script names.
+    RunTree(*program, true, arguments);
+    if (callback != nullptr) callback(*this);
+  }
+
+  if (arguments != nullptr && !arguments->IsPureArray() && m_globalTable != nullptr) {
+    arguments->CopyFrom(*m_globalTable, true, false);
+  }
+  if (GetScope() == m_global) (void)PopScope();
+  ReleaseGlobal();
+  if (m_echoBuffer != nullptr) (*m_textMap)["ECHO_BUFFER"] = m_echoBuffer->GetString();
+}
+
+void QNBExecContext::RunTree(TreeNode& tree, bool isProgram, Symt* arguments) {
+  tree.GetChild(3)->Evaluate(this);
+  TreeNode* main = tree.GetChild(2);
+  if (!isProgram || main == nullptr || main->GetEvaluatorMember() == QNB::NodeKind::Node_Unknown) return;
+  OBVal* scope = NewScopeObject(QNB::EvalKeys().objectClass);
+  Symt* scopeTable = scope->GetObject();
+  if (arguments != nullptr && arguments->IsPureArray()) {
+    if (TreeNode* parameters = main->GetChild(2)) {
+      for (int i = 1; i <= parameters->GetChildCount(); ++i) {
+        if (OBVal* element = arguments->FindMember(i - 1)) {
+          (void)scopeTable->Insert(parameters->GetChild(i)->GetKey(), element, 0);
+        }
+      }
+    }
+    arguments->Clear();
+  }
+  PushScope(scope);
+  if (TreeNode* body = main->GetChild(3)) body->Evaluate(this);
+  (void)PopScope();
+  if (arguments != nullptr && !arguments->IsPureArray()) arguments->CopyFrom(*scopeTable, true, false);
+  ReleaseScopeObject(scope);
+}
+
+// ---- Script errors ---------------------------------------------------------------------------
+
+void QNBExecContext::RaiseError(QNBExecContext& context, const CLunexString& message, int32_t classKey, bool noThrow) {
+  const CLunexString& className = QNB::KeyName(classKey);
+  if (context.m_tryDepth < 1) {
+    QNLogTrace::GetInstance().GetStream() << "[ORBISK: " << className << ", " << message << "]\n";
+    if (noThrow) return;
+    CLunexString text(className);
+    text += ", ";
+    text += message;
+    throw QNB::ErrorInfo{text, context.m_currentNode};
+  }
+  OBVal error;
+  const OBVal argument(message);
+  Node_ArgList arguments(&argument);
+  (void)context.GetObjRT().NewObject(error, classKey, &arguments);
+  context.PushValueMoved(error);
+  context.m_exceptionPending = true;
+}
+
+CLunexString QNBExecContext::RuntimeErrorText(TreeNode* node, QNBExecContext* context) {
+  if (node == nullptr && context != nullptr) node = context->m_currentNode;
+  if (node == nullptr) return "node error!\n";
+  const QNB::ExecHooks& hooks = QNB::GetExecHooks();
+  const int32_t scriptKey = node->FindSource() != 0 ? node->FindSource() : (context != nullptr ? context->m_scriptKey : 0);
+  int row = 0;
+  int column = node->GetRow();
+  if (hooks.placeOffset == nullptr || !hooks.placeOffset(scriptKey, node->GetRow(), row, column)) {
+    row = 0;
+    column = node->GetRow();
+  }
+  CLunexString text("\n");
+  int reportedRow = row;
+  if (hooks.sourceLine != nullptr && row > 0) {
+    for (int offset = -3; offset <= 3; ++offset) {
+      CLunexString line;
+      if (row + offset < 1 || !hooks.sourceLine(scriptKey, row + offset, line)) continue;
+      QNB::ContextAppendNumber(text, row + offset);
+      text += offset == 0 ? "=>\t" : "  \t";
+      text += line;
+      text += "\n";
+      if (offset == 0) reportedRow = row;
+    }
+  }
+  text += "\nSCRIPT: ";
+  text += QNB::KeyName(scriptKey);
+  text += "\t ROW: ";
+  QNB::ContextAppendNumber(text, reportedRow);
+  text += " COL: ";
+  QNB::ContextAppendNumber(text, column);
+  text += "\n";
+  return text;
+}
+
+// ---- Calls from program code -------------------------------------------------------------------
+
+bool QNBExecContext::CallFunctionValue(const OBVal& function, QNBExecContext& context, OBVal& result, OBVal* thisValue,
+                                       const OBVal* first, const OBVal* second, const OBVal* third,
+                                       const OBVal* fourth) {
+  if (!function.HasFunction()) return false;
+  const OBVal callee(function);  // the function survives whatever the call does to its holder
+  struct CTreeDeleter {
+    void operator()(TreeNode* node) const { TreeNode::DeleteTree(node); }
+  };
+  std::unique_ptr<TreeNode, CTreeDeleter> call(new TreeNode());
+  call->AddChild(new Node_ArgList(first, second, third, fourth));
+  call->SetSource(QNB::InternKey(QNB::CScriptSource::kTempScriptName), true);
+  callee.GetFunction()->Invoke(&context, call.get(), thisValue);
+  result.Assign(call->GetValue(), true);
+  return true;
+}
+
+bool QNBExecContext::CallMethod(QNBExecContext& context, int32_t nameKey, OBVal& result, OBVal* object,
+                                const OBVal* first, const OBVal* second) {
+  const int count = first == nullptr ? 0 : (second == nullptr ? 1 : 2);
+  Symt* table = object != nullptr && object->IsObject() ? object->GetObject() : context.m_scopeTable;
+  if (table == nullptr) return false;
+  const int32_t key = table->TestFlags(Symt::kFlagBound) ? nameKey + 16 * count : QNB::CombineFunctionKey(nameKey, count);
+  OBVal* found = table->Lookup(key, 0, &context);
+  if (found == nullptr || !found->HasFunction()) return false;
+  const OBVal function(*found);
+  return CallFunctionValue(function, context, result, object, first, second);
+}

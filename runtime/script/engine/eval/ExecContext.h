@@ -1,0 +1,348 @@
+// ExecContext.h - QNBExecContext, the record of one script run, and the guard that runs it.
+//
+// Every run of a script happens in an execution context: it holds the scopes, the global
+// object, the control state of the statements (return, break, continue, try, pending
+// exception), the value stack, the pools of reusable activations, the echo buffer and the
+// per-run settings. The script manager creates a context, runs the program through RunProgram
+// and destroys the context.
+//
+// Design notes:
+//  1. Control flow does not use C++ exceptions: jumps set counters and flags here, and every
+//     block and loop checks them after each statement. Only script errors outside `try`
+//     (QNB::ErrorInfo) and the guard's faults (QNB::GuardFault) unwind the C++ stack, and the
+//     guard catches both.
+//  2. The scope stack owns the values pushed on it, except the global object, which the context
+//     owns itself; activations go back to the scope pool when nothing else holds them.
+//  3. The guard: there is no recovery from a hardware fault on this platform, so faults are
+//     prevented instead. Script calls count a call depth and check the machine stack against a
+//     reserve (stack overflow, kMaxCallDepth); integer division checks its divisor (built-ins
+//     throw GuardFault); RunProgram runs the tree on a thread with a large stack
+//     (kScriptStackSize) unless the calling thread is already such a thread.
+//  4. Each thread has one current context; a context is current from its construction to its
+//     destruction, and nested contexts restore the previous one.
+//
+// A context belongs to one thread and is used only under the global script lock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "foundation/text/CLunexString.h"
+#include "script/engine/values/OBVal.h"
+
+class OrbiskValueFn;
+class QNBDebugger;
+class QNBExecContext;
+class QNBObjRT;
+class Symt;
+class TreeNode;
+
+namespace QNB {
+
+// The run's output texts by name (the echo buffer ends under "ECHO_BUFFER").
+using TextMap = std::map<CLunexString, CLunexString>;
+
+// The exception of a script error outside `try`: the full text ("Error, unknown function: f:0")
+// and the node at which it arose (may be null).
+struct ErrorInfo {
+  CLunexString message;
+  TreeNode* node = nullptr;
+};
+
+// The faults the guard turns into reports (design note 3), with the last-error state each one
+// sets: access violation 4, integer division by zero 5, stack overflow 6.
+enum class EGuardFault { AccessViolation = 4, IntDivideByZero = 5, StackOverflow = 6 };
+struct GuardFault {
+  EGuardFault fault;
+};
+// The report text of a fault: "EXCEPTION_ACCESS_VIOLATION!", "EXCEPTION_INT_DIVIDE_BY_ZERO!",
+// "EXCEPTION_STACK_OVERFLOW!".
+const char* GuardFaultText(EGuardFault fault) noexcept;
+// For built-ins: a 32-bit integer division that throws GuardFault{IntDivideByZero} for a zero
+// divisor (and gives INT32_MIN for INT32_MIN / -1 instead of trapping).
+int32_t CheckedIntDivide(int32_t dividend, int32_t divisor);
+
+// The last-error states of a run (the script manager keeps the last one).
+inline constexpr int kLastErrorNone = 0;
+inline constexpr int kLastErrorException = 1;    // any other program exception
+inline constexpr int kLastErrorScript = 2;       // QNB::ErrorInfo
+inline constexpr int kLastErrorOutOfMemory = 3;
+
+// What a run needs from the script manager. Each hook is optional; without it the behaviour
+// stated at it applies. The manager installs them once at start-up.
+struct ExecHooks {
+  // Reports a run-time error the guard caught (message, node or null, context). Without it the
+  // process log gets "[ORBISK: " + message + "\t" + RuntimeErrorText + "]".
+  void (*reportRuntimeError)(const CLunexString& message, TreeNode* node, QNBExecContext& context) = nullptr;
+  // Stores the last-error state of a guarded run (0 for a run that ended normally). Without it
+  // the state is only kept by the context (GetLastError).
+  void (*setLastError)(int state) = nullptr;
+  // The text of line `row` (1-based) of the script with that key; false when there is none.
+  // Without it no source lines are listed in error texts.
+  bool (*sourceLine)(int32_t scriptKey, int row, CLunexString& line) = nullptr;
+  // Turns a node's source offset into line and column (1-based) of the script with that key;
+  // false when it cannot. Without it the line is 0 and the column the offset.
+  bool (*placeOffset)(int32_t scriptKey, int32_t offset, int& row, int& column) = nullptr;
+  // The cached program of an included script (by the name the program lists), or null.
+  // Without it includes are skipped.
+  TreeNode* (*includedProgram)(const CLunexString& name) = nullptr;
+  // The value method registered under a name key for an argument count (the script manager's
+  // table, also trying its any-count entry), or null. Without it native-mode value methods
+  // are not found.
+  OrbiskValueFn* (*findValueMethod)(int32_t nameKey, int argCount) = nullptr;
+  // Runs a named script for `scriptexec` (text map, session path, name, arguments object or
+  // null) and stores its value in result. Without it the result is undefined.
+  void (*execScript)(QNBExecContext& context, const CLunexString& name, OBVal* arguments, OBVal& result) = nullptr;
+  // The executer's version text for `orbiskversion`. Without it "".
+  const char* (*versionText)() = nullptr;
+};
+void SetExecHooks(const ExecHooks& hooks);
+const ExecHooks& GetExecHooks();
+
+// The prototypes a context holds for the object runtime and value methods.
+enum EPrototype {
+  kProtoObject,
+  kProtoArray,
+  kProtoValueRoot,  // the root object of value methods
+  kProtoString,
+  kProtoNumber,
+  kProtoFunction,
+  kPrototypeCount
+};
+
+}  // namespace QNB
+
+class QNBExecContext {
+public:
+  // Machine stack of a script thread. Script calls nest a few dozen frames per level; with the
+  // sanitizers' larger frames this still allows several thousand levels.
+  static constexpr size_t kScriptStackSize = 64u * 1024u * 1024u;
+  // Script calls allowed to nest (design note 3). Unbounded recursion ends here with
+  // "EXCEPTION_STACK_OVERFLOW!"; real scripts nest a few dozen levels.
+  static constexpr int kMaxCallDepth = 5000;
+  // Machine stack kept free below the deepest script call: deeper calls count as a stack
+  // overflow even below kMaxCallDepth (threads with a small stack).
+  static constexpr size_t kStackReserve = 512u * 1024u;
+
+  using RunCallback = void (*)(QNBExecContext& context);
+
+  // The context of one run, made current on the thread. textMap: the run's output texts (none:
+  // the context owns a map). sessionPath: the session part of store paths (null or "": none).
+  // program: the tree to run, not owned; none: an empty block that the context owns, and then
+  // the global object is made and pushed as the first scope at once. scriptName: interned as
+  // the script key.
+  QNBExecContext(QNB::TextMap* textMap, const char* sessionPath, TreeNode* program, const char* scriptName);
+  ~QNBExecContext();
+  QNBExecContext(const QNBExecContext&) = delete;
+  QNBExecContext& operator=(const QNBExecContext&) = delete;
+
+  // ---- The run ----
+
+  // The guarded run of the context's program (an arguments table, when given, supplies the
+  // script's arguments: a pure array binds to the main block's parameters, any other table
+  // becomes global variables and receives the script's plain global values afterwards). The
+  // callback, when given, is called after each script tree ran. False when the run ended
+  // through the guard (script error, fault, exception), which reported it; true otherwise.
+  static bool RunProgram(QNBExecContext& context, Symt* arguments, RunCallback callback);
+  // Runs work on a thread with kScriptStackSize of stack and waits for it; on the calling
+  // thread when that already is such a thread. The thread's current context is carried over.
+  static void RunOnScriptStack(const std::function<void()>& work);
+
+  // A script error with message M of class K ("Error", "EvalError" ...). Outside `try`: logs
+  // "[ORBISK: " + K + ", " + M + "]" and, unless noThrow, throws QNB::ErrorInfo with the text
+  // K + ", " + M. Inside `try`: a new object of class K made with M is pushed on the value
+  // stack and the exception is pending; the script goes on at the nearest `catch`.
+  static void RaiseError(QNBExecContext& context, const CLunexString& message, int32_t classKey, bool noThrow);
+  // The error text of a node (the context's current node when null): the lines around its row
+  // and "\nSCRIPT: <name>\t ROW: <row> COL: <col>\n"; "node error!\n" without any node.
+  static CLunexString RuntimeErrorText(TreeNode* node, QNBExecContext* context);
+
+  // Calls from program code into scripts: the function value is invoked with up to four
+  // argument values (the first null ends the list) and this; its result is assigned to result.
+  // False when the value holds no function.
+  static bool CallFunctionValue(const QNB::OBVal& function, QNBExecContext& context, QNB::OBVal& result,
+                                QNB::OBVal* thisValue, const QNB::OBVal* first = nullptr,
+                                const QNB::OBVal* second = nullptr, const QNB::OBVal* third = nullptr,
+                                const QNB::OBVal* fourth = nullptr);
+  // Finds the function by name key on the object (when it is one) or in the current scope, for
+  // the number of arguments given, and calls it with the object as this. False when none.
+  static bool CallMethod(QNBExecContext& context, int32_t nameKey, QNB::OBVal& result, QNB::OBVal* object,
+                         const QNB::OBVal* first = nullptr, const QNB::OBVal* second = nullptr);
+
+  // The last-error state of the last RunProgram of this context (0 when it ended normally).
+  int GetLastError() const noexcept { return m_lastError; }
+
+  // ---- Identity and program ----
+
+  int32_t GetScriptKey() const noexcept { return m_scriptKey; }
+  const CLunexString& GetScriptName() const;
+  bool OwnsProgram() const noexcept { return m_ownsProgram; }
+  TreeNode* GetProgram() const noexcept { return m_program; }
+  void SetProgram(TreeNode* program) noexcept { m_program = program; }
+  // The node being evaluated (error reports).
+  TreeNode* GetCurrentNode() const noexcept { return m_currentNode; }
+  void SetCurrentNode(TreeNode* node) noexcept { m_currentNode = node; }
+
+  // The object runtime of the context.
+  QNBObjRT& GetObjRT() noexcept { return *m_objRT; }
+
+  // ---- Session, texts, settings ----
+
+  // Stores the text (null or "": none) and its key id.
+  void SetSessionPath(const char* path);
+  bool HasSessionPath() const noexcept { return m_hasSessionPath; }
+  const CLunexString& GetSessionPath() const noexcept { return m_sessionPath; }
+  int32_t GetSessionKey() const noexcept { return m_sessionKey; }
+  QNB::TextMap& GetTextMap() noexcept { return *m_textMap; }
+  // "CATALOG.INTERNETSERVERINCDMODE" when the context was made: `alert` shows boxes only then.
+  bool IsCdMode() const noexcept { return m_cdMode; }
+  void SetCdMode(bool on) noexcept { m_cdMode = on; }
+  // For-in leaves out function members while set (starts as the native-mode bit).
+  bool GetEnumerateFunctions() const noexcept { return m_enumerateFunctions; }
+  void SetEnumerateFunctions(bool on) noexcept { m_enumerateFunctions = on; }
+  // The application's cancel flag (polled at the end of every block); null: never cancelled.
+  void SetCancelFlag(const volatile bool* flag) noexcept { m_cancelFlag = flag; }
+  bool IsCancelled() const noexcept { return m_cancelFlag != nullptr && *m_cancelFlag; }
+  // The script debugger (not owned) and the debugger hook.
+  QNBDebugger* GetDebugger() const noexcept { return m_debugger; }
+  void SetDebugger(QNBDebugger* debugger) noexcept { m_debugger = debugger; }
+  bool IsDebugHookOn() const noexcept { return m_debugHook; }
+  void SetDebugHook(bool on) noexcept { m_debugHook = on; }
+
+  // ---- Scopes (design note 2) ----
+
+  // Pushes the value (the stack owns it unless it is the global object); it becomes the
+  // current scope.
+  void PushScope(QNB::OBVal* value);
+  // Pops the current scope and hands it to the caller (null when the stack is empty).
+  QNB::OBVal* PopScope();
+  // The current scope value and its table (null outside any scope).
+  QNB::OBVal* GetScope() const noexcept { return m_scopes.empty() ? nullptr : m_scopes.back(); }
+  Symt* GetScopeTable() const noexcept { return m_scopeTable; }
+  size_t GetScopeDepth() const noexcept { return m_scopes.size(); }
+  // Frees every scope on the stack (the global object is only taken off).
+  void ClearScopes();
+
+  // The global object; with create, made (class "Object") when missing, its table becoming the
+  // global table and the object runtime filling it with the built-in objects and classes.
+  QNB::OBVal* GetGlobal(bool create);
+  Symt* GetGlobalTable() const noexcept { return m_globalTable; }
+  // Frees the root prototype and empties and frees the global object.
+  void ReleaseGlobal();
+
+  // Activations and arguments arrays, recycled through the pools.
+  QNB::OBVal* NewScopeObject(int32_t classKey);
+  QNB::OBVal* NewArgumentsArray();
+  // Returns an activation to its pool when nothing else holds its table (a scope captured by a
+  // closure survives), else frees the value.
+  void ReleaseScopeObject(QNB::OBVal* value);
+
+  // The prototypes the object runtime sets up with the global object. Not owned, except the
+  // value root (kProtoValueRoot), which ReleaseGlobal frees; ReleaseGlobal forgets them all.
+  QNB::OBVal* GetPrototype(QNB::EPrototype which) const noexcept { return m_prototypes[which]; }
+  void SetPrototype(QNB::EPrototype which, QNB::OBVal* value) noexcept { m_prototypes[which] = value; }
+
+  // ---- Let blocks ----
+
+  // Opens the save map of a block that scopes `let` declarations / restores and closes it.
+  void PushLetBlock();
+  void PopLetBlock();
+  // A `let` of key in the innermost let block: the first of the block records the current
+  // member of the scope (or its absence) and stores value as that member; later ones assign.
+  // False (nothing stored) outside any let block.
+  bool DeclareLet(int32_t key, QNB::OBVal& value);
+
+  // ---- Value stack ----
+
+  void PushValue(const QNB::OBVal& value) { m_valueStack.push_back(value); }
+  void PushValueMoved(QNB::OBVal& value);
+  // The top value (the stack must not be empty).
+  QNB::OBVal& TopValue() { return m_valueStack.back(); }
+  void PopValue() { m_valueStack.pop_back(); }
+  size_t GetValueStackDepth() const noexcept { return m_valueStack.size(); }
+  void ClearValueStack() { m_valueStack.clear(); }
+
+  // ---- Control state ----
+
+  bool IsReturnPending() const noexcept { return m_returnPending; }
+  void SetReturnPending(bool on) noexcept { m_returnPending = on; }
+  int GetTryDepth() const noexcept { return m_tryDepth; }
+  void SetTryDepth(int depth) noexcept { m_tryDepth = depth; }
+  bool IsExceptionPending() const noexcept { return m_exceptionPending; }
+  void SetExceptionPending(bool on) noexcept { m_exceptionPending = on; }
+  int GetBreakCount() const noexcept { return m_breakCount; }
+  void SetBreakCount(int count) noexcept { m_breakCount = count; }
+  int GetContinueCount() const noexcept { return m_continueCount; }
+  void SetContinueCount(int count) noexcept { m_continueCount = count; }
+  // True when a block must stop after its current statement.
+  bool IsJumpPending() const noexcept {
+    return m_returnPending || m_exceptionPending || m_breakCount > 0 || m_continueCount > 0;
+  }
+  // Clears return, try depth, exception, break and continue.
+  void ResetControlState() noexcept;
+
+  // Script calls: EnterCall throws GuardFault{StackOverflow} past kMaxCallDepth or when the
+  // machine stack is nearly used up; LeaveCall undoes one EnterCall.
+  void EnterCall();
+  void LeaveCall() noexcept { --m_callDepth; }
+  int GetCallDepth() const noexcept { return m_callDepth; }
+
+  // ---- Output ----
+
+  // Appends a text to the echo buffer (made empty on first use).
+  void AppendEcho(const CLunexString& text);
+  // The echo buffer's text ("" when there is none).
+  CLunexString GetEchoText() const;
+  void FreeEchoBuffer();
+
+private:
+  struct LetEntry {
+    std::unique_ptr<QNB::OBVal> saved;  // null: the key was absent
+  };
+  using LetSaveMap = std::map<int32_t, LetEntry>;
+
+  static bool RunGuarded(QNBExecContext& context, Symt* arguments, RunCallback callback);
+  void RunProgramBody(Symt* arguments, RunCallback callback);
+  void RunTree(TreeNode& tree, bool isProgram, Symt* arguments);
+  void UpdateScopeTable() noexcept;
+  void ReportFault(const CLunexString& message, TreeNode* node, int state);
+
+  int32_t m_scriptKey = 0;
+  bool m_ownsProgram = false;
+  TreeNode* m_program = nullptr;
+  TreeNode* m_currentNode = nullptr;
+  std::unique_ptr<QNBObjRT> m_objRT;
+  Symt* m_scopeTable = nullptr;
+  QNB::OBVal* m_global = nullptr;
+  Symt* m_globalTable = nullptr;
+  std::vector<QNB::OBVal*> m_scopes;
+  std::vector<LetSaveMap> m_letStack;
+  std::deque<QNB::OBVal> m_valueStack;
+  std::vector<QNB::OBVal*> m_scopePool;
+  std::vector<QNB::OBVal*> m_argumentsPool;
+  QNB::OBVal* m_prototypes[QNB::kPrototypeCount] = {};
+  bool m_returnPending = false;
+  int m_tryDepth = 0;
+  bool m_exceptionPending = false;
+  int m_breakCount = 0;
+  int m_continueCount = 0;
+  int m_callDepth = 0;
+  bool m_cdMode = false;
+  bool m_enumerateFunctions = false;
+  QNBExecContext* m_savedCurrent = nullptr;
+  bool m_hasSessionPath = false;
+  CLunexString m_sessionPath;
+  int32_t m_sessionKey = 0;
+  std::unique_ptr<QNB::TextMap> m_ownedTextMap;
+  QNB::TextMap* m_textMap = nullptr;
+  QNBDebugger* m_debugger = nullptr;
+  bool m_debugHook = false;
+  std::unique_ptr<QNB::OBVal> m_echoBuffer;
+  const volatile bool* m_cancelFlag = nullptr;
+  int m_lastError = 0;
+};

@@ -1,0 +1,616 @@
+// QNBExecuter.cpp - running scripts and texts, the built-in tables, the cache clear and the
+// error reports of the script manager.
+#include "script/engine/manager/QNBExecuter.h"
+
+#include <cctype>
+#include <ctime>
+#include <mutex>
+#include <unordered_set>
+
+#include "catalogue/objects/CContextInfo.h"
+#include "foundation/files/QNLogTrace.h"
+#include "script/engine/eval/Callables.h"
+#include "script/engine/lexer/Lexer.h"
+#include "script/engine/manager/RestrictedEvaluation.h"
+#include "script/engine/manager/ScriptErrorReport.h"
+#include "script/engine/objects/QNBObjRT.h"
+#include "script/engine/symbols/Symt.h"
+#include "script/engine/tree/TreeNode.h"
+#include "script/engine/values/OBVal.h"
+#include "script/engine/values/ValueRuntime.h"
+
+namespace {
+
+QNBExecuter* g_processExecuter = nullptr;
+
+// Bytes of an evaluated text quoted in its error messages.
+constexpr int kExecuterShortQuote = 80;
+constexpr int kExecuterLongQuote = 4000;
+// Lines listed before and after the error line of a syntax report.
+constexpr int kExecuterReportContext = 10;
+// Errors of one script reported before further ones are only counted.
+constexpr int kExecuterSyntaxReports = 2;
+constexpr int kExecuterRuntimeReports = 5;
+
+CLunexString ExecuterQuote(const char* text, int length, int limit) {
+  return CLunexString(text, static_cast<size_t>(length < limit ? length : limit));
+}
+
+int64_t ExecuterNow() { return static_cast<int64_t>(std::time(nullptr)); }
+
+// ---- Hooks of the execution context ----------------------------------------------------------
+
+void ExecuterHookReport(const CLunexString& message, TreeNode* node, QNBExecContext& context) {
+  if (g_processExecuter != nullptr) g_processExecuter->ReportRuntimeError(node, message, &context);
+}
+
+void ExecuterHookLastError(int state) {
+  // A failing run overwrites the status ExecScript set.
+  if (g_processExecuter != nullptr && state != QNB::kLastErrorNone) g_processExecuter->SetLastStatus(state);
+}
+
+bool ExecuterHookSourceLine(int32_t scriptKey, int row, CLunexString& line) {
+  if (g_processExecuter == nullptr || row < 1) return false;
+  QNB::CScriptStore& store = g_processExecuter->GetScriptStore();
+  int column = 0;
+  return store.GetSourceLine(store.ScriptPathOfKey(scriptKey), 0, row - 1, column, line) == row;
+}
+
+bool ExecuterHookPlace(int32_t scriptKey, int32_t offset, int& row, int& column) {
+  if (g_processExecuter == nullptr) return false;
+  QNB::CScriptStore& store = g_processExecuter->GetScriptStore();
+  CLunexString line;
+  row = store.GetSourceLine(store.ScriptPathOfKey(scriptKey), offset, 0, column, line);
+  return row > 0;
+}
+
+TreeNode* ExecuterHookIncluded(const CLunexString& name) {
+  return g_processExecuter != nullptr ? g_processExecuter->GetParser().FindProgram(name) : nullptr;
+}
+
+OrbiskValueFn* ExecuterHookValueMethod(int32_t nameKey, int argCount) {
+  return g_processExecuter != nullptr ? g_processExecuter->FindValueMethod(nameKey, argCount) : nullptr;
+}
+
+void ExecuterHookExecScript(QNBExecContext& context, const CLunexString& name, QNB::OBVal* arguments,
+                            QNB::OBVal& result) {
+  if (g_processExecuter == nullptr) {
+    result.SetUndefined();
+    return;
+  }
+  Symt* table = arguments != nullptr ? arguments->GetObject() : nullptr;
+  const char* session = context.HasSessionPath() ? context.GetSessionPath().c_str() : nullptr;
+  g_processExecuter->ExecScript(result, &context.GetTextMap(), session, name, table, false);
+}
+
+const char* ExecuterHookVersion() {
+  return g_processExecuter != nullptr ? g_processExecuter->GetVersion().c_str() : "";
+}
+
+TreeNode* ExecuterFindCachedTree(void* executer, int32_t scriptId) {
+  auto* self = static_cast<QNBExecuter*>(executer);
+  return self->GetParser().FindProgram(self->GetScriptStore().ScriptPathOfKey(scriptId));
+}
+
+bool ExecuterDefinesFunctions(const TreeNode* node) {
+  if (node == nullptr) return false;
+  const QNB::NodeKind kind = node->GetEvaluatorMember();
+  if (kind == QNB::NodeKind::Node_FunctionDef || kind == QNB::NodeKind::Node_FunctionExpr ||
+      kind == QNB::NodeKind::Node_StaticObject) {
+    return true;
+  }
+  for (const TreeNode* child : node->GetChildren()) {
+    if (ExecuterDefinesFunctions(child)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The global script lock and the running count for one call.
+class QNBExecuter::CRunningCall {
+public:
+  explicit CRunningCall(QNBExecuter& executer) : m_lock(QNB::GetScriptLock()), m_executer(executer) {
+    ++m_executer.m_runningCount;
+  }
+  ~CRunningCall() { --m_executer.m_runningCount; }
+  CRunningCall(const CRunningCall&) = delete;
+  CRunningCall& operator=(const CRunningCall&) = delete;
+
+private:
+  std::lock_guard<std::recursive_mutex> m_lock;
+  QNBExecuter& m_executer;
+};
+
+// ---- Construction ----------------------------------------------------------------------------
+
+QNBExecuter::QNBExecuter() : m_parser(&m_store, this) {
+  if (g_processExecuter == nullptr) {
+    g_processExecuter = this;
+    QNB::StartValueRuntime(this);
+    InstallHooks();
+  }
+  m_store.SetParseCache([this](const CLunexString& path) { return m_parser.FindProgram(path) != nullptr; });
+  m_parser.SetErrorHandler([this](const QNB::CScriptErrorRecord& error) { ReportScriptError(error); });
+  InitDefaults();
+  QNBObjRT::CheckKeyTable();
+  Init();
+}
+
+QNBExecuter::~QNBExecuter() {
+  ClearCache(true);
+  if (g_processExecuter == this) {
+    QNBObjRT::ResetObjects();
+    QNB::SetExecHooks(QNB::ExecHooks{});
+    QNB::ShutDownValueRuntime();
+    g_processExecuter = nullptr;
+  }
+}
+
+QNBExecuter* QNBExecuter::GetInstance() noexcept { return g_processExecuter; }
+
+void QNBExecuter::InstallHooks() {
+  QNB::ExecHooks hooks;
+  hooks.reportRuntimeError = &ExecuterHookReport;
+  hooks.setLastError = &ExecuterHookLastError;
+  hooks.sourceLine = &ExecuterHookSourceLine;
+  hooks.placeOffset = &ExecuterHookPlace;
+  hooks.includedProgram = &ExecuterHookIncluded;
+  hooks.findValueMethod = &ExecuterHookValueMethod;
+  hooks.execScript = &ExecuterHookExecScript;
+  hooks.versionText = &ExecuterHookVersion;
+  QNB::SetExecHooks(hooks);
+}
+
+void QNBExecuter::InitDefaults() {
+  m_userFunctions.clear();
+  m_valueMethods.clear();
+  m_dottedNames.clear();
+  m_builtinsRegistered = false;
+  m_runningCount = 0;
+}
+
+void QNBExecuter::Init() { m_settings.Init(m_store); }
+
+// ---- Built-ins -------------------------------------------------------------------------------
+
+void QNBExecuter::RegisterBuiltins() {
+  m_builtinsRegistered = true;
+  // Registration happens before any mode is chosen: the tables are keyed as in native mode.
+  const auto combined = [](int32_t key, int count) {
+    return static_cast<int32_t>(static_cast<uint32_t>(key) + 16u * static_cast<uint32_t>(count));
+  };
+  const auto enterDotted = [this](const CLunexString& name, int32_t fullKey) {
+    const int dot = name.Find('.');
+    if (dot < 0) return;
+    const CLunexString object = name.Left(dot);
+    const CLunexString method = name.Mid(dot + 1);
+    const int32_t objectKey = QNB::InternKey(object.c_str(), object.GetLength());
+    const int32_t methodKey = QNB::InternKey(method.c_str(), method.GetLength());
+    const uint64_t dotted = (static_cast<uint64_t>(static_cast<uint32_t>(objectKey)) << 32) +
+                            static_cast<uint64_t>(static_cast<int64_t>(methodKey));
+    m_dottedNames[static_cast<int64_t>(dotted)] = fullKey;
+  };
+  for (OrbiskUserFn* function : GetUserFunctionList()) {
+    const CLunexString& name = function->GetName();
+    function->SetRestricted(QNB::IsRestrictedBuiltinName(name));
+    function->SetKey(QNB::InternKey(name.c_str(), name.GetLength()));
+    if (!m_userFunctions.emplace(combined(function->GetKey(), function->GetArgCount()), function).second) {
+      QNLogTrace::GetInstance().GetStream() << "[ORBISK: User function '" << name << "' already known.]\n";
+      continue;
+    }
+    enterDotted(name, function->GetKey());
+  }
+  for (OrbiskValueFn* method : GetValueFunctionList()) {
+    const CLunexString& name = method->GetName();
+    method->SetRestricted(QNB::IsRestrictedBuiltinName(name));
+    method->SetKey(QNB::InternKey(name.c_str(), name.GetLength()));
+    if (!m_valueMethods.emplace(combined(method->GetKey(), method->GetArgCount()), method).second) {
+      QNLogTrace::GetInstance().GetStream() << "[ORBISK: OBVal function '" << name << "' already known.]\n";
+      continue;
+    }
+    enterDotted(name, method->GetKey());
+  }
+}
+
+OrbiskUserFn* QNBExecuter::FindUserFunction(const CLunexString& name, int argCount) {
+  const int32_t key = QNB::InternKey(name.c_str(), name.GetLength());
+  return FindFunctionByKey(QNB::CombineFunctionKey(key, argCount), argCount, m_userFunctions);
+}
+
+OrbiskValueFn* QNBExecuter::FindValueMethod(int32_t nameKey, int argCount) {
+  return FindFunctionByKey(QNB::CombineFunctionKey(nameKey, argCount), argCount, m_valueMethods);
+}
+
+QNB::ICallable* QNBExecuter::CreateBuiltinCall(int32_t combinedKey, int argCount) {
+  if (!m_builtinsRegistered) RegisterBuiltins();
+  OrbiskUserFn* function = FindFunctionByKey(combinedKey, argCount, m_userFunctions);
+  return function != nullptr ? new QNB::UserFnCall(function) : nullptr;
+}
+
+int32_t QNBExecuter::FindDottedName(int64_t dottedKey) {
+  if (!m_builtinsRegistered) RegisterBuiltins();
+  auto entry = m_dottedNames.find(dottedKey);
+  return entry == m_dottedNames.end() ? 0 : entry->second;
+}
+
+// ---- Running scripts -------------------------------------------------------------------------
+
+CLunexString QNBExecuter::DisplayName(const CLunexString& path) const {
+  const CLunexString& folder = m_store.GetProgramFolder();
+  if (!folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+      (path[folder.size()] == '/' || path[folder.size()] == '\\')) {
+    return path.Mid(folder.GetLength() + 1);
+  }
+  return path;
+}
+
+TreeNode* QNBExecuter::ParseScript(const CLunexString& path, const CLunexString& text) {
+  std::shared_ptr<QNB::CScriptSource> source = m_parser.MakeScriptSource(path, text);
+  if (source == nullptr) return nullptr;
+  const std::deque<CLunexString> names = source->GetNames();
+  m_currentSource = source;
+  m_store.SetCurrentSource(source.get());
+  m_runFlag = true;
+  m_parser.SetErrorCount(0);
+  TreeNode* root = m_parser.ParseSource(*source);
+  m_store.SetCurrentSource(nullptr);
+  for (const CLunexString& name : names) {
+    if (m_parser.FindProgram(name) != nullptr) m_cachedPaths.insert(name);
+  }
+  return root;
+}
+
+QNB::OBVal& QNBExecuter::ExecScript(QNB::OBVal& result, QNB::TextMap* globals, const char* sessionPath,
+                                    const CLunexString& name, Symt* arguments, bool argumentFlag) {
+  (void)argumentFlag;  // false at every call site; the run has no use for it
+  CRunningCall running(*this);
+  if (!m_builtinsRegistered) RegisterBuiltins();
+
+  (void)m_store.CheckScriptsChanged(ExecuterNow());
+  if (m_store.IsClearCacheRequested() && m_runningCount == 1 && QNB::GetCurrentContext() == nullptr) {
+    ClearCache(false);
+  }
+
+  m_lastStatus = kStatusRan;
+  m_lastRunFailed = false;
+  (void)m_store.ResolveScriptPath(name, m_currentScriptPath, false);
+  const CLunexString displayName = DisplayName(m_currentScriptPath);
+  CLunexString text;
+  CLunexString path;
+  if (!m_store.LoadScriptText(name, false, text, &path)) {
+    QNLogTrace::GetInstance().GetStream() << "[ORBISK: exec error, script '" << displayName << "' not found!]\n";
+    m_lastStatus = kStatusNotFound;
+    result.SetUndefined();
+    return result;
+  }
+  QNLogTrace::GetInstance().GetStream() << "[ORBISK: exec '" << displayName << "']\n";
+  TreeNode* root = text.empty() ? m_parser.FindProgram(path) : ParseScript(path, text);
+  if (root == nullptr) {
+    QNLogTrace::GetInstance().GetStream() << "[ORBISK: parse error in script '" << displayName << "'!]\n";
+    m_lastStatus = kStatusParseError;
+    result.SetUndefined();
+    return result;
+  }
+
+  {
+    QNBExecContext context(globals, sessionPath, root, path.c_str());
+    bool gotValue = false;
+    if (m_runFlag) {
+      if (!QNBExecContext::RunProgram(context, arguments, nullptr)) {
+        m_lastStatus = context.GetLastError();
+        m_lastRunFailed = true;
+      } else if (context.GetValueStackDepth() > 0) {
+        result = context.TopValue();
+        gotValue = true;
+      } else if (root->HasResult()) {
+        result = *root->GetResult();
+        gotValue = true;
+      }
+    }
+    if (!gotValue) result = QNB::OBVal(0);
+  }
+  if (m_runningCount == 1 && QNB::GetCurrentContext() == nullptr) QNBObjRT::SweepObjects(nullptr);
+  return result;
+}
+
+QNB::OBVal& QNBExecuter::CallScriptFunction(const std::map<int, QNB::OBVal>& argumentValues, QNB::OBVal& result,
+                                            const CLunexString& name, const char* sessionPath,
+                                            QNB::TextMap* globals) {
+  Symt arguments(false, 0);
+  for (const auto& entry : argumentValues) (void)arguments.Append(entry.second);
+  return ExecScript(result, globals, sessionPath, name, &arguments, false);
+}
+
+// ---- Evaluating texts ------------------------------------------------------------------------
+
+bool QNBExecuter::EvalString(const CLunexString& text, QNBExecContext* context, QNB::OBVal& result, bool showErrors,
+                             bool restricted) {
+  return EvalString(text.c_str(), text.GetLength(), context, result, showErrors, restricted);
+}
+
+bool QNBExecuter::EvalString(const char* text, int length, QNBExecContext* context, QNB::OBVal& result,
+                             bool showErrors, bool restricted) {
+  bool gotValue = false;
+  return EvalStringValue(text, length, context, result, showErrors, restricted, gotValue);
+}
+
+bool QNBExecuter::EvalStringValue(const char* text, int length, QNBExecContext* context, QNB::OBVal& result,
+                                  bool showErrors, bool restricted, bool& gotValue) {
+  gotValue = false;
+  if (context == nullptr) context = QNB::GetCurrentContext();
+  if (context == nullptr || text == nullptr) return false;
+  if (length < 0) length = static_cast<int>(std::char_traits<char>::length(text));
+  if (length == 0 || text[0] == '\0' || (length == 2 && text[0] == '(' && text[1] == ')')) return false;
+
+  CRunningCall running(*this);
+  if (!m_builtinsRegistered) RegisterBuiltins();
+  const bool savedShowErrors = QNB::GetShowErrorsFlag();
+  const bool savedRunFlag = m_runFlag;
+  const int32_t tempKey = QNB::InternKey(QNB::CScriptStore::kTempScriptName);
+  const int savedErrorCount = m_errorCounts[tempKey];
+  const std::shared_ptr<QNB::CScriptSource> savedSource = m_currentSource;
+  TreeNode* const savedCurrentNode = context->GetCurrentNode();
+  const int32_t evalErrorKey = QNB::InternKey("EvalError");
+
+  auto source = std::make_shared<QNB::CScriptSource>(text, length);
+  m_errorCounts[tempKey] = 0;
+  m_parser.SetErrorCount(0);
+  QNB::SetShowErrorsFlag(showErrors);
+  m_runFlag = true;
+  m_currentSource = source;
+  m_store.SetCurrentSource(source.get());
+
+  const int32_t scriptId = QNB::InternKey(restricted ? "__TEMP_SCRIPT_SAFE__" : QNB::CScriptStore::kTempScriptName);
+  TreeNode* root = nullptr;
+  bool ran = false;
+  try {
+    m_parser.SetSource(source.get());
+    m_parser.Advance();
+    const QNB::TokenKind first = m_parser.GetToken().kind;
+    if (first != QNB::kTokBlockClose && first != QNB::kTokEnd) {
+      root = m_parser.ParseBlock(false, first != QNB::kTokBlockOpen);
+      // The value of the text is that of the block or of its last statement.
+      root->ClearFlags(TreeNode::kFlagValueUnused);
+      if (root->GetChildCount() > 0) root->GetChild(root->GetChildCount())->ClearFlags(TreeNode::kFlagValueUnused);
+    }
+    TreeNode* refused = StampScriptId(root, scriptId, restricted);
+    if (m_parser.GetErrorCount() > 0) {
+      QNBExecContext::RaiseError(*context, "parse failed, source: " + ExecuterQuote(text, length, kExecuterShortQuote) + "...",
+                                 evalErrorKey, true);
+    } else if (m_parser.GetOpenBraceCount() != m_parser.GetCloseBraceCount()) {
+      CLunexString message;
+      message.Format("bracket/block error: %d x {  !=  %d x } in source: ", m_parser.GetOpenBraceCount(),
+                     m_parser.GetCloseBraceCount());
+      message += ExecuterQuote(text, length, kExecuterLongQuote);
+      QNBExecContext::RaiseError(*context, message, evalErrorKey, true);
+    } else if (refused != nullptr) {
+      CLunexString name;
+      (void)QNB::IsRestrictedNode(*refused, name);
+      QNB::LogRestrictedCall(name);
+    } else {
+      std::unique_ptr<QNB::CRestrictedEvaluationScope> restrictedScope;
+      if (restricted) restrictedScope = std::make_unique<QNB::CRestrictedEvaluationScope>();
+      if (root != nullptr) {
+        root->Evaluate(context);
+        if (root->HasResult()) {
+          result = *root->GetResult();
+          gotValue = true;
+        } else if (TreeNode* last = root->GetChild(root->GetChildCount()); last != nullptr && last->HasResult()) {
+          result = *last->GetResult();
+          gotValue = true;
+        }
+      }
+      ran = true;
+    }
+  } catch (...) {
+    QNLogTrace::GetInstance().GetStream() << "[ORBISK: Eval Exception in: " << ExecuterQuote(text, length, kExecuterLongQuote)
+                                          << "]\n";
+    try {
+      QNBExecContext::RaiseError(*context, ExecuterQuote(text, length, kExecuterShortQuote), evalErrorKey, true);
+    } catch (...) {
+    }
+    ran = false;
+  }
+
+  if (root != nullptr) {
+    // Function values keep pointers into the tree that defined them.
+    if (ran && ExecuterDefinesFunctions(root)) {
+      m_keptEvalTrees.push_back(root);
+    } else {
+      (void)DeleteNodes(root, scriptId, 0);
+    }
+  }
+  context->SetCurrentNode(savedCurrentNode);
+  QNB::SetShowErrorsFlag(savedShowErrors);
+  m_runFlag = savedRunFlag;
+  m_errorCounts[tempKey] = savedErrorCount;
+  m_currentSource = savedSource;
+  m_store.SetCurrentSource(savedSource.get());
+  return ran;
+}
+
+CLunexString QNBExecuter::EvalToString(const CLunexString& text, IQNContext* contextInformation) {
+  if (text.empty()) return CLunexString();
+  auto* information = dynamic_cast<CContextInfo*>(contextInformation);
+  QNB::TextMap* texts = information != nullptr ? information->GetParameters() : nullptr;
+  QNBExecContext context(texts, nullptr, nullptr, "");
+  QNB::OBVal value;
+  bool gotValue = false;
+  if (!EvalStringValue(text.c_str(), text.GetLength(), &context, value, true, false, gotValue) || !gotValue) {
+    return CLunexString();
+  }
+  return value.GetString(&context);
+}
+
+bool QNBExecuter::EvalObjectText(const CLunexString& text, QNB::OBVal& target) {
+  QNBExecContext* context = QNB::GetCurrentContext();
+  if (text.empty() || context == nullptr) return false;
+  const CLunexString wrapped = "(" + text + ")";
+  QNB::OBVal value;
+  bool gotValue = false;
+  if (!EvalStringValue(wrapped.c_str(), wrapped.GetLength(), context, value, false, true, gotValue) || !gotValue ||
+      !value.IsObject()) {
+    return false;
+  }
+  context->GetObjRT().CopyObject(value, target);
+  return true;
+}
+
+bool QNBExecuter::LooksLikeObjectText(const CLunexString& text) {
+  if (text.size() <= 2) return false;
+  const char open = text[0];
+  if (open != '{' && open != '[') return false;
+  size_t end = text.size();
+  while (end > 0 && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  return end > 1 && text[end - 1] == (open == '{' ? '}' : ']');
+}
+
+void QNBExecuter::ForgetSessionObject(const CLunexString& sessionName) {
+  QNBObjRT::ReleaseProcessObject(QNB::InternKey(sessionName.c_str(), sessionName.GetLength()));
+}
+
+// ---- Trees and the cache ---------------------------------------------------------------------
+
+TreeNode* QNBExecuter::StampScriptId(TreeNode* node, int32_t scriptId, bool restricted) {
+  if (node == nullptr || scriptId == 0) return nullptr;
+  // Every node is stamped, so that DeleteNodes finds the whole tree by its id; the first
+  // refused node (each node before its children) is remembered.
+  TreeNode* refused = nullptr;
+  std::vector<TreeNode*> pending{node};
+  while (!pending.empty()) {
+    TreeNode* current = pending.back();
+    pending.pop_back();
+    if (current->GetSource() == scriptId) continue;
+    current->SetSource(scriptId, false);
+    CLunexString name;
+    if (restricted && refused == nullptr && QNB::IsRestrictedNode(*current, name)) refused = current;
+    const auto& children = current->GetChildren();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+      if (*child != nullptr) pending.push_back(*child);
+    }
+  }
+  return refused;
+}
+
+int QNBExecuter::DeleteNodes(TreeNode* root, int32_t scriptId, uint32_t flagMask) {
+  if (root == nullptr) return 0;
+  std::unordered_set<TreeNode*> seen;
+  std::vector<TreeNode*> collected;
+  std::vector<TreeNode*> pending{root};
+  while (!pending.empty()) {
+    TreeNode* current = pending.back();
+    pending.pop_back();
+    if (!seen.insert(current).second) continue;
+    collected.push_back(current);
+    // An argument list deletes its own children.
+    if (dynamic_cast<Node_ArgList*>(current) != nullptr) continue;
+    for (TreeNode* child : current->GetChildren()) {
+      if (child == nullptr) continue;
+      // A node without id belongs to the script of its parent.
+      const bool scriptMatches = scriptId == 0 || child->GetSource() == scriptId || child->GetSource() == 0;
+      const bool flagsMatch = flagMask == 0 || child->HasFlags(flagMask);
+      if (scriptMatches && flagsMatch) pending.push_back(child);
+    }
+  }
+  for (TreeNode* node : collected) delete node;
+  return static_cast<int>(collected.size());
+}
+
+void QNBExecuter::ClearCache(bool all) {
+  CRunningCall running(*this);
+  std::vector<TreeNode*> collected;
+  std::vector<CLunexString> reparse;
+  const std::set<CLunexString> cached = m_cachedPaths;
+  for (const CLunexString& path : cached) {
+    if (!all && !m_store.HasChanged(path)) continue;
+    TreeNode* tree = m_parser.TakeProgram(path);
+    m_cachedPaths.erase(path);
+    if (tree != nullptr) collected.push_back(tree);
+    if (!all) {
+      m_store.ForgetScript(tree != nullptr ? tree->GetSource() : m_store.ScriptKey(path), path);
+      reparse.push_back(path);
+    }
+  }
+  if (all) {
+    collected.insert(collected.end(), m_keptEvalTrees.begin(), m_keptEvalTrees.end());
+    m_keptEvalTrees.clear();
+    m_store.ForgetAllTexts();
+  }
+  // Changed scripts are parsed again first, so that the collection can move function values
+  // into the new trees.
+  for (const CLunexString& path : reparse) {
+    CLunexString text;
+    CLunexString resolved;
+    if (m_store.LoadScriptText(path, false, text, &resolved) && !text.empty()) (void)ParseScript(resolved, text);
+  }
+  for (TreeNode* tree : collected) QNBObjRT::SweepObjects(tree, &ExecuterFindCachedTree, this);
+  m_store.ResetAfterClear(ExecuterNow());
+
+  int destroyed = 0;
+  for (TreeNode* tree : collected) destroyed += DeleteNodes(tree, 0, 0);
+  QNLogTrace::GetInstance().GetStream() << "[ORBISK: clear cache...  " << destroyed << " nodes killed, "
+                                        << TreeNode::LiveNodeCount() << " nodes left]\n";
+  m_errorCounts.clear();
+  m_runFlag = true;
+}
+
+// ---- Error reports ---------------------------------------------------------------------------
+
+int QNBExecuter::GetErrorCount(const CLunexString& scriptName) {
+  auto entry = m_errorCounts.find(m_store.ScriptKey(scriptName));
+  return entry == m_errorCounts.end() ? 0 : entry->second;
+}
+
+void QNBExecuter::ReportScriptError(const QNB::CScriptErrorRecord& error) {
+  const int countBefore = m_errorCounts[m_store.ScriptKey(error.scriptName)]++;
+  if (countBefore >= kExecuterSyntaxReports) return;
+  if (!QNB::GetShowErrorsFlag() && (QNB::GetLanguageMode() & QNB::kModeNative) != 0) return;
+
+  std::vector<QNB::CReportLine> lines;
+  int row = 0;
+  int column = 0;
+  for (int delta = -kExecuterReportContext; delta <= kExecuterReportContext; ++delta) {
+    int lineColumn = 0;
+    QNB::CReportLine line;
+    line.number = m_store.GetSourceLine(error.scriptName, error.position, delta, lineColumn, line.text);
+    if (delta == 0) {
+      row = line.number;
+      column = row > 0 ? lineColumn : 0;
+    }
+    if (line.number == 0) continue;
+    line.isErrorLine = delta == 0;
+    lines.push_back(line);
+  }
+  const CLunexString report = QNB::BuildSyntaxReport(error.scriptName, error.message, row, column, lines);
+  CLunexString path;
+  CLunexString command;
+  if (m_store.ResolveScriptPath(error.scriptName, path, false)) command = QNB::BuildEditorCommand(path, row, column);
+  QNB::ShowScriptError(report, command);
+  m_runFlag = false;
+}
+
+void QNBExecuter::ReportRuntimeError(TreeNode* node, const CLunexString& message, QNBExecContext* context) {
+  if (context == nullptr) context = QNB::GetCurrentContext();
+  int32_t scriptKey = node != nullptr ? node->FindSource() : 0;
+  if (scriptKey == 0 && context != nullptr) scriptKey = context->GetScriptKey();
+  const CLunexString path = scriptKey != 0 ? m_store.ScriptPathOfKey(scriptKey) : CLunexString();
+  const int countBefore = m_errorCounts[scriptKey]++;
+  if (countBefore >= kExecuterRuntimeReports) return;
+
+  const CLunexString report = QNB::BuildRuntimeReport(message, path, QNBExecContext::RuntimeErrorText(node, context));
+  CLunexString command;
+  if (node != nullptr) {
+    int column = 0;
+    CLunexString line;
+    const int row = m_store.GetSourceLine(path, node->GetRow(), 0, column, line);
+    command = QNB::BuildEditorCommand(path, row, row > 0 ? column : 0);
+  }
+  QNB::ShowScriptError(report, command);
+}
+
+void QNBExecuter::ReportRuntimeError(const char* message, TreeNode* node, QNBExecContext* context) {
+  if (g_processExecuter != nullptr) {
+    g_processExecuter->ReportRuntimeError(node, CLunexString(message != nullptr ? message : ""), context);
+  }
+}

@@ -1,0 +1,65 @@
+// ScriptErrorReport.cpp - report texts and their output to log, debugger and message box.
+#include "script/engine/manager/ScriptErrorReport.h"
+
+#include <string>
+
+#include "foundation/files/QNLogTrace.h"
+#include "platform/process/Process.h"
+#include "script/engine/manager/ExecuterSettings.h"
+
+namespace QNB {
+
+namespace {
+
+ScriptErrorDelivery g_scriptErrorDelivery = nullptr;
+
+// The line of stars that opens every report in the log.
+constexpr int kReportStarCount = 37;
+
+}  // namespace
+
+CLunexString BuildSyntaxReport(const CLunexString& scriptName, const CLunexString& message, int row, int column,
+                               const std::vector<CReportLine>& lines) {
+  CLunexString report = "Orbisk error in file " + scriptName + ":\n";
+  report += message + "\n";
+  report += "Position:\t row=" + std::to_string(row) + "\t col= " + std::to_string(column) + "\n\n";
+  for (const CReportLine& line : lines) {
+    report += std::to_string(line.number);
+    report += line.isErrorLine ? "=>\t:" : "\t:";
+    report += line.text + "\n";
+  }
+  return report;
+}
+
+CLunexString BuildRuntimeReport(const CLunexString& message, const CLunexString& scriptPath,
+                                const CLunexString& runtimeErrorText) {
+  return message + "\t" + scriptPath + "\n" + runtimeErrorText;
+}
+
+CLunexString BuildEditorCommand(const CLunexString& path, int row, int column) {
+  if (path.empty()) return CLunexString();
+  CLunexString slashed = path;
+  slashed.Replace('\\', '/');
+  CLunexString command;
+  command.Format("OPEN FILE\t%s\tROW\t%d\tCOL\t%d\t", slashed.c_str(), row, column);
+  return command;
+}
+
+CLunexString FormatReportLogBlock(const CLunexString& report) {
+  CLunexString block = "[ORBISK: ";
+  block.append(static_cast<size_t>(kReportStarCount), '*');
+  block += "\n";
+  block += report;
+  block += "]\n";
+  return block;
+}
+
+void SetScriptErrorDelivery(ScriptErrorDelivery delivery) noexcept { g_scriptErrorDelivery = delivery; }
+
+void ShowScriptError(const CLunexString& report, const CLunexString& editorCommand) {
+  QNLogTrace::GetInstance().GetStream() << FormatReportLogBlock(report);
+  const bool delivered = g_scriptErrorDelivery != nullptr && g_scriptErrorDelivery(report, editorCommand);
+  if (!delivered && GetShowErrorsFlag()) (void)ShowMessageBox(report, "Script Error", kMessageBoxOk);
+}
+
+}  // namespace QNB

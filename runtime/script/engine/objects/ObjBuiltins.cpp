@@ -1,0 +1,292 @@
+// ObjBuiltins.cpp - the built-in functions on objects: type and identity, members by key and by
+// position, arrays, deep copies, JSON, the store and the process-wide objects.
+//
+// A call whose first argument should be an object but is not leaves the call's result as it
+// was; objecttype, objectid, objectfromid, objectvalid and objectsize always set one.
+// Object.fromJSON reads its text with the data-only reader: a text handed to it may come from a
+// request, so it is never evaluated as script.
+#include <memory>
+#include <vector>
+
+#include "catalogue/store/CQNSStore.h"
+#include "catalogue/store/QNSKeyList.h"
+#include "script/engine/eval/Callables.h"
+#include "script/engine/eval/ExecContext.h"
+#include "script/engine/objects/ObjArrays.h"
+#include "script/engine/objects/ObjKeys.h"
+#include "script/engine/objects/QNBObjRT.h"
+#include "script/engine/symbols/Symt.h"
+#include "script/engine/tree/TreeNode.h"
+#include "script/engine/values/OBVal.h"
+#include "script/engine/values/OBValText.h"
+
+namespace QNB {
+
+namespace {
+
+OBVal BuiltinArg(QNBExecContext& context, TreeNode& call, int i) {
+  TreeNode* child = call.GetChild(i + 1);
+  return child != nullptr ? OBVal(TreeNode::Eval(child, &context)) : OBVal();
+}
+
+// The member at position n of the map (n <= 0: the first); for a pure array the index n.
+const OBVal* BuiltinMemberAt(const Symt& table, long long n, int32_t& key) {
+  if (table.IsPureArray()) {
+    key = static_cast<int32_t>(n < 0 ? 0 : n);
+    return n < 0 || n > INT32_MAX ? nullptr : table.FindMember(key);
+  }
+  long long position = n <= 0 ? 0 : n;
+  for (const auto& [stored, value] : table.GetMembers()) {
+    if (position-- == 0) {
+      key = table.KeyOfStored(stored);
+      return value.get();
+    }
+  }
+  return nullptr;
+}
+
+void BuiltinObjectType(QNBExecContext& context, TreeNode& call) {
+  const OBVal value = BuiltinArg(context, call, 0);
+  call.SetValue(value.IsObject() ? OBVal(KeyName(value.GetClassKey())) : OBVal("0"));
+}
+
+void BuiltinObjectId(QNBExecContext& context, TreeNode& call) {
+  call.SetValue(OBVal(BuiltinArg(context, call, 0).GetObjectId()));
+}
+
+void BuiltinObjectFromId(QNBExecContext& context, TreeNode& call) {
+  Symt* table = Symt::TableOfId(BuiltinArg(context, call, 0).ToInt());
+  call.SetValue(table != nullptr ? OBVal(table) : GetUndefined());
+}
+
+void BuiltinObjectValid(QNBExecContext& context, TreeNode& call) {
+  call.SetValue(OBVal(BuiltinArg(context, call, 0).IsObject() ? 1 : 0));
+}
+
+void BuiltinObjectSize(QNBExecContext& context, TreeNode& call) {
+  const OBVal value = BuiltinArg(context, call, 0);
+  call.SetValue(OBVal(value.IsObject() ? static_cast<int>(value.GetObject()->GetMembers().size()) : 0));
+}
+
+void BuiltinCopyObject(QNBExecContext& context, TreeNode& call) {
+  const OBVal source = BuiltinArg(context, call, 0);
+  OBVal copy;
+  context.GetObjRT().CopyObject(source, copy);
+  TreeNode* name = call.GetChild(2);
+  if (call.GetChildCount() == 2 && name != nullptr && name->GetKey() != 0 && context.GetScopeTable() != nullptr) {
+    context.GetScopeTable()->Put(name->GetKey(), &copy, 0, &context);
+    return;
+  }
+  call.SetValue(copy);
+}
+
+void BuiltinObjectSet(QNBExecContext& context, TreeNode& call) {
+  OBVal object = BuiltinArg(context, call, 0);
+  if (!object.IsObject()) return;
+  const int32_t key = BuiltinArg(context, call, 1).ToKey(object.GetObject());
+  OBVal value = BuiltinArg(context, call, 2);
+  object.GetObject()->Insert(key, &value, 0);
+}
+
+void BuiltinObjectGet(QNBExecContext& context, TreeNode& call) {
+  const OBVal object = BuiltinArg(context, call, 0);
+  if (!object.IsObject()) return;
+  const int32_t key = BuiltinArg(context, call, 1).ToKey(object.GetObject());
+  const OBVal* member = object.GetObject()->FindMember(key);
+  call.SetValue(member != nullptr ? *member : OBVal(0));
+}
+
+void BuiltinObjectSwap(QNBExecContext& context, TreeNode& call) {
+  OBVal object = BuiltinArg(context, call, 0);
+  if (!object.IsObject()) return;
+  Symt* table = object.GetObject();
+  OBVal* first = table->FindMember(BuiltinArg(context, call, 1).ToKey(table));
+  OBVal* second = table->FindMember(BuiltinArg(context, call, 2).ToKey(table));
+  if (first == nullptr || second == nullptr || first == second) return;
+  OBVal held;
+  held.Move(*first);
+  first->Move(*second);
+  second->Move(held);
+}
+
+void BuiltinObjectMemberExist(QNBExecContext& context, TreeNode& call) {
+  const OBVal object = BuiltinArg(context, call, 0);
+  if (!object.IsObject()) return;
+  const int32_t key = BuiltinArg(context, call, 1).ToKey(object.GetObject());
+  call.SetValue(OBVal(object.GetObject()->FindMember(key) != nullptr ? 1 : 0));
+}
+
+void BuiltinObjectErase(QNBExecContext& context, TreeNode& call) {
+  if (call.GetChildCount() >= 2) {
+    OBVal object = BuiltinArg(context, call, 0);
+    if (!object.IsObject()) return;
+    object.GetObject()->Erase(BuiltinArg(context, call, 1).ToKey(object.GetObject()));
+    return;
+  }
+  TreeNode* name = call.GetChild(1);
+  if (name != nullptr && name->GetChildCount() == 0 && name->GetKey() != 0 && context.GetScopeTable() != nullptr) {
+    context.GetScopeTable()->Erase(name->GetKey());
+  }
+}
+
+void BuiltinObjectAt(QNBExecContext& context, TreeNode& call) {
+  const OBVal object = BuiltinArg(context, call, 0);
+  if (!object.IsObject()) return;
+  int32_t key = 0;
+  const OBVal* member = BuiltinMemberAt(*object.GetObject(), BuiltinArg(context, call, 1).ToInteger(), key);
+  call.SetValue(member != nullptr ? *member : OBVal(0));
+}
+
+void BuiltinObjectKeyAt(QNBExecContext& context, TreeNode& call) {
+  const OBVal object = BuiltinArg(context, call, 0);
+  if (!object.IsObject()) return;
+  int32_t key = 0;
+  const OBVal* member = BuiltinMemberAt(*object.GetObject(), BuiltinArg(context, call, 1).ToInteger(), key);
+  if (member == nullptr) {
+    OBVal empty;
+    empty.SetEmptyString();
+    call.SetValue(empty);
+  } else {
+    call.SetValue(key >= 0 ? OBVal(key) : OBVal(KeyName(key)));
+  }
+}
+
+void BuiltinObjectIsArray(QNBExecContext& context, TreeNode& call) {
+  const OBVal object = BuiltinArg(context, call, 0);
+  if (!object.IsObject()) return;
+  call.SetValue(OBVal(object.GetObject()->IsPureArray() ? 1 : 0));
+}
+
+void BuiltinObjectClearArray(QNBExecContext& context, TreeNode& call) {
+  OBVal object = BuiltinArg(context, call, 0);
+  if (object.IsObject() && object.GetObject()->IsPureArray()) object.GetObject()->Clear();
+}
+
+void BuiltinObjectReindexArray(QNBExecContext& context, TreeNode& call) {
+  OBVal object = BuiltinArg(context, call, 0);
+  if (object.IsObject()) object.GetObject()->Compact();
+}
+
+void BuiltinObjectSplitString(QNBExecContext& context, TreeNode& call) {
+  OBVal object = BuiltinArg(context, call, 0);
+  if (!object.IsObject()) return;
+  ArraySplit(*object.GetObject(), BuiltinArg(context, call, 1).GetString(&context),
+             BuiltinArg(context, call, 2).GetString(&context), -1);
+  call.SetValue(OBVal(object.GetCount()));
+}
+
+void BuiltinFromCharCode(QNBExecContext& context, TreeNode& call) {
+  CLunexString text;
+  for (int i = 0; i < call.GetChildCount(); ++i) {
+    AppendUtf16Unit(text, static_cast<uint16_t>(BuiltinArg(context, call, i).ToInt()));
+  }
+  call.SetValue(OBVal(text));
+}
+
+void BuiltinFromJson(QNBExecContext& context, TreeNode& call) {
+  OBVal result;
+  if (!context.GetObjRT().FromJson(BuiltinArg(context, call, 0).GetString(&context), result)) result = GetUndefined();
+  call.SetValue(result);
+}
+
+void BuiltinFromStorage(QNBExecContext& context, TreeNode& call) {
+  const OBVal path = BuiltinArg(context, call, 0);
+  OBVal result = GetUndefined();
+  if (path.IsString() && path.GetString() != "ROOT") {
+    const CLunexString full = JoinKey(context.GetSessionPath(), path);
+    OBVal read;
+    if (context.GetObjRT().FromStorage(QNSKeyList(full), read, false, CQNSStore::Root())) result = std::move(read);
+  }
+  call.SetValue(result);
+}
+
+void BuiltinGlobal(QNBExecContext& /*context*/, TreeNode& call) {
+  OBVal* object = QNBObjRT::GetProcessObject(0);
+  call.SetValue(object != nullptr ? *object : OBVal(0));
+}
+
+void BuiltinSession(QNBExecContext& context, TreeNode& call) {
+  OBVal* object = QNBObjRT::GetProcessObject(context.GetSessionKey());
+  call.SetValue(object != nullptr ? *object : OBVal(0));
+}
+
+void BuiltinEnumFunctions(QNBExecContext& context, TreeNode& call) {
+  if (call.GetChildCount() > 0) context.SetEnumerateFunctions(BuiltinArg(context, call, 0).ToBool());
+  call.SetValue(OBVal(context.GetEnumerateFunctions()));
+}
+
+// The parser's internal call for class and object declarations and instantiations: an
+// instantiation (class node with its arguments, receiving variable) makes the instance; the
+// parts of a declaration are run by the class machinery, not here.
+void BuiltinScriptObject(QNBExecContext& context, TreeNode& call) {
+  if (call.GetChildCount() != 2) return;
+  static const int32_t dataKey = InternKey("script_obj_data");
+  TreeNode* first = call.GetChild(1);
+  if (first == nullptr || first->GetKey() == dataKey || first->GetKey() == InternKey("script_obj_body")) return;
+  context.GetObjRT().NewInstance(call);
+}
+
+using BuiltinRun = void (*)(QNBExecContext& context, TreeNode& call);
+
+struct SBuiltinRow {
+  const char* name;
+  bool returnsValue;
+  int argCount;
+  bool lowerCase;
+  BuiltinRun run;
+};
+
+constexpr SBuiltinRow kBuiltinRows[] = {
+    {"script_obj", false, 0, true, BuiltinScriptObject},
+    {"getobjecttype", true, 1, true, BuiltinObjectType},
+    {"objecttype", true, 1, true, BuiltinObjectType},
+    {"getobjectid", true, 1, true, BuiltinObjectId},
+    {"objectid", true, 1, true, BuiltinObjectId},
+    {"getobjectfromid", true, 1, true, BuiltinObjectFromId},
+    {"objectfromid", true, 1, true, BuiltinObjectFromId},
+    {"copyobject", true, -1, true, BuiltinCopyObject},
+    {"_set", false, 3, true, BuiltinObjectSet},
+    {"objectset", false, 3, true, BuiltinObjectSet},
+    {"_get", true, 2, true, BuiltinObjectGet},
+    {"objectget", true, 2, true, BuiltinObjectGet},
+    {"objectswap", false, 3, true, BuiltinObjectSwap},
+    {"objectmemberexist", true, 2, true, BuiltinObjectMemberExist},
+    {"objectsize", true, 1, true, BuiltinObjectSize},
+    {"objecterase", false, -1, true, BuiltinObjectErase},
+    {"objectvalid", true, 1, true, BuiltinObjectValid},
+    {"objectat", true, 2, true, BuiltinObjectAt},
+    {"objectkeyat", true, 2, true, BuiltinObjectKeyAt},
+    {"objectisarray", true, 1, true, BuiltinObjectIsArray},
+    {"objectcleararray", false, 1, true, BuiltinObjectClearArray},
+    {"objectreindexarray", false, 1, true, BuiltinObjectReindexArray},
+    {"objectsplitstring", true, 3, true, BuiltinObjectSplitString},
+    {"String.fromCharCode", true, -1, false, BuiltinFromCharCode},
+    {"Object.fromJSON", true, 1, false, BuiltinFromJson},
+    {"Object.fromStorage", true, 1, false, BuiltinFromStorage},
+    {"_global_thread", true, 0, true, BuiltinGlobal},
+    {"_global", true, 0, true, BuiltinGlobal},
+    {"_session", true, 0, true, BuiltinSession},
+    {"enumfunctions", true, -1, true, BuiltinEnumFunctions},
+};
+
+class CObjectBuiltin final : public OrbiskUserFn {
+public:
+  explicit CObjectBuiltin(const SBuiltinRow& row)
+      : OrbiskUserFn(row.name, row.returnsValue, row.argCount, row.lowerCase), m_run(row.run) {}
+  void Run(QNBExecContext& context, TreeNode& callNode) override { m_run(context, callNode); }
+
+private:
+  BuiltinRun m_run;
+};
+
+const std::vector<std::unique_ptr<CObjectBuiltin>> g_objectBuiltins = [] {
+  std::vector<std::unique_ptr<CObjectBuiltin>> builtins;
+  for (const SBuiltinRow& row : kBuiltinRows) builtins.push_back(std::make_unique<CObjectBuiltin>(row));
+  return builtins;
+}();
+
+}  // namespace
+
+int LinkObjectBuiltins() { return static_cast<int>(g_objectBuiltins.size()); }
+
+}  // namespace QNB

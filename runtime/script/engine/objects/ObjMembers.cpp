@@ -1,0 +1,420 @@
+// ObjMembers.cpp - member paths (a.b.c, a[i].b), members of computed objects and member calls.
+//
+// A path is a chain of segment nodes: an identifier segment's next segment is its first child,
+// an index segment (key "index") holds its expression as first child and the next segment as
+// second. Reading never raises an error: a missing member reads as undefined. Getters, setters
+// and the catch-all handlers "meta get" / "meta set" run only for accesses from outside the
+// object, so an object's own methods reach its members directly.
+#include "script/engine/objects/QNBObjRT.h"
+
+#include <memory>
+
+#include "script/engine/eval/Callables.h"
+#include "script/engine/eval/ExecContext.h"
+#include "script/engine/objects/ObjArrays.h"
+#include "script/engine/objects/ObjKeys.h"
+#include "script/engine/parser/Parser.h"
+#include "script/engine/symbols/Symt.h"
+#include "script/engine/tree/TreeNode.h"
+#include "script/engine/values/OBVal.h"
+#include "script/engine/values/OBValText.h"
+
+using QNB::OBVal;
+
+namespace {
+
+int32_t MembersIndexKey() {
+  static const int32_t key = QNB::InternKey("index");
+  return key;
+}
+
+bool MembersIsIndexSegment(const TreeNode& segment) {
+  return segment.GetEvaluatorMember() == QNB::NodeKind::Node_IdList && segment.GetKey() == MembersIndexKey();
+}
+
+TreeNode* MembersNextSegment(const TreeNode& segment) {
+  return MembersIsIndexSegment(segment) ? segment.GetChild(2) : segment.GetChild(1);
+}
+
+// The key a segment names within table: an identifier its key, an index its expression's
+// value turned into a member key.
+int32_t MembersSegmentKey(TreeNode& segment, const Symt* table, QNBExecContext& context) {
+  if (!MembersIsIndexSegment(segment)) return segment.GetKey();
+  const OBVal index = TreeNode::EvalTake(segment.GetChild(1), &context);
+  return index.ToKey(table);
+}
+
+// Whether table is the object whose method is running in the current scope.
+bool MembersIsScopeObject(QNBExecContext& context, const Symt* table) {
+  Symt* scope = context.GetScopeTable();
+  if (scope == nullptr) return false;
+  if (scope == table) return true;
+  const OBVal* outer = scope->GetOuter();
+  if (outer != nullptr && outer->GetObject() == table) return true;
+  const OBVal* self = scope->FindMember(QNB::ObjRTKeys().thisKey);
+  return self != nullptr && self->GetObject() == table;
+}
+
+bool MembersIsFunctionWithFlag(const OBVal* value, uint32_t flag) {
+  return value != nullptr && value->HasFunction() && (value->GetTypeWord() & flag) != 0;
+}
+
+// Keeps a scope pushed for the lifetime of the holder (script errors unwind through it).
+class CMembersScopeHold {
+public:
+  CMembersScopeHold(QNBExecContext& context, OBVal* scope) : m_context(context) { m_context.PushScope(scope); }
+  ~CMembersScopeHold() { m_context.ReleaseScopeObject(m_context.PopScope()); }
+  CMembersScopeHold(const CMembersScopeHold&) = delete;
+  CMembersScopeHold& operator=(const CMembersScopeHold&) = delete;
+
+private:
+  QNBExecContext& m_context;
+};
+
+}  // namespace
+
+QNB::OBVal* QNBObjRT::ComputedSlot() {
+  if (m_computed == nullptr) m_computed = std::make_unique<OBVal>();
+  return m_computed.get();
+}
+
+bool QNBObjRT::MetaRead(OBVal& object, int32_t key, OBVal* found, OBVal& result) {
+  Symt* table = object.GetObject();
+  if (table == nullptr || !table->TestFlags(kFlagMeta) || MembersIsScopeObject(m_context, table)) return false;
+  if (table->TestFlags(kFlagGetters) && MembersIsFunctionWithFlag(found, kFlagGetters)) {
+    return QNBExecContext::CallFunctionValue(*found, m_context, result, &object);
+  }
+  OBVal* metaGet = table->FindOwn(QNB::ObjRTKeys().metaGet, 0);
+  if (metaGet == nullptr || !metaGet->HasFunction()) return false;
+  const OBVal name(QNB::KeyName(key));
+  return QNBExecContext::CallFunctionValue(*metaGet, m_context, result, &object, &name);
+}
+
+bool QNBObjRT::MetaWrite(OBVal& object, int32_t key, const OBVal& value) {
+  Symt* table = object.GetObject();
+  if (table == nullptr || !table->TestFlags(kFlagMeta) || MembersIsScopeObject(m_context, table)) return false;
+  OBVal ignored;
+  if (table->TestFlags(kFlagSetters)) {
+    OBVal* setter = table->FindOwn(key + 16, 0);
+    if (MembersIsFunctionWithFlag(setter, kFlagSetters)) {
+      (void)QNBExecContext::CallFunctionValue(*setter, m_context, ignored, &object, &value);
+      return true;
+    }
+  }
+  OBVal* metaSet = table->FindOwn(QNB::ObjRTKeys().metaSet, 0);
+  if (metaSet == nullptr || !metaSet->HasFunction()) return false;
+  const OBVal name(QNB::KeyName(key));
+  (void)QNBExecContext::CallFunctionValue(*metaSet, m_context, ignored, &object, &name, &value);
+  return true;
+}
+
+QNB::OBVal* QNBObjRT::WriteMember(OBVal& object, int32_t key, const OBVal& value) {
+  Symt* table = object.GetObject();
+  if (table == nullptr) return nullptr;
+  if (MetaWrite(object, key, value)) return nullptr;
+  const int32_t storeKey = QNB::FunctionStoreKey(key, value);
+  if (value.IsUndefined()) {
+    if (!table->IsPureArray() || key < 0) {
+      table->Erase(storeKey);
+      return nullptr;
+    }
+  }
+  OBVal copy(value);
+  return table->Insert(storeKey, &copy, 0);
+}
+
+QNB::OBVal* QNBObjRT::AccessPath(TreeNode& pathNode, const OBVal* assigned, int /*flags*/) {
+  Symt* scope = m_context.GetScopeTable();
+  if (scope == nullptr) return nullptr;
+  OBVal* current = scope->Lookup(pathNode.GetKey(), Symt::kNoThisCreation, &m_context);
+  TreeNode* segment = MembersNextSegment(pathNode);
+  if (current == nullptr || !current->IsObject()) {
+    // A string with one index reads the byte there.
+    if (current != nullptr && current->IsString() && assigned == nullptr && segment != nullptr &&
+        MembersIsIndexSegment(*segment) && MembersNextSegment(*segment) == nullptr) {
+      const OBVal index = TreeNode::EvalTake(segment->GetChild(1), &m_context);
+      const long long position = index.ToInteger();
+      const CLunexString& text = current->GetString();
+      if (position >= 0 && position < static_cast<long long>(text.size())) {
+        OBVal* slot = ComputedSlot();
+        slot->SetString(text.data() + position, 1);
+        return slot;
+      }
+    }
+    return nullptr;
+  }
+  OBVal holder(*current);  // keeps the walked object alive whatever a getter does
+  const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
+  while (segment != nullptr) {
+    Symt* table = holder.GetObject();
+    const int32_t key = MembersSegmentKey(*segment, table, m_context);
+    TreeNode* next = MembersNextSegment(*segment);
+    if (next == nullptr) {
+      if (assigned != nullptr) return WriteMember(holder, key, *assigned);
+      OBVal* found = table->FindOwn(key, 0);
+      OBVal* computed = ComputedSlot();
+      OBVal metaResult;
+      if (MetaRead(holder, key, found, metaResult)) {
+        *computed = std::move(metaResult);
+        return computed;
+      }
+      return found;
+    }
+    OBVal* member = nullptr;
+    if (key == keys.prototype && assigned != nullptr) {
+      member = ClassPrototype(table->GetClassKey(), holder, true);
+      if (member == nullptr) return nullptr;
+      if (table->GetPrototype() == nullptr) table->Insert(keys.prototype, member, 0);
+    } else {
+      member = table->FindOwn(key, 0);
+    }
+    if (member == nullptr || !member->IsObject()) return nullptr;
+    holder = OBVal(*member);
+    segment = next;
+  }
+  return current;
+}
+
+QNB::OBVal* QNBObjRT::CallOnValue(const OBVal* value, TreeNode& memberNode, const OBVal* assigned, bool /*evaluate*/) {
+  OBVal object = value != nullptr ? OBVal(*value) : TreeNode::EvalTake(memberNode.GetChild(1), &m_context);
+  TreeNode* member = memberNode.GetChild(2);
+  OBVal* computed = ComputedSlot();
+  if (member == nullptr) {
+    *computed = std::move(object);
+    return computed;
+  }
+  // A plain name is read from or written into the value's own table.
+  if (member->GetKindCode() == QNB::kKindCodeIdentifier && member->GetChildCount() == 0) {
+    if (!object.IsObject()) {
+      *computed = QNB::GetUndefined();
+      return assigned != nullptr ? nullptr : computed;
+    }
+    if (assigned != nullptr) return WriteMember(object, member->GetKey(), *assigned);
+    OBVal* found = object.GetObject()->FindOwn(member->GetKey(), 0);
+    OBVal metaResult;
+    if (MetaRead(object, member->GetKey(), found, metaResult)) {
+      *computed = std::move(metaResult);
+    } else {
+      *computed = found != nullptr ? *found : QNB::GetUndefined();
+    }
+    return computed;
+  }
+  // A method call on a value that is no object ("a,b".split(",")) finds the value method of
+  // the value's kind directly: the call has no object of its own to be looked up by name.
+  if (!object.IsObject() && member->GetEvaluatorMember() == QNB::NodeKind::Node_Call && assigned == nullptr) {
+    TreeNode* objectNode = member->GetChild(2);
+    if (objectNode != nullptr && objectNode->GetKey() == 0 && objectNode->GetChildCount() == 0 &&
+        CallValueMethodOn(object, *member)) {
+      *computed = member->HasResult() ? *member->GetResult() : QNB::GetUndefined();
+      return computed;
+    }
+  }
+  OBVal* scopeValue = m_context.NewScopeObject(0);
+  Symt* scopeTable = scopeValue->GetObject();
+  scopeTable->Insert(QNB::ObjRTKeys().thisKey, &object, 0);
+  if (object.IsObject()) {
+    scopeTable->SetOuter(&object);
+  } else {
+    scopeTable->Insert(QNB::ObjRTKeys().tempParam, &object, 0);
+  }
+  OBVal result;
+  {
+    CMembersScopeHold hold(m_context, scopeValue);
+    if (member->GetKindCode() == QNB::kKindCodeIdentifier) {
+      OBVal* found = AccessPath(*member, assigned, 0);
+      if (assigned == nullptr && found != nullptr) result = *found;
+    } else if (member->GetKindCode() == QNB::kKindCodeMember) {
+      OBVal* found = CallOnValue(nullptr, *member, assigned, true);
+      if (assigned == nullptr && found != nullptr) result = *found;
+    } else {
+      result = TreeNode::EvalTake(member, &m_context);
+    }
+    scopeTable->SetOuter(nullptr);
+  }
+  if (assigned != nullptr) return nullptr;
+  *computed = std::move(result);
+  return computed;
+}
+
+// ---- Member calls --------------------------------------------------------------------------------
+
+bool QNBObjRT::CallValueMethodOn(OBVal& value, TreeNode& callNode) {
+  TreeNode* nameNode = callNode.GetChild(1);
+  if (nameNode == nullptr) return false;
+  TreeNode* arguments = callNode.GetChildCount() >= 3 ? callNode.GetChild(callNode.GetChildCount()) : nullptr;
+  const int count = arguments != nullptr ? arguments->GetChildCount() : 0;
+  const int32_t nameKey = nameNode->GetKey();
+  if ((QNB::GetLanguageMode() & QNB::kModeNative) != 0) {
+    const auto findValueMethod = QNB::GetExecHooks().findValueMethod;
+    OrbiskValueFn* method = findValueMethod != nullptr ? findValueMethod(nameKey, count) : nullptr;
+    return method != nullptr && QNB::CheckArgsAndRun(callNode, *method, &value, m_context);
+  }
+  QNB::EPrototype which = QNB::kProtoValueRoot;
+  if (value.IsString()) {
+    which = QNB::kProtoString;
+  } else if (value.IsNumber()) {
+    which = QNB::kProtoNumber;
+  } else if (value.HasFunction()) {
+    which = QNB::kProtoFunction;
+  } else if (value.IsUndefined() || value.IsNull()) {
+    return false;
+  }
+  OBVal* prototype = m_context.GetPrototype(which);
+  if (prototype == nullptr || !prototype->IsObject()) return false;
+  OBVal* method = prototype->GetObject()->FindOwn(nameKey, 0);
+  if (method == nullptr || !method->HasFunction()) return false;
+  OBVal callable(*method);
+  callable.GetFunction()->Invoke(&m_context, &callNode, &value);
+  return true;
+}
+
+bool QNBObjRT::InvokeFound(OBVal* function, OBVal& object) {
+  if (function == nullptr || !function->HasFunction()) return false;
+  OBVal callable(*function);  // the call may replace the member it came from
+  callable.GetFunction()->Invoke(&m_context, m_callNode, &object);
+  return true;
+}
+
+bool QNBObjRT::TryMemberFunction(OBVal& object, int32_t key, int count) {
+  Symt* table = object.GetObject();
+  if (InvokeFound(table->FindOwn(key, 0), object)) return true;
+  // Value methods: registered by name and count in native mode, else through the value root.
+  const int32_t nameKey = m_memberNode->GetKey();
+  if ((QNB::GetLanguageMode() & QNB::kModeNative) != 0) {
+    const auto findValueMethod = QNB::GetExecHooks().findValueMethod;
+    OrbiskValueFn* method = findValueMethod != nullptr ? findValueMethod(nameKey, count) : nullptr;
+    return method != nullptr && QNB::CheckArgsAndRun(*m_callNode, *method, &object, m_context);
+  }
+  OBVal* root = m_context.GetPrototype(QNB::kProtoValueRoot);
+  if (root == nullptr || !root->IsObject()) return false;
+  return InvokeFound(root->GetObject()->FindOwn(key, Symt::kOwnOnly), object);
+}
+
+void QNBObjRT::CallMember() {
+  if (m_callNode == nullptr || m_objectNode == nullptr || m_memberNode == nullptr) return;
+  const int childCount = m_callNode->GetChildCount();
+  if (childCount < 2 || childCount > 3) {
+    QNBExecContext::RaiseError(m_context, "object not found (node size)", QNB::ObjRTKeys().errorClass, false);
+    return;
+  }
+  const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
+  Symt* scope = m_context.GetScopeTable();
+  OBVal* found = scope != nullptr ? scope->Lookup(m_objectNode->GetKey(), Symt::kNoThisCreation, &m_context) : nullptr;
+  TreeNode* failedPart = m_objectNode;
+  OBVal object;
+  if (found != nullptr) object = *found;
+  bool parentCall = false;
+  for (TreeNode* segment = MembersNextSegment(*m_objectNode); segment != nullptr && object.IsObject();
+       segment = MembersNextSegment(*segment)) {
+    failedPart = segment;
+    const int32_t key = MembersSegmentKey(*segment, object.GetObject(), m_context);
+    if (key == keys.parentCall) {
+      parentCall = true;
+      break;
+    }
+    OBVal* member = object.GetObject()->FindOwn(key, 0);
+    object = member != nullptr ? *member : OBVal(QNB::GetUndefined());
+  }
+  if (!object.IsObject()) {
+    QNBExecContext::RaiseError(m_context, "unknown object: " + QNB::KeyName(failedPart->GetKey()),
+                               keys.errorClass, false);
+    return;
+  }
+  const int count = m_argumentsNode != nullptr ? m_argumentsNode->GetChildCount() : 0;
+  const int32_t nameKey = m_memberNode->GetKey();
+  if (parentCall) {
+    // Class::method(args): the method as that class defines it, called on the current this.
+    OBVal* self = scope != nullptr ? scope->Lookup(keys.thisKey, Symt::kNoThisCreation, &m_context) : nullptr;
+    OBVal thisValue = self != nullptr ? *self : OBVal();
+    OBVal* prototype = ClassPrototype(object.GetClassKey(), object, true);
+    Symt* definer = prototype != nullptr ? prototype->GetObject() : nullptr;
+    if (definer != nullptr && (InvokeFound(definer->FindOwn(nameKey, 0), thisValue) ||
+                               InvokeFound(definer->FindOwn(nameKey + 16 * count, 0), thisValue))) {
+      CopyCallResult();
+      return;
+    }
+  } else {
+    const int32_t key = QNB::CombineFunctionKey(nameKey, count);
+    bool done = TryMemberFunction(object, key, count);
+    if (!done && key == nameKey) done = TryMemberFunction(object, nameKey + 16 * count, count);
+    if (!done && scope != nullptr) {
+      // Global helpers called inside a method.
+      for (const int32_t scopeKey : {key, key == nameKey ? nameKey + 16 * count : nameKey}) {
+        OBVal* function = scope->Lookup(scopeKey, 0, &m_context);
+        if (function != nullptr && function->HasFunction()) {
+          OBVal callable(*function);
+          callable.GetFunction()->Invoke(&m_context, m_callNode, &object);
+          done = true;
+          break;
+        }
+      }
+    }
+    if (done) {
+      CopyCallResult();
+      return;
+    }
+  }
+  CLunexString text = QNB::KeyName(m_objectNode->GetKey());
+  text += '.';
+  text += QNB::KeyName(nameKey);
+  text += '(';
+  text += ')';
+  QNBExecContext::RaiseError(m_context, "unknown member function: " + text, keys.errorClass, false);
+}
+
+void QNBObjRT::CopyCallResult() {
+  if (m_result != nullptr && m_callNode != nullptr && m_callNode->HasResult()) *m_result = *m_callNode->GetResult();
+}
+
+// ---- Instances -----------------------------------------------------------------------------------
+
+void QNBObjRT::NewInstance(TreeNode& newNode) {
+  const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
+  TreeNode* classNode = newNode.GetChild(1);
+  TreeNode* variable = newNode.GetChild(2);
+  if (classNode == nullptr || newNode.GetChildCount() > 3) {
+    QNBExecContext::RaiseError(m_context, "object not found (node size)", keys.errorClass, false);
+    return;
+  }
+  int32_t classKey = classNode->GetKey();
+  Symt* scope = m_context.GetScopeTable();
+  OBVal classValue;
+  if (variable != nullptr && variable->GetChildCount() > 0) {
+    if (OBVal* found = AccessPath(*variable->GetChild(1), nullptr, 0)) classValue = *found;
+    if (classValue.IsObject() && classValue.GetClassKey() != keys.staticObject) classKey = classValue.GetClassKey();
+  } else if (scope != nullptr) {
+    if (OBVal* found = scope->Lookup(classKey, 0, &m_context)) classValue = *found;
+  }
+  if (!classValue.IsObject()) {
+    QNBExecContext::RaiseError(m_context, "unknown object: " + QNB::KeyName(classKey), keys.errorClass, false);
+    return;
+  }
+  OBVal instance;
+  Symt* table = instance.MakeObject(classKey);
+  Symt* classTable = classValue.GetObject();
+  OBVal* prototype = ClassPrototype(classKey, classValue, true);
+  if (prototype != nullptr && prototype->IsObject()) {
+    Symt* prototypeTable = prototype->GetObject();
+    if (classTable->GetKind() == Symt::kKindStatic) {
+      if ((QNB::GetLanguageMode() & QNB::kModeNative) != 0) {
+        table->CopyMasked(*prototypeTable, 0);
+      } else {
+        table->CopyMasked(*prototypeTable, kFlagInstanceMembers);
+        table->SetFlags(prototypeTable->GetFlags() & kInheritedFlags);
+      }
+    }
+    OBVal prototypeCopy(*prototype);
+    table->Insert(keys.prototype, &prototypeCopy, 0);
+  }
+  if (classTable->GetKind() != Symt::kKindStatic && classValue.HasFunction()) {
+    // A constructor function: called with the arguments (the class node's list) and the
+    // instance as this.
+    OBVal constructor(classValue);
+    constructor.GetFunction()->Invoke(&m_context, classNode, &instance);
+  }
+  if (variable != nullptr && variable->GetKey() != keys.tempParam && variable->GetKey() != 0 && scope != nullptr) {
+    OBVal copy(instance);
+    scope->Put(variable->GetKey(), &copy, 0, &m_context);
+  }
+  newNode.SetValuePointer(new OBVal(std::move(instance)));
+}

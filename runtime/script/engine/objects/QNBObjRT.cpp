@@ -1,0 +1,407 @@
+// QNBObjRT.cpp - the object model: plain objects, arrays, classes and their prototypes, literals
+// and the global objects of a new context.
+//
+// A class value is an object whose `prototype` slot holds the class prototype; instances point
+// at the prototype through their own `prototype` slot. Prototypes of the built-in classes are
+// kept by the execution context (as pointers to the slots in the global table), so objects made
+// here get them without a name lookup.
+#include "script/engine/objects/QNBObjRT.h"
+
+#include <cmath>
+
+#include "foundation/files/QNLogTrace.h"
+#include "script/engine/eval/Callables.h"
+#include "script/engine/eval/ExecContext.h"
+#include "script/engine/objects/ObjArrays.h"
+#include "script/engine/objects/ObjKeys.h"
+#include "script/engine/symbols/Symt.h"
+#include "script/engine/tree/TreeNode.h"
+#include "script/engine/values/OBVal.h"
+
+using QNB::OBVal;
+
+
+namespace {
+
+bool RuntimeIsNative() { return (QNB::GetLanguageMode() & QNB::kModeNative) != 0; }
+
+// The object runtime's text form for OBVal::GetString of objects.
+void RuntimeWriteObjectText(QNBExecContext& context, const OBVal& object, CLunexString& out) {
+  out.clear();
+  context.GetObjRT().ToText(out, object);
+}
+
+// Sets the table's prototype slot to a copy of the prototype value (sharing its table).
+void RuntimeSetPrototype(Symt& table, const OBVal* prototype) {
+  if (prototype == nullptr || !prototype->IsObject()) return;
+  OBVal copy(*prototype);
+  table.Insert(QNB::ObjRTKeys().prototype, new OBVal(std::move(copy)), Symt::kTakeOver);
+}
+
+}  // namespace
+
+QNBObjRT::QNBObjRT(QNBExecContext& context) : m_context(context) {
+  static const bool installed = [] {
+    QNB::SetObjectTextWriter(RuntimeWriteObjectText);
+    return true;
+  }();
+  (void)installed;
+}
+
+QNBObjRT::~QNBObjRT() = default;
+
+// ---- Plain objects and arrays ------------------------------------------------------------------
+
+void QNBObjRT::MakePlainObject(OBVal& target) {
+  Symt* table = target.MakeObject(QNB::ObjRTKeys().objectClass);
+  if (!RuntimeIsNative()) RuntimeSetPrototype(*table, m_context.GetPrototype(QNB::kProtoObject));
+}
+
+void QNBObjRT::MakeArray(OBVal& target) {
+  Symt* table = target.MakeObject(QNB::ObjRTKeys().arrayClass);
+  if (!RuntimeIsNative()) RuntimeSetPrototype(*table, m_context.GetPrototype(QNB::kProtoArray));
+}
+
+bool QNBObjRT::ApplyClassByName(OBVal& object, const CLunexString& className) {
+  if (!object.IsObject() || className.empty()) return false;
+  Symt* global = m_context.GetGlobalTable();
+  if (global == nullptr) return false;
+  const int32_t classKey = QNB::InternKey(className.c_str(), static_cast<int>(className.size()));
+  OBVal* classValue = global->FindOwn(classKey, 0);
+  if (classValue == nullptr || !classValue->IsObject()) return false;
+  OBVal* prototype = ClassPrototype(classKey, *classValue, true);
+  if (prototype == nullptr) return false;
+  object.SetClassKey(classKey);
+  RuntimeSetPrototype(*object.GetObject(), prototype);
+  return true;
+}
+
+// ---- Classes -----------------------------------------------------------------------------------
+
+QNB::OBVal* QNBObjRT::DefineClass(Symt* scope, int32_t classKey, OBVal* source, bool copy, const OBVal* parent) {
+  if (scope == nullptr) scope = m_context.GetGlobalTable();
+  if (scope == nullptr) return nullptr;
+  OBVal classValue;
+  classValue.MakeObject(classKey);
+  OBVal* stored = scope->Insert(classKey, new OBVal(std::move(classValue)), Symt::kTakeOver);
+  if (stored == nullptr) return nullptr;
+  OBVal* prototype = ClassPrototype(classKey, *stored, true);
+  if (prototype == nullptr) return nullptr;
+  Symt* prototypeTable = prototype->GetObject();
+  if (copy && source != nullptr && source->IsObject()) {
+    for (const auto& [key, member] : source->GetObject()->GetMembers()) {
+      prototypeTable->Insert(source->GetObject()->KeyOfStored(key), member->Clone(), Symt::kTakeOver);
+    }
+  }
+  if (!copy && source != nullptr && source->IsObject()) RuntimeSetPrototype(*prototypeTable, source);
+  if (parent != nullptr && parent->IsObject()) {
+    OBVal parentCopy(*parent);
+    prototypeTable->Insert(QNB::ObjRTKeys().parent, new OBVal(std::move(parentCopy)), Symt::kTakeOver);
+  }
+  prototypeTable->SetFlags(kFlagPrototype);
+  return prototype;
+}
+
+QNB::OBVal* QNBObjRT::DefineErrorClass(int32_t classKey) {
+  OBVal* prototype = DefineClass(nullptr, classKey, nullptr, false, nullptr);
+  Symt* global = m_context.GetGlobalTable();
+  if (prototype == nullptr || global == nullptr) return prototype;
+  OBVal* errorClass = global->FindMember(QNB::ObjRTKeys().errorClass);
+  if (errorClass != nullptr && errorClass->IsObject()) {
+    RuntimeSetPrototype(*prototype->GetObject(), errorClass->GetObject()->GetPrototype());
+  }
+  return prototype;
+}
+
+QNB::OBVal* QNBObjRT::ClassPrototype(int32_t classKey, OBVal& classValue, bool /*initialise*/) {
+  const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
+  if (!classValue.IsObject()) {
+    QNBExecContext::RaiseError(m_context, "expression failure near: " + QNB::KeyName(classKey), keys.errorClass,
+                               false);
+    return nullptr;
+  }
+  Symt* classTable = classValue.GetObject();
+  if (classTable->GetKind() == Symt::kKindStatic) {
+    OBVal fresh;
+    fresh.MakeObject(classKey);
+    OBVal* prototype = classTable->Insert(keys.prototype, new OBVal(std::move(fresh)), Symt::kTakeOver);
+    if (prototype != nullptr) RunClassDeclaration(*static_cast<QNB::StaticSymt*>(classTable), *prototype);
+    return prototype;
+  }
+  if (OBVal* existing = classTable->GetPrototype()) return existing;
+  OBVal fresh;
+  Symt* prototypeTable = fresh.MakeObject(classKey);
+  if (classValue.HasFunction()) {
+    OBVal constructor(classValue);
+    prototypeTable->Insert(keys.constructor, new OBVal(std::move(constructor)), Symt::kTakeOver);
+    if (!RuntimeIsNative()) RuntimeSetPrototype(*prototypeTable, m_context.GetPrototype(QNB::kProtoFunction));
+  } else if (!RuntimeIsNative()) {
+    RuntimeSetPrototype(*prototypeTable, m_context.GetPrototype(QNB::kProtoObject));
+  }
+  return classTable->Insert(keys.prototype, new OBVal(std::move(fresh)), Symt::kTakeOver);
+}
+
+// ---- Global objects ----------------------------------------------------------------------------
+
+void QNBObjRT::InitGlobals(OBVal& global) {
+  const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
+  Symt* globalTable = global.GetObject();
+  if (globalTable == nullptr) return;
+  {
+    OBVal self(global);
+    globalTable->Insert(keys.script, &self, 0);
+    globalTable->Insert(keys.global, &self, 0);
+  }
+  {
+    OBVal math;
+    Symt* mathTable = math.MakeObject(keys.objectClass);
+    static constexpr struct {
+      const char* name;
+      double value;
+    } kMathConstants[] = {
+        {"PI", 3.141592653589793},        {"E", 2.718281828459045},        {"LN10", 2.302585092994046},
+        {"LN2", 0.6931471805599453},      {"LOG2E", 1.4426950408889634},   {"LOG10E", 0.4342944819032518},
+        {"SQRT1_2", 0.7071067811865476}, {"SQRT2", 1.4142135623730951},
+    };
+    for (const auto& constant : kMathConstants) {
+      OBVal value(constant.value);
+      mathTable->Insert(QNB::InternKey(constant.name), new OBVal(std::move(value)), Symt::kTakeOver);
+    }
+    globalTable->Insert(keys.math, new OBVal(std::move(math)), Symt::kTakeOver);
+  }
+  // The root object holds one function value per registered value method.
+  auto* root = new OBVal();
+  Symt* rootTable = root->MakeObject(keys.rootObject);
+  for (OrbiskValueFn* method : GetValueFunctionList()) {
+    const CLunexString& name = method->GetName();
+    OBVal function(static_cast<QNB::IFunction*>(new QNB::OBValFunction(method)));
+    rootTable->Insert(QNB::InternKey(name.c_str(), static_cast<int>(name.size())), new OBVal(std::move(function)), Symt::kTakeOver);
+  }
+  if (OBVal* previous = m_context.GetPrototype(QNB::kProtoValueRoot)) delete previous;
+  m_context.SetPrototype(QNB::kProtoValueRoot, root);
+
+  OBVal* objectPrototype = DefineClass(globalTable, keys.objectClass, nullptr, false, nullptr);
+  m_context.SetPrototype(QNB::kProtoObject, objectPrototype);
+  OBVal* arrayPrototype = DefineClass(globalTable, keys.arrayClass, root, true, nullptr);
+  if (arrayPrototype != nullptr) RuntimeSetPrototype(*arrayPrototype->GetObject(), objectPrototype);
+  m_context.SetPrototype(QNB::kProtoArray, arrayPrototype);
+  m_context.SetPrototype(QNB::kProtoString, DefineClass(globalTable, keys.stringClass, nullptr, false, root));
+  OBVal* numberPrototype = DefineClass(globalTable, keys.numberClass, nullptr, false, root);
+  m_context.SetPrototype(QNB::kProtoNumber, numberPrototype);
+  OBVal* functionPrototype = DefineClass(globalTable, keys.functionClass, root, true, nullptr);
+  if (functionPrototype != nullptr) RuntimeSetPrototype(*functionPrototype->GetObject(), objectPrototype);
+  m_context.SetPrototype(QNB::kProtoFunction, functionPrototype);
+  if (numberPrototype != nullptr) {
+    // The engine's documented limits, kept as they are (not the extremes of a double).
+    OBVal maxValue(1.7e308);
+    OBVal minValue(5.882352941176471e-308);
+    numberPrototype->GetObject()->Insert(keys.maxValue, new OBVal(std::move(maxValue)), Symt::kTakeOver);
+    numberPrototype->GetObject()->Insert(keys.minValue, new OBVal(std::move(minValue)), Symt::kTakeOver);
+  }
+  // Error is a bound class of the binding layer; without it the error classes still need a
+  // base, so a plain class stands in.
+  if (globalTable->FindMember(keys.errorClass) == nullptr) {
+    DefineClass(globalTable, keys.errorClass, nullptr, false, nullptr);
+  }
+  for (const char* name : {"EvalError", "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError"}) {
+    DefineErrorClass(QNB::InternKey(name));
+  }
+}
+
+// ---- Literals ------------------------------------------------------------------------------------
+
+void QNBObjRT::MakeObjectLiteral(TreeNode& literalNode) {
+  const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
+  OBVal object;
+  MakePlainObject(object);
+  Symt* table = object.GetObject();
+  for (TreeNode* member : literalNode.GetChildren()) {
+    const int32_t key = member->GetKey();
+    OBVal value = TreeNode::EvalTake(member->GetChild(1), &m_context);
+    if (key == keys.storedObjectType) {
+      (void)ApplyClassByName(object, value.GetString(&m_context));
+      continue;
+    }
+    const int32_t storeKey = QNB::FunctionStoreKey(key, value);
+    table->Insert(storeKey, new OBVal(std::move(value)), Symt::kTakeOver);
+  }
+  literalNode.SetValuePointer(new OBVal(std::move(object)));
+}
+
+void QNBObjRT::MakeArrayLiteral(TreeNode& literalNode) {
+  OBVal array;
+  MakeArray(array);
+  Symt* table = array.GetObject();
+  int32_t index = 0;
+  for (TreeNode* element : literalNode.GetChildren()) {
+    OBVal value = TreeNode::EvalTake(element, &m_context);
+    table->Insert(index++, new OBVal(std::move(value)), Symt::kTakeOver);
+  }
+  literalNode.SetValuePointer(new OBVal(std::move(array)));
+}
+
+OBVal& QNBObjRT::NewObject(OBVal& target, int32_t classKey, TreeNode* argumentList) {
+  const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
+  Symt* table = target.MakeObject(classKey);
+  Symt* global = m_context.GetGlobalTable();
+  OBVal* classValue = global != nullptr ? global->FindOwn(classKey, 0) : nullptr;
+  OBVal* prototype = nullptr;
+  if (classValue != nullptr && classValue->IsObject()) prototype = ClassPrototype(classKey, *classValue, true);
+  if (!RuntimeIsNative()) RuntimeSetPrototype(*table, prototype);
+  // Error objects carry their message; the class Error stands in for the host's error class
+  // when no binding provides one.
+  OBVal* errorClass = global != nullptr ? global->FindOwn(keys.errorClass, 0) : nullptr;
+  const OBVal* errorPrototype = errorClass != nullptr && errorClass->IsObject() ? errorClass->GetObject()->GetPrototype() : nullptr;
+  const bool isError = classKey == keys.errorClass ||
+                       (prototype != nullptr && errorPrototype != nullptr && errorPrototype->IsObject() &&
+                        (prototype->GetObject() == errorPrototype->GetObject() ||
+                         QNB::IsOnPrototypeChain(*errorPrototype->GetObject(), *prototype->GetObject())));
+  if (isError && argumentList != nullptr && argumentList->GetChildCount() > 0) {
+    OBVal message(TreeNode::Eval(argumentList->GetChild(1), &m_context).GetString(&m_context));
+    table->Insert(QNB::InternKey("message"), &message, 0);
+  }
+  return target;
+}
+
+// ---- Class declarations --------------------------------------------------------------------------
+
+namespace {
+
+// Classes that name each other as bases would run their declarations into each other without
+// end; real hierarchies are a few levels deep.
+constexpr int kMaxDeclarationDepth = 32;
+
+// The parts of a declaration node: the data block, the parent list and the function marker.
+struct SRuntimeDeclarationParts {
+  TreeNode* dataBlock = nullptr;
+  TreeNode* parents = nullptr;
+  TreeNode* functions = nullptr;
+};
+
+SRuntimeDeclarationParts RuntimeDeclarationParts(TreeNode* declaration) {
+  SRuntimeDeclarationParts parts;
+  if (declaration == nullptr) return parts;
+  // The static object node holds the declaration call as its only child.
+  if (declaration->GetChildCount() == 1) declaration = declaration->GetChild(1);
+  if (declaration == nullptr || declaration->GetChildCount() < 3) return parts;
+  TreeNode* dataPart = declaration->GetChild(2);
+  TreeNode* functionPart = declaration->GetChild(3);
+  parts.dataBlock = dataPart->GetChild(1);
+  parts.parents = dataPart->GetChild(2);
+  parts.functions = functionPart->GetChild(1);
+  return parts;
+}
+
+}  // namespace
+
+void QNBObjRT::RunClassDeclaration(Symt& classTable, OBVal& prototype) {
+  if (classTable.GetKind() != Symt::kKindStatic || !prototype.IsObject()) return;
+  if (m_declarationDepth >= kMaxDeclarationDepth) return;
+  // Script errors leave through exceptions; the depth and the scope are restored on the way.
+  struct SDepthHold {
+    int& depth;
+    explicit SDepthHold(int& d) : depth(d) { ++depth; }
+    ~SDepthHold() { --depth; }
+  } depthHold(m_declarationDepth);
+  const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
+  const SRuntimeDeclarationParts parts = RuntimeDeclarationParts(static_cast<QNB::StaticSymt&>(classTable).GetDeclaration());
+  Symt* prototypeTable = prototype.GetObject();
+  const bool native = RuntimeIsNative();
+  const int baseCount = parts.parents != nullptr ? parts.parents->GetChildCount() : 0;
+  const bool singleChain = !native && baseCount == 1;
+  Symt* scope = m_context.GetScopeTable();
+  for (int i = 1; i <= baseCount; ++i) {
+    const int32_t baseKey = parts.parents->GetChild(i)->GetKey();
+    if (baseKey == prototypeTable->GetClassKey() || scope == nullptr) continue;
+    OBVal* baseValue = scope->Lookup(baseKey, 0, &m_context);
+    if (baseValue == nullptr || !baseValue->IsObject()) continue;
+    if (!singleChain) {
+      // The base's members become members of this prototype.
+      RunClassDeclaration(*baseValue->GetObject(), prototype);
+    }
+    OBVal* basePrototype = ClassPrototype(baseKey, *baseValue, true);
+    if (basePrototype == nullptr) continue;
+    if (basePrototype->TestObjectFlags(kFlagBound) || singleChain) RuntimeSetPrototype(*prototypeTable, basePrototype);
+    prototypeTable->SetFlags(basePrototype->GetObject()->GetFlags() & kInheritedFlags);
+  }
+  if (parts.dataBlock != nullptr) {
+    m_context.PushScope(new OBVal(prototype));
+    struct SScopeHold {
+      QNBExecContext& context;
+      ~SScopeHold() { delete context.PopScope(); }
+    } scopeHold{m_context};
+    parts.dataBlock->Evaluate(&m_context);
+  }
+  if (parts.functions != nullptr) {
+    for (TreeNode* entry : parts.functions->GetChildren()) {
+      TreeNode* nameNode = entry->GetChild(1);
+      if (nameNode == nullptr) continue;
+      const uint32_t flags = nameNode->GetFlags();
+      const bool getter = (flags & TreeNode::kFlagGetter) != 0;
+      const bool setter = (flags & TreeNode::kFlagSetter) != 0;
+      auto* method = new QNB::ObjectFunction(nameNode, 0);
+      OBVal function(static_cast<QNB::IFunction*>(method));
+      const int32_t nameKey = nameNode->GetKey();
+      const int32_t key = (getter || setter) ? nameKey + 16 * method->GetArgCount()
+                                             : QNB::FunctionStoreKey(nameKey, function);
+      if (getter || setter || nameKey == keys.metaGet || nameKey == keys.metaSet) {
+        prototypeTable->SetFlags(kFlagMeta | (getter ? kFlagGetters : 0) | (setter ? kFlagSetters : 0));
+      }
+      if ((flags & TreeNode::kFlagStaticMember) != 0) prototypeTable->SetFlags(kFlagStaticMembers);
+      // The declaration flags (getter, setter, static) travel in the stored value's type word.
+      if (OBVal* stored = prototypeTable->Insert(key, new OBVal(std::move(function)), Symt::kTakeOver)) {
+        stored->AddTypeFlags(flags & OBVal::kFlagMask);
+      }
+    }
+  }
+  if (prototypeTable->TestFlags(kFlagStaticMembers)) {
+    classTable.CopyMasked(*prototypeTable, kFlagStaticMembers);
+    prototypeTable->RemoveMarked();
+  }
+}
+
+// ---- Built-in key table --------------------------------------------------------------------------
+
+namespace {
+
+// The names the parser and evaluator use as key constants, in the order they are interned.
+// "false" and "true" stand twice; the second interning returns the same id.
+constexpr const char* kRuntimeBuiltinKeyNames[] = {
+    "add", "alert", "AlienObject", "and", "apply", "arguments", "Array", "=", "begin", "[&]", "[<<]", "[~]", "[|]",
+    "[>>]", "[>>>]", "[^]", "block", "Boolean", "false", "true", "breakpoint", "break", "callee", "call", "case",
+    "catch", "closure_object", "==", ">=", ">", "<=", "<", "!=", "constructor", "const", "continue", "Date", "debug",
+    "default", "delete", "div", "do", "__DUMMY_SCRIPT__", "orbiskversion", "echoBuffer", "echo", "else", "end",
+    "Error", "EvalError", "false", "finally", "Function", "for", "functionexec", "function", "_global", "===", "if",
+    "index", "Infinity", "instanceof", "in", "JSONArray", "JSONObject", "lastIndex", "length", "lengthUtf8", "let",
+    "&&", "!", "||", "main", "Math", "meta get", "meta set", "mod", "mul", "NaN", "new", "no this", "!==", "not",
+    "null", "Number", "Object", "or", "parent_call", "_parent", "PostVars", "print", "program", "prototype",
+    "RangeError", "ReferenceError", "RegExp", "return", "root_list", "root_object", "script_obj_bind",
+    "script_obj_body", "script_obj_data", "script_obj_destr", "script_obj_fn", "script_obj", "scriptexec", "_script",
+    "startProfiling", "static_object", "step", "stoConcat", "stoIndex", "__stored_object_protoype",
+    "__stored_object_type", "PLAIN_ARRAY_ITEM_VALUE", "stopProfiling", "Storage", "String", "sub", "switch",
+    "SyntaxError", "TechVal", "this", "throw", "__TEMP_PARAM__", "__TEMP_SCRIPT_SAFE__", "__TEMP_SCRIPT__", "toJSON",
+    "toStorage", "to", "toString", "true", "try", "TypeError", "typeof", "undefined", "URIError", "var", "while",
+};
+static_assert(sizeof(kRuntimeBuiltinKeyNames) / sizeof(kRuntimeBuiltinKeyNames[0]) == 139);
+
+// The wrapped sum of the key ids of the table under the key-name table's hash; a different sum
+// means the hash or the table changed and the parser's key constants no longer match.
+constexpr uint32_t kRuntimeKeyTableChecksum = 4240086337u;
+
+}  // namespace
+
+uint32_t QNBObjRT::KeyTableChecksum() {
+  uint32_t sum = 0;
+  for (const char* name : kRuntimeBuiltinKeyNames) sum += static_cast<uint32_t>(QNB::InternKey(name));
+  return sum;
+}
+
+void QNBObjRT::CheckKeyTable() {
+  static const bool checked = [] {
+    if (KeyTableChecksum() != kRuntimeKeyTableChecksum) {
+      QNLogTrace::GetInstance().GetStream() << "[ORBISK: " << "String key checksum error!]\n";
+    }
+    return true;
+  }();
+  (void)checked;
+}

@@ -1,0 +1,227 @@
+// EvalCallablesTest.cpp - tests of the callables: script functions, closures, recursion and
+// argument binding in both modes, built-in registration and the argument check of value
+// methods.
+#include "script/engine/eval/Callables.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "script/engine/eval/ExecContext.h"
+#include "script/tests/EvalTestRunner.h"
+
+namespace {
+
+using QNB::OBVal;
+
+// Test built-ins: twice(x) = 2x; countargs(...) = the number of arguments; callwithone(f)
+// calls the function value f from program code with the single argument "first".
+class CCallablesTwice final : public OrbiskUserFn {
+public:
+  CCallablesTwice() : OrbiskUserFn("Twice", true, 1, true) {}
+  void Run(QNBExecContext& context, TreeNode& callNode) override {
+    OBVal value = TreeNode::EvalTake(callNode.GetChild(1), &context);
+    value.Mul(OBVal(2));
+    callNode.SetValue(value);
+  }
+};
+
+class CCallablesCountArgs final : public OrbiskUserFn {
+public:
+  CCallablesCountArgs() : OrbiskUserFn("countargs", true, -1) {}
+  void Run(QNBExecContext& context, TreeNode& callNode) override {
+    for (TreeNode* child : callNode.GetChildren()) child->Evaluate(&context);
+    callNode.SetValue(OBVal(callNode.GetChildCount()));
+  }
+};
+
+class CCallablesCallWithOne final : public OrbiskUserFn {
+public:
+  CCallablesCallWithOne() : OrbiskUserFn("callwithone", true, 1) {}
+  void Run(QNBExecContext& context, TreeNode& callNode) override {
+    const OBVal function = TreeNode::EvalTake(callNode.GetChild(1), &context);
+    const OBVal first("first");
+    OBVal result;
+    if (!QNBExecContext::CallFunctionValue(function, context, result, nullptr, &first)) result = OBVal("no function");
+    callNode.SetValue(result);
+  }
+};
+
+const CCallablesTwice g_callablesTwice;
+const CCallablesCountArgs g_callablesCountArgs;
+const CCallablesCallWithOne g_callablesCallWithOne;
+
+struct CCallableCase {
+  const char* name;
+  const char* script;
+  const char* echo;
+};
+
+void RunCallableCases(const CCallableCase* begin, const CCallableCase* end) {
+  QNB::CEvalTestRunner runner;
+  for (const CCallableCase* c = begin; c != end; ++c) {
+    SCOPED_TRACE(c->name);
+    const auto result = runner.Run(c->script);
+    EXPECT_EQ(result.syntaxErrors, 0);
+    EXPECT_TRUE(result.ran) << result.log;
+    EXPECT_EQ(result.echo, c->echo);
+  }
+}
+
+TEST(EvalCallablesTest, FunctionsAndClosures) {
+  const CCallableCase cases[] = {
+      {"return value", "#mode(ecma)\nfunction add(a, b) { return a + b }\necho add(2, 3)", "5"},
+      {"no return gives undefined", "#mode(ecma)\nfunction f() { x = 1 }\necho typeof f()", "undefined"},
+      {"return ends the function", "#mode(ecma)\nfunction f() { return 1; echo \"no\" }\necho f()", "1"},
+      {"locals do not leak", "#mode(ecma)\nfunction f() { var inner = 2; return inner }\nf(); echo typeof inner", "undefined"},
+      {"functions change globals", "#mode(ecma)\ng = 1; function f() { g = 2 }\nf(); echo g", "2"},
+      {"closure keeps the variables of its call",
+       "#mode(ecma)\nfunction mk(n) { return function() { return n } }\na = mk(4); b = mk(9); echo a(), b()", "49"},
+      {"closure changes its captured variable",
+       "#mode(ecma)\nfunction counter() { var c = 0; return function() { c = c + 1; return c } }\n"
+       "k = counter(); k(); k(); echo k()",
+       "3"},
+      {"closure of a closure still reaches both outer calls",
+       "#mode(ecma)\nfunction mk() { var x = 1; return function() { var y = 2; return function() { return x + y } } }\n"
+       "g = mk(); f = g(); echo f()",
+       "3"},
+      {"a method sees the members of its object", "#mode(ecma)\no = {v: 5, m: function() { return v + 1 }}; echo o.m()", "6"},
+      {"function value called through an expression", "#mode(ecma)\nf = function(x) { return x * 2 }; echo (f)(4)", "8"},
+      {"arguments holds every passed argument and each missing parameter",
+       "#mode(ecma)\nfunction f(a, b) { n = 0; for (k in arguments) n++; return n }\necho f(1, 2, 3), f(1), arguments",
+       "32undefined"},
+      {"arguments[i] reads the passed values", "#mode(ecma)\nfunction f(a) { return arguments[1] }\necho f(1, 7)", "7"},
+      {"missing parameters are undefined in ECMA mode", "#mode(ecma)\nfunction f(a, b) { return typeof b }\necho f(1)", "undefined"},
+      {"native functions are keyed by their argument count",
+       "f(a) { return a + 1 }\nf(a, b) { return a + b }\n{ echo f(1), \" \", f(1, 5) }", "2 6"},
+      {"native parameters without argument see the outer name",
+       "{ b = \"outer\"; echo callwithone(function(a, b) { return a ~ b }) }", "first.outer"},
+  };
+  RunCallableCases(std::begin(cases), std::end(cases));
+}
+
+TEST(EvalCallablesTest, Recursion) {
+  const CCallableCase cases[] = {
+      {"fib native", "fib(n) { if (n < 2) return n\n return fib(n - 1) + fib(n - 2) }\n{ echo fib(20) }", "6765"},
+      {"fib ecma", "#mode(ecma)\nfunction fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2) }\necho fib(20)", "6765"},
+      {"recursion with locals",
+       "#mode(ecma)\nfunction fact(n) { var r = 1; if (n > 1) { r = n * fact(n - 1) } return r }\necho fact(10)", "3628800"},
+      {"mutual recursion",
+       "#mode(ecma)\nfunction even(n) { if (n == 0) return 1; return odd(n - 1) }\n"
+       "function odd(n) { if (n == 0) return 0; return even(n - 1) }\necho even(10), odd(7)",
+       "11"},
+  };
+  RunCallableCases(std::begin(cases), std::end(cases));
+}
+
+TEST(EvalCallablesTest, BuiltinsBoundAtParseTime) {
+  const CCallableCase cases[] = {
+      {"lower-cased registration", "#mode(ecma)\necho twice(21)", "42"},
+      {"any argument count", "#mode(ecma)\necho countargs(), countargs(1, 2, 3)", "03"},
+      {"native mode", "{ echo twice(2) + twice(3) }", "10"},
+  };
+  RunCallableCases(std::begin(cases), std::end(cases));
+}
+
+TEST(EvalCallablesTest, RegistrationLists) {
+  const auto& functions = GetUserFunctionList();
+  const auto findFunction = [&](const char* name) {
+    return std::find_if(functions.begin(), functions.end(), [&](OrbiskUserFn* f) { return f->GetName() == name; });
+  };
+  // Registered at static initialisation, lower-cased on request.
+  ASSERT_NE(findFunction("twice"), functions.end());
+  EXPECT_EQ((*findFunction("twice"))->GetArgCount(), 1);
+  EXPECT_EQ(findFunction("Twice"), functions.end());
+  {
+    class CLocalMethod final : public OrbiskValueFn {
+    public:
+      CLocalMethod() : OrbiskValueFn("localMethod", true, 0) {}
+      bool Run(OBVal*, TreeNode&, TreeNode*, QNBExecContext&) override { return true; }
+    } method;
+    const auto& methods = GetValueFunctionList();
+    EXPECT_NE(std::find(methods.begin(), methods.end(), &method), methods.end());
+    EXPECT_EQ(findFunction("localMethod"), functions.end());
+  }
+  // The destructor took it off its list.
+  const auto& methods = GetValueFunctionList();
+  EXPECT_TRUE(std::none_of(methods.begin(), methods.end(), [](OrbiskValueFn* m) { return m->GetName() == "localMethod"; }));
+}
+
+// Counts its runs and answers true.
+class CCallablesCountingMethod final : public OrbiskValueFn {
+public:
+  explicit CCallablesCountingMethod(int argCount) : OrbiskValueFn("counting", true, argCount) {}
+  bool Run(OBVal* thisValue, TreeNode& callNode, TreeNode* argumentList, QNBExecContext&) override {
+    ++runs;
+    seenThis = thisValue;
+    seenArguments = argumentList;
+    callNode.SetValue(OBVal(runs));
+    return true;
+  }
+  int runs = 0;
+  OBVal* seenThis = nullptr;
+  TreeNode* seenArguments = nullptr;
+};
+
+TEST(EvalCallablesTest, CheckArgsAndRunChecksTheCount) {
+  QNB::CEvalTestRunner runner;  // sets the modes and value constants
+  QNBExecContext context(nullptr, "", nullptr, "check");
+  // A call node: name, object, argument list with two values.
+  TreeNode call;
+  call.AddChild(new TreeNode());
+  call.AddChild(new TreeNode());
+  const OBVal one("one");
+  const OBVal two("two");
+  auto* arguments = new Node_ArgList(&one, &two);
+  call.AddChild(arguments);
+  OBVal self("self");
+
+  const struct {
+    int declared;
+    bool runs;
+  } cases[] = {{2, true}, {-1, true}, {1, false}, {3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.declared);
+    CCallablesCountingMethod method(c.declared);
+    EXPECT_EQ(QNB::CheckArgsAndRun(call, method, &self, context), c.runs);
+    EXPECT_EQ(method.runs, c.runs ? 1 : 0);
+    if (c.runs) {
+      EXPECT_EQ(method.seenThis, &self);
+      EXPECT_EQ(method.seenArguments, arguments);
+    }
+  }
+  // A call node without argument list counts as no arguments.
+  TreeNode bare;
+  CCallablesCountingMethod none(0);
+  EXPECT_TRUE(QNB::CheckArgsAndRun(bare, none, nullptr, context));
+  // The argument values were released after the run.
+  EXPECT_EQ(arguments->GetChild(1)->GetValue().GetString(), "");
+  EXPECT_EQ(arguments->GetChild(2)->GetValue().GetString(), "");
+  for (TreeNode* child : call.GetChildren()) TreeNode::DeleteTree(child);
+}
+
+TEST(EvalCallablesTest, FunctionStoreKeys) {
+  QNB::CEvalTestRunner runner;
+  const int32_t key = QNB::InternKey("fn");
+  QNBExecContext context(nullptr, "", nullptr, "keys");
+  QNB::ScriptFn* plain = new QNB::ScriptFn(nullptr);
+  const OBVal function(static_cast<QNB::IFunction*>(plain));
+  const OBVal number(3);
+  QNB::SetMode(QNB::kModeDefault);
+  EXPECT_EQ(QNB::FunctionStoreKey(key, function), key);  // no definition: 0 parameters
+  EXPECT_EQ(QNB::FunctionStoreKey(key, number), key);
+  QNB::SetMode(QNB::kModeEcmaWord);
+  EXPECT_EQ(QNB::FunctionStoreKey(key, function), key);
+  QNB::SetMode(QNB::kModeDefault);
+  // An any-count function sits 16 below its name in native mode.
+  class CAnyCount final : public QNB::IFunction {
+  public:
+    CAnyCount* Clone() const override { return new CAnyCount; }
+    int GetArgCount() const noexcept override { return -1; }
+  };
+  const OBVal any(static_cast<QNB::IFunction*>(new CAnyCount));
+  EXPECT_EQ(QNB::FunctionStoreKey(key, any), key - 16);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// EvalContextTest.cpp - tests of the execution context and its guard: the run-time errors and
+// their texts, faults turned into reports, unbounded recursion, and scopes and pools.
+#include "script/engine/eval/ExecContext.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "script/engine/eval/Callables.h"
+#include "script/engine/manager/RestrictedEvaluation.h"
+#include "script/engine/symbols/Symt.h"
+#include "script/engine/values/ValueRuntime.h"
+#include "script/tests/EvalTestRunner.h"
+
+namespace {
+
+using QNB::OBVal;
+
+// intdiv(a, b): 32-bit division by the guard's checked division. fail(kind): throws a program
+// exception (1 a runtime_error, 2 out of memory).
+class CContextIntDiv final : public OrbiskUserFn {
+public:
+  CContextIntDiv() : OrbiskUserFn("intdiv", true, 2) {}
+  void Run(QNBExecContext& context, TreeNode& callNode) override {
+    const int a = TreeNode::EvalTake(callNode.GetChild(1), &context).ToInt();
+    const int b = TreeNode::EvalTake(callNode.GetChild(2), &context).ToInt();
+    callNode.SetValue(OBVal(QNB::CheckedIntDivide(a, b)));
+  }
+};
+
+class CContextFail final : public OrbiskUserFn {
+public:
+  CContextFail() : OrbiskUserFn("fail", false, 1) {}
+  void Run(QNBExecContext& context, TreeNode& callNode) override {
+    if (TreeNode::EvalTake(callNode.GetChild(1), &context).ToInt() == 1) throw std::runtime_error("broken");
+    throw std::bad_alloc();
+  }
+};
+
+const CContextIntDiv g_contextIntDiv;
+const CContextFail g_contextFail;
+
+TEST(EvalContextTest, GuardReportsEveryKindOfFailure) {
+  QNB::CEvalTestRunner runner;
+  const struct {
+    const char* script;
+    int lastError;
+    const char* report;
+  } cases[] = {
+      {"#mode(ecma)\necho intdiv(7, 2); x = intdiv(1, 0); echo \"no\"", 5, "[ORBISK: EXCEPTION_INT_DIVIDE_BY_ZERO!\t"},
+      {"#mode(ecma)\necho 1; fail(1)", 1, "[ORBISK: ORBISK EXCEPTION!\t"},
+      {"#mode(ecma)\necho 1; fail(2)", 3, "[ORBISK: ORBISK OUT OF MEMORY EXCEPTION!\t"},
+      {"#mode(ecma)\necho 1; nothing()", 2, "[ORBISK: Error, unknown function: nothing:0\t"},
+      {"#mode(ecma)\nfunction f(n) { return f(n + 1) }\necho 1; f(0)", 6, "[ORBISK: EXCEPTION_STACK_OVERFLOW!\t"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const auto result = runner.Run(c.script);
+    EXPECT_FALSE(result.ran);
+    EXPECT_EQ(result.lastError, c.lastError);
+    EXPECT_NE(result.log.find(c.report), std::string::npos) << result.log;
+    // Output made before the failure is kept only in the buffer of the failed run.
+    EXPECT_EQ(result.echo, "");
+    // The engine stays usable: the next run works.
+    const auto next = runner.Run("#mode(ecma)\necho \"ok\"");
+    EXPECT_TRUE(next.ran) << next.log;
+    EXPECT_EQ(next.echo, "ok");
+  }
+}
+
+TEST(EvalContextTest, IntDivisionIsChecked) {
+  EXPECT_EQ(QNB::CheckedIntDivide(7, 2), 3);
+  EXPECT_EQ(QNB::CheckedIntDivide(-7, 2), -3);
+  EXPECT_EQ(QNB::CheckedIntDivide(INT32_MIN, -1), INT32_MIN);
+  EXPECT_THROW(QNB::CheckedIntDivide(1, 0), QNB::GuardFault);
+}
+
+TEST(EvalContextTest, ThrowOutsideTryEndsTheRunWithItsText) {
+  QNB::CEvalTestRunner runner;
+  const auto result = runner.Run("#mode(ecma)\nthrow \"boom\"\necho \"no\"");
+  EXPECT_FALSE(result.ran);
+  EXPECT_EQ(result.lastError, QNB::kLastErrorScript);
+  // No error line of its own: only the guard's report, which carries the thrown text.
+  EXPECT_EQ(result.log.find("Error, "), std::string::npos) << result.log;
+  EXPECT_NE(result.log.find("[ORBISK: boom\t"), std::string::npos) << result.log;
+}
+
+TEST(EvalContextTest, EmptyProgramIsReported) {
+  QNB::CEvalTestRunner runner;
+  QNBExecContext context(nullptr, "", nullptr, "empty");
+  EXPECT_FALSE(QNBExecContext::RunProgram(context, nullptr, nullptr));
+  EXPECT_EQ(context.GetLastError(), QNB::kLastErrorScript);
+  EXPECT_NE(runner.LogText().find("[ORBISK: Empty tree node, nothing to execute!\t"), std::string::npos) << runner.LogText();
+}
+
+TEST(EvalContextTest, ErrorTextListsTheLinesAroundTheNode) {
+  QNB::CEvalTestRunner runner;
+  const auto result = runner.Run("#mode(ecma)\nx = nope(1) + 1\na = 3\nb = 4\nc = 5\nd = 6\ne = 7\n");
+  EXPECT_FALSE(result.ran);
+  EXPECT_NE(result.log.find("\n1  \t#mode(ecma)\n2=>\tx = nope(1) + 1\n3  \ta = 3\n4  \tb = 4\n5  \tc = 5\n\nSCRIPT: test.b\t ROW: 2 COL: "),
+            std::string::npos)
+      << result.log;
+  EXPECT_EQ(result.log.find("6  \t"), std::string::npos) << result.log;
+  EXPECT_EQ(QNBExecContext::RuntimeErrorText(nullptr, nullptr), "node error!\n");
+}
+
+TEST(EvalContextTest, ContextIsCurrentForItsLifetime) {
+  QNB::CEvalTestRunner runner;
+  QNBExecContext* before = QNB::GetCurrentContext();
+  {
+    QNBExecContext outer(nullptr, "SESSION.1", nullptr, "outer");
+    EXPECT_EQ(QNB::GetCurrentContext(), &outer);
+    EXPECT_TRUE(outer.HasSessionPath());
+    EXPECT_EQ(outer.GetSessionKey(), QNB::InternKey("SESSION.1"));
+    {
+      QNBExecContext inner(nullptr, nullptr, nullptr, "inner");
+      EXPECT_EQ(QNB::GetCurrentContext(), &inner);
+      EXPECT_FALSE(inner.HasSessionPath());
+    }
+    EXPECT_EQ(QNB::GetCurrentContext(), &outer);
+    // A context without program owns an empty block and has the global object as scope.
+    EXPECT_TRUE(outer.OwnsProgram());
+    ASSERT_NE(outer.GetGlobal(false), nullptr);
+    EXPECT_EQ(outer.GetScope(), outer.GetGlobal(false));
+    EXPECT_EQ(outer.GetScopeTable(), outer.GetGlobalTable());
+  }
+  EXPECT_EQ(QNB::GetCurrentContext(), before);
+}
+
+TEST(EvalContextTest, ActivationsAreRecycledUnlessCaptured) {
+  QNB::CEvalTestRunner runner;
+  QNBExecContext context(nullptr, "", nullptr, "pools");
+  OBVal* first = context.NewScopeObject(QNB::InternKey("Object"));
+  Symt* table = first->GetObject();
+  OBVal member(5);
+  (void)table->Insert(QNB::InternKey("m"), &member, 0);
+  context.ReleaseScopeObject(first);
+  // Released alone: the same activation comes back, emptied, with the new class.
+  OBVal* second = context.NewScopeObject(QNB::InternKey("Other"));
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(second->GetObject()->FindMember(QNB::InternKey("m")), nullptr);
+  EXPECT_EQ(second->GetClassKey(), QNB::InternKey("Other"));
+  // Held by someone else (a closure): it survives with its members and is not pooled.
+  (void)second->GetObject()->Insert(QNB::InternKey("m"), &member, 0);
+  const OBVal capture(*second);
+  context.ReleaseScopeObject(second);
+  ASSERT_NE(capture.GetObject()->FindMember(QNB::InternKey("m")), nullptr);
+  EXPECT_EQ(capture.GetObject()->FindMember(QNB::InternKey("m"))->ToInt(), 5);
+  OBVal* third = context.NewScopeObject(QNB::InternKey("Object"));
+  EXPECT_NE(third->GetObject(), capture.GetObject());
+  context.ReleaseScopeObject(third);
+}
+
+TEST(EvalContextTest, RaiseErrorInsideTryPendsAnErrorObject) {
+  QNB::CEvalTestRunner runner;
+  QNBExecContext context(nullptr, "", nullptr, "raise");
+  context.SetTryDepth(1);
+  QNBExecContext::RaiseError(context, "bad thing", QNB::InternKey("Error"), false);
+  EXPECT_TRUE(context.IsExceptionPending());
+  ASSERT_EQ(context.GetValueStackDepth(), 1u);
+  EXPECT_TRUE(context.TopValue().IsObject());
+  EXPECT_EQ(runner.LogText().find("bad thing"), std::string::npos);
+  context.ClearValueStack();
+  context.SetTryDepth(0);
+  // Outside try: one log line, and with noThrow no exception.
+  QNBExecContext::RaiseError(context, "quiet", QNB::InternKey("Error"), true);
+  EXPECT_NE(runner.LogText().find("[ORBISK: Error, quiet]\n"), std::string::npos);
+  EXPECT_THROW(QNBExecContext::RaiseError(context, "loud", QNB::InternKey("Error"), false), QNB::ErrorInfo);
+}
+
+TEST(EvalContextTest, RestrictedEvaluationHoldsOnTheScriptThread) {
+  bool seen = false;
+  {
+    QNB::CRestrictedEvaluationScope restricted;
+    QNBExecContext::RunOnScriptStack([&] { seen = QNB::IsRestrictedEvaluationActive(); });
+  }
+  EXPECT_TRUE(seen);
+  QNBExecContext::RunOnScriptStack([&] { seen = QNB::IsRestrictedEvaluationActive(); });
+  EXPECT_FALSE(seen);
+}
+
+}  // namespace

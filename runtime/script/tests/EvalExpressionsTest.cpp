@@ -1,0 +1,132 @@
+// EvalExpressionsTest.cpp - script-level tests of the expressions: assignments and their
+// values, arithmetic, comparison order, logical and bitwise operators, the store-path
+// operators, typeof / in / instanceof and the errors of calls.
+#include "script/engine/eval/ExecContext.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "script/tests/EvalTestRunner.h"
+
+namespace {
+
+struct CExpressionCase {
+  const char* name;
+  const char* script;
+  const char* echo;
+};
+
+// An empty object table (not an array) for a run's named arguments.
+class OBValTableHolder {
+public:
+  OBValTableHolder() : m_value(new Symt(true, QNB::InternKey("Object"))) {}
+  Symt* Table() const { return m_value.GetObject(); }
+
+private:
+  QNB::OBVal m_value;
+};
+
+void RunExpressionCases(const CExpressionCase* begin, const CExpressionCase* end) {
+  QNB::CEvalTestRunner runner;
+  for (const CExpressionCase* c = begin; c != end; ++c) {
+    SCOPED_TRACE(c->name);
+    const auto result = runner.Run(c->script);
+    EXPECT_EQ(result.syntaxErrors, 0);
+    EXPECT_TRUE(result.ran) << result.log;
+    EXPECT_EQ(result.echo, c->echo);
+  }
+}
+
+TEST(EvalExpressionsTest, Assignments) {
+  const CExpressionCase cases[] = {
+      {"compound assignment yields the old value", "#mode(ecma)\nx = 5; y = (x += 2); echo x, \" \", y", "7 5"},
+      {"prefix increment yields the new value", "#mode(ecma)\nx = 7; y = ++x; echo x, \" \", y", "8 8"},
+      {"postfix increment yields the old value", "#mode(ecma)\nx = 8; y = x++; echo x, \" \", y", "9 8"},
+      {"postfix decrement", "#mode(ecma)\nx = 3; y = x--; echo x, \" \", y", "2 3"},
+      {"chained assignment", "#mode(ecma)\na = b = 4; echo a, b", "44"},
+      {"-= *= /=", "#mode(ecma)\nx = 10; x -= 4; echo x; x *= 3; echo \" \", x; x /= 4; echo \" \", x", "6 18 4.5"},
+      {"%= yields the old value", "#mode(ecma)\nx = 7; y = (x %= 4); echo x, \" \", y", "3 7"},
+      {"bit assignments", "#mode(ecma)\nx = 12; x &= 10; echo x; x |= 1; echo \" \", x; x <<= 2; echo \" \", x", "8 9 36"},
+      {"compound on a new name starts from undefined", "#mode(ecma)\nn += 1; echo typeof n", "number"},
+  };
+  RunExpressionCases(std::begin(cases), std::end(cases));
+}
+
+TEST(EvalExpressionsTest, Operators) {
+  const CExpressionCase cases[] = {
+      {"precedence", "#mode(ecma)\necho 2 + 3 * 4 - 1", "13"},
+      {"integer division gives a double when inexact", "#mode(ecma)\necho 7 / 2, \" \", 8 / 2", "3.5 4"},
+      {"7 % 2 and -7 % 2", "#mode(ecma)\necho 7 % 2, \" \", -7 % 2, \" \", 7.5 % 2", "1 -1 1.5"},
+      {"string concatenation", "#mode(ecma)\necho \"a\" + 1 + 2", "a12"},
+      {"negation", "#mode(ecma)\nx = 4; echo -x, \" \", 3 - -x", "-4 7"},
+      {"&& yields the deciding value", "#mode(ecma)\na = 0; b = 5; echo a && b, \" \", b && 7, \" \", a || \"z\"", "0 7 z"},
+      {"not", "#mode(ecma)\necho !0, !1", "10"},
+      {"bitwise", "#mode(ecma)\necho 6 & 3, \" \", 6 | 3, \" \", 6 ^ 3, \" \", 1 << 4, \" \", -16 >> 2", "2 7 5 16 -4"},
+      {"unsigned shift", "#mode(ecma)\necho -1 >>> 28, \" \", -1 >>> 0", "15 4294967295"},
+      {"comparisons", "#mode(ecma)\necho 1 < 2, 2 <= 2, 3 > 4, 4 >= 5, 1 == 1, 1 != 1", "110010"},
+      {"strict equality", "#mode(ecma)\necho 1 === 1, \"1\" === 1, 1 !== \"1\", 1 == 1.0", "1011"},
+      {"store paths", "#mode(ecma)\na = \"X\"; b = \"y\"; echo a ~ b, \" \", a ~[ 2 ], \" \", \"\" ~ b", "X.y X[2] y"},
+      {"conditional", "#mode(ecma)\nx = 3; echo x > 2 ? \"big\" : \"small\"", "big"},
+  };
+  RunExpressionCases(std::begin(cases), std::end(cases));
+}
+
+TEST(EvalExpressionsTest, RelationalOperatorsEvaluateTheRightOperandFirst) {
+  QNB::CEvalTestRunner runner;
+  const auto result = runner.Run(
+      "#mode(ecma)\n"
+      "function l() { echo \"L\"; return 1 }\n"
+      "function r() { echo \"R\"; return 2 }\n"
+      "b = l() < r(); echo b\n"
+      "c = l() + r(); echo c\n");
+  EXPECT_TRUE(result.ran) << result.log;
+  // Comparisons read the right side first; arithmetic the left side first.
+  EXPECT_EQ(result.echo, "RL1LR3");
+}
+
+TEST(EvalExpressionsTest, TypeOfInAndInstanceOf) {
+  const CExpressionCase cases[] = {
+      {"typeof of each kind",
+       "#mode(ecma)\nf = function() {}; a = []; n = null; i = 1; d = 1.5; s = \"s\"\n"
+       "echo typeof i, \" \", typeof d, \" \", typeof s, \" \", typeof f, \" \", typeof a, \" \", typeof n",
+       "number number string function object object"},
+      {"in finds members and indices", "#mode(ecma)\no = {a: 1}; a = [5]; echo \"a\" in o, \"b\" in o, 0 in a, 1 in a, \"a\" in 5",
+       "10100"},
+  };
+  RunExpressionCases(std::begin(cases), std::end(cases));
+}
+
+TEST(EvalExpressionsTest, TypeOfAnUndeclaredNameCreatesNothing) {
+  QNB::CEvalTestRunner runner;
+  // A named-argument table receives the script's plain globals when the run ends.
+  OBValTableHolder globals;
+  const auto result = runner.Run("#mode(ecma)\nt = typeof nothing\n", globals.Table());
+  EXPECT_TRUE(result.ran) << result.log;
+  const QNB::OBVal* t = globals.Table()->FindMember(QNB::InternKey("t"));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->GetString(), "undefined");
+  EXPECT_EQ(globals.Table()->FindMember(QNB::InternKey("nothing")), nullptr);
+}
+
+TEST(EvalExpressionsTest, UnknownFunctionsRaiseTheirError) {
+  QNB::CEvalTestRunner runner;
+  const struct {
+    const char* script;
+    const char* line;
+  } cases[] = {
+      {"#mode(ecma)\nf()\necho \"not reached\"", "[ORBISK: Error, unknown function: f:0]\n"},
+      {"#mode(ecma)\ng(1, 2)\n", "[ORBISK: Error, unknown function: g:2]\n"},
+      {"{ h(3) }\n", "[ORBISK: Error, unknown function: h:1]\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const auto result = runner.Run(c.script);
+    EXPECT_FALSE(result.ran);
+    EXPECT_EQ(result.echo, "");
+    EXPECT_EQ(result.lastError, QNB::kLastErrorScript);
+    EXPECT_NE(result.log.find(c.line), std::string::npos) << result.log;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+// ExecuterTest.cpp - tests of the script manager: running scripts by name, the table SCRIPTS,
+// change detection, syntax reports, built-in registration and the evaluation of texts.
+#include "script/engine/manager/QNBExecuter.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <string>
+
+#include "catalogue/store/CQNSStore.h"
+#include "foundation/data/CDBServer.h"
+#include "script/engine/eval/Callables.h"
+#include "script/engine/eval/ExecContext.h"
+#include "script/engine/manager/ExecuterSettings.h"
+#include "script/engine/tree/TreeNode.h"
+#include "script/engine/values/OBVal.h"
+#include "script/tests/ExecuterTestSupport.h"
+
+namespace {
+
+// Built-ins registered only for these tests: a probe that answers 1, a second registration of
+// the same name and count that answers 2 and must never be called, and one for any count.
+class CExecuterProbeFn final : public OrbiskUserFn {
+public:
+  CExecuterProbeFn(const char* name, int argCount, int answer) : OrbiskUserFn(name, true, argCount), m_answer(answer) {}
+  void Run(QNBExecContext& /*context*/, TreeNode& callNode) override { callNode.SetValue(QNB::OBVal(m_answer)); }
+
+private:
+  int m_answer;
+};
+CExecuterProbeFn g_executerProbe("executerprobe", 1, 1);
+CExecuterProbeFn g_executerProbeTwice("executerprobe", 1, 2);
+CExecuterProbeFn g_executerAnyCount("executeranycount", -1, 7);
+// A restricted name with an argument count no real built-in uses.
+CExecuterProbeFn g_executerRestrictedProbe("killTimer", 7, 9);
+
+void ExecuterTestWriteTime(const std::string& path, time_t seconds) {
+  struct utimbuf times {};
+  times.actime = seconds;
+  times.modtime = seconds;
+  ASSERT_EQ(utime(path.c_str(), &times), 0);
+}
+
+class ExecuterTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    (void)CQNSStore::Remove("CATALOG.ORBISK");
+    QNB::SetShowErrorsFlag(false);
+    m_executer = std::make_unique<QNBExecuter>();
+  }
+  void TearDown() override {
+    m_executer.reset();
+    QNB::SetShowErrorsFlag(false);
+  }
+  // Runs the script and returns its echo output.
+  std::string Run(const char* name) {
+    QNB::TextMap texts;
+    QNB::OBVal result;
+    m_executer->ExecScript(result, &texts, nullptr, name, nullptr);
+    return texts["ECHO_BUFFER"];
+  }
+
+  CExecuterTempFolder m_folder;
+  CExecuterWorkingFolder m_workingFolder{m_folder.Path()};
+  CExecuterModeScope m_mode;
+  CExecuterLogCapture m_log;
+  std::unique_ptr<QNBExecuter> m_executer;
+};
+
+TEST_F(ExecuterTest, MissingScriptIsReportedAndNothingRuns) {
+  QNB::TextMap texts;
+  QNB::OBVal result(5);
+  m_executer->ExecScript(result, &texts, nullptr, "nosuch", nullptr);
+  EXPECT_EQ(m_log.Count("[ORBISK: exec error, script 'NOSUCH.B' not found!]\n"), 1);
+  EXPECT_EQ(m_executer->GetLastStatus(), QNBExecuter::kStatusNotFound);
+  // Undefined: in native mode the integer 0.
+  EXPECT_TRUE(result.IsUndefined() || (result.IsInteger() && result.ToInt() == 0));
+  EXPECT_EQ(texts.count("ECHO_BUFFER"), 0u);
+}
+
+TEST_F(ExecuterTest, ScriptsRunFromFilesOnceParsed) {
+  m_folder.Write("scripts/hello.b", "\xEF\xBB\xBF" "#mode(ecma)\r\na = 2\r\necho \"hello \", a * 3\r\n");
+  EXPECT_EQ(Run("hello"), "hello 6");
+  EXPECT_EQ(m_executer->GetLastStatus(), QNBExecuter::kStatusRan);
+  EXPECT_EQ(m_log.Count("[ORBISK: exec '" + m_folder.Str("scripts/hello.b") + "']\n"), 1);
+  // The tree is cached: a new text with the old time stamp is not read.
+  const std::string file = m_folder.Str("scripts/hello.b");
+  struct stat before {};
+  ASSERT_EQ(stat(file.c_str(), &before), 0);
+  m_folder.Write("scripts/hello.b", "#mode(ecma)\necho \"changed\"");
+  ExecuterTestWriteTime(file, before.st_mtime);
+  m_executer->GetScriptStore().SetLastCheck(0);
+  EXPECT_EQ(Run("hello"), "hello 6");
+}
+
+TEST_F(ExecuterTest, AnEditedScriptIsParsedAgain) {
+  const std::string file = m_folder.Write("scripts/edit.b", "echo \"one\"");
+  ExecuterTestWriteTime(file, 1000000);
+  EXPECT_EQ(Run("edit"), "one");
+  m_folder.Write("scripts/edit.b", "echo \"two\"");
+  ExecuterTestWriteTime(file, 1000100);
+  // Within the check interval the old tree runs.
+  EXPECT_EQ(Run("edit"), "one");
+  m_executer->GetScriptStore().SetLastCheck(0);
+  EXPECT_EQ(Run("edit"), "two");
+  EXPECT_EQ(m_log.Count("[ORBISK: script '" + file + "' has changed, clear cache flag set.]\n"), 1);
+  EXPECT_EQ(m_log.Count("[ORBISK: clear cache...  "), 1);
+  EXPECT_EQ(Run("edit"), "two");
+}
+
+TEST_F(ExecuterTest, ScriptsComeFromTheTableScripts) {
+  CDBServer server;
+  SetApplicationDBServer(&server);
+  const std::string file = m_folder.Write("catalog.db3", "");
+  ASSERT_NE(server.InitDB("SQLITE;" + file, CDBServer::kStandardName), nullptr);
+  ASSERT_TRUE(server.Exec(CLunexString(), "CREATE TABLE SCRIPTS (ID TEXT, CONTENT TEXT)"));
+  ASSERT_TRUE(server.Exec(CLunexString(), "INSERT INTO SCRIPTS VALUES ('STORED.B', '#mode(ecma)\r\nx = 40\r\necho x + 2')"));
+  EXPECT_EQ(Run("stored"), "42");
+  EXPECT_EQ(m_executer->GetLastStatus(), QNBExecuter::kStatusRan);
+  EXPECT_EQ(Run("stored"), "42");
+  SetApplicationDBServer(nullptr);
+}
+
+TEST_F(ExecuterTest, SyntaxReportListsTheLinesAroundTheError) {
+  std::string content = "#mode(ecma)\r\nx = 1;\r\ny = @\r\n";
+  for (int line = 4; line <= 15; ++line) content += "z" + std::to_string(line) + " = " + std::to_string(line) + ";\r\n";
+  const std::string file = m_folder.Write("scripts/broken.b", "\xEF\xBB\xBF" + content);
+  QNB::OBVal result;
+  m_executer->ExecScript(result, nullptr, nullptr, "broken", nullptr);
+  const std::string fullLog = m_log.Text();
+  // The first report block of the log.
+  const size_t blockStart = fullLog.find("[ORBISK: ****");
+  ASSERT_NE(blockStart, std::string::npos) << fullLog;
+  const std::string log = fullLog.substr(blockStart, fullLog.find("]\n", blockStart) + 2 - blockStart);
+  std::string lines = "1\t:#mode(ecma)\n2\t:x = 1;\n3=>\t:y = @\n";
+  for (int line = 4; line <= 13; ++line) lines += std::to_string(line) + "\t:z" + std::to_string(line) + " = " + std::to_string(line) + ";\n";
+  EXPECT_NE(log.find("[ORBISK: *************************************\nOrbisk error in file " + file + ":\n"), std::string::npos) << log;
+  // Line 3 starts at byte 20 of the normalised text (the mark and the CRs gone); the error is
+  // found at the '@' (byte 24), after which the parser stands: column 6.
+  EXPECT_NE(log.find("Position:\t row=3\t col= 6\n\n" + lines + "]\n"), std::string::npos) << log;
+  // In ecma mode a reported syntax error keeps the tree from running.
+  EXPECT_FALSE(m_executer->GetRunFlag());
+}
+
+TEST_F(ExecuterTest, ErrorCountsAreKeptPerScript) {
+  m_folder.Write("scripts/many.b", "#mode(ecma)\nx = @\ny = @\nz = @\n");
+  m_folder.Write("scripts/single.b", "#mode(ecma)\nw = @\n");
+  QNB::OBVal result;
+  m_executer->ExecScript(result, nullptr, nullptr, "many", nullptr);
+  EXPECT_EQ(m_log.Count("Orbisk error in file " + m_folder.Str("scripts/many.b")), 2);
+  EXPECT_EQ(m_executer->GetErrorCount("many"), 3);
+  m_executer->ExecScript(result, nullptr, nullptr, "single", nullptr);
+  EXPECT_EQ(m_log.Count("Orbisk error in file " + m_folder.Str("scripts/single.b")), 1);
+  m_executer->ClearCache(true);
+  EXPECT_EQ(m_executer->GetErrorCount("many"), 0);
+}
+
+TEST_F(ExecuterTest, NativeSyntaxErrorsAreQuietUnlessMessagesAreOn) {
+  m_folder.Write("scripts/quiet.b", "main {\n  x = @\n  echo \"ran\"\n}\n");
+  EXPECT_EQ(Run("quiet"), "ran");
+  EXPECT_EQ(m_log.Count("Orbisk error in file"), 0);
+  EXPECT_GE(m_executer->GetErrorCount("quiet"), 1);
+  EXPECT_TRUE(m_executer->GetRunFlag());
+}
+
+TEST_F(ExecuterTest, BuiltinsAreRegisteredOncePerNameAndCount) {
+  m_folder.Write("scripts/probe.b", "#mode(ecma)\necho executerprobe(0), executeranycount(1, 2, 3)");
+  EXPECT_EQ(Run("probe"), "17");
+  EXPECT_EQ(m_log.Count("[ORBISK: User function 'executerprobe' already known.]\n"), 1);
+  EXPECT_EQ(m_executer->FindUserFunction("executerprobe", 1), &g_executerProbe);
+  EXPECT_EQ(m_executer->FindUserFunction("executeranycount", 5), &g_executerAnyCount);
+  EXPECT_EQ(m_executer->FindUserFunction("executerprobe", 2), nullptr);
+}
+
+// Texts evaluated in a context of their own.
+class ExecuterEvalTest : public ExecuterTest {
+protected:
+  void SetUp() override {
+    ExecuterTest::SetUp();
+    m_context = std::make_unique<QNBExecContext>(nullptr, nullptr, nullptr, "");
+  }
+  void TearDown() override {
+    m_context.reset();
+    ExecuterTest::TearDown();
+  }
+  std::unique_ptr<QNBExecContext> m_context;
+};
+
+TEST_F(ExecuterEvalTest, TextsGiveTheirValue) {
+  QNB::OBVal result;
+  ASSERT_TRUE(m_executer->EvalString("a = 6; a * 7", m_context.get(), result, false, false));
+  EXPECT_EQ(result.GetString(), "42");
+  ASSERT_TRUE(m_executer->EvalString("a + 1", m_context.get(), result, false, false));
+  EXPECT_EQ(result.GetString(), "7");
+  const size_t logBefore = m_log.Text().size();
+  EXPECT_FALSE(m_executer->EvalString("()", m_context.get(), result, false, false));
+  EXPECT_FALSE(m_executer->EvalString("", m_context.get(), result, false, false));
+  EXPECT_FALSE(m_executer->EvalString("a", 0, m_context.get(), result, false, false));
+  EXPECT_EQ(m_log.Text().size(), logBefore);
+  EXPECT_EQ(m_executer->EvalToString("2 * 21", nullptr), "42");
+  EXPECT_EQ(m_executer->EvalToString("", nullptr), "");
+}
+
+TEST_F(ExecuterEvalTest, FailedTextsRaiseAnEvalError) {
+  QNB::OBVal result;
+  EXPECT_FALSE(m_executer->EvalString("x = (1 + ;", m_context.get(), result, false, false));
+  EXPECT_EQ(m_log.Count("[ORBISK: EvalError, parse failed, source: x = (1 + ;...]\n"), 1);
+  EXPECT_FALSE(m_executer->EvalString("b = 1; { c = 2", m_context.get(), result, false, false));
+  EXPECT_EQ(m_log.Count("[ORBISK: EvalError, "), 2);
+  // The evaluation leaves the run flag as it found it.
+  EXPECT_TRUE(m_executer->GetRunFlag());
+}
+
+TEST_F(ExecuterEvalTest, RestrictedTextsRefuseRestrictedCallsAnywhere) {
+  QNB::OBVal result;
+  const struct {
+    const char* text;
+    const char* name;
+  } refused[] = {
+      {"r = readfile(\"secret.txt\")", "readfile"},
+      {"r = 1; q = 2 + writefile(\"out.txt\", \"x\") * 3", "writefile"},
+      {"if (1) { r = [1, shellexecute(\"rm\")] }", "shellexecute"},
+      {"r = 3; scriptexec(\"other\")", "scriptexec"},
+      {"r = stringExecute(\"<<x>>\")", "stringExecute"},
+  };
+  for (const auto& row : refused) {
+    SCOPED_TRACE(row.text);
+    ASSERT_TRUE(m_executer->EvalString("r = 0", m_context.get(), result, false, false));
+    EXPECT_FALSE(m_executer->EvalString(row.text, m_context.get(), result, false, true));
+    EXPECT_EQ(m_log.Count(std::string("[ORBISK: eval error: restricted function '") + row.name + "']\n"), 1);
+    // Nothing of the text ran.
+    ASSERT_TRUE(m_executer->EvalString("r", m_context.get(), result, false, false));
+    EXPECT_EQ(result.GetString(), "0");
+  }
+  ASSERT_TRUE(m_executer->EvalString("r = 5 * 5", m_context.get(), result, false, true));
+  EXPECT_EQ(result.GetString(), "25");
+}
+
+TEST_F(ExecuterEvalTest, RestrictedTextsRefuseRestrictedCallsOfFunctionsTheyCall) {
+  QNB::SetMode(QNB::kModeEcmaWord);
+  QNB::OBVal result;
+  // The function's tree outlives the evaluation that defined it.
+  ASSERT_TRUE(m_executer->EvalString("function callsIt() { return killTimer(1, 2, 3, 4, 5, 6, 7) }", m_context.get(),
+                                     result, false, false));
+  ASSERT_TRUE(m_executer->EvalString("callsIt()", m_context.get(), result, false, false));
+  EXPECT_EQ(result.GetString(), "9");
+  result = QNB::OBVal(0);
+  (void)m_executer->EvalString("callsIt()", m_context.get(), result, false, true);
+  EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted function 'killTimer']\n"), 1);
+  EXPECT_NE(result.GetString(), "9");
+}
+
+TEST(ExecuterObjectTextTest, ObjectTextShapes) {
+  const struct {
+    const char* text;
+    bool looks;
+  } cases[] = {{"{}", false}, {"{a:1}", true}, {"[1,2] \n", true}, {"{a:1]", false}, {"x{}", false}, {"[1", false}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(QNBExecuter::LooksLikeObjectText(row.text), row.looks);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+// ObjScriptTest.cpp - objects as scripts use them: literals, member paths, JSON round trips of
+// objects and class instances, text forms, deep copies and the collection after a run.
+#include "script/engine/objects/QNBObjRT.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+#include "catalogue/store/QNGeneralStorageMap.h"
+#include "catalogue/store/QNSKeyList.h"
+#include "script/engine/methods/ValueMethods.h"
+#include "script/engine/objects/ObjBuiltins.h"
+#include "script/engine/symbols/Symt.h"
+#include "script/engine/values/OBVal.h"
+#include "script/tests/EvalTestRunner.h"
+
+namespace {
+
+struct CObjCase {
+  const char* name;
+  const char* script;
+  const char* echo;
+};
+
+void RunObjCases(const CObjCase* begin, const CObjCase* end) {
+  ASSERT_GT(QNB::LinkValueMethods(), 0);
+  ASSERT_GT(QNB::LinkObjectBuiltins(), 0);
+  QNB::CEvalTestRunner runner;
+  for (const CObjCase* c = begin; c != end; ++c) {
+    SCOPED_TRACE(c->name);
+    const auto result = runner.Run(std::string("#mode(ecma)\n") + c->script);
+    EXPECT_EQ(result.syntaxErrors, 0);
+    EXPECT_TRUE(result.ran) << result.log;
+    EXPECT_EQ(result.echo, c->echo);
+  }
+}
+
+TEST(ObjScript, LiteralsPathsAndTextForms) {
+  const CObjCase cases[] = {
+      {"member path read and write", "o = {a: {b: 1}}; o.a.b = 5; o.a.c = \"x\"; echo o.a.b, o.a.c", "5x"},
+      {"index parts", "o = {list: [10, 20]}; i = 1; echo o.list[i]", "20"},
+      {"missing member reads undefined", "o = {}; echo typeof o.nothing", "undefined"},
+      {"undefined removes a member", "o = {a: 1, b: 2}; o.a = undefined; echo o.hasOwnProperty(\"a\"), o.hasOwnProperty(\"b\")",
+       "01"},
+      {"text form of a plain object", "o = {}; echo o.toString()", "[object Object]"},
+      {"string index through a path", "s = \"abc\"; echo s[1]", "b"},
+  };
+  RunObjCases(std::begin(cases), std::end(cases));
+}
+
+TEST(ObjScript, JsonWriting) {
+  const CObjCase cases[] = {
+      {"strings escape only four characters",
+       "o = {s: \"a\\tb\\\"c\\\\d\\ne\"}; echo o.toJSON()", "{\"s\":\"a\tb\\\"c\\\\d\\ne\"}"},
+      {"arrays", "a = [1, \"x\", [true]]; echo a.toJSON()", "[1,\n\"x\",\n[1]]"},
+      {"functions and undefined are left out", "o = {f: function () { return 1; }, n: 2}; echo o.toJSON()", "{\"n\":2}"},
+      {"a cycle yields no text", "o = {n: 1}; o.self = o; echo o.toJSON()", "{\"n\":1}"},
+  };
+  RunObjCases(std::begin(cases), std::end(cases));
+}
+
+TEST(ObjScript, ObjectBuiltins) {
+  const CObjCase cases[] = {
+      {"objecttype", "o = {}; a = []; echo objecttype(5), \" \", objecttype(o), \" \", objecttype(a)", "0 Object Array"},
+      {"_get reads own members only", "o = {}; o.prototype = {p: 1}; echo _get(o, \"p\"), \" \", o.p", "0 1"},
+      {"_set and objectmemberexist", "o = {}; _set(o, \"k\", 4); echo o.k, objectmemberexist(o, \"k\"), objectmemberexist(o, \"z\")",
+       "410"},
+      {"objectisarray of empty objects", "o = {}; a = []; b = [1]; echo objectisarray(o), objectisarray(a), objectisarray(b)",
+       "001"},
+      {"objectreindexarray", "a = []; a[0] = \"x\"; a[5] = \"y\"; a[9] = \"z\"; objectreindexarray(a); "
+                              "echo objectsize(a), a[0], a[1], a[2]", "3xyz"},
+      {"objectkeyat past the end", "a = [1, 2]; echo \"[\", objectkeyat(a, 5), \"]\", objectkeyat(a, 1)", "[]1"},
+      {"copyobject into a named variable", "o = {a: {b: 2}}; copyobject(o, c); c.a.b = 3; echo o.a.b, c.a.b", "23"},
+      {"objectsplitstring appends", "a = [\"x\"]; n = objectsplitstring(a, \"1;2\", \";\"); echo n, a.join(\",\")", "3x,1,2"},
+  };
+  RunObjCases(std::begin(cases), std::end(cases));
+}
+
+TEST(ObjScript, ClassInstances) {
+  const CObjCase cases[] = {
+      {"instance reads the class body's members and methods",
+       "class Pump { var power = 7; function Power() { return power * 2; } }\np = new Pump(); echo p.power, \" \", p.Power()",
+       "7 14"},
+      {"every new runs the declaration again", "class C { var n = 1; }\na = new C(); b = new C(); a.n = 5; echo a.n, b.n", "51"},
+      {"getter and setter from outside, plain members from inside",
+       "class T { var raw = 1; function get value() { return raw * 10; } function set value(v) { this.raw = v; } "
+       "function Inner() { return raw; } }\nt = new T(); t.value = 4; echo t.value, \" \", t.Inner()",
+       "40 4"},
+      {"meta get answers missing members", "class M { meta function get(name) { return \"<\" + name + \">\"; } }\n"
+       "m = new M(); echo m.anything",
+       "<anything>"},
+      {"instance JSON carries its class with the marker",
+       "class Pump { var power = 7; }\np = new Pump(); p.name = \"P1\"; echo p.toJSON(true)",
+       "{\"__stored_object_type\":\"Pump\",\n\"name\":\"P1\"}"},
+  };
+  RunObjCases(std::begin(cases), std::end(cases));
+}
+
+// Enumeration follows the key ids, not the order of insertion.
+TEST(ObjScript, MembersFollowKeyOrder) {
+  const char* names[] = {"zeta", "alpha", "mid", "beta"};
+  const char* smallest = names[0];
+  for (const char* name : names) {
+    if (QNB::InternKey(name) < QNB::InternKey(smallest)) smallest = name;
+  }
+  ASSERT_GT(QNB::LinkObjectBuiltins(), 0);
+  QNB::CEvalTestRunner runner;
+  const auto result = runner.Run("#mode(ecma)\no = {zeta: 1, alpha: 2, mid: 3, beta: 4}; echo objectkeyat(o, 0)");
+  ASSERT_TRUE(result.ran) << result.log;
+  EXPECT_EQ(result.echo, smallest);
+}
+
+// A round trip through the text: written by toJSON, read back by the data-only reader.
+TEST(ObjScript, JsonRoundTripOfObjects) {
+  QNB::CEvalTestRunner runner;
+  const auto result = runner.Run(
+      "#mode(ecma)\n"
+      "o = {name: \"pump\", sizes: [1, 2.5, {deep: \"yes\"}], empty: {}, list: []};\n"
+      "echo o.toJSON()\n");
+  ASSERT_TRUE(result.ran) << result.log;
+  QNBExecContext context(nullptr, "", nullptr, "roundtrip");
+  QNB::OBVal back;
+  CLunexString error;
+  ASSERT_TRUE(context.GetObjRT().FromJson(result.echo, back, &error)) << error;
+  CLunexString again;
+  ASSERT_TRUE(context.GetObjRT().WriteJson(again, back, false));
+  EXPECT_EQ(again, result.echo);
+  const QNB::OBVal* sizes = back.FindMember(QNB::InternKey("sizes"));
+  ASSERT_TRUE(sizes != nullptr && sizes->IsObject());
+  EXPECT_DOUBLE_EQ(sizes->GetObject()->FindMember(1)->GetDouble(), 2.5);
+}
+
+// The type marker brings an instance back as an instance of its class.
+TEST(ObjScript, JsonRoundTripOfClassInstances) {
+  QNBExecContext context(nullptr, "", nullptr, "classes");
+  QNB::OBVal* global = context.GetGlobal(true);
+  ASSERT_TRUE(global != nullptr);
+  QNBObjRT& runtime = context.GetObjRT();
+  const int32_t pumpKey = QNB::InternKey("Pump");
+  QNB::OBVal* prototype = runtime.DefineClass(nullptr, pumpKey, nullptr, false, nullptr);
+  ASSERT_TRUE(prototype != nullptr);
+  QNB::OBVal power(7);
+  prototype->SetMember(QNB::InternKey("power"), &power);
+
+  QNB::OBVal instance;
+  runtime.NewObject(instance, pumpKey, nullptr);
+  QNB::OBVal name("P1");
+  instance.SetMember(QNB::InternKey("name"), &name);
+  CLunexString text;
+  ASSERT_TRUE(runtime.WriteJson(text, instance, true));
+  EXPECT_EQ(text, "{\"__stored_object_type\":\"Pump\",\n\"name\":\"P1\"}");
+
+  QNB::OBVal back;
+  ASSERT_TRUE(runtime.FromJson(text, back));
+  EXPECT_EQ(back.GetClassKey(), pumpKey);
+  EXPECT_EQ(back.FindMember(QNB::InternKey("__stored_object_type"), Symt::kOwnOnly), nullptr);
+  // The class prototype answers for members the instance does not hold.
+  const QNB::OBVal* inherited = back.FindMember(QNB::InternKey("power"));
+  ASSERT_TRUE(inherited != nullptr);
+  EXPECT_EQ(inherited->ToInt(), 7);
+  // Code in the text is refused, and the target stays as it was.
+  QNB::OBVal untouched("kept");
+  EXPECT_FALSE(runtime.FromJson("{\"__stored_object_type\": \"Pump\", \"x\": alert(1)}", untouched));
+  EXPECT_EQ(untouched.GetString(), "kept");
+}
+
+TEST(ObjScript, DeepCopyKeepsSharingAndEndsCycles) {
+  QNBExecContext context(nullptr, "", nullptr, "copies");
+  (void)context.GetGlobal(true);
+  QNB::OBVal shared;
+  shared.MakeObject(QNB::InternKey("Object"));
+  QNB::OBVal source;
+  source.MakeObject(QNB::InternKey("Object"));
+  source.SetMember(QNB::InternKey("first"), &shared);
+  source.SetMember(QNB::InternKey("second"), &shared);
+  source.SetMember(QNB::InternKey("self"), &source);
+  QNB::OBVal copy;
+  context.GetObjRT().CopyObject(source, copy);
+  ASSERT_TRUE(copy.IsObject());
+  EXPECT_NE(copy.GetObject(), source.GetObject());
+  const QNB::OBVal* first = copy.FindMember(QNB::InternKey("first"), Symt::kOwnOnly);
+  const QNB::OBVal* second = copy.FindMember(QNB::InternKey("second"), Symt::kOwnOnly);
+  const QNB::OBVal* self = copy.FindMember(QNB::InternKey("self"), Symt::kOwnOnly);
+  ASSERT_TRUE(first != nullptr && second != nullptr && self != nullptr);
+  EXPECT_EQ(first->GetObject(), second->GetObject());
+  EXPECT_NE(first->GetObject(), shared.GetObject());
+  EXPECT_EQ(self->GetObject(), copy.GetObject());
+  // Both graphs hold cycles; the collection frees them once nothing refers to them.
+  source.SetUndefined();
+  copy.SetUndefined();
+  shared.SetUndefined();
+}
+
+// After a run, objects that only refer to each other are freed by the collection; the leak
+// check of the sanitizer run fails the test binary if they were not.
+TEST(ObjScript, RecursiveGraphFreedAfterRun) {
+  QNBObjRT::ResetObjects();
+  const size_t before = Symt::RegisteredCount();
+  {
+    QNB::CEvalTestRunner runner;
+    const auto result = runner.Run(
+        "#mode(ecma)\n"
+        "function Make(n) { var list = []; for (var i = 0; i < n; i++) { var o = {index: i}; o.list = list; "
+        "list.push(o); } return list; }\n"
+        "l = Make(20); l.self = l; echo l.length()\n");
+    ASSERT_TRUE(result.ran) << result.log;
+  }
+  QNBObjRT::SweepObjects(nullptr);
+  EXPECT_EQ(Symt::RegisteredCount(), before);
+}
+
+// Objects written to the store read back as the same objects; arrays of scalars stay arrays.
+TEST(ObjScript, StoreRoundTrip) {
+  QNBExecContext context(nullptr, "", nullptr, "store");
+  (void)context.GetGlobal(true);
+  QNBObjRT& runtime = context.GetObjRT();
+  QNB::OBVal source;
+  ASSERT_TRUE(runtime.FromJson("{\"name\": \"P1\", \"list\": [\"a\", \"b\"], \"nested\": {\"x\": 1.5, \"n\": 3},"
+                               " \"empty\": {}}",
+                               source));
+  QNSStorageMap store;
+  const QNSKeyList keys("TMP.OBJ");
+  ASSERT_TRUE(runtime.ToStorage(keys, source, store, false));
+  EXPECT_EQ(store.GetKind(QNSKeyList("TMP.OBJ.list[0].PLAIN_ARRAY_ITEM_VALUE")), kNodeText);
+  EXPECT_EQ(store.GetKind(QNSKeyList("TMP.OBJ.empty")), kNodeObject);
+  EXPECT_EQ(store.GetCount(QNSKeyList("TMP.OBJ.empty")), 0);
+
+  QNB::OBVal back;
+  ASSERT_TRUE(runtime.FromStorage(keys, back, false, store));
+  CLunexString written;
+  CLunexString read;
+  ASSERT_TRUE(runtime.WriteJson(written, source, false));
+  ASSERT_TRUE(runtime.WriteJson(read, back, false));
+  EXPECT_EQ(read, written);
+  const QNB::OBVal* list = back.FindMember(QNB::InternKey("list"));
+  ASSERT_TRUE(list != nullptr && list->IsObject());
+  EXPECT_EQ(list->GetClassKey(), QNB::InternKey("Array"));
+  EXPECT_FALSE(runtime.FromStorage(QNSKeyList("TMP.MISSING"), back, false, store));
+}
+
+// Store texts that look like JSON are read as data; code and malformed texts stay texts.
+TEST(ObjScript, StoreTextsAreData) {
+  QNBExecContext context(nullptr, "", nullptr, "store texts");
+  (void)context.GetGlobal(true);
+  QNBObjRT& runtime = context.GetObjRT();
+  QNSStorageMap store;
+  struct Row {
+    const char* text;
+    bool object;
+  };
+  const Row rows[] = {
+      {"{\"a\": 1}  ", true},
+      {"[1, 2]", true},
+      {"{abc", false},
+      {"{\"a\": alert(1)}", false},
+      {"[x = 1]", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    ASSERT_TRUE(store.SetString(QNSKeyList("FORM.FIELD"), row.text));
+    QNB::OBVal value;
+    ASSERT_TRUE(runtime.FromStorage(QNSKeyList("FORM.FIELD"), value, false, store));
+    EXPECT_EQ(value.IsObject(), row.object);
+    if (!row.object) {
+      EXPECT_EQ(value.GetString(), row.text);
+    }
+  }
+}
+
+}  // namespace

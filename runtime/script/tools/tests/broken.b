@@ -1,0 +1,4 @@
+#mode(ecma)
+x = 1
+y = @
+echo "never"

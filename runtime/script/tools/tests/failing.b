@@ -1,0 +1,4 @@
+#mode(ecma)
+echo "before"
+nope(1)
+echo "after"
