@@ -167,8 +167,12 @@ void CAuswahlliste::SetAccelerationTimeClass(std::u16string_view text) {
 
 std::string CAuswahlliste::TranslatedText(std::string_view key) const {
   // The texts of the keys in the language Sprache come from the translation table of the
-  // technical database through the technical-data object; this object holds none, so the key
-  // itself is the description the caller receives.
+  // technical database through the object's technical-data object. Before Ini_Offline_SQLite,
+  // or when the look-up fails, the key itself is the description the caller receives.
+  if (m_techData) {
+    const std::u16string text = m_techData->TranslateKey(m_sprache, Utf8ToUtf16(key));
+    if (!text.empty()) return Utf16ToUtf8(text);
+  }
   return std::string(key);
 }
 
@@ -404,6 +408,12 @@ HRESULT CAuswahlliste::Ini_Offline_SQLite() {
     // the first use of it fails.
     static_cast<void>(connection->Open(m_datenbankpfad));
     m_verbindung = std::move(connection);
+
+    CInterfacePtr<CTechData> techData = CInterfacePtr<CTechData>::Adopt(new CTechData());
+    techData->SetDatenbankname(m_datenbankname);
+    // Like the connection above, a database that does not open fails at its first use; an
+    // object that could not be set up stays unset, so its users fail with object-not-set.
+    m_techData = SUCCEEDED(techData->offline_sqlite()) ? std::move(techData) : CInterfacePtr<CTechData>();
   });
 }
 

@@ -20,6 +20,7 @@
 #include "interface/CorvaneTypeLibrary.h"
 #include "interface/DatabaseSetup.h"
 #include "platform/automation/ClassRegistry.h"
+#include "techdata/CTechData.h"
 
 #include <memory>
 #include <string>
@@ -54,6 +55,8 @@ public:
   // What Ini_Offline_SQLite set up: the database path and the object's connection (null before).
   const std::string& Datenbankpfad() const { return m_datenbankpfad; }
   const CDatabaseConnection* Verbindung() const { return m_verbindung.get(); }
+  // The object's private technical-data object (null before Ini_Offline_SQLite).
+  CTechData* TechData() const { return m_techData.Get(); }
 
   // ---- _Auswahlliste ----
 
@@ -195,6 +198,8 @@ private:
 
   // Database set-up.
   std::unique_ptr<CDatabaseConnection> m_verbindung;
+  // Reads the texts of message keys; made by Ini_Offline_SQLite over the same database file.
+  CInterfacePtr<CTechData> m_techData;
   std::string m_datenbankpfad;
   CInterfacePtr<_Zeilen> m_zeilen;
 

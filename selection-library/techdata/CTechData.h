@@ -65,6 +65,9 @@ public:
   // NULL text). Never raises a CBasicError.
   std::u16string TranslateKey(std::u16string_view language, std::u16string_view key) const;
 
+  // The file name offline_sqlite opens (what put_Datenbankname stores), for the owner that
+  // sets it from its own setting.
+  void SetDatenbankname(std::u16string name) { m_datenbankname = std::move(name); }
   // The database path of the last offline_sqlite ("" before).
   const std::string& Datenbankpfad() const { return m_datenbankpfad; }
 

@@ -389,6 +389,32 @@ TEST_F(AuswahllisteDatabaseTest, ASecondInitialisationReplacesTheConnection) {
   EXPECT_EQ(m_databasePath, selection->Verbindung()->Path());
 }
 
+TEST_F(AuswahllisteDatabaseTest, MessagesComeFromTheTechnicalDatabaseInTheChosenLanguage) {
+  // The invented technical database, copied under the test's own name into the library folder.
+  std::filesystem::copy_file(CORVANE_TECHDB_PATH, m_databasePath, std::filesystem::copy_options::overwrite_existing);
+  struct CCase {
+    const char* language;
+    const char* expected;
+  };
+  const CCase cases[] = {{"DE", "ErzeugeListe|Unbekannte Beschleunigungszeit"},
+                         {"EN", "ErzeugeListe|Unknown acceleration time"}};
+  for (const CCase& testCase : cases) {
+    SCOPED_TRACE(testCase.language);
+    CInterfacePtr<CAuswahlliste> selection = NewSelection();
+    EXPECT_EQ(nullptr, selection->TechData());
+    CBstr name = CBstr::FromUtf8(DatabaseName());
+    ASSERT_EQ(S_OK, selection->put_Datenbankname(name.Get()));
+    ASSERT_EQ(S_OK, selection->Ini_Offline_SQLite());
+    ASSERT_NE(nullptr, selection->TechData());
+    EXPECT_EQ(m_databasePath, selection->TechData()->Datenbankpfad());
+    CBstr language = CBstr::FromUtf8(testCase.language);
+    ASSERT_EQ(S_OK, selection->put_Sprache(language.Get()));
+    EXPECT_EQ(static_cast<HRESULT>(0x800404D0u),
+              PutByReference(&CAuswahlliste::put_Beschleunigungszeit, *selection.Get(), "2000"));
+    EXPECT_EQ(testCase.expected, TakeErrorText());
+  }
+}
+
 TEST(DatabaseFactoryTest, OneFactoryPerThread) {
   CDatabaseFactory* first = &CDatabaseFactory::OfCurrentThread();
   EXPECT_EQ(first, &CDatabaseFactory::OfCurrentThread());
