@@ -10,6 +10,7 @@
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/files/QNLogTrace.h"
+#include "foundation/files/WebUtils.h"
 #include "foundation/text/NumberText.h"
 
 namespace {
@@ -64,20 +65,6 @@ bool SubmitIsDecimal(std::string_view text) {
 CLunexString SubmitChildPath(const CLunexString& node, const CLunexString& key) {
   if (SubmitIsDecimal(key)) return node + "[" + key + "]";
   return SubmitJoinKey(node, key);
-}
-
-// Whether the path has a segment "ROOT". The store reads such a segment near the start of a path
-// as a jump to its root, so a part joined to a short base could leave it; a submitted part never
-// needs the segment, so it is refused wherever it stands.
-bool SubmitPathHasRootSegment(std::string_view path) {
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find_first_of(".[]", start);
-    if (end == std::string_view::npos) end = path.size();
-    if (path.substr(start, end - start) == "ROOT") return true;
-    start = end + 1;
-  }
-  return false;
 }
 
 // The integer value of the text's leading digits (white space and a sign before them allowed),
@@ -363,7 +350,7 @@ bool QNStorageSubmit::ApplyControl(const CLunexString& name, const CLunexString&
       SubmitLog(name, "no base path to keep it below");
       return false;
     }
-    if (SubmitPathHasRootSegment(rest)) {
+    if (PathHasRootSegment(rest)) {
       SubmitLog(name, "the name leads out of the base path");
       return false;
     }
@@ -486,7 +473,7 @@ bool ResolveSubmitReference(const CLunexString& field, CLunexString& result, con
   if (!CQNSStore::GetString(SubmitJoinKey(elementPath, field.substr(1, second - 1)), named, store))
     return false;
   // The value is store data a page may have written; it must not lead out of the base path.
-  if (SubmitPathHasRootSegment(named)) return false;
+  if (PathHasRootSegment(named)) return false;
   result = SubmitJoinKey(basePath, named) + CLunexString(field.substr(second + 1));
   return true;
 }

@@ -27,19 +27,6 @@ CLunexString WebJoinKey(const CLunexString& a, const CLunexString& b) {
   return CLunexString(JoinKey(CString(a), CString(b)).Str());
 }
 
-// Whether the path has a segment "ROOT". The store reads such a segment near the start of a path
-// as a jump to its root, so a name joined to a short base could escape it; a submitted name never
-// needs the segment, so it is refused wherever it stands.
-bool WebPathHasRootSegment(std::string_view path) {
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find_first_of(".[]", start);
-    if (end == std::string_view::npos) end = path.size();
-    if (path.substr(start, end - start) == "ROOT") return true;
-    start = end + 1;
-  }
-  return false;
-}
 
 bool WebIsWhiteSpace(char ch) {
   return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
@@ -124,11 +111,22 @@ constexpr int kWebHighestPort = 65535;
 
 }  // namespace
 
+bool PathHasRootSegment(std::string_view path) {
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of(".[]", start);
+    if (end == std::string_view::npos) end = path.size();
+    if (path.substr(start, end - start) == "ROOT") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 // ---- dialog variables and store references ----
 
 bool DialogVarsToStore(const CFormValueMap& pairs, const CLunexString& basePath, const CLunexString& dialogName,
                        bool keep, IWebValueStore& store) {
-  if (WebPathHasRootSegment(dialogName)) {
+  if (PathHasRootSegment(dialogName)) {
     WebLogRefusedName(dialogName, "the dialog name addresses the store's root");
     return false;
   }
@@ -142,7 +140,7 @@ bool DialogVarsToStore(const CFormValueMap& pairs, const CLunexString& basePath,
       complete = false;
       continue;
     }
-    if (WebPathHasRootSegment(name)) {
+    if (PathHasRootSegment(name)) {
       WebLogRefusedName(name, "the name addresses the store's root");
       complete = false;
       continue;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "foundation/files/FormDecoding.h"
 #include "foundation/text/CLunexString.h"
@@ -16,6 +17,12 @@
 class IWebValueStore;
 
 // ---- dialog variables and store references ----
+
+// Whether a store path has a segment "ROOT" (between ".", "[" and "]"). The store reads such a
+// segment near the start of a path as a jump to its root, so a submitted name joined to a short
+// base could escape it; a submitted name never needs the segment, so it is refused wherever it
+// stands.
+bool PathHasRootSegment(std::string_view path);
 
 // Writes submitted dialog variables into the store.
 //  1. The dialog's node is the base path joined with the dialog name. With a dialog name and keep
