@@ -8,6 +8,7 @@
 #include "catalogue/objects/IQNPDataServer.h"
 #include "catalogue/format/IFormat.h"
 #include "foundation/data/CDBServer.h"
+#include "foundation/data/CSQLBuilder.h"
 
 namespace {
 
@@ -26,17 +27,6 @@ bool IsZTableColumnName(const CLunexString& name) {
     if (!letter && !(ch >= '0' && ch <= '9') && ch != '_') return false;
   }
   return true;
-}
-
-// A literal built in one pass: the inserted text is never scanned again.
-CLunexString ZTableQuotedLiteral(const CLunexString& text) {
-  CLunexString literal = "'";
-  for (const char ch : text) {
-    literal += ch;
-    if (ch == '\'') literal += '\'';
-  }
-  literal += '\'';
-  return literal;
 }
 
 // "NAME=value" pairs separated by ";".
@@ -99,7 +89,7 @@ CLunexString& CQNZTable::BuildQuery(CLunexString& out, IQNContext* context) {
     const bool numeric = value.TestStateFlags(CVariant::kFlagNumeric) && std::isfinite(value.ToDouble());
     if (!conditions.empty()) conditions += " AND ";
     conditions += name + " = ";
-    conditions += numeric ? text : ZTableQuotedLiteral(text);
+    conditions += numeric ? text : CSQLBuilder::QuoteText(text);
   }
   if (conditions.empty()) return out;
   while (!out.empty() && (out.back() == ';' || out.back() == ' ' || out.back() == '\n')) out.pop_back();

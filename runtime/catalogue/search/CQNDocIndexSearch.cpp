@@ -6,6 +6,7 @@
 #include "catalogue/search/CRelation.h"
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/data/CDBServer.h"
+#include "foundation/data/CSQLBuilder.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/files/QNLogTrace.h"
 
@@ -33,17 +34,6 @@ CLunexString TrimDocSearchWord(const CLunexString& word) {
   while (first < last && IsDocSearchTrimChar(word[first])) ++first;
   while (last > first && IsDocSearchTrimChar(word[last - 1])) --last;
   return CLunexString(word.substr(first, last - first));
-}
-
-// The inside of an SQL string literal: every apostrophe doubled.
-CLunexString DoubleDocSearchQuotes(const CLunexString& text) {
-  CLunexString result;
-  result.reserve(text.size() + 2);
-  for (char ch : text) {
-    result += ch;
-    if (ch == '\'') result += '\'';
-  }
-  return result;
 }
 
 }  // namespace
@@ -107,7 +97,7 @@ CLunexString CQNDocIndexSearch::MakeQuotedList(const CLunexString& text) {
     while (last > first && piece[last - 1] == '\'') --last;
     if (start != 0) result += ',';
     result += '\'';
-    result += DoubleDocSearchQuotes(CLunexString(piece.substr(first, last - first)));
+    result += CSQLBuilder::DoubleQuotes(CLunexString(piece.substr(first, last - first)));
     result += '\'';
     if (comma == std::string::npos) break;
     start = comma + 1;
@@ -206,13 +196,13 @@ bool CQNDocIndexSearch::BuildAndForm() {
     QNLogTrace::GetInstance().GetStream() << "[DOCSEARCH: no search word in the keywords]\n";
     return false;
   }
-  CLunexString searchList = "lower(SUCHINDEX0.WORT) ='" + DoubleDocSearchQuotes(words[0]) + "'";
+  CLunexString searchList = "lower(SUCHINDEX0.WORT) ='" + CSQLBuilder::DoubleQuotes(words[0]) + "'";
   CLunexString tableSource = IndexTableOfWord(words[0]) + " as SUCHINDEX0";
   CLunexString countSum;
   for (size_t i = 1; i < words.size(); ++i) {
     const CLunexString alias("SUCHINDEX" + std::to_string(i));
     tableSource += "," + IndexTableOfWord(words[i]) + " as " + alias;
-    searchList += " AND lower(" + alias + ".WORT) ='" + DoubleDocSearchQuotes(words[i]) + "' AND SUCHINDEX0.ID = " +
+    searchList += " AND lower(" + alias + ".WORT) ='" + CSQLBuilder::DoubleQuotes(words[i]) + "' AND SUCHINDEX0.ID = " +
                   alias + ".ID";
     countSum += "+" + alias + ".ANZAHL";
   }

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "foundation/data/CSQLBuilder.h"
+
 namespace {
 
 struct CRelationKindRow {
@@ -97,16 +99,6 @@ CLunexString RelationFillTemplate(const CLunexString& pattern, std::initializer_
   return result;
 }
 
-CLunexString RelationDoubleQuotes(const CLunexString& text) {
-  CLunexString doubled;
-  doubled.reserve(text.size() + 4);
-  for (char ch : text) {
-    doubled += ch;
-    if (ch == '\'') doubled += '\'';
-  }
-  return doubled;
-}
-
 int32_t RelationParseDistance(const CLunexString& text) {
   size_t at = 0;
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r' ||
@@ -156,7 +148,7 @@ CLunexString CRelation::GetSQL(const CLunexString& nodeId) const {
   if (!m_exclusionList.empty() && row.exclusionColumn != nullptr) {
     clause = CLunexString("AND ") + row.exclusionColumn + " NOT IN (" + m_exclusionList + ")";
   }
-  const CLunexString literalInside = RelationDoubleQuotes(nodeId);
+  const CLunexString literalInside = CSQLBuilder::DoubleQuotes(nodeId);
   switch (m_kind) {
     case TR_DESCENDANTS:
       return RelationFillTemplate(pattern, {literalInside, std::to_string(m_minDistance),

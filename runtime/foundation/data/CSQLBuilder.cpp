@@ -67,17 +67,17 @@ void CSQLBuilder::StripStatementText(CLunexString& text) {
 
 void CSQLBuilder::DecodeLineFeeds(CLunexString& text) { text.Replace("\\n", "\n"); }
 
-CLunexString CSQLBuilder::QuoteText(const CLunexString& value) {
-  CLunexString literal;
-  literal.reserve(value.size() + 2);
-  literal.push_back('\'');
+CLunexString CSQLBuilder::DoubleQuotes(const CLunexString& value) {
+  CLunexString doubled;
+  doubled.reserve(value.size() + 4);
   for (char ch : value) {
-    if (ch == '\'') literal.push_back('\'');
-    literal.push_back(ch);
+    if (ch == '\'') doubled.push_back('\'');
+    doubled.push_back(ch);
   }
-  literal.push_back('\'');
-  return literal;
+  return doubled;
 }
+
+CLunexString CSQLBuilder::QuoteText(const CLunexString& value) { return "'" + DoubleQuotes(value) + "'"; }
 
 bool CSQLBuilder::IsNumberText(const CLunexString& text) {
   size_t at = 0;

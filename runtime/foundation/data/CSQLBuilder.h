@@ -91,6 +91,8 @@ public:
   static void StripStatementText(CLunexString& text);
   // Every backslash followed by "n" becomes a line feed (how SQL_STATEMENTS writes them).
   static void DecodeLineFeeds(CLunexString& text);
+  // The inside of an SQL string literal: every single quote doubled.
+  static CLunexString DoubleQuotes(const CLunexString& value);
   // The value as an SQL string literal: in single quotes, every single quote doubled.
   static CLunexString QuoteText(const CLunexString& value);
   // Optional sign, digits with at most one decimal point (at least one digit), optional exponent

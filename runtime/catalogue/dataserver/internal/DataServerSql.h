@@ -14,15 +14,7 @@
 #include "foundation/text/CLunexString.h"
 
 // The text with every apostrophe doubled, for the inside of an SQL string literal.
-inline CLunexString SqlInside(const CLunexString& text) {
-  CLunexString doubled;
-  doubled.reserve(text.size() + 4);
-  for (char ch : text) {
-    doubled += ch;
-    if (ch == '\'') doubled += '\'';
-  }
-  return doubled;
-}
+inline CLunexString SqlInside(const CLunexString& text) { return CSQLBuilder::DoubleQuotes(text); }
 
 // The ids as a comma-separated list of SQL string literals.
 inline CLunexString SqlIdList(const std::vector<CLunexString>& ids) {
