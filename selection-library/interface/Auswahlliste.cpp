@@ -15,13 +15,12 @@ constexpr const char* kSourceAuswahlliste = "Corvane.Auswahlliste";
 
 template <class T>
 HRESULT ReadSelectionSetting(const T& field, T* result) {
-  return RunComMethod(kSourceAuswahlliste, [&] { *RequireResultPointer(result) = field; });
+  return ReadStoredProperty(kSourceAuswahlliste, field, result);
 }
 
 template <class T>
 HRESULT WriteSelectionSetting(T& field, T value) {
-  field = value;
-  return S_OK;
+  return WriteStoredProperty(field, value);
 }
 
 HRESULT ReadSelectionFlag(bool field, VARIANT_BOOL* result) {
@@ -34,12 +33,10 @@ HRESULT WriteSelectionFlag(bool& field, VARIANT_BOOL value) {
 }
 
 HRESULT ReadSelectionText(const std::u16string& field, BSTR* result) {
-  return RunComMethod(kSourceAuswahlliste, [&] { StoreTextResult(field, result); });
+  return ReadStoredText(kSourceAuswahlliste, field, result);
 }
 
-HRESULT WriteSelectionText(std::u16string& field, BSTR value) {
-  return RunComMethod(kSourceAuswahlliste, [&] { field = TextOfArgument(value); });
-}
+HRESULT WriteSelectionText(std::u16string& field, BSTR value) { return WriteStoredText(kSourceAuswahlliste, field, value); }
 
 HRESULT ReadSelectionVariant(const CVariantValue& field, VARIANT* result) {
   return RunComMethod(kSourceAuswahlliste, [&] { StoreVariantResult(field.Get(), result); });

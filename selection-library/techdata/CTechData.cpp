@@ -22,22 +22,19 @@ constexpr std::u16string_view kDecimalEntryName = u"sDecimal=";
 
 template <class T>
 HRESULT ReadTechDataSetting(const T& field, T* result) {
-  return RunComMethod(kSourceTechData, [&] { *RequireResultPointer(result) = field; });
+  return ReadStoredProperty(kSourceTechData, field, result);
 }
 
 template <class T>
 HRESULT WriteTechDataSetting(T& field, T value) {
-  field = value;
-  return S_OK;
+  return WriteStoredProperty(field, value);
 }
 
 HRESULT ReadTechDataText(const std::u16string& field, BSTR* result) {
-  return RunComMethod(kSourceTechData, [&] { StoreTextResult(field, result); });
+  return ReadStoredText(kSourceTechData, field, result);
 }
 
-HRESULT WriteTechDataText(std::u16string& field, BSTR value) {
-  return RunComMethod(kSourceTechData, [&] { field = TextOfArgument(value); });
-}
+HRESULT WriteTechDataText(std::u16string& field, BSTR value) { return WriteStoredText(kSourceTechData, field, value); }
 
 // ---- value texts ----
 

@@ -63,3 +63,26 @@ void StoreObjectResult(T* object, T** result) {
 }
 
 inline VARIANT_BOOL ToVariantBool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
+
+// ---- plain stored properties ----
+// The get and put of a property that is only a stored field; source names the class in the
+// error information of a null result pointer.
+
+template <class T>
+HRESULT ReadStoredProperty(std::string_view source, const T& field, T* result) {
+  return RunComMethod(source, [&] { *RequireResultPointer(result) = field; });
+}
+
+template <class T>
+HRESULT WriteStoredProperty(T& field, T value) {
+  field = value;
+  return S_OK;
+}
+
+inline HRESULT ReadStoredText(std::string_view source, const std::u16string& field, BSTR* result) {
+  return RunComMethod(source, [&] { StoreTextResult(field, result); });
+}
+
+inline HRESULT WriteStoredText(std::string_view source, std::u16string& field, BSTR value) {
+  return RunComMethod(source, [&] { field = TextOfArgument(value); });
+}
