@@ -116,6 +116,19 @@ CLunexString EscapedSProfileText(const CLunexString& text) {
   return escaped;
 }
 
+// A submitted text into a plain node. A number node keeps its kind for a number; any other text
+// (the EMPTY entry, a cleared field) replaces it as text, since a number node would keep its old
+// number and the cleared criterion would still search.
+void StoreSProfileText(const CLunexString& path, const CLunexString& text) {
+  const int kind = CQNSStore::GetKind(path);
+  if ((kind == kNodeInt || kind == kNodeDouble) && !CSQLBuilder::IsNumberText(text)) {
+    (void)CQNSStore::Remove(path);
+    (void)CQNSStore::SetString(path, text);
+    return;
+  }
+  (void)CQNSStore::SetValueText(path, text);
+}
+
 void LogSProfile(const CLunexString& message) {
   QNLogTrace::GetInstance().GetStream() << "[SPROFILE: " << message << "]\n";
 }
@@ -242,8 +255,7 @@ bool CQNSProfileXMLBuilder::BuildForm(const CLunexString& classId, const CLunexS
   if (m_dataServer == nullptr) return false;
   m_profileName = profileName;
   CSCritProfile* profile = m_dataServer->GetProfile(profileName);
-  CQNContainer* container = m_dataServer->FindContainer(classId);
-  if (container == nullptr) container = m_dataServer->GetContainer(classId);
+  CQNContainer* container = m_dataServer->GetContainer(classId);
   if (profile == nullptr || profile->empty() || container == nullptr) return false;
   m_classContainer = container;
   for (CQNStdSearchCrit& criterion : *profile) {
@@ -668,8 +680,8 @@ bool CQNSProfileXMLBuilder::StoreSubmittedRow(const CLunexString& attribute, CSC
     if (CQNSStore::GetObject(controlKey, object) && object != nullptr) {
       (void)CQNSStore::SetValueText(JoinSProfilePath({controlKey, property}), text);
     } else {
-      (void)CQNSStore::SetValueText(controlKey + ".VALUE", text);
-      (void)CQNSStore::SetValueText(controlKey + ".RAW", text);
+      StoreSProfileText(controlKey + ".VALUE", text);
+      StoreSProfileText(controlKey + ".RAW", text);
     }
     return true;
   }

@@ -34,8 +34,8 @@ class CVariant;
 class ISProfileXMLBuilder {
 public:
   virtual ~ISProfileXMLBuilder() = default;
-  // The form rows of the profile for the class; false when the profile or the class container
-  // does not exist.
+  // The form rows of the profile for the class; the builder then works on that profile. False
+  // when the profile has no criteria or the class container does not exist.
   [[nodiscard]] virtual bool BuildForm(const CLunexString& classId, const CLunexString& profileName,
                                        CLunexString& output) = 0;
   // The control's current value, the store seeded with the default when it holds none.
