@@ -392,7 +392,26 @@ bool QNBExecuter::EvalStringValue(const char* text, int length, QNBExecContext* 
       std::unique_ptr<QNB::CRestrictedEvaluationScope> restrictedScope;
       if (restricted) restrictedScope = std::make_unique<QNB::CRestrictedEvaluationScope>();
       if (root != nullptr) {
-        root->Evaluate(context);
+        // A block lets go of its statements' results once it has run them, which empties a
+        // text or object value; so the last statement runs on its own after the others (unless
+        // the block keeps let-variables, which it would pop before that statement).
+        const auto* block = dynamic_cast<const Node_Block*>(root);
+        const bool keepsLets = block != nullptr && block->HasLets();
+        TreeNode* last = root->GetChildCount() > 1 && !keepsLets ? root->GetChild(root->GetChildCount()) : nullptr;
+        if (last != nullptr) {
+          (void)root->RemoveChild(last);
+          struct SReattachLast {
+            TreeNode* root;
+            TreeNode* last;
+            ~SReattachLast() { root->AddChild(last); }
+          } reattach{root, last};
+          root->Evaluate(context);
+          if (!context->IsJumpPending()) last->Evaluate(context);
+        } else if (root->GetChildCount() == 1 && !keepsLets) {
+          root->GetChild(1)->Evaluate(context);
+        } else {
+          root->Evaluate(context);
+        }
         if (root->HasResult()) {
           result = *root->GetResult();
           gotValue = true;

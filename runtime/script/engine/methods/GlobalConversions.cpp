@@ -1,5 +1,8 @@
-// GlobalConversions.cpp - Boolean, Number, String, parseFloat, parseInt, isNaN, isFinite and
-// the four URI functions as built-ins.
+// GlobalConversions.cpp - Boolean, Number, String, parseFloat, parseInt, isNaN, isFinite, the
+// four URI functions and stringExecute as built-ins.
+//
+// stringExecute evaluates its text as an active string on purpose; it is refused by restricted
+// evaluation, and an evaluation it starts while one is active on the thread stays restricted.
 #include "script/engine/methods/GlobalConversions.h"
 
 #include <cmath>
@@ -8,6 +11,8 @@
 
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
+#include "script/engine/manager/QNBExecuter.h"
+#include "script/engine/manager/RestrictedEvaluation.h"
 #include "script/engine/tree/TreeNode.h"
 #include "script/engine/values/OBVal.h"
 #include "script/engine/values/OBValText.h"
@@ -129,6 +134,22 @@ void ConversionDecode(QNBExecContext& context, TreeNode& call) {
   call.SetValue(OBVal(out));
 }
 
+// The text as the text block of an active string; the block's text starts with the blank that
+// follows its end marker, which the result leaves out.
+void ConversionStringExecute(QNBExecContext& context, TreeNode& call) {
+  OBVal empty;
+  empty.SetEmptyString();
+  call.SetValue(empty);
+  QNBExecuter* executer = QNBExecuter::GetInstance();
+  if (call.GetChildCount() == 0 || executer == nullptr) return;
+  const CLunexString source =
+      "<<ACTIVE_STRING_END " + ConversionArg(context, call, 0).GetString(&context) + "ACTIVE_STRING_END";
+  OBVal value;
+  if (!executer->EvalString(source, &context, value, GetShowErrorsFlag(), IsRestrictedEvaluationActive())) return;
+  const CLunexString& text = value.GetString(&context);
+  if (!text.empty()) call.SetValue(OBVal(CLunexString(text.substr(1))));
+}
+
 using ConversionRun = void (*)(QNBExecContext& context, TreeNode& call);
 
 struct SConversionRow {
@@ -149,6 +170,7 @@ constexpr SConversionRow kConversionRows[] = {
     {"encodeURIComponent", 1, ConversionEncode<true>},
     {"decodeURI", 1, ConversionDecode},
     {"decodeURIComponent", 1, ConversionDecode},
+    {"stringExecute", -1, ConversionStringExecute},
 };
 
 class CConversionFunction final : public OrbiskUserFn {

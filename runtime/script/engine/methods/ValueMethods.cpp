@@ -6,6 +6,11 @@
 // method answers false ("not handled") when the value is not of a kind it serves, so that the
 // caller tries other resolutions; positions and texts follow ValueMethodText.h and the array
 // operations ObjArrays.h.
+//
+// Regular expressions are objects of the script class RegExp: match, search, and split and
+// replace given such an object, hand the work to the script functions "_match", "_search",
+// "_split" and "_replace" that the catalogue's start-up script defines, and pass their answer on.
+// Without such a function the method is not handled, so the call fails as an unknown function.
 #include "script/engine/methods/ValueMethods.h"
 
 #include <algorithm>
@@ -16,11 +21,15 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNSKeyList.h"
+#include "foundation/app/CRuntimeContext.h"
+#include "foundation/files/TextEncodings.h"
+#include "foundation/files/Utf8Conv.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/methods/ValueMethodText.h"
 #include "script/engine/objects/ObjArrays.h"
 #include "script/engine/objects/QNBObjRT.h"
+#include "script/engine/parser/Parser.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/tree/TreeNode.h"
 #include "script/engine/values/OBVal.h"
@@ -77,6 +86,38 @@ using MethodRun = bool (*)(CMethodCall& call);
 
 bool MethodIsArray(const CMethodCall& call) {
   return call.Self()->IsObject() && IsArrayTable(*call.SelfTable());
+}
+
+bool MethodIsRegExp(const OBVal& value) {
+  static const int32_t regExpKey = InternKey("RegExp");
+  return value.IsObject() && value.GetClassKey() == regExpKey;
+}
+
+// The script function of that name for as many arguments as are given, found as a call of it
+// in the calling scope finds it; null when there is none.
+const OBVal* MethodFindScriptFunction(CMethodCall& call, int32_t nameKey, int count) {
+  Symt* scope = call.Context().GetScopeTable();
+  if (scope == nullptr) return nullptr;
+  const int32_t combined = CombineFunctionKey(nameKey, count);
+  const OBVal* found = scope->Lookup(combined, 0, &call.Context());
+  if ((found == nullptr || !found->HasFunction()) && count > 0) {
+    found = scope->Lookup(combined == nameKey ? nameKey + 16 * count : nameKey, 0, &call.Context());
+  }
+  return found != nullptr && found->HasFunction() ? found : nullptr;
+}
+
+// Calls the script function with the arguments (the first null ends them); its value becomes
+// the method's result. False, result untouched, when the scope has no such function.
+bool MethodCallScriptFunction(CMethodCall& call, const char* name, const OBVal* first, const OBVal* second,
+                              const OBVal* third = nullptr) {
+  const int count = first == nullptr ? 0 : second == nullptr ? 1 : third == nullptr ? 2 : 3;
+  const OBVal* found = MethodFindScriptFunction(call, InternKey(name), count);
+  if (found == nullptr) return false;
+  const OBVal function(*found);
+  OBVal result;
+  if (!QNBExecContext::CallFunctionValue(function, call.Context(), result, nullptr, first, second, third)) return false;
+  call.Result(std::move(result));
+  return true;
 }
 
 // ---- Objects and tables ------------------------------------------------------------------------
@@ -253,6 +294,27 @@ bool MethodCaseCopy(CMethodCall& call) {
   return true;
 }
 
+// checkUtf8 changes the variable itself: it becomes a string holding the repaired text.
+bool MethodCheckUtf8(CMethodCall& call) {
+  CLunexString text = call.SelfText();
+  (void)MakeValidUtf8(text);
+  *call.Self() = OBVal(text);
+  call.Result(*call.Self());
+  return true;
+}
+
+bool MethodTranslate(CMethodCall& call) {
+  call.ResultText(CRuntimeContext::Instance().GetTranslatedText(call.SelfText()));
+  return true;
+}
+
+bool MethodTransformChars(CMethodCall& call) {
+  CLunexString text = call.SelfText();
+  EscapeHtmlEntities(text);
+  call.ResultText(text);
+  return true;
+}
+
 bool MethodConcat(CMethodCall& call) {
   if (!call.Self()->IsObject()) {
     CLunexString text = call.SelfText();
@@ -294,16 +356,41 @@ bool MethodSplit(CMethodCall& call) {
   call.Runtime().MakeArray(result);
   if (call.Count() == 0) {
     result.GetObject()->Append(*call.Self());
-  } else {
-    ArraySplit(*result.GetObject(), call.SelfText(), call.TextArg(0), call.IntArg(1, -1));
+    call.Result(std::move(result));
+    return true;
   }
+  const OBVal separator = call.Arg(0);
+  OBVal limit;
+  limit.SetInt64(call.IntArg(1, -1));
+  if (MethodIsRegExp(separator)) {
+    const OBVal self(*call.Self());
+    return MethodCallScriptFunction(call, "_split", &separator, &self, &limit);
+  }
+  ArraySplit(*result.GetObject(), call.SelfText(), separator.GetString(&call.Context()), limit.ToInteger());
   call.Result(std::move(result));
   return true;
 }
 
+bool MethodMatch(CMethodCall& call) {
+  const OBVal expression = call.Arg(0);
+  const OBVal self(*call.Self());
+  return MethodCallScriptFunction(call, "_match", &expression, &self);
+}
+
+bool MethodSearch(CMethodCall& call) {
+  const OBVal expression = call.Arg(0);
+  const OBVal self(*call.Self());
+  return MethodCallScriptFunction(call, "_search", &expression, &self);
+}
+
 bool MethodReplace(CMethodCall& call) {
+  const OBVal patternArgument = call.Arg(0);
   OBVal replacement = call.Arg(1);
-  const CLunexString pattern = call.TextArg(0);
+  if (MethodIsRegExp(patternArgument)) {
+    const OBVal self(*call.Self());
+    return MethodCallScriptFunction(call, "_replace", &patternArgument, &self, &replacement);
+  }
+  const CLunexString pattern = patternArgument.GetString(&call.Context());
   if (!replacement.HasFunction()) {
     OBVal text(call.SelfText());
     text.ReplaceAll(pattern, replacement.GetString(&call.Context()));
@@ -547,10 +634,58 @@ bool MethodReverse(CMethodCall& call) {
   return true;
 }
 
+// The symbol tables' compare hook for sort: the compare node's value is the script's comparator,
+// called with the two elements; only the sign of its integer value counts, so that "all pairs in
+// order" is recognised whatever magnitudes the comparator gives.
+int MethodCompareByNode(QNBExecContext* context, TreeNode& compareNode, const OBVal& first, const OBVal& second) {
+  if (context == nullptr) return 0;
+  OBVal result;
+  if (!QNBExecContext::CallFunctionValue(compareNode.GetValue(), *context, result, nullptr, &first, &second)) return 0;
+  const long long order = result.ToInteger();
+  return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+// The comparator argument of sort: in native mode a plain name is the name of a function with two
+// arguments; otherwise (or when there is none) the argument's value when it is a function.
+bool MethodSortComparator(CMethodCall& call, OBVal& comparator) {
+  if (call.Count() == 0) return false;
+  TreeNode* argument = call.Arguments()->GetChild(1);
+  if ((GetLanguageMode() & kModeNative) != 0 && argument != nullptr &&
+      argument->GetKindCode() == kKindCodeIdentifier && argument->GetChildCount() == 0 && argument->GetKey() != 0) {
+    if (const OBVal* found = MethodFindScriptFunction(call, argument->GetKey(), 2)) {
+      comparator = *found;
+      return true;
+    }
+  }
+  comparator = call.Arg(0);
+  return comparator.HasFunction();
+}
+
 bool MethodSort(CMethodCall& call) {
   if (!call.Self()->IsObject()) return false;
-  if (call.SelfTable()->IsPureArray()) (void)call.SelfTable()->Sort(&call.Context(), nullptr);
-  call.Result(*call.Self());
+  OBVal comparator;
+  const bool hasComparator = MethodSortComparator(call, comparator);
+  if (!call.SelfTable()->IsPureArray()) {
+    call.Result(*call.Self());
+    return true;
+  }
+  if (!hasComparator) {
+    (void)call.SelfTable()->Sort(&call.Context(), nullptr);
+    call.Result(*call.Self());
+    return true;
+  }
+  // The hook table may have been reset since start-up, so it is checked at each sort.
+  if (GetSymtHooks().compareByNode != &MethodCompareByNode) {
+    SymtHooks hooks = GetSymtHooks();
+    hooks.compareByNode = &MethodCompareByNode;
+    SetSymtHooks(hooks);
+  }
+  TreeNode compareNode;
+  compareNode.SetValue(comparator);
+  // The comparator may drop the last other reference to the array; the copy keeps it alive.
+  const OBVal self(*call.Self());
+  (void)self.GetObject()->Sort(&call.Context(), &compareNode);
+  call.Result(self);
   return true;
 }
 
@@ -650,6 +785,8 @@ constexpr SMethodRow kMethodRows[] = {
     {"concat", true, -1, MethodConcat},
     {"join", true, -1, MethodJoin},
     {"split", true, -1, MethodSplit},
+    {"match", true, 1, MethodMatch},
+    {"search", true, 1, MethodSearch},
     {"push", false, -1, MethodPush},
     {"pop", true, 0, MethodPop},
     {"shift", true, 0, MethodShift},
@@ -677,6 +814,9 @@ constexpr SMethodRow kMethodRows[] = {
     {"substringUtf8", true, -1, MethodSubstringUtf8},
     {"substr", true, 2, MethodSubstr},
     {"substrUtf8", true, 2, MethodSubstrUtf8},
+    {"translate", true, 0, MethodTranslate},
+    {"transformChars", true, 0, MethodTransformChars},
+    {"checkUtf8", true, 0, MethodCheckUtf8},
     {"toFixed", true, -1, MethodNumberText<WriteFixedText>},
     {"toExponential", true, -1, MethodNumberText<WriteExponentialText>},
     {"toPrecision", true, 1, MethodNumberText<WritePrecisionText>},

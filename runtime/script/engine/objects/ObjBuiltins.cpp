@@ -4,14 +4,20 @@
 // A call whose first argument should be an object but is not leaves the call's result as it
 // was; objecttype, objectid, objectfromid, objectvalid and objectsize always set one.
 // Object.fromJSON reads its text with the data-only reader: a text handed to it may come from a
-// request, so it is never evaluated as script.
+// request, so it is never evaluated as script. eval and scripteval do evaluate their text, which
+// is their purpose; they are restricted built-ins, so a restricted evaluation refuses them, and an
+// evaluation they start while one is active on the thread stays restricted.
 #include <memory>
 #include <vector>
 
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNSKeyList.h"
+#include "foundation/data/CDBServer.h"
+#include "foundation/data/IRecSet.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
+#include "script/engine/manager/QNBExecuter.h"
+#include "script/engine/manager/RestrictedEvaluation.h"
 #include "script/engine/objects/ObjArrays.h"
 #include "script/engine/objects/ObjKeys.h"
 #include "script/engine/objects/QNBObjRT.h"
@@ -215,6 +221,114 @@ void BuiltinEnumFunctions(QNBExecContext& context, TreeNode& call) {
   call.SetValue(OBVal(context.GetEnumerateFunctions()));
 }
 
+// delete: the variable or member path written as argument (not evaluated) becomes undefined when
+// it exists and holds something else; the member itself stays.
+void BuiltinDelete(QNBExecContext& context, TreeNode& call) {
+  TreeNode* target = call.GetChild(1);
+  if (target == nullptr) return;
+  const uint8_t code = target->GetKindCode();
+  QNBObjRT& runtime = context.GetObjRT();
+  // The slot itself is written: assigning undefined through a path would remove the member.
+  OBVal* found = nullptr;
+  if (code == kKindCodeIdentifier && target->GetChildCount() == 0) {
+    Symt* scope = context.GetScopeTable();
+    if (scope != nullptr && target->GetKey() != 0) found = scope->Lookup(target->GetKey(), Symt::kNoThisCreation, &context);
+  } else if (code == kKindCodeIdentifier) {
+    found = runtime.AccessPath(*target, nullptr, 0);
+  } else if (code == kKindCodeMember) {
+    found = runtime.CallOnValue(nullptr, *target, nullptr, true);
+  }
+  if (found != nullptr && !found->IsUndefined()) *found = GetUndefined();
+}
+
+// eval and scripteval: the argument's text as source in the calling context; the result is its
+// value (left as it was when the text gave none or failed, which the script manager reports).
+void BuiltinEval(QNBExecContext& context, TreeNode& call) {
+  QNBExecuter* executer = QNBExecuter::GetInstance();
+  if (executer == nullptr) return;
+  const CLunexString text = BuiltinArg(context, call, 0).GetString(&context);
+  OBVal result;
+  if (executer->EvalString(text, &context, result, GetShowErrorsFlag(), IsRestrictedEvaluationActive())) {
+    call.SetValue(result);
+  }
+}
+
+// Object.fromDatabase (connection name, SQL text [, rows as arrays [, keep qualified names]]): an
+// array with one row object per record; a failed query gives the empty array. The SQL text is
+// the script's own: the built-in is restricted, so no text from outside reaches it.
+void BuiltinFromDatabase(QNBExecContext& context, TreeNode& call) {
+  if (call.GetChildCount() < 2) {
+    call.SetValue(GetUndefined());
+    return;
+  }
+  const CLunexString connection = BuiltinArg(context, call, 0).GetString(&context);
+  const CLunexString query = BuiltinArg(context, call, 1).GetString(&context);
+  const bool rowsAsArrays = call.GetChildCount() > 2 && BuiltinArg(context, call, 2).ToBool();
+  const bool keepQualifiedNames = call.GetChildCount() > 3 && BuiltinArg(context, call, 3).ToBool();
+  QNBObjRT& runtime = context.GetObjRT();
+  OBVal result;
+  runtime.MakeArray(result);
+  CDBServer* server = GetApplicationDBServer();
+  CDBRecSet records;
+  if (server == nullptr || server->Select(connection, query, records, keepQualifiedNames) <= 0) {
+    call.SetValue(result);
+    return;
+  }
+  struct SKeptField {
+    int index;
+    int type;
+    OBVal name;
+  };
+  std::vector<SKeptField> fields;
+  for (int i = 0; i < records.GetNumFields(); ++i) {
+    CLunexString name(records.GetFieldName(i).GetString());
+    if (name.empty()) continue;
+    for (char& ch : name) {
+      if (ch == '.') ch = '_';
+    }
+    fields.push_back({i, records.GetFieldType(i), OBVal(name)});
+  }
+  for (; !records.IsEof(); records.MoveNext()) {
+    OBVal row;
+    if (rowsAsArrays) {
+      runtime.MakeArray(row);
+    } else {
+      runtime.MakePlainObject(row);
+    }
+    for (const SKeptField& field : fields) {
+      OBVal value;
+      switch (field.type) {
+        case kFieldTypeNone: value = GetUndefined(); break;
+        case kFieldTypeBool:
+        case kFieldTypeShort:
+        case kFieldTypeLong: value = OBVal(records.GetInt(field.index)); break;
+        case kFieldTypeFloat:
+        case kFieldTypeDouble: value = OBVal(records.GetDouble(field.index)); break;
+        default: {
+          CLunexString text;
+          (void)records.GetVal(field.index, text);
+          value = OBVal(text);
+          break;
+        }
+      }
+      if (rowsAsArrays) {
+        (void)row.GetObject()->Append(value);
+      } else {
+        (void)row.GetObject()->Insert(field.name.ToKey(row.GetObject()), &value, 0);
+      }
+    }
+    (void)result.GetObject()->Append(row);
+  }
+  call.SetValue(result);
+}
+
+// orbiskinit: the engine settings read again (the catalogue's start-up script has written them by
+// now) and the context put on the runtime's default session.
+void BuiltinOrbiskInit(QNBExecContext& context, TreeNode& /*call*/) {
+  if (QNBExecuter* executer = QNBExecuter::GetInstance()) executer->Init();
+  context.SetSessionPath("SN1");
+}
+
 // The parser's internal call for class and object declarations and instantiations: an
 // instantiation (class node with its arguments, receiving variable) makes the instance; the
 // parts of a declaration are run by the class machinery, not here.
@@ -249,6 +363,7 @@ constexpr SBuiltinRow kBuiltinRows[] = {
     {"objectset", false, 3, true, BuiltinObjectSet},
     {"_get", true, 2, true, BuiltinObjectGet},
     {"objectget", true, 2, true, BuiltinObjectGet},
+    {"delete", false, 1, true, BuiltinDelete},
     {"objectswap", false, 3, true, BuiltinObjectSwap},
     {"objectmemberexist", true, 2, true, BuiltinObjectMemberExist},
     {"objectsize", true, 1, true, BuiltinObjectSize},
@@ -260,13 +375,17 @@ constexpr SBuiltinRow kBuiltinRows[] = {
     {"objectcleararray", false, 1, true, BuiltinObjectClearArray},
     {"objectreindexarray", false, 1, true, BuiltinObjectReindexArray},
     {"objectsplitstring", true, 3, true, BuiltinObjectSplitString},
+    {"eval", true, 1, true, BuiltinEval},
+    {"scripteval", true, 1, true, BuiltinEval},
     {"String.fromCharCode", true, -1, false, BuiltinFromCharCode},
     {"Object.fromJSON", true, 1, false, BuiltinFromJson},
     {"Object.fromStorage", true, 1, false, BuiltinFromStorage},
+    {"Object.fromDatabase", true, -1, false, BuiltinFromDatabase},
     {"_global_thread", true, 0, true, BuiltinGlobal},
     {"_global", true, 0, true, BuiltinGlobal},
     {"_session", true, 0, true, BuiltinSession},
     {"enumfunctions", true, -1, true, BuiltinEnumFunctions},
+    {"orbiskinit", true, -1, true, BuiltinOrbiskInit},
 };
 
 class CObjectBuiltin final : public OrbiskUserFn {
