@@ -9,8 +9,10 @@
 
 #include <memory>
 
+#include "catalogue/store/QNSKeyList.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
+#include "script/engine/manager/ExecuterSettings.h"
 #include "script/engine/objects/ObjArrays.h"
 #include "script/engine/objects/ObjKeys.h"
 #include "script/engine/parser/Parser.h"
@@ -44,6 +46,23 @@ int32_t MembersSegmentKey(TreeNode& segment, const Symt* table, QNBExecContext& 
   return index.ToKey(table);
 }
 
+// The member key of a computed store part: numbers as ToKey gives them, texts of decimal
+// digits that fit 32 bits as that index (there is no table to ask whether it is an array).
+int32_t MembersIndexTextKey(const OBVal& index) {
+  if (index.IsString()) {
+    const CLunexString& text = index.GetString();
+    long long number = 0;
+    bool digits = !text.empty() && text.size() <= 10;
+    for (size_t i = 0; digits && i < text.size(); ++i) {
+      const char c = text[i];
+      digits = c >= '0' && c <= '9';
+      number = number * 10 + (c - '0');
+    }
+    if (digits && number <= 0x7fffffffLL) return static_cast<int32_t>(number);
+  }
+  return index.ToKey(nullptr);
+}
+
 // Whether table is the object whose method is running in the current scope.
 bool MembersIsScopeObject(QNBExecContext& context, const Symt* table) {
   Symt* scope = context.GetScopeTable();
@@ -57,6 +76,44 @@ bool MembersIsScopeObject(QNBExecContext& context, const Symt* table) {
 
 bool MembersIsFunctionWithFlag(const OBVal* value, uint32_t flag) {
   return value != nullptr && value->HasFunction() && (value->GetTypeWord() & flag) != 0;
+}
+
+// The text of an index expression as it was written, as far as the tree still tells it:
+// names and literals come back, anything computed stands as "...".
+void MembersAppendIndexText(CLunexString& out, const TreeNode* expression) {
+  if (expression == nullptr) {
+    out += "...";
+    return;
+  }
+  if (const auto* literal = dynamic_cast<const Node_ConstValue*>(expression)) {
+    const OBVal constant(literal->GetConstant());  // GetString may convert in place
+    if (constant.IsString()) out += '"';
+    out += constant.GetString();
+    if (constant.IsString()) out += '"';
+    return;
+  }
+  if (expression->GetKindCode() == QNB::kKindCodeIdentifier && expression->GetChildCount() == 0) {
+    out += expression->KeyName();
+    return;
+  }
+  out += "...";
+}
+
+// A path written back as source: a.b[i].c.
+CLunexString MembersPathText(const TreeNode& pathNode) {
+  CLunexString text = pathNode.KeyName();
+  for (const TreeNode* segment = MembersNextSegment(pathNode); segment != nullptr;
+       segment = MembersNextSegment(*segment)) {
+    if (MembersIsIndexSegment(*segment)) {
+      text += '[';
+      MembersAppendIndexText(text, segment->GetChild(1));
+      text += ']';
+    } else {
+      text += '.';
+      text += segment->KeyName();
+    }
+  }
+  return text;
 }
 
 // Keeps a scope pushed for the lifetime of the holder (script errors unwind through it).
@@ -141,6 +198,7 @@ QNB::OBVal* QNBObjRT::AccessPath(TreeNode& pathNode, const OBVal* assigned, int 
         return slot;
       }
     }
+    UnknownBase(pathNode);
     return nullptr;
   }
   OBVal holder(*current);  // keeps the walked object alive whatever a getter does
@@ -168,11 +226,34 @@ QNB::OBVal* QNBObjRT::AccessPath(TreeNode& pathNode, const OBVal* assigned, int 
     } else {
       member = table->FindOwn(key, 0);
     }
-    if (member == nullptr || !member->IsObject()) return nullptr;
+    if (member == nullptr || !member->IsObject()) {
+      UnknownBase(pathNode);
+      return nullptr;
+    }
     holder = OBVal(*member);
     segment = next;
   }
   return current;
+}
+
+void QNBObjRT::UnknownBase(const TreeNode& pathNode) {
+  if (!QNB::GetDumpUndefinedFlag()) return;
+  QNBExecContext::RaiseError(m_context, "unknown object: " + MembersPathText(pathNode), QNB::ObjRTKeys().errorClass,
+                             false);
+}
+
+QNSKeyList KeyListFromPath(TreeNode& pathNode, QNBObjRT& runtime, const QNSKeyList& baseKeys) {
+  QNSKeyList keys(baseKeys);
+  keys.Append(pathNode.GetKey());
+  for (TreeNode* segment = MembersNextSegment(pathNode); segment != nullptr; segment = MembersNextSegment(*segment)) {
+    if (!MembersIsIndexSegment(*segment)) {
+      keys.Append(segment->GetKey());
+      continue;
+    }
+    const OBVal index = TreeNode::EvalTake(segment->GetChild(1), &runtime.GetContext());
+    keys.Append(MembersIndexTextKey(index));
+  }
+  return keys;
 }
 
 QNB::OBVal* QNBObjRT::CallOnValue(const OBVal* value, TreeNode& memberNode, const OBVal* assigned, bool /*evaluate*/) {

@@ -38,6 +38,12 @@ namespace QNB {
 class OBVal;
 }
 
+class QNBObjRT;
+
+// The store path of a member path: a copy of baseKeys, then the path's first name and each
+// further part (a name, or a computed part evaluated and turned into a member key).
+QNSKeyList KeyListFromPath(TreeNode& pathNode, QNBObjRT& runtime, const QNSKeyList& baseKeys);
+
 class QNBObjRT {
 public:
   // Table flags of the object model (bits of Symt's flag word).
@@ -181,6 +187,9 @@ private:
   // "meta set" taking a write. False when the object has none or is the current scope's own.
   bool MetaRead(QNB::OBVal& object, int32_t key, QNB::OBVal* found, QNB::OBVal& result);
   bool MetaWrite(QNB::OBVal& object, int32_t key, const QNB::OBVal& value);
+  // A path whose base (or an intermediate part) is no object: with the dump-undefined flag
+  // set raises "unknown object: " + the path's text; the read gives undefined either way.
+  void UnknownBase(const TreeNode& pathNode);
   // Writes the last part of a path (undefined removes the member, except in a pure array).
   QNB::OBVal* WriteMember(QNB::OBVal& object, int32_t key, const QNB::OBVal& value);
   // Invokes the function value (when it is one) for the call node with object as this.
