@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/files/QNLogTrace.h"
+#include "foundation/tests/support/LogCapture.h"
 
 namespace {
 
@@ -25,35 +26,6 @@ constexpr int32_t kCollidingId = -538201920;
 
 // The banner the process log writes first into every file it opens.
 const std::string kLogBanner = "Quindle V2.4 1105 (May 30 2012)\n";
-
-// Sends the process log to a file of its own for one test, without time stamps.
-class QNStringtableLogCapture {
-public:
-  QNStringtableLogCapture() {
-    std::string folderTemplate = (std::filesystem::temp_directory_path() / "qnstringtable-XXXXXX").string();
-    if (mkdtemp(folderTemplate.data()) != nullptr) m_folder = folderTemplate;
-    QNLogTrace::Destroy();
-    QNLogTrace& log = QNLogTrace::GetInstance();
-    log.SetFileName((m_folder / "log.txt").string());
-    log.SetTimeStampMode(false);
-    log.SetAutoFlush(true);
-    log.Enable();
-  }
-  ~QNStringtableLogCapture() {
-    QNLogTrace::Destroy();
-    std::filesystem::remove_all(m_folder);
-  }
-  std::string Text() const {
-    QNLogTrace::GetInstance().Flush();
-    std::ifstream file(m_folder / "log.txt", std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
-
-private:
-  std::filesystem::path m_folder;
-};
 
 TEST(QNStringtableTest, HashIdsOfKnownNames) {
   const struct {
@@ -111,7 +83,7 @@ TEST(QNStringtableTest, IndexTextsAreDecimalAndCached) {
 TEST(QNStringtableTest, CollidingNamesGetIdsOfTheirOwn) {
   ASSERT_EQ(QNStringtable::HashName(kCollidingFirst, -1), kCollidingId);
   ASSERT_EQ(QNStringtable::HashName(kCollidingSecond, -1), kCollidingId);
-  QNStringtableLogCapture capture;
+  CLogCapture capture;
   {
     QNStringtable table;
     EXPECT_EQ(table.GetKey(kCollidingFirst), kCollidingId);
@@ -137,7 +109,7 @@ TEST(QNStringtableTest, CollidingNamesGetIdsOfTheirOwn) {
 }
 
 TEST(QNStringtableTest, ShutdownLineCountsTheNames) {
-  QNStringtableLogCapture capture;
+  CLogCapture capture;
   {
     QNStringtable table;
     table.GetKey("ONE");

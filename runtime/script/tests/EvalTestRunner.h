@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/files/QNLogTrace.h"
+#include "foundation/tests/support/LogCapture.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/parser/Parser.h"
@@ -54,14 +55,6 @@ public:
   };
 
   CEvalTestRunner() {
-    std::string folder = (std::filesystem::temp_directory_path() / "evaltest-XXXXXX").string();
-    if (mkdtemp(folder.data()) != nullptr) m_folder = folder;
-    QNLogTrace::Destroy();
-    QNLogTrace& log = QNLogTrace::GetInstance();
-    log.SetFileName((m_folder / "log.txt").string());
-    log.SetTimeStampMode(false);
-    log.SetAutoFlush(true);
-    log.Enable();
     SetDefaultMode(kModeDefault);
     SetMode(kModeDefault);
     InitValueConstants();
@@ -76,8 +69,6 @@ public:
     CurrentText().clear();
     SetMode(kModeDefault);
     m_parser.ClearParseCache();
-    QNLogTrace::Destroy();
-    std::filesystem::remove_all(m_folder);
   }
   CEvalTestRunner(const CEvalTestRunner&) = delete;
   CEvalTestRunner& operator=(const CEvalTestRunner&) = delete;
@@ -114,13 +105,7 @@ public:
     return program;
   }
 
-  std::string LogText() const {
-    QNLogTrace::GetInstance().Flush();
-    std::ifstream file(m_folder / "log.txt", std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
+  std::string LogText() const { return m_log.Text(); }
 
 private:
   static std::string& CurrentText() {
@@ -153,7 +138,8 @@ private:
     return false;
   }
 
-  std::filesystem::path m_folder;
+  // First, so the log outlives the parser and every tree it frees.
+  CLogCapture m_log{"evaltest"};
   CEvalTestBinder m_binder;
   CScriptParser m_parser{nullptr, &m_binder};
   int m_syntaxErrors = 0;

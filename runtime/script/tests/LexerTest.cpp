@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/files/QNLogTrace.h"
+#include "foundation/tests/support/LogCapture.h"
 #include "script/engine/tree/TreeNode.h"
 
 namespace {
@@ -38,35 +39,6 @@ public:
 
 private:
   uint32_t m_saved;
-};
-
-// Sends the process log to a file of its own for one test, without time stamps.
-class LexerLogCapture {
-public:
-  LexerLogCapture() {
-    std::string folderTemplate = (std::filesystem::temp_directory_path() / "lexertest-XXXXXX").string();
-    if (mkdtemp(folderTemplate.data()) != nullptr) m_folder = folderTemplate;
-    QNLogTrace::Destroy();
-    QNLogTrace& log = QNLogTrace::GetInstance();
-    log.SetFileName((m_folder / "log.txt").string());
-    log.SetTimeStampMode(false);
-    log.SetAutoFlush(true);
-    log.Enable();
-  }
-  ~LexerLogCapture() {
-    QNLogTrace::Destroy();
-    std::filesystem::remove_all(m_folder);
-  }
-  std::string Text() const {
-    QNLogTrace::GetInstance().Flush();
-    std::ifstream file(m_folder / "log.txt", std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
-
-private:
-  std::filesystem::path m_folder;
 };
 
 struct LexerCase {
@@ -221,7 +193,7 @@ TEST(LexerTest, StringsAndEscapes) {
 }
 
 TEST(LexerTest, UnrecognisedEscapeIsLoggedAndSkipped) {
-  LexerLogCapture log;
+  CLogCapture log;
   EXPECT_EQ(LexerDumpScript("\"x\\qy\""), "string \"xy\"\nend\n");
   EXPECT_NE(log.Text().find("[ORBISK: Unrecognized escape char \\q in stringconstant, skipping!]\n"),
             std::string::npos);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "foundation/files/QNLogTrace.h"
+#include "foundation/tests/support/LogCapture.h"
 #include "script/engine/parser/ScriptSources.h"
 #include "script/engine/values/OBVal.h"
 
@@ -893,37 +894,8 @@ TEST_F(ParserTest, ErrorsArePlacedInTheirLine) {
   EXPECT_EQ(error.column, 6);
 }
 
-// The process log written to a file of its own for one test, without time stamps.
-class CParserTestLog {
-public:
-  CParserTestLog() {
-    std::string folder = (std::filesystem::temp_directory_path() / "parsertest-XXXXXX").string();
-    if (mkdtemp(folder.data()) != nullptr) m_folder = folder;
-    QNLogTrace::Destroy();
-    QNLogTrace& log = QNLogTrace::GetInstance();
-    log.SetFileName((m_folder / "log.txt").string());
-    log.SetTimeStampMode(false);
-    log.SetAutoFlush(true);
-    log.Enable();
-  }
-  ~CParserTestLog() {
-    QNLogTrace::Destroy();
-    std::filesystem::remove_all(m_folder);
-  }
-  std::string Text() const {
-    QNLogTrace::GetInstance().Flush();
-    std::ifstream file(m_folder / "log.txt", std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
-
-private:
-  std::filesystem::path m_folder;
-};
-
 TEST_F(ParserTest, ReportsGoToTheLogTwice) {
-  CParserTestLog log;
+  CLogCapture log;
   CScriptParser parser;
   parser.ClearErrors();
   auto source = parser.MakeScriptSource("t.b", QNB::NormalizeScriptText("#mode(ecma)\nx = 1\ny = )\nz = )\nw = )"));
