@@ -102,8 +102,13 @@ CDBConnection* CDBServer::OpenSQLite(const CLunexString& connect) {
     pathFinder = ownPathFinder.get();
   }
   auto database = std::make_unique<CSQLiteDB>();
-  for (CLunexString alternative : alternatives) {
+  for (int index = 0; index < alternatives.GetSize(); ++index) {
+    CLunexString alternative = alternatives.GetAt(index);
     (void)ResolvePathKeyPrefix(*pathFinder, alternative);
+    // SQLite would create a missing file and end the search there: only the last alternative
+    // may become a new database, the others must name a database that is already there.
+    const bool isLast = index + 1 == alternatives.GetSize();
+    if (!isLast && CSQLite3DBBase::NamesMissingFile(alternative)) continue;
     if (database->OpenEx(alternative)) return database.release();
   }
   // No alternative opened: the one exception of the server, caught by InitDB.

@@ -8,7 +8,8 @@
 //                       "SQLITE;" and "DBQ=" is removed first, empty alternatives are kept (an
 //                       empty name is a private temporary database), and a leading "$<key>$" of
 //                       an alternative is expanded by the application's path finder. A file that
-//                       does not exist is no alternative that opens;
+//                       does not exist is skipped while a later alternative follows; the last
+//                       alternative is handed to SQLite, which creates a missing file;
 //   "TEXTDB;" file      a text database; bound whether the file loads or not (then it holds no
 //                       tables);
 //   anything else       an ODBC data source, read-only unless the upper-cased string holds

@@ -99,6 +99,15 @@ bool CSQLite3DBBase::IsSQLite3File(const CLunexString& path, bool strict) {
   return std::memcmp(header, kSQLite3Header, kSQLite3HeaderCompared) == 0;
 }
 
+bool CSQLite3DBBase::NamesMissingFile(const CLunexString& name) {
+  CLunexString keyedPath;
+  if (name.empty() || name == ":memory:" || SQLiteSplitKeyedName(name, ":cerod:", keyedPath) ||
+      SQLiteSplitKeyedName(name, ":see:", keyedPath)) {
+    return false;
+  }
+  return !PathEntryExists(name);
+}
+
 bool CSQLite3DBBase::IsOnCDRomDrive(const CLunexString& path) const {
   return GetDriveTypeUtf8(path) == kSQLiteCDRomDriveType;
 }
@@ -180,15 +189,16 @@ void CSQLite3DBBase::CopyFromCDRom() {
 }
 
 bool CSQLite3DBBase::OpenHandle() {
-  // Without SQLITE_OPEN_CREATE: a name that names no file fails here instead of leaving an
-  // empty database behind (so the next alternative of a connect string gets its turn).
-  int result = sqlite3_open_v2(m_openName.c_str(), &m_handle, SQLITE_OPEN_READWRITE, nullptr);
+  // A name that names no file becomes a new database there: a script can connect to a file it
+  // is about to fill. The database server decides which names get that far.
+  constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int result = sqlite3_open_v2(m_openName.c_str(), &m_handle, kOpenFlags, nullptr);
   if (result != SQLITE_OK && !m_alternativeName.IsEmpty()) {
     sqlite3_close(m_handle);
     m_handle = nullptr;
     m_openName = m_alternativeName;
     m_path = m_alternativePath;
-    result = sqlite3_open_v2(m_openName.c_str(), &m_handle, SQLITE_OPEN_READWRITE, nullptr);
+    result = sqlite3_open_v2(m_openName.c_str(), &m_handle, kOpenFlags, nullptr);
   }
   if (result == SQLITE_OK) return true;
   m_lastError = m_handle != nullptr ? sqlite3_errmsg(m_handle) : sqlite3_errstr(result);

@@ -6,9 +6,8 @@
 // memory (names, types, rows of texts) so the connection is free again when Query returns.
 //
 // Database names the SQLite 3 engine accepts:
-//   a file path         the file must exist (a name that names no file is not opened, so a list
-//                       of alternatives goes on to the next one instead of creating an empty
-//                       database); an existing file shorter than 16 bytes is handed to SQLite;
+//   a file path         an SQLite 3 file, or a file shorter than 16 bytes or none at all, which
+//                       SQLite opens as a new database (creating the file);
 //   ""                  a private temporary database;
 //   ":memory:"          an empty in-memory database;
 //   ":cerod:KEY:PATH"   a compressed and encrypted read-only database, and
@@ -102,6 +101,9 @@ public:
   // cannot be opened or holds fewer than 16 bytes gives false when strict, else true (so an
   // empty file is handed to SQLite).
   static bool IsSQLite3File(const CLunexString& path, bool strict);
+  // Whether the name is a plain file path (none of "", ":memory:", ":cerod:" or ":see:") that
+  // names nothing on disk, so that opening it would create a new database.
+  static bool NamesMissingFile(const CLunexString& name);
 
 protected:
   // Whether the file lies on a CD drive; a test seam for the copy.

@@ -153,6 +153,7 @@ TEST_F(CDBServerTest, SQLiteAlternativesOpenTheFirstThatExists) {
       {"SQLITE;" + m_catalogue + "|" + other, "catalogue"},
       {"SQLITE;" + notADatabase + "|" + PathOf("gone.db") + "|SQLITE;DBQ=" + other, "other"},
       {"SQLITE;$PROGDIR$/catalogue.db", "catalogue"},
+      {"SQLITE;" + PathOf("missing.db") + "|SQLITE;" + other, "other"},
   };
   for (const Case& testCase : cases) {
     SCOPED_TRACE(testCase.connect);
@@ -170,8 +171,31 @@ TEST_F(CDBServerTest, SQLiteAlternativesOpenTheFirstThatExists) {
   EXPECT_FALSE(m_server.CloseDB("DB"));
 }
 
+TEST_F(CDBServerTest, LastAlternativeBecomesANewDatabase) {
+  struct Case {
+    std::string connect;
+    std::string created;
+  };
+  const std::vector<Case> cases = {
+      {"SQLITE;" + PathOf("new.db"), PathOf("new.db")},
+      {"SQLITE;DBQ=" + PathOf("first.db") + "|" + PathOf("second.db"), PathOf("second.db")},
+  };
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.connect);
+    ASSERT_NE(m_server.InitDB(testCase.connect, "NEW"), nullptr) << m_server.GetLastError("NEW");
+    EXPECT_TRUE(m_server.Exec("NEW", "CREATE TABLE T (A); INSERT INTO T VALUES (1)"));
+    EXPECT_TRUE(m_server.CloseDB("NEW"));
+    std::ifstream file(testCase.created, std::ios::binary);
+    std::string header(15, '\0');
+    file.read(header.data(), 15);
+    EXPECT_EQ(header, "SQLite format 3");
+  }
+  EXPECT_FALSE(std::filesystem::exists(PathOf("first.db")));
+}
+
 TEST_F(CDBServerTest, ConnectStringWithoutAWorkingAlternativeBindsNothing) {
-  const std::string connect = "SQLITE;" + PathOf("a.db") + "|" + PathOf("b.db");
+  // Neither can be opened: the first is missing, the second lies in a folder that does not exist.
+  const std::string connect = "SQLITE;" + PathOf("a.db") + "|" + PathOf("none/b.db");
   EXPECT_EQ(m_server.InitDB(connect, "DB"), nullptr);
   EXPECT_EQ(m_server.GetDB("DB"), nullptr);
   const CLunexString error = m_server.GetLastError("DB");

@@ -104,12 +104,27 @@ TEST_F(CSQLiteEngineTest, PlainFileOpensAndReadsItsRowsWithTypes) {
   EXPECT_NE(engine.GetLastError().find("not authorized"), std::string::npos) << engine.GetLastError();
 }
 
+TEST_F(CSQLiteEngineTest, MissingFileBecomesANewDatabase) {
+  const std::string fresh = PathOf("fresh.db");
+  {
+    CSQLiteDB database;
+    ASSERT_TRUE(database.OpenEx(fresh)) << database.GetLastError();
+    EXPECT_TRUE(database.ExecuteSQL("create table T (A); insert into T values (5)"));
+  }
+  EXPECT_TRUE(CSQLite3DBBase::IsSQLite3File(fresh, true));
+  CSQLiteDB reopened;
+  ASSERT_TRUE(reopened.OpenEx(fresh));
+  CSQLiteRecSet recSet;
+  ASSERT_TRUE(recSet.Open(&reopened, false, "select A from T"));
+  EXPECT_EQ(recSet.GetInt(0), 5);
+}
+
 TEST_F(CSQLiteEngineTest, NamesThatDoNotOpenLeaveNothingBehind) {
-  // A missing file is not created (plain SQLite would make an empty database there).
-  const std::string missing = PathOf("missing.db");
+  // A file in a folder that does not exist cannot be created.
+  const std::string unreachable = PathOf("no-such-folder/missing.db");
   CSQLiteDB database;
-  EXPECT_FALSE(database.OpenEx(missing));
-  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_FALSE(database.OpenEx(unreachable));
+  EXPECT_FALSE(std::filesystem::exists(PathOf("no-such-folder")));
   EXPECT_EQ(database.GetLastError(), "unable to open database file");
   std::string log = Log();
   EXPECT_NE(log.find("SQLITE3: sqlite3_open error: 'unable to open database file'\n"), std::string::npos) << log;
@@ -170,6 +185,27 @@ TEST_F(CSQLiteEngineTest, EncryptedFormsOpenPlainFilesAndRefuseTheRest) {
   }
   EXPECT_EQ(FolderEntries(), entriesBefore);
   EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST_F(CSQLiteEngineTest, OnlyAPlainPathCanNameAMissingFile) {
+  const std::string missing = PathOf("gone.db");
+  struct Case {
+    std::string name;
+    bool missing;
+  };
+  const std::vector<Case> cases = {
+      {missing, true},
+      {m_parts, false},
+      {m_folder, false},
+      {"", false},
+      {":memory:", false},
+      {":cerod::" + missing, false},
+      {":see:key:" + missing, false},
+  };
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    EXPECT_EQ(CSQLite3DBBase::NamesMissingFile(testCase.name), testCase.missing);
+  }
 }
 
 TEST_F(CSQLiteEngineTest, MemoryAndEmptyNamesOpenPrivateDatabases) {

@@ -58,8 +58,6 @@ public:
     }
     m_folder = pattern;
     m_path = m_folder + "/catalogue.db";
-    // The engine opens only files that exist; an empty one is handed to SQLite as a new database.
-    std::ofstream(m_path, std::ios::binary).close();
     const std::vector<std::string> scripts = ScriptPaths();
     if (scripts.empty()) {
       error = "no *.sql script in " MEKASTO_CATALOGUE_FIXTURE_DIR;
