@@ -2,11 +2,13 @@
 #include "catalogue/dataserver/CDataServer.h"
 
 #include <typeinfo>
+#include <vector>
 
 #include "catalogue/dataserver/CDataDescriptionServer.h"
 #include "catalogue/dataserver/internal/DataServerSql.h"
 #include "catalogue/format/CFileExtServer.h"
 #include "catalogue/format/CFormatServer.h"
+#include "catalogue/objects/CObjProxy.h"
 #include "catalogue/objects/CQNAttribute.h"
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNObjectFactory.h"
@@ -327,6 +329,7 @@ int CDataServer::LoadHierarchy(CDBConnection* db, const CLunexString& treeName, 
   if (reset) {
     tree->Erase(tree->GetRoot().GetNode());
     m_cache.DeleteAll();
+    m_describedAttributes.clear();
     CQNContainer* root = CacheContainer("ROOT", nullptr);
     (void)tree->Insert(tree->GetRoot(), root, false);
   }
@@ -370,6 +373,8 @@ int CDataServer::ApplyDescriptionRows(CDBRecSet& handle, EDescriptionTarget targ
   bool first = true;
   CLunexString currentClass;
   CQNContainer* container = given;
+  // Class id -> the attributes this load described in the class's cached container.
+  std::map<CLunexString, std::set<CLunexString>> describedNow;
   for (handle.GoTop(); !handle.IsEof(); handle.Next()) {
     const CLunexString classId = ServerFieldText(handle, classField);
     if (first || classId != currentClass) {
@@ -389,11 +394,45 @@ int CDataServer::ApplyDescriptionRows(CDBRecSet& handle, EDescriptionTarget targ
     }
     if (container == nullptr) continue;
     const CVariant value = descriptions.BuildDescription();
-    ServerStoreDescription(*container, ServerFieldText(handle, attributeField), value);
+    const CLunexString attribute = ServerFieldText(handle, attributeField);
+    ServerStoreDescription(*container, attribute, value);
+    if (!classId.empty() && container == FindContainer(classId)) describedNow[classId].insert(attribute);
     ++applied;
   }
   descriptions.SetRecordSet(nullptr);
+  for (auto& [classId, names] : describedNow) {
+    if (target == EDescriptionTarget::kCacheOrCreate) {
+      RemoveUndescribedAttributes(classId, names);
+      m_describedAttributes[classId] = std::move(names);
+    } else {
+      m_describedAttributes[classId].merge(names);
+    }
+  }
   return applied;
+}
+
+void CDataServer::RemoveUndescribedAttributes(const CLunexString& classId,
+                                              const std::set<CLunexString>& described) {
+  const auto previous = m_describedAttributes.find(classId);
+  CQNContainer* container = FindContainer(classId);
+  if (previous == m_describedAttributes.end() || container == nullptr) return;
+  for (const CLunexString& name : previous->second) {
+    if (described.count(name) != 0) continue;
+    IQNObject* removed = ServerEntryObject(*container, name);
+    (void)container->Erase(name);
+    if (removed == nullptr) continue;
+    // Proxies inherited from this class would point at the object just deleted.
+    for (auto& cached : m_cache) {
+      std::vector<CLunexString> staleProxies;
+      for (const auto& [entryName, entryValue] : cached.second->GetEntries()) {
+        const auto* proxy = entryValue.GetType() == CVariant::kTypeObject
+                                ? dynamic_cast<const IQNObjProxy*>(entryValue.GetObject())
+                                : nullptr;
+        if (proxy != nullptr && proxy->GetTarget(false) == removed) staleProxies.push_back(entryName);
+      }
+      for (const CLunexString& entryName : staleProxies) (void)cached.second->Erase(entryName);
+    }
+  }
 }
 
 int CDataServer::RegisterDocumentClasses(CDBConnection* db) {

@@ -14,6 +14,10 @@
 //    each described attribute replaces the entry of its name, an attribute object of the same
 //    class being assigned into the existing object. Trees, parent links, proxies and the value
 //    store may therefore keep pointers to cached containers and their attributes.
+//    A reload (LoadDescriptions, LoadDescriptionsByRelation) also removes the attributes that
+//    earlier description loads made and the new description lacks, together with the proxies
+//    of other cached containers that stood for them; entries of other origin (the id, inherited
+//    entries, what scripts or the configuration loaders stored) stay.
 // 2. Trees never own containers; the configuration-data map owns configuration data until
 //    GetConfigurationData moves it into the cache.
 // 3. Every SQL text is built from templates: table and column names as they stand, every value
@@ -26,6 +30,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "catalogue/objects/CTree.h"
@@ -216,6 +221,9 @@ protected:
     kGivenContainer,
   };
   int ApplyDescriptionRows(CDBRecSet& handle, EDescriptionTarget target, CQNContainer* given);
+  // Removes from the cached container of the class the described attributes that the new set
+  // of described names lacks, and every proxy of a cached container that stood for one of them.
+  void RemoveUndescribedAttributes(const CLunexString& classId, const std::set<CLunexString>& described);
   int ApplyValueRows(CDBRecSet& handle, CQNContainer* given);
   // Makes a bare data description server when Init has not run; answers it.
   CDataDescriptionServer& EnsureDescriptionServer();
@@ -239,6 +247,8 @@ private:
   CContainerTree* m_defaultTree = nullptr;
   CPtrMap<CLunexString, CQNContainer> m_cache;
   CPtrMap<CLunexString, CQNContainer> m_configurationData;
+  // Class id -> the attribute names description loads put into its cached container.
+  std::map<CLunexString, std::set<CLunexString>> m_describedAttributes;
   std::map<CLunexString, std::unique_ptr<CContainerTree>> m_trees;
   bool m_initialized = false;
   std::map<CLunexString, std::unique_ptr<CQNStringTable>> m_stringTables;

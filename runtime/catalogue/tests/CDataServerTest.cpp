@@ -239,6 +239,39 @@ TEST_F(CDataServerTest, SubtreeLoadsKeepTheirContainersAcrossDescriptionLoads) {
   EXPECT_NE(EntryObject(*servoMaterial, "NAME"), nullptr);
 }
 
+TEST_F(CDataServerTest, ReloadDropsTheAttributesTheDescriptionNoLongerHas) {
+  ASSERT_TRUE(m_dataServer->Load());
+  CQNContainer* ac = m_dataServer->FindContainer("MOT_AC");
+  ASSERT_NE(ac, nullptr);
+  // The materials below the class inherit proxies of its attributes.
+  auto* tree = m_dataServer->GetDefaultTree();
+  ASSERT_FALSE(tree->Insert(tree->GetRoot(), ac, false).IsEnd());
+  ASSERT_GT(m_dataServer->LoadHierarchy(Db(), CDataServer::kDefaultTreeName, true, false), 0);
+  CQNContainer* material = m_dataServer->FindContainer("M-AC-071");
+  ASSERT_NE(material, nullptr);
+  ASSERT_NE(EntryObject(*material, "EFFICIENCY"), nullptr);
+  IQNObject* name = EntryObject(*ac, "NAME");
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(EntryObject(*ac, "EFFICIENCY"), nullptr);
+  ASSERT_EQ(ac->GetEntries().count("SPARE"), 1U);
+  ASSERT_TRUE(ac->SetValueText("NOTE", "set by a script", nullptr));
+
+  ASSERT_TRUE(m_server.Exec(Db(),
+                            "DELETE FROM QNTR_DESCRIPTION WHERE QNCR_CLASS='MOT_AC' AND QNCR_ATTRIBUTE IN "
+                            "('SPARE', 'EFFICIENCY')"));
+  EXPECT_GT(m_dataServer->LoadDescriptions(Db(), "'MOT_AC'", CLunexString(), CLunexString()), 0);
+
+  EXPECT_EQ(m_dataServer->FindContainer("MOT_AC"), ac);
+  EXPECT_EQ(EntryObject(*ac, "NAME"), name);
+  EXPECT_EQ(ac->GetEntries().count("SPARE"), 0U);
+  EXPECT_EQ(ac->GetEntries().count("EFFICIENCY"), 0U);
+  EXPECT_EQ(TextAt(*ac, "ID"), "MOT_AC");
+  EXPECT_EQ(TextAt(*ac, "NOTE"), "set by a script");
+  // The inherited proxy of the removed attribute went with it (ASan checks nothing dangles).
+  EXPECT_EQ(material->GetEntries().count("EFFICIENCY"), 0U);
+  EXPECT_EQ(TextAt(*material, "NAME.RAW"), TextAt(*ac, "NAME.RAW"));
+}
+
 TEST_F(CDataServerTest, ValuesOfClassesNotCachedAreSkipped) {
   ASSERT_TRUE(m_dataServer->Init());
   EXPECT_EQ(m_dataServer->LoadValues(Db(), "'M-AC-071'", CLunexString(), CLunexString()), 0);
