@@ -14,8 +14,10 @@ packages=(
   zlib1g-dev libsqlite3-dev libexpat1-dev libssl-dev libpcre2-dev
   # ODBC: the driver manager with its tool odbcinst, and the SQLite driver the ODBC tests use
   unixodbc unixodbc-dev libsqliteodbc
-  # locale definitions, so tests can build a user number locale with localedef
+  # locale definitions and locale-gen: the German locale of the decimal-comma tests
   locales
+  # useradd, for the unprivileged user of the permission tests
+  passwd
 )
 
 missing=()
@@ -51,4 +53,27 @@ if ! odbcinst -q -d -n SQLite3 >/dev/null 2>&1; then
   trap 'rm -f "$template"' EXIT
   printf '[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=%s\nSetup=%s\n' "$driver" "$driver" >"$template"
   odbcinst -i -d -f "$template"
+fi
+
+# The tests of the decimal comma read numbers under de_DE.UTF-8; generate it when it is missing.
+if ! locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "install-deps: locale de_DE.UTF-8 is missing; run as root to generate it" >&2
+    exit 1
+  fi
+  if grep -qE '^[#[:space:]]*de_DE\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    sed -i -E 's/^[#[:space:]]*(de_DE\.UTF-8 UTF-8)/\1/' /etc/locale.gen
+  else
+    echo 'de_DE.UTF-8 UTF-8' >>/etc/locale.gen
+  fi
+  locale-gen
+fi
+
+# Permission tests that root would pass by privilege run under this user when the tests run
+# as root (CI does); it has no home, no shell and no password.
+test_user=mekasto-test
+if ! getent passwd "$test_user" >/dev/null; then
+  if [ "$(id -u)" -eq 0 ]; then
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$test_user"
+  fi
 fi

@@ -4,10 +4,10 @@
 #include "platform/automation/ErrorInfo.h"
 #include "platform/automation/RegistrationStore.h"
 #include "platform/tests/AutomationTestServer.h"
+#include "platform/tests/support/UnprivilegedRun.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -131,31 +131,23 @@ TEST_F(ClassRegistryTest, ReadsHandWrittenFilesAndBadEntries) {
 }
 
 // A user without rights to the machine part: the write is refused with E_ACCESSDENIED, and
-// redirected to the user part it succeeds. Runs in a child without root rights (root may write
-// anywhere), so the permission check is the system's own.
+// redirected to the user part it succeeds. Runs without root rights (root may write anywhere), so
+// the permission check is the system's own.
 TEST_F(ClassRegistryTest, AccessDeniedThenPerUserRegistration) {
   std::filesystem::create_directories(m_root + "/machine");
   std::filesystem::create_directories(m_root + "/config");
   ASSERT_EQ(chmod(m_root.c_str(), 0755), 0);
   ASSERT_EQ(chmod((m_root + "/machine").c_str(), 0555), 0);
   ASSERT_EQ(chmod((m_root + "/config").c_str(), 0777), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
-    if (RegisterServerClass(kFirstClass, "Per.User", "/opt/x.so") != E_ACCESSDENIED) _exit(1);
+  RunUnprivileged(m_root, [&] {
+    EXPECT_EQ(RegisterServerClass(kFirstClass, "Per.User", "/opt/x.so"), E_ACCESSDENIED);
     SetRegistrationRedirectedToUser(true);
-    if (RegisterServerClass(kFirstClass, "Per.User", "/opt/x.so") != S_OK) _exit(2);
+    EXPECT_EQ(RegisterServerClass(kFirstClass, "Per.User", "/opt/x.so"), S_OK);
     SetRegistrationRedirectedToUser(false);
     CLSID found;
-    if (FindClassIdOfProgId("Per.User", found) != S_OK || !(found == kFirstClass)) _exit(3);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: machine write not refused, 2: user write failed, 3: not found, "
-                                       "10: could not drop root rights";
+    EXPECT_EQ(FindClassIdOfProgId("Per.User", found), S_OK);
+    EXPECT_TRUE(found == kFirstClass);
+  });
   EXPECT_FALSE(std::filesystem::exists(m_machineFile));
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/tests/support/ScopedEnvironment.h"
+#include "platform/tests/support/UnprivilegedRun.h"
 
 namespace {
 
@@ -121,12 +122,13 @@ TEST_F(FileSystemTest, StatMapsModesToTheDesktopCodes) {
 }
 
 TEST_F(FileSystemTest, StatOfAReadOnlyFileForAnOrdinaryUser) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write every file";
-  std::string file = Write("locked.txt", "x");
-  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-  CPathStatus status;
-  ASSERT_TRUE(StatPath(file, status));
-  EXPECT_EQ(status.mode, 0x8000u | 0x0100u);
+  RunUnprivileged(m_folder, [&] {
+    std::string file = Write("locked.txt", "x");
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    CPathStatus status;
+    ASSERT_TRUE(StatPath(file, status));
+    EXPECT_EQ(status.mode, 0x8000u | 0x0100u);
+  });
 }
 
 TEST_F(FileSystemTest, EnumerationReportsAttributes) {

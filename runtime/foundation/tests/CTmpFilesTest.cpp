@@ -18,6 +18,7 @@
 
 #include "foundation/files/CPathFinder.h"
 #include "platform/files/FileSystem.h"
+#include "platform/tests/support/UnprivilegedRun.h"
 
 namespace {
 
@@ -321,19 +322,20 @@ TEST_F(CTmpFilesTest, FailedDeletionIsRetriedAfterTheInterval) {
 }
 
 TEST_F(CTmpFilesTest, FileInAProtectedFolderIsRetriedOnceItIsFree) {
-  if (geteuid() == 0) GTEST_SKIP() << "root deletes files in protected folders";
-  CTmpFilesWithClock tmpFiles;
-  MakeFolder("work/locked");
-  std::string file = MakeFile("work/locked/page.html");
-  ASSERT_TRUE(tmpFiles.Register("DEFFSET", file));
-  ASSERT_EQ(chmod((m_work + "/locked").c_str(), 0500), 0);
-  EXPECT_FALSE(tmpFiles.RemoveTempFile(file, "DEFFSET"));
-  EXPECT_TRUE(Exists(file));
+  RunUnprivileged(m_root, [&] {
+    CTmpFilesWithClock tmpFiles;
+    MakeFolder("work/locked");
+    std::string file = MakeFile("work/locked/page.html");
+    ASSERT_TRUE(tmpFiles.Register("DEFFSET", file));
+    ASSERT_EQ(chmod((m_work + "/locked").c_str(), 0500), 0);
+    EXPECT_FALSE(tmpFiles.RemoveTempFile(file, "DEFFSET"));
+    EXPECT_TRUE(Exists(file));
 
-  ASSERT_EQ(chmod((m_work + "/locked").c_str(), 0700), 0);
-  tmpFiles.m_now += CTmpFiles::kRetryIntervalSeconds + 1;
-  EXPECT_TRUE(tmpFiles.RemoveTempFile(m_work + "/unrelated", "DEFFSET"));
-  EXPECT_FALSE(Exists(file));
+    ASSERT_EQ(chmod((m_work + "/locked").c_str(), 0700), 0);
+    tmpFiles.m_now += CTmpFiles::kRetryIntervalSeconds + 1;
+    EXPECT_TRUE(tmpFiles.RemoveTempFile(m_work + "/unrelated", "DEFFSET"));
+    EXPECT_FALSE(Exists(file));
+  });
 }
 
 TEST_F(CTmpFilesTest, PurgeRemovesOnlyFilesOlderThanTheAge) {

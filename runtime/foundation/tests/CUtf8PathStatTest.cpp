@@ -1,5 +1,6 @@
 // CUtf8PathStatTest.cpp - tests of the path-status object, its write probes and path forms.
 #include "foundation/files/CUtf8PathStat.h"
+#include "platform/tests/support/UnprivilegedRun.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -198,12 +199,13 @@ TEST_F(CUtf8PathStatTest, WritableDirectoryLeavesNoMarker) {
 }
 
 TEST_F(CUtf8PathStatTest, ReadOnlyFolderForAnOrdinaryUser) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  std::filesystem::create_directory(m_folder + "/locked");
-  ASSERT_EQ(chmod((m_folder + "/locked").c_str(), 0555), 0);
-  CUtf8PathStat folder(m_folder + "/locked", 0);
-  EXPECT_FALSE(folder.IsWritableDirectory());
-  chmod((m_folder + "/locked").c_str(), 0755);
+  RunUnprivileged(m_folder, [&] {
+    std::filesystem::create_directory(m_folder + "/locked");
+    ASSERT_EQ(chmod((m_folder + "/locked").c_str(), 0555), 0);
+    CUtf8PathStat folder(m_folder + "/locked", 0);
+    EXPECT_FALSE(folder.IsWritableDirectory());
+    chmod((m_folder + "/locked").c_str(), 0755);
+  });
 }
 
 TEST_F(CUtf8PathStatTest, ComparePaths) {

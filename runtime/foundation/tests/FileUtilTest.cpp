@@ -18,6 +18,7 @@
 
 #include "foundation/text/QNMemBuffer.h"
 #include "platform/tests/support/ScopedEnvironment.h"
+#include "platform/tests/support/UnprivilegedRun.h"
 
 namespace {
 
@@ -96,12 +97,13 @@ TEST_F(FileUtilTest, ReadTextFileFailsWithAnEmptyText) {
 }
 
 TEST_F(FileUtilTest, ReadTextFileFailsOnAnUnreadableFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  std::string path = WriteFixture("secret.txt", "hidden");
-  ASSERT_EQ(chmod(path.c_str(), 0), 0);
-  CLunexString out("previous");
-  EXPECT_FALSE(ReadTextFile(path, out));
-  EXPECT_TRUE(out.empty());
+  RunUnprivileged(m_folder, [&] {
+    std::string path = WriteFixture("secret.txt", "hidden");
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    CLunexString out("previous");
+    EXPECT_FALSE(ReadTextFile(path, out));
+    EXPECT_TRUE(out.empty());
+  });
 }
 
 TEST_F(FileUtilTest, FOpenUtf8OpensCloseOnExec) {

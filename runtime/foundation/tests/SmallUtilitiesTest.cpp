@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/text/CLunexStringList.h"
+#include "platform/tests/support/UnprivilegedRun.h"
 
 namespace {
 
@@ -81,11 +82,11 @@ TEST(SmallUtilitiesTest, PathTests) {
     EXPECT_EQ(PathHasMode(c.path, 0x8000), c.regular);
   }
   // The read bit is required on top of the mask, whatever the mask.
-  if (::geteuid() != 0) {
+  RunUnprivileged(folder, [&] {
     std::filesystem::permissions(file, std::filesystem::perms::none);
     EXPECT_TRUE(FileExists(file));
     EXPECT_FALSE(PathHasMode(file, 0x8000));
-  }
+  });
   std::filesystem::remove_all(folder);
 }
 
