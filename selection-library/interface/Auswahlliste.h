@@ -6,9 +6,10 @@
 //
 // Lifecycle:
 //   1. Created: every setting 0, empty or false; no connection.
-//   2. Ini_Offline_SQLite: opens the object's own connection to the database file in the
-//      library's folder and sets the start defaults; calling it again replaces the connection
-//      and sets the defaults again.
+//   2. Ini_Offline_SQLite: makes the object's technical-data object and opens the database file
+//      in the library's folder with it, then sets the start defaults and opens the object's own
+//      connection; a database that does not open fails the call with the database's error and
+//      nothing after the open is set. Calling it again replaces both and sets the defaults again.
 //   3. Each list run, curve and working-point calculation starts with SetzeStandardwerte, which
 //      overwrites the factor settings for the list kind, so a caller cannot keep other values
 //      for them across a run.

@@ -334,7 +334,8 @@ public:
   virtual HRESULT ErzeugeListe(BSTR motor, BSTR Regler, BSTR Versorgung, Listenarten listenart, BSTR* Zusatz,
                                _Zeilen** result) = 0;
   // Opens the technical database named by Datenbankname (a file in the library's folder) for
-  // this object and sets the start defaults. An open that fails is not reported here.
+  // this object and sets the start defaults. A database that does not open fails the call with
+  // the database's error (source and description); the defaults are then not set.
   virtual HRESULT Ini_Offline_SQLite() = 0;
   virtual HRESULT GeneriereZusatz(BSTR* prods, VARIANT* arrzusatz) = 0;
   // A new Zeilen with the rows of col sorted by the numbers under the two value keys; on any
@@ -349,8 +350,13 @@ public:
                                         BSTR Versorgung, Listenarten listenart, VARIANT_BOOL* result) = 0;
   virtual HRESULT BerechneKennlinie(SAFEARRAY** kennlinie, BSTR motor, BSTR Regler, BSTR Versorgung,
                                     Listenarten listenart, VARIANT_BOOL* result) = 0;
+  // The type codes offered for the short type KT, joined by ":". Never fails: an empty answer
+  // sets ErrorString "Fehler bei HoleTypenschluessel".
   virtual HRESULT HoleTypenschluessel(VARIANT* KT, VARIANT* MotorFamilie, VARIANT* Antriebsfamilie,
                                       BSTR* result) = 0;
+  // The controllers of the ":"-separated list that are run with their additional component,
+  // joined by ":"; a controller of no family with rules of its own brings back the whole list,
+  // followed by the qualifying controllers after it. Raises no error of its own.
   virtual HRESULT ReglerZusatz(BSTR Regler, BSTR* result) = 0;
   virtual HRESULT IsInArray(VARIANT* Value, VARIANT* arr, VARIANT* bCint, VARIANT* result) = 0;
   virtual HRESULT get_direkte_Antriebsauswahl(VARIANT_BOOL* result) = 0;

@@ -4,6 +4,7 @@
 #include "interface/internal/ComArguments.h"
 #include "platform/automation/ErrorInfo.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -120,13 +121,23 @@ void StoreEnumeratorResult(const Collection& items, IUnknown** result) {
   *result = static_cast<IEnumVARIANT*>(enumerator.Detach());
 }
 
+// The number at the start of a sort text, read with the decimal-separator setting as its
+// decimal point. No other character belongs to the number: under "," a "." ends it, and no
+// character is ever taken as a group separator ("12,5" is 12 under "." and 12.5 under ",").
+double SortNumberOfText(std::string text) {
+  const char separator = GetDecimalSeparator();
+  if (separator != '.') {
+    const size_t point = text.find('.');
+    if (point != std::string::npos) text.erase(point);
+    std::replace(text.begin(), text.end(), separator, '.');
+  }
+  return ValueOfText(text);
+}
+
 // The number a sort value stands for (see SortRowsByTwoValues).
 double SortNumberOfValue(const VARIANT& value) {
   const VARIANT& resolved = VariantResolved(value);
-  if (resolved.vt == VT_BSTR) {
-    std::string text = BstrToUtf8(resolved.bstrVal);
-    return IsNumericText(text) ? ToDouble(std::string_view(text)) : ValueOfText(text);
-  }
+  if (resolved.vt == VT_BSTR) return SortNumberOfText(BstrToUtf8(resolved.bstrVal));
   return ToDouble(resolved);
 }
 

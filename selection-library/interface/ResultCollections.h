@@ -161,7 +161,8 @@ private:
 
 // The rows of col in a new Zeilen, sorted by the numbers under the value keys firstKey and then
 // secondKey (an insertion sort that keeps rows with equal pairs in their order; the new rows
-// carry no keys). A numeric value compares as its number, a numeric text as the number it
-// writes under the decimal-separator setting, any other text by its leading number (Val). Raises
-// when a row lacks one of the values or a value is no usable number (Null, an object).
+// carry no keys). A numeric value compares as its number, a text as the number it starts with,
+// read with the decimal-separator setting as decimal point and without group separators (Val
+// with that point). Raises when a row lacks one of the values or a value is no usable number
+// (Null, an object).
 CInterfacePtr<_Zeilen> SortRowsByTwoValues(_Zeilen* col, std::string_view firstKey, std::string_view secondKey);

@@ -78,10 +78,12 @@ double ValueOfTechDataText(std::u16string text) {
 
 // ---- members whose work is not in this library yet ----
 
-HRESULT ReportTechDataNotAvailable(const char* member) {
-  return RunComMethod(kSourceTechData, [&] {
-    RaiseError(E_NOTIMPL, kSourceTechData, std::string(member) + ": nicht verfügbar");
-  });
+// Fails with E_NOTIMPL; the member's out-parameters are left empty.
+template <class... Results>
+HRESULT ReportTechDataNotAvailable(const char* member, Results*... results) {
+  return RunComMethodWithResults(
+      kSourceTechData,
+      [&] { RaiseError(E_NOTIMPL, kSourceTechData, std::string(member) + ": nicht verfügbar"); }, results...);
 }
 
 }  // namespace
@@ -228,10 +230,13 @@ HRESULT CTechData::offline_sqlite() {
 }
 
 HRESULT CTechData::translation(BSTR* Sprache, BSTR* schluessel, BSTR* result) {
-  return RunComMethod(kSourceTechData, [&] {
-    StoreTextResult(TranslateKey(TextOfReferenceArgument(Sprache), TextOfReferenceArgument(schluessel)),
-                    result);
-  });
+  return RunComMethodWithResults(
+      kSourceTechData,
+      [&] {
+        StoreTextResult(TranslateKey(TextOfReferenceArgument(Sprache), TextOfReferenceArgument(schluessel)),
+                        result);
+      },
+      result);
 }
 
 HRESULT CTechData::GetVersion(int32_t* result) {
@@ -239,10 +244,13 @@ HRESULT CTechData::GetVersion(int32_t* result) {
 }
 
 HRESULT CTechData::MyVal(const VARIANT& zahl, VARIANT* result) {
-  return RunComMethod(kSourceTechData, [&] {
-    CVariantValue number(TechDataValueOfVariant(zahl));
-    StoreVariantResult(number.Get(), result);
-  });
+  return RunComMethodWithResults(
+      kSourceTechData,
+      [&] {
+        CVariantValue number(TechDataValueOfVariant(zahl));
+        StoreVariantResult(number.Get(), result);
+      },
+      result);
 }
 
 HRESULT CTechData::IsInCollection(_Daten** col, BSTR* elem, VARIANT_BOOL* result) {
@@ -268,90 +276,98 @@ HRESULT CTechData::GetVorauswahl(BSTR, tdDatenart, BSTR*, VARIANT_BOOL*, _Daten*
 
 // ---- members whose work is not in this library yet ----
 
-HRESULT CTechData::RechneScheitelWert(BSTR*) { return ReportTechDataNotAvailable("RechneScheitelWert"); }
-HRESULT CTechData::GetScheitelRueckrechnung(BSTR*, BSTR*, int32_t*, int32_t*, BSTR*, BSTR*) {
-  return ReportTechDataNotAvailable("GetScheitelRueckrechnung");
+HRESULT CTechData::RechneScheitelWert(BSTR* result) {
+  return ReportTechDataNotAvailable("RechneScheitelWert", result);
 }
-HRESULT CTechData::GetExistingTypecodes(BSTR*, BSTR*, BSTR*, VARIANT*) {
-  return ReportTechDataNotAvailable("GetExistingTypecodes");
+HRESULT CTechData::GetScheitelRueckrechnung(BSTR*, BSTR*, int32_t*, int32_t*, BSTR*, BSTR* result) {
+  return ReportTechDataNotAvailable("GetScheitelRueckrechnung", result);
 }
-HRESULT CTechData::GetTypecodes(BSTR*, BSTR*, VARIANT*) { return ReportTechDataNotAvailable("GetTypecodes"); }
-HRESULT CTechData::GetExistingTypecodesAuswahldaten(BSTR*, VARIANT*) {
-  return ReportTechDataNotAvailable("GetExistingTypecodesAuswahldaten");
+HRESULT CTechData::GetExistingTypecodes(BSTR*, BSTR*, BSTR*, VARIANT* result) {
+  return ReportTechDataNotAvailable("GetExistingTypecodes", result);
 }
-HRESULT CTechData::GetTS(BSTR*, SAFEARRAY**) { return ReportTechDataNotAvailable("GetTS"); }
-HRESULT CTechData::ReadDataCollection(BSTR, tdDatenart, BSTR*, _Daten**) {
-  return ReportTechDataNotAvailable("ReadDataCollection");
+HRESULT CTechData::GetTypecodes(BSTR*, BSTR*, VARIANT* result) {
+  return ReportTechDataNotAvailable("GetTypecodes", result);
 }
-HRESULT CTechData::ReadDataCollectionII(BSTR, tdDatenart, BSTR*, VARIANT_BOOL*, _Daten**) {
-  return ReportTechDataNotAvailable("ReadDataCollectionII");
+HRESULT CTechData::GetExistingTypecodesAuswahldaten(BSTR*, VARIANT* result) {
+  return ReportTechDataNotAvailable("GetExistingTypecodesAuswahldaten", result);
+}
+HRESULT CTechData::GetTS(BSTR*, SAFEARRAY** result) { return ReportTechDataNotAvailable("GetTS", result); }
+HRESULT CTechData::ReadDataCollection(BSTR, tdDatenart, BSTR*, _Daten** result) {
+  return ReportTechDataNotAvailable("ReadDataCollection", result);
+}
+HRESULT CTechData::ReadDataCollectionII(BSTR, tdDatenart, BSTR*, VARIANT_BOOL*, _Daten** result) {
+  return ReportTechDataNotAvailable("ReadDataCollectionII", result);
 }
 HRESULT CTechData::ReadDataWeb(BSTR, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, tdDatenart,
-                               BSTR*, int32_t*) {
-  return ReportTechDataNotAvailable("ReadDataWeb");
+                               BSTR*, int32_t* result) {
+  return ReportTechDataNotAvailable("ReadDataWeb", result);
 }
-HRESULT CTechData::GetValueForItem(BSTR, BSTR*, BSTR*, BSTR*) {
-  return ReportTechDataNotAvailable("GetValueForItem");
+HRESULT CTechData::GetValueForItem(BSTR, BSTR*, BSTR*, BSTR* result) {
+  return ReportTechDataNotAvailable("GetValueForItem", result);
 }
-HRESULT CTechData::GetValueForItemII(BSTR, BSTR*, BSTR*, VARIANT_BOOL*, BSTR*) {
-  return ReportTechDataNotAvailable("GetValueForItemII");
+HRESULT CTechData::GetValueForItemII(BSTR, BSTR*, BSTR*, VARIANT_BOOL*, BSTR* result) {
+  return ReportTechDataNotAvailable("GetValueForItemII", result);
 }
-HRESULT CTechData::StoreValueForItem(BSTR, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*) {
-  return ReportTechDataNotAvailable("StoreValueForItem");
+HRESULT CTechData::StoreValueForItem(BSTR, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR* result) {
+  return ReportTechDataNotAvailable("StoreValueForItem", result);
 }
-HRESULT CTechData::TempTSBasteln(BSTR*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*) {
-  return ReportTechDataNotAvailable("TempTSBasteln");
+HRESULT CTechData::TempTSBasteln(BSTR*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR* result) {
+  return ReportTechDataNotAvailable("TempTSBasteln", result);
 }
-HRESULT CTechData::StoreXForItem(int32_t*, int32_t*, BSTR*, BSTR*, BSTR*) {
-  return ReportTechDataNotAvailable("StoreXForItem");
+HRESULT CTechData::StoreXForItem(int32_t*, int32_t*, BSTR*, BSTR*, BSTR* result) {
+  return ReportTechDataNotAvailable("StoreXForItem", result);
 }
-HRESULT CTechData::ReadData(BSTR, SAFEARRAY**, tdDatenart, BSTR*, int32_t*) {
-  return ReportTechDataNotAvailable("ReadData");
+HRESULT CTechData::ReadData(BSTR, SAFEARRAY**, tdDatenart, BSTR*, int32_t* result) {
+  return ReportTechDataNotAvailable("ReadData", result);
 }
-HRESULT CTechData::ReadDataII(BSTR, SAFEARRAY**, tdDatenart, BSTR*, VARIANT_BOOL*, int32_t*) {
-  return ReportTechDataNotAvailable("ReadDataII");
+HRESULT CTechData::ReadDataII(BSTR, SAFEARRAY**, tdDatenart, BSTR*, VARIANT_BOOL*, int32_t* result) {
+  return ReportTechDataNotAvailable("ReadDataII", result);
 }
 HRESULT CTechData::ReadDataKatalogWeb(BSTR, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, BSTR*, BSTR*,
-                                      int32_t*) {
-  return ReportTechDataNotAvailable("ReadDataKatalogWeb");
+                                      int32_t* result) {
+  return ReportTechDataNotAvailable("ReadDataKatalogWeb", result);
 }
-HRESULT CTechData::GetUserName(BSTR*) { return ReportTechDataNotAvailable("GetUserName"); }
-HRESULT CTechData::GetNextFreeLFDNR(int16_t*, int16_t*) {
-  return ReportTechDataNotAvailable("GetNextFreeLFDNR");
+HRESULT CTechData::GetUserName(BSTR* result) { return ReportTechDataNotAvailable("GetUserName", result); }
+HRESULT CTechData::GetNextFreeLFDNR(int16_t*, int16_t* result) {
+  return ReportTechDataNotAvailable("GetNextFreeLFDNR", result);
 }
-HRESULT CTechData::CheckTDIDNameExists(BSTR*, int16_t*, VARIANT_BOOL*) {
-  return ReportTechDataNotAvailable("CheckTDIDNameExists");
+HRESULT CTechData::CheckTDIDNameExists(BSTR*, int16_t*, VARIANT_BOOL* result) {
+  return ReportTechDataNotAvailable("CheckTDIDNameExists", result);
 }
-HRESULT CTechData::GetKurztype(BSTR*, BSTR*) { return ReportTechDataNotAvailable("GetKurztype"); }
-HRESULT CTechData::ReadDataCollectionQXZ(BSTR, tdDatenart, BSTR*, VARIANT_BOOL*, _Daten**) {
-  return ReportTechDataNotAvailable("ReadDataCollectionQXZ");
+HRESULT CTechData::GetKurztype(BSTR*, BSTR* result) {
+  return ReportTechDataNotAvailable("GetKurztype", result);
 }
-HRESULT CTechData::HoleRelevanteFelderKomplett(BSTR, BSTR*) {
-  return ReportTechDataNotAvailable("HoleRelevanteFelderKomplett");
+HRESULT CTechData::ReadDataCollectionQXZ(BSTR, tdDatenart, BSTR*, VARIANT_BOOL*, _Daten** result) {
+  return ReportTechDataNotAvailable("ReadDataCollectionQXZ", result);
 }
-HRESULT CTechData::GetExistingTypecodes_neu(BSTR*, BSTR*, BSTR*, BSTR*, VARIANT*) {
-  return ReportTechDataNotAvailable("GetExistingTypecodes_neu");
+HRESULT CTechData::HoleRelevanteFelderKomplett(BSTR, BSTR* result) {
+  return ReportTechDataNotAvailable("HoleRelevanteFelderKomplett", result);
 }
-HRESULT CTechData::GetAntriebsfamilie(BSTR, BSTR, BSTR*) {
-  return ReportTechDataNotAvailable("GetAntriebsfamilie");
+HRESULT CTechData::GetExistingTypecodes_neu(BSTR*, BSTR*, BSTR*, BSTR*, VARIANT* result) {
+  return ReportTechDataNotAvailable("GetExistingTypecodes_neu", result);
 }
-HRESULT CTechData::KFLuefterCOLL(BSTR, _Daten**) { return ReportTechDataNotAvailable("KFLuefterCOLL"); }
-HRESULT CTechData::CheckTypecodes(BSTR*, VARIANT_BOOL*) {
-  return ReportTechDataNotAvailable("CheckTypecodes");
+HRESULT CTechData::GetAntriebsfamilie(BSTR, BSTR, BSTR* result) {
+  return ReportTechDataNotAvailable("GetAntriebsfamilie", result);
 }
-HRESULT CTechData::GetRelevanteFelder_neu(BSTR*, BSTR*) {
-  return ReportTechDataNotAvailable("GetRelevanteFelder_neu");
+HRESULT CTechData::KFLuefterCOLL(BSTR, _Daten** result) {
+  return ReportTechDataNotAvailable("KFLuefterCOLL", result);
+}
+HRESULT CTechData::CheckTypecodes(BSTR*, VARIANT_BOOL* result) {
+  return ReportTechDataNotAvailable("CheckTypecodes", result);
+}
+HRESULT CTechData::GetRelevanteFelder_neu(BSTR*, BSTR* result) {
+  return ReportTechDataNotAvailable("GetRelevanteFelder_neu", result);
 }
 HRESULT CTechData::GetBaugroesse(BSTR, SAFEARRAY**, BSTR*) {
   return ReportTechDataNotAvailable("GetBaugroesse");
 }
-HRESULT CTechData::check_Sonderprodukt(BSTR, VARIANT*) {
-  return ReportTechDataNotAvailable("check_Sonderprodukt");
+HRESULT CTechData::check_Sonderprodukt(BSTR, VARIANT* result) {
+  return ReportTechDataNotAvailable("check_Sonderprodukt", result);
 }
 HRESULT CTechData::GetAGVZ(BSTR*, BSTR*) { return ReportTechDataNotAvailable("GetAGVZ"); }
-HRESULT CTechData::IsInArray(VARIANT*, VARIANT*, VARIANT*, VARIANT*) {
-  return ReportTechDataNotAvailable("IsInArray");
+HRESULT CTechData::IsInArray(VARIANT*, VARIANT*, VARIANT*, VARIANT* result) {
+  return ReportTechDataNotAvailable("IsInArray", result);
 }
-HRESULT CTechData::GetBeschleunigungszeit(BSTR, BSTR, BSTR*) {
-  return ReportTechDataNotAvailable("GetBeschleunigungszeit");
+HRESULT CTechData::GetBeschleunigungszeit(BSTR, BSTR, BSTR* result) {
+  return ReportTechDataNotAvailable("GetBeschleunigungszeit", result);
 }

@@ -5,9 +5,11 @@
 // members start at the eighth slot, in the order given here, which is the order compiled clients
 // bind to. Each returns an HRESULT; a failure leaves source and description as the thread's
 // error information. Results come last as out-parameters; texts, Variants, arrays and objects
-// handed out belong to the caller. A by-reference optional argument may be null ("left out");
-// an optional by-value argument is passed with its default by a caller that has nothing to give
-// (tdAlles for the data kind).
+// handed out belong to the caller. A member that fails leaves its out-parameters empty (a null
+// pointer or BSTR, VT_EMPTY, 0); by-reference arguments it only reads or fills stay as they
+// were. A by-reference optional argument may be null ("left out"); an optional by-value
+// argument is passed with its default by a caller that has nothing to give (tdAlles for the
+// data kind).
 #pragma once
 
 #include "interface/CorvaneTypeLibrary.h"

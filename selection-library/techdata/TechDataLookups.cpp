@@ -63,49 +63,61 @@ std::u16string TextOfTechDataVariant(const VARIANT* value) {
 }  // namespace
 
 HRESULT CTechData::GetProduktgruppen(VARIANT* result) {
-  return RunComMethod(kSourceTechDataLookups, [&] {
-    std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
-        "SELECT DISTINCT PRODUKTGRUPPE FROM TECHDATDEFINITIONMASTER ORDER BY PRODUKTGRUPPE");
-    if (rows->IsEOF()) {
-      RaiseError(kErrorTechDataNoProductGroups, "ActiveData.GetProduktgruppen", "No productgroups found");
-    }
-    StoreAllRowsOfTechData(*rows, result);
-  });
+  return RunComMethodWithResults(
+      kSourceTechDataLookups,
+      [&] {
+        std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
+            "SELECT DISTINCT PRODUKTGRUPPE FROM TECHDATDEFINITIONMASTER ORDER BY PRODUKTGRUPPE");
+        if (rows->IsEOF()) {
+          RaiseError(kErrorTechDataNoProductGroups, "ActiveData.GetProduktgruppen", "No productgroups found");
+        }
+        StoreAllRowsOfTechData(*rows, result);
+      },
+      result);
 }
 
 HRESULT CTechData::GetDatenarten(VARIANT* Produktgruppe, VARIANT* result) {
-  return RunComMethod(kSourceTechDataLookups, [&] {
-    std::u16string group = TextOfTechDataVariant(Produktgruppe);
-    std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
-        "SELECT PRODUKTGRUPPE, DATENART FROM TECHDATDEFINITIONMASTER WHERE PRODUKTGRUPPE = ? "
-        "ORDER BY PRODUKTGRUPPE, DATENART",
-        {SqlText(group)});
-    if (rows->IsEOF()) RaiseError(kErrorTechDataNoData, "ActiveData.GetDatenarten", "No datatypes found");
-    StoreAllRowsOfTechData(*rows, result);
-  });
+  return RunComMethodWithResults(
+      kSourceTechDataLookups,
+      [&] {
+        std::u16string group = TextOfTechDataVariant(Produktgruppe);
+        std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
+            "SELECT PRODUKTGRUPPE, DATENART FROM TECHDATDEFINITIONMASTER WHERE PRODUKTGRUPPE = ? "
+            "ORDER BY PRODUKTGRUPPE, DATENART",
+            {SqlText(group)});
+        if (rows->IsEOF()) RaiseError(kErrorTechDataNoData, "ActiveData.GetDatenarten", "No datatypes found");
+        StoreAllRowsOfTechData(*rows, result);
+      },
+      result);
 }
 
 HRESULT CTechData::GetQuinalog(VARIANT* Produktgruppe, VARIANT* result) {
-  return RunComMethod(kSourceTechDataLookups, [&] {
-    std::u16string group = TextOfTechDataVariant(Produktgruppe);
-    std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
-        "SELECT DISTINCT m.PRODUKTGRUPPE, d.QUINALOG FROM TECHDATDEFINITIONMASTER m "
-        "INNER JOIN TECHDATDETAILDATEN d ON m.TDID = d.TDID "
-        "WHERE m.PRODUKTGRUPPE = ? AND d.QUINALOG IS NOT NULL ORDER BY d.QUINALOG",
-        {SqlText(group)});
-    if (rows->IsEOF()) RaiseError(kErrorTechDataNoData, "ActiveData.GetDatenarten", "No datatypes found");
-    StoreAllRowsOfTechData(*rows, result);
-  });
+  return RunComMethodWithResults(
+      kSourceTechDataLookups,
+      [&] {
+        std::u16string group = TextOfTechDataVariant(Produktgruppe);
+        std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
+            "SELECT DISTINCT m.PRODUKTGRUPPE, d.QUINALOG FROM TECHDATDEFINITIONMASTER m "
+            "INNER JOIN TECHDATDETAILDATEN d ON m.TDID = d.TDID "
+            "WHERE m.PRODUKTGRUPPE = ? AND d.QUINALOG IS NOT NULL ORDER BY d.QUINALOG",
+            {SqlText(group)});
+        if (rows->IsEOF()) RaiseError(kErrorTechDataNoData, "ActiveData.GetDatenarten", "No datatypes found");
+        StoreAllRowsOfTechData(*rows, result);
+      },
+      result);
 }
 
 HRESULT CTechData::GetMotors(SAFEARRAY** result) {
-  return RunComMethod(kSourceTechDataLookups, [&] {
-    RequireResultPointer(result);
-    std::unique_ptr<CSQLiteRecordSet> rows =
-        Connection().OpenRecordSet("SELECT Kurztype FROM TechnischeDatenKurztypen ORDER BY Kurztype");
-    if (rows->IsEOF()) RaiseError(kErrorTechDataNoMotors, "ActiveData.GetMotors", "No motors found");
-    *result = rows->AllRows();
-  });
+  return RunComMethodWithResults(
+      kSourceTechDataLookups,
+      [&] {
+        RequireResultPointer(result);
+        std::unique_ptr<CSQLiteRecordSet> rows =
+            Connection().OpenRecordSet("SELECT Kurztype FROM TechnischeDatenKurztypen ORDER BY Kurztype");
+        if (rows->IsEOF()) RaiseError(kErrorTechDataNoMotors, "ActiveData.GetMotors", "No motors found");
+        *result = rows->AllRows();
+      },
+      result);
 }
 
 std::u16string CTechData::ItemsOfProductGroup(std::u16string_view productGroup,
@@ -133,73 +145,91 @@ std::u16string CTechData::ItemsOfProductGroup(std::u16string_view productGroup,
 }
 
 HRESULT CTechData::GetFieldsForProdGruppe(BSTR* NameOfProdGruppe, BSTR* InAbhaengigkeitVon, BSTR* result) {
-  return RunComMethod(kSourceTechDataLookups, [&] {
-    std::u16string names;
-    try {
-      names = ItemsOfProductGroup(TextOfReferenceArgument(NameOfProdGruppe),
-                                  TextOfReferenceArgument(InAbhaengigkeitVon), true);
-    } catch (const CBasicError& error) {
-      RaiseError(kErrorTechDataCaught, "TechData.GetFieldsForProdgruppe", error.Description());
-    }
-    StoreTextResult(names, result);
-  });
+  return RunComMethodWithResults(
+      kSourceTechDataLookups,
+      [&] {
+        std::u16string names;
+        try {
+          names = ItemsOfProductGroup(TextOfReferenceArgument(NameOfProdGruppe),
+                                      TextOfReferenceArgument(InAbhaengigkeitVon), true);
+        } catch (const CBasicError& error) {
+          RaiseError(kErrorTechDataCaught, "TechData.GetFieldsForProdgruppe", error.Description());
+        }
+        StoreTextResult(names, result);
+      },
+      result);
 }
 
 HRESULT CTechData::GetTSForProdGruppe(BSTR* NameOfProdGruppe, BSTR* InAbhaengigkeitVon, BSTR* result) {
-  return RunComMethod(kSourceTechDataLookups, [&] {
-    std::u16string entries;
-    try {
-      entries = ItemsOfProductGroup(TextOfReferenceArgument(NameOfProdGruppe),
-                                    TextOfReferenceArgument(InAbhaengigkeitVon), false);
-    } catch (const CBasicError& error) {
-      RaiseError(kErrorTechDataCaught, "TechData.GetFieldsForProdgruppe", error.Description());
-    }
-    StoreTextResult(entries, result);
-  });
+  return RunComMethodWithResults(
+      kSourceTechDataLookups,
+      [&] {
+        std::u16string entries;
+        try {
+          entries = ItemsOfProductGroup(TextOfReferenceArgument(NameOfProdGruppe),
+                                        TextOfReferenceArgument(InAbhaengigkeitVon), false);
+        } catch (const CBasicError& error) {
+          RaiseError(kErrorTechDataCaught, "TechData.GetFieldsForProdgruppe", error.Description());
+        }
+        StoreTextResult(entries, result);
+      },
+      result);
 }
 
 HRESULT CTechData::Zusatzkomponenten(BSTR* Typecode, VARIANT* result) {
-  return RunComMethod(kSourceTechDataLookups, [&] {
-    RequireResultPointer(result);
-    std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
-        "SELECT zusatzkomponente FROM Zusatzkomponente WHERE ? LIKE typenschluessel",
-        {SqlText(TextOfReferenceArgument(Typecode))});
-    if (rows->IsEOF()) {
-      VariantInit(result);
-      return;
-    }
-    StoreAllRowsOfTechData(*rows, result);
-  });
+  return RunComMethodWithResults(
+      kSourceTechDataLookups,
+      [&] {
+        RequireResultPointer(result);
+        std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
+            "SELECT zusatzkomponente FROM Zusatzkomponente WHERE ? LIKE typenschluessel",
+            {SqlText(TextOfReferenceArgument(Typecode))});
+        if (rows->IsEOF()) {
+          VariantInit(result);
+          return;
+        }
+        StoreAllRowsOfTechData(*rows, result);
+      },
+      result);
 }
 
 HRESULT CTechData::GetEmail(BSTR* strTS, BSTR* result) {
-  return RunComMethod(kSourceTechDataLookups, [&] {
-    std::unique_ptr<CSQLiteRecordSet> rows =
-        Connection().OpenRecordSet("SELECT email FROM techdatemail WHERE ? LIKE Produktgruppe",
-                                   {SqlText(TextOfReferenceArgument(strTS))});
-    StoreTextResult(rows->IsEOF() ? std::u16string() : Utf8ToUtf16(ToText(rows->Field(0))), result);
-  });
+  return RunComMethodWithResults(
+      kSourceTechDataLookups,
+      [&] {
+        std::unique_ptr<CSQLiteRecordSet> rows =
+            Connection().OpenRecordSet("SELECT email FROM techdatemail WHERE ? LIKE Produktgruppe",
+                                       {SqlText(TextOfReferenceArgument(strTS))});
+        StoreTextResult(rows->IsEOF() ? std::u16string() : Utf8ToUtf16(ToText(rows->Field(0))), result);
+      },
+      result);
 }
 
 HRESULT CTechData::GetSercosBezeichnung(tdSercosLanguage* Language, BSTR* SercosID, BSTR* result) {
-  return RunComMethod(kSourceTechDataLookups, [&] {
-    const bool german = *RequireResultPointer(Language) == tdGerman;
-    std::unique_ptr<CSQLiteRecordSet> rows =
-        Connection().OpenRecordSet(german ? "SELECT Bezeichnung_G FROM Sercosids WHERE sercosid = ?"
-                                          : "SELECT Bezeichnung_E FROM Sercosids WHERE sercosid = ?",
-                                   {SqlText(TextOfReferenceArgument(SercosID))});
-    StoreTextResult(rows->IsEOF() ? std::u16string() : Utf8ToUtf16(ToText(rows->Field(0))), result);
-  });
+  return RunComMethodWithResults(
+      kSourceTechDataLookups,
+      [&] {
+        const bool german = *RequireResultPointer(Language) == tdGerman;
+        std::unique_ptr<CSQLiteRecordSet> rows =
+            Connection().OpenRecordSet(german ? "SELECT Bezeichnung_G FROM Sercosids WHERE sercosid = ?"
+                                              : "SELECT Bezeichnung_E FROM Sercosids WHERE sercosid = ?",
+                                       {SqlText(TextOfReferenceArgument(SercosID))});
+        StoreTextResult(rows->IsEOF() ? std::u16string() : Utf8ToUtf16(ToText(rows->Field(0))), result);
+      },
+      result);
 }
 
 HRESULT CTechData::QXZIsHighSpeed(BSTR Typenschluessel, VARIANT_BOOL* result) {
-  return RunComMethod(kSourceTechDataLookups, [&] {
-    RequireResultPointer(result);
-    // The kit's short types are listed under the prefix of the complete motor.
-    std::u16string code = TextOfArgument(Typenschluessel);
-    if (code.compare(0, 3, u"QXZ") == 0) code.replace(0, 3, u"JQD");
-    std::unique_ptr<CSQLiteRecordSet> rows =
-        Connection().OpenRecordSet("SELECT kurztype FROM TECHDATHS WHERE kurztype = ?", {SqlText(code)});
-    *result = ToVariantBool(!rows->IsEOF());
-  });
+  return RunComMethodWithResults(
+      kSourceTechDataLookups,
+      [&] {
+        RequireResultPointer(result);
+        // The kit's short types are listed under the prefix of the complete motor.
+        std::u16string code = TextOfArgument(Typenschluessel);
+        if (code.compare(0, 3, u"QXZ") == 0) code.replace(0, 3, u"JQD");
+        std::unique_ptr<CSQLiteRecordSet> rows =
+            Connection().OpenRecordSet("SELECT kurztype FROM TECHDATHS WHERE kurztype = ?", {SqlText(code)});
+        *result = ToVariantBool(!rows->IsEOF());
+      },
+      result);
 }

@@ -245,19 +245,6 @@ TEST(AuswahllisteNotAvailableTest, RaisingMembersGiveTheirErrorAndSource) {
          return selection->GeneriereZusatz(&raw, components.Ptr());
        },
        0x80004001u, "GeneriereZusatz"},
-      {"ReglerZusatz",
-       [&] {
-         CBstr text;
-         return selection->ReglerZusatz(raw, text.Receive());
-       },
-       0x80004001u, "ReglerZusatz"},
-      {"HoleTypenschluessel",
-       [&] {
-         CVariantValue kt = CVariantValue::FromUtf8("QXZ"), family, drive;
-         CBstr text;
-         return selection->HoleTypenschluessel(kt.Ptr(), family.Ptr(), drive.Ptr(), text.Receive());
-       },
-       0x80004001u, "HoleTypenschluessel"},
   };
   for (const CCase& testCase : cases) {
     SCOPED_TRACE(testCase.name);
@@ -270,7 +257,65 @@ TEST(AuswahllisteNotAvailableTest, RaisingMembersGiveTheirErrorAndSource) {
   // A failed load leaves the stored codes as they were.
   EXPECT_EQ("", TextOf(&CAuswahlliste::get_motor, *selection.Get()));
   EXPECT_EQ("", TextOf(&CAuswahlliste::get_Versorgung, *selection.Get()));
+}
+
+TEST(AuswahllisteControllerTest, ReglerZusatzKeepsTheQualifyingControllers) {
+  CInterfacePtr<CAuswahlliste> selection = NewSelection();
+  struct CCase {
+    const char* controllers;
+    const char* expected;
+  };
+  // Family H qualifies by characters 10-12, family D by its model codes, the models S1 and S2 of
+  // family S by characters 11-14; any other controller brings back the whole list.
+  const CCase cases[] = {
+      {"HCS01.1E-100-X:HCS01.1E-080-X", "HCS01.1E-100-X"},
+      {"SMC01.1-NA0070:SMC02.1-NA0070", "SMC02.1-NA0070"},
+      {"SMC01.1-NA0054", "SMC01.1-NA0054"},
+      {"DKC02.1-100-7-FW:DKC09.1-100-7-FW", "DKC02.1-100-7-FW"},
+      {"XYZ-1:HCS01.1E-200-X", "XYZ-1:HCS01.1E-200-X:HCS01.1E-200-X"},
+      {"HCS01.1E-200-X:XYZ-1", "HCS01.1E-200-X:XYZ-1"},
+      {"SMC07.1-NA0054", "SMC07.1-NA0054"},
+      {"HCS01", ""},
+      {"", ""},
+  };
+  for (const CCase& testCase : cases) {
+    SCOPED_TRACE(testCase.controllers);
+    CBstr controllers = CBstr::FromUtf8(testCase.controllers);
+    CBstr result;
+    ASSERT_EQ(S_OK, selection->ReglerZusatz(controllers.Get(), result.Receive()));
+    EXPECT_EQ(testCase.expected, Utf16ToUtf8(BstrView(result.Get())));
+  }
+}
+
+TEST(AuswahllisteControllerTest, HoleTypenschluesselNeverFails) {
+  CInterfacePtr<CAuswahlliste> selection = NewSelection();
+  ASSERT_EQ(S_OK, selection->put_Sonderprodukte(3));
+  // Without the type-code lists nothing is accepted: the empty text and ErrorString say so.
+  CVariantValue kt = CVariantValue::FromUtf8("QXZxx2"), family, drive;
+  BSTR result = SysAllocString(u"caller's");
+  BSTR callers = result;
+  EXPECT_EQ(S_OK, selection->HoleTypenschluessel(kt.Ptr(), family.Ptr(), drive.Ptr(), &result));
+  EXPECT_NE(callers, result);
+  EXPECT_EQ(u"", std::u16string(BstrView(result)));
+  SysFreeString(result);
+  SysFreeString(callers);
   EXPECT_EQ("Fehler bei HoleTypenschluessel", TextOf(&CAuswahlliste::get_ErrorString, *selection.Get()));
+  CErrorInformation info;
+  EXPECT_FALSE(GetErrorInfo(info));
+  // The high-speed kit name becomes its family; the special-products switch is reset.
+  EXPECT_EQ("JQD", ToText(kt.Get()));
+  int16_t special = -1;
+  ASSERT_EQ(S_OK, selection->get_Sonderprodukte(&special));
+  EXPECT_EQ(0, special);
+}
+
+TEST(AuswahllisteControllerTest, AFailedConversionLeavesItsResultZero) {
+  CInterfacePtr<CAuswahlliste> selection = NewSelection();
+  CBstr text(u"abc");
+  BSTR raw = text.Get();
+  double result = 42.0;
+  EXPECT_TRUE(FAILED(selection->str2Dbl(&raw, &result)));
+  EXPECT_EQ(0.0, result);
 }
 
 TEST(AuswahllisteNotAvailableTest, SearchCallsAnswerFalseWithErrorString) {
@@ -358,33 +403,41 @@ TEST_F(AuswahllisteDatabaseTest, IniOfflineSQLiteOpensTheFileAndSetsTheDefaults)
   }
 }
 
-TEST_F(AuswahllisteDatabaseTest, AFileThatCannotBeOpenedFailsSilentlyAndIsNotCreated) {
-  struct CCase {
-    const char* name;
-    const char* pathEnd;
-  };
-  const CCase cases[] = {{"", "/"}, {"corvane-missing\\none.db3", "/corvane-missing/none.db3"}};
-  for (const CCase& testCase : cases) {
-    SCOPED_TRACE(testCase.name);
+TEST_F(AuswahllisteDatabaseTest, AFileThatCannotBeOpenedFailsWithTheDatabaseErrorAndIsNotCreated) {
+  for (const char* missing : {"", "corvane-missing\\none.db3", "corvane-missing-file.db3"}) {
+    SCOPED_TRACE(missing);
     CInterfacePtr<CAuswahlliste> selection = NewSelection();
-    CBstr name = CBstr::FromUtf8(testCase.name);
+    ASSERT_EQ(S_OK, selection->put_Trace(VARIANT_TRUE));
+    ASSERT_EQ(S_OK, selection->put_fUmgeb(80.0));
+    CBstr name = CBstr::FromUtf8(missing);
     ASSERT_EQ(S_OK, selection->put_Datenbankname(name.Get()));
-    EXPECT_EQ(S_OK, selection->Ini_Offline_SQLite());
-    EXPECT_EQ(GetApplicationFolder() + testCase.pathEnd, selection->Datenbankpfad());
-    ASSERT_NE(nullptr, selection->Verbindung());
-    EXPECT_FALSE(selection->Verbindung()->IsOpen());
-    EXPECT_FALSE(selection->Verbindung()->OpenError().empty());
+    EXPECT_EQ(E_FAIL, selection->Ini_Offline_SQLite());
+    CErrorInformation info;
+    ASSERT_TRUE(GetErrorInfo(info));
+    EXPECT_EQ("Corvane.SQLite", info.source);
+    EXPECT_NE(std::string::npos, info.description.find("unable to open database file")) << info.description;
+    // Nothing after the failed open: defaults, path and connection stay as they were.
+    VARIANT_BOOL trace = VARIANT_FALSE;
+    ASSERT_EQ(S_OK, selection->get_Trace(&trace));
+    EXPECT_EQ(VARIANT_TRUE, trace);
+    EXPECT_EQ(80.0, DoubleOf(&CAuswahlliste::get_fUmgeb, *selection.Get()));
+    EXPECT_EQ("", selection->Datenbankpfad());
+    EXPECT_EQ(nullptr, selection->Verbindung());
   }
   EXPECT_FALSE(std::filesystem::exists(GetApplicationFolder() + "/corvane-missing"));
+  EXPECT_FALSE(std::filesystem::exists(GetApplicationFolder() + "/corvane-missing-file.db3"));
 }
 
 TEST_F(AuswahllisteDatabaseTest, ASecondInitialisationReplacesTheConnection) {
   CInterfacePtr<CAuswahlliste> selection = NewSelection();
-  ASSERT_EQ(S_OK, selection->Ini_Offline_SQLite());
-  EXPECT_FALSE(selection->Verbindung()->IsOpen());
   CBstr name = CBstr::FromUtf8(DatabaseName());
   ASSERT_EQ(S_OK, selection->put_Datenbankname(name.Get()));
   ASSERT_EQ(S_OK, selection->Ini_Offline_SQLite());
+  const CDatabaseConnection* first = selection->Verbindung();
+  CTechData* firstTechData = selection->TechData();
+  ASSERT_EQ(S_OK, selection->Ini_Offline_SQLite());
+  EXPECT_NE(first, selection->Verbindung());
+  EXPECT_NE(firstTechData, selection->TechData());
   EXPECT_TRUE(selection->Verbindung()->IsOpen());
   EXPECT_EQ(m_databasePath, selection->Verbindung()->Path());
 }

@@ -139,11 +139,13 @@ TEST_F(CorvaneServerTest, SettingsAndTheirErrorsThroughTheInterface) {
   ASSERT_EQ(S_OK, selection->get_Datenbankname(text.Receive()));
   EXPECT_EQ("corvane_2003_test.db3", text.ToUtf8());
 
-  // The database is not beside the library: the initialisation still sets the defaults.
-  ASSERT_EQ(S_OK, selection->Ini_Offline_SQLite());
-  VARIANT_BOOL trace = VARIANT_TRUE;
+  // The database is not beside the library: the initialisation fails with the database's error
+  // and sets no defaults.
+  EXPECT_EQ(E_FAIL, selection->Ini_Offline_SQLite());
+  EXPECT_EQ(0U, TakeErrorText().rfind("Corvane.SQLite|", 0));
+  VARIANT_BOOL trace = VARIANT_FALSE;
   ASSERT_EQ(S_OK, selection->get_Trace(&trace));
-  EXPECT_EQ(VARIANT_FALSE, trace);
+  EXPECT_EQ(VARIANT_TRUE, trace);
 
   CBstr accelerationTime(u"3000");
   BSTR raw = accelerationTime.Get();

@@ -308,6 +308,28 @@ TEST(SortItemCollectionTest, ARowWithoutTheValueGivesTheInputBack) {
   EXPECT_FALSE(GetErrorInfo(info));
 }
 
+TEST(SortItemCollectionTest, TextsReadTheDecimalSeparatorAndNoGroupSeparator) {
+  struct CCase {
+    char separator;
+    std::vector<std::string> expected;
+  };
+  // "12,5" is 12 under "." (the comma ends the number, it never groups digits: not 125) and
+  // 12.5 under ","; "1.250,5" is 1.25 under "." and 1 under "," (the point ends the number).
+  const CCase cases[] = {{'.', {"1.250,5", "12,5", "12.2", "12.7"}},
+                         {',', {"1.250,5", "12.2", "12,5", "12.7"}}};
+  for (const CCase& testCase : cases) {
+    SCOPED_TRACE(testCase.separator);
+    CSortSeparatorScope scope(testCase.separator);
+    CInterfacePtr<_Zeilen> rows =
+        RowsOf({NewSortRow(CVariantValue(12.7), CVariantValue(0.0), u"12.7"),
+                NewSortRow(CVariantValue::FromUtf8("12,5"), CVariantValue(0.0), u"12,5"),
+                NewSortRow(CVariantValue::FromUtf8("1.250,5"), CVariantValue(0.0), u"1.250,5"),
+                NewSortRow(CVariantValue(12.2), CVariantValue(0.0), u"12.2")});
+    CInterfacePtr<_Zeilen> sorted = SortRowsByTwoValues(rows.Get(), "Fmax", "VFmax");
+    EXPECT_EQ(testCase.expected, NamesInOrder(sorted.Get()));
+  }
+}
+
 TEST(SortItemCollectionTest, DecimalsCountUnderACommaSeparator) {
   // Numbers are compared as numbers and numeric texts as the numbers they write, so 3.7 and 3.2
   // do not both read as 3 where "," is the decimal separator.

@@ -233,9 +233,11 @@ TEST_F(TechDataServerTest, ProductGroupsDataKindsAndShortTypes) {
 
   // A group without definitions, and one whose items have no catalogue kind.
   CVariantValue unknown = CVariantValue::FromUtf8("XYZ");
+  kinds.Clear();
   EXPECT_EQ(static_cast<HRESULT>(0x800403F8u), techData->GetDatenarten(unknown.Ptr(), kinds.Ptr()));
   EXPECT_EQ("ActiveData.GetDatenarten|No datatypes found", TakeTechDataErrorText());
   CVariantValue supply = CVariantValue::FromUtf8("DQV");
+  catalogueKinds.Clear();
   EXPECT_EQ(static_cast<HRESULT>(0x800403F8u), techData->GetQuinalog(supply.Ptr(), catalogueKinds.Ptr()));
   EXPECT_EQ("ActiveData.GetDatenarten|No datatypes found", TakeTechDataErrorText());
 

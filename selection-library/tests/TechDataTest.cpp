@@ -3,6 +3,7 @@
 
 #include "interface/ResultCollections.h"
 #include "platform/automation/ErrorInfo.h"
+#include "platform/automation/SafeArray.h"
 #include "runtime-kit/BasicRuntime.h"
 
 #include <gtest/gtest.h>
@@ -230,4 +231,66 @@ TEST(TechDataObjectTest, BeforeTheDatabaseIsOpened) {
   // A reader fails with object-not-set.
   CVariantValue groups;
   EXPECT_EQ(static_cast<HRESULT>(0x800A005Bu), techData->GetProduktgruppen(groups.Ptr()));
+}
+
+// A failed member leaves each out-parameter empty, whatever the caller had in it, so the caller
+// frees nothing after the failure (the caller's own values stay the caller's: LeakSanitizer
+// would report a text or array the member had dropped, ASan one it had freed).
+TEST(TechDataObjectTest, FailedMembersLeaveTheirOutParametersEmpty) {
+  CInterfacePtr<CTechData> techData = NewTechData();
+  BSTR callersText = SysAllocString(u"caller's");
+  CBstr code(u"QXZ-TEST");
+  SAFEARRAY* const callersArray = SafeArrayCreateVector(VT_VARIANT, 0, 1);
+  CInterfacePtr<_Daten> callersCollection = CInterfacePtr<_Daten>::Adopt(new CDaten());
+
+  {
+    SCOPED_TRACE("VARIANT");
+    VARIANT result;
+    VariantInit(&result);
+    result.vt = VT_I4;
+    result.lVal = 7;
+    EXPECT_TRUE(FAILED(techData->GetProduktgruppen(&result)));
+    EXPECT_EQ(VT_EMPTY, result.vt);
+    result.vt = VT_BSTR;
+    result.bstrVal = callersText;
+    EXPECT_TRUE(FAILED(techData->check_Sonderprodukt(code.Get(), &result)));
+    EXPECT_EQ(VT_EMPTY, result.vt);
+  }
+  {
+    SCOPED_TRACE("SAFEARRAY");
+    SAFEARRAY* result = callersArray;
+    EXPECT_TRUE(FAILED(techData->GetMotors(&result)));
+    EXPECT_EQ(nullptr, result);
+    result = callersArray;
+    EXPECT_TRUE(FAILED(techData->GetTS(&callersText, &result)));
+    EXPECT_EQ(nullptr, result);
+  }
+  {
+    SCOPED_TRACE("BSTR");
+    BSTR result = callersText;
+    EXPECT_TRUE(FAILED(techData->GetEmail(&callersText, &result)));
+    EXPECT_EQ(nullptr, result);
+    result = callersText;
+    EXPECT_TRUE(FAILED(techData->GetValueForItem(code.Get(), &callersText, &callersText, &result)));
+    EXPECT_EQ(nullptr, result);
+  }
+  {
+    SCOPED_TRACE("object");
+    _Daten* result = callersCollection.Get();
+    EXPECT_TRUE(FAILED(techData->ReadDataCollection(code.Get(), tdAlles, &callersText, &result)));
+    EXPECT_EQ(nullptr, result);
+  }
+  {
+    SCOPED_TRACE("numbers");
+    int32_t count = 77;
+    EXPECT_TRUE(FAILED(techData->ReadData(code.Get(), nullptr, tdAlles, &callersText, &count)));
+    EXPECT_EQ(0, count);
+    VARIANT_BOOL flag = VARIANT_TRUE;
+    EXPECT_TRUE(FAILED(techData->QXZIsHighSpeed(code.Get(), &flag)));
+    EXPECT_EQ(VARIANT_FALSE, flag);
+  }
+  // The caller's own values are untouched.
+  EXPECT_EQ(u"caller's", std::u16string(BstrView(callersText)));
+  SysFreeString(callersText);
+  EXPECT_EQ(S_OK, SafeArrayDestroy(callersArray));
 }

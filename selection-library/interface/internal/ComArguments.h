@@ -7,12 +7,14 @@
 #pragma once
 
 #include "platform/automation/Automation.h"
+#include "platform/automation/SafeArray.h"
 #include "platform/automation/Variant.h"
 #include "runtime-kit/BasicRuntime.h"
 
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // A null out-parameter: E_POINTER with the description the runtime gives it.
 [[noreturn]] inline void RaiseNullResultPointer() { RaiseError(E_POINTER, std::string(), "Invalid pointer"); }
@@ -85,4 +87,64 @@ inline HRESULT ReadStoredText(std::string_view source, const std::u16string& fie
 
 inline HRESULT WriteStoredText(std::string_view source, std::u16string& field, BSTR value) {
   return RunComMethod(source, [&] { field = TextOfArgument(value); });
+}
+
+// ---- out-parameters of a failed call ----
+// A member that fails leaves every out-parameter empty (a null pointer, a null BSTR, VT_EMPTY,
+// 0), so a caller that frees them after the failure frees nothing. ClearResult empties an
+// out-parameter that holds nothing of ours (on entry, when it may hold anything); FreeResult
+// releases what the member stored there and empties it. Null out-parameters are left alone.
+
+inline void ClearResult(BSTR* result) {
+  if (result != nullptr) *result = nullptr;
+}
+inline void ClearResult(VARIANT* result) {
+  if (result != nullptr) VariantInit(result);
+}
+inline void ClearResult(SAFEARRAY** result) {
+  if (result != nullptr) *result = nullptr;
+}
+template <class T>
+void ClearResult(T** result) {
+  if (result != nullptr) *result = nullptr;
+}
+template <class T>
+requires std::is_arithmetic_v<T> || std::is_enum_v<T>
+void ClearResult(T* result) {
+  if (result != nullptr) *result = T{};
+}
+
+inline void FreeResult(BSTR* result) {
+  if (result == nullptr) return;
+  SysFreeString(*result);
+  *result = nullptr;
+}
+inline void FreeResult(VARIANT* result) {
+  if (result == nullptr) return;
+  static_cast<void>(VariantClear(result));
+  VariantInit(result);
+}
+inline void FreeResult(SAFEARRAY** result) {
+  if (result == nullptr) return;
+  if (*result != nullptr) static_cast<void>(SafeArrayDestroy(*result));
+  *result = nullptr;
+}
+template <class T>
+void FreeResult(T** result) {
+  if (result == nullptr) return;
+  if (*result != nullptr) (*result)->Release();
+  *result = nullptr;
+}
+template <class T>
+requires std::is_arithmetic_v<T> || std::is_enum_v<T>
+void FreeResult(T* result) { ClearResult(result); }
+
+// RunComMethod for a member with out-parameters: they are emptied before the body runs, and
+// when the member fails what the body stored in them is released and they are empty again.
+template <class Body, class... Results>
+HRESULT RunComMethodWithResults(std::string_view defaultSource, Body&& body, Results*... results) noexcept {
+  (ClearResult(results), ...);
+  const HRESULT hr = RunComMethod(defaultSource, std::forward<Body>(body));
+  if (FAILED(hr)) (FreeResult(results), ...);
+  return hr;
 }
