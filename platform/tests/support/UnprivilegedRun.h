@@ -44,6 +44,11 @@ inline void RunUnprivileged(const std::string& folder, const std::function<void(
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(2);
+    if (access(folder.c_str(), R_OK | W_OK | X_OK) != 0) {
+      std::fprintf(stderr, "%s cannot work in %s: a folder above it is closed to that user\n",
+                   kUnprivilegedTestUser, folder.c_str());
+      _exit(3);
+    }
     checks();
     std::fflush(nullptr);
     _exit(::testing::Test::HasFailure() ? 1 : 0);
