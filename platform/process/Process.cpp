@@ -1,8 +1,10 @@
 // Process.cpp - posix_spawn-based child processes, the parameter splitter and the headless message box.
 #include "platform/process/Process.h"
 
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -180,3 +183,15 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
 }
 
 void SetMessageBoxHandler(MessageBoxHandler handler) { g_messageBoxHandler.store(handler); }
+
+std::string GetLogonUserName() {
+  // Enough for any entry of the password database; a longer one is not read.
+  std::vector<char> buffer(16384);
+  passwd record{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &record, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+      found->pw_name == nullptr) {
+    return std::string();
+  }
+  return found->pw_name;
+}

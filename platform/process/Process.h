@@ -37,6 +37,10 @@ enum class EProcessWait {
 // number when a signal ended it, and the id must not be used again. exitCode is left alone otherwise.
 [[nodiscard]] EProcessWait WaitForProcess(ProcessId pid, int timeoutMs, int& exitCode);
 
+// The login name of the user this process runs as (the password database's entry of the real
+// user id); empty when the system cannot tell.
+std::string GetLogonUserName();
+
 // Ends the child at once (SIGKILL) and reaps it. False when it is no child of this process.
 bool TerminateProcess(ProcessId pid);
 

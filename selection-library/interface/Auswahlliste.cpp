@@ -570,7 +570,7 @@ HRESULT CAuswahlliste::HoleTypenschluessel(VARIANT* KT, VARIANT*, VARIANT*, BSTR
         section.Run([&] {
           // The high-speed kit variant is asked for by one of its two names; the caller's code
           // becomes the family it belongs to.
-          const std::string code = ToText(*RequireResultPointer(KT));
+          const std::string code = ToText(*RequireObject(KT));
           if (code == "QXZxx2" || code == "JQDxx2") StoreTextIntoArgument(*KT, u"JQD");
         });
         m_sonderprodukte = 0;

@@ -5,6 +5,7 @@
 #include "interface/ResultCollections.h"
 #include "interface/internal/ComArguments.h"
 #include "platform/automation/ErrorInfo.h"
+#include "platform/process/Process.h"
 #include "runtime-kit/BasicRuntime.h"
 #include "techdata/CSQLiteConnection.h"
 
@@ -268,6 +269,12 @@ HRESULT CTechData::IsInCollection(_Daten** col, BSTR* elem, VARIANT_BOOL* result
   });
 }
 
+HRESULT CTechData::GetUserName(BSTR* result) {
+  // Never fails: without a name the answer is the empty text.
+  return RunComMethodWithResults(
+      kSourceTechData, [&] { StoreTextResult(Utf8ToUtf16(GetLogonUserName()), result); }, result);
+}
+
 HRESULT CTechData::YVN_Werte_Mekasto(BSTR, BSTR*, BSTR*, BSTR*) { return S_OK; }
 
 HRESULT CTechData::GetVorauswahl(BSTR, tdDatenart, BSTR*, VARIANT_BOOL*, _Daten** result) {
@@ -327,7 +334,6 @@ HRESULT CTechData::ReadDataKatalogWeb(BSTR, VARIANT*, VARIANT*, VARIANT*, VARIAN
                                       int32_t* result) {
   return ReportTechDataNotAvailable("ReadDataKatalogWeb", result);
 }
-HRESULT CTechData::GetUserName(BSTR* result) { return ReportTechDataNotAvailable("GetUserName", result); }
 HRESULT CTechData::GetNextFreeLFDNR(int16_t*, int16_t* result) {
   return ReportTechDataNotAvailable("GetNextFreeLFDNR", result);
 }

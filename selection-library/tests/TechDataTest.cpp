@@ -7,6 +7,8 @@
 #include "runtime-kit/BasicRuntime.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -228,6 +230,13 @@ TEST(TechDataObjectTest, BeforeTheDatabaseIsOpened) {
   int32_t version = 0;
   ASSERT_EQ(S_OK, techData->GetVersion(&version));
   EXPECT_EQ(1, version);
+  // The logon name needs no database; it is the system's name of the user.
+  BSTR user = nullptr;
+  ASSERT_EQ(S_OK, techData->GetUserName(&user));
+  const passwd* entry = getpwuid(getuid());
+  ASSERT_NE(nullptr, entry);
+  EXPECT_EQ(entry->pw_name, Utf16ToUtf8(BstrView(user)));
+  SysFreeString(user);
   // A reader fails with object-not-set.
   CVariantValue groups;
   EXPECT_EQ(static_cast<HRESULT>(0x800A005Bu), techData->GetProduktgruppen(groups.Ptr()));
