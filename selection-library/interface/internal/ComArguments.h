@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 // A null out-parameter: E_POINTER with the description the runtime gives it.
 [[noreturn]] inline void RaiseNullResultPointer() { RaiseError(E_POINTER, std::string(), "Invalid pointer"); }
