@@ -497,6 +497,33 @@ TEST(OBValObjectTest, TablesAreSharedAndClearedBeforeTheLastRelease) {
   EXPECT_EQ(CCountedFunction::s_live, functionsBefore) << "the member's function went with it";
 }
 
+// A chain a million tables deep, as "a = {next: a}" or "a = [a]" in a loop builds it, is
+// released without one stack frame per level (the sanitizer run's default stack is far too
+// small for that), and still clears and frees every table, the innermost one last.
+TEST(OBValObjectTest, DeepChainsAreReleasedWithoutRecursion) {
+  constexpr int kLevels = 100000;
+  const int32_t next = QNB::InternKey("obvalNext");
+  for (const bool arrays : {false, true}) {
+    SCOPED_TRACE(arrays ? "a = [a]" : "a = {next: a}");
+    CProbeTable::Record record;
+    {
+      OBVal chain(new CProbeTable(record));
+      OBVal marker(1);
+      chain.SetMember(next, &marker);
+      for (int level = 0; level < kLevels; ++level) {
+        auto* table = new Symt(false, 0);
+        table->Insert(arrays ? 0 : next, new OBVal(std::move(chain)), Symt::kTakeOver);
+        chain.SetObject(table);
+      }
+      EXPECT_FALSE(record.destroyed);
+    }
+    EXPECT_TRUE(record.destroyed);
+    EXPECT_EQ(record.clearCalls, 1);
+    EXPECT_EQ(record.refCountAtClear, 1) << "cleared while the last reference still holds it";
+    EXPECT_TRUE(record.memberPresentAtClear);
+  }
+}
+
 TEST(OBValObjectTest, ForwardersWithoutATable) {
   OBVal number(3);
   OBVal member(1);

@@ -36,9 +36,14 @@ const CLunexString& ObvEmptyText() {
 // The quiet NaN of the engine, bit pattern 0x7FF8000000000000.
 double ObvQuietNaN() { return std::numeric_limits<double>::quiet_NaN(); }
 
-// Lets go of one table reference by the ObjectRef.h protocol.
-void ObvReleaseTable(CSharedTable* table) noexcept {
-  if (table == nullptr) return;
+// The thread's release in progress (ObjectRef.h, invariant 4): whether an outermost release
+// runs, and the last references parked for it. Plain thread-locals, so that values released
+// during static destruction, after the thread's objects are gone, still find them.
+thread_local bool g_obvReleasing = false;
+thread_local CSharedTable* g_obvPendingTables = nullptr;
+
+// Clear before the last release, delete at count 0.
+void ObvReleaseOne(CSharedTable* table) noexcept {
   if (table->GetRefCount() == 1) table->Clear();
   if (table->ReleaseRef()) delete table;
 }
@@ -114,6 +119,31 @@ int32_t KeyHash(const char* name, int length) {
 }
 
 const CLunexString& KeyName(int32_t key) { return QNStringtable::Instance().GetName(key); }
+
+// ---- Releasing tables ----------------------------------------------------------------------
+
+void ReleaseSharedTable(CSharedTable* table) noexcept {
+  if (table == nullptr) return;
+  if (g_obvReleasing) {
+    if (table->GetRefCount() != 1) {
+      // Not the last reference: nothing is cleared, so nothing can nest.
+      if (table->ReleaseRef()) delete table;
+      return;
+    }
+    table->m_nextPending = g_obvPendingTables;
+    g_obvPendingTables = table;
+    return;
+  }
+  g_obvReleasing = true;
+  ObvReleaseOne(table);
+  while (g_obvPendingTables != nullptr) {
+    CSharedTable* next = g_obvPendingTables;
+    g_obvPendingTables = next->m_nextPending;
+    next->m_nextPending = nullptr;
+    ObvReleaseOne(next);
+  }
+  g_obvReleasing = false;
+}
 
 // ---- Construction ---------------------------------------------------------------------------
 
@@ -199,7 +229,7 @@ void OBVal::ReleaseText() const noexcept {
 void OBVal::ReleaseObject() noexcept {
   CSharedTable* table = m_object;
   m_object = nullptr;
-  ObvReleaseTable(table);
+  ReleaseSharedTable(table);
 }
 
 void OBVal::DeleteFunction() noexcept {
@@ -218,7 +248,7 @@ void OBVal::ShareObject(CSharedTable* table) noexcept {
   if (table != nullptr) table->AddRef();
   CSharedTable* old = m_object;
   m_object = table;
-  ObvReleaseTable(old);
+  ReleaseSharedTable(old);
 }
 
 void OBVal::Reset(bool releaseText) {
@@ -513,7 +543,7 @@ void OBVal::Assign(const OBVal& source, bool reset) {
   }
   m_type = type;
   delete oldFunction;
-  ObvReleaseTable(oldObject);
+  ReleaseSharedTable(oldObject);
 }
 
 void OBVal::Move(OBVal& source) {
@@ -552,7 +582,7 @@ void OBVal::Move(OBVal& source) {
   m_type = type;
   if (oldText != nullptr) KeepReleasedText(oldText);
   delete oldFunction;
-  ObvReleaseTable(oldObject);
+  ReleaseSharedTable(oldObject);
 }
 
 OBVal* OBVal::Clone() const {

@@ -15,6 +15,12 @@
 //  3. The count changes with atomic increments and decrements: tables are shared between values
 //     that may be destroyed on different worker threads. Everything else about a table belongs
 //     to one thread at a time (the global script lock serialises script runs).
+//  4. Clearing a table releases its members, which may clear their tables in turn: a chain of
+//     nested objects would clear itself recursively, one stack frame group per level. So only
+//     the outermost release on a thread clears; a last reference let go while it runs is parked
+//     on the thread's pending list (through m_nextPending) and cleared and deleted by the
+//     outermost release afterwards, one table after the other. When the outermost release
+//     returns, every table it reached is cleared or freed, as if it had recursed.
 #pragma once
 
 #include <atomic>
@@ -42,7 +48,15 @@ public:
   }
 
 private:
+  friend void ReleaseSharedTable(CSharedTable* table) noexcept;
+
   std::atomic<int32_t> m_refCount{0};
+  // The next table of the thread's pending list while this one waits there (invariant 4).
+  CSharedTable* m_nextPending = nullptr;
 };
+
+// Lets go of one reference to a table (null: nothing) by the protocol above: clear before the
+// last release, delete at count 0, without recursing on the stack however deeply tables nest.
+void ReleaseSharedTable(CSharedTable* table) noexcept;
 
 }  // namespace QNB
