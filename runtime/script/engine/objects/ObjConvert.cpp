@@ -5,7 +5,8 @@
 // without end. Reading goes through the data-only reader; nothing here evaluates script.
 #include "script/engine/objects/QNBObjRT.h"
 
-#include <set>
+#include <unordered_set>
+#include <vector>
 
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/objects/ObjArrays.h"
@@ -41,93 +42,158 @@ void ConvertAppendJsonString(CLunexString& out, const CLunexString& text) {
   out += '"';
 }
 
+// Nested objects are walked with a work list of open tables, never by recursion: a script can
+// build a chain of objects a million levels deep. Each open table is held by a value of its own,
+// so a script function called on the way (toJSON, toString) cannot free it under the walk.
+struct SConvertOpenTable {
+  OBVal holder;
+  Symt* table = nullptr;
+  bool array = false;
+  int index = 0;  // arrays: the next index; objects: the number of members written
+  int count = 0;
+  bool started = false;  // objects: lastStored is valid
+  int32_t lastStored = 0;
+  const Symt* alsoOpen = nullptr;  // text form: the table whose toString gave this array
+};
+
+// The next member of an open object in key order, by key rather than by iterator: a script
+// function called for one member may add or remove members of the table.
+const OBVal* ConvertNextMember(SConvertOpenTable& open, int32_t& key) {
+  const Symt::MemberMap& members = open.table->GetMembers();
+  const auto next = open.started ? members.upper_bound(open.lastStored) : members.begin();
+  if (next == members.end()) return nullptr;
+  open.started = true;
+  open.lastStored = next->first;
+  key = open.table->KeyOfStored(next->first);
+  return next->second.get();
+}
+
 class CJsonTextWriter {
 public:
   CJsonTextWriter(QNBExecContext& context, bool typeMarker) : m_context(context), m_typeMarker(typeMarker) {}
 
   bool Write(CLunexString& out, const OBVal& value) {
-    if (value.IsObject() && !value.HasFunction()) return WriteObject(out, value);
-    if (value.HasFunction() || value.IsUndefined()) return false;
-    if (value.IsString()) {
-      ConvertAppendJsonString(out, value.GetString());
-      return true;
+    if (!YieldsText(value)) return false;
+    WriteValue(out, value);
+    while (!m_open.empty()) {
+      SConvertOpenTable& open = m_open.back();
+      if (open.array) {
+        if (open.index >= open.count) {
+          Close(out, ']');
+          continue;
+        }
+        if (open.index > 0) out += ",\n";
+        const OBVal* element = open.table->FindMember(open.index++);
+        // Holes and elements without text are written as null, so the text stays JSON and
+        // reads back with the same indices.
+        if (element != nullptr && YieldsText(*element)) {
+          WriteValue(out, *element);
+        } else {
+          out += "null";
+        }
+        continue;
+      }
+      int32_t key = 0;
+      const OBVal* member = ConvertNextMember(open, key);
+      if (member == nullptr) {
+        Close(out, '}');
+        continue;
+      }
+      const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
+      if (key == keys.storedObjectType || key == keys.storedObjectPrototype || !YieldsText(*member)) continue;
+      if (open.index++ > 0) out += ",\n";
+      ConvertAppendJsonString(out, QNB::KeyName(key));
+      out += ':';
+      WriteValue(out, *member);
     }
-    out += value.GetString();
     return true;
   }
 
 private:
-  bool WriteObject(CLunexString& out, const OBVal& value) {
+  // Functions, undefined and a table already open above (a cycle) yield no text.
+  bool YieldsText(const OBVal& value) const {
+    if (value.HasFunction() || value.IsUndefined()) return false;
+    return !value.IsObject() || m_writing.count(value.GetObject()) == 0;
+  }
+
+  // Writes a value that yields text; an array or object is opened for the loop of Write.
+  void WriteValue(CLunexString& out, const OBVal& value) {
+    if (!value.IsObject()) {
+      if (value.IsString()) {
+        ConvertAppendJsonString(out, value.GetString());
+      } else {
+        out += value.GetString();
+      }
+      return;
+    }
     Symt* table = value.GetObject();
-    if (!m_writing.insert(table).second) return false;  // a cycle
     OBVal* toJson = table->FindOwn(QNB::ObjRTKeys().toJSON, 0);
     if (ConvertIsScriptFunction(toJson)) {
+      m_writing.insert(table);
       OBVal result;
       OBVal self(value);
       if (QNBExecContext::CallFunctionValue(*toJson, m_context, result, &self)) {
         out += result.GetString(&m_context);
       }
-    } else if (QNB::IsArrayTable(*table)) {
-      WriteArray(out, *table);
-    } else {
-      WriteMembers(out, *table);
+      m_writing.erase(table);
+      return;
     }
-    m_writing.erase(table);
-    return true;
-  }
-
-  // Holes and elements without text are written as null, so the text stays JSON and reads
-  // back with the same indices.
-  void WriteArray(CLunexString& out, const Symt& table) {
-    out += '[';
-    const int count = table.Count();
-    for (int index = 0; index < count; ++index) {
-      if (index > 0) out += ",\n";
-      const OBVal* element = table.FindMember(index);
-      CLunexString elementText;
-      if (element != nullptr && Write(elementText, *element)) {
-        out += elementText;
-      } else {
-        out += "null";
+    SConvertOpenTable open;
+    open.holder = value;
+    open.table = table;
+    open.array = QNB::IsArrayTable(*table);
+    m_writing.insert(table);
+    if (open.array) {
+      open.count = table->Count();
+      out += '[';
+    } else {
+      const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
+      out += '{';
+      if (m_typeMarker && table->GetClassKey() != keys.objectClass && table->GetClassKey() != 0) {
+        ConvertAppendJsonString(out, "__stored_object_type");
+        out += ':';
+        ConvertAppendJsonString(out, QNB::KeyName(table->GetClassKey()));
+        open.index = 1;
       }
     }
-    out += ']';
+    m_open.push_back(std::move(open));
   }
 
-  void WriteMembers(CLunexString& out, const Symt& table) {
-    const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
-    out += '{';
-    bool first = true;
-    if (m_typeMarker && table.GetClassKey() != keys.objectClass && table.GetClassKey() != 0) {
-      ConvertAppendJsonString(out, "__stored_object_type");
-      out += ':';
-      ConvertAppendJsonString(out, QNB::KeyName(table.GetClassKey()));
-      first = false;
-    }
-    for (const auto& [stored, member] : table.GetMembers()) {
-      const int32_t key = table.KeyOfStored(stored);
-      if (key == keys.storedObjectType || key == keys.storedObjectPrototype) continue;
-      CLunexString memberText;
-      if (!Write(memberText, *member)) continue;
-      if (!first) out += ",\n";
-      first = false;
-      ConvertAppendJsonString(out, QNB::KeyName(key));
-      out += ':';
-      out += memberText;
-    }
-    out += '}';
+  void Close(CLunexString& out, char bracket) {
+    out += bracket;
+    m_writing.erase(m_open.back().table);
+    m_open.pop_back();
   }
 
   QNBExecContext& m_context;
   bool m_typeMarker;
-  std::set<const Symt*> m_writing;
+  std::vector<SConvertOpenTable> m_open;
+  std::unordered_set<const Symt*> m_writing;
 };
 
 class CTextFormWriter {
 public:
   explicit CTextFormWriter(QNBExecContext& context) : m_context(context) {}
 
+  // Arrays are the only objects whose text form holds the text forms of others (their
+  // elements), so only arrays are opened.
   void Write(CLunexString& out, const OBVal& value) {
+    WriteValue(out, value);
+    while (!m_open.empty()) {
+      SConvertOpenTable& open = m_open.back();
+      if (open.index >= open.count) {
+        m_writing.erase(open.table);
+        m_writing.erase(open.alsoOpen);
+        m_open.pop_back();
+        continue;
+      }
+      if (open.index > 0) out += ',';
+      if (const OBVal* element = open.table->FindMember(open.index++)) WriteValue(out, *element);
+    }
+  }
+
+private:
+  void WriteValue(CLunexString& out, const OBVal& value) {
     if (value.HasFunction()) return;  // a function's source text is not kept with its value
     if (!value.IsObject()) {
       if (value.IsUndefined()) return;
@@ -135,35 +201,45 @@ public:
       return;
     }
     Symt* table = value.GetObject();
-    if (!m_writing.insert(table).second) return;
+    if (m_writing.count(table) != 0) return;
     OBVal* toString = table->FindOwn(QNB::ObjRTKeys().toString, 0);
     if (ConvertIsScriptFunction(toString)) {
+      // The table counts as open while its result is written, as the result may lead back.
+      m_writing.insert(table);
       OBVal result;
       OBVal self(value);
+      const size_t opened = m_open.size();
       if (QNBExecContext::CallFunctionValue(*toString, m_context, result, &self)) {
         if (result.IsObject()) {
-          Write(out, result);
+          WriteValue(out, result);
         } else if (!result.IsUndefined()) {
           out += result.GetString();
         }
       }
-    } else if (QNB::IsArrayTable(*table)) {
-      const int count = table->Count();
-      for (int index = 0; index < count; ++index) {
-        if (index > 0) out += ',';
-        if (const OBVal* element = table->FindMember(index)) Write(out, *element);
+      if (m_open.size() > opened) {
+        m_open.back().alsoOpen = table;  // closes with the result's array
+      } else {
+        m_writing.erase(table);
       }
-    } else {
+      return;
+    }
+    if (!QNB::IsArrayTable(*table)) {
       out += "[object ";
       out += QNB::KeyName(table->GetClassKey());
       out += ']';
+      return;
     }
-    m_writing.erase(table);
+    SConvertOpenTable open;
+    open.holder = value;
+    open.table = table;
+    open.count = table->Count();
+    m_writing.insert(table);
+    m_open.push_back(std::move(open));
   }
 
-private:
   QNBExecContext& m_context;
-  std::set<const Symt*> m_writing;
+  std::vector<SConvertOpenTable> m_open;
+  std::unordered_set<const Symt*> m_writing;
 };
 
 }  // namespace
@@ -175,26 +251,38 @@ void QNBObjRT::CopyObject(const OBVal& source, OBVal& target, CopyMap& copies) {
     target = source;
     return;
   }
-  const Symt* sourceTable = source.GetObject();
-  const auto done = copies.find(sourceTable);
-  if (done != copies.end()) {
-    target.SetObject(done->second);
-    return;
-  }
-  Symt* copy = target.MakeObject(sourceTable->GetClassKey());
-  copies.emplace(sourceTable, copy);
-  if (OBVal* prototype = sourceTable->GetPrototype()) {
-    copy->Insert(QNB::ObjRTKeys().prototype, prototype, 0);
-  }
-  for (const auto& [stored, member] : sourceTable->GetMembers()) {
-    const int32_t key = sourceTable->KeyOfStored(stored);
-    OBVal memberCopy;
-    if (member->IsObject() && !member->HasFunction()) {
-      CopyObject(*member, memberCopy, copies);
-    } else {
-      memberCopy = *member;
+  // Tables whose copy exists but whose members are still to be copied. Worked off as a list, not
+  // by recursion, so that the depth of the source costs no stack. Every copy is held by the
+  // target or a member of an earlier copy, every source table by the source.
+  std::vector<std::pair<const Symt*, Symt*>> pending;
+  const auto copyOf = [&](const OBVal& object, OBVal& into) {
+    const Symt* sourceTable = object.GetObject();
+    const auto done = copies.find(sourceTable);
+    if (done != copies.end()) {
+      into.SetObject(done->second);
+      return;
     }
-    copy->Insert(key, new OBVal(std::move(memberCopy)), Symt::kTakeOver);
+    Symt* copy = into.MakeObject(sourceTable->GetClassKey());
+    copies.emplace(sourceTable, copy);
+    pending.emplace_back(sourceTable, copy);
+  };
+  copyOf(source, target);
+  while (!pending.empty()) {
+    const auto [sourceTable, copy] = pending.back();
+    pending.pop_back();
+    if (OBVal* prototype = sourceTable->GetPrototype()) {
+      copy->Insert(QNB::ObjRTKeys().prototype, prototype, 0);
+    }
+    for (const auto& [stored, member] : sourceTable->GetMembers()) {
+      const int32_t key = sourceTable->KeyOfStored(stored);
+      OBVal memberCopy;
+      if (member->IsObject() && !member->HasFunction()) {
+        copyOf(*member, memberCopy);
+      } else {
+        memberCopy = *member;
+      }
+      copy->Insert(key, new OBVal(std::move(memberCopy)), Symt::kTakeOver);
+    }
   }
 }
 
