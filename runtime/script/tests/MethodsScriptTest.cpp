@@ -92,6 +92,12 @@ TEST(MethodsScript, StoreMethods) {
        "echo ok, b.name, b.list.join(\",\")",
        "1P1a,b"},
       {"ROOT is refused", "o = {a: 1}; echo o.toStorage(\"ROOT\")", "0"},
+      // Deeper than fromStorage reads back: refused, and the node written before stays even
+      // when the call asks to replace it.
+      {"a value nested 250 deep is refused",
+       "x = {v: 5}; x.toStorage(\"TMPTEST.D\"); o = 1; for (i = 0; i < 250; i++) { o = {a: o}; } "
+       "ok = o.toStorage(\"TMPTEST.D\", false); b = {}; r = b.fromStorage(\"TMPTEST.D\"); echo ok, r, b.v",
+       "015"},
   };
   RunMethodsCases(std::begin(cases), std::end(cases));
 }

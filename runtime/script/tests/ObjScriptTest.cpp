@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string>
 
 #include "catalogue/store/QNGeneralStorageMap.h"
 #include "catalogue/store/QNSKeyList.h"
+#include "foundation/tests/support/LogCapture.h"
 #include "script/engine/methods/ValueMethods.h"
 #include "script/engine/objects/ObjBuiltins.h"
 #include "script/engine/symbols/Symt.h"
@@ -55,6 +57,8 @@ TEST(ObjScript, JsonWriting) {
       {"arrays", "a = [1, \"x\", [true]]; echo a.toJSON()", "[1,\n\"x\",\n[1]]"},
       {"functions and undefined are left out", "o = {f: function () { return 1; }, n: 2}; echo o.toJSON()", "{\"n\":2}"},
       {"a cycle yields no text", "o = {n: 1}; o.self = o; echo o.toJSON()", "{\"n\":1}"},
+      {"both infinities keep their sign", "a = [-Infinity, Infinity]; echo a.toJSON(), \" \", a[0]",
+       "[-Infinity,\nInfinity] -Infinity"},
   };
   RunObjCases(std::begin(cases), std::end(cases));
 }
@@ -191,6 +195,88 @@ TEST(ObjScript, DeepCopyKeepsSharingAndEndsCycles) {
   shared.SetUndefined();
 }
 
+// A chain of nested objects or arrays (as "a = {next: a}" in a loop builds it): kLevels
+// tables around the integer 0, unregistered so that building it stays cheap.
+QNB::OBVal ObjScriptChain(int levels, bool arrays) {
+  const int32_t next = QNB::InternKey("next");
+  QNB::OBVal chain(0);
+  for (int level = 0; level < levels; ++level) {
+    auto* table = new Symt(false, 0);
+    table->Insert(arrays ? 0 : next, new QNB::OBVal(chain), Symt::kTakeOver);
+    chain.SetObject(table);
+  }
+  return chain;
+}
+
+std::string ObjScriptRepeat(const char* text, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += text;
+  return out;
+}
+
+// The writers and the deep copy walk such chains with work lists: at this depth a recursive
+// walk runs off the sanitizer run's stack.
+TEST(ObjScript, DeepChainsConvertAndCopyWithoutRecursion) {
+  constexpr int kLevels = 50000;
+  QNBExecContext context(nullptr, "", nullptr, "chains");
+  (void)context.GetGlobal(true);
+  QNBObjRT& runtime = context.GetObjRT();
+  for (const bool arrays : {false, true}) {
+    SCOPED_TRACE(arrays ? "a = [a]" : "a = {next: a}");
+    const QNB::OBVal chain = ObjScriptChain(kLevels, arrays);
+    CLunexString json;
+    ASSERT_TRUE(runtime.WriteJson(json, chain, false));
+    EXPECT_EQ(json, ObjScriptRepeat(arrays ? "[" : "{\"next\":", kLevels) + "0" +
+                        ObjScriptRepeat(arrays ? "]" : "}", kLevels));
+    if (arrays) {
+      // Only arrays hold the text forms of their elements.
+      CLunexString text;
+      runtime.ToText(text, chain);
+      EXPECT_EQ(text, "0");
+    }
+
+    QNB::OBVal copy;
+    runtime.CopyObject(chain, copy);
+    const int32_t key = arrays ? 0 : QNB::InternKey("next");
+    const QNB::OBVal* original = &chain;
+    const QNB::OBVal* copied = &copy;
+    int depth = 0;
+    while (copied->IsObject()) {
+      ASSERT_NE(copied->GetObject(), original->GetObject());
+      original = original->GetObject()->FindMember(key);
+      copied = copied->GetObject()->FindMember(key);
+      ASSERT_TRUE(original != nullptr && copied != nullptr);
+      ++depth;
+    }
+    EXPECT_EQ(depth, kLevels);
+    EXPECT_EQ(copied->ToInt(), 0);
+  }
+}
+
+// A chain whose innermost table refers back to the outermost one (a cycle nothing else holds) is
+// emptied and freed by the collection without recursion.
+TEST(ObjScript, CollectionFreesADeepCycle) {
+  constexpr int kLevels = 50000;
+  QNBObjRT::ResetObjects();
+  const size_t before = Symt::RegisteredCount();
+  {
+    const int32_t next = QNB::InternKey("next");
+    QNB::OBVal innermost;
+    innermost.MakeObject(QNB::InternKey("Object"));
+    QNB::OBVal chain(innermost);
+    for (int level = 1; level < kLevels; ++level) {
+      QNB::OBVal outer;
+      outer.MakeObject(QNB::InternKey("Object"));
+      outer.SetMember(next, &chain);
+      chain = outer;
+    }
+    innermost.SetMember(next, &chain);
+  }
+  EXPECT_EQ(Symt::RegisteredCount(), before + kLevels);
+  QNBObjRT::SweepObjects(nullptr);
+  EXPECT_EQ(Symt::RegisteredCount(), before);
+}
+
 // After a run, objects that only refer to each other are freed by the collection; the leak
 // check of the sanitizer run fails the test binary if they were not.
 TEST(ObjScript, RecursiveGraphFreedAfterRun) {
@@ -236,6 +322,116 @@ TEST(ObjScript, StoreRoundTrip) {
   ASSERT_TRUE(list != nullptr && list->IsObject());
   EXPECT_EQ(list->GetClassKey(), QNB::InternKey("Array"));
   EXPECT_FALSE(runtime.FromStorage(QNSKeyList("TMP.MISSING"), back, false, store));
+}
+
+// {a: {a: ... {a: 1}}} with `objects` objects: the 1 lies that many store levels below.
+QNB::OBVal ObjScriptNestedObjects(int objects) {
+  QNB::OBVal value(1);
+  for (int i = 0; i < objects; ++i) {
+    QNB::OBVal outer;
+    outer.MakeObject(QNB::InternKey("Object"));
+    outer.SetMember(QNB::InternKey("a"), &value);
+    value = outer;
+  }
+  return value;
+}
+
+// [[ ... [1] ... ]] with `arrays` arrays: an array inside an array and an element each go one
+// level deeper in the store, so the 1 lies 2 * arrays levels below.
+QNB::OBVal ObjScriptNestedArrays(int arrays) {
+  QNB::OBVal value(1);
+  for (int i = 0; i < arrays; ++i) {
+    QNB::OBVal outer;
+    outer.MakeObject(QNB::InternKey("Array"));
+    outer.GetObject()->Append(value);
+    value = outer;
+  }
+  return value;
+}
+
+int ObjScriptDepth(const QNB::OBVal& value, int32_t key) {
+  int depth = 0;
+  const QNB::OBVal* current = &value;
+  while (current != nullptr && current->IsObject()) {
+    current = current->GetObject()->FindMember(key);
+    ++depth;
+  }
+  return depth;
+}
+
+// The writer takes exactly what the reader reads back: a value beyond the shared bound is
+// refused before anything is written, and a store tree beyond it is not read.
+TEST(ObjScript, StoreLevelsBindWriterAndReaderAlike) {
+  QNBExecContext context(nullptr, "", nullptr, "store levels");
+  (void)context.GetGlobal(true);
+  QNBObjRT& runtime = context.GetObjRT();
+  constexpr int kLimit = QNBObjRT::kMaxStoreLevels;
+  const QNB::OBVal deepOk = ObjScriptNestedObjects(kLimit);
+  // A sub-object shared by two members: through one it lies a level deeper than the limit.
+  QNB::OBVal shared;
+  shared.MakeObject(QNB::InternKey("Object"));
+  QNB::OBVal sharedChain = ObjScriptNestedObjects(kLimit - 1);
+  QNB::OBVal wrapper;
+  wrapper.MakeObject(QNB::InternKey("Object"));
+  wrapper.SetMember(QNB::InternKey("b"), &sharedChain);
+  shared.SetMember(QNB::InternKey("a"), &sharedChain);
+  shared.SetMember(QNB::InternKey("z"), &wrapper);
+  struct Row {
+    const char* name;
+    QNB::OBVal value;
+    bool fits;
+  };
+  const Row rows[] = {
+      {"objects at the limit", deepOk, true},
+      {"objects one level beyond", ObjScriptNestedObjects(kLimit + 1), false},
+      {"objects nested 250 deep", ObjScriptNestedObjects(250), false},
+      {"arrays at the limit", ObjScriptNestedArrays(kLimit / 2), true},
+      {"arrays one level beyond", ObjScriptNestedArrays(kLimit / 2 + 1), false},
+      {"a shared sub-object deeper on its second path", shared, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QNSStorageMap store;
+    const QNSKeyList keys("TMP.DEEP");
+    ASSERT_TRUE(store.SetString(QNSKeyList("TMP.DEEP.old"), "kept"));
+    CLunexString log;
+    {
+      CLogCapture capture;
+      EXPECT_EQ(runtime.ToStorage(keys, row.value, store, false), row.fits);
+      log = capture.Text();
+    }
+    if (row.fits) {
+      ASSERT_TRUE(store.Remove(QNSKeyList("TMP.DEEP.old")));
+      QNB::OBVal back;
+      ASSERT_TRUE(runtime.FromStorage(keys, back, false, store));
+      CLunexString written;
+      CLunexString read;
+      ASSERT_TRUE(runtime.WriteJson(written, row.value, false));
+      ASSERT_TRUE(runtime.WriteJson(read, back, false));
+      EXPECT_EQ(read, written);
+    } else {
+      EXPECT_EQ(store.GetCount(keys), 1) << "a refused value leaves the store as it was";
+      EXPECT_NE(log.find("store levels, not written to TMP.DEEP"), CLunexString::npos) << log;
+    }
+  }
+
+  // A store tree deeper than any write makes (an import, a submitted path) is not read, and the
+  // target stays as it was.
+  QNSStorageMap store;
+  std::string path = "TMP.TREE";
+  for (int level = 0; level < kLimit; ++level) path += ".a";
+  ASSERT_TRUE(store.SetInt(QNSKeyList(path), 1));
+  QNB::OBVal back;
+  ASSERT_TRUE(runtime.FromStorage(QNSKeyList("TMP.TREE"), back, false, store));
+  EXPECT_EQ(ObjScriptDepth(back, QNB::InternKey("a")), kLimit);
+  ASSERT_TRUE(store.Remove(QNSKeyList(path)));
+  ASSERT_TRUE(store.SetInt(QNSKeyList(path + ".a"), 1));
+  QNB::OBVal untouched("kept");
+  CLogCapture capture;
+  EXPECT_FALSE(runtime.FromStorage(QNSKeyList("TMP.TREE"), untouched, false, store));
+  EXPECT_EQ(untouched.GetString(), "kept");
+  EXPECT_NE(capture.Text().find("nests deeper than 200 levels, not read"), std::string::npos)
+      << capture.Text();
 }
 
 // Store texts that look like JSON are read as data; code and malformed texts stay texts.

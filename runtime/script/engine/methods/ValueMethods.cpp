@@ -232,12 +232,17 @@ bool MethodToStorage(CMethodCall& call) {
   if (call.Count() == 0) return false;
   QNSKeyList keys;
   const bool accepted = MethodStorePath(call, keys);
+  bool written = false;
   if (accepted) {
-    if (call.Count() > 1 && !call.Arg(1).ToBool()) (void)CQNSStore::Root().Remove(keys);
-    const bool marker = call.Count() > 2 && call.Arg(2).ToBool();
-    (void)call.Runtime().ToStorage(keys, *call.Self(), CQNSStore::Root(), marker);
+    // A value the store cannot take is refused before the old content is removed.
+    const bool replace = call.Count() > 1 && !call.Arg(1).ToBool();
+    if (!replace || QNBObjRT::FitsStoreLevels(keys, *call.Self())) {
+      if (replace) (void)CQNSStore::Root().Remove(keys);
+      const bool marker = call.Count() > 2 && call.Arg(2).ToBool();
+      written = call.Runtime().ToStorage(keys, *call.Self(), CQNSStore::Root(), marker);
+    }
   }
-  call.Result(OBVal(accepted));
+  call.Result(OBVal(written));
   return true;
 }
 
@@ -245,11 +250,14 @@ bool MethodFromStorage(CMethodCall& call) {
   if (call.Count() == 0) return false;
   QNSKeyList keys;
   const bool accepted = MethodStorePath(call, keys);
+  bool read = false;
   if (accepted) {
     const bool merge = call.Count() < 2 || call.Arg(1).ToBool();
-    (void)call.Runtime().FromStorage(keys, *call.Self(), merge, CQNSStore::Root());
+    // A path with nothing stored reads nothing and still counts as read.
+    read = call.Runtime().FromStorage(keys, *call.Self(), merge, CQNSStore::Root()) ||
+           CQNSStore::Root().GetKind(keys) == kNodeNone;
   }
-  call.Result(OBVal(accepted));
+  call.Result(OBVal(read));
   return true;
 }
 

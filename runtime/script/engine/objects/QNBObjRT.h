@@ -154,11 +154,25 @@ public:
 
   // ---- The value store ----
 
-  // Writes the value into the store at keys (write off: removes the node instead).
+  // Nesting bound of values written into the store and of store trees read back into values,
+  // counted the same way on both sides: in store levels below the node written or read (an
+  // array element goes one level deeper, under PLAIN_ARRAY_ITEM_VALUE, and so does an array
+  // inside an array). Real data nests a few levels; the bound keeps a hostile tree from
+  // exhausting the stack of the recursive reader, and since the writer refuses what the reader
+  // would refuse, whatever ToStorage accepts reads back whole.
+  static constexpr int kMaxStoreLevels = 200;
+
+  // Writes the value into the store at keys (write off: removes the node instead). False when a
+  // node could not be set; a value that nests deeper than the reader takes back (FitsStoreLevels)
+  // is refused with a log line before anything is written.
   bool ToStorage(const QNSKeyList& keys, const QNB::OBVal& value, QNSStorageMap& store, bool typeMarker,
                  bool write = true);
+  // Whether the value's nesting stays within the store levels that FromStorage reads back; a
+  // log line says so when it does not.
+  static bool FitsStoreLevels(const QNSKeyList& keys, const QNB::OBVal& value);
   // Reads the store node at keys into target; with merge an existing target object is kept and
-  // its members merged. False when the node does not exist.
+  // its members merged. False when the node does not exist, and (with a log line, target left
+  // as it was) when the tree below it nests deeper than the store levels ToStorage writes.
   bool FromStorage(const QNSKeyList& keys, QNB::OBVal& target, bool merge, QNSStorageMap& store);
 
   // ---- Process-wide objects and the collection (static: shared by all contexts) ----
@@ -197,8 +211,8 @@ private:
   bool TryMemberFunction(QNB::OBVal& object, int32_t key, int count);
   // Runs the value method of the call node's name on a value that is no object.
   bool CallValueMethodOn(QNB::OBVal& value, TreeNode& callNode);
-  // One level of FromStorage; depth bounds the recursion.
-  bool ReadStoreNode(const QNSKeyList& keys, QNB::OBVal& target, bool merge, QNSStorageMap& store, int depth);
+  // One level of FromStorage; level (below the node read) bounds the recursion.
+  bool ReadStoreNode(const QNSKeyList& keys, QNB::OBVal& target, bool merge, QNSStorageMap& store, int level);
   void CopyCallResult();
   // Runs a declared class's declaration into prototype: bases first, then the class body in
   // the prototype's scope, then the member functions.
