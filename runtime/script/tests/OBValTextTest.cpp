@@ -64,9 +64,9 @@ TEST_F(OBValTextTest, EcmaModeNamesNaNAndBothInfinities) {
   QNB::SetLanguageMode(QNB::kModeEcmaWord);
   EXPECT_EQ(ObtTestNumberText(std::numeric_limits<double>::quiet_NaN()), "NaN");
   EXPECT_EQ(ObtTestNumberText(std::numeric_limits<double>::infinity()), "Infinity");
-  EXPECT_EQ(ObtTestNumberText(-std::numeric_limits<double>::infinity()), "Infinity");
+  EXPECT_EQ(ObtTestNumberText(-std::numeric_limits<double>::infinity()), "-Infinity");
   QNB::SetLanguageMode(QNB::kModeDefault);
-  EXPECT_NE(ObtTestNumberText(-std::numeric_limits<double>::infinity()), "Infinity");
+  EXPECT_NE(ObtTestNumberText(-std::numeric_limits<double>::infinity()), "-Infinity");
 }
 
 TEST_F(OBValTextTest, IntegerTextInEveryRadix) {
@@ -260,7 +260,7 @@ TEST_F(OBValTextTest, FixedExponentialAndPrecisionTexts) {
   QNB::WriteFixedText(OBVal(std::numeric_limits<double>::quiet_NaN()), 2, text);
   EXPECT_EQ(text, "NaN");
   QNB::WriteExponentialText(OBVal(-std::numeric_limits<double>::infinity()), 2, text);
-  EXPECT_EQ(text, "Infinity");
+  EXPECT_EQ(text, "-Infinity");
   // A denormal is special in ecma mode: its number text, not its fixed text.
   QNB::WriteFixedText(OBVal(5e-324), 2, text);
   EXPECT_EQ(text, "4.94065645841247e-324");

@@ -93,6 +93,12 @@ TEST(ObjJsonReader, RefusesCodeAndLeavesTheTargetAlone) {
       "'single'",
       "[1,]",
       "",
+      // A surrogate escape outside a high-low pair has no UTF-8 form.
+      "\"\\ud800\"",
+      "\"\\ud800x\"",
+      "\"\\ud800\\u0041\"",
+      "\"\\udc00\"",
+      "\"\\ude00\\ud83d\"",
   };
   for (const char* text : refused) {
     SCOPED_TRACE(text);

@@ -237,19 +237,19 @@ private:
         case 'r': text += '\r'; break;
         case 't': text += '\t'; break;
         case 'u': {
+          // A surrogate stands only in a pair: alone it has no UTF-8 form.
           uint32_t code = 0;
           if (!ReadHex4(code)) return false;
-          if (code >= 0xD800 && code < 0xDC00 && m_length - m_position >= 6 && m_text[m_position] == '\\' &&
-              m_text[m_position + 1] == 'u') {
-            const size_t save = m_position;
+          if (code >= 0xDC00 && code < 0xE000) return Fail("a low surrogate without a high one");
+          if (code >= 0xD800 && code < 0xDC00) {
+            if (m_length - m_position < 2 || m_text[m_position] != '\\' || m_text[m_position + 1] != 'u') {
+              return Fail("a high surrogate without a low one");
+            }
             m_position += 2;
             uint32_t low = 0;
             if (!ReadHex4(low)) return false;
-            if (low >= 0xDC00 && low < 0xE000) {
-              code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-            } else {
-              m_position = save;
-            }
+            if (low < 0xDC00 || low >= 0xE000) return Fail("a high surrogate without a low one");
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
           }
           AppendCodePoint(text, code);
           break;

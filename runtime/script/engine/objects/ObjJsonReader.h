@@ -4,7 +4,9 @@
 // data: they are read by this reader and never evaluated as script, so a text that holds code
 // ("{a: f()}", "[1, x = 2]") is refused rather than run. The reader accepts standard JSON and, so
 // that what the object runtime writes reads back, also raw control characters inside strings
-// (the writer keeps tabs as they are) and the number names NaN, Infinity and -Infinity.
+// (the writer keeps tabs as they are) and the number names NaN, Infinity and -Infinity. A "\u"
+// escape of a surrogate must be the high half of a pair followed by the low half; a lone one is
+// refused, as it has no UTF-8 form.
 //
 // Objects become tables of class Object, arrays tables of class Array; a member named
 // "__stored_object_type" is not stored but names the class the object becomes (through the

@@ -248,7 +248,7 @@ void OBVal::WriteNumberText(double value, CLunexString& out) {
       return;
     }
     if (std::isinf(value)) {
-      out.assign("Infinity");
+      out.assign(value < 0 ? "-Infinity" : "Infinity");
       return;
     }
   }
