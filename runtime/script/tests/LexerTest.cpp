@@ -96,7 +96,9 @@ TEST(LexerTest, OperatorsTakeTheLongestMatch) {
 TEST(LexerTest, CommentsAndDirectiveLinesAreWhiteSpace) {
   const LexerCase cases[] = {
       {"#include \"x.b\"\n#mode(ecma)\na // rest\n/* b\n */ c", "identifier a\nidentifier c\nend\n"},
-      {"a /* never closed", "identifier a\nend\n"},
+      // A comment never closed is an error token taking the rest of the text.
+      {"a /* never closed", "identifier a\nerror\nend\n"},
+      {"a /* closed */ b /*/", "identifier a\nidentifier b\nerror\nend\n"},
       {"a/b", "identifier a\nchar /\nidentifier b\nend\n"},
   };
   LexerExpectDumps(cases, std::size(cases));

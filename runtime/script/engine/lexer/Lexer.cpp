@@ -517,6 +517,13 @@ CLunexString DumpTokens(CScriptSource& source) {
 void ReadToken(CScriptSource& source, Token& token, bool peek) {
   token.Reset();
   source.SkipWhiteSpaceAndComments();
+  if (source.AtUnclosedComment()) {
+    token.kind = kTokError;
+    token.text = "/*";
+    source.SetPosition(source.GetLength());
+    token.end = source.GetOffset();
+    return;
+  }
   const int ch = source.ReadChar();
   if (ch == 0) {
     if (!peek) source.ReleaseText();
@@ -590,14 +597,20 @@ void CScriptSource::SkipWhiteSpaceAndComments() {
       continue;
     }
     if (ch == '/' && next == '*') {
-      pos += 2;
-      while (pos < m_length && !(m_text[pos] == '*' && pos + 1 < m_length && m_text[pos + 1] == '/')) ++pos;
-      pos = pos < m_length ? pos + 2 : m_length;
+      int end = pos + 2;
+      while (end < m_length && !(m_text[end] == '*' && end + 1 < m_length && m_text[end + 1] == '/')) ++end;
+      if (end >= m_length) break;  // never closed: left for the token reader to report
+      pos = end + 2;
       continue;
     }
     break;
   }
   m_position = pos;
+}
+
+bool CScriptSource::AtUnclosedComment() const noexcept {
+  // The skipping passes every closed comment, so a "/*" it stopped at is an open one.
+  return m_position >= 0 && CharAt(m_position) == '/' && CharAt(m_position + 1) == '*';
 }
 
 bool CScriptSource::SameLine(int from, int to) const {

@@ -10,8 +10,10 @@
 //  1. Before every token, C isspace characters are skipped, and ';' too while the source skips
 //     semicolons (the sources of script files do, the sources of EvalString do not; the parser
 //     switches the skipping off where a ';' is significant). Then comments are skipped: '#' or
-//     "//" to the end of the line and "/*" to the next "*/" (not nested; an open comment runs to
-//     the end of the text). So "#include" and "#mode(" lines are invisible to the token reader.
+//     "//" to the end of the line and "/*" to the next "*/" (not nested). A "/*" that is never
+//     closed is not skipped: it becomes an error token (text "/*") that takes the rest of the
+//     text, so the parser reports it. "#include" and "#mode(" lines are invisible to the token
+//     reader.
 //  2. Store paths are one identifier token: "a.b[3].c", "x->y", "A::b". A path ends before a
 //     bracket operator ("a[<<]b" is a, shift-left, b), and an identifier that starts with
 //     "true" or "false" ends at its first '.' ("true.length" is true, '.', length).
@@ -19,8 +21,8 @@
 //     the one-character operators are such character tokens. Several spellings give one kind:
 //     "->" is '.', "[&]" is '&', "and" is kTokLogicalAnd, "begin" is '{', "print" is kTokAlert.
 //  4. The lexer never stops a parse. Characters it cannot place become character tokens (or an
-//     error token for a number that does not read); its only message of its own is the
-//     unrecognised-escape log line of string constants.
+//     error token for a number that does not read or a comment that is not closed); its only
+//     message of its own is the unrecognised-escape log line of string constants.
 //  5. Positions are byte offsets into the text being read. -1 means the end was passed: a read
 //     at the end returns 0 and sets it, and Unget does not step back from it.
 //
@@ -64,7 +66,7 @@ enum TokenKind : int32_t {
   kTokBlockClose = '}',
   kTokStoConcat = '~',  // store concatenation; bit-not is "[~]" (kTokBitNot)
 
-  kTokError = 256,  // a number that could not be read
+  kTokError = 256,  // a number that could not be read, or "/*" never closed (text "/*")
   kTokIdentifier,   // text = the identifier or store path, key = its key id when short
   kTokNumber,       // value = the number (integer when exact, else double)
   kTokString,       // text = the contents with escapes replaced
@@ -205,8 +207,11 @@ public:
   void Unget();
   // The next character without moving; with skip, after white space and comments (rule 1).
   int PeekChar(bool skip);
-  // Skips white space (';' too while semicolons are skipped) and comments (rule 1).
+  // Skips white space (';' too while semicolons are skipped) and comments (rule 1); stops at a
+  // "/*" that is never closed.
   void SkipWhiteSpaceAndComments();
+  // True when the position is at a "/*" that is never closed (after the skipping above).
+  bool AtUnclosedComment() const noexcept;
   // True when only white space other than '\n' lies between the two positions (from < to;
   // positions outside the text are clamped to it).
   bool SameLine(int from, int to) const;
