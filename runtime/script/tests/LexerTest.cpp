@@ -102,6 +102,17 @@ TEST(LexerTest, CommentsAndDirectiveLinesAreWhiteSpace) {
       {"a/b", "identifier a\nchar /\nidentifier b\nend\n"},
   };
   LexerExpectDumps(cases, std::size(cases));
+  // The error token ends right after its "/*", where a report points.
+  CScriptSource source(CLunexString("s.b"));
+  source.SetText(CLunexString("a /* open\n b"));
+  Token token;
+  QNB::ReadToken(source, token, false);
+  QNB::ReadToken(source, token, false);
+  EXPECT_EQ(token.kind, QNB::kTokError);
+  EXPECT_EQ(token.text, "/*");
+  EXPECT_EQ(token.end, 4);
+  QNB::ReadToken(source, token, false);
+  EXPECT_EQ(token.kind, QNB::kTokEnd);
 }
 
 TEST(LexerTest, SemicolonsPerSourceKind) {

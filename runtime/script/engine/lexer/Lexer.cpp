@@ -518,10 +518,12 @@ void ReadToken(CScriptSource& source, Token& token, bool peek) {
   token.Reset();
   source.SkipWhiteSpaceAndComments();
   if (source.AtUnclosedComment()) {
+    // The token ends after the "/*", so that a report points at it; the rest of the text is
+    // passed over.
     token.kind = kTokError;
     token.text = "/*";
+    token.end = source.GetOffset() + 2;
     source.SetPosition(source.GetLength());
-    token.end = source.GetOffset();
     return;
   }
   const int ch = source.ReadChar();

@@ -11,8 +11,8 @@
 //     semicolons (the sources of script files do, the sources of EvalString do not; the parser
 //     switches the skipping off where a ';' is significant). Then comments are skipped: '#' or
 //     "//" to the end of the line and "/*" to the next "*/" (not nested). A "/*" that is never
-//     closed is not skipped: it becomes an error token (text "/*") that takes the rest of the
-//     text, so the parser reports it. "#include" and "#mode(" lines are invisible to the token
+//     closed is not skipped: it becomes an error token (text "/*", its end right after the
+//     "/*") that takes the rest of the text, so the parser reports it there. "#include" and "#mode(" lines are invisible to the token
 //     reader.
 //  2. Store paths are one identifier token: "a.b[3].c", "x->y", "A::b". A path ends before a
 //     bracket operator ("a[<<]b" is a, shift-left, b), and an identifier that starts with

@@ -1,0 +1,4 @@
+#mode(ecma)
+x = 1
+y = 2 /* never closed
+echo "never"
