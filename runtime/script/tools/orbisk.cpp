@@ -7,15 +7,26 @@
 // run is over, since the log's sink is a file. The script's folder becomes the script folder, so
 // the scripts it runs by name are found beside it.
 //
+// The temporary folder is named "orbisk-<process id>-XXXXXX". It is removed when the run ends
+// and when SIGINT or SIGTERM ends it; a run killed otherwise or crashed leaves it behind, so each
+// run first removes the folders of this user whose process no longer exists.
+//
 // Exit status: 0 the script ran; 1 no such script; 2 it did not parse (no tree, or a reported
 // syntax error kept it from running); 3 a run-time error ended it; 64 wrong usage.
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "foundation/files/QNLogTrace.h"
 #include "script/engine/eval/ExecContext.h"
@@ -29,6 +40,76 @@ constexpr int kOrbiskNotFound = 1;
 constexpr int kOrbiskParseError = 2;
 constexpr int kOrbiskRuntimeError = 3;
 constexpr int kOrbiskUsage = 64;
+
+constexpr char kOrbiskFolderPrefix[] = "orbisk-";
+
+// The process id in a folder name "orbisk-<pid>-XXXXXX"; 0 for any other name.
+pid_t OrbiskFolderOwner(const std::string& name) {
+  const size_t prefixLength = sizeof kOrbiskFolderPrefix - 1;
+  if (name.compare(0, prefixLength, kOrbiskFolderPrefix) != 0) return 0;
+  const size_t dash = name.find('-', prefixLength);
+  if (dash == std::string::npos || dash == prefixLength || dash > prefixLength + 9 ||
+      name.size() != dash + 7) {
+    return 0;
+  }
+  pid_t pid = 0;
+  for (size_t i = prefixLength; i < dash; ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return pid;
+}
+
+// Removes the temporary folders that runs killed hard or crashed left behind: real folders (no
+// links) of this user, named for a process that no longer exists.
+void OrbiskRemoveStaleFolders(const std::filesystem::path& temp) {
+  std::error_code error;
+  std::vector<std::filesystem::path> stale;
+  for (const auto& entry : std::filesystem::directory_iterator(temp, error)) {
+    const pid_t owner = OrbiskFolderOwner(entry.path().filename().string());
+    if (owner <= 0 || owner == getpid()) continue;
+    struct stat status {};
+    if (lstat(entry.path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid()) {
+      continue;
+    }
+    // EPERM: the process exists under another user; only ESRCH says it is gone.
+    if (kill(owner, 0) == 0 || errno != ESRCH) continue;
+    stale.push_back(entry.path());
+  }
+  for (const auto& folder : stale) std::filesystem::remove_all(folder, error);
+}
+
+// The log and the folder of this run, for the signal handler, which may only make
+// async-signal-safe calls.
+char g_orbiskLogFile[PATH_MAX];
+char g_orbiskFolder[PATH_MAX];
+
+extern "C" void OrbiskOnSignal(int signalNumber) {
+  (void)unlink(g_orbiskLogFile);
+  (void)rmdir(g_orbiskFolder);
+  // The handler was installed with SA_RESETHAND: the signal now ends the process as it would
+  // have without it.
+  (void)raise(signalNumber);
+}
+
+// SIGINT and SIGTERM remove the folder before they end the process. A signal the caller set to
+// be ignored (a background job of a shell) stays ignored.
+void OrbiskRemoveFolderOnSignals(const std::string& folder, const std::string& logFile) {
+  if (folder.size() >= sizeof g_orbiskFolder || logFile.size() >= sizeof g_orbiskLogFile) return;
+  std::memcpy(g_orbiskFolder, folder.c_str(), folder.size() + 1);
+  std::memcpy(g_orbiskLogFile, logFile.c_str(), logFile.size() + 1);
+  struct sigaction action {};
+  action.sa_handler = OrbiskOnSignal;
+  sigemptyset(&action.sa_mask);
+  (void)sigaddset(&action.sa_mask, SIGINT);
+  (void)sigaddset(&action.sa_mask, SIGTERM);
+  action.sa_flags = SA_RESETHAND;
+  for (const int signalNumber : {SIGINT, SIGTERM}) {
+    struct sigaction previous {};
+    if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    (void)sigaction(signalNumber, &action, nullptr);
+  }
+}
 
 int OrbiskRun(const CLunexString& file) {
   QNBExecuter executer;
@@ -56,12 +137,15 @@ int main(int argc, char** argv) {
     return kOrbiskUsage;
   }
   std::error_code error;
-  std::string folder = (std::filesystem::temp_directory_path(error) / "orbisk-XXXXXX").string();
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+  if (!error) OrbiskRemoveStaleFolders(temp);
+  std::string folder = (temp / (kOrbiskFolderPrefix + std::to_string(getpid()) + "-XXXXXX")).string();
   if (error || mkdtemp(folder.data()) == nullptr) {
     std::cerr << "orbisk: no temporary folder for the log\n";
     return kOrbiskUsage;
   }
   const std::string logFile = folder + "/log.txt";
+  OrbiskRemoveFolderOnSignals(folder, logFile);
   QNLogTrace& log = QNLogTrace::GetInstance();
   log.SetFileName(logFile);
   log.SetTimeStampMode(false);

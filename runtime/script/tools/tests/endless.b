@@ -1,0 +1,2 @@
+#mode(ecma)
+while (true) { x = 1; }
