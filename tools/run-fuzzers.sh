@@ -15,8 +15,14 @@ while read -r target; do
   fi
   seeds=$(find . -path ./build -prune -o -type d -path "*/fuzz/corpus/$target" -print | head -n 1)
   work=$(mktemp -d)
-  echo "fuzz: $target ($runs runs)"
-  if ! "$binary" -runs="$runs" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+  # The XML readers' faults lie in long tokens (an attribute or text longer than a read piece),
+  # so their targets get long inputs; the others stay short and fast.
+  case "$target" in
+    *xml*) max_len=1048576 ;;
+    *) max_len=4096 ;;
+  esac
+  echo "fuzz: $target ($runs runs, inputs up to $max_len bytes)"
+  if ! "$binary" -runs="$runs" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
       "$work" ${seeds:+"$seeds"} >"$work.log" 2>&1; then
     tail -n 40 "$work.log" >&2
     rm -rf "$work" "$work.log"

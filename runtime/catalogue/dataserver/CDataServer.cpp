@@ -216,6 +216,12 @@ bool CDataServer::Init() {
   return true;
 }
 
+IQNObject* CDataServer::GetDescriptionObject(int typeId, const CLunexString& name) {
+  CDataDescriptionServer& descriptions = EnsureDescriptionServer();
+  if (IQNObject* object = descriptions.Get(typeId, name, nullptr)) return object;
+  return descriptions.GetOrCreate(typeId, name);
+}
+
 CDataDescriptionServer& CDataServer::EnsureDescriptionServer() {
   if (m_descriptionServer == nullptr) m_descriptionServer = std::make_unique<CDataDescriptionServer>();
   return *m_descriptionServer;

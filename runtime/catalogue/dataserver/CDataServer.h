@@ -75,6 +75,8 @@ public:
   ~CDataServer() override;
 
   // --- IQNPDataServer ---
+  // The data description server's object (Get, else GetOrCreate).
+  IQNObject* GetDescriptionObject(int typeId, const CLunexString& name) override;
   CQNContainer* FindContainer(const CLunexString& id) override;
   // The cached container; else a new one (id, no parent) is cached and LoadClassData runs for it
   // on the standard connection. Never null: a class without rows gives an empty container.

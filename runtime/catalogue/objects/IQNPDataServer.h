@@ -10,6 +10,7 @@
 #include "foundation/text/CLunexString.h"
 
 class CQNContainer;
+class IQNObject;
 
 class IQNPDataServer {
 public:
@@ -21,6 +22,15 @@ public:
   // The container of the parent class of the class id, loaded when needed; null when the class
   // has no parent.
   virtual CQNContainer* GetParentContainer(const CLunexString& id) = 0;
+  // The shared description object of the object type id and name (translators, file references,
+  // dereferencers, unit operators, ranges, text replacers): the registered one, else one made
+  // through the object factory and registered. The server owns it; null when it has none (the
+  // default, for servers without a description registry).
+  virtual IQNObject* GetDescriptionObject(int typeId, const CLunexString& name) {
+    (void)typeId;
+    (void)name;
+    return nullptr;
+  }
 
 protected:
   IQNPDataServer() = default;

@@ -14,9 +14,10 @@
 //     CQNSStore::GetInt("TMP.COUNT", count, handlerMap);
 //
 // Design notes:
-//  1. The store owns every value it holds. An object reference owns its object only when it says
-//     so (see StoreValues.h): clones and objects handed over with EStoreOwnership::Own are
-//     destroyed with the node; referred objects (the default) belong to someone else.
+//  1. The store owns every value it holds, and an object reference its object (see StoreValues.h):
+//     storing another object at the node, or removing the node, destroys it. Only a caller that
+//     keeps its object says so with EStoreOwnership::Refer (the data server's containers, the
+//     answers presented in the scratch map); such objects are never destroyed by the store.
 //  2. Getters report failure by their result and put a neutral value in their output (empty
 //     text, 0, 0.0, false, null); setters create missing object nodes and fail without side
 //     effects when the path runs through a leaf.
@@ -89,11 +90,13 @@ public:
   // that does not scan keeps the old number and still succeeds); a new node is a text.
   static bool SetValueText(CQNSTextArg path, CQNSTextArg text, QNSStorageMap& map = Root());
   // Stores the object as an object reference: with clone a clone the store owns (the caller
-  // keeps its object), otherwise the object itself, owned by the store only with Own. Storing
-  // the object the node already holds keeps the node. False for a null object or a path that
-  // leads nowhere; the caller's object is then still the caller's.
+  // keeps its object), otherwise the object itself, which the store owns and destroys when the
+  // node is replaced or removed, unless the caller passes Refer (an object someone else keeps,
+  // such as the data server's cached containers). Storing the object the node already holds
+  // keeps the node. False for a null object or a path that leads nowhere; the caller's object is
+  // then still the caller's.
   static bool SetObject(CQNSTextArg path, IQNObject* object, bool clone,
-                        EStoreOwnership ownership = EStoreOwnership::Refer, QNSStorageMap& map = Root());
+                        EStoreOwnership ownership = EStoreOwnership::Own, QNSStorageMap& map = Root());
 
   // Builds the technical value of the profile (its operator; no operator for an empty or unknown
   // profile) with the value given in the unit (empty: the profile's base unit) and stores it as a
@@ -108,7 +111,8 @@ public:
   // The value's text; an object reference gives its "VALUE" (or the text of the rest of the
   // path) through the standard value formatter, raw when rawFlag is "0". Emptied on failure.
   static bool GetString(CQNSTextArg path, CLunexString& out, QNSStorageMap& map = Root());
-  static bool GetString(CQNSTextArg path, CLunexString& out, const char* rawFlag, QNSStorageMap& map = Root());
+  static bool GetString(CQNSTextArg path, CLunexString& out, const char* rawFlag,
+                        QNSStorageMap& map = Root());
   static bool GetString(CQNSTextArg path, CString& out, QNSStorageMap& map = Root());
   static bool GetString(CQNSTextArg path, CString& out, const char* rawFlag, QNSStorageMap& map = Root());
   // Other kinds convert through their text: the text "7 apples" reads as int 7, the int 1 as bool
@@ -121,8 +125,8 @@ public:
   // when the value is 0 and zeroFormat is not empty, else the value through numberFormat ("%d" /
   // "%g" when empty or when the check of FormatCheck.h refuses it; formats come from catalogue
   // data). Anything else: false, out emptied.
-  static bool GetFormatted(CQNSTextArg path, CLunexString& out, const char* numberFormat, const char* zeroFormat,
-                           QNSStorageMap& map = Root());
+  static bool GetFormatted(CQNSTextArg path, CLunexString& out, const char* numberFormat,
+                           const char* zeroFormat, QNSStorageMap& map = Root());
   // Only a technical-value node: its number in its own unit, its own unit and its unit profile
   // (empty without a unit operator). Otherwise false, 0.0 and empty texts.
   static bool GetTechVal(CQNSTextArg path, double& value, CLunexString& unit, CLunexString& profile,
@@ -136,10 +140,13 @@ public:
   // --- Objects in the store ---
   // The object reference the path passes through or ends at, and the rest of the path as the
   // object reads a name ("ITEMS[3].NAME" after it gives "ITEMS.3.NAME").
-  static bool FindObjectNode(CQNSTextArg path, IQNObject*& object, CLunexString& rest, QNSStorageMap& map = Root());
+  static bool FindObjectNode(CQNSTextArg path, IQNObject*& object, CLunexString& rest,
+                             QNSStorageMap& map = Root());
   // The object's GetValue / SetValue for the rest of the path; false without an object.
-  static bool GetObjectValue(CQNSTextArg path, CVariant& out, IQNContext* context, QNSStorageMap& map = Root());
-  static bool SetObjectValue(CQNSTextArg path, const CVariant& value, IQNContext* context, QNSStorageMap& map = Root());
+  static bool GetObjectValue(CQNSTextArg path, CVariant& out, IQNContext* context,
+                             QNSStorageMap& map = Root());
+  static bool SetObjectValue(CQNSTextArg path, const CVariant& value, IQNContext* context,
+                             QNSStorageMap& map = Root());
   // Writes the variant as a typed node: an empty-text variant an empty text, BOOL a bool, CHAR to
   // ULONG and untyped pointers an int, FLOAT and DOUBLE a double, STRING a text, an object through
   // StoreObject (whose result is false); other types are not written (false).

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/objects/CQNTechvalue.h"
@@ -19,32 +20,69 @@
 #include "foundation/files/QNCryptCompress.h"
 #include "foundation/files/QNLogTrace.h"
 #include "foundation/files/Utf8Conv.h"
+#include "foundation/xml/QNirrXMLParser.h"
 
 namespace {
 
 // A double as printf's "%.<precision>g" writes it in the "C" locale.
 CLunexString StoreXmlNumberText(double value, int precision) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
   return CLunexString(buffer, static_cast<size_t>(result.ptr - buffer));
 }
 
-// Escaped and made valid UTF-8: the form of every text, name, unit and target in the file.
-CLunexString StoreXmlAttributeText(const CLunexString& text) {
-  CLunexString out = CQNSirrXMLManager::EscapeStoreText(text);
-  MakeValidUtf8(out);
-  return out;
+// Whether the text holds a C0 control character other than tab, line feed and carriage return:
+// XML 1.0 has no form for them (not even a character reference), so the reader would refuse the
+// file. Line feed and carriage return never reach the file raw, the store escapes write them.
+bool StoreXmlHasControlCharacter(std::string_view text) {
+  for (const char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 && ch != '\t' && ch != '\n' && ch != '\r') return true;
+  }
+  return false;
 }
 
+// The state of one export: the document so far, and the first reason it cannot be read back.
+struct CStoreXmlExport {
+  CLunexString out;
+  CLunexString failure;
+
+  // Escaped and made valid UTF-8: the form of every text, unit, profile and target in the file.
+  // A text XML cannot hold records the failure (with the node's path) and writes nothing.
+  CLunexString Text(const CLunexString& text, const CLunexString& nodePath) {
+    if (StoreXmlHasControlCharacter(text)) {
+      if (failure.empty())
+        failure = "the value at '" + nodePath + "' holds a control character XML 1.0 cannot hold";
+      return CLunexString();
+    }
+    CLunexString escaped = CQNSirrXMLManager::EscapeStoreText(text);
+    MakeValidUtf8(escaped);
+    return escaped;
+  }
+  // A member name as an item name (CQNSirrXMLManager::EscapeStoreName).
+  CLunexString Name(const CLunexString& name, const CLunexString& nodePath) {
+    if (StoreXmlHasControlCharacter(name)) {
+      if (failure.empty())
+        failure = "the name of '" + nodePath + "' holds a control character XML 1.0 cannot hold";
+      return CLunexString();
+    }
+    CLunexString escaped = CQNSirrXMLManager::EscapeStoreName(name);
+    MakeValidUtf8(escaped);
+    return escaped;
+  }
+};
+
 // The value element of a leaf; false for a value that has none (nothing is written).
-bool AppendStoreXmlValue(IQNGeneralValue& value, CLunexString& out) {
+bool AppendStoreXmlValue(IQNGeneralValue& value, const CLunexString& nodePath, CStoreXmlExport& state) {
+  CLunexString& out = state.out;
   switch (value.GetKind()) {
     case kNodeTechvalue: {
       const CQNTechvalue* technical = GetStoredTechvalue(&value);
       if (technical == nullptr) return false;
       const CLunexString unit = technical->GetUnit();
-      out += "<value type=\"3\" unit=\"" + StoreXmlAttributeText(unit) + "\" profile=\"" +
-             StoreXmlAttributeText(technical->GetUnitProfile()) + "\">" +
+      out += "<value type=\"3\" unit=\"" + state.Text(unit, nodePath) + "\" profile=\"" +
+             state.Text(technical->GetUnitProfile(), nodePath) + "\">" +
              StoreXmlNumberText(technical->GetValue(unit), 10) + "</value>\n";
       return true;
     }
@@ -60,7 +98,8 @@ bool AppendStoreXmlValue(IQNGeneralValue& value, CLunexString& out) {
              "</value>\n";
       return true;
     case kNodeText:
-      out += "<value type=\"7\">" + StoreXmlAttributeText(AsStoreValue<CQNSTextValue>(&value)->Get()) + "</value>\n";
+      out += "<value type=\"7\">" + state.Text(AsStoreValue<CQNSTextValue>(&value)->Get(), nodePath) +
+             "</value>\n";
       return true;
     case kNodeObjectRef: {
       CLunexString form;
@@ -70,26 +109,36 @@ bool AppendStoreXmlValue(IQNGeneralValue& value, CLunexString& out) {
     case kNodeAlias:
       // The alias element ends without a line feed.
       out += "<value type=\"30\" absolute=\"false\">" +
-             StoreXmlAttributeText(CLunexString(AsStoreValue<CQNSAliasValue>(&value)->Get().GetTargetText().Str())) + "</value>";
+             state.Text(CLunexString(AsStoreValue<CQNSAliasValue>(&value)->Get().GetTargetText().Str()),
+                        nodePath) +
+             "</value>";
       return true;
     default:
       return false;
   }
 }
 
-// One node whose children are being written: its map, the next child, the name it is written
-// under (array elements put it in front of their index) and whether an item element is open.
+// One node whose children are being written: its map, the next child, the text its array
+// elements put in front of their index ("L" for L[0], "[2]" for the elements of a nested array
+// [2], empty for the exported node itself), whether an item element is open, and its store path
+// (for the log).
 struct CStoreXmlExportFrame {
   const QNSStorageMap* map;
   std::map<int32_t, std::unique_ptr<IQNGeneralValue>>::const_iterator next;
-  CLunexString name;
+  CLunexString elementPrefix;
   bool closesItem;
+  CLunexString path;
 };
 
-void AppendStoreXmlChildren(const QNSStorageMap& root, const CLunexString& rootName, CLunexString& out) {
+// Array elements are named with the array's name and their index ("L[0]"); an array node gets no
+// element of its own, unless it is itself an array element: then it is an item named like any
+// element ("GRID[0]"), and its elements carry its index in front of their own ("[0][1]"), so the
+// reader finds their place below it. The exported node's own elements are "[0]", "[1]", ...
+void AppendStoreXmlChildren(const QNSStorageMap& root, const CLunexString& rootPath, CStoreXmlExport& state) {
+  CLunexString& out = state.out;
   std::vector<CStoreXmlExportFrame> frames;
-  frames.push_back({&root, root.GetChildren().begin(), rootName, false});
-  while (!frames.empty()) {
+  frames.push_back({&root, root.GetChildren().begin(), CLunexString(), false, rootPath});
+  while (!frames.empty() && state.failure.empty()) {
     CStoreXmlExportFrame& frame = frames.back();
     if (frame.next == frame.map->GetChildren().end()) {
       if (frame.closesItem) out += "</item>\n";
@@ -99,36 +148,40 @@ void AppendStoreXmlChildren(const QNSStorageMap& root, const CLunexString& rootN
     const int32_t key = frame.next->first;
     IQNGeneralValue* value = frame.next->second.get();
     ++frame.next;
+    if (value == nullptr) continue;
 
+    const CLunexString index = "[" + CLunexString(std::to_string(key)) + "]";
+    CLunexString path = frame.path;
     CLunexString name;
     if (key >= 0) {
-      name = frame.name;
-      name += "[" + std::to_string(key) + "]";
+      path += index;
+      name = frame.elementPrefix + index;
     } else {
-      name = QNStringtable::Instance().GetName(key);
+      // "*" keeps its hash id but is never entered in the table, so its text is given here.
+      const CLunexString keyName =
+          key == QNStringtable::kStarKey ? CLunexString("*") : QNStringtable::Instance().GetName(key);
+      if (!path.empty()) path += '.';
+      path += keyName;
+      name = state.Name(keyName, path);
     }
-    if (name.empty()) {
-      QNLogTrace::GetInstance().GetStream() << "[ExportXMLNode: export error, empty sub-path (id = " << key << ")]\n";
-      continue;
-    }
-    if (value == nullptr) continue;
     if (auto* node = AsStoreValue<CQNSNodeValue>(value)) {
       const QNSStorageMap& childMap = node->Map();
-      // An array writes no element of its own: its elements are named after it.
       const bool isArray = childMap.GetNodeKind() == kNodeArray;
-      if (!isArray) out += "<item name=\"" + StoreXmlAttributeText(name) + "\">\n";
-      frames.push_back({&childMap, childMap.GetChildren().begin(), name, !isArray});
+      const bool ownItem = !isArray || key >= 0;
+      if (ownItem) out += "<item name=\"" + name + "\">\n";
+      const CLunexString prefix = !isArray ? CLunexString() : key >= 0 ? index : name;
+      frames.push_back({&childMap, childMap.GetChildren().begin(), prefix, ownItem, path});
       continue;
     }
-    out += "<item name=\"" + StoreXmlAttributeText(name) + "\">\n";
-    (void)AppendStoreXmlValue(*value, out);
+    out += "<item name=\"" + name + "\">\n";
+    (void)AppendStoreXmlValue(*value, path, state);
     out += "</item>\n";
   }
 }
 
 void LogStoreXmlExportError(CQNSTextArg storePath, const CLunexString& fileName) {
-  QNLogTrace::GetInstance().GetStream() << "[CQNSirrXMLManager: export error, '" << storePath.View() << "' to '"
-                                        << fileName << "']\n";
+  QNLogTrace::GetInstance().GetStream()
+      << "[CQNSirrXMLManager: export error, '" << storePath.View() << "' to '" << fileName << "']\n";
 }
 
 bool WriteStoreXmlGzip(const CLunexString& fileName, const CLunexString& text) {
@@ -155,22 +208,64 @@ bool WriteStoreXmlGzip(const CLunexString& fileName, const CLunexString& text) {
 
 }  // namespace
 
-CLunexString CQNSirrXMLManager::EscapeStoreText(const CLunexString& text) {
+namespace {
+
+// The store escapes of texts; for names also the characters the path grammar reads.
+CLunexString EscapeStoreXmlText(std::string_view text, bool name) {
   CLunexString out;
   out.reserve(text.size());
   for (const char ch : text) {
     switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\\': out += "\\\\"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      default: out += ch; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '.':
+      case '[':
+      case ']':
+        if (name) out += '\\';
+        out += ch;
+        break;
+      case '\t':
+        // An attribute value reads a tab as a blank: names keep theirs behind a backslash.
+        out += name ? "\\t" : "\t";
+        break;
+      default:
+        out += ch;
+        break;
     }
   }
   return out;
+}
+
+}  // namespace
+
+CLunexString CQNSirrXMLManager::EscapeStoreText(const CLunexString& text) {
+  return EscapeStoreXmlText(text, false);
+}
+
+CLunexString CQNSirrXMLManager::EscapeStoreName(const CLunexString& name) {
+  // A name the path grammar drops or reads as a jump to the root gets the mark in front.
+  if (name.empty() || name == "ROOT" || name == "*")
+    return CLunexString(kStoreNameMark) + EscapeStoreXmlText(name, true);
+  return EscapeStoreXmlText(name, true);
 }
 
 bool CQNSirrXMLManager::ExportXML(CQNSTextArg storePath, CLunexString& out, QNSStorageMap& map) {
@@ -179,28 +274,44 @@ bool CQNSirrXMLManager::ExportXML(CQNSTextArg storePath, CLunexString& out, QNSS
   if (!keys.IsEmpty()) {
     node = keys.IsValid() ? map.FindNode(keys, false, false) : nullptr;
     if (node == nullptr) {
-      QNLogTrace::GetInstance().GetStream() << "CQNSStore::ExportXML(): Error: " << storePath.View() << " not found.\n";
+      QNLogTrace::GetInstance().GetStream()
+          << "CQNSStore::ExportXML(): Error: " << storePath.View() << " not found.\n";
       return false;
     }
   }
   // The path is escaped like a name only where it holds markup, so the attribute stays well-formed.
-  CLunexString pathText(std::string(storePath.View()));
+  const CLunexString rootPath(std::string(storePath.View()));
+  CLunexString pathText = rootPath;
   MakeValidUtf8(pathText);
   pathText.Replace("&", "&amp;");
   pathText.Replace("\"", "&quot;");
   pathText.Replace("<", "&lt;");
   pathText.Replace(">", "&gt;");
-  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<data path=\"" + pathText + "\" version=\"" +
-         kRuntimeVersionText + "\" build=\"" + kRuntimeBuildText + "\">\n";
+  CStoreXmlExport state;
+  if (StoreXmlHasControlCharacter(pathText))
+    state.failure = "the path holds a control character XML 1.0 cannot hold";
+  state.out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<data path=\"" + pathText + "\" version=\"" +
+              kRuntimeVersionText + "\" build=\"" + kRuntimeBuildText + "\">\n";
   if (node == nullptr) {
-    AppendStoreXmlChildren(map, CLunexString(), out);
+    AppendStoreXmlChildren(map, rootPath, state);
   } else if (auto* childNode = AsStoreValue<CQNSNodeValue>(node)) {
-    const CLunexString ownName = keys.Back() < 0 ? QNStringtable::Instance().GetName(keys.Back()) : CLunexString();
-    AppendStoreXmlChildren(childNode->Map(), ownName, out);
+    AppendStoreXmlChildren(childNode->Map(), rootPath, state);
   } else {
-    (void)AppendStoreXmlValue(*node, out);
+    (void)AppendStoreXmlValue(*node, rootPath, state);
   }
-  out += "</data>\n";
+  state.out += "</data>\n";
+  // What the reader refuses for any other reason (bytes that are no UTF-8, nesting beyond its
+  // depth limit, an object's form) is found by reading the document once with the same reader.
+  if (state.failure.empty()) {
+    irr::io::QNirrXMLParser reader;
+    if (!reader.ParseString(state.out)) state.failure = "the store XML reader refuses the document";
+  }
+  if (!state.failure.empty()) {
+    QNLogTrace::GetInstance().GetStream()
+        << "[CQNSirrXMLManager: export error, '" << storePath.View() << "': " << state.failure << "]\n";
+    return false;
+  }
+  out += state.out;
   return true;
 }
 
@@ -220,7 +331,8 @@ bool CQNSirrXMLManager::QNSaveStoreXML(CQNSTextArg storePath, const CLunexString
   return saved;
 }
 
-bool CQNSirrXMLManager::QNSaveStoreZXML(CQNSTextArg storePath, const CLunexString& fileName, QNSStorageMap& map) {
+bool CQNSirrXMLManager::QNSaveStoreZXML(CQNSTextArg storePath, const CLunexString& fileName,
+                                        QNSStorageMap& map) {
   CLunexString document;
   const bool saved = ExportXML(storePath, document, map) && WriteStoreXmlGzip(fileName, document);
   if (!saved) LogStoreXmlExportError(storePath, fileName);
@@ -229,19 +341,31 @@ bool CQNSirrXMLManager::QNSaveStoreZXML(CQNSTextArg storePath, const CLunexStrin
 
 namespace {
 
-// Removes the target, parses into it, and removes it again when the parse fails.
+// Parses the whole source into a map of its own, then puts what it read in place of the target.
+// A parse that fails leaves the target as it was.
 template <class TParse>
 bool LoadStoreXmlInto(CQNSTextArg storePath, QNSStorageMap& map, TParse parse) {
   const QNSKeyList keys(storePath);
   if (!keys.IsValid()) return false;
-  (void)map.Remove(keys);
+  QNSStorageMap parsed;
   bool loaded = false;
   {
-    CQNSirrXMLParser parser(storePath, map);
+    CQNSirrXMLParser parser(storePath, parsed, map);
     loaded = parse(parser);
   }
-  if (!loaded) (void)map.Remove(keys);
-  return loaded;
+  if (!loaded) return false;
+  if (keys.IsEmpty()) {
+    std::vector<int32_t> children;
+    for (const auto& child : parsed.GetChildren()) children.push_back(child.first);
+    for (const int32_t key : children) map.SetChild(key, parsed.TakeChild(key));
+    return true;
+  }
+  (void)map.Remove(keys);
+  QNSKeyList last(keys);
+  QNSStorageMap* holder = nullptr;
+  if (parsed.Locate(last, holder, false, false) != kLocateFound) return true;
+  std::unique_ptr<IQNGeneralValue> value = holder->TakeChild(last.Back());
+  return value == nullptr || map.SetValue(keys, value, true);
 }
 
 }  // namespace
@@ -254,16 +378,19 @@ bool CQNSirrXMLManager::QNLoadStoreXML(const CLunexString& fileName, CQNSTextArg
     return parser.ParseEncryptedFile(fileName, &codec);
   });
   if (!loaded) {
-    QNLogTrace::GetInstance().GetStream() << "[CQNSirrXMLManager: import error, '" << fileName << "' to '"
-                                          << storePath.View() << "']\n";
+    QNLogTrace::GetInstance().GetStream()
+        << "[CQNSirrXMLManager: import error, '" << fileName << "' to '" << storePath.View() << "']\n";
   }
   return loaded;
 }
 
-bool CQNSirrXMLManager::QNLoadStoreZXML(const CLunexString& fileName, CQNSTextArg storePath, QNSStorageMap& map) {
-  return LoadStoreXmlInto(storePath, map, [&](CQNSirrXMLParser& parser) { return parser.ParseCompressedFile(fileName); });
+bool CQNSirrXMLManager::QNLoadStoreZXML(const CLunexString& fileName, CQNSTextArg storePath,
+                                        QNSStorageMap& map) {
+  return LoadStoreXmlInto(storePath, map,
+                          [&](CQNSirrXMLParser& parser) { return parser.ParseCompressedFile(fileName); });
 }
 
-bool CQNSirrXMLManager::QNLoadStoreXMLString(CQNSTextArg storePath, const CLunexString& xml, QNSStorageMap& map) {
+bool CQNSirrXMLManager::QNLoadStoreXMLString(CQNSTextArg storePath, const CLunexString& xml,
+                                             QNSStorageMap& map) {
   return LoadStoreXmlInto(storePath, map, [&](CQNSirrXMLParser& parser) { return parser.ParseString(xml); });
 }

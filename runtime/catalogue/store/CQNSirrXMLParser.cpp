@@ -4,8 +4,11 @@
 #include <strings.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNObjectFactory.h"
@@ -14,6 +17,7 @@
 #include "catalogue/objects/IQNObject.h"
 #include "catalogue/objects/IQNPDataServer.h"
 #include "catalogue/store/CQNSStore.h"
+#include "catalogue/store/QNStringtable.h"
 #include "catalogue/store/StoreValues.h"
 
 namespace {
@@ -53,8 +57,12 @@ void DestroyStoreXmlObject(IQNObject* object) {
 
 }  // namespace
 
-CQNSirrXMLParser::CQNSirrXMLParser(CQNSTextArg storePath, QNSStorageMap& map)
-    : m_map(map), m_storePath(std::string(storePath.View())), m_keys(storePath) {}
+CQNSirrXMLParser::CQNSirrXMLParser(CQNSTextArg storePath, QNSStorageMap& target, QNSStorageMap& lookup)
+    : m_map(target),
+      m_lookup(lookup),
+      m_storePath(std::string(storePath.View())),
+      m_targetKeys(storePath),
+      m_keys(storePath) {}
 
 CQNSirrXMLParser::~CQNSirrXMLParser() { DestroyPending(); }
 
@@ -95,6 +103,78 @@ CLunexString CQNSirrXMLParser::UnescapeStoreText(const CLunexString& text) {
     out += ch;
   }
   return out;
+}
+
+bool CQNSirrXMLParser::ParseItemName(const CLunexString& name, const QNSKeyList& current,
+                                     std::vector<int32_t>& keys) {
+  keys.clear();
+  if (name.find('\\') == std::string::npos && (name.empty() || name[0] != '[')) {
+    const QNSKeyList parsed(name, true, false);
+    if (!parsed.IsValid()) return false;
+    keys.assign(parsed.begin(), parsed.end());
+    return true;
+  }
+  const size_t size = name.size();
+  size_t at = 0;
+  while (at + 1 < size && name[at] == '[' && name[at + 1] == '[') ++at;
+  bool onlyIndices = true;
+  while (at < size) {
+    if (name[at] == '[') {
+      const size_t close = name.find(']', at + 1);
+      if (close == std::string::npos || close == at + 1) return false;
+      int64_t index = 0;
+      for (size_t digit = at + 1; digit < close; ++digit) {
+        if (name[digit] < '0' || name[digit] > '9') return false;
+        index = index * 10 + (name[digit] - '0');
+        if (index > INT32_MAX) return false;
+      }
+      keys.push_back(static_cast<int32_t>(index));
+      at = close + 1;
+      if (at < size && name[at] == '.') ++at;
+      continue;
+    }
+    std::string segment;
+    while (at < size && name[at] != '.' && name[at] != '[') {
+      const char ch = name[at++];
+      if (ch != '\\' || at == size) {
+        segment += ch;
+        continue;
+      }
+      const char escaped = name[at++];
+      switch (escaped) {
+        case '\\':
+        case '.':
+        case '[':
+        case ']':
+          segment += escaped;
+          break;
+        case 'n':
+          segment += '\n';
+          break;
+        case 'r':
+          segment += '\r';
+          break;
+        case 't':
+          segment += '\t';
+          break;
+        case 'e':
+          break;
+        default:
+          segment += ch;
+          segment += escaped;
+          break;
+      }
+    }
+    keys.push_back(QNStringtable::Instance().GetKey(segment));
+    onlyIndices = false;
+    if (at < size && name[at] == '.') {
+      ++at;
+      if (at == size) keys.push_back(QNStringtable::Instance().GetKey(std::string_view()));
+    }
+  }
+  if (onlyIndices && keys.size() >= 2 && !current.IsEmpty() && current.Back() == keys.front())
+    keys.erase(keys.begin());
+  return true;
 }
 
 CLunexString CQNSirrXMLParser::AttributeIgnoringCase(const char* name) const {
@@ -141,15 +221,10 @@ void CQNSirrXMLParser::StartPlainElement(const CLunexString& name, bool empty) {
     const CLunexString build = GetAttributeValueSafe("build");
     m_oldFile = StoreXmlReadInt(build) < kStoreXmlOldBuild;
   } else if (StoreXmlNameIs(name, "item")) {
-    CLunexString itemName = AttributeIgnoringCase("name");
-    if (!itemName.empty() && itemName[0] == '[') {
-      itemName.erase(0, itemName.find_first_not_of('['));
-      itemName.Replace("][", "[");
-    }
-    const QNSKeyList itemKeys(itemName, true, false);
-    if (itemKeys.IsValid()) {
-      m_keys.Append(itemKeys);
-      m_itemKeyCounts.push_back(itemKeys.Size());
+    std::vector<int32_t> itemKeys;
+    if (ParseItemName(AttributeIgnoringCase("name"), m_keys, itemKeys)) {
+      for (const int32_t key : itemKeys) m_keys.Append(key);
+      m_itemKeyCounts.push_back(itemKeys.size());
     } else {
       // An index no key can hold: the item and everything in it are left out.
       ++m_invalidItems;
@@ -231,10 +306,7 @@ IQNObject* CQNSirrXMLParser::CreateObject() {
     if (sto == "**DS") {
       if (IQNPDataServer* server = GetCurrentDataServer()) source = server->GetContainer(name);
     } else {
-      CLunexString path = sessionPrefix;
-      if (!path.empty()) path += '.';
-      path += sto;
-      (void)CQNSStore::GetObject(path, source, m_map);
+      source = FindStoredObject(sessionPrefix.empty() ? sto : sessionPrefix + "." + sto);
     }
     if (source != nullptr) object = CQNObjectFactory::Instance().Clone(source);
   } else {
@@ -253,7 +325,16 @@ IQNObject* CQNSirrXMLParser::CreateObject() {
     (void)object->SetValue("SESSION_", CVariant(sessionPrefix), nullptr);
   }
   if (typeId < 50 || typeId == kObjTypeTechvector3D) {
-    if (HasAttribute("format")) (void)object->SetValue("FORMAT", CVariant(GetAttributeValueSafe("format")), nullptr);
+    if (HasAttribute("op_type")) {
+      if (IQNObject* op = FindOperator(name, sessionPrefix)) {
+        if (HasAttribute("op_flags")) {
+          (void)op->SetValue("FLAGS", CVariant(StoreXmlReadInt(GetAttributeValueSafe("op_flags"))), nullptr);
+        }
+        (void)object->SetValue("OPERATOR", CVariant(op), nullptr);
+      }
+    }
+    if (HasAttribute("format"))
+      (void)object->SetValue("FORMAT", CVariant(GetAttributeValueSafe("format")), nullptr);
     if (HasAttribute("flags")) {
       (void)object->SetValue("FLAGS", CVariant(StoreXmlReadInt(GetAttributeValueSafe("flags"))), nullptr);
     }
@@ -265,6 +346,30 @@ IQNObject* CQNSirrXMLParser::CreateObject() {
     if (auto* identifiable = dynamic_cast<IIdentifiable*>(object)) (void)identifiable->SetId(name);
   }
   return object;
+}
+
+IQNObject* CQNSirrXMLParser::FindStoredObject(const CLunexString& path) const {
+  IQNObject* object = nullptr;
+  if (CQNSStore::GetObject(path, object, m_map)) return object;
+  // The load replaces everything at its store path, so nothing there is looked up in the store.
+  if (QNSKeyList(path).StartsWith(m_targetKeys) && !m_targetKeys.IsEmpty()) return nullptr;
+  return CQNSStore::GetObject(path, object, m_lookup) ? object : nullptr;
+}
+
+IQNObject* CQNSirrXMLParser::FindOperator(const CLunexString& name, const CLunexString& sessionPrefix) const {
+  const int operatorType = StoreXmlReadInt(GetAttributeValueSafe("op_type"));
+  if (HasAttribute("op_sto")) {
+    const CLunexString sto = GetAttributeValueSafe("op_sto");
+    if (sto != "**DS") return FindStoredObject(sessionPrefix.empty() ? sto : sessionPrefix + "." + sto);
+  }
+  CLunexString operatorName = name;
+  if (operatorType == kObjTypeOpFSReference) {
+    operatorName = CLunexString(GetAttributeValueSafe("path")) + "_" + GetAttributeValueSafe("ext");
+  } else if (operatorType == kObjTypeOpDereferencer && operatorName.empty()) {
+    operatorName = "STD";
+  }
+  IQNPDataServer* server = GetCurrentDataServer();
+  return server != nullptr ? server->GetDescriptionObject(operatorType, operatorName) : nullptr;
 }
 
 void CQNSirrXMLParser::StartObjectElement(const CLunexString& name, bool empty) {
@@ -337,7 +442,8 @@ void CQNSirrXMLParser::EndObjectElement(const CLunexString& name) {
     if (!m_variants.empty()) {
       CVariant variant = m_variants.back();
       m_variants.pop_back();
-      const bool accepted = !m_objects.empty() && m_objects.back().object->SetValue(itemName, variant, nullptr);
+      const bool accepted =
+          !m_objects.empty() && m_objects.back().object->SetValue(itemName, variant, nullptr);
       if (!accepted && variant.GetType() == CVariant::kTypeObject) DestroyStoreXmlObject(variant.GetObject());
     }
   } else if (name == "obj") {

@@ -4,7 +4,9 @@
 // add their parsed name to the current key list and value elements store a typed value there;
 // an obj element switches to object mode, in which nested obj, item and value elements build a
 // catalogue object (and the objects and values it holds) that is stored as an object reference
-// when the outermost obj ends.
+// when the outermost obj ends. Attributes (types below 50) and technical vectors get the
+// operator the element names: the data server's shared description object of "op_type" and the
+// name, or the object stored at "op_sto"; operators are shared, never owned by what uses them.
 //
 // Invariants:
 //  1. Every item removes on its end exactly the keys its start added, whatever its name held.
@@ -26,8 +28,10 @@ class IQNObject;
 
 class CQNSirrXMLParser : public irr::io::QNirrXMLParser {
 public:
-  // The values go below the store path (parsed with the store's rules) of the map.
-  CQNSirrXMLParser(CQNSTextArg storePath, QNSStorageMap& map);
+  // The values go below the store path (parsed with the store's rules) of target. Objects that an
+  // element names by a store path ("sto", "op_sto") are looked up in target first, then, outside
+  // the store path, in lookup (the store the load is for, while target is the load's own map).
+  CQNSirrXMLParser(CQNSTextArg storePath, QNSStorageMap& target, QNSStorageMap& lookup);
   ~CQNSirrXMLParser() override;
 
   void OnElementStart(const CLunexString& name, bool empty) override;
@@ -41,6 +45,15 @@ public:
   // Undoes the store XML's backslash escapes: "\\\\" one backslash, "\\n" a line feed, "\\r" a
   // carriage return; a backslash before anything else stays.
   static CLunexString UnescapeStoreText(const CLunexString& text);
+  // The keys an item name stands for. A name without a backslash that does not start with '['
+  // is read by the path grammar (names interned, "ROOT" before an index kept), as files have
+  // always been written. Otherwise: names are read up to an unescaped '.' or '[' with the
+  // escapes of CQNSirrXMLManager::EscapeStoreName undone ("\\." '.', "\\[" '[', "\\]" ']',
+  // "\\t" a tab, "\\e" nothing, and those of UnescapeStoreText), and "[n]" is an index; leading '[' beyond
+  // the first are dropped. A name of two or more indices only, whose first equals the last key of
+  // current (the array element it was written in), stands for the indices after it. False when
+  // an index is no number a key can hold.
+  static bool ParseItemName(const CLunexString& name, const QNSKeyList& current, std::vector<int32_t>& keys);
 
 private:
   struct CObjectFrame {
@@ -55,13 +68,19 @@ private:
   void EndObjectElement(const CLunexString& name);
   // The object of an obj start tag (a new one, or a clone of the one sto names); null when none.
   IQNObject* CreateObject();
+  // The operator an obj start tag names ("op_type", "op_sto"); null when none.
+  IQNObject* FindOperator(const CLunexString& name, const CLunexString& sessionPrefix) const;
+  // The object stored at the store path (see the constructor); null when none.
+  IQNObject* FindStoredObject(const CLunexString& path) const;
   // Case-insensitive attribute lookup (item and value outside objects).
   CLunexString AttributeIgnoringCase(const char* name) const;
   bool HasAttribute(const char* name) const;
   void DestroyPending();
 
   QNSStorageMap& m_map;
+  QNSStorageMap& m_lookup;
   CLunexString m_storePath;
+  QNSKeyList m_targetKeys;
   QNSKeyList m_keys;
   std::vector<size_t> m_itemKeyCounts;
   int m_invalidItems = 0;

@@ -6,18 +6,23 @@
 #include "catalogue/store/JsonToStore.h"
 
 #include <locale.h>
+
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "catalogue/store/QNStringtable.h"
 #include "catalogue/store/StoreValues.h"
 #include "foundation/files/QNLogTrace.h"
 
 namespace {
+
+std::atomic<size_t> g_jsonNewNameLimit{kDefaultJsonNewNameLimit};
 
 class CJsonStoreReader {
 public:
@@ -108,7 +113,8 @@ private:
       SkipSpace();
       if (m_pos >= m_text.size() || m_text[m_pos] != '"') return Fail("a member name was expected");
       std::string name;
-      if (!ReadString(name)) return false;
+      if (!ReadString(name, true)) return false;
+      if (!CountNewName(name)) return false;
       SkipSpace();
       if (m_pos >= m_text.size() || m_text[m_pos] != ':') return Fail("':' was expected");
       ++m_pos;
@@ -127,6 +133,16 @@ private:
       }
       return Fail("',' or '}' was expected");
     }
+  }
+
+  // The check pass counts the names the table does not know yet; the build pass interns them.
+  bool CountNewName(const std::string& name) {
+    if (m_build || m_newNames.count(name) != 0) return true;
+    QNStringtable& table = QNStringtable::Instance();
+    if (table.GetName(table.FindKey(name)) == name) return true;
+    if (m_newNames.size() >= m_newNameLimit) return Fail("more new member names than the limit");
+    m_newNames.insert(name);
+    return true;
   }
 
   bool ReadArray(std::unique_ptr<IQNGeneralValue>& out, int depth) {
@@ -196,8 +212,10 @@ private:
     }
   }
 
-  // A string token (the opening '"' at m_pos); its text is kept only while building.
-  bool ReadString(std::string& out) {
+  // A string token (the opening '"' at m_pos); its text is kept while building, and always with
+  // keep (member names, which the check pass counts).
+  bool ReadString(std::string& out, bool keep = false) {
+    const bool build = m_build || keep;
     ++m_pos;
     for (;;) {
       if (m_pos >= m_text.size()) return Fail("unterminated string");
@@ -208,7 +226,7 @@ private:
       }
       if (static_cast<unsigned char>(c) < 0x20) return Fail("control character in a string");
       if (c != '\\') {
-        if (m_build) out += c;
+        if (build) out += c;
         ++m_pos;
         continue;
       }
@@ -216,14 +234,30 @@ private:
       const char escape = m_text[m_pos++];
       char plain = 0;
       switch (escape) {
-        case '"': plain = '"'; break;
-        case '\\': plain = '\\'; break;
-        case '/': plain = '/'; break;
-        case 'b': plain = '\b'; break;
-        case 'f': plain = '\f'; break;
-        case 'n': plain = '\n'; break;
-        case 'r': plain = '\r'; break;
-        case 't': plain = '\t'; break;
+        case '"':
+          plain = '"';
+          break;
+        case '\\':
+          plain = '\\';
+          break;
+        case '/':
+          plain = '/';
+          break;
+        case 'b':
+          plain = '\b';
+          break;
+        case 'f':
+          plain = '\f';
+          break;
+        case 'n':
+          plain = '\n';
+          break;
+        case 'r':
+          plain = '\r';
+          break;
+        case 't':
+          plain = '\t';
+          break;
         case 'u': {
           uint32_t code = 0;
           if (!ReadHexQuad(code)) return false;
@@ -236,13 +270,13 @@ private:
             if (low < 0xDC00 || low > 0xDFFF) return Fail("a high surrogate without a low one");
             code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
           }
-          if (m_build) AppendUtf8(out, code);
+          if (build) AppendUtf8(out, code);
           continue;
         }
         default:
           return Fail("unknown escape in a string");
       }
-      if (m_build) out += plain;
+      if (build) out += plain;
     }
   }
 
@@ -268,7 +302,8 @@ private:
       integral = false;
       ++m_pos;
       if (m_pos < m_text.size() && (m_text[m_pos] == '+' || m_text[m_pos] == '-')) ++m_pos;
-      if (m_pos >= m_text.size() || !IsDigit(m_text[m_pos])) return Fail("a digit was expected in the exponent");
+      if (m_pos >= m_text.size() || !IsDigit(m_text[m_pos]))
+        return Fail("a digit was expected in the exponent");
       while (m_pos < m_text.size() && IsDigit(m_text[m_pos])) ++m_pos;
     }
     const char* first = m_text.data() + start;
@@ -301,9 +336,17 @@ private:
   size_t m_pos = 0;
   bool m_build;
   const char* m_error = nullptr;
+  size_t m_newNameLimit = g_jsonNewNameLimit.load();
+  std::unordered_set<std::string> m_newNames;
 };
 
 }  // namespace
+
+void SetJsonNewNameLimit(size_t names) {
+  g_jsonNewNameLimit.store(names != 0 ? names : kDefaultJsonNewNameLimit);
+}
+
+size_t GetJsonNewNameLimit() { return g_jsonNewNameLimit.load(); }
 
 bool LooksLikeJsonText(CQNSTextArg textArg) {
   const std::string_view text = textArg.View();
@@ -323,7 +366,8 @@ bool ReadJsonTextIntoStore(CQNSTextArg textArg, const QNSKeyList& keys, QNSStora
     return false;
   }
   if (text.size() > kMaxJsonTextSize) {
-    log.Printf("[JsonToStore: nothing read: the text has %zu bytes, more than %zu]\n", text.size(), kMaxJsonTextSize);
+    log.Printf("[JsonToStore: nothing read: the text has %zu bytes, more than %zu]\n", text.size(),
+               kMaxJsonTextSize);
     return false;
   }
   std::unique_ptr<IQNGeneralValue> root;

@@ -28,13 +28,23 @@ inline constexpr int kMaxJsonNestingDepth = 64;
 // the nodes one text can create stay a few hundred megabytes at worst.
 inline constexpr size_t kMaxJsonTextSize = 8u * 1024u * 1024u;
 
+// Member names enter the key-name table for the rest of the run, so one text may add at most this
+// many names the table does not know yet (a setting, default kDefaultJsonNewNameLimit); a text
+// with more is refused as a whole. Names already known, and repeats, do not count. Far above the
+// names of any page's data, low enough that hostile texts cannot fill the table quickly.
+inline constexpr size_t kDefaultJsonNewNameLimit = 100000;
+// 0 restores the default.
+void SetJsonNewNameLimit(size_t names);
+size_t GetJsonNewNameLimit();
+
 // True when the text is longer than two characters, starts with '{' or '[' and, trailing white
 // space ignored, ends with the matching '}' or ']'.
 bool LooksLikeJsonText(CQNSTextArg text);
 
 // Parses the text and, when it is an object or an array, writes it as a sub-tree at the keys,
 // replacing what was there. False, with nothing written and a line in the process log, for an
-// empty text or key list, a syntax error, a scalar at the top, a text beyond the limits above,
+// empty text or key list, a syntax error, a scalar at the top, a text beyond the limits above
+// (size, nesting, new names),
 // or keys that lead nowhere.
 [[nodiscard]] bool ReadJsonTextIntoStore(CQNSTextArg text, const QNSKeyList& keys,
                                          QNSStorageMap& map = CQNSStore::Root());

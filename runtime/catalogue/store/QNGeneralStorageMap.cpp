@@ -26,15 +26,17 @@ using CStorageChildren = std::map<int32_t, std::unique_ptr<IQNGeneralValue>>;
 // The position of a walk in its key list. Points into the caller's list until an alias is
 // resolved; then into its own copy of the target's keys followed by the rest.
 struct QNSStorageMap::CWalk {
-  explicit CWalk(const QNSKeyList& keys) : current(keys.begin()), end(keys.IsValid() ? keys.end() : keys.begin()) {}
+  explicit CWalk(const QNSKeyList& keys)
+      : current(keys.begin()), end(keys.IsValid() ? keys.end() : keys.begin()) {}
 
   bool IsLast() const { return current + 1 == end; }
 
   // Puts the alias's target in place of the current key.
   bool Resolve(const CQNSAlias& alias) {
     if (++aliasSteps > kMaxAliasSteps) {
-      QNLogTrace::GetInstance().Printf("[CQNSStore: more than %d aliases in one path (a cycle?) at the alias to \"%s\"]\n",
-                                       kMaxAliasSteps, alias.GetTargetText().GetString());
+      QNLogTrace::GetInstance().Printf(
+          "[CQNSStore: more than %d aliases in one path (a cycle?) at the alias to \"%s\"]\n", kMaxAliasSteps,
+          alias.GetTargetText().GetString());
       return false;
     }
     if (!alias.GetTarget().IsValid()) return false;
@@ -88,7 +90,8 @@ std::unique_ptr<IQNGeneralValue> PresentObjectAnswer(const CVariant& answer) {
 // Hands a value to an object for the rest of a path. An object value crosses as the object itself
 // when the value owned it (the receiver owns it then), else as a clone the receiver owns. On
 // success the value is consumed; on failure it is unchanged.
-bool DelegateValueToObject(IQNObject* receiver, const CLunexString& rest, std::unique_ptr<IQNGeneralValue>& value) {
+bool DelegateValueToObject(IQNObject* receiver, const CLunexString& rest,
+                           std::unique_ptr<IQNGeneralValue>& value) {
   if (receiver == nullptr || value == nullptr) return false;
   CVariant variant;
   IQNObject* clone = nullptr;
@@ -139,7 +142,9 @@ IQNObject* StoredObjectOf(IQNGeneralValue* value) {
 CVariant MakeDelegatedVariant(int value) { return CVariant(value); }
 CVariant MakeDelegatedVariant(double value) { return CVariant(value); }
 CVariant MakeDelegatedVariant(bool value) { return CVariant(value); }
-CVariant MakeDelegatedVariant(std::string_view text) { return CVariant(CLunexString(text.data(), text.size())); }
+CVariant MakeDelegatedVariant(std::string_view text) {
+  return CVariant(CLunexString(text.data(), text.size()));
+}
 
 }  // namespace
 
@@ -185,6 +190,12 @@ bool QNSStorageMap::EraseKey(int32_t key) {
   if (entry == m_children.end()) return false;
   std::unique_ptr<IQNGeneralValue> value = DetachChild(entry);
   return true;
+}
+
+std::unique_ptr<IQNGeneralValue> QNSStorageMap::TakeChild(int32_t key) {
+  const auto entry = m_children.find(key);
+  if (entry == m_children.end()) return nullptr;
+  return DetachChild(entry);
 }
 
 void QNSStorageMap::SetChild(int32_t key, std::unique_ptr<IQNGeneralValue> value) {
@@ -296,7 +307,8 @@ int QNSStorageMap::Locate(QNSKeyList& keys, QNSStorageMap*& map, bool create, bo
 }
 
 IQNGeneralValue* QNSStorageMap::FindValue(CWalk& walk, bool resolveLastAlias, bool stopAtObject,
-                                          std::unique_ptr<IQNGeneralValue>* presented, QNSStorageMap** holder) {
+                                          std::unique_ptr<IQNGeneralValue>* presented,
+                                          QNSStorageMap** holder) {
   if (holder != nullptr) *holder = nullptr;
   QNSStorageMap* map = nullptr;
   const int result = Walk(walk, map, false, resolveLastAlias);
@@ -309,7 +321,8 @@ IQNGeneralValue* QNSStorageMap::FindValue(CWalk& walk, bool resolveLastAlias, bo
   IQNObject* object = StoredObjectOf(value);
   if (object == nullptr) return nullptr;
   CVariant answer;
-  if (!object->GetValue(QNSKeyList::GetDottedText(walk.current + 1, walk.end), answer, nullptr)) return nullptr;
+  if (!object->GetValue(QNSKeyList::GetDottedText(walk.current + 1, walk.end), answer, nullptr))
+    return nullptr;
   std::unique_ptr<IQNGeneralValue> shown = PresentObjectAnswer(answer);
   if (shown == nullptr) return nullptr;
   if (presented != nullptr) {
@@ -363,7 +376,9 @@ bool QNSStorageMap::SetValue(const QNSKeyList& keys, std::unique_ptr<IQNGeneralV
   return SetValueAt(walk, value, resolve);
 }
 
-IQNGeneralValue* QNSStorageMap::GetValue(const QNSKeyList& keys, bool resolve) { return FindNode(keys, resolve, false); }
+IQNGeneralValue* QNSStorageMap::GetValue(const QNSKeyList& keys, bool resolve) {
+  return FindNode(keys, resolve, false);
+}
 
 const std::type_info& QNSStorageMap::GetValueType(const QNSKeyList& keys, bool resolve) {
   CWalk walk(keys);
@@ -380,7 +395,7 @@ bool QNSStorageMap::SetValueText(const QNSKeyList& keys, std::string_view text) 
   if (result == kLocateObjectRef) {
     IQNObject* object = StoredObjectOf(map->FindChild(*walk.current));
     return object != nullptr && object->SetValueText(QNSKeyList::GetDottedText(walk.current + 1, walk.end),
-                                                    CLunexString(text.data(), text.size()), nullptr);
+                                                     CLunexString(text.data(), text.size()), nullptr);
   }
   if (IQNGeneralValue* value = map->FindChild(*walk.current)) return value->FromText(text);
   map->m_children.emplace(*walk.current, std::make_unique<CQNSTextValue>(text));
@@ -597,7 +612,8 @@ void QNSStorageMap::MergeCopiedNode(QNSStorageMap& copied, const QNSKeyList& tar
   };
 
   std::vector<CCopyFrame> frames;
-  frames.push_back({&copied, copied.m_children.begin(), kNoParent, 0, EFrameState::Pending, nullptr, nullptr, {}});
+  frames.push_back(
+      {&copied, copied.m_children.begin(), kNoParent, 0, EFrameState::Pending, nullptr, nullptr, {}});
   while (!frames.empty()) {
     const size_t current = frames.size() - 1;
     if (frames[current].next == frames[current].source->m_children.end()) {
@@ -609,7 +625,8 @@ void QNSStorageMap::MergeCopiedNode(QNSStorageMap& copied, const QNSKeyList& tar
     ++frames[current].next;
     if (auto* childNode = AsStoreValue<CQNSNodeValue>(child.get())) {
       QNSStorageMap* childMap = &childNode->Map();
-      frames.push_back({childMap, childMap->m_children.begin(), current, key, EFrameState::Pending, nullptr, nullptr, {}});
+      frames.push_back(
+          {childMap, childMap->m_children.begin(), current, key, EFrameState::Pending, nullptr, nullptr, {}});
       continue;
     }
     // A leaf: settle the pending frames from the nearest settled one down to this one.
@@ -630,7 +647,8 @@ void QNSStorageMap::MergeCopiedNode(QNSStorageMap& copied, const QNSKeyList& tar
     } else if (frame.state == EFrameState::ThroughObject) {
       std::vector<int32_t> keys = frame.rest;
       keys.push_back(key);
-      DelegateValueToObject(frame.object, QNSKeyList::GetDottedText(keys.data(), keys.data() + keys.size()), child);
+      DelegateValueToObject(frame.object, QNSKeyList::GetDottedText(keys.data(), keys.data() + keys.size()),
+                            child);
     }
   }
 }
@@ -667,8 +685,8 @@ bool QNSStorageMap::SetSimple(const QNSKeyList& keys, const TPayload& payload) {
   if (result == kLocateNowhere) return false;
   if (result == kLocateObjectRef) {
     IQNObject* object = StoredObjectOf(map->FindChild(*walk.current));
-    return object != nullptr &&
-           object->SetValue(QNSKeyList::GetDottedText(walk.current + 1, walk.end), MakeDelegatedVariant(payload), nullptr);
+    return object != nullptr && object->SetValue(QNSKeyList::GetDottedText(walk.current + 1, walk.end),
+                                                 MakeDelegatedVariant(payload), nullptr);
   }
   const auto entry = map->m_children.find(*walk.current);
   if (entry == map->m_children.end()) {
@@ -700,9 +718,13 @@ bool QNSStorageMap::GetSimple(const QNSKeyList& keys, TPayload& out) {
 
 bool QNSStorageMap::SetInt(const QNSKeyList& keys, int value) { return SetSimple<CQNSIntValue>(keys, value); }
 
-bool QNSStorageMap::SetDouble(const QNSKeyList& keys, double value) { return SetSimple<CQNSDoubleValue>(keys, value); }
+bool QNSStorageMap::SetDouble(const QNSKeyList& keys, double value) {
+  return SetSimple<CQNSDoubleValue>(keys, value);
+}
 
-bool QNSStorageMap::SetBool(const QNSKeyList& keys, bool value) { return SetSimple<CQNSBoolValue>(keys, value); }
+bool QNSStorageMap::SetBool(const QNSKeyList& keys, bool value) {
+  return SetSimple<CQNSBoolValue>(keys, value);
+}
 
 bool QNSStorageMap::SetString(const QNSKeyList& keys, std::string_view text) {
   return SetSimple<CQNSTextValue>(keys, text);
@@ -710,11 +732,15 @@ bool QNSStorageMap::SetString(const QNSKeyList& keys, std::string_view text) {
 
 bool QNSStorageMap::GetInt(const QNSKeyList& keys, int& out) { return GetSimple<CQNSIntValue>(keys, out); }
 
-bool QNSStorageMap::GetDouble(const QNSKeyList& keys, double& out) { return GetSimple<CQNSDoubleValue>(keys, out); }
+bool QNSStorageMap::GetDouble(const QNSKeyList& keys, double& out) {
+  return GetSimple<CQNSDoubleValue>(keys, out);
+}
 
 bool QNSStorageMap::GetBool(const QNSKeyList& keys, bool& out) { return GetSimple<CQNSBoolValue>(keys, out); }
 
-bool QNSStorageMap::GetString(const QNSKeyList& keys, CLunexString& out) { return GetValueText(keys, out, nullptr); }
+bool QNSStorageMap::GetString(const QNSKeyList& keys, CLunexString& out) {
+  return GetValueText(keys, out, nullptr);
+}
 
 bool QNSStorageMap::SetObject(const QNSKeyList& keys, IQNObject* object, EStoreOwnership ownership) {
   if (object == nullptr) return false;
@@ -729,13 +755,15 @@ bool QNSStorageMap::SetObject(const QNSKeyList& keys, IQNObject* object, EStoreO
     if (receiver == nullptr) return false;
     IQNObject* handed = ownership == EStoreOwnership::Own ? object : object->Clone();
     if (handed == nullptr) return false;
-    if (receiver->SetValue(QNSKeyList::GetDottedText(walk.current + 1, walk.end), CVariant(handed), nullptr)) return true;
+    if (receiver->SetValue(QNSKeyList::GetDottedText(walk.current + 1, walk.end), CVariant(handed), nullptr))
+      return true;
     if (handed != object) CQNObjectFactory::Instance().Destroy(handed);
     return false;
   }
   const auto entry = map->m_children.find(*walk.current);
   if (entry != map->m_children.end()) {
-    if (auto* same = AsStoreValue<CQNSObjectValue>(entry->second.get()); same != nullptr && same->Get() == object) {
+    if (auto* same = AsStoreValue<CQNSObjectValue>(entry->second.get());
+        same != nullptr && same->Get() == object) {
       if (ownership == EStoreOwnership::Own) same->TakeOwnership();
       return true;
     }
@@ -773,7 +801,8 @@ bool QNSStorageMap::VisitObjects(const QNSKeyList& keys, const char* operation, 
   std::unique_ptr<IQNGeneralValue> presented;
   IQNGeneralValue* start = FindValue(walk, false, false, &presented, nullptr);
   if (start == nullptr) {
-    QNLogTrace::GetInstance().Printf("CQNSStore::%s(): Error: %s not found.\n", operation, keys.GetText().c_str());
+    QNLogTrace::GetInstance().Printf("CQNSStore::%s(): Error: %s not found.\n", operation,
+                                     keys.GetText().c_str());
     return false;
   }
   std::vector<IQNGeneralValue*> pending{start};
@@ -783,7 +812,8 @@ bool QNSStorageMap::VisitObjects(const QNSKeyList& keys, const char* operation, 
     if (auto* node = AsStoreValue<CQNSNodeValue>(value)) {
       // Pushed in reverse, so children are visited in key order.
       const CStorageChildren& children = node->Map().m_children;
-      for (auto child = children.rbegin(); child != children.rend(); ++child) pending.push_back(child->second.get());
+      for (auto child = children.rbegin(); child != children.rend(); ++child)
+        pending.push_back(child->second.get());
     } else if (auto* techvalue = AsStoreValue<CQNSTechValue>(value)) {
       // Technical values hold units too: a unit switch reaches them like stored objects.
       visit(static_cast<IQNObject*>(&techvalue->Get()));
@@ -795,10 +825,12 @@ bool QNSStorageMap::VisitObjects(const QNSKeyList& keys, const char* operation, 
 }
 
 bool QNSStorageMap::ChangeUnitSystem(const QNSKeyList& keys, const CLunexString& unitSystem) {
-  return VisitObjects(keys, "ChangeUnitSystem", [&unitSystem](IQNObject* object) { object->ChangeUnitSystem(unitSystem); });
+  return VisitObjects(keys, "ChangeUnitSystem",
+                      [&unitSystem](IQNObject* object) { object->ChangeUnitSystem(unitSystem); });
 }
 
-bool QNSStorageMap::ChangeUnitProfileUnit(const QNSKeyList& keys, const CLunexString& profile, const CLunexString& unit) {
+bool QNSStorageMap::ChangeUnitProfileUnit(const QNSKeyList& keys, const CLunexString& profile,
+                                          const CLunexString& unit) {
   return VisitObjects(keys, "ChangeUnitProfileUnit",
                       [&profile, &unit](IQNObject* object) { object->SetProfileUnit(profile, unit); });
 }

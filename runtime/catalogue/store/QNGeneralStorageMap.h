@@ -41,8 +41,8 @@ class IQNObject;
 // The node kinds that GetKind answers (0: the path names nothing).
 enum QNSNodeKind : int {
   kNodeNone = 0,
-  kNodeObject = 1,      // a storage map with no children or with a named child
-  kNodeArray = 2,       // a storage map whose children all have indices
+  kNodeObject = 1,  // a storage map with no children or with a named child
+  kNodeArray = 2,   // a storage map whose children all have indices
   kNodeTechvalue = 3,
   kNodeBool = 4,
   kNodeInt = 5,
@@ -60,9 +60,9 @@ enum class EStoreOwnership {
 
 // What Locate reports.
 enum QNSLocateResult : int {
-  kLocateNowhere = -1,    // the path leads nowhere
-  kLocateFound = 1,       // the list is down to its last key; the map holds or would hold it
-  kLocateObjectRef = 2,   // an object reference is met before the end; the list starts with its key
+  kLocateNowhere = -1,   // the path leads nowhere
+  kLocateFound = 1,      // the list is down to its last key; the map holds or would hold it
+  kLocateObjectRef = 2,  // an object reference is met before the end; the list starts with its key
 };
 
 template <class TKey, class TKeyList>
@@ -87,6 +87,8 @@ public:
   void Clear();
   // Removes one child of this map and destroys its value; false when absent.
   bool EraseKey(int32_t key);
+  // Takes the child under the key out of this map without destroying it; null when absent.
+  std::unique_ptr<IQNGeneralValue> TakeChild(int32_t key);
   // Puts the value under the key of this map, destroying what was there (no walk, no aliases).
   void SetChild(int32_t key, std::unique_ptr<IQNGeneralValue> value);
   // The child value under the key of this map, or null.
@@ -198,7 +200,8 @@ private:
   // The only places that change m_children (design note 2).
   void ReplaceChild(std::map<int32_t, std::unique_ptr<IQNGeneralValue>>::iterator entry,
                     std::unique_ptr<IQNGeneralValue> value);
-  std::unique_ptr<IQNGeneralValue> DetachChild(std::map<int32_t, std::unique_ptr<IQNGeneralValue>>::iterator entry);
+  std::unique_ptr<IQNGeneralValue> DetachChild(
+      std::map<int32_t, std::unique_ptr<IQNGeneralValue>>::iterator entry);
   void ForgetDescent(int32_t key);
 
   std::map<int32_t, std::unique_ptr<IQNGeneralValue>> m_children;

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "catalogue/objects/IQNObject.h"
-#include "catalogue/store/JsonToStore.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/files/QNLogTrace.h"
@@ -98,14 +97,18 @@ CLunexString SubmitComboField(const CLunexString& field) {
   return field;
 }
 
-void SubmitLog(const CLunexString& name, const char* reason) {
-  // The name comes from the request: control bytes are masked so it stays one log line.
+// The name comes from the request: control bytes are masked so it stays one log line.
+CLunexString SubmitShownName(const CLunexString& name) {
   CLunexString shown = name.substr(0, kSubmitLoggedNameLength);
   for (char& ch : shown)
     if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
   if (name.size() > kSubmitLoggedNameLength) shown += "...";
-  QNLogTrace::GetInstance().Printf("[QNStorageSubmit: control \"%s\" not applied: %s]\n", shown.c_str(),
-                                   reason);
+  return shown;
+}
+
+void SubmitLog(const CLunexString& name, const char* reason, const char* subject = "control") {
+  QNLogTrace::GetInstance().Printf("[QNStorageSubmit: %s \"%s\" not applied: %s]\n", subject,
+                                   SubmitShownName(name).c_str(), reason);
 }
 
 // Every row of the record set as column texts.
@@ -167,6 +170,7 @@ QNStorageSubmit::QNStorageSubmit(CFormValueMap& values, const CLunexString& base
 
 void QNStorageSubmit::Run() {
   if (m_values.size() < 3) return;
+  if (!IsBaseUsable()) return;
   CLunexString dialogName;
   (void)CQNSStore::GetString(SubmitJoinKey(m_basePath, "AKTUELLE_MASKE"), dialogName, m_store);
   if (m_host != nullptr) m_host->BeginDialogTransformer(m_basePath, m_values, dialogName);
@@ -274,9 +278,10 @@ void QNStorageSubmit::SubmitStoreTable(const CQNSOutVarRow& row) {
       const CLunexString stem = tableId + "_" + rowKey + "_" + column;
       CLunexString value;
       const bool edit = SubmitEqualsNoCase(cell.controlType, "edit");
-      if ((edit || SubmitEqualsNoCase(cell.controlType, "checkbox")) &&
-          TakeSubmitted(stem + (edit ? "_EDIT" : "_CHB"), value))
-        (void)CQNSStore::SetValueText(SubmitJoinKey(element, cell.value), value, m_store);
+      const CLunexString cellName = stem + (edit ? "_EDIT" : "_CHB");
+      if ((edit || SubmitEqualsNoCase(cell.controlType, "checkbox")) && TakeSubmitted(cellName, value))
+        (void)CQNSStore::SetValueText(SubmitJoinKey(element, cell.value), CleanSubmitted(cellName, value),
+                                      m_store);
       const CLunexString comboName = stem + "_COBX";
       if (m_values.count(comboName) == 0) continue;
       CLunexString target;
@@ -285,7 +290,7 @@ void QNStorageSubmit::SubmitStoreTable(const CQNSOutVarRow& row) {
         continue;
       }
       (void)TakeSubmitted(comboName, value);
-      (void)CQNSStore::SetValueText(target, value, m_store);
+      (void)CQNSStore::SetValueText(target, CleanSubmitted(comboName, value), m_store);
     }
   }
 }
@@ -296,8 +301,10 @@ void QNStorageSubmit::SubmitTransposedTable(const CQNSOutVarRow& row) {
   for (const CLayoutRow& cell : LoadTableLayout(row.Get("DESCRIPTION_ID"))) {
     const CLunexString column = std::to_string(cell.columnIndex);
     CLunexString value;
-    (void)TakeSubmitted(tableId + "_" + column + "_" + column + "_EDIT", value);
-    (void)CQNSStore::SetValueText(SubmitJoinKey(target, cell.value), value, m_store);
+    const CLunexString cellName = tableId + "_" + column + "_" + column + "_EDIT";
+    (void)TakeSubmitted(cellName, value);
+    (void)CQNSStore::SetValueText(SubmitJoinKey(target, cell.value), CleanSubmitted(cellName, value),
+                                  m_store);
   }
 }
 
@@ -335,15 +342,24 @@ void QNStorageSubmit::SubmitZTable(const CQNSOutVarRow& row) {
     int rowCounter = 0;
     for (tableRows->GoTop(); !tableRows->IsEof(); tableRows->MoveNext(), ++rowCounter) {
       CLunexString value;
-      if (TakeSubmitted(tableId + "_" + CLunexString(std::to_string(rowCounter)) + "_" + column + suffix,
-                        value))
-        (void)object->SetValueText(field, value, nullptr);
+      const CLunexString cellName =
+          tableId + "_" + CLunexString(std::to_string(rowCounter)) + "_" + column + suffix;
+      if (TakeSubmitted(cellName, value))
+        (void)object->SetValueText(field, CleanSubmitted(cellName, value), nullptr);
     }
   }
   tableRows->Move(rememberedRow, kMoveAbsolute);
 }
 
-bool QNStorageSubmit::ApplyControl(const CLunexString& name, const CLunexString& value) {
+bool QNStorageSubmit::IsBaseUsable() const {
+  if (!PathHasRootOrStarSegment(m_basePath)) return true;
+  SubmitLog(m_basePath, "it addresses the store's root", "base path");
+  return false;
+}
+
+bool QNStorageSubmit::ApplyControl(const CLunexString& name, const CLunexString& submitted) {
+  if (!IsBaseUsable()) return false;
+  const CLunexString value = CleanSubmitted(name, submitted);
   if (name.size() > 2 && SubmitStartsWith(name, "*.") && name.find(kSubmitRemovedMark) == std::string::npos) {
     const CLunexString rest = name.Mid(2);
     if (m_basePath.empty()) {
@@ -431,8 +447,16 @@ bool QNStorageSubmit::IsAllowListed(const CLunexString& name) const {
 }
 
 bool QNStorageSubmit::StoreSubmittedText(const CLunexString& path, const CLunexString& value) {
-  if (LooksLikeJsonText(value) && ReadJsonTextIntoStore(value, QNSKeyList(path), m_store)) return true;
   return CQNSStore::SetValueText(path, value, m_store);
+}
+
+CLunexString QNStorageSubmit::CleanSubmitted(const CLunexString& name, const CLunexString& value) const {
+  CLunexString text = value;
+  if (const size_t dropped = DropSubmittedControlCharacters(text); dropped != 0) {
+    QNLogTrace::GetInstance().Printf("[QNStorageSubmit: control \"%s\": %zu control characters dropped]\n",
+                                     SubmitShownName(name).c_str(), dropped);
+  }
+  return text;
 }
 
 CLunexString QNStorageSubmit::TargetPath(const CQNSOutVarRow& row) const {

@@ -7,15 +7,18 @@
 // starting with "*" need no description: "*.A.B" is A.B below the session's base path.
 //
 // Submitted data is data:
-//  1. No submitted value is evaluated. A value that looks like a JSON object or array and is
-//     written to a path the request names ("*." and "*R.") goes through the data-only JSON
-//     reader (JsonToStore.h); anything it refuses is stored as a text.
+//  1. No submitted value is evaluated or parsed into a sub-tree: a value is set from its text, so
+//     an existing node keeps its kind ("[1, 2]" typed into an int field leaves an int) and a new
+//     node becomes a text. C0 control characters other than tab, CR and LF are dropped from every
+//     value (logged), since the store's XML could not hold them.
 //  2. A name that would write an absolute store path ("*R.") or run script ("**.") is refused,
 //     with a line in the process log, unless the catalogue put it, exactly as submitted, on the
 //     allow-list kSubmitAllowListKey. So is a "*." name that would leave the base path (a "ROOT"
 //     segment, or no base path at all), and a table cell whose target path a stored reference
 //     would lead out of the base path.
-//  3. The submitted map is taken as it is; its size is bounded by the body parsers
+//  3. A base path with a "ROOT" or "*" segment would put the page's values at the store's root:
+//     the submit refuses it (logged) and applies nothing.
+//  4. The submitted map is taken as it is; its size is bounded by the body parsers
 //     (FormDecoding.h), which every request passes first.
 //
 // The whole work happens in the constructor, on the catalogue thread; the store takes no lock.
@@ -105,7 +108,7 @@ public:
 
   // Applies one control:
   //  - "*.<path>" (not holding "_QN_REMOVED"): the value set from text at the base path joined
-  //    with the path (an existing node keeps its kind; JSON-looking values see the header note).
+  //    with the path (an existing node keeps its kind, a new node is a text).
   //  - "*R.<path>" and "**.<object>.<member>", allow-listed only: the value set from text at the
   //    absolute path, or assigned as a script string through the host. Other "*?." names: done.
   //  - A described control by its row: "MASKE" is ignored; "table_select" and "tree_select" store
@@ -139,7 +142,11 @@ private:
   bool ApplyDescribedControl(const CQNSOutVarRow& row, const CLunexString& name, const CLunexString& value);
   bool ApplyPrefixedName(const CLunexString& name, const CLunexString& value);
   bool IsAllowListed(const CLunexString& name) const;
-  // The value of a "*." or "*R." control at the path (header note 1).
+  // False, logged, for a base path the submit refuses (header note 3).
+  bool IsBaseUsable() const;
+  // The submitted value without control characters (header note 1).
+  CLunexString CleanSubmitted(const CLunexString& name, const CLunexString& value) const;
+  // The value of a "*." or "*R." control at the path, set from its text (header note 1).
   bool StoreSubmittedText(const CLunexString& path, const CLunexString& value);
   CLunexString TargetPath(const CQNSOutVarRow& row) const;
   // Takes the submitted entry out of the map; false when it was not submitted.

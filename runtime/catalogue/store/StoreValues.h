@@ -210,19 +210,20 @@ private:
 // A reference to a catalogue object.
 //
 // Ownership rule: a reference either owns its object or only refers to it, and says which.
-//  - Owning: clones made by the store (SetObject with cloning, Clone of a reference, Copy), and
-//    objects handed over with EStoreOwnership::Own (new objects a reader or a builder gives
-//    away). The reference destroys the object, through the object factory, when it is replaced,
-//    erased, or its map goes.
-//  - Referring (the default): objects whose owner is someone else, such as the data server's
-//    cached containers, and the answers presented in the scratch map. Never destroyed here.
+//  - Owning (what SetObject does unless told otherwise): objects handed to the store, clones made
+//    by the store (SetObject with cloning, Clone of a reference, Copy). The reference destroys
+//    the object, through the object factory, when it is replaced, erased, or its map goes.
+//  - Referring (EStoreOwnership::Refer, said by the caller): objects whose owner is someone else,
+//    such as the data server's cached containers, and the answers presented in the scratch map.
+//    Never destroyed here.
 // An object is therefore freed exactly once, by its one owner. Handing an owned object on (to
 // another object through delegation) first releases it from the reference.
 template <>
 class QNGeneralValue<IQNObject*> final : public IQNGeneralValue {
 public:
   static constexpr int kKind = kNodeObjectRef;
-  QNGeneralValue(IQNObject* object, EStoreOwnership ownership) : m_object(object), m_owned(ownership == EStoreOwnership::Own) {}
+  QNGeneralValue(IQNObject* object, EStoreOwnership ownership)
+      : m_object(object), m_owned(ownership == EStoreOwnership::Own) {}
   ~QNGeneralValue() override;
   QNGeneralValue(const QNGeneralValue&) = delete;
   QNGeneralValue& operator=(const QNGeneralValue&) = delete;

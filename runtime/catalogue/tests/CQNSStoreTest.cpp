@@ -113,7 +113,8 @@ protected:
 
 TEST_F(CQNSStoreTest, PathFormsThatNameOneNode) {
   ASSERT_TRUE(CQNSStore::SetInt("ROOT.CATALOG.NAME", 5, m_store));
-  for (const char* path : {"CATALOG.NAME", "ROOT.CATALOG.NAME", "X.ROOT.CATALOG.NAME", "CATALOG.*.NAME", "*.CATALOG.NAME"}) {
+  for (const char* path :
+       {"CATALOG.NAME", "ROOT.CATALOG.NAME", "X.ROOT.CATALOG.NAME", "CATALOG.*.NAME", "*.CATALOG.NAME"}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(Int(path), 5);
   }
@@ -143,7 +144,7 @@ TEST_F(CQNSStoreTest, GettersConvertAcrossKinds) {
     double doubleValue;
     int kind;
     const char* asText;
-    int asInt;  // with a preset of -999: the preset means "left unchanged"
+    int asInt;        // with a preset of -999: the preset means "left unchanged"
     double asDouble;  // preset -999.0
     bool asBool;
   } cases[] = {
@@ -174,10 +175,18 @@ TEST_F(CQNSStoreTest, GettersConvertAcrossKinds) {
                                     << c.intValue << " double " << c.doubleValue);
     m_store.Clear();
     switch (c.setter) {
-      case kSetText: ASSERT_TRUE(CQNSStore::SetString("V", c.text, m_store)); break;
-      case kSetInt: ASSERT_TRUE(CQNSStore::SetInt("V", c.intValue, m_store)); break;
-      case kSetDouble: ASSERT_TRUE(CQNSStore::SetDouble("V", c.doubleValue, m_store)); break;
-      case kSetBool: ASSERT_TRUE(CQNSStore::SetBool("V", c.intValue != 0, m_store)); break;
+      case kSetText:
+        ASSERT_TRUE(CQNSStore::SetString("V", c.text, m_store));
+        break;
+      case kSetInt:
+        ASSERT_TRUE(CQNSStore::SetInt("V", c.intValue, m_store));
+        break;
+      case kSetDouble:
+        ASSERT_TRUE(CQNSStore::SetDouble("V", c.doubleValue, m_store));
+        break;
+      case kSetBool:
+        ASSERT_TRUE(CQNSStore::SetBool("V", c.intValue != 0, m_store));
+        break;
     }
     EXPECT_EQ(Kind("V"), c.kind);
     EXPECT_EQ(Text("V"), c.asText);
@@ -462,6 +471,32 @@ TEST_F(CQNSStoreTest, AliasCyclesFailInsteadOfHanging) {
   EXPECT_EQ(target, "L2");
 }
 
+// The store owns what it is given: storing another object at the node destroys the previous one,
+// removing the node destroys the last (LeakSanitizer sees no leak, ASan no double free). An
+// object its caller keeps is stored with Refer and survives both.
+TEST_F(CQNSStoreTest, StoredObjectsAreOwnedByDefault) {
+  // The default form works on the process's root store, so the test keeps to a node of its own.
+  int destroyed = 0;
+  auto* first = new CStoreTestObject(&destroyed);
+  ASSERT_TRUE(CQNSStore::SetObject("TMP.STORETEST.HELD", first, false));
+  ASSERT_TRUE(CQNSStore::SetObject("TMP.STORETEST.HELD", first, false));  // the same object: kept
+  EXPECT_EQ(destroyed, 0);
+  ASSERT_TRUE(CQNSStore::SetObject("TMP.STORETEST.HELD", new CStoreTestObject(&destroyed), false));
+  EXPECT_EQ(destroyed, 1);
+  ASSERT_TRUE(CQNSStore::SetObject("TMP.STORETEST.HELD", new CStoreTestObject(&destroyed), false));
+  EXPECT_EQ(destroyed, 2);
+  ASSERT_TRUE(CQNSStore::Remove("TMP.STORETEST"));
+  EXPECT_EQ(destroyed, 3);
+
+  CStoreTestObject kept(&destroyed);
+  ASSERT_TRUE(CQNSStore::SetObject("KEPT", &kept, false, EStoreOwnership::Refer, m_store));
+  ASSERT_TRUE(
+      CQNSStore::SetObject("KEPT", new CStoreTestObject(&destroyed), false, EStoreOwnership::Own, m_store));
+  EXPECT_EQ(destroyed, 3);
+  ASSERT_TRUE(CQNSStore::Remove("KEPT", m_store));
+  EXPECT_EQ(destroyed, 4);
+}
+
 TEST_F(CQNSStoreTest, ObjectReferencesOwnOnlyWhenTold) {
   int destroyed = 0;
   {
@@ -635,21 +670,14 @@ TEST_F(CQNSStoreTest, FormattedReads) {
     const char* zeroFormat;
     const char* expected;
   } cases[] = {
-      {"I0", "", "-", "-"},
-      {"I0", "", "", "0"},
-      {"I0", nullptr, nullptr, "0"},
-      {"I7", "", "-", "7"},
-      {"I7", "%03d", "", "007"},
-      {"I7", "n=%d!", "", "n=7!"},
-      {"I7", "%s", "", "7"},       // refused: the value is an int
-      {"I7", "%n", "", "7"},       // refused
-      {"I7", "%d %d", "", "7"},    // refused: one argument only
-      {"D0", "", "none", "none"},
-      {"DH", "", "", "0.5"},
-      {"PI", "%.2f", "", "3.14"},
+      {"I0", "", "-", "-"},        {"I0", "", "", "0"},       {"I0", nullptr, nullptr, "0"},
+      {"I7", "", "-", "7"},        {"I7", "%03d", "", "007"}, {"I7", "n=%d!", "", "n=7!"},
+      {"I7", "%s", "", "7"},     // refused: the value is an int
+      {"I7", "%n", "", "7"},     // refused
+      {"I7", "%d %d", "", "7"},  // refused: one argument only
+      {"D0", "", "none", "none"},  {"DH", "", "", "0.5"},     {"PI", "%.2f", "", "3.14"},
       {"PI", "%d", "", "3.14159"},  // refused: the value is a double
-      {"T", "%d", "", "text"},
-      {"B", "%d", "", "true"},
+      {"T", "%d", "", "text"},     {"B", "%d", "", "true"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.path << " " << (c.numberFormat ? c.numberFormat : "null"));

@@ -12,6 +12,7 @@
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/store/CQNSStore.h"
+#include "catalogue/store/QNStringtable.h"
 #include "catalogue/tests/TechvalueTestSupport.h"
 #include "foundation/files/QNCryptCompress.h"
 #include "foundation/files/QNLogTrace.h"
@@ -94,7 +95,8 @@ TEST_F(CQNSirrXMLManagerTest, ValueElementsOfEachKind) {
            "<item name=\"D\">\n<value type=\"6\">0.1</value>\n</item>\n",
            "<item name=\"E\">\n<value type=\"6\">1e+20</value>\n</item>\n",
            "<item name=\"T\">\n<value type=\"7\">a\\nb\\\\c\\rd &quot;&amp;&quot;</value>\n</item>\n",
-           "<item name=\"U\">\n<value type=\"3\" unit=\"m\" profile=\"DIST_P\">0.3333333333</value>\n</item>\n",
+           "<item name=\"U\">\n<value type=\"3\" unit=\"m\" "
+           "profile=\"DIST_P\">0.3333333333</value>\n</item>\n",
            "<item name=\"S\">\n<value type=\"30\" absolute=\"false\">B</value></item>\n",
        }) {
     EXPECT_NE(text.find(element), std::string::npos) << element << "\nin\n" << text;
@@ -202,25 +204,39 @@ TEST_F(CQNSirrXMLManagerTest, RoundTripOfEveryKindThroughEachFileKind) {
   EXPECT_EQ(ReadBytes(zipped).substr(0, 2), "\x1f\x8b");
 }
 
-TEST_F(CQNSirrXMLManagerTest, BrokenOrMissingFileLeavesTheTargetAbsentAndLogs) {
-  WriteBytes(PathOf("broken.xml"),
-             "<?xml version=\"1.0\"?>\n<data path=\"A\">\n<item name=\"B\">\n<value type=\"5\">1</value>\n</item>\n"
-             "<item name=\"C\">\n<value type=\"5\">2</value>\n");
-  for (const std::string& file : {PathOf("broken.xml"), PathOf("absent.xml")}) {
+// The whole source is read before the target is touched: a broken, missing or refused source
+// leaves the target as it was.
+TEST_F(CQNSirrXMLManagerTest, BrokenOrMissingFileLeavesTheTargetAsItWas) {
+  WriteBytes(
+      PathOf("broken.xml"),
+      "<?xml version=\"1.0\"?>\n<data path=\"A\">\n<item name=\"B\">\n<value type=\"5\">1</value>\n</item>\n"
+      "<item name=\"C\">\n<value type=\"5\">2</value>\n");
+  // A control byte written raw by another writer: the reader refuses it after the first item.
+  WriteBytes(PathOf("control.xml"),
+             "<data><item name=\"B\"><value type=\"5\">1</value></item>"
+             "<item name=\"C\"><value type=\"7\">a\x01b</value></item></data>");
+  ASSERT_TRUE(CQNSStore::SetInt("T.OLD", 1, m_store));
+  ASSERT_TRUE(CQNSStore::SetString("T.KEEP", "kept", m_store));
+  for (const std::string& file : {PathOf("broken.xml"), PathOf("absent.xml"), PathOf("control.xml")}) {
     SCOPED_TRACE(file);
-    ASSERT_TRUE(CQNSStore::SetInt("T.OLD", 1, m_store));
     StartLog();
     EXPECT_FALSE(CQNSirrXMLManager::QNLoadStoreXML(file, "T", false, m_store));
-    EXPECT_NE(StopLog().find("[CQNSirrXMLManager: import error, '" + file + "' to 'T']\n"), std::string::npos);
-    EXPECT_FALSE(CQNSStore::Exists("T", m_store));
+    EXPECT_NE(StopLog().find("[CQNSirrXMLManager: import error, '" + file + "' to 'T']\n"),
+              std::string::npos);
+    EXPECT_EQ(CQNSStore::GetCount("T", m_store), 2);
+    EXPECT_EQ(Text("T.KEEP"), "kept");
+    EXPECT_FALSE(CQNSStore::Exists("T.B", m_store));
   }
   // The gzip and string loads fail the same way, without the line.
-  ASSERT_TRUE(CQNSStore::SetInt("T.OLD", 1, m_store));
   EXPECT_FALSE(CQNSirrXMLManager::QNLoadStoreZXML(PathOf("absent.zxml"), "T", m_store));
-  EXPECT_FALSE(CQNSStore::Exists("T", m_store));
-  ASSERT_TRUE(CQNSStore::SetInt("T.OLD", 1, m_store));
   EXPECT_FALSE(CQNSirrXMLManager::QNLoadStoreXMLString("T", "<data><item name=\"X\">", m_store));
-  EXPECT_FALSE(CQNSStore::Exists("T", m_store));
+  EXPECT_EQ(CQNSStore::GetCount("T", m_store), 2);
+  EXPECT_EQ(Text("T.KEEP"), "kept");
+  // A load that works replaces the target as a whole.
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString(
+      "T", "<data><item name=\"X\"><value type=\"5\">3</value></item></data>", m_store));
+  EXPECT_EQ(CQNSStore::GetCount("T", m_store), 1);
+  EXPECT_EQ(Text("T.X"), "3");
 }
 
 TEST_F(CQNSirrXMLManagerTest, ExportFailuresWriteNoFile) {
@@ -234,21 +250,160 @@ TEST_F(CQNSirrXMLManagerTest, ExportFailuresWriteNoFile) {
   EXPECT_FALSE(CQNSirrXMLManager::QNSaveStoreXML("A", m_folder + "/no/such/folder.xml", false, m_store));
   const std::string log = StopLog();
   EXPECT_NE(log.find("CQNSStore::ExportXML(): Error: NOPE not found.\n"), std::string::npos);
-  EXPECT_NE(log.find("[CQNSirrXMLManager: export error, 'NOPE' to '" + PathOf("n.xml") + "']\n"), std::string::npos);
+  EXPECT_NE(log.find("[CQNSirrXMLManager: export error, 'NOPE' to '" + PathOf("n.xml") + "']\n"),
+            std::string::npos);
   EXPECT_NE(log.find("[CQNSirrXMLManager: export error, 'A' to '" + m_folder + "/no/such/folder.xml']\n"),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(PathOf("n.xml")));
   EXPECT_FALSE(std::filesystem::exists(PathOf("n.zxml")));
 }
 
-TEST_F(CQNSirrXMLManagerTest, ChildWithAnEmptyNameIsSkippedAndLogged) {
-  ASSERT_TRUE(CQNSStore::SetInt("A..X", 1, m_store));
-  ASSERT_TRUE(CQNSStore::SetInt("A.B", 2, m_store));
-  StartLog();
-  const std::string text = Export("A");
-  EXPECT_NE(StopLog().find("[ExportXMLNode: export error, empty sub-path (id = -1)]\n"), std::string::npos);
-  EXPECT_EQ(text.find("\"X\""), std::string::npos);
-  EXPECT_NE(text.find("<item name=\"B\">"), std::string::npos);
+// Member names the path grammar would read differently (dots, brackets, "ROOT", "*", the empty
+// name, "..", escapes of their own) are written escaped and read back as the same one name.
+TEST_F(CQNSirrXMLManagerTest, MemberNamesOfEveryKindRoundTrip) {
+  const char* names[] = {".",
+                         "a.b",
+                         "[2]",
+                         "L[0]",
+                         "ROOT",
+                         "*",
+                         "",
+                         "..",
+                         "x]",
+                         "back\\slash",
+                         "line\nfeed\rreturn",
+                         "q\"<&>",
+                         "\\e",
+                         "tab\there",
+                         "e\xC3\xA4"};
+  QNStringtable& table = QNStringtable::Instance();
+  auto keysOf = [&table](const char* top, const char* name, bool inner) {
+    QNSKeyList keys;
+    keys.Append(table.GetKey(top));
+    keys.Append(table.GetKey(name));
+    if (inner) keys.Append(table.GetKey("IN"));
+    return keys;
+  };
+  int number = 0;
+  for (const char* name : names) {
+    ASSERT_TRUE(m_store.SetInt(keysOf("S", name, false), ++number)) << name;
+    ASSERT_TRUE(m_store.SetInt(keysOf("N", name, true), number)) << name;
+  }
+  for (const char* top : {"S", "N"}) {
+    SCOPED_TRACE(top);
+    const std::string text = Export(top);
+    ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString("R", text, m_store));
+    EXPECT_EQ(CQNSStore::GetCount("R", m_store), static_cast<int>(std::size(names)));
+    number = 0;
+    for (const char* name : names) {
+      SCOPED_TRACE(name);
+      int read = 0;
+      EXPECT_TRUE(m_store.GetInt(keysOf("R", name, std::string(top) == "N"), read));
+      EXPECT_EQ(read, ++number);
+    }
+    EXPECT_EQ(Export("R").substr(60), text.substr(60));
+  }
+  // How the marked and escaped names stand in the file.
+  const std::string text = Export("S");
+  for (const char* item : {"<item name=\"\\e\">", "<item name=\"\\eROOT\">", "<item name=\"\\e*\">",
+                           "<item name=\"a\\.b\">", "<item name=\"\\[2\\]\">", "<item name=\"\\\\e\">"}) {
+    EXPECT_NE(text.find(item), std::string::npos) << item << "\nin\n" << text;
+  }
+}
+
+// An array node exported at its own path reads back at that path, nested arrays included; the
+// elements of a nested array carry its index in front of their own, below an item of their own.
+TEST_F(CQNSirrXMLManagerTest, ArrayNodesRoundTripToTheSamePath) {
+  ASSERT_TRUE(CQNSStore::SetString("TMP.AR[0]", "a", m_store));
+  ASSERT_TRUE(CQNSStore::SetString("TMP.AR[1]", "b", m_store));
+  const std::string array = Export("TMP.AR");
+  EXPECT_NE(array.find("<item name=\"[0]\">\n<value type=\"7\">a</value>"), std::string::npos) << array;
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString("TMP.AR", array, m_store));
+  EXPECT_EQ(CQNSStore::GetKind("TMP.AR", m_store), kNodeArray);
+  EXPECT_EQ(Text("TMP.AR[1]"), "b");
+  EXPECT_FALSE(CQNSStore::Exists("TMP.AR.AR", m_store));
+
+  ASSERT_TRUE(CQNSStore::SetInt("G[0][1]", 7, m_store));
+  ASSERT_TRUE(CQNSStore::SetInt("G[1][0]", 8, m_store));
+  ASSERT_TRUE(CQNSStore::SetInt("H.GRID[2][3]", 9, m_store));
+  const std::string grid = Export("G");
+  EXPECT_NE(grid.find("<item name=\"[0]\">\n<item name=\"[0][1]\">\n<value type=\"5\">7</value>"),
+            std::string::npos)
+      << grid;
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString("G", grid, m_store));
+  const std::string nested = Export("H");
+  EXPECT_NE(nested.find("<item name=\"GRID[2]\">\n<item name=\"[2][3]\">"), std::string::npos) << nested;
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString("K", nested, m_store));
+  for (const auto& [path, expected] : {std::pair{"G[0][1]", 7}, {"G[1][0]", 8}, {"K.GRID[2][3]", 9}}) {
+    int value = 0;
+    EXPECT_TRUE(CQNSStore::GetInt(path, value, m_store)) << path;
+    EXPECT_EQ(value, expected) << path;
+  }
+  EXPECT_EQ(CQNSStore::GetKind("K.GRID[2]", m_store), kNodeArray);
+
+  // The form written so far (the whole path in one name) still reads.
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString(
+      "OLD", "<data><item name=\"GRID[0][1]\"><value type=\"5\">5</value></item></data>", m_store));
+  int old = 0;
+  EXPECT_TRUE(CQNSStore::GetInt("OLD.GRID[0][1]", old, m_store));
+  EXPECT_EQ(old, 5);
+}
+
+// What the reader would refuse is never saved: C0 control characters in texts and names, bytes
+// that are no UTF-8, and nesting beyond the reader's depth limit (one limit for both).
+TEST_F(CQNSirrXMLManagerTest, ExportRefusesWhatItsReaderWouldRefuse) {
+  struct {
+    const char* label;
+    std::function<bool()> set;
+    const char* reason;
+  } cases[] = {
+      {"control character in a text",
+       [&] { return CQNSStore::SetString("A.T", std::string("a\0b", 3), m_store); },
+       "the value at 'A.T' holds a control character XML 1.0 cannot hold"},
+      {"escape in a text", [&] { return CQNSStore::SetString("A.T", "a\x1B[0m", m_store); },
+       "the value at 'A.T' holds a control character"},
+      {"control character in a name", [&] { return CQNSStore::SetInt("A.N\x01", 1, m_store); },
+       "the name of 'A.N\x01' holds a control character"},
+      {"overlong UTF-8", [&] { return CQNSStore::SetString("A.T", "a\xC0\x80", m_store); },
+       "the store XML reader refuses the document"},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.label);
+    ASSERT_TRUE(CQNSStore::SetString("A.OK", "fine", m_store));
+    ASSERT_TRUE(entry.set());
+    StartLog();
+    CLunexString out = "kept";
+    EXPECT_FALSE(CQNSirrXMLManager::ExportXML("A", out, m_store));
+    EXPECT_EQ(out, "kept");
+    EXPECT_FALSE(CQNSirrXMLManager::QNSaveStoreXML("A", PathOf("a.xml"), false, m_store));
+    EXPECT_FALSE(CQNSirrXMLManager::QNSaveStoreZXML("A", PathOf("a.zxml"), m_store));
+    const std::string log = StopLog();
+    EXPECT_NE(log.find(std::string("[CQNSirrXMLManager: export error, 'A': ") + entry.reason),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("[CQNSirrXMLManager: export error, 'A' to '" + PathOf("a.xml") + "']\n"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("a.xml")));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("a.zxml")));
+    ASSERT_TRUE(CQNSStore::Remove("A", m_store));
+  }
+
+  // The reader takes 4096 nested elements: data, one item per level, the value element.
+  auto chain = [](int levels) {
+    std::string path = "D";
+    for (int level = 0; level < levels; ++level) path += ".L";
+    return path;
+  };
+  ASSERT_TRUE(CQNSStore::SetInt(chain(4094), 1, m_store));
+  ASSERT_TRUE(CQNSirrXMLManager::QNSaveStoreXML("D", PathOf("deep.xml"), false, m_store));
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXML(PathOf("deep.xml"), "E", false, m_store));
+  int value = 0;
+  EXPECT_TRUE(CQNSStore::GetInt("E" + chain(4094).substr(1), value, m_store));
+  EXPECT_EQ(value, 1);
+  ASSERT_TRUE(CQNSStore::Remove("D", m_store));
+  ASSERT_TRUE(CQNSStore::SetInt(chain(4095), 2, m_store));
+  EXPECT_FALSE(CQNSirrXMLManager::QNSaveStoreXML("D", PathOf("deeper.xml"), false, m_store));
+  EXPECT_FALSE(std::filesystem::exists(PathOf("deeper.xml")));
 }
 
 TEST_F(CQNSirrXMLManagerTest, ReadingRulesOfValueTexts) {
@@ -270,14 +425,17 @@ TEST_F(CQNSirrXMLManagerTest, ReadingRulesOfValueTexts) {
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.value);
-    const std::string document = std::string("<data build=\"1105\"><item name=\"X\">") + entry.value + "</item></data>";
+    const std::string document =
+        std::string("<data build=\"1105\"><item name=\"X\">") + entry.value + "</item></data>";
     ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString("T", document, m_store));
     EXPECT_EQ(CQNSStore::GetKind(entry.path, m_store), entry.kind);
     EXPECT_EQ(Text(entry.path), entry.text);
   }
   // A text read into a node written earlier in the same file keeps that node's kind.
   ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString(
-      "T", "<data><item name=\"X\"><value type=\"5\">1</value></item><item name=\"X\"><value type=\"7\">9</value></item></data>",
+      "T",
+      "<data><item name=\"X\"><value type=\"5\">1</value></item><item name=\"X\"><value "
+      "type=\"7\">9</value></item></data>",
       m_store));
   EXPECT_EQ(CQNSStore::GetKind("T.X", m_store), kNodeInt);
   EXPECT_EQ(Text("T.X"), "9");

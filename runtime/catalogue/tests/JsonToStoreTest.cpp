@@ -15,9 +15,9 @@ TEST(JsonTextRecognitionTest, LooksLikeJsonText) {
     const char* text;
     bool json;
   } cases[] = {
-      {"{\"a\":1}", true}, {"[1,2]", true},  {"{} ", true},   {"[ ]\n\t", true}, {"{}", false},
-      {"[]", false},       {"{]", false},    {"[}", false},   {" {}", false},    {"{x", false},
-      {"abc", false},      {"", false},      {"{   ", false}, {"[1]x", false},   {"{\"a\":1} x", false},
+      {"{\"a\":1}", true}, {"[1,2]", true}, {"{} ", true},   {"[ ]\n\t", true}, {"{}", false},
+      {"[]", false},       {"{]", false},   {"[}", false},   {" {}", false},    {"{x", false},
+      {"abc", false},      {"", false},     {"{   ", false}, {"[1]x", false},   {"{\"a\":1} x", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -48,10 +48,10 @@ TEST_F(JsonToStoreTest, ObjectsArraysAndScalarsBecomeNodes) {
     int kind;
     const char* text;
   } cases[] = {
-      {"D", kNodeObject, nullptr},      {"D.name", kNodeText, "pump"},     {"D.count", kNodeInt, "3"},
-      {"D.ratio", kNodeDouble, "0.25"}, {"D.on", kNodeBool, "true"},       {"D.off", kNodeBool, "false"},
-      {"D.none", kNodeText, ""},        {"D.list", kNodeArray, nullptr},   {"D.list[0]", kNodeInt, "10"},
-      {"D.list[1]", kNodeText, "x"},    {"D.list[2][1]", kNodeInt, "2"},   {"D.list[3].k", kNodeText, "v"},
+      {"D", kNodeObject, nullptr},       {"D.name", kNodeText, "pump"},       {"D.count", kNodeInt, "3"},
+      {"D.ratio", kNodeDouble, "0.25"},  {"D.on", kNodeBool, "true"},         {"D.off", kNodeBool, "false"},
+      {"D.none", kNodeText, ""},         {"D.list", kNodeArray, nullptr},     {"D.list[0]", kNodeInt, "10"},
+      {"D.list[1]", kNodeText, "x"},     {"D.list[2][1]", kNodeInt, "2"},     {"D.list[3].k", kNodeText, "v"},
       {"D.empty", kNodeObject, nullptr}, {"D.nothing", kNodeObject, nullptr},
   };
   for (const auto& c : cases) {
@@ -122,12 +122,40 @@ TEST_F(JsonToStoreTest, MemberNamesAreNamesNotPaths) {
 TEST_F(JsonToStoreTest, RefusedTextsWriteNothing) {
   ASSERT_TRUE(CQNSStore::SetString("D", "before", m_store));
   const char* refused[] = {
-      "",           "   ",          "42",          "\"text\"",      "true",       "null",
-      "{",          "[1,]",         "[1 2]",       "{\"a\" 1}",     "{\"a\":}",   "{a:1}",
-      "{'a':1}",    "[01]",         "[1.]",        "[.5]",          "[+1]",       "[1e]",
-      "[-]",        "[tru]",        "[nul]",       "[\"a]",         "[\"\\x\"]",  "[\"\\u12\"]",
-      "[\"\\ud83d\"]", "[\"\\ude00\"]", "[\"\\ud83d\\u0041\"]", "[\"a\tb\"]", "[1] [2]", "[1e999]",
-      "{\"a\":1,}", "[NaN]",        "[Infinity]",  "{\"ok\":1} x",
+      "",
+      "   ",
+      "42",
+      "\"text\"",
+      "true",
+      "null",
+      "{",
+      "[1,]",
+      "[1 2]",
+      "{\"a\" 1}",
+      "{\"a\":}",
+      "{a:1}",
+      "{'a':1}",
+      "[01]",
+      "[1.]",
+      "[.5]",
+      "[+1]",
+      "[1e]",
+      "[-]",
+      "[tru]",
+      "[nul]",
+      "[\"a]",
+      "[\"\\x\"]",
+      "[\"\\u12\"]",
+      "[\"\\ud83d\"]",
+      "[\"\\ude00\"]",
+      "[\"\\ud83d\\u0041\"]",
+      "[\"a\tb\"]",
+      "[1] [2]",
+      "[1e999]",
+      "{\"a\":1,}",
+      "[NaN]",
+      "[Infinity]",
+      "{\"ok\":1} x",
   };
   for (const char* text : refused) {
     SCOPED_TRACE(text);
@@ -137,7 +165,8 @@ TEST_F(JsonToStoreTest, RefusedTextsWriteNothing) {
   // A syntax error after valid members leaves no member behind, and no new key name either.
   EXPECT_FALSE(Read(R"({"JSONTEST_UNSEEN_NAME": 1, "b": })"));
   EXPECT_EQ(Kind("D"), kNodeText);
-  EXPECT_EQ(QNStringtable::Instance().FindKey("JSONTEST_UNSEEN_NAME"), QNStringtable::HashName("JSONTEST_UNSEEN_NAME", -1));
+  EXPECT_EQ(QNStringtable::Instance().FindKey("JSONTEST_UNSEEN_NAME"),
+            QNStringtable::HashName("JSONTEST_UNSEEN_NAME", -1));
   EXPECT_EQ(QNStringtable::Instance().GetName(QNStringtable::HashName("JSONTEST_UNSEEN_NAME", -1)), "");
   // Paths that lead nowhere or are empty.
   ASSERT_TRUE(CQNSStore::SetInt("LEAF", 1, m_store));
@@ -165,6 +194,32 @@ TEST_F(JsonToStoreTest, NestingAndSizeLimits) {
   std::string fits = "[\"" + std::string(kMaxJsonTextSize - 4, 'x') + "\"]";
   EXPECT_TRUE(Read(fits));
   EXPECT_EQ(Text("D[0]").size(), kMaxJsonTextSize - 4);
+}
+
+// Every new member name stays in the key-name table for the rest of the run: one text may add
+// only so many, at the default limit and at a lower setting.
+TEST_F(JsonToStoreTest, NewMemberNamesAreBounded) {
+  QNStringtable& table = QNStringtable::Instance();
+  auto object = [](const std::string& prefix, size_t count) {
+    std::string text = "{";
+    for (size_t i = 0; i < count; ++i) text += (i == 0 ? "\"" : ",\"") + prefix + std::to_string(i) + "\":1";
+    return text + "}";
+  };
+  const size_t before = table.GetNameCount();
+  EXPECT_FALSE(Read(object("JSONBOUND_A", kDefaultJsonNewNameLimit + 1)));
+  EXPECT_EQ(table.GetNameCount(), before);
+  EXPECT_FALSE(CQNSStore::Exists("D", m_store));
+  ASSERT_TRUE(Read(object("JSONBOUND_B", kDefaultJsonNewNameLimit)));
+  EXPECT_EQ(table.GetNameCount(), before + kDefaultJsonNewNameLimit);
+
+  SetJsonNewNameLimit(2);
+  EXPECT_FALSE(Read(R"({"JSONBOUND_X1":1,"JSONBOUND_X2":2,"JSONBOUND_X3":3})"));
+  // Known names and repeats do not count.
+  EXPECT_TRUE(
+      Read(R"({"JSONBOUND_B0":1,"JSONBOUND_B1":2,"JSONBOUND_X1":3,"JSONBOUND_X1":4,"JSONBOUND_X2":5})"));
+  EXPECT_EQ(Text("D.JSONBOUND_X1"), "4");
+  SetJsonNewNameLimit(0);
+  EXPECT_EQ(GetJsonNewNameLimit(), kDefaultJsonNewNameLimit);
 }
 
 TEST_F(JsonToStoreTest, ReplacesWhatWasAtThePath) {

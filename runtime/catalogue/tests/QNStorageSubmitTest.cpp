@@ -453,21 +453,73 @@ TEST_F(QNStorageSubmitTechvalueTest, TechvalueEditStoresNumberWithTheSubmittedUn
 
 // ---- hostile requests ----
 
-TEST_F(QNStorageSubmitTest, HostileJsonValueIsStoredAsData) {
+// A value that looks like JSON is set from its text like any other: an existing node keeps its
+// kind and reads the text ("[1, 2]" does not scan as "%d", so the int keeps its number), a new
+// node becomes the text; nothing is parsed into a sub-tree and nothing runs.
+TEST_F(QNStorageSubmitTest, JsonLookingValuesAreSetFromText) {
+  ASSERT_TRUE(CQNSStore::SetInt("SES.NOTE", 7, m_store));
+  ASSERT_TRUE(CQNSStore::SetString("SES.TITLE", "old", m_store));
   CFormValueMap values = {
+      {"*.NOTE", "[1, 2]"},
+      {"*.TITLE", "[1, 2]"},
       {"*.CFG", R"({"speed": 3000, "ops": ["a", {"b": true}]})"},
       {"*.CODE", R"({"x": (function(){ return 1; })()})"},
-      {"*.LIST", "[1, 2, eval('3')]"},
   };
   Submit(values, nullptr);
-  EXPECT_EQ(Kind("SES.CFG"), kNodeObject);
-  EXPECT_EQ(Kind("SES.CFG.speed"), kNodeInt);
-  EXPECT_EQ(Text("SES.CFG.ops[1].b"), "true");
-  // No JSON: kept as the text it is, nothing ran.
-  EXPECT_EQ(Kind("SES.CODE"), kNodeText);
+  EXPECT_EQ(Kind("SES.NOTE"), kNodeInt);
+  EXPECT_EQ(Text("SES.NOTE"), "7");
+  EXPECT_EQ(Kind("SES.TITLE"), kNodeText);
+  EXPECT_EQ(Text("SES.TITLE"), "[1, 2]");
+  EXPECT_EQ(Kind("SES.CFG"), kNodeText);
+  EXPECT_EQ(Text("SES.CFG"), R"({"speed": 3000, "ops": ["a", {"b": true}]})");
   EXPECT_EQ(Text("SES.CODE"), R"({"x": (function(){ return 1; })()})");
-  EXPECT_EQ(Text("SES.LIST"), "[1, 2, eval('3')]");
   EXPECT_EQ(m_host.m_calls.size(), 2u);  // begin and finish, no assignment
+
+  // A described control with an empty format is set from text the same way.
+  AddOutVar("C_NOTE", "edit", "NOTE");
+  CFormValueMap described = {{"C_NOTE", "[3]"}, {"X1", ""}, {"X2", ""}};
+  Submit(described);
+  EXPECT_EQ(Kind("SES.NOTE"), kNodeInt);
+  EXPECT_EQ(Text("SES.NOTE"), "7");
+}
+
+// The store's XML cannot hold C0 control characters: every applied value loses them (tab, CR and
+// LF stay), and the log names the control.
+TEST_F(QNStorageSubmitTest, ControlCharactersAreDroppedAndLogged) {
+  AddOutVar("C_AREA", "textarea", "AREA");
+  CFormValueMap values = {{"*.A", CLunexString(std::string("a\0b\x01"
+                                                           "c",
+                                                           5))},
+                          {"C_AREA", "x\ty\r\nz\x1B"},
+                          {"*.PLAIN", "plain"}};
+  Submit(values);
+  EXPECT_EQ(Text("SES.A"), "abc");
+  EXPECT_EQ(Text("SES.AREA"), "x\ty\r\nz");
+  EXPECT_EQ(Text("SES.PLAIN"), "plain");
+  const std::string log = StopLog();
+  EXPECT_NE(log.find("[QNStorageSubmit: control \"*.A\": 2 control characters dropped]\n"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("[QNStorageSubmit: control \"C_AREA\": 1 control characters dropped]\n"),
+            std::string::npos);
+}
+
+// A base path "*" or "ROOT" (or one holding such a segment) would put the page at the store's
+// root: nothing is applied.
+TEST_F(QNStorageSubmitTest, BasePathAtTheRootIsRefused) {
+  ASSERT_TRUE(CQNSStore::SetString("AKTUELLE_MASKE", "DLG1", m_store));
+  AddOutVar("C_NAME", "edit", "NAME", "", "string");
+  for (const char* base : {"*", "ROOT", "ROOT.SES", "*.*"}) {
+    SCOPED_TRACE(base);
+    CFormValueMap values = {{"*.CATALOG.PORT", "1"}, {"C_NAME", "n"}, {"X", ""}};
+    QNStorageSubmit submit(values, base, CQNSubmitServices{&m_store, &m_server, &m_host});
+    EXPECT_FALSE(submit.ApplyControl("*.CATALOG.PORT", "2"));
+    EXPECT_FALSE(CQNSStore::Exists("CATALOG", m_store));
+    EXPECT_FALSE(CQNSStore::Exists("NAME", m_store));
+    EXPECT_FALSE(CQNSStore::Exists("SES.NAME", m_store));
+  }
+  EXPECT_NE(
+      StopLog().find("[QNStorageSubmit: base path \"ROOT\" not applied: it addresses the store's root]"),
+      std::string::npos);
 }
 
 TEST_F(QNStorageSubmitTest, HostileAbsolutePathsAreRefusedAndLogged) {

@@ -66,7 +66,8 @@ bool CryptedSkipOptionalHeaderFields(const uint8_t* data, size_t length, uint8_t
 
 // Inflates the raw deflate stream at data into out, which is sized to what came out. consumed
 // says how many input bytes the stream took. Null on success, else the reason.
-const char* CryptedInflateRaw(const uint8_t* data, size_t length, std::vector<uint8_t>& out, size_t& consumed) {
+const char* CryptedInflateRaw(const uint8_t* data, size_t length, std::vector<uint8_t>& out,
+                              size_t& consumed) {
   z_stream stream{};
   if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return "inflate cannot start";
   stream.next_in = const_cast<Bytef*>(data);
@@ -107,7 +108,8 @@ struct CCryptedFile::CDeflater {
   bool started = false;
 
   bool Start() {
-    started = deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    started =
+        deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
     return started;
   }
   ~CDeflater() {
@@ -138,7 +140,8 @@ bool CCryptedFile::Open(const CLunexString& fileName, unsigned openFlags) {
 
   m_file = FOpenUtf8(fileName, m_writing ? "wb" : "rb");
   if (m_file == nullptr) {
-    QNLogTrace::GetInstance().Printf("[CCryptedFile: cannot open (system error %d): %s]\n", errno, fileName.c_str());
+    QNLogTrace::GetInstance().Printf("[CCryptedFile: cannot open (system error %d): %s]\n", errno,
+                                     fileName.c_str());
     return false;
   }
   if (m_writing) {
@@ -335,10 +338,13 @@ bool CCryptedFile::DecodeContainer(const uint8_t* data, size_t length, std::vect
       position += consumed;
       if (reason == nullptr && length - position < kCryptedTrailerSize) reason = "trailer missing";
       if (reason == nullptr &&
-          (CryptedDWordAt(data + position) != static_cast<uint32_t>(crc32_z(0, archive.data(), archive.size())) ||
+          (CryptedDWordAt(data + position) !=
+               static_cast<uint32_t>(crc32_z(0, archive.data(), archive.size())) ||
            CryptedDWordAt(data + position + 4) != static_cast<uint32_t>(archive.size()))) {
         reason = "checksum or length mismatch";
       }
+      // The writer ends the file with the trailer; anything after it is not part of this layout.
+      if (reason == nullptr && length - position > kCryptedTrailerSize) reason = "bytes after the trailer";
     }
   }
   if (reason != nullptr) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -109,6 +110,8 @@ constexpr int64_t kScrambledFileExpansion = 128;
 constexpr uint64_t kContainerMaxInflateRatio = 1032;
 
 constexpr size_t kAesBlock = CQNAesBlockCipher::kBlockSize;
+
+std::atomic<size_t> g_containerDecodeLimit{kDefaultContainerDecodeLimit};
 
 std::mutex& ContainerKeyLock() {
   static std::mutex lock;
@@ -321,7 +324,8 @@ bool QNCryptCompress::DecryptFile(const CLunexString& source, const CLunexString
     SetLastError("file open error (write): ", target);
     return false;
   }
-  if (!WriteAndCloseCryptFile(file, nullptr, 0, reinterpret_cast<const unsigned char*>(plain.get()), length)) {
+  if (!WriteAndCloseCryptFile(file, nullptr, 0, reinterpret_cast<const unsigned char*>(plain.get()),
+                              length)) {
     SetLastError("write error: ", target);
     return false;
   }
@@ -356,7 +360,8 @@ bool QNCryptCompress::IsCryptedFile(const CLunexString& path, bool fullCheck) {
 
 bool QNCryptCompress::EncodeToFile(size_t length, const void* bytes, const CLunexString& path) {
   static const unsigned char kNoBytes[1] = {0};
-  const unsigned char* plain = length > 0 && bytes != nullptr ? static_cast<const unsigned char*>(bytes) : kNoBytes;
+  const unsigned char* plain =
+      length > 0 && bytes != nullptr ? static_cast<const unsigned char*>(bytes) : kNoBytes;
   if (bytes == nullptr) length = 0;
   if (length > UINT32_MAX) {
     SetLastError("data compression error: ", path);
@@ -368,8 +373,8 @@ bool QNCryptCompress::EncodeToFile(size_t length, const void* bytes, const CLune
   uLongf compressedLength = compressBound(static_cast<uLong>(length));
   const size_t capacity = RoundUpToAesBlock(compressedLength);
   std::unique_ptr<unsigned char[]> payload(new (std::nothrow) unsigned char[capacity]());
-  if (!payload ||
-      compress2(payload.get(), &compressedLength, plain, static_cast<uLong>(length), m_compressionLevel) != Z_OK) {
+  if (!payload || compress2(payload.get(), &compressedLength, plain, static_cast<uLong>(length),
+                            m_compressionLevel) != Z_OK) {
     SetLastError("data compression error: ", path);
     return false;
   }
@@ -463,7 +468,7 @@ bool QNCryptCompress::DecodeFile(const CLunexString& path, std::unique_ptr<char[
     return false;
   }
   const size_t compressedLength = payloadLength - padding;
-  if (plainLength > kContainerMaxInflateRatio * compressedLength) {
+  if (plainLength > kContainerMaxInflateRatio * compressedLength || plainLength > GetContainerDecodeLimit()) {
     SetLastError("checksum error (file): ", path);
     return false;
   }
@@ -496,9 +501,16 @@ bool QNCryptCompress::DecodeFile(const CLunexString& path, std::unique_ptr<char[
   return true;
 }
 
+void SetContainerDecodeLimit(size_t bytes) {
+  g_containerDecodeLimit.store(bytes != 0 ? bytes : kDefaultContainerDecodeLimit);
+}
+
+size_t GetContainerDecodeLimit() { return g_containerDecodeLimit.load(); }
+
 bool SetContainerKey(const CLunexString& key) {
   if (key.size() != kContainerKeyLength) {
-    QNLogTrace::GetInstance().Printf("[QNCryptCompress: the container key must be 16 bytes; it stays unchanged]\n");
+    QNLogTrace::GetInstance().Printf(
+        "[QNCryptCompress: the container key must be 16 bytes; it stays unchanged]\n");
     return false;
   }
   std::lock_guard<std::mutex> guard(ContainerKeyLock());

@@ -89,10 +89,11 @@ public:
   // failure buffer is empty, length 0, and the last error is one of (each followed by the path):
   // "file open error (read): "; "unknown file format: " (shorter than 42 bytes or no magic);
   // "checksum error (file): " (the payload does not match its checksum, its padding or its plain
-  // length); "checksum error (wrong key?): " (the decrypted data does not uncompress to the
-  // stored plain length and checksum). Every length in the header is checked against the bytes
-  // present before it is used. A file in the scrambled-file format (GetScrambledFileSize not 0)
-  // that does not start with the magic is read through the scrambled-file reader instead.
+  // length, or the plain length is above GetContainerDecodeLimit); "checksum error (wrong key?): " (the
+  // decrypted data does not uncompress to the stored plain length and checksum). Every length in the header
+  // is checked against the bytes present before it is used. A file in the scrambled-file format
+  // (GetScrambledFileSize not 0) that does not start with the magic is read through the scrambled-file reader
+  // instead.
   [[nodiscard]] bool DecodeFile(const CLunexString& path, std::unique_ptr<char[]>& buffer, size_t& length);
 
 private:
@@ -111,6 +112,14 @@ private:
 [[nodiscard]] bool SetContainerKey(const CLunexString& key);
 // Back to the built-in key.
 void ResetContainerKey();
+
+// The largest plain length a container may declare and still be decoded (a setting, default
+// kDefaultContainerDecodeLimit). The ratio bound of DecodeFile keeps a header from asking for more
+// than its payload can hold, but a 1 MiB payload may still claim a gigabyte; above this limit the
+// file is refused ("checksum error (file): ") before anything is allocated. 0 restores the default.
+inline constexpr size_t kDefaultContainerDecodeLimit = size_t{256} << 20;
+void SetContainerDecodeLimit(size_t bytes);
+size_t GetContainerDecodeLimit();
 
 // Reads a file of the scrambled-file format: at most maxLength content bytes into out. False when
 // the file cannot be read.

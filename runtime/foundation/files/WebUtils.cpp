@@ -27,7 +27,6 @@ CLunexString WebJoinKey(const CLunexString& a, const CLunexString& b) {
   return CLunexString(JoinKey(CString(a), CString(b)).Str());
 }
 
-
 bool WebIsWhiteSpace(char ch) {
   return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
 }
@@ -43,7 +42,8 @@ bool WebLooksLikeJson(std::string_view text) {
 }
 
 void WebLogRefusedName(const CLunexString& name, const char* reason) {
-  QNLogTrace::GetInstance().Printf("[DialogVarsToStore: variable \"%s\" refused: %s]\n", name.c_str(), reason);
+  QNLogTrace::GetInstance().Printf("[DialogVarsToStore: variable \"%s\" refused: %s]\n", name.c_str(),
+                                   reason);
 }
 
 // ---- language ids ----
@@ -55,14 +55,15 @@ struct CWebLanguageEntry {
 
 // Windows primary-language ids and their ISO 639-1 codes.
 constexpr CWebLanguageEntry kWebLanguages[] = {
-    {1, "ar"},  {2, "bg"},  {3, "ca"},  {4, "zh"},  {5, "cs"},  {6, "da"},  {7, "de"},  {8, "el"},  {9, "en"},
-    {10, "es"}, {11, "fi"}, {12, "fr"}, {13, "he"}, {14, "hu"}, {15, "is"}, {16, "it"}, {17, "ja"}, {18, "ko"},
-    {19, "nl"}, {20, "no"}, {21, "pl"}, {22, "pt"}, {24, "ro"}, {25, "ru"}, {26, "hr"}, {27, "sk"}, {28, "sq"},
-    {29, "sv"}, {30, "th"}, {31, "tr"}, {32, "ur"}, {33, "id"}, {34, "uk"}, {35, "be"}, {36, "sl"}, {37, "et"},
-    {38, "lv"}, {39, "lt"}, {41, "fa"}, {42, "vi"}, {43, "hy"}, {44, "az"}, {45, "eu"}, {47, "mk"}, {54, "af"},
-    {55, "ka"}, {56, "fo"}, {57, "hi"}, {62, "ms"}, {63, "kk"}, {64, "ky"}, {65, "sw"}, {67, "uz"}, {68, "tt"},
-    {69, "bn"}, {70, "pa"}, {71, "gu"}, {72, "or"}, {73, "ta"}, {74, "te"}, {75, "kn"}, {76, "ml"}, {77, "as"},
-    {78, "mr"}, {80, "mn"}, {86, "gl"}, {89, "sd"}, {96, "ks"}, {97, "ne"}, {101, "dv"}};
+    {1, "ar"},  {2, "bg"},  {3, "ca"},  {4, "zh"},  {5, "cs"},  {6, "da"},  {7, "de"},  {8, "el"},
+    {9, "en"},  {10, "es"}, {11, "fi"}, {12, "fr"}, {13, "he"}, {14, "hu"}, {15, "is"}, {16, "it"},
+    {17, "ja"}, {18, "ko"}, {19, "nl"}, {20, "no"}, {21, "pl"}, {22, "pt"}, {24, "ro"}, {25, "ru"},
+    {26, "hr"}, {27, "sk"}, {28, "sq"}, {29, "sv"}, {30, "th"}, {31, "tr"}, {32, "ur"}, {33, "id"},
+    {34, "uk"}, {35, "be"}, {36, "sl"}, {37, "et"}, {38, "lv"}, {39, "lt"}, {41, "fa"}, {42, "vi"},
+    {43, "hy"}, {44, "az"}, {45, "eu"}, {47, "mk"}, {54, "af"}, {55, "ka"}, {56, "fo"}, {57, "hi"},
+    {62, "ms"}, {63, "kk"}, {64, "ky"}, {65, "sw"}, {67, "uz"}, {68, "tt"}, {69, "bn"}, {70, "pa"},
+    {71, "gu"}, {72, "or"}, {73, "ta"}, {74, "te"}, {75, "kn"}, {76, "ml"}, {77, "as"}, {78, "mr"},
+    {80, "mn"}, {86, "gl"}, {89, "sd"}, {96, "ks"}, {97, "ne"}, {101, "dv"}};
 
 // Windows files Norwegian Bokmål and Nynorsk under the one id of "no"; the locales here name them.
 constexpr CWebLanguageEntry kWebLanguageAliases[] = {{20, "nb"}, {20, "nn"}};
@@ -111,30 +112,60 @@ constexpr int kWebHighestPort = 65535;
 
 }  // namespace
 
-bool PathHasRootSegment(std::string_view path) {
+namespace {
+
+template <class TTest>
+bool WebAnySegment(std::string_view path, TTest test) {
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = path.find_first_of(".[]", start);
     if (end == std::string_view::npos) end = path.size();
-    if (path.substr(start, end - start) == "ROOT") return true;
+    if (test(path.substr(start, end - start))) return true;
     start = end + 1;
   }
   return false;
 }
 
+}  // namespace
+
+bool PathHasRootSegment(std::string_view path) {
+  return WebAnySegment(path, [](std::string_view segment) { return segment == "ROOT"; });
+}
+
+bool PathHasRootOrStarSegment(std::string_view path) {
+  return WebAnySegment(path, [](std::string_view segment) { return segment == "ROOT" || segment == "*"; });
+}
+
+size_t DropSubmittedControlCharacters(CLunexString& text) {
+  size_t kept = 0;
+  for (const char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 && ch != '\t' && ch != '\n' && ch != '\r') continue;
+    text[kept++] = ch;
+  }
+  const size_t dropped = text.size() - kept;
+  text.resize(kept);
+  return dropped;
+}
+
 // ---- dialog variables and store references ----
 
-bool DialogVarsToStore(const CFormValueMap& pairs, const CLunexString& basePath, const CLunexString& dialogName,
-                       bool keep, IWebValueStore& store) {
-  if (PathHasRootSegment(dialogName)) {
-    WebLogRefusedName(dialogName, "the dialog name addresses the store's root");
+bool DialogVarsToStore(const CFormValueMap& pairs, const CLunexString& basePath,
+                       const CLunexString& dialogName, bool keep, IWebValueStore& store) {
+  if (PathHasRootOrStarSegment(dialogName)) {
+    WebLogRefusedName(dialogName, "the dialog name addresses the store's root or the base path itself");
     return false;
   }
   const CLunexString dialogNode = WebJoinKey(basePath, dialogName);
   if (!dialogName.empty() && !keep) store.Remove(dialogNode);
 
   bool complete = true;
-  for (const auto& [name, value] : pairs) {
+  for (const auto& [name, submitted] : pairs) {
+    CLunexString value = submitted;
+    if (const size_t dropped = DropSubmittedControlCharacters(value); dropped != 0) {
+      QNLogTrace::GetInstance().Printf(
+          "[DialogVarsToStore: variable \"%s\": %zu control characters dropped]\n", name.c_str(), dropped);
+    }
     if (name.empty()) {
       WebLogRefusedName(name, "empty name");
       complete = false;
@@ -194,12 +225,13 @@ void ResolveStoreReference(CLunexString& text, const CLunexString& basePath, con
 // ---- file dialog ----
 
 int FileDialogUtf8(bool open, const CLunexString& defaultExtension, const CLunexString& fileName,
-                   const CLunexString& filter, const CLunexString& initialFolder, int flags, CLunexString& result) {
+                   const CLunexString& filter, const CLunexString& initialFolder, int flags,
+                   CLunexString& result) {
   result.clear();
   const FileDialogHandler handler = g_fileDialogHandler.load();
   if (handler == nullptr) {
-    QNLogTrace::GetInstance().Printf("[FileDialogUtf8: no desktop for the %s dialog, answered as cancelled]\n",
-                                     open ? "open" : "save");
+    QNLogTrace::GetInstance().Printf(
+        "[FileDialogUtf8: no desktop for the %s dialog, answered as cancelled]\n", open ? "open" : "save");
     return kFileDialogCancel;
   }
   CFileDialogRequest request;

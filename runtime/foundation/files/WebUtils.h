@@ -23,6 +23,15 @@ class IWebValueStore;
 // base could escape it; a submitted name never needs the segment, so it is refused wherever it
 // stands.
 bool PathHasRootSegment(std::string_view path);
+// Whether a path names the store's root, or leaves out a part it seems to name: a segment "ROOT"
+// (see above) or "*" (the store drops it, so a base or dialog name "*" stands for the node above).
+// Base paths and dialog names with such a segment are refused.
+bool PathHasRootOrStarSegment(std::string_view path);
+
+// Drops the C0 control characters other than tab, line feed and carriage return from a submitted
+// text (XML 1.0 cannot hold them, so a store holding one could not be saved and read back);
+// answers how many were dropped. The callers log a line when it is not 0.
+size_t DropSubmittedControlCharacters(CLunexString& text);
 
 // Writes submitted dialog variables into the store.
 //  1. The dialog's node is the base path joined with the dialog name. With a dialog name and keep
@@ -36,10 +45,12 @@ bool PathHasRootSegment(std::string_view path);
 //     refuses, is stored there as text.
 // Refused with a line in the process log, and left out: an empty name, a name with a "ROOT"
 // segment (the store would read it as a jump to its root), and a "*." name when the base path is
-// empty (it would address the whole store). A dialog name with a "ROOT" segment refuses the whole
-// call before anything is removed. True when every pair was written.
-bool DialogVarsToStore(const CFormValueMap& pairs, const CLunexString& basePath, const CLunexString& dialogName,
-                       bool keep, IWebValueStore& store);
+// empty (it would address the whole store). A dialog name with a "ROOT" or "*" segment refuses the
+// whole call before anything is removed (with "*" the dialog node would be the base path itself).
+// Control characters are dropped from every value (DropSubmittedControlCharacters, logged). True
+// when every pair was written.
+bool DialogVarsToStore(const CFormValueMap& pairs, const CLunexString& basePath,
+                       const CLunexString& dialogName, bool keep, IWebValueStore& store);
 
 // The runtime host's translation of a GUI text into a language (empty: the current language). An
 // untranslated text comes back unchanged.
@@ -65,12 +76,12 @@ inline constexpr int kFileDialogCancel = 2;
 
 // What a file dialog is asked to show; every text is valid UTF-8.
 struct CFileDialogRequest {
-  bool open = true;                 // an open dialog, else a save dialog
+  bool open = true;  // an open dialog, else a save dialog
   CLunexString defaultExtension;
-  CLunexString fileName;            // the name offered at first
-  CLunexString filter;              // "Text|*.txt|All|*.*", "|"-separated pairs of label and pattern
-  CLunexString initialFolder;       // empty: the dialog's own choice
-  int flags = 0;                    // the caller's dialog flags, passed on untouched
+  CLunexString fileName;       // the name offered at first
+  CLunexString filter;         // "Text|*.txt|All|*.*", "|"-separated pairs of label and pattern
+  CLunexString initialFolder;  // empty: the dialog's own choice
+  int flags = 0;               // the caller's dialog flags, passed on untouched
 };
 
 // Shows the dialog and answers kFileDialogOk with the chosen path in result, or kFileDialogCancel.
@@ -82,7 +93,8 @@ using FileDialogHandler = int (*)(const CFileDialogRequest& request, CLunexStrin
 // a handler: the dialog then writes a line to the process log and answers kFileDialogCancel with
 // an empty result, which every caller already treats as "the user chose nothing".
 int FileDialogUtf8(bool open, const CLunexString& defaultExtension, const CLunexString& fileName,
-                   const CLunexString& filter, const CLunexString& initialFolder, int flags, CLunexString& result);
+                   const CLunexString& filter, const CLunexString& initialFolder, int flags,
+                   CLunexString& result);
 
 // Installs the handler of FileDialogUtf8; null restores the headless answer. Any thread.
 void SetFileDialogHandler(FileDialogHandler handler);

@@ -3,18 +3,43 @@
 // The input is a document read from memory by a parser that checks the loop's promises on every
 // event: the depth stays within -1 .. kMaxElementDepth, an element end never comes at depth -1,
 // the attribute accessors stay in range, and after the parse both depths are back at -1. A
-// successful parse must have seen at least one element and ended balanced. Inputs are cut at
-// 64 KiB; longer documents only take more time.
+// successful parse must have seen at least one element and ended balanced. The same document is
+// parsed a second time from a source that hands out a few bytes per read, as files stream; both
+// parses must report the same events. Inputs are cut at 1 MiB, enough for tokens far longer than
+// the first pieces a streamed source is read in.
 #include "foundation/xml/QNirrXMLParser.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+
+#include "foundation/xml/QNirrXMLReaders.h"
 
 namespace {
 
-constexpr size_t kXmlFuzzMaxInput = 64 * 1024;
+constexpr size_t kXmlFuzzMaxInput = 1024 * 1024;
+
+// Streams a text in small, uneven reads.
+class CXmlFuzzTrickleReader : public irr::io::IFileReadCallBack {
+public:
+  explicit CXmlFuzzTrickleReader(std::string_view text) : m_text(text) {}
+  int Read(void* buffer, int sizeToRead) override {
+    const size_t count = std::min({static_cast<size_t>(sizeToRead), m_text.size() - m_position, m_step});
+    std::memcpy(buffer, m_text.data() + m_position, count);
+    m_position += count;
+    m_step = m_step % 4093 + 7;
+    return static_cast<int>(count);
+  }
+  long GetSize() override { return static_cast<long>(m_text.size()); }
+
+private:
+  std::string_view m_text;
+  size_t m_position = 0;
+  size_t m_step = 1;
+};
 
 class CXmlFuzzChecker : public irr::io::QNirrXMLParser {
 public:
@@ -36,6 +61,11 @@ public:
     m_textBytes += text.size();
   }
 
+  bool ParseTrickled(std::string_view text) {
+    CXmlFuzzTrickleReader reader(text);
+    return ExecParser(&reader);
+  }
+
   size_t m_inputSize = 0;
   size_t m_starts = 0;
   size_t m_ends = 0;
@@ -53,6 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (checker.GetDepth() != -1 || checker.GetLastStartDepth() != -1) std::abort();
   if (parsed && checker.m_starts == 0) std::abort();
   if (checker.m_ends > checker.m_starts) std::abort();
+  CXmlFuzzChecker streamed;
+  streamed.m_inputSize = size;
+  if (streamed.ParseTrickled(document) != parsed || streamed.m_starts != checker.m_starts ||
+      streamed.m_ends != checker.m_ends || streamed.m_textBytes != checker.m_textBytes)
+    std::abort();
   // Escaping never loses characters.
   CLunexString escaped = document;
   if (checker.EscapeXml(escaped).size() < size) std::abort();

@@ -71,9 +71,11 @@ std::string CryptedTestTrailer(const std::string& scrambled) {
 
 // A file of the layout, built with zlib alone: gzip header (given), word, deflated scrambled
 // archive, trailer.
-std::string CryptedTestFile(const std::string& archive, const std::string& gzipHeader = kCryptedTestGzipHeader) {
+std::string CryptedTestFile(const std::string& archive,
+                            const std::string& gzipHeader = kCryptedTestGzipHeader) {
   const std::string scrambled = CryptedTestScramble(archive);
-  return gzipHeader + kCryptedTestHeaderWord + CryptedTestDeflateRaw(scrambled) + CryptedTestTrailer(scrambled);
+  return gzipHeader + kCryptedTestHeaderWord + CryptedTestDeflateRaw(scrambled) +
+         CryptedTestTrailer(scrambled);
 }
 
 // Some kilobytes that compress, with every byte value in them.
@@ -105,7 +107,8 @@ TEST_F(CCryptedFileTest, WrittenFileHasTheLayout) {
   ASSERT_GT(bytes.size(), 20U);
   EXPECT_EQ(bytes.substr(0, 10), kCryptedTestGzipHeader);
   EXPECT_EQ(bytes.substr(10, 2), kCryptedTestHeaderWord);
-  const std::string scrambled = CryptedTestInflateRaw(bytes.substr(12, bytes.size() - 20), archive.size() + 1);
+  const std::string scrambled =
+      CryptedTestInflateRaw(bytes.substr(12, bytes.size() - 20), archive.size() + 1);
   EXPECT_TRUE(scrambled == CryptedTestScramble(archive));
   EXPECT_EQ(bytes.substr(bytes.size() - 8), CryptedTestTrailer(scrambled));
 }
@@ -131,8 +134,9 @@ TEST_F(CCryptedFileTest, ReadsEveryFraming) {
   const std::string archive = "the archive bytes";
   const std::string scrambled = CryptedTestScramble(archive);
   // FHCRC, FEXTRA (3 bytes), FNAME and FCOMMENT, each in the order gzip puts them.
-  const std::string fullHeader = std::string("\x1F\x8B\x08\x1E\0\0\0\0\0\x03", 10) + std::string("\x03\0xyz", 5) +
-                                 std::string("name\0", 5) + std::string("comment\0", 8) + std::string("\x12\x34", 2);
+  const std::string fullHeader = std::string("\x1F\x8B\x08\x1E\0\0\0\0\0\x03", 10) +
+                                 std::string("\x03\0xyz", 5) + std::string("name\0", 5) +
+                                 std::string("comment\0", 8) + std::string("\x12\x34", 2);
   struct Case {
     const char* name;
     std::string bytes;
@@ -141,7 +145,6 @@ TEST_F(CCryptedFileTest, ReadsEveryFraming) {
       {"gzip framing", CryptedTestFile(archive)},
       {"optional header fields", CryptedTestFile(archive, fullHeader)},
       {"no framing", kCryptedTestHeaderWord + scrambled},
-      {"trailing bytes after the trailer", CryptedTestFile(archive) + "junk"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,6 +200,8 @@ TEST_F(CCryptedFileTest, DamagedFilesGiveNoBytes) {
       {"deflate stream cut in the middle", good.substr(0, good.size() / 2)},
       {"trailer missing", good.substr(0, good.size() - 8)},
       {"trailer cut", good.substr(0, good.size() - 1)},
+      {"bytes after the trailer", good + "junk"},
+      {"one byte after the trailer", good + std::string(1, '\0')},
       {"wrong CRC", badCrc},
       {"wrong length", badLength},
       {"damaged data", badData},
@@ -238,7 +243,8 @@ TEST_F(CCryptedFileTest, FailuresAreLoggedWithTheFileName) {
   CCryptedFile cutFile(cut);
   EXPECT_EQ(cutFile.Read(buffer, sizeof buffer), 0U);
   const std::string log = StopLog();
-  EXPECT_NE(log.find("[CCryptedFile: cannot open (system error 2): " + PathOf("missing.dtx") + "]"), std::string::npos);
+  EXPECT_NE(log.find("[CCryptedFile: cannot open (system error 2): " + PathOf("missing.dtx") + "]"),
+            std::string::npos);
   EXPECT_NE(log.find("[CCryptedFile: wrong header word: " + wrongWord + "]"), std::string::npos);
   EXPECT_NE(log.find("[CCryptedFile: trailer missing: " + cut + "]"), std::string::npos);
 }

@@ -46,7 +46,8 @@ void CryptTestWriteFile(const std::string& path, const std::string& content) {
 
 uint32_t CryptTestWordAt(const std::string& bytes, size_t offset) {
   uint32_t value = 0;
-  for (int index = 3; index >= 0; --index) value = value << 8 | static_cast<unsigned char>(bytes[offset + index]);
+  for (int index = 3; index >= 0; --index)
+    value = value << 8 | static_cast<unsigned char>(bytes[offset + index]);
   return value;
 }
 
@@ -191,7 +192,8 @@ TEST_F(QNCryptCompressTest, TextEncryptionMatchesPublishedVectors) {
   const CVector vectors[] = {
       {128, "2b7e151628aed2a6abf7158809cf4f3c", "3ad77bb40d7a3660a89ecaf32466ef97"},
       {192, "8e73b0f7da0e6452c810f32b809079e562f8ead2522c6b7b", "bd334f1d6e45f25ff712a214571fa5cc"},
-      {256, "603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4", "f3eed1bdb5d2a03c064b5a7e3db181f8"},
+      {256, "603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4",
+       "f3eed1bdb5d2a03c064b5a7e3db181f8"},
   };
   const std::string plain = CryptTestFromHex("6bc1bee22e409f96e93d7e117393172a");
   for (const CVector& vector : vectors) {
@@ -258,7 +260,7 @@ TEST_F(QNCryptCompressTest, KeyLengthsAndModes) {
     const char* name;
     bool known;
   };
-  const CMode modes[] = {{"ECB", true}, {"CBC", true}, {"CFB", true}, {"cbc", false},
+  const CMode modes[] = {{"ECB", true},  {"CBC", true},   {"CFB", true}, {"cbc", false},
                          {"OFB", false}, {"CBC ", false}, {"", false}};
   for (const CMode& mode : modes) {
     SCOPED_TRACE(mode.name);
@@ -268,7 +270,8 @@ TEST_F(QNCryptCompressTest, KeyLengthsAndModes) {
   ASSERT_TRUE(crypt.SetOperationMode("CBC"));
   ASSERT_TRUE(crypt.WriteStringToFile(CLunexString("abcdefgh"), PathOf("cbc")));
   EXPECT_EQ(CryptTestReadFile(PathOf("cbc")),
-            CryptTestFromHex("4c584352595054303031c6c8caccd4b481cb00000000080000004a2c2c0970278788d9f39236416d3b03"));
+            CryptTestFromHex(
+                "4c584352595054303031c6c8caccd4b481cb00000000080000004a2c2c0970278788d9f39236416d3b03"));
 }
 
 TEST_F(QNCryptCompressTest, EveryErrorTextNamesThePath) {
@@ -403,7 +406,8 @@ TEST_F(QNCryptCompressTest, TruncatedAndHostileContainersFailCleanly) {
       {"cut inside a block", cutTo(50), "checksum error (file): "},
       {"last byte missing", cutTo(container.size() - 1), "checksum error (file): "},
       {"last block missing", cutTo(container.size() - 16), "checksum error (file): "},
-      {"padding 16", [](std::string& bytes) { CryptTestSetWordAt(bytes, 18, 16); }, "checksum error (file): "},
+      {"padding 16", [](std::string& bytes) { CryptTestSetWordAt(bytes, 18, 16); },
+       "checksum error (file): "},
       {"padding huge", [](std::string& bytes) { CryptTestSetWordAt(bytes, 18, 0xFFFFFFFF); },
        "checksum error (file): "},
       {"plain length huge", [](std::string& bytes) { CryptTestSetWordAt(bytes, 22, 0xFFFFFFFF); },
@@ -427,6 +431,40 @@ TEST_F(QNCryptCompressTest, TruncatedAndHostileContainersFailCleanly) {
     EXPECT_FALSE(decoded);
     EXPECT_EQ(crypt.GetLastErrorMsg(), damage.message + path);
   }
+}
+
+// The ratio bound lets a header of a few hundred kilobytes of payload claim hundreds of megabytes;
+// the absolute limit refuses that claim before anything is allocated, and it is a setting.
+TEST_F(QNCryptCompressTest, DeclaredPlainLengthAboveTheLimitIsRefused) {
+  QNCryptCompress crypt;
+  std::string noise(400 * 1024, '\0');
+  uint32_t state = 12345;
+  for (char& byte : noise) {
+    state = state * 1103515245u + 12345u;
+    byte = static_cast<char>(state >> 24);
+  }
+  const std::string path = PathOf("claims.lxc");
+  ASSERT_TRUE(crypt.EncodeToFile(noise.size(), noise.data(), path));
+  std::string bytes = CryptTestReadFile(path);
+  CryptTestSetWordAt(bytes, 22, 300u << 20);  // within 1032 times the payload, above 256 MiB
+  CryptTestWriteFile(path, bytes);
+  bool decoded = true;
+  CryptTestDecoded(crypt, path, decoded);
+  EXPECT_FALSE(decoded);
+  EXPECT_EQ(crypt.GetLastErrorMsg(), "checksum error (file): " + path);
+
+  // A lower limit refuses an intact container that is larger; 0 restores the default.
+  const std::string small = PathOf("small.lxc");
+  const std::string text(5000, 'x');
+  ASSERT_TRUE(crypt.EncodeToFile(text.size(), text.data(), small));
+  SetContainerDecodeLimit(4999);
+  CryptTestDecoded(crypt, small, decoded);
+  EXPECT_FALSE(decoded);
+  SetContainerDecodeLimit(5000);
+  CryptTestDecoded(crypt, small, decoded);
+  EXPECT_TRUE(decoded);
+  SetContainerDecodeLimit(0);
+  EXPECT_EQ(GetContainerDecodeLimit(), kDefaultContainerDecodeLimit);
 }
 
 TEST_F(QNCryptCompressTest, RecognisingContainers) {
@@ -478,7 +516,7 @@ TEST_F(QNCryptCompressTest, DefaultKeyIsASetting) {
   EXPECT_FALSE(after.ReadFileToString(path, text));
   EXPECT_EQ(after.GetLastErrorMsg(), "checksum error (wrong key?): " + path);
   CLunexString autoText;
-  EXPECT_EQ(ReadFileAutoDecrypt(path, autoText), 1);  // its fresh object takes the setting too
+  EXPECT_EQ(ReadFileAutoDecrypt(path, autoText), 1);              // its fresh object takes the setting too
   EXPECT_EQ(before.EncryptString("Hello"), kHelloDefaultKeyHex);  // objects keep their key
 
   for (const char* refused : {"", "fifteen bytes!!", "seventeen bytes!!"}) {
@@ -534,7 +572,8 @@ bool CryptTestFailingScrambledReader(const CLunexString&, size_t, CLunexString&)
 
 TEST_F(QNCryptCompressTest, ScrambledFilesGoToTheirReader) {
   // A gzip header of ten bytes, then the marker word 1050 (0x041A), then data.
-  const std::string scrambled = std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03", 10) + "\x1A\x04" + "scrambled data";
+  const std::string scrambled =
+      std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03", 10) + "\x1A\x04" + "scrambled data";
   CryptTestWriteFile(PathOf("units.dtx"), scrambled);
   CryptTestWriteFile(PathOf("plain.gz"), std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03\x1B\x04", 12));
   CryptTestWriteFile(PathOf("short"), std::string("0123456789\x1A", 11));

@@ -79,13 +79,13 @@ protected:
 
 TEST_F(WebUtilsTest, DialogVarsGoBelowTheDialogNodeOrTheBase) {
   const CFormValueMap pairs = {
-      {"*.PROJECT.NAME", "P1"},           // below the base
-      {"SPEED", "1500"},                  // below the dialog node
-      {"AXES", "[1, 2] \n"},              // JSON, trailing white space aside
+      {"*.PROJECT.NAME", "P1"},  // below the base
+      {"SPEED", "1500"},         // below the dialog node
+      {"AXES", "[1, 2] \n"},     // JSON, trailing white space aside
       {"OPTIONS", "{\"a\": 1}"},
-      {"BROKEN", "{\"bad\": }"},          // looks like JSON, refused by the reader: kept as text
+      {"BROKEN", "{\"bad\": }"},  // looks like JSON, refused by the reader: kept as text
       {"HALF", "{not closed"},
-      {"*.", "two characters only"},      // no "*." path: an ordinary name
+      {"*.", "two characters only"},  // no "*." path: an ordinary name
   };
   EXPECT_TRUE(DialogVarsToStore(pairs, "SESSION.S1", "DLG", false, m_store));
   EXPECT_EQ(m_store.m_removed, std::vector<CLunexString>{"SESSION.S1.DLG"});
@@ -127,10 +127,30 @@ TEST_F(WebUtilsTest, DialogVarsThatWouldLeaveTheirNodeAreRefused) {
   EXPECT_FALSE(DialogVarsToStore({{"*.CATALOG.PORT", "1"}}, "", "", false, m_store));
   EXPECT_TRUE(m_store.m_values.empty());
 
-  // A dialog name that jumps to the root refuses the call before anything is removed.
-  EXPECT_FALSE(DialogVarsToStore({{"A", "1"}}, "", "ROOT", false, m_store));
-  EXPECT_TRUE(m_store.m_removed.empty());
-  EXPECT_TRUE(m_store.m_values.empty());
+  // A dialog name that jumps to the root, or that the store drops ("*": the dialog node would be
+  // the base itself, removed as a whole), refuses the call before anything is removed.
+  for (const char* dialog : {"ROOT", "*", "A.*", "*[0]"}) {
+    SCOPED_TRACE(dialog);
+    EXPECT_FALSE(DialogVarsToStore({{"A", "1"}}, "", dialog, false, m_store));
+    EXPECT_FALSE(DialogVarsToStore({{"A", "1"}}, "SESSION", dialog, false, m_store));
+    EXPECT_TRUE(m_store.m_removed.empty());
+    EXPECT_TRUE(m_store.m_values.empty());
+    EXPECT_NE(Log().find("[DialogVarsToStore: variable \"" + std::string(dialog) + "\" refused"),
+              std::string::npos);
+  }
+}
+
+// XML 1.0 cannot hold C0 control characters: they never reach the store, and the log says so.
+TEST_F(WebUtilsTest, DialogVarsDropControlCharacters) {
+  const CFormValueMap pairs = {{"NOTE", CLunexString(std::string("a\0b\x01"
+                                                                 "c\td\re\nf\x1F",
+                                                                 12))},
+                               {"*.PLAIN", "x\x7Fy"}};
+  EXPECT_TRUE(DialogVarsToStore(pairs, "S", "DLG", false, m_store));
+  EXPECT_EQ(m_store.m_values["S.DLG.NOTE"], "abc\td\re\nf");
+  EXPECT_EQ(m_store.m_values["S.PLAIN"], "x\x7Fy");  // DEL is a character XML holds
+  EXPECT_NE(Log().find("[DialogVarsToStore: variable \"NOTE\": 3 control characters dropped]\n"),
+            std::string::npos);
 }
 
 CLunexString WebUtilsTestTranslate(const CLunexString& text, const CLunexString& language) {
@@ -147,14 +167,9 @@ TEST_F(WebUtilsTest, StoreReferencesResolveThenTranslate) {
     const char* expected;
   };
   const CCase cases[] = {
-      {"$CTX.NAME$", "direct"},
-      {"$$CTX.NAME$$", "direct"},  // every "$" at both ends goes
-      {"$NAME$", "no context"},
-      {"$MISSING$", "$MISSING$"},
-      {"ctx$.VALUE", "indirect"},
-      {"$ctx$.VALUE", "indirect"},
-      {"other$.VALUE", "other$.VALUE"},
-      {"plain", "plain"},
+      {"$CTX.NAME$", "direct"},    {"$$CTX.NAME$$", "direct"},  // every "$" at both ends goes
+      {"$NAME$", "no context"},    {"$MISSING$", "$MISSING$"},       {"ctx$.VALUE", "indirect"},
+      {"$ctx$.VALUE", "indirect"}, {"other$.VALUE", "other$.VALUE"}, {"plain", "plain"},
   };
   for (const CCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -214,7 +229,8 @@ public:
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof(address);
     if (m_socket >= 0 && bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-        listen(m_socket, 1) == 0 && getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        listen(m_socket, 1) == 0 &&
+        getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
       m_port = ntohs(address.sin_port);
   }
   ~CWebUtilsListener() {
@@ -293,7 +309,7 @@ TEST_F(WebUtilsLanguageTest, CodeFollowsTheLocaleVariables) {
   };
   const CCase cases[] = {
       {"de_DE.UTF-8", "fr_FR", "en_US", "de"},
-      {"", "fr_FR.UTF-8", "en_US", "fr"},      // an empty variable counts as unset
+      {"", "fr_FR.UTF-8", "en_US", "fr"},  // an empty variable counts as unset
       {nullptr, nullptr, "ja_JP.UTF-8", "ja"},
       {nullptr, nullptr, "pt-BR", "pt"},
       {nullptr, nullptr, "nb_NO.UTF-8", "no"},
@@ -316,8 +332,8 @@ TEST(WebUtilsLanguageIdTest, CodesOfWindowsLanguageIds) {
     int id;
     const char* code;
   };
-  const CCase cases[] = {{7, "de"},  {0x0407, "de"}, {0x0807, "de"}, {9, "en"},  {1, "ar"},   {22, "pt"},
-                         {23, "C"},  {101, "dv"},    {102, "C"},     {0, "C"},   {1024, "C"}, {86, "gl"}};
+  const CCase cases[] = {{7, "de"}, {0x0407, "de"}, {0x0807, "de"}, {9, "en"}, {1, "ar"},   {22, "pt"},
+                         {23, "C"}, {101, "dv"},    {102, "C"},     {0, "C"},  {1024, "C"}, {86, "gl"}};
   for (const CCase& c : cases) {
     SCOPED_TRACE(c.id);
     EXPECT_EQ(LanguageCodeOfId(c.id), c.code);

@@ -7,8 +7,11 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "foundation/files/QNCryptCompress.h"
 #include "foundation/files/QNLogTrace.h"
@@ -25,9 +28,9 @@ struct CQNXmlParseRun {
     if (!m_hasPendingStart) return;
     m_hasPendingStart = false;
     if (m_parser.m_depth + 1 >= QNirrXMLParser::kMaxElementDepth) {
-      QNLogTrace::GetInstance().GetStream() << "QNirrXMLParser::execParser(): elements nested deeper than "
-                                            << QNirrXMLParser::kMaxElementDepth << " in node #"
-                                            << m_elementCount << "\n";
+      QNLogTrace::GetInstance().GetStream()
+          << "QNirrXMLParser::execParser(): elements nested deeper than " << QNirrXMLParser::kMaxElementDepth
+          << " in node #" << m_elementCount << "\n";
       Stop();
       return;
     }
@@ -62,8 +65,8 @@ struct CQNXmlParseRun {
 
   // A handler threw: the parse ends with false.
   void OnHandlerException() {
-    QNLogTrace::GetInstance().GetStream() << "QNirrXMLParser::execParser(): parse error in node #"
-                                          << m_elementCount << "\n";
+    QNLogTrace::GetInstance().GetStream()
+        << "QNirrXMLParser::execParser(): parse error in node #" << m_elementCount << "\n";
     Stop();
   }
 
@@ -191,8 +194,13 @@ struct CQNExpatDeleter {
   void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
 };
 
-// Bytes handed to expat per step: the file and string sources stream in pieces of this size.
-constexpr int kXmlReadChunk = 16384;
+// expat scans a token that is still open again each time more bytes arrive, so feeding a
+// document in pieces of a fixed size costs time in the square of its longest token. Texts that
+// are in memory go to expat in one call; streamed sources in pieces that grow with what was read
+// so far (at least kXmlFirstChunk), so the rescans add up to a small multiple of the document.
+constexpr size_t kXmlFirstChunk = size_t{64} << 10;
+// The largest piece of one call (expat takes an int length).
+constexpr size_t kXmlLargestChunk = size_t{1} << 30;
 
 }  // namespace
 
@@ -255,17 +263,10 @@ bool QNirrXMLParser::ExecParser(IFileReadCallBack* reader) {
   XML_SetProcessingInstructionHandler(expat.get(), &CQNXmlParseRun::ProcessingInstruction);
   XML_SetStartDoctypeDeclHandler(expat.get(), &CQNXmlParseRun::StartDoctype);
 
-  char chunk[kXmlReadChunk];
-  for (;;) {
-    int count = 0;
-    try {
-      count = reader->Read(chunk, kXmlReadChunk);
-    } catch (...) {
-      run.OnHandlerException();
-      break;
-    }
-    const bool last = count <= 0;
-    if (XML_Parse(expat.get(), chunk, last ? 0 : count, last ? XML_TRUE : XML_FALSE) == XML_STATUS_ERROR) {
+  // One step of the loop: false when the parse ends (an error, a stop, or the final piece).
+  auto parsePiece = [&](const char* bytes, size_t count, bool last) {
+    if (XML_Parse(expat.get(), bytes, static_cast<int>(count), last ? XML_TRUE : XML_FALSE) ==
+        XML_STATUS_ERROR) {
       if (!run.m_stopped) {
         // Every node read before the error is still reported.
         try {
@@ -276,16 +277,50 @@ bool QNirrXMLParser::ExecParser(IFileReadCallBack* reader) {
       }
       if (!run.m_stopped) {
         // A source with no element at all (a missing or empty file) fails quietly.
-        const bool noElement = XML_GetErrorCode(expat.get()) == XML_ERROR_NO_ELEMENTS && run.m_elementCount == 0;
+        const bool noElement =
+            XML_GetErrorCode(expat.get()) == XML_ERROR_NO_ELEMENTS && run.m_elementCount == 0;
         if (!noElement) {
-          QNLogTrace::GetInstance().GetStream() << "QNirrXMLParser::execParser(): parse error in node #"
-                                                << run.m_elementCount << "\n";
+          QNLogTrace::GetInstance().GetStream()
+              << "QNirrXMLParser::execParser(): parse error in node #" << run.m_elementCount << "\n";
         }
         run.m_failed = true;
       }
-      break;
+      return false;
     }
-    if (last || run.m_stopped) break;
+    return !last && !run.m_stopped;
+  };
+
+  std::string_view whole;
+  if (reader->GetWholeText(whole)) {
+    for (;;) {
+      const size_t count = std::min(whole.size(), kXmlLargestChunk);
+      if (!parsePiece(whole.data(), count, count == whole.size())) break;
+      whole.remove_prefix(count);
+    }
+  } else {
+    std::vector<char> chunk;
+    size_t total = 0;
+    for (;;) {
+      const size_t wanted = std::clamp(total, kXmlFirstChunk, kXmlLargestChunk);
+      chunk.resize(wanted);
+      size_t filled = 0;
+      bool end = false;
+      try {
+        while (filled < wanted) {
+          const int count = reader->Read(chunk.data() + filled, static_cast<int>(wanted - filled));
+          if (count <= 0) {
+            end = true;
+            break;
+          }
+          filled += static_cast<size_t>(count);
+        }
+      } catch (...) {
+        run.OnHandlerException();
+        break;
+      }
+      total += filled;
+      if (!parsePiece(chunk.data(), filled, end)) break;
+    }
   }
   if (!run.m_stopped) {
     try {

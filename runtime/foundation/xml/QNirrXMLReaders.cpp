@@ -39,6 +39,12 @@ int QNirrXMLStringReader::Read(void* buffer, int sizeToRead) {
   return static_cast<int>(count);
 }
 
+bool QNirrXMLStringReader::GetWholeText(std::string_view& text) {
+  text = m_text.substr(std::min(m_position, m_text.size()));
+  m_position = m_text.size();
+  return true;
+}
+
 QNirrXMLCryptReader::QNirrXMLCryptReader(const CLunexString& path, QNCryptCompress& codec) {
   if (!codec.DecodeFile(path, m_buffer, m_length)) {
     m_buffer.reset();
@@ -53,6 +59,13 @@ int QNirrXMLCryptReader::Read(void* buffer, int sizeToRead) {
   m_position += count;
   if (m_position >= m_length) m_buffer.reset();
   return static_cast<int>(count);
+}
+
+bool QNirrXMLCryptReader::GetWholeText(std::string_view& text) {
+  text = m_buffer == nullptr ? std::string_view()
+                             : std::string_view(m_buffer.get() + m_position, m_length - m_position);
+  m_position = m_length;
+  return true;
 }
 
 }  // namespace irr::io
@@ -75,8 +88,8 @@ QNirrZXMLReader::QNirrZXMLReader(const CLunexString& path) {
   bool failed = false;
   for (;;) {
     if (used + kReadStep > kMaxInflatedSize) {
-      QNLogTrace::GetInstance().GetStream() << "QNirrZXMLReader: '" << path << "' inflates beyond "
-                                            << kMaxInflatedSize << " bytes\n";
+      QNLogTrace::GetInstance().GetStream()
+          << "QNirrZXMLReader: '" << path << "' inflates beyond " << kMaxInflatedSize << " bytes\n";
       failed = true;
       break;
     }
@@ -85,8 +98,8 @@ QNirrZXMLReader::QNirrZXMLReader(const CLunexString& path) {
     if (count < 0) {
       int code = 0;
       const char* message = gzerror(stream, &code);
-      QNLogTrace::GetInstance().GetStream() << "QNirrZXMLReader: '" << path << "' read error: "
-                                            << (message != nullptr ? message : "") << "\n";
+      QNLogTrace::GetInstance().GetStream()
+          << "QNirrZXMLReader: '" << path << "' read error: " << (message != nullptr ? message : "") << "\n";
       failed = true;
       break;
     }
@@ -105,6 +118,12 @@ int QNirrZXMLReader::Read(void* buffer, int sizeToRead) {
   std::memcpy(buffer, m_text.data() + m_position, count);
   m_position += count;
   return static_cast<int>(count);
+}
+
+bool QNirrZXMLReader::GetWholeText(std::string_view& text) {
+  text = std::string_view(m_text).substr(std::min(m_position, m_text.size()));
+  m_position = m_text.size();
+  return true;
 }
 
 }  // namespace QNirrZXML

@@ -4,7 +4,8 @@
 // Four sources exist: a plain file, a container file of the program's encrypted and compressed
 // format, a gzip file and a text in memory. A source that cannot be opened is an empty source
 // (size 0, reads nothing); the parser then sees no element and fails without a log line. The file
-// and string sources stream; the container and gzip sources hold the whole plain text in memory.
+// source streams; the string, container and gzip sources hold the whole text in memory and hand
+// it to the parser in one piece (GetWholeText).
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,13 @@ public:
   virtual int Read(void* buffer, int sizeToRead) = 0;
   // The total number of bytes the source holds.
   virtual long GetSize() = 0;
+  // A source that holds its whole text in memory hands out the part not yet read (valid while
+  // the source lives) and answers true; the parser then reads it in one step. False for sources
+  // that stream.
+  virtual bool GetWholeText(std::string_view& text) {
+    (void)text;
+    return false;
+  }
 };
 
 // A file opened with FOpenUtf8 ("rb"), closed on destruction.
@@ -51,6 +59,7 @@ public:
 
   int Read(void* buffer, int sizeToRead) override;
   long GetSize() override { return static_cast<long>(m_text.size()); }
+  bool GetWholeText(std::string_view& text) override;
 
 private:
   std::string_view m_text;
@@ -65,6 +74,7 @@ public:
 
   int Read(void* buffer, int sizeToRead) override;
   long GetSize() override { return static_cast<long>(m_length); }
+  bool GetWholeText(std::string_view& text) override;
 
 private:
   std::unique_ptr<char[]> m_buffer;
@@ -91,6 +101,7 @@ public:
 
   int Read(void* buffer, int sizeToRead) override;
   long GetSize() override { return static_cast<long>(m_text.size()); }
+  bool GetWholeText(std::string_view& text) override;
 
 private:
   std::string m_text;
