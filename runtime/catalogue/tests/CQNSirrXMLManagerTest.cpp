@@ -9,8 +9,15 @@
 #include <iterator>
 #include <string>
 
+#include "catalogue/objects/COpTechvalue.h"
+#include "catalogue/objects/COpTranslator.h"
+#include "catalogue/objects/CQNAttribute.h"
 #include "catalogue/objects/CQNContainer.h"
+#include "catalogue/objects/CQNObjectFactory.h"
+#include "catalogue/objects/CQNRange.h"
+#include "catalogue/objects/CQNTechvalue.h"
 #include "catalogue/objects/CVariant.h"
+#include "catalogue/objects/IQNPDataServer.h"
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNStringtable.h"
 #include "catalogue/tests/TechvalueTestSupport.h"
@@ -506,6 +513,160 @@ TEST_F(CQNSirrXMLManagerTest, ObjectElementsBuildNestedObjects) {
       m_store));
   ASSERT_TRUE(CQNSStore::GetObject("O.BOX", box, m_store));
   EXPECT_EQ(box->GetValueText("T", nullptr, nullptr), "one<br>two");
+}
+
+// The data server's part the reader needs: the shared description objects. Unit operators come
+// from the unit-table fixture, the one translator is the test's.
+class CXmlTestDataServer : public IQNPDataServer {
+public:
+  CXmlTestDataServer() { (void)m_translator.SetValueText("ID", "TR_TEST", nullptr); }
+  CQNContainer* FindContainer(const CLunexString&) override { return nullptr; }
+  CQNContainer* GetContainer(const CLunexString&) override { return nullptr; }
+  CQNContainer* GetParentContainer(const CLunexString&) override { return nullptr; }
+  IQNObject* GetDescriptionObject(int typeId, const CLunexString& name) override {
+    if (typeId == kObjTypeOpTechvalue) return TechvalueTestOperatorLookup(name);
+    if (typeId == kObjTypeOpTranslator && name == "TR_TEST") return &m_translator;
+    return nullptr;
+  }
+
+  COpTranslator m_translator;
+};
+
+class CQNSirrXMLOperatorTest : public CQNSirrXMLManagerTest {
+protected:
+  void SetUp() override {
+    CQNSirrXMLManagerTest::SetUp();
+    // A profile "LEN" in mm (its base) and m.
+    ASSERT_TRUE(m_server.Exec(m_connection,
+                              "INSERT INTO QNTR_UNITPROFILES VALUES ('LEN', 'mm', 1, 0, 1, '%.1f', 1);"
+                              "INSERT INTO QNTR_UNITPROFILES VALUES ('LEN', 'm', 0, 1, 0, '%.3f', 2);"));
+    CQNSUnitProfileServer::Instance().Reset();
+    SetCurrentDataServer(&m_dataServer);
+  }
+  void TearDown() override {
+    SetCurrentDataServer(nullptr);
+    CQNSirrXMLManagerTest::TearDown();
+  }
+  template <class TObject>
+  TObject* Loaded(const char* path) {
+    IQNObject* object = nullptr;
+    EXPECT_TRUE(CQNSStore::GetObject(path, object, m_store)) << path;
+    return dynamic_cast<TObject*>(object);
+  }
+
+  CXmlTestDataServer m_dataServer;
+};
+
+// Objects saved with their operator come back with it: a technical value keeps its profile,
+// unit and number, an attribute its translator (the shared object itself, not a copy).
+TEST_F(CQNSirrXMLOperatorTest, ObjectsComeBackWithTheirOperators) {
+  auto* length = new CQNTechvalue("LEN", "mm", 12.5);
+  ASSERT_EQ(length->GetUnitProfile(), "LEN");
+  ASSERT_TRUE(CQNSStore::SetObject("S.LEN", length, false, EStoreOwnership::Own, m_store));
+  auto* attribute = new CQNAttribute();
+  ASSERT_TRUE(attribute->SetValue("OPERATOR", CVariant(&m_dataServer.m_translator), nullptr));
+  ASSERT_TRUE(attribute->SetValue("RAW", CVariant("TXT_MOTORS"), nullptr));
+  ASSERT_TRUE(CQNSStore::SetObject("S.TITLE", attribute, false, EStoreOwnership::Own, m_store));
+
+  const std::string text = Export("S");
+  EXPECT_NE(text.find("<obj type=\"49\" op_type=\"54\" name=\"LEN\""), std::string::npos) << text;
+  EXPECT_NE(text.find("<obj type=\"48\" op_type=\"51\" name=\"TR_TEST\""), std::string::npos) << text;
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString("R", text, m_store));
+
+  auto* loadedLength = Loaded<CQNTechvalue>("R.LEN");
+  ASSERT_NE(loadedLength, nullptr);
+  EXPECT_NE(loadedLength, length);
+  EXPECT_EQ(loadedLength->GetUnitProfile(), "LEN");
+  EXPECT_EQ(loadedLength->GetUnit(), "mm");
+  EXPECT_DOUBLE_EQ(loadedLength->GetValue(CLunexString("mm")), 12.5);
+  EXPECT_DOUBLE_EQ(loadedLength->GetValue(CLunexString("m")), 0.0125);
+  EXPECT_EQ(loadedLength->GetValueText("VALUE", nullptr, nullptr),
+            length->GetValueText("VALUE", nullptr, nullptr));
+
+  auto* loadedAttribute = Loaded<CQNAttribute>("R.TITLE");
+  ASSERT_NE(loadedAttribute, nullptr);
+  EXPECT_EQ(loadedAttribute->GetOperator(), &m_dataServer.m_translator);
+  EXPECT_EQ(loadedAttribute->GetValueText("RAW", nullptr, nullptr), "TXT_MOTORS");
+  EXPECT_EQ(loadedAttribute->GetValueText("VALUE", nullptr, nullptr),
+            attribute->GetValueText("VALUE", nullptr, nullptr));
+  EXPECT_EQ(Export("R").substr(60), text.substr(60));
+
+  // Without a data server the operators are not found: the objects come back without them.
+  SetCurrentDataServer(nullptr);
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString("Q", text, m_store));
+  auto* bare = Loaded<CQNTechvalue>("Q.LEN");
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->GetUnitProfile(), "");
+}
+
+// An operator kept in the store ("op_sto", its storage path) is found there, relative to the
+// session of the load; the technical value's upgrade step then lets the operator's unit take over.
+TEST_F(CQNSirrXMLOperatorTest, StoredOperatorsAndTheUpgradeStep) {
+  auto* shared = new COpTechvalue();
+  ASSERT_TRUE(shared->SetValueText("ID", "LEN", nullptr));
+  ASSERT_TRUE(shared->SetValueText("STOPATH", "OPS.LEN", nullptr));
+  ASSERT_TRUE(shared->SetValueText("UNIT", "m", nullptr));
+  ASSERT_TRUE(CQNSStore::SetObject("SN1.OPS.LEN", shared, false, EStoreOwnership::Own, m_store));
+  auto* length = new CQNTechvalue();
+  ASSERT_TRUE(length->SetValue("OPERATOR", CVariant(static_cast<IQNObject*>(shared)), nullptr));
+  length->SetUnitAndValue("mm", 12.5);
+  ASSERT_TRUE(CQNSStore::SetObject("SN1.PROJECT.LEN", length, false, EStoreOwnership::Own, m_store));
+
+  const std::string text = Export("SN1.PROJECT");
+  EXPECT_NE(text.find("op_sto=\"OPS.LEN\""), std::string::npos) << text;
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString("SN1.PROJECT", text, m_store));
+  auto* loaded = Loaded<CQNTechvalue>("SN1.PROJECT.LEN");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetOperator(), shared);
+  EXPECT_EQ(loaded->GetUnit(), "");  // emptied on upgrade: the stored operator's unit is shown
+  EXPECT_DOUBLE_EQ(loaded->GetValue(CLunexString("mm")), 12.5);
+
+  // In another session the path names nothing: no operator.
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString("SN2.PROJECT", text, m_store));
+  auto* elsewhere = Loaded<CQNTechvalue>("SN2.PROJECT.LEN");
+  ASSERT_NE(elsewhere, nullptr);
+  EXPECT_EQ(elsewhere->GetOperator(), nullptr);
+}
+
+// A range keeps its name, size and set flags; a configuration learns the session it was loaded
+// into ("theApp.session[n]" or "SN..."), and nothing of it when there is none.
+TEST_F(CQNSirrXMLOperatorTest, RangeAndSessionContainerForms) {
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString(
+      "T",
+      "<data build=\"1105\"><item name=\"R\"><obj type=\"55\" name=\"RNG\" size=\"3\" flags=\"2\">"
+      "<item name=\"0\"><value vt_type=\"4\" type=\"1610612740\">10</value></item>"
+      "<item name=\"1\"><value vt_type=\"4\" type=\"1610612740\">20</value></item>"
+      "<item name=\"2\"><value vt_type=\"4\" type=\"1610612740\">30</value></item>"
+      "</obj></item></data>",
+      m_store));
+  auto* range = Loaded<CQNRange>("T.R");
+  ASSERT_NE(range, nullptr);
+  EXPECT_EQ(range->GetKeyText(), "RNG");
+  EXPECT_EQ(range->GetSetFlags() & 2, 2);
+  CVariant size;
+  ASSERT_TRUE(range->GetValue("SIZE", size, nullptr));
+  EXPECT_EQ(size.ToInt(), 3);
+  EXPECT_EQ(range->GetValueText("2", nullptr, nullptr), "30");
+  // Written again, it reads the same.
+  const std::string text = Export("T");
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString("U", text, m_store));
+  EXPECT_EQ(Export("U").substr(60), text.substr(60));
+
+  const char* configuration =
+      "<data build=\"1105\"><item name=\"CFG\"><obj type=\"67\" name=\"C1\"/></item></data>";
+  const struct {
+    const char* path;
+    const char* session;
+  } cases[] = {{"theApp.session[4].DATA", "theApp.session[4]"}, {"SN7.DATA", "SN7"}, {"PLAIN.DATA", ""}};
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.path);
+    ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString(entry.path, configuration, m_store));
+    IQNObject* object = nullptr;
+    ASSERT_TRUE(CQNSStore::GetObject(std::string(entry.path) + ".CFG", object, m_store));
+    EXPECT_EQ(object->GetTypeId(), kObjTypeConfiguration);
+    EXPECT_EQ(object->GetValueText("ID", nullptr, nullptr), "C1");
+    EXPECT_EQ(object->GetValueText("SESSION_", nullptr, nullptr), entry.session);
+  }
 }
 
 }  // namespace
