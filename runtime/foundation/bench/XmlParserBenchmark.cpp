@@ -70,6 +70,6 @@ void BM_XmlLongTextFromFile(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_XmlLongAttributeFromText)->Arg(4 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XmlLongAttributeFromFile)->Arg(4 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XmlLongTextFromFile)->Arg(4 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlLongAttributeFromText)->RangeMultiplier(4)->Range(4 << 20, 64 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlLongAttributeFromFile)->RangeMultiplier(4)->Range(4 << 20, 64 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlLongTextFromFile)->RangeMultiplier(4)->Range(4 << 20, 64 << 20)->Unit(benchmark::kMillisecond);
