@@ -15,14 +15,16 @@ while read -r target; do
   fi
   seeds=$(find . -path ./build -prune -o -type d -path "*/fuzz/corpus/$target" -print | head -n 1)
   work=$(mktemp -d)
-  # The XML readers' faults lie in long tokens (an attribute or text longer than a read piece),
-  # so their targets get long inputs; the others stay short and fast.
+  # The XML readers' faults lie in long tokens (an attribute or text longer than the first piece
+  # a file is read in, 64 KiB), so their targets get inputs of twice that; such inputs take far
+  # longer each, so they get a tenth of the runs. The others stay short and fast.
+  max_len=4096
+  target_runs=$runs
   case "$target" in
-    *xml*) max_len=1048576 ;;
-    *) max_len=4096 ;;
+    *xml*) max_len=131072; target_runs=$(( (runs + 9) / 10 )) ;;
   esac
-  echo "fuzz: $target ($runs runs, inputs up to $max_len bytes)"
-  if ! "$binary" -runs="$runs" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+  echo "fuzz: $target ($target_runs runs, inputs up to $max_len bytes)"
+  if ! "$binary" -runs="$target_runs" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
       "$work" ${seeds:+"$seeds"} >"$work.log" 2>&1; then
     tail -n 40 "$work.log" >&2
     rm -rf "$work" "$work.log"

@@ -51,23 +51,23 @@ struct CStoreXmlExport {
   // Escaped and made valid UTF-8: the form of every text, unit, profile and target in the file.
   // A text XML cannot hold records the failure (with the node's path) and writes nothing.
   CLunexString Text(const CLunexString& text, const CLunexString& nodePath) {
-    if (StoreXmlHasControlCharacter(text)) {
-      if (failure.empty())
-        failure = "the value at '" + nodePath + "' holds a control character XML 1.0 cannot hold";
-      return CLunexString();
-    }
-    CLunexString escaped = CQNSirrXMLManager::EscapeStoreText(text);
-    MakeValidUtf8(escaped);
-    return escaped;
+    return Escaped(text, nodePath, false);
   }
   // A member name as an item name (CQNSirrXMLManager::EscapeStoreName).
   CLunexString Name(const CLunexString& name, const CLunexString& nodePath) {
-    if (StoreXmlHasControlCharacter(name)) {
-      if (failure.empty())
-        failure = "the name of '" + nodePath + "' holds a control character XML 1.0 cannot hold";
+    return Escaped(name, nodePath, true);
+  }
+
+  CLunexString Escaped(const CLunexString& text, const CLunexString& nodePath, bool name) {
+    if (StoreXmlHasControlCharacter(text)) {
+      if (failure.empty()) {
+        failure = (name ? "the name of '" : "the value at '") + nodePath +
+                  "' holds a control character XML 1.0 cannot hold";
+      }
       return CLunexString();
     }
-    CLunexString escaped = CQNSirrXMLManager::EscapeStoreName(name);
+    CLunexString escaped =
+        name ? CQNSirrXMLManager::EscapeStoreName(text) : CQNSirrXMLManager::EscapeStoreText(text);
     MakeValidUtf8(escaped);
     return escaped;
   }

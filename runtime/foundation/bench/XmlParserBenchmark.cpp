@@ -2,7 +2,8 @@
 //
 // A document of one element whose attribute (or text) is n bytes long, parsed from a text in
 // memory and from a file. Each size is run at n and 4n: a parse that grows linearly takes about
-// four times as long at 4n, one that rescans the open token per piece about sixteen times.
+// four times as long at 4n, one that rescans the open token per piece about sixteen times. The
+// escaping of a text with a hit at every byte is measured the same way.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -68,8 +69,28 @@ void BM_XmlLongTextFromFile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
+// Escaping a text of n bytes that is all markup characters: every one is a hit of a replacement.
+void BM_XmlEscapeManyHits(benchmark::State& state) {
+  const CLunexString text(std::string(static_cast<size_t>(state.range(0)), '&'));
+  irr::io::QNirrXMLParser parser;
+  for (auto _ : state) {
+    CLunexString escaped = text;
+    benchmark::DoNotOptimize(parser.EscapeXml(escaped).size());
+  }
+}
+
 }  // namespace
 
-BENCHMARK(BM_XmlLongAttributeFromText)->RangeMultiplier(4)->Range(4 << 20, 64 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XmlLongAttributeFromFile)->RangeMultiplier(4)->Range(4 << 20, 64 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XmlLongTextFromFile)->RangeMultiplier(4)->Range(4 << 20, 64 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlEscapeManyHits)->RangeMultiplier(4)->Range(256 << 10, 1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlLongAttributeFromText)
+    ->RangeMultiplier(4)
+    ->Range(4 << 20, 64 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlLongAttributeFromFile)
+    ->RangeMultiplier(4)
+    ->Range(4 << 20, 64 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlLongTextFromFile)
+    ->RangeMultiplier(4)
+    ->Range(4 << 20, 64 << 20)
+    ->Unit(benchmark::kMillisecond);

@@ -5,8 +5,8 @@
 // the attribute accessors stay in range, and after the parse both depths are back at -1. A
 // successful parse must have seen at least one element and ended balanced. The same document is
 // parsed a second time from a source that hands out a few bytes per read, as files stream; both
-// parses must report the same events. Inputs are cut at 1 MiB, enough for tokens far longer than
-// the first pieces a streamed source is read in.
+// parses must report the same events. Inputs are cut at 1 MiB (the runner passes up to 128 KiB),
+// enough for tokens longer than the first piece a streamed source is read in.
 #include "foundation/xml/QNirrXMLParser.h"
 
 #include <algorithm>

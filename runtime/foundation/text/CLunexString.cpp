@@ -175,14 +175,24 @@ int CLunexString::Replace(char oldChar, char newChar) {
 
 int CLunexString::Replace(const char* oldText, const char* newText) {
   if (empty() || oldText == nullptr || *oldText == '\0' || newText == nullptr) return 0;
-  // Copies, because either text may point into this string.
+  // Copies, because either text may point into this string. The result is built in one pass:
+  // replacing in place would move the rest of the text at every hit.
   const std::string pattern(oldText);
   const std::string replacement(newText);
+  size_t hit = find(pattern);
+  if (hit == npos) return 0;
+  std::string result;
+  result.reserve(size());
   int count = 0;
-  for (size_t hit = find(pattern); hit != npos; hit = find(pattern, hit + replacement.size())) {
-    replace(hit, pattern.size(), replacement);
+  size_t from = 0;
+  for (; hit != npos; hit = find(pattern, from)) {
+    result.append(*this, from, hit - from);
+    result += replacement;
+    from = hit + pattern.size();
     ++count;
   }
+  result.append(*this, from, npos);
+  assign(std::move(result));
   return count;
 }
 
