@@ -205,6 +205,9 @@ TEST_F(JsonToStoreTest, NewMemberNamesAreBounded) {
     for (size_t i = 0; i < count; ++i) text += (i == 0 ? "\"" : ",\"") + prefix + std::to_string(i) + "\":1";
     return text + "}";
   };
+  // The target path's own name is interned by the read whatever the text holds; intern it first so
+  // the counts below see only the member names.
+  table.GetKey("D");
   const size_t before = table.GetNameCount();
   EXPECT_FALSE(Read(object("JSONBOUND_A", kDefaultJsonNewNameLimit + 1)));
   EXPECT_EQ(table.GetNameCount(), before);
