@@ -6,7 +6,11 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <chrono>
+#include <future>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/data/CDBServer.h"
@@ -34,6 +38,33 @@ CExecuterProbeFn g_executerProbeTwice("executerprobe", 1, 2);
 CExecuterProbeFn g_executerAnyCount("executeranycount", -1, 7);
 // A restricted name with an argument count no real built-in uses.
 CExecuterProbeFn g_executerRestrictedProbe("killTimer", 7, 9);
+
+// For the test of two threads: executerhold(0) tells the waiting thread that a script runs and
+// keeps that script running a while; executermark(n) appends n to the order of events.
+std::mutex g_executerEventsLock;
+std::string g_executerEvents;
+std::promise<void>* g_executerHolding = nullptr;
+class CExecuterHoldFn final : public OrbiskUserFn {
+public:
+  CExecuterHoldFn() : OrbiskUserFn("executerhold", true, 1) {}
+  void Run(QNBExecContext& /*context*/, TreeNode& callNode) override {
+    if (g_executerHolding != nullptr) g_executerHolding->set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    callNode.SetValue(QNB::OBVal(0));
+  }
+};
+class CExecuterMarkFn final : public OrbiskUserFn {
+public:
+  CExecuterMarkFn() : OrbiskUserFn("executermark", true, 1) {}
+  void Run(QNBExecContext& context, TreeNode& callNode) override {
+    const QNB::OBVal& mark = TreeNode::Eval(callNode.GetChild(1), &context);
+    std::lock_guard<std::mutex> hold(g_executerEventsLock);
+    g_executerEvents += mark.GetString();
+    callNode.SetValue(QNB::OBVal(0));
+  }
+};
+CExecuterHoldFn g_executerHold;
+CExecuterMarkFn g_executerMark;
 
 void ExecuterTestWriteTime(const std::string& path, time_t seconds) {
   struct utimbuf times {};
@@ -156,12 +187,35 @@ TEST_F(ExecuterTest, ErrorCountsAreKeptPerScript) {
   EXPECT_EQ(m_executer->GetErrorCount("many"), 0);
 }
 
-TEST_F(ExecuterTest, NativeSyntaxErrorsAreQuietUnlessMessagesAreOn) {
+TEST_F(ExecuterTest, NativeSyntaxErrorsAreLoggedAndTheTreeStillRuns) {
+  // With error messages off, native mode runs the tree despite the error; the report still
+  // reaches the log.
   m_folder.Write("scripts/quiet.b", "main {\n  x = @\n  echo \"ran\"\n}\n");
   EXPECT_EQ(Run("quiet"), "ran");
-  EXPECT_EQ(m_log.Count("Orbisk error in file"), 0);
+  EXPECT_EQ(m_log.Count("Syntax error, expected: '('\nPosition:\t row=1\t col= 7\n"), 1);
   EXPECT_GE(m_executer->GetErrorCount("quiet"), 1);
   EXPECT_TRUE(m_executer->GetRunFlag());
+}
+
+TEST_F(ExecuterTest, AScriptOfAnotherThreadWaitsForTheRunningOne) {
+  // The first script runs a nested evaluation (its own thread takes the lock again) and holds
+  // the run while the second thread asks for its own run, which must wait for the first to end.
+  m_folder.Write("scripts/first.b",
+                 "#mode(ecma)\nexecutermark(eval(\"1\"))\nexecuterhold(0)\nexecutermark(2)\n");
+  m_folder.Write("scripts/second.b", "#mode(ecma)\nexecutermark(3)\n");
+  g_executerEvents.clear();
+  std::promise<void> holding;
+  g_executerHolding = &holding;
+  std::thread second([&] {
+    holding.get_future().wait();
+    QNB::OBVal result;
+    m_executer->ExecScript(result, nullptr, nullptr, "second", nullptr);
+  });
+  (void)Run("first");
+  second.join();
+  g_executerHolding = nullptr;
+  EXPECT_EQ(g_executerEvents, "123");
+  EXPECT_EQ(m_executer->GetLastStatus(), QNBExecuter::kStatusRan);
 }
 
 TEST_F(ExecuterTest, BuiltinsAreRegisteredOncePerNameAndCount) {

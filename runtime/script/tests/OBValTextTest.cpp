@@ -252,9 +252,19 @@ TEST_F(OBValTextTest, FixedExponentialAndPrecisionTexts) {
     if (c.form == kPrecision) QNB::WritePrecisionText(value, c.digits, text);
     EXPECT_EQ(text, c.text);
   }
+  // Every digit asked for, up to the bound against hostile input; beyond it the empty text.
   CLunexString text;
-  QNB::WriteFixedText(OBVal(1.0), 1000000, text);
+  QNB::WriteFixedText(OBVal(0.5), 600, text);
+  EXPECT_EQ(text, "0.5" + std::string(599, '0'));
+  QNB::WriteFixedText(OBVal(1.0), QNB::kMaxNumberTextDigits, text);
   EXPECT_EQ(text.size(), 2u + QNB::kMaxNumberTextDigits);
+  // The exact value of the double nearest to 0.1 (the g form drops trailing zeros).
+  QNB::WritePrecisionText(OBVal(0.1), 1100, text);
+  EXPECT_EQ(text, "0.1000000000000000055511151231257827021181583404541015625");
+  QNB::WriteExponentialText(OBVal(1.0), 700, text);
+  EXPECT_EQ(text, "1." + std::string(700, '0') + "e+000");
+  QNB::WriteFixedText(OBVal(1.0), QNB::kMaxNumberTextDigits + 1, text);
+  EXPECT_EQ(text, "");
 
   QNB::SetLanguageMode(QNB::kModeEcmaWord);
   QNB::WriteFixedText(OBVal(std::numeric_limits<double>::quiet_NaN()), 2, text);

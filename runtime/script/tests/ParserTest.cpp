@@ -950,18 +950,26 @@ void* ParserTestRunDeep(void* argument) {
 
 TEST_F(ParserTest, DeepNestingEndsWithOneClearError) {
   // Each pattern nests 20,000 times: parentheses, prefixes, blocks, statements, calls, literals,
-  // indexes, functions and an operator chain (which nests only the tree).
+  // indexes and functions; an operator chain (which nests only the tree) one more time than
+  // its own limit allows, alone and inside parentheses, whose chains add up.
+  constexpr int kNesting = 20000;
+  constexpr int kChain = CScriptParser::kMaxChainDepth + 1;
   const struct {
     const char* start;
     const char* unit;
-  } patterns[] = {{"x = ", "("},  {"x = ", "-"},           {"x = ", "!"},  {"", "{"},     {"", "if (x) "},
-                  {"x = ", "f("}, {"x = ", "["},           {"x = ", "a["}, {"x = ", "1+"}, {"x = ", "new C("},
-                  {"", "while (x) "}, {"x = ", "function(){"}};
+    int count;
+  } patterns[] = {{"x = ", "(", kNesting},          {"x = ", "-", kNesting},
+                  {"x = ", "!", kNesting},          {"", "{", kNesting},
+                  {"", "if (x) ", kNesting},        {"x = ", "f(", kNesting},
+                  {"x = ", "[", kNesting},          {"x = ", "a[", kNesting},
+                  {"x = ", "1+", kChain},           {"x = 1+1+(", "1+", kChain - 2},
+                  {"x = ", "new C(", kNesting},     {"", "while (x) ", kNesting},
+                  {"x = ", "function(){", kNesting}};
   for (const auto& pattern : patterns) {
     SCOPED_TRACE(pattern.unit);
     CParserTestDeepJob job;
     job.text = std::string("#mode(ecma)\n") + pattern.start;
-    for (int i = 0; i < 20000; ++i) job.text += pattern.unit;
+    for (int i = 0; i < pattern.count; ++i) job.text += pattern.unit;
     job.text += "x\n";
     // A thread with a stack of 1 MiB: the parse must end inside it.
     pthread_attr_t attributes;

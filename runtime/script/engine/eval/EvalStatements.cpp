@@ -84,8 +84,12 @@ void StatementDeclare(QNBExecContext& context, TreeNode& node, bool constant) {
     OBVal value = TreeNode::EvalTake(initialiser, &context);
     if (scope == nullptr) continue;
     const int32_t key = FunctionStoreKey(name->GetKey(), value);
-    const uint32_t high = initialiser->GetFlags() & 0xFFF00000u;
-    if (!constant || (high & TreeNode::kFlagConstDeclaration) == 0) {
+    uint32_t high = initialiser->GetFlags() & 0xFFF00000u;
+    if (!constant) high &= ~TreeNode::kFlagConstDeclaration;
+    // A static member of a class body: marked so that the class declaration moves it from the
+    // prototype to the class value.
+    high |= node.GetFlags() & TreeNode::kFlagStaticMember;
+    if ((high & (TreeNode::kFlagConstDeclaration | TreeNode::kFlagStaticMember)) == 0) {
       EvalInsertValue(*scope, key, value, true);
       continue;
     }
@@ -210,20 +214,28 @@ void StatementForTo(QNBExecContext& context, TreeNode& node) {
   if (scope == nullptr || variable == nullptr) return;
   const int32_t key = variable->GetKey();
   if (OBVal* slot = scope->Get(key)) slot->Assign(start, true);
-  int step = 1;
   TreeNode* body = node.GetChild(count);
-  if (count >= 5) step = TreeNode::EvalTake(node.GetChild(4), &context).ToInt();
+  // The step is added as it is (a step of 0.5 counts in halves); its sign decides the direction.
+  OBVal increment(1);
+  if (count >= 5) {
+    const OBVal step = TreeNode::EvalTake(node.GetChild(4), &context);
+    if (step.IsInteger()) {
+      increment = OBVal(step.ToInt());
+    } else {
+      increment.SetDouble(step.GetDouble());
+    }
+  }
+  const bool negativeStep = increment.GetDouble() < 0;
   const int order = OBVal::Compare(start, end);
   bool ascending = true;
-  if (step >= 0 && order <= 0) {
+  if (!negativeStep && order <= 0) {
     ascending = true;
-  } else if (step < 0 && order >= 0) {
+  } else if (negativeStep && order >= 0) {
     ascending = false;
   } else {
     return;
   }
   OBVal counter(start);
-  const OBVal increment(step);
   StatementStartLoop(context);
   while (ascending ? OBVal::Compare(counter, end) <= 0 : OBVal::Compare(counter, end) >= 0) {
     if (OBVal* slot = context.GetScopeTable()->Get(key)) slot->Assign(counter, true);

@@ -17,10 +17,12 @@
 #include "script/engine/eval/EvalInternal.h"
 #include "script/engine/lexer/Lexer.h"
 #include "script/engine/manager/RestrictedEvaluation.h"
+#include "script/engine/manager/ScriptErrorReport.h"
 #include "script/engine/objects/QNBObjRT.h"
 #include "script/engine/parser/Parser.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/tree/TreeNode.h"
+#include "script/engine/values/CritSection.h"
 #include "script/engine/values/ValueRuntime.h"
 
 namespace QNB {
@@ -385,8 +387,12 @@ void QNBExecContext::RunOnScriptStack(const std::function<void()>& work) {
   QNBExecContext* current = QNB::GetCurrentContext();
   // A restricted evaluation stays restricted on the script thread.
   const bool restricted = QNB::IsRestrictedEvaluationActive();
+  // This thread waits for the script thread, which takes the script locks in its name: nested
+  // runs find them held by their own run.
+  const std::thread::id lockOwner = QNB::LockOwnerOfThread();
   std::exception_ptr failure;
   auto body = [&] {
+    QNB::CLockDelegation delegation(lockOwner);
     QNB::t_contextOnScriptStack = true;
     QNB::SetCurrentContext(current);
     std::optional<QNB::CRestrictedEvaluationScope> restrictedScope;
@@ -565,7 +571,7 @@ CLunexString QNBExecContext::RuntimeErrorText(TreeNode* node, QNBExecContext* co
       if (row + offset < 1 || !hooks.sourceLine(scriptKey, row + offset, line)) continue;
       QNB::ContextAppendNumber(text, row + offset);
       text += offset == 0 ? "=>\t" : "  \t";
-      text += line;
+      text += QNB::CutReportLine(line, column);
       text += "\n";
       if (offset == 0) reportedRow = row;
     }

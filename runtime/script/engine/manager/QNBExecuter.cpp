@@ -16,6 +16,7 @@
 #include "script/engine/objects/QNBObjRT.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/tree/TreeNode.h"
+#include "script/engine/values/CritSection.h"
 #include "script/engine/values/OBVal.h"
 #include "script/engine/values/ValueRuntime.h"
 
@@ -118,7 +119,7 @@ public:
   CRunningCall& operator=(const CRunningCall&) = delete;
 
 private:
-  std::lock_guard<std::recursive_mutex> m_lock;
+  std::lock_guard<QNB::CritSection> m_lock;
   QNBExecuter& m_executer;
 };
 
@@ -297,13 +298,14 @@ QNB::OBVal& QNBExecuter::ExecScript(QNB::OBVal& result, QNB::TextMap* globals, c
     QNBExecContext context(globals, sessionPath, root, path.c_str());
     bool gotValue = false;
     if (m_runFlag) {
-      if (!QNBExecContext::RunProgram(context, arguments, nullptr)) {
-        m_lastStatus = context.GetLastError();
-        m_lastRunFailed = true;
-      } else if (context.GetValueStackDepth() > 0) {
+      // The status is this run's own: a nested run that failed inside it leaves it alone.
+      const bool ran = QNBExecContext::RunProgram(context, arguments, nullptr);
+      m_lastStatus = ran ? kStatusRan : context.GetLastError();
+      m_lastRunFailed = !ran;
+      if (ran && context.GetValueStackDepth() > 0) {
         result = context.TopValue();
         gotValue = true;
-      } else if (root->HasResult()) {
+      } else if (ran && root->HasResult()) {
         result = *root->GetResult();
         gotValue = true;
       }
@@ -351,6 +353,9 @@ bool QNBExecuter::EvalStringValue(const char* text, int length, QNBExecContext* 
   const int savedErrorCount = m_errorCounts[tempKey];
   const std::shared_ptr<QNB::CScriptSource> savedSource = m_currentSource;
   TreeNode* const savedCurrentNode = context->GetCurrentNode();
+  // The text runs inside the caller's run; a fault that ends it must leave that run as it was.
+  const size_t savedValueDepth = context->GetValueStackDepth();
+  const int savedTryDepth = context->GetTryDepth();
   const int32_t evalErrorKey = QNB::InternKey("EvalError");
 
   auto source = std::make_shared<QNB::CScriptSource>(text, length);
@@ -423,10 +428,20 @@ bool QNBExecuter::EvalStringValue(const char* text, int length, QNBExecContext* 
       ran = true;
     }
   } catch (...) {
-    QNLogTrace::GetInstance().GetStream() << "[ORBISK: Eval Exception in: " << ExecuterQuote(text, length, kExecuterLongQuote)
-                                          << "]\n";
     try {
-      QNBExecContext::RaiseError(*context, ExecuterQuote(text, length, kExecuterShortQuote), evalErrorKey, true);
+      throw;
+    } catch (const QNB::GuardFault& fault) {
+      // The guard's report, as a run that ended through it would give.
+      ReportRuntimeError(context->GetCurrentNode(), QNB::GuardFaultText(fault.fault), context);
+    } catch (...) {
+    }
+    while (context->GetValueStackDepth() > savedValueDepth) context->PopValue();
+    context->SetTryDepth(savedTryDepth);
+    QNLogTrace::GetInstance().GetStream()
+        << "[ORBISK: Eval Exception in: " << ExecuterQuote(text, length, kExecuterLongQuote) << "]\n";
+    try {
+      QNBExecContext::RaiseError(*context, ExecuterQuote(text, length, kExecuterShortQuote), evalErrorKey,
+                                 true);
     } catch (...) {
     }
     ran = false;
@@ -584,7 +599,9 @@ int QNBExecuter::GetErrorCount(const CLunexString& scriptName) {
 void QNBExecuter::ReportScriptError(const QNB::CScriptErrorRecord& error) {
   const int countBefore = m_errorCounts[m_store.ScriptKey(error.scriptName)]++;
   if (countBefore >= kExecuterSyntaxReports) return;
-  if (!QNB::GetShowErrorsFlag() && (QNB::GetLanguageMode() & QNB::kModeNative) != 0) return;
+  // Native mode with error messages off runs a tree despite its syntax errors (error nodes
+  // yield false); the report still reaches the log, so no parse failure goes unreported.
+  const bool keepsRunning = !QNB::GetShowErrorsFlag() && (QNB::GetLanguageMode() & QNB::kModeNative) != 0;
 
   std::vector<QNB::CReportLine> lines;
   int row = 0;
@@ -606,7 +623,7 @@ void QNBExecuter::ReportScriptError(const QNB::CScriptErrorRecord& error) {
   CLunexString command;
   if (m_store.ResolveScriptPath(error.scriptName, path, false)) command = QNB::BuildEditorCommand(path, row, column);
   QNB::ShowScriptError(report, command);
-  m_runFlag = false;
+  if (!keepsRunning) m_runFlag = false;
 }
 
 void QNBExecuter::ReportRuntimeError(TreeNode* node, const CLunexString& message, QNBExecContext* context) {

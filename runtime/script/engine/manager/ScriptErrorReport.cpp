@@ -1,6 +1,7 @@
 // ScriptErrorReport.cpp - report texts and their output to log, debugger and message box.
 #include "script/engine/manager/ScriptErrorReport.h"
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/files/QNLogTrace.h"
@@ -18,15 +19,33 @@ constexpr int kReportStarCount = 37;
 
 }  // namespace
 
-CLunexString BuildSyntaxReport(const CLunexString& scriptName, const CLunexString& message, int row, int column,
-                               const std::vector<CReportLine>& lines) {
+CLunexString CutReportLine(const CLunexString& line, int column) {
+  const size_t size = line.size();
+  const size_t limit = static_cast<size_t>(kReportLineLimit);
+  if (size <= limit) return line;
+  const size_t center = std::min(static_cast<size_t>(std::max(column - 1, 0)), size);
+  size_t end = std::min(size, std::max(center, limit / 2) + limit / 2);
+  size_t begin = end - limit;
+  const auto isContinuation = [&line](size_t at) {
+    return (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80;
+  };
+  while (begin > 0 && begin < size && isContinuation(begin)) ++begin;
+  while (end < size && end > begin && isContinuation(end)) --end;
+  CLunexString cut = begin > 0 ? "..." : "";
+  cut.append(line, begin, end - begin);
+  if (end < size) cut += "...";
+  return cut;
+}
+
+CLunexString BuildSyntaxReport(const CLunexString& scriptName, const CLunexString& message, int row,
+                               int column, const std::vector<CReportLine>& lines) {
   CLunexString report = "Orbisk error in file " + scriptName + ":\n";
   report += message + "\n";
   report += "Position:\t row=" + std::to_string(row) + "\t col= " + std::to_string(column) + "\n\n";
   for (const CReportLine& line : lines) {
     report += std::to_string(line.number);
     report += line.isErrorLine ? "=>\t:" : "\t:";
-    report += line.text + "\n";
+    report += CutReportLine(line.text, column) + "\n";
   }
   return report;
 }

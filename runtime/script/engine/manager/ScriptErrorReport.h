@@ -21,10 +21,19 @@ struct CReportLine {
   CLunexString text;         // without line end
 };
 
+// The longest source line a report quotes whole, in bytes. A script may hold a line of a
+// megabyte (generated data); quoting it in every report would fill the log, so longer lines are
+// cut to this many bytes around the column of the error.
+inline constexpr int kReportLineLimit = 400;
+// The line as a report quotes it: whole up to kReportLineLimit bytes, else the part around the
+// 1-based column, each end that was cut off marked "..." (cuts fall between UTF-8 characters).
+CLunexString CutReportLine(const CLunexString& line, int column);
+
 // "Orbisk error in file <name>:\n<message>\nPosition:\t row=<row>\t col= <column>\n\n" and per
-// line "<number>=>\t:<text>\n" (error line) or "<number>\t:<text>\n".
-CLunexString BuildSyntaxReport(const CLunexString& scriptName, const CLunexString& message, int row, int column,
-                               const std::vector<CReportLine>& lines);
+// line "<number>=>\t:<text>\n" (error line) or "<number>\t:<text>\n", each text cut around the
+// column (CutReportLine).
+CLunexString BuildSyntaxReport(const CLunexString& scriptName, const CLunexString& message, int row,
+                               int column, const std::vector<CReportLine>& lines);
 // message + "\t" + scriptPath + "\n" + runtimeErrorText.
 CLunexString BuildRuntimeReport(const CLunexString& message, const CLunexString& scriptPath,
                                 const CLunexString& runtimeErrorText);

@@ -13,6 +13,7 @@
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/QNLogTrace.h"
 #include "script/engine/lexer/Lexer.h"
+#include "script/engine/values/CritSection.h"
 #include "script/engine/values/OBVal.h"
 #include "script/engine/values/ValueRuntime.h"
 
@@ -110,7 +111,7 @@ bool CScriptStore::FindScriptFile(const CLunexString& candidate, CLunexString& p
 bool CScriptStore::ResolveScriptPath(const CLunexString& name, CLunexString& path, bool full) {
   bool found = false;
   {
-    std::lock_guard<std::recursive_mutex> lock(GetScriptCacheLock());
+    std::lock_guard<QNB::CritSection> lock(GetScriptCacheLock());
     auto cached = m_pathCache.find(name);
     if (cached != m_pathCache.end()) {
       path = cached->second;
@@ -158,7 +159,7 @@ bool CScriptStore::ResolveScriptPath(const CLunexString& name, CLunexString& pat
       }
     }
     if (found) {
-      std::lock_guard<std::recursive_mutex> lock(GetScriptCacheLock());
+      std::lock_guard<QNB::CritSection> lock(GetScriptCacheLock());
       m_pathCache[name] = path;
     } else {
       path = formed;
@@ -193,14 +194,14 @@ int32_t CScriptStore::ScriptKey(const CLunexString& path) {
     (void)ResolveScriptPath(path, keyText, true);
   }
   const int32_t key = InternKey(keyText.c_str(), keyText.GetLength());
-  std::lock_guard<std::recursive_mutex> lock(GetScriptCacheLock());
+  std::lock_guard<QNB::CritSection> lock(GetScriptCacheLock());
   m_keyRegistry[key] = path;
   return key;
 }
 
 CLunexString CScriptStore::ScriptPathOfKey(int32_t key) {
   {
-    std::lock_guard<std::recursive_mutex> lock(GetScriptCacheLock());
+    std::lock_guard<QNB::CritSection> lock(GetScriptCacheLock());
     auto registered = m_keyRegistry.find(key);
     if (registered != m_keyRegistry.end()) return registered->second;
   }
@@ -208,7 +209,7 @@ CLunexString CScriptStore::ScriptPathOfKey(int32_t key) {
 }
 
 bool CScriptStore::ScriptTextOfKey(int32_t key, CLunexString& text) {
-  std::lock_guard<std::recursive_mutex> lock(GetScriptCacheLock());
+  std::lock_guard<QNB::CritSection> lock(GetScriptCacheLock());
   auto cached = m_textCache.find(key);
   if (cached == m_textCache.end()) return false;
   text = cached->second;
@@ -219,7 +220,7 @@ bool CScriptStore::ScriptTextOfKey(int32_t key, CLunexString& text) {
 
 bool CScriptStore::LoadScriptText(const CLunexString& name, bool returnCachedText, CLunexString& text,
                                   CLunexString* resolvedPath) {
-  std::lock_guard<std::recursive_mutex> scriptLock(GetScriptLock());
+  std::lock_guard<QNB::CritSection> scriptLock(GetScriptLock());
   CLunexString path;
   const bool found = ResolveScriptPath(name, path, false);
   const int32_t key = ScriptKey(path);
@@ -236,7 +237,7 @@ bool CScriptStore::LoadScriptText(const CLunexString& name, bool returnCachedTex
       CUtf8PathStat stat(path, kStoreScriptFileMask);
       const int64_t writeTime = stat.TestMask() ? stat.GetWriteTime() : 0;
       text = NormalizeScriptText(raw);
-      std::lock_guard<std::recursive_mutex> lock(GetScriptCacheLock());
+      std::lock_guard<QNB::CritSection> lock(GetScriptCacheLock());
       m_keyRegistry[key] = path;
       m_fileTimes[path] = writeTime;
       m_textCache[key] = text;
@@ -247,7 +248,7 @@ bool CScriptStore::LoadScriptText(const CLunexString& name, bool returnCachedTex
   CLunexString content;
   if (!LoadFromDatabase(path, content)) return false;
   text = NormalizeScriptText(content);
-  std::lock_guard<std::recursive_mutex> lock(GetScriptCacheLock());
+  std::lock_guard<QNB::CritSection> lock(GetScriptCacheLock());
   m_textCache[key] = text;
   m_lineIndex.erase(path);
   return true;
@@ -294,7 +295,7 @@ bool CScriptStore::CheckScriptsChanged(int64_t now) {
   m_lastCheck = now;
   std::vector<std::pair<CLunexString, int64_t>> seen;
   {
-    std::lock_guard<std::recursive_mutex> lock(GetScriptCacheLock());
+    std::lock_guard<QNB::CritSection> lock(GetScriptCacheLock());
     for (const auto& entry : m_fileTimes) {
       if (entry.second != 0) seen.emplace_back(entry.first, entry.second);
     }
@@ -303,7 +304,7 @@ bool CScriptStore::CheckScriptsChanged(int64_t now) {
     CUtf8PathStat file(path, kStoreScriptFileMask);
     if (file.TestMask() && file.GetWriteTime() == writeTime) continue;
     {
-      std::lock_guard<std::recursive_mutex> lock(GetScriptCacheLock());
+      std::lock_guard<QNB::CritSection> lock(GetScriptCacheLock());
       m_fileTimes[path] = 0;
       m_clearCacheFlag = true;
     }
@@ -313,7 +314,7 @@ bool CScriptStore::CheckScriptsChanged(int64_t now) {
 }
 
 bool CScriptStore::HasChanged(const CLunexString& path) {
-  std::lock_guard<std::recursive_mutex> lock(GetScriptCacheLock());
+  std::lock_guard<QNB::CritSection> lock(GetScriptCacheLock());
   auto entry = m_fileTimes.find(path);
   return entry != m_fileTimes.end() && entry->second == 0;
 }
@@ -321,21 +322,21 @@ bool CScriptStore::HasChanged(const CLunexString& path) {
 // ---- Cache clearing --------------------------------------------------------------------------
 
 void CScriptStore::ForgetScript(int32_t key, const CLunexString& path) {
-  std::lock_guard<std::recursive_mutex> lock(GetScriptCacheLock());
+  std::lock_guard<QNB::CritSection> lock(GetScriptCacheLock());
   m_textCache.erase(key);
   m_fileTimes.erase(path);
   m_lineIndex.erase(path);
 }
 
 void CScriptStore::ResetAfterClear(int64_t now) {
-  std::lock_guard<std::recursive_mutex> lock(GetScriptCacheLock());
+  std::lock_guard<QNB::CritSection> lock(GetScriptCacheLock());
   m_pathCache.clear();
   m_lastCheck = now;
   m_clearCacheFlag = false;
 }
 
 void CScriptStore::ForgetAllTexts() {
-  std::lock_guard<std::recursive_mutex> lock(GetScriptCacheLock());
+  std::lock_guard<QNB::CritSection> lock(GetScriptCacheLock());
   m_textCache.clear();
   m_fileTimes.clear();
   m_lineIndex.clear();
@@ -354,7 +355,7 @@ int CScriptStore::GetSourceLine(const CLunexString& path, int32_t offset, int de
   }
   CLunexString text;
   if (!ScriptTextOfKey(ScriptKey(path), text)) return 0;
-  std::lock_guard<std::recursive_mutex> lock(GetScriptCacheLock());
+  std::lock_guard<QNB::CritSection> lock(GetScriptCacheLock());
   std::vector<int32_t>& index = m_lineIndex[path];
   if (index.empty()) index = StoreLineStarts(text.c_str(), text.GetLength());
   return StorePlaceLine(text.c_str(), text.GetLength(), index, offset, delta, column, lineText);

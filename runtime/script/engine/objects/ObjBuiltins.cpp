@@ -217,8 +217,10 @@ void BuiltinSession(QNBExecContext& context, TreeNode& call) {
 }
 
 void BuiltinEnumFunctions(QNBExecContext& context, TreeNode& call) {
-  if (call.GetChildCount() > 0) context.SetEnumerateFunctions(BuiltinArg(context, call, 0).ToBool());
-  call.SetValue(OBVal(context.GetEnumerateFunctions()));
+  // The context's flag says whether function members are skipped; the built-in speaks of
+  // including them.
+  if (call.GetChildCount() > 0) context.SetEnumerateFunctions(!BuiltinArg(context, call, 0).ToBool());
+  call.SetValue(OBVal(!context.GetEnumerateFunctions()));
 }
 
 // delete: the variable or member path written as argument (not evaluated) becomes undefined when

@@ -229,9 +229,11 @@ void QNBObjRT::MakeObjectLiteral(TreeNode& literalNode) {
 }
 
 void QNBObjRT::MakeArrayLiteral(TreeNode& literalNode) {
+  // Unlike the other arrays of native mode, a literal always gets the Array prototype, so
+  // methods a script adds to Array.prototype reach it.
   OBVal array;
-  MakeArray(array);
-  Symt* table = array.GetObject();
+  Symt* table = array.MakeObject(QNB::ObjRTKeys().arrayClass);
+  RuntimeSetPrototype(*table, m_context.GetPrototype(QNB::kProtoArray));
   int32_t index = 0;
   for (TreeNode* element : literalNode.GetChildren()) {
     OBVal value = TreeNode::EvalTake(element, &m_context);
@@ -268,7 +270,9 @@ OBVal& QNBObjRT::NewObject(OBVal& target, int32_t classKey, TreeNode* argumentLi
 namespace {
 
 // Classes that name each other as bases would run their declarations into each other without
-// end; real hierarchies are a few levels deep.
+// end; real hierarchies are a few levels deep. A declaration nested deeper ends the run as a
+// stack overflow: returning from the middle of such a cycle would leave the outer declarations
+// holding prototypes that the inner uses of the same classes have already replaced.
 constexpr int kMaxDeclarationDepth = 32;
 
 // The parts of a declaration node: the data block, the parent list and the function marker.
@@ -296,7 +300,7 @@ SRuntimeDeclarationParts RuntimeDeclarationParts(TreeNode* declaration) {
 
 void QNBObjRT::RunClassDeclaration(Symt& classTable, OBVal& prototype) {
   if (classTable.GetKind() != Symt::kKindStatic || !prototype.IsObject()) return;
-  if (m_declarationDepth >= kMaxDeclarationDepth) return;
+  if (m_declarationDepth >= kMaxDeclarationDepth) throw QNB::GuardFault{QNB::EGuardFault::StackOverflow};
   // Script errors leave through exceptions; the depth and the scope are restored on the way.
   struct SDepthHold {
     int& depth;

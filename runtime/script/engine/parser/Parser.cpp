@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/files/QNLogTrace.h"
+#include "script/engine/manager/ScriptErrorReport.h"
 #include "script/engine/parser/ScriptSources.h"
 #include "script/engine/values/OBVal.h"
 
@@ -76,6 +77,13 @@ bool CScriptParser::EnterDepth() {
   return false;
 }
 
+bool CScriptParser::EnterChain() {
+  ++m_chainDepth;
+  if (m_chainDepth <= kMaxChainDepth && !m_stopped) return true;
+  StopAtDepthLimit();
+  return false;
+}
+
 void CScriptParser::StopAtDepthLimit() { StopParse(kParserTooDeepMessage); }
 
 void CScriptParser::StopParse(const char* message) {
@@ -120,6 +128,9 @@ void CScriptParser::SetSource(CScriptSource* source) {
   m_tokenPosition = 0;
   m_previousEnd = 0;
   m_depth = 0;
+  m_chainDepth = 0;
+  m_placedText = nullptr;
+  m_placedStarts.clear();
   m_stopped = false;
   m_unterminatedTemplates = 0;
   m_letCount = 0;
@@ -289,7 +300,13 @@ void CScriptParser::PlaceInText(CScriptErrorRecord& record) const {
     length = m_source->GetLength();
   }
   if (text == nullptr) return;
-  const std::vector<int32_t> starts = ParserLineStarts(text, length);
+  // Many errors in one long text cost one scan of it.
+  if (text != m_placedText || length != m_placedLength) {
+    m_placedStarts = ParserLineStarts(text, length);
+    m_placedText = text;
+    m_placedLength = length;
+  }
+  const std::vector<int32_t>& starts = m_placedStarts;
   if (starts.size() < 2 || record.position < 0 || record.position > length) return;
   const auto line = std::upper_bound(starts.begin(), starts.end(), record.position) - starts.begin() - 1;
   record.row = static_cast<int32_t>(line) + 1;
@@ -297,13 +314,7 @@ void CScriptParser::PlaceInText(CScriptErrorRecord& record) const {
 }
 
 void CScriptParser::LogReport(const CScriptErrorRecord& record) const {
-  CLunexString report = "Orbisk error in file " + record.scriptName + ":\n";
-  report += record.message + "\n";
-  report += "Position:\t row=";
-  report += std::to_string(record.row);
-  report += "\t col= ";
-  report += std::to_string(record.column);
-  report += "\n\n";
+  std::vector<CReportLine> lines;
   if (record.row > 0 && m_source != nullptr) {
     auto stored = m_source->GetTexts().find(record.scriptName);
     const char* text = stored != m_source->GetTexts().end() ? stored->second.c_str() : m_source->GetText();
@@ -315,13 +326,15 @@ void CScriptParser::LogReport(const CScriptErrorRecord& record) const {
       if (index < 0 || index >= static_cast<int64_t>(starts.size()) || starts[static_cast<size_t>(index)] >= length) {
         continue;
       }
-      report += std::to_string(index + 1);
-      report += delta == 0 ? "=>\t:" : "\t:";
-      report += ParserLineText(text, length, starts, static_cast<size_t>(index));
-      report += "\n";
+      CReportLine line;
+      line.number = static_cast<int>(index + 1);
+      line.isErrorLine = delta == 0;
+      line.text = ParserLineText(text, length, starts, static_cast<size_t>(index));
+      lines.push_back(std::move(line));
     }
   }
-  QNLogTrace::GetInstance().GetStream() << "[ORBISK: " << std::string(37, '*') << "\n" << report << "]\n";
+  QNLogTrace::GetInstance().GetStream() << FormatReportLogBlock(
+      BuildSyntaxReport(record.scriptName, record.message, record.row, record.column, lines));
 }
 
 void CScriptParser::ReportScriptErrorAt(const CLunexString& message, int32_t position) {

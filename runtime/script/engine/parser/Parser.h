@@ -10,10 +10,12 @@
 //  1. Syntax errors never stop a parse. Each is counted, recorded (GetErrors) and reported, and
 //     the tree holds a Node_Unknown or Node_Error where the error was. Every loop of the parser
 //     consumes a token or ends, so any input ends the parse.
-//  2. Depth limit: nesting of statements, blocks and expressions, and the length of chains that
-//     nest tree nodes (operator chains, member paths), count against kMaxParseDepth. Hitting it
-//     reports "syntax error: script nested too deeply" once and ends the parse as if the text
-//     ended there, so neither the parser nor a later walk of the tree can exhaust the stack.
+//  2. Depth limits: nesting of statements, blocks and expressions, and the length of chains that
+//     nest tree nodes (member paths, calls of computed values), count against kMaxParseDepth;
+//     the operators of binary-operator chains, which the parser reads in a loop but which nest
+//     the tree, count against kMaxChainDepth. Hitting either reports "syntax error: script
+//     nested too deeply" once and ends the parse as if the text ended there, so neither the
+//     parser nor a later walk of the tree can exhaust the stack.
 //     Text templates without end marker are limited the same way (kMaxUnterminatedTemplates).
 //  3. Every node is placed at the token position current at its creation: the source offset just
 //     after the current token, 0 once the end of the text was read.
@@ -105,11 +107,17 @@ struct CScriptErrorRecord {
 class CScriptParser {
 public:
   // Parser recursion and node nesting allowed (design note 2). A level of parentheses costs
-  // three units, a nested block or statement one or two, an operator of a chain one; so this
-  // allows some three hundred nested parentheses and chains of a thousand terms. A parse at the
+  // three units, a nested block or statement one or two, a segment of a member path one; so
+  // this allows some three hundred nested parentheses. A parse at the
   // limit used at most about 550 KB of stack with the sanitizers on, a fraction of that without,
   // well inside the stack of any thread that runs scripts.
   static constexpr int kMaxParseDepth = 1000;
+  // Binary operators whose nodes nest along one path of the tree (design note 2): an operator
+  // chain "a + b + ... + z" costs one per operator, and the chains of nested parentheses add up.
+  // Generated code writes sums of a few thousand terms; the tree's recursive walks (evaluation
+  // on the script thread, deletion on the parsing thread) stay within a few megabytes of stack
+  // at this depth, with the sanitizers on.
+  static constexpr int kMaxChainDepth = 20000;
   // Nesting of "#include" expansion; deeper includes are skipped with a log line. Each level is
   // a distinct file, so real include trees stay far below it.
   static constexpr int kMaxIncludeDepth = 64;
@@ -254,6 +262,8 @@ private:
   void GiveBackToken();
   bool EnterDepth();
   void LeaveDepth(int levels = 1) noexcept { m_depth -= levels; }
+  bool EnterChain();
+  void LeaveChain(int levels) noexcept { m_chainDepth -= levels; }
   void StopAtDepthLimit();
   void StopParse(const char* message);
   bool IsStopped() const noexcept { return m_stopped; }
@@ -367,6 +377,11 @@ private:
   int m_closeBraces = 0;
   int m_letCount = 0;
   int m_depth = 0;
+  int m_chainDepth = 0;
+  // The line starts of the text errors were last placed in (PlaceInText).
+  mutable const char* m_placedText = nullptr;
+  mutable int32_t m_placedLength = 0;
+  mutable std::vector<int32_t> m_placedStarts;
   bool m_stopped = false;
   int m_unterminatedTemplates = 0;
   int m_errorCount = 0;

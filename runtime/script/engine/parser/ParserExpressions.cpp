@@ -346,9 +346,9 @@ TreeNode* CScriptParser::ParseBinary(int minimumLevel) {
     int level = 0;
     const CParserOperator* found = ParserFindOperator(m_token, minimumLevel, level);
     if (found == nullptr) break;
-    // Each operator of a chain nests the tree one level deeper.
+    // Each operator of a chain nests the tree one level deeper, though not the parser.
     ++nested;
-    if (!EnterDepth()) break;
+    if (!EnterChain()) break;
     TreeNode* node = NewNode(found->kind, found->key);
     Advance();
     TreeNode* right = nullptr;
@@ -363,7 +363,7 @@ TreeNode* CScriptParser::ParseBinary(int minimumLevel) {
     node->AddChild(right);
     left = node;
   }
-  LeaveDepth(nested);
+  LeaveChain(nested);
   return left;
 }
 
@@ -421,6 +421,16 @@ TreeNode* CScriptParser::ParsePrefix() {
 TreeNode* CScriptParser::ParseParenthesized() {
   Advance();
   TreeNode* node = ParseExpression();
+  if (m_token.kind == ',') {
+    // There is no comma operator. The list is one error, reported at its first ',', and is
+    // read to its end in one pass as an argument list would be (each element left to fail on
+    // its own would cost a report and a recovery per element).
+    (void)Expect(static_cast<TokenKind>(')'));
+    while (m_token.kind == ',' && !m_stopped) {
+      Advance();
+      TreeNode::DeleteTree(ParseAssignment());
+    }
+  }
   Expect(static_cast<TokenKind>(')'));
   // "(f)(a)(b)": calls of the computed value.
   int nested = 0;

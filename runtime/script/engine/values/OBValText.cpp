@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/text/FormatCheck.h"
 #include "foundation/files/QNLogTrace.h"
+#include "foundation/text/FormatCheck.h"
 #include "script/engine/values/ValueRuntime.h"
 
 namespace QNB {
@@ -77,17 +77,23 @@ void ObtWidenExponent(std::string& text) {
   if (count < 3) text.insert(digits, 3 - count, '0');
 }
 
-// A double by to_chars in one of the printf forms, exponent widened.
-void ObtWriteDouble(double value, std::chars_format form, int precision, CLunexString& out) {
-  // The longest text: a sign, 309 integer digits, the point and kMaxNumberTextDigits decimals.
-  char buffer[kMaxNumberTextDigits + 340];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, form, precision);
+// A double by to_chars in one of the printf forms with precision digits, exponent widened;
+// the empty text for more than kMaxNumberTextDigits digits.
+void ObtWriteDouble(double value, std::chars_format form, int digits, CLunexString& out) {
+  out.clear();
+  if (digits > kMaxNumberTextDigits) return;
+  const int precision = std::max(digits, 0);
+  // The longest text: a sign, 309 integer digits, the point, the digits and an exponent. Number
+  // texts are frequent, so the usual precisions stay on the stack.
+  const size_t capacity = static_cast<size_t>(precision) + 340;
+  char small[1024];
+  std::string large(capacity > sizeof small ? capacity : 0, '\0');
+  char* buffer = capacity > sizeof small ? large.data() : small;
+  const auto written = std::to_chars(buffer, buffer + capacity, value, form, precision);
   std::string text(buffer, written.ec == std::errc() ? written.ptr : buffer);
   ObtWidenExponent(text);
   out.assign(text);
 }
-
-int ObtClampDigits(int digits) { return std::clamp(digits, 0, kMaxNumberTextDigits); }
 
 // The decimal number at the start of text in the "C" syntax (sign, digits, point, digits,
 // exponent e E d D with sign and digits); commaAt, when not npos, is a position whose ","
@@ -406,7 +412,7 @@ void WriteFixedText(const OBVal& value, int digits, CLunexString& out) {
     OBVal::WriteNumberText(number, out);
     return;
   }
-  ObtWriteDouble(number, std::chars_format::fixed, ObtClampDigits(digits), out);
+  ObtWriteDouble(number, std::chars_format::fixed, digits, out);
 }
 
 void WriteExponentialText(const OBVal& value, int digits, CLunexString& out) {
@@ -415,7 +421,7 @@ void WriteExponentialText(const OBVal& value, int digits, CLunexString& out) {
     OBVal::WriteNumberText(number, out);
     return;
   }
-  ObtWriteDouble(number, std::chars_format::scientific, ObtClampDigits(digits == 0 ? 8 : digits), out);
+  ObtWriteDouble(number, std::chars_format::scientific, digits == 0 ? 8 : digits, out);
   // Leading zeros of a non-zero exponent go: 1.50000000e+005 becomes 1.50000000e+5.
   if (out.size() < 6) return;
   const size_t e = out.find('e', out.size() - 6);
@@ -432,7 +438,7 @@ void WritePrecisionText(const OBVal& value, int digits, CLunexString& out) {
     OBVal::WriteNumberText(number, out);
     return;
   }
-  ObtWriteDouble(number, std::chars_format::general, ObtClampDigits(digits), out);
+  ObtWriteDouble(number, std::chars_format::general, digits, out);
 }
 
 // ---- UTF-16 and UTF-8 ------------------------------------------------------------------------

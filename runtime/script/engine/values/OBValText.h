@@ -49,13 +49,16 @@ void ReadNumberLiteral(const char* text, OBVal& out, int& consumed);
 // a NaN, infinite or denormal double gives its number text; otherwise printf's "%.<d>f",
 // "%.<d>e" or "%.<d>g" of GetDouble in the "C" rules, with at least three exponent digits.
 // The exponential text takes 0 digits as 8 and drops leading zeros of a non-zero exponent
-// (1.50000000e+5). Digits are bounded to 0 .. kMaxNumberTextDigits.
+// (1.50000000e+5). Negative digits count as 0; more than kMaxNumberTextDigits give the empty
+// text (a formatting error).
 void WriteFixedText(const OBVal& value, int digits, CLunexString& out);
 void WriteExponentialText(const OBVal& value, int digits, CLunexString& out);
 void WritePrecisionText(const OBVal& value, int digits, CLunexString& out);
-// A double holds at most 17 significant digits and 1074 binary places; this bound keeps a
-// script's toFixed(1000000) from building a megabyte of zeros while covering every use.
-inline constexpr int kMaxNumberTextDigits = 512;
+// The digits a script may ask of toFixed, toExponential and toPrecision. Every digit asked for is
+// written (a double has 1074 binary places, so 1100 decimals show it exactly and more only add
+// zeros); the bound only keeps a hostile toFixed(2000000000) from asking for gigabytes, and lies
+// far beyond any page's use.
+inline constexpr int kMaxNumberTextDigits = 100000;
 
 // ---- Walking UTF-8 by characters -------------------------------------------------------------
 // A character is one 16-bit unit: a lead byte from 0xE0 with two non-zero bytes after it is a

@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "foundation/text/CLunexString.h"
+#include "script/engine/values/CritSection.h"
 
 namespace QNB {
 
@@ -72,18 +73,18 @@ void ShutDownValueRuntime() {
 
 QNBExecuter* GetValueRuntimeExecuter() noexcept { return g_vrtExecuter.load(); }
 
-std::recursive_mutex& GetScriptLock() noexcept {
-  static std::recursive_mutex lock;
+CritSection& GetScriptLock() noexcept {
+  static CritSection lock;
   return lock;
 }
 
-std::recursive_mutex& GetScriptCacheLock() noexcept {
-  static std::recursive_mutex lock;
+CritSection& GetScriptCacheLock() noexcept {
+  static CritSection lock;
   return lock;
 }
 
-std::recursive_mutex& GetBindingLock() noexcept {
-  static std::recursive_mutex lock;
+CritSection& GetBindingLock() noexcept {
+  static CritSection lock;
   return lock;
 }
 

@@ -7,7 +7,8 @@
 // Per thread: the current execution context, the thread's script flags, the text object
 // released last (OBVal.h, invariant 3) and the debugger client's per-thread object.
 //
-// The locks are recursive because a script evaluates nested scripts on the same thread.
+// The locks are recursive because a script evaluates nested scripts on the same thread, and a
+// script thread takes them in the name of the thread it runs for (CritSection.h).
 // Nothing here touches the process-wide locale: the locales are locale_t objects that callers
 // pass explicitly (the *_l functions, or uselocale on the calling thread).
 #pragma once
@@ -24,6 +25,8 @@ class QNBExecuter;
 
 namespace QNB {
 
+class CritSection;
+
 // Starts the value runtime once for the executer: remembers it and creates both locales
 // (the user locale from the environment's locale, falling back to "C" when the system has
 // none). Shut-down forgets the executer, runs the thread clean-up and frees the locales.
@@ -32,9 +35,9 @@ void ShutDownValueRuntime();
 QNBExecuter* GetValueRuntimeExecuter() noexcept;
 
 // The three locks of the script layer; they exist for the whole process.
-std::recursive_mutex& GetScriptLock() noexcept;
-std::recursive_mutex& GetScriptCacheLock() noexcept;
-std::recursive_mutex& GetBindingLock() noexcept;
+CritSection& GetScriptLock() noexcept;
+CritSection& GetScriptCacheLock() noexcept;
+CritSection& GetBindingLock() noexcept;
 
 // The "C" locale and the user locale, created on first use when the runtime has not started.
 locale_t GetCLocale();

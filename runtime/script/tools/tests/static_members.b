@@ -1,0 +1,7 @@
+#mode(ecma)
+// Static members live on the class value, not in the prototype or the instances.
+class C { static var count = 3; var own = 1; static function twice(n) { return n * 2 } }
+x = new C()
+C.count = 7
+echo C.count, " ", C.twice(4), " ", typeof(x.count), " ", typeof(x.twice), " ", x.own, " ",
+  objectmemberexist(C, "count"), objectmemberexist(x, "count")
