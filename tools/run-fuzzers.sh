@@ -20,8 +20,11 @@ while read -r target; do
   # longer each, so they get a tenth of the runs. The others stay short and fast.
   max_len=4096
   target_runs=$runs
+  # The parser's costs of long comma lists and operator chains show only in long input; it is
+  # left to grow its inputs (from short seeds) up to 64 KiB, at the full number of runs.
   case "$target" in
     *xml*) max_len=131072; target_runs=$(( (runs + 9) / 10 )) ;;
+    script_parser_fuzz) max_len=65536 ;;
   esac
   echo "fuzz: $target ($target_runs runs, inputs up to $max_len bytes)"
   if ! "$binary" -runs="$target_runs" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \

@@ -2,17 +2,19 @@
 //
 // Script files and texts for EvalString reach the parser from catalogues, the table SCRIPTS and
 // programs that assemble them. The first byte picks the source kind (a script file or an
-// evaluated text) and the mode the parse starts in; the rest (cut at 64 KiB) is the text, with
-// its own "#mode(" directive possibly. A binder that binds some names exercises the built-in
-// call layouts. Checked: the parse ends on every input without a crash, a leak or an
-// overflowing stack (the depth limit), every tree can be walked, errors stay within their
-// records, and every node made is deleted again.
+// evaluated text) and the mode the parse starts in; the rest (cut at 64 KiB, long enough for
+// comma lists and operator chains to show what they cost) is the text, with its own "#mode("
+// directive possibly. A binder that binds some names exercises the built-in call layouts.
+// Checked: the parse ends on every input without a crash, a leak or an overflowing stack (the
+// depth limits), every tree can be walked, errors stay within their records, and every node
+// made is deleted again.
 #include "script/engine/parser/Parser.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "script/engine/parser/ScriptSources.h"
 #include "script/engine/values/OBVal.h"
@@ -46,10 +48,25 @@ public:
   }
 };
 
-void ParserFuzzWalk(const TreeNode* root) {
+// Dump indents every line by its node's depth, so its text grows with the square of an operator
+// chain's length; longer inputs are walked node by node instead.
+constexpr size_t kParserFuzzDumpLimit = 4096;
+
+void ParserFuzzWalk(const TreeNode* root, size_t textSize) {
   if (root == nullptr) return;
-  const CLunexString dump = root->Dump();
-  ParserFuzzCheck(!dump.empty());
+  if (textSize <= kParserFuzzDumpLimit) {
+    const CLunexString dump = root->Dump();
+    ParserFuzzCheck(!dump.empty());
+    return;
+  }
+  std::vector<const TreeNode*> pending{root};
+  while (!pending.empty()) {
+    const TreeNode* node = pending.back();
+    pending.pop_back();
+    for (const TreeNode* child : node->GetChildren()) {
+      if (child != nullptr) pending.push_back(child);
+    }
+  }
 }
 
 }  // namespace
@@ -74,14 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if ((options & 0x04) == 0) {
       auto source = parser.MakeScriptSource("fuzz.b", QNB::NormalizeScriptText(text));
       ParserFuzzCheck(source != nullptr);
-      ParserFuzzWalk(parser.ParseSource(*source));
+      ParserFuzzWalk(parser.ParseSource(*source), size);
     } else {
       // As EvalString reads a text: ';' is a token, the statements form one block.
       QNB::CScriptSource source(text.c_str(), static_cast<int>(text.size()));
       parser.SetSource(&source);
       parser.Advance();
       TreeNode* block = parser.ParseBlock(false, true);
-      ParserFuzzWalk(block);
+      ParserFuzzWalk(block, size);
       TreeNode::DeleteTree(block);
       parser.SetSource(nullptr);
     }

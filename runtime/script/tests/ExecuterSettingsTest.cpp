@@ -136,6 +136,31 @@ TEST(ExecuterReportTest, ReportTextsAndTheirLogBlock) {
             "Orbisk error in file t.b:\nsyntax error in expression!\nPosition:\t row=2\t col= 5\n\n"
             "1\t:a = 1\n2=>\t:b = )\n");
 
+  // Long lines are cut around the column; cuts fall between UTF-8 characters.
+  const std::string a(1000, 'a');
+  const std::string b(1000, 'b');
+  const std::string line = a + "@" + b;
+  const struct {
+    int column;
+    std::string expected;
+  } cuts[] = {
+      {1001, "..." + std::string(200, 'a') + "@" + std::string(199, 'b') + "..."},
+      {1, std::string(400, 'a') + "..."},
+      {2001, "..." + std::string(400, 'b')},
+  };
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.column);
+    EXPECT_EQ(QNB::CutReportLine(line, cut.column), cut.expected);
+  }
+  EXPECT_EQ(QNB::CutReportLine("short", 300), "short");
+  std::string umlauts;
+  for (int i = 0; i < 300; ++i) umlauts += "\xC3\xA4";
+  const CLunexString cutUmlauts = QNB::CutReportLine(umlauts, 302);
+  EXPECT_EQ(cutUmlauts, "..." + umlauts.substr(0, 398) + "...");
+  const std::vector<QNB::CReportLine> longLines = {{1, true, line}};
+  EXPECT_EQ(QNB::BuildSyntaxReport("t.b", "m", 1, 1001, longLines),
+            "Orbisk error in file t.b:\nm\nPosition:\t row=1\t col= 1001\n\n1=>\t:" + cuts[0].expected + "\n");
+
   CExecuterLogCapture log;
   QNB::ShowScriptError("the report\n", "");
   EXPECT_EQ(log.Count("[ORBISK: *************************************\nthe report\n]\n"), 1);

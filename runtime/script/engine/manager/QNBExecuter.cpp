@@ -37,6 +37,22 @@ CLunexString ExecuterQuote(const char* text, int length, int limit) {
   return CLunexString(text, static_cast<size_t>(length < limit ? length : limit));
 }
 
+// An evaluated text that failed with an exception: the caller's run gets back its value stack and
+// try depth, the text is logged and raised as an EvalError. Returns false, the evaluation's
+// answer.
+bool ExecuterEvalFailed(const char* text, int length, QNBExecContext& context, size_t valueDepth, int tryDepth) {
+  while (context.GetValueStackDepth() > valueDepth) context.PopValue();
+  context.SetTryDepth(tryDepth);
+  QNLogTrace::GetInstance().GetStream() << "[ORBISK: Eval Exception in: "
+                                        << ExecuterQuote(text, length, kExecuterLongQuote) << "]\n";
+  try {
+    QNBExecContext::RaiseError(context, ExecuterQuote(text, length, kExecuterShortQuote), QNB::InternKey("EvalError"),
+                               true);
+  } catch (...) {
+  }
+  return false;
+}
+
 int64_t ExecuterNow() { return static_cast<int64_t>(std::time(nullptr)); }
 
 // ---- Hooks of the execution context ----------------------------------------------------------
@@ -427,24 +443,12 @@ bool QNBExecuter::EvalStringValue(const char* text, int length, QNBExecContext* 
       }
       ran = true;
     }
+  } catch (const QNB::GuardFault& fault) {
+    // The guard's report, as a run that ended through it would give.
+    ReportRuntimeError(context->GetCurrentNode(), QNB::GuardFaultText(fault.fault), context);
+    ran = ExecuterEvalFailed(text, length, *context, savedValueDepth, savedTryDepth);
   } catch (...) {
-    try {
-      throw;
-    } catch (const QNB::GuardFault& fault) {
-      // The guard's report, as a run that ended through it would give.
-      ReportRuntimeError(context->GetCurrentNode(), QNB::GuardFaultText(fault.fault), context);
-    } catch (...) {
-    }
-    while (context->GetValueStackDepth() > savedValueDepth) context->PopValue();
-    context->SetTryDepth(savedTryDepth);
-    QNLogTrace::GetInstance().GetStream()
-        << "[ORBISK: Eval Exception in: " << ExecuterQuote(text, length, kExecuterLongQuote) << "]\n";
-    try {
-      QNBExecContext::RaiseError(*context, ExecuterQuote(text, length, kExecuterShortQuote), evalErrorKey,
-                                 true);
-    } catch (...) {
-    }
-    ran = false;
+    ran = ExecuterEvalFailed(text, length, *context, savedValueDepth, savedTryDepth);
   }
 
   if (root != nullptr) {
