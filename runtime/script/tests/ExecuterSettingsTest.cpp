@@ -158,8 +158,9 @@ TEST(ExecuterReportTest, ReportTextsAndTheirLogBlock) {
   const CLunexString cutUmlauts = QNB::CutReportLine(umlauts, 302);
   EXPECT_EQ(cutUmlauts, "..." + umlauts.substr(0, 398) + "...");
   const std::vector<QNB::CReportLine> longLines = {{1, true, line}};
-  EXPECT_EQ(QNB::BuildSyntaxReport("t.b", "m", 1, 1001, longLines),
-            "Orbisk error in file t.b:\nm\nPosition:\t row=1\t col= 1001\n\n1=>\t:" + cuts[0].expected + "\n");
+  EXPECT_EQ(
+      QNB::BuildSyntaxReport("t.b", "m", 1, 1001, longLines),
+      "Orbisk error in file t.b:\nm\nPosition:\t row=1\t col= 1001\n\n1=>\t:" + cuts[0].expected + "\n");
 
   CExecuterLogCapture log;
   QNB::ShowScriptError("the report\n", "");

@@ -40,14 +40,15 @@ CLunexString ExecuterQuote(const char* text, int length, int limit) {
 // An evaluated text that failed with an exception: the caller's run gets back its value stack and
 // try depth, the text is logged and raised as an EvalError. Returns false, the evaluation's
 // answer.
-bool ExecuterEvalFailed(const char* text, int length, QNBExecContext& context, size_t valueDepth, int tryDepth) {
+bool ExecuterEvalFailed(const char* text, int length, QNBExecContext& context, size_t valueDepth,
+                        int tryDepth) {
   while (context.GetValueStackDepth() > valueDepth) context.PopValue();
   context.SetTryDepth(tryDepth);
-  QNLogTrace::GetInstance().GetStream() << "[ORBISK: Eval Exception in: "
-                                        << ExecuterQuote(text, length, kExecuterLongQuote) << "]\n";
+  QNLogTrace::GetInstance().GetStream()
+      << "[ORBISK: Eval Exception in: " << ExecuterQuote(text, length, kExecuterLongQuote) << "]\n";
   try {
-    QNBExecContext::RaiseError(context, ExecuterQuote(text, length, kExecuterShortQuote), QNB::InternKey("EvalError"),
-                               true);
+    QNBExecContext::RaiseError(context, ExecuterQuote(text, length, kExecuterShortQuote),
+                               QNB::InternKey("EvalError"), true);
   } catch (...) {
   }
   return false;
