@@ -17,7 +17,9 @@
 //     prevented instead. Script calls count a call depth and check the machine stack against a
 //     reserve (stack overflow, kMaxCallDepth); integer division checks its divisor (built-ins
 //     throw GuardFault); RunProgram runs the tree on a thread with a large stack
-//     (kScriptStackSize) unless the calling thread is already such a thread.
+//     (kScriptStackSize) unless the calling thread is already such a thread. That thread takes
+//     the script locks in the name of the thread waiting for it (CritSection.h), so runs nested
+//     in the script find the locks held by their own run.
 //  4. Each thread has one current context; a context is current from its construction to its
 //     destruction, and nested contexts restore the previous one.
 //
