@@ -1,5 +1,5 @@
 # MekastoTesting.cmake - one GoogleTest binary per library, registered with CTest.
-if(BUILD_TESTING AND NOT MEKASTO_FUZZ)
+if(BUILD_TESTING)
   enable_testing()
   find_package(GTest REQUIRED)
   include(GoogleTest)
@@ -9,7 +9,7 @@ endif()
 # CTest run every test case in it. Discovery happens when CTest runs, not at build time, so the
 # build stays free of sanitizer start-up costs.
 function(mekasto_add_tests library)
-  if(NOT BUILD_TESTING OR MEKASTO_FUZZ)
+  if(NOT BUILD_TESTING)
     return()
   endif()
   set(target ${library}_tests)
@@ -19,8 +19,8 @@ function(mekasto_add_tests library)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
-# mekasto_add_fuzzer(<name> <source> <libraries...>): a libFuzzer target, built only in the
-# clang fuzz build.
+# mekasto_add_fuzzer(<name> <source> <libraries...>): a libFuzzer target, built only when
+# MEKASTO_FUZZ is on. Only these executables link libFuzzer and its main().
 function(mekasto_add_fuzzer name source)
   if(NOT MEKASTO_FUZZ)
     return()

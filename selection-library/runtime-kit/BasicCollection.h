@@ -97,6 +97,14 @@ public:
     m_entries.clear();
   }
 
+private:
+  // Declared before the iterator, which names it.
+  struct CEntry {
+    T item;
+    std::string key;
+  };
+
+public:
   // Walks the items in order (for range-for).
   class CIterator {
   public:
@@ -116,11 +124,6 @@ public:
   CIterator end() const { return CIterator(m_entries.end()); }
 
 private:
-  struct CEntry {
-    T item;
-    std::string key;
-  };
-
   size_t CheckedIndex(int32_t position) const {
     if (position < 1 || position > Count()) RaiseRuntimeError(kErrorInvalidProcedureCall);
     return static_cast<size_t>(position - 1);

@@ -34,8 +34,8 @@ constexpr const char* kStringTableTestRows[] = {
     "INSERT INTO QNTR_TEXTS VALUES ('SELF', '', '|SELF|', '', '')",
     "INSERT INTO QNTR_TEXTS VALUES ('PIPE', '', 'a|DOG|b', '', '')",
     "INSERT INTO QNTR_TEXTS VALUES ('O''NEIL', '', 'Zitat', 'quote', '')",
-    "INSERT INTO QNTR_TEXTS VALUES ('LINES', '', char(10) || char(10) || 'eins' || char(10) || char(10) || "
-    "'zwei/ndrei' || char(10) || char(10), '', '')",
+    ("INSERT INTO QNTR_TEXTS VALUES ('LINES', '', char(10) || char(10) || 'eins' || char(10) || char(10) || "
+     "'zwei/ndrei' || char(10) || char(10), '', '')"),
     "CREATE TABLE QNTR_NONE (QNCR_CODE TEXT, DE TEXT)",
 };
 
@@ -79,7 +79,7 @@ protected:
   std::string m_folder;
   CDBServer m_server;
   CDBConnection* m_connection = nullptr;
-  const CQNStringOverrideMap m_noOverrides;
+  const CQNStringOverrideMap m_noOverrides{};
 };
 
 TEST_F(CQNStringTableTest, LoadKeepsShortNamedColumnsAsLanguages) {

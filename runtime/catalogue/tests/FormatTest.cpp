@@ -22,7 +22,15 @@
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/text/CLunexStringList.h"
 
-#ifdef __SANITIZE_ADDRESS__
+// GCC names AddressSanitizer with __SANITIZE_ADDRESS__, clang with __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define FORMAT_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FORMAT_TEST_ASAN 1
+#endif
+#endif
+#ifdef FORMAT_TEST_ASAN
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -260,7 +268,7 @@ CLunexString FormatTestCommaLocale(CFormatTestLocaleFolder& localeFolder) {
 // locale is loaded from there.
 class CFormatTestLeakPause {
 public:
-#ifdef __SANITIZE_ADDRESS__
+#ifdef FORMAT_TEST_ASAN
   CFormatTestLeakPause() { __lsan_disable(); }
   ~CFormatTestLeakPause() { __lsan_enable(); }
 #endif

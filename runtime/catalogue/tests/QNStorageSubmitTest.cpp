@@ -35,8 +35,8 @@ constexpr const char* kSubmitTestSchema[] = {
     "PROG_VAR_USAGE,"
     " PROG_VAR, PROG_CONTEXT, FORMAT, STORE_VALUE, DESCRIPTION_ID, DATUM, CHANGED, BEMERKUNG FROM OUT_VARS"
     " ORDER BY POS', '')",
-    "INSERT INTO SQL_STATEMENTS VALUES ('TABLE_SUBMIT', 'SELECT control_type, col_index, value FROM LAYOUT"
-    " WHERE TABLEID = @TABLEID ORDER BY col_index', '')",
+    ("INSERT INTO SQL_STATEMENTS VALUES ('TABLE_SUBMIT', 'SELECT control_type, col_index, value FROM LAYOUT"
+     " WHERE TABLEID = @TABLEID ORDER BY col_index', '')"),
     "INSERT INTO SQL_IN_VARS VALUES ('TABLE_SUBMIT', '@TABLEID', 'TABLEID', 'text', 'MASKE')",
 };
 
