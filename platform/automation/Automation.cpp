@@ -1,4 +1,4 @@
-// Automation.cpp - class-id texts, COM strings and the UTF-8/UTF-16 conversions.
+// Automation.cpp - class-id texts and COM strings.
 #include "platform/automation/Automation.h"
 
 #include <cstdio>
@@ -13,74 +13,6 @@ constexpr size_t kBstrHeaderBytes = sizeof(uint32_t);
 
 uint32_t* BstrHeader(const char16_t* text) {
   return reinterpret_cast<uint32_t*>(reinterpret_cast<uintptr_t>(text) - kBstrHeaderBytes);
-}
-
-constexpr char16_t kReplacementCharacter = 0xFFFD;
-
-// Decodes one UTF-8 sequence at pos (advancing pos); invalid or overlong sequences and encoded
-// surrogates give U+FFFD and consume one byte.
-uint32_t AutomationDecodeUtf8(std::string_view text, size_t& pos) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(pos);
-  if (lead < 0x80) {
-    ++pos;
-    return lead;
-  }
-  size_t length = 0;
-  uint32_t code = 0;
-  uint32_t minimum = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    code = lead & 0x1F;
-    minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    code = lead & 0x0F;
-    minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    code = lead & 0x07;
-    minimum = 0x10000;
-  } else {
-    ++pos;
-    return kReplacementCharacter;
-  }
-  if (pos + length > text.size()) {
-    ++pos;
-    return kReplacementCharacter;
-  }
-  for (size_t i = 1; i < length; ++i) {
-    unsigned char next = byte(pos + i);
-    if ((next & 0xC0) != 0x80) {
-      ++pos;
-      return kReplacementCharacter;
-    }
-    code = (code << 6) | (next & 0x3F);
-  }
-  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    ++pos;
-    return kReplacementCharacter;
-  }
-  pos += length;
-  return code;
-}
-
-void AutomationAppendUtf8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 }  // namespace
@@ -140,40 +72,6 @@ uint32_t SysStringByteLen(const char16_t* text) { return text == nullptr ? 0 : *
 
 std::u16string_view BstrView(const char16_t* text) {
   return text == nullptr ? std::u16string_view() : std::u16string_view(text, SysStringLen(text));
-}
-
-std::u16string Utf8ToUtf16(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  size_t pos = 0;
-  while (pos < text.size()) {
-    uint32_t code = AutomationDecodeUtf8(text, pos);
-    if (code < 0x10000) {
-      out += static_cast<char16_t>(code);
-    } else {
-      code -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (code >> 10));
-      out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-    }
-  }
-  return out;
-}
-
-std::string Utf16ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t code = text[i];
-    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (code >= 0xD800 && code <= 0xDFFF) {
-      code = kReplacementCharacter;
-    }
-    AutomationAppendUtf8(out, code);
-  }
-  return out;
 }
 
 BSTR SysAllocStringFromUtf8(std::string_view text) {

@@ -16,6 +16,8 @@
 // static member kInterfaceId, so QueryInterfaceAs<T> and CInterfacePtr<T> find it.
 #pragma once
 
+#include "platform/text/Unicode.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -298,9 +300,6 @@ uint32_t SysStringLen(const char16_t* text);
 // The length in bytes (twice the character count).
 uint32_t SysStringByteLen(const char16_t* text);
 
-// UTF-8 to and from UTF-16. Invalid UTF-8 bytes become U+FFFD; unpaired surrogates likewise.
-std::u16string Utf8ToUtf16(std::string_view text);
-std::string Utf16ToUtf8(std::u16string_view text);
 // A new BSTR from UTF-8 text (null when memory runs out), and a BSTR's text as UTF-8.
 BSTR SysAllocStringFromUtf8(std::string_view text);
 std::string BstrToUtf8(const char16_t* text);

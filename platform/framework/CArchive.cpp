@@ -1,6 +1,8 @@
 // CArchive.cpp - the window framework's binary archive over memory.
 #include "platform/framework/CArchive.h"
 
+#include "platform/text/Unicode.h"
+
 #include <cassert>
 #include <cstring>
 #include <string>
@@ -20,41 +22,14 @@ constexpr uint16_t kWideStringMarker = 0xFFFE;
 constexpr uint16_t kWordLengthEscape = 0xFFFF;
 constexpr uint16_t kCountEscape = 0xFFFF;
 
-void AppendUtf8(std::string& out, uint32_t codePoint) {
-  if (codePoint < 0x80) {
-    out += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | (codePoint >> 6));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (codePoint >> 18));
-    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
-}
-
 // UTF-16 little-endian units to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string ArchiveWideToUtf8(const uint8_t* bytes, size_t units) {
-  std::string out;
-  out.reserve(units);
+  std::u16string wide;
+  wide.reserve(units);
   for (size_t i = 0; i < units; ++i) {
-    uint32_t unit = bytes[2 * i] | (static_cast<uint32_t>(bytes[2 * i + 1]) << 8);
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units) {
-      uint32_t next = bytes[2 * i + 2] | (static_cast<uint32_t>(bytes[2 * i + 3]) << 8);
-      if (next >= 0xDC00 && next <= 0xDFFF) {
-        AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
-        ++i;
-        continue;
-      }
-    }
-    AppendUtf8(out, (unit >= 0xD800 && unit <= 0xDFFF) ? 0xFFFD : unit);
+    wide += static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
   }
-  return out;
+  return Utf16ToUtf8(wide);
 }
 
 }  // namespace
@@ -372,7 +347,7 @@ bool CArchive::ReadObject(std::unique_ptr<CObject>& object) {
   if ((tag & kBigClassTag) == 0) {
     if (tag == kNullTag) return true;
     SetError(tag < m_loadedIndexes.size() && m_loadedIndexes[tag] == nullptr ? EArchiveError::SharedObject
-                                                                            : EArchiveError::BadIndex);
+                                                                             : EArchiveError::BadIndex);
     return false;
   }
   const CRuntimeClass* runtimeClass = nullptr;

@@ -1,6 +1,8 @@
 // BasicCollection.cpp - the case folding of collection keys.
 #include "runtime-kit/BasicCollection.h"
 
+#include "platform/text/Unicode.h"
+
 #include <locale.h>
 #include <wctype.h>
 
@@ -23,23 +25,16 @@ uint32_t FoldCollectionKeyCharacter(uint32_t code) {
 }  // namespace
 
 std::string FoldCollectionKey(std::string_view key) {
-  std::u16string wide = Utf8ToUtf16(key);
-  std::u16string folded;
-  folded.reserve(wide.size());
-  for (size_t i = 0; i < wide.size(); ++i) {
-    uint32_t code = wide[i];
-    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < wide.size()) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
-      ++i;
+  std::string folded;
+  folded.reserve(key.size());
+  size_t pos = 0;
+  while (pos < key.size()) {
+    char32_t code = 0;
+    if (!DecodeUtf8CodePoint(key, pos, code)) {
+      code = kUnicodeReplacementCharacter;
+      ++pos;
     }
-    code = FoldCollectionKeyCharacter(code);
-    if (code < 0x10000) {
-      folded += static_cast<char16_t>(code);
-    } else {
-      code -= 0x10000;
-      folded += static_cast<char16_t>(0xD800 + (code >> 10));
-      folded += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-    }
+    AppendCodePointUtf8(folded, FoldCollectionKeyCharacter(code));
   }
-  return Utf16ToUtf8(folded);
+  return folded;
 }

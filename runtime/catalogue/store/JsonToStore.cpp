@@ -19,6 +19,7 @@
 #include "catalogue/store/QNStringtable.h"
 #include "catalogue/store/StoreValues.h"
 #include "foundation/files/QNLogTrace.h"
+#include "platform/text/Unicode.h"
 
 namespace {
 
@@ -194,24 +195,6 @@ private:
     return true;
   }
 
-  static void AppendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (code >> 18));
-      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-
   // A string token (the opening '"' at m_pos); its text is kept while building, and always with
   // keep (member names, which the check pass counts).
   bool ReadString(std::string& out, bool keep = false) {
@@ -261,16 +244,16 @@ private:
         case 'u': {
           uint32_t code = 0;
           if (!ReadHexQuad(code)) return false;
-          if (code >= 0xDC00 && code <= 0xDFFF) return Fail("a low surrogate without a high one");
-          if (code >= 0xD800 && code <= 0xDBFF) {
+          if (IsLowSurrogate(code)) return Fail("a low surrogate without a high one");
+          if (IsHighSurrogate(code)) {
             uint32_t low = 0;
             if (m_text.substr(m_pos, 2) != "\\u") return Fail("a high surrogate without a low one");
             m_pos += 2;
             if (!ReadHexQuad(low)) return false;
-            if (low < 0xDC00 || low > 0xDFFF) return Fail("a high surrogate without a low one");
-            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            if (!IsLowSurrogate(low)) return Fail("a high surrogate without a low one");
+            code = CombineSurrogates(code, low);
           }
-          if (build) AppendUtf8(out, code);
+          if (build) AppendCodePointUtf8(out, code);
           continue;
         }
         default:

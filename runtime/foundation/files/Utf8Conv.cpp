@@ -1,12 +1,15 @@
 // Utf8Conv.cpp - conversions between the byte forms of texts and UTF-16, and UTF-8 repair.
 #include "foundation/files/Utf8Conv.h"
 
+#include "platform/text/Unicode.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -45,61 +48,13 @@ uint32_t DecodeUncheckedUtf8(const unsigned char* bytes, size_t available) {
   return code;
 }
 
-void AppendUtf8Unit(uint32_t unit, CLunexString& out) {
-  if (unit < 0x80) {
-    out += static_cast<char>(unit);
-  } else if (unit < 0x800) {
-    out += static_cast<char>(0xC0 | (unit >> 6));
-    out += static_cast<char>(0x80 | (unit & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (unit >> 12));
-    out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (unit & 0x3F));
-  }
-}
-
 // Strict UTF-8 to UTF-16; false at the first sequence that is not valid UTF-8.
-bool DecodeStrictUtf8(const unsigned char* text, size_t length, std::u16string& out) {
+bool DecodeStrictUtf8(std::string_view text, std::u16string& out) {
   size_t pos = 0;
-  while (pos < length) {
-    unsigned char lead = text[pos];
-    if (lead < 0x80) {
-      out += static_cast<char16_t>(lead);
-      ++pos;
-      continue;
-    }
-    size_t extra = 0;
-    uint32_t code = 0;
-    uint32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      extra = 1;
-      code = lead & 0x1Fu;
-      minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2;
-      code = lead & 0x0Fu;
-      minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      extra = 3;
-      code = lead & 0x07u;
-      minimum = 0x10000;
-    } else {
-      return false;
-    }
-    if (extra >= length - pos) return false;  // cut off by the end
-    for (size_t i = 1; i <= extra; ++i) {
-      if (!IsUtf8Continuation(text[pos + i])) return false;
-      code = (code << 6) | (text[pos + i] & 0x3Fu);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    if (code >= 0x10000) {
-      code -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (code >> 10));
-      out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(code);
-    }
-    pos += extra + 1;
+  while (pos < text.size()) {
+    char32_t code = 0;
+    if (!DecodeUtf8CodePoint(text, pos, code)) return false;
+    AppendCodePointUtf16(out, code);
   }
   return true;
 }
@@ -157,7 +112,7 @@ void Latin1ToUtf8(const CLunexString& text, CLunexString& out) {
   for (char ch : text) {
     auto byte = static_cast<unsigned char>(ch);
     if (byte == 0) break;
-    AppendUtf8Unit(byte, converted);
+    AppendCodePointUtf8(converted, byte);
   }
   out = std::move(converted);
 }
@@ -237,7 +192,7 @@ void WideToUtf8String(const char16_t* text, int count, CLunexString& out) {
   CLunexString converted;
   if (text != nullptr && count > 0) {
     converted.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count && text[i] != 0; ++i) AppendUtf8Unit(text[i], converted);
+    for (int i = 0; i < count && text[i] != 0; ++i) AppendCodePointUtf8(converted, text[i]);
   }
   out = std::move(converted);
 }
@@ -245,7 +200,7 @@ void WideToUtf8String(const char16_t* text, int count, CLunexString& out) {
 void WideToUtf8String(const char16_t* text, CLunexString& out) {
   CLunexString converted;
   if (text != nullptr) {
-    for (const char16_t* unit = text; *unit != 0; ++unit) AppendUtf8Unit(*unit, converted);
+    for (const char16_t* unit = text; *unit != 0; ++unit) AppendCodePointUtf8(converted, *unit);
   }
   out = std::move(converted);
 }
@@ -256,7 +211,7 @@ std::unique_ptr<char16_t[]> Utf8OrAnsiToWideAlloc(const char* text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   std::u16string wide;
   wide.reserve(length);
-  if (!DecodeStrictUtf8(bytes, length, wide)) {
+  if (!DecodeStrictUtf8(std::string_view(text, length), wide)) {
     wide.clear();
     for (size_t i = 0; i < length; ++i) wide += static_cast<char16_t>(bytes[i]);
   }

@@ -1,6 +1,8 @@
 // TextHelpers.cpp - replace, trim, split and field helpers on the framework string.
 #include "foundation/text/TextHelpers.h"
 
+#include "platform/text/Unicode.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -11,43 +13,6 @@ CString RepeatTextHelper(const char* text, int count) {
   if (text == nullptr) return result;
   for (int i = 0; i < count; ++i) result += text;
   return result;
-}
-
-void AppendWideCodePointAsUtf8(std::string& out, char32_t codePoint) {
-  if (codePoint < 0x80) {
-    out.push_back(static_cast<char>(codePoint));
-  } else if (codePoint < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  } else if (codePoint < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  }
-}
-
-CString WideToMultibyteHelper(std::u16string_view wide) {
-  constexpr char32_t kWideReplacementCharacter = 0xFFFD;
-  std::string out;
-  out.reserve(wide.size());
-  for (size_t i = 0; i < wide.size(); ++i) {
-    const char32_t unit = wide[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
-        wide[i + 1] <= 0xDFFF) {
-      const char32_t low = wide[++i];
-      AppendWideCodePointAsUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-      AppendWideCodePointAsUtf8(out, kWideReplacementCharacter);
-    } else {
-      AppendWideCodePointAsUtf8(out, unit);
-    }
-  }
-  return CString(out);
 }
 
 }  // namespace
@@ -79,9 +44,7 @@ void ReplaceTrailingChar(CString& text, char ch, const char* replacement) {
   text = text.Left(length - count) + RepeatTextHelper(replacement, count);
 }
 
-void TrimTrailingSemicolons(CString& text) {
-  text.TrimRight(';');
-}
+void TrimTrailingSemicolons(CString& text) { text.TrimRight(';'); }
 
 void StripTrailingZeros(CString& text) {
   if (text.FindOneOf(".,") < 0) return;
@@ -90,9 +53,7 @@ void StripTrailingZeros(CString& text) {
   if (last == '.' || last == ',') text.Delete(text.GetLength() - 1);
 }
 
-CString ZeroString(int n) {
-  return CString('0', n);
-}
+CString ZeroString(int n) { return CString('0', n); }
 
 CString LowerCopy(const CString& text) {
   CString copy(text);
@@ -123,13 +84,9 @@ void SplitToArray(std::vector<CString>& array, const CString& text, char separat
 
 CString WideToMultibyte(const char16_t* wide) {
   if (wide == nullptr) return CString();
-  return WideToMultibyteHelper(std::u16string_view(wide));
+  return CString(Utf16ToUtf8(std::u16string_view(wide)));
 }
 
-CString WideToMultibyte(const std::u16string& wide) {
-  return WideToMultibyteHelper(wide);
-}
+CString WideToMultibyte(const std::u16string& wide) { return CString(Utf16ToUtf8(wide)); }
 
-CString CharToCString(char ch) {
-  return CString(ch, 1);
-}
+CString CharToCString(char ch) { return CString(ch, 1); }

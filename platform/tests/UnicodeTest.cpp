@@ -1,0 +1,62 @@
+// UnicodeTest.cpp - which byte sequences the UTF-8 decoder accepts, and where it leaves pos.
+#include "platform/text/Unicode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+struct DecodeCase {
+  const char* name;
+  std::string bytes;
+  bool valid;
+  char32_t code;
+  size_t length;
+};
+
+TEST(Unicode, DecodeUtf8CodePointAcceptsOnlyShortestValidForms) {
+  const DecodeCase cases[] = {
+      {"ascii", "A", true, U'A', 1},
+      {"two bytes", "\xC3\xBC", true, 0xFC, 2},
+      {"three bytes", "\xE2\x82\xAC", true, 0x20AC, 3},
+      {"four bytes", "\xF0\x9F\x98\x80", true, 0x1F600, 4},
+      {"last code point", "\xF4\x8F\xBF\xBF", true, 0x10FFFF, 4},
+      {"overlong two", "\xC0\xAF", false, 0, 0},
+      {"overlong three", "\xE0\x80\xAF", false, 0, 0},
+      {"overlong four", "\xF0\x80\x80\xAF", false, 0, 0},
+      {"encoded surrogate", "\xED\xA0\x80", false, 0, 0},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", false, 0, 0},
+      {"five-byte lead", "\xF8\x88\x80\x80\x80", false, 0, 0},
+      {"lone continuation", "\x80", false, 0, 0},
+      {"cut off", "\xE2\x82", false, 0, 0},
+      {"bad continuation", "\xE2\x41\x41", false, 0, 0},
+  };
+  for (const DecodeCase& c : cases) {
+    size_t pos = 0;
+    char32_t code = 0;
+    EXPECT_EQ(DecodeUtf8CodePoint(c.bytes, pos, code), c.valid) << c.name;
+    EXPECT_EQ(code, c.code) << c.name;
+    EXPECT_EQ(pos, c.length) << c.name;
+  }
+}
+
+TEST(Unicode, EncodersRoundTripEveryPlane) {
+  for (char32_t code : {U'\0', char32_t(0x7F), char32_t(0x80), char32_t(0x7FF), char32_t(0x800),
+                        char32_t(0xFFFF), char32_t(0x10000), char32_t(0x10FFFF)}) {
+    std::string utf8;
+    AppendCodePointUtf8(utf8, code);
+    size_t pos = 0;
+    char32_t decoded = 0xFFFFFFFF;
+    ASSERT_TRUE(DecodeUtf8CodePoint(utf8, pos, decoded)) << static_cast<uint32_t>(code);
+    EXPECT_EQ(decoded, code);
+    EXPECT_EQ(pos, utf8.size());
+    std::u16string utf16;
+    AppendCodePointUtf16(utf16, code);
+    EXPECT_EQ(Utf16ToUtf8(utf16), utf8) << static_cast<uint32_t>(code);
+    EXPECT_EQ(Utf8ToUtf16(utf8), utf16) << static_cast<uint32_t>(code);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+// Unicode.h - the one UTF-8 / UTF-16 codec every layer converts texts with.
+//
+// Decoding is strict: overlong forms, encoded surrogates, code points above U+10FFFF and
+// sequences cut off by the end are not UTF-8. The whole-text conversions put U+FFFD in place of
+// each byte or unpaired surrogate that does not decode, so they never fail.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+inline constexpr char32_t kUnicodeReplacementCharacter = 0xFFFD;
+
+constexpr bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+constexpr bool IsSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+// The code point of a high and a low surrogate.
+constexpr char32_t CombineSurrogates(char32_t high, char32_t low) {
+  return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+}
+
+// Appends the code point (at most U+10FFFF) as one to four UTF-8 bytes. A surrogate is written
+// in the three-byte form like any other code point below U+10000.
+void AppendCodePointUtf8(std::string& out, char32_t code);
+// Appends the code point as one UTF-16 unit, or as a surrogate pair above U+FFFF.
+void AppendCodePointUtf16(std::u16string& out, char32_t code);
+// Decodes the UTF-8 sequence at pos into code and moves pos past it. False, with pos and code
+// unchanged, when the bytes at pos are not valid UTF-8.
+[[nodiscard]] bool DecodeUtf8CodePoint(std::string_view text, size_t& pos, char32_t& code);
+
+// UTF-8 to and from UTF-16. Invalid UTF-8 bytes become U+FFFD one for one; unpaired surrogates
+// likewise.
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
