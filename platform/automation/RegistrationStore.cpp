@@ -1,6 +1,8 @@
 // RegistrationStore.cpp - the two INI files of class registrations: reading, locking, rewriting.
 #include "platform/automation/RegistrationStore.h"
 
+#include "platform/text/AsciiText.h"
+
 #include "platform/automation/internal/ProcessState.h"
 #include "platform/files/FileSystem.h"
 
@@ -38,33 +40,20 @@ struct CRegistryIniDocument {
   std::vector<CRegistryIniSection> sections;
 };
 
-char RegistryLowerAscii(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; }
-
-bool RegistryEqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (RegistryLowerAscii(a[i]) != RegistryLowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
 std::string_view RegistryTrim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-    text.remove_suffix(1);
-  return text;
+  return TrimRightView(TrimLeftView(text, " \t"), " \t\r");
 }
 
 CRegistryIniSection* RegistryFindSection(CRegistryIniDocument& document, std::string_view name) {
   for (CRegistryIniSection& section : document.sections) {
-    if (RegistryEqualsNoCase(section.name, name)) return &section;
+    if (EqualsNoCaseAscii(section.name, name)) return &section;
   }
   return nullptr;
 }
 
 const std::string* RegistryFindValue(const CRegistryIniSection& section, std::string_view key) {
   for (const auto& [name, value] : section.values) {
-    if (RegistryEqualsNoCase(name, key)) return &value;
+    if (EqualsNoCaseAscii(name, key)) return &value;
   }
   return nullptr;
 }
@@ -77,7 +66,7 @@ void RegistrySetValue(CRegistryIniDocument& document, std::string_view sectionNa
     section = &document.sections.back();
   }
   for (auto& [name, existing] : section->values) {
-    if (RegistryEqualsNoCase(name, key)) {
+    if (EqualsNoCaseAscii(name, key)) {
       existing.assign(value);
       return;
     }
@@ -87,7 +76,7 @@ void RegistrySetValue(CRegistryIniDocument& document, std::string_view sectionNa
 
 bool RegistryRemoveSection(CRegistryIniDocument& document, std::string_view name) {
   for (auto it = document.sections.begin(); it != document.sections.end(); ++it) {
-    if (RegistryEqualsNoCase(it->name, name)) {
+    if (EqualsNoCaseAscii(it->name, name)) {
       document.sections.erase(it);
       return true;
     }

@@ -1,6 +1,8 @@
 // Variant.cpp - VARIANT clear, copy and the conversion rules, and the number-text rules.
 #include "platform/automation/Variant.h"
 
+#include "platform/text/AsciiText.h"
+
 #include "platform/automation/SafeArray.h"
 
 #include <cfloat>
@@ -44,26 +46,6 @@ bool IsKnownVariantType(VARTYPE vt) {
   if ((vt & VT_BYREF) != 0)
     return (IsScalarVariantType(base) && base != VT_EMPTY && base != VT_NULL) || base == VT_VARIANT;
   return IsScalarVariantType(base);
-}
-
-bool IsVariantTextBlank(char ch) { return ch == ' ' || ch == '\t'; }
-
-std::string_view TrimVariantTextBlanks(std::string_view text) {
-  while (!text.empty() && IsVariantTextBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsVariantTextBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-bool VariantTextEqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 // The shortest text with up to `digits` significant digits, exponent form outside 1E-5..1E+digits-1.
@@ -161,10 +143,10 @@ HRESULT ConvertVariantScalar(const VARIANT& source, char decimalSeparator, VARTY
       bool truth = false;
       if (source.vt == VT_BSTR) {
         std::string text = BstrToUtf8(source.bstrVal);
-        std::string_view trimmed = TrimVariantTextBlanks(text);
-        if (VariantTextEqualsNoCase(trimmed, "true")) {
+        std::string_view trimmed = TrimView(text, " \t");
+        if (EqualsNoCaseAscii(trimmed, "true")) {
           truth = true;
-        } else if (VariantTextEqualsNoCase(trimmed, "false")) {
+        } else if (EqualsNoCaseAscii(trimmed, "false")) {
           truth = false;
         } else {
           double value = 0.0;
@@ -430,7 +412,7 @@ std::string FormatDoubleText(double value, char decimalSeparator) {
 
 HRESULT ParseNumberText(std::string_view text, char decimalSeparator, double& value) {
   const char groupSeparator = decimalSeparator == ',' ? '.' : ',';
-  std::string_view rest = TrimVariantTextBlanks(text);
+  std::string_view rest = TrimView(text, " \t");
   // The number in the form from_chars reads: sign, digits, ".", digits, "e", sign, digits.
   std::string canonical;
   size_t pos = 0;

@@ -1,25 +1,13 @@
 // CString.cpp - the window framework's byte string.
 #include "platform/framework/CString.h"
 
+#include "platform/text/AsciiText.h"
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-namespace {
-
-bool IsFrameworkSpace(unsigned char ch) {
-  return ch == ' ' || (ch >= '\t' && ch <= '\r');
-}
-
-char FoldUpperAscii(char ch) {
-  return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
-
-char FoldLowerAscii(char ch) {
-  return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 CString::CString(const char* text) {
   if (text != nullptr) m_text = text;
@@ -78,14 +66,8 @@ int CString::Compare(const char* text) const {
 }
 
 int CString::CompareNoCase(const char* text) const {
-  const char* a = m_text.c_str();
-  const char* b = text != nullptr ? text : "";
-  for (;; ++a, ++b) {
-    unsigned char ca = static_cast<unsigned char>(FoldLowerAscii(*a));
-    unsigned char cb = static_cast<unsigned char>(FoldLowerAscii(*b));
-    if (ca != cb) return ca < cb ? -1 : 1;
-    if (ca == 0) return 0;
-  }
+  int result = CompareNoCaseAscii(m_text.c_str(), text);
+  return (result > 0) - (result < 0);
 }
 
 int CString::Find(char ch, int start) const {
@@ -119,9 +101,7 @@ CString CString::Left(int count) const {
   return CString(std::string_view(m_text).substr(0, static_cast<size_t>(count)));
 }
 
-CString CString::Mid(int start) const {
-  return Mid(start, GetLength());
-}
+CString CString::Mid(int start) const { return Mid(start, GetLength()); }
 
 CString CString::Mid(int start, int count) const {
   if (start < 0) start = 0;
@@ -191,36 +171,28 @@ int CString::Delete(int index, int count) {
 }
 
 CString& CString::MakeUpper() {
-  for (char& ch : m_text) ch = FoldUpperAscii(ch);
+  for (char& ch : m_text) ch = ToUpperAscii(ch);
   return *this;
 }
 
 CString& CString::MakeLower() {
-  for (char& ch : m_text) ch = FoldLowerAscii(ch);
+  for (char& ch : m_text) ch = ToLowerAscii(ch);
   return *this;
 }
 
-CString& CString::Trim() {
-  return TrimRight().TrimLeft();
-}
+CString& CString::Trim() { return TrimRight().TrimLeft(); }
 
 CString& CString::TrimLeft() {
-  size_t first = 0;
-  while (first < m_text.size() && IsFrameworkSpace(static_cast<unsigned char>(m_text[first]))) ++first;
-  m_text.erase(0, first);
+  m_text.erase(0, m_text.size() - TrimLeftView(m_text).size());
   return *this;
 }
 
 CString& CString::TrimRight() {
-  size_t end = m_text.size();
-  while (end > 0 && IsFrameworkSpace(static_cast<unsigned char>(m_text[end - 1]))) --end;
-  m_text.resize(end);
+  m_text.resize(TrimRightView(m_text).size());
   return *this;
 }
 
-CString& CString::Trim(const char* chars) {
-  return TrimRight(chars).TrimLeft(chars);
-}
+CString& CString::Trim(const char* chars) { return TrimRight(chars).TrimLeft(chars); }
 
 CString& CString::TrimLeft(const char* chars) {
   if (chars == nullptr || *chars == '\0') return *this;

@@ -1,6 +1,8 @@
 // CSQLiteConnection.cpp - prepared statements with bound values, and record sets read in one pass.
 #include "techdata/CSQLiteConnection.h"
 
+#include "platform/text/AsciiText.h"
+
 #include "interface/DatabaseSetup.h"
 #include "platform/automation/SafeArray.h"
 #include "runtime-kit/BasicRuntime.h"
@@ -20,16 +22,6 @@ namespace {
 
 [[noreturn]] void RaiseSqliteFailure(sqlite3* database) {
   RaiseTechDatabaseError(database != nullptr ? sqlite3_errmsg(database) : "database not open");
-}
-
-char FoldAsciiForColumn(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
-
-bool ColumnNamesMatch(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldAsciiForColumn(a[i]) != FoldAsciiForColumn(b[i])) return false;
-  }
-  return true;
 }
 
 // A prepared statement that is finalised when it goes.
@@ -144,7 +136,7 @@ const VARIANT& CSQLiteRecordSet::Field(const VARIANT& positionOrName) const {
 
 int32_t CSQLiteRecordSet::PositionOfName(std::string_view name) const {
   for (size_t i = 0; i < m_columnNames.size(); ++i) {
-    if (ColumnNamesMatch(m_columnNames[i], name)) return static_cast<int32_t>(i);
+    if (EqualsNoCaseAscii(m_columnNames[i], name)) return static_cast<int32_t>(i);
   }
   RaiseTechDatabaseError("no column named " + std::string(name));
 }

@@ -1,6 +1,8 @@
 // CDataDescriptionServer.cpp - description rows into values, stored values into them, the registry.
 #include "catalogue/dataserver/CDataDescriptionServer.h"
 
+#include "platform/text/AsciiText.h"
+
 #include <array>
 #include <cstdlib>
 
@@ -50,23 +52,38 @@ constexpr std::array<CDataTypeRow, 26> kDescriptionDataTypes = {{
     {"ULONG", {CVariant::kTypeULong, 0, 0, kDescNone}, false},
     {"FLOAT", {CVariant::kTypeFloat, 0, 0, kDescNone}, false},
     {"DOUBLE", {CVariant::kTypeDouble, 0, 0, kDescNone}, true},
-    {"INFOTEXT", {CVariant::kTypeObject, kObjTypeAttribute, CVariant::kTypeString, kObjTypeOpTranslator}, false},
+    {"INFOTEXT",
+     {CVariant::kTypeObject, kObjTypeAttribute, CVariant::kTypeString, kObjTypeOpTranslator},
+     false},
     {"TEXT", {CVariant::kTypeObject, kObjTypeAttribute, CVariant::kTypeString, kObjTypeOpTranslator}, false},
-    {"VARTEXT", {CVariant::kTypeObject, kObjTypeAttribute, CVariant::kTypeString, kObjTypeOpTextReplacer}, false},
+    {"VARTEXT",
+     {CVariant::kTypeObject, kObjTypeAttribute, CVariant::kTypeString, kObjTypeOpTextReplacer},
+     false},
     {"CAD", {CVariant::kTypeObject, kObjTypeAttribute, CVariant::kTypeString, kObjTypeOpFSReference}, false},
     {"BMP", {CVariant::kTypeObject, kObjTypeAttribute, CVariant::kTypeString, kObjTypeOpFSReference}, false},
-    {"DOCUMENT", {CVariant::kTypeObject, kObjTypeAttribute, CVariant::kTypeString, kObjTypeOpFSReference}, false},
-    {"TECHWERT", {CVariant::kTypeObject, kObjTypeTechvalue, CVariant::kTypeDouble, kObjTypeOpTechvalue}, false},
+    {"DOCUMENT",
+     {CVariant::kTypeObject, kObjTypeAttribute, CVariant::kTypeString, kObjTypeOpFSReference},
+     false},
+    {"TECHWERT",
+     {CVariant::kTypeObject, kObjTypeTechvalue, CVariant::kTypeDouble, kObjTypeOpTechvalue},
+     false},
     {"PRODUCT", {CVariant::kTypeObject, kObjTypeContainer, 0, kDescNone}, false},
     {"ZTABLE", {CVariant::kTypeObject, kObjTypeZTable, 0, kDescNone}, false},
-    {"PRODUCTREF", {CVariant::kTypeObject, kObjTypeAttribute, CVariant::kTypeString, kObjTypeOpDereferencer}, false},
-    {"PRODUCT&", {CVariant::kTypeObject, kObjTypeAttribute, CVariant::kTypeString, kObjTypeOpDereferencer}, false},
-    {"ATTRIBUTEREF", {CVariant::kTypeObject, kObjTypeAttribute, CVariant::kTypeString, kObjTypeOpDereferencer},
+    {"PRODUCTREF",
+     {CVariant::kTypeObject, kObjTypeAttribute, CVariant::kTypeString, kObjTypeOpDereferencer},
+     false},
+    {"PRODUCT&",
+     {CVariant::kTypeObject, kObjTypeAttribute, CVariant::kTypeString, kObjTypeOpDereferencer},
+     false},
+    {"ATTRIBUTEREF",
+     {CVariant::kTypeObject, kObjTypeAttribute, CVariant::kTypeString, kObjTypeOpDereferencer},
      false},
 }};
 
-constexpr const char* kDescriptionRangeStatement = "SELECT * FROM QNTR_RANGES WHERE QNCR_ID='@s' ORDER BY QNCR_SORT";
-constexpr const char* kDescriptionDocumentStatement = "SELECT DISTINCT * FROM DOKUMENT_INFO WHERE DOK_ID='@s'";
+constexpr const char* kDescriptionRangeStatement =
+    "SELECT * FROM QNTR_RANGES WHERE QNCR_ID='@s' ORDER BY QNCR_SORT";
+constexpr const char* kDescriptionDocumentStatement =
+    "SELECT DISTINCT * FROM DOKUMENT_INFO WHERE DOK_ID='@s'";
 
 IQNObject* g_unitTranslationOperator = nullptr;
 CDataDescriptionServer* g_unitOperatorSource = nullptr;
@@ -83,16 +100,11 @@ IQNObject* DescriptionProfileOperator(const CLunexString& profile) {
   return op;
 }
 
-CLunexString DescriptionTrim(const CLunexString& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return CLunexString();
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
+CLunexString DescriptionTrim(const CLunexString& text) { return std::string(TrimView(text, " ")); }
 
 CLunexString DescriptionUpper(CLunexString text) {
   for (char& ch : text) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    ch = ToUpperAscii(ch);
   }
   return text;
 }
@@ -122,8 +134,8 @@ CDataDescriptionServer::CDataDescriptionServer(CDataServer* dataServer, CFileExt
       if (auto* replacer = dynamic_cast<COpTextReplacer*>(GetOrCreate(kObjTypeOpTextReplacer, "STD"))) {
         (void)replacer->SetStringTable(dictionary);
         auto* expander = new CQNStdTextReplacer("($", "$)");
-        (void)replacer->SetValue("TEXTREPLACER", CVariant(static_cast<void*>(static_cast<IReplaceText*>(expander))),
-                                 nullptr);
+        (void)replacer->SetValue("TEXTREPLACER",
+                                 CVariant(static_cast<void*>(static_cast<IReplaceText*>(expander))), nullptr);
       }
     }
     (void)RegisterTranslator("DOCS", "DOKUMENTE");
@@ -155,7 +167,8 @@ CDataDescriptionServer::~CDataDescriptionServer() {
 
 IQNObject* CDataDescriptionServer::GetUnitTranslationOperator() { return g_unitTranslationOperator; }
 
-IQNObject* CDataDescriptionServer::RegisterTranslator(const CLunexString& name, const CLunexString& tableName) {
+IQNObject* CDataDescriptionServer::RegisterTranslator(const CLunexString& name,
+                                                      const CLunexString& tableName) {
   IQNStringTable* table = m_dataServer->GetStringTable("DE", tableName);
   if (table == nullptr) table = m_dataServer->GetStringTable("DE", "QNTR_DICTIONARY");
   if (table == nullptr) return nullptr;
@@ -313,7 +326,7 @@ void CDataDescriptionServer::ApplyFormat(const CLunexString& text) {
 }
 
 IQNObject* CDataDescriptionServer::GetDocumentClassReference(const CLunexString& documentClass,
-                                                            const CLunexString& extension) {
+                                                             const CLunexString& extension) {
   const CLunexString name = documentClass + "_" + extension;
   if (IQNObject* found = Find(kObjTypeOpFSReference, name)) return found;
   if (m_factory == nullptr) return nullptr;
@@ -356,7 +369,8 @@ CVariant CDataDescriptionServer::MakeRangeValue(const CVariant* prototype, IQNOb
                                                 const CLunexString& text) {
   IQNObject* prototypeObject = prototype != nullptr ? DescriptionObject(*prototype) : nullptr;
   if (prototypeObject != nullptr) {
-    IQNObject* copy = CQNObjectFactory::Instance().CreateFrom(prototypeObject, holder, CQNObjectFactory::kCreateCopy);
+    IQNObject* copy =
+        CQNObjectFactory::Instance().CreateFrom(prototypeObject, holder, CQNObjectFactory::kCreateCopy);
     if (copy == nullptr) return CVariant();
     (void)copy->SetValueText("RAW", text, nullptr);
     return CVariant(copy);
@@ -370,12 +384,12 @@ CVariant CDataDescriptionServer::MakeRangeValue(const CVariant* prototype, IQNOb
   return value;
 }
 
-bool CDataDescriptionServer::FillRange(const CLunexString& rangeId, CQNRange& range, const CVariant* prototype) {
+bool CDataDescriptionServer::FillRange(const CLunexString& rangeId, CQNRange& range,
+                                       const CVariant* prototype) {
   if (m_dataServer == nullptr) return false;
   CDBRecSet handle;
-  const int32_t count =
-      m_dataServer->SelectRows(m_dataServer->GetStandardDB(), FillSql(kDescriptionRangeStatement, {SqlInside(rangeId)}),
-                               handle);
+  const int32_t count = m_dataServer->SelectRows(
+      m_dataServer->GetStandardDB(), FillSql(kDescriptionRangeStatement, {SqlInside(rangeId)}), handle);
   if (count < 1) return false;
   (void)range.SetSize(count);
   int position = 0;
@@ -406,7 +420,8 @@ bool CDataDescriptionServer::FillRange(const CLunexString& rangeId, CQNRange& ra
   return true;
 }
 
-bool CDataDescriptionServer::ApplyValue(const CLunexString& valueText, CVariant& target, CQNContainer& container) {
+bool CDataDescriptionServer::ApplyValue(const CLunexString& valueText, CVariant& target,
+                                        CQNContainer& container) {
   IQNObject* targetObject = DescriptionObject(target);
   if (valueText.find(',') == std::string::npos) {
     if (targetObject != nullptr) {
@@ -424,7 +439,8 @@ bool CDataDescriptionServer::ApplyValue(const CLunexString& valueText, CVariant&
     size_t at = 0;
     while (true) {
       const size_t comma = valueText.find(',', at);
-      const CLunexString item = valueText.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+      const CLunexString item =
+          valueText.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
       CVariant element = MakeRangeValue(&target, range, item);
       if (element.GetType() == CVariant::kTypeNone && targetObject != nullptr) {
         Remove(kObjTypeRange, valueText);
@@ -451,8 +467,9 @@ bool CDataDescriptionServer::ApplyValue(const CLunexString& valueText, CVariant&
   return true;
 }
 
-bool CDataDescriptionServer::ApplyFlaggedValue(const CLunexString& valueText, const CLunexString& attributeName,
-                                               CQNContainer& container, int flag) {
+bool CDataDescriptionServer::ApplyFlaggedValue(const CLunexString& valueText,
+                                               const CLunexString& attributeName, CQNContainer& container,
+                                               int flag) {
   CVariant& target = container.GetValue(attributeName);
   IQNObject* targetObject = DescriptionObject(target);
   if ((flag & kValueFlagRangeId) != 0) {

@@ -1,6 +1,8 @@
 // CQNDocIndexSearch.cpp - keyword splitting, the SQL fragments and the run of the search.
 #include "catalogue/search/CQNDocIndexSearch.h"
 
+#include "platform/text/AsciiText.h"
+
 #include "catalogue/dataserver/CDataServer.h"
 #include "catalogue/objects/IQNPDataServer.h"
 #include "catalogue/search/CRelation.h"
@@ -25,16 +27,8 @@ CQNDocIndexSearch::CIndexTableMap& DocSearchIndexTables() {
   return tables;
 }
 
-bool IsDocSearchTrimChar(char ch) { return ch == ' ' || ch == '\t' || ch == '\''; }
-
 // Leading and trailing blanks and apostrophes, removed until none is left at either end.
-CLunexString TrimDocSearchWord(const CLunexString& word) {
-  size_t first = 0;
-  size_t last = word.size();
-  while (first < last && IsDocSearchTrimChar(word[first])) ++first;
-  while (last > first && IsDocSearchTrimChar(word[last - 1])) --last;
-  return CLunexString(word.substr(first, last - first));
-}
+CLunexString TrimDocSearchWord(const CLunexString& word) { return std::string(TrimView(word, " \t'")); }
 
 }  // namespace
 
@@ -46,9 +40,13 @@ CQNDocIndexSearch::~CQNDocIndexSearch() = default;
 
 IQNObject* CQNDocIndexSearch::Clone() const { return new CQNDocIndexSearch(*this); }
 
-void CQNDocIndexSearch::SetExternalIndexTables(const CIndexTableMap& tables) { DocSearchIndexTables() = tables; }
+void CQNDocIndexSearch::SetExternalIndexTables(const CIndexTableMap& tables) {
+  DocSearchIndexTables() = tables;
+}
 
-const CQNDocIndexSearch::CIndexTableMap& CQNDocIndexSearch::GetExternalIndexTables() { return DocSearchIndexTables(); }
+const CQNDocIndexSearch::CIndexTableMap& CQNDocIndexSearch::GetExternalIndexTables() {
+  return DocSearchIndexTables();
+}
 
 bool CQNDocIndexSearch::Execute(const CLunexString& command, IQNContext* argument) {
   if (command == "BUILD_SQL") return BuildSql();
@@ -90,7 +88,8 @@ CLunexString CQNDocIndexSearch::MakeQuotedList(const CLunexString& text) {
   size_t start = 0;
   while (true) {
     const size_t comma = text.find(',', start);
-    const CLunexString piece(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    const CLunexString piece(
+        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     size_t first = 0;
     size_t last = piece.size();
     while (first < last && piece[first] == '\'') ++first;
@@ -165,8 +164,9 @@ bool CQNDocIndexSearch::BuildNodeRestriction() {
   }
   const CRelation relation(relationName, kDocSearchMinDistance, kDocSearchMaxDistance);
   // The ancestors relation answers the node id itself, which is user text: it becomes a literal.
-  const CLunexString nodeList = relation.GetKind() == CRelation::TR_ANCESTORS ? CSQLBuilder::QuoteText(rootNode)
-                                                                               : relation.GetSQL(rootNode);
+  const CLunexString nodeList = relation.GetKind() == CRelation::TR_ANCESTORS
+                                    ? CSQLBuilder::QuoteText(rootNode)
+                                    : relation.GetSQL(rootNode);
   SetFragment("NodeList", nodeList);
   return true;
 }
@@ -202,8 +202,8 @@ bool CQNDocIndexSearch::BuildAndForm() {
   for (size_t i = 1; i < words.size(); ++i) {
     const CLunexString alias("SUCHINDEX" + std::to_string(i));
     tableSource += "," + IndexTableOfWord(words[i]) + " as " + alias;
-    searchList += " AND lower(" + alias + ".WORT) ='" + CSQLBuilder::DoubleQuotes(words[i]) + "' AND SUCHINDEX0.ID = " +
-                  alias + ".ID";
+    searchList += " AND lower(" + alias + ".WORT) ='" + CSQLBuilder::DoubleQuotes(words[i]) +
+                  "' AND SUCHINDEX0.ID = " + alias + ".ID";
     countSum += "+" + alias + ".ANZAHL";
   }
   SetFragment("Suchliste", searchList);
@@ -234,9 +234,11 @@ bool CQNDocIndexSearch::BuildStatementInto(const char* statementId) {
     return false;
   }
   CLunexString connectionName;
-  const CLunexString sql = server->BuildSearchStatement(statementId, server->GetStandardDB(), *this, connectionName);
+  const CLunexString sql =
+      server->BuildSearchStatement(statementId, server->GetStandardDB(), *this, connectionName);
   if (sql.empty()) {
-    QNLogTrace::GetInstance().GetStream() << "[DOCSEARCH: the statement " << statementId << " built no text]\n";
+    QNLogTrace::GetInstance().GetStream()
+        << "[DOCSEARCH: the statement " << statementId << " built no text]\n";
     return false;
   }
   SetEntryText("SQL", sql);

@@ -1,6 +1,8 @@
 // StoreValues.cpp - text rules, copies and ownership of the store's typed values.
 #include "catalogue/store/StoreValues.h"
 
+#include "platform/text/AsciiText.h"
+
 #include <locale.h>
 #include <algorithm>
 #include <charconv>
@@ -125,19 +127,14 @@ bool QNGeneralValue<bool>::ToText(CLunexString& out) const {
 }
 
 bool QNGeneralValue<bool>::ReadText(std::string_view text, bool& value) {
-  static constexpr std::string_view kTrue = "true";
-  bool isTrue = text.size() == kTrue.size();
-  for (size_t i = 0; isTrue && i < text.size(); ++i) {
-    const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-    isTrue = c == kTrue[i];
-  }
-  value = isTrue || text == "1";
+  value = EqualsNoCaseAscii(text, "true") || text == "1";
   return true;
 }
 
 // --- Technical values ---
 
-QNGeneralValue<CQNTechvalue>::QNGeneralValue(const CQNTechvalue& value) : m_value(std::make_unique<CQNTechvalue>(value)) {}
+QNGeneralValue<CQNTechvalue>::QNGeneralValue(const CQNTechvalue& value)
+    : m_value(std::make_unique<CQNTechvalue>(value)) {}
 
 QNGeneralValue<CQNTechvalue>::~QNGeneralValue() = default;
 

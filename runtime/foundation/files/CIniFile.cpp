@@ -7,6 +7,8 @@
 // never a half-written one.
 #include "foundation/files/CIniFile.h"
 
+#include "platform/text/AsciiText.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -39,28 +41,6 @@ CLunexString IniLocalNormalisePath(const CLunexString& path) {
     if (ch == '\\') ch = '/';
   }
   return systemPath;
-}
-
-bool IniIsBlank(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\v' || ch == '\f' || ch == '\r' || ch == '\n';
-}
-
-std::string_view IniTrimView(std::string_view text) {
-  while (!text.empty() && IniIsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IniIsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-bool IniEqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 // One line of a profile file: [begin, end) is its text without the line end, next is where the
@@ -98,7 +78,7 @@ std::vector<CIniProfileLine> IniSplitProfileLines(std::string_view content) {
 
 CIniLineMeaning IniReadLineMeaning(std::string_view line) {
   CIniLineMeaning meaning;
-  std::string_view text = IniTrimView(line);
+  std::string_view text = TrimView(line);
   if (text.empty()) {
     meaning.kind = EIniLineKind::Blank;
   } else if (text.front() == ';') {
@@ -106,11 +86,11 @@ CIniLineMeaning IniReadLineMeaning(std::string_view line) {
   } else if (text.front() == '[') {
     size_t close = text.find(']');
     meaning.kind = EIniLineKind::Section;
-    meaning.name = IniTrimView(text.substr(1, close == std::string_view::npos ? text.npos : close - 1));
+    meaning.name = TrimView(text.substr(1, close == std::string_view::npos ? text.npos : close - 1));
   } else if (size_t equals = line.find('='); equals != std::string_view::npos) {
     meaning.kind = EIniLineKind::Key;
-    meaning.name = IniTrimView(line.substr(0, equals));
-    meaning.value = IniTrimView(line.substr(equals + 1));
+    meaning.name = TrimView(line.substr(0, equals));
+    meaning.value = TrimView(line.substr(equals + 1));
     meaning.valueOffset = equals + 1;
   }
   return meaning;
@@ -139,7 +119,7 @@ CIniSectionPlace IniLocateKey(std::string_view content, const std::vector<CIniPr
     const CIniProfileLine& line = lines[static_cast<size_t>(index)];
     CIniLineMeaning meaning = IniReadLineMeaning(content.substr(line.begin, line.end - line.begin));
     if (place.header < 0) {
-      if (meaning.kind == EIniLineKind::Section && IniEqualsNoCase(meaning.name, section)) {
+      if (meaning.kind == EIniLineKind::Section && EqualsNoCaseAscii(meaning.name, section)) {
         place.header = index;
         place.lastFilled = index;
       }
@@ -147,7 +127,7 @@ CIniSectionPlace IniLocateKey(std::string_view content, const std::vector<CIniPr
     }
     if (meaning.kind == EIniLineKind::Section) break;
     if (meaning.kind != EIniLineKind::Blank) place.lastFilled = index;
-    if (meaning.kind == EIniLineKind::Key && IniEqualsNoCase(meaning.name, key)) {
+    if (meaning.kind == EIniLineKind::Key && EqualsNoCaseAscii(meaning.name, key)) {
       place.key = index;
       break;
     }
@@ -181,7 +161,7 @@ CLunexString IniReadProfileString(const CLunexString& systemPath, std::string_vi
   std::string_view answer = defaultValue;
   if (IniReadWholeFile(systemPath, content, errorNumber)) {
     std::vector<CIniProfileLine> lines = IniSplitProfileLines(content);
-    CIniSectionPlace place = IniLocateKey(content, lines, IniTrimView(section), IniTrimView(key));
+    CIniSectionPlace place = IniLocateKey(content, lines, TrimView(section), TrimView(key));
     if (place.key >= 0) {
       const CIniProfileLine& line = lines[static_cast<size_t>(place.key)];
       answer = IniUnquoteValue(
@@ -269,8 +249,8 @@ bool IniCanStore(std::string_view section, std::string_view key, std::string_vie
 // adds the section at the end of the file; creates a missing file.
 bool IniWriteProfileString(const CLunexString& systemPath, std::string_view section, std::string_view key,
                            std::string_view value) {
-  section = IniTrimView(section);
-  key = IniTrimView(key);
+  section = TrimView(section);
+  key = TrimView(key);
   if (!IniCanStore(section, key, value)) return false;
   std::string content;
   int errorNumber = 0;
@@ -462,7 +442,7 @@ int CIniFile::GetKeys(CLunexStringList& keys) const {
     if (equals == std::string_view::npos) {
       keys.Add(CLunexString(piece.data(), piece.size()));
     } else {
-      std::string_view name = IniTrimView(piece.substr(0, equals));
+      std::string_view name = TrimView(piece.substr(0, equals));
       keys.Add(CLunexString(name.data(), name.size()));
     }
   }

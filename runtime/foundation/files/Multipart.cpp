@@ -1,6 +1,8 @@
 // Multipart.cpp - the multipart form parser: boundary, part headers, values.
 #include "foundation/files/Multipart.h"
 
+#include "platform/text/AsciiText.h"
+
 #include <string>
 #include <string_view>
 
@@ -17,7 +19,8 @@ struct CMultipartDelimiterHit {
 
 // The next real delimiter at or after from: an occurrence followed by "-" (closing) or by "\r\n"
 // (another part). Occurrences followed by anything else belong to the value.
-CMultipartDelimiterHit FindMultipartDelimiter(std::string_view body, std::string_view delimiter, size_t from) {
+CMultipartDelimiterHit FindMultipartDelimiter(std::string_view body, std::string_view delimiter,
+                                              size_t from) {
   CMultipartDelimiterHit hit;
   for (size_t found = body.find(delimiter, from); found != std::string_view::npos;
        found = body.find(delimiter, found + 1)) {
@@ -36,21 +39,13 @@ CMultipartDelimiterHit FindMultipartDelimiter(std::string_view body, std::string
   return hit;
 }
 
-char MultipartLowerAscii(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
-
-bool MultipartStartsWithNoCase(std::string_view line, std::string_view prefix) {
-  if (line.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (MultipartLowerAscii(line[i]) != MultipartLowerAscii(prefix[i])) return false;
-  return true;
-}
-
 bool MultipartIsLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 
 // The text between the attribute (which ends in a double quote) and the next double quote on the
 // line. With wholeWord, an occurrence right after a letter is passed over. False when the line has
 // no such occurrence or the quote is not closed on the line.
-bool ReadMultipartAttribute(std::string_view line, std::string_view attribute, bool wholeWord, CLunexString& out) {
+bool ReadMultipartAttribute(std::string_view line, std::string_view attribute, bool wholeWord,
+                            CLunexString& out) {
   for (size_t found = line.find(attribute); found != std::string_view::npos;
        found = line.find(attribute, found + 1)) {
     if (wholeWord && found > 0 && MultipartIsLetter(line[found - 1])) continue;
@@ -81,7 +76,7 @@ CMultipartHeader ReadMultipartHeader(std::string_view header) {
     const std::string_view line = header.substr(start, end - start);
     start = end + 2;
     if (line.find(':') == std::string_view::npos) continue;
-    if (MultipartStartsWithNoCase(line, "Content-Disposition:")) {
+    if (StartsWithNoCaseAscii(line, "Content-Disposition:")) {
       CLunexString text;
       if (!result.hasName && ReadMultipartAttribute(line, "name=\"", true, text)) {
         result.name = text;
@@ -91,7 +86,7 @@ CMultipartHeader ReadMultipartHeader(std::string_view header) {
         result.fileName = text;
         result.hasFileName = true;
       }
-    } else if (MultipartStartsWithNoCase(line, "Content-Encoding:")) {
+    } else if (StartsWithNoCaseAscii(line, "Content-Encoding:")) {
       std::string_view rest = line.substr(std::string_view("Content-Encoding:").size());
       while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
       result.encoding.assign(rest.data(), rest.size());
@@ -129,7 +124,8 @@ bool ParseMultipartForm(const CLunexString& body, CFormValueMap& values) {
       if (header.hasName) {
         if (++parts > kMaxFormFields) {
           QNLogTrace::GetInstance().Printf(
-              "[ParseMultipartForm: more than %zu fields, the rest of the body is ignored]\n", kMaxFormFields);
+              "[ParseMultipartForm: more than %zu fields, the rest of the body is ignored]\n",
+              kMaxFormFields);
           return false;
         }
         CLunexString value;

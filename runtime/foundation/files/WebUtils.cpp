@@ -2,6 +2,8 @@
 // user's language and the working-set size.
 #include "foundation/files/WebUtils.h"
 
+#include "platform/text/AsciiText.h"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -84,13 +86,8 @@ int WebLanguageIdOfCode(std::string_view code) {
 CLunexString WebLocaleLanguage(std::string_view locale) {
   CLunexString language;
   for (const char ch : locale) {
-    if (ch >= 'a' && ch <= 'z') {
-      language += ch;
-    } else if (ch >= 'A' && ch <= 'Z') {
-      language += static_cast<char>(ch - 'A' + 'a');
-    } else {
-      break;
-    }
+    if (!(ch >= 'a' && ch <= 'z') && !(ch >= 'A' && ch <= 'Z')) break;
+    language += ToLowerAscii(ch);
   }
   return language;
 }

@@ -5,6 +5,8 @@
 // for do. Case folding is ASCII-only so that no locale switch elsewhere changes a map key.
 #include "foundation/text/CLunexString.h"
 
+#include "platform/text/AsciiText.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -21,26 +23,10 @@ constexpr size_t LunexFormatTrySize(int tryNumber) {
   return kLunexFormatFirstSize * static_cast<size_t>(tryNumber) * static_cast<size_t>(tryNumber + 1) / 2;
 }
 
-bool IsLunexSpace(char ch) {
-  return ch == ' ' || (ch >= '\t' && ch <= '\r');
-}
-
-char LunexUpperAscii(char ch) {
-  return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
-
-char LunexLowerAscii(char ch) {
-  return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
-
 // Clips a possibly negative start to a search position of the standard string.
-size_t LunexSearchStart(int start) {
-  return start < 0 ? 0 : static_cast<size_t>(start);
-}
+size_t LunexSearchStart(int start) { return start < 0 ? 0 : static_cast<size_t>(start); }
 
-int LunexPosition(size_t pos) {
-  return pos == std::string::npos ? -1 : static_cast<int>(pos);
-}
+int LunexPosition(size_t pos) { return pos == std::string::npos ? -1 : static_cast<int>(pos); }
 
 }  // namespace
 
@@ -85,9 +71,7 @@ CLunexString CLunexString::AppendCharCopy(char ch) const {
   return result;
 }
 
-void CLunexString::PushBack(char ch) {
-  push_back(ch);
-}
+void CLunexString::PushBack(char ch) { push_back(ch); }
 
 void CLunexString::Reserve(int n) {
   if (n > 0) reserve(static_cast<size_t>(n));
@@ -117,29 +101,19 @@ void CLunexString::Erase(int pos, int count) {
   erase(static_cast<size_t>(pos), count < 0 ? npos : static_cast<size_t>(count));
 }
 
-int CLunexString::Find(char ch) const {
-  return LunexPosition(find(ch));
-}
+int CLunexString::Find(char ch) const { return LunexPosition(find(ch)); }
 
-int CLunexString::Find(char ch, int start) const {
-  return LunexPosition(find(ch, LunexSearchStart(start)));
-}
+int CLunexString::Find(char ch, int start) const { return LunexPosition(find(ch, LunexSearchStart(start))); }
 
-int CLunexString::Find(const char* text) const {
-  return text == nullptr ? -1 : LunexPosition(find(text));
-}
+int CLunexString::Find(const char* text) const { return text == nullptr ? -1 : LunexPosition(find(text)); }
 
 int CLunexString::Find(const char* text, int start) const {
   return text == nullptr ? -1 : LunexPosition(find(text, LunexSearchStart(start)));
 }
 
-int CLunexString::ReverseFind(char ch) const {
-  return LunexPosition(rfind(ch));
-}
+int CLunexString::ReverseFind(char ch) const { return LunexPosition(rfind(ch)); }
 
-int CLunexString::FindFirstDigit() const {
-  return LunexPosition(find_first_of("0123456789."));
-}
+int CLunexString::FindFirstDigit() const { return LunexPosition(find_first_of("0123456789.")); }
 
 CLunexString CLunexString::Left(int n) const {
   if (n < 0 || n >= GetLength()) return *this;
@@ -220,17 +194,11 @@ void CLunexString::ReplaceNR(const char* text) {
   if (hit != npos) replace(hit, 4, std::string(text));
 }
 
-void CLunexString::DecodeAmp() {
-  Replace("&amp;", "&");
-}
+void CLunexString::DecodeAmp() { Replace("&amp;", "&"); }
 
-CLunexString& CLunexString::Trim() {
-  return TrimRight().TrimLeft();
-}
+CLunexString& CLunexString::Trim() { return TrimRight().TrimLeft(); }
 
-CLunexString& CLunexString::Trim(char ch) {
-  return TrimRight(ch).TrimLeft(ch);
-}
+CLunexString& CLunexString::Trim(char ch) { return TrimRight(ch).TrimLeft(ch); }
 
 CLunexString& CLunexString::TrimLeft() {
   CountTrimLeft('\0');
@@ -269,7 +237,7 @@ CLunexString& CLunexString::TrimRight(const char* text) {
 int CLunexString::CountTrimLeft(char ch) {
   size_t first = 0;
   if (ch == '\0') {
-    while (first < size() && IsLunexSpace((*this)[first])) ++first;
+    while (first < size() && IsAsciiSpace((*this)[first])) ++first;
   } else {
     while (first < size() && (*this)[first] == ch) ++first;
   }
@@ -280,7 +248,7 @@ int CLunexString::CountTrimLeft(char ch) {
 int CLunexString::CountTrimRight(char ch) {
   size_t end = size();
   if (ch == '\0') {
-    while (end > 0 && IsLunexSpace((*this)[end - 1])) --end;
+    while (end > 0 && IsAsciiSpace((*this)[end - 1])) --end;
   } else {
     while (end > 0 && (*this)[end - 1] == ch) --end;
   }
@@ -349,7 +317,7 @@ bool CLunexString::SplitAt(const char* separator, CLunexString& left, CLunexStri
 CLunexString& CLunexString::MakeUpper() {
   for (char& ch : *this) {
     if (ch == '\0') break;
-    ch = LunexUpperAscii(ch);
+    ch = ToUpperAscii(ch);
   }
   return *this;
 }
@@ -357,14 +325,12 @@ CLunexString& CLunexString::MakeUpper() {
 CLunexString& CLunexString::MakeLower() {
   for (char& ch : *this) {
     if (ch == '\0') break;
-    ch = LunexLowerAscii(ch);
+    ch = ToLowerAscii(ch);
   }
   return *this;
 }
 
-int CLunexString::CompareNoCase(const char* text) const {
-  return ::CompareNoCase(c_str(), text);
-}
+int CLunexString::CompareNoCase(const char* text) const { return ::CompareNoCase(c_str(), text); }
 
 CLunexString& CLunexString::Format(const char* format, ...) {
   va_list args;
@@ -407,16 +373,7 @@ CLunexString& CLunexString::FormatV(const char* format, va_list args) {
   return *this;
 }
 
-int CompareNoCase(const char* a, const char* b) {
-  const unsigned char* left = reinterpret_cast<const unsigned char*>(a != nullptr ? a : "");
-  const unsigned char* right = reinterpret_cast<const unsigned char*>(b != nullptr ? b : "");
-  for (;; ++left, ++right) {
-    int ca = static_cast<unsigned char>(LunexLowerAscii(static_cast<char>(*left)));
-    int cb = static_cast<unsigned char>(LunexLowerAscii(static_cast<char>(*right)));
-    if (ca != cb) return ca - cb;
-    if (ca == 0) return 0;
-  }
-}
+int CompareNoCase(const char* a, const char* b) { return CompareNoCaseAscii(a, b); }
 
 CLunexString operator+(const CLunexString& a, const CLunexString& b) {
   CLunexString result;
@@ -426,9 +383,7 @@ CLunexString operator+(const CLunexString& a, const CLunexString& b) {
   return result;
 }
 
-CLunexString operator+(const CLunexString& a, char b) {
-  return a.AppendCharCopy(b);
-}
+CLunexString operator+(const CLunexString& a, char b) { return a.AppendCharCopy(b); }
 
 CLunexString operator+(const CLunexString& a, const char* b) {
   CLunexString result(a);
@@ -436,9 +391,7 @@ CLunexString operator+(const CLunexString& a, const char* b) {
   return result;
 }
 
-CLunexString operator+(const CLunexString& a, char* b) {
-  return a + static_cast<const char*>(b);
-}
+CLunexString operator+(const CLunexString& a, char* b) { return a + static_cast<const char*>(b); }
 
 CLunexString operator+(const char* a, const CLunexString& b) {
   CLunexString result(a);
