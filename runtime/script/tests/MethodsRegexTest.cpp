@@ -55,20 +55,48 @@ TEST(MethodsRegex, RegExpArgumentsGoToTheScriptFunctions) {
 
 TEST(MethodsRegex, SortWithAComparator) {
   const CRegexMethodsCase ecmaCases[] = {
-      {"descending by a function value", "a = [3, 1, 2]; a.sort(function (x, y) { return y - x }); echo a.join()",
-       "3,2,1"},
+      {"descending by a function value",
+       "a = [3, 1, 2]; a.sort(function (x, y) { return y - x }); echo a.join()", "3,2,1"},
       // Numbers by value, where the default order would be by text (10, 100, 9).
-      {"numeric order with magnitudes", "a = [10, 9, 100, 1, 55]; a.sort(function (x, y) { return x - y }); echo a.join()",
-       "1,9,10,55,100"},
+      {"numeric order with magnitudes",
+       "a = [10, 9, 100, 1, 55]; a.sort(function (x, y) { return x - y }); echo a.join()", "1,9,10,55,100"},
       {"already ordered with mixed magnitudes stays",
-       "n = 0; a = [1, 5, 6]; a.sort(function (x, y) { n = n + 1; return x - y }); echo a.join(), \" \", n", "1,5,6 2"},
-      {"a function variable", "f = function (x, y) { return x.length() - y.length() }; a = [\"ccc\", \"a\", \"bb\", \"dddd\"]; "
-       "a.sort(f); echo a.join()", "a,bb,ccc,dddd"},
+       "n = 0; a = [1, 5, 6]; a.sort(function (x, y) { n = n + 1; return x - y }); echo a.join(), \" \", n",
+       "1,5,6 2"},
+      {"a function variable",
+       "f = function (x, y) { return x.length() - y.length() }; a = [\"ccc\", \"a\", \"bb\", \"dddd\"]; "
+       "a.sort(f); echo a.join()",
+       "a,bb,ccc,dddd"},
       {"a value that is no function is ignored", "a = [10, 9, 1]; a.sort(5); echo a.join()", "1,10,9"},
-      {"sort gives the array", "a = [2, 1]; b = a.sort(function (x, y) { return x - y }); b.push(7); echo a.join()",
-       "1,2,7"},
-      {"an object that is no array is left", "o = {b: 2, a: 1}; o.sort(function (x, y) { return x - y }); echo o.b, o.a",
-       "21"},
+      {"sort gives the array",
+       "a = [2, 1]; b = a.sort(function (x, y) { return x - y }); b.push(7); echo a.join()", "1,2,7"},
+      {"an object that is no array is left",
+       "o = {b: 2, a: 1}; o.sort(function (x, y) { return x - y }); echo o.b, o.a", "21"},
+      // One call is built per sort and reused for every comparison: each comparison must see
+      // its own arguments and no result of the one before, whatever the comparator does.
+      {"a comparator that grows the array",
+       "a = [3, 1, 2]; a.sort(function (x, y) { a[5] = 9; return x - y }); "
+       "echo a.join(), \" \", a.length()",
+       "1,2,3,9 6"},
+      {"a comparator that shrinks the array",
+       "a = [3, 1, 2]; a.sort(function (x, y) { a.pop(); return x - y }); "
+       "echo a.join(), \" \", a.length()",
+       "1,3 2"},
+      {"a comparator that sorts another array",
+       "b = [1, 2]; a = [3, 1, 2]; a.sort(function (x, y) { b.sort(function (p, q) { return q - p }); return "
+       "x - y }); "
+       "echo a.join(), \" \", b.join()",
+       "1,2,3 2,1"},
+      {"a comparator that re-sorts its own array",
+       "n = 0; a = [3, 1, 2, 5]; a.sort(function (x, y) { n = n + 1; "
+       "if (n == 1) a.sort(function (p, q) { return q - p }); return x - y }); echo a.join()",
+       "1,2,3,5"},
+      {"a comparator that throws, then another sort",
+       "a = [3, 1, 2]; try { a.sort(function (x, y) { throw \"no\" }) } "
+       "catch (e) { echo \"caught \", e, \" \" }; a.sort(function (x, y) { return x - y }); echo a.join()",
+       "caught no 1,2,3"},
+      {"a comparison without a result counts as equal",
+       "a = [1, 3, 2, 4]; a.sort(function (x, y) { if (x > y) return -1 }); echo a.join()", "1,3,2,4"},
   };
   RunRegexMethodsCases("#mode(ecma)\n", std::begin(ecmaCases), std::end(ecmaCases));
 }

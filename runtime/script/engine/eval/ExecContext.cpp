@@ -588,20 +588,39 @@ CLunexString QNBExecContext::RuntimeErrorText(TreeNode* node, QNBExecContext* co
 
 // ---- Calls from program code -------------------------------------------------------------------
 
-bool QNBExecContext::CallFunctionValue(const OBVal& function, QNBExecContext& context, OBVal& result, OBVal* thisValue,
-                                       const OBVal* first, const OBVal* second, const OBVal* third,
-                                       const OBVal* fourth) {
-  if (!function.HasFunction()) return false;
-  const OBVal callee(function);  // the function survives whatever the call does to its holder
-  struct CTreeDeleter {
-    void operator()(TreeNode* node) const { TreeNode::DeleteTree(node); }
-  };
-  std::unique_ptr<TreeNode, CTreeDeleter> call(new TreeNode());
-  call->AddChild(new Node_ArgList(first, second, third, fourth));
-  call->SetSource(QNB::InternKey(QNB::CScriptSource::kTempScriptName), true);
-  callee.GetFunction()->Invoke(&context, call.get(), thisValue);
-  result.Assign(call->GetValue(), true);
+QNBExecContext::CRepeatedCall::CRepeatedCall(const OBVal& function, const OBVal* first, const OBVal* second,
+                                             const OBVal* third, const OBVal* fourth)
+    : m_callee(function) {
+  if (!m_callee.HasFunction()) return;
+  m_call = new TreeNode();
+  m_call->AddChild(new Node_ArgList(first, second, third, fourth));
+  m_call->SetSource(QNB::InternKey(QNB::CScriptSource::kTempScriptName), true);
+}
+
+QNBExecContext::CRepeatedCall::~CRepeatedCall() {
+  if (m_call != nullptr) TreeNode::DeleteTree(m_call);
+}
+
+bool QNBExecContext::CRepeatedCall::Call(QNBExecContext& context, OBVal& result, OBVal* thisValue,
+                                         const OBVal* first, const OBVal* second) {
+  if (m_call == nullptr) return false;
+  const std::vector<TreeNode*>& arguments = m_call->GetChild(1)->GetChildren();
+  size_t index = 0;
+  for (const OBVal* value : {first, second}) {
+    if (value == nullptr || index >= arguments.size()) break;
+    arguments[index++]->SetValue(*value);
+  }
+  m_call->SetValuePointer(nullptr);
+  m_callee.GetFunction()->Invoke(&context, m_call, thisValue);
+  result.Assign(m_call->GetValue(), true);
   return true;
+}
+
+bool QNBExecContext::CallFunctionValue(const OBVal& function, QNBExecContext& context, OBVal& result,
+                                       OBVal* thisValue, const OBVal* first, const OBVal* second,
+                                       const OBVal* third, const OBVal* fourth) {
+  CRepeatedCall call(function, first, second, third, fourth);
+  return call.Call(context, result, thisValue);
 }
 
 bool QNBExecContext::CallMethod(QNBExecContext& context, int32_t nameKey, OBVal& result, OBVal* object,
@@ -609,7 +628,8 @@ bool QNBExecContext::CallMethod(QNBExecContext& context, int32_t nameKey, OBVal&
   const int count = first == nullptr ? 0 : (second == nullptr ? 1 : 2);
   Symt* table = object != nullptr && object->IsObject() ? object->GetObject() : context.m_scopeTable;
   if (table == nullptr) return false;
-  const int32_t key = table->TestFlags(Symt::kFlagBound) ? nameKey + 16 * count : QNB::CombineFunctionKey(nameKey, count);
+  const int32_t key =
+      table->TestFlags(Symt::kFlagBound) ? nameKey + 16 * count : QNB::CombineFunctionKey(nameKey, count);
   OBVal* found = table->Lookup(key, 0, &context);
   if (found == nullptr || !found->HasFunction()) return false;
   const OBVal function(*found);

@@ -171,6 +171,29 @@ public:
                                 QNB::OBVal* thisValue, const QNB::OBVal* first = nullptr,
                                 const QNB::OBVal* second = nullptr, const QNB::OBVal* third = nullptr,
                                 const QNB::OBVal* fourth = nullptr);
+  // A call from program code made again and again with new arguments (the comparator of a
+  // sort): the call tree and its source key are built once, and each Call only replaces the
+  // argument values and clears the previous result, so every call starts from the state of a
+  // fresh tree. The callee is held for the whole series, whatever the calls do to its holder.
+  class CRepeatedCall {
+  public:
+    // The argument list ends at the first null; Call replaces that many arguments.
+    CRepeatedCall(const QNB::OBVal& function, const QNB::OBVal* first = nullptr,
+                  const QNB::OBVal* second = nullptr, const QNB::OBVal* third = nullptr,
+                  const QNB::OBVal* fourth = nullptr);
+    ~CRepeatedCall();
+    CRepeatedCall(const CRepeatedCall&) = delete;
+    CRepeatedCall& operator=(const CRepeatedCall&) = delete;
+    // Invokes the function with the given arguments (the list's first null keeps the values
+    // of the construction from there on); false when the value holds no function.
+    bool Call(QNBExecContext& context, QNB::OBVal& result, QNB::OBVal* thisValue,
+              const QNB::OBVal* first = nullptr, const QNB::OBVal* second = nullptr);
+
+  private:
+    QNB::OBVal m_callee;
+    TreeNode* m_call = nullptr;
+  };
+
   // Finds the function by name key on the object (when it is one) or in the current scope, for
   // the number of arguments given, and calls it with the object as this. False when none.
   static bool CallMethod(QNBExecContext& context, int32_t nameKey, QNB::OBVal& result, QNB::OBVal* object,

@@ -645,10 +645,33 @@ bool MethodReverse(CMethodCall& call) {
 // The symbol tables' compare hook for sort: the compare node's value is the script's comparator,
 // called with the two elements; only the sign of its integer value counts, so that "all pairs in
 // order" is recognised whatever magnitudes the comparator gives.
-int MethodCompareByNode(QNBExecContext* context, TreeNode& compareNode, const OBVal& first, const OBVal& second) {
+// The compare node of one sort: its value is the comparator, and the comparator's call tree is
+// built once for the whole sort, each comparison only replacing the two arguments.
+class CSortCompareNode : public TreeNode {
+public:
+  // The comparator stands in for the two arguments until the first comparison replaces them.
+  explicit CSortCompareNode(const OBVal& comparator) : m_call(comparator, &comparator, &comparator) {
+    SetValue(comparator);
+  }
+  QNBExecContext::CRepeatedCall& Call() noexcept { return m_call; }
+
+private:
+  QNBExecContext::CRepeatedCall m_call;
+};
+
+int MethodCompareByNode(QNBExecContext* context, TreeNode& compareNode, const OBVal& first,
+                        const OBVal& second) {
   if (context == nullptr) return 0;
   OBVal result;
-  if (!QNBExecContext::CallFunctionValue(compareNode.GetValue(), *context, result, nullptr, &first, &second)) return 0;
+  // A sort's own compare node carries the call built for it. It assumes the node's value is
+  // the comparator the call was built for: the node is made per sort and its value is never
+  // set again. Any other compare node gets a call of its own.
+  auto* sortNode = dynamic_cast<CSortCompareNode*>(&compareNode);
+  const bool called = sortNode != nullptr
+                          ? sortNode->Call().Call(*context, result, nullptr, &first, &second)
+                          : QNBExecContext::CallFunctionValue(compareNode.GetValue(), *context, result,
+                                                              nullptr, &first, &second);
+  if (!called) return 0;
   const long long order = result.ToInteger();
   return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
@@ -688,8 +711,7 @@ bool MethodSort(CMethodCall& call) {
     hooks.compareByNode = &MethodCompareByNode;
     SetSymtHooks(hooks);
   }
-  TreeNode compareNode;
-  compareNode.SetValue(comparator);
+  CSortCompareNode compareNode(comparator);
   // The comparator may drop the last other reference to the array; the copy keeps it alive.
   const OBVal self(*call.Self());
   (void)self.GetObject()->Sort(&call.Context(), &compareNode);
