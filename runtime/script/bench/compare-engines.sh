@@ -4,10 +4,10 @@
 # best wall time of 3 runs, the peak RSS of that run, and orbisk's ratio to the faster peer
 # (time) and to the smaller peer (memory), then the geometric mean of the time ratios.
 #
-#   runtime/script/bench/compare-engines.sh [ORBISK]
+#   runtime/script/bench/compare-engines.sh [ORBISK [KERNEL...]]
 #
 # ORBISK is the runner to measure (default: build/rel/runtime/script/tools/orbisk, a Release
-# build). Every run's output is checked against the kernel's checksum; a wrong answer stops the
+# build); the KERNELs named run alone (default: all). Every run's output is checked against the kernel's checksum; a wrong answer stops the
 # script with status 1. The Debian packages "duktape" and "mujs" are installed when missing, and
 # "time" for /usr/bin/time.
 #
@@ -39,6 +39,15 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/compare-engines-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 kernels=(fib loop objects sort chain strings startup)
+if [[ $# -gt 1 ]]; then
+  for kernel in "${@:2}"; do
+    if [[ " ${kernels[*]} " != *" $kernel "* ]]; then
+      echo "compare-engines.sh: no kernel '$kernel' (${kernels[*]})" >&2
+      exit 64
+    fi
+  done
+  kernels=("${@:2}")
+fi
 
 # The kernel NAME in JavaScript, on stdout.
 kernel_js() {
