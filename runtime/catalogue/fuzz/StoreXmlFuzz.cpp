@@ -3,8 +3,8 @@
 // Store XML comes from files of other installations and from uploaded forms. Each input (cut at
 // 64 KiB) is loaded as a text below a path of a private store, through the entry point the file
 // loaders share. Checked: nothing crashes or leaks (the objects the reader builds are handed to
-// the store or destroyed), a refused text leaves no node at the path, and what a load stored
-// exports again.
+// the store or destroyed), a refused text leaves no node at the path, and an export of what a
+// load stored loads again.
 #include "catalogue/store/CQNSirrXMLManager.h"
 
 #include <cstddef>
@@ -32,10 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (!CQNSStore::Exists("FUZZ", store)) return 0;
+  // An export may refuse what the store now holds (a value the reader took that XML cannot hold
+  // as written), but what it does write must load again.
   CLunexString exported;
-  StoreXmlFuzzCheck(CQNSirrXMLManager::ExportXML("FUZZ", exported, store));
-  // The export is read again, but need not load: an unsigned-char value (type 3) is written
-  // as the raw character, and a control character there is not allowed in XML.
-  (void)CQNSirrXMLManager::QNLoadStoreXMLString("COPY", exported, store);
+  if (!CQNSirrXMLManager::ExportXML("FUZZ", exported, store)) return 0;
+  StoreXmlFuzzCheck(CQNSirrXMLManager::QNLoadStoreXMLString("COPY", exported, store));
   return 0;
 }

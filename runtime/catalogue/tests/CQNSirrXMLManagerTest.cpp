@@ -413,6 +413,18 @@ TEST_F(CQNSirrXMLManagerTest, ExportRefusesWhatItsReaderWouldRefuse) {
   EXPECT_FALSE(std::filesystem::exists(PathOf("deeper.xml")));
 }
 
+// An object value read as a small number but typed as a character (type 3) is written as that
+// character: a control character there must fail the export, not give a text that cannot load.
+TEST_F(CQNSirrXMLManagerTest, ObjectValuesTheReaderWouldRefuseFailTheExport) {
+  const char* xml =
+      "<data build=\"42\"><item name=\"SEQ\"><obj type=\"69\" name=\"L\"><item name=\"a\">"
+      "<value vt_type=\"4\" type=\"1610612739\">2</value></item></obj></item></data>";
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString("FUZZ", xml, m_store));
+  CLunexString out = "kept";
+  EXPECT_FALSE(CQNSirrXMLManager::ExportXML("FUZZ", out, m_store));
+  EXPECT_EQ(out, "kept");
+}
+
 TEST_F(CQNSirrXMLManagerTest, ReadingRulesOfValueTexts) {
   struct {
     const char* value;
