@@ -67,18 +67,18 @@ bool DecodeUtf8CodePoint(std::string_view text, size_t& pos, char32_t& code) {
   return true;
 }
 
+char32_t DecodeUtf8CodePointOrReplacement(std::string_view text, size_t& pos) {
+  char32_t code = 0;
+  if (DecodeUtf8CodePoint(text, pos, code)) return code;
+  ++pos;
+  return kUnicodeReplacementCharacter;
+}
+
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
   size_t pos = 0;
-  while (pos < text.size()) {
-    char32_t code = 0;
-    if (!DecodeUtf8CodePoint(text, pos, code)) {
-      code = kUnicodeReplacementCharacter;
-      ++pos;
-    }
-    AppendCodePointUtf16(out, code);
-  }
+  while (pos < text.size()) AppendCodePointUtf16(out, DecodeUtf8CodePointOrReplacement(text, pos));
   return out;
 }
 

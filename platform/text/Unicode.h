@@ -27,6 +27,9 @@ void AppendCodePointUtf16(std::u16string& out, char32_t code);
 // Decodes the UTF-8 sequence at pos into code and moves pos past it. False, with pos and code
 // unchanged, when the bytes at pos are not valid UTF-8.
 [[nodiscard]] bool DecodeUtf8CodePoint(std::string_view text, size_t& pos, char32_t& code);
+// Decodes the code point at pos and moves pos past it; a byte that starts no valid sequence gives
+// U+FFFD and moves pos by that one byte.
+char32_t DecodeUtf8CodePointOrReplacement(std::string_view text, size_t& pos);
 
 // UTF-8 to and from UTF-16. Invalid UTF-8 bytes become U+FFFD one for one; unpaired surrogates
 // likewise.

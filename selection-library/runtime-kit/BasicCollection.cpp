@@ -29,12 +29,7 @@ std::string FoldCollectionKey(std::string_view key) {
   folded.reserve(key.size());
   size_t pos = 0;
   while (pos < key.size()) {
-    char32_t code = 0;
-    if (!DecodeUtf8CodePoint(key, pos, code)) {
-      code = kUnicodeReplacementCharacter;
-      ++pos;
-    }
-    AppendCodePointUtf8(folded, FoldCollectionKeyCharacter(code));
+    AppendCodePointUtf8(folded, FoldCollectionKeyCharacter(DecodeUtf8CodePointOrReplacement(key, pos)));
   }
   return folded;
 }

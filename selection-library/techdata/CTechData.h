@@ -162,6 +162,7 @@ private:
   CSQLiteConnection& Connection() const;
   // The item names (itemColumn "NAME", only items not removed) or type-code entries
   // ("TYPENSCHLUESSEL", all items) of a product group whose dependencies are met.
+  HRESULT ProductGroupItemsResult(BSTR* productGroup, BSTR* givenFields, bool fieldNames, BSTR* result);
   std::u16string ItemsOfProductGroup(std::u16string_view productGroup, std::u16string_view givenFields,
                                      bool namesOfLiveItems) const;
 

@@ -144,36 +144,30 @@ std::u16string CTechData::ItemsOfProductGroup(std::u16string_view productGroup,
   return names;
 }
 
-HRESULT CTechData::GetFieldsForProdGruppe(BSTR* NameOfProdGruppe, BSTR* InAbhaengigkeitVon, BSTR* result) {
+// The field names (fieldNames) or the type-code entries of a product group, as one ";"-list.
+HRESULT CTechData::ProductGroupItemsResult(BSTR* productGroup, BSTR* givenFields, bool fieldNames,
+                                           BSTR* result) {
   return RunComMethodWithResults(
       kSourceTechDataLookups,
       [&] {
-        std::u16string names;
+        std::u16string items;
         try {
-          names = ItemsOfProductGroup(TextOfReferenceArgument(NameOfProdGruppe),
-                                      TextOfReferenceArgument(InAbhaengigkeitVon), true);
+          items = ItemsOfProductGroup(TextOfReferenceArgument(productGroup),
+                                      TextOfReferenceArgument(givenFields), fieldNames);
         } catch (const CBasicError& error) {
           RaiseError(kErrorTechDataCaught, "TechData.GetFieldsForProdgruppe", error.Description());
         }
-        StoreTextResult(names, result);
+        StoreTextResult(items, result);
       },
       result);
 }
 
+HRESULT CTechData::GetFieldsForProdGruppe(BSTR* NameOfProdGruppe, BSTR* InAbhaengigkeitVon, BSTR* result) {
+  return ProductGroupItemsResult(NameOfProdGruppe, InAbhaengigkeitVon, true, result);
+}
+
 HRESULT CTechData::GetTSForProdGruppe(BSTR* NameOfProdGruppe, BSTR* InAbhaengigkeitVon, BSTR* result) {
-  return RunComMethodWithResults(
-      kSourceTechDataLookups,
-      [&] {
-        std::u16string entries;
-        try {
-          entries = ItemsOfProductGroup(TextOfReferenceArgument(NameOfProdGruppe),
-                                        TextOfReferenceArgument(InAbhaengigkeitVon), false);
-        } catch (const CBasicError& error) {
-          RaiseError(kErrorTechDataCaught, "TechData.GetFieldsForProdgruppe", error.Description());
-        }
-        StoreTextResult(entries, result);
-      },
-      result);
+  return ProductGroupItemsResult(NameOfProdGruppe, InAbhaengigkeitVon, false, result);
 }
 
 HRESULT CTechData::Zusatzkomponenten(BSTR* Typecode, VARIANT* result) {

@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/text/Unicode.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/values/OBVal.h"
 
@@ -177,24 +178,6 @@ private:
     return true;
   }
 
-  static void AppendCodePoint(CLunexString& text, uint32_t code) {
-    if (code < 0x80) {
-      text += static_cast<char>(code);
-    } else if (code < 0x800) {
-      text += static_cast<char>(0xC0 | (code >> 6));
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      text += static_cast<char>(0xE0 | (code >> 12));
-      text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      text += static_cast<char>(0xF0 | (code >> 18));
-      text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-
   bool ReadHex4(uint32_t& code) {
     if (m_length - m_position < 4) return Fail("four hexadecimal digits expected");
     code = 0;
@@ -240,18 +223,18 @@ private:
           // A surrogate stands only in a pair: alone it has no UTF-8 form.
           uint32_t code = 0;
           if (!ReadHex4(code)) return false;
-          if (code >= 0xDC00 && code < 0xE000) return Fail("a low surrogate without a high one");
-          if (code >= 0xD800 && code < 0xDC00) {
+          if (IsLowSurrogate(code)) return Fail("a low surrogate without a high one");
+          if (IsHighSurrogate(code)) {
             if (m_length - m_position < 2 || m_text[m_position] != '\\' || m_text[m_position + 1] != 'u') {
               return Fail("a high surrogate without a low one");
             }
             m_position += 2;
             uint32_t low = 0;
             if (!ReadHex4(low)) return false;
-            if (low < 0xDC00 || low >= 0xE000) return Fail("a high surrogate without a low one");
-            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            if (!IsLowSurrogate(low)) return Fail("a high surrogate without a low one");
+            code = CombineSurrogates(code, low);
           }
-          AppendCodePoint(text, code);
+          AppendCodePointUtf8(text, code);
           break;
         }
         default:
