@@ -18,11 +18,11 @@
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/objects/CQNTechvalue.h"
-#include "catalogue/search/CQNStringTable.h"
+#include "catalogue/texts/CQNStringTable.h"
 #include "catalogue/units/CUnitProfileServer.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/files/CPathFinder.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

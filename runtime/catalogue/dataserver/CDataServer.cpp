@@ -13,12 +13,12 @@
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CQNTechvalue.h"
-#include "catalogue/search/CQNStringTable.h"
+#include "catalogue/texts/CQNStringTable.h"
 #include "catalogue/search/CRelation.h"
 #include "catalogue/search/CSCritProfileServer.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/IRecSet.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/objects/IQNObject.h"
 #include "foundation/app/CRuntimeContext.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
 #include "foundation/text/NumberText.h"
 #include "foundation/text/StoreKeys.h"

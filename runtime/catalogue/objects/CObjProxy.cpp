@@ -2,7 +2,7 @@
 #include "catalogue/objects/CObjProxy.h"
 
 #include "catalogue/objects/CVariant.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "catalogue/objects/CContextInfo.h"
 #include "catalogue/objects/CVariant.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "catalogue/format/IFormat.h"
 #include "catalogue/objects/COpTranslator.h"
 #include "catalogue/objects/CVariant.h"
-#include "catalogue/search/CQNStringTable.h"
+#include "catalogue/texts/CQNStringTable.h"
 #include "foundation/files/CPathFinder.h"
 #include "foundation/files/FileUtil.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
 
 namespace {

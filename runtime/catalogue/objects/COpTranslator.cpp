@@ -3,7 +3,7 @@
 
 #include "catalogue/objects/CContextInfo.h"
 #include "catalogue/objects/CVariant.h"
-#include "catalogue/search/CQNStringTable.h"
+#include "catalogue/texts/CQNStringTable.h"
 #include "catalogue/search/GuiText.h"
 #include "foundation/text/QNTextReplacer.h"
 

@@ -8,7 +8,7 @@
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CQNRange.h"
 #include "foundation/files/FileUtil.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/IQNPDataServer.h"
 #include "foundation/data/IRecSet.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "catalogue/objects/ConfiguratorStandIns.h"
 #include "catalogue/search/CQNDocIndexSearch.h"
 #include "catalogue/units/CUnitInProfile.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

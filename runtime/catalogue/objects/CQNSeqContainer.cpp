@@ -6,7 +6,7 @@
 #include "catalogue/format/IFormat.h"
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNObjectFactory.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/CSQLBuilder.h"
 #include "foundation/data/IRecSet.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

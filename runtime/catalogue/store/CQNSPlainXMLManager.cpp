@@ -8,7 +8,7 @@
 #include "catalogue/store/QNStringtable.h"
 #include "catalogue/store/StoreValues.h"
 #include "foundation/files/FileUtil.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/files/Utf8Conv.h"
 
 namespace {

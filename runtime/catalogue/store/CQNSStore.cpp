@@ -15,7 +15,7 @@
 #include "catalogue/objects/IQNObject.h"
 #include "catalogue/store/QNStringtable.h"
 #include "catalogue/store/StoreValues.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "platform/framework/CString.h"
 
 namespace {

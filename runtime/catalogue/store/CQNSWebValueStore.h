@@ -8,7 +8,7 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNGeneralStorageMap.h"
-#include "foundation/files/IWebValueStore.h"
+#include "foundation/web/IWebValueStore.h"
 #include "foundation/text/CLunexString.h"
 
 class CQNSWebValueStore : public IWebValueStore {

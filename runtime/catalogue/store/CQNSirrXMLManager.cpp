@@ -17,8 +17,8 @@
 #include "catalogue/store/StoreValues.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/files/FileUtil.h"
-#include "foundation/files/QNCryptCompress.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/crypt/QNCryptCompress.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/files/Utf8Conv.h"
 #include "foundation/xml/QNirrXMLParser.h"
 

@@ -18,7 +18,7 @@
 
 #include "catalogue/store/QNStringtable.h"
 #include "catalogue/store/StoreValues.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "platform/text/Unicode.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "catalogue/objects/IQNObject.h"
 #include "catalogue/store/QNStringtable.h"
 #include "catalogue/store/StoreValues.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 using CStorageChildren = std::map<int32_t, std::unique_ptr<IQNGeneralValue>>;
 

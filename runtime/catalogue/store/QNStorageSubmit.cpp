@@ -8,8 +8,8 @@
 #include "catalogue/objects/IQNObject.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/IRecSet.h"
-#include "foundation/files/QNLogTrace.h"
-#include "foundation/files/WebUtils.h"
+#include "foundation/log/QNLogTrace.h"
+#include "foundation/web/WebUtils.h"
 #include "foundation/text/NumberText.h"
 
 namespace {

@@ -30,7 +30,7 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNGeneralStorageMap.h"
-#include "foundation/files/FormDecoding.h"
+#include "foundation/web/FormDecoding.h"
 #include "foundation/text/CLunexString.h"
 
 class CDBServer;

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <climits>
 
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

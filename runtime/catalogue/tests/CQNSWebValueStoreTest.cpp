@@ -6,8 +6,8 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNGeneralStorageMap.h"
-#include "foundation/files/FormDecoding.h"
-#include "foundation/files/WebUtils.h"
+#include "foundation/web/FormDecoding.h"
+#include "foundation/web/WebUtils.h"
 
 namespace {
 

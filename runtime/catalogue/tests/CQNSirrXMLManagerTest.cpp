@@ -21,8 +21,8 @@
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNStringtable.h"
 #include "catalogue/tests/TechvalueTestSupport.h"
-#include "foundation/files/QNCryptCompress.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/crypt/QNCryptCompress.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

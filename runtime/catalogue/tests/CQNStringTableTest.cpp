@@ -1,5 +1,5 @@
 // CQNStringTableTest.cpp - string-table look-up, marker translation, loading, the text replacer.
-#include "catalogue/search/CQNStringTable.h"
+#include "catalogue/texts/CQNStringTable.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@
 #include "catalogue/objects/ConfiguratorStandIns.h"
 #include "catalogue/search/GuiText.h"
 #include "foundation/data/CDBServer.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

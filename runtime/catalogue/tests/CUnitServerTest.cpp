@@ -16,7 +16,7 @@
 #include "catalogue/objects/COpTranslator.h"
 #include "catalogue/objects/CQNAttribute.h"
 #include "catalogue/objects/CVariant.h"
-#include "catalogue/search/CQNStringTable.h"
+#include "catalogue/texts/CQNStringTable.h"
 #include "catalogue/units/CUnitInProfile.h"
 #include "catalogue/units/CUnitProfileServer.h"
 #include "foundation/data/CDBServer.h"

@@ -15,7 +15,7 @@
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/objects/IQNObject.h"
 #include "catalogue/objects/IQNPDataServer.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
 
 // An object of any type id holding named values; it belongs to no class of the factory's table,

@@ -27,12 +27,12 @@
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/objects/ConfiguratorStandIns.h"
-#include "catalogue/search/CQNStringTable.h"
+#include "catalogue/texts/CQNStringTable.h"
 #include "catalogue/units/CUnitProfileServer.h"
 #include "catalogue/units/CUnitServer.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/files/CPathFinder.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
 
 namespace {

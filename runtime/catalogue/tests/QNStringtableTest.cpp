@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/tests/support/LogCapture.h"
 
 namespace {

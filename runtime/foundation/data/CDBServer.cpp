@@ -15,8 +15,8 @@
 #include "foundation/data/IDBValueStore.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/files/CPathFinder.h"
-#include "foundation/files/QNLogTrace.h"
-#include "foundation/files/ServerMessages.h"
+#include "foundation/log/QNLogTrace.h"
+#include "foundation/log/ServerMessages.h"
 #include "foundation/text/CLunexStringList.h"
 
 namespace {

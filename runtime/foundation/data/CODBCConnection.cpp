@@ -10,7 +10,7 @@
 
 #include "foundation/data/CODBCRecSet.h"
 #include "foundation/data/internal/ODBCDiagnostics.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

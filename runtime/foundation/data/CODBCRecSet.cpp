@@ -33,7 +33,7 @@
 
 #include "foundation/data/CODBCConnection.h"
 #include "foundation/data/internal/ODBCDiagnostics.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

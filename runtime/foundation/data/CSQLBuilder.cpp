@@ -8,7 +8,7 @@
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/IDBValueStore.h"
 #include "foundation/data/IRecSet.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

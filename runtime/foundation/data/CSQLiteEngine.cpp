@@ -15,7 +15,7 @@
 #include "foundation/data/IRecSet.h"
 #include "foundation/files/CTmpFiles.h"
 #include "foundation/files/FileUtil.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "platform/files/FileSystem.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "foundation/data/CCryptedFile.h"
 #include "foundation/data/CTextTable.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "foundation/files/CPathFinder.h"
 #include "foundation/files/FileUtil.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/files/Utf8Conv.h"
 #include "platform/files/FileSystem.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "foundation/text/CAdresse.h"
+#include "foundation/app/CAdresse.h"
 #include "foundation/text/CBigStringArray.h"
 #include "foundation/text/CStringStack.h"
 #include "platform/framework/CArchive.h"

@@ -6,7 +6,7 @@
 // made to match, so the fuzzer reaches the decryption and zlib paths with hostile lengths instead
 // of stopping at the checksum. The reader must fail cleanly or give a NUL-terminated buffer no
 // longer than the header's plain length; nothing may crash, overread or allocate out of bounds.
-#include "foundation/files/QNCryptCompress.h"
+#include "foundation/crypt/QNCryptCompress.h"
 
 #include <stdlib.h>
 #include <unistd.h>

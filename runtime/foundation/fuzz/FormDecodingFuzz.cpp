@@ -5,13 +5,13 @@
 // text through the single-text decoders. Checked: nothing reads outside the body (the sanitizers
 // watch), no decoded text is longer than its input, and no parser adds more entries than its
 // limit allows. Inputs are cut at 64 KiB; the size limits are tested by the unit tests.
-#include "foundation/files/FormDecoding.h"
+#include "foundation/web/FormDecoding.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-#include "foundation/files/Multipart.h"
+#include "foundation/web/Multipart.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // CAdresseTest.cpp - the address record in the application profile and in archives.
-#include "foundation/text/CAdresse.h"
+#include "foundation/app/CAdresse.h"
 
 #include <cstdlib>
 #include <filesystem>

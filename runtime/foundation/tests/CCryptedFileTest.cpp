@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "foundation/data/CTextDB.h"
 #include "foundation/data/IDBValueStore.h"
 #include "foundation/data/IRecSet.h"
-#include "foundation/files/QNLogTrace.h"
-#include "foundation/files/ServerMessages.h"
+#include "foundation/log/QNLogTrace.h"
+#include "foundation/log/ServerMessages.h"
 
 namespace {
 

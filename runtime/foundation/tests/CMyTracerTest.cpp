@@ -1,5 +1,5 @@
 // CMyTracerTest.cpp - the trace file: entries, the closing rule and the move aside above 10 MiB.
-#include "foundation/text/CMyTracer.h"
+#include "foundation/diagnostics/CMyTracer.h"
 
 #include <filesystem>
 #include <fstream>

@@ -14,7 +14,7 @@
 
 #include "foundation/data/CODBCConnection.h"
 #include "foundation/data/CTextDB.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

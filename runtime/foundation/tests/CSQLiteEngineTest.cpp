@@ -16,7 +16,7 @@
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/data/CSQLiteRecSet.h"
 #include "foundation/files/CTmpFiles.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

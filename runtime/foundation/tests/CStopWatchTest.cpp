@@ -1,5 +1,5 @@
 // CStopWatchTest.cpp - the stop watch on a clock the test moves by hand.
-#include "foundation/text/CStopWatch.h"
+#include "foundation/diagnostics/CStopWatch.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "foundation/text/CAdresse.h"
+#include "foundation/app/CAdresse.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "foundation/data/CTextDBRecset.h"
 #include "foundation/data/CTextTable.h"
 #include "foundation/data/CodeCellText.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // FormDecodingTest.cpp - tests of the URL and hexadecimal decoders and the URL-encoded form parsers.
-#include "foundation/files/FormDecoding.h"
+#include "foundation/web/FormDecoding.h"
 
 #include <gtest/gtest.h>
 

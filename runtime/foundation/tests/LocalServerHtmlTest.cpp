@@ -1,5 +1,5 @@
 // LocalServerHtmlTest.cpp - tests of the rewriting of static pages for the local server.
-#include "foundation/files/LocalServerHtml.h"
+#include "foundation/web/LocalServerHtml.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <map>
 #include <string>
 
-#include "foundation/files/IWebValueStore.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/web/IWebValueStore.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

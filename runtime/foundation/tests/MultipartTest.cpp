@@ -1,5 +1,5 @@
 // MultipartTest.cpp - tests of the multipart form parser.
-#include "foundation/files/Multipart.h"
+#include "foundation/web/Multipart.h"
 
 #include <gtest/gtest.h>
 

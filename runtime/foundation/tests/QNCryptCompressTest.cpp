@@ -2,7 +2,7 @@
 //
 // Expected cipher texts and containers were made outside this code: the AES vectors are the
 // published ECB examples, the others come from the openssl command line and zlib's compress.
-#include "foundation/files/QNCryptCompress.h"
+#include "foundation/crypt/QNCryptCompress.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "platform/framework/CString.h"
 
 namespace {

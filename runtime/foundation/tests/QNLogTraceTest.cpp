@@ -1,5 +1,5 @@
 // QNLogTraceTest.cpp - tests of the process log, its network mode and WriteLinesToFile.
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/files/QNCryptCompress.h"
+#include "foundation/crypt/QNCryptCompress.h"
 #include "foundation/tests/support/LoggedFolderTest.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // ServerMessagesTest.cpp - tests of server-message categories, their outputs and the shared debug file.
-#include "foundation/files/ServerMessages.h"
+#include "foundation/log/ServerMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // TextEncodingsTest.cpp - tests of Base64 and of the HTML escaping for GUI texts.
-#include "foundation/files/TextEncodings.h"
+#include "foundation/web/TextEncodings.h"
 
 #include <gtest/gtest.h>
 

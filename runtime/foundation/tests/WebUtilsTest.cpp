@@ -1,6 +1,6 @@
 // WebUtilsTest.cpp - tests of the dialog variables, store references, the headless file dialog,
 // local ports, the user's language and the working-set size.
-#include "foundation/files/WebUtils.h"
+#include "foundation/web/WebUtils.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/IWebValueStore.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/web/IWebValueStore.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

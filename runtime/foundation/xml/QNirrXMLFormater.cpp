@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "foundation/files/FileUtil.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace irr::io {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/files/QNCryptCompress.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/crypt/QNCryptCompress.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/xml/QNirrXMLReaders.h"
 
 namespace irr::io {

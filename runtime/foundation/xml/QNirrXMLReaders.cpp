@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "foundation/files/FileUtil.h"
-#include "foundation/files/QNCryptCompress.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/crypt/QNCryptCompress.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace irr::io {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/tests/support/LogCapture.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"

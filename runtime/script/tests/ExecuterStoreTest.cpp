@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/data/CDBServer.h"
-#include "foundation/files/QNCryptCompress.h"
+#include "foundation/crypt/QNCryptCompress.h"
 #include "script/engine/values/OBVal.h"
 #include "script/tests/ExecuterTestSupport.h"
 

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "script/engine/parser/Parser.h"
 #include "script/engine/values/OBVal.h"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/tests/support/LogCapture.h"
 #include "script/engine/tree/TreeNode.h"
 

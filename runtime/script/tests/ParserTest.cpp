@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/tests/support/LogCapture.h"
 #include "script/engine/parser/ScriptSources.h"
 #include "script/engine/values/OBVal.h"

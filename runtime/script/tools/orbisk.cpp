@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/values/OBVal.h"

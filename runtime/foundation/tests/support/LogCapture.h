@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 class CLogCapture {
 public:

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 class LoggedFolderTest : public testing::Test {
 protected:

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/objects/QNBObjRT.h"

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "catalogue/store/CQNSStore.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/EvalInternal.h"
 #include "script/engine/lexer/Lexer.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "catalogue/store/QNStringtable.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "script/engine/tree/TreeNode.h"
 #include "script/engine/values/OBValText.h"
 

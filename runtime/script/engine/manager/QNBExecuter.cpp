@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "catalogue/objects/CContextInfo.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/lexer/Lexer.h"
 #include "script/engine/manager/RestrictedEvaluation.h"

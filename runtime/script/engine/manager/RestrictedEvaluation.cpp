@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/tree/TreeNode.h"
 

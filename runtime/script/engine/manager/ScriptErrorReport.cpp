@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "platform/process/Process.h"
 #include "script/engine/manager/ExecuterSettings.h"
 

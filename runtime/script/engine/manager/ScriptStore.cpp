@@ -11,7 +11,7 @@
 #include "foundation/data/IRecSet.h"
 #include "foundation/files/CUtf8PathStat.h"
 #include "foundation/files/FileUtil.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "script/engine/lexer/Lexer.h"
 #include "script/engine/values/CritSection.h"
 #include "script/engine/values/OBVal.h"

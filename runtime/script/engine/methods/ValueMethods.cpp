@@ -22,7 +22,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNSKeyList.h"
 #include "foundation/app/CRuntimeContext.h"
-#include "foundation/files/TextEncodings.h"
+#include "foundation/web/TextEncodings.h"
 #include "foundation/files/Utf8Conv.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"

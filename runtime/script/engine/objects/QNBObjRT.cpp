@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/objects/ObjArrays.h"

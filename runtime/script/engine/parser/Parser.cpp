@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "script/engine/manager/ScriptErrorReport.h"
 #include "script/engine/parser/ScriptSources.h"
 #include "script/engine/values/OBVal.h"

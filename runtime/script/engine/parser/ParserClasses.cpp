@@ -14,7 +14,7 @@
 #include "foundation/files/CUtf8FindFiles.h"
 #include "foundation/files/CUtf8PathStat.h"
 #include "foundation/files/FileUtil.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "script/engine/lexer/DeclarationScanner.h"
 #include "script/engine/parser/ScriptSources.h"
 #include "script/engine/values/OBVal.h"

@@ -3,7 +3,7 @@
 
 #include "foundation/files/CUtf8PathStat.h"
 #include "foundation/files/FileUtil.h"
-#include "foundation/files/QNCryptCompress.h"
+#include "foundation/crypt/QNCryptCompress.h"
 #include "script/engine/values/OBVal.h"
 
 namespace QNB {

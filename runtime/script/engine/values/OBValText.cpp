@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/text/FormatCheck.h"
 #include "script/engine/values/ValueRuntime.h"
 

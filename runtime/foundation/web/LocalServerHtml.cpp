@@ -1,5 +1,5 @@
 // LocalServerHtml.cpp - the alias table and the line-by-line rewriting of static pages.
-#include "foundation/files/LocalServerHtml.h"
+#include "foundation/web/LocalServerHtml.h"
 
 #include <charconv>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "foundation/files/FileUtil.h"
-#include "foundation/files/IWebValueStore.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/web/IWebValueStore.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/files/Utf8Conv.h"
 #include "platform/files/FileSystem.h"
 

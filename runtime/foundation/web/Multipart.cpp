@@ -1,12 +1,12 @@
 // Multipart.cpp - the multipart form parser: boundary, part headers, values.
-#include "foundation/files/Multipart.h"
+#include "foundation/web/Multipart.h"
 
 #include "platform/text/AsciiText.h"
 
 #include <string>
 #include <string_view>
 
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // ServerMessages.cpp - the category map and the two outputs of server messages.
-#include "foundation/files/ServerMessages.h"
+#include "foundation/log/ServerMessages.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/app/CRuntimeContext.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "platform/process/Process.h"
 
 namespace {

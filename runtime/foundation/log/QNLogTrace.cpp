@@ -1,5 +1,5 @@
 // QNLogTrace.cpp - the process log's sinks, line prefix, rotation and network fallback.
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 #include <atomic>
 #include <charconv>

@@ -1,5 +1,5 @@
 // CMyTracer.cpp - the trace file of the download code.
-#include "foundation/text/CMyTracer.h"
+#include "foundation/diagnostics/CMyTracer.h"
 
 #include <cstdarg>
 #include <ctime>

@@ -1,5 +1,5 @@
 // CStopWatch.cpp - a millisecond stop watch.
-#include "foundation/text/CStopWatch.h"
+#include "foundation/diagnostics/CStopWatch.h"
 
 #include <chrono>
 

@@ -1,5 +1,5 @@
 // TextEncodings.cpp - Base64 over OpenSSL's block coder, the lenient decoder, and HTML escaping.
-#include "foundation/files/TextEncodings.h"
+#include "foundation/web/TextEncodings.h"
 
 #include <openssl/evp.h>
 

@@ -1,5 +1,5 @@
 // CAdresse.cpp - an address record kept in the application profile and in archives.
-#include "foundation/text/CAdresse.h"
+#include "foundation/app/CAdresse.h"
 
 #include "foundation/files/CIniFile.h"
 

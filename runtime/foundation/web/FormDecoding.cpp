@@ -1,12 +1,12 @@
 // FormDecoding.cpp - URL and hexadecimal decoding and the URL-encoded form parsers.
-#include "foundation/files/FormDecoding.h"
+#include "foundation/web/FormDecoding.h"
 
 #include <charconv>
 #include <string>
 #include <system_error>
 
-#include "foundation/files/Multipart.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/web/Multipart.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // WebUtils.cpp - dialog variables, store references, the headless file dialog, port probes, the
 // user's language and the working-set size.
-#include "foundation/files/WebUtils.h"
+#include "foundation/web/WebUtils.h"
 
 #include "platform/text/AsciiText.h"
 
@@ -13,8 +13,8 @@
 #include <string_view>
 #include <thread>
 
-#include "foundation/files/IWebValueStore.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/web/IWebValueStore.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/files/Utf8Conv.h"
 #include "foundation/text/StoreKeys.h"
 #include "platform/files/FileSystem.h"

@@ -1,5 +1,5 @@
 // CQNStringTable.cpp - look-up, marker translation and loading of string tables.
-#include "catalogue/search/CQNStringTable.h"
+#include "catalogue/texts/CQNStringTable.h"
 
 #include <vector>
 
@@ -7,7 +7,7 @@
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/CSQLBuilder.h"
 #include "foundation/data/IRecSet.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 

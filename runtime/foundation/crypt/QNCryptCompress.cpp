@@ -3,7 +3,7 @@
 // AES comes from OpenSSL's libcrypto (ECB without padding is exactly "each block on its own"),
 // compression from zlib's one-call functions. The cipher wrapper throws at its edge, as block
 // ciphers do on misuse; every call into it is caught in this file, so nothing leaves the class.
-#include "foundation/files/QNCryptCompress.h"
+#include "foundation/crypt/QNCryptCompress.h"
 
 #include "foundation/data/CCryptedFile.h"
 
@@ -23,7 +23,7 @@
 #include <stdexcept>
 
 #include "foundation/files/FileUtil.h"
-#include "foundation/files/QNLogTrace.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/files/Utf8Conv.h"
 #include "platform/framework/CString.h"
 

@@ -8,7 +8,7 @@
 // looked for further on.
 #pragma once
 
-#include "foundation/files/FormDecoding.h"
+#include "foundation/web/FormDecoding.h"
 #include "foundation/text/CLunexString.h"
 
 // Parses a multipart body into the map (inserts keep an existing entry).

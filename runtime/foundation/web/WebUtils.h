@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "foundation/files/FormDecoding.h"
+#include "foundation/web/FormDecoding.h"
 #include "foundation/text/CLunexString.h"
 
 class IWebValueStore;
