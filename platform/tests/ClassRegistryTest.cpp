@@ -4,6 +4,7 @@
 #include "platform/automation/ErrorInfo.h"
 #include "platform/automation/RegistrationStore.h"
 #include "platform/tests/AutomationTestServer.h"
+#include "platform/tests/support/TempFolder.h"
 #include "platform/tests/support/UnprivilegedRun.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +34,6 @@ std::string ReadWholeFile(const std::string& path) {
 class ClassRegistryTest : public testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/class-registry-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_root = pattern;
     m_machineFile = m_root + "/machine/classes.ini";
     m_userFile = m_root + "/config/mekasto/classes.ini";
     if (const char* old = std::getenv("XDG_CONFIG_HOME")) m_oldConfigHome = old;
@@ -51,12 +49,10 @@ protected:
     } else {
       unsetenv("XDG_CONFIG_HOME");
     }
-    std::error_code ignored;
-    std::filesystem::permissions(m_root + "/machine", std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(m_root, ignored);
   }
 
-  std::string m_root;
+  CTempFolder m_tempFolder{"class-registry-test"};
+  const std::string m_root = m_tempFolder.Path();
   std::string m_machineFile;
   std::string m_userFile;
   std::optional<std::string> m_oldConfigHome;

@@ -17,25 +17,14 @@
 #include <vector>
 
 #include "platform/tests/support/ScopedEnvironment.h"
+#include "platform/tests/support/TempFolder.h"
 #include "platform/tests/support/UnprivilegedRun.h"
 
 namespace {
 
-// A fresh folder under /tmp, removed with everything in it.
+// A fresh folder for each test, removed with everything in it.
 class FileSystemTest : public testing::Test {
 protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/filesystem-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_folder = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(m_folder, ignored);
-  }
-
   std::string Write(const std::string& relativePath, const std::string& content) {
     std::filesystem::path path = std::filesystem::path(m_folder) / relativePath;
     std::filesystem::create_directories(path.parent_path());
@@ -55,7 +44,8 @@ protected:
     return entries;
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"filesystem"};
+  const std::string m_folder = m_tempFolder.Path();
 };
 
 TEST(FileSystemNames, BackslashesBecomeSlashes) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/tests/support/TempFolder.h"
+
 namespace {
 
 struct CSpawnCase {
@@ -52,9 +54,8 @@ TEST(ProcessTest, StartFailuresGiveNoProcess) {
 }
 
 TEST(ProcessTest, ChildRunsInTheWorkingFolder) {
-  char folderTemplate[] = "/tmp/processtest-XXXXXX";
-  ASSERT_NE(mkdtemp(folderTemplate), nullptr);
-  std::string folder = folderTemplate;
+  CTempFolder temp("processtest");
+  const std::string& folder = temp.Path();
   std::ofstream(folder + "/marker").put('x');
   std::string backslashed = folder;
   for (char& ch : backslashed) {
@@ -68,8 +69,6 @@ TEST(ProcessTest, ChildRunsInTheWorkingFolder) {
     ASSERT_EQ(WaitForProcess(pid, kWaitNoLimit, exitCode), EProcessWait::Exited);
     EXPECT_EQ(exitCode, 0);
   }
-  std::remove((folder + "/marker").c_str());
-  rmdir(folder.c_str());
 }
 
 TEST(ProcessTest, TimeOutThenTermination) {

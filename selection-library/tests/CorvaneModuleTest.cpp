@@ -9,6 +9,7 @@
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/ErrorInfo.h"
 #include "platform/automation/RegistrationStore.h"
+#include "platform/tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,6 @@ std::string ReadWholeFile(const std::string& path) {
 class CorvaneServerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/corvane-registration-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-    m_folder = pattern;
     if (const char* saved = getenv("XDG_CONFIG_HOME")) m_savedConfigHome = saved;
     ASSERT_EQ(0, setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1));
     // The machine part is never written: registration goes to the user part, as for a user
@@ -67,7 +65,6 @@ protected:
     } else {
       unsetenv("XDG_CONFIG_HOME");
     }
-    if (!m_folder.empty()) std::filesystem::remove_all(m_folder);
   }
 
   CInterfacePtr<_Auswahlliste> CreateSelection() {
@@ -82,7 +79,8 @@ protected:
     return info.source + "|" + info.description;
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"corvane-registration"};
+  const std::string m_folder = m_tempFolder.Path();
   std::optional<std::string> m_savedConfigHome;
   CServerLibrary m_library;
   DllRegisterServerFunction m_register = nullptr;

@@ -1,5 +1,6 @@
 // TechDataBuildToolTest.cpp - the build tool that makes the technical database from its SQL script.
 #include "platform/process/Process.h"
+#include "platform/tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,6 @@ namespace {
 
 class TechDataBuildToolTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/techdata-tool-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-    m_folder = pattern;
-  }
-  void TearDown() override {
-    if (!m_folder.empty()) std::filesystem::remove_all(m_folder);
-  }
-
   std::string WriteScript(const char* name, const char* text) {
     std::string path = m_folder + "/" + name;
     std::ofstream(path) << text;
@@ -55,7 +47,8 @@ protected:
     return answer;
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"techdata-tool"};
+  const std::string m_folder = m_tempFolder.Path();
 };
 
 constexpr const char* kToolScript =

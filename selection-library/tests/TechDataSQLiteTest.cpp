@@ -3,6 +3,7 @@
 
 #include "interface/DatabaseSetup.h"
 #include "platform/automation/SafeArray.h"
+#include "platform/tests/support/TempFolder.h"
 #include "runtime-kit/BasicRuntime.h"
 
 #include <gtest/gtest.h>
@@ -22,20 +23,15 @@ std::string TextOfTechField(const VARIANT& value) { return ToText(value); }
 class TechDataSQLiteTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/techdata-sqlite-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-    m_folder = pattern;
     m_path = m_folder + "/techdb.db3";
     std::filesystem::copy_file(CORVANE_TECHDB_PATH, m_path);
     m_connection = std::make_unique<CSQLiteConnection>(CDatabaseFactory::OfCurrentThread().NewConnection());
     m_connection->Open(m_path);
   }
-  void TearDown() override {
-    m_connection.reset();
-    if (!m_folder.empty()) std::filesystem::remove_all(m_folder);
-  }
+  void TearDown() override { m_connection.reset(); }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"techdata-sqlite"};
+  const std::string m_folder = m_tempFolder.Path();
   std::string m_path;
   std::unique_ptr<CSQLiteConnection> m_connection;
 };

@@ -11,6 +11,7 @@
 #include "platform/automation/ErrorInfo.h"
 #include "platform/automation/RegistrationStore.h"
 #include "platform/automation/SafeArray.h"
+#include "platform/tests/support/TempFolder.h"
 #include "runtime-kit/BasicRuntime.h"
 
 #include <gtest/gtest.h>
@@ -66,9 +67,6 @@ using TextRows = std::vector<std::string>;
 class TechDataServerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/techdata-server-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-    m_folder = pattern;
     if (const char* saved = getenv("XDG_CONFIG_HOME")) m_savedConfigHome = saved;
     ASSERT_EQ(0, setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1));
     SetMachineRegistrationFile(m_folder + "/machine/classes.ini");
@@ -98,7 +96,6 @@ protected:
     } else {
       unsetenv("XDG_CONFIG_HOME");
     }
-    if (!m_folder.empty()) std::filesystem::remove_all(m_folder);
   }
 
   // A TechData object by ProgID, opened on the database named relative to the library folder.
@@ -137,7 +134,8 @@ protected:
     return text.ToUtf8();
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"techdata-server"};
+  const std::string m_folder = m_tempFolder.Path();
   std::filesystem::path m_libraryFolder;
   std::optional<std::string> m_savedConfigHome;
   CServerLibrary m_library;

@@ -9,22 +9,12 @@
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
+#include "platform/tests/support/TempFolder.h"
 
 namespace {
 
 class CQNSPlainXMLManagerTest : public testing::Test {
 protected:
-  void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/plainxml-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-  }
-
   bool Import(const CQNSPlainXMLManager& manager, const std::string& document) {
     const std::string file = m_folder + "/in.xml";
     std::ofstream(file, std::ios::binary) << document;
@@ -36,7 +26,8 @@ protected:
     return text;
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"plainxml"};
+  const std::string m_folder = m_tempFolder.Path();
   CQNSStore m_store;
 };
 

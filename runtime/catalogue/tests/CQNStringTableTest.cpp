@@ -16,6 +16,7 @@
 #include "catalogue/search/GuiText.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/log/QNLogTrace.h"
+#include "platform/tests/support/TempFolder.h"
 
 namespace {
 
@@ -42,10 +43,6 @@ constexpr const char* kStringTableTestRows[] = {
 class CQNStringTableTest : public testing::Test {
 protected:
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/stringtable-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
     const std::string database = m_folder + "/texts.db3";
     std::ofstream(database, std::ios::binary).close();
     m_connection = m_server.InitDB(CLunexString("SQLITE;" + database), "TEXTS");
@@ -58,8 +55,6 @@ protected:
   void TearDown() override {
     m_server.CloseAll();
     QNLogTrace::Destroy();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
   }
 
   std::string Log() {
@@ -76,7 +71,8 @@ protected:
     }
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"stringtable"};
+  const std::string m_folder = m_tempFolder.Path();
   CDBServer m_server;
   CDBConnection* m_connection = nullptr;
   const CQNStringOverrideMap m_noOverrides{};

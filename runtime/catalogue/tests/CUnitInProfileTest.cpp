@@ -18,6 +18,7 @@
 #include "foundation/data/CTextDB.h"
 #include "foundation/data/CTextTable.h"
 #include "foundation/data/IRecSet.h"
+#include "platform/tests/support/TempFolder.h"
 
 namespace {
 
@@ -137,10 +138,6 @@ TEST(CUnitInProfileTest, TextRowsFillEveryColumnAndTheDefaultsUnderEitherName) {
 class CUnitInProfileRowTest : public testing::Test {
 protected:
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/unitrows-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
     const std::string file = m_folder + "/catalogue.db";
     { std::ofstream created(file); }
     m_connection = m_server.InitDB("SQLITE;" + file, CDBServer::kStandardName);
@@ -159,17 +156,14 @@ protected:
                               "INSERT INTO QNTR_UNITPROFILES VALUES ('P', 'mm', 1, 0, 1, '%.1f', 1);"
                               "INSERT INTO QNTR_UNITPROFILES VALUES ('P', 'in', 0, 1, 0, '%.3f', 2);"));
   }
-  void TearDown() override {
-    m_server.CloseAll();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-  }
+  void TearDown() override { m_server.CloseAll(); }
   // The handle on the first row of the query.
   void Select(const char* query, CDBRecSet& handle) {
     ASSERT_GT(m_server.Select(m_connection, query, handle, true, false), 0);
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"unitrows"};
+  const std::string m_folder = m_tempFolder.Path();
   CDBServer m_server;
   CDBConnection* m_connection = nullptr;
 };

@@ -22,6 +22,7 @@
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/CTextDB.h"
 #include "foundation/text/CLunexStringList.h"
+#include "platform/tests/support/TempFolder.h"
 
 namespace {
 
@@ -83,10 +84,6 @@ const std::vector<CString> kUnitServerTestTextRows = {
 class CUnitServerTest : public testing::Test {
 protected:
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/unitserver-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
     const std::string file = PathOf("catalogue.db");
     { std::ofstream created(file); }
     m_connection = m_server.InitDB("SQLITE;" + file, CDBServer::kStandardName);
@@ -104,8 +101,6 @@ protected:
     CQNAttributeServices::SetFormatServer(nullptr);
     SetApplicationDBServer(nullptr);
     m_server.CloseAll();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
   }
 
   static CQNSUnitServer& Units() { return CQNSUnitServer::Instance(); }
@@ -118,7 +113,8 @@ protected:
     return std::vector<std::string>(list.begin(), list.end());
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"unitserver"};
+  const std::string m_folder = m_tempFolder.Path();
   CDBServer m_server;
   CDBConnection* m_connection = nullptr;
 };

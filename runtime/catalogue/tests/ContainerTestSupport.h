@@ -17,6 +17,7 @@
 #include "catalogue/objects/IQNPDataServer.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
+#include "platform/tests/support/TempFolder.h"
 
 // An object of any type id holding named values; it belongs to no class of the factory's table,
 // so the factory can neither create nor copy it.
@@ -126,10 +127,6 @@ public:
     m_previousFile = log.GetFileName();
     m_wasEnabled = log.IsEnabled();
     m_hadTimeStamps = log.GetTimeStampMode();
-    char path[] = "/tmp/catalogue-log-XXXXXX";
-    const int descriptor = mkstemp(path);
-    if (descriptor >= 0) close(descriptor);
-    m_file = path;
     log.Disable();
     log.SetFileName(m_file.c_str());
     log.SetTimeStampMode(false);
@@ -141,7 +138,6 @@ public:
     log.SetFileName(m_previousFile);
     log.SetTimeStampMode(m_hadTimeStamps);
     if (m_wasEnabled) log.Enable();
-    std::remove(m_file.c_str());
   }
   CTestLogCapture(const CTestLogCapture&) = delete;
   CTestLogCapture& operator=(const CTestLogCapture&) = delete;
@@ -155,7 +151,8 @@ public:
   }
 
 private:
-  std::string m_file;
+  CTempFolder m_folder{"catalogue-log"};
+  std::string m_file = m_folder.PathOf("log.txt");
   CLunexString m_previousFile;
   bool m_wasEnabled = false;
   bool m_hadTimeStamps = true;

@@ -3,24 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <locale.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/objects/ConfiguratorStandIns.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/text/CLunexStringList.h"
+#include "platform/tests/support/TempFolder.h"
 
 // GCC names AddressSanitizer with __SANITIZE_ADDRESS__, clang with __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
@@ -223,12 +225,9 @@ namespace {
 class CFormatTestLocaleFolder {
 public:
   ~CFormatTestLocaleFolder() {
-    if (m_path.IsEmpty()) return;
-    unsetenv("LOCPATH");
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path.c_str(), ignored);
+    if (m_folder) unsetenv("LOCPATH");
   }
-  CLunexString m_path;
+  std::optional<CTempFolder> m_folder;
 };
 
 // A locale with "," as its decimal point: an installed one, else one built with localedef into the
@@ -241,10 +240,8 @@ CLunexString FormatTestCommaLocale(CFormatTestLocaleFolder& localeFolder) {
       return name;
     }
   }
-  char folderTemplate[] = "/tmp/formattest-locale-XXXXXX";
-  if (mkdtemp(folderTemplate) == nullptr) return CLunexString();
-  localeFolder.m_path = folderTemplate;
-  const CLunexString target = localeFolder.m_path + "/de_DE.UTF-8";
+  localeFolder.m_folder.emplace("formattest-locale");
+  const CLunexString target = localeFolder.m_folder->PathOf("de_DE.UTF-8");
   char program[] = "localedef";
   char input[] = "-i";
   char source[] = "de_DE";
@@ -257,7 +254,7 @@ CLunexString FormatTestCommaLocale(CFormatTestLocaleFolder& localeFolder) {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return CLunexString();  // 1: warnings only
-  setenv("LOCPATH", localeFolder.m_path.c_str(), 1);
+  setenv("LOCPATH", localeFolder.m_folder->Path().c_str(), 1);
   locale_t locale = newlocale(LC_ALL_MASK, "de_DE.UTF-8", locale_t(0));
   if (locale == locale_t(0)) return CLunexString();
   freelocale(locale);

@@ -34,6 +34,7 @@
 #include "foundation/files/CPathFinder.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
+#include "platform/tests/support/TempFolder.h"
 
 namespace {
 
@@ -85,10 +86,6 @@ private:
 class QNOperatorsTest : public testing::Test {
 protected:
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/operators-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
     const std::string database = m_folder + "/catalogue.db3";
     std::ofstream(database, std::ios::binary).close();
     m_connection = m_server.InitDB(CLunexString("SQLITE;" + database), CDBServer::kStandardName);
@@ -114,8 +111,6 @@ protected:
     SetApplicationDBServer(nullptr);
     m_server.CloseAll();
     QNLogTrace::Destroy();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
   }
 
   std::string Log() {
@@ -133,7 +128,8 @@ protected:
     return std::filesystem::equivalent(a, b, error);
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"operators"};
+  const std::string m_folder = m_tempFolder.Path();
   CDBServer m_server;
   CDBConnection* m_connection = nullptr;
   CFormatServer m_formats;

@@ -16,6 +16,7 @@
 #include "catalogue/units/CUnitProfileServer.h"
 #include "catalogue/units/CUnitServer.h"
 #include "foundation/data/CDBServer.h"
+#include "platform/tests/support/TempFolder.h"
 
 // Invented dimensions: LENGTH with the reference unit m; SPEED with the reference unit m/s.
 inline constexpr const char* kTechvalueTestDimensions =
@@ -64,10 +65,6 @@ inline IQNObject* TechvalueTestOperatorLookup(const CLunexString& profile) {
 class CTechvalueUnitTablesTest : public testing::Test {
 protected:
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/techvalue-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
     const std::string file = m_folder + "/catalogue.db";
     { std::ofstream created(file); }
     m_connection = m_server.InitDB("SQLITE;" + file, CDBServer::kStandardName);
@@ -89,11 +86,10 @@ protected:
     CQNSUnitProfileServer::Instance().Reset();
     SetApplicationDBServer(nullptr);
     m_server.CloseAll();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"techvalue"};
+  const std::string m_folder = m_tempFolder.Path();
   CDBServer m_server;
   CDBConnection* m_connection = nullptr;
   std::map<CLunexString, std::unique_ptr<COpTechvalue>> m_operators;

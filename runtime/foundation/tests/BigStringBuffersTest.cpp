@@ -1,5 +1,6 @@
 // BigStringBuffersTest.cpp - tests of the growing string buffers' reservation rule and file reading.
 #include "foundation/text/BigStringBuffers.h"
+#include "platform/tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -81,18 +82,12 @@ TEST(BigStringBuffersTest, SwapExchangesContent) {
 class BigStringBuffersFileTest : public testing::Test {
 protected:
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/bigbuffer-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
     m_file = m_folder + "/page.xml";
     std::ofstream(m_file, std::ios::binary) << m_content;
   }
-  void TearDown() override {
-    if (!m_folder.empty()) std::filesystem::remove_all(m_folder);
-  }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"bigbuffer"};
+  const std::string m_folder = m_tempFolder.Path();
   std::string m_file;
   const std::string m_content = std::string("<data>\n<item a=\"\xC3\xA4\"/>\0</data>\n", 30);
 };

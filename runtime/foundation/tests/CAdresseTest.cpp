@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/app/CRuntimeContext.h"
+#include "platform/tests/support/TempFolder.h"
 
 namespace {
 
@@ -18,9 +19,6 @@ namespace {
 class CAdresseTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "adresse-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     m_hadConfigHome = configHome != nullptr;
     if (m_hadConfigHome) m_oldConfigHome = configHome;
@@ -35,7 +33,6 @@ protected:
     } else {
       ::unsetenv("XDG_CONFIG_HOME");
     }
-    std::filesystem::remove_all(m_folder);
   }
 
   void WriteProfile(const std::string& content) const {
@@ -49,7 +46,8 @@ protected:
     return address;
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"adresse"};
+  const std::string m_folder = m_tempFolder.Path();
   bool m_hadConfigHome = false;
   std::string m_oldConfigHome;
   CLunexString m_oldApplication;

@@ -22,6 +22,7 @@
 #include "foundation/data/IRecSet.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/log/ServerMessages.h"
+#include "platform/tests/support/TempFolder.h"
 
 namespace {
 
@@ -95,10 +96,6 @@ public:
 class CDBServerTest : public testing::Test {
 protected:
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/dbserver-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
     m_catalogue = PathOf("catalogue.db");
     DBServerTestMakeDatabase(m_catalogue, kDBServerTestCatalogue);
     QNLogTrace::Destroy();
@@ -109,8 +106,6 @@ protected:
   void TearDown() override {
     m_server.CloseAll();
     QNLogTrace::Destroy();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
   }
 
   std::string PathOf(const std::string& name) const { return m_folder + "/" + name; }
@@ -129,7 +124,8 @@ protected:
     return names;
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"dbserver"};
+  const std::string m_folder = m_tempFolder.Path();
   std::string m_catalogue;
   CFakeValueStore m_store;
   CDBServer m_server;

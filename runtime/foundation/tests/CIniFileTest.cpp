@@ -14,18 +14,12 @@
 
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/text/CLunexStringList.h"
+#include "platform/tests/support/TempFolder.h"
 
 namespace {
 
 class CIniFileTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "inifile-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(m_folder); }
-
   std::string PathOf(const std::string& name) const { return m_folder + "/" + name; }
 
   std::string WriteFixture(const std::string& name, const std::string& content) const {
@@ -47,7 +41,8 @@ protected:
     return count;
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"inifile"};
+  const std::string m_folder = m_tempFolder.Path();
 };
 
 // Digits in a repeating run, so a value cut anywhere differs from the whole one.

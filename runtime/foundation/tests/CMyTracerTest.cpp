@@ -1,5 +1,6 @@
 // CMyTracerTest.cpp - the trace file: entries, the closing rule and the move aside above 10 MiB.
 #include "foundation/diagnostics/CMyTracer.h"
+#include "platform/tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,13 +15,7 @@ namespace {
 
 class CMyTracerTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tracer-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
-    m_path = m_folder + "/LogConnection.txt";
-  }
-  void TearDown() override { std::filesystem::remove_all(m_folder); }
+  void SetUp() override { m_path = m_folder + "/LogConnection.txt"; }
 
   static std::string ReadBack(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -29,7 +24,8 @@ protected:
     return text.str();
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"tracer"};
+  const std::string m_folder = m_tempFolder.Path();
   std::string m_path;
 };
 

@@ -15,16 +15,13 @@
 #include "foundation/data/CODBCConnection.h"
 #include "foundation/data/CTextDB.h"
 #include "foundation/log/QNLogTrace.h"
+#include "platform/tests/support/TempFolder.h"
 
 namespace {
 
 class CODBCRecSetTest : public testing::Test {
 protected:
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/odbcrecset-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
     m_connect = "DRIVER={SQLite3};Database=" + m_folder + "/test.db";
 
     CODBCConnection writer;
@@ -45,11 +42,7 @@ protected:
     for (const char* statement : statements) ASSERT_TRUE(writer.ExecuteSQL(statement)) << statement << ": " << writer.GetLastError();
   }
 
-  void TearDown() override {
-    QNLogTrace::Destroy();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-  }
+  void TearDown() override { QNLogTrace::Destroy(); }
 
   // A read-only connection on the test database.
   void OpenReader(CODBCConnection& connection) { ASSERT_TRUE(connection.Open(m_connect)) << connection.GetLastError(); }
@@ -65,7 +58,8 @@ protected:
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"odbcrecset"};
+  const std::string m_folder = m_tempFolder.Path();
   std::string m_connect;
 };
 

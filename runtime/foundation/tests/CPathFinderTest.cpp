@@ -15,6 +15,7 @@
 
 #include "foundation/app/CRuntimeContext.h"
 #include "platform/files/FileSystem.h"
+#include "platform/tests/support/TempFolder.h"
 
 namespace {
 
@@ -64,9 +65,6 @@ std::string PathFinderTestRealPath(const std::string& path) {
 class CPathFinderTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "pathfinder-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_root = pattern;
     for (const char* folder : {"prog", "config", "temp", "local", "cd"}) MakeFolder(folder);
     m_prog = m_root + "/prog";
     m_config = m_root + "/config";
@@ -82,8 +80,6 @@ protected:
     m_configEnvironment.reset();
     m_tempEnvironment.reset();
     CRuntimeContext::Instance().SetProgramFolder(m_previousProgramFolder);
-    std::string command = "rm -rf '" + m_root + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
   void MakeFolder(const std::string& relative) {
@@ -100,7 +96,8 @@ protected:
     WriteFile(relative, "[ALLGEMEIN]\nLokalerPfad=" + m_root + "/local\nCDPfad=" + m_root + "\\cd\\\n");
   }
 
-  std::string m_root;
+  CTempFolder m_tempFolder{"pathfinder"};
+  const std::string m_root = m_tempFolder.Path();
   std::string m_prog;
   std::string m_config;
   std::string m_temp;

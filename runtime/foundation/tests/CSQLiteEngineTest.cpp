@@ -17,6 +17,7 @@
 #include "foundation/data/CSQLiteRecSet.h"
 #include "foundation/files/CTmpFiles.h"
 #include "foundation/log/QNLogTrace.h"
+#include "platform/tests/support/TempFolder.h"
 
 namespace {
 
@@ -41,21 +42,13 @@ constexpr const char* kSQLiteTestParts =
 class CSQLiteEngineTest : public testing::Test {
 protected:
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/sqlite-engine-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
     m_parts = PathOf("parts.db");
     SQLiteTestMakeDatabase(m_parts, kSQLiteTestParts);
     QNLogTrace::Destroy();
     QNLogTrace::GetInstance().SetFileName(PathOf("log.txt"));
     QNLogTrace::GetInstance().Enable();
   }
-  void TearDown() override {
-    QNLogTrace::Destroy();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-  }
+  void TearDown() override { QNLogTrace::Destroy(); }
 
   std::string PathOf(const std::string& name) const { return m_folder + "/" + name; }
   std::string Log() {
@@ -77,7 +70,8 @@ protected:
     return recSet.Open(&m_database, keepQualified, sql);
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"sqlite-engine"};
+  const std::string m_folder = m_tempFolder.Path();
   std::string m_parts;
   CSQLiteDB m_database;
 };

@@ -18,6 +18,7 @@
 
 #include "foundation/files/CPathFinder.h"
 #include "platform/files/FileSystem.h"
+#include "platform/tests/support/TempFolder.h"
 #include "platform/tests/support/UnprivilegedRun.h"
 
 namespace {
@@ -91,9 +92,6 @@ private:
 class CTmpFilesTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "tmpfiles-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_root = pattern;
     MakeFolder("systmp");
     MakeFolder("work");
     m_work = m_root + "/work";
@@ -101,11 +99,7 @@ protected:
     m_tempEnvironment.emplace("TMPDIR", m_root + "/systmp");
   }
 
-  void TearDown() override {
-    m_tempEnvironment.reset();
-    std::string command = "chmod -R u+rwx '" + m_root + "' && rm -rf '" + m_root + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
+  void TearDown() override { m_tempEnvironment.reset(); }
 
   void MakeFolder(const std::string& relative) {
     ASSERT_EQ(mkdir((m_root + "/" + relative).c_str(), 0755), 0) << relative;
@@ -129,7 +123,8 @@ protected:
 
   static bool Exists(const std::string& path) { return PathEntryExists(path); }
 
-  std::string m_root;
+  CTempFolder m_tempFolder{"tmpfiles"};
+  const std::string m_root = m_tempFolder.Path();
   std::string m_work;
   std::string m_privateFolder;
   std::optional<CTmpFilesTestEnvironment> m_tempEnvironment;

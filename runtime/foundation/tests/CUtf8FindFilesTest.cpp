@@ -1,5 +1,6 @@
 // CUtf8FindFilesTest.cpp - tests of the look-ahead directory search with UTF-8 names.
 #include "foundation/files/CUtf8FindFiles.h"
+#include "platform/tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,16 +17,6 @@ namespace {
 
 class CUtf8FindFilesTest : public testing::Test {
 protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/findfiles-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_folder = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-  }
-
   std::string Write(const std::string& relativePath, const std::string& content) {
     std::filesystem::path path = std::filesystem::path(m_folder) / relativePath;
     std::filesystem::create_directories(path.parent_path());
@@ -43,7 +34,8 @@ protected:
     return seen;
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"findfiles"};
+  const std::string m_folder = m_tempFolder.Path();
 };
 
 TEST_F(CUtf8FindFilesTest, NoMatchLeavesNoEntry) {

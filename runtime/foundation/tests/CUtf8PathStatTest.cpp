@@ -1,5 +1,6 @@
 // CUtf8PathStatTest.cpp - tests of the path-status object, its write probes and path forms.
 #include "foundation/files/CUtf8PathStat.h"
+#include "platform/tests/support/TempFolder.h"
 #include "platform/tests/support/UnprivilegedRun.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,6 @@ namespace {
 
 class CUtf8PathStatTest : public testing::Test {
 protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/pathstat-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_folder = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-  }
-
   std::string Write(const std::string& relativePath, const std::string& content) {
     std::filesystem::path path = std::filesystem::path(m_folder) / relativePath;
     std::filesystem::create_directories(path.parent_path());
@@ -31,7 +22,8 @@ protected:
     return path.string();
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"pathstat"};
+  const std::string m_folder = m_tempFolder.Path();
 };
 
 TEST_F(CUtf8PathStatTest, MaskTests) {

@@ -18,6 +18,7 @@
 
 #include "foundation/text/QNMemBuffer.h"
 #include "platform/tests/support/ScopedEnvironment.h"
+#include "platform/tests/support/TempFolder.h"
 #include "platform/tests/support/UnprivilegedRun.h"
 
 namespace {
@@ -32,24 +33,6 @@ std::string FileUtilReadAll(const std::string& path) {
 // A fresh folder under $TMPDIR (else /tmp), removed with everything in it.
 class FileUtilTest : public testing::Test {
 protected:
-  void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/fileutil-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
-  }
-  void TearDown() override {
-    if (m_folder.empty()) return;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder, ignored)) {
-      if (!entry.is_symlink()) {
-        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-      }
-    }
-    std::filesystem::remove_all(m_folder, ignored);
-  }
-
   std::string WriteFixture(const std::string& relativePath, const std::string& content) {
     std::filesystem::path path = std::filesystem::path(m_folder) / relativePath;
     std::filesystem::create_directories(path.parent_path());
@@ -57,7 +40,8 @@ protected:
     return path.string();
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"fileutil"};
+  const std::string m_folder = m_tempFolder.Path();
 };
 
 TEST_F(FileUtilTest, ReadTextFileGivesEveryByte) {

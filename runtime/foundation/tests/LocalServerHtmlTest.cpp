@@ -10,8 +10,9 @@
 #include <map>
 #include <string>
 
-#include "foundation/web/IWebValueStore.h"
 #include "foundation/log/QNLogTrace.h"
+#include "foundation/web/IWebValueStore.h"
+#include "platform/tests/support/TempFolder.h"
 
 namespace {
 
@@ -36,10 +37,6 @@ public:
 class LocalServerHtmlTest : public testing::Test {
 protected:
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/localhtml-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
     QNLogTrace::Destroy();
     QNLogTrace::GetInstance().SetFileName(m_folder + "/log.txt");
     QNLogTrace::GetInstance().Enable();
@@ -51,11 +48,7 @@ protected:
                         {"CATALOG.ALIAS[2].PATH", "/srv/pictures"}};
     m_store.m_aliasCount = 3;
   }
-  void TearDown() override {
-    QNLogTrace::Destroy();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-  }
+  void TearDown() override { QNLogTrace::Destroy(); }
   std::string PathOf(const std::string& name) const { return m_folder + "/" + name; }
   static std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -65,7 +58,8 @@ protected:
     std::ofstream(path, std::ios::binary) << text;
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"localhtml"};
+  const std::string m_folder = m_tempFolder.Path();
   CLocalHtmlFakeStore m_store;
 };
 

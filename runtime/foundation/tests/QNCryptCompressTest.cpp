@@ -17,6 +17,7 @@
 
 #include "foundation/log/QNLogTrace.h"
 #include "platform/framework/CString.h"
+#include "platform/tests/support/TempFolder.h"
 
 namespace {
 
@@ -72,19 +73,14 @@ std::string CryptTestDecoded(QNCryptCompress& crypt, const std::string& path, bo
 // restored whatever a test changed.
 class QNCryptCompressTest : public testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qncrypt-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
-  }
   void TearDown() override {
     ResetContainerKey();
     SetScrambledFileReader(nullptr);
-    std::filesystem::remove_all(m_folder);
   }
   std::string PathOf(const std::string& name) const { return m_folder + "/" + name; }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"qncrypt"};
+  const std::string m_folder = m_tempFolder.Path();
 };
 
 TEST_F(QNCryptCompressTest, ContainersMadeElsewhereReadAndWriteByteForByte) {

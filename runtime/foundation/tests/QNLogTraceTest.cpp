@@ -20,6 +20,7 @@
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/app/IProgressWindow.h"
 #include "foundation/text/CLunexStringList.h"
+#include "platform/tests/support/TempFolder.h"
 
 namespace {
 
@@ -55,22 +56,19 @@ class QNLogTraceTest : public testing::Test {
 protected:
   void SetUp() override {
     m_previousFolder = std::filesystem::current_path();
-    std::string folderTemplate = (std::filesystem::temp_directory_path() / "qnlogtrace-XXXXXX").string();
-    ASSERT_NE(mkdtemp(folderTemplate.data()), nullptr);
-    m_folder = folderTemplate;
     std::filesystem::current_path(m_folder);
     QNLogTrace::Destroy();
   }
   void TearDown() override {
     QNLogTrace::Destroy();
     std::filesystem::current_path(m_previousFolder);
-    std::filesystem::remove_all(m_folder);
   }
 
   static QNLogTrace& Log() { return QNLogTrace::GetInstance(); }
 
   std::filesystem::path m_previousFolder;
-  std::string m_folder;
+  CTempFolder m_tempFolder{"qnlogtrace"};
+  const std::string m_folder = m_tempFolder.Path();
 };
 
 TEST_F(QNLogTraceTest, OffUntilSwitchedOn) {

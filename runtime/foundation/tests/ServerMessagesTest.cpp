@@ -11,6 +11,7 @@
 #include <string>
 
 #include "foundation/log/QNLogTrace.h"
+#include "platform/tests/support/TempFolder.h"
 
 namespace {
 
@@ -28,9 +29,6 @@ class ServerMessagesTest : public testing::Test {
 protected:
   void SetUp() override {
     m_previousFolder = std::filesystem::current_path();
-    std::string folderTemplate = (std::filesystem::temp_directory_path() / "servermessages-XXXXXX").string();
-    ASSERT_NE(mkdtemp(folderTemplate.data()), nullptr);
-    m_folder = folderTemplate;
     std::filesystem::current_path(m_folder);
     QNLogTrace::Destroy();
   }
@@ -38,11 +36,11 @@ protected:
     for (const char* category : {"SQL", "CFG", "XML"}) EnableServerMessage(category, 0);
     QNLogTrace::Destroy();
     std::filesystem::current_path(m_previousFolder);
-    std::filesystem::remove_all(m_folder);
   }
 
   std::filesystem::path m_previousFolder;
-  std::string m_folder;
+  CTempFolder m_tempFolder{"servermessages"};
+  const std::string m_folder = m_tempFolder.Path();
 };
 
 TEST_F(ServerMessagesTest, CategoriesThatAreNotEnabledProduceNothing) {

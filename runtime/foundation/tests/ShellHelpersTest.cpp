@@ -1,5 +1,6 @@
 // ShellHelpersTest.cpp - tests of starting programs and documents and of the timed wait.
 #include "foundation/files/ShellHelpers.h"
+#include "platform/tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -61,15 +62,8 @@ bool WaitForContent(const std::string& path) {
 
 class ShellHelpersTest : public testing::Test {
 protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/shellhelpers-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_folder = pattern;
-  }
   void TearDown() override {
     if (m_oldPath) setenv("PATH", m_oldPath->c_str(), 1);
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
   }
 
   // Puts an xdg-open first in PATH that writes its arguments into "<folder>/opened".
@@ -84,7 +78,8 @@ protected:
     setenv("PATH", (m_folder + "/bin:" + *m_oldPath).c_str(), 1);
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"shellhelpers"};
+  const std::string m_folder = m_tempFolder.Path();
   std::optional<std::string> m_oldPath;
 };
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/text/CLunexStringList.h"
+#include "platform/tests/support/TempFolder.h"
 #include "platform/tests/support/UnprivilegedRun.h"
 
 namespace {
@@ -53,9 +54,8 @@ TEST(SmallUtilitiesTest, FindInArray) {
 }
 
 TEST(SmallUtilitiesTest, PathTests) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "smallutil-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::string folder = pattern;
+  CTempFolder temp("smallutil");
+  const std::string& folder = temp.Path();
   const std::string file = folder + "/file.txt";
   std::ofstream(file) << "x";
   std::filesystem::create_symlink(folder + "/gone", folder + "/dangling");
@@ -87,7 +87,6 @@ TEST(SmallUtilitiesTest, PathTests) {
     EXPECT_TRUE(FileExists(file));
     EXPECT_FALSE(PathHasMode(file, 0x8000));
   });
-  std::filesystem::remove_all(folder);
 }
 
 TEST(SmallUtilitiesTest, IntToWideText) {

@@ -18,8 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/web/IWebValueStore.h"
 #include "foundation/log/QNLogTrace.h"
+#include "foundation/web/IWebValueStore.h"
+#include "platform/tests/support/TempFolder.h"
 
 namespace {
 
@@ -54,26 +55,19 @@ public:
 class WebUtilsTest : public testing::Test {
 protected:
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/webutils-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
     QNLogTrace::Destroy();
     QNLogTrace::GetInstance().SetFileName(m_folder + "/log.txt");
     QNLogTrace::GetInstance().Enable();
   }
-  void TearDown() override {
-    QNLogTrace::Destroy();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-  }
+  void TearDown() override { QNLogTrace::Destroy(); }
   std::string Log() {
     QNLogTrace::GetInstance().Flush();
     std::ifstream in(m_folder + "/log.txt", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  std::string m_folder;
+  CTempFolder m_tempFolder{"webutils"};
+  const std::string m_folder = m_tempFolder.Path();
   CWebUtilsFakeStore m_store;
 };
 

@@ -15,23 +15,13 @@
 #include <string>
 
 #include "foundation/log/QNLogTrace.h"
+#include "platform/tests/support/TempFolder.h"
 #include "script/engine/parser/Parser.h"
 #include "script/engine/values/OBVal.h"
 
 // A fresh temporary folder, removed with everything in it at the end.
 class CExecuterTempFolder {
 public:
-  CExecuterTempFolder() {
-    std::string folder = (std::filesystem::temp_directory_path() / "executertest-XXXXXX").string();
-    if (mkdtemp(folder.data()) != nullptr) m_path = folder;
-  }
-  ~CExecuterTempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-  }
-  CExecuterTempFolder(const CExecuterTempFolder&) = delete;
-  CExecuterTempFolder& operator=(const CExecuterTempFolder&) = delete;
-
   const std::filesystem::path& Path() const { return m_path; }
   std::string Str(const std::string& relative = "") const {
     return relative.empty() ? m_path.string() : (m_path / relative).string();
@@ -46,7 +36,8 @@ public:
   }
 
 private:
-  std::filesystem::path m_path;
+  CTempFolder m_folder{"executertest"};
+  std::filesystem::path m_path = m_folder.Path();
 };
 
 // The process log into a file of its own, without time stamps.

@@ -4,7 +4,6 @@
 #include "script/engine/parser/Parser.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/support/TempFolder.h"
 #include "script/engine/parser/ScriptSources.h"
 #include "script/engine/values/OBVal.h"
 
@@ -41,11 +41,6 @@ public:
 // A folder of script files for one test.
 class CClassesTestFolder {
 public:
-  CClassesTestFolder() {
-    std::string folder = (std::filesystem::temp_directory_path() / "parserclasses-XXXXXX").string();
-    if (mkdtemp(folder.data()) != nullptr) m_folder = folder;
-  }
-  ~CClassesTestFolder() { std::filesystem::remove_all(m_folder); }
   std::string Write(const std::string& name, const std::string& text) const {
     const std::filesystem::path path = m_folder / name;
     std::filesystem::create_directories(path.parent_path());
@@ -55,7 +50,8 @@ public:
   std::string Path() const { return m_folder.string(); }
 
 private:
-  std::filesystem::path m_folder;
+  CTempFolder m_temp{"parserclasses"};
+  std::filesystem::path m_folder = m_temp.Path();
 };
 
 class ParserClassesTest : public ::testing::Test {

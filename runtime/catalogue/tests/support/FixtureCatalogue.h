@@ -20,6 +20,7 @@
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/CSQLiteEngine.h"
 #include "foundation/text/CLunexString.h"
+#include "platform/tests/support/TempFolder.h"
 
 #ifndef MEKASTO_CATALOGUE_FIXTURE_DIR
 #error "MEKASTO_CATALOGUE_FIXTURE_DIR must name the folder of the fixture catalogue's SQL scripts"
@@ -28,11 +29,6 @@
 class CFixtureCatalogue {
 public:
   CFixtureCatalogue() = default;
-  ~CFixtureCatalogue() {
-    if (m_folder.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-  }
   CFixtureCatalogue(const CFixtureCatalogue&) = delete;
   CFixtureCatalogue& operator=(const CFixtureCatalogue&) = delete;
 
@@ -47,16 +43,9 @@ public:
     return paths;
   }
 
-  // Creates the folder and the database and applies every script. False, with the reason in
-  // error, when the folder cannot be made, there is no script, or a script fails.
+  // Creates the database in the folder and applies every script. False, with the reason in
+  // error, when there is no script or a script fails.
   bool Build(std::string& error) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/fixture-catalogue-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-      error = "cannot create the temporary folder";
-      return false;
-    }
-    m_folder = pattern;
     m_path = m_folder + "/catalogue.db";
     const std::vector<std::string> scripts = ScriptPaths();
     if (scripts.empty()) {
@@ -90,7 +79,8 @@ public:
   const std::string& GetFolder() const { return m_folder; }
 
 private:
-  std::string m_folder;
+  CTempFolder m_tempFolder{"fixture-catalogue"};
+  std::string m_folder = m_tempFolder.Path();
   std::string m_path;
 };
 

@@ -4,20 +4,18 @@
 // shows what was written so far. The folder and the log go away with the object.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "foundation/log/QNLogTrace.h"
+#include "platform/tests/support/TempFolder.h"
 
 class CLogCapture {
 public:
-  explicit CLogCapture(const char* folderPrefix = "logcapture") {
-    std::string folder = (std::filesystem::temp_directory_path() / (std::string(folderPrefix) + "-XXXXXX")).string();
-    if (mkdtemp(folder.data()) != nullptr) m_folder = folder;
+  explicit CLogCapture(const char* folderPrefix = "logcapture")
+      : m_tempFolder(folderPrefix), m_folder(m_tempFolder.Path()) {
     QNLogTrace::Destroy();
     QNLogTrace& log = QNLogTrace::GetInstance();
     log.SetFileName((m_folder / "log.txt").string());
@@ -25,11 +23,7 @@ public:
     log.SetAutoFlush(true);
     log.Enable();
   }
-  ~CLogCapture() {
-    QNLogTrace::Destroy();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-  }
+  ~CLogCapture() { QNLogTrace::Destroy(); }
   CLogCapture(const CLogCapture&) = delete;
   CLogCapture& operator=(const CLogCapture&) = delete;
 
@@ -43,5 +37,6 @@ public:
   const std::filesystem::path& Folder() const { return m_folder; }
 
 private:
+  CTempFolder m_tempFolder;
   std::filesystem::path m_folder;
 };

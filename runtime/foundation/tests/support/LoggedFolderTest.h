@@ -1,34 +1,23 @@
 // LoggedFolderTest.h - a test fixture with a fresh folder and a process log written into it.
 //
-// Each test gets its own mkdtemp folder under $TMPDIR (else /tmp), removed afterwards with the
-// process log destroyed, so tests that check log lines or write files never see each other's.
+// Each test gets its own folder under $TMPDIR (else /tmp), removed afterwards with the process
+// log destroyed, so tests that check log lines or write files never see each other's.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "foundation/log/QNLogTrace.h"
+#include "platform/tests/support/TempFolder.h"
 
 class LoggedFolderTest : public testing::Test {
 protected:
-  explicit LoggedFolderTest(const char* folderPrefix) : m_prefix(folderPrefix) {}
+  explicit LoggedFolderTest(const char* folderPrefix) : m_tempFolder(folderPrefix) {}
 
-  void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" + m_prefix + "-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
-  }
-  void TearDown() override {
-    QNLogTrace::Destroy();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-  }
+  void TearDown() override { QNLogTrace::Destroy(); }
 
   std::string PathOf(const std::string& name) const { return m_folder + "/" + name; }
   void WriteBytes(const std::string& path, const std::string& bytes) const {
@@ -49,8 +38,6 @@ protected:
     return ReadBytes(PathOf("log.txt"));
   }
 
-  std::string m_folder;
-
-private:
-  std::string m_prefix;
+  CTempFolder m_tempFolder;
+  const std::string m_folder = m_tempFolder.Path();
 };
