@@ -166,56 +166,12 @@ std::string RegistryFolderOfPath(const std::string& path) {
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-// Creates the folder and its missing parents (mode 0755, less the umask). 0 or the errno.
-int RegistryEnsureFolderChain(const std::string& folder) {
-  struct stat info {};
-  if (stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-  if (errno != ENOENT) return errno;
-  std::string parent = RegistryFolderOfPath(folder);
-  if (parent != folder) {
-    int error = RegistryEnsureFolderChain(parent);
-    if (error != 0) return error;
-  }
-  if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return errno;
-  return 0;
-}
-
 // Writes the document to a new temporary file in the folder and renames it over the path.
+// Registrations are read by every user of the machine part.
 HRESULT RegistryWriteFileReplacing(const std::string& path, const CRegistryIniDocument& document) {
-  std::string folder = RegistryFolderOfPath(path);
-  std::string pattern = path + ".XXXXXX";
-  int fd = mkstemp(pattern.data());
-  if (fd < 0) return RegistryWriteError(errno);
-  std::string text = RegistryFormatDocument(document);
-  size_t written = 0;
-  while (written < text.size()) {
-    ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int error = errno;
-      close(fd);
-      unlink(pattern.c_str());
-      return RegistryWriteError(error);
-    }
-    written += static_cast<size_t>(n);
-  }
-  // Registrations are read by every user of the machine part.
-  if (fchmod(fd, 0644) != 0 || fsync(fd) != 0) {
-    int error = errno;
-    close(fd);
-    unlink(pattern.c_str());
+  int error = 0;
+  if (!ReplaceFileContents(path, RegistryFormatDocument(document), error, 0644))
     return RegistryWriteError(error);
-  }
-  if (close(fd) != 0) {
-    int error = errno;
-    unlink(pattern.c_str());
-    return RegistryWriteError(error);
-  }
-  if (rename(pattern.c_str(), path.c_str()) != 0) {
-    int error = errno;
-    unlink(pattern.c_str());
-    return RegistryWriteError(error);
-  }
   return S_OK;
 }
 
@@ -263,8 +219,8 @@ HRESULT ModifyWritableRegistration(bool createWhenMissing, Change&& change) {
   std::string folder = RegistryFolderOfPath(path);
   CRegistryIniDocument document;
   if (createWhenMissing) {
-    int error = RegistryEnsureFolderChain(folder);
-    if (error != 0) return RegistryWriteError(error);
+    int error = 0;
+    if (!CreateFolderChain(folder, 0755, error)) return RegistryWriteError(error);
   } else {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0 && errno == ENOENT) return S_OK;  // nothing to remove

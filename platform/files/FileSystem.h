@@ -131,6 +131,11 @@ int RemoveFolderAtPath(std::string_view path);
 // including when it already exists.
 [[nodiscard]] bool CreateFolderAtPath(std::string_view path, unsigned permissions = 0777);
 
+// Creates the folder and every missing folder above it, each with the permissions (modified by
+// the umask). True when the folder exists afterwards, also when it was there before; false, with
+// the errno in error (ENOTDIR when a part of the path is no folder), otherwise.
+[[nodiscard]] bool CreateFolderChain(std::string_view path, unsigned permissions, int& error);
+
 // Makes sure the folder exists as a private folder of this user: created with mode 0700 when
 // missing; then, on the opened folder (so nothing can be swapped in between the checks), it must
 // be a real folder, not a link, owned by the effective user; looser permissions are set back to
@@ -149,6 +154,19 @@ int RemoveFolderAtPath(std::string_view path);
 
 // Creates a new empty file (failing when the name exists) and closes it. True when created.
 [[nodiscard]] bool CreateNewFile(std::string_view path);
+
+// Tells ReplaceFileContents to keep the permissions the file has.
+inline constexpr unsigned kKeepFilePermissions = ~0u;
+
+// Replaces the whole contents of the file, or creates it, so that no reader ever sees a
+// half-written file: the content goes to a new temporary file with an unpredictable name in the
+// same folder, is flushed to disk, and the temporary file is renamed over the target. A symbolic
+// link is followed: the link stays and its target gets the contents. The file gets the
+// permissions given, or with kKeepFilePermissions the ones it had (a new file: 0666 less the
+// umask, as a plain creation gives). False, with the errno of the step that failed in error, when
+// anything fails; the old file is then as it was and no temporary file stays behind.
+[[nodiscard]] bool ReplaceFileContents(std::string_view path, std::string_view content, int& error,
+                                       unsigned permissions = kKeepFilePermissions);
 
 // ---- working folder and absolute paths ----
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,23 @@ protected:
       entries[entry.name] = entry;
     }
     return entries;
+  }
+
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+
+  // The names in a folder of the fixture, sorted: shows that no temporary file stayed behind.
+  std::vector<std::string> NamesIn(const std::string& relativeFolder = "") const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder + "/" + relativeFolder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   CTempFolder m_tempFolder{"filesystem"};
@@ -248,6 +266,93 @@ TEST_F(FileSystemTest, ChangesThroughBackslashedPaths) {
   EXPECT_EQ(RemoveFileAtPath(file), -1);
   EXPECT_EQ(RemoveFolderAtPath(folder), 0);
   EXPECT_FALSE(PathEntryExists(folder));
+}
+
+TEST_F(FileSystemTest, CreateFolderChainMakesWhatIsMissing) {
+  Write("file", "x");
+  struct Case {
+    const char* relativePath;
+    bool created;
+    int error;
+  } cases[] = {
+      {"a\\b/c/", true, 0},  // every level new, either separator
+      {"a/b", true, 0},      // there already
+      {"file/sub", false, ENOTDIR},
+      {"file", false, ENOTDIR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.relativePath);
+    int error = -1;
+    EXPECT_EQ(CreateFolderChain(m_folder + "/" + c.relativePath, 0750, error), c.created);
+    EXPECT_EQ(error, c.error);
+  }
+  mode_t mask = umask(022);
+  umask(mask);
+  for (const char* folder : {"/a", "/a/b", "/a/b/c"}) {
+    struct stat status {};
+    ASSERT_EQ(stat((m_folder + folder).c_str(), &status), 0) << folder;
+    EXPECT_TRUE(S_ISDIR(status.st_mode)) << folder;
+    EXPECT_EQ(status.st_mode & 07777, 0750u & ~mask) << folder;
+  }
+}
+
+TEST_F(FileSystemTest, ReplaceFileContentsWritesExactlyTheNewBytes) {
+  const std::string content("new\0contents\r\n", 14);
+  const std::string bigContent(3 * 1024 * 1024, 'z');
+  std::string existing = Write("existing.ini", "old contents that are longer than the new ones\n");
+  ASSERT_EQ(chmod(existing.c_str(), 0640), 0);
+  int error = -1;
+  ASSERT_TRUE(ReplaceFileContents(existing, content, error)) << error;
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(Read(existing), content);
+  struct stat status {};
+  ASSERT_EQ(stat(existing.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);  // the permissions stay
+
+  ASSERT_TRUE(ReplaceFileContents(existing, bigContent, error, 0604));
+  EXPECT_EQ(Read(existing), bigContent);
+  ASSERT_EQ(stat(existing.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0604u);
+
+  // A new file, named with backslashes, gets what a plain creation gives.
+  ASSERT_TRUE(ReplaceFileContents(m_folder + "\\created.ini", "", error));
+  EXPECT_EQ(Read(m_folder + "/created.ini"), "");
+  const mode_t mask = umask(022);
+  umask(mask);
+  ASSERT_EQ(stat((m_folder + "/created.ini").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0666u & ~mask);
+
+  // Through a link, the target changes and the link stays a link.
+  std::filesystem::create_symlink(existing, m_folder + "/link.ini");
+  ASSERT_TRUE(ReplaceFileContents(m_folder + "/link.ini", "through the link", error));
+  EXPECT_TRUE(IsSymbolicLinkPath(m_folder + "/link.ini"));
+  EXPECT_EQ(Read(existing), "through the link");
+
+  EXPECT_EQ(NamesIn(), (std::vector<std::string>{"created.ini", "existing.ini", "link.ini"}));
+}
+
+TEST_F(FileSystemTest, AFailedReplaceLeavesTheOldFile) {
+  // The rename cannot put a file in place of a folder: the temporary file was written and goes.
+  std::filesystem::create_directories(m_folder + "/folder.ini/inside");
+  int error = 0;
+  EXPECT_FALSE(ReplaceFileContents(m_folder + "/folder.ini", "text", error));
+  EXPECT_EQ(error, EISDIR);
+  EXPECT_EQ(NamesIn(), (std::vector<std::string>{"folder.ini"}));
+  EXPECT_EQ(NamesIn("folder.ini"), (std::vector<std::string>{"inside"}));
+
+  error = 0;
+  EXPECT_FALSE(ReplaceFileContents(m_folder + "/missing/file.ini", "text", error));
+  EXPECT_EQ(error, ENOENT);
+
+  std::string guarded = Write("guarded/file.ini", "old");
+  ASSERT_EQ(chmod((m_folder + "/guarded").c_str(), 0555), 0);
+  RunUnprivileged(m_folder, [&] {
+    int deniedError = 0;
+    EXPECT_FALSE(ReplaceFileContents(guarded, "new", deniedError));
+    EXPECT_EQ(deniedError, EACCES);
+    EXPECT_EQ(Read(guarded), "old");
+    EXPECT_EQ(NamesIn("guarded"), (std::vector<std::string>{"file.ini"}));
+  });
 }
 
 TEST_F(FileSystemTest, RemovingALinkKeepsItsTarget) {

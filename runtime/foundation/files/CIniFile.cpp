@@ -7,6 +7,7 @@
 // never a half-written one.
 #include "foundation/files/CIniFile.h"
 
+#include "platform/files/FileSystem.h"
 #include "platform/text/AsciiText.h"
 
 #include <cerrno>
@@ -18,8 +19,6 @@
 #include <vector>
 
 #include <locale.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <charconv>
 
@@ -33,15 +32,6 @@ namespace {
 constexpr const char* kIniAbsentMarker = "INIFILEERROR";
 // The first read buffer; doubled while a value fills it.
 constexpr size_t kIniFirstBufferSize = 300;
-
-// "\" becomes "/" before a path reaches the system; a path may use either separator.
-CLunexString IniLocalNormalisePath(const CLunexString& path) {
-  CLunexString systemPath = path;
-  for (char& ch : systemPath) {
-    if (ch == '\\') ch = '/';
-  }
-  return systemPath;
-}
 
 // One line of a profile file: [begin, end) is its text without the line end, next is where the
 // following line starts (the content's size after the last line).
@@ -172,66 +162,6 @@ CLunexString IniReadProfileString(const CLunexString& systemPath, std::string_vi
   return CLunexString(answer.data(), answer.size() < room ? answer.size() : room);
 }
 
-// A new file gets the mode a plain creation would give it: 0666 less the process's umask, read
-// without changing it; 0600 when the umask cannot be read.
-mode_t IniNewFileMode() {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  if (status == nullptr) return 0600;
-  mode_t mode = 0600;
-  char line[256];
-  while (std::fgets(line, sizeof(line), status) != nullptr) {
-    unsigned int mask = 0;
-    if (std::sscanf(line, "Umask: %o", &mask) == 1) {
-      mode = static_cast<mode_t>(0666 & ~mask);
-      break;
-    }
-  }
-  std::fclose(status);
-  return mode;
-}
-
-bool IniWriteAll(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
-}
-
-// Replaces the file by content: written to a temporary file beside it, flushed to disk, given
-// the old file's mode, and renamed over it. A symbolic link is followed, so the link stays.
-bool IniReplaceFile(const CLunexString& systemPath, std::string_view content) {
-  std::string target = systemPath;
-  struct stat oldStatus {};
-  bool exists = ::stat(target.c_str(), &oldStatus) == 0;
-  if (exists) {
-    char* resolved = ::realpath(target.c_str(), nullptr);
-    if (resolved == nullptr) return false;
-    target = resolved;
-    std::free(resolved);
-  }
-  size_t slash = target.rfind('/');
-  std::string folder =
-      slash == std::string::npos ? std::string(".") : target.substr(0, slash == 0 ? 1 : slash);
-  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temporary = folder + (folder.back() == '/' ? "." : "/.") + name + ".XXXXXX";
-  int descriptor = ::mkstemp(temporary.data());
-  if (descriptor < 0) return false;
-  mode_t mode = exists ? (oldStatus.st_mode & 07777) : IniNewFileMode();
-  bool written =
-      ::fchmod(descriptor, mode) == 0 && IniWriteAll(descriptor, content) && ::fsync(descriptor) == 0;
-  written = ::close(descriptor) == 0 && written;
-  if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
 // A section, key or value that would not read back as the same one line is refused: a line
 // break would start a new line, "=" would end the key early, "]" would end the section name,
 // and a key starting with ";" or "[" would read as a comment or a header.
@@ -282,7 +212,8 @@ bool IniWriteProfileString(const CLunexString& systemPath, std::string_view sect
     if (!content.empty()) content += lineEnd;
     content += "[" + std::string(section) + "]" + lineEnd + keyLine + lineEnd;
   }
-  return IniReplaceFile(systemPath, content);
+  int error = 0;
+  return ReplaceFileContents(systemPath, content, error);
 }
 
 // The application's own profile file; empty when no application name is set or there is no
@@ -290,26 +221,9 @@ bool IniWriteProfileString(const CLunexString& systemPath, std::string_view sect
 CLunexString IniApplicationProfilePath() {
   const CLunexString& application = CRuntimeContext::Instance().GetApplicationName();
   if (application.IsEmpty()) return CLunexString();
-  CLunexString base;
-  const char* configHome = std::getenv("XDG_CONFIG_HOME");
-  if (configHome != nullptr && configHome[0] == '/') {
-    base = configHome;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] == '\0') return CLunexString();
-    base = CLunexString(home) + "/.config";
-  }
-  return base + "/" + application + "/" + application + ".ini";
-}
-
-// Creates every missing folder above the file (mode 0700, as a configuration folder is private).
-bool IniMakeParentFolders(const CLunexString& filePath) {
-  for (size_t slash = filePath.find('/', 1); slash != std::string::npos;
-       slash = filePath.find('/', slash + 1)) {
-    std::string folder = filePath.substr(0, slash);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
+  std::string base = GetSpecialFolder(ESpecialFolder::Config);
+  if (base.empty()) return CLunexString();
+  return CLunexString(base) + "/" + application + "/" + application + ".ini";
 }
 
 int IniTextToInt(const CLunexString& text) {
@@ -334,7 +248,7 @@ CIniFile::~CIniFile() = default;
 
 // The file every read of this object goes to: the named file, or the application's profile.
 CLunexString CIniFile::GetSystemPath() const {
-  return m_fileName.IsEmpty() ? IniApplicationProfilePath() : IniLocalNormalisePath(m_fileName);
+  return m_fileName.IsEmpty() ? IniApplicationProfilePath() : CLunexString(ToSystemPath(m_fileName));
 }
 
 CLunexString CIniFile::GetString(const CLunexString& key, const CLunexString& defaultValue) const {
@@ -359,9 +273,12 @@ double CIniFile::GetDouble(const CLunexString& key, double defaultValue) const {
 
 bool CIniFile::WriteString(const CLunexString& key, const CLunexString& value) {
   if (!m_fileName.IsEmpty())
-    return IniWriteProfileString(IniLocalNormalisePath(m_fileName), m_section, key, value);
+    return IniWriteProfileString(CLunexString(ToSystemPath(m_fileName)), m_section, key, value);
   CLunexString profilePath = IniApplicationProfilePath();
-  if (profilePath.IsEmpty() || !IniMakeParentFolders(profilePath)) return false;
+  if (profilePath.IsEmpty()) return false;
+  // The configuration folder is private to the user.
+  int error = 0;
+  if (!CreateFolderChain(profilePath.substr(0, profilePath.rfind('/')), 0700, error)) return false;
   return IniWriteProfileString(profilePath, m_section, key, value);
 }
 
