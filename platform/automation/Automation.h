@@ -16,6 +16,7 @@
 // static member kInterfaceId, so QueryInterfaceAs<T> and CInterfacePtr<T> find it.
 #pragma once
 
+#include "platform/PlatformLimits.h"
 #include "platform/text/Unicode.h"
 
 #include <cstdint>
@@ -279,10 +280,6 @@ private:
 // ---- COM strings ----
 
 using BSTR = char16_t*;
-
-// The longest BSTR in characters; longer requests fail (null result), which keeps the byte
-// length within its 32 bits.
-inline constexpr uint32_t kMaxBstrLength = 0x3FFFFFF0u;
 
 // A new BSTR holding the terminated text (null gives the empty BSTR, not null). Null when
 // memory runs out.

@@ -3,6 +3,7 @@
 
 #include "platform/text/AsciiText.h"
 
+#include "platform/PlatformLimits.h"
 #include "platform/automation/internal/ProcessState.h"
 #include "platform/files/FileSystem.h"
 
@@ -18,12 +19,6 @@
 #include <vector>
 
 namespace {
-
-// A registration file longer than this is not a file this layer wrote; it is refused rather
-// than read into memory whole.
-constexpr size_t kMaxRegistrationFileBytes = 4 * 1024 * 1024;
-// ProgIDs longer than this are refused (the desktop platform's limit is far smaller).
-constexpr size_t kMaxProgIdLength = 255;
 
 constexpr const char* kClassSectionPrefix = "CLSID\\";
 constexpr const char* kProgIdSectionPrefix = "ProgID\\";

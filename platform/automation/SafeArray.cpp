@@ -9,10 +9,6 @@
 
 namespace {
 
-// The largest element block an array may have; larger requests fail instead of wrapping the
-// size computation or asking the allocator for absurd amounts.
-constexpr size_t kMaxSafeArrayBytes = size_t{1} << 40;
-
 uint32_t SafeArrayElementSize(VARTYPE vt) {
   switch (vt) {
     case VT_I2:

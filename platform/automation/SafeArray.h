@@ -16,11 +16,10 @@
 // array cannot be destroyed or re-dimensioned (DISP_E_ARRAYISLOCKED).
 #pragma once
 
+#include "platform/PlatformLimits.h"
 #include "platform/automation/Variant.h"
 
 #include <cstdint>
-
-inline constexpr uint32_t kMaxSafeArrayDims = 60;
 
 struct SAFEARRAYBOUND {
   uint32_t cElements = 0;

@@ -3,6 +3,7 @@
 
 #include "platform/text/AsciiText.h"
 
+#include "platform/PlatformLimits.h"
 #include "platform/automation/SafeArray.h"
 
 #include <cfloat>
@@ -12,10 +13,6 @@
 #include <limits>
 
 namespace {
-
-// A chain of by-reference VARIANTs longer than this is taken as broken (it can only be a cycle
-// or a bug); the last VARIANT reached is used.
-constexpr int kMaxVariantReferenceDepth = 16;
 
 bool IsScalarVariantType(VARTYPE base) {
   switch (base) {

@@ -1,6 +1,8 @@
 // FileSystem.cpp - the POSIX implementation of the file service.
 #include "platform/files/FileSystem.h"
 
+#include "platform/PlatformLimits.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
@@ -190,7 +192,7 @@ std::string FsStripTrailingSeparators(std::string folder) {
 std::string FsHomeFolder() {
   std::string home;
   if (GetEnvironmentValue("HOME", home) && !home.empty()) return FsStripTrailingSeparators(home);
-  std::vector<char> buffer(16384);
+  std::vector<char> buffer(kMaxPasswordEntryBytes);
   passwd record{};
   passwd* found = nullptr;
   if (getpwuid_r(getuid(), &record, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
@@ -610,7 +612,7 @@ bool GetCurrentFolder(std::string& folder) {
       folder = buffer.data();
       return true;
     }
-    if (errno != ERANGE || buffer.size() > (1u << 20)) return false;
+    if (errno != ERANGE || buffer.size() > kMaxWorkingFolderBytes) return false;
     buffer.resize(buffer.size() * 2);
   }
 }

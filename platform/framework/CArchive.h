@@ -38,6 +38,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/PlatformLimits.h"
 #include "platform/framework/CString.h"
 
 class CArchive;
@@ -74,15 +75,6 @@ enum class EArchiveError {
   Generic,       // content a Serialize found it cannot accept (set through SetError)
   WrongMode,     // a read from a storing archive or a write to a loading one
 };
-
-// How deeply objects may nest inside each other's fields. The program's own objects nest two
-// levels at most; the limit keeps a hostile file of objects within objects from exhausting the
-// stack through the recursion of Serialize.
-inline constexpr int kMaxArchiveObjectDepth = 64;
-
-// The longest class name a new-class tag may carry: the framework reads names into a buffer of 64
-// characters and refuses longer ones, so no file holds a longer one.
-inline constexpr size_t kMaxArchiveClassNameLength = 63;
 
 class CArchive {
 public:

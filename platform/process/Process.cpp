@@ -1,6 +1,8 @@
 // Process.cpp - posix_spawn-based child processes, the parameter splitter and the headless message box.
 #include "platform/process/Process.h"
 
+#include "platform/PlatformLimits.h"
+
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -185,8 +187,7 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
 void SetMessageBoxHandler(MessageBoxHandler handler) { g_messageBoxHandler.store(handler); }
 
 std::string GetLogonUserName() {
-  // Enough for any entry of the password database; a longer one is not read.
-  std::vector<char> buffer(16384);
+  std::vector<char> buffer(kMaxPasswordEntryBytes);
   passwd record{};
   passwd* found = nullptr;
   if (getpwuid_r(getuid(), &record, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||

@@ -1,6 +1,7 @@
 // BasicRuntime.cpp - run-time errors, the decimal separator setting, checked numbers, conversions.
 #include "runtime-kit/BasicRuntime.h"
 
+#include "SelectionLimits.h"
 #include "platform/automation/ErrorInfo.h"
 
 #include <langinfo.h>
@@ -366,7 +367,7 @@ double ValueOfText(std::string_view text) {
     size_t exponentStart = exponentPos;
     for (; exponentPos < compact.size() && compact[exponentPos] >= '0' && compact[exponentPos] <= '9';
          ++exponentPos) {
-      if (exponent < 100000) exponent = exponent * 10 + (compact[exponentPos] - '0');
+      if (exponent < kMaxNumberTextExponent) exponent = exponent * 10 + (compact[exponentPos] - '0');
     }
     if (exponentPos > exponentStart) {
       if (negative) exponent = -exponent;

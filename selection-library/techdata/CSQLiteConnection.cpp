@@ -3,6 +3,7 @@
 
 #include "platform/text/AsciiText.h"
 
+#include "SelectionLimits.h"
 #include "interface/DatabaseSetup.h"
 #include "platform/automation/SafeArray.h"
 #include "runtime-kit/BasicRuntime.h"
@@ -191,7 +192,7 @@ std::unique_ptr<CSQLiteRecordSet> CSQLiteConnection::OpenRecordSet(
   }
   std::vector<std::vector<CVariantValue>> rows;
   while (prepared.Step() == SQLITE_ROW) {
-    if (rows.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+    if (rows.size() >= static_cast<size_t>(kMaxRecordSetRows)) {
       RaiseTechDatabaseError("too many rows");
     }
     std::vector<CVariantValue> row;

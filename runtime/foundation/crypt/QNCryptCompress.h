@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/FoundationLimits.h"
 #include "foundation/text/CLunexString.h"
 
 class CString;
@@ -117,7 +118,6 @@ void ResetContainerKey();
 // kDefaultContainerDecodeLimit). The ratio bound of DecodeFile keeps a header from asking for more
 // than its payload can hold, but a 1 MiB payload may still claim a gigabyte; above this limit the
 // file is refused ("checksum error (file): ") before anything is allocated. 0 restores the default.
-inline constexpr size_t kDefaultContainerDecodeLimit = size_t{256} << 20;
 void SetContainerDecodeLimit(size_t bytes);
 size_t GetContainerDecodeLimit();
 

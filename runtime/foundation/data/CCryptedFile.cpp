@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "foundation/FoundationLimits.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
 
@@ -73,7 +74,7 @@ const char* CryptedInflateRaw(const uint8_t* data, size_t length, std::vector<ui
   stream.next_in = const_cast<Bytef*>(data);
   stream.avail_in = static_cast<uInt>(length);
   // One byte beyond the bound shows that the bound was passed.
-  const size_t capacity = CCryptedFile::kMaxArchiveSize + 1;
+  const size_t capacity = kMaxCryptedArchiveSize + 1;
   out.resize(std::min(std::max(length * 4, kCryptedChunkSize), capacity));
   size_t produced = 0;
   const char* reason = nullptr;
@@ -96,7 +97,7 @@ const char* CryptedInflateRaw(const uint8_t* data, size_t length, std::vector<ui
   }
   consumed = length - stream.avail_in;
   inflateEnd(&stream);
-  if (reason == nullptr && produced > CCryptedFile::kMaxArchiveSize) reason = "archive too large";
+  if (reason == nullptr && produced > kMaxCryptedArchiveSize) reason = "archive too large";
   out.resize(reason == nullptr ? produced : 0);
   return reason;
 }
@@ -163,7 +164,7 @@ void CCryptedFile::Fail(const char* reason) {
 }
 
 bool CCryptedFile::DecodeWholeFile() {
-  const size_t limit = kMaxArchiveSize + kMaxFramingBytes;
+  const size_t limit = kMaxCryptedArchiveSize + kMaxCryptedFramingBytes;
   std::vector<uint8_t> bytes;
   uint8_t chunk[kCryptedChunkSize];
   for (;;) {
@@ -310,7 +311,7 @@ bool CCryptedFile::DecodeContainer(const uint8_t* data, size_t length, std::vect
   const char* reason = nullptr;
   size_t position = 0;
   const bool framed = length >= 2 && data[0] == kCryptedGzipHeader[0] && data[1] == kCryptedGzipHeader[1];
-  if (length > kMaxArchiveSize + kMaxFramingBytes) {
+  if (length > kMaxCryptedArchiveSize + kMaxCryptedFramingBytes) {
     reason = "file too large";
   } else if (framed) {
     if (length < kCryptedGzipHeaderSize) {
@@ -327,7 +328,7 @@ bool CCryptedFile::DecodeContainer(const uint8_t* data, size_t length, std::vect
   if (reason == nullptr) {
     position += 2;
     if (!framed) {
-      if (length - position > kMaxArchiveSize) {
+      if (length - position > kMaxCryptedArchiveSize) {
         reason = "archive too large";
       } else {
         archive.assign(data + position, data + length);

@@ -34,12 +34,6 @@ public:
   static constexpr uint16_t kHeaderWord = 1050;
   // Every archive byte is XORed with this value, in both directions.
   static constexpr uint8_t kScrambleValue = 0x5C;
-  // The largest archive a file may decode to. Text databases hold catalogue tables of a few
-  // megabytes; the bound keeps a small hostile file (deflate expands up to about 1000 times) from
-  // taking memory without end. A file itself may be this large plus kMaxFramingBytes.
-  static constexpr size_t kMaxArchiveSize = size_t{128} << 20;
-  // Room for the framing and for deflate's stored blocks, which are slightly larger than the data.
-  static constexpr size_t kMaxFramingBytes = size_t{1} << 20;
   // Open flags, as the framework's file takes them: reading unless one of the write flags is set.
   static constexpr unsigned kModeRead = 0x0000;
   static constexpr unsigned kModeWrite = 0x0001;
@@ -79,7 +73,7 @@ public:
 
   // The archive held in a whole file's bytes, unscrambled; false, with the reason logged under
   // the name, when the bytes are not an intact file of this layout or decode to more than
-  // kMaxArchiveSize.
+  // kMaxCryptedArchiveSize.
   [[nodiscard]] static bool DecodeContainer(const uint8_t* data, size_t length, std::vector<uint8_t>& archive,
                                             const CLunexString& nameForLog);
 

@@ -31,16 +31,13 @@
 #include <exception>
 #include <iterator>
 
+#include "foundation/FoundationLimits.h"
 #include "foundation/data/CODBCConnection.h"
 #include "foundation/data/internal/ODBCDiagnostics.h"
 #include "foundation/log/QNLogTrace.h"
 
 namespace {
 
-// One value of a text or binary column may take this many bytes; the rest is cut with a log line.
-// Memo and picture columns hold at most a few megabytes in practice, and a data source must not be
-// able to exhaust memory with one value.
-constexpr size_t kODBCMaxFieldBytes = 64U * 1024U * 1024U;
 // The piece read per SQLGetData call for texts and binaries.
 constexpr size_t kODBCReadPiece = 8192;
 // Names of result columns are read into this much room first; longer ones are read again.

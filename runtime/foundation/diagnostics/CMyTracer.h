@@ -10,10 +10,8 @@
 
 #include <cstdio>
 
+#include "foundation/FoundationLimits.h"
 #include "platform/framework/CString.h"
-
-// The size (10 MiB) above which the trace file moves aside; a file of exactly this size stays.
-inline constexpr long long kTracerRotationSize = 0xA00000;
 
 class CMyTracer {
 public:

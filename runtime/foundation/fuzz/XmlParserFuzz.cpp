@@ -1,7 +1,7 @@
 // XmlParserFuzz.cpp - libFuzzer target for the XML event parser.
 //
 // The input is a document read from memory by a parser that checks the loop's promises on every
-// event: the depth stays within -1 .. kMaxElementDepth, an element end never comes at depth -1,
+// event: the depth stays within -1 .. kMaxXmlElementDepth, an element end never comes at depth -1,
 // the attribute accessors stay in range, and after the parse both depths are back at -1. A
 // successful parse must have seen at least one element and ended balanced. The same document is
 // parsed a second time from a source that hands out a few bytes per read, as files stream; both
@@ -44,7 +44,7 @@ private:
 class CXmlFuzzChecker : public irr::io::QNirrXMLParser {
 public:
   void OnElementStart(const CLunexString& /*name*/, bool /*empty*/) override {
-    if (GetDepth() < 0 || GetDepth() >= kMaxElementDepth) std::abort();
+    if (GetDepth() < 0 || GetDepth() >= kMaxXmlElementDepth) std::abort();
     ++m_starts;
     for (int index = 0; index < GetAttributeCount(); ++index) {
       if (GetAttributeName(index) == nullptr || GetAttributeValue(index) == nullptr) std::abort();

@@ -1,6 +1,8 @@
 // QNLogTrace.cpp - the process log's sinks, line prefix, rotation and network fallback.
 #include "foundation/log/QNLogTrace.h"
 
+#include "foundation/FoundationLimits.h"
+
 #include <atomic>
 #include <charconv>
 #include <cstdarg>
@@ -82,7 +84,7 @@ struct QNLogTrace::CState {
   std::ostream discardSink{nullptr};
   std::ostream* current = &discardSink;
   unsigned failedOpenCount = 0;
-  std::unique_ptr<char[]> lineBuffer{new char[kLineBufferSize + 1]};
+  std::unique_ptr<char[]> lineBuffer{new char[kMaxLogLineLength + 1]};
   bool enabled = false;
   CLunexString fileName = kDefaultFileName;
   CPerfTimer clock;
@@ -143,7 +145,7 @@ QNLogTrace::~QNLogTrace() {
 QNLogLine QNLogTrace::GetStream() {
   std::unique_lock<std::recursive_mutex> lock(m_lock);
   CState& state = *m_state;
-  if (state.enabled && state.failedOpenCount > kMaxFailedOpens) {
+  if (state.enabled && state.failedOpenCount > kMaxLogFailedOpens) {
     CloseSinks();
     state.failedOpenCount = 0;
     if (g_logServerPort >= 0) {
@@ -166,10 +168,10 @@ void QNLogTrace::Printf(const char* format, ...) {
   if (!state.enabled) return;
   va_list arguments;
   va_start(arguments, format);
-  int length = std::vsnprintf(state.lineBuffer.get(), kLineBufferSize + 1, format, arguments);
+  int length = std::vsnprintf(state.lineBuffer.get(), kMaxLogLineLength + 1, format, arguments);
   va_end(arguments);
   BeginLine();
-  if (length >= 0 && length <= kLineBufferSize) state.current->write(state.lineBuffer.get(), length);
+  if (length >= 0 && length <= kMaxLogLineLength) state.current->write(state.lineBuffer.get(), length);
   if (state.autoFlush) state.current->flush();
 }
 
@@ -349,7 +351,7 @@ void QNLogTrace::BeginLine() {
     state.fileSink.clear();
     // The file is open for appending: the position after the last write is its length,
     // unwritten buffered bytes included.
-    if (static_cast<long long>(state.fileSink.tellp()) > kRotationSize) RotateFile();
+    if (static_cast<long long>(state.fileSink.tellp()) > kLogRotationSize) RotateFile();
   }
   if (state.autoFlush || port > 0) state.current->flush();
   if (state.timeStamps) {

@@ -73,12 +73,6 @@ class QNLogTrace {
 public:
   // The log file until SetFileName names another; the server messages' debug file.
   static constexpr const char* kDefaultFileName = ".\\logfile.txt";
-  // A file above this size (2 MiB) is rotated when the next line begins; exactly this size is not.
-  static constexpr long long kRotationSize = 2097152;
-  // The longest text one Printf writes; a longer one is dropped (the line keeps its prefix).
-  static constexpr int kLineBufferSize = 65535;
-  // Failed opens in a row tolerated; the next line gives up (design note 2).
-  static constexpr unsigned kMaxFailedOpens = 5;
   // The log server started by StartNetLogTrace when no program is named.
   static constexpr const char* kDefaultLogServerProgram = "qnwfctl.exe";
 

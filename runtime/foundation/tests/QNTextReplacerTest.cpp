@@ -132,8 +132,8 @@ TEST(QNTextReplacerTest, MarkerPairStopsSelfReferringValues) {
     std::map<std::string, std::string> values;
     std::string expected;
   };
-  const std::string depth(QNTextReplacer::kMaxNestingDepth, 'a');
-  const std::string tail(QNTextReplacer::kMaxNestingDepth, 'b');
+  const std::string depth(kMaxTextReplaceNesting, 'a');
+  const std::string tail(kMaxTextReplaceNesting, 'b');
   const Case cases[] = {
       {{{"x", "$x$"}}, "$x$"},
       {{{"x", "$y$"}, {"y", "$x$"}}, "$x$"},
@@ -144,7 +144,7 @@ TEST(QNTextReplacerTest, MarkerPairStopsSelfReferringValues) {
     CTableReplacer replacer;
     replacer.m_values = c.values;
     CLunexString text("$x$");
-    EXPECT_EQ(replacer.Replace(text, nullptr), QNTextReplacer::kMaxNestingDepth);
+    EXPECT_EQ(replacer.Replace(text, nullptr), kMaxTextReplaceNesting);
     EXPECT_EQ(static_cast<const std::string&>(text), c.expected);
   }
 }
@@ -152,16 +152,16 @@ TEST(QNTextReplacerTest, MarkerPairStopsSelfReferringValues) {
 TEST(QNTextReplacerTest, MarkerPairNestingLimitSparesRealTexts) {
   // A chain of distinct names as deep as the limit expands completely; one more level stops.
   CTableReplacer exact;
-  AddChain(exact, QNTextReplacer::kMaxNestingDepth);
+  AddChain(exact, kMaxTextReplaceNesting);
   CLunexString text("<$n0$>");
-  EXPECT_EQ(exact.Replace(text, nullptr), QNTextReplacer::kMaxNestingDepth);
+  EXPECT_EQ(exact.Replace(text, nullptr), kMaxTextReplaceNesting);
   EXPECT_EQ(text, "<end>");
 
   CTableReplacer deeper;
-  AddChain(deeper, QNTextReplacer::kMaxNestingDepth + 1);
+  AddChain(deeper, kMaxTextReplaceNesting + 1);
   CLunexString stopped("<$n0$>");
-  EXPECT_EQ(deeper.Replace(stopped, nullptr), QNTextReplacer::kMaxNestingDepth);
-  EXPECT_EQ(stopped, "<$n" + std::to_string(QNTextReplacer::kMaxNestingDepth) + "$>");
+  EXPECT_EQ(deeper.Replace(stopped, nullptr), kMaxTextReplaceNesting);
+  EXPECT_EQ(stopped, "<$n" + std::to_string(kMaxTextReplaceNesting) + "$>");
 
   // Placeholders side by side do not nest, however many there are.
   CTableReplacer many = MakeStandardReplacer();
@@ -181,11 +181,11 @@ TEST(QNTextReplacerTest, ReplacementBudgetStopsFanOut) {
   }
   replacer.m_values["f20"] = "";
   CLunexString text("$f0$");
-  EXPECT_EQ(replacer.Replace(text, nullptr), QNTextReplacer::kMaxReplacementsPerCall);
+  EXPECT_EQ(replacer.Replace(text, nullptr), kMaxTextReplacementsPerCall);
   EXPECT_NE(text.find("$f"), std::string::npos);
 
   CBigLunexStringBuffer output;
-  EXPECT_EQ(replacer.ReplaceLoop("$f0$", output, '$', nullptr, true), QNTextReplacer::kMaxReplacementsPerCall);
+  EXPECT_EQ(replacer.ReplaceLoop("$f0$", output, '$', nullptr, true), kMaxTextReplacementsPerCall);
 }
 
 struct LoopCase {
@@ -251,12 +251,12 @@ TEST(QNTextReplacerTest, ReplaceLoopStopsSelfReferringValues) {
   replacer.m_values = {{"x", "$x$"}, {"y", "2"}};
   CBigLunexStringBuffer output;
   // The expansion stops at the limit: the rest of the text stays as it was.
-  EXPECT_EQ(replacer.ReplaceLoop("$x$ tail $y$", output, '$', nullptr, true), QNTextReplacer::kMaxNestingDepth);
+  EXPECT_EQ(replacer.ReplaceLoop("$x$ tail $y$", output, '$', nullptr, true), kMaxTextReplaceNesting);
   EXPECT_EQ(output.GetStringNoGrow(), "$x$ tail $y$");
 
   CTableReplacer exact;
-  AddChain(exact, QNTextReplacer::kMaxNestingDepth);
-  EXPECT_EQ(exact.ReplaceLoop("<$n0$>", output, '$', nullptr, true), QNTextReplacer::kMaxNestingDepth);
+  AddChain(exact, kMaxTextReplaceNesting);
+  EXPECT_EQ(exact.ReplaceLoop("<$n0$>", output, '$', nullptr, true), kMaxTextReplaceNesting);
   EXPECT_EQ(output.GetStringNoGrow(), "<end>");
 }
 

@@ -172,7 +172,7 @@ TEST_F(QNirrXMLParserTest, HandlerExceptionStopsTheParse) {
 
 TEST_F(QNirrXMLParserTest, NestingBeyondTheLimitIsAnError) {
   std::string deep;
-  for (int level = 0; level < irr::io::QNirrXMLParser::kMaxElementDepth + 10; ++level) deep += "<d>";
+  for (int level = 0; level < kMaxXmlElementDepth + 10; ++level) deep += "<d>";
   StartLog();
   irr::io::QNirrXMLParser parser;
   EXPECT_FALSE(parser.ParseString(deep));

@@ -12,6 +12,8 @@
 
 #include <initializer_list>
 
+#include "foundation/FoundationLimits.h"
+
 // The argument a caller passes for one conversion, and the conversions that fit it:
 //  - Int:     an int;         d i o u x X with no length or "h"/"hh"
 //  - Long:    a long;         d i o u x X with the length "l"
@@ -19,12 +21,6 @@
 //  - String:  a const char*;  s with no length
 //  - Pointer: a void*;        p with no length and no precision
 enum class EFormatArgKind { Int, Long, Double, String, Pointer };
-
-// The largest width or precision a checked directive may ask for. A display field never needs
-// more than a line; with this bound one conversion of the largest double stays below about
-// 830 bytes (309 integer digits, the point, 512 decimals), so a hostile "%1000000f" cannot make
-// the program build megabytes of padding.
-inline constexpr int kMaxFormatField = 512;
 
 // The first conversion directive of a format text, as written.
 struct SFormatConversion {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "foundation/FoundationLimits.h"
 #include "platform/framework/CString.h"
 
 // "%d" of n; an empty text when n is 0 and emptyForZero is set.
@@ -32,10 +33,7 @@ CString DoubleToText(double x);
 CString FormatNumberText(double value, int decimals, bool groupThousands, char decimalSeparator,
                          char thousandsSeparator, bool emptyForZero, bool padWithZeros);
 
-// The largest decimals FormatNumberText honours. 10^324 is beyond the range of a double, so no
-// double has a decimal digit left to round at this depth; the limit keeps a wild request from
-// building a text of millions of padding zeros.
-inline constexpr int kMaxFormatDecimals = 340;
+// FormatNumberText honours at most kMaxFormatDecimals decimals.
 
 // The digits value that lets RoundToDecimals choose the decimals from the magnitude of x:
 // 0 from 10 up, 1 from 2.0, 2 from 0.01, then one more per decade down to 7 from 1e-7, 8 below.

@@ -61,7 +61,7 @@ struct QNTextReplacer::CExpansionBudget {
 
   // False, and the expansion stops, once this call's replacements are used up.
   bool MayReplace() {
-    if (replacements >= kMaxReplacementsPerCall) stopped = true;
+    if (replacements >= kMaxTextReplacementsPerCall) stopped = true;
     return !stopped;
   }
 
@@ -155,7 +155,7 @@ int QNTextReplacer::ExpandMarkerPair(CLunexString& text, const CLunexString& sta
     const size_t placeholderLength = endPos == std::string_view::npos ? rest.size() : endPos + end.size();
 
     while (!valueEnds.empty() && valueEnds.back() <= here) valueEnds.pop_back();
-    if (valueEnds.size() >= static_cast<size_t>(kMaxNestingDepth) || !budget.MayReplace()) {
+    if (valueEnds.size() >= static_cast<size_t>(kMaxTextReplaceNesting) || !budget.MayReplace()) {
       budget.stopped = true;
       break;
     }
@@ -246,7 +246,7 @@ int QNTextReplacer::ReplaceLoopAtDepth(const CLunexString& text, CBigLunexString
       ++budget.replacements;
       ++count;
       if (recursive && value.find(delimiter) != std::string::npos) {
-        if (depth + 1 >= kMaxNestingDepth) {
+        if (depth + 1 >= kMaxTextReplaceNesting) {
           budget.stopped = true;  // the value goes in unexpanded
         } else {
           CBigLunexStringBuffer& nested = budget.NestedOutput(depth + 1);

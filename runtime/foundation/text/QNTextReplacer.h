@@ -11,10 +11,11 @@
 //     UTF-8 repair of inserted values.
 // Values come from catalogues, string tables and pages, so a value may (by mistake or on purpose)
 // contain its own placeholder or build an exponentially growing text. Both expansions therefore
-// stop at kMaxNestingDepth nested values and at kMaxReplacementsPerCall replacements per call; when
-// a limit is hit, the expansion stops where it is and returns the count reached so far.
+// stop at kMaxTextReplaceNesting nested values and at kMaxTextReplacementsPerCall replacements per
+// call; when a limit is hit, the expansion stops where it is and returns the count reached so far.
 #pragma once
 
+#include "foundation/FoundationLimits.h"
 #include "foundation/text/BigStringBuffers.h"
 #include "foundation/text/CLunexString.h"
 
@@ -28,14 +29,6 @@ public:
 
 class QNTextReplacer : public IReplaceText {
 public:
-  // A value inserted into a value inserted into ... the text counts one level per insertion. Real
-  // templates and string tables nest a handful of levels; a value that contains its own placeholder
-  // would nest without end, and this is where the expansion gives up.
-  static constexpr int kMaxNestingDepth = 32;
-  // Bounds the work of one Replace or ReplaceLoop call for values that fan out without referring to
-  // themselves (each value holding several placeholders of the next level). A page text of several
-  // megabytes holds some ten thousand placeholders; a hundred times that is no real text.
-  static constexpr int kMaxReplacementsPerCall = 1000000;
   // The working buffer of Replace (text, context).
   static constexpr size_t kWorkBufferSize = 0x40000;
 

@@ -12,20 +12,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/FoundationLimits.h"
 #include "foundation/text/CLunexString.h"
-
-// How many times the matcher may try a pattern position (its backtracking steps) in one match.
-// An ordinary catalogue pattern on a line of text needs a few thousand; a million is reached in
-// well under a second, where a pathological pattern such as "(a+)+b" on a long run of "a" would
-// run for minutes.
-inline constexpr uint32_t kRegexMatchLimit = 1000000;
-// How deeply backtracking may nest in one match. Each repetition of a group that may still
-// backtrack takes a few levels, so the limit bounds the memory a match of a long text keeps for its
-// way back; 100,000 levels let a repeated group such as "(a|b)*" run over some 20,000 characters.
-inline constexpr uint32_t kRegexDepthLimit = 100000;
-// The memory, in KiB, the matcher may take for that backtracking record (32 MiB); the library's
-// own default would allow gigabytes.
-inline constexpr uint32_t kRegexHeapLimitKiB = 32768;
 
 // The PCRE2 code object, kept opaque so that only RegexKit.cpp sees the library's header.
 struct pcre2_real_code_8;

@@ -14,20 +14,11 @@
 #include <cstddef>
 #include <map>
 
+#include "foundation/FoundationLimits.h"
 #include "foundation/text/CLunexString.h"
 
 // The submitted values of one request: name to value.
 using CFormValueMap = std::map<CLunexString, CLunexString>;
-
-// The largest body a form parser reads. Page posts are a few kilobytes and uploads through the
-// forms are small documents; the limit keeps one hostile request from filling memory with copies
-// of its parts (the map holds every value once more).
-inline constexpr size_t kMaxFormBodySize = 32u * 1024u * 1024u;
-
-// The most fields one body may hold (pieces of a URL-encoded body, parts of a multipart one). A
-// page has a few hundred controls; the limit bounds the map and the store writes that follow it,
-// and the index an array counter may reach.
-inline constexpr size_t kMaxFormFields = 10000;
 
 // "%" and two hexadecimal digits (either case) give that byte; with plusIsBlank "+" gives a blank,
 // otherwise it stays "+"; every other byte, a "%" not followed by two hexadecimal digits included,

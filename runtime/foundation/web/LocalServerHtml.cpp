@@ -6,10 +6,11 @@
 #include <string>
 #include <system_error>
 
+#include "foundation/FoundationLimits.h"
 #include "foundation/files/FileUtil.h"
-#include "foundation/web/IWebValueStore.h"
-#include "foundation/log/QNLogTrace.h"
 #include "foundation/files/Utf8Conv.h"
+#include "foundation/log/QNLogTrace.h"
+#include "foundation/web/IWebValueStore.h"
 #include "platform/files/FileSystem.h"
 
 namespace {
@@ -23,7 +24,7 @@ int LocalHtmlServerPort(IWebValueStore& store) {
   text.Trim();
   int port = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
-  if (error != std::errc() || end != text.data() + text.size() || port < 1 || port > 65535) return 0;
+  if (error != std::errc() || end != text.data() + text.size() || port < 1 || port > kMaxTcpPort) return 0;
   return port;
 }
 

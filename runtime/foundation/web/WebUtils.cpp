@@ -13,10 +13,11 @@
 #include <string_view>
 #include <thread>
 
-#include "foundation/web/IWebValueStore.h"
-#include "foundation/log/QNLogTrace.h"
+#include "foundation/FoundationLimits.h"
 #include "foundation/files/Utf8Conv.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/text/StoreKeys.h"
+#include "foundation/web/IWebValueStore.h"
 #include "platform/files/FileSystem.h"
 #include "platform/net/Sockets.h"
 
@@ -104,8 +105,6 @@ CLunexString WebRepairedUtf8(const CLunexString& text) {
 
 // What FindFreeLocalPort grants the system to release a probed port before the caller binds it.
 constexpr auto kWebPortReleaseWait = std::chrono::milliseconds(100);
-
-constexpr int kWebHighestPort = 65535;
 
 }  // namespace
 
@@ -254,7 +253,7 @@ void SetFileDialogHandler(FileDialogHandler handler) { g_fileDialogHandler.store
 // ---- local ports ----
 
 bool FindFreeLocalPort(int& port) {
-  if (port < 0 || port > kWebHighestPort) return false;
+  if (port < 0 || port > kMaxTcpPort) return false;
   const int bound = ProbeLocalPort(port);
   if (bound < 0) return false;
   port = bound;
@@ -263,8 +262,8 @@ bool FindFreeLocalPort(int& port) {
 }
 
 int CheckLocalPort(int port) {
-  if (port <= 0 || port >= kWebHighestPort) return port;
-  for (int candidate = port; candidate < kWebHighestPort; ++candidate) {
+  if (port <= 0 || port >= kMaxTcpPort) return port;
+  for (int candidate = port; candidate < kMaxTcpPort; ++candidate) {
     int probed = candidate;
     if (FindFreeLocalPort(probed)) return probed;
   }

@@ -27,10 +27,9 @@ struct CQNXmlParseRun {
   void FlushPendingStart(bool empty) {
     if (!m_hasPendingStart) return;
     m_hasPendingStart = false;
-    if (m_parser.m_depth + 1 >= QNirrXMLParser::kMaxElementDepth) {
-      QNLogTrace::GetInstance().GetStream()
-          << "QNirrXMLParser::execParser(): elements nested deeper than " << QNirrXMLParser::kMaxElementDepth
-          << " in node #" << m_elementCount << "\n";
+    if (m_parser.m_depth + 1 >= kMaxXmlElementDepth) {
+      QNLogTrace::GetInstance().GetStream() << "QNirrXMLParser::execParser(): elements nested deeper than "
+                                            << kMaxXmlElementDepth << " in node #" << m_elementCount << "\n";
       Stop();
       return;
     }
@@ -199,8 +198,6 @@ struct CQNExpatDeleter {
 // are in memory go to expat in one call; streamed sources in pieces that grow with what was read
 // so far (at least kXmlFirstChunk), so the rescans add up to a small multiple of the document.
 constexpr size_t kXmlFirstChunk = size_t{64} << 10;
-// The largest piece of one call (expat takes an int length).
-constexpr size_t kXmlLargestChunk = size_t{1} << 30;
 
 }  // namespace
 
@@ -293,7 +290,7 @@ bool QNirrXMLParser::ExecParser(IFileReadCallBack* reader) {
   std::string_view whole;
   if (reader->GetWholeText(whole)) {
     for (;;) {
-      const size_t count = std::min(whole.size(), kXmlLargestChunk);
+      const size_t count = std::min(whole.size(), kMaxXmlParseChunk);
       if (!parsePiece(whole.data(), count, count == whole.size())) break;
       whole.remove_prefix(count);
     }
@@ -301,7 +298,7 @@ bool QNirrXMLParser::ExecParser(IFileReadCallBack* reader) {
     std::vector<char> chunk;
     size_t total = 0;
     for (;;) {
-      const size_t wanted = std::clamp(total, kXmlFirstChunk, kXmlLargestChunk);
+      const size_t wanted = std::clamp(total, kXmlFirstChunk, kMaxXmlParseChunk);
       chunk.resize(wanted);
       size_t filled = 0;
       bool end = false;

@@ -13,7 +13,7 @@
 // seen and the depth is back at -1.
 //
 // Safety: the reader is expat with external entities and external DTDs never loaded; nesting
-// deeper than kMaxElementDepth ends the parse with an error. An exception thrown by a handler is
+// deeper than kMaxXmlElementDepth ends the parse with an error. An exception thrown by a handler is
 // caught, logged and ends the parse with false; nothing leaves a parse.
 #pragma once
 
@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/FoundationLimits.h"
 #include "foundation/text/CLunexString.h"
 
 class QNCryptCompress;
@@ -31,10 +32,6 @@ class IFileReadCallBack;
 
 class QNirrXMLParser {
 public:
-  // Deeper nesting than any document the program writes or reads (a store sub-tree, a page
-  // description); a hostile document cannot make the handlers' stacks grow without bound.
-  static constexpr int kMaxElementDepth = 4096;
-
   QNirrXMLParser() = default;
   virtual ~QNirrXMLParser() = default;
   QNirrXMLParser(const QNirrXMLParser&) = delete;

@@ -87,9 +87,9 @@ QNirrZXMLReader::QNirrZXMLReader(const CLunexString& path) {
   size_t used = 0;
   bool failed = false;
   for (;;) {
-    if (used + kReadStep > kMaxInflatedSize) {
+    if (used + kReadStep > kMaxInflatedXmlSize) {
       QNLogTrace::GetInstance().GetStream()
-          << "QNirrZXMLReader: '" << path << "' inflates beyond " << kMaxInflatedSize << " bytes\n";
+          << "QNirrZXMLReader: '" << path << "' inflates beyond " << kMaxInflatedXmlSize << " bytes\n";
       failed = true;
       break;
     }

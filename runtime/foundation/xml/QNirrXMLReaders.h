@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/FoundationLimits.h"
 #include "foundation/text/CLunexString.h"
 
 class QNCryptCompress;
@@ -88,14 +89,11 @@ namespace QNirrZXML {
 
 // A gzip file, inflated completely into memory in steps of kReadStep bytes, then served like a
 // text in memory. A file that does not open, a stream error or an inflated size above
-// kMaxInflatedSize gives an empty source (the last two logged).
+// kMaxInflatedXmlSize gives an empty source (the last two logged).
 class QNirrZXMLReader : public irr::io::IFileReadCallBack {
 public:
   // The buffer grows by this much before each read.
   static constexpr size_t kReadStep = 0x10000;
-  // A few kilobytes of gzip can inflate to gigabytes; no file the program writes comes near this
-  // size (256 MiB), so a larger one is refused instead of exhausting memory.
-  static constexpr size_t kMaxInflatedSize = size_t{256} << 20;
 
   explicit QNirrZXMLReader(const CLunexString& path);
 

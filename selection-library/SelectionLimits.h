@@ -1,0 +1,15 @@
+// SelectionLimits.h - the bounds of the selection library: counts and sizes in one place.
+//
+// Each limit guards against outside data (the technical database, number texts handed in by a
+// caller) or fixes a capacity of the interface (collections counted in 32-bit Longs). A limit
+// that is hit raises the library's error, never a crash or an overflow.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+// The rows one query may return: collections and record sets count them in a 32-bit Long.
+inline constexpr int64_t kMaxRecordSetRows = std::numeric_limits<int32_t>::max();
+// The exponent of a number text stops growing here: far beyond any double's range, so the value
+// is decided already, and the digit run of a hostile text cannot overflow the count.
+inline constexpr long long kMaxNumberTextExponent = 100000;
