@@ -15,24 +15,18 @@ IQNObject* CQNDimension::FindUnit(const CLunexString& unit) const {
   return found != GetEntries().end() ? found->second.GetObject() : nullptr;
 }
 
-double CQNDimension::ToBase(double x, const CLunexString& unit) {
-  double factor = 1.0;
-  double constant = 0.0;
-  if (!GetFactors(unit, factor, constant)) return x;
-  return (x + constant) * factor;
-}
+double CQNDimension::ToBase(double x, const CLunexString& unit) { return UnitValueToBase(*this, x, unit); }
 
 double CQNDimension::FromBase(double x, const CLunexString& unit) {
-  double factor = 1.0;
-  double constant = 0.0;
-  if (!GetFactors(unit, factor, constant)) return x;
-  if (factor == 0.0) return CVariant::kDivisionByZeroResult;
-  return x / factor - constant;
+  return UnitValueFromBase(*this, x, unit);
 }
 
 double CQNDimension::Convert(double x, const CLunexString& fromUnit, const CLunexString& toUnit) {
-  if (fromUnit == toUnit) return x;
-  return FromBase(ToBase(x, fromUnit), toUnit);
+  return ConvertUnitValue(*this, x, fromUnit, toUnit);
+}
+
+bool CQNDimension::FindUnitFactors(const CLunexString& unit, double& factor, double& constant) {
+  return GetFactors(unit, factor, constant);
 }
 
 bool CQNDimension::GetFactors(const CLunexString& unit, double& factor, double& constant) {

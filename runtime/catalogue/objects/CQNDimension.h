@@ -7,6 +7,7 @@
 #pragma once
 
 #include "catalogue/objects/CQNContainer.h"
+#include "catalogue/units/UnitConversion.h"
 
 class IQNDimension {
 public:
@@ -30,7 +31,7 @@ protected:
   IQNDimension& operator=(const IQNDimension&) = default;
 };
 
-class CQNDimension : public CQNContainer, public IQNDimension {
+class CQNDimension : public CQNContainer, public IQNDimension, private IUnitFactorSource {
 public:
   CQNDimension() = default;
   CQNDimension(const CQNDimension& other) = default;
@@ -48,6 +49,8 @@ public:
   bool SetConstant(const CLunexString& unit, double constant) override;
 
 private:
+  // GetFactors, for the shared conversion.
+  bool FindUnitFactors(const CLunexString& unit, double& factor, double& constant) override;
   // The unit object of the name, null when the entry is missing or holds no object.
   IQNObject* FindUnit(const CLunexString& unit) const;
 };

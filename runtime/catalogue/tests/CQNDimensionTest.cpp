@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "catalogue/objects/CQNObjectFactory.h"
@@ -37,6 +38,9 @@ TEST_F(CQNDimensionTest, Conversions) {
   EXPECT_DOUBLE_EQ(m_dimension.ToBase(5.0, "mile"), 5.0);
   EXPECT_DOUBLE_EQ(m_dimension.FromBase(5.0, "PLAIN"), 5.0);
   EXPECT_DOUBLE_EQ(m_dimension.Convert(7.0, "mile", "mile"), 7.0);
+  // Identity means no arithmetic at all: negative zero stays negative.
+  EXPECT_TRUE(std::signbit(m_dimension.ToBase(-0.0, "mile")));
+  EXPECT_TRUE(std::signbit(m_dimension.Convert(-0.0, "mile", "PLAIN")));
   EXPECT_DOUBLE_EQ(m_dimension.FromBase(1.0, "broken"), 1.7976931348623157e308);
 }
 

@@ -142,6 +142,9 @@ TEST_F(CUnitServerTest, ConversionsPassThroughTheReferenceUnit) {
   EXPECT_NEAR(Units().FromBase(1.0, "mm"), 1000.0, 1e-9);
   EXPECT_DOUBLE_EQ(Units().ToBase(7.5, "parsec"), 7.5);
   EXPECT_DOUBLE_EQ(Units().FromBase(7.5, "parsec"), 7.5);
+  // Identity means no arithmetic at all: negative zero stays negative.
+  EXPECT_TRUE(std::signbit(Units().ToBase(-0.0, "parsec")));
+  EXPECT_TRUE(std::signbit(Units().FromBase(-0.0, "parsec")));
 }
 
 TEST_F(CUnitServerTest, AFactorOfZeroGivesTheLargestDoubleNeverANaN) {

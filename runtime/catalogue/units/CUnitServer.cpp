@@ -1,7 +1,6 @@
 // CUnitServer.cpp - unit rows read once from QNTR_DIMENSIONS, conversions through the reference unit.
 #include "catalogue/units/CUnitServer.h"
 
-#include "catalogue/objects/CVariant.h"
 #include "catalogue/units/CUnitInProfile.h"
 #include "catalogue/units/internal/UnitQuery.h"
 #include "foundation/data/CTextDB.h"
@@ -34,24 +33,18 @@ CQNSUnitServer::CQNSUnitServer() = default;
 
 CQNSUnitServer::~CQNSUnitServer() = default;
 
-double CQNSUnitServer::ToBase(double x, const CLunexString& unit) {
-  double factor = 1.0;
-  double constant = 0.0;
-  if (!GetConversion(unit, factor, constant)) return x;
-  return (x + constant) * factor;
-}
+double CQNSUnitServer::ToBase(double x, const CLunexString& unit) { return UnitValueToBase(*this, x, unit); }
 
 double CQNSUnitServer::FromBase(double x, const CLunexString& unit) {
-  double factor = 1.0;
-  double constant = 0.0;
-  if (!GetConversion(unit, factor, constant)) return x;
-  if (factor == 0.0) return CVariant::kDivisionByZeroResult;
-  return x / factor - constant;
+  return UnitValueFromBase(*this, x, unit);
 }
 
 double CQNSUnitServer::Convert(double x, const CLunexString& fromUnit, const CLunexString& toUnit) {
-  if (fromUnit == toUnit) return x;
-  return FromBase(ToBase(x, fromUnit), toUnit);
+  return ConvertUnitValue(*this, x, fromUnit, toUnit);
+}
+
+bool CQNSUnitServer::FindUnitFactors(const CLunexString& unit, double& factor, double& constant) {
+  return GetConversion(unit, factor, constant);
 }
 
 CUnitInProfile* CQNSUnitServer::FindUnitRow(const CLunexString& unit) {

@@ -24,12 +24,13 @@
 #include <optional>
 #include <vector>
 
+#include "catalogue/units/UnitConversion.h"
 #include "foundation/text/CLunexString.h"
 
 class CTextDB;
 class CUnitInProfile;
 
-class CQNSUnitServer {
+class CQNSUnitServer : private IUnitFactorSource {
 public:
   // The process's unit server, empty until first used.
   static CQNSUnitServer& Instance();
@@ -74,6 +75,9 @@ public:
 
 private:
   CQNSUnitServer();
+
+  // GetConversion, for the shared conversion.
+  bool FindUnitFactors(const CLunexString& unit, double& factor, double& constant) override;
 
   // The cached row of the unit, read first when the unit was never asked for; null when unknown.
   CUnitInProfile* FindUnitRow(const CLunexString& unit);
