@@ -11,9 +11,8 @@
 #include <locale.h>
 
 #include "foundation/text/FormatCheck.h"
-#include "catalogue/objects/CQNContainer.h"
-#include "catalogue/objects/CQNSeqContainer.h"
 #include "catalogue/objects/CVariant.h"
+#include "catalogue/objects/IContainerItems.h"
 #include "catalogue/objects/IQNObject.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/log/QNLogTrace.h"
@@ -434,20 +433,27 @@ void CFormatXML::AppendItem(CLunexString& out, const CLunexString& name, const C
 }
 
 // Items by type id, read through the object's named values; the entries of containers and
-// sequence containers through their classes. The components of technical vectors are reached
+// sequence containers through their items view. The components of technical vectors are reached
 // through their class and are written once that class exists.
 void CFormatXML::AppendItems(CLunexString& out, IQNObject* object) {
   const int typeId = object->GetTypeId();
   CVariant value;
-  if (typeId == kObjTypeSeqContainer) {
-    if (const auto* sequence = dynamic_cast<const CQNSeqContainer*>(object)) {
-      for (const CQNSeqContainer::CEntry& entry : sequence->GetEntries()) {
-        AppendItem(out, entry.name, entry.value, m_escapeMode);
+  if (typeId == kObjTypeSeqContainer || IsFormatContainerTypeId(typeId)) {
+    // Each entry becomes an item of its own name, in the container's order.
+    class CItemWriter : public IContainerItemVisitor {
+    public:
+      CItemWriter(CFormatXML& format, CLunexString& out) : m_format(format), m_out(out) {}
+      void VisitItem(const CLunexString& name, const CVariant& entry) override {
+        m_format.AppendItem(m_out, name, entry, m_format.m_escapeMode);
       }
-    }
-  } else if (IsFormatContainerTypeId(typeId)) {
-    if (const auto* container = dynamic_cast<const CQNContainer*>(object)) {
-      for (const auto& [name, entry] : container->GetEntries()) AppendItem(out, name, entry, m_escapeMode);
+
+    private:
+      CFormatXML& m_format;
+      CLunexString& m_out;
+    };
+    if (const auto* items = dynamic_cast<const IContainerItems*>(object)) {
+      CItemWriter writer(*this, out);
+      items->VisitItems(writer);
     }
   } else if (IsFormatAttributeTypeId(typeId)) {
     IQNObject* op = FormatNamedObject(object, "OPERATOR");

@@ -335,6 +335,10 @@ int CQNContainer::NotifyObject(int phase, IQNObject* object) {
 
 // --- Entries ---
 
+void CQNContainer::VisitItems(IContainerItemVisitor& visitor) const {
+  for (const auto& [name, entry] : m_entries) visitor.VisitItem(name, entry);
+}
+
 void CQNContainer::Clear() {
   // The map is taken and every owned object chosen before the first delete, so no destructor
   // finds half-deleted entries here and every object is deleted once.

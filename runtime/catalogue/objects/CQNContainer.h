@@ -25,11 +25,12 @@
 
 #include "catalogue/objects/CContextInfo.h"
 #include "catalogue/objects/CVariant.h"
+#include "catalogue/objects/IContainerItems.h"
 #include "catalogue/objects/IQNObject.h"
 
 class IRecSet;
 
-class CQNContainer : public IQNObject, public IIdentifiable, public IQNSubject {
+class CQNContainer : public IQNObject, public IIdentifiable, public IQNSubject, public IContainerItems {
 public:
   using CEntryMap = std::map<CLunexString, CVariant>;
 
@@ -117,6 +118,9 @@ public:
   void Reset() override;
   int NotifyChange(int argument) override;
   int NotifyObject(int phase, IQNObject* object) override;
+
+  // --- IContainerItems --- (the entries by name, byte-wise)
+  void VisitItems(IContainerItemVisitor& visitor) const override;
 
   // --- Entries ---
   const CEntryMap& GetEntries() const { return m_entries; }

@@ -1,9 +1,10 @@
 // CQNObjectFactory.h - the one place where catalogue objects are created, copied and destroyed.
 //
-// Objects are made by type id from one table of classes (CQNObjectFactory.cpp): each row names a
-// type id, how to make an empty object of its class and how to copy one. An id without a row,
-// and the ids 61, 62 and 65 that name no class, give null. There is one factory per process,
-// reached through Instance(); like all catalogue work it is used from one thread at a time.
+// Objects are made by type id from one table of classes (objects/internal/ObjectClassTable.h):
+// each row names a type id, how to make an empty object of its class, how to copy one and how to
+// shape one after a source. An id without a row, and the ids 61, 62 and 65 that name no class,
+// give null. There is one factory per process, reached through Instance(); like all catalogue
+// work it is used from one thread at a time.
 #pragma once
 
 #include "catalogue/objects/IQNObject.h"

@@ -298,6 +298,10 @@ int CQNSeqContainer::NotifyObject(int phase, IQNObject* object) {
 
 // --- Entries ---
 
+void CQNSeqContainer::VisitItems(IContainerItemVisitor& visitor) const {
+  for (const CEntry& entry : m_entries) visitor.VisitItem(entry.name, entry.value);
+}
+
 bool CQNSeqContainer::Append(const CLunexString& name, IQNObject* object, bool bind) {
   const bool isContainer =
       dynamic_cast<CQNContainer*>(object) != nullptr || dynamic_cast<CQNSeqContainer*>(object) != nullptr;

@@ -15,9 +15,14 @@
 #include <vector>
 
 #include "catalogue/objects/CVariant.h"
+#include "catalogue/objects/IContainerItems.h"
 #include "catalogue/objects/IQNObject.h"
 
-class CQNSeqContainer : public IQNObject, public IIdentifiable, public IQNSubject, public IIterable {
+class CQNSeqContainer : public IQNObject,
+                        public IIdentifiable,
+                        public IQNSubject,
+                        public IIterable,
+                        public IContainerItems {
 public:
   struct CEntry {
     CLunexString name;
@@ -85,6 +90,9 @@ public:
   // --- IIterable --- (no iterator is offered)
   IIterator* CreateIterator() override { return nullptr; }
   int GetCount() const override { return static_cast<int>(m_entries.size()); }
+
+  // --- IContainerItems --- (the entries in insertion order, repeated names included)
+  void VisitItems(IContainerItemVisitor& visitor) const override;
 
   // --- Entries ---
   const std::vector<CEntry>& GetEntries() const { return m_entries; }

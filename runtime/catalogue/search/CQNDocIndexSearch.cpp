@@ -4,8 +4,8 @@
 #include "platform/text/AsciiText.h"
 
 #include "catalogue/dataserver/CDataServer.h"
+#include "catalogue/dataserver/CRelation.h"
 #include "catalogue/objects/IQNPDataServer.h"
-#include "catalogue/search/CRelation.h"
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/CSQLBuilder.h"

@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "catalogue/dataserver/CDataServer.h"
+#include "catalogue/dataserver/CRelation.h"
 #include "catalogue/format/IFormat.h"
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/objects/CQNZTable.h"
 #include "catalogue/objects/CVariant.h"
-#include "catalogue/search/CRelation.h"
 #include "catalogue/search/GuiText.h"
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/app/CRuntimeContext.h"

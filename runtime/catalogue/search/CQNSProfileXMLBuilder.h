@@ -21,7 +21,7 @@
 #include <map>
 #include <vector>
 
-#include "catalogue/search/CSCritProfileServer.h"
+#include "catalogue/dataserver/CSCritProfileServer.h"
 #include "foundation/text/CLunexString.h"
 #include "platform/framework/CString.h"
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "catalogue/dataserver/CDataDescriptionServer.h"
+#include "catalogue/dataserver/CRelation.h"
 #include "catalogue/objects/CQNAttribute.h"
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/objects/ConfiguratorStandIns.h"
-#include "catalogue/search/CRelation.h"
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/tests/support/DataServerFixture.h"
 #include "foundation/data/IRecSet.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue/search/CRelation.h"
+#include "catalogue/dataserver/CRelation.h"
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/tests/support/DataServerFixture.h"
 

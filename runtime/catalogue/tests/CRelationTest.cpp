@@ -1,5 +1,5 @@
 // CRelationTest.cpp - the query texts of relations, and what they select in the demo catalogue.
-#include "catalogue/search/CRelation.h"
+#include "catalogue/dataserver/CRelation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // CSCritProfileServerTest.cpp - search profiles, their criteria and the submit order of controls.
-#include "catalogue/search/CSCritProfileServer.h"
+#include "catalogue/dataserver/CSCritProfileServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // CRelation.cpp - the kind tables of relations and the building of their query texts.
-#include "catalogue/search/CRelation.h"
+#include "catalogue/dataserver/CRelation.h"
 
 #include <array>
 #include <climits>

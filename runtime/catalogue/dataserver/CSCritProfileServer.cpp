@@ -1,5 +1,5 @@
 // CSCritProfileServer.cpp - loading search profiles, their criteria and control descriptions.
-#include "catalogue/search/CSCritProfileServer.h"
+#include "catalogue/dataserver/CSCritProfileServer.h"
 
 #include <algorithm>
 #include <array>
