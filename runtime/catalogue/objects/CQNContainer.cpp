@@ -8,40 +8,17 @@
 #include "catalogue/format/IFormat.h"
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/IQNPDataServer.h"
+#include "catalogue/objects/internal/ContainerKeys.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/log/QNLogTrace.h"
 
 namespace {
 
-constexpr const char* kContainerIdName = "ID";
-constexpr const char* kContainerTypeName = "TYPE";
-constexpr const char* kContainerSizeName = "SIZE";
 constexpr const char* kContainerParentName = "PARENT";
-constexpr const char* kContainerOwnerName = "OWNER";
 constexpr const char* kContainerRawName = "RAW";
 constexpr const char* kContainerValueName = "VALUE";
-constexpr const char* kContainerRangeName = "RANGE";
-constexpr const char* kContainerExInfoName = "EXINFO";
 constexpr const char* kContainerConditionName = "CONDITION";
 constexpr const char* kContainerRootId = "ROOT";
-
-// Bounds the walk up an owner chain when a store is checked for cycles. Chains that pass
-// through containers never loop (the containers refuse that), but objects of other classes set
-// their owner freely; a chain this long is treated as looping.
-constexpr int kMaxContainerOwnerChain = 4096;
-
-// A name split at its first '.'; an empty rest counts as no rest.
-struct CContainerPath {
-  CLunexString first;
-  CLunexString rest;
-  bool HasRest() const { return !rest.IsEmpty(); }
-};
-
-CContainerPath SplitContainerPath(const CLunexString& name) {
-  CContainerPath path;
-  (void)name.SplitAt('.', path.first, path.rest);
-  return path;
-}
 
 bool IsContainerValueRest(const CLunexString& rest) {
   return rest.IsEmpty() || rest == kContainerValueName || rest == kContainerRawName;
@@ -124,18 +101,7 @@ bool CQNContainer::GetValue(const CLunexString& name, CVariant& value, IQNContex
     value.SetObject(this);
     return true;
   }
-  if (name == kContainerIdName) {
-    value = CVariant(m_id);
-    return true;
-  }
-  if (name == kContainerTypeName) {
-    value = CVariant(GetTypeId());
-    return true;
-  }
-  if (name == kContainerSizeName) {
-    value = CVariant(static_cast<unsigned int>(m_entries.size()));
-    return true;
-  }
+  if (GetContainerKeyValue(name, m_id, GetTypeId(), m_entries.size(), value)) return true;
   const CContainerPath path = SplitContainerPath(name);
   context = ChooseContext(context);
   SetContainerContextMember(context, path.first.c_str());
@@ -294,13 +260,10 @@ void* CQNContainer::GetCondition() const {
 }
 
 bool CQNContainer::SetOwner(IQNObject* owner) {
-  int steps = 0;
-  for (const IQNObject* link = owner; link != nullptr; link = link->GetOwner(-1)) {
-    if (link == this || ++steps > kMaxContainerOwnerChain) {
-      QNLogTrace::GetInstance().GetStream() << "[CONTAINER: SetOwner: the owner would make \"" << m_id
-                                            << "\" its own owner; the owner stays]\n";
-      return false;
-    }
+  if (OwnerChainReaches(owner, this)) {
+    QNLogTrace::GetInstance().GetStream()
+        << "[CONTAINER: SetOwner: the owner would make \"" << m_id << "\" its own owner; the owner stays]\n";
+    return false;
   }
   return IQNObject::SetOwner(owner);
 }
@@ -494,13 +457,7 @@ void CQNContainer::ReleaseObject(IQNObject* object, const CLunexString* skipName
   ContainerFactory().Destroy(object);
 }
 
-bool CQNContainer::WouldOwnItself(const IQNObject* object) const {
-  int steps = 0;
-  for (const IQNObject* link = this; link != nullptr; link = link->GetOwner(-1)) {
-    if (link == object || ++steps > kMaxContainerOwnerChain) return true;
-  }
-  return false;
-}
+bool CQNContainer::WouldOwnItself(const IQNObject* object) const { return OwnerChainReaches(this, object); }
 
 CQNContainer* CQNContainer::ChildContainerForPath(const CLunexString& name) {
   auto found = m_entries.find(name);

@@ -6,31 +6,10 @@
 #include "catalogue/format/IFormat.h"
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNObjectFactory.h"
+#include "catalogue/objects/internal/ContainerKeys.h"
 #include "foundation/log/QNLogTrace.h"
 
 namespace {
-
-constexpr const char* kSeqIdName = "ID";
-constexpr const char* kSeqTypeName = "TYPE";
-constexpr const char* kSeqSizeName = "SIZE";
-constexpr const char* kSeqOwnerName = "OWNER";
-constexpr const char* kSeqRangeName = "RANGE";
-constexpr const char* kSeqExInfoName = "EXINFO";
-
-// See the owner-chain bound of CQNContainer.
-constexpr int kMaxSeqOwnerChain = 4096;
-
-struct CSeqPath {
-  CLunexString first;
-  CLunexString rest;
-  bool HasRest() const { return !rest.IsEmpty(); }
-};
-
-CSeqPath SplitSeqPath(const CLunexString& name) {
-  CSeqPath path;
-  (void)name.SplitAt('.', path.first, path.rest);
-  return path;
-}
 
 // The position a text names: "0", or the decimal form of a number from 1 without leading zeros
 // or sign; -1 for any other text.
@@ -88,13 +67,12 @@ IQNObject* CQNSeqContainer::Clone() const { return new CQNSeqContainer(*this); }
 
 CLunexString CQNSeqContainer::GetValueText(const CLunexString& name, IFormat* format, IQNContext* context) {
   if (name.IsEmpty()) return m_id;
-  if (name == kSeqIdName || name == kSeqTypeName || name == kSeqSizeName) {
-    CVariant value;
-    (void)GetValue(name, value, context);
-    return SeqFormatPlainValue(value, format);
+  CVariant keyValue;
+  if (GetContainerKeyValue(name, m_id, GetTypeId(), m_entries.size(), keyValue)) {
+    return SeqFormatPlainValue(keyValue, format);
   }
-  const CSeqPath path = SplitSeqPath(name);
-  if (path.first == kSeqOwnerName) {
+  const CContainerPath path = SplitContainerPath(name);
+  if (path.first == kContainerOwnerName) {
     return m_owner != nullptr ? m_owner->GetValueText(path.rest, format, context) : CLunexString();
   }
   const int position = FindEntry(path.first);
@@ -110,20 +88,10 @@ bool CQNSeqContainer::GetValue(const CLunexString& name, CVariant& value, IQNCon
     value.SetObject(this);
     return true;
   }
-  if (name == kSeqIdName) {
-    value = CVariant(m_id);
-    return true;
-  }
-  if (name == kSeqTypeName) {
-    value = CVariant(GetTypeId());
-    return true;
-  }
-  if (name == kSeqSizeName) {
-    value = CVariant(static_cast<unsigned int>(m_entries.size()));
-    return true;
-  }
-  const CSeqPath path = SplitSeqPath(name);
-  if (path.first == kSeqOwnerName) return m_owner != nullptr && m_owner->GetValue(path.rest, value, context);
+  if (GetContainerKeyValue(name, m_id, GetTypeId(), m_entries.size(), value)) return true;
+  const CContainerPath path = SplitContainerPath(name);
+  if (path.first == kContainerOwnerName)
+    return m_owner != nullptr && m_owner->GetValue(path.rest, value, context);
   const int position = FindEntry(path.first);
   if (position < 0) return false;
   const CEntry& entry = m_entries[position];
@@ -133,8 +101,8 @@ bool CQNSeqContainer::GetValue(const CLunexString& name, CVariant& value, IQNCon
 }
 
 bool CQNSeqContainer::SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) {
-  const CSeqPath path = SplitSeqPath(name);
-  if (path.first == kSeqOwnerName && path.HasRest()) {
+  const CContainerPath path = SplitContainerPath(name);
+  if (path.first == kContainerOwnerName && path.HasRest()) {
     return m_owner != nullptr && m_owner->SetValue(path.rest, value, context);
   }
   const int position = SeqPositionFromText(path.first);
@@ -152,8 +120,8 @@ bool CQNSeqContainer::SetValue(const CLunexString& name, const CVariant& value, 
 }
 
 bool CQNSeqContainer::SetValueText(const CLunexString& name, const CLunexString& text, IQNContext* context) {
-  const CSeqPath path = SplitSeqPath(name);
-  if (path.first == kSeqOwnerName && path.HasRest()) {
+  const CContainerPath path = SplitContainerPath(name);
+  if (path.first == kContainerOwnerName && path.HasRest()) {
     return m_owner != nullptr && m_owner->SetValueText(path.rest, text, context);
   }
   int position = SeqPositionFromText(path.first);
@@ -198,7 +166,7 @@ CVariant CQNSeqContainer::GetValueCopy(const CLunexString& name, IQNContext* con
 
 bool CQNSeqContainer::GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
                                    IQNContext* context) {
-  const CSeqPath path = SplitSeqPath(name);
+  const CContainerPath path = SplitContainerPath(name);
   const int position = FindEntry(path.first);
   if (position < 0) return false;
   IQNObject* child = m_entries[position].value.GetObject();
@@ -215,11 +183,11 @@ IQNObject* CQNSeqContainer::SetRange(IQNObject* range, bool copyRange, bool ownR
   }
   CVariant value(held);
   bool stored = false;
-  auto found = m_index.find(kSeqRangeName);
+  auto found = m_index.find(kContainerRangeName);
   if (found != m_index.end()) {
     stored = ReplaceEntryAt(found->second.front(), value, owned);
   } else {
-    stored = AppendEntry(kSeqRangeName, value, owned);
+    stored = AppendEntry(kContainerRangeName, value, owned);
   }
   if (!stored) {
     if (held != range) SeqFactory().Destroy(held);
@@ -229,17 +197,17 @@ IQNObject* CQNSeqContainer::SetRange(IQNObject* range, bool copyRange, bool ownR
 }
 
 IQNObject* CQNSeqContainer::GetRange() const {
-  auto found = m_index.find(kSeqRangeName);
+  auto found = m_index.find(kContainerRangeName);
   return found != m_index.end() ? m_entries[found->second.front()].value.GetObject() : nullptr;
 }
 
 IQNObject* CQNSeqContainer::GetExInfo() const {
-  auto found = m_index.find(kSeqExInfoName);
+  auto found = m_index.find(kContainerExInfoName);
   return found != m_index.end() ? m_entries[found->second.front()].value.GetObject() : nullptr;
 }
 
 bool CQNSeqContainer::HasValue(const CLunexString& name) const {
-  const CSeqPath path = SplitSeqPath(name);
+  const CContainerPath path = SplitContainerPath(name);
   const int position = FindEntry(path.first);
   if (position < 0) return false;
   const CEntry& entry = m_entries[position];
@@ -248,7 +216,7 @@ bool CQNSeqContainer::HasValue(const CLunexString& name) const {
 }
 
 bool CQNSeqContainer::Execute(const CLunexString& command, IQNContext* argument) {
-  const CSeqPath path = SplitSeqPath(command);
+  const CContainerPath path = SplitContainerPath(command);
   if (!path.HasRest()) return false;
   const int position = FindEntry(path.first);
   if (position < 0) return false;
@@ -257,13 +225,10 @@ bool CQNSeqContainer::Execute(const CLunexString& command, IQNContext* argument)
 }
 
 bool CQNSeqContainer::SetOwner(IQNObject* owner) {
-  int steps = 0;
-  for (const IQNObject* link = owner; link != nullptr; link = link->GetOwner(-1)) {
-    if (link == this || ++steps > kMaxSeqOwnerChain) {
-      QNLogTrace::GetInstance().GetStream() << "[SEQCONTAINER: SetOwner: the owner would make \"" << m_id
-                                            << "\" its own owner; the owner stays]\n";
-      return false;
-    }
+  if (OwnerChainReaches(owner, this)) {
+    QNLogTrace::GetInstance().GetStream() << "[SEQCONTAINER: SetOwner: the owner would make \"" << m_id
+                                          << "\" its own owner; the owner stays]\n";
+    return false;
   }
   return IQNObject::SetOwner(owner);
 }
@@ -377,11 +342,7 @@ void CQNSeqContainer::ReleaseObject(IQNObject* object) {
 }
 
 bool CQNSeqContainer::WouldOwnItself(const IQNObject* object) const {
-  int steps = 0;
-  for (const IQNObject* link = this; link != nullptr; link = link->GetOwner(-1)) {
-    if (link == object || ++steps > kMaxSeqOwnerChain) return true;
-  }
-  return false;
+  return OwnerChainReaches(this, object);
 }
 
 IQNObject* CQNSeqContainer::AppendChildContainer(const CLunexString& name) {
