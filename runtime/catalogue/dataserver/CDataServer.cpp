@@ -4,7 +4,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "catalogue/CatalogueLimits.h"
 #include "catalogue/dataserver/CDataDescriptionServer.h"
+#include "catalogue/dataserver/CRelation.h"
+#include "catalogue/dataserver/CSCritProfileServer.h"
 #include "catalogue/dataserver/internal/DataServerSql.h"
 #include "catalogue/format/CFileExtServer.h"
 #include "catalogue/format/CFormatServer.h"
@@ -14,8 +17,6 @@
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CQNTechvalue.h"
 #include "catalogue/texts/CQNStringTable.h"
-#include "catalogue/dataserver/CRelation.h"
-#include "catalogue/dataserver/CSCritProfileServer.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/log/QNLogTrace.h"
@@ -43,8 +44,6 @@ constexpr const char* kServerClassOfIdentStatement =
 // The id list of LoadSubtree reserves this much before it grows: a sub-tree of many thousand
 // materials fits without a reallocation.
 constexpr size_t kSubtreeIdListReserve = 1048576;
-// The hierarchy comes from data; a chain deeper than this is a broken table, not a catalogue.
-constexpr int kMaxHierarchyDepth = 256;
 
 // An attribute filter of nothing but the empty literal means every attribute.
 CLunexString ServerNormalFilter(const CLunexString& filter) { return filter == "''" ? CLunexString() : filter; }
@@ -293,10 +292,10 @@ int CDataServer::LoadHierarchyStep(CDBConnection* db, CContainerTree& tree, cons
     const CPending current = pending.back();
     pending.pop_back();
     if (current.node.IsEnd() || current.node.GetNode() == nullptr) continue;
-    if (current.depth >= kMaxHierarchyDepth) {
-      QNLogTrace::GetInstance().GetStream() << "[DATASERVER: hierarchy deeper than " << kMaxHierarchyDepth
-                                            << " levels below '" << current.node.GetNode()->GetValue()->GetId()
-                                            << "']\n";
+    if (current.depth >= kMaxClassHierarchyDepth) {
+      QNLogTrace::GetInstance().GetStream()
+          << "[DATASERVER: hierarchy deeper than " << kMaxClassHierarchyDepth << " levels below '"
+          << current.node.GetNode()->GetValue()->GetId() << "']\n";
       continue;
     }
     CQNContainer* container = current.node.GetNode()->GetValue();

@@ -3,7 +3,10 @@
 
 #include <set>
 
+#include "catalogue/CatalogueLimits.h"
 #include "catalogue/dataserver/CDataDescriptionServer.h"
+#include "catalogue/dataserver/CRelation.h"
+#include "catalogue/dataserver/CSCritProfileServer.h"
 #include "catalogue/dataserver/internal/DataServerSql.h"
 #include "catalogue/format/CFormatServer.h"
 #include "catalogue/objects/COpTranslator.h"
@@ -12,8 +15,6 @@
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/objects/ConfiguratorStandIns.h"
-#include "catalogue/dataserver/CRelation.h"
-#include "catalogue/dataserver/CSCritProfileServer.h"
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/IRecSet.h"
@@ -36,8 +37,6 @@ constexpr const char* kServicesSearchProfileQuery =
     "SELECT QNCR_ID_SEARCHPROFILES FROM QNTR_CLASS_SEARCHPROFILES WHERE QNCR_CLASS='@s' ORDER BY QNCR_SORT";
 constexpr const char* kServicesFormatQuery =
     "SELECT QNCR_FORMAT FROM QNTR_DESCRIPTION WHERE QNCR_CLASS = '@s' AND QNCR_ATTRIBUTE = '@s'";
-// A chain of parent classes longer than this is a broken hierarchy (or a loop in it).
-constexpr int kServicesMaxParentChain = 256;
 
 CLunexString ServicesFieldText(CDBRecSet& handle, int field) {
   CLunexString text;
@@ -281,7 +280,8 @@ CLunexString CDataServer::GetSearchProfileId(const CLunexString& classId, int n)
   CLunexString current = classId;
   std::vector<CLunexString> profiles;
   (void)GetContainer(classId);
-  for (int step = 0; step < kServicesMaxParentChain && !current.empty() && visited.insert(current).second; ++step) {
+  for (int step = 0; step < kMaxClassHierarchyDepth && !current.empty() && visited.insert(current).second;
+       ++step) {
     profiles = SelectIdColumn(FillSql(kServicesSearchProfileQuery, {SqlInside(current)}));
     if (!profiles.empty()) break;
     CQNContainer* parent = GetParentContainer(current);

@@ -11,6 +11,7 @@
 #include <locale.h>
 
 #include "foundation/text/FormatCheck.h"
+#include "catalogue/CatalogueLimits.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/objects/IContainerItems.h"
 #include "catalogue/objects/IQNObject.h"
@@ -21,20 +22,6 @@
 #include "foundation/text/StoreKeys.h"
 
 namespace {
-
-// The precision read from a format text is only used to round; anything beyond a double's range of
-// decimals rounds nothing, so reading stops growing it here.
-constexpr int kFormatPrecisionCap = 9999;
-
-// An object's XML form holds the forms of the objects it refers to (range, extra information,
-// object values). Catalogue data can link objects into a cycle; this bounds the nesting so such a
-// cycle ends in a log line instead of a stack overflow. Real object trees are a few levels deep.
-constexpr int kMaxXmlObjectDepth = 64;
-
-// An interval with step lists every value from its lower bound; a combo box of more entries than
-// this is no use to anyone, and the bound keeps a tiny step over a wide interval from building an
-// endless text.
-constexpr int kMaxIntervallStepValues = 10000;
 
 constexpr const char* kEscapedEqualSign = "&amp;equal;";
 
@@ -48,7 +35,7 @@ int ScanFormatTextPrecision(const CLunexString& text) {
     } else if (inside && text[i] == '.') {
       int digits = 0;
       for (size_t j = i + 1; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j) {
-        digits = std::min(digits * 10 + (text[j] - '0'), kFormatPrecisionCap);
+        digits = std::min(digits * 10 + (text[j] - '0'), kMaxFormatPrecision);
       }
       return digits;
     }

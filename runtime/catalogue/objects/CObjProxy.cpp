@@ -1,6 +1,7 @@
 // CObjProxy.cpp - forwarding to the target, and the cycle guard of proxy chains.
 #include "catalogue/objects/CObjProxy.h"
 
+#include "catalogue/CatalogueLimits.h"
 #include "catalogue/objects/CVariant.h"
 #include "foundation/log/QNLogTrace.h"
 
@@ -8,11 +9,6 @@ namespace {
 
 constexpr const char* kProxySourceName = "SRC";
 constexpr const char* kProxyPathName = "PATH";
-
-// Bounds the walk along a chain of proxies. Chains made of CObjProxy never close (SetTarget
-// refuses that), but a foreign IQNObjProxy could; containers inherit through one proxy per class
-// level, so real chains stay far below this.
-constexpr int kMaxProxyChainLength = 1024;
 
 // The next link of a chain: the target when the object is a proxy, else null.
 IQNObject* ProxyChainNext(const IQNObject* object) {

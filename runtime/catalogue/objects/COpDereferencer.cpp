@@ -1,6 +1,7 @@
 // COpDereferencer.cpp - resolving reference texts through the evaluation contexts.
 #include "catalogue/objects/COpDereferencer.h"
 
+#include "catalogue/CatalogueLimits.h"
 #include "catalogue/objects/CContextInfo.h"
 #include "catalogue/objects/CVariant.h"
 #include "foundation/log/QNLogTrace.h"
@@ -66,9 +67,9 @@ bool COpDereferencer::Transform(const CVariant& source, CVariant& result, IQNCon
   if (target == nullptr && m_fallbackContext != nullptr) target = m_fallbackContext->FindObject(objectName);
   if (target == nullptr) return false;
 
-  if (t_dereferencerNesting >= kMaxNesting) {
+  if (t_dereferencerNesting >= kMaxDereferenceNesting) {
     QNLogTrace::GetInstance().GetStream() << "[COpDereferencer: the reference '" << reference
-                                          << "' nests deeper than " << kMaxNesting << " levels]\n";
+                                          << "' nests deeper than " << kMaxDereferenceNesting << " levels]\n";
     return false;
   }
   CDereferencerNestingGuard guard;

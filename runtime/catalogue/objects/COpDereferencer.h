@@ -4,7 +4,7 @@
 // it; ".PATH" stands for "CONTAINER.PATH", the container being read. The object is looked up in
 // the caller's context first, then in the fall-back context (the data server's). References
 // come from catalogue data and may lead back to the value being read, so dereferencing nests
-// at most kMaxNesting levels deep; deeper, it fails with a log line instead of recursing on.
+// at most kMaxDereferenceNesting levels deep; deeper, it fails with a log line instead of recursing on.
 #pragma once
 
 #include "catalogue/objects/IQNOperator.h"
@@ -12,10 +12,6 @@
 
 class COpDereferencer : public IQNOperator {
 public:
-  // A reference whose value is again a reference nests one level. Real catalogues chain a few;
-  // a reference that reaches itself would nest without end.
-  static constexpr int kMaxNesting = 32;
-
   COpDereferencer() = default;
   COpDereferencer(const COpDereferencer& other);
   COpDereferencer& operator=(const COpDereferencer&) = delete;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "catalogue/CatalogueLimits.h"
 #include "catalogue/format/IFormat.h"
 #include "catalogue/objects/CQNIntervall.h"
 #include "catalogue/objects/CQNObjectFactory.h"
@@ -108,9 +109,9 @@ bool CVariantArrayEx::RemoveAt(int position) {
 }
 
 bool CVariantArrayEx::SetSize(int n) {
-  if (n < 0 || n > kMaxElements) {
+  if (n < 0 || n > kMaxRangeElements) {
     QNLogTrace::GetInstance().GetStream()
-        << "[RANGE: SetSize: " << n << " elements refused (at most " << kMaxElements << ")]\n";
+        << "[RANGE: SetSize: " << n << " elements refused (at most " << kMaxRangeElements << ")]\n";
     return false;
   }
   while (GetSize() > n) (void)RemoveAt(GetSize() - 1);

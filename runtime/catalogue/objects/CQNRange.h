@@ -90,7 +90,7 @@ public:
   // Removes the element, destroying an owned object; false outside the array.
   bool RemoveAt(int position);
   // Grows with empty values or shrinks (destroying owned objects) to exactly n elements; false
-  // and no change for a negative n or one above kMaxElements.
+  // and no change for a negative n or one above kMaxRangeElements.
   bool SetSize(int n);
   // Destroys every owned object element and empties the array.
   void Clear();
@@ -99,11 +99,6 @@ public:
   // elements compare by their key value. The size (the end) when none is equal or the array is
   // empty. A strict read keeps a word from matching the number 0.
   int Find(const CLunexString& text) const;
-
-  // The most elements an array holds. Sizes arrive from data (a "SIZE" request, a record count),
-  // and a range of a million values is already far beyond any list a page offers; the bound keeps
-  // a hostile size from asking for gigabytes.
-  static constexpr int kMaxElements = 1000000;
 
 protected:
   void SetElementHolder(IQNObject* holder) { m_elementHolder = holder; }
@@ -252,7 +247,7 @@ private:
   // Sets element n's selected flag and tells the owner to select it (or nothing).
   bool CheckElement(int position, bool selected);
   // "SIZE": grows to the size; false when the range is that large already or the size is beyond
-  // kMaxElements.
+  // kMaxRangeElements.
   bool GrowToSize(int32_t size);
   // The value a "MIN" or "MAX" request reads: the first or last element, or that interval's bound.
   bool GetBoundValue(bool lower, const CLunexString& rest, CVariant& value, IQNContext* context);

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "catalogue/CatalogueLimits.h"
 #include "catalogue/format/IFormat.h"
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNObjectFactory.h"
@@ -14,7 +15,7 @@ namespace {
 // The position a text names: "0", or the decimal form of a number from 1 without leading zeros
 // or sign; -1 for any other text.
 int SeqPositionFromText(const CLunexString& text) {
-  if (text.IsEmpty() || text.GetLength() > 9) return -1;
+  if (text.IsEmpty() || text.GetLength() > kMaxSeqPositionDigits) return -1;
   if (text == "0") return 0;
   if (text[0] < '1' || text[0] > '9') return -1;
   int position = 0;

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/CatalogueLimits.h"
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CQNRange.h"
@@ -255,10 +256,6 @@ public:
   // once; one whose owner chain reaches another container of the map is left to that owner, which
   // deletes what it holds.
   void DeleteAll();
-
-private:
-  // Bounds the walk up an owner chain, since owner links outside the containers may loop.
-  static constexpr int kMaxPtrMapOwnerChain = 4096;
 };
 
 template <class K, class V>
@@ -274,7 +271,7 @@ void CPtrMap<K, V>::DeleteAll() {
     bool ownedAbove = false;
     if constexpr (std::is_base_of_v<IQNObject, V>) {
       int steps = 0;
-      for (const IQNObject* link = value->GetOwner(-1); link != nullptr && steps < kMaxPtrMapOwnerChain;
+      for (const IQNObject* link = value->GetOwner(-1); link != nullptr && steps < kMaxOwnerChainLength;
            link = link->GetOwner(-1), ++steps) {
         auto* typed = dynamic_cast<V*>(const_cast<IQNObject*>(link));
         if (typed != nullptr && distinct.count(typed) != 0) {

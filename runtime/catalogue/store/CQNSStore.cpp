@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/text/FormatCheck.h"
+#include "catalogue/CatalogueLimits.h"
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CQNTechvalue.h"
@@ -21,10 +22,6 @@
 namespace {
 
 CQNSStore::MetricUnitSystemProbe g_metricUnitSystemProbe = nullptr;
-
-// Containers nested deeper than this are not written further. Catalogue data nests a few levels;
-// the bound keeps the recursion of StoreObject and StoreVariant far from the end of the stack.
-constexpr int kMaxStoreObjectDepth = 64;
 
 std::string JoinStorePath(std::string_view path, std::string_view name) {
   std::string joined(path);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/CatalogueLimits.h"
 #include "catalogue/format/IFormat.h"
 #include "catalogue/objects/CObjProxy.h"
 #include "catalogue/objects/CQNContainer.h"

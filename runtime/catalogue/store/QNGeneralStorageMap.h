@@ -73,10 +73,6 @@ class QNGeneralValue;
 template <>
 class QNGeneralStorageMap<int32_t, QNSKeyList> {
 public:
-  // Resolutions of aliases within one walk before it gives up: more than any real chain of
-  // aliases (which is one or two links), few enough that a cycle fails at once.
-  static constexpr int kMaxAliasSteps = 32;
-
   QNGeneralStorageMap();
   virtual ~QNGeneralStorageMap();
   QNGeneralStorageMap(const QNGeneralStorageMap&) = delete;

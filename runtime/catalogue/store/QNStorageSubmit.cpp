@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/CatalogueLimits.h"
 #include "catalogue/objects/IQNObject.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/IRecSet.h"
@@ -22,9 +23,6 @@ constexpr const char* kSubmitEventName = "QNSUBMITEVENT";
 constexpr const char* kSubmitRemovedMark = "_QN_REMOVED";
 // Part of a table control's id that its cell names leave out.
 constexpr const char* kSubmitContentSuffix = "_CONTENT";
-
-// How much of a refused name the log line keeps: enough to recognise it, not a copy of a body.
-constexpr size_t kSubmitLoggedNameLength = 200;
 
 // The maintenance columns of "DLG_OUT_VARS", not kept with a row.
 constexpr const char* kSubmitMaintenanceColumns[] = {"DATUM", "CHANGED", "BEMERKUNG"};
@@ -99,10 +97,10 @@ CLunexString SubmitComboField(const CLunexString& field) {
 
 // The name comes from the request: control bytes are masked so it stays one log line.
 CLunexString SubmitShownName(const CLunexString& name) {
-  CLunexString shown = name.substr(0, kSubmitLoggedNameLength);
+  CLunexString shown = name.substr(0, kMaxLoggedSubmitNameLength);
   for (char& ch : shown)
     if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
-  if (name.size() > kSubmitLoggedNameLength) shown += "...";
+  if (name.size() > kMaxLoggedSubmitNameLength) shown += "...";
   return shown;
 }
 

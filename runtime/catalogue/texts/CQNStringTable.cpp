@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "catalogue/CatalogueLimits.h"
 #include "catalogue/objects/IQNObject.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/CSQLBuilder.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr const char* kStringTableCodeField = "QNCR_CODE";
-// A column whose name is longer than this is no language column.
-constexpr int kStringTableMaxLanguageNameLength = 5;
 
 // The languages the current-language translation tries, in this order, when a text is found in
 // neither the current nor the second language.
@@ -86,7 +85,7 @@ int CQNStringTable::Load(const CLunexString& columnList) {
   std::vector<int> languageFields;
   for (int field = codeField + 1; field < fieldCount; ++field) {
     const CLunexString name = handle.GetFieldName(field).Str();
-    if (name.GetLength() > kStringTableMaxLanguageNameLength) continue;
+    if (name.GetLength() > kMaxLanguageNameLength) continue;
     m_languages[name] = static_cast<int>(languageFields.size());
     languageFields.push_back(field);
   }

@@ -1,17 +1,9 @@
 // ContainerKeys.cpp - the shared key names, path splitting and owner-chain walk of the containers.
 #include "catalogue/objects/internal/ContainerKeys.h"
 
+#include "catalogue/CatalogueLimits.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/objects/IQNObject.h"
-
-namespace {
-
-// Bounds the walk up an owner chain when a store is checked for cycles. Chains that pass
-// through containers never loop (the containers refuse that), but objects of other classes set
-// their owner freely; a chain this long is treated as looping.
-constexpr int kMaxContainerOwnerChain = 4096;
-
-}  // namespace
 
 CContainerPath SplitContainerPath(const CLunexString& name) {
   CContainerPath path;
@@ -36,7 +28,7 @@ bool GetContainerKeyValue(const CLunexString& name, const CLunexString& id, int 
 bool OwnerChainReaches(const IQNObject* start, const IQNObject* target) {
   int steps = 0;
   for (const IQNObject* link = start; link != nullptr; link = link->GetOwner(-1)) {
-    if (link == target || ++steps > kMaxContainerOwnerChain) return true;
+    if (link == target || ++steps > kMaxOwnerChainLength) return true;
   }
   return false;
 }
