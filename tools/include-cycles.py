@@ -4,8 +4,9 @@
 # Reads every .h/.cpp under the library (tests/, fuzz/ and bench/ left out), follows the quoted
 # includes that name the library ("catalogue/objects/X.h" resolves under runtime/), and prints the
 # strongly connected components with more than one member: first between folders (a .cpp and its
-# header count as one unit, so "folder A includes folder B" means some unit of A includes a header
-# of B), then between units. Exits 1 when a cycle spans folders, so a check can call it.
+# header count as one unit, and a folder's internal/ headers count as the folder's own, so "folder
+# A includes folder B" means some unit of A includes a header of B), then between units. Exits 1
+# when a cycle of units spans folders, so a check can call it.
 #
 #   tools/include-cycles.py runtime/catalogue
 import os
@@ -87,7 +88,11 @@ def StronglyConnected(edges):
 
 
 def FolderOf(unit):
-    return os.path.dirname(unit) or "."
+    # A folder's internal/ headers belong to the folder: only its own files include them.
+    folder = os.path.dirname(unit)
+    if os.path.basename(folder) == "internal":
+        folder = os.path.dirname(folder)
+    return folder or "."
 
 
 def main():
