@@ -18,11 +18,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNGeneralStorageMap.h"
 #include "catalogue/store/QNSKeyList.h"
-
-// Objects and arrays nested deeper than this are refused. Page data nests a few levels; the
-// parser spends one stack frame per level, so the bound also keeps a hostile "[[[[..." far from
-// the end of the stack.
-inline constexpr int kMaxJsonNestingDepth = 64;
+#include "foundation/text/JsonTokenizer.h"  // kMaxJsonNestingDepth bounds the texts read here
 
 // Texts longer than this are refused: far above any page's submitted data, small enough that
 // the nodes one text can create stay a few hundred megabytes at worst.
