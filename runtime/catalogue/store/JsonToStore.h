@@ -39,8 +39,7 @@ bool LooksLikeJsonText(CQNSTextArg text);
 
 // Parses the text and, when it is an object or an array, writes it as a sub-tree at the keys,
 // replacing what was there. False, with nothing written and a line in the process log, for an
-// empty text or key list, a syntax error, a scalar at the top, a text beyond the limits above
-// (size, nesting, new names),
-// or keys that lead nowhere.
+// empty text or key list, a syntax error, a scalar at the top, a text beyond the limits (the
+// size and new names above, the nesting kMaxJsonNestingDepth), or keys that lead nowhere.
 [[nodiscard]] bool ReadJsonTextIntoStore(CQNSTextArg text, const QNSKeyList& keys,
                                          QNSStorageMap& map = CQNSStore::Root());

@@ -72,8 +72,8 @@ inline constexpr int kMaxStoreLevels = 200;
 inline constexpr int kReportLineLimit = 400;
 // Lines listed before and after the error line of a syntax report.
 inline constexpr int kReportContextLines = 10;
-// Bytes of an evaluated text quoted in its error messages: short in the parse failure, long in
-// the bracket report.
+// Bytes of an evaluated text quoted in its error messages: the short quote in what the script
+// sees of a failed evaluation, the long one in the log line and the bracket report.
 inline constexpr int kShortQuoteLength = 80;
 inline constexpr int kLongQuoteLength = 4000;
 // Errors of one script reported before further ones are only counted.
