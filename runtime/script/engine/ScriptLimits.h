@@ -47,6 +47,8 @@ inline constexpr size_t kStackReserve = 512u * 1024u;
 inline constexpr int kMaxDeclarationDepth = 32;
 // Prototype steps of instanceof: scripts can link prototypes into a cycle, a longer chain is one.
 inline constexpr int kMaxPrototypeChain = 1000;
+// Prototype steps of isPrototypeOf and of the error-class test, which cut such a cycle later.
+inline constexpr int kMaxPrototypeOfChain = 10000;
 // Tables one lookup follows along a prototype, _parent or scope chain, and visits in all; no
 // legitimate chain comes near these, they only stop cycles (the lookup ends as not found).
 inline constexpr int kMaxLookupChainDepth = 256;
