@@ -1,8 +1,9 @@
 // ObjJsonReader.cpp - the recursive-descent reader of JSON data into script values.
 //
 // The reader runs over the shared JSON tokens in the script dialect (raw control characters,
-// leading zeros, number names). It builds each container completely in a local value and hands it to the
-// caller only when the whole text has been read, so a refused text leaves the target untouched.
+// leading zeros, number names). It builds each container completely in a local value and hands
+// it to the caller only when the whole text has been read, so a refused text leaves the target
+// untouched.
 #include "script/engine/objects/ObjJsonReader.h"
 
 #include <charconv>
