@@ -18,7 +18,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNGeneralStorageMap.h"
 #include "catalogue/store/QNSKeyList.h"
-#include "foundation/text/JsonTokenizer.h"  // kMaxJsonNestingDepth bounds the texts read here
+#include "foundation/FoundationLimits.h"  // kMaxJsonNestingDepth bounds the texts read here
 
 // Texts longer than this are refused: far above any page's submitted data, small enough that
 // the nodes one text can create stay a few hundred megabytes at worst.

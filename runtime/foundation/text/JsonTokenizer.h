@@ -16,11 +16,7 @@
 #include <string>
 #include <string_view>
 
-// Objects and arrays nested deeper than this are refused by every JSON reader. Real data nests
-// a few levels; the readers spend stack frames per level, so the bound keeps a hostile
-// "[[[[..." far from the end of the stack, and store trees read from JSON stay within what the
-// store writes out again.
-inline constexpr int kMaxJsonNestingDepth = 64;
+#include "foundation/FoundationLimits.h"  // kMaxJsonNestingDepth, the bound of every JSON reader
 
 enum class EJsonToken {
   End,          // nothing but white space is left

@@ -3,7 +3,7 @@
 // Scripts, the texts they evaluate and the data they read come from outside. Every walk such
 // input can drive deeper or longer stops at one of these bounds with a clear error or a cut the
 // comment names, never with a crash. The nesting bound of the JSON readers is shared with the
-// value store: kMaxJsonNestingDepth (foundation/text/JsonTokenizer.h).
+// value store: kMaxJsonNestingDepth (foundation/FoundationLimits.h).
 #pragma once
 
 #include <cstddef>

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "foundation/text/JsonTokenizer.h"
+#include "foundation/FoundationLimits.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/values/OBVal.h"
 

@@ -35,7 +35,7 @@ public:
 };
 
 // Reads one JSON value (white space around it allowed) from text; objects and arrays may nest
-// kMaxJsonNestingDepth (JsonTokenizer.h) levels. With a null maker, objects
+// kMaxJsonNestingDepth (FoundationLimits.h) levels. With a null maker, objects
 // and arrays are registered tables without prototypes. On failure out is left unchanged,
 // error (when given) holds the reason and the byte offset, and the result is false.
 [[nodiscard]] bool ReadJsonText(const char* text, size_t length, OBVal& out, IJsonObjectMaker* maker,
