@@ -59,4 +59,39 @@ TEST(Unicode, EncodersRoundTripEveryPlane) {
   }
 }
 
+// The unchecked conversions keep what the strict ones replace: every byte and unit has a result
+// of its own, which scripts depend on to get their texts back.
+TEST(Unicode, UncheckedConversionsNeverReplace) {
+  const struct {
+    const char* name;
+    std::u16string units;
+    std::string bytes;
+  } toUtf8[] = {
+      {"valid", u"a\u00fc\u20ac\U0001F600", "a\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80"},
+      {"high surrogate at the end", {u'x', char16_t(0xD83D)}, "x\xED\xA0\xBD"},
+      {"low surrogate at the end", {char16_t(0xDE00)}, "\xED\xB8\x80"},
+      {"high surrogate and a letter", {char16_t(0xD83D), u'A'}, "\xF0\x9F\x91\x81"},
+      {"low before high", {char16_t(0xDE00), char16_t(0xD83D)}, "\xF2\x90\x80\xBD"},
+      {"zero unit", {u'x', 0, u'y'}, std::string("x\0y", 3)},
+  };
+  for (const auto& row : toUtf8) EXPECT_EQ(Utf16ToUtf8Unchecked(row.units), row.bytes) << row.name;
+
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::u16string units;
+  } toUtf16[] = {
+      {"valid", "a\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80", u"a\u00fc\u20ac\U0001F600"},
+      {"cut off", "\xE2\x82", {char16_t(0x2080)}},
+      {"lone continuation", "\x80", {char16_t(0)}},
+      {"second byte no continuation", "\xC3\x41", {char16_t(0x101)}},
+      {"second byte's low seven bits", "\xC3\xFC", {char16_t(0x13C)}},
+      {"overlong", "\xC0\xAF", u"/"},
+      {"encoded surrogate", "\xED\xA0\x80", {char16_t(0xD800)}},
+      {"overlong four bytes", "\xF0\x80\x80\x80", {char16_t(0xD7C0), char16_t(0xDC00)}},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", {char16_t(0xDC00), char16_t(0xDC00)}},
+  };
+  for (const auto& row : toUtf16) EXPECT_EQ(Utf8ToUtf16Unchecked(row.bytes), row.units) << row.name;
+}
+
 }  // namespace

@@ -37,3 +37,17 @@ std::string_view TrimRightView(std::string_view text, std::string_view chars) {
 std::string_view TrimView(std::string_view text, std::string_view chars) {
   return TrimLeftView(TrimRightView(text, chars), chars);
 }
+
+std::string_view TrimRepeatsLeftView(std::string_view text, std::string_view pattern) {
+  if (pattern.empty()) return text;
+  while (text.substr(0, pattern.size()) == pattern) text.remove_prefix(pattern.size());
+  return text;
+}
+
+std::string_view TrimRepeatsRightView(std::string_view text, std::string_view pattern) {
+  if (pattern.empty()) return text;
+  while (text.size() >= pattern.size() && text.substr(text.size() - pattern.size()) == pattern) {
+    text.remove_suffix(pattern.size());
+  }
+  return text;
+}

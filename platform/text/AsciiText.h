@@ -27,3 +27,7 @@ bool StartsWithNoCaseAscii(std::string_view text, std::string_view prefix);
 std::string_view TrimLeftView(std::string_view text, std::string_view chars = kAsciiSpaces);
 std::string_view TrimRightView(std::string_view text, std::string_view chars = kAsciiSpaces);
 std::string_view TrimView(std::string_view text, std::string_view chars = kAsciiSpaces);
+// The text without every whole copy of the pattern at the front or at the back: "ababa" less
+// "ab" at the front is "a". An empty pattern takes nothing away.
+std::string_view TrimRepeatsLeftView(std::string_view text, std::string_view pattern);
+std::string_view TrimRepeatsRightView(std::string_view text, std::string_view pattern);

@@ -96,3 +96,47 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   }
   return out;
 }
+
+std::u16string Utf8ToUtf16Unchecked(std::string_view text) {
+  const auto byteAt = [&](size_t i) -> char32_t {
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
+  };
+  const auto sequenceLength = [](char32_t lead) -> size_t {
+    if (lead < 0x80) return 1;
+    if (lead < 0xE0) return 2;
+    return lead >= 0xF0 ? 4 : 3;
+  };
+  size_t units = 0;
+  for (size_t i = 0; i < text.size(); i += sequenceLength(byteAt(i))) units += byteAt(i) >= 0xF0 ? 2 : 1;
+  std::u16string out;
+  out.reserve(units);
+  for (size_t i = 0; i < text.size(); i += sequenceLength(byteAt(i))) {
+    const char32_t lead = byteAt(i);
+    if (lead < 0x80) {
+      out += static_cast<char16_t>(lead);
+    } else if (lead < 0xE0) {
+      out += static_cast<char16_t>(((lead & 0x1F) << 6) + (byteAt(i + 1) & 0x7F));
+    } else if (lead >= 0xF0) {
+      const char32_t code = ((lead & 0x07) << 18) | ((byteAt(i + 1) & 0x3F) << 12) |
+                            ((byteAt(i + 2) & 0x3F) << 6) | (byteAt(i + 3) & 0x3F);
+      out += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(((lead & 0x0F) << 12) | ((byteAt(i + 1) & 0x3F) << 6) |
+                                   (byteAt(i + 2) & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string Utf16ToUtf8Unchecked(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t code = text[i];
+    if (IsSurrogate(code) && i + 1 < text.size())
+      code = 0x10000 + ((code & 0x3FF) << 10) + (text[++i] & 0x3FF);
+    AppendCodePointUtf8(out, code);
+  }
+  return out;
+}

@@ -35,3 +35,14 @@ char32_t DecodeUtf8CodePointOrReplacement(std::string_view text, size_t& pos);
 // likewise.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+
+// The unchecked conversions of texts that must read back as the scripts' host platform wrote
+// them; neither ever puts U+FFFD in.
+// Each sequence is read by its lead byte alone: below 0x80 one byte, below 0xE0 two, from 0xF0
+// four (written as a surrogate pair), else three; the bytes that follow are taken as they are
+// (of the second byte of a two-byte sequence the low seven bits), and a sequence cut off by the
+// end reads zero bits for what is missing.
+std::u16string Utf8ToUtf16Unchecked(std::string_view text);
+// A surrogate unit takes the unit after it as its low half, whatever that unit is, and one at
+// the end is written in the three-byte form.
+std::string Utf16ToUtf8Unchecked(std::u16string_view text);

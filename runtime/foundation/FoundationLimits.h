@@ -52,6 +52,13 @@ inline constexpr int kMaxFormatDecimals = 340;
 // line); one conversion stays below about 830 bytes.
 inline constexpr int kMaxFormatField = 512;
 
+// ---- JSON ----
+
+// Objects and arrays nested deeper than this are refused by every JSON reader: real data nests a
+// few levels, a hostile "[[[[..." stays far from the end of the readers' stack, and store trees
+// read from JSON stay within the depth the store writes out again.
+inline constexpr int kMaxJsonNestingDepth = 64;
+
 // ---- web ----
 
 // The largest form body read: page posts are kilobytes; one request cannot fill memory with

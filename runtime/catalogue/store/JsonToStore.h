@@ -18,11 +18,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNGeneralStorageMap.h"
 #include "catalogue/store/QNSKeyList.h"
-
-// Objects and arrays nested deeper than this are refused. Page data nests a few levels; the
-// parser spends one stack frame per level, so the bound also keeps a hostile "[[[[..." far from
-// the end of the stack.
-inline constexpr int kMaxJsonNestingDepth = 64;
+#include "foundation/FoundationLimits.h"  // kMaxJsonNestingDepth bounds the texts read here
 
 // Texts longer than this are refused: far above any page's submitted data, small enough that
 // the nodes one text can create stay a few hundred megabytes at worst.
@@ -43,8 +39,7 @@ bool LooksLikeJsonText(CQNSTextArg text);
 
 // Parses the text and, when it is an object or an array, writes it as a sub-tree at the keys,
 // replacing what was there. False, with nothing written and a line in the process log, for an
-// empty text or key list, a syntax error, a scalar at the top, a text beyond the limits above
-// (size, nesting, new names),
-// or keys that lead nowhere.
+// empty text or key list, a syntax error, a scalar at the top, a text beyond the limits (the
+// size and new names above, the nesting kMaxJsonNestingDepth), or keys that lead nowhere.
 [[nodiscard]] bool ReadJsonTextIntoStore(CQNSTextArg text, const QNSKeyList& keys,
                                          QNSStorageMap& map = CQNSStore::Root());

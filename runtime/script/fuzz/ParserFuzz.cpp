@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       TreeNode::DeleteTree(block);
       parser.SetSource(nullptr);
     }
-    ParserFuzzCheck(parser.GetErrors().size() <= QNB::CScriptParser::kMaxErrorRecords);
+    ParserFuzzCheck(parser.GetErrors().size() <= QNB::kMaxErrorRecords);
   }
   // The parser deletes its cache; no node of the parse may be left.
   ParserFuzzCheck(TreeNode::LiveNodeCount() == liveBefore);

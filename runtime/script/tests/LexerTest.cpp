@@ -11,7 +11,6 @@
 
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/tests/support/LogCapture.h"
-#include "script/engine/tree/TreeNode.h"
 
 namespace {
 
@@ -274,19 +273,6 @@ TEST(LexerTest, ScriptsOfAParseAreReadInNameOrder) {
   EXPECT_EQ(QNB::DumpTokens(source), "identifier y\nidentifier z\nend\n");
   EXPECT_FALSE(source.PopName());
   EXPECT_TRUE(source.GetNames().empty());
-}
-
-TEST(LexerTest, HoistingBlocksLeftOnTheSourceAreDeleted) {
-  const int before = TreeNode::LiveNodeCount();
-  {
-    CScriptSource source(CLunexString("s.b"));
-    auto* block = new Node_BlockInit(1);
-    block->AddChild(new TreeNode(2, QNB::NodeKind::Node_Var));
-    block->GetChild(1)->AddChild(new TreeNode(2, QNB::NodeKind::Node_Identifier));
-    source.GetHoistingStack().Push(block);
-    EXPECT_EQ(TreeNode::LiveNodeCount(), before + 3);
-  }
-  EXPECT_EQ(TreeNode::LiveNodeCount(), before);
 }
 
 TEST(LexerTest, SpellingsOfKinds) {

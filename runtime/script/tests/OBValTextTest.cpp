@@ -356,10 +356,6 @@ TEST_F(OBValTextTest, CaseMappingAndComparison) {
   EXPECT_EQ(bytes, "ABC\xC3\xBCXYZ");
   QNB::ToLowerBytes(bytes);
   EXPECT_EQ(bytes, "abc\xC3\xBCxyz");
-  EXPECT_EQ(QNB::CompareNoCaseBytes("abc", "ABD"), 'c' - 'd');
-  EXPECT_EQ(QNB::CompareNoCaseBytes("ABC", "abc"), 0);
-  EXPECT_GT(QNB::CompareNoCaseBytes("abc", "ab"), 0);
-  EXPECT_EQ(QNB::CompareNoCaseBytes(nullptr, ""), 0);
 
   if (!QNB::SetUserLocale("C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale on this system";
   CLunexString text("stra\xC3\x9F" "e \xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80");

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "foundation/FoundationLimits.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/values/OBVal.h"
 
@@ -111,13 +112,14 @@ TEST(ObjJsonReader, RefusesCodeAndLeavesTheTargetAlone) {
 }
 
 TEST(ObjJsonReader, DepthLimitEndsHostileNesting) {
-  const std::string deepOk(QNB::kMaxJsonDepth, '[');
+  const std::string deepOk(kMaxJsonNestingDepth, '[');
   OBVal value;
-  EXPECT_TRUE(ObjJsonRead(deepOk + std::string(QNB::kMaxJsonDepth, ']'), value));
+  EXPECT_TRUE(ObjJsonRead(deepOk + std::string(kMaxJsonNestingDepth, ']'), value));
   // One level beyond the bound, and a megabyte of brackets, end with an error, not a crash.
   CLunexString error;
-  EXPECT_FALSE(ObjJsonRead(std::string(QNB::kMaxJsonDepth + 1, '[') + std::string(QNB::kMaxJsonDepth + 1, ']'),
-                           value, &error));
+  EXPECT_FALSE(
+      ObjJsonRead(std::string(kMaxJsonNestingDepth + 1, '[') + std::string(kMaxJsonNestingDepth + 1, ']'),
+                  value, &error));
   EXPECT_NE(error.find("nesting too deep"), CLunexString::npos);
   EXPECT_FALSE(ObjJsonRead(std::string(1 << 20, '['), value));
 }

@@ -365,7 +365,7 @@ TEST(ObjScript, StoreLevelsBindWriterAndReaderAlike) {
   QNBExecContext context(nullptr, "", nullptr, "store levels");
   (void)context.GetGlobal(true);
   QNBObjRT& runtime = context.GetObjRT();
-  constexpr int kLimit = QNBObjRT::kMaxStoreLevels;
+  constexpr int kLimit = QNB::kMaxStoreLevels;
   const QNB::OBVal deepOk = ObjScriptNestedObjects(kLimit);
   // A sub-object shared by two members: through one it lies a level deeper than the limit.
   QNB::OBVal shared;

@@ -473,7 +473,7 @@ TEST_F(ParserClassesTest, IncludeNestingIsLimited) {
   CScriptParser parser(&resolver, &m_binder);
   auto source = parser.MakeScriptSource("c0", "");
   ASSERT_NE(source, nullptr);
-  EXPECT_EQ(source->GetNames().size(), static_cast<size_t>(CScriptParser::kMaxIncludeDepth));
+  EXPECT_EQ(source->GetNames().size(), static_cast<size_t>(QNB::kMaxIncludeDepth));
   EXPECT_EQ(source->GetNames().back(), folder.Path() + "/c0.b");
 }
 

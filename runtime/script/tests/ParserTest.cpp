@@ -396,6 +396,29 @@ TEST_F(ParserTest, FullEcmaHoistsFunctionDeclarations) {
   EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(ParserTest, HoistingBlocksLeftOnTheParserAreDeleted) {
+  const int before = TreeNode::LiveNodeCount();
+  const auto pushBlock = [](CScriptParser& parser) {
+    auto* block = new Node_BlockInit(1);
+    block->AddChild(new TreeNode(2, QNB::NodeKind::Node_Var));
+    block->GetChild(1)->AddChild(new TreeNode(2, QNB::NodeKind::Node_Identifier));
+    parser.GetHoistingStack().Push(block);
+  };
+  {
+    CScriptParser parser;
+    pushBlock(parser);
+    EXPECT_EQ(TreeNode::LiveNodeCount(), before + 3);
+  }
+  EXPECT_EQ(TreeNode::LiveNodeCount(), before);
+  // A block an abandoned parse left must not take the hoisted functions of the next source.
+  pushBlock(m_parser);
+  CScriptSource source(CLunexString("s.b"));
+  m_parser.SetSource(&source);
+  EXPECT_TRUE(m_parser.GetHoistingStack().IsEmpty());
+  EXPECT_EQ(TreeNode::LiveNodeCount(), before);
+  m_parser.SetSource(nullptr);
+}
+
 TEST_F(ParserTest, LetDeclarationsAreCountedByTheirOwnBlock) {
   // The outer block keeps its let although a nested block follows it; the program body scopes
   // the top-level one.
@@ -953,7 +976,7 @@ TEST_F(ParserTest, DeepNestingEndsWithOneClearError) {
   // indexes and functions; an operator chain (which nests only the tree) one more time than
   // its own limit allows, alone and inside parentheses, whose chains add up.
   constexpr int kNesting = 20000;
-  constexpr int kChain = CScriptParser::kMaxChainDepth + 1;
+  constexpr int kChain = QNB::kMaxChainDepth + 1;
   const struct {
     const char* start;
     const char* unit;

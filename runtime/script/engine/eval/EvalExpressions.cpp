@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "script/engine/ScriptLimits.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/objects/QNBObjRT.h"
@@ -271,8 +272,6 @@ void ExprIn(QNBExecContext& context, TreeNode& node) {
 
 // Is the class's prototype table on the chain of x (x itself included)?
 bool ExprOnPrototypeChain(const Symt* x, const Symt* prototype) {
-  // Scripts can link prototypes into a cycle; a chain longer than this is one.
-  constexpr int kMaxPrototypeChain = 1000;
   for (int step = 0; x != nullptr && step < kMaxPrototypeChain; ++step) {
     if (x == prototype) return true;
     const OBVal* next = x->GetPrototype();

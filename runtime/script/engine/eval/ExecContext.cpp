@@ -49,12 +49,12 @@ const char* ContextStackLimit() {
     pthread_attr_destroy(&attributes);
   }
   const char* low = static_cast<const char*>(base);
-  if (low == nullptr || size <= QNBExecContext::kStackReserve) {
+  if (low == nullptr || size <= kStackReserve) {
     // Unknown bounds: a limit no frame reaches, so only the depth count applies.
     static const char kNoLimit = 0;
     t_contextStackLimit = &kNoLimit;
   } else {
-    t_contextStackLimit = low + QNBExecContext::kStackReserve;
+    t_contextStackLimit = low + kStackReserve;
   }
   return t_contextStackLimit;
 }
@@ -357,7 +357,7 @@ void QNBExecContext::ResetControlState() noexcept {
 
 void QNBExecContext::EnterCall() {
   const char* frame = static_cast<const char*>(__builtin_frame_address(0));
-  if (m_callDepth >= kMaxCallDepth || frame < QNB::ContextStackLimit()) {
+  if (m_callDepth >= QNB::kMaxCallDepth || frame < QNB::ContextStackLimit()) {
     throw QNB::GuardFault{QNB::EGuardFault::StackOverflow};
   }
   ++m_callDepth;
@@ -406,7 +406,7 @@ void QNBExecContext::RunOnScriptStack(const std::function<void()>& work) {
   };
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, kScriptStackSize);
+  pthread_attr_setstacksize(&attributes, QNB::kScriptStackSize);
   pthread_t thread;
   auto trampoline = [](void* argument) -> void* {
     (*static_cast<decltype(body)*>(argument))();

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
+#include "script/engine/ScriptLimits.h"
 #include "script/engine/values/OBVal.h"
 
 class OrbiskValueFn;
@@ -121,16 +122,6 @@ enum EPrototype {
 
 class QNBExecContext {
 public:
-  // Machine stack of a script thread. Script calls nest a few dozen frames per level; with the
-  // sanitizers' larger frames this still allows several thousand levels.
-  static constexpr size_t kScriptStackSize = 64u * 1024u * 1024u;
-  // Script calls allowed to nest (design note 3). Unbounded recursion ends here with
-  // "EXCEPTION_STACK_OVERFLOW!"; real scripts nest a few dozen levels.
-  static constexpr int kMaxCallDepth = 5000;
-  // Machine stack kept free below the deepest script call: deeper calls count as a stack
-  // overflow even below kMaxCallDepth (threads with a small stack).
-  static constexpr size_t kStackReserve = 512u * 1024u;
-
   using RunCallback = void (*)(QNBExecContext& context);
 
   // The context of one run, made current on the thread. textMap: the run's output texts (none:

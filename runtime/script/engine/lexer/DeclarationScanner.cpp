@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/text/AsciiText.h"
 #include "script/engine/lexer/Lexer.h"
 
 namespace QNB {
@@ -16,7 +17,7 @@ namespace {
 
 bool ScanIsAlpha(int ch) { return ch > 0 && std::isalpha(ch) != 0; }
 bool ScanIsDigit(int ch) { return ch >= '0' && ch <= '9'; }
-bool ScanIsSpace(int ch) { return ch > 0 && std::isspace(ch) != 0; }
+bool ScanIsSpace(int ch) { return ch > 0 && IsAsciiSpace(static_cast<char>(ch)); }
 
 }  // namespace
 

@@ -15,7 +15,7 @@
 
 #include "catalogue/store/QNStringtable.h"
 #include "foundation/log/QNLogTrace.h"
-#include "script/engine/tree/TreeNode.h"
+#include "platform/text/AsciiText.h"
 #include "script/engine/values/OBValText.h"
 
 namespace QNB {
@@ -184,7 +184,7 @@ const LexBracketOperator* LexBracketOperatorAt(const CScriptSource& source, int 
   return nullptr;
 }
 
-bool LexIsSpace(int ch) { return ch != 0 && std::isspace(ch) != 0; }
+bool LexIsSpace(int ch) { return ch != 0 && IsAsciiSpace(static_cast<char>(ch)); }
 bool LexIsAlpha(int ch) { return ch != 0 && std::isalpha(ch) != 0; }
 bool LexIsDigit(int ch) { return ch >= '0' && ch <= '9'; }
 bool LexIsAlnum(int ch) { return ch != 0 && std::isalnum(ch) != 0; }
@@ -255,16 +255,13 @@ void LexReadIdentifier(CScriptSource& source, Token& token, int first) {
   }
 }
 
-// A number literal longer than this is read from its first 4096 characters; the bound keeps a
-// text of many adjacent literals ("1.1.1.1...") from being copied once per literal.
-constexpr int kLexMaxNumberText = 4096;
-
 void LexReadNumber(CScriptSource& source, Token& token) {
   // The number starts one character back. Copy the characters a number may use into a
   // terminated buffer (the source text need not be terminated at its length).
   const int start = source.GetPosition() - 1;
   std::string window;
-  for (int i = start; i < source.GetLength() && static_cast<int>(window.size()) < kLexMaxNumberText; ++i) {
+  for (int i = start; i < source.GetLength() && static_cast<int>(window.size()) < kMaxNumberLiteralText;
+       ++i) {
     const int ch = source.CharAt(i);
     const bool sign = (ch == '+' || ch == '-') && !window.empty() &&
                       std::strchr("eEdD", window.back()) != nullptr;
@@ -300,7 +297,7 @@ void LexReadUnicodeEscape(CScriptSource& source, CLunexString& text) {
   int used = 0;
   while (used < 4 && std::isxdigit(static_cast<unsigned char>(digits[used])) != 0) {
     const char d = digits[used];
-    unit = unit * 16 + static_cast<unsigned>(LexIsDigit(d) ? d - '0' : (std::tolower(d) - 'a' + 10));
+    unit = unit * 16 + static_cast<unsigned>(LexIsDigit(d) ? d - '0' : (ToLowerAscii(d) - 'a' + 10));
     ++used;
   }
   if (used == 0) {

@@ -34,10 +34,8 @@
 #include <map>
 
 #include "foundation/text/CLunexString.h"
-#include "script/engine/tree/PtrStack.h"
+#include "script/engine/ScriptLimits.h"
 #include "script/engine/values/OBVal.h"
-
-class TreeNode;
 
 namespace QNB {
 
@@ -163,9 +161,6 @@ inline bool IsKeywordToken(TokenKind kind) noexcept { return kind >= kTokAlert &
 
 // ---- The token record ------------------------------------------------------------------------
 
-// Identifiers longer than this are never keywords and carry no key.
-inline constexpr int kMaxKeyedIdentifierLength = 19;
-
 struct Token {
   OBVal value;        // the number of a number token, else the integer 0
   CLunexString text;  // identifier text, string contents; empty for operators and characters
@@ -264,15 +259,11 @@ public:
   int GetIncludeDepth() const noexcept { return m_includeDepth; }
   void SetIncludeDepth(int depth) noexcept { m_includeDepth = depth; }
 
-  // Full-ecma hoisting blocks of the parse; nodes still held when the source ends are deleted.
-  PtrStack<TreeNode>& GetHoistingStack() noexcept { return m_hoisting; }
-
 private:
   int m_includeDepth = 0;
   std::deque<CLunexString> m_names;
   CLunexString m_currentName;
   std::map<CLunexString, CLunexString> m_texts;
-  PtrStack<TreeNode> m_hoisting;
   CLunexString m_buffer;  // the text being read when the source owns it
   const char* m_text = nullptr;
   int m_length = 0;

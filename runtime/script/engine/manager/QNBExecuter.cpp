@@ -8,7 +8,9 @@
 #include <unordered_set>
 
 #include "catalogue/objects/CContextInfo.h"
+#include "catalogue/store/JsonToStore.h"
 #include "foundation/log/QNLogTrace.h"
+#include "script/engine/ScriptLimits.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/lexer/Lexer.h"
 #include "script/engine/manager/RestrictedEvaluation.h"
@@ -24,15 +26,6 @@ namespace {
 
 QNBExecuter* g_processExecuter = nullptr;
 
-// Bytes of an evaluated text quoted in its error messages.
-constexpr int kExecuterShortQuote = 80;
-constexpr int kExecuterLongQuote = 4000;
-// Lines listed before and after the error line of a syntax report.
-constexpr int kExecuterReportContext = 10;
-// Errors of one script reported before further ones are only counted.
-constexpr int kExecuterSyntaxReports = 2;
-constexpr int kExecuterRuntimeReports = 5;
-
 CLunexString ExecuterQuote(const char* text, int length, int limit) {
   return CLunexString(text, static_cast<size_t>(length < limit ? length : limit));
 }
@@ -45,9 +38,9 @@ bool ExecuterEvalFailed(const char* text, int length, QNBExecContext& context, s
   while (context.GetValueStackDepth() > valueDepth) context.PopValue();
   context.SetTryDepth(tryDepth);
   QNLogTrace::GetInstance().GetStream()
-      << "[ORBISK: Eval Exception in: " << ExecuterQuote(text, length, kExecuterLongQuote) << "]\n";
+      << "[ORBISK: Eval Exception in: " << ExecuterQuote(text, length, QNB::kLongQuoteLength) << "]\n";
   try {
-    QNBExecContext::RaiseError(context, ExecuterQuote(text, length, kExecuterShortQuote),
+    QNBExecContext::RaiseError(context, ExecuterQuote(text, length, QNB::kShortQuoteLength),
                                QNB::InternKey("EvalError"), true);
   } catch (...) {
   }
@@ -398,13 +391,14 @@ bool QNBExecuter::EvalStringValue(const char* text, int length, QNBExecContext* 
     }
     TreeNode* refused = StampScriptId(root, scriptId, restricted);
     if (m_parser.GetErrorCount() > 0) {
-      QNBExecContext::RaiseError(*context, "parse failed, source: " + ExecuterQuote(text, length, kExecuterShortQuote) + "...",
-                                 evalErrorKey, true);
+      QNBExecContext::RaiseError(
+          *context, "parse failed, source: " + ExecuterQuote(text, length, QNB::kShortQuoteLength) + "...",
+          evalErrorKey, true);
     } else if (m_parser.GetOpenBraceCount() != m_parser.GetCloseBraceCount()) {
       CLunexString message;
       message.Format("bracket/block error: %d x {  !=  %d x } in source: ", m_parser.GetOpenBraceCount(),
                      m_parser.GetCloseBraceCount());
-      message += ExecuterQuote(text, length, kExecuterLongQuote);
+      message += ExecuterQuote(text, length, QNB::kLongQuoteLength);
       QNBExecContext::RaiseError(*context, message, evalErrorKey, true);
     } else if (refused != nullptr) {
       CLunexString name;
@@ -496,14 +490,7 @@ bool QNBExecuter::EvalObjectText(const CLunexString& text, QNB::OBVal& target) {
   return true;
 }
 
-bool QNBExecuter::LooksLikeObjectText(const CLunexString& text) {
-  if (text.size() <= 2) return false;
-  const char open = text[0];
-  if (open != '{' && open != '[') return false;
-  size_t end = text.size();
-  while (end > 0 && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  return end > 1 && text[end - 1] == (open == '{' ? '}' : ']');
-}
+bool QNBExecuter::LooksLikeObjectText(const CLunexString& text) { return LooksLikeJsonText(text); }
 
 void QNBExecuter::ForgetSessionObject(const CLunexString& sessionName) {
   QNBObjRT::ReleaseProcessObject(QNB::InternKey(sessionName.c_str(), sessionName.GetLength()));
@@ -603,7 +590,7 @@ int QNBExecuter::GetErrorCount(const CLunexString& scriptName) {
 
 void QNBExecuter::ReportScriptError(const QNB::CScriptErrorRecord& error) {
   const int countBefore = m_errorCounts[m_store.ScriptKey(error.scriptName)]++;
-  if (countBefore >= kExecuterSyntaxReports) return;
+  if (countBefore >= QNB::kMaxSyntaxReports) return;
   // Native mode with error messages off runs a tree despite its syntax errors (error nodes
   // yield false); the report still reaches the log, so no parse failure goes unreported.
   const bool keepsRunning = !QNB::GetShowErrorsFlag() && (QNB::GetLanguageMode() & QNB::kModeNative) != 0;
@@ -611,7 +598,7 @@ void QNBExecuter::ReportScriptError(const QNB::CScriptErrorRecord& error) {
   std::vector<QNB::CReportLine> lines;
   int row = 0;
   int column = 0;
-  for (int delta = -kExecuterReportContext; delta <= kExecuterReportContext; ++delta) {
+  for (int delta = -QNB::kReportContextLines; delta <= QNB::kReportContextLines; ++delta) {
     int lineColumn = 0;
     QNB::CReportLine line;
     line.number = m_store.GetSourceLine(error.scriptName, error.position, delta, lineColumn, line.text);
@@ -637,7 +624,7 @@ void QNBExecuter::ReportRuntimeError(TreeNode* node, const CLunexString& message
   if (scriptKey == 0 && context != nullptr) scriptKey = context->GetScriptKey();
   const CLunexString path = scriptKey != 0 ? m_store.ScriptPathOfKey(scriptKey) : CLunexString();
   const int countBefore = m_errorCounts[scriptKey]++;
-  if (countBefore >= kExecuterRuntimeReports) return;
+  if (countBefore >= QNB::kMaxRuntimeReports) return;
 
   const CLunexString report = QNB::BuildRuntimeReport(message, path, QNBExecContext::RuntimeErrorText(node, context));
   CLunexString command;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
+#include "script/engine/ScriptLimits.h"
 
 namespace QNB {
 
@@ -21,10 +22,6 @@ struct CReportLine {
   CLunexString text;         // without line end
 };
 
-// The longest source line a report quotes whole, in bytes. A script may hold a line of a
-// megabyte (generated data); quoting it in every report would fill the log, so longer lines are
-// cut to this many bytes around the column of the error.
-inline constexpr int kReportLineLimit = 400;
 // The line as a report quotes it: whole up to kReportLineLimit bytes, else the part around the
 // 1-based column, each end that was cut off marked "..." (cuts fall between UTF-8 characters).
 CLunexString CutReportLine(const CLunexString& line, int column);

@@ -24,6 +24,7 @@
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/web/TextEncodings.h"
 #include "foundation/files/Utf8Conv.h"
+#include "platform/text/AsciiText.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/methods/ValueMethodText.h"
@@ -508,7 +509,7 @@ bool MethodFindLastOf(CMethodCall& call) {
 
 bool MethodCompareNoCase(CMethodCall& call) {
   const CLunexString other = call.TextArg(0);
-  call.ResultInt(CompareNoCaseBytes(call.SelfText().c_str(), other.c_str()));
+  call.ResultInt(CompareNoCaseAscii(call.SelfText().c_str(), other.c_str()));
   return true;
 }
 

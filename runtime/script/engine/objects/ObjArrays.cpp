@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "script/engine/ScriptLimits.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/values/OBVal.h"
 
@@ -162,7 +163,7 @@ long long ArrayLastIndexOf(const Symt& table, const OBVal& value, long long from
 bool IsOnPrototypeChain(const Symt& prototype, const Symt& object) {
   const OBVal* link = object.GetPrototype();
   // A chain that loops back on itself is cut after a generous number of steps.
-  for (int steps = 0; link != nullptr && link->IsObject() && steps < 10000; ++steps) {
+  for (int steps = 0; link != nullptr && link->IsObject() && steps < kMaxPrototypeOfChain; ++steps) {
     const Symt* table = link->GetObject();
     if (table == &prototype) return true;
     link = table->GetPrototype();

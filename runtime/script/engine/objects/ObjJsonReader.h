@@ -34,11 +34,8 @@ public:
   virtual bool ApplyClass(OBVal& object, const CLunexString& className) = 0;
 };
 
-// Nesting bound of objects and arrays. Real data nests a few levels; the bound keeps a hostile
-// text such as a megabyte of "[" from exhausting the stack of the recursive reader.
-inline constexpr int kMaxJsonDepth = 200;
-
-// Reads one JSON value (white space around it allowed) from text. With a null maker, objects
+// Reads one JSON value (white space around it allowed) from text; objects and arrays may nest
+// kMaxJsonNestingDepth (FoundationLimits.h) levels. With a null maker, objects
 // and arrays are registered tables without prototypes. On failure out is left unchanged,
 // error (when given) holds the reason and the byte offset, and the result is false.
 [[nodiscard]] bool ReadJsonText(const char* text, size_t length, OBVal& out, IJsonObjectMaker* maker,

@@ -16,6 +16,7 @@
 #include "catalogue/store/QNGeneralStorageMap.h"
 #include "catalogue/store/QNSKeyList.h"
 #include "foundation/log/QNLogTrace.h"
+#include "script/engine/ScriptLimits.h"
 #include "script/engine/objects/ObjJsonReader.h"
 #include "script/engine/objects/ObjKeys.h"
 #include "script/engine/symbols/Symt.h"
@@ -39,7 +40,7 @@ int StorageMemberStep(const Symt& table, const OBVal& member) {
 // The level of a scalar's node relative to where it is written: an array element one deeper.
 int StorageScalarStep(int32_t lastKey) { return lastKey >= 0 ? 1 : 0; }
 
-// Whether writing the value below the keys stays within QNBObjRT::kMaxStoreLevels, found before anything
+// Whether writing the value below the keys stays within QNB::kMaxStoreLevels, found before anything
 // is written so that a refused value leaves the store as it was. The walk follows the writer's
 // rules (functions write nothing, a table met again on its own path is skipped) with a work list,
 // since script values can nest without bound, and remembers the height of every finished table,
@@ -70,7 +71,7 @@ public:
       if (!member.IsObject()) {
         const int32_t key = open.table->KeyOfStored(next->first);
         const int height = step + StorageScalarStep(key);
-        if (open.level + height > QNBObjRT::kMaxStoreLevels) return false;
+        if (open.level + height > QNB::kMaxStoreLevels) return false;
         open.height = std::max(open.height, height);
         continue;
       }
@@ -78,7 +79,7 @@ public:
       if (m_onPath.count(child) != 0) continue;
       const auto known = m_heights.find(child);
       if (known != m_heights.end()) {
-        if (open.level + step + known->second > QNBObjRT::kMaxStoreLevels) return false;
+        if (open.level + step + known->second > QNB::kMaxStoreLevels) return false;
         open.height = std::max(open.height, step + known->second);
         continue;
       }
@@ -101,7 +102,7 @@ private:
   bool Open(const Symt* table, int level) {
     // An empty table creates its node through a temporary child one level deeper.
     const int height = table->IsEmpty() ? 1 : 0;
-    if (level + height > QNBObjRT::kMaxStoreLevels) return false;
+    if (level + height > QNB::kMaxStoreLevels) return false;
     m_onPath.insert(table);
     m_open.push_back(SOpen{table, level, height});
     return true;
@@ -126,7 +127,7 @@ public:
       bool written = true;
       if (table->IsEmpty()) {
         const QNSKeyList temporary = StorageChildKeys(keys, names.tempParam);
-        written = level + 1 <= QNBObjRT::kMaxStoreLevels && m_store.SetBool(temporary, false);
+        written = level + 1 <= QNB::kMaxStoreLevels && m_store.SetBool(temporary, false);
         (void)m_store.Remove(temporary);
       } else {
         for (const auto& [stored, member] : table->GetMembers()) {
@@ -135,15 +136,15 @@ public:
           const int step = StorageMemberStep(*table, *member);
           if (step == 2) memberKeys.Append(names.plainArrayItemValue);
           // The level check has passed, so this only stops what it could not foresee.
-          written = level + step <= QNBObjRT::kMaxStoreLevels && Write(memberKeys, *member, level + step) &&
-                    written;
+          written =
+              level + step <= QNB::kMaxStoreLevels && Write(memberKeys, *member, level + step) && written;
         }
       }
       m_writing.erase(table);
       return written;
     }
     if (!keys.IsEmpty() && keys.Back() >= 0) {
-      return level + 1 <= QNBObjRT::kMaxStoreLevels &&
+      return level + 1 <= QNB::kMaxStoreLevels &&
              WriteScalar(StorageChildKeys(keys, names.plainArrayItemValue), value);
     }
     return WriteScalar(keys, value);
@@ -161,7 +162,7 @@ private:
   std::set<const Symt*> m_writing;
 };
 
-// Whether the store tree below the keys stays within QNBObjRT::kMaxStoreLevels (a work list: the store
+// Whether the store tree below the keys stays within QNB::kMaxStoreLevels (a work list: the store
 // may hold deeper trees than any script wrote, from an import or a submitted path).
 bool StorageTreeFits(const QNSKeyList& keys, QNSStorageMap& store) {
   std::vector<std::pair<QNSKeyList, int>> pending{{keys, 0}};
@@ -171,7 +172,7 @@ bool StorageTreeFits(const QNSKeyList& keys, QNSStorageMap& store) {
     const int kind = store.GetKind(nodeKeys);
     if (kind != kNodeObject && kind != kNodeArray) continue;
     const int count = store.GetCount(nodeKeys);
-    if (count > 0 && level + 1 > QNBObjRT::kMaxStoreLevels) return false;
+    if (count > 0 && level + 1 > QNB::kMaxStoreLevels) return false;
     for (int i = 0; i < count; ++i) {
       int32_t key = 0;
       if (store.GetKeyAt(nodeKeys, i, key)) pending.emplace_back(StorageChildKeys(nodeKeys, key), level + 1);
@@ -197,7 +198,7 @@ bool QNBObjRT::ToStorage(const QNSKeyList& keys, const OBVal& value, QNSStorageM
 bool QNBObjRT::FitsStoreLevels(const QNSKeyList& keys, const OBVal& value) {
   CStoreLevelCheck check;
   if (check.Fits(value)) return true;
-  QNLogTrace::GetInstance().GetStream() << "[ORBISK: value nests deeper than " << QNBObjRT::kMaxStoreLevels
+  QNLogTrace::GetInstance().GetStream() << "[ORBISK: value nests deeper than " << QNB::kMaxStoreLevels
                                         << " store levels, not written to " << keys.GetText() << "]\n";
   return false;
 }
@@ -206,7 +207,7 @@ bool QNBObjRT::FromStorage(const QNSKeyList& keys, OBVal& target, bool merge, QN
   if (!keys.IsValid()) return false;
   if (!StorageTreeFits(keys, store)) {
     QNLogTrace::GetInstance().GetStream()
-        << "[ORBISK: store tree at " << keys.GetText() << " nests deeper than " << QNBObjRT::kMaxStoreLevels
+        << "[ORBISK: store tree at " << keys.GetText() << " nests deeper than " << QNB::kMaxStoreLevels
         << " levels, not read]\n";
     return false;
   }
@@ -216,7 +217,7 @@ bool QNBObjRT::FromStorage(const QNSKeyList& keys, OBVal& target, bool merge, QN
 bool QNBObjRT::ReadStoreNode(const QNSKeyList& keys, OBVal& target, bool merge, QNSStorageMap& store,
                              int level) {
   // The tree was measured first; the bound stays as the guard of the recursion.
-  if (!keys.IsValid() || level > QNBObjRT::kMaxStoreLevels) return false;
+  if (!keys.IsValid() || level > QNB::kMaxStoreLevels) return false;
   const QNB::CObjRTKeys& names = QNB::ObjRTKeys();
   const int kind = store.GetKind(keys);
   switch (kind) {

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "foundation/log/QNLogTrace.h"
+#include "script/engine/ScriptLimits.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/objects/ObjArrays.h"
@@ -269,12 +270,6 @@ OBVal& QNBObjRT::NewObject(OBVal& target, int32_t classKey, TreeNode* argumentLi
 
 namespace {
 
-// Classes that name each other as bases would run their declarations into each other without
-// end; real hierarchies are a few levels deep. A declaration nested deeper ends the run as a
-// stack overflow: returning from the middle of such a cycle would leave the outer declarations
-// holding prototypes that the inner uses of the same classes have already replaced.
-constexpr int kMaxDeclarationDepth = 32;
-
 // The parts of a declaration node: the data block, the parent list and the function marker.
 struct SRuntimeDeclarationParts {
   TreeNode* dataBlock = nullptr;
@@ -300,7 +295,9 @@ SRuntimeDeclarationParts RuntimeDeclarationParts(TreeNode* declaration) {
 
 void QNBObjRT::RunClassDeclaration(Symt& classTable, OBVal& prototype) {
   if (classTable.GetKind() != Symt::kKindStatic || !prototype.IsObject()) return;
-  if (m_declarationDepth >= kMaxDeclarationDepth) throw QNB::GuardFault{QNB::EGuardFault::StackOverflow};
+  // Ending a declaration cycle in its middle would leave the outer declarations holding
+  // prototypes that the inner uses of the same classes have already replaced: a stack overflow.
+  if (m_declarationDepth >= QNB::kMaxDeclarationDepth) throw QNB::GuardFault{QNB::EGuardFault::StackOverflow};
   // Script errors leave through exceptions; the depth and the scope are restored on the way.
   struct SDepthHold {
     int& depth;

@@ -154,14 +154,6 @@ public:
 
   // ---- The value store ----
 
-  // Nesting bound of values written into the store and of store trees read back into values,
-  // counted the same way on both sides: in store levels below the node written or read (an
-  // array element goes one level deeper, under PLAIN_ARRAY_ITEM_VALUE, and so does an array
-  // inside an array). Real data nests a few levels; the bound keeps a hostile tree from
-  // exhausting the stack of the recursive reader, and since the writer refuses what the reader
-  // would refuse, whatever ToStorage accepts reads back whole.
-  static constexpr int kMaxStoreLevels = 200;
-
   // Writes the value into the store at keys (write off: removes the node instead). False when a
   // node could not be set; a value that nests deeper than the reader takes back (FitsStoreLevels)
   // is refused with a log line before anything is written.

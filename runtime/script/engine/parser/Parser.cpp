@@ -23,9 +23,6 @@ std::atomic<uint32_t> g_parserDefaultMode{kModeDefault};
 // The message of the depth limit (design note 2 of Parser.h).
 constexpr const char* kParserTooDeepMessage = "syntax error: script nested too deeply";
 
-// Lines around an error that a report lists.
-constexpr int kParserReportContext = 10;
-
 bool ParserIsFullEcma() { return (GetLanguageMode() & kModeFull) != 0; }
 bool ParserIsNativeStructure() { return (GetLanguageMode() & kModeNativeStructure) != 0; }
 
@@ -134,6 +131,7 @@ void CScriptParser::SetSource(CScriptSource* source) {
   m_stopped = false;
   m_unterminatedTemplates = 0;
   m_letCount = 0;
+  m_hoisting.Clear();
   ResetBraceCounts();
 }
 
@@ -320,7 +318,7 @@ void CScriptParser::LogReport(const CScriptErrorRecord& record) const {
     const char* text = stored != m_source->GetTexts().end() ? stored->second.c_str() : m_source->GetText();
     const int32_t length = stored != m_source->GetTexts().end() ? stored->second.GetLength() : m_source->GetLength();
     const std::vector<int32_t> starts = ParserLineStarts(text, length);
-    for (int delta = -kParserReportContext; delta <= kParserReportContext; ++delta) {
+    for (int delta = -kReportContextLines; delta <= kReportContextLines; ++delta) {
       const int64_t index = static_cast<int64_t>(record.row) - 1 + delta;
       // The offset after the text's final '\n' starts no line of its own.
       if (index < 0 || index >= static_cast<int64_t>(starts.size()) || starts[static_cast<size_t>(index)] >= length) {
@@ -422,11 +420,11 @@ void CScriptParser::PushHoistingBlock() {
     block->SetFlags((block->GetFlags() & ~TreeNode::kFlagModeMask) | (GetLanguageMode() & TreeNode::kFlagModeMask));
     block->SetRow(m_tokenPosition);
   }
-  m_source->GetHoistingStack().Push(block);
+  m_hoisting.Push(block);
 }
 
 void CScriptParser::PopHoistingBlock(TreeNode* block) {
-  TreeNode* hoisted = m_source->GetHoistingStack().Pop();
+  TreeNode* hoisted = m_hoisting.Pop();
   if (hoisted == nullptr) return;
   if (hoisted->GetChildCount() > 0) {
     block->AddChildFirst(hoisted);
@@ -493,7 +491,7 @@ TreeNode* CScriptParser::ParseProgram() {
       if (m_token.kind != kTokMain) {
         TreeNode* definition = ParseNamedFunction(textStart);
         definition->AddFlags(TreeNode::kFlagValueUnused);
-        TreeNode* hoisting = fullEcma ? m_source->GetHoistingStack().Top() : nullptr;
+        TreeNode* hoisting = fullEcma ? m_hoisting.Top() : nullptr;
         if (hoisting != nullptr) {
           hoisting->AddChild(definition);
         } else {
@@ -555,7 +553,7 @@ TreeNode* CScriptParser::ParseProgram() {
 }
 
 void CScriptParser::FinishProgram(TreeNode* program, TreeNode* body) {
-  if (ParserIsFullEcma() && !m_source->GetHoistingStack().IsEmpty()) PopHoistingBlock(body);
+  if (ParserIsFullEcma() && !m_hoisting.IsEmpty()) PopHoistingBlock(body);
   // Top-level let declarations are scoped by the program's body.
   if (m_letCount > 0) {
     static_cast<Node_Block*>(body)->SetLetCount(m_letCount);

@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
+#include "script/engine/ScriptLimits.h"
 #include "script/engine/lexer/Lexer.h"
 #include "script/engine/tree/PtrStack.h"
 #include "script/engine/tree/TreeNode.h"
@@ -106,29 +107,6 @@ struct CScriptErrorRecord {
 
 class CScriptParser {
 public:
-  // Parser recursion and node nesting allowed (design note 2). A level of parentheses costs
-  // three units, a nested block or statement one or two, a segment of a member path one; so
-  // this allows some three hundred nested parentheses. A parse at the
-  // limit used at most about 550 KB of stack with the sanitizers on, a fraction of that without,
-  // well inside the stack of any thread that runs scripts.
-  static constexpr int kMaxParseDepth = 1000;
-  // Binary operators whose nodes nest along one path of the tree (design note 2): an operator
-  // chain "a + b + ... + z" costs one per operator, and the chains of nested parentheses add up.
-  // Generated code writes sums of a few thousand terms; the tree's recursive walks (evaluation
-  // on the script thread, deletion on the parsing thread) stay within a few megabytes of stack
-  // at this depth, with the sanitizers on.
-  static constexpr int kMaxChainDepth = 20000;
-  // Nesting of "#include" expansion; deeper includes are skipped with a log line. Each level is
-  // a distinct file, so real include trees stay far below it.
-  static constexpr int kMaxIncludeDepth = 64;
-  // Text templates without their end marker in one program. Each one takes the rest of the text
-  // as its last piece and has the parser read that rest again, so their cost grows with the
-  // square of the text; past this number the parse ends with "syntax error: too many text
-  // templates without end marker".
-  static constexpr int kMaxUnterminatedTemplates = 32;
-  // Errors kept in GetErrors (all are counted).
-  static constexpr size_t kMaxErrorRecords = 32;
-
   // Both are optional and not owned. Without a resolver includes resolve to nothing and script
   // keys are the key ids of the lower-cased names; without a binder no call is bound at parse
   // time.
@@ -164,10 +142,13 @@ public:
 
   // -- The grammar, over the current source --
 
-  // Makes the source current (not owned) and resets the brace counts, the depth and the
-  // stopped state. The first token is not read yet: call Advance.
+  // Makes the source current (not owned) and resets the brace counts, the depth, the stopped
+  // state and the hoisting blocks. The first token is not read yet: call Advance.
   void SetSource(CScriptSource* source);
   CScriptSource* GetSource() const noexcept { return m_source; }
+  // Full-ecma hoisting blocks of the program being parsed, innermost on top. Blocks a parse
+  // leaves behind are deleted when the next source is set or the parser goes.
+  PtrStack<TreeNode>& GetHoistingStack() noexcept { return m_hoisting; }
 
   TreeNode* ParseProgram();
   TreeNode* ParseBlock(bool collapse, bool open);
@@ -387,6 +368,7 @@ private:
   int m_errorCount = 0;
   std::vector<CScriptErrorRecord> m_errors;
   std::function<void(const CScriptErrorRecord&)> m_errorHandler;
+  PtrStack<TreeNode> m_hoisting;
   PtrStack<TreeNode> m_spareInitBlocks;
   std::map<CLunexString, TreeNode*> m_parseCache;
   std::map<int32_t, CLunexString> m_breakpoints;

@@ -15,6 +15,7 @@
 #include "foundation/files/CUtf8PathStat.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
+#include "platform/text/AsciiText.h"
 #include "script/engine/lexer/DeclarationScanner.h"
 #include "script/engine/parser/ScriptSources.h"
 #include "script/engine/values/OBVal.h"
@@ -22,15 +23,6 @@
 namespace QNB {
 
 namespace {
-
-// Case-insensitive comparison of the text at offset with a lower-case word ("C" rules).
-bool ClassesStartsWithNoCase(const CLunexString& text, size_t offset, const char* word) {
-  for (size_t i = 0; word[i] != '\0'; ++i) {
-    if (offset + i >= text.size()) return false;
-    if (std::tolower(static_cast<unsigned char>(text[offset + i])) != word[i]) return false;
-  }
-  return true;
-}
 
 bool ClassesIsMarkerChar(int ch) { return ch != 0 && (std::isalnum(ch) != 0 || ch == '_'); }
 
@@ -47,8 +39,9 @@ uint32_t ReadModeDirective(const CLunexString& text) {
   const size_t directive = text.find("#mode(");
   if (directive == std::string::npos || (directive != 0 && text[directive - 1] != '\n')) return GetDefaultMode();
   const size_t name = directive + 6;
-  if (ClassesStartsWithNoCase(text, name, "full-ecma")) return kModeFullEcmaWord;
-  if (ClassesStartsWithNoCase(text, name, "ecma")) return kModeEcmaWord;
+  const std::string_view mode = std::string_view(text).substr(name);
+  if (StartsWithNoCaseAscii(mode, "full-ecma")) return kModeFullEcmaWord;
+  if (StartsWithNoCaseAscii(mode, "ecma")) return kModeEcmaWord;
   return kModeDefault;
 }
 

@@ -216,7 +216,7 @@ TreeNode* CScriptParser::ParseFunctionKeyword() {
   Advance();
   const bool named = m_token.kind == kTokIdentifier;
   TreeNode* function = ParseNamedFunction(textStart);
-  TreeNode* hoisting = named && ParserIsFull() && m_source != nullptr ? m_source->GetHoistingStack().Top() : nullptr;
+  TreeNode* hoisting = named && ParserIsFull() && m_source != nullptr ? m_hoisting.Top() : nullptr;
   if (hoisting == nullptr) return function;
   function->AddFlags(TreeNode::kFlagValueUnused);
   hoisting->AddChild(function);

@@ -2,8 +2,9 @@
 //
 // Lookups follow three chains (prototype and _parent inside FindOwn, the outer object inside
 // Lookup). Scripts can link tables into cycles, so every walk along a chain is bounded: a
-// lookup that goes deeper than kSymtMaxChainDepth tables, or visits more than
-// kSymtMaxChainVisits tables in all, ends as not found instead of exhausting the stack.
+// lookup that goes deeper than kMaxLookupChainDepth tables, or visits more than
+// kMaxLookupChainVisits tables in all (ScriptLimits.h), ends as not found instead of exhausting
+// the stack.
 #include "script/engine/symbols/Symt.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text/AsciiText.h"
+#include "script/engine/ScriptLimits.h"
 #include "script/engine/values/IFunction.h"
 #include "script/engine/values/OBVal.h"
 #include "script/engine/values/OBValText.h"
@@ -21,10 +24,6 @@
 using QNB::OBVal;
 
 namespace {
-
-// No legitimate prototype, parent or scope chain comes near these; they only stop cycles.
-constexpr int kSymtMaxChainDepth = 256;
-constexpr int kSymtMaxChainVisits = 4096;
 
 thread_local int gSymtChainDepth = 0;
 thread_local int gSymtChainVisits = 0;
@@ -41,7 +40,7 @@ public:
   CSymtChainStep(const CSymtChainStep&) = delete;
   CSymtChainStep& operator=(const CSymtChainStep&) = delete;
   bool allowed() const {
-    return gSymtChainDepth <= kSymtMaxChainDepth && gSymtChainVisits <= kSymtMaxChainVisits;
+    return gSymtChainDepth <= QNB::kMaxLookupChainDepth && gSymtChainVisits <= QNB::kMaxLookupChainVisits;
   }
 };
 
@@ -531,7 +530,7 @@ Symt* Symt::Enumerate(EnumerationMap& into, bool skipFunctions, bool intoMarkedP
   const int32_t thisKey = SymtKeys().special[kSlotThis];
   Symt* table = this;
   Symt* last = this;
-  for (int visited = 0; table != nullptr && visited < kSymtMaxChainDepth; ++visited) {
+  for (int visited = 0; table != nullptr && visited < QNB::kMaxLookupChainDepth; ++visited) {
     last = table;
     for (const auto& [stored, value] : table->m_members) {
       if (stored == thisKey) continue;
@@ -562,7 +561,7 @@ int Symt::CompareElements(QNBExecContext* context, TreeNode* compareNode, int32_
   if (compareNode != nullptr && compareByNode != nullptr) {
     return compareByNode(context, *compareNode, *a, *b);
   }
-  return QNB::CompareNoCaseBytes(a->GetString(context).c_str(), b->GetString(context).c_str());
+  return CompareNoCaseAscii(a->GetString(context).c_str(), b->GetString(context).c_str());
 }
 
 void Symt::QuickSort(QNBExecContext* context, TreeNode* compareNode, int32_t low, int32_t high) {

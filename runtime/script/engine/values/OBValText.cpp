@@ -28,16 +28,14 @@
 
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/FormatCheck.h"
+#include "platform/text/AsciiText.h"
+#include "platform/text/Unicode.h"
 #include "script/engine/values/ValueRuntime.h"
 
 namespace QNB {
 
 namespace {
 
-// The reading window of ParseNumber and of parseInt with a radix: longer texts are read only
-// this far, as the scripts' platform does.
-constexpr size_t kObtNumberWindow = 48;
-constexpr size_t kObtRadixWindow = 68;
 // The first work buffer of Format; it grows to the reported size when the text is longer.
 constexpr size_t kObtFormatBuffer = 8192;
 // Append reserves ahead only for texts longer than this, and then at least kObtMinReserve bytes,
@@ -48,9 +46,6 @@ constexpr size_t kObtReserveStep = 64;
 
 std::atomic<int> g_obtStringGrowthPercent{110};
 
-bool ObtIsSpace(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
-}
 bool ObtIsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 bool ObtIsLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 
@@ -60,10 +55,6 @@ int ObtDigitValue(char ch) {
   if (ch >= 'a' && ch <= 'z') return ch - 'a' + 10;
   if (ch >= 'A' && ch <= 'Z') return ch - 'A' + 10;
   return 99;
-}
-
-unsigned char ObtFoldByte(unsigned char ch) {
-  return (ch >= 'A' && ch <= 'Z') ? static_cast<unsigned char>(ch + ('a' - 'A')) : ch;
 }
 
 // Widens the exponent of a printf-style number text to at least three digits: 1e+21 becomes
@@ -212,11 +203,8 @@ std::wstring ObtLoweredWide(const CLunexString& text, locale_t locale) {
   wide.reserve(units.size());
   for (size_t i = 0; i < units.size(); ++i) {
     uint32_t cp = units[i];
-    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-        units[i + 1] < 0xE000) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00u);
-      ++i;
-    }
+    if (IsHighSurrogate(cp) && i + 1 < units.size() && IsLowSurrogate(units[i + 1]))
+      cp = CombineSurrogates(cp, units[++i]);
     wide.push_back(static_cast<wchar_t>(towlower_l(static_cast<wint_t>(cp), locale)));
   }
   return wide;
@@ -328,9 +316,9 @@ int32_t ReadRomanText(const char* text) {
 bool OBVal::ParseNumber(const char* text, double& result, bool strict, bool comma, int* consumed) {
   if (text == nullptr) return false;
   const char* start = text;
-  while (ObtIsSpace(*start)) ++start;
+  while (IsAsciiSpace(*start)) ++start;
   size_t windowLength = 0;
-  while (windowLength < kObtNumberWindow && start[windowLength] != '\0') ++windowLength;
+  while (windowLength < kNumberReadWindow && start[windowLength] != '\0') ++windowLength;
   std::string window(start, windowLength);
 
   size_t used = 0;
@@ -355,7 +343,7 @@ bool OBVal::ParseNumber(const char* text, double& result, bool strict, bool comm
   if (used == 0) return false;
   if (strict) {
     for (const char* rest = start + used; *rest != '\0'; ++rest) {
-      if (!ObtIsSpace(*rest)) return false;
+      if (!IsAsciiSpace(*rest)) return false;
     }
   }
   result = value;
@@ -365,10 +353,10 @@ bool OBVal::ParseNumber(const char* text, double& result, bool strict, bool comm
 
 double ReadRadixNumber(const char* text, int radix) {
   if (text == nullptr) return 0.0;
-  while (ObtIsSpace(*text)) ++text;
+  while (IsAsciiSpace(*text)) ++text;
   if (*text == '\0' || radix < 2 || radix > 36) return 0.0;
   size_t length = 0;
-  while (length < kObtRadixWindow && text[length] != '\0') ++length;
+  while (length < kRadixReadWindow && text[length] != '\0') ++length;
   size_t i = 0;
   bool negative = false;
   if (text[i] == '+' || text[i] == '-') {
@@ -448,77 +436,12 @@ void OBVal::Utf16ToUtf8(const char16_t* text, int count, CLunexString& out) {
   if (text == nullptr) return;
   size_t units = 0;
   while ((count < 0 || units < static_cast<size_t>(count)) && text[units] != 0) ++units;
-  // A surrogate is taken with the next unit as a pair; one without a next unit stands alone.
-  size_t bytes = 0;
-  for (size_t i = 0; i < units; ++i) {
-    const char16_t unit = text[i];
-    if (unit < 0x80) {
-      bytes += 1;
-    } else if (unit < 0x800) {
-      bytes += 2;
-    } else if (unit < 0xD800 || unit > 0xDFFF || i + 1 >= units) {
-      bytes += 3;
-    } else {
-      bytes += 4;
-      ++i;
-    }
-  }
-  out.reserve(bytes);
-  for (size_t i = 0; i < units; ++i) {
-    const uint32_t unit = text[i];
-    if (unit < 0x80) {
-      out.push_back(static_cast<char>(unit));
-    } else if (unit < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (unit >> 6)));
-      out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
-    } else if (unit < 0xD800 || unit > 0xDFFF || i + 1 >= units) {
-      out.push_back(static_cast<char>(0xE0 | (unit >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
-    } else {
-      const uint32_t low = text[++i];
-      const uint32_t cp = (((unit & 0x3FF) + 0x40) << 10) + (low & 0x3FF);
-      out.push_back(static_cast<char>(0xF0 | ((cp >> 18) & 0x07)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  }
+  out = Utf16ToUtf8Unchecked(std::u16string_view(text, units));
 }
 
 void OBVal::Utf8ToUtf16(const CLunexString& text, std::u16string& out) {
-  out.clear();
-  const size_t length = std::min(text.size(), std::strlen(text.c_str()));
-  const auto byteAt = [&](size_t i) -> uint32_t {
-    return i < length ? static_cast<unsigned char>(text[i]) : 0u;
-  };
-  // The sequence length by the lead byte; a sequence cut off by the end takes what is there.
-  const auto sequenceLength = [&](uint32_t lead) -> size_t {
-    if (lead < 0x80) return 1;
-    if (lead < 0xE0) return 2;
-    if (lead >= 0xF0) return 4;
-    return 3;
-  };
-  size_t units = 0;
-  for (size_t i = 0; i < length; i += sequenceLength(byteAt(i))) units += byteAt(i) >= 0xF0 ? 2 : 1;
-  out.reserve(units);
-  for (size_t i = 0; i < length;) {
-    const uint32_t lead = byteAt(i);
-    if (lead < 0x80) {
-      out.push_back(static_cast<char16_t>(lead));
-    } else if (lead < 0xE0) {
-      out.push_back(static_cast<char16_t>(((lead & 0x1F) << 6) + (byteAt(i + 1) & 0x7F)));
-    } else if (lead >= 0xF0) {
-      const uint32_t cp = ((lead & 0x07) << 18) | ((byteAt(i + 1) & 0x3F) << 12) |
-                          ((byteAt(i + 2) & 0x3F) << 6) | (byteAt(i + 3) & 0x3F);
-      out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(((lead & 0x0F) << 12) | ((byteAt(i + 1) & 0x3F) << 6) |
-                                          (byteAt(i + 2) & 0x3F)));
-    }
-    i += sequenceLength(lead);
-  }
+  out =
+      Utf8ToUtf16Unchecked(std::string_view(text.c_str(), std::min(text.size(), std::strlen(text.c_str()))));
 }
 
 // ---- Walking by characters -------------------------------------------------------------------
@@ -605,29 +528,17 @@ int Utf8CharCount(const CLunexString& text) {
 }
 
 void AppendUtf16Unit(CLunexString& text, uint16_t unit) {
-  if (unit == 0) return;
-  if (unit < 0x80) {
-    text.push_back(static_cast<char>(unit));
-  } else if (unit < 0x800) {
-    text.push_back(static_cast<char>(0xC0 | (unit >> 6)));
-    text.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
-  } else {
-    text.push_back(static_cast<char>(0xE0 | (unit >> 12)));
-    text.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
-    text.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
-  }
+  if (unit != 0) AppendCodePointUtf8(text, unit);
 }
 
 // ---- Case ------------------------------------------------------------------------------------
 
 void ToUpperBytes(CLunexString& text) {
-  for (char& ch : text) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - ('a' - 'A'));
-  }
+  for (char& ch : text) ch = ToUpperAscii(ch);
 }
 
 void ToLowerBytes(CLunexString& text) {
-  for (char& ch : text) ch = static_cast<char>(ObtFoldByte(static_cast<unsigned char>(ch)));
+  for (char& ch : text) ch = ToLowerAscii(ch);
 }
 
 void ToUpperLocale(CLunexString& text) {
@@ -654,20 +565,11 @@ void ToLowerUtf8(CLunexString& text) {
   ObtMapUtf8(text, [locale](wint_t unit) { return towlower_l(unit, locale); });
 }
 
-int CompareNoCaseBytes(const char* a, const char* b) {
-  const auto* left = reinterpret_cast<const unsigned char*>(a != nullptr ? a : "");
-  const auto* right = reinterpret_cast<const unsigned char*>(b != nullptr ? b : "");
-  for (;; ++left, ++right) {
-    const int diff = ObtFoldByte(*left) - ObtFoldByte(*right);
-    if (diff != 0 || *left == 0) return diff;
-  }
-}
-
 int CompareNoCaseUtf8(const CLunexString& a, const CLunexString& b) {
   locale_t locale = GetUserLocale();
   const auto lower = [locale](uint16_t unit) -> int {
     if (locale != nullptr) return static_cast<int>(towlower_l(unit, locale));
-    return unit < 0x80 ? ObtFoldByte(static_cast<unsigned char>(unit)) : unit;
+    return unit < 0x80 ? ToLowerAscii(static_cast<char>(unit)) : unit;
   };
   int pa = 0;
   int pb = 0;
@@ -682,7 +584,7 @@ int CompareNoCaseUtf8(const CLunexString& a, const CLunexString& b) {
 int LocaleCompare(const CLunexString& a, const CLunexString& b) {
   locale_t locale = GetUserLocale();
   if (locale == nullptr) {
-    const int diff = CompareNoCaseBytes(a.c_str(), b.c_str());
+    const int diff = CompareNoCaseAscii(a.c_str(), b.c_str());
     return (diff > 0) - (diff < 0);
   }
   const std::wstring left = ObtLoweredWide(a, locale);
@@ -861,38 +763,25 @@ void OBVal::ReplaceAll(const CLunexString& search, const CLunexString& replaceme
 
 // ---- Trims and keys --------------------------------------------------------------------------
 
-void TrimPatternLeft(CLunexString& text, const char* pattern) {
-  size_t start = 0;
-  if (pattern == nullptr || pattern[0] == '\0') {
-    while (start < text.size() && ObtIsSpace(text[start])) ++start;
-  } else {
-    const size_t length = std::strlen(pattern);
-    while (text.compare(start, length, pattern) == 0 && start + length <= text.size()) start += length;
-  }
-  text.erase(0, start);
+// An empty (or null) pattern trims white space.
+std::string_view ObtTrimLeft(std::string_view text, const char* pattern) {
+  return pattern == nullptr || pattern[0] == '\0' ? TrimLeftView(text) : TrimRepeatsLeftView(text, pattern);
 }
 
-void TrimPatternRight(CLunexString& text, const char* pattern) {
-  size_t end = text.size();
-  if (pattern == nullptr || pattern[0] == '\0') {
-    while (end > 0 && ObtIsSpace(text[end - 1])) --end;
-  } else {
-    const size_t length = std::strlen(pattern);
-    while (end >= length && text.compare(end - length, length, pattern) == 0) end -= length;
-  }
-  text.erase(end);
+std::string_view ObtTrimRight(std::string_view text, const char* pattern) {
+  return pattern == nullptr || pattern[0] == '\0' ? TrimRightView(text) : TrimRepeatsRightView(text, pattern);
 }
 
 void TrimValueLeft(OBVal& value, const char* pattern) {
-  CLunexString text = value.GetString();
-  TrimPatternLeft(text, pattern);
-  value.SetString(text);
+  const CLunexString text = value.GetString();
+  const std::string_view kept = ObtTrimLeft(text, pattern);
+  value.SetString(CLunexString(kept.data(), kept.size()));
 }
 
 void TrimValueRight(OBVal& value, const char* pattern) {
-  CLunexString text = value.GetString();
-  TrimPatternRight(text, pattern);
-  value.SetString(text);
+  const CLunexString text = value.GetString();
+  const std::string_view kept = ObtTrimRight(text, pattern);
+  value.SetString(CLunexString(kept.data(), kept.size()));
 }
 
 CLunexString JoinKeys(const OBVal& first, const OBVal& second) {

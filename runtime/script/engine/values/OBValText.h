@@ -13,6 +13,7 @@
 #include <iosfwd>
 
 #include "foundation/text/CLunexString.h"
+#include "script/engine/ScriptLimits.h"
 
 namespace QNB {
 
@@ -54,11 +55,6 @@ void ReadNumberLiteral(const char* text, OBVal& out, int& consumed);
 void WriteFixedText(const OBVal& value, int digits, CLunexString& out);
 void WriteExponentialText(const OBVal& value, int digits, CLunexString& out);
 void WritePrecisionText(const OBVal& value, int digits, CLunexString& out);
-// The digits a script may ask of toFixed, toExponential and toPrecision. Every digit asked for is
-// written (a double has 1074 binary places, so 1100 decimals show it exactly and more only add
-// zeros); the bound only keeps a hostile toFixed(2000000000) from asking for gigabytes, and lies
-// far beyond any page's use.
-inline constexpr int kMaxNumberTextDigits = 100000;
 
 // ---- Walking UTF-8 by characters -------------------------------------------------------------
 // A character is one 16-bit unit: a lead byte from 0xE0 with two non-zero bytes after it is a
@@ -94,9 +90,6 @@ void ToLowerLocale(CLunexString& text);
 // By characters in the user locale; four-byte sequences are kept as they are.
 void ToUpperUtf8(CLunexString& text);
 void ToLowerUtf8(CLunexString& text);
-// The "C" library's case-insensitive byte comparison: the difference of the first bytes that
-// differ after folding A-Z (an absent text is empty).
-int CompareNoCaseBytes(const char* a, const char* b);
 // By characters, each lowered in the user locale: the difference of the first pair that
 // differs, 0 when both end together.
 int CompareNoCaseUtf8(const CLunexString& a, const CLunexString& b);
@@ -124,11 +117,9 @@ bool CharCodeConvert(const CLunexString& text, const char* format, int threshold
 
 // ---- Trims and keys --------------------------------------------------------------------------
 
-// With an empty (or null) pattern the leading / trailing white space (C isspace) goes; else
-// every whole copy of the pattern at the start / end.
-void TrimPatternLeft(CLunexString& text, const char* pattern);
-void TrimPatternRight(CLunexString& text, const char* pattern);
-// trimLeft / trimRight of a value: its text trimmed in place; the value becomes a string.
+// trimLeft / trimRight of a value: its text trimmed in place; the value becomes a string. With
+// an empty (or null) pattern the leading / trailing white space (C isspace) goes; else every
+// whole copy of the pattern at the start / end.
 void TrimValueLeft(OBVal& value, const char* pattern);
 void TrimValueRight(OBVal& value, const char* pattern);
 // The texts joined with "."; when one is empty the other.

@@ -1,0 +1,85 @@
+// ScriptLimits.h - every depth, size and count limit of the Orbisk engine, each with its reason.
+//
+// Scripts, the texts they evaluate and the data they read come from outside. Every walk such
+// input can drive deeper or longer stops at one of these bounds with a clear error or a cut the
+// comment names, never with a crash. The nesting bound of the JSON readers is shared with the
+// value store: kMaxJsonNestingDepth (foundation/FoundationLimits.h).
+#pragma once
+
+#include <cstddef>
+
+namespace QNB {
+
+// ---- Parsing -----------------------------------------------------------------------------------
+
+// Parser recursion: a parenthesis costs three, a block or statement one or two; at the limit a
+// parse took about 550 KB of stack with the sanitizers on, well inside any script thread's stack.
+inline constexpr int kMaxParseDepth = 1000;
+// Operator chains nested along one path ("a + b + ... + z"): generated sums of a few thousand
+// terms pass, and the tree's recursive walks stay within a few megabytes of stack.
+inline constexpr int kMaxChainDepth = 20000;
+// "#include" nesting; each level is a distinct file, so real include trees stay far below it.
+inline constexpr int kMaxIncludeDepth = 64;
+// Text templates without end marker in one program: each rereads the rest of the text, so their
+// cost grows with the square of the text.
+inline constexpr int kMaxUnterminatedTemplates = 32;
+// Syntax errors kept for GetErrors (all are counted): enough to report, bounded for a text of errors.
+inline constexpr size_t kMaxErrorRecords = 32;
+// A number literal is read from this many characters: many adjacent literals ("1.1.1...") must not
+// each copy the rest of the text.
+inline constexpr int kMaxNumberLiteralText = 4096;
+// Identifiers longer than this are never keywords and carry no key.
+inline constexpr int kMaxKeyedIdentifierLength = 19;
+
+// ---- Running -----------------------------------------------------------------------------------
+
+// Machine stack of a script thread: script calls nest a few dozen frames per level, so even with
+// the sanitizers' larger frames several thousand levels fit.
+inline constexpr size_t kScriptStackSize = 64u * 1024u * 1024u;
+// Script calls allowed to nest; unbounded recursion ends with "EXCEPTION_STACK_OVERFLOW!", real
+// scripts nest a few dozen levels.
+inline constexpr int kMaxCallDepth = 5000;
+// Machine stack kept free below the deepest script call; deeper calls count as a stack overflow
+// even below kMaxCallDepth (threads with a small stack).
+inline constexpr size_t kStackReserve = 512u * 1024u;
+// Class declarations nested in each other (classes naming each other as bases); real hierarchies
+// are a few levels deep, deeper ends as a stack overflow.
+inline constexpr int kMaxDeclarationDepth = 32;
+// Prototype steps of instanceof: scripts can link prototypes into a cycle, a longer chain is one.
+inline constexpr int kMaxPrototypeChain = 1000;
+// Prototype steps of isPrototypeOf and of the error-class test, which cut such a cycle later.
+inline constexpr int kMaxPrototypeOfChain = 10000;
+// Tables one lookup follows along a prototype, _parent or scope chain, and visits in all; no
+// legitimate chain comes near these, they only stop cycles (the lookup ends as not found).
+inline constexpr int kMaxLookupChainDepth = 256;
+inline constexpr int kMaxLookupChainVisits = 4096;
+
+// ---- Values and data ---------------------------------------------------------------------------
+
+// Digits toFixed, toExponential and toPrecision write: 1100 decimals show any double exactly,
+// the bound only keeps a hostile toFixed(2000000000) from asking for gigabytes.
+inline constexpr int kMaxNumberTextDigits = 100000;
+// Characters of a text number reading and parseInt with a radix look at, as the scripts' platform
+// does; longer texts are read only this far.
+inline constexpr size_t kNumberReadWindow = 48;
+inline constexpr size_t kRadixReadWindow = 68;
+// Store levels of values written into the store and of store trees read back, counted alike on
+// both sides so that whatever the writer accepts reads back whole; real data nests a few levels.
+inline constexpr int kMaxStoreLevels = 200;
+
+// ---- Reports -----------------------------------------------------------------------------------
+
+// The longest source line a report quotes whole, in bytes; longer (generated) lines are cut
+// around the error column so that reports do not fill the log.
+inline constexpr int kReportLineLimit = 400;
+// Lines listed before and after the error line of a syntax report.
+inline constexpr int kReportContextLines = 10;
+// Bytes of an evaluated text quoted in its error messages: the short quote in what the script
+// sees of a failed evaluation, the long one in the log line and the bracket report.
+inline constexpr int kShortQuoteLength = 80;
+inline constexpr int kLongQuoteLength = 4000;
+// Errors of one script reported before further ones are only counted.
+inline constexpr int kMaxSyntaxReports = 2;
+inline constexpr int kMaxRuntimeReports = 5;
+
+}  // namespace QNB
