@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "foundation/text/CLunexString.h"
 #include "script/engine/values/ObjectRef.h"
@@ -330,6 +331,16 @@ public:
     } else {
       MoveHeld(source);
     }
+  }
+  // Exchanges the whole of two values, the type word with its flag bits and views included.
+  // Ownership moves with the parts; no rule of Assign or Move (write protection) applies.
+  void SwapWith(OBVal& other) noexcept {
+    std::swap(m_type, other.m_type);
+    std::swap(m_int, other.m_int);
+    std::swap(m_double, other.m_double);
+    std::swap(m_text, other.m_text);
+    std::swap(m_object, other.m_object);
+    std::swap(m_function, other.m_function);
   }
   // A new value on the heap: Assign without reset, plus the source's flag bits.
   OBVal* Clone() const;
