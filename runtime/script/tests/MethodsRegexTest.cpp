@@ -95,6 +95,19 @@ TEST(MethodsRegex, SortWithAComparator) {
        "a = [3, 1, 2]; try { a.sort(function (x, y) { throw \"no\" }) } "
        "catch (e) { echo \"caught \", e, \" \" }; a.sort(function (x, y) { return x - y }); echo a.join()",
        "caught no 1,2,3"},
+      // The sort reads elements by index; each comparison must see the array as it is now.
+      {"a comparator that shifts and unshifts (the base moves)",
+       "n = 0; a = [5, 3, 8, 1, 9, 2, 7]; a.sort(function (x, y) { n = n + 1; "
+       "if (n == 3) { v = a.shift(); a.unshift(v + 10) } return x - y }); echo a.join()",
+       "1,2,3,7,8,9,15"},
+      {"a comparator that deletes and re-adds an element",
+       "n = 0; a = [5, 3, 8, 1, 9, 2, 7]; a.sort(function (x, y) { n = n + 1; "
+       "if (n == 9) { delete a[2]; a[2] = 4 } return x - y }); echo a.join()",
+       "1,2,3,5,4,7,9"},
+      {"a comparator that assigns an element",
+       "n = 0; a = [5, 3, 8, 1, 9, 2, 7]; a.sort(function (x, y) { n = n + 1; "
+       "if (n == 9) a[3] = 40; return x - y }); echo a.join()",
+       "2,3,5,7,8,9,40"},
       {"a comparison without a result counts as equal",
        "a = [1, 3, 2, 4]; a.sort(function (x, y) { if (x > y) return -1 }); echo a.join()", "1,3,2,4"},
   };

@@ -168,9 +168,16 @@ void CallRunBody(QNBExecContext& context, TreeNode* body, TreeNode& callNode) {
   context.SetReturnPending(false);
   if (body != nullptr) body->Evaluate(&context);
   if (context.IsReturnPending() && context.GetValueStackDepth() > depth) {
-    OBVal* result = new OBVal();
-    result->Move(context.TopValue());
-    callNode.SetValuePointer(result);
+    // The node's result object is reused unless it is write-protected, which would refuse the
+    // move; either way the node ends up with exactly the returned value.
+    OBVal* held = callNode.GetResult();
+    if (held != nullptr && !held->IsWriteProtected()) {
+      held->Move(context.TopValue());
+    } else {
+      OBVal* result = new OBVal();
+      result->Move(context.TopValue());
+      callNode.SetValuePointer(result);
+    }
     context.PopValue();
   } else if (!context.IsExceptionPending()) {
     callNode.SetValue(GetUndefined());

@@ -610,7 +610,9 @@ bool QNBExecContext::CRepeatedCall::Call(QNBExecContext& context, OBVal& result,
     if (value == nullptr || index >= arguments.size()) break;
     arguments[index++]->SetValue(*value);
   }
-  m_call->SetValuePointer(nullptr);
+  // A fresh integer 0 in the node's kept result object: what the node holds when the call
+  // leaves no value.
+  if (OBVal* held = m_call->GetResult()) held->SetInt(0);
   m_callee.GetFunction()->Invoke(&context, m_call, thisValue);
   result.Assign(m_call->GetValue(), true);
   return true;

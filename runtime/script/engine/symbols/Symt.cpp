@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <limits>
 #include <mutex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,6 +43,11 @@ public:
   }
 };
 
+// The special-slot test runs on every lookup, so it is one table read: slotOfLowBits maps the
+// low bits of a key (under lowBitsMask, the narrowest mask that keeps the seven keys apart) to
+// the only slot whose key can have them, and one comparison with that key decides.
+constexpr int kSymtSlotIndexBits = 12;
+
 struct SSymtKeys {
   int32_t special[Symt::kSpecialSlotCount];
   int32_t callee;
@@ -51,31 +55,57 @@ struct SSymtKeys {
   int32_t array;
   int32_t undefined;
   int32_t staticObject;
+  uint32_t lowBitsMask;
+  int8_t slotOfLowBits[1 << kSymtSlotIndexBits];
 };
 
-const SSymtKeys& SymtKeys() {
-  static const SSymtKeys keys = [] {
-    SSymtKeys k{};
-    const char* const names[Symt::kSpecialSlotCount] = {
-        "arguments", "constructor", "meta get", "meta set", "_parent", "prototype", "this"};
-    for (int i = 0; i < Symt::kSpecialSlotCount; ++i) k.special[i] = QNB::InternKey(names[i]);
-    k.callee = QNB::InternKey("callee");
-    k.object = QNB::InternKey("Object");
-    k.array = QNB::InternKey("Array");
-    k.undefined = QNB::InternKey("undefined");
-    k.staticObject = QNB::InternKey("static_object");
-    return k;
-  }();
-  return keys;
+// Fills the low-bits index; false when the seven keys share low bits under every mask.
+bool SymtIndexSpecialKeys(SSymtKeys& k) {
+  for (int bits = 3; bits <= kSymtSlotIndexBits; ++bits) {
+    const uint32_t mask = (1u << bits) - 1;
+    std::fill(std::begin(k.slotOfLowBits), std::end(k.slotOfLowBits), static_cast<int8_t>(-1));
+    bool apart = true;
+    for (int i = 0; i < Symt::kSpecialSlotCount && apart; ++i) {
+      int8_t& entry = k.slotOfLowBits[static_cast<uint32_t>(k.special[i]) & mask];
+      apart = entry < 0;
+      entry = static_cast<int8_t>(i);
+    }
+    if (apart) {
+      k.lowBitsMask = mask;
+      return true;
+    }
+  }
+  return false;
 }
 
-// The registry of owned tables: pointer to object id and back. Created on first use and never
-// destroyed, so that tables released during static destruction still find it.
+const SSymtKeys& SymtKeys() {
+  static const SSymtKeys* const keys = [] {
+    auto* k = new SSymtKeys{};
+    const char* const names[Symt::kSpecialSlotCount] = {"arguments", "constructor", "meta get", "meta set",
+                                                        "_parent",   "prototype",   "this"};
+    for (int i = 0; i < Symt::kSpecialSlotCount; ++i) k->special[i] = QNB::InternKey(names[i]);
+    k->callee = QNB::InternKey("callee");
+    k->object = QNB::InternKey("Object");
+    k->array = QNB::InternKey("Array");
+    k->undefined = QNB::InternKey("undefined");
+    k->staticObject = QNB::InternKey("static_object");
+    if (!SymtIndexSpecialKeys(*k)) k->lowBitsMask = 0;  // the scan below stands in
+    return k;
+  }();
+  return *keys;
+}
+
+// The registry of owned tables: a list linked through the tables themselves, so entering and
+// leaving it allocates nothing. Ids are handed out in rising order; only after they wrapped
+// around once can an id still be taken, and only then is the list searched for it. Created on
+// first use and never destroyed, so that tables released during static destruction still find
+// it.
 struct SSymtRegistry {
   std::mutex lock;
-  std::unordered_map<const Symt*, int32_t> idOfTable;
-  std::unordered_map<int32_t, Symt*> tableOfId;
+  Symt* first = nullptr;
+  size_t count = 0;
   int32_t nextId = 1;
+  bool wrapped = false;
 };
 
 SSymtRegistry& SymtRegistry() {
@@ -112,6 +142,10 @@ const SymtHooks& GetSymtHooks() { return SymtHookTable(); }
 int Symt::SpecialSlotOfKey(int32_t key) {
   if (key >= 0) return -1;
   const SSymtKeys& keys = SymtKeys();
+  if (keys.lowBitsMask != 0) {
+    const int slot = keys.slotOfLowBits[static_cast<uint32_t>(key) & keys.lowBitsMask];
+    return slot >= 0 && keys.special[slot] == key ? slot : -1;
+  }
   for (int i = 0; i < kSpecialSlotCount; ++i) {
     if (keys.special[i] == key) return i;
   }
@@ -138,14 +172,19 @@ Symt::Symt(bool owned, int32_t classKey) : m_classKey(classKey) {
   if (!owned) return;
   SSymtRegistry& registry = SymtRegistry();
   std::lock_guard<std::mutex> hold(registry.lock);
+  const auto advance = [&registry](int32_t id) {
+    if (id != std::numeric_limits<int32_t>::max()) return id + 1;
+    registry.wrapped = true;
+    return 1;
+  };
   int32_t id = registry.nextId;
-  while (registry.tableOfId.count(id) != 0) {
-    id = id == std::numeric_limits<int32_t>::max() ? 1 : id + 1;
-  }
-  registry.nextId = id == std::numeric_limits<int32_t>::max() ? 1 : id + 1;
-  registry.tableOfId.emplace(id, this);
-  registry.idOfTable.emplace(this, id);
+  while (registry.wrapped && TableOfIdLocked(registry.first, id) != nullptr) id = advance(id);
+  registry.nextId = advance(id);
   m_objectId = id;
+  m_registryNext = registry.first;
+  if (registry.first != nullptr) registry.first->m_registryPrevious = this;
+  registry.first = this;
+  ++registry.count;
 }
 
 Symt::~Symt() {
@@ -156,9 +195,21 @@ Symt::~Symt() {
   if (m_objectId != 0) {
     SSymtRegistry& registry = SymtRegistry();
     std::lock_guard<std::mutex> hold(registry.lock);
-    registry.tableOfId.erase(m_objectId);
-    registry.idOfTable.erase(this);
+    if (m_registryPrevious != nullptr) {
+      m_registryPrevious->m_registryNext = m_registryNext;
+    } else {
+      registry.first = m_registryNext;
+    }
+    if (m_registryNext != nullptr) m_registryNext->m_registryPrevious = m_registryPrevious;
+    --registry.count;
   }
+}
+
+Symt* Symt::TableOfIdLocked(Symt* first, int32_t objectId) {
+  for (Symt* table = first; table != nullptr; table = table->m_registryNext) {
+    if (table->m_objectId == objectId) return table;
+  }
+  return nullptr;
 }
 
 // ---- Counting and clearing ------------------------------------------------------------------
@@ -180,6 +231,7 @@ void Symt::Clear() {
   std::unique_ptr<OBVal> special[kSpecialSlotCount];
   for (int i = 0; i < kSpecialSlotCount; ++i) special[i] = std::move(m_special[i]);
   m_base = kInitialBase;
+  ++m_shapeStamp;
 }
 
 // ---- Array operations -------------------------------------------------------------------------
@@ -193,6 +245,7 @@ bool Symt::Append(const OBVal& value) {
 bool Symt::Pop(OBVal& out) {
   if (!IsPureArray()) return false;
   auto node = m_members.extract(std::prev(m_members.end()));
+  ++m_shapeStamp;
   out.Move(*node.mapped());
   return true;
 }
@@ -204,6 +257,7 @@ bool Symt::Unshift(const OBVal& value) {
     if (!IsPureArray() || m_base == 0) return false;
     --m_base;
   }
+  ++m_shapeStamp;
   return Insert(0, const_cast<OBVal*>(&value), 0) != nullptr;
 }
 
@@ -216,6 +270,7 @@ bool Symt::Shift(OBVal& out) {
   } else {
     out.SetUndefined();
   }
+  ++m_shapeStamp;
   if (m_members.empty()) {
     m_base = kInitialBase;
   } else {
@@ -244,6 +299,7 @@ bool Symt::Reverse() {
     reversed.emplace(static_cast<int32_t>(m_base + last - stored), std::move(value));
   }
   m_members.swap(reversed);
+  ++m_shapeStamp;
   return true;
 }
 
@@ -251,6 +307,7 @@ void Symt::Compact() {
   if (!IsPureArray()) return;
   MemberMap old;
   old.swap(m_members);
+  ++m_shapeStamp;
   int32_t next = m_base;
   for (auto& [stored, value] : old) {
     if ((value->GetTypeWord() & OBVal::kKindUndefined) != 0) continue;
@@ -270,6 +327,10 @@ bool Symt::EnterGuard() {
 OBVal* Symt::FindMember(int32_t key) const {
   const int slot = SpecialSlotOfKey(key);
   if (slot >= 0) return m_special[slot].get();
+  return FindOrdinaryMember(key);
+}
+
+OBVal* Symt::FindOrdinaryMember(int32_t key) const {
   int32_t stored = 0;
   if (!ToStoredKey(key, stored)) return nullptr;
   const auto found = m_members.find(stored);
@@ -286,7 +347,7 @@ OBVal* Symt::FindOwnBase(int32_t key, int flags) {
       m_special[slot] = std::make_unique<OBVal>(SymtKeys().object, true);
     }
     if (m_special[slot] != nullptr) return m_special[slot].get();
-  } else if (OBVal* member = FindMember(key)) {
+  } else if (OBVal* member = FindOrdinaryMember(key)) {
     return member;
   }
   if ((flags & kOwnOnly) != 0) return nullptr;
@@ -408,20 +469,24 @@ OBVal* Symt::InsertNew(OBVal* value, int32_t key, int flags) {
     SymtDiscard(value, flags);
     return nullptr;
   }
-  const auto found = m_members.find(stored);
-  if (found != m_members.end()) {
+  const auto place = m_members.lower_bound(stored);
+  if (place != m_members.end() && place->first == stored) {
     SymtDiscard(value, flags);
-    return found->second.get();
+    return place->second.get();
   }
-  std::unique_ptr<OBVal> fresh;
+  OBVal* fresh = m_members.emplace_hint(place, stored, CMemberValue())->second.get();
+  ++m_shapeStamp;
   if (value == nullptr) {
-    fresh = std::make_unique<OBVal>(SymtKeys().undefined, false);
+    OBVal undefinedValue(SymtKeys().undefined, false);
+    fresh->SwapWith(undefinedValue);
   } else if ((flags & kTakeOver) != 0) {
-    fresh.reset(value);
+    // The given value is kept whole, flag bits included, as if its allocation were kept.
+    fresh->SwapWith(*value);
+    delete value;
   } else {
-    fresh = std::make_unique<OBVal>(*value);
+    fresh->Assign(*value, false);
   }
-  return m_members.emplace(stored, std::move(fresh)).first->second.get();
+  return fresh;
 }
 
 OBVal* Symt::Set(int32_t key, OBVal* value, int flags) { return Put(key, value, flags, nullptr); }
@@ -436,8 +501,7 @@ OBVal* Symt::PutBase(int32_t key, OBVal* value, int flags, QNBExecContext* conte
   if (OBVal* slot = LookupOwner(key, flags | kOwnOnly, context, owner)) {
     return owner->StoreInto(slot, value, flags);
   }
-  if ((flags & kNoGlobal) == 0 && (QNB::GetLanguageMode() & QNB::kModeFull) != 0 &&
-      context != nullptr) {
+  if ((flags & kNoGlobal) == 0 && (QNB::GetLanguageMode() & QNB::kModeFull) != 0 && context != nullptr) {
     const auto globalTable = SymtHookTable().globalTable;
     Symt* global = globalTable != nullptr ? globalTable(*context) : nullptr;
     if (global != nullptr && global != this) return global->Insert(key, value, flags);
@@ -471,6 +535,7 @@ void Symt::Erase(int32_t key) {
   const auto found = m_members.find(stored);
   if (found == m_members.end()) return;
   auto node = m_members.extract(found);  // freed when node goes, the map already consistent
+  ++m_shapeStamp;
 }
 
 // ---- Copying and enumerating ------------------------------------------------------------------
@@ -480,6 +545,7 @@ void Symt::CopyFrom(const Symt& source, bool membersOnly, bool includeObjects) {
   // Rebasing a table that holds indices would renumber them, so only an empty one is rebased.
   const bool wasEmpty = m_members.empty();
   if (wasEmpty) m_base = kInitialBase;
+  ++m_shapeStamp;
   if (!membersOnly) {
     m_classKey = source.m_classKey;
     m_flags = source.m_flags;
@@ -494,7 +560,12 @@ void Symt::CopyFrom(const Symt& source, bool membersOnly, bool includeObjects) {
     if (wasEmpty) {
       int32_t target = 0;
       if (!ToStoredKey(key, target)) continue;
-      m_members.emplace(target, std::unique_ptr<OBVal>(value->Clone()));
+      // A clone: the copy with the declaration flags kept.
+      const auto [slot, inserted] = m_members.try_emplace(target);
+      if (inserted) {
+        slot->second->Assign(*value, false);
+        slot->second->AddTypeFlags(value->GetTypeWord());
+      }
     } else {
       (void)Insert(key, value.get(), 0);
     }
@@ -515,11 +586,12 @@ void Symt::CopyMasked(const Symt& source, uint32_t mask) {
 }
 
 void Symt::RemoveMarked() {
-  std::vector<std::unique_ptr<OBVal>> removed;
+  std::vector<CMemberValue> removed;
   for (auto it = m_members.begin(); it != m_members.end();) {
     if ((it->second->GetTypeWord() & 0x200000u) != 0) {
       removed.push_back(std::move(it->second));
       it = m_members.erase(it);
+      ++m_shapeStamp;
     } else {
       ++it;
     }
@@ -553,9 +625,41 @@ void Symt::AppendNodeValues(TreeNode& listNode) {
 
 // ---- Sorting ---------------------------------------------------------------------------------
 
-int Symt::CompareElements(QNBExecContext* context, TreeNode* compareNode, int32_t i, int32_t j) {
-  const OBVal* a = FindMember(i);
-  const OBVal* b = FindMember(j);
+// The elements of a pure array by index (null for a hole), read from the map once and read
+// again only when the map's shape changed: a comparison that is a script may insert or erase
+// elements, while swapping and assigning elements keep every map node at its index.
+struct Symt::CSortView {
+  std::vector<OBVal*> elements;
+  uint32_t shapeStamp = 0;
+  bool filled = false;
+};
+
+OBVal* Symt::SortElement(CSortView& view, int32_t index) const {
+  if (!view.filled || view.shapeStamp != m_shapeStamp) {
+    view.elements.assign(static_cast<size_t>(IndexCount()), nullptr);
+    for (auto it = m_members.lower_bound(m_base); it != m_members.end(); ++it) {
+      view.elements[static_cast<size_t>(it->first - m_base)] = it->second.get();
+    }
+    view.shapeStamp = m_shapeStamp;
+    view.filled = true;
+  }
+  return index >= 0 && static_cast<size_t>(index) < view.elements.size()
+             ? view.elements[static_cast<size_t>(index)]
+             : nullptr;
+}
+
+bool Symt::SortSwap(CSortView& view, int32_t i, int32_t j) {
+  OBVal* a = SortElement(view, i);
+  OBVal* b = SortElement(view, j);
+  if (a == nullptr || b == nullptr) return false;
+  a->SwapWith(*b);
+  return true;
+}
+
+int Symt::CompareElements(QNBExecContext* context, TreeNode* compareNode, CSortView& view, int32_t i,
+                          int32_t j) {
+  const OBVal* a = SortElement(view, i);
+  const OBVal* b = SortElement(view, j);
   if (a == nullptr || b == nullptr) return 0;
   const auto compareByNode = SymtHookTable().compareByNode;
   if (compareNode != nullptr && compareByNode != nullptr) {
@@ -564,7 +668,8 @@ int Symt::CompareElements(QNBExecContext* context, TreeNode* compareNode, int32_
   return CompareNoCaseAscii(a->GetString(context).c_str(), b->GetString(context).c_str());
 }
 
-void Symt::QuickSort(QNBExecContext* context, TreeNode* compareNode, int32_t low, int32_t high) {
+void Symt::QuickSort(QNBExecContext* context, TreeNode* compareNode, CSortView& view, int32_t low,
+                     int32_t high) {
   // The smaller part is sorted by recursion and the larger one by the loop, so the depth stays
   // logarithmic whatever the data or the script's comparison do.
   while (low < high) {
@@ -573,19 +678,19 @@ void Symt::QuickSort(QNBExecContext* context, TreeNode* compareNode, int32_t low
     for (;;) {
       do {
         ++i;
-      } while (i <= high && CompareElements(context, compareNode, i, low) < 0);
+      } while (i <= high && CompareElements(context, compareNode, view, i, low) < 0);
       do {
         --j;
-      } while (j > low && CompareElements(context, compareNode, j, low) > 0);
+      } while (j > low && CompareElements(context, compareNode, view, j, low) > 0);
       if (i >= j) break;
-      (void)SwapValues(i, j);
+      (void)SortSwap(view, i, j);
     }
-    (void)SwapValues(low, j);
+    (void)SortSwap(view, low, j);
     if (j - low < high - j) {
-      QuickSort(context, compareNode, low, j - 1);
+      QuickSort(context, compareNode, view, low, j - 1);
       low = j + 1;
     } else {
-      QuickSort(context, compareNode, j + 1, high);
+      QuickSort(context, compareNode, view, j + 1, high);
       high = j - 1;
     }
   }
@@ -597,8 +702,9 @@ int Symt::Sort(QNBExecContext* context, TreeNode* compareNode) {
   if (count < 2) return -2;
   int remembered = 0;
   bool unordered = false;
+  CSortView view;
   for (int32_t k = 0; k + 1 < count; ++k) {
-    const int result = CompareElements(context, compareNode, k, k + 1);
+    const int result = CompareElements(context, compareNode, view, k, k + 1);
     if (result == 0) continue;
     if (remembered == 0) {
       remembered = result;
@@ -608,7 +714,7 @@ int Symt::Sort(QNBExecContext* context, TreeNode* compareNode) {
   }
   if (unordered) {
     // The comparison may be a script that changed the array meanwhile.
-    if (IsPureArray()) QuickSort(context, compareNode, 0, Count() - 1);
+    if (IsPureArray()) QuickSort(context, compareNode, view, 0, Count() - 1);
     return 0;
   }
   if (remembered == 0) return -2;
@@ -619,17 +725,17 @@ int Symt::Sort(QNBExecContext* context, TreeNode* compareNode) {
 // ---- Registry --------------------------------------------------------------------------------
 
 Symt* Symt::TableOfId(int32_t objectId) {
+  if (objectId == 0) return nullptr;
   SSymtRegistry& registry = SymtRegistry();
   std::lock_guard<std::mutex> hold(registry.lock);
-  const auto found = registry.tableOfId.find(objectId);
-  return found == registry.tableOfId.end() ? nullptr : found->second;
+  return TableOfIdLocked(registry.first, objectId);
 }
 
 OBVal* Symt::ValueOfTable(const Symt* table) {
+  if (table == nullptr || table->m_objectId == 0) return nullptr;
   SSymtRegistry& registry = SymtRegistry();
   std::lock_guard<std::mutex> hold(registry.lock);
-  if (table == nullptr || registry.idOfTable.count(table) == 0) return nullptr;
-  for (const auto& [id, holder] : registry.tableOfId) {
+  for (const Symt* holder = registry.first; holder != nullptr; holder = holder->m_registryNext) {
     for (const auto& [stored, value] : holder->m_members) {
       if (value->GetSharedTable() == table) return value.get();
     }
@@ -640,7 +746,7 @@ OBVal* Symt::ValueOfTable(const Symt* table) {
 size_t Symt::RegisteredCount() {
   SSymtRegistry& registry = SymtRegistry();
   std::lock_guard<std::mutex> hold(registry.lock);
-  return registry.tableOfId.size();
+  return registry.count;
 }
 
 void Symt::CleanUpAll(bool spareMarked) {
@@ -648,8 +754,8 @@ void Symt::CleanUpAll(bool spareMarked) {
   {
     SSymtRegistry& registry = SymtRegistry();
     std::lock_guard<std::mutex> hold(registry.lock);
-    snapshot.reserve(registry.tableOfId.size());
-    for (const auto& [id, table] : registry.tableOfId) {
+    snapshot.reserve(registry.count);
+    for (Symt* table = registry.first; table != nullptr; table = table->m_registryNext) {
       if ((table->m_flags & kFlagRecycled) != 0) continue;
       if (spareMarked && (table->m_flags & kFlagReachable) != 0) continue;
       snapshot.push_back(table);
@@ -669,8 +775,12 @@ void Symt::CleanUpAll(bool spareMarked) {
     MemberMap members;
     members.swap(table->m_members);
     table->m_base = kInitialBase;
+    ++table->m_shapeStamp;
     for (auto& [stored, value] : members) {
-      if (value->IsObject() || value->HasFunction()) released.push_back(std::move(value));
+      if (value->IsObject() || value->HasFunction()) {
+        released.push_back(std::make_unique<OBVal>());
+        released.back()->SwapWith(*value);
+      }
     }
     // The plain values left in members hold no table and go here.
   }

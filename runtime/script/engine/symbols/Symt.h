@@ -31,6 +31,7 @@
 #include <memory>
 
 #include "foundation/text/CLunexString.h"
+#include "script/engine/values/OBVal.h"
 #include "script/engine/values/ObjectRef.h"
 
 class QNBExecContext;
@@ -41,10 +42,34 @@ class IFunction;
 class OBVal;
 }  // namespace QNB
 
+// A member's value, held inside its map node so that a member costs one allocation. It reads
+// like the owning pointer it stands for (get, ->, *; the value stays writable through a const
+// holder, as a pointer's target does), and moving a holder moves the whole value, flag bits
+// and views included, as handing over the pointer did.
+class CMemberValue {
+public:
+  CMemberValue() = default;
+  CMemberValue(CMemberValue&& other) noexcept { m_value.SwapWith(other.m_value); }
+  CMemberValue& operator=(CMemberValue&& other) noexcept {
+    m_value.SwapWith(other.m_value);
+    return *this;
+  }
+  CMemberValue(const CMemberValue&) = delete;
+  CMemberValue& operator=(const CMemberValue&) = delete;
+  ~CMemberValue() = default;
+
+  QNB::OBVal* get() const noexcept { return &m_value; }
+  QNB::OBVal* operator->() const noexcept { return &m_value; }
+  QNB::OBVal& operator*() const noexcept { return m_value; }
+
+private:
+  mutable QNB::OBVal m_value;
+};
+
 class Symt : public QNB::CSharedTable {
 public:
-  // The members, by stored key; every value is owned and never null.
-  using MemberMap = std::map<int32_t, std::unique_ptr<QNB::OBVal>>;
+  // The members, by stored key; every value is owned.
+  using MemberMap = std::map<int32_t, CMemberValue>;
   // The result of Enumerate: keys (indices unshifted) to the tables' own values (not owned).
   using EnumerationMap = std::map<int32_t, QNB::OBVal*>;
 
@@ -240,6 +265,8 @@ protected:
   int IndexCount() const;
 
 private:
+  // FindMember for a key known not to address a special slot.
+  QNB::OBVal* FindOrdinaryMember(int32_t key) const;
   // Lookup that also names the table whose FindOwn answered.
   QNB::OBVal* LookupOwner(int32_t key, int flags, QNBExecContext* context, Symt*& owner);
   // Stores into a special slot by the slot rules (copies; constructor clones the function;
@@ -251,8 +278,14 @@ private:
   int SpecialIndexOfSlot(const QNB::OBVal* slot) const;
   // The stored key of a caller's key; false when an index would leave the stored range.
   bool ToStoredKey(int32_t key, int32_t& stored) const;
-  int CompareElements(QNBExecContext* context, TreeNode* compareNode, int32_t i, int32_t j);
-  void QuickSort(QNBExecContext* context, TreeNode* compareNode, int32_t low, int32_t high);
+  // The registered table with that id on the registry list from first; the caller holds the
+  // registry's lock.
+  static Symt* TableOfIdLocked(Symt* first, int32_t objectId);
+  struct CSortView;
+  QNB::OBVal* SortElement(CSortView& view, int32_t index) const;
+  bool SortSwap(CSortView& view, int32_t i, int32_t j);
+  int CompareElements(QNBExecContext* context, TreeNode* compareNode, CSortView& view, int32_t i, int32_t j);
+  void QuickSort(QNBExecContext* context, TreeNode* compareNode, CSortView& view, int32_t low, int32_t high);
 
   MemberMap m_members;
   int32_t m_base = kInitialBase;
@@ -260,6 +293,12 @@ private:
   int32_t m_classKey = 0;
   uint32_t m_flags = 0;
   QNB::OBVal* m_outer = nullptr;
+  // Changes whenever a member is added or removed or the base moves, never when a value
+  // changes in place: what a walk by index read stays valid while it is unchanged.
+  uint32_t m_shapeStamp = 0;
+  // Neighbours on the registry list (invariant 5), guarded by the registry's lock.
+  Symt* m_registryPrevious = nullptr;
+  Symt* m_registryNext = nullptr;
   std::unique_ptr<QNB::OBVal> m_special[kSpecialSlotCount];
 };
 

@@ -328,17 +328,6 @@ void TreeNode::ResetResult() {
   if (m_result != nullptr) m_result->Reset(true);
 }
 
-void TreeNode::ResetChildValues() {
-  for (TreeNode* child : m_children) {
-    if (child != nullptr && child->m_result != nullptr) child->m_result->Reset(true);
-  }
-}
-
-TreeNode* TreeNode::GetChild(int n) const noexcept {
-  if (n < 1 || n > static_cast<int>(m_children.size())) return nullptr;
-  return m_children[static_cast<size_t>(n - 1)];
-}
-
 void TreeNode::AddChild(TreeNode* child) {
   if (child == nullptr) return;
   m_children.push_back(child);

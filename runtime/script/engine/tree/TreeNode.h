@@ -296,13 +296,21 @@ public:
   [[nodiscard]] QNB::OBVal TakeResult();
   // Resets (OBVal::Reset) the node's own result.
   void ResetResult();
-  // Resets the result of every child, releasing intermediate values at once.
-  void ResetChildValues();
+  // Resets the result of every child, releasing intermediate values at once. Runs after every
+  // evaluation, so it stays inline: a child result that holds no heap part costs one test.
+  void ResetChildValues() {
+    for (TreeNode* child : m_children) {
+      if (child != nullptr && child->m_result != nullptr) child->m_result->Reset(true);
+    }
+  }
 
   // -- Children --
 
   // The n-th child counting from 1, or null (also for 0 and beyond the count).
-  TreeNode* GetChild(int n) const noexcept;
+  TreeNode* GetChild(int n) const noexcept {
+    if (n < 1 || n > static_cast<int>(m_children.size())) return nullptr;
+    return m_children[static_cast<size_t>(n - 1)];
+  }
   int GetChildCount() const noexcept { return static_cast<int>(m_children.size()); }
   const std::vector<TreeNode*>& GetChildren() const noexcept { return m_children; }
   TreeNode* GetParent() const noexcept { return m_parent; }

@@ -199,19 +199,7 @@ OBVal::OBVal(IFunction* function) noexcept
 
 OBVal::OBVal(const OBVal& other) { Assign(other, false); }
 
-OBVal::OBVal(OBVal&& other) noexcept { Move(other); }
-
-OBVal& OBVal::operator=(const OBVal& other) {
-  Assign(other, true);
-  return *this;
-}
-
-OBVal& OBVal::operator=(OBVal&& other) noexcept {
-  Move(other);
-  return *this;
-}
-
-OBVal::~OBVal() {
+void OBVal::ReleaseHeld() noexcept {
   ReleaseText();
   DeleteFunction();
   ReleaseObject();
@@ -251,7 +239,7 @@ void OBVal::ShareObject(CSharedTable* table) noexcept {
   ReleaseSharedTable(old);
 }
 
-void OBVal::Reset(bool releaseText) {
+void OBVal::ResetHeld(bool releaseText) {
   ReleaseObject();
   DeleteFunction();
   if (releaseText) {
@@ -353,14 +341,6 @@ void OBVal::SetNaN() {
 }
 
 // ---- Views ----------------------------------------------------------------------------------
-
-uint32_t OBVal::GetCanonicalType() const noexcept {
-  switch (GetKind()) {
-    case kKindString: return m_type & 0xFF9FFu;
-    case kKindNumber: return m_type & 0xFFEFFu;
-    default: return m_type & 0xFFCFFu;
-  }
-}
 
 const CLunexString& OBVal::GetString(QNBExecContext* context) const {
   if ((m_type & kStringView) != 0) return m_text != nullptr ? *m_text : ObvEmptyText();
@@ -496,7 +476,7 @@ std::u16string OBVal::ToWideString() const {
 
 // ---- Copy and lifetime ----------------------------------------------------------------------
 
-void OBVal::Assign(const OBVal& source, bool reset) {
+void OBVal::AssignHeld(const OBVal& source, bool reset) {
   if (&source == this || IsWriteProtected()) return;
   // What a reset lets go of is released after the copy: the source may live inside it.
   CSharedTable* oldObject = nullptr;
@@ -546,7 +526,7 @@ void OBVal::Assign(const OBVal& source, bool reset) {
   ReleaseSharedTable(oldObject);
 }
 
-void OBVal::Move(OBVal& source) {
+void OBVal::MoveHeld(OBVal& source) noexcept {
   if (&source == this || IsWriteProtected()) return;
   CSharedTable* oldObject = m_object;
   IFunction* oldFunction = m_function;

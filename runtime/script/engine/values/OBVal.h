@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "foundation/text/CLunexString.h"
 #include "script/engine/values/ObjectRef.h"
@@ -151,12 +152,20 @@ public:
   // function is cloned and the table shared; flag bits and cached views are not copied.
   OBVal(const OBVal& other);
   // Move: takes over text, table and function.
-  OBVal(OBVal&& other) noexcept;
+  OBVal(OBVal&& other) noexcept { Move(other); }
   // Assign with reset; a write-protected target stays unchanged.
-  OBVal& operator=(const OBVal& other);
+  OBVal& operator=(const OBVal& other) {
+    Assign(other, true);
+    return *this;
+  }
   // Move; a write-protected target stays unchanged.
-  OBVal& operator=(OBVal&& other) noexcept;
-  ~OBVal();
+  OBVal& operator=(OBVal&& other) noexcept {
+    Move(other);
+    return *this;
+  }
+  ~OBVal() {
+    if (!HoldsNothing()) ReleaseHeld();
+  }
 
   // -- Setters. All but SetObject, SetFunction and the object case of SetTypeByKey reset the
   // value first; none looks at write protection, and all but SetFunction replace the whole type
@@ -202,7 +211,16 @@ public:
   uint32_t GetTypeWord() const noexcept { return m_type; }
   // The type word without cached views and flag bits: type AND 0xFF9FF for strings, AND
   // 0xFFEFF for numbers, AND 0xFFCFF for every other kind.
-  uint32_t GetCanonicalType() const noexcept;
+  uint32_t GetCanonicalType() const noexcept {
+    switch (GetKind()) {
+      case kKindString:
+        return m_type & 0xFF9FFu;
+      case kKindNumber:
+        return m_type & 0xFFEFFu;
+      default:
+        return m_type & 0xFFCFFu;
+    }
+  }
   uint32_t GetKind() const noexcept { return m_type & kKindMask; }
   bool IsString() const noexcept { return GetKind() == kKindString; }
   bool IsNumber() const noexcept { return GetKind() == kKindNumber; }
@@ -298,15 +316,39 @@ public:
   // Copies the source's canonical type and content (the text into the own text object, the
   // function cloned, the table shared). Nothing happens when the source is this value or this
   // value is write-protected. With reset the value is reset (text emptied, kept) first.
-  void Assign(const OBVal& source, bool reset);
+  void Assign(const OBVal& source, bool reset) {
+    if (CanCopyPlain(source)) {
+      CopyPlain(source);
+    } else {
+      AssignHeld(source, reset);
+    }
+  }
   // Takes over the source's text, table and function after releasing its own; the source is
   // left without them. Nothing happens for the same value or a write-protected target.
-  void Move(OBVal& source);
+  void Move(OBVal& source) noexcept {
+    if (CanCopyPlain(source)) {
+      CopyPlain(source);
+    } else {
+      MoveHeld(source);
+    }
+  }
+  // Exchanges the whole of two values, the type word with its flag bits and views included.
+  // Ownership moves with the parts; no rule of Assign or Move (write protection) applies.
+  void SwapWith(OBVal& other) noexcept {
+    std::swap(m_type, other.m_type);
+    std::swap(m_int, other.m_int);
+    std::swap(m_double, other.m_double);
+    std::swap(m_text, other.m_text);
+    std::swap(m_object, other.m_object);
+    std::swap(m_function, other.m_function);
+  }
   // A new value on the heap: Assign without reset, plus the source's flag bits.
   OBVal* Clone() const;
   // Releases the table reference and deletes the function; the text is released (releaseText)
   // or emptied in place. The type word is left as it is.
-  void Reset(bool releaseText);
+  void Reset(bool releaseText) {
+    if (!HoldsNothing()) ResetHeld(releaseText);
+  }
 
   // -- Arithmetic and comparison (OBValArithmetic.cpp) --
   // This value is the left operand A and is changed in place. Integers are 32-bit and every
@@ -361,8 +403,7 @@ public:
   // point). Without strict, any readable start succeeds ("12px" reads 12); with strict only
   // when the rest is white space. False for a null text or when nothing reads. consumed, when
   // given, receives the number of characters read (leading white space included).
-  static bool ParseNumber(const char* text, double& result, bool strict, bool comma,
-                          int* consumed = nullptr);
+  static bool ParseNumber(const char* text, double& result, bool strict, bool comma, int* consumed = nullptr);
   // Whole-text conversions between UTF-16 and UTF-8 (surrogate pairs give four-byte
   // sequences). A count of -1 reads up to the zero unit.
   static void Utf16ToUtf8(const char16_t* text, int count, CLunexString& out);
@@ -381,6 +422,33 @@ public:
   // ==== End of the text section ==============================================================
 
 private:
+  // The fast paths of Assign, Move, Reset and the destructor. A value that holds no text, table
+  // or function has nothing to let go of, and a plain source (number, undefined, null, boolean)
+  // has nothing to share or take over: copying the canonical type word and both number members
+  // then does all that the general paths would (they leave a double's stale integer member
+  // and an integer's stale double member unread, as the views say).
+  bool HoldsNothing() const noexcept {
+    return m_text == nullptr && m_object == nullptr && m_function == nullptr;
+  }
+  static bool IsPlainKind(uint32_t kind) noexcept {
+    constexpr uint32_t kPlainKinds =
+        (1u << kKindNumber) | (1u << kKindUndefined) | (1u << kKindNull) | (1u << kKindBoolean);
+    return kind <= kKindBoolean && ((kPlainKinds >> kind) & 1u) != 0;
+  }
+  bool CanCopyPlain(const OBVal& source) const noexcept {
+    return &source != this && HoldsNothing() && IsPlainKind(source.GetKind()) && !IsWriteProtected();
+  }
+  void CopyPlain(const OBVal& source) noexcept {
+    const uint32_t kind = source.GetKind();
+    m_type = source.m_type & (kind == kKindNumber ? 0xFFEFFu : 0xFFCFFu);
+    m_int = (kind & (kKindUndefined | kKindNull)) != 0 ? 0 : source.m_int;
+    m_double = source.m_double;
+  }
+  // The general paths, for values that hold or take over heap parts.
+  void AssignHeld(const OBVal& source, bool reset);
+  void MoveHeld(OBVal& source) noexcept;
+  void ResetHeld(bool releaseText);
+  void ReleaseHeld() noexcept;
   // Lets go of the text object by the thread's keep-last rule (invariant 3).
   void ReleaseText() const noexcept;
   // Lets go of the table reference (ObjectRef.h protocol).
