@@ -42,6 +42,13 @@ namespace {
 
 void SetText(TreeNode& call, const CLunexString& text) { call.SetValue(OBVal(text)); }
 
+// The undefined value of the running mode (the integer 0 in the native mode).
+void SetUndefinedResult(TreeNode& call) {
+  OBVal undefined;
+  undefined.SetUndefined();
+  call.SetValue(undefined);
+}
+
 // A number view cut toward 0, held within the range of positions (NaN counts as 0).
 long long StringTruncate(double value) {
   if (!(value == value)) return 0;
@@ -53,12 +60,14 @@ long long StringTruncate(double value) {
 
 void StringStrlen(QNBExecContext& context, TreeNode& call) {
   const OBVal value = EvalArg(context, call, 1);
-  call.SetValue(value.IsString() ? OBVal(static_cast<int>(value.GetString().size())) : GetUndefined());
+  if (!value.IsString()) return SetUndefinedResult(call);
+  call.SetValue(OBVal(static_cast<int>(value.GetString().size())));
 }
 
 void StringStrlenUtf8(QNBExecContext& context, TreeNode& call) {
   const OBVal value = EvalArg(context, call, 1);
-  call.SetValue(value.IsString() ? OBVal(Utf8CharCount(value.GetString())) : GetUndefined());
+  if (!value.IsString()) return SetUndefinedResult(call);
+  call.SetValue(OBVal(Utf8CharCount(value.GetString())));
 }
 
 // left and right: the count (argument 2, cut toward 0) is taken first; compared without sign,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalogue/store/CQNSStore.h"
+#include "catalogue/tests/TechvalueTestSupport.h"
 #include "script/builtins/BuiltinTable.h"
 #include "script/builtins/IQNBuiltinHost.h"
 #include "script/engine/eval/Callables.h"
@@ -353,9 +354,12 @@ TEST(BuiltinsArgsTest, StorePathForms) {
 
 // ---- Store built-ins run by the executer ----
 
-class BuiltinsRunTest : public ::testing::Test {
+// Runs script texts through an executer of the fixture's own, over the fixture's base.
+template <class TBase>
+class CBuiltinsRunFixture : public TBase {
 protected:
   void SetUp() override {
+    TBase::SetUp();
     (void)CQNSStore::Remove("BT");
     (void)CQNSStore::Remove("S1");
     m_executer = std::make_unique<QNBExecuter>();
@@ -364,6 +368,7 @@ protected:
     m_executer.reset();
     (void)CQNSStore::Remove("BT");
     (void)CQNSStore::Remove("S1");
+    TBase::TearDown();
   }
   // Runs the script text with the session path and returns its echo output.
   std::string Run(const std::string& text, const char* sessionPath = nullptr) {
@@ -382,6 +387,8 @@ protected:
   CExecuterLogCapture m_log;
   std::unique_ptr<QNBExecuter> m_executer;
 };
+
+using BuiltinsRunTest = CBuiltinsRunFixture<::testing::Test>;
 
 TEST_F(BuiltinsRunTest, PathsAreBelowTheSessionPath) {
   ASSERT_TRUE(CQNSStore::SetString("BT.A", "root"));
@@ -412,6 +419,42 @@ TEST_F(BuiltinsRunTest, TooFewArgumentsLeaveNoResult) {
     EXPECT_FALSE(call.HasResult());
     if (call.GetChildCount() > 0) {
       EXPECT_EQ(static_cast<CBuiltinsCountingNode*>(call.GetChild(1))->m_evaluations, 0);
+    }
+    for (TreeNode* child : call.GetChildren()) delete child;
+  }
+}
+
+// strlen and strlenutf8 measure texts only: a number, also one that reads as digits, is no text.
+TEST_F(BuiltinsRunTest, LengthsOfNonTextsAreUndefined) {
+  (void)Run("");
+  QNB::SetMode(QNB::kModeEcmaWord);
+  QNBExecContext context(nullptr, nullptr, nullptr, "");
+  const struct {
+    const char* name;
+    QNB::OBVal argument;
+    int length;  // -1: undefined
+  } rows[] = {
+      {"strlen", QNB::OBVal(12345), -1},
+      {"strlen", QNB::OBVal("12345"), 5},
+      {"strlen", QNB::OBVal(1.5), -1},
+      {"strlenutf8",
+       QNB::OBVal("\xC3\xA9"
+                  "a"),
+       2},
+      {"strlenutf8", QNB::OBVal(7), -1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.name) + " " + row.argument.GetString().c_str());
+    OrbiskUserFn* registration = m_executer->FindUserFunction(row.name, 1);
+    ASSERT_NE(registration, nullptr);
+    TreeNode call(0, QNB::NodeKind::None);
+    call.AddChild(new CBuiltinsCountingNode(row.argument));
+    registration->Run(context, call);
+    ASSERT_TRUE(call.HasResult());
+    if (row.length < 0) {
+      EXPECT_TRUE(call.GetResult()->IsUndefined());
+    } else {
+      EXPECT_EQ(call.GetResult()->ToInt(), row.length);
     }
     for (TreeNode* child : call.GetChildren()) delete child;
   }
@@ -480,6 +523,23 @@ TEST_F(BuiltinsRunTest, SetLocaleChangesTheScriptLocaleOnly) {
   // The next run installs it again; asking with an empty name changes nothing.
   EXPECT_EQ(Run("echo setlocale(\"\", 4), \"|\", sprintf(\"%.1f\", 2.5)"), "de_DE.utf8|2,5");
   EXPECT_EQ(Run("echo setlocale(\"C\", 4), \"|\", sprintf(\"%.1f\", 2.5)"), "C|2.5");
+}
+
+// Technical values over invented unit tables: stored in one unit, read in another.
+using BuiltinsTechvalueTest = CBuiltinsRunFixture<CTechvalueUnitTablesTest>;
+
+TEST_F(BuiltinsTechvalueTest, TechnicalValuesConvertBetweenUnits) {
+  EXPECT_EQ(Run("settechval(\"D\", \"BT\", 2.5, \"km\", \"DIST_P\");"
+                "echo gettechval(\"D\", \"BT\", \"m\", \"DIST_P\"), \"|\", gettechvalunit(\"D\", \"BT\", "
+                "\"DIST_P\"), \"|\", gettechvalselectedunit(\"D\", \"BT\", \"DIST_P\"), \"|\", "
+                "gettechval(\"D\", \"BT\", \"mm\", \"DIST_P\")"),
+            "2500|km|km|2500000");
+  // The technical-value form drops trailing dots. A path without a technical value leaves the
+  // value made for the dimension: 0 in the dimension's base unit.
+  EXPECT_EQ(
+      Run("echo gettechval(\"D..\", \"BT\", \"m\", \"DIST_P\"), \"|\", gettechval(\"NO\", \"BT\", \"m\", "
+          "\"DIST_P\"), \"|\", gettechvalunit(\"NO\", \"BT\", \"DIST_P\"), \"|\""),
+      "2500|0|km|");
 }
 
 }  // namespace
