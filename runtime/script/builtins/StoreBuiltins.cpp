@@ -44,6 +44,10 @@ CLunexString StoreTechPath(QNBExecContext& context, TreeNode& call) {
 }
 
 // ---- Session variables ----
+//
+// The engine calls these with its session-variable node (the variable's path, then the holder of
+// the value to store). Called by name, the first argument is taken as the path node in the same
+// way, so _getsessiondata(X) reads what *.X reads and _setsessiondata(X, v) writes it.
 
 // The keys of a session-variable node: the session path's keys, then the node's path. False
 // when the node has no path.

@@ -424,6 +424,25 @@ TEST_F(BuiltinsRunTest, TooFewArgumentsLeaveNoResult) {
   }
 }
 
+// Calls resolve by exact spelling and count, the exact count before the registration for any.
+TEST_F(BuiltinsRunTest, CallsResolveByNameAndCount) {
+  (void)Run("");
+  for (int count = 0; count <= 5; ++count)
+    EXPECT_NE(m_executer->FindUserFunction("getstring", count), nullptr);
+  EXPECT_NE(m_executer->FindUserFunction("getdouble", 2), nullptr);
+  EXPECT_EQ(m_executer->FindUserFunction("getdouble", 3), nullptr);
+  OrbiskUserFn* storeDelete = m_executer->FindUserFunction("delete", 2);
+  OrbiskUserFn* objectDelete = m_executer->FindUserFunction("delete", 1);
+  ASSERT_NE(storeDelete, nullptr);
+  ASSERT_NE(objectDelete, nullptr);
+  EXPECT_NE(storeDelete, objectDelete);
+  // Registered with the lower-case flag: only the lower-case spelling is known.
+  EXPECT_NE(m_executer->FindUserFunction("translate2", 2), nullptr);
+  EXPECT_EQ(m_executer->FindUserFunction("Translate2", 2), nullptr);
+  EXPECT_NE(m_executer->FindUserFunction("MatchAt", 3), nullptr);
+  EXPECT_EQ(m_executer->FindUserFunction("matchat", 3), nullptr);
+}
+
 // strlen and strlenutf8 measure texts only: a number, also one that reads as digits, is no text.
 TEST_F(BuiltinsRunTest, LengthsOfNonTextsAreUndefined) {
   (void)Run("");
