@@ -36,6 +36,8 @@ echo "delete: ", checkexist("N", "T3"), checkexist("B1", "T3"), "\n"
 *.SD = 2.5
 *.SB = true
 echo "session: ", *.SV, " ", *.SI, " ", *.SD, " ", *.SB, " ", *.NOPE, "\n"
+_setsessiondata(SR, "by name")
+echo "session by name: ", _getsessiondata(SI), " ", *.SR, "\n"
 setint("v", "P[0]", 10)
 setint("v", "P[1]", 9)
 setint("v", "P[2]", 100)
