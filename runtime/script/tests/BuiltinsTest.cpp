@@ -15,6 +15,7 @@
 #include "catalogue/tests/TechvalueTestSupport.h"
 #include "script/builtins/BuiltinTable.h"
 #include "script/builtins/IQNBuiltinHost.h"
+#include "script/builtins/QNBExecuterAddOn.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/manager/QNBExecuter.h"
@@ -350,6 +351,39 @@ TEST(BuiltinsArgsTest, StorePathForms) {
   QNBExecContext context(nullptr, "S1", nullptr, "");
   EXPECT_EQ(QNB::SinglePath(context, "P.Q"), "S1.P.Q");
   EXPECT_EQ(QNB::SinglePath(context, ""), "S1");
+}
+
+// ---- The add-on of a run ----
+
+class CBuiltinsTemplate final : public IQNBTextTemplate {
+public:
+  explicit CBuiltinsTemplate(int& destroyed) : m_destroyed(destroyed) {}
+  ~CBuiltinsTemplate() override { ++m_destroyed; }
+
+private:
+  int& m_destroyed;
+};
+
+TEST(BuiltinsAddOnTest, NamedObjectsLiveAsLongAsTheirRun) {
+  int destroyed = 0;
+  {
+    QNBExecContext context(nullptr, nullptr, nullptr, "");
+    QNBExecuterAddOn& addOn = context.GetAddOn();
+    addOn.TextTemplateSlot("A") = std::make_unique<CBuiltinsTemplate>(destroyed);
+    addOn.TextTemplateSlot("B") = std::make_unique<CBuiltinsTemplate>(destroyed);
+    EXPECT_NE(addOn.FindTextTemplate("A"), nullptr);
+    EXPECT_EQ(addOn.FindTextTemplate("C"), nullptr);
+    // Releasing destroys the objects and keeps their names.
+    addOn.ReleaseObjects();
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(addOn.TextTemplateNameCount(), 2u);
+    EXPECT_EQ(addOn.FindTextTemplate("A"), nullptr);
+    addOn.TextTemplateSlot("A") = std::make_unique<CBuiltinsTemplate>(destroyed);
+    EXPECT_EQ(addOn.RecordSetNameCount(), 0u);
+    EXPECT_EQ(addOn.FindRecordSet("A"), nullptr);
+  }
+  // The end of the context ends what the run kept.
+  EXPECT_EQ(destroyed, 3);
 }
 
 // ---- Store built-ins run by the executer ----
