@@ -477,6 +477,32 @@ TEST_F(BuiltinsRunTest, CallsResolveByNameAndCount) {
   EXPECT_EQ(m_executer->FindUserFunction("matchat", 3), nullptr);
 }
 
+// A value method registered again under a taken name and count: the first stays, and each
+// executer says so once.
+class CBuiltinsSecondSubstr final : public OrbiskValueFn {
+public:
+  CBuiltinsSecondSubstr() : OrbiskValueFn("substr", true, 2) {}
+  bool Run(QNB::OBVal* /*thisValue*/, TreeNode& callNode, TreeNode* /*argumentList*/,
+           QNBExecContext& /*context*/) override {
+    callNode.SetValue(QNB::OBVal("second"));
+    return true;
+  }
+};
+
+TEST_F(BuiltinsRunTest, ASecondValueMethodIsDroppedAndLoggedOnce) {
+  const CBuiltinsSecondSubstr second;
+  const char* script = "echo \"abcdef\".substr(1, 2)";
+  EXPECT_EQ(Run(script), "bc");
+  EXPECT_EQ(Run(script), "bc");
+  const std::string line = "[ORBISK: OBVal function 'substr' already known.]\n";
+  EXPECT_EQ(m_log.Count(line), 1);
+  QNBExecuter another;
+  QNB::TextMap texts;
+  QNB::OBVal result;
+  another.ExecScript(result, &texts, nullptr, "case", nullptr);
+  EXPECT_EQ(m_log.Count(line), 2);
+}
+
 // strlen and strlenutf8 measure texts only: a number, also one that reads as digits, is no text.
 TEST_F(BuiltinsRunTest, LengthsOfNonTextsAreUndefined) {
   (void)Run("");
