@@ -18,6 +18,7 @@
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/NumberText.h"
 #include "foundation/text/StoreKeys.h"
+#include "foundation/xml/QNirrXMLReaders.h"
 #include "script/builtins/BuiltinArgs.h"
 #include "script/builtins/BuiltinTable.h"
 #include "script/engine/eval/ExecContext.h"
@@ -379,10 +380,17 @@ void StoreLoadXmlString(QNBExecContext& context, TreeNode& call) {
   call.SetValue(OBVal(CQNSirrXMLManager::QNLoadStoreXMLString(path, xml)));
 }
 
+// The inflated size, in MiB, a compressed load may reach when the setting is above 0 (else 256
+// MiB): a small gzip file can inflate to gigabytes. A file beyond it fails like a broken one.
+constexpr const char* kLoadZXmlLimitSetting = "CATALOG.LOADZXML.MAXSIZE";
+
 // Reported like loadxml, so a failed load does not pass for a success.
 void StoreLoadZXml(QNBExecContext& context, TreeNode& call) {
   const CLunexString path = SinglePath(context, ArgText(context, call, 1));
   const CLunexString file = ArgText(context, call, 2);
+  int megabytes = 0;
+  if (!CQNSStore::GetInt(kLoadZXmlLimitSetting, megabytes)) megabytes = 0;
+  QNirrZXML::QNirrZXMLReader::SetMaxInflatedSize(megabytes > 0 ? static_cast<size_t>(megabytes) << 20 : 0);
   (void)CQNSStore::Remove(path);
   const bool loaded = CQNSirrXMLManager::QNLoadStoreZXML(file, path);
   if (!loaded) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <zlib.h>
 
 #include <memory>
 #include <string>
@@ -562,6 +563,31 @@ TEST_F(BuiltinsRunTest, XmlRoundTripsAndCompressedFailuresAreReported) {
   EXPECT_EQ(m_log.Count("[CQNSirrXMLManager: import error, '" + missing + "' to 'BT.C']\n"), 1);
   EXPECT_EQ(m_log.Count("[CQNSirrXMLManager: export error, 'BT.SRC' to '" + missing + "']\n"), 1);
   EXPECT_FALSE(CQNSStore::Exists("BT.C"));
+}
+
+// A compressed file that inflates beyond the setting fails like a broken one.
+TEST_F(BuiltinsRunTest, CompressedLoadsStopAtTheSizeSetting) {
+  const std::string packed = m_folder.Str("big.zxml");
+  {
+    gzFile file = gzopen(packed.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    const std::string head = "<data><item name=\"A\"><value type=\"7\">";
+    const std::string tail = "</value></item></data>";
+    const std::string filler(2u << 20, 'x');
+    ASSERT_GT(gzwrite(file, head.data(), static_cast<unsigned>(head.size())), 0);
+    ASSERT_GT(gzwrite(file, filler.data(), static_cast<unsigned>(filler.size())), 0);
+    ASSERT_GT(gzwrite(file, tail.data(), static_cast<unsigned>(tail.size())), 0);
+    ASSERT_EQ(gzclose(file), Z_OK);
+  }
+  const std::string script =
+      "echo loadzxml(\"BT.Z\", \"" + packed + "\"), strlen(getstring(\"A\", \"BT.Z\"))";
+  EXPECT_EQ(Run(script), "12097152");
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.LOADZXML.MAXSIZE", 1));
+  EXPECT_EQ(Run(script), "00");
+  EXPECT_FALSE(CQNSStore::Exists("BT.Z"));
+  EXPECT_EQ(m_log.Count("[CQNSirrXMLManager: import error, '" + packed + "' to 'BT.Z']\n"), 1);
+  (void)CQNSStore::Remove("CATALOG.LOADZXML");
+  EXPECT_EQ(Run(script), "12097152");
 }
 
 // Without a host a text id is its own translation; an installed host answers instead.
