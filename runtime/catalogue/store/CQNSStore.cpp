@@ -39,6 +39,10 @@ CQNSStore& CQNSStore::Root() {
 
 void CQNSStore::SetMetricUnitSystemProbe(MetricUnitSystemProbe probe) { g_metricUnitSystemProbe = probe; }
 
+bool CQNSStore::IsMetricUnitSystem() {
+  return g_metricUnitSystemProbe == nullptr || g_metricUnitSystemProbe();
+}
+
 // --- Setters ---
 
 bool CQNSStore::SetString(CQNSTextArg path, CQNSTextArg text, QNSStorageMap& map) {
@@ -70,8 +74,7 @@ bool CQNSStore::SetObject(CQNSTextArg path, IQNObject* object, bool clone, EStor
   }
   const auto* store = dynamic_cast<const CQNSStore*>(&map);
   if (store != nullptr && store->m_unitSystemTagging) {
-    const bool metric = g_metricUnitSystemProbe == nullptr || g_metricUnitSystemProbe();
-    stored->ChangeUnitSystem(CLunexString(metric ? "SI" : "US"));
+    stored->ChangeUnitSystem(CLunexString(IsMetricUnitSystem() ? "SI" : "US"));
   }
   if (map.SetObject(QNSKeyList(path), stored, ownership)) return true;
   if (stored != object) CQNObjectFactory::Instance().Destroy(stored);

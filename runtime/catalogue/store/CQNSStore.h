@@ -56,6 +56,8 @@ public:
   void SetUnitSystemTagging(bool on) { m_unitSystemTagging = on; }
   // The probe for the application's unit system; without one the system is "SI".
   static void SetMetricUnitSystemProbe(MetricUnitSystemProbe probe);
+  // What the probe answers; true ("SI") without one.
+  static bool IsMetricUnitSystem();
 
   // The operations on key lists stay visible beside the path operations of the same name.
   using QNSStorageMap::ChangeUnitProfileUnit;

@@ -266,6 +266,25 @@ TEST_F(CQNSStoreTest, SettersReplaceKindsOrTakeTextInPlace) {
   EXPECT_FALSE(CQNSStore::Exists("N.X", m_store));
 }
 
+// A text value's text: an empty one before any, then the same text object, which a setter of
+// the stored value assigns in place.
+TEST_F(CQNSStoreTest, TextValuesKeepTheirTextObject) {
+  QNGeneralValue<CLunexString> fresh;
+  void* first = fresh.GetValuePtr();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(*static_cast<CLunexString*>(first), "");
+  EXPECT_EQ(fresh.GetValuePtr(), first);
+
+  ASSERT_TRUE(CQNSStore::SetString("T", "one", m_store));
+  IQNGeneralValue* stored = m_store.GetValue(QNSKeyList("T"), true);
+  ASSERT_NE(stored, nullptr);
+  void* text = stored->GetValuePtr();
+  ASSERT_TRUE(CQNSStore::SetString("T", "two", m_store));
+  EXPECT_EQ(m_store.GetValue(QNSKeyList("T"), true), stored);
+  EXPECT_EQ(stored->GetValuePtr(), text);
+  EXPECT_EQ(*static_cast<CLunexString*>(text), "two");
+}
+
 TEST_F(CQNSStoreTest, PathsThroughLeavesFailWithoutSideEffects) {
   ASSERT_TRUE(CQNSStore::SetInt("A", 1, m_store));
   EXPECT_FALSE(CQNSStore::SetString("A.B", "x", m_store));

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "foundation/files/FileUtil.h"
@@ -72,6 +73,18 @@ bool QNirrXMLCryptReader::GetWholeText(std::string_view& text) {
 
 namespace QNirrZXML {
 
+namespace {
+
+std::atomic<size_t> g_zxmlMaxInflatedSize{kMaxInflatedXmlSize};
+
+}  // namespace
+
+void QNirrZXMLReader::SetMaxInflatedSize(size_t bytes) noexcept {
+  g_zxmlMaxInflatedSize.store(bytes != 0 ? bytes : kMaxInflatedXmlSize);
+}
+
+size_t QNirrZXMLReader::GetMaxInflatedSize() noexcept { return g_zxmlMaxInflatedSize.load(); }
+
 QNirrZXMLReader::QNirrZXMLReader(const CLunexString& path) {
   // Opened through FOpenUtf8 so the path rules (separators, UTF-8 repair, close-on-exec) hold.
   std::FILE* file = FOpenUtf8(path, "rb");
@@ -86,10 +99,11 @@ QNirrZXMLReader::QNirrZXMLReader(const CLunexString& path) {
   }
   size_t used = 0;
   bool failed = false;
+  const size_t limit = GetMaxInflatedSize();
   for (;;) {
-    if (used + kReadStep > kMaxInflatedXmlSize) {
+    if (used + kReadStep > limit) {
       QNLogTrace::GetInstance().GetStream()
-          << "QNirrZXMLReader: '" << path << "' inflates beyond " << kMaxInflatedXmlSize << " bytes\n";
+          << "QNirrZXMLReader: '" << path << "' inflates beyond " << limit << " bytes\n";
       failed = true;
       break;
     }

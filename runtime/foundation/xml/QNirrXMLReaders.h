@@ -88,12 +88,17 @@ private:
 namespace QNirrZXML {
 
 // A gzip file, inflated completely into memory in steps of kReadStep bytes, then served like a
-// text in memory. A file that does not open, a stream error or an inflated size above
-// kMaxInflatedXmlSize gives an empty source (the last two logged).
+// text in memory. A file that does not open, a stream error or an inflated size above the
+// process's limit (GetMaxInflatedSize) gives an empty source (the last two logged).
 class QNirrZXMLReader : public irr::io::IFileReadCallBack {
 public:
   // The buffer grows by this much before each read.
   static constexpr size_t kReadStep = 0x10000;
+
+  // The largest inflated size the readers accept from now on (0: kMaxInflatedXmlSize again); for a
+  // setting of the program.
+  static void SetMaxInflatedSize(size_t bytes) noexcept;
+  static size_t GetMaxInflatedSize() noexcept;
 
   explicit QNirrZXMLReader(const CLunexString& path);
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "script/builtins/BuiltinTable.h"
 #include "script/engine/eval/EvalInternal.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/manager/RestrictedEvaluation.h"
@@ -189,7 +190,9 @@ int CallParameterCount(const TreeNode* list) { return list != nullptr ? list->Ge
 
 }  // namespace
 
-int LinkEngineBuiltins() { return LinkObjectBuiltins() + LinkValueMethods() + LinkGlobalConversions(); }
+int LinkEngineBuiltins() {
+  return LinkObjectBuiltins() + LinkValueMethods() + LinkGlobalConversions() + LinkScriptBuiltins();
+}
 
 // ---- Helpers ---------------------------------------------------------------------------------
 

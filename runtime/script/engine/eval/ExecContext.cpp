@@ -13,6 +13,7 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/log/QNLogTrace.h"
+#include "script/builtins/QNBExecuterAddOn.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/EvalInternal.h"
 #include "script/engine/lexer/Lexer.h"
@@ -135,6 +136,7 @@ QNBExecContext::QNBExecContext(QNB::TextMap* textMap, const char* sessionPath, T
   }
   m_program = program;
   m_objRT = std::make_unique<QNBObjRT>(*this);
+  m_addOn = std::make_unique<QNBExecuterAddOn>();
   m_enumerateFunctions = (QNB::GetLanguageMode() & QNB::kModeNative) != 0;
   if (textMap == nullptr) {
     m_ownedTextMap = std::make_unique<QNB::TextMap>();

@@ -39,6 +39,7 @@
 #include "script/engine/values/OBVal.h"
 
 class OrbiskValueFn;
+class QNBExecuterAddOn;
 class QNBDebugger;
 class QNBExecContext;
 class QNBObjRT;
@@ -206,6 +207,8 @@ public:
 
   // The object runtime of the context.
   QNBObjRT& GetObjRT() noexcept { return *m_objRT; }
+  // The named objects of this run (record sets, text templates), destroyed when the context ends.
+  QNBExecuterAddOn& GetAddOn() noexcept { return *m_addOn; }
 
   // ---- Session, texts, settings ----
 
@@ -333,6 +336,7 @@ private:
   TreeNode* m_program = nullptr;
   TreeNode* m_currentNode = nullptr;
   std::unique_ptr<QNBObjRT> m_objRT;
+  std::unique_ptr<QNBExecuterAddOn> m_addOn;
   Symt* m_scopeTable = nullptr;
   QNB::OBVal* m_global = nullptr;
   Symt* m_globalTable = nullptr;

@@ -2,6 +2,7 @@
 #include "script/engine/manager/RestrictedEvaluation.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "foundation/log/QNLogTrace.h"
@@ -12,22 +13,25 @@ namespace QNB {
 
 namespace {
 
-// The first entries are the built-ins and classes that reach files,
-// databases, sockets, processes, the registry, dialogs and the engine's own state; the last
-// entries reach other scripts or evaluate texts ("scriptexec", "functionexec", "stringExecute",
-// "Object.fromJSON").
+// The restricted-name table: the built-ins and classes that reach files, databases, sockets,
+// processes, the registry, dialogs and the engine's own state, in the engine's table order.
 constexpr std::string_view kRestrictedNames[] = {
-    "Crypt", "DBRecSet", "FileName", "FileStream", "Object.fromDatabase", "Object.fromJSON", "RTFTemplate",
-    "clearalltempfiles", "cleartempfiles", "copyfile", "createsession", "dbbuildsql", "dbbuildtable",
-    "dbconnect", "dbcopy", "dbdisconnect", "dbexecute", "dbexecutestatement", "dbselect", "deletefiles",
-    "dirdialog", "dlgvarstostorage", "eval", "execute", "filecommand", "filedialog", "functionexec",
+    "Crypt", "DBRecSet", "FileName", "FileStream", "Object.fromDatabase", "RTFTemplate", "clearalltempfiles",
+    "cleartempfiles", "copyfile", "createsession", "dbbuildsql", "dbbuildtable", "dbconnect", "dbcopy",
+    "dbdisconnect", "dbexecute", "dbexecutestatement", "dbselect", "deletefiles", "dirdialog",
+    "dlgvarstostorage", "pantraxmlparser", "qnstoragesubmit", "eval", "execute", "filecommand", "filedialog",
     "getregvalue", "importplainxmlfile", "importxmlfile", "importxmlstring", "initdlgvars",
     "inittranslationtable", "injectjs", "killTimer", "killstate", "loadxml", "loadzxml", "logtraceautoflush",
-    "logtracefile", "messagebox", "movefile", "pantraxmlparser", "qnstoragesubmit", "readfile",
-    "readinistring", "readstdinistring", "rtfread", "rtfreadtemplate", "rtfwrite", "savestate", "savexml",
-    "savezxml", "scripteval", "scriptexec", "setdefaultdata", "setlocale", "setregvalue", "shellexecute",
-    "shellexecuteex", "shellexecuteexblocking", "sleep", "socketclose", "socketreceive", "socketrequest",
-    "socketsend", "stringExecute", "usePlugin", "write", "writefile", "writeinistring", "writestdinistring",
+    "logtracefile", "messagebox", "movefile", "readfile", "readinistring", "readstdinistring", "rtfread",
+    "rtfreadtemplate", "rtfwrite", "savestate", "savexml", "savezxml", "scripteval", "setdefaultdata",
+    "setlocale", "setregvalue", "shellexecute", "shellexecuteex", "shellexecuteexblocking", "sleep",
+    "socketclose", "socketreceive", "socketrequest", "socketsend", "usePlugin", "write", "writefile",
+    "writeinistring", "writestdinistring",
+};
+
+// Refused as well: the forms that reach other scripts or evaluate texts as script.
+constexpr std::string_view kRestrictedEvaluatingNames[] = {
+    "Object.fromJSON", "functionexec", "scriptexec", "stringExecute",
 };
 
 thread_local int t_restrictedEvaluationDepth = 0;
@@ -36,8 +40,13 @@ thread_local int t_restrictedEvaluationDepth = 0;
 
 bool IsRestrictedBuiltinName(const CLunexString& name) noexcept {
   const std::string_view wanted(name.data(), name.size());
-  return std::find(std::begin(kRestrictedNames), std::end(kRestrictedNames), wanted) != std::end(kRestrictedNames);
+  const auto holds = [wanted](std::span<const std::string_view> names) {
+    return std::find(names.begin(), names.end(), wanted) != names.end();
+  };
+  return holds(kRestrictedNames) || holds(kRestrictedEvaluatingNames);
 }
+
+std::span<const std::string_view> RestrictedNameTable() noexcept { return kRestrictedNames; }
 
 bool IsRestrictedEvaluationActive() noexcept { return t_restrictedEvaluationDepth > 0; }
 

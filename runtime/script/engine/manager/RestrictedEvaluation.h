@@ -9,14 +9,20 @@
 // restricted built-ins made by script functions it calls are refused too.
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "foundation/text/CLunexString.h"
 
 class TreeNode;
 
 namespace QNB {
 
-// True for the names restricted evaluation refuses (compared exactly, case-sensitive).
+// True for the names restricted evaluation refuses (compared exactly, case-sensitive): the
+// restricted-name table and the forms that evaluate texts.
 bool IsRestrictedBuiltinName(const CLunexString& name) noexcept;
+// The restricted-name table in its order.
+std::span<const std::string_view> RestrictedNameTable() noexcept;
 
 // True on the calling thread while a restricted evaluation runs (nested ones included).
 bool IsRestrictedEvaluationActive() noexcept;

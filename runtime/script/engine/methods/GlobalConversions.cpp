@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "script/builtins/BuiltinTable.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/manager/QNBExecuter.h"
@@ -150,46 +151,25 @@ void ConversionStringExecute(QNBExecContext& context, TreeNode& call) {
   if (!text.empty()) call.SetValue(OBVal(CLunexString(text.substr(1))));
 }
 
-using ConversionRun = void (*)(QNBExecContext& context, TreeNode& call);
-
-struct SConversionRow {
-  const char* name;
-  int argCount;
-  ConversionRun run;
+constexpr SBuiltinRow kConversionRows[] = {
+    {"Boolean", true, -1, false, ConversionBoolean},
+    {"Number", true, -1, false, ConversionNumber},
+    {"String", true, -1, false, ConversionString},
+    {"parseFloat", true, 1, false, ConversionNumber},
+    {"parseInt", true, -1, false, ConversionParseInt},
+    {"isNaN", true, -1, false, ConversionIsNaN},
+    {"isFinite", true, -1, false, ConversionIsFinite},
+    {"encodeURI", true, 1, false, ConversionEncode<false>},
+    {"encodeURIComponent", true, 1, false, ConversionEncode<true>},
+    {"decodeURI", true, 1, false, ConversionDecode},
+    {"decodeURIComponent", true, 1, false, ConversionDecode},
+    {"stringExecute", true, -1, false, ConversionStringExecute},
 };
 
-constexpr SConversionRow kConversionRows[] = {
-    {"Boolean", -1, ConversionBoolean},
-    {"Number", -1, ConversionNumber},
-    {"String", -1, ConversionString},
-    {"parseFloat", 1, ConversionNumber},
-    {"parseInt", -1, ConversionParseInt},
-    {"isNaN", -1, ConversionIsNaN},
-    {"isFinite", -1, ConversionIsFinite},
-    {"encodeURI", 1, ConversionEncode<false>},
-    {"encodeURIComponent", 1, ConversionEncode<true>},
-    {"decodeURI", 1, ConversionDecode},
-    {"decodeURIComponent", 1, ConversionDecode},
-    {"stringExecute", -1, ConversionStringExecute},
-};
-
-class CConversionFunction final : public OrbiskUserFn {
-public:
-  explicit CConversionFunction(const SConversionRow& row) : OrbiskUserFn(row.name, true, row.argCount), m_run(row.run) {}
-  void Run(QNBExecContext& context, TreeNode& callNode) override { m_run(context, callNode); }
-
-private:
-  ConversionRun m_run;
-};
-
-const std::vector<std::unique_ptr<CConversionFunction>> g_conversionFunctions = [] {
-  std::vector<std::unique_ptr<CConversionFunction>> functions;
-  for (const SConversionRow& row : kConversionRows) functions.push_back(std::make_unique<CConversionFunction>(row));
-  return functions;
-}();
+const CBuiltinTable g_conversionFunctions(kConversionRows);
 
 }  // namespace
 
-int LinkGlobalConversions() { return static_cast<int>(g_conversionFunctions.size()); }
+int LinkGlobalConversions() { return static_cast<int>(g_conversionFunctions.Size()); }
 
 }  // namespace QNB

@@ -14,6 +14,7 @@
 #include "catalogue/store/QNSKeyList.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/IRecSet.h"
+#include "script/builtins/BuiltinTable.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/manager/QNBExecuter.h"
@@ -342,16 +343,6 @@ void BuiltinScriptObject(QNBExecContext& context, TreeNode& call) {
   context.GetObjRT().NewInstance(call);
 }
 
-using BuiltinRun = void (*)(QNBExecContext& context, TreeNode& call);
-
-struct SBuiltinRow {
-  const char* name;
-  bool returnsValue;
-  int argCount;
-  bool lowerCase;
-  BuiltinRun run;
-};
-
 constexpr SBuiltinRow kBuiltinRows[] = {
     {"script_obj", false, 0, true, BuiltinScriptObject},
     {"getobjecttype", true, 1, true, BuiltinObjectType},
@@ -390,24 +381,10 @@ constexpr SBuiltinRow kBuiltinRows[] = {
     {"orbiskinit", true, -1, true, BuiltinOrbiskInit},
 };
 
-class CObjectBuiltin final : public OrbiskUserFn {
-public:
-  explicit CObjectBuiltin(const SBuiltinRow& row)
-      : OrbiskUserFn(row.name, row.returnsValue, row.argCount, row.lowerCase), m_run(row.run) {}
-  void Run(QNBExecContext& context, TreeNode& callNode) override { m_run(context, callNode); }
-
-private:
-  BuiltinRun m_run;
-};
-
-const std::vector<std::unique_ptr<CObjectBuiltin>> g_objectBuiltins = [] {
-  std::vector<std::unique_ptr<CObjectBuiltin>> builtins;
-  for (const SBuiltinRow& row : kBuiltinRows) builtins.push_back(std::make_unique<CObjectBuiltin>(row));
-  return builtins;
-}();
+const CBuiltinTable g_objectBuiltins(kBuiltinRows);
 
 }  // namespace
 
-int LinkObjectBuiltins() { return static_cast<int>(g_objectBuiltins.size()); }
+int LinkObjectBuiltins() { return static_cast<int>(g_objectBuiltins.Size()); }
 
 }  // namespace QNB

@@ -170,13 +170,16 @@ void QNBObjRT::InitGlobals(OBVal& global) {
     }
     globalTable->Insert(keys.math, new OBVal(std::move(math)), Symt::kTakeOver);
   }
-  // The root object holds one function value per registered value method.
+  // The root object holds one function value per registered value method; of two registrations
+  // of one name the first stays, as in the executer's table.
   auto* root = new OBVal();
   Symt* rootTable = root->MakeObject(keys.rootObject);
   for (OrbiskValueFn* method : GetValueFunctionList()) {
     const CLunexString& name = method->GetName();
+    const int32_t key = QNB::InternKey(name.c_str(), static_cast<int>(name.size()));
+    if (rootTable->FindOwn(key, 0) != nullptr) continue;
     OBVal function(static_cast<QNB::IFunction*>(new QNB::OBValFunction(method)));
-    rootTable->Insert(QNB::InternKey(name.c_str(), static_cast<int>(name.size())), new OBVal(std::move(function)), Symt::kTakeOver);
+    rootTable->Insert(key, new OBVal(std::move(function)), Symt::kTakeOver);
   }
   if (OBVal* previous = m_context.GetPrototype(QNB::kProtoValueRoot)) delete previous;
   m_context.SetPrototype(QNB::kProtoValueRoot, root);

@@ -3,7 +3,7 @@
 # Each case names the exit status, the exact stdout and the texts stderr must contain (a list,
 # so no square brackets in them; errCount: how often the first one occurs; errLimit: the most
 # bytes stderr may have). Cases whose script is too long to keep are written into the scratch
-# folder first.
+# folder first; cases with many lines of output keep the exact stdout in <case>.expected.
 set(errCount "")
 set(errLimit "")
 set(generated "")
@@ -106,6 +106,31 @@ elseif(CASE STREQUAL "long_line")
   set(expectedOut "")
   set(expectedErr "col= 100009\n\n1\t:#mode(ecma)\n2=>\t:...aaaa" "aaaa\" @ \"bbbb" "bbbb...\n3\t:echo")
   set(errLimit 2000)
+elseif(CASE STREQUAL "builtins_store")
+  set(expectedStatus 0)
+  file(READ "${CASES}/${CASE}.expected" expectedOut)
+  set(expectedErr "QNB_GetTechvalSelectedUnitFormat::Run() function disabled!\n"
+                  "QNB_GetTechvalSelectedUnitTranslation::Run() function disabled!\n")
+elseif(CASE STREQUAL "builtins_string")
+  set(expectedStatus 0)
+  file(READ "${CASES}/${CASE}.expected" expectedOut)
+  # substr with from 4 and to 3, from 0, and from beyond the end.
+  set(expectedErr "RUN ERROR: substring from, to arguments run out of string boundaries or from pos is not less than to.\n")
+  set(errCount 3)
+elseif(CASE STREQUAL "builtins_safety")
+  set(expectedStatus 0)
+  file(READ "${CASES}/${CASE}.expected" expectedOut)
+  set(expectedErr "format piece '%n%s' refused" "format piece '%*d' refused" "format piece '%lld' refused"
+                  "format piece '%S' refused" "formatstring: format piece '%n%.2f' refused"
+                  "echo('pwned' holds a quote, a backslash or a line break" "Regex: match stopped: match limit exceeded")
+elseif(CASE STREQUAL "builtins_capitals")
+  set(expectedStatus 3)
+  set(expectedOut "")
+  set(expectedErr "unknown function: Translate2:2")
+elseif(CASE STREQUAL "builtins_range")
+  set(expectedStatus 3)
+  set(expectedOut "")
+  set(expectedErr "ORBISK EXCEPTION!" "3=>\techo strerase")
 else()
   message(FATAL_ERROR "unknown case '${CASE}'")
 endif()

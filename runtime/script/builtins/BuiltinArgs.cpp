@@ -1,0 +1,85 @@
+// BuiltinArgs.cpp - argument access, store path forms and white-space trims of the built-ins.
+#include "script/builtins/BuiltinArgs.h"
+
+#include <cctype>
+
+#include "script/engine/eval/ExecContext.h"
+#include "script/engine/tree/TreeNode.h"
+#include "script/engine/values/OBValText.h"
+
+namespace QNB {
+
+namespace {
+
+bool ArgsIsSpace(char ch) { return std::isspace(static_cast<unsigned char>(ch)) != 0; }
+
+CLunexString ArgsJoin(const CLunexString& first, const CLunexString& second) {
+  return JoinKey(first, OBVal(second));
+}
+
+}  // namespace
+
+void TrimLeftWhiteSpace(CLunexString& text) {
+  size_t first = 0;
+  while (first < text.size() && ArgsIsSpace(text[first])) ++first;
+  text.erase(0, first);
+}
+
+void TrimRightWhiteSpace(CLunexString& text) {
+  size_t end = text.size();
+  while (end > 0 && ArgsIsSpace(text[end - 1])) --end;
+  text.erase(end);
+}
+
+CLunexString GetArgString(TreeNode* node, QNBExecContext* context, const CLunexString& defaultText) {
+  if (node == nullptr || context == nullptr) return defaultText;
+  return TreeNode::Eval(node, context).GetString();
+}
+
+int32_t GetArgInt(TreeNode* node, QNBExecContext* context, int32_t defaultValue) {
+  if (node == nullptr || context == nullptr) return defaultValue;
+  return TreeNode::Eval(node, context).ToInt();
+}
+
+int ArgCount(const TreeNode& callNode) noexcept { return callNode.GetChildCount(); }
+
+OBVal EvalArg(QNBExecContext& context, TreeNode& callNode, int n) {
+  TreeNode* child = callNode.GetChild(n);
+  return child != nullptr ? OBVal(TreeNode::Eval(child, &context)) : OBVal();
+}
+
+CLunexString ArgText(QNBExecContext& context, TreeNode& callNode, int n) {
+  return EvalArg(context, callNode, n).GetString();
+}
+
+double ArgNumber(QNBExecContext& context, TreeNode& callNode, int n) {
+  return EvalArg(context, callNode, n).GetDouble();
+}
+
+int ArgInt(QNBExecContext& context, TreeNode& callNode, int n) {
+  return EvalArg(context, callNode, n).ToInt();
+}
+
+bool ArgTruth(QNBExecContext& context, TreeNode& callNode, int n) {
+  return EvalArg(context, callNode, n).ToBool();
+}
+
+CLunexString KeySectionPath(const QNBExecContext& context, const CLunexString& key,
+                            const CLunexString& section) {
+  return ArgsJoin(context.GetSessionPath(), ArgsJoin(section, key));
+}
+
+CLunexString SinglePath(const QNBExecContext& context, const CLunexString& path) {
+  return ArgsJoin(context.GetSessionPath(), path);
+}
+
+CLunexString TechValuePath(const QNBExecContext& context, const CLunexString& key,
+                           const CLunexString& section) {
+  CLunexString path = ArgsJoin(ArgsJoin(context.GetSessionPath(), section), key);
+  size_t end = path.size();
+  while (end > 0 && path[end - 1] == '.') --end;
+  path.erase(end);
+  return path;
+}
+
+}  // namespace QNB

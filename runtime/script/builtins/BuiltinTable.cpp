@@ -1,0 +1,34 @@
+// BuiltinTable.cpp - the registration object behind a table row.
+#include "script/builtins/BuiltinTable.h"
+
+#include "script/builtins/ScriptLocale.h"
+#include "script/builtins/StoreBuiltins.h"
+#include "script/builtins/StringBuiltins.h"
+#include "script/engine/eval/Callables.h"
+
+namespace QNB {
+
+class CTableBuiltin final : public OrbiskUserFn {
+public:
+  explicit CTableBuiltin(const SBuiltinRow& row)
+      : OrbiskUserFn(row.name, row.returnsValue, row.argCount, row.lowerCase), m_body(row.body) {}
+  void Run(QNBExecContext& context, TreeNode& callNode) override {
+    if (!IsScriptLocaleSet()) return m_body(context, callNode);
+    const CScriptLocaleScope locale;
+    m_body(context, callNode);
+  }
+
+private:
+  BuiltinBody m_body;
+};
+
+CBuiltinTable::CBuiltinTable(std::span<const SBuiltinRow> rows) {
+  m_registrations.reserve(rows.size());
+  for (const SBuiltinRow& row : rows) m_registrations.push_back(std::make_unique<CTableBuiltin>(row));
+}
+
+CBuiltinTable::~CBuiltinTable() = default;
+
+int LinkScriptBuiltins() { return LinkStoreBuiltins() + LinkStringBuiltins(); }
+
+}  // namespace QNB

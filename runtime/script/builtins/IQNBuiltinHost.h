@@ -1,0 +1,45 @@
+// IQNBuiltinHost.h - the services of the runtime host that built-ins use.
+//
+// The host runs scripts and the built-ins call back into the host (texts, temporary files,
+// sessions, databases, the desktop). Both sides meet in this one interface, declared below the
+// built-ins: the host implements it and installs it at start-up, so neither library needs the
+// other. Without a host (the command-line runner, tests) every service gives its neutral answer:
+// a text id is its own translation, and there is no temporary file, session, database server or
+// desktop.
+#pragma once
+
+#include "foundation/text/CLunexString.h"
+
+class CDBServer;
+
+class IQNBuiltinHost {
+public:
+  virtual ~IQNBuiltinHost() = default;
+
+  // The text of the id in the current language; an unknown id gives the id itself.
+  virtual CLunexString Translate(const CLunexString& textId) = 0;
+  // The text of the id in the named language; an unknown id or language as the host's table says.
+  virtual CLunexString TranslateForLanguage(const CLunexString& textId, const CLunexString& languageId) = 0;
+  // A new, unpredictable file name with the extension in the per-user temporary folder,
+  // registered for removal; empty when there is none.
+  virtual CLunexString CreateTempFileName(const CLunexString& extension) = 0;
+  // The store path of the browser session of the request being handled; empty outside one.
+  virtual CLunexString GetCurrentSessionPath() = 0;
+  // The database server of the running catalogue; null when none is open.
+  virtual CDBServer* GetDatabaseServer() = 0;
+  // Shows a message box (headless: logs it) and answers the button chosen.
+  virtual int ShowMessageBox(const CLunexString& text, const CLunexString& caption, unsigned type) = 0;
+};
+
+namespace QNB {
+
+// Installs the host (null: none); the host must outlive every script run that follows.
+void SetBuiltinHost(IQNBuiltinHost* host) noexcept;
+// The installed host, or null.
+IQNBuiltinHost* GetBuiltinHost() noexcept;
+
+// Translate and TranslateForLanguage of the host; without one the text id itself.
+CLunexString TranslateTextId(const CLunexString& textId);
+CLunexString TranslateTextIdFor(const CLunexString& textId, const CLunexString& languageId);
+
+}  // namespace QNB

@@ -1,0 +1,650 @@
+// BuiltinsTest.cpp - tests of the built-in conventions: the registration tables, the restricted
+// names, argument helpers, store path forms, white-space trims and the store built-ins that
+// need files or a session path.
+#include "script/builtins/BuiltinArgs.h"
+
+#include <gtest/gtest.h>
+#include <locale.h>
+#include <zlib.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/store/CQNSStore.h"
+#include "catalogue/tests/TechvalueTestSupport.h"
+#include "script/builtins/BuiltinTable.h"
+#include "script/builtins/IQNBuiltinHost.h"
+#include "script/builtins/QNBExecuterAddOn.h"
+#include "script/engine/eval/Callables.h"
+#include "script/engine/eval/ExecContext.h"
+#include "script/engine/manager/QNBExecuter.h"
+#include "script/engine/manager/RestrictedEvaluation.h"
+#include "script/engine/tree/TreeNode.h"
+#include "script/engine/values/OBVal.h"
+#include "script/tests/ExecuterTestSupport.h"
+
+namespace {
+
+struct SBuiltinsExpected {
+  const char* name;
+  int argCount;
+};
+
+// The engine's own built-ins as the catalogue of built-ins lists them (usePlugin comes with the
+// script bindings).
+constexpr SBuiltinsExpected kBuiltinsScriptObjects[] = {
+    {"script_obj", 0},
+    {"_global_thread", 0},
+    {"_global", 0},
+    {"_session", 0},
+    {"getobjecttype", 1},
+    {"objecttype", 1},
+    {"getobjectid", 1},
+    {"objectid", 1},
+    {"getobjectfromid", 1},
+    {"objectfromid", 1},
+    {"delete", 1},
+    {"objectsize", 1},
+    {"objectvalid", 1},
+    {"objectisarray", 1},
+    {"objectcleararray", 1},
+    {"objectreindexarray", 1},
+    {"eval", 1},
+    {"scripteval", 1},
+    {"Object.fromStorage", 1},
+    {"Object.fromJSON", 1},
+    {"_get", 2},
+    {"objectget", 2},
+    {"objectmemberexist", 2},
+    {"objectat", 2},
+    {"objectkeyat", 2},
+    {"_set", 3},
+    {"objectset", 3},
+    {"objectswap", 3},
+    {"objectsplitstring", 3},
+    {"copyobject", -1},
+    {"objecterase", -1},
+    {"String.fromCharCode", -1},
+    {"Object.fromDatabase", -1},
+    {"enumfunctions", -1},
+    {"orbiskinit", -1},
+};
+
+constexpr SBuiltinsExpected kBuiltinsLanguage[] = {
+    {"parseFloat", 1},         {"decodeURI", 1}, {"encodeURI", 1}, {"decodeURIComponent", 1},
+    {"encodeURIComponent", 1}, {"Boolean", -1},  {"Number", -1},   {"String", -1},
+    {"parseInt", -1},          {"isNaN", -1},    {"isFinite", -1}, {"stringExecute", -1},
+};
+
+constexpr SBuiltinsExpected kBuiltinsValueMethods[] = {
+    {"refCount", 0},
+    {"symtableId", 0},
+    {"lengthUtf8", 0},
+    {"toXMLString", 0},
+    {"checkUtf8", 0},
+    {"toUpperCase", 0},
+    {"toLowerCase", 0},
+    {"toLocaleUpperCase", 0},
+    {"toLocaleLowerCase", 0},
+    {"toLocaleUpperCaseUtf8", 0},
+    {"toLocaleLowerCaseUtf8", 0},
+    {"pop", 0},
+    {"shift", 0},
+    {"reIndex", 0},
+    {"reverse", 0},
+    {"translate", 0},
+    {"transformChars", 0},
+    {"hasOwnProperty", 1},
+    {"propertyIsEnumerable", 1},
+    {"isPrototypeOf", 1},
+    {"left", 1},
+    {"right", 1},
+    {"leftUtf8", 1},
+    {"rightUtf8", 1},
+    {"match", 1},
+    {"search", 1},
+    {"charAt", 1},
+    {"charCodeAt", 1},
+    {"charAtUtf8", 1},
+    {"charCodeAtUtf8", 1},
+    {"compareNoCase", 1},
+    {"localeCompare", 1},
+    {"localeCompareUtf8", 1},
+    {"toPrecision", 1},
+    {"replace", 2},
+    {"substr", 2},
+    {"substrUtf8", 2},
+    {"apply", 2},
+    {"length", -1},
+    {"toJSON", -1},
+    {"toStorage", -1},
+    {"fromStorage", -1},
+    {"valueOf", -1},
+    {"toString", -1},
+    {"charCodeConvert", -1},
+    {"trimLeft", -1},
+    {"trimRight", -1},
+    {"concat", -1},
+    {"join", -1},
+    {"split", -1},
+    {"push", -1},
+    {"unshift", -1},
+    {"sort", -1},
+    {"indexOf", -1},
+    {"indexOfUtf8", -1},
+    {"lastIndexOf", -1},
+    {"lastIndexOfUtf8", -1},
+    {"findFirstOf", -1},
+    {"findLastOf", -1},
+    {"slice", -1},
+    {"splice", -1},
+    {"substring", -1},
+    {"substringUtf8", -1},
+    {"toFixed", -1},
+    {"toExponential", -1},
+    {"call", -1},
+};
+
+// Each expected name is registered with the expected count, and under no other count.
+template <class TRegistration>
+void BuiltinsExpectRegistered(const std::vector<TRegistration*>& list,
+                              std::span<const SBuiltinsExpected> expected) {
+  for (const SBuiltinsExpected& entry : expected) {
+    SCOPED_TRACE(entry.name);
+    int found = 0;
+    for (const TRegistration* registration : list) {
+      if (registration->GetName() != entry.name) continue;
+      EXPECT_EQ(registration->GetArgCount(), entry.argCount);
+      ++found;
+    }
+    EXPECT_EQ(found, 1);
+  }
+}
+
+TEST(BuiltinsRegistrationTest, EngineRegistrationsMatchTheCatalogue) {
+  // The one name registered for two counts: delete with one argument is the object built-in.
+  std::vector<OrbiskUserFn*> functions;
+  for (OrbiskUserFn* registration : GetUserFunctionList()) {
+    if (registration->GetName() != "delete" || registration->GetArgCount() != 2)
+      functions.push_back(registration);
+  }
+  BuiltinsExpectRegistered(functions, kBuiltinsScriptObjects);
+  BuiltinsExpectRegistered(functions, kBuiltinsLanguage);
+  BuiltinsExpectRegistered(GetValueFunctionList(), kBuiltinsValueMethods);
+  EXPECT_EQ(GetValueFunctionList().size(), std::size(kBuiltinsValueMethods));
+}
+
+TEST(BuiltinsRegistrationTest, RestrictedNameTableHoldsTheEngineNamesInOrder) {
+  constexpr std::string_view kExpected[] = {
+      "Crypt",
+      "DBRecSet",
+      "FileName",
+      "FileStream",
+      "Object.fromDatabase",
+      "RTFTemplate",
+      "clearalltempfiles",
+      "cleartempfiles",
+      "copyfile",
+      "createsession",
+      "dbbuildsql",
+      "dbbuildtable",
+      "dbconnect",
+      "dbcopy",
+      "dbdisconnect",
+      "dbexecute",
+      "dbexecutestatement",
+      "dbselect",
+      "deletefiles",
+      "dirdialog",
+      "dlgvarstostorage",
+      "pantraxmlparser",
+      "qnstoragesubmit",
+      "eval",
+      "execute",
+      "filecommand",
+      "filedialog",
+      "getregvalue",
+      "importplainxmlfile",
+      "importxmlfile",
+      "importxmlstring",
+      "initdlgvars",
+      "inittranslationtable",
+      "injectjs",
+      "killTimer",
+      "killstate",
+      "loadxml",
+      "loadzxml",
+      "logtraceautoflush",
+      "logtracefile",
+      "messagebox",
+      "movefile",
+      "readfile",
+      "readinistring",
+      "readstdinistring",
+      "rtfread",
+      "rtfreadtemplate",
+      "rtfwrite",
+      "savestate",
+      "savexml",
+      "savezxml",
+      "scripteval",
+      "setdefaultdata",
+      "setlocale",
+      "setregvalue",
+      "shellexecute",
+      "shellexecuteex",
+      "shellexecuteexblocking",
+      "sleep",
+      "socketclose",
+      "socketreceive",
+      "socketrequest",
+      "socketsend",
+      "usePlugin",
+      "write",
+      "writefile",
+      "writeinistring",
+      "writestdinistring",
+  };
+  const std::span<const std::string_view> table = QNB::RestrictedNameTable();
+  ASSERT_EQ(table.size(), 68u);
+  for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ(table[i], kExpected[i]) << "entry " << i;
+  // Case-sensitive: the lower-cased killTimer is no restricted name.
+  EXPECT_FALSE(QNB::IsRestrictedBuiltinName("killtimer"));
+  EXPECT_TRUE(QNB::IsRestrictedBuiltinName("loadzxml"));
+}
+
+// ---- Argument helpers ----
+
+// A node that counts its evaluations and yields a fixed value.
+class CBuiltinsCountingNode final : public TreeNode {
+public:
+  explicit CBuiltinsCountingNode(QNB::OBVal value)
+      : TreeNode(0, QNB::NodeKind::None), m_value(std::move(value)) {}
+  void Evaluate(QNBExecContext* /*context*/) override {
+    ++m_evaluations;
+    SetValue(m_value);
+  }
+  int m_evaluations = 0;
+
+private:
+  QNB::OBVal m_value;
+};
+
+TEST(BuiltinsArgsTest, DefaultsStandOnlyForAnAbsentArgumentOrContext) {
+  // Undefined is a kind of its own in the ECMA modes only.
+  CExecuterModeScope mode;
+  QNB::SetMode(QNB::kModeEcmaWord);
+  QNBExecContext context(nullptr, nullptr, nullptr, "");
+  CBuiltinsCountingNode zero{QNB::OBVal(0)};
+  QNB::OBVal undefinedValue;
+  undefinedValue.SetUndefined();
+  CBuiltinsCountingNode undefined{undefinedValue};
+  // Without a context nothing is evaluated.
+  EXPECT_EQ(QNB::GetArgString(&zero, nullptr, ","), ",");
+  EXPECT_EQ(QNB::GetArgInt(&zero, nullptr, 2147483647), 2147483647);
+  EXPECT_EQ(zero.m_evaluations, 0);
+  EXPECT_EQ(QNB::GetArgString(nullptr, &context, ","), ",");
+  EXPECT_EQ(QNB::GetArgInt(nullptr, &context, 5), 5);
+  // A present argument is converted, whatever it holds.
+  EXPECT_EQ(QNB::GetArgString(&zero, &context, ","), "0");
+  EXPECT_EQ(QNB::GetArgInt(&zero, &context, 5), 0);
+  EXPECT_EQ(zero.m_evaluations, 2);
+  EXPECT_EQ(QNB::GetArgString(&undefined, &context, ","), "undefined");
+  EXPECT_EQ(QNB::GetArgInt(&undefined, &context, 5), 0);
+}
+
+TEST(BuiltinsArgsTest, WhiteSpaceTrims) {
+  struct {
+    const char* text;
+    const char* left;
+    const char* right;
+  } const cases[] = {
+      {"  \t abc  ", "abc  ", "  \t abc"},
+      {" \r\n\v\f ", "", ""},
+      {"", "", ""},
+      {"a b\tc", "a b\tc", "a b\tc"},
+      // In the "C" locale bytes from 0x80 up are no white space.
+      {"x \xC3\xA0", "x \xC3\xA0", "x \xC3\xA0"},
+      {"\xA0"
+       "a",
+       "\xA0"
+       "a",
+       "\xA0"
+       "a"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.text);
+    CLunexString left = row.text;
+    CLunexString right = row.text;
+    QNB::TrimLeftWhiteSpace(left);
+    QNB::TrimRightWhiteSpace(right);
+    EXPECT_EQ(left, row.left);
+    EXPECT_EQ(right, row.right);
+  }
+}
+
+TEST(BuiltinsArgsTest, StorePathForms) {
+  struct {
+    const char* session;
+    const char* key;
+    const char* section;
+    const char* keyAndSection;
+    const char* techValue;
+  } const cases[] = {
+      {"", "A", "B", "B.A", "B.A"},
+      {"S1", "A", "B", "S1.B.A", "S1.B.A"},
+      {"S1", "A", "", "S1.A", "S1.A"},
+      {"S1", "", "B", "S1.B", "S1.B"},
+      {"S1", "", "", "S1", "S1"},
+      {"", "", "", "", ""},
+      // Trailing dots stay in the key-and-section form and go in the technical-value form.
+      {"S1", "X..", "B", "S1.B.X..", "S1.B.X"},
+      {"S1", "L[2].V", "G", "S1.G.L[2].V", "S1.G.L[2].V"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(std::string(row.session) + "|" + row.key + "|" + row.section);
+    QNBExecContext context(nullptr, row.session, nullptr, "");
+    EXPECT_EQ(QNB::KeySectionPath(context, row.key, row.section), row.keyAndSection);
+    EXPECT_EQ(QNB::TechValuePath(context, row.key, row.section), row.techValue);
+  }
+  QNBExecContext context(nullptr, "S1", nullptr, "");
+  EXPECT_EQ(QNB::SinglePath(context, "P.Q"), "S1.P.Q");
+  EXPECT_EQ(QNB::SinglePath(context, ""), "S1");
+}
+
+// ---- The add-on of a run ----
+
+class CBuiltinsTemplate final : public IQNBTextTemplate {
+public:
+  explicit CBuiltinsTemplate(int& destroyed) : m_destroyed(destroyed) {}
+  ~CBuiltinsTemplate() override { ++m_destroyed; }
+
+private:
+  int& m_destroyed;
+};
+
+TEST(BuiltinsAddOnTest, NamedObjectsLiveAsLongAsTheirRun) {
+  int destroyed = 0;
+  {
+    QNBExecContext context(nullptr, nullptr, nullptr, "");
+    QNBExecuterAddOn& addOn = context.GetAddOn();
+    addOn.TextTemplateSlot("A") = std::make_unique<CBuiltinsTemplate>(destroyed);
+    addOn.TextTemplateSlot("B") = std::make_unique<CBuiltinsTemplate>(destroyed);
+    EXPECT_NE(addOn.FindTextTemplate("A"), nullptr);
+    EXPECT_EQ(addOn.FindTextTemplate("C"), nullptr);
+    // Releasing destroys the objects and keeps their names.
+    addOn.ReleaseObjects();
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(addOn.TextTemplateNameCount(), 2u);
+    EXPECT_EQ(addOn.FindTextTemplate("A"), nullptr);
+    addOn.TextTemplateSlot("A") = std::make_unique<CBuiltinsTemplate>(destroyed);
+    EXPECT_EQ(addOn.RecordSetNameCount(), 0u);
+    EXPECT_EQ(addOn.FindRecordSet("A"), nullptr);
+  }
+  // The end of the context ends what the run kept.
+  EXPECT_EQ(destroyed, 3);
+}
+
+// ---- Store built-ins run by the executer ----
+
+// Runs script texts through an executer of the fixture's own, over the fixture's base.
+template <class TBase>
+class CBuiltinsRunFixture : public TBase {
+protected:
+  void SetUp() override {
+    TBase::SetUp();
+    (void)CQNSStore::Remove("BT");
+    (void)CQNSStore::Remove("S1");
+    m_executer = std::make_unique<QNBExecuter>();
+  }
+  void TearDown() override {
+    m_executer.reset();
+    (void)CQNSStore::Remove("BT");
+    (void)CQNSStore::Remove("S1");
+    TBase::TearDown();
+  }
+  // Runs the script text with the session path and returns its echo output.
+  std::string Run(const std::string& text, const char* sessionPath = nullptr) {
+    m_folder.Write("scripts/case.b", "#mode(ecma)\n" + text);
+    m_executer->GetScriptStore().SetLastCheck(0);
+    m_executer->ClearCache(true);
+    QNB::TextMap texts;
+    QNB::OBVal result;
+    m_executer->ExecScript(result, &texts, sessionPath, "case", nullptr);
+    return texts["ECHO_BUFFER"];
+  }
+
+  CExecuterTempFolder m_folder;
+  CExecuterWorkingFolder m_workingFolder{m_folder.Path()};
+  CExecuterModeScope m_mode;
+  CExecuterLogCapture m_log;
+  std::unique_ptr<QNBExecuter> m_executer;
+};
+
+using BuiltinsRunTest = CBuiltinsRunFixture<::testing::Test>;
+
+TEST_F(BuiltinsRunTest, PathsAreBelowTheSessionPath) {
+  ASSERT_TRUE(CQNSStore::SetString("BT.A", "root"));
+  ASSERT_TRUE(CQNSStore::SetString("S1.BT.A", "session"));
+  EXPECT_EQ(Run("echo getstring(\"A\", \"BT\")"), "root");
+  EXPECT_EQ(Run("echo getstring(\"A\", \"BT\")", "S1"), "session");
+  // Writers put their nodes below the session path too.
+  EXPECT_EQ(Run("setint(\"N\", \"BT\", 4); stringtoarray(\"x y\", \"BT.L\", \"\")", "S1"), "");
+  int value = 0;
+  EXPECT_TRUE(CQNSStore::GetInt("S1.BT.N", value));
+  EXPECT_EQ(value, 4);
+  EXPECT_EQ(CQNSStore::GetCount("S1.BT.L"), 2);
+  EXPECT_FALSE(CQNSStore::Exists("BT.N"));
+}
+
+// The registration for any count returns at once for too few arguments: no result, no read.
+TEST_F(BuiltinsRunTest, TooFewArgumentsLeaveNoResult) {
+  (void)Run("");
+  for (const char* name : {"getstring", "loadxml", "savexml", "findlastof", "sprintf"}) {
+    SCOPED_TRACE(name);
+    OrbiskUserFn* registration = m_executer->FindUserFunction(name, 1);
+    ASSERT_NE(registration, nullptr);
+    ASSERT_EQ(registration->GetArgCount(), -1);
+    QNBExecContext context(nullptr, nullptr, nullptr, "");
+    TreeNode call(0, QNB::NodeKind::None);
+    if (std::string_view(name) != "sprintf") call.AddChild(new CBuiltinsCountingNode(QNB::OBVal("BT")));
+    registration->Run(context, call);
+    EXPECT_FALSE(call.HasResult());
+    if (call.GetChildCount() > 0) {
+      EXPECT_EQ(static_cast<CBuiltinsCountingNode*>(call.GetChild(1))->m_evaluations, 0);
+    }
+    for (TreeNode* child : call.GetChildren()) delete child;
+  }
+}
+
+// Calls resolve by exact spelling and count, the exact count before the registration for any.
+TEST_F(BuiltinsRunTest, CallsResolveByNameAndCount) {
+  (void)Run("");
+  for (int count = 0; count <= 5; ++count)
+    EXPECT_NE(m_executer->FindUserFunction("getstring", count), nullptr);
+  EXPECT_NE(m_executer->FindUserFunction("getdouble", 2), nullptr);
+  EXPECT_EQ(m_executer->FindUserFunction("getdouble", 3), nullptr);
+  OrbiskUserFn* storeDelete = m_executer->FindUserFunction("delete", 2);
+  OrbiskUserFn* objectDelete = m_executer->FindUserFunction("delete", 1);
+  ASSERT_NE(storeDelete, nullptr);
+  ASSERT_NE(objectDelete, nullptr);
+  EXPECT_NE(storeDelete, objectDelete);
+  // Registered with the lower-case flag: only the lower-case spelling is known.
+  EXPECT_NE(m_executer->FindUserFunction("translate2", 2), nullptr);
+  EXPECT_EQ(m_executer->FindUserFunction("Translate2", 2), nullptr);
+  EXPECT_NE(m_executer->FindUserFunction("MatchAt", 3), nullptr);
+  EXPECT_EQ(m_executer->FindUserFunction("matchat", 3), nullptr);
+}
+
+// A value method registered again under a taken name and count: the first stays, and each
+// executer says so once.
+class CBuiltinsSecondSubstr final : public OrbiskValueFn {
+public:
+  CBuiltinsSecondSubstr() : OrbiskValueFn("substr", true, 2) {}
+  bool Run(QNB::OBVal* /*thisValue*/, TreeNode& callNode, TreeNode* /*argumentList*/,
+           QNBExecContext& /*context*/) override {
+    callNode.SetValue(QNB::OBVal("second"));
+    return true;
+  }
+};
+
+TEST_F(BuiltinsRunTest, ASecondValueMethodIsDroppedAndLoggedOnce) {
+  const CBuiltinsSecondSubstr second;
+  const char* script = "echo \"abcdef\".substr(1, 2)";
+  EXPECT_EQ(Run(script), "bc");
+  EXPECT_EQ(Run(script), "bc");
+  const std::string line = "[ORBISK: OBVal function 'substr' already known.]\n";
+  EXPECT_EQ(m_log.Count(line), 1);
+  QNBExecuter another;
+  QNB::TextMap texts;
+  QNB::OBVal result;
+  another.ExecScript(result, &texts, nullptr, "case", nullptr);
+  EXPECT_EQ(m_log.Count(line), 2);
+}
+
+// strlen and strlenutf8 measure texts only: a number, also one that reads as digits, is no text.
+TEST_F(BuiltinsRunTest, LengthsOfNonTextsAreUndefined) {
+  (void)Run("");
+  QNB::SetMode(QNB::kModeEcmaWord);
+  QNBExecContext context(nullptr, nullptr, nullptr, "");
+  const struct {
+    const char* name;
+    QNB::OBVal argument;
+    int length;  // -1: undefined
+  } rows[] = {
+      {"strlen", QNB::OBVal(12345), -1},
+      {"strlen", QNB::OBVal("12345"), 5},
+      {"strlen", QNB::OBVal(1.5), -1},
+      {"strlenutf8",
+       QNB::OBVal("\xC3\xA9"
+                  "a"),
+       2},
+      {"strlenutf8", QNB::OBVal(7), -1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.name) + " " + row.argument.GetString().c_str());
+    OrbiskUserFn* registration = m_executer->FindUserFunction(row.name, 1);
+    ASSERT_NE(registration, nullptr);
+    TreeNode call(0, QNB::NodeKind::None);
+    call.AddChild(new CBuiltinsCountingNode(row.argument));
+    registration->Run(context, call);
+    ASSERT_TRUE(call.HasResult());
+    if (row.length < 0) {
+      EXPECT_TRUE(call.GetResult()->IsUndefined());
+    } else {
+      EXPECT_EQ(call.GetResult()->ToInt(), row.length);
+    }
+    for (TreeNode* child : call.GetChildren()) delete child;
+  }
+}
+
+TEST_F(BuiltinsRunTest, BrokenXmlLeavesNoNodeAndIsLogged) {
+  const std::string broken = m_folder.Write("broken.xml", "<data><item name=\"A\">");
+  ASSERT_TRUE(CQNSStore::SetString("BT.X.OLD", "kept?"));
+  EXPECT_EQ(Run("echo loadxml(\"BT.X\", \"" + broken + "\")"), "0");
+  EXPECT_FALSE(CQNSStore::Exists("BT.X"));
+  EXPECT_EQ(m_log.Count("[CQNSirrXMLManager: import error, '" + broken + "' to 'BT.X']\n"), 1);
+}
+
+TEST_F(BuiltinsRunTest, XmlRoundTripsAndCompressedFailuresAreReported) {
+  const std::string plain = m_folder.Str("out.xml");
+  const std::string packed = m_folder.Str("out.zxml");
+  ASSERT_TRUE(CQNSStore::SetInt("BT.SRC.N", 7));
+  EXPECT_EQ(Run("echo savexml(\"BT.SRC\", \"" + plain + "\"), savezxml(\"BT.SRC\", \"" + packed + "\"), " +
+                "loadxml(\"BT.A\", \"" + plain + "\"), loadzxml(\"BT.B\", \"" + packed + "\"), " +
+                "getint(\"N\", \"BT.A\"), getint(\"N\", \"BT.B\")"),
+            "111177");
+  // A compressed load of a missing file and a save into a missing folder fail with log lines.
+  const std::string missing = m_folder.Str("none/out.zxml");
+  EXPECT_EQ(Run("echo loadzxml(\"BT.C\", \"" + missing + "\"), savezxml(\"BT.SRC\", \"" + missing + "\")"),
+            "00");
+  EXPECT_EQ(m_log.Count("[CQNSirrXMLManager: import error, '" + missing + "' to 'BT.C']\n"), 1);
+  EXPECT_EQ(m_log.Count("[CQNSirrXMLManager: export error, 'BT.SRC' to '" + missing + "']\n"), 1);
+  EXPECT_FALSE(CQNSStore::Exists("BT.C"));
+}
+
+// A compressed file that inflates beyond the setting fails like a broken one.
+TEST_F(BuiltinsRunTest, CompressedLoadsStopAtTheSizeSetting) {
+  const std::string packed = m_folder.Str("big.zxml");
+  {
+    gzFile file = gzopen(packed.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    const std::string head = "<data><item name=\"A\"><value type=\"7\">";
+    const std::string tail = "</value></item></data>";
+    const std::string filler(2u << 20, 'x');
+    ASSERT_GT(gzwrite(file, head.data(), static_cast<unsigned>(head.size())), 0);
+    ASSERT_GT(gzwrite(file, filler.data(), static_cast<unsigned>(filler.size())), 0);
+    ASSERT_GT(gzwrite(file, tail.data(), static_cast<unsigned>(tail.size())), 0);
+    ASSERT_EQ(gzclose(file), Z_OK);
+  }
+  const std::string script =
+      "echo loadzxml(\"BT.Z\", \"" + packed + "\"), strlen(getstring(\"A\", \"BT.Z\"))";
+  EXPECT_EQ(Run(script), "12097152");
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.LOADZXML.MAXSIZE", 1));
+  EXPECT_EQ(Run(script), "00");
+  EXPECT_FALSE(CQNSStore::Exists("BT.Z"));
+  EXPECT_EQ(m_log.Count("[CQNSirrXMLManager: import error, '" + packed + "' to 'BT.Z']\n"), 1);
+  (void)CQNSStore::Remove("CATALOG.LOADZXML");
+  EXPECT_EQ(Run(script), "12097152");
+}
+
+// Without a host a text id is its own translation; an installed host answers instead.
+class CBuiltinsTestHost final : public IQNBuiltinHost {
+public:
+  CLunexString Translate(const CLunexString& textId) override { return "T:" + textId; }
+  CLunexString TranslateForLanguage(const CLunexString& textId, const CLunexString& languageId) override {
+    return languageId + ":" + textId;
+  }
+  CLunexString CreateTempFileName(const CLunexString& /*extension*/) override { return {}; }
+  CLunexString GetCurrentSessionPath() override { return {}; }
+  CDBServer* GetDatabaseServer() override { return nullptr; }
+  int ShowMessageBox(const CLunexString& /*text*/, const CLunexString& /*caption*/,
+                     unsigned /*type*/) override {
+    return 0;
+  }
+};
+
+TEST_F(BuiltinsRunTest, TranslationGoesThroughTheInstalledHost) {
+  const char* script = "echo translate(\"ID\"), \"|\", translate2(\"ID\", \"DE\")";
+  EXPECT_EQ(Run(script), "ID|ID");
+  CBuiltinsTestHost host;
+  QNB::SetBuiltinHost(&host);
+  EXPECT_EQ(Run(script), "T:ID|DE:ID");
+  QNB::SetBuiltinHost(nullptr);
+}
+
+// A script's locale holds for script runs and never becomes the process's.
+TEST_F(BuiltinsRunTest, SetLocaleChangesTheScriptLocaleOnly) {
+  locale_t probe = newlocale(LC_NUMERIC_MASK, "de_DE.utf8", static_cast<locale_t>(nullptr));
+  if (probe == nullptr) GTEST_SKIP() << "no de_DE.utf8 locale on this system";
+  freelocale(probe);
+  EXPECT_EQ(Run("echo setlocale(\"de_DE.utf8\", 4), \"|\", sprintf(\"%.1f\", 1.5)"), "de_DE.utf8|1,5");
+  char printed[16];
+  (void)std::snprintf(printed, sizeof printed, "%.1f", 1.5);
+  EXPECT_STREQ(printed, "1.5");
+  EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "C");
+  // The next run installs it again; asking with an empty name changes nothing.
+  EXPECT_EQ(Run("echo setlocale(\"\", 4), \"|\", sprintf(\"%.1f\", 2.5)"), "de_DE.utf8|2,5");
+  EXPECT_EQ(Run("echo setlocale(\"C\", 4), \"|\", sprintf(\"%.1f\", 2.5)"), "C|2.5");
+}
+
+// Technical values over invented unit tables: stored in one unit, read in another.
+using BuiltinsTechvalueTest = CBuiltinsRunFixture<CTechvalueUnitTablesTest>;
+
+TEST_F(BuiltinsTechvalueTest, TechnicalValuesConvertBetweenUnits) {
+  EXPECT_EQ(Run("settechval(\"D\", \"BT\", 2.5, \"km\", \"DIST_P\");"
+                "echo gettechval(\"D\", \"BT\", \"m\", \"DIST_P\"), \"|\", gettechvalunit(\"D\", \"BT\", "
+                "\"DIST_P\"), \"|\", gettechvalselectedunit(\"D\", \"BT\", \"DIST_P\"), \"|\", "
+                "gettechval(\"D\", \"BT\", \"mm\", \"DIST_P\")"),
+            "2500|km|km|2500000");
+  // The technical-value form drops trailing dots. A path without a technical value leaves the
+  // value made for the dimension: 0 in the dimension's base unit.
+  EXPECT_EQ(
+      Run("echo gettechval(\"D..\", \"BT\", \"m\", \"DIST_P\"), \"|\", gettechval(\"NO\", \"BT\", \"m\", "
+          "\"DIST_P\"), \"|\", gettechvalunit(\"NO\", \"BT\", \"DIST_P\"), \"|\""),
+      "2500|0|km|");
+}
+
+}  // namespace
