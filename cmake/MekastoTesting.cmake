@@ -5,16 +5,19 @@ if(BUILD_TESTING)
   include(GoogleTest)
 endif()
 
-# mekasto_add_tests(<library> <sources...>): builds <library>_tests from the sources and lets
-# CTest run every test case in it. Discovery happens when CTest runs, not at build time, so the
+# mekasto_add_tests(<library> <sources...> [LIBRARIES <libraries...>]): builds <library>_tests
+# from the sources and lets CTest run every test case in it. LIBRARIES names the other libraries
+# whose headers the tests include. Discovery happens when CTest runs, not at build time, so the
 # build stays free of sanitizer start-up costs.
 function(mekasto_add_tests library)
   if(NOT BUILD_TESTING)
     return()
   endif()
+  cmake_parse_arguments(PARSE_ARGV 1 tests "" "" "LIBRARIES")
   set(target ${library}_tests)
-  add_executable(${target} ${ARGN})
-  target_link_libraries(${target} PRIVATE ${library} test_support GTest::gtest GTest::gtest_main GTest::gmock)
+  add_executable(${target} ${tests_UNPARSED_ARGUMENTS})
+  target_link_libraries(${target} PRIVATE ${library} ${tests_LIBRARIES} test_support GTest::gtest
+    GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()

@@ -3,10 +3,10 @@
 //
 // Checked arithmetic throughout; faults reach the caller unchanged. The linear-motor rules reuse
 // the two-point rules and the voltage rule of the other formula groups.
-#include "formulas/Funktionen.h"
+#include "selection-library/formulas/Funktionen.h"
 
-#include "formulas/internal/VoltageSpeeds.h"
-#include "runtime-kit/BasicRuntime.h"
+#include "selection-library/formulas/internal/VoltageSpeeds.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // Every operation goes through CBasicDouble so that a fault raises the runtime's error instead
 // of yielding an infinity or NaN; the guards of the two-point rules keep their divisions away
 // from zero, P_DC has none.
-#include "formulas/Funktionen.h"
+#include "selection-library/formulas/Funktionen.h"
 
-#include "runtime-kit/BasicRuntime.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <algorithm>
 

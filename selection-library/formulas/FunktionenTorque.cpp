@@ -2,10 +2,10 @@
 //
 // All arithmetic is checked (CBasicDouble); only f_n_knS1 turns a fault into its own error,
 // every other formula lets the runtime error reach the caller unchanged.
-#include "formulas/Funktionen.h"
+#include "selection-library/formulas/Funktionen.h"
 
-#include "formulas/internal/VoltageSpeeds.h"
-#include "runtime-kit/BasicRuntime.h"
+#include "selection-library/formulas/internal/VoltageSpeeds.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <cmath>
 #include <string>

@@ -1,9 +1,9 @@
 // Auswahlliste.cpp - the settings of the selection class, its defaults and its database set-up.
-#include "interface/Auswahlliste.h"
+#include "selection-library/interface/Auswahlliste.h"
 
-#include "interface/ResultCollections.h"
-#include "interface/internal/ComArguments.h"
-#include "runtime-kit/BasicRuntime.h"
+#include "selection-library/interface/ResultCollections.h"
+#include "selection-library/interface/internal/ComArguments.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <algorithm>
 #include <optional>

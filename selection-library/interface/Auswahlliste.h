@@ -18,10 +18,10 @@
 // the thread's error information; non-fatal problems of a run collect in ErrorString.
 #pragma once
 
-#include "interface/CorvaneTypeLibrary.h"
-#include "interface/DatabaseSetup.h"
+#include "selection-library/interface/CorvaneTypeLibrary.h"
+#include "selection-library/interface/DatabaseSetup.h"
 #include "platform/automation/ClassRegistry.h"
-#include "techdata/CTechData.h"
+#include "selection-library/techdata/CTechData.h"
 
 #include <memory>
 #include <string>

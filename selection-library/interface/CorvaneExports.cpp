@@ -2,7 +2,7 @@
 //
 // The four functions every in-process server exports with C linkage, by these names. Nothing
 // may leave them as an exception: the program that calls them knows only HRESULTs.
-#include "interface/CorvaneModule.h"
+#include "selection-library/interface/CorvaneModule.h"
 
 #include "platform/automation/ClassRegistry.h"
 

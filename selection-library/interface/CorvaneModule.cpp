@@ -1,11 +1,11 @@
 // CorvaneModule.cpp - the class table of the selection library.
-#include "interface/CorvaneModule.h"
+#include "selection-library/interface/CorvaneModule.h"
 
-#include "interface/Auswahlliste.h"
-#include "interface/CorvaneTypeLibrary.h"
-#include "interface/ResultCollections.h"
+#include "selection-library/interface/Auswahlliste.h"
+#include "selection-library/interface/CorvaneTypeLibrary.h"
+#include "selection-library/interface/ResultCollections.h"
 #include "platform/automation/ClassRegistry.h"
-#include "techdata/CTechData.h"
+#include "selection-library/techdata/CTechData.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // DatabaseSetup.cpp - SQLite connections of the technical database, made per thread.
-#include "interface/DatabaseSetup.h"
+#include "selection-library/interface/DatabaseSetup.h"
 
 #include "platform/automation/ClassRegistry.h"
 

@@ -1,7 +1,7 @@
 // ResultCollections.cpp - Daten, FremdDaten, Datenobjekt, Zeilen, Zeile, Werte and Wert.
-#include "interface/ResultCollections.h"
+#include "selection-library/interface/ResultCollections.h"
 
-#include "interface/internal/ComArguments.h"
+#include "selection-library/interface/internal/ComArguments.h"
 #include "platform/automation/ErrorInfo.h"
 
 #include <algorithm>

@@ -11,9 +11,9 @@
 // item; the objects take no lock and live on the thread of the selection object that made them.
 #pragma once
 
-#include "interface/CorvaneTypeLibrary.h"
+#include "selection-library/interface/CorvaneTypeLibrary.h"
 #include "platform/automation/ClassRegistry.h"
-#include "runtime-kit/BasicCollection.h"
+#include "selection-library/runtime-kit/BasicCollection.h"
 
 #include <string>
 #include <string_view>

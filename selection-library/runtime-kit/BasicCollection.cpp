@@ -1,5 +1,5 @@
 // BasicCollection.cpp - the case folding of collection keys.
-#include "runtime-kit/BasicCollection.h"
+#include "selection-library/runtime-kit/BasicCollection.h"
 
 #include "platform/text/Unicode.h"
 

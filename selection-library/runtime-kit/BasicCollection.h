@@ -12,7 +12,7 @@
 #pragma once
 
 #include "platform/automation/Variant.h"
-#include "runtime-kit/BasicRuntime.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // BasicRuntime.cpp - run-time errors, the decimal separator setting, checked numbers, conversions.
-#include "runtime-kit/BasicRuntime.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
 
-#include "SelectionLimits.h"
+#include "selection-library/SelectionLimits.h"
 #include "platform/automation/ErrorInfo.h"
 
 #include <langinfo.h>

@@ -1,12 +1,12 @@
 // CSQLiteConnection.cpp - prepared statements with bound values, and record sets read in one pass.
-#include "techdata/CSQLiteConnection.h"
+#include "selection-library/techdata/CSQLiteConnection.h"
 
 #include "platform/text/AsciiText.h"
 
-#include "SelectionLimits.h"
-#include "interface/DatabaseSetup.h"
+#include "selection-library/SelectionLimits.h"
+#include "selection-library/interface/DatabaseSetup.h"
 #include "platform/automation/SafeArray.h"
-#include "runtime-kit/BasicRuntime.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <sqlite3.h>
 

@@ -1,13 +1,13 @@
 // CTechData.cpp - the technical-data object: settings, opening the database, value texts, translation.
-#include "techdata/CTechData.h"
+#include "selection-library/techdata/CTechData.h"
 
-#include "interface/DatabaseSetup.h"
-#include "interface/ResultCollections.h"
-#include "interface/internal/ComArguments.h"
+#include "selection-library/interface/DatabaseSetup.h"
+#include "selection-library/interface/ResultCollections.h"
+#include "selection-library/interface/internal/ComArguments.h"
 #include "platform/automation/ErrorInfo.h"
 #include "platform/process/Process.h"
-#include "runtime-kit/BasicRuntime.h"
-#include "techdata/CSQLiteConnection.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
+#include "selection-library/techdata/CSQLiteConnection.h"
 
 #include <charconv>
 #include <utility>

@@ -19,7 +19,7 @@
 // and sources are the class's own where a member names them, else those of the failing step.
 #pragma once
 
-#include "techdata/TechDataInterface.h"
+#include "selection-library/techdata/TechDataInterface.h"
 
 #include "platform/automation/ClassRegistry.h"
 

@@ -12,7 +12,7 @@
 // data kind).
 #pragma once
 
-#include "interface/CorvaneTypeLibrary.h"
+#include "selection-library/interface/CorvaneTypeLibrary.h"
 
 class _TechData : public IDispatch {
 public:

@@ -3,12 +3,12 @@
 // Every value that comes from a caller is bound as a statement parameter; the statements that
 // match a type code against stored patterns put the caller's code on the left of LIKE and the
 // stored column on the right, so "_" and "%" act only where the database has them.
-#include "techdata/CTechData.h"
+#include "selection-library/techdata/CTechData.h"
 
-#include "interface/internal/ComArguments.h"
+#include "selection-library/interface/internal/ComArguments.h"
 #include "platform/automation/SafeArray.h"
-#include "runtime-kit/BasicRuntime.h"
-#include "techdata/CSQLiteConnection.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
+#include "selection-library/techdata/CSQLiteConnection.h"
 
 #include <vector>
 

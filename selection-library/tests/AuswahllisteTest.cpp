@@ -1,10 +1,10 @@
 // AuswahllisteTest.cpp - the selection class's settings, defaults, checks and database set-up.
-#include "interface/Auswahlliste.h"
+#include "selection-library/interface/Auswahlliste.h"
 
-#include "interface/DatabaseSetup.h"
-#include "interface/ResultCollections.h"
+#include "selection-library/interface/DatabaseSetup.h"
+#include "selection-library/interface/ResultCollections.h"
 #include "platform/automation/ErrorInfo.h"
-#include "runtime-kit/BasicRuntime.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // BasicRuntimeTest.cpp - table tests of the basic-runtime kit: numbers, texts, errors, collections.
-#include "runtime-kit/BasicRuntime.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include "platform/automation/ErrorInfo.h"
 #include "platform/automation/SafeArray.h"
-#include "runtime-kit/BasicCollection.h"
+#include "selection-library/runtime-kit/BasicCollection.h"
 
 #include <gtest/gtest.h>
 #include <locale.h>

@@ -3,9 +3,9 @@
 // The library is opened by its absolute path, registers itself into a per-user registration file
 // of a temporary folder, and its objects are created by ProgID and called through their
 // interfaces only; failures are read back as HRESULTs with the thread's error information.
-#include "interface/CorvaneModule.h"
+#include "selection-library/interface/CorvaneModule.h"
 
-#include "interface/CorvaneTypeLibrary.h"
+#include "selection-library/interface/CorvaneTypeLibrary.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/ErrorInfo.h"
 #include "platform/automation/RegistrationStore.h"

@@ -1,7 +1,7 @@
 // FunktionenMotorsTest.cpp - tests of the torque-motor, kit-motor, spindle and linear-motor formulas.
-#include "formulas/Funktionen.h"
+#include "selection-library/formulas/Funktionen.h"
 
-#include "runtime-kit/BasicRuntime.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // FunktionenTablesTest.cpp - tests of the table searches, currents, voltages and DC-bus power.
-#include "formulas/Funktionen.h"
+#include "selection-library/formulas/Funktionen.h"
 
-#include "runtime-kit/BasicRuntime.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // FunktionenTorqueTest.cpp - tests of the torque, power, speed and run-up time formulas.
-#include "formulas/Funktionen.h"
+#include "selection-library/formulas/Funktionen.h"
 
-#include "runtime-kit/BasicRuntime.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <gtest/gtest.h>
 

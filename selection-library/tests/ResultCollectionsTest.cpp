@@ -1,7 +1,7 @@
 // ResultCollectionsTest.cpp - the keyed collections Daten, Werte and Zeilen, and the row sort.
-#include "interface/ResultCollections.h"
+#include "selection-library/interface/ResultCollections.h"
 
-#include "interface/Auswahlliste.h"
+#include "selection-library/interface/Auswahlliste.h"
 #include "platform/automation/ErrorInfo.h"
 
 #include <gtest/gtest.h>

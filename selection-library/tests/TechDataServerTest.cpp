@@ -5,14 +5,14 @@
 // made beside the library (the invented range, and the same tables without rows), or a private
 // copy in a temporary folder, named relative to the library's folder, for the cases that need
 // rows the range does not have.
-#include "techdata/TechDataInterface.h"
+#include "selection-library/techdata/TechDataInterface.h"
 
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/ErrorInfo.h"
 #include "platform/automation/RegistrationStore.h"
 #include "platform/automation/SafeArray.h"
 #include "platform/tests/support/TempFolder.h"
-#include "runtime-kit/BasicRuntime.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <gtest/gtest.h>
 

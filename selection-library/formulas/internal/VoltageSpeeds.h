@@ -6,7 +6,7 @@
 // the runtime's division error wherever the linear part is reached.
 #pragma once
 
-#include "runtime-kit/BasicRuntime.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
 
 struct CVoltageSpeeds {
   CBasicDouble first;

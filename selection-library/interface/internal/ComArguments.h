@@ -9,7 +9,7 @@
 #include "platform/automation/Automation.h"
 #include "platform/automation/SafeArray.h"
 #include "platform/automation/Variant.h"
-#include "runtime-kit/BasicRuntime.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <new>
 #include <string>
