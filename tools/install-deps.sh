@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain and build
   build-essential g++ cmake make pkg-config
-  # fuzz build: clang with libFuzzer and its sanitizer runtimes
-  clang libclang-rt-14-dev
+  # fuzz build: clang with libFuzzer and its sanitizer runtimes; the format stage of ./check
+  clang libclang-rt-14-dev clang-format
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # libraries the code uses
