@@ -38,14 +38,15 @@ double Funktionen::M_n_qrv(double MN, double MX, double nX, double nN, double nE
   FormulaMotorsDouble m = FormulaMotorsDouble(MN) + numerator / NaturalLog(FormulaMotorsDouble(nX) / nN);
   if (n <= nN) return m < FormulaMotorsDouble(Mc) ? m.Value() : Mc;
   if (n <= nE)
-    return ((FormulaMotorsDouble(1.0) - (FormulaMotorsDouble(n) - nN) / (FormulaMotorsDouble(nE) - nN)) * MN).Value();
+    return ((FormulaMotorsDouble(1.0) - (FormulaMotorsDouble(n) - nN) / (FormulaMotorsDouble(nE) - nN)) * MN)
+        .Value();
   return 0.0;
 }
 
 double Funktionen::n_M_qrv(double MN, double MX, double nX, double nN, double nE, double M) const {
   if (M <= MN)
-    return (FormulaMotorsDouble(nN) + (FormulaMotorsDouble(1.0) - FormulaMotorsDouble(M) / MN) *
-                                          (FormulaMotorsDouble(nE) - nN))
+    return (FormulaMotorsDouble(nN) +
+            (FormulaMotorsDouble(1.0) - FormulaMotorsDouble(M) / MN) * (FormulaMotorsDouble(nE) - nN))
         .Value();
   FormulaMotorsDouble share = (FormulaMotorsDouble(M) - MN) / (FormulaMotorsDouble(MN) - MX);
   return (FormulaMotorsDouble(nN) / Exponential(share * NaturalLog(FormulaMotorsDouble(nX) / nN))).Value();
@@ -59,8 +60,8 @@ double Funktionen::M_I_qxz(double MN, double MX, double c, double IN, double IX,
   FormulaMotorsDouble Ix = TorqueFormingShare(c, IX);
   if (I <= IN) return (FormulaMotorsDouble(MN) / IN * I).Value();
   if (I <= IX)
-    return (FormulaMotorsDouble(MN) + (FormulaMotorsDouble(MN) - MX) * (FormulaMotorsDouble(I) - IN) /
-                                          (FormulaMotorsDouble(IN) - Ix))
+    return (FormulaMotorsDouble(MN) +
+            (FormulaMotorsDouble(MN) - MX) * (FormulaMotorsDouble(I) - IN) / (FormulaMotorsDouble(IN) - Ix))
         .Value();
   return MX;
 }
@@ -68,7 +69,8 @@ double Funktionen::M_I_qxz(double MN, double MX, double c, double IN, double IX,
 double Funktionen::n_Pkb_Fb_Qxzh(double MA, double nA, double MB, double nB, double P) const {
   FormulaMotorsDouble PA = FormulaMotorsDouble(MA) * nA / 9550.0;
   FormulaMotorsDouble PB = FormulaMotorsDouble(MB) * nB / 9550.0;
-  return (FormulaMotorsDouble(nB) + (PB - P) * (FormulaMotorsDouble(nB) - nA) / (PA - FormulaMotorsDouble(1.01) * PB))
+  return (FormulaMotorsDouble(nB) +
+          (PB - P) * (FormulaMotorsDouble(nB) - nA) / (PA - FormulaMotorsDouble(1.01) * PB))
       .Value();
 }
 
@@ -88,7 +90,8 @@ double Funktionen::P_n_Qxzh(double MA, double nA, double MB, double nB, double n
   FormulaMotorsDouble PB = FormulaMotorsDouble(MB) * nB / 9550.0;
   FormulaMotorsDouble P = FormulaMotorsDouble(M) * n / 9550.0;
   FormulaMotorsDouble L =
-      (PA - PB) / (FormulaMotorsDouble(nB) - FormulaMotorsDouble(0.99) * nA) * (FormulaMotorsDouble(nB) - n) + PB;
+      (PA - PB) / (FormulaMotorsDouble(nB) - FormulaMotorsDouble(0.99) * nA) * (FormulaMotorsDouble(nB) - n) +
+      PB;
   FormulaMotorsDouble r = P <= L ? P : L;
   if (n > nB) r = (FormulaMotorsDouble(3.2) - FormulaMotorsDouble(0.2) * n / nB) * PB / 3.0;
   if (FormulaMotorsDouble(n) > FormulaMotorsDouble(nE) + 1.0) r = 0.0;
@@ -107,14 +110,14 @@ double Funktionen::F_v(double y1, double x1, double y2, double x2, double x) con
 
 double Funktionen::v_F_act_VYE(double Fa, double vA, double Fb, double vB, double F) const {
   if (F < Fa)
-    return (FormulaMotorsDouble(vA) + (FormulaMotorsDouble(F) - Fa) * (FormulaMotorsDouble(vB) - vA) /
-                                          (FormulaMotorsDouble(Fb) - Fa))
+    return (FormulaMotorsDouble(vA) +
+            (FormulaMotorsDouble(F) - Fa) * (FormulaMotorsDouble(vB) - vA) / (FormulaMotorsDouble(Fb) - Fa))
         .Value();
   return vA;
 }
 
-double Funktionen::vUDCact_Fmax(double Fmax, double U, double F, double vF1, double vN1, double U1, double vF2,
-                                double vN2, double U2, double Fn) const {
+double Funktionen::vUDCact_Fmax(double Fmax, double U, double F, double vF1, double vN1, double U1,
+                                double vF2, double vN2, double U2, double Fn) const {
   // first: vF, the velocity at Fmax; second: vN, the velocity at Fn.
   CVoltageSpeeds speeds = SpeedsAtVoltage(U, vF1, vN1, U1, vF2, vN2, U2);
   FormulaMotorsDouble vF = speeds.first;

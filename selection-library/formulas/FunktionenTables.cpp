@@ -73,8 +73,8 @@ double Funktionen::Minwert_tabelle(int16_t c, int16_t c2, const SAFEARRAY* table
 double Funktionen::i_cont_ipeak(double x1, double y1, double x2, double y2, double x) const {
   if (x1 == x2 || x < x2) return y2;
   if (x >= x1) return y1;
-  return (FormulaTablesDouble(y1) + (FormulaTablesDouble(x) - x1) * (FormulaTablesDouble(y2) - y1) /
-                                        (FormulaTablesDouble(x2) - x1))
+  return (FormulaTablesDouble(y1) +
+          (FormulaTablesDouble(x) - x1) * (FormulaTablesDouble(y2) - y1) / (FormulaTablesDouble(x2) - x1))
       .Value();
 }
 
@@ -82,8 +82,8 @@ double Funktionen::i_peak_icont(double y1, double x1, double y2, double x2, doub
   if (y1 == y2) return y2;
   if (x < x1) return y1;
   if (x < x2)
-    return (FormulaTablesDouble(y1) + (FormulaTablesDouble(x) - x1) * (FormulaTablesDouble(y2) - y1) /
-                                          (FormulaTablesDouble(x2) - x1))
+    return (FormulaTablesDouble(y1) +
+            (FormulaTablesDouble(x) - x1) * (FormulaTablesDouble(y2) - y1) / (FormulaTablesDouble(x2) - x1))
         .Value();
   return y2;
 }
@@ -195,13 +195,15 @@ double Funktionen::U_LN_act(double U, double tol) const {
 
 double Funktionen::P_DC_Ind_ungeregelt(double P, double Uact, double Un) const {
   FormulaTablesDouble power(P);
-  if (Uact < Un) return (power * (FormulaTablesDouble(1.0) - (FormulaTablesDouble(Un) - Uact) * 0.0025)).Value();
+  if (Uact < Un)
+    return (power * (FormulaTablesDouble(1.0) - (FormulaTablesDouble(Un) - Uact) * 0.0025)).Value();
   return (power * (FormulaTablesDouble(1.0) + (FormulaTablesDouble(Uact) - Un) * 0.002)).Value();
 }
 
 double Funktionen::P_DC_Ind_geregelt(double P, double Uact, double Un) const {
   FormulaTablesDouble power(P);
-  if (Uact < Un) return (power * (FormulaTablesDouble(1.0) - (FormulaTablesDouble(Un) - Uact) * 0.0025)).Value();
+  if (Uact < Un)
+    return (power * (FormulaTablesDouble(1.0) - (FormulaTablesDouble(Un) - Uact) * 0.0025)).Value();
   return P;
 }
 

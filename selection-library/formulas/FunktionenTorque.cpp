@@ -27,8 +27,8 @@ double FormulaRunUpTime(FormulaTorqueDouble d1, FormulaTorqueDouble d2, double n
   return t.Value();
 }
 
-double FormulaThermalTorque(double f, double fInSquare, double M0, double c, double e, double g, double d, double h,
-                     double n) {
+double FormulaThermalTorque(double f, double fInSquare, double M0, double c, double e, double g, double d,
+                            double h, double n) {
   FormulaTorqueDouble square = FormulaTorqueDouble(fInSquare) * fInSquare;
   // Numerator before denominator, so a fault reports the error the left-most operand raises.
   FormulaTorqueDouble numerator = FormulaTorqueDouble(c) * Power(n, e);
@@ -54,7 +54,9 @@ double Funktionen::M_act(double P, double n) const {
 
 double Funktionen::P_M_n(double M, double n) const { return (FormulaTorqueDouble(M) * n / 9550.0).Value(); }
 
-double Funktionen::P_aus_Md(double M, double n) const { return (FormulaTorqueDouble(M) * n / 9550.0).Value(); }
+double Funktionen::P_aus_Md(double M, double n) const {
+  return (FormulaTorqueDouble(M) * n / 9550.0).Value();
+}
 
 double Funktionen::P_S1th(double U, double I, double k, double R) const {
   FormulaTorqueDouble share = FormulaTorqueDouble(I) * 0.866025;
@@ -84,8 +86,8 @@ double Funktionen::f_n_knS1(double a, double b, double c) const {
     return f < FormulaTorqueDouble(1.0) ? f.Value() : 1.0;
   } catch (const CBasicError&) {
     RaiseError(kFormulaErrorFnKnS1, "Berechnung von f_n_knS1",
-               "Fehler in Formel: f_n_knS1_zw = " + ToText(a) + " / Sqr(" + ToText(b) + ") * Sqr(" + ToText(b) +
-                   " - " + ToText(c) + ")");
+               "Fehler in Formel: f_n_knS1_zw = " + ToText(a) + " / Sqr(" + ToText(b) + ") * Sqr(" +
+                   ToText(b) + " - " + ToText(c) + ")");
   }
 }
 
@@ -127,14 +129,15 @@ double Funktionen::m_ueber_n(double f, double M0, double c, double e, double g, 
   return FormulaThermalTorque(f, f, M0, c, e, g, d, h, n);
 }
 
-double Funktionen::m_ueber_n_getr(double f, double r, double M0, double c, double e, double g, double d, double h,
-                                  double n) const {
+double Funktionen::m_ueber_n_getr(double f, double r, double M0, double c, double e, double g, double d,
+                                  double h, double n) const {
   return FormulaThermalTorque(f, (FormulaTorqueDouble(f) * r).Value(), M0, c, e, g, d, h, n);
 }
 
 double Funktionen::Mmax_Fw(double m0, double m1, double m2, double e, double nS, double n) const {
   FormulaTorqueDouble above = FormulaTorqueDouble(n) - nS;
-  return (FormulaTorqueDouble(m0) + FormulaTorqueDouble(m1) * above + FormulaTorqueDouble(m2) * Power(above, e))
+  return (FormulaTorqueDouble(m0) + FormulaTorqueDouble(m1) * above +
+          FormulaTorqueDouble(m2) * Power(above, e))
       .Value();
 }
 
@@ -161,12 +164,13 @@ double Funktionen::Mmax_n(double Mmax, double U, double n, double na1, double nb
   CVoltageSpeeds speeds = SpeedsAtVoltage(U, na1, nb1, U1, na2, nb2, U2);
   FormulaTorqueDouble speed(n);
   if (speed <= speeds.first) return Mmax;
-  if (speed <= speeds.second) return (FormulaTorqueDouble(Mmax) / (speeds.first - speeds.second) * (speed - speeds.second)).Value();
+  if (speed <= speeds.second)
+    return (FormulaTorqueDouble(Mmax) / (speeds.first - speeds.second) * (speed - speeds.second)).Value();
   return 0.0;
 }
 
-double Funktionen::nUDCact_Mmax1(double Mmax, double U, double M, double na1, double nb1, double U1, double na2,
-                                 double nb2, double U2) const {
+double Funktionen::nUDCact_Mmax1(double Mmax, double U, double M, double na1, double nb1, double U1,
+                                 double na2, double nb2, double U2) const {
   CVoltageSpeeds speeds = SpeedsAtVoltage(U, na1, nb1, U1, na2, nb2, U2);
   if (M > Mmax || M < 0.0) return 0.0;
   return (FormulaTorqueDouble(M) / Mmax * (speeds.first - speeds.second) + speeds.second).Value();
@@ -175,7 +179,8 @@ double Funktionen::nUDCact_Mmax1(double Mmax, double U, double M, double na1, do
 double Funktionen::n_servmax(double Mmax, double U, double M, double na1, double nb1, double U1, double na2,
                              double nb2, double U2) const {
   CVoltageSpeeds speeds = InterpolateVoltageSpeeds(U, na1, nb1, U1, na2, nb2, U2);
-  FormulaTorqueDouble r = FormulaTorqueDouble(M) / Mmax * (speeds.first - speeds.second) + FormulaTorqueDouble(0.9) * speeds.second;
+  FormulaTorqueDouble r = FormulaTorqueDouble(M) / Mmax * (speeds.first - speeds.second) +
+                          FormulaTorqueDouble(0.9) * speeds.second;
   return (FormulaTorqueDouble(std::floor((r / 100.0).Value())) * 100.0).Value();
 }
 

@@ -39,7 +39,9 @@ HRESULT ReadSelectionText(const std::u16string& field, BSTR* result) {
   return ReadStoredText(kSourceAuswahlliste, field, result);
 }
 
-HRESULT WriteSelectionText(std::u16string& field, BSTR value) { return WriteStoredText(kSourceAuswahlliste, field, value); }
+HRESULT WriteSelectionText(std::u16string& field, BSTR value) {
+  return WriteStoredText(kSourceAuswahlliste, field, value);
+}
 
 HRESULT ReadSelectionVariant(const CVariantValue& field, VARIANT* result) {
   return RunComMethod(kSourceAuswahlliste, [&] { StoreVariantResult(field.Get(), result); });
@@ -156,7 +158,9 @@ HRESULT ReportSearchNotAvailable(const char* member, std::u16string& errorString
 
 // The texts "." and "," compared by str2Dbl ignore letter case; for letters set through the
 // properties the comparison folds ASCII only.
-char16_t FoldSeparatorCharacter(char16_t ch) { return ch >= u'A' && ch <= u'Z' ? static_cast<char16_t>(ch + 32) : ch; }
+char16_t FoldSeparatorCharacter(char16_t ch) {
+  return ch >= u'A' && ch <= u'Z' ? static_cast<char16_t>(ch + 32) : ch;
+}
 
 bool SeparatorMatchesAt(std::u16string_view text, size_t position, std::u16string_view separator) {
   if (position + separator.size() > text.size()) return false;
@@ -270,8 +274,12 @@ void CAuswahlliste::SetLoadedCode(std::u16string& stored, std::u16string_view co
 
 // ---- plain properties ----
 
-HRESULT CAuswahlliste::get_Sonderprodukte(int16_t* result) { return ReadSelectionSetting(m_sonderprodukte, result); }
-HRESULT CAuswahlliste::put_Sonderprodukte(int16_t value) { return WriteSelectionSetting(m_sonderprodukte, value); }
+HRESULT CAuswahlliste::get_Sonderprodukte(int16_t* result) {
+  return ReadSelectionSetting(m_sonderprodukte, result);
+}
+HRESULT CAuswahlliste::put_Sonderprodukte(int16_t value) {
+  return WriteSelectionSetting(m_sonderprodukte, value);
+}
 HRESULT CAuswahlliste::get_Faktor_MMaxQRV1500(VARIANT* result) {
   return ReadSelectionVariant(m_faktorMMaxQRV1500, result);
 }
@@ -301,28 +309,54 @@ HRESULT CAuswahlliste::putref_Faktor_MMaxASyn1500(IDispatch* value) {
 }
 HRESULT CAuswahlliste::get_Sprache(BSTR* result) { return ReadSelectionText(m_sprache, result); }
 HRESULT CAuswahlliste::put_Sprache(BSTR value) { return WriteSelectionText(m_sprache, value); }
-HRESULT CAuswahlliste::get_PWMFrequenz(int16_t* result) { return ReadSelectionSetting(m_pwmFrequenz, result); }
+HRESULT CAuswahlliste::get_PWMFrequenz(int16_t* result) {
+  return ReadSelectionSetting(m_pwmFrequenz, result);
+}
 HRESULT CAuswahlliste::put_PWMFrequenz(int16_t value) { return WriteSelectionSetting(m_pwmFrequenz, value); }
 HRESULT CAuswahlliste::get_Faktor_P_KB(double* result) { return ReadSelectionSetting(m_faktorPKB, result); }
 HRESULT CAuswahlliste::put_Faktor_P_KB(double value) { return WriteSelectionSetting(m_faktorPKB, value); }
-HRESULT CAuswahlliste::get_Faktor_KZ_10s(double* result) { return ReadSelectionSetting(m_faktorKZ10s, result); }
+HRESULT CAuswahlliste::get_Faktor_KZ_10s(double* result) {
+  return ReadSelectionSetting(m_faktorKZ10s, result);
+}
 HRESULT CAuswahlliste::put_Faktor_KZ_10s(double value) { return WriteSelectionSetting(m_faktorKZ10s, value); }
-HRESULT CAuswahlliste::get_Faktor_KZ_60s(double* result) { return ReadSelectionSetting(m_faktorKZ60s, result); }
+HRESULT CAuswahlliste::get_Faktor_KZ_60s(double* result) {
+  return ReadSelectionSetting(m_faktorKZ60s, result);
+}
 HRESULT CAuswahlliste::put_Faktor_KZ_60s(double value) { return WriteSelectionSetting(m_faktorKZ60s, value); }
-HRESULT CAuswahlliste::get_KZ_10s_Faktor(double* result) { return ReadSelectionSetting(m_kz10sFaktor, result); }
+HRESULT CAuswahlliste::get_KZ_10s_Faktor(double* result) {
+  return ReadSelectionSetting(m_kz10sFaktor, result);
+}
 HRESULT CAuswahlliste::put_KZ_10s_Faktor(double value) { return WriteSelectionSetting(m_kz10sFaktor, value); }
-HRESULT CAuswahlliste::get_KZ_60s_Faktor(double* result) { return ReadSelectionSetting(m_kz60sFaktor, result); }
+HRESULT CAuswahlliste::get_KZ_60s_Faktor(double* result) {
+  return ReadSelectionSetting(m_kz60sFaktor, result);
+}
 HRESULT CAuswahlliste::put_KZ_60s_Faktor(double value) { return WriteSelectionSetting(m_kz60sFaktor, value); }
-HRESULT CAuswahlliste::get_KZ_10s_Faktor_QRV(double* result) { return ReadSelectionSetting(m_kz10sFaktorQRV, result); }
-HRESULT CAuswahlliste::put_KZ_10s_Faktor_QRV(double value) { return WriteSelectionSetting(m_kz10sFaktorQRV, value); }
-HRESULT CAuswahlliste::get_KZ_60s_Faktor_QRV(double* result) { return ReadSelectionSetting(m_kz60sFaktorQRV, result); }
-HRESULT CAuswahlliste::put_KZ_60s_Faktor_QRV(double value) { return WriteSelectionSetting(m_kz60sFaktorQRV, value); }
+HRESULT CAuswahlliste::get_KZ_10s_Faktor_QRV(double* result) {
+  return ReadSelectionSetting(m_kz10sFaktorQRV, result);
+}
+HRESULT CAuswahlliste::put_KZ_10s_Faktor_QRV(double value) {
+  return WriteSelectionSetting(m_kz10sFaktorQRV, value);
+}
+HRESULT CAuswahlliste::get_KZ_60s_Faktor_QRV(double* result) {
+  return ReadSelectionSetting(m_kz60sFaktorQRV, result);
+}
+HRESULT CAuswahlliste::put_KZ_60s_Faktor_QRV(double value) {
+  return WriteSelectionSetting(m_kz60sFaktorQRV, value);
+}
 HRESULT CAuswahlliste::get_fUmgeb(double* result) { return ReadSelectionSetting(m_fUmgeb, result); }
 HRESULT CAuswahlliste::put_fUmgeb(double value) { return WriteSelectionSetting(m_fUmgeb, value); }
-HRESULT CAuswahlliste::get_fUmgeb_Regler(double* result) { return ReadSelectionSetting(m_fUmgebRegler, result); }
-HRESULT CAuswahlliste::put_fUmgeb_Regler(double value) { return WriteSelectionSetting(m_fUmgebRegler, value); }
-HRESULT CAuswahlliste::get_Betriebsdrehzahl(int16_t* result) { return ReadSelectionSetting(m_betriebsdrehzahl, result); }
-HRESULT CAuswahlliste::put_Betriebsdrehzahl(int16_t value) { return WriteSelectionSetting(m_betriebsdrehzahl, value); }
+HRESULT CAuswahlliste::get_fUmgeb_Regler(double* result) {
+  return ReadSelectionSetting(m_fUmgebRegler, result);
+}
+HRESULT CAuswahlliste::put_fUmgeb_Regler(double value) {
+  return WriteSelectionSetting(m_fUmgebRegler, value);
+}
+HRESULT CAuswahlliste::get_Betriebsdrehzahl(int16_t* result) {
+  return ReadSelectionSetting(m_betriebsdrehzahl, result);
+}
+HRESULT CAuswahlliste::put_Betriebsdrehzahl(int16_t value) {
+  return WriteSelectionSetting(m_betriebsdrehzahl, value);
+}
 HRESULT CAuswahlliste::get_BeschlVerm(double* result) { return ReadSelectionSetting(m_beschlVerm, result); }
 HRESULT CAuswahlliste::put_BeschlVerm(double value) { return WriteSelectionSetting(m_beschlVerm, value); }
 HRESULT CAuswahlliste::get_Ueberlastfaehigkeit(double* result) {
@@ -331,14 +365,20 @@ HRESULT CAuswahlliste::get_Ueberlastfaehigkeit(double* result) {
 HRESULT CAuswahlliste::put_Ueberlastfaehigkeit(double value) {
   return WriteSelectionSetting(m_ueberlastfaehigkeit, value);
 }
-HRESULT CAuswahlliste::get_ASYServoKBUeberl(double* result) { return ReadSelectionSetting(m_asyServoKBUeberl, result); }
-HRESULT CAuswahlliste::put_ASYServoKBUeberl(double value) { return WriteSelectionSetting(m_asyServoKBUeberl, value); }
+HRESULT CAuswahlliste::get_ASYServoKBUeberl(double* result) {
+  return ReadSelectionSetting(m_asyServoKBUeberl, result);
+}
+HRESULT CAuswahlliste::put_ASYServoKBUeberl(double value) {
+  return WriteSelectionSetting(m_asyServoKBUeberl, value);
+}
 HRESULT CAuswahlliste::get_Spannung(double* result) { return ReadSelectionSetting(m_spannung, result); }
 HRESULT CAuswahlliste::put_Spannung(double value) { return WriteSelectionSetting(m_spannung, value); }
 HRESULT CAuswahlliste::get_SpannungsToleranz(double* result) {
   return ReadSelectionSetting(m_spannungsToleranz, result);
 }
-HRESULT CAuswahlliste::put_SpannungsToleranz(double value) { return WriteSelectionSetting(m_spannungsToleranz, value); }
+HRESULT CAuswahlliste::put_SpannungsToleranz(double value) {
+  return WriteSelectionSetting(m_spannungsToleranz, value);
+}
 HRESULT CAuswahlliste::get_Trace(VARIANT_BOOL* result) { return ReadSelectionFlag(m_trace, result); }
 HRESULT CAuswahlliste::put_Trace(VARIANT_BOOL value) { return WriteSelectionFlag(m_trace, value); }
 HRESULT CAuswahlliste::get_f_satt_YVN(double* result) { return ReadSelectionSetting(m_fSattYVN, result); }
@@ -351,10 +391,16 @@ HRESULT CAuswahlliste::get_f_satt_XWG(double* result) { return ReadSelectionSett
 HRESULT CAuswahlliste::put_f_satt_XWG(double value) { return WriteSelectionSetting(m_fSattXWG, value); }
 HRESULT CAuswahlliste::get_FremdDSN(BSTR* result) { return ReadSelectionText(m_fremdDSN, result); }
 HRESULT CAuswahlliste::put_FremdDSN(BSTR value) { return WriteSelectionText(m_fremdDSN, value); }
-HRESULT CAuswahlliste::get_ZeilenNummer(double* result) { return ReadSelectionSetting(m_zeilenNummer, result); }
+HRESULT CAuswahlliste::get_ZeilenNummer(double* result) {
+  return ReadSelectionSetting(m_zeilenNummer, result);
+}
 HRESULT CAuswahlliste::put_ZeilenNummer(double value) { return WriteSelectionSetting(m_zeilenNummer, value); }
-HRESULT CAuswahlliste::get_CoolingType(Coolingtypes* result) { return ReadSelectionSetting(m_coolingType, result); }
-HRESULT CAuswahlliste::put_CoolingType(Coolingtypes value) { return WriteSelectionSetting(m_coolingType, value); }
+HRESULT CAuswahlliste::get_CoolingType(Coolingtypes* result) {
+  return ReadSelectionSetting(m_coolingType, result);
+}
+HRESULT CAuswahlliste::put_CoolingType(Coolingtypes value) {
+  return WriteSelectionSetting(m_coolingType, value);
+}
 HRESULT CAuswahlliste::get_MitZusatz(VARIANT_BOOL* result) { return ReadSelectionFlag(m_mitZusatz, result); }
 HRESULT CAuswahlliste::put_MitZusatz(VARIANT_BOOL value) { return WriteSelectionFlag(m_mitZusatz, value); }
 HRESULT CAuswahlliste::get_dT_100K(VARIANT_BOOL* result) { return ReadSelectionFlag(m_dT100K, result); }
@@ -382,20 +428,36 @@ HRESULT CAuswahlliste::put_Faktor_MMaxZRK1500(const VARIANT& value) {
 HRESULT CAuswahlliste::putref_Faktor_MMaxZRK1500(IDispatch* value) {
   return WriteSelectionObject(m_faktorMMaxZRK1500, value);
 }
-HRESULT CAuswahlliste::get_KZ_10s_Faktor_ZRK(double* result) { return ReadSelectionSetting(m_kz10sFaktorZRK, result); }
-HRESULT CAuswahlliste::put_KZ_10s_Faktor_ZRK(double value) { return WriteSelectionSetting(m_kz10sFaktorZRK, value); }
-HRESULT CAuswahlliste::get_KZ_60s_Faktor_ZRK(double* result) { return ReadSelectionSetting(m_kz60sFaktorZRK, result); }
-HRESULT CAuswahlliste::put_KZ_60s_Faktor_ZRK(double value) { return WriteSelectionSetting(m_kz60sFaktorZRK, value); }
-HRESULT CAuswahlliste::get_YD_Umschaltung(VARIANT_BOOL* result) { return ReadSelectionFlag(m_ydUmschaltung, result); }
-HRESULT CAuswahlliste::put_YD_Umschaltung(VARIANT_BOOL value) { return WriteSelectionFlag(m_ydUmschaltung, value); }
+HRESULT CAuswahlliste::get_KZ_10s_Faktor_ZRK(double* result) {
+  return ReadSelectionSetting(m_kz10sFaktorZRK, result);
+}
+HRESULT CAuswahlliste::put_KZ_10s_Faktor_ZRK(double value) {
+  return WriteSelectionSetting(m_kz10sFaktorZRK, value);
+}
+HRESULT CAuswahlliste::get_KZ_60s_Faktor_ZRK(double* result) {
+  return ReadSelectionSetting(m_kz60sFaktorZRK, result);
+}
+HRESULT CAuswahlliste::put_KZ_60s_Faktor_ZRK(double value) {
+  return WriteSelectionSetting(m_kz60sFaktorZRK, value);
+}
+HRESULT CAuswahlliste::get_YD_Umschaltung(VARIANT_BOOL* result) {
+  return ReadSelectionFlag(m_ydUmschaltung, result);
+}
+HRESULT CAuswahlliste::put_YD_Umschaltung(VARIANT_BOOL value) {
+  return WriteSelectionFlag(m_ydUmschaltung, value);
+}
 HRESULT CAuswahlliste::get_Anbauart(BSTR* result) { return ReadSelectionText(m_anbauart, result); }
 HRESULT CAuswahlliste::put_Anbauart(BSTR value) { return WriteSelectionText(m_anbauart, value); }
 HRESULT CAuswahlliste::get_decChar(BSTR* result) { return ReadSelectionText(m_decChar, result); }
 HRESULT CAuswahlliste::put_decChar(BSTR value) { return WriteSelectionText(m_decChar, value); }
 HRESULT CAuswahlliste::get_notDecChar(BSTR* result) { return ReadSelectionText(m_notDecChar, result); }
 HRESULT CAuswahlliste::put_notDecChar(BSTR value) { return WriteSelectionText(m_notDecChar, value); }
-HRESULT CAuswahlliste::get_dT_60K_getriebe(VARIANT_BOOL* result) { return ReadSelectionFlag(m_dT60KGetriebe, result); }
-HRESULT CAuswahlliste::put_dT_60K_getriebe(VARIANT_BOOL value) { return WriteSelectionFlag(m_dT60KGetriebe, value); }
+HRESULT CAuswahlliste::get_dT_60K_getriebe(VARIANT_BOOL* result) {
+  return ReadSelectionFlag(m_dT60KGetriebe, result);
+}
+HRESULT CAuswahlliste::put_dT_60K_getriebe(VARIANT_BOOL value) {
+  return WriteSelectionFlag(m_dT60KGetriebe, value);
+}
 
 HRESULT CAuswahlliste::str2Dbl(BSTR* text, double* result) {
   return RunComMethodWithResults(
@@ -417,7 +479,9 @@ HRESULT CAuswahlliste::get_RVJAnordnung(BSTR* result) { return ReadSelectionText
 HRESULT CAuswahlliste::put_Beschleunigungszeit(BSTR* value) {
   return RunComMethod(kSourceAuswahlliste, [&] { SetAccelerationTimeClass(TextOfReferenceArgument(value)); });
 }
-HRESULT CAuswahlliste::get_Beschleunigungszeit(BSTR* result) { return ReadSelectionText(m_beschleunigungszeit, result); }
+HRESULT CAuswahlliste::get_Beschleunigungszeit(BSTR* result) {
+  return ReadSelectionText(m_beschleunigungszeit, result);
+}
 
 HRESULT CAuswahlliste::get_motor(BSTR* result) { return ReadSelectionText(m_motor, result); }
 HRESULT CAuswahlliste::put_motor(BSTR* value) {
@@ -514,7 +578,8 @@ HRESULT CAuswahlliste::SortItemCollection(_Zeilen** col, BSTR strPropertyName, B
     *result = nullptr;
     _Zeilen* input = col != nullptr ? *col : nullptr;
     try {
-      *result = SortRowsByTwoValues(input, BstrToUtf8(strPropertyName), BstrToUtf8(strPropertyName1)).Detach();
+      *result =
+          SortRowsByTwoValues(input, BstrToUtf8(strPropertyName), BstrToUtf8(strPropertyName1)).Detach();
     } catch (const CBasicError&) {
       StoreObjectResult(input, result);
     }
@@ -551,7 +616,8 @@ HRESULT CAuswahlliste::FindeKombinationen(SAFEARRAY**, BSTR, BSTR, BSTR, Listena
   return ReportSearchNotAvailable("FindeKombinationen", m_errorString, result);
 }
 
-HRESULT CAuswahlliste::BerechneArbeitspunkte(BSTR, SAFEARRAY**, BSTR, BSTR, BSTR, Listenarten, VARIANT_BOOL* result) {
+HRESULT CAuswahlliste::BerechneArbeitspunkte(BSTR, SAFEARRAY**, BSTR, BSTR, BSTR, Listenarten,
+                                             VARIANT_BOOL* result) {
   return ReportSearchNotAvailable("BerechneArbeitspunkte", m_errorString, result);
 }
 
@@ -598,8 +664,8 @@ HRESULT CAuswahlliste::IsInArray(VARIANT*, VARIANT*, VARIANT*, VARIANT* result) 
   });
 }
 
-HRESULT CAuswahlliste::ErzeugeArrayHSPQXZHS(double, double, double, double, double, double, double, double, double,
-                                            double, double, double, int16_t, SAFEARRAY** result) {
+HRESULT CAuswahlliste::ErzeugeArrayHSPQXZHS(double, double, double, double, double, double, double, double,
+                                            double, double, double, double, int16_t, SAFEARRAY** result) {
   return RunComMethod(kSourceAuswahlliste, [&] {
     *RequireResultPointer(result) = nullptr;
     RaiseSelectionNotAvailable(E_NOTIMPL, "ErzeugeArrayHSPQXZHS", "ErzeugeArrayHSPQXZHS");

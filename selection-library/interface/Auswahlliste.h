@@ -18,9 +18,9 @@
 // the thread's error information; non-fatal problems of a run collect in ErrorString.
 #pragma once
 
+#include "platform/automation/ClassRegistry.h"
 #include "selection-library/interface/CorvaneTypeLibrary.h"
 #include "selection-library/interface/DatabaseSetup.h"
-#include "platform/automation/ClassRegistry.h"
 #include "selection-library/techdata/CTechData.h"
 
 #include <memory>
@@ -156,14 +156,16 @@ public:
                        _Zeilen** result) override;
   HRESULT Ini_Offline_SQLite() override;
   HRESULT GeneriereZusatz(BSTR* prods, VARIANT* arrzusatz) override;
-  HRESULT SortItemCollection(_Zeilen** col, BSTR strPropertyName, BSTR strPropertyName1, _Zeilen** result) override;
-  HRESULT FindeKombinationen(SAFEARRAY** Zeilenwerte, BSTR motor, BSTR Regler, BSTR Versorgung, Listenarten listenart,
-                             VARIANT_BOOL* result) override;
-  HRESULT BerechneArbeitspunkte(BSTR Drehzahl, SAFEARRAY** Drehmomente, BSTR motor, BSTR Regler, BSTR Versorgung,
-                                Listenarten listenart, VARIANT_BOOL* result) override;
-  HRESULT BerechneKennlinie(SAFEARRAY** kennlinie, BSTR motor, BSTR Regler, BSTR Versorgung, Listenarten listenart,
-                            VARIANT_BOOL* result) override;
-  HRESULT HoleTypenschluessel(VARIANT* KT, VARIANT* MotorFamilie, VARIANT* Antriebsfamilie, BSTR* result) override;
+  HRESULT SortItemCollection(_Zeilen** col, BSTR strPropertyName, BSTR strPropertyName1,
+                             _Zeilen** result) override;
+  HRESULT FindeKombinationen(SAFEARRAY** Zeilenwerte, BSTR motor, BSTR Regler, BSTR Versorgung,
+                             Listenarten listenart, VARIANT_BOOL* result) override;
+  HRESULT BerechneArbeitspunkte(BSTR Drehzahl, SAFEARRAY** Drehmomente, BSTR motor, BSTR Regler,
+                                BSTR Versorgung, Listenarten listenart, VARIANT_BOOL* result) override;
+  HRESULT BerechneKennlinie(SAFEARRAY** kennlinie, BSTR motor, BSTR Regler, BSTR Versorgung,
+                            Listenarten listenart, VARIANT_BOOL* result) override;
+  HRESULT HoleTypenschluessel(VARIANT* KT, VARIANT* MotorFamilie, VARIANT* Antriebsfamilie,
+                              BSTR* result) override;
   HRESULT ReglerZusatz(BSTR Regler, BSTR* result) override;
   HRESULT IsInArray(VARIANT* Value, VARIANT* arr, VARIANT* bCint, VARIANT* result) override;
   HRESULT get_direkte_Antriebsauswahl(VARIANT_BOOL* result) override;
@@ -178,9 +180,9 @@ public:
   HRESULT get_KZ_60s_Faktor_ZRK(double* result) override;
   HRESULT put_KZ_60s_Faktor_ZRK(double value) override;
   HRESULT ErzeugeArrayHSPQXZHS(double Mpeak_rgha, double Maximaldrehmoment, double n_grenz_UdC,
-                               double MD_n2_540V_DC_Umgeb, double n2_Udc, double n_max_ha, double P_KB3, double Mkb_ha,
-                               double P_KB30, double Md_ha, double n_kn_ha_hilf, double P_DC, int16_t Drehzahl,
-                               SAFEARRAY** result) override;
+                               double MD_n2_540V_DC_Umgeb, double n2_Udc, double n_max_ha, double P_KB3,
+                               double Mkb_ha, double P_KB30, double Md_ha, double n_kn_ha_hilf, double P_DC,
+                               int16_t Drehzahl, SAFEARRAY** result) override;
   HRESULT get_YD_Umschaltung(VARIANT_BOOL* result) override;
   HRESULT put_YD_Umschaltung(VARIANT_BOOL value) override;
   HRESULT get_Anbauart(BSTR* result) override;

@@ -6,8 +6,9 @@
 
 #include "platform/automation/ClassRegistry.h"
 
-extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(const CLSID& classId, const IID& iid,
-                                                                           void** object) noexcept {
+extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(const CLSID& classId,
+                                                                            const IID& iid,
+                                                                            void** object) noexcept {
   try {
     return GetCorvaneClassObject(classId, iid, object);
   } catch (...) {

@@ -1,10 +1,10 @@
 // CorvaneModule.cpp - the class table of the selection library.
 #include "selection-library/interface/CorvaneModule.h"
 
+#include "platform/automation/ClassRegistry.h"
 #include "selection-library/interface/Auswahlliste.h"
 #include "selection-library/interface/CorvaneTypeLibrary.h"
 #include "selection-library/interface/ResultCollections.h"
-#include "platform/automation/ClassRegistry.h"
 #include "selection-library/techdata/CTechData.h"
 
 namespace {

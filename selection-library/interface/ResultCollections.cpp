@@ -1,8 +1,8 @@
 // ResultCollections.cpp - Daten, FremdDaten, Datenobjekt, Zeilen, Zeile, Werte and Wert.
 #include "selection-library/interface/ResultCollections.h"
 
-#include "selection-library/interface/internal/ComArguments.h"
 #include "platform/automation/ErrorInfo.h"
+#include "selection-library/interface/internal/ComArguments.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -39,9 +39,7 @@ HRESULT PutCollectionText(std::u16string& field, BSTR value, const char* source)
 }
 
 // The key text of an optional by-reference key argument, as the collections compare it.
-std::string KeyOfArgument(const BSTR* key) {
-  return key == nullptr ? std::string() : BstrToUtf8(*key);
-}
+std::string KeyOfArgument(const BSTR* key) { return key == nullptr ? std::string() : BstrToUtf8(*key); }
 
 // A missing by-reference index Variant is taken as "left out", which no collection holds.
 const VARIANT& IndexOfArgument(const VARIANT* index) {
@@ -158,41 +156,69 @@ double SortNumberOfRow(_Zeile* row, const VARIANT& key) {
 
 // ---- Datenobjekt ----
 
-HRESULT CDatenobjekt::get_Feldname(BSTR* result) { return GetCollectionText(m_feldname, result, kSourceDatenobjekt); }
-HRESULT CDatenobjekt::put_Feldname(BSTR value) { return PutCollectionText(m_feldname, value, kSourceDatenobjekt); }
-HRESULT CDatenobjekt::get_Symbol(BSTR* result) { return GetCollectionText(m_symbol, result, kSourceDatenobjekt); }
-HRESULT CDatenobjekt::put_Symbol(BSTR value) { return PutCollectionText(m_symbol, value, kSourceDatenobjekt); }
+HRESULT CDatenobjekt::get_Feldname(BSTR* result) {
+  return GetCollectionText(m_feldname, result, kSourceDatenobjekt);
+}
+HRESULT CDatenobjekt::put_Feldname(BSTR value) {
+  return PutCollectionText(m_feldname, value, kSourceDatenobjekt);
+}
+HRESULT CDatenobjekt::get_Symbol(BSTR* result) {
+  return GetCollectionText(m_symbol, result, kSourceDatenobjekt);
+}
+HRESULT CDatenobjekt::put_Symbol(BSTR value) {
+  return PutCollectionText(m_symbol, value, kSourceDatenobjekt);
+}
 HRESULT CDatenobjekt::get_Wert(BSTR* result) { return GetCollectionText(m_wert, result, kSourceDatenobjekt); }
 HRESULT CDatenobjekt::put_Wert(BSTR value) { return PutCollectionText(m_wert, value, kSourceDatenobjekt); }
-HRESULT CDatenobjekt::get_Einheit(BSTR* result) { return GetCollectionText(m_einheit, result, kSourceDatenobjekt); }
-HRESULT CDatenobjekt::put_Einheit(BSTR value) { return PutCollectionText(m_einheit, value, kSourceDatenobjekt); }
+HRESULT CDatenobjekt::get_Einheit(BSTR* result) {
+  return GetCollectionText(m_einheit, result, kSourceDatenobjekt);
+}
+HRESULT CDatenobjekt::put_Einheit(BSTR value) {
+  return PutCollectionText(m_einheit, value, kSourceDatenobjekt);
+}
 HRESULT CDatenobjekt::get_Definition(BSTR* result) {
   return GetCollectionText(m_definition, result, kSourceDatenobjekt);
 }
 HRESULT CDatenobjekt::put_Definition(BSTR value) {
   return PutCollectionText(m_definition, value, kSourceDatenobjekt);
 }
-HRESULT CDatenobjekt::get_Datenart(BSTR* result) { return GetCollectionText(m_datenart, result, kSourceDatenobjekt); }
-HRESULT CDatenobjekt::put_Datenart(BSTR value) { return PutCollectionText(m_datenart, value, kSourceDatenobjekt); }
-HRESULT CDatenobjekt::get_SercosID(BSTR* result) { return GetCollectionText(m_sercosId, result, kSourceDatenobjekt); }
-HRESULT CDatenobjekt::put_SercosID(BSTR value) { return PutCollectionText(m_sercosId, value, kSourceDatenobjekt); }
-HRESULT CDatenobjekt::get_Status(BSTR* result) { return GetCollectionText(m_status, result, kSourceDatenobjekt); }
-HRESULT CDatenobjekt::put_Status(BSTR value) { return PutCollectionText(m_status, value, kSourceDatenobjekt); }
+HRESULT CDatenobjekt::get_Datenart(BSTR* result) {
+  return GetCollectionText(m_datenart, result, kSourceDatenobjekt);
+}
+HRESULT CDatenobjekt::put_Datenart(BSTR value) {
+  return PutCollectionText(m_datenart, value, kSourceDatenobjekt);
+}
+HRESULT CDatenobjekt::get_SercosID(BSTR* result) {
+  return GetCollectionText(m_sercosId, result, kSourceDatenobjekt);
+}
+HRESULT CDatenobjekt::put_SercosID(BSTR value) {
+  return PutCollectionText(m_sercosId, value, kSourceDatenobjekt);
+}
+HRESULT CDatenobjekt::get_Status(BSTR* result) {
+  return GetCollectionText(m_status, result, kSourceDatenobjekt);
+}
+HRESULT CDatenobjekt::put_Status(BSTR value) {
+  return PutCollectionText(m_status, value, kSourceDatenobjekt);
+}
 
 // ---- Daten, FremdDaten ----
 
 template <class Interface>
-HRESULT CTechnicalDataCollection<Interface>::Add(BSTR* SercosID, BSTR* Datenart, BSTR* Definition, BSTR* Einheit,
-                                                 BSTR* Wert, BSTR* Symbol, BSTR* Feldname, BSTR* Status,
-                                                 BSTR* sKey, _Datenobjekt** result) {
+HRESULT CTechnicalDataCollection<Interface>::Add(BSTR* SercosID, BSTR* Datenart, BSTR* Definition,
+                                                 BSTR* Einheit, BSTR* Wert, BSTR* Symbol, BSTR* Feldname,
+                                                 BSTR* Status, BSTR* sKey, _Datenobjekt** result) {
   return RunComMethod(SourceOfTechnicalData<Interface>(), [&] {
     RequireResultPointer(result);
     CInterfacePtr<_Datenobjekt> item = CInterfacePtr<_Datenobjekt>::Adopt(new CDatenobjekt());
     const std::pair<HRESULT (_Datenobjekt::*)(BSTR), BSTR*> fields[] = {
-        {&_Datenobjekt::put_SercosID, SercosID}, {&_Datenobjekt::put_Datenart, Datenart},
-        {&_Datenobjekt::put_Definition, Definition}, {&_Datenobjekt::put_Einheit, Einheit},
-        {&_Datenobjekt::put_Wert, Wert}, {&_Datenobjekt::put_Symbol, Symbol},
-        {&_Datenobjekt::put_Feldname, Feldname}, {&_Datenobjekt::put_Status, Status},
+        {&_Datenobjekt::put_SercosID, SercosID},
+        {&_Datenobjekt::put_Datenart, Datenart},
+        {&_Datenobjekt::put_Definition, Definition},
+        {&_Datenobjekt::put_Einheit, Einheit},
+        {&_Datenobjekt::put_Wert, Wert},
+        {&_Datenobjekt::put_Symbol, Symbol},
+        {&_Datenobjekt::put_Feldname, Feldname},
+        {&_Datenobjekt::put_Status, Status},
     };
     for (const auto& [setter, argument] : fields) {
       RaiseIfFailed((item.Get()->*setter)(argument != nullptr ? *argument : nullptr));
@@ -224,12 +250,14 @@ HRESULT CTechnicalDataCollection<Interface>::get_Item(VARIANT* vntIndexKey, _Dat
 
 template <class Interface>
 HRESULT CTechnicalDataCollection<Interface>::get_Count(int32_t* result) {
-  return RunComMethod(SourceOfTechnicalData<Interface>(), [&] { *RequireResultPointer(result) = m_items.Count(); });
+  return RunComMethod(SourceOfTechnicalData<Interface>(),
+                      [&] { *RequireResultPointer(result) = m_items.Count(); });
 }
 
 template <class Interface>
 HRESULT CTechnicalDataCollection<Interface>::Remove(VARIANT* vntIndexKey) {
-  return RunComMethod(SourceOfTechnicalData<Interface>(), [&] { m_items.Remove(IndexOfArgument(vntIndexKey)); });
+  return RunComMethod(SourceOfTechnicalData<Interface>(),
+                      [&] { m_items.Remove(IndexOfArgument(vntIndexKey)); });
 }
 
 template <class Interface>
@@ -264,8 +292,8 @@ HRESULT CWert::get_ElementName(BSTR* result) { return GetCollectionText(m_elemen
 
 // ---- Werte ----
 
-HRESULT CWerte::Add(BSTR* ElementName, BSTR* Symbol, BSTR* Unit, VARIANT* Value, int32_t* DigitsAfterDC, BSTR* sKey,
-                    _Wert** result) {
+HRESULT CWerte::Add(BSTR* ElementName, BSTR* Symbol, BSTR* Unit, VARIANT* Value, int32_t* DigitsAfterDC,
+                    BSTR* sKey, _Wert** result) {
   return RunComMethod(kSourceWerte, [&] {
     RequireResultPointer(result);
     CInterfacePtr<_Wert> item = CInterfacePtr<_Wert>::Adopt(new CWert());
@@ -375,7 +403,8 @@ void CZeilen::InsertRow(_Zeile* row, int32_t before) {
 
 // ---- sorting ----
 
-CInterfacePtr<_Zeilen> SortRowsByTwoValues(_Zeilen* col, std::string_view firstKey, std::string_view secondKey) {
+CInterfacePtr<_Zeilen> SortRowsByTwoValues(_Zeilen* col, std::string_view firstKey,
+                                           std::string_view secondKey) {
   if (col == nullptr) RaiseRuntimeError(kErrorObjectNotSet);
   CVariantValue firstIndex = CVariantValue::FromUtf8(firstKey);
   CVariantValue secondIndex = CVariantValue::FromUtf8(secondKey);
@@ -394,7 +423,8 @@ CInterfacePtr<_Zeilen> SortRowsByTwoValues(_Zeilen* col, std::string_view firstK
     CVariantValue index(position);
     CInterfacePtr<_Zeile> row;
     RaiseIfFailed(col->get_Item(index.Ptr(), row.Receive()));
-    CPlacedRow keys{SortNumberOfRow(row.Get(), firstIndex.Get()), SortNumberOfRow(row.Get(), secondIndex.Get())};
+    CPlacedRow keys{SortNumberOfRow(row.Get(), firstIndex.Get()),
+                    SortNumberOfRow(row.Get(), secondIndex.Get())};
 
     size_t insertAt = placed.size();
     for (size_t p = 0; p < placed.size(); ++p) {

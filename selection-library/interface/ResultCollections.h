@@ -11,8 +11,8 @@
 // item; the objects take no lock and live on the thread of the selection object that made them.
 #pragma once
 
-#include "selection-library/interface/CorvaneTypeLibrary.h"
 #include "platform/automation/ClassRegistry.h"
+#include "selection-library/interface/CorvaneTypeLibrary.h"
 #include "selection-library/runtime-kit/BasicCollection.h"
 
 #include <string>
@@ -165,4 +165,5 @@ private:
 // read with the decimal-separator setting as decimal point and without group separators (Val
 // with that point). Raises when a row lacks one of the values or a value is no usable number
 // (Null, an object).
-CInterfacePtr<_Zeilen> SortRowsByTwoValues(_Zeilen* col, std::string_view firstKey, std::string_view secondKey);
+CInterfacePtr<_Zeilen> SortRowsByTwoValues(_Zeilen* col, std::string_view firstKey,
+                                           std::string_view secondKey);

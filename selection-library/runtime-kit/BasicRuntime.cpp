@@ -1,8 +1,8 @@
 // BasicRuntime.cpp - run-time errors, the decimal separator setting, checked numbers, conversions.
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
-#include "selection-library/SelectionLimits.h"
 #include "platform/automation/ErrorInfo.h"
+#include "selection-library/SelectionLimits.h"
 
 #include <langinfo.h>
 #include <locale.h>

@@ -3,9 +3,9 @@
 
 #include "platform/text/AsciiText.h"
 
+#include "platform/automation/SafeArray.h"
 #include "selection-library/SelectionLimits.h"
 #include "selection-library/interface/DatabaseSetup.h"
-#include "platform/automation/SafeArray.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <sqlite3.h>

@@ -1,11 +1,11 @@
 // CTechData.cpp - the technical-data object: settings, opening the database, value texts, translation.
 #include "selection-library/techdata/CTechData.h"
 
+#include "platform/automation/ErrorInfo.h"
+#include "platform/process/Process.h"
 #include "selection-library/interface/DatabaseSetup.h"
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/ComArguments.h"
-#include "platform/automation/ErrorInfo.h"
-#include "platform/process/Process.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CSQLiteConnection.h"
 
@@ -35,7 +35,9 @@ HRESULT ReadTechDataText(const std::u16string& field, BSTR* result) {
   return ReadStoredText(kSourceTechData, field, result);
 }
 
-HRESULT WriteTechDataText(std::u16string& field, BSTR value) { return WriteStoredText(kSourceTechData, field, value); }
+HRESULT WriteTechDataText(std::u16string& field, BSTR value) {
+  return WriteStoredText(kSourceTechData, field, value);
+}
 
 // ---- value texts ----
 

@@ -5,8 +5,8 @@
 // stored column on the right, so "_" and "%" act only where the database has them.
 #include "selection-library/techdata/CTechData.h"
 
-#include "selection-library/interface/internal/ComArguments.h"
 #include "platform/automation/SafeArray.h"
+#include "selection-library/interface/internal/ComArguments.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CSQLiteConnection.h"
 

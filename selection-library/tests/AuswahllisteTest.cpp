@@ -1,9 +1,9 @@
 // AuswahllisteTest.cpp - the selection class's settings, defaults, checks and database set-up.
 #include "selection-library/interface/Auswahlliste.h"
 
+#include "platform/automation/ErrorInfo.h"
 #include "selection-library/interface/DatabaseSetup.h"
 #include "selection-library/interface/ResultCollections.h"
-#include "platform/automation/ErrorInfo.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,9 @@
 
 namespace {
 
-CInterfacePtr<CAuswahlliste> NewSelection() { return CInterfacePtr<CAuswahlliste>::Adopt(new CAuswahlliste()); }
+CInterfacePtr<CAuswahlliste> NewSelection() {
+  return CInterfacePtr<CAuswahlliste>::Adopt(new CAuswahlliste());
+}
 
 std::string TextOf(HRESULT (CAuswahlliste::*getter)(BSTR*), CAuswahlliste& selection) {
   CBstr text;
@@ -27,7 +29,8 @@ std::string TextOf(HRESULT (CAuswahlliste::*getter)(BSTR*), CAuswahlliste& selec
   return text.ToUtf8();
 }
 
-HRESULT PutByReference(HRESULT (CAuswahlliste::*setter)(BSTR*), CAuswahlliste& selection, std::string_view text) {
+HRESULT PutByReference(HRESULT (CAuswahlliste::*setter)(BSTR*), CAuswahlliste& selection,
+                       std::string_view text) {
   CBstr value = CBstr::FromUtf8(text);
   BSTR raw = value.Get();
   return (selection.*setter)(&raw);
@@ -48,7 +51,9 @@ std::string TakeErrorText() {
 
 class CSelectionSeparatorScope {
 public:
-  explicit CSelectionSeparatorScope(char separator) : m_saved(GetDecimalSeparator()) { SetDecimalSeparator(separator); }
+  explicit CSelectionSeparatorScope(char separator) : m_saved(GetDecimalSeparator()) {
+    SetDecimalSeparator(separator);
+  }
   ~CSelectionSeparatorScope() { SetDecimalSeparator(m_saved); }
 
 private:
@@ -62,9 +67,9 @@ TEST(AuswahllisteDefaultsTest, SetzeStandardwerteSetsFaktorPKBByListKind) {
     int32_t listenart;
     double expected;
   };
-  const CCase cases[] = {{alHSP, 1.5},        {alServo, 1.5},       {alHSPSyn, 2.0}, {alS1Syn, 2.0},
-                         {alServosyn, 2.0},   {alHSPQRV, 1.5},      {alServoRVJ, 1.5}, {alServoQXZHS, 1.5},
-                         {13, 1.0},           {-1, 1.0}};
+  const CCase cases[] = {{alHSP, 1.5},      {alServo, 1.5},  {alHSPSyn, 2.0},   {alS1Syn, 2.0},
+                         {alServosyn, 2.0}, {alHSPQRV, 1.5}, {alServoRVJ, 1.5}, {alServoQXZHS, 1.5},
+                         {13, 1.0},         {-1, 1.0}};
   for (const CCase& testCase : cases) {
     SCOPED_TRACE(testCase.listenart);
     CInterfacePtr<CAuswahlliste> selection = NewSelection();
@@ -121,8 +126,9 @@ TEST(AuswahllisteSettingsTest, BeschleunigungszeitAcceptsFourClasses) {
     const char* text;
     const char* stored;  // null: refused
   };
-  const CCase cases[] = {{"400", "400"}, {"1,5", "1,5"}, {"1500", "1,5"}, {"3000", "1,5"}, {"2000", nullptr},
-                         {"", nullptr},  {"1.5", nullptr}, {" 400", nullptr}, {"1,50", nullptr}};
+  const CCase cases[] = {{"400", "400"},   {"1,5", "1,5"},    {"1500", "1,5"},
+                         {"3000", "1,5"},  {"2000", nullptr}, {"", nullptr},
+                         {"1.5", nullptr}, {" 400", nullptr}, {"1,50", nullptr}};
   for (const CCase& testCase : cases) {
     SCOPED_TRACE(testCase.text);
     CInterfacePtr<CAuswahlliste> selection = NewSelection();
@@ -178,7 +184,8 @@ TEST(AuswahllisteSettingsTest, Str2DblReadsBothSeparators) {
     const char* text;
     double expected;
   };
-  const CCase cases[] = {{".5", 0.5}, {"", 0.0}, {"1.5", 1.5}, {"1,5", 1.5}, {"-2,25", -2.25}, {"1500", 1500.0}};
+  const CCase cases[] = {{".5", 0.5},  {"", 0.0},        {"1.5", 1.5},
+                         {"1,5", 1.5}, {"-2,25", -2.25}, {"1500", 1500.0}};
   for (const CCase& testCase : cases) {
     SCOPED_TRACE(testCase.text);
     CBstr text = CBstr::FromUtf8(testCase.text);
@@ -328,20 +335,26 @@ TEST(AuswahllisteNotAvailableTest, SearchCallsAnswerFalseWithErrorString) {
   };
   const CCase cases[] = {
       {"FindeKombinationen",
-       [&](VARIANT_BOOL* ok) { return selection->FindeKombinationen(&table, code.Get(), code.Get(), code.Get(), alHSP, ok); }},
+       [&](VARIANT_BOOL* ok) {
+         return selection->FindeKombinationen(&table, code.Get(), code.Get(), code.Get(), alHSP, ok);
+       }},
       {"BerechneArbeitspunkte",
        [&](VARIANT_BOOL* ok) {
-         return selection->BerechneArbeitspunkte(code.Get(), &table, code.Get(), code.Get(), code.Get(), alHSP, ok);
+         return selection->BerechneArbeitspunkte(code.Get(), &table, code.Get(), code.Get(), code.Get(),
+                                                 alHSP, ok);
        }},
       {"BerechneKennlinie",
-       [&](VARIANT_BOOL* ok) { return selection->BerechneKennlinie(&table, code.Get(), code.Get(), code.Get(), alHSP, ok); }},
+       [&](VARIANT_BOOL* ok) {
+         return selection->BerechneKennlinie(&table, code.Get(), code.Get(), code.Get(), alHSP, ok);
+       }},
   };
   for (const CCase& testCase : cases) {
     SCOPED_TRACE(testCase.name);
     VARIANT_BOOL ok = VARIANT_TRUE;
     EXPECT_EQ(S_OK, testCase.call(&ok));
     EXPECT_EQ(VARIANT_FALSE, ok);
-    EXPECT_EQ(std::string(testCase.name) + ": nicht verfügbar", TextOf(&CAuswahlliste::get_ErrorString, *selection.Get()));
+    EXPECT_EQ(std::string(testCase.name) + ": nicht verfügbar",
+              TextOf(&CAuswahlliste::get_ErrorString, *selection.Get()));
   }
   EXPECT_EQ(nullptr, table);
 }
@@ -360,7 +373,8 @@ protected:
     m_databasePath = pattern;
     sqlite3* database = nullptr;
     ASSERT_EQ(SQLITE_OK, sqlite3_open(m_databasePath.c_str(), &database));
-    EXPECT_EQ(SQLITE_OK, sqlite3_exec(database, "CREATE TABLE translation(schluessel TEXT)", nullptr, nullptr, nullptr));
+    EXPECT_EQ(SQLITE_OK,
+              sqlite3_exec(database, "CREATE TABLE translation(schluessel TEXT)", nullptr, nullptr, nullptr));
     sqlite3_close(database);
   }
   void TearDown() override {
@@ -394,9 +408,12 @@ TEST_F(AuswahllisteDatabaseTest, IniOfflineSQLiteOpensTheFileAndSetsTheDefaults)
     HRESULT (CAuswahlliste::*getter)(double*);
     double expected;
   };
-  const CCase cases[] = {{&CAuswahlliste::get_Ueberlastfaehigkeit, 200.0}, {&CAuswahlliste::get_ASYServoKBUeberl, 2.5},
-                         {&CAuswahlliste::get_fUmgeb, 100.0},              {&CAuswahlliste::get_BeschlVerm, 200.0},
-                         {&CAuswahlliste::get_Faktor_KZ_10s, 2.0},         {&CAuswahlliste::get_Faktor_KZ_60s, 1.5}};
+  const CCase cases[] = {{&CAuswahlliste::get_Ueberlastfaehigkeit, 200.0},
+                         {&CAuswahlliste::get_ASYServoKBUeberl, 2.5},
+                         {&CAuswahlliste::get_fUmgeb, 100.0},
+                         {&CAuswahlliste::get_BeschlVerm, 200.0},
+                         {&CAuswahlliste::get_Faktor_KZ_10s, 2.0},
+                         {&CAuswahlliste::get_Faktor_KZ_60s, 1.5}};
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(cases[i].expected, DoubleOf(cases[i].getter, *selection.Get()));
@@ -444,7 +461,8 @@ TEST_F(AuswahllisteDatabaseTest, ASecondInitialisationReplacesTheConnection) {
 
 TEST_F(AuswahllisteDatabaseTest, MessagesComeFromTheTechnicalDatabaseInTheChosenLanguage) {
   // The invented technical database, copied under the test's own name into the library folder.
-  std::filesystem::copy_file(CORVANE_TECHDB_PATH, m_databasePath, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(CORVANE_TECHDB_PATH, m_databasePath,
+                             std::filesystem::copy_options::overwrite_existing);
   struct CCase {
     const char* language;
     const char* expected;

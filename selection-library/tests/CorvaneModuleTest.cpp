@@ -5,11 +5,11 @@
 // interfaces only; failures are read back as HRESULTs with the thread's error information.
 #include "selection-library/interface/CorvaneModule.h"
 
-#include "selection-library/interface/CorvaneTypeLibrary.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/ErrorInfo.h"
 #include "platform/automation/RegistrationStore.h"
 #include "platform/tests/support/TempFolder.h"
+#include "selection-library/interface/CorvaneTypeLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -161,8 +161,8 @@ TEST_F(CorvaneServerTest, SettingsAndTheirErrorsThroughTheInterface) {
   // A list run is not available: its own error number and source.
   CInterfacePtr<_Zeilen> rows;
   CBstr motor(u"QXZ");
-  EXPECT_EQ(static_cast<HRESULT>(0x800403EAu),
-            selection->ErzeugeListe(motor.Get(), motor.Get(), motor.Get(), alServosyn, nullptr, rows.Receive()));
+  EXPECT_EQ(static_cast<HRESULT>(0x800403EAu), selection->ErzeugeListe(motor.Get(), motor.Get(), motor.Get(),
+                                                                       alServosyn, nullptr, rows.Receive()));
   EXPECT_EQ("ErzeugeListe|ErzeugeListe: nicht verfügbar", TakeErrorText());
 
   // The search call reports through its result and ErrorString.
@@ -170,7 +170,8 @@ TEST_F(CorvaneServerTest, SettingsAndTheirErrorsThroughTheInterface) {
   ASSERT_EQ(S_OK, selection->put_ErrorString(empty.Get()));
   SAFEARRAY* table = nullptr;
   VARIANT_BOOL found = VARIANT_TRUE;
-  EXPECT_EQ(S_OK, selection->FindeKombinationen(&table, motor.Get(), motor.Get(), motor.Get(), alServosyn, &found));
+  EXPECT_EQ(S_OK,
+            selection->FindeKombinationen(&table, motor.Get(), motor.Get(), motor.Get(), alServosyn, &found));
   EXPECT_EQ(VARIANT_FALSE, found);
   ASSERT_EQ(S_OK, selection->get_ErrorString(text.Receive()));
   EXPECT_EQ("FindeKombinationen: nicht verfügbar", text.ToUtf8());
@@ -182,8 +183,8 @@ TEST_F(CorvaneServerTest, DataCollectionErrorsThroughTheInterface) {
   CBstr field(u"iq_nenn"), value(u"12,5"), empty(u""), key(u"IQ_NENN");
   BSTR rawField = field.Get(), rawValue = value.Get(), rawEmpty = empty.Get(), rawKey = key.Get();
   CInterfacePtr<_Datenobjekt> item;
-  ASSERT_EQ(S_OK, data->Add(&rawEmpty, &rawEmpty, &rawEmpty, &rawEmpty, &rawValue, &rawEmpty, &rawField, &rawEmpty,
-                            &rawKey, item.Receive()));
+  ASSERT_EQ(S_OK, data->Add(&rawEmpty, &rawEmpty, &rawEmpty, &rawEmpty, &rawValue, &rawEmpty, &rawField,
+                            &rawEmpty, &rawKey, item.Receive()));
 
   CVariantValue lookup = CVariantValue::FromUtf8("iq_nenn");
   ASSERT_EQ(S_OK, data->get_Item(lookup.Ptr(), item.Receive()));

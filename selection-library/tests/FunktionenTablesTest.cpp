@@ -88,7 +88,9 @@ TEST(FunktionenTablesTest, TableSearchesFailWithTheIndexError) {
             kErrorSubscriptOutOfRange);
   EXPECT_EQ(FormulaTablesErrorOf([&] { (void)formulas.Minwert_tabelle(0, 1, rising.Get()); }),
             kErrorSubscriptOutOfRange);
-  EXPECT_EQ(FormulaTablesErrorOf([&] { (void)formulas.Maxwert_tabelle(0, 2, MakeFormulaTable({3, 1}).Get()); }),
+  EXPECT_EQ(FormulaTablesErrorOf([&] {
+              (void)formulas.Maxwert_tabelle(0, 2, MakeFormulaTable({3, 1}).Get());
+            }),
             kErrorSubscriptOutOfRange);
   EXPECT_EQ(FormulaTablesErrorOf([&] { (void)formulas.Maxwert_tabelle(0, 1, nullptr); }),
             kErrorSubscriptOutOfRange);

@@ -63,9 +63,11 @@ TEST(FunktionenTorqueTest, TorqueAndPower) {
       {"f_derat capped", [](const Funktionen& f) { return f.f_derat(1.2, 100, 0.3, 0); }, 1},
       {"f_derat between", [](const Funktionen& f) { return f.f_derat(0.5, 100, 0.3, 0); }, 0.5},
       {"f_derat bound above 1", [](const Funktionen& f) { return f.f_derat(0.5, 100, 1.5, 0); }, 1.5},
-      {"P_uber_n above nG", [](const Funktionen& f) { return f.P_uber_n(6000, 3000, 10, 1000, 1, 1, 30); }, 5},
+      {"P_uber_n above nG", [](const Funktionen& f) { return f.P_uber_n(6000, 3000, 10, 1000, 1, 1, 30); },
+       5},
       {"P_uber_n at nG", [](const Funktionen& f) { return f.P_uber_n(3000, 3000, 10, 1000, 1, 1, 30); }, 10},
-      {"P_uber_n at nK", [](const Funktionen& f) { return f.P_uber_n(1000, 3000, 10, 1000, 2, 1, 30); }, 6.283},
+      {"P_uber_n at nK", [](const Funktionen& f) { return f.P_uber_n(1000, 3000, 10, 1000, 2, 1, 30); },
+       6.283},
   });
 }
 
@@ -105,17 +107,22 @@ TEST(FunktionenTorqueTest, ArithmeticFaultsReachTheCaller) {
   EXPECT_EQ(FormulaTorqueErrorOf([&] { (void)f.n_servmax(10, 200, 5, kNa1, kNb1, kU1, kNa2, kNb2, kU1); }),
             kErrorDivisionByZero);
   // dd > 1 with 2 - d2/d1 = -1: the logarithm has no value.
-  EXPECT_EQ(FormulaTorqueErrorOf([&] { (void)f.t_acc(1, -1, 1000, 500, 0.03, 2); }), kErrorInvalidProcedureCall);
+  EXPECT_EQ(FormulaTorqueErrorOf([&] { (void)f.t_acc(1, -1, 1000, 500, 0.03, 2); }),
+            kErrorInvalidProcedureCall);
   EXPECT_EQ(f.Mmax_n(10, 200, 750, kNa1, kNb1, kU1, kNa2, kNb2, kU1), 5);
 }
 
 TEST(FunktionenTorqueTest, TorqueOverSpeedAndPowerLaw) {
   CheckFormulaCases({
       // c·n^e = 1, denominator 1 + 0.5625·100/100: X = 0.64, root 0.6.
-      {"m_ueber_n", [](const Funktionen& f) { return f.m_ueber_n(1, 10, 0.0001, 2, 1, 100, 0.5625, 100); }, 6},
-      {"m_ueber_n X > 1", [](const Funktionen& f) { return f.m_ueber_n(1, 10, 0.0001, 2, 0.5, 100, 0, 100); }, 0},
-      {"m_ueber_n_getr", [](const Funktionen& f) { return f.m_ueber_n_getr(2, 0.5, 10, 0.0001, 2, 1, 100, 0.5625, 100); }, 12},
-      {"m_ueber_n_getr X > 1", [](const Funktionen& f) { return f.m_ueber_n_getr(2, 0.25, 10, 0.0001, 2, 1, 100, 0, 100); }, 0},
+      {"m_ueber_n", [](const Funktionen& f) { return f.m_ueber_n(1, 10, 0.0001, 2, 1, 100, 0.5625, 100); },
+       6},
+      {"m_ueber_n X > 1", [](const Funktionen& f) { return f.m_ueber_n(1, 10, 0.0001, 2, 0.5, 100, 0, 100); },
+       0},
+      {"m_ueber_n_getr",
+       [](const Funktionen& f) { return f.m_ueber_n_getr(2, 0.5, 10, 0.0001, 2, 1, 100, 0.5625, 100); }, 12},
+      {"m_ueber_n_getr X > 1",
+       [](const Funktionen& f) { return f.m_ueber_n_getr(2, 0.25, 10, 0.0001, 2, 1, 100, 0, 100); }, 0},
       {"Mmax_Fw", [](const Funktionen& f) { return f.Mmax_Fw(10, -0.01, 0.001, 2, 1000, 1100); }, 19},
       {"Exp_b of 2·x³", [](const Funktionen& f) { return f.Exp_b(16, 2, 54, 3); }, 3},
       {"Faktor_a", [](const Funktionen& f) { return f.Faktor_a(54, 3, 3); }, 2},
@@ -126,33 +133,58 @@ TEST(FunktionenTorqueTest, TorqueOverSpeedAndPowerLaw) {
 TEST(FunktionenTorqueTest, SpeedsAtTheDcBusVoltage) {
   // At 500 V: na = 1500, nb = 2500; at 200 V: 500, 1000; from 600 V on: 2000, 3000.
   CheckFormulaCases({
-      {"Mmax_n at na", [](const Funktionen& f) { return f.Mmax_n(10, 500, 1500, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 10},
-      {"Mmax_n falling", [](const Funktionen& f) { return f.Mmax_n(10, 500, 2000, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 5},
-      {"Mmax_n at nb", [](const Funktionen& f) { return f.Mmax_n(10, 500, 2500, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 0},
-      {"Mmax_n above nb", [](const Funktionen& f) { return f.Mmax_n(10, 500, 3000, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 0},
-      {"Mmax_n below U1", [](const Funktionen& f) { return f.Mmax_n(10, 200, 750, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 5},
-      {"Mmax_n above U2", [](const Funktionen& f) { return f.Mmax_n(10, 800, 2500, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 5},
-      {"nUDCact_Mmax1 M = Mmax", [](const Funktionen& f) { return f.nUDCact_Mmax1(10, 500, 10, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 1500},
-      {"nUDCact_Mmax1 M = 0", [](const Funktionen& f) { return f.nUDCact_Mmax1(10, 500, 0, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 2500},
-      {"nUDCact_Mmax1 half", [](const Funktionen& f) { return f.nUDCact_Mmax1(10, 800, 5, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 2500},
-      {"nUDCact_Mmax1 above Mmax", [](const Funktionen& f) { return f.nUDCact_Mmax1(10, 500, 10.0001, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 0},
-      {"nUDCact_Mmax1 negative", [](const Funktionen& f) { return f.nUDCact_Mmax1(10, 500, -1, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 0},
-      {"n_servmax", [](const Funktionen& f) { return f.n_servmax(10, 500, 5, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 1700},
+      {"Mmax_n at na",
+       [](const Funktionen& f) { return f.Mmax_n(10, 500, 1500, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 10},
+      {"Mmax_n falling",
+       [](const Funktionen& f) { return f.Mmax_n(10, 500, 2000, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 5},
+      {"Mmax_n at nb",
+       [](const Funktionen& f) { return f.Mmax_n(10, 500, 2500, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 0},
+      {"Mmax_n above nb",
+       [](const Funktionen& f) { return f.Mmax_n(10, 500, 3000, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 0},
+      {"Mmax_n below U1",
+       [](const Funktionen& f) { return f.Mmax_n(10, 200, 750, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 5},
+      {"Mmax_n above U2",
+       [](const Funktionen& f) { return f.Mmax_n(10, 800, 2500, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 5},
+      {"nUDCact_Mmax1 M = Mmax",
+       [](const Funktionen& f) { return f.nUDCact_Mmax1(10, 500, 10, kNa1, kNb1, kU1, kNa2, kNb2, kU2); },
+       1500},
+      {"nUDCact_Mmax1 M = 0",
+       [](const Funktionen& f) { return f.nUDCact_Mmax1(10, 500, 0, kNa1, kNb1, kU1, kNa2, kNb2, kU2); },
+       2500},
+      {"nUDCact_Mmax1 half",
+       [](const Funktionen& f) { return f.nUDCact_Mmax1(10, 800, 5, kNa1, kNb1, kU1, kNa2, kNb2, kU2); },
+       2500},
+      {"nUDCact_Mmax1 above Mmax",
+       [](const Funktionen& f) {
+         return f.nUDCact_Mmax1(10, 500, 10.0001, kNa1, kNb1, kU1, kNa2, kNb2, kU2);
+       },
+       0},
+      {"nUDCact_Mmax1 negative",
+       [](const Funktionen& f) { return f.nUDCact_Mmax1(10, 500, -1, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 0},
+      {"n_servmax",
+       [](const Funktionen& f) { return f.n_servmax(10, 500, 5, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 1700},
       // Below U1 and above U2 the line is extended, neither scaled nor held.
-      {"n_servmax below U1", [](const Funktionen& f) { return f.n_servmax(10, 200, 5, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 400},
-      {"n_servmax above U2", [](const Funktionen& f) { return f.n_servmax(10, 800, 5, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 3100},
-      {"n_servmax 2599.9", [](const Funktionen& f) { return f.n_servmax(10, 500, 10, 2799.9, 2000, kU1, 2799.9, 2000, kU2); }, 2500},
+      {"n_servmax below U1",
+       [](const Funktionen& f) { return f.n_servmax(10, 200, 5, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 400},
+      {"n_servmax above U2",
+       [](const Funktionen& f) { return f.n_servmax(10, 800, 5, kNa1, kNb1, kU1, kNa2, kNb2, kU2); }, 3100},
+      {"n_servmax 2599.9",
+       [](const Funktionen& f) { return f.n_servmax(10, 500, 10, 2799.9, 2000, kU1, 2799.9, 2000, kU2); },
+       2500},
   });
 }
 
 TEST(FunktionenTorqueTest, RunUpTimes) {
   // J = 0.03 gives K = 3.1415; with dd > 1: ((1000 - 500)/5·ln 1.5 + 100)·K.
   CheckFormulaCases({
-      {"t_acc no accelerating torque", [](const Funktionen& f) { return f.t_acc(2, 7, 1000, 500, 0.03, 2); }, 0},
+      {"t_acc no accelerating torque", [](const Funktionen& f) { return f.t_acc(2, 7, 1000, 500, 0.03, 2); },
+       0},
       {"t_acc dd <= 1", [](const Funktionen& f) { return f.t_acc(12, 11.5, 1000, 0, 0.03, 2); }, 314.15},
       {"t_acc dd = 1", [](const Funktionen& f) { return f.t_acc(12, 11, 1000, 0, 0.03, 2); }, 314.15},
-      {"t_acc falling torque", [](const Funktionen& f) { return f.t_acc(12, 7, 1000, 500, 0.03, 2); }, 441.5268637121799},
-      {"t_dec load helps", [](const Funktionen& f) { return f.t_dec(8, 3, 1000, 500, 0.03, 2); }, 441.5268637121799},
+      {"t_acc falling torque", [](const Funktionen& f) { return f.t_acc(12, 7, 1000, 500, 0.03, 2); },
+       441.5268637121799},
+      {"t_dec load helps", [](const Funktionen& f) { return f.t_dec(8, 3, 1000, 500, 0.03, 2); },
+       441.5268637121799},
       {"t_dec no torque", [](const Funktionen& f) { return f.t_dec(-2, 3, 1000, 500, 0.03, 2); }, 0},
   });
 }

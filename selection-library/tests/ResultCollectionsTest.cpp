@@ -1,8 +1,8 @@
 // ResultCollectionsTest.cpp - the keyed collections Daten, Werte and Zeilen, and the row sort.
 #include "selection-library/interface/ResultCollections.h"
 
-#include "selection-library/interface/Auswahlliste.h"
 #include "platform/automation/ErrorInfo.h"
+#include "selection-library/interface/Auswahlliste.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,9 @@ struct CDataItemFields {
 
 HRESULT AddDataItem(_Daten* daten, const CDataItemFields& fields, const char16_t* key,
                     CInterfacePtr<_Datenobjekt>& item) {
-  CBstr texts[] = {CBstr(fields.sercosId), CBstr(fields.datenart), CBstr(fields.definition), CBstr(fields.einheit),
-                   CBstr(fields.wert),     CBstr(fields.symbol),   CBstr(fields.feldname),   CBstr(fields.status)};
+  CBstr texts[] = {CBstr(fields.sercosId), CBstr(fields.datenart), CBstr(fields.definition),
+                   CBstr(fields.einheit),  CBstr(fields.wert),     CBstr(fields.symbol),
+                   CBstr(fields.feldname), CBstr(fields.status)};
   BSTR raw[8];
   for (int i = 0; i < 8; ++i) raw[i] = texts[i].Get();
   CBstr keyText(key != nullptr ? std::u16string_view(key) : std::u16string_view());
@@ -50,7 +51,8 @@ CInterfacePtr<_Zeile> NewSortRow(CVariantValue fmax, CVariantValue vfmax, const 
     const char16_t* key;
     CVariantValue value;
   };
-  CEntry entries[] = {{u"Fmax", fmax}, {u"VFmax", vfmax}, {u"Name", CVariantValue(std::u16string_view(name))}};
+  CEntry entries[] = {
+      {u"Fmax", fmax}, {u"VFmax", vfmax}, {u"Name", CVariantValue(std::u16string_view(name))}};
   for (CEntry& entry : entries) {
     if (entry.value.Type() == VT_EMPTY) continue;
     CBstr empty(u"");
@@ -58,7 +60,8 @@ CInterfacePtr<_Zeile> NewSortRow(CVariantValue fmax, CVariantValue vfmax, const 
     CBstr key(entry.key);
     BSTR rawKey = key.Get();
     CInterfacePtr<_Wert> wert;
-    EXPECT_EQ(S_OK, werte->Add(&elementName, &symbol, &unit, entry.value.Ptr(), nullptr, &rawKey, wert.Receive()));
+    EXPECT_EQ(S_OK,
+              werte->Add(&elementName, &symbol, &unit, entry.value.Ptr(), nullptr, &rawKey, wert.Receive()));
   }
   return row;
 }
@@ -95,7 +98,9 @@ std::vector<std::string> NamesInOrder(_Zeilen* zeilen) {
 
 class CSortSeparatorScope {
 public:
-  explicit CSortSeparatorScope(char separator) : m_saved(GetDecimalSeparator()) { SetDecimalSeparator(separator); }
+  explicit CSortSeparatorScope(char separator) : m_saved(GetDecimalSeparator()) {
+    SetDecimalSeparator(separator);
+  }
   ~CSortSeparatorScope() { SetDecimalSeparator(m_saved); }
 
 private:
@@ -107,7 +112,8 @@ private:
 TEST(DatenTest, KeysIgnoreCaseAndPositionsCountFromOne) {
   CInterfacePtr<_Daten> daten = NewDaten();
   CInterfacePtr<_Datenobjekt> added;
-  ASSERT_EQ(S_OK, AddDataItem(daten.Get(), {u"S-0-0111", u"1", u"Nennstrom", u"A", u"12,5", u"Iq", u"iq_nenn", u"ok"},
+  ASSERT_EQ(S_OK, AddDataItem(daten.Get(),
+                              {u"S-0-0111", u"1", u"Nennstrom", u"A", u"12,5", u"Iq", u"iq_nenn", u"ok"},
                               u"IQ_NENN", added));
   ASSERT_EQ(S_OK, AddDataItem(daten.Get(), {u"", u"", u"", u"V", u"560", u"", u"UDC1", u""}, nullptr, added));
 
@@ -281,9 +287,9 @@ TEST(ZeilenTest, AddsortInsertsBeforeAPosition) {
 
 TEST(SortItemCollectionTest, SortsByTheFirstThenTheSecondValue) {
   CInterfacePtr<_Zeilen> rows = RowsOf({NewSortRow(CVariantValue(5.0), CVariantValue(1.0), u"5/1"),
-                                         NewSortRow(CVariantValue(3.0), CVariantValue(2.0), u"3/2"),
-                                         NewSortRow(CVariantValue(3.0), CVariantValue(1.0), u"3/1"),
-                                         NewSortRow(CVariantValue(3.0), CVariantValue(1.0), u"3/1 later")});
+                                        NewSortRow(CVariantValue(3.0), CVariantValue(2.0), u"3/2"),
+                                        NewSortRow(CVariantValue(3.0), CVariantValue(1.0), u"3/1"),
+                                        NewSortRow(CVariantValue(3.0), CVariantValue(1.0), u"3/1 later")});
   CInterfacePtr<_Auswahlliste> selection = CInterfacePtr<_Auswahlliste>::Adopt(new CAuswahlliste());
   CBstr first(u"Fmax"), second(u"VFmax");
   _Zeilen* input = rows.Get();
@@ -295,8 +301,8 @@ TEST(SortItemCollectionTest, SortsByTheFirstThenTheSecondValue) {
 }
 
 TEST(SortItemCollectionTest, ARowWithoutTheValueGivesTheInputBack) {
-  CInterfacePtr<_Zeilen> rows = RowsOf({NewSortRow(CVariantValue(5.0), CVariantValue(1.0), u"a"),
-                                         NewSortRow(CVariantValue(3.0), {}, u"b")});
+  CInterfacePtr<_Zeilen> rows = RowsOf(
+      {NewSortRow(CVariantValue(5.0), CVariantValue(1.0), u"a"), NewSortRow(CVariantValue(3.0), {}, u"b")});
   CInterfacePtr<_Auswahlliste> selection = CInterfacePtr<_Auswahlliste>::Adopt(new CAuswahlliste());
   CBstr first(u"Fmax"), second(u"VFmax");
   _Zeilen* input = rows.Get();

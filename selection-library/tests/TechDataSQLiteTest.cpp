@@ -1,9 +1,9 @@
 // TechDataSQLiteTest.cpp - the access layer of the technical database over a copy of the built database.
 #include "selection-library/techdata/CSQLiteConnection.h"
 
-#include "selection-library/interface/DatabaseSetup.h"
 #include "platform/automation/SafeArray.h"
 #include "platform/tests/support/TempFolder.h"
+#include "selection-library/interface/DatabaseSetup.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <gtest/gtest.h>

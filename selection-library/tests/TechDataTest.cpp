@@ -1,9 +1,9 @@
 // TechDataTest.cpp - the technical-data object's own rules: value texts, numbers, data kinds, collections.
 #include "selection-library/techdata/CTechData.h"
 
-#include "selection-library/interface/ResultCollections.h"
 #include "platform/automation/ErrorInfo.h"
 #include "platform/automation/SafeArray.h"
+#include "selection-library/interface/ResultCollections.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <gtest/gtest.h>
