@@ -343,7 +343,7 @@ QNB::OBVal ObjScriptNestedArrays(int arrays) {
   for (int i = 0; i < arrays; ++i) {
     QNB::OBVal outer;
     outer.MakeObject(QNB::InternKey("Array"));
-    outer.GetObject()->Append(value);
+    EXPECT_TRUE(outer.GetObject()->Append(value));
     value = outer;
   }
   return value;

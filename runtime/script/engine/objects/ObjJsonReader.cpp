@@ -290,6 +290,7 @@ private:
         return Fail("',' or '}' expected");
       }
     }
+    // An unknown class leaves the plain object, which the reader keeps.
     if (hasClass && m_maker != nullptr) (void)m_maker->ApplyClass(object, className);
     out = std::move(object);
     return true;

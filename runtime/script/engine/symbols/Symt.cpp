@@ -93,6 +93,7 @@ void SymtAppendSink(void* table, OBVal& value) {
   auto* target = static_cast<Symt*>(table);
   auto moved = std::make_unique<OBVal>();
   moved->Move(value);
+  // Appending at the end of an array always succeeds.
   (void)target->Insert(target->Count(), moved.release(), Symt::kTakeOver);
 }
 
@@ -485,6 +486,7 @@ void Symt::CopyFrom(const Symt& source, bool membersOnly, bool includeObjects) {
     m_classKey = source.m_classKey;
     m_flags = source.m_flags;
     for (const int slot : {kSlotMetaGet, kSlotMetaSet, kSlotParent, kSlotPrototype, kSlotThis}) {
+      // The special slots take any value.
       (void)StoreSpecial(slot, source.m_special[slot].get(), 0);
     }
   }
@@ -497,6 +499,7 @@ void Symt::CopyFrom(const Symt& source, bool membersOnly, bool includeObjects) {
       if (!ToStoredKey(key, target)) continue;
       m_members.emplace(target, std::unique_ptr<OBVal>(value->Clone()));
     } else {
+      // A fresh copy takes every member.
       (void)Insert(key, value.get(), 0);
     }
   }
@@ -508,6 +511,7 @@ void Symt::CopyMasked(const Symt& source, uint32_t mask) {
     if ((value->GetTypeWord() & mask) != mask) continue;
     const int32_t key = source.KeyOfStored(stored);
     if (FindMember(key) != nullptr) {
+      // A fresh copy takes every member.
       (void)Insert(key, value.get(), 0);
     } else {
       (void)InsertNew(value->Clone(), key, kTakeOver);
@@ -579,6 +583,7 @@ void Symt::QuickSort(QNBExecContext* context, TreeNode* compareNode, int32_t low
         --j;
       } while (j > low && CompareElements(context, compareNode, j, low) > 0);
       if (i >= j) break;
+      // Both indices lie inside the array.
       (void)SwapValues(i, j);
     }
     (void)SwapValues(low, j);
@@ -613,6 +618,7 @@ int Symt::Sort(QNBExecContext* context, TreeNode* compareNode) {
     return 0;
   }
   if (remembered == 0) return -2;
+  // An array reverses in place.
   if (remembered > 0) (void)Reverse();
   return remembered;
 }
@@ -720,6 +726,7 @@ OBVal* ArgSymt::FindOwn(int32_t key, int flags) {
   if (key == SymtKeys().callee && m_callee != nullptr) {
     IFunction* callee = m_callee;
     m_callee = nullptr;
+    // The base slot takes any value.
     (void)InsertBase(key, new OBVal(callee->Clone()), kTakeOver);
   }
   return FindOwnBase(key, flags);
