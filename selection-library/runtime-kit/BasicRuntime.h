@@ -46,7 +46,7 @@ inline constexpr int32_t kErrorInvalidUseOfNull = 94;
 inline constexpr int32_t kErrorDuplicateKey = 457;
 
 // The HRESULT a client sees for an error number, and the error number of an HRESULT.
-constexpr HRESULT HResultOfErrorNumber(int32_t number) {
+[[nodiscard]] constexpr HRESULT HResultOfErrorNumber(int32_t number) {
   if (number < 0) return number;
   return kRuntimeErrorBase + (number & 0xFFFF);
 }
@@ -67,7 +67,7 @@ public:
       : m_number(number), m_source(std::move(source)), m_description(std::move(description)) {}
 
   int32_t Number() const { return m_number; }
-  HRESULT ToHResult() const { return HResultOfErrorNumber(m_number); }
+  [[nodiscard]] HRESULT ToHResult() const { return HResultOfErrorNumber(m_number); }
   const std::string& Source() const { return m_source; }
   const std::string& Description() const { return m_description; }
   const char* what() const noexcept override { return m_description.c_str(); }
@@ -106,7 +106,7 @@ void RaiseIfAutomationFailed(HRESULT hr);
 // as the thread's error information; std::bad_alloc gives E_OUTOFMEMORY and any other
 // exception E_UNEXPECTED, both with defaultSource and the exception's text. Nothing leaves.
 template <class Body>
-HRESULT RunComMethod(std::string_view defaultSource, Body&& body) noexcept;
+[[nodiscard]] HRESULT RunComMethod(std::string_view defaultSource, Body&& body) noexcept;
 
 // An error section under "resume next": each step that raises is abandoned and the next one
 // runs; the section keeps the last error (Err) so the code can look at it.
@@ -274,11 +274,12 @@ double ValueOfText(std::string_view text);
 
 // Stores the error as the thread's error information and gives its HRESULT; used by
 // RunComMethod.
-HRESULT ReportErrorAtComEdge(const CBasicError& error, std::string_view defaultSource) noexcept;
-HRESULT ReportExceptionAtComEdge(HRESULT hr, const char* text, std::string_view defaultSource) noexcept;
+[[nodiscard]] HRESULT ReportErrorAtComEdge(const CBasicError& error, std::string_view defaultSource) noexcept;
+[[nodiscard]] HRESULT ReportExceptionAtComEdge(HRESULT hr, const char* text,
+                                               std::string_view defaultSource) noexcept;
 
 template <class Body>
-HRESULT RunComMethod(std::string_view defaultSource, Body&& body) noexcept {
+[[nodiscard]] HRESULT RunComMethod(std::string_view defaultSource, Body&& body) noexcept {
   try {
     body();
     return S_OK;
