@@ -46,7 +46,7 @@ inline constexpr int32_t kErrorInvalidUseOfNull = 94;
 inline constexpr int32_t kErrorDuplicateKey = 457;
 
 // The HRESULT a client sees for an error number, and the error number of an HRESULT.
-[[nodiscard]] constexpr HRESULT HResultOfErrorNumber(int32_t number) {
+constexpr HRESULT HResultOfErrorNumber(int32_t number) {
   if (number < 0) return number;
   return kRuntimeErrorBase + (number & 0xFFFF);
 }
@@ -67,7 +67,7 @@ public:
       : m_number(number), m_source(std::move(source)), m_description(std::move(description)) {}
 
   int32_t Number() const { return m_number; }
-  [[nodiscard]] HRESULT ToHResult() const { return HResultOfErrorNumber(m_number); }
+  HRESULT ToHResult() const { return HResultOfErrorNumber(m_number); }
   const std::string& Source() const { return m_source; }
   const std::string& Description() const { return m_description; }
   const char* what() const noexcept override { return m_description.c_str(); }

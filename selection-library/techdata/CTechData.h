@@ -48,7 +48,7 @@ public:
   void HoleDezimaltrenner();
   const std::u16string& DecimalSeparatorEntry() const { return m_decimalSeparatorEntry; }
   // Whether the entry names "," as separator (an empty entry does not).
-  [[nodiscard]] bool SeparatorIsComma() const;
+  bool SeparatorIsComma() const;
 
   // The display text of a stored value with NKS decimal places. When NKS is usable (neither
   // empty nor "-" after trimming blanks) wert is first normalised in place to the separator
