@@ -59,6 +59,7 @@ void SetApplicationDBServer(CDBServer* server) { g_applicationDBServer = server;
 
 CDBServer::CDBServer() : m_standardName(kStandardName) {}
 
+// CloseAll cannot fail.
 CDBServer::~CDBServer() { (void)CloseAll(); }
 
 // --- connections ---------------------------------------------------------------------------------
