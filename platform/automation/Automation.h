@@ -100,7 +100,7 @@ constexpr int HexDigitValue(char ch) {
   if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
   return -1;
 }
-constexpr bool ReadHex(std::string_view text, size_t pos, size_t digits, uint32_t& value) {
+[[nodiscard]] constexpr bool ReadHex(std::string_view text, size_t pos, size_t digits, uint32_t& value) {
   value = 0;
   for (size_t i = 0; i < digits; ++i) {
     int digit = HexDigitValue(text[pos + i]);
@@ -155,7 +155,7 @@ public:
 
   // Gives the object's interface with the id, reference added, in *object. E_NOINTERFACE (and
   // *object null) when the object has none; E_POINTER when object is null.
-  virtual HRESULT QueryInterface(const IID& iid, void** object) = 0;
+  [[nodiscard]] virtual HRESULT QueryInterface(const IID& iid, void** object) = 0;
   // Reference counting; the results are the new counts, for diagnostics only.
   virtual uint32_t AddRef() = 0;
   virtual uint32_t Release() = 0;
@@ -171,12 +171,12 @@ class IDispatch : public IUnknown {
 public:
   static constexpr IID kInterfaceId = GuidFromLiteral("{00020400-0000-0000-C000-000000000046}");
 
-  virtual HRESULT GetTypeInfoCount(uint32_t* count) = 0;
-  virtual HRESULT GetTypeInfo(uint32_t index, uint32_t localeId, IUnknown** typeInfo) = 0;
-  virtual HRESULT GetIDsOfNames(const char16_t* const* names, uint32_t nameCount, uint32_t localeId,
-                                int32_t* memberIds) = 0;
-  virtual HRESULT Invoke(int32_t memberId, uint32_t localeId, uint16_t flags, DISPPARAMS* parameters,
-                         VARIANT* result, uint32_t* argumentError) = 0;
+  [[nodiscard]] virtual HRESULT GetTypeInfoCount(uint32_t* count) = 0;
+  [[nodiscard]] virtual HRESULT GetTypeInfo(uint32_t index, uint32_t localeId, IUnknown** typeInfo) = 0;
+  [[nodiscard]] virtual HRESULT GetIDsOfNames(const char16_t* const* names, uint32_t nameCount,
+                                              uint32_t localeId, int32_t* memberIds) = 0;
+  [[nodiscard]] virtual HRESULT Invoke(int32_t memberId, uint32_t localeId, uint16_t flags,
+                                       DISPPARAMS* parameters, VARIANT* result, uint32_t* argumentError) = 0;
 
 protected:
   ~IDispatch() = default;
@@ -189,9 +189,9 @@ public:
 
   // A new object, asked for the interface iid. outer must be null (no aggregation:
   // CLASS_E_NOAGGREGATION otherwise).
-  virtual HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** object) = 0;
+  [[nodiscard]] virtual HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** object) = 0;
   // Keeps the server loaded (lock true) or lets it go again (false).
-  virtual HRESULT LockServer(bool lock) = 0;
+  [[nodiscard]] virtual HRESULT LockServer(bool lock) = 0;
 
 protected:
   ~IClassFactory() = default;
@@ -205,12 +205,12 @@ public:
   // Copies up to count elements into items[0..count) (each receives a copy the caller clears);
   // *fetched (may be null when count is 1) gets the number copied. S_OK when all count came,
   // S_FALSE when the end was reached first.
-  virtual HRESULT Next(uint32_t count, VARIANT* items, uint32_t* fetched) = 0;
+  [[nodiscard]] virtual HRESULT Next(uint32_t count, VARIANT* items, uint32_t* fetched) = 0;
   // Skips count elements; S_FALSE when fewer were left.
-  virtual HRESULT Skip(uint32_t count) = 0;
-  virtual HRESULT Reset() = 0;
+  [[nodiscard]] virtual HRESULT Skip(uint32_t count) = 0;
+  [[nodiscard]] virtual HRESULT Reset() = 0;
   // A second enumerator at the same position.
-  virtual HRESULT Clone(IEnumVARIANT** copy) = 0;
+  [[nodiscard]] virtual HRESULT Clone(IEnumVARIANT** copy) = 0;
 
 protected:
   ~IEnumVARIANT() = default;
@@ -218,7 +218,7 @@ protected:
 
 // QueryInterface with the id of T.
 template <class T>
-HRESULT QueryInterfaceAs(IUnknown* object, T** result) {
+[[nodiscard]] HRESULT QueryInterfaceAs(IUnknown* object, T** result) {
   if (result == nullptr) return E_POINTER;
   *result = nullptr;
   if (object == nullptr) return E_POINTER;
@@ -291,7 +291,7 @@ BSTR SysAllocStringLen(const char16_t* text, uint32_t length);
 void SysFreeString(BSTR text);
 // Replaces *text by a new BSTR of the given characters (the old one is freed). False, *text
 // unchanged, when memory runs out.
-bool SysReAllocStringLen(BSTR* text, const char16_t* characters, uint32_t length);
+[[nodiscard]] bool SysReAllocStringLen(BSTR* text, const char16_t* characters, uint32_t length);
 // The length in characters (0 for null); embedded NULs count.
 uint32_t SysStringLen(const char16_t* text);
 // The length in bytes (twice the character count).

@@ -79,7 +79,8 @@ public:
       VariantInit(&items[copied]);
       HRESULT hr = VariantCopy(&items[copied], &(*m_items)[m_position].Get());
       if (FAILED(hr)) {
-        for (uint32_t i = 0; i < copied; ++i) VariantClear(&items[i]);
+        // The copies made in this call hold no locked array and clear without fail.
+        for (uint32_t i = 0; i < copied; ++i) (void)VariantClear(&items[i]);
         return hr;
       }
       ++copied;

@@ -47,7 +47,7 @@ public:
   CComObject(const CComObject&) = delete;
   CComObject& operator=(const CComObject&) = delete;
 
-  HRESULT QueryInterface(const IID& iid, void** object) override {
+  [[nodiscard]] HRESULT QueryInterface(const IID& iid, void** object) override {
     if (object == nullptr) return E_POINTER;
     *object = FindInterface(iid);
     if (*object == nullptr) return E_NOINTERFACE;
@@ -88,17 +88,21 @@ class CDispatchObject : public CComObject<Interface> {
   static_assert(std::is_base_of_v<IDispatch, Interface>, "CDispatchObject needs an IDispatch interface");
 
 public:
-  HRESULT GetTypeInfoCount(uint32_t* count) override {
+  [[nodiscard]] HRESULT GetTypeInfoCount(uint32_t* count) override {
     if (count == nullptr) return E_POINTER;
     *count = 0;
     return S_OK;
   }
-  HRESULT GetTypeInfo(uint32_t, uint32_t, IUnknown** typeInfo) override {
+  [[nodiscard]] HRESULT GetTypeInfo(uint32_t, uint32_t, IUnknown** typeInfo) override {
     if (typeInfo != nullptr) *typeInfo = nullptr;
     return E_NOTIMPL;
   }
-  HRESULT GetIDsOfNames(const char16_t* const*, uint32_t, uint32_t, int32_t*) override { return E_NOTIMPL; }
-  HRESULT Invoke(int32_t, uint32_t, uint16_t, DISPPARAMS*, VARIANT*, uint32_t*) override { return E_NOTIMPL; }
+  [[nodiscard]] HRESULT GetIDsOfNames(const char16_t* const*, uint32_t, uint32_t, int32_t*) override {
+    return E_NOTIMPL;
+  }
+  [[nodiscard]] HRESULT Invoke(int32_t, uint32_t, uint16_t, DISPPARAMS*, VARIANT*, uint32_t*) override {
+    return E_NOTIMPL;
+  }
 };
 
 // The factory of class T (default-constructible, derived from CComObject).
@@ -107,7 +111,7 @@ class CClassFactory final : public CComObject<IClassFactory> {
 public:
   CClassFactory() = default;
 
-  HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** object) override {
+  [[nodiscard]] HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** object) override {
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
     if (outer != nullptr) return CLASS_E_NOAGGREGATION;
@@ -123,7 +127,7 @@ public:
     created->Release();
     return hr;
   }
-  HRESULT LockServer(bool lock) override {
+  [[nodiscard]] HRESULT LockServer(bool lock) override {
     if (lock) {
       ModuleAddRef();
     } else {
@@ -164,17 +168,17 @@ IClassFactory* CreateClassFactory() {
 
 // DllGetClassObject over a table: the factory of the class asked for the interface.
 // CLASS_E_CLASSNOTAVAILABLE for a class the table does not have.
-HRESULT GetClassObjectFromTable(const CServerClassEntry* table, size_t count, const CLSID& classId,
-                                const IID& iid, void** object);
+[[nodiscard]] HRESULT GetClassObjectFromTable(const CServerClassEntry* table, size_t count,
+                                              const CLSID& classId, const IID& iid, void** object);
 // DllRegisterServer / DllUnregisterServer over a table: every class with its ProgID and the
 // server library that holds the table (found from the table's own address). Registration stops
 // at the first failure and returns it (RegisterServerClass's codes; SELFREG_E_CLASS when the
 // library's own path cannot be found); unregistration removes all it can and returns the
 // first failure.
-HRESULT RegisterClassTable(const CServerClassEntry* table, size_t count);
-HRESULT UnregisterClassTable(const CServerClassEntry* table, size_t count);
+[[nodiscard]] HRESULT RegisterClassTable(const CServerClassEntry* table, size_t count);
+[[nodiscard]] HRESULT UnregisterClassTable(const CServerClassEntry* table, size_t count);
 // DllCanUnloadNow: S_OK when this copy's module count is 0, else S_FALSE.
-HRESULT CanUnloadModuleNow();
+[[nodiscard]] HRESULT CanUnloadModuleNow();
 
 // The absolute path of the library (or program) whose code or data holds the address; empty
 // when it cannot be found.

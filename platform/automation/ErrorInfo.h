@@ -24,6 +24,6 @@ struct CErrorInformation {
 void SetErrorInfo(std::string_view source, std::string_view description);
 // Takes the calling thread's record into info and empties the slot. False (info emptied) when
 // the slot was empty.
-bool GetErrorInfo(CErrorInformation& info);
+[[nodiscard]] bool GetErrorInfo(CErrorInformation& info);
 // Empties the calling thread's slot.
 void ClearErrorInfo();

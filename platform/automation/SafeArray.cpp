@@ -79,7 +79,8 @@ void SafeArrayReleaseElements(SAFEARRAY* array, size_t first, size_t count) {
     }
     case VT_VARIANT: {
       auto* values = reinterpret_cast<VARIANT*>(bytes);
-      for (size_t i = 0; i < count; ++i) VariantClear(&values[i]);
+      // The array goes with its elements; an element that cannot be freed has nobody to tell.
+      for (size_t i = 0; i < count; ++i) (void)VariantClear(&values[i]);
       break;
     }
     default:
@@ -166,7 +167,8 @@ HRESULT SafeArrayCopy(const SAFEARRAY* array, SAFEARRAY** copy) {
           if (from[i] == nullptr) continue;
           to[i] = SysAllocStringLen(from[i], SysStringLen(from[i]));
           if (to[i] == nullptr) {
-            SafeArrayDestroy(result);
+            // The new array is not locked, so destroying it cannot fail.
+            (void)SafeArrayDestroy(result);
             return E_OUTOFMEMORY;
           }
         }
@@ -178,7 +180,8 @@ HRESULT SafeArrayCopy(const SAFEARRAY* array, SAFEARRAY** copy) {
         for (size_t i = 0; i < count; ++i) {
           HRESULT hr = VariantCopy(&to[i], &from[i]);
           if (FAILED(hr)) {
-            SafeArrayDestroy(result);
+            // The new array is not locked, so destroying it cannot fail.
+            (void)SafeArrayDestroy(result);
             return hr;
           }
         }
@@ -290,7 +293,8 @@ HRESULT SafeArrayPutElement(SAFEARRAY* array, const int32_t* indices, const void
       VARIANT* slot = static_cast<VARIANT*>(element);
       hr = VariantClear(slot);
       if (FAILED(hr)) {
-        VariantClear(&copy);
+        // A copy VariantCopy has just made holds no locked array and clears without fail.
+        (void)VariantClear(&copy);
         return hr;
       }
       *slot = copy;

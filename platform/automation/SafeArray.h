@@ -42,43 +42,43 @@ SAFEARRAY* SafeArrayCreate(VARTYPE vt, uint32_t dims, const SAFEARRAYBOUND* boun
 // A new one-dimensional array of count elements from lowerBound on.
 SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, int32_t lowerBound, uint32_t count);
 // Frees the array with its elements; null is allowed (S_OK). DISP_E_ARRAYISLOCKED when locked.
-HRESULT SafeArrayDestroy(SAFEARRAY* array);
+[[nodiscard]] HRESULT SafeArrayDestroy(SAFEARRAY* array);
 // *copy = a deep copy (texts copied, VARIANTs copied, interfaces referenced). null gives null.
-HRESULT SafeArrayCopy(const SAFEARRAY* array, SAFEARRAY** copy);
+[[nodiscard]] HRESULT SafeArrayCopy(const SAFEARRAY* array, SAFEARRAY** copy);
 
 uint32_t SafeArrayGetDim(const SAFEARRAY* array);       // 0 for null
 uint32_t SafeArrayGetElemsize(const SAFEARRAY* array);  // 0 for null
-HRESULT SafeArrayGetVartype(const SAFEARRAY* array, VARTYPE* vt);
+[[nodiscard]] HRESULT SafeArrayGetVartype(const SAFEARRAY* array, VARTYPE* vt);
 // Bounds of dimension dim (1-based). DISP_E_BADINDEX for a dimension the array does not have,
 // E_INVALIDARG for null arguments. The upper bound is lower bound + count - 1.
-HRESULT SafeArrayGetLBound(const SAFEARRAY* array, uint32_t dim, int32_t* lowerBound);
-HRESULT SafeArrayGetUBound(const SAFEARRAY* array, uint32_t dim, int32_t* upperBound);
+[[nodiscard]] HRESULT SafeArrayGetLBound(const SAFEARRAY* array, uint32_t dim, int32_t* lowerBound);
+[[nodiscard]] HRESULT SafeArrayGetUBound(const SAFEARRAY* array, uint32_t dim, int32_t* upperBound);
 
 // Reads the element at the indices (one per dimension) into *out, which points at storage of
 // the element type: a BSTR* receives a new copy (the caller frees it), a VARIANT* (initialised;
 // it is cleared first) a VariantCopy, an IUnknown** / IDispatch** a new reference, the others
 // the plain value. DISP_E_BADINDEX for an index outside the bounds.
-HRESULT SafeArrayGetElement(const SAFEARRAY* array, const int32_t* indices, void* out);
+[[nodiscard]] HRESULT SafeArrayGetElement(const SAFEARRAY* array, const int32_t* indices, void* out);
 // Stores a copy of the value at the indices, releasing what was there. value is the BSTR itself
 // for VT_BSTR arrays (null stores the empty text), the interface pointer itself for
 // VT_UNKNOWN / VT_DISPATCH, and a pointer to the value for every other type (VARIANT* for
 // VT_VARIANT). DISP_E_BADINDEX for an index outside the bounds; E_OUTOFMEMORY.
-HRESULT SafeArrayPutElement(SAFEARRAY* array, const int32_t* indices, const void* value);
+[[nodiscard]] HRESULT SafeArrayPutElement(SAFEARRAY* array, const int32_t* indices, const void* value);
 // The address of the element at the indices (no copy; valid while the array lives unchanged).
-HRESULT SafeArrayPtrOfIndex(SAFEARRAY* array, const int32_t* indices, void** element);
+[[nodiscard]] HRESULT SafeArrayPtrOfIndex(SAFEARRAY* array, const int32_t* indices, void** element);
 
-HRESULT SafeArrayLock(SAFEARRAY* array);
+[[nodiscard]] HRESULT SafeArrayLock(SAFEARRAY* array);
 // E_UNEXPECTED when the array is not locked.
-HRESULT SafeArrayUnlock(SAFEARRAY* array);
+[[nodiscard]] HRESULT SafeArrayUnlock(SAFEARRAY* array);
 // Locks the array and gives its element memory; undo with SafeArrayUnaccessData.
-HRESULT SafeArrayAccessData(SAFEARRAY* array, void** data);
-HRESULT SafeArrayUnaccessData(SAFEARRAY* array);
+[[nodiscard]] HRESULT SafeArrayAccessData(SAFEARRAY* array, void** data);
+[[nodiscard]] HRESULT SafeArrayUnaccessData(SAFEARRAY* array);
 
 // Gives the last dimension the new bounds (the "ReDim Preserve" of the basic runtime): the
 // elements that stay keep their values and positions, elements cut off are freed, new ones are
 // zero. The other dimensions keep their bounds. DISP_E_ARRAYISLOCKED, E_INVALIDARG,
 // E_OUTOFMEMORY (array unchanged on every failure).
-HRESULT SafeArrayRedim(SAFEARRAY* array, const SAFEARRAYBOUND* lastDimension);
+[[nodiscard]] HRESULT SafeArrayRedim(SAFEARRAY* array, const SAFEARRAYBOUND* lastDimension);
 
 // An owned array: destroyed when it goes (a locked array is then a bug and is asserted).
 class CSafeArrayPtr {

@@ -294,7 +294,8 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* source) {
     if (FAILED(hr)) return hr;
     hr = VariantClear(dest);
     if (FAILED(hr)) {
-      VariantClear(&copy);
+      // A copy VariantCopy has just made holds no locked array and clears without fail.
+      (void)VariantClear(&copy);
       return hr;
     }
     *dest = copy;
@@ -344,7 +345,8 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* source) {
   if (FAILED(hr)) return hr;
   hr = VariantClear(dest);
   if (FAILED(hr)) {
-    VariantClear(&copy);
+    // A copy VariantCopy has just made holds no locked array and clears without fail.
+    (void)VariantClear(&copy);
     return hr;
   }
   *dest = copy;
@@ -375,14 +377,15 @@ HRESULT VariantChangeTypeEx(VARIANT* dest, const VARIANT* source, char decimalSe
   } else {
     hr = ConvertVariantScalar(plain, decimalSeparator, vt, result);
   }
-  VariantClear(&plain);
+  // plain and result hold only what this conversion made, which clears without fail.
+  (void)VariantClear(&plain);
   if (FAILED(hr)) {
-    VariantClear(&result);
+    (void)VariantClear(&result);
     return hr;
   }
   hr = VariantClear(dest);
   if (FAILED(hr)) {
-    VariantClear(&result);
+    (void)VariantClear(&result);
     return hr;
   }
   *dest = result;
@@ -391,7 +394,8 @@ HRESULT VariantChangeTypeEx(VARIANT* dest, const VARIANT* source, char decimalSe
 
 void VariantSetMissing(VARIANT* value) {
   if (value == nullptr) return;
-  VariantClear(value);
+  // The value is overwritten next whether or not the old one could be freed.
+  (void)VariantClear(value);
   value->vt = VT_ERROR;
   value->scode = DISP_E_PARAMNOTFOUND;
 }
@@ -589,13 +593,16 @@ CVariantValue& CVariantValue::operator=(CVariantValue other) noexcept {
   return *this;
 }
 
-CVariantValue::~CVariantValue() { VariantClear(&m_value); }
+// A value that cannot be cleared (unknown type, locked array) is given up: there is nobody to tell.
+CVariantValue::~CVariantValue() { (void)VariantClear(&m_value); }
 
-void CVariantValue::Clear() { VariantClear(&m_value); }
+// A value that cannot be cleared (unknown type, locked array) is given up: Clear has no result.
+void CVariantValue::Clear() { (void)VariantClear(&m_value); }
 
 void CVariantValue::DetachTo(VARIANT* dest) {
   if (dest == nullptr) return;
-  VariantClear(dest);
+  // The destination is overwritten next whether or not its old value could be freed.
+  (void)VariantClear(dest);
   *dest = m_value;
   VariantInit(&m_value);
 }

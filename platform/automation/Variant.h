@@ -98,22 +98,22 @@ struct DISPPARAMS {
 void VariantInit(VARIANT* value);
 // Frees what the VARIANT owns and makes it empty. E_INVALIDARG for null; DISP_E_BADVARTYPE (and
 // the value left alone) for an unknown type; DISP_E_ARRAYISLOCKED when its array is locked.
-HRESULT VariantClear(VARIANT* value);
+[[nodiscard]] HRESULT VariantClear(VARIANT* value);
 // dest = a copy of source: texts and arrays are copied, interfaces get a reference, a
 // by-reference source stays a reference to the same value. dest is cleared first; on failure it
 // is empty. dest may equal source (nothing happens).
-HRESULT VariantCopy(VARIANT* dest, const VARIANT* source);
+[[nodiscard]] HRESULT VariantCopy(VARIANT* dest, const VARIANT* source);
 // Like VariantCopy, but a by-reference source is resolved: dest receives a copy of the value it
 // points at (VT_BYREF | VT_VARIANT: of the inner VARIANT, resolved once more if that is a
 // reference itself).
-HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* source);
+[[nodiscard]] HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* source);
 // dest = source converted to the type vt (by-reference sources are resolved first), numbers in
 // texts with "." as decimal separator. dest may equal source. On failure dest is unchanged when
 // it differs from source, and source is unchanged when they are the same.
-HRESULT VariantChangeType(VARIANT* dest, const VARIANT* source, uint16_t flags, VARTYPE vt);
+[[nodiscard]] HRESULT VariantChangeType(VARIANT* dest, const VARIANT* source, uint16_t flags, VARTYPE vt);
 // The same with the decimal separator of number texts given ('.' or ',').
-HRESULT VariantChangeTypeEx(VARIANT* dest, const VARIANT* source, char decimalSeparator, uint16_t flags,
-                            VARTYPE vt);
+[[nodiscard]] HRESULT VariantChangeTypeEx(VARIANT* dest, const VARIANT* source, char decimalSeparator,
+                                          uint16_t flags, VARTYPE vt);
 
 // An optional argument that the caller left out: VT_ERROR with DISP_E_PARAMNOTFOUND.
 void VariantSetMissing(VARIANT* value);

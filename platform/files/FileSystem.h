@@ -118,14 +118,14 @@ private:
 // byte-wise smallest when several do). "." and ".." stay as they are. resolved receives the path
 // with "/" separators, every component found so far in its stored form and the rest as given;
 // a trailing separator remains. True when every component was found; false for an empty path.
-bool ResolvePathCase(std::string_view path, std::string& resolved);
+[[nodiscard]] bool ResolvePathCase(std::string_view path, std::string& resolved);
 
 // ---- changes ----
 
 // unlink(2) and rmdir(2): 0 on success, -1 (errno set) otherwise. A symbolic link is removed
 // itself, never its target.
-int RemoveFileAtPath(std::string_view path);
-int RemoveFolderAtPath(std::string_view path);
+[[nodiscard]] int RemoveFileAtPath(std::string_view path);
+[[nodiscard]] int RemoveFolderAtPath(std::string_view path);
 
 // Creates the folder with the permissions (modified by the umask). False when it cannot be made,
 // including when it already exists.
@@ -182,7 +182,7 @@ std::string MakeAbsolutePath(std::string_view path);
 // ---- environment and system ----
 
 // The value of the environment variable; false (value emptied) when it is not set.
-bool GetEnvironmentValue(std::string_view name, std::string& value);
+[[nodiscard]] bool GetEnvironmentValue(std::string_view name, std::string& value);
 
 enum class ESpecialFolder {
   Home,        // $HOME, else the password database's home folder
@@ -208,4 +208,4 @@ int GetFileSystemDriveType(std::string_view path);
 
 // The running kernel's major and minor version (from uname). False when the release text
 // cannot be read.
-bool GetKernelVersion(int& major, int& minor);
+[[nodiscard]] bool GetKernelVersion(int& major, int& minor);

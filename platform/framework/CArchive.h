@@ -162,10 +162,10 @@ public:
   size_t GetRemaining() const { return m_storing ? 0 : m_length - m_position; }
 
 private:
-  bool CanRead(size_t length);
-  bool CanWrite();
-  bool ReadStringLength(uint32_t& length, bool& wide);
-  bool ReadClassTag(uint32_t tag, bool newClass, const CRuntimeClass*& runtimeClass);
+  [[nodiscard]] bool CanRead(size_t length);
+  [[nodiscard]] bool CanWrite();
+  [[nodiscard]] bool ReadStringLength(uint32_t& length, bool& wide);
+  [[nodiscard]] bool ReadClassTag(uint32_t tag, bool newClass, const CRuntimeClass*& runtimeClass);
   void WriteClass(const CRuntimeClass& runtimeClass);
 
   bool m_storing;

@@ -119,6 +119,7 @@ bool CTcpClientStream::SendAll(const char* data, size_t length, int timeoutMs) {
 
 void CTcpClientStream::Close() {
   if (m_socket < 0) return;
+  // Closing goes on whether or not the last bytes got out; there is no caller left to tell.
   if (!m_buffer.empty() && IsConnected()) (void)Flush(kCloseFlushTimeoutMs);
   m_buffer.clear();
   close(m_socket);

@@ -42,7 +42,7 @@ enum class EProcessWait {
 std::string GetLogonUserName();
 
 // Ends the child at once (SIGKILL) and reaps it. False when it is no child of this process.
-bool TerminateProcess(ProcessId pid);
+[[nodiscard]] bool TerminateProcess(ProcessId pid);
 
 // Lets the child run on by itself: its exit is collected in the background, so it leaves no
 // zombie. For programs started and never waited for (a log server, a document viewer).
@@ -56,7 +56,7 @@ std::vector<std::string> SplitCommandLine(const std::string& parameters);
 
 // Opens a document with the desktop's default application (xdg-open). True when the opener was
 // started; whether a viewer then shows the document is not known here.
-bool OpenDocument(const std::string& path);
+[[nodiscard]] bool OpenDocument(const std::string& path);
 
 // Message-box styles and answers, the desktop values the callers pass around. The low four bits
 // of a style choose the buttons, bits 8..11 the default button; other bits (icons) do not matter.

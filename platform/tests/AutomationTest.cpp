@@ -465,8 +465,8 @@ TEST(AutomationEnumerator, WalksASnapshot) {
   EXPECT_EQ(fetched, 2u);
   EXPECT_EQ(BstrToUtf8(got[0].bstrVal), "a");
   EXPECT_EQ(got[1].lVal, 2);
-  VariantClear(&got[0]);
-  VariantClear(&got[1]);
+  EXPECT_EQ(VariantClear(&got[0]), S_OK);
+  EXPECT_EQ(VariantClear(&got[1]), S_OK);
   CInterfacePtr<IEnumVARIANT> clone;
   ASSERT_EQ(walker->Clone(clone.Receive()), S_OK);
   EXPECT_EQ(walker->Next(2, got, &fetched), S_FALSE);  // only one was left

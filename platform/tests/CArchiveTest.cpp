@@ -29,6 +29,7 @@ public:
     if (archive.IsStoring()) {
       archive.WriteDWord(m_value);
     } else {
+      // The archive keeps its first error; the tests check Failed() after the whole load.
       (void)archive.ReadDWord(m_value);
     }
   }
@@ -53,6 +54,7 @@ public:
     if (archive.IsStoring()) {
       archive.WriteObject(m_child.get());
     } else {
+      // The archive keeps its first error; the tests check Failed() after the whole load.
       (void)archive.ReadObject(m_child);
     }
   }

@@ -140,7 +140,7 @@ void StoreTextIntoArgument(VARIANT& argument, std::u16string_view text) {
   RaiseIfAutomationFailed(VariantCopy(target, value.Ptr()));
 }
 
-// ---- members whose work is not in this library yet ----
+// ---- members this library answers with "nicht verfügbar" ----
 
 constexpr const char* kNotAvailable = "nicht verfügbar";
 
@@ -640,10 +640,11 @@ HRESULT CAuswahlliste::HoleTypenschluessel(VARIANT* KT, VARIANT*, VARIANT*, BSTR
           if (code == "QXZxx2" || code == "JQDxx2") StoreTextIntoArgument(*KT, u"JQD");
         });
         m_sonderprodukte = 0;
+        // A plain number the technical-data object always takes.
         if (m_techData) static_cast<void>(m_techData->put_Sonderprodukte(m_sonderprodukte));
         // The candidates come from the technical-data members that list type codes
         // (GetRelevanteFelder_neu, GetExistingTypecodes_neu, check_Sonderprodukt). This library
-        // does not have them yet: their fetch fails like any failing step, so no candidate is
+        // does not have them: their fetch fails like any failing step, so no candidate is
         // accepted and the answer is the empty one.
         m_errorString = u"Fehler bei HoleTypenschluessel";
         StoreTextResult(std::u16string_view(), result);

@@ -61,139 +61,141 @@ public:
 
   // ---- _Auswahlliste ----
 
-  HRESULT get_Sonderprodukte(int16_t* result) override;
-  HRESULT put_Sonderprodukte(int16_t value) override;
-  HRESULT get_Faktor_MMaxQRV1500(VARIANT* result) override;
-  HRESULT put_Faktor_MMaxQRV1500(const VARIANT& value) override;
-  HRESULT putref_Faktor_MMaxQRV1500(IDispatch* value) override;
-  HRESULT get_Faktor_MMaxSyn1500(VARIANT* result) override;
-  HRESULT put_Faktor_MMaxSyn1500(const VARIANT& value) override;
-  HRESULT putref_Faktor_MMaxSyn1500(IDispatch* value) override;
-  HRESULT get_Faktor_MMaxASyn1500(VARIANT* result) override;
-  HRESULT put_Faktor_MMaxASyn1500(const VARIANT& value) override;
-  HRESULT putref_Faktor_MMaxASyn1500(IDispatch* value) override;
-  HRESULT get_Sprache(BSTR* result) override;
-  HRESULT put_Sprache(BSTR value) override;
-  HRESULT get_PWMFrequenz(int16_t* result) override;
-  HRESULT put_PWMFrequenz(int16_t value) override;
-  HRESULT get_Faktor_P_KB(double* result) override;
-  HRESULT put_Faktor_P_KB(double value) override;
-  HRESULT get_Faktor_KZ_10s(double* result) override;
-  HRESULT put_Faktor_KZ_10s(double value) override;
-  HRESULT get_Faktor_KZ_60s(double* result) override;
-  HRESULT put_Faktor_KZ_60s(double value) override;
-  HRESULT get_KZ_10s_Faktor(double* result) override;
-  HRESULT put_KZ_10s_Faktor(double value) override;
-  HRESULT get_KZ_60s_Faktor(double* result) override;
-  HRESULT put_KZ_60s_Faktor(double value) override;
-  HRESULT get_KZ_10s_Faktor_QRV(double* result) override;
-  HRESULT put_KZ_10s_Faktor_QRV(double value) override;
-  HRESULT get_KZ_60s_Faktor_QRV(double* result) override;
-  HRESULT put_KZ_60s_Faktor_QRV(double value) override;
-  HRESULT get_fUmgeb(double* result) override;
-  HRESULT put_fUmgeb(double value) override;
-  HRESULT get_fUmgeb_Regler(double* result) override;
-  HRESULT put_fUmgeb_Regler(double value) override;
-  HRESULT get_Betriebsdrehzahl(int16_t* result) override;
-  HRESULT put_Betriebsdrehzahl(int16_t value) override;
-  HRESULT get_BeschlVerm(double* result) override;
-  HRESULT put_BeschlVerm(double value) override;
-  HRESULT get_Ueberlastfaehigkeit(double* result) override;
-  HRESULT put_Ueberlastfaehigkeit(double value) override;
-  HRESULT get_ASYServoKBUeberl(double* result) override;
-  HRESULT put_ASYServoKBUeberl(double value) override;
-  HRESULT get_Spannung(double* result) override;
-  HRESULT put_Spannung(double value) override;
-  HRESULT get_SpannungsToleranz(double* result) override;
-  HRESULT put_SpannungsToleranz(double value) override;
-  HRESULT get_Trace(VARIANT_BOOL* result) override;
-  HRESULT put_Trace(VARIANT_BOOL value) override;
-  HRESULT get_f_satt_YVN(double* result) override;
-  HRESULT put_f_satt_YVN(double value) override;
-  HRESULT get_f_satt_JQD_H(double* result) override;
-  HRESULT put_f_satt_JQD_H(double value) override;
-  HRESULT get_f_satt_JQD_L(double* result) override;
-  HRESULT put_f_satt_JQD_L(double value) override;
-  HRESULT get_f_satt_XWG(double* result) override;
-  HRESULT put_f_satt_XWG(double value) override;
-  HRESULT get_FremdDSN(BSTR* result) override;
-  HRESULT put_FremdDSN(BSTR value) override;
-  HRESULT get_ZeilenNummer(double* result) override;
-  HRESULT put_ZeilenNummer(double value) override;
-  HRESULT get_CoolingType(Coolingtypes* result) override;
-  HRESULT put_CoolingType(Coolingtypes value) override;
-  HRESULT get_MitZusatz(VARIANT_BOOL* result) override;
-  HRESULT put_MitZusatz(VARIANT_BOOL value) override;
-  HRESULT get_dT_100K(VARIANT_BOOL* result) override;
-  HRESULT put_dT_100K(VARIANT_BOOL value) override;
-  HRESULT get_ErrorString(BSTR* result) override;
-  HRESULT put_ErrorString(BSTR value) override;
-  HRESULT get_QRT_auswahl(BSTR* result) override;
-  HRESULT put_QRT_auswahl(BSTR value) override;
-  HRESULT get_Mekasto(VARIANT_BOOL* result) override;
-  HRESULT put_Mekasto(VARIANT_BOOL value) override;
-  HRESULT put_RVJAnordnung(BSTR* value) override;
-  HRESULT get_RVJAnordnung(BSTR* result) override;
-  HRESULT put_Beschleunigungszeit(BSTR* value) override;
-  HRESULT get_Beschleunigungszeit(BSTR* result) override;
-  HRESULT get_motor(BSTR* result) override;
-  HRESULT put_motor(BSTR* value) override;
-  HRESULT get_Regler(BSTR* result) override;
-  HRESULT put_Regler(BSTR* value) override;
-  HRESULT get_Zusatzkomponente(BSTR* result) override;
-  HRESULT put_Zusatzkomponente(BSTR* value) override;
-  HRESULT get_Versorgung(BSTR* result) override;
-  HRESULT put_Versorgung(BSTR* value) override;
-  HRESULT get_Zusatz_BW(BSTR* result) override;
-  HRESULT put_Zusatz_BW(BSTR* value) override;
-  HRESULT get_Zeilen(_Zeilen** result) override;
-  HRESULT putref_Zeilen(_Zeilen* value) override;
-  HRESULT ErzeugeGraphString(BSTR motor, BSTR Regler, BSTR Versorgung, Listenarten* listenart, double* Zeile,
-                             BSTR* zusatzkomp, BSTR* result) override;
-  HRESULT ErzeugeGraph(BSTR motor, BSTR Regler, BSTR Versorgung, Listenarten* listenart, double* Zeile,
-                       BSTR* zusatzkomp, SAFEARRAY** result) override;
-  HRESULT ErzeugeListe(BSTR motor, BSTR Regler, BSTR Versorgung, Listenarten listenart, BSTR* Zusatz,
-                       _Zeilen** result) override;
-  HRESULT Ini_Offline_SQLite() override;
-  HRESULT GeneriereZusatz(BSTR* prods, VARIANT* arrzusatz) override;
-  HRESULT SortItemCollection(_Zeilen** col, BSTR strPropertyName, BSTR strPropertyName1,
-                             _Zeilen** result) override;
-  HRESULT FindeKombinationen(SAFEARRAY** Zeilenwerte, BSTR motor, BSTR Regler, BSTR Versorgung,
-                             Listenarten listenart, VARIANT_BOOL* result) override;
-  HRESULT BerechneArbeitspunkte(BSTR Drehzahl, SAFEARRAY** Drehmomente, BSTR motor, BSTR Regler,
-                                BSTR Versorgung, Listenarten listenart, VARIANT_BOOL* result) override;
-  HRESULT BerechneKennlinie(SAFEARRAY** kennlinie, BSTR motor, BSTR Regler, BSTR Versorgung,
-                            Listenarten listenart, VARIANT_BOOL* result) override;
-  HRESULT HoleTypenschluessel(VARIANT* KT, VARIANT* MotorFamilie, VARIANT* Antriebsfamilie,
-                              BSTR* result) override;
-  HRESULT ReglerZusatz(BSTR Regler, BSTR* result) override;
-  HRESULT IsInArray(VARIANT* Value, VARIANT* arr, VARIANT* bCint, VARIANT* result) override;
-  HRESULT get_direkte_Antriebsauswahl(VARIANT_BOOL* result) override;
-  HRESULT put_direkte_Antriebsauswahl(VARIANT_BOOL value) override;
-  HRESULT get_Datenbankname(BSTR* result) override;
-  HRESULT put_Datenbankname(BSTR value) override;
-  HRESULT get_Faktor_MMaxZRK1500(VARIANT* result) override;
-  HRESULT put_Faktor_MMaxZRK1500(const VARIANT& value) override;
-  HRESULT putref_Faktor_MMaxZRK1500(IDispatch* value) override;
-  HRESULT get_KZ_10s_Faktor_ZRK(double* result) override;
-  HRESULT put_KZ_10s_Faktor_ZRK(double value) override;
-  HRESULT get_KZ_60s_Faktor_ZRK(double* result) override;
-  HRESULT put_KZ_60s_Faktor_ZRK(double value) override;
-  HRESULT ErzeugeArrayHSPQXZHS(double Mpeak_rgha, double Maximaldrehmoment, double n_grenz_UdC,
-                               double MD_n2_540V_DC_Umgeb, double n2_Udc, double n_max_ha, double P_KB3,
-                               double Mkb_ha, double P_KB30, double Md_ha, double n_kn_ha_hilf, double P_DC,
-                               int16_t Drehzahl, SAFEARRAY** result) override;
-  HRESULT get_YD_Umschaltung(VARIANT_BOOL* result) override;
-  HRESULT put_YD_Umschaltung(VARIANT_BOOL value) override;
-  HRESULT get_Anbauart(BSTR* result) override;
-  HRESULT put_Anbauart(BSTR value) override;
-  HRESULT get_decChar(BSTR* result) override;
-  HRESULT put_decChar(BSTR value) override;
-  HRESULT get_notDecChar(BSTR* result) override;
-  HRESULT put_notDecChar(BSTR value) override;
-  HRESULT str2Dbl(BSTR* text, double* result) override;
-  HRESULT get_dT_60K_getriebe(VARIANT_BOOL* result) override;
-  HRESULT put_dT_60K_getriebe(VARIANT_BOOL value) override;
+  [[nodiscard]] HRESULT get_Sonderprodukte(int16_t* result) override;
+  [[nodiscard]] HRESULT put_Sonderprodukte(int16_t value) override;
+  [[nodiscard]] HRESULT get_Faktor_MMaxQRV1500(VARIANT* result) override;
+  [[nodiscard]] HRESULT put_Faktor_MMaxQRV1500(const VARIANT& value) override;
+  [[nodiscard]] HRESULT putref_Faktor_MMaxQRV1500(IDispatch* value) override;
+  [[nodiscard]] HRESULT get_Faktor_MMaxSyn1500(VARIANT* result) override;
+  [[nodiscard]] HRESULT put_Faktor_MMaxSyn1500(const VARIANT& value) override;
+  [[nodiscard]] HRESULT putref_Faktor_MMaxSyn1500(IDispatch* value) override;
+  [[nodiscard]] HRESULT get_Faktor_MMaxASyn1500(VARIANT* result) override;
+  [[nodiscard]] HRESULT put_Faktor_MMaxASyn1500(const VARIANT& value) override;
+  [[nodiscard]] HRESULT putref_Faktor_MMaxASyn1500(IDispatch* value) override;
+  [[nodiscard]] HRESULT get_Sprache(BSTR* result) override;
+  [[nodiscard]] HRESULT put_Sprache(BSTR value) override;
+  [[nodiscard]] HRESULT get_PWMFrequenz(int16_t* result) override;
+  [[nodiscard]] HRESULT put_PWMFrequenz(int16_t value) override;
+  [[nodiscard]] HRESULT get_Faktor_P_KB(double* result) override;
+  [[nodiscard]] HRESULT put_Faktor_P_KB(double value) override;
+  [[nodiscard]] HRESULT get_Faktor_KZ_10s(double* result) override;
+  [[nodiscard]] HRESULT put_Faktor_KZ_10s(double value) override;
+  [[nodiscard]] HRESULT get_Faktor_KZ_60s(double* result) override;
+  [[nodiscard]] HRESULT put_Faktor_KZ_60s(double value) override;
+  [[nodiscard]] HRESULT get_KZ_10s_Faktor(double* result) override;
+  [[nodiscard]] HRESULT put_KZ_10s_Faktor(double value) override;
+  [[nodiscard]] HRESULT get_KZ_60s_Faktor(double* result) override;
+  [[nodiscard]] HRESULT put_KZ_60s_Faktor(double value) override;
+  [[nodiscard]] HRESULT get_KZ_10s_Faktor_QRV(double* result) override;
+  [[nodiscard]] HRESULT put_KZ_10s_Faktor_QRV(double value) override;
+  [[nodiscard]] HRESULT get_KZ_60s_Faktor_QRV(double* result) override;
+  [[nodiscard]] HRESULT put_KZ_60s_Faktor_QRV(double value) override;
+  [[nodiscard]] HRESULT get_fUmgeb(double* result) override;
+  [[nodiscard]] HRESULT put_fUmgeb(double value) override;
+  [[nodiscard]] HRESULT get_fUmgeb_Regler(double* result) override;
+  [[nodiscard]] HRESULT put_fUmgeb_Regler(double value) override;
+  [[nodiscard]] HRESULT get_Betriebsdrehzahl(int16_t* result) override;
+  [[nodiscard]] HRESULT put_Betriebsdrehzahl(int16_t value) override;
+  [[nodiscard]] HRESULT get_BeschlVerm(double* result) override;
+  [[nodiscard]] HRESULT put_BeschlVerm(double value) override;
+  [[nodiscard]] HRESULT get_Ueberlastfaehigkeit(double* result) override;
+  [[nodiscard]] HRESULT put_Ueberlastfaehigkeit(double value) override;
+  [[nodiscard]] HRESULT get_ASYServoKBUeberl(double* result) override;
+  [[nodiscard]] HRESULT put_ASYServoKBUeberl(double value) override;
+  [[nodiscard]] HRESULT get_Spannung(double* result) override;
+  [[nodiscard]] HRESULT put_Spannung(double value) override;
+  [[nodiscard]] HRESULT get_SpannungsToleranz(double* result) override;
+  [[nodiscard]] HRESULT put_SpannungsToleranz(double value) override;
+  [[nodiscard]] HRESULT get_Trace(VARIANT_BOOL* result) override;
+  [[nodiscard]] HRESULT put_Trace(VARIANT_BOOL value) override;
+  [[nodiscard]] HRESULT get_f_satt_YVN(double* result) override;
+  [[nodiscard]] HRESULT put_f_satt_YVN(double value) override;
+  [[nodiscard]] HRESULT get_f_satt_JQD_H(double* result) override;
+  [[nodiscard]] HRESULT put_f_satt_JQD_H(double value) override;
+  [[nodiscard]] HRESULT get_f_satt_JQD_L(double* result) override;
+  [[nodiscard]] HRESULT put_f_satt_JQD_L(double value) override;
+  [[nodiscard]] HRESULT get_f_satt_XWG(double* result) override;
+  [[nodiscard]] HRESULT put_f_satt_XWG(double value) override;
+  [[nodiscard]] HRESULT get_FremdDSN(BSTR* result) override;
+  [[nodiscard]] HRESULT put_FremdDSN(BSTR value) override;
+  [[nodiscard]] HRESULT get_ZeilenNummer(double* result) override;
+  [[nodiscard]] HRESULT put_ZeilenNummer(double value) override;
+  [[nodiscard]] HRESULT get_CoolingType(Coolingtypes* result) override;
+  [[nodiscard]] HRESULT put_CoolingType(Coolingtypes value) override;
+  [[nodiscard]] HRESULT get_MitZusatz(VARIANT_BOOL* result) override;
+  [[nodiscard]] HRESULT put_MitZusatz(VARIANT_BOOL value) override;
+  [[nodiscard]] HRESULT get_dT_100K(VARIANT_BOOL* result) override;
+  [[nodiscard]] HRESULT put_dT_100K(VARIANT_BOOL value) override;
+  [[nodiscard]] HRESULT get_ErrorString(BSTR* result) override;
+  [[nodiscard]] HRESULT put_ErrorString(BSTR value) override;
+  [[nodiscard]] HRESULT get_QRT_auswahl(BSTR* result) override;
+  [[nodiscard]] HRESULT put_QRT_auswahl(BSTR value) override;
+  [[nodiscard]] HRESULT get_Mekasto(VARIANT_BOOL* result) override;
+  [[nodiscard]] HRESULT put_Mekasto(VARIANT_BOOL value) override;
+  [[nodiscard]] HRESULT put_RVJAnordnung(BSTR* value) override;
+  [[nodiscard]] HRESULT get_RVJAnordnung(BSTR* result) override;
+  [[nodiscard]] HRESULT put_Beschleunigungszeit(BSTR* value) override;
+  [[nodiscard]] HRESULT get_Beschleunigungszeit(BSTR* result) override;
+  [[nodiscard]] HRESULT get_motor(BSTR* result) override;
+  [[nodiscard]] HRESULT put_motor(BSTR* value) override;
+  [[nodiscard]] HRESULT get_Regler(BSTR* result) override;
+  [[nodiscard]] HRESULT put_Regler(BSTR* value) override;
+  [[nodiscard]] HRESULT get_Zusatzkomponente(BSTR* result) override;
+  [[nodiscard]] HRESULT put_Zusatzkomponente(BSTR* value) override;
+  [[nodiscard]] HRESULT get_Versorgung(BSTR* result) override;
+  [[nodiscard]] HRESULT put_Versorgung(BSTR* value) override;
+  [[nodiscard]] HRESULT get_Zusatz_BW(BSTR* result) override;
+  [[nodiscard]] HRESULT put_Zusatz_BW(BSTR* value) override;
+  [[nodiscard]] HRESULT get_Zeilen(_Zeilen** result) override;
+  [[nodiscard]] HRESULT putref_Zeilen(_Zeilen* value) override;
+  [[nodiscard]] HRESULT ErzeugeGraphString(BSTR motor, BSTR Regler, BSTR Versorgung, Listenarten* listenart,
+                                           double* Zeile, BSTR* zusatzkomp, BSTR* result) override;
+  [[nodiscard]] HRESULT ErzeugeGraph(BSTR motor, BSTR Regler, BSTR Versorgung, Listenarten* listenart,
+                                     double* Zeile, BSTR* zusatzkomp, SAFEARRAY** result) override;
+  [[nodiscard]] HRESULT ErzeugeListe(BSTR motor, BSTR Regler, BSTR Versorgung, Listenarten listenart,
+                                     BSTR* Zusatz, _Zeilen** result) override;
+  [[nodiscard]] HRESULT Ini_Offline_SQLite() override;
+  [[nodiscard]] HRESULT GeneriereZusatz(BSTR* prods, VARIANT* arrzusatz) override;
+  [[nodiscard]] HRESULT SortItemCollection(_Zeilen** col, BSTR strPropertyName, BSTR strPropertyName1,
+                                           _Zeilen** result) override;
+  [[nodiscard]] HRESULT FindeKombinationen(SAFEARRAY** Zeilenwerte, BSTR motor, BSTR Regler, BSTR Versorgung,
+                                           Listenarten listenart, VARIANT_BOOL* result) override;
+  [[nodiscard]] HRESULT BerechneArbeitspunkte(BSTR Drehzahl, SAFEARRAY** Drehmomente, BSTR motor, BSTR Regler,
+                                              BSTR Versorgung, Listenarten listenart,
+                                              VARIANT_BOOL* result) override;
+  [[nodiscard]] HRESULT BerechneKennlinie(SAFEARRAY** kennlinie, BSTR motor, BSTR Regler, BSTR Versorgung,
+                                          Listenarten listenart, VARIANT_BOOL* result) override;
+  [[nodiscard]] HRESULT HoleTypenschluessel(VARIANT* KT, VARIANT* MotorFamilie, VARIANT* Antriebsfamilie,
+                                            BSTR* result) override;
+  [[nodiscard]] HRESULT ReglerZusatz(BSTR Regler, BSTR* result) override;
+  [[nodiscard]] HRESULT IsInArray(VARIANT* Value, VARIANT* arr, VARIANT* bCint, VARIANT* result) override;
+  [[nodiscard]] HRESULT get_direkte_Antriebsauswahl(VARIANT_BOOL* result) override;
+  [[nodiscard]] HRESULT put_direkte_Antriebsauswahl(VARIANT_BOOL value) override;
+  [[nodiscard]] HRESULT get_Datenbankname(BSTR* result) override;
+  [[nodiscard]] HRESULT put_Datenbankname(BSTR value) override;
+  [[nodiscard]] HRESULT get_Faktor_MMaxZRK1500(VARIANT* result) override;
+  [[nodiscard]] HRESULT put_Faktor_MMaxZRK1500(const VARIANT& value) override;
+  [[nodiscard]] HRESULT putref_Faktor_MMaxZRK1500(IDispatch* value) override;
+  [[nodiscard]] HRESULT get_KZ_10s_Faktor_ZRK(double* result) override;
+  [[nodiscard]] HRESULT put_KZ_10s_Faktor_ZRK(double value) override;
+  [[nodiscard]] HRESULT get_KZ_60s_Faktor_ZRK(double* result) override;
+  [[nodiscard]] HRESULT put_KZ_60s_Faktor_ZRK(double value) override;
+  [[nodiscard]] HRESULT ErzeugeArrayHSPQXZHS(double Mpeak_rgha, double Maximaldrehmoment, double n_grenz_UdC,
+                                             double MD_n2_540V_DC_Umgeb, double n2_Udc, double n_max_ha,
+                                             double P_KB3, double Mkb_ha, double P_KB30, double Md_ha,
+                                             double n_kn_ha_hilf, double P_DC, int16_t Drehzahl,
+                                             SAFEARRAY** result) override;
+  [[nodiscard]] HRESULT get_YD_Umschaltung(VARIANT_BOOL* result) override;
+  [[nodiscard]] HRESULT put_YD_Umschaltung(VARIANT_BOOL value) override;
+  [[nodiscard]] HRESULT get_Anbauart(BSTR* result) override;
+  [[nodiscard]] HRESULT put_Anbauart(BSTR value) override;
+  [[nodiscard]] HRESULT get_decChar(BSTR* result) override;
+  [[nodiscard]] HRESULT put_decChar(BSTR value) override;
+  [[nodiscard]] HRESULT get_notDecChar(BSTR* result) override;
+  [[nodiscard]] HRESULT put_notDecChar(BSTR value) override;
+  [[nodiscard]] HRESULT str2Dbl(BSTR* text, double* result) override;
+  [[nodiscard]] HRESULT get_dT_60K_getriebe(VARIANT_BOOL* result) override;
+  [[nodiscard]] HRESULT put_dT_60K_getriebe(VARIANT_BOOL value) override;
 
 private:
   // The setter of one of the codes whose data are loaded from the database.

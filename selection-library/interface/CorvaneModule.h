@@ -11,11 +11,11 @@
 // The creatable classes are Auswahlliste, TechData and FremdDaten.
 
 // The factory of one of the classes, asked for iid; CLASS_E_CLASSNOTAVAILABLE for other classes.
-HRESULT GetCorvaneClassObject(const CLSID& classId, const IID& iid, void** object);
+[[nodiscard]] HRESULT GetCorvaneClassObject(const CLSID& classId, const IID& iid, void** object);
 // Records every class; stops at the first failure and returns it (E_ACCESSDENIED when the
 // store's writable part may not be written, so the caller can redirect to the user part).
-HRESULT RegisterCorvaneServer();
+[[nodiscard]] HRESULT RegisterCorvaneServer();
 // Removes every class it can; returns the first failure.
-HRESULT UnregisterCorvaneServer();
+[[nodiscard]] HRESULT UnregisterCorvaneServer();
 // S_OK when no object of the library and no server lock is left, else S_FALSE.
-HRESULT CanUnloadCorvaneNow();
+[[nodiscard]] HRESULT CanUnloadCorvaneNow();

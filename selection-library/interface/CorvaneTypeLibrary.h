@@ -97,22 +97,22 @@ class _Datenobjekt : public IDispatch {
 public:
   static constexpr IID kInterfaceId = GuidFromLiteral("{133C18AD-F20F-4DAF-AF4B-4FA27BB6B38A}");
 
-  virtual HRESULT get_Feldname(BSTR* result) = 0;
-  virtual HRESULT put_Feldname(BSTR value) = 0;
-  virtual HRESULT get_Symbol(BSTR* result) = 0;
-  virtual HRESULT put_Symbol(BSTR value) = 0;
-  virtual HRESULT get_Wert(BSTR* result) = 0;
-  virtual HRESULT put_Wert(BSTR value) = 0;
-  virtual HRESULT get_Einheit(BSTR* result) = 0;
-  virtual HRESULT put_Einheit(BSTR value) = 0;
-  virtual HRESULT get_Definition(BSTR* result) = 0;
-  virtual HRESULT put_Definition(BSTR value) = 0;
-  virtual HRESULT get_Datenart(BSTR* result) = 0;
-  virtual HRESULT put_Datenart(BSTR value) = 0;
-  virtual HRESULT get_SercosID(BSTR* result) = 0;
-  virtual HRESULT put_SercosID(BSTR value) = 0;
-  virtual HRESULT get_Status(BSTR* result) = 0;
-  virtual HRESULT put_Status(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT get_Feldname(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Feldname(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT get_Symbol(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Symbol(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT get_Wert(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Wert(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT get_Einheit(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Einheit(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT get_Definition(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Definition(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT get_Datenart(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Datenart(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT get_SercosID(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_SercosID(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT get_Status(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Status(BSTR value) = 0;
 
 protected:
   ~_Datenobjekt() = default;
@@ -127,13 +127,14 @@ public:
   static constexpr IID kInterfaceId = GuidFromLiteral("{8187E0D9-EC3E-491C-BF25-BFC3F809AD53}");
 
   // The eight fields in this order, then the optional key (null or empty: no key).
-  virtual HRESULT Add(BSTR* SercosID, BSTR* Datenart, BSTR* Definition, BSTR* Einheit, BSTR* Wert,
-                      BSTR* Symbol, BSTR* Feldname, BSTR* Status, BSTR* sKey, _Datenobjekt** result) = 0;
-  virtual HRESULT get_Item(VARIANT* vntIndexKey, _Datenobjekt** result) = 0;
-  virtual HRESULT get_Count(int32_t* result) = 0;
-  virtual HRESULT Remove(VARIANT* vntIndexKey) = 0;
+  [[nodiscard]] virtual HRESULT Add(BSTR* SercosID, BSTR* Datenart, BSTR* Definition, BSTR* Einheit,
+                                    BSTR* Wert, BSTR* Symbol, BSTR* Feldname, BSTR* Status, BSTR* sKey,
+                                    _Datenobjekt** result) = 0;
+  [[nodiscard]] virtual HRESULT get_Item(VARIANT* vntIndexKey, _Datenobjekt** result) = 0;
+  [[nodiscard]] virtual HRESULT get_Count(int32_t* result) = 0;
+  [[nodiscard]] virtual HRESULT Remove(VARIANT* vntIndexKey) = 0;
   // An enumerator over the items in their order (each element a VT_DISPATCH Variant).
-  virtual HRESULT get_NewEnum(IUnknown** result) = 0;
+  [[nodiscard]] virtual HRESULT get_NewEnum(IUnknown** result) = 0;
 
 protected:
   ~_Daten() = default;
@@ -144,12 +145,13 @@ class _FremdDaten : public IDispatch {
 public:
   static constexpr IID kInterfaceId = GuidFromLiteral("{3089CC28-4EC8-455A-875E-D669D9AEF3A8}");
 
-  virtual HRESULT Add(BSTR* SercosID, BSTR* Datenart, BSTR* Definition, BSTR* Einheit, BSTR* Wert,
-                      BSTR* Symbol, BSTR* Feldname, BSTR* Status, BSTR* sKey, _Datenobjekt** result) = 0;
-  virtual HRESULT get_Item(VARIANT* vntIndexKey, _Datenobjekt** result) = 0;
-  virtual HRESULT get_Count(int32_t* result) = 0;
-  virtual HRESULT Remove(VARIANT* vntIndexKey) = 0;
-  virtual HRESULT get_NewEnum(IUnknown** result) = 0;
+  [[nodiscard]] virtual HRESULT Add(BSTR* SercosID, BSTR* Datenart, BSTR* Definition, BSTR* Einheit,
+                                    BSTR* Wert, BSTR* Symbol, BSTR* Feldname, BSTR* Status, BSTR* sKey,
+                                    _Datenobjekt** result) = 0;
+  [[nodiscard]] virtual HRESULT get_Item(VARIANT* vntIndexKey, _Datenobjekt** result) = 0;
+  [[nodiscard]] virtual HRESULT get_Count(int32_t* result) = 0;
+  [[nodiscard]] virtual HRESULT Remove(VARIANT* vntIndexKey) = 0;
+  [[nodiscard]] virtual HRESULT get_NewEnum(IUnknown** result) = 0;
 
 protected:
   ~_FremdDaten() = default;
@@ -160,17 +162,17 @@ class _Wert : public IDispatch {
 public:
   static constexpr IID kInterfaceId = GuidFromLiteral("{D935EBC3-1D4B-4E72-9534-FF8C4C439AE3}");
 
-  virtual HRESULT put_DigitsAfterDC(int32_t value) = 0;
-  virtual HRESULT get_DigitsAfterDC(int32_t* result) = 0;
+  [[nodiscard]] virtual HRESULT put_DigitsAfterDC(int32_t value) = 0;
+  [[nodiscard]] virtual HRESULT get_DigitsAfterDC(int32_t* result) = 0;
   // The value is stored as a copy; a by-reference Variant is resolved.
-  virtual HRESULT put_Value(const VARIANT& value) = 0;
-  virtual HRESULT get_Value(VARIANT* result) = 0;
-  virtual HRESULT put_Unit(BSTR value) = 0;
-  virtual HRESULT get_Unit(BSTR* result) = 0;
-  virtual HRESULT put_Symbol(BSTR value) = 0;
-  virtual HRESULT get_Symbol(BSTR* result) = 0;
-  virtual HRESULT put_ElementName(BSTR value) = 0;
-  virtual HRESULT get_ElementName(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Value(const VARIANT& value) = 0;
+  [[nodiscard]] virtual HRESULT get_Value(VARIANT* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Unit(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT get_Unit(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Symbol(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT get_Symbol(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_ElementName(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT get_ElementName(BSTR* result) = 0;
 
 protected:
   ~_Wert() = default;
@@ -184,12 +186,12 @@ public:
 
   // Value is copied (a reference resolved), so later changes of the caller's Variant do not
   // reach the row. DigitsAfterDC may be null (0).
-  virtual HRESULT Add(BSTR* ElementName, BSTR* Symbol, BSTR* Unit, VARIANT* Value, int32_t* DigitsAfterDC,
-                      BSTR* sKey, _Wert** result) = 0;
-  virtual HRESULT get_Item(VARIANT* vntIndexKey, _Wert** result) = 0;
-  virtual HRESULT get_Count(int32_t* result) = 0;
-  virtual HRESULT Remove(VARIANT* vntIndexKey) = 0;
-  virtual HRESULT get_NewEnum(IUnknown** result) = 0;
+  [[nodiscard]] virtual HRESULT Add(BSTR* ElementName, BSTR* Symbol, BSTR* Unit, VARIANT* Value,
+                                    int32_t* DigitsAfterDC, BSTR* sKey, _Wert** result) = 0;
+  [[nodiscard]] virtual HRESULT get_Item(VARIANT* vntIndexKey, _Wert** result) = 0;
+  [[nodiscard]] virtual HRESULT get_Count(int32_t* result) = 0;
+  [[nodiscard]] virtual HRESULT Remove(VARIANT* vntIndexKey) = 0;
+  [[nodiscard]] virtual HRESULT get_NewEnum(IUnknown** result) = 0;
 
 protected:
   ~_Werte() = default;
@@ -201,10 +203,10 @@ public:
   static constexpr IID kInterfaceId = GuidFromLiteral("{D6A9EB6B-6A8D-46B4-A51A-DA23678FFB3B}");
 
   // The row's values; an empty Werte is created on the first read (also after a null was set).
-  virtual HRESULT get_Werte(_Werte** result) = 0;
-  virtual HRESULT putref_Werte(_Werte* value) = 0;
-  virtual HRESULT put_RowNumber(int32_t value) = 0;
-  virtual HRESULT get_RowNumber(int32_t* result) = 0;
+  [[nodiscard]] virtual HRESULT get_Werte(_Werte** result) = 0;
+  [[nodiscard]] virtual HRESULT putref_Werte(_Werte* value) = 0;
+  [[nodiscard]] virtual HRESULT put_RowNumber(int32_t value) = 0;
+  [[nodiscard]] virtual HRESULT get_RowNumber(int32_t* result) = 0;
 
 protected:
   ~_Zeile() = default;
@@ -218,12 +220,13 @@ public:
   static constexpr IID kInterfaceId = GuidFromLiteral("{B8EA5B6D-87F1-4927-83AB-45E4E0770D0C}");
 
   // Like Add; a longbefore other than 0 inserts before the row now at that position.
-  virtual HRESULT Addsort(_Zeile** mZeile, BSTR* sKey, int32_t* longbefore, _Zeile** result) = 0;
-  virtual HRESULT Add(_Zeile** mZeile, BSTR* sKey, _Zeile** result) = 0;
-  virtual HRESULT get_Item(VARIANT* vntIndexKey, _Zeile** result) = 0;
-  virtual HRESULT get_Count(int32_t* result) = 0;
-  virtual HRESULT Remove(VARIANT* vntIndexKey) = 0;
-  virtual HRESULT get_NewEnum(IUnknown** result) = 0;
+  [[nodiscard]] virtual HRESULT Addsort(_Zeile** mZeile, BSTR* sKey, int32_t* longbefore,
+                                        _Zeile** result) = 0;
+  [[nodiscard]] virtual HRESULT Add(_Zeile** mZeile, BSTR* sKey, _Zeile** result) = 0;
+  [[nodiscard]] virtual HRESULT get_Item(VARIANT* vntIndexKey, _Zeile** result) = 0;
+  [[nodiscard]] virtual HRESULT get_Count(int32_t* result) = 0;
+  [[nodiscard]] virtual HRESULT Remove(VARIANT* vntIndexKey) = 0;
+  [[nodiscard]] virtual HRESULT get_NewEnum(IUnknown** result) = 0;
 
 protected:
   ~_Zeilen() = default;
@@ -236,157 +239,163 @@ class _Auswahlliste : public IDispatch {
 public:
   static constexpr IID kInterfaceId = GuidFromLiteral("{3F8FF748-F994-4B19-A41C-02EA552DB34B}");
 
-  virtual HRESULT get_Sonderprodukte(int16_t* result) = 0;
-  virtual HRESULT put_Sonderprodukte(int16_t value) = 0;
-  virtual HRESULT get_Faktor_MMaxQRV1500(VARIANT* result) = 0;
-  virtual HRESULT put_Faktor_MMaxQRV1500(const VARIANT& value) = 0;
-  virtual HRESULT putref_Faktor_MMaxQRV1500(IDispatch* value) = 0;
-  virtual HRESULT get_Faktor_MMaxSyn1500(VARIANT* result) = 0;
-  virtual HRESULT put_Faktor_MMaxSyn1500(const VARIANT& value) = 0;
-  virtual HRESULT putref_Faktor_MMaxSyn1500(IDispatch* value) = 0;
-  virtual HRESULT get_Faktor_MMaxASyn1500(VARIANT* result) = 0;
-  virtual HRESULT put_Faktor_MMaxASyn1500(const VARIANT& value) = 0;
-  virtual HRESULT putref_Faktor_MMaxASyn1500(IDispatch* value) = 0;
-  virtual HRESULT get_Sprache(BSTR* result) = 0;
-  virtual HRESULT put_Sprache(BSTR value) = 0;
-  virtual HRESULT get_PWMFrequenz(int16_t* result) = 0;
-  virtual HRESULT put_PWMFrequenz(int16_t value) = 0;
-  virtual HRESULT get_Faktor_P_KB(double* result) = 0;
-  virtual HRESULT put_Faktor_P_KB(double value) = 0;
-  virtual HRESULT get_Faktor_KZ_10s(double* result) = 0;
-  virtual HRESULT put_Faktor_KZ_10s(double value) = 0;
-  virtual HRESULT get_Faktor_KZ_60s(double* result) = 0;
-  virtual HRESULT put_Faktor_KZ_60s(double value) = 0;
-  virtual HRESULT get_KZ_10s_Faktor(double* result) = 0;
-  virtual HRESULT put_KZ_10s_Faktor(double value) = 0;
-  virtual HRESULT get_KZ_60s_Faktor(double* result) = 0;
-  virtual HRESULT put_KZ_60s_Faktor(double value) = 0;
-  virtual HRESULT get_KZ_10s_Faktor_QRV(double* result) = 0;
-  virtual HRESULT put_KZ_10s_Faktor_QRV(double value) = 0;
-  virtual HRESULT get_KZ_60s_Faktor_QRV(double* result) = 0;
-  virtual HRESULT put_KZ_60s_Faktor_QRV(double value) = 0;
-  virtual HRESULT get_fUmgeb(double* result) = 0;
-  virtual HRESULT put_fUmgeb(double value) = 0;
-  virtual HRESULT get_fUmgeb_Regler(double* result) = 0;
-  virtual HRESULT put_fUmgeb_Regler(double value) = 0;
-  virtual HRESULT get_Betriebsdrehzahl(int16_t* result) = 0;
-  virtual HRESULT put_Betriebsdrehzahl(int16_t value) = 0;
-  virtual HRESULT get_BeschlVerm(double* result) = 0;
-  virtual HRESULT put_BeschlVerm(double value) = 0;
-  virtual HRESULT get_Ueberlastfaehigkeit(double* result) = 0;
-  virtual HRESULT put_Ueberlastfaehigkeit(double value) = 0;
-  virtual HRESULT get_ASYServoKBUeberl(double* result) = 0;
-  virtual HRESULT put_ASYServoKBUeberl(double value) = 0;
-  virtual HRESULT get_Spannung(double* result) = 0;
-  virtual HRESULT put_Spannung(double value) = 0;
-  virtual HRESULT get_SpannungsToleranz(double* result) = 0;
-  virtual HRESULT put_SpannungsToleranz(double value) = 0;
-  virtual HRESULT get_Trace(VARIANT_BOOL* result) = 0;
-  virtual HRESULT put_Trace(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_f_satt_YVN(double* result) = 0;
-  virtual HRESULT put_f_satt_YVN(double value) = 0;
-  virtual HRESULT get_f_satt_JQD_H(double* result) = 0;
-  virtual HRESULT put_f_satt_JQD_H(double value) = 0;
-  virtual HRESULT get_f_satt_JQD_L(double* result) = 0;
-  virtual HRESULT put_f_satt_JQD_L(double value) = 0;
-  virtual HRESULT get_f_satt_XWG(double* result) = 0;
-  virtual HRESULT put_f_satt_XWG(double value) = 0;
-  virtual HRESULT get_FremdDSN(BSTR* result) = 0;
-  virtual HRESULT put_FremdDSN(BSTR value) = 0;
-  virtual HRESULT get_ZeilenNummer(double* result) = 0;
-  virtual HRESULT put_ZeilenNummer(double value) = 0;
-  virtual HRESULT get_CoolingType(Coolingtypes* result) = 0;
-  virtual HRESULT put_CoolingType(Coolingtypes value) = 0;
-  virtual HRESULT get_MitZusatz(VARIANT_BOOL* result) = 0;
-  virtual HRESULT put_MitZusatz(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_dT_100K(VARIANT_BOOL* result) = 0;
-  virtual HRESULT put_dT_100K(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_ErrorString(BSTR* result) = 0;
-  virtual HRESULT put_ErrorString(BSTR value) = 0;
-  virtual HRESULT get_QRT_auswahl(BSTR* result) = 0;
-  virtual HRESULT put_QRT_auswahl(BSTR value) = 0;
-  virtual HRESULT get_Mekasto(VARIANT_BOOL* result) = 0;
-  virtual HRESULT put_Mekasto(VARIANT_BOOL value) = 0;
-  virtual HRESULT put_RVJAnordnung(BSTR* value) = 0;
-  virtual HRESULT get_RVJAnordnung(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT get_Sonderprodukte(int16_t* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Sonderprodukte(int16_t value) = 0;
+  [[nodiscard]] virtual HRESULT get_Faktor_MMaxQRV1500(VARIANT* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Faktor_MMaxQRV1500(const VARIANT& value) = 0;
+  [[nodiscard]] virtual HRESULT putref_Faktor_MMaxQRV1500(IDispatch* value) = 0;
+  [[nodiscard]] virtual HRESULT get_Faktor_MMaxSyn1500(VARIANT* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Faktor_MMaxSyn1500(const VARIANT& value) = 0;
+  [[nodiscard]] virtual HRESULT putref_Faktor_MMaxSyn1500(IDispatch* value) = 0;
+  [[nodiscard]] virtual HRESULT get_Faktor_MMaxASyn1500(VARIANT* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Faktor_MMaxASyn1500(const VARIANT& value) = 0;
+  [[nodiscard]] virtual HRESULT putref_Faktor_MMaxASyn1500(IDispatch* value) = 0;
+  [[nodiscard]] virtual HRESULT get_Sprache(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Sprache(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT get_PWMFrequenz(int16_t* result) = 0;
+  [[nodiscard]] virtual HRESULT put_PWMFrequenz(int16_t value) = 0;
+  [[nodiscard]] virtual HRESULT get_Faktor_P_KB(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Faktor_P_KB(double value) = 0;
+  [[nodiscard]] virtual HRESULT get_Faktor_KZ_10s(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Faktor_KZ_10s(double value) = 0;
+  [[nodiscard]] virtual HRESULT get_Faktor_KZ_60s(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Faktor_KZ_60s(double value) = 0;
+  [[nodiscard]] virtual HRESULT get_KZ_10s_Faktor(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_KZ_10s_Faktor(double value) = 0;
+  [[nodiscard]] virtual HRESULT get_KZ_60s_Faktor(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_KZ_60s_Faktor(double value) = 0;
+  [[nodiscard]] virtual HRESULT get_KZ_10s_Faktor_QRV(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_KZ_10s_Faktor_QRV(double value) = 0;
+  [[nodiscard]] virtual HRESULT get_KZ_60s_Faktor_QRV(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_KZ_60s_Faktor_QRV(double value) = 0;
+  [[nodiscard]] virtual HRESULT get_fUmgeb(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_fUmgeb(double value) = 0;
+  [[nodiscard]] virtual HRESULT get_fUmgeb_Regler(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_fUmgeb_Regler(double value) = 0;
+  [[nodiscard]] virtual HRESULT get_Betriebsdrehzahl(int16_t* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Betriebsdrehzahl(int16_t value) = 0;
+  [[nodiscard]] virtual HRESULT get_BeschlVerm(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_BeschlVerm(double value) = 0;
+  [[nodiscard]] virtual HRESULT get_Ueberlastfaehigkeit(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Ueberlastfaehigkeit(double value) = 0;
+  [[nodiscard]] virtual HRESULT get_ASYServoKBUeberl(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_ASYServoKBUeberl(double value) = 0;
+  [[nodiscard]] virtual HRESULT get_Spannung(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Spannung(double value) = 0;
+  [[nodiscard]] virtual HRESULT get_SpannungsToleranz(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_SpannungsToleranz(double value) = 0;
+  [[nodiscard]] virtual HRESULT get_Trace(VARIANT_BOOL* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Trace(VARIANT_BOOL value) = 0;
+  [[nodiscard]] virtual HRESULT get_f_satt_YVN(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_f_satt_YVN(double value) = 0;
+  [[nodiscard]] virtual HRESULT get_f_satt_JQD_H(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_f_satt_JQD_H(double value) = 0;
+  [[nodiscard]] virtual HRESULT get_f_satt_JQD_L(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_f_satt_JQD_L(double value) = 0;
+  [[nodiscard]] virtual HRESULT get_f_satt_XWG(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_f_satt_XWG(double value) = 0;
+  [[nodiscard]] virtual HRESULT get_FremdDSN(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_FremdDSN(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT get_ZeilenNummer(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_ZeilenNummer(double value) = 0;
+  [[nodiscard]] virtual HRESULT get_CoolingType(Coolingtypes* result) = 0;
+  [[nodiscard]] virtual HRESULT put_CoolingType(Coolingtypes value) = 0;
+  [[nodiscard]] virtual HRESULT get_MitZusatz(VARIANT_BOOL* result) = 0;
+  [[nodiscard]] virtual HRESULT put_MitZusatz(VARIANT_BOOL value) = 0;
+  [[nodiscard]] virtual HRESULT get_dT_100K(VARIANT_BOOL* result) = 0;
+  [[nodiscard]] virtual HRESULT put_dT_100K(VARIANT_BOOL value) = 0;
+  [[nodiscard]] virtual HRESULT get_ErrorString(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_ErrorString(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT get_QRT_auswahl(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_QRT_auswahl(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT get_Mekasto(VARIANT_BOOL* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Mekasto(VARIANT_BOOL value) = 0;
+  [[nodiscard]] virtual HRESULT put_RVJAnordnung(BSTR* value) = 0;
+  [[nodiscard]] virtual HRESULT get_RVJAnordnung(BSTR* result) = 0;
   // Accepts "400", "1,5", "1500" and "3000" (the last two are stored as "1,5"); any other text
   // fails with 0x800404D0, source "ErzeugeListe", and keeps the stored class.
-  virtual HRESULT put_Beschleunigungszeit(BSTR* value) = 0;
-  virtual HRESULT get_Beschleunigungszeit(BSTR* result) = 0;
-  virtual HRESULT get_motor(BSTR* result) = 0;
-  virtual HRESULT put_motor(BSTR* value) = 0;
-  virtual HRESULT get_Regler(BSTR* result) = 0;
-  virtual HRESULT put_Regler(BSTR* value) = 0;
+  [[nodiscard]] virtual HRESULT put_Beschleunigungszeit(BSTR* value) = 0;
+  [[nodiscard]] virtual HRESULT get_Beschleunigungszeit(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT get_motor(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_motor(BSTR* value) = 0;
+  [[nodiscard]] virtual HRESULT get_Regler(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Regler(BSTR* value) = 0;
   // The get gives "N/A" while no component is stored.
-  virtual HRESULT get_Zusatzkomponente(BSTR* result) = 0;
-  virtual HRESULT put_Zusatzkomponente(BSTR* value) = 0;
-  virtual HRESULT get_Versorgung(BSTR* result) = 0;
-  virtual HRESULT put_Versorgung(BSTR* value) = 0;
-  virtual HRESULT get_Zusatz_BW(BSTR* result) = 0;
-  virtual HRESULT put_Zusatz_BW(BSTR* value) = 0;
+  [[nodiscard]] virtual HRESULT get_Zusatzkomponente(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Zusatzkomponente(BSTR* value) = 0;
+  [[nodiscard]] virtual HRESULT get_Versorgung(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Versorgung(BSTR* value) = 0;
+  [[nodiscard]] virtual HRESULT get_Zusatz_BW(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Zusatz_BW(BSTR* value) = 0;
   // The rows held by the object; an empty Zeilen is created on the first read.
-  virtual HRESULT get_Zeilen(_Zeilen** result) = 0;
-  virtual HRESULT putref_Zeilen(_Zeilen* value) = 0;
-  virtual HRESULT ErzeugeGraphString(BSTR motor, BSTR Regler, BSTR Versorgung, Listenarten* listenart,
-                                     double* Zeile, BSTR* zusatzkomp, BSTR* result) = 0;
-  virtual HRESULT ErzeugeGraph(BSTR motor, BSTR Regler, BSTR Versorgung, Listenarten* listenart, double* Zeile,
-                               BSTR* zusatzkomp, SAFEARRAY** result) = 0;
-  virtual HRESULT ErzeugeListe(BSTR motor, BSTR Regler, BSTR Versorgung, Listenarten listenart, BSTR* Zusatz,
-                               _Zeilen** result) = 0;
+  [[nodiscard]] virtual HRESULT get_Zeilen(_Zeilen** result) = 0;
+  [[nodiscard]] virtual HRESULT putref_Zeilen(_Zeilen* value) = 0;
+  [[nodiscard]] virtual HRESULT ErzeugeGraphString(BSTR motor, BSTR Regler, BSTR Versorgung,
+                                                   Listenarten* listenart, double* Zeile, BSTR* zusatzkomp,
+                                                   BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT ErzeugeGraph(BSTR motor, BSTR Regler, BSTR Versorgung, Listenarten* listenart,
+                                             double* Zeile, BSTR* zusatzkomp, SAFEARRAY** result) = 0;
+  [[nodiscard]] virtual HRESULT ErzeugeListe(BSTR motor, BSTR Regler, BSTR Versorgung, Listenarten listenart,
+                                             BSTR* Zusatz, _Zeilen** result) = 0;
   // Opens the technical database named by Datenbankname (a file in the library's folder) for
   // this object and sets the start defaults. A database that does not open fails the call with
   // the database's error (source and description); the defaults are then not set.
-  virtual HRESULT Ini_Offline_SQLite() = 0;
-  virtual HRESULT GeneriereZusatz(BSTR* prods, VARIANT* arrzusatz) = 0;
+  [[nodiscard]] virtual HRESULT Ini_Offline_SQLite() = 0;
+  [[nodiscard]] virtual HRESULT GeneriereZusatz(BSTR* prods, VARIANT* arrzusatz) = 0;
   // A new Zeilen with the rows of col sorted by the numbers under the two value keys; on any
   // failure the result is col itself, unchanged.
-  virtual HRESULT SortItemCollection(_Zeilen** col, BSTR strPropertyName, BSTR strPropertyName1,
-                                     _Zeilen** result) = 0;
+  [[nodiscard]] virtual HRESULT SortItemCollection(_Zeilen** col, BSTR strPropertyName, BSTR strPropertyName1,
+                                                   _Zeilen** result) = 0;
   // The three search calls report a failure through result false and ErrorString ("<name>: "
   // and the description); their HRESULT stays S_OK then.
-  virtual HRESULT FindeKombinationen(SAFEARRAY** Zeilenwerte, BSTR motor, BSTR Regler, BSTR Versorgung,
-                                     Listenarten listenart, VARIANT_BOOL* result) = 0;
-  virtual HRESULT BerechneArbeitspunkte(BSTR Drehzahl, SAFEARRAY** Drehmomente, BSTR motor, BSTR Regler,
-                                        BSTR Versorgung, Listenarten listenart, VARIANT_BOOL* result) = 0;
-  virtual HRESULT BerechneKennlinie(SAFEARRAY** kennlinie, BSTR motor, BSTR Regler, BSTR Versorgung,
-                                    Listenarten listenart, VARIANT_BOOL* result) = 0;
+  [[nodiscard]] virtual HRESULT FindeKombinationen(SAFEARRAY** Zeilenwerte, BSTR motor, BSTR Regler,
+                                                   BSTR Versorgung, Listenarten listenart,
+                                                   VARIANT_BOOL* result) = 0;
+  [[nodiscard]] virtual HRESULT BerechneArbeitspunkte(BSTR Drehzahl, SAFEARRAY** Drehmomente, BSTR motor,
+                                                      BSTR Regler, BSTR Versorgung, Listenarten listenart,
+                                                      VARIANT_BOOL* result) = 0;
+  [[nodiscard]] virtual HRESULT BerechneKennlinie(SAFEARRAY** kennlinie, BSTR motor, BSTR Regler,
+                                                  BSTR Versorgung, Listenarten listenart,
+                                                  VARIANT_BOOL* result) = 0;
   // The type codes offered for the short type KT, joined by ":". Never fails: an empty answer
   // sets ErrorString "Fehler bei HoleTypenschluessel".
-  virtual HRESULT HoleTypenschluessel(VARIANT* KT, VARIANT* MotorFamilie, VARIANT* Antriebsfamilie,
-                                      BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT HoleTypenschluessel(VARIANT* KT, VARIANT* MotorFamilie,
+                                                    VARIANT* Antriebsfamilie, BSTR* result) = 0;
   // The controllers of the ":"-separated list that are run with their additional component,
   // joined by ":"; a controller of no family with rules of its own brings back the whole list,
   // followed by the qualifying controllers after it. Raises no error of its own.
-  virtual HRESULT ReglerZusatz(BSTR Regler, BSTR* result) = 0;
-  virtual HRESULT IsInArray(VARIANT* Value, VARIANT* arr, VARIANT* bCint, VARIANT* result) = 0;
-  virtual HRESULT get_direkte_Antriebsauswahl(VARIANT_BOOL* result) = 0;
-  virtual HRESULT put_direkte_Antriebsauswahl(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_Datenbankname(BSTR* result) = 0;
-  virtual HRESULT put_Datenbankname(BSTR value) = 0;
-  virtual HRESULT get_Faktor_MMaxZRK1500(VARIANT* result) = 0;
-  virtual HRESULT put_Faktor_MMaxZRK1500(const VARIANT& value) = 0;
-  virtual HRESULT putref_Faktor_MMaxZRK1500(IDispatch* value) = 0;
-  virtual HRESULT get_KZ_10s_Faktor_ZRK(double* result) = 0;
-  virtual HRESULT put_KZ_10s_Faktor_ZRK(double value) = 0;
-  virtual HRESULT get_KZ_60s_Faktor_ZRK(double* result) = 0;
-  virtual HRESULT put_KZ_60s_Faktor_ZRK(double value) = 0;
-  virtual HRESULT ErzeugeArrayHSPQXZHS(double Mpeak_rgha, double Maximaldrehmoment, double n_grenz_UdC,
-                                       double MD_n2_540V_DC_Umgeb, double n2_Udc, double n_max_ha, double P_KB3,
-                                       double Mkb_ha, double P_KB30, double Md_ha, double n_kn_ha_hilf, double P_DC,
-                                       int16_t Drehzahl, SAFEARRAY** result) = 0;
-  virtual HRESULT get_YD_Umschaltung(VARIANT_BOOL* result) = 0;
-  virtual HRESULT put_YD_Umschaltung(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_Anbauart(BSTR* result) = 0;
-  virtual HRESULT put_Anbauart(BSTR value) = 0;
-  virtual HRESULT get_decChar(BSTR* result) = 0;
-  virtual HRESULT put_decChar(BSTR value) = 0;
-  virtual HRESULT get_notDecChar(BSTR* result) = 0;
-  virtual HRESULT put_notDecChar(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT ReglerZusatz(BSTR Regler, BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT IsInArray(VARIANT* Value, VARIANT* arr, VARIANT* bCint, VARIANT* result) = 0;
+  [[nodiscard]] virtual HRESULT get_direkte_Antriebsauswahl(VARIANT_BOOL* result) = 0;
+  [[nodiscard]] virtual HRESULT put_direkte_Antriebsauswahl(VARIANT_BOOL value) = 0;
+  [[nodiscard]] virtual HRESULT get_Datenbankname(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Datenbankname(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT get_Faktor_MMaxZRK1500(VARIANT* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Faktor_MMaxZRK1500(const VARIANT& value) = 0;
+  [[nodiscard]] virtual HRESULT putref_Faktor_MMaxZRK1500(IDispatch* value) = 0;
+  [[nodiscard]] virtual HRESULT get_KZ_10s_Faktor_ZRK(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_KZ_10s_Faktor_ZRK(double value) = 0;
+  [[nodiscard]] virtual HRESULT get_KZ_60s_Faktor_ZRK(double* result) = 0;
+  [[nodiscard]] virtual HRESULT put_KZ_60s_Faktor_ZRK(double value) = 0;
+  [[nodiscard]] virtual HRESULT ErzeugeArrayHSPQXZHS(double Mpeak_rgha, double Maximaldrehmoment,
+                                                     double n_grenz_UdC, double MD_n2_540V_DC_Umgeb,
+                                                     double n2_Udc, double n_max_ha, double P_KB3,
+                                                     double Mkb_ha, double P_KB30, double Md_ha,
+                                                     double n_kn_ha_hilf, double P_DC, int16_t Drehzahl,
+                                                     SAFEARRAY** result) = 0;
+  [[nodiscard]] virtual HRESULT get_YD_Umschaltung(VARIANT_BOOL* result) = 0;
+  [[nodiscard]] virtual HRESULT put_YD_Umschaltung(VARIANT_BOOL value) = 0;
+  [[nodiscard]] virtual HRESULT get_Anbauart(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Anbauart(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT get_decChar(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_decChar(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT get_notDecChar(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_notDecChar(BSTR value) = 0;
   // The text as a number: every notDecChar becomes decChar, a leading decChar gets a "0" in
   // front, the empty text is 0; a text that is then no number fails with 0x800A000D.
-  virtual HRESULT str2Dbl(BSTR* text, double* result) = 0;
-  virtual HRESULT get_dT_60K_getriebe(VARIANT_BOOL* result) = 0;
-  virtual HRESULT put_dT_60K_getriebe(VARIANT_BOOL value) = 0;
+  [[nodiscard]] virtual HRESULT str2Dbl(BSTR* text, double* result) = 0;
+  [[nodiscard]] virtual HRESULT get_dT_60K_getriebe(VARIANT_BOOL* result) = 0;
+  [[nodiscard]] virtual HRESULT put_dT_60K_getriebe(VARIANT_BOOL value) = 0;
 
 protected:
   ~_Auswahlliste() = default;

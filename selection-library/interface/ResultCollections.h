@@ -28,22 +28,22 @@ class CDatenobjekt final : public CDispatchObject<_Datenobjekt> {
 public:
   CDatenobjekt() = default;
 
-  HRESULT get_Feldname(BSTR* result) override;
-  HRESULT put_Feldname(BSTR value) override;
-  HRESULT get_Symbol(BSTR* result) override;
-  HRESULT put_Symbol(BSTR value) override;
-  HRESULT get_Wert(BSTR* result) override;
-  HRESULT put_Wert(BSTR value) override;
-  HRESULT get_Einheit(BSTR* result) override;
-  HRESULT put_Einheit(BSTR value) override;
-  HRESULT get_Definition(BSTR* result) override;
-  HRESULT put_Definition(BSTR value) override;
-  HRESULT get_Datenart(BSTR* result) override;
-  HRESULT put_Datenart(BSTR value) override;
-  HRESULT get_SercosID(BSTR* result) override;
-  HRESULT put_SercosID(BSTR value) override;
-  HRESULT get_Status(BSTR* result) override;
-  HRESULT put_Status(BSTR value) override;
+  [[nodiscard]] HRESULT get_Feldname(BSTR* result) override;
+  [[nodiscard]] HRESULT put_Feldname(BSTR value) override;
+  [[nodiscard]] HRESULT get_Symbol(BSTR* result) override;
+  [[nodiscard]] HRESULT put_Symbol(BSTR value) override;
+  [[nodiscard]] HRESULT get_Wert(BSTR* result) override;
+  [[nodiscard]] HRESULT put_Wert(BSTR value) override;
+  [[nodiscard]] HRESULT get_Einheit(BSTR* result) override;
+  [[nodiscard]] HRESULT put_Einheit(BSTR value) override;
+  [[nodiscard]] HRESULT get_Definition(BSTR* result) override;
+  [[nodiscard]] HRESULT put_Definition(BSTR value) override;
+  [[nodiscard]] HRESULT get_Datenart(BSTR* result) override;
+  [[nodiscard]] HRESULT put_Datenart(BSTR value) override;
+  [[nodiscard]] HRESULT get_SercosID(BSTR* result) override;
+  [[nodiscard]] HRESULT put_SercosID(BSTR value) override;
+  [[nodiscard]] HRESULT get_Status(BSTR* result) override;
+  [[nodiscard]] HRESULT put_Status(BSTR value) override;
 
 private:
   std::u16string m_feldname;
@@ -60,12 +60,13 @@ private:
 template <class Interface>
 class CTechnicalDataCollection : public CDispatchObject<Interface> {
 public:
-  HRESULT Add(BSTR* SercosID, BSTR* Datenart, BSTR* Definition, BSTR* Einheit, BSTR* Wert, BSTR* Symbol,
-              BSTR* Feldname, BSTR* Status, BSTR* sKey, _Datenobjekt** result) override;
-  HRESULT get_Item(VARIANT* vntIndexKey, _Datenobjekt** result) override;
-  HRESULT get_Count(int32_t* result) override;
-  HRESULT Remove(VARIANT* vntIndexKey) override;
-  HRESULT get_NewEnum(IUnknown** result) override;
+  [[nodiscard]] HRESULT Add(BSTR* SercosID, BSTR* Datenart, BSTR* Definition, BSTR* Einheit, BSTR* Wert,
+                            BSTR* Symbol, BSTR* Feldname, BSTR* Status, BSTR* sKey,
+                            _Datenobjekt** result) override;
+  [[nodiscard]] HRESULT get_Item(VARIANT* vntIndexKey, _Datenobjekt** result) override;
+  [[nodiscard]] HRESULT get_Count(int32_t* result) override;
+  [[nodiscard]] HRESULT Remove(VARIANT* vntIndexKey) override;
+  [[nodiscard]] HRESULT get_NewEnum(IUnknown** result) override;
 
 protected:
   CTechnicalDataCollection() = default;
@@ -90,16 +91,16 @@ class CWert final : public CDispatchObject<_Wert> {
 public:
   CWert() = default;
 
-  HRESULT put_DigitsAfterDC(int32_t value) override;
-  HRESULT get_DigitsAfterDC(int32_t* result) override;
-  HRESULT put_Value(const VARIANT& value) override;
-  HRESULT get_Value(VARIANT* result) override;
-  HRESULT put_Unit(BSTR value) override;
-  HRESULT get_Unit(BSTR* result) override;
-  HRESULT put_Symbol(BSTR value) override;
-  HRESULT get_Symbol(BSTR* result) override;
-  HRESULT put_ElementName(BSTR value) override;
-  HRESULT get_ElementName(BSTR* result) override;
+  [[nodiscard]] HRESULT put_DigitsAfterDC(int32_t value) override;
+  [[nodiscard]] HRESULT get_DigitsAfterDC(int32_t* result) override;
+  [[nodiscard]] HRESULT put_Value(const VARIANT& value) override;
+  [[nodiscard]] HRESULT get_Value(VARIANT* result) override;
+  [[nodiscard]] HRESULT put_Unit(BSTR value) override;
+  [[nodiscard]] HRESULT get_Unit(BSTR* result) override;
+  [[nodiscard]] HRESULT put_Symbol(BSTR value) override;
+  [[nodiscard]] HRESULT get_Symbol(BSTR* result) override;
+  [[nodiscard]] HRESULT put_ElementName(BSTR value) override;
+  [[nodiscard]] HRESULT get_ElementName(BSTR* result) override;
 
 private:
   int32_t m_digitsAfterDC = 0;
@@ -113,12 +114,12 @@ class CWerte final : public CDispatchObject<_Werte> {
 public:
   CWerte() = default;
 
-  HRESULT Add(BSTR* ElementName, BSTR* Symbol, BSTR* Unit, VARIANT* Value, int32_t* DigitsAfterDC, BSTR* sKey,
-              _Wert** result) override;
-  HRESULT get_Item(VARIANT* vntIndexKey, _Wert** result) override;
-  HRESULT get_Count(int32_t* result) override;
-  HRESULT Remove(VARIANT* vntIndexKey) override;
-  HRESULT get_NewEnum(IUnknown** result) override;
+  [[nodiscard]] HRESULT Add(BSTR* ElementName, BSTR* Symbol, BSTR* Unit, VARIANT* Value,
+                            int32_t* DigitsAfterDC, BSTR* sKey, _Wert** result) override;
+  [[nodiscard]] HRESULT get_Item(VARIANT* vntIndexKey, _Wert** result) override;
+  [[nodiscard]] HRESULT get_Count(int32_t* result) override;
+  [[nodiscard]] HRESULT Remove(VARIANT* vntIndexKey) override;
+  [[nodiscard]] HRESULT get_NewEnum(IUnknown** result) override;
 
 private:
   CBasicCollection<CInterfacePtr<_Wert>> m_items;
@@ -128,10 +129,10 @@ class CZeile final : public CDispatchObject<_Zeile> {
 public:
   CZeile() = default;
 
-  HRESULT get_Werte(_Werte** result) override;
-  HRESULT putref_Werte(_Werte* value) override;
-  HRESULT put_RowNumber(int32_t value) override;
-  HRESULT get_RowNumber(int32_t* result) override;
+  [[nodiscard]] HRESULT get_Werte(_Werte** result) override;
+  [[nodiscard]] HRESULT putref_Werte(_Werte* value) override;
+  [[nodiscard]] HRESULT put_RowNumber(int32_t value) override;
+  [[nodiscard]] HRESULT get_RowNumber(int32_t* result) override;
 
 private:
   CInterfacePtr<_Werte> m_werte;
@@ -142,12 +143,12 @@ class CZeilen final : public CDispatchObject<_Zeilen> {
 public:
   CZeilen() = default;
 
-  HRESULT Addsort(_Zeile** mZeile, BSTR* sKey, int32_t* longbefore, _Zeile** result) override;
-  HRESULT Add(_Zeile** mZeile, BSTR* sKey, _Zeile** result) override;
-  HRESULT get_Item(VARIANT* vntIndexKey, _Zeile** result) override;
-  HRESULT get_Count(int32_t* result) override;
-  HRESULT Remove(VARIANT* vntIndexKey) override;
-  HRESULT get_NewEnum(IUnknown** result) override;
+  [[nodiscard]] HRESULT Addsort(_Zeile** mZeile, BSTR* sKey, int32_t* longbefore, _Zeile** result) override;
+  [[nodiscard]] HRESULT Add(_Zeile** mZeile, BSTR* sKey, _Zeile** result) override;
+  [[nodiscard]] HRESULT get_Item(VARIANT* vntIndexKey, _Zeile** result) override;
+  [[nodiscard]] HRESULT get_Count(int32_t* result) override;
+  [[nodiscard]] HRESULT Remove(VARIANT* vntIndexKey) override;
+  [[nodiscard]] HRESULT get_NewEnum(IUnknown** result) override;
 
   // Adds the row without key, before the 1-based position `before` (0: at the end). Raises 5
   // for a position outside 1..Count and 91 for a null row.

@@ -85,7 +85,8 @@ void RaiseIfFailed(HRESULT hr) {
   if (SUCCEEDED(hr)) return;
   int32_t number = ErrorNumberOfHResult(hr);
   CErrorInformation info;
-  GetErrorInfo(info);
+  // Without error information the description is made from the number below.
+  (void)GetErrorInfo(info);
   std::string description = info.description;
   if (description.empty()) {
     if (number >= 0) {
@@ -286,7 +287,8 @@ std::string ToText(const VARIANT& value) {
   if (resolved.vt == VT_BSTR) return BstrToUtf8(resolved.bstrVal);
   VARIANT text = ConvertForRuntime(resolved, VT_BSTR);
   std::string result = BstrToUtf8(text.bstrVal);
-  VariantClear(&text);
+  // The converted text is a plain string, which clears without fail.
+  (void)VariantClear(&text);
   return result;
 }
 

@@ -106,7 +106,7 @@ void RaiseIfAutomationFailed(HRESULT hr);
 // as the thread's error information; std::bad_alloc gives E_OUTOFMEMORY and any other
 // exception E_UNEXPECTED, both with defaultSource and the exception's text. Nothing leaves.
 template <class Body>
-HRESULT RunComMethod(std::string_view defaultSource, Body&& body) noexcept;
+[[nodiscard]] HRESULT RunComMethod(std::string_view defaultSource, Body&& body) noexcept;
 
 // An error section under "resume next": each step that raises is abandoned and the next one
 // runs; the section keeps the last error (Err) so the code can look at it.
@@ -274,11 +274,12 @@ double ValueOfText(std::string_view text);
 
 // Stores the error as the thread's error information and gives its HRESULT; used by
 // RunComMethod.
-HRESULT ReportErrorAtComEdge(const CBasicError& error, std::string_view defaultSource) noexcept;
-HRESULT ReportExceptionAtComEdge(HRESULT hr, const char* text, std::string_view defaultSource) noexcept;
+[[nodiscard]] HRESULT ReportErrorAtComEdge(const CBasicError& error, std::string_view defaultSource) noexcept;
+[[nodiscard]] HRESULT ReportExceptionAtComEdge(HRESULT hr, const char* text,
+                                               std::string_view defaultSource) noexcept;
 
 template <class Body>
-HRESULT RunComMethod(std::string_view defaultSource, Body&& body) noexcept {
+[[nodiscard]] HRESULT RunComMethod(std::string_view defaultSource, Body&& body) noexcept {
   try {
     body();
     return S_OK;

@@ -79,7 +79,7 @@ double ValueOfTechDataText(std::u16string text) {
   return ValueOfText(Utf16ToUtf8(text));
 }
 
-// ---- members whose work is not in this library yet ----
+// ---- members this library answers with E_NOTIMPL ----
 
 // Fails with E_NOTIMPL; the member's out-parameters are left empty.
 template <class... Results>
@@ -283,7 +283,7 @@ HRESULT CTechData::GetVorauswahl(BSTR, tdDatenart, BSTR*, VARIANT_BOOL*, _Daten*
   return RunComMethod(kSourceTechData, [&] { StoreObjectResult<_Daten>(nullptr, result); });
 }
 
-// ---- members whose work is not in this library yet ----
+// ---- members this library answers with E_NOTIMPL ----
 
 HRESULT CTechData::RechneScheitelWert(BSTR* result) {
   return ReportTechDataNotAvailable("RechneScheitelWert", result);

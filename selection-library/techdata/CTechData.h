@@ -73,96 +73,104 @@ public:
 
   // ---- _TechData ----
 
-  HRESULT get_Sprache(BSTR* result) override;
-  HRESULT put_Sprache(BSTR value) override;
-  HRESULT get_checkwerte(VARIANT_BOOL* result) override;
-  HRESULT put_checkwerte(VARIANT_BOOL value) override;
-  HRESULT get_Englisch(VARIANT_BOOL* result) override;
-  HRESULT put_Englisch(VARIANT_BOOL value) override;
-  HRESULT get_Sonderprodukte(int16_t* result) override;
-  HRESULT put_Sonderprodukte(int16_t value) override;
-  HRESULT get_FremdDSN(BSTR* result) override;
-  HRESULT put_FremdDSN(BSTR value) override;
-  HRESULT RechneScheitelWert(BSTR* result) override;
-  HRESULT GetScheitelRueckrechnung(BSTR* WertEingabe, BSTR* txtTempTs, int32_t* TDID, int32_t* LfdNr,
-                                   BSTR* ts, BSTR* result) override;
-  HRESULT Zusatzkomponenten(BSTR* Typecode, VARIANT* result) override;
-  HRESULT GetExistingTypecodes(BSTR* Productgroup, BSTR* DependendFields, BSTR* userid,
-                               VARIANT* result) override;
-  HRESULT GetTypecodes(BSTR* Productgroup, BSTR* DependendFields, VARIANT* result) override;
-  HRESULT GetExistingTypecodesAuswahldaten(BSTR* Productgroup, VARIANT* result) override;
-  HRESULT GetProduktgruppen(VARIANT* result) override;
-  HRESULT GetSercosBezeichnung(tdSercosLanguage* Language, BSTR* SercosID, BSTR* result) override;
-  HRESULT GetTS(BSTR* strTS, SAFEARRAY** result) override;
-  HRESULT GetMotors(SAFEARRAY** result) override;
-  HRESULT get_Daten(_Daten** result) override;
-  HRESULT putref_Daten(_Daten** value) override;
-  HRESULT GetDatenarten(VARIANT* Produktgruppe, VARIANT* result) override;
-  HRESULT GetQuinalog(VARIANT* Produktgruppe, VARIANT* result) override;
-  HRESULT offline_sqlite() override;
-  HRESULT ReadDataCollection(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
-                             _Daten** result) override;
-  HRESULT ReadDataCollectionII(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
-                               VARIANT_BOOL* AlteWerte, _Daten** result) override;
-  HRESULT GetEmail(BSTR* strTS, BSTR* result) override;
-  HRESULT ReadDataWeb(BSTR strTS, VARIANT* arrName, VARIANT* arrWert, VARIANT* arrEinheit,
-                      VARIANT* arrBeschreibung, VARIANT* arrSercosID, VARIANT* arrDatenart,
-                      tdDatenart enumdatenart, BSTR* Zusatzkomponente, int32_t* result) override;
-  HRESULT GetValueForItem(BSTR Typecode, BSTR* NameofDataItem, BSTR* AdditionalComponent,
-                          BSTR* result) override;
-  HRESULT GetValueForItemII(BSTR Typecode, BSTR* NameofDataItem, BSTR* AdditionalComponent,
-                            VARIANT_BOOL* AlteWerte, BSTR* result) override;
-  HRESULT GetFieldsForProdGruppe(BSTR* NameOfProdGruppe, BSTR* InAbhaengigkeitVon, BSTR* result) override;
-  HRESULT GetTSForProdGruppe(BSTR* NameOfProdGruppe, BSTR* InAbhaengigkeitVon, BSTR* result) override;
-  HRESULT GetVersion(int32_t* result) override;
-  HRESULT StoreValueForItem(BSTR Typecode, BSTR* NameofDataItem, BSTR* ValueofDataItem, BSTR* txtName,
-                            BSTR* pg, BSTR* Zusatz, BSTR* Status, BSTR* result) override;
-  HRESULT TempTSBasteln(BSTR* ts, BSTR* ts2, BSTR* KT, BSTR* av, BSTR* Auswahl, BSTR* Name,
-                        BSTR* result) override;
-  HRESULT StoreXForItem(int32_t* TDID, int32_t* LfdNr, BSTR* Value, BSTR* FieldName, BSTR* result) override;
-  HRESULT ReadData(BSTR strTS, SAFEARRAY** arrData, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
-                   int32_t* result) override;
-  HRESULT ReadDataII(BSTR strTS, SAFEARRAY** arrData, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
-                     VARIANT_BOOL* AlteWerte, int32_t* result) override;
-  HRESULT ReadDataKatalogWeb(BSTR strTS, VARIANT* arrName, VARIANT* arrWert, VARIANT* arrEinheit,
-                             VARIANT* arrBeschreibung, VARIANT* arrSercosID, BSTR* KatalogArt,
-                             BSTR* Zusatzkomponente, int32_t* result) override;
-  HRESULT GetUserName(BSTR* result) override;
-  HRESULT GetNextFreeLFDNR(int16_t* TDID, int16_t* result) override;
-  HRESULT CheckTDIDNameExists(BSTR* Name, int16_t* TDID, VARIANT_BOOL* result) override;
-  HRESULT translation(BSTR* Sprache, BSTR* schluessel, BSTR* result) override;
-  HRESULT GetKurztype(BSTR* ts, BSTR* result) override;
-  HRESULT ReadDataCollectionQXZ(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
-                                VARIANT_BOOL* AlteWerte, _Daten** result) override;
-  HRESULT QXZIsHighSpeed(BSTR Typenschluessel, VARIANT_BOOL* result) override;
-  HRESULT YVN_Werte_Mekasto(BSTR ts, BSTR* mp, BSTR* ms, BSTR* lp) override;
-  HRESULT HoleRelevanteFelderKomplett(BSTR KT, BSTR* result) override;
-  HRESULT IsInCollection(_Daten** col, BSTR* elem, VARIANT_BOOL* result) override;
-  HRESULT GetExistingTypecodes_neu(BSTR* Productgroup, BSTR* DependendFields, BSTR* userid,
-                                   BSTR* anwendungsart, VARIANT* result) override;
-  HRESULT GetAntriebsfamilie(BSTR motor, BSTR Regler, BSTR* result) override;
-  HRESULT KFLuefterCOLL(BSTR strTS, _Daten** result) override;
-  HRESULT MyVal(const VARIANT& zahl, VARIANT* result) override;
-  HRESULT CheckTypecodes(BSTR* ts, VARIANT_BOOL* result) override;
-  HRESULT GetVorauswahl(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente, VARIANT_BOOL* AlteWerte,
-                        _Daten** result) override;
-  HRESULT GetRelevanteFelder_neu(BSTR* KT, BSTR* result) override;
-  HRESULT GetBaugroesse(BSTR KT, SAFEARRAY** Baugroessen, BSTR* Regler) override;
-  HRESULT check_Sonderprodukt(BSTR strTS, VARIANT* result) override;
-  HRESULT get_Datenbankname(BSTR* result) override;
-  HRESULT put_Datenbankname(BSTR value) override;
-  HRESULT GetAGVZ(BSTR* tsWJR, BSTR* TSAGVZ) override;
-  HRESULT get_CoolingType(Coolingtypes* result) override;
-  HRESULT put_CoolingType(Coolingtypes value) override;
-  HRESULT IsInArray(VARIANT* Value, VARIANT* arr, VARIANT* bCint, VARIANT* result) override;
-  HRESULT GetBeschleunigungszeit(BSTR KT, BSTR Antriebsfamilie, BSTR* result) override;
+  [[nodiscard]] HRESULT get_Sprache(BSTR* result) override;
+  [[nodiscard]] HRESULT put_Sprache(BSTR value) override;
+  [[nodiscard]] HRESULT get_checkwerte(VARIANT_BOOL* result) override;
+  [[nodiscard]] HRESULT put_checkwerte(VARIANT_BOOL value) override;
+  [[nodiscard]] HRESULT get_Englisch(VARIANT_BOOL* result) override;
+  [[nodiscard]] HRESULT put_Englisch(VARIANT_BOOL value) override;
+  [[nodiscard]] HRESULT get_Sonderprodukte(int16_t* result) override;
+  [[nodiscard]] HRESULT put_Sonderprodukte(int16_t value) override;
+  [[nodiscard]] HRESULT get_FremdDSN(BSTR* result) override;
+  [[nodiscard]] HRESULT put_FremdDSN(BSTR value) override;
+  [[nodiscard]] HRESULT RechneScheitelWert(BSTR* result) override;
+  [[nodiscard]] HRESULT GetScheitelRueckrechnung(BSTR* WertEingabe, BSTR* txtTempTs, int32_t* TDID,
+                                                 int32_t* LfdNr, BSTR* ts, BSTR* result) override;
+  [[nodiscard]] HRESULT Zusatzkomponenten(BSTR* Typecode, VARIANT* result) override;
+  [[nodiscard]] HRESULT GetExistingTypecodes(BSTR* Productgroup, BSTR* DependendFields, BSTR* userid,
+                                             VARIANT* result) override;
+  [[nodiscard]] HRESULT GetTypecodes(BSTR* Productgroup, BSTR* DependendFields, VARIANT* result) override;
+  [[nodiscard]] HRESULT GetExistingTypecodesAuswahldaten(BSTR* Productgroup, VARIANT* result) override;
+  [[nodiscard]] HRESULT GetProduktgruppen(VARIANT* result) override;
+  [[nodiscard]] HRESULT GetSercosBezeichnung(tdSercosLanguage* Language, BSTR* SercosID,
+                                             BSTR* result) override;
+  [[nodiscard]] HRESULT GetTS(BSTR* strTS, SAFEARRAY** result) override;
+  [[nodiscard]] HRESULT GetMotors(SAFEARRAY** result) override;
+  [[nodiscard]] HRESULT get_Daten(_Daten** result) override;
+  [[nodiscard]] HRESULT putref_Daten(_Daten** value) override;
+  [[nodiscard]] HRESULT GetDatenarten(VARIANT* Produktgruppe, VARIANT* result) override;
+  [[nodiscard]] HRESULT GetQuinalog(VARIANT* Produktgruppe, VARIANT* result) override;
+  [[nodiscard]] HRESULT offline_sqlite() override;
+  [[nodiscard]] HRESULT ReadDataCollection(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
+                                           _Daten** result) override;
+  [[nodiscard]] HRESULT ReadDataCollectionII(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
+                                             VARIANT_BOOL* AlteWerte, _Daten** result) override;
+  [[nodiscard]] HRESULT GetEmail(BSTR* strTS, BSTR* result) override;
+  [[nodiscard]] HRESULT ReadDataWeb(BSTR strTS, VARIANT* arrName, VARIANT* arrWert, VARIANT* arrEinheit,
+                                    VARIANT* arrBeschreibung, VARIANT* arrSercosID, VARIANT* arrDatenart,
+                                    tdDatenart enumdatenart, BSTR* Zusatzkomponente,
+                                    int32_t* result) override;
+  [[nodiscard]] HRESULT GetValueForItem(BSTR Typecode, BSTR* NameofDataItem, BSTR* AdditionalComponent,
+                                        BSTR* result) override;
+  [[nodiscard]] HRESULT GetValueForItemII(BSTR Typecode, BSTR* NameofDataItem, BSTR* AdditionalComponent,
+                                          VARIANT_BOOL* AlteWerte, BSTR* result) override;
+  [[nodiscard]] HRESULT GetFieldsForProdGruppe(BSTR* NameOfProdGruppe, BSTR* InAbhaengigkeitVon,
+                                               BSTR* result) override;
+  [[nodiscard]] HRESULT GetTSForProdGruppe(BSTR* NameOfProdGruppe, BSTR* InAbhaengigkeitVon,
+                                           BSTR* result) override;
+  [[nodiscard]] HRESULT GetVersion(int32_t* result) override;
+  [[nodiscard]] HRESULT StoreValueForItem(BSTR Typecode, BSTR* NameofDataItem, BSTR* ValueofDataItem,
+                                          BSTR* txtName, BSTR* pg, BSTR* Zusatz, BSTR* Status,
+                                          BSTR* result) override;
+  [[nodiscard]] HRESULT TempTSBasteln(BSTR* ts, BSTR* ts2, BSTR* KT, BSTR* av, BSTR* Auswahl, BSTR* Name,
+                                      BSTR* result) override;
+  [[nodiscard]] HRESULT StoreXForItem(int32_t* TDID, int32_t* LfdNr, BSTR* Value, BSTR* FieldName,
+                                      BSTR* result) override;
+  [[nodiscard]] HRESULT ReadData(BSTR strTS, SAFEARRAY** arrData, tdDatenart enumdatenart,
+                                 BSTR* Zusatzkomponente, int32_t* result) override;
+  [[nodiscard]] HRESULT ReadDataII(BSTR strTS, SAFEARRAY** arrData, tdDatenart enumdatenart,
+                                   BSTR* Zusatzkomponente, VARIANT_BOOL* AlteWerte, int32_t* result) override;
+  [[nodiscard]] HRESULT ReadDataKatalogWeb(BSTR strTS, VARIANT* arrName, VARIANT* arrWert,
+                                           VARIANT* arrEinheit, VARIANT* arrBeschreibung,
+                                           VARIANT* arrSercosID, BSTR* KatalogArt, BSTR* Zusatzkomponente,
+                                           int32_t* result) override;
+  [[nodiscard]] HRESULT GetUserName(BSTR* result) override;
+  [[nodiscard]] HRESULT GetNextFreeLFDNR(int16_t* TDID, int16_t* result) override;
+  [[nodiscard]] HRESULT CheckTDIDNameExists(BSTR* Name, int16_t* TDID, VARIANT_BOOL* result) override;
+  [[nodiscard]] HRESULT translation(BSTR* Sprache, BSTR* schluessel, BSTR* result) override;
+  [[nodiscard]] HRESULT GetKurztype(BSTR* ts, BSTR* result) override;
+  [[nodiscard]] HRESULT ReadDataCollectionQXZ(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
+                                              VARIANT_BOOL* AlteWerte, _Daten** result) override;
+  [[nodiscard]] HRESULT QXZIsHighSpeed(BSTR Typenschluessel, VARIANT_BOOL* result) override;
+  [[nodiscard]] HRESULT YVN_Werte_Mekasto(BSTR ts, BSTR* mp, BSTR* ms, BSTR* lp) override;
+  [[nodiscard]] HRESULT HoleRelevanteFelderKomplett(BSTR KT, BSTR* result) override;
+  [[nodiscard]] HRESULT IsInCollection(_Daten** col, BSTR* elem, VARIANT_BOOL* result) override;
+  [[nodiscard]] HRESULT GetExistingTypecodes_neu(BSTR* Productgroup, BSTR* DependendFields, BSTR* userid,
+                                                 BSTR* anwendungsart, VARIANT* result) override;
+  [[nodiscard]] HRESULT GetAntriebsfamilie(BSTR motor, BSTR Regler, BSTR* result) override;
+  [[nodiscard]] HRESULT KFLuefterCOLL(BSTR strTS, _Daten** result) override;
+  [[nodiscard]] HRESULT MyVal(const VARIANT& zahl, VARIANT* result) override;
+  [[nodiscard]] HRESULT CheckTypecodes(BSTR* ts, VARIANT_BOOL* result) override;
+  [[nodiscard]] HRESULT GetVorauswahl(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
+                                      VARIANT_BOOL* AlteWerte, _Daten** result) override;
+  [[nodiscard]] HRESULT GetRelevanteFelder_neu(BSTR* KT, BSTR* result) override;
+  [[nodiscard]] HRESULT GetBaugroesse(BSTR KT, SAFEARRAY** Baugroessen, BSTR* Regler) override;
+  [[nodiscard]] HRESULT check_Sonderprodukt(BSTR strTS, VARIANT* result) override;
+  [[nodiscard]] HRESULT get_Datenbankname(BSTR* result) override;
+  [[nodiscard]] HRESULT put_Datenbankname(BSTR value) override;
+  [[nodiscard]] HRESULT GetAGVZ(BSTR* tsWJR, BSTR* TSAGVZ) override;
+  [[nodiscard]] HRESULT get_CoolingType(Coolingtypes* result) override;
+  [[nodiscard]] HRESULT put_CoolingType(Coolingtypes value) override;
+  [[nodiscard]] HRESULT IsInArray(VARIANT* Value, VARIANT* arr, VARIANT* bCint, VARIANT* result) override;
+  [[nodiscard]] HRESULT GetBeschleunigungszeit(BSTR KT, BSTR Antriebsfamilie, BSTR* result) override;
 
 private:
   // The held connection; raises object-not-set (91) before the first offline_sqlite.
   CSQLiteConnection& Connection() const;
   // The item names (itemColumn "NAME", only items not removed) or type-code entries
   // ("TYPENSCHLUESSEL", all items) of a product group whose dependencies are met.
-  HRESULT ProductGroupItemsResult(BSTR* productGroup, BSTR* givenFields, bool fieldNames, BSTR* result);
+  [[nodiscard]] HRESULT ProductGroupItemsResult(BSTR* productGroup, BSTR* givenFields, bool fieldNames,
+                                                BSTR* result);
   std::u16string ItemsOfProductGroup(std::u16string_view productGroup, std::u16string_view givenFields,
                                      bool namesOfLiveItems) const;
 

@@ -18,119 +18,131 @@ class _TechData : public IDispatch {
 public:
   static constexpr IID kInterfaceId = GuidFromLiteral("{D15767DD-7A05-4F67-8A16-A9089D5BC612}");
 
-  virtual HRESULT get_Sprache(BSTR* result) = 0;
-  virtual HRESULT put_Sprache(BSTR value) = 0;
-  virtual HRESULT get_checkwerte(VARIANT_BOOL* result) = 0;
-  virtual HRESULT put_checkwerte(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_Englisch(VARIANT_BOOL* result) = 0;
-  virtual HRESULT put_Englisch(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_Sonderprodukte(int16_t* result) = 0;
-  virtual HRESULT put_Sonderprodukte(int16_t value) = 0;
-  virtual HRESULT get_FremdDSN(BSTR* result) = 0;
-  virtual HRESULT put_FremdDSN(BSTR value) = 0;
-  virtual HRESULT RechneScheitelWert(BSTR* result) = 0;
-  virtual HRESULT GetScheitelRueckrechnung(BSTR* WertEingabe, BSTR* txtTempTs, int32_t* TDID, int32_t* LfdNr,
-                                           BSTR* ts, BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT get_Sprache(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Sprache(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT get_checkwerte(VARIANT_BOOL* result) = 0;
+  [[nodiscard]] virtual HRESULT put_checkwerte(VARIANT_BOOL value) = 0;
+  [[nodiscard]] virtual HRESULT get_Englisch(VARIANT_BOOL* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Englisch(VARIANT_BOOL value) = 0;
+  [[nodiscard]] virtual HRESULT get_Sonderprodukte(int16_t* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Sonderprodukte(int16_t value) = 0;
+  [[nodiscard]] virtual HRESULT get_FremdDSN(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_FremdDSN(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT RechneScheitelWert(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT GetScheitelRueckrechnung(BSTR* WertEingabe, BSTR* txtTempTs, int32_t* TDID,
+                                                         int32_t* LfdNr, BSTR* ts, BSTR* result) = 0;
   // The additional components whose stored type-code pattern matches Typecode, as a one-column
   // (column, row) array in a Variant; an empty Variant when none matches.
-  virtual HRESULT Zusatzkomponenten(BSTR* Typecode, VARIANT* result) = 0;
-  virtual HRESULT GetExistingTypecodes(BSTR* Productgroup, BSTR* DependendFields, BSTR* userid,
-                                       VARIANT* result) = 0;
-  virtual HRESULT GetTypecodes(BSTR* Productgroup, BSTR* DependendFields, VARIANT* result) = 0;
-  virtual HRESULT GetExistingTypecodesAuswahldaten(BSTR* Productgroup, VARIANT* result) = 0;
+  [[nodiscard]] virtual HRESULT Zusatzkomponenten(BSTR* Typecode, VARIANT* result) = 0;
+  [[nodiscard]] virtual HRESULT GetExistingTypecodes(BSTR* Productgroup, BSTR* DependendFields, BSTR* userid,
+                                                     VARIANT* result) = 0;
+  [[nodiscard]] virtual HRESULT GetTypecodes(BSTR* Productgroup, BSTR* DependendFields, VARIANT* result) = 0;
+  [[nodiscard]] virtual HRESULT GetExistingTypecodesAuswahldaten(BSTR* Productgroup, VARIANT* result) = 0;
   // The distinct product groups, ascending, as a one-column array in a Variant; none fails with
   // 0x800403F9, source "ActiveData.GetProduktgruppen", "No productgroups found".
-  virtual HRESULT GetProduktgruppen(VARIANT* result) = 0;
+  [[nodiscard]] virtual HRESULT GetProduktgruppen(VARIANT* result) = 0;
   // The German (tdGerman) or English (any other value) designation of a SERCOS parameter; ""
   // when the id is not listed.
-  virtual HRESULT GetSercosBezeichnung(tdSercosLanguage* Language, BSTR* SercosID, BSTR* result) = 0;
-  virtual HRESULT GetTS(BSTR* strTS, SAFEARRAY** result) = 0;
+  [[nodiscard]] virtual HRESULT GetSercosBezeichnung(tdSercosLanguage* Language, BSTR* SercosID,
+                                                     BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT GetTS(BSTR* strTS, SAFEARRAY** result) = 0;
   // The listed short types, ascending, as a one-column array; none fails with 0x800A03F7,
   // source "ActiveData.GetMotors", "No motors found".
-  virtual HRESULT GetMotors(SAFEARRAY** result) = 0;
+  [[nodiscard]] virtual HRESULT GetMotors(SAFEARRAY** result) = 0;
   // A collection held for the client; the get makes an empty one when none is held.
-  virtual HRESULT get_Daten(_Daten** result) = 0;
-  virtual HRESULT putref_Daten(_Daten** value) = 0;
+  [[nodiscard]] virtual HRESULT get_Daten(_Daten** result) = 0;
+  [[nodiscard]] virtual HRESULT putref_Daten(_Daten** value) = 0;
   // Product group and data kind of every definition of the group, as a two-column array; none
   // fails with 0x800403F8, source "ActiveData.GetDatenarten", "No datatypes found".
-  virtual HRESULT GetDatenarten(VARIANT* Produktgruppe, VARIANT* result) = 0;
+  [[nodiscard]] virtual HRESULT GetDatenarten(VARIANT* Produktgruppe, VARIANT* result) = 0;
   // The distinct (product group, catalogue kind) pairs of the group's items; none fails as
   // GetDatenarten does.
-  virtual HRESULT GetQuinalog(VARIANT* Produktgruppe, VARIANT* result) = 0;
+  [[nodiscard]] virtual HRESULT GetQuinalog(VARIANT* Produktgruppe, VARIANT* result) = 0;
   // Opens the database named by Datenbankname, a file in the library's folder. Fails with the
   // database layer's error when the file cannot be opened.
-  virtual HRESULT offline_sqlite() = 0;
-  virtual HRESULT ReadDataCollection(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
-                                     _Daten** result) = 0;
-  virtual HRESULT ReadDataCollectionII(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
-                                       VARIANT_BOOL* AlteWerte, _Daten** result) = 0;
+  [[nodiscard]] virtual HRESULT offline_sqlite() = 0;
+  [[nodiscard]] virtual HRESULT ReadDataCollection(BSTR strTS, tdDatenart enumdatenart,
+                                                   BSTR* Zusatzkomponente, _Daten** result) = 0;
+  [[nodiscard]] virtual HRESULT ReadDataCollectionII(BSTR strTS, tdDatenart enumdatenart,
+                                                     BSTR* Zusatzkomponente, VARIANT_BOOL* AlteWerte,
+                                                     _Daten** result) = 0;
   // The contact address of the first stored pattern that strTS matches; "" when none does.
-  virtual HRESULT GetEmail(BSTR* strTS, BSTR* result) = 0;
-  virtual HRESULT ReadDataWeb(BSTR strTS, VARIANT* arrName, VARIANT* arrWert, VARIANT* arrEinheit,
-                              VARIANT* arrBeschreibung, VARIANT* arrSercosID, VARIANT* arrDatenart,
-                              tdDatenart enumdatenart, BSTR* Zusatzkomponente, int32_t* result) = 0;
-  virtual HRESULT GetValueForItem(BSTR Typecode, BSTR* NameofDataItem, BSTR* AdditionalComponent,
-                                  BSTR* result) = 0;
-  virtual HRESULT GetValueForItemII(BSTR Typecode, BSTR* NameofDataItem, BSTR* AdditionalComponent,
-                                    VARIANT_BOOL* AlteWerte, BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT GetEmail(BSTR* strTS, BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT ReadDataWeb(BSTR strTS, VARIANT* arrName, VARIANT* arrWert,
+                                            VARIANT* arrEinheit, VARIANT* arrBeschreibung,
+                                            VARIANT* arrSercosID, VARIANT* arrDatenart,
+                                            tdDatenart enumdatenart, BSTR* Zusatzkomponente,
+                                            int32_t* result) = 0;
+  [[nodiscard]] virtual HRESULT GetValueForItem(BSTR Typecode, BSTR* NameofDataItem,
+                                                BSTR* AdditionalComponent, BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT GetValueForItemII(BSTR Typecode, BSTR* NameofDataItem,
+                                                  BSTR* AdditionalComponent, VARIANT_BOOL* AlteWerte,
+                                                  BSTR* result) = 0;
   // The names of the group's items (not removed) whose dependencies all occur in the
   // comma-separated InAbhaengigkeitVon, each followed by ";". Failures: 0x800405E8, source
   // "TechData.GetFieldsForProdgruppe".
-  virtual HRESULT GetFieldsForProdGruppe(BSTR* NameOfProdGruppe, BSTR* InAbhaengigkeitVon, BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT GetFieldsForProdGruppe(BSTR* NameOfProdGruppe, BSTR* InAbhaengigkeitVon,
+                                                       BSTR* result) = 0;
   // The same for the items' type-code entries, removed items included.
-  virtual HRESULT GetTSForProdGruppe(BSTR* NameOfProdGruppe, BSTR* InAbhaengigkeitVon, BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT GetTSForProdGruppe(BSTR* NameOfProdGruppe, BSTR* InAbhaengigkeitVon,
+                                                   BSTR* result) = 0;
   // Always 1.
-  virtual HRESULT GetVersion(int32_t* result) = 0;
-  virtual HRESULT StoreValueForItem(BSTR Typecode, BSTR* NameofDataItem, BSTR* ValueofDataItem, BSTR* txtName,
-                                    BSTR* pg, BSTR* Zusatz, BSTR* Status, BSTR* result) = 0;
-  virtual HRESULT TempTSBasteln(BSTR* ts, BSTR* ts2, BSTR* KT, BSTR* av, BSTR* Auswahl, BSTR* Name,
-                                BSTR* result) = 0;
-  virtual HRESULT StoreXForItem(int32_t* TDID, int32_t* LfdNr, BSTR* Value, BSTR* FieldName,
-                                BSTR* result) = 0;
-  virtual HRESULT ReadData(BSTR strTS, SAFEARRAY** arrData, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
-                           int32_t* result) = 0;
-  virtual HRESULT ReadDataII(BSTR strTS, SAFEARRAY** arrData, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
-                             VARIANT_BOOL* AlteWerte, int32_t* result) = 0;
-  virtual HRESULT ReadDataKatalogWeb(BSTR strTS, VARIANT* arrName, VARIANT* arrWert, VARIANT* arrEinheit,
-                                     VARIANT* arrBeschreibung, VARIANT* arrSercosID, BSTR* KatalogArt,
-                                     BSTR* Zusatzkomponente, int32_t* result) = 0;
-  virtual HRESULT GetUserName(BSTR* result) = 0;
-  virtual HRESULT GetNextFreeLFDNR(int16_t* TDID, int16_t* result) = 0;
-  virtual HRESULT CheckTDIDNameExists(BSTR* Name, int16_t* TDID, VARIANT_BOOL* result) = 0;
+  [[nodiscard]] virtual HRESULT GetVersion(int32_t* result) = 0;
+  [[nodiscard]] virtual HRESULT StoreValueForItem(BSTR Typecode, BSTR* NameofDataItem, BSTR* ValueofDataItem,
+                                                  BSTR* txtName, BSTR* pg, BSTR* Zusatz, BSTR* Status,
+                                                  BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT TempTSBasteln(BSTR* ts, BSTR* ts2, BSTR* KT, BSTR* av, BSTR* Auswahl,
+                                              BSTR* Name, BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT StoreXForItem(int32_t* TDID, int32_t* LfdNr, BSTR* Value, BSTR* FieldName,
+                                              BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT ReadData(BSTR strTS, SAFEARRAY** arrData, tdDatenart enumdatenart,
+                                         BSTR* Zusatzkomponente, int32_t* result) = 0;
+  [[nodiscard]] virtual HRESULT ReadDataII(BSTR strTS, SAFEARRAY** arrData, tdDatenart enumdatenart,
+                                           BSTR* Zusatzkomponente, VARIANT_BOOL* AlteWerte,
+                                           int32_t* result) = 0;
+  [[nodiscard]] virtual HRESULT ReadDataKatalogWeb(BSTR strTS, VARIANT* arrName, VARIANT* arrWert,
+                                                   VARIANT* arrEinheit, VARIANT* arrBeschreibung,
+                                                   VARIANT* arrSercosID, BSTR* KatalogArt,
+                                                   BSTR* Zusatzkomponente, int32_t* result) = 0;
+  [[nodiscard]] virtual HRESULT GetUserName(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT GetNextFreeLFDNR(int16_t* TDID, int16_t* result) = 0;
+  [[nodiscard]] virtual HRESULT CheckTDIDNameExists(BSTR* Name, int16_t* TDID, VARIANT_BOOL* result) = 0;
   // The text of the key in German (Sprache "0" or "DE" in any case) or English (any other);
   // "-1" for a key without a row, "" when the database cannot answer. Never fails.
-  virtual HRESULT translation(BSTR* Sprache, BSTR* schluessel, BSTR* result) = 0;
-  virtual HRESULT GetKurztype(BSTR* ts, BSTR* result) = 0;
-  virtual HRESULT ReadDataCollectionQXZ(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
-                                        VARIANT_BOOL* AlteWerte, _Daten** result) = 0;
+  [[nodiscard]] virtual HRESULT translation(BSTR* Sprache, BSTR* schluessel, BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT GetKurztype(BSTR* ts, BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT ReadDataCollectionQXZ(BSTR strTS, tdDatenart enumdatenart,
+                                                      BSTR* Zusatzkomponente, VARIANT_BOOL* AlteWerte,
+                                                      _Daten** result) = 0;
   // Whether the six-character short type is a listed high-speed variant.
-  virtual HRESULT QXZIsHighSpeed(BSTR Typenschluessel, VARIANT_BOOL* result) = 0;
+  [[nodiscard]] virtual HRESULT QXZIsHighSpeed(BSTR Typenschluessel, VARIANT_BOOL* result) = 0;
   // Does nothing; the three texts keep what the caller passed.
-  virtual HRESULT YVN_Werte_Mekasto(BSTR ts, BSTR* mp, BSTR* ms, BSTR* lp) = 0;
-  virtual HRESULT HoleRelevanteFelderKomplett(BSTR KT, BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT YVN_Werte_Mekasto(BSTR ts, BSTR* mp, BSTR* ms, BSTR* lp) = 0;
+  [[nodiscard]] virtual HRESULT HoleRelevanteFelderKomplett(BSTR KT, BSTR* result) = 0;
   // Whether col holds an item under the key elem; false for a null collection. Leaves no error.
-  virtual HRESULT IsInCollection(_Daten** col, BSTR* elem, VARIANT_BOOL* result) = 0;
-  virtual HRESULT GetExistingTypecodes_neu(BSTR* Productgroup, BSTR* DependendFields, BSTR* userid,
-                                           BSTR* anwendungsart, VARIANT* result) = 0;
-  virtual HRESULT GetAntriebsfamilie(BSTR motor, BSTR Regler, BSTR* result) = 0;
-  virtual HRESULT KFLuefterCOLL(BSTR strTS, _Daten** result) = 0;
+  [[nodiscard]] virtual HRESULT IsInCollection(_Daten** col, BSTR* elem, VARIANT_BOOL* result) = 0;
+  [[nodiscard]] virtual HRESULT GetExistingTypecodes_neu(BSTR* Productgroup, BSTR* DependendFields,
+                                                         BSTR* userid, BSTR* anwendungsart,
+                                                         VARIANT* result) = 0;
+  [[nodiscard]] virtual HRESULT GetAntriebsfamilie(BSTR motor, BSTR Regler, BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT KFLuefterCOLL(BSTR strTS, _Daten** result) = 0;
   // The number a text denotes, "," or "." as decimal point (a Double in the Variant); a Null
   // fails with 0x800A005E.
-  virtual HRESULT MyVal(const VARIANT& zahl, VARIANT* result) = 0;
-  virtual HRESULT CheckTypecodes(BSTR* ts, VARIANT_BOOL* result) = 0;
+  [[nodiscard]] virtual HRESULT MyVal(const VARIANT& zahl, VARIANT* result) = 0;
+  [[nodiscard]] virtual HRESULT CheckTypecodes(BSTR* ts, VARIANT_BOOL* result) = 0;
   // Reads nothing; the result is a null collection.
-  virtual HRESULT GetVorauswahl(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
-                                VARIANT_BOOL* AlteWerte, _Daten** result) = 0;
-  virtual HRESULT GetRelevanteFelder_neu(BSTR* KT, BSTR* result) = 0;
-  virtual HRESULT GetBaugroesse(BSTR KT, SAFEARRAY** Baugroessen, BSTR* Regler) = 0;
-  virtual HRESULT check_Sonderprodukt(BSTR strTS, VARIANT* result) = 0;
-  virtual HRESULT get_Datenbankname(BSTR* result) = 0;
-  virtual HRESULT put_Datenbankname(BSTR value) = 0;
-  virtual HRESULT GetAGVZ(BSTR* tsWJR, BSTR* TSAGVZ) = 0;
-  virtual HRESULT get_CoolingType(Coolingtypes* result) = 0;
-  virtual HRESULT put_CoolingType(Coolingtypes value) = 0;
-  virtual HRESULT IsInArray(VARIANT* Value, VARIANT* arr, VARIANT* bCint, VARIANT* result) = 0;
-  virtual HRESULT GetBeschleunigungszeit(BSTR KT, BSTR Antriebsfamilie, BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT GetVorauswahl(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
+                                              VARIANT_BOOL* AlteWerte, _Daten** result) = 0;
+  [[nodiscard]] virtual HRESULT GetRelevanteFelder_neu(BSTR* KT, BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT GetBaugroesse(BSTR KT, SAFEARRAY** Baugroessen, BSTR* Regler) = 0;
+  [[nodiscard]] virtual HRESULT check_Sonderprodukt(BSTR strTS, VARIANT* result) = 0;
+  [[nodiscard]] virtual HRESULT get_Datenbankname(BSTR* result) = 0;
+  [[nodiscard]] virtual HRESULT put_Datenbankname(BSTR value) = 0;
+  [[nodiscard]] virtual HRESULT GetAGVZ(BSTR* tsWJR, BSTR* TSAGVZ) = 0;
+  [[nodiscard]] virtual HRESULT get_CoolingType(Coolingtypes* result) = 0;
+  [[nodiscard]] virtual HRESULT put_CoolingType(Coolingtypes value) = 0;
+  [[nodiscard]] virtual HRESULT IsInArray(VARIANT* Value, VARIANT* arr, VARIANT* bCint, VARIANT* result) = 0;
+  [[nodiscard]] virtual HRESULT GetBeschleunigungszeit(BSTR KT, BSTR Antriebsfamilie, BSTR* result) = 0;
 
 protected:
   ~_TechData() = default;

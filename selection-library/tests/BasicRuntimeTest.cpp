@@ -114,6 +114,7 @@ TEST(BasicRuntimeNumbers, CheckedDoubleRaisesTheRuntimeErrors) {
       {"(-2) ^ 3", [] { EXPECT_EQ(Power(-2.0, 3.0).Value(), -8.0); }, std::nullopt},
       {"0 ^ -1", [] { Power(0.0, -1.0); }, kErrorDivisionByZero},
       {"10 ^ 400", [] { Power(10.0, 400.0); }, kErrorOverflow},
+      // Each call raises before it gives a value.
       {"a plain infinity", [] { (void)CBasicDouble(std::numeric_limits<double>::infinity()); },
        kErrorOverflow},
   };

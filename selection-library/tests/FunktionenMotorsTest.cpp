@@ -62,6 +62,7 @@ TEST(FunktionenMotorsTest, TorqueMotorCurves) {
       {"n_M_qrv M = MX", [](const Funktionen& f) { return f.n_M_qrv(100, 250, 100, 1000, 2000, 250); }, 100},
   });
   Funktionen f;
+  // Each call raises before it gives a value.
   EXPECT_EQ(FormulaMotorsErrorOf([&] { (void)f.M_I_qrv(100, 250, 0, 40, 10, 20); }), kErrorDivisionByZero);
   EXPECT_EQ(FormulaMotorsErrorOf([&] { (void)f.M_n_qrv(100, 250, 1000, 1000, 2000, 200, 1500); }),
             kErrorDivisionByZero);
@@ -107,6 +108,7 @@ TEST(FunktionenMotorsTest, KitMotorAndSpindleFormulas) {
        [](const Funktionen& f) { return f.P_n_Qxzh(95.5, 1000, 9.55, 5000, 9998, 19.1, 10000); }, 0},
   });
   Funktionen f;
+  // Each call raises before it gives a value.
   EXPECT_EQ(FormulaMotorsErrorOf([&] { (void)f.M_I_qxz(100, 250, 0.75, 0, 50, 0); }), kErrorDivisionByZero);
   EXPECT_EQ(FormulaMotorsErrorOf([&] { (void)f.M_I_qxz(100, 250, 0.75, 30, 50, 40); }), kErrorDivisionByZero);
   EXPECT_EQ(FormulaMotorsErrorOf([&] { (void)f.N_kn_qxzh(1, 30, 10, 0, 0, 0, 600, 12); }),
@@ -157,6 +159,7 @@ TEST(FunktionenMotorsTest, LinearMotorVelocities) {
        3233.172539355188},
   });
   Funktionen f;
+  // Each call raises before it gives a value.
   EXPECT_EQ(FormulaMotorsErrorOf([&] { (void)f.v_F_act_VYE(100, 50, 100, 30, 50); }), kErrorDivisionByZero);
   EXPECT_EQ(
       FormulaMotorsErrorOf([&] { (void)f.vUDCact_Fmax(500, 500, 600, 100, 200, 400, 200, 300, 600, 500); }),

@@ -80,6 +80,7 @@ TEST(FunktionenTablesTest, TableSearchesFailWithTheIndexError) {
   CSafeArrayPtr rising = MakeFormulaTable({1, 2, 3});
   CSafeArrayPtr oneRow = MakeFormulaTable({5});
   CSafeArrayPtr flat = MakeFormulaTable({4, 4, 4});
+  // Each call raises before it gives a value.
   EXPECT_EQ(FormulaTablesErrorOf([&] { (void)formulas.Maxwert_tabelle(0, 1, rising.Get()); }),
             kErrorSubscriptOutOfRange);
   EXPECT_EQ(FormulaTablesErrorOf([&] { (void)formulas.Maxwert_tabelle_ab(0, 1, oneRow.Get()); }),
@@ -116,6 +117,7 @@ TEST(FunktionenTablesTest, TwoPointRulesClampAndExtrapolate) {
   EXPECT_EQ(f.i_peak_icont(7, 5, 7, 5, 6), 7);
   EXPECT_DOUBLE_EQ(f.P_DC(10, 500, 12, 600, 700), 14);
   EXPECT_DOUBLE_EQ(f.P_DC(10, 500, 12, 600, 400), 8);
+  // The call raises before it gives a value.
   EXPECT_EQ(FormulaTablesErrorOf([&] { (void)f.P_DC(10, 500, 12, 500, 700); }), kErrorDivisionByZero);
 }
 
@@ -195,5 +197,6 @@ TEST(FunktionenTablesTest, VoltagesAndDcBusPower) {
   EXPECT_NEAR(f.P_DC_serv(10, 955, 5, 4, 2), 0.1664 + 0.25, 1e-12);
   EXPECT_NEAR(f.P_DC_hs(10, 955, 5, 4, 2), 0.1664 + 1, 1e-12);
   EXPECT_NEAR(f.P_RS_serv(10, 955), 0.8, 1e-12);
+  // The call raises before it gives a value.
   EXPECT_EQ(FormulaTablesErrorOf([&] { (void)f.P_DC_serv(10, 955, 0, 4, 2); }), kErrorDivisionByZero);
 }

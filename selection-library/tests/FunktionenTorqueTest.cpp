@@ -78,6 +78,7 @@ TEST(FunktionenTorqueTest, CornerSpeedFactorRaisesItsOwnError) {
   char savedSeparator = GetDecimalSeparator();
   SetDecimalSeparator(',');
   try {
+    // The call raises before it gives a value; the error is looked at below.
     (void)f.f_n_knS1(2.5, 4, 9);
     ADD_FAILURE() << "b < c must fail";
   } catch (const CBasicError& error) {
@@ -87,6 +88,7 @@ TEST(FunktionenTorqueTest, CornerSpeedFactorRaisesItsOwnError) {
     EXPECT_EQ(error.Description(), "Fehler in Formel: f_n_knS1_zw = 2,5 / Sqr(4) * Sqr(4 - 9)");
   }
   SetDecimalSeparator(savedSeparator);
+  // Each call raises before it gives a value.
   EXPECT_EQ(FormulaTorqueErrorOf([&] { (void)f.f_n_knS1(1, 0, 0); }), kObjectErrorBase + 7122);
   EXPECT_EQ(FormulaTorqueErrorOf([&] { (void)f.f_n_knS1(1, -4, -5); }), kObjectErrorBase + 7122);
 }

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ struct CStoreBenchData {
     for (int group = 0; group < kBenchGroups; ++group) {
       for (int item = 0; item < kBenchItemsPerGroup; ++item) {
         groupedPaths.push_back("BENCH.G" + std::to_string(group) + ".ITEM" + std::to_string(item));
-        CQNSStore::SetInt(groupedPaths.back(), item, store);
+        // A path the store refuses would leave the benchmark timing misses.
+        if (!CQNSStore::SetInt(groupedPaths.back(), item, store)) std::abort();
       }
     }
     randomPaths = groupedPaths;

@@ -96,6 +96,7 @@ IQNObject* DescriptionProfileOperator(const CLunexString& profile) {
   if (op != nullptr) return op;
   if (CQNSUnitProfileServer::Instance().GetBaseUnit(profile).empty()) return nullptr;
   op = g_unitOperatorSource->Get(kObjTypeOpTechvalue, profile, nullptr);
+  // An id is a plain text, which an object always takes.
   if (op != nullptr) (void)op->SetValueText("ID", profile, nullptr);
   return op;
 }
@@ -132,12 +133,16 @@ CDataDescriptionServer::CDataDescriptionServer(CDataServer* dataServer, CFileExt
     IQNStringTable* dictionary = m_dataServer->GetStringTable("DE", "QNTR_DICTIONARY");
     if (dictionary != nullptr) {
       if (auto* replacer = dynamic_cast<COpTextReplacer*>(GetOrCreate(kObjTypeOpTextReplacer, "STD"))) {
+        // A table is given here, so the replacer holds it.
         (void)replacer->SetStringTable(dictionary);
         auto* expander = new CQNStdTextReplacer("($", "$)");
+        // An object that refuses a described value keeps its own; the loader applies what it can.
         (void)replacer->SetValue("TEXTREPLACER",
                                  CVariant(static_cast<void*>(static_cast<IReplaceText*>(expander))), nullptr);
       }
     }
+    // Made now so that the operators exist before the first description names them; the pointer is found
+    // again by name.
     (void)RegisterTranslator("DOCS", "DOKUMENTE");
     (void)RegisterTranslator("DOCCLASSES", "DOKUMENT_PFADE");
     g_unitTranslationOperator = RegisterTranslator("QNTR_UNIT_TRANSLATIONS", "QNTR_UNIT_TRANSLATIONS");
@@ -145,6 +150,7 @@ CDataDescriptionServer::CDataDescriptionServer(CDataServer* dataServer, CFileExt
     (void)GetOrCreate(kObjTypeOpDereferencer, "STD");
   }
   if (m_factory != nullptr) {
+    // Made now so that the operator exists before the first description names it; it is found again by name.
     (void)GetOrCreate(kObjTypeOpFSReference, "TEMP");
     g_unitOperatorSource = this;
     CQNTechvalue::SetOperatorLookup(&DescriptionProfileOperator);
@@ -174,6 +180,7 @@ IQNObject* CDataDescriptionServer::RegisterTranslator(const CLunexString& name,
   if (table == nullptr) return nullptr;
   auto* translator = dynamic_cast<COpTranslator*>(GetOrCreate(kObjTypeOpTranslator, name));
   if (translator == nullptr) return nullptr;
+  // A table may be missing; the translator then passes texts through.
   (void)translator->SetStringTable(table);
   return translator;
 }
@@ -194,6 +201,7 @@ IQNObject* CDataDescriptionServer::GetOrCreate(int kind, const CLunexString& nam
   if (auto* range = dynamic_cast<CQNRange*>(object)) {
     range->SetKeyText(name);
   } else {
+    // An id is a plain text, which an object always takes.
     (void)object->SetValueText("ID", name, nullptr);
   }
   return object;
@@ -247,6 +255,7 @@ CLunexString CDataDescriptionServer::ReadColumn(const char* column) {
   CLunexString text;
   if (m_recordSet == nullptr) return text;
   const int index = m_recordSet->GetFieldNr(column);
+  // The field exists (index found); without a current row the text stays empty.
   if (index >= 0) (void)m_recordSet->GetVal(index, text);
   return text;
 }
@@ -278,6 +287,7 @@ void CDataDescriptionServer::ApplyDataType(const CLunexString& text) {
   m_objectType = type.objectType;
   m_operatorKind = type.operatorKind;
   if (type.valueType != CVariant::kTypeObject) {
+    // An empty text gives the not-given value of the type (false by design), which is wanted.
     (void)m_description.Parse(type.valueType, "", false);
     return;
   }
@@ -287,9 +297,12 @@ void CDataDescriptionServer::ApplyDataType(const CLunexString& text) {
   if (auto* attribute = dynamic_cast<CQNAttribute*>(object)) {
     if (type.operatorKind == kObjTypeOpTranslator || type.operatorKind == kObjTypeOpDereferencer ||
         type.operatorKind == kObjTypeOpTextReplacer) {
+      // SetOperator always takes the operator (or none).
       (void)attribute->SetOperator(GetOrCreate(type.operatorKind, "STD"));
     }
     CVariant typed;
+    // The type comes from the data-type table, so it is a known code. An object that refuses a described
+    // value keeps its own; the loader applies what it can.
     (void)typed.SetType(type.innerType);
     (void)attribute->CQNAttribute::SetValue("RAW", typed, nullptr);
   }
@@ -301,9 +314,11 @@ void CDataDescriptionServer::ApplyUnitProfile(const CLunexString& text) {
   if (m_operatorKind != kObjTypeOpTechvalue || attribute == nullptr || text.empty()) return;
   IQNObject* op = GetOrCreate(kObjTypeOpTechvalue, text);
   if (op == nullptr) return;
+  // An id is a plain text, which an object always takes. SetOperator always takes the operator (or none).
   (void)op->SetValueText("ID", text, nullptr);
   (void)attribute->SetOperator(op);
   CVariant baseUnit;
+  // An object that refuses a described value keeps its own; the loader applies what it can.
   if (op->GetValue("BASEUNIT", baseUnit, nullptr)) (void)attribute->SetValue("UNIT", baseUnit, nullptr);
 }
 
@@ -311,17 +326,20 @@ void CDataDescriptionServer::ApplyPath(const CLunexString& text) {
   if (m_operatorKind != kObjTypeOpFSReference) return;
   IQNObject* reference = text.empty() ? GetOrCreate(kObjTypeOpFSReference, "TEMP")
                                       : GetDocumentClassReference(text, ReadColumn("QNCR_SUFFIX"));
+  // SetOperator always takes the operator (or none).
   if (CQNAttribute* attribute = DescriptionAttribute(m_description)) (void)attribute->SetOperator(reference);
 }
 
 void CDataDescriptionServer::ApplyMultiValued(const CLunexString& text) {
   IQNObject* object = DescriptionObject(m_description);
+  // An object that refuses a described value keeps its own; the loader applies what it can.
   if (object != nullptr && DescriptionReadInt(text) != 0) (void)object->SetFlags(0x0002, true);
 }
 
 void CDataDescriptionServer::ApplyFormat(const CLunexString& text) {
   CQNAttribute* attribute = DescriptionAttribute(m_description);
   if (attribute == nullptr || text.empty()) return;
+  // An object that refuses a described value keeps its own; the loader applies what it can.
   (void)attribute->SetValueText("FORMAT", text, nullptr);
 }
 
@@ -334,6 +352,8 @@ IQNObject* CDataDescriptionServer::GetDocumentClassReference(const CLunexString&
   if (reference == nullptr) return nullptr;
   IQNObject* folder = m_factory->CreateById(kObjTypeAttribute);
   if (folder != nullptr) {
+    // An object that refuses a described value keeps its own; the loader applies what it can. SetOperator
+    // always takes the operator (or none).
     (void)folder->SetValue("RAW", CVariant(documentClass), nullptr);
     if (auto* folderAttribute = dynamic_cast<CQNAttribute*>(folder)) {
       (void)folderAttribute->SetOperator(GetOrCreate(kObjTypeOpTranslator, "DOCCLASSES"));
@@ -359,9 +379,11 @@ void CDataDescriptionServer::UpdateDocumentOperator(IQNObject* object) {
   if (m_dataServer->SelectRows(m_dataServer->GetStandardDB(), sql, handle) < 1 || handle.IsEof()) return;
   CLunexString documentClass;
   CLunexString extension;
+  // A column the row does not have gives the empty text.
   (void)handle.GetVal(CLunexString("DOK_CLASS_ID"), documentClass);
   (void)handle.GetVal(CLunexString("EXTENSION"), extension);
   IQNObject* reference = GetDocumentClassReference(documentClass, extension);
+  // SetOperator always takes the operator (or none).
   if (reference != nullptr) (void)attribute->SetOperator(reference);
 }
 
@@ -372,6 +394,7 @@ CVariant CDataDescriptionServer::MakeRangeValue(const CVariant* prototype, IQNOb
     IQNObject* copy =
         CQNObjectFactory::Instance().CreateFrom(prototypeObject, holder, CQNObjectFactory::kCreateCopy);
     if (copy == nullptr) return CVariant();
+    // An object that refuses a described value keeps its own; the loader applies what it can.
     (void)copy->SetValueText("RAW", text, nullptr);
     return CVariant(copy);
   }
@@ -379,6 +402,7 @@ CVariant CDataDescriptionServer::MakeRangeValue(const CVariant* prototype, IQNOb
   if (prototype == nullptr) {
     value.SetString(text);
   } else {
+    // A text that does not read as the value's type is kept as text, as SetText documents.
     (void)value.SetText(text);
   }
   return value;
@@ -391,12 +415,15 @@ bool CDataDescriptionServer::FillRange(const CLunexString& rangeId, CQNRange& ra
   const int32_t count = m_dataServer->SelectRows(
       m_dataServer->GetStandardDB(), FillSql(kDescriptionRangeStatement, {SqlInside(rangeId)}), handle);
   if (count < 1) return false;
+  // A count from the query is below the range's element limit of a million, so SetSize takes it.
   (void)range.SetSize(count);
   int position = 0;
   for (handle.GoTop(); !handle.IsEof() && position < count; handle.Next(), ++position) {
     CLunexString lower;
     CLunexString upper;
     CLunexString step;
+    // A column the row does not have gives the empty text. Positions below the count exist after SetSize, and
+    // values made for the range cannot own it.
     (void)handle.GetVal(CLunexString("QNCR_LB"), lower);
     const int itemFlag = handle.GetInt(CLunexString("QNCR_ITEM_FLAG"));
     if ((itemFlag & kRangeItemInterval) == 0) {
@@ -407,14 +434,18 @@ bool CDataDescriptionServer::FillRange(const CLunexString& rangeId, CQNRange& ra
     IQNObject* interval =
         CQNObjectFactory::Instance().CreateById(withStep ? kObjTypeIntervallStep : kObjTypeIntervall);
     if (interval == nullptr) continue;
+    // The interval was made just now and holds nothing, so the range cannot be below it. An object that
+    // refuses a described value keeps its own; the loader applies what it can.
     (void)interval->SetOwner(&range);
     (void)handle.GetVal(CLunexString("QNCR_UB"), upper);
     (void)interval->SetValue("LBOUND", MakeRangeValue(prototype, interval, lower), nullptr);
     (void)interval->SetValue("UBOUND", MakeRangeValue(prototype, interval, upper), nullptr);
     if (withStep) {
+      // A column the row does not have gives the empty text.
       (void)handle.GetVal(CLunexString("QNCR_STEP"), step);
       (void)interval->SetValue("STEP", MakeRangeValue(prototype, interval, step), nullptr);
     }
+    // Positions below the count exist after SetSize, and the new interval cannot own the range.
     (void)range.SetAt(position, CVariant(interval));
   }
   return true;
@@ -425,9 +456,11 @@ bool CDataDescriptionServer::ApplyValue(const CLunexString& valueText, CVariant&
   IQNObject* targetObject = DescriptionObject(target);
   if (valueText.find(',') == std::string::npos) {
     if (targetObject != nullptr) {
+      // An object that refuses a described value keeps its own; the loader applies what it can.
       (void)targetObject->SetValueText("RAW", valueText, nullptr);
       UpdateDocumentOperator(targetObject);
     } else {
+      // A text that does not read as the value's type is kept as text, as SetText documents.
       (void)target.SetText(valueText);
     }
     return true;
@@ -446,6 +479,7 @@ bool CDataDescriptionServer::ApplyValue(const CLunexString& valueText, CVariant&
         Remove(kObjTypeRange, valueText);
         return false;
       }
+      // A value made for the new range cannot own it, so Add takes it.
       (void)range->Add(element);
       if (IQNObject* elementObject = DescriptionObject(element)) UpdateDocumentOperator(elementObject);
       if (comma == std::string::npos) break;
@@ -453,16 +487,19 @@ bool CDataDescriptionServer::ApplyValue(const CLunexString& valueText, CVariant&
     }
   }
   if (targetObject != nullptr) {
+    // An object that refuses a described value keeps its own; the loader applies what it can.
     (void)targetObject->SetValue("RANGE", CVariant(static_cast<IQNObject*>(range)), nullptr);
     return true;
   }
   if (m_factory == nullptr) return false;
   IQNObject* attribute = m_factory->CreateById(kObjTypeAttribute);
   if (attribute == nullptr) return false;
+  // An object that refuses a described value keeps its own; the loader applies what it can.
   (void)attribute->SetValue("RAW", target, nullptr);
   (void)attribute->SetValue("RANGE", CVariant(static_cast<IQNObject*>(range)), nullptr);
   // The target is an entry of the container: the container owns what its owner link names.
   target = CVariant(attribute);
+  // The new attribute holds nothing, so the container cannot be below it.
   (void)attribute->SetOwner(&container);
   return true;
 }
@@ -477,12 +514,14 @@ bool CDataDescriptionServer::ApplyFlaggedValue(const CLunexString& valueText,
     IQNObject* range = Get(kObjTypeRange, valueText, &prototype);
     if (range == nullptr) return false;
     if (targetObject != nullptr) {
+      // An object that refuses a described value keeps its own; the loader applies what it can.
       (void)targetObject->SetValue("RANGE", CVariant(range), nullptr);
       return true;
     }
     if (m_factory == nullptr) return false;
     IQNObject* attribute = m_factory->CreateById(kObjTypeAttribute);
     if (attribute == nullptr) return false;
+    // An object that refuses a described value keeps its own; the loader applies what it can.
     (void)attribute->SetValue("RAW", prototype, nullptr);
     (void)attribute->SetValue("RANGE", CVariant(range), nullptr);
     if (container.AddChild(attributeName, attribute)) return true;
@@ -490,9 +529,11 @@ bool CDataDescriptionServer::ApplyFlaggedValue(const CLunexString& valueText,
     return false;
   }
   if (targetObject != nullptr) {
+    // An object that refuses a described value keeps its own; the loader applies what it can.
     (void)targetObject->SetValueText("RAW", valueText, nullptr);
     UpdateDocumentOperator(targetObject);
   } else {
+    // A text that does not read as the value's type is kept as text, as SetText documents.
     (void)target.SetText(valueText);
   }
   return true;

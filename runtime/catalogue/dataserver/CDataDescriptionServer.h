@@ -71,7 +71,7 @@ public:
   virtual void Remove(int kind, const CLunexString& name);
   // A unit operator is ready as it is (true); a range is filled from QNTR_RANGES (FillRange);
   // anything else, and null, false.
-  virtual bool Prepare(const CLunexString& name, IQNObject* object, const CVariant* prototype);
+  [[nodiscard]] virtual bool Prepare(const CLunexString& name, IQNObject* object, const CVariant* prototype);
   // Find; when absent GetOrCreate and Prepare, removing the new object again when that fails.
   virtual IQNObject* Get(int kind, const CLunexString& name, const CVariant* prototype);
 
@@ -80,16 +80,16 @@ public:
   // The description value of the current row. An unknown data type gives an empty value.
   CVariant BuildDescription();
   // The plain application of a stored value to the target (a value held by the container).
-  bool ApplyValue(const CLunexString& valueText, CVariant& target, CQNContainer& container);
+  [[nodiscard]] bool ApplyValue(const CLunexString& valueText, CVariant& target, CQNContainer& container);
   // The application with a QNCR_FLAG; the target is the container's value of the attribute.
-  bool ApplyFlaggedValue(const CLunexString& valueText, const CLunexString& attributeName, CQNContainer& container,
-                         int flag);
+  [[nodiscard]] bool ApplyFlaggedValue(const CLunexString& valueText, const CLunexString& attributeName,
+                                       CQNContainer& container, int flag);
   // The file reference of a document class with its extension, registered as "<class>_<ext>".
   IQNObject* GetDocumentClassReference(const CLunexString& documentClass, const CLunexString& extension);
   // The data type of an upper-case name; false for a name that is none.
-  static bool MapDataType(const CLunexString& typeName, bool prototype, CDataType& type);
+  [[nodiscard]] static bool MapDataType(const CLunexString& typeName, bool prototype, CDataType& type);
   // Fills the range from the rows of QNTR_RANGES of the id; false when there are none.
-  bool FillRange(const CLunexString& rangeId, CQNRange& range, const CVariant* prototype);
+  [[nodiscard]] bool FillRange(const CLunexString& rangeId, CQNRange& range, const CVariant* prototype);
 
   // The process-wide translator of unit texts (the one of the latest full construction), or null.
   static IQNObject* GetUnitTranslationOperator();

@@ -60,6 +60,7 @@ bool ServerIsTableName(const CLunexString& name) {
 
 CLunexString ServerFieldText(CDBRecSet& handle, int field) {
   CLunexString text;
+  // A column the row does not have gives the empty text.
   if (field >= 0) (void)handle.GetVal(field, text);
   return text;
 }
@@ -95,11 +96,13 @@ bool ServerAssignInPlace(IQNObject* existing, IQNObject* replacement) {
 void ServerStoreDescription(CQNContainer& container, const CLunexString& name, const CVariant& value) {
   IQNObject* object = value.GetType() == CVariant::kTypeObject ? value.GetObject() : nullptr;
   if (object == nullptr) {
+    // A plain value always replaces an entry.
     (void)container.SetValue(name, value, nullptr);
     return;
   }
   IQNObject* existing = ServerEntryObject(container, name);
   if (existing != nullptr && existing->GetOwner(-1) == &container && ServerAssignInPlace(existing, object)) {
+    // SetOwner refuses only an owner cycle, which it logs; the object then keeps its owner.
     (void)existing->SetOwner(&container);
     CQNObjectFactory::Instance().Destroy(object);
     return;
@@ -176,6 +179,7 @@ CQNContainer* CDataServer::CacheContainer(const CLunexString& id, CQNContainer* 
 CQNContainer* CDataServer::GetContainer(const CLunexString& id) {
   if (CQNContainer* cached = FindContainer(id)) return cached;
   CQNContainer* container = CacheContainer(id, nullptr);
+  // A class without stored data stays cached as it is; the caller gets the container either way.
   (void)LoadClassData(GetStandardDB(), id, container);
   return container;
 }
@@ -227,11 +231,13 @@ CDataDescriptionServer& CDataServer::EnsureDescriptionServer() {
 }
 
 bool CDataServer::Load() {
+  // Init always succeeds.
   if (!m_initialized) (void)Init();
   if (GetCurrentDataServer() == nullptr) SetCurrentDataServer(this);
   CDBConnection* db = GetStandardDB();
   const CRelation nonLeaves(CRelation::TR_DESCENDANTSNONLEAVES);
   if (LoadDescriptionsByRelation(db, "ROOT", nonLeaves) < 1) return false;
+  // Values, configuration data and extra information are optional: the descriptions alone make a catalogue.
   (void)LoadValuesByRelation(db, "ROOT", nonLeaves);
   (void)LoadConfigurationValues(db, FindContainer("CLASS-CFG"));
   (void)LoadStaticExtraInfo(FindContainer("CFG_STATICEXTRAINFO"));
@@ -248,12 +254,15 @@ IQNStringTable* CDataServer::GetStringTable(const CLunexString& language, const 
     CDBServer* server = GetDBServer();
     if (server == nullptr) return nullptr;
     auto table = std::make_unique<CQNStringTable>(server, server->GetStandardDB());
+    // SetLanguage and SetTable always succeed; a table that reads no rows is kept and looks keys up in the
+    // database one at a time.
     (void)table->SetLanguage(language);
     (void)table->SetTable(tableName);
     (void)table->Load(CLunexString());
     found = m_stringTables.emplace(tableName, std::move(table)).first;
   }
   CQNStringTable* table = found->second.get();
+  // SetLanguage always succeeds.
   (void)table->SetLanguage(language);
   return table;
 }
@@ -261,6 +270,7 @@ IQNStringTable* CDataServer::GetStringTable(const CLunexString& language, const 
 CLunexString CDataServer::GetText(const CLunexString& key, const CLunexString& language,
                                   const CLunexString& tableName) {
   (void)key;
+  // Only makes the table ready; the answer is always empty (see the header).
   (void)GetStringTable(language, tableName);
   return CLunexString();
 }
@@ -270,6 +280,7 @@ CLunexString CDataServer::GetText(const CLunexString& key, const CLunexString& t
 }
 
 void CDataServer::SetLanguage(const CLunexString& language) {
+  // SetLanguage always succeeds.
   for (auto& entry : m_stringTables) (void)entry.second->SetLanguage(language);
 }
 
@@ -336,8 +347,10 @@ int CDataServer::LoadHierarchy(CDBConnection* db, const CLunexString& treeName, 
     m_cache.DeleteAll();
     m_describedAttributes.clear();
     CQNContainer* root = CacheContainer("ROOT", nullptr);
+    // The root was just made and the tree emptied, so the insert has nothing to collide with.
     (void)tree->Insert(tree->GetRoot(), root, false);
   }
+  // The answer is the number of cached containers, whatever the steps added.
   (void)LoadHierarchyStep(db, *tree, tree->GetRoot(), linkParents, true, nullptr);
   return GetCachedCount();
 }
@@ -424,6 +437,7 @@ void CDataServer::RemoveUndescribedAttributes(const CLunexString& classId,
   for (const CLunexString& name : previous->second) {
     if (described.count(name) != 0) continue;
     IQNObject* removed = ServerEntryObject(*container, name);
+    // The name came from the container's own list, so the entry is there to erase.
     (void)container->Erase(name);
     if (removed == nullptr) continue;
     // Proxies inherited from this class would point at the object just deleted.
@@ -435,6 +449,7 @@ void CDataServer::RemoveUndescribedAttributes(const CLunexString& classId,
                                 : nullptr;
         if (proxy != nullptr && proxy->GetTarget(false) == removed) staleProxies.push_back(entryName);
       }
+      // The names came from the container's own entries, so they are there to erase.
       for (const CLunexString& entryName : staleProxies) (void)cached.second->Erase(entryName);
     }
   }
@@ -448,6 +463,7 @@ int CDataServer::RegisterDocumentClasses(CDBConnection* db) {
   const int classField = handle.GetFieldNr("DOK_CLASS_ID");
   const int extensionField = handle.GetFieldNr("EXTENSION");
   for (handle.GoTop(); !handle.IsEof(); handle.Next()) {
+    // The reference is made and registered under the class; the pointer is found again by name.
     (void)descriptions.GetDocumentClassReference(ServerFieldText(handle, classField),
                                                  ServerFieldText(handle, extensionField));
   }
@@ -464,6 +480,7 @@ CLunexString CDataServer::RelationSubSelect(const CRelation& relation, const CLu
 int CDataServer::LoadDescriptions(CDBConnection* db, const CLunexString& classList,
                                   const CLunexString& attributeFilter, const CLunexString& exclusionList) {
   if (db == nullptr) return 0;
+  // The server is wanted for its side effect: made when Init has not run.
   (void)EnsureDescriptionServer();
   const CLunexString filter = ServerNormalFilter(attributeFilter);
   const CLunexString sql =
@@ -478,6 +495,8 @@ int CDataServer::LoadDescriptions(CDBConnection* db, const CLunexString& classLi
 int CDataServer::LoadDescriptionsByRelation(CDBConnection* db, const CLunexString& nodeId,
                                             const CRelation& relation) {
   if (db == nullptr) return 0;
+  // The server is wanted for its side effect: made when Init has not run. The count of document classes is
+  // not needed.
   (void)EnsureDescriptionServer();
   (void)RegisterDocumentClasses(db);
   const CLunexString sql = "SELECT * FROM QNTR_DESCRIPTION WHERE QNCR_CLASS in (" +
@@ -503,6 +522,8 @@ int CDataServer::LoadAllDescriptions(CDBConnection* db, const CLunexString& tabl
     QNLogTrace::GetInstance().GetStream() << "[DATASERVER: not a table name: '" << tableName << "']\n";
     return 0;
   }
+  // The server is wanted for its side effect: made when Init has not run. The count of document classes is
+  // not needed.
   (void)EnsureDescriptionServer();
   (void)RegisterDocumentClasses(db);
   CDBRecSet handle;
@@ -523,6 +544,7 @@ int CDataServer::LoadClassData(CDBConnection* db, const CLunexString& classId, C
 int CDataServer::LoadClasses(CDBConnection* db, const CLunexString& classList, const CLunexString& attributeFilter,
                              bool includeCached) {
   CLunexString exclusions;
+  // Only the list is needed, not the count.
   if (!includeCached) (void)GetCachedClassList(exclusions);
   const int described = LoadDescriptions(db, classList, attributeFilter, exclusions);
   if (described < 1) return described;

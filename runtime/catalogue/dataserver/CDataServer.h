@@ -66,7 +66,8 @@ public:
   static constexpr const char* kDefaultTreeName = "PRODUCTS";
 
   // The database server is not owned; null means the application's (GetApplicationDBServer) at
-  // the time of each query. Makes the statements, the default tree; no auxiliary server yet.
+  // the time of each query. Makes the statements and the default tree; the auxiliary servers
+  // come with Init.
   explicit CDataServer(CDBServer* dbServer = nullptr);
   CDataServer(const CDataServer&) = delete;
   CDataServer& operator=(const CDataServer&) = delete;
@@ -86,7 +87,7 @@ public:
 
   // Makes the auxiliary servers (file extensions, data descriptions, criteria profiles, formats)
   // and installs the format server for attributes. True.
-  virtual bool Init();
+  [[nodiscard]] virtual bool Init();
   // The string table of the name in the language "DE".
   virtual IQNStringTable* GetStringTable(const CLunexString& tableName);
   // The string table of the name, now in the language; made and loaded (all columns) on the
@@ -102,13 +103,13 @@ public:
   // QNCR_FLAG is empty), then loads descriptions and values of every container added. True at
   // once when the node already has children; false when no container was added or the loads
   // applied nothing.
-  virtual bool LoadSubtree(const CTreeIterator& node);
+  [[nodiscard]] virtual bool LoadSubtree(const CTreeIterator& node);
   // LoadSubtree from the root of the default tree.
-  virtual bool LoadTree();
+  [[nodiscard]] virtual bool LoadTree();
   // The start-up load: Init when needed, becomes the current data server when there is none,
   // loads descriptions and values of every non-leaf class below "ROOT", the configuration values
   // and the static extra information. False when no description row was applied.
-  virtual bool Load();
+  [[nodiscard]] virtual bool Load();
   // Rebuilds the named tree from QNTR_HIERARCHY; with reset the cache is emptied first and holds
   // a new "ROOT" as the tree's root. Answers the number of cached containers, -1 for a tree name
   // other than "PRODUCTS", 0 for a null connection.
@@ -166,7 +167,7 @@ public:
   IQNObject* FindDataDescription(int kind, const CLunexString& name);
   IQNObject* GetDataDescription(int kind, const CLunexString& name);
   // The attribute-context flag of the translator "STD"; false when there is none.
-  bool SetAttributeContextInTranslation(bool flag);
+  [[nodiscard]] bool SetAttributeContextInTranslation(bool flag);
   // The containers of the relation's nodes, in its order (classes not cached are loaded first).
   // Only the tree "PRODUCTS" is served: any other name gives 0 with the vector untouched.
   int GetRelatedContainers(const CLunexString& treeName, const CLunexString& nodeId, const CRelation& relation,
@@ -187,7 +188,8 @@ public:
   // --- Search profiles (forwarded to the criteria-profile server; null or false without it) ---
   std::vector<CQNStdSearchCrit>* FindProfile(const CLunexString& name);
   std::vector<CQNStdSearchCrit>* GetProfile(const CLunexString& name);
-  bool GetClassValue(const CLunexString& profileName, const CLunexString& valuePath, CVariant& result);
+  [[nodiscard]] bool GetClassValue(const CLunexString& profileName, const CLunexString& valuePath,
+                                   CVariant& result);
 
   // --- Accessors ---
   CDataDescriptionServer* GetDataDescriptionServer() const { return m_descriptionServer.get(); }
@@ -242,7 +244,8 @@ protected:
   // The ids of the first column of a query's rows.
   std::vector<CLunexString> SelectIdColumn(const CLunexString& sql);
   // QNCR_FORMAT of the class attribute's description; false without a row.
-  bool GetFormatText(const CLunexString& classId, const CLunexString& attribute, CLunexString& formatText);
+  [[nodiscard]] bool GetFormatText(const CLunexString& classId, const CLunexString& attribute,
+                                   CLunexString& formatText);
 
 private:
   CDBServer* m_dbServer;

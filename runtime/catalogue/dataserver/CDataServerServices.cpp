@@ -40,6 +40,7 @@ constexpr const char* kServicesFormatQuery =
 
 CLunexString ServicesFieldText(CDBRecSet& handle, int field) {
   CLunexString text;
+  // A column the row does not have gives the empty text.
   if (field >= 0) (void)handle.GetVal(field, text);
   return text;
 }
@@ -114,6 +115,7 @@ int CDataServer::LoadConfigurationValues(CDBConnection* db, CQNContainer* protot
     if (attribute == nullptr || row.attribute != currentAttribute) {
       currentAttribute = row.attribute;
       prototypeValue = CVariant();
+      // A prototype without the attribute gives the empty value, which the rows then fill.
       (void)prototype->GetValue(row.attribute, prototypeValue, nullptr);
       IQNObject* prototypeObject = ServicesObjectOf(prototypeValue);
       if (prototypeObject != nullptr) {
@@ -121,9 +123,11 @@ int CDataServer::LoadConfigurationValues(CDBConnection* db, CQNContainer* protot
       } else {
         attribute = factory.CreateById(kObjTypeAttribute);
         if (attribute != nullptr) {
+          // An object that refuses a described value keeps its own; the loader applies what it can.
           (void)attribute->SetValue("RAW", prototypeValue, nullptr);
           CLunexString formatText;
           if (GetFormatText(prototype->GetId(), row.attribute, formatText) && !formatText.empty()) {
+            // An object that refuses a described value keeps its own; the loader applies what it can.
             (void)attribute->SetValueText("FORMAT", formatText, nullptr);
           }
         }
@@ -145,25 +149,32 @@ int CDataServer::LoadConfigurationValues(CDBConnection* db, CQNContainer* protot
     if (prototypeObject != nullptr) {
       IQNObject* element = factory.CreateFrom(prototypeObject, range, CQNObjectFactory::kCreateCopy);
       if (element != nullptr) {
+        // An object that refuses a described value keeps its own; the loader applies what it can.
+        // SetCondition always keeps the condition; a copy made for the range cannot own it.
         (void)element->SetValueText("RAW", row.ident, nullptr);
         (void)element->SetCondition(condition);
         (void)range->Add(CVariant(element));
       }
     } else {
       CVariant element = prototypeValue;
+      // A text that does not read as the prototype's type is kept as text, as Parse documents.
       (void)element.Parse(prototypeValue.GetType(), row.ident.c_str(), false);
       if (condition != nullptr) {
         IQNObject* wrapper = factory.CreateById(kObjTypeAttribute);
         if (wrapper != nullptr) {
+          // An object that refuses a described value keeps its own; the loader applies what it can. The
+          // wrapper was made just now, so the range cannot be below it.
           (void)wrapper->SetValue("RAW", element, nullptr);
           (void)wrapper->SetCondition(condition);
           (void)wrapper->SetOwner(range);
           (void)range->Add(CVariant(wrapper));
         }
       } else {
+        // A value made for the range cannot own it, so Add takes it.
         (void)range->Add(element);
       }
     }
+    // An object that refuses a described value keeps its own; the loader applies what it can.
     if (row.isDefault) (void)attribute->SetValueText("RAW", row.ident, nullptr);
   }
   return count;
@@ -179,6 +190,7 @@ CCFGData* CDataServer::GetConfigurationData(const CLunexString& id) {
   }
   if (data == nullptr) data = new CCFGData(id);
   m_cache[id] = data;
+  // The description is optional; the configuration data is cached either way.
   (void)LoadConfigurationDataDescription(data, FindContainer("CLASS-CFG"));
   return data;
 }
@@ -201,6 +213,7 @@ int CDataServer::LoadConfigurationDataDescription(CQNContainer* target, CQNConta
       IQNObject* copy = CQNObjectFactory::Instance().CreateFrom(object, target, CQNObjectFactory::kCreateCopy);
       if (copy != nullptr && !target->AddChild(name, copy)) CQNObjectFactory::Instance().Destroy(copy);
     } else {
+      // A plain value always replaces an entry.
       (void)target->SetValue(name, value, nullptr);
     }
   }
@@ -224,6 +237,7 @@ int CDataServer::LoadStaticExtraInfo(CQNContainer* prototype) {
       CQNObjectFactory::Instance().Destroy(copy);
       return nullptr;
     }
+    // An id is a plain text, which a container always takes.
     (void)container->SetId(id);
     m_cache[id] = container;
     return container;
@@ -235,11 +249,13 @@ int CDataServer::LoadStaticExtraInfo(CQNContainer* prototype) {
     if (!perAttribute) {
       if (FindContainer(id) != nullptr) continue;
       CQNContainer* product = copyPrototype(id);
+      // The count of fields found is not needed: the product keeps the prototype's values for the others.
       if (product != nullptr && handle.GetRecSet() != nullptr) (void)product->LoadFromRecord(*handle.GetRecSet());
       continue;
     }
     CQNContainer* product = copyPrototype(id);
     if (product == nullptr) continue;
+    // An object that refuses a described value keeps its own; the loader applies what it can.
     (void)product->SetValueText(ServicesFieldText(handle, attributeField) + ".RAW",
                                 ServicesFieldText(handle, valueField), nullptr);
   }
@@ -279,6 +295,7 @@ CLunexString CDataServer::GetSearchProfileId(const CLunexString& classId, int n)
   std::set<CLunexString> visited;
   CLunexString current = classId;
   std::vector<CLunexString> profiles;
+  // Loads the class unless it is cached; the walk below reads it through the cache.
   (void)GetContainer(classId);
   for (int step = 0; step < kMaxClassHierarchyDepth && !current.empty() && visited.insert(current).second;
        ++step) {
@@ -346,6 +363,7 @@ int CDataServer::GetRelatedContainers(const CLunexString& treeName, const CLunex
   for (const CLunexString& id : ids) {
     if (FindContainer(id) == nullptr) missing.push_back(id);
   }
+  // Classes that do not load stay missing, which the look-ups below answer.
   if (!missing.empty()) (void)LoadClasses(GetStandardDB(), SqlIdList(missing), CLunexString(), true);
   containers.clear();
   containers.reserve(ids.size());
@@ -374,6 +392,7 @@ int CDataServer::CopyRecordSetToStore(IRecSet* recordSet, CQNSStore* store, cons
     std::vector<CLunexString> row;
     for (int field = 0; field < columnCount; ++field) {
       CLunexString text;
+      // A column the row does not have gives the empty text.
       (void)recordSet->GetVal(field, text);
       row.push_back(text);
     }

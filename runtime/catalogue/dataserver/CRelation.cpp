@@ -119,6 +119,7 @@ int32_t RelationParseDistance(const CLunexString& text) {
 
 }  // namespace
 
+// Makes the program-wide tables on the first relation, before any query reads them.
 CRelation::CRelation(int kind) : m_kind(kind) { (void)RelationTables(); }
 
 CRelation::CRelation(const CLunexString& kindName, const CLunexString& minDistance, const CLunexString& maxDistance)

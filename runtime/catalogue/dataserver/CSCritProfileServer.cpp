@@ -32,6 +32,7 @@ enum SCritColumn : size_t {
 
 CLunexString SCritText(CDBRecSet& handle, int field) {
   CLunexString text;
+  // A field a row does not have gives the empty text.
   if (field >= 0) (void)handle.GetVal(field, text);
   return text;
 }
@@ -114,6 +115,7 @@ CSCritProfile* CSCritProfileServer::GetProfile(const CLunexString& name) {
   if (CSCritProfile* found = FindProfile(name)) return found;
   auto* profile = new CSCritProfile();
   m_profiles[name] = profile;
+  // A profile whose criteria cannot be read stays cached without rows, so it is not queried again.
   (void)LoadCriteria(name, *profile);
   return profile;
 }
@@ -127,9 +129,11 @@ bool CSCritProfileServer::GetClassValue(const CLunexString& profileName, const C
     return false;
   }
   CLunexString classId;
+  // The query gave a row, whose first field is the class id.
   (void)handle.GetVal(0, classId);
   CQNContainer* container = m_dataServer->GetContainer(classId);
   if (container == nullptr) return false;
+  // An attribute the class does not have gives the empty value.
   (void)container->GetValue(valuePath, result, nullptr);
   return true;
 }
@@ -170,10 +174,12 @@ bool CSCritProfileServer::LoadCriteria(const CLunexString& profileName, CSCritPr
   }
   for (CSCritRow& row : rows) {
     CVariant value;
+    // Without a class value the criterion keeps its defaults.
     (void)GetClassValue(profileName, row.criterion.m_attribute, value);
     CVariant decisive = value;
     if (value.GetType() == CVariant::kTypeObject && value.GetObject() != nullptr) {
       decisive = CVariant();
+      // An object without a raw value gives the empty decisive value.
       (void)value.GetObject()->GetValue("RAW", decisive, nullptr);
     }
     row.criterion.SetFlag(CQNStdSearchCrit::kFlagNumeric, decisive.TestStateFlags(CVariant::kFlagNumeric));
@@ -184,6 +190,7 @@ bool CSCritProfileServer::LoadCriteria(const CLunexString& profileName, CSCritPr
         range = descriptions->Find(kObjTypeRange, row.rangeName);
         if (range == nullptr) range = descriptions->Get(kObjTypeRange, row.rangeName, &value);
       }
+      // SetRange always succeeds: an object that is no range leaves the criterion without one.
       (void)row.criterion.SetRange(range);
     }
     profile.push_back(row.criterion);
@@ -206,6 +213,7 @@ bool CSCritProfileServer::LoadControlDescriptions(CQNStdSearchCrit& criterion) {
   for (handle.GoTop(); !handle.IsEof() && position < rows->size(); handle.Next(), ++position) {
     for (int field = 0; field < fieldCount; ++field) {
       CLunexString text;
+      // A field a row does not have gives the empty text.
       (void)handle.GetVal(field, text);
       (*rows)[position][CLunexString(handle.GetFieldName(field))] = text;
     }

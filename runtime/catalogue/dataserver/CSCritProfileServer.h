@@ -49,11 +49,11 @@ public:
   virtual ~CQNStdSearchCrit() = default;
 
   // The range becomes the object when it is a range, else none. True.
-  bool SetRange(IQNObject* object);
+  [[nodiscard]] bool SetRange(IQNObject* object);
   // The rows whose "FUNCTION" is the name, in row order; answers their number.
   int SelectRows(std::vector<CSCritControlRow*>& result, const CLunexString& functionName);
   // The rows whose "STOREVALUE" is a number above 0, ascending; false without rows.
-  bool BuildSubmitOrder();
+  [[nodiscard]] bool BuildSubmitOrder();
 
   // The rows are shared by every copy of the criterion; null until attached.
   void AttachControlRows(std::shared_ptr<CSCritControlRows> rows) { m_controlRows = std::move(rows); }
@@ -96,12 +96,13 @@ public:
   CSCritProfile* GetProfile(const CLunexString& name);
   // The value at the path in the container of the profile's first class; false when the profile
   // has no class or no container exists.
-  bool GetClassValue(const CLunexString& profileName, const CLunexString& valuePath, CVariant& result);
+  [[nodiscard]] bool GetClassValue(const CLunexString& profileName, const CLunexString& valuePath,
+                                   CVariant& result);
   // Appends the profile's criteria in QNCR_SORT order; false without rows.
-  bool LoadCriteria(const CLunexString& profileName, CSCritProfile& profile);
+  [[nodiscard]] bool LoadCriteria(const CLunexString& profileName, CSCritProfile& profile);
   // Fills the criterion's rows from CTRLDESCRIPTIONS in SORT order and builds its submit order.
   // True without a query for an empty id; false without rows or without attached rows.
-  bool LoadControlDescriptions(CQNStdSearchCrit& criterion);
+  [[nodiscard]] bool LoadControlDescriptions(CQNStdSearchCrit& criterion);
 
 private:
   CDataServer* m_dataServer;

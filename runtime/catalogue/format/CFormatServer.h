@@ -32,9 +32,9 @@ public:
   // the text, registered under it. Null for an empty text.
   virtual IFormat* Get(const CLunexString& formatText);
   // Deletes the formatter and its entry; false when the name is not registered.
-  virtual bool Remove(const CLunexString& name);
+  [[nodiscard]] virtual bool Remove(const CLunexString& name);
   // Nothing to refresh: the registry holds no state that a reload could change. Always true.
-  virtual bool Refresh();
+  [[nodiscard]] virtual bool Refresh();
   // The same as Get.
   virtual IFormat* GetFormat(const CLunexString& formatText);
 

@@ -182,6 +182,7 @@ CLunexString FormatXmlAttributeText(IQNObject* object) {
   } else if (IsFormatAttributeTypeId(typeId)) {
     if (IQNObject* op = FormatNamedObject(object, "OPERATOR")) text = FormatXmlAttributeText(op);
     CVariant flags;
+    // An object without flags writes 0.
     (void)object->GetValue("FLAGS", flags, nullptr);
     CLunexString part;
     part.Format(" flags=\"%d\" version=\"%d\"", flags.ToInt(), object->GetVersion());
@@ -196,6 +197,7 @@ CLunexString FormatXmlAttributeText(IQNObject* object) {
     text.Format("op_type=\"%d\"", typeId);
   } else if (typeId == kObjTypeRange) {
     CVariant size;
+    // An object without a size writes no elements.
     (void)object->GetValue("SIZE", size, nullptr);
     text.Format("name=\"%s\" size=\"%d\"", EscapeFormatXmlText(object->GetKeyValue(nullptr).ToString(-1)).c_str(),
                 size.ToInt());
@@ -258,6 +260,7 @@ CLunexString& CFormatString::FormatObject(CLunexString& out, IQNObject* object) 
   out.Empty();
   if (object == nullptr) return out;
   CVariant value;
+  // A name the object does not answer gives the empty value.
   (void)object->GetValue("VALUE", value, nullptr);
   if (m_roundingMode == kRoundNone) {
     out = value.Format(m_formatText.c_str());
@@ -307,20 +310,20 @@ CLunexString& CFormatRangeKeyValue::FormatObject(CLunexString& out, IQNObject* o
   return out;
 }
 
-// The elements are read by position through the range's named values ("SIZE", "0", "1", ...).
-// While a range is listed the value formatter is the formatter of the attribute that owns it; the
-// formatter set by the caller comes back afterwards, so a shared range formatter keeps its own.
-// The attribute's formatter is reached through the attribute class; until that class exists an
-// owning attribute lends none and the elements show their plain text.
+// The elements are read by position through the range's named values ("SIZE", "0", "1", ...) and
+// show their plain text: the value formatter is set aside while the range is listed and the one
+// set by the caller comes back afterwards, so a shared range formatter keeps its own.
 CLunexString& CFormatRangeKeyValue::FormatRange(CLunexString& out, IQNObject* range) {
   IFormat* const callerValueFormat = m_valueFormat;
   m_valueFormat = nullptr;
   CVariant size;
+  // A range without a size lists no elements.
   (void)range->GetValue("SIZE", size, nullptr);
   const int count = size.ToInt();
   CLunexString elementText;
   for (int position = 0; position < count; ++position) {
     CVariant element;
+    // A position the range does not answer shows as the empty value.
     (void)range->GetValue(FormatPositionName(position), element, nullptr);
     if (m_skipHidden && element.TestStateFlags(CVariant::kFlagHidden)) continue;
     out += FormatValue(elementText, element);
@@ -420,8 +423,8 @@ void CFormatXML::AppendItem(CLunexString& out, const CLunexString& name, const C
 }
 
 // Items by type id, read through the object's named values; the entries of containers and
-// sequence containers through their items view. The components of technical vectors are reached
-// through their class and are written once that class exists.
+// sequence containers through their items view. A technical vector, like every type not named
+// here, writes no items: its tag alone is written.
 void CFormatXML::AppendItems(CLunexString& out, IQNObject* object) {
   const int typeId = object->GetTypeId();
   CVariant value;
@@ -445,6 +448,7 @@ void CFormatXML::AppendItems(CLunexString& out, IQNObject* object) {
   } else if (IsFormatAttributeTypeId(typeId)) {
     IQNObject* op = FormatNamedObject(object, "OPERATOR");
     const bool rawEscaped = op != nullptr && op->GetTypeId() == kObjTypeOpTextReplacer;
+    // An attribute without a raw value writes the empty value.
     (void)object->GetValue("RAW", value, nullptr);
     AppendItem(out, "RAW", value, rawEscaped ? true : m_escapeMode);
     if (IQNObject* range = object->GetRange()) AppendItem(out, "RANGE", CVariant(range), m_escapeMode);
@@ -461,9 +465,11 @@ void CFormatXML::AppendItems(CLunexString& out, IQNObject* object) {
     if (object->GetValue("PATH", value, nullptr)) AppendItem(out, "PATH", value, m_escapeMode);
   } else if (typeId == kObjTypeRange) {
     CVariant size;
+    // A range without a size writes no elements.
     (void)object->GetValue("SIZE", size, nullptr);
     for (int position = 0; position < size.ToInt(); ++position) {
       CVariant element;
+      // A position the range does not answer writes the empty value.
       (void)object->GetValue(FormatPositionName(position), element, nullptr);
       AppendItem(out, FormatPositionName(position), element, m_escapeMode);
     }

@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   FuzzStorePath(text);
 
+  // Only crashes and sanitizer reports count for the probe.
   (void)LooksLikeJsonText(text);
   CQNSStore store;
   static const QNSKeyList target("FUZZ.JSON");

@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string format = split == std::string::npos ? std::string() : rest.substr(split + 1);
 
   CVariant value;
+  // Only crashes and sanitizer reports count for these calls; their results are not checked.
   (void)value.SetStateFlags(CVariant::kFlagHidden, (data[1] & 0x40) != 0);
   (void)value.Parse(type, text.c_str(), strict);
   RequireBounded(value.ToString(precision), text.size());
@@ -53,9 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The same format over a number and a text, whatever type the input chose.
   RequireBounded(CVariant(value.ToDouble()).Format(format.c_str()), format.size());
   RequireBounded(CVariant(text.c_str()).Format(format.c_str()), text.size() + format.size());
+  // Only crashes and sanitizer reports count for the check.
   (void)IsSafeFormat(format.c_str(), {EFormatArgKind::String, EFormatArgKind::String});
 
   const CVariant named(text.c_str(), format.c_str());
+  // Only crashes and sanitizer reports count for the operators.
   (void)(named == value);
   (void)(named < value);
   (void)(value / named);

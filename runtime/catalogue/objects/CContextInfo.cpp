@@ -8,6 +8,7 @@ IQNObject* CContextInfo::FindObject(const CLunexString& path) {
   CLunexString head;
   CLunexString rest;
   const bool hasDot = path.Find('.') >= 0;
+  // Without a dot the whole path is the head and rest stays empty; hasDot tells the two apart.
   (void)path.SplitAt('.', head, rest);
   auto found = m_names.find(head);
   if (found == m_names.end()) return nullptr;

@@ -21,6 +21,7 @@ IQNObject* ProxyChainNext(const IQNObject* object) {
 CObjProxy::CObjProxy(const CObjProxy& other)
     : IQNObject(), IQNObjProxy(), m_target(other.m_target), m_path(other.m_path) {}
 
+// A target that would close a cycle of proxies is refused and logged; the proxy then has none.
 CObjProxy::CObjProxy(IQNObject* target, const CLunexString& path) : m_path(path) { (void)SetTarget(target); }
 
 IQNObject* CObjProxy::Clone() const { return new CObjProxy(*this); }

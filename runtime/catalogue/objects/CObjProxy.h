@@ -43,18 +43,19 @@ public:
   CLunexString GetValueText(const CLunexString& name, IFormat* format, IQNContext* context) override;
   // Empty name: the proxy itself; "SRC": the target (a null object without one); "PATH": STRING of
   // the path; any other name: the target's answer, false without target.
-  bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
   // "PATH" sets the path; any other name goes to the target, false without one.
-  bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
-  bool SetValueText(const CLunexString& name, const CLunexString& text, IQNContext* context) override;
+  [[nodiscard]] bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool SetValueText(const CLunexString& name, const CLunexString& text,
+                                  IQNContext* context) override;
 
   // The target's answers; empty, false or null without target. Range, extra information, flags,
   // unit system and profile units are not passed on.
   CVariant GetKeyValue(IQNContext* context) override;
   CVariant GetValueCopy(const CLunexString& name, IQNContext* context) override;
-  bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
-                    IQNContext* context) override;
-  bool SetCondition(void* condition) override;
+  [[nodiscard]] bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
+                                  IQNContext* context) override;
+  [[nodiscard]] bool SetCondition(void* condition) override;
   void* GetCondition() const override;
 
   // Replaces the target (null allowed). A target that is this proxy, or a proxy whose chain leads

@@ -60,6 +60,7 @@ bool COpDereferencer::Transform(const CVariant& source, CVariant& result, IQNCon
   CLunexString objectName;
   CLunexString path;
   const bool hasPath = reference.Find('.') >= 0;
+  // Without a dot the whole reference names the object and path stays empty.
   (void)reference.SplitAt('.', objectName, path);
   if (objectName.IsEmpty() && hasPath) objectName = "CONTAINER";
 

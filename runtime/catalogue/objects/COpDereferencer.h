@@ -23,22 +23,24 @@ public:
   // An empty text.
   CLunexString GetValueText(const CLunexString& name, IFormat* format, IQNContext* context) override;
   // The dereferencer answers no path: false.
-  bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
-  bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
-  bool SetValueText(const CLunexString& name, const CLunexString& text, IQNContext* context) override;
+  [[nodiscard]] bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool SetValueText(const CLunexString& name, const CLunexString& text,
+                                  IQNContext* context) override;
   // INT of the type id.
   CVariant GetKeyValue(IQNContext* context) override;
   // An empty STRING.
   CVariant GetValueCopy(const CLunexString& name, IQNContext* context) override;
-  bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
-                    IQNContext* context) override;
+  [[nodiscard]] bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
+                                  IQNContext* context) override;
 
   // --- IQNOperator ---
   // The named object's GetValue of the path, with the same context, into the result, and its
   // answer; false when neither context has the object (or nesting is too deep).
-  bool Transform(const CVariant& source, CVariant& result, IQNContext* context, IQNObject* object) override;
+  [[nodiscard]] bool Transform(const CVariant& source, CVariant& result, IQNContext* context,
+                               IQNObject* object) override;
   // The same with the value as the reference and as the result.
-  bool TransformInPlace(CVariant& value, IQNContext* context, IQNObject* object) override;
+  [[nodiscard]] bool TransformInPlace(CVariant& value, IQNContext* context, IQNObject* object) override;
 
   // Not owned; null allowed.
   void SetFallbackContext(IQNContext* context) { m_fallbackContext = context; }

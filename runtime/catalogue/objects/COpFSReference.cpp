@@ -67,6 +67,7 @@ bool FSReferenceSplitPath(const CLunexString& name, CLunexString& rest) {
   CLunexString first;
   rest.Empty();
   if (name.Find('.') < 0) return false;
+  // The dot is there (tested above), so the split always succeeds.
   (void)name.SplitAt('.', first, rest);
   return first == "PATH";
 }
@@ -172,6 +173,7 @@ CVariant COpFSReference::GetKeyValue(IQNContext* context) {
 
 CVariant COpFSReference::GetValueCopy(const CLunexString& name, IQNContext* context) {
   CVariant value;
+  // A name the operator does not answer gives the empty value.
   (void)GetValue(name, value, context);
   return value;
 }
@@ -190,6 +192,7 @@ bool COpFSReference::GetValueList(const CLunexString& name, IFormat* format, CLu
 COpFSReference::EReferenceResult COpFSReference::Resolve(const CVariant& source, CVariant& result,
                                                          IQNContext* context, IQNObject* object) {
   if (m_translator != nullptr) {
+    // The translator always gives a result: the text itself when no table knows it.
     (void)m_translator->Transform(source, result, context, object);
   } else {
     result = source;
@@ -202,6 +205,7 @@ COpFSReference::EReferenceResult COpFSReference::Resolve(const CVariant& source,
   CLunexString path = folder.IsEmpty() ? name : folder + "\\" + name;
   IQNStringTable* stringTable = m_translator != nullptr ? m_translator->GetStringTable() : nullptr;
   const CLunexString language = stringTable != nullptr ? stringTable->GetLanguage() : CLunexString();
+  // The counts of replacements are not needed.
   (void)path.Replace("%lang%", language.c_str());
   (void)path.Replace("%LANG%", language.c_str());
   // The path is looked up below the search folders: it never starts at the root and never
@@ -218,6 +222,7 @@ COpFSReference::EReferenceResult COpFSReference::Resolve(const CVariant& source,
       m_pathFinder != nullptr &&
       m_pathFinder->FindFileInPaths(path, foundPath, m_search ? kCheckPathReadable : 0, m_fileExtensions);
   if (found) path = foundPath;
+  // A path under no alias stays as it is.
   if (m_aliasEnabled) (void)ApplyAlias(path);
   result.SetString(path);
   return found ? EReferenceResult::kFound : EReferenceResult::kNotFound;
@@ -252,6 +257,7 @@ bool COpFSReference::ApplyAlias(CLunexString& path) {
     const CLunexString prefix = lowerPath.Left(separator + 1);
     const auto alias = aliases.find(prefix);
     if (alias == aliases.end()) continue;
+    // The counts of replacements are not needed.
     (void)lowerPath.Replace(prefix.c_str(), alias->second.c_str());
     (void)lowerPath.Replace('\\', '/');
     path = lowerPath;

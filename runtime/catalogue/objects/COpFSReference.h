@@ -44,20 +44,21 @@ public:
   // "TYPE" INT of the type id; "PATH.<rest>" the folder attribute's answer; "FILEEXTS" a type-13
   // value holding the extension list (a const CLunexStringList*, null when none); "ALIASENABLED"
   // BOOL. Anything else false.
-  bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
   // "PATH.<rest>" forwards; "FILEEXTS" takes a type-13 value holding a CLunexStringList pointer
   // (not owned; null clears); "ALIASENABLED" the value as bool. Anything else false.
-  bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
   // "PATH.<rest>" forwards; "FILEEXTS" makes the comma-separated pieces of the text the list
   // (false while no list is set). Anything else false.
-  bool SetValueText(const CLunexString& name, const CLunexString& text, IQNContext* context) override;
+  [[nodiscard]] bool SetValueText(const CLunexString& name, const CLunexString& text,
+                                  IQNContext* context) override;
   // The folder attribute's key value; an empty value without one.
   CVariant GetKeyValue(IQNContext* context) override;
   CVariant GetValueCopy(const CLunexString& name, IQNContext* context) override;
   // "FILEEXTS" a copy of the extension list; "PATH.<rest>" forwards. True when the list is not
   // empty.
-  bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
-                    IQNContext* context) override;
+  [[nodiscard]] bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
+                                  IQNContext* context) override;
 
   // --- IQNOperator ---
   // The result is the source translated (the translator's Transform, else a copy); then, with a
@@ -66,9 +67,10 @@ public:
   // its web alias when ALIASENABLED is set, as a STRING. True only when the path finder found the
   // file; false without a folder attribute, when the file was not found (the result then holds
   // the built path) and when the path would leave the search folders (the translated name alone).
-  bool Transform(const CVariant& source, CVariant& result, IQNContext* context, IQNObject* object) override;
+  [[nodiscard]] bool Transform(const CVariant& source, CVariant& result, IQNContext* context,
+                               IQNObject* object) override;
   // Transform on the value itself; true unless the path would leave the search folders.
-  bool TransformInPlace(CVariant& value, IQNContext* context, IQNObject* object) override;
+  [[nodiscard]] bool TransformInPlace(CVariant& value, IQNContext* context, IQNObject* object) override;
 
   // --- Settings (the data server's) ---
   void SetFolderAttribute(IQNObject* folderAttribute) { m_folderAttribute = folderAttribute; }
@@ -87,12 +89,12 @@ public:
   // --- The program's web aliases (one table for the whole program) ---
   // Stores alias -> lower-cased folder and lower-cased folder -> alias; false when either is
   // empty.
-  static bool AddAlias(const CLunexString& alias, const CLunexString& folder);
+  [[nodiscard]] static bool AddAlias(const CLunexString& alias, const CLunexString& folder);
   // Finds the longest prefix of the path, ending in '\' or '/' after its first character, that is
   // an aliased folder (without letter case); then the path becomes lower case with every
   // occurrence of that prefix replaced by the alias and every '\' turned into '/'. False, path
   // unchanged, when there is no such prefix or no alias at all.
-  static bool ApplyAlias(CLunexString& path);
+  [[nodiscard]] static bool ApplyAlias(CLunexString& path);
 
 private:
   enum class EReferenceResult { kFound, kNotFound, kNoFolder, kRefused };

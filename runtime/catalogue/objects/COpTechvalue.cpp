@@ -37,6 +37,7 @@ COpTechvalue::COpTechvalue(const COpTechvalue& other)
 bool COpTechvalue::SplitUnitPath(const CLunexString& rest, int& index, CLunexString& field) {
   CLunexString indexText;
   field.Empty();
+  // Without a dot the whole rest is the index and field stays empty.
   (void)rest.SplitAt('.', indexText, field);
   if (indexText.IsEmpty() || std::isdigit(static_cast<unsigned char>(indexText[0])) == 0) return false;
   const char* end = indexText.data() + indexText.size();
@@ -83,6 +84,7 @@ bool COpTechvalue::GetValue(const CLunexString& name, CVariant& value, IQNContex
   }
   CLunexString first;
   CLunexString rest;
+  // Without a dot the whole name is the first part and rest stays empty.
   (void)name.SplitAt('.', first, rest);
   int index = 0;
   CLunexString field;
@@ -108,6 +110,7 @@ bool COpTechvalue::SetValue(const CLunexString& name, const CVariant& value, IQN
   }
   CLunexString first;
   CLunexString rest;
+  // Without a dot the whole name is the first part and rest stays empty.
   (void)name.SplitAt('.', first, rest);
   int index = 0;
   CLunexString field;
@@ -132,6 +135,7 @@ bool COpTechvalue::SetValueText(const CLunexString& name, const CLunexString& te
   }
   CLunexString first;
   CLunexString rest;
+  // Without a dot the whole name is the first part and rest stays empty.
   (void)name.SplitAt('.', first, rest);
   int index = 0;
   CLunexString field;
@@ -150,6 +154,7 @@ CVariant COpTechvalue::GetKeyValue(IQNContext* /*context*/) { return CVariant(m_
 
 CVariant COpTechvalue::GetValueCopy(const CLunexString& name, IQNContext* context) {
   CVariant value;
+  // A name the operator does not answer gives the empty value.
   (void)GetValue(name, value, context);
   return value;
 }
@@ -266,8 +271,10 @@ bool CUnitProfileIt::GetValue(const CLunexString& fieldName, CVariant& value) {
     double constant = 0.0;
     CQNDimension* dimension = m_operator->GetDimension();
     if (dimension != nullptr) {
+      // A unit without conversion keeps factor 1 and constant 0.
       (void)dimension->GetFactors(unit->GetUnit(), factor, constant);
     } else {
+      // A unit without conversion keeps factor 1 and constant 0.
       (void)CQNSUnitServer::Instance().GetConversion(unit->GetUnit(), factor, constant);
     }
     value = CVariant(fieldName == "CVTFAK" ? factor : constant);

@@ -38,12 +38,13 @@ public:
   // the unit on both sides; "SIZE" and "UNITS.SIZE" INT of the units loaded so far;
   // "UNITS.<n>.<field>" the field of unit n (false when n does not start with a digit or there is
   // no unit n). Anything else false.
-  bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
   // "UNIT", "STOPATH" (the value's text) and "UNITS.<n>.<field>"; anything else false.
-  bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
   // "ID" sets the profile (and UNIT to its base unit while UNIT is empty); "UNIT", "STOPATH";
   // "UNITS.<n>.<field>". Anything else false.
-  bool SetValueText(const CLunexString& name, const CLunexString& text, IQNContext* context) override;
+  [[nodiscard]] bool SetValueText(const CLunexString& name, const CLunexString& text,
+                                  IQNContext* context) override;
   // UNIT becomes the profile's default unit in the system ("SI" or "US"); it stays as it is when
   // the profile names no default.
   void ChangeUnitSystem(const CLunexString& unitSystem) override;
@@ -51,21 +52,22 @@ public:
   CVariant GetKeyValue(IQNContext* context) override;
   CVariant GetValueCopy(const CLunexString& name, IQNContext* context) override;
   // False.
-  bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
-                    IQNContext* context) override;
+  [[nodiscard]] bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
+                                  IQNContext* context) override;
 
   // --- IQNOperator ---
   // Without a context the result is a copy of the source; with one it is left alone. True.
-  bool Transform(const CVariant& source, CVariant& result, IQNContext* context, IQNObject* object) override;
+  [[nodiscard]] bool Transform(const CVariant& source, CVariant& result, IQNContext* context,
+                               IQNObject* object) override;
   // False: the operator converts only on request.
-  bool TransformInPlace(CVariant& value, IQNContext* context, IQNObject* object) override;
+  [[nodiscard]] bool TransformInPlace(CVariant& value, IQNContext* context, IQNObject* object) override;
 
   // --- The unit operator's own operations ---
   // The base value converted into the unit; the text is then written by the format - with the
   // default format object the profile's format for that unit (none when it has none) - or, with
   // no format, the number's plain text. True.
-  virtual bool FormatValue(const CVariant& baseValue, const CLunexString& unit, CLunexString& text,
-                           IFormat* format);
+  [[nodiscard]] virtual bool FormatValue(const CVariant& baseValue, const CLunexString& unit,
+                                         CLunexString& text, IFormat* format);
   // Between the unit and the profile's base unit (the dimension object's Convert when one is set,
   // else the unit-profile server's).
   virtual double ToBaseUnit(double value, const CLunexString& unit);
@@ -90,7 +92,7 @@ public:
 
 private:
   // "UNITS.<n>.<field>" after the "UNITS.": true with the index and field.
-  static bool SplitUnitPath(const CLunexString& rest, int& index, CLunexString& field);
+  [[nodiscard]] static bool SplitUnitPath(const CLunexString& rest, int& index, CLunexString& field);
 
   CLunexString m_id;
   CQNDimension* m_dimension = nullptr;
@@ -110,25 +112,25 @@ public:
   CUnitProfileIt(const CUnitProfileIt&) = delete;
   CUnitProfileIt& operator=(const CUnitProfileIt&) = delete;
 
-  bool First() override;
-  bool Next() override;
+  [[nodiscard]] bool First() override;
+  [[nodiscard]] bool Next() override;
   // Moves the cursor by the count; false, the cursor kept, when that leaves the list.
-  bool GoTo(int position) override;
-  bool Previous() override;
-  bool Last() override;
+  [[nodiscard]] bool GoTo(int position) override;
+  [[nodiscard]] bool Previous() override;
+  [[nodiscard]] bool Last() override;
   // True without a list or past its end.
   bool IsEnd() const override;
   // "CVTFAK" and "CVTCONST" as numbers go to the dimension object only (false without one); other
   // fields to the unit object.
-  bool SetValue(const CLunexString& fieldName, const CVariant& value) override;
+  [[nodiscard]] bool SetValue(const CLunexString& fieldName, const CVariant& value) override;
   // "CVTFAK" and "CVTCONST" as texts go to the dimension object at "<unit>.<field>" (false without
   // one); other fields to the unit object.
-  bool SetValueText(const CLunexString& fieldName, const CLunexString& text) override;
+  [[nodiscard]] bool SetValueText(const CLunexString& fieldName, const CLunexString& text) override;
   // The GetValue answer as text, through the format unless it is none or the default one; empty
   // when GetValue fails.
   CLunexString GetValueText(const CLunexString& fieldName, IFormat* format) override;
   // False at the end.
-  bool GetValue(const CLunexString& fieldName, CVariant& value) override;
+  [[nodiscard]] bool GetValue(const CLunexString& fieldName, CVariant& value) override;
 
 private:
   CUnitInProfile2* Current() const;

@@ -73,6 +73,7 @@ CVariant COpTranslator::GetKeyValue(IQNContext* /*context*/) { return CVariant(m
 
 CVariant COpTranslator::GetValueCopy(const CLunexString& name, IQNContext* context) {
   CVariant value;
+  // A name the object does not answer gives the empty value.
   (void)GetValue(name, value, context);
   return value;
 }
@@ -185,6 +186,7 @@ void COpTextReplacer::SetTextReplacer(IReplaceText* textReplacer) {
 void COpTextReplacer::ReplaceText(CLunexString& text, IQNContext* context, IQNObject* object, bool translate,
                                   bool replace, bool escape) {
   if (translate && m_translate) TranslateInContextLanguage(text, context);
+  // The count of replacements is not needed.
   if (replace && m_textReplacer != nullptr) (void)m_textReplacer->Replace(text, object);
   if (escape) EscapeGuiText(kGuiTextEscapeXml, text);
 }

@@ -35,38 +35,40 @@ public:
   // An empty text for every name.
   CLunexString GetValueText(const CLunexString& name, IFormat* format, IQNContext* context) override;
   // "" the operator itself; "TYPE" INT of the type id; anything else false.
-  bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
   // Only "ID" (the value's text); anything else false.
-  bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
-  bool SetValueText(const CLunexString& name, const CLunexString& text, IQNContext* context) override;
+  [[nodiscard]] bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool SetValueText(const CLunexString& name, const CLunexString& text,
+                                  IQNContext* context) override;
   // A STRING of the ID.
   CVariant GetKeyValue(IQNContext* context) override;
   CVariant GetValueCopy(const CLunexString& name, IQNContext* context) override;
   // False.
-  bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
-                    IQNContext* context) override;
+  [[nodiscard]] bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
+                                  IQNContext* context) override;
 
   // --- IQNOperator ---
   // False for an empty text and for any kind but -23, -8 and -6. -23 translates the key with the
   // attribute-context suffix (see Transform), -8 the plain text, -6 the plain text escaped for the
   // GUI; the language is the context's, or the current one. The value becomes a STRING; true.
   // Without a string table the text is not translated (-6 still escapes it).
-  bool TransformForKindInPlace(const int* kind, CVariant& value, IQNContext* context,
-                               IQNObject* object) override;
+  [[nodiscard]] bool TransformForKindInPlace(const int* kind, CVariant& value, IQNContext* context,
+                                             IQNObject* object) override;
   // For -23, -8 and -6 the result becomes a copy of the source transformed as above; any other
   // kind leaves the result alone and answers true.
-  bool TransformForKind(const int* kind, const CVariant& source, CVariant& result, IQNContext* context,
-                        IQNObject* object) override;
+  [[nodiscard]] bool TransformForKind(const int* kind, const CVariant& source, CVariant& result,
+                                      IQNContext* context, IQNObject* object) override;
   // The value's text translated in place (the context's language, else the current one), escaped
   // for the GUI, as a STRING; true. Without a string table the value stays as it is.
-  bool TransformInPlace(CVariant& value, IQNContext* context, IQNObject* object) override;
+  [[nodiscard]] bool TransformInPlace(CVariant& value, IQNContext* context, IQNObject* object) override;
   // Without a string table, or for an empty text, a copy of the source. Otherwise a STRING of the
   // key's translation (the context's language, else the current one), escaped for the GUI. True.
-  bool Transform(const CVariant& source, CVariant& result, IQNContext* context, IQNObject* object) override;
+  [[nodiscard]] bool Transform(const CVariant& source, CVariant& result, IQNContext* context,
+                               IQNObject* object) override;
 
   // --- The translator's own operations ---
   // Not owned; answers whether a table is set now.
-  bool SetStringTable(IQNStringTable* stringTable);
+  [[nodiscard]] bool SetStringTable(IQNStringTable* stringTable);
   IQNStringTable* GetStringTable() const { return m_stringTable; }
   const CLunexString& GetId() const { return m_id; }
   // With the flag set, Transform and kind -23 append "___" and the attribute-context name to the
@@ -74,13 +76,13 @@ public:
   void SetContextFlag(bool on) { m_contextFlag = on; }
   bool GetContextFlag() const { return m_contextFlag; }
   // The string table's answers; false without a string table.
-  bool ResolveLanguage(CLunexString& language);
-  bool SetSecondLanguage(const CLunexString& language);
+  [[nodiscard]] bool ResolveLanguage(CLunexString& language);
+  [[nodiscard]] bool SetSecondLanguage(const CLunexString& language);
   // The text translated in place in the language (empty or not given: the table's current
   // language), escaped for the GUI when asked. True when the table reports a translation count
   // other than 0; without a string table the text stays as it is and the answer is true.
-  bool TranslateText(CLunexString& text, bool escape);
-  bool TranslateText(const CLunexString& language, CLunexString& text, bool escape);
+  [[nodiscard]] bool TranslateText(CLunexString& text, bool escape);
+  [[nodiscard]] bool TranslateText(const CLunexString& language, CLunexString& text, bool escape);
 
 protected:
   // The key of the text: with the context flag set and an attribute-context name in the context,
@@ -108,24 +110,25 @@ public:
   int GetTypeId() const override { return kObjTypeOpTextReplacer; }
   // "ID", and "TEXTREPLACER" with a type-13 value holding an IReplaceText pointer (converted to
   // void* from IReplaceText*), which the operator then owns; anything else false.
-  bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
 
   // -8: translated (with the translate flag); -6: translated (with the flag), placeholders
   // replaced with the object, escaped for the GUI. The value becomes a STRING; true. Any other
   // kind, -23 included: false.
-  bool TransformForKindInPlace(const int* kind, CVariant& value, IQNContext* context,
-                               IQNObject* object) override;
+  [[nodiscard]] bool TransformForKindInPlace(const int* kind, CVariant& value, IQNContext* context,
+                                             IQNObject* object) override;
   // -8 and -6: the result becomes a copy of the source transformed as above without object (the
   // standard text replacer then reads the configuration data of its previous run). Any other kind
   // leaves the result alone and answers true.
-  bool TransformForKind(const int* kind, const CVariant& source, CVariant& result, IQNContext* context,
-                        IQNObject* object) override;
+  [[nodiscard]] bool TransformForKind(const int* kind, const CVariant& source, CVariant& result,
+                                      IQNContext* context, IQNObject* object) override;
   // As Transform, on the value itself.
-  bool TransformInPlace(CVariant& value, IQNContext* context, IQNObject* object) override;
+  [[nodiscard]] bool TransformInPlace(CVariant& value, IQNContext* context, IQNObject* object) override;
   // Without a string table a copy of the source. Otherwise the source's text translated (with the
   // translate flag), its placeholders replaced with the object as argument, escaped for the GUI,
   // as a STRING. True.
-  bool Transform(const CVariant& source, CVariant& result, IQNContext* context, IQNObject* object) override;
+  [[nodiscard]] bool Transform(const CVariant& source, CVariant& result, IQNContext* context,
+                               IQNObject* object) override;
 
   // The operator owns the replacer from now on (null drops it).
   void SetTextReplacer(IReplaceText* textReplacer);

@@ -26,6 +26,7 @@ constexpr const char* kAttributeRemovedMarker = "QN_REMOVED";
 
 void AttributeSplitName(const CLunexString& name, CLunexString& first, CLunexString& rest) {
   rest.Empty();
+  // Without a dot the whole name is the first part and rest stays empty.
   (void)name.SplitAt('.', first, rest);
 }
 
@@ -176,6 +177,7 @@ void CQNAttribute::CopyShapeFrom(const CQNAttribute& source) {
 
 void CQNAttribute::NotifyOwner(int phase) {
   if (!CQNAttributeServices::IsNotificationOn()) return;
+  // The owner's answer to a notification carries nothing the attribute acts on.
   if (IQNSubject* subject = dynamic_cast<IQNSubject*>(GetOwner(-1))) (void)subject->NotifyObject(phase, this);
 }
 
@@ -328,14 +330,17 @@ bool CQNAttribute::SetValue(const CLunexString& name, const CVariant& value, IQN
     // A named range is shared through the data description server; a range that has an owner
     // already stays that owner's.
     if (range != nullptr && range->GetKeyText().IsEmpty() && range->GetOwner(-1) == nullptr)
-      range->SetOwner(this);
+      // SetOwner refuses only an owner cycle, which it logs; the object then keeps its owner.
+      (void)range->SetOwner(this);
     return true;
   }
   if (first == "OPERATOR") {
     if (!rest.IsEmpty()) return m_operator != nullptr && m_operator->SetValue(rest, value, context);
     if (!objectValue) return false;
+    // SetOperator always takes the operator (or none).
     (void)SetOperator(AttributeIsOperator(value.GetObject()) ? value.GetObject() : nullptr);
-    if (m_operator != nullptr && m_operator->GetOwner(-1) == nullptr) m_operator->SetOwner(this);
+    // SetOwner refuses only an owner cycle, which it logs; the object then keeps its owner.
+    if (m_operator != nullptr && m_operator->GetOwner(-1) == nullptr) (void)m_operator->SetOwner(this);
     return true;
   }
   if (first == "EXINFO") {
@@ -344,7 +349,8 @@ bool CQNAttribute::SetValue(const CLunexString& name, const CVariant& value, IQN
     IQNObject* exInfo = value.GetObject();
     if (exInfo != m_exInfo) ReleaseExInfo();
     m_exInfo = exInfo;
-    if (exInfo != nullptr && exInfo->GetOwner(-1) == nullptr) exInfo->SetOwner(this);
+    // SetOwner refuses only an owner cycle, which it logs; the object then keeps its owner.
+    if (exInfo != nullptr && exInfo->GetOwner(-1) == nullptr) (void)exInfo->SetOwner(this);
     return true;
   }
   if (first == "SEXINFO") {
@@ -393,6 +399,7 @@ bool CQNAttribute::SetValueFromText(const CLunexString& text) {
           BorrowExInfo(exInfo);
       }
       element->SetSelected(true);
+      // State flags alone never touch the type code, so SetStateFlags takes them.
       (void)m_value.SetStateFlags(CVariant::kFlagDisabled, element->TestStateFlags(CVariant::kFlagDisabled));
     }
   }
@@ -405,6 +412,7 @@ CVariant CQNAttribute::GetKeyValue(IQNContext* /*context*/) { return m_value; }
 
 CVariant CQNAttribute::GetValueCopy(const CLunexString& name, IQNContext* context) {
   CVariant value;
+  // A name the attribute does not answer gives the empty value.
   (void)GetValue(name, value, context);
   return value;
 }
@@ -419,7 +427,8 @@ IQNObject* CQNAttribute::SetRange(IQNObject* range, bool copyRange, bool ownRang
   if (next != m_range) ReleaseRange();
   m_range = next;
   // A copy made here is known to nobody else: the attribute owns it even without ownRange.
-  if (next != nullptr && (ownRange || copyRange)) next->SetOwner(this);
+  // SetOwner refuses only an owner cycle, which it logs; the object then keeps its owner.
+  if (next != nullptr && (ownRange || copyRange)) (void)next->SetOwner(this);
   return next;
 }
 
@@ -428,7 +437,8 @@ IQNObject* CQNAttribute::GetRange() const { return m_range; }
 bool CQNAttribute::SetExInfo(IQNObject* exInfo, bool ownExInfo) {
   if (exInfo != m_exInfo) ReleaseExInfo();
   m_exInfo = exInfo;
-  if (ownExInfo && exInfo != nullptr) exInfo->SetOwner(this);
+  // SetOwner refuses only an owner cycle, which it logs; the object then keeps its owner.
+  if (ownExInfo && exInfo != nullptr) (void)exInfo->SetOwner(this);
   return true;
 }
 
@@ -489,6 +499,7 @@ bool CQNAttribute::SelectRangeValue(int index) {
   NotifyOwner(0);
   if (index == -1) {
     m_value = CVariant::FromTagWord(m_value.GetTagWord());
+    // State flags alone never touch the type code, so SetStateFlags takes them.
     (void)m_value.SetStateFlags(CVariant::kFlagPresent | CVariant::kFlagSelected, false);
     if (IsExInfoBorrowed()) m_exInfo = nullptr;
   } else {
@@ -497,6 +508,7 @@ bool CQNAttribute::SelectRangeValue(int index) {
       m_value = element;
     } else if (IQNObject* object = element.GetObject()) {
       m_value = object->GetKeyValue(nullptr);
+      // State flags alone never touch the type code, so SetStateFlags takes them.
       (void)m_value.SetStateFlags(CVariant::kFlagSelected, element.TestStateFlags(CVariant::kFlagSelected));
       if (IQNObject* exInfo = object->GetExInfo()) BorrowExInfo(exInfo);
     }
@@ -508,6 +520,7 @@ bool CQNAttribute::SelectRangeValue(int index) {
 int CQNAttribute::UpgradeFromVersion(int storedVersion) {
   if (storedVersion < 2 && m_value.TestStateFlags(CVariant::kFlagMultiSelectPending)) {
     m_flags = static_cast<uint16_t>(m_flags | kFlagMultiValued);
+    // State flags alone never touch the type code, so SetStateFlags takes them.
     (void)m_value.SetStateFlags(CVariant::kFlagMultiSelectPending, false);
   }
   return 0;
@@ -567,7 +580,8 @@ bool CQNPreAttribute::SetValue(const CLunexString& name, const CVariant& value, 
     if (!rest.IsEmpty()) return m_operator != nullptr && m_operator->SetValue(rest, value, context);
     if (!objectValue) return false;
     m_operator = AttributeIsOperator(value.GetObject()) ? value.GetObject() : nullptr;
-    if (m_operator != nullptr && m_operator->GetOwner(-1) == nullptr) m_operator->SetOwner(this);
+    // SetOwner refuses only an owner cycle, which it logs; the object then keeps its owner.
+    if (m_operator != nullptr && m_operator->GetOwner(-1) == nullptr) (void)m_operator->SetOwner(this);
     return true;
   }
   return false;
@@ -585,6 +599,7 @@ bool CQNPreAttribute::SetValueText(const CLunexString& name, const CLunexString&
 
 CVariant CQNPreAttribute::GetValueCopy(const CLunexString& name, IQNContext* context) {
   CVariant value;
+  // A name the attribute does not answer gives the empty value.
   (void)GetValue(name, value, context);
   return value;
 }
@@ -598,7 +613,8 @@ IQNObject* CQNPreAttribute::SetRange(IQNObject* range, bool copyRange, bool ownR
   CQNRange* next = AttributeMakeRange(range, copyRange);
   if (next != m_range) AttributeDeleteOwnedRange(m_range, this);
   m_range = next;
-  if (next != nullptr && (ownRange || copyRange)) next->SetOwner(this);
+  // SetOwner refuses only an owner cycle, which it logs; the object then keeps its owner.
+  if (next != nullptr && (ownRange || copyRange)) (void)next->SetOwner(this);
   return next;
 }
 

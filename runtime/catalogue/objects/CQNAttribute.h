@@ -71,7 +71,7 @@ public:
   // "CONTENT", "FILENAME", "ABSPATH" see ReadFileReference; "PROFILEID" the operator's "ID"; "RANGE.<rest>",
   // "OPERATOR.<rest>", "EXINFO.<rest>", "SEXINFO.<rest>" that object's answer (false without
   // it); any other name the operator's answer for the whole name, false without operator.
-  bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
   // Empty for the empty name without format. "EXINFO.<rest>", "SEXINFO.<rest>" and a "RANGE.<rest>"
   // holding "EXINFO" ask that object for its text. Otherwise GetValue formatted: with the standard
   // format, "VALUE" and "RAW" use the attribute's own format when it has one; no format or the
@@ -83,19 +83,20 @@ public:
   // "OPERATOR", "EXINFO" with a rest forward it, with an object value replace that object (a free
   // range with an empty key text or a free extra information becomes owned); "SEXINFO" the shared
   // extra information. Anything else, "VALUE" included, false.
-  bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
   // False for a name containing "QN_REMOVED". "FORMAT", "CONDITION" as SetValue; "RANGE.<rest>",
   // "EXINFO.<rest>", "SEXINFO.<rest>", "OPERATOR.<rest>" forward the rest ("RANGE", "EXINFO" and
   // "SEXINFO" without a rest: false). Every other name sets the value from the text: with a range,
   // the element equal to the text is selected (the others lose their selection unless MULTIVALUED
   // is set), and the text is parsed strictly into the value's type; the result is that parse's.
-  bool SetValueText(const CLunexString& name, const CLunexString& text, IQNContext* context) override;
+  [[nodiscard]] bool SetValueText(const CLunexString& name, const CLunexString& text,
+                                  IQNContext* context) override;
   // A copy of the value.
   CVariant GetKeyValue(IQNContext* context) override;
   CVariant GetValueCopy(const CLunexString& name, IQNContext* context) override;
   // False.
-  bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
-                    IQNContext* context) override;
+  [[nodiscard]] bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
+                                  IQNContext* context) override;
   // Releases the range held (deleting an owned one), then holds the object when it is a range, or
   // with copyRange a factory copy of it; with ownRange, and always for a copy, the attribute owns
   // it. Null for a null object or one that is no range.
@@ -104,27 +105,27 @@ public:
   IQNObject* GetExInfo() const override { return m_exInfo; }
   // Releases the extra information held (deleting an owned one); with ownExInfo the attribute
   // owns the new one. True.
-  bool SetExInfo(IQNObject* exInfo, bool ownExInfo) override;
+  [[nodiscard]] bool SetExInfo(IQNObject* exInfo, bool ownExInfo) override;
   // The low 16 bits of the mask go to the flag word, the high 16 bits to the value's state flags;
   // the result is that of CVariant::SetStateFlags.
-  bool SetFlags(uint32_t mask, bool on) override;
+  [[nodiscard]] bool SetFlags(uint32_t mask, bool on) override;
   bool TestFlags(uint32_t mask) const override;
   // The value is present, or a range element is selected.
   bool HasValue(const CLunexString& name) const override;
-  bool SetCondition(void* condition) override;
+  [[nodiscard]] bool SetCondition(void* condition) override;
   void* GetCondition() const override { return m_condition; }
   // With AUTOSELECT and a range: the only element not hidden (else the only one without the
   // configurator state 0x00400000) is selected when its key value differs from the value.
-  bool AutoSelect() override;
+  [[nodiscard]] bool AutoSelect() override;
   // Not with MULTIVALUED. -1 clears the value (type kept, not present, not selected); an element
   // gives its value (an object element its key value and extra information). False for an index
   // outside -1 .. size-1 or without range.
-  bool SelectRangeValue(int index) override;
+  [[nodiscard]] bool SelectRangeValue(int index) override;
   // Below version 2 the pending state flag 0x02000000 becomes MULTIVALUED. Answers 0.
   int UpgradeFromVersion(int storedVersion) override;
 
   // --- The attribute's own operations ---
-  bool SetOperator(IQNObject* op);
+  [[nodiscard]] bool SetOperator(IQNObject* op);
   IQNObject* GetOperator() const { return m_operator; }
   IFormat* GetFormat() const { return m_format; }
   uint16_t GetFlagWord() const { return m_flags; }
@@ -138,13 +139,13 @@ protected:
   void NotifyOwner(int phase);
   // The value for reading through the operator: kind 0 its Transform, -8 and -23 its
   // TransformForKind.
-  bool TransformByOperator(int kind, CVariant& value, IQNContext* context);
+  [[nodiscard]] bool TransformByOperator(int kind, CVariant& value, IQNContext* context);
   // Only with a COpFSReference operator (else false). "FILENAME": its translator's Transform of
   // the value (false without translator). "ABSPATH": its Transform with the web alias off for the
   // call, true when the file was found. "CONTENT": the whole file found that way as a STRING;
   // false, value untouched, when it was not found, cannot be read or is empty.
-  bool ReadFileReference(const CLunexString& name, CVariant& value, IQNContext* context);
-  bool SetValueFromText(const CLunexString& text);
+  [[nodiscard]] bool ReadFileReference(const CLunexString& name, CVariant& value, IQNContext* context);
+  [[nodiscard]] bool SetValueFromText(const CLunexString& text);
   bool IsExInfoBorrowed() const;
   // Deletes owned extra information (a borrowed one is only dropped).
   void ReleaseExInfo();
@@ -173,19 +174,20 @@ public:
   // "" the object; "TYPE" INT of the derived class's id; "PROFILEID" the operator's "ID";
   // "RANGE.<rest>" the range's answer; "OPERATOR.<rest>" the operator's; any other name the
   // operator's answer for the whole name; false without operator.
-  bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
   // GetValue formatted; the own format stands in for the standard format for every name. Empty
   // for the empty name without format and when GetValue fails.
   CLunexString GetValueText(const CLunexString& name, IFormat* format, IQNContext* context) override;
   // "RANGE" and "OPERATOR" with a rest forward it; with an object value they replace the range
   // (an owned one deleted) or the operator. Anything else false.
-  bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
   // "RANGE.<rest>" and "OPERATOR.<rest>" forward the rest; anything else false.
-  bool SetValueText(const CLunexString& name, const CLunexString& text, IQNContext* context) override;
+  [[nodiscard]] bool SetValueText(const CLunexString& name, const CLunexString& text,
+                                  IQNContext* context) override;
   CVariant GetValueCopy(const CLunexString& name, IQNContext* context) override;
   // False.
-  bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
-                    IQNContext* context) override;
+  [[nodiscard]] bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
+                                  IQNContext* context) override;
   // As CQNAttribute::SetRange.
   IQNObject* SetRange(IQNObject* range, bool copyRange, bool ownRange) override;
   IQNObject* GetRange() const override;

@@ -50,6 +50,7 @@ CQNContainer::CQNContainer(const CQNContainer& other)
 CQNContainer::CQNContainer(const CLunexString& id, CQNContainer* parent)
     : m_parent(parent), m_parentLoaded(parent != nullptr) {
   if (parent != nullptr) InheritFrom(*parent);
+  // Setting the id replaces a plain text entry, which always succeeds.
   (void)SetId(id);
 }
 
@@ -60,6 +61,7 @@ CQNContainer& CQNContainer::operator=(const CQNContainer& other) {
   IQNObserver* const observer = other.m_observer;
   const bool parentLoaded = other.m_parentLoaded;
   CopyFrom(other);
+  // A refused owner (a cycle) is logged by SetOwner; the copy then has none.
   (void)SetOwner(owner);
   m_observer = observer;
   m_parentLoaded = parentLoaded;
@@ -216,6 +218,7 @@ IQNObject* CQNContainer::SetRange(IQNObject* range, bool copyRange, bool ownRang
   if (copyRange && range != nullptr) {
     IQNObject* copy = ContainerFactory().CreateFrom(range, this, CQNObjectFactory::kCreateCopy);
     if (copy == nullptr) return nullptr;
+    // A new copy cannot be this container or above it, so the entry takes it.
     (void)ReplaceEntry(kContainerRangeName, CVariant(copy), true);
     return copy;
   }
@@ -272,6 +275,7 @@ bool CQNContainer::SetOwner(IQNObject* owner) {
 
 bool CQNContainer::SetId(const CLunexString& id) {
   m_id = id;
+  // The id is a plain text, which an entry always takes.
   (void)ReplaceEntry(kContainerIdName, CVariant(id), false);
   return true;
 }
@@ -319,6 +323,7 @@ void CQNContainer::Clear() {
 
 bool CQNContainer::AddChild(const CLunexString& name, IQNObject* object) {
   if (!ReplaceEntry(name, CVariant(object), true)) return false;
+  // Setting the id replaces a plain text entry, which always succeeds.
   if (auto* container = dynamic_cast<CQNContainer*>(object)) (void)container->SetId(name);
   return true;
 }
@@ -377,6 +382,8 @@ int CQNContainer::LoadFromRecord(IRecSet& recordSet) {
     const int field = recordSet.GetFieldNr(name);
     if (field < 0) continue;
     CLunexString text;
+    // Without a current row the text is empty; an entry that refuses the text keeps its value, and the count
+    // is of fields found.
     (void)recordSet.GetVal(field, text);
     (void)SetValueText(name + "." + kContainerRawName, text, nullptr);
     ++applied;
@@ -395,6 +402,7 @@ int CQNContainer::AssignValues(CQNContainer& other) {
     CVariant value = found->second;
     if (IQNObject* otherObject = ContainerEntryObject(found->second)) {
       value = CVariant();
+      // An object without a raw value gives the empty value, which is then assigned.
       (void)otherObject->GetValue(kContainerRawName, value, nullptr);
     }
     assignments.emplace_back(entry.first, value);
@@ -404,6 +412,7 @@ int CQNContainer::AssignValues(CQNContainer& other) {
     auto found = m_entries.find(name);
     if (found == m_entries.end()) continue;
     if (IQNObject* child = ContainerEntryObject(found->second)) {
+      // A child that refuses the value keeps its own; the count is of entries tried.
       (void)child->SetValue(kContainerRawName, value, nullptr);
     } else {
       // A plain entry only mirrors the other's value; an object in it stays the other's.
@@ -443,7 +452,8 @@ bool CQNContainer::ReplaceEntry(const CLunexString& name, const CVariant& value,
   CVariant& entry = m_entries[name];
   IQNObject* old = ContainerEntryObject(entry);
   entry = value;
-  if (object != nullptr && takeOwnership) object->SetOwner(this);
+  // SetOwner refuses only an owner cycle, which it logs; the object then keeps its owner.
+  if (object != nullptr && takeOwnership) (void)object->SetOwner(this);
   if (old != nullptr && old != object) ReleaseObject(old, &name);
   return true;
 }
@@ -529,6 +539,7 @@ bool CQNContainer::LoadClass(const CLunexString& classId) {
     CopyFrom(*classContainer);
     m_parentLoaded = parentLoaded;
   }
+  // Setting the id replaces a plain text entry, which always succeeds.
   (void)SetId(classId);
   return found;
 }

@@ -61,19 +61,20 @@ public:
   // "SIZE": UINT of the number of entries; "PARENT" and "OWNER" forward the rest (false without
   // target); an object entry answers the rest; a plain entry fills value and answers true for no
   // rest, "VALUE" or "RAW", false for another rest; an unknown name gives false.
-  bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
   // "ID" sets the id. "OWNER" with a rest forwards. A missing name without rest becomes an entry;
   // with a rest a new empty child container is made under it and gets the rest. An object entry
   // gets the rest, or without rest is replaced (and deleted when owned). A plain entry takes the
   // value for no rest, "VALUE" or "RAW"; another rest gives false. False when an object value
   // would make the container its own owner.
-  bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
   // "ID" sets the id; "OWNER" with a rest forwards. With a rest a missing first part becomes an
   // empty child container, an object entry gets the rest, a plain entry is parsed strictly from
   // the text whatever the rest. Without a rest "RAW" loads the class of that id from the data
   // server (true when it was found; the id is set either way); an object entry gets the text
   // with an empty name, a plain entry is parsed strictly, a missing entry becomes a STRING.
-  bool SetValueText(const CLunexString& name, const CLunexString& text, IQNContext* context) override;
+  [[nodiscard]] bool SetValueText(const CLunexString& name, const CLunexString& text,
+                                  IQNContext* context) override;
   // Passed to every object entry; SetProfileUnit answers the sum of their answers.
   void ChangeUnitSystem(const CLunexString& unitSystem) override;
   int SetProfileUnit(const CLunexString& profile, const CLunexString& unit) override;
@@ -85,8 +86,8 @@ public:
   // it; an unknown name: an empty value.
   CVariant GetValueCopy(const CLunexString& name, IQNContext* context) override;
   // Forwarded to the object entry named by the first part; false when there is none.
-  bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
-                    IQNContext* context) override;
+  [[nodiscard]] bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
+                                  IQNContext* context) override;
   // Stores the range (with copyRange a factory copy of it, always owned) as the entry "RANGE",
   // deleting an earlier owned range; with ownRange the container becomes its owner. Answers the
   // range now held; null when the copy failed or the range would make the container its own owner.
@@ -97,12 +98,12 @@ public:
   // An object entry's answer for the rest; a plain entry's present flag; false otherwise.
   bool HasValue(const CLunexString& name) const override;
   // "child.command": the child's Execute of the command; false without such a child.
-  bool Execute(const CLunexString& command, IQNContext* argument) override;
+  [[nodiscard]] bool Execute(const CLunexString& command, IQNContext* argument) override;
   // "CONDITION" := a type-13 value holding the pointer (never deleted here); true.
-  bool SetCondition(void* condition) override;
+  [[nodiscard]] bool SetCondition(void* condition) override;
   void* GetCondition() const override;
   // Refuses (false, owner unchanged) an owner whose own owner chain leads back to this container.
-  bool SetOwner(IQNObject* owner) override;
+  [[nodiscard]] bool SetOwner(IQNObject* owner) override;
 
   // Comes after the 28 operations of IQNObject.
   virtual CQNContainer* AsContainer() { return this; }
@@ -110,11 +111,11 @@ public:
   // --- IIdentifiable ---
   CLunexString GetId() const override { return m_id; }
   // The id and the entry "ID" := STRING of the text; true.
-  bool SetId(const CLunexString& id) override;
+  [[nodiscard]] bool SetId(const CLunexString& id) override;
 
   // --- IQNSubject --- (the observer is not owned)
-  bool Attach(IQNObserver* observer) override;
-  bool Detach(IQNObserver* observer) override;
+  [[nodiscard]] bool Attach(IQNObserver* observer) override;
+  [[nodiscard]] bool Detach(IQNObserver* observer) override;
   void Reset() override;
   int NotifyChange(int argument) override;
   int NotifyObject(int phase, IQNObject* object) override;
@@ -167,7 +168,7 @@ private:
   // The entry takes the value; with takeOwnership an object value gets this container as owner;
   // an old owned object is deleted unless another entry still holds it. False (entry unchanged)
   // for an object that is this container or above it in its owner chain.
-  bool ReplaceEntry(const CLunexString& name, const CVariant& value, bool takeOwnership);
+  [[nodiscard]] bool ReplaceEntry(const CLunexString& name, const CVariant& value, bool takeOwnership);
   // Deletes the object when this container owns it and no entry other than skipName holds it.
   void ReleaseObject(IQNObject* object, const CLunexString* skipName);
   // True when storing the object as an owned child would make an owner chain loop.
@@ -182,7 +183,7 @@ private:
   // be one of this container's own children.
   void CopyFrom(const CQNContainer& source);
   // "RAW" without rest: the class container of the id copied in, then the id set.
-  bool LoadClass(const CLunexString& classId);
+  [[nodiscard]] bool LoadClass(const CLunexString& classId);
 
   CLunexString m_id;
   CQNContainer* m_parent = nullptr;

@@ -21,9 +21,9 @@ public:
   // x itself when the two names are equal, else FromBase(ToBase(x, from), to).
   virtual double Convert(double x, const CLunexString& fromUnit, const CLunexString& toUnit) = 0;
   // The three answer false for a unit without entry.
-  virtual bool GetFactors(const CLunexString& unit, double& factor, double& constant) = 0;
-  virtual bool SetFactor(const CLunexString& unit, double factor) = 0;
-  virtual bool SetConstant(const CLunexString& unit, double constant) = 0;
+  [[nodiscard]] virtual bool GetFactors(const CLunexString& unit, double& factor, double& constant) = 0;
+  [[nodiscard]] virtual bool SetFactor(const CLunexString& unit, double factor) = 0;
+  [[nodiscard]] virtual bool SetConstant(const CLunexString& unit, double constant) = 0;
 
 protected:
   IQNDimension() = default;
@@ -44,9 +44,9 @@ public:
   double ToBase(double x, const CLunexString& unit) override;
   double FromBase(double x, const CLunexString& unit) override;
   double Convert(double x, const CLunexString& fromUnit, const CLunexString& toUnit) override;
-  bool GetFactors(const CLunexString& unit, double& factor, double& constant) override;
-  bool SetFactor(const CLunexString& unit, double factor) override;
-  bool SetConstant(const CLunexString& unit, double constant) override;
+  [[nodiscard]] bool GetFactors(const CLunexString& unit, double& factor, double& constant) override;
+  [[nodiscard]] bool SetFactor(const CLunexString& unit, double factor) override;
+  [[nodiscard]] bool SetConstant(const CLunexString& unit, double constant) override;
 
 private:
   // GetFactors, for the shared conversion.

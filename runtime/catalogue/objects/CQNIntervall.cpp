@@ -11,6 +11,7 @@ namespace {
 
 void IntervallSplitName(const CLunexString& name, CLunexString& first, CLunexString& rest) {
   rest.Empty();
+  // Without a dot the whole name is the first part and rest stays empty.
   (void)name.SplitAt('.', first, rest);
 }
 
@@ -149,6 +150,7 @@ CVariant CQNIntervall::GetKeyValue(IQNContext* /*context*/) { return m_lower; }
 
 CVariant CQNIntervall::GetValueCopy(const CLunexString& name, IQNContext* context) {
   CVariant value;
+  // A name the interval does not answer gives the empty value.
   (void)GetValue(name, value, context);
   return value;
 }

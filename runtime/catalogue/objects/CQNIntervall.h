@@ -33,22 +33,23 @@ public:
   int GetTypeId() const override { return kObjTypeIntervall; }
   // "TYPE" INT of the type id; "LBOUND"/"UBOUND" a copy of the bound, or an object bound's answer
   // for the rest. Anything else, the empty name included, false.
-  bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
   // GetValue through the format (the value's plain text without one); empty when it fails.
   CLunexString GetValueText(const CLunexString& name, IFormat* format, IQNContext* context) override;
   // "LBOUND"/"UBOUND": the bound := the value (an owned object bound it held is destroyed), or an
   // object bound's answer for the rest. Anything else false.
-  bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
   // "LBOUND"/"UBOUND": a plain bound takes the text by a strict parse into its own type; with a
   // rest an object bound answers. An object bound without a rest refuses (false, unchanged): it
   // has no type the text could be parsed into.
-  bool SetValueText(const CLunexString& name, const CLunexString& text, IQNContext* context) override;
+  [[nodiscard]] bool SetValueText(const CLunexString& name, const CLunexString& text,
+                                  IQNContext* context) override;
   // A copy of the lower bound.
   CVariant GetKeyValue(IQNContext* context) override;
   CVariant GetValueCopy(const CLunexString& name, IQNContext* context) override;
   // False: an interval has no list of values.
-  bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
-                    IQNContext* context) override;
+  [[nodiscard]] bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
+                                  IQNContext* context) override;
   // Passed to object bounds.
   void ChangeUnitSystem(const CLunexString& unitSystem) override;
   // Passed to object bounds; the sum of their answers.

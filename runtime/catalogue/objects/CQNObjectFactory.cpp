@@ -49,7 +49,8 @@ IQNObject* CQNObjectFactory::CreateFrom(IQNObject* source, IQNObject* owner, int
     default:
       return nullptr;
   }
-  if (created != nullptr) created->SetOwner(owner);
+  // A new object has no children, so no owner can make a cycle with it.
+  if (created != nullptr) (void)created->SetOwner(owner);
   return created;
 }
 

@@ -17,6 +17,7 @@ constexpr const char* kRangeCheckedName = "CHECKED";
 // Splits a dotted name at its first '.'; rest is empty when there is none.
 void RangeSplitName(const CLunexString& name, CLunexString& first, CLunexString& rest) {
   rest.Empty();
+  // Without a dot the whole name is the first part and rest stays empty.
   (void)name.SplitAt('.', first, rest);
 }
 
@@ -45,6 +46,7 @@ CLunexString RangeFormatValue(const CVariant& value, IFormat* format) {
 // The object's state flags made exactly those of the tag word (the type stays the object's).
 void RangeKeepStateFlags(CVariant& value, uint32_t tagWord) {
   constexpr uint32_t kStateMask = ~CVariant::kTypeMask;
+  // The masks hold state bits only, which SetStateFlags always takes.
   (void)value.SetStateFlags(kStateMask & ~tagWord, false);
   (void)value.SetStateFlags(kStateMask & tagWord, true);
 }
@@ -114,6 +116,7 @@ bool CVariantArrayEx::SetSize(int n) {
         << "[RANGE: SetSize: " << n << " elements refused (at most " << kMaxRangeElements << ")]\n";
     return false;
   }
+  // The last position always exists.
   while (GetSize() > n) (void)RemoveAt(GetSize() - 1);
   m_elements.resize(static_cast<size_t>(n));
   return true;
@@ -167,7 +170,8 @@ bool CVariantArrayEx::AdoptObject(const CVariant& value) {
       return false;
     }
   }
-  if (m_elementHolder != nullptr && object->GetOwner(-1) == nullptr) object->SetOwner(m_elementHolder);
+  // SetOwner refuses only an owner cycle, which it logs; the object then keeps its owner.
+  if (m_elementHolder != nullptr && object->GetOwner(-1) == nullptr) (void)object->SetOwner(m_elementHolder);
   return true;
 }
 
@@ -190,6 +194,7 @@ CQNRange::CQNRange(const CQNRange& other)
     const CVariant& element = *other.GetElement(position);
     IQNObject* object = element.GetObject();
     if (object == nullptr) {
+      // A copy in a new range cannot own that range, so Add takes it.
       (void)Add(element);
       continue;
     }
@@ -199,6 +204,7 @@ CQNRange::CQNRange(const CQNRange& other)
                                             << object->GetTypeId() << " could not be copied]\n";
     }
     RangeKeepStateFlags(copied, element.GetTagWord());
+    // A copy in a new range cannot own that range, so Add takes it.
     (void)Add(copied);
   }
 }
@@ -301,6 +307,7 @@ bool CQNRange::GrowToSize(int32_t size) {
 
 bool CQNRange::CheckElement(int position, bool selected) {
   GetElement(position)->SetSelected(selected);
+  // An owner without a range choice keeps its value; the element's own flag is set above.
   if (IQNObject* owner = GetOwner(-1)) (void)owner->SelectRangeValue(selected ? position : -1);
   return true;
 }
@@ -312,7 +319,9 @@ IQNObject* CQNRange::ReplaceByContainer(int position) {
         << "[RANGE: element " << position << ": no container could be made for a path below it]\n";
     return nullptr;
   }
-  container->SetOwner(this);
+  // The container was made just now and holds nothing, so the range cannot be below it.
+  (void)container->SetOwner(this);
+  // Both callers checked the position with SplitPosition, and the new container cannot own the range.
   (void)SetAt(position, CVariant(container));
   return container;
 }
@@ -357,6 +366,7 @@ CVariant CQNRange::GetKeyValue(IQNContext* /*context*/) { return CVariant(m_keyT
 
 CVariant CQNRange::GetValueCopy(const CLunexString& name, IQNContext* context) {
   CVariant value;
+  // A name the range does not answer gives the empty value.
   (void)GetValue(name, value, context);
   return value;
 }
@@ -451,6 +461,7 @@ bool CQNRange::SetInterval(const CVariant& min, const CVariant& max, bool minInc
     interval->SetBounds(min, max, minIncluded, maxIncluded);
   } else {
     Clear();
+    // A new interval cannot own the range, so Add takes it.
     (void)Add(CVariant(new CQNIntervall(min, max, minIncluded, maxIncluded)));
   }
   SetSetFlags(kSetIntervalSet, true);
@@ -517,12 +528,14 @@ bool CQNRange::MakeListValue(const CLunexString& text, IQNObject* prototype, IQN
           << "]\n";
       return false;
     }
+    // An object that refuses the text keeps its shaped value, like an empty list entry.
     (void)made->SetValueText("RAW", text, nullptr);
     value = CVariant(made);
     return true;
   }
   if (bound) {
     value = CVariant();
+    // A text that reads as no number stays a STRING value holding it, which is what the list keeps.
     (void)value.Parse(CVariant::kTypeDouble, text.c_str(), true);
   } else {
     // The prototype is the owner as a value: an object, here a null one, so the strict read
@@ -544,6 +557,7 @@ bool CQNRange::FillFromListText(const CLunexString& text) {
     if (token.IsEmpty() || token[0] != '[') {
       CVariant element;
       if (MakeListValue(token, prototype, this, false, element)) {
+        // A value made for this range cannot own it, so Add takes it.
         (void)Add(element);
       } else {
         allMade = false;
@@ -569,6 +583,7 @@ bool CQNRange::FillFromListText(const CLunexString& text) {
       allMade = false;
       continue;
     }
+    // A new interval cannot own the range, so Add takes it.
     (void)Add(CVariant(interval));
   }
   return allMade;

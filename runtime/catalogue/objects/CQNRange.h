@@ -86,12 +86,12 @@ public:
   int InsertAt(int position, const CVariant& value);
   // Replaces the element, destroying an owned object it held (unless the value holds the same
   // object); false outside the array or for a refused object.
-  bool SetAt(int position, const CVariant& value);
+  [[nodiscard]] bool SetAt(int position, const CVariant& value);
   // Removes the element, destroying an owned object; false outside the array.
-  bool RemoveAt(int position);
+  [[nodiscard]] bool RemoveAt(int position);
   // Grows with empty values or shrinks (destroying owned objects) to exactly n elements; false
   // and no change for a negative n or one above kMaxRangeElements.
-  bool SetSize(int n);
+  [[nodiscard]] bool SetSize(int n);
   // Destroys every owned object element and empties the array.
   void Clear();
   // The position of the first element equal to the text read strictly in the type of the first
@@ -108,7 +108,7 @@ protected:
   void DestroyOwnedObject(const CVariant& element);
   // Invariants 2 and 3 for a value about to enter the array: false for an object that must not
   // become an element; a free object gets the holder as owner.
-  bool AdoptObject(const CVariant& value);
+  [[nodiscard]] bool AdoptObject(const CVariant& value);
 
 private:
   std::vector<CVariant> m_elements;
@@ -148,7 +148,7 @@ public:
   // selected flag, "<n>.<rest>" an object element's answer; "MIN"/"MAX" the first/last element
   // or the lower/upper bound of an interval there (an object answers the rest); "MIN_INCL" and
   // "MAX_INCL" that bound's inclusive flag (true when the element is no interval).
-  bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
   // A position: an object element's text of the rest, a plain element through the format (its
   // plain text without one). Other names: GetValue, then the same. An empty text for the empty
   // name (the range itself has no text of its own) and whenever GetValue fails.
@@ -157,19 +157,20 @@ public:
   // "<n>.CHECKED" sets element n's selected flag and lets the owner select it (or nothing, for
   // false); "<n>" replaces element n (an object value becomes owned); "<n>.<rest>" goes to an
   // object element, a plain element first becoming an empty container. Anything else false.
-  bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
   // The empty name re-fills the range from a list text (FillFromListText); "SIZE" as SetValue;
   // "<n>.CHECKED" selects when the text is "true" in any case; "<n>" replaces an object element
   // by a STRING of the text, or parses the text strictly into a plain element's type;
   // "<n>.<rest>" as SetValue.
-  bool SetValueText(const CLunexString& name, const CLunexString& text, IQNContext* context) override;
+  [[nodiscard]] bool SetValueText(const CLunexString& name, const CLunexString& text,
+                                  IQNContext* context) override;
   // STRING of the key text.
   CVariant GetKeyValue(IQNContext* context) override;
   CVariant GetValueCopy(const CLunexString& name, IQNContext* context) override;
   // One text per element: an object element's text of the name, a plain element's through the
   // format; true when the list is not empty.
-  bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
-                    IQNContext* context) override;
+  [[nodiscard]] bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
+                                  IQNContext* context) override;
   // True only when the mask contains the selected flag and some element carries it.
   bool TestFlags(uint32_t mask) const override;
   // The name's first part must be a position: an object element's HasValue of the rest, else the
@@ -203,14 +204,15 @@ public:
   // Makes the range one interval [min, max] with the inclusive flags: a range that is exactly one
   // interval changes its bounds, any other loses every element and gets one new interval. Sets
   // set flag 0x40. Always true.
-  bool SetInterval(const CVariant& min, const CVariant& max, bool minIncluded, bool maxIncluded);
+  [[nodiscard]] bool SetInterval(const CVariant& min, const CVariant& max, bool minIncluded,
+                                 bool maxIncluded);
   // The lower (upper) bound and its inclusive flag of a range with flag 0x40 that is exactly one
   // interval; otherwise an empty value, false.
-  bool GetMin(bool& included, CVariant& value) const;
-  bool GetMax(bool& included, CVariant& value) const;
+  [[nodiscard]] bool GetMin(bool& included, CVariant& value) const;
+  [[nodiscard]] bool GetMax(bool& included, CVariant& value) const;
   // Appends a copy of element n (an object copied by the factory, owned by this range); false
   // when n is outside the range or the object could not be copied.
-  bool AppendCopy(int position);
+  [[nodiscard]] bool AppendCopy(int position);
   // Inserts such a copy right after element n and answers its position; the size (the end) when
   // n is outside the range or the object could not be copied.
   int InsertCopy(int position);
@@ -221,7 +223,7 @@ public:
   // text; without, an element is a STRING of the text without the present flag (the text parsed
   // strictly as an object) and a bound a DOUBLE parsed strictly. False when an object could not
   // be made; the elements made so far stay.
-  bool FillFromListText(const CLunexString& text);
+  [[nodiscard]] bool FillFromListText(const CLunexString& text);
 
   // The range's name. An attribute becomes the owner of a range assigned to it only when the key
   // text is empty: named ranges are shared through the data description server.
@@ -243,22 +245,23 @@ public:
 
 private:
   // The element's object when the name's first part is a position, with the rest split off.
-  bool SplitPosition(const CLunexString& name, int& position, CLunexString& rest) const;
+  [[nodiscard]] bool SplitPosition(const CLunexString& name, int& position, CLunexString& rest) const;
   // Sets element n's selected flag and tells the owner to select it (or nothing).
   bool CheckElement(int position, bool selected);
   // "SIZE": grows to the size; false when the range is that large already or the size is beyond
   // kMaxRangeElements.
-  bool GrowToSize(int32_t size);
+  [[nodiscard]] bool GrowToSize(int32_t size);
   // The value a "MIN" or "MAX" request reads: the first or last element, or that interval's bound.
-  bool GetBoundValue(bool lower, const CLunexString& rest, CVariant& value, IQNContext* context);
+  [[nodiscard]] bool GetBoundValue(bool lower, const CLunexString& rest, CVariant& value,
+                                   IQNContext* context);
   // A copy of element n for this range (an object copied by the factory and owned here, with the
   // element's tag word); false when n is outside or the object could not be copied.
-  bool CopyElement(int position, CVariant& copied);
+  [[nodiscard]] bool CopyElement(int position, CVariant& copied);
   // Element n replaced by a new empty container that answers the rest; false when none is made.
   IQNObject* ReplaceByContainer(int position);
   // A new element or bound made from the text (FillFromListText); false when no object was made.
-  bool MakeListValue(const CLunexString& text, IQNObject* prototype, IQNObject* holder, bool bound,
-                     CVariant& value);
+  [[nodiscard]] bool MakeListValue(const CLunexString& text, IQNObject* prototype, IQNObject* holder,
+                                   bool bound, CVariant& value);
 
   CQNRange* m_sourceRange;
   CLunexString m_keyText;
@@ -273,21 +276,21 @@ class CQNRangeIterator : public IIterator {
 public:
   explicit CQNRangeIterator(CQNRange& range) : m_range(range) {}
 
-  bool First() override;
-  bool Next() override;
+  [[nodiscard]] bool First() override;
+  [[nodiscard]] bool Next() override;
   // Always false: a range iterator does not jump.
-  bool GoTo(int position) override;
-  bool Previous() override;
-  bool Last() override;
+  [[nodiscard]] bool GoTo(int position) override;
+  [[nodiscard]] bool Previous() override;
+  [[nodiscard]] bool Last() override;
   bool IsEnd() const override;
   // Always false: the iterator only reads.
-  bool SetValue(const CLunexString& fieldName, const CVariant& value) override;
-  bool SetValueText(const CLunexString& fieldName, const CLunexString& text) override;
+  [[nodiscard]] bool SetValue(const CLunexString& fieldName, const CVariant& value) override;
+  [[nodiscard]] bool SetValueText(const CLunexString& fieldName, const CLunexString& text) override;
   // The field of an object element, or a plain element itself; an empty text at the end and for
   // a range that is one interval.
   CLunexString GetValueText(const CLunexString& fieldName, IFormat* format) override;
   // The same as a value; false at the end, for an interval range and for a null object element.
-  bool GetValue(const CLunexString& fieldName, CVariant& value) override;
+  [[nodiscard]] bool GetValue(const CLunexString& fieldName, CVariant& value) override;
 
   // The element under the cursor, or null at the end.
   CVariant* GetCurrentElement() const { return m_range.GetElement(m_position); }
@@ -303,8 +306,8 @@ public:
   virtual ~IQNEvent() = default;
   virtual int GetKind() const = 0;
   virtual void* GetSource() const = 0;
-  virtual bool GetValue(CVariant& /*value*/) const { return false; }
-  virtual bool SetValue(const CVariant& /*value*/) { return false; }
+  [[nodiscard]] virtual bool GetValue(CVariant& /*value*/) const { return false; }
+  [[nodiscard]] virtual bool SetValue(const CVariant& /*value*/) { return false; }
 };
 
 class CQNEvent : public IQNEvent {

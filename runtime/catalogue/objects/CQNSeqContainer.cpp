@@ -46,6 +46,7 @@ CQNSeqContainer::CQNSeqContainer(const CQNSeqContainer& other)
   for (const CEntry& entry : other.m_entries) {
     IQNObject* object = entry.value.GetObject();
     if (object == nullptr) {
+      // A plain value is always appended.
       (void)AppendEntry(entry.name, entry.value, false);
       continue;
     }
@@ -56,6 +57,7 @@ CQNSeqContainer::CQNSeqContainer(const CQNSeqContainer& other)
           << object->GetTypeId() << " cannot be copied and is left out]\n";
       continue;
     }
+    // A new copy cannot own this container, so it is always appended.
     (void)AppendEntry(entry.name, CVariant(copy), true);
   }
 }
@@ -161,6 +163,7 @@ CVariant CQNSeqContainer::GetKeyValue(IQNContext* /*context*/) { return CVariant
 
 CVariant CQNSeqContainer::GetValueCopy(const CLunexString& name, IQNContext* context) {
   CVariant value;
+  // A name the object does not answer gives the empty value.
   (void)GetValue(name, value, context);
   return value;
 }
@@ -273,6 +276,7 @@ bool CQNSeqContainer::Append(const CLunexString& name, IQNObject* object, bool b
       dynamic_cast<CQNContainer*>(object) != nullptr || dynamic_cast<CQNSeqContainer*>(object) != nullptr;
   const bool takeOwnership = bind && isContainer;
   if (!AppendEntry(name, CVariant(object), takeOwnership)) return false;
+  // Setting the id replaces a plain text entry, which always succeeds.
   if (takeOwnership) (void)dynamic_cast<IIdentifiable*>(object)->SetId(name);
   return true;
 }
@@ -308,7 +312,8 @@ bool CQNSeqContainer::AppendEntry(const CLunexString& name, const CVariant& valu
   }
   m_entries.push_back({name, value});
   m_index[name].push_back(GetCount() - 1);
-  if (object != nullptr && takeOwnership) object->SetOwner(this);
+  // SetOwner refuses only an owner cycle, which it logs; the object then keeps its owner.
+  if (object != nullptr && takeOwnership) (void)object->SetOwner(this);
   return true;
 }
 
@@ -322,7 +327,8 @@ bool CQNSeqContainer::ReplaceEntryAt(int position, const CVariant& value, bool t
   }
   IQNObject* old = m_entries[position].value.GetObject();
   m_entries[position].value = value;
-  if (object != nullptr && takeOwnership) object->SetOwner(this);
+  // SetOwner refuses only an owner cycle, which it logs; the object then keeps its owner.
+  if (object != nullptr && takeOwnership) (void)object->SetOwner(this);
   if (old != nullptr && old != object) ReleaseObject(old);
   return true;
 }

@@ -46,24 +46,25 @@ public:
   // Empty name: the sequence; "ID", "TYPE" (INT 69), "SIZE" (UINT); "OWNER" forwards. A position
   // or the first entry of a name: an object entry answers the rest, a plain entry fills value and
   // answers true only without rest. False for anything else.
-  bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
   // "OWNER" forwards. A position sets that entry (a plain one takes the value and answers false
   // when a rest was given; an object entry gets the rest). A name with a rest goes to its first
   // entry's object (false for a plain entry); a missing name gets an empty child container
   // appended. A name without a rest appends a new entry, even when the name exists.
-  bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
   // As SetValue, texts parsed strictly into the entry's type; a name without a rest sets its
   // first entry (an object entry gets the text with an empty name) and appends a STRING entry
   // when the name is missing.
-  bool SetValueText(const CLunexString& name, const CLunexString& text, IQNContext* context) override;
+  [[nodiscard]] bool SetValueText(const CLunexString& name, const CLunexString& text,
+                                  IQNContext* context) override;
   void ChangeUnitSystem(const CLunexString& unitSystem) override;
   int SetProfileUnit(const CLunexString& profile, const CLunexString& unit) override;
 
   // --- IQNObject ---
   CVariant GetKeyValue(IQNContext* context) override;
   CVariant GetValueCopy(const CLunexString& name, IQNContext* context) override;
-  bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
-                    IQNContext* context) override;
+  [[nodiscard]] bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
+                                  IQNContext* context) override;
   // The range (or, with copyRange, a factory copy, always owned) becomes the first entry
   // "RANGE": an earlier one is replaced (deleted when owned), else it is appended. With ownRange
   // the sequence becomes its owner. Answers the range now held, null when it could not be stored.
@@ -72,17 +73,17 @@ public:
   IQNObject* GetRange() const override;
   IQNObject* GetExInfo() const override;
   bool HasValue(const CLunexString& name) const override;
-  bool Execute(const CLunexString& command, IQNContext* argument) override;
+  [[nodiscard]] bool Execute(const CLunexString& command, IQNContext* argument) override;
   // Refuses (false, owner unchanged) an owner whose own owner chain leads back to this sequence.
-  bool SetOwner(IQNObject* owner) override;
+  [[nodiscard]] bool SetOwner(IQNObject* owner) override;
 
   // --- IIdentifiable ---
   CLunexString GetId() const override { return m_id; }
-  bool SetId(const CLunexString& id) override;
+  [[nodiscard]] bool SetId(const CLunexString& id) override;
 
   // --- IQNSubject --- (Reset also deletes the owned object entries and empties the list)
-  bool Attach(IQNObserver* observer) override;
-  bool Detach(IQNObserver* observer) override;
+  [[nodiscard]] bool Attach(IQNObserver* observer) override;
+  [[nodiscard]] bool Detach(IQNObserver* observer) override;
   void Reset() override;
   int NotifyChange(int argument) override;
   int NotifyObject(int phase, IQNObject* object) override;
@@ -102,18 +103,18 @@ public:
   [[nodiscard]] bool Append(const CLunexString& name, IQNObject* object, bool bind);
   // Removes the entry (the first of the name), deleting its object when owned; false when there
   // is none.
-  bool Erase(const CLunexString& name);
-  bool Erase(int position);
+  [[nodiscard]] bool Erase(const CLunexString& name);
+  [[nodiscard]] bool Erase(int position);
 
 private:
   // The entry the first part of a path names: a position, else the first entry of the name; -1.
   int FindEntry(const CLunexString& first) const;
   // Appends a record; an object value gets this sequence as owner with takeOwnership. False for
   // an object that would close an owner cycle.
-  bool AppendEntry(const CLunexString& name, const CVariant& value, bool takeOwnership);
+  [[nodiscard]] bool AppendEntry(const CLunexString& name, const CVariant& value, bool takeOwnership);
   // Entry n takes the value (an object value owned with takeOwnership); an old owned object is
   // deleted unless held elsewhere. False for an object that would close an owner cycle.
-  bool ReplaceEntryAt(int position, const CVariant& value, bool takeOwnership);
+  [[nodiscard]] bool ReplaceEntryAt(int position, const CVariant& value, bool takeOwnership);
   void RemoveEntryAt(int position);
   void ReleaseObject(IQNObject* object);
   bool WouldOwnItself(const IQNObject* object) const;

@@ -79,11 +79,13 @@ IQNObject* CQNTechvalue::GetUnitOperatorOfUnit(const CLunexString& unit) {
   return LookUpTechvalueOperator(profile);
 }
 
-CQNTechvalue::CQNTechvalue() { m_value.SetType(CVariant::kTypeDouble); }
+// A known type code is always taken.
+CQNTechvalue::CQNTechvalue() { (void)m_value.SetType(CVariant::kTypeDouble); }
 
 CQNTechvalue::CQNTechvalue(const CQNTechvalue& other) : CQNAttribute(other), IPQCalcTarget(), m_unit(other.m_unit) {}
 
 CQNTechvalue::CQNTechvalue(const CLunexString& unit, double value) : CQNTechvalue() {
+  // SetOperator always takes the operator (or none, for an unknown unit).
   (void)SetOperator(GetUnitOperatorOfUnit(unit));
   m_unit = unit;
   SetValue(unit, value);
@@ -91,6 +93,7 @@ CQNTechvalue::CQNTechvalue(const CLunexString& unit, double value) : CQNTechvalu
 
 CQNTechvalue::CQNTechvalue(const CLunexString& profile, const CLunexString& unit, double value)
     : CQNTechvalue() {
+  // SetOperator always takes the operator (or none, for an unknown profile).
   (void)SetOperator(LookUpTechvalueOperator(profile));
   m_unit = unit;
   if (m_unit.empty() && m_operator != nullptr) {
@@ -134,6 +137,7 @@ double CQNTechvalue::FromBase(double value, const CLunexString& unit) const {
 void CQNTechvalue::StoreBaseNumber(double baseValue) {
   const uint32_t kept = m_value.GetTagWord() & kTechvalueKeptFlags;
   m_value = CVariant(baseValue);
+  // State flags alone never touch the type code, so SetStateFlags takes them.
   if (kept != 0) (void)m_value.SetStateFlags(kept, true);
 }
 
@@ -196,6 +200,7 @@ void CQNTechvalue::GetUnitLists(CLunexStringList& texts, CLunexStringList& ident
   for (const CLunexString& unit : identifiers) {
     CUnitInProfile2* unitObject = profiles.FindUnitInProfile(profile, unit);
     CVariant text;
+    // The list's new position is not needed.
     (void)texts.Add(unitObject != nullptr && unitObject->GetValue("VALUE", text, nullptr) ? text.ToString()
                                                                                          : CLunexString());
   }
@@ -207,8 +212,10 @@ void CQNTechvalue::SetValueFromText(const CLunexString& text, const CLunexString
   // text parse keeps it and the number is put back over it.
   const uint32_t kept = m_value.GetTagWord() & kTechvalueKeptFlags;
   const double baseValue = m_value.ToDouble();
+  // A STRING read of a text always succeeds; the number is put back next.
   (void)m_value.Parse(CVariant::kTypeString, text.c_str(), false);
   m_value.SetDouble(baseValue);
+  // State flags alone never touch the type code, so SetStateFlags takes them.
   if (kept != 0) (void)m_value.SetStateFlags(kept, true);
 }
 
@@ -230,12 +237,14 @@ int CQNTechvalue::GetValueInAllUnits(CLunexStringList& list) const {
   int ownIndex = -1;
   for (const CLunexString& unit : units) {
     CLunexString entry;
+    // A unit the operator cannot format gives an empty entry, which keeps the list's positions.
     (void)unitOperator->FormatValue(m_value, unit, entry, &CFormatStd::Instance());
     CUnitInProfile2* unitObject = profiles.FindUnitInProfile(profile, unit);
     CVariant unitText;
     entry += " ";
     if (unitObject != nullptr && unitObject->GetValue("VALUE", unitText, nullptr)) entry += unitText.ToString();
     const int index = list.GetSize();
+    // The position is known already (index).
     (void)list.Add(entry);
     CVariant unitId;
     if (ownIndex < 0 && unitObject != nullptr && unitObject->GetValue("ID", unitId, nullptr) &&
@@ -267,6 +276,7 @@ CLunexString CQNTechvalue::GetScriptProperty(const CLunexString& name) const {
     if (!m_value.GetText().empty()) return m_value.GetText();
     CLunexString text;
     COpTechvalue* unitOperator = UnitOperator();
+    // A unit the operator cannot format gives the empty text.
     if (unitOperator != nullptr) (void)unitOperator->FormatValue(m_value, m_unit, text, &CFormatStd::Instance());
     return text;
   }
@@ -335,6 +345,7 @@ bool CQNTechvalue::GetValue(const CLunexString& name, CVariant& value, IQNContex
   if (name == "BASE") {
     if (unitOperator == nullptr) return false;
     CVariant baseUnit;
+    // An operator without a base unit gives the empty unit name, which converts by factor 1.
     (void)unitOperator->GetValue("BASEUNIT", baseUnit, context);
     value = CVariant(unitOperator->ToBaseByFactor(m_value.ToDouble(), baseUnit.ToString()));
     return true;
@@ -385,6 +396,7 @@ CLunexString CQNTechvalue::GetValueText(const CLunexString& name, IFormat* forma
 }
 
 bool CQNTechvalue::SetUnitKey(const CVariant& value, IQNContext* context) {
+  // The operator's own unit follows when it takes one; the value's unit is set below either way.
   if (g_techvalueUnitOpPreference && m_operator != nullptr) (void)m_operator->SetValue("UNIT", value, context);
   SetUnit(value.ToString());
   return true;
@@ -393,6 +405,7 @@ bool CQNTechvalue::SetUnitKey(const CVariant& value, IQNContext* context) {
 bool CQNTechvalue::SetProfileKey(const CLunexString& profile) {
   auto* unitOperator = dynamic_cast<COpTechvalue*>(LookUpTechvalueOperator(profile));
   if (unitOperator == nullptr) return false;
+  // SetOperator always takes the operator.
   (void)SetOperator(unitOperator);
   CVariant baseUnit;
   if (unitOperator->GetValue("BASEUNIT", baseUnit, nullptr)) m_unit = baseUnit.ToString();
@@ -412,6 +425,7 @@ bool CQNTechvalue::SetValue(const CLunexString& name, const CVariant& value, IQN
   if (name == "BASE") {
     if (unitOperator == nullptr) return false;
     CVariant baseUnit;
+    // An operator without a base unit gives the empty unit name, which converts by factor 1.
     (void)unitOperator->GetValue("BASEUNIT", baseUnit, context);
     StoreBaseNumber(unitOperator->FromBaseByFactor(value.ToDouble(), baseUnit.ToString()));
     return true;
@@ -425,6 +439,7 @@ bool CQNTechvalue::SetValueText(const CLunexString& name, const CLunexString& te
   COpTechvalue* unitOperator = UnitOperator();
   if (name == "VALUE") {
     if (text.empty()) {
+      // A text that does not read as the value's type is kept as text, as SetText documents.
       (void)m_value.SetText(text);
       return true;
     }
@@ -432,16 +447,19 @@ bool CQNTechvalue::SetValueText(const CLunexString& name, const CLunexString& te
     if (unitOperator != nullptr) {
       StoreBaseNumber(ToBase(StrToDouble(text.c_str()), DisplayUnit()));
     } else {
+      // A text that does not read as the value's type is kept as text, as SetText documents.
       (void)m_value.SetText(text);
     }
     return true;
   }
   if (name == "BASE") {
     if (unitOperator == nullptr) {
+      // A text that does not read as the value's type is kept as text, as SetText documents.
       (void)m_value.SetText(text);
       return false;
     }
     CVariant baseUnit;
+    // An operator without a base unit gives the empty unit name, which converts by factor 1.
     (void)unitOperator->GetValue("BASEUNIT", baseUnit, context);
     StoreBaseNumber(unitOperator->FromBaseByFactor(StrToDouble(text.c_str()), baseUnit.ToString()));
     return true;

@@ -67,7 +67,7 @@ public:
   // unit operator); "UNIT" the unit (see the preference); "UNIT.RANGE" and "UNITS" GetUnitList
   // with texts, "UNITIDS" without; "UNIT.<key>" the display unit's unit object's answer (false
   // without one); every other key the attribute's.
-  bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
   // "VALUE", "TRANS_A": empty for an empty value (the stored text emptied); with a unit operator
   // the number in the display unit written by the operator's FormatValue; without one, or when
   // that gives nothing, the attribute's text. "UNIT.RANGE", "UNITS", "UNITIDS" as GetValue. Every
@@ -78,13 +78,14 @@ public:
   // well while the preference is on (true); "PROFILEID" the profile's operator, the own unit
   // becoming its base unit (false, nothing changed, when there is no such operator). Every other
   // key the attribute's.
-  bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
   // "VALUE": empty text empties the value; the stored text again changes nothing; otherwise the
   // number read with '.' in the display unit (without a unit operator the text parsed into the
   // value). True. "BASE" as SetValue, the text read as a number (without a unit operator the text
   // is kept and the answer is false). "UNIT", "PROFILEID" as SetValue. Every other key the
   // attribute's.
-  bool SetValueText(const CLunexString& name, const CLunexString& text, IQNContext* context) override;
+  [[nodiscard]] bool SetValueText(const CLunexString& name, const CLunexString& text,
+                                  IQNContext* context) override;
   // The own unit becomes the profile's default unit in the system (possibly empty); the operator
   // switches first while the preference is on. The number is unchanged.
   void ChangeUnitSystem(const CLunexString& unitSystem) override;
@@ -120,7 +121,7 @@ public:
   // name. Getter: "SELECTEDUNIT" the own unit; "UNITS", "UNITIDS" GetUnitList; "VALUE" the stored
   // text, else the number in the own unit with the unit's format (empty without a unit
   // operator); "BASEVALUE" the number with two decimals; empty for any other name.
-  bool SetScriptProperty(const CLunexString& name, const CLunexString& text);
+  [[nodiscard]] bool SetScriptProperty(const CLunexString& name, const CLunexString& text);
   CLunexString GetScriptProperty(const CLunexString& name) const;
   // The operator's profile; empty without a unit operator.
   CLunexString GetUnitProfile() const;
@@ -160,8 +161,8 @@ private:
   // The number stored as it is (base unit), with the stored text emptied and the selection flags
   // kept.
   void StoreBaseNumber(double baseValue);
-  bool SetUnitKey(const CVariant& value, IQNContext* context);
-  bool SetProfileKey(const CLunexString& profile);
+  [[nodiscard]] bool SetUnitKey(const CVariant& value, IQNContext* context);
+  [[nodiscard]] bool SetProfileKey(const CLunexString& profile);
   // The operator's "ID"; empty without operator.
   CLunexString OperatorProfile() const;
 

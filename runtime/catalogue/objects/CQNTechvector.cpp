@@ -127,6 +127,7 @@ bool CQNTechvector3D::ReadStoredNumber(double stored, const CLunexString& subKey
   if (subKey == "BASE") {
     if (unitOperator == nullptr) return false;
     CVariant baseUnit;
+    // An operator without a base unit gives the empty unit name, which converts by factor 1.
     (void)unitOperator->GetValue("BASEUNIT", baseUnit, context);
     value = CVariant(unitOperator->ToBaseByFactor(stored, baseUnit.ToString()));
     return true;
@@ -147,6 +148,7 @@ bool CQNTechvector3D::ToStoredNumber(double given, const CLunexString& subKey, d
   }
   if (subKey == "BASE") {
     CVariant baseUnit;
+    // An operator without a base unit gives the empty unit name, which converts by factor 1.
     (void)unitOperator->GetValue("BASEUNIT", baseUnit, nullptr);
     stored = unitOperator->FromBaseByFactor(given, baseUnit.ToString());
     return true;

@@ -67,7 +67,7 @@ public:
   //  (by name) on that local axis (0 when there is none or its factor is 0); both then read with
   //  the sub-key as a stored number.
   //  Any other name the pre-attribute's.
-  bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
   // "UNITS", "UNIT.RANGE": the profile's units as "<unit>=<text>|...". A component that was never
   // set and is 0: empty. A component's "RAW" and "BASE": the number's default text ("2.5");
   // "VALUE": the unit operator's text of the number in the own unit with the format. Everything
@@ -83,12 +83,13 @@ public:
   // or LONG 0, 1, 2 (anything else: false, entry unchanged); "GLOBKOORDMAP.<name>.FACTOR": the
   // entry's factor from the value as a number. A missing entry is created.
   // Any other name the pre-attribute's.
-  bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
   // A component: the text read in the application's number locale; an empty text sets 0 and
   // clears the flag (true); "VALUE", "BASE", "RAW" as SetValue; no sub-key or another one false.
   // "UNIT", "PROFILEID" and "GLOBKOORDMAP..." as SetValue with the text. Any other name the
   // pre-attribute's.
-  bool SetValueText(const CLunexString& name, const CLunexString& text, IQNContext* context) override;
+  [[nodiscard]] bool SetValueText(const CLunexString& name, const CLunexString& text,
+                                  IQNContext* context) override;
   // DOUBLE 0.
   CVariant GetKeyValue(IQNContext* context) override;
   // Own unit := the profile's default unit in the system (possibly empty).
@@ -107,13 +108,14 @@ private:
   COpTechvalue* UnitOperator() const;
   // The number given in the sub-key's terms ("VALUE", "BASE", "RAW") as a stored number; false
   // when the sub-key cannot be read.
-  bool ReadStoredNumber(double stored, const CLunexString& subKey, CVariant& value, IQNContext* context);
+  [[nodiscard]] bool ReadStoredNumber(double stored, const CLunexString& subKey, CVariant& value,
+                                      IQNContext* context);
   // value converted by the sub-key into a stored number; false for a sub-key that cannot store.
   bool ToStoredNumber(double given, const CLunexString& subKey, double& stored);
   void StoreComponent(int index, double stored);
   void ClearComponent(int index);
-  bool SetGlobalAxisEntry(const CLunexString& rest, const CVariant& value);
-  bool SetProfile(const CLunexString& profile);
+  [[nodiscard]] bool SetGlobalAxisEntry(const CLunexString& rest, const CVariant& value);
+  [[nodiscard]] bool SetProfile(const CLunexString& profile);
 
   CLunexString m_unit;
   uint32_t m_componentFlags = 0;

@@ -128,6 +128,7 @@ CLunexString& CQNZTable::FormatColumnValue(CLunexString& out, const CLunexString
     out = fieldText;
     return out;
   }
+  // A child that refuses the field's text keeps its value; the text is formatted from the field either way.
   (void)child->SetValueText("RAW", fieldText, context);
   out = child->GetValueText(key, nullptr, context);
   return out;
@@ -143,6 +144,7 @@ bool CQNZTable::GetValue(const CLunexString& name, CVariant& value, IQNContext* 
     return true;
   }
   if (name == "SIZE") {
+    // A failed query leaves no rows, so the size is 0.
     (void)Query(context, false);
     value = CVariant(static_cast<int>(GetNumRecs()));
     return true;
@@ -150,10 +152,12 @@ bool CQNZTable::GetValue(const CLunexString& name, CVariant& value, IQNContext* 
   CLunexString column;
   CLunexString subKey;
   SplitZTableName(name, column, subKey);
+  // A failed query leaves no rows, which the end-of-rows test below answers.
   (void)Query(context, false);
   if (subKey.rfind("UNIT", 0) == 0 || !IsResultColumn(column)) return CQNContainer::GetValue(name, value, context);
   if (IsEof()) return false;
   CLunexString field;
+  // A result column always has a field in a row, so the read succeeds.
   (void)GetVal(column, field);
   const auto entry = GetEntries().find(column);
   if (entry == GetEntries().end()) {
@@ -161,10 +165,12 @@ bool CQNZTable::GetValue(const CLunexString& name, CVariant& value, IQNContext* 
     return true;
   }
   if (IQNObject* child = entry->second.GetObject()) {
+    // A child that refuses the field's text keeps its value, which is then what is read.
     (void)child->SetValueText("RAW", field, context);
     return child->GetValue(subKey, value, context);
   }
   CVariant& plain = CQNContainer::GetValue(column);
+  // A field that does not read as the entry's type is kept as its text.
   (void)plain.SetText(field);
   value = plain;
   return subKey.empty();
@@ -183,6 +189,7 @@ CLunexString CQNZTable::GetValueText(const CLunexString& name, IFormat* format, 
   CLunexString column;
   CLunexString subKey;
   SplitZTableName(name, column, subKey);
+  // A failed query leaves no rows, which the end-of-rows test below answers.
   (void)Query(context, false);
   if (name != "TYPE" && name != "SIZE" && (subKey.rfind("UNIT", 0) == 0 || !IsResultColumn(column))) {
     return CQNContainer::GetValueText(name, format, context);
@@ -254,6 +261,7 @@ bool CQNZTable::AddParameter(const CLunexString& name, const CLunexString& displ
   const int type = GetValue(name + ".RAW", current, nullptr) ? current.GetType() : CVariant::kTypeString;
   if (!displayKey.empty()) m_parameterFormats[name] = displayKey;
   CVariant empty;
+  // Both codes are known types (the first comes from a stored value), so SetType takes them.
   (void)empty.SetType(type == CVariant::kTypeNone ? CVariant::kTypeString : type);
   return CQNContainer::SetValue(path, empty, nullptr);
 }
@@ -263,6 +271,7 @@ bool CQNZTable::ClearParameter(const CLunexString& name) {
   if (parameters == nullptr) return true;
   auto clear = [&](const CLunexString& entryName, int type) {
     CVariant empty;
+    // The type comes from a stored value, so it is a known code.
     (void)empty.SetType(type);
     return parameters->SetValue(entryName, empty, nullptr);
   };
@@ -275,6 +284,7 @@ bool CQNZTable::ClearParameter(const CLunexString& name) {
   for (const auto& [entryName, value] : parameters->GetEntries()) {
     if (entryName != "ID") names[entryName] = value.GetType();
   }
+  // An empty plain value always replaces an entry, so each clear succeeds.
   for (const auto& [entryName, type] : names) (void)clear(entryName, type);
   return true;
 }
@@ -289,6 +299,7 @@ bool CQNZTable::GetParameterValueLists(std::map<CLunexString, CLunexString>& lis
     if (HasRecSet() && GetFieldNr(name) >= 0) {
       for (GoTop(); !IsEof(); MoveNext()) {
         CLunexString field;
+        // A result column always has a field in a row, so the read succeeds.
         (void)GetVal(name, field);
         distinct.insert(field);
       }
@@ -314,6 +325,7 @@ CQNContainer* CQNZTable::CreateRowObject() {
   if (model == nullptr) return nullptr;
   auto* row = dynamic_cast<CQNContainer*>(CQNObjectFactory::Instance().Clone(model));
   if (row == nullptr) return nullptr;
+  // The count of fields found is not needed: the row keeps the model's values for the others.
   if (IRecSet* recordSet = GetRecSet()) (void)row->LoadFromRecord(*recordSet);
   return row;
 }

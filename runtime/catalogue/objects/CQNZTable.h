@@ -35,16 +35,17 @@ public:
   IQNObject* Clone() const override;
   int GetTypeId() const override { return kObjTypeZTable; }
   CLunexString GetValueText(const CLunexString& name, IFormat* format, IQNContext* context) override;
-  bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
-  bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
-  bool SetValueText(const CLunexString& name, const CLunexString& text, IQNContext* context) override;
+  [[nodiscard]] bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool SetValueText(const CLunexString& name, const CLunexString& text,
+                                  IQNContext* context) override;
   // "CLEAR" empties the record set (true); "UPDATE" runs the query; anything else false.
-  bool Execute(const CLunexString& command, IQNContext* argument) override;
+  [[nodiscard]] bool Execute(const CLunexString& command, IQNContext* argument) override;
 
   // Unless force is set and the query is current, builds the statement, remembers it, marks the
   // table current and runs a non-empty statement on the application database server's standard
   // connection. True when rows came back, or for an empty statement.
-  virtual bool Query(IQNContext* context, bool force);
+  [[nodiscard]] virtual bool Query(IQNContext* context, bool force);
   // Without check the current flag; with check the statement is built anew and the flag becomes
   // whether it equals the last one and a result is held.
   virtual bool IsCurrent(bool check);
@@ -67,14 +68,14 @@ public:
   // Adds the parameter as an empty value (not given) of the column's current type, STRING when
   // the column does not answer; a display key becomes the parameter's format. True at once when
   // the parameter exists.
-  bool AddParameter(const CLunexString& name, const CLunexString& displayKey);
+  [[nodiscard]] bool AddParameter(const CLunexString& name, const CLunexString& displayKey);
   // Makes the named entry (every entry but "ID" for an empty name) an empty value that is not
   // given. False for a name that is not there; true when there is no "__PARAM__".
-  bool ClearParameter(const CLunexString& name);
+  [[nodiscard]] bool ClearParameter(const CLunexString& name);
   // For every parameter but "ID": its column's distinct field texts over all rows, ascending, as
   // "value=display" items joined by "|" (the display through the parameter's format key, else
   // the value). The cursor returns where it was. False without "__PARAM__".
-  bool GetParameterValueLists(std::map<CLunexString, CLunexString>& lists);
+  [[nodiscard]] bool GetParameterValueLists(std::map<CLunexString, CLunexString>& lists);
   // A clone of the data server's container named by this table's id, filled from the same-named
   // fields of the current row; null without such a container. The caller owns it.
   CQNContainer* CreateRowObject();
@@ -83,8 +84,8 @@ private:
   // True when the name's first part is a field of the record set.
   bool IsResultColumn(const CLunexString& column);
   // SetValue and SetValueText share this: value is set from text when asText.
-  bool SetColumn(const CLunexString& column, const CLunexString& subKey, const CVariant& value,
-                 const CLunexString& text, bool asText, IQNContext* context);
+  [[nodiscard]] bool SetColumn(const CLunexString& column, const CLunexString& subKey, const CVariant& value,
+                               const CLunexString& text, bool asText, IQNContext* context);
 
   CLunexString m_inputVariables;
   bool m_current = false;

@@ -141,13 +141,13 @@ public:
   ~CQNTreeEvent() override = default;
 
   // The value as an object value (type 100).
-  bool GetValue(CVariant& value) const override {
+  [[nodiscard]] bool GetValue(CVariant& value) const override {
     value.SetObject(m_value);
     return true;
   }
   // The object of the value becomes the event's value; false (value kept) when the value holds
   // no object of the tree's value class.
-  bool SetValue(const CVariant& value) override {
+  [[nodiscard]] bool SetValue(const CVariant& value) override {
     if (value.GetType() != CVariant::kTypeObject) return false;
     IQNObject* object = value.GetObject();
     auto typed = dynamic_cast<T>(object);
@@ -217,6 +217,7 @@ void CTree<T>::Erase(CNode* node) {
   // Depth-first without recursion: a hierarchy as deep as the data makes it cannot overflow the
   // stack. Each node is announced when it is reached and deleted once its children are gone.
   std::vector<std::pair<CNode*, size_t>> pending;
+  // Erase events hold no value to take back.
   (void)NotifyObserver(CQNTreeEvent<T>::kKindErase, node->m_value, End());
   pending.emplace_back(node, 0);
   while (!pending.empty()) {

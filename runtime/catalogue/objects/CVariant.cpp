@@ -206,9 +206,11 @@ CVariant::CVariant(const CLunexString& text) : m_tagWord(kFlagPresent | kTypeStr
 
 CVariant::CVariant(const CString& text) : m_tagWord(kFlagPresent | kTypeString), m_text(text.Str()) {}
 
+// A text that does not read as the type is kept as a STRING value, as Parse documents.
 CVariant::CVariant(const char* text, int typeCode) { (void)Parse(typeCode, text, false); }
 
 CVariant::CVariant(const char* text, const char* typeName) {
+  // A text that does not read as the type is kept as a STRING value, as Parse documents.
   (void)Parse(TypeFromName(typeName), text, false);
 }
 
@@ -501,10 +503,12 @@ bool CVariant::SetType(int typeCode) {
 }
 
 void CVariant::SetSelected(bool on) {
+  // State flags alone never touch the type code, so SetStateFlags takes them.
   (void)SetStateFlags(kFlagSelected, on);
   m_tagWord |= kFlagPresent;
 }
 
+// State flags alone never touch the type code, so SetStateFlags takes them.
 void CVariant::SetHidden(bool on) { (void)SetStateFlags(kFlagHidden, on); }
 
 void CVariant::SetDisabled(bool on) { (void)SetStateFlags(kFlagDisabled, on); }
@@ -599,6 +603,7 @@ namespace {
 
 CVariant VariantDoubleResult(double value, bool empty) {
   CVariant result(value);
+  // State flags alone never touch the type code, so SetStateFlags takes them.
   if (empty) (void)result.SetStateFlags(CVariant::kFlagEmpty, true);
   return result;
 }

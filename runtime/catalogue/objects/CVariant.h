@@ -166,10 +166,10 @@ public:
   // empty, does not begin with '0' and reads as zero: the value becomes a STRING with tag word
   // exactly 12 holding the text (it prints as an empty text) and the result is false. A null
   // text counts as empty.
-  bool Parse(int typeCode, const char* text, bool strict);
+  [[nodiscard]] bool Parse(int typeCode, const char* text, bool strict);
   // Parses strictly into the current type.
-  bool SetText(const CLunexString& text);
-  bool SetText(const char* text, bool strict);
+  [[nodiscard]] bool SetText(const CLunexString& text);
+  [[nodiscard]] bool SetText(const char* text, bool strict);
 
   void SetBool(bool value);
   void SetInt(int value);
@@ -186,14 +186,14 @@ public:
 
   // Codes 1 to 11 give code | numeric flag, 12 gives 12, 100 gives 100 | pointer flag; any other
   // code gives 12 and false. Payload and text stay; every other state flag is cleared.
-  bool SetType(int typeCode);
+  [[nodiscard]] bool SetType(int typeCode);
   // Sets or clears the selected flag; always sets the present flag.
   void SetSelected(bool on);
   void SetHidden(bool on);
   void SetDisabled(bool on);
   // Sets or clears the mask's bits; false and nothing changed when the mask touches the type
   // code (low 16 bits).
-  bool SetStateFlags(uint32_t mask, bool on);
+  [[nodiscard]] bool SetStateFlags(uint32_t mask, bool on);
 
   // --- Comparison ---
   // Both numeric: the doubles compared exactly. Otherwise a type-0 value equals only another

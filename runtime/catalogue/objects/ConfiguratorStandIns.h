@@ -1,12 +1,11 @@
-// ConfiguratorStandIns.h - stand-ins for the configurator's four catalogue object classes.
+// ConfiguratorStandIns.h - the configurator's four catalogue object classes as plain containers.
 //
 // The object factory creates and copies CCFGObject (64), CCFGData (66), CQNConfiguration (67) and
-// CCFGBom (68) by type id. The configurator that owns these classes is not built yet, so they stand
-// in for it as plain containers: each is a CQNContainer that answers its own type id, with the
-// container's named values, owned children, copies and observer. The configuration data's rule
-// that NAME.VALUE reads the text value of its attribute NAME is the container's own path look-up.
-// They are replaced by the configurator's classes when that subsystem exists; nothing here should
-// grow beyond what the factory, the data server and the formatters need.
+// CCFGBom (68) by type id. Each is a CQNContainer that answers its own type id, with the
+// container's named values, owned children, copies and observer, and adds no behaviour of its
+// own. The configuration data's rule that NAME.VALUE reads the text value of its attribute NAME
+// is the container's own path look-up. Nothing here should grow beyond what the factory, the
+// data server and the formatters need.
 #pragma once
 
 #include "catalogue/objects/CQNContainer.h"

@@ -67,9 +67,11 @@ public:
   virtual CLunexString GetValueText(const CLunexString& name, IFormat* format, IQNContext* context) = 0;
   // False for a name the object does not know. An empty name gives a type-100 value holding the
   // object itself.
-  virtual bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) = 0;
-  virtual bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) = 0;
-  virtual bool SetValueText(const CLunexString& name, const CLunexString& text, IQNContext* context) = 0;
+  [[nodiscard]] virtual bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) = 0;
+  [[nodiscard]] virtual bool SetValue(const CLunexString& name, const CVariant& value,
+                                      IQNContext* context) = 0;
+  [[nodiscard]] virtual bool SetValueText(const CLunexString& name, const CLunexString& text,
+                                          IQNContext* context) = 0;
   // Switches to the unit system "SI" or "US".
   virtual void ChangeUnitSystem(const CLunexString& unitSystem) = 0;
   // Answers the number of objects whose unit changed.
@@ -94,38 +96,38 @@ public:
   // starting with the owner, whose GetTypeId equals the id, or null.
   virtual IQNObject* GetOwner(int typeId) const;
   // Replaces the owner link; always true.
-  virtual bool SetOwner(IQNObject* owner);
+  [[nodiscard]] virtual bool SetOwner(IQNObject* owner);
   // The value that identifies the object (an attribute's value, a container's id).
   virtual CVariant GetKeyValue(IQNContext* context) = 0;
   // A new value filled by GetValue, as GetValue left it, also when it answered false.
   virtual CVariant GetValueCopy(const CLunexString& name, IQNContext* context) = 0;
   // Fills the list with the texts of the named values; true when the list is not empty.
-  virtual bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
-                            IQNContext* context) = 0;
+  [[nodiscard]] virtual bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
+                                          IQNContext* context) = 0;
   // Gives the object a value range (a copy of it with copyRange; held as owner with ownRange);
   // answers the range now held, null by default.
   virtual IQNObject* SetRange(IQNObject* range, bool copyRange, bool ownRange);
   virtual IQNObject* GetRange() const;
   virtual IQNObject* GetExInfo() const;
-  virtual bool SetExInfo(IQNObject* exInfo, bool ownExInfo);
+  [[nodiscard]] virtual bool SetExInfo(IQNObject* exInfo, bool ownExInfo);
   // The low 16 bits of the mask address the object's own flag word, the high 16 bits the state
   // flags of its value.
-  virtual bool SetFlags(uint32_t mask, bool on);
+  [[nodiscard]] virtual bool SetFlags(uint32_t mask, bool on);
   // True when every bit of the mask is set.
   virtual bool TestFlags(uint32_t mask) const;
   // True when a value has been given.
   virtual bool HasValue(const CLunexString& name) const;
   // Runs a command the object defines ("CLEAR", "UPDATE", "BUILD_SQL", ...); false for a command
   // it does not know. The argument is the evaluation context of the command.
-  virtual bool Execute(const CLunexString& command, IQNContext* argument);
+  [[nodiscard]] virtual bool Execute(const CLunexString& command, IQNContext* argument);
   // The condition is an opaque configurator object: stored and handed back, never evaluated or
   // deleted here.
-  virtual bool SetCondition(void* condition);
+  [[nodiscard]] virtual bool SetCondition(void* condition);
   virtual void* GetCondition() const;
   // Lets the object choose a value by itself; true when it did.
-  virtual bool AutoSelect();
+  [[nodiscard]] virtual bool AutoSelect();
   // Selects the element of the value range at the index (-1: none).
-  virtual bool SelectRangeValue(int index);
+  [[nodiscard]] virtual bool SelectRangeValue(int index);
 
   // The nearest owner of type 67 (the configuration), or null. The configuration is a container;
   // callers that need its container operations reach them through the container's AsContainer.
@@ -143,7 +145,7 @@ protected:
 class IIdentifiable {
 public:
   virtual CLunexString GetId() const = 0;
-  virtual bool SetId(const CLunexString& id) = 0;
+  [[nodiscard]] virtual bool SetId(const CLunexString& id) = 0;
 
 protected:
   ~IIdentifiable() = default;
@@ -156,8 +158,8 @@ class IQNObserver;
 class IQNSubject {
 public:
   virtual ~IQNSubject() = default;
-  virtual bool Attach(IQNObserver* observer) = 0;
-  virtual bool Detach(IQNObserver* observer) = 0;
+  [[nodiscard]] virtual bool Attach(IQNObserver* observer) = 0;
+  [[nodiscard]] virtual bool Detach(IQNObserver* observer) = 0;
   // Forgets the observer (classes may clear more).
   virtual void Reset() = 0;
   virtual int NotifyChange(int argument) = 0;
@@ -189,19 +191,19 @@ class IIterator {
 public:
   virtual ~IIterator() = default;
   // True when the cursor is on an element.
-  virtual bool First() = 0;
+  [[nodiscard]] virtual bool First() = 0;
   // True while a further element exists.
-  virtual bool Next() = 0;
-  virtual bool GoTo(int position) = 0;
-  virtual bool Previous() = 0;
-  virtual bool Last() = 0;
+  [[nodiscard]] virtual bool Next() = 0;
+  [[nodiscard]] virtual bool GoTo(int position) = 0;
+  [[nodiscard]] virtual bool Previous() = 0;
+  [[nodiscard]] virtual bool Last() = 0;
   virtual bool IsEnd() const = 0;
   // The name of the current element; empty by default.
   virtual CLunexString GetKey() const;
   // The current element; null by default.
   virtual void* GetCurrentObject() const;
-  virtual bool SetValue(const CLunexString& fieldName, const CVariant& value) = 0;
-  virtual bool SetValueText(const CLunexString& fieldName, const CLunexString& text) = 0;
+  [[nodiscard]] virtual bool SetValue(const CLunexString& fieldName, const CVariant& value) = 0;
+  [[nodiscard]] virtual bool SetValueText(const CLunexString& fieldName, const CLunexString& text) = 0;
   virtual CLunexString GetValueText(const CLunexString& fieldName, IFormat* format) = 0;
-  virtual bool GetValue(const CLunexString& fieldName, CVariant& value) = 0;
+  [[nodiscard]] virtual bool GetValue(const CLunexString& fieldName, CVariant& value) = 0;
 };

@@ -24,23 +24,25 @@ class IQNOperator : public IQNObject {
 public:
   // The value transformed for the kind, in place. A null kind is a kind the operator does not
   // know. This default leaves the value alone and answers true.
-  virtual bool TransformForKindInPlace(const int* /*kind*/, CVariant& /*value*/, IQNContext* /*context*/,
-                                       IQNObject* /*object*/) {
+  [[nodiscard]] virtual bool TransformForKindInPlace(const int* /*kind*/, CVariant& /*value*/,
+                                                     IQNContext* /*context*/, IQNObject* /*object*/) {
     return true;
   }
   // The source transformed for the kind into the result. This default leaves the result alone and
   // answers true.
-  virtual bool TransformForKind(const int* /*kind*/, const CVariant& /*source*/, CVariant& /*result*/,
-                                IQNContext* /*context*/, IQNObject* /*object*/) {
+  [[nodiscard]] virtual bool TransformForKind(const int* /*kind*/, const CVariant& /*source*/,
+                                              CVariant& /*result*/, IQNContext* /*context*/,
+                                              IQNObject* /*object*/) {
     return true;
   }
   // The value for reading, in place. This default changes nothing and answers false.
-  virtual bool TransformInPlace(CVariant& /*value*/, IQNContext* /*context*/, IQNObject* /*object*/) {
+  [[nodiscard]] virtual bool TransformInPlace(CVariant& /*value*/, IQNContext* /*context*/,
+                                              IQNObject* /*object*/) {
     return false;
   }
   // The value for reading: the source transformed into the result.
-  virtual bool Transform(const CVariant& source, CVariant& result, IQNContext* context,
-                         IQNObject* object) = 0;
+  [[nodiscard]] virtual bool Transform(const CVariant& source, CVariant& result, IQNContext* context,
+                                       IQNObject* object) = 0;
 
 protected:
   IQNOperator() = default;

@@ -75,6 +75,7 @@ CLunexString CQNDocIndexSearch::GetEntryText(const CLunexString& name) {
 }
 
 void CQNDocIndexSearch::SetEntryText(const CLunexString& name, const CLunexString& text) {
+  // A plain text always replaces an entry of the container.
   (void)SetValue(name, CVariant(text), nullptr);
 }
 
@@ -184,6 +185,7 @@ bool CQNDocIndexSearch::BuildSql() {
     SetEntryText(restriction.flag, text.empty() ? "0" : "1");
     SetFragment(restriction.list, text.empty() ? CLunexString() : MakeQuotedList(text));
   }
+  // BuildNodeRestriction always succeeds.
   (void)BuildNodeRestriction();
   return GetEntryText("LOGOP") == kDocSearchDefaultLogop ? BuildAndForm() : BuildOrForm();
 }
@@ -260,10 +262,12 @@ bool CQNDocIndexSearch::ExecuteSql() {
   const CLunexString sessionPath = GetEntryText("STO_SESSIONPATH");
   // Without a session path the entry sits at the store's top level; a path never starts with '.'.
   const CLunexString resultPath = sessionPath.empty() ? results : sessionPath + "." + results;
+  // There may be no old results to remove.
   (void)CQNSStore::Remove(resultPath);
 
   if (rowCount > 0 && handle.GetRecSet() != nullptr) {
     if (auto* dataServer = dynamic_cast<CDataServer*>(GetCurrentDataServer())) {
+      // The store holds the rows whose containers exist; the answer is the rows the query found.
       (void)dataServer->CopyRecordSetToStore(handle.GetRecSet(), &CQNSStore::Root(), resultPath,
                                              GetEntryText("ResultCol_ProdID"));
     } else {

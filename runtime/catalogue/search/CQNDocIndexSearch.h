@@ -39,20 +39,20 @@ public:
   int GetTypeId() const override { return kObjTypeDocIndexSearch; }
   // "BUILD_SQL", "BUILD_SQL_DESCLIST" and "EXECUTE_SQL" (see the header comment); any other
   // command goes to the container.
-  bool Execute(const CLunexString& command, IQNContext* argument) override;
+  [[nodiscard]] bool Execute(const CLunexString& command, IQNContext* argument) override;
 
   // --- IStatementValueSource ---
   // The text of the container entry of that name; false when there is no such plain entry.
-  bool GetStatementValue(const CLunexString& name, CLunexString& value) override;
+  [[nodiscard]] bool GetStatementValue(const CLunexString& name, CLunexString& value) override;
   // The fragment of that name made by the last build (Suchliste, SuchindexExtTabSrc, SumAnzahl,
   // NodeList, LanguageList, DocClassList); false for any other name or before a build made it.
-  bool GetStatementSql(const CLunexString& name, CLunexString& sql) override;
+  [[nodiscard]] bool GetStatementSql(const CLunexString& name, CLunexString& sql) override;
 
   // The whole query into SQL; false (SQL unchanged) without keywords, when the keywords hold no
   // word, or when the stored statement builds to an empty text.
   [[nodiscard]] bool BuildSql();
   // Only the node restriction (bNodeDependant, TREL, NodeList); true.
-  bool BuildNodeRestriction();
+  [[nodiscard]] bool BuildNodeRestriction();
   // Runs SQL (building it first when empty) on the standard connection and writes the products
   // under STO_SESSIONPATH.RESULTS; true when the query gave at least one row.
   [[nodiscard]] bool ExecuteSql();
@@ -76,10 +76,10 @@ private:
   void SetFragment(const CLunexString& name, const CLunexString& sql);
   // The index table of a word: the external one of its first character, else SUCHINDEX.
   CLunexString IndexTableOfWord(const CLunexString& word) const;
-  bool BuildAndForm();
-  bool BuildOrForm();
+  [[nodiscard]] bool BuildAndForm();
+  [[nodiscard]] bool BuildOrForm();
   // Builds the stored statement with this object as the variable source and stores it as SQL.
-  bool BuildStatementInto(const char* statementId);
+  [[nodiscard]] bool BuildStatementInto(const char* statementId);
   CDBServer* FindDBServer() const;
 
   CIndexTableMap m_indexTables;

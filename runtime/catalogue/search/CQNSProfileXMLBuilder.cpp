@@ -122,10 +122,13 @@ CLunexString EscapedSProfileText(const CLunexString& text) {
 void StoreSProfileText(const CLunexString& path, const CLunexString& text) {
   const int kind = CQNSStore::GetKind(path);
   if ((kind == kNodeInt || kind == kNodeDouble) && !CSQLBuilder::IsNumberText(text)) {
+    // A value that cannot stay numeric is replaced: the entry goes and the text is stored. A write the store
+    // refuses leaves the entry unset, which later reads take as empty.
     (void)CQNSStore::Remove(path);
     (void)CQNSStore::SetString(path, text);
     return;
   }
+  // A write the store refuses leaves the entry unset, which later reads take as empty.
   (void)CQNSStore::SetValueText(path, text);
 }
 
@@ -159,6 +162,7 @@ void CQNSProfileXMLBuilder::LoadSharedMaps(CDBServer* server) {
   if (db == nullptr) return;
   SProfileLogicalOperators().clear();
   SProfileRelationalOperators().clear();
+  // A failed query leaves the operator tables empty, so conditions use the operators as written.
   (void)server->SelectPairs(db, kSProfileLogicalQuery, SProfileLogicalOperators());
   (void)server->SelectPairs(db, kSProfileRelationalQuery, SProfileRelationalOperators());
 }
@@ -219,6 +223,7 @@ CLunexString CQNSProfileXMLBuilder::JoinBase(const CLunexString& key) const {
 
 CLunexString CQNSProfileXMLBuilder::ControlKey(const CLunexString& attribute, const CSCritControlRow& row) {
   CLunexString key;
+  // MakeStoreKey always succeeds.
   (void)MakeStoreKey(JoinSProfilePath({attribute, SProfileRowText(row, "STORELPATH")}), key, "", true);
   return key;
 }
@@ -265,6 +270,7 @@ bool CQNSProfileXMLBuilder::BuildForm(const CLunexString& classId, const CLunexS
     bool haveRows = criterion.GetControlRows() != nullptr;
     if (!haveRows) {
       CVariant value;
+      // A class without the attribute gives the empty value, which seeds nothing.
       (void)container->GetValue(criterion.m_attribute, value, nullptr);
       haveRows = BuildControlRows(criterion.m_attribute, criterion, value);
     }
@@ -313,6 +319,7 @@ bool CQNSProfileXMLBuilder::BuildControlRows(const CLunexString& attribute, CQNS
     IQNObject* object = attributeValue.GetObject();
     objectType = object->GetTypeId();
     CVariant raw;
+    // An object without a raw value gives the empty value.
     (void)object->GetValue("RAW", raw, nullptr);
     valueType = raw.GetType();
   }
@@ -410,9 +417,12 @@ bool CQNSProfileXMLBuilder::BuildControlRows(const CLunexString& attribute, CQNS
   rows->push_back(std::move(fourth));
   rows->push_back(std::move(fifth));
   criterion.AttachControlRows(rows);
+  // A criterion without submit rows simply submits nothing.
   (void)criterion.BuildSubmitOrder();
 
   CLunexString scriptKey;
+  // MakeStoreKey always succeeds. A write the store refuses leaves the entry unset, which later reads take as
+  // empty.
   (void)MakeStoreKey("JSONLOAD", scriptKey, "", true);
   (void)CQNSStore::SetString(scriptKey, m_initScript);
 
@@ -502,10 +512,12 @@ void CQNSProfileXMLBuilder::AppendComboboxElement(const CLunexString& id, const 
 CLunexString CQNSProfileXMLBuilder::GetStatementEntries(const CLunexString& attribute, const CSCritControlRow& row,
                                                         const CLunexString& statementId, bool cached) {
   CLunexString language;
+  // A missing entry leaves the text empty, which is the answer then.
   (void)CQNSStore::GetString(JoinBase("QNCURRENTLANGUAGE"), language);
   CLunexString cachePath;
   GetCachePath(row, cachePath, language);
   CLunexString cacheKey;
+  // MakeStoreKey always succeeds.
   (void)MakeStoreKey(JoinSProfilePath({attribute, cachePath}), cacheKey, "", true);
   CLunexString entries;
   if (cached && CQNSStore::Exists(cacheKey) && CQNSStore::GetString(cacheKey, entries)) return entries;
@@ -521,6 +533,7 @@ CLunexString CQNSProfileXMLBuilder::GetStatementEntries(const CLunexString& attr
     for (handle.GoTop(); !handle.IsEof(); handle.Next()) {
       CLunexString key;
       CLunexString text;
+      // A field a row does not have gives the empty text.
       (void)handle.GetVal(0, key);
       (void)handle.GetVal(fieldCount >= 2 ? 1 : 0, text);
       if (fieldCount >= 2) {
@@ -535,6 +548,7 @@ CLunexString CQNSProfileXMLBuilder::GetStatementEntries(const CLunexString& attr
       entries += key + "=" + text;
     }
   }
+  // A write the store refuses leaves the entry unset, which later reads take as empty.
   if (cached) (void)CQNSStore::SetString(cacheKey, entries);
   return entries;
 }
@@ -542,14 +556,18 @@ CLunexString CQNSProfileXMLBuilder::GetStatementEntries(const CLunexString& attr
 CLunexString CQNSProfileXMLBuilder::GetRangeEntries(const CLunexString& attribute, const CSCritControlRow& row,
                                                     CQNStdSearchCrit& criterion) {
   CLunexString language;
+  // A missing entry leaves the text empty, which is the answer then.
   (void)CQNSStore::GetString(JoinBase("QNCURRENTLANGUAGE"), language);
   CLunexString cachePath;
   GetCachePath(row, cachePath, language);
   CLunexString cacheKey;
+  // MakeStoreKey always succeeds.
   (void)MakeStoreKey(JoinSProfilePath({attribute, cachePath}), cacheKey, "", true);
   CLunexString entries;
   if (CQNSStore::Exists(cacheKey) && CQNSStore::GetString(cacheKey, entries)) return entries;
   CFormatRangeKeyValue format("%s=%s");
+  // A range that cannot be formatted gives the empty list. A write the store refuses leaves the entry unset,
+  // which later reads take as empty.
   (void)format.FormatObject(entries, criterion.m_range);
   (void)CQNSStore::SetString(cacheKey, entries);
   return entries;
@@ -619,6 +637,7 @@ void CQNSProfileXMLBuilder::SeedControlValue(const CLunexString& attribute, cons
   CVariant classValue;
   const bool dataPath = SProfileRowText(row, "STORELPATH").rfind("DATA", 0) == 0;
   if (!dataPath || m_dataServer == nullptr || !m_dataServer->GetClassValue(m_profileName, attribute, classValue)) {
+    // A write the store refuses leaves the entry unset, which later reads take as empty.
     (void)CQNSStore::SetString(valueKey, text);
     (void)CQNSStore::SetString(rawKey, text);
     return;
@@ -626,11 +645,14 @@ void CQNSProfileXMLBuilder::SeedControlValue(const CLunexString& attribute, cons
   if (classValue.GetType() == CVariant::kTypeObject && classValue.GetObject() != nullptr) {
     IQNObject* object = classValue.GetObject();
     CVariant raw;
+    // An object without a raw value gives the empty value.
     (void)object->GetValue("RAW", raw, nullptr);
     if (raw.GetType() == CVariant::kTypeString && SProfileRowText(row, "CTRLTYPE") == "EDIT") {
+      // A write the store refuses leaves the entry unset, which later reads take as empty.
       (void)CQNSStore::SetString(valueKey, text);
       (void)CQNSStore::SetString(rawKey, text);
     } else {
+      // A write the store refuses leaves the entry unset, which later reads take as empty.
       (void)CQNSStore::SetObject(controlKey, object, true);
       (void)CQNSStore::SetValueText(rawKey, text);
     }
@@ -642,6 +664,7 @@ void CQNSProfileXMLBuilder::SeedControlValue(const CLunexString& attribute, cons
     // A submitted text the type cannot read is kept as text, so the page shows what was typed.
     typed = CVariant(text);
   }
+  // A write the store refuses leaves the entry unset, which later reads take as empty.
   (void)CQNSStore::StoreVariant(typed, rawKey);
   (void)CQNSStore::StoreVariant(typed, valueKey);
 }
@@ -651,6 +674,7 @@ void CQNSProfileXMLBuilder::GetControlValue(CLunexString& result, const CLunexSt
   const CLunexString controlKey = ControlKey(attribute, row);
   if (!CQNSStore::Exists(controlKey)) SeedControlValue(attribute, row, controlKey, defaultText, false);
   result.clear();
+  // A missing entry leaves the text empty, which is the answer then.
   (void)CQNSStore::GetString(JoinSProfilePath({controlKey, SProfileRowText(row, "PROPERTY")}), result);
 }
 
@@ -658,8 +682,10 @@ void CQNSProfileXMLBuilder::GetSubmittedValue(CLunexString& result, const CLunex
                                               const CLunexString& storePath, const CLunexString& leaf) {
   result.clear();
   CLunexString controlKey;
+  // MakeStoreKey always succeeds.
   (void)MakeStoreKey(JoinSProfilePath({attribute, storePath}), controlKey, "", true);
   if (!CQNSStore::Exists(controlKey)) return;
+  // A missing entry leaves the text empty, which is the answer then.
   (void)CQNSStore::GetString(JoinSProfilePath({controlKey, leaf}), result);
 }
 
@@ -671,6 +697,7 @@ bool CQNSProfileXMLBuilder::StoreSubmittedRow(const CLunexString& attribute, CSC
   MakeControlId(id, m_profileName, attribute, SProfileRowText(row, "CTRLSUFFIX"));
   const auto submitted = m_submittedValues != nullptr ? m_submittedValues->find(id) : CSubmittedValues::iterator();
   if (m_submittedValues == nullptr || submitted == m_submittedValues->end()) {
+    // Nothing submitted: the property goes, and there may be none to remove.
     (void)CQNSStore::Remove(JoinSProfilePath({controlKey, property}));
     return false;
   }
@@ -678,6 +705,7 @@ bool CQNSProfileXMLBuilder::StoreSubmittedRow(const CLunexString& attribute, CSC
   if (CQNSStore::Exists(controlKey)) {
     IQNObject* object = nullptr;
     if (CQNSStore::GetObject(controlKey, object) && object != nullptr) {
+      // An object that refuses the text keeps its value.
       (void)CQNSStore::SetValueText(JoinSProfilePath({controlKey, property}), text);
     } else {
       StoreSProfileText(controlKey + ".VALUE", text);
@@ -701,6 +729,7 @@ bool CQNSProfileXMLBuilder::StoreSubmittedCriterion(CQNStdSearchCrit& criterion)
 bool CQNSProfileXMLBuilder::StoreSubmittedValues() {
   CSCritProfile* profile = LoadedProfile();
   if (profile == nullptr || m_submittedValues == nullptr) return false;
+  // A criterion that stores nothing is left as it was; the others still store theirs.
   for (CQNStdSearchCrit& criterion : *profile) (void)StoreSubmittedCriterion(criterion);
   return true;
 }
@@ -880,18 +909,23 @@ bool CQNSProfileXMLBuilder::BuildNodeQuery(const CLunexString& innerQuery, CLune
 
 bool CQNSProfileXMLBuilder::BuildSearchQuery() {
   CLunexString relationName;
+  // A missing entry leaves the text empty, which is the answer then.
   (void)CQNSStore::GetString(JoinBase(m_treeRelationKey), relationName);
   if (relationName.empty()) relationName = "TR_LEAVES";
   CLunexString parent;
+  // A missing entry leaves the text empty, which is the answer then.
   (void)CQNSStore::GetString(JoinBase(m_parentKey), parent);
   if (parent.empty()) return false;
   const CRelation relation(relationName, kSProfileMinDistance, kSProfileMaxDistance);
   const CLunexString nodeQuery = relation.GetSQL(parent);
   CLunexString key;
+  // MakeStoreKey always succeeds. A write the store refuses leaves the entry unset, which later reads take as
+  // empty.
   (void)MakeStoreKey("NODELIST", key, "", true);
   (void)CQNSStore::SetString(key, nodeQuery);
   CLunexString query;
   if (!BuildNodeQuery(nodeQuery, query)) return false;
+  // MakeStoreKey always succeeds.
   (void)MakeStoreKey("SQL", key, "", true);
   return CQNSStore::SetString(key, query);
 }
@@ -945,11 +979,13 @@ bool CQNSProfileXMLBuilder::BuildColumnConditions(CLunexString& selectColumns, C
 
 int CQNSProfileXMLBuilder::RunSearch(const CLunexString& resultPath, const CLunexString& classId) {
   CLunexString sqlKey;
+  // MakeStoreKey always succeeds.
   (void)MakeStoreKey("SQL", sqlKey, "", true);
   CLunexString query;
   if (!CQNSStore::GetString(sqlKey, query) || query.empty() || m_dataServer == nullptr) return 0;
   CLunexString target;
   if (resultPath.empty()) {
+    // MakeStoreKey always succeeds.
     (void)MakeStoreKey("RESULTS", target, "", true);
   } else {
     target = JoinBase(resultPath);
@@ -957,6 +993,8 @@ int CQNSProfileXMLBuilder::RunSearch(const CLunexString& resultPath, const CLune
   if (classId.empty()) {
     CDBRecSet handle;
     const int32_t count = m_dataServer->SelectRows(m_dataServer->GetStandardDB(), query, handle);
+    // There may be no old results to remove. The answer is the rows the query found; the store
+    // holds those whose containers exist.
     (void)CQNSStore::Remove(target);
     if (count > 0) (void)m_dataServer->CopyRecordSetToStore(handle.GetRecSet(), &CQNSStore::Root(), target, "");
     return count;
@@ -968,6 +1006,8 @@ int CQNSProfileXMLBuilder::RunSearch(const CLunexString& resultPath, const CLune
   IQNObject* stored = nullptr;
   if (!CQNSStore::GetObject(target, stored) || stored == nullptr || stored->GetTypeId() != kObjTypeZTable) return 0;
   auto* storedTable = static_cast<CQNZTable*>(stored);
+  // The table takes any statement text; a failed update leaves it without rows, so the count
+  // below is 0.
   (void)storedTable->SetValueText("SQL", query, nullptr);
   (void)storedTable->Execute("UPDATE", nullptr);
   return storedTable->GetCount();

@@ -42,7 +42,7 @@ public:
   virtual void GetControlValue(CLunexString& result, const CLunexString& attribute, CSCritControlRow& row,
                                const CLunexString& defaultText) = 0;
   // False without a loaded profile or without submitted values.
-  virtual bool StoreSubmittedValues() = 0;
+  [[nodiscard]] virtual bool StoreSubmittedValues() = 0;
   // The node list and the search query into the store; false without a parent node or when no
   // query could be built.
   [[nodiscard]] virtual bool BuildSearchQuery() = 0;
@@ -54,12 +54,13 @@ public:
   // Runs the stored query into the store; the number of rows, 0 without query.
   virtual int RunSearch(const CLunexString& resultPath, const CLunexString& classId) = 0;
   virtual void SetStorePath(const CLunexString& path) = 0;
-  virtual bool SetSubmittedValues(std::map<CLunexString, CLunexString>* values) = 0;
+  [[nodiscard]] virtual bool SetSubmittedValues(std::map<CLunexString, CLunexString>* values) = 0;
   // "PARENT", "PATH" or "TREL"; false for any other name.
-  virtual bool SetParameter(const CLunexString& name, const CLunexString& value) = 0;
+  [[nodiscard]] virtual bool SetParameter(const CLunexString& name, const CLunexString& value) = 0;
   // form, profile, name and leaf appended to the key (empty parts left out); with withBase the
   // key starts as the base path. True.
-  virtual bool MakeStoreKey(const CLunexString& name, CLunexString& key, const CLunexString& leaf, bool withBase) = 0;
+  [[nodiscard]] virtual bool MakeStoreKey(const CLunexString& name, CLunexString& key,
+                                          const CLunexString& leaf, bool withBase) = 0;
   // prefix "_" name "_" suffix, an empty prefix or suffix left out with its "_".
   virtual void MakeControlId(CLunexString& result, const CLunexString& prefix, const CLunexString& name,
                              const CLunexString& suffix) = 0;
@@ -89,24 +90,26 @@ public:
                                CLunexString& output) override;
   void GetControlValue(CLunexString& result, const CLunexString& attribute, CSCritControlRow& row,
                        const CLunexString& defaultText) override;
-  bool StoreSubmittedValues() override;
+  [[nodiscard]] bool StoreSubmittedValues() override;
   [[nodiscard]] bool BuildSearchQuery() override;
   [[nodiscard]] bool GetCriterionCondition(const CLunexString& attribute, CLunexString& output) override;
   [[nodiscard]] bool GetSimpleCondition(const CLunexString& attribute, CLunexString& output, bool flag) override;
   int RunSearch(const CLunexString& resultPath, const CLunexString& classId) override;
   void SetStorePath(const CLunexString& path) override { m_basePath = CString(path.c_str()); }
-  bool SetSubmittedValues(CSubmittedValues* values) override {
+  [[nodiscard]] bool SetSubmittedValues(CSubmittedValues* values) override {
     m_submittedValues = values;
     return true;
   }
-  bool SetParameter(const CLunexString& name, const CLunexString& value) override;
-  bool MakeStoreKey(const CLunexString& name, CLunexString& key, const CLunexString& leaf, bool withBase) override;
+  [[nodiscard]] bool SetParameter(const CLunexString& name, const CLunexString& value) override;
+  [[nodiscard]] bool MakeStoreKey(const CLunexString& name, CLunexString& key, const CLunexString& leaf,
+                                  bool withBase) override;
   void MakeControlId(CLunexString& result, const CLunexString& prefix, const CLunexString& name,
                      const CLunexString& suffix) override;
 
   // --- Further operations ---
   // The control-attribute override base.form.STDSPROFILE_XMLATTR.function.key; false when absent.
-  bool GetProfileXmlAttr(const CLunexString& rowFunction, const CLunexString& key, CLunexString& output);
+  [[nodiscard]] bool GetProfileXmlAttr(const CLunexString& rowFunction, const CLunexString& key,
+                                       CLunexString& output);
   // The row's STORELPATH, "CACHE", then the language when it is not empty, joined with '.'.
   void GetCachePath(const CSCritControlRow& row, CLunexString& output, const CLunexString& language);
   // One column condition, appended in parentheses; false without a column description for the
@@ -121,9 +124,10 @@ public:
                          const CLunexString& leaf);
   // Applies one submitted control; false when the page did not submit it (its stored value is
   // then removed).
-  bool StoreSubmittedRow(const CLunexString& attribute, CSCritControlRow& row, CQNStdSearchCrit& criterion);
+  [[nodiscard]] bool StoreSubmittedRow(const CLunexString& attribute, CSCritControlRow& row,
+                                       CQNStdSearchCrit& criterion);
   // Every row of the submit order; false without control rows or when a row was not submitted.
-  bool StoreSubmittedCriterion(CQNStdSearchCrit& criterion);
+  [[nodiscard]] bool StoreSubmittedCriterion(CQNStdSearchCrit& criterion);
   CLunexString GetInitScript() const { return m_initScript; }
   // BuildForm for the index-th search profile of the class (QNTR_CLASS_SEARCHPROFILES in
   // QNCR_SORT order); false when the class has fewer.
@@ -139,7 +143,8 @@ public:
   // The default control rows of a criterion for the class's value of its attribute, then the
   // catalogue's control descriptions over them. False when the criterion names descriptions
   // that do not load.
-  bool BuildControlRows(const CLunexString& attribute, CQNStdSearchCrit& criterion, const CVariant& attributeValue);
+  [[nodiscard]] bool BuildControlRows(const CLunexString& attribute, CQNStdSearchCrit& criterion,
+                                      const CVariant& attributeValue);
 
   // The column descriptions the column conditions read (attribute -> column and type); not
   // owned, null for none.
@@ -187,9 +192,10 @@ private:
   // given text.
   CLunexString DefaultAttr(const char* rowFunction, const char* key, const CLunexString& fallback);
   // Value, operator and the rows they come from; false without a DATA row or for "EMPTY".
-  bool ReadValueParts(const CLunexString& attribute, CQNStdSearchCrit& criterion, CValueParts& parts);
+  [[nodiscard]] bool ReadValueParts(const CLunexString& attribute, CQNStdSearchCrit& criterion,
+                                    CValueParts& parts);
   // The value as it enters SQL; false when a numeric value does not read as a number.
-  static bool MakeLiteral(const CLunexString& value, bool numeric, CLunexString& literal);
+  [[nodiscard]] static bool MakeLiteral(const CLunexString& value, bool numeric, CLunexString& literal);
   // True when the class's value of the attribute is an object whose operator is a translator.
   bool HasTranslator(const CLunexString& attribute);
   CLunexString JoinBase(const CLunexString& key) const;

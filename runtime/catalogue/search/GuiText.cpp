@@ -101,6 +101,7 @@ void EscapeGuiTextDouble(CLunexString& text) {
   for (const char* tag : kGuiTextPassingTags) {
     const CLunexString doubled = CLunexString("&amp;lt;") + tag + "&amp;gt;";
     const CLunexString single = CLunexString("&lt;") + tag + "&gt;";
+    // The counts of replacements are not needed.
     (void)text.Replace(doubled.c_str(), single.c_str());
   }
   (void)text.Replace("&amp;lt;!--", "<!--");

@@ -51,6 +51,7 @@ void AppendPlainXmlChildren(const QNSStorageMap& root, const CLunexString& rootN
       continue;
     }
     CLunexString text;
+    // A value without a text form writes the empty text.
     (void)value->ToText(text);
     text = CQNSirrXMLManager::EscapeStoreText(text);
     MakeValidUtf8(text);
@@ -133,6 +134,8 @@ void CQNSirrXMLPlainParser::OnElementStart(const CLunexString& rawName, bool emp
   if (m_attributeMode && depth >= m_startDepth) {
     const CLunexString path = ElementPath(depth);
     for (int index = 0; index < GetAttributeCount(); ++index) {
+      // A value the store refuses (a path through an object that does not take it) is left out; the load goes
+      // on with the rest.
       (void)CQNSStore::SetString(path + "." + GetAttributeName(index), PlainXmlTrimmed(GetAttributeValue(index)),
                                  m_map);
     }
@@ -151,6 +154,8 @@ void CQNSirrXMLPlainParser::EndElementAt(int depth) {
     const CLunexString text = PlainXmlTrimmed(m_text);
     const CLunexString path = ElementPath(depth);
     if (m_attributeMode) {
+      // A value the store refuses (a path through an object that does not take it) is left out; the load goes
+      // on with the rest.
       if (!text.empty()) (void)CQNSStore::SetString(path + ".CDATA", text, m_map);
     } else if (!level.hasChildElement) {
       // An element with children is a node; a text stored at its path would replace them.

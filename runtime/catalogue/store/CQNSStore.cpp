@@ -267,6 +267,7 @@ bool CQNSStore::StoreObjectAt(CQNSTextArg path, IQNObject* object, QNSStorageMap
   if (typeId == kObjTypeContainer) {
     if (const auto* container = dynamic_cast<const CQNContainer*>(object)) {
       for (const auto& [name, entry] : container->GetEntries()) {
+        // An entry the store refuses is left out; the others are still stored.
         (void)StoreVariantAt(entry, JoinStorePath(path.View(), name), map, depth);
       }
     }
@@ -274,6 +275,7 @@ bool CQNSStore::StoreObjectAt(CQNSTextArg path, IQNObject* object, QNSStorageMap
     for (const char* entry : {"RAW", "VALUE"}) {
       CVariant held;
       if (object->GetValue(CLunexString(entry), held, nullptr) && held.GetObject() != nullptr) {
+        // An object the store refuses is left out; the others are still stored.
         (void)StoreObjectAt(JoinStorePath(path.View(), entry), held.GetObject(), map, depth + 1);
       }
     }
@@ -281,6 +283,7 @@ bool CQNSStore::StoreObjectAt(CQNSTextArg path, IQNObject* object, QNSStorageMap
     // The node that holds "TYPE" gives way to the technical-value node, which tells its type itself.
     CVariant raw;
     CVariant profile;
+    // An object without these values stores the empty ones.
     (void)object->GetValue(CLunexString("RAW"), raw, nullptr);
     (void)object->GetValue(CLunexString("PROFILEID"), profile, nullptr);
     (void)SetTechVal(path, raw.ToDouble(), "", profile.ToString(), map);

@@ -3,6 +3,7 @@
 
 #include "catalogue/store/StoreValues.h"
 
+// A path that cannot be opened leaves the handler closed, which IsOpen answers.
 CQNSStoreHandler::CQNSStoreHandler(CQNSTextArg path) { (void)Open(path, true); }
 
 bool CQNSStoreHandler::Open(CQNSTextArg path, bool create, QNSStorageMap& start) {

@@ -28,8 +28,8 @@ public:
   // nothing (missing nodes on the way are created too). False, with nothing held, when the path
   // is empty, leads nowhere, passes through an object or names a leaf. The start map must
   // outlive the handler; the root store always does.
-  virtual bool Open(CQNSTextArg path, bool create, QNSStorageMap& start);
-  bool Open(CQNSTextArg path, bool create) { return Open(path, create, CQNSStore::Root()); }
+  [[nodiscard]] virtual bool Open(CQNSTextArg path, bool create, QNSStorageMap& start);
+  [[nodiscard]] bool Open(CQNSTextArg path, bool create) { return Open(path, create, CQNSStore::Root()); }
   // True while the path still names a node whose storage map is the one held.
   virtual bool IsValid() const;
   // The opened node's storage map; null when none is held.

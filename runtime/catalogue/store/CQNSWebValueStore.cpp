@@ -18,6 +18,7 @@ bool CQNSWebValueStore::SetText(const CLunexString& path, const CLunexString& te
   return CQNSStore::SetValueText(path, text, m_store);
 }
 
+// Removing a path that holds nothing is no failure for the web pages.
 void CQNSWebValueStore::Remove(const CLunexString& path) { (void)CQNSStore::Remove(path, m_store); }
 
 bool CQNSWebValueStore::ReadJsonIntoStore(const CLunexString& path, const CLunexString& text) {

@@ -16,11 +16,11 @@ public:
   // The map must outlive the adapter; the root store always does.
   explicit CQNSWebValueStore(QNSStorageMap& store = CQNSStore::Root()) : m_store(store) {}
 
-  bool GetText(const CLunexString& path, CLunexString& text) override;
+  [[nodiscard]] bool GetText(const CLunexString& path, CLunexString& text) override;
   int GetCount(const CLunexString& path) override;
-  bool SetText(const CLunexString& path, const CLunexString& text) override;
+  [[nodiscard]] bool SetText(const CLunexString& path, const CLunexString& text) override;
   void Remove(const CLunexString& path) override;
-  bool ReadJsonIntoStore(const CLunexString& path, const CLunexString& text) override;
+  [[nodiscard]] bool ReadJsonIntoStore(const CLunexString& path, const CLunexString& text) override;
 
 private:
   QNSStorageMap& m_store;

@@ -174,6 +174,7 @@ void AppendStoreXmlChildren(const QNSStorageMap& root, const CLunexString& rootP
       continue;
     }
     out += "<item name=\"" + name + "\">\n";
+    // A value XML cannot hold has been reported where it was met; the item stays empty.
     (void)AppendStoreXmlValue(*value, path, state);
     out += "</item>\n";
   }
@@ -297,6 +298,7 @@ bool CQNSirrXMLManager::ExportXML(CQNSTextArg storePath, CLunexString& out, QNSS
   } else if (auto* childNode = AsStoreValue<CQNSNodeValue>(node)) {
     AppendStoreXmlChildren(childNode->Map(), rootPath, state);
   } else {
+    // A value XML cannot hold has been reported where it was met.
     (void)AppendStoreXmlValue(*node, rootPath, state);
   }
   state.out += "</data>\n";
@@ -360,6 +362,7 @@ bool LoadStoreXmlInto(CQNSTextArg storePath, QNSStorageMap& map, TParse parse) {
     for (const int32_t key : children) map.SetChild(key, parsed.TakeChild(key));
     return true;
   }
+  // There may be nothing stored there; either way the path is empty now.
   (void)map.Remove(keys);
   QNSKeyList last(keys);
   QNSStorageMap* holder = nullptr;

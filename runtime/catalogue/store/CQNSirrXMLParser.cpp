@@ -263,27 +263,40 @@ void CQNSirrXMLParser::StoreCollectedValue() {
     case kNodeTechvalue: {
       std::unique_ptr<IQNGeneralValue> value =
           std::make_unique<CQNSTechValue>(CQNTechvalue(m_profile, m_unit, StoreXmlReadDouble(m_text)));
+      // A value the store refuses (a path through an object that does not take it) is left out; the load goes
+      // on with the rest.
       (void)m_map.SetValue(keys, value, true);
       break;
     }
     case kNodeBool:
+      // A value the store refuses (a path through an object that does not take it) is left out; the load goes
+      // on with the rest.
       (void)m_map.SetBool(keys, m_text.CompareNoCase("true") == 0 || StoreXmlReadLong(m_text) > 0);
       break;
     case kNodeInt:
+      // A value the store refuses (a path through an object that does not take it) is left out; the load goes
+      // on with the rest.
       (void)m_map.SetInt(keys, StoreXmlReadInt(m_text));
       break;
     case kNodeDouble:
+      // A value the store refuses (a path through an object that does not take it) is left out; the load goes
+      // on with the rest.
       (void)m_map.SetDouble(keys, StoreXmlReadDouble(m_text));
       break;
     case kNodeText:
+      // A value the store refuses (a path through an object that does not take it) is left out; the load goes
+      // on with the rest.
       (void)m_map.SetValueText(keys, UnescapeStoreText(m_text));
       break;
     case kNodeAlias: {
       auto* existing = AsStoreValue<CQNSAliasValue>(m_map.FindNode(keys, false, true));
       if (existing != nullptr) {
+        // An alias text always reads.
         (void)existing->FromText(m_text);
       } else {
         std::unique_ptr<IQNGeneralValue> alias = std::make_unique<CQNSAliasValue>(CQNSAlias(m_text));
+        // A value the store refuses (a path through an object that does not take it) is left out; the load
+        // goes on with the rest.
         (void)m_map.SetValue(keys, alias, false);
       }
       break;
@@ -316,33 +329,40 @@ IQNObject* CQNSirrXMLParser::CreateObject() {
 
   const int typeId = object->GetTypeId();
   if (typeId == kObjTypeRange) {
+    // An object that refuses a stored property keeps its own; the load goes on with the rest.
     (void)object->SetValue("SIZE", CVariant(StoreXmlReadInt(GetAttributeValueSafe("size"))), nullptr);
     if (auto* range = dynamic_cast<CQNRange*>(object)) {
       range->SetKeyText(name);
       range->SetSetFlags(static_cast<uint8_t>(StoreXmlReadInt(GetAttributeValueSafe("flags"))), true);
     }
   } else if (typeId == kObjTypeConfiguration) {
+    // An object that refuses a stored property keeps its own; the load goes on with the rest.
     (void)object->SetValue("SESSION_", CVariant(sessionPrefix), nullptr);
   }
   if (typeId < 50 || typeId == kObjTypeTechvector3D) {
     if (HasAttribute("op_type")) {
       if (IQNObject* op = FindOperator(name, sessionPrefix)) {
         if (HasAttribute("op_flags")) {
+          // An object that refuses a stored property keeps its own; the load goes on with the rest.
           (void)op->SetValue("FLAGS", CVariant(StoreXmlReadInt(GetAttributeValueSafe("op_flags"))), nullptr);
         }
         (void)object->SetValue("OPERATOR", CVariant(op), nullptr);
       }
     }
     if (HasAttribute("format"))
+      // An object that refuses a stored property keeps its own; the load goes on with the rest.
       (void)object->SetValue("FORMAT", CVariant(GetAttributeValueSafe("format")), nullptr);
     if (HasAttribute("flags")) {
+      // An object that refuses a stored property keeps its own; the load goes on with the rest.
       (void)object->SetValue("FLAGS", CVariant(StoreXmlReadInt(GetAttributeValueSafe("flags"))), nullptr);
     }
     if (HasAttribute("condition")) {
+      // An object that refuses a stored property keeps its own; the load goes on with the rest.
       (void)object->SetValue("CONDITION", CVariant(GetAttributeValueSafe("condition")), nullptr);
     }
   }
   if (HasAttribute("name")) {
+    // An id is a plain text, which an object always takes.
     if (auto* identifiable = dynamic_cast<IIdentifiable*>(object)) (void)identifiable->SetId(name);
   }
   return object;
@@ -423,12 +443,15 @@ void CQNSirrXMLParser::EndObjectElement(const CLunexString& name) {
       const int typeCode = variant.GetType();
       if (typeCode >= CVariant::kTypeBool && typeCode <= CVariant::kTypeString) {
         CVariant parsed;
+        // A text that does not read as the type is kept as text, as Parse documents; state flags alone never
+        // touch the type code.
         (void)parsed.Parse(typeCode, m_text.c_str(), false);
         // The stored tag word stands; only the presence of a value follows the text.
         (void)parsed.SetStateFlags(~tagWord & ~CVariant::kTypeMask, false);
         (void)parsed.SetStateFlags(tagWord & ~CVariant::kTypeMask, true);
         variant = parsed;
       }
+      // State flags alone never touch the type code, so SetStateFlags takes them.
       (void)variant.SetStateFlags(CVariant::kFlagPresent, !m_text.empty());
     }
     m_collecting = false;

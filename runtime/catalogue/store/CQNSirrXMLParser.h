@@ -53,7 +53,8 @@ public:
   // the first are dropped. A name of two or more indices only, whose first equals the last key of
   // current (the array element it was written in), stands for the indices after it. False when
   // an index is no number a key can hold.
-  static bool ParseItemName(const CLunexString& name, const QNSKeyList& current, std::vector<int32_t>& keys);
+  [[nodiscard]] static bool ParseItemName(const CLunexString& name, const QNSKeyList& current,
+                                          std::vector<int32_t>& keys);
 
 private:
   struct CObjectFrame {

@@ -644,7 +644,9 @@ void QNSStorageMap::MergeCopiedNode(QNSStorageMap& copied, const QNSKeyList& tar
     if (frame.state == EFrameState::Ready) {
       const QNSKeyList leafKeys(key);
       CWalk walk(leafKeys);
-      frame.target->SetValueAt(walk, child, true);
+      // A leaf the target cannot take (an alias that leads nowhere) is left out; the merge copies what it
+      // can.
+      (void)frame.target->SetValueAt(walk, child, true);
     } else if (frame.state == EFrameState::ThroughObject) {
       std::vector<int32_t> keys = frame.rest;
       keys.push_back(key);

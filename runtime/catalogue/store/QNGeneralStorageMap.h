@@ -82,7 +82,7 @@ public:
   // Destroys every child and its sub-tree.
   void Clear();
   // Removes one child of this map and destroys its value; false when absent.
-  bool EraseKey(int32_t key);
+  [[nodiscard]] bool EraseKey(int32_t key);
   // Takes the child under the key out of this map without destroying it; null when absent.
   std::unique_ptr<IQNGeneralValue> TakeChild(int32_t key);
   // Puts the value under the key of this map, destroying what was there (no walk, no aliases).
@@ -110,10 +110,10 @@ public:
   // An existing value takes the text through its FromText (result: that result) and keeps its
   // kind; a new one becomes a text (true). Through an object reference: the object's
   // SetValueText of the rest.
-  bool SetValueText(const QNSKeyList& keys, std::string_view text);
+  [[nodiscard]] bool SetValueText(const QNSKeyList& keys, std::string_view text);
   // The value's ToText. An object reference at the end answers its "VALUE"; past the end, the
   // object's text of the rest. Both through the standard value formatter unless rawFlag is "0".
-  bool GetValueText(const QNSKeyList& keys, CLunexString& out, const char* rawFlag);
+  [[nodiscard]] bool GetValueText(const QNSKeyList& keys, CLunexString& out, const char* rawFlag);
   // The kind of the value (QNSNodeKind), 0 when absent; through objects.
   int GetKind(const QNSKeyList& keys);
   bool Exists(const QNSKeyList& keys);
@@ -123,59 +123,60 @@ public:
   // The key of the index-th child in key order; false when the index is out of range or the path
   // names no node. For an object reference: the interned name of the index-th entry (by name) of
   // the container the object holds at the rest of the path (behind a proxy too).
-  bool GetKeyAt(const QNSKeyList& keys, int index, int32_t& key);
+  [[nodiscard]] bool GetKeyAt(const QNSKeyList& keys, int index, int32_t& key);
   // Destroys the value and its sub-tree (an alias named by the last key: its target); false when
   // absent and always through an object reference.
-  bool Remove(const QNSKeyList& keys);
-  bool RemovePath(const QNSKeyList& keys, bool resolve);
+  [[nodiscard]] bool Remove(const QNSKeyList& keys);
+  [[nodiscard]] bool RemovePath(const QNSKeyList& keys, bool resolve);
   // Moves the value to the target, destroying what the target held. False, nothing changed, when
   // the source is absent or an object's answer, or when the target is the source or lies in its
   // sub-tree.
-  bool Move(const QNSKeyList& source, const QNSKeyList& target);
+  [[nodiscard]] bool Move(const QNSKeyList& source, const QNSKeyList& target);
   // Copies the value (a node: its children, merged into what the target has; an empty node
   // creates nothing). False when the source is absent or the target is the source or lies in its
   // sub-tree.
-  bool Copy(const QNSKeyList& source, const QNSKeyList& target);
+  [[nodiscard]] bool Copy(const QNSKeyList& source, const QNSKeyList& target);
   // Renumbers an array node's children 0 .. n-1 in their order; false for anything but an array
   // node (an empty node is an object node).
-  bool ReindexArray(const QNSKeyList& keys);
+  [[nodiscard]] bool ReindexArray(const QNSKeyList& keys);
   // Stores the value: on success the store owns it and value is empty; on failure value is
   // unchanged and still the caller's. Missing nodes on the way are created. Through an object
   // reference the object receives the value as a CVariant (bool, int, double, text, object;
   // others fail), and the value is consumed.
-  bool SetValue(const QNSKeyList& keys, std::unique_ptr<IQNGeneralValue>& value, bool resolve);
+  [[nodiscard]] bool SetValue(const QNSKeyList& keys, std::unique_ptr<IQNGeneralValue>& value, bool resolve);
   // The stored value itself, null when absent; through objects the presented answer (FindNode).
   IQNGeneralValue* GetValue(const QNSKeyList& keys, bool resolve);
   // The run-time type of the payload; typeid(void*) when absent.
   const std::type_info& GetValueType(const QNSKeyList& keys, bool resolve);
 
   // --- Typed operations on key lists (always resolving a final alias) ---
-  bool SetInt(const QNSKeyList& keys, int value);
-  bool SetDouble(const QNSKeyList& keys, double value);
-  bool SetBool(const QNSKeyList& keys, bool value);
-  bool SetString(const QNSKeyList& keys, std::string_view text);
+  [[nodiscard]] bool SetInt(const QNSKeyList& keys, int value);
+  [[nodiscard]] bool SetDouble(const QNSKeyList& keys, double value);
+  [[nodiscard]] bool SetBool(const QNSKeyList& keys, bool value);
+  [[nodiscard]] bool SetString(const QNSKeyList& keys, std::string_view text);
   // Stores the object as an object reference. Storing the object a reference already holds keeps
   // the node (and takes ownership when Own is passed). False, and the object stays the caller's,
   // when the path leads nowhere or an object refuses it.
-  bool SetObject(const QNSKeyList& keys, IQNObject* object, EStoreOwnership ownership);
+  [[nodiscard]] bool SetObject(const QNSKeyList& keys, IQNObject* object, EStoreOwnership ownership);
   // Found: the value, converted through its text when its kind differs (the text read with the
   // getter's rule; a text that does not scan leaves out unchanged and still succeeds). Not
   // found: false, out unchanged.
-  bool GetInt(const QNSKeyList& keys, int& out);
-  bool GetDouble(const QNSKeyList& keys, double& out);
-  bool GetBool(const QNSKeyList& keys, bool& out);
-  bool GetString(const QNSKeyList& keys, CLunexString& out);
+  [[nodiscard]] bool GetInt(const QNSKeyList& keys, int& out);
+  [[nodiscard]] bool GetDouble(const QNSKeyList& keys, double& out);
+  [[nodiscard]] bool GetBool(const QNSKeyList& keys, bool& out);
+  [[nodiscard]] bool GetString(const QNSKeyList& keys, CLunexString& out);
   // Only object references; out unchanged otherwise.
-  bool GetObject(const QNSKeyList& keys, IQNObject*& out);
+  [[nodiscard]] bool GetObject(const QNSKeyList& keys, IQNObject*& out);
 
   // The object reference that the path passes through or ends at, and the keys after it as the
   // object reads a name (QNSKeyList::GetDottedText). False when there is none.
-  bool FindObjectNode(const QNSKeyList& keys, IQNObject*& object, CLunexString& rest);
+  [[nodiscard]] bool FindObjectNode(const QNSKeyList& keys, IQNObject*& object, CLunexString& rest);
   // Depth-first in key order below the node the path names (a final alias not followed): the
-  // objects of object references are told to change (technical values are not held yet).
+  // objects of object references and the stored technical values are told to change.
   // False when the path names nothing.
-  bool ChangeUnitSystem(const QNSKeyList& keys, const CLunexString& unitSystem);
-  bool ChangeUnitProfileUnit(const QNSKeyList& keys, const CLunexString& profile, const CLunexString& unit);
+  [[nodiscard]] bool ChangeUnitSystem(const QNSKeyList& keys, const CLunexString& unitSystem);
+  [[nodiscard]] bool ChangeUnitProfileUnit(const QNSKeyList& keys, const CLunexString& profile,
+                                           const CLunexString& unit);
 
 private:
   struct CWalk;
@@ -183,15 +184,15 @@ private:
   int Walk(CWalk& walk, QNGeneralStorageMap*& map, bool create, bool resolveLastAlias);
   IQNGeneralValue* FindValue(CWalk& walk, bool resolveLastAlias, bool stopAtObject,
                              std::unique_ptr<IQNGeneralValue>* presented, QNGeneralStorageMap** holder);
-  bool SetValueAt(CWalk& walk, std::unique_ptr<IQNGeneralValue>& value, bool resolveLastAlias);
+  [[nodiscard]] bool SetValueAt(CWalk& walk, std::unique_ptr<IQNGeneralValue>& value, bool resolveLastAlias);
   template <class TValue, class TPayload>
-  bool SetSimple(const QNSKeyList& keys, const TPayload& payload);
+  [[nodiscard]] bool SetSimple(const QNSKeyList& keys, const TPayload& payload);
   template <class TValue, class TPayload>
-  bool GetSimple(const QNSKeyList& keys, TPayload& out);
+  [[nodiscard]] bool GetSimple(const QNSKeyList& keys, TPayload& out);
   bool IsWithin(const QNGeneralStorageMap* inner, const QNGeneralStorageMap* outer) const;
   void MergeCopiedNode(QNGeneralStorageMap& copied, const QNSKeyList& target);
   template <class TVisit>
-  bool VisitObjects(const QNSKeyList& keys, const char* operation, TVisit visit);
+  [[nodiscard]] bool VisitObjects(const QNSKeyList& keys, const char* operation, TVisit visit);
 
   // The only places that change m_children (design note 2).
   void ReplaceChild(std::map<int32_t, std::unique_ptr<IQNGeneralValue>>::iterator entry,

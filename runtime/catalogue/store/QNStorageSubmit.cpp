@@ -119,6 +119,7 @@ std::vector<CQNSOutVarRow> SubmitReadRows(CDBRecSet& handle) {
     CQNSOutVarRow row;
     for (int i = 0; i < fieldCount; ++i) {
       CLunexString text;
+      // A field a row does not have gives the empty text.
       (void)handle.GetVal(i, text);
       row.Add(names[i], text);
     }
@@ -170,6 +171,7 @@ void QNStorageSubmit::Run() {
   if (m_values.size() < 3) return;
   if (!IsBaseUsable()) return;
   CLunexString dialogName;
+  // Without a current form the name stays empty, which the checks below treat as no form.
   (void)CQNSStore::GetString(SubmitJoinKey(m_basePath, "AKTUELLE_MASKE"), dialogName, m_store);
   if (m_host != nullptr) m_host->BeginDialogTransformer(m_basePath, m_values, dialogName);
 
@@ -200,6 +202,7 @@ void QNStorageSubmit::Run() {
     const auto submitted = m_values.find(controlId);
     if (submitted == m_values.end()) continue;
     const CLunexString value = submitted->second;
+    // ApplyControl logs what it refuses; the other controls are still applied.
     (void)ApplyControl(controlId, value);
   }
 
@@ -210,6 +213,7 @@ void QNStorageSubmit::Run() {
     const auto submitted = m_values.find(name);
     if (submitted == m_values.end()) continue;
     const CLunexString value = submitted->second;
+    // ApplyControl logs what it refuses; the other controls are still applied.
     (void)ApplyControl(name, value);
   }
 }
@@ -217,6 +221,7 @@ void QNStorageSubmit::Run() {
 void QNStorageSubmit::LoadOutputVariables() {
   if (m_dbServer == nullptr) return;
   CDBRecSet handle;
+  // A failed query leaves the handle without rows: no output variables are described.
   (void)m_dbServer->SelectStatement("DLG_OUT_VARS", handle, m_basePath, m_values, false);
   for (CQNSOutVarRow& row : SubmitReadRows(handle)) {
     const CLunexString controlId = row.Get("VALUE_CTRL_ID");
@@ -231,6 +236,7 @@ std::vector<QNStorageSubmit::CLayoutRow> QNStorageSubmit::LoadTableLayout(const 
   if (m_dbServer == nullptr) return layout;
   CDBRecSet handle;
   const CStatementVariableMap variables{{"TABLEID", descriptionId}};
+  // A failed query leaves the handle without rows: the table has no submit description.
   (void)m_dbServer->SelectStatement("TABLE_SUBMIT", handle, variables);
   for (const CQNSOutVarRow& row : SubmitReadRows(handle)) {
     CLayoutRow cell;
@@ -253,6 +259,7 @@ void QNStorageSubmit::SubmitStoreTable(const CQNSOutVarRow& row) {
   // control names carry.
   std::vector<std::pair<CLunexString, CLunexString>> tableRows;
   CLunexString firstKey;
+  // A node without keys gives the empty first key.
   (void)CQNSStore::GetKeyAt(node, 0, firstKey, m_store);
   const bool keyedByRowIndex = CQNSStore::Exists(SubmitChildPath(node, firstKey) + ".row_index", m_store);
   for (int i = 0; i < childCount; ++i) {
@@ -263,6 +270,7 @@ void QNStorageSubmit::SubmitStoreTable(const CQNSOutVarRow& row) {
     }
     CLunexString key;
     CLunexString rowKey;
+    // The index is below the node's key count; an element without a row index gives the empty key.
     (void)CQNSStore::GetKeyAt(node, i, key, m_store);
     const CLunexString element = SubmitChildPath(node, key);
     (void)CQNSStore::GetString(element + ".row_index", rowKey, m_store);
@@ -278,6 +286,7 @@ void QNStorageSubmit::SubmitStoreTable(const CQNSOutVarRow& row) {
       const bool edit = SubmitEqualsNoCase(cell.controlType, "edit");
       const CLunexString cellName = stem + (edit ? "_EDIT" : "_CHB");
       if ((edit || SubmitEqualsNoCase(cell.controlType, "checkbox")) && TakeSubmitted(cellName, value))
+        // A submitted value the store refuses is left out; the other values are still stored.
         (void)CQNSStore::SetValueText(SubmitJoinKey(element, cell.value), CleanSubmitted(cellName, value),
                                       m_store);
       const CLunexString comboName = stem + "_COBX";
@@ -287,6 +296,8 @@ void QNStorageSubmit::SubmitStoreTable(const CQNSOutVarRow& row) {
         SubmitLog(comboName, "its field names no store path");
         continue;
       }
+      // The combo is in the submitted map (tested above), so it is taken. A submitted value the store refuses
+      // is left out; the other values are still stored.
       (void)TakeSubmitted(comboName, value);
       (void)CQNSStore::SetValueText(target, CleanSubmitted(comboName, value), m_store);
     }
@@ -300,6 +311,8 @@ void QNStorageSubmit::SubmitTransposedTable(const CQNSOutVarRow& row) {
     const CLunexString column = std::to_string(cell.columnIndex);
     CLunexString value;
     const CLunexString cellName = tableId + "_" + column + "_" + column + "_EDIT";
+    // A cell not submitted stores the empty value. A submitted value the store refuses is left out; the other
+    // values are still stored.
     (void)TakeSubmitted(cellName, value);
     (void)CQNSStore::SetValueText(SubmitJoinKey(target, cell.value), CleanSubmitted(cellName, value),
                                   m_store);
@@ -343,6 +356,7 @@ void QNStorageSubmit::SubmitZTable(const CQNSOutVarRow& row) {
       const CLunexString cellName =
           tableId + "_" + CLunexString(std::to_string(rowCounter)) + "_" + column + suffix;
       if (TakeSubmitted(cellName, value))
+        // An object that refuses the submitted text keeps its value; the other cells are still stored.
         (void)object->SetValueText(field, CleanSubmitted(cellName, value), nullptr);
     }
   }

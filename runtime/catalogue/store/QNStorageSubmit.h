@@ -67,8 +67,8 @@ public:
   // Assigns the text, as a script string, to the member of the object the expression names. The
   // expression comes from an allow-listed control name; the text is never evaluated. False when
   // the expression names no object.
-  virtual bool AssignScriptMember(const CLunexString& objectExpression, const CLunexString& member,
-                                  const CLunexString& text) = 0;
+  [[nodiscard]] virtual bool AssignScriptMember(const CLunexString& objectExpression,
+                                                const CLunexString& member, const CLunexString& text) = 0;
 };
 
 // The host the two-argument constructor uses; not owned, null until the host sets it (and again
@@ -119,7 +119,7 @@ public:
   //    an empty "FORMAT" set from text; "double" and any number format as a double (StrToDouble).
   // False, with a log line for a refused name, when nothing was applied: a name no row
   // describes, a refused name, a target path that leads nowhere.
-  bool ApplyControl(const CLunexString& name, const CLunexString& value);
+  [[nodiscard]] bool ApplyControl(const CLunexString& name, const CLunexString& value);
 
   // The cells of a Z-table control (rows whose "PROG_CONTEXT" is "ST"): the object at the base
   // path joined with "PROG_VAR" must be a Z-table. Each layout row's cells, one per table row,
@@ -139,18 +139,19 @@ private:
   std::vector<CLayoutRow> LoadTableLayout(const CLunexString& descriptionId);
   void SubmitStoreTable(const CQNSOutVarRow& row);
   void SubmitTransposedTable(const CQNSOutVarRow& row);
-  bool ApplyDescribedControl(const CQNSOutVarRow& row, const CLunexString& name, const CLunexString& value);
-  bool ApplyPrefixedName(const CLunexString& name, const CLunexString& value);
+  [[nodiscard]] bool ApplyDescribedControl(const CQNSOutVarRow& row, const CLunexString& name,
+                                           const CLunexString& value);
+  [[nodiscard]] bool ApplyPrefixedName(const CLunexString& name, const CLunexString& value);
   bool IsAllowListed(const CLunexString& name) const;
   // False, logged, for a base path the submit refuses (header note 3).
   bool IsBaseUsable() const;
   // The submitted value without control characters (header note 1).
   CLunexString CleanSubmitted(const CLunexString& name, const CLunexString& value) const;
   // The value of a "*." or "*R." control at the path, set from its text (header note 1).
-  bool StoreSubmittedText(const CLunexString& path, const CLunexString& value);
+  [[nodiscard]] bool StoreSubmittedText(const CLunexString& path, const CLunexString& value);
   CLunexString TargetPath(const CQNSOutVarRow& row) const;
   // Takes the submitted entry out of the map; false when it was not submitted.
-  bool TakeSubmitted(const CLunexString& name, CLunexString& value);
+  [[nodiscard]] bool TakeSubmitted(const CLunexString& name, CLunexString& value);
 
   CFormValueMap& m_values;
   CLunexString m_basePath;

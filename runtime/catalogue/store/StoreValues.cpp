@@ -156,6 +156,7 @@ bool QNGeneralValue<CQNTechvalue>::FromText(std::string_view text) {
   const std::string_view unit = nextWord();
   if (!unit.empty()) m_value->SetUnit(CLunexString(unit.data(), unit.size()));
   double parsed = m_value->GetValue(CLunexString());
+  // A number text that does not read keeps the value the technical value had.
   (void)QNGeneralValue<double>::ReadText(number, parsed);
   m_value->SetValue(parsed);
   return true;

@@ -34,7 +34,7 @@ public:
   virtual bool IsSimple() const = 0;
   virtual void* GetValuePtr() = 0;
   // Sets the payload from a text; false when the type takes no text.
-  virtual bool FromText(std::string_view text) = 0;
+  [[nodiscard]] virtual bool FromText(std::string_view text) = 0;
   // Writes the payload as text; false when the type has none.
   virtual bool ToText(CLunexString& out) const = 0;
   // True for a child node (kind 1 or 2). The walk asks this at every level: unlike GetKind it
@@ -77,12 +77,12 @@ public:
   bool IsSimple() const override { return true; }
   void* GetValuePtr() override { return &m_value; }
   // Copies the text; true.
-  bool FromText(std::string_view text) override;
+  [[nodiscard]] bool FromText(std::string_view text) override;
   bool ToText(CLunexString& out) const override;
 
   const CLunexString& Get() const { return m_value; }
   void Set(std::string_view text) { m_value.assign(text); }
-  static bool ReadText(std::string_view text, CLunexString& out);
+  [[nodiscard]] static bool ReadText(std::string_view text, CLunexString& out);
 
 private:
   CLunexString m_value;
@@ -98,14 +98,14 @@ public:
   int GetKind() const override { return kKind; }
   bool IsSimple() const override { return true; }
   void* GetValuePtr() override { return &m_value; }
-  bool FromText(std::string_view text) override { return ReadText(text, m_value); }
+  [[nodiscard]] bool FromText(std::string_view text) override { return ReadText(text, m_value); }
   bool ToText(CLunexString& out) const override;
 
   int Get() const { return m_value; }
   void Set(int value) { m_value = value; }
   // Reads the text as "%d" does (white space, a sign, digits; beyond the int range the nearest
   // int); a text with no number leaves value unchanged. True either way.
-  static bool ReadText(std::string_view text, int& value);
+  [[nodiscard]] static bool ReadText(std::string_view text, int& value);
 
 private:
   int m_value;
@@ -121,14 +121,14 @@ public:
   int GetKind() const override { return kKind; }
   bool IsSimple() const override { return true; }
   void* GetValuePtr() override { return &m_value; }
-  bool FromText(std::string_view text) override { return ReadText(text, m_value); }
+  [[nodiscard]] bool FromText(std::string_view text) override { return ReadText(text, m_value); }
   bool ToText(CLunexString& out) const override;
 
   double Get() const { return m_value; }
   void Set(double value) { m_value = value; }
   // An empty text gives 0.0; otherwise the text is read as "%lf" does in the "C" locale, and a
   // text with no number leaves value unchanged. True either way.
-  static bool ReadText(std::string_view text, double& value);
+  [[nodiscard]] static bool ReadText(std::string_view text, double& value);
 
 private:
   double m_value;
@@ -144,14 +144,14 @@ public:
   int GetKind() const override { return kKind; }
   bool IsSimple() const override { return true; }
   void* GetValuePtr() override { return &m_value; }
-  bool FromText(std::string_view text) override { return ReadText(text, m_value); }
+  [[nodiscard]] bool FromText(std::string_view text) override { return ReadText(text, m_value); }
   // "true" or "false".
   bool ToText(CLunexString& out) const override;
 
   bool Get() const { return m_value; }
   void Set(bool value) { m_value = value; }
   // True exactly for "1" and for "true" in any letter case; true (success) either way.
-  static bool ReadText(std::string_view text, bool& value);
+  [[nodiscard]] static bool ReadText(std::string_view text, bool& value);
 
 private:
   bool m_value;
@@ -176,7 +176,7 @@ public:
   int GetKind() const override { return kKind; }
   bool IsSimple() const override { return false; }
   void* GetValuePtr() override { return m_value.get(); }
-  bool FromText(std::string_view text) override;
+  [[nodiscard]] bool FromText(std::string_view text) override;
   bool ToText(CLunexString& out) const override;
 
   CQNTechvalue& Get() { return *m_value; }
@@ -197,7 +197,7 @@ public:
   bool IsSimple() const override { return true; }
   void* GetValuePtr() override { return &m_value; }
   // The text becomes the new target path; true.
-  bool FromText(std::string_view text) override;
+  [[nodiscard]] bool FromText(std::string_view text) override;
   // The target path text.
   bool ToText(CLunexString& out) const override;
 
@@ -235,7 +235,7 @@ public:
   bool IsSimple() const override { return false; }
   void* GetValuePtr() override { return &m_object; }
   // The object's SetValueText of "VALUE"; false for a null object.
-  bool FromText(std::string_view text) override;
+  [[nodiscard]] bool FromText(std::string_view text) override;
   // The object's "VALUE" through the standard value formatter; false for a null object.
   bool ToText(CLunexString& out) const override;
 
@@ -268,7 +268,7 @@ public:
   bool IsSimple() const override { return false; }
   void* GetValuePtr() override { return m_map.get(); }
   // A node takes no text and has none: false.
-  bool FromText(std::string_view) override { return false; }
+  [[nodiscard]] bool FromText(std::string_view) override { return false; }
   bool ToText(CLunexString&) const override { return false; }
   bool IsNode() const override { return true; }
 
@@ -303,4 +303,4 @@ TValue* AsStoreValue(IQNGeneralValue* value) {
 // which hand the payload on).
 CQNTechvalue* GetStoredTechvalue(IQNGeneralValue* value);
 // Copies the held technical value into out; false, out unchanged, when the value holds none.
-bool CopyStoredTechvalue(const IQNGeneralValue* value, CQNTechvalue& out);
+[[nodiscard]] bool CopyStoredTechvalue(const IQNGeneralValue* value, CQNTechvalue& out);

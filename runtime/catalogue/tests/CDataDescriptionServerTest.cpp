@@ -83,6 +83,7 @@ TEST_F(CDataDescriptionServerTest, TheSameCommaListSharesOneRange) {
   EXPECT_EQ(range->GetElement(2)->ToString(-1), "B14");
   // Without a comma the text is the value, parsed into the target's type.
   CVariant number;
+  // An empty text reads as no value (false by design): the empty value of the type is wanted.
   (void)number.Parse(CVariant::kTypeInt, "", false);
   ASSERT_TRUE(m_descriptions->ApplyValue("42", number, first));
   EXPECT_EQ(number.GetType(), CVariant::kTypeInt);
@@ -92,6 +93,7 @@ TEST_F(CDataDescriptionServerTest, TheSameCommaListSharesOneRange) {
 TEST_F(CDataDescriptionServerTest, RangeIdsComeFromTheRangeTable) {
   CQNContainer container("C", nullptr);
   CVariant& target = container.GetValue("SPEED");
+  // An empty text reads as no value (false by design): the empty value of the type is wanted.
   (void)target.Parse(CVariant::kTypeDouble, "", false);
   // An id without rows: false, no range, value unchanged.
   EXPECT_FALSE(m_descriptions->ApplyFlaggedValue("RNG_NONE", "SPEED", container, 0x100));
@@ -112,6 +114,7 @@ TEST_F(CDataDescriptionServerTest, RangeIdsComeFromTheRangeTable) {
   // The second use takes the registered range without a query.
   const int before = m_dataServer->m_queries;
   CQNContainer other("D", nullptr);
+  // An empty text reads as no value (false by design): the empty value of the type is wanted.
   (void)other.GetValue("SPEED").Parse(CVariant::kTypeDouble, "", false);
   ASSERT_TRUE(m_descriptions->ApplyFlaggedValue("RNG_SPEED", "SPEED", other, 0x100));
   EXPECT_EQ(m_dataServer->m_queries, before);

@@ -322,7 +322,7 @@ TEST(CQNAttributeTest, RangesAreDeletedOnlyWhenOwned) {
   int setRangeDestroyed = 0;
   CAttributeTestObject otherOwner(kAttributeTestNoClass, CVariant(), nullptr);
   auto* foreign = new CAttributeTestRange(&foreignDestroyed);
-  foreign->SetOwner(&otherOwner);
+  ASSERT_TRUE(foreign->SetOwner(&otherOwner));
   auto* named = new CAttributeTestRange(&namedDestroyed);
   named->SetKeyText("NAMED");
   {
@@ -373,7 +373,7 @@ TEST(CQNAttributeTest, OwnerIsNotifiedAroundValueChangesWhileTheSwitchIsOn) {
   CAttributeTestObserver observer;
   ASSERT_TRUE(owner.Attach(&observer));
   auto attribute = AttributeTestIntAttribute({1, 2});
-  attribute->SetOwner(&owner);
+  ASSERT_TRUE(attribute->SetOwner(&owner));
 
   ASSERT_TRUE(attribute->SetValue("RAW", CVariant(1), nullptr));
   EXPECT_EQ(observer.phases, "");  // the switch is off
@@ -496,7 +496,7 @@ TEST(CQNAttributeTest, CopyIsDeep) {
   ASSERT_TRUE(info->SetValue("RAW", CVariant("note"), nullptr));
   ASSERT_TRUE(source.SetExInfo(info, true));
   CQNConfiguration owner;
-  source.SetOwner(&owner);
+  ASSERT_TRUE(source.SetOwner(&owner));
 
   std::unique_ptr<IQNObject> clone(source.Clone());
   auto* copy = dynamic_cast<CQNAttribute*>(clone.get());

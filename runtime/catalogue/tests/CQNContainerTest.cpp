@@ -270,7 +270,7 @@ TEST(CQNContainerTest, ObjectsOwnedElsewhereAreNeverDeleted) {
     // An object moved to another owner stays with that owner.
     auto* moved = new CCountedTestObject(48, &destroyed);
     ASSERT_TRUE(container.AddChild("M", moved));
-    moved->SetOwner(&elsewhereOwner);
+    ASSERT_TRUE(moved->SetOwner(&elsewhereOwner));
     container.Erase("M");
     EXPECT_EQ(destroyed, 0);
     delete moved;
@@ -535,6 +535,7 @@ TEST(CQNContainerTest, ContextIsBoundBeforeChildren) {
   ASSERT_TRUE(outer.SetValue("INNER.LEAF.RAW", CVariant(6), &context));
   EXPECT_EQ(context.GetMemberName(), nullptr);
 
+  // Only the context the read hands on matters here.
   (void)outer.GetValueText("INNER.LEAF.RAW", nullptr, nullptr);
   auto* own = dynamic_cast<CContextInfo*>(leaf->lastContext);
   ASSERT_NE(own, nullptr);

@@ -62,6 +62,7 @@ protected:
   }
   void TearDown() override {
     m_search.reset();
+    // A test may not have made them.
     (void)CQNSStore::Remove("SESSION");
     (void)CQNSStore::Remove("RESULTS");
     CQNDocIndexSearch::SetExternalIndexTables({});

@@ -139,7 +139,7 @@ TEST(CQNObjectFactoryTest, ShapedAttribute) {
   CQNAttribute source;
   ASSERT_TRUE(source.SetValue("RAW", CVariant(3.5), nullptr));
   ASSERT_TRUE(source.SetOperator(&op));
-  (void)source.SetFlags(CQNAttribute::kFlagMultiValued, true);
+  ASSERT_TRUE(source.SetFlags(CQNAttribute::kFlagMultiValued, true));
   CCFGObject owner;
   FactoryTestObjectPtr shaped(
       FactoryUnderTest().CreateFrom(&source, &owner, CQNObjectFactory::kCreateShaped));
@@ -199,7 +199,7 @@ TEST(CQNObjectFactoryTest, CreateFromModes) {
   for (int typeId : kFactoryTestStandInIds) {
     FactoryTestObjectPtr source(FactoryUnderTest().CreateById(typeId));
     ASSERT_TRUE(source->SetValueText("ID", "CFG_7", nullptr));
-    source->SetOwner(&sourceOwner);
+    ASSERT_TRUE(source->SetOwner(&sourceOwner));
     for (const Case& row : cases) {
       SCOPED_TRACE(testing::Message() << "type " << typeId << " mode " << row.mode);
       FactoryTestObjectPtr created(FactoryUnderTest().CreateFrom(source.get(), &newOwner, row.mode));
@@ -224,7 +224,7 @@ TEST(CQNObjectFactoryTest, UnknownModesGiveNull) {
 TEST(CQNObjectFactoryTest, CloneIsAFreeCopy) {
   CQNConfiguration owner;
   CCFGData source("D1");
-  source.SetOwner(&owner);
+  ASSERT_TRUE(source.SetOwner(&owner));
   FactoryTestObjectPtr clone(FactoryUnderTest().Clone(&source));
   ASSERT_NE(clone, nullptr);
   EXPECT_EQ(clone->GetTypeId(), kObjTypeCFGData);
@@ -256,9 +256,9 @@ TEST(IQNObjectTest, GetOwnerFollowsTheChain) {
   CCFGData data;
   CCFGObject object;
   CFactoryTestObject leaf(61, nullptr);
-  data.SetOwner(&configuration);
-  object.SetOwner(&data);
-  leaf.SetOwner(&object);
+  ASSERT_TRUE(data.SetOwner(&configuration));
+  ASSERT_TRUE(object.SetOwner(&data));
+  ASSERT_TRUE(leaf.SetOwner(&object));
 
   EXPECT_EQ(leaf.GetOwner(-1), &object);
   EXPECT_EQ(leaf.GetOwner(kObjTypeCFGObject), &object);

@@ -270,7 +270,7 @@ TEST(CQNRangeTest, ObjectElementsBelongToTheRangeOnlyWhenTheyPointBackToIt) {
   int replacedDestroyed = 0;
   CRangeTestObject foreignOwner(CVariant(0), nullptr);
   auto* foreign = new CRangeTestObject(CVariant(2), &foreignDestroyed);
-  foreign->SetOwner(&foreignOwner);
+  ASSERT_TRUE(foreign->SetOwner(&foreignOwner));
   {
     auto range = RangeTestIntRange({0, 0, 0});
     auto* adopted = new CRangeTestObject(CVariant(1), &freeDestroyed);
@@ -378,7 +378,7 @@ TEST(CQNRangeTest, CopyIsDeepAndKeepsElementFlags) {
   ASSERT_GE(source.Add(CVariant(5)), 0);
   ASSERT_GE(source.Add(CVariant(new CQNIntervall(CVariant(1.0), CVariant(2.0), true, true))), 0);
   source.GetElement(1)->SetHidden(true);
-  source.SetOwner(&owner);
+  ASSERT_TRUE(source.SetOwner(&owner));
 
   CQNRange copy(source);
   EXPECT_EQ(copy.GetOwner(-1), nullptr);
@@ -642,7 +642,7 @@ TEST(CQNIntervallTest, ObjectBoundsAreOwnedOnlyWhenTheyPointBack) {
   {
     CQNIntervall interval;
     auto* owned = new CRangeTestObject(CVariant(1.0), &ownedDestroyed);
-    owned->SetOwner(&interval);
+    ASSERT_TRUE(owned->SetOwner(&interval));
     ASSERT_TRUE(interval.SetValue("LBOUND", CVariant(owned), nullptr));
     ASSERT_TRUE(interval.SetValue("UBOUND", CVariant(static_cast<IQNObject*>(&shared)), nullptr));
     interval.SetSetFlags(CQNSet::kSetLowerIncluded | CQNSet::kSetUpperIncluded, true);

@@ -20,9 +20,11 @@ protected:
   void SetUp() override {
     DataServerFixture::SetUp();
     ASSERT_TRUE(m_dataServer->Init());
+    // The store may hold nothing under the base.
     (void)CQNSStore::Remove(kBase);
   }
   void TearDown() override {
+    // The store may hold nothing under the base.
     (void)CQNSStore::Remove(kBase);
     DataServerFixture::TearDown();
   }
@@ -36,7 +38,7 @@ protected:
     auto builder = MakeBuilder(profile);
     CLunexString form;
     EXPECT_TRUE(builder->BuildForm("SF_DRIVE", profile, form));
-    builder->SetSubmittedValues(&m_submitted);
+    EXPECT_TRUE(builder->SetSubmittedValues(&m_submitted));
     EXPECT_TRUE(builder->StoreSubmittedValues());
     return builder;
   }

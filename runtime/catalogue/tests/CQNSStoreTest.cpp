@@ -104,6 +104,7 @@ protected:
   int Kind(const char* path) { return CQNSStore::GetKind(path, m_store); }
   CLunexString KeyAt(const char* path, int index) {
     CLunexString name;
+    // A missing key gives the empty name, which the tests compare.
     (void)CQNSStore::GetKeyAt(path, index, name, m_store);
     return name;
   }

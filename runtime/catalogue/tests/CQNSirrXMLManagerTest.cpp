@@ -57,6 +57,7 @@ protected:
   }
   CLunexString Text(const char* path) {
     CLunexString text;
+    // A missing entry gives the empty text, which the tests compare.
     (void)CQNSStore::GetString(path, text, m_store);
     return text;
   }
@@ -531,7 +532,7 @@ TEST_F(CQNSirrXMLManagerTest, ObjectElementsBuildNestedObjects) {
 // from the unit-table fixture, the one translator is the test's.
 class CXmlTestDataServer : public IQNPDataServer {
 public:
-  CXmlTestDataServer() { (void)m_translator.SetValueText("ID", "TR_TEST", nullptr); }
+  CXmlTestDataServer() { EXPECT_TRUE(m_translator.SetValueText("ID", "TR_TEST", nullptr)); }
   CQNContainer* FindContainer(const CLunexString&) override { return nullptr; }
   CQNContainer* GetContainer(const CLunexString&) override { return nullptr; }
   CQNContainer* GetParentContainer(const CLunexString&) override { return nullptr; }

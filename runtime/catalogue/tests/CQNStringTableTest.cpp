@@ -53,7 +53,7 @@ protected:
     QNLogTrace::GetInstance().Enable();
   }
   void TearDown() override {
-    m_server.CloseAll();
+    EXPECT_TRUE(m_server.CloseAll());
     QNLogTrace::Destroy();
   }
 

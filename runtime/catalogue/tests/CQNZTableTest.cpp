@@ -21,7 +21,7 @@ protected:
   }
   void TearDown() override {
     SetApplicationDBServer(nullptr);
-    m_server.CloseAll();
+    EXPECT_TRUE(m_server.CloseAll());
   }
 
   static CLunexString Text(CQNZTable& table, const char* name) { return table.GetValueText(name, nullptr, nullptr); }
@@ -35,7 +35,7 @@ protected:
   }
   static CVariant NotGiven(int type) {
     CVariant value;
-    (void)value.SetType(type);
+    EXPECT_TRUE(value.SetType(type));
     return value;
   }
 

@@ -107,10 +107,12 @@ protected:
 
   std::vector<std::string> SelectIds(const CRelation& relation, const char* node) {
     CDBRecSet handle;
+    // No row is a valid answer; the ids are what the tests compare.
     (void)m_server.Select(m_server.GetStandardDB(), relation.GetSQL(node), handle, true, false);
     std::vector<std::string> ids;
     for (handle.GoTop(); !handle.IsEof(); handle.Next()) {
       CLunexString id;
+      // A row without the field gives the empty id.
       (void)handle.GetVal(0, id);
       ids.push_back(id);
     }

@@ -156,7 +156,7 @@ protected:
                               "INSERT INTO QNTR_UNITPROFILES VALUES ('P', 'mm', 1, 0, 1, '%.1f', 1);"
                               "INSERT INTO QNTR_UNITPROFILES VALUES ('P', 'in', 0, 1, 0, '%.3f', 2);"));
   }
-  void TearDown() override { m_server.CloseAll(); }
+  void TearDown() override { EXPECT_TRUE(m_server.CloseAll()); }
   // The handle on the first row of the query.
   void Select(const char* query, CDBRecSet& handle) {
     ASSERT_GT(m_server.Select(m_connection, query, handle, true, false), 0);

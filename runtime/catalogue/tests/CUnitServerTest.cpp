@@ -100,7 +100,7 @@ protected:
     Profiles().Reset();
     CQNAttributeServices::SetFormatServer(nullptr);
     SetApplicationDBServer(nullptr);
-    m_server.CloseAll();
+    EXPECT_TRUE(m_server.CloseAll());
   }
 
   static CQNSUnitServer& Units() { return CQNSUnitServer::Instance(); }

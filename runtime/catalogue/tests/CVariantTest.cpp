@@ -55,6 +55,7 @@ CVariant MadeWith(void (CVariant::*setter)(short), short value) {
 
 CVariant Parsed(int type, const char* text, bool strict = false) {
   CVariant v;
+  // Failed parses are cases too: the tests check the value they leave.
   (void)v.Parse(type, text, strict);
   return v;
 }

@@ -57,6 +57,7 @@ public:
   CVariant GetKeyValue(IQNContext*) override { return values["RAW"]; }
   CVariant GetValueCopy(const CLunexString& name, IQNContext* context) override {
     CVariant value;
+    // A name the object does not answer gives the empty value.
     (void)GetValue(name, value, context);
     return value;
   }

@@ -98,7 +98,7 @@ CLunexString FormatTestValue(IFormat& format, const CVariant& value) {
 
 CVariant FormatTestCharValue(const char* number) {
   CVariant value;
-  value.Parse(CVariant::kTypeChar, number, false);
+  EXPECT_TRUE(value.Parse(CVariant::kTypeChar, number, false));
   return value;
 }
 

@@ -109,7 +109,7 @@ protected:
     CQNSUnitProfileServer::Instance().Reset();
     CQNAttributeServices::SetFormatServer(nullptr);
     SetApplicationDBServer(nullptr);
-    m_server.CloseAll();
+    EXPECT_TRUE(m_server.CloseAll());
     QNLogTrace::Destroy();
   }
 
@@ -449,7 +449,7 @@ TEST_F(QNOperatorsFileTest, PathsFromDataNeverLeaveTheSearchFolders) {
   CQNAttribute document;
   ASSERT_TRUE(document.SetValue("RAW", CVariant("..\\..\\secret.txt"), nullptr));
   m_reference.SetFolderAttribute(&m_folderAttribute);
-  document.SetOperator(&m_reference);
+  ASSERT_TRUE(document.SetOperator(&m_reference));
   EXPECT_FALSE(document.GetValue("CONTENT", result, nullptr));
 }
 
@@ -457,7 +457,7 @@ TEST_F(QNOperatorsFileTest, AttributeFilePathsContentAndWebAlias) {
   ASSERT_TRUE(COpFSReference::AddAlias("/web/docs/", m_base + "/docs/"));
   CQNAttribute document;
   ASSERT_TRUE(document.SetValue("RAW", CVariant("handbuch_%lang%.txt"), nullptr));
-  document.SetOperator(&m_reference);
+  ASSERT_TRUE(document.SetOperator(&m_reference));
 
   CVariant value;
   ASSERT_TRUE(document.GetValue("VALUE", value, nullptr));
@@ -474,7 +474,7 @@ TEST_F(QNOperatorsFileTest, AttributeFilePathsContentAndWebAlias) {
 
   CQNAttribute plain;
   EXPECT_FALSE(plain.GetValue("CONTENT", value, nullptr));
-  plain.SetOperator(&m_translator);
+  ASSERT_TRUE(plain.SetOperator(&m_translator));
   EXPECT_FALSE(plain.GetValue("ABSPATH", value, nullptr));
 }
 
@@ -585,7 +585,7 @@ TEST_F(QNOperatorsTest, DereferencerStopsAReferenceToItself) {
   CQNContainer page;
   auto* looping = new CQNAttribute();
   ASSERT_TRUE(looping->SetValue("RAW", CVariant(".SELF.VALUE"), nullptr));
-  looping->SetOperator(&op);
+  ASSERT_TRUE(looping->SetOperator(&op));
   ASSERT_TRUE(page.AddChild("SELF", looping));
   CContextInfo context;
   context.ObjectRef("CONTAINER") = &page;
@@ -645,7 +645,7 @@ TEST_F(QNOperatorsUnitTest, ProfilePathsAndUnitFields) {
 
   // The unit paths of an attribute reach the operator.
   CQNAttribute length;
-  length.SetOperator(&m_op);
+  ASSERT_TRUE(length.SetOperator(&m_op));
   EXPECT_EQ(length.GetValueText("UNITS.2.CVTFAK", nullptr, nullptr), "1");
   EXPECT_EQ(length.GetValueText("OPERATOR.UNITS.3.ID", nullptr, nullptr), "in");
   EXPECT_EQ(length.GetValueText("PROFILEID", nullptr, nullptr), "LEN_P");
@@ -739,7 +739,7 @@ TEST_F(QNOperatorsTest, AttributeReadsItsValueThroughTheOperator) {
   m_translator.SetContextFlag(true);
   CQNAttribute attribute;
   ASSERT_TRUE(attribute.SetValue("RAW", CVariant("AMP"), nullptr));
-  attribute.SetOperator(&m_translator);
+  ASSERT_TRUE(attribute.SetOperator(&m_translator));
   COperatorsTestContext head("EN", "HEAD");
   struct Case {
     const char* path;

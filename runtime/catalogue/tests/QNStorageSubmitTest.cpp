@@ -70,6 +70,7 @@ public:
   int GetTypeId() const override { return kObjTypeZTable; }
   CLunexString GetValueText(const CLunexString& name, IFormat*, IQNContext*) override {
     CLunexString text;
+    // A missing field gives the empty text.
     (void)GetVal(name, text);
     return text;
   }
@@ -97,7 +98,7 @@ protected:
     ASSERT_TRUE(CQNSStore::SetString("SES.AKTUELLE_MASKE", "DLG1", m_store));
   }
   void TearDown() override {
-    m_server.CloseAll();
+    EXPECT_TRUE(m_server.CloseAll());
     LoggedFolderTest::TearDown();
   }
 
@@ -354,7 +355,7 @@ TEST_F(QNStorageSubmitTableTest, ZTableCellsGoIntoItsRows) {
   EXPECT_EQ(table.GetValueText("NAME", nullptr, nullptr), "C");
   EXPECT_EQ(values.count("Z_2_0_EDIT") + values.count("Z_0_1_COBX"), 0u);
   EXPECT_EQ(values.count("Z_3_0_EDIT"), 1u);
-  CQNSStore::Remove("SES.ZT", m_store);
+  ASSERT_TRUE(CQNSStore::Remove("SES.ZT", m_store));
 }
 
 TEST_F(QNStorageSubmitTableTest, ZTableOnlyForTheSessionContext) {
@@ -366,7 +367,7 @@ TEST_F(QNStorageSubmitTableTest, ZTableOnlyForTheSessionContext) {
   CFormValueMap values = {{"Z_0_0_EDIT", "A"}, {"a", "1"}, {"b", "2"}};
   Submit(values);
   EXPECT_EQ(table.GetValueText("NAME", nullptr, nullptr), "a");
-  CQNSStore::Remove("SES.ZT", m_store);
+  ASSERT_TRUE(CQNSStore::Remove("SES.ZT", m_store));
 }
 
 // ---- references of table cells ----

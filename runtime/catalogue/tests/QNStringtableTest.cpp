@@ -136,6 +136,7 @@ TEST(QNStringtableTest, ConcurrentInterningAgreesOnIds) {
       for (int i = 0; i < kNames; ++i) {
         const int n = (i * 7 + t * 131) % kNames;
         seen[t][n] = table.GetKey("NAME" + std::to_string(n));
+        // Only that reading runs alongside the interning matters here.
         (void)table.GetName(seen[t][n]);
       }
     });

@@ -85,7 +85,7 @@ protected:
     CQNSUnitServer::Instance().Reset();
     CQNSUnitProfileServer::Instance().Reset();
     SetApplicationDBServer(nullptr);
-    m_server.CloseAll();
+    EXPECT_TRUE(m_server.CloseAll());
   }
 
   CTempFolder m_tempFolder{"techvalue"};

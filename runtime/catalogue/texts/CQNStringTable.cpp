@@ -21,6 +21,7 @@ constexpr const char* kStringTableFallbackLanguages[] = {"EN", "DE"};
 // Step 3 of every translation: one left-to-right pass per rule, in this order.
 void StringTableNormaliseLineEnds(CLunexString& text) {
   text.Trim('\n');
+  // The counts of replacements are not needed.
   (void)text.Replace("\n\n", "\n");
   (void)text.Replace("\n", "\r\n");
   (void)text.Replace("/n", "\r\n");
@@ -36,6 +37,7 @@ const CLunexString* StringTableRowText(const std::vector<CLunexString>& row, int
 void StringTableReplaceFrom(CLunexString& text, size_t start, const CLunexString& marker,
                             const CLunexString& translation) {
   CLunexString tail = text.substr(start);
+  // The count of replacements is not needed.
   (void)tail.Replace(marker.c_str(), translation.c_str());
   text.replace(start, CLunexString::npos, tail);
 }
@@ -94,6 +96,7 @@ int CQNStringTable::Load(const CLunexString& columnList) {
 
   for (handle.GoTop(); !handle.IsEof(); handle.Next()) {
     CLunexString code;
+    // A field a row does not have gives the empty text.
     (void)handle.GetVal(codeField, code);
     CStringTableRow row(languageFields.size());
     for (size_t entry = 0; entry < languageFields.size(); ++entry) {
@@ -148,6 +151,7 @@ bool CQNStringTable::FindText(const CLunexString& key, const CLunexString& langu
 
 CLunexString CQNStringTable::GetText(const CLunexString& key, const CLunexString& language) {
   CLunexString result;
+  // A key without text gives the empty text.
   (void)FindText(key, language, result);
   return result;
 }
@@ -223,6 +227,7 @@ CLunexString CQNStringTable::Translate(const CLunexString& text, const CQNString
   CLunexString translated = text;
   if (ReplaceMarkers(translated, overrides, m_language) == 0) {
     CLunexString result;
+    // An unknown key gives the empty text, which is the translation then.
     (void)Lookup(translated, m_language, result);
     translated = result;
   }
@@ -243,6 +248,7 @@ int CQNStringTable::TranslateInPlace(CLunexString& text, const CQNStringOverride
   int count = ReplaceMarkers(text, overrides, m_language);
   if (count == 0) {
     bool found = false;
+    // Whether a text was found is what found reports.
     (void)LookupInPlace(m_language, text, found);
     // A fall-back is skipped only when a look-up above already asked it: the current language,
     // or the second language where look-ups use it (in memory only once SetSecondLanguage named
@@ -251,6 +257,7 @@ int CQNStringTable::TranslateInPlace(CLunexString& text, const CQNStringOverride
     for (const char* fallback : kStringTableFallbackLanguages) {
       if (found) break;
       if (m_language == fallback || (secondLanguageUsed && m_secondLanguage == fallback)) continue;
+      // Whether a text was found is what found reports.
       (void)LookupInPlace(fallback, text, found);
     }
     count = 1;

@@ -53,10 +53,10 @@ public:
   virtual int TranslateInPlace(CLunexString& text, const CQNStringOverrideMap& overrides) = 0;
   // True when the table has a column for the language; otherwise the language becomes the second
   // language and the result says whether that is non-empty.
-  virtual bool ResolveLanguage(CLunexString& language) = 0;
+  [[nodiscard]] virtual bool ResolveLanguage(CLunexString& language) = 0;
   // The language becomes the second language when the table has a column for it; otherwise the
   // second language is cleared. True when it was set.
-  virtual bool SetSecondLanguage(const CLunexString& language) = 0;
+  [[nodiscard]] virtual bool SetSecondLanguage(const CLunexString& language) = 0;
   virtual CLunexString GetLanguage() const = 0;
 
 protected:
@@ -74,9 +74,9 @@ public:
   ~CQNStringTable() override;
 
   // Stores the table name and prepares the single-key query on it. True.
-  bool SetTable(const CLunexString& tableName);
+  [[nodiscard]] bool SetTable(const CLunexString& tableName);
   // Sets the current language. True.
-  bool SetLanguage(const CLunexString& language);
+  [[nodiscard]] bool SetLanguage(const CLunexString& language);
   CLunexString GetTableName() const override { return m_tableName; }
   CLunexString GetLanguage() const override { return m_language; }
 
@@ -85,7 +85,7 @@ public:
   // table not loaded, and 0 without a query when no table name is set. A later row with the code
   // of an earlier one replaces it. The second language becomes the first language column, but
   // is not used for look-ups in memory until SetSecondLanguage names it.
-  int Load(const CLunexString& columnList);
+  [[nodiscard]] int Load(const CLunexString& columnList);
   // Forgets every row and language.
   void Clear();
   bool IsLoaded() const { return m_loaded; }
@@ -95,14 +95,14 @@ public:
   CLunexString GetText(const CLunexString& key);
   // As GetText into result; true when the key is in the table (in memory a known key answers
   // true even when its texts are empty; asked of the database, only a non-empty text counts).
-  bool Lookup(const CLunexString& key, const CLunexString& language, CLunexString& result);
-  bool Lookup(const CLunexString& key, CLunexString& result);
+  [[nodiscard]] bool Lookup(const CLunexString& key, const CLunexString& language, CLunexString& result);
+  [[nodiscard]] bool Lookup(const CLunexString& key, CLunexString& result);
   // The text, taken as a key, is replaced by its non-empty text in the language (or the second
   // language). In memory: false, unchanged, for an unknown key or a language without column;
   // true for a known key even when its texts are empty (found then reports false). From the
   // database: true only when a text replaced the key.
-  bool LookupInPlace(const CLunexString& language, CLunexString& text);
-  bool LookupInPlace(const CLunexString& language, CLunexString& text, bool& found);
+  [[nodiscard]] bool LookupInPlace(const CLunexString& language, CLunexString& text);
+  [[nodiscard]] bool LookupInPlace(const CLunexString& language, CLunexString& text, bool& found);
 
   CLunexString Translate(const CLunexString& text, const CQNStringOverrideMap& overrides,
                          const CLunexString& language) override;
@@ -110,19 +110,20 @@ public:
   int TranslateInPlace(CLunexString& text, const CQNStringOverrideMap& overrides,
                        const CLunexString& language) override;
   int TranslateInPlace(CLunexString& text, const CQNStringOverrideMap& overrides) override;
-  bool ResolveLanguage(CLunexString& language) override;
-  bool SetSecondLanguage(const CLunexString& language) override;
+  [[nodiscard]] bool ResolveLanguage(CLunexString& language) override;
+  [[nodiscard]] bool SetSecondLanguage(const CLunexString& language) override;
 
 private:
   // One row: the texts of the language columns, in the order of the language map's indexes.
   using CStringTableRow = std::vector<CLunexString>;
 
   // The text of the key and whether it came from the table, as Lookup answers.
-  bool FindText(const CLunexString& key, const CLunexString& language, CLunexString& result);
+  [[nodiscard]] bool FindText(const CLunexString& key, const CLunexString& language, CLunexString& result);
   // The single-key query; true with the handle on the key's record.
-  bool QueryKey(const CLunexString& key, CDBRecSet& handle);
+  [[nodiscard]] bool QueryKey(const CLunexString& key, CDBRecSet& handle);
   // GetText's database path.
-  bool FindTextInDatabase(const CLunexString& key, const CLunexString& language, CLunexString& result);
+  [[nodiscard]] bool FindTextInDatabase(const CLunexString& key, const CLunexString& language,
+                                        CLunexString& result);
   // Replaces the markers; returns how many distinct markers were replaced.
   int ReplaceMarkers(CLunexString& text, const CQNStringOverrideMap& overrides, const CLunexString& language);
 
@@ -152,7 +153,7 @@ public:
   int Replace(CLunexString& text, void* context) override;
   using QNTextReplacer::Replace;
   // False without a configuration-data object; otherwise its text at "<name>.VALUE", true.
-  bool GetReplacement(const CLunexString& name, CLunexString& value, void* context) override;
+  [[nodiscard]] bool GetReplacement(const CLunexString& name, CLunexString& value, void* context) override;
 
   IQNObject* GetConfigurationData() const { return m_configurationData; }
 

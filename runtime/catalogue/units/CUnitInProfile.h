@@ -32,23 +32,24 @@ public:
   int GetTypeId() const override { return kObjTypeUnitInProfile; }
   // "" the object itself; "CVTFAK" the factor and "CVTCONST" the constant as DOUBLE; any other
   // key false.
-  bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
   // GetValue as text: with no format or the standard one the plain text (precision -1), with any
   // other format that format's output. Empty for the empty key without format and for a key
   // GetValue does not answer.
   CLunexString GetValueText(const CLunexString& name, IFormat* format, IQNContext* context) override;
   // "CVTFAK", "CVTCONST" take the value's double; any other key false.
-  bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
   // "CVTFAK", "CVTCONST" take the text read with the "C" rules (decimal point '.', whatever the
   // user's locale; a text that is no number gives 0); any other key false.
-  bool SetValueText(const CLunexString& name, const CLunexString& text, IQNContext* context) override;
+  [[nodiscard]] bool SetValueText(const CLunexString& name, const CLunexString& text,
+                                  IQNContext* context) override;
   // A STRING of the unit.
   CVariant GetKeyValue(IQNContext* context) override;
   // An empty value for every key.
   CVariant GetValueCopy(const CLunexString& name, IQNContext* context) override;
   // False: a unit has no lists.
-  bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
-                    IQNContext* context) override;
+  [[nodiscard]] bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
+                                  IQNContext* context) override;
 
   // --- Row readers ---
   // The current row of an UNITSINPROFILE table: group (PROFILEIDENT), unit (UNITIDENT), US, SI,
@@ -109,27 +110,28 @@ public:
   // unit's text in the context's language (no context: the current language), as the unit-profile
   // server's TranslateUnit gives it - the unit itself while the server has no translator. Any
   // other key false.
-  bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
   // As CUnitInProfile::GetValueText.
   CLunexString GetValueText(const CLunexString& name, IFormat* format, IQNContext* context) override;
   // "ID", "RAW" set the unit to the value's text; any other key false.
-  bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
-  bool SetValueText(const CLunexString& name, const CLunexString& text, IQNContext* context) override;
+  [[nodiscard]] bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
+  [[nodiscard]] bool SetValueText(const CLunexString& name, const CLunexString& text,
+                                  IQNContext* context) override;
   // A STRING of the unit.
   CVariant GetKeyValue(IQNContext* context) override;
   // An empty value for every key.
   CVariant GetValueCopy(const CLunexString& name, IQNContext* context) override;
   // False.
-  bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
-                    IQNContext* context) override;
+  [[nodiscard]] bool GetValueList(const CLunexString& name, IFormat* format, CLunexStringList& list,
+                                  IQNContext* context) override;
 
   // --- Row readers (flags through the record set's boolean values by name); both true ---
   // A QNTR_UNITPROFILES row: unit QNCR_UNITID, base QNCR_BASE, defaults QNCR_DEF_US and
   // QNCR_DEF_SI, format QNCR_FORMAT.
-  bool ReadProfileRow(CDBRecSet& row);
+  [[nodiscard]] bool ReadProfileRow(CDBRecSet& row);
   // A QNTR_DIMENSIONS row: unit QNCR_UNITID, base QNCR_BASE, default in US QNCR_US, default in SI
   // only for the base unit marked SI, format "%.2f".
-  bool ReadDimensionAsProfileRow(CDBRecSet& row);
+  [[nodiscard]] bool ReadDimensionAsProfileRow(CDBRecSet& row);
 
   const CLunexString& GetUnit() const { return m_unit; }
   void SetUnit(const CLunexString& unit) { m_unit = unit; }

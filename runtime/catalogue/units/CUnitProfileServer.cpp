@@ -107,6 +107,7 @@ bool CQNSUnitProfileServer::LoadProfile(const CLunexString& profile) {
   bool hasBase = false;
   for (; !handle.IsEof(); handle.Next()) {
     auto unit = std::make_unique<CUnitInProfile2>();
+    // Reading a row always succeeds: a missing column gives its empty value.
     (void)unit->ReadProfileRow(handle);
     if (unit->IsBase()) {
       m_baseUnits[profile] = unit->GetUnit();
@@ -132,6 +133,7 @@ bool CQNSUnitProfileServer::LoadDimensionProfile(const CLunexString& profileName
   units.reserve(static_cast<size_t>(handle.GetNumRecs()));
   for (; !handle.IsEof(); handle.Next()) {
     auto unit = std::make_unique<CUnitInProfile2>();
+    // Reading a row always succeeds: a missing column gives its empty value.
     (void)unit->ReadDimensionAsProfileRow(handle);
     if (unit->IsBase()) m_baseUnits[profileName] = unit->GetUnit();
     units.push_back(std::move(unit));
@@ -212,6 +214,7 @@ CLunexString CQNSUnitProfileServer::GetDefaultUnit(const CLunexString& profile, 
 CLunexString CQNSUnitProfileServer::TranslateUnit(const CLunexString& language, const CLunexString& unit) {
   CLunexString text = unit;
   if (auto* translator = dynamic_cast<COpTranslator*>(m_unitTranslator)) {
+    // An untranslated unit keeps its own name.
     (void)translator->TranslateText(language, text, true);
   }
   return text;

@@ -58,25 +58,25 @@ public:
   // QNCR_BASE set makes its unit the base (the last such row wins); without one, the unit
   // server's cached base unit of a dimension named like the profile is taken. False, the profile
   // then empty, when it has no rows.
-  bool LoadProfile(const CLunexString& profile);
+  [[nodiscard]] bool LoadProfile(const CLunexString& profile);
   // LoadProfile of the name; when that finds no rows, the profile is made of every
   // QNTR_DIMENSIONS row of the dimension, the row with QNCR_BASE giving the base unit. False when
   // the dimension has no rows either.
-  bool LoadDimensionProfile(const CLunexString& profileName, const CLunexString& dimension);
+  [[nodiscard]] bool LoadDimensionProfile(const CLunexString& profileName, const CLunexString& dimension);
   // dimension + "_DIM" when that profile is loaded or LoadDimensionProfile makes it; else empty.
   CLunexString GetDimensionProfile(const CLunexString& dimension);
   // Of the profiles that list the unit, the one with the most units (of equal ones the smallest
   // identifier); false when no profile lists it.
-  bool FindProfileOfUnit(const CLunexString& unit, CLunexString& profile);
+  [[nodiscard]] bool FindProfileOfUnit(const CLunexString& unit, CLunexString& profile);
   // The unit identifiers of the profile in order (the list replaced); false, list emptied, for an
   // unknown profile.
-  bool GetUnitsOfProfile(const CLunexString& profile, CLunexStringList& units);
+  [[nodiscard]] bool GetUnitsOfProfile(const CLunexString& profile, CLunexStringList& units);
   // Appends, for each unit of the profile in order, its identifier, the item separator, its text
   // and the list separator, then drops the trailing list separators: "a=<text a>|b=<text b>".
   // The text is the unit translator's Transform of the identifier with the context when withTexts
   // is set and a translator is there, else the identifier. False for an unknown profile.
-  bool GetUnitsListText(CLunexString& text, const CLunexString& profile, IQNContext* context, char itemSeparator,
-                        char listSeparator, bool withTexts);
+  [[nodiscard]] bool GetUnitsListText(CLunexString& text, const CLunexString& profile, IQNContext* context,
+                                      char itemSeparator, char listSeparator, bool withTexts);
   // The member of the profile with that identifier, the profile read first when needed; null
   // when it has none.
   CUnitInProfile2* FindUnitInProfile(const CLunexString& profile, const CLunexString& unit);

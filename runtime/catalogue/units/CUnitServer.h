@@ -49,23 +49,23 @@ public:
 
   // The unit's factor and constant from its cached row, read first when the unit was never asked
   // for. False for an unknown unit; factor and constant are then left as the caller set them.
-  bool GetConversion(const CLunexString& unit, double& factor, double& constant);
+  [[nodiscard]] bool GetConversion(const CLunexString& unit, double& factor, double& constant);
   // The dimension (QNCR_ID) of the unit's row, read and cached as GetConversion does; false for
   // an unknown unit, dimension unchanged.
-  bool GetDimensionOfUnit(const CLunexString& unit, CLunexString& dimension);
+  [[nodiscard]] bool GetDimensionOfUnit(const CLunexString& unit, CLunexString& dimension);
   // The base unit of the dimension as far as the cached rows tell it (the last cached row of the
   // dimension with its base flag set); none when no such row was read yet.
   std::optional<CLunexString> GetCachedBaseUnitOfDimension(const CLunexString& dimension) const;
 
   // Drops the text-table rows and both caches, then reads the UNITSINPROFILE table of the
   // database row by row. True (also when the database has no such table: nothing is then held).
-  bool LoadUnitTable(const CTextDB& database);
+  [[nodiscard]] bool LoadUnitTable(const CTextDB& database);
   // The row index of the first text-table unit of the profile that is the default in the unit
   // system ("US" or "SI"; any other text matches no default), else of the profile's first unit;
   // -1 when the text table does not hold the profile.
   int GetStandardUnitRow(const CLunexString& profile, const CLunexString& unitSystem) const;
   // The UNITIDENT of the text-table row; false and an empty text outside the table.
-  bool GetUnitIdentAt(int rowIndex, CLunexString& unit) const;
+  [[nodiscard]] bool GetUnitIdentAt(int rowIndex, CLunexString& unit) const;
   // The text-table rows in file order.
   const std::vector<std::unique_ptr<CUnitInProfile>>& GetTextTableUnits() const { return m_textTableUnits; }
 

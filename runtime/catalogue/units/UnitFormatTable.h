@@ -53,7 +53,7 @@ void SetUnitFormatReader(UnitFormatReadFunction reader);
 // application's database server; each row's display text is the unit-profile server's
 // translation of the unit in the current language. False, rows empty, when nothing was read (no
 // database, no such table, no rows).
-bool ReadUnitFormatsFromDatabase(std::vector<CUnitFormatRow>& rows);
+[[nodiscard]] bool ReadUnitFormatsFromDatabase(std::vector<CUnitFormatRow>& rows);
 
 // The process-wide table, built on the first call.
 UnitFormatTable& GetUnitFormatTable();

@@ -52,7 +52,7 @@ public:
   void SetCompressionLevel(int level);
   // "ECB" 0, "CBC" 1, "CFB" 2, compared exactly; false and the mode unchanged for any other name.
   // The mode is only stored: texts and containers are always encrypted block by block.
-  bool SetOperationMode(const CLunexString& name);
+  [[nodiscard]] bool SetOperationMode(const CLunexString& name);
 
   // EncryptToHex of the text's bytes.
   CLunexString EncryptString(const CLunexString& text) const;
@@ -131,7 +131,7 @@ void SetScrambledFileReader(ScrambledFileReader reader);
 // Reads a file that may be a container. When its first 10 bytes are the magic, a fresh object
 // (default key) decodes it into text and the result is -1; otherwise, or when decoding fails, the
 // file is read as plain bytes and the result is 1; 0 (text empty) when nothing could be read.
-int ReadFileAutoDecrypt(const CLunexString& path, CLunexString& text);
+[[nodiscard]] int ReadFileAutoDecrypt(const CLunexString& path, CLunexString& text);
 
 // The file's size when the 16-bit little-endian word at byte offset 10 is 1050, the marker of the
 // scrambled-file format; else 0 (also for a file that does not open or is shorter).

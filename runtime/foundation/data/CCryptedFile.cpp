@@ -120,13 +120,16 @@ struct CCryptedFile::CDeflater {
 
 CCryptedFile::CCryptedFile() = default;
 
+// A failed open shows through IsOpen and Failed.
 CCryptedFile::CCryptedFile(const CLunexString& fileName) { (void)Open(fileName, kModeRead); }
 
 CCryptedFile::~CCryptedFile() {
+  // A destructor cannot report; writers call Close themselves and check it.
   if (m_file != nullptr) (void)Close();
 }
 
 bool CCryptedFile::Open(const CLunexString& fileName, unsigned openFlags) {
+  // A file still open from before is given up; writers call Close themselves and check it.
   if (m_file != nullptr) (void)Close();
   m_fileName = fileName;
   m_writing = (openFlags & (kModeWrite | kModeReadWrite)) != 0;

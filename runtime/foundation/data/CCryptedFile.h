@@ -80,10 +80,10 @@ public:
 private:
   struct CDeflater;
 
-  bool EnsureDecoded();
-  bool DecodeWholeFile();
-  bool WriteHeader();
-  bool DeflateToFile(int flush);
+  [[nodiscard]] bool EnsureDecoded();
+  [[nodiscard]] bool DecodeWholeFile();
+  [[nodiscard]] bool WriteHeader();
+  [[nodiscard]] bool DeflateToFile(int flush);
   void Fail(const char* reason);
 
   std::FILE* m_file = nullptr;

@@ -43,6 +43,7 @@ void DBServerStoreField(IDBValueStore& store, IRecSet& recSet, int index, int ty
     case kFieldTypeUnsignedChar:
     case kFieldTypeDateTime:
     case kFieldTypeText:
+      // A field that cannot be read stores the empty text GetVal leaves.
       (void)recSet.GetVal(index, text);
       store.SetText(path, text);
       break;
@@ -58,6 +59,7 @@ void SetApplicationDBServer(CDBServer* server) { g_applicationDBServer = server;
 
 CDBServer::CDBServer() : m_standardName(kStandardName) {}
 
+// CloseAll cannot fail.
 CDBServer::~CDBServer() { (void)CloseAll(); }
 
 // --- connections ---------------------------------------------------------------------------------
@@ -104,6 +106,7 @@ CDBConnection* CDBServer::OpenSQLite(const CLunexString& connect) {
   auto database = std::make_unique<CSQLiteDB>();
   for (int index = 0; index < alternatives.GetSize(); ++index) {
     CLunexString alternative = alternatives.GetAt(index);
+    // A text without a known key prefix is kept as it is and opened as written.
     (void)ResolvePathKeyPrefix(*pathFinder, alternative);
     // SQLite would create a missing file and end the search there: only the last alternative
     // may become a new database, the others must name a database that is already there.
@@ -235,6 +238,7 @@ int CDBServer::SelectPairs(CDBConnection* connection, const CLunexString& query,
   CLunexString key;
   CLunexString value;
   for (handle.GoTop(); !handle.IsEof(); handle.Next()) {
+    // A field that cannot be read gives the empty text GetVal leaves.
     (void)handle.GetVal(0, key);
     (void)handle.GetVal(1, value);
     pairs[key] = value;
@@ -251,6 +255,7 @@ int CDBServer::SelectPairsByName(CDBConnection* connection, const CLunexString& 
   CLunexString key;
   CLunexString value;
   for (handle.GoTop(); !handle.IsEof(); handle.Next()) {
+    // A field that cannot be read gives the empty text GetVal leaves.
     (void)handle.GetVal(keyIndex, key);
     (void)handle.GetVal(valueIndex, value);
     pairs[key] = value;
@@ -288,8 +293,10 @@ bool CDBServer::Exec(const CLunexString& name, const CLunexString& sql) {
 bool CDBServer::ReadStatement(const CLunexString& id, CDBConnection* connection, CLunexString& statement,
                               CLunexString& connectionName) {
   CDBRecSet handle;
+  // A failed query leaves the handle without a record set, which the next line tests.
   (void)Select(connection, CLunexString(kStatementsQueryHead) + CSQLBuilder::QuoteText(id), handle, true, false);
   if (!handle.HasRecSet() || handle.IsEof()) return false;
+  // A missing column gives the empty text GetVal leaves.
   (void)handle.GetVal(CLunexString("sql_statement"), statement);
   CSQLBuilder::DecodeLineFeeds(statement);
   (void)handle.GetVal(CLunexString("DATENBANK"), connectionName);

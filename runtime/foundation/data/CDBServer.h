@@ -54,9 +54,9 @@ public:
   CDBConnection* InitDB(const CLunexString& connect, const CLunexString& name);
   // Closes and deletes the named connection (dropping it from the standard cache). False for an
   // unknown name.
-  bool CloseDB(const CLunexString& name);
+  [[nodiscard]] bool CloseDB(const CLunexString& name);
   // Closes and deletes every connection. True: closing cannot fail here.
-  bool CloseAll();
+  [[nodiscard]] bool CloseAll();
   // The named connection; null when unknown.
   CDBConnection* GetDB(const CLunexString& name) const;
   // The cached standard connection, else GetDB of "STANDARD_DB".
@@ -70,15 +70,18 @@ public:
   // text databases count their rows; ODBC counts all rows when countAll is set (the cursor then
   // goes back to the first row), else the rows fetched so far. keepQualifiedNames keeps
   // "table.column" names whole (SQLite).
-  int32_t Select(CDBConnection* connection, const CLunexString& query, CDBRecSet& handle, bool countAll,
-                 bool keepQualifiedNames);
+  [[nodiscard]] int32_t Select(CDBConnection* connection, const CLunexString& query, CDBRecSet& handle,
+                               bool countAll, bool keepQualifiedNames);
   // By connection name, counting all rows; 0 and the handle untouched for an unknown name.
-  int32_t Select(const CLunexString& name, const CLunexString& query, CDBRecSet& handle, bool keepQualifiedNames);
+  [[nodiscard]] int32_t Select(const CLunexString& name, const CLunexString& query, CDBRecSet& handle,
+                               bool keepQualifiedNames);
   // For every row pairs[field 0] = field 1; returns the record count.
-  int SelectPairs(CDBConnection* connection, const CLunexString& query, CStatementVariableMap& pairs);
+  [[nodiscard]] int SelectPairs(CDBConnection* connection, const CLunexString& query,
+                                CStatementVariableMap& pairs);
   // The same with the two fields found by name.
-  int SelectPairsByName(CDBConnection* connection, const CLunexString& query, const CLunexString& keyField,
-                        const CLunexString& valueField, CStatementVariableMap& pairs);
+  [[nodiscard]] int SelectPairsByName(CDBConnection* connection, const CLunexString& query,
+                                      const CLunexString& keyField, const CLunexString& valueField,
+                                      CStatementVariableMap& pairs);
   // Runs a statement without result; false (with a log line) when it fails or the connection is
   // a text database or null.
   [[nodiscard]] bool Exec(CDBConnection* connection, const CLunexString& sql);
@@ -104,9 +107,11 @@ public:
                                     IStatementValueSource& search, CLunexString& connectionName);
   // Builds on the standard connection, then runs the statement on its DATENBANK connection (the
   // standard one when empty) into the handle. 0 for an unknown id or connection.
-  int32_t SelectStatement(const CLunexString& id, CDBRecSet& handle, const CLunexString& basePath,
-                          const CStatementVariableMap& mask, bool keepQualifiedNames);
-  int32_t SelectStatement(const CLunexString& id, CDBRecSet& handle, const CStatementVariableMap& variables);
+  [[nodiscard]] int32_t SelectStatement(const CLunexString& id, CDBRecSet& handle,
+                                        const CLunexString& basePath, const CStatementVariableMap& mask,
+                                        bool keepQualifiedNames);
+  [[nodiscard]] int32_t SelectStatement(const CLunexString& id, CDBRecSet& handle,
+                                        const CStatementVariableMap& variables);
   // Builds like SelectStatement, then executes the text on the DATENBANK connection. False for
   // an unknown connection or when the execution fails; an unknown id executes the empty text.
   [[nodiscard]] bool ExecuteStatement(const CLunexString& id, const CLunexString& basePath,
@@ -131,8 +136,8 @@ private:
   CDBConnection* OpenODBC(const CLunexString& connect);
   // Steps 1 to 3 of every BuildStatement: the statement text and its DATENBANK; false when the
   // id has no row.
-  bool ReadStatement(const CLunexString& id, CDBConnection* connection, CLunexString& statement,
-                     CLunexString& connectionName);
+  [[nodiscard]] bool ReadStatement(const CLunexString& id, CDBConnection* connection, CLunexString& statement,
+                                   CLunexString& connectionName);
   // The DATENBANK connection: the standard one for an empty name.
   CDBConnection* ResolveStatementConnection(const CLunexString& connectionName) const;
 

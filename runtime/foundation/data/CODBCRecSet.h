@@ -182,9 +182,9 @@ public:
   CString GetFieldName(int index) override;
   // CDBField::SetValue of the field; false outside the columns or with no current row. The data
   // source is not changed.
-  bool SetVal(int index, const CLunexString& value) override;
+  [[nodiscard]] bool SetVal(int index, const CLunexString& value) override;
   // AsString of the field; false and an empty text outside the columns or with no current row.
-  bool GetVal(int index, CLunexString& value) override;
+  [[nodiscard]] bool GetVal(int index, CLunexString& value) override;
   // The column's field type, also at the end; kFieldTypeNone outside the columns.
   int GetFieldType(int index) override;
   // The field's conversions (CDBField); outside the columns false, '\0', 0, 0.0 or an empty text.

@@ -27,6 +27,7 @@ struct CInVarFieldNumbers {
 
 CStatementInVar ReadInVarRow(CDBRecSet& handle, const CInVarFieldNumbers& fields) {
   CStatementInVar inVar;
+  // A missing column gives the empty text GetVal leaves.
   (void)handle.GetVal(fields.placeholder, inVar.placeholder);
   (void)handle.GetVal(fields.variable, inVar.variable);
   (void)handle.GetVal(fields.format, inVar.format);
@@ -150,6 +151,7 @@ bool CSQLBuilder::BuildWithLookup(CDBServer& server, CLunexString& statement, co
   StripStatementText(statement);
 
   CDBRecSet handle;
+  // A failed query leaves the handle without a record set, which the next line tests.
   (void)server.Select(connection, CLunexString(kInVarsQueryHead) + QuoteText(id), handle, true, false);
   if (!handle.HasRecSet()) return false;
 

@@ -35,10 +35,12 @@ class IStatementValueSource {
 public:
   virtual ~IStatementValueSource() = default;
   // The value of the variable; false when the source has none of that name.
-  virtual bool GetStatementValue(const CLunexString& name, CLunexString& value) = 0;
+  [[nodiscard]] virtual bool GetStatementValue(const CLunexString& name, CLunexString& value) = 0;
   // SQL text of the variable that the program built itself (format "sql"); false when the
   // source has none of that name.
-  virtual bool GetStatementSql(const CLunexString& /*name*/, CLunexString& /*sql*/) { return false; }
+  [[nodiscard]] virtual bool GetStatementSql(const CLunexString& /*name*/, CLunexString& /*sql*/) {
+    return false;
+  }
 };
 
 // One SQL_IN_VARS row: what stands in the text, the variable that supplies it, the format in

@@ -1,5 +1,5 @@
-// CSQLiteEngine.cpp - the SQLite 3 engine over the system's libsqlite3, the SQLite 2 stand-in and
-// the connection that holds one of them.
+// CSQLiteEngine.cpp - the SQLite 3 engine over the system's libsqlite3, the SQLite 2 engine that
+// never opens, and the connection that holds one of them.
 #include "foundation/data/CSQLiteEngine.h"
 
 #include <sqlite3.h>
@@ -161,6 +161,7 @@ bool CSQLite3DBBase::Open(const CLunexString& name) {
   // Loading extensions stays off whatever the library's default: a database's content must never
   // bring code into the process.
   sqlite3_enable_load_extension(m_handle, 0);
+  // Speed settings only: a database that refuses them works as it is.
   (void)Exec("PRAGMA synchronous = 0;", true);
   (void)Exec("PRAGMA temp_store = 0;", true);
   m_lockFree = sqlite3_libversion_number() > kLockFreeLibraryVersion;
@@ -179,6 +180,7 @@ void CSQLite3DBBase::CopyFromCDRom() {
       target.IsEmpty() ? ENOENT : SQLiteCopyFile(m_path, target, CRuntimeContext::Instance().GetCancelFlag());
   if (error != 0) {
     QNLogTrace::GetInstance().GetStream() << "SQLITE3: copy file error! errorcode = " << error << "\n";
+    // Removing the partial copy is clean-up on a failure that is already logged.
     if (!target.IsEmpty()) (void)RemoveFileUtf8(target);
     return;
   }
@@ -213,6 +215,7 @@ void CSQLite3DBBase::Close() {
     m_handle = nullptr;
   }
   if (!m_copyPath.IsEmpty()) {
+    // The copy is ours to remove; should it stay, the next copy gets a new name.
     (void)SetPathModeCodes(m_copyPath.c_str(), kPathModeReadable | kPathModeWritable);
     (void)RemoveFileUtf8(m_copyPath);
     m_copyPath.Empty();

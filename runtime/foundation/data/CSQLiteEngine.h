@@ -113,7 +113,7 @@ private:
   // Refuses a name that needs the encryption extension: last error, log line, false.
   bool RefuseEncryptedName(const char* extension, const CLunexString& path);
   void CopyFromCDRom();
-  bool OpenHandle();
+  [[nodiscard]] bool OpenHandle();
   std::unique_lock<std::mutex> LockUnlessFree();
 
   CLunexString m_openName;

@@ -68,8 +68,8 @@ public:
   // The field's stored name; empty for an unknown index and for a column whose name a later
   // column took over.
   CString GetFieldName(int index) override;
-  bool SetVal(int index, const CLunexString& value) override;
-  bool GetVal(int index, CLunexString& value) override;
+  [[nodiscard]] bool SetVal(int index, const CLunexString& value) override;
+  [[nodiscard]] bool GetVal(int index, CLunexString& value) override;
   // The type of the field's stored name; kFieldTypeNone outside the columns and for a column
   // without a name.
   int GetFieldType(int index) override;

@@ -46,6 +46,7 @@ bool CTextDB::Load(const CLunexString& fileName) {
   CCryptedFile file(fileName);
   std::vector<uint8_t> archiveBytes;
   if (!file.IsOpen() || !file.ReadAll(archiveBytes)) return false;
+  // Everything is read; closing a file opened for reading loses nothing.
   (void)file.Close();
   return LoadArchive(archiveBytes);
 }

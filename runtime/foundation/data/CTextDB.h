@@ -70,7 +70,7 @@ public:
   int32_t GetKeptValue() const { return m_keptValue; }
 
 private:
-  bool LoadArchive(const std::vector<uint8_t>& archiveBytes);
+  [[nodiscard]] bool LoadArchive(const std::vector<uint8_t>& archiveBytes);
 
   std::vector<CString> m_stringList;
   bool m_isLoaded = false;

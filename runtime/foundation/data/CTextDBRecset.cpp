@@ -50,6 +50,7 @@ void CTextDBRecset::GoTop() { m_view.MoveFirst(); }
 void CTextDBRecset::MoveNext() { m_view.Next(); }
 void CTextDBRecset::Next() { m_view.Next(); }
 void CTextDBRecset::Skip(int32_t n) { m_view.MoveTo(n); }
+// The record set's Delete has no result; a row that cannot be deleted stays.
 void CTextDBRecset::Delete() { (void)m_view.DeleteRow(); }
 bool CTextDBRecset::IsEof() { return m_view.IsEof(); }
 int CTextDBRecset::GetFieldNr(const CLunexString& name) { return m_view.GetColumnIndex(name.c_str(), false); }

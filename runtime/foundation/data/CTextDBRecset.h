@@ -53,10 +53,10 @@ public:
   int GetFieldNr(const CLunexString& name) override;
   CString GetFieldName(int index) override;
   // Always false: the table cannot be changed through a record set.
-  bool SetVal(int index, const CLunexString& value) override;
+  [[nodiscard]] bool SetVal(int index, const CLunexString& value) override;
   // Finds the column ignoring case, then false as above.
-  bool SetVal(const CLunexString& name, const CLunexString& value) override;
-  bool GetVal(int index, CLunexString& value) override;
+  [[nodiscard]] bool SetVal(const CLunexString& name, const CLunexString& value) override;
+  [[nodiscard]] bool GetVal(int index, CLunexString& value) override;
   // kFieldTypeText for a column, kFieldTypeNone otherwise.
   int GetFieldType(int index) override;
   // Always false.

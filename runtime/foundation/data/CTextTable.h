@@ -93,13 +93,13 @@ public:
   // end and not empty; otherwise they do nothing and answer false.
   // The current row rebuilt from the columns in order: a column named in the map takes its value,
   // cell-coded (CodeCellText), the others keep theirs; trailing ";" are dropped.
-  bool SetValues(const std::map<CString, CString>& values);
+  [[nodiscard]] bool SetValues(const std::map<CString, CString>& values);
   // SetValues with one entry.
-  bool SetValue(const CString& columnName, const CString& value);
+  [[nodiscard]] bool SetValue(const CString& columnName, const CString& value);
   // Replaces the current row's line.
-  bool SetRowLine(const CString& line);
+  [[nodiscard]] bool SetRowLine(const CString& line);
   // Removes the current row; when the cursor is then past the end it moves to the last row.
-  bool DeleteRow();
+  [[nodiscard]] bool DeleteRow();
 
 private:
   bool CanModify() const;

@@ -15,7 +15,7 @@ public:
 
   // The store's value at the path as text (an object reference gives its formatted text). False,
   // text untouched, when the path does not exist.
-  virtual bool GetText(const CLunexString& path, CLunexString& text) = 0;
+  [[nodiscard]] virtual bool GetText(const CLunexString& path, CLunexString& text) = 0;
   // Makes the path an object node when nothing is stored there yet.
   virtual void EnsureObjectNode(const CLunexString& path) = 0;
   virtual void SetBool(const CLunexString& path, bool value) = 0;

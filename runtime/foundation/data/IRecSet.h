@@ -93,11 +93,11 @@ public:
   // The field's name; empty for an unknown index.
   virtual CString GetFieldName(int index) = 0;
   // Replaces a field's value in the current row; false when there is no such field or row.
-  virtual bool SetVal(int index, const CLunexString& value) = 0;
-  virtual bool SetVal(const CLunexString& name, const CLunexString& value);
+  [[nodiscard]] virtual bool SetVal(int index, const CLunexString& value) = 0;
+  [[nodiscard]] virtual bool SetVal(const CLunexString& name, const CLunexString& value);
   // The value as text; false and an empty text when there is no such field or row.
-  virtual bool GetVal(int index, CLunexString& value) = 0;
-  virtual bool GetVal(const CLunexString& name, CLunexString& value);
+  [[nodiscard]] virtual bool GetVal(int index, CLunexString& value) = 0;
+  [[nodiscard]] virtual bool GetVal(const CLunexString& name, CLunexString& value);
   // A RecSetFieldType; kFieldTypeNone for an unknown field.
   virtual int GetFieldType(int index) = 0;
   virtual int GetFieldType(const CLunexString& name);
@@ -161,10 +161,10 @@ public:
   virtual int32_t GetNumRecs();
   virtual int32_t GetPosition();
   virtual int16_t GetNumFields();
-  virtual bool SetVal(int index, const CLunexString& value);
-  virtual bool SetVal(const CLunexString& name, const CLunexString& value);
-  virtual bool GetVal(int index, CLunexString& value);
-  virtual bool GetVal(const CLunexString& name, CLunexString& value);
+  [[nodiscard]] virtual bool SetVal(int index, const CLunexString& value);
+  [[nodiscard]] virtual bool SetVal(const CLunexString& name, const CLunexString& value);
+  [[nodiscard]] virtual bool GetVal(int index, CLunexString& value);
+  [[nodiscard]] virtual bool GetVal(const CLunexString& name, CLunexString& value);
   virtual int GetFieldType(int index);
   virtual int GetFieldType(const CLunexString& name);
   virtual void GoTop();
@@ -225,15 +225,15 @@ public:
   explicit CQNTRowIterator(CDBRecSet& handle) : m_handle(handle) {}
 
   // GoTop; true when a row is there.
-  bool First();
+  [[nodiscard]] bool First();
   // Next; true when a row is there.
-  bool Next();
+  [[nodiscard]] bool Next();
   // Skips n rows (a relative move); true when a row is there.
-  bool GoTo(int n);
+  [[nodiscard]] bool GoTo(int n);
   // One row back (a relative move); true when a row is there.
-  bool Previous();
+  [[nodiscard]] bool Previous();
   // To the last row and true when there are rows; false, without moving, otherwise.
-  bool Last();
+  [[nodiscard]] bool Last();
   // True when the handle is empty or at its end.
   bool IsEnd() const;
 

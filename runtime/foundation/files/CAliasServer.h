@@ -23,13 +23,13 @@ public:
   // The folder registered for the alias; empty when the alias is empty or unknown.
   virtual CLunexString GetPath(const CLunexString& alias) const = 0;
   // Registers (or replaces) the alias of a folder; false when either is empty.
-  virtual bool SetAlias(const CLunexString& alias, const CLunexString& path) = 0;
+  [[nodiscard]] virtual bool SetAlias(const CLunexString& alias, const CLunexString& path) = 0;
   // Forgets the alias and its folder; false only for an empty alias.
-  virtual bool RemoveAlias(const CLunexString& alias) = 0;
+  [[nodiscard]] virtual bool RemoveAlias(const CLunexString& alias) = 0;
   // True when a registered folder was found in the path and replaced (path changed in place).
-  virtual bool PathToAlias(CLunexString& path) const = 0;
+  [[nodiscard]] virtual bool PathToAlias(CLunexString& path) const = 0;
   // True when the first segment of the path was an alias (path changed in place).
-  virtual bool AliasToPath(CLunexString& path) const = 0;
+  [[nodiscard]] virtual bool AliasToPath(CLunexString& path) const = 0;
 };
 
 class CAliasServer final : public IAliasServer {
@@ -38,10 +38,10 @@ public:
   ~CAliasServer() override;
 
   CLunexString GetPath(const CLunexString& alias) const override;
-  bool SetAlias(const CLunexString& alias, const CLunexString& path) override;
-  bool RemoveAlias(const CLunexString& alias) override;
-  bool PathToAlias(CLunexString& path) const override;
-  bool AliasToPath(CLunexString& path) const override;
+  [[nodiscard]] bool SetAlias(const CLunexString& alias, const CLunexString& path) override;
+  [[nodiscard]] bool RemoveAlias(const CLunexString& alias) override;
+  [[nodiscard]] bool PathToAlias(CLunexString& path) const override;
+  [[nodiscard]] bool AliasToPath(CLunexString& path) const override;
 
 private:
   // alias -> folder as registered (separators made "/").

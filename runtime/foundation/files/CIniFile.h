@@ -41,20 +41,20 @@ public:
   // file untouched. False on any failure: no application profile, a folder that does not exist,
   // no permission, or a section, key or value that cannot be stored as one line (a line break in
   // any of them, "=" in the key or "]" in the section).
-  virtual bool WriteString(const CLunexString& key, const CLunexString& value);
+  [[nodiscard]] virtual bool WriteString(const CLunexString& key, const CLunexString& value);
   // The value formatted "%d".
-  virtual bool WriteInt(const CLunexString& key, int value);
+  [[nodiscard]] virtual bool WriteInt(const CLunexString& key, int value);
   // The value formatted "%f" (six decimals, "." as decimal point).
-  virtual bool WriteDouble(const CLunexString& key, double value);
+  [[nodiscard]] virtual bool WriteDouble(const CLunexString& key, double value);
 
   // One routine serves loading and saving of a settings block. Reading: value becomes the stored
   // value (it keeps its incoming value when the key is absent) and the result tells whether the
   // key exists. Writing: the value is written and the result is the write's success. A bool is
   // stored as 1 or 0 and read as any non-zero integer.
-  virtual bool ExchangeBool(bool reading, const CLunexString& key, bool& value);
-  virtual bool ExchangeString(bool reading, const CLunexString& key, CLunexString& value);
-  virtual bool ExchangeInt(bool reading, const CLunexString& key, int& value);
-  virtual bool ExchangeDouble(bool reading, const CLunexString& key, double& value);
+  [[nodiscard]] virtual bool ExchangeBool(bool reading, const CLunexString& key, bool& value);
+  [[nodiscard]] virtual bool ExchangeString(bool reading, const CLunexString& key, CLunexString& value);
+  [[nodiscard]] virtual bool ExchangeInt(bool reading, const CLunexString& key, int& value);
+  [[nodiscard]] virtual bool ExchangeDouble(bool reading, const CLunexString& key, double& value);
 
   void SetSection(const CLunexString& section);
   bool HasKey(const CLunexString& key) const;
@@ -67,7 +67,7 @@ public:
   // after the first "[<section>]" (compared byte for byte, found anywhere in the file) up to the
   // next "[" or the end of the file. False, with text unchanged, when the file name or the
   // section is empty, the file cannot be read, or the header does not occur.
-  bool GetSectionText(CLunexString& text) const;
+  [[nodiscard]] bool GetSectionText(CLunexString& text) const;
   // Fills keys with the non-empty lines of GetSectionText, each line holding "=" cut to the
   // trimmed text before it (the key's name), other lines (comments) as they are. Returns the
   // number of entries; 0 and keys unchanged when the section text is not available.

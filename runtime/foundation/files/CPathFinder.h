@@ -36,65 +36,66 @@ public:
   // folder was found: for the system keys the system's answer (out then holds what the query
   // left), for the cached keys whether the entry is non-empty (out empty otherwise), for any
   // other key always true. An empty key names no folder: false, out empty.
-  virtual bool GetPath(const CLunexString& key, CLunexString& out, bool trailingSeparator);
+  [[nodiscard]] virtual bool GetPath(const CLunexString& key, CLunexString& out, bool trailingSeparator);
 
   // Walks the current group and tries GetFileAttributesWithExtensions on each folder followed by
   // the name. The first candidate found gives its path in out; the result is its attribute code
   // (FileSystem.h: 0x10 folder, 0x20 regular file ...), -1 when no folder holds it.
-  virtual int GetFileAttributesInPaths(const CLunexString& name, CLunexString& out,
-                                       const CLunexStringList* extensions);
+  [[nodiscard]] virtual int GetFileAttributesInPaths(const CLunexString& name, CLunexString& out,
+                                                     const CLunexStringList* extensions);
   // Walks the current group and tries CheckCandidate on each folder followed by the name. True
   // with out set at the first success; false (out unchanged) when no folder yields the file.
-  virtual bool FindFileInPaths(const CLunexString& name, CLunexString& out, int flags,
-                               const CLunexStringList* extensions);
+  [[nodiscard]] virtual bool FindFileInPaths(const CLunexString& name, CLunexString& out, int flags,
+                                             const CLunexStringList* extensions);
 
   // Looks the path up without letter case: the name part may hold the wildcards "*" and "?"
   // (the first match, "." and ".." aside, is taken); every other component is matched without
   // case where it does not exist as written (FileSystem.h, ResolvePathCase). When found, path
   // becomes the stored form, written with "/", and the result is true; otherwise path stays as
   // it was and the result is false.
-  virtual bool ResolveFileName(CLunexString& path);
+  [[nodiscard]] virtual bool ResolveFileName(CLunexString& path);
 
   // When ResolveFileName finds the path, out is the resolved path and the result its attribute
   // code. Otherwise each extension of the list in turn is put on the path (SetFileExtension)
   // until one is found. -1, out unchanged, when none exists or there is no list.
-  virtual int GetFileAttributesWithExtensions(const CLunexString& path, CLunexString& out,
-                                              const CLunexStringList* extensions);
+  [[nodiscard]] virtual int GetFileAttributesWithExtensions(const CLunexString& path, CLunexString& out,
+                                                            const CLunexStringList* extensions);
   // Like GetFileAttributesWithExtensions, but a candidate counts only when CheckFilePath
   // (candidate, flags) also holds (1 a readable regular file, 2 also writable). True with out set.
-  virtual bool CheckCandidate(const CLunexString& path, CLunexString& out, int flags,
-                              const CLunexStringList* extensions);
+  [[nodiscard]] virtual bool CheckCandidate(const CLunexString& path, CLunexString& out, int flags,
+                                            const CLunexStringList* extensions);
 
   // Seeks the install INI file ".INI" (found without case) along the group "INSTALLINI" as a
   // readable regular file; the current group is restored afterwards. True with out set.
-  virtual bool FindInstallIni(CLunexString& out);
+  [[nodiscard]] virtual bool FindInstallIni(CLunexString& out);
 
   // The first folder of the current group (without separator) that passes CheckDirectoryPath
   // (folder, flags); out gets it, with "/" appended when asked. False, out unchanged, when none.
-  virtual bool FindDirectory(CLunexString& out, int flags, bool trailingSeparator);
+  [[nodiscard]] virtual bool FindDirectory(CLunexString& out, int flags, bool trailingSeparator);
   // The first folder of the current group that holds the sub-path as a folder: the folder, "/"
   // and the sub-path must be found by ResolveFileName and pass CheckDirectoryPath (flags). out
   // gets that resolved path of the sub-folder. False, out unchanged, when no folder holds it.
-  virtual bool FindDirectoryContaining(const CLunexString& subPath, CLunexString& out, int flags);
+  [[nodiscard]] virtual bool FindDirectoryContaining(const CLunexString& subPath, CLunexString& out,
+                                                     int flags);
 
   // The cached "LokalerPfad" and "CDPfad" entries, loaded with LoadPathKey while empty; the
   // cached "PROG" entry, filled by FillProgPath while empty. True when the entry is non-empty.
-  virtual bool GetLocalPath(CLunexString& out);
-  virtual bool GetCDPath(CLunexString& out);
-  virtual bool GetProgPath(CLunexString& out);
+  [[nodiscard]] virtual bool GetLocalPath(CLunexString& out);
+  [[nodiscard]] virtual bool GetCDPath(CLunexString& out);
+  [[nodiscard]] virtual bool GetProgPath(CLunexString& out);
   // Reads the key from the section "ALLGEMEIN" of the install INI file (empty when the file or
   // the key is missing) into the cache. True when the value is non-empty.
-  virtual bool LoadPathKey(const CLunexString& key);
+  [[nodiscard]] virtual bool LoadPathKey(const CLunexString& key);
   // The cache entry "PROG" becomes the runtime's program folder (CRuntimeContext). True.
-  virtual bool FillProgPath();
+  [[nodiscard]] virtual bool FillProgPath();
 
   // Adds an empty group. False for an empty name or one already present.
-  bool AddSearchGroup(const CLunexString& name);
+  [[nodiscard]] bool AddSearchGroup(const CLunexString& name);
   // Appends the key to an existing group. False when either text is empty or there is no such
   // group.
-  bool AddKeyToGroup(const CLunexString& group, const CLunexString& key);
+  [[nodiscard]] bool AddKeyToGroup(const CLunexString& group, const CLunexString& key);
   // Makes the "PROG" folder the working folder. True on success.
-  bool SetCurrentDirToProg();
+  [[nodiscard]] bool SetCurrentDirToProg();
 
   // The name of the current search group.
   const CLunexString& GetCurrentGroupName() const { return m_currentGroupName; }
@@ -103,9 +104,9 @@ private:
   // The keys of the current group, null when the group does not exist.
   const CLunexStringList* GetCurrentGroup() const;
   // The cached entry of the key, loaded with load while it is empty.
-  bool GetCachedPath(const CLunexString& key, CLunexString& out, bool (CPathFinder::*load)());
-  bool LoadLocalPath() { return LoadPathKey("LokalerPfad"); }
-  bool LoadCDPath() { return LoadPathKey("CDPfad"); }
+  [[nodiscard]] bool GetCachedPath(const CLunexString& key, CLunexString& out, bool (CPathFinder::*load)());
+  [[nodiscard]] bool LoadLocalPath() { return LoadPathKey("LokalerPfad"); }
+  [[nodiscard]] bool LoadCDPath() { return LoadPathKey("CDPfad"); }
 
   CLunexString m_currentGroupName;
   std::map<CLunexString, CLunexStringList> m_searchGroups;
@@ -122,7 +123,7 @@ private:
 // the rest and the result is true. Otherwise the result is false: a text without a leading "$"
 // stays as it was, any other keeps the text without its leading "$" characters.
 //   "$PROGDIR$/db.db3" -> "<program folder>/db.db3"
-bool ResolvePathKeyPrefix(CPathFinder& pathFinder, CLunexString& text);
+[[nodiscard]] bool ResolvePathKeyPrefix(CPathFinder& pathFinder, CLunexString& text);
 
 // The application's path finder. The runtime host owns it (created at start-up, freed at exit)
 // and registers it here, so that code below the host (connect strings, the temporary-file

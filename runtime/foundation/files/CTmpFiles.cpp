@@ -58,7 +58,8 @@ CTmpFiles::CTmpFiles() : m_lastRetryTime(CTmpFiles::GetCurrentTime()) {}
 CTmpFiles::~CTmpFiles() {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   DeleteAll(true);
-  for (const CLunexString& path : m_failedDeletions) DeletePath(path);
+  // The last try at the end: a file that stays has nobody left to report to.
+  for (const CLunexString& path : m_failedDeletions) (void)DeletePath(path);
 }
 
 int64_t CTmpFiles::GetCurrentTime() const { return static_cast<int64_t>(std::time(nullptr)); }
@@ -76,6 +77,7 @@ bool CTmpFiles::UseSystemTempDir() {
 
 CLunexString CTmpFiles::GetSystemTempDir(bool trailingSeparator) {
   CLunexString folder;
+  // Without a "TEMP" folder the answer is the empty folder, which the caller receives.
   (void)TmpFilesGetTempKey(folder, trailingSeparator);
   return folder;
 }
@@ -86,6 +88,7 @@ bool CTmpFiles::AddDirectory(const CLunexString& path) {
   if (m_keepDirectories) return true;
   // This system has no short names; the short form is the path itself.
   CLunexString shortPath(path);
+  // Without a short form the path stays as it is.
   (void)GetShortPathUtf8(path, shortPath);
   m_directories.insert(shortPath);
   return true;
@@ -103,6 +106,7 @@ bool CTmpFiles::SetTempDir(const CLunexString& folder) {
 
 CLunexString CTmpFiles::GetTempDir() {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
+  // When that fails the folder stays empty, which is the documented answer.
   if (m_tempDir.empty()) (void)UseSystemTempDir();
   return m_tempDir;
 }
@@ -128,6 +132,7 @@ CLunexString CTmpFiles::CreateTempName(const CLunexString& extension) {
   CLunexString path = folder;
   if (!IsPathSeparator(path.back())) path += '/';
   path += name;
+  // Register refuses only empty texts, and neither the set name nor the path is empty here.
   (void)Register(kDefaultFileSet, path);
   return path;
 }
@@ -161,6 +166,7 @@ void CTmpFiles::PurgeOldFiles(int64_t ageSeconds, const CLunexString& setName) {
     CPathStatus status;
     if (StatPath(path, status) && now - status.writeTime > ageSeconds) oldFiles.push_back(path);
   }
+  // A failed deletion goes on the failed list and is retried later; the purge has no result to give.
   for (const CLunexString& path : oldFiles) (void)RemoveTempFile(path, setName);
 }
 
@@ -180,6 +186,7 @@ void CTmpFiles::DeleteAll(bool withDirectories) {
   }
   m_fileSets.clear();
   if (!withDirectories) return;
+  // The clean-up at the end is best-effort: a folder that stays has nobody to report to.
   for (const CLunexString& directory : m_directories) (void)RemoveDirectoryTree(directory);
   m_directories.clear();
 }
@@ -191,6 +198,7 @@ void CTmpFiles::SetKeepDirectories(bool keep) {
 
 int CTmpFiles::DeletePath(const CLunexString& path) {
   if (!PathEntryExists(path)) return 0;
+  // Whether the path is gone is checked next; that is the answer.
   (void)RemoveFileUtf8(path);
   return PathEntryExists(path) ? -1 : 0;
 }

@@ -54,16 +54,16 @@ public:
   // folder (the application's path finder, else one of its own), made when missing. False, the
   // folder unchanged, when "TEMP" cannot be found out or the private folder cannot be made or is
   // not safe to use (a link, another owner, no folder); the reason goes to the process log.
-  virtual bool UseSystemTempDir();
+  [[nodiscard]] virtual bool UseSystemTempDir();
   // The path finder's "TEMP" folder, with "/" appended when asked.
   virtual CLunexString GetSystemTempDir(bool trailingSeparator);
   // Registers a folder to be removed with all its contents at the end. False for an empty path;
   // true without registering anything while the keep flag is set.
-  virtual bool AddDirectory(const CLunexString& path);
+  [[nodiscard]] virtual bool AddDirectory(const CLunexString& path);
 
   // False for an empty folder; true at once when it equals the current one; false, the folder
   // unchanged, when it is no existing folder; otherwise it becomes the temporary folder and true.
-  bool SetTempDir(const CLunexString& folder);
+  [[nodiscard]] bool SetTempDir(const CLunexString& folder);
   // The temporary folder; while it is empty UseSystemTempDir is applied first (the result stays
   // empty when that fails).
   CLunexString GetTempDir();
@@ -72,12 +72,12 @@ public:
   // log, when there is no temporary folder or the random source fails.
   CLunexString CreateTempName(const CLunexString& extension);
   // Adds the path to the named file set, creating the set. False when either text is empty.
-  bool Register(const CLunexString& setName, const CLunexString& path);
+  [[nodiscard]] bool Register(const CLunexString& setName, const CLunexString& path);
   // First retries the failed deletions when kRetryIntervalSeconds have passed since the last
   // retry. Then, when the set exists, the path is taken out of it and deleted; a failed deletion
   // goes on the failed list and gives false. True when the file is gone, and true without deleting
   // anything when the set does not exist.
-  bool RemoveTempFile(const CLunexString& path, const CLunexString& setName = kDefaultFileSet);
+  [[nodiscard]] bool RemoveTempFile(const CLunexString& path, const CLunexString& setName = kDefaultFileSet);
   // Removes every file of the set whose last modification lies more than the age back, with
   // RemoveTempFile. Files that do not exist (names not yet used) stay registered.
   void PurgeOldFiles(int64_t ageSeconds, const CLunexString& setName = kDefaultFileSet);
@@ -98,10 +98,10 @@ protected:
 
 private:
   // The deletion step: 0 when the path is gone afterwards (also when it never existed), else -1.
-  static int DeletePath(const CLunexString& path);
+  [[nodiscard]] static int DeletePath(const CLunexString& path);
   // Removes one registered folder with its contents; a folder that is already gone counts as
   // removed.
-  static bool RemoveDirectoryTree(const CLunexString& path);
+  [[nodiscard]] static bool RemoveDirectoryTree(const CLunexString& path);
   void RetryFailedDeletions();
   void AddFailedDeletion(const CLunexString& path);
 

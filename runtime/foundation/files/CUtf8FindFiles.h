@@ -26,9 +26,9 @@ public:
   // Closes a running search and starts one for the pattern (repaired as UTF-8). Its folder part
   // is the text up to and including the last separator, "\" or "/" (empty when it has none).
   // True when something matched.
-  virtual bool FindFile(const CLunexString& pattern);
+  [[nodiscard]] virtual bool FindFile(const CLunexString& pattern);
   // See the loop above. False without a current entry and when no further match exists.
-  virtual bool FindNextFile();
+  [[nodiscard]] virtual bool FindNextFile();
   // The current entry is a folder named "." or "..".
   virtual bool IsDots() const;
   // The current entry's name (UTF-8).
@@ -38,9 +38,9 @@ public:
   // "file://" and the path with every "\" turned into "/".
   virtual CLunexString GetFileURL() const;
   // Seconds since 1970-01-01 UTC; false (time untouched) without a current entry.
-  virtual bool GetLastWriteTime(int64_t& time) const;
-  virtual bool GetLastAccessTime(int64_t& time) const;
-  virtual bool GetCreationTime(int64_t& time) const;
+  [[nodiscard]] virtual bool GetLastWriteTime(int64_t& time) const;
+  [[nodiscard]] virtual bool GetLastAccessTime(int64_t& time) const;
+  [[nodiscard]] virtual bool GetCreationTime(int64_t& time) const;
 
   // Ends the search; the current entry stays as it is.
   void Close();
@@ -65,7 +65,7 @@ private:
     return HasEntry() && (m_current.attributes & attribute) != 0;
   }
   // Reads the next match into the look-ahead entry; marks it empty when there is none.
-  bool ReadNextMatch();
+  [[nodiscard]] bool ReadNextMatch();
   static void MarkEmpty(CDirectoryEntry& entry);
 
   CDirectorySearch m_search;

@@ -73,7 +73,8 @@ CLunexString CUtf8PathStat::GetFullPath(bool qualify) {
   if (qualify) {
     QualifyPath();
   } else {
-    ExpandPathByFind();
+    // An empty or unqualifiable path stays as it is, which is the answer then.
+    (void)ExpandPathByFind();
   }
   return GetUtf8();
 }
@@ -95,7 +96,7 @@ bool CUtf8PathStat::ExpandPathByFind() {
   std::string absolute = MakeAbsolutePath(path);
   if (absolute.empty()) return false;
   std::string resolved;
-  ResolvePathCase(absolute, resolved);  // components not found stay as given
+  (void)ResolvePathCase(absolute, resolved);  // components not found stay as given
   SetUtf8(resolved, false);
   return true;
 }
@@ -131,7 +132,8 @@ bool CUtf8PathStat::TestWriteAccess() {
   // Nothing there (as of the last Stat): creating fails when something appeared meanwhile, so
   // only a file made here is removed again.
   if (!CreateNewFile(path)) return false;
-  RemoveFileAtPath(path);
+  // The probe file was made here only to test the access; should it stay, the answer is the same.
+  (void)RemoveFileAtPath(path);
   return true;
 }
 
@@ -139,7 +141,8 @@ bool CUtf8PathStat::IsWritableDirectory() {
   const unsigned readableFolder = kPathStatDirectory | kPathStatReadable;
   if ((m_mode & readableFolder) != readableFolder) return false;
   CUtf8PathStat marker(GetUtf8(), 0);
-  marker.AppendName(kWritableDirectoryMarker);
+  // The answer is the marker's access test, whatever its status is now.
+  (void)marker.AppendName(kWritableDirectoryMarker);
   return marker.TestWriteAccess();
 }
 

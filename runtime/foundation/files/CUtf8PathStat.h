@@ -29,7 +29,7 @@ public:
   ~CUtf8PathStat() override;
 
   // Stores the path, reads its status and answers whether all bits of the mask are set.
-  bool SetWidePath(const std::u16string& path);
+  [[nodiscard]] bool SetWidePath(const std::u16string& path);
   friend bool TestPathUtf8(const CLunexString& path, CUtf8PathStat& pathStat, bool repair);
 
   // Reads the status of the held path. One trailing separator is dropped for the query (not from
@@ -50,7 +50,7 @@ public:
   // Qualifies the path and replaces each component by the name the folder stores for it, so a
   // path given in another letter case gets the stored case; components that do not exist stay
   // as given, a trailing separator remains. False for an empty path or when qualifying fails.
-  bool ExpandPathByFind();
+  [[nodiscard]] bool ExpandPathByFind();
   // When Stat had to drop a trailing separator and the path is longer than two characters, the
   // held path keeps the shortened form.
   void StripTrailingSeparator();
@@ -59,15 +59,15 @@ public:
   CLunexString GetNamePart() const;
   // The held path as folder joined with the name ("/" between unless the path ends in a
   // separator; the name alone for an empty path), then Stat. Returns the mask test.
-  bool AppendName(const CLunexString& name);
+  [[nodiscard]] bool AppendName(const CLunexString& name);
   // The permission change of the mode codes (0x0080 writable, else read-only; 0x0100 readable).
   // True on success.
-  bool SetMode(unsigned mode);
+  [[nodiscard]] bool SetMode(unsigned mode);
 
   // A regular file that is readable and writable (0x8180 all set) passes when it opens for
   // reading and writing; any other existing path fails; a path that does not exist passes when
   // a new file can be created there (deleted again at once).
-  bool TestWriteAccess();
+  [[nodiscard]] bool TestWriteAccess();
   // A readable folder (0x4100) passes when TestWriteAccess passes for the marker file "._fs_chk"
   // inside it. A marker made by the test is removed again.
   bool IsWritableDirectory();
@@ -92,7 +92,7 @@ private:
 
 // Stores the path in the object (repaired first when repair is set), reads its status and
 // answers whether all bits of the object's mask are set in the mode.
-bool TestPathUtf8(const CLunexString& path, CUtf8PathStat& pathStat, bool repair);
+[[nodiscard]] bool TestPathUtf8(const CLunexString& path, CUtf8PathStat& pathStat, bool repair);
 
 // 0 when the two paths are equal ignoring case; otherwise both are qualified, stripped of
 // trailing separators and compared again ignoring case (negative or positive when they differ).

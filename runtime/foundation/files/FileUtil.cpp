@@ -210,6 +210,7 @@ int RemoveFileUtf8(const CLunexString& path) {
   CPathStatus status;
   if (!IsSymbolicLinkPath(systemPath) && StatPath(systemPath, status) &&
       (status.mode & kPathModeRegular) != 0 && (status.mode & kPathModeWritable) == 0) {
+    // Should the mode stay, the removal that follows fails and reports it.
     (void)SetPathModeCodes(systemPath, kPathModeReadable | kPathModeWritable);
   }
   return RemoveFileAtPath(systemPath);
@@ -232,12 +233,14 @@ int DeleteDirectoryTree(const CLunexString& path, bool deleteFiles, bool recurse
       if (find.IsDots() || find.IsSystem()) continue;
       CLunexString entryPath = find.GetFilePath();
       if (find.IsDirectory() && !find.IsSymbolicLink()) {
-        if (recurse) DeleteDirectoryTree(entryPath, deleteFiles, recurse);
+        // A part that cannot go leaves the folder non-empty, so its own removal below fails and reports it.
+        if (recurse) (void)DeleteDirectoryTree(entryPath, deleteFiles, recurse);
       } else if (deleteFiles) {
-        RemoveFileUtf8(entryPath);
+        (void)RemoveFileUtf8(entryPath);
       }
     }
   }
+  // Should the mode stay, the removal that follows fails and reports it.
   if (exists) (void)SetPathModeCodes(folder, kPathModeReadable | kPathModeWritable);
   return RemoveFolderAtPath(folder);
 }

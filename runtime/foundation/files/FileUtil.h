@@ -46,7 +46,7 @@ class QNMemBuffer;
 
 // Deletes the file; a read-only regular file is made writable first (a symbolic link is removed
 // itself, its target untouched). 0 on success, -1 otherwise.
-int RemoveFileUtf8(const CLunexString& path);
+[[nodiscard]] int RemoveFileUtf8(const CLunexString& path);
 
 // Removes a folder. Trailing separators are dropped. When deleteFiles or recurse is set, the
 // folder's entries are visited first ("<path>/*.*" when the folder exists, else the path itself
@@ -56,7 +56,7 @@ int RemoveFileUtf8(const CLunexString& path);
 // tree counts as a file (the link is deleted, its target kept) and a path that is itself a link
 // has only the link removed. Then the folder is made writable when it exists and removed.
 // Returns the removal's result: 0 on success, -1 otherwise (also for an empty path or the root).
-int DeleteDirectoryTree(const CLunexString& path, bool deleteFiles, bool recurse);
+[[nodiscard]] int DeleteDirectoryTree(const CLunexString& path, bool deleteFiles, bool recurse);
 
 // Deletes every match of the pattern that is neither "." nor "..", nor a folder, nor a system
 // entry, and whose last write lies more than the given number of seconds back. Returns the count
@@ -80,7 +80,7 @@ int FindLastSeparator(const CLunexString& path);
 
 // Cuts the name after the last separator, strips trailing separators and appends one "/".
 // False, and the path unchanged, when it has no separator.
-bool GetDirectoryOfPath(CLunexString& path);
+[[nodiscard]] bool GetDirectoryOfPath(CLunexString& path);
 
 // A copy in which each of "$", "/", "\", "..", "%", "&", "*", "?", ":" is replaced by "_", in
 // this order.
@@ -90,11 +90,12 @@ CLunexString MakeSafeFileName(const CLunexString& text);
 // "../" steps and "/" separators. Both are made absolute (MakeAbsolutePath) and compared byte by
 // byte, with letter case, as this system's file names differ by case; the last separator both
 // share ends the common part. False, out unchanged, when a path cannot be made absolute.
-bool MakeRelativePath(const CLunexString& baseDirectory, const CLunexString& path, CLunexString& out);
+[[nodiscard]] bool MakeRelativePath(const CLunexString& baseDirectory, const CLunexString& path,
+                                    CLunexString& out);
 
 // This system has no 8.3 short names: the short form of an existing path is the path itself
 // (repaired). False, out unchanged, when nothing has that name.
-bool GetShortPathUtf8(const CLunexString& path, CLunexString& out);
+[[nodiscard]] bool GetShortPathUtf8(const CLunexString& path, CLunexString& out);
 
 // The long form of an existing path, which here is the path itself: copied with its NUL into out
 // when size is larger than its length; returns that length, or the size needed (length + 1) when
@@ -109,7 +110,7 @@ uint32_t LongPathName(const char16_t* path, char16_t* out, uint32_t size);
 // then created (mode 0700 for the new levels). True when the folder exists; false for an unknown
 // id or when no home folder is known.
 inline constexpr int kSpecialFolderCreateFlag = 0x8000;
-bool GetSpecialFolderPath(std::u16string& out, int folderId);
+[[nodiscard]] bool GetSpecialFolderPath(std::u16string& out, int folderId);
 
 // The drive-type code of the file system that holds the path: 3 fixed, 4 network, 5 CD/DVD,
 // 6 RAM disk, 1 when no part of the path exists. This system has no drive letters, so the
@@ -121,7 +122,7 @@ int GetDriveTypeUtf8(const CLunexString& path);
 int GetOSVersionCode();
 
 // The environment variable's value, repaired as UTF-8. False and an empty out when it is unset.
-bool GetEnvUtf8(const CLunexString& name, CLunexString& out);
+[[nodiscard]] bool GetEnvUtf8(const CLunexString& name, CLunexString& out);
 
 // The calling thread's last system error (errno): the code in decimal, ": " and the system's
 // message for it, which comes in English since the program never changes its locale.

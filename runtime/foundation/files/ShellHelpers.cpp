@@ -102,7 +102,8 @@ bool ShellExecuteWait(const CLunexString& file, const CLunexString& parameters, 
   if (elapsedMs() >= timeoutMs) {
     // A child that ended in the last slice is already reaped; killing by its id could then hit
     // an unrelated process that got the id.
-    if (state == EProcessWait::TimedOut) TerminateProcess(pid);
+    // The wait has already failed; a child that cannot be killed has ended by itself meanwhile.
+    if (state == EProcessWait::TimedOut) (void)TerminateProcess(pid);
     return false;
   }
   if (state != EProcessWait::Exited) return false;

@@ -13,8 +13,8 @@
 // Starts the program or opens the document and lets it run on its own (its exit is collected in
 // the background). A relative file is looked for in the folder when one is given; the folder is
 // the program's working folder (empty: the caller's). True when the process was started.
-bool ShellOpen(const CLunexString& file, const CLunexString& parameters, const CLunexString& folder,
-               int showMode);
+[[nodiscard]] bool ShellOpen(const CLunexString& file, const CLunexString& parameters,
+                             const CLunexString& folder, int showMode);
 
 // Starts as ShellOpen (a document through a waited-for xdg-open) and waits for the process. A
 // negative time-out waits without limit. Otherwise the process is waited for in slices of 500 ms
@@ -23,8 +23,8 @@ bool ShellOpen(const CLunexString& file, const CLunexString& parameters, const C
 // a process that ended during that last slice (time-out 0 thus waits one slice and answers
 // false). Otherwise the exit code is stored for GetLastProcessExitCode and the result is true.
 // False, exit code untouched, when nothing could be started.
-bool ShellExecuteWait(const CLunexString& file, const CLunexString& parameters, const CLunexString& folder,
-                      int showMode, int timeoutMs);
+[[nodiscard]] bool ShellExecuteWait(const CLunexString& file, const CLunexString& parameters,
+                                    const CLunexString& folder, int showMode, int timeoutMs);
 
 // The exit code stored by the calling thread's last successful ShellExecuteWait (0 before any):
 // the program's exit status, or 128 plus the signal number when a signal ended it.

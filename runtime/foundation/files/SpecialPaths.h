@@ -17,4 +17,4 @@
 // are stripped from a non-empty result (the root keeps its "/") and one "/" is appended when
 // trailingSeparator is set. False when the folder could not be found out (no home folder for
 // "WINDOWS", an unreadable working folder); out then holds what was found, possibly nothing.
-bool GetSpecialPath(const CLunexString& key, CLunexString& out, bool trailingSeparator);
+[[nodiscard]] bool GetSpecialPath(const CLunexString& key, CLunexString& out, bool trailingSeparator);

@@ -66,7 +66,8 @@ void BytesToHex(int length, const unsigned char* bytes, CLunexString& out);
 // last character is ignored. buffer receives a new block of half the text's length plus one
 // bytes holding the bytes read and a NUL after them; length their count. The reading stops at
 // the first pair that is not two hexadecimal digits, and the result is then false.
-bool HexToBytes(const CLunexString& text, std::unique_ptr<unsigned char[]>& buffer, int& length);
+[[nodiscard]] bool HexToBytes(const CLunexString& text, std::unique_ptr<unsigned char[]>& buffer,
+                              int& length);
 
 // A text held as UTF-8 and as UTF-16. Either form may be missing; it is made from the other on
 // first request, so a path given in one form crosses into the other only when it has to.

@@ -64,6 +64,7 @@ std::string CryptFuzzFramedContainer(QNCryptCompress& crypt, const uint8_t* data
   const uint32_t plainLength = CryptFuzzWord(data + 8);
   std::unique_ptr<unsigned char[]> payload;
   int payloadLength = 0;
+  // A hex text this object wrote always reads back; the checks below look at the payload itself.
   (void)HexToBytes(crypt.EncryptToHex(data + 12, size - 12), payload, payloadLength);
   uint32_t cipherChecksum = 0;
   for (int pos = 0; pos + 4 <= payloadLength; pos += 4) cipherChecksum += CryptFuzzWord(payload.get() + pos);
@@ -102,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (buffer != nullptr || length != 0 || crypt.GetLastErrorMsg().empty()) {
     std::abort();
   }
+  // Only crashes and sanitizer reports count for the file probe.
   (void)crypt.IsCryptedFile(folder.File(), false);
 
   // The same bytes as a hexadecimal text to decrypt.

@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CLunexString body(reinterpret_cast<const char*>(data), size);
 
   CFormValueMap values;
+  // The decoders may refuse the input; what they left in values is checked against the bounds.
   (void)ParseFormData(body, values);
   RequireFormFuzzBounded(values, size);
   values.clear();

@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        thousandsSeparator, emptyForZero, pad);
   RequireSaneText(formatted);
   RequireSaneText(DoubleToText(rounded));
+  // Only crashes and sanitizer reports count here; the values themselves are not checked.
   (void)StrToDouble(formatted);
   (void)CompareWithTolerance(decimals, value, rounded);
   return 0;

@@ -75,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fills.push_back({placeholder, CSQLBuilder::FormatValue(value, asText ? "text" : "number")});
     identity.push_back({placeholder, placeholder});
   }
+  // Any filled text is acceptable; the identity fill below is what is checked.
   (void)CSQLBuilder::FillPlaceholders(statement, fills);
   if (CSQLBuilder::FillPlaceholders(statement, identity) != statement) std::abort();
   return 0;

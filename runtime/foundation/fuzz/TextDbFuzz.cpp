@@ -32,6 +32,7 @@ void TextDbFuzzReadTables(const CTextDB& database) {
       for (int c = view.GetColumnCount() - 1; c >= -1 && cells < kTextDbFuzzMaxCells; --c, ++cells) {
         CString value = view.GetValue(c);
         CodeCellText(value, true);
+        // Only crashes and sanitizer reports count for the number readers.
         (void)view.GetInt(c);
         (void)view.GetDouble(c);
       }

@@ -336,6 +336,8 @@ void QNLogTrace::BeginLine() {
       ++state.failedOpenCount;
       // A socket that lost its connection starts over with a fresh one.
       state.socket.Close();
+      // A failed connect leaves the socket closed; the next line tries again and the open failures are
+      // counted above.
       (void)state.socket.Connect(static_cast<uint16_t>(port & 0xFFFF));
       state.current = &state.socketSink;
       state.socketSink.clear();

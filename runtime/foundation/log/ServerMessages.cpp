@@ -78,6 +78,7 @@ void ServerMessage(const char* category, const char* format, ...) {
   std::string message(buffer, length);
 
   if ((flags & kServerMessageBox) != 0) {
+    // Only an OK button: the answer carries nothing to act on.
     (void)ShowMessageBox(message, CRuntimeContext::Instance().GetApplicationName(), kMessageBoxOk);
     std::string logText = message;
     while (!logText.empty() && logText.back() == '\n') logText.pop_back();
@@ -85,6 +86,7 @@ void ServerMessage(const char* category, const char* format, ...) {
   }
   if ((flags & kServerMessageDebugFile) != 0) {
     message += '\n';
+    // The debug file is a best-effort copy; the message has already gone to the log.
     (void)QNLogTrace::GetInstance().AppendToDebugFile(QNLogTrace::kDefaultFileName, message.data(),
                                                       message.size());
   }

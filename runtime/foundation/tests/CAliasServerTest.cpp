@@ -29,8 +29,8 @@ TEST(CAliasServerTest, BackslashFolderMatchesForwardSlashPathAndGivesForwardSlas
 
 TEST(CAliasServerTest, LongestRegisteredFolderWins) {
   CAliasServer server;
-  server.SetAlias("/root/", "/srv/cat/");
-  server.SetAlias("/pics/", "/srv/cat/pictures/");
+  ASSERT_TRUE(server.SetAlias("/root/", "/srv/cat/"));
+  ASSERT_TRUE(server.SetAlias("/pics/", "/srv/cat/pictures/"));
   CLunexString path = "/srv/cat/pictures/a.png";
   ASSERT_TRUE(server.PathToAlias(path));
   EXPECT_EQ(path, "/pics/a.png");
@@ -41,7 +41,7 @@ TEST(CAliasServerTest, LongestRegisteredFolderWins) {
 
 TEST(CAliasServerTest, FolderWithoutTrailingSeparatorMatchesOnlyItself) {
   CAliasServer server;
-  server.SetAlias("/cat/", "/srv/cat");
+  ASSERT_TRUE(server.SetAlias("/cat/", "/srv/cat"));
   CLunexString below = "/srv/cat/a.htm";
   EXPECT_FALSE(server.PathToAlias(below));
   EXPECT_EQ(below, "/srv/cat/a.htm");
@@ -52,7 +52,7 @@ TEST(CAliasServerTest, FolderWithoutTrailingSeparatorMatchesOnlyItself) {
 
 TEST(CAliasServerTest, AliasToPathFindsBareAliasForLeadingSlash) {
   CAliasServer server;
-  server.SetAlias("cat", "/srv/catalog");
+  ASSERT_TRUE(server.SetAlias("cat", "/srv/catalog"));
   CLunexString path = "\\cat\\pages\\start.htm";
   ASSERT_TRUE(server.AliasToPath(path));
   EXPECT_EQ(path, "/srv/catalog/pages/start.htm");
@@ -60,7 +60,7 @@ TEST(CAliasServerTest, AliasToPathFindsBareAliasForLeadingSlash) {
 
 TEST(CAliasServerTest, AliasLookupIsCaseSensitive) {
   CAliasServer server;
-  server.SetAlias("/cat/", "/srv/cat/");
+  ASSERT_TRUE(server.SetAlias("/cat/", "/srv/cat/"));
   CLunexString path = "/CAT/a.htm";
   EXPECT_FALSE(server.AliasToPath(path));
   EXPECT_EQ(server.GetPath("/CAT/"), "");
@@ -68,7 +68,7 @@ TEST(CAliasServerTest, AliasLookupIsCaseSensitive) {
 
 TEST(CAliasServerTest, UnknownFirstSegmentKeepsPathWithForwardSlashes) {
   CAliasServer server;
-  server.SetAlias("/cat/", "/srv/cat/");
+  ASSERT_TRUE(server.SetAlias("/cat/", "/srv/cat/"));
   CLunexString path = "other\\dir\\file.txt";
   EXPECT_FALSE(server.AliasToPath(path));
   EXPECT_EQ(path, "other/dir/file.txt");
@@ -84,14 +84,14 @@ TEST(CAliasServerTest, EmptyAliasOrPathIsRefusedAndChangesNothing) {
   EXPECT_FALSE(server.PathToAlias(path));
   EXPECT_FALSE(server.RemoveAlias(""));
   CLunexString empty;
-  server.SetAlias("/cat/", "/srv/cat/");
+  ASSERT_TRUE(server.SetAlias("/cat/", "/srv/cat/"));
   EXPECT_FALSE(server.PathToAlias(empty));
 }
 
 TEST(CAliasServerTest, RemovedAliasNoLongerConverts) {
   CAliasServer server;
-  server.SetAlias("/cat/", "/srv/cat/");
-  server.SetAlias("/doc/", "/srv/doc/");
+  ASSERT_TRUE(server.SetAlias("/cat/", "/srv/cat/"));
+  ASSERT_TRUE(server.SetAlias("/doc/", "/srv/doc/"));
   EXPECT_TRUE(server.RemoveAlias("/cat/"));
   EXPECT_TRUE(server.RemoveAlias("/never/"));
   CLunexString path = "/srv/cat/a.htm";
@@ -105,8 +105,8 @@ TEST(CAliasServerTest, RemovedAliasNoLongerConverts) {
 
 TEST(CAliasServerTest, ReRegisteredAliasKeepsOldFolderConverting) {
   CAliasServer server;
-  server.SetAlias("/cat/", "/old/cat/");
-  server.SetAlias("/cat/", "/new/cat/");
+  ASSERT_TRUE(server.SetAlias("/cat/", "/old/cat/"));
+  ASSERT_TRUE(server.SetAlias("/cat/", "/new/cat/"));
   CLunexString old = "/old/cat/a.htm";
   EXPECT_TRUE(server.PathToAlias(old));
   EXPECT_EQ(old, "/cat/a.htm");

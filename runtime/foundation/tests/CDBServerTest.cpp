@@ -104,7 +104,7 @@ protected:
     m_server.SetValueStore(&m_store);
   }
   void TearDown() override {
-    m_server.CloseAll();
+    EXPECT_TRUE(m_server.CloseAll());
     QNLogTrace::Destroy();
   }
 
@@ -118,6 +118,7 @@ protected:
   // The NAME column of every row of the stored statement run with the mask.
   std::vector<std::string> SelectNames(const char* id, const CStatementVariableMap& mask) {
     CDBRecSet handle;
+    // No row is a valid answer here; the names are what the callers compare.
     (void)m_server.SelectStatement(id, handle, "", mask, false);
     std::vector<std::string> names;
     for (handle.GoTop(); !handle.IsEof(); handle.Next()) names.push_back(handle.GetString("NAME").Str());
@@ -413,6 +414,7 @@ TEST_F(CDBServerTest, VariableMapBuildLeavesMissingVariablesAndTellsInDebug) {
   CRuntimeContext::Instance().SetCatalogDebug(true);
   testing::internal::CaptureStderr();
   CDBRecSet handle;
+  // Only the statement shown in the debug output matters here.
   (void)m_server.SelectStatement("BY_NAME", handle, CStatementVariableMap{{"AGE", "30"}});
   const std::string shown = testing::internal::GetCapturedStderr();
   CRuntimeContext::Instance().SetCatalogDebug(false);

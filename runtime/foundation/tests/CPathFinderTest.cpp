@@ -47,6 +47,7 @@ public:
     if (getcwd(buffer, sizeof(buffer)) != nullptr) m_folder = buffer;
   }
   ~CPathFinderTestWorkingFolder() {
+    // A destructor cannot fail the test; every fixture sets the folder it needs itself.
     if (!m_folder.empty()) (void)chdir(m_folder.c_str());
   }
 

@@ -130,6 +130,7 @@ TEST(FormDecodingTest, FormDataTellsMultipartFromUrlEncoded) {
   for (const CFormKindCase& c : cases) {
     SCOPED_TRACE(c.body);
     CFormValueMap values;
+    // The cases check the kind of each stored value, not whether the whole body decoded.
     (void)ParseFormData(c.body, values);
     if (*c.key == '\0') {
       EXPECT_TRUE(values.empty());

@@ -184,6 +184,7 @@ TEST_F(QNirrXMLParserTest, ExternalEntitiesAreNeverRead) {
   const std::string document = "<!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + PathOf("secret.txt") +
                                "\">]><r>&x;</r>";
   CXmlEventTrace parser;
+  // The parser may refuse the document; the file's text must not appear either way.
   (void)parser.ParseString(document);
   EXPECT_EQ(parser.m_trace.find("SECRET"), std::string::npos) << parser.m_trace;
 }

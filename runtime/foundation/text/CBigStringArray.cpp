@@ -19,7 +19,8 @@ const CRuntimeClass CBigStringArray::kRuntimeClass = {
 
 CBigStringArray::CBigStringArray() {
   m_chunks.push_back(std::make_unique<CChunk>());
-  Locate(0);
+  // Primes the chunk cache; for an empty array it stays cleared.
+  (void)Locate(0);
 }
 
 CBigStringArray::~CBigStringArray() = default;
@@ -81,7 +82,8 @@ int32_t CBigStringArray::RemoveAt(int32_t index, int32_t count) {
   }
   m_count -= removed;
   m_cachedChunkIndex = m_firstIndex = m_lastIndex = -1;
-  Locate(0);
+  // Primes the chunk cache; for an empty array it stays cleared.
+  (void)Locate(0);
   return removed;
 }
 
@@ -138,5 +140,6 @@ void CBigStringArray::Serialize(CArchive& archive) {
     m_growSize = growSize;
     if (m_chunks.empty()) m_chunks.push_back(std::make_unique<CChunk>());
   }
-  Locate(0);
+  // Primes the chunk cache; for an empty array it stays cleared.
+  (void)Locate(0);
 }

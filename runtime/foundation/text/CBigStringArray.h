@@ -61,7 +61,7 @@ private:
   using CChunk = std::vector<CString>;
 
   // Finds the chunk of the index and caches it; false (cache cleared) when no chunk holds it.
-  bool Locate(int32_t index) const;
+  [[nodiscard]] bool Locate(int32_t index) const;
   void ResetToEmpty();
 
   std::vector<std::unique_ptr<CChunk>> m_chunks;

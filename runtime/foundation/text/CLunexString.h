@@ -107,10 +107,10 @@ public:
   // Cuts at the first occurrence of ch (the last when direction < 0). left gets the text before
   // it (the whole text when absent); when absent the result is false and right is unchanged;
   // otherwise right gets the rest and the result is true when right is non-empty.
-  bool SplitAt(char ch, CLunexString& left, CLunexString& right, int direction = 1) const;
+  [[nodiscard]] bool SplitAt(char ch, CLunexString& left, CLunexString& right, int direction = 1) const;
   // The same at the first occurrence of a separator text; an empty separator gives left = the
   // whole text, right emptied, false.
-  bool SplitAt(const char* separator, CLunexString& left, CLunexString& right) const;
+  [[nodiscard]] bool SplitAt(const char* separator, CLunexString& left, CLunexString& right) const;
 
   // ASCII letters only, up to the first NUL byte (the "C" rules, whatever the process locale).
   CLunexString& MakeUpper();

@@ -32,7 +32,7 @@ struct SFormatConversion {
 // Finds the first conversion of the format, skipping "%%". False when the format is null, has
 // no conversion, or its first directive is malformed (a '%' at the end, an unknown character
 // where the conversion should stand); conversion is then left cleared.
-bool FindFirstFormatConversion(const char* format, SFormatConversion& conversion);
+[[nodiscard]] bool FindFirstFormatConversion(const char* format, SFormatConversion& conversion);
 
 // True when the format's conversions, in order, are exactly one per expected argument and each
 // fits its argument kind, and every directive keeps within the limits above. A null format is

@@ -115,7 +115,7 @@ public:
 private:
   // Allocates a zeroed block for length elements into an empty buffer; false (buffer still empty)
   // when the block size overflows 32 bits or the memory is not there.
-  bool AllocateBlock(uint32_t length) {
+  [[nodiscard]] bool AllocateBlock(uint32_t length) {
     if (length > UINT32_MAX - 64) return false;
     uint32_t capacity = (length + 64) & ~uint32_t{63};
     T* block = new (std::nothrow) T[capacity]();

@@ -242,7 +242,8 @@ int QNTextReplacer::ReplaceLoopAtDepth(const CLunexString& text, CBigLunexString
         return count;
       }
       value.clear();
-      GetReplacement(token, value, context);
+      // A name without replacement gives the empty value cleared above.
+      (void)GetReplacement(token, value, context);
       ++budget.replacements;
       ++count;
       if (recursive && value.find(delimiter) != std::string::npos) {

@@ -49,7 +49,7 @@ public:
                   bool recursive);
 
   // A non-empty start or end replaces the corresponding marker; true only when both were non-empty.
-  bool SetMarkers(const CLunexString& start, const CLunexString& end);
+  [[nodiscard]] bool SetMarkers(const CLunexString& start, const CLunexString& end);
   // The second marker pair; it is expanded only when both markers are non-empty.
   void SetSecondMarkers(const CLunexString& start, const CLunexString& end);
   // In the single-delimiter expansion a delimiter directly after this character is ordinary text;
@@ -62,7 +62,7 @@ public:
 
   // The value of the placeholder name, into value (empty on entry). True when the placeholder is to
   // be replaced by value. This base answers true with an empty value, so it removes placeholders.
-  virtual bool GetReplacement(const CLunexString& name, CLunexString& value, void* context);
+  [[nodiscard]] virtual bool GetReplacement(const CLunexString& name, CLunexString& value, void* context);
 
 protected:
   CLunexString m_startMarker;

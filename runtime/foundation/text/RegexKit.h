@@ -28,7 +28,7 @@ public:
   CRegex& operator=(CRegex&& other) noexcept;
 
   // See RegexCompile.
-  bool Compile(const CLunexString& pattern);
+  [[nodiscard]] bool Compile(const CLunexString& pattern);
   // Whether a pattern is compiled.
   bool IsCompiled() const { return m_code != nullptr; }
   // See RegexIsMatch.
@@ -48,7 +48,7 @@ private:
 // Compiles the pattern into the expression, replacing what it held. False, with a log line naming
 // the error and its offset, when the pattern does not compile; the expression then matches
 // nothing, which callers may rely on instead of the result.
-bool RegexCompile(const CLunexString& pattern, CRegex& expression);
+[[nodiscard]] bool RegexCompile(const CLunexString& pattern, CRegex& expression);
 
 // True when the expression matches somewhere in the text, searching from its start. False when
 // it does not, when it holds no compiled pattern, or when a limit stopped the match.

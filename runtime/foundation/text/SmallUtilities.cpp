@@ -1,4 +1,4 @@
-// SmallUtilities.cpp - text and path tests, window stand-ins and random seeding.
+// SmallUtilities.cpp - text and path tests, the window functions of a headless program, random seeding.
 #include "foundation/text/SmallUtilities.h"
 
 #include <charconv>

@@ -14,16 +14,16 @@ public:
   virtual ~IWebValueStore() = default;
 
   // The value at the path as text. False, text untouched, when nothing is stored there.
-  virtual bool GetText(const CLunexString& path, CLunexString& text) = 0;
+  [[nodiscard]] virtual bool GetText(const CLunexString& path, CLunexString& text) = 0;
   // The number of children of the node at the path; 0 when it has none or the path names nothing.
   virtual int GetCount(const CLunexString& path) = 0;
   // Stores the text through the store's text setter: missing object nodes are created and an
   // existing value keeps its kind and reads the text. False when the path leads nowhere.
-  virtual bool SetText(const CLunexString& path, const CLunexString& text) = 0;
+  [[nodiscard]] virtual bool SetText(const CLunexString& path, const CLunexString& text) = 0;
   // Removes the node and its sub-tree; a path that names nothing changes nothing.
   virtual void Remove(const CLunexString& path) = 0;
   // Parses the text with the data-only JSON reader and writes the object or array it holds as a
   // sub-tree at the path, replacing what was there. False, with nothing written, when the text is
   // no valid JSON object or array (the reader logs why).
-  virtual bool ReadJsonIntoStore(const CLunexString& path, const CLunexString& text) = 0;
+  [[nodiscard]] virtual bool ReadJsonIntoStore(const CLunexString& path, const CLunexString& text) = 0;
 };

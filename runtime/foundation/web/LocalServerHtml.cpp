@@ -43,6 +43,7 @@ CLocalServerHtmlRewriter::CLocalServerHtmlRewriter(IWebValueStore& store) {
     CLunexString name;
     CLunexString target;
     if (!store.GetText(element + ".NAME", name) || name.empty()) continue;
+    // An alias without a path maps to the empty target, which GetText leaves when it finds none.
     (void)store.GetText(element + ".PATH", target);
     target.Replace('\\', '/');
     target += '/';
@@ -92,11 +93,13 @@ bool CLocalServerHtmlRewriter::Rewrite(const CLunexString& path, IWebValueStore&
 
   const CLunexString newPath = path + "_";
   if (!WriteFileVerified(newPath, output.data(), output.size())) {
+    // Removing the half-written copy is clean-up on a failure that is already being reported.
     (void)RemoveFileUtf8(newPath);
     log.Printf("[RewriteHtmlForLocalServer: %s cannot be written]\n", newPath.c_str());
     return false;
   }
   if (std::rename(LocalHtmlSystemPath(newPath).c_str(), LocalHtmlSystemPath(path).c_str()) != 0) {
+    // Removing the half-written copy is clean-up on a failure that is already being reported.
     (void)RemoveFileUtf8(newPath);
     log.Printf("[RewriteHtmlForLocalServer: %s cannot replace %s]\n", newPath.c_str(), path.c_str());
     return false;

@@ -49,8 +49,8 @@ size_t DropSubmittedControlCharacters(CLunexString& text);
 // whole call before anything is removed (with "*" the dialog node would be the base path itself).
 // Control characters are dropped from every value (DropSubmittedControlCharacters, logged). True
 // when every pair was written.
-bool DialogVarsToStore(const CFormValueMap& pairs, const CLunexString& basePath,
-                       const CLunexString& dialogName, bool keep, IWebValueStore& store);
+[[nodiscard]] bool DialogVarsToStore(const CFormValueMap& pairs, const CLunexString& basePath,
+                                     const CLunexString& dialogName, bool keep, IWebValueStore& store);
 
 // The runtime host's translation of a GUI text into a language (empty: the current language). An
 // untranslated text comes back unchanged.

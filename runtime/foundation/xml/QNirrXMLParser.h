@@ -69,7 +69,7 @@ public:
 
 protected:
   // The parse loop over the source; false without one.
-  bool ExecParser(IFileReadCallBack* reader);
+  [[nodiscard]] bool ExecParser(IFileReadCallBack* reader);
 
   int m_depth = -1;
   int m_lastStartDepth = -1;

@@ -25,13 +25,13 @@ class IFileReadCallBack {
 public:
   virtual ~IFileReadCallBack() = default;
   // Copies up to sizeToRead bytes into buffer and answers how many; 0 at the end.
-  virtual int Read(void* buffer, int sizeToRead) = 0;
+  [[nodiscard]] virtual int Read(void* buffer, int sizeToRead) = 0;
   // The total number of bytes the source holds.
   virtual long GetSize() = 0;
   // A source that holds its whole text in memory hands out the part not yet read (valid while
   // the source lives) and answers true; the parser then reads it in one step. False for sources
   // that stream.
-  virtual bool GetWholeText(std::string_view& text) {
+  [[nodiscard]] virtual bool GetWholeText(std::string_view& text) {
     (void)text;
     return false;
   }
@@ -45,7 +45,7 @@ public:
   QNirrXMLFileReader(const QNirrXMLFileReader&) = delete;
   QNirrXMLFileReader& operator=(const QNirrXMLFileReader&) = delete;
 
-  int Read(void* buffer, int sizeToRead) override;
+  [[nodiscard]] int Read(void* buffer, int sizeToRead) override;
   long GetSize() override { return m_size; }
 
 private:
@@ -58,9 +58,9 @@ class QNirrXMLStringReader : public IFileReadCallBack {
 public:
   explicit QNirrXMLStringReader(std::string_view text) : m_text(text) {}
 
-  int Read(void* buffer, int sizeToRead) override;
+  [[nodiscard]] int Read(void* buffer, int sizeToRead) override;
   long GetSize() override { return static_cast<long>(m_text.size()); }
-  bool GetWholeText(std::string_view& text) override;
+  [[nodiscard]] bool GetWholeText(std::string_view& text) override;
 
 private:
   std::string_view m_text;
@@ -73,9 +73,9 @@ class QNirrXMLCryptReader : public IFileReadCallBack {
 public:
   QNirrXMLCryptReader(const CLunexString& path, QNCryptCompress& codec);
 
-  int Read(void* buffer, int sizeToRead) override;
+  [[nodiscard]] int Read(void* buffer, int sizeToRead) override;
   long GetSize() override { return static_cast<long>(m_length); }
-  bool GetWholeText(std::string_view& text) override;
+  [[nodiscard]] bool GetWholeText(std::string_view& text) override;
 
 private:
   std::unique_ptr<char[]> m_buffer;
@@ -102,9 +102,9 @@ public:
 
   explicit QNirrZXMLReader(const CLunexString& path);
 
-  int Read(void* buffer, int sizeToRead) override;
+  [[nodiscard]] int Read(void* buffer, int sizeToRead) override;
   long GetSize() override { return static_cast<long>(m_text.size()); }
-  bool GetWholeText(std::string_view& text) override;
+  [[nodiscard]] bool GetWholeText(std::string_view& text) override;
 
 private:
   std::string m_text;

@@ -28,6 +28,7 @@ QNB::OBVal ObjectsBenchChain(int levels) {
 void BM_ChainToJson(benchmark::State& state) {
   const int levels = static_cast<int>(state.range(0));
   QNBExecContext context(nullptr, "", nullptr, "bench");
+  // Makes the global scope the benchmark's scripts run in; the table itself is not needed here.
   (void)context.GetGlobal(true);
   const QNB::OBVal chain = ObjectsBenchChain(levels);
   // Each level writes {"next": and }.

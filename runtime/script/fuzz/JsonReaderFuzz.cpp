@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   JsonReaderFuzzRead(text, size, nullptr);
   CJsonReaderFuzzMaker maker;
   JsonReaderFuzzRead(text, size, &maker);
+  // Only crashes and sanitizer reports count for the probe.
   (void)QNB::LooksLikeJsonContainer(CLunexString(text, size));
   return 0;
 }

@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (radixValue < -2147483648.0 || radixValue > 2147483647.0 || radixValue != std::trunc(radixValue)) {
     std::abort();
   }
+  // Only crashes and sanitizer reports count for this reader.
   (void)QNB::ReadRomanText(text.c_str());
 
   QNB::OBVal literal;
@@ -64,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (literalLength < 0 || static_cast<size_t>(literalLength) > length) std::abort();
 
   QNB::OBVal asValue(text.c_str());
+  // Only crashes and sanitizer reports count for this reader.
   (void)asValue.GetNumber(strict);
   (void)asValue.ToInt();
   return 0;

@@ -135,6 +135,7 @@ TEST(EvalContextTest, ActivationsAreRecycledUnlessCaptured) {
   OBVal* first = context.NewScopeObject(QNB::InternKey("Object"));
   Symt* table = first->GetObject();
   OBVal member(5);
+  // A fresh activation table takes the member; only its emptying on release is tested.
   (void)table->Insert(QNB::InternKey("m"), &member, 0);
   context.ReleaseScopeObject(first);
   // Released alone: the same activation comes back, emptied, with the new class.

@@ -21,6 +21,7 @@ using QNB::CScriptStore;
 class ExecuterSettingsTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    // The store may hold nothing there.
     (void)CQNSStore::Remove("CATALOG.ORBISK");
     (void)CQNSStore::Remove("CATALOG.SERVERSCRIPTS");
     QNB::SetShowErrorsFlag(false);

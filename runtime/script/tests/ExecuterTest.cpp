@@ -76,6 +76,7 @@ void ExecuterTestWriteTime(const std::string& path, time_t seconds) {
 class ExecuterTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    // The store may hold nothing there.
     (void)CQNSStore::Remove("CATALOG.ORBISK");
     QNB::SetShowErrorsFlag(false);
     m_executer = std::make_unique<QNBExecuter>();
@@ -211,6 +212,7 @@ TEST_F(ExecuterTest, AScriptOfAnotherThreadWaitsForTheRunningOne) {
     QNB::OBVal result;
     m_executer->ExecScript(result, nullptr, nullptr, "second", nullptr);
   });
+  // Only that the two runs do not overlap is tested here.
   (void)Run("first");
   second.join();
   g_executerHolding = nullptr;
@@ -300,6 +302,7 @@ TEST_F(ExecuterEvalTest, RestrictedTextsRefuseRestrictedCallsOfFunctionsTheyCall
   ASSERT_TRUE(m_executer->EvalString("callsIt()", m_context.get(), result, false, false));
   EXPECT_EQ(result.GetString(), "9");
   result = QNB::OBVal(0);
+  // The refused call and its log line are what is tested; the result is checked below.
   (void)m_executer->EvalString("callsIt()", m_context.get(), result, false, true);
   EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted function 'killTimer']\n"), 1);
   EXPECT_NE(result.GetString(), "9");

@@ -18,7 +18,7 @@ namespace {
 OBVal ObjArraysMake(std::initializer_list<const char*> texts) {
   OBVal array;
   Symt* table = array.MakeObject(QNB::InternKey("Array"));
-  for (const char* text : texts) table->Append(OBVal(text));
+  for (const char* text : texts) EXPECT_TRUE(table->Append(OBVal(text)));
   return array;
 }
 
@@ -128,10 +128,10 @@ TEST(ObjArrays, SetLengthGrowsShrinksAndClears) {
 TEST(ObjArrays, JoinAndSearchesCompareByValue) {
   OBVal array;
   Symt* table = array.MakeObject(QNB::InternKey("Array"));
-  table->Append(OBVal("1"));
-  table->Append(OBVal(2));
-  table->Append(OBVal("x"));
-  table->Append(OBVal(2));
+  ASSERT_TRUE(table->Append(OBVal("1")));
+  ASSERT_TRUE(table->Append(OBVal(2)));
+  ASSERT_TRUE(table->Append(OBVal("x")));
+  ASSERT_TRUE(table->Append(OBVal(2)));
   CLunexString joined;
   QNB::ArrayJoin(*table, "-", joined, nullptr);
   EXPECT_EQ(joined, "1-2-x-2");

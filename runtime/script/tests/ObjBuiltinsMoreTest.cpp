@@ -25,6 +25,7 @@ protected:
   void SetUp() override {
     ASSERT_GT(QNB::LinkObjectBuiltins(), 0);
     ASSERT_GT(QNB::LinkGlobalConversions(), 0);
+    // The store may hold nothing there.
     (void)CQNSStore::Remove("CATALOG.ORBISK");
     QNB::SetShowErrorsFlag(false);
     m_executer = std::make_unique<QNBExecuter>();
@@ -37,6 +38,7 @@ protected:
   void TearDown() override {
     m_context.reset();
     m_executer.reset();
+    // The store may hold nothing there.
     (void)CQNSStore::Remove("CATALOG.ORBISK");
     QNB::SetDefaultMode(QNB::kModeDefault);
     QNB::SetMode(QNB::kModeDefault);
@@ -134,10 +136,12 @@ TEST_F(ObjBuiltinsMoreTest, OrbiskInitRereadsSettingsAndSetsTheDefaultSession) {
   m_context->SetSessionPath("SN7");
   ASSERT_TRUE(CQNSStore::SetString("CATALOG.ORBISK.EXTRA_VERSION", "-beta"));
   EXPECT_EQ(m_executer->GetVersion(), "2.8.7");
+  // Its effects on the version and the session path are what is tested.
   (void)Eval("orbiskinit()");
   EXPECT_EQ(m_executer->GetVersion(), "2.8.7-beta");
   EXPECT_EQ(m_context->GetSessionPath(), "SN1");
   ASSERT_TRUE(CQNSStore::Remove("CATALOG.ORBISK.EXTRA_VERSION"));
+  // Its effects on the version and the session path are what is tested.
   (void)Eval("orbiskinit(1, 2)");
   EXPECT_EQ(m_executer->GetVersion(), "2.8.7");
 }

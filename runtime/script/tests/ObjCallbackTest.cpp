@@ -64,6 +64,7 @@ public:
       callNode.SetValue(OBVal("empty"));
       return;
     }
+    // What the callback did shows in its count member, read next.
     (void)callback->Invoke(QNB::InternKey("onEvent"));
     callNode.SetValue(callback->GetMember(QNB::InternKey("count")));
   }

@@ -50,7 +50,7 @@ TEST_F(ObjLifetime, ObjectsReachableFromGlobalKeepTheirMembers) {
     OBVal inner;
     inner.MakeObject(ObjLifetimeKey("Array"));
     OBVal element(7);
-    inner.GetObject()->Append(element);
+    ASSERT_TRUE(inner.GetObject()->Append(element));
     kept.SetMember(ObjLifetimeKey("inner"), &inner);
     kept.SetMember(ObjLifetimeKey("self"), &kept);  // a cycle, but a reachable one
     global->SetMember(ObjLifetimeKey("kept"), &kept);

@@ -170,6 +170,7 @@ TEST(ObjScript, JsonRoundTripOfClassInstances) {
 
 TEST(ObjScript, DeepCopyKeepsSharingAndEndsCycles) {
   QNBExecContext context(nullptr, "", nullptr, "copies");
+  // Makes the global scope the scripts run in; the table itself is not needed here.
   (void)context.GetGlobal(true);
   QNB::OBVal shared;
   shared.MakeObject(QNB::InternKey("Object"));
@@ -219,6 +220,7 @@ std::string ObjScriptRepeat(const char* text, int count) {
 TEST(ObjScript, DeepChainsConvertAndCopyWithoutRecursion) {
   constexpr int kLevels = 50000;
   QNBExecContext context(nullptr, "", nullptr, "chains");
+  // Makes the global scope the scripts run in; the table itself is not needed here.
   (void)context.GetGlobal(true);
   QNBObjRT& runtime = context.GetObjRT();
   for (const bool arrays : {false, true}) {
@@ -298,6 +300,7 @@ TEST(ObjScript, RecursiveGraphFreedAfterRun) {
 // Objects written to the store read back as the same objects; arrays of scalars stay arrays.
 TEST(ObjScript, StoreRoundTrip) {
   QNBExecContext context(nullptr, "", nullptr, "store");
+  // Makes the global scope the scripts run in; the table itself is not needed here.
   (void)context.GetGlobal(true);
   QNBObjRT& runtime = context.GetObjRT();
   QNB::OBVal source;
@@ -343,7 +346,7 @@ QNB::OBVal ObjScriptNestedArrays(int arrays) {
   for (int i = 0; i < arrays; ++i) {
     QNB::OBVal outer;
     outer.MakeObject(QNB::InternKey("Array"));
-    outer.GetObject()->Append(value);
+    EXPECT_TRUE(outer.GetObject()->Append(value));
     value = outer;
   }
   return value;
@@ -363,6 +366,7 @@ int ObjScriptDepth(const QNB::OBVal& value, int32_t key) {
 // refused before anything is written, and a store tree beyond it is not read.
 TEST(ObjScript, StoreLevelsBindWriterAndReaderAlike) {
   QNBExecContext context(nullptr, "", nullptr, "store levels");
+  // Makes the global scope the scripts run in; the table itself is not needed here.
   (void)context.GetGlobal(true);
   QNBObjRT& runtime = context.GetObjRT();
   constexpr int kLimit = QNB::kMaxStoreLevels;
@@ -437,6 +441,7 @@ TEST(ObjScript, StoreLevelsBindWriterAndReaderAlike) {
 // Store texts that look like JSON are read as data; code and malformed texts stay texts.
 TEST(ObjScript, StoreTextsAreData) {
   QNBExecContext context(nullptr, "", nullptr, "store texts");
+  // Makes the global scope the scripts run in; the table itself is not needed here.
   (void)context.GetGlobal(true);
   QNBObjRT& runtime = context.GetObjRT();
   QNSStorageMap store;

@@ -962,6 +962,7 @@ void* ParserTestRunDeep(void* argument) {
   parser.SetErrorHandler([](const QNB::CScriptErrorRecord&) {});
   auto source = parser.MakeScriptSource("deep.b", job->text);
   TreeNode* program = parser.ParseSource(*source);
+  // Dumping walks the whole tree; only that it stays within the small stack matters.
   if (program != nullptr) (void)program->Dump();
   job->errors = parser.GetErrorCount();
   for (const auto& error : parser.GetErrors()) {

@@ -406,6 +406,7 @@ TEST_F(SymtTest, EnumerateHidesInheritedNamesAndStopsAtMarkedPrototypes) {
   Symt& table = TableOf(object);
   Store(table, SymtTestKey("a"), OBVal(2));
   table.SetFlags(Symt::kFlagThisOnDemand);
+  // The look-up makes the this slot on demand; the slot itself is not needed.
   (void)table.FindOwn(Symt::KeyOfSpecialSlot(Symt::kSlotThis), 0);
   Store(table, Symt::KeyOfSpecialSlot(Symt::kSlotPrototype), proto);
 
@@ -441,6 +442,7 @@ TEST_F(SymtTest, CopyFromMembersOnlyLeavesOutFunctionsAndObjects) {
   from.SetFlags(Symt::kFlagMeta);
   OBVal flagged(4);
   flagged.AddTypeFlags(0x100000);
+  // A fresh table takes the member; the copy below is what is tested.
   (void)from.InsertNew(flagged.Clone(), SymtTestKey("flagged"), Symt::kTakeOver);
 
   OBVal membersOnly = NewTable();
@@ -483,6 +485,7 @@ TEST_F(SymtTest, CopyMaskedAndRemoveMarked) {
   perInstance.AddTypeFlags(0x100000);
   OBVal statics(2);
   statics.AddTypeFlags(0x200000);
+  // A fresh table takes the members; the copy below is what is tested.
   (void)TableOf(source).InsertNew(perInstance.Clone(), SymtTestKey("inst"), Symt::kTakeOver);
   (void)TableOf(source).InsertNew(statics.Clone(), SymtTestKey("stat"), Symt::kTakeOver);
   Store(TableOf(source), SymtTestKey("plain"), OBVal(3));
@@ -639,6 +642,7 @@ TEST_F(SymtTest, DialogVariablesMirrorTheirMap) {
 
   // A name the dialog lacks is not found, even when the table holds it.
   OBVal stray("stray");
+  // The table takes the member; the look-up below is what is tested.
   (void)table.InsertNew(&stray, SymtTestKey("GONE"), 0);
   EXPECT_EQ(table.FindOwn(SymtTestKey("GONE"), 0), nullptr);
 

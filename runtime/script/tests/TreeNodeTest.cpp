@@ -194,8 +194,8 @@ TEST(TreeNodeTest, OperandsAreTakenOutBeforeTheNextEvaluation) {
   sum.AddChild(&shared);
   g_treeTestCounter = 0;
   EXPECT_EQ(TreeNode::Eval(&sum, TreeTestContext()).ToInt(), 3);  // 1 + 2, not 2 + 2
-  sum.RemoveChild(&shared);
-  sum.RemoveChild(&shared);
+  ASSERT_TRUE(sum.RemoveChild(&shared));
+  ASSERT_TRUE(sum.RemoveChild(&shared));
 
   // Without a context the installed evaluator is not reached.
   TreeNode noContext(1, NodeKind::Node_Add);

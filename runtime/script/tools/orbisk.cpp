@@ -85,6 +85,7 @@ char g_orbiskLogFile[PATH_MAX];
 char g_orbiskFolder[PATH_MAX];
 
 extern "C" void OrbiskOnSignal(int signalNumber) {
+  // A signal handler can do nothing about a file it cannot remove.
   (void)unlink(g_orbiskLogFile);
   (void)rmdir(g_orbiskFolder);
   // The handler was installed with SA_RESETHAND: the signal now ends the process as it would
@@ -101,12 +102,15 @@ void OrbiskRemoveFolderOnSignals(const std::string& folder, const std::string& l
   struct sigaction action {};
   action.sa_handler = OrbiskOnSignal;
   sigemptyset(&action.sa_mask);
+  // A valid signal number is always added to the set.
   (void)sigaddset(&action.sa_mask, SIGINT);
   (void)sigaddset(&action.sa_mask, SIGTERM);
   action.sa_flags = SA_RESETHAND;
   for (const int signalNumber : {SIGINT, SIGTERM}) {
     struct sigaction previous {};
     if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    // Without the handler the signal ends the run as it would anyway, leaving the folder for the next start
+    // to clear.
     (void)sigaction(signalNumber, &action, nullptr);
   }
 }
@@ -114,6 +118,7 @@ void OrbiskRemoveFolderOnSignals(const std::string& folder, const std::string& l
 int OrbiskRun(const CLunexString& file) {
   QNBExecuter executer;
   CLunexString folder;
+  // A folder the store refuses keeps the script path it had.
   if (executer.ScriptDirectory(file, folder)) (void)executer.SetScriptPath(folder);
 
   QNB::TextMap texts;

@@ -72,21 +72,22 @@ inline VARIANT_BOOL ToVariantBool(bool value) { return value ? VARIANT_TRUE : VA
 // error information of a null result pointer.
 
 template <class T>
-HRESULT ReadStoredProperty(std::string_view source, const T& field, T* result) {
+[[nodiscard]] HRESULT ReadStoredProperty(std::string_view source, const T& field, T* result) {
   return RunComMethod(source, [&] { *RequireResultPointer(result) = field; });
 }
 
 template <class T>
-HRESULT WriteStoredProperty(T& field, T value) {
+[[nodiscard]] HRESULT WriteStoredProperty(T& field, T value) {
   field = value;
   return S_OK;
 }
 
-inline HRESULT ReadStoredText(std::string_view source, const std::u16string& field, BSTR* result) {
+[[nodiscard]] inline HRESULT ReadStoredText(std::string_view source, const std::u16string& field,
+                                            BSTR* result) {
   return RunComMethod(source, [&] { StoreTextResult(field, result); });
 }
 
-inline HRESULT WriteStoredText(std::string_view source, std::u16string& field, BSTR value) {
+[[nodiscard]] inline HRESULT WriteStoredText(std::string_view source, std::u16string& field, BSTR value) {
   return RunComMethod(source, [&] { field = TextOfArgument(value); });
 }
 
@@ -122,11 +123,13 @@ inline void FreeResult(BSTR* result) {
 }
 inline void FreeResult(VARIANT* result) {
   if (result == nullptr) return;
+  // The result is made empty next whether or not its old value could be freed.
   static_cast<void>(VariantClear(result));
   VariantInit(result);
 }
 inline void FreeResult(SAFEARRAY** result) {
   if (result == nullptr) return;
+  // An array handed out as a result is not locked, so destroying it cannot fail.
   if (*result != nullptr) static_cast<void>(SafeArrayDestroy(*result));
   *result = nullptr;
 }
@@ -143,7 +146,8 @@ void FreeResult(T* result) { ClearResult(result); }
 // RunComMethod for a member with out-parameters: they are emptied before the body runs, and
 // when the member fails what the body stored in them is released and they are empty again.
 template <class Body, class... Results>
-HRESULT RunComMethodWithResults(std::string_view defaultSource, Body&& body, Results*... results) noexcept {
+[[nodiscard]] HRESULT RunComMethodWithResults(std::string_view defaultSource, Body&& body,
+                                              Results*... results) noexcept {
   (ClearResult(results), ...);
   const HRESULT hr = RunComMethod(defaultSource, std::forward<Body>(body));
   if (FAILED(hr)) (FreeResult(results), ...);

@@ -15,12 +15,13 @@ inline CLunexString UnitQueryLiteral(const CLunexString& identifier) { return CS
 // Runs the query on the standard connection of the application's database server into the
 // handle. True when the query ran, whether or not it found rows; false (handle empty) when there
 // is no database server, no standard connection, or the statement failed.
-inline bool UnitQuerySelect(const CLunexString& query, CDBRecSet& handle) {
+[[nodiscard]] inline bool UnitQuerySelect(const CLunexString& query, CDBRecSet& handle) {
   handle.DeleteRecSet();
   CDBServer* server = GetApplicationDBServer();
   if (server == nullptr) return false;
   CDBConnection* connection = server->GetStandardDB();
   if (connection == nullptr) return false;
+  // A failed query leaves the handle without a record set, which is the answer.
   (void)server->Select(connection, query, handle, true, false);
   return handle.HasRecSet();
 }

@@ -100,6 +100,7 @@ public:
   CActivation(QNBExecContext& context, int32_t classKey)
       : m_context(context), m_value(context.NewScopeObject(classKey)), m_table(m_value->GetObject()) {}
   ~CActivation() {
+    // The activation pushed this scope, so there is one to pop.
     if (m_pushed) (void)m_context.PopScope();
     m_context.ReleaseScopeObject(m_value);
   }
@@ -158,6 +159,7 @@ void CallBindArguments(QNBExecContext& context, IFunction* callee, TreeNode* par
     EvalInsertValue(activation, parameters->GetChild(i)->GetKey(), undefined, false);
     EvalInsertValue(*table, index, undefined, true);
   }
+  // A fresh activation table takes every member.
   (void)activation.Insert(EvalKeys().argumentsKey, array, Symt::kTakeOver);
 }
 
@@ -235,6 +237,7 @@ void DefineFunction(QNBExecContext& context, TreeNode& node) {
     if (nameKey == 0) nameKey = EvalKeys().prototype;
     node.SetKey(nameKey);
   }
+  // Makes the class prototype now, so instances made later share it; the prototype is found again by name.
   (void)context.GetObjRT().ClassPrototype(nameKey, *value, false);
 }
 
@@ -253,6 +256,7 @@ void ScriptFn::Invoke(QNBExecContext* context, TreeNode* node, OBVal* thisValue)
   CActivation activation(*context, EvalKeys().objectClass);
   Symt& table = activation.Table();
   if (thisValue != nullptr) {
+    // A fresh activation table takes every member.
     (void)table.Insert(EvalKeys().thisKey, thisValue, 0);
     if (thisValue->IsObject()) table.SetOuter(thisValue);
   } else {
@@ -281,6 +285,7 @@ void ScriptClosureFn::Invoke(QNBExecContext* context, TreeNode* node, OBVal* thi
   CActivation activation(*context, 0);
   Symt& table = activation.Table();
   table.SetOuter(&scope);
+  // A fresh activation table takes every member.
   if (thisValue != nullptr) (void)table.Insert(EvalKeys().thisKey, thisValue, 0);
   CallBindArguments(*context, this, definition->GetChild(2), CallArgumentList(*node), table);
   activation.Push();
@@ -301,6 +306,7 @@ void ObjectFunction::Invoke(QNBExecContext* context, TreeNode* node, OBVal* this
   Symt& table = activation.Table();
   if (thisValue != nullptr) {
     table.SetOuter(thisValue);
+    // A fresh activation table takes every member.
     (void)table.Insert(EvalKeys().thisKey, thisValue, 0);
   }
   CallBindArguments(*context, this, method->GetChild(1), CallArgumentList(*node), table);
@@ -334,6 +340,7 @@ uint8_t OBValFunction::GetKind() const noexcept { return kKindCodeValueMethod; }
 
 void OBValFunction::Invoke(QNBExecContext* context, TreeNode* node, OBVal* thisValue) {
   if (context == nullptr || node == nullptr || m_registration == nullptr) return;
+  // Errors of the run are reported through the context; Invoke has no result.
   (void)CheckArgsAndRun(*node, *m_registration, thisValue, *context);
 }
 

@@ -86,8 +86,8 @@ public:
   // is the call's argument list node (null: no arguments); the result goes into the call node's
   // result. False when the method did not handle the call, so that the caller tries other
   // resolutions.
-  virtual bool Run(QNB::OBVal* thisValue, TreeNode& callNode, TreeNode* argumentList,
-                   QNBExecContext& context) = 0;
+  [[nodiscard]] virtual bool Run(QNB::OBVal* thisValue, TreeNode& callNode, TreeNode* argumentList,
+                                 QNBExecContext& context) = 0;
 };
 
 // The two registration lists, in construction order. Never null entries.

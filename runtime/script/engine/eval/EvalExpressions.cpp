@@ -48,6 +48,7 @@ void EvalPutValue(QNBExecContext* context, Symt& table, int32_t key, OBVal& valu
   if (move && !value.IsNumber()) {
     auto* moved = new OBVal();
     moved->Move(value);
+    // The slot is not needed; a key the table cannot store is left out, and the value is the result.
     (void)table.Put(key, moved, Symt::kTakeOver, context);
   } else {
     (void)table.Put(key, &value, 0, context);
@@ -58,6 +59,7 @@ void EvalInsertValue(Symt& table, int32_t key, OBVal& value, bool move) {
   if (move && !value.IsNumber()) {
     auto* moved = new OBVal();
     moved->Move(value);
+    // The slot is not needed; a key the table cannot store is left out, and the value is the result.
     (void)table.Insert(key, moved, Symt::kTakeOver);
   } else {
     (void)table.Insert(key, &value, 0);
@@ -117,6 +119,7 @@ void EvalTargetSet(QNBExecContext& context, TreeNode& target, OBVal& value, bool
         setter->Run(context, target);
       }
     } else if (code == kKindCodeMember) {
+      // The call is made for its effect on the target; errors are reported through the context.
       (void)context.GetObjRT().CallOnValue(nullptr, target, &value, true);
     } else {
       (void)context.GetObjRT().AccessPath(target, &value, 0);
@@ -555,6 +558,7 @@ void ExprArrayLiteral(QNBExecContext& context, TreeNode& node) { context.GetObjR
 
 void ExprRegExp(QNBExecContext& context, TreeNode& node) {
   OBVal object;
+  // A class that cannot be made leaves the plain object, whose errors are reported through the context.
   (void)context.GetObjRT().NewObject(object, EvalKeys().regExpClass, &node);
   ExprSetResult(node, object);
 }

@@ -106,6 +106,7 @@ void StatementLet(QNBExecContext& context, TreeNode& node) {
   const int count = node.GetChildCount();
   for (int i = 1; i + 1 <= count; i += 2) {
     OBVal value = TreeNode::EvalTake(node.GetChild(i + 1), &context);
+    // Inside a let block every declaration is stored.
     (void)context.DeclareLet(FunctionStoreKey(node.GetChild(i)->GetKey(), value), value);
   }
 }
@@ -115,6 +116,7 @@ void StatementStaticObject(QNBExecContext& context, TreeNode& node) {
   Symt* scope = context.GetScopeTable();
   if (declaration == nullptr || scope == nullptr) return;
   OBVal object(new StaticSymt(declaration));
+  // The slot Insert answers is not needed; a key the scope cannot store is left out.
   (void)scope->Insert(declaration->GetKey(), &object, 0);
 }
 
@@ -194,6 +196,7 @@ void StatementForIn(QNBExecContext& context, TreeNode& node) {
   }
   if (target == nullptr) return;
   Symt::EnumerationMap members;
+  // Only the members are needed, not their count.
   (void)table->Enumerate(members, context.GetEnumerateFunctions(), false);
   StatementStartLoop(context);
   for (const auto& member : members) {
@@ -400,6 +403,7 @@ void StatementFunctionExec(QNBExecContext& context, TreeNode& node) {
 void StatementDebug(QNBExecContext& context, TreeNode& node) {
   // No debugger client is attached in this build: the hook follows the switch alone.
   const bool on = node.GetChild(1) != nullptr && TreeNode::EvalTake(node.GetChild(1), &context).ToBool();
+  // Evaluated for its effects; the value is not needed.
   if (node.GetChild(2) != nullptr) (void)TreeNode::EvalTake(node.GetChild(2), &context);
   context.SetDebugHook(on && context.GetDebugger() != nullptr);
 }

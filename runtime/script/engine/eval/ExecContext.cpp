@@ -46,6 +46,7 @@ const char* ContextStackLimit() {
   void* base = nullptr;
   size_t size = 0;
   if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+    // On failure base and size stay 0, which the caller reads as an unknown stack.
     (void)pthread_attr_getstack(&attributes, &base, &size);
     pthread_attr_destroy(&attributes);
   }
@@ -77,6 +78,7 @@ void ContextNodeValues(TreeNode& listNode, QNBExecContext* context, void* sinkAr
 void ContextInstallEngine() {
   static std::once_flag once;
   std::call_once(once, [] {
+    // Only that the built-ins are linked matters, not how many.
     (void)LinkEngineBuiltins();
     InstallStatementEvaluators();
     InstallExpressionEvaluators();
@@ -152,6 +154,7 @@ QNBExecContext::QNBExecContext(QNB::TextMap* textMap, const char* sessionPath, T
 
 QNBExecContext::~QNBExecContext() {
   if (m_ownsProgram) {
+    // The global scope is the current one, so there is one to pop.
     if (GetScope() == m_global && m_global != nullptr) (void)PopScope();
     TreeNode::DeleteTree(m_program);
     m_program = nullptr;
@@ -321,6 +324,7 @@ void QNBExecContext::PopLetBlock() {
     if (entry.saved == nullptr) {
       scope->Erase(key);
     } else {
+      // The saved value goes back into its slot; the slot itself is not needed.
       (void)scope->Insert(key, entry.saved.release(), Symt::kTakeOver);
     }
   }
@@ -506,6 +510,7 @@ void QNBExecContext::RunProgramBody(Symt* arguments, RunCallback callback) {
   if (arguments != nullptr && !arguments->IsPureArray() && m_globalTable != nullptr) {
     arguments->CopyFrom(*m_globalTable, true, false);
   }
+  // The global scope is the current one, so there is one to pop.
   if (GetScope() == m_global) (void)PopScope();
   ReleaseGlobal();
   if (m_echoBuffer != nullptr) (*m_textMap)["ECHO_BUFFER"] = m_echoBuffer->GetString();
@@ -521,6 +526,7 @@ void QNBExecContext::RunTree(TreeNode& tree, bool isProgram, Symt* arguments) {
     if (TreeNode* parameters = main->GetChild(2)) {
       for (int i = 1; i <= parameters->GetChildCount(); ++i) {
         if (OBVal* element = arguments->FindMember(i - 1)) {
+          // A fresh scope table takes every parameter.
           (void)scopeTable->Insert(parameters->GetChild(i)->GetKey(), element, 0);
         }
       }
@@ -529,6 +535,7 @@ void QNBExecContext::RunTree(TreeNode& tree, bool isProgram, Symt* arguments) {
   }
   PushScope(scope);
   if (TreeNode* body = main->GetChild(3)) body->Evaluate(this);
+  // The scope was pushed above, so there is one to pop.
   (void)PopScope();
   if (arguments != nullptr && !arguments->IsPureArray()) arguments->CopyFrom(*scopeTable, true, false);
   ReleaseScopeObject(scope);
@@ -549,6 +556,7 @@ void QNBExecContext::RaiseError(QNBExecContext& context, const CLunexString& mes
   OBVal error;
   const OBVal argument(message);
   Node_ArgList arguments(&argument);
+  // Without an error class the plain object carries the message; making it cannot be reported any further.
   (void)context.GetObjRT().NewObject(error, classKey, &arguments);
   context.PushValueMoved(error);
   context.m_exceptionPending = true;

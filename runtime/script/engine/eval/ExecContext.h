@@ -142,7 +142,7 @@ public:
   // becomes global variables and receives the script's plain global values afterwards). The
   // callback, when given, is called after each script tree ran. False when the run ended
   // through the guard (script error, fault, exception), which reported it; true otherwise.
-  static bool RunProgram(QNBExecContext& context, Symt* arguments, RunCallback callback);
+  [[nodiscard]] static bool RunProgram(QNBExecContext& context, Symt* arguments, RunCallback callback);
   // Runs work on a thread with kScriptStackSize of stack and waits for it; on the calling
   // thread when that already is such a thread. The thread's current context is carried over.
   static void RunOnScriptStack(const std::function<void()>& work);
@@ -159,10 +159,12 @@ public:
   // Calls from program code into scripts: the function value is invoked with up to four
   // argument values (the first null ends the list) and this; its result is assigned to result.
   // False when the value holds no function.
-  static bool CallFunctionValue(const QNB::OBVal& function, QNBExecContext& context, QNB::OBVal& result,
-                                QNB::OBVal* thisValue, const QNB::OBVal* first = nullptr,
-                                const QNB::OBVal* second = nullptr, const QNB::OBVal* third = nullptr,
-                                const QNB::OBVal* fourth = nullptr);
+  [[nodiscard]] static bool CallFunctionValue(const QNB::OBVal& function, QNBExecContext& context,
+                                              QNB::OBVal& result, QNB::OBVal* thisValue,
+                                              const QNB::OBVal* first = nullptr,
+                                              const QNB::OBVal* second = nullptr,
+                                              const QNB::OBVal* third = nullptr,
+                                              const QNB::OBVal* fourth = nullptr);
   // A call from program code made again and again with new arguments (the comparator of a
   // sort): the call tree and its source key are built once, and each Call only replaces the
   // argument values and clears the previous result, so every call starts from the state of a
@@ -178,8 +180,8 @@ public:
     CRepeatedCall& operator=(const CRepeatedCall&) = delete;
     // Invokes the function with the given arguments (the list's first null keeps the values
     // of the construction from there on); false when the value holds no function.
-    bool Call(QNBExecContext& context, QNB::OBVal& result, QNB::OBVal* thisValue,
-              const QNB::OBVal* first = nullptr, const QNB::OBVal* second = nullptr);
+    [[nodiscard]] bool Call(QNBExecContext& context, QNB::OBVal& result, QNB::OBVal* thisValue,
+                            const QNB::OBVal* first = nullptr, const QNB::OBVal* second = nullptr);
 
   private:
     QNB::OBVal m_callee;
@@ -188,8 +190,9 @@ public:
 
   // Finds the function by name key on the object (when it is one) or in the current scope, for
   // the number of arguments given, and calls it with the object as this. False when none.
-  static bool CallMethod(QNBExecContext& context, int32_t nameKey, QNB::OBVal& result, QNB::OBVal* object,
-                         const QNB::OBVal* first = nullptr, const QNB::OBVal* second = nullptr);
+  [[nodiscard]] static bool CallMethod(QNBExecContext& context, int32_t nameKey, QNB::OBVal& result,
+                                       QNB::OBVal* object, const QNB::OBVal* first = nullptr,
+                                       const QNB::OBVal* second = nullptr);
 
   // The last-error state of the last RunProgram of this context (0 when it ended normally).
   int GetLastError() const noexcept { return m_lastError; }
@@ -274,7 +277,7 @@ public:
   // A `let` of key in the innermost let block: the first of the block records the current
   // member of the scope (or its absence) and stores value as that member; later ones assign.
   // False (nothing stored) outside any let block.
-  bool DeclareLet(int32_t key, QNB::OBVal& value);
+  [[nodiscard]] bool DeclareLet(int32_t key, QNB::OBVal& value);
 
   // ---- Value stack ----
 
@@ -325,7 +328,7 @@ private:
   };
   using LetSaveMap = std::map<int32_t, LetEntry>;
 
-  static bool RunGuarded(QNBExecContext& context, Symt* arguments, RunCallback callback);
+  [[nodiscard]] static bool RunGuarded(QNBExecContext& context, Symt* arguments, RunCallback callback);
   void RunProgramBody(Symt* arguments, RunCallback callback);
   void RunTree(TreeNode& tree, bool isProgram, Symt* arguments);
   void UpdateScopeTable() noexcept;

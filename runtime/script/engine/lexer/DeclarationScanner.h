@@ -130,7 +130,7 @@ public:
   // text. At the escape character an escape letter gives its replacement; any other character
   // keeps the escape character. At the end of the text the position returns to where the
   // reading started and the result is false (text keeps what was read); otherwise true.
-  bool ReadText(CLunexString& text, char terminator, const CLunexString& endMarker);
+  [[nodiscard]] bool ReadText(CLunexString& text, char terminator, const CLunexString& endMarker);
   // Steps back over a text the token reader had already read (its length, clamped at 0).
   void Unread(const CLunexString& text);
 

@@ -38,6 +38,7 @@ void CExecuterSettings::Init(CScriptStore& store) {
   }
 
   text.clear();
+  // Without a mode the text stays empty and the default mode holds.
   (void)CQNSStore::GetString("CATALOG.ORBISK.MODE", text);
   const uint32_t mode = LanguageModeFromText(text.c_str());
   SetMode(mode);
@@ -46,9 +47,11 @@ void CExecuterSettings::Init(CScriptStore& store) {
 
   text.clear();
   if (CQNSStore::GetString("CATALOG.ORBISK.PATH", text) && !text.empty()) {
+    // A folder the store refuses keeps the script path it had.
     (void)store.SetScriptPath(text);
   } else {
     text.clear();
+    // A folder the store refuses keeps the script path it had.
     if (CQNSStore::GetString("CATALOG.SERVERSCRIPTS.PATH", text) && !text.empty()) (void)store.SetScriptPath(text);
   }
 

@@ -278,6 +278,7 @@ QNB::OBVal& QNBExecuter::ExecScript(QNB::OBVal& result, QNB::TextMap* globals, c
   CRunningCall running(*this);
   if (!m_builtinsRegistered) RegisterBuiltins();
 
+  // Whether it looked is not needed; changed scripts are marked for the cache either way.
   (void)m_store.CheckScriptsChanged(ExecuterNow());
   if (m_store.IsClearCacheRequested() && m_runningCount == 1 && QNB::GetCurrentContext() == nullptr) {
     ClearCache(false);
@@ -285,6 +286,7 @@ QNB::OBVal& QNBExecuter::ExecScript(QNB::OBVal& result, QNB::TextMap* globals, c
 
   m_lastStatus = kStatusRan;
   m_lastRunFailed = false;
+  // An unresolved name keeps the formed name, which the error reports then show.
   (void)m_store.ResolveScriptPath(name, m_currentScriptPath, false);
   const CLunexString displayName = DisplayName(m_currentScriptPath);
   CLunexString text;
@@ -330,6 +332,7 @@ QNB::OBVal& QNBExecuter::CallScriptFunction(const std::map<int, QNB::OBVal>& arg
                                             const CLunexString& name, const char* sessionPath,
                                             QNB::TextMap* globals) {
   Symt arguments(false, 0);
+  // A fresh argument table takes every value.
   for (const auto& entry : argumentValues) (void)arguments.Append(entry.second);
   return ExecScript(result, globals, sessionPath, name, &arguments, false);
 }
@@ -402,6 +405,7 @@ bool QNBExecuter::EvalStringValue(const char* text, int length, QNBExecContext* 
       QNBExecContext::RaiseError(*context, message, evalErrorKey, true);
     } else if (refused != nullptr) {
       CLunexString name;
+      // Only the name of the refused node is wanted; it is refused already.
       (void)QNB::IsRestrictedNode(*refused, name);
       QNB::LogRestrictedCall(name);
     } else {
@@ -415,6 +419,7 @@ bool QNBExecuter::EvalStringValue(const char* text, int length, QNBExecContext* 
         const bool keepsLets = block != nullptr && block->HasLets();
         TreeNode* last = root->GetChildCount() > 1 && !keepsLets ? root->GetChild(root->GetChildCount()) : nullptr;
         if (last != nullptr) {
+          // The node is the root's last child, so it comes off.
           (void)root->RemoveChild(last);
           struct SReattachLast {
             TreeNode* root;
@@ -451,6 +456,7 @@ bool QNBExecuter::EvalStringValue(const char* text, int length, QNBExecContext* 
     if (ran && ExecuterDefinesFunctions(root)) {
       m_keptEvalTrees.push_back(root);
     } else {
+      // The count of deleted nodes is not needed.
       (void)DeleteNodes(root, scriptId, 0);
     }
   }
@@ -568,6 +574,7 @@ void QNBExecuter::ClearCache(bool all) {
   for (const CLunexString& path : reparse) {
     CLunexString text;
     CLunexString resolved;
+    // Parse errors are reported by the parser and counted for the script.
     if (m_store.LoadScriptText(path, false, text, &resolved) && !text.empty()) (void)ParseScript(resolved, text);
   }
   for (TreeNode* tree : collected) QNBObjRT::SweepObjects(tree, &ExecuterFindCachedTree, this);

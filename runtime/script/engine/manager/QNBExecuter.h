@@ -79,17 +79,17 @@ public:
   // last statement's) when there is one. False for no context, an empty text, a length of 0,
   // "()" (nothing logged), and for parse errors, unbalanced braces, a refused restricted call or
   // an exception, which raise an EvalError in the context or log the refusal. Never throws.
-  bool EvalString(const char* text, int length, QNBExecContext* context, QNB::OBVal& result, bool showErrors,
-                  bool restricted);
-  bool EvalString(const CLunexString& text, QNBExecContext* context, QNB::OBVal& result, bool showErrors,
-                  bool restricted);
+  [[nodiscard]] bool EvalString(const char* text, int length, QNBExecContext* context, QNB::OBVal& result,
+                                bool showErrors, bool restricted);
+  [[nodiscard]] bool EvalString(const CLunexString& text, QNBExecContext* context, QNB::OBVal& result,
+                                bool showErrors, bool restricted);
   // A configurator expression as text, in a context of its own (the parameters of a
   // CContextInfo as its texts); empty when it failed or gave no value.
   CLunexString EvalToString(const CLunexString& text, IQNContext* contextInformation);
   // Evaluates "(" + text + ")" restricted in the current context and copies the object it
   // yields into target. False for an empty text, no current context, a failed evaluation or a
   // value that is no object.
-  bool EvalObjectText(const CLunexString& text, QNB::OBVal& target);
+  [[nodiscard]] bool EvalObjectText(const CLunexString& text, QNB::OBVal& target);
   // More than two characters, starting with '{' or '[' and ending (before white space) with
   // the matching '}' or ']'.
   static bool LooksLikeObjectText(const CLunexString& text);
@@ -124,7 +124,7 @@ public:
     return m_store.ScriptDirectory(name, directory);
   }
   int32_t ScriptKey(const CLunexString& path) { return m_store.ScriptKey(path); }
-  bool SetScriptPath(const CLunexString& path) { return m_store.SetScriptPath(path); }
+  [[nodiscard]] bool SetScriptPath(const CLunexString& path) { return m_store.SetScriptPath(path); }
   int GetSourceLine(const CLunexString& path, int32_t offset, int delta, int& column, CLunexString& lineText) {
     return m_store.GetSourceLine(path, offset, delta, column, lineText);
   }
@@ -180,8 +180,8 @@ private:
   void RegisterBuiltins();
   // Parses a script and its includes into the parse cache; the program of the script or null.
   TreeNode* ParseScript(const CLunexString& path, const CLunexString& text);
-  bool EvalStringValue(const char* text, int length, QNBExecContext* context, QNB::OBVal& result, bool showErrors,
-                       bool restricted, bool& gotValue);
+  [[nodiscard]] bool EvalStringValue(const char* text, int length, QNBExecContext* context,
+                                     QNB::OBVal& result, bool showErrors, bool restricted, bool& gotValue);
   CLunexString DisplayName(const CLunexString& path) const;
   void InstallHooks();
 

@@ -78,6 +78,7 @@ void SetScriptErrorDelivery(ScriptErrorDelivery delivery) noexcept { g_scriptErr
 void ShowScriptError(const CLunexString& report, const CLunexString& editorCommand) {
   QNLogTrace::GetInstance().GetStream() << FormatReportLogBlock(report);
   const bool delivered = g_scriptErrorDelivery != nullptr && g_scriptErrorDelivery(report, editorCommand);
+  // Only an OK button: the answer carries nothing to act on.
   if (!delivered && GetShowErrorsFlag()) (void)ShowMessageBox(report, "Script Error", kMessageBoxOk);
 }
 

@@ -61,6 +61,7 @@ int StorePlaceLine(const char* text, int32_t length, const std::vector<int32_t>&
 
 CScriptStore::CScriptStore() {
   SetProgramFolder(CRuntimeContext::Instance().GetDirectory(false));
+  // A default folder that does not exist still becomes the path; scripts are then looked up relative to it.
   (void)SetScriptPath(".\\scripts");
   m_lastCheck = static_cast<int64_t>(std::time(nullptr)) - 10;
 }
@@ -98,10 +99,12 @@ bool CScriptStore::FindScriptFile(const CLunexString& candidate, CLunexString& p
   CUtf8PathStat file(slashed, kStoreScriptFileMask);
   if (!file.TestMask()) {
     // Catalogues name their files in any letter case: look for the name the folder stores.
-    file.ExpandPathByFind();
+    // The status test next decides; a path that could not be expanded fails it.
+    (void)file.ExpandPathByFind();
     if (!file.Stat() || !file.TestMask()) return false;
   } else {
-    file.ExpandPathByFind();
+    // The status test next decides; a path that could not be expanded fails it.
+    (void)file.ExpandPathByFind();
   }
   path = file.GetUtf8();
   writeTime = file.GetWriteTime();
@@ -191,6 +194,7 @@ int32_t CScriptStore::ScriptKey(const CLunexString& path) {
   if (path == kTempScriptName || path == kDummyScriptName) {
     keyText = path;
   } else {
+    // An unresolved name keeps the formed name, which is the key then.
     (void)ResolveScriptPath(path, keyText, true);
   }
   const int32_t key = InternKey(keyText.c_str(), keyText.GetLength());
@@ -228,6 +232,7 @@ bool CScriptStore::LoadScriptText(const CLunexString& name, bool returnCachedTex
 
   if (m_isParsed && m_isParsed(path)) {
     text.clear();
+    // Without cached text the text stays empty.
     if (returnCachedText) (void)ScriptTextOfKey(key, text);
     return true;
   }

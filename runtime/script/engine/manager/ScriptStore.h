@@ -51,7 +51,7 @@ public:
 
   // Stores the full form of the path as the script folder, without trailing separator. False,
   // nothing changed, for an empty path.
-  bool SetScriptPath(const CLunexString& path);
+  [[nodiscard]] bool SetScriptPath(const CLunexString& path);
   const CLunexString& GetScriptFolder() const noexcept { return m_scriptFolder; }
   void SetFileExtension(const CLunexString& extension) { m_extension = extension; }
   const CLunexString& GetFileExtension() const noexcept { return m_extension; }
@@ -131,8 +131,9 @@ public:
 private:
   // Looks a candidate up as a readable regular file, also in the letter case the folder stores;
   // true with the normalised path and its last-write time.
-  static bool FindScriptFile(const CLunexString& candidate, CLunexString& path, int64_t& writeTime);
-  bool LoadFromDatabase(const CLunexString& path, CLunexString& text);
+  [[nodiscard]] static bool FindScriptFile(const CLunexString& candidate, CLunexString& path,
+                                           int64_t& writeTime);
+  [[nodiscard]] bool LoadFromDatabase(const CLunexString& path, CLunexString& text);
 
   CLunexString m_programFolder;
   CLunexString m_scriptFolder;

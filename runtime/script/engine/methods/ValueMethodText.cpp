@@ -42,6 +42,7 @@ bool TextCharAtUtf8(const CLunexString& text, long long n, CLunexString& out) {
   if (n < 0 || n >= Utf8CharCount(text)) return false;
   const size_t start = MethodTextByteOfChar(text, n);
   int position = static_cast<int>(start);
+  // Only the move of position past the character is wanted.
   (void)NextCharUtf8(text, position);
   if (position < 0) position = static_cast<int>(text.size());
   out.assign(text, start, static_cast<size_t>(position) - start);

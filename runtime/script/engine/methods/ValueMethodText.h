@@ -17,11 +17,11 @@ inline constexpr long long kTextEndPosition = 2147483647;
 // charAt: the byte at n as a one-byte text; "" out of range.
 CLunexString TextCharAt(const CLunexString& text, long long n);
 // charCodeAt: the byte value at n (0 to 255); false out of range (the method gives NaN).
-bool TextCharCodeAt(const CLunexString& text, long long n, int& code);
+[[nodiscard]] bool TextCharCodeAt(const CLunexString& text, long long n, int& code);
 // charAtUtf8: the character at character position n; false out of range.
-bool TextCharAtUtf8(const CLunexString& text, long long n, CLunexString& out);
+[[nodiscard]] bool TextCharAtUtf8(const CLunexString& text, long long n, CLunexString& out);
 // charCodeAtUtf8: the 16-bit code of the character at n; false out of range.
-bool TextCharCodeAtUtf8(const CLunexString& text, long long n, int& code);
+[[nodiscard]] bool TextCharCodeAtUtf8(const CLunexString& text, long long n, int& code);
 // left / right: the first / last n bytes; n clipped to the length, a negative n gives "".
 CLunexString TextLeft(const CLunexString& text, long long n);
 CLunexString TextRight(const CLunexString& text, long long n);
@@ -51,7 +51,7 @@ long long TextFindLastOf(const CLunexString& text, const CLunexString& set, long
 // Number toString with a radix argument: "roman" gives the roman numeral, anything else the
 // integer in that radix. False (and out "" or "-") for an invalid radix or a roman value out
 // of range.
-bool NumberTextInRadix(int32_t value, const CLunexString& radixText, bool radixIsString, int radix,
-                       CLunexString& out);
+[[nodiscard]] bool NumberTextInRadix(int32_t value, const CLunexString& radixText, bool radixIsString,
+                                     int radix, CLunexString& out);
 
 }  // namespace QNB

@@ -150,6 +150,7 @@ bool MethodIsPrototypeOf(CMethodCall& call) {
 
 bool MethodLength(CMethodCall& call) {
   if (call.Count() > 0) {
+    // A length the array refuses leaves it as it was; the method answers the length it has.
     if (MethodIsArray(call)) (void)ArraySetLength(*call.SelfTable(), call.IntArg(0, 0));
     call.ResultInt(call.Self()->GetCount());
     return true;
@@ -182,6 +183,7 @@ bool MethodToJson(CMethodCall& call) {
     return true;
   }
   CLunexString text;
+  // A value JSON cannot hold gives the text written so far, which is the answer then.
   (void)call.Runtime().WriteJson(text, *call.Self(), marker);
   call.ResultText(text);
   return true;
@@ -206,6 +208,7 @@ bool MethodToString(CMethodCall& call) {
   }
   const OBVal radix = call.Arg(0);
   CLunexString text;
+  // An invalid radix or a roman value out of range gives "" or "-", which is the answer then.
   (void)NumberTextInRadix(call.Self()->ToInt(), radix.GetString(), radix.IsString(), radix.ToInt(), text);
   call.ResultText(text);
   return true;
@@ -238,6 +241,7 @@ bool MethodToStorage(CMethodCall& call) {
     // A value the store cannot take is refused before the old content is removed.
     const bool replace = call.Count() > 1 && !call.Arg(1).ToBool();
     if (!replace || QNBObjRT::FitsStoreLevels(keys, *call.Self())) {
+      // There may be nothing stored there to replace.
       if (replace) (void)CQNSStore::Root().Remove(keys);
       const bool marker = call.Count() > 2 && call.Arg(2).ToBool();
       written = call.Runtime().ToStorage(keys, *call.Self(), CQNSStore::Root(), marker);
@@ -306,6 +310,7 @@ bool MethodCaseCopy(CMethodCall& call) {
 // checkUtf8 changes the variable itself: it becomes a string holding the repaired text.
 bool MethodCheckUtf8(CMethodCall& call) {
   CLunexString text = call.SelfText();
+  // Whether the text changed is not needed; the valid text is the answer.
   (void)MakeValidUtf8(text);
   *call.Self() = OBVal(text);
   call.Result(*call.Self());
@@ -335,7 +340,8 @@ bool MethodConcat(CMethodCall& call) {
   call.Runtime().MakeArray(result);
   Symt* target = result.GetObject();
   const auto appendElements = [&](const Symt& source) {
-    for (const auto& [stored, value] : source.GetMembers()) target->Append(*value);
+    // The result is a new array, which takes every append.
+    for (const auto& [stored, value] : source.GetMembers()) (void)target->Append(*value);
   };
   appendElements(*call.SelfTable());
   for (int i = 0; i < call.Count(); ++i) {
@@ -343,7 +349,8 @@ bool MethodConcat(CMethodCall& call) {
     if (argument.IsObject() && IsArrayTable(*argument.GetObject())) {
       appendElements(*argument.GetObject());
     } else {
-      target->Append(argument);
+      // The result is a new array, which takes every append.
+      (void)target->Append(argument);
     }
   }
   call.Result(std::move(result));
@@ -364,7 +371,8 @@ bool MethodSplit(CMethodCall& call) {
   OBVal result;
   call.Runtime().MakeArray(result);
   if (call.Count() == 0) {
-    result.GetObject()->Append(*call.Self());
+    // The result is a new array, which takes every append.
+    (void)result.GetObject()->Append(*call.Self());
     call.Result(std::move(result));
     return true;
   }
@@ -530,6 +538,7 @@ bool MethodSlice(CMethodCall& call) {
   if (call.Self()->IsObject()) {
     OBVal result;
     call.Runtime().MakeArray(result);
+    // A range outside the array gives the empty result array.
     (void)ArraySlice(*call.SelfTable(), start, end, *result.GetObject());
     call.Result(std::move(result));
   } else {
@@ -583,6 +592,7 @@ bool MethodCharCodeConvert(CMethodCall& call) {
   const CLunexString format = call.TextArg(0);
   CLunexString out;
   int replaced = 0;
+  // Text that cannot be converted is counted in replaced, which the method answers.
   (void)CharCodeConvert(call.SelfText(), format.c_str(), static_cast<int>(call.IntArg(1, 128)), out, replaced);
   call.ResultText(out);
   return true;
@@ -602,6 +612,7 @@ bool MethodNumberText(CMethodCall& call) {
 
 bool MethodPush(CMethodCall& call) {
   if (!call.Self()->IsObject()) return false;
+  // An array that refuses a value keeps its elements; push answers the length it has.
   for (int i = 0; i < call.Count(); ++i) (void)call.SelfTable()->Append(call.Arg(i));
   call.ResultInt(call.Self()->GetCount());
   return true;
@@ -610,6 +621,7 @@ bool MethodPush(CMethodCall& call) {
 bool MethodPop(CMethodCall& call) {
   if (!call.Self()->IsObject()) return false;
   OBVal element = GetUndefined();
+  // An empty array leaves the element undefined, which is the answer then.
   (void)call.SelfTable()->Pop(element);
   call.Result(std::move(element));
   return true;
@@ -618,6 +630,7 @@ bool MethodPop(CMethodCall& call) {
 bool MethodShift(CMethodCall& call) {
   if (!call.Self()->IsObject()) return false;
   OBVal element = GetUndefined();
+  // An empty array leaves the element undefined, which is the answer then.
   (void)call.SelfTable()->Shift(element);
   call.Result(std::move(element));
   return true;
@@ -639,6 +652,7 @@ bool MethodReIndex(CMethodCall& call) {
 
 bool MethodReverse(CMethodCall& call) {
   if (!MethodIsArray(call)) return false;
+  // An array reverses in place and answers itself either way.
   (void)call.SelfTable()->Reverse();
   return true;
 }
@@ -702,6 +716,7 @@ bool MethodSort(CMethodCall& call) {
     return true;
   }
   if (!hasComparator) {
+    // An array sorts in place and answers itself either way.
     (void)call.SelfTable()->Sort(&call.Context(), nullptr);
     call.Result(*call.Self());
     return true;
@@ -715,6 +730,7 @@ bool MethodSort(CMethodCall& call) {
   CSortCompareNode compareNode(comparator);
   // The comparator may drop the last other reference to the array; the copy keeps it alive.
   const OBVal self(*call.Self());
+  // An array sorts in place and answers itself either way.
   (void)self.GetObject()->Sort(&call.Context(), &compareNode);
   call.Result(self);
   return true;
@@ -738,7 +754,8 @@ bool MethodCall(CMethodCall& call) {
   TreeNode* arguments = call.Arguments();
   TreeNode* first = arguments->GetChild(1);
   // The function sees the remaining arguments; the first is put back in front afterwards.
-  arguments->RemoveChild(first);
+  // The node is a child of the list, so it comes off.
+  (void)arguments->RemoveChild(first);
   struct SPutBack {
     TreeNode* list;
     TreeNode* node;
@@ -757,7 +774,8 @@ bool MethodApply(CMethodCall& call) {
   if (!list.IsObject() || !IsArrayTable(*list.GetObject())) return false;
   TreeNode* arguments = call.Arguments();
   const std::vector<TreeNode*> saved = arguments->GetChildren();
-  for (TreeNode* child : saved) arguments->RemoveChild(child);
+  // The nodes are children of the list, so they come off.
+  for (TreeNode* child : saved) (void)arguments->RemoveChild(child);
   std::vector<std::unique_ptr<TreeNode>> temporary;
   for (const auto& [stored, element] : list.GetObject()->GetMembers()) {
     temporary.push_back(std::make_unique<Node_Value>(*element));
@@ -768,7 +786,8 @@ bool MethodApply(CMethodCall& call) {
     const std::vector<TreeNode*>& saved;
     const std::vector<std::unique_ptr<TreeNode>>& temporary;
     ~SRestore() {
-      for (const auto& node : temporary) list->RemoveChild(node.get());
+      // The nodes are children of the list, so they come off.
+      for (const auto& node : temporary) (void)list->RemoveChild(node.get());
       for (TreeNode* child : saved) list->AddChild(child);
     }
   } restore{arguments, saved, temporary};

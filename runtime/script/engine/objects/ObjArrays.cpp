@@ -100,9 +100,10 @@ bool ArraySlice(const Symt& table, long long start, long long end, Symt& result)
     const OBVal* element = table.FindMember(static_cast<int32_t>(index));
     if (element == nullptr) {
       OBVal undefinedValue = GetUndefined();
-      result.Append(undefinedValue);
+      // The result is a new array, which takes every append.
+      (void)result.Append(undefinedValue);
     } else {
-      result.Append(*element);
+      (void)result.Append(*element);
     }
   }
   return true;

@@ -21,7 +21,7 @@ class OBVal;
 // Sets the length of an empty table or pure array (never of an arguments table): a length
 // above the count sets element length - 1 to undefined; a length of 0 or less clears the
 // table; any other length removes every element from index length on. False for other tables.
-bool ArraySetLength(Symt& table, long long length);
+[[nodiscard]] bool ArraySetLength(Symt& table, long long length);
 // The texts of all member values in map order, separated by separator. Objects give their
 // text form (OBVal::GetString in the context, or the thread's current one).
 void ArrayJoin(const Symt& table, const CLunexString& separator, CLunexString& out, QNBExecContext* context);
@@ -32,13 +32,13 @@ void ArraySplit(Symt& table, const CLunexString& text, const CLunexString& separ
 // Appends copies of the elements start .. end - 1 to result. Negative positions count from the
 // count, an end of 0 means the count, an end beyond it is the count. False (and nothing
 // appended) for a start outside 0 .. count - 1 or an end before start.
-bool ArraySlice(const Symt& table, long long start, long long end, Symt& result);
+[[nodiscard]] bool ArraySlice(const Symt& table, long long start, long long end, Symt& result);
 // Removes the elements start .. end - 1 (end = start + deleteCount, or the count when
 // deleteCount is negative) into result, stores the items from start on and puts the elements
 // that followed back after them. False and no change for a negative start or an end before
 // start.
-bool ArraySplice(Symt& table, long long start, long long deleteCount, const OBVal* items, int itemCount,
-                 Symt& result);
+[[nodiscard]] bool ArraySplice(Symt& table, long long start, long long deleteCount, const OBVal* items,
+                               int itemCount, Symt& result);
 // The first index at or after from (lastIndexOf: at or before min(from, count - 1)) whose
 // element compares equal (OBVal::Compare gives 0) to value; -1 when none or from is negative.
 long long ArrayIndexOf(const Symt& table, const OBVal& value, long long from);

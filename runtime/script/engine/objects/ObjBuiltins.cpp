@@ -309,17 +309,20 @@ void BuiltinFromDatabase(QNBExecContext& context, TreeNode& call) {
         case kFieldTypeDouble: value = OBVal(records.GetDouble(field.index)); break;
         default: {
           CLunexString text;
+          // A field a row does not have gives the empty text.
           (void)records.GetVal(field.index, text);
           value = OBVal(text);
           break;
         }
       }
       if (rowsAsArrays) {
+        // Fresh row and result tables take every value.
         (void)row.GetObject()->Append(value);
       } else {
         (void)row.GetObject()->Insert(field.name.ToKey(row.GetObject()), &value, 0);
       }
     }
+    // Fresh row and result tables take every value.
     (void)result.GetObject()->Append(row);
   }
   call.SetValue(result);

@@ -189,6 +189,7 @@ private:
       if (m_token.kind != EJsonToken::Comma) return Fail("',' or '}' expected", m_token.start);
       ReadToken();
     }
+    // An unknown class leaves the plain object, which the reader keeps.
     if (hasClass && m_maker != nullptr) (void)m_maker->ApplyClass(object, className);
     out = std::move(object);
     return true;

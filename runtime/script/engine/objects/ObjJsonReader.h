@@ -31,7 +31,7 @@ public:
   virtual void MakeArray(OBVal& target) = 0;
   // Gives the object the named class (class key and prototype); false when there is no such
   // class, and the object then stays as it is.
-  virtual bool ApplyClass(OBVal& object, const CLunexString& className) = 0;
+  [[nodiscard]] virtual bool ApplyClass(OBVal& object, const CLunexString& className) = 0;
 };
 
 // Reads one JSON value (white space around it allowed) from text; objects and arrays may nest

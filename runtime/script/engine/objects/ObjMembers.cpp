@@ -154,6 +154,7 @@ bool QNBObjRT::MetaWrite(OBVal& object, int32_t key, const OBVal& value) {
   if (table->TestFlags(kFlagSetters)) {
     OBVal* setter = table->FindOwn(key + 16, 0);
     if (MembersIsFunctionWithFlag(setter, kFlagSetters)) {
+      // The setter's errors are reported through the context; the assignment is done either way.
       (void)QNBExecContext::CallFunctionValue(*setter, m_context, ignored, &object, &value);
       return true;
     }
@@ -161,6 +162,7 @@ bool QNBObjRT::MetaWrite(OBVal& object, int32_t key, const OBVal& value) {
   OBVal* metaSet = table->FindOwn(QNB::ObjRTKeys().metaSet, 0);
   if (metaSet == nullptr || !metaSet->HasFunction()) return false;
   const OBVal name(QNB::KeyName(key));
+  // The handler's errors are reported through the context; the assignment is done either way.
   (void)QNBExecContext::CallFunctionValue(*metaSet, m_context, ignored, &object, &name, &value);
   return true;
 }

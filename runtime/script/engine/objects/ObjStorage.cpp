@@ -128,6 +128,7 @@ public:
       if (table->IsEmpty()) {
         const QNSKeyList temporary = StorageChildKeys(keys, names.tempParam);
         written = level + 1 <= QNB::kMaxStoreLevels && m_store.SetBool(temporary, false);
+        // The probe entry may not have been made; either way it is gone now.
         (void)m_store.Remove(temporary);
       } else {
         for (const auto& [stored, member] : table->GetMembers()) {
@@ -187,6 +188,7 @@ bool QNBObjRT::ToStorage(const QNSKeyList& keys, const OBVal& value, QNSStorageM
                          bool write) {
   if (!keys.IsValid()) return false;
   if (!write) {
+    // There may be nothing stored there.
     (void)store.Remove(keys);
     return true;
   }
@@ -225,24 +227,28 @@ bool QNBObjRT::ReadStoreNode(const QNSKeyList& keys, OBVal& target, bool merge, 
       return false;
     case kNodeBool: {
       bool flag = false;
+      // The kind was read above; a value that cannot be read keeps the default.
       (void)store.GetBool(keys, flag);
       target.SetBool(flag);
       return true;
     }
     case kNodeInt: {
       int number = 0;
+      // The kind was read above; a value that cannot be read keeps the default.
       (void)store.GetInt(keys, number);
       target.SetInt(number);
       return true;
     }
     case kNodeDouble: {
       double number = 0.0;
+      // The kind was read above; a value that cannot be read keeps the default.
       (void)store.GetDouble(keys, number);
       target.SetDouble(number);
       return true;
     }
     case kNodeText: {
       CLunexString text;
+      // The kind was read above; a value that cannot be read keeps the default.
       (void)store.GetString(keys, text);
       if (QNB::LooksLikeJsonContainer(text)) {
         OBVal object;
@@ -263,6 +269,7 @@ bool QNBObjRT::ReadStoreNode(const QNSKeyList& keys, OBVal& target, bool merge, 
     default: {
       // Technical values and object references are read as their text here.
       CLunexString text;
+      // The kind was read above; a value that cannot be read keeps the default.
       (void)store.GetValueText(keys, text, "0");
       target.SetString(text);
       return true;

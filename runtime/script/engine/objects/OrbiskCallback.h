@@ -33,7 +33,7 @@ public:
   // its argument and answers the truth of its result. Otherwise: the handler's member of that
   // key, when it is a script function or a class method, runs with the handler as `this`;
   // true when a handler ran.
-  bool Invoke(int32_t eventKey);
+  [[nodiscard]] bool Invoke(int32_t eventKey);
 
   // Writes a copy of the value as the handler object's member (nothing when empty).
   void SetMember(int32_t key, const QNB::OBVal& value);

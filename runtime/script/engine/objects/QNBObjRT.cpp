@@ -223,6 +223,7 @@ void QNBObjRT::MakeObjectLiteral(TreeNode& literalNode) {
     const int32_t key = member->GetKey();
     OBVal value = TreeNode::EvalTake(member->GetChild(1), &m_context);
     if (key == keys.storedObjectType) {
+      // An unknown class leaves the plain object.
       (void)ApplyClassByName(object, value.GetString(&m_context));
       continue;
     }

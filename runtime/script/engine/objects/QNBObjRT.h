@@ -133,7 +133,7 @@ public:
   void MakeArray(QNB::OBVal& target);
   // Gives the object the class of that name when the globals hold one (class key and
   // ClassPrototype as its prototype); false, and the object unchanged, otherwise.
-  bool ApplyClassByName(QNB::OBVal& object, const CLunexString& className);
+  [[nodiscard]] bool ApplyClassByName(QNB::OBVal& object, const CLunexString& className);
 
   // ---- Copies, JSON and text ----
 
@@ -143,14 +143,14 @@ public:
   // Appends the JSON text of the value; false when the value yields no text (a function,
   // undefined, a cycle). With typeMarker an instance of a class other than Object carries its
   // class name in a first member "__stored_object_type".
-  bool WriteJson(CLunexString& out, const QNB::OBVal& value, bool typeMarker);
+  [[nodiscard]] bool WriteJson(CLunexString& out, const QNB::OBVal& value, bool typeMarker);
   // Appends the text form of the value (objects: their toString, "[object <class>]", arrays
   // their elements joined by ",").
   void ToText(CLunexString& out, const QNB::OBVal& value);
   // Reads JSON text into target with the data-only reader; classes named by
   // "__stored_object_type" are looked up in the context's globals. False, target unchanged and
   // the reason in error when the text is not JSON (code is refused) or nests too deeply.
-  bool FromJson(const CLunexString& text, QNB::OBVal& target, CLunexString* error = nullptr);
+  [[nodiscard]] bool FromJson(const CLunexString& text, QNB::OBVal& target, CLunexString* error = nullptr);
 
   // ---- The value store ----
 
@@ -165,7 +165,8 @@ public:
   // Reads the store node at keys into target; with merge an existing target object is kept and
   // its members merged. False when the node does not exist, and (with a log line, target left
   // as it was) when the tree below it nests deeper than the store levels ToStorage writes.
-  bool FromStorage(const QNSKeyList& keys, QNB::OBVal& target, bool merge, QNSStorageMap& store);
+  [[nodiscard]] bool FromStorage(const QNSKeyList& keys, QNB::OBVal& target, bool merge,
+                                 QNSStorageMap& store);
 
   // ---- Process-wide objects and the collection (static: shared by all contexts) ----
 
@@ -191,20 +192,21 @@ private:
   QNB::OBVal* ComputedSlot();
   // The meta step: a getter or "meta get" answering a read into result / a setter or
   // "meta set" taking a write. False when the object has none or is the current scope's own.
-  bool MetaRead(QNB::OBVal& object, int32_t key, QNB::OBVal* found, QNB::OBVal& result);
-  bool MetaWrite(QNB::OBVal& object, int32_t key, const QNB::OBVal& value);
+  [[nodiscard]] bool MetaRead(QNB::OBVal& object, int32_t key, QNB::OBVal* found, QNB::OBVal& result);
+  [[nodiscard]] bool MetaWrite(QNB::OBVal& object, int32_t key, const QNB::OBVal& value);
   // A path whose base (or an intermediate part) is no object: with the dump-undefined flag
   // set raises "unknown object: " + the path's text; the read gives undefined either way.
   void UnknownBase(const TreeNode& pathNode);
   // Writes the last part of a path (undefined removes the member, except in a pure array).
   QNB::OBVal* WriteMember(QNB::OBVal& object, int32_t key, const QNB::OBVal& value);
   // Invokes the function value (when it is one) for the call node with object as this.
-  bool InvokeFound(QNB::OBVal* function, QNB::OBVal& object);
-  bool TryMemberFunction(QNB::OBVal& object, int32_t key, int count);
+  [[nodiscard]] bool InvokeFound(QNB::OBVal* function, QNB::OBVal& object);
+  [[nodiscard]] bool TryMemberFunction(QNB::OBVal& object, int32_t key, int count);
   // Runs the value method of the call node's name on a value that is no object.
-  bool CallValueMethodOn(QNB::OBVal& value, TreeNode& callNode);
+  [[nodiscard]] bool CallValueMethodOn(QNB::OBVal& value, TreeNode& callNode);
   // One level of FromStorage; level (below the node read) bounds the recursion.
-  bool ReadStoreNode(const QNSKeyList& keys, QNB::OBVal& target, bool merge, QNSStorageMap& store, int level);
+  [[nodiscard]] bool ReadStoreNode(const QNSKeyList& keys, QNB::OBVal& target, bool merge,
+                                   QNSStorageMap& store, int level);
   void CopyCallResult();
   // Runs a declared class's declaration into prototype: bases first, then the class body in
   // the prototype's scope, then the member functions.

@@ -443,8 +443,9 @@ void CScriptParser::SetMainBlock(TreeNode* program, TreeNode* definition, TreeNo
   // body.
   TreeNode* placeholder = program->GetChild(2);
   TreeNode* body = program->GetChild(3);
-  program->RemoveChild(placeholder);
-  program->RemoveChild(body);
+  // Both are children of the program node, so they come off.
+  (void)program->RemoveChild(placeholder);
+  (void)program->RemoveChild(body);
   TreeNode::DeleteTree(placeholder);
   program->AddChild(definition);
   program->AddChild(body);
@@ -616,7 +617,8 @@ TreeNode* CScriptParser::ParseBlock(bool collapse, bool open) {
     block->SetLetCount(lets);
   } else if (collapse && block->GetChildCount() == 1) {
     TreeNode* only = block->GetChild(1);
-    block->RemoveChild(only);
+    // The node is a child of the block, so it comes off.
+    (void)block->RemoveChild(only);
     delete block;
     only->AddFlags(TreeNode::kFlagValueUnused);
     return only;

@@ -167,7 +167,8 @@ public:
   int32_t GetTokenPosition() const noexcept { return m_tokenPosition; }
   // When the current token is the expected kind, counts it when it is '{' or '}' and advances;
   // otherwise reports "Syntax error, expected: " + the kind's description and stays. With a
-  // node, the node's key is first set from the current token's text.
+  // node, the node's key is first set from the current token's text. The report is counted in
+  // the parser's errors, which fail the parse, so callers need not check the result.
   bool Expect(TokenKind kind, TreeNode* node = nullptr);
   // Reports the message, deletes node (with its subtree) when given and returns a new Node_Error
   // at the node's position, else at the token position.
@@ -241,9 +242,9 @@ private:
   void AdvanceSignificant();
   int32_t TokenStart() const;
   void GiveBackToken();
-  bool EnterDepth();
+  [[nodiscard]] bool EnterDepth();
   void LeaveDepth(int levels = 1) noexcept { m_depth -= levels; }
-  bool EnterChain();
+  [[nodiscard]] bool EnterChain();
   void LeaveChain(int levels) noexcept { m_chainDepth -= levels; }
   void StopAtDepthLimit();
   void StopParse(const char* message);
@@ -325,11 +326,12 @@ private:
   TreeNode* ParsePathCall(CPathResult& path, bool plainLast);
   TreeNode* ParseMemberAccess(TreeNode* node);
   TreeNode* ParsePostfixStep(TreeNode* target);
-  bool ParsePath(CPathResult& path);
-  bool AppendPathSegment(CPathResult& path, TreeNode* segment);
+  [[nodiscard]] bool ParsePath(CPathResult& path);
+  [[nodiscard]] bool AppendPathSegment(CPathResult& path, TreeNode* segment);
   [[gnu::noinline]] TreeNode* NewPathSegment(const CLunexString& text, size_t start, size_t length) const;
   [[gnu::noinline]] bool StartPathAtGlobal(CPathResult& path);
-  bool ParsePathIndex(CPathResult& path, const CLunexString& text, int32_t base, size_t& position);
+  [[nodiscard]] bool ParsePathIndex(CPathResult& path, const CLunexString& text, int32_t base,
+                                    size_t& position);
   TreeNode* ParseLengthCall(CPathResult& path);
   void ParseArguments(TreeNode* list);
   TreeNode* ParseElement();

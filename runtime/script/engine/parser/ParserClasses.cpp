@@ -115,6 +115,7 @@ bool CScriptParser::AddScriptToSource(CScriptSource& source, const CLunexString&
     CLunexString includeText;
     if (m_resolver == nullptr || !m_resolver->Resolve(include, includeText, includePath)) continue;
     if (includePath == path || source.HasText(includePath)) continue;
+    // An include without text adds nothing; the others are still added.
     (void)AddScriptToSource(source, includePath, includeText);
   }
   source.AppendName(path);

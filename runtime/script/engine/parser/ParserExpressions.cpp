@@ -734,7 +734,8 @@ TreeNode* CScriptParser::MakeCall(int32_t nameKey, TreeNode* arguments) {
     call->SetKey(nameKey);
     const std::vector<TreeNode*> children = arguments->GetChildren();
     for (TreeNode* child : children) {
-      arguments->RemoveChild(child);
+      // The node is a child of the list, so it comes off.
+      (void)arguments->RemoveChild(child);
       call->AddChild(child);
     }
     delete arguments;
@@ -923,7 +924,8 @@ TreeNode* CScriptParser::ParsePathExpression() {
 
 TreeNode* CScriptParser::ParseLengthCall(CPathResult& path) {
   // "s.length" is a call of that member; "s.length = n" passes n to it.
-  path.lastParent->RemoveChild(path.last);
+  // The last segment is a child of its parent, so it comes off.
+  (void)path.lastParent->RemoveChild(path.last);
   TreeNode* call = NewNode(NodeKind::Node_Call);
   call->SetKey(path.last->GetKey());
   TreeNode* arguments = NewIdList();
@@ -959,7 +961,8 @@ TreeNode* CScriptParser::ParsePathCall(CPathResult& path, bool plainLast) {
     return call;
   }
   // A method call: member, object path, arguments.
-  path.lastParent->RemoveChild(path.last);
+  // The last segment is a child of its parent, so it comes off.
+  (void)path.lastParent->RemoveChild(path.last);
   TreeNode* call = NewNode(NodeKind::Node_Call);
   call->SetKey(path.last->GetKey());
   call->AddChild(path.last);

@@ -57,7 +57,8 @@ bool CFolderScriptResolver::FindReadableFile(const CLunexString& candidate, CLun
   CUtf8PathStat file(candidate, kPathStatRegular | kPathStatReadable);
   if (!file.TestMask()) {
     // Not under this spelling: look for the name in the letter case the folder stores.
-    file.ExpandPathByFind();
+    // The status test next decides; a path that could not be expanded fails it.
+    (void)file.ExpandPathByFind();
     if (!file.Stat() || !file.TestMask()) return false;
   }
   file.QualifyPath();

@@ -61,7 +61,7 @@ public:
 private:
   // The existing readable file a candidate path names, in its stored letter case; false when
   // there is none.
-  static bool FindReadableFile(const CLunexString& candidate, CLunexString& path);
+  [[nodiscard]] static bool FindReadableFile(const CLunexString& candidate, CLunexString& path);
 
   CLunexString m_folder;
   CLunexString m_extension;

@@ -122,6 +122,7 @@ void SymtAppendSink(void* table, OBVal& value) {
   auto* target = static_cast<Symt*>(table);
   auto moved = std::make_unique<OBVal>();
   moved->Move(value);
+  // Appending at the end of an array always succeeds.
   (void)target->Insert(target->Count(), moved.release(), Symt::kTakeOver);
 }
 
@@ -550,6 +551,7 @@ void Symt::CopyFrom(const Symt& source, bool membersOnly, bool includeObjects) {
     m_classKey = source.m_classKey;
     m_flags = source.m_flags;
     for (const int slot : {kSlotMetaGet, kSlotMetaSet, kSlotParent, kSlotPrototype, kSlotThis}) {
+      // The special slots take any value.
       (void)StoreSpecial(slot, source.m_special[slot].get(), 0);
     }
   }
@@ -567,6 +569,7 @@ void Symt::CopyFrom(const Symt& source, bool membersOnly, bool includeObjects) {
         slot->second->AddTypeFlags(value->GetTypeWord());
       }
     } else {
+      // A fresh copy takes every member.
       (void)Insert(key, value.get(), 0);
     }
   }
@@ -578,6 +581,7 @@ void Symt::CopyMasked(const Symt& source, uint32_t mask) {
     if ((value->GetTypeWord() & mask) != mask) continue;
     const int32_t key = source.KeyOfStored(stored);
     if (FindMember(key) != nullptr) {
+      // A fresh copy takes every member.
       (void)Insert(key, value.get(), 0);
     } else {
       (void)InsertNew(value->Clone(), key, kTakeOver);
@@ -683,6 +687,7 @@ void Symt::QuickSort(QNBExecContext* context, TreeNode* compareNode, CSortView& 
         --j;
       } while (j > low && CompareElements(context, compareNode, view, j, low) > 0);
       if (i >= j) break;
+      // Both indices lie inside the array.
       (void)SortSwap(view, i, j);
     }
     (void)SortSwap(view, low, j);
@@ -718,6 +723,7 @@ int Symt::Sort(QNBExecContext* context, TreeNode* compareNode) {
     return 0;
   }
   if (remembered == 0) return -2;
+  // An array reverses in place.
   if (remembered > 0) (void)Reverse();
   return remembered;
 }
@@ -829,6 +835,7 @@ OBVal* ArgSymt::FindOwn(int32_t key, int flags) {
   if (key == SymtKeys().callee && m_callee != nullptr) {
     IFunction* callee = m_callee;
     m_callee = nullptr;
+    // The base slot takes any value.
     (void)InsertBase(key, new OBVal(callee->Clone()), kTakeOver);
   }
   return FindOwnBase(key, flags);

@@ -134,15 +134,15 @@ public:
   // Frees the special slots and every member; base := kInitialBase.
   void Clear() override;
   // Empty table or pure array only: Insert(Count(), value) as a copy; else false.
-  virtual bool Append(const QNB::OBVal& value);
+  [[nodiscard]] virtual bool Append(const QNB::OBVal& value);
   // Pure array only: the last element into out (moved) and removed; else false.
-  virtual bool Pop(QNB::OBVal& out);
+  [[nodiscard]] virtual bool Pop(QNB::OBVal& out);
   // Empty table or pure array only: base - 1 (kInitialBase when empty), then Insert(0, value)
   // as a copy; false without change otherwise.
-  virtual bool Unshift(const QNB::OBVal& value);
+  [[nodiscard]] virtual bool Unshift(const QNB::OBVal& value);
   // Pure array only: element 0 into out (moved; undefined when index 0 is a hole) and removed;
   // base + 1 (kInitialBase when the table is now empty); else false.
-  virtual bool Shift(QNB::OBVal& out);
+  [[nodiscard]] virtual bool Shift(QNB::OBVal& out);
   // Put(key, value, flags, no context).
   virtual QNB::OBVal* Set(int32_t key, QNB::OBVal* value, int flags);
   // Assignment: a null value gives null. The key is looked up (Lookup with kOwnOnly added) and,
@@ -210,11 +210,11 @@ public:
   // unordered array.
   int Sort(QNBExecContext* context, TreeNode* compareNode);
   // Exchanges the values of two existing elements; false when either is missing.
-  bool SwapValues(int32_t i, int32_t j);
+  [[nodiscard]] bool SwapValues(int32_t i, int32_t j);
   // Reverses the elements of a pure array in place (holes move too); false for other tables.
-  bool Reverse();
+  [[nodiscard]] bool Reverse();
   // True (counter set to 1) when the recursion guard was 0; false, unchanged, otherwise.
-  bool EnterGuard();
+  [[nodiscard]] bool EnterGuard();
 
   // ---- Fields ----
 
@@ -344,10 +344,10 @@ public:
   int Count() const override;
   // Also forgets the callee.
   void Clear() override;
-  bool Append(const OBVal& value) override;
-  bool Pop(OBVal& out) override;
-  bool Unshift(const OBVal& value) override;
-  bool Shift(OBVal& out) override;
+  [[nodiscard]] bool Append(const OBVal& value) override;
+  [[nodiscard]] bool Pop(OBVal& out) override;
+  [[nodiscard]] bool Unshift(const OBVal& value) override;
+  [[nodiscard]] bool Shift(OBVal& out) override;
   // The base Put, without the index limit.
   OBVal* Set(int32_t key, OBVal* value, int flags) override;
   OBVal* Put(int32_t key, OBVal* value, int flags, QNBExecContext* context) override;

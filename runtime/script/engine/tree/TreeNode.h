@@ -318,7 +318,7 @@ public:
   void AddChild(TreeNode* child);
   void AddChildFirst(TreeNode* child);
   // Takes a child off the list (not deleted) and clears its parent; false when it is none.
-  bool RemoveChild(TreeNode* child);
+  [[nodiscard]] bool RemoveChild(TreeNode* child);
   // Exchanges the child lists of two nodes and the parents of their children.
   void SwapChildren(TreeNode& other);
 

@@ -386,10 +386,10 @@ public:
   static bool CheckedAdd(int a, int b, int& result) noexcept;
   static bool CheckedSubtract(int a, int b, int& result) noexcept;
   static bool CheckedMultiply(int a, int b, int& result) noexcept;
-  static bool ExactDivide(int a, int b, int& result) noexcept;
+  [[nodiscard]] static bool ExactDivide(int a, int b, int& result) noexcept;
   // True, with the integer, when the double lies in [-2147483648, 2147483647] and equals its
   // rounded value.
-  static bool DoubleToIntExact(double value, int& result) noexcept;
+  [[nodiscard]] static bool DoubleToIntExact(double value, int& result) noexcept;
 
   // ==== Text, numbers and encodings (OBValText.cpp) ==========================================
   // This section belongs to the text and number conversions; additions they need go here.
@@ -403,7 +403,8 @@ public:
   // point). Without strict, any readable start succeeds ("12px" reads 12); with strict only
   // when the rest is white space. False for a null text or when nothing reads. consumed, when
   // given, receives the number of characters read (leading white space included).
-  static bool ParseNumber(const char* text, double& result, bool strict, bool comma, int* consumed = nullptr);
+  [[nodiscard]] static bool ParseNumber(const char* text, double& result, bool strict, bool comma,
+                                        int* consumed = nullptr);
   // Whole-text conversions between UTF-16 and UTF-8 (surrogate pairs give four-byte
   // sequences). A count of -1 reads up to the zero unit.
   static void Utf16ToUtf8(const char16_t* text, int count, CLunexString& out);
@@ -414,7 +415,7 @@ public:
   void Append(const char* text, int length);
   // printf-style text as a string value, keeping the text buffer; false (and the empty
   // string) when formatting fails.
-  bool Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  [[nodiscard]] bool Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Replaces every occurrence of search by replacement, left to right, never searching a
   // replacement again; the value becomes a string first.
   void ReplaceAll(const CLunexString& search, const CLunexString& replacement);

@@ -497,6 +497,7 @@ int Utf8OffsetOfChars(const CLunexString& text, int start, int count, bool forwa
   for (int n = 0; n < count; ++n) {
     if (forward) {
       if (position >= length) return -1;
+      // Only the move of position is wanted.
       (void)NextCharUtf8(text, position);
     } else {
       if (position <= 0) return 0;
@@ -511,6 +512,7 @@ int Utf8CharIndexOfOffset(const CLunexString& text, int offset) {
   int position = 0;
   int index = 0;
   while (position >= 0 && position < offset && position < static_cast<int>(text.size())) {
+    // Only the move of position is wanted.
     (void)NextCharUtf8(text, position);
     ++index;
   }
@@ -521,6 +523,7 @@ int Utf8CharCount(const CLunexString& text) {
   int position = 0;
   int count = 0;
   while (position >= 0 && position < static_cast<int>(text.size())) {
+    // Only the move of position is wanted.
     (void)NextCharUtf8(text, position);
     ++count;
   }

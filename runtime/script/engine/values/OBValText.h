@@ -31,10 +31,10 @@ void ApplyStringReserveSetting(int setting);
 
 // The text of a 32-bit integer in radix 2 to 36 (lower-case digits, "-" before the magnitude
 // of a negative value). False and an empty text for any other radix.
-bool WriteIntegerText(int32_t value, int radix, CLunexString& out);
+[[nodiscard]] bool WriteIntegerText(int32_t value, int radix, CLunexString& out);
 // The roman numeral of the value ("-" first for a negative one; 0 gives ""). False when the
 // magnitude is above 3998; out then holds only the sign ("-" or "").
-bool WriteRomanText(int32_t value, CLunexString& out);
+[[nodiscard]] bool WriteRomanText(int32_t value, CLunexString& out);
 // Reads a roman numeral (upper-case letters; anything else counts 0): XIV 14, -XIV -14.
 // A first character that is not a letter is skipped (a sign). A null text reads 0.
 int32_t ReadRomanText(const char* text);
@@ -112,8 +112,8 @@ void XmlEscape(const CLunexString& text, CLunexString& out);
 // length plus 32 characters) are dropped. replaced counts the units at or above threshold.
 // The format comes from a script and must hold exactly one integer conversion (IsSafeFormat);
 // any other format is refused with a log line: false, out = text, replaced = 0.
-bool CharCodeConvert(const CLunexString& text, const char* format, int threshold,
-                     CLunexString& out, int& replaced);
+[[nodiscard]] bool CharCodeConvert(const CLunexString& text, const char* format, int threshold,
+                                   CLunexString& out, int& replaced);
 
 // ---- Trims and keys --------------------------------------------------------------------------
 

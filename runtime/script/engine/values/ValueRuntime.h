@@ -44,7 +44,7 @@ locale_t GetCLocale();
 locale_t GetUserLocale();
 // Replaces the user locale by the named one; false (and the user locale unchanged) when the
 // name is empty or the system does not know it.
-bool SetUserLocale(const char* name);
+[[nodiscard]] bool SetUserLocale(const char* name);
 
 // The thread's current execution context (null outside scripts).
 QNBExecContext* GetCurrentContext() noexcept;
