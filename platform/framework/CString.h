@@ -16,7 +16,7 @@ public:
   CString(const char* text);  // NOLINT: implicit like the framework's; null gives an empty string
   CString(const char* text, int length);
   CString(char ch, int repeat = 1);
-  CString(std::string_view text) : m_text(text) {}  // NOLINT
+  CString(std::string_view text) : m_text(text) {}    // NOLINT
   CString(const std::string& text) : m_text(text) {}  // NOLINT
 
   CString& operator=(const char* text);

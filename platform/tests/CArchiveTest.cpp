@@ -35,7 +35,8 @@ public:
   }
   uint32_t m_value;
 };
-const CRuntimeClass CProbeItem::kClass = {"CProbeItem", 1, [] { return std::unique_ptr<CObject>(new CProbeItem); }};
+const CRuntimeClass CProbeItem::kClass = {"CProbeItem", 1,
+                                          [] { return std::unique_ptr<CObject>(new CProbeItem); }};
 
 // A second class, schema 3, without fields.
 class CProbeMark : public CObject {
@@ -76,7 +77,8 @@ TEST(CArchiveTest, IntegersAreLittleEndian) {
   uint16_t word = 0;
   uint32_t dword = 0;
   int32_t signedValue = 0;
-  ASSERT_TRUE(load.ReadByte(byte) && load.ReadWord(word) && load.ReadDWord(dword) && load.ReadInt32(signedValue));
+  ASSERT_TRUE(load.ReadByte(byte) && load.ReadWord(word) && load.ReadDWord(dword) &&
+              load.ReadInt32(signedValue));
   EXPECT_EQ(byte, 0x7A);
   EXPECT_EQ(word, 0xABCD);
   EXPECT_EQ(dword, 0x11223344u);
@@ -191,11 +193,14 @@ TEST(CArchiveTest, ObjectTagsNameTheClassOnceThenRefer) {
   store.WriteObject(&mark);
   store.WriteObject(&first);  // the same object again: a reference to its index
   const Bytes expected = Concat({
-      {0xFF, 0xFF, 0x01, 0x00, 0x0A, 0x00}, TextBytes("CProbeItem"), {0x07, 0x00, 0x00, 0x00},  // class 1, object 2
-      {0x01, 0x80, 0x08, 0x00, 0x00, 0x00},                                                    // object 3
-      {0x00, 0x00},                                                                            // none
-      {0xFF, 0xFF, 0x03, 0x00, 0x04, 0x00}, TextBytes("Mark"),                                 // class 4, object 5
-      {0x02, 0x00},                                                                            // object 2 again
+      {0xFF, 0xFF, 0x01, 0x00, 0x0A, 0x00},
+      TextBytes("CProbeItem"),
+      {0x07, 0x00, 0x00, 0x00},              // class 1, object 2
+      {0x01, 0x80, 0x08, 0x00, 0x00, 0x00},  // object 3
+      {0x00, 0x00},                          // none
+      {0xFF, 0xFF, 0x03, 0x00, 0x04, 0x00},
+      TextBytes("Mark"),  // class 4, object 5
+      {0x02, 0x00},       // object 2 again
   });
   ASSERT_EQ(store.GetStoredBytes(), expected);
 
@@ -226,8 +231,8 @@ TEST(CArchiveTest, IndexesFromTheBigTagOn) {
   const size_t before = store.GetStoredBytes().size();
   CProbeMark firstMark;
   CProbeMark secondMark;
-  store.WriteObject(&firstMark);        // class 0x8000, object 0x8001
-  store.WriteObject(&secondMark);       // class 0x8000 again, by the big class tag
+  store.WriteObject(&firstMark);          // class 0x8000, object 0x8001
+  store.WriteObject(&secondMark);         // class 0x8000 again, by the big class tag
   store.WriteObject(items.back().get());  // object 0x7FFF again, by the big object tag
   const Bytes tail(store.GetStoredBytes().begin() + static_cast<long>(before), store.GetStoredBytes().end());
   const Bytes expected = Concat({{0xFF, 0xFF, 0x03, 0x00, 0x04, 0x00},
@@ -262,18 +267,29 @@ TEST(CArchiveTest, BrokenDataIsRefused) {
   } cases[] = {
       {"cut string", EReader::String, {0x0A, 'a', 'b', 'c'}, EArchiveError::EndOfData},
       {"cut length word", EReader::String, {0xFF, 0x10}, EArchiveError::EndOfData},
-      {"64-bit string length", EReader::String, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0},
+      {"64-bit string length",
+       EReader::String,
+       {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0},
        EArchiveError::EndOfData},
-      {"huge wide string", EReader::String, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 0},
+      {"huge wide string",
+       EReader::String,
+       {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 0},
        EArchiveError::EndOfData},
-      {"huge string array", EReader::StringArray, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x00}, EArchiveError::EndOfData},
-      {"cut string array", EReader::StringArray, {0x02, 0x00, 0x01, 'a', 0x05, 'b'}, EArchiveError::EndOfData},
+      {"huge string array",
+       EReader::StringArray,
+       {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x00},
+       EArchiveError::EndOfData},
+      {"cut string array",
+       EReader::StringArray,
+       {0x02, 0x00, 0x01, 'a', 0x05, 'b'},
+       EArchiveError::EndOfData},
       {"unknown class", EReader::Objects, Concat({{0xFF, 0xFF, 0x01, 0x00, 0x05, 0x00}, TextBytes("Other")}),
        EArchiveError::BadClass},
       {"long class name", EReader::Objects, Concat({{0xFF, 0xFF, 0x01, 0x00, 0x40, 0x00}, Bytes(64, 'A')}),
        EArchiveError::BadClass},
       {"other schema", EReader::Objects,
-       Concat({{0xFF, 0xFF, 0x02, 0x00, 0x0A, 0x00}, TextBytes("CProbeItem"), {0, 0, 0, 0}}), EArchiveError::BadSchema},
+       Concat({{0xFF, 0xFF, 0x02, 0x00, 0x0A, 0x00}, TextBytes("CProbeItem"), {0, 0, 0, 0}}),
+       EArchiveError::BadSchema},
       {"class index not taken", EReader::Objects, {0x05, 0x80, 0, 0, 0, 0}, EArchiveError::BadIndex},
       {"class index 0", EReader::Objects, {0x00, 0x80}, EArchiveError::BadIndex},
       {"object index as class", EReader::Objects, Concat({itemClass, {1, 0, 0, 0}, {0x02, 0x80, 0, 0, 0, 0}}),

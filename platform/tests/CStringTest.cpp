@@ -38,9 +38,8 @@ TEST(CStringTest, ReplaceCountsAndNeverRescans) {
     const char* expected;
     int count;
   } cases[] = {
-      {"aaaa", "aa", "a", "aa", 2},   {"a.b.c", ".", "..", "a..b..c", 2},
-      {"abab", "ab", nullptr, "", 2}, {"abc", "", "x", "abc", 0},
-      {"abc", nullptr, "x", "abc", 0}, {"abc", "q", "x", "abc", 0},
+      {"aaaa", "aa", "a", "aa", 2}, {"a.b.c", ".", "..", "a..b..c", 2}, {"abab", "ab", nullptr, "", 2},
+      {"abc", "", "x", "abc", 0},   {"abc", nullptr, "x", "abc", 0},    {"abc", "q", "x", "abc", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

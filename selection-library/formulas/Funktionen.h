@@ -57,13 +57,17 @@ public:
   // ---- controller currents: motor Im, Ik, Imax; controller Ip1, Ic1, Ip2, Ic2 ----
 
   double Icont_rg_1z(double Im, double Ik, double Imax, double Ip1, double Ic1, double Ip2, double Ic2) const;
-  double Icont_rg_11z(double Im, double Ik, double Imax, double Ip1, double Ic1, double Ip2, double Ic2) const;
+  double Icont_rg_11z(double Im, double Ik, double Imax, double Ip1, double Ic1, double Ip2,
+                      double Ic2) const;
   double Icont_rg_2z(double Im, double Ik, double Imax, double Ip1, double Ic1, double Ip2, double Ic2) const;
-  double Icont_rg_10z(double Im, double Ik, double Imax, double Ip1, double Ic1, double Ip2, double Ic2) const;
+  double Icont_rg_10z(double Im, double Ik, double Imax, double Ip1, double Ic1, double Ip2,
+                      double Ic2) const;
   double Ipeak_rg_1z(double Im, double Ik, double Imax, double Ip1, double Ic1, double Ip2, double Ic2) const;
-  double Ipeak_rg_11z(double Im, double Ik, double Imax, double Ip1, double Ic1, double Ip2, double Ic2) const;
+  double Ipeak_rg_11z(double Im, double Ik, double Imax, double Ip1, double Ic1, double Ip2,
+                      double Ic2) const;
   double Ipeak_rg_2z(double Im, double Ik, double Imax, double Ip1, double Ic1, double Ip2, double Ic2) const;
-  double Ipeak_rg_10z(double Im, double Ik, double Imax, double Ip1, double Ic1, double Ip2, double Ic2) const;
+  double Ipeak_rg_10z(double Im, double Ik, double Imax, double Ip1, double Ic1, double Ip2,
+                      double Ic2) const;
 
   // ---- mains and DC-bus voltages, DC-bus power ----
 
@@ -145,8 +149,8 @@ public:
   double v_F_act(double x1, double y1, double x2, double y2, double x) const;
   double F_v(double y1, double x1, double y2, double x2, double x) const;
   double v_F_act_VYE(double Fa, double vA, double Fb, double vB, double F) const;
-  double vUDCact_Fmax(double Fmax, double U, double F, double vF1, double vN1, double U1, double vF2, double vN2,
-                      double U2, double Fn) const;
+  double vUDCact_Fmax(double Fmax, double U, double F, double vF1, double vN1, double U1, double vF2,
+                      double vN2, double U2, double Fn) const;
 
   // ---- further motor family ----
 

@@ -27,13 +27,16 @@ namespace {
 constexpr const char* kServerChildrenStatement =
     "SELECT DISTINCT * FROM QNTR_HIERARCHY WHERE QNCR_PARENT='@s' order by abs(QNCR_SORT)";
 constexpr const char* kServerDescriptionsStatement =
-    "SELECT DISTINCT * FROM QNTR_DESCRIPTION where QNCR_CLASS in (@s) and ('@s'='' or QNCR_ATTRIBUTE in (@s)) "
+    "SELECT DISTINCT * FROM QNTR_DESCRIPTION where QNCR_CLASS in (@s) and ('@s'='' or QNCR_ATTRIBUTE in "
+    "(@s)) "
     "ORDER BY QNCR_CLASS";
 constexpr const char* kServerDescriptionsExclusionStatement =
-    "SELECT DISTINCT * FROM QNTR_DESCRIPTION where QNCR_CLASS in (@s) and QNCR_CLASS not in (@s) and ('@s'='' or "
+    "SELECT DISTINCT * FROM QNTR_DESCRIPTION where QNCR_CLASS in (@s) and QNCR_CLASS not in (@s) and "
+    "('@s'='' or "
     "QNCR_ATTRIBUTE in (@s)) ORDER BY QNCR_CLASS";
 constexpr const char* kServerValuesStatement =
-    "SELECT DISTINCT * FROM QNTR_VALUES where QNCR_CLASS in (@s) and ('@s'='' or QNCR_ATTRIBUTE in (@s)) ORDER BY "
+    "SELECT DISTINCT * FROM QNTR_VALUES where QNCR_CLASS in (@s) and ('@s'='' or QNCR_ATTRIBUTE in (@s)) "
+    "ORDER BY "
     "QNCR_CLASS";
 constexpr const char* kServerValuesExclusionStatement =
     "SELECT DISTINCT * FROM QNTR_VALUES where QNCR_CLASS in (@s) and QNCR_CLASS not in (@s) and ('@s'='' or "
@@ -46,13 +49,16 @@ constexpr const char* kServerClassOfIdentStatement =
 constexpr size_t kSubtreeIdListReserve = 1048576;
 
 // An attribute filter of nothing but the empty literal means every attribute.
-CLunexString ServerNormalFilter(const CLunexString& filter) { return filter == "''" ? CLunexString() : filter; }
+CLunexString ServerNormalFilter(const CLunexString& filter) {
+  return filter == "''" ? CLunexString() : filter;
+}
 
 // A table name given by a caller enters the text as a name; only plain identifiers are taken.
 bool ServerIsTableName(const CLunexString& name) {
   if (name.empty()) return false;
   for (char ch : name) {
-    const bool plain = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
+    const bool plain =
+        (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
     if (!plain) return false;
   }
   return true;
@@ -75,7 +81,8 @@ IQNObject* ServerEntryObject(const CQNContainer& container, const CLunexString& 
 // Assigns the new object into the old one when both are of the same class and that class can
 // be assigned; the old object (and every pointer to it) stays. False when they cannot.
 bool ServerAssignInPlace(IQNObject* existing, IQNObject* replacement) {
-  if (existing == nullptr || replacement == nullptr || typeid(*existing) != typeid(*replacement)) return false;
+  if (existing == nullptr || replacement == nullptr || typeid(*existing) != typeid(*replacement))
+    return false;
   if (auto* techvalue = dynamic_cast<CQNTechvalue*>(existing)) {
     *techvalue = *static_cast<CQNTechvalue*>(replacement);
     return true;
@@ -133,7 +140,8 @@ CDataServer::~CDataServer() {
   m_cache.DeleteAll();
   m_configurationData.DeleteAll();
   m_descriptionServer.reset();
-  if (CQNAttributeServices::GetFormatServer() == m_formatServer.get()) CQNAttributeServices::SetFormatServer(nullptr);
+  if (CQNAttributeServices::GetFormatServer() == m_formatServer.get())
+    CQNAttributeServices::SetFormatServer(nullptr);
   m_formatServer.reset();
   m_fileExtServer.reset();
   m_scritProfileServer.reset();
@@ -141,7 +149,9 @@ CDataServer::~CDataServer() {
   m_stringTables.clear();
 }
 
-CDBServer* CDataServer::GetDBServer() const { return m_dbServer != nullptr ? m_dbServer : GetApplicationDBServer(); }
+CDBServer* CDataServer::GetDBServer() const {
+  return m_dbServer != nullptr ? m_dbServer : GetApplicationDBServer();
+}
 
 CDBConnection* CDataServer::GetStandardDB() const {
   CDBServer* server = GetDBServer();
@@ -187,7 +197,8 @@ CQNContainer* CDataServer::GetContainer(const CLunexString& id) {
 CQNContainer* CDataServer::GetParentContainer(const CLunexString& id) {
   CDBRecSet handle;
   if (SelectRows(GetStandardDB(),
-                 FillSql("SELECT QNCR_PARENT FROM QNTR_HIERARCHY WHERE QNCR_CHILD='@s'", {SqlInside(id)}), handle) < 1) {
+                 FillSql("SELECT QNCR_PARENT FROM QNTR_HIERARCHY WHERE QNCR_CHILD='@s'", {SqlInside(id)}),
+                 handle) < 1) {
     return nullptr;
   }
   const CLunexString parent = ServerFieldText(handle, 0);
@@ -246,7 +257,9 @@ bool CDataServer::Load() {
 
 // --- String tables ---
 
-IQNStringTable* CDataServer::GetStringTable(const CLunexString& tableName) { return GetStringTable("DE", tableName); }
+IQNStringTable* CDataServer::GetStringTable(const CLunexString& tableName) {
+  return GetStringTable("DE", tableName);
+}
 
 IQNStringTable* CDataServer::GetStringTable(const CLunexString& language, const CLunexString& tableName) {
   auto found = m_stringTables.find(tableName);
@@ -338,7 +351,8 @@ int CDataServer::LoadHierarchyStep(CDBConnection* db, CContainerTree& tree, cons
   return added;
 }
 
-int CDataServer::LoadHierarchy(CDBConnection* db, const CLunexString& treeName, bool linkParents, bool reset) {
+int CDataServer::LoadHierarchy(CDBConnection* db, const CLunexString& treeName, bool linkParents,
+                               bool reset) {
   if (db == nullptr) return 0;
   CContainerTree* tree = GetTree(treeName);
   if (tree == nullptr || treeName != kDefaultTreeName) return -1;
@@ -506,11 +520,12 @@ int CDataServer::LoadDescriptionsByRelation(CDBConnection* db, const CLunexStrin
   return ApplyDescriptionRows(handle, EDescriptionTarget::kCacheOrCreate, nullptr);
 }
 
-int CDataServer::LoadClassDescription(CDBConnection* db, const CLunexString& classId, CQNContainer* container) {
+int CDataServer::LoadClassDescription(CDBConnection* db, const CLunexString& classId,
+                                      CQNContainer* container) {
   if (db == nullptr || classId.empty() || container == nullptr || m_descriptionServer == nullptr) return 0;
   CDBRecSet handle;
-  if (SelectRows(db, FillSql("SELECT * FROM QNTR_DESCRIPTION WHERE QNCR_CLASS='@s'", {SqlInside(classId)}), handle) <
-      1) {
+  if (SelectRows(db, FillSql("SELECT * FROM QNTR_DESCRIPTION WHERE QNCR_CLASS='@s'", {SqlInside(classId)}),
+                 handle) < 1) {
     return 0;
   }
   return ApplyDescriptionRows(handle, EDescriptionTarget::kGivenContainer, container);
@@ -541,8 +556,8 @@ int CDataServer::LoadClassData(CDBConnection* db, const CLunexString& classId, C
   return LoadClassValues(db, classId, container);
 }
 
-int CDataServer::LoadClasses(CDBConnection* db, const CLunexString& classList, const CLunexString& attributeFilter,
-                             bool includeCached) {
+int CDataServer::LoadClasses(CDBConnection* db, const CLunexString& classList,
+                             const CLunexString& attributeFilter, bool includeCached) {
   CLunexString exclusions;
   // Only the list is needed, not the count.
   if (!includeCached) (void)GetCachedClassList(exclusions);
@@ -598,8 +613,8 @@ int CDataServer::LoadAllValues(CDBConnection* db, const CLunexString& tableName)
   return ApplyValueRows(handle, nullptr);
 }
 
-int CDataServer::LoadValues(CDBConnection* db, const CLunexString& classList, const CLunexString& attributeFilter,
-                            const CLunexString& exclusionList) {
+int CDataServer::LoadValues(CDBConnection* db, const CLunexString& classList,
+                            const CLunexString& attributeFilter, const CLunexString& exclusionList) {
   if (db == nullptr || m_descriptionServer == nullptr) return 0;
   const CLunexString filter = ServerNormalFilter(attributeFilter);
   const CLunexString sql =
@@ -611,10 +626,11 @@ int CDataServer::LoadValues(CDBConnection* db, const CLunexString& classList, co
   return ApplyValueRows(handle, nullptr);
 }
 
-int CDataServer::LoadValuesByRelation(CDBConnection* db, const CLunexString& nodeId, const CRelation& relation) {
+int CDataServer::LoadValuesByRelation(CDBConnection* db, const CLunexString& nodeId,
+                                      const CRelation& relation) {
   if (db == nullptr || m_descriptionServer == nullptr) return 0;
-  const CLunexString sql = "SELECT * FROM QNTR_VALUES WHERE QNCR_CLASS in (" + RelationSubSelect(relation, nodeId) +
-                           ") ORDER BY QNCR_CLASS";
+  const CLunexString sql = "SELECT * FROM QNTR_VALUES WHERE QNCR_CLASS in (" +
+                           RelationSubSelect(relation, nodeId) + ") ORDER BY QNCR_CLASS";
   CDBRecSet handle;
   if (SelectRows(db, sql, handle) < 1) return 0;
   return ApplyValueRows(handle, nullptr);
@@ -623,7 +639,8 @@ int CDataServer::LoadValuesByRelation(CDBConnection* db, const CLunexString& nod
 int CDataServer::LoadClassValues(CDBConnection* db, const CLunexString& classId, CQNContainer* container) {
   if (db == nullptr || container == nullptr || m_descriptionServer == nullptr) return 0;
   CDBRecSet handle;
-  if (SelectRows(db, FillSql("SELECT * FROM QNTR_VALUES WHERE QNCR_CLASS='@s'", {SqlInside(classId)}), handle) < 1) {
+  if (SelectRows(db, FillSql("SELECT * FROM QNTR_VALUES WHERE QNCR_CLASS='@s'", {SqlInside(classId)}),
+                 handle) < 1) {
     return 0;
   }
   return ApplyValueRows(handle, container);

@@ -94,7 +94,8 @@ public:
   // first request, kept even when it loads no rows. Null only without a database server.
   virtual IQNStringTable* GetStringTable(const CLunexString& language, const CLunexString& tableName);
   // Always empty: the tables handed out here answer texts through IQNStringTable only.
-  virtual CLunexString GetText(const CLunexString& key, const CLunexString& language, const CLunexString& tableName);
+  virtual CLunexString GetText(const CLunexString& key, const CLunexString& language,
+                               const CLunexString& tableName);
   virtual CLunexString GetText(const CLunexString& key, const CLunexString& tableName);
   virtual CLunexString GetProductDataFileName() { return "ProductData.dtx"; }
   virtual CLunexString GetTextsFileName() { return "Texts.dtx"; }
@@ -117,9 +118,10 @@ public:
   // The description rows of the classes of the list (comma-separated literals), restricted to
   // the attributes of the filter when it is not empty, leaving out the classes of the exclusion
   // list. Answers the rows applied.
-  virtual int LoadDescriptions(CDBConnection* db, const CLunexString& classList, const CLunexString& attributeFilter,
-                               const CLunexString& exclusionList);
-  virtual int LoadDescriptionsByRelation(CDBConnection* db, const CLunexString& nodeId, const CRelation& relation);
+  virtual int LoadDescriptions(CDBConnection* db, const CLunexString& classList,
+                               const CLunexString& attributeFilter, const CLunexString& exclusionList);
+  virtual int LoadDescriptionsByRelation(CDBConnection* db, const CLunexString& nodeId,
+                                         const CRelation& relation);
   // Into the given container; 0 for a null connection, container or empty id.
   virtual int LoadClassDescription(CDBConnection* db, const CLunexString& classId, CQNContainer* container);
   // Every row of the table that belongs to a cached class.
@@ -129,13 +131,13 @@ public:
   virtual int LoadClassData(CDBConnection* db, const CLunexString& classId, CQNContainer* container);
   // LoadDescriptions and, when it applied rows, LoadValues; without includeCached the cached
   // classes are excluded. The last count.
-  virtual int LoadClasses(CDBConnection* db, const CLunexString& classList, const CLunexString& attributeFilter,
-                          bool includeCached);
+  virtual int LoadClasses(CDBConnection* db, const CLunexString& classList,
+                          const CLunexString& attributeFilter, bool includeCached);
   // The value loaders apply stored values to cached containers only (LoadClassValues: to the
   // given one) and answer the values applied. 0 without a data description server.
   virtual int LoadAllValues(CDBConnection* db, const CLunexString& tableName);
-  virtual int LoadValues(CDBConnection* db, const CLunexString& classList, const CLunexString& attributeFilter,
-                         const CLunexString& exclusionList);
+  virtual int LoadValues(CDBConnection* db, const CLunexString& classList,
+                         const CLunexString& attributeFilter, const CLunexString& exclusionList);
   virtual int LoadValuesByRelation(CDBConnection* db, const CLunexString& nodeId, const CRelation& relation);
   virtual int LoadClassValues(CDBConnection* db, const CLunexString& classId, CQNContainer* container);
   // Configuration data of QNTR_CFG_VALUE with the prototypes of the container; the record count,
@@ -170,8 +172,8 @@ public:
   [[nodiscard]] bool SetAttributeContextInTranslation(bool flag);
   // The containers of the relation's nodes, in its order (classes not cached are loaded first).
   // Only the tree "PRODUCTS" is served: any other name gives 0 with the vector untouched.
-  int GetRelatedContainers(const CLunexString& treeName, const CLunexString& nodeId, const CRelation& relation,
-                           std::vector<CQNContainer*>& containers);
+  int GetRelatedContainers(const CLunexString& treeName, const CLunexString& nodeId,
+                           const CRelation& relation, std::vector<CQNContainer*>& containers);
   int GetRelatedContainers(const CLunexString& nodeId, const CRelation& relation,
                            std::vector<CQNContainer*>& containers);
   // The containers of the ids of the record set placed into the store as references (the store
@@ -179,7 +181,8 @@ public:
   // several columns and no column name). Answers n, the number stored.
   int CopyRecordSetToStore(IRecSet* recordSet, CQNSStore* store, const CLunexString& key,
                            const CLunexString& columnName);
-  int CopyContainersToStore(const std::vector<CQNContainer*>& containers, CQNSStore* store, const CLunexString& key);
+  int CopyContainersToStore(const std::vector<CQNContainer*>& containers, CQNSStore* store,
+                            const CLunexString& key);
   // The cached ids as a comma-separated list of literals; answers their number.
   int GetCachedClassList(CLunexString& list);
   // Every string table of the server gets the language.

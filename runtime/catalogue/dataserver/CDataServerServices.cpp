@@ -22,10 +22,13 @@
 namespace {
 
 constexpr const char* kServicesConfigurationQuery =
-    "SELECT QNTR_CFG_VALUE.QNCR_IDENT_CFG_OBJECT as QNCR_IDENT_CFG_OBJECT, QNTR_CFG_VALUE.QNCR_IDENT_ATTRIBUTE as "
+    "SELECT QNTR_CFG_VALUE.QNCR_IDENT_CFG_OBJECT as QNCR_IDENT_CFG_OBJECT, "
+    "QNTR_CFG_VALUE.QNCR_IDENT_ATTRIBUTE as "
     "QNCR_IDENT_ATTRIBUTE, QNTR_CFG_VALUE.QNCR_IDENT as QNCR_IDENT, QNTR_CFG_VALUE.QNCR_BOOL_DEFAULT as "
-    "QNCR_BOOL_DEFAULT, QNTR_CFG_CONDITION_COMPLEX.QNCR_ID as QNCR_CONDID FROM QNTR_CFG_VALUE left outer join "
-    "QNTR_CFG_CONDITION_COMPLEX on QNTR_CFG_VALUE.QNCR_IDENT_CFG_OBJECT=QNTR_CFG_CONDITION_COMPLEX.QNCR_IDENT_CFG_OBJECT "
+    "QNCR_BOOL_DEFAULT, QNTR_CFG_CONDITION_COMPLEX.QNCR_ID as QNCR_CONDID FROM QNTR_CFG_VALUE left outer "
+    "join "
+    "QNTR_CFG_CONDITION_COMPLEX on "
+    "QNTR_CFG_VALUE.QNCR_IDENT_CFG_OBJECT=QNTR_CFG_CONDITION_COMPLEX.QNCR_IDENT_CFG_OBJECT "
     "and QNTR_CFG_VALUE.QNCR_IDENT_ATTRIBUTE=QNTR_CFG_CONDITION_COMPLEX.QNCR_IDENT_ATTRIBUTE and "
     "QNTR_CFG_VALUE.QNCR_IDENT=QNTR_CFG_CONDITION_COMPLEX.qncr_OBJ_IDENT and "
     "QNTR_CFG_CONDITION_COMPLEX.QNCR_ID_OBJ_TYPE='3' ORDER BY QNTR_CFG_VALUE.QNCR_IDENT_CFG_OBJECT, "
@@ -210,7 +213,8 @@ int CDataServer::LoadConfigurationDataDescription(CQNContainer* target, CQNConta
     CVariant value;
     if (!prototype->GetValue(name, value, nullptr)) continue;
     if (IQNObject* object = ServicesObjectOf(value)) {
-      IQNObject* copy = CQNObjectFactory::Instance().CreateFrom(object, target, CQNObjectFactory::kCreateCopy);
+      IQNObject* copy =
+          CQNObjectFactory::Instance().CreateFrom(object, target, CQNObjectFactory::kCreateCopy);
       if (copy != nullptr && !target->AddChild(name, copy)) CQNObjectFactory::Instance().Destroy(copy);
     } else {
       // A plain value always replaces an entry.
@@ -231,7 +235,8 @@ int CDataServer::LoadStaticExtraInfo(CQNContainer* prototype) {
   const int valueField = handle.GetFieldNr("EX_VALUE");
   const auto copyPrototype = [&](const CLunexString& id) -> CQNContainer* {
     if (CQNContainer* cached = FindContainer(id)) return cached;
-    IQNObject* copy = CQNObjectFactory::Instance().CreateFrom(prototype, nullptr, CQNObjectFactory::kCreateCopy);
+    IQNObject* copy =
+        CQNObjectFactory::Instance().CreateFrom(prototype, nullptr, CQNObjectFactory::kCreateCopy);
     auto* container = dynamic_cast<CQNContainer*>(copy);
     if (container == nullptr) {
       CQNObjectFactory::Instance().Destroy(copy);
@@ -250,7 +255,8 @@ int CDataServer::LoadStaticExtraInfo(CQNContainer* prototype) {
       if (FindContainer(id) != nullptr) continue;
       CQNContainer* product = copyPrototype(id);
       // The count of fields found is not needed: the product keeps the prototype's values for the others.
-      if (product != nullptr && handle.GetRecSet() != nullptr) (void)product->LoadFromRecord(*handle.GetRecSet());
+      if (product != nullptr && handle.GetRecSet() != nullptr)
+        (void)product->LoadFromRecord(*handle.GetRecSet());
       continue;
     }
     CQNContainer* product = copyPrototype(id);
@@ -263,7 +269,8 @@ int CDataServer::LoadStaticExtraInfo(CQNContainer* prototype) {
 }
 
 CLunexString CDataServer::GetConfigProfileIdent(const CLunexString& productId) {
-  const std::vector<CLunexString> idents = SelectIdColumn(FillSql(kServicesProfileIdentQuery, {SqlInside(productId)}));
+  const std::vector<CLunexString> idents =
+      SelectIdColumn(FillSql(kServicesProfileIdentQuery, {SqlInside(productId)}));
   return idents.empty() ? CLunexString() : idents.front();
 }
 
@@ -279,7 +286,8 @@ std::vector<CLunexString> CDataServer::SelectIdColumn(const CLunexString& sql) {
 
 CLunexString CDataServer::FindClassByIdent(const CLunexString& identifier) {
   if (identifier.empty()) return CLunexString();
-  const std::vector<CLunexString> classes = SelectIdColumn(FillSql(m_classOfIdentStatement, {SqlInside(identifier)}));
+  const std::vector<CLunexString> classes =
+      SelectIdColumn(FillSql(m_classOfIdentStatement, {SqlInside(identifier)}));
   return classes.empty() ? CLunexString() : classes.front();
 }
 
@@ -287,7 +295,8 @@ CLunexString CDataServer::GetAttributeIdent(const CLunexString& id) {
   CDBServer* server = GetDBServer();
   if (id.empty() || server == nullptr) return CLunexString();
   CDBRecSet handle;
-  if (server->SelectStatement("ATTR_IDENTS", handle, CStatementVariableMap{{"ID", id}}) < 1) return CLunexString();
+  if (server->SelectStatement("ATTR_IDENTS", handle, CStatementVariableMap{{"ID", id}}) < 1)
+    return CLunexString();
   return ServicesFieldText(handle, handle.GetFieldNr("QNCR_IDENT"));
 }
 
@@ -311,14 +320,16 @@ CLunexString CDataServer::GetSearchProfileId(const CLunexString& classId, int n)
 int CDataServer::GetMaxHierarchyDistance(const CLunexString& classId) {
   CDBRecSet handle;
   if (SelectRows(GetStandardDB(),
-                 FillSql("SELECT max(QNCR_DISTANCE) FROM QNTR_SHIERARCHY WHERE QNCR_PARENT='@s'", {SqlInside(classId)}),
+                 FillSql("SELECT max(QNCR_DISTANCE) FROM QNTR_SHIERARCHY WHERE QNCR_PARENT='@s'",
+                         {SqlInside(classId)}),
                  handle) < 1) {
     return 0;
   }
   return handle.GetInt(0);
 }
 
-bool CDataServer::GetFormatText(const CLunexString& classId, const CLunexString& attribute, CLunexString& formatText) {
+bool CDataServer::GetFormatText(const CLunexString& classId, const CLunexString& attribute,
+                                CLunexString& formatText) {
   const std::vector<CLunexString> formats =
       SelectIdColumn(FillSql(kServicesFormatQuery, {SqlInside(classId), SqlInside(attribute)}));
   if (formats.empty()) return false;
@@ -439,6 +450,8 @@ std::vector<CQNStdSearchCrit>* CDataServer::GetProfile(const CLunexString& name)
   return m_scritProfileServer != nullptr ? m_scritProfileServer->GetProfile(name) : nullptr;
 }
 
-bool CDataServer::GetClassValue(const CLunexString& profileName, const CLunexString& valuePath, CVariant& result) {
-  return m_scritProfileServer != nullptr && m_scritProfileServer->GetClassValue(profileName, valuePath, result);
+bool CDataServer::GetClassValue(const CLunexString& profileName, const CLunexString& valuePath,
+                                CVariant& result) {
+  return m_scritProfileServer != nullptr &&
+         m_scritProfileServer->GetClassValue(profileName, valuePath, result);
 }

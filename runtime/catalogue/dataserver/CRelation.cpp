@@ -25,31 +25,38 @@ constexpr std::array<CRelationKindRow, CRelation::kKindCount> kRelationKinds = {
     {CRelation::TR_CHILD, "TR_CHILD",
      "SELECT QNCR_CHILD FROM QNTR_HIERARCHY WHERE QNCR_PARENT='%s' %s ORDER BY QNCR_SORT", "QNCR_CHILD"},
     {CRelation::TR_LEAVES, "TR_LEAVES",
-     "SELECT QNCR_DESCENDANT FROM QNTR_SHIERARCHY WHERE QNCR_PARENT='%s' AND QNCR_ISLEAVE=1 %s ORDER BY QNCR_INDEX",
+     "SELECT QNCR_DESCENDANT FROM QNTR_SHIERARCHY WHERE QNCR_PARENT='%s' AND QNCR_ISLEAVE=1 %s ORDER BY "
+     "QNCR_INDEX",
      "QNCR_DESCENDANT"},
-    {CRelation::TR_PARENT, "TR_PARENT", "SELECT QNCR_PARENT FROM QNTR_HIERARCHY WHERE QNCR_CHILD='%s'", nullptr},
+    {CRelation::TR_PARENT, "TR_PARENT", "SELECT QNCR_PARENT FROM QNTR_HIERARCHY WHERE QNCR_CHILD='%s'",
+     nullptr},
     {CRelation::TR_ANCESTORS, "TR_ANCESTORS", "%s", "QNCR_CHILD"},
     {CRelation::TR_DESCENDANTS, "TR_DESCENDANTS",
      "SELECT QNCR_DESCENDANT FROM QNTR_SHIERARCHY WHERE QNCR_PARENT='%s' AND QNCR_DISTANCE >= %ld AND "
      "QNCR_DISTANCE <= %ld %s ORDER BY QNCR_INDEX",
      "QNCR_DESCENDANT"},
     {CRelation::TR_DESCENDANTSNONLEAVES, "TR_DESCENDANTSNONLEAVES",
-     "SELECT QNCR_DESCENDANT FROM QNTR_SHIERARCHY WHERE QNCR_PARENT='%s' AND QNCR_ISLEAVE=0 %s ORDER BY QNCR_INDEX",
+     "SELECT QNCR_DESCENDANT FROM QNTR_SHIERARCHY WHERE QNCR_PARENT='%s' AND QNCR_ISLEAVE=0 %s ORDER BY "
+     "QNCR_INDEX",
      "QNCR_DESCENDANT"},
     {CRelation::TR_SIBLINGS, "TR_SIBLINGS",
-     "SELECT QNCR_CHILD FROM QNTR_HIERARCHY WHERE QNCR_PARENT in (SELECT QNCR_PARENT FROM QNTR_HIERARCHY WHERE "
+     "SELECT QNCR_CHILD FROM QNTR_HIERARCHY WHERE QNCR_PARENT in (SELECT QNCR_PARENT FROM QNTR_HIERARCHY "
+     "WHERE "
      "QNCR_CHILD='%s') AND QNCR_CHILD != '%s' %s ORDER BY QNCR_SORT",
      "QNCR_CHILD"},
     {7, nullptr,
-     "SELECT QNCR_DESCENDANT FROM QNTR_SHIERARCHY WHERE QNCR_PARENT='%s' AND QNCR_DISTANCE = 1 AND QNCR_ISLEAVE = 0 "
+     "SELECT QNCR_DESCENDANT FROM QNTR_SHIERARCHY WHERE QNCR_PARENT='%s' AND QNCR_DISTANCE = 1 AND "
+     "QNCR_ISLEAVE = 0 "
      "%s ORDER BY QNCR_INDEX",
      "QNCR_DESCENDANT"},
     {CRelation::TR_DESCENDANTSNONMATS, "TR_DESCENDANTSNONMATS",
-     "SELECT QNCR_DESCENDANT FROM QNTR_SHIERARCHY WHERE QNCR_PARENT='%s' AND QNCR_DESCENDANT IN (SELECT QNCR_CHILD "
+     "SELECT QNCR_DESCENDANT FROM QNTR_SHIERARCHY WHERE QNCR_PARENT='%s' AND QNCR_DESCENDANT IN (SELECT "
+     "QNCR_CHILD "
      "FROM QNTR_HIERARCHY WHERE QNCR_TYPE='CLASS') %s ORDER BY QNCR_INDEX",
      "QNCR_DESCENDANT"},
     {CRelation::TR_CHILDNONMATS, "TR_CHILDNONMATS",
-     "SELECT QNCR_CHILD FROM QNTR_HIERARCHY WHERE QNCR_PARENT='%s' AND QNCR_TYPE='CLASS' %s ORDER BY QNCR_INDEX",
+     "SELECT QNCR_CHILD FROM QNTR_HIERARCHY WHERE QNCR_PARENT='%s' AND QNCR_TYPE='CLASS' %s ORDER BY "
+     "QNCR_INDEX",
      "QNCR_CHILD"},
 }};
 
@@ -73,7 +80,8 @@ const CRelationTables& RelationTables() {
 
 // Replaces the "%s" and "%ld" places of the template, in order, by the arguments; one pass, so
 // no inserted text is read as a place. Places without an argument become empty.
-CLunexString RelationFillTemplate(const CLunexString& pattern, std::initializer_list<CLunexString> arguments) {
+CLunexString RelationFillTemplate(const CLunexString& pattern,
+                                  std::initializer_list<CLunexString> arguments) {
   CLunexString result;
   result.reserve(pattern.size() + 64);
   auto argument = arguments.begin();
@@ -86,8 +94,10 @@ CLunexString RelationFillTemplate(const CLunexString& pattern, std::initializer_
     }
     result.append(pattern, at, place - at);
     size_t length = 0;
-    if (pattern.compare(place, 2, "%s") == 0) length = 2;
-    else if (pattern.compare(place, 3, "%ld") == 0) length = 3;
+    if (pattern.compare(place, 2, "%s") == 0)
+      length = 2;
+    else if (pattern.compare(place, 3, "%ld") == 0)
+      length = 3;
     if (length == 0) {
       result += '%';
       at = place + 1;
@@ -122,7 +132,8 @@ int32_t RelationParseDistance(const CLunexString& text) {
 // Makes the program-wide tables on the first relation, before any query reads them.
 CRelation::CRelation(int kind) : m_kind(kind) { (void)RelationTables(); }
 
-CRelation::CRelation(const CLunexString& kindName, const CLunexString& minDistance, const CLunexString& maxDistance)
+CRelation::CRelation(const CLunexString& kindName, const CLunexString& minDistance,
+                     const CLunexString& maxDistance)
     : m_kind(KindOfName(kindName)),
       m_minDistance(RelationParseDistance(minDistance)),
       m_maxDistance(RelationParseDistance(maxDistance)) {}
@@ -152,8 +163,8 @@ CLunexString CRelation::GetSQL(const CLunexString& nodeId) const {
   const CLunexString literalInside = CSQLBuilder::DoubleQuotes(nodeId);
   switch (m_kind) {
     case TR_DESCENDANTS:
-      return RelationFillTemplate(pattern, {literalInside, std::to_string(m_minDistance),
-                                            std::to_string(m_maxDistance), clause});
+      return RelationFillTemplate(
+          pattern, {literalInside, std::to_string(m_minDistance), std::to_string(m_maxDistance), clause});
     case TR_SIBLINGS:
       return RelationFillTemplate(pattern, {literalInside, literalInside, clause});
     case TR_PARENT:

@@ -15,19 +15,31 @@
 
 namespace {
 
-constexpr const char* kSCritCriteriaQuery = "SELECT * FROM QNTR_SEARCHPROFILES WHERE QNCR_ID='@s' ORDER BY QNCR_SORT";
+constexpr const char* kSCritCriteriaQuery =
+    "SELECT * FROM QNTR_SEARCHPROFILES WHERE QNCR_ID='@s' ORDER BY QNCR_SORT";
 constexpr const char* kSCritClassQuery =
     "SELECT QNCR_CLASS FROM QNTR_CLASS_SEARCHPROFILES WHERE QNCR_ID_SEARCHPROFILES='@s' ORDER BY QNCR_SORT";
 constexpr const char* kSCritControlQuery = "SELECT * FROM CTRLDESCRIPTIONS WHERE ID='@s' ORDER BY SORT";
 
 // The columns of a criterion row, in the order of SCritColumn.
 constexpr std::array<const char*, 13> kSCritColumns = {
-    "QNCR_ATTRIBUTE", "QNCR_MANDATORY", "QNCR_EXACTMATCH", "QNCR_SUBMITREQ_ONCHANGE", "QNCR_SORT",
-    "QNCR_CTRL",      "QNCR_ID_CTRLDESCRIPTIONS", "QNCR_RANGE", "QNCR_SQLRANGE", "QNCR_METRIC",
-    "QNCR_DEFVALUE",  "QNCR_MAXDISTANCE", "QNCR_ID"};
+    "QNCR_ATTRIBUTE", "QNCR_MANDATORY",           "QNCR_EXACTMATCH", "QNCR_SUBMITREQ_ONCHANGE", "QNCR_SORT",
+    "QNCR_CTRL",      "QNCR_ID_CTRLDESCRIPTIONS", "QNCR_RANGE",      "QNCR_SQLRANGE",           "QNCR_METRIC",
+    "QNCR_DEFVALUE",  "QNCR_MAXDISTANCE",         "QNCR_ID"};
 enum SCritColumn : size_t {
-  kSCritAttribute, kSCritMandatory, kSCritExactMatch, kSCritSubmit, kSCritSort, kSCritCtrl, kSCritCtrlId,
-  kSCritRange, kSCritSqlRange, kSCritMetric, kSCritDefValue, kSCritMaxDistance, kSCritId
+  kSCritAttribute,
+  kSCritMandatory,
+  kSCritExactMatch,
+  kSCritSubmit,
+  kSCritSort,
+  kSCritCtrl,
+  kSCritCtrlId,
+  kSCritRange,
+  kSCritSqlRange,
+  kSCritMetric,
+  kSCritDefValue,
+  kSCritMaxDistance,
+  kSCritId
 };
 
 CLunexString SCritText(CDBRecSet& handle, int field) {
@@ -124,8 +136,8 @@ bool CSCritProfileServer::GetClassValue(const CLunexString& profileName, const C
                                         CVariant& result) {
   if (m_dataServer == nullptr) return false;
   CDBRecSet handle;
-  if (m_dataServer->SelectRows(m_dataServer->GetStandardDB(), FillSql(kSCritClassQuery, {SqlInside(profileName)}),
-                               handle) < 1) {
+  if (m_dataServer->SelectRows(m_dataServer->GetStandardDB(),
+                               FillSql(kSCritClassQuery, {SqlInside(profileName)}), handle) < 1) {
     return false;
   }
   CLunexString classId;
@@ -141,14 +153,19 @@ bool CSCritProfileServer::GetClassValue(const CLunexString& profileName, const C
 bool CSCritProfileServer::LoadCriteria(const CLunexString& profileName, CSCritProfile& profile) {
   if (m_dataServer == nullptr) return false;
   CDBRecSet handle;
-  if (m_dataServer->SelectRows(m_dataServer->GetStandardDB(), FillSql(kSCritCriteriaQuery, {SqlInside(profileName)}),
-                               handle) < 1) {
+  if (m_dataServer->SelectRows(m_dataServer->GetStandardDB(),
+                               FillSql(kSCritCriteriaQuery, {SqlInside(profileName)}), handle) < 1) {
     return false;
   }
   std::array<int, kSCritColumns.size()> fields{};
-  for (size_t column = 0; column < kSCritColumns.size(); ++column) fields[column] = handle.GetFieldNr(kSCritColumns[column]);
-  const auto boolOf = [&](SCritColumn column) { return fields[column] >= 0 && handle.GetBool(fields[column]); };
-  const auto doubleOf = [&](SCritColumn column) { return fields[column] >= 0 ? handle.GetDouble(fields[column]) : 0.0; };
+  for (size_t column = 0; column < kSCritColumns.size(); ++column)
+    fields[column] = handle.GetFieldNr(kSCritColumns[column]);
+  const auto boolOf = [&](SCritColumn column) {
+    return fields[column] >= 0 && handle.GetBool(fields[column]);
+  };
+  const auto doubleOf = [&](SCritColumn column) {
+    return fields[column] >= 0 ? handle.GetDouble(fields[column]) : 0.0;
+  };
   // The rows are read first: the class values below run queries of their own.
   struct CSCritRow {
     CQNStdSearchCrit criterion;
@@ -203,8 +220,8 @@ bool CSCritProfileServer::LoadControlDescriptions(CQNStdSearchCrit& criterion) {
   if (m_dataServer == nullptr) return false;
   CDBRecSet handle;
   const int32_t count = m_dataServer->SelectRows(
-      m_dataServer->GetStandardDB(), FillSql(kSCritControlQuery, {SqlInside(criterion.m_controlDescriptionId)}),
-      handle);
+      m_dataServer->GetStandardDB(),
+      FillSql(kSCritControlQuery, {SqlInside(criterion.m_controlDescriptionId)}), handle);
   CSCritControlRows* rows = criterion.GetControlRows();
   if (count < 1 || rows == nullptr) return false;
   if (rows->size() < static_cast<size_t>(count)) rows->resize(static_cast<size_t>(count));

@@ -4,13 +4,12 @@
 // passed with it; format texts from catalogue data that do not fit give the plain text instead.
 #include "catalogue/format/IFormat.h"
 
+#include <locale.h>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <locale.h>
 
-#include "foundation/text/FormatCheck.h"
 #include "catalogue/CatalogueLimits.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/objects/IContainerItems.h"
@@ -18,6 +17,7 @@
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
+#include "foundation/text/FormatCheck.h"
 #include "foundation/text/NumberText.h"
 #include "foundation/text/StoreKeys.h"
 
@@ -74,8 +74,8 @@ public:
     m_name = name;
     m_locale = newlocale(LC_ALL_MASK, name.c_str(), locale_t(0));
     if (m_locale == locale_t(0)) {
-      QNLogTrace::GetInstance().GetStream() << "[FORMAT: the number locale \"" << name
-                                            << "\" is not installed; numbers use \"C\"]\n";
+      QNLogTrace::GetInstance().GetStream()
+          << "[FORMAT: the number locale \"" << name << "\" is not installed; numbers use \"C\"]\n";
       m_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
     }
     return m_locale;
@@ -136,7 +136,9 @@ CLunexString FormatPositionName(int position) {
   return name;
 }
 
-bool IsFormatAttributeTypeId(int typeId) { return typeId == kObjTypeAttribute || typeId == kObjTypeTechvalue; }
+bool IsFormatAttributeTypeId(int typeId) {
+  return typeId == kObjTypeAttribute || typeId == kObjTypeTechvalue;
+}
 
 bool IsFormatContainerTypeId(int typeId) {
   switch (typeId) {
@@ -187,20 +189,23 @@ CLunexString FormatXmlAttributeText(IQNObject* object) {
     CLunexString part;
     part.Format(" flags=\"%d\" version=\"%d\"", flags.ToInt(), object->GetVersion());
     text += part;
-  } else if (typeId == kObjTypeOpTranslator || typeId == kObjTypeOpTechvalue || typeId == kObjTypeOpTextReplacer) {
+  } else if (typeId == kObjTypeOpTranslator || typeId == kObjTypeOpTechvalue ||
+             typeId == kObjTypeOpTextReplacer) {
     text.Format("op_type=\"%d\" name=\"%s\"", typeId,
                 EscapeFormatXmlText(object->GetKeyValue(nullptr).ToString(-1)).c_str());
     CLunexString value;
-    if (FormatNamedValueText(object, "STOPATH", value)) text += " op_sto=\"" + EscapeFormatXmlText(value) + "\"";
-    if (FormatNamedValueText(object, "FLAGS", value)) text += " op_flags=\"" + EscapeFormatXmlText(value) + "\"";
+    if (FormatNamedValueText(object, "STOPATH", value))
+      text += " op_sto=\"" + EscapeFormatXmlText(value) + "\"";
+    if (FormatNamedValueText(object, "FLAGS", value))
+      text += " op_flags=\"" + EscapeFormatXmlText(value) + "\"";
   } else if (typeId == kObjTypeOpDereferencer) {
     text.Format("op_type=\"%d\"", typeId);
   } else if (typeId == kObjTypeRange) {
     CVariant size;
     // An object without a size writes no elements.
     (void)object->GetValue("SIZE", size, nullptr);
-    text.Format("name=\"%s\" size=\"%d\"", EscapeFormatXmlText(object->GetKeyValue(nullptr).ToString(-1)).c_str(),
-                size.ToInt());
+    text.Format("name=\"%s\" size=\"%d\"",
+                EscapeFormatXmlText(object->GetKeyValue(nullptr).ToString(-1)).c_str(), size.ToInt());
   }
   return text;
 }
@@ -274,7 +279,8 @@ CLunexString& CFormatString::FormatObject(CLunexString& out, IQNObject* object) 
 
 CFormatRangeKeyValue::CFormatRangeKeyValue(const CLunexString& formatText) : CFormatString(formatText) {}
 
-CLunexString CFormatRangeKeyValue::ApplyKeyValueFormat(const CLunexString& key, const CLunexString& display) const {
+CLunexString CFormatRangeKeyValue::ApplyKeyValueFormat(const CLunexString& key,
+                                                       const CLunexString& display) const {
   if (!IsSafeFormat(m_formatText.c_str(), {EFormatArgKind::String, EFormatArgKind::String})) return display;
   CLunexString text;
   text.Format(m_formatText.c_str(), key.c_str(), display.c_str());
@@ -345,12 +351,13 @@ CLunexString& CFormatRangeKeyValue::FormatIntervallStep(CLunexString& out, IQNOb
   CVariant current = lower;
   for (int listed = 0; upper > current; ++listed) {
     if (listed == kMaxIntervallStepValues) {
-      QNLogTrace::GetInstance().GetStream() << "[FORMAT: interval list cut after " << kMaxIntervallStepValues
-                                            << " values]\n";
+      QNLogTrace::GetInstance().GetStream()
+          << "[FORMAT: interval list cut after " << kMaxIntervallStepValues << " values]\n";
       break;
     }
     const CLunexString text = current.ToString(-1);
-    const CLunexString key = current.GetType() == CVariant::kTypeChar ? FormatPositionName(current.ToInt()) : text;
+    const CLunexString key =
+        current.GetType() == CVariant::kTypeChar ? FormatPositionName(current.ToInt()) : text;
     out += ApplyKeyValueFormat(key, text);
     out += m_separator;
     CVariant next = current;
@@ -399,9 +406,9 @@ CLunexString& CFormatXML::FormatObject(CLunexString& out, IQNObject* object) {
   out.Empty();
   if (object == nullptr) return out;
   if (g_formatXmlObjectDepth >= kMaxXmlObjectDepth) {
-    QNLogTrace::GetInstance().GetStream() << "[FORMAT: XML form nested deeper than " << kMaxXmlObjectDepth
-                                          << " objects; the object of type " << object->GetTypeId()
-                                          << " is left out]\n";
+    QNLogTrace::GetInstance().GetStream()
+        << "[FORMAT: XML form nested deeper than " << kMaxXmlObjectDepth << " objects; the object of type "
+        << object->GetTypeId() << " is left out]\n";
     return out;
   }
   ++g_formatXmlObjectDepth;
@@ -412,7 +419,8 @@ CLunexString& CFormatXML::FormatObject(CLunexString& out, IQNObject* object) {
   return out;
 }
 
-void CFormatXML::AppendItem(CLunexString& out, const CLunexString& name, const CVariant& value, bool escapeMode) {
+void CFormatXML::AppendItem(CLunexString& out, const CLunexString& name, const CVariant& value,
+                            bool escapeMode) {
   const bool ownMode = m_escapeMode;
   m_escapeMode = escapeMode;
   CLunexString valueForm;

@@ -3,8 +3,8 @@
 
 #include "catalogue/objects/CContextInfo.h"
 #include "catalogue/objects/CVariant.h"
-#include "catalogue/texts/CQNStringTable.h"
 #include "catalogue/search/GuiText.h"
+#include "catalogue/texts/CQNStringTable.h"
 #include "foundation/text/QNTextReplacer.h"
 
 namespace {

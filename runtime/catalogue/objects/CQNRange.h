@@ -143,7 +143,8 @@ public:
   IQNObject* Clone() const override { return new CQNRange(*this); }
   int GetTypeId() const override { return kObjTypeRange; }
   // "" the range; "TYPE" INT 55; "ITERATOR" a new CQNRangeIterator over the source range as a
-  // type-13 value holding an IIterator pointer (the caller deletes it); "SIZE" UINT; "OWNER.<rest>" the owner's answer;
+  // type-13 value holding an IIterator pointer (the caller deletes it); "SIZE" UINT; "OWNER.<rest>" the
+  // owner's answer;
   // "<n>" a copy of element n (true when its tag word is not 0), "<n>.CHECKED" BOOL of its
   // selected flag, "<n>.<rest>" an object element's answer; "MIN"/"MAX" the first/last element
   // or the lower/upper bound of an interval there (an object answers the rest); "MIN_INCL" and

@@ -1,9 +1,9 @@
 // CQNTechvalue.cpp - a number with a physical unit: conversions, keys and comparison.
 #include "catalogue/objects/CQNTechvalue.h"
 
+#include <locale.h>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 
 #include "catalogue/format/IFormat.h"
 #include "catalogue/objects/COpTechvalue.h"
@@ -43,7 +43,8 @@ CLunexString g_techvalueNumberLocaleName;
 double ParseTechvalueNumberText(const CLunexString& text) {
   locale_t numberLocale = nullptr;
   if (!g_techvalueNumberLocaleName.empty()) {
-    numberLocale = newlocale(LC_NUMERIC_MASK, g_techvalueNumberLocaleName.c_str(), static_cast<locale_t>(nullptr));
+    numberLocale =
+        newlocale(LC_NUMERIC_MASK, g_techvalueNumberLocaleName.c_str(), static_cast<locale_t>(nullptr));
   }
   if (numberLocale == nullptr) numberLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
   if (numberLocale == nullptr) return StrToDouble(text.c_str());
@@ -58,13 +59,17 @@ double RoundTechvalueToSixDecimals(double x) { return std::floor(x * 1e6 + 0.5) 
 
 void CQNTechvalue::SetOperatorLookup(OperatorLookupFunction lookup) { g_techvalueOperatorLookup = lookup; }
 
-void CQNTechvalue::SetNumberLocaleName(const CLunexString& localeName) { g_techvalueNumberLocaleName = localeName; }
+void CQNTechvalue::SetNumberLocaleName(const CLunexString& localeName) {
+  g_techvalueNumberLocaleName = localeName;
+}
 
 void CQNTechvalue::SetUnitOpPreference(bool on) { g_techvalueUnitOpPreference = on; }
 
 bool CQNTechvalue::IsUnitOpPreferenceOn() { return g_techvalueUnitOpPreference; }
 
-IQNObject* CQNTechvalue::FindProfileOperator(const CLunexString& profile) { return LookUpTechvalueOperator(profile); }
+IQNObject* CQNTechvalue::FindProfileOperator(const CLunexString& profile) {
+  return LookUpTechvalueOperator(profile);
+}
 
 double CQNTechvalue::ReadNumberText(const CLunexString& text) { return ParseTechvalueNumberText(text); }
 
@@ -82,7 +87,8 @@ IQNObject* CQNTechvalue::GetUnitOperatorOfUnit(const CLunexString& unit) {
 // A known type code is always taken.
 CQNTechvalue::CQNTechvalue() { (void)m_value.SetType(CVariant::kTypeDouble); }
 
-CQNTechvalue::CQNTechvalue(const CQNTechvalue& other) : CQNAttribute(other), IPQCalcTarget(), m_unit(other.m_unit) {}
+CQNTechvalue::CQNTechvalue(const CQNTechvalue& other)
+    : CQNAttribute(other), IPQCalcTarget(), m_unit(other.m_unit) {}
 
 CQNTechvalue::CQNTechvalue(const CLunexString& unit, double value) : CQNTechvalue() {
   // SetOperator always takes the operator (or none, for an unknown unit).
@@ -103,7 +109,8 @@ CQNTechvalue::CQNTechvalue(const CLunexString& profile, const CLunexString& unit
   SetValue(m_unit, value);
 }
 
-CQNTechvalue::CQNTechvalue(const CPQCalc& calc) : CQNTechvalue(CLunexString(kTechvalueCalcUnit), calc.m_value) {}
+CQNTechvalue::CQNTechvalue(const CPQCalc& calc)
+    : CQNTechvalue(CLunexString(kTechvalueCalcUnit), calc.m_value) {}
 
 CQNTechvalue& CQNTechvalue::operator=(const CQNTechvalue& other) {
   if (this != &other) {
@@ -185,7 +192,8 @@ CLunexString CQNTechvalue::GetUnitText() const {
 
 CLunexString CQNTechvalue::GetUnitList(bool withTexts) const {
   CLunexString text;
-  if (!CQNSUnitProfileServer::Instance().GetUnitsListText(text, OperatorProfile(), nullptr, '=', '|', withTexts)) {
+  if (!CQNSUnitProfileServer::Instance().GetUnitsListText(text, OperatorProfile(), nullptr, '=', '|',
+                                                          withTexts)) {
     return CLunexString();
   }
   return text;
@@ -202,7 +210,7 @@ void CQNTechvalue::GetUnitLists(CLunexStringList& texts, CLunexStringList& ident
     CVariant text;
     // The list's new position is not needed.
     (void)texts.Add(unitObject != nullptr && unitObject->GetValue("VALUE", text, nullptr) ? text.ToString()
-                                                                                         : CLunexString());
+                                                                                          : CLunexString());
   }
 }
 
@@ -242,7 +250,8 @@ int CQNTechvalue::GetValueInAllUnits(CLunexStringList& list) const {
     CUnitInProfile2* unitObject = profiles.FindUnitInProfile(profile, unit);
     CVariant unitText;
     entry += " ";
-    if (unitObject != nullptr && unitObject->GetValue("VALUE", unitText, nullptr)) entry += unitText.ToString();
+    if (unitObject != nullptr && unitObject->GetValue("VALUE", unitText, nullptr))
+      entry += unitText.ToString();
     const int index = list.GetSize();
     // The position is known already (index).
     (void)list.Add(entry);
@@ -277,7 +286,8 @@ CLunexString CQNTechvalue::GetScriptProperty(const CLunexString& name) const {
     CLunexString text;
     COpTechvalue* unitOperator = UnitOperator();
     // A unit the operator cannot format gives the empty text.
-    if (unitOperator != nullptr) (void)unitOperator->FormatValue(m_value, m_unit, text, &CFormatStd::Instance());
+    if (unitOperator != nullptr)
+      (void)unitOperator->FormatValue(m_value, m_unit, text, &CFormatStd::Instance());
     return text;
   }
   if (name == "BASEVALUE") return m_value.Format("%.2f");
@@ -397,7 +407,8 @@ CLunexString CQNTechvalue::GetValueText(const CLunexString& name, IFormat* forma
 
 bool CQNTechvalue::SetUnitKey(const CVariant& value, IQNContext* context) {
   // The operator's own unit follows when it takes one; the value's unit is set below either way.
-  if (g_techvalueUnitOpPreference && m_operator != nullptr) (void)m_operator->SetValue("UNIT", value, context);
+  if (g_techvalueUnitOpPreference && m_operator != nullptr)
+    (void)m_operator->SetValue("UNIT", value, context);
   SetUnit(value.ToString());
   return true;
 }

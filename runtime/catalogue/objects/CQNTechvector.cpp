@@ -73,7 +73,10 @@ CQNTechvector3D::CQNTechvector3D() {
 }
 
 CQNTechvector3D::CQNTechvector3D(const CQNTechvector3D& other)
-    : C3DVector<double>(other), CQNPreAttribute(other), m_unit(other.m_unit), m_componentFlags(other.m_componentFlags) {}
+    : C3DVector<double>(other),
+      CQNPreAttribute(other),
+      m_unit(other.m_unit),
+      m_componentFlags(other.m_componentFlags) {}
 
 COpTechvalue* CQNTechvector3D::UnitOperator() const { return dynamic_cast<COpTechvalue*>(m_operator); }
 
@@ -244,7 +247,8 @@ bool CQNTechvector3D::GetValue(const CLunexString& name, CVariant& value, IQNCon
 CLunexString CQNTechvector3D::GetValueText(const CLunexString& name, IFormat* format, IQNContext* context) {
   if (name == "UNITS" || name == "UNIT.RANGE") {
     CLunexString text;
-    if (!CQNSUnitProfileServer::Instance().GetUnitsListText(text, GetUnitProfile(), context, '=', '|', true)) {
+    if (!CQNSUnitProfileServer::Instance().GetUnitsListText(text, GetUnitProfile(), context, '=', '|',
+                                                            true)) {
       return CLunexString();
     }
     return text;
@@ -259,7 +263,8 @@ CLunexString CQNTechvector3D::GetValueText(const CLunexString& name, IFormat* fo
     if (rest == "RAW") return CLunexString(DoubleToText(stored).Str());
     if (rest == "BASE") {
       CVariant base;
-      if (ReadStoredNumber(stored, rest, base, context)) return CLunexString(DoubleToText(base.ToDouble()).Str());
+      if (ReadStoredNumber(stored, rest, base, context))
+        return CLunexString(DoubleToText(base.ToDouble()).Str());
     } else if (rest == "VALUE") {
       if (COpTechvalue* unitOperator = UnitOperator()) {
         CLunexString text;

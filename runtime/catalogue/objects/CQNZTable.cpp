@@ -4,9 +4,9 @@
 #include <cmath>
 #include <set>
 
+#include "catalogue/format/IFormat.h"
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/IQNPDataServer.h"
-#include "catalogue/format/IFormat.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/CSQLBuilder.h"
 
@@ -120,8 +120,9 @@ bool CQNZTable::IsCurrent(bool check) {
   return m_current;
 }
 
-CLunexString& CQNZTable::FormatColumnValue(CLunexString& out, const CLunexString& column, const CLunexString& key,
-                                           const CLunexString& fieldText, IQNContext* context) {
+CLunexString& CQNZTable::FormatColumnValue(CLunexString& out, const CLunexString& column,
+                                           const CLunexString& key, const CLunexString& fieldText,
+                                           IQNContext* context) {
   const auto entry = GetEntries().find(column);
   IQNObject* child = entry != GetEntries().end() ? entry->second.GetObject() : nullptr;
   if (child == nullptr) {
@@ -154,7 +155,8 @@ bool CQNZTable::GetValue(const CLunexString& name, CVariant& value, IQNContext* 
   SplitZTableName(name, column, subKey);
   // A failed query leaves no rows, which the end-of-rows test below answers.
   (void)Query(context, false);
-  if (subKey.rfind("UNIT", 0) == 0 || !IsResultColumn(column)) return CQNContainer::GetValue(name, value, context);
+  if (subKey.rfind("UNIT", 0) == 0 || !IsResultColumn(column))
+    return CQNContainer::GetValue(name, value, context);
   if (IsEof()) return false;
   CLunexString field;
   // A result column always has a field in a row, so the read succeeds.
@@ -213,7 +215,8 @@ bool CQNZTable::SetColumn(const CLunexString& column, const CLunexString& subKey
     return SetVal(column, asText ? text : value.ToString(-1)) && subKey.empty();
   }
   if (IQNObject* child = entry->second.GetObject()) {
-    const bool childSet = asText ? child->SetValueText(subKey, text, context) : child->SetValue(subKey, value, context);
+    const bool childSet =
+        asText ? child->SetValueText(subKey, text, context) : child->SetValue(subKey, value, context);
     if (subKey != "RAW" && subKey != "VALUE") return childSet;
     return SetVal(column, child->GetValueText("RAW", nullptr, context)) && childSet;
   }
@@ -308,7 +311,8 @@ bool CQNZTable::GetParameterValueLists(std::map<CLunexString, CLunexString>& lis
     CLunexString list;
     for (const CLunexString& field : distinct) {
       CLunexString display = field;
-      if (format != m_parameterFormats.end()) FormatColumnValue(display, name, format->second, field, nullptr);
+      if (format != m_parameterFormats.end())
+        FormatColumnValue(display, name, format->second, field, nullptr);
       if (!list.empty()) list += '|';
       list += field + "=" + display;
     }

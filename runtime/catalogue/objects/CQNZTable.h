@@ -54,8 +54,9 @@ public:
   virtual CLunexString& BuildQuery(CLunexString& out, IQNContext* context);
   // The column's object template receives the field text under "RAW" and out is its text for the
   // key; without an object template out is the field text. Returns out.
-  virtual CLunexString& FormatColumnValue(CLunexString& out, const CLunexString& column, const CLunexString& key,
-                                          const CLunexString& fieldText, IQNContext* context);
+  virtual CLunexString& FormatColumnValue(CLunexString& out, const CLunexString& column,
+                                          const CLunexString& key, const CLunexString& fieldText,
+                                          IQNContext* context);
 
   // The stored statement's variables when no evaluation context supplies them, as
   // "NAME=value" pairs separated by ";".

@@ -15,8 +15,8 @@
 #include <cstring>
 #include <limits>
 
-#include "foundation/text/FormatCheck.h"
 #include "catalogue/objects/IQNObject.h"
+#include "foundation/text/FormatCheck.h"
 #include "foundation/text/NumberText.h"
 #include "platform/framework/CString.h"
 

@@ -18,7 +18,9 @@ bool IQNObject::SetOwner(IQNObject* owner) {
   return true;
 }
 
-IQNObject* IQNObject::SetRange(IQNObject* /*range*/, bool /*copyRange*/, bool /*ownRange*/) { return nullptr; }
+IQNObject* IQNObject::SetRange(IQNObject* /*range*/, bool /*copyRange*/, bool /*ownRange*/) {
+  return nullptr;
+}
 
 IQNObject* IQNObject::GetRange() const { return nullptr; }
 

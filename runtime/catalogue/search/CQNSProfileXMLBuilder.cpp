@@ -51,7 +51,7 @@ struct CSProfileCellEntry {
   int m_kind;
 };
 constexpr CSProfileCellEntry kSProfileCellTable[] = {
-    {"TEXT", 0}, {"COMBOBOX", 1}, {"EDIT", 2}, {"ENHANCEDCOMBOBOX", 3},
+    {"TEXT", 0},          {"COMBOBOX", 1},      {"EDIT", 2},     {"ENHANCEDCOMBOBOX", 3},
     {"RELOPCOMBOBOX", 4}, {"LOGOPCOMBOBOX", 5}, {"CHECKBOX", 6}, {"TD_EMPTY", 7},
 };
 
@@ -202,15 +202,15 @@ bool CQNSProfileXMLBuilder::SetParameter(const CLunexString& name, const CLunexS
   return true;
 }
 
-bool CQNSProfileXMLBuilder::MakeStoreKey(const CLunexString& name, CLunexString& key, const CLunexString& leaf,
-                                         bool withBase) {
+bool CQNSProfileXMLBuilder::MakeStoreKey(const CLunexString& name, CLunexString& key,
+                                         const CLunexString& leaf, bool withBase) {
   if (withBase) key = GetStorePath();
   key = JoinSProfilePath({key, m_formName, m_profileName, name, leaf});
   return true;
 }
 
-void CQNSProfileXMLBuilder::MakeControlId(CLunexString& result, const CLunexString& prefix, const CLunexString& name,
-                                          const CLunexString& suffix) {
+void CQNSProfileXMLBuilder::MakeControlId(CLunexString& result, const CLunexString& prefix,
+                                          const CLunexString& name, const CLunexString& suffix) {
   result.clear();
   if (!prefix.empty()) result += prefix + "_";
   result += name;
@@ -230,7 +230,8 @@ CLunexString CQNSProfileXMLBuilder::ControlKey(const CLunexString& attribute, co
 
 bool CQNSProfileXMLBuilder::GetProfileXmlAttr(const CLunexString& rowFunction, const CLunexString& key,
                                               CLunexString& output) {
-  const CLunexString path = JoinSProfilePath({GetStorePath(), m_formName, "STDSPROFILE_XMLATTR", rowFunction, key});
+  const CLunexString path =
+      JoinSProfilePath({GetStorePath(), m_formName, "STDSPROFILE_XMLATTR", rowFunction, key});
   if (!CQNSStore::Exists(path)) return false;
   return CQNSStore::GetString(path, output);
 }
@@ -293,8 +294,9 @@ bool CQNSProfileXMLBuilder::BuildForm(const CLunexString& classId, const CLunexS
 bool CQNSProfileXMLBuilder::BuildFormByIndex(const CLunexString& classId, int index, CLunexString& output) {
   if (m_dataServer == nullptr || index < 0) return false;
   CDBRecSet handle;
-  const CLunexString sql = "SELECT * FROM QNTR_CLASS_SEARCHPROFILES WHERE QNCR_CLASS=" + CSQLBuilder::QuoteText(classId) +
-                           " ORDER BY QNCR_SORT";
+  const CLunexString sql =
+      "SELECT * FROM QNTR_CLASS_SEARCHPROFILES WHERE QNCR_CLASS=" + CSQLBuilder::QuoteText(classId) +
+      " ORDER BY QNCR_SORT";
   const int32_t count = m_dataServer->SelectRows(m_dataServer->GetStandardDB(), sql, handle);
   if (index >= count) return false;
   handle.GoTop();
@@ -375,7 +377,8 @@ bool CQNSProfileXMLBuilder::BuildControlRows(const CLunexString& attribute, CQNS
   data["STORELPATH"] = "DATA";
   CLunexString dataAttr = "width=\"100\"";
   if (kind == "COMBOBOX") {
-    dataAttr = numeric ? "width=\"100\" style=\"COMBOBOX_NORMAL\"" : "width=\"202\" style=\"COMBOBOX_NORMAL\"";
+    dataAttr =
+        numeric ? "width=\"100\" style=\"COMBOBOX_NORMAL\"" : "width=\"202\" style=\"COMBOBOX_NORMAL\"";
   }
   data["XMLATTR"] = DefaultAttr("DATA", "XMLATTR", dataAttr);
   data["CELLXMLATTR"] = DefaultAttr("DATA", "CELLXMLATTR", "");
@@ -432,8 +435,9 @@ bool CQNSProfileXMLBuilder::BuildControlRows(const CLunexString& attribute, CQNS
   return m_dataServer->GetSCritProfileServer()->LoadControlDescriptions(criterion);
 }
 
-void CQNSProfileXMLBuilder::BuildCell(ECellKind kind, const CLunexString& attribute, CQNStdSearchCrit& criterion,
-                                      CSCritControlRow& row, CLunexString& output) {
+void CQNSProfileXMLBuilder::BuildCell(ECellKind kind, const CLunexString& attribute,
+                                      CQNStdSearchCrit& criterion, CSCritControlRow& row,
+                                      CLunexString& output) {
   switch (kind) {
     case ECellKind::kText:
       BuildTextCell(attribute, criterion, row, output);
@@ -477,8 +481,8 @@ void CQNSProfileXMLBuilder::BuildTextCell(const CLunexString& attribute, CQNStdS
   } else if (m_classContainer != nullptr) {
     text = m_classContainer->GetValueText(JoinSProfilePath({attribute, property}), nullptr, nullptr);
   }
-  output += "<TD id=\"" + id + "\" text=\"" + EscapedSProfileText(text) + "\" " + SProfileRowText(row, "XMLATTR") +
-            "/>\n";
+  output += "<TD id=\"" + id + "\" text=\"" + EscapedSProfileText(text) + "\" " +
+            SProfileRowText(row, "XMLATTR") + "/>\n";
 }
 
 void CQNSProfileXMLBuilder::BuildEditCell(const CLunexString& attribute, CQNStdSearchCrit& criterion,
@@ -491,7 +495,8 @@ void CQNSProfileXMLBuilder::BuildEditCell(const CLunexString& attribute, CQNStdS
     row["XMLATTR"] += kSProfileSubmitText;
   }
   CLunexString id;
-  MakeControlId(id, m_profileName, attribute, checkbox ? CLunexString("CHECKBOX") : SProfileRowText(row, "CTRLSUFFIX"));
+  MakeControlId(id, m_profileName, attribute,
+                checkbox ? CLunexString("CHECKBOX") : SProfileRowText(row, "CTRLSUFFIX"));
   const CLunexString escaped = EscapedSProfileText(value);
   if (checkbox) {
     output += "<TD>\n<checkbox id=\"" + id + "\" name=\"" + id + "\" checked=\"" + escaped +
@@ -509,7 +514,8 @@ void CQNSProfileXMLBuilder::AppendComboboxElement(const CLunexString& id, const 
             EscapedSProfileText(selected) + "\" " + xmlAttr + "/>\n";
 }
 
-CLunexString CQNSProfileXMLBuilder::GetStatementEntries(const CLunexString& attribute, const CSCritControlRow& row,
+CLunexString CQNSProfileXMLBuilder::GetStatementEntries(const CLunexString& attribute,
+                                                        const CSCritControlRow& row,
                                                         const CLunexString& statementId, bool cached) {
   CLunexString language;
   // A missing entry leaves the text empty, which is the answer then.
@@ -526,8 +532,9 @@ CLunexString CQNSProfileXMLBuilder::GetStatementEntries(const CLunexString& attr
   if (server == nullptr) return entries;
   static const CStatementVariableMap noValues;
   CDBRecSet handle;
-  const int32_t count = server->SelectStatement(statementId, handle, GetStorePath(),
-                                                m_submittedValues != nullptr ? *m_submittedValues : noValues, false);
+  const int32_t count =
+      server->SelectStatement(statementId, handle, GetStorePath(),
+                              m_submittedValues != nullptr ? *m_submittedValues : noValues, false);
   if (count > 0) {
     const int fieldCount = handle.GetNumFields();
     for (handle.GoTop(); !handle.IsEof(); handle.Next()) {
@@ -553,7 +560,8 @@ CLunexString CQNSProfileXMLBuilder::GetStatementEntries(const CLunexString& attr
   return entries;
 }
 
-CLunexString CQNSProfileXMLBuilder::GetRangeEntries(const CLunexString& attribute, const CSCritControlRow& row,
+CLunexString CQNSProfileXMLBuilder::GetRangeEntries(const CLunexString& attribute,
+                                                    const CSCritControlRow& row,
                                                     CQNStdSearchCrit& criterion) {
   CLunexString language;
   // A missing entry leaves the text empty, which is the answer then.
@@ -576,14 +584,16 @@ CLunexString CQNSProfileXMLBuilder::GetRangeEntries(const CLunexString& attribut
 void CQNSProfileXMLBuilder::BuildComboboxCell(const CLunexString& attribute, CQNStdSearchCrit& criterion,
                                               CSCritControlRow& row, CLunexString& output) {
   if (!SProfileRowHas(row, "COLSPAN")) row["COLSPAN"] = "1";
-  output += "<TD colspan=\"" + SProfileRowText(row, "COLSPAN") + "\" " + SProfileRowText(row, "CELLXMLATTR") + ">\n";
+  output += "<TD colspan=\"" + SProfileRowText(row, "COLSPAN") + "\" " + SProfileRowText(row, "CELLXMLATTR") +
+            ">\n";
   const bool mandatory = criterion.TestFlag(CQNStdSearchCrit::kFlagMandatory);
   if (SProfileRowText(row, "FUNCTION") != "DATA") {
     CLunexString id;
     MakeControlId(id, m_profileName, attribute, SProfileRowText(row, "CTRLSUFFIX"));
     CLunexString selected;
     GetControlValue(selected, attribute, row, "");
-    const CLunexString entries = GetStatementEntries(attribute, row, SProfileRowText(row, "RANGESQLID"), true);
+    const CLunexString entries =
+        GetStatementEntries(attribute, row, SProfileRowText(row, "RANGESQLID"), true);
     AppendComboboxElement(id, entries, selected, SProfileRowText(row, "XMLATTR"), output);
     output += "</TD>";
     return;
@@ -594,7 +604,8 @@ void CQNSProfileXMLBuilder::BuildComboboxCell(const CLunexString& attribute, CQN
     return;
   }
   CLunexString id;
-  MakeControlId(id, m_profileName, attribute, fromRange ? CLunexString() : SProfileRowText(row, "CTRLSUFFIX"));
+  MakeControlId(id, m_profileName, attribute,
+                fromRange ? CLunexString() : SProfileRowText(row, "CTRLSUFFIX"));
   // The value is read (and seeded) before any cache entry below the control key exists.
   CLunexString selected;
   GetControlValue(selected, attribute, row, criterion.m_defaultValue);
@@ -636,7 +647,8 @@ void CQNSProfileXMLBuilder::SeedControlValue(const CLunexString& attribute, cons
   const CLunexString rawKey = controlKey + ".RAW";
   CVariant classValue;
   const bool dataPath = SProfileRowText(row, "STORELPATH").rfind("DATA", 0) == 0;
-  if (!dataPath || m_dataServer == nullptr || !m_dataServer->GetClassValue(m_profileName, attribute, classValue)) {
+  if (!dataPath || m_dataServer == nullptr ||
+      !m_dataServer->GetClassValue(m_profileName, attribute, classValue)) {
     // A write the store refuses leaves the entry unset, which later reads take as empty.
     (void)CQNSStore::SetString(valueKey, text);
     (void)CQNSStore::SetString(rawKey, text);
@@ -695,7 +707,8 @@ bool CQNSProfileXMLBuilder::StoreSubmittedRow(const CLunexString& attribute, CSC
   const CLunexString property = SProfileRowText(row, "PROPERTY");
   CLunexString id;
   MakeControlId(id, m_profileName, attribute, SProfileRowText(row, "CTRLSUFFIX"));
-  const auto submitted = m_submittedValues != nullptr ? m_submittedValues->find(id) : CSubmittedValues::iterator();
+  const auto submitted =
+      m_submittedValues != nullptr ? m_submittedValues->find(id) : CSubmittedValues::iterator();
   if (m_submittedValues == nullptr || submitted == m_submittedValues->end()) {
     // Nothing submitted: the property goes, and there may be none to remove.
     (void)CQNSStore::Remove(JoinSProfilePath({controlKey, property}));
@@ -751,11 +764,13 @@ bool CQNSProfileXMLBuilder::MakeLiteral(const CLunexString& value, bool numeric,
 
 bool CQNSProfileXMLBuilder::HasTranslator(const CLunexString& attribute) {
   CVariant classValue;
-  if (m_dataServer == nullptr || !m_dataServer->GetClassValue(m_profileName, attribute, classValue)) return false;
+  if (m_dataServer == nullptr || !m_dataServer->GetClassValue(m_profileName, attribute, classValue))
+    return false;
   IQNObject* object = classValue.GetType() == CVariant::kTypeObject ? classValue.GetObject() : nullptr;
   if (object == nullptr) return false;
   CVariant op;
-  if (!object->GetValue("OPERATOR", op, nullptr) || op.GetType() != CVariant::kTypeObject || op.GetObject() == nullptr) {
+  if (!object->GetValue("OPERATOR", op, nullptr) || op.GetType() != CVariant::kTypeObject ||
+      op.GetObject() == nullptr) {
     return false;
   }
   return op.GetObject()->GetTypeId() == kObjTypeOpTranslator;
@@ -768,9 +783,11 @@ bool CQNSProfileXMLBuilder::ReadValueParts(const CLunexString& attribute, CQNStd
   if (criterion.SelectRows(relopRows, "RELOP") < 1) {
     parts.m_operatorId = "LOG_EQ";
   } else {
-    GetSubmittedValue(parts.m_operatorId, attribute, SProfileRowText(*relopRows.front(), "STORELPATH"), "RAW");
+    GetSubmittedValue(parts.m_operatorId, attribute, SProfileRowText(*relopRows.front(), "STORELPATH"),
+                      "RAW");
   }
-  GetSubmittedValue(parts.m_value, attribute, SProfileRowText(*parts.m_dataRows.front(), "STORELPATH"), "RAW");
+  GetSubmittedValue(parts.m_value, attribute, SProfileRowText(*parts.m_dataRows.front(), "STORELPATH"),
+                    "RAW");
   if (parts.m_value == "EMPTY") return false;
   const auto& operators = SProfileRelationalOperators();
   const auto found = operators.find(parts.m_operatorId);
@@ -813,7 +830,8 @@ bool CQNSProfileXMLBuilder::BuildValueCondition(const CLunexString& attribute, C
     CLunexString upper;
     GetSubmittedValue(upper, attribute, SProfileRowText(*parts.m_dataRows[1], "STORELPATH"), "RAW");
     CLunexString upperLiteral;
-    if (!MakeLiteral(parts.m_value, numeric, literal) || !MakeLiteral(upper, numeric, upperLiteral)) return false;
+    if (!MakeLiteral(parts.m_value, numeric, literal) || !MakeLiteral(upper, numeric, upperLiteral))
+      return false;
     if (!FillSProfilePattern(operatorText, {"QNCR_VALUE", literal, "QNCR_VALUE", upperLiteral}, comparison)) {
       LogSProfile("the operator LOG_BETWEEN is no pattern of four %s; no condition");
       return false;
@@ -821,7 +839,8 @@ bool CQNSProfileXMLBuilder::BuildValueCondition(const CLunexString& attribute, C
   } else if (operatorId == "LOG_LIKE") {
     if (parts.m_value.empty()) return false;
     literal = CSQLBuilder::QuoteText(parts.m_value);
-    comparison = CLunexString(translator ? "TRANSLATE(QNCR_VALUE)" : "QNCR_VALUE") + " " + operatorText + " " + literal;
+    comparison = CLunexString(translator ? "TRANSLATE(QNCR_VALUE)" : "QNCR_VALUE") + " " + operatorText +
+                 " " + literal;
     ReplaceAllSProfile(comparison, "*", kSProfileWildcardMark);
     if (!MakeLiteral(parts.m_value, numeric, literal)) return false;
   } else if (translator && SProfileRowText(firstData, "PROPERTY") == "VALUE") {
@@ -832,8 +851,9 @@ bool CQNSProfileXMLBuilder::BuildValueCondition(const CLunexString& attribute, C
     if (!MakeLiteral(parts.m_value, numeric, literal)) return false;
     comparison = "QNCR_VALUE" + operatorText + literal;
   }
-  output = "(QNCR_ATTRIBUTE=" + CSQLBuilder::QuoteText(attribute) + " AND ((IsRange(QNCR_FLAG)=1 AND IsInRange(" +
-           literal + ",QNCR_VALUE)) OR (IsRange(QNCR_FLAG)=0 AND " + comparison + ")))";
+  output = "(QNCR_ATTRIBUTE=" + CSQLBuilder::QuoteText(attribute) +
+           " AND ((IsRange(QNCR_FLAG)=1 AND IsInRange(" + literal +
+           ",QNCR_VALUE)) OR (IsRange(QNCR_FLAG)=0 AND " + comparison + ")))";
   return true;
 }
 
@@ -842,7 +862,8 @@ bool CQNSProfileXMLBuilder::GetCriterionCondition(const CLunexString& attribute,
   return criterion != nullptr && BuildValueCondition(attribute, *criterion, output);
 }
 
-bool CQNSProfileXMLBuilder::GetSimpleCondition(const CLunexString& attribute, CLunexString& output, bool flag) {
+bool CQNSProfileXMLBuilder::GetSimpleCondition(const CLunexString& attribute, CLunexString& output,
+                                               bool flag) {
   CQNStdSearchCrit* criterion = FindCriterion(attribute);
   if (criterion == nullptr) return false;
   CValueParts parts;
@@ -862,14 +883,16 @@ bool CQNSProfileXMLBuilder::GetSimpleCondition(const CLunexString& attribute, CL
     CLunexString upper;
     GetSubmittedValue(upper, attribute, SProfileRowText(*parts.m_dataRows[1], "STORELPATH"), "RAW");
     CLunexString upperLiteral;
-    if (!MakeLiteral(parts.m_value, numeric, literal) || !MakeLiteral(upper, numeric, upperLiteral)) return false;
+    if (!MakeLiteral(parts.m_value, numeric, literal) || !MakeLiteral(upper, numeric, upperLiteral))
+      return false;
     return FillSProfilePattern(operatorText, {column, literal, column, upperLiteral}, output);
   }
   if (operatorId == "LOG_LIKE") {
     if (parts.m_value.empty()) return false;
     CLunexString quoted = CSQLBuilder::QuoteText(parts.m_value);
     ReplaceAllSProfile(quoted, "*", "%");
-    output = (HasTranslator(attribute) ? "TRANSLATE(" + column + ")" : column) + " " + operatorText + " " + quoted;
+    output =
+        (HasTranslator(attribute) ? "TRANSLATE(" + column + ")" : column) + " " + operatorText + " " + quoted;
     return true;
   }
   if (!MakeLiteral(parts.m_value, numeric, literal)) return false;
@@ -881,7 +904,8 @@ bool CQNSProfileXMLBuilder::BuildNodeQuery(const CLunexString& innerQuery, CLune
   CSCritProfile* profile = LoadedProfile();
   if (profile == nullptr || profile->empty()) return false;
   const auto andFound = SProfileLogicalOperators().find("LOG_AND");
-  const CLunexString andText = andFound != SProfileLogicalOperators().end() ? andFound->second : CLunexString();
+  const CLunexString andText =
+      andFound != SProfileLogicalOperators().end() ? andFound->second : CLunexString();
   // The levels from the innermost out: the last criterion always has one, the others only
   // with a condition.
   CLunexString query = innerQuery;
@@ -947,10 +971,11 @@ bool CQNSProfileXMLBuilder::BuildColumnCondition(const CLunexString& attribute, 
       LogSProfile("the operator of " + attribute + " is a pattern; no column condition");
       return false;
     }
-    condition = "(IsRange(" + column + "_FLAG)=1 AND IsInRange(" + literal + "," + column + ")) OR (IsRange(" + column +
-                "_FLAG)=0 AND " + column + parts.m_operatorText + literal + ")";
+    condition = "(IsRange(" + column + "_FLAG)=1 AND IsInRange(" + literal + "," + column +
+                ")) OR (IsRange(" + column + "_FLAG)=0 AND " + column + parts.m_operatorText + literal + ")";
   } else {
-    selectColumns += ",DIST(" + criterion.m_metric + "," + column + "," + literal + ") AS " + column + "_DIST";
+    selectColumns +=
+        ",DIST(" + criterion.m_metric + "," + column + "," + literal + ") AS " + column + "_DIST";
     char distance[64];
     std::snprintf(distance, sizeof distance, "%lf", criterion.m_maxDistance);
     condition = column + "_DIST<=" + distance;
@@ -967,7 +992,8 @@ bool CQNSProfileXMLBuilder::BuildColumnConditions(CLunexString& selectColumns, C
       " " + (andFound != SProfileLogicalOperators().end() ? andFound->second : CLunexString()) + " ";
   CLunexString conditions;
   for (CQNStdSearchCrit& criterion : *profile) {
-    if (BuildColumnCondition(criterion.m_attribute, criterion, selectColumns, conditions)) conditions += separator;
+    if (BuildColumnCondition(criterion.m_attribute, criterion, selectColumns, conditions))
+      conditions += separator;
   }
   if (conditions.size() >= separator.size() &&
       conditions.compare(conditions.size() - separator.size(), separator.size(), separator) == 0) {
@@ -996,7 +1022,8 @@ int CQNSProfileXMLBuilder::RunSearch(const CLunexString& resultPath, const CLune
     // There may be no old results to remove. The answer is the rows the query found; the store
     // holds those whose containers exist.
     (void)CQNSStore::Remove(target);
-    if (count > 0) (void)m_dataServer->CopyRecordSetToStore(handle.GetRecSet(), &CQNSStore::Root(), target, "");
+    if (count > 0)
+      (void)m_dataServer->CopyRecordSetToStore(handle.GetRecSet(), &CQNSStore::Root(), target, "");
     return count;
   }
   CQNContainer* container = m_dataServer->GetContainer(classId);
@@ -1004,7 +1031,8 @@ int CQNSProfileXMLBuilder::RunSearch(const CLunexString& resultPath, const CLune
   CQNZTable table(*container);
   if (!CQNSStore::SetObject(target, &table, true)) return 0;
   IQNObject* stored = nullptr;
-  if (!CQNSStore::GetObject(target, stored) || stored == nullptr || stored->GetTypeId() != kObjTypeZTable) return 0;
+  if (!CQNSStore::GetObject(target, stored) || stored == nullptr || stored->GetTypeId() != kObjTypeZTable)
+    return 0;
   auto* storedTable = static_cast<CQNZTable*>(stored);
   // The table takes any statement text; a failed update leaves it without rows, so the count
   // below is 0.

@@ -50,7 +50,8 @@ public:
   [[nodiscard]] virtual bool GetCriterionCondition(const CLunexString& attribute, CLunexString& output) = 0;
   // The simple condition of the criterion; the flag compares QNCR_VALUE, else the attribute's
   // own column.
-  [[nodiscard]] virtual bool GetSimpleCondition(const CLunexString& attribute, CLunexString& output, bool flag) = 0;
+  [[nodiscard]] virtual bool GetSimpleCondition(const CLunexString& attribute, CLunexString& output,
+                                                bool flag) = 0;
   // Runs the stored query into the store; the number of rows, 0 without query.
   virtual int RunSearch(const CLunexString& resultPath, const CLunexString& classId) = 0;
   virtual void SetStorePath(const CLunexString& path) = 0;
@@ -80,7 +81,8 @@ public:
 
   // The data server is not owned; the database server is the data server's. Loads the shared
   // operator maps when either is empty.
-  CQNSProfileXMLBuilder(CDataServer* dataServer, const CLunexString& formName, const CLunexString& profileName);
+  CQNSProfileXMLBuilder(CDataServer* dataServer, const CLunexString& formName,
+                        const CLunexString& profileName);
   CQNSProfileXMLBuilder(const CQNSProfileXMLBuilder&) = delete;
   CQNSProfileXMLBuilder& operator=(const CQNSProfileXMLBuilder&) = delete;
   ~CQNSProfileXMLBuilder() override = default;
@@ -93,7 +95,8 @@ public:
   [[nodiscard]] bool StoreSubmittedValues() override;
   [[nodiscard]] bool BuildSearchQuery() override;
   [[nodiscard]] bool GetCriterionCondition(const CLunexString& attribute, CLunexString& output) override;
-  [[nodiscard]] bool GetSimpleCondition(const CLunexString& attribute, CLunexString& output, bool flag) override;
+  [[nodiscard]] bool GetSimpleCondition(const CLunexString& attribute, CLunexString& output,
+                                        bool flag) override;
   int RunSearch(const CLunexString& resultPath, const CLunexString& classId) override;
   void SetStorePath(const CLunexString& path) override { m_basePath = CString(path.c_str()); }
   [[nodiscard]] bool SetSubmittedValues(CSubmittedValues* values) override {
@@ -183,11 +186,11 @@ private:
                                    const CLunexString& statementId, bool cached);
   CLunexString GetRangeEntries(const CLunexString& attribute, const CSCritControlRow& row,
                                CQNStdSearchCrit& criterion);
-  void AppendComboboxElement(const CLunexString& id, const CLunexString& entries, const CLunexString& selected,
-                             const CLunexString& xmlAttr, CLunexString& output);
+  void AppendComboboxElement(const CLunexString& id, const CLunexString& entries,
+                             const CLunexString& selected, const CLunexString& xmlAttr, CLunexString& output);
   // Seeds the store at the control key with the text (GetControlValue and StoreSubmittedRow).
-  void SeedControlValue(const CLunexString& attribute, const CSCritControlRow& row, const CLunexString& controlKey,
-                        const CLunexString& text, bool fromSubmit);
+  void SeedControlValue(const CLunexString& attribute, const CSCritControlRow& row,
+                        const CLunexString& controlKey, const CLunexString& text, bool fromSubmit);
   // The default value of a row key: the control-attribute override of the function, else the
   // given text.
   CLunexString DefaultAttr(const char* rowFunction, const char* key, const CLunexString& fallback);

@@ -8,8 +8,8 @@
 #include "catalogue/store/QNStringtable.h"
 #include "catalogue/store/StoreValues.h"
 #include "foundation/files/FileUtil.h"
-#include "foundation/log/QNLogTrace.h"
 #include "foundation/files/Utf8Conv.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ void AppendPlainXmlChildren(const QNSStorageMap& root, const CLunexString& rootN
 
 }  // namespace
 
-bool CQNSPlainXMLManager::Import(CQNSTextArg basePath, const CLunexString& fileName, QNSStorageMap& map) const {
+bool CQNSPlainXMLManager::Import(CQNSTextArg basePath, const CLunexString& fileName,
+                                 QNSStorageMap& map) const {
   CQNSirrXMLPlainParser parser(basePath, m_arrayNames, m_startDepth, m_attributeMode, map);
   return parser.ParseFile(fileName);
 }
@@ -75,7 +76,8 @@ bool CQNSPlainXMLManager::ExportPlainXML(CQNSTextArg storePath, CLunexString& ou
   if (!keys.IsEmpty()) {
     IQNGeneralValue* value = keys.IsValid() ? map.FindNode(keys, false, false) : nullptr;
     if (value == nullptr) {
-      QNLogTrace::GetInstance().GetStream() << "CQNSStore::ExportXML(): Error: " << storePath.View() << " not found.\n";
+      QNLogTrace::GetInstance().GetStream()
+          << "CQNSStore::ExportXML(): Error: " << storePath.View() << " not found.\n";
       return false;
     }
     auto* nodeValue = AsStoreValue<CQNSNodeValue>(value);
@@ -88,13 +90,15 @@ bool CQNSPlainXMLManager::ExportPlainXML(CQNSTextArg storePath, CLunexString& ou
   return true;
 }
 
-bool CQNSPlainXMLManager::ExportPlainXMLFile(CQNSTextArg storePath, const CLunexString& fileName, QNSStorageMap& map) {
+bool CQNSPlainXMLManager::ExportPlainXMLFile(CQNSTextArg storePath, const CLunexString& fileName,
+                                             QNSStorageMap& map) {
   CLunexString document;
   return ExportPlainXML(storePath, document, map) && WriteTextFile(document, fileName);
 }
 
-CQNSirrXMLPlainParser::CQNSirrXMLPlainParser(CQNSTextArg basePath, const std::vector<CLunexString>& arrayNames,
-                                             int startDepth, bool attributeMode, QNSStorageMap& map)
+CQNSirrXMLPlainParser::CQNSirrXMLPlainParser(CQNSTextArg basePath,
+                                             const std::vector<CLunexString>& arrayNames, int startDepth,
+                                             bool attributeMode, QNSStorageMap& map)
     : m_map(map),
       m_basePath(std::string(basePath.View())),
       m_arrayNames(arrayNames),
@@ -107,7 +111,8 @@ bool CQNSirrXMLPlainParser::IsArrayName(const CLunexString& name) const {
 
 CLunexString CQNSirrXMLPlainParser::ElementPath(int depth) const {
   CLunexString path = m_basePath;
-  for (int level = std::max(m_startDepth, 0); level <= depth && level < static_cast<int>(m_levels.size()); ++level) {
+  for (int level = std::max(m_startDepth, 0); level <= depth && level < static_cast<int>(m_levels.size());
+       ++level) {
     if (!path.empty()) path += '.';
     path += m_levels[static_cast<size_t>(level)].name;
     const int counter = m_levels[static_cast<size_t>(level)].counter;
@@ -136,8 +141,8 @@ void CQNSirrXMLPlainParser::OnElementStart(const CLunexString& rawName, bool emp
     for (int index = 0; index < GetAttributeCount(); ++index) {
       // A value the store refuses (a path through an object that does not take it) is left out; the load goes
       // on with the rest.
-      (void)CQNSStore::SetString(path + "." + GetAttributeName(index), PlainXmlTrimmed(GetAttributeValue(index)),
-                                 m_map);
+      (void)CQNSStore::SetString(path + "." + GetAttributeName(index),
+                                 PlainXmlTrimmed(GetAttributeValue(index)), m_map);
     }
   }
   m_text.Empty();

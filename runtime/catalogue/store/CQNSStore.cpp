@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/text/FormatCheck.h"
 #include "catalogue/CatalogueLimits.h"
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNObjectFactory.h"
@@ -17,6 +16,7 @@
 #include "catalogue/store/QNStringtable.h"
 #include "catalogue/store/StoreValues.h"
 #include "foundation/log/QNLogTrace.h"
+#include "foundation/text/FormatCheck.h"
 #include "platform/framework/CString.h"
 
 namespace {
@@ -49,7 +49,9 @@ bool CQNSStore::SetString(CQNSTextArg path, CQNSTextArg text, QNSStorageMap& map
   return map.SetString(QNSKeyList(path), text.View());
 }
 
-bool CQNSStore::SetInt(CQNSTextArg path, int value, QNSStorageMap& map) { return map.SetInt(QNSKeyList(path), value); }
+bool CQNSStore::SetInt(CQNSTextArg path, int value, QNSStorageMap& map) {
+  return map.SetInt(QNSKeyList(path), value);
+}
 
 bool CQNSStore::SetDouble(CQNSTextArg path, double value, QNSStorageMap& map) {
   return map.SetDouble(QNSKeyList(path), value);
@@ -84,7 +86,7 @@ bool CQNSStore::SetObject(CQNSTextArg path, IQNObject* object, bool clone, EStor
 bool CQNSStore::SetTechVal(CQNSTextArg path, double value, CQNSTextArg unit, CQNSTextArg profile,
                            QNSStorageMap& map) {
   const CQNTechvalue built(CLunexString(profile.View().data(), profile.View().size()),
-                          CLunexString(unit.View().data(), unit.View().size()), value);
+                           CLunexString(unit.View().data(), unit.View().size()), value);
   return SetTechVal(path, built, map);
 }
 
@@ -134,8 +136,8 @@ bool CQNSStore::GetBool(CQNSTextArg path, bool& out, QNSStorageMap& map) {
   return false;
 }
 
-bool CQNSStore::GetFormatted(CQNSTextArg path, CLunexString& out, const char* numberFormat, const char* zeroFormat,
-                             QNSStorageMap& map) {
+bool CQNSStore::GetFormatted(CQNSTextArg path, CLunexString& out, const char* numberFormat,
+                             const char* zeroFormat, QNSStorageMap& map) {
   out.clear();
   IQNGeneralValue* value = map.FindNode(QNSKeyList(path), true, false);
   if (value == nullptr) return false;
@@ -152,7 +154,8 @@ bool CQNSStore::GetFormatted(CQNSTextArg path, CLunexString& out, const char* nu
         out = zeroFormat;
         return true;
       }
-      const char* format = hasNumberFormat && IsSafeFormat(numberFormat, {EFormatArgKind::Int}) ? numberFormat : "%d";
+      const char* format =
+          hasNumberFormat && IsSafeFormat(numberFormat, {EFormatArgKind::Int}) ? numberFormat : "%d";
       out.Format(format, number);
       return true;
     }
@@ -162,7 +165,8 @@ bool CQNSStore::GetFormatted(CQNSTextArg path, CLunexString& out, const char* nu
         out = zeroFormat;
         return true;
       }
-      const char* format = hasNumberFormat && IsSafeFormat(numberFormat, {EFormatArgKind::Double}) ? numberFormat : "%g";
+      const char* format =
+          hasNumberFormat && IsSafeFormat(numberFormat, {EFormatArgKind::Double}) ? numberFormat : "%g";
       out.Format(format, number);
       return true;
     }
@@ -212,7 +216,8 @@ bool CQNSStore::GetObjectValue(CQNSTextArg path, CVariant& out, IQNContext* cont
   return object->GetValue(rest, out, context);
 }
 
-bool CQNSStore::SetObjectValue(CQNSTextArg path, const CVariant& value, IQNContext* context, QNSStorageMap& map) {
+bool CQNSStore::SetObjectValue(CQNSTextArg path, const CVariant& value, IQNContext* context,
+                               QNSStorageMap& map) {
   IQNObject* object = nullptr;
   CLunexString rest;
   if (!FindObjectNode(path, object, rest, map) || object == nullptr) return false;
@@ -258,7 +263,8 @@ bool CQNSStore::StoreObjectAt(CQNSTextArg path, IQNObject* object, QNSStorageMap
   if (object == nullptr) return false;
   if (depth > kMaxStoreObjectDepth) {
     QNLogTrace::GetInstance().Printf("[CQNSStore: StoreObject: objects nested deeper than %d at %.*s]\n",
-                                     kMaxStoreObjectDepth, static_cast<int>(path.View().size()), path.View().data());
+                                     kMaxStoreObjectDepth, static_cast<int>(path.View().size()),
+                                     path.View().data());
     return false;
   }
   const int typeId = object->GetTypeId();
@@ -307,11 +313,17 @@ bool CQNSStore::Move(CQNSTextArg source, CQNSTextArg target, QNSStorageMap& map)
   return map.Move(QNSKeyList(source), QNSKeyList(target));
 }
 
-bool CQNSStore::ReindexArray(CQNSTextArg path, QNSStorageMap& map) { return map.ReindexArray(QNSKeyList(path)); }
+bool CQNSStore::ReindexArray(CQNSTextArg path, QNSStorageMap& map) {
+  return map.ReindexArray(QNSKeyList(path));
+}
 
-bool CQNSStore::Remove(CQNSTextArg path, QNSStorageMap& map) { return map.RemovePath(QNSKeyList(path), true); }
+bool CQNSStore::Remove(CQNSTextArg path, QNSStorageMap& map) {
+  return map.RemovePath(QNSKeyList(path), true);
+}
 
-bool CQNSStore::Delete(CQNSTextArg path, QNSStorageMap& map) { return map.RemovePath(QNSKeyList(path), false); }
+bool CQNSStore::Delete(CQNSTextArg path, QNSStorageMap& map) {
+  return map.RemovePath(QNSKeyList(path), false);
+}
 
 bool CQNSStore::SetAlias(CQNSTextArg target, CQNSTextArg aliasPath, bool relative, QNSStorageMap& map) {
   std::string_view targetText = target.View();

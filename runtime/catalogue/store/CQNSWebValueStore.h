@@ -8,8 +8,8 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNGeneralStorageMap.h"
-#include "foundation/web/IWebValueStore.h"
 #include "foundation/text/CLunexString.h"
+#include "foundation/web/IWebValueStore.h"
 
 class CQNSWebValueStore : public IWebValueStore {
 public:

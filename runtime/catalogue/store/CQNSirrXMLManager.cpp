@@ -16,10 +16,10 @@
 #include "catalogue/store/QNStringtable.h"
 #include "catalogue/store/StoreValues.h"
 #include "foundation/app/CRuntimeContext.h"
-#include "foundation/files/FileUtil.h"
 #include "foundation/crypt/QNCryptCompress.h"
-#include "foundation/log/QNLogTrace.h"
+#include "foundation/files/FileUtil.h"
 #include "foundation/files/Utf8Conv.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/xml/QNirrXMLParser.h"
 
 namespace {

@@ -91,7 +91,9 @@ QNSKeyList::QNSKeyList(CQNSTextArg path, bool intern, bool rootBeforeIndex) : QN
   Parse(path.View(), intern, rootBeforeIndex);
 }
 
-QNSKeyList::QNSKeyList(const int32_t* first, const int32_t* last) : QNSKeyList() { InsertBefore(0, first, last); }
+QNSKeyList::QNSKeyList(const int32_t* first, const int32_t* last) : QNSKeyList() {
+  InsertBefore(0, first, last);
+}
 
 QNSKeyList::QNSKeyList(const QNSKeyList& other) : QNSKeyList() {
   InsertBefore(0, other.begin(), other.end());

@@ -35,10 +35,11 @@ class CString;
 // copies nothing and is valid only for the call it is passed to.
 class CQNSTextArg {
 public:
-  CQNSTextArg(const char* text) : m_text(text != nullptr ? std::string_view(text) : std::string_view()) {}  // NOLINT
-  CQNSTextArg(const std::string& text) : m_text(text) {}  // NOLINT
-  CQNSTextArg(std::string_view text) : m_text(text) {}    // NOLINT
-  CQNSTextArg(const CString& text);                       // NOLINT
+  CQNSTextArg(const char* text)
+      : m_text(text != nullptr ? std::string_view(text) : std::string_view()) {}  // NOLINT
+  CQNSTextArg(const std::string& text) : m_text(text) {}                          // NOLINT
+  CQNSTextArg(std::string_view text) : m_text(text) {}                            // NOLINT
+  CQNSTextArg(const CString& text);                                               // NOLINT
 
   std::string_view View() const { return m_text; }
 
@@ -81,7 +82,9 @@ public:
   void Append(const QNSKeyList& keys);
   // Inserts the keys before the position (clipped to the size); position 0 puts them in front.
   void InsertBefore(size_t position, const int32_t* first, const int32_t* last);
-  void InsertBefore(size_t position, const QNSKeyList& keys) { InsertBefore(position, keys.begin(), keys.end()); }
+  void InsertBefore(size_t position, const QNSKeyList& keys) {
+    InsertBefore(position, keys.begin(), keys.end());
+  }
   // Nothing happens on an empty list.
   void RemoveFirst();
   void RemoveLast();

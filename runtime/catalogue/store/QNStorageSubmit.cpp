@@ -10,8 +10,8 @@
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/log/QNLogTrace.h"
-#include "foundation/web/WebUtils.h"
 #include "foundation/text/NumberText.h"
+#include "foundation/web/WebUtils.h"
 
 namespace {
 

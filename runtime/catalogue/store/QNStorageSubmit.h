@@ -30,8 +30,8 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNGeneralStorageMap.h"
-#include "foundation/web/FormDecoding.h"
 #include "foundation/text/CLunexString.h"
+#include "foundation/web/FormDecoding.h"
 
 class CDBServer;
 

@@ -114,9 +114,10 @@ int32_t QNStringtable::InternLocked(std::string_view name) {
   m_KeyStringMap.emplace(freeId, CLunexString(name.data(), name.size()));
   m_movedNames.emplace(std::string(name), freeId);
   const CLunexString holder = found != m_KeyStringMap.end() ? found->second : CLunexString("*");
-  QNLogTrace::GetInstance().Printf("[QNStringtable: the names \"%s\" and \"%.*s\" have the same id %d; \"%.*s\" gets the id %d]\n",
-                                   holder.c_str(), static_cast<int>(name.size()), name.data(), static_cast<int>(id),
-                                   static_cast<int>(name.size()), name.data(), static_cast<int>(freeId));
+  QNLogTrace::GetInstance().Printf(
+      "[QNStringtable: the names \"%s\" and \"%.*s\" have the same id %d; \"%.*s\" gets the id %d]\n",
+      holder.c_str(), static_cast<int>(name.size()), name.data(), static_cast<int>(id),
+      static_cast<int>(name.size()), name.data(), static_cast<int>(freeId));
   return freeId;
 }
 

@@ -39,7 +39,8 @@ std::vector<std::string> ChildIds(const CDataServer::CContainerTree::CNode* node
   return ids;
 }
 
-const CDataServer::CContainerTree::CNode* ChildNamed(const CDataServer::CContainerTree::CNode* node, const char* id) {
+const CDataServer::CContainerTree::CNode* ChildNamed(const CDataServer::CContainerTree::CNode* node,
+                                                     const char* id) {
   for (const auto* child : node->GetChildren()) {
     if (child->GetValue()->GetId() == id) return child;
   }
@@ -49,7 +50,8 @@ const CDataServer::CContainerTree::CNode* ChildNamed(const CDataServer::CContain
 TEST_F(CDataServerTest, LoadCachesTheNonLeafClasses) {
   ASSERT_TRUE(m_dataServer->Load());
   EXPECT_EQ(GetCurrentDataServer(), m_dataServer.get());
-  for (const char* id : {"MOTORS", "MOT_AC", "MOT_DC", "MOT_SERVO", "GEARS", "CLASS-CFG", "CFG_STATICEXTRAINFO"}) {
+  for (const char* id :
+       {"MOTORS", "MOT_AC", "MOT_DC", "MOT_SERVO", "GEARS", "CLASS-CFG", "CFG_STATICEXTRAINFO"}) {
     SCOPED_TRACE(id);
     EXPECT_NE(m_dataServer->FindContainer(id), nullptr);
   }
@@ -97,9 +99,9 @@ TEST_F(CDataServerTest, GetContainerCachesAndAsksOnce) {
 struct CDescribedEntry {
   const char* classId;
   const char* attribute;
-  int valueType;    // type code of the entry
-  int objectType;   // type id of the object entry, 0 for a plain value
-  int operatorType; // type id of the attribute's operator, 0 for none
+  int valueType;     // type code of the entry
+  int objectType;    // type id of the object entry, 0 for a plain value
+  int operatorType;  // type id of the attribute's operator, 0 for none
 };
 
 TEST_F(CDataServerTest, DescriptionTypesFollowTheDataType) {
@@ -148,10 +150,12 @@ TEST_F(CDataServerTest, DescriptionTypesFollowTheDataType) {
   // A document id finds its document class; a CAD path names its class and extension.
   auto* datasheet = dynamic_cast<CQNAttribute*>(EntryObject(*motorAc, "DATASHEET"));
   ASSERT_NE(datasheet, nullptr);
-  EXPECT_EQ(datasheet->GetOperator(), m_dataServer->FindDataDescription(kObjTypeOpFSReference, "DATASHEETS_pdf"));
+  EXPECT_EQ(datasheet->GetOperator(),
+            m_dataServer->FindDataDescription(kObjTypeOpFSReference, "DATASHEETS_pdf"));
   auto* drawing = dynamic_cast<CQNAttribute*>(EntryObject(*motorAc, "DRAWING"));
   ASSERT_NE(drawing, nullptr);
-  EXPECT_EQ(drawing->GetOperator(), m_dataServer->FindDataDescription(kObjTypeOpFSReference, "CAD_DRAWINGS_dxf"));
+  EXPECT_EQ(drawing->GetOperator(),
+            m_dataServer->FindDataDescription(kObjTypeOpFSReference, "CAD_DRAWINGS_dxf"));
   // The technical value starts in its profile's base unit; its format comes from the row.
   IQNObject* power = EntryObject(*motorAc, "P_RATED");
   ASSERT_NE(power, nullptr);
@@ -181,8 +185,10 @@ TEST_F(CDataServerTest, HierarchyChildrenComeInAbsoluteSortOrder) {
   EXPECT_EQ(root->GetValue()->GetId(), "ROOT");
   EXPECT_EQ(ChildIds(root),
             (std::vector<std::string>{"MOTORS", "GEARS", "BRAKES", "CLASS-CFG", "CFG_STATICEXTRAINFO"}));
-  EXPECT_EQ(ChildIds(ChildNamed(root, "MOTORS")), (std::vector<std::string>{"MOT_DC", "MOT_AC", "MOT_SERVO"}));
-  EXPECT_EQ(ChildIds(ChildNamed(root, "GEARS")), (std::vector<std::string>{"GEAR_HELICAL", "GEAR_PLANETARY"}));
+  EXPECT_EQ(ChildIds(ChildNamed(root, "MOTORS")),
+            (std::vector<std::string>{"MOT_DC", "MOT_AC", "MOT_SERVO"}));
+  EXPECT_EQ(ChildIds(ChildNamed(root, "GEARS")),
+            (std::vector<std::string>{"GEAR_HELICAL", "GEAR_PLANETARY"}));
   // Linked parents: a child container knows its parent class.
   EXPECT_EQ(m_dataServer->FindContainer("MOT_AC")->GetParent(), m_dataServer->FindContainer("MOTORS"));
 }
@@ -213,7 +219,8 @@ TEST_F(CDataServerTest, SubtreeLoadsKeepTheirContainersAcrossDescriptionLoads) {
 
   // Descriptions of classes in the tree load again: the tree's containers and their attribute
   // objects stay the ones the tree and the children's proxies point at.
-  EXPECT_GT(m_dataServer->LoadDescriptions(Db(), "'MOTORS','MOT_AC','MOT_DC'", CLunexString(), CLunexString()), 0);
+  EXPECT_GT(
+      m_dataServer->LoadDescriptions(Db(), "'MOTORS','MOT_AC','MOT_DC'", CLunexString(), CLunexString()), 0);
   EXPECT_GT(m_dataServer->LoadValues(Db(), "'MOTORS','MOT_AC','MOT_DC'", CLunexString(), CLunexString()), 0);
   EXPECT_EQ(m_dataServer->FindContainer("MOTORS"), motors);
   EXPECT_EQ(EntryObject(*motors, "NAME"), motorsName);
@@ -226,9 +233,8 @@ TEST_F(CDataServerTest, SubtreeLoadsKeepTheirContainersAcrossDescriptionLoads) {
 
   // The flagged child expands on request; a node with children returns at once.
   const int before = m_dataServer->m_queries;
-  EXPECT_TRUE(m_dataServer->LoadSubtree(CDataServer::CTreeIterator(const_cast<CDataServer::CContainerTree::CNode*>(
-                                                                       motorsNode),
-                                                                   0)));
+  EXPECT_TRUE(m_dataServer->LoadSubtree(
+      CDataServer::CTreeIterator(const_cast<CDataServer::CContainerTree::CNode*>(motorsNode), 0)));
   EXPECT_EQ(m_dataServer->m_queries, before);
   // The servo material has a description but no stored value: the expansion reports false.
   EXPECT_FALSE(m_dataServer->LoadSubtree(
@@ -392,7 +398,8 @@ TEST_F(CDataServerTest, SingleQueries) {
 TEST_F(CDataServerTest, RelatedContainersLoadInRelationOrder) {
   ASSERT_TRUE(m_dataServer->Init());
   std::vector<CQNContainer*> containers{nullptr};
-  EXPECT_EQ(m_dataServer->GetRelatedContainers("OTHER", "MOTORS", CRelation(CRelation::TR_CHILD), containers), 0);
+  EXPECT_EQ(m_dataServer->GetRelatedContainers("OTHER", "MOTORS", CRelation(CRelation::TR_CHILD), containers),
+            0);
   EXPECT_EQ(containers.size(), 1u);
   ASSERT_EQ(m_dataServer->GetRelatedContainers("MOT_AC", CRelation(CRelation::TR_CHILD), containers), 2);
   EXPECT_EQ(containers[0]->GetId(), "M-AC-071");
@@ -403,11 +410,12 @@ TEST_F(CDataServerTest, RelatedContainersLoadInRelationOrder) {
 TEST_F(CDataServerTest, CopiesIntoTheStoreAreReferences) {
   ASSERT_TRUE(m_dataServer->Init());
   CDBRecSet handle;
-  ASSERT_EQ(m_server.Select(Db(),
-                            "SELECT QNCR_CHILD FROM QNTR_HIERARCHY WHERE QNCR_CHILD IN ('M-AC-071','G-PL-05') "
-                            "UNION ALL SELECT 'NO_SUCH' ORDER BY 1",
-                            handle, true, false),
-            3);
+  ASSERT_EQ(
+      m_server.Select(Db(),
+                      "SELECT QNCR_CHILD FROM QNTR_HIERARCHY WHERE QNCR_CHILD IN ('M-AC-071','G-PL-05') "
+                      "UNION ALL SELECT 'NO_SUCH' ORDER BY 1",
+                      handle, true, false),
+      3);
   CQNSStore store;
   EXPECT_EQ(m_dataServer->CopyRecordSetToStore(handle.GetRecSet(), nullptr, "LIST", ""), 0);
   EXPECT_EQ(m_dataServer->CopyRecordSetToStore(handle.GetRecSet(), &store, "LIST", "MISSING"), 0);

@@ -68,7 +68,9 @@ protected:
     CQNDocIndexSearch::SetExternalIndexTables({});
     DataServerFixture::TearDown();
   }
-  void Set(const char* name, const char* text) { ASSERT_TRUE(m_search->SetValue(name, CVariant(text), nullptr)); }
+  void Set(const char* name, const char* text) {
+    ASSERT_TRUE(m_search->SetValue(name, CVariant(text), nullptr));
+  }
   std::string Get(const char* name) { return m_search->GetValueText(name, nullptr, nullptr); }
   // The ids of the containers stored at path[0], path[1], ...; each must be the cached one.
   std::vector<std::string> StoredProducts(const std::string& path) {
@@ -96,7 +98,8 @@ TEST_F(CQNDocIndexSearchTest, AndFormJoinsOneAliasPerWord) {
             "lower(SUCHINDEX0.WORT) ='motor'"
             " AND lower(SUCHINDEX1.WORT) ='high, torque' AND SUCHINDEX0.ID = SUCHINDEX1.ID"
             " AND lower(SUCHINDEX2.WORT) ='zahnrad' AND SUCHINDEX0.ID = SUCHINDEX2.ID");
-  EXPECT_EQ(Get("SuchindexExtTabSrc"), "SUCHINDEX as SUCHINDEX0,SUCHINDEX as SUCHINDEX1,SUCHINDEX_Z as SUCHINDEX2");
+  EXPECT_EQ(Get("SuchindexExtTabSrc"),
+            "SUCHINDEX as SUCHINDEX0,SUCHINDEX as SUCHINDEX1,SUCHINDEX_Z as SUCHINDEX2");
   EXPECT_EQ(Get("SumAnzahl"), "+SUCHINDEX1.ANZAHL+SUCHINDEX2.ANZAHL");
   EXPECT_EQ(Get("bLanguageDependant"), "0");
   EXPECT_EQ(Get("bDocClassDependant"), "0");

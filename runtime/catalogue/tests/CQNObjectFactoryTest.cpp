@@ -79,8 +79,9 @@ TEST(CQNObjectFactoryTest, CreateByIdMakesTheClassOfTheId) {
   EXPECT_NE(dynamic_cast<CQNConfiguration*>(FactoryTestObjectPtr(FactoryUnderTest().CreateById(67)).get()),
             nullptr);
   // Z-tables and document searches come from catalogue rows by their type id too.
-  EXPECT_NE(dynamic_cast<CQNZTable*>(FactoryTestObjectPtr(FactoryUnderTest().CreateById(kObjTypeZTable)).get()),
-            nullptr);
+  EXPECT_NE(
+      dynamic_cast<CQNZTable*>(FactoryTestObjectPtr(FactoryUnderTest().CreateById(kObjTypeZTable)).get()),
+      nullptr);
   EXPECT_NE(dynamic_cast<CQNDocIndexSearch*>(
                 FactoryTestObjectPtr(FactoryUnderTest().CreateById(kObjTypeDocIndexSearch)).get()),
             nullptr);

@@ -35,9 +35,10 @@ TEST_F(CQNSPlainXMLManagerTest, RepeatedElementsBecomeArrayElements) {
   CQNSPlainXMLManager manager;
   manager.SetArrayNames({"ROW"});
   manager.SetStartDepth(1);
-  ASSERT_TRUE(Import(manager,
-                     "<?xml version=\"1.0\"?>\n<root>ignored<ROW> a </ROW>\n<ROW>b</ROW><ROW>c</ROW><a.b>x</a.b>"
-                     "<ROW>d</ROW><SET><N>1</N></SET></root>"));
+  ASSERT_TRUE(
+      Import(manager,
+             "<?xml version=\"1.0\"?>\n<root>ignored<ROW> a </ROW>\n<ROW>b</ROW><ROW>c</ROW><a.b>x</a.b>"
+             "<ROW>d</ROW><SET><N>1</N></SET></root>"));
   // Another element in between starts the numbering anew: d replaces a.
   EXPECT_EQ(Text("P.ROW[0]"), "d");
   EXPECT_EQ(Text("P.ROW[1]"), "b");

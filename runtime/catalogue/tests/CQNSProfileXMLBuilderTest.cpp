@@ -56,13 +56,16 @@ TEST_F(SProfileBuilderTest, FormRowsPerCriterionKind) {
        "<TR id=\"TR_SF_TECH_P_RATED\"><TD id=\"SF_TECH_P_RATED_LABEL\" text=\"P_RATED\" width=\"100\"/>\n"
        "<TD colspan=\"1\" >\n"
        "<combobox id=\"SF_TECH_P_RATED_RELOPS\" name=\"SF_TECH_P_RATED_RELOPS\" "
-       "items=\"LOG_EQ=&amp;equal;|LOG_LE=&amp;lt;&amp;equal;|LOG_GE=&amp;gt;&amp;equal;|LOG_BETWEEN=between\" "
-       "selected=\"\" width=\"40\" style=\"COMBOBOX_NORMAL\" onchanged=\"ChangeActiveState(this,'SF_TECH_P_RATED_UBOUND');\"/>\n"
+       "items=\"LOG_EQ=&amp;equal;|LOG_LE=&amp;lt;&amp;equal;|LOG_GE=&amp;gt;&amp;equal;|LOG_BETWEEN="
+       "between\" "
+       "selected=\"\" width=\"40\" style=\"COMBOBOX_NORMAL\" "
+       "onchanged=\"ChangeActiveState(this,'SF_TECH_P_RATED_UBOUND');\"/>\n"
        "</TD><TD >\n"
        "<edit id=\"SF_TECH_P_RATED\" name=\"SF_TECH_P_RATED\" text=\"0.75\" type=\"text\" width=\"100\" />\n"
        "</TD>\n"
        "<TD >\n"
-       "<edit id=\"SF_TECH_P_RATED_UBOUND\" name=\"SF_TECH_P_RATED_UBOUND\" text=\"0.75\" type=\"text\" width=\"100\" />\n"
+       "<edit id=\"SF_TECH_P_RATED_UBOUND\" name=\"SF_TECH_P_RATED_UBOUND\" text=\"0.75\" type=\"text\" "
+       "width=\"100\" />\n"
        "</TD>\n"
        "<TD id=\"SF_TECH_P_RATED_UNIT\" text=\"kW\" />\n"
        "</TR>",
@@ -71,23 +74,28 @@ TEST_F(SProfileBuilderTest, FormRowsPerCriterionKind) {
        "<TR id=\"TR_SF_INT_POLES\"><TD id=\"SF_INT_POLES_LABEL\" text=\"POLES\" width=\"100\"/>\n"
        "<TD colspan=\"1\" >\n"
        "<combobox id=\"SF_INT_POLES_RELOPS\" name=\"SF_INT_POLES_RELOPS\" "
-       "items=\"LOG_EQ=&amp;equal;|LOG_LE=&amp;lt;&amp;equal;|LOG_GE=&amp;gt;&amp;equal;|LOG_BETWEEN=between\" "
-       "selected=\"\" width=\"40\" style=\"COMBOBOX_NORMAL\" onchanged=\"ChangeActiveState(this,'SF_INT_POLES_UBOUND');\"/>\n"
+       "items=\"LOG_EQ=&amp;equal;|LOG_LE=&amp;lt;&amp;equal;|LOG_GE=&amp;gt;&amp;equal;|LOG_BETWEEN="
+       "between\" "
+       "selected=\"\" width=\"40\" style=\"COMBOBOX_NORMAL\" "
+       "onchanged=\"ChangeActiveState(this,'SF_INT_POLES_UBOUND');\"/>\n"
        "</TD><TD >\n"
        "<edit id=\"SF_INT_POLES\" name=\"SF_INT_POLES\" text=\"4\" type=\"text\" width=\"100\" />\n"
        "</TD>\n"
        "<TD >\n"
-       "<edit id=\"SF_INT_POLES_UBOUND\" name=\"SF_INT_POLES_UBOUND\" text=\"4\" type=\"text\" width=\"100\" />\n"
+       "<edit id=\"SF_INT_POLES_UBOUND\" name=\"SF_INT_POLES_UBOUND\" text=\"4\" type=\"text\" width=\"100\" "
+       "/>\n"
        "</TD>\n"
        "<TD />\n"
        "</TR>",
        "ChangeActiveState(document.getElementById('SF_INT_POLES_RELOPS'),'SF_INT_POLES_UBOUND');"},
       // A bool has no operator; the check box's id ends in CHECKBOX.
       {"SF_BOOL",
-       "<TR id=\"TR_SF_BOOL_BRAKE_FITTED\"><TD id=\"SF_BOOL_BRAKE_FITTED_LABEL\" text=\"BRAKE_FITTED\" width=\"100\"/>\n"
+       "<TR id=\"TR_SF_BOOL_BRAKE_FITTED\"><TD id=\"SF_BOOL_BRAKE_FITTED_LABEL\" text=\"BRAKE_FITTED\" "
+       "width=\"100\"/>\n"
        "<TD />\n"
        "<TD>\n"
-       "<checkbox id=\"SF_BOOL_BRAKE_FITTED_CHECKBOX\" name=\"SF_BOOL_BRAKE_FITTED_CHECKBOX\" checked=\"true\" "
+       "<checkbox id=\"SF_BOOL_BRAKE_FITTED_CHECKBOX\" name=\"SF_BOOL_BRAKE_FITTED_CHECKBOX\" "
+       "checked=\"true\" "
        "enabled=\"true\" visible=\"true\" width=\"100\" />\n"
        "</TD>\n"
        "<TD />\n"
@@ -108,10 +116,12 @@ TEST_F(SProfileBuilderTest, FormRowsPerCriterionKind) {
        ""},
       // Mandatory SQL range: no EMPTY entry, translated one-field entries, the mandatory marker.
       {"SF_SQLRANGE",
-       "<TR id=\"TR_SF_SQLRANGE_COOLING\"><TD id=\"SF_SQLRANGE_COOLING_LABEL\" text=\"COOLING\" width=\"100\"/>\n"
+       "<TR id=\"TR_SF_SQLRANGE_COOLING\"><TD id=\"SF_SQLRANGE_COOLING_LABEL\" text=\"COOLING\" "
+       "width=\"100\"/>\n"
        "<TD colspan=\"1\" >\n"
        "<combobox id=\"SF_SQLRANGE_COOLING_RELOPS\" name=\"SF_SQLRANGE_COOLING_RELOPS\" "
-       "items=\"LOG_EQ=&amp;equal;|LOG_NE=&amp;lt;&amp;gt;\" selected=\"\" width=\"40\" style=\"COMBOBOX_NORMAL\"/>\n"
+       "items=\"LOG_EQ=&amp;equal;|LOG_NE=&amp;lt;&amp;gt;\" selected=\"\" width=\"40\" "
+       "style=\"COMBOBOX_NORMAL\"/>\n"
        "</TD><TD colspan=\"2\" >\n"
        "<combobox id=\"SF_SQLRANGE_COOLING\" name=\"SF_SQLRANGE_COOLING\" items=\"IC411=IC411|IC416=IC416\" "
        "selected=\"IC411\" width=\"202\" style=\"COMBOBOX_NORMAL\" mandatory=\"true\"/>\n"
@@ -123,9 +133,11 @@ TEST_F(SProfileBuilderTest, FormRowsPerCriterionKind) {
        "<TR id=\"TR_SF_RANGE_FRAME\"><TD id=\"SF_RANGE_FRAME_LABEL\" text=\"FRAME\" width=\"100\"/>\n"
        "<TD colspan=\"1\" >\n"
        "<combobox id=\"SF_RANGE_FRAME_RELOPS\" name=\"SF_RANGE_FRAME_RELOPS\" "
-       "items=\"LOG_EQ=&amp;equal;|LOG_NE=&amp;lt;&amp;gt;\" selected=\"\" width=\"40\" style=\"COMBOBOX_NORMAL\"/>\n"
+       "items=\"LOG_EQ=&amp;equal;|LOG_NE=&amp;lt;&amp;gt;\" selected=\"\" width=\"40\" "
+       "style=\"COMBOBOX_NORMAL\"/>\n"
        "</TD><TD colspan=\"2\" >\n"
-       "<combobox id=\"SF_RANGE_FRAME\" name=\"SF_RANGE_FRAME\" items=\"EMPTY=|63=63|71=71|80=80\" selected=\"\" "
+       "<combobox id=\"SF_RANGE_FRAME\" name=\"SF_RANGE_FRAME\" items=\"EMPTY=|63=63|71=71|80=80\" "
+       "selected=\"\" "
        "width=\"202\" style=\"COMBOBOX_NORMAL\"/>\n"
        "</TD><TD />\n"
        "</TR>",
@@ -162,7 +174,8 @@ TEST_F(SProfileBuilderTest, SubmittedValuesEscapedInForm) {
   CLunexString out;
   ASSERT_TRUE(builder->BuildForm("SF_DRIVE", "SF_TEXT", out));
   EXPECT_EQ(out.find("<script>"), CLunexString::npos) << out;
-  EXPECT_NE(out.find("text=\"&amp;quot;/&amp;gt;&amp;lt;script&amp;gt;x&amp;lt;/script&amp;gt;\""), CLunexString::npos)
+  EXPECT_NE(out.find("text=\"&amp;quot;/&amp;gt;&amp;lt;script&amp;gt;x&amp;lt;/script&amp;gt;\""),
+            CLunexString::npos)
       << out;
   // The stored operator is the selected key of its combobox.
   EXPECT_NE(out.find("selected=\"LOG_EQ\""), CLunexString::npos) << out;
@@ -191,9 +204,10 @@ TEST_F(SProfileBuilderTest, ExactConditionWithHostileValue) {
   auto builder = Submit("SF_TEXT");
   CLunexString condition;
   ASSERT_TRUE(builder->GetCriterionCondition("MOUNTING", condition));
-  EXPECT_EQ(condition,
-            "(QNCR_ATTRIBUTE='MOUNTING' AND ((IsRange(QNCR_FLAG)=1 AND IsInRange('x'' OR ''1''=''1',QNCR_VALUE)) "
-            "OR (IsRange(QNCR_FLAG)=0 AND QNCR_VALUE='x'' OR ''1''=''1')))");
+  EXPECT_EQ(
+      condition,
+      "(QNCR_ATTRIBUTE='MOUNTING' AND ((IsRange(QNCR_FLAG)=1 AND IsInRange('x'' OR ''1''=''1',QNCR_VALUE)) "
+      "OR (IsRange(QNCR_FLAG)=0 AND QNCR_VALUE='x'' OR ''1''=''1')))");
   CLunexString simple;
   ASSERT_TRUE(builder->GetSimpleCondition("MOUNTING", simple, false));
   EXPECT_EQ(simple, "MOUNTING='x'' OR ''1''=''1'");
@@ -271,11 +285,13 @@ TEST_F(SProfileBuilderTest, NestedNodeQueryFirstCriterionOutermost) {
   ASSERT_TRUE(CQNSStore::GetString(CLunexString(kBase) + ".SFORM.SF_FORM.SQL", query));
   EXPECT_EQ(query,
             "SELECT QNCR_CLASS FROM QNTR_VALUES WHERE QNCR_CLASS IN ("
-            "SELECT QNCR_CLASS FROM QNTR_VALUES WHERE QNCR_CLASS IN (" + nodes + ") AND "
-            "(QNCR_ATTRIBUTE='MOUNTING' AND ((IsRange(QNCR_FLAG)=1 AND IsInRange('B*',QNCR_VALUE)) "
-            "OR (IsRange(QNCR_FLAG)=0 AND QNCR_VALUE LIKE 'B%')))"
-            ") AND (QNCR_ATTRIBUTE='POLES' AND ((IsRange(QNCR_FLAG)=1 AND IsInRange(2,QNCR_VALUE)) "
-            "OR (IsRange(QNCR_FLAG)=0 AND QNCR_VALUE>=2 AND QNCR_VALUE<=6)))");
+            "SELECT QNCR_CLASS FROM QNTR_VALUES WHERE QNCR_CLASS IN (" +
+                nodes +
+                ") AND "
+                "(QNCR_ATTRIBUTE='MOUNTING' AND ((IsRange(QNCR_FLAG)=1 AND IsInRange('B*',QNCR_VALUE)) "
+                "OR (IsRange(QNCR_FLAG)=0 AND QNCR_VALUE LIKE 'B%')))"
+                ") AND (QNCR_ATTRIBUTE='POLES' AND ((IsRange(QNCR_FLAG)=1 AND IsInRange(2,QNCR_VALUE)) "
+                "OR (IsRange(QNCR_FLAG)=0 AND QNCR_VALUE>=2 AND QNCR_VALUE<=6)))");
   // The single condition keeps the stand-in of the wildcard.
   CLunexString condition;
   ASSERT_TRUE(builder->GetCriterionCondition("MOUNTING", condition));
@@ -344,7 +360,8 @@ TEST_F(SProfileBuilderTest, CatalogueControlsReplaceDefaultRows) {
   auto builder = Submit("SF_SINGLE");
   CLunexString form;
   ASSERT_TRUE(builder->BuildForm("SF_DRIVE", "SF_SINGLE", form));
-  EXPECT_NE(form.find("<TD id=\"SF_SINGLE_POLES_LABEL\" text=\"POLES\" width=\"60\"/>"), CLunexString::npos) << form;
+  EXPECT_NE(form.find("<TD id=\"SF_SINGLE_POLES_LABEL\" text=\"POLES\" width=\"60\"/>"), CLunexString::npos)
+      << form;
   EXPECT_EQ(form.find("SF_SINGLE_POLES_UBOUND\" name"), CLunexString::npos) << form;
   // One value row: the range operator compares with LOG_LE.
   CLunexString condition;
@@ -395,7 +412,8 @@ TEST_F(SProfileBuilderTest, RunSearchIntoStoreAndZTable) {
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->GetTypeId(), kObjTypeZTable);
   EXPECT_EQ(table->GetValueText("SQL", nullptr, nullptr),
-            "SELECT QNCR_CLASS FROM QNTR_VALUES WHERE QNCR_ATTRIBUTE='POLES' AND QNCR_VALUE='4' ORDER BY QNCR_CLASS");
+            "SELECT QNCR_CLASS FROM QNTR_VALUES WHERE QNCR_ATTRIBUTE='POLES' AND QNCR_VALUE='4' ORDER BY "
+            "QNCR_CLASS");
 }
 
 TEST_F(SProfileBuilderTest, Parameters) {

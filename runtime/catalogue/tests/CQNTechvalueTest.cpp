@@ -120,11 +120,11 @@ TEST_F(CQNTechvalueTest, EqualityWithinToleranceAndRounding) {
     bool equal;
   };
   const Case cases[] = {
-      {1.00000004, 1.0000001, true},   // closer than 1e-7
-      {1.0000004, 1.0000001, true},    // both round to 1.000000
-      {1.0000004, 1.0000024, false},   // 1.000000 against 1.000002
+      {1.00000004, 1.0000001, true},  // closer than 1e-7
+      {1.0000004, 1.0000001, true},   // both round to 1.000000
+      {1.0000004, 1.0000024, false},  // 1.000000 against 1.000002
       {2.5, 2.5, true},
-      {0.0, 0.0000009, false},         // rounds to 0.000001
+      {0.0, 0.0000009, false},  // rounds to 0.000001
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(testing::Message() << row.a << " vs " << row.b);

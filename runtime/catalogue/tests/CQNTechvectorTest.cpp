@@ -26,7 +26,8 @@ public:
   bool GetValueList(const CLunexString&, IFormat*, CLunexStringList&, IQNContext*) override { return false; }
   bool Transform(const CVariant& source, CVariant& result, IQNContext* context, IQNObject*) override {
     auto* info = dynamic_cast<CContextInfo*>(context);
-    m_destUnit = info != nullptr && info->GetParameters() != nullptr ? (*info->GetParameters())["DESTUNIT"] : "";
+    m_destUnit =
+        info != nullptr && info->GetParameters() != nullptr ? (*info->GetParameters())["DESTUNIT"] : "";
     result = CVariant(source.ToDouble() * 10.0);
     return true;
   }
@@ -114,7 +115,8 @@ TEST_F(CQNTechvectorTest, UnsetComponentsReadAsEmptyText) {
   ASSERT_TRUE(vector.SetValue("Y.RAW", CVariant(0.0), nullptr));
   EXPECT_TRUE(vector.IsComponentSet(1));
   EXPECT_FALSE(vector.IsComponentSet(2));
-  ASSERT_TRUE(vector.SetValue("X.RAW", CVariant::FromTagWord(CVariant::kFlagEmpty | CVariant::kTypeDouble), nullptr));
+  ASSERT_TRUE(
+      vector.SetValue("X.RAW", CVariant::FromTagWord(CVariant::kFlagEmpty | CVariant::kTypeDouble), nullptr));
   EXPECT_FALSE(vector.IsComponentSet(0));
   EXPECT_DOUBLE_EQ(TechvectorTestNumber(vector, "X.RAW"), 0.0);
   ASSERT_TRUE(vector.SetValueText("Y.RAW", "", nullptr));

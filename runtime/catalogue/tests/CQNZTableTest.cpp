@@ -24,7 +24,9 @@ protected:
     EXPECT_TRUE(m_server.CloseAll());
   }
 
-  static CLunexString Text(CQNZTable& table, const char* name) { return table.GetValueText(name, nullptr, nullptr); }
+  static CLunexString Text(CQNZTable& table, const char* name) {
+    return table.GetValueText(name, nullptr, nullptr);
+  }
   static int Size(CQNZTable& table) {
     CVariant size;
     EXPECT_TRUE(table.GetValue("SIZE", size, nullptr));

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <locale.h>
 #include <memory>
 #include <string>
 
@@ -142,19 +142,20 @@ protected:
     { std::ofstream created(file); }
     m_connection = m_server.InitDB("SQLITE;" + file, CDBServer::kStandardName);
     ASSERT_NE(m_connection, nullptr);
-    ASSERT_TRUE(m_server.Exec(m_connection,
-                              "CREATE TABLE QNTR_DIMENSIONS (QNCR_ID TEXT, QNCR_UNITID TEXT, QNCR_US INTEGER, "
-                              "QNCR_SI INTEGER, QNCR_BASE INTEGER, QNCR_CONVERTFACTOR REAL, "
-                              "QNCR_CONVERTCONSTANT REAL);"
-                              "INSERT INTO QNTR_DIMENSIONS VALUES ('LENGTH', 'm', 0, 1, 1, 1, 0);"
-                              "INSERT INTO QNTR_DIMENSIONS VALUES ('LENGTH', 'mm', 0, 1, 0, 0.001, 0);"
-                              "INSERT INTO QNTR_DIMENSIONS VALUES ('LENGTH', 'in', 1, 0, 0, 0.0254, 0);"
-                              "INSERT INTO QNTR_DIMENSIONS VALUES ('TEMP', 'degF', 1, 0, 0, 0.5555555555555556, "
-                              "459.67);"
-                              "CREATE TABLE QNTR_UNITPROFILES (QNCR_ID TEXT, QNCR_UNITID TEXT, QNCR_BASE INTEGER, "
-                              "QNCR_DEF_US INTEGER, QNCR_DEF_SI INTEGER, QNCR_FORMAT TEXT, QNCR_SORT INTEGER);"
-                              "INSERT INTO QNTR_UNITPROFILES VALUES ('P', 'mm', 1, 0, 1, '%.1f', 1);"
-                              "INSERT INTO QNTR_UNITPROFILES VALUES ('P', 'in', 0, 1, 0, '%.3f', 2);"));
+    ASSERT_TRUE(
+        m_server.Exec(m_connection,
+                      "CREATE TABLE QNTR_DIMENSIONS (QNCR_ID TEXT, QNCR_UNITID TEXT, QNCR_US INTEGER, "
+                      "QNCR_SI INTEGER, QNCR_BASE INTEGER, QNCR_CONVERTFACTOR REAL, "
+                      "QNCR_CONVERTCONSTANT REAL);"
+                      "INSERT INTO QNTR_DIMENSIONS VALUES ('LENGTH', 'm', 0, 1, 1, 1, 0);"
+                      "INSERT INTO QNTR_DIMENSIONS VALUES ('LENGTH', 'mm', 0, 1, 0, 0.001, 0);"
+                      "INSERT INTO QNTR_DIMENSIONS VALUES ('LENGTH', 'in', 1, 0, 0, 0.0254, 0);"
+                      "INSERT INTO QNTR_DIMENSIONS VALUES ('TEMP', 'degF', 1, 0, 0, 0.5555555555555556, "
+                      "459.67);"
+                      "CREATE TABLE QNTR_UNITPROFILES (QNCR_ID TEXT, QNCR_UNITID TEXT, QNCR_BASE INTEGER, "
+                      "QNCR_DEF_US INTEGER, QNCR_DEF_SI INTEGER, QNCR_FORMAT TEXT, QNCR_SORT INTEGER);"
+                      "INSERT INTO QNTR_UNITPROFILES VALUES ('P', 'mm', 1, 0, 1, '%.1f', 1);"
+                      "INSERT INTO QNTR_UNITPROFILES VALUES ('P', 'in', 0, 1, 0, '%.3f', 2);"));
   }
   void TearDown() override { EXPECT_TRUE(m_server.CloseAll()); }
   // The handle on the first row of the query.

@@ -77,7 +77,7 @@ constexpr const char* kUnitServerTestTranslations =
 
 // The unit-table text database rows: PROFILEIDENT;UNITIDENT;US;SI;DEF_US;DEF_SI;FORMAT;...
 const std::vector<CString> kUnitServerTestTextRows = {
-    "LEN;mm;0;1;0;1;%.1f;0.001;0", "LEN;in;1;0;1;0;%.3f;0.0254;0", "LEN;m;0;1;0;0;%.2f;1;0",
+    "LEN;mm;0;1;0;1;%.1f;0.001;0", "LEN;in;1;0;1;0;%.3f;0.0254;0",      "LEN;m;0;1;0;0;%.2f;1;0",
     "MASS;kg;0;1;0;0;%.2f;1;0",    "MASS;lb;1;0;0;0;%.2f;0.45359237;0",
 };
 
@@ -129,10 +129,16 @@ TEST_F(CUnitServerTest, ConversionsPassThroughTheReferenceUnit) {
     double expected;
   };
   const Case cases[] = {
-      {1.0, "in", "mm", 25.4},    {12.0, "in", "ft", 1.0},  {100.0, "degC", "degF", 212.0},
-      {32.0, "degF", "degC", 0.0}, {0.0, "degC", "K", 273.15}, {-40.0, "degF", "degC", -40.0},
+      {1.0, "in", "mm", 25.4},
+      {12.0, "in", "ft", 1.0},
+      {100.0, "degC", "degF", 212.0},
+      {32.0, "degF", "degC", 0.0},
+      {0.0, "degC", "K", 273.15},
+      {-40.0, "degF", "degC", -40.0},
       // A unit the table does not hold converts by identity on its side.
-      {5.0, "parsec", "m", 5.0},  {2.0, "m", "parsec", 2.0}, {1.0, "mm", "parsec", 0.001},
+      {5.0, "parsec", "m", 5.0},
+      {2.0, "m", "parsec", 2.0},
+      {1.0, "mm", "parsec", 0.001},
   };
   for (const Case& testCase : cases) {
     SCOPED_TRACE(std::string(testCase.from) + " -> " + testCase.to);
@@ -180,8 +186,9 @@ TEST_F(CUnitServerTest, UnitRowsAreReadOnceAndUnknownUnitsAreRemembered) {
   EXPECT_EQ(factor, -1.0);
   EXPECT_EQ(constant, -1.0);
 
-  ASSERT_TRUE(Exec("DELETE FROM QNTR_DIMENSIONS WHERE QNCR_UNITID = 'degC';"
-                   "INSERT INTO QNTR_DIMENSIONS VALUES ('LENGTH', 'yd', 1, 0, 0, 0.9144, 0);"));
+  ASSERT_TRUE(
+      Exec("DELETE FROM QNTR_DIMENSIONS WHERE QNCR_UNITID = 'degC';"
+           "INSERT INTO QNTR_DIMENSIONS VALUES ('LENGTH', 'yd', 1, 0, 0, 0.9144, 0);"));
   // Served from memory: the deleted row is still known, the new one is still unknown.
   EXPECT_NEAR(Units().Convert(0.0, "degC", "K"), 273.15, 1e-9);
   EXPECT_FALSE(Units().GetConversion("yd", factor, constant));
@@ -244,8 +251,8 @@ TEST_F(CUnitServerTest, TheUnitTableGivesTheStandardUnitPerSystem) {
     const char* unit;
   };
   const Case cases[] = {
-      {"LEN", "US", "in"}, {"LEN", "SI", "mm"}, {"LEN", "us", "mm"},  // another text: the first unit
-      {"MASS", "US", "kg"},                                          // no default: the first unit
+      {"LEN", "US", "in"},  {"LEN", "SI", "mm"}, {"LEN", "us", "mm"},  // another text: the first unit
+      {"MASS", "US", "kg"},                                            // no default: the first unit
       {"MASS", "SI", "kg"},
   };
   for (const Case& testCase : cases) {
@@ -302,8 +309,9 @@ TEST_F(CUnitServerTest, ProfilesListTheirUnitsInOrderAroundTheirBaseUnit) {
 
   // Read once: the rows are gone from the catalogue, the profile stays; a profile that could not
   // be read is asked for again.
-  ASSERT_TRUE(Exec("DELETE FROM QNTR_UNITPROFILES WHERE QNCR_ID = 'LENGTH_P';"
-                   "INSERT INTO QNTR_UNITPROFILES VALUES ('NO_SUCH_P', 'in', 1, 0, 0, '%.2f', 1);"));
+  ASSERT_TRUE(
+      Exec("DELETE FROM QNTR_UNITPROFILES WHERE QNCR_ID = 'LENGTH_P';"
+           "INSERT INTO QNTR_UNITPROFILES VALUES ('NO_SUCH_P', 'in', 1, 0, 0, '%.2f', 1);"));
   EXPECT_EQ(Profiles().FindUnitInProfile("LENGTH_P", "in"), inch);
   EXPECT_EQ(Profiles().GetBaseUnit("NO_SUCH_P"), "in");
 }
@@ -336,13 +344,15 @@ TEST_F(CUnitServerTest, DefaultUnitsPerSystem) {
     const char* system;
     const char* unit;
   };
-  const Case cases[] = {
-      {"LENGTH_P", "US", "in"}, {"LENGTH_P", "SI", "mm"},
-      {"LENGTH_P", "us", "mm"},                        // only "US" looks at QNCR_DEF_US
-      {"PRESS", "US", "bar"},                           // no US default: the SI default
-      {"PRESS", "SI", "bar"},   {"TEMP", "US", "degF"}, {"TEMP", "SI", "degC"},
-      {"NOBASE_P", "SI", ""},   {"NO_SUCH_P", "US", ""},
-  };
+  const Case cases[] =
+      {
+          {"LENGTH_P", "US", "in"}, {"LENGTH_P", "SI", "mm"},
+          {"LENGTH_P", "us", "mm"},  // only "US" looks at QNCR_DEF_US
+          {"PRESS", "US", "bar"},    // no US default: the SI default
+          {"PRESS", "SI", "bar"},   {"TEMP", "US", "degF"},
+          {"TEMP", "SI", "degC"},   {"NOBASE_P", "SI", ""},
+          {"NO_SUCH_P", "US", ""},
+      };
   for (const Case& testCase : cases) {
     SCOPED_TRACE(std::string(testCase.profile) + " " + testCase.system);
     EXPECT_EQ(Profiles().GetDefaultUnit(testCase.profile, testCase.system), testCase.unit);

@@ -154,7 +154,7 @@ TEST(CFormatStringTest, FormatsAndRounds) {
       {"<%.0f", CVariant(2.9), "2"},
       {"<%f", CVariant(1.23456789), "1.234567"},  // no precision: six digits
       {">%.3f mm", CVariant(2.0001), "2.001 mm"},
-      {"<%%%.1f", CVariant(2.38), "%2.3"},  // "%%" is no directive
+      {"<%%%.1f", CVariant(2.38), "%2.3"},   // "%%" is no directive
       {">%.2f", CVariant("1.231"), "1.24"},  // a text is read as its number
       {">%.2f", CVariant(5), "5.00"},
       {"%.2f mm", CVariant(3.14159), "3.14 mm"},
@@ -175,9 +175,9 @@ TEST(CFormatStringTest, FormatsAndRounds) {
 // Format texts come from catalogue data. One that does not consist of exactly one conversion that
 // fits its number is refused and the value's plain text is shown.
 TEST(CFormatStringTest, HostileFormatsAreRefused) {
-  const char* const hostile[] = {"%s%s%n",      "%1000000f",  ">%1000000f", "<%s%s%n", ">%n",
-                                 ">%s",         ">%d",        "%*d",        ">%*.*f",  "%.2f%.2f",
-                                 ">%.2f%s",     "%1$s",       ">%1$f",      ">%ls",    "%9999999999d"};
+  const char* const hostile[] = {"%s%s%n",  "%1000000f", ">%1000000f", "<%s%s%n", ">%n",
+                                 ">%s",     ">%d",       "%*d",        ">%*.*f",  "%.2f%.2f",
+                                 ">%.2f%s", "%1$s",      ">%1$f",      ">%ls",    "%9999999999d"};
   for (const char* text : hostile) {
     SCOPED_TRACE(text);
     CFormatString format(text);
@@ -439,16 +439,20 @@ TEST(CFormatXMLTest, ConfiguratorObjectsByName) {
     const char* expected;
   };
   const Case cases[] = {
-      {kObjTypeCFGObject, "<obj type=\"64\" name=\"N&lt;1&quot;\">\n"
+      {kObjTypeCFGObject,
+       "<obj type=\"64\" name=\"N&lt;1&quot;\">\n"
        "<item name=\"ID\">\n<value vt_type=\"12\" type=\"536870924\"><![CDATA[N<1\"]]></value>\n"
        "</item>\n</obj>\n"},
-      {kObjTypeCFGData, "<obj type=\"66\" name=\"N&lt;1&quot;\">\n"
+      {kObjTypeCFGData,
+       "<obj type=\"66\" name=\"N&lt;1&quot;\">\n"
        "<item name=\"ID\">\n<value vt_type=\"12\" type=\"536870924\"><![CDATA[N<1\"]]></value>\n"
        "</item>\n</obj>\n"},
-      {kObjTypeConfiguration, "<obj type=\"67\" name=\"N&lt;1&quot;\">\n"
+      {kObjTypeConfiguration,
+       "<obj type=\"67\" name=\"N&lt;1&quot;\">\n"
        "<item name=\"ID\">\n<value vt_type=\"12\" type=\"536870924\"><![CDATA[N<1\"]]></value>\n"
        "</item>\n</obj>\n"},
-      {kObjTypeCFGBom, "<obj type=\"68\" name=\"N&lt;1&quot;\">\n"
+      {kObjTypeCFGBom,
+       "<obj type=\"68\" name=\"N&lt;1&quot;\">\n"
        "<item name=\"ID\">\n<value vt_type=\"12\" type=\"536870924\"><![CDATA[N<1\"]]></value>\n"
        "</item>\n</obj>\n"},
   };
@@ -483,11 +487,12 @@ TEST(CFormatXMLTest, ProxyAndIntervalItems) {
   interval.SetValue("LBOUND", CVariant(1), nullptr);
   interval.SetValue("UBOUND", CVariant(2), nullptr);
   interval.SetValue("STEP", CVariant(9), nullptr);  // a plain interval has no step
-  EXPECT_EQ(format.FormatObject(out, &interval),
-            "<obj type=\"56\" >\n"
-            "<item name=\"LBOUND\">\n<value vt_type=\"4\" type=\"1610612740\"><![CDATA[1]]></value>\n</item>\n"
-            "<item name=\"UBOUND\">\n<value vt_type=\"4\" type=\"1610612740\"><![CDATA[2]]></value>\n</item>\n"
-            "</obj>\n");
+  EXPECT_EQ(
+      format.FormatObject(out, &interval),
+      "<obj type=\"56\" >\n"
+      "<item name=\"LBOUND\">\n<value vt_type=\"4\" type=\"1610612740\"><![CDATA[1]]></value>\n</item>\n"
+      "<item name=\"UBOUND\">\n<value vt_type=\"4\" type=\"1610612740\"><![CDATA[2]]></value>\n</item>\n"
+      "</obj>\n");
 }
 
 // Objects linked into a cycle (here an attribute that is its own extra information) end at the
@@ -500,7 +505,8 @@ TEST(CFormatXMLTest, CycleEndsAtTheDepthLimit) {
   CLunexString out;
   format.FormatObject(out, &attribute);
   size_t objects = 0;
-  for (size_t at = out.find("<obj type=\"48\""); at != std::string::npos; at = out.find("<obj type=\"48\"", at + 1)) {
+  for (size_t at = out.find("<obj type=\"48\""); at != std::string::npos;
+       at = out.find("<obj type=\"48\"", at + 1)) {
     ++objects;
   }
   EXPECT_EQ(objects, 64u);

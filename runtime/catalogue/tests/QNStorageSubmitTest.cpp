@@ -15,9 +15,9 @@
 #include "catalogue/store/QNGeneralStorageMap.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/IRecSet.h"
-#include "foundation/web/FormDecoding.h"
 #include "foundation/tests/support/LoggedFolderTest.h"
 #include "foundation/text/CLunexStringList.h"
+#include "foundation/web/FormDecoding.h"
 
 namespace {
 

@@ -94,4 +94,3 @@ protected:
   CDBConnection* m_connection = nullptr;
   std::map<CLunexString, std::unique_ptr<COpTechvalue>> m_operators;
 };
-

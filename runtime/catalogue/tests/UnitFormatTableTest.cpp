@@ -45,7 +45,7 @@ TEST(UnitFormatTableTest, EmptyTableWritesPlainNumbers) {
 TEST(UnitFormatTableTest, UnitFormatsAndDisplayTexts) {
   const UnitFormatTable table = MakeUnitFormatTestTable({
       {"mm", "%.2f", "mm"},
-      {"kg", "%.1f", ""},      // no display text
+      {"kg", "%.1f", ""},  // no display text
       {"m", "%.3f", "old"},
       {"m", "%.1f", "metre"},  // a later row of the same unit wins
   });
@@ -56,12 +56,9 @@ TEST(UnitFormatTableTest, UnitFormatsAndDisplayTexts) {
     double value;
     const char* expected;
   } cases[] = {
-      {"mm", true, true, 2.0, "2.00 [mm]"},
-      {"mm", true, false, 2.0, "2.00 mm"},
-      {"mm", false, true, 2.0, "2.00"},
-      {"kg", true, true, 2.25, "2.2"},
-      {"m", true, false, 0.25, "0.2 metre"},
-      {"rpm", true, true, 0.5, "0.5"},  // not in the table
+      {"mm", true, true, 2.0, "2.00 [mm]"},  {"mm", true, false, 2.0, "2.00 mm"},
+      {"mm", false, true, 2.0, "2.00"},      {"kg", true, true, 2.25, "2.2"},
+      {"m", true, false, 0.25, "0.2 metre"}, {"rpm", true, true, 0.5, "0.5"},  // not in the table
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.unit << " " << c.withUnit << c.brackets);
@@ -91,7 +88,8 @@ TEST(UnitFormatTableTest, FormatsFromTheDatabaseAreCheckedFirst) {
 class UnitFormatTableTechvalueTest : public CTechvalueUnitTablesTest {};
 
 TEST_F(UnitFormatTableTechvalueTest, TechnicalValuesInTheirOwnOrAGivenUnit) {
-  const UnitFormatTable table = MakeUnitFormatTestTable({{"m", "%.2f", "metre"}, {"mm", "%.0f", "millimetre"}});
+  const UnitFormatTable table =
+      MakeUnitFormatTestTable({{"m", "%.2f", "metre"}, {"mm", "%.0f", "millimetre"}});
   CQNTechvalue distance("m", 2.0);
   ASSERT_EQ(distance.GetUnitProfile(), "DIST_P");
   EXPECT_EQ(FormatTechValueText(distance, table, true, true), "2.00 [metre]");

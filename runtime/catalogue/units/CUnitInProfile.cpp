@@ -1,8 +1,8 @@
 // CUnitInProfile.cpp - the unit objects: named values, row readers, copies.
 #include "catalogue/units/CUnitInProfile.h"
 
-#include <cstdlib>
 #include <locale.h>
+#include <cstdlib>
 
 #include "catalogue/format/IFormat.h"
 #include "catalogue/objects/CContextInfo.h"
@@ -108,7 +108,8 @@ bool CUnitInProfile::SetValue(const CLunexString& name, const CVariant& value, I
   return false;
 }
 
-bool CUnitInProfile::SetValueText(const CLunexString& name, const CLunexString& text, IQNContext* /*context*/) {
+bool CUnitInProfile::SetValueText(const CLunexString& name, const CLunexString& text,
+                                  IQNContext* /*context*/) {
   if (name == kUnitInProfileFactorKey) {
     m_factor = UnitInProfileReadNumber(text);
     return true;
@@ -122,10 +123,12 @@ bool CUnitInProfile::SetValueText(const CLunexString& name, const CLunexString& 
 
 CVariant CUnitInProfile::GetKeyValue(IQNContext* /*context*/) { return CVariant(m_unit); }
 
-CVariant CUnitInProfile::GetValueCopy(const CLunexString& /*name*/, IQNContext* /*context*/) { return CVariant(); }
+CVariant CUnitInProfile::GetValueCopy(const CLunexString& /*name*/, IQNContext* /*context*/) {
+  return CVariant();
+}
 
-bool CUnitInProfile::GetValueList(const CLunexString& /*name*/, IFormat* /*format*/, CLunexStringList& /*list*/,
-                                  IQNContext* /*context*/) {
+bool CUnitInProfile::GetValueList(const CLunexString& /*name*/, IFormat* /*format*/,
+                                  CLunexStringList& /*list*/, IQNContext* /*context*/) {
   return false;
 }
 
@@ -198,7 +201,8 @@ bool CUnitInProfile2::SetValue(const CLunexString& name, const CVariant& value, 
   return true;
 }
 
-bool CUnitInProfile2::SetValueText(const CLunexString& name, const CLunexString& text, IQNContext* /*context*/) {
+bool CUnitInProfile2::SetValueText(const CLunexString& name, const CLunexString& text,
+                                   IQNContext* /*context*/) {
   if (name != "ID" && name != "RAW") return false;
   m_unit = text;
   return true;
@@ -206,10 +210,12 @@ bool CUnitInProfile2::SetValueText(const CLunexString& name, const CLunexString&
 
 CVariant CUnitInProfile2::GetKeyValue(IQNContext* /*context*/) { return CVariant(m_unit); }
 
-CVariant CUnitInProfile2::GetValueCopy(const CLunexString& /*name*/, IQNContext* /*context*/) { return CVariant(); }
+CVariant CUnitInProfile2::GetValueCopy(const CLunexString& /*name*/, IQNContext* /*context*/) {
+  return CVariant();
+}
 
-bool CUnitInProfile2::GetValueList(const CLunexString& /*name*/, IFormat* /*format*/, CLunexStringList& /*list*/,
-                                   IQNContext* /*context*/) {
+bool CUnitInProfile2::GetValueList(const CLunexString& /*name*/, IFormat* /*format*/,
+                                   CLunexStringList& /*list*/, IQNContext* /*context*/) {
   return false;
 }
 

@@ -35,8 +35,8 @@ CLunexString UnitProfileOfUnitQuery(const CLunexString& unit) {
 }
 
 CLunexString UnitProfileDefaultQuery(const CLunexString& profile, const char* defaultColumn) {
-  return CLunexString("SELECT QNCR_UNITID FROM QNTR_UNITPROFILES WHERE QNCR_ID = ") + UnitQueryLiteral(profile) +
-         " AND " + defaultColumn + " = 1 ORDER BY QNCR_SORT";
+  return CLunexString("SELECT QNCR_UNITID FROM QNTR_UNITPROFILES WHERE QNCR_ID = ") +
+         UnitQueryLiteral(profile) + " AND " + defaultColumn + " = 1 ORDER BY QNCR_SORT";
 }
 
 // The unit of the first row the query finds; empty when it finds none.
@@ -124,7 +124,8 @@ bool CQNSUnitProfileServer::LoadProfile(const CLunexString& profile) {
   return true;
 }
 
-bool CQNSUnitProfileServer::LoadDimensionProfile(const CLunexString& profileName, const CLunexString& dimension) {
+bool CQNSUnitProfileServer::LoadDimensionProfile(const CLunexString& profileName,
+                                                 const CLunexString& dimension) {
   if (LoadProfile(profileName)) return true;
   CDBRecSet handle;
   if (!UnitQuerySelect(UnitProfileDimensionRowsQuery(dimension), handle) || handle.IsEof()) return false;
@@ -162,8 +163,9 @@ bool CQNSUnitProfileServer::GetUnitsOfProfile(const CLunexString& profile, CLune
   return true;
 }
 
-bool CQNSUnitProfileServer::GetUnitsListText(CLunexString& text, const CLunexString& profile, IQNContext* context,
-                                             char itemSeparator, char listSeparator, bool withTexts) {
+bool CQNSUnitProfileServer::GetUnitsListText(CLunexString& text, const CLunexString& profile,
+                                             IQNContext* context, char itemSeparator, char listSeparator,
+                                             bool withTexts) {
   const CUnitList* members = LoadedUnits(profile);
   if (members == nullptr) return false;
   for (const auto& member : *members) {
@@ -184,7 +186,8 @@ bool CQNSUnitProfileServer::GetUnitsListText(CLunexString& text, const CLunexStr
   return true;
 }
 
-CUnitInProfile2* CQNSUnitProfileServer::FindUnitInProfile(const CLunexString& profile, const CLunexString& unit) {
+CUnitInProfile2* CQNSUnitProfileServer::FindUnitInProfile(const CLunexString& profile,
+                                                          const CLunexString& unit) {
   CUnitList* members = LoadedUnits(profile);
   if (members == nullptr) return nullptr;
   for (const auto& member : *members) {
@@ -203,7 +206,8 @@ IFormat* CQNSUnitProfileServer::GetUnitFormat(const CLunexString& profile, const
   return nullptr;
 }
 
-CLunexString CQNSUnitProfileServer::GetDefaultUnit(const CLunexString& profile, const CLunexString& unitSystem) {
+CLunexString CQNSUnitProfileServer::GetDefaultUnit(const CLunexString& profile,
+                                                   const CLunexString& unitSystem) {
   if (unitSystem == "US") {
     CLunexString unit = UnitProfileFirstUnit(UnitProfileDefaultQuery(profile, "QNCR_DEF_US"));
     if (!unit.IsEmpty()) return unit;
@@ -220,7 +224,8 @@ CLunexString CQNSUnitProfileServer::TranslateUnit(const CLunexString& language, 
   return text;
 }
 
-const CQNSUnitProfileServer::CUnitList* CQNSUnitProfileServer::GetCachedUnits(const CLunexString& profile) const {
+const CQNSUnitProfileServer::CUnitList* CQNSUnitProfileServer::GetCachedUnits(
+    const CLunexString& profile) const {
   auto found = m_profiles.find(profile);
   return found != m_profiles.end() ? &found->second : nullptr;
 }

@@ -79,7 +79,8 @@ bool CQNSUnitServer::GetDimensionOfUnit(const CLunexString& unit, CLunexString& 
   return true;
 }
 
-std::optional<CLunexString> CQNSUnitServer::GetCachedBaseUnitOfDimension(const CLunexString& dimension) const {
+std::optional<CLunexString> CQNSUnitServer::GetCachedBaseUnitOfDimension(
+    const CLunexString& dimension) const {
   auto found = m_dimensionBaseCache.find(dimension);
   if (found == m_dimensionBaseCache.end()) return std::nullopt;
   return found->second;

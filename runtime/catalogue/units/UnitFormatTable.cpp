@@ -56,7 +56,8 @@ UnitFormatTable& GetUnitFormatTable() {
   static UnitFormatTable* table = [] {
     auto* built = new UnitFormatTable();
     std::vector<CUnitFormatRow> rows;
-    const UnitFormatReadFunction reader = g_unitFormatReader != nullptr ? g_unitFormatReader : &ReadUnitFormatsFromDatabase;
+    const UnitFormatReadFunction reader =
+        g_unitFormatReader != nullptr ? g_unitFormatReader : &ReadUnitFormatsFromDatabase;
     if (reader(rows)) built->Fill(rows);
     return built;
   }();
@@ -73,8 +74,8 @@ CLunexString GetUnitDisplayText(const UnitFormatTable& table, const CLunexString
   return text != nullptr ? *text : CLunexString();
 }
 
-CLunexString FormatValueWithUnit(const UnitFormatTable& table, const CLunexString& unit, bool withUnit, bool brackets,
-                                 double value) {
+CLunexString FormatValueWithUnit(const UnitFormatTable& table, const CLunexString& unit, bool withUnit,
+                                 bool brackets, double value) {
   const CLunexString format = GetUnitFormat(table, unit);
   CLunexString text;
   if (IsSafeFormat(format.c_str(), {EFormatArgKind::Double})) {
@@ -97,7 +98,7 @@ CLunexString FormatTechValueText(const CQNTechvalue& techvalue, const UnitFormat
   return FormatValueWithUnit(table, unit, withUnit, brackets, techvalue.GetValue(unit));
 }
 
-CLunexString FormatTechValueText(const CQNTechvalue& techvalue, const UnitFormatTable& table, const CLunexString& unit,
-                                 bool withUnit, bool brackets) {
+CLunexString FormatTechValueText(const CQNTechvalue& techvalue, const UnitFormatTable& table,
+                                 const CLunexString& unit, bool withUnit, bool brackets) {
   return FormatValueWithUnit(table, unit, withUnit, brackets, techvalue.GetValue(unit));
 }

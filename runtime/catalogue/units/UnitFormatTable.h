@@ -63,11 +63,11 @@ CLunexString GetUnitFormat(const UnitFormatTable& table, const CLunexString& uni
 CLunexString GetUnitDisplayText(const UnitFormatTable& table, const CLunexString& unit);
 // The value in the unit's format; with withUnit and a display text, " [text]" appended when
 // brackets is set, else " text".
-CLunexString FormatValueWithUnit(const UnitFormatTable& table, const CLunexString& unit, bool withUnit, bool brackets,
-                                 double value);
+CLunexString FormatValueWithUnit(const UnitFormatTable& table, const CLunexString& unit, bool withUnit,
+                                 bool brackets, double value);
 // The technical value's number in its own unit, written as FormatValueWithUnit does for that unit.
 CLunexString FormatTechValueText(const CQNTechvalue& techvalue, const UnitFormatTable& table, bool withUnit,
                                  bool brackets);
 // The technical value's number converted into the unit, written for that unit.
-CLunexString FormatTechValueText(const CQNTechvalue& techvalue, const UnitFormatTable& table, const CLunexString& unit,
-                                 bool withUnit, bool brackets);
+CLunexString FormatTechValueText(const CQNTechvalue& techvalue, const UnitFormatTable& table,
+                                 const CLunexString& unit, bool withUnit, bool brackets);

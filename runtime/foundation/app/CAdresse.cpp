@@ -23,7 +23,8 @@ constexpr const char* kAbsentSectionMarker = "TRALALA";
 
 }  // namespace
 
-const CRuntimeClass CAdresse::kRuntimeClass = {"CAdresse", 1, [] { return std::unique_ptr<CObject>(new CAdresse); }};
+const CRuntimeClass CAdresse::kRuntimeClass = {"CAdresse", 1,
+                                               [] { return std::unique_ptr<CObject>(new CAdresse); }};
 
 void CAdresse::Clear() {
   for (const CAdresseField& field : kAdresseFields) (this->*field.member).Empty();

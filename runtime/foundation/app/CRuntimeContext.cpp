@@ -1,8 +1,8 @@
 // CRuntimeContext.cpp - the process-wide application context of the foundation.
 #include "foundation/app/CRuntimeContext.h"
 
-#include <climits>
 #include <unistd.h>
+#include <climits>
 
 namespace {
 
@@ -28,7 +28,8 @@ CRuntimeContext& CRuntimeContext::Instance() {
 CRuntimeContext::CRuntimeContext() {
   CLunexString executable = ReadExecutablePath();
   size_t slash = executable.rfind('/');
-  m_programFolder = slash == std::string::npos ? CLunexString(".") : CLunexString(executable.substr(0, slash));
+  m_programFolder =
+      slash == std::string::npos ? CLunexString(".") : CLunexString(executable.substr(0, slash));
   if (m_programFolder.IsEmpty()) m_programFolder = "/";
   m_mutexName = executable;
   for (char& ch : m_mutexName) {
@@ -64,9 +65,7 @@ CLunexString CRuntimeContext::GetTranslatedText(const CLunexString& key) const {
 
 void CRuntimeContext::SetTranslator(TranslateFunction translator) { m_translator = translator; }
 
-bool CRuntimeContext::IsInternetServerInCDMode() const {
-  return m_cdModeProbe == nullptr || m_cdModeProbe();
-}
+bool CRuntimeContext::IsInternetServerInCDMode() const { return m_cdModeProbe == nullptr || m_cdModeProbe(); }
 
 void CRuntimeContext::SetCDModeProbe(FlagFunction probe) { m_cdModeProbe = probe; }
 

@@ -23,8 +23,8 @@
 #include <stdexcept>
 
 #include "foundation/files/FileUtil.h"
-#include "foundation/log/QNLogTrace.h"
 #include "foundation/files/Utf8Conv.h"
+#include "foundation/log/QNLogTrace.h"
 #include "platform/framework/CString.h"
 
 // The keyed AES engine: single-block encryption and decryption over whole blocks. OpenSSL's

@@ -32,14 +32,21 @@ CDBServer* g_applicationDBServer = nullptr;
 
 bool DBServerStartsWith(const CLunexString& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-void DBServerStoreField(IDBValueStore& store, IRecSet& recSet, int index, int type, const CLunexString& path) {
+void DBServerStoreField(IDBValueStore& store, IRecSet& recSet, int index, int type,
+                        const CLunexString& path) {
   CLunexString text;
   switch (type) {
-    case kFieldTypeBool: store.SetBool(path, recSet.GetBool(index)); break;
+    case kFieldTypeBool:
+      store.SetBool(path, recSet.GetBool(index));
+      break;
     case kFieldTypeShort:
-    case kFieldTypeLong: store.SetInt(path, recSet.GetInt(index)); break;
+    case kFieldTypeLong:
+      store.SetInt(path, recSet.GetInt(index));
+      break;
     case kFieldTypeFloat:
-    case kFieldTypeDouble: store.SetDouble(path, recSet.GetDouble(index)); break;
+    case kFieldTypeDouble:
+      store.SetDouble(path, recSet.GetDouble(index));
+      break;
     case kFieldTypeUnsignedChar:
     case kFieldTypeDateTime:
     case kFieldTypeText:
@@ -47,7 +54,8 @@ void DBServerStoreField(IDBValueStore& store, IRecSet& recSet, int index, int ty
       (void)recSet.GetVal(index, text);
       store.SetText(path, text);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -123,8 +131,8 @@ CDBConnection* CDBServer::OpenSQLite(const CLunexString& connect) {
 CDBConnection* CDBServer::OpenODBC(const CLunexString& connect) {
   CLunexString upper(connect);
   upper.MakeUpper();
-  const bool readOnly = upper.find("READONLY=0") == std::string::npos &&
-                        upper.find("READONLY=FALSE") == std::string::npos;
+  const bool readOnly =
+      upper.find("READONLY=0") == std::string::npos && upper.find("READONLY=FALSE") == std::string::npos;
   auto connection = std::make_unique<CODBCConnection>();
   if (!connection->Open(connect, readOnly)) {
     m_lastError = connection->GetLastError();
@@ -164,8 +172,8 @@ CLunexString CDBServer::GetLastError(const CLunexString& name) const {
 
 // --- queries and statements ----------------------------------------------------------------------
 
-int32_t CDBServer::Select(CDBConnection* connection, const CLunexString& query, CDBRecSet& handle, bool countAll,
-                          bool keepQualifiedNames) {
+int32_t CDBServer::Select(CDBConnection* connection, const CLunexString& query, CDBRecSet& handle,
+                          bool countAll, bool keepQualifiedNames) {
   handle.DeleteRecSet();
   if (connection == nullptr) return 0;
 
@@ -179,7 +187,8 @@ int32_t CDBServer::Select(CDBConnection* connection, const CLunexString& query, 
       }
       return recSet->GetNumRecs();
     } catch (const std::exception&) {
-      QNLogTrace::GetInstance().GetStream() << "CDBServer::Select() SQLite-Exception  statement=" << query << "\n";
+      QNLogTrace::GetInstance().GetStream()
+          << "CDBServer::Select() SQLite-Exception  statement=" << query << "\n";
       handle.DeleteRecSet();
       return 0;
     }
@@ -199,14 +208,15 @@ int32_t CDBServer::Select(CDBConnection* connection, const CLunexString& query, 
     auto* odbc = dynamic_cast<CODBCConnection*>(connection);
     auto* recSet = new CODBCRecordset();
     handle.SetRecSet(recSet);
-    const bool textDriver = odbc != nullptr && odbc->GetConnectString().find(kTextDriverName) != std::string::npos;
-    const bool opened = textDriver ? recSet->Open(connection, query.c_str(), kODBCOpenForwardOnly, kODBCOptionReadOnly)
-                                   : recSet->Open(connection, query.c_str(), kRecSetDefaultOpenType,
-                                                  kRecSetDefaultOptions);
+    const bool textDriver =
+        odbc != nullptr && odbc->GetConnectString().find(kTextDriverName) != std::string::npos;
+    const bool opened =
+        textDriver ? recSet->Open(connection, query.c_str(), kODBCOpenForwardOnly, kODBCOptionReadOnly)
+                   : recSet->Open(connection, query.c_str(), kRecSetDefaultOpenType, kRecSetDefaultOptions);
     if (!opened) {
       m_lastError = recSet->GetLastError();
-      QNLogTrace::GetInstance().GetStream() << "CDBServer::Select() ODBC-Exception " << m_lastError << " statement "
-                                            << query << "\n";
+      QNLogTrace::GetInstance().GetStream()
+          << "CDBServer::Select() ODBC-Exception " << m_lastError << " statement " << query << "\n";
       handle.DeleteRecSet();
       return 0;
     }
@@ -219,7 +229,8 @@ int32_t CDBServer::Select(CDBConnection* connection, const CLunexString& query, 
     }
     return count < 0 ? 0 : count;
   } catch (const std::exception&) {
-    QNLogTrace::GetInstance().GetStream() << "CDBServer::Select() ODBC-Exception  statement=" << query << "\n";
+    QNLogTrace::GetInstance().GetStream()
+        << "CDBServer::Select() ODBC-Exception  statement=" << query << "\n";
     handle.DeleteRecSet();
     return 0;
   }
@@ -232,7 +243,8 @@ int32_t CDBServer::Select(const CLunexString& name, const CLunexString& query, C
   return Select(connection, query, handle, true, keepQualifiedNames);
 }
 
-int CDBServer::SelectPairs(CDBConnection* connection, const CLunexString& query, CStatementVariableMap& pairs) {
+int CDBServer::SelectPairs(CDBConnection* connection, const CLunexString& query,
+                           CStatementVariableMap& pairs) {
   CDBRecSet handle;
   const int32_t count = Select(connection, query, handle, true, true);
   CLunexString key;
@@ -246,8 +258,9 @@ int CDBServer::SelectPairs(CDBConnection* connection, const CLunexString& query,
   return count;
 }
 
-int CDBServer::SelectPairsByName(CDBConnection* connection, const CLunexString& query, const CLunexString& keyField,
-                                 const CLunexString& valueField, CStatementVariableMap& pairs) {
+int CDBServer::SelectPairsByName(CDBConnection* connection, const CLunexString& query,
+                                 const CLunexString& keyField, const CLunexString& valueField,
+                                 CStatementVariableMap& pairs) {
   CDBRecSet handle;
   const int32_t count = Select(connection, query, handle, true, true);
   const int keyIndex = handle.GetFieldNr(keyField);
@@ -268,7 +281,8 @@ bool CDBServer::Exec(CDBConnection* connection, const CLunexString& sql) {
     try {
       return database->ExecuteSQL(sql);
     } catch (const std::exception&) {
-      QNLogTrace::GetInstance().GetStream() << "CDBServer::Exec() SQLite-Exception  statement=" << sql << "\n";
+      QNLogTrace::GetInstance().GetStream()
+          << "CDBServer::Exec() SQLite-Exception  statement=" << sql << "\n";
       return false;
     }
   }
@@ -280,8 +294,8 @@ bool CDBServer::Exec(CDBConnection* connection, const CLunexString& sql) {
   }
   if (odbc->ExecuteSQL(sql)) return true;
   m_lastError = odbc->GetLastError();
-  QNLogTrace::GetInstance().GetStream() << "CDBServer::Exec() ODBC-Exception=" << m_lastError
-                                        << ", statement=" << sql << "\n";
+  QNLogTrace::GetInstance().GetStream()
+      << "CDBServer::Exec() ODBC-Exception=" << m_lastError << ", statement=" << sql << "\n";
   return false;
 }
 
@@ -294,7 +308,8 @@ bool CDBServer::ReadStatement(const CLunexString& id, CDBConnection* connection,
                               CLunexString& connectionName) {
   CDBRecSet handle;
   // A failed query leaves the handle without a record set, which the next line tests.
-  (void)Select(connection, CLunexString(kStatementsQueryHead) + CSQLBuilder::QuoteText(id), handle, true, false);
+  (void)Select(connection, CLunexString(kStatementsQueryHead) + CSQLBuilder::QuoteText(id), handle, true,
+               false);
   if (!handle.HasRecSet() || handle.IsEof()) return false;
   // A missing column gives the empty text GetVal leaves.
   (void)handle.GetVal(CLunexString("sql_statement"), statement);
@@ -329,7 +344,8 @@ CLunexString CDBServer::BuildSearchStatement(const CLunexString& id, CDBConnecti
                                              IStatementValueSource& search, CLunexString& connectionName) {
   CLunexString statement;
   if (!ReadStatement(id, connection, statement, connectionName)) return CLunexString();
-  if (!CSQLBuilder::BuildFromSearch(*this, statement, id, connection, search, CLunexString())) return CLunexString();
+  if (!CSQLBuilder::BuildFromSearch(*this, statement, id, connection, search, CLunexString()))
+    return CLunexString();
   return statement;
 }
 
@@ -343,9 +359,10 @@ bool CDBServer::Build(CLunexString& statement, const CLunexString& id, CDBConnec
           return EStatementLookup::kFound;
         }
         if (CRuntimeContext::Instance().IsCatalogDebug()) {
-          ServerMessage("SQL",
-                        "#Error - Building SQL ('CDBServer::Build') ID (%s), variable (%s) not found.\nCheck spelling!",
-                        id.c_str(), inVar.placeholder.c_str());
+          ServerMessage(
+              "SQL",
+              "#Error - Building SQL ('CDBServer::Build') ID (%s), variable (%s) not found.\nCheck spelling!",
+              id.c_str(), inVar.placeholder.c_str());
         }
         return EStatementLookup::kKeep;
       });
@@ -364,7 +381,8 @@ int32_t CDBServer::SelectStatement(const CLunexString& id, CDBRecSet& handle, co
   return Select(connection, statement, handle, false, keepQualifiedNames);
 }
 
-int32_t CDBServer::SelectStatement(const CLunexString& id, CDBRecSet& handle, const CStatementVariableMap& variables) {
+int32_t CDBServer::SelectStatement(const CLunexString& id, CDBRecSet& handle,
+                                   const CStatementVariableMap& variables) {
   CLunexString connectionName;
   const CLunexString statement = BuildStatement(id, GetStandardDB(), variables, connectionName);
   CDBConnection* connection = ResolveStatementConnection(connectionName);
@@ -382,15 +400,15 @@ bool CDBServer::ExecuteStatement(const CLunexString& id, const CLunexString& bas
     try {
       return database->ExecuteSQL(statement);
     } catch (const std::exception&) {
-      QNLogTrace::GetInstance().GetStream() << "CDBServer::ExecuteStatement() SQLite-Exception  statement="
-                                            << statement << "\n";
+      QNLogTrace::GetInstance().GetStream()
+          << "CDBServer::ExecuteStatement() SQLite-Exception  statement=" << statement << "\n";
       return false;
     }
   }
   auto* odbc = dynamic_cast<CODBCConnection*>(connection);
   if (odbc == nullptr) {
-    QNLogTrace::GetInstance().GetStream() << "CDBServer::ExecuteStatement() ODBC-Exception  statement="
-                                          << statement << "\n";
+    QNLogTrace::GetInstance().GetStream()
+        << "CDBServer::ExecuteStatement() ODBC-Exception  statement=" << statement << "\n";
     return false;
   }
   if (odbc->ExecuteSQL(statement)) return true;
@@ -413,7 +431,8 @@ void CDBServer::CopyRecordSetToStore(IRecSet* recSet, const CLunexString& path) 
       if (name.empty()) continue;
       const int type = sqlite->GetFieldType(name);
       // SQLite results know integers and reals; everything else goes in as text.
-      DBServerStoreField(store, *sqlite, index, type == kFieldTypeLong || type == kFieldTypeDouble ? type : kFieldTypeText,
+      DBServerStoreField(store, *sqlite, index,
+                         type == kFieldTypeLong || type == kFieldTypeDouble ? type : kFieldTypeText,
                          path + "." + name);
     }
     return;
@@ -421,7 +440,8 @@ void CDBServer::CopyRecordSetToStore(IRecSet* recSet, const CLunexString& path) 
 
   if (dynamic_cast<CTextDBRecset*>(recSet) != nullptr) {
     for (int index = 0; index < recSet->GetNumFields(); ++index) {
-      DBServerStoreField(store, *recSet, index, kFieldTypeText, path + "." + CLunexString(recSet->GetFieldName(index).Str()));
+      DBServerStoreField(store, *recSet, index, kFieldTypeText,
+                         path + "." + CLunexString(recSet->GetFieldName(index).Str()));
     }
     return;
   }

@@ -85,7 +85,8 @@ bool CODBCConnection::Open(const CLunexString& connect, bool readOnly) {
 
     SQLHDBC connection = SQL_NULL_HDBC;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, environment, &connection))) {
-      m_lastError = ODBCDiagnosticText(SQL_HANDLE_ENV, environment, "the driver manager cannot allocate a connection");
+      m_lastError =
+          ODBCDiagnosticText(SQL_HANDLE_ENV, environment, "the driver manager cannot allocate a connection");
       ODBCConnectionLog("cannot connect", m_lastError);
       Close();
       return false;
@@ -95,13 +96,16 @@ bool CODBCConnection::Open(const CLunexString& connect, bool readOnly) {
     m_connection = connection;
     // Scrollable cursors over drivers that only go forward, as the cursor library gives them;
     // a driver manager without one keeps the driver's own cursors.
-    SQLSetConnectAttr(connection, SQL_ATTR_ODBC_CURSORS, reinterpret_cast<SQLPOINTER>(SQL_CUR_USE_IF_NEEDED), 0);
+    SQLSetConnectAttr(connection, SQL_ATTR_ODBC_CURSORS, reinterpret_cast<SQLPOINTER>(SQL_CUR_USE_IF_NEEDED),
+                      0);
     if (readOnly) {
-      SQLSetConnectAttr(connection, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+      SQLSetConnectAttr(connection, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY),
+                        0);
     }
 
-    const SQLRETURN rc = SQLDriverConnect(connection, nullptr, given.data(), static_cast<SQLSMALLINT>(connect.size()),
-                                          nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc =
+        SQLDriverConnect(connection, nullptr, given.data(), static_cast<SQLSMALLINT>(connect.size()), nullptr,
+                         0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
       m_lastError = ODBCDiagnosticText(SQL_HANDLE_DBC, connection, "the data source does not open");
       ODBCConnectionLog("cannot connect", m_lastError);

@@ -119,7 +119,8 @@ bool ODBCRecIsValidDate(int year, int month, int day, int hour, int minute, int 
 std::string ODBCRecDateFormat() {
   std::string format = nl_langinfo_l(D_FMT, ODBCRecUserLocale());
   if (format.empty()) format = "%Y-%m-%d";
-  for (size_t at = format.find("%y"); at != std::string::npos; at = format.find("%y", at + 2)) format[at + 1] = 'Y';
+  for (size_t at = format.find("%y"); at != std::string::npos; at = format.find("%y", at + 2))
+    format[at + 1] = 'Y';
   return format;
 }
 
@@ -173,15 +174,19 @@ CDBDateTime ODBCRecParseDate(const CString& text) {
   while (*start == ' ' || *start == '\t') ++start;
   if (*start == '\0') return result;
   const std::string dateFormat = ODBCRecDateFormat();
-  const std::string formats[] = {
-      dateFormat + " " + ODBCRecTimeFormat(), dateFormat, "%Y-%m-%d %H:%M:%S", "%Y-%m-%dT%H:%M:%S", "%Y-%m-%d %H:%M",
-      "%Y-%m-%d"};
+  const std::string formats[] = {dateFormat + " " + ODBCRecTimeFormat(),
+                                 dateFormat,
+                                 "%Y-%m-%d %H:%M:%S",
+                                 "%Y-%m-%dT%H:%M:%S",
+                                 "%Y-%m-%d %H:%M",
+                                 "%Y-%m-%d"};
   for (size_t i = 0; i < std::size(formats); ++i) {
     struct tm parts;
     const locale_t locale = i < 2 ? ODBCRecUserLocale() : ODBCRecCLocale();
     if (!ODBCRecParseWith(start, formats[i], locale, parts)) continue;
     const int year = parts.tm_year + 1900;
-    if (!ODBCRecIsValidDate(year, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec)) {
+    if (!ODBCRecIsValidDate(year, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min,
+                            parts.tm_sec)) {
       continue;
     }
     result.status = CDBDateTime::kValid;
@@ -278,28 +283,44 @@ void CDBField::Reset(int type) {
 bool CDBField::AsBool() const {
   if (m_isNull) return false;
   switch (m_type) {
-    case kFieldTypeBool: return m_number.boolValue;
-    case kFieldTypeUnsignedChar: return m_number.charValue == 'T' || m_number.charValue == '1';
-    case kFieldTypeShort: return m_number.shortValue != 0;
-    case kFieldTypeLong: return m_number.longValue != 0;
-    case kFieldTypeFloat: return m_number.floatValue != 0.0F;
-    case kFieldTypeDouble: return m_number.doubleValue != 0.0;
-    case kFieldTypeText: return ODBCRecTextIsTrue(m_text);
-    default: return false;
+    case kFieldTypeBool:
+      return m_number.boolValue;
+    case kFieldTypeUnsignedChar:
+      return m_number.charValue == 'T' || m_number.charValue == '1';
+    case kFieldTypeShort:
+      return m_number.shortValue != 0;
+    case kFieldTypeLong:
+      return m_number.longValue != 0;
+    case kFieldTypeFloat:
+      return m_number.floatValue != 0.0F;
+    case kFieldTypeDouble:
+      return m_number.doubleValue != 0.0;
+    case kFieldTypeText:
+      return ODBCRecTextIsTrue(m_text);
+    default:
+      return false;
   }
 }
 
 char CDBField::AsChar() const {
   if (m_isNull) return ' ';
   switch (m_type) {
-    case kFieldTypeBool: return m_number.boolValue ? 'T' : 'F';
-    case kFieldTypeUnsignedChar: return static_cast<char>(m_number.charValue);
-    case kFieldTypeShort: return static_cast<char>(m_number.shortValue & 0xFF);
-    case kFieldTypeLong: return static_cast<char>(m_number.longValue & 0xFF);
-    case kFieldTypeFloat: return static_cast<char>(ODBCRecTruncate(m_number.floatValue) & 0xFF);
-    case kFieldTypeDouble: return static_cast<char>(ODBCRecTruncate(m_number.doubleValue) & 0xFF);
-    case kFieldTypeText: return m_text.IsEmpty() ? ' ' : m_text.GetAt(0);
-    default: return ' ';
+    case kFieldTypeBool:
+      return m_number.boolValue ? 'T' : 'F';
+    case kFieldTypeUnsignedChar:
+      return static_cast<char>(m_number.charValue);
+    case kFieldTypeShort:
+      return static_cast<char>(m_number.shortValue & 0xFF);
+    case kFieldTypeLong:
+      return static_cast<char>(m_number.longValue & 0xFF);
+    case kFieldTypeFloat:
+      return static_cast<char>(ODBCRecTruncate(m_number.floatValue) & 0xFF);
+    case kFieldTypeDouble:
+      return static_cast<char>(ODBCRecTruncate(m_number.doubleValue) & 0xFF);
+    case kFieldTypeText:
+      return m_text.IsEmpty() ? ' ' : m_text.GetAt(0);
+    default:
+      return ' ';
   }
 }
 
@@ -308,16 +329,24 @@ int16_t CDBField::AsShort() const { return static_cast<int16_t>(AsLong()); }
 int32_t CDBField::AsLong() const {
   if (m_isNull) return 0;
   switch (m_type) {
-    case kFieldTypeBool: return m_number.boolValue ? 1 : 0;
-    case kFieldTypeUnsignedChar: return m_number.charValue;
-    case kFieldTypeShort: return m_number.shortValue;
-    case kFieldTypeLong: return m_number.longValue;
+    case kFieldTypeBool:
+      return m_number.boolValue ? 1 : 0;
+    case kFieldTypeUnsignedChar:
+      return m_number.charValue;
+    case kFieldTypeShort:
+      return m_number.shortValue;
+    case kFieldTypeLong:
+      return m_number.longValue;
     case kFieldTypeFloat:
-      return static_cast<int32_t>(std::clamp<int64_t>(ODBCRecTruncate(m_number.floatValue), INT32_MIN, INT32_MAX));
+      return static_cast<int32_t>(
+          std::clamp<int64_t>(ODBCRecTruncate(m_number.floatValue), INT32_MIN, INT32_MAX));
     case kFieldTypeDouble:
-      return static_cast<int32_t>(std::clamp<int64_t>(ODBCRecTruncate(m_number.doubleValue), INT32_MIN, INT32_MAX));
-    case kFieldTypeText: return ODBCRecTextToLong(m_text.GetString());
-    default: return 0;
+      return static_cast<int32_t>(
+          std::clamp<int64_t>(ODBCRecTruncate(m_number.doubleValue), INT32_MIN, INT32_MAX));
+    case kFieldTypeText:
+      return ODBCRecTextToLong(m_text.GetString());
+    default:
+      return 0;
   }
 }
 
@@ -326,20 +355,30 @@ float CDBField::AsFloat() const { return ODBCRecToFloat(AsDouble()); }
 double CDBField::AsDouble() const {
   if (m_isNull) return 0.0;
   switch (m_type) {
-    case kFieldTypeBool: return m_number.boolValue ? 1.0 : 0.0;
-    case kFieldTypeUnsignedChar: return m_number.charValue;
-    case kFieldTypeShort: return m_number.shortValue;
-    case kFieldTypeLong: return m_number.longValue;
-    case kFieldTypeFloat: return m_number.floatValue;
-    case kFieldTypeDouble: return m_number.doubleValue;
-    case kFieldTypeText: return ODBCRecTextToDouble(m_text.GetString());
-    default: return 0.0;
+    case kFieldTypeBool:
+      return m_number.boolValue ? 1.0 : 0.0;
+    case kFieldTypeUnsignedChar:
+      return m_number.charValue;
+    case kFieldTypeShort:
+      return m_number.shortValue;
+    case kFieldTypeLong:
+      return m_number.longValue;
+    case kFieldTypeFloat:
+      return m_number.floatValue;
+    case kFieldTypeDouble:
+      return m_number.doubleValue;
+    case kFieldTypeText:
+      return ODBCRecTextToDouble(m_text.GetString());
+    default:
+      return 0.0;
   }
 }
 
 const CString& CDBField::AsString() {
   switch (m_type) {
-    case kFieldTypeBool: m_textForm = m_number.boolValue ? "T" : "F"; break;
+    case kFieldTypeBool:
+      m_textForm = m_number.boolValue ? "T" : "F";
+      break;
     case kFieldTypeUnsignedChar:
       if (m_number.charValue == 0) {
         m_textForm.Empty();
@@ -347,9 +386,15 @@ const CString& CDBField::AsString() {
         m_textForm = CString(static_cast<char>(m_number.charValue));
       }
       break;
-    case kFieldTypeShort: m_textForm.Format("%hd", m_number.shortValue); break;
-    case kFieldTypeLong: m_textForm.Format("%ld", static_cast<long>(m_number.longValue)); break;
-    case kFieldTypeFloat: m_textForm.Format("%f", static_cast<double>(m_number.floatValue)); break;
+    case kFieldTypeShort:
+      m_textForm.Format("%hd", m_number.shortValue);
+      break;
+    case kFieldTypeLong:
+      m_textForm.Format("%ld", static_cast<long>(m_number.longValue));
+      break;
+    case kFieldTypeFloat:
+      m_textForm.Format("%f", static_cast<double>(m_number.floatValue));
+      break;
     case kFieldTypeDouble:
       if (m_isNull) {
         m_textForm.Empty();
@@ -357,10 +402,18 @@ const CString& CDBField::AsString() {
         m_textForm.Format("%g", m_number.doubleValue);
       }
       break;
-    case kFieldTypeDateTime: m_textForm = ODBCRecFormatDate(m_date); break;
-    case kFieldTypeText: m_textForm = m_text; break;
-    case kFieldTypeBinary: m_textForm = CString(std::string_view(m_binary)); break;
-    default: m_textForm.Empty(); break;
+    case kFieldTypeDateTime:
+      m_textForm = ODBCRecFormatDate(m_date);
+      break;
+    case kFieldTypeText:
+      m_textForm = m_text;
+      break;
+    case kFieldTypeBinary:
+      m_textForm = CString(std::string_view(m_binary));
+      break;
+    default:
+      m_textForm.Empty();
+      break;
   }
   return m_textForm;
 }
@@ -369,14 +422,19 @@ CDBDateTime CDBField::AsDate() const {
   CDBDateTime result;
   if (m_isNull || m_type == kFieldTypeNone) return result;
   switch (m_type) {
-    case kFieldTypeShort: return ODBCRecDateFromSeconds(m_number.shortValue);
-    case kFieldTypeLong: return ODBCRecDateFromSeconds(m_number.longValue);
-    case kFieldTypeFloat: return ODBCRecDateFromSeconds(ODBCRecTruncate(m_number.floatValue));
-    case kFieldTypeDouble: return ODBCRecDateFromSeconds(ODBCRecTruncate(m_number.doubleValue));
+    case kFieldTypeShort:
+      return ODBCRecDateFromSeconds(m_number.shortValue);
+    case kFieldTypeLong:
+      return ODBCRecDateFromSeconds(m_number.longValue);
+    case kFieldTypeFloat:
+      return ODBCRecDateFromSeconds(ODBCRecTruncate(m_number.floatValue));
+    case kFieldTypeDouble:
+      return ODBCRecDateFromSeconds(ODBCRecTruncate(m_number.doubleValue));
     case kFieldTypeDateTime:
-      result.status = ODBCRecIsValidDate(m_date.year, m_date.month, m_date.day, m_date.hour, m_date.minute, m_date.second)
-                          ? CDBDateTime::kValid
-                          : CDBDateTime::kInvalid;
+      result.status =
+          ODBCRecIsValidDate(m_date.year, m_date.month, m_date.day, m_date.hour, m_date.minute, m_date.second)
+              ? CDBDateTime::kValid
+              : CDBDateTime::kInvalid;
       result.year = m_date.year;
       result.month = m_date.month;
       result.day = m_date.day;
@@ -384,7 +442,8 @@ CDBDateTime CDBField::AsDate() const {
       result.minute = m_date.minute;
       result.second = m_date.second;
       return result;
-    case kFieldTypeText: return ODBCRecParseDate(m_text);
+    case kFieldTypeText:
+      return ODBCRecParseDate(m_text);
     default:
       result.status = CDBDateTime::kInvalid;
       return result;
@@ -393,10 +452,14 @@ CDBDateTime CDBField::AsDate() const {
 
 uint64_t CDBField::GetValueWord() const {
   switch (m_type) {
-    case kFieldTypeBool: return m_number.boolValue ? 1U : 0U;
-    case kFieldTypeUnsignedChar: return m_number.charValue;
-    case kFieldTypeShort: return static_cast<uint16_t>(m_number.shortValue);
-    case kFieldTypeLong: return static_cast<uint32_t>(m_number.longValue);
+    case kFieldTypeBool:
+      return m_number.boolValue ? 1U : 0U;
+    case kFieldTypeUnsignedChar:
+      return m_number.charValue;
+    case kFieldTypeShort:
+      return static_cast<uint16_t>(m_number.shortValue);
+    case kFieldTypeLong:
+      return static_cast<uint32_t>(m_number.longValue);
     case kFieldTypeFloat: {
       uint32_t bits = 0;
       std::memcpy(&bits, &m_number.floatValue, sizeof bits);
@@ -407,21 +470,37 @@ uint64_t CDBField::GetValueWord() const {
       std::memcpy(&bits, &m_number.doubleValue, sizeof bits);
       return bits;
     }
-    case kFieldTypeDateTime: return reinterpret_cast<uintptr_t>(&m_date);
-    case kFieldTypeText: return reinterpret_cast<uintptr_t>(&m_text);
-    case kFieldTypeBinary: return reinterpret_cast<uintptr_t>(&m_binary);
-    default: return 0;
+    case kFieldTypeDateTime:
+      return reinterpret_cast<uintptr_t>(&m_date);
+    case kFieldTypeText:
+      return reinterpret_cast<uintptr_t>(&m_text);
+    case kFieldTypeBinary:
+      return reinterpret_cast<uintptr_t>(&m_binary);
+    default:
+      return 0;
   }
 }
 
 void CDBField::SetValue(const CString& text) {
   switch (m_type) {
-    case kFieldTypeBool: m_number.boolValue = ODBCRecTextIsTrue(text); break;
-    case kFieldTypeUnsignedChar: m_number.charValue = static_cast<uint8_t>(text.GetAt(0)); break;
-    case kFieldTypeShort: m_number.shortValue = static_cast<int16_t>(ODBCRecTextToLong(text.GetString())); break;
-    case kFieldTypeLong: m_number.longValue = ODBCRecTextToLong(text.GetString()); break;
-    case kFieldTypeFloat: m_number.floatValue = ODBCRecToFloat(ODBCRecTextToDouble(text.GetString())); break;
-    case kFieldTypeDouble: m_number.doubleValue = ODBCRecTextToDouble(text.GetString()); break;
+    case kFieldTypeBool:
+      m_number.boolValue = ODBCRecTextIsTrue(text);
+      break;
+    case kFieldTypeUnsignedChar:
+      m_number.charValue = static_cast<uint8_t>(text.GetAt(0));
+      break;
+    case kFieldTypeShort:
+      m_number.shortValue = static_cast<int16_t>(ODBCRecTextToLong(text.GetString()));
+      break;
+    case kFieldTypeLong:
+      m_number.longValue = ODBCRecTextToLong(text.GetString());
+      break;
+    case kFieldTypeFloat:
+      m_number.floatValue = ODBCRecToFloat(ODBCRecTextToDouble(text.GetString()));
+      break;
+    case kFieldTypeDouble:
+      m_number.doubleValue = ODBCRecTextToDouble(text.GetString());
+      break;
     case kFieldTypeDateTime: {
       const CDBDateTime parsed = ODBCRecParseDate(text);
       // A text that is no date leaves a record that is no date either; it shows as such.
@@ -436,8 +515,11 @@ void CDBField::SetValue(const CString& text) {
       }
       break;
     }
-    case kFieldTypeText: m_text = text; break;
-    default: return;  // binary and untyped fields keep what they have
+    case kFieldTypeText:
+      m_text = text;
+      break;
+    default:
+      return;  // binary and untyped fields keep what they have
   }
   m_isNull = false;
 }
@@ -502,10 +584,18 @@ bool CODBCRecordset::Open(int openType, const char* query, uint32_t options) {
     SQLULEN cursorType = SQL_CURSOR_STATIC;
     switch (openType) {
       case kRecSetDefaultOpenType:
-      case kODBCOpenSnapshot: cursorType = SQL_CURSOR_STATIC; break;
-      case kODBCOpenDynaset: cursorType = SQL_CURSOR_KEYSET_DRIVEN; break;
-      case kODBCOpenForwardOnly: cursorType = SQL_CURSOR_FORWARD_ONLY; break;
-      case kODBCOpenDynamic: cursorType = SQL_CURSOR_DYNAMIC; break;
+      case kODBCOpenSnapshot:
+        cursorType = SQL_CURSOR_STATIC;
+        break;
+      case kODBCOpenDynaset:
+        cursorType = SQL_CURSOR_KEYSET_DRIVEN;
+        break;
+      case kODBCOpenForwardOnly:
+        cursorType = SQL_CURSOR_FORWARD_ONLY;
+        break;
+      case kODBCOpenDynamic:
+        cursorType = SQL_CURSOR_DYNAMIC;
+        break;
       default: {
         CLunexString message;
         message.Format("unknown open type %d", openType);
@@ -606,7 +696,8 @@ void CODBCRecordset::BindFields() {
   SQLSMALLINT columnCount = 0;
   const auto statement = static_cast<SQLHSTMT>(m_statement);
   if (!SQL_SUCCEEDED(SQLNumResultCols(statement, &columnCount)) || columnCount < 0) {
-    Fail("BindFields", ODBCDiagnosticText(SQL_HANDLE_STMT, statement, "the result columns cannot be counted"));
+    Fail("BindFields",
+         ODBCDiagnosticText(SQL_HANDLE_STMT, statement, "the result columns cannot be counted"));
     columnCount = 0;
   }
   m_columnCount = columnCount;
@@ -624,25 +715,27 @@ void CODBCRecordset::BindFields() {
     SQLSMALLINT decimals = 0;
     SQLSMALLINT nullable = 0;
     SQLRETURN rc = SQLDescribeCol(statement, static_cast<SQLUSMALLINT>(i + 1), name.data(),
-                                  static_cast<SQLSMALLINT>(name.size()), &nameLength, &sqlType, &columnSize, &decimals,
-                                  &nullable);
+                                  static_cast<SQLSMALLINT>(name.size()), &nameLength, &sqlType, &columnSize,
+                                  &decimals, &nullable);
     if (SQL_SUCCEEDED(rc) && nameLength >= static_cast<SQLSMALLINT>(name.size())) {
       name.resize(static_cast<size_t>(nameLength) + 1);
       rc = SQLDescribeCol(statement, static_cast<SQLUSMALLINT>(i + 1), name.data(),
-                          static_cast<SQLSMALLINT>(name.size()), &nameLength, &sqlType, &columnSize, &decimals,
-                          &nullable);
+                          static_cast<SQLSMALLINT>(name.size()), &nameLength, &sqlType, &columnSize,
+                          &decimals, &nullable);
     }
     CString fieldName;
     if (SQL_SUCCEEDED(rc)) {
       fieldName = CString(reinterpret_cast<const char*>(name.data()));
     } else {
-      Fail("BindFields", ODBCDiagnosticText(SQL_HANDLE_STMT, statement, "a result column cannot be described"));
+      Fail("BindFields",
+           ODBCDiagnosticText(SQL_HANDLE_STMT, statement, "a result column cannot be described"));
       sqlType = SQL_UNKNOWN_TYPE;
     }
     field.Reset(ODBCRecVariantType(sqlType));
     fieldName.MakeUpper();
     std::string unique = fieldName.Str();
-    for (int suffix = 2; m_nameMap.count(unique) != 0; ++suffix) unique = fieldName.Str() + std::to_string(suffix);
+    for (int suffix = 2; m_nameMap.count(unique) != 0; ++suffix)
+      unique = fieldName.Str() + std::to_string(suffix);
     field.m_name = CString(unique);
     m_nameMap[unique] = i;
   }
@@ -717,15 +810,17 @@ void CODBCRecordset::ExchangeFields() {
         std::vector<char> piece(kODBCReadPiece);
         bool cut = false;
         for (;;) {
-          rc = SQLGetData(statement, column, cType, piece.data(), static_cast<SQLLEN>(piece.size()), &indicator);
+          rc = SQLGetData(statement, column, cType, piece.data(), static_cast<SQLLEN>(piece.size()),
+                          &indicator);
           if (rc == SQL_NO_DATA) {
             rc = SQL_SUCCESS;
             break;
           }
           if (!SQL_SUCCEEDED(rc) || indicator == SQL_NULL_DATA) break;
           const size_t got =
-              indicator == SQL_NO_TOTAL || indicator < 0 || static_cast<size_t>(indicator) > room ? room
-                                                                                                  : static_cast<size_t>(indicator);
+              indicator == SQL_NO_TOTAL || indicator < 0 || static_cast<size_t>(indicator) > room
+                  ? room
+                  : static_cast<size_t>(indicator);
           if (value.size() + got > kODBCMaxFieldBytes) {
             value.append(piece.data(), kODBCMaxFieldBytes - value.size());
             cut = true;
@@ -747,7 +842,8 @@ void CODBCRecordset::ExchangeFields() {
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
     if (!SQL_SUCCEEDED(rc)) {
       CLunexString message = ODBCDiagnosticText(SQL_HANDLE_STMT, statement, "the value cannot be read");
@@ -787,10 +883,18 @@ void CODBCRecordset::Move(int32_t n, int16_t direction) {
     SQLSMALLINT orientation = SQL_FETCH_NEXT;
     SQLLEN offset = 0;
     switch (direction) {
-      case kMoveNext: orientation = SQL_FETCH_NEXT; break;
-      case kMoveFirst: orientation = SQL_FETCH_FIRST; break;
-      case kMoveLast: orientation = SQL_FETCH_LAST; break;
-      case kMovePrevious: orientation = SQL_FETCH_PRIOR; break;
+      case kMoveNext:
+        orientation = SQL_FETCH_NEXT;
+        break;
+      case kMoveFirst:
+        orientation = SQL_FETCH_FIRST;
+        break;
+      case kMoveLast:
+        orientation = SQL_FETCH_LAST;
+        break;
+      case kMovePrevious:
+        orientation = SQL_FETCH_PRIOR;
+        break;
       case kMoveAbsolute:
         // Rows are numbered from 0 here and from 1 in ODBC; negative rows count from the end.
         orientation = SQL_FETCH_ABSOLUTE;
@@ -861,7 +965,9 @@ void CODBCRecordset::UpdatePosition(int16_t orientation, int64_t offset, bool go
           after = total - 1;
         }
         break;
-      case SQL_FETCH_FIRST: after = 0; break;
+      case SQL_FETCH_FIRST:
+        after = 0;
+        break;
       case SQL_FETCH_LAST:
         if (m_countComplete) after = total - 1;
         break;
@@ -881,7 +987,8 @@ void CODBCRecordset::UpdatePosition(int16_t orientation, int64_t offset, bool go
           after = total + offset;
         }
         break;
-      default: break;
+      default:
+        break;
     }
     if (after < 0 || after >= INT32_MAX) after = kODBCRowUnknown;
     m_row = static_cast<int32_t>(after);
@@ -892,10 +999,15 @@ void CODBCRecordset::UpdatePosition(int16_t orientation, int64_t offset, bool go
   // from a known row (or from the start) that finds nothing has seen every row.
   bool forward = true;
   switch (orientation) {
-    case SQL_FETCH_PRIOR: forward = false; break;
+    case SQL_FETCH_PRIOR:
+      forward = false;
+      break;
     case SQL_FETCH_ABSOLUTE:
-    case SQL_FETCH_RELATIVE: forward = offset > 0; break;
-    default: break;
+    case SQL_FETCH_RELATIVE:
+      forward = offset > 0;
+      break;
+    default:
+      break;
   }
   if (orientation == SQL_FETCH_NEXT && (before >= 0 || before == kODBCRowBeforeFirst)) {
     m_countComplete = true;

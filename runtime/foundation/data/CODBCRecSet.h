@@ -155,7 +155,8 @@ public:
   // options (kODBCOptionReadOnly); the cursor then stands on the first row, or at the end. False,
   // with the driver's message as last error text, when the connection is of another kind or not
   // open or the query fails.
-  [[nodiscard]] bool Open(CDBConnection* connection, const char* query, int openType, uint32_t options) override;
+  [[nodiscard]] bool Open(CDBConnection* connection, const char* query, int openType,
+                          uint32_t options) override;
   // The same on the connection of the previous Open; false when there was none.
   [[nodiscard]] bool Open(int openType, const char* query, uint32_t options) override;
   // A fetch with the RecSetMoveDirection (n counts for absolute and relative moves); a forward-only

@@ -110,7 +110,8 @@ CLunexString CSQLBuilder::FormatValue(const CLunexString& value, const CLunexStr
   return IsNumberText(value) ? value : CLunexString("0");
 }
 
-CLunexString CSQLBuilder::FillPlaceholders(const CLunexString& text, const std::vector<CStatementFill>& fills) {
+CLunexString CSQLBuilder::FillPlaceholders(const CLunexString& text,
+                                           const std::vector<CStatementFill>& fills) {
   CLunexString filled;
   filled.reserve(text.size());
   const std::string_view source(text);
@@ -118,7 +119,8 @@ CLunexString CSQLBuilder::FillPlaceholders(const CLunexString& text, const std::
   while (at < source.size()) {
     const CStatementFill* best = nullptr;
     for (const CStatementFill& fill : fills) {
-      if (fill.placeholder.empty() || (best != nullptr && fill.placeholder.size() <= best->placeholder.size())) {
+      if (fill.placeholder.empty() ||
+          (best != nullptr && fill.placeholder.size() <= best->placeholder.size())) {
         continue;
       }
       if (source.compare(at, fill.placeholder.size(), fill.placeholder) == 0) best = &fill;
@@ -196,39 +198,44 @@ bool CSQLBuilder::BuildWithLookup(CDBServer& server, CLunexString& statement, co
 bool CSQLBuilder::Build(CDBServer& server, CLunexString& statement, const CLunexString& id,
                         CDBConnection* connection, const CLunexString& basePath,
                         const CStatementVariableMap& mask) {
-  return BuildWithLookup(server, statement, id, connection, [&](const CStatementInVar& inVar, CLunexString& value) {
-    if (inVar.context == kMaskContext) {
-      const auto found = mask.find(inVar.variable);
-      if (found == mask.end()) {
-        QNLogTrace::GetInstance().GetStream() << "#Warning - 'CSQLBuilder::Build': Repl. String (" << inVar.variable
-                                              << ") not found in 'MASKE'\n";
-        return EStatementLookup::kKeep;
-      }
-      value = found->second;
-      return EStatementLookup::kFound;
-    }
-    if (LookupStoreValue(server, basePath, inVar, value)) return EStatementLookup::kFound;
-    if (inVar.format == "text") {
-      value.Empty();
-      return EStatementLookup::kFound;
-    }
-    QNLogTrace::GetInstance().GetStream() << "#Error - 'CSQLBuilder::Build': Context-Obj (" << inVar.context
-                                          << ") not found\n";
-    return EStatementLookup::kStop;
-  });
+  return BuildWithLookup(
+      server, statement, id, connection, [&](const CStatementInVar& inVar, CLunexString& value) {
+        if (inVar.context == kMaskContext) {
+          const auto found = mask.find(inVar.variable);
+          if (found == mask.end()) {
+            QNLogTrace::GetInstance().GetStream() << "#Warning - 'CSQLBuilder::Build': Repl. String ("
+                                                  << inVar.variable << ") not found in 'MASKE'\n";
+            return EStatementLookup::kKeep;
+          }
+          value = found->second;
+          return EStatementLookup::kFound;
+        }
+        if (LookupStoreValue(server, basePath, inVar, value)) return EStatementLookup::kFound;
+        if (inVar.format == "text") {
+          value.Empty();
+          return EStatementLookup::kFound;
+        }
+        QNLogTrace::GetInstance().GetStream()
+            << "#Error - 'CSQLBuilder::Build': Context-Obj (" << inVar.context << ") not found\n";
+        return EStatementLookup::kStop;
+      });
 }
 
 bool CSQLBuilder::BuildFromSearch(CDBServer& server, CLunexString& statement, const CLunexString& id,
                                   CDBConnection* connection, IStatementValueSource& search,
                                   const CLunexString& basePath) {
   if (id.empty()) return false;
-  return BuildWithLookup(server, statement, id, connection, [&](const CStatementInVar& inVar, CLunexString& value) {
-    if (inVar.format == kSqlFormat) {
-      return search.GetStatementSql(inVar.variable, value) ? EStatementLookup::kFoundSql : EStatementLookup::kKeep;
-    }
-    if (inVar.context == kMaskContext) {
-      return search.GetStatementValue(inVar.variable, value) ? EStatementLookup::kFound : EStatementLookup::kKeep;
-    }
-    return LookupStoreValue(server, basePath, inVar, value) ? EStatementLookup::kFound : EStatementLookup::kStop;
-  });
+  return BuildWithLookup(
+      server, statement, id, connection, [&](const CStatementInVar& inVar, CLunexString& value) {
+        if (inVar.format == kSqlFormat) {
+          return search.GetStatementSql(inVar.variable, value) ? EStatementLookup::kFoundSql
+                                                               : EStatementLookup::kKeep;
+        }
+        if (inVar.context == kMaskContext) {
+          return search.GetStatementValue(inVar.variable, value) ? EStatementLookup::kFound
+                                                                 : EStatementLookup::kKeep;
+        }
+        return LookupStoreValue(server, basePath, inVar, value) ? EStatementLookup::kFound
+                                                                : EStatementLookup::kStop;
+      });
 }

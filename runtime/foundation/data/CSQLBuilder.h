@@ -81,13 +81,14 @@ public:
                                   const CStatementVariableMap& mask);
   // The same with the search object in place of the mask; a missing store path stops filling
   // without a log line. False also for an empty id.
-  [[nodiscard]] static bool BuildFromSearch(CDBServer& server, CLunexString& statement, const CLunexString& id,
-                                            CDBConnection* connection, IStatementValueSource& search,
-                                            const CLunexString& basePath);
+  [[nodiscard]] static bool BuildFromSearch(CDBServer& server, CLunexString& statement,
+                                            const CLunexString& id, CDBConnection* connection,
+                                            IStatementValueSource& search, const CLunexString& basePath);
   // The common steps with the caller's lookup: strip, read SQL_IN_VARS of the id on the
   // connection, look each row up, fill. False as for Build.
-  [[nodiscard]] static bool BuildWithLookup(CDBServer& server, CLunexString& statement, const CLunexString& id,
-                                            CDBConnection* connection, const CStatementLookup& lookup);
+  [[nodiscard]] static bool BuildWithLookup(CDBServer& server, CLunexString& statement,
+                                            const CLunexString& id, CDBConnection* connection,
+                                            const CStatementLookup& lookup);
 
   // Step 1 above, in place.
   static void StripStatementText(CLunexString& text);

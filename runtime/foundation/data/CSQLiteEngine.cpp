@@ -117,8 +117,9 @@ std::unique_lock<std::mutex> CSQLite3DBBase::LockUnlessFree() {
 }
 
 bool CSQLite3DBBase::RefuseEncryptedName(const char* extension, const CLunexString& path) {
-  m_lastError = CLunexString("the database '") + path + "' is not a plain SQLite 3 file; opening it needs the " +
-                extension + " encryption extension, which this SQLite build does not have";
+  m_lastError = CLunexString("the database '") + path +
+                "' is not a plain SQLite 3 file; opening it needs the " + extension +
+                " encryption extension, which this SQLite build does not have";
   QNLogTrace::GetInstance().GetStream() << "SQLITE3: sqlite3_open error: '" << m_lastError << "'\n";
   return false;
 }
@@ -169,7 +170,8 @@ bool CSQLite3DBBase::Open(const CLunexString& name) {
 }
 
 void CSQLite3DBBase::CopyFromCDRom() {
-  if (m_path.IsEmpty() || !IsOnCDRomDrive(m_path) || !CRuntimeContext::Instance().IsDatabaseCopyEnabled()) return;
+  if (m_path.IsEmpty() || !IsOnCDRomDrive(m_path) || !CRuntimeContext::Instance().IsDatabaseCopyEnabled())
+    return;
   CTmpFiles* tmpFiles = GetApplicationTmpFiles();
   if (tmpFiles == nullptr) return;
   m_alternativeName = m_openName;
@@ -237,8 +239,8 @@ bool CSQLite3DBBase::Exec(const CLunexString& sql, bool logErrors) {
   m_lastError = message != nullptr ? message : sqlite3_errmsg(m_handle);
   sqlite3_free(message);
   if (logErrors) {
-    QNLogTrace::GetInstance().GetStream() << "SQLITE3: sqlite3_exec error: '" << m_lastError
-                                          << "', sql-statement: " << sql << "\n";
+    QNLogTrace::GetInstance().GetStream()
+        << "SQLITE3: sqlite3_exec error: '" << m_lastError << "', sql-statement: " << sql << "\n";
   }
   return false;
 }
@@ -258,8 +260,8 @@ bool CSQLite3DBBase::Query(const CLunexString& sql, CSQLiteFieldMap& names, CSQL
   bool success = true;
   if (result != SQLITE_OK) {
     m_lastError = sqlite3_errmsg(m_handle);
-    QNLogTrace::GetInstance().GetStream() << "SQLITE3: sqlite3_prepare error: '" << m_lastError
-                                          << "', sql-statement: " << sql << "\n";
+    QNLogTrace::GetInstance().GetStream()
+        << "SQLITE3: sqlite3_prepare error: '" << m_lastError << "', sql-statement: " << sql << "\n";
     success = false;
   } else if (statement != nullptr) {
     const int columnCount = sqlite3_column_count(statement);
@@ -324,8 +326,8 @@ bool CSQLite2DBBase::Exec(const CLunexString& /*sql*/, bool /*logErrors*/) {
   return false;
 }
 
-bool CSQLite2DBBase::Query(const CLunexString& /*sql*/, CSQLiteFieldMap& /*names*/, CSQLiteFieldMap& /*types*/,
-                           CSQLiteRows& /*rows*/, bool /*keepQualifiedNames*/) {
+bool CSQLite2DBBase::Query(const CLunexString& /*sql*/, CSQLiteFieldMap& /*names*/,
+                           CSQLiteFieldMap& /*types*/, CSQLiteRows& /*rows*/, bool /*keepQualifiedNames*/) {
   m_lastError = kNotAvailableText;
   return false;
 }
@@ -357,7 +359,9 @@ bool CSQLiteDB::OpenEx(const CLunexString& name) {
 
 void CSQLiteDB::Close() { m_engine.reset(); }
 
-bool CSQLiteDB::ExecuteSQL(const CLunexString& sql) { return m_engine != nullptr && m_engine->Exec(sql, true); }
+bool CSQLiteDB::ExecuteSQL(const CLunexString& sql) {
+  return m_engine != nullptr && m_engine->Exec(sql, true);
+}
 
 CLunexString CSQLiteDB::GetLastError() const {
   return m_engine != nullptr ? m_engine->GetLastError() : m_openError;

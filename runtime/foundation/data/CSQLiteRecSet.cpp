@@ -22,7 +22,8 @@ int64_t SQLiteRecSetParseInteger(const CLunexString& text) {
   constexpr int64_t kLimit = std::numeric_limits<int64_t>::max() / 10;
   int64_t value = 0;
   for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-    if (value > kLimit) return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    if (value > kLimit)
+      return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
     value = value * 10 + (text[at] - '0');
   }
   return negative ? -value : value;
@@ -53,13 +54,15 @@ bool CSQLiteRecSet::Open(CDBConnection* connection, bool keepQualifiedNames, con
   return database->GetEngine()->Query(text, m_names, m_types, m_rows, keepQualifiedNames);
 }
 
-bool CSQLiteRecSet::Open(CDBConnection* connection, const char* query, int /*openType*/, uint32_t /*options*/) {
+bool CSQLiteRecSet::Open(CDBConnection* connection, const char* query, int /*openType*/,
+                         uint32_t /*options*/) {
   return Open(connection, false, query);
 }
 
 bool CSQLiteRecSet::Open(int /*openType*/, const char* /*query*/, uint32_t /*options*/) { return true; }
 
-bool CSQLiteRecSet::OpenOnEngine(CSQLiteDBBaseInterface& engine, bool keepQualifiedNames, const CLunexString& query) {
+bool CSQLiteRecSet::OpenOnEngine(CSQLiteDBBaseInterface& engine, bool keepQualifiedNames,
+                                 const CLunexString& query) {
   m_askedNames.clear();
   m_typeCache.clear();
   return engine.Query(query, m_names, m_types, m_rows, keepQualifiedNames);
@@ -67,13 +70,26 @@ bool CSQLiteRecSet::OpenOnEngine(CSQLiteDBBaseInterface& engine, bool keepQualif
 
 void CSQLiteRecSet::Move(int32_t n, int16_t direction) {
   switch (direction) {
-    case kMoveNext: ++m_cursor; break;
-    case kMoveFirst: m_cursor = 0; break;
-    case kMoveLast: m_cursor = GetNumRecs() - 1; break;
-    case kMovePrevious: --m_cursor; break;
-    case kMoveAbsolute: m_cursor = n; break;
-    case kMoveRelative: m_cursor += n; break;
-    default: break;
+    case kMoveNext:
+      ++m_cursor;
+      break;
+    case kMoveFirst:
+      m_cursor = 0;
+      break;
+    case kMoveLast:
+      m_cursor = GetNumRecs() - 1;
+      break;
+    case kMovePrevious:
+      --m_cursor;
+      break;
+    case kMoveAbsolute:
+      m_cursor = n;
+      break;
+    case kMoveRelative:
+      m_cursor += n;
+      break;
+    default:
+      break;
   }
 }
 
@@ -152,7 +168,9 @@ int16_t CSQLiteRecSet::GetShort(int index) {
   return SQLiteRecSetClamp<int16_t>(SQLiteRecSetParseInteger(GetValueRef(index)));
 }
 
-int CSQLiteRecSet::GetInt(int index) { return SQLiteRecSetClamp<int>(SQLiteRecSetParseInteger(GetValueRef(index))); }
+int CSQLiteRecSet::GetInt(int index) {
+  return SQLiteRecSetClamp<int>(SQLiteRecSetParseInteger(GetValueRef(index)));
+}
 
 int32_t CSQLiteRecSet::GetLong(int index) {
   return SQLiteRecSetClamp<int32_t>(SQLiteRecSetParseInteger(GetValueRef(index)));
@@ -173,7 +191,9 @@ void CSQLiteRecSet::Clear() {
   m_cursor = 0;
 }
 
-CLunexStringList* CSQLiteRecSet::GetCurrentRow() { return HasRow() ? &m_rows[static_cast<size_t>(m_cursor)] : nullptr; }
+CLunexStringList* CSQLiteRecSet::GetCurrentRow() {
+  return HasRow() ? &m_rows[static_cast<size_t>(m_cursor)] : nullptr;
+}
 
 const CLunexString& CSQLiteRecSet::GetValueRef(int index) const {
   if (!HasRow()) return m_emptyText;
@@ -182,4 +202,6 @@ const CLunexString& CSQLiteRecSet::GetValueRef(int index) const {
   return row[index];
 }
 
-const CLunexString& CSQLiteRecSet::GetValueRef(const CLunexString& name) { return GetValueRef(GetFieldNr(name)); }
+const CLunexString& CSQLiteRecSet::GetValueRef(const CLunexString& name) {
+  return GetValueRef(GetFieldNr(name));
+}

@@ -42,11 +42,13 @@ public:
   // "SELECT* FROM T LIMIT 1"). False when the connection is no open CSQLiteDB or the query fails.
   [[nodiscard]] bool Open(CDBConnection* connection, bool keepQualifiedNames, const char* query) override;
   // Open (connection, false, query).
-  [[nodiscard]] bool Open(CDBConnection* connection, const char* query, int openType, uint32_t options) override;
+  [[nodiscard]] bool Open(CDBConnection* connection, const char* query, int openType,
+                          uint32_t options) override;
   // Nothing to reopen; true.
   [[nodiscard]] bool Open(int openType, const char* query, uint32_t options) override;
   // The engine's Query into this record set, without Clear and without the " TOP 1 " rewriting.
-  [[nodiscard]] bool OpenOnEngine(CSQLiteDBBaseInterface& engine, bool keepQualifiedNames, const CLunexString& query);
+  [[nodiscard]] bool OpenOnEngine(CSQLiteDBBaseInterface& engine, bool keepQualifiedNames,
+                                  const CLunexString& query);
 
   // All six RecSetMoveDirection values; any other does nothing.
   void Move(int32_t n, int16_t direction) override;

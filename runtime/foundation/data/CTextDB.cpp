@@ -14,15 +14,24 @@ constexpr size_t kTextDBMinimumTableBytes = 2;
 
 const char* TextDBArchiveErrorText(EArchiveError error) {
   switch (error) {
-    case EArchiveError::None: return "none";
-    case EArchiveError::EndOfData: return "data ends early";
-    case EArchiveError::BadClass: return "unknown class";
-    case EArchiveError::BadSchema: return "wrong class schema";
-    case EArchiveError::BadIndex: return "bad object tag";
-    case EArchiveError::SharedObject: return "shared object";
-    case EArchiveError::TooDeep: return "objects nested too deeply";
-    case EArchiveError::Generic: return "bad content";
-    case EArchiveError::WrongMode: return "wrong archive mode";
+    case EArchiveError::None:
+      return "none";
+    case EArchiveError::EndOfData:
+      return "data ends early";
+    case EArchiveError::BadClass:
+      return "unknown class";
+    case EArchiveError::BadSchema:
+      return "wrong class schema";
+    case EArchiveError::BadIndex:
+      return "bad object tag";
+    case EArchiveError::SharedObject:
+      return "shared object";
+    case EArchiveError::TooDeep:
+      return "objects nested too deeply";
+    case EArchiveError::Generic:
+      return "bad content";
+    case EArchiveError::WrongMode:
+      return "wrong archive mode";
   }
   return "unknown";
 }
@@ -55,7 +64,8 @@ bool CTextDB::LoadFromMemory(const void* fileBytes, size_t length, const CLunexS
   m_fileName = fileName;
   Clear();
   std::vector<uint8_t> archiveBytes;
-  if (!CCryptedFile::DecodeContainer(static_cast<const uint8_t*>(fileBytes), length, archiveBytes, fileName)) {
+  if (!CCryptedFile::DecodeContainer(static_cast<const uint8_t*>(fileBytes), length, archiveBytes,
+                                     fileName)) {
     return false;
   }
   return LoadArchive(archiveBytes);
@@ -65,8 +75,8 @@ bool CTextDB::LoadArchive(const std::vector<uint8_t>& archiveBytes) {
   CArchive archive(archiveBytes.data(), archiveBytes.size());
   Serialize(archive);
   if (!archive.Failed()) return true;
-  QNLogTrace::GetInstance().Printf("[CTextDB: archive error (%s): %s]\n", TextDBArchiveErrorText(archive.GetError()),
-                                   m_fileName.c_str());
+  QNLogTrace::GetInstance().Printf("[CTextDB: archive error (%s): %s]\n",
+                                   TextDBArchiveErrorText(archive.GetError()), m_fileName.c_str());
   return false;
 }
 
@@ -98,7 +108,8 @@ void CTextDB::Serialize(CArchive& archive) {
   uint32_t tableCount = 0;
   if (!archive.ReadInt32(schema)) return;
   if (schema != kSchema) {
-    QNLogTrace::GetInstance().Printf("[CTextDB: schema %d instead of %d: %s]\n", schema, kSchema, m_fileName.c_str());
+    QNLogTrace::GetInstance().Printf("[CTextDB: schema %d instead of %d: %s]\n", schema, kSchema,
+                                     m_fileName.c_str());
     archive.SetError(EArchiveError::Generic);
     return;
   }
@@ -138,7 +149,8 @@ CTextTable* CTextDB::GetTable(int index) const {
   return index >= 0 && index < GetTableCount() ? m_tables[static_cast<size_t>(index)].get() : nullptr;
 }
 
-CTextTable* CTextDB::AddTable(const CString& name, const CString& columnList, const std::vector<CString>& lines) {
+CTextTable* CTextDB::AddTable(const CString& name, const CString& columnList,
+                              const std::vector<CString>& lines) {
   auto table = std::make_unique<CTextTable>();
   table->AssignLoaded(name, columnList, lines);
   CTextTable* added = table.get();
@@ -151,6 +163,8 @@ CTextDBObj::CTextDBObj() : m_database(std::make_unique<CTextDB>()) {}
 
 CTextDBObj::~CTextDBObj() = default;
 
-bool CTextDBObj::OpenFile(const CLunexString& fileName) { return m_database != nullptr && m_database->Load(fileName); }
+bool CTextDBObj::OpenFile(const CLunexString& fileName) {
+  return m_database != nullptr && m_database->Load(fileName);
+}
 
 void CTextDBObj::Close() { m_database.reset(); }

@@ -32,7 +32,8 @@ public:
   // case). When the table is found the cursor goes to its first row. False when the connection
   // is of another kind or empty, or the table is not there.
   [[nodiscard]] bool Open(CDBConnection* connection, bool keepQualifiedNames, const char* query) override;
-  [[nodiscard]] bool Open(CDBConnection* connection, const char* query, int openType, uint32_t options) override;
+  [[nodiscard]] bool Open(CDBConnection* connection, const char* query, int openType,
+                          uint32_t options) override;
   // Nothing to reopen; true.
   [[nodiscard]] bool Open(int openType, const char* query, uint32_t options) override;
   // To row n, whatever the direction.

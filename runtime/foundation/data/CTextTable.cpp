@@ -48,7 +48,8 @@ void CTextTable::Serialize(CArchive& archive) {
   CString name;
   CString columnList;
   auto rows = std::make_unique<CBigStringArray>();
-  if (!archive.ReadStringArray(stringList) || !archive.ReadString(name) || !archive.ReadString(columnList)) return;
+  if (!archive.ReadStringArray(stringList) || !archive.ReadString(name) || !archive.ReadString(columnList))
+    return;
   rows->Serialize(archive);
   if (archive.Failed()) return;
   Reset();
@@ -62,7 +63,8 @@ void CTextTable::Serialize(CArchive& archive) {
   MakeLoaded();
 }
 
-void CTextTable::AssignLoaded(const CString& name, const CString& columnList, const std::vector<CString>& lines) {
+void CTextTable::AssignLoaded(const CString& name, const CString& columnList,
+                              const std::vector<CString>& lines) {
   // The big string array is filled the way a file fills it: through its archive form, one chunk.
   CArchive store;
   store.WriteInt32(static_cast<int32_t>(lines.size()));
@@ -165,7 +167,8 @@ void CTextTable::MoveTo(int32_t index) {
 }
 
 bool CTextTable::StandsOnRow() const {
-  return !m_isEof && m_rows != nullptr && m_cursor >= 0 && m_cursor < m_rowCount && m_cursor < m_rows->GetCount();
+  return !m_isEof && m_rows != nullptr && m_cursor >= 0 && m_cursor < m_rowCount &&
+         m_cursor < m_rows->GetCount();
 }
 
 const CString& CTextTable::CurrentLine() const { return m_rows->GetAt(m_cursor); }

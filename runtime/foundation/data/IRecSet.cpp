@@ -6,8 +6,12 @@
 bool IRecSet::CheckFieldExist(const CString& name) { return GetFieldNr(CLunexString(name.Str())) >= 0; }
 int IRecSet::GetFieldNr(const std::string& name) { return GetFieldNr(CLunexString(name)); }
 int IRecSet::GetFieldNr(const char* name) { return GetFieldNr(CLunexString(name)); }
-bool IRecSet::SetVal(const CLunexString& name, const CLunexString& value) { return SetVal(GetFieldNr(name), value); }
-bool IRecSet::GetVal(const CLunexString& name, CLunexString& value) { return GetVal(GetFieldNr(name), value); }
+bool IRecSet::SetVal(const CLunexString& name, const CLunexString& value) {
+  return SetVal(GetFieldNr(name), value);
+}
+bool IRecSet::GetVal(const CLunexString& name, CLunexString& value) {
+  return GetVal(GetFieldNr(name), value);
+}
 int IRecSet::GetFieldType(const CLunexString& name) { return GetFieldType(GetFieldNr(name)); }
 bool IRecSet::GetBool(const char* name) { return GetBool(GetFieldNr(name)); }
 bool IRecSet::GetBool(const CLunexString& name) { return GetBool(GetFieldNr(name)); }
@@ -89,7 +93,9 @@ bool CDBRecSet::GetVal(const CLunexString& name, CLunexString& value) {
 }
 
 int CDBRecSet::GetFieldType(int index) { return m_recSet != nullptr ? m_recSet->GetFieldType(index) : 0; }
-int CDBRecSet::GetFieldType(const CLunexString& name) { return m_recSet != nullptr ? m_recSet->GetFieldType(name) : 0; }
+int CDBRecSet::GetFieldType(const CLunexString& name) {
+  return m_recSet != nullptr ? m_recSet->GetFieldType(name) : 0;
+}
 
 void CDBRecSet::GoTop() {
   if (m_recSet != nullptr) m_recSet->GoTop();
@@ -113,42 +119,70 @@ void CDBRecSet::Delete() {
 
 bool CDBRecSet::IsEof() { return m_recSet == nullptr || m_recSet->IsEof(); }
 
-bool CDBRecSet::CheckFieldExist(const CString& name) { return m_recSet != nullptr && m_recSet->CheckFieldExist(name); }
-int CDBRecSet::GetFieldNr(const std::string& name) { return m_recSet != nullptr ? m_recSet->GetFieldNr(name) : -1; }
+bool CDBRecSet::CheckFieldExist(const CString& name) {
+  return m_recSet != nullptr && m_recSet->CheckFieldExist(name);
+}
+int CDBRecSet::GetFieldNr(const std::string& name) {
+  return m_recSet != nullptr ? m_recSet->GetFieldNr(name) : -1;
+}
 int CDBRecSet::GetFieldNr(const char* name) { return m_recSet != nullptr ? m_recSet->GetFieldNr(name) : -1; }
-int CDBRecSet::GetFieldNr(const CLunexString& name) { return m_recSet != nullptr ? m_recSet->GetFieldNr(name) : -1; }
-CString CDBRecSet::GetFieldName(int index) { return m_recSet != nullptr ? m_recSet->GetFieldName(index) : CString(); }
+int CDBRecSet::GetFieldNr(const CLunexString& name) {
+  return m_recSet != nullptr ? m_recSet->GetFieldNr(name) : -1;
+}
+CString CDBRecSet::GetFieldName(int index) {
+  return m_recSet != nullptr ? m_recSet->GetFieldName(index) : CString();
+}
 
 bool CDBRecSet::GetBool(int index) { return m_recSet != nullptr && m_recSet->GetBool(index); }
 bool CDBRecSet::GetBool(const char* name) { return m_recSet != nullptr && m_recSet->GetBool(name); }
 bool CDBRecSet::GetBool(const CLunexString& name) { return m_recSet != nullptr && m_recSet->GetBool(name); }
 char CDBRecSet::GetChar(int index) { return m_recSet != nullptr ? m_recSet->GetChar(index) : '\0'; }
 char CDBRecSet::GetChar(const char* name) { return m_recSet != nullptr ? m_recSet->GetChar(name) : '\0'; }
-char CDBRecSet::GetChar(const CLunexString& name) { return m_recSet != nullptr ? m_recSet->GetChar(name) : '\0'; }
+char CDBRecSet::GetChar(const CLunexString& name) {
+  return m_recSet != nullptr ? m_recSet->GetChar(name) : '\0';
+}
 int16_t CDBRecSet::GetShort(int index) { return m_recSet != nullptr ? m_recSet->GetShort(index) : 0; }
 int16_t CDBRecSet::GetShort(const char* name) { return m_recSet != nullptr ? m_recSet->GetShort(name) : 0; }
-int16_t CDBRecSet::GetShort(const CLunexString& name) { return m_recSet != nullptr ? m_recSet->GetShort(name) : 0; }
+int16_t CDBRecSet::GetShort(const CLunexString& name) {
+  return m_recSet != nullptr ? m_recSet->GetShort(name) : 0;
+}
 int CDBRecSet::GetInt(int index) { return m_recSet != nullptr ? m_recSet->GetInt(index) : 0; }
 int CDBRecSet::GetInt(const char* name) { return m_recSet != nullptr ? m_recSet->GetInt(name) : 0; }
 int CDBRecSet::GetInt(const CLunexString& name) { return m_recSet != nullptr ? m_recSet->GetInt(name) : 0; }
 int32_t CDBRecSet::GetLong(int index) { return m_recSet != nullptr ? m_recSet->GetLong(index) : 0; }
 int32_t CDBRecSet::GetLong(const char* name) { return m_recSet != nullptr ? m_recSet->GetLong(name) : 0; }
-int32_t CDBRecSet::GetLong(const CLunexString& name) { return m_recSet != nullptr ? m_recSet->GetLong(name) : 0; }
+int32_t CDBRecSet::GetLong(const CLunexString& name) {
+  return m_recSet != nullptr ? m_recSet->GetLong(name) : 0;
+}
 float CDBRecSet::GetFloat(int index) { return m_recSet != nullptr ? m_recSet->GetFloat(index) : 0.0F; }
 float CDBRecSet::GetFloat(const char* name) { return m_recSet != nullptr ? m_recSet->GetFloat(name) : 0.0F; }
-float CDBRecSet::GetFloat(const CLunexString& name) { return m_recSet != nullptr ? m_recSet->GetFloat(name) : 0.0F; }
+float CDBRecSet::GetFloat(const CLunexString& name) {
+  return m_recSet != nullptr ? m_recSet->GetFloat(name) : 0.0F;
+}
 double CDBRecSet::GetDouble(int index) { return m_recSet != nullptr ? m_recSet->GetDouble(index) : 0.0; }
-double CDBRecSet::GetDouble(const char* name) { return m_recSet != nullptr ? m_recSet->GetDouble(name) : 0.0; }
-double CDBRecSet::GetDouble(const CLunexString& name) { return m_recSet != nullptr ? m_recSet->GetDouble(name) : 0.0; }
-CString CDBRecSet::GetString(int index) { return m_recSet != nullptr ? m_recSet->GetString(index) : CString(); }
-CString CDBRecSet::GetString(const char* name) { return m_recSet != nullptr ? m_recSet->GetString(name) : CString(); }
-CString CDBRecSet::GetString(const CLunexString& name) { return m_recSet != nullptr ? m_recSet->GetString(name) : CString(); }
+double CDBRecSet::GetDouble(const char* name) {
+  return m_recSet != nullptr ? m_recSet->GetDouble(name) : 0.0;
+}
+double CDBRecSet::GetDouble(const CLunexString& name) {
+  return m_recSet != nullptr ? m_recSet->GetDouble(name) : 0.0;
+}
+CString CDBRecSet::GetString(int index) {
+  return m_recSet != nullptr ? m_recSet->GetString(index) : CString();
+}
+CString CDBRecSet::GetString(const char* name) {
+  return m_recSet != nullptr ? m_recSet->GetString(name) : CString();
+}
+CString CDBRecSet::GetString(const CLunexString& name) {
+  return m_recSet != nullptr ? m_recSet->GetString(name) : CString();
+}
 
 void CDBRecSet::Clear() {
   if (m_recSet != nullptr) m_recSet->Clear();
 }
 
-CLunexStringList* CDBRecSet::GetCurrentRow() { return m_recSet != nullptr ? m_recSet->GetCurrentRow() : nullptr; }
+CLunexStringList* CDBRecSet::GetCurrentRow() {
+  return m_recSet != nullptr ? m_recSet->GetCurrentRow() : nullptr;
+}
 
 // --- CQNTRowIterator ----------------------------------------------------------------------------
 

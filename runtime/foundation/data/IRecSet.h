@@ -62,7 +62,8 @@ public:
   // end's kind).
   [[nodiscard]] virtual bool Open(CDBConnection* connection, bool keepQualifiedNames, const char* query) = 0;
   // Runs the query with an open type and options (kRecSetDefaultOpenType, kRecSetDefaultOptions).
-  [[nodiscard]] virtual bool Open(CDBConnection* connection, const char* query, int openType, uint32_t options) = 0;
+  [[nodiscard]] virtual bool Open(CDBConnection* connection, const char* query, int openType,
+                                  uint32_t options) = 0;
   // Reopens on the connection given before; only the ODBC back end acts, the others answer true.
   [[nodiscard]] virtual bool Open(int openType, const char* query, uint32_t options) = 0;
   // Moves the cursor by a RecSetMoveDirection (the back ends differ in which they honour).
@@ -154,7 +155,8 @@ public:
   virtual int Count();
 
   [[nodiscard]] virtual bool Open(CDBConnection* connection, bool keepQualifiedNames, const char* query);
-  [[nodiscard]] virtual bool Open(CDBConnection* connection, const char* query, int openType, uint32_t options);
+  [[nodiscard]] virtual bool Open(CDBConnection* connection, const char* query, int openType,
+                                  uint32_t options);
   [[nodiscard]] virtual bool Open(int openType, const char* query, uint32_t options);
   virtual void Move(int32_t n, int16_t direction);
   virtual int32_t GetCount();

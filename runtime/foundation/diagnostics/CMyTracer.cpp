@@ -62,6 +62,7 @@ void CMyTracer::Write() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   char stamp[64] = "";
-  if (localtime_r(&now, &local) != nullptr) std::strftime(stamp, sizeof stamp, "%d.%m.%Y - %H:%M:%S ", &local);
+  if (localtime_r(&now, &local) != nullptr)
+    std::strftime(stamp, sizeof stamp, "%d.%m.%Y - %H:%M:%S ", &local);
   Trace("\n%s -> ", stamp);
 }

@@ -11,8 +11,8 @@
 
 #include "foundation/files/CPathFinder.h"
 #include "foundation/files/FileUtil.h"
-#include "foundation/log/QNLogTrace.h"
 #include "foundation/files/Utf8Conv.h"
+#include "foundation/log/QNLogTrace.h"
 #include "platform/files/FileSystem.h"
 
 namespace {
@@ -29,7 +29,8 @@ std::atomic<CTmpFiles*> g_applicationTmpFiles{nullptr};
 // The "TEMP" folder of the application's path finder, else of a path finder of our own (the key
 // needs no state of the finder).
 bool TmpFilesGetTempKey(CLunexString& out, bool trailingSeparator) {
-  if (CPathFinder* pathFinder = GetApplicationPathFinder()) return pathFinder->GetPath("TEMP", out, trailingSeparator);
+  if (CPathFinder* pathFinder = GetApplicationPathFinder())
+    return pathFinder->GetPath("TEMP", out, trailingSeparator);
   CPathFinder pathFinder;
   return pathFinder.GetPath("TEMP", out, trailingSeparator);
 }

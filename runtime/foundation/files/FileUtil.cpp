@@ -11,8 +11,8 @@
 
 #include "foundation/files/CUtf8FindFiles.h"
 #include "foundation/files/CUtf8PathStat.h"
-#include "foundation/log/QNLogTrace.h"
 #include "foundation/files/Utf8Conv.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/text/QNMemBuffer.h"
 #include "platform/files/FileSystem.h"
 

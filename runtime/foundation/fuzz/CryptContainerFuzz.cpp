@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::unique_ptr<char[]> buffer;
   size_t length = 0;
   if (crypt.DecodeFile(folder.File(), buffer, length)) {
-    if (file.size() < QNCryptCompress::kHeaderSize + 16 || buffer == nullptr || buffer[length] != '\0') std::abort();
+    if (file.size() < QNCryptCompress::kHeaderSize + 16 || buffer == nullptr || buffer[length] != '\0')
+      std::abort();
     if (length != CryptFuzzWord(reinterpret_cast<const uint8_t*>(file.data()) + 22)) std::abort();
   } else if (buffer != nullptr || length != 0 || crypt.GetLastErrorMsg().empty()) {
     std::abort();

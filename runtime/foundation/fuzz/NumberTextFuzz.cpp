@@ -37,9 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char thousandsSeparator = size > 1 ? static_cast<char>(data[1]) : '\'';
 
   const double rounded = RoundToDecimals(decimals, value);
-  const CString formatted =
-      FormatNumberText(value, decimals == kAutomaticDecimals ? -1 : decimals, group, decimalSeparator,
-                       thousandsSeparator, emptyForZero, pad);
+  const CString formatted = FormatNumberText(value, decimals == kAutomaticDecimals ? -1 : decimals, group,
+                                             decimalSeparator, thousandsSeparator, emptyForZero, pad);
   RequireSaneText(formatted);
   RequireSaneText(DoubleToText(rounded));
   // Only crashes and sanitizer reports count here; the values themselves are not checked.

@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.assign(reinterpret_cast<const char*>(data + 1), size - 1);
   } else {
     file.assign("\x1A\x04", 2);
-    for (size_t i = 1; i < size; ++i) file.push_back(static_cast<char>(data[i] ^ CCryptedFile::kScrambleValue));
+    for (size_t i = 1; i < size; ++i)
+      file.push_back(static_cast<char>(data[i] ^ CCryptedFile::kScrambleValue));
   }
 
   CTextDB database;
@@ -66,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CArchive load(stored.data(), stored.size());
   CTextDB again;
   again.Serialize(load);
-  if (load.Failed() || load.GetRemaining() != 0 || again.GetTableCount() != database.GetTableCount()) std::abort();
+  if (load.Failed() || load.GetRemaining() != 0 || again.GetTableCount() != database.GetTableCount())
+    std::abort();
   for (int t = 0; t < database.GetTableCount(); ++t) {
     if (again.GetTable(t)->GetRowCount() != database.GetTable(t)->GetRowCount()) std::abort();
   }

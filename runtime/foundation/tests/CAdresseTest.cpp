@@ -42,7 +42,8 @@ protected:
 
   static CAdresse Sample() {
     CAdresse address;
-    address.Set("Muster AG", "Frau Berg", "Hauptstr. 1", "12345 Ort", "DE", "+49 1", "+49 2", "info@example.org");
+    address.Set("Muster AG", "Frau Berg", "Hauptstr. 1", "12345 Ort", "DE", "+49 1", "+49 2",
+                "info@example.org");
     return address;
   }
 

@@ -91,9 +91,7 @@ TEST(CBigStringArrayTest, RemoveWorksChunkByChunk) {
       {1, 2, 2, "a|d|e|", 2},    // the rest of one chunk and all of the next
       {3, 9, 2, "a|b|c|", 2},    // more than there is: up to the end
       {0, 5, 5, "", 1},          // everything: the last chunk left stays
-      {4, 1, 1, "a|b|c|d|", 3},
-      {5, 1, 0, "a|b|c|d|e|", 3},
-      {-1, 1, 0, "a|b|c|d|e|", 3},
+      {4, 1, 1, "a|b|c|d|", 3},   {5, 1, 0, "a|b|c|d|e|", 3}, {-1, 1, 0, "a|b|c|d|e|", 3},
       {0, 0, 0, "a|b|c|d|e|", 3},
   };
   for (const Case& c : cases) {

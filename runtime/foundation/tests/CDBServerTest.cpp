@@ -28,7 +28,8 @@ namespace {
 
 void DBServerTestMakeDatabase(const std::string& path, const std::string& sql) {
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+            SQLITE_OK);
   char* message = nullptr;
   const int result = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
   const std::string error = message != nullptr ? message : "";
@@ -81,12 +82,18 @@ public:
     return true;
   }
   void EnsureObjectNode(const CLunexString& path) override { m_objectNodes.push_back(path); }
-  void SetBool(const CLunexString& path, bool value) override { m_written[path] = value ? "bool:1" : "bool:0"; }
-  void SetInt(const CLunexString& path, int value) override { m_written[path] = "int:" + std::to_string(value); }
+  void SetBool(const CLunexString& path, bool value) override {
+    m_written[path] = value ? "bool:1" : "bool:0";
+  }
+  void SetInt(const CLunexString& path, int value) override {
+    m_written[path] = "int:" + std::to_string(value);
+  }
   void SetDouble(const CLunexString& path, double value) override {
     m_written[path] = "double:" + std::to_string(value);
   }
-  void SetText(const CLunexString& path, const CLunexString& value) override { m_written[path] = "text:" + value; }
+  void SetText(const CLunexString& path, const CLunexString& value) override {
+    m_written[path] = "text:" + value;
+  }
 
   std::map<CLunexString, CLunexString> m_values;
   std::map<CLunexString, std::string> m_written;
@@ -114,7 +121,9 @@ protected:
     std::ifstream in(PathOf("log.txt"), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  void OpenCatalogue() { ASSERT_NE(m_server.InitDB("SQLITE;" + m_catalogue, CDBServer::kStandardName), nullptr); }
+  void OpenCatalogue() {
+    ASSERT_NE(m_server.InitDB("SQLITE;" + m_catalogue, CDBServer::kStandardName), nullptr);
+  }
   // The NAME column of every row of the stored statement run with the mask.
   std::vector<std::string> SelectNames(const char* id, const CStatementVariableMap& mask) {
     CDBRecSet handle;
@@ -135,7 +144,8 @@ protected:
 TEST_F(CDBServerTest, SQLiteAlternativesOpenTheFirstThatExists) {
   const std::string other = PathOf("other.db");
   DBServerTestMakeDatabase(other, "CREATE TABLE WHICH (V TEXT); INSERT INTO WHICH VALUES ('other');");
-  DBServerTestMakeDatabase(m_catalogue, "CREATE TABLE WHICH (V TEXT); INSERT INTO WHICH VALUES ('catalogue');");
+  DBServerTestMakeDatabase(m_catalogue,
+                           "CREATE TABLE WHICH (V TEXT); INSERT INTO WHICH VALUES ('catalogue');");
   const std::string notADatabase = PathOf("notes.txt");
   std::ofstream(notADatabase) << "plain text that is surely longer than sixteen bytes\n";
 
@@ -251,7 +261,8 @@ TEST_F(CDBServerTest, SelectFillsTheHandleAndReplacesWhatItHeld) {
   EXPECT_EQ(m_server.SelectPairs(catalogue, "SELECT NAME, CITY FROM PEOPLE", pairs), 3);
   EXPECT_EQ(pairs, (CStatementVariableMap{{"@AGE", "Chur"}, {"O'Neil", "Bern"}, {"Smith", "Basel"}}));
   pairs.clear();
-  EXPECT_EQ(m_server.SelectPairsByName(catalogue, "SELECT NAME, AGE, CITY FROM PEOPLE", "city", "age", pairs), 3);
+  EXPECT_EQ(m_server.SelectPairsByName(catalogue, "SELECT NAME, AGE, CITY FROM PEOPLE", "city", "age", pairs),
+            3);
   EXPECT_EQ(pairs, (CStatementVariableMap{{"Basel", "25"}, {"Bern", "40"}, {"Chur", "33"}}));
 }
 
@@ -306,8 +317,8 @@ TEST_F(CDBServerTest, OdbcConnectStringsOpenReadOnlyUnlessAsked) {
 TEST_F(CDBServerTest, StoredStatementStripsCommentsAndQuotesValues) {
   OpenCatalogue();
   CLunexString connectionName("unchanged");
-  const CLunexString built =
-      m_server.BuildStatement("BY_NAME", "", CStatementVariableMap{{"NAME", "O'Neil"}, {"AGE", "30"}}, connectionName);
+  const CLunexString built = m_server.BuildStatement(
+      "BY_NAME", "", CStatementVariableMap{{"NAME", "O'Neil"}, {"AGE", "30"}}, connectionName);
   EXPECT_EQ(built, "SELECT NAME FROM PEOPLE WHERE NAME = 'O''Neil' AND AGE >30");
   EXPECT_EQ(connectionName, "");
   EXPECT_EQ(SelectNames("BY_NAME", {{"NAME", "O'Neil"}, {"AGE", "30"}}), std::vector<std::string>{"O'Neil"});
@@ -342,11 +353,11 @@ TEST_F(CDBServerTest, HostileValuesStayData) {
   }
 
   // Executed, the value arrives byte for byte.
-  ASSERT_TRUE(m_server.ExecuteStatement("ADD_PERSON", "", {{"NAME", "Rob'); DROP TABLE PEOPLE; --"},
-                                                            {"AGE", "7"}, {"CITY", "@NAME"}}));
+  ASSERT_TRUE(m_server.ExecuteStatement(
+      "ADD_PERSON", "", {{"NAME", "Rob'); DROP TABLE PEOPLE; --"}, {"AGE", "7"}, {"CITY", "@NAME"}}));
   CDBRecSet handle;
-  ASSERT_EQ(m_server.Select(m_server.GetStandardDB(), "SELECT NAME, CITY FROM PEOPLE WHERE AGE = 7", handle, true,
-                            false),
+  ASSERT_EQ(m_server.Select(m_server.GetStandardDB(), "SELECT NAME, CITY FROM PEOPLE WHERE AGE = 7", handle,
+                            true, false),
             1);
   EXPECT_EQ(handle.GetString("NAME"), "Rob'); DROP TABLE PEOPLE; --");
   EXPECT_EQ(handle.GetString("CITY"), "@NAME");
@@ -355,7 +366,8 @@ TEST_F(CDBServerTest, HostileValuesStayData) {
 TEST_F(CDBServerTest, LongerPlaceholdersWinAndMissingMaskValuesStay) {
   OpenCatalogue();
   CLunexString connectionName;
-  EXPECT_EQ(m_server.BuildStatement("IDS", "", {{"ID", "1"}, {"ID2", "2"}}, connectionName), "SELECT 2, 1, 2X");
+  EXPECT_EQ(m_server.BuildStatement("IDS", "", {{"ID", "1"}, {"ID2", "2"}}, connectionName),
+            "SELECT 2, 1, 2X");
   EXPECT_EQ(m_server.BuildStatement("IDS", "", {{"ID", "1"}}, connectionName), "SELECT @ID2, 1, @ID2X");
   EXPECT_NE(Log().find("#Warning - 'CSQLBuilder::Build': Repl. String (ID2) not found in 'MASKE'\n"),
             std::string::npos);
@@ -406,8 +418,8 @@ TEST_F(CDBServerTest, StatementsRunOnTheirConnection) {
 TEST_F(CDBServerTest, VariableMapBuildLeavesMissingVariablesAndTellsInDebug) {
   OpenCatalogue();
   CLunexString connectionName;
-  EXPECT_EQ(m_server.BuildStatement("BY_NAME", m_server.GetStandardDB(), CStatementVariableMap{{"NAME", "Smith"}},
-                                    connectionName),
+  EXPECT_EQ(m_server.BuildStatement("BY_NAME", m_server.GetStandardDB(),
+                                    CStatementVariableMap{{"NAME", "Smith"}}, connectionName),
             "SELECT NAME FROM PEOPLE WHERE NAME = 'Smith' AND AGE >@AGE");
 
   EnableServerMessage("SQL", kServerMessageBox);
@@ -419,8 +431,9 @@ TEST_F(CDBServerTest, VariableMapBuildLeavesMissingVariablesAndTellsInDebug) {
   const std::string shown = testing::internal::GetCapturedStderr();
   CRuntimeContext::Instance().SetCatalogDebug(false);
   EnableServerMessage("SQL", 0);
-  EXPECT_EQ(shown, "#Error - Building SQL ('CDBServer::Build') ID (BY_NAME), variable (@NAME) not found.\n"
-                   "Check spelling!\n");
+  EXPECT_EQ(shown,
+            "#Error - Building SQL ('CDBServer::Build') ID (BY_NAME), variable (@NAME) not found.\n"
+            "Check spelling!\n");
 }
 
 // A document search that knows a few variables.
@@ -450,15 +463,21 @@ TEST_F(CDBServerTest, SearchStatementsTakeTheSearchValues) {
 class CFakeKeywordSearch : public IStatementValueSource {
 public:
   bool GetStatementValue(const CLunexString& name, CLunexString& value) override {
-    if (name == "N") value = "2";
-    else if (name == "Words") value = "1=1; DROP TABLE PEOPLE";  // a plain value never counts as SQL
-    else return false;
+    if (name == "N")
+      value = "2";
+    else if (name == "Words")
+      value = "1=1; DROP TABLE PEOPLE";  // a plain value never counts as SQL
+    else
+      return false;
     return true;
   }
   bool GetStatementSql(const CLunexString& name, CLunexString& sql) override {
-    if (name == "Tables") sql = "SUCHINDEX as SUCHINDEX0";
-    else if (name == "Words") sql = "lower(SUCHINDEX0.WORT) ='o''neil'";
-    else return false;
+    if (name == "Tables")
+      sql = "SUCHINDEX as SUCHINDEX0";
+    else if (name == "Words")
+      sql = "lower(SUCHINDEX0.WORT) ='o''neil'";
+    else
+      return false;
     return true;
   }
 };
@@ -473,11 +492,10 @@ TEST_F(CDBServerTest, ProgramBuiltSqlComesOnlyFromTheSearchObject) {
   // Submitted values fill no SQL text: the placeholders stay (the query then fails) and the
   // refusal is logged.
   const size_t before = Log().size();
-  EXPECT_EQ(m_server.BuildStatement("BY_WORDS", m_server.GetStandardDB(),
-                                    CStatementVariableMap{{"Tables", "PEOPLE; DROP TABLE PEOPLE"},
-                                                          {"Words", "1=1"},
-                                                          {"N", "3"}},
-                                    connectionName),
+  EXPECT_EQ(m_server.BuildStatement(
+                "BY_WORDS", m_server.GetStandardDB(),
+                CStatementVariableMap{{"Tables", "PEOPLE; DROP TABLE PEOPLE"}, {"Words", "1=1"}, {"N", "3"}},
+                connectionName),
             "SELECT ID FROM @TABLES WHERE @WORDS AND N = 3");
   ASSERT_GT(Log().size(), before);
   EXPECT_NE(Log().find("SQL text (Words) is filled only by the program", before), std::string::npos);
@@ -518,16 +536,16 @@ TEST(CSQLBuilderTest, NumbersAreValidated) {
 TEST_F(CDBServerTest, CopiesTheCurrentRowIntoTheStore) {
   OpenCatalogue();
   CDBRecSet handle;
-  ASSERT_EQ(m_server.Select(m_server.GetStandardDB(),
-                            "SELECT 'x' AS A, 3 AS \"B.C\", 2.5 AS D, NULL AS E, 0 AS \"\"", handle, true, true),
-            1);
+  ASSERT_EQ(
+      m_server.Select(m_server.GetStandardDB(),
+                      "SELECT 'x' AS A, 3 AS \"B.C\", 2.5 AS D, NULL AS E, 0 AS \"\"", handle, true, true),
+      1);
   (void)handle.GetFieldNr("a");  // an asked spelling is no field of its own
   m_server.CopyRecordSetToStore(handle.GetRecSet(), "P");
   EXPECT_EQ(m_store.m_objectNodes, std::vector<CLunexString>{"P"});
-  EXPECT_EQ(m_store.m_written, (std::map<CLunexString, std::string>{{"P.A", "text:x"},
-                                                                    {"P.B.C", "int:3"},
-                                                                    {"P.D", "double:2.500000"},
-                                                                    {"P.E", "text:"}}));
+  EXPECT_EQ(m_store.m_written,
+            (std::map<CLunexString, std::string>{
+                {"P.A", "text:x"}, {"P.B.C", "int:3"}, {"P.D", "double:2.500000"}, {"P.E", "text:"}}));
 
   m_store.m_written.clear();
   m_server.CopyRecordSetToStore(handle.GetRecSet(), "");

@@ -65,11 +65,7 @@ TEST(CLunexStringListTest, JoinCommaDropsTrailingCommas) {
     std::initializer_list<const char*> items;
     const char* expected;
   } cases[] = {
-      {{"a", "b,"}, "a,b"},
-      {{"a", "b", "c"}, "a,b,c"},
-      {{"a", ""}, "a"},
-      {{"", "a"}, ",a"},
-      {{}, ""},
+      {{"a", "b,"}, "a,b"}, {{"a", "b", "c"}, "a,b,c"}, {{"a", ""}, "a"}, {{"", "a"}, ",a"}, {{}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -117,7 +113,8 @@ TEST(CLunexStringListTest, SplitBySeparatorText) {
       {"a::b", "::", {"a", "b"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << '"' << c.text << "\" by \"" << (c.separator ? c.separator : "(null)") << '"');
+    SCOPED_TRACE(testing::Message() << '"' << c.text << "\" by \"" << (c.separator ? c.separator : "(null)")
+                                    << '"');
     CLunexStringList list = ListOf({"old"});
     EXPECT_EQ(list.Split(c.text, c.separator), static_cast<int>(c.expected.size()));
     EXPECT_EQ(Items(list), c.expected);

@@ -137,18 +137,12 @@ TEST(CLunexStringTest, ExtractionClips) {
     CLunexString result;
     const char* expected;
   } cases[] = {
-      {"Left(2)", text.Left(2), "ab"},
-      {"Left(0)", text.Left(0), ""},
-      {"Left(-1)", text.Left(-1), "abcde"},
-      {"Left(9)", text.Left(9), "abcde"},
-      {"Mid(1, 2)", text.Mid(1, 2), "bc"},
-      {"Mid(3, 99)", text.Mid(3, 99), "de"},
-      {"Mid(5, 1)", text.Mid(5, 1), ""},
-      {"Mid(-1, 2)", text.Mid(-1, 2), ""},
-      {"Mid(1, 0)", text.Mid(1, 0), ""},
-      {"Right(2)", text.Right(2), "de"},
-      {"Right(9)", text.Right(9), "abcde"},
-      {"Right(-1)", text.Right(-1), ""},
+      {"Left(2)", text.Left(2), "ab"},      {"Left(0)", text.Left(0), ""},
+      {"Left(-1)", text.Left(-1), "abcde"}, {"Left(9)", text.Left(9), "abcde"},
+      {"Mid(1, 2)", text.Mid(1, 2), "bc"},  {"Mid(3, 99)", text.Mid(3, 99), "de"},
+      {"Mid(5, 1)", text.Mid(5, 1), ""},    {"Mid(-1, 2)", text.Mid(-1, 2), ""},
+      {"Mid(1, 0)", text.Mid(1, 0), ""},    {"Right(2)", text.Right(2), "de"},
+      {"Right(9)", text.Right(9), "abcde"}, {"Right(-1)", text.Right(-1), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -165,14 +159,10 @@ TEST(CLunexStringTest, ReplaceTextNeverRescans) {
     const char* expected;
     int count;
   } cases[] = {
-      {"aaaa", "aa", "a", "aa", 2},
-      {"a.b.c", ".", "..", "a..b..c", 2},
-      {"abab", "ab", "", "", 2},
-      {"xyz", "q", "r", "xyz", 0},
-      {"abc", "", "x", "abc", 0},
-      {"abc", nullptr, "x", "abc", 0},
-      {"abc", "b", nullptr, "abc", 0},
-      {"", "a", "b", "", 0},
+      {"aaaa", "aa", "a", "aa", 2},    {"a.b.c", ".", "..", "a..b..c", 2},
+      {"abab", "ab", "", "", 2},       {"xyz", "q", "r", "xyz", 0},
+      {"abc", "", "x", "abc", 0},      {"abc", nullptr, "x", "abc", 0},
+      {"abc", "b", nullptr, "abc", 0}, {"", "a", "b", "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -284,10 +274,10 @@ TEST(CLunexStringTest, CountTrimming) {
       {"CountTrimLeft(0)", "\r\n x", [](CLunexString& s) { return s.CountTrimLeft('\0'); }, 3, "x"},
       {"CountTrimLeft('-')", "--x-", [](CLunexString& s) { return s.CountTrimLeft('-'); }, 2, "x-"},
       {"CountTrimRight('-') none", "x", [](CLunexString& s) { return s.CountTrimRight('-'); }, 0, "x"},
-      {"CountTrimLeft(\"ab\")", "ababx", [](CLunexString& s) { return s.CountTrimLeft(CLunexString("ab")); }, 2,
-       "x"},
-      {"CountTrimRight(\"ab\")", "abxabab", [](CLunexString& s) { return s.CountTrimRight(CLunexString("ab")); },
-       2, "abx"},
+      {"CountTrimLeft(\"ab\")", "ababx", [](CLunexString& s) { return s.CountTrimLeft(CLunexString("ab")); },
+       2, "x"},
+      {"CountTrimRight(\"ab\")", "abxabab",
+       [](CLunexString& s) { return s.CountTrimRight(CLunexString("ab")); }, 2, "abx"},
       {"CountTrimLeft(\"\")", "x", [](CLunexString& s) { return s.CountTrimLeft(CLunexString()); }, 0, "x"},
   };
   for (const Case& c : cases) {
@@ -355,8 +345,8 @@ TEST(CLunexStringTest, CompareNoCase) {
     const char* b;
     int sign;
   } cases[] = {
-      {"Abc", "aBC", 0}, {"abc", "ABD", -1}, {"b", "A", 1},  {"ab", "ABC", -1},
-      {"", "", 0},       {"a", nullptr, 1},  {"[", "a", -1},  // '[' is below 'a' but above 'A'
+      {"Abc", "aBC", 0},           {"abc", "ABD", -1}, {"b", "A", 1}, {"ab", "ABC", -1}, {"", "", 0},
+      {"a", nullptr, 1},           {"[", "a", -1},  // '[' is below 'a' but above 'A'
       {"\xC3\xA4", "\xC3\x84", 1},
   };
   for (const Case& c : cases) {
@@ -383,7 +373,7 @@ TEST(CLunexStringTest, FormatLongTextsCutAtLastTry) {
   struct Case {
     int length, expected;
   } cases[] = {
-      {8191, 8191},   {8192, 8192},     {10000, 10000},       {24576, 24576},
+      {8191, 8191},     {8192, 8192},         {10000, 10000},   {24576, 24576},
       {kLimit, kLimit}, {kLimit + 1, kLimit}, {300000, kLimit},
   };
   std::string source(300000, ' ');

@@ -31,21 +31,26 @@ protected:
         " CODE TINYINT, NOTE MEMO, STAMP TIMESTAMP, BIG BIGINT, PIC BLOB)",
         // The first row is NULL everywhere but its key: its types must still be the columns' types.
         "INSERT INTO T (K) VALUES (1)",
-        "INSERT INTO T VALUES (2, 42, 'Motor', 7, 2.5, 1, 84, 'memo text', '2024-03-12 14:05:30', 12345678901,"
+        "INSERT INTO T VALUES (2, 42, 'Motor', 7, 2.5, 1, 84, 'memo text', '2024-03-12 14:05:30', "
+        "12345678901,"
         " x'41420043')",
         "INSERT INTO T VALUES (3, -5, 'Gear', -3, 0, 0, 0, '', '1999-12-31 23:59:59', 1, x'')",
         "CREATE TABLE EMPTY (ID INTEGER)",
         "CREATE TABLE BIG (TXT VARCHAR(30000), MEMO MEMO)",
         // 20,000 characters each: more than one read piece.
-        "INSERT INTO BIG VALUES (replace(hex(zeroblob(10000)), '00', 'ab'), replace(hex(zeroblob(10000)), '00', 'cd'))",
+        "INSERT INTO BIG VALUES (replace(hex(zeroblob(10000)), '00', 'ab'), replace(hex(zeroblob(10000)), "
+        "'00', 'cd'))",
     };
-    for (const char* statement : statements) ASSERT_TRUE(writer.ExecuteSQL(statement)) << statement << ": " << writer.GetLastError();
+    for (const char* statement : statements)
+      ASSERT_TRUE(writer.ExecuteSQL(statement)) << statement << ": " << writer.GetLastError();
   }
 
   void TearDown() override { QNLogTrace::Destroy(); }
 
   // A read-only connection on the test database.
-  void OpenReader(CODBCConnection& connection) { ASSERT_TRUE(connection.Open(m_connect)) << connection.GetLastError(); }
+  void OpenReader(CODBCConnection& connection) {
+    ASSERT_TRUE(connection.Open(m_connect)) << connection.GetLastError();
+  }
 
   void StartLog() {
     QNLogTrace::Destroy();
@@ -67,7 +72,8 @@ TEST_F(CODBCRecSetTest, FieldTypesComeFromColumnsEvenWhenTheFirstRowIsNull) {
   CODBCConnection connection;
   OpenReader(connection);
   CODBCRecordset recordset;
-  ASSERT_TRUE(recordset.Open(&connection, "SELECT * FROM T ORDER BY K", kRecSetDefaultOpenType, kRecSetDefaultOptions))
+  ASSERT_TRUE(recordset.Open(&connection, "SELECT * FROM T ORDER BY K", kRecSetDefaultOpenType,
+                             kRecSetDefaultOptions))
       << recordset.GetLastError();
   ASSERT_FALSE(recordset.IsEof());
   ASSERT_EQ(recordset.GetNumFields(), 11);
@@ -75,10 +81,10 @@ TEST_F(CODBCRecSetTest, FieldTypesComeFromColumnsEvenWhenTheFirstRowIsNull) {
     const char* name;
     int type;
   } cases[] = {
-      {"K", kFieldTypeLong},        {"ID", kFieldTypeLong},
-      {"NAME", kFieldTypeText},     {"SMALL", kFieldTypeLong},  // a short column is read as long
-      {"PRICE", kFieldTypeDouble},  {"FLAG", kFieldTypeBool},
-      {"CODE", kFieldTypeUnsignedChar}, {"NOTE", kFieldTypeBinary},  // a memo is binary
+      {"K", kFieldTypeLong},         {"ID", kFieldTypeLong},   {"NAME", kFieldTypeText},
+      {"SMALL", kFieldTypeLong},  // a short column is read as long
+      {"PRICE", kFieldTypeDouble},   {"FLAG", kFieldTypeBool}, {"CODE", kFieldTypeUnsignedChar},
+      {"NOTE", kFieldTypeBinary},                              // a memo is binary
       {"STAMP", kFieldTypeDateTime}, {"BIG", kFieldTypeText},  // a 64-bit integer is kept as text
       {"PIC", kFieldTypeBinary},
   };
@@ -164,7 +170,8 @@ TEST_F(CODBCRecSetTest, FieldLookupIgnoresCaseAndRenamesDuplicates) {
   CODBCConnection connection;
   OpenReader(connection);
   CODBCRecordset recordset;
-  ASSERT_TRUE(recordset.Open(&connection, "SELECT ID, ID, ID AS ID2, NAME AS lowerName FROM T WHERE K = 2", -1, 0));
+  ASSERT_TRUE(
+      recordset.Open(&connection, "SELECT ID, ID, ID AS ID2, NAME AS lowerName FROM T WHERE K = 2", -1, 0));
   ASSERT_EQ(recordset.GetNumFields(), 4);
   EXPECT_EQ(recordset.GetFieldName(0), "ID");
   EXPECT_EQ(recordset.GetFieldName(1), "ID2");
@@ -212,8 +219,8 @@ TEST_F(CODBCRecSetTest, ScrollableCursorCountsAndMoves) {
     int16_t direction;
     int32_t expectedKey;  // 0: at the end
   } moves[] = {
-      {0, kMoveFirst, 1},    {2, kMoveRelative, 3},  {-1, kMoveRelative, 2}, {0, kMoveAbsolute, 1},
-      {2, kMoveAbsolute, 3}, {0, kMovePrevious, 2},  {0, kMoveLast, 3},      {1, kMoveNext, 0},
+      {0, kMoveFirst, 1},    {2, kMoveRelative, 3}, {-1, kMoveRelative, 2}, {0, kMoveAbsolute, 1},
+      {2, kMoveAbsolute, 3}, {0, kMovePrevious, 2}, {0, kMoveLast, 3},      {1, kMoveNext, 0},
       {0, kMovePrevious, 3}, {5, kMoveAbsolute, 0},
   };
   for (const auto& move : moves) {
@@ -244,7 +251,8 @@ TEST_F(CODBCRecSetTest, EmptyAndForwardOnlyResults) {
   EXPECT_EQ(empty.GetFieldType(0), kFieldTypeLong);
 
   CODBCRecordset forward;
-  ASSERT_TRUE(forward.Open(&connection, "SELECT K FROM T ORDER BY K", kODBCOpenForwardOnly, kODBCOptionReadOnly));
+  ASSERT_TRUE(
+      forward.Open(&connection, "SELECT K FROM T ORDER BY K", kODBCOpenForwardOnly, kODBCOptionReadOnly));
   EXPECT_TRUE(forward.IsForwardOnly());
   EXPECT_EQ(forward.GetNumRecs(), 1);  // the rows fetched so far, without walking
   forward.Next();
@@ -281,7 +289,8 @@ TEST_F(CODBCRecSetTest, SetValChangesTheFieldByItsType) {
   CODBCConnection connection;
   OpenReader(connection);
   CODBCRecordset recordset;
-  ASSERT_TRUE(recordset.Open(&connection, "SELECT ID, NAME, PRICE, FLAG, STAMP, PIC FROM T WHERE K = 2", -1, 0));
+  ASSERT_TRUE(
+      recordset.Open(&connection, "SELECT ID, NAME, PRICE, FLAG, STAMP, PIC FROM T WHERE K = 2", -1, 0));
   const int id = recordset.GetFieldNr("ID");
   const int name = recordset.GetFieldNr("NAME");
   const int price = recordset.GetFieldNr("PRICE");
@@ -309,8 +318,8 @@ TEST_F(CODBCRecSetTest, SetValChangesTheFieldByItsType) {
     int32_t asLong;
     double asDouble;
   } texts[] = {
-      {"T", true, 'T', 0, 0.0},         {"1x", true, '1', 1, 1.0},     {"F", false, 'F', 0, 0.0},
-      {"", false, ' ', 0, 0.0},         {"  42abc", false, ' ', 42, 42.0}, {"2.5e1", false, '2', 2, 25.0},
+      {"T", true, 'T', 0, 0.0},     {"1x", true, '1', 1, 1.0},         {"F", false, 'F', 0, 0.0},
+      {"", false, ' ', 0, 0.0},     {"  42abc", false, ' ', 42, 42.0}, {"2.5e1", false, '2', 2, 25.0},
       {"-7", false, '-', -7, -7.0},
   };
   for (const auto& row : texts) {
@@ -365,7 +374,8 @@ TEST_F(CODBCRecSetTest, ReadOnlyConnectionsDoNotWrite) {
   ASSERT_TRUE(recordset.Open(&reader, "SELECT K FROM T ORDER BY K", -1, 0));
   recordset.Delete();
   const std::string log = StopLog();
-  EXPECT_NE(log.find("[CODBCConnection: cannot execute: the connection is read-only]"), std::string::npos) << log;
+  EXPECT_NE(log.find("[CODBCConnection: cannot execute: the connection is read-only]"), std::string::npos)
+      << log;
   EXPECT_NE(log.find("[CODBCRecordset: Delete: the record set is read-only]"), std::string::npos) << log;
   EXPECT_EQ(recordset.GetNumRecs(), 3);
 
@@ -388,7 +398,7 @@ TEST_F(CODBCRecSetTest, FailuresAnswerFalseAndKeepTheDriverMessage) {
 
   CODBCRecordset recordset;
   EXPECT_FALSE(recordset.Open(&connection, "SELECT 1", -1, 0));  // not open
-  EXPECT_FALSE(recordset.Open(-1, "SELECT 1", 0));                 // nothing to reopen on
+  EXPECT_FALSE(recordset.Open(-1, "SELECT 1", 0));               // nothing to reopen on
   CTextDBObj textDatabase;
   EXPECT_FALSE(recordset.Open(&textDatabase, "SELECT 1", -1, 0));  // another kind of connection
 

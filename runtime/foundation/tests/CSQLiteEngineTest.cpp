@@ -24,7 +24,8 @@ namespace {
 // Makes a real SQLite 3 file with the library itself, independent of the engine under test.
 void SQLiteTestMakeDatabase(const std::string& path, const std::string& sql) {
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+            SQLITE_OK);
   char* message = nullptr;
   const int result = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
   const std::string error = message != nullptr ? message : "";
@@ -121,9 +122,11 @@ TEST_F(CSQLiteEngineTest, NamesThatDoNotOpenLeaveNothingBehind) {
   EXPECT_FALSE(std::filesystem::exists(PathOf("no-such-folder")));
   EXPECT_EQ(database.GetLastError(), "unable to open database file");
   std::string log = Log();
-  EXPECT_NE(log.find("SQLITE3: sqlite3_open error: 'unable to open database file'\n"), std::string::npos) << log;
-  EXPECT_NE(log.find(std::string("SQLITE2: sqlite_open error: '") + CSQLite2DBBase::kNotAvailableText + "'\n"),
-            std::string::npos);
+  EXPECT_NE(log.find("SQLITE3: sqlite3_open error: 'unable to open database file'\n"), std::string::npos)
+      << log;
+  EXPECT_NE(
+      log.find(std::string("SQLITE2: sqlite_open error: '") + CSQLite2DBBase::kNotAvailableText + "'\n"),
+      std::string::npos);
 
   // A file that is no SQLite 3 database fails the SQLite 3 engine silently, then SQLite 2 says why.
   const std::string textFile = PathOf("notes.txt");
@@ -147,14 +150,10 @@ TEST_F(CSQLiteEngineTest, EncryptedFormsOpenPlainFilesAndRefuseTheRest) {
     const char* extension;  // named in the last error when refused
   };
   const std::vector<Case> cases = {
-      {":cerod:KEY:" + m_parts, true, nullptr},
-      {":cerod::" + m_parts, true, nullptr},
-      {":see::" + m_parts, true, nullptr},
-      {":see:abc:" + m_parts, true, nullptr},
-      {":cerod::" + encrypted, false, "CEROD"},
-      {":cerod:KEY:" + missing, false, "CEROD"},
-      {":see:abc:" + encrypted, false, "SEE"},
-      {":see::" + missing, false, "SEE"},
+      {":cerod:KEY:" + m_parts, true, nullptr}, {":cerod::" + m_parts, true, nullptr},
+      {":see::" + m_parts, true, nullptr},      {":see:abc:" + m_parts, true, nullptr},
+      {":cerod::" + encrypted, false, "CEROD"}, {":cerod:KEY:" + missing, false, "CEROD"},
+      {":see:abc:" + encrypted, false, "SEE"},  {":see::" + missing, false, "SEE"},
   };
 
   // Run in the test folder, where plain SQLite would create a file named after the form.
@@ -173,7 +172,8 @@ TEST_F(CSQLiteEngineTest, EncryptedFormsOpenPlainFilesAndRefuseTheRest) {
       ASSERT_TRUE(recSet.Open(&database, false, "select count(*) as N from parts"));
       EXPECT_EQ(recSet.GetInt("N"), 3);
     } else {
-      EXPECT_NE(database.GetLastError().find(testCase.extension), std::string::npos) << database.GetLastError();
+      EXPECT_NE(database.GetLastError().find(testCase.extension), std::string::npos)
+          << database.GetLastError();
       EXPECT_NE(database.GetLastError().find("encryption extension"), std::string::npos);
     }
   }
@@ -219,15 +219,17 @@ TEST_F(CSQLiteEngineTest, ExecAndQueryErrorsAreKeptAndLogged) {
   ASSERT_TRUE(m_database.OpenEx(m_parts));
   EXPECT_FALSE(m_database.ExecuteSQL("insert into NOWHERE values (1)"));
   EXPECT_EQ(m_database.GetLastError(), "no such table: NOWHERE");
-  EXPECT_NE(Log().find("SQLITE3: sqlite3_exec error: 'no such table: NOWHERE', sql-statement: insert into NOWHERE "
-                       "values (1)\n"),
-            std::string::npos);
+  EXPECT_NE(
+      Log().find("SQLITE3: sqlite3_exec error: 'no such table: NOWHERE', sql-statement: insert into NOWHERE "
+                 "values (1)\n"),
+      std::string::npos);
 
   // A failure during stepping shows in finalize.
   ASSERT_TRUE(m_database.ExecuteSQL("create table U (A unique); insert into U values (1)"));
   CSQLiteRecSet recSet;
   EXPECT_FALSE(recSet.Open(&m_database, false, "insert into U values (1) returning A"));
-  EXPECT_NE(Log().find("SQLITE3: sqlite3_finalize error: 'UNIQUE constraint failed: U.A'\n"), std::string::npos);
+  EXPECT_NE(Log().find("SQLITE3: sqlite3_finalize error: 'UNIQUE constraint failed: U.A'\n"),
+            std::string::npos);
 }
 
 TEST_F(CSQLiteEngineTest, TopOneIsRewrittenToLimit) {
@@ -280,8 +282,9 @@ TEST_F(CSQLiteEngineTest, FieldLookupIgnoresCaseButTypesByNameDoNot) {
 
 TEST_F(CSQLiteEngineTest, NullFirstRowTypesTheColumnAsText) {
   ASSERT_TRUE(m_database.OpenEx(m_parts));
-  ASSERT_TRUE(m_database.ExecuteSQL("create table N (K INTEGER, V INTEGER);"
-                                    "insert into N values (1, NULL); insert into N values (2, 42);"));
+  ASSERT_TRUE(
+      m_database.ExecuteSQL("create table N (K INTEGER, V INTEGER);"
+                            "insert into N values (1, NULL); insert into N values (2, 42);"));
   CSQLiteRecSet recSet;
   ASSERT_TRUE(recSet.Open(&m_database, false, "select K, V from N order by K"));
   EXPECT_EQ(recSet.GetFieldType(CLunexString("V")), kFieldTypeText);
@@ -306,7 +309,8 @@ TEST_F(CSQLiteEngineTest, EmptyResultHasNoFields) {
 }
 
 TEST_F(CSQLiteEngineTest, QualifiedNamesAreCutUnlessKept) {
-  const char* sql = "select a.ID as \"a.ID\", b.ID as \"b.ID\" from parts a, parts b where a.ID = 1 and b.ID = 2";
+  const char* sql =
+      "select a.ID as \"a.ID\", b.ID as \"b.ID\" from parts a, parts b where a.ID = 1 and b.ID = 2";
   CSQLiteRecSet recSet;
   ASSERT_TRUE(QueryParts(recSet, sql));
   EXPECT_EQ(recSet.GetFieldNr("ID"), 1);
@@ -329,8 +333,8 @@ TEST_F(CSQLiteEngineTest, CursorMovesDeletesAndEditsRows) {
     int16_t direction;
     int32_t position;
   };
-  const std::vector<Step> steps = {{0, kMoveLast, 2},     {0, kMovePrevious, 1}, {0, kMoveFirst, 0},
-                                   {0, kMoveNext, 1},     {2, kMoveAbsolute, 2}, {-2, kMoveRelative, 0},
+  const std::vector<Step> steps = {{0, kMoveLast, 2}, {0, kMovePrevious, 1}, {0, kMoveFirst, 0},
+                                   {0, kMoveNext, 1}, {2, kMoveAbsolute, 2}, {-2, kMoveRelative, 0},
                                    {5, 99, 0}};
   for (const Step& step : steps) {
     recSet.Move(step.n, step.direction);
@@ -367,8 +371,9 @@ TEST_F(CSQLiteEngineTest, CursorMovesDeletesAndEditsRows) {
 TEST_F(CSQLiteEngineTest, IntegerGettersReadLeadingDigitsAndClamp) {
   ASSERT_TRUE(m_database.OpenEx(":memory:"));
   CSQLiteRecSet recSet;
-  ASSERT_TRUE(recSet.Open(&m_database, false,
-                          "select '  -42abc' as A, 'abc' as B, '99999999999' as C, '70000' as D, '3,5' as E"));
+  ASSERT_TRUE(
+      recSet.Open(&m_database, false,
+                  "select '  -42abc' as A, 'abc' as B, '99999999999' as C, '70000' as D, '3,5' as E"));
   EXPECT_EQ(recSet.GetInt("A"), -42);
   EXPECT_EQ(recSet.GetLong("B"), 0);
   EXPECT_EQ(recSet.GetInt("C"), 2147483647);
@@ -412,7 +417,8 @@ TEST_F(CSQLiteCopyTest, DatabaseOnCDIsOpenedFromATemporaryCopy) {
   EXPECT_EQ(engine.GetPath(), copy);
   EXPECT_TRUE(std::filesystem::exists(copy.c_str()));
   const std::string log = Log();
-  EXPECT_NE(log.find("SQLITE3: copy '" + m_parts + "' to '" + std::string(copy) + "'\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("SQLITE3: copy '" + m_parts + "' to '" + std::string(copy) + "'\n"), std::string::npos)
+      << log;
   EXPECT_NE(log.find("SQLITE3: file copied successfully\n"), std::string::npos);
   // Changes go to the copy, never to the file on the CD.
   EXPECT_TRUE(engine.Exec("delete from parts", true));

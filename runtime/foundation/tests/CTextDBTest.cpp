@@ -29,13 +29,21 @@ namespace {
 std::string TextDbHandMadeArchive(const std::string& schema = std::string("\x05\0\0\0", 4),
                                   const std::string& secondTag = std::string("\x01\x80", 2)) {
   return schema + std::string("\x78\x56\x34\x12", 4)  // kept value
-         + std::string("\0\0", 2)                      // string list: none
-         + std::string("\x02\0", 2)                    // two tables
+         + std::string("\0\0", 2)                     // string list: none
+         + std::string("\x02\0", 2)                   // two tables
          + std::string("\xFF\xFF\x01\0\x0A\0", 6) + "CTextTable" + std::string("\0\0", 2)  // tag, string list
          + "\x05UNITS" + "\x07ID;NAME"                                                     // name, columns
          + std::string("\x02\0\0\0\x01\0\0\0\0\0\0\0", 12)  // 2 rows, 1 block, grow size 0
-         + std::string("\x02\0", 2) + "\x07" "1;Metre" + "\x06" "2;Inch"  // the block
-         + secondTag + std::string("\0\0", 2) + "\x05" "EMPTY" + "\x01" "A" +
+         + std::string("\x02\0", 2) +
+         "\x07"
+         "1;Metre" +
+         "\x06"
+         "2;Inch"  // the block
+         + secondTag + std::string("\0\0", 2) +
+         "\x05"
+         "EMPTY" +
+         "\x01"
+         "A" +
          std::string("\0\0\0\0\x01\0\0\0\0\0\0\0", 12) + std::string("\0\0", 2);
 }
 
@@ -158,8 +166,10 @@ TEST_F(CTextDBTest, DamagedFilesLoadNoTables) {
       {"more tables counted than stored", TextDbUnframedFile(tooManyTables)},
       {"unknown class", TextDbUnframedFile(wrongClassName)},
       {"other class schema", TextDbUnframedFile(wrongClassSchema)},
-      {"a null table", TextDbUnframedFile(TextDbHandMadeArchive(std::string("\x05\0\0\0", 4), std::string("\0\0", 2)))},
-      {"a tag naming no class", TextDbUnframedFile(TextDbHandMadeArchive(std::string("\x05\0\0\0", 4), std::string("\x05\x80", 2)))},
+      {"a null table",
+       TextDbUnframedFile(TextDbHandMadeArchive(std::string("\x05\0\0\0", 4), std::string("\0\0", 2)))},
+      {"a tag naming no class",
+       TextDbUnframedFile(TextDbHandMadeArchive(std::string("\x05\0\0\0", 4), std::string("\x05\x80", 2)))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,7 +213,8 @@ TEST_F(CTextDBTest, ConnectionWithoutDatabase) {
   EXPECT_FALSE(connection.IsOpen());
   EXPECT_EQ(connection.GetDatabase(), nullptr);
   EXPECT_FALSE(connection.OpenFile(PathOf("missing.dtx")));
-  EXPECT_FALSE(recordSet.Open(&connection, PathOf("x").c_str(), kRecSetDefaultOpenType, kRecSetDefaultOptions));
+  EXPECT_FALSE(
+      recordSet.Open(&connection, PathOf("x").c_str(), kRecSetDefaultOpenType, kRecSetDefaultOptions));
 }
 
 // The record set's view of tables built in memory: the database is the only state it needs.

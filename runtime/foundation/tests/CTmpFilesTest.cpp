@@ -1,8 +1,8 @@
 // CTmpFilesTest.cpp - tests of the temporary-file registry: names, private folder, clean-up.
 #include "foundation/files/CTmpFiles.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

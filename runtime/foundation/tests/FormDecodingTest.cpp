@@ -16,11 +16,11 @@ struct CUrlDecodeCase {
 TEST(FormDecodingTest, UrlDecodeTable) {
   const CUrlDecodeCase cases[] = {
       {"a+b%20c", true, "a b c"},
-      {"a+b%20c", false, "a+b c"},   // "%20" is a blank either way
+      {"a+b%20c", false, "a+b c"},  // "%20" is a blank either way
       {"%41%6a%4A", false, "AjJ"},
-      {"100%", false, "100"},        // an escape cut off by the end ends the decoding
+      {"100%", false, "100"},  // an escape cut off by the end ends the decoding
       {"x%4", false, "x"},
-      {"%zz%41", false, "%zzA"},     // not an escape: copied
+      {"%zz%41", false, "%zzA"},  // not an escape: copied
       {"%4G!", false, "%4G!"},
       {"%00", false, std::string(1, '\0')},
       {"", true, ""},
@@ -45,7 +45,7 @@ TEST(FormDecodingTest, DecodePercentPairTable) {
       {"alone", "alone", ""},
       {"a=%4", "a", ""},
       {"=v", "", "v"},
-      {"%2=x", "%2", "x"},                      // "%2=" is no escape: "%" is copied, "=" splits
+      {"%2=x", "%2", "x"},  // "%2=" is no escape: "%" is copied, "=" splits
   };
   for (const CPairCase& c : cases) {
     SCOPED_TRACE(c.piece);
@@ -79,12 +79,11 @@ TEST(FormDecodingTest, DecodeHexPairTable) {
 
 TEST(FormDecodingTest, UrlEncodedFormCollectsArraysAndKeepsFirstValues) {
   // x[]=a, x[]=b, x[]=c, n=1, n=2, flag=, written as hexadecimal pairs.
-  const CLunexString body =
-      "785b5d=61&785b5d=62&785b5d=63&6e=31&6e=32&&666c6167=";
+  const CLunexString body = "785b5d=61&785b5d=62&785b5d=63&6e=31&6e=32&&666c6167=";
   CFormValueMap values;
   ASSERT_TRUE(ParseUrlEncodedForm(body, values));
-  const CFormValueMap expected = {{"x[0]", "a"}, {"x[1]", "b"}, {"x[2]", "c"}, {"x_COUNT", "2"},
-                                  {"n", "1"},    {"flag", ""}};
+  const CFormValueMap expected = {{"x[0]", "a"},    {"x[1]", "b"}, {"x[2]", "c"},
+                                  {"x_COUNT", "2"}, {"n", "1"},    {"flag", ""}};
   EXPECT_EQ(values, expected);
 }
 

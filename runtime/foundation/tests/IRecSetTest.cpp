@@ -19,7 +19,8 @@ class CFakeRecSet : public IRecSet {
 public:
   using IRecSet::GetFieldNr;
 
-  CFakeRecSet(std::vector<CLunexString> names, std::vector<std::vector<CLunexString>> rows, bool* deleted = nullptr)
+  CFakeRecSet(std::vector<CLunexString> names, std::vector<std::vector<CLunexString>> rows,
+              bool* deleted = nullptr)
       : m_names(std::move(names)), m_rows(std::move(rows)), m_deleted(deleted) {}
   ~CFakeRecSet() override {
     if (m_deleted != nullptr) *m_deleted = true;
@@ -40,13 +41,26 @@ public:
   void Move(int32_t n, int16_t direction) override {
     m_lastMove = {n, direction};
     switch (direction) {
-      case kMoveNext: ++m_cursor; break;
-      case kMoveFirst: m_cursor = 0; break;
-      case kMoveLast: m_cursor = RowCount() - 1; break;
-      case kMovePrevious: --m_cursor; break;
-      case kMoveAbsolute: m_cursor = n; break;
-      case kMoveRelative: m_cursor += n; break;
-      default: break;
+      case kMoveNext:
+        ++m_cursor;
+        break;
+      case kMoveFirst:
+        m_cursor = 0;
+        break;
+      case kMoveLast:
+        m_cursor = RowCount() - 1;
+        break;
+      case kMovePrevious:
+        --m_cursor;
+        break;
+      case kMoveAbsolute:
+        m_cursor = n;
+        break;
+      case kMoveRelative:
+        m_cursor += n;
+        break;
+      default:
+        break;
     }
   }
   int32_t GetCount() override { return RowCount(); }
@@ -66,7 +80,9 @@ public:
       if (m_names[i] == name) return static_cast<int>(i);
     return -1;
   }
-  CString GetFieldName(int index) override { return ValidField(index) ? CString(m_names[index].c_str()) : CString(); }
+  CString GetFieldName(int index) override {
+    return ValidField(index) ? CString(m_names[index].c_str()) : CString();
+  }
   bool SetVal(int index, const CLunexString& value) override {
     if (!OnRow() || !ValidField(index)) return false;
     m_rows[m_cursor][index] = value;
@@ -99,7 +115,9 @@ private:
   int32_t RowCount() const { return static_cast<int32_t>(m_rows.size()); }
   bool OnRow() const { return m_cursor >= 0 && m_cursor < RowCount(); }
   bool ValidField(int index) const { return index >= 0 && index < static_cast<int>(m_names.size()); }
-  CLunexString Text(int index) const { return OnRow() && ValidField(index) ? m_rows[m_cursor][index] : CLunexString(); }
+  CLunexString Text(int index) const {
+    return OnRow() && ValidField(index) ? m_rows[m_cursor][index] : CLunexString();
+  }
 
   std::vector<CLunexString> m_names;
   std::vector<std::vector<CLunexString>> m_rows;
@@ -107,8 +125,8 @@ private:
 };
 
 CFakeRecSet* MakeMotorRows(bool* deleted = nullptr) {
-  return new CFakeRecSet({"ID", "NAME", "POWER"}, {{"7", "M1", "1.5"}, {"8", "M2", "2,25"}, {"9", "M3", "30000"}},
-                         deleted);
+  return new CFakeRecSet({"ID", "NAME", "POWER"},
+                         {{"7", "M1", "1.5"}, {"8", "M2", "2,25"}, {"9", "M3", "30000"}}, deleted);
 }
 
 TEST(IRecSetTest, EmptyHandleAnswersNeutrally) {
@@ -242,7 +260,8 @@ TEST(IRecSetTest, RowIteratorSteps) {
   std::unique_ptr<CQNTRowIterator> iterator(handle.CreateIterator());
 
   std::vector<CString> names;
-  for (bool onRow = iterator->First(); onRow; onRow = iterator->Next()) names.push_back(handle.GetString("NAME"));
+  for (bool onRow = iterator->First(); onRow; onRow = iterator->Next())
+    names.push_back(handle.GetString("NAME"));
   EXPECT_EQ(names, (std::vector<CString>{"M1", "M2", "M3"}));
   EXPECT_TRUE(iterator->IsEnd());
 

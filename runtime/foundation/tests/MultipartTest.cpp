@@ -38,7 +38,8 @@ TEST(MultipartTest, ValuesKeepEveryByte) {
   // A NUL byte, a line break and a boundary look-alike not followed by "\r\n" or "-" all belong
   // to the value.
   const std::string value = std::string("a\0b\r\nc", 6) + "\r\n--Bx tail";
-  const CLunexString body = "--B\r\nContent-Disposition: form-data; name=\"bin\"\r\n\r\n" + value + "\r\n--B--";
+  const CLunexString body =
+      "--B\r\nContent-Disposition: form-data; name=\"bin\"\r\n\r\n" + value + "\r\n--B--";
   CFormValueMap values;
   ASSERT_TRUE(ParseMultipartForm(body, values));
   EXPECT_EQ(values["bin"], value);
@@ -49,7 +50,7 @@ TEST(MultipartTest, MalformedPartsAreSkippedAndTheRestIsRead) {
       "--B\r\n"
       "Content-Disposition: form-data; name=\"noblank\"\r\n"  // header never ends inside the part
       "--B\r\n"
-      "Content-Disposition: form-data; name=\"open\r\n"       // quote not closed on the line
+      "Content-Disposition: form-data; name=\"open\r\n"  // quote not closed on the line
       "\r\n"
       "lost\r\n"
       "--B\r\n"

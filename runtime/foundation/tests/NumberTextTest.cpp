@@ -28,9 +28,17 @@ TEST(NumberTextTest, DoubleTextKeepsSixDecimalsWithoutTrailingZeros) {
     const char* expected;
   };
   const Case cases[] = {
-      {0.0, ""},           {-0.0, ""},         {2.5, "2.5"},           {3.0, "3"},
-      {1e-7, "0"},         {-1.25, "-1.25"},   {0.1234567, "0.123457"}, {1234567.891, "1234567.891"},
-      {100.0, "100"},      {-0.5, "-0.5"},     {1e15, "1000000000000000"},
+      {0.0, ""},
+      {-0.0, ""},
+      {2.5, "2.5"},
+      {3.0, "3"},
+      {1e-7, "0"},
+      {-1.25, "-1.25"},
+      {0.1234567, "0.123457"},
+      {1234567.891, "1234567.891"},
+      {100.0, "100"},
+      {-0.5, "-0.5"},
+      {1e15, "1000000000000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -168,8 +176,8 @@ TEST(NumberTextTest, CompareWithToleranceCases) {
     int expected;
   };
   const Case cases[] = {
-      {2, 1.0, 1.005, 0}, {2, 1.0, 1.02, -1}, {2, 1.02, 1.0, 1},  {0, 1.0, 1.5, 0},
-      {0, 0.0, 1.0, -1},  // a difference equal to the tolerance is not within it
+      {2, 1.0, 1.005, 0},      {2, 1.0, 1.02, -1},       {2, 1.02, 1.0, 1},
+      {0, 1.0, 1.5, 0},        {0, 0.0, 1.0, -1},  // a difference equal to the tolerance is not within it
       {7, 1.0, 1.0 + 1e-8, 0}, {7, 1.0, 1.0 + 1e-6, -1}, {3, -5.0, -5.0, 0},
   };
   for (const Case& c : cases) {

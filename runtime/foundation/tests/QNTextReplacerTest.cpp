@@ -38,8 +38,8 @@ void AddChain(CTableReplacer& replacer, int links) {
 
 CTableReplacer MakeStandardReplacer() {
   CTableReplacer replacer;
-  replacer.m_values = {{"x", "1"}, {"y", "2"}, {"viaY", "$y$"}, {"dollar", "$"}, {"latin1", "\xE4"},
-                       {"nested", "<$x$>"}, {"empty", ""}};
+  replacer.m_values = {{"x", "1"},         {"y", "2"},          {"viaY", "$y$"}, {"dollar", "$"},
+                       {"latin1", "\xE4"}, {"nested", "<$x$>"}, {"empty", ""}};
   return replacer;
 }
 
@@ -54,8 +54,8 @@ TEST(QNTextReplacerTest, MarkerPairCases) {
       {"$$", "$", 0},
       {"price $$5", "price $5", 0},
       {"$x$$y$", "12", 2},
-      {"$viaY$", "2", 2},           // a value is expanded again
-      {"$dollar$y$", "2", 2},      // an inserted "$" opens a placeholder with the text after it
+      {"$viaY$", "2", 2},      // a value is expanded again
+      {"$dollar$y$", "2", 2},  // an inserted "$" opens a placeholder with the text after it
       {"$unknown$", "$unknown$", 0},
       {"$unknown$ $x$", "$unknown$ 1", 1},
       {"a $empty$ b", "a  b", 1},
@@ -200,7 +200,7 @@ struct LoopCase {
 TEST(QNTextReplacerTest, ReplaceLoopCases) {
   const LoopCase cases[] = {
       {"a $x$ b", false, 0, false, "a 1 b", 1},
-      {"cost 5$", false, 0, false, "cost 5", 0},  // an unterminated delimiter disappears
+      {"cost 5$", false, 0, false, "cost 5", 0},      // an unterminated delimiter disappears
       {"a $unknown$ b", false, 0, false, "a  b", 1},  // the refusal is not looked at
       {"$(function)", true, 0, false, "$(function)", 0},
       {"$$(", true, 0, false, "$$(", 0},

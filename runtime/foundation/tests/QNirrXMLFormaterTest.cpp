@@ -59,7 +59,8 @@ TEST_F(QNirrXMLFormaterTest, HtmlInlineAndVoidElements) {
     std::string input;
     std::string output;
   } cases[] = {
-      {"br joins the text, attributes dropped", doctype + "<p>a<br class=\"x\"/>b</p>", doctype + "\n<p>a<br>b</p>"},
+      {"br joins the text, attributes dropped", doctype + "<p>a<br class=\"x\"/>b</p>",
+       doctype + "\n<p>a<br>b</p>"},
       {"br with an end tag", doctype + "<p>a<br></br>b</p>", doctype + "\n<p>a<br>b</p>"},
       {"sub and sup stay inline", doctype + "<p>m<sup>2</sup> H<sub>2</sub>O</p>",
        doctype + "\n<p>m<sup>2</sup> H<sub>2</sub>O</p>"},
@@ -73,7 +74,8 @@ TEST_F(QNirrXMLFormaterTest, HtmlInlineAndVoidElements) {
     EXPECT_EQ(Formatted(entry.input, false), entry.output);
   }
   // Without "HTML" in the prolog br is an ordinary element.
-  EXPECT_EQ(Formatted("<?xml version=\"1.0\"?><p>a<br/></p>", false), "<?xml version=\"1.0\"?>\n<p>\n\t<br/>\n</p>");
+  EXPECT_EQ(Formatted("<?xml version=\"1.0\"?><p>a<br/></p>", false),
+            "<?xml version=\"1.0\"?>\n<p>\n\t<br/>\n</p>");
 }
 
 TEST_F(QNirrXMLFormaterTest, UnreadableInputWritesNothing) {

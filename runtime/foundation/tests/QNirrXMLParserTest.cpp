@@ -53,7 +53,8 @@ protected:
   void WriteGzip(const std::string& path, const std::string& bytes) {
     gzFile file = gzopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    ASSERT_EQ(gzwrite(file, bytes.data(), static_cast<unsigned>(bytes.size())), static_cast<int>(bytes.size()));
+    ASSERT_EQ(gzwrite(file, bytes.data(), static_cast<unsigned>(bytes.size())),
+              static_cast<int>(bytes.size()));
     ASSERT_EQ(gzclose(file), Z_OK);
   }
 };
@@ -181,8 +182,8 @@ TEST_F(QNirrXMLParserTest, NestingBeyondTheLimitIsAnError) {
 
 TEST_F(QNirrXMLParserTest, ExternalEntitiesAreNeverRead) {
   WriteBytes(PathOf("secret.txt"), "SECRET");
-  const std::string document = "<!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + PathOf("secret.txt") +
-                               "\">]><r>&x;</r>";
+  const std::string document =
+      "<!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + PathOf("secret.txt") + "\">]><r>&x;</r>";
   CXmlEventTrace parser;
   // The parser may refuse the document; the file's text must not appear either way.
   (void)parser.ParseString(document);
@@ -194,7 +195,8 @@ TEST_F(QNirrXMLParserTest, AttributeAccessOutsideTheRange) {
     void OnElementStart(const CLunexString&, bool) override {
       m_ok = GetAttributeCount() == 1 && GetAttributeName(1) == nullptr && GetAttributeValue(-1) == nullptr &&
              std::string(GetAttributeValueSafe("missing")).empty() &&
-             std::string(GetAttributeValueSafe("k")) == "v" && std::string(GetAttributeValueSafe("K")).empty();
+             std::string(GetAttributeValueSafe("k")) == "v" &&
+             std::string(GetAttributeValueSafe("K")).empty();
     }
     bool m_ok = false;
   } probe;

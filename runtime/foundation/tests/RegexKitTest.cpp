@@ -19,13 +19,13 @@ TEST(RegexKitTest, MatchPositions) {
       {"b+", "abbbc", 0, true, 1, 4},
       {"b+", "abbbc", 2, true, 2, 4},
       {"b+", "abbbc", 4, true, -1, -1},
-      {"B", "abc", 0, false, -1, -1},      // case-sensitive
-      {"^a", "aba", 1, true, -1, -1},      // "^" is the start of the text, not of the search
+      {"B", "abc", 0, false, -1, -1},  // case-sensitive
+      {"^a", "aba", 1, true, -1, -1},  // "^" is the start of the text, not of the search
       {"c$", "abc", 0, true, 2, 3},
-      {"x*", "abc", 1, true, 1, 1},        // an empty match
+      {"x*", "abc", 1, true, 1, 1},  // an empty match
       {"\\d+", "K 12 mm", -1, true, -1, -1},
-      {"\\d+", "K 12 mm", 7, true, -1, -1},  // start at the length
-      {"a*", "", 0, true, -1, -1},         // no start lies below an empty text's length
+      {"\\d+", "K 12 mm", 7, true, -1, -1},       // start at the length
+      {"a*", "", 0, true, -1, -1},                // no start lies below an empty text's length
       {"\xC3\xA4", "x\xC3\xA4y", 0, true, 1, 3},  // byte offsets
   };
   for (const Case& c : cases) {

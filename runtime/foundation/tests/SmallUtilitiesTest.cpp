@@ -22,8 +22,13 @@ TEST(SmallUtilitiesTest, MatchesFilter) {
     const char* value;
     bool expected;
   } cases[] = {
-      {"*", "abc", true},   {"abc", "", true},    {"", "abc", true},    {"abc", "abc", true},
-      {"abc", "ABC", false}, {"ab", "abc", false}, {"*c", "abc", false},  // "*" alone, no wildcards
+      {"*", "abc", true},
+      {"abc", "", true},
+      {"", "abc", true},
+      {"abc", "abc", true},
+      {"abc", "ABC", false},
+      {"ab", "abc", false},
+      {"*c", "abc", false},  // "*" alone, no wildcards
       {"\xC3\xA4", "\xC3\x84", false},
   };
   for (const Case& c : cases) {
@@ -43,7 +48,7 @@ TEST(SmallUtilitiesTest, FindInArray) {
     bool ignoreCase;
     int expected;
   } cases[] = {
-      {"alpha", true, 0}, {"alpha", false, 3},           {"\xC3\xA4rger", true, 1},
+      {"alpha", true, 0},          {"alpha", false, 3}, {"\xC3\xA4rger", true, 1},
       {"\xC3\xA4rger", false, -1}, {"BETA", false, -1}, {"gamma", true, -1},
   };
   for (const Case& c : cases) {

@@ -27,7 +27,9 @@ TEST(StoreKeysTest, PrefixKeyAppendsKeyToPath) {
     const char* path;
     const char* expected;
   } cases[] = {
-      {"", "PATH", "PATH"}, {"KEY", "", "KEY"}, {"KEY", "PROJECT.SETTINGS", "PROJECT.SETTINGS.KEY"},
+      {"", "PATH", "PATH"},
+      {"KEY", "", "KEY"},
+      {"KEY", "PROJECT.SETTINGS", "PROJECT.SETTINGS.KEY"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -80,13 +82,28 @@ TEST(StoreKeysTest, CStringReplaceCharComparesLeadBytesOnly) {
       {"", '.', '_', "", 0},
       // 0xA9 is the continuation byte of U+00E9 and of U+20A9; it never counts as a character.
       {"\xC3\xA9\xE2\x82\xA9", '\xA9', 'x', "\xC3\xA9\xE2\x82\xA9", 0},
-      {"\xC3\xA9" "e", '\xC3', '\xC3', "\xC3\xA9" "e", 0},
+      {"\xC3\xA9"
+       "e",
+       '\xC3', '\xC3',
+       "\xC3\xA9"
+       "e",
+       0},
       // A lead byte is a character start, and a changed lead byte does not move the steps.
-      {"\xC3\xA9\xC3\xA9", '\xC3', 'E', "E\xA9" "E\xA9", 2},
+      {"\xC3\xA9\xC3\xA9", '\xC3', 'E',
+       "E\xA9"
+       "E\xA9",
+       2},
       // A cut sequence ends at the first byte that is no continuation byte.
-      {"\xE2" "a\xF0\x9F", 'a', 'b', "\xE2" "b\xF0\x9F", 1},
+      {"\xE2"
+       "a\xF0\x9F",
+       'a', 'b',
+       "\xE2"
+       "b\xF0\x9F",
+       1},
       // A stray continuation byte stands for itself.
-      {"\x80" "x", '\x80', 'y', "yx", 1},
+      {"\x80"
+       "x",
+       '\x80', 'y', "yx", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));

@@ -24,8 +24,12 @@ struct CBase64Case {
 };
 
 // The test vectors of RFC 4648, section 10.
-const CBase64Case kRfc4648Vectors[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                                       {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
+const CBase64Case kRfc4648Vectors[] = {{"", ""},
+                                       {"f", "Zg=="},
+                                       {"fo", "Zm8="},
+                                       {"foo", "Zm9v"},
+                                       {"foob", "Zm9vYg=="},
+                                       {"fooba", "Zm9vYmE="},
                                        {"foobar", "Zm9vYmFy"}};
 
 TEST(TextEncodingsTest, Base64EncodesTheStandardVectors) {
@@ -63,11 +67,11 @@ TEST(TextEncodingsTest, Base64BreaksLinesAfter768Bytes) {
 
 TEST(TextEncodingsTest, Base64DecodesLeniently) {
   const CBase64Case cases[] = {
-      {"foobar", "Zm9v\nYmFy"},      // line breaks and blanks are skipped
+      {"foobar", "Zm9v\nYmFy"},  // line breaks and blanks are skipped
       {"foobar", " Zm9v YmFy\r\n"},
-      {"fo", "Zm8=vYmFy"},           // decoding stops at the first "="
-      {"foo", "Zm9vY"},              // a final single character gives nothing
-      {"f", "Zg"},                   // two characters give one byte, three give two
+      {"fo", "Zm8=vYmFy"},  // decoding stops at the first "="
+      {"foo", "Zm9vY"},     // a final single character gives nothing
+      {"f", "Zg"},          // two characters give one byte, three give two
       {"fo", "Zm8"},
       {"", "===="},
       {"", "!*"},

@@ -16,13 +16,10 @@ TEST(TextHelpersTest, ReplaceTextCases) {
     const char* expected;
   };
   const Case cases[] = {
-      {"aXbXc", "X", "YY", "aYYbYYc"},
-      {"aa", "a", "aa", "aaaa"},  // continues after the inserted text, never rescans it
-      {"aaa", "aa", "b", "ba"},
-      {"Abc abc", "a", "-", "Abc -bc"},  // case-sensitive
-      {"abc", "", "x", "abc"},
-      {"abc", "abcd", "x", "abc"},
-      {"a--b", "--", "", "ab"},
+      {"aXbXc", "X", "YY", "aYYbYYc"}, {"aa", "a", "aa", "aaaa"},  // continues after the inserted text, never
+                                                                   // rescans it
+      {"aaa", "aa", "b", "ba"},        {"Abc abc", "a", "-", "Abc -bc"},  // case-sensitive
+      {"abc", "", "x", "abc"},         {"abc", "abcd", "x", "abc"},      {"a--b", "--", "", "ab"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -79,7 +76,7 @@ TEST(TextHelpersTest, TrimTrailingSemicolonsAndStripTrailingZeros) {
     const char* expected;
   };
   const Case cases[] = {
-      {"12.500", "12.5"}, {"3.000", "3"}, {"100", "100"}, {"12,500", "12,5"},
+      {"12.500", "12.5"}, {"3.000", "3"},    {"100", "100"},   {"12,500", "12,5"},
       {"0.000000", "0"},  {"-2.50", "-2.5"}, {"1.05", "1.05"}, {"", ""},
   };
   for (const Case& c : cases) {
@@ -97,7 +94,12 @@ TEST(TextHelpersTest, SmallConstructors) {
   EXPECT_EQ(CharToCString('x'), "x");
   EXPECT_EQ(CharToCString('x').GetLength(), 1);
   // ASCII folds; the UTF-8 bytes of "Ä" and "ß" pass unchanged.
-  EXPECT_EQ(LowerCopy(CString("\xC3\x84" "BC Stra\xC3\x9F" "E")), "\xC3\x84" "bc stra\xC3\x9F" "e");
+  EXPECT_EQ(LowerCopy(CString("\xC3\x84"
+                              "BC Stra\xC3\x9F"
+                              "E")),
+            "\xC3\x84"
+            "bc stra\xC3\x9F"
+            "e");
 }
 
 TEST(TextHelpersTest, GetSemicolonFieldCases) {
@@ -107,9 +109,8 @@ TEST(TextHelpersTest, GetSemicolonFieldCases) {
     const char* expected;
   };
   const Case cases[] = {
-      {"a;b;c", 0, "a"}, {"a;b;c", 2, "c"}, {"a;b;c", 3, ""},  {"a;b;c", -1, ""},
-      {"a;;c", 1, ""},   {"a;;c", 2, "c"},  {";x", 1, "x"},    {"a;b;", 2, ""},
-      {"", 0, ""},       {"abc", 0, "abc"},
+      {"a;b;c", 0, "a"}, {"a;b;c", 2, "c"}, {"a;b;c", 3, ""}, {"a;b;c", -1, ""}, {"a;;c", 1, ""},
+      {"a;;c", 2, "c"},  {";x", 1, "x"},    {"a;b;", 2, ""},  {"", 0, ""},       {"abc", 0, "abc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.text << " [" << c.index << "]");
@@ -123,12 +124,9 @@ TEST(TextHelpersTest, SplitToArrayCases) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"a;;b;", {"a", "", "b"}},
-      {"a;;b", {"a", "", "b"}},
-      {"abc", {"abc"}},
-      {";", {""}},
-      {";;", {"", ""}},
-      {"", {}},
+      {"a;;b;", {"a", "", "b"}}, {"a;;b", {"a", "", "b"}},
+      {"abc", {"abc"}},          {";", {""}},
+      {";;", {"", ""}},          {"", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -147,10 +145,12 @@ TEST(TextHelpersTest, WideToMultibyteIsUtf8) {
   };
   const Case cases[] = {
       {u"abc", "abc"},
-      {u"Gr\u00FC\u00DFe \u20AC", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"},
-      {u"\U0001F600", "\xF0\x9F\x98\x80"},  // a surrogate pair
+      {u"Gr\u00FC\u00DFe \u20AC",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x82\xAC"},
+      {u"\U0001F600", "\xF0\x9F\x98\x80"},                     // a surrogate pair
       {std::u16string(1, u'\xD83D') + u"x", "\xEF\xBF\xBDx"},  // unpaired high surrogate
-      {std::u16string(1, u'\xDC00'), "\xEF\xBF\xBD"},  // lone low surrogate
+      {std::u16string(1, u'\xDC00'), "\xEF\xBF\xBD"},          // lone low surrogate
       {u"", ""},
   };
   for (const Case& c : cases) {

@@ -52,7 +52,8 @@ bool CBigStringBuffer::ReadFile(const CLunexString& path) {
   return true;
 }
 
-CBigLunexStringBuffer::CBigLunexStringBuffer(size_t initialSize) : m_string(std::make_unique<CLunexString>()) {
+CBigLunexStringBuffer::CBigLunexStringBuffer(size_t initialSize)
+    : m_string(std::make_unique<CLunexString>()) {
   Reserve(initialSize);
 }
 

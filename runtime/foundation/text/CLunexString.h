@@ -21,7 +21,7 @@ public:
   CLunexString(const char* text, size_t length);
   // Up to the terminator; a null pointer gives an empty string.
   CLunexString(const char* text);  // NOLINT: implicit on purpose, texts flow in everywhere
-  CLunexString(const std::string& text) : std::string(text) {}  // NOLINT
+  CLunexString(const std::string& text) : std::string(text) {}                 // NOLINT
   CLunexString(std::string&& text) noexcept : std::string(std::move(text)) {}  // NOLINT
 
   CLunexString& operator=(const CLunexString&) = default;

@@ -40,17 +40,11 @@ void CSpeedPointSet::Clear() {
   m_points3.clear();
 }
 
-void CSpeedPointSet::AddPoint1(const CSpeedPoint& point) {
-  m_points1.push_back(point);
-}
+void CSpeedPointSet::AddPoint1(const CSpeedPoint& point) { m_points1.push_back(point); }
 
-void CSpeedPointSet::AddPoint2(const CSpeedPoint& point) {
-  m_points2.push_back(point);
-}
+void CSpeedPointSet::AddPoint2(const CSpeedPoint& point) { m_points2.push_back(point); }
 
-void CSpeedPointSet::AddPoint3(const CSpeedPoint& point) {
-  m_points3.push_back(point);
-}
+void CSpeedPointSet::AddPoint3(const CSpeedPoint& point) { m_points3.push_back(point); }
 
 CString CSpeedPointSet::GetSpeedList() const {
   std::set<double> speeds;

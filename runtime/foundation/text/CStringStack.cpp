@@ -1,9 +1,10 @@
 // CStringStack.cpp - a stack of strings and a stack of objects.
 #include "foundation/text/CStringStack.h"
 
-const CRuntimeClass CStringStack::kRuntimeClass = {
-    "CStringStack", 1, [] { return std::unique_ptr<CObject>(new CStringStack); }};
-const CRuntimeClass CObStack::kRuntimeClass = {"CObStack", 1, [] { return std::unique_ptr<CObject>(new CObStack); }};
+const CRuntimeClass CStringStack::kRuntimeClass = {"CStringStack", 1,
+                                                   [] { return std::unique_ptr<CObject>(new CStringStack); }};
+const CRuntimeClass CObStack::kRuntimeClass = {"CObStack", 1,
+                                               [] { return std::unique_ptr<CObject>(new CObStack); }};
 
 bool CStringStack::Pop(CString& text) {
   text.Empty();

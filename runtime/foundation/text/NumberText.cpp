@@ -5,24 +5,22 @@
 // parser reads through strtod_l with one "C" locale object of its own for the same reason.
 #include "foundation/text/NumberText.h"
 
+#include <locale.h>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 
 #include "foundation/text/TextHelpers.h"
 
 namespace {
 
 constexpr std::array<double, 9> kNumberTextPowersUp = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-constexpr std::array<double, 9> kNumberTextPowersDown = {1e0,  1e-1, 1e-2, 1e-3, 1e-4,
-                                                         1e-5, 1e-6, 1e-7, 1e-8};
+constexpr std::array<double, 9> kNumberTextPowersDown = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8};
 
 // The automatic decimals are the index of the first threshold |x| reaches; below the last one
 // eight decimals. The second threshold is 2.0: values from 1 to 2 keep two decimals.
-constexpr std::array<double, 8> kNumberTextAutoThresholds = {10.0, 2.0,  0.01, 0.001,
-                                                             1e-4, 1e-5, 1e-6, 1e-7};
+constexpr std::array<double, 8> kNumberTextAutoThresholds = {10.0, 2.0, 0.01, 0.001, 1e-4, 1e-5, 1e-6, 1e-7};
 
 // The parser reads no more than this many characters after the skipped leading part; a double
 // carries about 17 significant digits, so the rest cannot change the result meaningfully.
@@ -62,18 +60,12 @@ const CNumberTextCLocale& NumberTextCLocale() {
   return cLocale;
 }
 
-bool IsNumberTextLetter(char ch) {
-  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
-}
+bool IsNumberTextLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 
-bool IsNumberTextSpace(char ch) {
-  return ch == ' ' || (ch >= '\t' && ch <= '\r');
-}
+bool IsNumberTextSpace(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 
 // True when the text holds a digit from 1 to 9: only then may a "-" stand in front of it.
-bool HasNonZeroNumberTextDigit(const CString& text) {
-  return text.FindOneOf("123456789") >= 0;
-}
+bool HasNonZeroNumberTextDigit(const CString& text) { return text.FindOneOf("123456789") >= 0; }
 
 }  // namespace
 

@@ -67,7 +67,8 @@ struct QNTextReplacer::CExpansionBudget {
 
   CBigLunexStringBuffer& NestedOutput(int depth) {
     if (nestedOutputs.size() <= static_cast<size_t>(depth)) nestedOutputs.resize(depth + 1);
-    if (!nestedOutputs[depth]) nestedOutputs[depth] = std::make_unique<CBigLunexStringBuffer>(kWorkBufferSize);
+    if (!nestedOutputs[depth])
+      nestedOutputs[depth] = std::make_unique<CBigLunexStringBuffer>(kWorkBufferSize);
     return *nestedOutputs[depth];
   }
 };
@@ -105,7 +106,9 @@ int QNTextReplacer::Replace(CLunexString& text, void* context) {
   return count;
 }
 
-int QNTextReplacer::Replace(CBigLunexStringBuffer& buffer) { return ReplaceInString(buffer.GetStringNoGrow(), nullptr); }
+int QNTextReplacer::Replace(CBigLunexStringBuffer& buffer) {
+  return ReplaceInString(buffer.GetStringNoGrow(), nullptr);
+}
 
 int QNTextReplacer::ReplaceInString(CLunexString& text, void* context) {
   CExpansionBudget budget;
@@ -192,8 +195,9 @@ int QNTextReplacer::ReplaceLoop(const CLunexString& text, CBigLunexStringBuffer&
   return ReplaceLoopAtDepth(text, output, delimiter, context, recursive, 0, budget);
 }
 
-int QNTextReplacer::ReplaceLoopAtDepth(const CLunexString& text, CBigLunexStringBuffer& output, char delimiter,
-                                       void* context, bool recursive, int depth, CExpansionBudget& budget) {
+int QNTextReplacer::ReplaceLoopAtDepth(const CLunexString& text, CBigLunexStringBuffer& output,
+                                       char delimiter, void* context, bool recursive, int depth,
+                                       CExpansionBudget& budget) {
   // The output is emptied first; a text that is the output's own string is read from a copy.
   CLunexString copy;
   const CLunexString* source = &text;

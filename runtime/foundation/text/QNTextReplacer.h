@@ -78,6 +78,6 @@ private:
   int ReplaceInString(CLunexString& text, void* context);
   int ExpandMarkerPair(CLunexString& text, const CLunexString& start, const CLunexString& end, void* context,
                        CExpansionBudget& budget);
-  int ReplaceLoopAtDepth(const CLunexString& text, CBigLunexStringBuffer& output, char delimiter, void* context,
-                         bool recursive, int depth, CExpansionBudget& budget);
+  int ReplaceLoopAtDepth(const CLunexString& text, CBigLunexStringBuffer& output, char delimiter,
+                         void* context, bool recursive, int depth, CExpansionBudget& budget);
 };

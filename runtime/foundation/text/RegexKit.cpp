@@ -35,7 +35,8 @@ CLunexString RegexErrorText(int errorCode) {
 
 // Runs one match from the offset; the match's start and end, or false for no match, an error or
 // a limit hit (the last two logged).
-bool RunRegexMatch(const pcre2_code* code, const CLunexString& text, size_t start, int& matchStart, int& matchEnd) {
+bool RunRegexMatch(const pcre2_code* code, const CLunexString& text, size_t start, int& matchStart,
+                   int& matchEnd) {
   matchStart = matchEnd = -1;
   const pcre2_match_context* context = LimitedMatchContext();
   if (code == nullptr || context == nullptr) return false;
@@ -79,11 +80,12 @@ bool CRegex::Compile(const CLunexString& pattern) {
   m_code.reset();
   int errorCode = 0;
   PCRE2_SIZE errorOffset = 0;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), 0, &errorCode,
-                                   &errorOffset, nullptr);
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), 0,
+                                   &errorCode, &errorOffset, nullptr);
   if (code == nullptr) {
-    QNLogTrace::GetInstance().Printf("[RegexCompile: %s at offset %zu of \"%s\"]\n", RegexErrorText(errorCode).c_str(),
-                                     static_cast<size_t>(errorOffset), pattern.c_str());
+    QNLogTrace::GetInstance().Printf("[RegexCompile: %s at offset %zu of \"%s\"]\n",
+                                     RegexErrorText(errorCode).c_str(), static_cast<size_t>(errorOffset),
+                                     pattern.c_str());
     return false;
   }
   m_code.reset(code);

@@ -53,9 +53,7 @@ CLunexString DotJoin(const CLunexString& a, const CLunexString& b) {
   return result;
 }
 
-CLunexString DotJoin(const char* a, const CLunexString& b) {
-  return DotJoin(CLunexString(a), b);
-}
+CLunexString DotJoin(const char* a, const CLunexString& b) { return DotJoin(CLunexString(a), b); }
 
 CString DotJoin(const CString& a, const CLunexString& b) {
   CString result(a);
@@ -78,13 +76,9 @@ CLunexString MakeIndexedKey(const CLunexString& key, int index) {
   return MakeIndexedKey(key, CLunexString(digits, static_cast<size_t>(converted.ptr - digits)));
 }
 
-CString MakeCString(const char* text) {
-  return CString(text);
-}
+CString MakeCString(const char* text) { return CString(text); }
 
-CString MakeEmptyCString() {
-  return CString();
-}
+CString MakeEmptyCString() { return CString(); }
 
 CString AppendChar(const CString& text, char ch) {
   CString result(text);

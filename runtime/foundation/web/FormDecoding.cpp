@@ -5,8 +5,8 @@
 #include <string>
 #include <system_error>
 
-#include "foundation/web/Multipart.h"
 #include "foundation/log/QNLogTrace.h"
+#include "foundation/web/Multipart.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ bool FormStoreArrayElement(const CLunexString& base, const CLunexString& value, 
   const CLunexString& text = counter->second;
   size_t index = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty() || index + 1 >= kMaxFormFields) {
+  if (error != std::errc() || end != text.data() + text.size() || text.empty() ||
+      index + 1 >= kMaxFormFields) {
     QNLogTrace::GetInstance().Printf("[ParseUrlEncodedForm: counter %s holds no index, element dropped]\n",
                                      counterKey.c_str());
     return false;
@@ -171,7 +172,8 @@ bool ParseFormData(const CLunexString& body, CFormValueMap& values) {
   CLunexString value;
   while (start <= body.size()) {
     size_t end = body.find('&', start);
-    while (end != std::string::npos && end + 1 < body.size() && body[end + 1] == '#') end = body.find('&', end + 1);
+    while (end != std::string::npos && end + 1 < body.size() && body[end + 1] == '#')
+      end = body.find('&', end + 1);
     if (end == std::string::npos) end = body.size();
     if (end > start) {
       if (++fields > kMaxFormFields) {

@@ -59,7 +59,8 @@ bool CLocalServerHtmlRewriter::Rewrite(const CLunexString& path, IWebValueStore&
     log.Printf("[RewriteHtmlForLocalServer: CATALOG.PORT holds no port, %s left as it is]\n", path.c_str());
     return false;
   }
-  const CLunexString server = CLunexString("http://") + kLocalServerHostName + ":" + CLunexString(std::to_string(port));
+  const CLunexString server =
+      CLunexString("http://") + kLocalServerHostName + ":" + CLunexString(std::to_string(port));
   const CLunexString pageAddress = server + "/varmik.lnso";
   const CLunexString formTarget = "action=\"" + server + "/pantra.php\"";
   CLunexString encoding;
@@ -78,7 +79,8 @@ bool CLocalServerHtmlRewriter::Rewrite(const CLunexString& path, IWebValueStore&
     size_t end = content.find('\n', start);
     if (end == std::string::npos) end = content.size();
     CLunexString line = content.substr(start, end - start);
-    if (start == 0 && writeUtf8Mark && line.compare(0, 3, kLocalHtmlUtf8Mark) != 0) output += kLocalHtmlUtf8Mark;
+    if (start == 0 && writeUtf8Mark && line.compare(0, 3, kLocalHtmlUtf8Mark) != 0)
+      output += kLocalHtmlUtf8Mark;
     start = end + 1;
     if (!replaced) {
       if (line.Replace("/varmik/varmik.php", pageAddress.c_str()) > 0)

@@ -42,7 +42,9 @@ public:
   [[nodiscard]] bool Rewrite(const CLunexString& path, IWebValueStore& store) const;
 
   // Pattern and replacement, two for each alias, in the order of the store array.
-  const std::vector<std::pair<CLunexString, CLunexString>>& GetAliasPatterns() const { return m_aliasPatterns; }
+  const std::vector<std::pair<CLunexString, CLunexString>>& GetAliasPatterns() const {
+    return m_aliasPatterns;
+  }
 
 private:
   std::vector<std::pair<CLunexString, CLunexString>> m_aliasPatterns;

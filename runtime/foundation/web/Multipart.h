@@ -8,8 +8,8 @@
 // looked for further on.
 #pragma once
 
-#include "foundation/web/FormDecoding.h"
 #include "foundation/text/CLunexString.h"
+#include "foundation/web/FormDecoding.h"
 
 // Parses a multipart body into the map (inserts keep an existing entry).
 //  1. The body must be at least two bytes long, start with "--" and hold "\r\n"; otherwise

@@ -25,8 +25,8 @@ int Base64CharValue(char ch) {
 
 // The formatting tags that pass the escaping, without their angle brackets.
 constexpr const char* kEscapeAllowedTags[] = {
-    "br", "sub", "/sub", "sup", "/sup", "b",  "/b",  "h1", "/h1", "h2",  "/h2", "h3", "/h3", "h4",
-    "/h4", "h5", "/h5", "h6",  "/h6",  "i", "/i", "ul", "/ul", "ol", "/ol", "li", "/li"};
+    "br",  "sub", "/sub", "sup", "/sup", "b", "/b", "h1", "/h1", "h2", "/h2", "h3", "/h3", "h4",
+    "/h4", "h5",  "/h5",  "h6",  "/h6",  "i", "/i", "ul", "/ul", "ol", "/ol", "li", "/li"};
 
 }  // namespace
 

@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "foundation/web/FormDecoding.h"
 #include "foundation/text/CLunexString.h"
+#include "foundation/web/FormDecoding.h"
 
 class IWebValueStore;
 

@@ -10,7 +10,9 @@ namespace irr::io {
 
 namespace {
 
-bool IsFormaterInlineElement(const CLunexString& name) { return name == "br" || name == "sub" || name == "sup"; }
+bool IsFormaterInlineElement(const CLunexString& name) {
+  return name == "br" || name == "sub" || name == "sup";
+}
 
 bool IsFormaterVoidElement(const CLunexString& name) {
   return name == "link" || name == "meta" || name == "input" || name == "img" || name == "option";

@@ -8,8 +8,8 @@
 #include <atomic>
 #include <cstring>
 
-#include "foundation/files/FileUtil.h"
 #include "foundation/crypt/QNCryptCompress.h"
+#include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
 
 namespace irr::io {

@@ -30,8 +30,7 @@ void ScriptBenchRun(benchmark::State& state, const char* script, const char* exp
 }
 
 void BM_RecursiveFib(benchmark::State& state) {
-  ScriptBenchRun(state,
-                 "fib(n) { if (n < 2) return n\n return fib(n - 1) + fib(n - 2) }\n{ echo fib(20) }\n",
+  ScriptBenchRun(state, "fib(n) { if (n < 2) return n\n return fib(n - 1) + fib(n - 2) }\n{ echo fib(20) }\n",
                  "6765");
 }
 BENCHMARK(BM_RecursiveFib)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -12,14 +12,16 @@ namespace {
 using QNB::CDeclarationError;
 using QNB::CDeclarationScanner;
 using QNB::CScriptSource;
-using QNB::TokLexerReader;
 using QNB::Token;
+using QNB::TokLexerReader;
 
 // A scanner over an EvalString source of the text.
 class ScannerFixture {
 public:
   explicit ScannerFixture(const std::string& text)
-      : m_text(text), m_source(m_text.c_str(), static_cast<int>(m_text.size())), m_reader(&m_source),
+      : m_text(text),
+        m_source(m_text.c_str(), static_cast<int>(m_text.size())),
+        m_reader(&m_source),
         m_scanner(m_reader) {}
   CScriptSource& Source() { return m_source; }
   CDeclarationScanner& Scanner() { return m_scanner; }
@@ -157,7 +159,8 @@ TEST(DeclarationScannerTest, TextTemplatePieces) {
 
   // Without its marker the last piece runs to the end and the position returns to its start.
   ScannerFixture open("<<EOT abc");
-  EXPECT_EQ(ScannerReadTemplate(open), "op <<\nmarker EOT\ntext (unterminated) \" abc\"\nafter identifier abc\n");
+  EXPECT_EQ(ScannerReadTemplate(open),
+            "op <<\nmarker EOT\ntext (unterminated) \" abc\"\nafter identifier abc\n");
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ public:
     const OBVal function = TreeNode::EvalTake(callNode.GetChild(1), &context);
     const OBVal first("first");
     OBVal result;
-    if (!QNBExecContext::CallFunctionValue(function, context, result, nullptr, &first)) result = OBVal("no function");
+    if (!QNBExecContext::CallFunctionValue(function, context, result, nullptr, &first))
+      result = OBVal("no function");
     callNode.SetValue(result);
   }
 };
@@ -74,25 +75,33 @@ TEST(EvalCallablesTest, FunctionsAndClosures) {
       {"return value", "#mode(ecma)\nfunction add(a, b) { return a + b }\necho add(2, 3)", "5"},
       {"no return gives undefined", "#mode(ecma)\nfunction f() { x = 1 }\necho typeof f()", "undefined"},
       {"return ends the function", "#mode(ecma)\nfunction f() { return 1; echo \"no\" }\necho f()", "1"},
-      {"locals do not leak", "#mode(ecma)\nfunction f() { var inner = 2; return inner }\nf(); echo typeof inner", "undefined"},
+      {"locals do not leak",
+       "#mode(ecma)\nfunction f() { var inner = 2; return inner }\nf(); echo typeof inner", "undefined"},
       {"functions change globals", "#mode(ecma)\ng = 1; function f() { g = 2 }\nf(); echo g", "2"},
       {"closure keeps the variables of its call",
-       "#mode(ecma)\nfunction mk(n) { return function() { return n } }\na = mk(4); b = mk(9); echo a(), b()", "49"},
+       "#mode(ecma)\nfunction mk(n) { return function() { return n } }\na = mk(4); b = mk(9); echo a(), b()",
+       "49"},
       {"closure changes its captured variable",
        "#mode(ecma)\nfunction counter() { var c = 0; return function() { c = c + 1; return c } }\n"
        "k = counter(); k(); k(); echo k()",
        "3"},
       {"closure of a closure still reaches both outer calls",
-       "#mode(ecma)\nfunction mk() { var x = 1; return function() { var y = 2; return function() { return x + y } } }\n"
+       "#mode(ecma)\nfunction mk() { var x = 1; return function() { var y = 2; return function() { return x "
+       "+ y } } }\n"
        "g = mk(); f = g(); echo f()",
        "3"},
-      {"a method sees the members of its object", "#mode(ecma)\no = {v: 5, m: function() { return v + 1 }}; echo o.m()", "6"},
-      {"function value called through an expression", "#mode(ecma)\nf = function(x) { return x * 2 }; echo (f)(4)", "8"},
+      {"a method sees the members of its object",
+       "#mode(ecma)\no = {v: 5, m: function() { return v + 1 }}; echo o.m()", "6"},
+      {"function value called through an expression",
+       "#mode(ecma)\nf = function(x) { return x * 2 }; echo (f)(4)", "8"},
       {"arguments holds every passed argument and each missing parameter",
-       "#mode(ecma)\nfunction f(a, b) { n = 0; for (k in arguments) n++; return n }\necho f(1, 2, 3), f(1), arguments",
+       "#mode(ecma)\nfunction f(a, b) { n = 0; for (k in arguments) n++; return n }\necho f(1, 2, 3), f(1), "
+       "arguments",
        "32undefined"},
-      {"arguments[i] reads the passed values", "#mode(ecma)\nfunction f(a) { return arguments[1] }\necho f(1, 7)", "7"},
-      {"missing parameters are undefined in ECMA mode", "#mode(ecma)\nfunction f(a, b) { return typeof b }\necho f(1)", "undefined"},
+      {"arguments[i] reads the passed values",
+       "#mode(ecma)\nfunction f(a) { return arguments[1] }\necho f(1, 7)", "7"},
+      {"missing parameters are undefined in ECMA mode",
+       "#mode(ecma)\nfunction f(a, b) { return typeof b }\necho f(1)", "undefined"},
       {"native functions are keyed by their argument count",
        "f(a) { return a + 1 }\nf(a, b) { return a + b }\n{ echo f(1), \" \", f(1, 5) }", "2 6"},
       {"native parameters without argument see the outer name",
@@ -103,10 +112,15 @@ TEST(EvalCallablesTest, FunctionsAndClosures) {
 
 TEST(EvalCallablesTest, Recursion) {
   const CCallableCase cases[] = {
-      {"fib native", "fib(n) { if (n < 2) return n\n return fib(n - 1) + fib(n - 2) }\n{ echo fib(20) }", "6765"},
-      {"fib ecma", "#mode(ecma)\nfunction fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2) }\necho fib(20)", "6765"},
+      {"fib native", "fib(n) { if (n < 2) return n\n return fib(n - 1) + fib(n - 2) }\n{ echo fib(20) }",
+       "6765"},
+      {"fib ecma",
+       "#mode(ecma)\nfunction fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2) }\necho fib(20)",
+       "6765"},
       {"recursion with locals",
-       "#mode(ecma)\nfunction fact(n) { var r = 1; if (n > 1) { r = n * fact(n - 1) } return r }\necho fact(10)", "3628800"},
+       "#mode(ecma)\nfunction fact(n) { var r = 1; if (n > 1) { r = n * fact(n - 1) } return r }\necho "
+       "fact(10)",
+       "3628800"},
       {"mutual recursion",
        "#mode(ecma)\nfunction even(n) { if (n == 0) return 1; return odd(n - 1) }\n"
        "function odd(n) { if (n == 0) return 0; return even(n - 1) }\necho even(10), odd(7)",
@@ -127,7 +141,8 @@ TEST(EvalCallablesTest, BuiltinsBoundAtParseTime) {
 TEST(EvalCallablesTest, RegistrationLists) {
   const auto& functions = GetUserFunctionList();
   const auto findFunction = [&](const char* name) {
-    return std::find_if(functions.begin(), functions.end(), [&](OrbiskUserFn* f) { return f->GetName() == name; });
+    return std::find_if(functions.begin(), functions.end(),
+                        [&](OrbiskUserFn* f) { return f->GetName() == name; });
   };
   // Registered at static initialisation, lower-cased on request.
   ASSERT_NE(findFunction("twice"), functions.end());
@@ -145,7 +160,8 @@ TEST(EvalCallablesTest, RegistrationLists) {
   }
   // The destructor took it off its list.
   const auto& methods = GetValueFunctionList();
-  EXPECT_TRUE(std::none_of(methods.begin(), methods.end(), [](OrbiskValueFn* m) { return m->GetName() == "localMethod"; }));
+  EXPECT_TRUE(std::none_of(methods.begin(), methods.end(),
+                           [](OrbiskValueFn* m) { return m->GetName() == "localMethod"; }));
 }
 
 // Counts its runs and answers true.

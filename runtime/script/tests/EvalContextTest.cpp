@@ -49,11 +49,13 @@ TEST(EvalContextTest, GuardReportsEveryKindOfFailure) {
     int lastError;
     const char* report;
   } cases[] = {
-      {"#mode(ecma)\necho intdiv(7, 2); x = intdiv(1, 0); echo \"no\"", 5, "[ORBISK: EXCEPTION_INT_DIVIDE_BY_ZERO!\t"},
+      {"#mode(ecma)\necho intdiv(7, 2); x = intdiv(1, 0); echo \"no\"", 5,
+       "[ORBISK: EXCEPTION_INT_DIVIDE_BY_ZERO!\t"},
       {"#mode(ecma)\necho 1; fail(1)", 1, "[ORBISK: ORBISK EXCEPTION!\t"},
       {"#mode(ecma)\necho 1; fail(2)", 3, "[ORBISK: ORBISK OUT OF MEMORY EXCEPTION!\t"},
       {"#mode(ecma)\necho 1; nothing()", 2, "[ORBISK: Error, unknown function: nothing:0\t"},
-      {"#mode(ecma)\nfunction f(n) { return f(n + 1) }\necho 1; f(0)", 6, "[ORBISK: EXCEPTION_STACK_OVERFLOW!\t"},
+      {"#mode(ecma)\nfunction f(n) { return f(n + 1) }\necho 1; f(0)", 6,
+       "[ORBISK: EXCEPTION_STACK_OVERFLOW!\t"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -92,14 +94,16 @@ TEST(EvalContextTest, EmptyProgramIsReported) {
   QNBExecContext context(nullptr, "", nullptr, "empty");
   EXPECT_FALSE(QNBExecContext::RunProgram(context, nullptr, nullptr));
   EXPECT_EQ(context.GetLastError(), QNB::kLastErrorScript);
-  EXPECT_NE(runner.LogText().find("[ORBISK: Empty tree node, nothing to execute!\t"), std::string::npos) << runner.LogText();
+  EXPECT_NE(runner.LogText().find("[ORBISK: Empty tree node, nothing to execute!\t"), std::string::npos)
+      << runner.LogText();
 }
 
 TEST(EvalContextTest, ErrorTextListsTheLinesAroundTheNode) {
   QNB::CEvalTestRunner runner;
   const auto result = runner.Run("#mode(ecma)\nx = nope(1) + 1\na = 3\nb = 4\nc = 5\nd = 6\ne = 7\n");
   EXPECT_FALSE(result.ran);
-  EXPECT_NE(result.log.find("\n1  \t#mode(ecma)\n2=>\tx = nope(1) + 1\n3  \ta = 3\n4  \tb = 4\n5  \tc = 5\n\nSCRIPT: test.b\t ROW: 2 COL: "),
+  EXPECT_NE(result.log.find("\n1  \t#mode(ecma)\n2=>\tx = nope(1) + 1\n3  \ta = 3\n4  \tb = 4\n5  \tc = "
+                            "5\n\nSCRIPT: test.b\t ROW: 2 COL: "),
             std::string::npos)
       << result.log;
   EXPECT_EQ(result.log.find("6  \t"), std::string::npos) << result.log;

@@ -40,14 +40,17 @@ void RunExpressionCases(const CExpressionCase* begin, const CExpressionCase* end
 
 TEST(EvalExpressionsTest, Assignments) {
   const CExpressionCase cases[] = {
-      {"compound assignment yields the old value", "#mode(ecma)\nx = 5; y = (x += 2); echo x, \" \", y", "7 5"},
+      {"compound assignment yields the old value", "#mode(ecma)\nx = 5; y = (x += 2); echo x, \" \", y",
+       "7 5"},
       {"prefix increment yields the new value", "#mode(ecma)\nx = 7; y = ++x; echo x, \" \", y", "8 8"},
       {"postfix increment yields the old value", "#mode(ecma)\nx = 8; y = x++; echo x, \" \", y", "9 8"},
       {"postfix decrement", "#mode(ecma)\nx = 3; y = x--; echo x, \" \", y", "2 3"},
       {"chained assignment", "#mode(ecma)\na = b = 4; echo a, b", "44"},
-      {"-= *= /=", "#mode(ecma)\nx = 10; x -= 4; echo x; x *= 3; echo \" \", x; x /= 4; echo \" \", x", "6 18 4.5"},
+      {"-= *= /=", "#mode(ecma)\nx = 10; x -= 4; echo x; x *= 3; echo \" \", x; x /= 4; echo \" \", x",
+       "6 18 4.5"},
       {"%= yields the old value", "#mode(ecma)\nx = 7; y = (x %= 4); echo x, \" \", y", "3 7"},
-      {"bit assignments", "#mode(ecma)\nx = 12; x &= 10; echo x; x |= 1; echo \" \", x; x <<= 2; echo \" \", x", "8 9 36"},
+      {"bit assignments",
+       "#mode(ecma)\nx = 12; x &= 10; echo x; x |= 1; echo \" \", x; x <<= 2; echo \" \", x", "8 9 36"},
       {"compound on a new name starts from undefined", "#mode(ecma)\nn += 1; echo typeof n", "number"},
   };
   RunExpressionCases(std::begin(cases), std::end(cases));
@@ -60,13 +63,16 @@ TEST(EvalExpressionsTest, Operators) {
       {"7 % 2 and -7 % 2", "#mode(ecma)\necho 7 % 2, \" \", -7 % 2, \" \", 7.5 % 2", "1 -1 1.5"},
       {"string concatenation", "#mode(ecma)\necho \"a\" + 1 + 2", "a12"},
       {"negation", "#mode(ecma)\nx = 4; echo -x, \" \", 3 - -x", "-4 7"},
-      {"&& yields the deciding value", "#mode(ecma)\na = 0; b = 5; echo a && b, \" \", b && 7, \" \", a || \"z\"", "0 7 z"},
+      {"&& yields the deciding value",
+       "#mode(ecma)\na = 0; b = 5; echo a && b, \" \", b && 7, \" \", a || \"z\"", "0 7 z"},
       {"not", "#mode(ecma)\necho !0, !1", "10"},
-      {"bitwise", "#mode(ecma)\necho 6 & 3, \" \", 6 | 3, \" \", 6 ^ 3, \" \", 1 << 4, \" \", -16 >> 2", "2 7 5 16 -4"},
+      {"bitwise", "#mode(ecma)\necho 6 & 3, \" \", 6 | 3, \" \", 6 ^ 3, \" \", 1 << 4, \" \", -16 >> 2",
+       "2 7 5 16 -4"},
       {"unsigned shift", "#mode(ecma)\necho -1 >>> 28, \" \", -1 >>> 0", "15 4294967295"},
       {"comparisons", "#mode(ecma)\necho 1 < 2, 2 <= 2, 3 > 4, 4 >= 5, 1 == 1, 1 != 1", "110010"},
       {"strict equality", "#mode(ecma)\necho 1 === 1, \"1\" === 1, 1 !== \"1\", 1 == 1.0", "1011"},
-      {"store paths", "#mode(ecma)\na = \"X\"; b = \"y\"; echo a ~ b, \" \", a ~[ 2 ], \" \", \"\" ~ b", "X.y X[2] y"},
+      {"store paths", "#mode(ecma)\na = \"X\"; b = \"y\"; echo a ~ b, \" \", a ~[ 2 ], \" \", \"\" ~ b",
+       "X.y X[2] y"},
       {"conditional", "#mode(ecma)\nx = 3; echo x > 2 ? \"big\" : \"small\"", "big"},
   };
   RunExpressionCases(std::begin(cases), std::end(cases));
@@ -91,8 +97,8 @@ TEST(EvalExpressionsTest, TypeOfInAndInstanceOf) {
        "#mode(ecma)\nf = function() {}; a = []; n = null; i = 1; d = 1.5; s = \"s\"\n"
        "echo typeof i, \" \", typeof d, \" \", typeof s, \" \", typeof f, \" \", typeof a, \" \", typeof n",
        "number number string function object object"},
-      {"in finds members and indices", "#mode(ecma)\no = {a: 1}; a = [5]; echo \"a\" in o, \"b\" in o, 0 in a, 1 in a, \"a\" in 5",
-       "10100"},
+      {"in finds members and indices",
+       "#mode(ecma)\no = {a: 1}; a = [5]; echo \"a\" in o, \"b\" in o, 0 in a, 1 in a, \"a\" in 5", "10100"},
   };
   RunExpressionCases(std::begin(cases), std::end(cases));
 }

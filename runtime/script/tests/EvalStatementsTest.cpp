@@ -36,14 +36,19 @@ TEST(EvalStatementsTest, Loops) {
       {"while", "#mode(ecma)\ni = 0; while (i < 3) { echo i; i++ }", "012"},
       {"do-while runs once", "#mode(ecma)\ni = 5; do { echo i; i++ } while (i < 3)", "5"},
       {"for with step", "#mode(ecma)\nfor (i = 0; i < 10; i += 3) echo i, \",\"", "0,3,6,9,"},
-      {"break leaves one loop", "#mode(ecma)\nfor (i = 0; i < 3; i++) { for (j = 0; j < 3; j++) { if (j == 1) break; echo i, j, \" \" } }",
+      {"break leaves one loop",
+       "#mode(ecma)\nfor (i = 0; i < 3; i++) { for (j = 0; j < 3; j++) { if (j == 1) break; echo i, j, \" \" "
+       "} }",
        "00 10 20 "},
       {"break(2) leaves both loops",
-       "#mode(ecma)\ni = 0; while (i < 3) { j = 0; while (j < 3) { if (j == 1) break(2); echo i, j, \" \"; j++ } i++ } echo \"end\"",
+       "#mode(ecma)\ni = 0; while (i < 3) { j = 0; while (j < 3) { if (j == 1) break(2); echo i, j, \" \"; "
+       "j++ } i++ } echo \"end\"",
        "00 end"},
-      {"continue skips the rest", "#mode(ecma)\nfor (i = 0; i < 4; i++) { if (i % 2 == 1) continue; echo i }", "02"},
+      {"continue skips the rest", "#mode(ecma)\nfor (i = 0; i < 4; i++) { if (i % 2 == 1) continue; echo i }",
+       "02"},
       {"continue(2) continues the outer loop",
-       "#mode(ecma)\nfor (i = 0; i < 3; i++) { for (j = 0; j < 3; j++) { if (j == 1) continue(2); echo i, j, \" \" } echo \"never\" }",
+       "#mode(ecma)\nfor (i = 0; i < 3; i++) { for (j = 0; j < 3; j++) { if (j == 1) continue(2); echo i, j, "
+       "\" \" } echo \"never\" }",
        "00 10 20 "},
       {"to-loop", "for i = 1 to 4 echo i", "1234"},
       {"to-loop with negative step", "for i = 5 to 1 step -2 echo i", "531"},
@@ -57,9 +62,16 @@ TEST(EvalStatementsTest, Loops) {
 
 TEST(EvalStatementsTest, Switch) {
   const CStatementCase cases[] = {
-      {"matching case and break", "#mode(ecma)\nx = 2; switch (x) { case 1: echo \"a\"; break; case 2: echo \"b\"; break; case 3: echo \"c\" }", "b"},
-      {"fall-through", "#mode(ecma)\nx = 1; switch (x) { case 1: echo \"a\"; case 2: echo \"b\"; break; case 3: echo \"c\" }", "ab"},
-      {"strict equality", "#mode(ecma)\nx = \"1\"; switch (x) { case 1: echo \"number\"; break; default: echo \"other\" }", "other"},
+      {"matching case and break",
+       "#mode(ecma)\nx = 2; switch (x) { case 1: echo \"a\"; break; case 2: echo \"b\"; break; case 3: echo "
+       "\"c\" }",
+       "b"},
+      {"fall-through",
+       "#mode(ecma)\nx = 1; switch (x) { case 1: echo \"a\"; case 2: echo \"b\"; break; case 3: echo \"c\" }",
+       "ab"},
+      {"strict equality",
+       "#mode(ecma)\nx = \"1\"; switch (x) { case 1: echo \"number\"; break; default: echo \"other\" }",
+       "other"},
       {"default first wins over a later case",
        "#mode(ecma)\nx = 2; switch (x) { default: echo \"d\"; case 2: echo \"two\" }", "dtwo"},
       {"no match does nothing", "#mode(ecma)\nswitch (9) { case 1: echo \"a\" } echo \"z\"", "z"},
@@ -71,10 +83,10 @@ TEST(EvalStatementsTest, Switch) {
 
 TEST(EvalStatementsTest, DeclarationsAndLet) {
   const CStatementCase cases[] = {
-      {"let hides the outer name only inside its block",
-       "#mode(ecma)\nx = 1; { let x = 2; echo x } echo x", "21"},
-      {"let of a new name is gone after the block",
-       "#mode(ecma)\n{ let y = 5; echo y } echo typeof y", "5undefined"},
+      {"let hides the outer name only inside its block", "#mode(ecma)\nx = 1; { let x = 2; echo x } echo x",
+       "21"},
+      {"let of a new name is gone after the block", "#mode(ecma)\n{ let y = 5; echo y } echo typeof y",
+       "5undefined"},
       {"a second let of the same key only assigns",
        "#mode(ecma)\nx = 1; { let x = 2; let x = 3; echo x } echo x", "31"},
       {"var writes the current scope", "#mode(ecma)\nvar a = 1, b = a + 1; echo a, b", "12"},
@@ -88,15 +100,19 @@ TEST(EvalStatementsTest, Exceptions) {
       {"throw is caught, catch variable set",
        "#mode(ecma)\ntry { echo \"a\"; throw \"boom\"; echo \"b\" } catch (e) { echo e }", "aboom"},
       {"finally runs with and without exception",
-       "#mode(ecma)\ntry { echo 1 } catch (e) { echo 2 } finally { echo 3 }\ntry { throw 4 } catch (e) { echo e } finally { echo 5 }",
+       "#mode(ecma)\ntry { echo 1 } catch (e) { echo 2 } finally { echo 3 }\ntry { throw 4 } catch (e) { "
+       "echo e } finally { echo 5 }",
        "1345"},
       {"ignored catch variable still clears the exception",
        "#mode(ecma)\ntry { throw 1 } catch (e) { } echo \"after\"", "after"},
       {"thrown inside a function, caught outside",
-       "#mode(ecma)\nfunction f() { throw \"inner\"; echo \"no\" }\ntry { f(); echo \"no\" } catch (e) { echo e }", "inner"},
-      {"the exception leaves loops", "#mode(ecma)\ntry { while (1) { throw \"out\" } } catch (e) { echo e }", "out"},
-      {"catch variable in the current scope",
-       "#mode(ecma)\ne = 0; try { throw 9 } catch (e) { } echo e", "9"},
+       "#mode(ecma)\nfunction f() { throw \"inner\"; echo \"no\" }\ntry { f(); echo \"no\" } catch (e) { "
+       "echo e }",
+       "inner"},
+      {"the exception leaves loops", "#mode(ecma)\ntry { while (1) { throw \"out\" } } catch (e) { echo e }",
+       "out"},
+      {"catch variable in the current scope", "#mode(ecma)\ne = 0; try { throw 9 } catch (e) { } echo e",
+       "9"},
       {"unknown function inside try becomes an error object",
        "#mode(ecma)\ntry { nothere(1); echo \"no\" } catch (e) { echo typeof e }", "object"},
   };

@@ -47,10 +47,10 @@ public:
 class CEvalTestRunner {
 public:
   struct CResult {
-    bool ran = false;        // RunProgram's answer
-    std::string echo;        // the echo buffer at the end of the run
-    std::string log;         // what the run wrote to the process log
-    int lastError = 0;       // the guard's last-error state
+    bool ran = false;   // RunProgram's answer
+    std::string echo;   // the echo buffer at the end of the run
+    std::string log;    // what the run wrote to the process log
+    int lastError = 0;  // the guard's last-error state
     int syntaxErrors = 0;
   };
 

@@ -27,9 +27,7 @@ protected:
     QNB::SetShowErrorsFlag(false);
     QNB::SetDumpUndefinedFlag(false);
   }
-  void TearDown() override {
-    SetUp();
-  }
+  void TearDown() override { SetUp(); }
   CExecuterTempFolder m_folder;
   CExecuterWorkingFolder m_workingFolder{m_folder.Path()};
   CExecuterModeScope m_mode;
@@ -128,7 +126,8 @@ TEST_F(ExecuterSettingsTest, ScriptFolderFromEitherKey) {
 }
 
 TEST(ExecuterReportTest, ReportTextsAndTheirLogBlock) {
-  EXPECT_EQ(QNB::BuildEditorCommand("C:\\cat\\scripts\\init.b", 3, 7), "OPEN FILE\tC:/cat/scripts/init.b\tROW\t3\tCOL\t7\t");
+  EXPECT_EQ(QNB::BuildEditorCommand("C:\\cat\\scripts\\init.b", 3, 7),
+            "OPEN FILE\tC:/cat/scripts/init.b\tROW\t3\tCOL\t7\t");
   EXPECT_EQ(QNB::BuildEditorCommand("", 3, 7), "");
   EXPECT_EQ(QNB::BuildRuntimeReport("Error, unknown function: f:0", "/s/a.b", "node error!\n"),
             "Error, unknown function: f:0\t/s/a.b\nnode error!\n");

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "foundation/data/CDBServer.h"
 #include "foundation/crypt/QNCryptCompress.h"
+#include "foundation/data/CDBServer.h"
 #include "script/engine/values/OBVal.h"
 #include "script/tests/ExecuterTestSupport.h"
 
@@ -95,9 +95,12 @@ TEST_F(ExecuterStoreTest, SpellingsOfOneFileShareTheScriptKey) {
 }
 
 TEST_F(ExecuterStoreTest, TextsAreNormalisedAndContainersDecoded) {
-  m_folder.Write("scripts/bom.b", "\xEF\xBB\xBF" "a = 1;\r\nb = 2;\r\n");
+  m_folder.Write("scripts/bom.b",
+                 "\xEF\xBB\xBF"
+                 "a = 1;\r\nb = 2;\r\n");
   QNCryptCompress codec;
-  ASSERT_TRUE(codec.WriteStringToFile(CLunexString("secret = 3;"), CLunexString(m_folder.Str("scripts/sealed.b"))));
+  ASSERT_TRUE(
+      codec.WriteStringToFile(CLunexString("secret = 3;"), CLunexString(m_folder.Str("scripts/sealed.b"))));
   CScriptStore store;
   CLunexString text;
   CLunexString path;
@@ -218,10 +221,17 @@ TEST_F(ExecuterStoreTest, PositionsArePlacedInLines) {
     int column;
     const char* line;
   } cases[] = {
-      {14, 0, 3, 3, "line3"},  {14, -2, 1, 3, "line1"}, {14, -3, 0, 3, ""},       {14, 10, 13, 3, "line13"},
-      {0, 0, 1, 1, "line1"},   {-1, 0, 0, 0, ""},       {100000, 0, 0, 0, ""},    {14, 12, 15, 3, "line15"},
+      {14, 0, 3, 3, "line3"},
+      {14, -2, 1, 3, "line1"},
+      {14, -3, 0, 3, ""},
+      {14, 10, 13, 3, "line13"},
+      {0, 0, 1, 1, "line1"},
+      {-1, 0, 0, 0, ""},
+      {100000, 0, 0, 0, ""},
+      {14, 12, 15, 3, "line15"},
       // Normalising appends a line end, so an empty line 16 follows the last line of the file.
-      {14, 13, 16, 3, ""},     {14, 14, 0, 3, ""},
+      {14, 13, 16, 3, ""},
+      {14, 14, 0, 3, ""},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(std::to_string(row.offset) + " " + std::to_string(row.delta));

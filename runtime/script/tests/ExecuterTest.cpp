@@ -27,8 +27,11 @@ namespace {
 // the same name and count that answers 2 and must never be called, and one for any count.
 class CExecuterProbeFn final : public OrbiskUserFn {
 public:
-  CExecuterProbeFn(const char* name, int argCount, int answer) : OrbiskUserFn(name, true, argCount), m_answer(answer) {}
-  void Run(QNBExecContext& /*context*/, TreeNode& callNode) override { callNode.SetValue(QNB::OBVal(m_answer)); }
+  CExecuterProbeFn(const char* name, int argCount, int answer)
+      : OrbiskUserFn(name, true, argCount), m_answer(answer) {}
+  void Run(QNBExecContext& /*context*/, TreeNode& callNode) override {
+    callNode.SetValue(QNB::OBVal(m_answer));
+  }
 
 private:
   int m_answer;
@@ -112,7 +115,9 @@ TEST_F(ExecuterTest, MissingScriptIsReportedAndNothingRuns) {
 }
 
 TEST_F(ExecuterTest, ScriptsRunFromFilesOnceParsed) {
-  m_folder.Write("scripts/hello.b", "\xEF\xBB\xBF" "#mode(ecma)\r\na = 2\r\necho \"hello \", a * 3\r\n");
+  m_folder.Write("scripts/hello.b",
+                 "\xEF\xBB\xBF"
+                 "#mode(ecma)\r\na = 2\r\necho \"hello \", a * 3\r\n");
   EXPECT_EQ(Run("hello"), "hello 6");
   EXPECT_EQ(m_executer->GetLastStatus(), QNBExecuter::kStatusRan);
   EXPECT_EQ(m_log.Count("[ORBISK: exec '" + m_folder.Str("scripts/hello.b") + "']\n"), 1);
@@ -147,7 +152,8 @@ TEST_F(ExecuterTest, ScriptsComeFromTheTableScripts) {
   const std::string file = m_folder.Write("catalog.db3", "");
   ASSERT_NE(server.InitDB("SQLITE;" + file, CDBServer::kStandardName), nullptr);
   ASSERT_TRUE(server.Exec(CLunexString(), "CREATE TABLE SCRIPTS (ID TEXT, CONTENT TEXT)"));
-  ASSERT_TRUE(server.Exec(CLunexString(), "INSERT INTO SCRIPTS VALUES ('STORED.B', '#mode(ecma)\r\nx = 40\r\necho x + 2')"));
+  ASSERT_TRUE(server.Exec(CLunexString(),
+                          "INSERT INTO SCRIPTS VALUES ('STORED.B', '#mode(ecma)\r\nx = 40\r\necho x + 2')"));
   EXPECT_EQ(Run("stored"), "42");
   EXPECT_EQ(m_executer->GetLastStatus(), QNBExecuter::kStatusRan);
   EXPECT_EQ(Run("stored"), "42");
@@ -156,7 +162,8 @@ TEST_F(ExecuterTest, ScriptsComeFromTheTableScripts) {
 
 TEST_F(ExecuterTest, SyntaxReportListsTheLinesAroundTheError) {
   std::string content = "#mode(ecma)\r\nx = 1;\r\ny = @\r\n";
-  for (int line = 4; line <= 15; ++line) content += "z" + std::to_string(line) + " = " + std::to_string(line) + ";\r\n";
+  for (int line = 4; line <= 15; ++line)
+    content += "z" + std::to_string(line) + " = " + std::to_string(line) + ";\r\n";
   const std::string file = m_folder.Write("scripts/broken.b", "\xEF\xBB\xBF" + content);
   QNB::OBVal result;
   m_executer->ExecScript(result, nullptr, nullptr, "broken", nullptr);
@@ -166,8 +173,11 @@ TEST_F(ExecuterTest, SyntaxReportListsTheLinesAroundTheError) {
   ASSERT_NE(blockStart, std::string::npos) << fullLog;
   const std::string log = fullLog.substr(blockStart, fullLog.find("]\n", blockStart) + 2 - blockStart);
   std::string lines = "1\t:#mode(ecma)\n2\t:x = 1;\n3=>\t:y = @\n";
-  for (int line = 4; line <= 13; ++line) lines += std::to_string(line) + "\t:z" + std::to_string(line) + " = " + std::to_string(line) + ";\n";
-  EXPECT_NE(log.find("[ORBISK: *************************************\nOrbisk error in file " + file + ":\n"), std::string::npos) << log;
+  for (int line = 4; line <= 13; ++line)
+    lines += std::to_string(line) + "\t:z" + std::to_string(line) + " = " + std::to_string(line) + ";\n";
+  EXPECT_NE(log.find("[ORBISK: *************************************\nOrbisk error in file " + file + ":\n"),
+            std::string::npos)
+      << log;
   // Line 3 starts at byte 20 of the normalised text (the mark and the CRs gone); the error is
   // found at the '@' (byte 24), after which the parser stands: column 6.
   EXPECT_NE(log.find("Position:\t row=3\t col= 6\n\n" + lines + "]\n"), std::string::npos) << log;
@@ -297,8 +307,8 @@ TEST_F(ExecuterEvalTest, RestrictedTextsRefuseRestrictedCallsOfFunctionsTheyCall
   QNB::SetMode(QNB::kModeEcmaWord);
   QNB::OBVal result;
   // The function's tree outlives the evaluation that defined it.
-  ASSERT_TRUE(m_executer->EvalString("function callsIt() { return killTimer(1, 2, 3, 4, 5, 6, 7) }", m_context.get(),
-                                     result, false, false));
+  ASSERT_TRUE(m_executer->EvalString("function callsIt() { return killTimer(1, 2, 3, 4, 5, 6, 7) }",
+                                     m_context.get(), result, false, false));
   ASSERT_TRUE(m_executer->EvalString("callsIt()", m_context.get(), result, false, false));
   EXPECT_EQ(result.GetString(), "9");
   result = QNB::OBVal(0);
@@ -312,7 +322,8 @@ TEST(ExecuterObjectTextTest, ObjectTextShapes) {
   const struct {
     const char* text;
     bool looks;
-  } cases[] = {{"{}", false}, {"{a:1}", true}, {"[1,2] \n", true}, {"{a:1]", false}, {"x{}", false}, {"[1", false}};
+  } cases[] = {{"{}", false},    {"{a:1}", true}, {"[1,2] \n", true},
+               {"{a:1]", false}, {"x{}", false},  {"[1", false}};
   for (const auto& row : cases) {
     SCOPED_TRACE(row.text);
     EXPECT_EQ(QNBExecuter::LooksLikeObjectText(row.text), row.looks);

@@ -63,7 +63,8 @@ public:
   int Count(const std::string& needle) const {
     const std::string text = Text();
     int count = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++count;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
+      ++count;
     return count;
   }
 
@@ -74,7 +75,8 @@ private:
 // Runs the test in another working folder.
 class CExecuterWorkingFolder {
 public:
-  explicit CExecuterWorkingFolder(const std::filesystem::path& folder) : m_saved(std::filesystem::current_path()) {
+  explicit CExecuterWorkingFolder(const std::filesystem::path& folder)
+      : m_saved(std::filesystem::current_path()) {
     std::filesystem::current_path(folder);
   }
   ~CExecuterWorkingFolder() { std::filesystem::current_path(m_saved); }

@@ -60,8 +60,10 @@ TEST(LexerTest, StorePathsAndBracketOperators) {
       {"x[&]y", "identifier x\nchar &\nidentifier y\nend\n"},
       {"x[>>>]y[~]z", "identifier x\nop >>>\nidentifier y\nop [~]\nidentifier z\nend\n"},
       {"true.length", "keyword true\nchar .\nidentifier length\nend\n"},
-      {"trueValue.x false.y", "identifier trueValue\nchar .\nidentifier x\nkeyword false\nchar .\nidentifier y\nend\n"},
-      {"a.5 a-b a:b", "identifier a.5\nidentifier a\nchar -\nidentifier b\nidentifier a\nchar :\nidentifier b\nend\n"},
+      {"trueValue.x false.y",
+       "identifier trueValue\nchar .\nidentifier x\nkeyword false\nchar .\nidentifier y\nend\n"},
+      {"a.5 a-b a:b",
+       "identifier a.5\nidentifier a\nchar -\nidentifier b\nidentifier a\nchar :\nidentifier b\nend\n"},
       // An open bracket group runs to the end of the text.
       {"a[1 + 2", "identifier a[1 + 2\nend\n"},
   };
@@ -80,13 +82,14 @@ TEST(LexerTest, NumbersAndErrors) {
 }
 
 TEST(LexerTest, OperatorsTakeTheLongestMatch) {
-  EXPECT_EQ(LexerDumpScript("!== != ! >>>= >>> >>= >> >= > <<= << <= < === == = ** *. *= * ++ += + -- -= -> - "
-                       "~[ ~ [>>>] [~] [ ] && &= & || |= | ^= ^ %= % /= / { } ? ,"),
-            "op !==\nop !=\nchar !\nop >>>=\nop >>>\nop >>=\nop >>\nop >=\nchar >\nop <<=\nop <<\nop <=\n"
-            "char <\nop ===\nop ==\nchar =\nop **\nop *.\nop *=\nchar *\nop ++\nop +=\nchar +\nop --\n"
-            "op -=\nchar .\nchar -\nop ~[\nchar ~\nop >>>\nop [~]\nchar [\nchar ]\nop &&\nop &=\nchar &\n"
-            "op ||\nop |=\nchar |\nop ^=\nchar ^\nop %=\nchar %\nop /=\nchar /\nchar {\nchar }\nchar ?\n"
-            "char ,\nend\n");
+  EXPECT_EQ(
+      LexerDumpScript("!== != ! >>>= >>> >>= >> >= > <<= << <= < === == = ** *. *= * ++ += + -- -= -> - "
+                      "~[ ~ [>>>] [~] [ ] && &= & || |= | ^= ^ %= % /= / { } ? ,"),
+      "op !==\nop !=\nchar !\nop >>>=\nop >>>\nop >>=\nop >>\nop >=\nchar >\nop <<=\nop <<\nop <=\n"
+      "char <\nop ===\nop ==\nchar =\nop **\nop *.\nop *=\nchar *\nop ++\nop +=\nchar +\nop --\n"
+      "op -=\nchar .\nchar -\nop ~[\nchar ~\nop >>>\nop [~]\nchar [\nchar ]\nop &&\nop &=\nchar &\n"
+      "op ||\nop |=\nchar |\nop ^=\nchar ^\nop %=\nchar %\nop /=\nchar /\nchar {\nchar }\nchar ?\n"
+      "char ,\nend\n");
   // A character read beyond an operator is given back.
   EXPECT_EQ(LexerDumpScript("a<=b"), "identifier a\nop <=\nidentifier b\nend\n");
   EXPECT_EQ(LexerDumpScript("2*.5"), "number 2\nop *.\nnumber 5\nend\n");
@@ -140,15 +143,17 @@ TEST(LexerTest, SemicolonsPerSourceKind) {
 TEST(LexerTest, KeywordsDependOnModeAndSource) {
   {
     LexerModeScope mode(QNB::kModeDefault);
-    EXPECT_EQ(LexerDumpScript("begin x = 1 end and or not to step in print While"),
-              "char {\nidentifier x\nchar =\nnumber 1\nchar }\nop &&\nop ||\nchar !\nkeyword to\nkeyword step\n"
-              "identifier in\nkeyword alert\nidentifier While\nend\n");
+    EXPECT_EQ(
+        LexerDumpScript("begin x = 1 end and or not to step in print While"),
+        "char {\nidentifier x\nchar =\nnumber 1\nchar }\nop &&\nop ||\nchar !\nkeyword to\nkeyword step\n"
+        "identifier in\nkeyword alert\nidentifier While\nend\n");
   }
   {
     LexerModeScope mode(QNB::kModeFullEcmaWord);
-    EXPECT_EQ(LexerDumpScript("begin x end and or not to step while"),
-              "identifier begin\nidentifier x\nidentifier end\nidentifier and\nidentifier or\nidentifier not\n"
-              "identifier to\nidentifier step\nkeyword while\nend\n");
+    EXPECT_EQ(
+        LexerDumpScript("begin x end and or not to step while"),
+        "identifier begin\nidentifier x\nidentifier end\nidentifier and\nidentifier or\nidentifier not\n"
+        "identifier to\nidentifier step\nkeyword while\nend\n");
   }
   CScriptSource source(CLunexString("s.b"));
   source.SetText(CLunexString("k in o"));

@@ -114,19 +114,26 @@ TEST(MethodsRegex, SortWithAComparator) {
   RunRegexMethodsCases("#mode(ecma)\n", std::begin(ecmaCases), std::end(ecmaCases));
 }
 
-CLunexString RegexTestTranslator(const CLunexString& key) { return key == "Door" ? CLunexString("Tuer") : key; }
+CLunexString RegexTestTranslator(const CLunexString& key) {
+  return key == "Door" ? CLunexString("Tuer") : key;
+}
 
 TEST(MethodsRegex, TextMethods) {
   CRuntimeContext::Instance().SetTranslator(&RegexTestTranslator);
   const CRegexMethodsCase cases[] = {
       // A Latin-1 byte becomes its two-byte form, in the variable itself.
-      {"checkUtf8 repairs the variable", "s = \"\xE4x\"; r = s.checkUtf8(); echo s, \"|\", r, \"|\", s.length()",
-       "\xC3\xA4x|\xC3\xA4x|3"},
+      {"checkUtf8 repairs the variable",
+       "s = \"\xE4x\"; r = s.checkUtf8(); echo s, \"|\", r, \"|\", s.length()", "\xC3\xA4x|\xC3\xA4x|3"},
       {"checkUtf8 turns a number into a string", "n = 12; n.checkUtf8(); echo typeof n", "string"},
-      {"checkUtf8 keeps valid text", "s = \"gr\xC3\xB6\xC3\x9F" "e\"; s.checkUtf8(); echo s.lengthUtf8()", "5"},
-      {"translate through the service", "s = \"Door\"; echo s.translate(), \"|\", \"Window\".translate()", "Tuer|Window"},
+      {"checkUtf8 keeps valid text",
+       "s = \"gr\xC3\xB6\xC3\x9F"
+       "e\"; s.checkUtf8(); echo s.lengthUtf8()",
+       "5"},
+      {"translate through the service", "s = \"Door\"; echo s.translate(), \"|\", \"Window\".translate()",
+       "Tuer|Window"},
       {"transformChars escapes for a page", "echo \"<br>$\".transformChars()", "&lt;br&gt;&amp;#x24;"},
-      {"transformChars leaves the variable", "s = \"a<b\"; t = s.transformChars(); echo s, \"|\", t", "a<b|a&amp;lt;b"},
+      {"transformChars leaves the variable", "s = \"a<b\"; t = s.transformChars(); echo s, \"|\", t",
+       "a<b|a&amp;lt;b"},
   };
   RunRegexMethodsCases("#mode(ecma)\n", std::begin(cases), std::end(cases));
   CRuntimeContext::Instance().SetTranslator(nullptr);

@@ -35,19 +35,26 @@ TEST(MethodsScript, StringMethods) {
   const CMethodsCase cases[] = {
       {"charAt out of range", "s = \"abc\"; echo \"[\", s.charAt(5), \"]\", s.charAt(1)", "[]b"},
       {"charCodeAt", "s = \"abc\"; echo s.charCodeAt(1), \" \", s.charCodeAt(-1)", "98 NaN"},
-      {"left and right clip", "s = \"abc\"; echo s.left(10), \"|\", s.right(-1), \"|\", s.right(2)", "abc||bc"},
-      {"slice", "s = \"abcd\"; echo s.slice(1), \" \", s.slice(-2), \" \", s.slice(1, 0), \" [\", s.slice(3, 1), \"]\"",
+      {"left and right clip", "s = \"abc\"; echo s.left(10), \"|\", s.right(-1), \"|\", s.right(2)",
+       "abc||bc"},
+      {"slice",
+       "s = \"abcd\"; echo s.slice(1), \" \", s.slice(-2), \" \", s.slice(1, 0), \" [\", s.slice(3, 1), "
+       "\"]\"",
        "bcd cd bcd []"},
-      {"substring and substr", "s = \"abcd\"; echo s.substring(3, 1), \" \", s.substr(1, 2), \" \", s.substr(2, -1)",
-       "bc bc b"},
-      {"split keeps the empty last piece", "a = \"a,b,\".split(\",\"); echo a.length(), \":\", a.join(\"|\")", "3:a|b|"},
+      {"substring and substr",
+       "s = \"abcd\"; echo s.substring(3, 1), \" \", s.substr(1, 2), \" \", s.substr(2, -1)", "bc bc b"},
+      {"split keeps the empty last piece", "a = \"a,b,\".split(\",\"); echo a.length(), \":\", a.join(\"|\")",
+       "3:a|b|"},
       {"split with a limit", "a = \"a,b,\".split(\",\", 1); echo a.length(), \":\", a.join(\"|\")", "1:a"},
       {"replace replaces every occurrence", "echo \"a.b.c\".replace(\".\", \"-\")", "a-b-c"},
-      {"indexOf and lastIndexOf", "s = \"abcabc\"; echo s.indexOf(\"c\"), s.lastIndexOf(\"c\"), s.indexOf(\"x\")",
-       "25-1"},
-      {"case copies leave the variable", "s = \"aBc\"; u = s.toUpperCase(); echo u, s, s.toLowerCase()", "ABCaBcabc"},
+      {"indexOf and lastIndexOf",
+       "s = \"abcabc\"; echo s.indexOf(\"c\"), s.lastIndexOf(\"c\"), s.indexOf(\"x\")", "25-1"},
+      {"case copies leave the variable", "s = \"aBc\"; u = s.toUpperCase(); echo u, s, s.toLowerCase()",
+       "ABCaBcabc"},
       {"trimLeft changes the variable", "s = \"  abc\"; s.trimLeft(); echo \"[\", s, \"]\"", "[abc]"},
-      {"utf8 by characters", "s = \"gr\xC3\xB6\xC3\x9F" "e\"; echo s.length(), \" \", s.lengthUtf8(), \" \", s.charAtUtf8(2)",
+      {"utf8 by characters",
+       "s = \"gr\xC3\xB6\xC3\x9F"
+       "e\"; echo s.length(), \" \", s.lengthUtf8(), \" \", s.charAtUtf8(2)",
        "7 5 \xC3\xB6"},
       {"concat of texts", "echo \"ab\".concat(\"c\", 1)", "abc1"},
   };
@@ -57,15 +64,18 @@ TEST(MethodsScript, StringMethods) {
 TEST(MethodsScript, ArrayMethods) {
   const CMethodsCase cases[] = {
       {"push pop shift unshift",
-       "a = [1, 2]; a.push(3, 4); x = a.pop(); y = a.shift(); a.unshift(7, 8); echo x, y, \":\", a.join(\",\")",
+       "a = [1, 2]; a.push(3, 4); x = a.pop(); y = a.shift(); a.unshift(7, 8); echo x, y, \":\", "
+       "a.join(\",\")",
        "41:7,8,2,3"},
-      {"default sort orders by text", "a = [3, 1, 2]; a.sort(); b = [10, 9]; b.sort(); echo a.join(), \" \", b.join()",
-       "1,2,3 10,9"},
+      {"default sort orders by text",
+       "a = [3, 1, 2]; a.sort(); b = [10, 9]; b.sort(); echo a.join(), \" \", b.join()", "1,2,3 10,9"},
       {"descending input is reversed", "a = [3, 2, 1]; a.sort(); echo a.join()", "1,2,3"},
       {"indexOf compares by value", "a = [\"1\", 2]; echo a.indexOf(1), a.indexOf(2), a.indexOf(5)", "01-1"},
-      {"splice", "a = [\"a\", \"b\", \"c\"]; r = a.splice(1, 1, \"x\", \"y\"); echo a.join(), \" \", r.join()",
+      {"splice",
+       "a = [\"a\", \"b\", \"c\"]; r = a.splice(1, 1, \"x\", \"y\"); echo a.join(), \" \", r.join()",
        "a,x,y,c b"},
-      {"slice of an array", "a = [1, 2, 3, 4]; echo a.slice(1).join(), \" \", a.slice(-2).join(), \" \", a.slice(3, 1).length()",
+      {"slice of an array",
+       "a = [1, 2, 3, 4]; echo a.slice(1).join(), \" \", a.slice(-2).join(), \" \", a.slice(3, 1).length()",
        "2,3,4 3,4 0"},
       {"concat flattens arrays", "a = [1].concat([2, 3], 4); echo a.join(), \" \", a.length()", "1,2,3,4 4"},
       {"reverse and reIndex", "a = [1, 2, 3]; a.reverse(); echo a.join()", "3,2,1"},
@@ -88,7 +98,8 @@ TEST(MethodsScript, NumberMethods) {
 TEST(MethodsScript, StoreMethods) {
   const CMethodsCase cases[] = {
       {"object through the store",
-       "o = {name: \"P1\", list: [\"a\", \"b\"]}; ok = o.toStorage(\"TMPTEST.M\"); b = {}; b.fromStorage(\"TMPTEST.M\"); "
+       "o = {name: \"P1\", list: [\"a\", \"b\"]}; ok = o.toStorage(\"TMPTEST.M\"); b = {}; "
+       "b.fromStorage(\"TMPTEST.M\"); "
        "echo ok, b.name, b.list.join(\",\")",
        "1P1a,b"},
       {"ROOT is refused", "o = {a: 1}; echo o.toStorage(\"ROOT\")", "0"},
@@ -106,16 +117,21 @@ TEST(MethodsScript, GlobalConversions) {
   const CMethodsCase cases[] = {
       // Booleans are the integers 0 and 1 outside full-ecma mode.
       {"Boolean", "echo Boolean(NaN), Boolean(\"0\"), Boolean(\"\"), Boolean()", "1100"},
-      {"Number and String without argument", "echo Number(), \"[\", String(), \"]\", String(1, 2, 3)", "0[]123"},
-      {"Number of texts", "echo Number(\"12px\"), \" \", Number(\"\"), \" \", Number(\"0x1F\"), \" \", Number(\"1,5\")",
+      {"Number and String without argument", "echo Number(), \"[\", String(), \"]\", String(1, 2, 3)",
+       "0[]123"},
+      {"Number of texts",
+       "echo Number(\"12px\"), \" \", Number(\"\"), \" \", Number(\"0x1F\"), \" \", Number(\"1,5\")",
        "12 NaN 31 1"},
-      {"parseInt", "echo parseInt(\"0x10\"), \" \", parseInt(\"10\", 2), \" \", parseInt(\"XIV\", \"roman\"), \" \", parseInt(\"12\", 1)",
+      {"parseInt",
+       "echo parseInt(\"0x10\"), \" \", parseInt(\"10\", 2), \" \", parseInt(\"XIV\", \"roman\"), \" \", "
+       "parseInt(\"12\", 1)",
        "16 2 14 0"},
-      {"parseInt truncates", "echo parseInt(\"12.9\"), \" \", parseInt(-3.7), \" \", parseInt(\"1e10\")", "12 -3 -2147483648"},
-      {"isNaN and isFinite", "echo isNaN(\"12  \"), isNaN(undefined), isNaN(null), isFinite(NaN), isFinite(1 / 0)",
-       "01011"},
-      {"decodeURIComponent", "echo decodeURIComponent(\"%2F\"), decodeURI(\"%2F\"), encodeURIComponent(\"a b\")",
-       "//a%20b"},
+      {"parseInt truncates", "echo parseInt(\"12.9\"), \" \", parseInt(-3.7), \" \", parseInt(\"1e10\")",
+       "12 -3 -2147483648"},
+      {"isNaN and isFinite",
+       "echo isNaN(\"12  \"), isNaN(undefined), isNaN(null), isFinite(NaN), isFinite(1 / 0)", "01011"},
+      {"decodeURIComponent",
+       "echo decodeURIComponent(\"%2F\"), decodeURI(\"%2F\"), encodeURIComponent(\"a b\")", "//a%20b"},
   };
   RunMethodsCases(std::begin(cases), std::end(cases));
 }

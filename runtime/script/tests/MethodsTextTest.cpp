@@ -9,7 +9,9 @@
 namespace {
 
 // "größe" has 5 characters in 7 bytes (ö and ß take two bytes each).
-const CLunexString kMethodsWide = "gr\xC3\xB6\xC3\x9F" "e";
+const CLunexString kMethodsWide =
+    "gr\xC3\xB6\xC3\x9F"
+    "e";
 
 TEST(MethodsText, CharactersAndCodes) {
   EXPECT_EQ(QNB::TextCharAt("abc", 5), "");
@@ -43,7 +45,9 @@ TEST(MethodsText, LeftRightClip) {
     EXPECT_EQ(QNB::TextRight("abc", row.n), row.right);
   }
   EXPECT_EQ(QNB::TextLeftUtf8(kMethodsWide, 3), "gr\xC3\xB6");
-  EXPECT_EQ(QNB::TextRightUtf8(kMethodsWide, 2), "\xC3\x9F" "e");
+  EXPECT_EQ(QNB::TextRightUtf8(kMethodsWide, 2),
+            "\xC3\x9F"
+            "e");
   EXPECT_EQ(QNB::TextRightUtf8(kMethodsWide, 9), kMethodsWide);
   EXPECT_EQ(QNB::TextRightUtf8(kMethodsWide, -1), "");
 }
@@ -56,12 +60,9 @@ TEST(MethodsText, SliceSubstringSubstr) {
     const char* substring;
   };
   const Row rows[] = {
-      {1, 0, "bcd", "a"},       // slice: end 0 is the end; substring: swapped to 0..1
-      {-2, 0, "cd", ""},        // substring: both become 0
-      {3, 1, "", "bc"},
-      {1, QNB::kTextEndPosition, "bcd", "bcd"},
-      {4, 9, "", ""},
-      {2, 2, "", ""},
+      {1, 0, "bcd", "a"},  // slice: end 0 is the end; substring: swapped to 0..1
+      {-2, 0, "cd", ""},   // substring: both become 0
+      {3, 1, "", "bc"},   {1, QNB::kTextEndPosition, "bcd", "bcd"}, {4, 9, "", ""}, {2, 2, "", ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.start) + "," + std::to_string(row.end));
@@ -72,7 +73,9 @@ TEST(MethodsText, SliceSubstringSubstr) {
   EXPECT_EQ(QNB::TextSubstring("abcd", 1, 1 + 2), "bc");
   EXPECT_EQ(QNB::TextSubstring("abcd", 2, 2 - 1), "b");
   EXPECT_EQ(QNB::TextSubstringUtf8(kMethodsWide, 2, 4), "\xC3\xB6\xC3\x9F");
-  EXPECT_EQ(QNB::TextSubstringUtf8(kMethodsWide, 3, QNB::kTextEndPosition), "\xC3\x9F" "e");
+  EXPECT_EQ(QNB::TextSubstringUtf8(kMethodsWide, 3, QNB::kTextEndPosition),
+            "\xC3\x9F"
+            "e");
   EXPECT_EQ(QNB::TextSubstringUtf8(kMethodsWide, 6, 9), "");
 }
 
@@ -105,9 +108,12 @@ TEST(MethodsText, NumberInRadixAndRoman) {
     const char* text;
   };
   const Row rows[] = {
-      {1999, "roman", true, 0, true, "MCMXCIX"}, {255, "16", false, 16, true, "ff"},
-      {-255, "16", false, 16, true, "-ff"},      {5, "2", false, 2, true, "101"},
-      {5, "1", false, 1, false, ""},             {4000, "roman", true, 0, false, ""},
+      {1999, "roman", true, 0, true, "MCMXCIX"},
+      {255, "16", false, 16, true, "ff"},
+      {-255, "16", false, 16, true, "-ff"},
+      {5, "2", false, 2, true, "101"},
+      {5, "1", false, 1, false, ""},
+      {4000, "roman", true, 0, false, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.value);

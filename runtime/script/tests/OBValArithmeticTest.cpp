@@ -140,12 +140,16 @@ void RunBinaryTable(const BinaryRow* rows, size_t count, void (*op)(OBVal&, cons
 TEST(OBValArithmeticTest, AddByMode) {
   const BinaryRow rows[] = {
       {kNative, "1 + 2", [] { return Int(1); }, [] { return Int(2); }, IntResult(3)},
-      {kNative, "max + 1 promotes", [] { return Int(INT_MAX); }, [] { return Int(1); }, DoubleResult(2147483648.0)},
-      {kNative, "min + -1 promotes", [] { return Int(INT_MIN); }, [] { return Int(-1); }, DoubleResult(-2147483649.0)},
+      {kNative, "max + 1 promotes", [] { return Int(INT_MAX); }, [] { return Int(1); },
+       DoubleResult(2147483648.0)},
+      {kNative, "min + -1 promotes", [] { return Int(INT_MIN); }, [] { return Int(-1); },
+       DoubleResult(-2147483649.0)},
       {kNative, "1 + 0.5", [] { return Int(1); }, [] { return OBVal(0.5); }, DoubleResult(1.5)},
       {kNative, "1 + 1.0 is integral", [] { return Int(1); }, [] { return OBVal(1.0); }, IntResult(2)},
-      {kNative, "0.5 + 0.5 stays double", [] { return OBVal(0.5); }, [] { return OBVal(0.5); }, DoubleResult(1.0)},
-      {kNative, "max + 1.0 in double", [] { return Int(INT_MAX); }, [] { return OBVal(1.0); }, DoubleResult(2147483648.0)},
+      {kNative, "0.5 + 0.5 stays double", [] { return OBVal(0.5); }, [] { return OBVal(0.5); },
+       DoubleResult(1.0)},
+      {kNative, "max + 1.0 in double", [] { return Int(INT_MAX); }, [] { return OBVal(1.0); },
+       DoubleResult(2147483648.0)},
       // A string on the left concatenates in every mode.
       {kNative, "'5' + 1", [] { return OBVal("5"); }, [] { return Int(1); }, TextResult("51")},
       {kEcma, "'5' + 1", [] { return OBVal("5"); }, [] { return Int(1); }, TextResult("51")},
@@ -156,7 +160,8 @@ TEST(OBValArithmeticTest, AddByMode) {
       {kNative, "1 + '5'", [] { return Int(1); }, [] { return OBVal("5"); }, IntResult(6)},
       {kEcma, "1 + '5'", [] { return Int(1); }, [] { return OBVal("5"); }, IntResult(6)},
       {kFull, "1 + '5'", [] { return Int(1); }, [] { return OBVal("5"); }, TextResult("15")},
-      {kNative, "1 + '12px' reads loosely", [] { return Int(1); }, [] { return OBVal("12px"); }, IntResult(13)},
+      {kNative, "1 + '12px' reads loosely", [] { return Int(1); }, [] { return OBVal("12px"); },
+       IntResult(13)},
       {kFull, "true + 'x'", [] { return OBVal(true); }, [] { return OBVal("x"); }, TextResult("truex")},
       {kFull, "undefined + 'x'", &MakeUndefined, [] { return OBVal("x"); }, TextResult("undefinedx")},
       {kNative, "1.5 + '2'", [] { return OBVal(1.5); }, [] { return OBVal("2"); }, DoubleResult(3.5)},
@@ -199,29 +204,35 @@ TEST(OBValArithmeticTest, AddLeavesObjectsAndKeepsTextFresh) {
 
 TEST(OBValArithmeticTest, SubtractMultiplyByMode) {
   const BinaryRow rows[] = {
-      {kNative, "min - 1 promotes", [] { return Int(INT_MIN); }, [] { return Int(1); }, DoubleResult(-2147483649.0)},
+      {kNative, "min - 1 promotes", [] { return Int(INT_MIN); }, [] { return Int(1); },
+       DoubleResult(-2147483649.0)},
       {kNative, "5 - 7", [] { return Int(5); }, [] { return Int(7); }, IntResult(-2)},
       {kNative, "'10' - '3'", [] { return OBVal("10"); }, [] { return OBVal("3"); }, DoubleResult(7.0)},
       {kFull, "'10' - '3'", [] { return OBVal("10"); }, [] { return OBVal("3"); }, DoubleResult(7.0)},
       {kNative, "10 - '3'", [] { return Int(10); }, [] { return OBVal("3"); }, IntResult(7)},
-      {kNative, "'12px' - 2 loosely", [] { return OBVal("12px"); }, [] { return Int(2); }, DoubleResult(10.0)},
-      {kFull, "'12px' - 2 strictly", [] { return OBVal("12px"); }, [] { return Int(2); }, DoubleResult(kArithNaN)},
+      {kNative, "'12px' - 2 loosely", [] { return OBVal("12px"); }, [] { return Int(2); },
+       DoubleResult(10.0)},
+      {kFull, "'12px' - 2 strictly", [] { return OBVal("12px"); }, [] { return Int(2); },
+       DoubleResult(kArithNaN)},
       {kEcma, "undefined - 1", &MakeUndefined, [] { return Int(1); }, DoubleResult(-1.0)},
       {kFull, "undefined - 1", &MakeUndefined, [] { return Int(1); }, DoubleResult(kArithNaN)},
       {kEcma, "null - 1", &MakeNull, [] { return Int(1); }, IntResult(-1)},
       {kNative, "2.5 - 1", [] { return OBVal(2.5); }, [] { return Int(1); }, DoubleResult(1.5)},
-      {kNative, "3.0 - 1.0 stays double", [] { return OBVal(3.0); }, [] { return OBVal(1.0); }, DoubleResult(2.0)},
+      {kNative, "3.0 - 1.0 stays double", [] { return OBVal(3.0); }, [] { return OBVal(1.0); },
+       DoubleResult(2.0)},
   };
   RunBinaryTable(rows, std::size(rows), [](OBVal& a, const OBVal& b) { a.Sub(b); });
 
   const BinaryRow mulRows[] = {
-      {kNative, "65536 * 65536 promotes", [] { return Int(65536); }, [] { return Int(65536); }, DoubleResult(4294967296.0)},
+      {kNative, "65536 * 65536 promotes", [] { return Int(65536); }, [] { return Int(65536); },
+       DoubleResult(4294967296.0)},
       {kNative, "-3 * 4", [] { return Int(-3); }, [] { return Int(4); }, IntResult(-12)},
       {kNative, "3 * 0.5", [] { return Int(3); }, [] { return OBVal(0.5); }, DoubleResult(1.5)},
       {kNative, "4 * 0.5 is integral", [] { return Int(4); }, [] { return OBVal(0.5); }, IntResult(2)},
       {kNative, "'6' * '7'", [] { return OBVal("6"); }, [] { return OBVal("7"); }, DoubleResult(42.0)},
       {kFull, "true * 5", [] { return OBVal(true); }, [] { return Int(5); }, IntResult(5)},
-      {kNative, "min * -1 promotes", [] { return Int(INT_MIN); }, [] { return Int(-1); }, DoubleResult(2147483648.0)},
+      {kNative, "min * -1 promotes", [] { return Int(INT_MIN); }, [] { return Int(-1); },
+       DoubleResult(2147483648.0)},
   };
   RunBinaryTable(mulRows, std::size(mulRows), [](OBVal& a, const OBVal& b) { a.Mul(b); });
 }
@@ -295,7 +306,8 @@ TEST(OBValArithmeticTest, EqualityIsAsymmetric) {
       {kEcma, "null == ''", &MakeNull, [] { return OBVal(""); }, false},
       {kFull, "null == false", &MakeNull, [] { return OBVal(false); }, true},
       {kFull, "undefined == true", &MakeUndefined, [] { return OBVal(true); }, false},
-      {kEcma, "null == empty function value", &MakeNull, [] { return OBVal(static_cast<QNB::IFunction*>(nullptr)); }, true},
+      {kEcma, "null == empty function value", &MakeNull,
+       [] { return OBVal(static_cast<QNB::IFunction*>(nullptr)); }, true},
       {kEcma, "null == function", &MakeNull, &MakeFunction, false},
       {kEcma, "function == null", &MakeFunction, &MakeNull, false},
       {kNative, "10 == '010'", [] { return Int(10); }, [] { return OBVal("010"); }, true},
@@ -316,7 +328,8 @@ TEST(OBValArithmeticTest, EqualityIsAsymmetric) {
       {kFull, "1.0 == true", [] { return OBVal(1.0); }, [] { return OBVal(true); }, true},
       {kFull, "true == 1.0", [] { return OBVal(true); }, [] { return OBVal(1.0); }, true},
       {kNative, "'1' == true (an integer here)", [] { return OBVal("1"); }, [] { return OBVal(true); }, true},
-      {kNative, "'true' == true (an integer here)", [] { return OBVal("true"); }, [] { return OBVal(true); }, false},
+      {kNative, "'true' == true (an integer here)", [] { return OBVal("true"); }, [] { return OBVal(true); },
+       false},
       // NaN.
       {kNative, "NaN == NaN", [] { return OBVal(kArithNaN); }, [] { return OBVal(kArithNaN); }, false},
       {kNative, "'NaN' == NaN", [] { return OBVal("NaN"); }, [] { return OBVal(kArithNaN); }, false},
@@ -462,12 +475,48 @@ TEST(OBValArithmeticTest, ResultsPrintAsNumbers) {
     const char* text;
   };
   const Row rows[] = {
-      {"0.1 + 0.2", [] { OBVal a(0.1); a.Add(OBVal(0.2)); return a; }, "0.3"},
-      {"5 / 0.5", [] { OBVal a(5); a.Div(OBVal(0.5)); return a; }, "10"},
-      {"max + 1", [] { OBVal a(INT_MAX); a.Add(OBVal(1)); return a; }, "2147483648"},
-      {"'5' + 1 by increment", [] { OBVal a("5"); a.AddInt(1); return a; }, "6"},
-      {"1 / 3", [] { OBVal a(1); a.Div(OBVal(3)); return a; }, "0.333333333333333"},
-      {"1e21 * 1", [] { OBVal a(1e21); a.Mul(OBVal(1)); return a; }, "1e+021"},
+      {"0.1 + 0.2",
+       [] {
+         OBVal a(0.1);
+         a.Add(OBVal(0.2));
+         return a;
+       },
+       "0.3"},
+      {"5 / 0.5",
+       [] {
+         OBVal a(5);
+         a.Div(OBVal(0.5));
+         return a;
+       },
+       "10"},
+      {"max + 1",
+       [] {
+         OBVal a(INT_MAX);
+         a.Add(OBVal(1));
+         return a;
+       },
+       "2147483648"},
+      {"'5' + 1 by increment",
+       [] {
+         OBVal a("5");
+         a.AddInt(1);
+         return a;
+       },
+       "6"},
+      {"1 / 3",
+       [] {
+         OBVal a(1);
+         a.Div(OBVal(3));
+         return a;
+       },
+       "0.333333333333333"},
+      {"1e21 * 1",
+       [] {
+         OBVal a(1e21);
+         a.Mul(OBVal(1));
+         return a;
+       },
+       "1e+021"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

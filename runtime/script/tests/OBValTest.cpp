@@ -51,9 +51,8 @@ TEST(OBValModeTest, ModeWordFromSettingText) {
     uint32_t mode;
   };
   const Row rows[] = {
-      {"ecma", 0x20000000u},      {"ECMA", 0x20000000u}, {"full-ecma", 0x30000000u},
-      {"Full-Ecma", 0x30000000u}, {"native", 0xC0000000u}, {"", 0xC0000000u},
-      {"ecma ", 0xC0000000u},     {nullptr, 0xC0000000u},
+      {"ecma", 0x20000000u},   {"ECMA", 0x20000000u}, {"full-ecma", 0x30000000u}, {"Full-Ecma", 0x30000000u},
+      {"native", 0xC0000000u}, {"", 0xC0000000u},     {"ecma ", 0xC0000000u},     {nullptr, 0xC0000000u},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text != nullptr ? row.text : "(null)");
@@ -194,8 +193,13 @@ TEST(OBValTest, IntegerViewOfNumbersAndTexts) {
     int expected;
   };
   const Row rows[] = {
-      {-2.7, -2}, {2147483647.0, 2147483647}, {-2147483648.0, INT_MIN},
-      {2147483648.0, INT_MIN}, {3e10, INT_MIN}, {kNaN, INT_MIN}, {-kInf, INT_MIN},
+      {-2.7, -2},
+      {2147483647.0, 2147483647},
+      {-2147483648.0, INT_MIN},
+      {2147483648.0, INT_MIN},
+      {3e10, INT_MIN},
+      {kNaN, INT_MIN},
+      {-kInf, INT_MIN},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.value);
@@ -225,9 +229,9 @@ TEST(OBValTest, NumberViewByModeAndStrictness) {
     double strict;  // GetDoubleStrict of a fresh value
   };
   const Row rows[] = {
-      {QNB::kModeDefault, "12px", 12, 12},   {QNB::kModeFullEcmaWord, "12px", 12, kNaN},
-      {QNB::kModeEcmaWord, "abc", 0, 0},      {QNB::kModeFullEcmaWord, "abc", 0, kNaN},
-      {QNB::kModeFullEcmaWord, "", 0, 0},     {QNB::kModeFullEcmaWord, "3,5", 3.5, 3.5},
+      {QNB::kModeDefault, "12px", 12, 12},      {QNB::kModeFullEcmaWord, "12px", 12, kNaN},
+      {QNB::kModeEcmaWord, "abc", 0, 0},        {QNB::kModeFullEcmaWord, "abc", 0, kNaN},
+      {QNB::kModeFullEcmaWord, "", 0, 0},       {QNB::kModeFullEcmaWord, "3,5", 3.5, 3.5},
       {QNB::kModeFullEcmaWord, " 12 ", 12, 12}, {QNB::kModeDefault, "1e3", 1000, 1000},
   };
   for (const Row& row : rows) {
@@ -296,11 +300,21 @@ TEST(OBValTest, Truthiness) {
       negativeZero(-0.0), two(2), half(0.5), t(true), f(false), fn(function),
       noFunction(static_cast<QNB::IFunction*>(nullptr));
   const Row rows[] = {
-      {"NaN", nan, true},          {"empty text", empty, false},   {"text 0", zeroText, true},
-      {"text false", falseText, true}, {"0", zero, false},          {"0.0", zeroDouble, false},
-      {"-0.0", negativeZero, false}, {"2", two, true},              {"0.5", half, true},
-      {"true", t, true},           {"false", f, false},             {"undefined", undefinedValue, false},
-      {"null", nullValue, false},  {"function", fn, true},          {"empty function value", noFunction, false},
+      {"NaN", nan, true},
+      {"empty text", empty, false},
+      {"text 0", zeroText, true},
+      {"text false", falseText, true},
+      {"0", zero, false},
+      {"0.0", zeroDouble, false},
+      {"-0.0", negativeZero, false},
+      {"2", two, true},
+      {"0.5", half, true},
+      {"true", t, true},
+      {"false", f, false},
+      {"undefined", undefinedValue, false},
+      {"null", nullValue, false},
+      {"function", fn, true},
+      {"empty function value", noFunction, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -76,9 +76,15 @@ TEST_F(OBValTextTest, IntegerTextInEveryRadix) {
     bool ok;
     const char* text;
   } cases[] = {
-      {-255, 16, true, "-ff"},  {255, 2, true, "11111111"},      {5, 37, false, ""},
-      {5, 1, false, ""},        {0, 7, true, "0"},               {-42, 10, true, "-42"},
-      {35, 36, true, "z"},      {INT32_MIN, 16, true, "-80000000"}, {INT32_MIN, 10, true, "-2147483648"},
+      {-255, 16, true, "-ff"},
+      {255, 2, true, "11111111"},
+      {5, 37, false, ""},
+      {5, 1, false, ""},
+      {0, 7, true, "0"},
+      {-42, 10, true, "-42"},
+      {35, 36, true, "z"},
+      {INT32_MIN, 16, true, "-80000000"},
+      {INT32_MIN, 10, true, "-2147483648"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -93,8 +99,9 @@ TEST_F(OBValTextTest, RomanTextAndReading) {
     int32_t value;
     bool ok;
     const char* text;
-  } writes[] = {{3998, true, "MMMCMXCVIII"}, {3999, false, ""}, {4000, false, ""}, {-4, true, "-IV"},
-                {0, true, ""},               {1999, true, "MCMXCIX"}, {-5000, false, "-"}, {14, true, "XIV"}};
+  } writes[] = {{3998, true, "MMMCMXCVIII"}, {3999, false, ""}, {4000, false, ""},
+                {-4, true, "-IV"},           {0, true, ""},     {1999, true, "MCMXCIX"},
+                {-5000, false, "-"},         {14, true, "XIV"}};
   for (const auto& c : writes) {
     SCOPED_TRACE(c.value);
     CLunexString text("junk");
@@ -186,10 +193,20 @@ TEST_F(OBValTextTest, RadixReadingAsParseInt) {
     int radix;
     double value;
   } cases[] = {
-      {"ff", 16, 255},     {"0x1f", 16, 31},  {"  -101", 2, -5},         {"z", 36, 35},
-      {"12", 37, 0},       {"12", 1, 0},      {"", 10, 0},                {"abc", 10, 0},
-      {"0x", 16, 0},       {"12ab", 10, 12},  {"99999999999", 10, 2147483647.0},
-      {"-99999999999", 10, -2147483648.0},    {"0x1f", 10, 0},            {"+7", 8, 7},
+      {"ff", 16, 255},
+      {"0x1f", 16, 31},
+      {"  -101", 2, -5},
+      {"z", 36, 35},
+      {"12", 37, 0},
+      {"12", 1, 0},
+      {"", 10, 0},
+      {"abc", 10, 0},
+      {"0x", 16, 0},
+      {"12ab", 10, 12},
+      {"99999999999", 10, 2147483647.0},
+      {"-99999999999", 10, -2147483648.0},
+      {"0x1f", 10, 0},
+      {"+7", 8, 7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -235,13 +252,20 @@ TEST_F(OBValTextTest, FixedExponentialAndPrecisionTexts) {
     int digits;
     const char* text;
   } cases[] = {
-      {kExponential, 123456, 0, "1.23456000e+5"}, {kExponential, 123456, 2, "1.23e+5"},
-      {kExponential, 1, 2, "1.00e+000"},          {kExponential, 0.00015, 1, "1.5e-4"},
-      {kExponential, 2e-10, 1, "2.0e-10"},        {kExponential, 1e300, 0, "1.00000000e+300"},
-      {kFixed, 3.14159, 2, "3.14"},               {kFixed, 2.5, 0, "2"},
-      {kFixed, -1.005, 5, "-1.00500"},            {kFixed, 1e21, 1, "1000000000000000000000.0"},
-      {kPrecision, 123456, 2, "1.2e+005"},        {kPrecision, 0.5, 3, "0.5"},
-      {kPrecision, 0.00001234, 2, "1.2e-005"},    {kFixed, 1.5, -3, "2"},
+      {kExponential, 123456, 0, "1.23456000e+5"},
+      {kExponential, 123456, 2, "1.23e+5"},
+      {kExponential, 1, 2, "1.00e+000"},
+      {kExponential, 0.00015, 1, "1.5e-4"},
+      {kExponential, 2e-10, 1, "2.0e-10"},
+      {kExponential, 1e300, 0, "1.00000000e+300"},
+      {kFixed, 3.14159, 2, "3.14"},
+      {kFixed, 2.5, 0, "2"},
+      {kFixed, -1.005, 5, "-1.00500"},
+      {kFixed, 1e21, 1, "1000000000000000000000.0"},
+      {kPrecision, 123456, 2, "1.2e+005"},
+      {kPrecision, 0.5, 3, "0.5"},
+      {kPrecision, 0.00001234, 2, "1.2e-005"},
+      {kFixed, 1.5, -3, "2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -327,9 +351,8 @@ TEST_F(OBValTextTest, CharacterWalkCountsAFourByteSequenceTwice) {
     int count;
     bool forward;
     int offset;
-  } walks[] = {{0, 2, true, 3},  {0, 5, true, 10}, {0, 6, true, -1}, {0, -1, true, -1},
-               {-2, 1, false, 9}, {-2, 2, false, 6}, {-2, 4, false, 1}, {-2, 10, false, 0},
-               {3, 1, true, 6},  {0, 0, true, 0}};
+  } walks[] = {{0, 2, true, 3},   {0, 5, true, 10},  {0, 6, true, -1},   {0, -1, true, -1}, {-2, 1, false, 9},
+               {-2, 2, false, 6}, {-2, 4, false, 1}, {-2, 10, false, 0}, {3, 1, true, 6},   {0, 0, true, 0}};
   for (const auto& w : walks) {
     SCOPED_TRACE(testing::Message() << w.start << " " << w.count << " " << w.forward);
     EXPECT_EQ(QNB::Utf8OffsetOfChars(text, w.start, w.count, w.forward), w.offset);
@@ -358,17 +381,31 @@ TEST_F(OBValTextTest, CaseMappingAndComparison) {
   EXPECT_EQ(bytes, "abc\xC3\xBCxyz");
 
   if (!QNB::SetUserLocale("C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale on this system";
-  CLunexString text("stra\xC3\x9F" "e \xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80");
+  CLunexString text(
+      "stra\xC3\x9F"
+      "e \xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80");
   QNB::ToUpperUtf8(text);
   // Sharp s has no single upper-case character; the emoji keeps its four bytes.
-  EXPECT_EQ(text, "STRA\xC3\x9F" "E \xC3\x9C\xE2\x82\xAC\xF0\x9F\x98\x80");
+  EXPECT_EQ(text,
+            "STRA\xC3\x9F"
+            "E \xC3\x9C\xE2\x82\xAC\xF0\x9F\x98\x80");
   QNB::ToLowerUtf8(text);
-  EXPECT_EQ(text, "stra\xC3\x9F" "e \xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80");
-  EXPECT_EQ(QNB::CompareNoCaseUtf8("\xC3\x84" "b", "\xC3\xA4" "B"), 0);
+  EXPECT_EQ(text,
+            "stra\xC3\x9F"
+            "e \xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80");
+  EXPECT_EQ(QNB::CompareNoCaseUtf8("\xC3\x84"
+                                   "b",
+                                   "\xC3\xA4"
+                                   "B"),
+            0);
   EXPECT_LT(QNB::CompareNoCaseUtf8("ab", "abc"), 0);
   EXPECT_EQ(QNB::LocaleCompare("apple", "BANANA"), -1);
   EXPECT_EQ(QNB::LocaleCompare("b", "A"), 1);
-  EXPECT_EQ(QNB::LocaleCompare("\xC3\x9C" "ber", "\xC3\xBC" "BER"), 0);
+  EXPECT_EQ(QNB::LocaleCompare("\xC3\x9C"
+                               "ber",
+                               "\xC3\xBC"
+                               "BER"),
+            0);
   EXPECT_TRUE(QNB::SetUserLocale("C"));
 }
 
@@ -387,7 +424,8 @@ TEST_F(OBValTextTest, UriEncodingAndDecoding) {
   const struct {
     const char* in;
     const char* out;
-  } cases[] = {{"%41%4a", "AJ"}, {"%zz", "%zz"}, {"x%", "x%"}, {"%4", "\x04"}, {"%4g", "\x04g"}, {"+%2B", "++"}};
+  } cases[] = {{"%41%4a", "AJ"}, {"%zz", "%zz"},   {"x%", "x%"},
+               {"%4", "\x04"},   {"%4g", "\x04g"}, {"+%2B", "++"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
     QNB::UriDecode(CLunexString(c.in), decoded);
@@ -515,9 +553,10 @@ TEST_F(OBValTextTest, PatternTrims) {
     bool left;
     const char* result;
   } cases[] = {
-      {" \t abc ", "", true, "abc "},  {" abc \n", nullptr, false, " abc"}, {"ababx", "ab", true, "x"},
-      {"abax", "ab", true, "ax"},      {"x--", "-", false, "x"},          {"xab a", "ab", false, "xab a"},
-      {"abab", "ab", false, ""},       {"", "ab", true, ""},
+      {" \t abc ", "", true, "abc "}, {" abc \n", nullptr, false, " abc"},
+      {"ababx", "ab", true, "x"},     {"abax", "ab", true, "ax"},
+      {"x--", "-", false, "x"},       {"xab a", "ab", false, "xab a"},
+      {"abab", "ab", false, ""},      {"", "ab", true, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -69,12 +69,8 @@ TEST(ObjArrays, SliceTakesPositionsFromBothEnds) {
   };
   const Row rows[] = {
       {1, 0, true, "b|c|d"},  // end 0 means the count
-      {-2, 0, true, "c|d"},
-      {1, 3, true, "b|c"},
-      {1, 99, true, "b|c|d"},
-      {3, 1, false, ""},
-      {4, 0, false, ""},
-      {-9, 0, false, ""},
+      {-2, 0, true, "c|d"},  {1, 3, true, "b|c"}, {1, 99, true, "b|c|d"},
+      {3, 1, false, ""},     {4, 0, false, ""},   {-9, 0, false, ""},
   };
   const OBVal source = ObjArraysMake({"a", "b", "c", "d"});
   for (const Row& row : rows) {

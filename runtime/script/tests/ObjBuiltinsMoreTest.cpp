@@ -101,10 +101,8 @@ TEST_F(ObjBuiltinsMoreTest, StringExecuteEvaluatesAnActiveString) {
     const char* text;
     const char* value;
   } cases[] = {
-      {"stringExecute(\"a$1 + 1$b\")", "a2b"},
-      {"n = 3; stringExecute(\"n=$n$\")", "n=3"},
-      {"\"[\" + stringExecute(\"\") + \"]\"", "[]"},
-      {"\"[\" + stringExecute() + \"]\"", "[]"},
+      {"stringExecute(\"a$1 + 1$b\")", "a2b"},         {"n = 3; stringExecute(\"n=$n$\")", "n=3"},
+      {"\"[\" + stringExecute(\"\") + \"]\"", "[]"},   {"\"[\" + stringExecute() + \"]\"", "[]"},
       {"stringExecute(\"plain text\")", "plain text"},
   };
   for (const auto& row : cases) {
@@ -123,7 +121,8 @@ TEST_F(ObjBuiltinsMoreTest, DeleteMakesVariablesAndMembersUndefined) {
       // The member stays, holding undefined.
       {"o = {x: 1, y: 2}; delete o.x; \"\" + objectmemberexist(o, \"x\") + \":\" + typeof o.x + \":\" + o.y",
        "1:undefined:2"},
-      {"p = {a: {b: 3, c: 4}}; delete p.a.b; \"\" + objectsize(p.a) + \":\" + typeof p.a.b + \":\" + p.a.c", "2:undefined:4"},
+      {"p = {a: {b: 3, c: 4}}; delete p.a.b; \"\" + objectsize(p.a) + \":\" + typeof p.a.b + \":\" + p.a.c",
+       "2:undefined:4"},
       {"w = [1, 2, 3]; delete w[1]; \"\" + w.length() + \":\" + typeof w[1] + \":\" + w[2]", "3:undefined:3"},
   };
   for (const auto& row : cases) {
@@ -156,7 +155,8 @@ TEST_F(ObjBuiltinsMoreTest, NativeSortTakesAFunctionName) {
   CExecuterWorkingFolder working{folder.Path()};
   folder.Write("scripts/sorting.b",
                "down(x, y) { return y - x }\n"
-               "{ a = [1, 3, 2, 5, 4]; a.sort(down); b = [9, 10, 1]; b.sort(); echo a.join(\",\"), \" \", b.join(\",\") }\n");
+               "{ a = [1, 3, 2, 5, 4]; a.sort(down); b = [9, 10, 1]; b.sort(); echo a.join(\",\"), \" \", "
+               "b.join(\",\") }\n");
   QNB::TextMap texts;
   QNB::OBVal result;
   m_executer->ExecScript(result, &texts, nullptr, "sorting", nullptr);
@@ -173,7 +173,8 @@ TEST_F(ObjBuiltinsMoreTest, NativeRegExpMethodsNeedTheScriptFunction) {
   CExecuterTempFolder folder;
   CExecuterWorkingFolder working{folder.Path()};
   folder.Write("scripts/nohelper.b", "{ x = \"abc\".match(/b/); echo \"after\" }\n");
-  folder.Write("scripts/helper.b", "_search(re, s) { return 7 }\n{ x = \"abc\".search(/b/); echo \"after \", x }\n");
+  folder.Write("scripts/helper.b",
+               "_search(re, s) { return 7 }\n{ x = \"abc\".search(/b/); echo \"after \", x }\n");
   QNB::OBVal result;
   QNB::TextMap missing;
   m_executer->ExecScript(result, &missing, nullptr, "nohelper", nullptr);
@@ -214,16 +215,19 @@ TEST_F(ObjBuiltinsDatabaseTest, RowsBecomeObjectsOrArrays) {
     const char* value;
   } cases[] = {
       {"r = Object.fromDatabase(\"PARTS_DB\", \"SELECT id, name, price FROM parts ORDER BY id\"); "
-       "\"\" + r.length() + \":\" + r[0].NAME + \":\" + r[1].ID * 10 + \":\" + r[1].PRICE * 4 + \":\" + objecttype(r[0])",
+       "\"\" + r.length() + \":\" + r[0].NAME + \":\" + r[1].ID * 10 + \":\" + r[1].PRICE * 4 + \":\" + "
+       "objecttype(r[0])",
        "2:Pump:20:13:Object"},
       {"r = Object.fromDatabase(\"PARTS_DB\", \"SELECT id, name FROM parts ORDER BY id\", true); "
        "r[1][1] + \":\" + objectisarray(r[1]) + \":\" + r[0][0]",
        "Valve:1:1"},
       // With qualified names kept, a dotted column name becomes a member name with "_".
-      {"r = Object.fromDatabase(\"PARTS_DB\", \"SELECT name AS \\\"p.n\\\", note FROM parts ORDER BY id\", false, true); "
+      {"r = Object.fromDatabase(\"PARTS_DB\", \"SELECT name AS \\\"p.n\\\", note FROM parts ORDER BY id\", "
+       "false, true); "
        "r[0].P_N + \":\" + r[1].NOTE",
        "Pump:x"},
-      {"r = Object.fromDatabase(\"PARTS_DB\", \"SELECT nothing FROM nowhere\"); \"\" + r.length() + objecttype(r)",
+      {"r = Object.fromDatabase(\"PARTS_DB\", \"SELECT nothing FROM nowhere\"); \"\" + r.length() + "
+       "objecttype(r)",
        "0Array"},
       {"r = Object.fromDatabase(\"NO_SUCH_DB\", \"SELECT 1\"); \"\" + r.length()", "0"},
       {"typeof Object.fromDatabase(\"PARTS_DB\")", "undefined"},

@@ -156,8 +156,9 @@ TEST_F(ObjCallbackTest, CallbackKeepsItsHandlerAlive) {
 
 TEST_F(ObjCallbackTest, FunctionCallbackAnswersTheTruthOfItsResult) {
   const CCallbackCase cases[] = {
-      {"the event's name is passed", "echo hostfunction(function (e) { return e == \"save\"; }, \"save\"), "
-                                     "hostfunction(function (e) { return e == \"save\"; }, \"load\")",
+      {"the event's name is passed",
+       "echo hostfunction(function (e) { return e == \"save\"; }, \"save\"), "
+       "hostfunction(function (e) { return e == \"save\"; }, \"load\")",
        "10"},
       {"a value that is no function never runs", "echo hostfunction(3, \"save\")", "0"},
   };
@@ -168,7 +169,8 @@ TEST_F(ObjCallbackTest, StorePathOfAMemberPath) {
   const CCallbackCase cases[] = {
       {"plain names", "echo storepath(shop.orders.open)", "CATALOG.shop.orders.open"},
       {"computed parts: a number, a numeric text and a name",
-       "i = 2; k = \"open\"; echo storepath(shop.orders[i].items[\"3\"][k])", "CATALOG.shop.orders[2].items[3].open"},
+       "i = 2; k = \"open\"; echo storepath(shop.orders[i].items[\"3\"][k])",
+       "CATALOG.shop.orders[2].items[3].open"},
   };
   RunCases(std::begin(cases), std::end(cases));
 }
@@ -191,7 +193,8 @@ TEST_F(ObjCallbackTest, UnknownBaseRaisesOnlyWithTheDumpFlag) {
   }
   // Inside try the error reaches catch and the script goes on.
   QNB::SetDumpUndefinedFlag(true);
-  const auto caught = m_runner.Run("#mode(ecma)\ntry { x = nope.p; echo \"no\"; } catch (e) { echo typeof e; } echo \"!\"");
+  const auto caught =
+      m_runner.Run("#mode(ecma)\ntry { x = nope.p; echo \"no\"; } catch (e) { echo typeof e; } echo \"!\"");
   EXPECT_TRUE(caught.ran) << caught.log;
   EXPECT_EQ(caught.echo, "object!");
   // A string read by index is no unknown base.

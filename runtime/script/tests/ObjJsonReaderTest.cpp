@@ -32,7 +32,7 @@ TEST(ObjJsonReader, ScalarsKeepTheirKinds) {
       {"42", OBVal::kTypeInteger, "42"},
       {"-7", OBVal::kTypeInteger, "-7"},
       {"2.5", OBVal::kTypeDouble, "2.5"},
-      {"1e3", OBVal::kTypeInteger, "1000"},           // integral: an integer
+      {"1e3", OBVal::kTypeInteger, "1000"},              // integral: an integer
       {"4294967296", OBVal::kTypeDouble, "4294967296"},  // beyond 32 bits: a double
       {"\"a\\tb\\u00e4\"", OBVal::kTypeString, "a\tb\xC3\xA4"},
       {"\"\\ud83d\\ude00\"", OBVal::kTypeString, "\xF0\x9F\x98\x80"},
@@ -50,7 +50,8 @@ TEST(ObjJsonReader, ScalarsKeepTheirKinds) {
 
 TEST(ObjJsonReader, ObjectsAndArraysNest) {
   OBVal value;
-  ASSERT_TRUE(ObjJsonRead("{\"name\": \"pump\", \"sizes\": [1, 2.5, {\"deep\": true}], \"none\": null}", value));
+  ASSERT_TRUE(
+      ObjJsonRead("{\"name\": \"pump\", \"sizes\": [1, 2.5, {\"deep\": true}], \"none\": null}", value));
   ASSERT_TRUE(value.IsObject());
   EXPECT_EQ(value.GetClassKey(), QNB::InternKey("Object"));
   EXPECT_EQ(ObjJsonMember(value, "name")->GetString(), "pump");
@@ -81,9 +82,9 @@ TEST(ObjJsonReader, EmptyContainersAndTypeMarker) {
 
 TEST(ObjJsonReader, RefusesCodeAndLeavesTheTargetAlone) {
   const char* refused[] = {
-      "{a: 1}",                    // names must be quoted
-      "{\"a\": f()}",              // a call
-      "[1, x = 2]",                // an assignment
+      "{a: 1}",        // names must be quoted
+      "{\"a\": f()}",  // a call
+      "[1, x = 2]",    // an assignment
       "function () { return 1; }",
       "(1)",
       "\"open",
@@ -130,8 +131,8 @@ TEST(ObjJsonReader, ContainerTestForStoreTexts) {
     bool container;
   };
   const Row rows[] = {
-      {"{\"a\":1}", true}, {"[1]", true},  {"{a}  \n", true}, {"{}", false},  // fewer than 3
-      {"{abc", false},     {" {a}", false}, {"[a}", false},   {"plain", false},
+      {"{\"a\":1}", true}, {"[1]", true},   {"{a}  \n", true}, {"{}", false},  // fewer than 3
+      {"{abc", false},     {" {a}", false}, {"[a}", false},    {"plain", false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);

@@ -42,8 +42,8 @@ TEST(ObjScript, LiteralsPathsAndTextForms) {
       {"member path read and write", "o = {a: {b: 1}}; o.a.b = 5; o.a.c = \"x\"; echo o.a.b, o.a.c", "5x"},
       {"index parts", "o = {list: [10, 20]}; i = 1; echo o.list[i]", "20"},
       {"missing member reads undefined", "o = {}; echo typeof o.nothing", "undefined"},
-      {"undefined removes a member", "o = {a: 1, b: 2}; o.a = undefined; echo o.hasOwnProperty(\"a\"), o.hasOwnProperty(\"b\")",
-       "01"},
+      {"undefined removes a member",
+       "o = {a: 1, b: 2}; o.a = undefined; echo o.hasOwnProperty(\"a\"), o.hasOwnProperty(\"b\")", "01"},
       {"text form of a plain object", "o = {}; echo o.toString()", "[object Object]"},
       {"string index through a path", "s = \"abc\"; echo s[1]", "b"},
   };
@@ -52,10 +52,11 @@ TEST(ObjScript, LiteralsPathsAndTextForms) {
 
 TEST(ObjScript, JsonWriting) {
   const CObjCase cases[] = {
-      {"strings escape only four characters",
-       "o = {s: \"a\\tb\\\"c\\\\d\\ne\"}; echo o.toJSON()", "{\"s\":\"a\tb\\\"c\\\\d\\ne\"}"},
+      {"strings escape only four characters", "o = {s: \"a\\tb\\\"c\\\\d\\ne\"}; echo o.toJSON()",
+       "{\"s\":\"a\tb\\\"c\\\\d\\ne\"}"},
       {"arrays", "a = [1, \"x\", [true]]; echo a.toJSON()", "[1,\n\"x\",\n[1]]"},
-      {"functions and undefined are left out", "o = {f: function () { return 1; }, n: 2}; echo o.toJSON()", "{\"n\":2}"},
+      {"functions and undefined are left out", "o = {f: function () { return 1; }, n: 2}; echo o.toJSON()",
+       "{\"n\":2}"},
       {"a cycle yields no text", "o = {n: 1}; o.self = o; echo o.toJSON()", "{\"n\":1}"},
       {"both infinities keep their sign", "a = [-Infinity, Infinity]; echo a.toJSON(), \" \", a[0]",
        "[-Infinity,\nInfinity] -Infinity"},
@@ -65,17 +66,24 @@ TEST(ObjScript, JsonWriting) {
 
 TEST(ObjScript, ObjectBuiltins) {
   const CObjCase cases[] = {
-      {"objecttype", "o = {}; a = []; echo objecttype(5), \" \", objecttype(o), \" \", objecttype(a)", "0 Object Array"},
+      {"objecttype", "o = {}; a = []; echo objecttype(5), \" \", objecttype(o), \" \", objecttype(a)",
+       "0 Object Array"},
       {"_get reads own members only", "o = {}; o.prototype = {p: 1}; echo _get(o, \"p\"), \" \", o.p", "0 1"},
-      {"_set and objectmemberexist", "o = {}; _set(o, \"k\", 4); echo o.k, objectmemberexist(o, \"k\"), objectmemberexist(o, \"z\")",
+      {"_set and objectmemberexist",
+       "o = {}; _set(o, \"k\", 4); echo o.k, objectmemberexist(o, \"k\"), objectmemberexist(o, \"z\")",
        "410"},
-      {"objectisarray of empty objects", "o = {}; a = []; b = [1]; echo objectisarray(o), objectisarray(a), objectisarray(b)",
-       "001"},
-      {"objectreindexarray", "a = []; a[0] = \"x\"; a[5] = \"y\"; a[9] = \"z\"; objectreindexarray(a); "
-                              "echo objectsize(a), a[0], a[1], a[2]", "3xyz"},
-      {"objectkeyat past the end", "a = [1, 2]; echo \"[\", objectkeyat(a, 5), \"]\", objectkeyat(a, 1)", "[]1"},
-      {"copyobject into a named variable", "o = {a: {b: 2}}; copyobject(o, c); c.a.b = 3; echo o.a.b, c.a.b", "23"},
-      {"objectsplitstring appends", "a = [\"x\"]; n = objectsplitstring(a, \"1;2\", \";\"); echo n, a.join(\",\")", "3x,1,2"},
+      {"objectisarray of empty objects",
+       "o = {}; a = []; b = [1]; echo objectisarray(o), objectisarray(a), objectisarray(b)", "001"},
+      {"objectreindexarray",
+       "a = []; a[0] = \"x\"; a[5] = \"y\"; a[9] = \"z\"; objectreindexarray(a); "
+       "echo objectsize(a), a[0], a[1], a[2]",
+       "3xyz"},
+      {"objectkeyat past the end", "a = [1, 2]; echo \"[\", objectkeyat(a, 5), \"]\", objectkeyat(a, 1)",
+       "[]1"},
+      {"copyobject into a named variable", "o = {a: {b: 2}}; copyobject(o, c); c.a.b = 3; echo o.a.b, c.a.b",
+       "23"},
+      {"objectsplitstring appends",
+       "a = [\"x\"]; n = objectsplitstring(a, \"1;2\", \";\"); echo n, a.join(\",\")", "3x,1,2"},
   };
   RunObjCases(std::begin(cases), std::end(cases));
 }
@@ -83,14 +91,18 @@ TEST(ObjScript, ObjectBuiltins) {
 TEST(ObjScript, ClassInstances) {
   const CObjCase cases[] = {
       {"instance reads the class body's members and methods",
-       "class Pump { var power = 7; function Power() { return power * 2; } }\np = new Pump(); echo p.power, \" \", p.Power()",
+       "class Pump { var power = 7; function Power() { return power * 2; } }\np = new Pump(); echo p.power, "
+       "\" \", p.Power()",
        "7 14"},
-      {"every new runs the declaration again", "class C { var n = 1; }\na = new C(); b = new C(); a.n = 5; echo a.n, b.n", "51"},
+      {"every new runs the declaration again",
+       "class C { var n = 1; }\na = new C(); b = new C(); a.n = 5; echo a.n, b.n", "51"},
       {"getter and setter from outside, plain members from inside",
-       "class T { var raw = 1; function get value() { return raw * 10; } function set value(v) { this.raw = v; } "
+       "class T { var raw = 1; function get value() { return raw * 10; } function set value(v) { this.raw = "
+       "v; } "
        "function Inner() { return raw; } }\nt = new T(); t.value = 4; echo t.value, \" \", t.Inner()",
        "40 4"},
-      {"meta get answers missing members", "class M { meta function get(name) { return \"<\" + name + \">\"; } }\n"
+      {"meta get answers missing members",
+       "class M { meta function get(name) { return \"<\" + name + \">\"; } }\n"
        "m = new M(); echo m.anything",
        "<anything>"},
       {"instance JSON carries its class with the marker",
@@ -109,7 +121,8 @@ TEST(ObjScript, MembersFollowKeyOrder) {
   }
   ASSERT_GT(QNB::LinkObjectBuiltins(), 0);
   QNB::CEvalTestRunner runner;
-  const auto result = runner.Run("#mode(ecma)\no = {zeta: 1, alpha: 2, mid: 3, beta: 4}; echo objectkeyat(o, 0)");
+  const auto result =
+      runner.Run("#mode(ecma)\no = {zeta: 1, alpha: 2, mid: 3, beta: 4}; echo objectkeyat(o, 0)");
   ASSERT_TRUE(result.ran) << result.log;
   EXPECT_EQ(result.echo, smallest);
 }
@@ -304,9 +317,10 @@ TEST(ObjScript, StoreRoundTrip) {
   (void)context.GetGlobal(true);
   QNBObjRT& runtime = context.GetObjRT();
   QNB::OBVal source;
-  ASSERT_TRUE(runtime.FromJson("{\"name\": \"P1\", \"list\": [\"a\", \"b\"], \"nested\": {\"x\": 1.5, \"n\": 3},"
-                               " \"empty\": {}}",
-                               source));
+  ASSERT_TRUE(
+      runtime.FromJson("{\"name\": \"P1\", \"list\": [\"a\", \"b\"], \"nested\": {\"x\": 1.5, \"n\": 3},"
+                       " \"empty\": {}}",
+                       source));
   QNSStorageMap store;
   const QNSKeyList keys("TMP.OBJ");
   ASSERT_TRUE(runtime.ToStorage(keys, source, store, false));
@@ -450,11 +464,8 @@ TEST(ObjScript, StoreTextsAreData) {
     bool object;
   };
   const Row rows[] = {
-      {"{\"a\": 1}  ", true},
-      {"[1, 2]", true},
-      {"{abc", false},
-      {"{\"a\": alert(1)}", false},
-      {"[x = 1]", false},
+      {"{\"a\": 1}  ", true},       {"[1, 2]", true},   {"{abc", false},
+      {"{\"a\": alert(1)}", false}, {"[x = 1]", false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);

@@ -32,7 +32,8 @@ public:
 class CClassesTestBinder final : public QNB::IBuiltinBinder {
 public:
   QNB::ICallable* CreateBuiltinCall(int32_t combinedKey, int argCount) override {
-    const bool scriptObject = argCount == 0 && QNB::SplitFunctionKey(combinedKey, 0) == QNB::InternKey("script_obj");
+    const bool scriptObject =
+        argCount == 0 && QNB::SplitFunctionKey(combinedKey, 0) == QNB::InternKey("script_obj");
     return scriptObject ? new CClassesTestCall : nullptr;
   }
   int32_t FindDottedName(int64_t) override { return 0; }
@@ -213,34 +214,35 @@ TEST_F(ParserClassesTest, NewOfScriptClasses) {
 // ---- Object and class declarations -------------------------------------------------------------
 
 TEST_F(ParserClassesTest, ClassWithParentsDataAndMembers) {
-  EXPECT_EQ(Statements("#mode(ecma)\nclass C : public P, Q { var x = 1; f(a) { return a; } ~C() { } }\ny = 2\n"),
-            "Node_StaticObject 'C' flags=0x100\n"
-            "  UserFnCall 'C'\n"
-            "    Node_Identifier 'script_obj_body'\n"
-            "      Node_IdList flags=0x200\n"
-            "    UserFnCall 'C'\n"
-            "      Node_Block 'script_obj_data'\n"
-            "        Node_Var 'var' flags=0x100\n"
-            "          Node_Identifier 'x'\n"
-            "          Node_ConstValue 'x' = 1\n"
-            "      Node_IdList 'parent list' flags=0x200\n"
-            "        Node_Identifier 'P'\n"
-            "        Node_Identifier 'Q'\n"
-            "    UserFnCall 'C'\n"
-            "      Node_Identifier 'script_obj_fn'\n"
-            "        UserFnCall 'C'\n"
-            "          Node_Identifier '_C'\n"
-            "            Node_IdList flags=0x200\n"
-            "            Node_Block 'block'\n"
-            "        UserFnCall 'C'\n"
-            "          Node_Identifier 'f'\n"
-            "            Node_IdList flags=0x200\n"
-            "              Node_Identifier 'a'\n"
-            "            Node_Return 'return' flags=0x100\n"
-            "              Node_Identifier 'a'\n"
-            "Node_Assign '=' flags=0x100\n"
-            "  Node_Identifier 'y'\n"
-            "  Node_ConstValue = 2\n");
+  EXPECT_EQ(
+      Statements("#mode(ecma)\nclass C : public P, Q { var x = 1; f(a) { return a; } ~C() { } }\ny = 2\n"),
+      "Node_StaticObject 'C' flags=0x100\n"
+      "  UserFnCall 'C'\n"
+      "    Node_Identifier 'script_obj_body'\n"
+      "      Node_IdList flags=0x200\n"
+      "    UserFnCall 'C'\n"
+      "      Node_Block 'script_obj_data'\n"
+      "        Node_Var 'var' flags=0x100\n"
+      "          Node_Identifier 'x'\n"
+      "          Node_ConstValue 'x' = 1\n"
+      "      Node_IdList 'parent list' flags=0x200\n"
+      "        Node_Identifier 'P'\n"
+      "        Node_Identifier 'Q'\n"
+      "    UserFnCall 'C'\n"
+      "      Node_Identifier 'script_obj_fn'\n"
+      "        UserFnCall 'C'\n"
+      "          Node_Identifier '_C'\n"
+      "            Node_IdList flags=0x200\n"
+      "            Node_Block 'block'\n"
+      "        UserFnCall 'C'\n"
+      "          Node_Identifier 'f'\n"
+      "            Node_IdList flags=0x200\n"
+      "              Node_Identifier 'a'\n"
+      "            Node_Return 'return' flags=0x100\n"
+      "              Node_Identifier 'a'\n"
+      "Node_Assign '=' flags=0x100\n"
+      "  Node_Identifier 'y'\n"
+      "  Node_ConstValue = 2\n");
   EXPECT_TRUE(Messages().empty());
 }
 
@@ -347,7 +349,8 @@ TEST_F(ParserClassesTest, DeclarationWithoutSourceHasNoLexer) {
   m_parser.ClearErrors();
   m_parser.SetSource(nullptr);
   EXPECT_EQ(m_parser.ParseObjectDeclaration(), nullptr);
-  EXPECT_EQ(Messages(), std::vector<std::string>{"ORBISK Object Error: No lexer! ( source=__TEMP_SCRIPT__ )\n"});
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{"ORBISK Object Error: No lexer! ( source=__TEMP_SCRIPT__ )\n"});
 }
 
 // ---- Text templates ----------------------------------------------------------------------------
@@ -398,7 +401,8 @@ TEST_F(ParserClassesTest, TemplatesWithoutMarkerAreLimited) {
   for (int i = 1; i <= 40; ++i) text += "y = <<X" + std::to_string(i) + "_ ";
   Statements(text);
   const std::vector<std::string> messages = Messages();
-  EXPECT_EQ(std::count(messages.begin(), messages.end(), "syntax error: too many text templates without end marker"),
+  EXPECT_EQ(std::count(messages.begin(), messages.end(),
+                       "syntax error: too many text templates without end marker"),
             1);
 }
 
@@ -459,7 +463,8 @@ TEST_F(ParserClassesTest, IncludeDirectivesThatCountAndThatDoNot) {
   // other directives are skipped without a message.
   const std::vector<std::string> names(source->GetNames().begin(), source->GetNames().end());
   ASSERT_EQ(names.size(), 4u);
-  EXPECT_EQ(std::set<std::string>(names.begin(), names.begin() + 3), (std::set<std::string>{one, two, shared}));
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.begin() + 3),
+            (std::set<std::string>{one, two, shared}));
   EXPECT_EQ(names[3], main);
   EXPECT_EQ(parser.GetErrorCount(), 0);
 }
@@ -480,7 +485,9 @@ TEST_F(ParserClassesTest, IncludeNestingIsLimited) {
 // ---- Script sources ----------------------------------------------------------------------------
 
 TEST_F(ParserClassesTest, NormalizedTexts) {
-  EXPECT_EQ(QNB::NormalizeScriptText("\xEF\xBB\xBF" "a\r\nb"), "a\nb\n");
+  EXPECT_EQ(QNB::NormalizeScriptText("\xEF\xBB\xBF"
+                                     "a\r\nb"),
+            "a\nb\n");
   EXPECT_EQ(QNB::NormalizeScriptText(""), "\n");
   EXPECT_EQ(QNB::NormalizeScriptText("\xEF\xBB"), "\xEF\xBB\n");
 }

@@ -921,7 +921,8 @@ TEST_F(ParserTest, ReportsGoToTheLogTwice) {
   CLogCapture log;
   CScriptParser parser;
   parser.ClearErrors();
-  auto source = parser.MakeScriptSource("t.b", QNB::NormalizeScriptText("#mode(ecma)\nx = 1\ny = )\nz = )\nw = )"));
+  auto source =
+      parser.MakeScriptSource("t.b", QNB::NormalizeScriptText("#mode(ecma)\nx = 1\ny = )\nz = )\nw = )"));
   parser.ParseSource(*source);
   EXPECT_EQ(parser.GetErrorCount(), 3);
   const std::string text = log.Text();

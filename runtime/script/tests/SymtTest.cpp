@@ -50,8 +50,7 @@ TreeNode* SymtFakeNode() {
 SymtHooks SymtTestHooks() {
   SymtHooks hooks;
   hooks.globalTable = [](QNBExecContext&) { return g_symtWorld.global; };
-  hooks.nodeValues = [](TreeNode&, QNBExecContext* context, void* argument,
-                        void (*sink)(void*, OBVal&)) {
+  hooks.nodeValues = [](TreeNode&, QNBExecContext* context, void* argument, void (*sink)(void*, OBVal&)) {
     g_symtWorld.seenContext = context;
     for (OBVal& value : g_symtWorld.nodeResults) sink(argument, value);
   };
@@ -308,7 +307,8 @@ TEST_F(SymtTest, SpecialSlots) {
 
   // Arguments and this take a handed-over value as it is.
   auto* arguments = new OBVal(NewTable(false, "Array"));
-  EXPECT_EQ(table.Insert(Symt::KeyOfSpecialSlot(Symt::kSlotArguments), arguments, Symt::kTakeOver), arguments);
+  EXPECT_EQ(table.Insert(Symt::KeyOfSpecialSlot(Symt::kSlotArguments), arguments, Symt::kTakeOver),
+            arguments);
   EXPECT_EQ(table.GetSpecial(Symt::kSlotArguments), arguments);
   table.Erase(Symt::KeyOfSpecialSlot(Symt::kSlotArguments));
   EXPECT_EQ(table.GetSpecial(Symt::kSlotArguments), nullptr);
@@ -336,10 +336,10 @@ TEST_F(SymtTest, SortingPrePass) {
     int comparisons;  // -1: more than the pre-pass
   } cases[] = {
       {{1, 2, 3, 4}, {1, 2, 3, 4}, -1, 3},
-      {{5, 3, 1}, {1, 3, 5}, 2, 2},          // the same positive step: reversed, no sort
-      {{5, 2, 1}, {1, 2, 5}, 0, -1},         // positive steps that differ: sorted
+      {{5, 3, 1}, {1, 3, 5}, 2, 2},   // the same positive step: reversed, no sort
+      {{5, 2, 1}, {1, 2, 5}, 0, -1},  // positive steps that differ: sorted
       {{4, 4, 4}, {4, 4, 4}, -2, 2},
-      {{2, 1, 1, 0}, {0, 1, 1, 2}, 1, 3},    // zeros do not disturb the common step
+      {{2, 1, 1, 0}, {0, 1, 1, 2}, 1, 3},  // zeros do not disturb the common step
       {{7}, {7}, -2, 0},
   };
   for (const auto& c : cases) {

@@ -22,13 +22,16 @@ class CountingCallable final : public QNB::ICallable {
 public:
   CountingCallable* Clone() const override { return new CountingCallable(); }
   const char* TypeName() const noexcept override { return "CountingCallable"; }
-  void Invoke(QNBExecContext*, TreeNode* node, OBVal*) override { node->SetValue(OBVal(++g_treeTestCounter)); }
+  void Invoke(QNBExecContext*, TreeNode* node, OBVal*) override {
+    node->SetValue(OBVal(++g_treeTestCounter));
+  }
 };
 
 // Installs evaluators for one test and puts the previous ones back.
 class TreeEvaluatorScope {
 public:
-  TreeEvaluatorScope(NodeKind kind, QNB::NodeEvaluator evaluator) : m_kind(kind), m_saved(QNB::GetNodeEvaluator(kind)) {
+  TreeEvaluatorScope(NodeKind kind, QNB::NodeEvaluator evaluator)
+      : m_kind(kind), m_saved(QNB::GetNodeEvaluator(kind)) {
     QNB::SetNodeEvaluator(kind, evaluator);
   }
   ~TreeEvaluatorScope() { QNB::SetNodeEvaluator(m_kind, m_saved); }
@@ -162,8 +165,10 @@ TEST(TreeNodeTest, MarkerNodes) {
     NodeKind kind;
     const char* key;
   } markers[] = {
-      {NodeKind::Node_Case, "case node"},       {NodeKind::Node_Default, "default node"},
-      {NodeKind::Node_IdList, "idList node"},   {NodeKind::Node_FunctionDef, "function node"},
+      {NodeKind::Node_Case, "case node"},
+      {NodeKind::Node_Default, "default node"},
+      {NodeKind::Node_IdList, "idList node"},
+      {NodeKind::Node_FunctionDef, "function node"},
   };
   for (const auto& marker : markers) {
     TreeNode node(1, marker.kind);

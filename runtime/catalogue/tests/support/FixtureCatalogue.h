@@ -37,7 +37,8 @@ public:
     std::vector<std::string> paths;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(MEKASTO_CATALOGUE_FIXTURE_DIR, error)) {
-      if (entry.is_regular_file() && entry.path().extension() == ".sql") paths.push_back(entry.path().string());
+      if (entry.is_regular_file() && entry.path().extension() == ".sql")
+        paths.push_back(entry.path().string());
     }
     std::sort(paths.begin(), paths.end());
     return paths;

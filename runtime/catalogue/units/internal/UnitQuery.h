@@ -10,7 +10,9 @@
 #include "foundation/text/CLunexString.h"
 
 // The identifier as an SQL string literal.
-inline CLunexString UnitQueryLiteral(const CLunexString& identifier) { return CSQLBuilder::QuoteText(identifier); }
+inline CLunexString UnitQueryLiteral(const CLunexString& identifier) {
+  return CSQLBuilder::QuoteText(identifier);
+}
 
 // Runs the query on the standard connection of the application's database server into the
 // handle. True when the query ran, whether or not it found rows; false (handle empty) when there

@@ -55,7 +55,10 @@ OrbiskUserFn::OrbiskUserFn(const char* name, bool returnsValue, int argCount, bo
 }
 
 OrbiskUserFn::OrbiskUserFn(ValueMethodTag, const char* name, bool returnsValue, int argCount)
-    : m_name(name != nullptr ? name : ""), m_returnsValue(returnsValue), m_argCount(argCount), m_isValueMethod(true) {}
+    : m_name(name != nullptr ? name : ""),
+      m_returnsValue(returnsValue),
+      m_argCount(argCount),
+      m_isValueMethod(true) {}
 
 OrbiskUserFn::~OrbiskUserFn() {
   if (m_isValueMethod) {
@@ -198,7 +201,8 @@ int LinkEngineBuiltins() {
 
 // ---- Helpers ---------------------------------------------------------------------------------
 
-bool CheckArgsAndRun(TreeNode& callNode, OrbiskValueFn& registration, OBVal* thisValue, QNBExecContext& context) {
+bool CheckArgsAndRun(TreeNode& callNode, OrbiskValueFn& registration, OBVal* thisValue,
+                     QNBExecContext& context) {
   TreeNode* arguments = callNode.GetChildCount() > 2 ? callNode.GetChild(3) : nullptr;
   const int count = arguments != nullptr ? arguments->GetChildCount() : 0;
   if (registration.GetArgCount() != -1 && registration.GetArgCount() != count) return false;
@@ -316,7 +320,9 @@ void ObjectFunction::Invoke(QNBExecContext* context, TreeNode* node, OBVal* this
 
 // ---- Built-ins -------------------------------------------------------------------------------
 
-int UserFnCall::GetArgCount() const noexcept { return m_registration != nullptr ? m_registration->GetArgCount() : 0; }
+int UserFnCall::GetArgCount() const noexcept {
+  return m_registration != nullptr ? m_registration->GetArgCount() : 0;
+}
 
 void UserFnCall::Invoke(QNBExecContext* context, TreeNode* node, OBVal* /*thisValue*/) {
   if (context == nullptr || node == nullptr || m_registration == nullptr) return;

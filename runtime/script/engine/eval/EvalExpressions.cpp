@@ -172,21 +172,41 @@ void ExprMember(QNBExecContext& context, TreeNode& node) {
 // left := left <op> right for the arithmetic, bitwise and store-path operators.
 void ExprApply(NodeKind kind, OBVal& left, const OBVal& right, QNBExecContext& context) {
   switch (kind) {
-    case NodeKind::Node_Add: left.Add(right, &context); return;
-    case NodeKind::Node_Sub: left.Sub(right); return;
-    case NodeKind::Node_Mul: left.Mul(right); return;
-    case NodeKind::Node_Div: left.Div(right); return;
-    case NodeKind::Node_IncOp: left.AddInt(right.ToInt()); return;
-    case NodeKind::Node_Mod: left = OBVal(std::fmod(left.GetDouble(), right.GetDouble())); return;
-    case NodeKind::Node_BitAnd: left = OBVal(static_cast<int>(ExprInt32(left) & ExprInt32(right))); return;
-    case NodeKind::Node_BitOr: left = OBVal(static_cast<int>(ExprInt32(left) | ExprInt32(right))); return;
-    case NodeKind::Node_BitXor: left = OBVal(static_cast<int>(ExprInt32(left) ^ ExprInt32(right))); return;
+    case NodeKind::Node_Add:
+      left.Add(right, &context);
+      return;
+    case NodeKind::Node_Sub:
+      left.Sub(right);
+      return;
+    case NodeKind::Node_Mul:
+      left.Mul(right);
+      return;
+    case NodeKind::Node_Div:
+      left.Div(right);
+      return;
+    case NodeKind::Node_IncOp:
+      left.AddInt(right.ToInt());
+      return;
+    case NodeKind::Node_Mod:
+      left = OBVal(std::fmod(left.GetDouble(), right.GetDouble()));
+      return;
+    case NodeKind::Node_BitAnd:
+      left = OBVal(static_cast<int>(ExprInt32(left) & ExprInt32(right)));
+      return;
+    case NodeKind::Node_BitOr:
+      left = OBVal(static_cast<int>(ExprInt32(left) | ExprInt32(right)));
+      return;
+    case NodeKind::Node_BitXor:
+      left = OBVal(static_cast<int>(ExprInt32(left) ^ ExprInt32(right)));
+      return;
     case NodeKind::Node_ShiftLeft: {
       const uint32_t shifted = static_cast<uint32_t>(ExprInt32(left)) << (ExprInt32(right) & 31);
       left = OBVal(static_cast<int>(static_cast<int32_t>(shifted)));
       return;
     }
-    case NodeKind::Node_ShiftRight: left = OBVal(static_cast<int>(ExprInt32(left) >> (ExprInt32(right) & 31))); return;
+    case NodeKind::Node_ShiftRight:
+      left = OBVal(static_cast<int>(ExprInt32(left) >> (ExprInt32(right) & 31)));
+      return;
     case NodeKind::Node_ShiftRightUnsigned: {
       const uint32_t shifted = static_cast<uint32_t>(ExprInt32(left)) >> (ExprInt32(right) & 31);
       left = shifted <= static_cast<uint32_t>(INT32_MAX) ? OBVal(static_cast<int>(shifted))
@@ -211,7 +231,8 @@ void ExprApply(NodeKind kind, OBVal& left, const OBVal& right, QNBExecContext& c
       if (!left.IsString()) left.SetEmptyString();
       return;
     }
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -247,15 +268,32 @@ void ExprCompare(QNBExecContext& context, TreeNode& node) {
   const OBVal left = ExprOperand(node.GetChild(1), context);
   bool answer = false;
   switch (kKind) {
-    case NodeKind::Node_Less: answer = OBVal::Compare(left, right) < 0; break;
-    case NodeKind::Node_LessEqual: answer = OBVal::Compare(left, right) <= 0; break;
-    case NodeKind::Node_Greater: answer = OBVal::Compare(left, right) > 0; break;
-    case NodeKind::Node_GreaterEqual: answer = OBVal::Compare(left, right) >= 0; break;
-    case NodeKind::Node_Equal: answer = OBVal::Equals(left, right); break;
-    case NodeKind::Node_NotEqual: answer = !OBVal::Equals(left, right); break;
-    case NodeKind::Node_StrictEqual: answer = OBVal::StrictEquals(left, right); break;
-    case NodeKind::Node_StrictNotEqual: answer = !OBVal::StrictEquals(left, right); break;
-    default: break;
+    case NodeKind::Node_Less:
+      answer = OBVal::Compare(left, right) < 0;
+      break;
+    case NodeKind::Node_LessEqual:
+      answer = OBVal::Compare(left, right) <= 0;
+      break;
+    case NodeKind::Node_Greater:
+      answer = OBVal::Compare(left, right) > 0;
+      break;
+    case NodeKind::Node_GreaterEqual:
+      answer = OBVal::Compare(left, right) >= 0;
+      break;
+    case NodeKind::Node_Equal:
+      answer = OBVal::Equals(left, right);
+      break;
+    case NodeKind::Node_NotEqual:
+      answer = !OBVal::Equals(left, right);
+      break;
+    case NodeKind::Node_StrictEqual:
+      answer = OBVal::StrictEquals(left, right);
+      break;
+    case NodeKind::Node_StrictNotEqual:
+      answer = !OBVal::StrictEquals(left, right);
+      break;
+    default:
+      break;
   }
   OBVal result(answer);
   ExprSetResult(node, result);
@@ -289,7 +327,8 @@ void ExprInstanceOf(QNBExecContext& context, TreeNode& node) {
   TreeNode* classNode = node.GetChild(2);
   const OBVal* leftFound = leftNode != nullptr ? EvalTargetGet(context, *leftNode, false) : nullptr;
   const OBVal x = leftFound != nullptr ? *leftFound : OBVal(GetUndefined());
-  const OBVal* classFound = classNode != nullptr && leftFound != nullptr ? EvalTargetGet(context, *classNode, false) : nullptr;
+  const OBVal* classFound =
+      classNode != nullptr && leftFound != nullptr ? EvalTargetGet(context, *classNode, false) : nullptr;
   if (leftFound != nullptr && classFound != nullptr) {
     const OBVal c(*classFound);
     const CEvalKeys& keys = EvalKeys();
@@ -401,12 +440,23 @@ void ExprCompoundAssign(QNBExecContext& context, TreeNode& node) {
     changed = &copy;
   }
   switch (code) {
-    case kKindCodeIncOp: changed->AddInt(right.ToInt()); break;
-    case kKindCodeAdd: changed->Add(right, &context); break;
-    case kKindCodeSub: changed->Sub(right); break;
-    case kKindCodeMul: changed->Mul(right); break;
-    case kKindCodeDiv: changed->Div(right); break;
-    default: break;
+    case kKindCodeIncOp:
+      changed->AddInt(right.ToInt());
+      break;
+    case kKindCodeAdd:
+      changed->Add(right, &context);
+      break;
+    case kKindCodeSub:
+      changed->Sub(right);
+      break;
+    case kKindCodeMul:
+      changed->Mul(right);
+      break;
+    case kKindCodeDiv:
+      changed->Div(right);
+      break;
+    default:
+      break;
   }
   EvalTargetSet(context, *target, *changed, false);
 }
@@ -500,11 +550,13 @@ void ExprCall(QNBExecContext& context, TreeNode& node) {
   const int count = arguments != nullptr ? arguments->GetChildCount() : 0;
   const int32_t objectKey = objectNode->GetKey();
   const bool implicit = objectKey == 0;
-  const int32_t objectName = implicit ? ((GetLanguageMode() & kModeFull) != 0 ? keys.noThis : keys.thisKey) : objectKey;
+  const int32_t objectName =
+      implicit ? ((GetLanguageMode() & kModeFull) != 0 ? keys.noThis : keys.thisKey) : objectKey;
   Symt* scope = context.GetScopeTable();
 
   OBVal* object = nullptr;
-  if (objectName != keys.noThis && scope != nullptr) object = scope->Lookup(objectName, Symt::kNoThisCreation, &context);
+  if (objectName != keys.noThis && scope != nullptr)
+    object = scope->Lookup(objectName, Symt::kNoThisCreation, &context);
   if (object != nullptr && object->IsObject()) {
     QNBObjRT& runtime = context.GetObjRT();
     CExprObjectKeyScope key(*objectNode, objectName);
@@ -543,7 +595,8 @@ void ExprCallValue(QNBExecContext& context, TreeNode& node) {
   node.SetValue(function);
   if (!function.HasFunction()) return;
   Symt* scope = context.GetScopeTable();
-  OBVal* found = scope != nullptr ? scope->Lookup(EvalKeys().thisKey, Symt::kNoThisCreation, &context) : nullptr;
+  OBVal* found =
+      scope != nullptr ? scope->Lookup(EvalKeys().thisKey, Symt::kNoThisCreation, &context) : nullptr;
   OBVal thisValue(found != nullptr ? *found : OBVal());
   function.GetFunction()->Invoke(&context, &node, found != nullptr ? &thisValue : nullptr);
 }
@@ -553,7 +606,9 @@ void ExprNew(QNBExecContext& context, TreeNode& node) {
   ExprSetResult(node, instance);
 }
 
-void ExprObjectLiteral(QNBExecContext& context, TreeNode& node) { context.GetObjRT().MakeObjectLiteral(node); }
+void ExprObjectLiteral(QNBExecContext& context, TreeNode& node) {
+  context.GetObjRT().MakeObjectLiteral(node);
+}
 void ExprArrayLiteral(QNBExecContext& context, TreeNode& node) { context.GetObjRT().MakeArrayLiteral(node); }
 
 void ExprRegExp(QNBExecContext& context, TreeNode& node) {

@@ -299,14 +299,17 @@ int StatementJumpCount(QNBExecContext& context, TreeNode& node) {
   return count != nullptr ? TreeNode::EvalTake(count, &context).ToInt() : 1;
 }
 
-void StatementBreak(QNBExecContext& context, TreeNode& node) { context.SetBreakCount(StatementJumpCount(context, node)); }
+void StatementBreak(QNBExecContext& context, TreeNode& node) {
+  context.SetBreakCount(StatementJumpCount(context, node));
+}
 
 void StatementContinue(QNBExecContext& context, TreeNode& node) {
   context.SetContinueCount(StatementJumpCount(context, node));
 }
 
 void StatementThrow(QNBExecContext& context, TreeNode& node) {
-  OBVal thrown = node.GetChild(1) != nullptr ? TreeNode::EvalTake(node.GetChild(1), &context) : OBVal(GetUndefined());
+  OBVal thrown =
+      node.GetChild(1) != nullptr ? TreeNode::EvalTake(node.GetChild(1), &context) : OBVal(GetUndefined());
   if (context.GetTryDepth() < 1) throw ErrorInfo{CLunexString(thrown.GetString(&context)), &node};
   context.PushValueMoved(thrown);
   context.SetExceptionPending(true);
@@ -383,7 +386,8 @@ void StatementScriptExec(QNBExecContext& context, TreeNode& node) {
     }
   }
   OBVal result(GetUndefined());
-  if (const auto execScript = GetExecHooks().execScript) execScript(context, name, hasArguments ? &arguments : nullptr, result);
+  if (const auto execScript = GetExecHooks().execScript)
+    execScript(context, name, hasArguments ? &arguments : nullptr, result);
   node.SetValuePointer(new OBVal(std::move(result)));
 }
 

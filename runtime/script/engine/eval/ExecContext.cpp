@@ -105,9 +105,12 @@ void ContextAppendNumber(CLunexString& out, long long number) {
 
 const char* GuardFaultText(EGuardFault fault) noexcept {
   switch (fault) {
-    case EGuardFault::AccessViolation: return "EXCEPTION_ACCESS_VIOLATION!";
-    case EGuardFault::IntDivideByZero: return "EXCEPTION_INT_DIVIDE_BY_ZERO!";
-    case EGuardFault::StackOverflow: return "EXCEPTION_STACK_OVERFLOW!";
+    case EGuardFault::AccessViolation:
+      return "EXCEPTION_ACCESS_VIOLATION!";
+    case EGuardFault::IntDivideByZero:
+      return "EXCEPTION_INT_DIVIDE_BY_ZERO!";
+    case EGuardFault::StackOverflow:
+      return "EXCEPTION_STACK_OVERFLOW!";
   }
   return "EXCEPTION_ACCESS_VIOLATION!";
 }
@@ -455,7 +458,8 @@ bool QNBExecContext::RunGuarded(QNBExecContext& context, Symt* arguments, RunCal
     context.RunProgramBody(arguments, callback);
     failed = false;
   } catch (const QNB::GuardFault& fault) {
-    context.ReportFault(QNB::GuardFaultText(fault.fault), context.m_currentNode, static_cast<int>(fault.fault));
+    context.ReportFault(QNB::GuardFaultText(fault.fault), context.m_currentNode,
+                        static_cast<int>(fault.fault));
   } catch (const QNB::ErrorInfo& error) {
     context.ReportFault(error.message, error.node, QNB::kLastErrorScript);
   } catch (const std::bad_alloc&) {
@@ -543,7 +547,8 @@ void QNBExecContext::RunTree(TreeNode& tree, bool isProgram, Symt* arguments) {
 
 // ---- Script errors ---------------------------------------------------------------------------
 
-void QNBExecContext::RaiseError(QNBExecContext& context, const CLunexString& message, int32_t classKey, bool noThrow) {
+void QNBExecContext::RaiseError(QNBExecContext& context, const CLunexString& message, int32_t classKey,
+                                bool noThrow) {
   const CLunexString& className = QNB::KeyName(classKey);
   if (context.m_tryDepth < 1) {
     QNLogTrace::GetInstance().GetStream() << "[ORBISK: " << className << ", " << message << "]\n";
@@ -566,7 +571,8 @@ CLunexString QNBExecContext::RuntimeErrorText(TreeNode* node, QNBExecContext* co
   if (node == nullptr && context != nullptr) node = context->m_currentNode;
   if (node == nullptr) return "node error!\n";
   const QNB::ExecHooks& hooks = QNB::GetExecHooks();
-  const int32_t scriptKey = node->FindSource() != 0 ? node->FindSource() : (context != nullptr ? context->m_scriptKey : 0);
+  const int32_t scriptKey =
+      node->FindSource() != 0 ? node->FindSource() : (context != nullptr ? context->m_scriptKey : 0);
   int row = 0;
   int column = node->GetRow();
   if (hooks.placeOffset == nullptr || !hooks.placeOffset(scriptKey, node->GetRow(), row, column)) {

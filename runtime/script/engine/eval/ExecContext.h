@@ -73,8 +73,8 @@ int32_t CheckedIntDivide(int32_t dividend, int32_t divisor);
 
 // The last-error states of a run (the script manager keeps the last one).
 inline constexpr int kLastErrorNone = 0;
-inline constexpr int kLastErrorException = 1;    // any other program exception
-inline constexpr int kLastErrorScript = 2;       // QNB::ErrorInfo
+inline constexpr int kLastErrorException = 1;  // any other program exception
+inline constexpr int kLastErrorScript = 2;     // QNB::ErrorInfo
 inline constexpr int kLastErrorOutOfMemory = 3;
 
 // What a run needs from the script manager. Each hook is optional; without it the behaviour
@@ -101,7 +101,8 @@ struct ExecHooks {
   OrbiskValueFn* (*findValueMethod)(int32_t nameKey, int argCount) = nullptr;
   // Runs a named script for `scriptexec` (text map, session path, name, arguments object or
   // null) and stores its value in result. Without it the result is undefined.
-  void (*execScript)(QNBExecContext& context, const CLunexString& name, OBVal* arguments, OBVal& result) = nullptr;
+  void (*execScript)(QNBExecContext& context, const CLunexString& name, OBVal* arguments,
+                     OBVal& result) = nullptr;
   // The executer's version text for `orbiskversion`. Without it "".
   const char* (*versionText)() = nullptr;
 };
@@ -151,7 +152,8 @@ public:
   // "[ORBISK: " + K + ", " + M + "]" and, unless noThrow, throws QNB::ErrorInfo with the text
   // K + ", " + M. Inside `try`: a new object of class K made with M is pushed on the value
   // stack and the exception is pending; the script goes on at the nearest `catch`.
-  static void RaiseError(QNBExecContext& context, const CLunexString& message, int32_t classKey, bool noThrow);
+  static void RaiseError(QNBExecContext& context, const CLunexString& message, int32_t classKey,
+                         bool noThrow);
   // The error text of a node (the context's current node when null): the lines around its row
   // and "\nSCRIPT: <name>\t ROW: <row> COL: <col>\n"; "node error!\n" without any node.
   static CLunexString RuntimeErrorText(TreeNode* node, QNBExecContext* context);

@@ -143,7 +143,8 @@ void CDeclarationScanner::SkipWhiteSpaceAndComments() {
     m_reader.SkipWhiteSpace();
     int index = MatchEntry(m_lineComment);
     if (index >= 0) {
-      m_reader.SetPosition(m_reader.GetPosition() + static_cast<int>(m_lineComment[static_cast<size_t>(index)].size()));
+      m_reader.SetPosition(m_reader.GetPosition() +
+                           static_cast<int>(m_lineComment[static_cast<size_t>(index)].size()));
       for (int ch = m_reader.ReadChar(); ch != 0 && ch != '\n'; ch = m_reader.ReadChar()) {
       }
       continue;
@@ -247,7 +248,8 @@ void CDeclarationScanner::ReadWord(CLunexString& text) {
   SkipWhiteSpaceAndComments();
   const int kind = NextToken(text, false);
   if (kind == kIdentifier) return;
-  if (kind == kCharacter && !text.empty() && IsExtraIdentifierChar(static_cast<unsigned char>(text[0]))) return;
+  if (kind == kCharacter && !text.empty() && IsExtraIdentifierChar(static_cast<unsigned char>(text[0])))
+    return;
   throw CDeclarationError("Invalid Id");
 }
 
@@ -255,7 +257,8 @@ bool CDeclarationScanner::IsBlockOpen() {
   SkipWhiteSpaceAndComments();
   const int index = MatchEntry(m_blockOpen);
   if (index < 0) return false;
-  m_reader.SetPosition(m_reader.GetPosition() + static_cast<int>(m_blockOpen[static_cast<size_t>(index)].size()));
+  m_reader.SetPosition(m_reader.GetPosition() +
+                       static_cast<int>(m_blockOpen[static_cast<size_t>(index)].size()));
   return true;
 }
 
@@ -263,7 +266,8 @@ bool CDeclarationScanner::IsBlockClose() {
   SkipWhiteSpaceAndComments();
   const int index = MatchEntry(m_blockClose);
   if (index < 0) return false;
-  m_reader.SetPosition(m_reader.GetPosition() + static_cast<int>(m_blockClose[static_cast<size_t>(index)].size()));
+  m_reader.SetPosition(m_reader.GetPosition() +
+                       static_cast<int>(m_blockClose[static_cast<size_t>(index)].size()));
   return true;
 }
 

@@ -167,8 +167,8 @@ struct LexBracketOperator {
 };
 
 constexpr LexBracketOperator kLexBracketOperators[] = {
-    {"[&]", kTokBitAnd},           {"[<<]", kTokShiftLeft}, {"[>>>]", kTokShiftRightUnsigned},
-    {"[>>]", kTokShiftRight},      {"[^]", kTokBitXor},     {"[|]", kTokBitOr},
+    {"[&]", kTokBitAnd},      {"[<<]", kTokShiftLeft}, {"[>>>]", kTokShiftRightUnsigned},
+    {"[>>]", kTokShiftRight}, {"[^]", kTokBitXor},     {"[|]", kTokBitOr},
     {"[~]", kTokBitNot},
 };
 
@@ -263,8 +263,8 @@ void LexReadNumber(CScriptSource& source, Token& token) {
   for (int i = start; i < source.GetLength() && static_cast<int>(window.size()) < kMaxNumberLiteralText;
        ++i) {
     const int ch = source.CharAt(i);
-    const bool sign = (ch == '+' || ch == '-') && !window.empty() &&
-                      std::strchr("eEdD", window.back()) != nullptr;
+    const bool sign =
+        (ch == '+' || ch == '-') && !window.empty() && std::strchr("eEdD", window.back()) != nullptr;
     if (!(LexIsAlnum(ch) || ch == '.' || sign)) break;
     window += static_cast<char>(ch);
   }
@@ -281,8 +281,8 @@ void LexReadNumber(CScriptSource& source, Token& token) {
 
 void LexLogUnknownEscape(int ch) {
   QNLogTrace::GetInstance().GetStream()
-      << "[ORBISK: " << "Unrecognized escape char \\" << static_cast<char>(ch)
-      << " in stringconstant, skipping!]\n";
+      << "[ORBISK: "
+      << "Unrecognized escape char \\" << static_cast<char>(ch) << " in stringconstant, skipping!]\n";
 }
 
 // \u and four letters or digits: the hexadecimal start of them as one UTF-16 unit.
@@ -383,7 +383,8 @@ TokenKind LexReadOperator(CScriptSource& source, int ch) {
       if (LexTake(source, '=')) return kTokGreaterEqual;
       if (LexTake(source, '>')) {
         if (LexTake(source, '=')) return kTokShiftRightAssign;
-        if (LexTake(source, '>')) return LexTake(source, '=') ? kTokShiftRightUnsignedAssign : kTokShiftRightUnsigned;
+        if (LexTake(source, '>'))
+          return LexTake(source, '=') ? kTokShiftRightUnsignedAssign : kTokShiftRightUnsigned;
         return kTokShiftRight;
       }
       return kTokGreater;
@@ -412,11 +413,21 @@ void LexAppendQuoted(CLunexString& out, const CLunexString& text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
       default:
         if (byte < 0x20 || byte >= 0x7F) {
           char hex[8];
@@ -448,12 +459,18 @@ const char* TokenSpelling(TokenKind kind) noexcept {
 
 const char* TokenClassName(TokenKind kind) noexcept {
   switch (kind) {
-    case kTokEnd: return "end";
-    case kTokError: return "error";
-    case kTokIdentifier: return "identifier";
-    case kTokNumber: return "number";
-    case kTokString: return "string";
-    default: break;
+    case kTokEnd:
+      return "end";
+    case kTokError:
+      return "error";
+    case kTokIdentifier:
+      return "identifier";
+    case kTokNumber:
+      return "number";
+    case kTokString:
+      return "string";
+    default:
+      break;
   }
   if (IsKeywordToken(kind)) return "keyword";
   if (kind > kTokStep && kind < kTokKindCount) return "op";

@@ -12,8 +12,8 @@
 //     switches the skipping off where a ';' is significant). Then comments are skipped: '#' or
 //     "//" to the end of the line and "/*" to the next "*/" (not nested). A "/*" that is never
 //     closed is not skipped: it becomes an error token (text "/*", its end right after the
-//     "/*") that takes the rest of the text, so the parser reports it there. "#include" and "#mode(" lines are invisible to the token
-//     reader.
+//     "/*") that takes the rest of the text, so the parser reports it there. "#include" and "#mode(" lines
+//     are invisible to the token reader.
 //  2. Store paths are one identifier token: "a.b[3].c", "x->y", "A::b". A path ends before a
 //     bracket operator ("a[<<]b" is a, shift-left, b), and an identifier that starts with
 //     "true" or "false" ends at its first '.' ("true.length" is true, '.', length).
@@ -117,34 +117,34 @@ enum TokenKind : int32_t {
   // kTokLogicalOr, '!', '{' and '}'.
 
   // Operators of more than one character.
-  kTokNotEqual,                   // !=
-  kTokStrictNotEqual,             // !==
-  kTokModAssign,                  // %=
-  kTokLogicalAnd,                 // &&  (and)
-  kTokAndAssign,                  // &=
-  kTokSessionObject,              // **
-  kTokSessionData,                // *.
-  kTokMulAssign,                  // *=
-  kTokIncrement,                  // ++
-  kTokAddAssign,                  // +=
-  kTokDecrement,                  // --
-  kTokSubAssign,                  // -=
-  kTokDivAssign,                  // /=
-  kTokLessEqual,                  // <=
-  kTokShiftLeft,                  // <<  [<<]
-  kTokShiftLeftAssign,            // <<=
-  kTokEqual,                      // ==
-  kTokStrictEqual,                // ===
-  kTokGreaterEqual,               // >=
-  kTokShiftRight,                 // >>  [>>]
-  kTokShiftRightAssign,           // >>=
-  kTokShiftRightUnsigned,         // >>> [>>>]
-  kTokShiftRightUnsignedAssign,   // >>>=
-  kTokXorAssign,                  // ^=
-  kTokLogicalOr,                  // ||  (or)
-  kTokOrAssign,                   // |=
-  kTokStoreIndex,                 // ~[
-  kTokBitNot,                     // [~]
+  kTokNotEqual,                  // !=
+  kTokStrictNotEqual,            // !==
+  kTokModAssign,                 // %=
+  kTokLogicalAnd,                // &&  (and)
+  kTokAndAssign,                 // &=
+  kTokSessionObject,             // **
+  kTokSessionData,               // *.
+  kTokMulAssign,                 // *=
+  kTokIncrement,                 // ++
+  kTokAddAssign,                 // +=
+  kTokDecrement,                 // --
+  kTokSubAssign,                 // -=
+  kTokDivAssign,                 // /=
+  kTokLessEqual,                 // <=
+  kTokShiftLeft,                 // <<  [<<]
+  kTokShiftLeftAssign,           // <<=
+  kTokEqual,                     // ==
+  kTokStrictEqual,               // ===
+  kTokGreaterEqual,              // >=
+  kTokShiftRight,                // >>  [>>]
+  kTokShiftRightAssign,          // >>=
+  kTokShiftRightUnsigned,        // >>> [>>>]
+  kTokShiftRightUnsignedAssign,  // >>>=
+  kTokXorAssign,                 // ^=
+  kTokLogicalOr,                 // ||  (or)
+  kTokOrAssign,                  // |=
+  kTokStoreIndex,                // ~[
+  kTokBitNot,                    // [~]
 
   kTokKindCount
 };

@@ -52,11 +52,13 @@ void CExecuterSettings::Init(CScriptStore& store) {
   } else {
     text.clear();
     // A folder the store refuses keeps the script path it had.
-    if (CQNSStore::GetString("CATALOG.SERVERSCRIPTS.PATH", text) && !text.empty()) (void)store.SetScriptPath(text);
+    if (CQNSStore::GetString("CATALOG.SERVERSCRIPTS.PATH", text) && !text.empty())
+      (void)store.SetScriptPath(text);
   }
 
   text.clear();
-  if (CQNSStore::GetString("CATALOG.ORBISK.FILE_EXT", text) && !text.empty()) store.SetFileExtension("." + text);
+  if (CQNSStore::GetString("CATALOG.ORBISK.FILE_EXT", text) && !text.empty())
+    store.SetFileExtension("." + text);
   if (CQNSStore::GetInt("CATALOG.ORBISK.DEBUG_TIMEOUT", number) && number >= kMinDebugTimeout) {
     m_debugTimeout = number;
   }

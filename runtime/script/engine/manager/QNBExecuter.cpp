@@ -292,7 +292,8 @@ QNB::OBVal& QNBExecuter::ExecScript(QNB::OBVal& result, QNB::TextMap* globals, c
   CLunexString text;
   CLunexString path;
   if (!m_store.LoadScriptText(name, false, text, &path)) {
-    QNLogTrace::GetInstance().GetStream() << "[ORBISK: exec error, script '" << displayName << "' not found!]\n";
+    QNLogTrace::GetInstance().GetStream()
+        << "[ORBISK: exec error, script '" << displayName << "' not found!]\n";
     m_lastStatus = kStatusNotFound;
     result.SetUndefined();
     return result;
@@ -328,9 +329,9 @@ QNB::OBVal& QNBExecuter::ExecScript(QNB::OBVal& result, QNB::TextMap* globals, c
   return result;
 }
 
-QNB::OBVal& QNBExecuter::CallScriptFunction(const std::map<int, QNB::OBVal>& argumentValues, QNB::OBVal& result,
-                                            const CLunexString& name, const char* sessionPath,
-                                            QNB::TextMap* globals) {
+QNB::OBVal& QNBExecuter::CallScriptFunction(const std::map<int, QNB::OBVal>& argumentValues,
+                                            QNB::OBVal& result, const CLunexString& name,
+                                            const char* sessionPath, QNB::TextMap* globals) {
   Symt arguments(false, 0);
   // A fresh argument table takes every value.
   for (const auto& entry : argumentValues) (void)arguments.Append(entry.second);
@@ -339,8 +340,8 @@ QNB::OBVal& QNBExecuter::CallScriptFunction(const std::map<int, QNB::OBVal>& arg
 
 // ---- Evaluating texts ------------------------------------------------------------------------
 
-bool QNBExecuter::EvalString(const CLunexString& text, QNBExecContext* context, QNB::OBVal& result, bool showErrors,
-                             bool restricted) {
+bool QNBExecuter::EvalString(const CLunexString& text, QNBExecContext* context, QNB::OBVal& result,
+                             bool showErrors, bool restricted) {
   return EvalString(text.c_str(), text.GetLength(), context, result, showErrors, restricted);
 }
 
@@ -379,7 +380,8 @@ bool QNBExecuter::EvalStringValue(const char* text, int length, QNBExecContext* 
   m_currentSource = source;
   m_store.SetCurrentSource(source.get());
 
-  const int32_t scriptId = QNB::InternKey(restricted ? "__TEMP_SCRIPT_SAFE__" : QNB::CScriptStore::kTempScriptName);
+  const int32_t scriptId =
+      QNB::InternKey(restricted ? "__TEMP_SCRIPT_SAFE__" : QNB::CScriptStore::kTempScriptName);
   TreeNode* root = nullptr;
   bool ran = false;
   try {
@@ -390,7 +392,8 @@ bool QNBExecuter::EvalStringValue(const char* text, int length, QNBExecContext* 
       root = m_parser.ParseBlock(false, first != QNB::kTokBlockOpen);
       // The value of the text is that of the block or of its last statement.
       root->ClearFlags(TreeNode::kFlagValueUnused);
-      if (root->GetChildCount() > 0) root->GetChild(root->GetChildCount())->ClearFlags(TreeNode::kFlagValueUnused);
+      if (root->GetChildCount() > 0)
+        root->GetChild(root->GetChildCount())->ClearFlags(TreeNode::kFlagValueUnused);
     }
     TreeNode* refused = StampScriptId(root, scriptId, restricted);
     if (m_parser.GetErrorCount() > 0) {
@@ -417,7 +420,8 @@ bool QNBExecuter::EvalStringValue(const char* text, int length, QNBExecContext* 
         // the block keeps let-variables, which it would pop before that statement).
         const auto* block = dynamic_cast<const Node_Block*>(root);
         const bool keepsLets = block != nullptr && block->HasLets();
-        TreeNode* last = root->GetChildCount() > 1 && !keepsLets ? root->GetChild(root->GetChildCount()) : nullptr;
+        TreeNode* last =
+            root->GetChildCount() > 1 && !keepsLets ? root->GetChild(root->GetChildCount()) : nullptr;
         if (last != nullptr) {
           // The node is the root's last child, so it comes off.
           (void)root->RemoveChild(last);
@@ -436,7 +440,8 @@ bool QNBExecuter::EvalStringValue(const char* text, int length, QNBExecContext* 
         if (root->HasResult()) {
           result = *root->GetResult();
           gotValue = true;
-        } else if (TreeNode* last = root->GetChild(root->GetChildCount()); last != nullptr && last->HasResult()) {
+        } else if (TreeNode* last = root->GetChild(root->GetChildCount());
+                   last != nullptr && last->HasResult()) {
           result = *last->GetResult();
           gotValue = true;
         }
@@ -488,8 +493,8 @@ bool QNBExecuter::EvalObjectText(const CLunexString& text, QNB::OBVal& target) {
   const CLunexString wrapped = "(" + text + ")";
   QNB::OBVal value;
   bool gotValue = false;
-  if (!EvalStringValue(wrapped.c_str(), wrapped.GetLength(), context, value, false, true, gotValue) || !gotValue ||
-      !value.IsObject()) {
+  if (!EvalStringValue(wrapped.c_str(), wrapped.GetLength(), context, value, false, true, gotValue) ||
+      !gotValue || !value.IsObject()) {
     return false;
   }
   context->GetObjRT().CopyObject(value, target);
@@ -575,7 +580,8 @@ void QNBExecuter::ClearCache(bool all) {
     CLunexString text;
     CLunexString resolved;
     // Parse errors are reported by the parser and counted for the script.
-    if (m_store.LoadScriptText(path, false, text, &resolved) && !text.empty()) (void)ParseScript(resolved, text);
+    if (m_store.LoadScriptText(path, false, text, &resolved) && !text.empty())
+      (void)ParseScript(resolved, text);
   }
   for (TreeNode* tree : collected) QNBObjRT::SweepObjects(tree, &ExecuterFindCachedTree, this);
   m_store.ResetAfterClear(ExecuterNow());
@@ -620,7 +626,8 @@ void QNBExecuter::ReportScriptError(const QNB::CScriptErrorRecord& error) {
   const CLunexString report = QNB::BuildSyntaxReport(error.scriptName, error.message, row, column, lines);
   CLunexString path;
   CLunexString command;
-  if (m_store.ResolveScriptPath(error.scriptName, path, false)) command = QNB::BuildEditorCommand(path, row, column);
+  if (m_store.ResolveScriptPath(error.scriptName, path, false))
+    command = QNB::BuildEditorCommand(path, row, column);
   QNB::ShowScriptError(report, command);
   if (!keepsRunning) m_runFlag = false;
 }
@@ -633,7 +640,8 @@ void QNBExecuter::ReportRuntimeError(TreeNode* node, const CLunexString& message
   const int countBefore = m_errorCounts[scriptKey]++;
   if (countBefore >= QNB::kMaxRuntimeReports) return;
 
-  const CLunexString report = QNB::BuildRuntimeReport(message, path, QNBExecContext::RuntimeErrorText(node, context));
+  const CLunexString report =
+      QNB::BuildRuntimeReport(message, path, QNBExecContext::RuntimeErrorText(node, context));
   CLunexString command;
   if (node != nullptr) {
     int column = 0;

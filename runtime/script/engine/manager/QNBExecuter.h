@@ -69,8 +69,8 @@ public:
   // when it left none; undefined when the script was not found or did not parse) goes into
   // result, which is returned. Not found logs "[ORBISK: exec error, script '<name>' not
   // found!]", a parse without tree "[ORBISK: parse error in script '<name>'!]".
-  QNB::OBVal& ExecScript(QNB::OBVal& result, QNB::TextMap* globals, const char* sessionPath, const CLunexString& name,
-                         Symt* arguments, bool argumentFlag = false);
+  QNB::OBVal& ExecScript(QNB::OBVal& result, QNB::TextMap* globals, const char* sessionPath,
+                         const CLunexString& name, Symt* arguments, bool argumentFlag = false);
   // ExecScript with a table made of copies of the argument values in key order.
   QNB::OBVal& CallScriptFunction(const std::map<int, QNB::OBVal>& argumentValues, QNB::OBVal& result,
                                  const CLunexString& name, const char* sessionPath, QNB::TextMap* globals);
@@ -104,7 +104,8 @@ public:
   // The table entry for a combined key: native mode k, then the any-count key of its name;
   // ECMA modes k + 16 x count, then k - 16.
   template <class Registration>
-  static Registration* FindFunctionByKey(int32_t combinedKey, int argCount, const std::map<int32_t, Registration*>& table);
+  static Registration* FindFunctionByKey(int32_t combinedKey, int argCount,
+                                         const std::map<int32_t, Registration*>& table);
   OrbiskValueFn* FindValueMethod(int32_t nameKey, int argCount);
   // IBuiltinBinder: the parser binds calls of built-ins through these.
   QNB::ICallable* CreateBuiltinCall(int32_t combinedKey, int argCount) override;
@@ -125,7 +126,8 @@ public:
   }
   int32_t ScriptKey(const CLunexString& path) { return m_store.ScriptKey(path); }
   [[nodiscard]] bool SetScriptPath(const CLunexString& path) { return m_store.SetScriptPath(path); }
-  int GetSourceLine(const CLunexString& path, int32_t offset, int delta, int& column, CLunexString& lineText) {
+  int GetSourceLine(const CLunexString& path, int32_t offset, int delta, int& column,
+                    CLunexString& lineText) {
     return m_store.GetSourceLine(path, offset, delta, column, lineText);
   }
   // Every cached tree (all) or those whose file changed, the changed ones parsed again at once;

@@ -37,21 +37,24 @@ std::vector<int32_t> StoreLineStarts(const char* text, int32_t length) {
 }
 
 // Line placement over a text and its line index (see GetSourceLine).
-int StorePlaceLine(const char* text, int32_t length, const std::vector<int32_t>& starts, int32_t offset, int delta,
-                   int& column, CLunexString& lineText) {
+int StorePlaceLine(const char* text, int32_t length, const std::vector<int32_t>& starts, int32_t offset,
+                   int delta, int& column, CLunexString& lineText) {
   column = 0;
   lineText.clear();
   if (starts.size() < 2 || offset < 0 || offset > length) return 0;
-  auto line = static_cast<int64_t>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
+  auto line =
+      static_cast<int64_t>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
   // The offset after the final '\n' (the end of the text) belongs to the last line.
   if (line > 0 && starts[static_cast<size_t>(line)] >= length) --line;
   column = offset - starts[static_cast<size_t>(line)] + 1;
   const int64_t wanted = line + delta;
-  if (wanted < 0 || wanted >= static_cast<int64_t>(starts.size()) || starts[static_cast<size_t>(wanted)] >= length) {
+  if (wanted < 0 || wanted >= static_cast<int64_t>(starts.size()) ||
+      starts[static_cast<size_t>(wanted)] >= length) {
     return 0;
   }
   const int32_t begin = starts[static_cast<size_t>(wanted)];
-  int32_t end = static_cast<size_t>(wanted) + 1 < starts.size() ? starts[static_cast<size_t>(wanted) + 1] : length;
+  int32_t end =
+      static_cast<size_t>(wanted) + 1 < starts.size() ? starts[static_cast<size_t>(wanted) + 1] : length;
   while (end > begin && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
   lineText.assign(text + begin, static_cast<size_t>(end - begin));
   return static_cast<int>(wanted) + 1;
@@ -129,8 +132,8 @@ bool CScriptStore::ResolveScriptPath(const CLunexString& name, CLunexString& pat
     // Windows forms: "\\server\share..." and "C:..." are absolute, "\lib\x" is rooted under the
     // program folder. A name starting with '/' is an absolute path on this system; it is tried
     // as it is first and, when no such file exists, under the program folder like "\lib\x".
-    const bool windowsAbsolute = (name.size() > 1 && name[0] == '\\' && name[1] == '\\') ||
-                                 (name.size() > 1 && name[1] == ':');
+    const bool windowsAbsolute =
+        (name.size() > 1 && name[0] == '\\' && name[1] == '\\') || (name.size() > 1 && name[1] == ':');
     const bool rooted = !name.empty() && StoreIsSeparator(name[0]);
     CLunexString withExtension = name;
     const int separator = FindLastSeparator(withExtension);
@@ -313,7 +316,8 @@ bool CScriptStore::CheckScriptsChanged(int64_t now) {
       m_fileTimes[path] = 0;
       m_clearCacheFlag = true;
     }
-    QNLogTrace::GetInstance().GetStream() << "[ORBISK: script '" << path << "' has changed, clear cache flag set.]\n";
+    QNLogTrace::GetInstance().GetStream()
+        << "[ORBISK: script '" << path << "' has changed, clear cache flag set.]\n";
   }
   return true;
 }

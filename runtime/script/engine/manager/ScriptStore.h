@@ -93,7 +93,8 @@ public:
   [[nodiscard]] bool LoadScriptText(const CLunexString& name, bool returnCachedText, CLunexString& text,
                                     CLunexString* resolvedPath = nullptr);
   // IScriptSourceResolver for the parser's includes: the text always (cached or read).
-  [[nodiscard]] bool Resolve(const CLunexString& name, CLunexString& text, CLunexString& resolvedName) override;
+  [[nodiscard]] bool Resolve(const CLunexString& name, CLunexString& text,
+                             CLunexString& resolvedName) override;
   [[nodiscard]] bool ResolvePath(const CLunexString& name, CLunexString& resolvedName) override;
   int GetDatabaseScriptState() const noexcept { return m_databaseState; }
 
@@ -139,10 +140,10 @@ private:
   CLunexString m_scriptFolder;
   CLunexString m_extension = ".b";
   int m_databaseState = kDatabaseNotProbed;
-  std::map<CLunexString, CLunexString> m_pathCache;     // name as asked -> resolved path
-  std::map<int32_t, CLunexString> m_keyRegistry;        // script key -> path
-  std::map<int32_t, CLunexString> m_textCache;          // script key -> normalised text
-  std::map<CLunexString, int64_t> m_fileTimes;          // path -> last-write time, 0 = changed
+  std::map<CLunexString, CLunexString> m_pathCache;          // name as asked -> resolved path
+  std::map<int32_t, CLunexString> m_keyRegistry;             // script key -> path
+  std::map<int32_t, CLunexString> m_textCache;               // script key -> normalised text
+  std::map<CLunexString, int64_t> m_fileTimes;               // path -> last-write time, 0 = changed
   std::map<CLunexString, std::vector<int32_t>> m_lineIndex;  // path -> offsets of line starts
   int64_t m_checkInterval = 30;
   int64_t m_lastCheck = 0;

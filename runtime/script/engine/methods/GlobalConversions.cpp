@@ -49,7 +49,8 @@ void ConvertToNumber(const OBVal& value, bool integerFlag, OBVal& result) {
   }
   if (value.IsDouble()) {
     double number = value.GetDouble();
-    if (integerFlag && std::isfinite(number)) number = static_cast<double>(static_cast<long long>(std::trunc(number)));
+    if (integerFlag && std::isfinite(number))
+      number = static_cast<double>(static_cast<long long>(std::trunc(number)));
     ConversionStoreNumber(number, result);
     return;
   }
@@ -146,7 +147,8 @@ void ConversionStringExecute(QNBExecContext& context, TreeNode& call) {
   const CLunexString source =
       "<<ACTIVE_STRING_END " + ConversionArg(context, call, 0).GetString(&context) + "ACTIVE_STRING_END";
   OBVal value;
-  if (!executer->EvalString(source, &context, value, GetShowErrorsFlag(), IsRestrictedEvaluationActive())) return;
+  if (!executer->EvalString(source, &context, value, GetShowErrorsFlag(), IsRestrictedEvaluationActive()))
+    return;
   const CLunexString& text = value.GetString(&context);
   if (!text.empty()) call.SetValue(OBVal(CLunexString(text.substr(1))));
 }

@@ -22,8 +22,8 @@
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNSKeyList.h"
 #include "foundation/app/CRuntimeContext.h"
-#include "foundation/web/TextEncodings.h"
 #include "foundation/files/Utf8Conv.h"
+#include "foundation/web/TextEncodings.h"
 #include "platform/text/AsciiText.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
@@ -55,7 +55,9 @@ public:
     return OBVal(TreeNode::Eval(m_arguments->GetChild(i + 1), &m_context));
   }
   long long IntArg(int i, long long fallback) const { return i < Count() ? Arg(i).ToInteger() : fallback; }
-  CLunexString TextArg(int i) const { return i < Count() ? CLunexString(Arg(i).GetString(&m_context)) : CLunexString(); }
+  CLunexString TextArg(int i) const {
+    return i < Count() ? CLunexString(Arg(i).GetString(&m_context)) : CLunexString();
+  }
   const CLunexString& SelfText() const { return m_self->GetString(&m_context); }
   Symt* SelfTable() const { return m_self->GetObject(); }
   void Result(const OBVal& value) { m_call.SetValue(value); }
@@ -116,7 +118,8 @@ bool MethodCallScriptFunction(CMethodCall& call, const char* name, const OBVal* 
   if (found == nullptr) return false;
   const OBVal function(*found);
   OBVal result;
-  if (!QNBExecContext::CallFunctionValue(function, call.Context(), result, nullptr, first, second, third)) return false;
+  if (!QNBExecContext::CallFunctionValue(function, call.Context(), result, nullptr, first, second, third))
+    return false;
   call.Result(std::move(result));
   return true;
 }
@@ -422,13 +425,15 @@ bool MethodReplace(CMethodCall& call) {
   const CLunexString original = source;
   CLunexString out;
   size_t start = 0;
-  for (size_t found = original.find(pattern); found != CLunexString::npos; found = original.find(pattern, start)) {
+  for (size_t found = original.find(pattern); found != CLunexString::npos;
+       found = original.find(pattern, start)) {
     out.append(original, start, found - start);
     const OBVal patternValue(pattern);
     const OBVal offset(static_cast<int>(found));
     const OBVal self(original);
     OBVal value;
-    if (QNBExecContext::CallFunctionValue(replacement, call.Context(), value, nullptr, &patternValue, &offset, &self)) {
+    if (QNBExecContext::CallFunctionValue(replacement, call.Context(), value, nullptr, &patternValue, &offset,
+                                          &self)) {
       out += value.GetString(&call.Context());
     }
     start = found + pattern.size();
@@ -593,7 +598,8 @@ bool MethodCharCodeConvert(CMethodCall& call) {
   CLunexString out;
   int replaced = 0;
   // Text that cannot be converted is counted in replaced, which the method answers.
-  (void)CharCodeConvert(call.SelfText(), format.c_str(), static_cast<int>(call.IntArg(1, 128)), out, replaced);
+  (void)CharCodeConvert(call.SelfText(), format.c_str(), static_cast<int>(call.IntArg(1, 128)), out,
+                        replaced);
   call.ResultText(out);
   return true;
 }
@@ -697,7 +703,8 @@ bool MethodSortComparator(CMethodCall& call, OBVal& comparator) {
   if (call.Count() == 0) return false;
   TreeNode* argument = call.Arguments()->GetChild(1);
   if ((GetLanguageMode() & kModeNative) != 0 && argument != nullptr &&
-      argument->GetKindCode() == kKindCodeIdentifier && argument->GetChildCount() == 0 && argument->GetKey() != 0) {
+      argument->GetKindCode() == kKindCodeIdentifier && argument->GetChildCount() == 0 &&
+      argument->GetKey() != 0) {
     if (const OBVal* found = MethodFindScriptFunction(call, argument->GetKey(), 2)) {
       comparator = *found;
       return true;

@@ -127,7 +127,8 @@ bool ArraySplice(Symt& table, long long start, long long deleteCount, const OBVa
     table.Erase(static_cast<int32_t>(index));
   }
   for (auto& [index, value] : taken) {
-    if (index < end) result.Insert(ArraysClampIndex(index - start), new OBVal(std::move(value)), Symt::kTakeOver);
+    if (index < end)
+      result.Insert(ArraysClampIndex(index - start), new OBVal(std::move(value)), Symt::kTakeOver);
   }
   for (int i = 0; i < itemCount; ++i) {
     OBVal copy(items[i]);
@@ -135,7 +136,8 @@ bool ArraySplice(Symt& table, long long start, long long deleteCount, const OBVa
   }
   for (auto& [index, value] : taken) {
     if (index >= end) {
-      table.Insert(ArraysClampIndex(index - end + start + itemCount), new OBVal(std::move(value)), Symt::kTakeOver);
+      table.Insert(ArraysClampIndex(index - end + start + itemCount), new OBVal(std::move(value)),
+                   Symt::kTakeOver);
     }
   }
   return true;

@@ -80,7 +80,8 @@ void BuiltinCopyObject(QNBExecContext& context, TreeNode& call) {
   OBVal copy;
   context.GetObjRT().CopyObject(source, copy);
   TreeNode* name = call.GetChild(2);
-  if (call.GetChildCount() == 2 && name != nullptr && name->GetKey() != 0 && context.GetScopeTable() != nullptr) {
+  if (call.GetChildCount() == 2 && name != nullptr && name->GetKey() != 0 &&
+      context.GetScopeTable() != nullptr) {
     context.GetScopeTable()->Put(name->GetKey(), &copy, 0, &context);
     return;
   }
@@ -131,7 +132,8 @@ void BuiltinObjectErase(QNBExecContext& context, TreeNode& call) {
     return;
   }
   TreeNode* name = call.GetChild(1);
-  if (name != nullptr && name->GetChildCount() == 0 && name->GetKey() != 0 && context.GetScopeTable() != nullptr) {
+  if (name != nullptr && name->GetChildCount() == 0 && name->GetKey() != 0 &&
+      context.GetScopeTable() != nullptr) {
     context.GetScopeTable()->Erase(name->GetKey());
   }
 }
@@ -192,7 +194,8 @@ void BuiltinFromCharCode(QNBExecContext& context, TreeNode& call) {
 
 void BuiltinFromJson(QNBExecContext& context, TreeNode& call) {
   OBVal result;
-  if (!context.GetObjRT().FromJson(BuiltinArg(context, call, 0).GetString(&context), result)) result = GetUndefined();
+  if (!context.GetObjRT().FromJson(BuiltinArg(context, call, 0).GetString(&context), result))
+    result = GetUndefined();
   call.SetValue(result);
 }
 
@@ -202,7 +205,8 @@ void BuiltinFromStorage(QNBExecContext& context, TreeNode& call) {
   if (path.IsString() && path.GetString() != "ROOT") {
     const CLunexString full = JoinKey(context.GetSessionPath(), path);
     OBVal read;
-    if (context.GetObjRT().FromStorage(QNSKeyList(full), read, false, CQNSStore::Root())) result = std::move(read);
+    if (context.GetObjRT().FromStorage(QNSKeyList(full), read, false, CQNSStore::Root()))
+      result = std::move(read);
   }
   call.SetValue(result);
 }
@@ -235,7 +239,8 @@ void BuiltinDelete(QNBExecContext& context, TreeNode& call) {
   OBVal* found = nullptr;
   if (code == kKindCodeIdentifier && target->GetChildCount() == 0) {
     Symt* scope = context.GetScopeTable();
-    if (scope != nullptr && target->GetKey() != 0) found = scope->Lookup(target->GetKey(), Symt::kNoThisCreation, &context);
+    if (scope != nullptr && target->GetKey() != 0)
+      found = scope->Lookup(target->GetKey(), Symt::kNoThisCreation, &context);
   } else if (code == kKindCodeIdentifier) {
     found = runtime.AccessPath(*target, nullptr, 0);
   } else if (code == kKindCodeMember) {
@@ -301,12 +306,18 @@ void BuiltinFromDatabase(QNBExecContext& context, TreeNode& call) {
     for (const SKeptField& field : fields) {
       OBVal value;
       switch (field.type) {
-        case kFieldTypeNone: value = GetUndefined(); break;
+        case kFieldTypeNone:
+          value = GetUndefined();
+          break;
         case kFieldTypeBool:
         case kFieldTypeShort:
-        case kFieldTypeLong: value = OBVal(records.GetInt(field.index)); break;
+        case kFieldTypeLong:
+          value = OBVal(records.GetInt(field.index));
+          break;
         case kFieldTypeFloat:
-        case kFieldTypeDouble: value = OBVal(records.GetDouble(field.index)); break;
+        case kFieldTypeDouble:
+          value = OBVal(records.GetDouble(field.index));
+          break;
         default: {
           CLunexString text;
           // A field a row does not have gives the empty text.
@@ -342,7 +353,8 @@ void BuiltinScriptObject(QNBExecContext& context, TreeNode& call) {
   if (call.GetChildCount() != 2) return;
   static const int32_t dataKey = InternKey("script_obj_data");
   TreeNode* first = call.GetChild(1);
-  if (first == nullptr || first->GetKey() == dataKey || first->GetKey() == InternKey("script_obj_body")) return;
+  if (first == nullptr || first->GetKey() == dataKey || first->GetKey() == InternKey("script_obj_body"))
+    return;
   context.GetObjRT().NewInstance(call);
 }
 

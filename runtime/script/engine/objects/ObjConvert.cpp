@@ -32,11 +32,21 @@ void ConvertAppendJsonString(CLunexString& out, const CLunexString& text) {
   out += '"';
   for (const char ch : text) {
     switch (ch) {
-      case '\\': out += "\\\\"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '"': out += "\\\""; break;
-      default: out += ch; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      default:
+        out += ch;
+        break;
     }
   }
   out += '"';

@@ -119,7 +119,9 @@ CLunexString MembersPathText(const TreeNode& pathNode) {
 // Keeps a scope pushed for the lifetime of the holder (script errors unwind through it).
 class CMembersScopeHold {
 public:
-  CMembersScopeHold(QNBExecContext& context, OBVal* scope) : m_context(context) { m_context.PushScope(scope); }
+  CMembersScopeHold(QNBExecContext& context, OBVal* scope) : m_context(context) {
+    m_context.PushScope(scope);
+  }
   ~CMembersScopeHold() { m_context.ReleaseScopeObject(m_context.PopScope()); }
   CMembersScopeHold(const CMembersScopeHold&) = delete;
   CMembersScopeHold& operator=(const CMembersScopeHold&) = delete;
@@ -137,7 +139,8 @@ QNB::OBVal* QNBObjRT::ComputedSlot() {
 
 bool QNBObjRT::MetaRead(OBVal& object, int32_t key, OBVal* found, OBVal& result) {
   Symt* table = object.GetObject();
-  if (table == nullptr || !table->TestFlags(kFlagMeta) || MembersIsScopeObject(m_context, table)) return false;
+  if (table == nullptr || !table->TestFlags(kFlagMeta) || MembersIsScopeObject(m_context, table))
+    return false;
   if (table->TestFlags(kFlagGetters) && MembersIsFunctionWithFlag(found, kFlagGetters)) {
     return QNBExecContext::CallFunctionValue(*found, m_context, result, &object);
   }
@@ -149,7 +152,8 @@ bool QNBObjRT::MetaRead(OBVal& object, int32_t key, OBVal* found, OBVal& result)
 
 bool QNBObjRT::MetaWrite(OBVal& object, int32_t key, const OBVal& value) {
   Symt* table = object.GetObject();
-  if (table == nullptr || !table->TestFlags(kFlagMeta) || MembersIsScopeObject(m_context, table)) return false;
+  if (table == nullptr || !table->TestFlags(kFlagMeta) || MembersIsScopeObject(m_context, table))
+    return false;
   OBVal ignored;
   if (table->TestFlags(kFlagSetters)) {
     OBVal* setter = table->FindOwn(key + 16, 0);
@@ -240,14 +244,15 @@ QNB::OBVal* QNBObjRT::AccessPath(TreeNode& pathNode, const OBVal* assigned, int 
 
 void QNBObjRT::UnknownBase(const TreeNode& pathNode) {
   if (!QNB::GetDumpUndefinedFlag()) return;
-  QNBExecContext::RaiseError(m_context, "unknown object: " + MembersPathText(pathNode), QNB::ObjRTKeys().errorClass,
-                             false);
+  QNBExecContext::RaiseError(m_context, "unknown object: " + MembersPathText(pathNode),
+                             QNB::ObjRTKeys().errorClass, false);
 }
 
 QNSKeyList KeyListFromPath(TreeNode& pathNode, QNBObjRT& runtime, const QNSKeyList& baseKeys) {
   QNSKeyList keys(baseKeys);
   keys.Append(pathNode.GetKey());
-  for (TreeNode* segment = MembersNextSegment(pathNode); segment != nullptr; segment = MembersNextSegment(*segment)) {
+  for (TreeNode* segment = MembersNextSegment(pathNode); segment != nullptr;
+       segment = MembersNextSegment(*segment)) {
     if (!MembersIsIndexSegment(*segment)) {
       keys.Append(segment->GetKey());
       continue;
@@ -258,7 +263,8 @@ QNSKeyList KeyListFromPath(TreeNode& pathNode, QNBObjRT& runtime, const QNSKeyLi
   return keys;
 }
 
-QNB::OBVal* QNBObjRT::CallOnValue(const OBVal* value, TreeNode& memberNode, const OBVal* assigned, bool /*evaluate*/) {
+QNB::OBVal* QNBObjRT::CallOnValue(const OBVal* value, TreeNode& memberNode, const OBVal* assigned,
+                                  bool /*evaluate*/) {
   OBVal object = value != nullptr ? OBVal(*value) : TreeNode::EvalTake(memberNode.GetChild(1), &m_context);
   TreeNode* member = memberNode.GetChild(2);
   OBVal* computed = ComputedSlot();
@@ -382,7 +388,8 @@ void QNBObjRT::CallMember() {
   }
   const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
   Symt* scope = m_context.GetScopeTable();
-  OBVal* found = scope != nullptr ? scope->Lookup(m_objectNode->GetKey(), Symt::kNoThisCreation, &m_context) : nullptr;
+  OBVal* found =
+      scope != nullptr ? scope->Lookup(m_objectNode->GetKey(), Symt::kNoThisCreation, &m_context) : nullptr;
   TreeNode* failedPart = m_objectNode;
   OBVal object;
   if (found != nullptr) object = *found;
@@ -446,7 +453,8 @@ void QNBObjRT::CallMember() {
 }
 
 void QNBObjRT::CopyCallResult() {
-  if (m_result != nullptr && m_callNode != nullptr && m_callNode->HasResult()) *m_result = *m_callNode->GetResult();
+  if (m_result != nullptr && m_callNode != nullptr && m_callNode->HasResult())
+    *m_result = *m_callNode->GetResult();
 }
 
 // ---- Instances -----------------------------------------------------------------------------------
@@ -464,12 +472,14 @@ void QNBObjRT::NewInstance(TreeNode& newNode) {
   OBVal classValue;
   if (variable != nullptr && variable->GetChildCount() > 0) {
     if (OBVal* found = AccessPath(*variable->GetChild(1), nullptr, 0)) classValue = *found;
-    if (classValue.IsObject() && classValue.GetClassKey() != keys.staticObject) classKey = classValue.GetClassKey();
+    if (classValue.IsObject() && classValue.GetClassKey() != keys.staticObject)
+      classKey = classValue.GetClassKey();
   } else if (scope != nullptr) {
     if (OBVal* found = scope->Lookup(classKey, 0, &m_context)) classValue = *found;
   }
   if (!classValue.IsObject()) {
-    QNBExecContext::RaiseError(m_context, "unknown object: " + QNB::KeyName(classKey), keys.errorClass, false);
+    QNBExecContext::RaiseError(m_context, "unknown object: " + QNB::KeyName(classKey), keys.errorClass,
+                               false);
     return;
   }
   OBVal instance;
@@ -495,7 +505,8 @@ void QNBObjRT::NewInstance(TreeNode& newNode) {
     OBVal constructor(classValue);
     constructor.GetFunction()->Invoke(&m_context, classNode, &instance);
   }
-  if (variable != nullptr && variable->GetKey() != keys.tempParam && variable->GetKey() != 0 && scope != nullptr) {
+  if (variable != nullptr && variable->GetKey() != keys.tempParam && variable->GetKey() != 0 &&
+      scope != nullptr) {
     OBVal copy(instance);
     scope->Put(variable->GetKey(), &copy, 0, &m_context);
   }

@@ -184,8 +184,8 @@ bool StorageTreeFits(const QNSKeyList& keys, QNSStorageMap& store) {
 
 }  // namespace
 
-bool QNBObjRT::ToStorage(const QNSKeyList& keys, const OBVal& value, QNSStorageMap& store, bool /*typeMarker*/,
-                         bool write) {
+bool QNBObjRT::ToStorage(const QNSKeyList& keys, const OBVal& value, QNSStorageMap& store,
+                         bool /*typeMarker*/, bool write) {
   if (!keys.IsValid()) return false;
   if (!write) {
     // There may be nothing stored there.
@@ -257,8 +257,8 @@ bool QNBObjRT::ReadStoreNode(const QNSKeyList& keys, OBVal& target, bool merge, 
           target = std::move(object);
           return true;
         }
-        QNLogTrace::GetInstance().GetStream() << "[ORBISK: store text is no JSON data, kept as text: " << error
-                                              << "]\n";
+        QNLogTrace::GetInstance().GetStream()
+            << "[ORBISK: store text is no JSON data, kept as text: " << error << "]\n";
       }
       target.SetString(text);
       return true;

@@ -21,7 +21,6 @@
 
 using QNB::OBVal;
 
-
 namespace {
 
 bool RuntimeIsNative() { return (QNB::GetLanguageMode() & QNB::kModeNative) != 0; }
@@ -79,7 +78,8 @@ bool QNBObjRT::ApplyClassByName(OBVal& object, const CLunexString& className) {
 
 // ---- Classes -----------------------------------------------------------------------------------
 
-QNB::OBVal* QNBObjRT::DefineClass(Symt* scope, int32_t classKey, OBVal* source, bool copy, const OBVal* parent) {
+QNB::OBVal* QNBObjRT::DefineClass(Symt* scope, int32_t classKey, OBVal* source, bool copy,
+                                  const OBVal* parent) {
   if (scope == nullptr) scope = m_context.GetGlobalTable();
   if (scope == nullptr) return nullptr;
   OBVal classValue;
@@ -117,8 +117,8 @@ QNB::OBVal* QNBObjRT::DefineErrorClass(int32_t classKey) {
 QNB::OBVal* QNBObjRT::ClassPrototype(int32_t classKey, OBVal& classValue, bool /*initialise*/) {
   const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
   if (!classValue.IsObject()) {
-    QNBExecContext::RaiseError(m_context, "expression failure near: " + QNB::KeyName(classKey), keys.errorClass,
-                               false);
+    QNBExecContext::RaiseError(m_context, "expression failure near: " + QNB::KeyName(classKey),
+                               keys.errorClass, false);
     return nullptr;
   }
   Symt* classTable = classValue.GetObject();
@@ -160,8 +160,8 @@ void QNBObjRT::InitGlobals(OBVal& global) {
       const char* name;
       double value;
     } kMathConstants[] = {
-        {"PI", 3.141592653589793},        {"E", 2.718281828459045},        {"LN10", 2.302585092994046},
-        {"LN2", 0.6931471805599453},      {"LOG2E", 1.4426950408889634},   {"LOG10E", 0.4342944819032518},
+        {"PI", 3.141592653589793},       {"E", 2.718281828459045},      {"LN10", 2.302585092994046},
+        {"LN2", 0.6931471805599453},     {"LOG2E", 1.4426950408889634}, {"LOG10E", 0.4342944819032518},
         {"SQRT1_2", 0.7071067811865476}, {"SQRT2", 1.4142135623730951},
     };
     for (const auto& constant : kMathConstants) {
@@ -207,7 +207,8 @@ void QNBObjRT::InitGlobals(OBVal& global) {
   if (globalTable->FindMember(keys.errorClass) == nullptr) {
     DefineClass(globalTable, keys.errorClass, nullptr, false, nullptr);
   }
-  for (const char* name : {"EvalError", "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError"}) {
+  for (const char* name :
+       {"EvalError", "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError"}) {
     DefineErrorClass(QNB::InternKey(name));
   }
 }
@@ -253,12 +254,14 @@ OBVal& QNBObjRT::NewObject(OBVal& target, int32_t classKey, TreeNode* argumentLi
   Symt* global = m_context.GetGlobalTable();
   OBVal* classValue = global != nullptr ? global->FindOwn(classKey, 0) : nullptr;
   OBVal* prototype = nullptr;
-  if (classValue != nullptr && classValue->IsObject()) prototype = ClassPrototype(classKey, *classValue, true);
+  if (classValue != nullptr && classValue->IsObject())
+    prototype = ClassPrototype(classKey, *classValue, true);
   if (!RuntimeIsNative()) RuntimeSetPrototype(*table, prototype);
   // Error objects carry their message; the class Error stands in for the host's error class
   // when no binding provides one.
   OBVal* errorClass = global != nullptr ? global->FindOwn(keys.errorClass, 0) : nullptr;
-  const OBVal* errorPrototype = errorClass != nullptr && errorClass->IsObject() ? errorClass->GetObject()->GetPrototype() : nullptr;
+  const OBVal* errorPrototype =
+      errorClass != nullptr && errorClass->IsObject() ? errorClass->GetObject()->GetPrototype() : nullptr;
   const bool isError = classKey == keys.errorClass ||
                        (prototype != nullptr && errorPrototype != nullptr && errorPrototype->IsObject() &&
                         (prototype->GetObject() == errorPrototype->GetObject() ||
@@ -309,7 +312,8 @@ void QNBObjRT::RunClassDeclaration(Symt& classTable, OBVal& prototype) {
     ~SDepthHold() { --depth; }
   } depthHold(m_declarationDepth);
   const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
-  const SRuntimeDeclarationParts parts = RuntimeDeclarationParts(static_cast<QNB::StaticSymt&>(classTable).GetDeclaration());
+  const SRuntimeDeclarationParts parts =
+      RuntimeDeclarationParts(static_cast<QNB::StaticSymt&>(classTable).GetDeclaration());
   Symt* prototypeTable = prototype.GetObject();
   const bool native = RuntimeIsNative();
   const int baseCount = parts.parents != nullptr ? parts.parents->GetChildCount() : 0;
@@ -326,7 +330,8 @@ void QNBObjRT::RunClassDeclaration(Symt& classTable, OBVal& prototype) {
     }
     OBVal* basePrototype = ClassPrototype(baseKey, *baseValue, true);
     if (basePrototype == nullptr) continue;
-    if (basePrototype->TestObjectFlags(kFlagBound) || singleChain) RuntimeSetPrototype(*prototypeTable, basePrototype);
+    if (basePrototype->TestObjectFlags(kFlagBound) || singleChain)
+      RuntimeSetPrototype(*prototypeTable, basePrototype);
     prototypeTable->SetFlags(basePrototype->GetObject()->GetFlags() & kInheritedFlags);
   }
   if (parts.dataBlock != nullptr) {
@@ -372,20 +377,145 @@ namespace {
 // The names the parser and evaluator use as key constants, in the order they are interned.
 // "false" and "true" stand twice; the second interning returns the same id.
 constexpr const char* kRuntimeBuiltinKeyNames[] = {
-    "add", "alert", "AlienObject", "and", "apply", "arguments", "Array", "=", "begin", "[&]", "[<<]", "[~]", "[|]",
-    "[>>]", "[>>>]", "[^]", "block", "Boolean", "false", "true", "breakpoint", "break", "callee", "call", "case",
-    "catch", "closure_object", "==", ">=", ">", "<=", "<", "!=", "constructor", "const", "continue", "Date", "debug",
-    "default", "delete", "div", "do", "__DUMMY_SCRIPT__", "orbiskversion", "echoBuffer", "echo", "else", "end",
-    "Error", "EvalError", "false", "finally", "Function", "for", "functionexec", "function", "_global", "===", "if",
-    "index", "Infinity", "instanceof", "in", "JSONArray", "JSONObject", "lastIndex", "length", "lengthUtf8", "let",
-    "&&", "!", "||", "main", "Math", "meta get", "meta set", "mod", "mul", "NaN", "new", "no this", "!==", "not",
-    "null", "Number", "Object", "or", "parent_call", "_parent", "PostVars", "print", "program", "prototype",
-    "RangeError", "ReferenceError", "RegExp", "return", "root_list", "root_object", "script_obj_bind",
-    "script_obj_body", "script_obj_data", "script_obj_destr", "script_obj_fn", "script_obj", "scriptexec", "_script",
-    "startProfiling", "static_object", "step", "stoConcat", "stoIndex", "__stored_object_protoype",
-    "__stored_object_type", "PLAIN_ARRAY_ITEM_VALUE", "stopProfiling", "Storage", "String", "sub", "switch",
-    "SyntaxError", "TechVal", "this", "throw", "__TEMP_PARAM__", "__TEMP_SCRIPT_SAFE__", "__TEMP_SCRIPT__", "toJSON",
-    "toStorage", "to", "toString", "true", "try", "TypeError", "typeof", "undefined", "URIError", "var", "while",
+    "add",
+    "alert",
+    "AlienObject",
+    "and",
+    "apply",
+    "arguments",
+    "Array",
+    "=",
+    "begin",
+    "[&]",
+    "[<<]",
+    "[~]",
+    "[|]",
+    "[>>]",
+    "[>>>]",
+    "[^]",
+    "block",
+    "Boolean",
+    "false",
+    "true",
+    "breakpoint",
+    "break",
+    "callee",
+    "call",
+    "case",
+    "catch",
+    "closure_object",
+    "==",
+    ">=",
+    ">",
+    "<=",
+    "<",
+    "!=",
+    "constructor",
+    "const",
+    "continue",
+    "Date",
+    "debug",
+    "default",
+    "delete",
+    "div",
+    "do",
+    "__DUMMY_SCRIPT__",
+    "orbiskversion",
+    "echoBuffer",
+    "echo",
+    "else",
+    "end",
+    "Error",
+    "EvalError",
+    "false",
+    "finally",
+    "Function",
+    "for",
+    "functionexec",
+    "function",
+    "_global",
+    "===",
+    "if",
+    "index",
+    "Infinity",
+    "instanceof",
+    "in",
+    "JSONArray",
+    "JSONObject",
+    "lastIndex",
+    "length",
+    "lengthUtf8",
+    "let",
+    "&&",
+    "!",
+    "||",
+    "main",
+    "Math",
+    "meta get",
+    "meta set",
+    "mod",
+    "mul",
+    "NaN",
+    "new",
+    "no this",
+    "!==",
+    "not",
+    "null",
+    "Number",
+    "Object",
+    "or",
+    "parent_call",
+    "_parent",
+    "PostVars",
+    "print",
+    "program",
+    "prototype",
+    "RangeError",
+    "ReferenceError",
+    "RegExp",
+    "return",
+    "root_list",
+    "root_object",
+    "script_obj_bind",
+    "script_obj_body",
+    "script_obj_data",
+    "script_obj_destr",
+    "script_obj_fn",
+    "script_obj",
+    "scriptexec",
+    "_script",
+    "startProfiling",
+    "static_object",
+    "step",
+    "stoConcat",
+    "stoIndex",
+    "__stored_object_protoype",
+    "__stored_object_type",
+    "PLAIN_ARRAY_ITEM_VALUE",
+    "stopProfiling",
+    "Storage",
+    "String",
+    "sub",
+    "switch",
+    "SyntaxError",
+    "TechVal",
+    "this",
+    "throw",
+    "__TEMP_PARAM__",
+    "__TEMP_SCRIPT_SAFE__",
+    "__TEMP_SCRIPT__",
+    "toJSON",
+    "toStorage",
+    "to",
+    "toString",
+    "true",
+    "try",
+    "TypeError",
+    "typeof",
+    "undefined",
+    "URIError",
+    "var",
+    "while",
 };
 static_assert(sizeof(kRuntimeBuiltinKeyNames) / sizeof(kRuntimeBuiltinKeyNames[0]) == 139);
 
@@ -404,7 +534,8 @@ uint32_t QNBObjRT::KeyTableChecksum() {
 void QNBObjRT::CheckKeyTable() {
   static const bool checked = [] {
     if (KeyTableChecksum() != kRuntimeKeyTableChecksum) {
-      QNLogTrace::GetInstance().GetStream() << "[ORBISK: " << "String key checksum error!]\n";
+      QNLogTrace::GetInstance().GetStream() << "[ORBISK: "
+                                            << "String key checksum error!]\n";
     }
     return true;
   }();

@@ -182,7 +182,8 @@ public:
   // dropped tree, reachable function members that point into it are moved to the equal node of
   // the tree now cached for the same script (finder); when one finds none, nothing counts as
   // reachable.
-  static void SweepObjects(TreeNode* dropped, CachedTreeFinder finder = nullptr, void* finderArgument = nullptr);
+  static void SweepObjects(TreeNode* dropped, CachedTreeFinder finder = nullptr,
+                           void* finderArgument = nullptr);
   // Frees all process-wide objects and empties every registered table.
   static void ResetObjects();
 

@@ -36,7 +36,8 @@ std::vector<int32_t> ParserLineStarts(const char* text, int32_t length) {
 }
 
 // The line with the given 0-based index, without its line end.
-CLunexString ParserLineText(const char* text, int32_t length, const std::vector<int32_t>& starts, size_t index) {
+CLunexString ParserLineText(const char* text, int32_t length, const std::vector<int32_t>& starts,
+                            size_t index) {
   const int32_t begin = starts[index];
   int32_t end = index + 1 < starts.size() ? starts[index + 1] : length;
   while (end > begin && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
@@ -184,23 +185,35 @@ void CScriptParser::GiveBackToken() {
 CLunexString CScriptParser::CurrentTokenText() const {
   if (!m_token.text.empty()) return m_token.text;
   if (const char* spelling = TokenSpelling(m_token.kind)) return spelling;
-  if (m_token.kind > 0 && m_token.kind < 256) return CLunexString(std::string(1, static_cast<char>(m_token.kind)));
+  if (m_token.kind > 0 && m_token.kind < 256)
+    return CLunexString(std::string(1, static_cast<char>(m_token.kind)));
   return CLunexString();
 }
 
 CLunexString CScriptParser::DescribeExpected(TokenKind kind) const {
   switch (kind) {
-    case kTokEnd: return "end of file";
-    case kTokError: return "error token";
-    case kTokIdentifier: return "identifier";
-    case kTokNumber: return "Number";
-    case kTokString: return "'String'";
-    case kTokMember: return "'.' (member op.)";
-    case kTokSemicolon: return "';' (semicolon)";
-    case kTokSessionData: return "'*.' (session data)";
-    case kTokSessionObject: return "'**.' or _session()";
-    case kTokStoreIndex: return "'~[' (store array concat)";
-    default: break;
+    case kTokEnd:
+      return "end of file";
+    case kTokError:
+      return "error token";
+    case kTokIdentifier:
+      return "identifier";
+    case kTokNumber:
+      return "Number";
+    case kTokString:
+      return "'String'";
+    case kTokMember:
+      return "'.' (member op.)";
+    case kTokSemicolon:
+      return "';' (semicolon)";
+    case kTokSessionData:
+      return "'*.' (session data)";
+    case kTokSessionObject:
+      return "'**.' or _session()";
+    case kTokStoreIndex:
+      return "'~[' (store array concat)";
+    default:
+      break;
   }
   CLunexString quoted = "'";
   if (const char* spelling = TokenSpelling(kind)) {
@@ -238,7 +251,9 @@ TreeNode* CScriptParser::NewNode(NodeKind kind, const char* keyName, uint32_t fl
   return node;
 }
 
-TreeNode* CScriptParser::NewConst(const OBVal& value) const { return new Node_ConstValue(m_tokenPosition, value); }
+TreeNode* CScriptParser::NewConst(const OBVal& value) const {
+  return new Node_ConstValue(m_tokenPosition, value);
+}
 
 TreeNode* CScriptParser::NewIdentifier(const CLunexString& name) const {
   TreeNode* node = NewNode(NodeKind::Node_Identifier);
@@ -246,9 +261,13 @@ TreeNode* CScriptParser::NewIdentifier(const CLunexString& name) const {
   return node;
 }
 
-TreeNode* CScriptParser::NewIdList() const { return NewNode(NodeKind::Node_IdList, nullptr, TreeNode::kFlagValueNode); }
+TreeNode* CScriptParser::NewIdList() const {
+  return NewNode(NodeKind::Node_IdList, nullptr, TreeNode::kFlagValueNode);
+}
 
-TreeNode* CScriptParser::NewUnknown(uint32_t flags) const { return NewNode(NodeKind::Node_Unknown, nullptr, flags); }
+TreeNode* CScriptParser::NewUnknown(uint32_t flags) const {
+  return NewNode(NodeKind::Node_Unknown, nullptr, flags);
+}
 
 TreeNode* CScriptParser::NewBuiltinCall(const char* name, int argCount, const CLunexString& keyName) {
   ICallable* callable = nullptr;
@@ -262,7 +281,8 @@ TreeNode* CScriptParser::NewBuiltinCall(const char* name, int argCount, const CL
 }
 
 bool CScriptParser::IsPlainIdentifier(const TreeNode* node) {
-  return node != nullptr && node->GetEvaluatorMember() == NodeKind::Node_Identifier && node->GetChildCount() == 0;
+  return node != nullptr && node->GetEvaluatorMember() == NodeKind::Node_Identifier &&
+         node->GetChildCount() == 0;
 }
 
 TreeNode* CScriptParser::SyntaxErrorNode(const CLunexString& message, TreeNode* node) {
@@ -281,7 +301,9 @@ void CScriptParser::ClearErrors() {
   m_errorCount = 0;
 }
 
-void CScriptParser::ReportScriptError(const CLunexString& message) { ReportScriptErrorAt(message, m_tokenPosition); }
+void CScriptParser::ReportScriptError(const CLunexString& message) {
+  ReportScriptErrorAt(message, m_tokenPosition);
+}
 
 void CScriptParser::PlaceInText(CScriptErrorRecord& record) const {
   record.row = 0;
@@ -316,12 +338,14 @@ void CScriptParser::LogReport(const CScriptErrorRecord& record) const {
   if (record.row > 0 && m_source != nullptr) {
     auto stored = m_source->GetTexts().find(record.scriptName);
     const char* text = stored != m_source->GetTexts().end() ? stored->second.c_str() : m_source->GetText();
-    const int32_t length = stored != m_source->GetTexts().end() ? stored->second.GetLength() : m_source->GetLength();
+    const int32_t length =
+        stored != m_source->GetTexts().end() ? stored->second.GetLength() : m_source->GetLength();
     const std::vector<int32_t> starts = ParserLineStarts(text, length);
     for (int delta = -kReportContextLines; delta <= kReportContextLines; ++delta) {
       const int64_t index = static_cast<int64_t>(record.row) - 1 + delta;
       // The offset after the text's final '\n' starts no line of its own.
-      if (index < 0 || index >= static_cast<int64_t>(starts.size()) || starts[static_cast<size_t>(index)] >= length) {
+      if (index < 0 || index >= static_cast<int64_t>(starts.size()) ||
+          starts[static_cast<size_t>(index)] >= length) {
         continue;
       }
       CReportLine line;
@@ -339,7 +363,8 @@ void CScriptParser::ReportScriptErrorAt(const CLunexString& message, int32_t pos
   const int countBefore = m_errorCount++;
   CScriptErrorRecord record;
   record.message = message;
-  record.scriptName = m_source != nullptr ? m_source->GetCurrentName() : CLunexString(CScriptSource::kTempScriptName);
+  record.scriptName =
+      m_source != nullptr ? m_source->GetCurrentName() : CLunexString(CScriptSource::kTempScriptName);
   record.position = position;
   PlaceInText(record);
   if (m_errors.size() < kMaxErrorRecords) m_errors.push_back(record);
@@ -369,7 +394,8 @@ void CScriptParser::FillScriptNames(TreeNode* program, const std::vector<CLunexS
   }
 }
 
-std::shared_ptr<CScriptSource> CScriptParser::MakeScriptSource(const CLunexString& name, const CLunexString& text) {
+std::shared_ptr<CScriptSource> CScriptParser::MakeScriptSource(const CLunexString& name,
+                                                               const CLunexString& text) {
   auto source = std::make_shared<CScriptSource>(name);
   if (!AddScriptToSource(*source, name, text)) return nullptr;
   source->SelectCurrentName();
@@ -399,7 +425,8 @@ TreeNode* CScriptParser::ParseSource(CScriptSource& source) {
         // An included script names its own include list, itself last.
         CScriptSource own(path);
         std::vector<CLunexString> ownNames;
-        if (AddScriptToSource(own, path, scriptText)) ownNames.assign(own.GetNames().begin(), own.GetNames().end());
+        if (AddScriptToSource(own, path, scriptText))
+          ownNames.assign(own.GetNames().begin(), own.GetNames().end());
         FillScriptNames(root, ownNames);
       }
       m_parseCache[path] = root;
@@ -417,7 +444,8 @@ void CScriptParser::PushHoistingBlock() {
     block = new Node_BlockInit(m_tokenPosition);
   } else {
     // A spare block keeps nothing of its last use but must carry the mode of this parse.
-    block->SetFlags((block->GetFlags() & ~TreeNode::kFlagModeMask) | (GetLanguageMode() & TreeNode::kFlagModeMask));
+    block->SetFlags((block->GetFlags() & ~TreeNode::kFlagModeMask) |
+                    (GetLanguageMode() & TreeNode::kFlagModeMask));
     block->SetRow(m_tokenPosition);
   }
   m_hoisting.Push(block);
@@ -540,7 +568,8 @@ TreeNode* CScriptParser::ParseProgram() {
   FinishProgram(program, body);
   if (m_openBraces != m_closeBraces) {
     char message[96];
-    std::snprintf(message, sizeof message, "Bracket/block error: %d x {   but   %d x }", m_openBraces, m_closeBraces);
+    std::snprintf(message, sizeof message, "Bracket/block error: %d x {   but   %d x }", m_openBraces,
+                  m_closeBraces);
     int32_t position = m_tokenPosition;
     if (position < 0) position = lastStatementRow;
     if (position < 0) position = 1;
@@ -850,23 +879,40 @@ TreeNode* CScriptParser::ParseBreakpoint() {
 // their temporaries out of this frame, which lies on the recursion path of nested statements.
 TreeNode* CScriptParser::ParseStatementKeyword() {
   switch (m_token.kind) {
-    case kTokAlert: return ParseOutputStatement(NodeKind::Node_Alert);
-    case kTokEcho: return ParseOutputStatement(NodeKind::Node_Echo);
-    case kTokIf: return ParseIf();
-    case kTokWhile: return ParseConditionAndBlock(NodeKind::Node_While);
-    case kTokSwitch: return ParseConditionAndBlock(NodeKind::Node_Switch);
-    case kTokDo: return ParseDo();
-    case kTokFor: return ParseFor();
-    case kTokCase: return ParseLabel(NodeKind::Node_Case);
-    case kTokDefault: return ParseLabel(NodeKind::Node_Default);
-    case kTokReturn: return ParseReturn();
-    case kTokBreak: return ParseJump(NodeKind::Node_Break);
-    case kTokContinue: return ParseJump(NodeKind::Node_Continue);
-    case kTokTry: return ParseTry();
-    case kTokThrow: return ParseThrow();
-    case kTokDebug: return ParseDebug();
-    case kTokBreakpoint: return ParseBreakpoint();
-    default: return nullptr;
+    case kTokAlert:
+      return ParseOutputStatement(NodeKind::Node_Alert);
+    case kTokEcho:
+      return ParseOutputStatement(NodeKind::Node_Echo);
+    case kTokIf:
+      return ParseIf();
+    case kTokWhile:
+      return ParseConditionAndBlock(NodeKind::Node_While);
+    case kTokSwitch:
+      return ParseConditionAndBlock(NodeKind::Node_Switch);
+    case kTokDo:
+      return ParseDo();
+    case kTokFor:
+      return ParseFor();
+    case kTokCase:
+      return ParseLabel(NodeKind::Node_Case);
+    case kTokDefault:
+      return ParseLabel(NodeKind::Node_Default);
+    case kTokReturn:
+      return ParseReturn();
+    case kTokBreak:
+      return ParseJump(NodeKind::Node_Break);
+    case kTokContinue:
+      return ParseJump(NodeKind::Node_Continue);
+    case kTokTry:
+      return ParseTry();
+    case kTokThrow:
+      return ParseThrow();
+    case kTokDebug:
+      return ParseDebug();
+    case kTokBreakpoint:
+      return ParseBreakpoint();
+    default:
+      return nullptr;
   }
 }
 

@@ -126,7 +126,8 @@ public:
   // directives name, each once; a script including itself or an earlier one ends the cycle
   // there. The text is the given one or, when that is empty, the resolver's. False, with
   // nothing added, when the script has no text. Directives that do not resolve are skipped.
-  [[nodiscard]] bool AddScriptToSource(CScriptSource& source, const CLunexString& name, const CLunexString& text);
+  [[nodiscard]] bool AddScriptToSource(CScriptSource& source, const CLunexString& name,
+                                       const CLunexString& text);
   // Parses every script of the source in order (includes first), each in the mode its text asks
   // for, and enters each program into the parse cache under its name; a program already cached
   // is reused. Returns the program of the last script (the one the source was made for), or
@@ -201,7 +202,9 @@ public:
   void ReportScriptError(const CLunexString& message);
   void ReportScriptErrorAt(const CLunexString& message, int32_t position);
   // Takes over the reporting of every counted error (recording and counting stay).
-  void SetErrorHandler(std::function<void(const CScriptErrorRecord&)> handler) { m_errorHandler = std::move(handler); }
+  void SetErrorHandler(std::function<void(const CScriptErrorRecord&)> handler) {
+    m_errorHandler = std::move(handler);
+  }
   int GetErrorCount() const noexcept { return m_errorCount; }
   void SetErrorCount(int count) noexcept { m_errorCount = count; }
   // The first kMaxErrorRecords errors since the last ClearErrors.
@@ -233,9 +236,9 @@ private:
     TreeNode* last = nullptr;
     TreeNode* lastParent = nullptr;
     int segments = 0;
-    int nested = 0;          // depth levels taken while the path is read
-    int32_t resume = 0;      // where the token reader goes on after the path
-    bool ended = false;      // an index expression ran into the end of the text
+    int nested = 0;      // depth levels taken while the path is read
+    int32_t resume = 0;  // where the token reader goes on after the path
+    bool ended = false;  // an index expression ran into the end of the text
   };
 
   // Tokens and nesting.
@@ -347,7 +350,8 @@ private:
                            const CLunexString& declaredName);
   void ParseMemberDeclaration(CDeclarationScanner& scanner, const CLunexString& word, bool isStatic,
                               TreeNode* dataBlock);
-  void CollectIncludes(const CLunexString& text, const CLunexString& folder, std::vector<CLunexString>& names);
+  void CollectIncludes(const CLunexString& text, const CLunexString& folder,
+                       std::vector<CLunexString>& names);
 
   IScriptSourceResolver* m_resolver;
   IBuiltinBinder* m_builtins;

@@ -37,7 +37,8 @@ using ClassesTreePtr = std::unique_ptr<TreeNode, ClassesTreeDeleter>;
 
 uint32_t ReadModeDirective(const CLunexString& text) {
   const size_t directive = text.find("#mode(");
-  if (directive == std::string::npos || (directive != 0 && text[directive - 1] != '\n')) return GetDefaultMode();
+  if (directive == std::string::npos || (directive != 0 && text[directive - 1] != '\n'))
+    return GetDefaultMode();
   const size_t name = directive + 6;
   const std::string_view mode = std::string_view(text).substr(name);
   if (StartsWithNoCaseAscii(mode, "full-ecma")) return kModeFullEcmaWord;
@@ -84,7 +85,8 @@ void CScriptParser::CollectIncludes(const CLunexString& text, const CLunexString
   }
 }
 
-bool CScriptParser::AddScriptToSource(CScriptSource& source, const CLunexString& name, const CLunexString& text) {
+bool CScriptParser::AddScriptToSource(CScriptSource& source, const CLunexString& name,
+                                      const CLunexString& text) {
   CLunexString path;
   CLunexString scriptText = text;
   bool resolved = false;
@@ -126,14 +128,15 @@ bool CScriptParser::AddScriptToSource(CScriptSource& source, const CLunexString&
 // ---- Errors ----------------------------------------------------------------------------------
 
 void CScriptParser::ReportDeclarationError(const CLunexString& message) {
-  const CLunexString name = m_source != nullptr ? m_source->GetCurrentName() : CLunexString(CScriptSource::kTempScriptName);
+  const CLunexString name =
+      m_source != nullptr ? m_source->GetCurrentName() : CLunexString(CScriptSource::kTempScriptName);
   ReportScriptError("ORBISK Object Error: " + message + " ( source=" + name + " )\n");
 }
 
 // ---- Object and class declarations -----------------------------------------------------------
 
-void CScriptParser::ParseMemberFunction(const CLunexString& memberName, uint32_t flags, TreeNode* functionMarker,
-                                        const CLunexString& declaredName) {
+void CScriptParser::ParseMemberFunction(const CLunexString& memberName, uint32_t flags,
+                                        TreeNode* functionMarker, const CLunexString& declaredName) {
   // The parser reads "(" parameters ")" and the body from the scanner's position.
   Advance();
   TreeNode* entry = NewBuiltinCall("script_obj", 0, declaredName);
@@ -147,8 +150,8 @@ void CScriptParser::ParseMemberFunction(const CLunexString& memberName, uint32_t
   GiveBackToken();
 }
 
-void CScriptParser::ParseMemberDeclaration(CDeclarationScanner& scanner, const CLunexString& word, bool isStatic,
-                                           TreeNode* dataBlock) {
+void CScriptParser::ParseMemberDeclaration(CDeclarationScanner& scanner, const CLunexString& word,
+                                           bool isStatic, TreeNode* dataBlock) {
   // The keyword is read again as a token, and the list up to its ';' by the parser.
   scanner.Unread(word);
   Advance();
@@ -202,7 +205,8 @@ TreeNode* CScriptParser::ParseObjectDeclaration() {
             (token == "public" || token == "private" || token == "extends")) {
           continue;
         }
-        if (parentKind != CDeclarationScanner::kIdentifier) throw CDeclarationError("error in object parent list");
+        if (parentKind != CDeclarationScanner::kIdentifier)
+          throw CDeclarationError("error in object parent list");
         TreeNode* parent = NewIdentifier(token);
         parents->AddChild(parent);
       }

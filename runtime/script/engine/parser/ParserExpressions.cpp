@@ -68,10 +68,11 @@ constexpr CParserLevel ParserLevelOf(const CParserOperator (&operators)[N]) {
 }
 
 constexpr std::array<CParserLevel, 10> kParserLevels = {
-    ParserLevelOf(kParserOr),       ParserLevelOf(kParserAnd),        ParserLevelOf(kParserBitOr),
-    ParserLevelOf(kParserBitXor),   ParserLevelOf(kParserBitAnd),     ParserLevelOf(kParserEquality),
-    ParserLevelOf(kParserRelational), ParserLevelOf(kParserShift),    ParserLevelOf(kParserAdditive),
-    ParserLevelOf(kParserMultiplicative),
+    ParserLevelOf(kParserOr),         ParserLevelOf(kParserAnd),
+    ParserLevelOf(kParserBitOr),      ParserLevelOf(kParserBitXor),
+    ParserLevelOf(kParserBitAnd),     ParserLevelOf(kParserEquality),
+    ParserLevelOf(kParserRelational), ParserLevelOf(kParserShift),
+    ParserLevelOf(kParserAdditive),   ParserLevelOf(kParserMultiplicative),
 };
 constexpr int kParserEqualityLevel = 5;
 
@@ -95,8 +96,8 @@ constexpr CParserCompound kParserCompounds[] = {
     {kTokXorAssign, NodeKind::Node_CompoundAssignOp, NodeKind::Node_BitXor, "^=", "[^]"},
     {kTokShiftLeftAssign, NodeKind::Node_CompoundAssignOp, NodeKind::Node_ShiftLeft, "<<=", "[<<]"},
     {kTokShiftRightAssign, NodeKind::Node_CompoundAssignOp, NodeKind::Node_ShiftRight, ">>=", "[>>]"},
-    {kTokShiftRightUnsignedAssign, NodeKind::Node_CompoundAssignOp, NodeKind::Node_ShiftRightUnsigned, ">>>=",
-     "[>>>]"},
+    {kTokShiftRightUnsignedAssign, NodeKind::Node_CompoundAssignOp, NodeKind::Node_ShiftRightUnsigned,
+     ">>>=", "[>>>]"},
 };
 
 // Names that "instanceof" takes as a key constant in native mode.
@@ -106,7 +107,8 @@ bool ParserIsFull() { return (GetLanguageMode() & kModeFull) != 0; }
 
 // The operator the token is at a level from the minimum up, the highest level first, with its
 // level; null when there is none. The identifier "in" is the in-operator of the equality level.
-[[gnu::noinline]] const CParserOperator* ParserFindOperator(const Token& token, int minimumLevel, int& level) {
+[[gnu::noinline]] const CParserOperator* ParserFindOperator(const Token& token, int minimumLevel,
+                                                            int& level) {
   static constexpr CParserOperator kInOperator{kTokIdentifier, NodeKind::Node_In, "in"};
   for (int candidate = static_cast<int>(kParserLevels.size()) - 1; candidate >= minimumLevel; --candidate) {
     const CParserLevel& operators = kParserLevels[static_cast<size_t>(candidate)];
@@ -157,7 +159,9 @@ size_t ParserMatchingBracket(const CLunexString& text, size_t open) {
   }
 }
 
-bool ParserIsKind(const TreeNode* node, NodeKind kind) { return node != nullptr && node->GetEvaluatorMember() == kind; }
+bool ParserIsKind(const TreeNode* node, NodeKind kind) {
+  return node != nullptr && node->GetEvaluatorMember() == kind;
+}
 
 }  // namespace
 
@@ -263,7 +267,9 @@ TreeNode* CScriptParser::ParseDeclaration(NodeKind kind) {
   return declaration;
 }
 
-TreeNode* CScriptParser::DeclarationError(TreeNode* declaration) { return SyntaxErrorNode("id expected", declaration); }
+TreeNode* CScriptParser::DeclarationError(TreeNode* declaration) {
+  return SyntaxErrorNode("id expected", declaration);
+}
 
 TreeNode* CScriptParser::NewUndefined() const { return NewConst(OBVal(InternKey("undefined"), false)); }
 
@@ -275,14 +281,20 @@ TreeNode* CScriptParser::ParseAssignment() {
   CDepthGuard guard(*this);
   if (!guard.Entered()) return NewNode(NodeKind::Node_Error, nullptr, TreeNode::kFlagValueNode);
   switch (m_token.kind) {
-    case kTokConst: return ParseDeclaration(NodeKind::Node_Const);
-    case kTokVar: return ParseDeclaration(NodeKind::Node_Var);
-    case kTokLet: return ParseDeclaration(NodeKind::Node_Let);
-    case kTokEnd: return ParseMissingExpression();
-    default: break;
+    case kTokConst:
+      return ParseDeclaration(NodeKind::Node_Const);
+    case kTokVar:
+      return ParseDeclaration(NodeKind::Node_Var);
+    case kTokLet:
+      return ParseDeclaration(NodeKind::Node_Let);
+    case kTokEnd:
+      return ParseMissingExpression();
+    default:
+      break;
   }
   const bool startsWithIdentifier = m_token.kind == kTokIdentifier;
-  const bool target = startsWithIdentifier || m_token.kind == kTokSessionData || m_token.kind == kTokSessionObject;
+  const bool target =
+      startsWithIdentifier || m_token.kind == kTokSessionData || m_token.kind == kTokSessionObject;
   const int32_t firstEnd = m_token.end;
   TreeNode* node = ParseConditional();
   if (!target) return ParseMemberAccess(node);
@@ -404,17 +416,25 @@ TreeNode* CScriptParser::ParsePrefix() {
   CDepthGuard guard(*this);
   if (!guard.Entered()) return NewNode(NodeKind::Node_Error, nullptr, TreeNode::kFlagValueNode);
   switch (static_cast<int>(m_token.kind)) {
-    case '(': return ParseParenthesized();
+    case '(':
+      return ParseParenthesized();
     case kTokPlus:
       Advance();
       return ParsePrefix();
-    case kTokMinus: return ParseNegation();
-    case kTokBracket: return ParseMemberAccess(ParseArrayLiteral());
-    case kTokBlockOpen: return ParseMemberAccess(ParseObjectLiteral());
-    case kTokDelete: return ParseDelete();
-    case kTokNew: return ParseNew();
-    case kTokTypeOf: return ParseTypeOf();
-    default: return ParsePrimary();
+    case kTokMinus:
+      return ParseNegation();
+    case kTokBracket:
+      return ParseMemberAccess(ParseArrayLiteral());
+    case kTokBlockOpen:
+      return ParseMemberAccess(ParseObjectLiteral());
+    case kTokDelete:
+      return ParseDelete();
+    case kTokNew:
+      return ParseNew();
+    case kTokTypeOf:
+      return ParseTypeOf();
+    default:
+      return ParsePrimary();
   }
 }
 
@@ -554,37 +574,64 @@ TreeNode* CScriptParser::ParsePrimary() {
     case kTokNull:
     case kTokUndefined:
     case kTokNaN:
-    case kTokInfinity: return ParseMemberAccess(ParseLiteral());
-    case kTokDiv: return ParseRegExp();
-    case kTokShiftLeft: return ParseTemplateOrUnknown();
+    case kTokInfinity:
+      return ParseMemberAccess(ParseLiteral());
+    case kTokDiv:
+      return ParseRegExp();
+    case kTokShiftLeft:
+      return ParseTemplateOrUnknown();
     case kTokIncrement:
-    case kTokDecrement: return ParsePreIncrement();
-    case kTokSessionData: return ParseSessionData();
-    case kTokSessionObject: return ParseSessionObject();
-    case kTokFunction: return ParseFunctionKeyword();
+    case kTokDecrement:
+      return ParsePreIncrement();
+    case kTokSessionData:
+      return ParseSessionData();
+    case kTokSessionObject:
+      return ParseSessionObject();
+    case kTokFunction:
+      return ParseFunctionKeyword();
     case kTokScriptExec:
     case kTokVersion:
     case kTokEchoBuffer:
     case kTokStartProfiling:
     case kTokStopProfiling:
-    case kTokFunctionExec: return ParseEngineForm();
-    case kTokIdentifier: return ParseIdentifierExpression();
-    case kTokEnd: return ParseMissingExpression();
-    default: return ParseIllegalToken();
+    case kTokFunctionExec:
+      return ParseEngineForm();
+    case kTokIdentifier:
+      return ParseIdentifierExpression();
+    case kTokEnd:
+      return ParseMissingExpression();
+    default:
+      return ParseIllegalToken();
   }
 }
 
 TreeNode* CScriptParser::ParseLiteral() {
   TreeNode* node = nullptr;
   switch (m_token.kind) {
-    case kTokNumber: node = NewConst(m_token.value); break;
-    case kTokString: node = NewConst(OBVal(m_token.text)); break;
-    case kTokTrue: node = NewConst(OBVal(true)); break;
-    case kTokFalse: node = NewConst(OBVal(false)); break;
-    case kTokNull: node = NewConst(OBVal(InternKey("null"), false)); break;
-    case kTokUndefined: node = NewConst(OBVal(InternKey("undefined"), false)); break;
-    case kTokNaN: node = NewConst(OBVal(std::numeric_limits<double>::quiet_NaN())); break;
-    default: node = NewConst(OBVal(std::numeric_limits<double>::infinity())); break;
+    case kTokNumber:
+      node = NewConst(m_token.value);
+      break;
+    case kTokString:
+      node = NewConst(OBVal(m_token.text));
+      break;
+    case kTokTrue:
+      node = NewConst(OBVal(true));
+      break;
+    case kTokFalse:
+      node = NewConst(OBVal(false));
+      break;
+    case kTokNull:
+      node = NewConst(OBVal(InternKey("null"), false));
+      break;
+    case kTokUndefined:
+      node = NewConst(OBVal(InternKey("undefined"), false));
+      break;
+    case kTokNaN:
+      node = NewConst(OBVal(std::numeric_limits<double>::quiet_NaN()));
+      break;
+    default:
+      node = NewConst(OBVal(std::numeric_limits<double>::infinity()));
+      break;
   }
   Advance();
   return node;
@@ -652,7 +699,8 @@ TreeNode* CScriptParser::ParseSessionObject() {
 
 TreeNode* CScriptParser::ParseEngineForm() {
   switch (m_token.kind) {
-    case kTokScriptExec: return ParseEngineCall(NodeKind::Node_ScriptExec, "scriptexec", true);
+    case kTokScriptExec:
+      return ParseEngineCall(NodeKind::Node_ScriptExec, "scriptexec", true);
     case kTokVersion: {
       TreeNode* version = NewNode(NodeKind::Node_Version, "orbiskversion");
       Advance();
@@ -727,8 +775,9 @@ TreeNode* CScriptParser::ParseRegExp() {
 
 TreeNode* CScriptParser::MakeCall(int32_t nameKey, TreeNode* arguments) {
   const int count = arguments->GetChildCount();
-  ICallable* builtin = m_builtins != nullptr ? m_builtins->CreateBuiltinCall(CombineFunctionKey(nameKey, count), count)
-                                             : nullptr;
+  ICallable* builtin = m_builtins != nullptr
+                           ? m_builtins->CreateBuiltinCall(CombineFunctionKey(nameKey, count), count)
+                           : nullptr;
   if (builtin != nullptr) {
     auto* call = new TreeNode(arguments->GetRow(), builtin);
     call->SetKey(nameKey);
@@ -807,7 +856,8 @@ bool CScriptParser::StartPathAtGlobal(CPathResult& path) {
   return true;
 }
 
-bool CScriptParser::ParsePathIndex(CPathResult& path, const CLunexString& text, int32_t base, size_t& position) {
+bool CScriptParser::ParsePathIndex(CPathResult& path, const CLunexString& text, int32_t base,
+                                   size_t& position) {
   TreeNode* index = NewNode(NodeKind::Node_IdList, "index", TreeNode::kFlagValueNode);
   m_source->SetPosition(base + static_cast<int32_t>(position) + 1);
   Advance();
@@ -892,8 +942,8 @@ TreeNode* CScriptParser::ParseIdentifierExpression() {
 bool CScriptParser::IsMathCall() {
   // "Math.max(...)" calls the built-in "max".
   const CLunexString& text = m_token.text;
-  return text.compare(0, 5, "Math.") == 0 && text.size() > 5 && text.find_first_of(".[:-", 5) == std::string::npos &&
-         PeekToken().kind == '(';
+  return text.compare(0, 5, "Math.") == 0 && text.size() > 5 &&
+         text.find_first_of(".[:-", 5) == std::string::npos && PeekToken().kind == '(';
 }
 
 TreeNode* CScriptParser::NewNameNode() {
@@ -944,7 +994,8 @@ TreeNode* CScriptParser::ParsePathCall(CPathResult& path, bool plainLast) {
   TreeNode* arguments = NewIdList();
   ParseArguments(arguments);
   Expect(static_cast<TokenKind>(')'));
-  if (path.segments == 2 && plainLast && ParserIsKind(path.root, NodeKind::Node_Identifier) && m_builtins != nullptr) {
+  if (path.segments == 2 && plainLast && ParserIsKind(path.root, NodeKind::Node_Identifier) &&
+      m_builtins != nullptr) {
     // A built-in with a dotted name ("String.fromCharCode").
     const uint64_t dotted = (static_cast<uint64_t>(static_cast<uint32_t>(path.root->GetKey())) << 32) +
                             static_cast<uint64_t>(static_cast<int64_t>(path.last->GetKey()));

@@ -1,9 +1,9 @@
 // ScriptSources.cpp - script text normalisation and the folder look-up of scripts.
 #include "script/engine/parser/ScriptSources.h"
 
+#include "foundation/crypt/QNCryptCompress.h"
 #include "foundation/files/CUtf8PathStat.h"
 #include "foundation/files/FileUtil.h"
-#include "foundation/crypt/QNCryptCompress.h"
 #include "script/engine/values/OBVal.h"
 
 namespace QNB {
@@ -90,7 +90,8 @@ bool CFolderScriptResolver::ResolvePath(const CLunexString& name, CLunexString& 
   return true;
 }
 
-bool CFolderScriptResolver::Resolve(const CLunexString& name, CLunexString& text, CLunexString& resolvedName) {
+bool CFolderScriptResolver::Resolve(const CLunexString& name, CLunexString& text,
+                                    CLunexString& resolvedName) {
   CLunexString path;
   if (!ResolvePath(name, path)) return false;
   CLunexString raw;

@@ -76,24 +76,24 @@ public:
   static constexpr int32_t kInitialBase = 0x3fffffff;
 
   // Table flags.
-  static constexpr uint32_t kGuardCounterMask = 0x0000000F;  // recursion guard (EnterGuard)
-  static constexpr uint32_t kFlagBound = 0x00000040;         // bound to a program object
+  static constexpr uint32_t kGuardCounterMask = 0x0000000F;     // recursion guard (EnterGuard)
+  static constexpr uint32_t kFlagBound = 0x00000040;            // bound to a program object
   static constexpr uint32_t kFlagStopEnumeration = 0x00000080;  // enumeration stops at this
                                                                 // table as a prototype
-  static constexpr uint32_t kFlagThisOnDemand = 0x00000100;  // "this" made on first read
-  static constexpr uint32_t kFlagMeta = 0x00000200;          // access through the meta step
-  static constexpr uint32_t kFlagRecycled = 0x00000400;      // in a context's scope pool
-  static constexpr uint32_t kFlagArguments = 0x00000800;     // arguments table: no resizing
-  static constexpr uint32_t kFlagReachable = 0x00001000;     // sweep mark
+  static constexpr uint32_t kFlagThisOnDemand = 0x00000100;     // "this" made on first read
+  static constexpr uint32_t kFlagMeta = 0x00000200;             // access through the meta step
+  static constexpr uint32_t kFlagRecycled = 0x00000400;         // in a context's scope pool
+  static constexpr uint32_t kFlagArguments = 0x00000800;        // arguments table: no resizing
+  static constexpr uint32_t kFlagReachable = 0x00001000;        // sweep mark
   static constexpr uint32_t kDeclarationFlagMask = 0xFFF00000;
 
   // Lookup and assignment flags.
-  static constexpr int kOwnOnly = 0x01;        // FindOwn: no prototype or _parent fallback
-  static constexpr int kNoGlobal = 0x02;       // Lookup/Put: never the global table
-  static constexpr int kNoOuter = 0x04;        // Lookup: not into the outer object
-  static constexpr int kTakeOver = 0x08;       // Put/Insert/InsertNew own the given value from
-                                               // the call on: they keep it or delete it
-  static constexpr int kNoThisCreation = 0x10; // reading "this" never makes it
+  static constexpr int kOwnOnly = 0x01;         // FindOwn: no prototype or _parent fallback
+  static constexpr int kNoGlobal = 0x02;        // Lookup/Put: never the global table
+  static constexpr int kNoOuter = 0x04;         // Lookup: not into the outer object
+  static constexpr int kTakeOver = 0x08;        // Put/Insert/InsertNew own the given value from
+                                                // the call on: they keep it or delete it
+  static constexpr int kNoThisCreation = 0x10;  // reading "this" never makes it
 
   // Table kinds (GetKind).
   static constexpr int kKindPlain = 1;

@@ -105,20 +105,27 @@ constexpr const char* kTreeKindNames[] = {
     "Node_BlockInit",
     "Node_ExecMute",
 };
-static_assert(std::size(kTreeKindNames) == static_cast<size_t>(kNodeKindCount),
-              "one name per node kind");
+static_assert(std::size(kTreeKindNames) == static_cast<size_t>(kNodeKindCount), "one name per node kind");
 
 // The key text a marker kind gives a node that has none; nullptr for other kinds.
 const char* TreeMarkerKeyText(NodeKind kind) noexcept {
   switch (kind) {
-    case NodeKind::Node_IdList: return "idList node";
-    case NodeKind::Node_FunctionDef: return "function node";
-    case NodeKind::Node_Program: return "program node";
-    case NodeKind::Node_Case: return "case node";
-    case NodeKind::Node_Default: return "default node";
-    case NodeKind::Node_Unknown: return "unknown node";
-    case NodeKind::Node_Error: return "error node";
-    default: return nullptr;
+    case NodeKind::Node_IdList:
+      return "idList node";
+    case NodeKind::Node_FunctionDef:
+      return "function node";
+    case NodeKind::Node_Program:
+      return "program node";
+    case NodeKind::Node_Case:
+      return "case node";
+    case NodeKind::Node_Default:
+      return "default node";
+    case NodeKind::Node_Unknown:
+      return "unknown node";
+    case NodeKind::Node_Error:
+      return "error node";
+    default:
+      return nullptr;
   }
 }
 
@@ -127,12 +134,23 @@ void TreeAppendValueText(CLunexString& out, const OBVal& value) {
     out += '"';
     for (const char c : value.GetString()) {
       switch (c) {
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        default: out += c;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\\':
+          out += "\\\\";
+          break;
+        case '"':
+          out += "\\\"";
+          break;
+        default:
+          out += c;
       }
     }
     out += '"';
@@ -158,17 +176,28 @@ const char* NodeKindName(NodeKind kind) noexcept {
 
 uint8_t KindCode(NodeKind kind) noexcept {
   switch (kind) {
-    case NodeKind::Node_Identifier: return kKindCodeIdentifier;
-    case NodeKind::Node_SessionVar: return kKindCodeSessionVar;
-    case NodeKind::Node_Member: return kKindCodeMember;
-    case NodeKind::Node_Var: return kKindCodeVar;
-    case NodeKind::Node_Let: return kKindCodeLet;
-    case NodeKind::Node_IncOp: return kKindCodeIncOp;
-    case NodeKind::Node_Add: return kKindCodeAdd;
-    case NodeKind::Node_Sub: return kKindCodeSub;
-    case NodeKind::Node_Mul: return kKindCodeMul;
-    case NodeKind::Node_Div: return kKindCodeDiv;
-    default: return 0;
+    case NodeKind::Node_Identifier:
+      return kKindCodeIdentifier;
+    case NodeKind::Node_SessionVar:
+      return kKindCodeSessionVar;
+    case NodeKind::Node_Member:
+      return kKindCodeMember;
+    case NodeKind::Node_Var:
+      return kKindCodeVar;
+    case NodeKind::Node_Let:
+      return kKindCodeLet;
+    case NodeKind::Node_IncOp:
+      return kKindCodeIncOp;
+    case NodeKind::Node_Add:
+      return kKindCodeAdd;
+    case NodeKind::Node_Sub:
+      return kKindCodeSub;
+    case NodeKind::Node_Mul:
+      return kKindCodeMul;
+    case NodeKind::Node_Div:
+      return kKindCodeDiv;
+    default:
+      return 0;
   }
 }
 
@@ -545,7 +574,8 @@ Node_NOOP::Node_NOOP(int32_t row) {
   AddFlags(kFlagValueNode);
 }
 
-Node_ArgList::Node_ArgList(const QNB::OBVal* first, const QNB::OBVal* second, const QNB::OBVal* third, const QNB::OBVal* fourth)
+Node_ArgList::Node_ArgList(const QNB::OBVal* first, const QNB::OBVal* second, const QNB::OBVal* third,
+                           const QNB::OBVal* fourth)
     : TreeNode(-1, QNB::NodeKind::Node_IdList) {
   for (const QNB::OBVal* value : {first, second, third, fourth}) {
     if (value == nullptr) break;

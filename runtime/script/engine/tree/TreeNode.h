@@ -102,8 +102,8 @@ enum class NodeKind : uint8_t {
   Node_PreIncrement,  // target, constant +1 or -1, Node_IncOp operator node
   Node_Conditional,   // condition, value if true, value if false
   // Calls and literals.
-  Node_Call,  // name node, object node (key or 0), argument list (Node_IdList, last child;
-              // with flag 0x1000 the first child of the first child)
+  Node_Call,           // name node, object node (key or 0), argument list (Node_IdList, last child;
+                       // with flag 0x1000 the first child of the first child)
   Node_CallValue,      // function expression, argument list
   Node_New,            // the instantiation subtree
   Node_ObjectLiteral,  // member nodes; key "JSONObject"
@@ -236,9 +236,9 @@ private:
 class TreeNode {
 public:
   // Flag bits.
-  static constexpr uint32_t kFlagKindMask = 0x000000FF;   // kind code of the evaluator
+  static constexpr uint32_t kFlagKindMask = 0x000000FF;     // kind code of the evaluator
   static constexpr uint32_t kFlagValueUnused = 0x00000100;  // statement context
-  static constexpr uint32_t kFlagValueNode = 0x00000200;  // nothing to evaluate
+  static constexpr uint32_t kFlagValueNode = 0x00000200;    // nothing to evaluate
   static constexpr uint32_t kFlagHasEvaluator = 0x00000400;
   static constexpr uint32_t kFlagArgsInFirstChild = 0x00001000;  // call: the argument list is
                                                                  // the first child's first child

@@ -363,9 +363,15 @@ void OBVal::MakeText(bool toString) const {
   if (toString) m_type = (m_type & ~kKindMask) | kKindString;
   if ((m_type & kStringView) != 0) return;
   switch (before & kKindMask) {
-    case kKindUndefined: TextObject().assign("undefined"); break;
-    case kKindNull: TextObject().assign("null"); break;
-    case kKindBoolean: TextObject().assign(m_int != 0 ? "true" : "false"); break;
+    case kKindUndefined:
+      TextObject().assign("undefined");
+      break;
+    case kKindNull:
+      TextObject().assign("null");
+      break;
+    case kKindBoolean:
+      TextObject().assign(m_int != 0 ? "true" : "false");
+      break;
     case kKindNumber:
       if ((before & kIntView) != 0) {
         ObvDecimalText(m_int, TextObject());
@@ -378,7 +384,8 @@ void OBVal::MakeText(bool toString) const {
     case 0:
       if ((before & kIntView) != 0) ObvDecimalText(m_int, TextObject());
       break;
-    default: break;
+    default:
+      break;
   }
   m_type |= kStringView;
 }
@@ -411,8 +418,12 @@ double OBVal::GetNumber(bool strict) const {
         }
       }
       break;
-    case kKindUndefined: result = strictReading ? ObvQuietNaN() : 0.0; break;
-    case kKindNull: result = 0.0; break;
+    case kKindUndefined:
+      result = strictReading ? ObvQuietNaN() : 0.0;
+      break;
+    case kKindNull:
+      result = 0.0;
+      break;
   }
   m_double = result;
   m_type |= kDoubleView;
@@ -447,24 +458,31 @@ long long OBVal::ToInteger() const {
 
 long long OBVal::ToInt64() const {
   switch (GetKind()) {
-    case kKindBoolean: return m_int;
+    case kKindBoolean:
+      return m_int;
     case kKindNumber:
       return (m_type & kIntView) != 0 ? static_cast<long long>(m_int) : ObvTruncateToInt64(m_double);
     case 0:
       if ((m_type & kIntView) != 0) return m_int;
       break;
-    default: break;
+    default:
+      break;
   }
   return ObvReadInt64(GetString().c_str());
 }
 
 bool OBVal::ToBool() const {
   switch (GetKind()) {
-    case kKindBoolean: return m_int != 0;
-    case kKindNumber: return (m_type & kIntView) != 0 ? m_int != 0 : m_double != 0.0;
-    case kKindString: return m_text != nullptr && !m_text->empty();
-    case 0: return (m_type & kIntView) != 0 && m_int != 0;
-    default: return false;
+    case kKindBoolean:
+      return m_int != 0;
+    case kKindNumber:
+      return (m_type & kIntView) != 0 ? m_int != 0 : m_double != 0.0;
+    case kKindString:
+      return m_text != nullptr && !m_text->empty();
+    case 0:
+      return (m_type & kIntView) != 0 && m_int != 0;
+    default:
+      return false;
   }
 }
 
@@ -491,8 +509,12 @@ void OBVal::AssignHeld(const OBVal& source, bool reset) {
   const uint32_t type = source.GetCanonicalType();
   switch (type & kKindMask) {
     case kKindUndefined:
-    case kKindNull: m_int = 0; break;
-    case kKindBoolean: m_int = source.m_int; break;
+    case kKindNull:
+      m_int = 0;
+      break;
+    case kKindBoolean:
+      m_int = source.m_int;
+      break;
     case kKindString:
       if (source.m_text != nullptr) {
         TextObject() = *source.m_text;
@@ -537,8 +559,12 @@ void OBVal::MoveHeld(OBVal& source) noexcept {
   const uint32_t type = source.GetCanonicalType();
   switch (type & kKindMask) {
     case kKindUndefined:
-    case kKindNull: m_int = 0; break;
-    case kKindBoolean: m_int = source.m_int; break;
+    case kKindNull:
+      m_int = 0;
+      break;
+    case kKindBoolean:
+      m_int = source.m_int;
+      break;
     case kKindString:
       m_text = source.m_text;
       source.m_text = nullptr;

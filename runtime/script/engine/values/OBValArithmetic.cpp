@@ -22,13 +22,20 @@ enum class EArithKind { String, Integer, Double, Undefined, Null, Boolean, Objec
 
 EArithKind ArithKindOf(const OBVal& value) noexcept {
   switch (value.GetKind()) {
-    case OBVal::kKindString: return EArithKind::String;
-    case OBVal::kKindNumber: return value.IsInteger() ? EArithKind::Integer : EArithKind::Double;
-    case OBVal::kKindUndefined: return EArithKind::Undefined;
-    case OBVal::kKindNull: return EArithKind::Null;
-    case OBVal::kKindBoolean: return EArithKind::Boolean;
-    case 0: return value.IsObjectOrFunction() ? EArithKind::Object : EArithKind::Other;
-    default: return EArithKind::Other;
+    case OBVal::kKindString:
+      return EArithKind::String;
+    case OBVal::kKindNumber:
+      return value.IsInteger() ? EArithKind::Integer : EArithKind::Double;
+    case OBVal::kKindUndefined:
+      return EArithKind::Undefined;
+    case OBVal::kKindNull:
+      return EArithKind::Null;
+    case OBVal::kKindBoolean:
+      return EArithKind::Boolean;
+    case 0:
+      return value.IsObjectOrFunction() ? EArithKind::Object : EArithKind::Other;
+    default:
+      return EArithKind::Other;
   }
 }
 
@@ -43,9 +50,12 @@ enum class EArithOp { Sub, Mul, Div };
 
 double ArithApply(EArithOp op, double a, double b) noexcept {
   switch (op) {
-    case EArithOp::Sub: return a - b;
-    case EArithOp::Mul: return a * b;
-    case EArithOp::Div: return a / b;
+    case EArithOp::Sub:
+      return a - b;
+    case EArithOp::Mul:
+      return a * b;
+    case EArithOp::Div:
+      return a / b;
   }
   return a;
 }
@@ -166,7 +176,8 @@ void OBVal::Add(const OBVal& b, QNBExecContext* context) {
       return;
     }
     case EArithKind::Object:
-    case EArithKind::Other: return;
+    case EArithKind::Other:
+      return;
   }
 }
 
@@ -209,7 +220,8 @@ void ArithNumericStep(OBVal& a, const OBVal& b, EArithOp op, bool (*checked)(int
       return;
     }
     case EArithKind::Object:
-    case EArithKind::Other: return;
+    case EArithKind::Other:
+      return;
   }
 }
 
@@ -226,13 +238,19 @@ void ArithStoreDouble(OBVal& a, double value) { a.SetDouble(value); }
 
 }  // namespace
 
-void OBVal::Sub(const OBVal& b) { ArithNumericStep(*this, b, EArithOp::Sub, &CheckedSubtract, &ArithStoreNumber); }
+void OBVal::Sub(const OBVal& b) {
+  ArithNumericStep(*this, b, EArithOp::Sub, &CheckedSubtract, &ArithStoreNumber);
+}
 
-void OBVal::Mul(const OBVal& b) { ArithNumericStep(*this, b, EArithOp::Mul, &CheckedMultiply, &ArithStoreNumber); }
+void OBVal::Mul(const OBVal& b) {
+  ArithNumericStep(*this, b, EArithOp::Mul, &CheckedMultiply, &ArithStoreNumber);
+}
 
 // A non-integer divisor gives the IEEE quotient as a double even when it is integral (5 / 0.5
 // is the double 10).
-void OBVal::Div(const OBVal& b) { ArithNumericStep(*this, b, EArithOp::Div, &ExactDivide, &ArithStoreDouble); }
+void OBVal::Div(const OBVal& b) {
+  ArithNumericStep(*this, b, EArithOp::Div, &ExactDivide, &ArithStoreDouble);
+}
 
 void OBVal::AddInt(int n) {
   // The counter of a loop: no reset, the type word alone drops a cached text.
@@ -261,55 +279,76 @@ bool OBVal::Equals(const OBVal& a, const OBVal& b) {
     case EArithKind::Null:
       switch (kindB) {
         case EArithKind::Undefined:
-        case EArithKind::Null: return true;
+        case EArithKind::Null:
+          return true;
         case EArithKind::Boolean:
-        case EArithKind::Integer: return b.ToInt() == 0;
-        case EArithKind::Object: return !b.IsObject() && !b.HasFunction();
-        default: return false;
+        case EArithKind::Integer:
+          return b.ToInt() == 0;
+        case EArithKind::Object:
+          return !b.IsObject() && !b.HasFunction();
+        default:
+          return false;
       }
     case EArithKind::Boolean:
       switch (kindB) {
         case EArithKind::Boolean:
-        case EArithKind::Integer: return a.ToInt() == b.ToInt();
-        case EArithKind::Double: return b.GetDouble() == static_cast<double>(a.ToInt());
-        case EArithKind::String: return b.GetString() == (a.ToInt() != 0 ? "true" : "false");
-        default: return false;
+        case EArithKind::Integer:
+          return a.ToInt() == b.ToInt();
+        case EArithKind::Double:
+          return b.GetDouble() == static_cast<double>(a.ToInt());
+        case EArithKind::String:
+          return b.GetString() == (a.ToInt() != 0 ? "true" : "false");
+        default:
+          return false;
       }
     case EArithKind::Integer:
       switch (kindB) {
         case EArithKind::Boolean:
         case EArithKind::Integer:
-        case EArithKind::Object: return a.ToInt() == b.ToInt();
-        case EArithKind::Double: return static_cast<double>(a.ToInt()) == b.GetDouble();
-        case EArithKind::String: return !IsNaN(b) && static_cast<double>(a.ToInt()) == b.GetDouble();
-        default: return false;
+        case EArithKind::Object:
+          return a.ToInt() == b.ToInt();
+        case EArithKind::Double:
+          return static_cast<double>(a.ToInt()) == b.GetDouble();
+        case EArithKind::String:
+          return !IsNaN(b) && static_cast<double>(a.ToInt()) == b.GetDouble();
+        default:
+          return false;
       }
     case EArithKind::Double:
       switch (kindB) {
         case EArithKind::Boolean:
         case EArithKind::Integer:
         case EArithKind::Double:
-        case EArithKind::Object: return a.GetDouble() == b.GetDouble();
-        case EArithKind::String: return !IsNaN(b) && a.GetDouble() == b.GetDouble();
-        default: return false;
+        case EArithKind::Object:
+          return a.GetDouble() == b.GetDouble();
+        case EArithKind::String:
+          return !IsNaN(b) && a.GetDouble() == b.GetDouble();
+        default:
+          return false;
       }
     case EArithKind::String:
       switch (kindB) {
-        case EArithKind::Boolean: return a.GetString() == (b.ToInt() != 0 ? "true" : "false");
+        case EArithKind::Boolean:
+          return a.GetString() == (b.ToInt() != 0 ? "true" : "false");
         case EArithKind::Integer:
         case EArithKind::Double:
         case EArithKind::String:
-        case EArithKind::Object: return a.GetString() == b.GetString();
-        default: return false;
+        case EArithKind::Object:
+          return a.GetString() == b.GetString();
+        default:
+          return false;
       }
     case EArithKind::Object:
       switch (kindB) {
         case EArithKind::Undefined:
-        case EArithKind::Null: return !a.IsObject() && !a.HasFunction();
+        case EArithKind::Null:
+          return !a.IsObject() && !a.HasFunction();
         case EArithKind::Boolean:
-        case EArithKind::Integer: return a.ToInt() == b.ToInt();
+        case EArithKind::Integer:
+          return a.ToInt() == b.ToInt();
         case EArithKind::Double:
-        case EArithKind::String: return a.GetDouble() == b.GetDouble();
+        case EArithKind::String:
+          return a.GetDouble() == b.GetDouble();
         case EArithKind::Object: {
           // Tables are compared by identity only when registered; two values holding the same
           // function object are equal.
@@ -317,9 +356,11 @@ bool OBVal::Equals(const OBVal& a, const OBVal& b) {
           if (id != 0 && a.GetSharedTable() == b.GetSharedTable()) return true;
           return a.HasFunction() && a.GetFunction() == b.GetFunction();
         }
-        default: return false;
+        default:
+          return false;
       }
-    case EArithKind::Other: return false;
+    case EArithKind::Other:
+      return false;
   }
   return false;
 }
@@ -331,9 +372,15 @@ bool OBVal::StrictEquals(const OBVal& a, const OBVal& b) {
 int OBVal::Compare(const OBVal& a, const OBVal& b) {
   uint32_t common = a.GetTypeWord() & b.GetTypeWord();
   switch (common & kKindMask) {
-    case kKindString: common &= 0xFF9FFu; break;
-    case kKindNumber: common &= 0xFFEFFu; break;
-    default: common &= 0xFFCFFu; break;
+    case kKindString:
+      common &= 0xFF9FFu;
+      break;
+    case kKindNumber:
+      common &= 0xFFEFFu;
+      break;
+    default:
+      common &= 0xFFCFFu;
+      break;
   }
   if (common == kTypeBoolean || common == kTypeInteger) {
     return ArithSign(static_cast<long long>(a.m_int) - static_cast<long long>(b.m_int));
@@ -349,14 +396,17 @@ bool OBVal::IsNaN(const OBVal& x) {
   const uint32_t type = x.GetTypeWord();
   if ((type & kTypeInteger) == kTypeInteger) return false;
   switch (ArithKindOf(x)) {
-    case EArithKind::Double: return std::isnan(x.m_double);
-    case EArithKind::Null: return false;
+    case EArithKind::Double:
+      return std::isnan(x.m_double);
+    case EArithKind::Null:
+      return false;
     case EArithKind::String: {
       if (x.m_text == nullptr || x.m_text->empty()) return false;
       double number = 0.0;
       return !ParseNumber(x.m_text->c_str(), number, true, false);
     }
-    default: return true;
+    default:
+      return true;
   }
 }
 
@@ -368,9 +418,12 @@ int OBVal::SpecialNumberClass(const OBVal& x) {
   if ((GetLanguageMode() & kModeEcma) == 0 || !x.IsDouble()) return kNotSpecial;
   switch (std::fpclassify(x.m_double)) {
     case FP_NAN:
-    case FP_SUBNORMAL: return kNaNOrDenormal;
-    case FP_INFINITE: return kInfinity;
-    default: return kNotSpecial;
+    case FP_SUBNORMAL:
+      return kNaNOrDenormal;
+    case FP_INFINITE:
+      return kInfinity;
+    default:
+      return kNotSpecial;
   }
 }
 

@@ -116,7 +116,9 @@ void OBVal::SetClassKey(int32_t classKey) {
   if (m_object != nullptr) GetObject()->SetClassKey(classKey);
 }
 
-bool OBVal::TestObjectFlags(uint32_t flags) const { return m_object != nullptr && GetObject()->TestFlags(flags); }
+bool OBVal::TestObjectFlags(uint32_t flags) const {
+  return m_object != nullptr && GetObject()->TestFlags(flags);
+}
 
 void OBVal::SetObjectFlags(uint32_t flags) {
   if (m_object != nullptr) GetObject()->SetFlags(flags);

@@ -271,9 +271,9 @@ bool WriteIntegerText(int32_t value, int radix, CLunexString& out) {
 bool WriteRomanText(int32_t value, CLunexString& out) {
   // Rows: the digit 1 to 9; columns: thousands, hundreds, tens, ones.
   static constexpr const char* kRoman[9][4] = {
-      {"M", "C", "X", "I"},        {"MM", "CC", "XX", "II"},     {"MMM", "CCC", "XXX", "III"},
-      {"", "CD", "XL", "IV"},      {"", "D", "L", "V"},          {"", "DC", "LX", "VI"},
-      {"", "DCC", "LXX", "VII"},   {"", "DCCC", "LXXX", "VIII"}, {"", "CM", "XC", "IX"}};
+      {"M", "C", "X", "I"},      {"MM", "CC", "XX", "II"},     {"MMM", "CCC", "XXX", "III"},
+      {"", "CD", "XL", "IV"},    {"", "D", "L", "V"},          {"", "DC", "LX", "VI"},
+      {"", "DCC", "LXX", "VII"}, {"", "DCCC", "LXXX", "VIII"}, {"", "CM", "XC", "IX"}};
   out.assign(value < 0 ? "-" : "");
   uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
   if (magnitude > 3998) return false;
@@ -295,14 +295,30 @@ int32_t ReadRomanText(const char* text) {
   for (; *p != '\0'; ++p) {
     long long v = 0;
     switch (*p) {
-      case 'I': v = 1; break;
-      case 'V': v = 5; break;
-      case 'X': v = 10; break;
-      case 'L': v = 50; break;
-      case 'C': v = 100; break;
-      case 'D': v = 500; break;
-      case 'M': v = 1000; break;
-      default: v = 0; break;
+      case 'I':
+        v = 1;
+        break;
+      case 'V':
+        v = 5;
+        break;
+      case 'X':
+        v = 10;
+        break;
+      case 'L':
+        v = 50;
+        break;
+      case 'C':
+        v = 100;
+        break;
+      case 'D':
+        v = 500;
+        break;
+      case 'M':
+        v = 1000;
+        break;
+      default:
+        v = 0;
+        break;
     }
     sum += previous < v ? v - 2 * previous : v;
     previous = v;
@@ -644,11 +660,21 @@ void XmlEscape(const CLunexString& text, CLunexString& out) {
   result.reserve(text.size());
   for (const char ch : text) {
     switch (ch) {
-      case '&': result.append("&amp;"); break;
-      case '"': result.append("&quot;"); break;
-      case '<': result.append("&lt;"); break;
-      case '>': result.append("&gt;"); break;
-      default: result.push_back(ch); break;
+      case '&':
+        result.append("&amp;");
+        break;
+      case '"':
+        result.append("&quot;");
+        break;
+      case '<':
+        result.append("&lt;");
+        break;
+      case '>':
+        result.append("&gt;");
+        break;
+      default:
+        result.push_back(ch);
+        break;
     }
   }
   out.swap(result);
@@ -787,9 +813,7 @@ void TrimValueRight(OBVal& value, const char* pattern) {
   value.SetString(CLunexString(kept.data(), kept.size()));
 }
 
-CLunexString JoinKeys(const OBVal& first, const OBVal& second) {
-  return JoinKey(first.GetString(), second);
-}
+CLunexString JoinKeys(const OBVal& first, const OBVal& second) { return JoinKey(first.GetString(), second); }
 
 CLunexString JoinKey(const CLunexString& key, const OBVal& value) {
   const CLunexString& text = value.GetString();
@@ -805,12 +829,21 @@ CLunexString JoinKey(const CLunexString& key, const OBVal& value) {
 
 void WriteValueForLog(std::ostream& stream, const OBVal& value) {
   switch (value.GetKind()) {
-    case OBVal::kKindUndefined: stream << "undefined"; return;
-    case OBVal::kKindNull: stream << "null"; return;
-    case OBVal::kKindBoolean: stream << (value.ToBool() ? 1 : 0); return;
+    case OBVal::kKindUndefined:
+      stream << "undefined";
+      return;
+    case OBVal::kKindNull:
+      stream << "null";
+      return;
+    case OBVal::kKindBoolean:
+      stream << (value.ToBool() ? 1 : 0);
+      return;
     case OBVal::kKindString:
-    case OBVal::kKindNumber: stream << value.GetString(); return;
-    default: break;
+    case OBVal::kKindNumber:
+      stream << value.GetString();
+      return;
+    default:
+      break;
   }
   if (!value.IsObjectOrFunction()) return;
   if (value.HasFunction()) {

@@ -43,9 +43,7 @@ public:
   int32_t GetRefCount() const noexcept { return m_refCount.load(std::memory_order_acquire); }
   void AddRef() noexcept { m_refCount.fetch_add(1, std::memory_order_relaxed); }
   // Drops one reference; true when it was the last, and the caller must then delete the table.
-  [[nodiscard]] bool ReleaseRef() noexcept {
-    return m_refCount.fetch_sub(1, std::memory_order_acq_rel) == 1;
-  }
+  [[nodiscard]] bool ReleaseRef() noexcept { return m_refCount.fetch_sub(1, std::memory_order_acq_rel) == 1; }
 
 private:
   friend void ReleaseSharedTable(CSharedTable* table) noexcept;

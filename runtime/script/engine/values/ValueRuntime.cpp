@@ -42,7 +42,9 @@ struct CVrtThreadGuard {
 };
 thread_local CVrtThreadGuard t_vrtThreadGuard;
 
-locale_t VrtNewLocale(const char* name) { return newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr)); }
+locale_t VrtNewLocale(const char* name) {
+  return newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
+}
 
 // Both locales exist after this; the caller holds the locale lock.
 void VrtEnsureLocalesLocked() {
