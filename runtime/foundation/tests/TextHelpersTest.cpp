@@ -16,10 +16,15 @@ TEST(TextHelpersTest, ReplaceTextCases) {
     const char* expected;
   };
   const Case cases[] = {
-      {"aXbXc", "X", "YY", "aYYbYYc"}, {"aa", "a", "aa", "aaaa"},  // continues after the inserted text, never
-                                                                   // rescans it
-      {"aaa", "aa", "b", "ba"},        {"Abc abc", "a", "-", "Abc -bc"},  // case-sensitive
-      {"abc", "", "x", "abc"},         {"abc", "abcd", "x", "abc"},      {"a--b", "--", "", "ab"},
+      {"aXbXc", "X", "YY", "aYYbYYc"},
+      // Continues after the inserted text, never rescans it.
+      {"aa", "a", "aa", "aaaa"},
+      {"aaa", "aa", "b", "ba"},
+      // Case-sensitive.
+      {"Abc abc", "a", "-", "Abc -bc"},
+      {"abc", "", "x", "abc"},
+      {"abc", "abcd", "x", "abc"},
+      {"a--b", "--", "", "ab"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
