@@ -371,6 +371,15 @@ bool LoadStoreXmlInto(CQNSTextArg storePath, QNSStorageMap& map, TParse parse) {
   return value == nullptr || map.SetValue(keys, value, true);
 }
 
+// A failed file import is logged the same way for plain, encrypted and compressed files.
+bool LoggedImport(bool loaded, const CLunexString& fileName, CQNSTextArg storePath) {
+  if (!loaded) {
+    QNLogTrace::GetInstance().GetStream()
+        << "[CQNSirrXMLManager: import error, '" << fileName << "' to '" << storePath.View() << "']\n";
+  }
+  return loaded;
+}
+
 }  // namespace
 
 bool CQNSirrXMLManager::QNLoadStoreXML(const CLunexString& fileName, CQNSTextArg storePath, bool encrypted,
@@ -380,17 +389,14 @@ bool CQNSirrXMLManager::QNLoadStoreXML(const CLunexString& fileName, CQNSTextArg
     QNCryptCompress codec;
     return parser.ParseEncryptedFile(fileName, &codec);
   });
-  if (!loaded) {
-    QNLogTrace::GetInstance().GetStream()
-        << "[CQNSirrXMLManager: import error, '" << fileName << "' to '" << storePath.View() << "']\n";
-  }
-  return loaded;
+  return LoggedImport(loaded, fileName, storePath);
 }
 
 bool CQNSirrXMLManager::QNLoadStoreZXML(const CLunexString& fileName, CQNSTextArg storePath,
                                         QNSStorageMap& map) {
-  return LoadStoreXmlInto(storePath, map,
-                          [&](CQNSirrXMLParser& parser) { return parser.ParseCompressedFile(fileName); });
+  const bool loaded = LoadStoreXmlInto(
+      storePath, map, [&](CQNSirrXMLParser& parser) { return parser.ParseCompressedFile(fileName); });
+  return LoggedImport(loaded, fileName, storePath);
 }
 
 bool CQNSirrXMLManager::QNLoadStoreXMLString(CQNSTextArg storePath, const CLunexString& xml,

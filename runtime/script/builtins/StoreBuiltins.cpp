@@ -384,7 +384,7 @@ void StoreLoadXmlString(QNBExecContext& context, TreeNode& call) {
 // MiB): a small gzip file can inflate to gigabytes. A file beyond it fails like a broken one.
 constexpr const char* kLoadZXmlLimitSetting = "CATALOG.LOADZXML.MAXSIZE";
 
-// Reported like loadxml, so a failed load does not pass for a success.
+// Answers and logs like loadxml, so a failed load does not pass for a success.
 void StoreLoadZXml(QNBExecContext& context, TreeNode& call) {
   const CLunexString path = SinglePath(context, ArgText(context, call, 1));
   const CLunexString file = ArgText(context, call, 2);
@@ -392,12 +392,7 @@ void StoreLoadZXml(QNBExecContext& context, TreeNode& call) {
   if (!CQNSStore::GetInt(kLoadZXmlLimitSetting, megabytes)) megabytes = 0;
   QNirrZXML::QNirrZXMLReader::SetMaxInflatedSize(megabytes > 0 ? static_cast<size_t>(megabytes) << 20 : 0);
   (void)CQNSStore::Remove(path);
-  const bool loaded = CQNSirrXMLManager::QNLoadStoreZXML(file, path);
-  if (!loaded) {
-    QNLogTrace::GetInstance().GetStream()
-        << "[CQNSirrXMLManager: import error, '" << file << "' to '" << path << "']\n";
-  }
-  call.SetValue(OBVal(loaded));
+  call.SetValue(OBVal(CQNSirrXMLManager::QNLoadStoreZXML(file, path)));
 }
 
 void StoreSaveXml(QNBExecContext& context, TreeNode& call) {
