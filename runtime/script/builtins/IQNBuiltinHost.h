@@ -10,7 +10,9 @@
 
 #include "foundation/text/CLunexString.h"
 
+class CAliasServer;
 class CDBServer;
+class CTmpFiles;
 
 class IQNBuiltinHost {
 public:
@@ -29,6 +31,25 @@ public:
   virtual CDBServer* GetDatabaseServer() = 0;
   // Shows a message box (headless: logs it) and answers the button chosen.
   virtual int ShowMessageBox(const CLunexString& text, const CLunexString& caption, unsigned type) = 0;
+
+  // The services below have neutral answers of their own, so a host (or a test double) overrides
+  // only those it has.
+
+  // Asks the application to end; the calling script runs on and the program ends afterwards.
+  virtual void ExitApplication() {}
+  // The exit status the program returns when it ends; the last value set wins.
+  virtual void SetExitCode(int /*exitCode*/) {}
+  // The catalogue's name, the caption of script message boxes.
+  virtual CLunexString GetCatalogName() { return "Script Message"; }
+  // Closes the application's instance mutex and creates it again under the same name; true when
+  // no other process holds that name.
+  virtual bool ReopenInstanceMutex() { return false; }
+  // The full path of the program's user INI file; empty when there is none.
+  virtual CLunexString GetIniFilePath() { return {}; }
+  // The program's temporary-file registry; null when there is none.
+  virtual CTmpFiles* GetTempFiles() { return nullptr; }
+  // The application's alias server; null when there is none.
+  virtual CAliasServer* GetAliasServer() { return nullptr; }
 };
 
 namespace QNB {
