@@ -22,9 +22,11 @@ inline constexpr long long kTracerRotationSize = 0xA00000;
 
 // ---- XML ----
 
-// Deeper than any document the program writes or reads; the handlers' stacks stay bounded.
-inline constexpr int kMaxXmlElementDepth = 4096;
-// A few kilobytes of gzip can inflate to gigabytes; no file the program writes comes near 256 MiB.
+// Element nesting one parse accepts: far deeper than any GUI description, template or store file
+// (the store nests containers 64 deep), and the handlers' stacks stay small.
+inline constexpr int kMaxXmlElementDepth = 1000;
+// The default bound of the sources that inflate into memory (gzip and container files): a few
+// kilobytes of gzip can inflate to gigabytes; no file the program writes comes near 256 MiB.
 inline constexpr size_t kMaxInflatedXmlSize = size_t{256} << 20;
 // The largest piece of one call into the XML library, which takes an int length.
 inline constexpr size_t kMaxXmlParseChunk = size_t{1} << 30;

@@ -21,6 +21,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNStringtable.h"
 #include "catalogue/tests/TechvalueTestSupport.h"
+#include "foundation/FoundationLimits.h"
 #include "foundation/crypt/QNCryptCompress.h"
 #include "foundation/log/QNLogTrace.h"
 
@@ -396,20 +397,21 @@ TEST_F(CQNSirrXMLManagerTest, ExportRefusesWhatItsReaderWouldRefuse) {
     ASSERT_TRUE(CQNSStore::Remove("A", m_store));
   }
 
-  // The reader takes 4096 nested elements: data, one item per level, the value element.
+  // The reader takes kMaxXmlElementDepth nested elements: data, one item per level, the value
+  // element.
   auto chain = [](int levels) {
     std::string path = "D";
     for (int level = 0; level < levels; ++level) path += ".L";
     return path;
   };
-  ASSERT_TRUE(CQNSStore::SetInt(chain(4094), 1, m_store));
+  ASSERT_TRUE(CQNSStore::SetInt(chain(kMaxXmlElementDepth - 2), 1, m_store));
   ASSERT_TRUE(CQNSirrXMLManager::QNSaveStoreXML("D", PathOf("deep.xml"), false, m_store));
   ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXML(PathOf("deep.xml"), "E", false, m_store));
   int value = 0;
-  EXPECT_TRUE(CQNSStore::GetInt("E" + chain(4094).substr(1), value, m_store));
+  EXPECT_TRUE(CQNSStore::GetInt("E" + chain(kMaxXmlElementDepth - 2).substr(1), value, m_store));
   EXPECT_EQ(value, 1);
   ASSERT_TRUE(CQNSStore::Remove("D", m_store));
-  ASSERT_TRUE(CQNSStore::SetInt(chain(4095), 2, m_store));
+  ASSERT_TRUE(CQNSStore::SetInt(chain(kMaxXmlElementDepth - 1), 2, m_store));
   EXPECT_FALSE(CQNSirrXMLManager::QNSaveStoreXML("D", PathOf("deeper.xml"), false, m_store));
   EXPECT_FALSE(std::filesystem::exists(PathOf("deeper.xml")));
 }

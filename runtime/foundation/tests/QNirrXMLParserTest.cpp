@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "foundation/crypt/QNCryptCompress.h"
 #include "foundation/tests/support/LoggedFolderTest.h"
+#include "foundation/xml/QNirrXMLReaders.h"
 
 namespace {
 
@@ -171,13 +173,71 @@ TEST_F(QNirrXMLParserTest, HandlerExceptionStopsTheParse) {
   EXPECT_TRUE(parser.ParseString("<a/>"));
 }
 
-TEST_F(QNirrXMLParserTest, NestingBeyondTheLimitIsAnError) {
-  std::string deep;
-  for (int level = 0; level < kMaxXmlElementDepth + 10; ++level) deep += "<d>";
+// 1000 levels parse; the next one ends the parse as a parse error, with no event of it delivered.
+TEST_F(QNirrXMLParserTest, NestingBeyondTheLimitIsAParseError) {
+  static_assert(kMaxXmlElementDepth == 1000);
+  auto nested = [](int levels) {
+    std::string document;
+    for (int level = 0; level < levels; ++level) document += "<d>";
+    for (int level = 0; level < levels; ++level) document += "</d>";
+    return document;
+  };
+  struct CDepthProbe : irr::io::QNirrXMLParser {
+    void OnElementStart(const CLunexString&, bool) override { m_deepest = std::max(m_deepest, GetDepth()); }
+    int m_deepest = -1;
+  };
+  CDepthProbe fits;
+  EXPECT_TRUE(fits.ParseString(nested(1000)));
+  EXPECT_EQ(fits.m_deepest, 999);
+
   StartLog();
-  irr::io::QNirrXMLParser parser;
-  EXPECT_FALSE(parser.ParseString(deep));
-  EXPECT_NE(StopLog().find("nested deeper than 4096"), std::string::npos);
+  CDepthProbe deeper;
+  EXPECT_FALSE(deeper.ParseString(nested(1001)));
+  EXPECT_EQ(deeper.m_deepest, 999);
+  const std::string log = StopLog();
+  EXPECT_NE(log.find("elements nested deeper than 1000\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("QNirrXMLParser::execParser(): parse error in node #1000\n"), std::string::npos) << log;
+}
+
+// A gzip file that inflates beyond the bound, or a container whose plain text does, is no
+// document: the parse reports nothing of it and fails with the parse error line; below the bound
+// the same files parse.
+TEST_F(QNirrXMLParserTest, InflatingSourcesStopAtTheSizeBound) {
+  std::string big = "<r>";
+  big += std::string(size_t{3} << 20, ' ');
+  big += "<e/></r>";
+  WriteGzip(PathOf("bomb.zxml"), big);
+  // A container compresses as well as gzip does: 3 MiB of blanks take a few kilobytes.
+  QNCryptCompress writer;
+  ASSERT_TRUE(writer.WriteStringToFile(CLunexString(big), PathOf("bomb.dat")));
+  ASSERT_LT(ReadBytes(PathOf("bomb.zxml")).size(), size_t{64} << 10);
+  QNCryptCompress codec;
+  struct {
+    const char* label;
+    std::function<bool(CXmlEventTrace&)> parse;
+    const char* reason;
+  } cases[] = {
+      {"gzip", [&](CXmlEventTrace& p) { return p.ParseCompressedFile(PathOf("bomb.zxml")); },
+       "inflates beyond"},
+      {"container", [&](CXmlEventTrace& p) { return p.ParseEncryptedFile(PathOf("bomb.dat"), &codec); },
+       "decodes beyond"},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.label);
+    QNirrZXML::QNirrZXMLReader::SetMaxInflatedSize(size_t{1} << 20);
+    StartLog();
+    CXmlEventTrace parser;
+    EXPECT_FALSE(entry.parse(parser));
+    EXPECT_EQ(parser.m_trace, "");
+    const std::string log = StopLog();
+    EXPECT_NE(log.find(entry.reason), std::string::npos) << log;
+    EXPECT_NE(log.find("QNirrXMLParser::execParser(): parse error in node #0\n"), std::string::npos) << log;
+
+    QNirrZXML::QNirrZXMLReader::SetMaxInflatedSize(0);
+    CXmlEventTrace whole;
+    EXPECT_TRUE(entry.parse(whole));
+    EXPECT_EQ(whole.m_trace.substr(0, 5), "S(r@0");
+  }
 }
 
 TEST_F(QNirrXMLParserTest, ExternalEntitiesAreNeverRead) {

@@ -28,8 +28,9 @@ struct CQNXmlParseRun {
     if (!m_hasPendingStart) return;
     m_hasPendingStart = false;
     if (m_parser.m_depth + 1 >= kMaxXmlElementDepth) {
-      QNLogTrace::GetInstance().GetStream() << "QNirrXMLParser::execParser(): elements nested deeper than "
-                                            << kMaxXmlElementDepth << " in node #" << m_elementCount << "\n";
+      QNLogTrace::GetInstance().GetStream()
+          << "QNirrXMLParser::execParser(): elements nested deeper than " << kMaxXmlElementDepth << "\n";
+      LogParseError();
       Stop();
       return;
     }
@@ -62,10 +63,11 @@ struct CQNXmlParseRun {
     XML_StopParser(m_expat, XML_FALSE);
   }
 
+  void LogParseError() const { QNirrXMLParser::LogParseError(m_elementCount); }
+
   // A handler threw: the parse ends with false.
   void OnHandlerException() {
-    QNLogTrace::GetInstance().GetStream()
-        << "QNirrXMLParser::execParser(): parse error in node #" << m_elementCount << "\n";
+    LogParseError();
     Stop();
   }
 
@@ -209,12 +211,19 @@ void QNirrXMLParser::OnCData(const CLunexString& /*text*/) {}
 void QNirrXMLParser::OnUnknown(const CLunexString& /*text*/) {}
 void QNirrXMLParser::OnOther(const CLunexString& /*text*/) {}
 
-CLunexString& QNirrXMLParser::EscapeXml(CLunexString& text) {
+CLunexString& QNirrXMLParser::EscapeXml(CLunexString& text) { return EscapeXmlMarkup(text); }
+
+CLunexString& QNirrXMLParser::EscapeXmlMarkup(CLunexString& text) {
   text.Replace("&", "&amp;");
   text.Replace("\"", "&quot;");
   text.Replace("<", "&lt;");
   text.Replace(">", "&gt;");
   return text;
+}
+
+void QNirrXMLParser::LogParseError(int elementCount) {
+  QNLogTrace::GetInstance().GetStream()
+      << "QNirrXMLParser::execParser(): parse error in node #" << elementCount << "\n";
 }
 
 const char* QNirrXMLParser::GetAttributeName(int index) const {
@@ -239,8 +248,10 @@ const char* QNirrXMLParser::GetAttributeValueSafe(const char* name) const {
 bool QNirrXMLParser::ExecParser(IFileReadCallBack* reader) {
   if (reader == nullptr) return false;
   std::unique_ptr<XML_ParserStruct, CQNExpatDeleter> expat(XML_ParserCreate(nullptr));
-  if (expat == nullptr) {
-    QNLogTrace::GetInstance().GetStream() << "QNirrXMLParser::execParser(): parse error in node #0\n";
+  // A source cut at its size bound, or broken while it was read, is not the document: nothing of
+  // it is reported.
+  if (expat == nullptr || reader->HasFailed()) {
+    LogParseError(0);
     return false;
   }
   CQNXmlParseRun run(*this);
@@ -276,10 +287,7 @@ bool QNirrXMLParser::ExecParser(IFileReadCallBack* reader) {
         // A source with no element at all (a missing or empty file) fails quietly.
         const bool noElement =
             XML_GetErrorCode(expat.get()) == XML_ERROR_NO_ELEMENTS && run.m_elementCount == 0;
-        if (!noElement) {
-          QNLogTrace::GetInstance().GetStream()
-              << "QNirrXMLParser::execParser(): parse error in node #" << run.m_elementCount << "\n";
-        }
+        if (!noElement) run.LogParseError();
         run.m_failed = true;
       }
       return false;

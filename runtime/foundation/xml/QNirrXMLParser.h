@@ -12,9 +12,12 @@
 // lowers it after OnElementEnd. A parse succeeds when no error occurred, at least one element was
 // seen and the depth is back at -1.
 //
-// Safety: the reader is expat with external entities and external DTDs never loaded; nesting
-// deeper than kMaxXmlElementDepth ends the parse with an error. An exception thrown by a handler is
-// caught, logged and ends the parse with false; nothing leaves a parse.
+// Safety: the reader is expat with external entities and external DTDs never loaded. Nesting
+// deeper than kMaxXmlElementDepth, a source that stopped at its size bound (QNirrXMLReaders.h) and
+// an exception thrown by a handler each end the parse with false and the line
+// "QNirrXMLParser::execParser(): parse error in node #<elements seen>"; nothing leaves a parse.
+// expat stops at the first syntax error, where a lenient pull reader would read on: the events
+// before the error are delivered, the parse answers false with the same line.
 #pragma once
 
 #include <string>
@@ -44,9 +47,11 @@ public:
   virtual void OnCData(const CLunexString& text);
   virtual void OnUnknown(const CLunexString& text);
   virtual void OnOther(const CLunexString& text);
-  // Replaces, in this order, "&" by "&amp;", "\"" by "&quot;", "<" by "&lt;", ">" by "&gt;" in
-  // place; returns the text.
+  // EscapeXmlMarkup; a subclass may escape otherwise.
   virtual CLunexString& EscapeXml(CLunexString& text);
+  // Replaces, in this order, "&" by "&amp;", "\"" by "&quot;", "<" by "&lt;", ">" by "&gt;" in
+  // place; returns the text. For writers of XML that have no parser.
+  static CLunexString& EscapeXmlMarkup(CLunexString& text);
 
   // Each parse runs the loop over one source and answers its result (see the header comment).
   [[nodiscard]] bool ParseFile(const CLunexString& path);
@@ -70,6 +75,8 @@ public:
 protected:
   // The parse loop over the source; false without one.
   [[nodiscard]] bool ExecParser(IFileReadCallBack* reader);
+  // The failure line of a parse that saw elementCount elements.
+  static void LogParseError(int elementCount);
 
   int m_depth = -1;
   int m_lastStartDepth = -1;

@@ -50,6 +50,15 @@ QNirrXMLCryptReader::QNirrXMLCryptReader(const CLunexString& path, QNCryptCompre
   if (!codec.DecodeFile(path, m_buffer, m_length)) {
     m_buffer.reset();
     m_length = 0;
+    return;
+  }
+  const size_t limit = QNirrZXML::QNirrZXMLReader::GetMaxInflatedSize();
+  if (m_length > limit) {
+    QNLogTrace::GetInstance().GetStream()
+        << "QNirrXMLCryptReader: '" << path << "' decodes beyond " << limit << " bytes\n";
+    m_buffer.reset();
+    m_length = 0;
+    m_failed = true;
   }
 }
 
@@ -121,6 +130,7 @@ QNirrZXMLReader::QNirrZXMLReader(const CLunexString& path) {
     if (count == 0 || gzeof(stream)) break;
   }
   gzclose(stream);
+  m_failed = failed;
   if (failed) used = 0;
   m_text.resize(used);
   m_text.shrink_to_fit();

@@ -5,7 +5,9 @@
 // format, a gzip file and a text in memory. A source that cannot be opened is an empty source
 // (size 0, reads nothing); the parser then sees no element and fails without a log line. The file
 // source streams; the string, container and gzip sources hold the whole text in memory and hand
-// it to the parser in one piece (GetWholeText).
+// it to the parser in one piece (GetWholeText). The gzip and container sources stop at one size
+// bound (QNirrZXMLReader::SetMaxInflatedSize); a source that stopped there, or whose stream broke,
+// has failed (HasFailed), and the parse ends as a parse error.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +37,9 @@ public:
     (void)text;
     return false;
   }
+  // True when the source stopped at its size bound or its stream broke (logged by the source):
+  // what it holds is not the file's text.
+  virtual bool HasFailed() const { return false; }
 };
 
 // A file opened with FOpenUtf8 ("rb"), closed on destruction.
@@ -68,7 +73,9 @@ private:
 };
 
 // The plain text of a container file, decoded by the codec when the reader is made. A codec
-// failure gives an empty source. The buffer is freed as soon as its last byte is delivered.
+// failure gives an empty source; a plain text above the size bound of the inflating sources
+// (QNirrZXMLReader::GetMaxInflatedSize) is dropped and the source has failed (logged). The buffer
+// is freed as soon as its last byte is delivered.
 class QNirrXMLCryptReader : public IFileReadCallBack {
 public:
   QNirrXMLCryptReader(const CLunexString& path, QNCryptCompress& codec);
@@ -76,11 +83,13 @@ public:
   [[nodiscard]] int Read(void* buffer, int sizeToRead) override;
   long GetSize() override { return static_cast<long>(m_length); }
   [[nodiscard]] bool GetWholeText(std::string_view& text) override;
+  bool HasFailed() const override { return m_failed; }
 
 private:
   std::unique_ptr<char[]> m_buffer;
   size_t m_length = 0;
   size_t m_position = 0;
+  bool m_failed = false;
 };
 
 }  // namespace irr::io
@@ -88,15 +97,15 @@ private:
 namespace QNirrZXML {
 
 // A gzip file, inflated completely into memory in steps of kReadStep bytes, then served like a
-// text in memory. A file that does not open, a stream error or an inflated size above the
-// process's limit (GetMaxInflatedSize) gives an empty source (the last two logged).
+// text in memory. A file that does not open gives an empty source; a stream error or an inflated
+// size above the process's limit (GetMaxInflatedSize) an empty source that has failed (logged).
 class QNirrZXMLReader : public irr::io::IFileReadCallBack {
 public:
   // The buffer grows by this much before each read.
   static constexpr size_t kReadStep = 0x10000;
 
-  // The largest inflated size the readers accept from now on (0: kMaxInflatedXmlSize again); for a
-  // setting of the program.
+  // The largest text the gzip and container sources accept from now on (0: kMaxInflatedXmlSize
+  // again); for a setting of the program.
   static void SetMaxInflatedSize(size_t bytes) noexcept;
   static size_t GetMaxInflatedSize() noexcept;
 
@@ -105,10 +114,12 @@ public:
   [[nodiscard]] int Read(void* buffer, int sizeToRead) override;
   long GetSize() override { return static_cast<long>(m_text.size()); }
   [[nodiscard]] bool GetWholeText(std::string_view& text) override;
+  bool HasFailed() const override { return m_failed; }
 
 private:
   std::string m_text;
   size_t m_position = 0;
+  bool m_failed = false;
 };
 
 }  // namespace QNirrZXML
