@@ -3,9 +3,9 @@
 
 #include "catalogue/objects/CContextInfo.h"
 #include "catalogue/objects/CVariant.h"
-#include "catalogue/search/GuiText.h"
 #include "catalogue/texts/CQNStringTable.h"
 #include "foundation/text/QNTextReplacer.h"
+#include "foundation/web/GuiText.h"
 
 namespace {
 

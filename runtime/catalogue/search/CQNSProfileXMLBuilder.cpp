@@ -10,13 +10,13 @@
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/objects/CQNZTable.h"
 #include "catalogue/objects/CVariant.h"
-#include "catalogue/search/GuiText.h"
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/CSQLBuilder.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/log/QNLogTrace.h"
+#include "foundation/web/GuiText.h"
 
 namespace {
 

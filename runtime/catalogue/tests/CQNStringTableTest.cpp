@@ -13,9 +13,9 @@
 
 #include "catalogue/objects/CQNAttribute.h"
 #include "catalogue/objects/ConfiguratorStandIns.h"
-#include "catalogue/search/GuiText.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/log/QNLogTrace.h"
+#include "foundation/web/GuiText.h"
 #include "platform/tests/support/TempFolder.h"
 
 namespace {

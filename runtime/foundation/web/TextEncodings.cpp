@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/web/GuiText.h"
+
 namespace {
 
 // One output line: 768 input bytes give exactly 1,024 characters, after which the line feed is
@@ -22,11 +24,6 @@ int Base64CharValue(char ch) {
   if (ch == '/') return 63;
   return -1;
 }
-
-// The formatting tags that pass the escaping, without their angle brackets.
-constexpr const char* kEscapeAllowedTags[] = {
-    "br",  "sub", "/sub", "sup", "/sup", "b", "/b", "h1", "/h1", "h2", "/h2", "h3", "/h3", "h4",
-    "/h4", "h5",  "/h5",  "h6",  "/h6",  "i", "/i", "ul", "/ul", "ol", "/ol", "li", "/li"};
 
 }  // namespace
 
@@ -87,12 +84,5 @@ void EscapeHtmlEntities(CLunexString& text) {
   text.Replace(">", "&amp;gt;");
   text.Replace("$", "&amp;#x24;");
   text.Replace("~", "&amp;#x7e;");
-  if (text.find("&amp;lt;") == std::string::npos && text.find("--&amp;gt;") == std::string::npos) return;
-  for (const char* tag : kEscapeAllowedTags) {
-    const CLunexString escaped = CLunexString("&amp;lt;") + tag + "&amp;gt;";
-    const CLunexString markup = CLunexString("&lt;") + tag + "&gt;";
-    text.Replace(escaped.c_str(), markup.c_str());
-  }
-  text.Replace("&amp;lt;!--", "<!--");
-  text.Replace("--&amp;gt;", "-->");
+  RestoreGuiFormattingTags(text);
 }
