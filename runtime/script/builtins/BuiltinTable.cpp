@@ -4,6 +4,7 @@
 #include "script/builtins/ScriptLocale.h"
 #include "script/builtins/StoreBuiltins.h"
 #include "script/builtins/StringBuiltins.h"
+#include "script/builtins/XmlBuiltins.h"
 #include "script/engine/eval/Callables.h"
 
 namespace QNB {
@@ -29,6 +30,6 @@ CBuiltinTable::CBuiltinTable(std::span<const SBuiltinRow> rows) {
 
 CBuiltinTable::~CBuiltinTable() = default;
 
-int LinkScriptBuiltins() { return LinkStoreBuiltins() + LinkStringBuiltins(); }
+int LinkScriptBuiltins() { return LinkStoreBuiltins() + LinkStringBuiltins() + LinkXmlBuiltins(); }
 
 }  // namespace QNB

@@ -45,7 +45,7 @@ private:
   std::vector<std::unique_ptr<CTableBuiltin>> m_registrations;
 };
 
-// Registers the store and string built-ins (a static library keeps their objects only when
+// Registers the store, string and XML built-ins (a static library keeps their objects only when
 // something references them; the engine's start-up calls this). Returns how many registered.
 int LinkScriptBuiltins();
 

@@ -590,6 +590,46 @@ TEST_F(BuiltinsRunTest, CompressedLoadsStopAtTheSizeSetting) {
   EXPECT_EQ(Run(script), "12097152");
 }
 
+// The XML document built-ins work below the session path and answer whether they succeeded.
+TEST_F(BuiltinsRunTest, XmlDocumentsThroughTemplateForm) {
+  EXPECT_EQ(Run("echo importxmlstring(\"<a><b/><b/></a>\", \"BT.X\", 0)", "S1"), "1");
+  CLunexString text;
+  EXPECT_TRUE(CQNSStore::GetString("S1.BT.X.XML[0].XML[1].TAGNAME", text));
+  EXPECT_EQ(text, "b");
+  EXPECT_TRUE(CQNSStore::GetString("S1.BT.X.AUTO_FORMAT", text));
+  EXPECT_EQ(text, "true");
+  const std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n\t<b/>\n\t<b/>\n</a>";
+  const std::string exported = m_folder.Str("x.xml");
+  EXPECT_EQ(Run("echo exportxmlstring(\"BT.X\")", "S1"), document);
+  EXPECT_EQ(Run("echo exportxmlfile(\"" + exported + "\", \"BT.X\")", "S1"), "1");
+  EXPECT_EQ(m_folder.Read("x.xml"), document);
+  // Only a flag of exactly 1 upper-cases the names.
+  EXPECT_EQ(Run("echo importxmlfile(\"" + exported + "\", \"BT.U\", 1), importxmlfile(\"" + exported +
+                "\", \"BT.L\", 2)"),
+            "11");
+  EXPECT_TRUE(CQNSStore::GetString("BT.U.XML[0].XML[0].TAGNAME", text));
+  EXPECT_EQ(text, "B");
+  EXPECT_TRUE(CQNSStore::GetString("BT.L.XML[0].XML[0].TAGNAME", text));
+  EXPECT_EQ(text, "b");
+
+  const std::string missing = m_folder.Str("none/x.xml");
+  EXPECT_EQ(Run("echo importxmlstring(\"<a><b></a>\", \"BT.F\", 0), importxmlfile(\"" + missing +
+                "\", \"BT.F\", 0), exportxmlfile(\"" + missing + "\", \"BT.X\")"),
+            "000");
+  EXPECT_FALSE(CQNSStore::Exists("BT.F"));
+  EXPECT_EQ(m_log.Count("EXPORT XML: cannot write '" + missing + "'\n"), 1);
+}
+
+TEST_F(BuiltinsRunTest, FormatXmlFileAnswersOneOrZero) {
+  const std::string in = m_folder.Write("in.xml", "<?xml version=\"1.0\"?><r a=\"x&lt;y\"><p>t</p></r>");
+  const std::string out = m_folder.Str("out.xml");
+  EXPECT_EQ(Run("echo formatxmlfile(\"" + in + "\", \"" + out + "\", 1)"), "1");
+  EXPECT_EQ(m_folder.Read("out.xml"), "<?xml version=\"1.0\"?>\n<r a=\"x&lt;y\">\n\t<p>t</p>\n</r>");
+  EXPECT_EQ(Run("echo formatxmlfile(\"" + in + "\", \"" + out + "\", 0)"), "1");
+  EXPECT_EQ(m_folder.Read("out.xml"), "<?xml version=\"1.0\"?>\n<r a=\"x<y\">\n\t<p>t</p>\n</r>");
+  EXPECT_EQ(Run("echo formatxmlfile(\"" + m_folder.Str("absent.xml") + "\", \"" + out + "\", 1)"), "0");
+}
+
 // Without a host a text id is its own translation; an installed host answers instead.
 class CBuiltinsTestHost final : public IQNBuiltinHost {
 public:

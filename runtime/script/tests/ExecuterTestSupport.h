@@ -34,6 +34,13 @@ public:
     out << content;
     return file.string();
   }
+  // The file's bytes; empty when it does not open.
+  std::string Read(const std::string& relative) const {
+    std::ifstream in(m_path / relative, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
 
 private:
   CTempFolder m_folder{"executertest"};
