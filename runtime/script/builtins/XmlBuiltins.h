@@ -1,5 +1,5 @@
-// XmlBuiltins.h - the built-ins that read and write XML documents through template-form store
-// sub-trees, and the XML formatter's built-in.
+// XmlBuiltins.h - the built-ins that read and write XML documents through store sub-trees (the
+// template form and plain XML), and the XML formatter's built-in.
 #pragma once
 
 namespace QNB {

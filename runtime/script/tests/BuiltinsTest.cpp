@@ -620,6 +620,27 @@ TEST_F(BuiltinsRunTest, XmlDocumentsThroughTemplateForm) {
   EXPECT_EQ(m_log.Count("EXPORT XML: cannot write '" + missing + "'\n"), 1);
 }
 
+// The plain-XML built-ins hand the flag and the array names to the plain-XML manager.
+TEST_F(BuiltinsRunTest, PlainXmlFilesThroughTheStore) {
+  const std::string plain = m_folder.Write("plain.xml", "<r><ROW id=\"1\">t</ROW><ROW id=\"2\"/></r>");
+  const std::string out = m_folder.Str("plain-out.xml");
+  (void)Run("importplainxmlfile(\"BT.P\", \"" + plain +
+            "\", 1, \"COL|ROW\"); importplainxmlfile(\"BT.Q\", \"" + plain +
+            "\"); importplainxmlfile(\"BT.N\"); exportplainxmlfile(\"" + out + "\", \"BT.P\");");
+  CLunexString text;
+  EXPECT_TRUE(CQNSStore::GetString("BT.P.r.ROW[0].CDATA", text));
+  EXPECT_EQ(text, "t");
+  EXPECT_TRUE(CQNSStore::GetString("BT.P.r.ROW[1].id", text));
+  EXPECT_EQ(text, "2");
+  // Without the flag and the names: no array elements, no attribute nodes.
+  EXPECT_TRUE(CQNSStore::Exists("BT.Q.r.ROW"));
+  EXPECT_FALSE(CQNSStore::Exists("BT.Q.r.ROW[0]"));
+  EXPECT_FALSE(CQNSStore::Exists("BT.Q.r.ROW.id"));
+  EXPECT_FALSE(CQNSStore::Exists("BT.N"));
+  EXPECT_NE(m_folder.Read("plain-out.xml").find("<id>2</id>"), std::string::npos)
+      << m_folder.Read("plain-out.xml");
+}
+
 TEST_F(BuiltinsRunTest, FormatXmlFileAnswersOneOrZero) {
   const std::string in = m_folder.Write("in.xml", "<?xml version=\"1.0\"?><r a=\"x&lt;y\"><p>t</p></r>");
   const std::string out = m_folder.Str("out.xml");
