@@ -112,6 +112,45 @@ TEST(ObjScript, ClassInstances) {
   RunObjCases(std::begin(cases), std::end(cases));
 }
 
+// A call on the end of a member path runs the value method of the member's value when that
+// value is no object; a function member of an object still wins over a value method's name.
+TEST(ObjScript, ValueMethodOnTheEndOfAMemberPath) {
+  const CObjCase cases[] = {
+      {"one level, text", "o = {name: \"Motor\"}; echo o.name.length(), o.name.toUpperCase()", "5MOTOR"},
+      {"one level, text argument from another path",
+       "a = {w: \"abc\"}; b = {w: \"ABC\"}; c = {w: \"abd\"}; "
+       "echo a.w.compareNoCase(b.w), \" \", a.w.compareNoCase(c.w) < 0",
+       "0 1"},
+      {"two levels, number", "o = {size: {kw: 2.5}}; echo o.size.kw.toFixed(2)", "2.50"},
+      {"three levels with an index part",
+       "o = {a: {list: [\"x,y\"]}}; echo o.a.list[0].split(\",\").join(\"+\")", "x+y"},
+      {"a function member shadows the value method's name",
+       "o = {sub: {toUpperCase: function () { return \"own\"; }}, s: \"t\"}; "
+       "echo o.sub.toUpperCase(), o.s.toUpperCase()",
+       "ownT"},
+      {"an object at the end still reaches the value methods",
+       "o = {sub: {k: 1}}; echo o.sub.hasOwnProperty(\"k\")", "1"},
+  };
+  RunObjCases(std::begin(cases), std::end(cases));
+
+  const struct {
+    const char* script;
+    const char* error;
+  } failures[] = {
+      {"o = {}; echo o.missing.length()", "unknown object: missing"},
+      {"o = {name: \"x\"}; echo o.name.first.length()", "unknown object: name"},
+      {"o = {name: \"x\"}; echo o.name.noSuchMethod()", "unknown member function: "},
+  };
+  QNB::CEvalTestRunner runner;
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.script);
+    const auto result = runner.Run(std::string("#mode(ecma)\n") + failure.script);
+    EXPECT_FALSE(result.ran);
+    EXPECT_NE(result.log.find(std::string("[ORBISK: Error, ") + failure.error), std::string::npos)
+        << result.log;
+  }
+}
+
 // Enumeration follows the key ids, not the order of insertion.
 TEST(ObjScript, MembersFollowKeyOrder) {
   const char* names[] = {"zeta", "alpha", "mid", "beta"};

@@ -332,14 +332,22 @@ bool QNBObjRT::CallValueMethodOn(OBVal& value, TreeNode& callNode) {
   if (nameNode == nullptr) return false;
   TreeNode* arguments = callNode.GetChildCount() >= 3 ? callNode.GetChild(callNode.GetChildCount()) : nullptr;
   const int count = arguments != nullptr ? arguments->GetChildCount() : 0;
-  const int32_t nameKey = nameNode->GetKey();
+  return RunValueMethod(value, callNode, nameNode->GetKey(), nameNode->GetKey(), count);
+}
+
+bool QNBObjRT::RunValueMethod(OBVal& value, TreeNode& callNode, int32_t nameKey, int32_t key, int count) {
   if ((QNB::GetLanguageMode() & QNB::kModeNative) != 0) {
     const auto findValueMethod = QNB::GetExecHooks().findValueMethod;
     OrbiskValueFn* method = findValueMethod != nullptr ? findValueMethod(nameKey, count) : nullptr;
     return method != nullptr && QNB::CheckArgsAndRun(callNode, *method, &value, m_context);
   }
+  // The kind of the value selects the prototype; an object goes to the value root itself, whose
+  // own members are the value methods.
   QNB::EPrototype which = QNB::kProtoValueRoot;
-  if (value.IsString()) {
+  int lookupFlags = 0;
+  if (value.IsObject()) {
+    lookupFlags = Symt::kOwnOnly;
+  } else if (value.IsString()) {
     which = QNB::kProtoString;
   } else if (value.IsNumber()) {
     which = QNB::kProtoNumber;
@@ -350,9 +358,9 @@ bool QNBObjRT::CallValueMethodOn(OBVal& value, TreeNode& callNode) {
   }
   OBVal* prototype = m_context.GetPrototype(which);
   if (prototype == nullptr || !prototype->IsObject()) return false;
-  OBVal* method = prototype->GetObject()->FindOwn(nameKey, 0);
+  OBVal* method = prototype->GetObject()->FindOwn(key, lookupFlags);
   if (method == nullptr || !method->HasFunction()) return false;
-  OBVal callable(*method);
+  OBVal callable(*method);  // the call may replace the member it came from
   callable.GetFunction()->Invoke(&m_context, &callNode, &value);
   return true;
 }
@@ -365,18 +373,10 @@ bool QNBObjRT::InvokeFound(OBVal* function, OBVal& object) {
 }
 
 bool QNBObjRT::TryMemberFunction(OBVal& object, int32_t key, int count) {
+  // A function member of an object wins over the value method of the same name.
   Symt* table = object.GetObject();
-  if (InvokeFound(table->FindOwn(key, 0), object)) return true;
-  // Value methods: registered by name and count in native mode, else through the value root.
-  const int32_t nameKey = m_memberNode->GetKey();
-  if ((QNB::GetLanguageMode() & QNB::kModeNative) != 0) {
-    const auto findValueMethod = QNB::GetExecHooks().findValueMethod;
-    OrbiskValueFn* method = findValueMethod != nullptr ? findValueMethod(nameKey, count) : nullptr;
-    return method != nullptr && QNB::CheckArgsAndRun(*m_callNode, *method, &object, m_context);
-  }
-  OBVal* root = m_context.GetPrototype(QNB::kProtoValueRoot);
-  if (root == nullptr || !root->IsObject()) return false;
-  return InvokeFound(root->GetObject()->FindOwn(key, Symt::kOwnOnly), object);
+  if (table != nullptr && InvokeFound(table->FindOwn(key, 0), object)) return true;
+  return RunValueMethod(object, *m_callNode, m_memberNode->GetKey(), key, count);
 }
 
 void QNBObjRT::CallMember() {
@@ -393,9 +393,12 @@ void QNBObjRT::CallMember() {
   TreeNode* failedPart = m_objectNode;
   OBVal object;
   if (found != nullptr) object = *found;
+  // Whether the whole path names an existing value: only then may its end be a value that is no
+  // object, whose value method is called (o.name.length()).
+  bool reached = found != nullptr;
   bool parentCall = false;
-  for (TreeNode* segment = MembersNextSegment(*m_objectNode); segment != nullptr && object.IsObject();
-       segment = MembersNextSegment(*segment)) {
+  TreeNode* segment = MembersNextSegment(*m_objectNode);
+  for (; segment != nullptr && reached && object.IsObject(); segment = MembersNextSegment(*segment)) {
     failedPart = segment;
     const int32_t key = MembersSegmentKey(*segment, object.GetObject(), m_context);
     if (key == keys.parentCall) {
@@ -403,9 +406,10 @@ void QNBObjRT::CallMember() {
       break;
     }
     OBVal* member = object.GetObject()->FindOwn(key, 0);
-    object = member != nullptr ? *member : OBVal(QNB::GetUndefined());
+    reached = member != nullptr;
+    if (reached) object = *member;
   }
-  if (!object.IsObject()) {
+  if (!reached || (!object.IsObject() && segment != nullptr)) {
     QNBExecContext::RaiseError(m_context, "unknown object: " + QNB::KeyName(failedPart->GetKey()),
                                keys.errorClass, false);
     return;

@@ -205,6 +205,11 @@ private:
   [[nodiscard]] bool TryMemberFunction(QNB::OBVal& object, int32_t key, int count);
   // Runs the value method of the call node's name on a value that is no object.
   [[nodiscard]] bool CallValueMethodOn(QNB::OBVal& value, TreeNode& callNode);
+  // Step 2 of a member call: the value method of the value's kind (registered by name and count
+  // in native mode, else found under key in the prototype the kind selects) run for callNode
+  // with value as this. False when there is none; undefined and null have none.
+  [[nodiscard]] bool RunValueMethod(QNB::OBVal& value, TreeNode& callNode, int32_t nameKey, int32_t key,
+                                    int count);
   // One level of FromStorage; level (below the node read) bounds the recursion.
   [[nodiscard]] bool ReadStoreNode(const QNSKeyList& keys, QNB::OBVal& target, bool merge,
                                    QNSStorageMap& store, int level);

@@ -6,4 +6,6 @@ setstring("x", "F[1]", "a")
 sortarray("F", "x']); echo('pwned")
 sortarray("F\\", "x")
 echo "unsorted: ", getstring("x", "F[0]"), "\n"
+sortarray("F", "x")
+echo "sorted: ", getstring("x", "F[0]"), getstring("x", "F[1]"), "\n"
 echo "backtracking: ", Match("(a+)+$", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!"), " ", MatchAt("(a+)+$", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!", 0), "\n"

@@ -43,6 +43,12 @@ setint("v", "P[1]", 9)
 setint("v", "P[2]", 100)
 sortarray("P", "v")
 echo "numeric sort: ", getint("v", "P[0]"), " ", getint("v", "P[1]"), " ", getint("v", "P[2]"), "\n"
+setstring("n", "Q[0]", "beta")
+setstring("n", "Q[1]", "Gamma")
+setstring("n", "Q[2]", "Alpha")
+setstring("n", "Q[3]", "delta")
+sortarray("Q", "n")
+echo "textual sort: ", getstring("n", "Q[0]"), " ", getstring("n", "Q[1]"), " ", getstring("n", "Q[2]"), " ", getstring("n", "Q[3]"), "\n"
 echo "loadxmlstring: ", loadxmlstring("X", "<data><item name=\"A\"><value type=\"5\">3</value></item></data>"), getint("A", "X"), loadxmlstring("X", "<data>"), checkexist("X", ""), "\n"
 echo "units: [", gettechvalstandardunit("LENGTH"), "]\n"
 gettechvalselectedunitformat(1, 2, 3)
