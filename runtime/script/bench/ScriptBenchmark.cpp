@@ -16,7 +16,6 @@ namespace {
 void ScriptBenchRun(benchmark::State& state, const char* script, const char* expectedEcho) {
   QNB::CEvalTestRunner runner;
   TreeNode* program = runner.Parse(script);
-  QNB::InitValueConstants();
   bool correct = true;
   QNBExecContext::RunOnScriptStack([&] {
     for (auto _ : state) {

@@ -405,9 +405,13 @@ protected:
     (void)CQNSStore::Remove("S1");
     TBase::TearDown();
   }
-  // Runs the script text with the session path and returns its echo output.
+  // Runs the script text in the ECMA mode with the session path and returns its echo output.
   std::string Run(const std::string& text, const char* sessionPath = nullptr) {
-    m_folder.Write("scripts/case.b", "#mode(ecma)\n" + text);
+    return RunScript("#mode(ecma)\n" + text, sessionPath);
+  }
+  // The same for a whole script text, which names its mode itself.
+  std::string RunScript(const std::string& script, const char* sessionPath = nullptr) {
+    m_folder.Write("scripts/case.b", script);
     m_executer->GetScriptStore().SetLastCheck(0);
     m_executer->ClearCache(true);
     QNB::TextMap texts;
@@ -538,6 +542,15 @@ TEST_F(BuiltinsRunTest, LengthsOfNonTextsAreUndefined) {
     }
     for (TreeNode* child : call.GetChildren()) delete child;
   }
+}
+
+// The executer starts in the configured mode (here the native default); a built-in answers the
+// undefined of the mode its script runs in all the same.
+TEST_F(BuiltinsRunTest, UndefinedResultsFollowTheModeOfTheRun) {
+  ASSERT_EQ(QNB::GetDefaultMode(), QNB::kModeDefault);
+  EXPECT_EQ(Run("x = objectfromid(-7); echo typeof x, \" \", x, \" \", x == undefined, x === 0"),
+            "undefined undefined 10");
+  EXPECT_EQ(RunScript("{\n  x = objectfromid(-7)\n  echo x, \" \", x + 1\n}\n"), "0 1");
 }
 
 TEST_F(BuiltinsRunTest, BrokenXmlLeavesNoNodeAndIsLogged) {

@@ -57,7 +57,6 @@ public:
   CEvalTestRunner() {
     SetDefaultMode(kModeDefault);
     SetMode(kModeDefault);
-    InitValueConstants();
     ExecHooks hooks;
     hooks.placeOffset = &PlaceOffset;
     hooks.sourceLine = &SourceLine;
@@ -78,8 +77,6 @@ public:
   CResult Run(const std::string& text, Symt* arguments = nullptr) {
     CResult result;
     TreeNode* program = Parse(text);
-    // The shared undefined and null take their kinds from the mode the script asked for.
-    InitValueConstants();
     result.syntaxErrors = m_syntaxErrors;
     const size_t logStart = LogText().size();
     if (program != nullptr) {
@@ -89,7 +86,6 @@ public:
       result.echo = context.GetTextMap()["ECHO_BUFFER"];
     }
     SetMode(kModeDefault);
-    InitValueConstants();
     const std::string log = LogText();
     result.log = log.size() > logStart ? log.substr(logStart) : std::string();
     return result;

@@ -151,11 +151,9 @@ TEST(OBValTest, UndefinedNullAndNaNFollowTheEcmaBit) {
       EXPECT_EQ(value.GetTypeWord(), 0x402u);
       EXPECT_EQ(value.ToInt(), 0);
     }
-    QNB::InitValueConstants();
     EXPECT_EQ(QNB::GetUndefined().GetTypeWord(), row.undefinedType);
     EXPECT_EQ(QNB::GetNull().GetTypeWord(), row.nullType);
   }
-  QNB::InitValueConstants();
 }
 
 TEST(OBValTest, TextOfTheKinds) {

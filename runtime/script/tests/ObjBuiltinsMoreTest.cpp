@@ -32,7 +32,6 @@ protected:
     // Evaluated texts without a mode directive run in the default mode.
     QNB::SetDefaultMode(QNB::kModeEcmaWord);
     QNB::SetMode(QNB::kModeEcmaWord);
-    QNB::InitValueConstants();
     m_context = std::make_unique<QNBExecContext>(nullptr, nullptr, nullptr, "");
   }
   void TearDown() override {
@@ -42,7 +41,6 @@ protected:
     (void)CQNSStore::Remove("CATALOG.ORBISK");
     QNB::SetDefaultMode(QNB::kModeDefault);
     QNB::SetMode(QNB::kModeDefault);
-    QNB::InitValueConstants();
     QNB::SetShowErrorsFlag(false);
   }
   // The text of the value the evaluation gives; "<failed>" when it did not run.
@@ -150,7 +148,6 @@ TEST_F(ObjBuiltinsMoreTest, OrbiskInitRereadsSettingsAndSetsTheDefaultSession) {
 TEST_F(ObjBuiltinsMoreTest, NativeSortTakesAFunctionName) {
   QNB::SetDefaultMode(QNB::kModeDefault);
   QNB::SetMode(QNB::kModeDefault);
-  QNB::InitValueConstants();
   CExecuterTempFolder folder;
   CExecuterWorkingFolder working{folder.Path()};
   folder.Write("scripts/sorting.b",
@@ -169,7 +166,6 @@ TEST_F(ObjBuiltinsMoreTest, NativeSortTakesAFunctionName) {
 TEST_F(ObjBuiltinsMoreTest, NativeRegExpMethodsNeedTheScriptFunction) {
   QNB::SetDefaultMode(QNB::kModeDefault);
   QNB::SetMode(QNB::kModeDefault);
-  QNB::InitValueConstants();
   CExecuterTempFolder folder;
   CExecuterWorkingFolder working{folder.Path()};
   folder.Write("scripts/nohelper.b", "{ x = \"abc\".match(/b/); echo \"after\" }\n");

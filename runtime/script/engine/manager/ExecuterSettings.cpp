@@ -43,7 +43,6 @@ void CExecuterSettings::Init(CScriptStore& store) {
   const uint32_t mode = LanguageModeFromText(text.c_str());
   SetMode(mode);
   SetDefaultMode(mode);
-  InitValueConstants();
 
   text.clear();
   if (CQNSStore::GetString("CATALOG.ORBISK.PATH", text) && !text.empty()) {

@@ -600,27 +600,30 @@ OBVal* OBVal::Clone() const {
 
 // ---- Process-wide values --------------------------------------------------------------------
 
-namespace {
-
-OBVal& ObvUndefinedConstant() {
-  static OBVal undefinedValue;
-  return undefinedValue;
+OBVal OBVal::MakeConstant(uint32_t type) noexcept {
+  OBVal value;
+  value.m_type = type;
+  return value;
 }
 
-OBVal& ObvNullConstant() {
-  static OBVal nullValue;
-  return nullValue;
+namespace {
+
+// Undefined and null outside the ecma modes.
+const OBVal& ObvZeroConstant() {
+  static const OBVal zero;
+  return zero;
 }
 
 }  // namespace
 
-const OBVal& GetUndefined() { return ObvUndefinedConstant(); }
+const OBVal& GetUndefined() {
+  static const OBVal ecmaUndefined = OBVal::MakeConstant(OBVal::kTypeUndefined);
+  return (GetLanguageMode() & kModeEcma) != 0 ? ecmaUndefined : ObvZeroConstant();
+}
 
-const OBVal& GetNull() { return ObvNullConstant(); }
-
-void InitValueConstants() {
-  ObvUndefinedConstant().SetUndefined();
-  ObvNullConstant().SetNull();
+const OBVal& GetNull() {
+  static const OBVal ecmaNull = OBVal::MakeConstant(OBVal::kTypeNull);
+  return (GetLanguageMode() & kModeEcma) != 0 ? ecmaNull : ObvZeroConstant();
 }
 
 void SetObjectTextWriter(ObjectTextWriter writer) noexcept {

@@ -423,6 +423,12 @@ public:
   // ==== End of the text section ==============================================================
 
 private:
+  friend const OBVal& GetUndefined();
+  friend const OBVal& GetNull();
+  // A value of that type word and integer 0, made whatever the mode in force (SetUndefined and
+  // SetNull follow the mode): the ecma constants.
+  static OBVal MakeConstant(uint32_t type) noexcept;
+
   // The fast paths of Assign, Move, Reset and the destructor. A value that holds no text, table
   // or function has nothing to let go of, and a plain source (number, undefined, null, boolean)
   // has nothing to share or take over: copying the canonical type word and both number members
@@ -470,13 +476,11 @@ private:
   IFunction* m_function = nullptr;
 };
 
-// The process-wide undefined and null values. Until InitValueConstants runs they are the
-// integer 0; InitValueConstants gives them their kinds for the current mode (undefined and null
-// in ecma mode, the integer 0 otherwise). The executer calls it at start-up, after the mode is
-// set.
+// The process-wide undefined and null values of the mode in force: undefined and null in the
+// ecma modes, the integer 0 otherwise. A script that names its own mode gets the constants of
+// that mode, whatever mode the executer started in.
 const OBVal& GetUndefined();
 const OBVal& GetNull();
-void InitValueConstants();
 
 // The hook through which the object runtime writes an object's text (its own toString when it
 // has one) for GetString. While none is installed, objects read as their integer member.
