@@ -405,7 +405,11 @@ void StringShortPath(QNBExecContext& context, TreeNode& call) {
 
 void StringChr(QNBExecContext& context, TreeNode& call) {
   const int code = ArgInt(context, call, 1);
-  SetText(call, code < 256 ? CLunexString(std::string(1, static_cast<char>(code & 0xFF))) : CLunexString());
+  // Set with its length: the text constructors take a first zero byte for the empty text.
+  const char byte = static_cast<char>(code & 0xFF);
+  OBVal text;
+  text.SetString(&byte, code < 256 ? 1 : 0);
+  call.SetValue(text);
 }
 
 // ---- Comparing and locale ----

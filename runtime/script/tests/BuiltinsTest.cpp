@@ -553,6 +553,13 @@ TEST_F(BuiltinsRunTest, UndefinedResultsFollowTheModeOfTheRun) {
   EXPECT_EQ(RunScript("{\n  x = objectfromid(-7)\n  echo x, \" \", x + 1\n}\n"), "0 1");
 }
 
+// chr(0) is a text of one zero byte: one long, and kept inside the texts it is joined to.
+TEST_F(BuiltinsRunTest, ChrOfZeroIsOneZeroByte) {
+  EXPECT_EQ(Run("z = chr(0); s = \"a\" + z + \"b\"; "
+                "echo strlen(z), strlen(s), find(s, \"b\"), z == \"\", \"[\", s, \"]\""),
+            std::string("1330[a\0b]", 9));
+}
+
 TEST_F(BuiltinsRunTest, BrokenXmlLeavesNoNodeAndIsLogged) {
   const std::string broken = m_folder.Write("broken.xml", "<data><item name=\"A\">");
   ASSERT_TRUE(CQNSStore::SetString("BT.X.OLD", "kept?"));

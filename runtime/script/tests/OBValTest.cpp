@@ -97,6 +97,12 @@ TEST(OBValTest, ConstructorsGiveTheirTypeWords) {
   EXPECT_EQ(OBVal(CString("pq")).GetString(), "pq");
   // A text whose first byte is zero is the empty string.
   EXPECT_EQ(OBVal(CLunexString("\0ab", 3)).GetString(), "");
+  // The setter given a length keeps every byte; a C text ends at its first zero byte.
+  OBVal bytes;
+  bytes.SetString("\0ab", 3);
+  EXPECT_EQ(bytes.GetString(), CLunexString("\0ab", 3));
+  bytes.SetString("\0ab");
+  EXPECT_EQ(bytes.GetString(), "");
 }
 
 TEST(OBValTest, BooleansFollowTheFullBit) {

@@ -285,7 +285,7 @@ void OBVal::SetString(const char* text) { SetString(text, -1); }
 
 void OBVal::SetString(const char* text, int length) {
   // The text is stored before the table and function go: it may live inside them.
-  if (text == nullptr || length == 0 || text[0] == '\0') {
+  if (text == nullptr || length == 0 || (length < 0 && text[0] == '\0')) {
     if (m_text != nullptr) m_text->clear();
   } else if (length < 0) {
     TextObject().assign(text);

@@ -177,8 +177,9 @@ public:
   void SetDouble(double value);
   // As the bool constructor.
   void SetBool(bool value);
-  // A null text or one whose first byte is zero gives the empty string. A length of -1 reads
-  // up to the terminator. The value's text object is reused when it has one.
+  // A null text gives the empty string. A length of -1 reads up to the terminator (a first
+  // byte of zero: the empty string); a text with a length keeps all its bytes, zero bytes
+  // included (chr(0) is one zero byte). The value's text object is reused when it has one.
   void SetString(const CLunexString& text);
   void SetString(const char* text);
   void SetString(const char* text, int length);
