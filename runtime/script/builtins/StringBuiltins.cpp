@@ -195,19 +195,13 @@ void StringSubstrCount(QNBExecContext& context, TreeNode& call) {
 template <bool Left>
 void StringTrim(QNBExecContext& context, TreeNode& call) {
   const CLunexString part = ArgText(context, call, 2);
-  CLunexString text = ArgText(context, call, 1);
-  if (part.empty()) {
-    if (Left) {
-      TrimLeftWhiteSpace(text);
-    } else {
-      TrimRightWhiteSpace(text);
-    }
-  } else if (Left) {
-    text.TrimLeft(part.c_str());
+  OBVal text = EvalArg(context, call, 1);
+  if (Left) {
+    TrimValueLeft(text, part.c_str());
   } else {
-    text.TrimRight(part.c_str());
+    TrimValueRight(text, part.c_str());
   }
-  SetText(call, text);
+  call.SetValue(text);
 }
 
 template <int (*Map)(int)>

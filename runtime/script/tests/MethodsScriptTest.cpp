@@ -57,6 +57,10 @@ TEST(MethodsScript, StringMethods) {
        "e\"; echo s.length(), \" \", s.lengthUtf8(), \" \", s.charAtUtf8(2)",
        "7 5 \xC3\xB6"},
       {"concat of texts", "echo \"ab\".concat(\"c\", 1)", "abc1"},
+      {"a present argument is converted, undefined too: the default is for an absent one",
+       "a = [1, 2]; s = \"abcabc\"; u = undefined; echo a.join(u), \" \", s.lastIndexOf(\"c\", u), \" \", "
+       "s.substring(1, u), \" \", s.indexOf(\"c\", u), \" \", s.slice(2, u)",
+       "1undefined2 -1 a 2 cabc"},
   };
   RunMethodsCases(std::begin(cases), std::end(cases));
 }

@@ -25,6 +25,7 @@
 #include "foundation/files/Utf8Conv.h"
 #include "foundation/web/TextEncodings.h"
 #include "platform/text/AsciiText.h"
+#include "script/builtins/BuiltinArgs.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/methods/ValueMethodText.h"
@@ -49,14 +50,20 @@ public:
   OBVal* Self() const { return m_self; }
   QNBExecContext& Context() const { return m_context; }
   int Count() const { return m_arguments != nullptr ? m_arguments->GetChildCount() : 0; }
-  // Argument i (from 0) evaluated in the calling context; integer 0 when there is none.
+  // The node of argument i (from 0); null when the call has no such argument.
+  TreeNode* ArgNode(int i) const { return i < Count() ? m_arguments->GetChild(i + 1) : nullptr; }
+  // Argument i evaluated in the calling context; integer 0 when there is none.
   OBVal Arg(int i) const {
-    if (i >= Count()) return OBVal();
-    return OBVal(TreeNode::Eval(m_arguments->GetChild(i + 1), &m_context));
+    TreeNode* node = ArgNode(i);
+    return node != nullptr ? OBVal(TreeNode::Eval(node, &m_context)) : OBVal();
   }
+  // A position or count: the argument truncated toward zero (64 bits), fallback when absent.
   long long IntArg(int i, long long fallback) const { return i < Count() ? Arg(i).ToInteger() : fallback; }
-  CLunexString TextArg(int i) const {
-    return i < Count() ? CLunexString(Arg(i).GetString(&m_context)) : CLunexString();
+  // The argument helpers of the built-ins: the 32-bit integer view, or the text, of argument i;
+  // the fallback when it is absent.
+  int32_t Int32Arg(int i, int32_t fallback) const { return GetArgInt(ArgNode(i), &m_context, fallback); }
+  CLunexString TextArg(int i, const CLunexString& fallback = CLunexString()) const {
+    return GetArgString(ArgNode(i), &m_context, fallback);
   }
   const CLunexString& SelfText() const { return m_self->GetString(&m_context); }
   Symt* SelfTable() const { return m_self->GetObject(); }
@@ -362,7 +369,7 @@ bool MethodConcat(CMethodCall& call) {
 
 bool MethodJoin(CMethodCall& call) {
   if (!call.Self()->IsObject()) return false;
-  const CLunexString separator = call.Count() > 0 ? call.TextArg(0) : CLunexString(",");
+  const CLunexString separator = call.TextArg(0, ",");
   CLunexString text;
   ArrayJoin(*call.SelfTable(), separator, text, &call.Context());
   call.ResultText(text);
@@ -481,9 +488,9 @@ bool MethodCharCodeAtUtf8(CMethodCall& call) {
 bool MethodIndexOf(CMethodCall& call) {
   if (call.Count() == 0) return false;
   if (call.Self()->IsObject()) {
-    call.ResultInt(ArrayIndexOf(*call.SelfTable(), call.Arg(0), call.IntArg(1, 0)));
+    call.ResultInt(ArrayIndexOf(*call.SelfTable(), call.Arg(0), call.Int32Arg(1, 0)));
   } else {
-    call.ResultInt(TextIndexOf(call.SelfText(), call.TextArg(0), call.IntArg(1, 0)));
+    call.ResultInt(TextIndexOf(call.SelfText(), call.TextArg(0), call.Int32Arg(1, 0)));
   }
   return true;
 }
@@ -491,22 +498,22 @@ bool MethodIndexOf(CMethodCall& call) {
 bool MethodLastIndexOf(CMethodCall& call) {
   if (call.Count() == 0) return false;
   if (call.Self()->IsObject()) {
-    call.ResultInt(ArrayLastIndexOf(*call.SelfTable(), call.Arg(0), call.IntArg(1, kTextEndPosition)));
+    call.ResultInt(ArrayLastIndexOf(*call.SelfTable(), call.Arg(0), call.Int32Arg(1, kTextEndPosition)));
   } else {
-    call.ResultInt(TextLastIndexOf(call.SelfText(), call.TextArg(0), call.IntArg(1, kTextEndPosition)));
+    call.ResultInt(TextLastIndexOf(call.SelfText(), call.TextArg(0), call.Int32Arg(1, kTextEndPosition)));
   }
   return true;
 }
 
 bool MethodIndexOfUtf8(CMethodCall& call) {
   if (call.Count() == 0) return false;
-  call.ResultInt(TextIndexOfUtf8(call.SelfText(), call.TextArg(0), call.IntArg(1, 0)));
+  call.ResultInt(TextIndexOfUtf8(call.SelfText(), call.TextArg(0), call.Int32Arg(1, 0)));
   return true;
 }
 
 bool MethodLastIndexOfUtf8(CMethodCall& call) {
   if (call.Count() == 0) return false;
-  call.ResultInt(TextLastIndexOfUtf8(call.SelfText(), call.TextArg(0), call.IntArg(1, kTextEndPosition)));
+  call.ResultInt(TextLastIndexOfUtf8(call.SelfText(), call.TextArg(0), call.Int32Arg(1, kTextEndPosition)));
   return true;
 }
 
@@ -539,7 +546,7 @@ bool MethodLocaleCompareUtf8(CMethodCall& call) {
 bool MethodSlice(CMethodCall& call) {
   if (call.Count() == 0) return false;
   const long long start = call.IntArg(0, 0);
-  const long long end = call.IntArg(1, 0);
+  const long long end = call.Int32Arg(1, 0);
   if (call.Self()->IsObject()) {
     OBVal result;
     call.Runtime().MakeArray(result);
@@ -570,13 +577,13 @@ bool MethodSplice(CMethodCall& call) {
 
 bool MethodSubstring(CMethodCall& call) {
   if (call.Count() == 0) return false;
-  call.ResultText(TextSubstring(call.SelfText(), call.IntArg(0, 0), call.IntArg(1, kTextEndPosition)));
+  call.ResultText(TextSubstring(call.SelfText(), call.IntArg(0, 0), call.Int32Arg(1, kTextEndPosition)));
   return true;
 }
 
 bool MethodSubstringUtf8(CMethodCall& call) {
   if (call.Count() == 0) return false;
-  call.ResultText(TextSubstringUtf8(call.SelfText(), call.IntArg(0, 0), call.IntArg(1, kTextEndPosition)));
+  call.ResultText(TextSubstringUtf8(call.SelfText(), call.IntArg(0, 0), call.Int32Arg(1, kTextEndPosition)));
   return true;
 }
 
@@ -609,7 +616,7 @@ bool MethodCharCodeConvert(CMethodCall& call) {
 template <void (*Write)(const OBVal&, int, CLunexString&)>
 bool MethodNumberText(CMethodCall& call) {
   CLunexString text;
-  Write(*call.Self(), static_cast<int>(call.IntArg(0, 0)), text);
+  Write(*call.Self(), call.Int32Arg(0, 0), text);
   call.ResultText(text);
   return true;
 }

@@ -30,6 +30,7 @@
 #include "foundation/text/FormatCheck.h"
 #include "platform/text/AsciiText.h"
 #include "platform/text/Unicode.h"
+#include "script/builtins/BuiltinArgs.h"
 #include "script/engine/values/ValueRuntime.h"
 
 namespace QNB {
@@ -792,26 +793,26 @@ void OBVal::ReplaceAll(const CLunexString& search, const CLunexString& replaceme
 
 // ---- Trims and keys --------------------------------------------------------------------------
 
-// An empty (or null) pattern trims white space.
-std::string_view ObtTrimLeft(std::string_view text, const char* pattern) {
-  return pattern == nullptr || pattern[0] == '\0' ? TrimLeftView(text) : TrimRepeatsLeftView(text, pattern);
+namespace {
+
+// The white-space trims are the built-ins' own (one rule for trimLeft and trimleft alike).
+void ObtTrimValue(OBVal& value, const char* pattern, bool left) {
+  CLunexString text = value.GetString();
+  if (pattern == nullptr || pattern[0] == '\0') {
+    left ? TrimLeftWhiteSpace(text) : TrimRightWhiteSpace(text);
+  } else if (left) {
+    text.TrimLeft(pattern);
+  } else {
+    text.TrimRight(pattern);
+  }
+  value.SetString(text);
 }
 
-std::string_view ObtTrimRight(std::string_view text, const char* pattern) {
-  return pattern == nullptr || pattern[0] == '\0' ? TrimRightView(text) : TrimRepeatsRightView(text, pattern);
-}
+}  // namespace
 
-void TrimValueLeft(OBVal& value, const char* pattern) {
-  const CLunexString text = value.GetString();
-  const std::string_view kept = ObtTrimLeft(text, pattern);
-  value.SetString(CLunexString(kept.data(), kept.size()));
-}
+void TrimValueLeft(OBVal& value, const char* pattern) { ObtTrimValue(value, pattern, true); }
 
-void TrimValueRight(OBVal& value, const char* pattern) {
-  const CLunexString text = value.GetString();
-  const std::string_view kept = ObtTrimRight(text, pattern);
-  value.SetString(CLunexString(kept.data(), kept.size()));
-}
+void TrimValueRight(OBVal& value, const char* pattern) { ObtTrimValue(value, pattern, false); }
 
 CLunexString JoinKeys(const OBVal& first, const OBVal& second) { return JoinKey(first.GetString(), second); }
 
