@@ -560,6 +560,22 @@ TEST_F(BuiltinsRunTest, ChrOfZeroIsOneZeroByte) {
             std::string("1330[a\0b]", 9));
 }
 
+// A value of the boolean type (full ECMA mode) is not stored: the session variable stays as it
+// was, also when it is written by name. In the ECMA mode true and false are the integers 1 and 0
+// and are stored.
+TEST_F(BuiltinsRunTest, SessionDataKeepsItsValueForABoolean) {
+  EXPECT_EQ(
+      RunScript(
+          "#mode(full-ecma)\n*.BTSB = 5; *.BTSB = true; echo *.BTSB, \" \"; *.BTSB = false; "
+          "_setsessiondata(BTSB, true); echo *.BTSB, \" \"; *.BTSN = true; echo checkexist(\"BTSN\", \"\")"),
+      "5 5 false");
+  int stored = 0;
+  EXPECT_TRUE(CQNSStore::GetInt("BTSB", stored));
+  EXPECT_EQ(stored, 5);
+  EXPECT_EQ(Run("*.BTSB = true; echo *.BTSB; *.BTSB = false; echo *.BTSB"), "10");
+  (void)CQNSStore::Remove("BTSB");
+}
+
 TEST_F(BuiltinsRunTest, BrokenXmlLeavesNoNodeAndIsLogged) {
   const std::string broken = m_folder.Write("broken.xml", "<data><item name=\"A\">");
   ASSERT_TRUE(CQNSStore::SetString("BT.X.OLD", "kept?"));
