@@ -68,9 +68,18 @@ bool QNSocket::Receive(bool full) {
     Close();
     return false;
   }
-  m_input.append(area, static_cast<size_t>(count));
-  if (!full) return false;
+  if (!full) {
+    // The probe's byte may be the last one of a request already waiting in the input.
+    m_input.append(area, static_cast<size_t>(count));
+    m_unparsedInput = true;
+    return false;
+  }
+  return TakeInput(area, static_cast<size_t>(count));
+}
+
+bool QNSocket::TakeInput(const char* data, size_t length) {
   m_lastActivity = SocketNow();
+  m_input.append(data, length);
   return ParseInput();
 }
 
@@ -141,7 +150,8 @@ bool QNSocket::TimedOut(size_t entryCount) {
   if (m_timeout <= 0) return false;
   const int64_t allowed = m_timeout / static_cast<int64_t>(entryCount / 64 + 1);
   if (SocketNow() - m_lastActivity <= allowed) return false;
-  if (m_socket < 0 || m_request.TimeoutAnswered()) return true;
+  // An answer stuck half-way cannot be replaced by another one: such a connection just closes.
+  if (m_socket < 0 || m_request.TimeoutAnswered() || m_request.IsSending()) return true;
   m_request.MarkTimeoutAnswered();
   m_request.ClearKeepAlive();
   m_request.SendErrorPage(408);

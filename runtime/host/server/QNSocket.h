@@ -43,6 +43,9 @@ public:
   // input; true when a request became complete. A receive error, a closed peer or an over-long
   // header block close the connection.
   bool Receive(bool full);
+  // Appends received bytes to the input and parses it, as Receive does after reading them; true
+  // when a request became complete.
+  bool TakeInput(const char* data, size_t length);
   // Parses a request already in the input buffer; true when one became complete.
   bool ParseBufferedInput();
   // -1 when the socket is closed or the peer closed it (looked at without waiting), else 0.

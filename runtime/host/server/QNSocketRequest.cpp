@@ -295,7 +295,12 @@ void QNSocketRequest::ExecuteHostRequest(int kind, std::mutex& serverLock) {
   bool answered = false;
   if (IQNRequestHost* host = GetRequestHost(); host != nullptr && permitted) {
     std::lock_guard<std::mutex> guard(serverLock);
-    answered = host->ExecuteHostRequest(hostKind, *this);
+    if (hostKind == EQNHostRequestKind::CatalogueRequest) {
+      CQNRequestTimerScope timer;
+      answered = host->ExecuteHostRequest(hostKind, *this);
+    } else {
+      answered = host->ExecuteHostRequest(hostKind, *this);
+    }
   }
   if (!answered) {
     WriteAccessLog(m_clientAddress, m_requestLine, 404, 0);
@@ -387,6 +392,13 @@ uint64_t QNSocketRequest::SetResponse(std::string body, const CLunexString& cont
   m_totalLength = m_answer.size();
   m_bytesSent = 0;
   return m_totalLength;
+}
+
+void QNSocketRequest::SetRawResponse(std::string answer) {
+  ClearPendingRequest();
+  m_answer = std::move(answer);
+  m_headerLength = m_totalLength = m_answer.size();
+  m_bytesSent = 0;
 }
 
 void QNSocketRequest::SetFileResponse(std::FILE* file, uint64_t size, const CLunexString& contentType,

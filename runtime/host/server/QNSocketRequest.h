@@ -97,6 +97,9 @@ public:
   // first Base64-decoded when SetBase64Body was called. Returns the answer's total length.
   uint64_t SetResponse(std::string body, const CLunexString& contentType, const CLunexString& extraHeader,
                        const CLunexString& statusLine);
+  // Takes a complete answer, header included, that is sent exactly as it stands (the file-request
+  // reply of catalogue requests); clears the pending request.
+  void SetRawResponse(std::string answer);
   // Composes the header for a file of size bytes that is then streamed; takes the file.
   void SetFileResponse(std::FILE* file, uint64_t size, const CLunexString& contentType,
                        const CLunexString& extraHeader);

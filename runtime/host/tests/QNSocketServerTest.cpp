@@ -4,7 +4,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -219,6 +221,9 @@ TEST_F(QNSocketServerTest, StaticAnswers) {
   WriteFile("big.css", large);
   WriteFile("small.css", std::string(100, 'x'));
   WriteFile("plain.txt", large);
+  // Lengths are 64-bit: a sparse file above 4 GiB is announced with its full size.
+  WriteFile("huge.bin", "");
+  ASSERT_EQ(0, truncate(m_root.PathOf("huge.bin").c_str(), 5368709120LL));
   ASSERT_TRUE(CQNSStore::SetString("MIMETYPE.CSS.TYPE", "text/css"));
   ASSERT_TRUE(CQNSStore::SetString("MIMETYPE.CSS.GZIP_ENCODING", "true"));
   ASSERT_GT(StartServer(), 0);
@@ -273,6 +278,12 @@ TEST_F(QNSocketServerTest, StaticAnswers) {
        "HTTP/1.1 404 Not Found",
        {},
        "404 Not Found\r\nURL: //etc/hostname",
+       false},
+      {"file above 4 GiB",
+       "HEAD /huge.bin HTTP/1.1\r\n\r\n",
+       "HTTP/1.1 200 OK",
+       {"\r\nContent-Length: 5368709120\r\n"},
+       "",
        false},
       {"backslashes and dots",
        "GET /pages\\..\\..\\small.css HTTP/1.1\r\n\r\n",
@@ -398,7 +409,11 @@ public:
     std::lock_guard<std::mutex> guard(lock);
     kinds.push_back(kind);
     bodies.push_back(request.GetBody());
-    request.SetResponse("echo:" + request.GetBody(), "text/plain", "", "");
+    // The file-request reply goes out exactly as the host wrote it.
+    if (request.GetPath() == "/quin")
+      request.SetRawResponse("HTTP/1.0 200 OK\r\nContent-length: 3\r\n\r\n" + request.GetBody());
+    else
+      request.SetResponse("echo:" + request.GetBody(), "text/plain", "", "");
     return true;
   }
   bool RunTemplateFunction(const CLunexString& name, const CLunexString& content,
@@ -425,8 +440,10 @@ TEST_F(QNSocketServerTest, RequestsForTheRuntimeGoThroughItsHost) {
   EXPECT_EQ(body, "T");
   CEchoHost host;
   SetRequestHost(&host);
-  SplitAnswer(Exchange("POST /quin HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1"), header, body);
-  EXPECT_EQ(body, "echo:a=1");
+  EXPECT_EQ(Exchange("POST /quin HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1"),
+            "HTTP/1.0 200 OK\r\nContent-length: 3\r\n\r\na=1");
+  SplitAnswer(Exchange("POST /page HTTP/1.1\r\nContent-Length: 3\r\n\r\nb=2"), header, body);
+  EXPECT_EQ(body, "echo:b=2");
   SplitAnswer(Exchange("GET /t.html?exec=FILL HTTP/1.1\r\n\r\n"), header, body);
   EXPECT_EQ(body, "FILL(T)");
   EXPECT_NE(header.find("Cache-Control: private, max-age=0\r\n"), std::string::npos) << header;
@@ -439,7 +456,7 @@ TEST_F(QNSocketServerTest, RequestsForTheRuntimeGoThroughItsHost) {
                           "sessionid=7&QNSUBMITEVENT=SESSION_TIMEOUT"))
       ->DoWork(0);
   std::lock_guard<std::mutex> guard(host.lock);
-  ASSERT_EQ(host.kinds.size(), 2u);
+  ASSERT_EQ(host.kinds.size(), 3u);
   EXPECT_EQ(host.kinds.back(), EQNHostRequestKind::CatalogueRequest);
   EXPECT_EQ(host.bodies.back(), "sessionid=7&QNSUBMITEVENT=SESSION_TIMEOUT");
   // Debugger requests stay closed unless switched on.
@@ -462,6 +479,29 @@ TEST_F(QNSocketServerTest, StateReportOnlyWhenSwitchedOn) {
   for (const char* part :
        {"'nSessions':0,\n", "'lastAccess':-1,\n", "'requestRuntime':-1,\n", "'catalogName':'Bob\\'s'}"})
     EXPECT_NE(body.find(part), std::string::npos) << part << body;
+}
+
+// A host whose request runs into a memory fault.
+class CFaultingHost : public CEchoHost {
+public:
+  bool ExecuteHostRequest(EQNHostRequestKind /*kind*/, QNSocketRequest& /*request*/) override {
+    raise(SIGSEGV);
+    return false;
+  }
+};
+
+using QNSocketServerDeathTest = QNSocketServerTest;
+
+TEST_F(QNSocketServerDeathTest, MemoryFaultInARequestIsLoggedAndEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        CFaultingHost host;
+        SetRequestHost(&host);
+        if (StartServer() > 0) (void)Exchange("POST /quin HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1");
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGSEGV), "\\[SOCKETSERVER: Exception: ExecReq\\(\\), access violation\\]");
 }
 
 }  // namespace
