@@ -30,6 +30,20 @@ int64_t ParseContentLength(const CLunexString& text) {
   return value;
 }
 
+// The request line's raw URL (between its first and its last white space, trimmed) and protocol
+// text (from the last white space on); false when either is missing.
+bool SplitRequestLine(const CLunexString& requestLine, CLunexString& rawUrl, CLunexString& protocol) {
+  const size_t blank = requestLine.find_first_of(" \t");
+  const size_t lastBlank = requestLine.find_last_of(" \t");
+  rawUrl.Empty();
+  protocol.Empty();
+  if (blank == std::string::npos) return false;
+  rawUrl = requestLine.substr(blank, lastBlank - blank);
+  rawUrl.Trim();
+  protocol = requestLine.substr(lastBlank);
+  return !rawUrl.IsEmpty() && lastBlank + 1 < requestLine.size();
+}
+
 }  // namespace
 
 QNSocket::QNSocket(int socket, const CLunexString& peer)
@@ -102,15 +116,9 @@ bool QNSocket::ParseInput() {
     m_pendingHeaderLength = end + 4;
     m_request.SetHeaderBlock(m_input.substr(0, end + 2));
     const int64_t contentLength = ParseContentLength(m_request.GetHeader("Content-Length"));
-    CLunexString requestLine = m_request.GetRequestLine();
-    const size_t blank = requestLine.find_first_of(" \t");
-    const size_t lastBlank = requestLine.find_last_of(" \t");
-    CLunexString rawUrl;
-    if (blank != std::string::npos && lastBlank > blank)
-      rawUrl = requestLine.substr(blank, lastBlank - blank);
-    rawUrl.Trim();
+    CLunexString rawUrl, protocol;
     int error = 0;
-    if (rawUrl.IsEmpty() || lastBlank + 1 >= requestLine.size() || contentLength < 0)
+    if (!SplitRequestLine(m_request.GetRequestLine(), rawUrl, protocol) || contentLength < 0)
       error = 400;
     else if (contentLength > ServerSettings().maxRequestBody)
       error = 413;
@@ -125,12 +133,8 @@ bool QNSocket::ParseInput() {
     m_pendingBodyLength = static_cast<uint64_t>(contentLength);
   }
   if (m_input.size() - m_pendingHeaderLength < m_pendingBodyLength) return false;
-  const CLunexString requestLine = m_request.GetRequestLine();
-  const size_t blank = requestLine.find_first_of(" \t");
-  const size_t lastBlank = requestLine.find_last_of(" \t");
-  CLunexString rawUrl = requestLine.substr(blank, lastBlank - blank);
-  rawUrl.Trim();
-  const CLunexString protocol = requestLine.substr(lastBlank);
+  CLunexString rawUrl, protocol;
+  (void)SplitRequestLine(m_request.GetRequestLine(), rawUrl, protocol);  // checked with the header
   m_request.SetBody(m_input.substr(m_pendingHeaderLength, m_pendingBodyLength));
   m_input.erase(0, m_pendingHeaderLength + m_pendingBodyLength);
   m_pendingHeaderLength = 0;
