@@ -91,6 +91,9 @@ bool SendLocalHttpRequest(int port, const std::string& method, const std::string
   }
   answer.header = received.substr(0, headerEnd + 2);
   answer.body = received.substr(headerEnd + 4);
+  // Bytes beyond the announced length belong to no answer of this request.
+  if (wanted >= 0 && received.size() > static_cast<unsigned long long>(wanted))
+    answer.body.resize(static_cast<size_t>(wanted) - headerEnd - 4);
   if (answer.header.compare(0, 5, "HTTP/") != 0) return false;
   const size_t blank = answer.header.find(' ');
   if (blank != std::string::npos) answer.status = std::atoi(answer.header.c_str() + blank + 1);
