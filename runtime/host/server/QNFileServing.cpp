@@ -8,6 +8,7 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/app/CRuntimeContext.h"
+#include "foundation/web/FormDecoding.h"
 #include "platform/files/FileSystem.h"
 
 namespace {
@@ -198,22 +199,23 @@ bool PathToUrl(const CLunexString& filePath, CLunexString& url) {
   return true;
 }
 
-EQNPathKind ResolveRequestPath(const CLunexString& decodedPath, bool mapped, CLunexString& fullPath) {
+EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexString& fullPath) {
   fullPath.Empty();
   CLunexString folder = GetDocumentRoot();
-  CLunexString relative = decodedPath;
+  CLunexString relative = urlPath;
   if (mapped) {
-    // The decoded path starts with the virtual directory's prefix; the rest lies in its folder.
-    const size_t slash = decodedPath.find('/', 1);
+    // The path starts with the virtual directory's prefix; the rest lies in its folder.
+    const size_t slash = urlPath.find('/', 1);
     CFileServingState& state = FileServingState();
     std::lock_guard<std::mutex> guard(state.virtualLock);
     const auto entry = slash == std::string::npos
                            ? state.virtualDirectories.end()
-                           : state.virtualDirectories.find(decodedPath.substr(0, slash + 1));
+                           : state.virtualDirectories.find(urlPath.substr(0, slash + 1));
     if (entry == state.virtualDirectories.end()) return EQNPathKind::Missing;
     folder = entry->second;
-    relative = decodedPath.substr(slash);
+    relative = urlPath.substr(slash);
   }
+  relative = UrlDecode(relative, false);
   if (relative.find('\0') != std::string::npos) return EQNPathKind::Missing;
   const std::string normalised = NormaliseRelativePath(relative);
   const std::string candidate =

@@ -41,10 +41,12 @@ bool PathToUrl(const CLunexString& filePath, CLunexString& url);
 // What a request path names.
 enum class EQNPathKind { Missing, File, Directory };
 
-// Resolves the URL-decoded path of a request (unmapped: below the document root; mapped: the
-// raw URL's virtual directory) to the real path of what it names inside that folder. A path that
-// leaves the folder, through ".." or a link, or names nothing readable, is Missing.
-EQNPathKind ResolveRequestPath(const CLunexString& decodedPath, bool mapped, CLunexString& fullPath);
+// Resolves the path of a request URL, as it stands in the request line without its query, to the
+// real path of what it names: below the document root, or with mapped set below the folder of
+// the virtual directory its first segment names. The path is URL-decoded (after the virtual
+// directory's prefix was matched). A path that leaves the folder, through ".." or a link, or
+// names nothing readable, is Missing.
+EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexString& fullPath);
 
 // The first directory-index name that is a readable file in the folder (a real path inside the
 // served folder); false when none is.

@@ -181,9 +181,10 @@ void QNSocketRequest::SetUp(const CLunexString& peerText, const CLunexString& ra
 }
 
 void QNSocketRequest::TestStaticFile() {
-  const CLunexString decoded = UrlDecode(m_path, false);
+  // A mapped path names a folder of the file system; the raw URL says which virtual directory.
+  const CLunexString urlPath = m_mapped ? CLunexString(m_rawUrl.substr(0, m_rawUrl.rfind('?'))) : m_path;
   CLunexString fullPath;
-  const EQNPathKind kind = ResolveRequestPath(decoded, m_mapped, fullPath);
+  const EQNPathKind kind = ResolveRequestPath(urlPath, m_mapped, fullPath);
   bool found = kind == EQNPathKind::File;
   if (kind == EQNPathKind::Directory) {
     if (!m_path.empty() && m_path.back() != '/' && m_path.back() != '\\') {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "catalogue/store/CQNSStore.h"
+#include "foundation/app/CRuntimeContext.h"
 #include "foundation/tests/support/LogCapture.h"
 #include "foundation/text/RegexKit.h"
 #include "host/server/QNAccessLog.h"
@@ -302,6 +303,27 @@ TEST_F(QNSocketServerTest, StaticAnswers) {
     EXPECT_EQ(header.find("Content-Encoding") != std::string::npos, row.compressed) << header;
     EXPECT_EQ(row.compressed ? Gunzip(body) : body, row.body);
   }
+}
+
+TEST_F(QNSocketServerTest, ServerOnlyModeServesOnlyPermittedFolders) {
+  // The document root is the program folder, which is never permitted as a whole.
+  const CLunexString previous = CRuntimeContext::Instance().GetDirectory(false);
+  CRuntimeContext::Instance().SetProgramFolder(m_root.Path());
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.SOCKETSERVER.DOCUMENT_ROOT", ""));
+  ASSERT_TRUE(CQNSStore::SetBool("CATALOG.AUTOSTARTINTERNETSERVER", true));
+  WriteFile("a.txt", "AAAA");
+  CTempFolder media("host-server-media");
+  std::ofstream(media.PathOf("b.txt")) << "BBBB";
+  ASSERT_TRUE(AddVirtualDirectory("/media", media.Path()));
+  const int port = StartServer();
+  CRuntimeContext::Instance().SetProgramFolder(previous);
+  ASSERT_GT(port, 0);
+  std::string header, body;
+  SplitAnswer(Exchange("GET /a.txt HTTP/1.1\r\n\r\n"), header, body);
+  EXPECT_EQ(header.substr(0, 22), "HTTP/1.1 403 Forbidden");
+  SplitAnswer(Exchange("GET /media/b.txt HTTP/1.1\r\n\r\n"), header, body);
+  EXPECT_EQ(header.substr(0, 15), "HTTP/1.1 200 OK");
+  EXPECT_EQ(body, "BBBB");
 }
 
 TEST_F(QNSocketServerTest, LinkOutOfTheRootIsNotFollowed) {
