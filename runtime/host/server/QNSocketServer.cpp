@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <thread>
@@ -10,7 +11,7 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/log/QNLogTrace.h"
-#include "foundation/web/WebUtils.h"
+#include "foundation/web/WebUtils.h"  // GetWorkingSetSize
 #include "host/server/QNAccessLog.h"
 #include "host/server/QNFileServing.h"
 #include "host/server/QNRequestHost.h"
@@ -131,19 +132,24 @@ int QNSocketServer::Start() {
   const int threads = settings.threads > 0 ? settings.threads : (settings.serverOnlyMode ? 12 : 5);
   QNLogTrace& log = QNLogTrace::GetInstance();
   log.GetStream() << "[SOCKETSERVER: singlethread mode: 1, active thread(s)]\n";
-  if (m_port != 0) {
-    if (settings.forcePort) {
-      for (int probe = 0; probe < kForcePortProbes; ++probe) {
-        int port = m_port;
-        if (FindFreeLocalPort(port)) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kForcePortPauseMs));
-      }
-    } else {
-      m_port = CheckLocalPort(m_port);
+  // The listener itself is the probe: a port is taken when it cannot be bound with address reuse,
+  // which on Linux means another socket listens there. A probe without reuse would also refuse a
+  // port whose last connections of a previous run linger, and move a restart to another port.
+  const bool allInterfaces = settings.ListensOnAllInterfaces();
+  int boundPort = 0;
+  m_listener = kInvalidSocket;
+  if (m_port != 0 && settings.forcePort) {
+    for (int probe = 0; probe < kForcePortProbes && m_listener < 0; ++probe) {
+      m_listener = OpenTcpListener(allInterfaces, m_port, boundPort);
+      if (m_listener < 0) std::this_thread::sleep_for(std::chrono::milliseconds(kForcePortPauseMs));
+    }
+  } else if (m_port != 0) {
+    for (int port = m_port; port < 65535 && m_listener < 0; ++port) {
+      m_listener = OpenTcpListener(allInterfaces, port, boundPort);
+      if (m_listener < 0 && LastSocketError() != EADDRINUSE) break;
     }
   }
-  int boundPort = 0;
-  m_listener = OpenTcpListener(settings.ListensOnAllInterfaces(), m_port, boundPort);
+  if (m_listener < 0) m_listener = OpenTcpListener(allInterfaces, m_port, boundPort);
   if (m_listener < 0) {
     log.GetStream() << "[SOCKETSERVER: socket error, code " << LastSocketError() << "]\n";
     return -1;

@@ -184,6 +184,15 @@ TEST_F(QNSocketServerTest, TakenPortMovesToTheNextFreeOne) {
   EXPECT_EQ(stored, std::to_string(port));
 }
 
+TEST_F(QNSocketServerTest, RestartTakesItsPortBackWhileOldConnectionsLinger) {
+  const int port = StartServer();
+  ASSERT_GT(port, 0);
+  // The server closes first, so its end of the connection lingers in TIME_WAIT.
+  (void)Exchange("GET /missing.gif HTTP/1.1\r\n\r\n");
+  m_server.reset();
+  EXPECT_EQ(StartServer(port), port);
+}
+
 TEST_F(QNSocketServerTest, PortZeroOutsideCdAndServerOnlyModeListensNowhere) {
   ASSERT_TRUE(CQNSStore::SetBool("CATALOG.CDSOCKETMODE", false));
   EXPECT_EQ(StartServer(0), -1);
