@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -56,6 +57,9 @@ int AcceptTcpConnection(int listener, uint32_t& peerAddress, uint16_t& peerPort)
     connection = accept4(listener, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
   } while (connection < 0 && errno == EINTR);
   if (connection < 0) return FailWithErrno();
+  // Answers are written whole; waiting to merge them with more output only delays them.
+  const int on = 1;
+  (void)setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
   peerAddress = ntohl(peer.sin_addr.s_addr);
   peerPort = ntohs(peer.sin_port);
   return connection;
@@ -122,6 +126,30 @@ int PollSockets(std::vector<CSocketPollEntry>& entries, int timeoutMs) {
     entries[i].writable = entries[i].watchWrite && ((events & POLLOUT) != 0 || failed);
   }
   return result;
+}
+
+CPollWakeup::CPollWakeup() {
+  int ends[2];
+  if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
+    m_read = ends[0];
+    m_write = ends[1];
+  }
+}
+
+CPollWakeup::~CPollWakeup() {
+  if (m_read >= 0) close(m_read);
+  if (m_write >= 0) close(m_write);
+}
+
+void CPollWakeup::Signal() {
+  const char byte = 1;
+  if (m_write >= 0) (void)!write(m_write, &byte, 1);  // a full pipe is already signalled
+}
+
+void CPollWakeup::Drain() {
+  char buffer[256];
+  while (m_read >= 0 && read(m_read, buffer, sizeof(buffer)) > 0) {
+  }
 }
 
 namespace {

@@ -26,8 +26,8 @@ int LastSocketError();
 // fails; LastSocketError then tells why and nothing stays open.
 [[nodiscard]] int OpenTcpListener(bool allInterfaces, int port, int& boundPort);
 
-// Accepts one waiting connection: its handle (blocking, close-on-exec), the peer's IPv4 address in
-// host byte order and its port. kInvalidSocket when none is waiting or accept failed.
+// Accepts one waiting connection: its handle (blocking, close-on-exec, TCP_NODELAY), the peer's IPv4 address
+// in host byte order and its port. kInvalidSocket when none is waiting or accept failed.
 [[nodiscard]] int AcceptTcpConnection(int listener, uint32_t& peerAddress, uint16_t& peerPort);
 
 // "a.b.c.d:port" of an IPv4 address in host byte order.
@@ -59,6 +59,25 @@ struct CSocketPollEntry {
 // results. The number of ready entries, 0 on time-out, -1 on a failed poll (EINTR counts as a
 // time-out).
 int PollSockets(std::vector<CSocketPollEntry>& entries, int timeoutMs);
+
+// A pipe that makes a poll return early: one thread polls the read end among its sockets, any
+// other thread calls Signal. Signals that come faster than the poller drains them coalesce.
+class CPollWakeup {
+public:
+  CPollWakeup();
+  ~CPollWakeup();
+  CPollWakeup(const CPollWakeup&) = delete;
+  CPollWakeup& operator=(const CPollWakeup&) = delete;
+  // The handle to poll for reading; kInvalidSocket when the pipe could not be made.
+  int GetHandle() const { return m_read; }
+  void Signal();
+  // Empties the pipe after a poll reported it readable.
+  void Drain();
+
+private:
+  int m_read = kInvalidSocket;
+  int m_write = kInvalidSocket;
+};
 
 // Whether the socket becomes readable (or hangs up) or writable within timeoutMs.
 bool WaitSocketReadable(int socket, int timeoutMs);

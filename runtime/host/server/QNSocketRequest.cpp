@@ -465,15 +465,16 @@ bool QNSocketRequest::NextPiece(uint64_t maxBytes, double now, std::string& piec
   answerBytes = 0;
   if (!IsSending() || maxBytes == 0) return true;
   if (m_bytesSent == 0) m_sendStart = now;
-  if (m_bytesSent < m_headerLength) {
-    // The header goes out alone and never chunk-framed.
+  if (m_bytesSent < m_headerLength && (m_file != nullptr || m_chunked)) {
+    // Before a streamed file or chunks the header goes out alone, never chunk-framed; a buffered
+    // answer sends header and body in the same steps.
     answerBytes = std::min<uint64_t>(maxBytes, m_headerLength - m_bytesSent);
     piece.assign(m_answer, m_bytesSent, answerBytes);
     return true;
   }
   const uint64_t left = m_totalLength - m_bytesSent;
   answerBytes = std::min<uint64_t>(maxBytes, left);
-  if (m_file != nullptr) {
+  if (m_file != nullptr && m_bytesSent >= m_headerLength) {
     piece.resize(answerBytes);
     if (std::fread(piece.data(), 1, answerBytes, m_file) != answerBytes) {
       piece.clear();

@@ -202,6 +202,10 @@ void QNSocketServer::AcceptStep() {
   listenerEntry.socket = m_listener;
   listenerEntry.watchRead = true;
   polled.push_back(listenerEntry);
+  CSocketPollEntry wakeupEntry;
+  wakeupEntry.socket = m_wakeup.GetHandle();
+  wakeupEntry.watchRead = wakeupEntry.socket >= 0;
+  polled.push_back(wakeupEntry);
   std::vector<size_t> slotOf;  // poll slot of each connection, 0 for none
   slotOf.reserve(m_connections.size());
   for (const std::shared_ptr<QNSocket>& connection : m_connections) {
@@ -223,6 +227,7 @@ void QNSocketServer::AcceptStep() {
     std::this_thread::sleep_for(std::chrono::milliseconds(kBusyPollMs));
     return;
   }
+  if (polled[1].readable) m_wakeup.Drain();
   bool workInProgress = false;
   size_t index = 0;
   for (auto entry = m_connections.begin(); entry != m_connections.end() && !m_stop; ++index) {
@@ -248,7 +253,7 @@ void QNSocketServer::AcceptStep() {
         connection.Busy() = true;
         workInProgress = true;
         CWorkQueue& pool = kind == EQNRequestClass::CatalogueRequest ? GetPoolB() : GetPoolA();
-        auto* item = new QNSocketWorkItem(*entry, &m_serverLock);
+        auto* item = new QNSocketWorkItem(*entry, &m_serverLock, this);
         if (!pool.Post(item)) {
           delete item;
           connection.Busy() = false;

@@ -24,6 +24,7 @@
 
 #include "foundation/text/CLunexString.h"
 #include "host/server/CWorkQueue.h"
+#include "platform/net/TcpServer.h"
 
 class QNSocket;
 
@@ -51,6 +52,10 @@ public:
   // One pass over all connections.
   void AcceptStep();
 
+  // Makes the accept loop's current wait end, so a connection a worker hands back is looked at
+  // at once instead of after the wait's time-out.
+  void WakeAcceptLoop() { m_wakeup.Signal(); }
+
   CWorkQueue& GetPoolA();
   CWorkQueue& GetPoolB();
   std::mutex& GetServerLock() { return m_serverLock; }
@@ -66,6 +71,7 @@ private:
   std::unique_ptr<CWorkQueue> m_poolA;
   std::unique_ptr<CWorkQueue> m_poolB;
   std::mutex m_serverLock;
+  CPollWakeup m_wakeup;
   std::time_t m_startTime = 0;
 };
 

@@ -96,6 +96,7 @@ void QNSocketWorkItem::DoWork(int /*argument*/) {
     connection.Close();
   }
   connection.Busy() = false;
+  if (m_server != nullptr) m_server->WakeAcceptLoop();
   delete this;
 }
 

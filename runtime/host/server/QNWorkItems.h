@@ -16,8 +16,10 @@ class QNSocketServer;
 
 class QNSocketWorkItem : public WorkItemBase {
 public:
-  QNSocketWorkItem(std::shared_ptr<QNSocket> connection, std::mutex* serverLock)
-      : m_connection(std::move(connection)), m_serverLock(serverLock) {}
+  // The server, when given, is woken when the connection is handed back.
+  QNSocketWorkItem(std::shared_ptr<QNSocket> connection, std::mutex* serverLock,
+                   QNSocketServer* server = nullptr)
+      : m_connection(std::move(connection)), m_serverLock(serverLock), m_server(server) {}
   // Probes the connection; executes its request unless the peer is gone (exceptions are logged
   // and count as failed); sends the answer directly when direct sending is on; closes the
   // connection when the execution failed or the application is exiting; clears the busy flag.
@@ -28,6 +30,7 @@ public:
 private:
   std::shared_ptr<QNSocket> m_connection;
   std::mutex* m_serverLock;
+  QNSocketServer* m_server;
 };
 
 class QNSocketServerWorkItem : public WorkItemBase {

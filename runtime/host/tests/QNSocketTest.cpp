@@ -26,7 +26,7 @@ std::string DrainPeer(int peer) {
 TEST(QNSocketTest, SendStepsFollowTheBlockSizeOrTheBandwidthLimit) {
   struct CCase {
     int bandwidthLimit;
-    size_t bodyStep;  // body bytes per step after the header step
+    size_t step;  // answer bytes per send step
   } cases[] = {{0, 7460}, {4000, 1000}};
   for (const CCase& row : cases) {
     SCOPED_TRACE(row.bandwidthLimit);
@@ -37,11 +37,16 @@ TEST(QNSocketTest, SendStepsFollowTheBlockSizeOrTheBandwidthLimit) {
     QNSocket connection(pair[0], "127.0.0.1:1");
     const std::string body(20000, 'b');
     const uint64_t total = connection.Request().SetResponse(body, "text/plain", "", "");
+    std::string sent;
+    for (int step = 0; step < 2; ++step) {
+      ASSERT_TRUE(connection.SendBlock());
+      const std::string piece = DrainPeer(pair[1]);
+      EXPECT_EQ(piece.size(), row.step);
+      sent += piece;
+    }
+    // Header and body go out in the same steps.
     const size_t headerLength = static_cast<size_t>(total) - body.size();
-    ASSERT_TRUE(connection.SendBlock());
-    EXPECT_EQ(DrainPeer(pair[1]).size(), headerLength);  // the header goes out alone
-    ASSERT_TRUE(connection.SendBlock());
-    EXPECT_EQ(DrainPeer(pair[1]), body.substr(0, row.bodyStep));
+    EXPECT_EQ(sent.substr(headerLength), body.substr(0, 2 * row.step - headerLength));
     close(pair[1]);
   }
   ServerSettings() = CQNServerSettings();
