@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -510,6 +512,36 @@ TEST_F(QNSocketServerTest, StateReportOnlyWhenSwitchedOn) {
   for (const char* part :
        {"'nSessions':0,\n", "'lastAccess':-1,\n", "'requestRuntime':-1,\n", "'catalogName':'Bob\\'s'}"})
     EXPECT_NE(body.find(part), std::string::npos) << part << body;
+}
+
+// A host that reports one session table slot.
+class COneSessionHost : public CEchoHost {
+public:
+  unsigned GetSessionCount() override { return 1; }
+};
+
+TEST_F(QNSocketServerTest, ProtocolTextsIgnoreTheProcessLocale) {
+  // A script may switch the process to a locale with a decimal comma and other month names.
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+  COneSessionHost host;
+  SetRequestHost(&host);
+  const double now = static_cast<double>(std::time(nullptr));
+  ASSERT_TRUE(CQNSStore::SetDouble("SN0.crtime", now - 1000.5));
+  ASSERT_TRUE(CQNSStore::SetDouble("SN0.actime", now - 0.5));
+  ASSERT_TRUE(CQNSStore::SetBool("CATALOG.SOCKETSERVER.ENABLE_STATE_INFO", true));
+  const bool started = StartServer() > 0;
+  std::string header, body;
+  if (started) SplitAnswer(Exchange("GET /SERVER_STATE_INFO HTTP/1.1\r\n\r\n"), header, body);
+  const CLunexString date = FormatHttpDate(0);
+  m_server.reset();  // no thread uses the locale while it changes back
+  std::setlocale(LC_ALL, "C");
+  (void)CQNSStore::Remove("SN0");
+  ASSERT_TRUE(started);
+  EXPECT_EQ(date, "Thu, 01 Jan 1970 00:00:00 GMT\r\n");
+  EXPECT_TRUE(MatchesWhole(body.substr(0, body.find('}') + 1),
+                           "\\{'sessionData':\\[\\{'crtime': 100[01](\\.5)?, 'actime': [0-9.]+\\}"))
+      << body;
+  EXPECT_NE(body.find("'nSessions':1,\n"), std::string::npos) << body;
 }
 
 // A host whose request runs into a memory fault.
