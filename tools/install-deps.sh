@@ -10,6 +10,8 @@ packages=(
   clang libclang-rt-14-dev clang-format
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the HTTP server benchmark: the load generator and the web server it is compared with
+  wrk nginx-light
   # libraries the code uses
   zlib1g-dev libsqlite3-dev libexpat1-dev libssl-dev libpcre2-dev
   # ODBC: the driver manager with its tool odbcinst, and the SQLite driver the ODBC tests use

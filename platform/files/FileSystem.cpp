@@ -623,6 +623,16 @@ bool SetCurrentFolder(std::string_view folder) {
   return chdir(systemPath.c_str()) == 0;
 }
 
+bool ResolveRealPath(std::string_view path, std::string& resolved) {
+  resolved.clear();
+  if (path.empty()) return false;
+  char* real = realpath(ToSystemPath(path).c_str(), nullptr);
+  if (real == nullptr) return false;
+  resolved = real;
+  std::free(real);
+  return true;
+}
+
 std::string MakeAbsolutePath(std::string_view path) {
   if (path.empty()) return std::string();
   std::string systemPath = ToSystemPath(path);

@@ -179,6 +179,11 @@ inline constexpr unsigned kKeepFilePermissions = ~0u;
 // remains. Empty when the path is empty or the working folder cannot be read.
 std::string MakeAbsolutePath(std::string_view path);
 
+// The canonical absolute path of an existing file or folder: every symbolic link resolved, no
+// "." or ".." components, no repeated separators. False (resolved emptied) when the path or a
+// folder on its way does not exist or cannot be searched.
+[[nodiscard]] bool ResolveRealPath(std::string_view path, std::string& resolved);
+
 // ---- environment and system ----
 
 // The value of the environment variable; false (value emptied) when it is not set.

@@ -447,3 +447,22 @@ TEST(FileSystemSystem, KernelVersionMatchesTheReleaseText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FileSystemRealPathTest, LinksAndDotsResolveToTheTarget) {
+  CTempFolder folder("realpath");
+  ASSERT_TRUE(CreateFolderAtPath(folder.PathOf("a")));
+  ASSERT_TRUE(CreateNewFile(folder.PathOf("a/f.txt")));
+  ASSERT_EQ(0, symlink(folder.PathOf("a").c_str(), folder.PathOf("link").c_str()));
+  std::string real, expected;
+  ASSERT_TRUE(ResolveRealPath(folder.PathOf("a/f.txt"), expected));
+  EXPECT_TRUE(ResolveRealPath(folder.PathOf("link/../a/./f.txt"), real));
+  EXPECT_EQ(real, expected);
+  EXPECT_TRUE(ResolveRealPath(folder.Path() + "\\link\\f.txt", real));
+  EXPECT_EQ(real, expected);
+  EXPECT_FALSE(ResolveRealPath(folder.PathOf("missing"), real));
+  EXPECT_TRUE(real.empty());
+}
+
+}  // namespace

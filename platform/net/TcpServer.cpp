@@ -1,0 +1,168 @@
+// TcpServer.cpp - POSIX implementation of the listener, the connection calls and poll.
+#include "platform/net/TcpServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+thread_local int t_lastSocketError = 0;
+
+int FailWithErrno() {
+  t_lastSocketError = errno;
+  return kInvalidSocket;
+}
+
+}  // namespace
+
+int LastSocketError() { return t_lastSocketError; }
+
+int OpenTcpListener(bool allInterfaces, int port, int& boundPort) {
+  if (port < 0 || port > 65535) {
+    t_lastSocketError = EINVAL;
+    return kInvalidSocket;
+  }
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listener < 0) return FailWithErrno();
+  const int on = 1;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(allInterfaces ? INADDR_ANY : INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  if (setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on)) != 0 ||
+      bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+      listen(listener, SOMAXCONN) != 0 ||
+      getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    FailWithErrno();
+    close(listener);
+    return kInvalidSocket;
+  }
+  boundPort = ntohs(address.sin_port);
+  return listener;
+}
+
+int AcceptTcpConnection(int listener, uint32_t& peerAddress, uint16_t& peerPort) {
+  sockaddr_in peer{};
+  socklen_t length = sizeof(peer);
+  int connection;
+  do {
+    connection = accept4(listener, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
+  } while (connection < 0 && errno == EINTR);
+  if (connection < 0) return FailWithErrno();
+  // Answers are written whole; waiting to merge them with more output only delays them.
+  const int on = 1;
+  (void)setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+  peerAddress = ntohl(peer.sin_addr.s_addr);
+  peerPort = ntohs(peer.sin_port);
+  return connection;
+}
+
+std::string FormatPeerAddress(uint32_t address, uint16_t port) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "%u.%u.%u.%u:%u", (address >> 24) & 0xFF, (address >> 16) & 0xFF,
+                (address >> 8) & 0xFF, address & 0xFF, static_cast<unsigned>(port));
+  return text;
+}
+
+long ReceiveFromSocket(int socket, char* buffer, size_t size) {
+  ssize_t result;
+  do {
+    result = recv(socket, buffer, size, 0);
+  } while (result < 0 && errno == EINTR);
+  if (result < 0) t_lastSocketError = errno;
+  return static_cast<long>(result);
+}
+
+long SendToSocket(int socket, const char* data, size_t size) {
+  ssize_t result;
+  do {
+    result = send(socket, data, size, MSG_NOSIGNAL);
+  } while (result < 0 && errno == EINTR);
+  if (result < 0) t_lastSocketError = errno;
+  return static_cast<long>(result);
+}
+
+bool SetSocketNonBlocking(int socket, bool nonBlocking) {
+  const int flags = fcntl(socket, F_GETFL);
+  if (flags < 0) return FailWithErrno(), false;
+  const int wanted = nonBlocking ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK);
+  if (wanted != flags && fcntl(socket, F_SETFL, wanted) != 0) return FailWithErrno(), false;
+  return true;
+}
+
+bool CloseSocket(int socket) {
+  if (close(socket) != 0) {
+    t_lastSocketError = errno;
+    return false;
+  }
+  return true;
+}
+
+int PollSockets(std::vector<CSocketPollEntry>& entries, int timeoutMs) {
+  std::vector<pollfd> polled(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    polled[i].fd = entries[i].socket;
+    polled[i].events =
+        static_cast<short>((entries[i].watchRead ? POLLIN : 0) | (entries[i].watchWrite ? POLLOUT : 0));
+    entries[i].readable = entries[i].writable = false;
+  }
+  const int result = poll(polled.data(), polled.size(), timeoutMs);
+  if (result < 0) {
+    t_lastSocketError = errno;
+    return errno == EINTR ? 0 : -1;
+  }
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const short events = polled[i].revents;
+    const bool failed = (events & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+    entries[i].readable = entries[i].watchRead && ((events & POLLIN) != 0 || failed);
+    entries[i].writable = entries[i].watchWrite && ((events & POLLOUT) != 0 || failed);
+  }
+  return result;
+}
+
+CPollWakeup::CPollWakeup() {
+  int ends[2];
+  if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
+    m_read = ends[0];
+    m_write = ends[1];
+  }
+}
+
+CPollWakeup::~CPollWakeup() {
+  if (m_read >= 0) close(m_read);
+  if (m_write >= 0) close(m_write);
+}
+
+void CPollWakeup::Signal() {
+  const char byte = 1;
+  if (m_write >= 0) (void)!write(m_write, &byte, 1);  // a full pipe is already signalled
+}
+
+void CPollWakeup::Drain() {
+  char buffer[256];
+  while (m_read >= 0 && read(m_read, buffer, sizeof(buffer)) > 0) {
+  }
+}
+
+namespace {
+
+bool WaitSocketFor(int socket, bool write, int timeoutMs) {
+  std::vector<CSocketPollEntry> entry(1);
+  entry[0].socket = socket;
+  entry[0].watchRead = !write;
+  entry[0].watchWrite = write;
+  return PollSockets(entry, timeoutMs) > 0 && (entry[0].readable || entry[0].writable);
+}
+
+}  // namespace
+
+bool WaitSocketReadable(int socket, int timeoutMs) { return WaitSocketFor(socket, false, timeoutMs); }
+bool WaitSocketWritable(int socket, int timeoutMs) { return WaitSocketFor(socket, true, timeoutMs); }

@@ -1,0 +1,95 @@
+// CWorkQueue.cpp - the worker pool, its threads and the manual-reset event.
+#include "host/server/CWorkQueue.h"
+
+#include <chrono>
+#include <system_error>
+
+#include "foundation/log/QNLogTrace.h"
+
+void CQNEvent::Set() {
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_set = true;
+  }
+  m_changed.notify_all();
+}
+
+void CQNEvent::Reset() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_set = false;
+}
+
+bool CQNEvent::IsSet() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_set;
+}
+
+bool CQNEvent::WaitFor(int milliseconds) const {
+  std::unique_lock<std::mutex> guard(m_lock);
+  return m_changed.wait_for(guard, std::chrono::milliseconds(milliseconds), [this] { return m_set; });
+}
+
+CWorkQueue::CWorkQueue() = default;
+
+CWorkQueue::~CWorkQueue() { Destroy(); }
+
+bool CWorkQueue::Create(unsigned threadCount) {
+  m_queue = std::make_unique<std::deque<WorkItemBase*>>();
+  m_work = std::make_unique<std::counting_semaphore<kMaxQueuedItems>>(0);
+  m_stop = std::make_unique<CQNEvent>();
+  m_threads.reserve(threadCount);
+  for (unsigned i = 0; i < threadCount; ++i) {
+    try {
+      m_threads.emplace_back([this] { RunWorker(); });
+    } catch (const std::system_error&) {
+      Destroy();
+      return false;
+    }
+  }
+  QNLogTrace::GetInstance().GetStream() << "[CWorkQueue: " << threadCount << " worker thread(s) created.]\n";
+  return true;
+}
+
+bool CWorkQueue::Post(WorkItemBase* item) {
+  if (item == nullptr) return false;
+  {
+    std::lock_guard<std::mutex> guard(m_queueLock);
+    if (m_queue == nullptr) return false;
+    m_queue->push_back(item);
+  }
+  m_work->release();
+  return true;
+}
+
+WorkItemBase* CWorkQueue::TakeFront() {
+  std::lock_guard<std::mutex> guard(m_queueLock);
+  if (m_queue == nullptr || m_queue->empty()) return nullptr;
+  WorkItemBase* item = m_queue->front();
+  m_queue->pop_front();
+  return item;
+}
+
+void CWorkQueue::RunWorker() {
+  for (;;) {
+    m_work->acquire();
+    if (m_stop->IsSet()) return;
+    if (WorkItemBase* item = TakeFront()) item->DoWork(0);
+  }
+}
+
+void CWorkQueue::Destroy() {
+  if (m_queue == nullptr) return;
+  m_stop->Set();
+  m_work->release(static_cast<std::ptrdiff_t>(m_threads.size()));
+  for (std::thread& thread : m_threads) thread.join();
+  m_threads.clear();
+  std::unique_ptr<std::deque<WorkItemBase*>> abandoned;
+  {
+    std::lock_guard<std::mutex> guard(m_queueLock);
+    abandoned = std::move(m_queue);
+  }
+  for (WorkItemBase* item : *abandoned) item->Abort();
+  m_work.reset();
+  m_stop.reset();
+  QNLogTrace::GetInstance().GetStream() << "[CWorkQueue: worker thread(s) destroyed.]\n";
+}

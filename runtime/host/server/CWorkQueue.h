@@ -1,0 +1,87 @@
+// CWorkQueue.h - a fixed pool of worker threads running queued work items first in, first out.
+//
+// The HTTP server owns two pools: pool A runs the accept loop and every request that is not a
+// catalogue request, pool B (one thread) every catalogue request and every session deletion, so
+// those never run at the same time. A work item belongs to the pool from the moment Post accepts
+// it: the pool runs it (DoWork frees it) or, when destroyed first, abandons it (Abort frees it).
+//
+// Design notes:
+// 1. The semaphore holds one unit per queued item; the queue lock guards the queue only and is
+//    never held while an item runs.
+// 2. Destroy sets the stop event and then releases one extra unit per thread, so that every
+//    waiting worker wakes; a woken worker looks at the stop event first, so a stop always wins over
+//    a queued item, and a worker inside DoWork finishes that item before it sees the stop.
+// 3. Every thread is joined in Destroy (any number of them); Destroy must not run on one of the
+//    pool's own threads.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <semaphore>
+#include <thread>
+#include <vector>
+
+// A manual-reset event: once set it stays set until reset, and every waiter sees it.
+class CQNEvent {
+public:
+  void Set();
+  void Reset();
+  bool IsSet() const;
+  // Waits until the event is set or the time has passed; whether it is set.
+  bool WaitFor(int milliseconds) const;
+
+private:
+  mutable std::mutex m_lock;
+  mutable std::condition_variable m_changed;
+  bool m_set = false;
+};
+
+class WorkItemBase {
+public:
+  virtual ~WorkItemBase() = default;
+  // Performs the work, then frees the item itself.
+  virtual void DoWork(int argument) = 0;
+  // Frees the item without performing the work.
+  virtual void Abort() = 0;
+};
+
+class CWorkQueue {
+public:
+  // The largest number of units the work semaphore can hold.
+  static constexpr std::ptrdiff_t kMaxQueuedItems = 2147483647;
+
+  CWorkQueue();
+  // Destroys the pool when it is still created.
+  virtual ~CWorkQueue();
+  CWorkQueue(const CWorkQueue&) = delete;
+  CWorkQueue& operator=(const CWorkQueue&) = delete;
+
+  // Starts threadCount worker threads and logs "[CWorkQueue: n worker thread(s) created.]". False
+  // when a thread cannot be started: the threads already running are stopped through Destroy.
+  // Never called on a created pool.
+  [[nodiscard]] bool Create(unsigned threadCount);
+
+  // Queues the item at the back; any thread. False when the pool is not created: the item is then
+  // not taken and the caller still owns it.
+  [[nodiscard]] bool Post(WorkItemBase* item);
+
+  // Stops every thread (each finishes the item it runs), calls Abort on every item still queued,
+  // front to back, and logs "[CWorkQueue: worker thread(s) destroyed.]". Nothing happens on a pool
+  // that is not created. The pool can be created again afterwards.
+  void Destroy();
+
+  bool IsCreated() const { return m_queue != nullptr; }
+  unsigned GetThreadCount() const { return static_cast<unsigned>(m_threads.size()); }
+
+private:
+  void RunWorker();
+  WorkItemBase* TakeFront();
+
+  std::vector<std::thread> m_threads;
+  std::unique_ptr<std::counting_semaphore<kMaxQueuedItems>> m_work;
+  std::unique_ptr<CQNEvent> m_stop;
+  std::unique_ptr<std::deque<WorkItemBase*>> m_queue;  // present exactly while created
+  std::mutex m_queueLock;
+};

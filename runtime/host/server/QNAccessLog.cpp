@@ -1,0 +1,92 @@
+// QNAccessLog.cpp - the access log and the locale-free protocol dates.
+#include "host/server/QNAccessLog.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "platform/files/FileSystem.h"
+
+namespace {
+
+constexpr const char* kAccessLogMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* kAccessLogDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+// A log above this size is moved aside before the next line.
+constexpr int64_t kAccessLogRotateSize = 4194304;
+
+struct CAccessLogState {
+  std::mutex lock;
+  bool enabled = false;
+  CLunexString fileName;
+};
+
+CAccessLogState& AccessLogState() {
+  static CAccessLogState state;
+  return state;
+}
+
+}  // namespace
+
+CLunexString FormatHttpDate(std::time_t time) {
+  std::tm parts{};
+  if (gmtime_r(&time, &parts) == nullptr || parts.tm_mon < 0 || parts.tm_mon > 11 || parts.tm_wday < 0 ||
+      parts.tm_wday > 6)
+    return {};
+  char text[64];
+  std::snprintf(text, sizeof(text), "%s, %02d %s %04d %02d:%02d:%02d GMT\r\n", kAccessLogDays[parts.tm_wday],
+                parts.tm_mday, kAccessLogMonths[parts.tm_mon], parts.tm_year + 1900, parts.tm_hour,
+                parts.tm_min, parts.tm_sec);
+  return text;
+}
+
+void ConfigureAccessLog(bool enabled, const CLunexString& fileName) {
+  CAccessLogState& state = AccessLogState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.fileName = fileName;
+  state.enabled = enabled && !fileName.IsEmpty();
+}
+
+bool IsAccessLogEnabled() {
+  CAccessLogState& state = AccessLogState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  return state.enabled;
+}
+
+void WriteAccessLog(const CLunexString& clientAddress, const CLunexString& requestLine, int status,
+                    int64_t bytes) {
+  CAccessLogState& state = AccessLogState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  if (!state.enabled) return;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  CPathStatus status0;
+  const size_t dot = state.fileName.rfind('.');
+  if (StatPath(state.fileName, status0) && status0.size > kAccessLogRotateSize && dot != std::string::npos &&
+      dot > 0) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof(stamp), "-%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    std::string moved(state.fileName, 0, dot);
+    moved += stamp;
+    moved.append(state.fileName, dot, std::string::npos);
+    (void)std::rename(ToSystemPath(state.fileName).c_str(),
+                      ToSystemPath(moved).c_str());  // a failed move keeps appending
+  }
+  std::FILE* file = std::fopen(ToSystemPath(state.fileName).c_str(), "ab");
+  if (file == nullptr) {
+    state.enabled = false;
+    return;
+  }
+  const long offsetMinutes = local.tm_gmtoff / 60;
+  const long offsetHours = offsetMinutes / 60;
+  const long offsetRest = (offsetMinutes < 0 ? -offsetMinutes : offsetMinutes) % 60;
+  char bytesText[32] = "-";
+  if (bytes > 0) std::snprintf(bytesText, sizeof(bytesText), "%lld", static_cast<long long>(bytes));
+  std::fprintf(file, "%s - - [%02d/%s/%04d:%02d:%02d:%02d %c%02ld%02ld] \"%s\" %d %s\n",
+               clientAddress.c_str(), local.tm_mday, kAccessLogMonths[local.tm_mon % 12],
+               local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec, offsetMinutes < 0 ? '-' : '+',
+               offsetHours < 0 ? -offsetHours : offsetHours, offsetRest, requestLine.c_str(), status,
+               bytesText);
+  std::fclose(file);
+}

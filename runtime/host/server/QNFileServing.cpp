@@ -1,0 +1,293 @@
+// QNFileServing.cpp - document root, index names, virtual directories, permitted folders, MIME.
+#include "host/server/QNFileServing.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "catalogue/store/CQNSStore.h"
+#include "foundation/app/CRuntimeContext.h"
+#include "foundation/web/FormDecoding.h"
+#include "platform/files/FileSystem.h"
+
+namespace {
+
+struct CFileServingState {
+  std::mutex rootLock;
+  bool rootResolved = false;
+  CLunexString documentRoot;
+  CLunexString programFolder;
+  std::mutex indexLock;
+  std::vector<CLunexString> indexNames;
+  std::mutex virtualLock;
+  std::map<CLunexString, CLunexString> virtualDirectories;  // prefix "/name/" -> real folder
+  std::mutex permittedLock;
+  std::vector<CLunexString> permittedFolders;
+};
+
+CFileServingState& FileServingState() {
+  static CFileServingState state;
+  return state;
+}
+
+CLunexString RealFolderOrEmpty(const CLunexString& path) {
+  std::string real;
+  CPathStatus status;
+  if (!ResolveRealPath(path, real) || !StatPath(real, status) || (status.mode & kPathModeDirectory) == 0)
+    return {};
+  return CLunexString(real);
+}
+
+bool StartsWithNoCase(const CLunexString& text, const CLunexString& prefix) {
+  return text.size() >= prefix.size() &&
+         CompareNoCase(text.substr(0, prefix.size()).c_str(), prefix.c_str()) == 0;
+}
+
+// Whether the real path lies inside the real folder, on a separator boundary ("/srv/doc" does not
+// cover "/srv/docs2").
+bool LiesInsideFolder(const std::string& path, const std::string& folder) {
+  if (path == folder) return true;
+  if (folder == "/") return !path.empty() && path[0] == '/';
+  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+         path[folder.size()] == '/';
+}
+
+// The path's segments with "\" as "/", "." dropped and ".." removing the segment before it (at
+// the top it removes nothing); joined with "/", without leading or trailing separator.
+std::string NormaliseRelativePath(const CLunexString& path) {
+  std::vector<std::string> segments;
+  std::string segment;
+  auto flush = [&] {
+    if (segment == "..") {
+      if (!segments.empty()) segments.pop_back();
+    } else if (!segment.empty() && segment != ".") {
+      segments.push_back(segment);
+    }
+    segment.clear();
+  };
+  for (char ch : path) {
+    if (ch == '/' || ch == '\\')
+      flush();
+    else
+      segment += ch;
+  }
+  flush();
+  std::string joined;
+  for (const std::string& part : segments) {
+    if (!joined.empty()) joined += '/';
+    joined += part;
+  }
+  return joined;
+}
+
+void AddPermittedFolder(const CLunexString& folder) {
+  CFileServingState& state = FileServingState();
+  std::lock_guard<std::mutex> guard(state.permittedLock);
+  for (const CLunexString& known : state.permittedFolders)
+    if (CompareNoCase(known.c_str(), folder.c_str()) == 0) return;
+  state.permittedFolders.push_back(folder);
+}
+
+const CLunexString& ProgramFolder() {
+  GetDocumentRoot();
+  return FileServingState().programFolder;
+}
+
+}  // namespace
+
+CLunexString GetDocumentRoot() {
+  CFileServingState& state = FileServingState();
+  std::lock_guard<std::mutex> guard(state.rootLock);
+  if (state.rootResolved) return state.documentRoot;
+  state.programFolder = CRuntimeContext::Instance().GetDirectory(false);
+  const CLunexString realProgram = RealFolderOrEmpty(state.programFolder);
+  if (!realProgram.IsEmpty()) state.programFolder = realProgram;
+  CLunexString root;
+  if (!CQNSStore::GetString("CATALOG.SOCKETSERVER.DOCUMENT_ROOT", root)) root.Empty();
+  root.Replace("$PROGDIR$", state.programFolder.c_str());
+  const CLunexString realRoot = root.IsEmpty() ? CLunexString() : RealFolderOrEmpty(root);
+  root = realRoot.IsEmpty() ? state.programFolder : realRoot;
+  if (root.size() > 1 && (root.back() == '/' || root.back() == '\\')) root.pop_back();
+  if (root != state.programFolder) AddPermittedFolder(root);
+  state.documentRoot = root;
+  state.rootResolved = true;
+  (void)CQNSStore::SetString("CATALOG.SOCKETSERVER.DOCUMENT_ROOT",
+                             root);  // a report for scripts; serving uses the copy
+  CLunexString indexText;
+  if (!CQNSStore::GetString("CATALOG.SOCKETSERVER.DIRECTORY_INDEX", indexText)) indexText.Empty();
+  std::lock_guard<std::mutex> indexGuard(state.indexLock);
+  state.indexNames.clear();
+  size_t start = 0;
+  while (start < indexText.size()) {
+    const size_t end = std::min(indexText.find_first_of(" \t\r\n", start), indexText.size());
+    if (end > start) state.indexNames.emplace_back(indexText.substr(start, end - start));
+    start = end + 1;
+  }
+  return root;
+}
+
+CLunexString MakeAbsolute(const CLunexString& path) {
+  const CLunexString root = GetDocumentRoot();
+  size_t separators = 0;
+  while (separators < path.size() && (path[separators] == '/' || path[separators] == '\\')) ++separators;
+  return std::string(root) + "/" + path.substr(separators);
+}
+
+bool MapUrl(const CLunexString& url, CLunexString& mapped) {
+  mapped = url;
+  if (url.size() <= 2 || url[0] != '/') return false;
+  const size_t slash = url.find('/', 1);
+  if (slash == std::string::npos) return false;
+  CFileServingState& state = FileServingState();
+  std::lock_guard<std::mutex> guard(state.virtualLock);
+  const auto entry = state.virtualDirectories.find(url.substr(0, slash + 1));
+  if (entry == state.virtualDirectories.end()) return false;
+  mapped = std::string(entry->second) + url.substr(slash);
+  return true;
+}
+
+bool AddVirtualDirectory(const CLunexString& prefix, const CLunexString& folder) {
+  CLunexString urlPrefix = prefix;
+  urlPrefix.Replace('\\', '/');
+  if (urlPrefix.IsEmpty() || urlPrefix.back() != '/') urlPrefix += '/';
+  if (urlPrefix[0] != '/') urlPrefix = "/" + urlPrefix;
+  CLunexString real = RealFolderOrEmpty(folder);
+  if (real.IsEmpty()) real = RealFolderOrEmpty(MakeAbsolute(folder));
+  if (real.IsEmpty()) return false;
+  if (CompareNoCase(real.c_str(), ProgramFolder().c_str()) != 0) AddPermittedFolder(real);
+  CFileServingState& state = FileServingState();
+  std::lock_guard<std::mutex> guard(state.virtualLock);
+  state.virtualDirectories[urlPrefix] = real;
+  return true;
+}
+
+bool IsPermitted(const CLunexString& fullPath) {
+  CFileServingState& state = FileServingState();
+  std::lock_guard<std::mutex> guard(state.permittedLock);
+  for (const CLunexString& folder : state.permittedFolders) {
+    if (!StartsWithNoCase(fullPath, folder)) continue;
+    if (fullPath.size() == folder.size() || fullPath[folder.size()] == '/' || folder.back() == '/')
+      return true;
+  }
+  return false;
+}
+
+bool PathToUrl(const CLunexString& filePath, CLunexString& url) {
+  url.Empty();
+  std::string real;
+  if (!ResolveRealPath(filePath, real) || !IsPermitted(real)) return false;
+  const CLunexString root = GetDocumentRoot();
+  CLunexString rest;
+  if (StartsWithNoCase(real, root)) {
+    rest = real.substr(root.size());
+    url = "/";
+  } else {
+    CFileServingState& state = FileServingState();
+    std::lock_guard<std::mutex> guard(state.virtualLock);
+    for (const auto& [prefix, folder] : state.virtualDirectories) {
+      if (!StartsWithNoCase(real, folder)) continue;
+      rest = real.substr(folder.size());
+      url = prefix;
+      break;
+    }
+    if (url.IsEmpty()) return false;
+  }
+  if (!rest.IsEmpty() && (rest[0] == '/' || rest[0] == '\\')) rest.Erase(0, 1);
+  rest.Replace('\\', '/');
+  url += rest;
+  return true;
+}
+
+EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexString& fullPath) {
+  fullPath.Empty();
+  CLunexString folder = GetDocumentRoot();
+  CLunexString relative = urlPath;
+  if (mapped) {
+    // The path starts with the virtual directory's prefix; the rest lies in its folder.
+    const size_t slash = urlPath.find('/', 1);
+    CFileServingState& state = FileServingState();
+    std::lock_guard<std::mutex> guard(state.virtualLock);
+    const auto entry = slash == std::string::npos
+                           ? state.virtualDirectories.end()
+                           : state.virtualDirectories.find(urlPath.substr(0, slash + 1));
+    if (entry == state.virtualDirectories.end()) return EQNPathKind::Missing;
+    folder = entry->second;
+    relative = urlPath.substr(slash);
+  }
+  relative = UrlDecode(relative, false);
+  if (relative.find('\0') != std::string::npos) return EQNPathKind::Missing;
+  const std::string normalised = NormaliseRelativePath(relative);
+  const std::string candidate =
+      normalised.empty() ? std::string(folder) : std::string(folder) + "/" + normalised;
+  std::string realFolder, real;
+  if (!ResolveRealPath(folder, realFolder) || !ResolveRealPath(candidate, real) ||
+      !LiesInsideFolder(real, realFolder))
+    return EQNPathKind::Missing;
+  CPathStatus status;
+  if (!StatPath(real, status)) return EQNPathKind::Missing;
+  fullPath = real;
+  if ((status.mode & kPathModeDirectory) != 0) return EQNPathKind::Directory;
+  if ((status.mode & kPathModeRegular) != 0 && (status.mode & kPathModeReadable) != 0)
+    return EQNPathKind::File;
+  fullPath.Empty();
+  return EQNPathKind::Missing;
+}
+
+bool FindDirectoryIndex(const CLunexString& folder, CLunexString& indexPath) {
+  GetDocumentRoot();
+  CFileServingState& state = FileServingState();
+  std::lock_guard<std::mutex> guard(state.indexLock);
+  for (const CLunexString& name : state.indexNames) {
+    std::string real;
+    CPathStatus status;
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) continue;
+    if (!ResolveRealPath(folder + "/" + name, real) || !LiesInsideFolder(real, folder)) continue;
+    if (StatPath(real, status) && (status.mode & kPathModeRegular) != 0 &&
+        (status.mode & kPathModeReadable) != 0) {
+      indexPath = real;
+      return true;
+    }
+  }
+  return false;
+}
+
+CQNMimeSettings GetMimeSettings(const CLunexString& fullPath) {
+  CQNMimeSettings settings;
+  const size_t dot = fullPath.rfind('.');
+  const size_t slash = fullPath.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return settings;
+  CLunexString extension = fullPath.substr(dot + 1);
+  if (extension.IsEmpty()) return settings;
+  extension.MakeUpper();
+  if (extension[0] >= '0' && extension[0] <= '9') extension = "_" + extension;
+  // The extension comes from the request: one with store-path syntax names no MIME entry.
+  if (extension.find_first_of(".[]*") != std::string::npos) return settings;
+  const CLunexString base = "MIMETYPE." + extension + ".";
+  CLunexString text;
+  if (CQNSStore::GetString(base + "TYPE", text) && !text.IsEmpty()) settings.type = text;
+  int expires = 0;
+  if (CQNSStore::GetInt(base + "EXPIRES", expires) && expires > 0) settings.expires = expires;
+  if (CQNSStore::GetString(base + "CACHECONTROL", text) && !text.IsEmpty()) settings.cacheControl = text;
+  if (CQNSStore::GetString(base + "GZIP_ENCODING", text)) settings.gzipEncoding = text;
+  return settings;
+}
+
+void ResetFileServingState() {
+  CFileServingState& state = FileServingState();
+  {
+    std::lock_guard<std::mutex> guard(state.rootLock);
+    state.rootResolved = false;
+    state.documentRoot.Empty();
+  }
+  {
+    std::lock_guard<std::mutex> guard(state.indexLock);
+    state.indexNames.clear();
+  }
+  {
+    std::lock_guard<std::mutex> guard(state.virtualLock);
+    state.virtualDirectories.clear();
+  }
+  std::lock_guard<std::mutex> guard(state.permittedLock);
+  state.permittedFolders.clear();
+}

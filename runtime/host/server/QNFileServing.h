@@ -1,0 +1,67 @@
+// QNFileServing.h - where static files come from: document root, directory-index names, virtual
+// directories, permitted folders and the MIME settings of file extensions.
+//
+// Process-wide state, each part under its own lock: the document root is resolved on first use
+// and kept for the run; virtual directories and permitted folders only grow. A request path is
+// served only from inside the document root or a virtual directory's folder: the decoded path is
+// normalised ("\" as "/", "." and ".." resolved without climbing above the folder) and its real
+// path, links resolved, must lie inside the folder's real path at a separator boundary.
+#pragma once
+
+#include "foundation/text/CLunexString.h"
+
+// The document root (full path without trailing separator). First use: "CATALOG.SOCKETSERVER.
+// DOCUMENT_ROOT" with "$PROGDIR$" replaced by the program folder; empty or not an existing folder:
+// the program folder. A root other than the program folder is permitted; the resolved value is
+// written back to the store, and the directory-index names are read from
+// "CATALOG.SOCKETSERVER.DIRECTORY_INDEX".
+CLunexString GetDocumentRoot();
+
+// A path against the document root: a relative path is joined to it with "/", a path starting
+// with separators has them replaced by the root's own (there are no network paths here).
+CLunexString MakeAbsolute(const CLunexString& path);
+
+// When the URL (longer than 2 characters, starting with "/") starts with a registered prefix up
+// to its second "/", the folder followed by the rest of the URL from that "/" on; true. Otherwise
+// the URL unchanged and false.
+bool MapUrl(const CLunexString& url, CLunexString& mapped);
+
+// Registers a virtual directory: URL prefix (made to end with "/") to folder (made absolute
+// against the document root; must exist). The folder becomes permitted unless it is the program
+// folder. False when the folder does not exist.
+bool AddVirtualDirectory(const CLunexString& prefix, const CLunexString& folder);
+
+// Whether a permitted folder covers the full path (compared without case, at a separator).
+bool IsPermitted(const CLunexString& fullPath);
+
+// The URL of a file below the document root or a virtual directory's folder; false when the file
+// does not exist or is not permitted.
+bool PathToUrl(const CLunexString& filePath, CLunexString& url);
+
+// What a request path names.
+enum class EQNPathKind { Missing, File, Directory };
+
+// Resolves the path of a request URL, as it stands in the request line without its query, to the
+// real path of what it names: below the document root, or with mapped set below the folder of
+// the virtual directory its first segment names. The path is URL-decoded (after the virtual
+// directory's prefix was matched). A path that leaves the folder, through ".." or a link, or
+// names nothing readable, is Missing.
+EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexString& fullPath);
+
+// The first directory-index name that is a readable file in the folder (a real path inside the
+// served folder); false when none is.
+bool FindDirectoryIndex(const CLunexString& folder, CLunexString& indexPath);
+
+// The settings of a file's extension, under "MIMETYPE." + the upper-cased extension ("_" before
+// one that starts with a digit).
+struct CQNMimeSettings {
+  CLunexString type = "text/plain";
+  int expires = 600;
+  CLunexString cacheControl = "public, max-age=600";
+  CLunexString gzipEncoding;
+};
+CQNMimeSettings GetMimeSettings(const CLunexString& fullPath);
+
+// Forgets the document root, the index names, the virtual directories and the permitted folders,
+// so that the next use resolves them from the store again (a new server run).
+void ResetFileServingState();

@@ -1,0 +1,49 @@
+// QNServerSettings.h - the process-wide settings of the embedded HTTP server.
+//
+// QNSocketServer::Start reads them from the value store ("CATALOG." keys); a key that is absent
+// or out of range keeps the current value. They are read before any worker or connection exists
+// and only read afterwards, so the threads share them without a lock.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text/CLunexString.h"
+
+struct CQNServerSettings {
+  // The largest request body taken, unless "CATALOG.SOCKETSERVER.MAX_REQUEST_BODY" says otherwise:
+  // a body is held whole in memory, so a client must not make the server reserve what it likes.
+  static constexpr int64_t kDefaultMaxRequestBody = 16 * 1024 * 1024;
+
+  bool serverOnlyMode = false;  // "CATALOG.AUTOSTARTINTERNETSERVER"
+  bool cdSocketMode = false;    // "CATALOG.CDSOCKETMODE"
+  bool forcePort = false;       // "CATALOG.FORCEPORT"
+  CLunexString listenTo;        // "CATALOG.SOCKETSERVER.LISTEN_TO"
+  bool gzipEncoding = true;
+  bool logFileRequests = false;
+  bool accessLogEnabled = false;  // "CATALOG.LOGGING.ENABLE_DEF"
+  CLunexString accessLogFile;     // "CATALOG.LOGGING.FILE_DEF"
+  bool directCleanup = true;
+  bool directSend = true;
+  int cleanupTimer = 90;
+  int bandwidthLimit = 0;
+  int tcpBlockSize = 7460;
+  int maxSendBufferSize = 4194304;
+  bool nonBlocking = false;
+  int socketTimeout = 180;
+  int threads = 0;
+  CLunexString requestHandler = "HANDLE_REQUEST";
+  int64_t maxRequestBody = kDefaultMaxRequestBody;
+  CLunexString templateFunctions;  // blank-separated names a template call may run
+  bool enableStateInfo = false;    // the state report, only from loopback
+  bool enableDebugger = false;     // debugger requests, only from loopback
+
+  // Reads every key from the root value store, in the order of the table above.
+  void ReadFromStore();
+  // Whether the server listens on every interface rather than on 127.0.0.1 alone.
+  bool ListensOnAllInterfaces() const;
+  // Whether the name is one of the blank-separated template functions.
+  bool IsTemplateFunction(const CLunexString& name) const;
+};
+
+// The process's settings.
+CQNServerSettings& ServerSettings();

@@ -1,0 +1,207 @@
+// QNSocket.cpp - receiving and parsing requests, the idle time-out and the send steps.
+#include "host/server/QNSocket.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <thread>
+
+#include "foundation/log/QNLogTrace.h"
+#include "host/server/QNServerSettings.h"
+#include "host/server/QNSocketServer.h"
+#include "platform/net/TcpServer.h"
+
+namespace {
+
+// How long one send step waits for room in the send buffer before the connection counts as dead.
+constexpr int kSendStepTimeoutMs = 5000;
+
+int64_t SocketNow() { return static_cast<int64_t>(std::time(nullptr)); }
+
+// A Content-Length value that is a plain non-negative number (empty: 0); -1 otherwise. Values
+// beyond 64 bits stay at the largest one, which every body limit refuses.
+int64_t ParseContentLength(const CLunexString& text) {
+  int64_t value = 0;
+  for (char ch : text) {
+    if (ch < '0' || ch > '9') return -1;
+    value = value > (INT64_MAX - 9) / 10 ? INT64_MAX : value * 10 + (ch - '0');
+  }
+  return value;
+}
+
+// The request line's raw URL (between its first and its last white space, trimmed) and protocol
+// text (from the last white space on); false when either is missing.
+bool SplitRequestLine(const CLunexString& requestLine, CLunexString& rawUrl, CLunexString& protocol) {
+  const size_t blank = requestLine.find_first_of(" \t");
+  const size_t lastBlank = requestLine.find_last_of(" \t");
+  rawUrl.Empty();
+  protocol.Empty();
+  if (blank == std::string::npos) return false;
+  rawUrl = requestLine.substr(blank, lastBlank - blank);
+  rawUrl.Trim();
+  protocol = requestLine.substr(lastBlank);
+  return !rawUrl.IsEmpty() && lastBlank + 1 < requestLine.size();
+}
+
+}  // namespace
+
+QNSocket::QNSocket(int socket, const CLunexString& peer)
+    : m_socket(socket),
+      m_peer(peer),
+      m_lastActivity(SocketNow()),
+      m_timeout(ServerSettings().socketTimeout),
+      m_blockSize(ServerSettings().tcpBlockSize) {}
+
+QNSocket::~QNSocket() {
+  if (m_socket >= 0) CloseSocket(m_socket);
+}
+
+void QNSocket::Close() {
+  if (m_socket >= 0) {
+    SetBlocking(false);
+    if (!CloseSocket(m_socket) && ServerSettings().logFileRequests) {
+      QNLogTrace::GetInstance().GetStream()
+          << "[SOCKETSERVER: error " << LastSocketError() << " on closing socket " << m_peer << "\n";
+    }
+    m_socket = -1;
+  }
+  m_lastActivity = SocketNow();
+}
+
+void QNSocket::SetBlocking(bool nonBlocking) {
+  if (m_socket < 0 || nonBlocking == m_nonBlocking) return;
+  if (SetSocketNonBlocking(m_socket, nonBlocking)) m_nonBlocking = nonBlocking;
+}
+
+bool QNSocket::Receive(bool full) {
+  if (m_socket < 0) return false;
+  char area[kReceiveSize];
+  const long count = ReceiveFromSocket(m_socket, area, full ? sizeof(area) : 1);
+  if (count <= 0) {
+    Close();
+    return false;
+  }
+  if (!full) {
+    // The probe's byte may be the last one of a request already waiting in the input.
+    m_input.append(area, static_cast<size_t>(count));
+    m_unparsedInput = true;
+    return false;
+  }
+  return TakeInput(area, static_cast<size_t>(count));
+}
+
+bool QNSocket::TakeInput(const char* data, size_t length) {
+  m_lastActivity = SocketNow();
+  m_input.append(data, length);
+  return ParseInput();
+}
+
+bool QNSocket::ParseBufferedInput() {
+  if (!m_unparsedInput || m_request.IsComplete() || m_request.IsSending()) return false;
+  return ParseInput();
+}
+
+bool QNSocket::ParseInput() {
+  m_unparsedInput = false;
+  if (m_pendingHeaderLength == 0) {
+    const size_t first = m_input.find_first_not_of(" \t\r\n");
+    m_input.erase(0, first == std::string::npos ? m_input.size() : first);
+    const size_t end = m_input.find("\r\n\r\n");
+    if (end == std::string::npos || end + 4 > kMaxHeaderBytes) {
+      // A header block that cannot end within the limit is never answered.
+      if (m_input.size() > kMaxHeaderBytes) Close();
+      return false;
+    }
+    m_pendingHeaderLength = end + 4;
+    m_request.SetHeaderBlock(m_input.substr(0, end + 2));
+    const int64_t contentLength = ParseContentLength(m_request.GetHeader("Content-Length"));
+    CLunexString rawUrl, protocol;
+    int error = 0;
+    if (!SplitRequestLine(m_request.GetRequestLine(), rawUrl, protocol) || contentLength < 0)
+      error = 400;
+    else if (contentLength > ServerSettings().maxRequestBody)
+      error = 413;
+    if (error != 0) {
+      m_input.clear();
+      m_pendingHeaderLength = 0;
+      m_request.SetUp(m_peer, rawUrl, "");
+      m_request.SetProtocolError(error);
+      ++m_requestCount;
+      return true;
+    }
+    m_pendingBodyLength = static_cast<uint64_t>(contentLength);
+  }
+  if (m_input.size() - m_pendingHeaderLength < m_pendingBodyLength) return false;
+  CLunexString rawUrl, protocol;
+  (void)SplitRequestLine(m_request.GetRequestLine(), rawUrl, protocol);  // checked with the header
+  m_request.SetBody(m_input.substr(m_pendingHeaderLength, m_pendingBodyLength));
+  m_input.erase(0, m_pendingHeaderLength + m_pendingBodyLength);
+  m_pendingHeaderLength = 0;
+  m_pendingBodyLength = 0;
+  m_unparsedInput = !m_input.empty();
+  m_request.SetUp(m_peer, rawUrl, protocol);
+  ++m_requestCount;
+  return true;
+}
+
+int QNSocket::Probe() {
+  if (m_socket >= 0 && WaitSocketReadable(m_socket, 0)) Receive(false);
+  return m_socket < 0 ? -1 : 0;
+}
+
+bool QNSocket::TimedOut(size_t entryCount) {
+  if (m_timeout <= 0) return false;
+  const int64_t allowed = m_timeout / static_cast<int64_t>(entryCount / 64 + 1);
+  if (SocketNow() - m_lastActivity <= allowed) return false;
+  // An answer stuck half-way cannot be replaced by another one: such a connection just closes.
+  if (m_socket < 0 || m_request.TimeoutAnswered() || m_request.IsSending()) return true;
+  m_request.MarkTimeoutAnswered();
+  m_request.ClearKeepAlive();
+  m_request.SendErrorPage(408);
+  m_lastActivity = SocketNow() + 5 - allowed;
+  return false;
+}
+
+bool QNSocket::SendBlock() {
+  if (!m_request.IsSending()) return false;
+  const int limit = ServerSettings().bandwidthLimit;
+  const uint64_t allowed =
+      limit > 0 ? static_cast<uint64_t>(limit * 0.25) : static_cast<uint64_t>(m_blockSize);
+  std::string piece;
+  uint64_t answerBytes = 0;
+  if (!m_request.NextPiece(allowed > 0 ? allowed : 1, ServerClockSeconds(), piece, answerBytes)) {
+    QNLogTrace::GetInstance().GetStream()
+        << "[SOCKETSERVER: send error: file read error, socket " << m_peer << "]\n";
+    m_request.AbandonAnswer();
+    Close();
+    return true;
+  }
+  for (size_t sent = 0; sent < piece.size();) {
+    const long count = m_socket < 0 ? -1 : SendToSocket(m_socket, piece.data() + sent, piece.size() - sent);
+    if (count > 0) {
+      sent += static_cast<size_t>(count);
+      continue;
+    }
+    if (count < 0 && m_socket >= 0 && (LastSocketError() == EAGAIN || LastSocketError() == EWOULDBLOCK) &&
+        WaitSocketWritable(m_socket, kSendStepTimeoutMs)) {
+      continue;
+    }
+    QNLogTrace::GetInstance().GetStream()
+        << "[SOCKETSERVER: send error: code " << LastSocketError() << ", socket " << m_peer << "]\n";
+    m_request.AbandonAnswer();
+    Close();
+    return true;
+  }
+  const bool keepAlive = m_request.IsKeepAlive();
+  const bool done = m_request.AdvanceSent(answerBytes);
+  if (!done && limit > 0) {
+    const double seconds = ServerClockSeconds() - m_request.GetSendStart();
+    const double rate = seconds > 0 ? static_cast<double>(m_request.GetBytesSent()) / seconds : 0;
+    const double pause = (rate <= 0 || rate >= limit) ? 250.0 : 250.0 * rate / limit;
+    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(pause)));
+  }
+  if (done && !keepAlive) Close();
+  m_lastActivity = SocketNow();
+  return true;
+}

@@ -1,0 +1,79 @@
+// QNSocket.h - one connection of the embedded HTTP server: receiving, time-out and sending.
+//
+// The accept loop owns a connection while it is not busy; a worker owns it while busy (the accept
+// loop sets the flag before posting, the worker clears it when done), so Receive, Classify and
+// SendBlock never run on one connection at once.
+//
+// Invariants:
+// 1. The input buffer holds the bytes received and not yet consumed; a request consumes exactly
+//    its header and body, so the bytes of a pipelined request stay and are parsed as soon as the
+//    previous answer is out (ParseBufferedInput), without waiting for more bytes.
+// 2. A header block must end within kMaxHeaderBytes; a body above the configured limit is never
+//    read: the request is answered 413 and the connection closes.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "foundation/text/CLunexString.h"
+#include "host/server/QNSocketRequest.h"
+
+class QNSocket {
+public:
+  // Bytes read per receive, and the largest header block taken.
+  static constexpr size_t kReceiveSize = 16384;
+  static constexpr size_t kMaxHeaderBytes = 16384;
+
+  // Takes the socket handle; peer is "a.b.c.d:port". Copies the time-out and block size settings.
+  QNSocket(int socket, const CLunexString& peer);
+  // Closes the socket.
+  virtual ~QNSocket();
+  QNSocket(const QNSocket&) = delete;
+  QNSocket& operator=(const QNSocket&) = delete;
+
+  int GetSocket() const { return m_socket; }
+  bool IsOpen() const { return m_socket >= 0; }
+  const CLunexString& PeerText() const { return m_peer; }
+  QNSocketRequest& Request() { return m_request; }
+  std::atomic<bool>& Busy() { return m_busy; }
+  uint64_t GetRequestCount() const { return m_requestCount; }
+
+  // Reads what is waiting (up to kReceiveSize; one byte when not full, as a probe) and parses the
+  // input; true when a request became complete. A receive error, a closed peer or an over-long
+  // header block close the connection.
+  bool Receive(bool full);
+  // Appends received bytes to the input and parses it, as Receive does after reading them; true
+  // when a request became complete.
+  bool TakeInput(const char* data, size_t length);
+  // Parses a request already in the input buffer; true when one became complete.
+  bool ParseBufferedInput();
+  // -1 when the socket is closed or the peer closed it (looked at without waiting), else 0.
+  int Probe();
+  // Closes the socket and stamps the activity time.
+  void Close();
+  // Switches blocking mode when it differs from the current one.
+  void SetBlocking(bool nonBlocking);
+  // Whether the connection has been idle too long; n is the number of the server's entries. The
+  // first expiry composes the 408 answer and grants 5 seconds to send it; the next one is true.
+  bool TimedOut(size_t entryCount);
+  // One send step of the pending answer; false when nothing is pending.
+  bool SendBlock();
+
+private:
+  bool ParseInput();
+
+  int m_socket;
+  CLunexString m_peer;
+  int64_t m_lastActivity;
+  int m_timeout;
+  int m_blockSize;
+  bool m_nonBlocking = false;
+  std::atomic<bool> m_busy{false};
+  std::string m_input;
+  size_t m_pendingHeaderLength = 0;  // header length of a request whose body is awaited
+  uint64_t m_pendingBodyLength = 0;
+  bool m_unparsedInput = false;  // the input may hold the start of another request
+  QNSocketRequest m_request;
+  uint64_t m_requestCount = 0;
+};

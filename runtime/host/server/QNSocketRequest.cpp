@@ -1,0 +1,513 @@
+// QNSocketRequest.cpp - request set-up, classification, execution and answer composition.
+#include "host/server/QNSocketRequest.h"
+
+#include <strings.h>
+#include <zlib.h>
+
+#include <charconv>
+#include <ctime>
+#include <limits>
+#include <utility>
+
+#include "foundation/log/QNLogTrace.h"
+#include "foundation/text/QNMemBuffer.h"
+#include "foundation/web/FormDecoding.h"
+#include "foundation/web/TextEncodings.h"
+#include "host/server/QNAccessLog.h"
+#include "host/server/QNFileServing.h"
+#include "host/server/QNMultipartRewrite.h"
+#include "host/server/QNRequestHost.h"
+#include "host/server/QNServerSettings.h"
+#include "host/server/QNSocketServer.h"
+#include "host/server/QNStaticFile.h"
+
+namespace {
+
+// An answer buffer that grew beyond this is released after sending instead of being kept.
+constexpr size_t kKeptAnswerCapacity = 131072;
+
+bool StartsWithNoCaseText(const std::string& text, const char* prefix) {
+  const size_t length = std::char_traits<char>::length(prefix);
+  return text.size() >= length && strncasecmp(text.c_str(), prefix, length) == 0;
+}
+
+bool EndsWithText(const std::string& text, const char* suffix) {
+  const size_t length = std::char_traits<char>::length(suffix);
+  return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
+}
+
+std::string TrimBlanks(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+// Splits "\r\n"-terminated lines with a ':' into the map; an empty name is skipped.
+template <class Map>
+void ParseHeaderLines(const std::string& text, size_t start, Map& headers) {
+  while (start < text.size()) {
+    const size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) break;
+    const size_t colon = text.find(':', start);
+    if (colon != std::string::npos && colon < end) {
+      std::string name = TrimBlanks(text.substr(start, colon - start));
+      std::string value = TrimBlanks(text.substr(colon + 1, end - colon - 1));
+      if (!name.empty()) {
+        headers.erase(name);
+        headers.emplace(std::move(name), std::move(value));
+      }
+    }
+    start = end + 2;
+  }
+}
+
+// gzip of the body (zlib level 1, window bits 31, memory level 9) in one pass; false when the
+// stream does not end, so the body goes out uncompressed.
+bool GzipCompress(const std::string& body, std::string& out) {
+  z_stream stream{};
+  if (deflateInit2(&stream, 1, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  out.resize(deflateBound(&stream, static_cast<uLong>(body.size())));
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+  stream.avail_in = static_cast<uInt>(body.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const bool ended =
+      body.size() <= std::numeric_limits<uInt>::max() && deflate(&stream, Z_FINISH) == Z_STREAM_END;
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return ended;
+}
+
+bool IsLoopbackAddress(const CLunexString& peerText) { return peerText.compare(0, 4, "127.") == 0; }
+
+}  // namespace
+
+bool CQNHeaderNameLess::operator()(const std::string& a, const std::string& b) const {
+  return strcasecmp(a.c_str(), b.c_str()) < 0;
+}
+
+QNSocketRequest::~QNSocketRequest() {
+  if (m_file != nullptr) std::fclose(m_file);
+}
+
+void QNSocketRequest::SetHeaderBlock(const std::string& headerText) {
+  m_headerText = headerText;
+  const size_t lineEnd = headerText.find("\r\n");
+  m_requestLine = headerText.substr(0, lineEnd);
+  m_headers.clear();
+  if (lineEnd != std::string::npos) ParseHeaderLines(headerText, lineEnd + 2, m_headers);
+}
+
+void QNSocketRequest::SetBody(std::string body) {
+  if (StartsWithNoCaseText(GetHeader("Content-Type"), "multipart/form-data")) {
+    std::string rewritten;
+    if (RewriteMultipartBody(body, rewritten)) body = std::move(rewritten);
+  } else if (body.find('\0') != std::string::npos) {
+    QNMemBuffer<char> bytes;
+    CLunexString encoded;
+    if (body.size() < std::numeric_limits<uint32_t>::max() - 64 &&
+        bytes.Alloc(static_cast<uint32_t>(body.size())) != nullptr) {
+      body.copy(bytes.GetData(), body.size());
+    }
+    Base64Encode(bytes, encoded);
+    body = std::move(encoded);
+    m_headers.erase("Internal-Encoding");
+    m_headers.emplace("Internal-Encoding", "base64");
+  }
+  m_body = std::move(body);
+}
+
+void QNSocketRequest::SetUp(const CLunexString& peerText, const CLunexString& rawUrl,
+                            const CLunexString& protocol) {
+  m_peerText = peerText;
+  m_rawUrl = rawUrl;
+  m_protocol = protocol;
+  const CLunexString forwarded = GetHeader("X-Forwarded-For");
+  m_clientAddress = !forwarded.IsEmpty() ? CLunexString(TrimBlanks(forwarded.substr(0, forwarded.find(','))))
+                                         : CLunexString(peerText.substr(0, peerText.find(':')));
+  m_get = m_post = m_head = false;
+  m_catalogueRequest = m_stateInfo = m_debugger = m_directoryRedirect = m_staticFile = false;
+  m_keepAlive = m_base64Body = m_gzip = m_chunked = m_download = m_timeoutAnswered = false;
+  m_protocolError = 0;
+  m_fullPath.Empty();
+  m_keepAlive = GetHeader("Connection").CompareNoCase("keep-alive") == 0;
+  if (ServerSettings().gzipEncoding) {
+    const CLunexString accepted = GetHeader("Accept-Encoding");
+    m_gzip = accepted.Find("gzip") >= 0 || accepted.Find('*') >= 0;
+  }
+  m_executing = false;
+  m_complete = !m_headerText.empty() && !m_rawUrl.empty();
+  m_mapped = MapUrl(m_rawUrl, m_mappedUrl);
+  const size_t question = m_mappedUrl.rfind('?');
+  m_path = m_mappedUrl.substr(0, question);
+  m_query = question == std::string::npos ? CLunexString() : CLunexString(m_mappedUrl.substr(question + 1));
+  auto methodIs = [this](const char* method) {
+    const size_t length = std::char_traits<char>::length(method);
+    return StartsWithNoCaseText(m_headerText, method) && m_headerText.size() > length &&
+           (m_headerText[length] == ' ' || m_headerText[length] == '\t');
+  };
+  m_get = methodIs("GET");
+  m_post = !m_get && methodIs("POST");
+  m_head = !m_get && !m_post && methodIs("HEAD");
+  if (!m_mapped) {
+    const int stateAt = m_path.Find("SERVER_STATE_INFO");
+    const int debuggerAt = m_path.Find("ORBISK_DEBUGGER");
+    if (stateAt == 0 || stateAt == 1) {
+      m_stateInfo = true;
+      return;
+    }
+    if (debuggerAt == 0 || debuggerAt == 1) {
+      m_debugger = true;
+      return;
+    }
+  }
+  const size_t lastDot = m_path.rfind('.');
+  const size_t lastSlash = m_path.rfind('/');
+  const bool candidate = !m_body.empty() || !m_query.empty() || EndsWithText(m_path, "/") ||
+                         m_path.compare(0, 5, "/quin") == 0 || EndsWithText(m_path, ".lnso") ||
+                         EndsWithText(m_path, ".php") || EndsWithText(m_path, ".cgi") ||
+                         m_path.find("/index.") != std::string::npos || lastDot == std::string::npos ||
+                         (lastSlash != std::string::npos && lastDot < lastSlash);
+  if (candidate && !m_mapped && (m_get || m_post)) {
+    const CLunexString accept = GetHeader("Accept");
+    const std::string considered = accept.substr(0, accept.find("q="));
+    m_catalogueRequest =
+        accept.IsEmpty() || considered.find("*/") != std::string::npos ||
+        considered.find("text/") != std::string::npos || considered.find("/xhtml") != std::string::npos ||
+        considered.find("/xml") != std::string::npos || considered.find("/html") != std::string::npos;
+  }
+  if (m_complete && (m_get || m_post || m_head)) TestStaticFile();
+}
+
+void QNSocketRequest::TestStaticFile() {
+  // A mapped path names a folder of the file system; the raw URL says which virtual directory.
+  const CLunexString urlPath = m_mapped ? CLunexString(m_rawUrl.substr(0, m_rawUrl.rfind('?'))) : m_path;
+  CLunexString fullPath;
+  const EQNPathKind kind = ResolveRequestPath(urlPath, m_mapped, fullPath);
+  bool found = kind == EQNPathKind::File;
+  if (kind == EQNPathKind::Directory) {
+    if (!m_path.empty() && m_path.back() != '/' && m_path.back() != '\\') {
+      m_path += '/';
+      m_directoryRedirect = true;
+    } else {
+      found = FindDirectoryIndex(fullPath, fullPath);
+    }
+  }
+  if (!found) return;
+  m_staticFile = true;
+  m_catalogueRequest = false;
+  m_fullPath = fullPath;
+  m_download = StartsWithNoCaseText(m_query, "download");
+}
+
+void QNSocketRequest::SetProtocolError(int statusCode) {
+  m_protocolError = statusCode;
+  m_complete = true;
+  m_executing = false;
+  m_keepAlive = false;
+}
+
+EQNRequestClass QNSocketRequest::Classify() const {
+  if (IsSending()) return EQNRequestClass::Sending;
+  if (!m_complete) return EQNRequestClass::Waiting;
+  if (m_protocolError != 0) return EQNRequestClass::ProtocolError;
+  if (m_staticFile) return EQNRequestClass::StaticFile;
+  if (m_directoryRedirect) return EQNRequestClass::DirectoryRedirect;
+  if (m_stateInfo) return EQNRequestClass::ServerStateInfo;
+  if (m_debugger) return EQNRequestClass::DebuggerRequest;
+  if (m_catalogueRequest) return EQNRequestClass::CatalogueRequest;
+  return EQNRequestClass::NotFound;
+}
+
+CLunexString QNSocketRequest::GetHeader(const char* name) const {
+  const auto entry = m_headers.find(name);
+  return entry == m_headers.end() ? CLunexString() : CLunexString(entry->second);
+}
+
+CLunexString QNSocketRequest::HeaderJson() const {
+  auto escaped = [](const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+      if (ch == '\\' || ch == '\'') out += '\\';
+      out += ch;
+    }
+    return out;
+  };
+  CLunexString json = "{";
+  for (const auto& [name, value] : m_headers) json += " '" + escaped(name) + "': '" + escaped(value) + "',";
+  if (json.back() == ',') json.pop_back();
+  json += " }";
+  return json;
+}
+
+bool QNSocketRequest::ExecuteRequest(std::mutex& serverLock) {
+  if (m_executing || !m_complete) return false;
+  m_executing = true;
+  const EQNRequestClass kind = Classify();
+  m_complete = false;
+  switch (kind) {
+    case EQNRequestClass::ProtocolError:
+      SendErrorPage(m_protocolError);
+      break;
+    case EQNRequestClass::StaticFile:
+      ServeFile(*this, serverLock);
+      break;
+    case EQNRequestClass::DirectoryRedirect:
+      ExecuteRedirect();
+      break;
+    case EQNRequestClass::ServerStateInfo:
+      ExecuteStateReport();
+      break;
+    case EQNRequestClass::DebuggerRequest:
+      ExecuteHostRequest(static_cast<int>(EQNHostRequestKind::DebuggerRequest), serverLock);
+      break;
+    case EQNRequestClass::CatalogueRequest:
+      ExecuteHostRequest(static_cast<int>(EQNHostRequestKind::CatalogueRequest), serverLock);
+      break;
+    default:
+      ExecuteNotFound();
+      break;
+  }
+  return true;
+}
+
+void QNSocketRequest::ExecuteNotFound() {
+  const int status = (m_get || m_post || m_head) ? 404 : 403;
+  WriteAccessLog(m_clientAddress, m_requestLine, status, 0);
+  SendErrorPage(status);
+}
+
+void QNSocketRequest::ExecuteRedirect() {
+  CLunexString location = "Location: " + m_path;
+  if (!m_query.empty()) location += "?" + m_query;
+  location += "\r\n";
+  const CLunexString path = m_path;
+  SetResponse("Redirect to " + path, "text/plain", location, "HTTP/1.1 301 Moved Permanently\r\n");
+}
+
+void QNSocketRequest::ExecuteHostRequest(int kind, std::mutex& serverLock) {
+  const auto hostKind = static_cast<EQNHostRequestKind>(kind);
+  const CQNServerSettings& settings = ServerSettings();
+  // Remote-control hooks answer only when switched on and only to this machine; the socket's
+  // peer decides, never a forwarded-for header.
+  const bool permitted = hostKind != EQNHostRequestKind::DebuggerRequest ||
+                         (settings.enableDebugger && IsLoopbackAddress(m_peerText));
+  bool answered = false;
+  if (IQNRequestHost* host = GetRequestHost(); host != nullptr && permitted) {
+    std::lock_guard<std::mutex> guard(serverLock);
+    if (hostKind == EQNHostRequestKind::CatalogueRequest) {
+      CQNRequestTimerScope timer;
+      answered = host->ExecuteHostRequest(hostKind, *this);
+    } else {
+      answered = host->ExecuteHostRequest(hostKind, *this);
+    }
+  }
+  if (!answered) {
+    WriteAccessLog(m_clientAddress, m_requestLine, 404, 0);
+    SendErrorPage(404);
+  }
+}
+
+void QNSocketRequest::ExecuteStateReport() {
+  const CQNServerSettings& settings = ServerSettings();
+  if (!settings.enableStateInfo || !IsLoopbackAddress(m_peerText)) {
+    WriteAccessLog(m_clientAddress, m_requestLine, 404, 0);
+    SendErrorPage(404);
+    return;
+  }
+  SetResponse(BuildServerStateReport(), "text/plain", "", "");
+}
+
+const char* QNSocketRequest::StatusTextOf(int statusCode) {
+  struct CStatusText {
+    int code;
+    const char* text;
+  };
+  static constexpr CStatusText kTexts[] = {
+      {401, "401 Unauthorized"},
+      {402, "402 Payment Required"},
+      {403, "403 Forbidden"},
+      {404, "404 Not Found"},
+      {405, "405 Method Not Allowed"},
+      {406, "406 Not Acceptable"},
+      {407, "407 Proxy Authentication Required"},
+      {408, "408 Request Timeout"},
+      {409, "409 Conflict"},
+      {410, "410 Gone"},
+      {411, "411 Length Required"},
+      {412, "412 Precondition Failed"},
+      {413, "413 Request Entity Too Large"},
+      {414, "414 Request-URI Too Long"},
+      {415, "415 Unsupported Media Type"},
+      {416, "416 Requested Range Not Satisfiable"},
+      {417, "417 Expectation Failed"},
+      {500, "500 Internal Server Error"},
+      {501, "501 Not Implemented"},
+      {502, "502 Bad Gateway"},
+      {503, "503 Service Unavailable"},
+      {504, "504 Gateway Timeout"},
+      {505, "505 HTTP Version Not Supported"},
+  };
+  for (const CStatusText& entry : kTexts)
+    if (entry.code == statusCode) return entry.text;
+  return "400 Bad Request";
+}
+
+void QNSocketRequest::SendErrorPage(int statusCode) {
+  if (statusCode == 1) return;
+  const char* status = StatusTextOf(statusCode);
+  QNLogTrace::GetInstance().GetStream()
+      << "[SOCKETSERVER: request error: " << status << ", url " << m_rawUrl << "]\n";
+  const CLunexString rawUrl = m_rawUrl;
+  SetResponse(CLunexString(status) + "\r\nURL: " + rawUrl, "text/plain",
+              "Cache-Control: public, max-age=3600\r\n", CLunexString("HTTP/1.1 ") + status + "\r\n");
+}
+
+void QNSocketRequest::ClearPendingRequest() {
+  m_headerText.Empty();
+  m_headers.clear();
+  m_body.clear();
+  m_rawUrl.Empty();
+}
+
+uint64_t QNSocketRequest::SetResponse(std::string body, const CLunexString& contentType,
+                                      const CLunexString& extraHeader, const CLunexString& statusLine) {
+  if (m_base64Body) {
+    QNMemBuffer<char> decoded;
+    if (Base64Decode(body, decoded))
+      body.assign(decoded.GetData() == nullptr ? "" : decoded.GetData(), decoded.GetLength());
+    m_base64Body = false;
+  }
+  ClearPendingRequest();
+  if (body.size() < static_cast<size_t>(ServerSettings().tcpBlockSize)) m_gzip = false;
+  bool compressed = false;
+  if (m_gzip) {
+    std::string packed;
+    compressed = GzipCompress(body, packed);
+    if (compressed) body = std::move(packed);
+  }
+  m_answer = ComposeHeader(statusLine, contentType, body.size(), extraHeader, compressed);
+  m_headerLength = m_answer.size();
+  if (!m_head) m_answer += body;
+  m_totalLength = m_answer.size();
+  m_bytesSent = 0;
+  return m_totalLength;
+}
+
+void QNSocketRequest::SetRawResponse(std::string answer) {
+  ClearPendingRequest();
+  m_answer = std::move(answer);
+  m_headerLength = m_totalLength = m_answer.size();
+  m_bytesSent = 0;
+}
+
+void QNSocketRequest::SetFileResponse(std::FILE* file, uint64_t size, const CLunexString& contentType,
+                                      const CLunexString& extraHeader) {
+  ClearPendingRequest();
+  m_gzip = false;
+  if (m_file != nullptr) std::fclose(m_file);
+  m_file = file;
+  m_answer = ComposeHeader("HTTP/1.1 200 OK\r\n", contentType, size, extraHeader, false);
+  m_headerLength = m_answer.size();
+  m_totalLength = m_headerLength + (m_head ? 0 : size);
+  m_bytesSent = 0;
+  if (m_head) {
+    std::fclose(m_file);
+    m_file = nullptr;
+  }
+}
+
+std::string QNSocketRequest::ComposeHeader(const CLunexString& statusLine, const CLunexString& contentType,
+                                           uint64_t length, const CLunexString& extraHeader,
+                                           bool compressed) {
+  CHeaderMap headers;
+  auto put = [&headers](const char* name, std::string value) {
+    headers.erase(name);
+    headers.emplace(name, std::move(value));
+  };
+  CLunexString date = FormatHttpDate(std::time(nullptr));
+  if (date.size() >= 2) date.resize(date.size() - 2);
+  put("Date", date);
+  if (!contentType.IsEmpty()) put("Content-Type", contentType);
+  put("Connection", m_keepAlive ? "keep-alive" : "close");
+  ParseHeaderLines(extraHeader, 0, headers);
+  if (compressed)
+    put("Content-Encoding", "gzip");
+  else
+    headers.erase("Content-Encoding");
+  if (m_download) put("Content-Disposition", "attachment");
+  auto equalsNoCase = [&headers](const char* name, const char* value) {
+    const auto entry = headers.find(name);
+    return entry != headers.end() && strcasecmp(entry->second.c_str(), value) == 0;
+  };
+  if (equalsNoCase("Transfer-Encoding", "chunked")) {
+    headers.erase("Content-Length");
+  } else {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof(digits), length).ptr;
+    put("Content-Length", std::string(digits, end));
+    headers.erase("Transfer-Encoding");
+  }
+  m_gzip = equalsNoCase("Content-Encoding", "gzip");
+  m_chunked = equalsNoCase("Transfer-Encoding", "chunked");
+  m_keepAlive = equalsNoCase("Connection", "keep-alive");
+  m_base64Body = false;
+  std::string header = statusLine.IsEmpty() ? std::string("HTTP/1.1 200 OK\r\n") : std::string(statusLine);
+  for (auto entry = headers.rbegin(); entry != headers.rend(); ++entry)
+    if (!entry->second.empty()) header += entry->first + ": " + entry->second + "\r\n";
+  header += "\r\n";
+  return header;
+}
+
+bool QNSocketRequest::NextPiece(uint64_t maxBytes, double now, std::string& piece, uint64_t& answerBytes) {
+  piece.clear();
+  answerBytes = 0;
+  if (!IsSending() || maxBytes == 0) return true;
+  if (m_bytesSent == 0) m_sendStart = now;
+  if (m_bytesSent < m_headerLength && (m_file != nullptr || m_chunked)) {
+    // Before a streamed file or chunks the header goes out alone, never chunk-framed; a buffered
+    // answer sends header and body in the same steps.
+    answerBytes = std::min<uint64_t>(maxBytes, m_headerLength - m_bytesSent);
+    piece.assign(m_answer, m_bytesSent, answerBytes);
+    return true;
+  }
+  const uint64_t left = m_totalLength - m_bytesSent;
+  answerBytes = std::min<uint64_t>(maxBytes, left);
+  if (m_file != nullptr && m_bytesSent >= m_headerLength) {
+    piece.resize(answerBytes);
+    if (std::fread(piece.data(), 1, answerBytes, m_file) != answerBytes) {
+      piece.clear();
+      answerBytes = 0;
+      return false;
+    }
+  } else {
+    piece.assign(m_answer, m_bytesSent, answerBytes);
+  }
+  if (m_chunked) {
+    char frame[24];
+    std::snprintf(frame, sizeof(frame), "%04llx\r\n", static_cast<unsigned long long>(answerBytes));
+    piece = frame + piece + (answerBytes == left ? "\r\n0\r\n\r\n" : "\r\n");
+  }
+  return true;
+}
+
+bool QNSocketRequest::AdvanceSent(uint64_t answerBytes) {
+  m_bytesSent += answerBytes;
+  if (IsSending()) return false;
+  AbandonAnswer();
+  return true;
+}
+
+void QNSocketRequest::AbandonAnswer() {
+  if (m_file != nullptr) {
+    std::fclose(m_file);
+    m_file = nullptr;
+  }
+  if (m_answer.capacity() > kKeptAnswerCapacity) {
+    std::string().swap(m_answer);
+  } else {
+    m_answer.clear();
+  }
+  m_headerLength = m_totalLength = m_bytesSent = 0;
+}

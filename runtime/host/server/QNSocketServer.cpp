@@ -1,0 +1,297 @@
+// QNSocketServer.cpp - start, accept loop, shut-down, the clocks and the server-state report.
+#include "host/server/QNSocketServer.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "catalogue/store/CQNSStore.h"
+#include "foundation/log/QNLogTrace.h"
+#include "foundation/web/WebUtils.h"  // GetWorkingSetSize
+#include "host/server/QNAccessLog.h"
+#include "host/server/QNFileServing.h"
+#include "host/server/QNRequestHost.h"
+#include "host/server/QNServerSettings.h"
+#include "host/server/QNSocket.h"
+#include "host/server/QNWorkItems.h"
+#include "platform/net/TcpServer.h"
+
+namespace {
+
+using CServerClock = std::chrono::steady_clock;
+
+// Port probes with "CATALOG.FORCEPORT": how often, and how far apart.
+constexpr int kForcePortProbes = 60;
+constexpr int kForcePortPauseMs = 5000;
+// The accept loop's poll: idle, and while connections are open.
+constexpr int kIdlePollMs = 250;
+constexpr int kBusyPollMs = 10;
+
+std::atomic<int64_t> g_serverClockStart{0};  // steady-clock ticks at the server's start; 0 before
+std::atomic<int> g_requestTimerDepth{0};
+std::atomic<int64_t> g_requestTimerStart{0};
+std::atomic<IQNRequestHost*> g_requestHost{nullptr};
+std::atomic<ServerCleanUpFunction> g_serverCleanUp{nullptr};
+std::atomic<std::time_t> g_serverStartTime{0};
+
+int64_t ServerClockTicks() { return CServerClock::now().time_since_epoch().count(); }
+
+double TicksToSeconds(int64_t ticks) {
+  return std::chrono::duration<double>(CServerClock::duration(ticks)).count();
+}
+
+// A %g number in the "C" format, whatever locale a script chose.
+CLunexString FormatReportNumber(double value) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof(text), value, std::chars_format::general, 6);
+  return CLunexString(text, static_cast<size_t>(result.ptr - text));
+}
+
+}  // namespace
+
+void SetRequestHost(IQNRequestHost* host) { g_requestHost = host; }
+IQNRequestHost* GetRequestHost() { return g_requestHost; }
+void SetServerCleanUp(ServerCleanUpFunction cleanUp) { g_serverCleanUp = cleanUp; }
+
+double ServerClockSeconds() {
+  const int64_t start = g_serverClockStart;
+  return start == 0 ? 0 : TicksToSeconds(ServerClockTicks() - start);
+}
+
+CQNRequestTimerScope::CQNRequestTimerScope() {
+  if (g_requestTimerDepth.fetch_add(1) == 0) g_requestTimerStart = ServerClockTicks();
+}
+
+CQNRequestTimerScope::~CQNRequestTimerScope() { g_requestTimerDepth.fetch_sub(1); }
+
+CLunexString BuildServerStateReport() {
+  IQNRequestHost* host = GetRequestHost();
+  const unsigned count = host != nullptr ? host->GetSessionCount() : 0;
+  const double now = static_cast<double>(std::time(nullptr));
+  CLunexString report = "{'sessionData':[";
+  unsigned listed = 0;
+  double lastAccess = -1;
+  for (unsigned i = 0; i < count; ++i) {
+    double created = 0, accessed = 0;
+    const CLunexString base = "SN" + std::to_string(i);
+    if (!CQNSStore::GetDouble(base + ".crtime", created) || created <= 0) continue;
+    if (!CQNSStore::GetDouble(base + ".actime", accessed)) accessed = 0;
+    if (listed++ > 0) report += ",";
+    report += "{'crtime': " + FormatReportNumber(now - created) +
+              ", 'actime': " + FormatReportNumber(now - accessed) + "}";
+    if (lastAccess < 0 || now - accessed < lastAccess) lastAccess = now - accessed;
+  }
+  const double requestRuntime =
+      g_requestTimerDepth > 0 ? TicksToSeconds(ServerClockTicks() - g_requestTimerStart) : -1.0;
+  const std::time_t started = g_serverStartTime;
+  CLunexString name;
+  if (!CQNSStore::GetString("CATALOG.NAME", name)) name.Empty();
+  name.Replace("'", "\\'");
+  report += "],\n'nSessions':";
+  report += std::to_string(listed);
+  report += ",\n'lastAccess':" + FormatReportNumber(lastAccess);
+  report += ",\n'requestRuntime':" + FormatReportNumber(requestRuntime);
+  report += ",\n'serverRuntime':" + FormatReportNumber(started == 0 ? 0 : now - static_cast<double>(started));
+  report += ",\n'processMemory':";
+  report += std::to_string(GetWorkingSetSize() / 1024);
+  report += ",\n'processId':";
+  report += std::to_string(static_cast<unsigned>(getpid()));
+  report += ",\n'catalogName':'" + name + "'}";
+  return report;
+}
+
+QNSocketServer::QNSocketServer() = default;
+
+QNSocketServer::~QNSocketServer() {
+  if (m_running) Shutdown();
+  if (m_poolB) m_poolB->Destroy();
+  if (m_poolA) m_poolA->Destroy();
+  while (!m_connections.empty()) m_connections.pop_back();
+  if (m_listener >= 0) CloseSocket(m_listener);
+}
+
+CWorkQueue& QNSocketServer::GetPoolA() {
+  if (!m_poolA) m_poolA = std::make_unique<CWorkQueue>();
+  return *m_poolA;
+}
+
+CWorkQueue& QNSocketServer::GetPoolB() {
+  if (!m_poolB) m_poolB = std::make_unique<CWorkQueue>();
+  return *m_poolB;
+}
+
+int QNSocketServer::Start() {
+  CQNServerSettings& settings = ServerSettings();
+  settings.ReadFromStore();
+  ConfigureAccessLog(settings.accessLogEnabled, settings.accessLogFile);
+  if (m_port == 0 && !settings.serverOnlyMode && !settings.cdSocketMode) return -1;
+  const int threads = settings.threads > 0 ? settings.threads : (settings.serverOnlyMode ? 12 : 5);
+  QNLogTrace& log = QNLogTrace::GetInstance();
+  log.GetStream() << "[SOCKETSERVER: singlethread mode: 1, active thread(s)]\n";
+  // The listener itself is the probe: a port is taken when it cannot be bound with address reuse,
+  // which on Linux means another socket listens there. A probe without reuse would also refuse a
+  // port whose last connections of a previous run linger, and move a restart to another port.
+  const bool allInterfaces = settings.ListensOnAllInterfaces();
+  int boundPort = 0;
+  m_listener = kInvalidSocket;
+  if (m_port != 0 && settings.forcePort) {
+    for (int probe = 0; probe < kForcePortProbes && m_listener < 0; ++probe) {
+      m_listener = OpenTcpListener(allInterfaces, m_port, boundPort);
+      if (m_listener < 0) std::this_thread::sleep_for(std::chrono::milliseconds(kForcePortPauseMs));
+    }
+  } else if (m_port != 0) {
+    for (int port = m_port; port < 65535 && m_listener < 0; ++port) {
+      m_listener = OpenTcpListener(allInterfaces, port, boundPort);
+      if (m_listener < 0 && LastSocketError() != EADDRINUSE) break;
+    }
+  }
+  if (m_listener < 0) m_listener = OpenTcpListener(allInterfaces, m_port, boundPort);
+  if (m_listener < 0) {
+    log.GetStream() << "[SOCKETSERVER: socket error, code " << LastSocketError() << "]\n";
+    return -1;
+  }
+  m_port = boundPort;
+  (void)CQNSStore::SetString("CATALOG.PORT", std::to_string(m_port));  // a fresh root key cannot fail
+  log.GetStream() << "[SOCKETSERVER: listening on port: " << m_port << "]\n";
+  InstallRequestFaultHandler();
+  if (!GetPoolA().Create(static_cast<unsigned>(threads) + 1) || !GetPoolB().Create(1)) {
+    GetPoolA().Destroy();
+    CloseSocket(m_listener);
+    m_listener = -1;
+    return -1;
+  }
+  m_running = true;
+  m_stop = false;
+  m_startTime = std::time(nullptr);
+  g_serverStartTime = m_startTime;
+  g_serverClockStart = ServerClockTicks();
+  m_lastCleanup = 0;
+  if (!GetPoolA().Post(new QNSocketServerWorkItem(this))) {
+    m_running = false;
+    return -1;
+  }
+  log.GetStream() << "[SOCKETSERVER: server ready]\n";
+  return 0;
+}
+
+void QNSocketServer::Shutdown() {
+  QNLogTrace& log = QNLogTrace::GetInstance();
+  log.GetStream() << "[SOCKETSERVER: shutdown...]\n";
+  while (m_running) {
+    m_stop = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kBusyPollMs));
+  }
+  log.GetStream() << "[SOCKETSERVER: stopped!]\n";
+}
+
+void QNSocketServer::RunAcceptLoop() {
+  while (!m_stop) AcceptStep();
+  m_running = false;
+}
+
+void QNSocketServer::AcceptStep() {
+  const CQNServerSettings& settings = ServerSettings();
+  const size_t entries = m_connections.size() + 1;  // the listener counts as an entry
+  std::vector<CSocketPollEntry> polled;
+  polled.reserve(entries);
+  CSocketPollEntry listenerEntry;
+  listenerEntry.socket = m_listener;
+  listenerEntry.watchRead = true;
+  polled.push_back(listenerEntry);
+  CSocketPollEntry wakeupEntry;
+  wakeupEntry.socket = m_wakeup.GetHandle();
+  wakeupEntry.watchRead = wakeupEntry.socket >= 0;
+  polled.push_back(wakeupEntry);
+  std::vector<size_t> slotOf;  // poll slot of each connection, 0 for none
+  slotOf.reserve(m_connections.size());
+  for (const std::shared_ptr<QNSocket>& connection : m_connections) {
+    size_t slot = 0;
+    if (!connection->Busy() && connection->IsOpen()) {
+      const EQNRequestClass kind = connection->Request().Classify();
+      if (kind == EQNRequestClass::Waiting || kind == EQNRequestClass::Sending) {
+        CSocketPollEntry entry;
+        entry.socket = connection->GetSocket();
+        entry.watchRead = kind == EQNRequestClass::Waiting;
+        entry.watchWrite = kind == EQNRequestClass::Sending;
+        slot = polled.size();
+        polled.push_back(entry);
+      }
+    }
+    slotOf.push_back(slot);
+  }
+  if (PollSockets(polled, m_connections.empty() ? kIdlePollMs : kBusyPollMs) < 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kBusyPollMs));
+    return;
+  }
+  if (polled[1].readable) m_wakeup.Drain();
+  bool workInProgress = false;
+  size_t index = 0;
+  for (auto entry = m_connections.begin(); entry != m_connections.end() && !m_stop; ++index) {
+    QNSocket& connection = **entry;
+    const size_t slot = slotOf[index];
+    if (connection.Busy()) {
+      workInProgress = true;
+      ++entry;
+      continue;
+    }
+    if (connection.IsOpen() && !connection.TimedOut(entries)) {
+      EQNRequestClass kind = connection.Request().Classify();
+      if (kind == EQNRequestClass::Waiting) {
+        const bool readable = slot != 0 && polled[slot].readable;
+        if (readable ? connection.Receive(true) : connection.ParseBufferedInput())
+          kind = connection.Request().Classify();
+        else if (readable)
+          kind = connection.Request().Classify();
+      }
+      if (kind == EQNRequestClass::Sending) {
+        if (slot != 0 && polled[slot].writable) connection.SendBlock();
+      } else if (kind != EQNRequestClass::Waiting && connection.IsOpen()) {
+        connection.Busy() = true;
+        workInProgress = true;
+        CWorkQueue& pool = kind == EQNRequestClass::CatalogueRequest ? GetPoolB() : GetPoolA();
+        auto* item = new QNSocketWorkItem(*entry, &m_serverLock, this);
+        if (!pool.Post(item)) {
+          delete item;
+          connection.Busy() = false;
+          connection.Close();
+        }
+      }
+      if (connection.IsOpen() || connection.Busy()) {
+        ++entry;
+        continue;
+      }
+    }
+    if (settings.logFileRequests) {
+      QNLogTrace::GetInstance().GetStream() << "[SOCKETSERVER: " << connection.PeerText()
+                                            << (connection.IsOpen() ? " closed (timeout), " : " closed, ")
+                                            << (entries >= 2 ? entries - 2 : 0) << " sockets]\n";
+    }
+    entry = m_connections.erase(entry);
+  }
+  if (!m_stop && polled[0].readable) {
+    uint32_t address = 0;
+    uint16_t port = 0;
+    const int socket = AcceptTcpConnection(m_listener, address, port);
+    if (socket >= 0) {
+      auto connection = std::make_shared<QNSocket>(socket, FormatPeerAddress(address, port));
+      connection->SetBlocking(settings.nonBlocking);
+      m_connections.push_front(connection);
+      if (settings.logFileRequests) {
+        QNLogTrace::GetInstance().GetStream() << "[SOCKETSERVER: new socket: " << connection->PeerText()
+                                              << ", " << m_connections.size() << " sockets]\n";
+      }
+    }
+  }
+  const double now = ServerClockSeconds();
+  if (workInProgress && !settings.directCleanup) m_lastCleanup = now;
+  if (!m_stop && g_serverClockStart != 0 && now - m_lastCleanup > settings.cleanupTimer) {
+    m_lastCleanup = now;
+    if (settings.serverOnlyMode) {
+      if (ServerCleanUpFunction cleanUp = g_serverCleanUp) cleanUp();
+    }
+  }
+}

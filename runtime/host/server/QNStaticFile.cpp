@@ -1,0 +1,120 @@
+// QNStaticFile.cpp - serving a file: permission, MIME settings, script pages, template calls.
+#include "host/server/QNStaticFile.h"
+
+#include <ctime>
+#include <sstream>
+#include <thread>
+
+#include "foundation/log/QNLogTrace.h"
+#include "foundation/web/FormDecoding.h"
+#include "host/server/QNAccessLog.h"
+#include "host/server/QNFileServing.h"
+#include "host/server/QNRequestHost.h"
+#include "host/server/QNServerSettings.h"
+#include "host/server/QNSocketRequest.h"
+#include "host/server/QNSocketServer.h"
+#include "platform/files/FileSystem.h"
+
+namespace {
+
+constexpr char kScriptPageType[] = "application/x-httpd-orbisk";
+
+void RefuseFile(QNSocketRequest& request, int status) {
+  WriteAccessLog(request.GetClientAddress(), request.GetRequestLine(), status, 0);
+  request.SendErrorPage(status);
+}
+
+bool ReadWholeFile(std::FILE* file, uint64_t size, std::string& content) {
+  content.resize(size);
+  return std::fread(content.data(), 1, size, file) == size;
+}
+
+// Runs the template function the query's "exec" names, when it is one the settings permit.
+// True when it ran; its result is then the content.
+bool RunTemplateCall(QNSocketRequest& request, std::mutex& serverLock, std::string& content) {
+  CFormValueMap values;
+  if (!ParseFormData(request.GetQuery(), values)) return false;
+  const auto exec = values.find("exec");
+  if (exec == values.end() || exec->second.IsEmpty()) return false;
+  IQNRequestHost* host = GetRequestHost();
+  if (!ServerSettings().IsTemplateFunction(exec->second) || host == nullptr) {
+    QNLogTrace::GetInstance().GetStream()
+        << "[SOCKETSERVER: template function not permitted: " << exec->second << "]\n";
+    return false;
+  }
+  CLunexString result;
+  std::lock_guard<std::mutex> guard(serverLock);
+  CQNRequestTimerScope timer;
+  if (!host->RunTemplateFunction(exec->second, content, request, result)) return false;
+  content = result;
+  return true;
+}
+
+}  // namespace
+
+void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
+  const CQNServerSettings& settings = ServerSettings();
+  const CLunexString fullPath = request.GetFullPath();
+  if (settings.serverOnlyMode && !IsPermitted(fullPath)) return RefuseFile(request, 403);
+  CPathStatus status;
+  std::FILE* file = StatPath(fullPath, status) ? std::fopen(ToSystemPath(fullPath).c_str(), "rb") : nullptr;
+  if (file == nullptr) return RefuseFile(request, 404);
+  const uint64_t size = static_cast<uint64_t>(status.size);
+  const CQNMimeSettings mime = GetMimeSettings(fullPath);
+  if (mime.type == kScriptPageType) {
+    std::fclose(file);
+    IQNRequestHost* host = GetRequestHost();
+    bool answered = false;
+    if (host != nullptr) {
+      std::lock_guard<std::mutex> guard(serverLock);
+      CQNRequestTimerScope timer;
+      answered = host->ExecuteHostRequest(EQNHostRequestKind::ScriptPage, request);
+    }
+    if (!answered) RefuseFile(request, 404);
+    return;
+  }
+  std::string content;
+  bool haveContent = false;
+  bool dynamic = false;
+  if (size <= static_cast<uint64_t>(settings.maxSendBufferSize) && !request.GetQuery().IsEmpty() &&
+      ReadWholeFile(file, size, content)) {
+    std::fclose(file);
+    file = nullptr;
+    haveContent = true;
+    dynamic = RunTemplateCall(request, serverLock, content);
+  }
+  if (request.AcceptsGzip() && mime.gzipEncoding.CompareNoCase("true") != 0) request.SetGzip(false);
+  CLunexString extraHeader;
+  if (dynamic) {
+    extraHeader = "Cache-Control: private, max-age=0\r\nExpires: -1\r\n";
+  } else {
+    extraHeader = "Last-Modified: " + FormatHttpDate(static_cast<std::time_t>(status.writeTime)) +
+                  "Expires: " + FormatHttpDate(std::time(nullptr) + mime.expires) +
+                  "Cache-Control: " + mime.cacheControl + "\r\n";
+  }
+  uint64_t bufferSize = 0;
+  if (!haveContent) {
+    if (!request.AcceptsGzip() && size > static_cast<uint64_t>(settings.maxSendBufferSize)) {
+      request.SetFileResponse(file, size, mime.type, extraHeader);
+      file = nullptr;
+    } else {
+      const bool read = ReadWholeFile(file, size, content);
+      std::fclose(file);
+      file = nullptr;
+      if (!read) return RefuseFile(request, 404);
+      haveContent = true;
+    }
+  }
+  if (haveContent) {
+    bufferSize = request.SetResponse(std::move(content), mime.type, extraHeader, "");
+  } else {
+    bufferSize = request.GetTotalLength();
+  }
+  const uint64_t bodyBytes = request.GetBodyLength();
+  if (settings.logFileRequests) {
+    QNLogTrace::GetInstance().GetStream()
+        << "[SOCKETSERVER: file req.: " << request.GetPeerText() << ", size " << bufferSize << ", thread "
+        << std::this_thread::get_id() << ", " << fullPath << "]\n";
+  }
+  WriteAccessLog(request.GetClientAddress(), request.GetRequestLine(), 200, static_cast<int64_t>(bodyBytes));
+}

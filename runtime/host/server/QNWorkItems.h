@@ -1,0 +1,64 @@
+// QNWorkItems.h - the work items the server's pools run.
+//
+// QNSocketWorkItem serves one complete request of a connection, QNSocketServerWorkItem runs the
+// accept loop, QNInternalWorkItem sends the runtime's own request to its server. Each frees itself
+// at the end of DoWork or Abort.
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+#include "foundation/text/CLunexString.h"
+#include "host/server/CWorkQueue.h"
+
+class QNSocket;
+class QNSocketServer;
+
+class QNSocketWorkItem : public WorkItemBase {
+public:
+  // The server, when given, is woken when the connection is handed back.
+  QNSocketWorkItem(std::shared_ptr<QNSocket> connection, std::mutex* serverLock,
+                   QNSocketServer* server = nullptr)
+      : m_connection(std::move(connection)), m_serverLock(serverLock), m_server(server) {}
+  // Probes the connection; executes its request unless the peer is gone (exceptions are logged
+  // and count as failed); sends the answer directly when direct sending is on; closes the
+  // connection when the execution failed or the application is exiting; clears the busy flag.
+  void DoWork(int argument) override;
+  // Clears the busy flag.
+  void Abort() override;
+
+private:
+  std::shared_ptr<QNSocket> m_connection;
+  std::mutex* m_serverLock;
+  QNSocketServer* m_server;
+};
+
+class QNSocketServerWorkItem : public WorkItemBase {
+public:
+  explicit QNSocketServerWorkItem(QNSocketServer* server) : m_server(server) {}
+  void DoWork(int argument) override;
+  void Abort() override;
+
+private:
+  QNSocketServer* m_server;
+};
+
+class QNInternalWorkItem : public WorkItemBase {
+public:
+  // How long the internal request may take, answer included.
+  static constexpr int kTimeoutMs = 30000;
+
+  QNInternalWorkItem(const CLunexString& query, const CLunexString& body) : m_query(query), m_body(body) {}
+  // Unless the application is exiting: a GET (empty body) or POST of "/?" + query to 127.0.0.1 at
+  // the port of "CATALOG.PORT"; a failure is logged "[QNInternalWorkItem: ...]".
+  void DoWork(int argument) override;
+  void Abort() override;
+
+private:
+  CLunexString m_query;
+  CLunexString m_body;
+};
+
+// Installs, once per process, the handler that logs a memory fault inside a request and ends the
+// process (it cannot continue safely).
+void InstallRequestFaultHandler();

@@ -1,0 +1,104 @@
+// QNFileServingTest.cpp - document root, virtual directories, permitted folders, MIME settings.
+#include "host/server/QNFileServing.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "catalogue/store/CQNSStore.h"
+#include "foundation/app/CRuntimeContext.h"
+#include "platform/tests/support/TempFolder.h"
+
+namespace {
+
+class QNFileServingTest : public testing::Test {
+protected:
+  void SetUp() override {
+    m_previousProgramFolder = CRuntimeContext::Instance().GetDirectory(false);
+    CRuntimeContext::Instance().SetProgramFolder(m_program.Path());
+    ResetFileServingState();
+    (void)CQNSStore::Remove("CATALOG");
+    (void)CQNSStore::Remove("MIMETYPE");
+    ASSERT_EQ(0, mkdir(m_program.PathOf("docs").c_str(), 0700));
+    ASSERT_EQ(0, mkdir(m_program.PathOf("docs/sub").c_str(), 0700));
+    std::ofstream(m_program.PathOf("docs/sub/index.htm")) << "I";
+    std::ofstream(m_program.PathOf("top.txt")) << "T";
+  }
+  void TearDown() override {
+    CRuntimeContext::Instance().SetProgramFolder(m_previousProgramFolder);
+    ResetFileServingState();
+    (void)CQNSStore::Remove("CATALOG");
+    (void)CQNSStore::Remove("MIMETYPE");
+  }
+
+  CTempFolder m_program{"host-program"};
+  CTempFolder m_other{"host-alias"};
+  CLunexString m_previousProgramFolder;
+};
+
+TEST_F(QNFileServingTest, ProgramFolderKeyIsResolvedPermittedAndWrittenBack) {
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.SOCKETSERVER.DOCUMENT_ROOT", "$PROGDIR$/docs/"));
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.SOCKETSERVER.DIRECTORY_INDEX", "index.html  index.htm"));
+  const CLunexString root = GetDocumentRoot();
+  EXPECT_EQ(root, m_program.PathOf("docs"));
+  CLunexString stored;
+  ASSERT_TRUE(CQNSStore::GetString("CATALOG.SOCKETSERVER.DOCUMENT_ROOT", stored));
+  EXPECT_EQ(stored, root);
+  EXPECT_TRUE(IsPermitted(root + "/sub/index.htm"));
+  EXPECT_FALSE(IsPermitted(m_program.PathOf("top.txt")));
+  EXPECT_FALSE(IsPermitted(m_program.PathOf("docs2/x")));  // a prefix of the name is no folder
+  CLunexString index;
+  ASSERT_TRUE(FindDirectoryIndex(root + "/sub", index));
+  EXPECT_EQ(index, root + "/sub/index.htm");
+  CLunexString url;
+  ASSERT_TRUE(PathToUrl(root + "/sub/index.htm", url));
+  EXPECT_EQ(url, "/sub/index.htm");
+}
+
+TEST_F(QNFileServingTest, ProgramFolderAsRootPermitsNothingButVirtualDirectories) {
+  EXPECT_EQ(GetDocumentRoot(), m_program.Path());
+  EXPECT_FALSE(IsPermitted(m_program.PathOf("top.txt")));
+  std::ofstream(m_other.PathOf("pic.png")) << "P";
+  ASSERT_TRUE(AddVirtualDirectory("\\media", m_other.Path()));
+  EXPECT_FALSE(AddVirtualDirectory("/none", m_program.PathOf("missing")));
+  CLunexString mapped;
+  EXPECT_TRUE(MapUrl("/media/pic.png?x=1", mapped));
+  EXPECT_EQ(mapped, m_other.Path() + "/pic.png?x=1");
+  EXPECT_FALSE(MapUrl("/mediax/pic.png", mapped));
+  EXPECT_EQ(mapped, "/mediax/pic.png");
+  CLunexString full;
+  EXPECT_EQ(ResolveRequestPath("/media/pic.png", true, full), EQNPathKind::File);
+  EXPECT_EQ(full, m_other.PathOf("pic.png"));
+  EXPECT_TRUE(IsPermitted(full));
+  EXPECT_EQ(ResolveRequestPath("/media/../top.txt", true, full), EQNPathKind::Missing);
+  CLunexString url;
+  ASSERT_TRUE(PathToUrl(m_other.PathOf("pic.png"), url));
+  EXPECT_EQ(url, "/media/pic.png");
+}
+
+TEST_F(QNFileServingTest, MimeSettingsByExtension) {
+  ASSERT_TRUE(CQNSStore::SetString("MIMETYPE.GIF.TYPE", "image/gif"));
+  ASSERT_TRUE(CQNSStore::SetInt("MIMETYPE.GIF.EXPIRES", 86400));
+  ASSERT_TRUE(CQNSStore::SetString("MIMETYPE._3DS.TYPE", "model/3ds"));
+  ASSERT_TRUE(CQNSStore::SetInt("MIMETYPE._3DS.EXPIRES", -1));
+  struct CCase {
+    const char* path;
+    const char* type;
+    int expires;
+  } cases[] = {
+      {"/a/logo.Gif", "image/gif", 86400},
+      {"/a/model.3ds", "model/3ds", 600},  // an expiry of 0 or less keeps the default
+      {"/a.d/README", "text/plain", 600},  // the dot of a folder is no extension
+      {"/a/x.GIF[0]", "text/plain", 600},  // store-path syntax names no entry
+  };
+  for (const CCase& row : cases) {
+    SCOPED_TRACE(row.path);
+    const CQNMimeSettings settings = GetMimeSettings(row.path);
+    EXPECT_EQ(settings.type, row.type);
+    EXPECT_EQ(settings.expires, row.expires);
+    EXPECT_EQ(settings.cacheControl, "public, max-age=600");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// QNSocketRequestTest.cpp - request set-up and answer composition without a socket.
+#include "host/server/QNSocketRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <fstream>
+#include <string>
+
+#include "catalogue/store/CQNSStore.h"
+#include "host/server/QNFileServing.h"
+#include "host/server/QNMultipartRewrite.h"
+#include "host/server/QNServerSettings.h"
+#include "platform/tests/support/TempFolder.h"
+
+namespace {
+
+class QNSocketRequestTest : public testing::Test {
+protected:
+  void SetUp() override {
+    ServerSettings() = CQNServerSettings();
+    ResetFileServingState();
+    ASSERT_TRUE(CQNSStore::SetString("CATALOG.SOCKETSERVER.DOCUMENT_ROOT", m_root.Path()));
+    std::ofstream(m_root.PathOf("logo.gif")) << "GIF";
+  }
+  void TearDown() override {
+    (void)CQNSStore::Remove("CATALOG");
+    ResetFileServingState();
+  }
+
+  // A request set up from the header block as the connection would.
+  void Parse(QNSocketRequest& request, const std::string& header, const std::string& body = "") {
+    request.SetHeaderBlock(header);
+    request.SetBody(body);
+    const std::string line = request.GetRequestLine();
+    const size_t first = line.find(' ');
+    const size_t last = line.rfind(' ');
+    request.SetUp("127.0.0.1:5000", line.substr(first + 1, last - first - 1), line.substr(last));
+  }
+
+  CTempFolder m_root{"host-request"};
+};
+
+TEST_F(QNSocketRequestTest, KindOfRequest) {
+  struct CCase {
+    const char* header;
+    const char* body;
+    EQNRequestClass expected;
+  } cases[] = {
+      {"GET /quin HTTP/1.1\r\n", "", EQNRequestClass::CatalogueRequest},
+      {"GET /quin.css HTTP/1.1\r\n", "", EQNRequestClass::CatalogueRequest},
+      {"GET /img/logo.gif HTTP/1.1\r\n", "", EQNRequestClass::NotFound},
+      {"GET /logo.gif HTTP/1.1\r\n", "", EQNRequestClass::StaticFile},
+      // A file wins over the catalogue even with a query.
+      {"GET /logo.gif?x=1 HTTP/1.1\r\n", "", EQNRequestClass::StaticFile},
+      {"GET /page HTTP/1.1\r\nAccept: image/png,*/*;q=0.8\r\n", "", EQNRequestClass::CatalogueRequest},
+      {"GET /page HTTP/1.1\r\nAccept: image/png;q=0.9,text/html\r\n", "", EQNRequestClass::NotFound},
+      // The last of two Accept lines counts; names match in any case.
+      {"GET /page HTTP/1.1\r\naccept: text/html\r\nACCEPT: image/png\r\n", "", EQNRequestClass::NotFound},
+      {"POST /x.gif HTTP/1.1\r\n", "a=1", EQNRequestClass::CatalogueRequest},
+      {"HEAD /quin HTTP/1.1\r\n", "", EQNRequestClass::NotFound},
+      {"GET /SERVER_STATE_INFO HTTP/1.1\r\n", "", EQNRequestClass::ServerStateInfo},
+      {"GET /ORBISK_DEBUGGER?cmd HTTP/1.1\r\n", "", EQNRequestClass::DebuggerRequest},
+      {"GET / HTTP/1.1\r\n", "", EQNRequestClass::CatalogueRequest},
+  };
+  for (const CCase& row : cases) {
+    SCOPED_TRACE(row.header);
+    QNSocketRequest request;
+    Parse(request, row.header, row.body);
+    EXPECT_EQ(request.Classify(), row.expected);
+  }
+}
+
+TEST_F(QNSocketRequestTest, ClientAddressAndKeepAlive) {
+  QNSocketRequest request;
+  Parse(request, "GET /a HTTP/1.1\r\nX-Forwarded-For: 10.1.2.3, 10.0.0.1\r\nConnection: Keep-Alive\r\n");
+  EXPECT_EQ(request.GetClientAddress(), "10.1.2.3");
+  EXPECT_TRUE(request.IsKeepAlive());
+  QNSocketRequest plain;
+  Parse(plain, "GET /a HTTP/1.1\r\n");
+  EXPECT_EQ(plain.GetClientAddress(), "127.0.0.1");
+  EXPECT_FALSE(plain.IsKeepAlive());
+}
+
+TEST_F(QNSocketRequestTest, HeaderJsonKeepsEveryValueInsideItsQuotes) {
+  QNSocketRequest request;
+  Parse(request, "GET /a HTTP/1.1\r\nX-Name: it's\\', 'evil': '1\r\nHost: h\r\n");
+  EXPECT_EQ(request.HeaderJson(), "{ 'Host': 'h', 'X-Name': 'it\\'s\\\\\\', \\'evil\\': \\'1' }");
+  QNSocketRequest empty;
+  Parse(empty, "GET /a HTTP/1.1\r\n");
+  EXPECT_EQ(empty.HeaderJson(), "{ }");
+}
+
+TEST_F(QNSocketRequestTest, BinaryBodyTravelsAsBase64) {
+  QNSocketRequest request;
+  Parse(request, "POST /a HTTP/1.1\r\n", std::string("a\0b", 3));
+  EXPECT_EQ(request.GetBody(), "YQBi");
+  EXPECT_EQ(request.GetHeader("Internal-Encoding"), "base64");
+}
+
+TEST(QNMultipartRewriteTest, BinaryPartsBecomeBase64AndTheRestStays) {
+  const std::string head =
+      "--XY\r\nContent-Disposition: form-data; name=\"f\"\r\nContent-Type: image/png\r\n\r\n";
+  const std::string text =
+      "--XY\r\nContent-Disposition: form-data; name=\"t\"\r\nContent-Type: Text/plain\r\n\r\n";
+  const std::string plain = "--XY\r\nContent-Disposition: form-data; name=\"p\"\r\n\r\n";
+  std::string out;
+  ASSERT_TRUE(RewriteMultipartBody(
+      head + std::string("\x01\0\x02", 3) + "\r\n" + text + "hi\r\n" + plain + "v\r\n--XY--\r\n", out));
+  EXPECT_EQ(out,
+            "--XY\r\nContent-Disposition: form-data; name=\"f\"\r\nContent-Type: image/png\r\n"
+            "Content-Encoding: base64\r\n\r\nAQAC\r\n"
+            "--XY\r\nContent-Disposition: form-data; name=\"t\"\r\nContent-Type: Text/plain\r\n"
+            "Content-Encoding: \r\n\r\nhi\r\n" +
+                plain + "v\r\n--XY--\r\n");
+  struct CCase {
+    const char* why;
+    std::string body;
+  } unchanged[] = {
+      {"no part has a type", plain + "v\r\n--XY--\r\n"},
+      {"empty content", head + "\r\n--XY--\r\n"},
+      {"no closing delimiter", head + "abc"},
+      {"not multipart", "a=1&b=2"},
+      {"no line end", "--XY"},
+  };
+  for (const CCase& row : unchanged) {
+    SCOPED_TRACE(row.why);
+    std::string untouched = "kept";
+    EXPECT_FALSE(RewriteMultipartBody(row.body, untouched));
+    EXPECT_EQ(untouched, "kept");
+  }
+}
+
+TEST_F(QNSocketRequestTest, HeadAnswerCarriesTheFullLengthAndNoBody) {
+  QNSocketRequest request;
+  Parse(request, "HEAD /logo.gif HTTP/1.1\r\n");
+  request.SetResponse("0123456789", "text/plain", "", "");
+  std::string piece, all;
+  uint64_t bytes = 0;
+  while (request.IsSending()) {
+    ASSERT_TRUE(request.NextPiece(1000, 0, piece, bytes));
+    all += piece;
+    request.AdvanceSent(bytes);
+  }
+  EXPECT_NE(all.find("\r\nContent-Length: 10\r\n"), std::string::npos) << all;
+  EXPECT_EQ(all.substr(all.size() - 4), "\r\n\r\n");
+}
+
+TEST_F(QNSocketRequestTest, ChunkedAnswerFramesEveryPieceAfterTheHeader) {
+  QNSocketRequest request;
+  Parse(request, "GET /x HTTP/1.1\r\n");
+  request.SetResponse("abcdefghij", "text/plain", "Transfer-Encoding: chunked\r\n", "");
+  std::vector<std::string> pieces;
+  std::string piece;
+  uint64_t bytes = 0;
+  while (request.IsSending()) {
+    ASSERT_TRUE(request.NextPiece(4, 0, piece, bytes));
+    pieces.push_back(piece);
+    request.AdvanceSent(bytes);
+  }
+  ASSERT_GE(pieces.size(), 4u);
+  std::string header;
+  for (size_t i = 0; i + 3 < pieces.size(); ++i) header += pieces[i];
+  EXPECT_NE(header.find("Transfer-Encoding: chunked\r\n"), std::string::npos);
+  EXPECT_EQ(header.find("Content-Length"), std::string::npos);
+  EXPECT_EQ(pieces[pieces.size() - 3], "0004\r\nabcd\r\n");
+  EXPECT_EQ(pieces[pieces.size() - 2], "0004\r\nefgh\r\n");
+  EXPECT_EQ(pieces.back(), "0002\r\nij\r\n0\r\n\r\n");
+}
+
+}  // namespace

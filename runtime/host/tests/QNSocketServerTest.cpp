@@ -1,0 +1,570 @@
+// QNSocketServerTest.cpp - the server on a free loopback port over a temporary document root.
+#include "host/server/QNSocketServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <clocale>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "catalogue/store/CQNSStore.h"
+#include "foundation/app/CRuntimeContext.h"
+#include "foundation/tests/support/LogCapture.h"
+#include "foundation/text/RegexKit.h"
+#include "host/server/QNAccessLog.h"
+#include "host/server/QNFileServing.h"
+#include "host/server/QNRequestHost.h"
+#include "host/server/QNServerSettings.h"
+#include "host/server/QNSocketRequest.h"
+#include "host/server/QNWorkItems.h"
+#include "platform/net/TcpServer.h"
+#include "platform/tests/support/TempFolder.h"
+
+namespace {
+
+// A raw client socket connected to the server, for bytes the HTTP client would never send.
+class CRawClient {
+public:
+  explicit CRawClient(int port) {
+    m_socket = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    m_connected = connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  }
+  ~CRawClient() { close(m_socket); }
+  bool IsConnected() const { return m_connected; }
+  bool Send(const std::string& bytes) {
+    return send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  }
+  // Everything the server sends until it closes or the time runs out; closed tells which.
+  std::string ReadUntilClosed(int timeoutMs, bool& closed) {
+    std::string received;
+    closed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd entry{m_socket, POLLIN, 0};
+      if (left.count() <= 0 || poll(&entry, 1, static_cast<int>(left.count())) <= 0) return received;
+      char buffer[65536];
+      const ssize_t count = recv(m_socket, buffer, sizeof(buffer), 0);
+      if (count <= 0) {
+        closed = true;
+        return received;
+      }
+      received.append(buffer, static_cast<size_t>(count));
+    }
+  }
+
+private:
+  int m_socket = -1;
+  bool m_connected = false;
+};
+
+// Splits an answer into header block (with its final "\r\n") and body.
+void SplitAnswer(const std::string& answer, std::string& header, std::string& body) {
+  const size_t end = answer.find("\r\n\r\n");
+  header = end == std::string::npos ? answer : answer.substr(0, end + 2);
+  body = end == std::string::npos ? std::string() : answer.substr(end + 4);
+}
+
+// Whether the whole text matches the Perl-style pattern.
+bool MatchesWhole(const std::string& text, const std::string& pattern) {
+  CRegex expression;
+  return expression.Compile("^(?:" + pattern + ")\\z") && expression.Matches(text);
+}
+
+std::string Gunzip(const std::string& packed) {
+  z_stream stream{};
+  if (inflateInit2(&stream, 31) != Z_OK) return {};
+  std::string out(1 << 20, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  stream.avail_in = static_cast<uInt>(packed.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = inflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  inflateEnd(&stream);
+  return result == Z_STREAM_END ? out : std::string();
+}
+
+class QNSocketServerTest : public testing::Test {
+protected:
+  void SetUp() override {
+    ServerSettings() = CQNServerSettings();
+    ResetFileServingState();
+    SetRequestHost(nullptr);
+    (void)CQNSStore::Remove("CATALOG");
+    (void)CQNSStore::Remove("MIMETYPE");
+    ASSERT_TRUE(CQNSStore::SetString("CATALOG.SOCKETSERVER.DOCUMENT_ROOT", m_root.Path()));
+    ASSERT_TRUE(CQNSStore::SetBool("CATALOG.CDSOCKETMODE", true));
+    ASSERT_TRUE(CQNSStore::SetInt("CATALOG.SOCKETSERVER.THREADS", 2));
+  }
+  void TearDown() override {
+    m_server.reset();
+    SetRequestHost(nullptr);
+    (void)CQNSStore::Remove("CATALOG");
+    (void)CQNSStore::Remove("MIMETYPE");
+    ResetFileServingState();
+    ConfigureAccessLog(false, "");
+  }
+
+  int StartServer(int port = 0) {
+    m_server = std::make_unique<QNSocketServer>();
+    m_server->SetPort(port);
+    if (m_server->Start() != 0) return -1;
+    return m_server->GetPort();
+  }
+
+  void WriteFile(const std::string& name, const std::string& content) {
+    std::ofstream(m_root.PathOf(name), std::ios::binary) << content;
+  }
+
+  // One request on a fresh connection; the answer up to the server's close.
+  std::string Exchange(const std::string& request, int timeoutMs = 5000) {
+    CRawClient client(m_server->GetPort());
+    EXPECT_TRUE(client.IsConnected());
+    EXPECT_TRUE(client.Send(request));
+    bool closed = false;
+    std::string answer = client.ReadUntilClosed(timeoutMs, closed);
+    EXPECT_TRUE(closed) << "the server kept the connection: " << answer;
+    return answer;
+  }
+
+  CLogCapture m_log{"host-server-log"};
+  CTempFolder m_root{"host-server-root"};
+  std::unique_ptr<QNSocketServer> m_server;
+};
+
+TEST_F(QNSocketServerTest, StartWritesItsLinesAndThePortBound) {
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.SOCKETSERVER.THREADS", 0));
+  const int port = StartServer();
+  ASSERT_GT(port, 0);
+  CLunexString stored;
+  ASSERT_TRUE(CQNSStore::GetString("CATALOG.PORT", stored));
+  EXPECT_EQ(stored, std::to_string(port));
+  const std::string log = m_log.Text();
+  const std::string lines[] = {"[SOCKETSERVER: singlethread mode: 1, active thread(s)]\n",
+                               "[SOCKETSERVER: listening on port: " + std::to_string(port) + "]\n",
+                               "[CWorkQueue: 6 worker thread(s) created.]\n",
+                               "[CWorkQueue: 1 worker thread(s) created.]\n",
+                               "[SOCKETSERVER: server ready]\n"};
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    const size_t found = log.find(line, at);
+    ASSERT_NE(found, std::string::npos) << log;
+    at = found + line.size();
+  }
+}
+
+TEST_F(QNSocketServerTest, TakenPortMovesToTheNextFreeOne) {
+  int taken = 0;
+  const int holder = OpenTcpListener(false, 0, taken);
+  ASSERT_GE(holder, 0);
+  const int port = StartServer(taken);
+  CloseSocket(holder);
+  ASSERT_GT(port, taken);
+  CLunexString stored;
+  ASSERT_TRUE(CQNSStore::GetString("CATALOG.PORT", stored));
+  EXPECT_EQ(stored, std::to_string(port));
+}
+
+TEST_F(QNSocketServerTest, RestartTakesItsPortBackWhileOldConnectionsLinger) {
+  const int port = StartServer();
+  ASSERT_GT(port, 0);
+  // The server closes first, so its end of the connection lingers in TIME_WAIT.
+  (void)Exchange("GET /missing.gif HTTP/1.1\r\n\r\n");
+  m_server.reset();
+  EXPECT_EQ(StartServer(port), port);
+}
+
+TEST_F(QNSocketServerTest, PortZeroOutsideCdAndServerOnlyModeListensNowhere) {
+  ASSERT_TRUE(CQNSStore::SetBool("CATALOG.CDSOCKETMODE", false));
+  EXPECT_EQ(StartServer(0), -1);
+  EXPECT_FALSE(m_server->IsRunning());
+  EXPECT_EQ(m_log.Text().find("listening on port"), std::string::npos);
+  EXPECT_FALSE(CQNSStore::Exists("CATALOG.PORT"));
+}
+
+TEST_F(QNSocketServerTest, MissingFileAnswers404ExactlyAndIsLogged) {
+  const std::string logFile = m_root.PathOf("access.log");
+  ASSERT_TRUE(CQNSStore::SetBool("CATALOG.LOGGING.ENABLE_DEF", true));
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.LOGGING.FILE_DEF", logFile));
+  ASSERT_GT(StartServer(), 0);
+  const std::string answer = Exchange("GET /missing.gif HTTP/1.1\r\nHost: x\r\n\r\n");
+  const std::string expected(
+      "HTTP/1\\.1 404 Not Found\r\n"
+      "Date: [A-Z][a-z]{2}, \\d\\d [A-Z][a-z]{2} \\d{4} \\d\\d:\\d\\d:\\d\\d GMT\r\n"
+      "Content-Type: text/plain\r\nContent-Length: 32\r\nConnection: close\r\n"
+      "Cache-Control: public, max-age=3600\r\n\r\n"
+      "404 Not Found\r\nURL: /missing\\.gif");
+  EXPECT_TRUE(MatchesWhole(answer, expected)) << answer;
+  std::ifstream file(logFile);
+  std::string line, extra;
+  ASSERT_TRUE(std::getline(file, line));
+  EXPECT_FALSE(std::getline(file, extra));
+  const std::string logLine(
+      "^127\\.0\\.0\\.1 - - \\[\\d\\d/[A-Z][a-z]{2}/\\d{4}:\\d\\d:\\d\\d:\\d\\d [+-]\\d{4}\\] "
+      "\"GET /missing\\.gif HTTP/1\\.1\" 404 -$");
+  EXPECT_TRUE(MatchesWhole(line, logLine)) << line;
+}
+
+TEST_F(QNSocketServerTest, StaticAnswers) {
+  ASSERT_EQ(0, mkdir(m_root.PathOf("pages").c_str(), 0700));
+  std::string large;
+  for (int i = 0; large.size() < 20000; ++i) large += "line " + std::to_string(i) + " of a large page\n";
+  WriteFile("big.css", large);
+  WriteFile("small.css", std::string(100, 'x'));
+  WriteFile("plain.txt", large);
+  // Lengths are 64-bit: a sparse file above 4 GiB is announced with its full size.
+  WriteFile("huge.bin", "");
+  ASSERT_EQ(0, truncate(m_root.PathOf("huge.bin").c_str(), 5368709120LL));
+  ASSERT_TRUE(CQNSStore::SetString("MIMETYPE.CSS.TYPE", "text/css"));
+  ASSERT_TRUE(CQNSStore::SetString("MIMETYPE.CSS.GZIP_ENCODING", "true"));
+  ASSERT_GT(StartServer(), 0);
+  const std::string gzip = "Accept-Encoding: gzip, deflate\r\n";
+  struct CCase {
+    const char* why;
+    std::string request;
+    const char* statusLine;
+    std::vector<std::string> headerParts;  // each must occur in the header
+    std::string body;                      // expected body after decompression
+    bool compressed;
+  } cases[] = {
+      {"PUT is refused",
+       "PUT /missing.gif HTTP/1.1\r\n\r\n",
+       "HTTP/1.1 403 Forbidden",
+       {},
+       "403 Forbidden\r\nURL: /missing.gif",
+       false},
+      {"folder without slash",
+       "GET /pages?a=1 HTTP/1.1\r\n\r\n",
+       "HTTP/1.1 301 Moved Permanently",
+       {"\r\nLocation: /pages/?a=1\r\n"},
+       "Redirect to /pages/",
+       false},
+      {"large file, gzip allowed",
+       "GET /big.css HTTP/1.1\r\n" + gzip + "\r\n",
+       "HTTP/1.1 200 OK",
+       {"\r\nContent-Encoding: gzip\r\n", "\r\nContent-Type: text/css\r\n",
+        "\r\nLast-Modified: ", "\r\nExpires: "},
+       large,
+       true},
+      {"small file stays plain",
+       "GET /small.css HTTP/1.1\r\n" + gzip + "\r\n",
+       "HTTP/1.1 200 OK",
+       {"\r\nContent-Length: 100\r\n"},
+       std::string(100, 'x'),
+       false},
+      {"extension without gzip setting",
+       "GET /plain.txt HTTP/1.1\r\n" + gzip + "\r\n",
+       "HTTP/1.1 200 OK",
+       {"\r\nContent-Type: text/plain\r\n", "\r\nCache-Control: public, max-age=600\r\n"},
+       large,
+       false},
+      {"climbing out of the root",
+       "GET /%2e%2e/%2e%2e/etc/hostname HTTP/1.1\r\n\r\n",
+       "HTTP/1.1 404 Not Found",
+       {},
+       "404 Not Found\r\nURL: /%2e%2e/%2e%2e/etc/hostname",
+       false},
+      {"two leading separators",
+       "GET //etc/hostname HTTP/1.1\r\n\r\n",
+       "HTTP/1.1 404 Not Found",
+       {},
+       "404 Not Found\r\nURL: //etc/hostname",
+       false},
+      {"file above 4 GiB",
+       "HEAD /huge.bin HTTP/1.1\r\n\r\n",
+       "HTTP/1.1 200 OK",
+       {"\r\nContent-Length: 5368709120\r\n"},
+       "",
+       false},
+      {"backslashes and dots",
+       "GET /pages\\..\\..\\small.css HTTP/1.1\r\n\r\n",
+       "HTTP/1.1 200 OK",
+       {},
+       std::string(100, 'x'),
+       false},
+  };
+  for (const CCase& row : cases) {
+    SCOPED_TRACE(row.why);
+    std::string header, body;
+    SplitAnswer(Exchange(row.request), header, body);
+    EXPECT_EQ(header.substr(0, header.find("\r\n")), row.statusLine) << header;
+    for (const std::string& part : row.headerParts)
+      EXPECT_NE(header.find(part), std::string::npos) << part << header;
+    EXPECT_EQ(header.find("Content-Encoding") != std::string::npos, row.compressed) << header;
+    EXPECT_EQ(row.compressed ? Gunzip(body) : body, row.body);
+  }
+}
+
+TEST_F(QNSocketServerTest, ServerOnlyModeServesOnlyPermittedFolders) {
+  // The document root is the program folder, which is never permitted as a whole.
+  const CLunexString previous = CRuntimeContext::Instance().GetDirectory(false);
+  CRuntimeContext::Instance().SetProgramFolder(m_root.Path());
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.SOCKETSERVER.DOCUMENT_ROOT", ""));
+  ASSERT_TRUE(CQNSStore::SetBool("CATALOG.AUTOSTARTINTERNETSERVER", true));
+  WriteFile("a.txt", "AAAA");
+  CTempFolder media("host-server-media");
+  std::ofstream(media.PathOf("b.txt")) << "BBBB";
+  ASSERT_TRUE(AddVirtualDirectory("/media", media.Path()));
+  const int port = StartServer();
+  CRuntimeContext::Instance().SetProgramFolder(previous);
+  ASSERT_GT(port, 0);
+  std::string header, body;
+  SplitAnswer(Exchange("GET /a.txt HTTP/1.1\r\n\r\n"), header, body);
+  EXPECT_EQ(header.substr(0, 22), "HTTP/1.1 403 Forbidden");
+  SplitAnswer(Exchange("GET /media/b.txt HTTP/1.1\r\n\r\n"), header, body);
+  EXPECT_EQ(header.substr(0, 15), "HTTP/1.1 200 OK");
+  EXPECT_EQ(body, "BBBB");
+}
+
+TEST_F(QNSocketServerTest, LinkOutOfTheRootIsNotFollowed) {
+  CTempFolder outside("host-server-outside");
+  std::ofstream(outside.PathOf("secret.txt")) << "secret";
+  ASSERT_EQ(0, symlink(outside.PathOf("secret.txt").c_str(), m_root.PathOf("link.txt").c_str()));
+  // A sibling folder whose name starts with the root's is outside it too.
+  const std::string sibling = m_root.Path() + "2";
+  ASSERT_EQ(0, mkdir(sibling.c_str(), 0700));
+  std::ofstream(sibling + "/x.txt") << "x";
+  ASSERT_GT(StartServer(), 0);
+  const std::string siblingUrl = "/../" + sibling.substr(sibling.rfind('/') + 1) + "/x.txt";
+  for (const std::string& url : {std::string("/link.txt"), siblingUrl}) {
+    SCOPED_TRACE(url);
+    const std::string answer = Exchange("GET " + url + " HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(answer.find("secret"), std::string::npos);
+  }
+  std::remove(m_root.PathOf("link.txt").c_str());
+  std::remove((sibling + "/x.txt").c_str());
+  rmdir(sibling.c_str());
+}
+
+TEST_F(QNSocketServerTest, MalformedRequestsOverRawSockets) {
+  WriteFile("a.txt", "AAAA");
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.SOCKETSERVER.SOCKET_TIMEOUT", 1));
+  ASSERT_GT(StartServer(), 0);
+  const std::string get = "GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n";
+  struct CCase {
+    const char* why;
+    std::string bytes;
+    std::vector<std::string> statusLines;  // one per answer, in order; none: closed without answer
+    std::string lastBody;
+  } cases[] = {
+      {"leading blank lines", "\r\n\r\n  \r\nGET /a.txt HTTP/1.1\r\n\r\n", {"HTTP/1.1 200 OK"}, "AAAA"},
+      {"unknown method", "FOO /x HTTP/1.1\r\n\r\n", {"HTTP/1.1 403 Forbidden"}, "403 Forbidden\r\nURL: /x"},
+      {"header line without colon",
+       "GET /a.txt HTTP/1.1\r\nno colon here\r\n\r\n",
+       {"HTTP/1.1 200 OK"},
+       "AAAA"},
+      {"header block without end", std::string(20000, 'a'), {}, ""},
+      {"body never completes",
+       "POST /x HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc",
+       {"HTTP/1.1 408 Request Timeout"},
+       "408 Request Timeout\r\nURL: "},
+      {"request line alone", "GARBAGE\r\n\r\n", {"HTTP/1.1 400 Bad Request"}, "400 Bad Request\r\nURL: "},
+      {"negative length",
+       "POST /x HTTP/1.1\r\nContent-Length: -5\r\n\r\n",
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /x"},
+      {"huge length",
+       "POST /x HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n",
+       {"HTTP/1.1 413 Request Entity Too Large"},
+       "413 Request Entity Too Large\r\nURL: /x"},
+      {"two requests in one write",
+       get + "GET /a.txt HTTP/1.1\r\n\r\n",
+       {"HTTP/1.1 200 OK", "HTTP/1.1 200 OK"},
+       "AAAA"},
+  };
+  for (const CCase& row : cases) {
+    SCOPED_TRACE(row.why);
+    const auto started = std::chrono::steady_clock::now();
+    CRawClient client(m_server->GetPort());
+    ASSERT_TRUE(client.IsConnected());
+    ASSERT_TRUE(client.Send(row.bytes));
+    bool closed = false;
+    const std::string answer = client.ReadUntilClosed(10000, closed);
+    EXPECT_TRUE(closed);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    std::vector<std::string> statusLines;
+    std::string rest = answer, body;
+    while (!rest.empty()) {
+      std::string header;
+      SplitAnswer(rest, header, body);
+      statusLines.push_back(header.substr(0, header.find("\r\n")));
+      const size_t lengthAt = header.find("Content-Length: ");
+      const size_t length =
+          lengthAt == std::string::npos ? body.size() : std::stoul(header.substr(lengthAt + 16));
+      rest = body.substr(std::min(length, body.size()));
+      body.resize(std::min(length, body.size()));
+    }
+    EXPECT_EQ(statusLines, row.statusLines) << answer;
+    EXPECT_EQ(body, row.lastBody);
+  }
+}
+
+TEST_F(QNSocketServerTest, ManyIdleConnectionsStillLeaveRoomForARequest) {
+  WriteFile("a.txt", "AAAA");
+  ASSERT_GT(StartServer(), 0);
+  std::vector<std::unique_ptr<CRawClient>> idle;
+  for (int i = 0; i < 70; ++i) {
+    idle.push_back(std::make_unique<CRawClient>(m_server->GetPort()));
+    ASSERT_TRUE(idle.back()->IsConnected());
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::string answer = Exchange("GET /a.txt HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 200 OK");
+  EXPECT_EQ(answer.substr(answer.size() - 4), "AAAA");
+}
+
+// A host that answers catalogue requests with their body and counts the sessions it was asked for.
+class CEchoHost : public IQNRequestHost {
+public:
+  bool ExecuteHostRequest(EQNHostRequestKind kind, QNSocketRequest& request) override {
+    std::lock_guard<std::mutex> guard(lock);
+    kinds.push_back(kind);
+    bodies.push_back(request.GetBody());
+    // The file-request reply goes out exactly as the host wrote it.
+    if (request.GetPath() == "/quin")
+      request.SetRawResponse("HTTP/1.0 200 OK\r\nContent-length: 3\r\n\r\n" + request.GetBody());
+    else
+      request.SetResponse("echo:" + request.GetBody(), "text/plain", "", "");
+    return true;
+  }
+  bool RunTemplateFunction(const CLunexString& name, const CLunexString& content,
+                           QNSocketRequest& /*request*/, CLunexString& result) override {
+    result = name + "(" + content + ")";
+    return true;
+  }
+  unsigned GetSessionCount() override { return 0; }
+
+  std::mutex lock;
+  std::vector<EQNHostRequestKind> kinds;
+  std::vector<std::string> bodies;
+};
+
+TEST_F(QNSocketServerTest, RequestsForTheRuntimeGoThroughItsHost) {
+  WriteFile("t.html", "T");
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.SOCKETSERVER.TEMPLATE_FUNCTIONS", "FILL OTHER"));
+  ASSERT_GT(StartServer(), 0);
+  // Without a host the runtime's requests fail as unknown ones, and a template call sends the file.
+  EXPECT_EQ(Exchange("POST /quin HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1").substr(0, 22),
+            "HTTP/1.1 404 Not Found");
+  std::string header, body;
+  SplitAnswer(Exchange("GET /t.html?exec=FILL HTTP/1.1\r\n\r\n"), header, body);
+  EXPECT_EQ(body, "T");
+  CEchoHost host;
+  SetRequestHost(&host);
+  EXPECT_EQ(Exchange("POST /quin HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1"),
+            "HTTP/1.0 200 OK\r\nContent-length: 3\r\n\r\na=1");
+  SplitAnswer(Exchange("POST /page HTTP/1.1\r\nContent-Length: 3\r\n\r\nb=2"), header, body);
+  EXPECT_EQ(body, "echo:b=2");
+  SplitAnswer(Exchange("GET /t.html?exec=FILL HTTP/1.1\r\n\r\n"), header, body);
+  EXPECT_EQ(body, "FILL(T)");
+  EXPECT_NE(header.find("Cache-Control: private, max-age=0\r\n"), std::string::npos) << header;
+  // A function the settings do not name never runs.
+  SplitAnswer(Exchange("GET /t.html?exec=EVAL HTTP/1.1\r\n\r\n"), header, body);
+  EXPECT_EQ(body, "T");
+  EXPECT_NE(m_log.Text().find("template function not permitted: EVAL"), std::string::npos);
+  // The internal request reaches the host as a POST of "/?" and the query.
+  (new QNInternalWorkItem("sessionid=7&QNSUBMITEVENT=SESSION_TIMEOUT",
+                          "sessionid=7&QNSUBMITEVENT=SESSION_TIMEOUT"))
+      ->DoWork(0);
+  std::lock_guard<std::mutex> guard(host.lock);
+  ASSERT_EQ(host.kinds.size(), 3u);
+  EXPECT_EQ(host.kinds.back(), EQNHostRequestKind::CatalogueRequest);
+  EXPECT_EQ(host.bodies.back(), "sessionid=7&QNSUBMITEVENT=SESSION_TIMEOUT");
+  // Debugger requests stay closed unless switched on.
+  SplitAnswer(Exchange("GET /ORBISK_DEBUGGER?step HTTP/1.1\r\n\r\n"), header, body);
+  EXPECT_EQ(header.substr(0, 22), "HTTP/1.1 404 Not Found");
+}
+
+TEST_F(QNSocketServerTest, StateReportOnlyWhenSwitchedOn) {
+  ASSERT_GT(StartServer(), 0);
+  std::string header, body;
+  SplitAnswer(Exchange("GET /SERVER_STATE_INFO HTTP/1.1\r\n\r\n"), header, body);
+  EXPECT_EQ(header.substr(0, 22), "HTTP/1.1 404 Not Found");
+  m_server.reset();
+  ASSERT_TRUE(CQNSStore::SetBool("CATALOG.SOCKETSERVER.ENABLE_STATE_INFO", true));
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.NAME", "Bob's"));
+  ASSERT_GT(StartServer(), 0);
+  SplitAnswer(Exchange("GET /SERVER_STATE_INFO HTTP/1.1\r\nX-Forwarded-For: 10.0.0.9\r\n\r\n"), header, body);
+  EXPECT_EQ(header.substr(0, 15), "HTTP/1.1 200 OK");
+  EXPECT_EQ(body.substr(0, 16), "{'sessionData':[");
+  for (const char* part :
+       {"'nSessions':0,\n", "'lastAccess':-1,\n", "'requestRuntime':-1,\n", "'catalogName':'Bob\\'s'}"})
+    EXPECT_NE(body.find(part), std::string::npos) << part << body;
+}
+
+// A host that reports one session table slot.
+class COneSessionHost : public CEchoHost {
+public:
+  unsigned GetSessionCount() override { return 1; }
+};
+
+TEST_F(QNSocketServerTest, ProtocolTextsIgnoreTheProcessLocale) {
+  // A script may switch the process to a locale with a decimal comma and other month names.
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+  COneSessionHost host;
+  SetRequestHost(&host);
+  const double now = static_cast<double>(std::time(nullptr));
+  ASSERT_TRUE(CQNSStore::SetDouble("SN0.crtime", now - 1000.5));
+  ASSERT_TRUE(CQNSStore::SetDouble("SN0.actime", now - 0.5));
+  ASSERT_TRUE(CQNSStore::SetBool("CATALOG.SOCKETSERVER.ENABLE_STATE_INFO", true));
+  const bool started = StartServer() > 0;
+  std::string header, body;
+  if (started) SplitAnswer(Exchange("GET /SERVER_STATE_INFO HTTP/1.1\r\n\r\n"), header, body);
+  const CLunexString date = FormatHttpDate(0);
+  m_server.reset();  // no thread uses the locale while it changes back
+  std::setlocale(LC_ALL, "C");
+  (void)CQNSStore::Remove("SN0");
+  ASSERT_TRUE(started);
+  EXPECT_EQ(date, "Thu, 01 Jan 1970 00:00:00 GMT\r\n");
+  EXPECT_TRUE(MatchesWhole(body.substr(0, body.find('}') + 1),
+                           "\\{'sessionData':\\[\\{'crtime': 100[01](\\.5)?, 'actime': [0-9.]+\\}"))
+      << body;
+  EXPECT_NE(body.find("'nSessions':1,\n"), std::string::npos) << body;
+}
+
+// A host whose request runs into a memory fault.
+class CFaultingHost : public CEchoHost {
+public:
+  bool ExecuteHostRequest(EQNHostRequestKind /*kind*/, QNSocketRequest& /*request*/) override {
+    raise(SIGSEGV);
+    return false;
+  }
+};
+
+using QNSocketServerDeathTest = QNSocketServerTest;
+
+TEST_F(QNSocketServerDeathTest, MemoryFaultInARequestIsLoggedAndEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        CFaultingHost host;
+        SetRequestHost(&host);
+        if (StartServer() > 0) (void)Exchange("POST /quin HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1");
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGSEGV), "\\[SOCKETSERVER: Exception: ExecReq\\(\\), access violation\\]");
+}
+
+}  // namespace
