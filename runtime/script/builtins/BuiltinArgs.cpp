@@ -13,11 +13,11 @@ namespace {
 
 bool ArgsIsSpace(char ch) { return std::isspace(static_cast<unsigned char>(ch)) != 0; }
 
-CLunexString ArgsJoin(const CLunexString& first, const CLunexString& second) {
+}  // namespace
+
+CLunexString JoinStorePath(const CLunexString& first, const CLunexString& second) {
   return JoinKey(first, OBVal(second));
 }
-
-}  // namespace
 
 void TrimLeftWhiteSpace(CLunexString& text) {
   size_t first = 0;
@@ -66,16 +66,16 @@ bool ArgTruth(QNBExecContext& context, TreeNode& callNode, int n) {
 
 CLunexString KeySectionPath(const QNBExecContext& context, const CLunexString& key,
                             const CLunexString& section) {
-  return ArgsJoin(context.GetSessionPath(), ArgsJoin(section, key));
+  return JoinStorePath(context.GetSessionPath(), JoinStorePath(section, key));
 }
 
 CLunexString SinglePath(const QNBExecContext& context, const CLunexString& path) {
-  return ArgsJoin(context.GetSessionPath(), path);
+  return JoinStorePath(context.GetSessionPath(), path);
 }
 
 CLunexString TechValuePath(const QNBExecContext& context, const CLunexString& key,
                            const CLunexString& section) {
-  CLunexString path = ArgsJoin(ArgsJoin(context.GetSessionPath(), section), key);
+  CLunexString path = JoinStorePath(JoinStorePath(context.GetSessionPath(), section), key);
   size_t end = path.size();
   while (end > 0 && path[end - 1] == '.') --end;
   path.erase(end);

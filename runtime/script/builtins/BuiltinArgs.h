@@ -38,6 +38,9 @@ double ArgNumber(QNBExecContext& context, TreeNode& callNode, int n);
 int ArgInt(QNBExecContext& context, TreeNode& callNode, int n);
 bool ArgTruth(QNBExecContext& context, TreeNode& callNode, int n);
 
+// Two store paths joined with one "."; an empty side is dropped.
+CLunexString JoinStorePath(const CLunexString& first, const CLunexString& second);
+
 // The store path forms. Each joins with one "." and drops an empty side.
 //  key and section: session path, section, key;
 //  single path: session path, path;

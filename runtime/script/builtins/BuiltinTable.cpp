@@ -1,6 +1,9 @@
 // BuiltinTable.cpp - the registration object behind a table row.
 #include "script/builtins/BuiltinTable.h"
 
+#include "script/builtins/BuilderBuiltins.h"
+#include "script/builtins/DateStateBuiltins.h"
+#include "script/builtins/DialogVarBuiltins.h"
 #include "script/builtins/ScriptLocale.h"
 #include "script/builtins/StoreBuiltins.h"
 #include "script/builtins/StringBuiltins.h"
@@ -30,6 +33,9 @@ CBuiltinTable::CBuiltinTable(std::span<const SBuiltinRow> rows) {
 
 CBuiltinTable::~CBuiltinTable() = default;
 
-int LinkScriptBuiltins() { return LinkStoreBuiltins() + LinkStringBuiltins() + LinkXmlBuiltins(); }
+int LinkScriptBuiltins() {
+  return LinkStoreBuiltins() + LinkStringBuiltins() + LinkXmlBuiltins() + LinkDateStateBuiltins() +
+         LinkBuilderBuiltins() + LinkDialogVarBuiltins();
+}
 
 }  // namespace QNB

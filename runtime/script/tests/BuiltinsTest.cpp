@@ -7,9 +7,11 @@
 #include <locale.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalogue/store/CQNSStore.h"
@@ -742,6 +744,180 @@ TEST_F(BuiltinsTechvalueTest, TechnicalValuesConvertBetweenUnits) {
       Run("echo gettechval(\"D..\", \"BT\", \"m\", \"DIST_P\"), \"|\", gettechval(\"NO\", \"BT\", \"m\", "
           "\"DIST_P\"), \"|\", gettechvalunit(\"NO\", \"BT\", \"DIST_P\"), \"|\""),
       "2500|0|km|");
+}
+
+// ---- Date, saved-state, GUI-builder and dialog-variable built-ins ----
+
+TEST(BuiltinsRegistrationTest, PageGroupsAreRegisteredWithTheirCounts) {
+  constexpr SBuiltinsExpected kPageBuiltins[] = {
+      {"getdate", 2},      {"getdatestring", 3}, {"savestate", 2},       {"rollback", 1},
+      {"killstate", 1},    {"buildid", 4},       {"buildheader", 5},     {"buildtd", 4},
+      {"buildtr", 3},      {"buildcbitems", 2},  {"isdlgvar", 1},        {"getdlgvar", 1},
+      {"setdlgvar", 2},    {"initdlgvars", -1},  {"qnstoragesubmit", 0}, {"dlgvarstostorage", -1},
+      {"cleardlgvars", 0},
+  };
+  BuiltinsExpectRegistered(GetUserFunctionList(), kPageBuiltins);
+}
+
+TEST_F(BuiltinsRunTest, GuiBuildersWriteTheirMarkupAsGiven) {
+  struct SCase {
+    const char* call;
+    const char* expected;
+  };
+  const SCase cases[] = {
+      {R"(buildheader("i","t","s",false,false))", "\t\t\t<TD id=\"i\" text=\"t\" style=\"s\"  />\r\n"},
+      {R"(buildheader("i","t","s",true,true))",
+       "\t\t\t<TD id=\"i\" text=\"t\" style=\"s\" filtrable=\"true\" sortable=\"true\"/>\r\n"},
+      {R"(buildheader("<i>","t","s",false,1))",
+       "\t\t\t<TD id=\"<i>\" text=\"t\" style=\"s\"  sortable=\"true\"/>\r\n"},
+      {R"(buildtr("T","3",""))", "\t\t<TR id=\"T_3\"  >\r\n"},
+      {R"(buildtr("T","3","a=\"b\""))", "\t\t<TR id=\"T_3\" a=\"b\" >\r\n"},
+      {R"(buildtd("i","s","x&y","k=\"v\""))", "\t\t\t<TD id=\"i\" style=\"s\" text=\"x&y\" k=\"v\">"},
+      {R"(buildid("T","C","12abc",""))", "T_C_12"},
+      {R"(buildid("T","C"," -7","_E"))", "T_C_-7_E"},
+      {R"(buildid("T","C","abc",""))", "T_C_0"},
+  };
+  for (const SCase& row : cases) {
+    SCOPED_TRACE(row.call);
+    EXPECT_EQ(Run(std::string("echo ") + row.call), row.expected);
+  }
+}
+
+TEST_F(BuiltinsRunTest, ComboItemsComeFromAnAbsoluteArrayPath) {
+  // Lower-case fields, a hidden element 1 and a missing index 3; the text is escaped as GUI text
+  // (twice, as the page transform expects).
+  for (const auto& [path, text] : {std::pair{"BT.L[0].id", "a"},
+                                   {"BT.L[0].text", "A<"},
+                                   {"BT.L[1].id", "b"},
+                                   {"BT.L[1].text", "B"},
+                                   {"BT.L[2].id", "c"},
+                                   {"BT.L[2].text", "C"},
+                                   {"BT.L[4].id", "e"},
+                                   {"BT.L[4].text", "E"}}) {
+    ASSERT_TRUE(CQNSStore::SetString(path, text));
+  }
+  ASSERT_TRUE(CQNSStore::SetBool("BT.L[1].QNK_STATE", true));
+  ASSERT_TRUE(CQNSStore::SetBool("BT.L[2].QNK_STATE", false));
+  // The path is not joined to the session path.
+  EXPECT_EQ(Run(R"(echo buildcbitems(false, "BT.L"))", "S1"), "a=A&amp;lt;|c=C|e=E");
+  // Upper-case fields; named children beside the elements: the walk ends after the largest
+  // index present instead of looking for more elements than there are.
+  ASSERT_TRUE(CQNSStore::SetString("BT.U[0].ID", "x"));
+  ASSERT_TRUE(CQNSStore::SetString("BT.U[0].TEXT", "X"));
+  ASSERT_TRUE(CQNSStore::SetString("BT.U[2].ID", "z"));
+  ASSERT_TRUE(CQNSStore::SetString("BT.U[2].TEXT", "Z"));
+  ASSERT_TRUE(CQNSStore::SetString("BT.U.COUNT", "2"));
+  ASSERT_TRUE(CQNSStore::SetString("BT.U.NAME", "n"));
+  EXPECT_EQ(Run(R"(echo buildcbitems(false, "BT.U"), "|", buildcbitems(false, "BT.NONE"), "|")"),
+            "x=X|z=Z||");
+  // Without a database server a statement gives no items.
+  EXPECT_EQ(Run(R"(echo buildcbitems(true, "ANY_STATEMENT"), "|")"), "|");
+}
+
+TEST_F(BuiltinsRunTest, SavedStatesRestoreTheSubTreeAgainAndAgain) {
+  ASSERT_TRUE(CQNSStore::SetString("S1.A.X", "old"));
+  ASSERT_TRUE(CQNSStore::SetInt("S1.A.B.N", 4));
+  const char* check = R"(echo getstring("X","A"), "|", getint("N","A.B"), "|", getstring("NEW","A"), ";")";
+  const std::string restored = "old|4|;";
+  const char* change = R"(setstring("X","A","new"); setint("N","A.B",9); setstring("NEW","A","y");)";
+  EXPECT_EQ(Run(std::string(R"(savestate("S","A");)") + change + check, "S1"), "new|9|y;");
+  EXPECT_TRUE(CQNSStore::Exists("S1.STATE.S.X"));
+  EXPECT_EQ(Run(std::string(R"(rollback("S");)") + check + change + R"(rollback("S");)" + check, "S1"),
+            restored + restored);
+  // After killstate nothing is left to roll back to; an unknown name does nothing either.
+  EXPECT_EQ(
+      Run(std::string(R"(killstate("S");)") + change + R"(rollback("S"); rollback("NEVER");)" + check, "S1"),
+      "new|9|y;");
+  EXPECT_FALSE(CQNSStore::Exists("S1.STATE.S"));
+  EXPECT_FALSE(CQNSStore::Exists("S1.STATE_PATH.S"));
+}
+
+TEST_F(BuiltinsRunTest, DatesAreWrittenAsKeysAndFormattedText) {
+  const std::string text = Run(R"(echo getdatestring("","D",""))", "S1");
+  ASSERT_EQ(text.size(), 15u);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i == 8)
+      EXPECT_EQ(text[i], '.');
+    else
+      EXPECT_TRUE(text[i] >= '0' && text[i] <= '9') << text;
+  }
+  CLunexString stored;
+  ASSERT_TRUE(CQNSStore::GetString("S1.D.TIME", stored));
+  EXPECT_EQ(stored, text);
+  int year = 0, month = 0, day = 0, second = 0;
+  ASSERT_TRUE(CQNSStore::GetInt("S1.D.YEAR", year));
+  ASSERT_TRUE(CQNSStore::GetInt("S1.D.MONTH", month));
+  ASSERT_TRUE(CQNSStore::GetInt("S1.D.DAY", day));
+  ASSERT_TRUE(CQNSStore::GetInt("S1.D.SECOND", second));
+  char expected[16];
+  (void)std::snprintf(expected, sizeof expected, "%04d%02d%02d", year, month, day);
+  EXPECT_EQ(text.substr(0, 8), expected);
+  EXPECT_EQ(std::stoi(text.substr(13, 2)), second);
+  // A format of its own, in the "C" locale; getdate uses the fixed format under section.key.
+  const std::string custom = Run(R"(echo getdatestring("BT","F","%Y|%B"))");
+  ASSERT_TRUE(CQNSStore::GetString("BT.F.TIME", stored));
+  EXPECT_EQ(stored, custom);
+  ASSERT_TRUE(CQNSStore::GetInt("BT.F.MONTH", month));
+  ASSERT_TRUE(month >= 1 && month <= 12);
+  constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                     "July",    "August",   "September", "October", "November", "December"};
+  EXPECT_EQ(custom.substr(5), kMonths[month - 1]);
+  EXPECT_EQ(Run(R"(getdate("", "G"))", "S1"), "");
+  CLunexString fixed;
+  ASSERT_TRUE(CQNSStore::GetString("S1.G.TIME", fixed));
+  EXPECT_EQ(fixed.size(), 15u);
+  EXPECT_TRUE(CQNSStore::Exists("S1.G.HOUR") && CQNSStore::Exists("S1.G.MINUTE"));
+}
+
+TEST_F(BuiltinsRunTest, DialogVariablesAreParsedReadAndCleared) {
+  struct SCase {
+    const char* script;
+    const char* expected;
+  };
+  const SCase cases[] = {
+      {R"(initdlgvars("a=1&b=2"); echo getdlgvar("b"), isdlgvar("a") ? 1 : 0, isdlgvar("c") ? 1 : 0)", "210"},
+      // Later arguments do not overwrite; no arguments empties the table.
+      {R"(initdlgvars("a=1", "a=2&c=%41"); echo getdlgvar("a"), getdlgvar("c"))", "1A"},
+      {R"(setdlgvar("x", "1"); initdlgvars(); echo isdlgvar("x") ? 1 : 0, "|", getdlgvar("x"), "|")", "0||"},
+      // The page carried whole in one field: as form data, or as hexadecimal pairs.
+      {R"(initdlgvars("__qnsubmit_values__=p%3D1%26q%3D2&z=9"); echo getdlgvar("p"), getdlgvar("q"), isdlgvar("z") ? 1 : 0)",
+       "120"},
+      {R"(initdlgvars("__qnsubmit_values_utf8__=75%3DC3BC"); echo getdlgvar("u"))", "\xC3\xBC"},
+      {R"(setdlgvar("x", "1"); setdlgvar("x", "2"); echo getdlgvar("x"); cleardlgvars(); echo isdlgvar("x") ? 1 : 0)",
+       "20"},
+  };
+  for (const SCase& row : cases) {
+    SCOPED_TRACE(row.script);
+    EXPECT_EQ(Run(row.script), row.expected);
+  }
+}
+
+TEST_F(BuiltinsRunTest, DialogVariablesGoIntoTheStoreAsData) {
+  const char* fill = R"(setdlgvar("*.T.X", "star"); setdlgvar("V", "{\"a\":1}"); setdlgvar("W", "w");)"
+                     R"(setdlgvar("E", "{\"a\":setstring(\"HIT\",\"BT\",\"run\")}");)";
+  // No path: only the "*." variables, below the session path.
+  EXPECT_EQ(Run(std::string(fill) + "dlgvarstostorage();", "S1"), "");
+  CLunexString text;
+  ASSERT_TRUE(CQNSStore::GetString("S1.T.X", text));
+  EXPECT_EQ(text, "star");
+  EXPECT_FALSE(CQNSStore::Exists("S1.V"));
+  EXPECT_FALSE(CQNSStore::Exists("S1.W"));
+  // With a path: JSON through the data-only reader, script text stays text and runs nothing.
+  ASSERT_TRUE(CQNSStore::SetString("S1.P.OLD", "kept"));
+  EXPECT_EQ(Run(std::string(fill) + R"(dlgvarstostorage("P");)", "S1"), "");
+  int number = 0;
+  ASSERT_TRUE(CQNSStore::GetInt("S1.P.V.a", number));
+  EXPECT_EQ(number, 1);
+  ASSERT_TRUE(CQNSStore::GetString("S1.P.E", text));
+  EXPECT_EQ(text, R"({"a":setstring("HIT","BT","run")})");
+  EXPECT_FALSE(CQNSStore::Exists("BT.HIT"));
+  EXPECT_FALSE(CQNSStore::Exists("S1.P.T"));
+  EXPECT_TRUE(CQNSStore::Exists("S1.P.OLD"));
+  // keep false replaces the node as a whole.
+  EXPECT_EQ(Run(std::string(fill) + R"(dlgvarstostorage("P", false);)", "S1"), "");
+  EXPECT_FALSE(CQNSStore::Exists("S1.P.OLD"));
+  ASSERT_TRUE(CQNSStore::GetString("S1.P.W", text));
+  EXPECT_EQ(text, "w");
 }
 
 }  // namespace

@@ -223,6 +223,13 @@ public:
   const CLunexString& GetSessionPath() const noexcept { return m_sessionPath; }
   int32_t GetSessionKey() const noexcept { return m_sessionKey; }
   QNB::TextMap& GetTextMap() noexcept { return *m_textMap; }
+  // The run's dialog variables (name to text): the table handed over with SetDialogVariables,
+  // which must outlive the run, else an empty table of the context's own. Null hands the
+  // context's own table back.
+  QNB::TextMap& GetDialogVariables() noexcept {
+    return m_dialogVariables != nullptr ? *m_dialogVariables : m_ownDialogVariables;
+  }
+  void SetDialogVariables(QNB::TextMap* variables) noexcept { m_dialogVariables = variables; }
   // "CATALOG.INTERNETSERVERINCDMODE" when the context was made: `alert` shows boxes only then.
   bool IsCdMode() const noexcept { return m_cdMode; }
   void SetCdMode(bool on) noexcept { m_cdMode = on; }
@@ -365,6 +372,8 @@ private:
   int32_t m_sessionKey = 0;
   std::unique_ptr<QNB::TextMap> m_ownedTextMap;
   QNB::TextMap* m_textMap = nullptr;
+  QNB::TextMap m_ownDialogVariables;
+  QNB::TextMap* m_dialogVariables = nullptr;
   QNBDebugger* m_debugger = nullptr;
   bool m_debugHook = false;
   std::unique_ptr<QNB::OBVal> m_echoBuffer;
