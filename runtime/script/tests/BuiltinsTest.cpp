@@ -892,6 +892,34 @@ TEST_F(BuiltinsRunTest, DialogVariablesAreParsedReadAndCleared) {
   }
 }
 
+// A table handed to the context is the one the built-ins read and change, in place.
+TEST_F(BuiltinsRunTest, DialogVariablesAreTheTableHandedToTheRun) {
+  (void)Run("");
+  QNB::TextMap handed{{"N", "caller"}};
+  QNBExecContext context(nullptr, nullptr, nullptr, "");
+  context.SetDialogVariables(&handed);
+  const auto call = [&](const char* name, std::vector<QNB::OBVal> arguments) {
+    OrbiskUserFn* registration = m_executer->FindUserFunction(name, static_cast<int>(arguments.size()));
+    EXPECT_NE(registration, nullptr);
+    TreeNode node(0, QNB::NodeKind::None);
+    for (const QNB::OBVal& argument : arguments) node.AddChild(new CBuiltinsCountingNode(argument));
+    if (registration != nullptr) registration->Run(context, node);
+    const std::string result = node.HasResult() ? node.GetResult()->GetString().c_str() : "";
+    for (TreeNode* child : node.GetChildren()) delete child;
+    return result;
+  };
+  EXPECT_EQ(call("getdlgvar", {QNB::OBVal("N")}), "caller");
+  call("setdlgvar", {QNB::OBVal("M"), QNB::OBVal("set")});
+  EXPECT_EQ(handed.at("M"), "set");
+  call("initdlgvars", {QNB::OBVal("a=1")});
+  EXPECT_EQ(handed, (QNB::TextMap{{"a", "1"}}));
+  // Handing back null gives the context its own table, which starts empty.
+  context.SetDialogVariables(nullptr);
+  EXPECT_EQ(call("getdlgvar", {QNB::OBVal("a")}), "");
+  call("setdlgvar", {QNB::OBVal("a"), QNB::OBVal("own")});
+  EXPECT_EQ(handed.at("a"), "1");
+}
+
 TEST_F(BuiltinsRunTest, DialogVariablesGoIntoTheStoreAsData) {
   const char* fill = R"(setdlgvar("*.T.X", "star"); setdlgvar("V", "{\"a\":1}"); setdlgvar("W", "w");)"
                      R"(setdlgvar("E", "{\"a\":setstring(\"HIT\",\"BT\",\"run\")}");)";
