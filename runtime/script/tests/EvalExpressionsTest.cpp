@@ -56,6 +56,27 @@ TEST(EvalExpressionsTest, Assignments) {
   RunExpressionCases(std::begin(cases), std::end(cases));
 }
 
+// `name = name + constant` appends to the stored text in place; each row is a case where
+// the stored slot and the assignment's target could part or the general rules refuse.
+TEST(EvalExpressionsTest, AppendingAConstantToANameStoresWhereTheAssignmentWrites) {
+  const CExpressionCase cases[] = {
+      {"a loop of appends", "{ s = \"a\"; for (i = 0; i < 3; i++) { s = s + \"b\"; } echo s; }", "abbb"},
+      {"numbers and booleans append as text",
+       "#mode(ecma)\nu = \"n\"; u = u + 1; u = u + 2.5; u = u + true; echo u", "n12.51"},
+      {"a number name adds", "{ n = 4; n = n + 1; n = n + 0.5; echo n; }", "5.5"},
+      {"a name of the outer scope, across calls",
+       "#mode(ecma)\nt = \"g\"; function g() { t = t + \"y\"; } g(); g(); echo t", "gyy"},
+      {"read from a prototype, written as a name of the call",
+       "#mode(ecma)\nfunction P() {}\nP.prototype.s = \"p\";\nvar o = new P();\n"
+       "o.f = function () { s = s + \"x\"; return s; };\n"
+       "echo o.f(), \" \", o.f(), \" \", o.s, \" \", P.prototype.s, \" \", typeof s",
+       "px px p p undefined"},
+      {"a constant refuses", "#mode(ecma)\nconst c = \"a\"; c = c + \"b\"; echo c", "a"},
+      {"the value of the assignment", "#mode(ecma)\nw = \"w\"; v = (w = w + \"1\"); echo v, w", "w1w1"},
+  };
+  RunExpressionCases(std::begin(cases), std::end(cases));
+}
+
 TEST(EvalExpressionsTest, Operators) {
   const CExpressionCase cases[] = {
       {"precedence", "#mode(ecma)\necho 2 + 3 * 4 - 1", "13"},

@@ -408,7 +408,54 @@ void ExprBitNot(QNBExecContext& context, TreeNode& node) {
 
 // ---- Assignments -----------------------------------------------------------------------------
 
+// True when the node is evaluated with its value used (flags 0x4 of design note 3 of the tree).
+bool ExprEvaluatesForValue(const TreeNode& node) {
+  return node.GetEvaluator() != nullptr && ((node.GetFlags() >> 8) & 0xF) == 0x4;
+}
+
+// The fast path of the statement `name = name + constant` on a string: the general path copies
+// the whole text into the operand, appends, and moves the copy back, so that a loop of appends
+// costs the square of the length. Appending to the stored text in place leaves the same state:
+//  - the read (Lookup) and the write (Put's own-only Lookup) must reach the same slot, so a
+//    name read from a prototype and written as a new own member keeps the general path;
+//  - the scope table is a plain or static table, whose Put is the base one (arguments and
+//    dialog-variable tables store by rules of their own), and the key is no special slot;
+//  - the slot holds a string and is not write-protected (a const refuses the assignment);
+//  - the constant is a plain value, whose text is made without running script;
+//  - the skipped nodes still become the current node in evaluation order.
+// Nothing is cached: every evaluation checks again.
+bool ExprAppendInPlace(QNBExecContext& context, TreeNode& node) {
+  TreeNode* target = node.GetChild(1);
+  TreeNode* sum = node.GetChild(2);
+  if (target == nullptr || sum == nullptr || node.GetChildCount() != 2) return false;
+  if (target->GetKindCode() != kKindCodeIdentifier || target->GetChildCount() != 0) return false;
+  if (sum->GetKindCode() != kKindCodeAdd || sum->GetChildCount() != 2 || !ExprEvaluatesForValue(*sum))
+    return false;
+  TreeNode* left = sum->GetChild(1);
+  TreeNode* right = sum->GetChild(2);
+  if (left == nullptr || right == nullptr || !ExprEvaluatesForValue(*left) || !ExprEvaluatesForValue(*right))
+    return false;
+  const int32_t key = target->GetKey();
+  if (left->GetKindCode() != kKindCodeIdentifier || left->GetChildCount() != 0 || left->GetKey() != key)
+    return false;
+  if (right->GetKindCode() != kKindCodeConstant) return false;
+  const OBVal& constant = static_cast<const ConstValueFn*>(right->GetEvaluator())->GetConstant();
+  if (constant.IsObjectOrFunction() || Symt::SpecialSlotOfKey(key) >= 0) return false;
+  Symt* scope = context.GetScopeTable();
+  if (scope == nullptr || (scope->GetKind() != Symt::kKindPlain && scope->GetKind() != Symt::kKindStatic))
+    return false;
+  OBVal* slot = scope->Lookup(key, 0, &context);
+  if (slot == nullptr || !slot->IsString() || slot->IsWriteProtected()) return false;
+  if (scope->Lookup(key, Symt::kOwnOnly, &context) != slot) return false;
+  context.SetCurrentNode(sum);
+  context.SetCurrentNode(left);
+  context.SetCurrentNode(right);
+  slot->Add(constant, &context);
+  return true;
+}
+
 void ExprAssign(QNBExecContext& context, TreeNode& node) {
+  if (!ExprValueUsed(node) && ExprAppendInPlace(context, node)) return;
   TreeNode* target = node.GetChild(1);
   OBVal value = ExprOperand(node.GetChild(2), context);
   if (target == nullptr) return;
