@@ -277,17 +277,19 @@ int TreeNode::LiveNodeCount() noexcept { return QNB::g_treeLiveNodes.load(std::m
 void TreeNode::Evaluate(QNBExecContext* context) {
   if (context != nullptr && QNB::g_treeEnterHook != nullptr) QNB::g_treeEnterHook(*context, *this);
   if (m_evaluator == nullptr) return;
-  switch ((m_flags >> 8) & 0xF) {
-    case 0x4:
-      m_evaluator->Invoke(context, this, nullptr);
-      break;
-    case 0x5:
-      m_evaluator->Invoke(context, this, nullptr);
-      ResetResult();
-      break;
-    default:
-      break;
+  const uint32_t path = (m_flags >> 8) & 0xF;
+  if (path != 0x4 && path != 0x5) return;
+  if (m_directKind != QNB::NodeKind::None && context != nullptr) {
+    // What ExecuterFunction::Invoke does for a kind that is no marker, with a context: the
+    // installed evaluator (read at every call, so a re-installed one takes effect at once),
+    // then the children's results are reset.
+    if (QNB::NodeEvaluator evaluator = QNB::g_treeEvaluators[static_cast<size_t>(m_directKind)])
+      evaluator(*context, *this);
+    ResetChildValues();
+  } else {
+    m_evaluator->Invoke(context, this, nullptr);
   }
+  if (path == 0x5) ResetResult();
 }
 
 QNB::OBVal& TreeNode::Eval(TreeNode* node, QNBExecContext* context) {
@@ -431,10 +433,13 @@ void TreeNode::SetEvaluator(QNB::ICallable* evaluator) {
     delete m_evaluator;
     m_evaluator = evaluator;
   }
+  m_directKind = QNB::NodeKind::None;
   if (m_evaluator == nullptr) {
     m_flags &= ~(kFlagKindMask | kFlagHasEvaluator);
     return;
   }
+  const QNB::NodeKind member = m_evaluator->GetEvaluatorMember();
+  if (member != QNB::NodeKind::None && QNB::TreeMarkerKeyText(member) == nullptr) m_directKind = member;
   uint8_t code = m_evaluator->GetKind();
   if (code == 0) {
     code = QNB::KindCode(m_evaluator->GetEvaluatorMember());
@@ -452,6 +457,7 @@ TreeNode* TreeNode::Clone(int32_t scriptId, uint32_t extraFlags) const {
     to->m_source = scriptId != 0 ? scriptId : from.m_source;
     to->m_flags = from.m_flags | extraFlags;
     to->m_evaluator = from.m_evaluator != nullptr ? from.m_evaluator->Clone() : nullptr;
+    to->m_directKind = from.m_directKind;
     return to;
   };
   TreeNode* root = copyOne(*this);

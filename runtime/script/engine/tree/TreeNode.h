@@ -388,6 +388,9 @@ private:
   uint32_t m_flags = 0;
   QNB::OBVal* m_result = nullptr;
   QNB::ICallable* m_evaluator = nullptr;
+  // The kind whose installed evaluator Evaluate calls directly, without the virtual Invoke:
+  // set by SetEvaluator for an ExecuterFunction of a kind that is no marker, None otherwise.
+  QNB::NodeKind m_directKind = QNB::NodeKind::None;
 };
 
 // ---- Node classes ----------------------------------------------------------------------------
