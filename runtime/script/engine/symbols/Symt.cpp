@@ -27,6 +27,20 @@ namespace {
 thread_local int gSymtChainDepth = 0;
 thread_local int gSymtChainVisits = 0;
 
+// Member nodes of cleared tables, kept for the next insertions: a call's activation table is
+// cleared and filled again on every call, and a kept node saves an allocation and a free per
+// member. Each node holds a value in its constructed state (integer 0, nothing held). Per
+// thread, as tables are not locked; kSymtSpareNodeLimit bounds the memory a cleared large
+// table leaves behind, while covering the few members of an activation. After the thread's
+// list is destroyed (thread or process end) nodes are freed at once.
+constexpr size_t kSymtSpareNodeLimit = 64;
+thread_local bool gSymtSpareNodesGone = false;
+struct CSymtSpareNodes {
+  std::vector<Symt::MemberMap::node_type> nodes;
+  ~CSymtSpareNodes() { gSymtSpareNodesGone = true; }
+};
+thread_local CSymtSpareNodes gSymtSpareNodes;
+
 // One step along a chain; allowed() is false once the walk is too deep or too long.
 class CSymtChainStep {
 public:
@@ -226,13 +240,24 @@ int Symt::IndexCount() const {
 }
 
 void Symt::Clear() {
-  // Invariant 4: the values are freed after the table is already empty.
+  // Invariant 4: the values are freed after the table is already empty, the special slots
+  // (last to first) before the members.
   MemberMap members;
   members.swap(m_members);
   std::unique_ptr<OBVal> special[kSpecialSlotCount];
   for (int i = 0; i < kSpecialSlotCount; ++i) special[i] = std::move(m_special[i]);
   m_base = kInitialBase;
   ++m_shapeStamp;
+  for (int i = kSpecialSlotCount - 1; i >= 0; --i) special[i].reset();
+  while (!members.empty()) {
+    auto node = members.extract(members.begin());
+    // Freeing a value may clear other tables, which use the spare list too; the node is
+    // offered only afterwards.
+    { const CMemberValue released(std::move(node.mapped())); }
+    if (gSymtSpareNodesGone) continue;
+    auto& spare = gSymtSpareNodes.nodes;
+    if (spare.size() < kSymtSpareNodeLimit) spare.push_back(std::move(node));
+  }
 }
 
 // ---- Array operations -------------------------------------------------------------------------
@@ -475,7 +500,16 @@ OBVal* Symt::InsertNew(OBVal* value, int32_t key, int flags) {
     SymtDiscard(value, flags);
     return place->second.get();
   }
-  OBVal* fresh = m_members.emplace_hint(place, stored, CMemberValue())->second.get();
+  OBVal* fresh = nullptr;
+  auto* spare = gSymtSpareNodesGone ? nullptr : &gSymtSpareNodes.nodes;
+  if (spare != nullptr && !spare->empty()) {
+    MemberMap::node_type node = std::move(spare->back());
+    spare->pop_back();
+    node.key() = stored;
+    fresh = m_members.insert(place, std::move(node))->second.get();
+  } else {
+    fresh = m_members.emplace_hint(place, stored, CMemberValue())->second.get();
+  }
   ++m_shapeStamp;
   if (value == nullptr) {
     OBVal undefinedValue(SymtKeys().undefined, false);
