@@ -8,9 +8,11 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <new>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace QNB {
 
@@ -19,6 +21,57 @@ namespace {
 std::atomic<int> g_treeLiveNodes{0};
 std::array<NodeEvaluator, kNodeKindCount> g_treeEvaluators{};
 NodeEnterHook g_treeEnterHook = nullptr;
+
+// The memory of results let go by TakeResult, SetValuePointer and the destructor, kept per
+// thread for the next result: an operand taken out of its node is made again at the node's
+// next evaluation, and kept memory saves an allocation and a free each time. Only memory is
+// kept (the value is destroyed first), and it comes from and goes back to the allocator that
+// `new OBVal` and `delete` use, so results handed out (MoveValueTo) or handed in
+// (SetValuePointer) mix freely with them. kTreeSpareResultLimit bounds what a deep recursion
+// leaves behind; once the thread's list is destroyed, memory goes straight back.
+constexpr size_t kTreeSpareResultLimit = 256;
+thread_local bool g_treeSpareResultsGone = false;
+struct CTreeSpareResults {
+  std::vector<void*> memory;
+  ~CTreeSpareResults() {
+    for (void* block : memory) ::operator delete(block);
+    g_treeSpareResultsGone = true;
+  }
+};
+thread_local CTreeSpareResults g_treeSpareResults;
+
+void* TreeResultMemory() {
+  if (!g_treeSpareResultsGone && !g_treeSpareResults.memory.empty()) {
+    void* block = g_treeSpareResults.memory.back();
+    g_treeSpareResults.memory.pop_back();
+    return block;
+  }
+  return ::operator new(sizeof(OBVal));
+}
+
+OBVal* TreeNewResult() { return new (TreeResultMemory()) OBVal(); }
+
+OBVal* TreeNewResult(const OBVal& value) {
+  void* block = TreeResultMemory();
+  try {
+    return new (block) OBVal(value);
+  } catch (...) {
+    ::operator delete(block);
+    throw;
+  }
+}
+
+void TreeFreeResult(OBVal* value) {
+  if (value == nullptr) return;
+  // Destroying the value may release tables and nodes that use the list too; it is touched
+  // only afterwards.
+  value->~OBVal();
+  if (!g_treeSpareResultsGone && g_treeSpareResults.memory.size() < kTreeSpareResultLimit) {
+    g_treeSpareResults.memory.push_back(value);
+    return;
+  }
+  ::operator delete(value);
+}
 
 constexpr const char* kTreeKindNames[] = {
     "None",
@@ -267,7 +320,7 @@ TreeNode::TreeNode(int32_t row, QNB::ICallable* evaluator) : TreeNode() {
 }
 
 TreeNode::~TreeNode() {
-  delete m_result;
+  QNB::TreeFreeResult(m_result);
   delete m_evaluator;
   QNB::g_treeLiveNodes.fetch_sub(1, std::memory_order_relaxed);
 }
@@ -317,13 +370,13 @@ void TreeNode::EvalInto(TreeNode* node, QNB::OBVal& out, QNBExecContext* context
 }
 
 QNB::OBVal& TreeNode::GetValue() {
-  if (m_result == nullptr) m_result = new QNB::OBVal();
+  if (m_result == nullptr) m_result = QNB::TreeNewResult();
   return *m_result;
 }
 
 void TreeNode::SetValue(const QNB::OBVal& value) {
   if (m_result == nullptr) {
-    m_result = new QNB::OBVal(value);
+    m_result = QNB::TreeNewResult(value);
   } else if (m_result != &value) {
     m_result->Assign(value, true);
   }
@@ -331,7 +384,7 @@ void TreeNode::SetValue(const QNB::OBVal& value) {
 
 void TreeNode::SetValuePointer(QNB::OBVal* value) {
   if (value == m_result) return;
-  delete m_result;
+  QNB::TreeFreeResult(m_result);
   m_result = value;
 }
 
@@ -350,7 +403,7 @@ void TreeNode::MoveValueTo(QNB::OBVal*& slot) {
 QNB::OBVal TreeNode::TakeResult() {
   if (m_result == nullptr) return QNB::OBVal();
   QNB::OBVal taken(std::move(*m_result));
-  delete m_result;
+  QNB::TreeFreeResult(m_result);
   m_result = nullptr;
   return taken;
 }
