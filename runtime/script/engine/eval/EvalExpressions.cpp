@@ -134,9 +134,38 @@ void EvalTargetSet(QNBExecContext& context, TreeNode& target, OBVal& value, bool
 
 namespace {
 
+// True when the node is evaluated with its value used (flags 0x4 of design note 3 of the tree).
+bool ExprEvaluatesForValue(const TreeNode& node) {
+  return node.GetEvaluator() != nullptr && ((node.GetFlags() >> 8) & 0xF) == 0x4;
+}
+
+void ExprIdentifier(QNBExecContext& context, TreeNode& node);
+
 // The node's value moved out of its result (integer 0 when it has none).
 OBVal ExprOperand(TreeNode* node, QNBExecContext& context) {
   if (node == nullptr) return OBVal();
+  // Operands that run no script are read in place, without the round trip through the node's
+  // result: a constant (kind code 6 comes from ConstValueFn alone) and a plain name evaluated
+  // by the installed ExprIdentifier (the same lookup). The value is copied and moved as the
+  // result would have been and the enter hook still runs; the node's own result is left as it
+  // was, and the parent resets its children's results afterwards either way.
+  if (node->GetChildCount() == 0 && ExprEvaluatesForValue(*node)) {
+    const OBVal* source = nullptr;
+    if (node->GetKindCode() == kKindCodeConstant) {
+      RunNodeEnterHook(context, *node);
+      source = &static_cast<const ConstValueFn*>(node->GetEvaluator())->GetConstant();
+    } else if (node->GetDirectKind() == NodeKind::Node_Identifier &&
+               GetNodeEvaluator(NodeKind::Node_Identifier) == &ExprIdentifier) {
+      RunNodeEnterHook(context, *node);
+      Symt* scope = context.GetScopeTable();
+      source = scope != nullptr ? scope->Lookup(node->GetKey(), 0, &context) : nullptr;
+      if (source == nullptr) source = &GetUndefined();
+    }
+    if (source != nullptr) {
+      OBVal copy(*source);
+      return OBVal(std::move(copy));
+    }
+  }
   node->Evaluate(&context);
   OBVal* result = node->GetResult();
   return result != nullptr ? OBVal(std::move(*result)) : OBVal();
@@ -407,11 +436,6 @@ void ExprBitNot(QNBExecContext& context, TreeNode& node) {
 }
 
 // ---- Assignments -----------------------------------------------------------------------------
-
-// True when the node is evaluated with its value used (flags 0x4 of design note 3 of the tree).
-bool ExprEvaluatesForValue(const TreeNode& node) {
-  return node.GetEvaluator() != nullptr && ((node.GetFlags() >> 8) & 0xF) == 0x4;
-}
 
 // The fast path of the statement `name = name + constant` on a string: the general path copies
 // the whole text into the operand, appends, and moves the copy back, so that a loop of appends

@@ -266,6 +266,10 @@ NodeEvaluator GetNodeEvaluator(NodeKind kind) noexcept {
 
 void SetNodeEnterHook(NodeEnterHook hook) noexcept { g_treeEnterHook = hook; }
 
+void RunNodeEnterHook(QNBExecContext& context, TreeNode& node) {
+  if (g_treeEnterHook != nullptr) g_treeEnterHook(context, node);
+}
+
 // ---- ExecuterFunction -----------------------------------------------------------------------
 
 ExecuterFunction::ExecuterFunction(NodeKind kind) noexcept : m_kind(kind), m_kindCode(KindCode(kind)) {}

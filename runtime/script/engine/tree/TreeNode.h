@@ -192,6 +192,9 @@ NodeEvaluator GetNodeEvaluator(NodeKind kind) noexcept;
 // setting the context's current node (installed by the execution context).
 using NodeEnterHook = void (*)(QNBExecContext& context, TreeNode& node);
 void SetNodeEnterHook(NodeEnterHook hook) noexcept;
+// Runs the installed enter hook for a node whose value an evaluator reads without evaluating
+// the node, so that the hook sees the same nodes in the same order.
+void RunNodeEnterHook(QNBExecContext& context, TreeNode& node);
 
 // A member operation of the execution context as a callable: the evaluator of almost every
 // node. Invoke runs the marker behaviour of the marker kinds itself, else the installed
@@ -353,6 +356,9 @@ public:
   // -- Evaluator --
 
   QNB::ICallable* GetEvaluator() const noexcept { return m_evaluator; }
+  // The kind whose installed evaluator Evaluate calls directly: the kind of an ExecuterFunction
+  // evaluator that is no marker, else NodeKind::None.
+  QNB::NodeKind GetDirectKind() const noexcept { return m_directKind; }
   // The kind wrapped by the evaluator; NodeKind::None without one or for other callables.
   QNB::NodeKind GetEvaluatorMember() const noexcept;
   // Replaces (and deletes) the evaluator; the node owns the new one. When it reports kind code
