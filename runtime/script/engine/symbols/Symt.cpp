@@ -109,6 +109,20 @@ const SSymtKeys& SymtKeys() {
   return *keys;
 }
 
+// Symt::SpecialSlotOfKey, inline for this file: it runs at every step of every lookup walk.
+inline __attribute__((always_inline)) int SymtSlotOfKey(int32_t key) {
+  if (key >= 0) return -1;
+  const SSymtKeys& keys = SymtKeys();
+  if (keys.lowBitsMask != 0) {
+    const int slot = keys.slotOfLowBits[static_cast<uint32_t>(key) & keys.lowBitsMask];
+    return slot >= 0 && keys.special[slot] == key ? slot : -1;
+  }
+  for (int i = 0; i < Symt::kSpecialSlotCount; ++i) {
+    if (keys.special[i] == key) return i;
+  }
+  return -1;
+}
+
 // The registry of owned tables: a list linked through the tables themselves, so entering and
 // leaving it allocates nothing. Ids are handed out in rising order; only after they wrapped
 // around once can an id still be taken, and only then is the list searched for it. Created on
@@ -154,18 +168,7 @@ const SymtHooks& GetSymtHooks() { return SymtHookTable(); }
 
 // ---- Keys -------------------------------------------------------------------------------------
 
-int Symt::SpecialSlotOfKey(int32_t key) {
-  if (key >= 0) return -1;
-  const SSymtKeys& keys = SymtKeys();
-  if (keys.lowBitsMask != 0) {
-    const int slot = keys.slotOfLowBits[static_cast<uint32_t>(key) & keys.lowBitsMask];
-    return slot >= 0 && keys.special[slot] == key ? slot : -1;
-  }
-  for (int i = 0; i < kSpecialSlotCount; ++i) {
-    if (keys.special[i] == key) return i;
-  }
-  return -1;
-}
+int Symt::SpecialSlotOfKey(int32_t key) { return SymtSlotOfKey(key); }
 
 int32_t Symt::KeyOfSpecialSlot(ESpecialSlot slot) { return SymtKeys().special[slot]; }
 
@@ -351,7 +354,7 @@ bool Symt::EnterGuard() {
 // ---- Lookup ----------------------------------------------------------------------------------
 
 OBVal* Symt::FindMember(int32_t key) const {
-  const int slot = SpecialSlotOfKey(key);
+  const int slot = SymtSlotOfKey(key);
   if (slot >= 0) return m_special[slot].get();
   return FindOrdinaryMember(key);
 }
@@ -366,7 +369,7 @@ OBVal* Symt::FindOrdinaryMember(int32_t key) const {
 OBVal* Symt::FindOwn(int32_t key, int flags) { return FindOwnBase(key, flags); }
 
 OBVal* Symt::FindOwnBase(int32_t key, int flags) {
-  const int slot = SpecialSlotOfKey(key);
+  const int slot = SymtSlotOfKey(key);
   if (slot >= 0) {
     if (m_special[slot] == nullptr && slot == kSlotThis && (m_flags & kFlagThisOnDemand) != 0 &&
         (flags & kNoThisCreation) == 0) {
@@ -478,7 +481,7 @@ OBVal* Symt::StoreInto(OBVal* slot, OBVal* value, int flags) {
 }
 
 OBVal* Symt::InsertNew(OBVal* value, int32_t key, int flags) {
-  const int slot = SpecialSlotOfKey(key);
+  const int slot = SymtSlotOfKey(key);
   if (slot >= 0) {
     if (m_special[slot] != nullptr) {
       SymtDiscard(value, flags);
@@ -541,7 +544,7 @@ OBVal* Symt::PutBase(int32_t key, OBVal* value, int flags, QNBExecContext* conte
     Symt* global = globalTable != nullptr ? globalTable(*context) : nullptr;
     if (global != nullptr && global != this) return global->Insert(key, value, flags);
   }
-  const int slot = SpecialSlotOfKey(key);
+  const int slot = SymtSlotOfKey(key);
   if (slot >= 0) return StoreSpecial(slot, value, flags);
   return InsertNew(value, key, flags);
 }
@@ -554,13 +557,13 @@ OBVal* Symt::InsertBase(int32_t key, OBVal* value, int flags) {
     if (value == nullptr) return slot;
     return StoreInto(slot, value, flags);
   }
-  const int slot = SpecialSlotOfKey(key);
+  const int slot = SymtSlotOfKey(key);
   if (slot >= 0) return StoreSpecial(slot, value, flags);
   return InsertNew(value, key, flags);
 }
 
 void Symt::Erase(int32_t key) {
-  const int slot = SpecialSlotOfKey(key);
+  const int slot = SymtSlotOfKey(key);
   if (slot >= 0) {
     std::unique_ptr<OBVal> old = std::move(m_special[slot]);
     return;
@@ -888,7 +891,7 @@ DlgvarSymt::DlgvarSymt(DlgvarMap* variables, int32_t classKey)
 OBVal* DlgvarSymt::FindOwn(int32_t key, int flags) {
   // The special slots (the prototype with the class's methods among them) are the object's
   // own machinery, never dialog variables.
-  if (m_variables == nullptr || SpecialSlotOfKey(key) >= 0) return FindOwnBase(key, flags);
+  if (m_variables == nullptr || SymtSlotOfKey(key) >= 0) return FindOwnBase(key, flags);
   const auto variable = m_variables->find(KeyName(key));
   if (variable == m_variables->end()) return nullptr;
   OBVal* slot = FindOwnBase(key, 0);
@@ -904,7 +907,7 @@ OBVal* DlgvarSymt::FindOwn(int32_t key, int flags) {
 }
 
 void DlgvarSymt::WriteBack(int32_t key, OBVal* slot) {
-  if (m_variables == nullptr || slot == nullptr || slot->HasFunction() || SpecialSlotOfKey(key) >= 0) return;
+  if (m_variables == nullptr || slot == nullptr || slot->HasFunction() || SymtSlotOfKey(key) >= 0) return;
   (*m_variables)[KeyName(key)] = slot->GetString();
 }
 
