@@ -49,8 +49,7 @@ void StatementRunChildren(QNBExecContext& context, TreeNode& node) {
 
 void StatementBlock(QNBExecContext& context, TreeNode& node) {
   CStatementModeScope mode(node);
-  const auto* block = dynamic_cast<const Node_Block*>(&node);
-  if (block != nullptr && block->HasLets()) {
+  if (node.GetLetCount() > 0) {
     context.PushLetBlock();
     StatementRunChildren(context, node);
     context.PopLetBlock();

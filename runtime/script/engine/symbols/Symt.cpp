@@ -248,10 +248,17 @@ void Symt::Clear() {
   MemberMap members;
   members.swap(m_members);
   std::unique_ptr<OBVal> special[kSpecialSlotCount];
-  for (int i = 0; i < kSpecialSlotCount; ++i) special[i] = std::move(m_special[i]);
+  // Most tables (activations, plain objects) hold no special slot.
+  bool holdsSpecial = false;
+  for (const auto& slot : m_special) holdsSpecial = holdsSpecial || slot != nullptr;
+  if (holdsSpecial) {
+    for (int i = 0; i < kSpecialSlotCount; ++i) special[i] = std::move(m_special[i]);
+  }
   m_base = kInitialBase;
   ++m_shapeStamp;
-  for (int i = kSpecialSlotCount - 1; i >= 0; --i) special[i].reset();
+  if (holdsSpecial) {
+    for (int i = kSpecialSlotCount - 1; i >= 0; --i) special[i].reset();
+  }
   while (!members.empty()) {
     auto node = members.extract(members.begin());
     // Freeing a value may clear other tables, which use the spare list too; the node is

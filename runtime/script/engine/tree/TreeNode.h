@@ -269,6 +269,8 @@ public:
   virtual const char* TypeName() const noexcept { return "TreeNode"; }
   // Design note 3; with a context the enter hook runs first.
   virtual void Evaluate(QNBExecContext* context);
+  // The number of let declarations the node scopes: 0 but for a statement block (Node_Block).
+  virtual int GetLetCount() const noexcept { return 0; }
 
   // -- Evaluation helpers. Each evaluates the node first. --
 
@@ -407,7 +409,7 @@ class Node_Block : public TreeNode {
 public:
   explicit Node_Block(int32_t row, QNB::NodeKind kind = QNB::NodeKind::Node_Block);
   const char* TypeName() const noexcept override { return "Node_Block"; }
-  int GetLetCount() const noexcept { return m_letCount; }
+  int GetLetCount() const noexcept override { return m_letCount; }
   void SetLetCount(int count) noexcept { m_letCount = count; }
   bool HasLets() const noexcept { return m_letCount > 0; }
 
