@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "foundation/text/CLunexString.h"
 #include "platform/framework/CString.h"
@@ -215,6 +216,8 @@ public:
   void SetRecSet(IRecSet* recSet);
   // Clears and deletes the held record set; the handle is then empty.
   void DeleteRecSet();
+  // Hands the held record set to the caller; the handle is then empty.
+  std::unique_ptr<IRecSet> ReleaseRecSet() noexcept { return std::move(m_recSet); }
 
 private:
   std::unique_ptr<IRecSet> m_recSet;
