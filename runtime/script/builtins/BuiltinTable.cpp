@@ -2,6 +2,8 @@
 #include "script/builtins/BuiltinTable.h"
 
 #include "script/builtins/BuilderBuiltins.h"
+#include "script/builtins/DataServiceBuiltins.h"
+#include "script/builtins/DatabaseBuiltins.h"
 #include "script/builtins/DateStateBuiltins.h"
 #include "script/builtins/DialogVarBuiltins.h"
 #include "script/builtins/ScriptLocale.h"
@@ -34,8 +36,9 @@ CBuiltinTable::CBuiltinTable(std::span<const SBuiltinRow> rows) {
 CBuiltinTable::~CBuiltinTable() = default;
 
 int LinkScriptBuiltins() {
-  return LinkStoreBuiltins() + LinkStringBuiltins() + LinkXmlBuiltins() + LinkDateStateBuiltins() +
-         LinkBuilderBuiltins() + LinkDialogVarBuiltins();
+  return LinkStoreBuiltins() + LinkStringBuiltins() + LinkXmlBuiltins() + LinkDatabaseBuiltins() +
+         LinkDateStateBuiltins() + LinkBuilderBuiltins() + LinkDialogVarBuiltins() +
+         LinkDataServiceBuiltins();
 }
 
 }  // namespace QNB
