@@ -87,7 +87,8 @@ void DbSelect(QNBExecContext& context, TreeNode& call) {
   int32_t count = 0;
   if (server != nullptr) {
     CDBRecSet handle;
-    count = server->Select(connection, sql, handle, fullColumns);
+    count = connection.empty() ? server->Select(server->GetStandardDB(), sql, handle, true, fullColumns)
+                               : server->Select(connection, sql, handle, fullColumns);
     slot = handle.ReleaseRecSet();
   }
   if (count > 0 && slot != nullptr) slot->GoTop();
