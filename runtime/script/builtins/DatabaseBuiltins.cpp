@@ -67,10 +67,10 @@ void DbBuildTable(QNBExecContext& context, TreeNode& call) {
   CDBServer* server = BuiltinDBServer();
   int32_t count = 0;
   if (server != nullptr) {
-    // The run has no dialog variables of its own yet; the session path fills the statement.
-    const CStatementVariableMap dialogVariables;
+    // The run's dialog variables and the session path fill the statement's placeholders.
     CDBRecSet handle;
-    count = server->SelectStatement(id, handle, context.GetSessionPath(), dialogVariables, fullColumns);
+    count = server->SelectStatement(id, handle, context.GetSessionPath(), context.GetDialogVariables(),
+                                    fullColumns);
     slot = handle.ReleaseRecSet();
   }
   if (slot != nullptr) slot->GoTop();
@@ -154,9 +154,9 @@ void DbGetNumFields(QNBExecContext& context, TreeNode& call) {
 void DbExecuteStatement(QNBExecContext& context, TreeNode& call) {
   const CLunexString id = ArgText(context, call, 1);
   CDBServer* server = BuiltinDBServer();
-  const CStatementVariableMap dialogVariables;
   DbWriteResult(context, call,
-                server != nullptr && server->ExecuteStatement(id, context.GetSessionPath(), dialogVariables));
+                server != nullptr &&
+                    server->ExecuteStatement(id, context.GetSessionPath(), context.GetDialogVariables()));
 }
 
 void DbExecute(QNBExecContext& context, TreeNode& call) {

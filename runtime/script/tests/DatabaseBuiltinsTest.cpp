@@ -116,6 +116,32 @@ TEST_F(DatabaseBuiltinsTest, UnknownRecordSetsAnswerNeutrally) {
   EXPECT_EQ(Run("echo dbbuildtable(\"NO_SUCH_ID\", \"B\"), dbiseof(\"B\")"), "01");
 }
 
+// Stored statements take the run's dialog variables for their placeholders (quoted by the
+// builder) and run on the connection their DATENBANK names.
+TEST_F(DatabaseBuiltinsTest, StoredStatementsFillFromTheDialogVariables) {
+  Exec("CREATE TABLE P2 (NAME TEXT, CITY TEXT)");
+  Exec("CREATE TABLE SQL_STATEMENTS (id TEXT, sql_statement TEXT, DATENBANK TEXT)");
+  Exec("INSERT INTO SQL_STATEMENTS VALUES ('ON_CITY', 'SELECT NAME FROM P2 WHERE CITY = @CITY', '')");
+  Exec("INSERT INTO SQL_STATEMENTS VALUES ('ADD', 'INSERT INTO P2 VALUES (@NAME, @CITY)', '')");
+  Exec("INSERT INTO SQL_STATEMENTS VALUES ('ON_OTHER', 'SELECT 1', 'OTHER')");
+  Exec(
+      "CREATE TABLE SQL_IN_VARS (SQL_ID TEXT, sql_in_var TEXT, prog_var TEXT, format TEXT, prog_context "
+      "TEXT)");
+  Exec("INSERT INTO SQL_IN_VARS VALUES ('ON_CITY', '@CITY', 'CITY', 'text', 'MASKE')");
+  Exec("INSERT INTO SQL_IN_VARS VALUES ('ADD', '@NAME', 'NAME', 'text', 'MASKE')");
+  Exec("INSERT INTO SQL_IN_VARS VALUES ('ADD', '@CITY', 'CITY', 'text', 'MASKE')");
+  EXPECT_EQ(
+      Run("setdlgvar(\"NAME\", \"O'Neil\"); setdlgvar(\"CITY\", \"Bern\");"
+          "echo dbexecutestatement(\"ADD\"), dbbuildtable(\"ON_CITY\", \"B\"), dbgetstring(\"B\", \"NAME\"),"
+          "\"|\", dbexecutestatement(\"ON_OTHER\"), dbbuildtable(\"ON_OTHER\", \"B\"), dbiseof(\"B\")"),
+      "11O'Neil|000");
+  int result = -1;
+  EXPECT_TRUE(CQNSStore::GetInt("S1.DBRESULT", result));
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(Run("echo dbbuildsql(\"ON_CITY\"), \"|\", dbbuildsql(\"NONE\")"),
+            "SELECT NAME FROM P2 WHERE CITY = @CITY|");
+}
+
 TEST_F(DatabaseBuiltinsTest, SetStringOnlyLogs) {
   Exec("CREATE TABLE t(x)");
   Exec("INSERT INTO t VALUES('a')");
