@@ -209,6 +209,9 @@ protected:
     Exec("INSERT INTO p VALUES('O''Neil', 'Aachen', 3)");
     Exec("INSERT INTO p VALUES('Bob', 'Bonn', 5)");
     Exec("INSERT INTO p VALUES('Eve', '', 7)");
+    Exec("CREATE TABLE OPERATOREN (ID TEXT, SQL_REPR TEXT, TYPE TEXT)");
+    Exec("INSERT INTO OPERATOREN VALUES('OP_NE', '<>', 'REL')");
+    Exec("INSERT INTO OPERATOREN VALUES('OP_OR', 'OR', 'LOG')");
   }
 };
 
@@ -266,8 +269,9 @@ TEST_F(ComboBuiltinsTest, OptionObjectAndStoredOperators) {
     const char* op;
     const char* expected;
   } cases[] = {
-      {"<>", "Aachen=Aachen"}, {"<", "Aachen=Aachen"}, {">=", "Bonn=Bonn"},     {"like", "Bonn=Bonn"},
-      {"", "Bonn=Bonn"},       {") OR 1=1 --", ""},    {"<> '' OR size =", ""}, {"= 5 OR 1", ""},
+      {"<>", "Aachen=Aachen"}, {"OP_NE", "Aachen=Aachen"}, {"OP_OR", ""},     {"<", "Aachen=Aachen"},
+      {">=", "Bonn=Bonn"},     {"like", "Bonn=Bonn"},      {"", "Bonn=Bonn"}, {") OR 1=1 --", ""},
+      {"<> '' OR size =", ""}, {"= 5 OR 1", ""},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.op);
@@ -276,7 +280,7 @@ TEST_F(ComboBuiltinsTest, OptionObjectAndStoredOperators) {
                   "Conditions: {c: {Attr: \"size\", OpPath: \"OP\"}}}; echo CreateCombobox4(o)"),
               c.expected);
   }
-  EXPECT_EQ(m_log.Count("combobox operator refused"), 3);
+  EXPECT_EQ(m_log.Count("combobox operator refused"), 4);
   // A plain member names a column compared with "=", an operator given as it stands is used.
   EXPECT_EQ(Run("var o = {Format: \"html\", DataSource: \"p\", Infer: \"city\", CommonPath: \"F\","
                 "Conditions: {c: \"size\"}}; echo CreateCombobox4(o)"),
