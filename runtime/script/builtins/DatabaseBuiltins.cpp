@@ -38,15 +38,39 @@ bool DbFullColMode(const QNBExecContext& context) {
   return mode == 1;
 }
 
-// The record-set slot of the name, emptied (its old record set cleared and deleted) for a new
-// query; the server's answer goes back into it.
-std::unique_ptr<IRecSet>& DbFreshSlot(QNBExecContext& context, const CLunexString& name) {
+// One query into a named record set: a stored statement (its id as the text) or SQL text on a
+// connection (empty: the standard one).
+struct SDbQuery {
+  bool stored;
+  CLunexString connection;
+  CLunexString text;
+};
+
+// Runs the query into the slot of the name, whose old record set is cleared and deleted first,
+// and answers the record set it made (null when none) and the record count.
+IRecSet* DbQueryInto(QNBExecContext& context, const CLunexString& name, const SDbQuery& query,
+                     int32_t& count) {
+  const bool fullColumns = DbFullColMode(context);
   std::unique_ptr<IRecSet>& slot = context.GetAddOn().RecordSetSlot(name);
   if (slot != nullptr) {
     slot->Clear();
     slot.reset();
   }
-  return slot;
+  count = 0;
+  CDBServer* server = BuiltinDBServer();
+  if (server == nullptr) return nullptr;
+  CDBRecSet handle;
+  if (query.stored) {
+    // The run's dialog variables and the session path fill the statement's placeholders.
+    count = server->SelectStatement(query.text, handle, context.GetSessionPath(),
+                                    context.GetDialogVariables(), fullColumns);
+  } else if (query.connection.empty()) {
+    count = server->Select(server->GetStandardDB(), query.text, handle, true, fullColumns);
+  } else {
+    count = server->Select(query.connection, query.text, handle, fullColumns);
+  }
+  slot = handle.ReleaseRecSet();
+  return slot.get();
 }
 
 // The record set that argument 1 names; null for an unknown name.
@@ -62,18 +86,8 @@ void DbWriteResult(QNBExecContext& context, TreeNode& call, bool success) {
 void DbBuildTable(QNBExecContext& context, TreeNode& call) {
   const CLunexString id = ArgText(context, call, 1);
   const CLunexString name = ArgText(context, call, 2);
-  const bool fullColumns = DbFullColMode(context);
-  std::unique_ptr<IRecSet>& slot = DbFreshSlot(context, name);
-  CDBServer* server = BuiltinDBServer();
   int32_t count = 0;
-  if (server != nullptr) {
-    // The run's dialog variables and the session path fill the statement's placeholders.
-    CDBRecSet handle;
-    count = server->SelectStatement(id, handle, context.GetSessionPath(), context.GetDialogVariables(),
-                                    fullColumns);
-    slot = handle.ReleaseRecSet();
-  }
-  if (slot != nullptr) slot->GoTop();
+  if (IRecSet* recSet = DbQueryInto(context, name, {true, {}, id}, count)) recSet->GoTop();
   call.SetValue(OBVal(static_cast<int>(count)));
 }
 
@@ -81,17 +95,9 @@ void DbSelect(QNBExecContext& context, TreeNode& call) {
   const CLunexString connection = ArgText(context, call, 1);
   const CLunexString sql = ArgText(context, call, 2);
   const CLunexString name = ArgText(context, call, 3);
-  const bool fullColumns = DbFullColMode(context);
-  std::unique_ptr<IRecSet>& slot = DbFreshSlot(context, name);
-  CDBServer* server = BuiltinDBServer();
   int32_t count = 0;
-  if (server != nullptr) {
-    CDBRecSet handle;
-    count = connection.empty() ? server->Select(server->GetStandardDB(), sql, handle, true, fullColumns)
-                               : server->Select(connection, sql, handle, fullColumns);
-    slot = handle.ReleaseRecSet();
-  }
-  if (count > 0 && slot != nullptr) slot->GoTop();
+  IRecSet* recSet = DbQueryInto(context, name, {false, connection, sql}, count);
+  if (count > 0 && recSet != nullptr) recSet->GoTop();
   call.SetValue(OBVal(static_cast<int>(count)));
 }
 
