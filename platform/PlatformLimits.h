@@ -20,6 +20,8 @@ inline constexpr size_t kMaxSafeArrayBytes = size_t{1} << 40;
 inline constexpr uint32_t kMaxBstrLength = 0x3FFFFFF0u;
 // A registration file longer than this was not written by this layer and is not read whole.
 inline constexpr size_t kMaxRegistrationFileBytes = 4 * 1024 * 1024;
+// A registry file (one root's keys) longer than this was not written here and is not read whole.
+inline constexpr size_t kMaxRegistryFileBytes = 16 * 1024 * 1024;
 // The longest ProgID a registration takes (the desktop platform's limit is far smaller).
 inline constexpr size_t kMaxProgIdLength = 255;
 

@@ -5,6 +5,7 @@
 
 #include <pwd.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -123,6 +125,16 @@ bool TerminateProcess(ProcessId pid) {
     result = waitpid(pid, &status, 0);
   } while (result < 0 && errno == EINTR);
   return result == pid;
+}
+
+EEndProcess EndProcessById(ProcessId pid) {
+  // kill with 0 or a negative id signals process groups or every process: never wanted here.
+  if (pid <= 0) return EEndProcess::NotFound;
+  struct stat entry {};
+  const std::string procEntry = "/proc/" + std::to_string(pid);
+  if (stat(procEntry.c_str(), &entry) != 0) return EEndProcess::NotFound;
+  if (kill(pid, SIGKILL) == 0) return EEndProcess::Ended;
+  return errno == EPERM ? EEndProcess::Denied : EEndProcess::NotFound;
 }
 
 void DetachProcess(ProcessId pid) {

@@ -44,6 +44,18 @@ std::string GetLogonUserName();
 // Ends the child at once (SIGKILL) and reaps it. False when it is no child of this process.
 [[nodiscard]] bool TerminateProcess(ProcessId pid);
 
+// What EndProcessById did.
+enum class EEndProcess {
+  Ended,     // the process was sent SIGKILL
+  Denied,    // it exists but belongs to a user this process may not signal
+  NotFound,  // no process has that id (ids of 0 and below name none)
+};
+
+// Ends any process of the system, child or not: the id must be listed in /proc, then it gets
+// SIGKILL. A child of this process stays to be reaped by whoever waits for it (a detached child
+// reaps itself). The own id ends the program.
+[[nodiscard]] EEndProcess EndProcessById(ProcessId pid);
+
 // Lets the child run on by itself: its exit is collected in the background, so it leaves no
 // zombie. For programs started and never waited for (a log server, a document viewer).
 void DetachProcess(ProcessId pid);

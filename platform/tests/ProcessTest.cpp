@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/tests/support/TempFolder.h"
+#include "platform/tests/support/UnprivilegedRun.h"
 
 namespace {
 
@@ -150,6 +151,25 @@ TEST(ProcessTest, HeadlessMessageBoxWritesStderrAndAnswersDefaultButton) {
   testing::internal::CaptureStderr();
   ShowMessageBox("Line\n", "", kMessageBoxOk);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Line\n");
+}
+
+// Any process, not only a child, is ended by id; ids that name no process are told apart from
+// processes of other users.
+TEST(ProcessTest, EndProcessByIdEndsListedProcessesOnly) {
+  ProcessId pid = SpawnProcess("sleep", {"30"}, "");
+  ASSERT_NE(pid, kNoProcess);
+  EXPECT_EQ(EndProcessById(pid), EEndProcess::Ended);
+  int exitCode = -1;
+  ASSERT_EQ(WaitForProcess(pid, 5000, exitCode), EProcessWait::Exited);
+  EXPECT_EQ(exitCode, 128 + SIGKILL);
+  // Reaped: no longer listed. 0 and negative ids would signal process groups.
+  for (ProcessId none : {pid, ProcessId{0}, ProcessId{-1}, kNoProcess}) {
+    SCOPED_TRACE(none);
+    EXPECT_EQ(EndProcessById(none), EEndProcess::NotFound);
+  }
+  CTempFolder temp("endprocess");
+  // The first process belongs to root; an ordinary user may not signal it.
+  RunUnprivileged(temp.Path(), [] { EXPECT_EQ(EndProcessById(1), EEndProcess::Denied); });
 }
 
 int AnswerNoFromHandler(const std::string&, const std::string&, unsigned) { return kAnswerNo; }
