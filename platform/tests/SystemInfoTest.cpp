@@ -1,0 +1,43 @@
+// SystemInfoTest.cpp - host name, memory figures and random bytes.
+#include "platform/system/SystemInfo.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+TEST(SystemInfoTest, ComputerNameIsTheHostName) {
+  char expected[256] = {};
+  ASSERT_EQ(gethostname(expected, sizeof expected - 1), 0);
+  EXPECT_EQ(GetComputerName(), expected);
+}
+
+TEST(SystemInfoTest, MemoryFiguresAreConsistent) {
+  CMemoryStatus status;
+  ASSERT_TRUE(GetMemoryStatus(status));
+  EXPECT_GT(status.totalPhys, 0u);
+  EXPECT_LE(status.availPhys, status.totalPhys);
+  EXPECT_LE(status.memoryLoad, 100u);
+  EXPECT_GE(status.totalPageFile, status.totalPhys);
+  EXPECT_GE(status.availPageFile, status.availPhys);
+  // The test process itself maps memory, so less than the whole space is free.
+  EXPECT_GT(status.totalVirtual, 0u);
+  EXPECT_LT(status.availVirtual, status.totalVirtual);
+}
+
+TEST(SystemInfoTest, RandomBytesDifferBetweenCalls) {
+  std::set<std::string> seen;
+  for (int round = 0; round < 8; ++round) {
+    unsigned char bytes[16];
+    std::memset(bytes, 0, sizeof bytes);
+    ASSERT_TRUE(FillRandomBytes(bytes, sizeof bytes));
+    seen.emplace(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  }
+  EXPECT_EQ(seen.size(), 8u);
+}
+
+}  // namespace
