@@ -1,11 +1,13 @@
 // BuiltinTable.cpp - the registration object behind a table row.
 #include "script/builtins/BuiltinTable.h"
 
+#include "script/builtins/ApplicationBuiltins.h"
 #include "script/builtins/BuilderBuiltins.h"
 #include "script/builtins/DataServiceBuiltins.h"
 #include "script/builtins/DatabaseBuiltins.h"
 #include "script/builtins/DateStateBuiltins.h"
 #include "script/builtins/DialogVarBuiltins.h"
+#include "script/builtins/FileBuiltins.h"
 #include "script/builtins/ScriptLocale.h"
 #include "script/builtins/StoreBuiltins.h"
 #include "script/builtins/StringBuiltins.h"
@@ -36,9 +38,9 @@ CBuiltinTable::CBuiltinTable(std::span<const SBuiltinRow> rows) {
 CBuiltinTable::~CBuiltinTable() = default;
 
 int LinkScriptBuiltins() {
-  return LinkStoreBuiltins() + LinkStringBuiltins() + LinkXmlBuiltins() + LinkDatabaseBuiltins() +
-         LinkDateStateBuiltins() + LinkBuilderBuiltins() + LinkDialogVarBuiltins() +
-         LinkDataServiceBuiltins();
+  return LinkStoreBuiltins() + LinkStringBuiltins() + LinkDatabaseBuiltins() + LinkApplicationBuiltins() +
+         LinkFileBuiltins() + LinkXmlBuiltins() + LinkDateStateBuiltins() + LinkBuilderBuiltins() +
+         LinkDialogVarBuiltins() + LinkDataServiceBuiltins();
 }
 
 }  // namespace QNB

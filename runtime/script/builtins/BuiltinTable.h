@@ -45,8 +45,8 @@ private:
   std::vector<std::unique_ptr<CTableBuiltin>> m_registrations;
 };
 
-// Registers the store, string and XML built-ins (a static library keeps their objects only when
-// something references them; the engine's start-up calls this). Returns how many registered.
+// Registers every group of built-ins (a static library keeps their objects only when something
+// references them; the engine's start-up calls this). Returns how many registered.
 int LinkScriptBuiltins();
 
 }  // namespace QNB

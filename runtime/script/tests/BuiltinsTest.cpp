@@ -25,6 +25,7 @@
 #include "script/engine/manager/RestrictedEvaluation.h"
 #include "script/engine/tree/TreeNode.h"
 #include "script/engine/values/OBVal.h"
+#include "script/tests/BuiltinsRunFixture.h"
 #include "script/tests/ExecuterTestSupport.h"
 
 namespace {
@@ -390,44 +391,6 @@ TEST(BuiltinsAddOnTest, NamedObjectsLiveAsLongAsTheirRun) {
 }
 
 // ---- Store built-ins run by the executer ----
-
-// Runs script texts through an executer of the fixture's own, over the fixture's base.
-template <class TBase>
-class CBuiltinsRunFixture : public TBase {
-protected:
-  void SetUp() override {
-    TBase::SetUp();
-    (void)CQNSStore::Remove("BT");
-    (void)CQNSStore::Remove("S1");
-    m_executer = std::make_unique<QNBExecuter>();
-  }
-  void TearDown() override {
-    m_executer.reset();
-    (void)CQNSStore::Remove("BT");
-    (void)CQNSStore::Remove("S1");
-    TBase::TearDown();
-  }
-  // Runs the script text in the ECMA mode with the session path and returns its echo output.
-  std::string Run(const std::string& text, const char* sessionPath = nullptr) {
-    return RunScript("#mode(ecma)\n" + text, sessionPath);
-  }
-  // The same for a whole script text, which names its mode itself.
-  std::string RunScript(const std::string& script, const char* sessionPath = nullptr) {
-    m_folder.Write("scripts/case.b", script);
-    m_executer->GetScriptStore().SetLastCheck(0);
-    m_executer->ClearCache(true);
-    QNB::TextMap texts;
-    QNB::OBVal result;
-    m_executer->ExecScript(result, &texts, sessionPath, "case", nullptr);
-    return texts["ECHO_BUFFER"];
-  }
-
-  CExecuterTempFolder m_folder;
-  CExecuterWorkingFolder m_workingFolder{m_folder.Path()};
-  CExecuterModeScope m_mode;
-  CExecuterLogCapture m_log;
-  std::unique_ptr<QNBExecuter> m_executer;
-};
 
 using BuiltinsRunTest = CBuiltinsRunFixture<::testing::Test>;
 
