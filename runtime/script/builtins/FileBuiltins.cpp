@@ -162,11 +162,13 @@ CLunexString FileKeyFolder(const char* key) {
   return folder;
 }
 
+// Empty when the runtime knows no program folder.
 CLunexString FileProgramFolder() {
   CLunexString folder;
   (void)GetSpecialPath("PROG", folder, false);
-  while (!folder.empty() && IsPathSeparator(folder.back())) folder.pop_back();
-  return folder + "/";
+  while (folder.size() > 1 && IsPathSeparator(folder.back())) folder.pop_back();
+  if (folder.empty()) return {};
+  return folder == "/" ? folder : folder + "/";
 }
 
 CLunexString FileAppDataFolder(int folderId) {
