@@ -181,6 +181,13 @@ TEST_F(AppBuiltinsTest, ApplicationServicesGoThroughTheHost) {
   EXPECT_EQ(thread.substr(bar + 1, bar + 1), thread.substr(0, bar) + " ") << thread;
 }
 
+// The error of the calling thread's last failed system call, with the system's text for it.
+TEST_F(AppBuiltinsTest, LastSystemErrorOfTheScriptThread) {
+  EXPECT_EQ(Run("filecommand(\"rmdir\", \"/no/such/folder\"); echo getlastsyserror()"),
+            "2: No such file or directory");
+  EXPECT_EQ(Run("filecommand(\"mkdir\", \"/\"); echo getlastsyserror()"), "17: File exists");
+}
+
 // Boxes only in runs that began in CD mode; the caption is the catalogue's name.
 TEST_F(AppBuiltinsTest, MessageBoxesNeedCdModeAndFileDialogsCancel) {
   EXPECT_EQ(Run("echo messagebox(\"Hello\", 4)"), "0");
