@@ -40,8 +40,10 @@ TEST(NamedMutexTest, AHoldEndsWithItsProcess) {
   CTempFolder folder("mekasto-mutex");
   CScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", folder.Path().c_str());
   const std::string path = CNamedMutex::PathFor("child-held");
-  // The child keeps a shared lock on the file for a moment, as another instance would.
-  ProcessId child = SpawnProcess("/usr/bin/flock", {"-s", "-o", path, "/bin/sleep", "30"}, "");
+  // The child keeps a shared lock on the file, as another instance would: the shell opens it,
+  // flock locks that open file, and the shell becomes sleep, still holding it.
+  ProcessId child =
+      SpawnProcess("/bin/sh", {"-c", "exec 9>>\"$1\" && flock -s 9 && exec sleep 30", "sh", path}, "");
   ASSERT_NE(child, kNoProcess);
   bool seen = false;
   for (int i = 0; i < 100 && !seen; ++i) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "catalogue/store/CQNSStore.h"
+#include "foundation/app/CRuntimeContext.h"
 #include "host/tests/HostTestSupport.h"
 #include "platform/process/NamedMutex.h"
 #include "platform/tests/support/ScopedEnvironment.h"
@@ -232,6 +234,67 @@ TEST_F(CQuindleUIAppTest, TheFirewallCommandRunsByAbsolutePathOnly) {
                 std::string::npos);
     }
   }
+}
+
+TEST_F(CQuindleUIAppTest, ExitApplicationEndsTheEventLoopAndRaisesTheCancelFlag) {
+  CQuindleUIApp app{CLunexString(ProgramFile())};
+  EXPECT_FALSE(app.IsExiting());
+  // A script asks from its own thread; the loop ends on the UI thread.
+  std::thread script([&app] { app.ExitApplication(); });
+  EXPECT_EQ(app.Run(), 0);
+  script.join();
+  EXPECT_TRUE(app.IsExiting());
+  EXPECT_TRUE(CRuntimeContext::Instance().GetCancelFlag().load()) << "long operations see it";
+}
+
+TEST_F(CQuindleUIAppTest, ScriptsTranslateThroughTheCataloguesLanguages) {
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_folder.PathOf("lang.db").c_str(), &db), SQLITE_OK);
+    const char* statements =
+        "CREATE TABLE SPRACHEN (id TEXT, ersatz_sprache TEXT);"
+        "INSERT INTO SPRACHEN VALUES ('de', ''), ('en', 'de');"
+        "CREATE TABLE QNTR_DICTIONARY (ID TEXT, de TEXT, en TEXT);"
+        "INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_A', 'Nur deutsch', '');"
+        "INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_B', 'Zwei', 'Two');";
+    EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  WriteInit(
+      "setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n"
+      "setstring(\"ID\", \"CATALOG.DEFAULTLANGUAGE\", \"en\");\n"
+      "setstring(\"NAME\", \"CATALOG.DATABASE[0]\", \"LANGUAGE_DB\");\n"
+      "setstring(\"CONNECT\", \"CATALOG.DATABASE[0]\", \"SQLITE;$PROGDIR$/lang.db\");\n");
+  // The run script sees the language of start-up; its store paths start at its session.
+  // "Translate2" is registered with the lower-case flag, so scripts call it "translate2".
+  m_folder.Write("RUN_CATALOG.b",
+                 "#mode(ecma)\n"
+                 "setstring(\"A\", \"ROOT.HT\", translate(\"TEXT_A\"));\n"
+                 "setstring(\"B\", \"ROOT.HT\", translate(\"TEXT_B\"));\n"
+                 "setstring(\"B_DE\", \"ROOT.HT\", translate2(\"TEXT_B\", \"de\"));\n"
+                 "setstring(\"UNKNOWN\", \"ROOT.HT\", translate(\"NO_SUCH_TEXT\"));\n");
+  CQuindleUIApp app{CLunexString(ProgramFile())};
+  ASSERT_TRUE(app.InitInstance());
+  const struct {
+    const char* key;
+    const char* text;
+  } expected[] = {
+      {"HT.A", "Nur deutsch"},  // English stands in for German where it has no text
+      {"HT.B", "Two"},
+      {"HT.B_DE", "Zwei"},
+      {"HT.UNKNOWN", "NO_SUCH_TEXT"},
+  };
+  for (const auto& row : expected) {
+    CLunexString text;
+    EXPECT_TRUE(CQNSStore::GetString(row.key, text)) << row.key << m_scope.LogText();
+    EXPECT_EQ(text, row.text) << row.key;
+  }
+  EXPECT_EQ(app.GetCurrentLanguage(), "en");
+  EXPECT_EQ(app.ExitInstance(), 0);
+  EXPECT_NE(m_scope.LogText().find("[APP: SetLanguage: en]\n"), std::string::npos) << m_scope.LogText();
+  const std::string written = m_folder.Read("mekasto.ini");
+  EXPECT_NE(written.find("[LANGUAGES]"), std::string::npos) << written;
+  EXPECT_NE(written.find("LanguageID=en"), std::string::npos) << written;
 }
 
 }  // namespace
