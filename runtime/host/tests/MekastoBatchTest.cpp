@@ -112,6 +112,13 @@ TEST_F(MekastoBatchTest, StartScriptsRunAndTheirAnswerDecides) {
         {"MYRUN.b", "return 1;\n"}},
        {},
        0},
+      // A script that is there but does not parse ends the search: init.ob stays unread.
+      {"an INIT_CATALOG that does not parse",
+       {{"INIT_CATALOG.b", "setstring(\"RUN_SCRIPT\", \"CATALOG.INIT\", ;\n"},
+        {"init.ob", "setstring(\"RUN_SCRIPT\", \"CATALOG.INIT\", \"MYRUN\");\n"},
+        {"MYRUN.b", "return 1;\n"}},
+       {},
+       1},
       {"a port without an HTTP server fails",
        {{"init.ob", "setint(\"PORT\", \"CATALOG\", 8080);\n"}, {"RUN_CATALOG.b", "return 1;\n"}},
        {},
