@@ -183,6 +183,29 @@ TEST_F(CQuindleUIAppTest, TheUserIniFileComesFromItsTemplateAndKeepsTheLanguage)
   EXPECT_NE(written.find("LanguageID=en"), std::string::npos) << written;
 }
 
+TEST_F(CQuindleUIAppTest, TheUserIniPathFollowsItsTwoSettings) {
+  struct CIniPathCase {
+    const char* path;  // "CATALOG.INIFILE.PATH"
+    const char* name;  // "CATALOG.INIFILE.NAME"
+    std::string expected;
+  };
+  const std::string folder = m_folder.Path();
+  const CIniPathCase cases[] = {
+      {"", "", folder + "/mekasto.ini"},
+      {"$PROGDIR$/user", "cat.ini", folder + "/user/cat.ini"},
+      {"$USER_APPDATA$/Cat/", "cat.ini", folder + "/Cat/cat.ini"},  // XDG_CONFIG_HOME is the folder
+      {"$PROGDIR$\\win\\", "Cat.cfg", folder + "\\win\\Cat.cfg"},
+  };
+  CQuindleUIApp app{CLunexString(ProgramFile())};
+  app.InitProgramPaths();
+  for (const CIniPathCase& row : cases) {
+    SCOPED_TRACE(row.expected);
+    ASSERT_TRUE(CQNSStore::SetString("CATALOG.INIFILE.PATH", row.path));
+    ASSERT_TRUE(CQNSStore::SetString("CATALOG.INIFILE.NAME", row.name));
+    EXPECT_EQ(app.GetIniFilePath(), row.expected);
+  }
+}
+
 TEST_F(CQuindleUIAppTest, TheFirewallCommandRunsByAbsolutePathOnly) {
   const std::string record = m_folder.PathOf("fw.txt");
   m_folder.Write("fw.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done >> '" + record +
