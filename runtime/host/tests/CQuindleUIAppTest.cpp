@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "catalogue/store/CQNSStore.h"
@@ -16,6 +17,7 @@
 #include "host/tests/HostTestSupport.h"
 #include "platform/process/NamedMutex.h"
 #include "platform/tests/support/ScopedEnvironment.h"
+#include "script/builtins/IQNBuiltinHost.h"
 
 namespace {
 
@@ -279,7 +281,8 @@ TEST_F(CQuindleUIAppTest, ScriptsTranslateThroughTheCataloguesLanguages) {
         "INSERT INTO SPRACHEN VALUES ('de', ''), ('en', 'de');"
         "CREATE TABLE QNTR_DICTIONARY (ID TEXT, de TEXT, en TEXT);"
         "INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_A', 'Nur deutsch', '');"
-        "INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_B', 'Zwei', 'Two');";
+        "INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_B', 'Zwei', 'Two');"
+        "INSERT INTO QNTR_DICTIONARY VALUES ('STO_LOCALE', 'de_DE', 'en_US');";
     EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
   }
@@ -296,8 +299,8 @@ TEST_F(CQuindleUIAppTest, ScriptsTranslateThroughTheCataloguesLanguages) {
                  "setstring(\"B\", \"ROOT.HT\", translate(\"TEXT_B\"));\n"
                  "setstring(\"B_DE\", \"ROOT.HT\", translate2(\"TEXT_B\", \"de\"));\n"
                  "setstring(\"UNKNOWN\", \"ROOT.HT\", translate(\"NO_SUCH_TEXT\"));\n");
-  CQuindleUIApp app{CLunexString(ProgramFile())};
-  ASSERT_TRUE(app.InitInstance());
+  auto app = std::make_unique<CQuindleUIApp>(CLunexString(ProgramFile()));
+  ASSERT_TRUE(app->InitInstance());
   const struct {
     const char* key;
     const char* text;
@@ -312,9 +315,17 @@ TEST_F(CQuindleUIAppTest, ScriptsTranslateThroughTheCataloguesLanguages) {
     EXPECT_TRUE(CQNSStore::GetString(row.key, text)) << row.key << m_scope.LogText();
     EXPECT_EQ(text, row.text) << row.key;
   }
-  EXPECT_EQ(app.GetCurrentLanguage(), "en");
-  EXPECT_EQ(app.ExitInstance(), 0);
+  EXPECT_EQ(app->GetCurrentLanguage(), "en");
+  // The layers below the host translate and format numbers through the application.
+  CRuntimeContext& context = CRuntimeContext::Instance();
+  EXPECT_EQ(context.GetTranslatedText("TEXT_B"), "Two");
+  EXPECT_EQ(context.GetNumberLocale(), "en_US");
+  EXPECT_EQ(QNB::GetBuiltinHost(), app.get());
+  EXPECT_EQ(app->ExitInstance(), 0);
   EXPECT_NE(m_scope.LogText().find("[APP: SetLanguage: en]\n"), std::string::npos) << m_scope.LogText();
+  app.reset();
+  EXPECT_EQ(context.GetTranslatedText("TEXT_B"), "TEXT_B") << "no translator once the application is gone";
+  EXPECT_EQ(QNB::GetBuiltinHost(), nullptr);
   const std::string written = m_folder.Read("mekasto.ini");
   EXPECT_NE(written.find("[LANGUAGES]"), std::string::npos) << written;
   EXPECT_NE(written.find("LanguageID=en"), std::string::npos) << written;
