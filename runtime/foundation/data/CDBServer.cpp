@@ -12,6 +12,7 @@
 #include "foundation/data/CSQLiteRecSet.h"
 #include "foundation/data/CTextDB.h"
 #include "foundation/data/CTextDBRecset.h"
+#include "foundation/data/ConnectSecrets.h"
 #include "foundation/data/IDBValueStore.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/files/CPathFinder.h"
@@ -124,7 +125,8 @@ CDBConnection* CDBServer::OpenSQLite(const CLunexString& connect) {
   }
   // No alternative opened: the one exception of the server, caught by InitDB.
   CLunexString reason = database->GetLastError();
-  throw std::runtime_error(CLunexString("Error InitDB: no database of '") + connect + "' could be opened" +
+  throw std::runtime_error(CLunexString("Error InitDB: no database of '") + MaskConnectSecrets(connect) +
+                           "' could be opened" +
                            (reason.empty() ? CLunexString() : CLunexString(": ") + reason));
 }
 

@@ -1,0 +1,546 @@
+// CQuindleUIApp.cpp - start-up, shut-down and the services of the runtime's application.
+#include "host/app/CQuindleUIApp.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <thread>
+
+#include "catalogue/dataserver/CDataServer.h"
+#include "catalogue/objects/CQNObjectFactory.h"
+#include "catalogue/store/CQNSStore.h"
+#include "catalogue/store/CXMLSerializator.h"
+#include "catalogue/store/QNStringtable.h"
+#include "catalogue/units/CUnitServer.h"
+#include "foundation/app/CRuntimeContext.h"
+#include "foundation/data/CTextDB.h"
+#include "foundation/data/ConnectSecrets.h"
+#include "foundation/files/CAliasServer.h"
+#include "foundation/files/CIniFile.h"
+#include "foundation/files/CPathFinder.h"
+#include "foundation/log/QNLogTrace.h"
+#include "host/catalog/CQNCatalogSystem.h"
+#include "host/catalog/QNInternetSession.h"
+#include "host/internal/CatalogSettings.h"
+#include "host/languages/CQNTranslationTable.h"
+#include "platform/files/FileSystem.h"
+#include "platform/framework/CSplashWindow.h"
+#include "platform/process/CrashGuard.h"
+#include "platform/process/Process.h"
+#include "script/engine/manager/QNBExecuter.h"
+
+namespace {
+
+// The application that is running; the foundation's context and the store reach it through the
+// plain functions below, which cannot carry a pointer of their own.
+CQuindleUIApp* g_runningApp = nullptr;
+
+// The error icon of a message box; headless it only travels along.
+constexpr unsigned kMessageBoxIconError = 0x10;
+// The pause after adding the firewall rule, so that the rule is there when the server listens.
+constexpr int kFirewallAddPauseMs = 25;
+
+CLunexString AppTranslate(const CLunexString& key) {
+  return g_runningApp != nullptr ? g_runningApp->TranslateCString(key) : key;
+}
+
+bool AppIsCDMode() {
+  CLunexString text;
+  return !CQNSStore::GetString("CATALOG.INTERNETSERVERINCDMODE", text) || CatalogEqualsNoCase(text, "true");
+}
+
+bool AppIsDatabaseCopyEnabled() { return CatalogBool("CATALOG.DEFAULTDATABASE.DBCOPY_ENABLED"); }
+
+bool AppIsMetric() { return g_runningApp == nullptr || g_runningApp->IsMetricUnitSystem(); }
+
+CLunexString RunningExecutable() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+  return length > 0 ? CLunexString(std::string(path, static_cast<size_t>(length))) : CLunexString();
+}
+
+}  // namespace
+
+CQuindleUIApp::CQuindleUIApp(const CLunexString& programFile)
+    : m_programFile(programFile), m_aliasServer(std::make_unique<CAliasServer>()) {
+  GetCancelFlag()->store(false);
+}
+
+CQuindleUIApp::~CQuindleUIApp() {
+  m_catalogSystem.reset();
+  m_dataServer.reset();
+  RemoveServices();
+  m_aliasServer.reset();
+  DeleteObjectFactory();
+  m_translations.reset();
+  m_executer.reset();
+  if (m_keyTable != nullptr) {
+    QNStringtable::DestroyInstance();
+    m_keyTable = nullptr;
+  }
+  // Closing cannot fail.
+  (void)m_dbServer.CloseAll();
+  QNLogTrace::Destroy();
+  m_instanceMutex.Close();
+}
+
+// ---- Start-up ----
+
+bool CQuindleUIApp::InitInstance() {
+  InitProgramPaths();
+  // The firewall rule is made once the catalogue has named its program (after LoadCatalog): no
+  // setting exists before the initialisation script has run.
+  // A mutex that cannot be made only weakens the last-instance test; nothing is reported.
+  (void)m_instanceMutex.Create(m_mutexName);
+  (void)QNLogTrace::Create();
+  CreateObjectFactory();
+  m_dataServer = std::make_unique<CDataServer>(&m_dbServer);
+  (void)m_dataServer->Init();  // true: it only makes the auxiliary servers
+  m_pathFinder = std::make_unique<CPathFinder>();
+  m_keyTable = &QNStringtable::Instance();
+  m_executer = std::make_unique<QNBExecuter>();
+  m_translations = std::make_unique<CQNTranslationTable>(m_dbServer, m_dataServer.get());
+  InstallServices();
+  StoreCommandLine();
+  if (!LoadCatalog()) return FailStart();
+  UpdateFirewallRule(true);
+  const CLunexString catalogName = CatalogText("CATALOG.NAME");
+  // Its state is not tested: it only marks the catalogue as running for other programs.
+  if (!catalogName.empty()) (void)m_catalogNameMutex.Create(catalogName);
+  StoreRuntimeVersion();
+  m_serializer = std::make_unique<CXMLSerializator>();
+  SetStoreSerializator(m_serializer.get());
+  return InitAfterCatalog();
+}
+
+bool CQuindleUIApp::InitAfterCatalog() {
+  m_cdModeText = CatalogText("CATALOG.INTERNETSERVERINCDMODE");
+  m_useTextsDtx = CatalogBool("CATALOG.USETEXTSDTX");
+  m_defaultLanguageId = CatalogText("CATALOG.DEFAULTLANGUAGE.ID");
+  m_defaultDatabaseId = CatalogText("CATALOG.DEFAULTDATABASE.ID");
+  m_loadDatabasesBeforeSplash = CatalogText("CATALOG.SPLASH.LOADDATABASESBEFORESHOWINGSPLASH") == "true";
+  const bool cdMode = CatalogEqualsNoCase(m_cdModeText, "true");
+  if (!m_loadDatabasesBeforeSplash && cdMode) ShowSplash();
+  PrepareUserIniFile();
+  ReadStartSwitches();
+
+  CIniFile languages(GetIniFilePath(), "LANGUAGES");
+  const CLunexString startLanguage = languages.GetString("LanguageID", m_defaultLanguageId);
+  m_metric = languages.GetString("MeasurementID", "SI") != "US";
+
+  if (!OpenCatalogDatabases()) return FailStart();
+  m_dbServer.SetStandardDB(m_dbServer.GetDB(m_defaultDatabaseId));
+  m_languages = {"de", "en"};
+  // The data server's operator translator uses the attribute context unless told otherwise;
+  // without the translator there is nothing to tell.
+  (void)m_dataServer->SetAttributeContextInTranslation(
+      !CatalogEqualsNoCase(CatalogText("CATALOG.NOATTRCONTEXTINTRANSLATION"), "true"));
+  LoadTranslations();
+  if (m_loadDatabasesBeforeSplash && cdMode) ShowSplash();
+  LoadUnits();
+
+  m_translations->SetDefaultLanguageId(m_defaultLanguageId);
+  if (!m_translations->SetDefaultLanguageID(m_defaultLanguageId)) {
+    CLunexString checked = m_defaultLanguageId;
+    if (m_translations->CheckLanguageID(checked)) {
+      m_defaultLanguageId = checked;
+      m_translations->SetDefaultLanguageId(checked);
+    }
+  }
+  m_translations->SetLanguage(startLanguage);
+  CRuntimeContext::Instance().SetNumberLocale(m_translations->GetLocaleText());
+  ReadCatalogName();
+
+  if (!m_catalogSystem->RunCatalog()) {
+    // A run script that answers true ends start-up as meant; a server that does not start fails it.
+    return m_catalogSystem->HasServerStartFailed() ? FailStart() : false;
+  }
+  return true;
+}
+
+void CQuindleUIApp::ReadStartSwitches() {
+  m_serverOnlyMode = CatalogBool("CATALOG.AUTOSTARTINTERNETSERVER");
+  m_batchMode = CatalogBool("CATALOG.BATCHMODE");
+  m_urlEncode = CatalogBool("CATALOG.URLENCODE");
+  if (CQNSStore::Exists("CATALOG.RESIZABLE")) m_resizable = CatalogBool("CATALOG.RESIZABLE");
+  m_discardPreviousXml = !CatalogEqualsNoCase(CatalogText("CATALOG.KEEPPREVXML"), "true");
+  m_noLeadingDelimiterInAlias = CatalogBool("CATALOG.NOLEADINGDELIMINALIAS");
+  m_debug = CatalogBool("CATALOG.DEBUG");
+  m_editDataSource = CatalogBool("CATALOG.EDITDATASRC");
+  m_pantraXP = CatalogEqualsNoCase(CatalogText("CATALOG.PANTRA.VERSION"), "XP");
+  m_configDebug = CatalogBool("CATALOG.CONFIG.DEBUG");
+  m_evaluateConditions = !CatalogEqualsNoCase(CatalogText("CATALOG.CONFIG.DISABLECONDITIONS"), "false");
+  m_ignoreUnassignedAttributes = CatalogBool("CATALOG.CONFIG.IGNOREUNASSIGNEDATTRIBUTESINCONDITIONS");
+  m_disableBom = CatalogBool("CATALOG.CONFIG.DISABLEBOM");
+  int strategy = 0;
+  if (CQNSStore::GetInt("CATALOG.CONFIG.NEXTREQUIREDATTRSTRATEGY", strategy) && strategy >= 1) {
+    m_nextRequiredAttributeStrategy = strategy;
+  }
+  CRuntimeContext::Instance().SetCatalogDebug(m_debug);
+}
+
+bool CQuindleUIApp::OpenCatalogDatabases() {
+  const int count = CQNSStore::GetCount("CATALOG.DATABASE");
+  for (int i = 0; i < count; ++i) {
+    const CLunexString element = "CATALOG.DATABASE[" + std::to_string(i) + "]";
+    const CLunexString name = CatalogText(element + ".NAME");
+    const CLunexString connect = ReplaceProgramAndTempFolders(CatalogText(element + ".CONNECT"));
+    if (m_dbServer.InitDB(connect, name) != nullptr) continue;
+    // Keys and passwords of the connect string never reach a message or the log.
+    const CLunexString shown = MaskConnectSecrets(connect);
+    ShowMessageBox("Error: no database connection: (" + shown + ")", m_catalogName, kMessageBoxIconError);
+    QNLogTrace::GetInstance().GetStream()
+        << "[Error: no database connection: " << name << " (" << shown << ")]\n";
+    return false;
+  }
+  return true;
+}
+
+void CQuindleUIApp::LoadTranslations() {
+  if (m_useTextsDtx) {
+    m_textTable = m_dataServer->GetStringTable(CLunexString("QNTR_DICTIONARY"));
+    m_translations->SetTextTable(m_textTable);
+  } else {
+    m_translations->LoadTranslateTable();
+  }
+}
+
+void CQuindleUIApp::LoadUnits() {
+  CTextDB units;
+  // A unit table that does not load leaves the unit server's tables as they are.
+  if (units.Load(GetDirectory(true) + "qnunits.dtx")) (void)CQNSUnitServer::Instance().LoadUnitTable(units);
+}
+
+bool CQuindleUIApp::FailStart() {
+  m_startFailed = true;
+  return false;
+}
+
+void CQuindleUIApp::InstallServices() {
+  g_runningApp = this;
+  CRuntimeContext& context = CRuntimeContext::Instance();
+  context.SetTranslator(AppTranslate);
+  context.SetCDModeProbe(AppIsCDMode);
+  context.SetDatabaseCopyProbe(AppIsDatabaseCopyEnabled);
+  CQNSStore::SetMetricUnitSystemProbe(AppIsMetric);
+  SetApplicationDBServer(&m_dbServer);
+  SetApplicationTmpFiles(&m_tmpFiles);
+  SetApplicationPathFinder(m_pathFinder.get());
+  QNB::SetBuiltinHost(this);
+  m_hostInstalled = true;
+}
+
+void CQuindleUIApp::RemoveServices() {
+  if (!m_hostInstalled) return;
+  QNB::SetBuiltinHost(nullptr);
+  SetApplicationPathFinder(nullptr);
+  SetApplicationTmpFiles(nullptr);
+  SetApplicationDBServer(nullptr);
+  CQNSStore::SetMetricUnitSystemProbe(nullptr);
+  CRuntimeContext& context = CRuntimeContext::Instance();
+  context.SetTranslator(nullptr);
+  context.SetCDModeProbe(nullptr);
+  context.SetDatabaseCopyProbe(nullptr);
+  SetStoreSerializator(nullptr);
+  g_runningApp = nullptr;
+  m_hostInstalled = false;
+}
+
+// ---- The event loop ----
+
+int CQuindleUIApp::Run() {
+  QNLogTrace& log = QNLogTrace::GetInstance();
+  if (log.IsEnabled()) SetCrashGuardLogFile(MakeAbsolutePath(ToSystemPath(log.GetFileName())));
+  // Without the guard a fault ends the program all the same, only without its line.
+  (void)InstallCrashGuard(GetCancelFlag());
+  return CWinApp::Run();
+}
+
+bool CQuindleUIApp::OnIdle(long /*count*/) { return m_catalogSystem != nullptr && m_catalogSystem->OnIdle(); }
+
+// ---- Shut-down ----
+
+int CQuindleUIApp::ExitInstance() {
+  GetCancelFlag()->store(true);
+  if (m_splash) CloseSplash();
+  if (!m_serverOnlyMode && m_translations && !m_translations->GetCurrentLanguage().empty()) {
+    CIniFile languages(GetIniFilePath(), "LANGUAGES");
+    // A user INI file that cannot be written keeps its old language.
+    (void)languages.WriteString("LanguageID", m_translations->GetCurrentLanguage());
+  }
+  if (m_catalogSystem) (void)m_catalogSystem->StopWebServer();  // true: there is nothing to fail
+  SetApplicationPathFinder(nullptr);
+  m_pathFinder.reset();
+  SetStoreSerializator(nullptr);
+  m_serializer.reset();
+  const bool keepFirewallRule = CatalogBool("CATALOG.KEEPFWCFG");
+  if (ReopenInstanceMutex() && !keepFirewallRule) UpdateFirewallRule(false);
+  if (m_startFailed && !m_exitCodeSet) m_exitCode = 1;
+  return m_exitCode;
+}
+
+void CQuindleUIApp::ExitApplication() {
+  GetCancelFlag()->store(true);
+  PostEvent(kExitEvent);
+}
+
+// ---- The operations ----
+
+void CQuindleUIApp::InitProgramPaths() {
+  if (m_programFile.empty()) m_programFile = RunningExecutable();
+  m_mutexName = m_programFile;
+  m_mutexName.Replace('/', '_');
+  const size_t slash = m_programFile.rfind('/');
+  m_programFolder =
+      slash == std::string::npos ? CLunexString(".") : CLunexString(m_programFile.substr(0, slash));
+  if (m_programFolder.empty()) m_programFolder = "/";
+  CRuntimeContext& context = CRuntimeContext::Instance();
+  context.SetProgramFolder(m_programFolder);
+  context.SetMutexName(m_mutexName);
+  context.SetApplicationName(m_programFile.substr(slash == std::string::npos ? 0 : slash + 1));
+  // A folder that cannot be entered leaves the working folder as it was; relative paths of the
+  // catalogue then miss, as they would on a folder that is gone.
+  (void)SetCurrentFolder(m_programFolder);
+}
+
+void CQuindleUIApp::UpdateFirewallRule(bool add) {
+  const CLunexString program = CatalogText(kFirewallProgramKey);
+  if (program.empty()) return;
+  if (program[0] != '/') {
+    QNLogTrace::GetInstance().GetStream()
+        << "[APP: firewall program is no absolute path, not started: " << program << "]\n";
+    return;
+  }
+  const ProcessId pid = SpawnProcess(program, {add ? "--add" : "--remove", m_programFile}, "");
+  if (pid == kNoProcess) return;
+  DetachProcess(pid);
+  if (add) std::this_thread::sleep_for(std::chrono::milliseconds(kFirewallAddPauseMs));
+}
+
+void CQuindleUIApp::StoreRuntimeVersion() {
+  // The root store takes every text key.
+  (void)CQNSStore::SetString("STOCK.VERSION", kRuntimeVersionText);
+  (void)CQNSStore::SetString("STOCK.BUILD", kRuntimeBuildText);
+}
+
+CLunexString CQuindleUIApp::LookupTranslation(const CLunexString& key, int languageIndex) {
+  return m_translations->LookupTranslation(key, languageIndex);
+}
+
+CLunexString CQuindleUIApp::TranslateForLanguage(const CLunexString& key, const CLunexString& languageId) {
+  return m_translations ? m_translations->TranslateForLanguage(key, languageId) : key;
+}
+
+CLunexString CQuindleUIApp::TranslateCString(const CLunexString& key) {
+  return m_translations ? m_translations->TranslateCString(key) : key;
+}
+
+CLunexString CQuindleUIApp::TranslateText(const char* key) { return Translate(CLunexString(key), true); }
+
+CLunexString CQuindleUIApp::Translate(const CLunexString& key, bool flag) {
+  return m_translations ? m_translations->Translate(key, flag) : key;
+}
+
+CLunexString CQuindleUIApp::TranslateUnitText(const CLunexString& key, bool flag) {
+  return m_translations ? m_translations->TranslateUnitText(key, flag) : key;
+}
+
+CTmpFiles* CQuindleUIApp::GetTempFiles() { return &m_tmpFiles; }
+CQNCatalogSystem* CQuindleUIApp::GetCatalogSystem() { return m_catalogSystem.get(); }
+QNBExecuter* CQuindleUIApp::GetScriptExecuter() { return m_executer.get(); }
+QNStringtable* CQuindleUIApp::GetKeyTable() { return m_keyTable; }
+CDBServer* CQuindleUIApp::GetDBServer() { return &m_dbServer; }
+bool CQuindleUIApp::IsMetricUnitSystem() const { return m_metric; }
+CDataServer* CQuindleUIApp::GetDataServer() { return m_dataServer.get(); }
+CAliasServer* CQuindleUIApp::GetAliasServer() { return m_aliasServer.get(); }
+
+void CQuindleUIApp::CreateObjectFactory() { m_objectFactory = &CQNObjectFactory::Instance(); }
+
+void CQuindleUIApp::DeleteObjectFactory() {
+  // The factory is the catalogue's process-wide one; the application only lets go of it.
+  m_objectFactory = nullptr;
+}
+
+CXMLDialogVarsTransformer* CQuindleUIApp::CreateTableBuilder(const CLunexString& /*sessionPath*/,
+                                                             void* /*variables*/,
+                                                             const CLunexString& /*dialogName*/,
+                                                             bool /*markUnresolvedKeys*/) {
+  return nullptr;
+}
+
+bool CQuindleUIApp::RunServerOnly() {
+  QNLogTrace::GetInstance().GetStream() << "[APP: server-only mode needs the HTTP server, which this build "
+                                           "does not have]\n";
+  return FailStart();
+}
+
+void CQuindleUIApp::CloseSplash() {
+  if (!m_splash) return;
+  m_splash->Close();
+  m_splash.reset();
+}
+
+void CQuindleUIApp::PrepareUserIniFile() {
+  const CLunexString fileName = CatalogText("CATALOG.INIFILE.NAME");
+  const std::string templateFile = ToSystemPath(GetDirectory(true) + fileName);
+  const std::string target = ToSystemPath(GetIniFilePath());
+  CLunexString folder = ReplaceFolderPlaceholders(CatalogText("CATALOG.INIFILE.PATH"));
+  if (folder.empty()) folder = GetDirectory(false);
+  const std::string systemFolder = ToSystemPath(folder);
+  const auto folderReady = [&systemFolder] {
+    CPathStatus status;
+    if (StatPath(systemFolder, status) && (status.mode & kPathModeDirectory) != 0) return true;
+    int error = 0;
+    return CreateFolderChain(systemFolder, 0700, error);
+  };
+  CPathStatus status;
+  const bool templateExists =
+      !fileName.empty() && StatPath(templateFile, status) && (status.mode & kPathModeRegular) != 0;
+  std::error_code error;
+  if (templateExists && !PathEntryExists(target)) {
+    // Failures are not reported: the file is then made empty below, or the program folder used.
+    if (folderReady()) {
+      (void)std::filesystem::copy_file(templateFile, target,
+                                       std::filesystem::copy_options::overwrite_existing, error);
+    }
+  }
+  if (!PathEntryExists(target) && folderReady()) (void)CreateNewFile(target);
+  if (!PathEntryExists(target)) (void)CQNSStore::SetString("CATALOG.INIFILE.PATH", "$PROGDIR$");
+}
+
+CQNCatalogSystem* CQuindleUIApp::CreateCatalogSystem() { return new CQNCatalogSystem(*this); }
+
+bool CQuindleUIApp::LoadCatalog() {
+  if (m_catalogSystem) {
+    (void)m_catalogSystem->StopWebServer();  // true: there is nothing to fail
+    m_catalogSystem.reset();
+  }
+  m_catalogSystem.reset(CreateCatalogSystem());
+  if (!m_catalogSystem) return false;
+  m_catalogSystem->InitCatalog("catalog.xws");
+  return true;
+}
+
+bool CQuindleUIApp::InitDocTemplate() { return false; }
+
+void CQuindleUIApp::ShowSplash() {
+  CLunexString picture = CatalogText("CATALOG.SPLASH.FILE");
+  if (m_pathFinder) (void)ResolvePathKeyPrefix(*m_pathFinder, picture);  // a plain path stays as it is
+  CPathStatus status;
+  if (picture.empty() || !StatPath(ToSystemPath(picture), status)) return;
+  auto splash = std::make_unique<CSplashWindow>();
+  if (!splash->Show(picture)) return;
+  m_splash = std::move(splash);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
+void CQuindleUIApp::ReadCatalogName() {
+  const CLunexString name = CatalogText("CATALOG.NAME");
+  if (!name.empty()) m_catalogName = name;
+}
+
+// ---- Modes ----
+
+bool CQuindleUIApp::StartUserInterface() {
+  if (m_batchMode) return false;
+  if (m_serverOnlyMode) {
+    (void)RunServerOnly();  // it ends start-up either way
+    return false;
+  }
+  return StartMainWindow();
+}
+
+bool CQuindleUIApp::StartMainWindow() {
+  QNLogTrace::GetInstance().GetStream() << "[APP: the main window needs the HTTP server, which this build "
+                                           "does not have]\n";
+  return FailStart();
+}
+
+CLunexString CQuindleUIApp::GetIniFilePath() {
+  CLunexString folder = ReplaceFolderPlaceholders(CatalogText("CATALOG.INIFILE.PATH"));
+  if (folder.empty()) folder = GetDirectory(true);
+  if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+  CLunexString fileName = CatalogText("CATALOG.INIFILE.NAME");
+  if (fileName.empty()) {
+    const size_t slash = m_programFile.rfind('/');
+    fileName = m_programFile.substr(slash == std::string::npos ? 0 : slash + 1);
+    fileName.Replace("exe", "ini");
+    if (fileName.find(".ini") == std::string::npos) fileName += ".ini";
+  }
+  return folder + fileName;
+}
+
+void CQuindleUIApp::StoreCommandLine() {
+  const std::vector<std::string>& arguments = GetArguments();
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    // The root store takes every text key.
+    (void)CQNSStore::SetString("CATALOG.CMDLINE[" + std::to_string(i - 1) + "].PARAM", arguments[i]);
+  }
+}
+
+CLunexString CQuindleUIApp::ReplaceProgramAndTempFolders(CLunexString text) const {
+  text.Replace("$PROGDIR$", GetDirectory(false).c_str());
+  text.Replace("$TEMP$", GetSystemTempFolder().c_str());
+  return text;
+}
+
+CLunexString CQuindleUIApp::ReplaceFolderPlaceholders(CLunexString text) const {
+  text.Replace("$PROGDIR$", GetDirectory(false).c_str());
+  text.Replace("$USER_APPDATA$", GetSpecialFolder(ESpecialFolder::Config).c_str());
+  text.Replace("$COMMON_APPDATA$", GetSpecialFolder(ESpecialFolder::SharedData).c_str());
+  return text;
+}
+
+// ---- Built-in host ----
+
+CLunexString CQuindleUIApp::Translate(const CLunexString& textId) { return TranslateCString(textId); }
+
+CLunexString CQuindleUIApp::CreateTempFileName(const CLunexString& extension) {
+  return m_tmpFiles.CreateTempName(extension);
+}
+
+CLunexString CQuindleUIApp::GetCurrentSessionPath() {
+  if (!m_catalogSystem) return {};
+  QNInternetSession* session = m_catalogSystem->GetSessionAt(m_catalogSystem->GetCurrentSessionNumber());
+  return session != nullptr ? session->GetStorePath() : CLunexString();
+}
+
+int CQuindleUIApp::ShowMessageBox(const CLunexString& text, const CLunexString& caption, unsigned type) {
+  QNLogTrace::GetInstance().GetStream() << "[APP: message box: " << text << "]\n";
+  return ::ShowMessageBox(text, caption, type);
+}
+
+void CQuindleUIApp::SetExitCode(int exitCode) {
+  m_exitCode = exitCode;
+  m_exitCodeSet = true;
+}
+
+bool CQuindleUIApp::ReopenInstanceMutex() {
+  m_instanceMutex.Close();
+  return m_instanceMutex.Create(m_mutexName) && !m_instanceMutex.AlreadyExisted();
+}
+
+// ---- Accessors ----
+
+const CLunexString& CQuindleUIApp::GetCurrentLanguage() const { return m_translations->GetCurrentLanguage(); }
+
+void CQuindleUIApp::SetCurrentLanguage(const CLunexString& languageId) {
+  m_translations->SetLanguage(languageId);
+}
+
+int CQuindleUIApp::GetCurrentLanguageIndex() const { return m_translations->GetCurrentLanguageIndex(); }
+
+void CQuindleUIApp::SetCurrentLanguageIndex(int index) { m_translations->SetCurrentLanguageIndex(index); }
+
+bool CQuindleUIApp::IsExiting() const { return CRuntimeContext::Instance().GetCancelFlag().load(); }
+
+std::atomic<bool>* CQuindleUIApp::GetCancelFlag() { return &CRuntimeContext::Instance().GetCancelFlag(); }
+
+CLunexString CQuindleUIApp::GetDirectory(bool trailingSeparator) const {
+  if (!trailingSeparator || m_programFolder.empty() || m_programFolder.back() == '/') return m_programFolder;
+  return m_programFolder + "/";
+}
+
+CLunexString CQuindleUIApp::GetSystemTempFolder() const { return GetSpecialFolder(ESpecialFolder::Temp); }

@@ -1,0 +1,231 @@
+// CQuindleUIApp.h - the catalogue runtime's application object: start-up and shut-down.
+//
+// The one application object of the program owns every runtime service (data server, database
+// server, path finder, key-name table, script manager, alias server, object factory, translation
+// table, catalogue system). InitInstance boots the runtime in a fixed order: program paths,
+// instance mutex, process log, services, command line into the store, the catalogue's
+// initialisation script (which leaves every start-up setting under "CATALOG."), the catalogue
+// mutex, the runtime version, the switches, the user INI file, the databases, translations,
+// units and languages, and finally the catalogue's run script. StartUserInterface then chooses
+// the mode: batch mode ends after start-up; server-only and main-window mode need the HTTP server
+// and the desktop, which this build does not have, so they end start-up as failed. ExitInstance
+// takes the runtime down and answers the exit status.
+//
+// Exit status: the code a script set (setexitcode) when it set one; otherwise 1 when start-up
+// failed (no catalogue system, a database that did not open, a server or user interface that
+// did not start) and 0 when it ended as meant (batch mode, or a run script that ended it).
+//
+// The application is the built-ins' host (IQNBuiltinHost), installed during start-up and taken
+// away in the destructor, and it fills the foundation's CRuntimeContext. There is one
+// application per process at a time.
+//
+// Derived applications override the virtual operations; their order is the runtime's contract
+// with the sizing application.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "foundation/data/CDBServer.h"
+#include "foundation/files/CTmpFiles.h"
+#include "foundation/text/CLunexString.h"
+#include "platform/framework/CWinApp.h"
+#include "platform/process/NamedMutex.h"
+#include "script/builtins/IQNBuiltinHost.h"
+
+class CAliasServer;
+class CDataServer;
+class CPathFinder;
+class CQNCatalogSystem;
+class CQNObjectFactory;
+class CQNTranslationTable;
+class CSplashWindow;
+class CXMLDialogVarsTransformer;
+class CXMLSerializator;
+class IQNStringTable;
+class QNBExecuter;
+class QNStringtable;
+
+class CQuindleUIApp : public CWinApp, public IQNBuiltinHost {
+public:
+  // The store setting naming the firewall program (absolute path); none: no rule is made.
+  static constexpr const char* kFirewallProgramKey = "CATALOG.FIREWALL.PROGRAM";
+
+  // programFile: the program's file; empty: the running executable.
+  explicit CQuindleUIApp(const CLunexString& programFile = {});
+  ~CQuindleUIApp() override;
+
+  // ---- The framework's operations ----
+  bool InitInstance() override;
+  // The event loop under the crash guard.
+  int Run() override;
+  // The catalogue system's idle answer.
+  bool OnIdle(long count) override;
+  int ExitInstance() override;
+
+  // ---- The runtime's operations, in their contract order ----
+  virtual void InitProgramPaths();                                                            // 1
+  virtual void UpdateFirewallRule(bool add);                                                  // 2
+  virtual void StoreRuntimeVersion();                                                         // 3
+  virtual CLunexString LookupTranslation(const CLunexString& key, int languageIndex);         // 4
+  CLunexString TranslateForLanguage(const CLunexString& key, const CLunexString& languageId)  // 5
+      override;
+  virtual CLunexString TranslateCString(const CLunexString& key);              // 6
+  virtual CLunexString TranslateText(const char* key);                         // 7
+  virtual CLunexString Translate(const CLunexString& key, bool flag);          // 8
+  virtual CLunexString TranslateUnitText(const CLunexString& key, bool flag);  // 9
+  CTmpFiles* GetTempFiles() override;                                          // 10
+  virtual CQNCatalogSystem* GetCatalogSystem();                                // 11
+  virtual QNBExecuter* GetScriptExecuter();                                    // 12
+  virtual QNStringtable* GetKeyTable();                                        // 13
+  virtual CDBServer* GetDBServer();                                            // 14
+  virtual bool IsMetricUnitSystem() const;                                     // 15
+  virtual CDataServer* GetDataServer();                                        // 16
+  CAliasServer* GetAliasServer() override;                                     // 17
+  virtual void CreateObjectFactory();                                          // 18
+  virtual void DeleteObjectFactory();                                          // 19
+  // The dialog-template expander; none in this build (null).
+  virtual CXMLDialogVarsTransformer* CreateTableBuilder(const CLunexString& sessionPath,  // 20
+                                                        void* variables, const CLunexString& dialogName,
+                                                        bool markUnresolvedKeys);
+  virtual bool RunServerOnly();                                                        // 21
+  virtual void CloseSplash();                                                          // 22
+  virtual void PrepareUserIniFile();                                                   // 23
+  virtual CQNCatalogSystem* CreateCatalogSystem();                                     // 24
+  virtual bool LoadCatalog();                                                          // 25
+  virtual bool InitDocTemplate();                                                      // 26
+  virtual void ShowSplash();                                                           // 27
+  virtual void OnFrameworkHook(void* /*first*/, void* /*second*/, void* /*third*/) {}  // 28
+  virtual void ReadCatalogName();                                                      // 29
+
+  // ---- Modes and services ----
+  // Batch mode: false (start-up over). Server-only mode: RunServerOnly, then false. Otherwise
+  // StartMainWindow.
+  bool StartUserInterface();
+  // The main window needs the HTTP server and a desktop: logged, false.
+  bool StartMainWindow();
+  // "CATALOG.INIFILE.PATH" (placeholders replaced; empty: the program folder) + "/" +
+  // "CATALOG.INIFILE.NAME" (empty: the program's name + ".ini").
+  CLunexString GetIniFilePath() override;
+  // Sets the exiting flag and asks the event loop to end.
+  void ExitApplication() override;
+  // The program's arguments into "CATALOG.CMDLINE[i-1].PARAM".
+  void StoreCommandLine();
+
+  // ---- IQNBuiltinHost ----
+  CLunexString Translate(const CLunexString& textId) override;
+  CLunexString CreateTempFileName(const CLunexString& extension) override;
+  CLunexString GetCurrentSessionPath() override;
+  CDBServer* GetDatabaseServer() override { return &m_dbServer; }
+  int ShowMessageBox(const CLunexString& text, const CLunexString& caption, unsigned type) override;
+  void SetExitCode(int exitCode) override;
+  CLunexString GetCatalogName() override { return m_catalogName; }
+  bool ReopenInstanceMutex() override;
+
+  // ---- Accessors ----
+  void SetMetricUnitSystem(bool metric) { m_metric = metric; }
+  const CLunexString& GetCurrentLanguage() const;
+  void SetCurrentLanguage(const CLunexString& languageId);
+  int GetCurrentLanguageIndex() const;
+  void SetCurrentLanguageIndex(int index);
+  bool UseWidePaths() const { return m_widePaths; }
+  bool IsExiting() const;
+  std::atomic<bool>* GetCancelFlag();
+  // The program folder, with a trailing "/" when asked.
+  CLunexString GetDirectory(bool trailingSeparator) const;
+  // Every "$PROGDIR$" of the text replaced by the program folder and every "$TEMP$" by the
+  // system's temporary folder (exact case), as connect strings and alias paths are read.
+  CLunexString ReplaceProgramAndTempFolders(CLunexString text) const;
+  // The system's temporary folder, without a trailing separator ("$TEMP$").
+  CLunexString GetSystemTempFolder() const;
+  const CLunexString& GetProgramFile() const { return m_programFile; }
+  const CLunexString& GetMutexName() const { return m_mutexName; }
+  const std::vector<CLunexString>& GetLanguageList() const { return m_languages; }
+  CQNTranslationTable& GetTranslationTable() { return *m_translations; }
+  int GetExitCode() const { return m_exitCode; }
+
+  // The start-up switches (defaults until InitInstance reads them).
+  bool IsServerOnlyMode() const { return m_serverOnlyMode; }
+  bool IsBatchMode() const { return m_batchMode; }
+  bool IsUrlEncoding() const { return m_urlEncode; }
+  bool IsResizable() const { return m_resizable; }
+  bool IsDiscardPreviousXml() const { return m_discardPreviousXml; }
+  bool IsNoLeadingDelimiterInAlias() const { return m_noLeadingDelimiterInAlias; }
+  bool IsDebug() const { return m_debug; }
+  bool IsEditDataSource() const { return m_editDataSource; }
+  bool IsPantraXP() const { return m_pantraXP; }
+  bool IsConfigDebug() const { return m_configDebug; }
+  bool IsConfigConditionsEvaluated() const { return m_evaluateConditions; }
+  bool IsConfigIgnoringUnassignedAttributes() const { return m_ignoreUnassignedAttributes; }
+  bool IsConfigBomDisabled() const { return m_disableBom; }
+  int GetConfigNextRequiredAttributeStrategy() const { return m_nextRequiredAttributeStrategy; }
+
+private:
+  // Steps 12 to 30 of start-up, after the catalogue's initialisation script.
+  bool InitAfterCatalog();
+  void ReadStartSwitches();
+  [[nodiscard]] bool OpenCatalogDatabases();
+  void LoadTranslations();
+  void LoadUnits();
+  // Installs and removes the application in the process-wide registries below the host.
+  void InstallServices();
+  void RemoveServices();
+  // Start-up ends here as failed: the exit status becomes 1 unless a script set one.
+  bool FailStart();
+  CLunexString ReplaceFolderPlaceholders(CLunexString text) const;
+
+  CLunexString m_programFile;
+  CLunexString m_programFolder;
+  CLunexString m_mutexName;
+  CNamedMutex m_instanceMutex;
+  CNamedMutex m_catalogNameMutex;
+  std::vector<CLunexString> m_languages;
+  bool m_useTextsDtx = false;
+  IQNStringTable* m_textTable = nullptr;
+  std::unique_ptr<CSplashWindow> m_splash;
+  CTmpFiles m_tmpFiles;
+  CDBServer m_dbServer;
+  std::unique_ptr<CPathFinder> m_pathFinder;
+  std::unique_ptr<CQNCatalogSystem> m_catalogSystem;
+  std::unique_ptr<QNBExecuter> m_executer;
+  QNStringtable* m_keyTable = nullptr;
+  std::unique_ptr<CDataServer> m_dataServer;
+  std::unique_ptr<CAliasServer> m_aliasServer;
+  CQNObjectFactory* m_objectFactory = nullptr;
+  std::unique_ptr<CQNTranslationTable> m_translations;
+  std::unique_ptr<CXMLSerializator> m_serializer;
+  CLunexString m_defaultLanguageId;
+  CLunexString m_cdModeText;
+  CLunexString m_defaultDatabaseId;
+  bool m_loadDatabasesBeforeSplash = false;
+  bool m_metric = true;
+  bool m_widePaths = true;
+  bool m_serverOnlyMode = false;
+  bool m_batchMode = false;
+  bool m_urlEncode = false;
+  bool m_resizable = true;
+  bool m_discardPreviousXml = true;
+  bool m_debug = false;
+  bool m_editDataSource = false;
+  bool m_pantraXP = false;
+  bool m_noLeadingDelimiterInAlias = false;
+  bool m_browserPluginInUse = false;
+  bool m_hideBrowser = false;
+  bool m_configDebug = false;
+  bool m_evaluateConditions = true;
+  bool m_ignoreUnassignedAttributes = false;
+  bool m_disableBom = false;
+  int m_nextRequiredAttributeStrategy = 0;
+  int m_exitCode = 0;
+  bool m_exitCodeSet = false;
+  bool m_startFailed = false;
+  bool m_hostInstalled = false;
+  // Main-window settings.
+  CLunexString m_startUrl;
+  int m_width = 0;
+  int m_height = 0;
+  CLunexString m_printHeader = "&w&b&p/&P";
+  CLunexString m_printFooter = "&b&b&d";
+  double m_printMargin = 5.0;
+  CLunexString m_catalogName = "Script Message";
+};

@@ -1,0 +1,210 @@
+// CQNCatalogSystem.cpp - start scripts, sessions, aliases and clean-up of the running catalogue.
+#include "host/catalog/CQNCatalogSystem.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "catalogue/objects/COpFSReference.h"
+#include "catalogue/store/CQNSStore.h"
+#include "foundation/files/CAliasServer.h"
+#include "foundation/files/CTmpFiles.h"
+#include "foundation/log/QNLogTrace.h"
+#include "host/app/CQuindleUIApp.h"
+#include "host/catalog/QNInternetSession.h"
+#include "host/internal/CatalogSettings.h"
+#include "platform/files/FileSystem.h"
+#include "script/engine/manager/QNBExecuter.h"
+#include "script/engine/values/OBVal.h"
+
+namespace {
+
+// The store's int of the key when it is present and above 0, else the default.
+int CatalogPositiveInt(const char* key, int defaultValue) {
+  int value = 0;
+  return CQNSStore::GetInt(key, value) && value > 0 ? value : defaultValue;
+}
+
+}  // namespace
+
+CQNCatalogSystem::CQNCatalogSystem(CQuindleUIApp& app)
+    : m_app(app), m_lastCleanUp(static_cast<int64_t>(std::time(nullptr))) {}
+
+CQNCatalogSystem::~CQNCatalogSystem() {
+  StopAllSessions();
+  for (QNInternetSession* session : m_sessions) delete session;
+}
+
+void CQNCatalogSystem::InitCatalog(const CLunexString& /*workspaceName*/) {
+  m_sessions.push_back(new QNInternetSession(0));
+  // The root store takes every text key.
+  (void)CQNSStore::SetString("CATALOG.INTERNETSERVERINCDMODE", "true");
+  QNBExecuter* executer = m_app.GetScriptExecuter();
+  if (executer != nullptr) {
+    for (const char* name : {"INIT_CATALOG", "init.ob", "init.js"}) {
+      QNB::OBVal result;
+      executer->ExecScript(result, nullptr, "", name, nullptr);
+      if (executer->GetLastStatus() != QNBExecuter::kStatusNotFound || executer->LastRunFailed()) break;
+    }
+    executer->Init();
+  }
+  m_serverOnlyMode = CatalogBool("CATALOG.AUTOSTARTINTERNETSERVER");
+  m_cdMode = CatalogBool("CATALOG.INTERNETSERVERINCDMODE");
+  m_cdSocketMode = CatalogBool("CATALOG.CDSOCKETMODE");
+}
+
+bool CQNCatalogSystem::RunCatalog() {
+  if (m_serverOnlyMode) {
+    for (int i = 0; i < 100; ++i) LeaveEmptyStoreNode("SN" + std::to_string(i));
+  }
+  PrepareStyleSheetAndAliases();
+  int port = 0;
+  // An absent port is 0.
+  (void)CQNSStore::GetInt("CATALOG.PORT", port);
+  m_serverStartFailed = (m_serverOnlyMode || m_cdSocketMode || port > 0) && !StartWebServer(port);
+  if (m_serverStartFailed) return false;
+
+  CLunexString runScript = CatalogText("CATALOG.INIT.RUN_SCRIPT");
+  if (runScript.empty()) runScript = "RUN_CATALOG";
+  QNBExecuter* executer = m_app.GetScriptExecuter();
+  if (executer == nullptr) return true;
+  QNB::OBVal result;
+  executer->ExecScript(result, nullptr, "SN1", runScript, nullptr);
+  if (result.ToBool()) return false;
+  executer->Init();
+  return true;
+}
+
+QNInternetSession* CQNCatalogSystem::CreateSession() {
+  QNInternetSession* session = nullptr;
+  for (size_t i = 1; i < m_sessions.size() && session == nullptr; ++i) {
+    if (m_sessions[i] == nullptr) m_sessions[i] = session = new QNInternetSession(static_cast<int>(i));
+  }
+  if (session == nullptr) {
+    session = new QNInternetSession(++m_appendCounter);
+    m_sessions.resize(static_cast<size_t>(m_appendCounter) + 1, nullptr);
+    m_sessions[static_cast<size_t>(m_appendCounter)] = session;
+  }
+  m_sessionIndex[session->GetId()] = std::to_string(session->GetNumber());
+  session->Touch();
+  return session;
+}
+
+int CQNCatalogSystem::FindSessionIndex(const CLunexString& id) const {
+  auto entry = m_sessionIndex.find(id);
+  return entry == m_sessionIndex.end() ? 0 : std::atoi(entry->second.c_str());
+}
+
+void CQNCatalogSystem::StopSession(int index) {
+  QNLogTrace& log = QNLogTrace::GetInstance();
+  log.GetStream() << "CQNCatalogSystem::StopSession() 'SN" << index << "'\n";
+  if (index < 0 || index >= GetSessionCount() || m_sessions[static_cast<size_t>(index)] == nullptr) return;
+  log.GetStream() << "CQNCatalogSystem::StopSession() delete session 'SN" << index << "'\n";
+  QNInternetSession* session = m_sessions[static_cast<size_t>(index)];
+  m_sessionIndex.erase(session->GetId());
+  m_sessions[static_cast<size_t>(index)] = nullptr;
+  // Without an HTTP server no request thread can hold the session: it goes at once.
+  session->DeleteData(m_app.GetScriptExecuter());
+  delete session;
+}
+
+void CQNCatalogSystem::StopSessionById(const CLunexString& id) {
+  auto entry = m_sessionIndex.find(id);
+  if (entry != m_sessionIndex.end()) StopSession(std::atoi(entry->second.c_str()));
+}
+
+void CQNCatalogSystem::StopAllSessions() {
+  for (int i = 0; i < GetSessionCount(); ++i) StopSession(i);
+}
+
+QNInternetSession* CQNCatalogSystem::GetSessionAt(int index) const {
+  return index >= 0 && index < GetSessionCount() ? m_sessions[static_cast<size_t>(index)] : nullptr;
+}
+
+QNInternetSession* CQNCatalogSystem::FindSession(const CLunexString& id) const {
+  auto entry = m_sessionIndex.find(id);
+  return entry == m_sessionIndex.end() ? nullptr : GetSessionAt(std::atoi(entry->second.c_str()));
+}
+
+bool CQNCatalogSystem::HasUserSessions() const {
+  for (size_t i = 1; i < m_sessions.size(); ++i) {
+    if (m_sessions[i] != nullptr) return true;
+  }
+  return false;
+}
+
+void CQNCatalogSystem::CleanUp() { CleanUpAt(static_cast<int64_t>(std::time(nullptr))); }
+
+void CQNCatalogSystem::CleanUpAt(int64_t now) {
+  const int64_t sinceLast = now - m_lastCleanUp;
+  if (sinceLast < kCleanUpInterval) return;
+  m_lastCleanUp = now;
+  if (CTmpFiles* tmpFiles = m_app.GetTempFiles()) {
+    tmpFiles->PurgeOldFiles(CatalogPositiveInt("CATALOG.CLEANUP.TIMEOUT_SEC", kDefaultTempFileTimeout));
+  }
+  if (m_cdMode) return;
+
+  // Without an HTTP server no SESSION_TIMEOUT event can be sent, so the event switch
+  // ("CATALOG.SESSION.TIMEOUT_EVENT") has nothing to do yet: a timed-out session goes at once.
+  const int64_t timeout = CatalogPositiveInt("CATALOG.SESSION.TIMEOUT_SEC", kDefaultSessionTimeout);
+  int total = 0;
+  int busyCounts[3] = {0, 0, 0};  // waiting, running, stopped
+  QNLogTrace& log = QNLogTrace::GetInstance();
+  for (int i = 1; i < GetSessionCount(); ++i) {
+    QNInternetSession* session = m_sessions[static_cast<size_t>(i)];
+    if (session == nullptr) continue;
+    if (now - session->GetAccessTime() <= timeout && !session->IsTimeoutMarked()) {
+      ++total;
+      const int state = session->GetBusyState();
+      if (state >= 0 && state <= 2) ++busyCounts[state];
+      continue;
+    }
+    log.GetStream() << "CQNCatalogSystem::CleanUp() delete session " << session->GetId() << ", "
+                    << session->GetNumber() << "\n";
+    StopSession(i);
+  }
+  log.GetStream() << "CQNCatalogSystem::CleanUp() sessions: total=" << total
+                  << " running=" << busyCounts[QNInternetSession::kBusyRunning]
+                  << " waiting=" << busyCounts[QNInternetSession::kBusyWaiting]
+                  << " stopped=" << busyCounts[QNInternetSession::kBusyStopped] << "\n";
+}
+
+void CQNCatalogSystem::PrepareStyleSheetAndAliases() {
+  CLunexString styleSheet;
+  if (CQNSStore::GetString("CATALOG.STYLESHEET.FILE", styleSheet)) {
+    styleSheet.Replace("$PROGDIR$", m_app.GetDirectory(false).c_str());
+    (void)CQNSStore::SetString("CATALOG.STYLESHEET.FILE", styleSheet);  // the node exists: it was read
+  }
+  const int count = CQNSStore::GetCount("CATALOG.ALIAS");
+  for (int i = 0; i < count; ++i) {
+    const CLunexString element = "CATALOG.ALIAS[" + std::to_string(i) + "]";
+    const CLunexString name = CatalogText(element + ".NAME");
+    const CLunexString path = m_app.ReplaceProgramAndTempFolders(CatalogText(element + ".PATH"));
+    // Failures of the alias table are ignored, as every missing field is.
+    (void)CQNSStore::SetString(element + ".PATH", path);
+    const CLunexString alias = m_app.IsNoLeadingDelimiterInAlias() ? name + "/" : "/" + name + "/";
+    if (CAliasServer* aliases = m_app.GetAliasServer()) (void)aliases->SetAlias(alias, path);
+    if (CatalogEqualsNoCase(CatalogText(element + ".REGFSREF"), "true")) {
+      CLunexString folder = path;
+      while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+      (void)COpFSReference::AddAlias(alias, folder + "/");
+    }
+    if (CatalogEqualsNoCase(name, "tmp")) {
+      int error = 0;
+      (void)CreateFolderChain(path, 0700, error);
+      if (CTmpFiles* tmpFiles = m_app.GetTempFiles()) (void)tmpFiles->SetTempDir(path);
+      (void)CQNSStore::SetString("CATALOG.HTMLTEMP", path);
+    }
+    // The HTTP server's virtual directories take the alias once the server exists.
+  }
+}
+
+bool CQNCatalogSystem::StartWebServer(int port) {
+  QNLogTrace::GetInstance().GetStream()
+      << "[SOCKETSERVER: no HTTP server in this build; port " << port << " not served]\n";
+  return false;
+}
+
+bool CQNCatalogSystem::StopWebServer() {
+  StopAllSessions();
+  return true;
+}

@@ -1,0 +1,98 @@
+// CQNCatalogSystem.h - the running catalogue: its start scripts, sessions and aliases.
+//
+// The application creates one catalogue system at start-up and keeps it for the program's
+// life. InitCatalog runs the catalogue's initialisation script, which leaves every start-up
+// setting under "CATALOG." in the value store; RunCatalog publishes the style sheet and the path
+// aliases, starts the HTTP server when a port or a mode asks for it, and runs the run script,
+// whose true result ends start-up. The catalogue system owns the browser sessions: index 0 is
+// its own, created by InitCatalog; a stopped session leaves a null entry that the next new
+// session takes. CleanUp removes old temporary files and times idle sessions out.
+//
+// This build has no HTTP server: StartWebServer logs that and fails, so a catalogue that asks
+// for a port ends start-up; StopWebServer stops the sessions. Sessions are deleted at once on
+// the calling thread.
+//
+// All operations run on the UI thread (or, with a server, on its request thread); the session
+// table has no lock of its own.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "foundation/text/CLunexString.h"
+
+class CQuindleUIApp;
+class QNInternetSession;
+
+class CQNCatalogSystem {
+public:
+  // Seconds between two clean-ups, and the default time-outs of temporary files and of sessions.
+  static constexpr int64_t kCleanUpInterval = 10;
+  static constexpr int kDefaultTempFileTimeout = 120;
+  static constexpr int kDefaultSessionTimeout = 10800;
+
+  explicit CQNCatalogSystem(CQuindleUIApp& app);
+  // StopAllSessions, then the members go.
+  virtual ~CQNCatalogSystem();
+  CQNCatalogSystem(const CQNCatalogSystem&) = delete;
+  CQNCatalogSystem& operator=(const CQNCatalogSystem&) = delete;
+
+  // Session 0; "CATALOG.INTERNETSERVERINCDMODE" = "true"; the script "INIT_CATALOG", else
+  // "init.ob", else "init.js" (a script that exists but does not parse ends the search); the
+  // script manager's settings again; the three start switches. The workspace name is not used.
+  virtual void InitCatalog(const CLunexString& workspaceName);
+  // Style sheet and aliases, the HTTP server when asked for, the run script
+  // ("CATALOG.INIT.RUN_SCRIPT", default "RUN_CATALOG") with the path of session 1. False when the
+  // server does not start or the run script answers true (start-up ends).
+  [[nodiscard]] virtual bool RunCatalog();
+  // A new session in the first free entry from index 1, else appended; entered in the id index
+  // and touched.
+  virtual QNInternetSession* CreateSession();
+  virtual QNInternetSession* NewSession() { return CreateSession(); }
+  // The index of the id; 0 when unknown.
+  virtual int FindSessionIndex(const CLunexString& id) const;
+  // Logs, deletes the session's data and the session, and frees the entry.
+  virtual void StopSession(int index);
+  virtual void StopSessionById(const CLunexString& id);
+  virtual void StopAllSessions();
+  virtual QNInternetSession* GetSessionAt(int index) const;
+  virtual QNInternetSession* FindSession(const CLunexString& id) const;
+  // The table's size, null entries included.
+  virtual int GetSessionCount() const { return static_cast<int>(m_sessions.size()); }
+  virtual bool HasUserSessions() const;
+  virtual void OnSessionHook(const CLunexString& /*text*/, void* /*first*/, void* /*second*/) {}
+  virtual bool OnIdle() { return false; }
+  // At most every 10 seconds: old temporary files go; outside CD mode idle sessions time out.
+  virtual void CleanUp();
+  virtual CLunexString GetName() const { return m_name; }
+  virtual void SetCurrentSessionNumber(int number) { m_currentSessionNumber = number; }
+  virtual int GetCurrentSessionNumber() const { return m_currentSessionNumber; }
+  virtual void PrepareStyleSheetAndAliases();
+  [[nodiscard]] virtual bool StartWebServer(int port);
+  // Stops every session (and the server, when one runs); true.
+  virtual bool StopWebServer();
+
+  // CleanUp as of the given time (seconds since 1970).
+  void CleanUpAt(int64_t now);
+  // Whether the last RunCatalog ended because the HTTP server did not start.
+  bool HasServerStartFailed() const { return m_serverStartFailed; }
+  bool IsServerOnlyMode() const { return m_serverOnlyMode; }
+  bool IsCDMode() const { return m_cdMode; }
+  bool IsCDSocketMode() const { return m_cdSocketMode; }
+
+private:
+  CQuindleUIApp& m_app;
+  std::vector<QNInternetSession*> m_sessions;
+  std::map<CLunexString, CLunexString> m_sessionIndex;
+  // Numbers the appended sessions; it equals the index of the entry it appended last. One per
+  // catalogue system (the program has one), so that a second one starts its table afresh.
+  int m_appendCounter = 0;
+  int m_currentSessionNumber = 0;
+  bool m_serverOnlyMode = false;
+  bool m_cdMode = false;
+  bool m_cdSocketMode = false;
+  bool m_serverStartFailed = false;
+  CLunexString m_name;
+  int64_t m_lastCleanUp;
+};

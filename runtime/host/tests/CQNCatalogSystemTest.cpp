@@ -1,0 +1,177 @@
+// CQNCatalogSystemTest.cpp - sessions, clean-up and aliases of the catalogue system.
+#include "host/catalog/CQNCatalogSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <set>
+
+#include "catalogue/store/CQNSStore.h"
+#include "foundation/files/CAliasServer.h"
+#include "host/app/CQuindleUIApp.h"
+#include "host/catalog/QNInternetSession.h"
+#include "host/tests/HostTestSupport.h"
+
+namespace {
+
+class CQNCatalogSystemTest : public ::testing::Test {
+protected:
+  void SetUp() override { m_app.InitProgramPaths(); }
+
+  CHostTestScope m_scope;
+  CHostProgramFolder m_folder;
+  // An application that never started: no script manager, its own temporary files and aliases.
+  CQuindleUIApp m_app{CLunexString(m_folder.PathOf("mekasto"))};
+  CQNCatalogSystem m_catalog{m_app};
+};
+
+TEST_F(CQNCatalogSystemTest, StoppedEntriesAreReusedBeforeNewOnesAreAppended) {
+  m_catalog.InitCatalog("catalog.xws");
+  ASSERT_EQ(m_catalog.GetSessionCount(), 1) << "session 0 is the catalogue's own";
+  EXPECT_FALSE(m_catalog.HasUserSessions());
+  QNInternetSession* first = m_catalog.CreateSession();
+  QNInternetSession* second = m_catalog.CreateSession();
+  QNInternetSession* third = m_catalog.CreateSession();
+  EXPECT_EQ(first->GetNumber(), 1);
+  EXPECT_EQ(third->GetNumber(), 3);
+  EXPECT_EQ(third->GetStorePath(), "SN3");
+  const CLunexString secondId = second->GetId();
+  EXPECT_EQ(m_catalog.FindSessionIndex(secondId), 2);
+
+  m_catalog.StopSessionById(secondId);
+  EXPECT_EQ(m_catalog.GetSessionAt(2), nullptr);
+  EXPECT_EQ(m_catalog.FindSessionIndex(secondId), 0) << "a stopped id is unknown";
+  EXPECT_EQ(m_catalog.FindSession(secondId), nullptr);
+  EXPECT_EQ(m_catalog.GetSessionCount(), 4) << "the entry stays, empty";
+
+  QNInternetSession* reused = m_catalog.CreateSession();
+  EXPECT_EQ(reused->GetNumber(), 2);
+  EXPECT_EQ(m_catalog.GetSessionAt(2), reused);
+  QNInternetSession* appended = m_catalog.CreateSession();
+  EXPECT_EQ(appended->GetNumber(), 4);
+  EXPECT_EQ(m_catalog.FindSession(appended->GetId()), appended);
+  EXPECT_EQ(m_catalog.GetSessionAt(5), nullptr);
+  EXPECT_TRUE(m_catalog.HasUserSessions());
+
+  EXPECT_NE(m_scope.LogText().find("CQNCatalogSystem::StopSession() delete session 'SN2'\n"),
+            std::string::npos);
+  m_catalog.StopAllSessions();
+  EXPECT_FALSE(m_catalog.HasUserSessions());
+  EXPECT_EQ(m_catalog.GetSessionAt(0), nullptr);
+}
+
+TEST_F(CQNCatalogSystemTest, SessionIdsAreRandomAndWellFormed) {
+  const auto wellFormed = [](const std::string& id) {
+    return id.size() == 33 && id[0] == 's' &&
+           id.find_first_not_of("0123456789ABCDEF", 1) == std::string::npos;
+  };
+  std::set<CLunexString> ids;
+  for (int i = 0; i < 50; ++i) {
+    QNInternetSession* session = m_catalog.CreateSession();
+    EXPECT_TRUE(wellFormed(session->GetId())) << session->GetId();
+    ids.insert(session->GetId());
+  }
+  EXPECT_EQ(ids.size(), 50u);
+}
+
+TEST_F(CQNCatalogSystemTest, StoppingASessionEmptiesItsStoreNode) {
+  QNInternetSession* session = m_catalog.CreateSession();
+  ASSERT_TRUE(CQNSStore::SetString("SN1.A.B", "x"));
+  ASSERT_TRUE(CQNSStore::SetString("SN1.C", "y"));
+  m_catalog.StopSession(1);
+  (void)session;  // deleted by StopSession
+  EXPECT_TRUE(CQNSStore::Exists("SN1"));
+  EXPECT_EQ(CQNSStore::GetCount("SN1"), 0);
+  const std::string log = m_scope.LogText();
+  EXPECT_NE(log.find("QNInternetSession::DeleteData() delete storage session 'SN1'\n"), std::string::npos);
+}
+
+TEST_F(CQNCatalogSystemTest, IdleSessionsTimeOutAfterTheirTime) {
+  struct CTimeoutCase {
+    const char* setting;  // "CATALOG.SESSION.TIMEOUT_SEC", null: absent
+    int64_t idle;
+    bool kept;
+  };
+  const CTimeoutCase cases[] = {
+      {"60", 60, true},                             // exactly the time-out is kept
+      {"60", 61, false},                            // one second more times out
+      {nullptr, 10800, true},                       // the default
+      {nullptr, 10801, false}, {"0", 10800, true},  // 0 and negative mean the default
+      {"-5", 10801, false},
+  };
+  int64_t now = static_cast<int64_t>(std::time(nullptr));
+  for (const CTimeoutCase& row : cases) {
+    SCOPED_TRACE(std::string(row.setting ? row.setting : "absent") + " idle " + std::to_string(row.idle));
+    (void)CQNSStore::Remove("CATALOG.SESSION.TIMEOUT_SEC");
+    if (row.setting != nullptr) {
+      ASSERT_TRUE(CQNSStore::SetValueText("CATALOG.SESSION.TIMEOUT_SEC", row.setting));
+    }
+    now += CQNCatalogSystem::kCleanUpInterval;
+    QNInternetSession* session = m_catalog.CreateSession();
+    const int number = session->GetNumber();
+    session->SetAccessTime(now - row.idle);
+    m_catalog.CleanUpAt(now);
+    EXPECT_EQ(m_catalog.GetSessionAt(number) != nullptr, row.kept);
+    m_catalog.StopSession(number);
+  }
+  EXPECT_NE(
+      m_scope.LogText().find("CQNCatalogSystem::CleanUp() sessions: total=1 running=0 waiting=0 stopped=1\n"),
+      std::string::npos);
+}
+
+TEST_F(CQNCatalogSystemTest, CleanUpRunsAtMostEveryTenSecondsAndNeverTimesOutInCDMode) {
+  const int64_t now = static_cast<int64_t>(std::time(nullptr)) + 100;
+  QNInternetSession* session = m_catalog.CreateSession();
+  m_catalog.CleanUpAt(now);  // the first clean-up, nothing timed out
+  session->SetAccessTime(0);
+  m_catalog.CleanUpAt(now + 9);
+  EXPECT_EQ(m_catalog.GetSessionAt(1), session) << "a second clean-up within 9 seconds does nothing";
+  m_catalog.CleanUpAt(now - 20);
+  EXPECT_EQ(m_catalog.GetSessionAt(1), session) << "a clock that went back does nothing";
+  m_catalog.CleanUpAt(now + 10);
+  EXPECT_EQ(m_catalog.GetSessionAt(1), nullptr);
+
+  CQNCatalogSystem cdCatalog(m_app);
+  cdCatalog.InitCatalog("catalog.xws");  // CD mode is on by default
+  ASSERT_TRUE(cdCatalog.IsCDMode());
+  QNInternetSession* idle = cdCatalog.CreateSession();
+  idle->SetAccessTime(0);
+  cdCatalog.CleanUpAt(now + 1000);
+  EXPECT_EQ(cdCatalog.GetSessionAt(1), idle);
+}
+
+TEST_F(CQNCatalogSystemTest, AliasesArePublishedWithTheirFolders) {
+  const std::string programFolder = m_folder.Path();
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.STYLESHEET.FILE", "$PROGDIR$/css/main.css"));
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.ALIAS[0].NAME", "pics"));
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.ALIAS[0].PATH", "$PROGDIR$/pictures"));
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.ALIAS[1].NAME", "TMP"));
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.ALIAS[1].PATH", "$PROGDIR$/html/tmp"));
+  m_catalog.PrepareStyleSheetAndAliases();
+
+  CLunexString text;
+  ASSERT_TRUE(CQNSStore::GetString("CATALOG.STYLESHEET.FILE", text));
+  EXPECT_EQ(text, programFolder + "/css/main.css");
+  ASSERT_TRUE(CQNSStore::GetString("CATALOG.ALIAS[0].PATH", text));
+  EXPECT_EQ(text, programFolder + "/pictures");
+  EXPECT_EQ(m_app.GetAliasServer()->GetPath("/pics/"), programFolder + "/pictures");
+  // "TMP" in any case is the folder of the temporary files.
+  EXPECT_TRUE(std::filesystem::is_directory(programFolder + "/html/tmp"));
+  ASSERT_TRUE(CQNSStore::GetString("CATALOG.HTMLTEMP", text));
+  EXPECT_EQ(text, programFolder + "/html/tmp");
+  EXPECT_EQ(m_app.GetTempFiles()->GetTempDir().rfind(programFolder + "/html/tmp", 0), 0u)
+      << m_app.GetTempFiles()->GetTempDir();
+}
+
+TEST_F(CQNCatalogSystemTest, APortWithoutAnHttpServerEndsTheRun) {
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.PORT", 8080));
+  EXPECT_FALSE(m_catalog.RunCatalog());
+  EXPECT_TRUE(m_catalog.HasServerStartFailed());
+  EXPECT_NE(m_scope.LogText().find("[SOCKETSERVER: no HTTP server in this build; port 8080 not served]"),
+            std::string::npos);
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.PORT", 0));
+  EXPECT_TRUE(m_catalog.RunCatalog()) << "port 0 starts no server";
+  EXPECT_FALSE(m_catalog.HasServerStartFailed());
+}
+
+}  // namespace
