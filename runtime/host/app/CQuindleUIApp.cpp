@@ -133,6 +133,9 @@ bool CQuindleUIApp::InitAfterCatalog() {
   if (!OpenCatalogDatabases()) return FailStart();
   m_dbServer.SetStandardDB(m_dbServer.GetDB(m_defaultDatabaseId));
   m_languages = {"de", "en"};
+  // The configurator's static extra information hangs off its prototype class; a catalogue that
+  // has not loaded that class has none, and nothing is read.
+  (void)m_dataServer->LoadStaticExtraInfo(m_dataServer->FindContainer("CFG_STATICEXTRAINFO"));
   // The data server's operator translator uses the attribute context unless told otherwise;
   // without the translator there is nothing to tell.
   (void)m_dataServer->SetAttributeContextInTranslation(
