@@ -33,6 +33,12 @@ public:
   const CLunexString& GetApplicationName() const;
   void SetApplicationName(const CLunexString& name);
 
+  // The application's profile, the INI file that an empty INI file name stands for. Empty (the
+  // default) means "<name>.ini" in the application's configuration folder; the host makes it the
+  // user INI file at start-up.
+  const CLunexString& GetProfilePath() const { return m_profilePath; }
+  void SetProfilePath(const CLunexString& path) { m_profilePath = path; }
+
   // The text of a translation key in the current language; the key itself when no translator is
   // installed or the key has no translation.
   CLunexString GetTranslatedText(const CLunexString& key) const;
@@ -73,6 +79,7 @@ private:
   CLunexString m_programFolder;
   CLunexString m_mutexName;
   CLunexString m_applicationName;
+  CLunexString m_profilePath;
   CLunexString m_numberLocale;
   TranslateFunction m_translator = nullptr;
   FlagFunction m_cdModeProbe = nullptr;

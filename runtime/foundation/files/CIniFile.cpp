@@ -219,6 +219,8 @@ bool IniWriteProfileString(const CLunexString& systemPath, std::string_view sect
 // The application's own profile file; empty when no application name is set or there is no
 // configuration folder to hold it.
 CLunexString IniApplicationProfilePath() {
+  const CLunexString& profile = CRuntimeContext::Instance().GetProfilePath();
+  if (!profile.IsEmpty()) return CLunexString(ToSystemPath(profile));
   const CLunexString& application = CRuntimeContext::Instance().GetApplicationName();
   if (application.IsEmpty()) return CLunexString();
   std::string base = GetSpecialFolder(ESpecialFolder::Config);

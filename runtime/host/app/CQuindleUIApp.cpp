@@ -124,6 +124,15 @@ bool CQuindleUIApp::InitAfterCatalog() {
   const bool cdMode = CatalogEqualsNoCase(m_cdModeText, "true");
   if (!m_loadDatabasesBeforeSplash && cdMode) ShowSplash();
   PrepareUserIniFile();
+  {
+    // The user INI file becomes the profile that INI calls without a file name use, but only
+    // when it is named like an INI file; otherwise the application keeps its own.
+    const CLunexString iniPath = GetIniFilePath();
+    CRuntimeContext::Instance().SetProfilePath(iniPath.find(".ini") != std::string::npos ||
+                                                       iniPath.find(".INI") != std::string::npos
+                                                   ? iniPath
+                                                   : CLunexString());
+  }
   ReadStartSwitches();
 
   CIniFile languages(GetIniFilePath(), "LANGUAGES");
@@ -246,6 +255,7 @@ void CQuindleUIApp::RemoveServices() {
   context.SetTranslator(nullptr);
   context.SetCDModeProbe(nullptr);
   context.SetDatabaseCopyProbe(nullptr);
+  context.SetProfilePath(CLunexString());
   SetStoreSerializator(nullptr);
   g_runningApp = nullptr;
   m_hostInstalled = false;

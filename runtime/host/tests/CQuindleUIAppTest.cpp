@@ -14,6 +14,7 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/app/CRuntimeContext.h"
+#include "foundation/files/CIniFile.h"
 #include "host/tests/HostTestSupport.h"
 #include "platform/process/NamedMutex.h"
 #include "platform/tests/support/ScopedEnvironment.h"
@@ -183,6 +184,35 @@ TEST_F(CQuindleUIAppTest, TheUserIniFileComesFromItsTemplateAndKeepsTheLanguage)
   const std::string written = m_folder.Read("mekasto.ini");
   EXPECT_NE(written.find("[LANGUAGES]"), std::string::npos) << written;
   EXPECT_NE(written.find("LanguageID=en"), std::string::npos) << written;
+}
+
+// INI calls without a file name (readinistring("", ...)) read the user INI file once start-up
+// has made it the profile, which it does only for a file named like an INI file.
+TEST_F(CQuindleUIAppTest, TheUserIniFileIsTheProfileWhenNamedLikeOne) {
+  struct CProfileCase {
+    const char* name;
+    bool isProfile;
+  };
+  const CProfileCase cases[] = {{"cat.ini", true}, {"CAT.INI", true}, {"cat.cfg", false}};
+  for (const CProfileCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    CHostTestScope scope;
+    m_folder.Write(row.name, "[LANGUAGES]\nLanguageID=de\n");
+    WriteInit(
+        "setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n"
+        "setstring(\"NAME\", \"CATALOG.INIFILE\", \"" +
+        std::string(row.name) + "\");\n");
+    {
+      CQuindleUIApp app{CLunexString(ProgramFile())};
+      ASSERT_TRUE(app.InitInstance());
+      EXPECT_EQ(CRuntimeContext::Instance().GetProfilePath(),
+                row.isProfile ? app.GetIniFilePath() : CLunexString());
+      EXPECT_EQ(CIniFile("", "LANGUAGES").GetString("LanguageID", "none"), row.isProfile ? "de" : "none");
+      EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    EXPECT_TRUE(CRuntimeContext::Instance().GetProfilePath().IsEmpty())
+        << "the profile goes with the application";
+  }
 }
 
 TEST_F(CQuindleUIAppTest, TheUserIniPathFollowsItsTwoSettings) {
