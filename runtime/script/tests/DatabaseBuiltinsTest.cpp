@@ -2,15 +2,12 @@
 // real database server on SQLite files, and one DSN-less ODBC connection.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/data/CDBServer.h"
 #include "script/builtins/IQNBuiltinHost.h"
-#include "script/engine/manager/QNBExecuter.h"
-#include "script/engine/values/OBVal.h"
-#include "script/tests/ExecuterTestSupport.h"
+#include "script/tests/BuiltinsRunFixture.h"
 
 namespace {
 
@@ -34,38 +31,25 @@ private:
 };
 
 // A standard connection on a fresh SQLite file, the test host installed, and an executer.
-class DatabaseBuiltinsTest : public ::testing::Test {
+class DatabaseBuiltinsTest : public CBuiltinsRunFixture<::testing::Test> {
 protected:
   void SetUp() override {
-    (void)CQNSStore::Remove("S1");
+    CBuiltinsRunFixture::SetUp();
     ASSERT_NE(m_server.InitDB("SQLITE;" + m_folder.Str("std.db"), CDBServer::kStandardName), nullptr);
     QNB::SetBuiltinHost(&m_host);
-    m_executer = std::make_unique<QNBExecuter>();
   }
   void TearDown() override {
-    m_executer.reset();
     QNB::SetBuiltinHost(nullptr);
-    (void)CQNSStore::Remove("S1");
+    CBuiltinsRunFixture::TearDown();
   }
   // Runs the script text in the ECMA mode under the session path and returns its echo output.
   std::string Run(const std::string& text, const char* sessionPath = "S1") {
-    m_folder.Write("scripts/case.b", "#mode(ecma)\n" + text);
-    m_executer->GetScriptStore().SetLastCheck(0);
-    m_executer->ClearCache(true);
-    QNB::TextMap texts;
-    QNB::OBVal result;
-    m_executer->ExecScript(result, &texts, sessionPath, "case", nullptr);
-    return texts["ECHO_BUFFER"];
+    return CBuiltinsRunFixture::Run(text, sessionPath);
   }
   void Exec(const char* sql) { ASSERT_TRUE(m_server.Exec(CLunexString(), sql)) << sql; }
 
-  CExecuterTempFolder m_folder;
-  CExecuterWorkingFolder m_workingFolder{m_folder.Path()};
-  CExecuterModeScope m_mode;
-  CExecuterLogCapture m_log;
   CDBServer m_server;
   CDatabaseTestHost m_host{&m_server};
-  std::unique_ptr<QNBExecuter> m_executer;
 };
 
 TEST_F(DatabaseBuiltinsTest, ExecuteWritesTheResultUnderTheSessionPath) {
