@@ -30,9 +30,7 @@ std::string CNamedMutex::PathFor(const std::string& name) {
     fileName = fileName.substr(0, kMutexNameLimit / 2) + "-" + hash + "-" +
                fileName.substr(fileName.size() - kMutexNameLimit / 4);
   }
-  std::string folder = GetSpecialFolder(ESpecialFolder::Runtime);
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder + "/mekasto-mutex-" + fileName;
+  return GetSpecialFolder(ESpecialFolder::Runtime) + "/mekasto-mutex-" + fileName;
 }
 
 bool CNamedMutex::Create(const std::string& name) {

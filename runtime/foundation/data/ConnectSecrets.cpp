@@ -7,10 +7,6 @@
 namespace {
 
 bool ConnectNameIsSecret(std::string name) {
-  while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
-  size_t start = 0;
-  while (start < name.size() && std::isspace(static_cast<unsigned char>(name[start]))) ++start;
-  name.erase(0, start);
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   for (const char* word : {"PWD", "PASSWORD", "PASSPHRASE", "KEY", "SECRET", "TOKEN"}) {
     if (name.find(word) != std::string::npos) return true;

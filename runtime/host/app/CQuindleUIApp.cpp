@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <climits>
-#include <filesystem>
 #include <thread>
 
 #include "catalogue/dataserver/CDataServer.h"
@@ -26,6 +25,7 @@
 #include "host/internal/CatalogSettings.h"
 #include "host/languages/CQNTranslationTable.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/FileTransfer.h"
 #include "platform/framework/CSplashWindow.h"
 #include "platform/process/CrashGuard.h"
 #include "platform/process/Process.h"
@@ -124,18 +124,15 @@ bool CQuindleUIApp::InitAfterCatalog() {
   const bool cdMode = CatalogEqualsNoCase(m_cdModeText, "true");
   if (!m_loadDatabasesBeforeSplash && cdMode) ShowSplash();
   PrepareUserIniFile();
-  {
-    // The user INI file becomes the profile that INI calls without a file name use, but only
-    // when it is named like an INI file; otherwise the application keeps its own.
-    const CLunexString iniPath = GetIniFilePath();
-    CRuntimeContext::Instance().SetProfilePath(iniPath.find(".ini") != std::string::npos ||
-                                                       iniPath.find(".INI") != std::string::npos
-                                                   ? iniPath
-                                                   : CLunexString());
-  }
+  // The user INI file becomes the profile that INI calls without a file name use, but only when
+  // it is named like an INI file; otherwise the application keeps its own.
+  const CLunexString iniPath = GetIniFilePath();
+  const bool namedLikeIni =
+      iniPath.find(".ini") != std::string::npos || iniPath.find(".INI") != std::string::npos;
+  CRuntimeContext::Instance().SetProfilePath(namedLikeIni ? iniPath : CLunexString());
   ReadStartSwitches();
 
-  CIniFile languages(GetIniFilePath(), "LANGUAGES");
+  CIniFile languages(iniPath, "LANGUAGES");
   const CLunexString startLanguage = languages.GetString("LanguageID", m_defaultLanguageId);
   m_metric = languages.GetString("MeasurementID", "SI") != "US";
 
@@ -411,13 +408,9 @@ void CQuindleUIApp::PrepareUserIniFile() {
   CPathStatus status;
   const bool templateExists =
       !fileName.empty() && StatPath(templateFile, status) && (status.mode & kPathModeRegular) != 0;
-  std::error_code error;
-  if (templateExists && !PathEntryExists(target)) {
-    // Failures are not reported: the file is then made empty below, or the program folder used.
-    if (folderReady()) {
-      (void)std::filesystem::copy_file(templateFile, target,
-                                       std::filesystem::copy_options::overwrite_existing, error);
-    }
+  // Failures are not reported: the file is then made empty below, or the program folder used.
+  if (templateExists && !PathEntryExists(target) && folderReady()) {
+    (void)CopyFileAtPath(templateFile, target, /*failIfExists=*/true);
   }
   if (!PathEntryExists(target) && folderReady()) (void)CreateNewFile(target);
   if (!PathEntryExists(target)) (void)CQNSStore::SetString("CATALOG.INIFILE.PATH", "$PROGDIR$");

@@ -29,10 +29,8 @@ int CatalogPositiveInt(const char* key, int defaultValue) {
 CQNCatalogSystem::CQNCatalogSystem(CQuindleUIApp& app)
     : m_app(app), m_lastCleanUp(static_cast<int64_t>(std::time(nullptr))) {}
 
-CQNCatalogSystem::~CQNCatalogSystem() {
-  StopAllSessions();
-  for (QNInternetSession* session : m_sessions) delete session;
-}
+// StopAllSessions deletes every session and leaves only null entries.
+CQNCatalogSystem::~CQNCatalogSystem() { StopAllSessions(); }
 
 void CQNCatalogSystem::InitCatalog(const CLunexString& /*workspaceName*/) {
   m_sessions.push_back(new QNInternetSession(0));

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/files/FileSystem.h"
+#include "platform/files/FileTransfer.h"
 
 namespace {
 
@@ -70,8 +71,7 @@ void WriteAccessLog(const CLunexString& clientAddress, const CLunexString& reque
     std::string moved(state.fileName, 0, dot);
     moved += stamp;
     moved.append(state.fileName, dot, std::string::npos);
-    (void)std::rename(ToSystemPath(state.fileName).c_str(),
-                      ToSystemPath(moved).c_str());  // a failed move keeps appending
+    (void)RenamePath(state.fileName, moved);  // a failed move keeps appending
   }
   std::FILE* file = std::fopen(ToSystemPath(state.fileName).c_str(), "ab");
   if (file == nullptr) {

@@ -183,6 +183,7 @@ void QNSocketServer::Shutdown() {
   log.GetStream() << "[SOCKETSERVER: shutdown...]\n";
   while (m_running) {
     m_stop = true;
+    WakeAcceptLoop();  // an idle accept loop would otherwise see the flag only after its wait
     std::this_thread::sleep_for(std::chrono::milliseconds(kBusyPollMs));
   }
   log.GetStream() << "[SOCKETSERVER: stopped!]\n";
