@@ -61,10 +61,6 @@ EComboFormat ComboFormatOf(const CLunexString& format) {
   return EComboFormat::None;
 }
 
-CLunexString ComboJoin(const CLunexString& path, const CLunexString& key) {
-  return CLunexString(JoinKey(CString(path.c_str()), CString(key.c_str())).Str());
-}
-
 CLunexString ComboStoreText(const CLunexString& path) {
   CLunexString text;
   if (!CQNSStore::GetString(path, text)) text.clear();
@@ -143,7 +139,7 @@ bool IsPlainRelationalOperator(const CLunexString& op) {
 bool ComboOperator(CDBServer& server, const ComboSpec& spec, const ComboSpec::SCondition& condition,
                    CLunexString& op) {
   const bool fromStore = !condition.opPath.empty();
-  op = fromStore ? ComboStoreText(ComboJoin(spec.commonPath, condition.opPath)) : condition.op;
+  op = fromStore ? ComboStoreText(JoinStorePath(spec.commonPath, condition.opPath)) : condition.op;
   const auto& operators = ComboRelationalOperators(server);
   if (const auto found = operators.find(op); found != operators.end()) {
     op = found->second;
@@ -189,11 +185,11 @@ CLunexString BuildComboItems(ComboSpec& spec) {
     }
   }
   for (const CLunexString& column : spec.conditionColumns)
-    AddComboValueCondition(conditions, column, "=", ComboJoin(spec.commonPath, column));
+    AddComboValueCondition(conditions, column, "=", JoinStorePath(spec.commonPath, column));
   for (const ComboSpec::SCondition& condition : spec.conditions) {
     CLunexString op;
     if (!ComboOperator(*server, spec, condition, op)) return {};
-    AddComboValueCondition(conditions, condition.attr, op, ComboJoin(spec.commonPath, condition.attr));
+    AddComboValueCondition(conditions, condition.attr, op, JoinStorePath(spec.commonPath, condition.attr));
   }
   CDBConnection* connection = spec.dbId.empty() ? server->GetStandardDB() : server->GetDB(spec.dbId);
   return ComboItems(connection, ComboQuery(query, conditions, spec.orderBy), format, spec.translate);
@@ -258,7 +254,7 @@ void CreateCombobox1(QNBExecContext& context, TreeNode& call) {
   }
   std::vector<CLunexString> conditions;
   for (const CLunexString& name : columns)
-    AddComboValueCondition(conditions, name, "=", ComboJoin(basePath, name));
+    AddComboValueCondition(conditions, name, "=", JoinStorePath(basePath, name));
   CDBServer* server = BuiltinDBServer();
   if (server == nullptr) return call.SetValue(OBVal(""));
   call.SetValue(OBVal(ComboItems(server->GetStandardDB(), ComboQuery(query, conditions, orderBy),
@@ -332,8 +328,7 @@ void CreateCombobox4(QNBExecContext& context, TreeNode& call) {
 void CreateTable1(QNBExecContext& context, TreeNode& call) {
   (void)EvalArg(context, call, 1);
   (void)EvalArg(context, call, 2);
-  const OBVal members = EvalArg(context, call, 3);
-  if (members.IsObject()) (void)MemberTexts(members);
+  (void)EvalArg(context, call, 3);
   call.SetValue(OBVal(""));
 }
 
