@@ -24,6 +24,7 @@
 #include "host/catalog/QNInternetSession.h"
 #include "host/internal/CatalogSettings.h"
 #include "host/languages/CQNTranslationTable.h"
+#include "host/page/CXMLDialogVarsTransformer.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileTransfer.h"
 #include "platform/framework/CSplashWindow.h"
@@ -373,11 +374,11 @@ void CQuindleUIApp::DeleteObjectFactory() {
   m_objectFactory = nullptr;
 }
 
-CXMLDialogVarsTransformer* CQuindleUIApp::CreateTableBuilder(const CLunexString& /*sessionPath*/,
-                                                             void* /*variables*/,
-                                                             const CLunexString& /*dialogName*/,
-                                                             bool /*markUnresolvedKeys*/) {
-  return nullptr;
+CXMLDialogVarsTransformer* CQuindleUIApp::CreateTableBuilder(const CLunexString& sessionPath,
+                                                             QNB::TextMap& variables,
+                                                             const CLunexString& dialogName,
+                                                             bool markUnresolvedKeys) {
+  return new CXMLDialogVarsTransformer(sessionPath, variables, dialogName, markUnresolvedKeys);
 }
 
 bool CQuindleUIApp::RunServerOnly() {

@@ -23,6 +23,7 @@
 // with the sizing application.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -84,9 +85,10 @@ public:
   CAliasServer* GetAliasServer() override;                                     // 17
   virtual void CreateObjectFactory();                                          // 18
   virtual void DeleteObjectFactory();                                          // 19
-  // The dialog-template expander; none in this build (null).
+  // A new dialog-template expander (the caller owns it); derived applications create their own.
   virtual CXMLDialogVarsTransformer* CreateTableBuilder(const CLunexString& sessionPath,  // 20
-                                                        void* variables, const CLunexString& dialogName,
+                                                        std::map<CLunexString, CLunexString>& variables,
+                                                        const CLunexString& dialogName,
                                                         bool markUnresolvedKeys);
   virtual bool RunServerOnly();                                                        // 21
   virtual void CloseSplash();                                                          // 22

@@ -61,3 +61,10 @@ void QNInternetSession::DeleteData(QNBExecuter* executer) {
   // The node goes with its children and comes back empty, as a new session finds it.
   if (CQNSStore::Remove(m_storePath)) LeaveEmptyStoreNode(m_storePath);
 }
+
+bool QNInternetSession::HandleWebRequest(CFormValueMap& /*request*/, CLunexString& answer,
+                                         CLunexString& /*contentType*/, CLunexString& /*third*/,
+                                         bool /*replaceStyleSheet*/, bool /*html*/) {
+  answer.clear();
+  return false;
+}

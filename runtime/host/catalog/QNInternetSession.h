@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "foundation/text/CLunexString.h"
+#include "foundation/web/FormDecoding.h"
 
 class QNBExecuter;
 
@@ -25,6 +26,15 @@ public:
   virtual ~QNInternetSession() = default;
   QNInternetSession(const QNInternetSession&) = delete;
   QNInternetSession& operator=(const QNInternetSession&) = delete;
+
+  // The catalogue request's entry, called by the HTTP server's catalogue executor with the
+  // submitted values: finds or creates the session, handles the request and puts the path of the
+  // page file to send into answer and "text/html" into contentType; third is passed on unused.
+  // The server passes false and false for requests under "/quin". True when the answer is not
+  // empty. (This build has no page requests yet: the answer stays empty.)
+  [[nodiscard]] static bool HandleWebRequest(CFormValueMap& request, CLunexString& answer,
+                                             CLunexString& contentType, CLunexString& third,
+                                             bool replaceStyleSheet, bool html);
 
   int GetNumber() const { return m_number; }
   const CLunexString& GetId() const { return m_id; }

@@ -35,7 +35,7 @@ void DlgGetVar(QNBExecContext& context, TreeNode& call) {
 void DlgSetVar(QNBExecContext& context, TreeNode& call) {
   const CLunexString name = ArgText(context, call, 1);
   const CLunexString value = ArgText(context, call, 2);
-  context.GetDialogVariables()[name] = value;
+  context.SetScriptDialogVariable(name, value);
 }
 
 // initdlgvars(t1, t2, ...): each argument is a form body. A body that carries the whole page in
@@ -43,8 +43,8 @@ void DlgSetVar(QNBExecContext& context, TreeNode& call) {
 // values of that page; otherwise its own pairs are added, a name already there keeping its value.
 // A body the parsers refuse is logged by them and contributes what they read before.
 void DlgInitVars(QNBExecContext& context, TreeNode& call) {
+  context.ClearDialogVariables();
   TextMap& variables = context.GetDialogVariables();
-  variables.clear();
   const int count = ArgCount(call);
   for (int n = 1; n <= count; ++n) {
     CFormValueMap pairs;
@@ -74,7 +74,7 @@ void DlgVarsToStorage(QNBExecContext& context, TreeNode& call) {
   (void)DialogVarsToStore(context.GetDialogVariables(), context.GetSessionPath(), path, keep, store);
 }
 
-void DlgClearVars(QNBExecContext& context, TreeNode& /*call*/) { context.GetDialogVariables().clear(); }
+void DlgClearVars(QNBExecContext& context, TreeNode& /*call*/) { context.ClearDialogVariables(); }
 
 constexpr SBuiltinRow kDialogVarBuiltins[] = {
     {"isdlgvar", true, 1, true, DlgIsVar},

@@ -177,6 +177,20 @@ QNBExecContext::~QNBExecContext() {
 
 const CLunexString& QNBExecContext::GetScriptName() const { return QNB::KeyName(m_scriptKey); }
 
+void QNBExecContext::SetScriptDialogVariable(const CLunexString& name, const CLunexString& value) {
+  GetDialogVariables()[name] = value;
+  if (m_requestVariableNames != nullptr) {
+    m_requestVariableNames->erase(name);
+  }
+}
+
+void QNBExecContext::ClearDialogVariables() {
+  GetDialogVariables().clear();
+  if (m_requestVariableNames != nullptr) {
+    m_requestVariableNames->clear();
+  }
+}
+
 void QNBExecContext::SetSessionPath(const char* path) {
   m_hasSessionPath = path != nullptr && *path != '\0';
   m_sessionPath = m_hasSessionPath ? path : "";

@@ -32,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
@@ -50,6 +51,8 @@ namespace QNB {
 
 // The run's output texts by name (the echo buffer ends under "ECHO_BUFFER").
 using TextMap = std::map<CLunexString, CLunexString>;
+// Names (of dialog variables) whose values came from a browser request.
+using TextSet = std::set<CLunexString>;
 
 // The exception of a script error outside `try`: the full text ("Error, unknown function: f:0")
 // and the node at which it arose (may be null).
@@ -230,6 +233,16 @@ public:
     return m_dialogVariables != nullptr ? *m_dialogVariables : m_ownDialogVariables;
   }
   void SetDialogVariables(QNB::TextMap* variables) noexcept { m_dialogVariables = variables; }
+  // The names among the dialog variables whose values the browser submitted, handed over with the
+  // table by the run's creator (null: none came from a request). The page pipeline inserts such a
+  // value escaped and never evaluates placeholders in it; a script that sets a variable takes its
+  // name out, so the script's value is inserted as the script wrote it.
+  QNB::TextSet* GetRequestVariableNames() noexcept { return m_requestVariableNames; }
+  void SetRequestVariableNames(QNB::TextSet* names) noexcept { m_requestVariableNames = names; }
+  // Sets a dialog variable as a script's value (its name leaves the request names).
+  void SetScriptDialogVariable(const CLunexString& name, const CLunexString& value);
+  // Empties the dialog variables and the request names.
+  void ClearDialogVariables();
   // "CATALOG.INTERNETSERVERINCDMODE" when the context was made: `alert` shows boxes only then.
   bool IsCdMode() const noexcept { return m_cdMode; }
   void SetCdMode(bool on) noexcept { m_cdMode = on; }
@@ -374,6 +387,7 @@ private:
   QNB::TextMap* m_textMap = nullptr;
   QNB::TextMap m_ownDialogVariables;
   QNB::TextMap* m_dialogVariables = nullptr;
+  QNB::TextSet* m_requestVariableNames = nullptr;
   QNBDebugger* m_debugger = nullptr;
   bool m_debugHook = false;
   std::unique_ptr<QNB::OBVal> m_echoBuffer;
