@@ -9,6 +9,7 @@
 
 #include "catalogue/dataserver/CDataServer.h"
 #include "catalogue/objects/CQNObjectFactory.h"
+#include "catalogue/store/CQNSDBValueStore.h"
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/CXMLSerializator.h"
 #include "catalogue/store/QNStringtable.h"
@@ -236,6 +237,9 @@ void CQuindleUIApp::InstallServices() {
   context.SetDatabaseCopyProbe(AppIsDatabaseCopyEnabled);
   CQNSStore::SetMetricUnitSystemProbe(AppIsMetric);
   SetApplicationDBServer(&m_dbServer);
+  // Stored statements read their placeholders from the value store, and copies write into it.
+  static CQNSDBValueStore storeView;
+  m_dbServer.SetValueStore(&storeView);
   SetApplicationTmpFiles(&m_tmpFiles);
   SetApplicationPathFinder(m_pathFinder.get());
   QNB::SetBuiltinHost(this);

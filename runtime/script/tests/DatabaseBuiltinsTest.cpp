@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "catalogue/store/CQNSDBValueStore.h"
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/data/CDBServer.h"
 #include "script/builtins/IQNBuiltinHost.h"
@@ -37,6 +38,7 @@ protected:
     CBuiltinsRunFixture::SetUp();
     ASSERT_NE(m_server.InitDB("SQLITE;" + m_folder.Str("std.db"), CDBServer::kStandardName), nullptr);
     QNB::SetBuiltinHost(&m_host);
+    m_server.SetValueStore(&m_storeView);
   }
   void TearDown() override {
     QNB::SetBuiltinHost(nullptr);
@@ -48,9 +50,26 @@ protected:
   }
   void Exec(const char* sql) { ASSERT_TRUE(m_server.Exec(CLunexString(), sql)) << sql; }
 
+  CQNSDBValueStore m_storeView;
   CDBServer m_server;
   CDatabaseTestHost m_host{&m_server};
 };
+
+TEST_F(DatabaseBuiltinsTest, CopyWritesTheCurrentRowBelowTheSessionPath) {
+  Exec("CREATE TABLE t(x INTEGER, y TEXT)");
+  Exec("INSERT INTO t VALUES(4, 'four')");
+  EXPECT_EQ(Run("echo dbselect(\"\", \"SELECT x, y FROM t\", \"R\"); dbcopy(\"R\", \"ROW\")"), "1");
+  int x = 0;
+  CLunexString y;
+  // SQLite record sets name their fields in capitals.
+  EXPECT_TRUE(CQNSStore::GetInt("S1.ROW.X", x));
+  EXPECT_EQ(x, 4);
+  EXPECT_TRUE(CQNSStore::GetString("S1.ROW.Y", y));
+  EXPECT_EQ(y, "four");
+  // An unknown record set copies nothing.
+  EXPECT_EQ(Run("dbcopy(\"NONE\", \"OTHER\"); echo 1"), "1");
+  EXPECT_FALSE(CQNSStore::Exists("S1.OTHER"));
+}
 
 TEST_F(DatabaseBuiltinsTest, ExecuteWritesTheResultUnderTheSessionPath) {
   EXPECT_EQ(Run("echo dbexecute(\"\", \"CREATE TABLE t(x)\")"), "1");
