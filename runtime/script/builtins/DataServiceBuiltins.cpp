@@ -12,6 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/dataserver/CDataServer.h"
+#include "catalogue/dataserver/CRelation.h"
+#include "catalogue/format/IFormat.h"
+#include "catalogue/objects/CQNContainer.h"
+#include "catalogue/objects/CVariant.h"
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/CSQLBuilder.h"
@@ -230,6 +235,164 @@ void DbBuildSql(QNBExecContext& context, TreeNode& call) {
                         : CLunexString()));
 }
 
+// ---- catalogue objects of the data server ----
+
+CDataServer* BuiltinDataServer() { return dynamic_cast<CDataServer*>(GetCurrentDataServer()); }
+
+// The catalogue object of the name, loaded when it is not cached; null without a data server.
+CQNContainer* DataObject(const CLunexString& name) {
+  CDataServer* server = BuiltinDataServer();
+  return server != nullptr && !name.empty() ? server->GetContainer(name) : nullptr;
+}
+
+// Copies of the containers at key[0], key[1], ... below the session path, numbered without gaps.
+void StoreContainerCopies(QNBExecContext& context, const std::vector<CQNContainer*>& containers,
+                          const CLunexString& key) {
+  int index = 0;
+  for (CQNContainer* container : containers) {
+    if (container == nullptr) continue;
+    IQNObject* copy = container->Clone();
+    if (copy == nullptr) continue;
+    if (CQNSStore::SetObject(SinglePath(context, MakeIndexedKey(key, index)), copy, false)) {
+      ++index;
+    } else {
+      delete copy;
+    }
+  }
+}
+
+int RelatedCopies(QNBExecContext& context, const CLunexString& nodeId, const CRelation& relation,
+                  const CLunexString& key) {
+  CDataServer* server = BuiltinDataServer();
+  if (server == nullptr) return 0;
+  std::vector<CQNContainer*> containers;
+  const int found = server->GetRelatedContainers(nodeId, relation, containers);
+  StoreContainerCopies(context, containers, key);
+  return found;
+}
+
+// dscopy(name, key [, sql]): a copy of the catalogue object at S.key; with a query its first
+// row's columns are assigned to the copy's attributes of the same names.
+void DsCopy(QNBExecContext& context, TreeNode& call) {
+  const CLunexString name = ArgText(context, call, 1);
+  const CLunexString key = ArgText(context, call, 2);
+  const CLunexString sql = OptText(context, call, 3);
+  CDataServer* dataServer = BuiltinDataServer();
+  CQNContainer* original = DataObject(name);
+  auto* copy = original != nullptr ? dynamic_cast<CQNContainer*>(original->Clone()) : nullptr;
+  if (copy == nullptr) {
+    call.SetValue(OBVal(false));
+    return;
+  }
+  bool found = true;
+  if (!sql.empty()) {
+    CDBServer* server = dataServer->GetDBServer();
+    CDBRecSet handle;
+    found = server != nullptr && server->Select(dataServer->GetStandardDB(), sql, handle, true, false) > 0 &&
+            handle.GetRecSet() != nullptr;
+    if (found) (void)copy->LoadFromRecord(*handle.GetRecSet());
+  }
+  if (!CQNSStore::SetObject(SinglePath(context, key), copy, false)) {
+    delete copy;
+    found = false;
+  }
+  call.SetValue(OBVal(found));
+}
+
+void DsQueryClassIdFromIdent(QNBExecContext& context, TreeNode& call) {
+  const CLunexString ident = ArgText(context, call, 1);
+  CDataServer* server = BuiltinDataServer();
+  call.SetValue(
+      OBVal(server != nullptr && !ident.empty() ? server->FindClassByIdent(ident) : CLunexString()));
+}
+
+void DsCopyChildren(QNBExecContext& context, TreeNode& call) {
+  const CLunexString nodeId = ArgText(context, call, 1);
+  (void)RelatedCopies(context, nodeId, CRelation(CRelation::TR_CHILD), ArgText(context, call, 2));
+}
+
+void DsCopyByRelation(QNBExecContext& context, TreeNode& call) {
+  const CLunexString nodeId = ArgText(context, call, 1);
+  const CRelation relation(ArgText(context, call, 2), CLunexString(), CLunexString());
+  call.SetValue(OBVal(RelatedCopies(context, nodeId, relation, ArgText(context, call, 3))));
+}
+
+void DsGetTreeDepth(QNBExecContext& context, TreeNode& call) {
+  const CLunexString classId = ArgText(context, call, 1);
+  CDataServer* server = BuiltinDataServer();
+  call.SetValue(OBVal(server != nullptr ? server->GetMaxHierarchyDistance(classId) : 0));
+}
+
+void DsGetString(QNBExecContext& context, TreeNode& call) {
+  const CLunexString path = ArgText(context, call, 1);
+  CQNContainer* object = DataObject(ArgText(context, call, 2));
+  CLunexString text;
+  CVariant value;
+  if (object != nullptr && object->GetValue(path, value, nullptr))
+    CFormatStd::Instance().FormatValue(text, value);
+  call.SetValue(OBVal(text));
+}
+
+void DsSetString(QNBExecContext& context, TreeNode& call) {
+  const CLunexString path = ArgText(context, call, 1);
+  CQNContainer* object = DataObject(ArgText(context, call, 2));
+  const CLunexString text = ArgText(context, call, 3);
+  call.SetValue(OBVal(object != nullptr && object->SetValue(path, CVariant(text), nullptr) ? 1 : 0));
+}
+
+void DsQuerySProfileId(QNBExecContext& context, TreeNode& call) {
+  const CLunexString classId = ArgText(context, call, 1);
+  const int index = ArgInt(context, call, 2);
+  CDataServer* server = BuiltinDataServer();
+  call.SetValue(OBVal(server != nullptr ? server->GetSearchProfileId(classId, index) : CLunexString()));
+}
+
+// The node of the default tree that holds the container of the id; the end when none does.
+CDataServer::CTreeIterator FindTreeNode(CDataServer::CContainerTree& tree, const CLunexString& id) {
+  using CNode = CDataServer::CContainerTree::CNode;
+  std::vector<CNode*> pending;
+  if (CNode* root = tree.GetRoot().GetNode(); root != nullptr) pending.push_back(root);
+  while (!pending.empty()) {
+    CNode* node = pending.back();
+    pending.pop_back();
+    if (node->GetValue() != nullptr && node->GetValue()->GetId() == id)
+      return CDataServer::CTreeIterator(node, CDataServer::CContainerTree::kEndPosition);
+    for (CNode* child : node->GetChildren()) pending.push_back(child);
+  }
+  return CDataServer::CContainerTree::End();
+}
+
+void DsLoadSubtree(QNBExecContext& context, TreeNode& call) {
+  const CLunexString nodeId = ArgText(context, call, 1);
+  CDataServer* server = BuiltinDataServer();
+  if (server == nullptr || server->GetDefaultTree() == nullptr) return;
+  const CDataServer::CTreeIterator node = FindTreeNode(*server->GetDefaultTree(), nodeId);
+  // A node already expanded, or one below which nothing loads, is no error for a script.
+  if (!node.IsEnd()) (void)server->LoadSubtree(node);
+}
+
+void DsQueryCfgProfileIdent(QNBExecContext& context, TreeNode& call) {
+  const CLunexString productId = ArgText(context, call, 1);
+  CDataServer* server = BuiltinDataServer();
+  call.SetValue(OBVal(server != nullptr ? server->GetConfigProfileIdent(productId) : CLunexString()));
+}
+
+// DSsetStringEx(kind, name, path, value): the path and the value are evaluated only when the
+// description exists.
+void DsSetStringEx(QNBExecContext& context, TreeNode& call) {
+  const int kind = ArgInt(context, call, 1);
+  const CLunexString name = ArgText(context, call, 2);
+  CDataServer* server = BuiltinDataServer();
+  IQNObject* description = server != nullptr ? server->FindDataDescription(kind, name) : nullptr;
+  if (description == nullptr) {
+    call.SetValue(OBVal(false));
+    return;
+  }
+  const CLunexString path = ArgText(context, call, 3);
+  const CLunexString text = ArgText(context, call, 4);
+  call.SetValue(OBVal(description->SetValue(path, CVariant(text), nullptr)));
+}
+
 void DsSetInstFlags(QNBExecContext& /*context*/, TreeNode& call) { call.SetValue(OBVal(false)); }
 
 void CreateCombobox1(QNBExecContext& context, TreeNode& call) {
@@ -334,6 +497,17 @@ void CreateTable1(QNBExecContext& context, TreeNode& call) {
 
 constexpr SBuiltinRow kDataServiceBuiltins[] = {
     {"dbbuildsql", true, 1, true, DbBuildSql},
+    {"dscopy", true, -1, true, DsCopy},
+    {"dsqueryclassidfromident", true, 1, true, DsQueryClassIdFromIdent},
+    {"dscopychildren", false, 2, true, DsCopyChildren},
+    {"dscopybyrelation", true, 3, true, DsCopyByRelation},
+    {"dsgettreedepth", true, 1, true, DsGetTreeDepth},
+    {"dsgetstring", true, 2, true, DsGetString},
+    {"dssetstring", true, 3, true, DsSetString},
+    {"dsquerysprofileid", true, 2, true, DsQuerySProfileId},
+    {"dsloadsubtree", false, 1, true, DsLoadSubtree},
+    {"dsquerycfgprofileident", true, 1, true, DsQueryCfgProfileIdent},
+    {"DSsetStringEx", true, 4, false, DsSetStringEx},
     {"DSsetInstFlags", true, -1, false, DsSetInstFlags},
     {"CreateCombobox1", true, -1, false, CreateCombobox1},
     {"CreateCombobox2", true, -1, false, CreateCombobox2},
