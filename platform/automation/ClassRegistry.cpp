@@ -6,6 +6,7 @@
 #include "platform/automation/RegistrationStore.h"
 #include "platform/automation/internal/ProcessState.h"
 #include "platform/files/FileSystem.h"
+#include "platform/process/Process.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -183,10 +184,7 @@ std::string GetModulePath(const void* address) {
   }
   if (map->l_name != nullptr && map->l_name[0] != '\0') return MakeAbsolutePath(map->l_name);
   // The main program has no name in its link map; the kernel knows its file.
-  std::vector<char> buffer(kMaxProgramPathBytes);
-  ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  if (length <= 0) return std::string();
-  return std::string(buffer.data(), static_cast<size_t>(length));
+  return GetExecutablePath();
 }
 
 // ---- CServerLibrary ----

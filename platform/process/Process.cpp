@@ -208,3 +208,9 @@ std::string GetLogonUserName() {
   }
   return found->pw_name;
 }
+
+std::string GetExecutablePath() {
+  std::vector<char> buffer(kMaxProgramPathBytes);
+  const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  return length > 0 ? std::string(buffer.data(), static_cast<size_t>(length)) : std::string();
+}

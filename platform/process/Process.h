@@ -41,6 +41,10 @@ enum class EProcessWait {
 // user id); empty when the system cannot tell.
 std::string GetLogonUserName();
 
+// The file of the running program, links resolved (the kernel's /proc/self/exe); empty when the
+// kernel does not tell.
+std::string GetExecutablePath();
+
 // Ends the child at once (SIGKILL) and reaps it. False when it is no child of this process.
 [[nodiscard]] bool TerminateProcess(ProcessId pid);
 

@@ -1,17 +1,9 @@
 // CRuntimeContext.cpp - the process-wide application context of the foundation.
 #include "foundation/app/CRuntimeContext.h"
 
-#include <unistd.h>
-#include <climits>
+#include "platform/process/Process.h"
 
 namespace {
-
-CLunexString ReadExecutablePath() {
-  char path[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  if (length <= 0) return CLunexString();
-  return CLunexString(path, static_cast<size_t>(length));
-}
 
 CLunexString StripTrailingSeparators(CLunexString folder) {
   while (folder.GetLength() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
@@ -25,13 +17,13 @@ CRuntimeContext& CRuntimeContext::Instance() {
   return context;
 }
 
-CRuntimeContext::CRuntimeContext() {
-  CLunexString executable = ReadExecutablePath();
-  size_t slash = executable.rfind('/');
-  m_programFolder =
-      slash == std::string::npos ? CLunexString(".") : CLunexString(executable.substr(0, slash));
+CRuntimeContext::CRuntimeContext() { SetProgramFile(CLunexString(GetExecutablePath())); }
+
+void CRuntimeContext::SetProgramFile(const CLunexString& file) {
+  const size_t slash = file.rfind('/');
+  m_programFolder = slash == std::string::npos ? CLunexString(".") : CLunexString(file.substr(0, slash));
   if (m_programFolder.IsEmpty()) m_programFolder = "/";
-  m_mutexName = executable;
+  m_mutexName = file;
   for (char& ch : m_mutexName) {
     if (ch == '/' || ch == '\\') ch = '_';
   }

@@ -22,6 +22,9 @@ public:
   // running executable.
   CLunexString GetDirectory(bool trailingSeparator) const;
   void SetProgramFolder(const CLunexString& folder);
+  // The program folder (the file's folder, "." for a bare name) and the mutex name of the
+  // program's file.
+  void SetProgramFile(const CLunexString& file);
 
   // The name of the application's named mutex: the program's path with every separator turned
   // into "_". Defaults to the running executable's path.

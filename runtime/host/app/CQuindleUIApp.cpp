@@ -57,12 +57,6 @@ bool AppIsDatabaseCopyEnabled() { return CatalogBool("CATALOG.DEFAULTDATABASE.DB
 
 bool AppIsMetric() { return g_runningApp == nullptr || g_runningApp->IsMetricUnitSystem(); }
 
-CLunexString RunningExecutable() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  return length > 0 ? CLunexString(std::string(path, static_cast<size_t>(length))) : CLunexString();
-}
-
 }  // namespace
 
 CQuindleUIApp::CQuindleUIApp(const CLunexString& programFile)
@@ -304,16 +298,12 @@ void CQuindleUIApp::ExitApplication() {
 // ---- The operations ----
 
 void CQuindleUIApp::InitProgramPaths() {
-  if (m_programFile.empty()) m_programFile = RunningExecutable();
-  m_mutexName = m_programFile;
-  m_mutexName.Replace('/', '_');
-  const size_t slash = m_programFile.rfind('/');
-  m_programFolder =
-      slash == std::string::npos ? CLunexString(".") : CLunexString(m_programFile.substr(0, slash));
-  if (m_programFolder.empty()) m_programFolder = "/";
+  if (m_programFile.empty()) m_programFile = CLunexString(GetExecutablePath());
   CRuntimeContext& context = CRuntimeContext::Instance();
-  context.SetProgramFolder(m_programFolder);
-  context.SetMutexName(m_mutexName);
+  context.SetProgramFile(m_programFile);
+  m_programFolder = context.GetDirectory(false);
+  m_mutexName = context.GetMutexName();
+  const size_t slash = m_programFile.rfind('/');
   context.SetApplicationName(m_programFile.substr(slash == std::string::npos ? 0 : slash + 1));
   // A folder that cannot be entered leaves the working folder as it was; relative paths of the
   // catalogue then miss, as they would on a folder that is gone.
