@@ -46,7 +46,8 @@ TEST(NamedMutexTest, AHoldEndsWithItsProcess) {
       SpawnProcess("/bin/sh", {"-c", "exec 9>>\"$1\" && flock -s 9 && exec sleep 30", "sh", path}, "");
   ASSERT_NE(child, kNoProcess);
   bool seen = false;
-  for (int i = 0; i < 100 && !seen; ++i) {
+  // Up to 10 s: a loaded machine can take seconds to start the shell and flock.
+  for (int i = 0; i < 500 && !seen; ++i) {
     CNamedMutex probe;
     ASSERT_TRUE(probe.Create("child-held"));
     seen = probe.AlreadyExisted();
