@@ -261,3 +261,52 @@ TEST(QNTextReplacerTest, ReplaceLoopStopsSelfReferringValues) {
 }
 
 }  // namespace
+
+// Answers "D:" names with data and refuses "E:" names that stand in data; records what it saw.
+class COriginReplacer : public QNTextReplacer {
+public:
+  bool GetMarkedReplacement(const CLunexString& name, bool placeholderIsData, CLunexString& value,
+                            bool& valueIsData, void* /*context*/) override {
+    m_seen += name + (placeholderIsData ? "=data " : "=text ");
+    if (name.rfind("E:", 0) == 0 && placeholderIsData) return false;
+    auto found = m_values.find(name);
+    if (found == m_values.end()) return false;
+    value = found->second;
+    valueIsData = placeholderIsData || name.rfind("D:", 0) == 0;
+    return true;
+  }
+
+  std::map<std::string, std::string> m_values;
+  std::string m_seen;
+};
+
+// The marks follow each byte through insertions, rescans, "$$" and refusals, and a value's
+// origin reaches the placeholders found in it, within one pass and from one pass to the next.
+TEST(QNTextReplacerTest, OriginMarksFollowTheText) {
+  COriginReplacer replacer;
+  replacer.m_values = {{"D:v", "[$E:x$|$T$|$$]"}, {"E:x", "run"}, {"T", "t"}, {"D:late", "$$E:x$$"}};
+  CLunexString text = "a$E:x$b$D:v$c";
+  std::string marks(text.size(), QNTextReplacer::kOriginTemplate);
+  EXPECT_EQ(replacer.ReplaceMarked(text, marks, nullptr), 3);
+  EXPECT_EQ(text, "arunb[$E:x$|t|$]c");
+  // After a refusal the scan goes on behind its first marker, so "$|$" is asked for too.
+  EXPECT_EQ(replacer.m_seen, "E:x=text D:v=text E:x=data |=data T=data ");
+  // Template bytes are 0; the value of D:v (and the T it held) is data.
+  EXPECT_EQ(marks, std::string(5, '\0') + std::string(11, '\1') + std::string(1, '\0'));
+
+  // A placeholder that only forms in the next pass still carries the mark of the data it came from.
+  text = "$D:late$|$E:x$";
+  marks.assign(text.size(), QNTextReplacer::kOriginTemplate);
+  EXPECT_EQ(replacer.ReplaceMarked(text, marks, nullptr), 2);
+  EXPECT_EQ(text, "$E:x$|run");
+  replacer.m_seen.clear();
+  EXPECT_EQ(replacer.ReplaceMarked(text, marks, nullptr), 0);
+  EXPECT_EQ(text, "$E:x$|run");
+  EXPECT_EQ(replacer.m_seen, "E:x=data |run=data ");
+  ASSERT_EQ(marks.size(), text.size());
+  // A start marker without an end marker can be kept as text instead.
+  replacer.SetUnterminatedAsText(true);
+  replacer.m_seen.clear();
+  EXPECT_EQ(replacer.ReplaceMarked(text, marks, nullptr), 0);
+  EXPECT_EQ(replacer.m_seen, "E:x=data ");
+}

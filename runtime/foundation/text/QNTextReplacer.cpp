@@ -7,6 +7,7 @@
 #include "foundation/text/QNTextReplacer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -97,6 +98,12 @@ bool QNTextReplacer::GetReplacement(const CLunexString& /*name*/, CLunexString& 
   return true;
 }
 
+bool QNTextReplacer::GetMarkedReplacement(const CLunexString& name, bool placeholderIsData,
+                                          CLunexString& value, bool& valueIsData, void* context) {
+  valueIsData = placeholderIsData;
+  return GetReplacement(name, value, context);
+}
+
 int QNTextReplacer::Replace(CLunexString& text, void* context) {
   CBigLunexStringBuffer buffer(kWorkBufferSize);
   buffer.GetStringNoGrow().append(text);
@@ -110,23 +117,46 @@ int QNTextReplacer::Replace(CBigLunexStringBuffer& buffer) {
   return ReplaceInString(buffer.GetStringNoGrow(), nullptr);
 }
 
+int QNTextReplacer::ReplaceMarked(CLunexString& text, std::string& marks, void* context) {
+  return ExpandMarkerPairs(text, &marks, context);
+}
+
 int QNTextReplacer::ReplaceInString(CLunexString& text, void* context) {
+  return ExpandMarkerPairs(text, nullptr, context);
+}
+
+int QNTextReplacer::ExpandMarkerPairs(CLunexString& text, std::string* marks, void* context) {
+  assert((marks == nullptr || marks->size() == text.size()) && "one origin mark per byte of text");
   CExpansionBudget budget;
-  int count = ExpandMarkerPair(text, m_startMarker, m_endMarker, context, budget);
+  int count = ExpandMarkerPair(text, marks, m_startMarker, m_endMarker, context, budget);
   if (!m_secondStartMarker.empty() && !m_secondEndMarker.empty()) {
-    count += ExpandMarkerPair(text, m_secondStartMarker, m_secondEndMarker, context, budget);
+    count += ExpandMarkerPair(text, marks, m_secondStartMarker, m_secondEndMarker, context, budget);
   }
   return count;
 }
 
-int QNTextReplacer::ExpandMarkerPair(CLunexString& text, const CLunexString& start, const CLunexString& end,
-                                     void* context, CExpansionBudget& budget) {
+int QNTextReplacer::ExpandMarkerPair(CLunexString& text, std::string* marks, const CLunexString& start,
+                                     const CLunexString& end, void* context, CExpansionBudget& budget) {
   if (text.empty() || start.empty() || end.empty() || budget.stopped) return 0;
 
   // Positions below count in the text as it stands: done followed by what pending still holds.
+  // The marks, when kept, move in step: doneMarks beside done, pendingMarks beside pending.
   std::string done;
   done.reserve(text.capacity());
   CReplacerPendingText pending(std::move(static_cast<std::string&>(text)));
+  std::string doneMarks;
+  CReplacerPendingText pendingMarks(marks != nullptr ? std::move(*marks) : std::string());
+  const auto keep = [&](size_t count) {
+    done.append(pending.View().substr(0, count));
+    pending.Consume(count);
+    if (marks == nullptr) return;
+    doneMarks.append(pendingMarks.View().substr(0, count));
+    pendingMarks.Consume(count);
+  };
+  const auto drop = [&](size_t count) {
+    pending.Consume(count);
+    if (marks != nullptr) pendingMarks.Consume(count);
+  };
   // Where the values being rescanned end, outermost first; a placeholder that starts before the end
   // of k of them is nested k levels deep.
   std::vector<size_t> valueEnds;
@@ -138,22 +168,22 @@ int QNTextReplacer::ExpandMarkerPair(CLunexString& text, const CLunexString& sta
     std::string_view rest = pending.View();
     size_t startPos = rest.find(start);
     if (startPos == std::string_view::npos) break;
-    done.append(rest.substr(0, startPos));
-    pending.Consume(startPos);
+    keep(startPos);
     rest = pending.View();
     const size_t here = done.size();
 
     size_t endPos = rest.find(end, start.size());
     if (endPos == start.size()) {
       // The start marker standing for itself: drop the end marker, keep the start marker as text.
-      done.append(start);
-      pending.Consume(start.size() + end.size());
+      keep(start.size());
+      drop(end.size());
       const size_t removedAt = here + start.size();
       for (size_t& valueEnd : valueEnds) {
         if (valueEnd > removedAt) valueEnd -= std::min(valueEnd - removedAt, end.size());
       }
       continue;
     }
+    if (endPos == std::string_view::npos && m_unterminatedAsText) break;
     const size_t nameEnd = endPos == std::string_view::npos ? rest.size() : endPos;
     const size_t placeholderLength = endPos == std::string_view::npos ? rest.size() : endPos + end.size();
 
@@ -165,9 +195,18 @@ int QNTextReplacer::ExpandMarkerPair(CLunexString& text, const CLunexString& sta
 
     name.assign(rest.substr(start.size(), nameEnd - start.size()));
     value.clear();
-    if (!GetReplacement(name, value, context)) {
-      done.append(start);
-      pending.Consume(start.size());
+    bool valueIsData = false;
+    bool replaced = false;
+    if (marks == nullptr) {
+      replaced = GetReplacement(name, value, context);
+    } else {
+      const bool placeholderIsData =
+          pendingMarks.View().substr(0, placeholderLength).find_first_not_of(kOriginTemplate) !=
+          std::string_view::npos;
+      replaced = GetMarkedReplacement(name, placeholderIsData, value, valueIsData, context);
+    }
+    if (!replaced) {
+      keep(start.size());
       continue;
     }
     ++budget.replacements;
@@ -180,12 +219,19 @@ int QNTextReplacer::ExpandMarkerPair(CLunexString& text, const CLunexString& sta
       valueEnd = here + value.size() + (valueEnd > placeholderEnd ? valueEnd - placeholderEnd : 0);
     }
     valueEnds.push_back(here + value.size());
-    pending.Consume(placeholderLength);
+    drop(placeholderLength);
     pending.Prepend(value);
+    if (marks != nullptr) {
+      pendingMarks.Prepend(std::string(value.size(), valueIsData ? kOriginData : kOriginTemplate));
+    }
   }
 
   done.append(pending.View());
   static_cast<std::string&>(text) = std::move(done);
+  if (marks != nullptr) {
+    doneMarks.append(pendingMarks.View());
+    *marks = std::move(doneMarks);
+  }
   return count;
 }
 

@@ -9,11 +9,18 @@
 //     written into an output buffer, with an optional escape character, the call rule (a name
 //     followed by "(" is script text, not a placeholder), optional recursion into values and the
 //     UTF-8 repair of inserted values.
+// The marker-pair expansion can keep an origin mark beside the text (ReplaceMarked): one byte per
+// byte, telling text of the template (and of values derived from it) from text inserted from
+// data. The mark of a placeholder reaches the value source, which decides what a placeholder
+// standing in data may do, and which origin its value gets; the marks follow the text through
+// every insertion, so a caller can carry them from one expansion pass to the next.
 // Values come from catalogues, string tables and pages, so a value may (by mistake or on purpose)
 // contain its own placeholder or build an exponentially growing text. Both expansions therefore
 // stop at kMaxTextReplaceNesting nested values and at kMaxTextReplacementsPerCall replacements per
 // call; when a limit is hit, the expansion stops where it is and returns the count reached so far.
 #pragma once
+
+#include <string>
 
 #include "foundation/FoundationLimits.h"
 #include "foundation/text/BigStringBuffers.h"
@@ -29,6 +36,9 @@ public:
 
 class QNTextReplacer : public IReplaceText {
 public:
+  // The origin marks of ReplaceMarked.
+  static constexpr char kOriginTemplate = 0;
+  static constexpr char kOriginData = 1;
   // The working buffer of Replace (text, context).
   static constexpr size_t kWorkBufferSize = 0x40000;
 
@@ -42,6 +52,9 @@ public:
   int Replace(CLunexString& text, void* context) override;
   // The same on a growing buffer's string, with a null context.
   int Replace(CBigLunexStringBuffer& buffer);
+  // Marker-pair expansion as Replace, with the origin marks kept in step with the text: marks
+  // holds one byte per byte of text (kOriginTemplate or kOriginData) on entry and on return.
+  int ReplaceMarked(CLunexString& text, std::string& marks, void* context);
   // Single-delimiter expansion of text into output (emptied first); with recursive set, values that
   // contain the delimiter are expanded the same way. An unterminated placeholder is written without
   // its delimiter. Returns the number of placeholders replaced.
@@ -52,6 +65,9 @@ public:
   [[nodiscard]] bool SetMarkers(const CLunexString& start, const CLunexString& end);
   // The second marker pair; it is expanded only when both markers are non-empty.
   void SetSecondMarkers(const CLunexString& start, const CLunexString& end);
+  // In the marker-pair expansion a start marker without an end marker after it is text, not a
+  // placeholder that runs to the end of the text (the default).
+  void SetUnterminatedAsText(bool asText) { m_unterminatedAsText = asText; }
   // In the single-delimiter expansion a delimiter directly after this character is ordinary text;
   // 0 means none.
   void SetEscapeChar(char escapeChar) { m_escapeChar = escapeChar; }
@@ -65,6 +81,15 @@ public:
   [[nodiscard]] virtual bool GetReplacement(const CLunexString& name, CLunexString& value, void* context);
 
 protected:
+  // The value source of the marked expansion: placeholderIsData tells whether any byte of the
+  // placeholder (markers included) came from data; valueIsData (false on entry) gives the origin
+  // of the value. This base asks GetReplacement and gives the value the placeholder's origin.
+  [[nodiscard]] virtual bool GetMarkedReplacement(const CLunexString& name, bool placeholderIsData,
+                                                  CLunexString& value, bool& valueIsData, void* context);
+  // The marker-pair expansion behind both Replace forms (both pairs); a derived replacer that
+  // keeps origin marks of its own overrides it.
+  virtual int ReplaceInString(CLunexString& text, void* context);
+
   CLunexString m_startMarker;
   CLunexString m_endMarker;
   CLunexString m_secondStartMarker;
@@ -72,12 +97,14 @@ protected:
   char m_escapeChar = 0;
   bool m_makeValidUtf8 = true;
   bool m_callRule = false;
+  bool m_unterminatedAsText = false;
 
 private:
   struct CExpansionBudget;
-  int ReplaceInString(CLunexString& text, void* context);
-  int ExpandMarkerPair(CLunexString& text, const CLunexString& start, const CLunexString& end, void* context,
-                       CExpansionBudget& budget);
+  // Both marker pairs, with origin marks when marks is not null.
+  int ExpandMarkerPairs(CLunexString& text, std::string* marks, void* context);
+  int ExpandMarkerPair(CLunexString& text, std::string* marks, const CLunexString& start,
+                       const CLunexString& end, void* context, CExpansionBudget& budget);
   int ReplaceLoopAtDepth(const CLunexString& text, CBigLunexStringBuffer& output, char delimiter,
                          void* context, bool recursive, int depth, CExpansionBudget& budget);
 };

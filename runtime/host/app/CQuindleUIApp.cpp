@@ -280,6 +280,8 @@ int CQuindleUIApp::ExitInstance() {
     (void)languages.WriteString("LanguageID", m_translations->GetCurrentLanguage());
   }
   if (m_catalogSystem) (void)m_catalogSystem->StopWebServer();  // true: there is nothing to fail
+  CXMLDialogVarsTransformer::DeleteBuilderExtensions();
+  CXMLDialogVarsTransformer::DeleteSearchProfileBuilders();
   SetApplicationPathFinder(nullptr);
   m_pathFinder.reset();
   SetStoreSerializator(nullptr);
