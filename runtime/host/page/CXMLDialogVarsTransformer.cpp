@@ -50,18 +50,7 @@ void LoadDialogRelationalOperators() {
                             DialogRelationalOperators());
 }
 
-bool DialogEqualsNoCase(const CLunexString& text, const char* other) {
-  return text.CompareNoCase(other) == 0;
-}
-
 bool DialogStartsWith(const CLunexString& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-CLunexString DialogStoreText(const CLunexString& path) {
-  CLunexString text;
-  // An absent value reads as the empty text, which the failed getter leaves.
-  (void)CQNSStore::GetString(path, text);
-  return text;
-}
 
 CLunexString DialogEscaped(CLunexString text) {
   EscapeGuiText(kGuiTextEscapeXml, text);
@@ -95,7 +84,7 @@ CXMLDialogVarsTransformer::CXMLDialogVarsTransformer(const CLunexString& session
   if (CQNSStore::GetString(JoinStorePath(m_sessionPath, "", "QNCURRENTLANGUAGE"), language)) {
     m_variables["QNCURRENTLANGUAGE"] = language;
   }
-  m_guiLanguage = DialogStoreText(JoinStorePath(m_sessionPath, "", "QNCURRENTGUILANGUAGE"));
+  m_guiLanguage = CatalogText(JoinStorePath(m_sessionPath, "", "QNCURRENTGUILANGUAGE"));
   m_variables["AKTUELLE_MASKE"] = m_dialogName;
   for (auto& [name, extension] : DialogBuilderExtensions())
     extension->Init(m_sessionPath, m_dialogName, m_variables);
@@ -207,7 +196,7 @@ bool CXMLDialogVarsTransformer::ReplacePrefixForm(const CLunexString& key, CLune
   }
   replaced = true;
   if (DialogStartsWith(key, "*.")) {
-    output = DialogEscaped(DialogStoreText(JoinStorePath(m_sessionPath, "", key.substr(2))));
+    output = DialogEscaped(CatalogText(JoinStorePath(m_sessionPath, "", key.substr(2))));
     MarkOutputAsData();
   } else if (DialogStartsWith(key, "**.")) {
     output = DialogEscaped(EvaluateExpression(key));
@@ -261,12 +250,12 @@ void CXMLDialogVarsTransformer::InsertTranslation(const CLunexString& key, CLune
 
 bool CXMLDialogVarsTransformer::ReplaceInputRow(const CDlgInVarRow& row, const CLunexString& key,
                                                 CLunexString& output, void* context) {
-  if (DialogEqualsNoCase(row.context, "MASKE")) {
+  if (CatalogEqualsNoCase(row.context, "MASKE")) {
     InsertVariable(row.variable, m_variables[row.variable], output);
     return true;
   }
   const CLunexString& usage = row.usage;
-  const auto is = [&usage](const char* kind) { return DialogEqualsNoCase(usage, kind); };
+  const auto is = [&usage](const char* kind) { return CatalogEqualsNoCase(usage, kind); };
   if (is("dbtable") || is("table") || is("ztable") || is("attrtable")) return BuildTable(row, key, output);
   if (is("RPNTABLE")) return BuildPageNavigation(row, key, output);
   if (is("DSVALUE")) return GetObjectValue(row, key, output);
@@ -276,7 +265,7 @@ bool CXMLDialogVarsTransformer::ReplaceInputRow(const CDlgInVarRow& row, const C
   if (is("dbcombobox") || is("combobox")) return BuildComboBox(row, key, output);
   if (is("checkbox")) return GetCheckBoxValue(row, key, output);
   if (is("image") || is("raw")) {
-    output = DialogStoreText(JoinStorePath(m_sessionPath, row.context, row.variable));
+    output = CatalogText(JoinStorePath(m_sessionPath, row.context, row.variable));
     if (output.empty() && is("image")) output = "space.gif";
     MarkOutputAsData();
     return true;
@@ -297,35 +286,35 @@ bool CXMLDialogVarsTransformer::ReplaceStoredValue(const CDlgInVarRow& row, cons
                                                    : JoinStorePath(m_sessionPath, row.context, row.variable);
   if (!CQNSStore::Exists(path)) StoreDefaultDataValue(row);
   MarkOutputAsData();
-  if (DialogEqualsNoCase(usage, "table_select") || DialogEqualsNoCase(usage, "tree_select")) {
-    const CLunexString selected = DialogStoreText(path);
+  if (CatalogEqualsNoCase(usage, "table_select") || CatalogEqualsNoCase(usage, "tree_select")) {
+    const CLunexString selected = CatalogText(path);
     output = selected.empty() ? CLunexString() : row.valueControlId + "_" + selected;
     return true;
   }
-  if (DialogEqualsNoCase(usage, "textarea")) {
-    output = DialogStoreText(path);
+  if (CatalogEqualsNoCase(usage, "textarea")) {
+    output = CatalogText(path);
     output.Replace("\r\n", "\\r\\n");
     EscapeGuiText(kGuiTextEscapeXml, output);
     return true;
   }
-  if (DialogEqualsNoCase(usage, "techval_edit")) return BuildTechValueEdit(row, row.valueControlId, output);
+  if (CatalogEqualsNoCase(usage, "techval_edit")) return BuildTechValueEdit(row, row.valueControlId, output);
 
   const size_t bar = row.format.find('|');
   CLunexString format = row.format.substr(0, bar);
   const CLunexString zeroText =
       bar == std::string::npos ? CLunexString() : CLunexString(row.format.substr(bar + 1));
-  if (DialogEqualsNoCase(format, "integer") || DialogEqualsNoCase(format, "int")) {
+  if (CatalogEqualsNoCase(format, "integer") || CatalogEqualsNoCase(format, "int")) {
     format = "%d";
-  } else if (DialogEqualsNoCase(format, "double")) {
+  } else if (CatalogEqualsNoCase(format, "double")) {
     format = "%g";
   }
   if (format.empty() && zeroText.empty()) {
-    output = DialogStoreText(path);
+    output = CatalogText(path);
   } else if (!CQNSStore::GetFormatted(path, output, format.c_str(), zeroText.c_str())) {
     // Not a number, text, truth or technical value: its text; nothing stored: empty.
-    output = DialogStoreText(path);
+    output = CatalogText(path);
   }
-  if (!DialogEqualsNoCase(row.descriptionId, "xml")) EscapeGuiText(kGuiTextEscapeXml, output);
+  if (!CatalogEqualsNoCase(row.descriptionId, "xml")) EscapeGuiText(kGuiTextEscapeXml, output);
   return true;
 }
 
@@ -427,7 +416,7 @@ bool CXMLDialogVarsTransformer::AddDialogOnload(CLunexString& text) {
       (void)builder->MakeStoreKey("JSONLOAD", key, "", true);  // always true
       // A write the store refuses leaves the script out.
       (void)CQNSStore::SetString(key, builder->GetInitScript());
-      script += DialogStoreText(key);
+      script += CatalogText(key);
     }
   }
   if (script.empty()) return true;

@@ -17,6 +17,7 @@
 #include "host/page/CXMLBuilder.h"
 #include "host/tests/HostTestSupport.h"
 #include "platform/tests/support/ScopedEnvironment.h"
+#include "script/engine/eval/ExecContext.h"
 
 namespace {
 
@@ -121,13 +122,13 @@ protected:
   }
 
   // Builds the template of dialog "D1" in session "SN1" and answers the written page.
-  std::string Build(const std::string& templateText, const char* dialog = "D1") {
+  std::string Build(const std::string& templateText, const char* dialog = "D1", bool ownRequestNames = true) {
     m_folder.Write("page.xml", templateText);
     CXMLBuilder builder;
     builder.SetDialogName(dialog);
     builder.SetSessionPath("SN1");
     builder.SetVariables(&m_variables);
-    builder.SetRequestVariableNames(&m_requestNames);
+    if (ownRequestNames) builder.SetRequestVariableNames(&m_requestNames);
     const std::filesystem::path output = m_folder.PathOf("out.xml");
     std::filesystem::remove(output);
     EXPECT_TRUE(builder.Build(m_folder.PathOf("page.xml"), output.string())) << m_scope.LogText();
@@ -277,6 +278,22 @@ TEST_F(CXMLDialogVarsTransformerTest, SubmittedAndStoredTextNeverRuns) {
   EXPECT_EQ(Build("$V_RAW$"), "[Title]");
   EXPECT_FALSE(WorkFileExists("x"));
   EXPECT_FALSE(std::filesystem::exists(m_folder.PathOf("x")));
+}
+
+// Inside a running script, blocks run as functions of that script, and an expansion over the
+// script's dialog variables knows which of them the request sent.
+TEST_F(CXMLDialogVarsTransformerTest, ARunningScriptLendsItsContext) {
+  QNBExecContext running(nullptr, "SN1", nullptr, "page");
+  running.SetDialogVariables(&m_variables);
+  QNB::TextSet submitted;
+  running.SetRequestVariableNames(&submitted);
+  m_variables["FIELD"] = "${writefile('x','y')}$";
+  submitted.insert("FIELD");
+  EXPECT_EQ(Build("${ return 'a' + 'b'; }$|$FIELD$", "D1", false), "ab|" + Escaped("${writefile('x','y')}$"));
+  // A script that sets the variable takes its name out of the request names.
+  running.SetScriptDialogVariable("FIELD", "<b>");
+  EXPECT_EQ(Build("$FIELD$", "D1", false), "<b>");
+  EXPECT_FALSE(WorkFileExists("x"));
 }
 
 TEST_F(CXMLDialogVarsTransformerTest, DialogOnloadGetsTheCollectedScript) {
