@@ -9,6 +9,7 @@
 
 #include "catalogue/dataserver/CDataServer.h"
 #include "catalogue/objects/CQNObjectFactory.h"
+#include "catalogue/search/CQNSProfileXMLBuilder.h"
 #include "catalogue/store/CQNSDBValueStore.h"
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/CXMLSerializator.h"
@@ -375,6 +376,18 @@ CXMLDialogVarsTransformer* CQuindleUIApp::CreateTableBuilder(const CLunexString&
                                                              const CLunexString& dialogName,
                                                              bool markUnresolvedKeys) {
   return new CXMLDialogVarsTransformer(sessionPath, variables, dialogName, markUnresolvedKeys);
+}
+
+// The builders live in the expanders' process-wide cache, so they outlive the expander made here.
+ISProfileXMLBuilder* CQuindleUIApp::GetSearchProfileBuilder(const CLunexString& sessionPath,
+                                                            std::map<CLunexString, CLunexString>& variables,
+                                                            const CLunexString& profile,
+                                                            const CLunexString& mask, bool create) {
+  const std::unique_ptr<CXMLDialogVarsTransformer> expander(
+      CreateTableBuilder(sessionPath, variables, profile, false));
+  if (expander == nullptr) return nullptr;
+  return create ? expander->GetSearchProfileBuilder(mask, profile)
+                : expander->FindSearchProfileBuilder(mask, profile);
 }
 
 bool CQuindleUIApp::RunServerOnly() {

@@ -83,8 +83,12 @@ public:
   virtual bool IsMetricUnitSystem() const;                                     // 15
   virtual CDataServer* GetDataServer();                                        // 16
   CAliasServer* GetAliasServer() override;                                     // 17
-  virtual void CreateObjectFactory();                                          // 18
-  virtual void DeleteObjectFactory();                                          // 19
+  ISProfileXMLBuilder* GetSearchProfileBuilder(const CLunexString& sessionPath,
+                                               std::map<CLunexString, CLunexString>& variables,
+                                               const CLunexString& profile, const CLunexString& mask,
+                                               bool create) override;
+  virtual void CreateObjectFactory();  // 18
+  virtual void DeleteObjectFactory();  // 19
   // A new dialog-template expander (the caller owns it); derived applications create their own.
   virtual CXMLDialogVarsTransformer* CreateTableBuilder(const CLunexString& sessionPath,  // 20
                                                         std::map<CLunexString, CLunexString>& variables,

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "catalogue/search/CQNSProfileXMLBuilder.h"
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/web/GuiText.h"
 #include "host/app/CQuindleUIApp.h"
@@ -364,6 +365,17 @@ TEST_F(CXMLDialogVarsTransformerTest, SearchProfileBuildersAreCachedPerDialog) {
   EXPECT_TRUE(expander.SubmitSearchProfileBuilders());
   CXMLDialogVarsTransformer::DeleteSearchProfileBuilders();
   EXPECT_EQ(expander.FindSearchProfileBuilder("D1", "P1"), nullptr);
+}
+
+// The script built-ins reach the cache through the application: the mask is the dialog.
+TEST_F(CXMLDialogVarsTransformerTest, TheApplicationHandsOutTheCachedBuilders) {
+  EXPECT_EQ(m_app->GetSearchProfileBuilder("SN1", m_variables, "P1", "D1", false), nullptr);
+  ISProfileXMLBuilder* made = m_app->GetSearchProfileBuilder("SN1", m_variables, "P1", "D1", true);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(m_app->GetSearchProfileBuilder("SN1", m_variables, "P1", "D1", false), made);
+  CXMLDialogVarsTransformer expander("SN1", m_variables, "D1", false);
+  EXPECT_EQ(static_cast<ISProfileXMLBuilder*>(expander.FindSearchProfileBuilder("D1", "P1")), made);
+  CXMLDialogVarsTransformer::DeleteSearchProfileBuilders();
 }
 
 TEST_F(CXMLDialogVarsTransformerTest, RelationalOperatorsComeFromTheCatalogue) {

@@ -17,6 +17,7 @@
 #include "catalogue/format/IFormat.h"
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CVariant.h"
+#include "catalogue/search/CQNSProfileXMLBuilder.h"
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/CSQLBuilder.h"
@@ -340,6 +341,61 @@ void DsSetString(QNBExecContext& context, TreeNode& call) {
   call.SetValue(OBVal(object != nullptr && object->SetValue(path, CVariant(text), nullptr) ? 1 : 0));
 }
 
+// ---- search-form builders of the session's page expander ----
+
+// The builder for the profile (argument 1) and the mask (argument 2), given the session path and
+// the run's dialog variables; null when the host has none.
+ISProfileXMLBuilder* SessionProfileBuilder(QNBExecContext& context, TreeNode& call, bool create) {
+  const CLunexString profile = ArgText(context, call, 1);
+  const CLunexString mask = ArgText(context, call, 2);
+  IQNBuiltinHost* host = GetBuiltinHost();
+  ISProfileXMLBuilder* builder =
+      host != nullptr ? host->GetSearchProfileBuilder(context.GetSessionPath(), context.GetDialogVariables(),
+                                                      profile, mask, create)
+                      : nullptr;
+  if (builder != nullptr) {
+    builder->SetStorePath(context.GetSessionPath());
+    (void)builder->SetSubmittedValues(&context.GetDialogVariables());  // always true
+  }
+  return builder;
+}
+
+// A builder that finds no parent node or builds no query leaves the store as it was; scripts
+// read "SQL" and "NODELIST" and see that.
+void SpBuildSql(QNBExecContext& context, TreeNode& call) {
+  if (ISProfileXMLBuilder* builder = SessionProfileBuilder(context, call, false))
+    (void)builder->BuildSearchQuery();
+}
+
+void SpBuildSqlWhere(QNBExecContext& context, TreeNode& call) {
+  CLunexString condition;
+  if (ISProfileXMLBuilder* builder = SessionProfileBuilder(context, call, false)) {
+    (void)builder->BuildSearchQuery();
+    if (!builder->GetCriterionCondition(ArgText(context, call, 3), condition)) condition.clear();
+  }
+  call.SetValue(OBVal(condition));
+}
+
+void SpExecSql(QNBExecContext& context, TreeNode& call) {
+  int rows = 0;
+  if (ISProfileXMLBuilder* builder = SessionProfileBuilder(context, call, true)) {
+    (void)builder->BuildSearchQuery();
+    const CLunexString first = ArgText(context, call, 3);
+    const CLunexString second = ArgText(context, call, 4);
+    rows = builder->RunSearch(first, second);
+  }
+  call.SetValue(OBVal(rows));
+}
+
+// Only "PARENT", "PATH" and "TREL" are settings of a builder; other keys change nothing.
+void SpSetValue(QNBExecContext& context, TreeNode& call) {
+  if (ISProfileXMLBuilder* builder = SessionProfileBuilder(context, call, false)) {
+    const CLunexString key = ArgText(context, call, 3);
+    const CLunexString value = ArgText(context, call, 4);
+    (void)builder->SetParameter(key, value);
+  }
+}
+
 void DsQuerySProfileId(QNBExecContext& context, TreeNode& call) {
   const CLunexString classId = ArgText(context, call, 1);
   const int index = ArgInt(context, call, 2);
@@ -504,6 +560,10 @@ constexpr SBuiltinRow kDataServiceBuiltins[] = {
     {"dsgettreedepth", true, 1, true, DsGetTreeDepth},
     {"dsgetstring", true, 2, true, DsGetString},
     {"dssetstring", true, 3, true, DsSetString},
+    {"spbuildsql", false, 2, true, SpBuildSql},
+    {"spbuildsqlwhere", true, 3, true, SpBuildSqlWhere},
+    {"spexecsql", true, 4, true, SpExecSql},
+    {"spsetvalue", false, 4, true, SpSetValue},
     {"dsquerysprofileid", true, 2, true, DsQuerySProfileId},
     {"dsloadsubtree", false, 1, true, DsLoadSubtree},
     {"dsquerycfgprofileident", true, 1, true, DsQueryCfgProfileIdent},

@@ -8,9 +8,12 @@
 // desktop.
 #pragma once
 
+#include <map>
+
 #include "foundation/text/CLunexString.h"
 
 class CAliasServer;
+class ISProfileXMLBuilder;
 class CDBServer;
 class CTmpFiles;
 
@@ -50,6 +53,15 @@ public:
   virtual CTmpFiles* GetTempFiles() { return nullptr; }
   // The application's alias server; null when there is none.
   virtual CAliasServer* GetAliasServer() { return nullptr; }
+  // The search-form builder that the session's page expander keeps for the mask (dialog) and the
+  // profile, made first when create is set; null when there is none. The builder stays the
+  // expander's: the caller only uses it.
+  virtual ISProfileXMLBuilder* GetSearchProfileBuilder(const CLunexString& /*sessionPath*/,
+                                                       std::map<CLunexString, CLunexString>& /*variables*/,
+                                                       const CLunexString& /*profile*/,
+                                                       const CLunexString& /*mask*/, bool /*create*/) {
+    return nullptr;
+  }
 };
 
 namespace QNB {

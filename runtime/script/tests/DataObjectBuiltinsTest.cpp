@@ -7,8 +7,10 @@
 
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CVariant.h"
+#include "catalogue/search/CQNSProfileXMLBuilder.h"
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/tests/support/DataServerFixture.h"
+#include "script/builtins/IQNBuiltinHost.h"
 #include "script/tests/BuiltinsRunFixture.h"
 
 namespace {
@@ -99,6 +101,91 @@ TEST_F(DataObjectBuiltinsTest, SingleQueries) {
   }
   // A description that is missing evaluates neither path nor value.
   EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "x"));
+}
+
+// A search-form builder that records what the built-ins ask of it.
+class CRecordingProfileBuilder : public ISProfileXMLBuilder {
+public:
+  bool BuildForm(const CLunexString&, const CLunexString&, CLunexString&) override { return false; }
+  void GetControlValue(CLunexString&, const CLunexString&, CSCritControlRow&, const CLunexString&) override {}
+  bool StoreSubmittedValues() override { return false; }
+  bool BuildSearchQuery() override {
+    m_calls += "build(" + m_storePath + "," + (m_values != nullptr ? (*m_values)["V"] : "-") + ")";
+    return true;
+  }
+  bool GetCriterionCondition(const CLunexString& attribute, CLunexString& output) override {
+    if (attribute != "WIDTH") return false;
+    output = "WIDTH > 5";
+    return true;
+  }
+  bool GetSimpleCondition(const CLunexString&, CLunexString&, bool) override { return false; }
+  int RunSearch(const CLunexString& resultPath, const CLunexString& classId) override {
+    m_calls += "run(" + resultPath + "," + classId + ")";
+    return 3;
+  }
+  void SetStorePath(const CLunexString& path) override { m_storePath = path; }
+  bool SetSubmittedValues(std::map<CLunexString, CLunexString>* values) override {
+    m_values = values;
+    return true;
+  }
+  bool SetParameter(const CLunexString& name, const CLunexString& value) override {
+    m_calls += "set(" + name + "=" + value + ")";
+    return true;
+  }
+  bool MakeStoreKey(const CLunexString&, CLunexString&, const CLunexString&, bool) override { return true; }
+  void MakeControlId(CLunexString&, const CLunexString&, const CLunexString&, const CLunexString&) override {}
+
+  std::string m_calls;
+  CLunexString m_storePath;
+  std::map<CLunexString, CLunexString>* m_values = nullptr;
+};
+
+// A host whose page expander keeps one builder, for the profile "P" and the mask "M", once made.
+class CProfileHost : public IQNBuiltinHost {
+public:
+  CLunexString Translate(const CLunexString& id) override { return id; }
+  CLunexString TranslateForLanguage(const CLunexString& id, const CLunexString&) override { return id; }
+  CLunexString CreateTempFileName(const CLunexString&) override { return {}; }
+  CLunexString GetCurrentSessionPath() override { return {}; }
+  CDBServer* GetDatabaseServer() override { return nullptr; }
+  int ShowMessageBox(const CLunexString&, const CLunexString&, unsigned) override { return 0; }
+  ISProfileXMLBuilder* GetSearchProfileBuilder(const CLunexString&, std::map<CLunexString, CLunexString>&,
+                                               const CLunexString& profile, const CLunexString& mask,
+                                               bool create) override {
+    if (profile != "P" || mask != "M") return nullptr;
+    if (create) m_made = true;
+    return m_made ? &m_builder : nullptr;
+  }
+  bool m_made = false;
+  CRecordingProfileBuilder m_builder;
+};
+
+class ProfileBuiltinsTest : public CBuiltinsRunFixture<testing::Test> {
+protected:
+  void SetUp() override {
+    CBuiltinsRunFixture::SetUp();
+    QNB::SetBuiltinHost(&m_host);
+  }
+  void TearDown() override {
+    QNB::SetBuiltinHost(nullptr);
+    CBuiltinsRunFixture::TearDown();
+  }
+  std::string Run(const std::string& text) { return CBuiltinsRunFixture::Run(text, "S1"); }
+  CProfileHost m_host;
+};
+
+TEST_F(ProfileBuiltinsTest, OnlyExecMakesTheBuilderAndEachCallHandsOverTheSession) {
+  // Before spexecsql made it there is no builder: nothing is called and the answers are empty.
+  EXPECT_EQ(Run("spbuildsql(\"P\", \"M\"); spsetvalue(\"P\", \"M\", \"PARENT\", \"x\");"
+                "echo spbuildsqlwhere(\"P\", \"M\", \"WIDTH\"), \"|\""),
+            "|");
+  EXPECT_EQ(m_host.m_builder.m_calls, "");
+  EXPECT_EQ(
+      Run("setdlgvar(\"V\", \"7\"); echo spexecsql(\"P\", \"M\", \"RES\", \"MOTORS\"), \"|\","
+          "spbuildsqlwhere(\"P\", \"M\", \"WIDTH\"), \"|\", spbuildsqlwhere(\"P\", \"M\", \"NONE\"), \"|\";"
+          "spsetvalue(\"P\", \"M\", \"TREL\", \"TR_CHILD\"); echo spexecsql(\"Q\", \"M\", \"\", \"\")"),
+      "3|WIDTH > 5||0");
+  EXPECT_EQ(m_host.m_builder.m_calls, "build(S1,7)run(RES,MOTORS)build(S1,7)build(S1,7)set(TREL=TR_CHILD)");
 }
 
 }  // namespace
