@@ -5,8 +5,9 @@
 // the attribute accessors stay in range, and after the parse both depths are back at -1. A
 // successful parse must have seen at least one element and ended balanced. The same document is
 // parsed a second time from a source that hands out a few bytes per read, as files stream; both
-// parses must report the same events. Inputs are cut at 1 MiB (the runner passes up to 128 KiB),
-// enough for tokens longer than the first piece a streamed source is read in.
+// parses must report the same events, and so must a third that receives the document in pieces
+// (BeginPieces .. EndPieces) cut at points the input's first byte chooses. Inputs are cut at 1 MiB (the
+// runner passes up to 128 KiB), enough for tokens longer than the first piece a streamed source is read in.
 #include "foundation/xml/QNirrXMLParser.h"
 
 #include <algorithm>
@@ -87,6 +88,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   streamed.m_inputSize = size;
   if (streamed.ParseTrickled(document) != parsed || streamed.m_starts != checker.m_starts ||
       streamed.m_ends != checker.m_ends || streamed.m_textBytes != checker.m_textBytes)
+    std::abort();
+  CXmlFuzzChecker pieces;
+  pieces.m_inputSize = size;
+  pieces.BeginPieces();
+  const size_t step = size == 0 ? 1 : size_t{data[0]} % 61 + 1;
+  for (size_t position = 0; position < size; position += step) {
+    (void)pieces.ParsePiece(std::string_view(document).substr(position, step));
+  }
+  if (pieces.EndPieces() != parsed || pieces.m_starts != checker.m_starts ||
+      pieces.m_ends != checker.m_ends || pieces.m_textBytes != checker.m_textBytes || pieces.GetDepth() != -1)
     std::abort();
   // Escaping never loses characters.
   CLunexString escaped = document;

@@ -102,6 +102,54 @@ TEST_F(QNirrXMLParserTest, EverySourceKindDeliversTheSameEvents) {
   EXPECT_FALSE(raw.ParseEncryptedFile(container, nullptr));
 }
 
+TEST_F(QNirrXMLParserTest, PiecesCutAnywhereDeliverTheEventsOfTheWholeText) {
+  const std::string document = kXmlTraceDocument;
+  // Every cut: inside a start tag, an attribute value, an entity, a comment, a CDATA section.
+  for (size_t cut = 0; cut <= document.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    CXmlEventTrace parser;
+    parser.BeginPieces();
+    EXPECT_TRUE(parser.ParsePiece(std::string_view(document).substr(0, cut)));
+    EXPECT_TRUE(parser.ParsePiece(std::string_view(document).substr(cut)));
+    EXPECT_TRUE(parser.EndPieces());
+    EXPECT_EQ(parser.m_trace, kXmlTraceExpected);
+    EXPECT_EQ(parser.GetDepth(), -1);
+  }
+  // The depth carries over: after the first piece the parser is inside r and t.
+  CXmlEventTrace inside;
+  inside.BeginPieces();
+  EXPECT_TRUE(inside.ParsePiece("<r><t>"));
+  EXPECT_TRUE(inside.ParsePiece("x"));
+  EXPECT_EQ(inside.GetDepth(), 1);
+  EXPECT_TRUE(inside.ParsePiece("</t></r>"));
+  EXPECT_TRUE(inside.EndPieces());
+  EXPECT_EQ(inside.m_trace, "S(r@0)S(t@1)T(x)E(t@1)E(r@0)");
+}
+
+TEST_F(QNirrXMLParserTest, PiecesOfABadOrUnfinishedDocumentFail) {
+  StartLog();
+  CXmlEventTrace unfinished;
+  unfinished.BeginPieces();
+  EXPECT_TRUE(unfinished.ParsePiece("<r><a/>"));
+  EXPECT_FALSE(unfinished.EndPieces());
+  EXPECT_EQ(unfinished.m_trace, "S(r@0)S(a,empty@1)");
+  EXPECT_NE(StopLog().find("parse error in node #2"), std::string::npos);
+
+  CXmlEventTrace broken;
+  broken.BeginPieces();
+  EXPECT_TRUE(broken.ParsePiece("<r><a>"));
+  EXPECT_FALSE(broken.ParsePiece("</b></r>"));
+  EXPECT_FALSE(broken.ParsePiece("<c/>"));
+  EXPECT_FALSE(broken.EndPieces());
+  EXPECT_EQ(broken.m_trace, "S(r@0)S(a@1)");
+  EXPECT_FALSE(broken.HasOpenPieces());
+
+  CXmlEventTrace none;
+  EXPECT_FALSE(none.ParsePiece("<r/>"));
+  EXPECT_FALSE(none.EndPieces());
+  EXPECT_EQ(none.m_trace, "");
+}
+
 TEST_F(QNirrXMLParserTest, ASourceLargerThanOneReadStreamsWhole) {
   std::string document = "<list>";
   for (int index = 0; index < 5000; ++index) document += "<i n=\"" + std::to_string(index) + "\">text</i>";

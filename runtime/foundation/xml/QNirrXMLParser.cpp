@@ -191,10 +191,6 @@ struct CQNXmlParseRun {
 
 namespace {
 
-struct CQNExpatDeleter {
-  void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
-};
-
 // expat scans a token that is still open again each time more bytes arrive, so feeding a
 // document in pieces of a fixed size costs time in the square of its longest token. Texts that
 // are in memory go to expat in one call; streamed sources in pieces that grow with what was read
@@ -202,6 +198,108 @@ struct CQNExpatDeleter {
 constexpr size_t kXmlFirstChunk = size_t{64} << 10;
 
 }  // namespace
+
+// One parse from its start to its end: expat with the loop's handlers, and the run's state.
+struct CQNXmlParseSession {
+  struct CExpatDeleter {
+    void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
+  };
+
+  explicit CQNXmlParseSession(QNirrXMLParser& parser) : run(parser) {}
+
+  // Makes the expat parser and resets the parser's depths; false (logged) when expat fails.
+  bool Start() {
+    expat.reset(XML_ParserCreate(nullptr));
+    if (expat == nullptr) {
+      QNirrXMLParser::LogParseError(0);
+      run.m_failed = true;
+      ended = true;
+      return false;
+    }
+    run.m_expat = expat.get();
+    QNirrXMLParser& parser = run.m_parser;
+    parser.m_depth = -1;
+    parser.m_lastStartDepth = -1;
+    parser.m_attributes.clear();
+
+    // Parameter entities (and with them any external DTD) are never read; no external entity
+    // handler is installed, so external general entities are never fetched either.
+    XML_SetParamEntityParsing(expat.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+    XML_SetUserData(expat.get(), &run);
+    XML_SetElementHandler(expat.get(), &CQNXmlParseRun::StartElement, &CQNXmlParseRun::EndElement);
+    XML_SetCharacterDataHandler(expat.get(), &CQNXmlParseRun::CharacterData);
+    XML_SetCommentHandler(expat.get(), &CQNXmlParseRun::Comment);
+    XML_SetCdataSectionHandler(expat.get(), &CQNXmlParseRun::StartCData, &CQNXmlParseRun::EndCData);
+    XML_SetProcessingInstructionHandler(expat.get(), &CQNXmlParseRun::ProcessingInstruction);
+    XML_SetStartDoctypeDeclHandler(expat.get(), &CQNXmlParseRun::StartDoctype);
+    return true;
+  }
+
+  // One step of the loop: false when the parse ends (an error, a stop, or the final piece).
+  bool Piece(const char* bytes, size_t count, bool last) {
+    if (ended) return false;
+    if (XML_Parse(expat.get(), bytes, static_cast<int>(count), last ? XML_TRUE : XML_FALSE) ==
+        XML_STATUS_ERROR) {
+      ended = true;
+      if (!run.m_stopped) {
+        // Every node read before the error is still reported.
+        try {
+          run.FlushAll();
+        } catch (...) {
+          run.OnHandlerException();
+        }
+      }
+      if (!run.m_stopped) {
+        // A source with no element at all (a missing or empty file) fails quietly.
+        const bool noElement =
+            XML_GetErrorCode(expat.get()) == XML_ERROR_NO_ELEMENTS && run.m_elementCount == 0;
+        if (!noElement) run.LogParseError();
+        run.m_failed = true;
+      }
+      return false;
+    }
+    if (last || run.m_stopped) ended = true;
+    return !ended;
+  }
+
+  // A text in memory, handed to expat in as few calls as its size allows; last: the document
+  // ends with it.
+  bool Text(std::string_view text, bool last) {
+    for (;;) {
+      const size_t count = std::min(text.size(), kMaxXmlParseChunk);
+      const bool final = count == text.size();
+      if (!Piece(text.data(), count, last && final)) return false;
+      if (final) return true;
+      text.remove_prefix(count);
+    }
+  }
+
+  // Ends the document (a final empty piece unless one came) and answers the parse's result;
+  // the depths return to -1.
+  bool Finish() {
+    if (!ended) (void)Piece(nullptr, 0, true);
+    if (!run.m_stopped) {
+      try {
+        run.FlushAll();
+      } catch (...) {
+        run.OnHandlerException();
+      }
+    }
+    QNirrXMLParser& parser = run.m_parser;
+    const bool result = !run.m_failed && run.m_elementCount > 0 && parser.m_depth == -1;
+    parser.m_attributes.clear();
+    parser.m_depth = -1;
+    parser.m_lastStartDepth = -1;
+    return result;
+  }
+
+  std::unique_ptr<XML_ParserStruct, CExpatDeleter> expat;
+  CQNXmlParseRun run;
+  bool ended = false;
+};
+
+QNirrXMLParser::QNirrXMLParser() = default;
+QNirrXMLParser::~QNirrXMLParser() = default;
 
 void QNirrXMLParser::OnElementStart(const CLunexString& /*name*/, bool /*empty*/) {}
 void QNirrXMLParser::OnElementEnd(const CLunexString& /*name*/) {}
@@ -247,61 +345,18 @@ const char* QNirrXMLParser::GetAttributeValueSafe(const char* name) const {
 
 bool QNirrXMLParser::ExecParser(IFileReadCallBack* reader) {
   if (reader == nullptr) return false;
-  std::unique_ptr<XML_ParserStruct, CQNExpatDeleter> expat(XML_ParserCreate(nullptr));
   // A source cut at its size bound, or broken while it was read, is not the document: nothing of
   // it is reported.
-  if (expat == nullptr || reader->HasFailed()) {
+  if (reader->HasFailed()) {
     LogParseError(0);
     return false;
   }
-  CQNXmlParseRun run(*this);
-  run.m_expat = expat.get();
-  m_depth = -1;
-  m_lastStartDepth = -1;
-  m_attributes.clear();
-
-  // Parameter entities (and with them any external DTD) are never read; no external entity
-  // handler is installed, so external general entities are never fetched either.
-  XML_SetParamEntityParsing(expat.get(), XML_PARAM_ENTITY_PARSING_NEVER);
-  XML_SetUserData(expat.get(), &run);
-  XML_SetElementHandler(expat.get(), &CQNXmlParseRun::StartElement, &CQNXmlParseRun::EndElement);
-  XML_SetCharacterDataHandler(expat.get(), &CQNXmlParseRun::CharacterData);
-  XML_SetCommentHandler(expat.get(), &CQNXmlParseRun::Comment);
-  XML_SetCdataSectionHandler(expat.get(), &CQNXmlParseRun::StartCData, &CQNXmlParseRun::EndCData);
-  XML_SetProcessingInstructionHandler(expat.get(), &CQNXmlParseRun::ProcessingInstruction);
-  XML_SetStartDoctypeDeclHandler(expat.get(), &CQNXmlParseRun::StartDoctype);
-
-  // One step of the loop: false when the parse ends (an error, a stop, or the final piece).
-  auto parsePiece = [&](const char* bytes, size_t count, bool last) {
-    if (XML_Parse(expat.get(), bytes, static_cast<int>(count), last ? XML_TRUE : XML_FALSE) ==
-        XML_STATUS_ERROR) {
-      if (!run.m_stopped) {
-        // Every node read before the error is still reported.
-        try {
-          run.FlushAll();
-        } catch (...) {
-          run.OnHandlerException();
-        }
-      }
-      if (!run.m_stopped) {
-        // A source with no element at all (a missing or empty file) fails quietly.
-        const bool noElement =
-            XML_GetErrorCode(expat.get()) == XML_ERROR_NO_ELEMENTS && run.m_elementCount == 0;
-        if (!noElement) run.LogParseError();
-        run.m_failed = true;
-      }
-      return false;
-    }
-    return !last && !run.m_stopped;
-  };
+  CQNXmlParseSession session(*this);
+  if (!session.Start()) return false;
 
   std::string_view whole;
   if (reader->GetWholeText(whole)) {
-    for (;;) {
-      const size_t count = std::min(whole.size(), kMaxXmlParseChunk);
-      if (!parsePiece(whole.data(), count, count == whole.size())) break;
-      whole.remove_prefix(count);
-    }
+    (void)session.Text(whole, true);
   } else {
     std::vector<char> chunk;
     size_t total = 0;
@@ -320,26 +375,39 @@ bool QNirrXMLParser::ExecParser(IFileReadCallBack* reader) {
           filled += static_cast<size_t>(count);
         }
       } catch (...) {
-        run.OnHandlerException();
+        session.run.OnHandlerException();
         break;
       }
       total += filled;
-      if (!parsePiece(chunk.data(), filled, end)) break;
+      if (!session.Piece(chunk.data(), filled, end)) break;
     }
   }
-  if (!run.m_stopped) {
-    try {
-      run.FlushAll();
-    } catch (...) {
-      run.OnHandlerException();
-    }
-  }
+  return session.Finish();
+}
 
-  const bool result = !run.m_failed && run.m_elementCount > 0 && m_depth == -1;
-  m_attributes.clear();
-  m_depth = -1;
-  m_lastStartDepth = -1;
-  return result;
+void QNirrXMLParser::BeginPieces() {
+  m_pieces.reset();
+  auto session = std::make_unique<CQNXmlParseSession>(*this);
+  if (session->Start()) {
+    m_pieces = std::move(session);
+  } else {
+    // The document is open but failed: its pieces answer false, its end too.
+    m_pieces = std::move(session);
+    m_pieces->run.m_failed = true;
+    m_pieces->ended = true;
+  }
+}
+
+bool QNirrXMLParser::ParsePiece(std::string_view bytes) {
+  if (m_pieces == nullptr || m_pieces->ended) return false;
+  (void)m_pieces->Text(bytes, false);
+  return !m_pieces->run.m_failed;
+}
+
+bool QNirrXMLParser::EndPieces() {
+  if (m_pieces == nullptr) return false;
+  std::unique_ptr<CQNXmlParseSession> session = std::move(m_pieces);
+  return session->Finish();
 }
 
 bool QNirrXMLParser::ParseFile(const CLunexString& path) {

@@ -20,7 +20,9 @@
 // before the error are delivered, the parse answers false with the same line.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,11 +34,12 @@ class QNCryptCompress;
 namespace irr::io {
 
 class IFileReadCallBack;
+struct CQNXmlParseSession;
 
 class QNirrXMLParser {
 public:
-  QNirrXMLParser() = default;
-  virtual ~QNirrXMLParser() = default;
+  QNirrXMLParser();
+  virtual ~QNirrXMLParser();
   QNirrXMLParser(const QNirrXMLParser&) = delete;
   QNirrXMLParser& operator=(const QNirrXMLParser&) = delete;
 
@@ -61,6 +64,18 @@ public:
   [[nodiscard]] bool ParseCompressedFile(const CLunexString& path);
   [[nodiscard]] bool ParseString(const CLunexString& text);
 
+  // One document handed over in pieces (a producer that finishes its text part by part): the
+  // events, the depths and a start tag or text cut at a piece's end carry over to the next
+  // piece, so the pieces give the events of the whole text parsed at once. BeginPieces starts
+  // the document (ending one still open without a result); ParsePiece answers false once the
+  // parse has failed (the events before the error were delivered) or when no document was
+  // begun; EndPieces ends the document and answers the parse's result, false when none was
+  // begun. Another parse must not run while a document is open.
+  void BeginPieces();
+  [[nodiscard]] bool ParsePiece(std::string_view bytes);
+  [[nodiscard]] bool EndPieces();
+  bool HasOpenPieces() const { return m_pieces != nullptr; }
+
   // The attributes of the element whose start is being reported; outside OnElementStart there
   // are none. Name and value by index are null for an index outside 0 .. count - 1; the value by
   // name is the empty text when the element has no such attribute (names compared exactly).
@@ -83,8 +98,10 @@ protected:
 
 private:
   friend struct CQNXmlParseRun;
+  friend struct CQNXmlParseSession;
 
   std::vector<std::pair<std::string, std::string>> m_attributes;
+  std::unique_ptr<CQNXmlParseSession> m_pieces;
 };
 
 }  // namespace irr::io
