@@ -27,6 +27,7 @@
 #include "host/internal/CatalogSettings.h"
 #include "host/languages/CQNTranslationTable.h"
 #include "host/page/CXMLDialogVarsTransformer.h"
+#include "host/page/PantraBuiltins.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileTransfer.h"
 #include "platform/framework/CSplashWindow.h"
@@ -86,6 +87,8 @@ CQuindleUIApp::~CQuindleUIApp() {
 // ---- Start-up ----
 
 bool CQuindleUIApp::InitInstance() {
+  // The host's built-ins join the script library's before any script runs.
+  (void)QNB::LinkHostBuiltins();
   InitProgramPaths();
   // The firewall rule is made once the catalogue has named its program (after LoadCatalog): no
   // setting exists before the initialisation script has run.
@@ -539,6 +542,12 @@ bool CQuindleUIApp::ReopenInstanceMutex() {
 }
 
 // ---- Accessors ----
+
+CQuindleUIApp* CQuindleUIApp::GetRunningApp() { return g_runningApp; }
+
+bool CQuindleUIApp::IsDynamicTranslation() const {
+  return m_translations != nullptr && m_translations->IsDynamicTranslation();
+}
 
 const CLunexString& CQuindleUIApp::GetCurrentLanguage() const { return m_translations->GetCurrentLanguage(); }
 

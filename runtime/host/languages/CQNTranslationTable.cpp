@@ -400,4 +400,6 @@ const CLunexString& CQNTranslationTable::GetDefaultLanguageId() const { return m
 void CQNTranslationTable::SetDefaultLanguageId(const CLunexString& languageId) {
   m_impl->defaultLanguage = languageId;
 }
+bool CQNTranslationTable::IsDynamicTranslation() const { return m_impl->dynamicTranslate; }
+
 const CLunexString& CQNTranslationTable::GetLocaleText() const { return m_impl->localeText; }

@@ -54,6 +54,8 @@ public:
   // The default language ("CATALOG.DEFAULTLANGUAGE.ID"), current when SetLanguage gets "".
   const CLunexString& GetDefaultLanguageId() const;
   void SetDefaultLanguageId(const CLunexString& languageId);
+  // True when the dictionary is read one id at a time (it has an index), set by the load.
+  bool IsDynamicTranslation() const;
   // The translation of "STO_LOCALE" in the current language, taken when the language changes.
   const CLunexString& GetLocaleText() const;
 

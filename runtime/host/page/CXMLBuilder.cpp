@@ -23,14 +23,8 @@ CXMLBuilder::CXMLBuilder() = default;
 
 CXMLBuilder::~CXMLBuilder() = default;
 
-bool CXMLBuilder::Build(const CLunexString& templateFile, const CLunexString& outputFile) {
-  if (m_variables == nullptr) {
-    LogBuildFailure("no dialog variables", templateFile);
-    return false;
-  }
-  QNB::TextMap& variables = *m_variables;
+CLunexString CXMLBuilder::ApplySessionSettings(QNB::TextMap& variables) {
   auto* app = dynamic_cast<CQuindleUIApp*>(QNB::GetBuiltinHost());
-
   // The session's language becomes the application's; the one in force goes back to both.
   const CLunexString languageKey =
       m_sessionPath.empty() ? CLunexString("QNCURRENTLANGUAGE") : m_sessionPath + ".QNCURRENTLANGUAGE";
@@ -46,6 +40,18 @@ bool CXMLBuilder::Build(const CLunexString& templateFile, const CLunexString& ou
   SetGuiTextUtf8Screen(CatalogEqualsNoCase(encoding, "utf-8"));
   variables["CHARSET"] = encoding;
   variables["appencoding"] = encoding;
+  return encoding;
+}
+
+bool CXMLBuilder::Build(const CLunexString& templateFile, const CLunexString& outputFile) {
+  if (m_variables == nullptr) {
+    LogBuildFailure("no dialog variables", templateFile);
+    return false;
+  }
+  QNB::TextMap& variables = *m_variables;
+  auto* app = dynamic_cast<CQuindleUIApp*>(QNB::GetBuiltinHost());
+
+  (void)ApplySessionSettings(variables);
 
   CBigLunexStringBuffer buffer(kTemplateReservation);
   if (!buffer.ReadFile(templateFile)) {

@@ -37,6 +37,11 @@ public:
   static constexpr size_t kTemplateReservation = 262144;
 
 protected:
+  // The session's language becomes the application's (the one in force goes back to the session
+  // and to the variable "QNCURRENTLANGUAGE"); the screen encoding goes to the variables "CHARSET"
+  // and "appencoding" and to the GUI text escaping. Returns the screen encoding.
+  CLunexString ApplySessionSettings(QNB::TextMap& variables);
+
   CLunexString m_dialogName;
   CLunexString m_sessionPath;
   QNB::TextMap* m_variables = nullptr;

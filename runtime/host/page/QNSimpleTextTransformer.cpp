@@ -1,0 +1,93 @@
+// QNSimpleTextTransformer.cpp - resolving one placeholder key of a script's text.
+#include "host/page/QNSimpleTextTransformer.h"
+
+#include <string>
+
+#include "catalogue/store/CQNSStore.h"
+#include "foundation/web/GuiText.h"
+#include "foundation/web/TextEncodings.h"
+#include "host/app/CQuindleUIApp.h"
+#include "script/builtins/BuiltinArgs.h"
+#include "script/engine/manager/QNBExecuter.h"
+#include "script/engine/values/OBVal.h"
+#include "script/engine/values/ValueRuntime.h"
+
+namespace {
+
+// "**." and an expression, or a "{...}" block.
+bool TextReplacerIsExpressionKey(const CLunexString& key) {
+  if (key.size() <= 2) return false;
+  return key.compare(0, 3, "**.") == 0 || (key.front() == '{' && key.back() == '}');
+}
+
+}  // namespace
+
+QNSimpleTextTransformer::QNSimpleTextTransformer(const CLunexString& sessionPath, QNB::TextMap* variables,
+                                                 const QNB::TextSet* requestNames)
+    : m_sessionPath(sessionPath), m_variables(variables), m_requestNames(requestNames) {}
+
+CLunexString QNSimpleTextTransformer::Evaluate(const CLunexString& expression, bool asFunction) const {
+  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+  QNBExecuter* executer = app != nullptr ? app->GetScriptExecuter() : QNBExecuter::GetInstance();
+  if (executer == nullptr) return CLunexString();
+  QNB::OBVal result;
+  QNBExecContext* running = QNB::GetCurrentContext();
+  if (!asFunction) {
+    if (running == nullptr || !executer->EvalString(expression, running, result, true, false)) return {};
+    return result.GetString(running);
+  }
+  if (running != nullptr) {
+    const CLunexString call = "function()" + expression + "().toString()";
+    if (!executer->EvalString(call, running, result, true, false)) return {};
+    return result.GetString(running);
+  }
+  // No script runs on this thread: the block runs in a context of its own with the session and
+  // the variables.
+  QNBExecContext context(nullptr, m_sessionPath.c_str(), nullptr, "TextReplacer");
+  context.SetDialogVariables(m_variables);
+  if (!executer->EvalString(expression, &context, result, true, false)) return {};
+  return result.GetString(&context);
+}
+
+int QNSimpleTextTransformer::ReplaceInString(CLunexString& text, void* context) {
+  std::string marks(text.size(), kOriginTemplate);
+  return ReplaceMarked(text, marks, context);
+}
+
+bool QNSimpleTextTransformer::GetMarkedReplacement(const CLunexString& key, bool placeholderIsData,
+                                                   CLunexString& value, bool& valueIsData, void* context) {
+  if (placeholderIsData) return false;
+  valueIsData = !TextReplacerIsExpressionKey(key);
+  return GetReplacement(key, value, context);
+}
+
+bool QNSimpleTextTransformer::GetReplacement(const CLunexString& key, CLunexString& value,
+                                             void* /*context*/) {
+  const bool expressionKey = key.size() > 2 && key.compare(0, 3, "**.") == 0;
+  const bool blockKey = TextReplacerIsExpressionKey(key) && !expressionKey;
+  if (expressionKey || blockKey) {
+    // The text's own expression: its result may hold placeholders of its own.
+    value = Evaluate(key, blockKey);
+    if (expressionKey && m_escape) EscapeHtmlEntities(value);
+    return true;
+  }
+  if (key.size() > 2 && key.compare(0, 2, "*.") == 0) {
+    (void)CQNSStore::GetString(QNB::JoinStorePath(m_sessionPath, key.Mid(2)), value);  // absent: ""
+    if (m_escape) EscapeHtmlEntities(value);
+    return true;
+  }
+  if (m_variables != nullptr) {
+    const auto found = m_variables->find(key);
+    if (found != m_variables->end()) {
+      value = found->second;
+      if (m_requestNames != nullptr && m_requestNames->count(key) != 0)
+        EscapeGuiText(kGuiTextEscapeXml, value);
+      return true;
+    }
+  }
+  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+  value = app != nullptr ? app->Translate(key, true) : key;
+  value.Replace("'", "\\'");
+  if (m_escape) EscapeHtmlEntities(value);
+  return true;
+}
