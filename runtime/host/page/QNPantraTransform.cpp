@@ -66,7 +66,7 @@ QNPantraTransform::~QNPantraTransform() {
 bool QNPantraTransform::Transform(CLunexString& inFile, CLunexString& outFile, const CLunexString& dialogId,
                                   const CLunexString& sessionPath, QNB::TextMap& variables,
                                   OrbiskCallback* callback, const QNB::TextSet* requestNames) {
-  // 1. A missing ".xml" input stands for the ".html" page of the same name.
+  // A missing ".xml" input stands for the ".html" page of the same name.
   if (std::FILE* in = FOpenUtf8(inFile, "rb")) {
     std::fclose(in);
     m_inputSwapped = false;
@@ -79,19 +79,16 @@ bool QNPantraTransform::Transform(CLunexString& inFile, CLunexString& outFile, c
         (void)tmpFiles->Register(CTmpFiles::kDefaultFileSet, outFile);
     }
   }
-  // 2.
   m_callback = callback;
   const bool htmlOut = outFile.ends_with("htm") || outFile.ends_with("html");
   const bool htmlIn = inFile.ends_with("htm") || inFile.ends_with("html");
   m_passThrough = !(htmlOut && !htmlIn);
-  // 3. and 4.
   Prepare();
   m_utf8Screen = CatalogText("CATALOG.ENCODING.SCREEN").CompareNoCase("utf-8") == 0;
 
-  // 5. and 6.
+  // Full formatting writes a temporary page that the formatter rewrites into the out file.
   CLunexString writtenFile = outFile;
   if (m_fullFormatting) {
-    writtenFile = outFile;
     while (writtenFile.ends_with(".htm")) writtenFile = writtenFile.Left(writtenFile.GetLength() - 4);
     writtenFile += ".tmp.htm";
   }
@@ -108,7 +105,7 @@ bool QNPantraTransform::Transform(CLunexString& inFile, CLunexString& outFile, c
     if (m_passThrough && outFile.ends_with("xml")) Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
   }
 
-  // 7. The stage feeds the chunks; in transform mode they form one document.
+  // The stage feeds the chunks; in transform mode they form one document.
   bool result = false;
   {
     CXMLSAXBuilder stage(*this, sessionPath, variables, m_passThrough, dialogId, requestNames);
@@ -120,7 +117,6 @@ bool QNPantraTransform::Transform(CLunexString& inFile, CLunexString& outFile, c
     if (m_fedAny) result = result && parsed;
   }
 
-  // 8.
   const bool closed = std::fclose(m_output) == 0;
   m_output = nullptr;
   if (!closed || m_writeFailed) {
@@ -133,7 +129,6 @@ bool QNPantraTransform::Transform(CLunexString& inFile, CLunexString& outFile, c
     if (!formater.Format(writtenFile, outFile, false)) result = false;
     (void)RemoveFileUtf8(writtenFile);  // a leftover is a temporary file like any other
   }
-  // 9.
   m_startText = CLunexString();
   m_endText = CLunexString();
   m_callback = nullptr;

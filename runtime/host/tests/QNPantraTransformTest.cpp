@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,14 @@ TEST_F(QNPantraTransformTest, ExactBytesOfAPageAndTheByteOrderMark) {
 
   Set("CATALOG.ENCODING.SCREEN", "UTF-8");
   EXPECT_EQ(Run(page), "\xEF\xBB\xBF<div id=\"d1\" ></div>");
+
+  // Full formatting goes through the formatter, without a byte-order mark or a leftover file.
+  Set("CATALOG.UI.FORMATOUTPUT", "full");
+  const std::string formatted = Run(page, &result);
+  EXPECT_TRUE(result);
+  EXPECT_NE(formatted.find("<div id=\"d1\">"), std::string::npos) << formatted;
+  EXPECT_EQ(formatted.find("\xEF\xBB\xBF"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(m_folder.PathOf("page.tmp.htm")));
 }
 
 TEST_F(QNPantraTransformTest, TemplateLanguage) {
