@@ -22,6 +22,10 @@ namespace irr::io {
 namespace {
 
 constexpr const char kPantraReplaceTable[] = "PANTRA.REPLACE_TABLE";
+// The chunks of one page are parsed inside this element: a build-only page holds one top element
+// for each control built, and an XML document may have only one.
+constexpr const char kPantraPageStart[] = "<pantra-page>";
+constexpr const char kPantraPageEnd[] = "</pantra-page>";
 
 bool PantraIsNameChar(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '_'; }
 
@@ -112,9 +116,9 @@ bool QNPantraTransform::Transform(CLunexString& inFile, CLunexString& outFile, c
     result = stage.Run(inFile);
   }
   if (HasOpenPieces()) {
+    const bool ended = ParsePiece(kPantraPageEnd);
     const bool parsed = EndPieces();
-    // A stage that kept nothing (a build-only list naming no element of the page) fed nothing.
-    if (m_fedAny) result = result && parsed;
+    result = result && ended && parsed;
   }
 
   const bool closed = std::fclose(m_output) == 0;
@@ -137,7 +141,6 @@ bool QNPantraTransform::Transform(CLunexString& inFile, CLunexString& outFile, c
 
 void QNPantraTransform::Prepare() {
   LoadReplaceTable(CLunexString());
-  m_fedAny = false;
   if (m_passThrough) return;
   m_nothingWritten = true;
   m_startText.reserve(kExpansionBufferSize);
@@ -156,6 +159,7 @@ void QNPantraTransform::Prepare() {
   PantraLoadTable("PANTRA.MAP_STANDARDS", m_standards);
   PantraLoadTable("PANTRA.SPECIAL_COMPONENTS", m_specialComponents);
   BeginPieces();
+  (void)ParsePiece(kPantraPageStart);  // a start tag alone cannot fail
 }
 
 void QNPantraTransform::LoadReplaceTable(const CLunexString& tableName) {
@@ -226,7 +230,6 @@ bool QNPantraTransform::Feed(const CLunexString& text) {
     Write(*fed);
     return true;
   }
-  m_fedAny = true;
   return ParsePiece(*fed);
 }
 
@@ -254,7 +257,8 @@ void QNPantraTransform::ClearElement() {
 }
 
 void QNPantraTransform::OnElementStart(const CLunexString& elementName, bool empty) {
-  const int depth = GetDepth();
+  if (GetDepth() == 0) return;  // the page element around the chunks
+  const int depth = GetDepth() - 1;
   ClearElement();
   if (m_suppressDepth != -1) {
     if (depth > m_suppressDepth) return;
@@ -334,8 +338,8 @@ void QNPantraTransform::OnElementStart(const CLunexString& elementName, bool emp
 }
 
 void QNPantraTransform::OnElementEnd(const CLunexString& /*name*/) {
-  if (m_endMarkup.empty()) return;
-  const int depth = GetDepth();
+  if (m_endMarkup.empty() || GetDepth() == 0) return;
+  const int depth = GetDepth() - 1;
   if (m_suppressDepth != -1) {
     if (depth >= m_suppressDepth) return;
     m_suppressDepth = -1;

@@ -14,7 +14,9 @@
 // Invariants of a run:
 //  1. The GUI XML of one page is one document, however many chunks the stage feeds: the parse
 //     stays open across Feed calls, so indentation and preventoutput keep their depths at a
-//     chunk boundary and a chunked page gives the bytes of the page fed whole.
+//     chunk boundary and a chunked page gives the bytes of the page fed whole. The chunks lie
+//     inside a page element of the run's own, which writes nothing; element depths count from
+//     the top elements of the GUI XML (0).
 //  2. The end-markup stack holds one text for each element whose start was handled and whose
 //     end has not come; skipped elements (preventoutput and their subtrees) push nothing.
 //  3. The suppression depth is -1 or the depth of the element that asked not to be output;
@@ -115,7 +117,6 @@ private:
   bool m_autoPosition = false;
   bool m_utf8Screen = false;
   bool m_cdataPending = false;
-  bool m_fedAny = false;
 
   std::FILE* m_output = nullptr;
   bool m_writeFailed = false;

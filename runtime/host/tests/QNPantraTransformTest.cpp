@@ -156,6 +156,21 @@ TEST_F(QNPantraTransformTest, APageInChunksGivesTheBytesOfTheWholePage) {
   EXPECT_TRUE(output == expected);
 }
 
+TEST_F(QNPantraTransformTest, ABuildOnlyListOfSeveralControlsGivesEachOfThem) {
+  Set("CATALOG.UI.FORMATOUTPUT", "false");
+  SetComponents();
+  Set("SN1.PANTRATRANSFORM.BUILD_ONLY.a1", "1");
+  Set("SN1.PANTRATRANSFORM.BUILD_ONLY.c1", "1");
+  bool result = false;
+  EXPECT_EQ(Run("<r><a id=\"a1\"><c/></a><a id=\"a2\"><c/></a><c id=\"c1\"/></r>", &result),
+            "<a><c/></a><c/>");
+  EXPECT_TRUE(result);
+  // A list naming nothing of the page gives an empty page.
+  Set("SN1.PANTRATRANSFORM.BUILD_ONLY.none", "1");
+  EXPECT_EQ(Run("<r><c/></r>", &result), "");
+  EXPECT_TRUE(result);
+}
+
 TEST_F(QNPantraTransformTest, BrokenGuiXmlFailsTheRunAfterWritingWhatCameBefore) {
   SetComponents();
   bool result = true;
