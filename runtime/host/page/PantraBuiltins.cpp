@@ -7,6 +7,7 @@
 #include "script/builtins/BuiltinTable.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/objects/OrbiskCallback.h"
+#include "script/engine/symbols/Symt.h"
 #include "script/engine/tree/TreeNode.h"
 #include "script/engine/values/OBVal.h"
 
@@ -14,13 +15,39 @@ namespace QNB {
 
 namespace {
 
-// pantraxmlparser(): the page named by this.m_pathInFile into this.m_pathOutFile for the dialog
-// this.m_DialogId; the name actually written goes back into m_pathOutFile and is the result.
+// The page's names are members of `this`; a script that calls the built-in at its top level,
+// where there is no `this` object, keeps them as its own variables.
+OBVal PantraScriptValue(QNBExecContext& context, const OrbiskCallback& callback, const char* name) {
+  if (!callback.IsEmpty()) return callback.GetMember(InternKey(name));
+  Symt* scope = context.GetScopeTable();
+  const OBVal* value =
+      scope != nullptr ? scope->Lookup(InternKey(name), Symt::kNoThisCreation, &context) : nullptr;
+  return value != nullptr ? *value : OBVal();
+}
+
+void PantraSetScriptValue(QNBExecContext& context, OrbiskCallback& callback, const char* name,
+                          const OBVal& value) {
+  if (!callback.IsEmpty()) {
+    callback.SetMember(InternKey(name), value);
+    return;
+  }
+  Symt* scope = context.GetScopeTable();
+  if (scope == nullptr) return;
+  if (OBVal* variable = scope->Lookup(InternKey(name), Symt::kNoThisCreation, &context)) {
+    *variable = value;
+    return;
+  }
+  OBVal copy(value);
+  (void)scope->Insert(InternKey(name), &copy, 0);  // null only for a key that cannot be stored
+}
+
+// pantraxmlparser(): the page named by m_pathInFile into m_pathOutFile for the dialog
+// m_DialogId; the name actually written goes back into m_pathOutFile and is the result.
 void PantraXmlParser(QNBExecContext& context, TreeNode& call) {
   OrbiskCallback callback(context);
-  CLunexString inFile = callback.GetMember(InternKey("m_pathInFile")).GetString();
-  CLunexString outFile = callback.GetMember(InternKey("m_pathOutFile")).GetString();
-  const CLunexString dialogId = callback.GetMember(InternKey("m_DialogId")).GetString();
+  CLunexString inFile = PantraScriptValue(context, callback, "m_pathInFile").GetString();
+  CLunexString outFile = PantraScriptValue(context, callback, "m_pathOutFile").GetString();
+  const CLunexString dialogId = PantraScriptValue(context, callback, "m_DialogId").GetString();
   QNLogTrace::GetInstance().GetStream()
       << "QNB_PantraXMLParser::Run() strInFile=" << inFile << " \tstrOutFile=" << outFile
       << " \tstrDialogId=" << dialogId << " \tSessionPath()=" << context.GetSessionPath() << "\n";
@@ -28,7 +55,7 @@ void PantraXmlParser(QNBExecContext& context, TreeNode& call) {
   // A failed run is logged by the transform; the script gets the name that was written.
   (void)transform.Transform(inFile, outFile, dialogId, context.GetSessionPath(), context.GetDialogVariables(),
                             callback.IsEmpty() ? nullptr : &callback, context.GetRequestVariableNames());
-  callback.SetMember(InternKey("m_pathOutFile"), OBVal(outFile));
+  PantraSetScriptValue(context, callback, "m_pathOutFile", OBVal(outFile));
   call.SetValue(OBVal(outFile));
 }
 

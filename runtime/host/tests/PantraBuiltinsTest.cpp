@@ -43,6 +43,23 @@ TEST(PantraBuiltinsTest, TheScriptObjectNamesThePageAndLearnsTheNameWritten) {
     EXPECT_EQ(texts["ECHO_BUFFER"], html + "|" + html + "|/srv/pictures/a.png");
   }
   EXPECT_EQ(folder.Read("out/page.html"), "<p>plain</p>");
+
+  // A page script sets the names as its own globals and calls the built-in at its top level.
+  folder.Write("templates/top.xml", "<dialog id=\"d1\"><x/></dialog>");
+  folder.Write("scripts/top.b", "#mode(ecma)\nm_DialogId = 'START';\nm_pathInFile = '" +
+                                    folder.PathOf("templates/top.xml") + "';\nm_pathOutFile = '" +
+                                    folder.PathOf("out/top.htm") +
+                                    "';\necho(pantraxmlparser() + '|' + m_pathOutFile);\n");
+  ASSERT_TRUE(CQNSStore::SetString("PANTRA.MAP_COMPONENTS.dialog", "<div %attributes%>%components%</div>"));
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.UI.FORMATOUTPUT", "false"));
+  {
+    QNBExecuter executer;
+    QNB::TextMap texts;
+    QNB::OBVal result;
+    executer.ExecScript(result, &texts, "SN1", "top", nullptr);
+    EXPECT_EQ(texts["ECHO_BUFFER"], folder.PathOf("out/top.htm") + "|" + folder.PathOf("out/top.htm"));
+  }
+  EXPECT_EQ(folder.Read("out/top.htm"), "<div id=\"d1\" ></div>");
   EXPECT_NE(scope.LogText().find("QNB_PantraXMLParser::Run() strInFile=" + in + " \tstrOutFile=" + out +
                                  " \tstrDialogId=START \tSessionPath()=SN1\n"),
             std::string::npos);
