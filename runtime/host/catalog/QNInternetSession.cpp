@@ -10,10 +10,12 @@
 #include <thread>
 
 #include "catalogue/store/CQNSStore.h"
+#include "catalogue/store/CQNSWebValueStore.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/files/CTmpFiles.h"
 #include "foundation/log/QNLogTrace.h"
+#include "foundation/web/LocalServerHtml.h"
 #include "host/app/CQuindleUIApp.h"
 #include "host/catalog/CQNCatalogSystem.h"
 #include "host/catalog/CQNCustomHTMLDialog.h"
@@ -80,6 +82,30 @@ void SessionSetText(const CLunexString& path, const CLunexString& text) {
 // The script's table of named arguments.
 void SessionSetArgument(Symt& arguments, const char* name, QNB::OBVal value) {
   (void)arguments.Set(QNB::InternKey(name), &value, 0);
+}
+
+// Once per program run: the style sheet of the alias "CATALOG.STYLESHEET.ALIAS" is copied into
+// "CATALOG.HTMLTEMP", the alias then names that folder, and the copy's alias paths become local
+// addresses of the server.
+void ReplaceStyleSheetOnce() {
+  if (CQNSStore::Exists("CATALOG.STYLESHEETREPLACE_DONE")) return;
+  const CLunexString alias = CatalogText("CATALOG.STYLESHEET.ALIAS");
+  const CLunexString file = CatalogText("CATALOG.STYLESHEET.FILE");
+  const CLunexString folder = CatalogText("CATALOG.HTMLTEMP");
+  CQNSWebValueStore store;
+  const int count = CQNSStore::GetCount("CATALOG.ALIAS");
+  for (int i = 0; i < count; ++i) {
+    const CLunexString element = "CATALOG.ALIAS[" + std::to_string(i) + "]";
+    if (CatalogText(element + ".NAME") != alias) continue;
+    const CLunexString copy = folder + "/" + file;
+    // A style sheet that cannot be copied stays as the catalogue has it; the rewriter logs its
+    // own failures.
+    if (!CopyFileAtPath(CatalogText(element + ".PATH") + "/" + file, copy, /*failIfExists=*/false)) continue;
+    (void)CQNSStore::SetString(element + ".PATH", folder);
+    (void)RewriteHtmlForLocalServer(copy, store);
+  }
+  // The root store takes every key.
+  (void)CQNSStore::SetInt("CATALOG.STYLESHEETREPLACE_DONE", 1);
 }
 
 }  // namespace
@@ -168,12 +194,13 @@ void QNInternetSession::DeleteData(QNBExecuter* executer) {
 
 bool QNInternetSession::HandleWebRequest(CFormValueMap& request, CLunexString& answer,
                                          CLunexString& contentType, CLunexString& third,
-                                         bool /*replaceStyleSheet*/, bool html) {
+                                         bool replaceStyleSheet, bool html) {
   answer.clear();
   CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
   CQNCatalogSystem* catalog = app != nullptr ? app->GetCatalogSystem() : nullptr;
   if (catalog == nullptr) return false;
   QNLogTrace& log = QNLogTrace::GetInstance();
+  const CLunexString internalTransform = CatalogText("CATALOG.UI.INTERNALTRANSFORM");
   CLunexString sessionId;
   QNInternetSession* session = nullptr;
   try {
@@ -212,6 +239,16 @@ bool QNInternetSession::HandleWebRequest(CFormValueMap& request, CLunexString& a
     catalog->SetCurrentSessionNumber(session->GetNumber());
     (void)session->HandleWebRequest(values, requestNames, answer, contentType, third, html);
     session->SetBusyState(kBusyWaiting);
+
+    if (replaceStyleSheet) ReplaceStyleSheetOnce();
+    // The comparison is exact: only "false" asks for the rewriting.
+    if (internalTransform == "false") {
+      log.GetStream() << "ReplaceAliases(" << answer << ")\n";
+      CQNSWebValueStore store;
+      // A page that cannot be rewritten is answered as it is; the rewriter logs why.
+      (void)RewriteHtmlForLocalServer(answer, store);
+      log.GetStream() << "ReplaceAliases(" << answer << ") done!\n";
+    }
   } catch (...) {
     log.GetStream() << "// OnWebRequest() Exeption in HandleWebRequest! sessionid=" << sessionId
                     << "\t thread=" << SessionThreadId() << "\n";

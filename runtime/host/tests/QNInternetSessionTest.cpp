@@ -230,6 +230,53 @@ TEST_F(QNInternetSessionTest, CDModeCopiesAPageThatIsNoHtmlFileIntoAFreshOne) {
   EXPECT_TRUE(none.empty());
 }
 
+TEST_F(QNInternetSessionTest, AliasesAreRewrittenOnlyWhenTheInternalTransformIsOff) {
+  Start();
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.PORT", 8080));
+  const struct {
+    const char* setting;
+    bool rewritten;
+  } cases[] = {{"false", true}, {"False", false}, {"", false}};
+  const std::string page = "<a href=\"/varmik/varmik.php\">x</a>";
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.setting);
+    m_folder.Write("pages/page.htm", page);
+    ASSERT_TRUE(CQNSStore::SetString("CATALOG.UI.INTERNALTRANSFORM", row.setting));
+    ASSERT_TRUE(CQNSStore::SetString("HT.RESULT", m_folder.PathOf("pages/page.htm")));
+    CLunexString answer;
+    ASSERT_TRUE(Request({}, answer));
+    EXPECT_EQ(answer, m_folder.PathOf("pages/page.htm"));
+    const std::string text = m_folder.Read("pages/page.htm");
+    EXPECT_EQ(text.find("http://127.0.0.1:8080/varmik.lnso") != std::string::npos, row.rewritten) << text;
+  }
+  const std::string log = m_scope.LogText();
+  const std::string done = "ReplaceAliases(" + m_folder.PathOf("pages/page.htm") + ") done!\n";
+  EXPECT_NE(log.find(done), std::string::npos);
+  EXPECT_EQ(log.find(done), log.rfind(done)) << "only the exact \"false\" rewrites";
+
+  // The style sheet of its alias is copied into the page folder once per program run.
+  m_folder.Write("css/main.css", "body {}\n");
+  std::filesystem::create_directories(m_folder.PathOf("html"));
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.HTMLTEMP", m_folder.PathOf("html")));
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.STYLESHEET.ALIAS", "css"));
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.STYLESHEET.FILE", "main.css"));
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.ALIAS[0].NAME", "css"));
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.ALIAS[0].PATH", m_folder.PathOf("css")));
+  CLunexString answer;
+  CLunexString contentType;
+  CLunexString third;
+  CFormValueMap request;
+  ASSERT_TRUE(QNInternetSession::HandleWebRequest(request, answer, contentType, third, false, true));
+  EXPECT_FALSE(std::filesystem::exists(m_folder.PathOf("html/main.css"))) << "only when the server asks";
+  ASSERT_TRUE(QNInternetSession::HandleWebRequest(request, answer, contentType, third, true, true));
+  EXPECT_EQ(contentType, "text/html");
+  EXPECT_EQ(m_folder.Read("html/main.css"), "body {}\n");
+  EXPECT_EQ(Text("CATALOG.ALIAS[0].PATH"), m_folder.PathOf("html"));
+  std::filesystem::remove(m_folder.PathOf("html/main.css"));
+  ASSERT_TRUE(QNInternetSession::HandleWebRequest(request, answer, contentType, third, true, true));
+  EXPECT_FALSE(std::filesystem::exists(m_folder.PathOf("html/main.css"))) << "once per run";
+}
+
 TEST_F(QNInternetSessionTest, TemplatesOutsideTheCatalogueFoldersRenderNothing) {
   Start();
   std::filesystem::create_directories(m_folder.PathOf("cache"));
