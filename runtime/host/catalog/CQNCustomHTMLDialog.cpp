@@ -18,7 +18,7 @@ namespace {
 
 bool PageIsAbsoluteOrClimbs(const CLunexString& name) {
   const std::string path = ToSystemPath(name);
-  if (path.empty() || path.front() == '/' || (path.size() > 1 && path[1] == ':')) return true;
+  if (!path.empty() && (path.front() == '/' || (path.size() > 1 && path[1] == ':'))) return true;
   for (const std::filesystem::path& segment : std::filesystem::path(path)) {
     if (segment == "..") return true;
   }
