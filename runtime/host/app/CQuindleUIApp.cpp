@@ -520,6 +520,60 @@ CLunexString CQuindleUIApp::CreateTempFileName(const CLunexString& extension) {
   return m_tmpFiles.CreateTempName(extension);
 }
 
+CQuindleUIApp* CQuindleUIApp::GetRunningApp() { return g_runningApp; }
+
+CLunexString CQuindleUIApp::CreateSession() {
+  if (!m_catalogSystem) return {};
+  QNInternetSession* session = m_catalogSystem->CreateSession();
+  if (session == nullptr) return {};
+  session->StoreSessionInfo();
+  m_catalogSystem->SetCurrentSessionNumber(session->GetNumber());
+  return session->GetStorePath();
+}
+
+CLunexString CQuindleUIApp::GetSessionPathOfId(const CLunexString& sessionId) {
+  QNInternetSession* session = m_catalogSystem ? m_catalogSystem->FindSession(sessionId) : nullptr;
+  if (session == nullptr) return {};
+  session->SetBusyState(QNInternetSession::kBusyWaiting);
+  m_catalogSystem->SetCurrentSessionNumber(session->GetNumber());
+  return session->GetStorePath();
+}
+
+std::vector<CLunexString> CQuindleUIApp::GetAllSessionPaths() {
+  std::vector<CLunexString> paths;
+  if (!m_catalogSystem) return paths;
+  for (int i = 1; i < m_catalogSystem->GetSessionCount(); ++i) {
+    if (QNInternetSession* session = m_catalogSystem->GetSessionAt(i))
+      paths.push_back(session->GetStorePath());
+  }
+  return paths;
+}
+
+CLunexString CQuindleUIApp::GetSessionDialogId(const CLunexString& sessionId, const CLunexString& stateId) {
+  QNInternetSession* session = m_catalogSystem ? m_catalogSystem->FindSession(sessionId) : nullptr;
+  return session != nullptr ? session->GetDialogOfState(stateId) : CLunexString();
+}
+
+void CQuindleUIApp::SetSessionDialogId(const CLunexString& sessionId, const CLunexString& stateId,
+                                       const CLunexString& dialogId) {
+  QNInternetSession* session = m_catalogSystem ? m_catalogSystem->FindSession(sessionId) : nullptr;
+  if (session != nullptr) session->SetDialogOfState(stateId, dialogId);
+}
+
+void CQuindleUIApp::LoadDefaultSessionValues(const CLunexString& path) {
+  QNInternetSession::LoadDefaultSessionValues(path);
+}
+
+void CQuindleUIApp::SetLanguage(const CLunexString& languageId) {
+  if (m_translations) SetCurrentLanguage(languageId);
+}
+
+void CQuindleUIApp::ReloadTranslationTable() {
+  if (!m_translations) return;
+  m_translations->FreeTranslationTable();
+  LoadTranslations();
+}
+
 CLunexString CQuindleUIApp::GetCurrentSessionPath() {
   if (!m_catalogSystem) return {};
   QNInternetSession* session = m_catalogSystem->GetSessionAt(m_catalogSystem->GetCurrentSessionNumber());

@@ -56,6 +56,10 @@ public:
   explicit CQuindleUIApp(const CLunexString& programFile = {});
   ~CQuindleUIApp() override;
 
+  // The application whose services are installed (from InitInstance to its destruction); null
+  // before and after.
+  static CQuindleUIApp* GetRunningApp();
+
   // ---- The framework's operations ----
   bool InitInstance() override;
   // The event loop under the crash guard.
@@ -123,6 +127,16 @@ public:
   CLunexString CreateTempFileName(const CLunexString& extension) override;
   CLunexString GetCurrentSessionPath() override;
   CDBServer* GetDatabaseServer() override { return &m_dbServer; }
+  CLunexString CreateSession() override;
+  CLunexString GetSessionPathOfId(const CLunexString& sessionId) override;
+  std::vector<CLunexString> GetAllSessionPaths() override;
+  CLunexString GetSessionDialogId(const CLunexString& sessionId, const CLunexString& stateId) override;
+  void SetSessionDialogId(const CLunexString& sessionId, const CLunexString& stateId,
+                          const CLunexString& dialogId) override;
+  void LoadDefaultSessionValues(const CLunexString& path) override;
+  CLunexString GetLanguage() override { return m_translations ? GetCurrentLanguage() : CLunexString(); }
+  void SetLanguage(const CLunexString& languageId) override;
+  void ReloadTranslationTable() override;
   int ShowMessageBox(const CLunexString& text, const CLunexString& caption, unsigned type) override;
   void SetExitCode(int exitCode) override;
   CLunexString GetCatalogName() override { return m_catalogName; }

@@ -72,7 +72,28 @@ bool CQNCatalogSystem::RunCatalog() {
   return true;
 }
 
+void CQNCatalogSystem::StopLongestIdleSessionAtLimit() {
+  const int limit = CatalogPositiveInt("CATALOG.SESSION.MAX_SESSIONS", kDefaultMaxSessions);
+  int count = 0;
+  int idlest = 0;
+  for (int i = 1; i < GetSessionCount(); ++i) {
+    const QNInternetSession* session = m_sessions[static_cast<size_t>(i)];
+    if (session == nullptr) continue;
+    ++count;
+    if (session->GetBusyState() == QNInternetSession::kBusyRunning) continue;
+    if (idlest == 0 || session->GetAccessTime() < m_sessions[static_cast<size_t>(idlest)]->GetAccessTime()) {
+      idlest = i;
+    }
+  }
+  if (count < limit || idlest == 0) return;
+  QNLogTrace::GetInstance().GetStream()
+      << "CQNCatalogSystem::CreateSession() " << count
+      << " sessions reached the limit: stopping the longest idle session 'SN" << idlest << "'\n";
+  StopSession(idlest);
+}
+
 QNInternetSession* CQNCatalogSystem::CreateSession() {
+  StopLongestIdleSessionAtLimit();
   QNInternetSession* session = nullptr;
   for (size_t i = 1; i < m_sessions.size() && session == nullptr; ++i) {
     if (m_sessions[i] == nullptr) m_sessions[i] = session = new QNInternetSession(static_cast<int>(i));

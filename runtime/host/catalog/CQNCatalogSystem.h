@@ -31,6 +31,9 @@ public:
   static constexpr int64_t kCleanUpInterval = 10;
   static constexpr int kDefaultTempFileTimeout = 120;
   static constexpr int kDefaultSessionTimeout = 10800;
+  // The default of "CATALOG.SESSION.MAX_SESSIONS": every request without a known session id makes
+  // a session, so the table is bounded; the limit is far above the users one catalogue serves.
+  static constexpr int kDefaultMaxSessions = 1000;
 
   explicit CQNCatalogSystem(CQuindleUIApp& app);
   // StopAllSessions, then the members go.
@@ -47,7 +50,8 @@ public:
   // server does not start or the run script answers true (start-up ends).
   [[nodiscard]] virtual bool RunCatalog();
   // A new session in the first free entry from index 1, else appended; entered in the id index
-  // and touched.
+  // and touched. At the session limit ("CATALOG.SESSION.MAX_SESSIONS", default 1000) the session
+  // idle longest that is not running a request is stopped first (logged).
   virtual QNInternetSession* CreateSession();
   virtual QNInternetSession* NewSession() { return CreateSession(); }
   // The index of the id; 0 when unknown.
@@ -82,6 +86,8 @@ public:
   bool IsCDSocketMode() const { return m_cdSocketMode; }
 
 private:
+  void StopLongestIdleSessionAtLimit();
+
   CQuindleUIApp& m_app;
   std::vector<QNInternetSession*> m_sessions;
   std::map<CLunexString, CLunexString> m_sessionIndex;

@@ -66,12 +66,37 @@ TEST_F(CQNCatalogSystemTest, SessionIdsAreRandomAndWellFormed) {
            id.find_first_not_of("0123456789ABCDEF", 1) == std::string::npos;
   };
   std::set<CLunexString> ids;
-  for (int i = 0; i < 50; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     QNInternetSession* session = m_catalog.CreateSession();
     EXPECT_TRUE(wellFormed(session->GetId())) << session->GetId();
     ids.insert(session->GetId());
   }
-  EXPECT_EQ(ids.size(), 50u);
+  EXPECT_EQ(ids.size(), 1000u);
+  EXPECT_EQ(m_scope.LogText().find("the limit"), std::string::npos) << "1000 sessions are within the default";
+}
+
+TEST_F(CQNCatalogSystemTest, TheSessionLimitStopsTheLongestIdleSessionThatIsNotBusy) {
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.SESSION.MAX_SESSIONS", 3));
+  QNInternetSession* sessions[3] = {m_catalog.CreateSession(), m_catalog.CreateSession(),
+                                    m_catalog.CreateSession()};
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  sessions[0]->SetBusyState(QNInternetSession::kBusyRunning);
+  sessions[0]->SetAccessTime(now - 500);  // idle longest, but handling a request
+  sessions[1]->SetAccessTime(now - 100);
+  sessions[2]->SetAccessTime(now - 300);
+  QNInternetSession* fourth = m_catalog.CreateSession();
+  EXPECT_EQ(m_catalog.GetSessionAt(3), fourth) << "the entry of the stopped session is taken";
+  EXPECT_EQ(m_catalog.GetSessionAt(1), sessions[0]);
+  EXPECT_EQ(m_catalog.GetSessionAt(2), sessions[1]);
+  EXPECT_NE(m_scope.LogText().find("CQNCatalogSystem::CreateSession() 3 sessions reached the limit: stopping "
+                                   "the longest idle session 'SN3'\n"),
+            std::string::npos)
+      << m_scope.LogText();
+  // Below the limit nothing is stopped.
+  m_catalog.StopSession(2);
+  (void)m_catalog.CreateSession();
+  EXPECT_EQ(m_catalog.GetSessionAt(1), sessions[0]);
+  EXPECT_EQ(m_catalog.GetSessionAt(3), fourth);
 }
 
 TEST_F(CQNCatalogSystemTest, StoppingASessionEmptiesItsStoreNode) {

@@ -9,6 +9,7 @@
 #include "script/builtins/DialogVarBuiltins.h"
 #include "script/builtins/FileBuiltins.h"
 #include "script/builtins/ScriptLocale.h"
+#include "script/builtins/SessionBuiltins.h"
 #include "script/builtins/StoreBuiltins.h"
 #include "script/builtins/StringBuiltins.h"
 #include "script/builtins/XmlBuiltins.h"
@@ -39,8 +40,8 @@ CBuiltinTable::~CBuiltinTable() = default;
 
 int LinkScriptBuiltins() {
   return LinkStoreBuiltins() + LinkStringBuiltins() + LinkDatabaseBuiltins() + LinkApplicationBuiltins() +
-         LinkFileBuiltins() + LinkXmlBuiltins() + LinkDateStateBuiltins() + LinkBuilderBuiltins() +
-         LinkDialogVarBuiltins() + LinkDataServiceBuiltins();
+         LinkFileBuiltins() + LinkXmlBuiltins() + LinkDateStateBuiltins() + LinkSessionBuiltins() +
+         LinkBuilderBuiltins() + LinkDialogVarBuiltins() + LinkDataServiceBuiltins();
 }
 
 }  // namespace QNB

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "foundation/text/CLunexString.h"
 
@@ -62,6 +63,37 @@ public:
                                                        const CLunexString& /*mask*/, bool /*create*/) {
     return nullptr;
   }
+
+  // ---- Browser sessions; without a catalogue system there are none ----
+
+  // Creates a browser session, writes its session information and makes it the current one;
+  // its store path, empty when no session could be made.
+  virtual CLunexString CreateSession() { return {}; }
+  // The store path of the session with the id, which is marked as not busy and made the current
+  // one; empty for an unknown id.
+  virtual CLunexString GetSessionPathOfId(const CLunexString& /*sessionId*/) { return {}; }
+  // The store paths of every session from number 1 on, in number order.
+  virtual std::vector<CLunexString> GetAllSessionPaths() { return {}; }
+  // The dialog the session recorded for the state id (an unknown state id gets an empty entry);
+  // empty for an unknown session.
+  virtual CLunexString GetSessionDialogId(const CLunexString& /*sessionId*/,
+                                          const CLunexString& /*stateId*/) {
+    return {};
+  }
+  // Records the dialog for the state id in the session; nothing for an unknown session.
+  virtual void SetSessionDialogId(const CLunexString& /*sessionId*/, const CLunexString& /*stateId*/,
+                                  const CLunexString& /*dialogId*/) {}
+  // Writes the session default values ("DEFAULT_SESSION_VALUES") under the path.
+  virtual void LoadDefaultSessionValues(const CLunexString& /*path*/) {}
+
+  // ---- Languages; without a host there is no language ----
+
+  // The current language id.
+  virtual CLunexString GetLanguage() { return {}; }
+  // Switches the current language.
+  virtual void SetLanguage(const CLunexString& /*languageId*/) {}
+  // Discards the translation table and loads it again.
+  virtual void ReloadTranslationTable() {}
 };
 
 namespace QNB {

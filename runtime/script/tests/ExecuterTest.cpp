@@ -131,6 +131,22 @@ TEST_F(ExecuterTest, ScriptsRunFromFilesOnceParsed) {
   EXPECT_EQ(Run("hello"), "hello 6");
 }
 
+TEST_F(ExecuterTest, TheHandedValuesAreTheDialogVariablesOfTheRunAndOfItsNestedScripts) {
+  m_folder.Write("scripts/outer.b",
+                 "#mode(ecma)\nsetdlgvar(\"A\", \"x\");\nscriptexec(\"inner\");\n"
+                 "echo getdlgvar(\"C\");\n");
+  m_folder.Write("scripts/inner.b", "#mode(ecma)\nsetdlgvar(\"C\", getdlgvar(\"B\") + \"!\");\n");
+  QNB::TextMap values{{"A", "1"}, {"B", "2"}};
+  QNB::TextSet requestNames{"A", "B"};
+  QNB::OBVal result;
+  m_executer->ExecScript(result, &values, nullptr, "outer", nullptr, false, &requestNames);
+  EXPECT_EQ(values["A"], "x");
+  EXPECT_EQ(values["C"], "2!") << "the nested script read and wrote the same table";
+  EXPECT_EQ(values["ECHO_BUFFER"], "2!");
+  // What a script set is no longer the browser's value; what it did not touch still is.
+  EXPECT_EQ(requestNames, (QNB::TextSet{"B"}));
+}
+
 TEST_F(ExecuterTest, AnEditedScriptIsParsedAgain) {
   const std::string file = m_folder.Write("scripts/edit.b", "echo \"one\"");
   ExecuterTestWriteTime(file, 1000000);

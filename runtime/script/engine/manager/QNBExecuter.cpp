@@ -91,7 +91,9 @@ void ExecuterHookExecScript(QNBExecContext& context, const CLunexString& name, Q
   }
   Symt* table = arguments != nullptr ? arguments->GetObject() : nullptr;
   const char* session = context.HasSessionPath() ? context.GetSessionPath().c_str() : nullptr;
-  g_processExecuter->ExecScript(result, &context.GetTextMap(), session, name, table, false);
+  // A nested script shares the caller's dialog variables, so what one sets the other reads.
+  g_processExecuter->ExecScript(result, &context.GetDialogVariables(), session, name, table, false,
+                                context.GetRequestVariableNames());
 }
 
 const char* ExecuterHookVersion() {
@@ -273,7 +275,8 @@ TreeNode* QNBExecuter::ParseScript(const CLunexString& path, const CLunexString&
 }
 
 QNB::OBVal& QNBExecuter::ExecScript(QNB::OBVal& result, QNB::TextMap* globals, const char* sessionPath,
-                                    const CLunexString& name, Symt* arguments, bool argumentFlag) {
+                                    const CLunexString& name, Symt* arguments, bool argumentFlag,
+                                    QNB::TextSet* requestNames) {
   (void)argumentFlag;  // false at every call site; the run has no use for it
   CRunningCall running(*this);
   if (!m_builtinsRegistered) RegisterBuiltins();
@@ -309,6 +312,10 @@ QNB::OBVal& QNBExecuter::ExecScript(QNB::OBVal& result, QNB::TextMap* globals, c
 
   {
     QNBExecContext context(globals, sessionPath, root, path.c_str());
+    if (globals != nullptr) {
+      context.SetDialogVariables(globals);
+      context.SetRequestVariableNames(requestNames);
+    }
     bool gotValue = false;
     if (m_runFlag) {
       // The status is this run's own: a nested run that failed inside it leaves it alone.

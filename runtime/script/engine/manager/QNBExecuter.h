@@ -63,14 +63,17 @@ public:
 
   // ---- Running ----
 
-  // Runs the script of that name: globals are the run's output texts (none: the context keeps
-  // its own), sessionPath the store path of the caller's session (null: none), arguments a
-  // table whose elements are the script's arguments (or none). The script's value (integer 0
-  // when it left none; undefined when the script was not found or did not parse) goes into
-  // result, which is returned. Not found logs "[ORBISK: exec error, script '<name>' not
-  // found!]", a parse without tree "[ORBISK: parse error in script '<name>'!]".
+  // Runs the script of that name: globals are the submitted values of the caller, which become
+  // both the run's output texts and its dialog variables (none: the context keeps tables of its
+  // own); requestNames, handed over with them, names those whose values came from a browser
+  // request (null: none did). sessionPath is the store path of the caller's session (null:
+  // none), arguments a table whose elements are the script's arguments (or none). The script's
+  // value (integer 0 when it left none; undefined when the script was not found or did not
+  // parse) goes into result, which is returned. Not found logs "[ORBISK: exec error, script
+  // '<name>' not found!]", a parse without tree "[ORBISK: parse error in script '<name>'!]".
   QNB::OBVal& ExecScript(QNB::OBVal& result, QNB::TextMap* globals, const char* sessionPath,
-                         const CLunexString& name, Symt* arguments, bool argumentFlag = false);
+                         const CLunexString& name, Symt* arguments, bool argumentFlag = false,
+                         QNB::TextSet* requestNames = nullptr);
   // ExecScript with a table made of copies of the argument values in key order.
   QNB::OBVal& CallScriptFunction(const std::map<int, QNB::OBVal>& argumentValues, QNB::OBVal& result,
                                  const CLunexString& name, const char* sessionPath, QNB::TextMap* globals);
