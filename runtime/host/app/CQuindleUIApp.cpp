@@ -597,8 +597,6 @@ bool CQuindleUIApp::ReopenInstanceMutex() {
 
 // ---- Accessors ----
 
-CQuindleUIApp* CQuindleUIApp::GetRunningApp() { return g_runningApp; }
-
 bool CQuindleUIApp::IsDynamicTranslation() const {
   return m_translations != nullptr && m_translations->IsDynamicTranslation();
 }

@@ -143,9 +143,6 @@ public:
   bool ReopenInstanceMutex() override;
 
   // ---- Accessors ----
-  // The application between start-up's installation of its services and their removal; null
-  // outside that time (tools and tests that run page code without an application).
-  static CQuindleUIApp* GetRunningApp();
   // The translation table's dynamic-translation switch (the dictionary read one id at a time).
   bool IsDynamicTranslation() const;
   void SetMetricUnitSystem(bool metric) { m_metric = metric; }
