@@ -3,8 +3,10 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <thread>
 
 #include "catalogue/dataserver/CDataServer.h"
@@ -22,6 +24,7 @@
 #include "foundation/files/CIniFile.h"
 #include "foundation/files/CPathFinder.h"
 #include "foundation/log/QNLogTrace.h"
+#include "foundation/web/LocalServerHtml.h"
 #include "host/catalog/CQNCatalogSystem.h"
 #include "host/catalog/QNInternetSession.h"
 #include "host/internal/CatalogSettings.h"
@@ -33,6 +36,8 @@
 #include "platform/framework/CSplashWindow.h"
 #include "platform/process/CrashGuard.h"
 #include "platform/process/Process.h"
+#include "platform/process/StopSignals.h"
+#include "platform/system/SystemInfo.h"
 #include "script/engine/manager/QNBExecuter.h"
 
 namespace {
@@ -61,12 +66,42 @@ bool AppIsMetric() { return g_runningApp == nullptr || g_runningApp->IsMetricUni
 
 }  // namespace
 
+// How often the waits of server-only mode and of the stop-signal relay look at the exiting flag
+// and the external browser: "exitapp" ends them within this time.
+constexpr int kServerOnlyPollMs = 100;
+
+// While the main window's event loop runs, a stop signal ends it as "exitapp" does.
+class CStopSignalRelay {
+public:
+  explicit CStopSignalRelay(CQuindleUIApp& app)
+      : m_thread([this, &app] {
+          while (!m_done && !app.IsExiting()) {
+            if (m_watch.WaitFor(kServerOnlyPollMs)) {
+              app.ExitApplication();
+              break;
+            }
+          }
+        }) {}
+  ~CStopSignalRelay() {
+    m_done = true;
+    m_thread.join();
+  }
+  CStopSignalRelay(const CStopSignalRelay&) = delete;
+  CStopSignalRelay& operator=(const CStopSignalRelay&) = delete;
+
+private:
+  std::atomic<bool> m_done{false};
+  CStopSignalWatch m_watch;
+  std::thread m_thread;
+};
+
 CQuindleUIApp::CQuindleUIApp(const CLunexString& programFile)
     : m_programFile(programFile), m_aliasServer(std::make_unique<CAliasServer>()) {
   GetCancelFlag()->store(false);
 }
 
 CQuindleUIApp::~CQuindleUIApp() {
+  m_stopSignalRelay.reset();
   m_catalogSystem.reset();
   m_dataServer.reset();
   RemoveServices();
@@ -277,6 +312,7 @@ bool CQuindleUIApp::OnIdle(long /*count*/) { return m_catalogSystem != nullptr &
 
 int CQuindleUIApp::ExitInstance() {
   GetCancelFlag()->store(true);
+  m_stopSignalRelay.reset();
   if (m_splash) CloseSplash();
   if (!m_serverOnlyMode && m_translations && !m_translations->GetCurrentLanguage().empty()) {
     CIniFile languages(GetIniFilePath(), "LANGUAGES");
@@ -394,9 +430,52 @@ ISProfileXMLBuilder* CQuindleUIApp::GetSearchProfileBuilder(const CLunexString& 
 }
 
 bool CQuindleUIApp::RunServerOnly() {
-  QNLogTrace::GetInstance().GetStream() << "[APP: server-only mode needs the HTTP server, which this build "
-                                           "does not have]\n";
-  return FailStart();
+  const CLunexString port = CatalogText("CATALOG.PORT");
+  const bool cdMode = CatalogEqualsNoCase(CatalogText("CATALOG.INTERNETSERVERINCDMODE"), "true");
+  QNLogTrace& log = QNLogTrace::GetInstance();
+  CStopSignalWatch stopSignals;
+  bool browserRuns = cdMode && StartExternalBrowser(port, CatalogText("CATALOG.NO_CENTER_WINDOW_ON_REFRESH"),
+                                                    CatalogText("CATALOG.MIN_IE_VER"));
+  // The tray dialog of a desktop; headless, the log says what it would show.
+  if (!browserRuns) log.GetStream() << "[APP: Server is running on Port " << port << "]\n";
+  while (!IsExiting() && !stopSignals.WaitFor(kServerOnlyPollMs)) {
+    int exitCode = 0;
+    if (browserRuns && WaitForProcess(m_browserProcess, 0, exitCode) != EProcessWait::TimedOut) {
+      log.GetStream() << "[APP: the external browser ended]\n";
+      m_browserProcess = kNoProcess;
+      break;
+    }
+  }
+  if (stopSignals.GetSignal() != 0)
+    log.GetStream() << "[APP: stop signal " << stopSignals.GetSignal() << "]\n";
+  // A browser that still runs when the server stops is left to its user.
+  if (m_browserProcess != kNoProcess) DetachProcess(m_browserProcess);
+  m_browserProcess = kNoProcess;
+  return true;
+}
+
+bool CQuindleUIApp::StartExternalBrowser(const CLunexString& port, const CLunexString& noCenterOnRefresh,
+                                         const CLunexString& minimumBrowserVersion) {
+  if (m_browserProcess != kNoProcess) return false;
+  const CLunexString title = CatalogText("CATALOG.TITLE");
+  const CLunexString icon = CatalogText("CATALOG.ICON");
+  const CLunexString host = kLocalServerHostName;
+  CLunexString commandLine = " /url=http://" + host + ":" + port + "/Varmik.php" +
+                             CLunexString(GetComputerName()) + ":" + port + "/pantra.php";
+  commandLine += " /FRAME_TITLE=" + (title.empty() ? CLunexString("$HTML_TITLE$") : title);
+  commandLine += icon.empty() ? CLunexString(" ") : " /ICON=" + icon;
+  commandLine += " /SHOW_CONTEXT_MENU /ALLOW_F5 /ALLOW_BACKSPACE";
+  if (!noCenterOnRefresh.empty()) commandLine += " /NO_CENTER_WINDOW_ON_REFRESH";
+  if (!minimumBrowserVersion.empty()) commandLine += " /MIN_IE_VER=" + minimumBrowserVersion;
+  if (!icon.empty()) commandLine += " /ICON=" + icon;
+  const CLunexString program = GetDirectory(true) + "VOVedurad.exe";
+  const ProcessId browser = SpawnProcess(program, SplitCommandLine(commandLine), GetDirectory(false));
+  if (browser == kNoProcess) {
+    QNLogTrace::GetInstance().GetStream() << "[APP: the external browser " << program << " did not start]\n";
+    return false;
+  }
+  m_browserProcess = browser;
+  return true;
 }
 
 void CQuindleUIApp::CloseSplash() {
@@ -472,9 +551,31 @@ bool CQuindleUIApp::StartUserInterface() {
 }
 
 bool CQuindleUIApp::StartMainWindow() {
-  QNLogTrace::GetInstance().GetStream() << "[APP: the main window needs the HTTP server, which this build "
-                                           "does not have]\n";
-  return FailStart();
+  CLunexString width, height;
+  if (CatalogEqualsNoCase(CatalogText("CATALOG.RESTOREMAINWINDOWSIZEONSTART"), "true")) {
+    const CIniFile sizes(GetIniFilePath(), "UI");
+    height = sizes.GetString("Height", "");
+    width = sizes.GetString("Width", "");
+  }
+  if (width.empty()) width = CatalogText("CATALOG.WIDTH");
+  if (height.empty()) height = CatalogText("CATALOG.HEIGHT");
+  m_width = width.empty() ? 810 : std::atoi(width.c_str());
+  m_height = height.empty() ? 605 : std::atoi(height.c_str());
+  CLunexString port = CatalogText("CATALOG.PORT");
+  if (port.empty() || port == "0") port = "80";
+  m_startUrl = CatalogText("CATALOG.UI.START_URL");
+  if (m_startUrl.empty())
+    m_startUrl = "http://" + CLunexString(kLocalServerHostName) + ":" + port + "/pantra.php";
+  // Closing the browser's window may stop the program at once: the relay is ready before it opens.
+  m_stopSignalRelay = std::make_unique<CStopSignalRelay>(*this);
+  // The headless desktop's main window is the system browser on the start URL.
+  if (!OpenDocument(m_startUrl)) {
+    QNLogTrace::GetInstance().GetStream()
+        << "[APP: no browser opened on " << m_startUrl << ": xdg-open is not available]\n";
+  }
+  m_browserProcess = getpid();
+  m_hideBrowser = CatalogBool("CATALOG.UI.HIDE_BROWSER");
+  return true;
 }
 
 CLunexString CQuindleUIApp::GetIniFilePath() {

@@ -7,13 +7,15 @@
 // initialisation script (which leaves every start-up setting under "CATALOG."), the catalogue
 // mutex, the runtime version, the switches, the user INI file, the databases, translations,
 // units and languages, and finally the catalogue's run script. StartUserInterface then chooses
-// the mode: batch mode ends after start-up; server-only and main-window mode need the HTTP server
-// and the desktop, which this build does not have, so they end start-up as failed. ExitInstance
-// takes the runtime down and answers the exit status.
+// the mode: batch mode ends after start-up; server-only mode serves until a stop signal (SIGTERM,
+// SIGINT), the script built-in "exitapp", or, in CD mode, the end of the external browser
+// program; main-window mode opens the system browser on the start URL (the headless desktop's
+// main window) and runs the event loop until "exitapp" or a stop signal. ExitInstance takes the
+// runtime down and answers the exit status.
 //
 // Exit status: the code a script set (setexitcode) when it set one; otherwise 1 when start-up
 // failed (no catalogue system, a database that did not open, a server or user interface that
-// did not start) and 0 when it ended as meant (batch mode, or a run script that ended it).
+// did not start) and 0 when it ended as meant (batch mode, a run script that ended it, a stop).
 //
 // The application is the built-ins' host (IQNBuiltinHost), installed during start-up and taken
 // away in the destructor, and it fills the foundation's CRuntimeContext. There is one
@@ -32,6 +34,7 @@
 #include "foundation/text/CLunexString.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/process/NamedMutex.h"
+#include "platform/process/Process.h"
 #include "script/builtins/IQNBuiltinHost.h"
 
 class CAliasServer;
@@ -41,6 +44,7 @@ class CQNCatalogSystem;
 class CQNObjectFactory;
 class CQNTranslationTable;
 class CSplashWindow;
+class CStopSignalRelay;
 class CXMLDialogVarsTransformer;
 class CXMLSerializator;
 class IQNStringTable;
@@ -98,6 +102,8 @@ public:
                                                         std::map<CLunexString, CLunexString>& variables,
                                                         const CLunexString& dialogName,
                                                         bool markUnresolvedKeys);
+  // Serves until a stop signal or "exitapp"; in CD mode with an external browser program that
+  // started, until that program ends. True.
   virtual bool RunServerOnly();                                                        // 21
   virtual void CloseSplash();                                                          // 22
   virtual void PrepareUserIniFile();                                                   // 23
@@ -112,8 +118,15 @@ public:
   // Batch mode: false (start-up over). Server-only mode: RunServerOnly, then false. Otherwise
   // StartMainWindow.
   bool StartUserInterface();
-  // The main window needs the HTTP server and a desktop: logged, false.
+  // The main-window settings (size, start URL: "CATALOG.UI.START_URL", else the local server's
+  // "/pantra.php" at "CATALOG.PORT", 80 for none); the system browser opens on the start URL (a
+  // desktop without xdg-open is logged, not fatal); stop signals end the event loop. True.
   bool StartMainWindow();
+  // Starts the external browser program "VOVedurad.exe" of the program folder on the local
+  // server's pages and records its process. False when one is recorded already or it does not
+  // start (logged).
+  bool StartExternalBrowser(const CLunexString& port, const CLunexString& noCenterOnRefresh,
+                            const CLunexString& minimumBrowserVersion);
   // "CATALOG.INIFILE.PATH" (placeholders replaced; empty: the program folder) + "/" +
   // "CATALOG.INIFILE.NAME" (empty: the program's name + ".ini").
   CLunexString GetIniFilePath() override;
@@ -165,6 +178,10 @@ public:
   const std::vector<CLunexString>& GetLanguageList() const { return m_languages; }
   CQNTranslationTable& GetTranslationTable() { return *m_translations; }
   int GetExitCode() const { return m_exitCode; }
+  const CLunexString& GetStartUrl() const { return m_startUrl; }
+  int GetMainWindowWidth() const { return m_width; }
+  int GetMainWindowHeight() const { return m_height; }
+  bool IsBrowserHidden() const { return m_hideBrowser; }
 
   // The start-up switches (defaults until InitInstance reads them).
   bool IsServerOnlyMode() const { return m_serverOnlyMode; }
@@ -242,6 +259,10 @@ private:
   bool m_exitCodeSet = false;
   bool m_startFailed = false;
   bool m_hostInstalled = false;
+  // The external browser of server-only CD mode; in main-window mode the program's own id.
+  ProcessId m_browserProcess = kNoProcess;
+  // Turns stop signals into ExitApplication while the main window's event loop runs.
+  std::unique_ptr<CStopSignalRelay> m_stopSignalRelay;
   // Main-window settings.
   CLunexString m_startUrl;
   int m_width = 0;

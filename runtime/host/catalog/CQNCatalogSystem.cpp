@@ -1,8 +1,11 @@
 // CQNCatalogSystem.cpp - start scripts, sessions, aliases and clean-up of the running catalogue.
 #include "host/catalog/CQNCatalogSystem.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 
 #include "catalogue/objects/COpFSReference.h"
 #include "catalogue/store/CQNSStore.h"
@@ -10,8 +13,13 @@
 #include "foundation/files/CTmpFiles.h"
 #include "foundation/log/QNLogTrace.h"
 #include "host/app/CQuindleUIApp.h"
+#include "host/catalog/CQNCatalogRequestHost.h"
 #include "host/catalog/QNInternetSession.h"
 #include "host/internal/CatalogSettings.h"
+#include "host/server/QNFileServing.h"
+#include "host/server/QNRequestHost.h"
+#include "host/server/QNSocketServer.h"
+#include "host/server/QNWorkItems.h"
 #include "platform/files/FileSystem.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/values/OBVal.h"
@@ -24,13 +32,44 @@ int CatalogPositiveInt(const char* key, int defaultValue) {
   return CQNSStore::GetInt(key, value) && value > 0 ? value : defaultValue;
 }
 
+// How often a caller looks whether pool B has deleted the session it handed over.
+constexpr int kDeletePollMs = 5;
+
+// The catalogue whose server runs; the accept loop's clean-up in server-only mode reaches it here.
+std::atomic<CQNCatalogSystem*> g_servedCatalog{nullptr};
+
+void CleanUpServedCatalog() {
+  if (CQNCatalogSystem* catalog = g_servedCatalog) catalog->CleanUp();
+}
+
+// Deletes a session on pool B's thread, so that the deletion never overlaps a catalogue request.
+// The slot is the waiting caller's: it is cleared once the session is gone.
+class QNDeleteSessionWorkItem : public WorkItemBase {
+public:
+  QNDeleteSessionWorkItem(std::atomic<QNInternetSession*>* slot, QNBExecuter* executer)
+      : m_slot(slot), m_executer(executer) {}
+  void DoWork(int /*argument*/) override {
+    if (QNInternetSession* session = m_slot->load()) {
+      session->DeleteData(m_executer);
+      delete session;
+      m_slot->store(nullptr);
+    }
+    delete this;
+  }
+  void Abort() override { delete this; }
+
+private:
+  std::atomic<QNInternetSession*>* m_slot;
+  QNBExecuter* m_executer;
+};
+
 }  // namespace
 
 CQNCatalogSystem::CQNCatalogSystem(CQuindleUIApp& app)
     : m_app(app), m_lastCleanUp(static_cast<int64_t>(std::time(nullptr))) {}
 
-// StopAllSessions deletes every session and leaves only null entries.
-CQNCatalogSystem::~CQNCatalogSystem() { StopAllSessions(); }
+// StopWebServer deletes every session and leaves only null entries.
+CQNCatalogSystem::~CQNCatalogSystem() { (void)StopWebServer(); }
 
 void CQNCatalogSystem::InitCatalog(const CLunexString& /*workspaceName*/) {
   m_sessions.push_back(new QNInternetSession(0));
@@ -121,8 +160,19 @@ void CQNCatalogSystem::StopSession(int index) {
   QNInternetSession* session = m_sessions[static_cast<size_t>(index)];
   m_sessionIndex.erase(session->GetId());
   m_sessions[static_cast<size_t>(index)] = nullptr;
-  // Without an HTTP server no request thread can hold the session: it goes at once.
-  session->DeleteData(m_app.GetScriptExecuter());
+  QNBExecuter* executer = m_app.GetScriptExecuter();
+  if (m_server && !m_server->GetPoolB().IsWorkerThread()) {
+    // Pool B is destroyed only after StopAllSessions, on this thread, so a posted item runs.
+    std::atomic<QNInternetSession*> slot{session};
+    auto* item = new QNDeleteSessionWorkItem(&slot, executer);
+    if (m_server->GetPoolB().Post(item)) {
+      while (slot.load() != nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(kDeletePollMs));
+      return;
+    }
+    delete item;
+  }
+  // Without a server no request can hold the session; on pool B no request runs beside this one.
+  session->DeleteData(executer);
   delete session;
 }
 
@@ -162,8 +212,7 @@ void CQNCatalogSystem::CleanUpAt(int64_t now) {
   }
   if (m_cdMode) return;
 
-  // Without an HTTP server no SESSION_TIMEOUT event can be sent, so the event switch
-  // ("CATALOG.SESSION.TIMEOUT_EVENT") has nothing to do yet: a timed-out session goes at once.
+  const bool timeoutEvent = CatalogBool("CATALOG.SESSION.TIMEOUT_EVENT");
   const int64_t timeout = CatalogPositiveInt("CATALOG.SESSION.TIMEOUT_SEC", kDefaultSessionTimeout);
   int total = 0;
   int busyCounts[3] = {0, 0, 0};  // waiting, running, stopped
@@ -175,6 +224,16 @@ void CQNCatalogSystem::CleanUpAt(int64_t now) {
       ++total;
       const int state = session->GetBusyState();
       if (state >= 0 && state <= 2) ++busyCounts[state];
+      continue;
+    }
+    if (timeoutEvent && !session->IsTimeoutMarked() && m_server) {
+      session->SetTimeoutMarked();
+      const CLunexString request = "sessionid=" + session->GetId() + "&QNSUBMITEVENT=SESSION_TIMEOUT";
+      log.GetStream() << "CQNCatalogSystem::CleanUp() send 'SESSION_TIMEOUT' event, " << session->GetId()
+                      << ", " << session->GetNumber() << "\n";
+      auto* item = new QNInternalWorkItem(request, request);
+      if (!m_server->GetPoolA().Post(item)) delete item;
+      ++total;
       continue;
     }
     log.GetStream() << "CQNCatalogSystem::CleanUp() delete session " << session->GetId() << ", "
@@ -213,17 +272,38 @@ void CQNCatalogSystem::PrepareStyleSheetAndAliases() {
       if (CTmpFiles* tmpFiles = m_app.GetTempFiles()) (void)tmpFiles->SetTempDir(path);
       (void)CQNSStore::SetString("CATALOG.HTMLTEMP", path);
     }
-    // The HTTP server's virtual directories take the alias once the server exists.
+    // A folder that does not exist serves nothing; like every alias failure it is ignored.
+    (void)AddVirtualDirectory(alias, path);
   }
 }
 
 bool CQNCatalogSystem::StartWebServer(int port) {
-  QNLogTrace::GetInstance().GetStream()
-      << "[SOCKETSERVER: no HTTP server in this build; port " << port << " not served]\n";
+  if (m_server) return true;
+  m_requestHost = std::make_unique<CQNCatalogRequestHost>(*this, m_app.GetScriptExecuter());
+  SetRequestHost(m_requestHost.get());
+  g_servedCatalog = this;
+  SetServerCleanUp(&CleanUpServedCatalog);
+  m_server = std::make_unique<QNSocketServer>();
+  m_server->SetPort(port);
+  if (m_server->Start() == 0) return true;
+  (void)StopWebServer();
   return false;
 }
 
 bool CQNCatalogSystem::StopWebServer() {
+  // The accept loop ends first, so that no new request or clean-up changes the session table
+  // while the sessions go; pool B still runs and deletes them.
+  if (m_server && m_server->IsRunning()) m_server->Shutdown();
   StopAllSessions();
+  if (!m_requestHost) return true;
+  m_server.reset();  // shuts down, then pool B and pool A go
+  if (g_servedCatalog == this) {
+    SetServerCleanUp(nullptr);
+    g_servedCatalog = nullptr;
+  }
+  SetRequestHost(nullptr);
+  m_requestHost.reset();
+  // A later server resolves its document root and virtual directories from the store again.
+  ResetFileServingState();
   return true;
 }

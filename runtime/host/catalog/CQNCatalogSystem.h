@@ -8,22 +8,30 @@
 // its own, created by InitCatalog; a stopped session leaves a null entry that the next new
 // session takes. CleanUp removes old temporary files and times idle sessions out.
 //
-// This build has no HTTP server: StartWebServer logs that and fails, so a catalogue that asks
-// for a port ends start-up; StopWebServer stops the sessions. Sessions are deleted at once on
-// the calling thread.
+// The HTTP server is the catalogue system's: StartWebServer installs the catalogue's request
+// host (CQNCatalogRequestHost) and starts the server, StopWebServer stops every session and then
+// the server, and removes the host. While a server runs, sessions are deleted only on its pool B,
+// the thread of every catalogue request, so no request can use a session while it goes; a clean-up
+// that pool B runs itself deletes at once. With "CATALOG.SESSION.TIMEOUT_EVENT" on, a timed-out
+// session is first sent one internal request "sessionid=<id>&QNSUBMITEVENT=SESSION_TIMEOUT" and
+// deleted at a later clean-up.
 //
-// All operations run on the UI thread (or, with a server, on its request thread); the session
-// table has no lock of its own.
+// Start-up and shut-down run on the UI thread; clean-ups and the session table's changes run on
+// pool B (after a request) or the accept loop (server-only mode) while a server runs. The session
+// table has no lock of its own: pool B serialises the requests that change it.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
 
+class CQNCatalogRequestHost;
 class CQuindleUIApp;
 class QNInternetSession;
+class QNSocketServer;
 
 class CQNCatalogSystem {
 public:
@@ -36,7 +44,7 @@ public:
   static constexpr int kDefaultMaxSessions = 1000;
 
   explicit CQNCatalogSystem(CQuindleUIApp& app);
-  // StopAllSessions, then the members go.
+  // StopWebServer (every session, then the server), then the members go.
   virtual ~CQNCatalogSystem();
   CQNCatalogSystem(const CQNCatalogSystem&) = delete;
   CQNCatalogSystem& operator=(const CQNCatalogSystem&) = delete;
@@ -56,7 +64,8 @@ public:
   virtual QNInternetSession* NewSession() { return CreateSession(); }
   // The index of the id; 0 when unknown.
   virtual int FindSessionIndex(const CLunexString& id) const;
-  // Logs, deletes the session's data and the session, and frees the entry.
+  // Logs, deletes the session's data and the session, and frees the entry. With a server, the
+  // deletion runs on pool B and the caller waits for it (unless it runs there itself).
   virtual void StopSession(int index);
   virtual void StopSessionById(const CLunexString& id);
   virtual void StopAllSessions();
@@ -67,14 +76,19 @@ public:
   virtual bool HasUserSessions() const;
   virtual void OnSessionHook(const CLunexString& /*text*/, void* /*first*/, void* /*second*/) {}
   virtual bool OnIdle() { return false; }
-  // At most every 10 seconds: old temporary files go; outside CD mode idle sessions time out.
+  // At most every 10 seconds: old temporary files go; outside CD mode idle sessions time out
+  // (with the event switch and a server: one SESSION_TIMEOUT request first).
   virtual void CleanUp();
   virtual CLunexString GetName() const { return m_name; }
   virtual void SetCurrentSessionNumber(int number) { m_currentSessionNumber = number; }
   virtual int GetCurrentSessionNumber() const { return m_currentSessionNumber; }
   virtual void PrepareStyleSheetAndAliases();
+  // Installs the request host and starts a server on the port (a taken port moves on to the next
+  // free one, which the server writes to "CATALOG.PORT"). False when it does not start
+  // (logged by the server); the host is then removed again.
   [[nodiscard]] virtual bool StartWebServer(int port);
-  // Stops every session (and the server, when one runs); true.
+  // Ends the server's accept loop, stops every session (on pool B), stops the server and removes
+  // the request host; true.
   virtual bool StopWebServer();
 
   // CleanUp as of the given time (seconds since 1970).
@@ -84,6 +98,8 @@ public:
   bool IsServerOnlyMode() const { return m_serverOnlyMode; }
   bool IsCDMode() const { return m_cdMode; }
   bool IsCDSocketMode() const { return m_cdSocketMode; }
+  // The running server, or null.
+  QNSocketServer* GetWebServer() const { return m_server.get(); }
 
 private:
   void StopLongestIdleSessionAtLimit();
@@ -101,4 +117,6 @@ private:
   bool m_serverStartFailed = false;
   CLunexString m_name;
   int64_t m_lastCleanUp;
+  std::unique_ptr<CQNCatalogRequestHost> m_requestHost;
+  std::unique_ptr<QNSocketServer> m_server;
 };

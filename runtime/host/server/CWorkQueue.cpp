@@ -77,6 +77,13 @@ void CWorkQueue::RunWorker() {
   }
 }
 
+bool CWorkQueue::IsWorkerThread() const {
+  const std::thread::id self = std::this_thread::get_id();
+  for (const std::thread& thread : m_threads)
+    if (thread.get_id() == self) return true;
+  return false;
+}
+
 void CWorkQueue::Destroy() {
   if (m_queue == nullptr) return;
   m_stop->Set();

@@ -73,6 +73,9 @@ public:
   void Destroy();
 
   bool IsCreated() const { return m_queue != nullptr; }
+  // Whether the calling thread is one of the pool's workers (an item that must not wait for the
+  // pool it runs on asks this).
+  bool IsWorkerThread() const;
   unsigned GetThreadCount() const { return static_cast<unsigned>(m_threads.size()); }
 
 private:

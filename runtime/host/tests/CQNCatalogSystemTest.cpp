@@ -3,13 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <set>
+#include <thread>
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/files/CAliasServer.h"
 #include "host/app/CQuindleUIApp.h"
 #include "host/catalog/QNInternetSession.h"
+#include "host/server/QNFileServing.h"
+#include "host/server/QNSocketServer.h"
+#include "host/tests/HostServedCatalog.h"
+#include "host/tests/HostTestClient.h"
 #include "host/tests/HostTestSupport.h"
 
 namespace {
@@ -188,15 +194,78 @@ TEST_F(CQNCatalogSystemTest, AliasesArePublishedWithTheirFolders) {
       << m_app.GetTempFiles()->GetTempDir();
 }
 
-TEST_F(CQNCatalogSystemTest, APortWithoutAnHttpServerEndsTheRun) {
-  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.PORT", 8080));
-  EXPECT_FALSE(m_catalog.RunCatalog());
-  EXPECT_TRUE(m_catalog.HasServerStartFailed());
-  EXPECT_NE(m_scope.LogText().find("[SOCKETSERVER: no HTTP server in this build; port 8080 not served]"),
-            std::string::npos);
+TEST_F(CQNCatalogSystemTest, APortStartsTheServerAndStoppingItClosesThePort) {
+  ResetFileServingState();
+  const int port = FreeLoopbackPort();
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.PORT", port));
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.SOCKETSERVER.THREADS", 2));
+  ASSERT_TRUE(m_catalog.RunCatalog());
+  EXPECT_FALSE(m_catalog.HasServerStartFailed());
+  ASSERT_NE(m_catalog.GetWebServer(), nullptr);
+  const std::string log = m_scope.LogText();
+  for (const std::string& line : {"[SOCKETSERVER: listening on port: " + std::to_string(port) + "]\n",
+                                  std::string("[SOCKETSERVER: server ready]\n")})
+    EXPECT_NE(log.find(line), std::string::npos) << line << log;
+  EXPECT_EQ(ExchangeWithServer(port, "GET /missing.gif HTTP/1.1\r\n\r\n").substr(0, 22),
+            "HTTP/1.1 404 Not Found");
+  // A session stopped while the server runs goes on pool B; the caller sees it gone on return.
+  QNInternetSession* session = m_catalog.CreateSession();
+  ASSERT_TRUE(CQNSStore::SetString(session->GetStorePath() + ".A", "x"));
+  m_catalog.StopSession(session->GetNumber());
+  EXPECT_EQ(m_catalog.GetSessionAt(1), nullptr);
+  EXPECT_EQ(CQNSStore::GetCount("SN1"), 0);
+
+  EXPECT_TRUE(m_catalog.StopWebServer());
+  EXPECT_EQ(m_catalog.GetWebServer(), nullptr);
+  EXPECT_NE(m_scope.LogText().find("[SOCKETSERVER: stopped!]\n"), std::string::npos);
+  CRawClient client(port);
+  EXPECT_FALSE(client.IsConnected()) << "nothing listens after the stop";
+
   ASSERT_TRUE(CQNSStore::SetInt("CATALOG.PORT", 0));
   EXPECT_TRUE(m_catalog.RunCatalog()) << "port 0 starts no server";
-  EXPECT_FALSE(m_catalog.HasServerStartFailed());
+  EXPECT_EQ(m_catalog.GetWebServer(), nullptr);
+}
+
+class CQNCatalogSystemServedTest : public CServedCatalogTest {};
+
+// With the event switch, a timed-out session gets exactly one SESSION_TIMEOUT request through the
+// server and is deleted at a later clean-up (not within 10 seconds of the first).
+TEST_F(CQNCatalogSystemServedTest, ATimedOutSessionGetsOneTimeoutRequestAndGoesLater) {
+  // The handler records every body and answers the time-out request itself.
+  m_folder.Write("HANDLE_REQUEST.b",
+                 "#mode(ecma)\n"
+                 "setstring(\"SEEN\", \"ROOT.HT\", getstring(\"SEEN\", \"ROOT.HT\") + CONTENT + \";\");\n"
+                 "RESULT = \"ok\";\nreturn 1;\n");
+  StartCatalog(
+      "setstring(\"INTERNETSERVERINCDMODE\", \"CATALOG\", \"false\");\n"
+      "setstring(\"TIMEOUT_EVENT\", \"CATALOG.SESSION\", \"true\");\n"
+      "setint(\"TIMEOUT_SEC\", \"CATALOG.SESSION\", 60);\n");
+  QNInternetSession* session = Catalog().CreateSession();
+  const std::string id = session->GetId();
+  const int number = session->GetNumber();
+  const int64_t now = static_cast<int64_t>(std::time(nullptr)) + 100;
+  session->SetAccessTime(now - 61);
+  Catalog().CleanUpAt(now);
+  EXPECT_EQ(Catalog().GetSessionAt(number), session) << "the first clean-up only sends the request";
+  const std::string expected = "sessionid=" + id + "&QNSUBMITEVENT=SESSION_TIMEOUT;";
+  CLunexString seen;
+  for (int i = 0; i < 500 && seen.IsEmpty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    seen = StoreText("HT.SEEN");
+  }
+  EXPECT_EQ(seen, expected);
+  Catalog().CleanUpAt(now + 9);
+  EXPECT_EQ(Catalog().GetSessionAt(number), session) << "within 10 seconds nothing happens";
+  Catalog().CleanUpAt(now + 10);
+  EXPECT_EQ(Catalog().GetSessionAt(number), nullptr);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(StoreText("HT.SEEN"), expected) << "one request only";
+  const std::string log = m_scope.LogText();
+  for (const std::string& line :
+       {"CQNCatalogSystem::CleanUp() send 'SESSION_TIMEOUT' event, " + id + ", " + std::to_string(number) +
+            "\n",
+        "CQNCatalogSystem::CleanUp() delete session " + id + ", " + std::to_string(number) + "\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
 }  // namespace

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "host/tests/HostTestClient.h"
 #include "host/tests/HostTestSupport.h"
 
 extern char** environ;
@@ -17,21 +21,30 @@ extern char** environ;
 namespace {
 
 struct CMekastoRun {
-  int status = -1;
+  int status = -1;  // the exit status; -1 when the program did not end by itself in time
   std::string errors;
 };
 
-// A program folder holding a copy of the program (its folder is where it finds the catalogue).
+// A program folder holding a copy of the program (its folder is where it finds the catalogue),
+// and a stand-in "xdg-open" in the program's PATH that records the address the main window opens
+// and then asks the program to stop, as closing the browser window would.
 class MekastoBatchTest : public ::testing::Test {
 protected:
   MekastoBatchTest() {
     std::error_code error;
     std::filesystem::create_hard_link(MEKASTO_PROGRAM, m_folder.PathOf("mekasto"), error);
     if (error) std::filesystem::copy_file(MEKASTO_PROGRAM, m_folder.PathOf("mekasto"));
+    WriteExecutable("bin/xdg-open",
+                    "#!/bin/sh\necho \"$1\" > \"" + m_folder.PathOf("opened") + "\"\nkill -TERM $PPID\n");
   }
 
-  // Starts the program with the arguments and waits for it; its stderr is kept.
-  CMekastoRun Run(const std::vector<std::string>& arguments) const {
+  void WriteExecutable(const std::string& name, const std::string& text) const {
+    m_folder.Write(name, text);
+    std::filesystem::permissions(m_folder.PathOf(name), std::filesystem::perms::owner_all);
+  }
+
+  // Starts the program with the arguments; its stderr goes to a file. -1 when it did not start.
+  pid_t Start(const std::vector<std::string>& arguments) const {
     const std::string program = m_folder.PathOf("mekasto");
     const std::string errorsFile = m_folder.PathOf("stderr.txt");
     std::vector<std::string> texts = {program};
@@ -40,9 +53,9 @@ protected:
     for (std::string& text : texts) argv.push_back(text.data());
     argv.push_back(nullptr);
     // The program's mutexes and user files stay in the test's folder.
-    std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + m_folder.Path(),
-                                            "XDG_CONFIG_HOME=" + m_folder.Path(), "PATH=/usr/bin:/bin",
-                                            "ASAN_OPTIONS=detect_leaks=1"};
+    std::vector<std::string> environment = {
+        "XDG_RUNTIME_DIR=" + m_folder.Path(), "XDG_CONFIG_HOME=" + m_folder.Path(),
+        "PATH=" + m_folder.PathOf("bin") + ":/usr/bin:/bin", "ASAN_OPTIONS=detect_leaks=1"};
     std::vector<char*> envp;
     for (std::string& text : environment) envp.push_back(text.data());
     envp.push_back(nullptr);
@@ -51,97 +64,147 @@ protected:
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
-    CMekastoRun run;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return run;
+    return spawned == 0 ? pid : -1;
+  }
+
+  // Waits up to the time for the program to end; one that runs on is killed (status -1).
+  CMekastoRun Wait(pid_t pid, int timeoutMs = 60000) const {
+    CMekastoRun run;
+    if (pid < 0) return run;
     int waitStatus = 0;
-    if (waitpid(pid, &waitStatus, 0) == pid && WIFEXITED(waitStatus)) run.status = WEXITSTATUS(waitStatus);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    pid_t ended = 0;
+    while ((ended = waitpid(pid, &waitStatus, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (ended == 0) {
+      kill(pid, SIGKILL);
+      (void)waitpid(pid, &waitStatus, 0);
+    } else if (ended == pid && WIFEXITED(waitStatus)) {
+      run.status = WEXITSTATUS(waitStatus);
+    }
     run.errors = m_folder.Read("stderr.txt");
     return run;
+  }
+
+  CMekastoRun Run(const std::vector<std::string>& arguments) const { return Wait(Start(arguments)); }
+
+  // Whether the server at the port answers GET /hello.txt with its file, asked until it does or
+  // the time runs out.
+  static bool ServesHello(int port, int timeoutMs = 30000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const std::string answer = ExchangeWithServer(port, "GET /hello.txt HTTP/1.1\r\n\r\n", 2000);
+      if (answer.rfind("HTTP/1.1 200 OK\r\n", 0) == 0 && answer.size() >= 2 &&
+          answer.compare(answer.size() - 2, 2, "hi") == 0)
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
   }
 
   CHostProgramFolder m_folder;
 };
 
 // The run script runs with the path of session 1, so it reads the catalogue's keys from "ROOT.".
-// Its answer decides whether start-up ends there (status 0, as meant) or goes on
-// to the main window, which this build cannot open (status 1); so the status shows what the
-// scripts saw.
+// Its answer decides whether start-up ends there or goes on to the main window, whose browser
+// the stand-in xdg-open records (and closes); so the opened address shows what the scripts saw.
 TEST_F(MekastoBatchTest, StartScriptsRunAndTheirAnswerDecides) {
   struct CScriptCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<std::string> arguments;
     int status;
+    bool mainWindow;
   };
   const std::string versionCheck =
       "return getstring(\"VERSION\", \"ROOT.STOCK\") == \"2.4\" && getstring(\"BUILD\", \"ROOT.STOCK\") == "
       "\"1105\";\n";
+  const std::string port = std::to_string(FreeLoopbackPort());
   const CScriptCase cases[] = {
       {"batch mode ends after start-up",
        {{"init.ob", "setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n"}},
        {},
-       0},
-      {"without batch mode the main window is missing",
+       0,
+       false},
+      {"without batch mode the main window opens",
        {{"init.ob", "setstring(\"X\", \"HT\", \"1\");\n"}},
        {},
-       1},
-      {"run script true ends start-up", {{"RUN_CATALOG.b", "return 1;\n"}}, {}, 0},
-      {"run script 0 goes on", {{"RUN_CATALOG.b", "return 0;\n"}}, {}, 1},
-      {"run script \"\" goes on", {{"RUN_CATALOG.b", "return \"\";\n"}}, {}, 1},
-      {"run script without value goes on", {{"RUN_CATALOG.b", "setstring(\"X\", \"HT\", \"1\");\n"}}, {}, 1},
-      {"the runtime's version is in the store", {{"RUN_CATALOG.b", versionCheck}}, {}, 0},
+       0,
+       true},
+      {"run script true ends start-up", {{"RUN_CATALOG.b", "return 1;\n"}}, {}, 0, false},
+      {"run script 0 goes on", {{"RUN_CATALOG.b", "return 0;\n"}}, {}, 0, true},
+      {"run script \"\" goes on", {{"RUN_CATALOG.b", "return \"\";\n"}}, {}, 0, true},
+      {"run script without value goes on",
+       {{"RUN_CATALOG.b", "setstring(\"X\", \"HT\", \"1\");\n"}},
+       {},
+       0,
+       true},
+      {"the runtime's version is in the store", {{"RUN_CATALOG.b", versionCheck}}, {}, 0, false},
       {"the arguments are in the store",
        {{"RUN_CATALOG.b",
          "return getstring(\"PARAM\", \"ROOT.CATALOG.CMDLINE[1]\") == \"b c\" && "
          "getstring(\"PARAM\", \"ROOT.CATALOG.CMDLINE[0]\") == \"a\";\n"}},
        {"a", "b c"},
-       0},
+       0,
+       false},
       {"init.ob names the run script",
        {{"init.ob", "setstring(\"RUN_SCRIPT\", \"CATALOG.INIT\", \"MYRUN\");\n"}, {"MYRUN.b", "return 1;\n"}},
        {},
-       0},
+       0,
+       false},
       {"init.js when there is no init.ob",
        {{"init.js", "setstring(\"RUN_SCRIPT\", \"CATALOG.INIT\", \"MYRUN\");\n"}, {"MYRUN.b", "return 1;\n"}},
        {},
-       0},
+       0,
+       false},
       {"INIT_CATALOG comes before init.ob",
        {{"INIT_CATALOG.b", "setstring(\"RUN_SCRIPT\", \"CATALOG.INIT\", \"MYRUN\");\n"},
         {"init.ob", "setstring(\"RUN_SCRIPT\", \"CATALOG.INIT\", \"OTHER\");\n"},
         {"MYRUN.b", "return 1;\n"}},
        {},
-       0},
-      // A script that is there but does not parse ends the search: init.ob stays unread.
+       0,
+       false},
+      // A script that is there but does not parse ends the search: init.ob stays unread, so
+      // MYRUN is not the run script and start-up goes on.
       {"an INIT_CATALOG that does not parse",
        {{"INIT_CATALOG.b", "setstring(\"RUN_SCRIPT\", \"CATALOG.INIT\", ;\n"},
         {"init.ob", "setstring(\"RUN_SCRIPT\", \"CATALOG.INIT\", \"MYRUN\");\n"},
         {"MYRUN.b", "return 1;\n"}},
        {},
-       1},
-      // A code the run script sets is the program's status, in batch mode and when start-up fails.
+       0,
+       true},
+      // A code the run script sets is the program's status, in batch mode and after the main window.
       {"setexitcode in batch mode",
        {{"init.ob", "setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n"},
         {"RUN_CATALOG.b", "setexitcode(7);\n"}},
        {},
-       7},
-      {"setexitcode over a failed start-up",
+       7,
+       false},
+      {"setexitcode before the main window",
        {{"init.ob", "setstring(\"X\", \"HT\", \"1\");\n"}, {"RUN_CATALOG.b", "setexitcode(7);\n"}},
        {},
-       7},
-      {"a port without an HTTP server fails",
-       {{"init.ob", "setint(\"PORT\", \"CATALOG\", 8080);\n"}, {"RUN_CATALOG.b", "return 1;\n"}},
+       7,
+       true},
+      // The server starts before the run script, which then ends start-up (and the server with it).
+      {"a port starts the server and the run script still decides",
+       {{"init.ob", "setint(\"PORT\", \"CATALOG\", " + port + ");\n"},
+        {"RUN_CATALOG.b", "return getint(\"PORT\", \"ROOT.CATALOG\") == " + port + ";\n"}},
        {},
-       1},
+       0,
+       false},
   };
   for (const CScriptCase& row : cases) {
     SCOPED_TRACE(row.name);
     for (const char* name : {"init.ob", "init.js", "INIT_CATALOG.b", "RUN_CATALOG.b", "MYRUN.b"}) {
       std::filesystem::remove(m_folder.PathOf(name));
     }
+    std::filesystem::remove(m_folder.PathOf("opened"));
     for (const auto& [name, text] : row.files) m_folder.Write(name, "#mode(ecma)\n" + text);
     const CMekastoRun run = Run(row.arguments);
     EXPECT_EQ(run.status, row.status) << run.errors;
+    EXPECT_EQ(m_folder.Read("opened"), row.mainWindow ? "http://127.0.0.1:80/pantra.php\n" : "");
   }
 }
 
@@ -158,6 +221,81 @@ TEST_F(MekastoBatchTest, ADatabaseThatDoesNotOpenShowsItsMessageAndFails) {
   const std::string shown = "SQLITE;" + m_folder.Path() + "/none/" + m_folder.Path() + ".db";
   EXPECT_NE(run.errors.find("Error: no database connection: (" + shown + ")\n"), std::string::npos)
       << run.errors;
+}
+
+// Server-only mode serves until it is told to stop: by SIGTERM, by SIGINT, or by a script that
+// calls exitapp (here a script page); each ends the program in order, with status 0.
+TEST_F(MekastoBatchTest, ServerOnlyModeServesUntilItIsStopped) {
+  struct CStopCase {
+    const char* name;
+    int signalNumber;  // 0: the script page /stop.orb calls exitapp
+  };
+  const CStopCase cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"exitapp", 0}};
+  // Server-only mode serves only permitted folders: a document root other than the program folder.
+  m_folder.Write("html/hello.txt", "hi");
+  m_folder.Write("html/stop.orb", "#mode(ecma)\nexitapp();\nRESULT = \"bye\";\n");
+  for (const CStopCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    const int port = FreeLoopbackPort();
+    m_folder.Write("init.ob",
+                   "#mode(ecma)\n"
+                   "setstring(\"AUTOSTARTINTERNETSERVER\", \"CATALOG\", \"true\");\n"
+                   "setstring(\"INTERNETSERVERINCDMODE\", \"CATALOG\", \"false\");\n"
+                   "setstring(\"TYPE\", \"MIMETYPE.ORB\", \"application/x-httpd-orbisk\");\n"
+                   "setint(\"THREADS\", \"CATALOG.SOCKETSERVER\", 2);\n"
+                   "setstring(\"DOCUMENT_ROOT\", \"CATALOG.SOCKETSERVER\", \"$PROGDIR$/html\");\n"
+                   "setstring(\"DOCUMENT_ROOT\", \"CATALOG.SOCKETSERVER\", \"$PROGDIR$/html\");\n"
+                   "setint(\"PORT\", \"CATALOG\", " +
+                       std::to_string(port) + ");\n");
+    const pid_t pid = Start({});
+    ASSERT_GT(pid, 0);
+    const bool served = ServesHello(port);
+    EXPECT_TRUE(served) << m_folder.Read("stderr.txt");
+    // A server that never came up is stopped all the same, so the program ends.
+    if (row.signalNumber != 0 || !served)
+      kill(pid, row.signalNumber != 0 ? row.signalNumber : SIGTERM);
+    else
+      (void)ExchangeWithServer(port, "GET /stop.orb HTTP/1.1\r\n\r\n");
+    const CMekastoRun run = Wait(pid);
+    EXPECT_EQ(run.status, 0) << run.errors;
+  }
+}
+
+// In CD mode server-only mode starts the external browser program and serves as long as it runs.
+TEST_F(MekastoBatchTest, ServerOnlyCDModeServesWhileTheExternalBrowserRuns) {
+  m_folder.Write("html/hello.txt", "hi");
+  // The browser records its arguments and runs until the test leaves the file "quit".
+  WriteExecutable("VOVedurad.exe",
+                  "#!/bin/sh\necho \"$@\" > browser-arguments\n"
+                  "while [ ! -e quit ]; do sleep 0.05; done\n");
+  const int port = FreeLoopbackPort();
+  m_folder.Write("init.ob",
+                 "#mode(ecma)\n"
+                 "setstring(\"AUTOSTARTINTERNETSERVER\", \"CATALOG\", \"true\");\n"
+                 "setstring(\"TITLE\", \"CATALOG\", \"Drives\");\n"
+                 "setint(\"THREADS\", \"CATALOG.SOCKETSERVER\", 2);\n"
+                 "setstring(\"DOCUMENT_ROOT\", \"CATALOG.SOCKETSERVER\", \"$PROGDIR$/html\");\n"
+                 "setint(\"PORT\", \"CATALOG\", " +
+                     std::to_string(port) + ");\n");
+  const pid_t pid = Start({});
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(ServesHello(port)) << m_folder.Read("stderr.txt");
+  std::string arguments;
+  for (int i = 0; i < 250 && arguments.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    arguments = m_folder.Read("browser-arguments");
+  }
+  EXPECT_EQ(arguments.rfind("/url=http://127.0.0.1:" + std::to_string(port) + "/Varmik.php", 0), 0u)
+      << arguments;
+  EXPECT_NE(arguments.find(" /FRAME_TITLE=Drives /SHOW_CONTEXT_MENU /ALLOW_F5 /ALLOW_BACKSPACE"),
+            std::string::npos)
+      << arguments;
+  // Still serving after a while: start-up did not end with the browser's start.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(ServesHello(port, 2000));
+  m_folder.Write("quit", "");
+  const CMekastoRun run = Wait(pid);
+  EXPECT_EQ(run.status, 0) << run.errors;
 }
 
 }  // namespace

@@ -1,0 +1,232 @@
+// CQNCatalogRequestHost.cpp - catalogue requests, script pages, template calls, debugger requests.
+#include "host/catalog/CQNCatalogRequestHost.h"
+
+#include <map>
+#include <thread>
+
+#include "catalogue/store/CQNSStore.h"
+#include "foundation/files/FileUtil.h"
+#include "foundation/log/QNLogTrace.h"
+#include "host/catalog/CQNCatalogSystem.h"
+#include "host/catalog/QNInternetSession.h"
+#include "host/server/QNAccessLog.h"
+#include "host/server/QNServerSettings.h"
+#include "host/server/QNSocketRequest.h"
+#include "script/engine/manager/QNBExecuter.h"
+#include "script/engine/symbols/Symt.h"
+#include "script/engine/values/OBVal.h"
+
+namespace {
+
+// The path of session 1, which scripts run with when the request names no session.
+constexpr char kDefaultRequestSessionPath[] = "SN1";
+constexpr char kFileRequestPrefix[] = "/quin";
+
+// The global variables a script page and the request handler see, and the answer they leave in
+// them ("RESULT", "MIMETYPE", "ADDITIONAL_HEADER", "RESULT_ENCODING").
+class CRequestVariables {
+public:
+  explicit CRequestVariables(const QNSocketRequest& request) : m_table(false, 0) {
+    Put("PATH", request.GetRawUrl());
+    Put("URL_PATH", request.GetPath());
+    Put("URL_PARAM", request.GetQuery());
+    Put("HEADER", request.GetHeaderText());
+    Put("CONTENT", CLunexString(request.GetBody()));
+    Put("MIMETYPE", "text/plain");
+    Put("RESULT", "");
+    Put("ADDITIONAL_HEADER", "");
+    Put("CONTENT_ENCODING", request.GetHeader("Internal-Encoding"));
+    Put("RESULT_ENCODING", "");
+  }
+
+  Symt& Table() { return m_table; }
+
+  CLunexString Text(const char* name) {
+    const QNB::OBVal* value = m_table.Get(name);
+    return value != nullptr ? value->GetString() : CLunexString();
+  }
+
+  // SetResponse with what the script left, the body Base64-decoded when it asked for that;
+  // the answer's total length.
+  uint64_t Answer(QNSocketRequest& request) {
+    request.SetBase64Body(Text("RESULT_ENCODING").CompareNoCase("base64") == 0);
+    return request.SetResponse(Text("RESULT"), Text("MIMETYPE"), Text("ADDITIONAL_HEADER"), "");
+  }
+
+private:
+  void Put(const char* name, const CLunexString& text) {
+    QNB::OBVal value(text);
+    (void)m_table.Set(QNB::InternKey(name), &value, 0);  // a fresh table takes every name
+  }
+
+  Symt m_table;
+};
+
+// "[SOCKETSERVER: <kind> req.: <peer>, size <n>, thread <id>[, <path>]]" when requests are logged.
+void LogServedRequest(const char* kind, const QNSocketRequest& request, uint64_t size,
+                      const CLunexString& path) {
+  if (!ServerSettings().logFileRequests) return;
+  QNLogTrace::GetInstance().GetStream()
+      << "[SOCKETSERVER: " << kind << " req.: " << request.GetPeerText() << ", size " << size << ", thread "
+      << std::this_thread::get_id() << (path.IsEmpty() ? "" : ", ") << path << "]\n";
+}
+
+void LogAnswered(const QNSocketRequest& request) {
+  WriteAccessLog(request.GetClientAddress(), request.GetRequestLine(), 200,
+                 static_cast<int64_t>(request.GetBodyLength()));
+}
+
+CLunexString SessionIdOf(const CFormValueMap& values) {
+  const auto entry = values.find("sessionid");
+  return entry == values.end() ? CLunexString() : entry->second;
+}
+
+// The submitted values of a catalogue request: the body, or the query when the body is empty.
+CFormValueMap SubmittedValues(const QNSocketRequest& request) {
+  CFormValueMap values;
+  const CLunexString& source =
+      request.GetBody().empty() ? request.GetQuery() : CLunexString(request.GetBody());
+  // A body that does not parse submits what it gave before the fault.
+  (void)ParseFormData(source, values);
+  return values;
+}
+
+}  // namespace
+
+CQNCatalogRequestHost::CQNCatalogRequestHost(CQNCatalogSystem& catalog, QNBExecuter* executer)
+    : CQNCatalogRequestHost(catalog, executer, &QNInternetSession::HandleWebRequest) {}
+
+CQNCatalogRequestHost::CQNCatalogRequestHost(CQNCatalogSystem& catalog, QNBExecuter* executer,
+                                             SessionEntry entry)
+    : m_catalog(catalog), m_executer(executer), m_entry(entry) {}
+
+bool CQNCatalogRequestHost::ExecuteHostRequest(EQNHostRequestKind kind, QNSocketRequest& request) {
+  switch (kind) {
+    case EQNHostRequestKind::CatalogueRequest:
+      return ExecuteCatalogueRequest(request);
+    case EQNHostRequestKind::ScriptPage:
+      return ExecuteScriptPage(request);
+    case EQNHostRequestKind::DebuggerRequest:
+      // The script manager of this build has no debugger to hand the command to.
+      request.SetResponse("", "text/plain", "", "");
+      return true;
+  }
+  return false;
+}
+
+QNInternetSession* CQNCatalogRequestHost::FindNamedSession(const CFormValueMap& values) const {
+  const CLunexString id = SessionIdOf(values);
+  return id.IsEmpty() ? nullptr : m_catalog.FindSession(id);
+}
+
+void CQNCatalogRequestHost::StoreRequestInfo(const QNSocketRequest& request,
+                                             const QNInternetSession& session) {
+  const CLunexString& path = session.GetStorePath();
+  // A session's own node takes every text key.
+  (void)CQNSStore::SetString(path + ".REQUEST_IP", request.GetClientAddress());
+  (void)CQNSStore::SetString(path + ".REQUEST_HEADER", request.HeaderJson());
+}
+
+bool CQNCatalogRequestHost::RunRequestHandler(QNSocketRequest& request, const CLunexString& sessionPath) {
+  const CLunexString& handler = ServerSettings().requestHandler;
+  // Most catalogues have no handler: asking first keeps a "not found" line out of every request.
+  if (m_executer == nullptr || handler.IsEmpty() || !m_executer->ScriptExists(handler)) return false;
+  CRequestVariables variables(request);
+  QNB::OBVal result;
+  m_executer->ExecScript(result, nullptr, sessionPath.c_str(), handler, &variables.Table());
+  if (result.ToInt() != 1) return false;
+  const uint64_t size = variables.Answer(request);
+  LogServedRequest("free", request, size, "");
+  LogAnswered(request);
+  return true;
+}
+
+bool CQNCatalogRequestHost::ExecuteCatalogueRequest(QNSocketRequest& request) {
+  QNLogTrace& log = QNLogTrace::GetInstance();
+  log.ResetClock();
+  CFormValueMap values = SubmittedValues(request);
+  QNInternetSession* session = FindNamedSession(values);
+  if (session != nullptr) StoreRequestInfo(request, *session);
+  const CLunexString sessionPath = session != nullptr ? session->GetStorePath() : kDefaultRequestSessionPath;
+  if (RunRequestHandler(request, sessionPath)) {
+    log.Flush();
+    return true;
+  }
+  const CLunexString& path = request.GetPath();
+  if (path.size() > 1 && path.back() == '/') return false;
+
+  values["REQUEST_URL"] = request.GetMappedUrl();
+  values["REQUEST_CONTENT_TYPE"] = request.GetHeader("Content-Type");
+  const bool fileRequest =
+      request.GetMappedUrl().compare(0, sizeof(kFileRequestPrefix) - 1, kFileRequestPrefix) == 0;
+  const bool cdSocketMode = ServerSettings().cdSocketMode;
+  // The entry makes the current session number the one it handles; a request that named none
+  // learns its new session from it.
+  if (session == nullptr) m_catalog.SetCurrentSessionNumber(0);
+  CLunexString answer, contentType = "text/html", extraHeader;
+  const bool handled =
+      m_entry(values, answer, contentType, extraHeader, !fileRequest && cdSocketMode, !fileRequest);
+  if (session == nullptr && m_catalog.GetCurrentSessionNumber() > 0) {
+    if (QNInternetSession* created = m_catalog.GetSessionAt(m_catalog.GetCurrentSessionNumber()))
+      StoreRequestInfo(request, *created);
+  }
+  log.Flush();
+  if (!handled) return false;
+
+  if (fileRequest) {
+    request.SetRawResponse(
+        "HTTP/1.0 200 OK\r\nServer: Quindle Server\r\nContent-length: " + std::to_string(answer.size()) +
+        "\r\nContent-type: application/vnd.lunexsoft.filerequest\r\n\r\n" + std::string(answer));
+    return true;
+  }
+  CLunexString page;
+  if (!ReadTextFile(answer, page)) {
+    log.GetStream() << "[SOCKETSERVER: page file not readable: " << answer << "]\n";
+    return false;
+  }
+  if (answer.size() >= 3 && answer.compare(answer.size() - 3, 3, "xml") == 0) contentType = "text/xml";
+  const uint64_t size = request.SetResponse(std::move(page), contentType,
+                                            "Cache-Control: no-cache\r\nPragma: no-cache\r\n", "");
+  LogServedRequest("quin", request, size, answer);
+  LogAnswered(request);
+  return true;
+}
+
+bool CQNCatalogRequestHost::ExecuteScriptPage(QNSocketRequest& request) {
+  if (m_executer == nullptr) return false;
+  CRequestVariables variables(request);
+  QNB::TextMap submitted;
+  QNB::OBVal result;
+  m_executer->ExecScript(result, &submitted, kDefaultRequestSessionPath, request.GetFullPath(),
+                         &variables.Table());
+  variables.Answer(request);
+  return true;
+}
+
+bool CQNCatalogRequestHost::RunTemplateFunction(const CLunexString& functionName, const CLunexString& content,
+                                                QNSocketRequest& request, CLunexString& result) {
+  if (m_executer == nullptr) return false;
+  CFormValueMap submitted;
+  (void)ParseFormData(request.GetQuery(), submitted);  // what parsed is submitted
+  QNInternetSession* session = FindNamedSession(submitted);
+  if (session == nullptr && SessionIdOf(submitted).IsEmpty()) {
+    CFormValueMap bodyValues;
+    (void)ParseFormData(CLunexString(request.GetBody()), bodyValues);
+    session = FindNamedSession(bodyValues);
+  }
+  const CLunexString sessionPath = session != nullptr ? session->GetStorePath() : kDefaultRequestSessionPath;
+  const std::map<int, QNB::OBVal> arguments = {{0, QNB::OBVal(content)},
+                                               {1, QNB::OBVal(request.GetFullPath())},
+                                               {2, QNB::OBVal(request.GetQuery())},
+                                               {3, QNB::OBVal(request.GetHeaderText())}};
+  QNB::OBVal value;
+  m_executer->CallScriptFunction(arguments, value, functionName, sessionPath.c_str(), &submitted);
+  const int status = m_executer->GetLastStatus();
+  if (status == QNBExecuter::kStatusNotFound || status == QNBExecuter::kStatusParseError) return false;
+  result = value.GetString();
+  return true;
+}
+
+unsigned CQNCatalogRequestHost::GetSessionCount() {
+  return static_cast<unsigned>(m_catalog.GetSessionCount());
+}

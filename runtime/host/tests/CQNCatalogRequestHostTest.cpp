@@ -1,0 +1,224 @@
+// CQNCatalogRequestHostTest.cpp - catalogue requests, script pages, template calls and debugger
+// requests of a fixture catalogue served on a free loopback port.
+#include "host/catalog/CQNCatalogRequestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "host/catalog/QNInternetSession.h"
+#include "host/server/QNRequestHost.h"
+#include "host/tests/HostServedCatalog.h"
+
+namespace {
+
+class CQNCatalogRequestHostTest : public CServedCatalogTest {
+protected:
+  // Replaces the catalogue's host by one whose session entry is StandInEntry.
+  void UseStandInEntry() {
+    s_catalog = &Catalog();
+    s_pageFolder = m_folder.Path();
+    {
+      std::lock_guard<std::mutex> guard(s_lock);
+      s_calls.clear();
+    }
+    m_standIn = std::make_unique<CQNCatalogRequestHost>(Catalog(), m_app->GetScriptExecuter(), &StandInEntry);
+    SetRequestHost(m_standIn.get());
+  }
+
+  struct CEntryCall {
+    CFormValueMap values;
+    bool replaceStyleSheet;
+    bool html;
+  };
+
+  // Stands in for the browser-session entry: "INIT" without a known session creates one (as a
+  // first request does) and answers the page file "page.html", "XML" answers "page.xml", any
+  // other event fails.
+  static bool StandInEntry(CFormValueMap& values, CLunexString& answer, CLunexString& /*contentType*/,
+                           CLunexString& /*third*/, bool replaceStyleSheet, bool html) {
+    {
+      std::lock_guard<std::mutex> guard(s_lock);
+      s_calls.push_back({values, replaceStyleSheet, html});
+    }
+    const CLunexString event = values["QNSUBMITEVENT"];
+    if (event == "INIT" && s_catalog->FindSession(values["sessionid"]) == nullptr) {
+      s_catalog->SetCurrentSessionNumber(s_catalog->CreateSession()->GetNumber());
+    }
+    if (event == "INIT") answer = s_pageFolder + "/page.html";
+    if (event == "XML") answer = s_pageFolder + "/page.xml";
+    return !answer.IsEmpty();
+  }
+
+  static std::vector<CEntryCall> TakeCalls() {
+    std::lock_guard<std::mutex> guard(s_lock);
+    return std::move(s_calls);
+  }
+
+  static inline std::mutex s_lock;
+  static inline std::vector<CEntryCall> s_calls;
+  static inline CQNCatalogSystem* s_catalog = nullptr;
+  static inline CLunexString s_pageFolder;
+  // Lives until after TearDown has stopped the server.
+  std::unique_ptr<CQNCatalogRequestHost> m_standIn;
+};
+
+std::string HeaderOf(const std::string& answer) {
+  std::string header, body;
+  SplitAnswer(answer, header, body);
+  return header;
+}
+
+std::string BodyOf(const std::string& answer) {
+  std::string header, body;
+  SplitAnswer(answer, header, body);
+  return body;
+}
+
+TEST_F(CQNCatalogRequestHostTest, ScriptsAnswerThroughTheRequestVariables) {
+  m_folder.Write(
+      "HANDLE_REQUEST.b",
+      "#mode(ecma)\n"
+      "if (URL_PATH == \"/free\") {\n"
+      "  RESULT = \"free:\" + CONTENT + \":\" + URL_PARAM; MIMETYPE = \"text/x-free\";\n"
+      "  ADDITIONAL_HEADER = \"X-Free: 1\\r\\n\"; return 1;\n"
+      "}\n"
+      "if (URL_PATH == \"/free64\") { RESULT = \"aGVsbG8=\"; RESULT_ENCODING = \"BASE64\"; return 1; }\n"
+      "return 2;\n");
+  m_folder.Write("page.orb",
+                 "#mode(ecma)\nRESULT = \"page:\" + URL_PARAM + \":\" + PATH; MIMETYPE = \"text/html\";\n");
+  m_folder.Write("t.html", "T");
+  m_folder.Write("FILL.b",
+                 "#mode(ecma)\nfunction main(content, path, query, header) {\n"
+                 "  return \"[\" + content + \"|\" + path + \"|\" + query + \"]\";\n"
+                 "}\n");
+  StartCatalog(
+      "setstring(\"TYPE\", \"MIMETYPE.ORB\", \"application/x-httpd-orbisk\");\n"
+      "setstring(\"TEMPLATE_FUNCTIONS\", \"CATALOG.SOCKETSERVER\", \"FILL\");\n"
+      "setstring(\"ENABLE_DEBUGGER\", \"CATALOG.SOCKETSERVER\", \"true\");\n");
+  const std::string templateAnswer =
+      "[T|" + std::filesystem::canonical(m_folder.PathOf("t.html")).string() + "|exec=FILL&k=v]";
+  struct CAnswerCase {
+    const char* request;
+    const char* statusLine;
+    const char* headerLine;  // a line the header must hold
+    const char* body;
+  };
+  const CAnswerCase cases[] = {
+      {"POST /free HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1", "HTTP/1.1 200 OK", "X-Free: 1", "free:a=1:"},
+      {"GET /free?q=2 HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", "Content-Type: text/x-free", "free::q=2"},
+      {"POST /free64 HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "HTTP/1.1 200 OK", "Content-Type: text/plain",
+       "hello"},
+      // A handler that does not answer leaves the request to the session; a path ending in "/" is refused.
+      {"POST /forms/ HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1", "HTTP/1.1 404 Not Found",
+       "Content-Length: 27", "404 Not Found\r\nURL: /forms/"},
+      {"GET /page.orb?x=1 HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", "Content-Type: text/html",
+       "page:x=1:/page.orb?x=1"},
+      {"GET /t.html?exec=FILL&k=v HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", "Cache-Control: private, max-age=0",
+       templateAnswer.c_str()},
+      {"GET /t.html?exec=EVAL HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", "Content-Length: 1", "T"},
+      // No debugger in this build: an empty answer.
+      {"GET /ORBISK_DEBUGGER?step HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", "Content-Length: 0", ""},
+  };
+  for (const CAnswerCase& row : cases) {
+    SCOPED_TRACE(row.request);
+    const std::string answer = Exchange(row.request);
+    const std::string header = HeaderOf(answer);
+    EXPECT_EQ(header.substr(0, header.find("\r\n")), row.statusLine) << answer;
+    EXPECT_NE(header.find(std::string("\r\n") + row.headerLine + "\r\n"), std::string::npos) << header;
+    EXPECT_EQ(BodyOf(answer), row.body);
+  }
+}
+
+TEST_F(CQNCatalogRequestHostTest, FileRequestsGetTheReplyAndPagesTheirFile) {
+  m_folder.Write("page.html", "<html>P</html>");
+  m_folder.Write("page.xml", "<gui/>");
+  StartCatalog("");
+  UseStandInEntry();
+  const std::string pagePath = m_folder.Path() + "/page.html";
+  const std::string fileReply =
+      "HTTP/1.0 200 OK\r\nServer: Quindle Server\r\nContent-length: " + std::to_string(pagePath.size()) +
+      "\r\nContent-type: application/vnd.lunexsoft.filerequest\r\n\r\n" + pagePath;
+  EXPECT_EQ(Exchange("POST /quin HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                     "Content-Length: 18\r\n\r\nQNSUBMITEVENT=INIT"),
+            fileReply);
+  EXPECT_EQ(Exchange("GET /quin?QNSUBMITEVENT=INIT HTTP/1.1\r\n\r\n"), fileReply)
+      << "the query without a body";
+  std::vector<CEntryCall> calls = TakeCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].values["REQUEST_URL"], "/quin");
+  EXPECT_EQ(calls[0].values["REQUEST_CONTENT_TYPE"], "application/x-www-form-urlencoded");
+  EXPECT_FALSE(calls[0].html);
+  EXPECT_FALSE(calls[0].replaceStyleSheet);
+  EXPECT_EQ(calls[1].values["REQUEST_URL"], "/quin?QNSUBMITEVENT=INIT");
+
+  struct CPageCase {
+    const char* event;
+    const char* contentType;  // empty: the request fails
+    const char* body;
+  };
+  const CPageCase cases[] = {
+      {"INIT", "text/html", "<html>P</html>"}, {"XML", "text/xml", "<gui/>"}, {"NONE", "", nullptr}};
+  for (const CPageCase& row : cases) {
+    SCOPED_TRACE(row.event);
+    const std::string body = std::string("QNSUBMITEVENT=") + row.event;
+    const std::string answer = Exchange(
+        "POST /pantra.php HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+    const std::string header = HeaderOf(answer);
+    if (row.body == nullptr) {
+      EXPECT_EQ(header.substr(0, 22), "HTTP/1.1 404 Not Found");
+      continue;
+    }
+    EXPECT_EQ(header.substr(0, 17), "HTTP/1.1 200 OK\r\n");
+    for (const std::string& line : {std::string("Content-Type: ") + row.contentType,
+                                    std::string("Cache-Control: no-cache"), std::string("Pragma: no-cache")})
+      EXPECT_NE(header.find("\r\n" + line + "\r\n"), std::string::npos) << line << "\n" << header;
+    EXPECT_EQ(BodyOf(answer), row.body);
+  }
+  calls = TakeCalls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_TRUE(calls[0].html) << "a page request";
+  EXPECT_EQ(Exchange("POST /quin HTTP/1.1\r\nContent-Length: 18\r\n\r\nQNSUBMITEVENT=NONE").substr(0, 22),
+            "HTTP/1.1 404 Not Found");
+}
+
+// REQUEST_IP and REQUEST_HEADER go to the session the parsed "sessionid" names, or to the one the
+// entry created for a request that named none; another user's session is never written.
+TEST_F(CQNCatalogRequestHostTest, RequestInfoGoesToTheSessionThatHandlesTheRequest) {
+  StartCatalog("");
+  UseStandInEntry();
+  const CLunexString other = Catalog().CreateSession()->GetId();  // SN1, another user
+  const CLunexString own = Catalog().CreateSession()->GetId();    // SN2
+  struct CInfoCase {
+    std::string request;
+    const char* sessionPath;
+    const char* address;
+  };
+  const auto post = [](const std::string& target, const std::string& headers, const std::string& body) {
+    return "POST " + target + " HTTP/1.1\r\n" + headers + "Content-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + body;
+  };
+  const CInfoCase cases[] = {
+      {post("/quin", "X-Test: it's\r\n", "xsessionid=" + other + "&sessionid=" + own + "&QNSUBMITEVENT=NONE"),
+       "SN2", "127.0.0.1"},
+      // The submitted values are the body's; a query beside it names no session.
+      {post("/quin?sessionid=" + other, "X-Test: it's\r\n", "sessionid=" + own + "&QNSUBMITEVENT=NONE"),
+       "SN2", "127.0.0.1"},
+      {post("/quin", "X-Test: it's\r\nX-Forwarded-For: 10.1.2.3, 10.0.0.1\r\n", "QNSUBMITEVENT=INIT"), "SN3",
+       "10.1.2.3"},
+  };
+  for (const CInfoCase& row : cases) {
+    SCOPED_TRACE(row.request);
+    (void)Exchange(row.request);
+    const std::string base = row.sessionPath;
+    EXPECT_EQ(StoreText((base + ".REQUEST_IP").c_str()), row.address);
+    const CLunexString header = StoreText((base + ".REQUEST_HEADER").c_str());
+    EXPECT_NE(header.find("'X-Test': 'it\\'s'"), std::string::npos) << header;
+    EXPECT_EQ(StoreText("SN1.REQUEST_IP"), "") << "another user's session";
+  }
+}
+
+}  // namespace
