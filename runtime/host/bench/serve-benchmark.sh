@@ -4,20 +4,27 @@
 # bounded wrk runs and prints requests per second and the 99th-percentile latency side by side,
 # with our share of nginx's rate on each row.
 #
-#   runtime/host/bench/serve-benchmark.sh [SERVER]
+#   runtime/host/bench/serve-benchmark.sh [SERVER [PROGRAM]]
 #
 # SERVER is the program to measure (default: build/bench/runtime/host/bench/host_serve_folder of
 # a Release build with -DMEKASTO_BENCHMARKS=ON). wrk and nginx come from tools/install-deps.sh.
 # Each run lasts BENCH_SECONDS (default 5) with 2 threads; rows: the page with 32 connections,
 # with and without keep-alive, and the picture with 8 connections.
+#
+# PROGRAM (default: build/bench/runtime/host/program/mekasto) then serves a small catalogue in
+# server-only mode, whose request-handler script builds a page of 40 lines for every POST /quin;
+# 8 connections post to it and the last row gives its rate and 99th percentile against the
+# target of 5 ms (nginx has no part in it).
 set -euo pipefail
 
 server=${1:-build/bench/runtime/host/bench/host_serve_folder}
+program=${2:-build/bench/runtime/host/program/mekasto}
 seconds=${BENCH_SECONDS:-5}
 for tool in wrk nginx; do
   command -v "$tool" >/dev/null || { echo "serve-benchmark: $tool is missing (tools/install-deps.sh)" >&2; exit 1; }
 done
 [ -x "$server" ] || { echo "serve-benchmark: $server is not built" >&2; exit 1; }
+[ -x "$program" ] || { echo "serve-benchmark: $program is not built" >&2; exit 1; }
 
 work=$(mktemp -d)
 pids=()
@@ -44,7 +51,8 @@ for _ in $(seq 1 50); do grep -q '^port ' "$work/ours.out" && break; sleep 0.1; 
 ours_port=$(sed -n 's/^port //p' "$work/ours.out")
 [ -n "$ours_port" ] || { echo "serve-benchmark: our server did not start" >&2; cat "$work/ours.out" >&2; exit 1; }
 
-nginx_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+nginx_port=$(free_port)
 cat >"$work/nginx/nginx.conf" <<CONF
 worker_processes 1;
 daemon off;
@@ -72,11 +80,12 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 
-# run PORT PATH CONNECTIONS [HEADER]: "requests/s p99" of one wrk run.
+# run PORT PATH CONNECTIONS [HEADER [SCRIPT]]: "requests/s p99" of one wrk run.
 run() {
-  local port=$1 path=$2 connections=$3 header=${4:-}
+  local port=$1 path=$2 connections=$3 header=${4:-} script=${5:-}
   local args=(-t2 -c"$connections" -d"${seconds}s" --latency)
   [ -n "$header" ] && args+=(-H "$header")
+  [ -n "$script" ] && args+=(-s "$script")
   local output
   output=$(wrk "${args[@]}" "http://127.0.0.1:$port$path")
   if grep -q 'Socket errors' <<<"$output" || grep -q 'Non-2xx' <<<"$output"; then
@@ -104,3 +113,40 @@ row() {
 row "page, 32 connections, keep-alive" /page.html 32 "Connection: keep-alive"
 row "page, 32 connections, close" /page.html 32 "Connection: close"
 row "picture (1 MiB), 8 connections" /picture.png 8 "Connection: keep-alive"
+
+# The catalogue: the program beside its init script, serving only its html folder.
+mkdir -p "$work/catalog/html"
+cp "$program" "$work/catalog/mekasto"
+quin_port=$(free_port)
+cat >"$work/catalog/init.ob" <<INIT
+#mode(ecma)
+setstring("AUTOSTARTINTERNETSERVER", "CATALOG", "true");
+setstring("INTERNETSERVERINCDMODE", "CATALOG", "false");
+setstring("DOCUMENT_ROOT", "CATALOG.SOCKETSERVER", "\$PROGDIR\$/html");
+setint("PORT", "CATALOG", $quin_port);
+INIT
+cat >"$work/catalog/HANDLE_REQUEST.b" <<'SCRIPT'
+#mode(ecma)
+if (URL_PATH != "/quin") return 2;
+var page = "<!DOCTYPE html><html><head><title>page</title></head><body>\n";
+for (var i = 1; i <= 40; i++) page += "<p>Line " + i + " of a catalogue page.</p>\n";
+RESULT = page + "</body></html>\n";
+MIMETYPE = "text/html";
+return 1;
+SCRIPT
+cat >"$work/post.lua" <<'LUA'
+wrk.method = "POST"
+wrk.body = "QNSUBMITEVENT=NEXT&field=value"
+wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
+LUA
+(cd "$work/catalog" && exec ./mekasto >"$work/catalog.out" 2>&1) &
+pids+=($!)
+for _ in $(seq 1 100); do
+  (exec 3<>"/dev/tcp/127.0.0.1/$quin_port") 2>/dev/null && break
+  sleep 0.1
+done
+read -r quin_rate quin_p99 <<<"$(run "$quin_port" /quin 8 "Connection: keep-alive" "$work/post.lua")"
+printf '%-34s %14s %10s %14s %10s %8s\n' "POST /quin script page, 8 conn." "$quin_rate" "$quin_p99" "-" "-" \
+  "$(awk -v p="$quin_p99" 'BEGIN {
+    v = p + 0; if (p ~ /us$/) v /= 1000; else if (p ~ /ms$/) v += 0; else if (p ~ /s$/) v *= 1000;
+    print (v < 5 ? "<5ms" : ">=5ms") }')"

@@ -4,14 +4,27 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/catalog/QNInternetSession.h"
 #include "host/server/QNRequestHost.h"
 #include "host/tests/HostServedCatalog.h"
+
+extern char** environ;
 
 namespace {
 
@@ -46,7 +59,11 @@ protected:
     }
     const CLunexString event = values["QNSUBMITEVENT"];
     if (event == "INIT" && s_catalog->FindSession(values["sessionid"]) == nullptr) {
-      s_catalog->SetCurrentSessionNumber(s_catalog->CreateSession()->GetNumber());
+      QNInternetSession* session = s_catalog->CreateSession();
+      // The creation time is what the state report counts sessions by.
+      (void)CQNSStore::SetDouble(session->GetStorePath() + ".crtime",
+                                 static_cast<double>(std::time(nullptr)));
+      s_catalog->SetCurrentSessionNumber(session->GetNumber());
     }
     if (event == "INIT") answer = s_pageFolder + "/page.html";
     if (event == "XML") answer = s_pageFolder + "/page.xml";
@@ -219,6 +236,103 @@ TEST_F(CQNCatalogRequestHostTest, RequestInfoGoesToTheSessionThatHandlesTheReque
     EXPECT_NE(header.find("'X-Test': 'it\\'s'"), std::string::npos) << header;
     EXPECT_EQ(StoreText("SN1.REQUEST_IP"), "") << "another user's session";
   }
+}
+
+bool WrkInstalled() {
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "";
+  for (size_t start = 0; start <= folders.size();) {
+    const size_t end = std::min(folders.find(':', start), folders.size());
+    const std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / "wrk";
+    if (end > start && access(candidate.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// wrk's report of one run bounded in time (-d) and in requests (the script stops each thread
+// after its share); empty when wrk could not be run or did not end in time.
+std::string RunWrk(const std::string& folder, const std::vector<std::string>& arguments) {
+  const std::string script = folder + "/bounded.lua";
+  std::ofstream(script) << "local limit, body = 0, nil\n"
+                           "local done = 0\n"
+                           "function init(args)\n"
+                           "  limit = tonumber(args[1]); body = args[2]\n"
+                           "end\n"
+                           "function request()\n"
+                           "  if body == nil then return wrk.format(\"GET\") end\n"
+                           "  return wrk.format(\"POST\", nil, "
+                           "{[\"Content-Type\"] = \"application/x-www-form-urlencoded\"}, body)\n"
+                           "end\n"
+                           "function response()\n"
+                           "  done = done + 1\n"
+                           "  if done >= limit then wrk.thread:stop() end\n"
+                           "end\n";
+  std::vector<std::string> texts = {"wrk", "-s", script};
+  texts.insert(texts.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& text : texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  const std::string output = folder + "/wrk.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, "wrk", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return {};
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 1500 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    (void)waitpid(pid, &status, 0);
+    return {};
+  }
+  return CHostProgramFolder::ReadHostFile(output);
+}
+
+// The load test: static files with and without keep-alive, then catalogue requests of one session
+// from four connections at once. No socket error, no answer outside 2xx, and one session after.
+TEST_F(CQNCatalogRequestHostTest, UnderLoadEveryRequestIsAnsweredAndOneSessionRemains) {
+  if (!WrkInstalled()) GTEST_SKIP() << "wrk is not installed (tools/install-deps.sh)";
+  std::string page;
+  for (int i = 0; i < 40; ++i) page += "<p>Line " + std::to_string(i) + " of a small catalogue page.</p>\n";
+  m_folder.Write("page.html", page);
+  StartCatalog("setstring(\"ENABLE_STATE_INFO\", \"CATALOG.SOCKETSERVER\", \"true\");\n");
+  UseStandInEntry();
+  // The session of the posts, made as its first request makes it.
+  ASSERT_EQ(Exchange("POST /quin HTTP/1.1\r\nContent-Length: 18\r\n\r\nQNSUBMITEVENT=INIT").substr(0, 17),
+            "HTTP/1.0 200 OK\r\n");
+  const QNInternetSession* session = Catalog().GetSessionAt(1);
+  ASSERT_NE(session, nullptr);
+  const std::string url = "http://127.0.0.1:" + std::to_string(m_port);
+  struct CLoadCase {
+    const char* name;
+    std::vector<std::string> arguments;
+  };
+  const CLoadCase cases[] = {
+      {"static, keep-alive",
+       {"-t2", "-c32", "-d4s", "-H", "Connection: keep-alive", url + "/page.html", "--", "300"}},
+      {"static, close", {"-t2", "-c32", "-d4s", "-H", "Connection: close", url + "/page.html", "--", "150"}},
+      {"/quin, one session",
+       {"-t2", "-c4", "-d4s", "-H", "Connection: close", url + "/quin", "--", "100",
+        "sessionid=" + session->GetId() + "&QNSUBMITEVENT=INIT"}},
+  };
+  for (const CLoadCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string report = RunWrk(m_folder.Path(), row.arguments);
+    const size_t counted = report.find(" requests in ");
+    ASSERT_NE(counted, std::string::npos) << report;
+    const size_t number = report.find_last_not_of("0123456789", counted - 1) + 1;
+    EXPECT_GT(std::stoul(report.substr(number, counted - number)), 0u) << report;
+    EXPECT_EQ(report.find("Socket errors"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Non-2xx"), std::string::npos) << report;
+  }
+  EXPECT_NE(BodyOf(Exchange("GET /SERVER_STATE_INFO HTTP/1.1\r\n\r\n")).find("'nSessions':1,"),
+            std::string::npos);
 }
 
 }  // namespace

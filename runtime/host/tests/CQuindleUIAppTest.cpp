@@ -142,6 +142,42 @@ TEST_F(CQuindleUIAppTest, SwitchesKeepTheirDefaultsUnlessTheCatalogueSetsThem) {
   }
 }
 
+// The headless main window: its settings, and the system browser opened on the start URL; a
+// desktop without xdg-open is logged and the program runs on.
+TEST_F(CQuindleUIAppTest, TheMainWindowOpensTheStartUrlAndLivesWithoutABrowser) {
+  struct CWindowCase {
+    const char* lines;
+    const char* startUrl;
+    int width;
+    int height;
+  };
+  const CWindowCase cases[] = {
+      {"", "http://127.0.0.1:80/pantra.php", 810, 605},
+      {"setint(\"PORT\", \"CATALOG\", 0); setstring(\"WIDTH\", \"CATALOG\", \"1024\");",
+       "http://127.0.0.1:80/pantra.php", 1024, 605},
+      // A width or height that is no number is 0, which keeps the window's own size.
+      {"setstring(\"START_URL\", \"CATALOG.UI\", \"http://example.test/p\"); "
+       "setstring(\"HEIGHT\", \"CATALOG\", \"tall\");",
+       "http://example.test/p", 810, 0},
+  };
+  CScopedEnvironment noOpener{"PATH", m_folder.PathOf("no-programs").c_str()};
+  for (const CWindowCase& row : cases) {
+    SCOPED_TRACE(row.lines);
+    CHostTestScope scope;
+    WriteInit(std::string(row.lines) + "\n");
+    CQuindleUIApp app{CLunexString(ProgramFile())};
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(app.StartUserInterface()) << "the event loop follows";
+    EXPECT_EQ(app.GetStartUrl(), row.startUrl);
+    EXPECT_EQ(app.GetMainWindowWidth(), row.width);
+    EXPECT_EQ(app.GetMainWindowHeight(), row.height);
+    EXPECT_NE(scope.LogText().find(std::string("[APP: no browser opened on ") + row.startUrl +
+                                   ": xdg-open is not available]\n"),
+              std::string::npos);
+    EXPECT_EQ(app.ExitInstance(), 0);
+  }
+}
+
 TEST_F(CQuindleUIAppTest, TheUserIniFileComesFromItsTemplateAndKeepsTheLanguage) {
   struct CIniCase {
     const char* measurement;
