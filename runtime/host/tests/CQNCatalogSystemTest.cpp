@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -178,6 +179,7 @@ TEST_F(CQNCatalogSystemTest, AliasesArePublishedWithTheirFolders) {
   ASSERT_TRUE(CQNSStore::SetString("CATALOG.ALIAS[0].PATH", "$PROGDIR$/pictures"));
   ASSERT_TRUE(CQNSStore::SetString("CATALOG.ALIAS[1].NAME", "TMP"));
   ASSERT_TRUE(CQNSStore::SetString("CATALOG.ALIAS[1].PATH", "$PROGDIR$/html/tmp"));
+  ResetFileServingState();
   m_catalog.PrepareStyleSheetAndAliases();
 
   CLunexString text;
@@ -192,6 +194,12 @@ TEST_F(CQNCatalogSystemTest, AliasesArePublishedWithTheirFolders) {
   EXPECT_EQ(text, programFolder + "/html/tmp");
   EXPECT_EQ(m_app.GetTempFiles()->GetTempDir().rfind(programFolder + "/html/tmp", 0), 0u)
       << m_app.GetTempFiles()->GetTempDir();
+  // The HTTP server serves an alias whose folder exists as a virtual directory.
+  CLunexString mapped;
+  EXPECT_TRUE(MapUrl("/TMP/a.txt", mapped));
+  EXPECT_EQ(mapped, std::filesystem::canonical(programFolder + "/html/tmp").string() + "/a.txt");
+  EXPECT_FALSE(MapUrl("/pics/a.png", mapped)) << "a missing folder serves nothing";
+  ResetFileServingState();
 }
 
 TEST_F(CQNCatalogSystemTest, APortStartsTheServerAndStoppingItClosesThePort) {

@@ -9,6 +9,7 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -114,6 +115,34 @@ TEST(CWorkQueueTest, ManyThreadsAllStopAndEveryItemRunsOnce) {
   all.insert(all.end(), log.aborted.begin(), log.aborted.end());
   std::sort(all.begin(), all.end());
   for (int id = 0; id < 400; ++id) EXPECT_EQ(all[id], id);
+}
+
+// An item that must not wait for its own pool asks whether it runs on one of its threads.
+TEST(CWorkQueueTest, KnowsItsOwnWorkerThreads) {
+  CWorkQueue queue;
+  CWorkQueue other;
+  ASSERT_TRUE(queue.Create(2));
+  ASSERT_TRUE(other.Create(1));
+  EXPECT_FALSE(queue.IsWorkerThread()) << "the creating thread is none of them";
+  struct CAskingItem : WorkItemBase {
+    CAskingItem(const CWorkQueue& own, const CWorkQueue& foreign, std::promise<std::pair<bool, bool>>& answer)
+        : m_own(own), m_foreign(foreign), m_answer(answer) {}
+    void DoWork(int /*argument*/) override {
+      m_answer.set_value({m_own.IsWorkerThread(), m_foreign.IsWorkerThread()});
+      delete this;
+    }
+    void Abort() override { delete this; }
+    const CWorkQueue& m_own;
+    const CWorkQueue& m_foreign;
+    std::promise<std::pair<bool, bool>>& m_answer;
+  };
+  std::promise<std::pair<bool, bool>> answer;
+  ASSERT_TRUE(queue.Post(new CAskingItem(queue, other, answer)));
+  const std::pair<bool, bool> seen = answer.get_future().get();
+  EXPECT_TRUE(seen.first);
+  EXPECT_FALSE(seen.second) << "another pool's thread";
+  queue.Destroy();
+  other.Destroy();
 }
 
 }  // namespace

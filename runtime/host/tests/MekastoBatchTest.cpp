@@ -90,6 +90,18 @@ protected:
 
   CMekastoRun Run(const std::vector<std::string>& arguments) const { return Wait(Start(arguments)); }
 
+  // init.ob of server-only mode on the port, serving the folder "html" (server-only mode serves
+  // only permitted folders, which the program folder is not), with the further lines given.
+  void WriteServerOnlyInit(int port, const std::string& lines) const {
+    m_folder.Write("init.ob",
+                   "#mode(ecma)\n"
+                   "setstring(\"AUTOSTARTINTERNETSERVER\", \"CATALOG\", \"true\");\n"
+                   "setint(\"THREADS\", \"CATALOG.SOCKETSERVER\", 2);\n"
+                   "setstring(\"DOCUMENT_ROOT\", \"CATALOG.SOCKETSERVER\", \"$PROGDIR$/html\");\n"
+                   "setint(\"PORT\", \"CATALOG\", " +
+                       std::to_string(port) + ");\n" + lines);
+  }
+
   // Whether the server at the port answers GET /hello.txt with its file, asked until it does or
   // the time runs out.
   static bool ServesHello(int port, int timeoutMs = 30000) {
@@ -231,22 +243,14 @@ TEST_F(MekastoBatchTest, ServerOnlyModeServesUntilItIsStopped) {
     int signalNumber;  // 0: the script page /stop.orb calls exitapp
   };
   const CStopCase cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"exitapp", 0}};
-  // Server-only mode serves only permitted folders: a document root other than the program folder.
   m_folder.Write("html/hello.txt", "hi");
   m_folder.Write("html/stop.orb", "#mode(ecma)\nexitapp();\nRESULT = \"bye\";\n");
   for (const CStopCase& row : cases) {
     SCOPED_TRACE(row.name);
     const int port = FreeLoopbackPort();
-    m_folder.Write("init.ob",
-                   "#mode(ecma)\n"
-                   "setstring(\"AUTOSTARTINTERNETSERVER\", \"CATALOG\", \"true\");\n"
-                   "setstring(\"INTERNETSERVERINCDMODE\", \"CATALOG\", \"false\");\n"
-                   "setstring(\"TYPE\", \"MIMETYPE.ORB\", \"application/x-httpd-orbisk\");\n"
-                   "setint(\"THREADS\", \"CATALOG.SOCKETSERVER\", 2);\n"
-                   "setstring(\"DOCUMENT_ROOT\", \"CATALOG.SOCKETSERVER\", \"$PROGDIR$/html\");\n"
-                   "setstring(\"DOCUMENT_ROOT\", \"CATALOG.SOCKETSERVER\", \"$PROGDIR$/html\");\n"
-                   "setint(\"PORT\", \"CATALOG\", " +
-                       std::to_string(port) + ");\n");
+    WriteServerOnlyInit(port,
+                        "setstring(\"INTERNETSERVERINCDMODE\", \"CATALOG\", \"false\");\n"
+                        "setstring(\"TYPE\", \"MIMETYPE.ORB\", \"application/x-httpd-orbisk\");\n");
     const pid_t pid = Start({});
     ASSERT_GT(pid, 0);
     const bool served = ServesHello(port);
@@ -269,14 +273,7 @@ TEST_F(MekastoBatchTest, ServerOnlyCDModeServesWhileTheExternalBrowserRuns) {
                   "#!/bin/sh\necho \"$@\" > browser-arguments\n"
                   "while [ ! -e quit ]; do sleep 0.05; done\n");
   const int port = FreeLoopbackPort();
-  m_folder.Write("init.ob",
-                 "#mode(ecma)\n"
-                 "setstring(\"AUTOSTARTINTERNETSERVER\", \"CATALOG\", \"true\");\n"
-                 "setstring(\"TITLE\", \"CATALOG\", \"Drives\");\n"
-                 "setint(\"THREADS\", \"CATALOG.SOCKETSERVER\", 2);\n"
-                 "setstring(\"DOCUMENT_ROOT\", \"CATALOG.SOCKETSERVER\", \"$PROGDIR$/html\");\n"
-                 "setint(\"PORT\", \"CATALOG\", " +
-                     std::to_string(port) + ");\n");
+  WriteServerOnlyInit(port, "setstring(\"TITLE\", \"CATALOG\", \"Drives\");\n");
   const pid_t pid = Start({});
   ASSERT_GT(pid, 0);
   EXPECT_TRUE(ServesHello(port)) << m_folder.Read("stderr.txt");
