@@ -286,7 +286,7 @@ bool CQNCatalogSystem::StartWebServer(int port) {
   m_server = std::make_unique<QNSocketServer>();
   m_server->SetPort(port);
   if (m_server->Start() == 0) return true;
-  (void)StopWebServer();
+  ReleaseWebServer();
   return false;
 }
 
@@ -295,8 +295,13 @@ bool CQNCatalogSystem::StopWebServer() {
   // while the sessions go; pool B still runs and deletes them.
   if (m_server && m_server->IsRunning()) m_server->Shutdown();
   StopAllSessions();
-  if (!m_requestHost) return true;
-  m_server.reset();  // shuts down, then pool B and pool A go
+  ReleaseWebServer();
+  return true;
+}
+
+void CQNCatalogSystem::ReleaseWebServer() {
+  if (!m_requestHost) return;
+  m_server.reset();  // pool B, then pool A
   if (g_servedCatalog == this) {
     SetServerCleanUp(nullptr);
     g_servedCatalog = nullptr;
@@ -305,5 +310,4 @@ bool CQNCatalogSystem::StopWebServer() {
   m_requestHost.reset();
   // A later server resolves its document root and virtual directories from the store again.
   ResetFileServingState();
-  return true;
 }

@@ -103,6 +103,8 @@ public:
 
 private:
   void StopLongestIdleSessionAtLimit();
+  // Deletes the server (stopped or never started) and removes the request host.
+  void ReleaseWebServer();
 
   CQuindleUIApp& m_app;
   std::vector<QNInternetSession*> m_sessions;

@@ -14,10 +14,12 @@
 #include "host/app/CQuindleUIApp.h"
 #include "host/catalog/QNInternetSession.h"
 #include "host/server/QNFileServing.h"
+#include "host/server/QNRequestHost.h"
 #include "host/server/QNSocketServer.h"
 #include "host/tests/HostServedCatalog.h"
 #include "host/tests/HostTestClient.h"
 #include "host/tests/HostTestSupport.h"
+#include "platform/net/TcpServer.h"
 
 namespace {
 
@@ -232,6 +234,21 @@ TEST_F(CQNCatalogSystemTest, APortStartsTheServerAndStoppingItClosesThePort) {
   ASSERT_TRUE(CQNSStore::SetInt("CATALOG.PORT", 0));
   EXPECT_TRUE(m_catalog.RunCatalog()) << "port 0 starts no server";
   EXPECT_EQ(m_catalog.GetWebServer(), nullptr);
+}
+
+TEST_F(CQNCatalogSystemTest, AServerThatDoesNotStartEndsTheRunAndLeavesNoHost) {
+  // The last port has no next one to move to: taken, the start fails at once.
+  int bound = 0;
+  const int taken = OpenTcpListener(false, 65535, bound);
+  QNInternetSession* session = m_catalog.CreateSession();
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.PORT", 65535));
+  EXPECT_FALSE(m_catalog.RunCatalog());
+  if (taken >= 0) CloseSocket(taken);
+  EXPECT_TRUE(m_catalog.HasServerStartFailed());
+  EXPECT_EQ(m_catalog.GetWebServer(), nullptr);
+  EXPECT_EQ(GetRequestHost(), nullptr);
+  EXPECT_NE(m_scope.LogText().find("[SOCKETSERVER: socket error, code "), std::string::npos);
+  EXPECT_EQ(m_catalog.GetSessionAt(1), session) << "the sessions stay";
 }
 
 class CQNCatalogSystemServedTest : public CServedCatalogTest {};
