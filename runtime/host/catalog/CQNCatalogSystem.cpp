@@ -21,6 +21,7 @@
 #include "host/server/QNSocketServer.h"
 #include "host/server/QNWorkItems.h"
 #include "platform/files/FileSystem.h"
+#include "script/engine/eval/ExecContext.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/values/OBVal.h"
 
@@ -283,6 +284,9 @@ bool CQNCatalogSystem::StartWebServer(int port) {
   SetRequestHost(m_requestHost.get());
   g_servedCatalog = this;
   SetServerCleanUp(&CleanUpServedCatalog);
+  // A script run otherwise makes a thread with a script-sized stack each time, which costs more
+  // than most requests; the pools' threads get that stack once.
+  CWorkQueue::SetThreadRunner(&QNBExecContext::RunOnScriptStack);
   m_server = std::make_unique<QNSocketServer>();
   m_server->SetPort(port);
   if (m_server->Start() == 0) return true;
@@ -308,6 +312,7 @@ void CQNCatalogSystem::ReleaseWebServer() {
   }
   SetRequestHost(nullptr);
   m_requestHost.reset();
+  CWorkQueue::SetThreadRunner(nullptr);
   // A later server resolves its document root and virtual directories from the store again.
   ResetFileServingState();
 }

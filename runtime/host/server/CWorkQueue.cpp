@@ -1,6 +1,7 @@
 // CWorkQueue.cpp - the worker pool, its threads and the manual-reset event.
 #include "host/server/CWorkQueue.h"
 
+#include <atomic>
 #include <chrono>
 #include <system_error>
 
@@ -29,6 +30,16 @@ bool CQNEvent::WaitFor(int milliseconds) const {
   return m_changed.wait_for(guard, std::chrono::milliseconds(milliseconds), [this] { return m_set; });
 }
 
+namespace {
+
+std::atomic<WorkerThreadRunner> g_workerThreadRunner{nullptr};
+// The pool whose loop runs on this thread (the runner may move the loop to a thread of its own).
+thread_local const CWorkQueue* t_workerQueue = nullptr;
+
+}  // namespace
+
+void CWorkQueue::SetThreadRunner(WorkerThreadRunner runner) { g_workerThreadRunner = runner; }
+
 CWorkQueue::CWorkQueue() = default;
 
 CWorkQueue::~CWorkQueue() { Destroy(); }
@@ -40,7 +51,12 @@ bool CWorkQueue::Create(unsigned threadCount) {
   m_threads.reserve(threadCount);
   for (unsigned i = 0; i < threadCount; ++i) {
     try {
-      m_threads.emplace_back([this] { RunWorker(); });
+      m_threads.emplace_back([this, runner = g_workerThreadRunner.load()] {
+        if (runner != nullptr)
+          runner([this] { RunWorker(); });
+        else
+          RunWorker();
+      });
     } catch (const std::system_error&) {
       Destroy();
       return false;
@@ -70,6 +86,7 @@ WorkItemBase* CWorkQueue::TakeFront() {
 }
 
 void CWorkQueue::RunWorker() {
+  t_workerQueue = this;
   for (;;) {
     m_work->acquire();
     if (m_stop->IsSet()) return;
@@ -77,12 +94,7 @@ void CWorkQueue::RunWorker() {
   }
 }
 
-bool CWorkQueue::IsWorkerThread() const {
-  const std::thread::id self = std::this_thread::get_id();
-  for (const std::thread& thread : m_threads)
-    if (thread.get_id() == self) return true;
-  return false;
-}
+bool CWorkQueue::IsWorkerThread() const { return t_workerQueue == this; }
 
 void CWorkQueue::Destroy() {
   if (m_queue == nullptr) return;

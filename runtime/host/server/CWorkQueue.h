@@ -13,15 +13,23 @@
 //    a queued item, and a worker inside DoWork finishes that item before it sees the stop.
 // 3. Every thread is joined in Destroy (any number of them); Destroy must not run on one of the
 //    pool's own threads.
+// 4. IsWorkerThread answers for the thread that runs the pool's loop, which is the runner's
+//    thread when a runner moved the loop.
 #pragma once
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <semaphore>
 #include <thread>
 #include <vector>
+
+// Runs the whole loop of one worker thread. The catalogue installs one that gives the loop a
+// script-sized stack, so that the scripts of requests run in place instead of each on a thread
+// of its own.
+using WorkerThreadRunner = void (*)(const std::function<void()>& loop);
 
 // A manual-reset event: once set it stays set until reset, and every waiter sees it.
 class CQNEvent {
@@ -51,6 +59,10 @@ class CWorkQueue {
 public:
   // The largest number of units the work semaphore can hold.
   static constexpr std::ptrdiff_t kMaxQueuedItems = 2147483647;
+
+  // The runner of the threads that Create starts from now on, in every pool (null: the loop runs
+  // on the thread itself).
+  static void SetThreadRunner(WorkerThreadRunner runner);
 
   CWorkQueue();
   // Destroys the pool when it is still created.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -117,13 +118,9 @@ TEST(CWorkQueueTest, ManyThreadsAllStopAndEveryItemRunsOnce) {
   for (int id = 0; id < 400; ++id) EXPECT_EQ(all[id], id);
 }
 
-// An item that must not wait for its own pool asks whether it runs on one of its threads.
+// An item that must not wait for its own pool asks whether it runs on one of its threads, also
+// when a runner moved the pool's loops onto threads of its own.
 TEST(CWorkQueueTest, KnowsItsOwnWorkerThreads) {
-  CWorkQueue queue;
-  CWorkQueue other;
-  ASSERT_TRUE(queue.Create(2));
-  ASSERT_TRUE(other.Create(1));
-  EXPECT_FALSE(queue.IsWorkerThread()) << "the creating thread is none of them";
   struct CAskingItem : WorkItemBase {
     CAskingItem(const CWorkQueue& own, const CWorkQueue& foreign, std::promise<std::pair<bool, bool>>& answer)
         : m_own(own), m_foreign(foreign), m_answer(answer) {}
@@ -136,13 +133,29 @@ TEST(CWorkQueueTest, KnowsItsOwnWorkerThreads) {
     const CWorkQueue& m_foreign;
     std::promise<std::pair<bool, bool>>& m_answer;
   };
-  std::promise<std::pair<bool, bool>> answer;
-  ASSERT_TRUE(queue.Post(new CAskingItem(queue, other, answer)));
-  const std::pair<bool, bool> seen = answer.get_future().get();
-  EXPECT_TRUE(seen.first);
-  EXPECT_FALSE(seen.second) << "another pool's thread";
-  queue.Destroy();
-  other.Destroy();
+  static std::atomic<int> s_runnerCalls{0};
+  const WorkerThreadRunner movingRunner = [](const std::function<void()>& loop) {
+    ++s_runnerCalls;
+    std::thread(loop).join();
+  };
+  for (const WorkerThreadRunner runner : {WorkerThreadRunner(nullptr), movingRunner}) {
+    SCOPED_TRACE(runner == nullptr ? "own threads" : "a runner's threads");
+    CWorkQueue::SetThreadRunner(runner);
+    CWorkQueue queue;
+    CWorkQueue other;
+    ASSERT_TRUE(queue.Create(2));
+    ASSERT_TRUE(other.Create(1));
+    EXPECT_FALSE(queue.IsWorkerThread()) << "the creating thread is none of them";
+    std::promise<std::pair<bool, bool>> answer;
+    ASSERT_TRUE(queue.Post(new CAskingItem(queue, other, answer)));
+    const std::pair<bool, bool> seen = answer.get_future().get();
+    EXPECT_TRUE(seen.first);
+    EXPECT_FALSE(seen.second) << "another pool's thread";
+    queue.Destroy();
+    other.Destroy();
+  }
+  CWorkQueue::SetThreadRunner(nullptr);
+  EXPECT_EQ(s_runnerCalls, 3) << "every thread created with the runner ran its loop through it";
 }
 
 }  // namespace
