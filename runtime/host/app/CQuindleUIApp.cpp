@@ -73,8 +73,8 @@ constexpr int kServerOnlyPollMs = 100;
 // While the main window's event loop runs, a stop signal ends it as "exitapp" does.
 class CStopSignalRelay {
 public:
-  explicit CStopSignalRelay(CQuindleUIApp& app)
-      : m_thread([this, &app] {
+  CStopSignalRelay(CQuindleUIApp& app, CStopSignalWatch& watch)
+      : m_watch(watch), m_thread([this, &app] {
           while (!m_done && !app.IsExiting()) {
             if (m_watch.WaitFor(kServerOnlyPollMs)) {
               app.ExitApplication();
@@ -91,7 +91,7 @@ public:
 
 private:
   std::atomic<bool> m_done{false};
-  CStopSignalWatch m_watch;
+  CStopSignalWatch& m_watch;
   std::thread m_thread;
 };
 
@@ -102,6 +102,7 @@ CQuindleUIApp::CQuindleUIApp(const CLunexString& programFile)
 
 CQuindleUIApp::~CQuindleUIApp() {
   m_stopSignalRelay.reset();
+  m_stopSignals.reset();
   m_catalogSystem.reset();
   m_dataServer.reset();
   RemoveServices();
@@ -197,6 +198,9 @@ bool CQuindleUIApp::InitAfterCatalog() {
   CRuntimeContext::Instance().SetNumberLocale(m_translations->GetLocaleText());
   ReadCatalogName();
 
+  // A server that runs until it is told to stop can be told so as soon as it serves, which is
+  // before the mode starts: the stop signals are caught from here on.
+  if (!m_batchMode) m_stopSignals = std::make_unique<CStopSignalWatch>();
   if (!m_catalogSystem->RunCatalog()) {
     // A run script that answers true ends start-up as meant; a server that does not start fails it.
     return m_catalogSystem->HasServerStartFailed() ? FailStart() : false;
@@ -313,6 +317,7 @@ bool CQuindleUIApp::OnIdle(long /*count*/) { return m_catalogSystem != nullptr &
 int CQuindleUIApp::ExitInstance() {
   GetCancelFlag()->store(true);
   m_stopSignalRelay.reset();
+  m_stopSignals.reset();
   if (m_splash) CloseSplash();
   if (!m_serverOnlyMode && m_translations && !m_translations->GetCurrentLanguage().empty()) {
     CIniFile languages(GetIniFilePath(), "LANGUAGES");
@@ -433,7 +438,8 @@ bool CQuindleUIApp::RunServerOnly() {
   const CLunexString port = CatalogText("CATALOG.PORT");
   const bool cdMode = CatalogEqualsNoCase(CatalogText("CATALOG.INTERNETSERVERINCDMODE"), "true");
   QNLogTrace& log = QNLogTrace::GetInstance();
-  CStopSignalWatch stopSignals;
+  if (!m_stopSignals) m_stopSignals = std::make_unique<CStopSignalWatch>();
+  CStopSignalWatch& stopSignals = *m_stopSignals;
   bool browserRuns = cdMode && StartExternalBrowser(port, CatalogText("CATALOG.NO_CENTER_WINDOW_ON_REFRESH"),
                                                     CatalogText("CATALOG.MIN_IE_VER"));
   // The tray dialog of a desktop; headless, the log says what it would show.
@@ -567,7 +573,8 @@ bool CQuindleUIApp::StartMainWindow() {
   if (m_startUrl.empty())
     m_startUrl = "http://" + CLunexString(kLocalServerHostName) + ":" + port + "/pantra.php";
   // Closing the browser's window may stop the program at once: the relay is ready before it opens.
-  m_stopSignalRelay = std::make_unique<CStopSignalRelay>(*this);
+  if (!m_stopSignals) m_stopSignals = std::make_unique<CStopSignalWatch>();
+  m_stopSignalRelay = std::make_unique<CStopSignalRelay>(*this, *m_stopSignals);
   // The headless desktop's main window is the system browser on the start URL.
   if (!OpenDocument(m_startUrl)) {
     QNLogTrace::GetInstance().GetStream()

@@ -45,6 +45,7 @@ class CQNObjectFactory;
 class CQNTranslationTable;
 class CSplashWindow;
 class CStopSignalRelay;
+class CStopSignalWatch;
 class CXMLDialogVarsTransformer;
 class CXMLSerializator;
 class IQNStringTable;
@@ -261,7 +262,9 @@ private:
   bool m_hostInstalled = false;
   // The external browser of server-only CD mode; in main-window mode the program's own id.
   ProcessId m_browserProcess = kNoProcess;
-  // Turns stop signals into ExitApplication while the main window's event loop runs.
+  // Stop signals (SIGTERM, SIGINT), caught outside batch mode from the server's start to the
+  // end; the relay turns them into ExitApplication while the main window's event loop runs.
+  std::unique_ptr<CStopSignalWatch> m_stopSignals;
   std::unique_ptr<CStopSignalRelay> m_stopSignalRelay;
   // Main-window settings.
   CLunexString m_startUrl;
