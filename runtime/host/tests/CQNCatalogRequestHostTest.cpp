@@ -150,6 +150,28 @@ TEST_F(CQNCatalogRequestHostTest, ScriptsAnswerThroughTheRequestVariables) {
   }
 }
 
+// A first request through the real session entry: it creates the session, PROCESS moves to the
+// dialog "START" and the transform names its page; the file-request reply carries that path, and
+// the request's address goes to the new session.
+TEST_F(CQNCatalogRequestHostTest, AFirstFileRequestAnswersThePageProcessMade) {
+  m_folder.Write("PROCESS.b", "#mode(ecma)\nnew_dlg = \"START\";\n");
+  m_folder.Write("PANTRATRANSFORM.b",
+                 "#mode(ecma)\nreturn \"pages/\" + getstring(\"DLG_ID\", \"PANTRATRANSFORM\") + \".htm\";\n");
+  m_folder.Write("pages/START.htm", "<html>start</html>");
+  StartCatalog("");
+  const std::string page = "pages/START.htm";
+  EXPECT_EQ(Exchange("POST /quin HTTP/1.1\r\nContent-Length: 18\r\n\r\nQNSUBMITEVENT=INIT"),
+            "HTTP/1.0 200 OK\r\nServer: Quindle Server\r\nContent-length: " + std::to_string(page.size()) +
+                "\r\nContent-type: application/vnd.lunexsoft.filerequest\r\n\r\n" + page);
+  ASSERT_NE(Catalog().GetSessionAt(1), nullptr);
+  EXPECT_EQ(StoreText("SN1.REQUEST_IP"), "127.0.0.1");
+  // A page request of the same session gets the page itself.
+  const std::string body = "sessionid=" + Catalog().GetSessionAt(1)->GetId() + "&QNSUBMITEVENT=NEXT";
+  EXPECT_EQ(BodyOf(Exchange("POST /pantra.php HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) +
+                            "\r\n\r\n" + body)),
+            "<html>start</html>");
+}
+
 TEST_F(CQNCatalogRequestHostTest, FileRequestsGetTheReplyAndPagesTheirFile) {
   m_folder.Write("page.html", "<html>P</html>");
   m_folder.Write("page.xml", "<gui/>");
@@ -301,9 +323,11 @@ TEST_F(CQNCatalogRequestHostTest, UnderLoadEveryRequestIsAnsweredAndOneSessionRe
   std::string page;
   for (int i = 0; i < 40; ++i) page += "<p>Line " + std::to_string(i) + " of a small catalogue page.</p>\n";
   m_folder.Write("page.html", page);
+  // The page scripts of the session entry: PROCESS stays on "START", whose page the transform names.
+  m_folder.Write("PROCESS.b", "#mode(ecma)\nnew_dlg = \"START\";\n");
+  m_folder.Write("PANTRATRANSFORM.b", "#mode(ecma)\nreturn \"page.html\";\n");
   StartCatalog("setstring(\"ENABLE_STATE_INFO\", \"CATALOG.SOCKETSERVER\", \"true\");\n");
-  UseStandInEntry();
-  // The session of the posts, made as its first request makes it.
+  // The session of the posts, made by its first request.
   ASSERT_EQ(Exchange("POST /quin HTTP/1.1\r\nContent-Length: 18\r\n\r\nQNSUBMITEVENT=INIT").substr(0, 17),
             "HTTP/1.0 200 OK\r\n");
   const QNInternetSession* session = Catalog().GetSessionAt(1);
@@ -319,7 +343,7 @@ TEST_F(CQNCatalogRequestHostTest, UnderLoadEveryRequestIsAnsweredAndOneSessionRe
       {"static, close", {"-t2", "-c32", "-d4s", "-H", "Connection: close", url + "/page.html", "--", "150"}},
       {"/quin, one session",
        {"-t2", "-c4", "-d4s", "-H", "Connection: close", url + "/quin", "--", "100",
-        "sessionid=" + session->GetId() + "&QNSUBMITEVENT=INIT"}},
+        "sessionid=" + session->GetId() + "&QNSUBMITEVENT=NEXT"}},
   };
   for (const CLoadCase& row : cases) {
     SCOPED_TRACE(row.name);
