@@ -12,6 +12,7 @@
 #include "foundation/web/GuiText.h"
 #include "host/app/CQuindleUIApp.h"
 #include "host/internal/CatalogSettings.h"
+#include "host/internal/DialogSupport.h"
 #include "script/builtins/IQNBuiltinHost.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/values/OBVal.h"
@@ -37,11 +38,6 @@ CStatementVariableMap& DialogRelationalOperators() {
   return operators;
 }
 
-CDBServer* DialogDatabaseServer() {
-  IQNBuiltinHost* host = QNB::GetBuiltinHost();
-  return host != nullptr ? host->GetDatabaseServer() : nullptr;
-}
-
 void LoadDialogRelationalOperators() {
   CDBServer* server = DialogDatabaseServer();
   if (server == nullptr) return;
@@ -51,18 +47,6 @@ void LoadDialogRelationalOperators() {
 }
 
 bool DialogStartsWith(const CLunexString& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-CLunexString DialogEscaped(CLunexString text) {
-  EscapeGuiText(kGuiTextEscapeXml, text);
-  return text;
-}
-
-// The field of the current row, empty when the record set has no such column.
-CLunexString DialogField(CDBRecSet& records, const char* name) {
-  CLunexString value;
-  (void)records.GetVal(CLunexString(name), value);
-  return value;
-}
 
 }  // namespace
 
@@ -282,8 +266,7 @@ bool CXMLDialogVarsTransformer::ReplaceInputRow(const CDlgInVarRow& row, const C
 
 bool CXMLDialogVarsTransformer::ReplaceStoredValue(const CDlgInVarRow& row, const CLunexString& usage,
                                                    CLunexString& output) {
-  const CLunexString path = row.context == "STOCK" ? JoinStorePath(row.context, "", row.variable)
-                                                   : JoinStorePath(m_sessionPath, row.context, row.variable);
+  const CLunexString path = GetValuePath(row);
   if (!CQNSStore::Exists(path)) StoreDefaultDataValue(row);
   MarkOutputAsData();
   if (CatalogEqualsNoCase(usage, "table_select") || CatalogEqualsNoCase(usage, "tree_select")) {
@@ -316,6 +299,11 @@ bool CXMLDialogVarsTransformer::ReplaceStoredValue(const CDlgInVarRow& row, cons
   }
   if (!CatalogEqualsNoCase(row.descriptionId, "xml")) EscapeGuiText(kGuiTextEscapeXml, output);
   return true;
+}
+
+CLunexString CXMLDialogVarsTransformer::GetValuePath(const CDlgInVarRow& row) const {
+  return row.context == "STOCK" ? JoinStorePath(row.context, "", row.variable)
+                                : JoinStorePath(m_sessionPath, row.context, row.variable);
 }
 
 void CXMLDialogVarsTransformer::StoreDefaultDataValue(const CDlgInVarRow& row) {
@@ -371,33 +359,8 @@ bool CXMLDialogVarsTransformer::BuildAttributeTable(const CDlgInVarRow&, const C
 bool CXMLDialogVarsTransformer::BuildPageNavigation(const CDlgInVarRow&, const CLunexString&, CLunexString&) {
   return false;
 }
-bool CXMLDialogVarsTransformer::GetObjectValue(const CDlgInVarRow&, const CLunexString&, CLunexString&) {
-  return false;
-}
 bool CXMLDialogVarsTransformer::BuildTransposedTable(const CDlgInVarRow&, const CLunexString&,
                                                      CLunexString&) {
-  return false;
-}
-bool CXMLDialogVarsTransformer::BuildComboBox(const CDlgInVarRow&, const CLunexString&, CLunexString&) {
-  return false;
-}
-bool CXMLDialogVarsTransformer::GetCheckBoxValue(const CDlgInVarRow&, const CLunexString&, CLunexString&) {
-  return false;
-}
-bool CXMLDialogVarsTransformer::BuildTree(const CDlgInVarRow&, const CLunexString&, CLunexString&) {
-  return false;
-}
-bool CXMLDialogVarsTransformer::BuildMenu(const CDlgInVarRow&, const CLunexString&, CLunexString&) {
-  return false;
-}
-bool CXMLDialogVarsTransformer::BuildSearchProfileTable(const CDlgInVarRow&, const CLunexString&,
-                                                        CLunexString&) {
-  return false;
-}
-bool CXMLDialogVarsTransformer::BuildTechValueUnits(const CDlgInVarRow&, const CLunexString&, CLunexString&) {
-  return false;
-}
-bool CXMLDialogVarsTransformer::BuildTechValueEdit(const CDlgInVarRow&, const CLunexString&, CLunexString&) {
   return false;
 }
 
@@ -458,8 +421,7 @@ CQNSProfileXMLBuilder* CXMLDialogVarsTransformer::GetSearchProfileBuilder(const 
 
 CQNSProfileXMLBuilder* CXMLDialogVarsTransformer::CreateSearchProfileBuilder(const CLunexString& dialog,
                                                                              const CLunexString& profile) {
-  auto* app = dynamic_cast<CQuindleUIApp*>(QNB::GetBuiltinHost());
-  return new CQNSProfileXMLBuilder(app != nullptr ? app->GetDataServer() : nullptr, dialog, profile);
+  return new CQNSProfileXMLBuilder(DialogDataServer(), dialog, profile);
 }
 
 bool CXMLDialogVarsTransformer::AddSearchProfileBuilder(const CLunexString& dialog,

@@ -36,6 +36,9 @@ class CXMLDialogVarsTransformer : public QNTextReplacer {
 public:
   // Search-profile builders of one dialog by profile id (owned).
   using CSearchProfileBuilders = std::map<CLunexString, std::unique_ptr<CQNSProfileXMLBuilder>>;
+  // The attribute texts of tree items by item id ("TREE_BESCHREIBUNG"); "SELECTED" holds those
+  // of the selected item.
+  using CTreeItemAttributes = std::map<CLunexString, CLunexString>;
 
   // Sets the variables "QNCURRENTLANGUAGE" (from the session) and "AKTUELLE_MASKE" (the dialog
   // name), reads the session's GUI language, initialises every registered builder extension and
@@ -106,6 +109,10 @@ public:
   // The bound of the "$" passes: templates nest generated placeholders a few levels deep at
   // most; the bound ends a template whose values keep producing placeholders.
   static constexpr int kMaxDollarPasses = 11;
+  // The nesting levels a tree or menu writes: catalogue hierarchies, store trees and folders
+  // come from data and may loop (a class that is its own descendant, a folder linked into
+  // itself); real trees stay far below. A deeper branch is logged and not written further.
+  static constexpr int kMaxTreeDepth = 256;
 
   const CLunexString& GetSessionPath() const { return m_sessionPath; }
   const CLunexString& GetDialogName() const { return m_dialogName; }
@@ -133,6 +140,34 @@ protected:
   virtual bool BuildTechValueUnits(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output);
   // "techval_edit": the edit of a technical value.
   virtual bool BuildTechValueEdit(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output);
+  // Writes the items of the store-tree node (an array indexed from 1) at nodePath, depth tabs
+  // deep, and recurses into each item's "TREEOBJ" array with depth + 1. levelBound above 0
+  // writes that many levels, below 0 all but that many of the deepest; 0 all. False when the
+  // bound (or kMaxTreeDepth) stops it at this depth.
+  virtual bool BuildStoreTreeItems(const CLunexString& treeId, const CLunexString& nodePath,
+                                   CLunexString& output, int greatestDepth, const CLunexString& itemTag,
+                                   int levelBound, int depth, const CTreeItemAttributes& itemAttributes);
+
+  // ---- Markup templates of the table builders (printf forms; a derived builder may return
+  // others with the same conversions in the same order) ----
+  virtual CLunexString TdTextTemplate() const;            // id, row, column, text, style, attributes
+  virtual CLunexString TdTextWidthTemplate() const;       // ... style, width attribute, attributes
+  virtual CLunexString HeaderCellTemplate() const;        // id, column, filter, sort, text, style
+  virtual CLunexString RowTemplate() const;               // table id, row number
+  virtual CLunexString RowByKeyTemplate() const;          // table id, row key
+  virtual CLunexString RowUserdataTemplate() const;       // table id, row number, user data
+  virtual CLunexString RowByKeyUserdataTemplate() const;  // table id, row key, user data
+  virtual CLunexString TdOpenTemplate() const;            // id, row, column, style
+  virtual CLunexString TdOpenWidthTemplate() const;       // id, row, column, style, width attribute
+  virtual CLunexString TdCloseTemplate() const;
+  virtual CLunexString ImageTemplate() const;     // table id, row key, column, image, attributes
+  virtual CLunexString EditTemplate() const;      // id, text, style, width attribute, attributes
+  virtual CLunexString CheckBoxTemplate() const;  // id, name, checked, attributes
+  virtual CLunexString ComboBoxTemplate() const;  // id, name, selected, style, width, attributes, items
+
+  // The value path of a row: "STOCK" (exactly) and PROG_VAR from the store root, else session
+  // path, PROG_CONTEXT and PROG_VAR.
+  CLunexString GetValuePath(const CDlgInVarRow& row) const;
 
   // Marks the output of the placeholder being resolved as data (safety invariant 1).
   void MarkOutputAsData() { m_outputIsData = true; }

@@ -16,6 +16,7 @@
 #include "foundation/web/GuiText.h"
 #include "host/app/CQuindleUIApp.h"
 #include "host/page/CXMLBuilder.h"
+#include "host/tests/DialogExpansionTestSupport.h"
 #include "host/tests/HostTestSupport.h"
 #include "platform/tests/support/ScopedEnvironment.h"
 #include "script/engine/eval/ExecContext.h"
@@ -66,12 +67,6 @@ CREATE TABLE OPERATOREN (ID TEXT, SQL_REPR TEXT, TYPE TEXT);
 INSERT INTO OPERATOREN VALUES ('EQ', '=', 'REL'), ('GE', '>=', 'REL'), ('PLUS', '+', 'MATH');
 )sql";
 
-std::string Escaped(std::string text) {
-  CLunexString escaped(text);
-  EscapeGuiText(kGuiTextEscapeXml, escaped);
-  return escaped;
-}
-
 // An extension that writes what it was given.
 class CEchoExtension final : public IXMLBuilderExtension {
 public:
@@ -96,60 +91,9 @@ private:
   int& m_deleted;
 };
 
-class CXMLDialogVarsTransformerTest : public ::testing::Test {
+class CXMLDialogVarsTransformerTest : public CDialogExpansionTest {
 protected:
-  void SetUp() override {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(m_folder.PathOf("cat.db").c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, kDialogCatalogSql, nullptr, nullptr, &error), SQLITE_OK) << error;
-    sqlite3_free(error);
-    sqlite3_close(db);
-    m_folder.Write("init.ob",
-                   "#mode(ecma)\n"
-                   "setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n"
-                   "setstring(\"ID\", \"CATALOG.DEFAULTLANGUAGE\", \"en\");\n"
-                   "setstring(\"NAME\", \"CATALOG.DATABASE[0]\", \"STANDARD_DB\");\n"
-                   "setstring(\"CONNECT\", \"CATALOG.DATABASE[0]\", \"SQLITE;$PROGDIR$/cat.db\");\n"
-                   "setstring(\"ID\", \"CATALOG.DEFAULTDATABASE\", \"STANDARD_DB\");\n");
-    m_app = std::make_unique<CQuindleUIApp>(CLunexString(m_folder.PathOf("mekasto")));
-    ASSERT_TRUE(m_app->InitInstance()) << m_scope.LogText();
-    // Files that expressions write land in the working folder.
-    std::filesystem::current_path(m_work.Path());
-  }
-  void TearDown() override {
-    if (m_app) (void)m_app->ExitInstance();
-    m_app.reset();
-  }
-
-  // Builds the template of dialog "D1" in session "SN1" and answers the written page.
-  std::string Build(const std::string& templateText, const char* dialog = "D1", bool ownRequestNames = true) {
-    m_folder.Write("page.xml", templateText);
-    CXMLBuilder builder;
-    builder.SetDialogName(dialog);
-    builder.SetSessionPath("SN1");
-    builder.SetVariables(&m_variables);
-    if (ownRequestNames) builder.SetRequestVariableNames(&m_requestNames);
-    const std::filesystem::path output = m_folder.PathOf("out.xml");
-    std::filesystem::remove(output);
-    EXPECT_TRUE(builder.Build(m_folder.PathOf("page.xml"), output.string())) << m_scope.LogText();
-    return m_folder.Read("out.xml");
-  }
-  // A request value: the browser sent it.
-  void Submit(const char* name, const std::string& value) {
-    m_variables[name] = value;
-    m_requestNames.insert(name);
-  }
-  bool WorkFileExists(const char* name) const { return std::filesystem::exists(m_work.PathOf(name)); }
-
-  CHostTestScope m_scope;
-  CHostProgramFolder m_folder;
-  CTempFolder m_work{"mekasto-page-work"};
-  CScopedEnvironment m_runtimeDir{"XDG_RUNTIME_DIR", m_folder.Path().c_str()};
-  CScopedEnvironment m_configHome{"XDG_CONFIG_HOME", m_folder.Path().c_str()};
-  std::unique_ptr<CQuindleUIApp> m_app;
-  QNB::TextMap m_variables;
-  QNB::TextSet m_requestNames;
+  CXMLDialogVarsTransformerTest() : CDialogExpansionTest(kDialogCatalogSql) {}
 };
 
 TEST_F(CXMLDialogVarsTransformerTest, PlaceholdersExpandByKind) {

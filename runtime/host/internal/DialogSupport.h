@@ -1,0 +1,48 @@
+// DialogSupport.h - what the parts of the dialog-template expander share: the application's
+// servers, GUI-text escaping and item lists.
+//
+// The expander's content kinds live in several sources (the dispatcher, the controls, the trees);
+// they reach the catalogue through the installed built-in host, which is the running application.
+#pragma once
+
+#include "catalogue/dataserver/CDataServer.h"
+#include "foundation/data/CDBServer.h"
+#include "foundation/data/IRecSet.h"
+#include "foundation/text/CLunexString.h"
+#include "foundation/web/GuiText.h"
+#include "host/app/CQuindleUIApp.h"
+#include "script/builtins/IQNBuiltinHost.h"
+
+// The database server of the running application; null without one.
+inline CDBServer* DialogDatabaseServer() {
+  IQNBuiltinHost* host = QNB::GetBuiltinHost();
+  return host != nullptr ? host->GetDatabaseServer() : nullptr;
+}
+
+// The catalogue data server of the running application; null without one.
+inline CDataServer* DialogDataServer() {
+  auto* app = dynamic_cast<CQuindleUIApp*>(QNB::GetBuiltinHost());
+  return app != nullptr ? app->GetDataServer() : nullptr;
+}
+
+// The text escaped for a GUI-description attribute (mode 0).
+inline CLunexString DialogEscaped(CLunexString text) {
+  EscapeGuiText(kGuiTextEscapeXml, text);
+  return text;
+}
+
+// The field of the current row, empty when the record set has no such column.
+inline CLunexString DialogField(CDBRecSet& records, const char* name) {
+  CLunexString value;
+  (void)records.GetVal(CLunexString(name), value);
+  return value;
+}
+
+// Appends one entry "value=text" to an item list ("|" between entries). The text is escaped as
+// GUI text and its "=" written "&amp;equal;", so that it cannot split the entry.
+inline void AppendDialogItem(CLunexString& items, const CLunexString& value, const CLunexString& text) {
+  CLunexString shown = DialogEscaped(text);
+  EscapeEqualSign(shown);
+  if (!items.empty()) items += "|";
+  items += value + "=" + shown;
+}
