@@ -192,11 +192,7 @@ public:
 
   // The descending kinds from the node, with the relation's level bounds.
   void WriteDescending(CQNContainer& start) {
-    if (m_menu) {
-      WriteMenuNode(start, m_relation.GetMinDistance(), m_relation.GetMaxDistance(), 0, 0);
-    } else {
-      WriteTreeNode(start, m_relation.GetMinDistance(), m_relation.GetMaxDistance(), 0, 0);
-    }
+    WriteNode(start, m_relation.GetMinDistance(), m_relation.GetMaxDistance(), 0, 0);
   }
 
   // The flat kinds: the related nodes of the start node as one level (a tree opens the start
@@ -217,68 +213,60 @@ public:
   }
 
 private:
-  // One node of a tree, the bounds as they stand for it (both one less for each level down).
-  void WriteTreeNode(CQNContainer& node, int32_t lower, int32_t upper, int indent, int level) {
+  // One node, the bounds as they stand for it (both one less for each level down). A level
+  // above the lower bound is not written; its children move up.
+  void WriteNode(CQNContainer& node, int32_t lower, int32_t upper, int indent, int level) {
     if (upper < 0) return;
     if (level >= CXMLDialogVarsTransformer::kMaxTreeDepth) {
       LogTreeTooDeep(m_treeId);
       return;
     }
-    bool written = true;
-    bool readChildren = true;
-    int childKind = CRelation::TR_CHILD;
-    if (m_relation.GetKind() == CRelation::TR_DESCENDANTSNONLEAVES) {
-      const int distance = m_server.GetMaxHierarchyDistance(node.GetId());
-      written = distance >= 1;
-      readChildren = distance > 1;
-      childKind = kNonLeafChildren;
-    } else if (m_relation.GetKind() == CRelation::TR_DESCENDANTSNONMATS) {
-      const int distance = m_server.GetMaxHierarchyDistance(node.GetId());
-      written = distance >= 0;
-      readChildren = distance >= 1;
-      childKind = CRelation::TR_CHILDNONMATS;
-    }
-    written = written && lower <= 0;
+    bool written = lower <= 0;
     --lower;
     --upper;
     std::vector<CLunexString> children;
-    if (readChildren && upper >= 0) children = ChildIds(node.GetId(), childKind);
+    if (m_menu ? !ReadMenuChildren(node, children) : !ReadTreeChildren(node, upper, written, children))
+      return;
+    if (upper < 0) children.clear();
     if (children.empty()) {
       if (written) Leaf(indent, node, m_translate);
       return;
     }
-    if (written) m_writer.Open(indent, ItemOf(node, m_translate), ETreeItemForm::kHandCursor, node.GetId());
+    if (written)
+      m_writer.Open(indent, ItemOf(node, m_translate),
+                    m_menu ? ETreeItemForm::kMenu : ETreeItemForm::kHandCursor, node.GetId());
     for (const CLunexString& id : children) {
       if (CQNContainer* child = m_server.GetContainer(id))
-        WriteTreeNode(*child, lower, upper, written ? indent + 1 : indent, level + 1);
+        WriteNode(*child, lower, upper, written ? indent + 1 : indent, level + 1);
     }
     if (written) m_writer.Close(indent);
   }
 
-  // One node of a menu: children are always read as TR_CHILD; the non-leaf kinds leave out a
-  // node without children. Levels above the lower bound are left out as in trees, their
-  // children moving up.
-  void WriteMenuNode(CQNContainer& node, int32_t lower, int32_t upper, int indent, int level) {
-    if (upper < 0) return;
-    if (level >= CXMLDialogVarsTransformer::kMaxTreeDepth) {
-      LogTreeTooDeep(m_treeId);
-      return;
+  // Trees: the non-leaf kinds write a node and read its children by the depth of the hierarchy
+  // below it, each with its own child relation.
+  bool ReadTreeChildren(CQNContainer& node, int32_t upper, bool& written,
+                        std::vector<CLunexString>& children) {
+    bool readChildren = true;
+    int childKind = CRelation::TR_CHILD;
+    if (m_relation.GetKind() == CRelation::TR_DESCENDANTSNONLEAVES) {
+      const int distance = m_server.GetMaxHierarchyDistance(node.GetId());
+      written = written && distance >= 1;
+      readChildren = distance > 1;
+      childKind = kNonLeafChildren;
+    } else if (m_relation.GetKind() == CRelation::TR_DESCENDANTSNONMATS) {
+      const int distance = m_server.GetMaxHierarchyDistance(node.GetId());
+      written = written && distance >= 0;
+      readChildren = distance >= 1;
+      childKind = CRelation::TR_CHILDNONMATS;
     }
-    const std::vector<CLunexString> children = ChildIds(node.GetId(), CRelation::TR_CHILD);
-    if (children.empty() && m_relation.GetKind() != CRelation::TR_DESCENDANTS) return;
-    const bool written = lower <= 0;
-    --lower;
-    --upper;
-    if (upper < 0 || children.empty()) {
-      if (written) Leaf(indent, node, false);
-      return;
-    }
-    if (written) m_writer.Open(indent, ItemOf(node, false), ETreeItemForm::kMenu, node.GetId());
-    for (const CLunexString& id : children) {
-      if (CQNContainer* child = m_server.GetContainer(id))
-        WriteMenuNode(*child, lower, upper, written ? indent + 1 : indent, level + 1);
-    }
-    if (written) m_writer.Close(indent);
+    if (readChildren && upper >= 0) children = ChildIds(node.GetId(), childKind);
+    return true;
+  }
+
+  // Menus read children as TR_CHILD; false (the node left out) when a non-leaf kind finds none.
+  bool ReadMenuChildren(CQNContainer& node, std::vector<CLunexString>& children) {
+    children = ChildIds(node.GetId(), CRelation::TR_CHILD);
+    return !children.empty() || m_relation.GetKind() == CRelation::TR_DESCENDANTS;
   }
 
   void Leaf(int indent, CQNContainer& node, bool translate) {

@@ -39,6 +39,7 @@ INSERT INTO DIALOG_ROWS VALUES ('D1', 'T_UP2_CONTENT', '', 'tree', 'NAV', 'DATA'
 INSERT INTO DIALOG_ROWS VALUES ('D1', 'T_ALL_CONTENT', '', 'tree', 'NAV', 'DATA', '', '', '');
 INSERT INTO DIALOG_ROWS VALUES ('D1', 'T_BUTLAST_CONTENT', '', 'tree', 'NAV', 'DATA', '', '', '');
 INSERT INTO DIALOG_ROWS VALUES ('D1', 'T_FILES_CONTENT', '', 'tree', '', '', '', '', '');
+INSERT INTO DIALOG_ROWS VALUES ('D1', 'T''Q_CONTENT', '', 'tree', '', '', '', '', '');
 INSERT INTO DIALOG_ROWS VALUES ('D1', 'M_ALL_CONTENT', '', 'menu', '', '', '', '', '');
 INSERT INTO DIALOG_ROWS VALUES ('D1', 'M_CHILD_CONTENT', '', 'menu', '', '', '', '', '');
 CREATE TABLE TREE_DESCRIPTIONS (ID TEXT, ATTR TEXT, VALUE TEXT);
@@ -57,6 +58,7 @@ INSERT INTO TREE_DESCRIPTIONS VALUES ('T_BUTLAST', 'CONTEXT', 'ST');
 INSERT INTO TREE_DESCRIPTIONS VALUES ('T_BUTLAST', 'LEVEL_UBOUND', '-1');
 INSERT INTO TREE_DESCRIPTIONS VALUES ('T_FILES', 'CONTEXT', 'FS');
 INSERT INTO TREE_DESCRIPTIONS VALUES ('T_FILES', 'STARTNODE', '$PROGDIR$/docs');
+INSERT INTO TREE_DESCRIPTIONS VALUES ('T''Q', 'CONTEXT', 'ST');
 CREATE TABLE QNTR_MENUDESCRIPTIONS (QNCR_ID TEXT, QNCR_ATTR TEXT, QNCR_VALUE TEXT);
 INSERT INTO QNTR_MENUDESCRIPTIONS VALUES ('M_ALL', 'ITEMLABEL_ATTR', 'NAME');
 INSERT INTO QNTR_MENUDESCRIPTIONS VALUES ('M_CHILD', 'NODERELATION', 'TR_CHILD');
@@ -222,6 +224,12 @@ TEST_F(DialogTreesTest, FolderTreesListFilesWithTheirSizes) {
             folder(display, display) + "\t" + file(display + "\\a.txt", "a.txt (1234 Bytes)") + "\t" +
                 folder(display + "\\sub", "sub") + "\t\t" +
                 file(display + "/sub\\empty.txt", "empty.txt ( Bytes)") + "\t</treeitem>\r\n</treeitem>\r\n");
+}
+
+// A quote in the tree id stays inside the literal: the definition is found (an empty store
+// tree), not lost to a broken query (the default, the whole catalogue tree).
+TEST_F(DialogTreesTest, TreeIdsReachTheDefinitionQueryAsLiterals) {
+  EXPECT_EQ(Build("[$T'Q_CONTENT$]"), "[]");
 }
 
 TEST_F(DialogTreesTest, TheTreeCacheStaysInsideItsFolder) {
