@@ -21,7 +21,7 @@ inline CDBServer* DialogDatabaseServer() {
 
 // The catalogue data server of the running application; null without one.
 inline CDataServer* DialogDataServer() {
-  auto* app = dynamic_cast<CQuindleUIApp*>(QNB::GetBuiltinHost());
+  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
   return app != nullptr ? app->GetDataServer() : nullptr;
 }
 
