@@ -447,15 +447,21 @@ int MarkStoreTreeDepths(const CLunexString& treeId, const CLunexString& nodePath
   return greatest;
 }
 
+// Empties and reserves the output; answers the id of the tree or menu, the key without "_CONTENT".
+CLunexString StartTreeOutput(const CLunexString& key, CLunexString& output) {
+  output.clear();
+  output.reserve(kTreeOutputReservation);
+  CLunexString treeId = key;
+  treeId.Replace("_CONTENT", "");
+  return treeId;
+}
+
 }  // namespace
 
 bool CXMLDialogVarsTransformer::BuildTree(const CDlgInVarRow& row, const CLunexString& key,
                                           CLunexString& output) {
-  output.clear();
-  output.reserve(kTreeOutputReservation);
+  const CLunexString treeId = StartTreeOutput(key, output);
   MarkOutputAsData();
-  CLunexString treeId = key;
-  treeId.Replace("_CONTENT", "");
   const CLunexString storeTree = JoinStorePath(m_sessionPath, row.context, row.variable) + "[1].TREEOBJ";
   const int greatestDepth = MarkStoreTreeDepths(treeId, storeTree, 1);
   const CTreeItemAttributes attributes = ReadTreeItemAttributes(treeId);
@@ -525,11 +531,8 @@ bool CXMLDialogVarsTransformer::BuildTree(const CDlgInVarRow& row, const CLunexS
 
 bool CXMLDialogVarsTransformer::BuildMenu(const CDlgInVarRow&, const CLunexString& key,
                                           CLunexString& output) {
-  output.clear();
-  output.reserve(kTreeOutputReservation);
+  const CLunexString menuId = StartTreeOutput(key, output);
   MarkOutputAsData();
-  CLunexString menuId = key;
-  menuId.Replace("_CONTENT", "");
   const CTreeDefinition definition =
       ReadTreeDefinition(menuId, "QNTR_MENUDESCRIPTIONS", "QNCR_ID", "QNCR_ATTR", "QNCR_VALUE");
   CDataServer* server = DialogDataServer();
