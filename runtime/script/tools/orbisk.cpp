@@ -13,6 +13,7 @@
 //
 // Exit status: 0 the script ran; 1 no such script; 2 it did not parse (no tree, or a reported
 // syntax error kept it from running); 3 a run-time error ended it; 64 wrong usage.
+#include <dirent.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -62,21 +63,27 @@ pid_t OrbiskFolderOwner(const std::string& name) {
 
 // Removes the temporary folders that runs killed hard or crashed left behind: real folders (no
 // links) of this user, named for a process that no longer exists.
+// The names are read with readdir and tested before any path is built: the temporary folder
+// of a busy machine holds many entries, and this runs at every start.
 void OrbiskRemoveStaleFolders(const std::filesystem::path& temp) {
-  std::error_code error;
   std::vector<std::filesystem::path> stale;
-  for (const auto& entry : std::filesystem::directory_iterator(temp, error)) {
-    const pid_t owner = OrbiskFolderOwner(entry.path().filename().string());
+  DIR* folder = opendir(temp.c_str());
+  if (folder == nullptr) return;
+  while (const dirent* entry = readdir(folder)) {
+    const pid_t owner = OrbiskFolderOwner(entry->d_name);
     if (owner <= 0 || owner == getpid()) continue;
+    const std::filesystem::path path = temp / entry->d_name;
     struct stat status {};
-    if (lstat(entry.path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid()) {
+    if (lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid()) {
       continue;
     }
     // EPERM: the process exists under another user; only ESRCH says it is gone.
     if (kill(owner, 0) == 0 || errno != ESRCH) continue;
-    stale.push_back(entry.path());
+    stale.push_back(path);
   }
-  for (const auto& folder : stale) std::filesystem::remove_all(folder, error);
+  closedir(folder);
+  std::error_code error;
+  for (const auto& path : stale) std::filesystem::remove_all(path, error);
 }
 
 // The log and the folder of this run, for the signal handler, which may only make
