@@ -541,6 +541,22 @@ TEST_F(BuiltinsRunTest, SessionDataKeepsItsValueForABoolean) {
   (void)CQNSStore::Remove("BTSB");
 }
 
+// A session variable named by a path addresses the store node at that path, for writing and
+// for reading, as the store's own calls name it.
+TEST_F(BuiltinsRunTest, SessionVariablePathsAddressStoreNodes) {
+  ASSERT_TRUE(CQNSStore::SetInt("BT.SP.IN", 9));
+  EXPECT_EQ(Run("*.BT.SP.FB = 5; *.BT.SP.T.X = \"x\"; echo *.BT.SP.IN, \" \", *.BT.SP.FB, \" \", "
+                "checkexist(\"BT.SP.FB\", \"\"), checkexist(\"BT.SP.T.X\", \"\")"),
+            "9 5 11");
+  int stored = 0;
+  EXPECT_TRUE(CQNSStore::GetInt("BT.SP.FB", stored));
+  EXPECT_EQ(stored, 5);
+  CLunexString text;
+  EXPECT_TRUE(CQNSStore::GetString("BT.SP.T.X", text, ""));
+  EXPECT_EQ(text, "x");
+  (void)CQNSStore::Remove("BT.SP");
+}
+
 TEST_F(BuiltinsRunTest, BrokenXmlLeavesNoNodeAndIsLogged) {
   const std::string broken = m_folder.Write("broken.xml", "<data><item name=\"A\">");
   ASSERT_TRUE(CQNSStore::SetString("BT.X.OLD", "kept?"));

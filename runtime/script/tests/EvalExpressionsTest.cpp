@@ -118,8 +118,59 @@ TEST(EvalExpressionsTest, TypeOfInAndInstanceOf) {
        "#mode(ecma)\nf = function() {}; a = []; n = null; i = 1; d = 1.5; s = \"s\"\n"
        "echo typeof i, \" \", typeof d, \" \", typeof s, \" \", typeof f, \" \", typeof a, \" \", typeof n",
        "number number string function object object"},
+      {"typeof of a parenthesised expression",
+       "#mode(ecma)\ns = \"s\"; echo typeof (1 == 1) == typeof true, \" \", typeof (s + 1), \" \", "
+       "typeof(s), "
+       "\" \", typeof (nothing)",
+       "1 string string undefined"},
       {"in finds members and indices",
        "#mode(ecma)\no = {a: 1}; a = [5]; echo \"a\" in o, \"b\" in o, 0 in a, 1 in a, \"a\" in 5", "10100"},
+  };
+  RunExpressionCases(std::begin(cases), std::end(cases));
+}
+
+// "length" after a computed value is the length of that value, as at the end of a path; a
+// plain member of that name is read as it is.
+TEST(EvalExpressionsTest, LengthOfAComputedValue) {
+  const CExpressionCase cases[] = {
+      {"an array result, ecma", "#mode(ecma)\ns = \"a,b,c\"; echo s.split(\",\").length", "3"},
+      {"a text result", "#mode(ecma)\ns = \"abcd\"; echo s.substr(1, 2).length", "2"},
+      {"an object's own member", "#mode(ecma)\nfunction f() { return {length: 7}; }\necho f().length", "7"},
+  };
+  RunExpressionCases(std::begin(cases), std::end(cases));
+}
+
+// The same name node read again after each change of what it names: in a loop, across calls
+// and through recursion; each read gives the fresh value.
+TEST(EvalExpressionsTest, NamesReadAgainSeeEveryChange) {
+  const CExpressionCase cases[] = {
+      {"a global, then a local declared in the loop that reads it",
+       "#mode(ecma)\ny = \"G\";\n"
+       "function f() { s = \"\"; for (i = 0; i < 3; i++) { s = s + y; var y = \"L\" + i; } return s; }\n"
+       "echo f(), \" \", y",
+       "GL0L1 G"},
+      {"a global missing, made, changed and replaced between calls",
+       "#mode(ecma)\nfunction g() { return z; }\necho g(), \" \"; z = 5; echo g(), \" \"; z = \"t\"; echo "
+       "g()",
+       "undefined 5 t"},
+      {"a parameter through recursion",
+       "#mode(ecma)\nfunction sum(n) { if (n == 0) return 0; return n + sum(n - 1); }\n"
+       "echo sum(4), \" \", sum(3)",
+       "10 6"},
+      {"a parameter through recursion, native",
+       "sum(n) { if (n == 0) return 0; return n + sum(n - 1); }\n{ echo sum(4), \" \", sum(3); }", "10 6"},
+      {"a function replaced between calls, native",
+       "f() { return 1; }\nh() { return 2; }\n{ s = \"\"; for (i = 0; i < 2; i++) { s = s + f(); f = h; } "
+       "echo s; }",
+       "12"},
+      {"an own member over the prototype's, read by the same node",
+       "#mode(ecma)\nfunction P() {} P.prototype.v = \"p\"; o = new P(); function rd(x) { return x.v; }\n"
+       "echo rd(o); o.v = \"own\"; echo rd(o); P.prototype.v = \"q\"; echo rd(new P())",
+       "pownq"},
+      {"a main-block name erased and made again",
+       "#mode(ecma)\nw = 1; s = \"\"; for (i = 0; i < 3; i++) { s = s + w; w = undefined; w = i + 5; } echo "
+       "s",
+       "156"},
   };
   RunExpressionCases(std::begin(cases), std::end(cases));
 }

@@ -89,6 +89,26 @@ TEST(MethodsScript, ArrayMethods) {
   RunMethodsCases(std::begin(cases), std::end(cases));
 }
 
+// A comparison function that throws, sorts another array or grows the array being sorted:
+// the sort ends with the error, or sorts what it can reach, and every element stays.
+TEST(MethodsScript, SortWithAComparisonThatActs) {
+  const CMethodsCase cases[] = {
+      {"the comparison throws",
+       "a = [3, 1, 2]; try { a.sort(function (p, q) { throw \"stop\"; }); } catch (e) { echo e; } "
+       "echo \" \", a.length",
+       "stop 3"},
+      {"the comparison sorts another array",
+       "c = [3, 1, 2]; d = [9, 7, 8]; c.sort(function (p, q) { d.sort(function (u, v) { return u - v; }); "
+       "return p - q; }); echo c.join(\",\"), \" \", d.join(\",\")",
+       "1,2,3 7,8,9"},
+      {"the comparison grows the array",
+       "b = [5, 4, 3, 2, 1]; n = 0; b.sort(function (p, q) { if (n == 0) { b.push(0); } n = n + 1; "
+       "return p - q; }); echo b.length, \" \", b.indexOf(0) >= 0",
+       "6 1"},
+  };
+  RunMethodsCases(std::begin(cases), std::end(cases));
+}
+
 TEST(MethodsScript, NumberMethods) {
   const CMethodsCase cases[] = {
       {"roman", "n = 1999; echo n.toString(\"roman\")", "MCMXCIX"},

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -258,6 +260,102 @@ TEST_F(SymtTest, OuterScopesAndTheGlobalTable) {
   table.Put(SymtTestKey("g"), &two, 0, SymtFakeContext());
   EXPECT_EQ(TableOf(global).FindMember(SymtTestKey("g"))->ToInt(), 2);
   EXPECT_TRUE(table.IsEmpty());
+}
+
+// One cache is asked the same question after every change that can make a kept answer stale;
+// each answer must be the fresh one (the value, or none), and the one Lookup gives.
+TEST_F(SymtTest, CachedLookupsSeeEveryChange) {
+  const int32_t k = SymtTestKey("k");
+  const int32_t prototypeKey = Symt::KeyOfSpecialSlot(Symt::kSlotPrototype);
+  OBVal global = NewTable();
+  g_symtWorld.global = &TableOf(global);
+  auto scope = std::make_unique<OBVal>(NewTable());
+  OBVal proto = NewTable();
+  Store(TableOf(proto), k, OBVal(4));
+  OBVal otherProto = NewTable();
+  Store(TableOf(otherProto), k, OBVal(5));
+  OBVal outer = NewTable();
+  Store(TableOf(outer), k, OBVal(6));
+  OBVal globalProto = NewTable();
+  Store(TableOf(globalProto), k, OBVal(7));
+
+  struct SStep {
+    const char* name;
+    std::function<void()> change;
+    int expected;  // -1: not found
+  };
+  const std::vector<SStep> steps = {
+      {"nowhere", [] {}, -1},
+      {"made in the global table", [&] { Store(TableOf(global), k, OBVal(1)); }, 1},
+      {"global value changed in place", [&] { TableOf(global).FindMember(k)->SetInt(2); }, 2},
+      {"an own member shadows the global", [&] { Store(TableOf(*scope), k, OBVal(3)); }, 3},
+      {"the own member erased", [&] { TableOf(*scope).Erase(k); }, 2},
+      {"a prototype added", [&] { Store(TableOf(*scope), prototypeKey, proto); }, 4},
+      {"the prototype replaced", [&] { Store(TableOf(*scope), prototypeKey, otherProto); }, 5},
+      {"an own member over the prototype's", [&] { Store(TableOf(*scope), k, OBVal(8)); }, 8},
+      {"the prototype and the member removed",
+       [&] {
+         TableOf(*scope).Erase(prototypeKey);
+         TableOf(*scope).Erase(k);
+       },
+       2},
+      {"an outer object added", [&] { TableOf(*scope).SetOuter(&outer); }, 6},
+      {"the outer object removed", [&] { TableOf(*scope).SetOuter(nullptr); }, 2},
+      {"erased from the global table", [&] { TableOf(global).Erase(k); }, -1},
+      {"the global table gains a prototype", [&] { Store(TableOf(global), prototypeKey, globalProto); }, 7},
+      {"the scope cleared and filled again",
+       [&] {
+         Store(TableOf(*scope), k, OBVal(9));
+         TableOf(*scope).Clear();
+         Store(TableOf(*scope), k, OBVal(10));
+       },
+       10},
+      {"the scope freed, a new one made in its place",
+       [&] {
+         scope.reset();
+         scope = std::make_unique<OBVal>(NewTable());
+         Store(TableOf(*scope), k, OBVal(11));
+       },
+       11},
+      {"the scope reads through meta handlers", [&] { TableOf(*scope).SetFlags(Symt::kFlagMeta); }, 11},
+      {"the global table cleared",
+       [&] {
+         TableOf(*scope).Clear();
+         TableOf(global).Clear();
+       },
+       -1},
+  };
+  CLookupCache cache;
+  for (const SStep& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    // Twice: the answer that fills the cache and the one read from it.
+    for (int round = 0; round < 2; ++round) {
+      Symt& table = TableOf(*scope);
+      const OBVal* cached = table.LookupCached(k, 0, SymtFakeContext(), cache);
+      EXPECT_EQ(cached, table.Lookup(k, 0, SymtFakeContext()));
+      EXPECT_EQ(cached != nullptr ? cached->ToInt() : -1, step.expected);
+    }
+  }
+}
+
+// An on-demand "this" is made by the reading lookup, and its slot is then kept.
+TEST_F(SymtTest, CachedLookupsMakeTheOnDemandThisOnce) {
+  OBVal global = NewTable();
+  g_symtWorld.global = &TableOf(global);
+  OBVal scope = NewTable();
+  Symt& table = TableOf(scope);
+  table.SetFlags(Symt::kFlagThisOnDemand);
+  const int32_t thisKey = Symt::KeyOfSpecialSlot(Symt::kSlotThis);
+  CLookupCache cache;
+  EXPECT_EQ(table.LookupCached(thisKey, Symt::kNoThisCreation, SymtFakeContext(), cache), nullptr);
+  EXPECT_EQ(table.GetSpecial(Symt::kSlotThis), nullptr);
+  CLookupCache creating;
+  const OBVal* made = table.LookupCached(thisKey, 0, SymtFakeContext(), creating);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made, table.GetSpecial(Symt::kSlotThis));
+  EXPECT_EQ(table.LookupCached(thisKey, 0, SymtFakeContext(), creating), made);
+  EXPECT_EQ(table.LookupCached(thisKey, Symt::kNoThisCreation, SymtFakeContext(), cache), made);
 }
 
 TEST_F(SymtTest, UndeclaredNamesBecomeGlobalOnlyInFullEcmaMode) {

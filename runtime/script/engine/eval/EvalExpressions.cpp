@@ -141,6 +141,13 @@ bool ExprEvaluatesForValue(const TreeNode& node) {
 
 void ExprIdentifier(QNBExecContext& context, TreeNode& node);
 
+// The slot of a plain name (an identifier without member path) in the current scope chain, or
+// null; the node keeps the answer for its next evaluation.
+OBVal* ExprLookupName(QNBExecContext& context, TreeNode& node) {
+  Symt* scope = context.GetScopeTable();
+  return scope != nullptr ? scope->LookupCached(node.GetKey(), 0, &context, node.LookupCache()) : nullptr;
+}
+
 // The node's value moved out of its result (integer 0 when it has none).
 OBVal ExprOperand(TreeNode* node, QNBExecContext& context) {
   if (node == nullptr) return OBVal();
@@ -157,8 +164,7 @@ OBVal ExprOperand(TreeNode* node, QNBExecContext& context) {
     } else if (node->GetDirectKind() == NodeKind::Node_Identifier &&
                GetNodeEvaluator(NodeKind::Node_Identifier) == &ExprIdentifier) {
       RunNodeEnterHook(context, *node);
-      Symt* scope = context.GetScopeTable();
-      source = scope != nullptr ? scope->Lookup(node->GetKey(), 0, &context) : nullptr;
+      source = ExprLookupName(context, *node);
       if (source == nullptr) source = &GetUndefined();
     }
     if (source != nullptr) {
@@ -185,8 +191,8 @@ void ExprIdentifier(QNBExecContext& context, TreeNode& node) {
   OBVal* found = nullptr;
   if (node.GetChildCount() > 0) {
     found = context.GetObjRT().AccessPath(node, nullptr, 0);
-  } else if (Symt* scope = context.GetScopeTable()) {
-    found = scope->Lookup(node.GetKey(), 0, &context);
+  } else {
+    found = ExprLookupName(context, node);
   }
   node.SetValue(found != nullptr ? *found : GetUndefined());
 }
@@ -564,10 +570,11 @@ TreeNode* ExprCallArguments(TreeNode& node) {
   return node.GetChildCount() >= 3 ? node.GetChild(node.GetChildCount()) : nullptr;
 }
 
-// A function under the call key in the current scope chain, invoked without this.
-bool ExprTryGlobalCall(QNBExecContext& context, TreeNode& node, int32_t key) {
+// A function under the call key in the current scope chain, invoked without this. The name
+// node keeps the answer for the next call.
+bool ExprTryGlobalCall(QNBExecContext& context, TreeNode& node, TreeNode& nameNode, int32_t key) {
   Symt* scope = context.GetScopeTable();
-  OBVal* found = scope != nullptr ? scope->Lookup(key, 0, &context) : nullptr;
+  OBVal* found = scope != nullptr ? scope->LookupCached(key, 0, &context, nameNode.LookupCache()) : nullptr;
   if (found == nullptr || !found->HasFunction()) return false;
   found->GetFunction()->Invoke(&context, &node, nullptr);
   return true;
@@ -627,7 +634,7 @@ void ExprCall(QNBExecContext& context, TreeNode& node) {
 
   OBVal* object = nullptr;
   if (objectName != keys.noThis && scope != nullptr)
-    object = scope->Lookup(objectName, Symt::kNoThisCreation, &context);
+    object = scope->LookupCached(objectName, Symt::kNoThisCreation, &context, objectNode->LookupCache());
   if (object != nullptr && object->IsObject()) {
     QNBObjRT& runtime = context.GetObjRT();
     CExprObjectKeyScope key(*objectNode, objectName);
@@ -645,11 +652,11 @@ void ExprCall(QNBExecContext& context, TreeNode& node) {
       callKey = CombineFunctionKey(nameKey, count);
       if (arguments != nullptr) arguments->SetKey(callKey);
     }
-    if (ExprTryGlobalCall(context, node, callKey)) return;
+    if (ExprTryGlobalCall(context, node, *nameNode, callKey)) return;
     if (count > 0) {
       callKey = callKey == nameKey ? nameKey + 16 * count : nameKey;
       arguments->SetKey(callKey);
-      if (ExprTryGlobalCall(context, node, callKey)) return;
+      if (ExprTryGlobalCall(context, node, *nameNode, callKey)) return;
     }
   } else if (object != nullptr) {
     if (ExprTryValueMethod(context, node, nameKey, count, object)) return;

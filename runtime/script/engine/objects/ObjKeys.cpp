@@ -36,6 +36,8 @@ const CObjRTKeys& ObjRTKeys() {
       InternKey("Math"),
       InternKey("MAX_VALUE"),
       InternKey("MIN_VALUE"),
+      InternKey("length"),
+      InternKey("lengthUtf8"),
   };
   return keys;
 }

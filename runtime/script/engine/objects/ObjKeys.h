@@ -37,6 +37,8 @@ struct CObjRTKeys {
   int32_t math;
   int32_t maxValue;
   int32_t minValue;
+  int32_t length;
+  int32_t lengthUtf8;
 };
 
 // The table, interned on first use.

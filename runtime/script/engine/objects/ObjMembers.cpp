@@ -189,7 +189,8 @@ QNB::OBVal* QNBObjRT::WriteMember(OBVal& object, int32_t key, const OBVal& value
 QNB::OBVal* QNBObjRT::AccessPath(TreeNode& pathNode, const OBVal* assigned, int /*flags*/) {
   Symt* scope = m_context.GetScopeTable();
   if (scope == nullptr) return nullptr;
-  OBVal* current = scope->Lookup(pathNode.GetKey(), Symt::kNoThisCreation, &m_context);
+  OBVal* current =
+      scope->LookupCached(pathNode.GetKey(), Symt::kNoThisCreation, &m_context, pathNode.LookupCache());
   TreeNode* segment = MembersNextSegment(pathNode);
   if (current == nullptr || !current->IsObject()) {
     // A string with one index reads the byte there.
@@ -250,7 +251,15 @@ void QNBObjRT::UnknownBase(const TreeNode& pathNode) {
 
 QNSKeyList KeyListFromPath(TreeNode& pathNode, QNBObjRT& runtime, const QNSKeyList& baseKeys) {
   QNSKeyList keys(baseKeys);
-  keys.Append(pathNode.GetKey());
+  // A session variable keeps its dotted name ("*.A.B") as one identifier; it addresses the
+  // store node of that path, as the store's own calls name it.
+  const CLunexString& rootName = pathNode.KeyName();
+  if (pathNode.GetKey() < 0 && rootName.find('.') != std::string::npos &&
+      rootName.find('[') == std::string::npos) {
+    keys.Append(QNSKeyList(rootName));
+  } else {
+    keys.Append(pathNode.GetKey());
+  }
   for (TreeNode* segment = MembersNextSegment(pathNode); segment != nullptr;
        segment = MembersNextSegment(*segment)) {
     if (!MembersIsIndexSegment(*segment)) {
@@ -274,14 +283,25 @@ QNB::OBVal* QNBObjRT::CallOnValue(const OBVal* value, TreeNode& memberNode, cons
   }
   // A plain name is read from or written into the value's own table.
   if (member->GetKindCode() == QNB::kKindCodeIdentifier && member->GetChildCount() == 0) {
+    const int32_t key = member->GetKey();
+    OBVal* found = object.IsObject() && assigned == nullptr ? object.GetObject()->FindOwn(key, 0) : nullptr;
+    // "length" after a computed value (f().length) is the length method, as it is at the end
+    // of a path, unless the object has a plain member of that name or reads through its
+    // handlers.
+    const bool lengthName = key == QNB::ObjRTKeys().length || key == QNB::ObjRTKeys().lengthUtf8;
+    if (lengthName && assigned == nullptr && (found == nullptr || found->HasFunction()) &&
+        !(object.IsObject() && object.GetObject()->TestFlags(kFlagMeta)) &&
+        TryMemberFunction(object, *member, key, key, 0)) {
+      *computed = member->HasResult() ? *member->GetResult() : QNB::GetUndefined();
+      return computed;
+    }
     if (!object.IsObject()) {
       *computed = QNB::GetUndefined();
       return assigned != nullptr ? nullptr : computed;
     }
-    if (assigned != nullptr) return WriteMember(object, member->GetKey(), *assigned);
-    OBVal* found = object.GetObject()->FindOwn(member->GetKey(), 0);
+    if (assigned != nullptr) return WriteMember(object, key, *assigned);
     OBVal metaResult;
-    if (MetaRead(object, member->GetKey(), found, metaResult)) {
+    if (MetaRead(object, key, found, metaResult)) {
       *computed = std::move(metaResult);
     } else {
       *computed = found != nullptr ? *found : QNB::GetUndefined();
@@ -358,25 +378,21 @@ bool QNBObjRT::RunValueMethod(OBVal& value, TreeNode& callNode, int32_t nameKey,
   }
   OBVal* prototype = m_context.GetPrototype(which);
   if (prototype == nullptr || !prototype->IsObject()) return false;
-  OBVal* method = prototype->GetObject()->FindOwn(key, lookupFlags);
-  if (method == nullptr || !method->HasFunction()) return false;
-  OBVal callable(*method);  // the call may replace the member it came from
-  callable.GetFunction()->Invoke(&m_context, &callNode, &value);
-  return true;
+  return InvokeFound(prototype->GetObject()->FindOwn(key, lookupFlags), value, callNode);
 }
 
-bool QNBObjRT::InvokeFound(OBVal* function, OBVal& object) {
+bool QNBObjRT::InvokeFound(OBVal* function, OBVal& object, TreeNode& callNode) {
   if (function == nullptr || !function->HasFunction()) return false;
   OBVal callable(*function);  // the call may replace the member it came from
-  callable.GetFunction()->Invoke(&m_context, m_callNode, &object);
+  callable.GetFunction()->Invoke(&m_context, &callNode, &object);
   return true;
 }
 
-bool QNBObjRT::TryMemberFunction(OBVal& object, int32_t key, int count) {
+bool QNBObjRT::TryMemberFunction(OBVal& object, TreeNode& callNode, int32_t nameKey, int32_t key, int count) {
   // A function member of an object wins over the value method of the same name.
   Symt* table = object.GetObject();
-  if (table != nullptr && InvokeFound(table->FindOwn(key, 0), object)) return true;
-  return RunValueMethod(object, *m_callNode, m_memberNode->GetKey(), key, count);
+  if (table != nullptr && InvokeFound(table->FindOwn(key, 0), object, callNode)) return true;
+  return RunValueMethod(object, callNode, nameKey, key, count);
 }
 
 void QNBObjRT::CallMember() {
@@ -422,22 +438,21 @@ void QNBObjRT::CallMember() {
     OBVal thisValue = self != nullptr ? *self : OBVal();
     OBVal* prototype = ClassPrototype(object.GetClassKey(), object, true);
     Symt* definer = prototype != nullptr ? prototype->GetObject() : nullptr;
-    if (definer != nullptr && (InvokeFound(definer->FindOwn(nameKey, 0), thisValue) ||
-                               InvokeFound(definer->FindOwn(nameKey + 16 * count, 0), thisValue))) {
+    if (definer != nullptr &&
+        (InvokeFound(definer->FindOwn(nameKey, 0), thisValue, *m_callNode) ||
+         InvokeFound(definer->FindOwn(nameKey + 16 * count, 0), thisValue, *m_callNode))) {
       CopyCallResult();
       return;
     }
   } else {
     const int32_t key = QNB::CombineFunctionKey(nameKey, count);
-    bool done = TryMemberFunction(object, key, count);
-    if (!done && key == nameKey) done = TryMemberFunction(object, nameKey + 16 * count, count);
+    bool done = TryMemberFunction(object, *m_callNode, nameKey, key, count);
+    if (!done && key == nameKey)
+      done = TryMemberFunction(object, *m_callNode, nameKey, nameKey + 16 * count, count);
     if (!done && scope != nullptr) {
       // Global helpers called inside a method.
       for (const int32_t scopeKey : {key, key == nameKey ? nameKey + 16 * count : nameKey}) {
-        OBVal* function = scope->Lookup(scopeKey, 0, &m_context);
-        if (function != nullptr && function->HasFunction()) {
-          OBVal callable(*function);
-          callable.GetFunction()->Invoke(&m_context, m_callNode, &object);
+        if (InvokeFound(scope->Lookup(scopeKey, 0, &m_context), object, *m_callNode)) {
           done = true;
           break;
         }

@@ -201,8 +201,11 @@ private:
   // Writes the last part of a path (undefined removes the member, except in a pure array).
   QNB::OBVal* WriteMember(QNB::OBVal& object, int32_t key, const QNB::OBVal& value);
   // Invokes the function value (when it is one) for the call node with object as this.
-  [[nodiscard]] bool InvokeFound(QNB::OBVal* function, QNB::OBVal& object);
-  [[nodiscard]] bool TryMemberFunction(QNB::OBVal& object, int32_t key, int count);
+  [[nodiscard]] bool InvokeFound(QNB::OBVal* function, QNB::OBVal& object, TreeNode& callNode);
+  // The object's function member under key, else the value method (RunValueMethod), run for
+  // callNode with object as this. False when neither exists.
+  [[nodiscard]] bool TryMemberFunction(QNB::OBVal& object, TreeNode& callNode, int32_t nameKey, int32_t key,
+                                       int count);
   // Runs the value method of the call node's name on a value that is no object.
   [[nodiscard]] bool CallValueMethodOn(QNB::OBVal& value, TreeNode& callNode);
   // Step 2 of a member call: the value method of the value's kind (registered by name and count

@@ -533,9 +533,10 @@ TreeNode* CScriptParser::ParseTypeOf() {
   m_source->SetSkipSemicolons(false);
   Advance();
   if (m_token.kind == '(') {
+    // The parenthesised operand is a whole expression (typeof (a == b)), as everywhere else.
     m_source->SetSkipSemicolons(skip);
     Advance();
-    node->AddChild(ParsePrimary());
+    node->AddChild(ParseExpression());
     Expect(static_cast<TokenKind>(')'));
   } else {
     node->AddChild(ParsePrimary());

@@ -8,6 +8,7 @@
 #include "script/engine/symbols/Symt.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <mutex>
@@ -23,6 +24,9 @@
 using QNB::OBVal;
 
 namespace {
+
+// The source of change stamps; tables may be released on any thread.
+std::atomic<uint64_t> gSymtNextStamp{1};
 
 thread_local int gSymtChainDepth = 0;
 thread_local int gSymtChainVisits = 0;
@@ -186,7 +190,8 @@ bool Symt::ToStoredKey(int32_t key, int32_t& stored) const {
 
 // ---- Construction -----------------------------------------------------------------------------
 
-Symt::Symt(bool owned, int32_t classKey) : m_classKey(classKey) {
+Symt::Symt(bool owned, int32_t classKey)
+    : m_classKey(classKey), m_changeStamp(gSymtNextStamp.fetch_add(1, std::memory_order_relaxed)) {
   if (!owned) return;
   SSymtRegistry& registry = SymtRegistry();
   std::lock_guard<std::mutex> hold(registry.lock);
@@ -230,6 +235,23 @@ Symt* Symt::TableOfIdLocked(Symt* first, int32_t objectId) {
   return nullptr;
 }
 
+void Symt::Touch() { m_changeStamp = gSymtNextStamp.fetch_add(1, std::memory_order_relaxed); }
+
+void Symt::SetFlags(uint32_t flags) {
+  m_flags |= flags;
+  Touch();
+}
+
+void Symt::ClearFlags(uint32_t flags) {
+  m_flags &= ~flags;
+  Touch();
+}
+
+void Symt::SetOuter(OBVal* outer) {
+  m_outer = outer;
+  Touch();
+}
+
 // ---- Counting and clearing ------------------------------------------------------------------
 
 int Symt::Count() const {
@@ -255,7 +277,7 @@ void Symt::Clear() {
     for (int i = 0; i < kSpecialSlotCount; ++i) special[i] = std::move(m_special[i]);
   }
   m_base = kInitialBase;
-  ++m_shapeStamp;
+  Touch();
   if (holdsSpecial) {
     for (int i = kSpecialSlotCount - 1; i >= 0; --i) special[i].reset();
   }
@@ -281,7 +303,7 @@ bool Symt::Append(const OBVal& value) {
 bool Symt::Pop(OBVal& out) {
   if (!IsPureArray()) return false;
   auto node = m_members.extract(std::prev(m_members.end()));
-  ++m_shapeStamp;
+  Touch();
   out.Move(*node.mapped());
   return true;
 }
@@ -293,7 +315,7 @@ bool Symt::Unshift(const OBVal& value) {
     if (!IsPureArray() || m_base == 0) return false;
     --m_base;
   }
-  ++m_shapeStamp;
+  Touch();
   return Insert(0, const_cast<OBVal*>(&value), 0) != nullptr;
 }
 
@@ -306,7 +328,7 @@ bool Symt::Shift(OBVal& out) {
   } else {
     out.SetUndefined();
   }
-  ++m_shapeStamp;
+  Touch();
   if (m_members.empty()) {
     m_base = kInitialBase;
   } else {
@@ -335,7 +357,7 @@ bool Symt::Reverse() {
     reversed.emplace(static_cast<int32_t>(m_base + last - stored), std::move(value));
   }
   m_members.swap(reversed);
-  ++m_shapeStamp;
+  Touch();
   return true;
 }
 
@@ -343,7 +365,7 @@ void Symt::Compact() {
   if (!IsPureArray()) return;
   MemberMap old;
   old.swap(m_members);
-  ++m_shapeStamp;
+  Touch();
   int32_t next = m_base;
   for (auto& [stored, value] : old) {
     if ((value->GetTypeWord() & OBVal::kKindUndefined) != 0) continue;
@@ -375,17 +397,19 @@ OBVal* Symt::FindOrdinaryMember(int32_t key) const {
 
 OBVal* Symt::FindOwn(int32_t key, int flags) { return FindOwnBase(key, flags); }
 
-OBVal* Symt::FindOwnBase(int32_t key, int flags) {
+OBVal* Symt::FindOwnSlot(int32_t key, int flags) {
   const int slot = SymtSlotOfKey(key);
-  if (slot >= 0) {
-    if (m_special[slot] == nullptr && slot == kSlotThis && (m_flags & kFlagThisOnDemand) != 0 &&
-        (flags & kNoThisCreation) == 0) {
-      m_special[slot] = std::make_unique<OBVal>(SymtKeys().object, true);
-    }
-    if (m_special[slot] != nullptr) return m_special[slot].get();
-  } else if (OBVal* member = FindOrdinaryMember(key)) {
-    return member;
+  if (slot < 0) return FindOrdinaryMember(key);
+  if (m_special[slot] == nullptr && slot == kSlotThis && (m_flags & kFlagThisOnDemand) != 0 &&
+      (flags & kNoThisCreation) == 0) {
+    m_special[slot] = std::make_unique<OBVal>(SymtKeys().object, true);
+    Touch();
   }
+  return m_special[slot].get();
+}
+
+OBVal* Symt::FindOwnBase(int32_t key, int flags) {
+  if (OBVal* own = FindOwnSlot(key, flags)) return own;
   if ((flags & kOwnOnly) != 0) return nullptr;
   CSymtChainStep step;
   if (!step.allowed()) return nullptr;
@@ -423,6 +447,54 @@ OBVal* Symt::LookupOwner(int32_t key, int flags, QNBExecContext* context, Symt*&
   return global->LookupOwner(key, flags, nullptr, owner);
 }
 
+bool Symt::IsCacheable() const {
+  // The kinds that override FindOwn run code of their own there.
+  const int kind = GetKind();
+  return (m_flags & kFlagMeta) == 0 && (kind == kKindPlain || kind == kKindStatic);
+}
+
+bool Symt::HasNoChain() const {
+  return m_outer == nullptr && m_special[kSlotPrototype] == nullptr && m_special[kSlotParent] == nullptr;
+}
+
+OBVal* Symt::LookupCached(int32_t key, int flags, QNBExecContext* context, CLookupCache& cache) {
+  // Each step below reads only this table and the global table, both live; CLookupCache says
+  // what keeps a kept answer current. Every answer is the one Lookup gives: FindOwn of a
+  // cacheable table is FindOwnBase, whose own slot comes first, and a table without chains
+  // sends a lookup that misses it on to the global table alone.
+  const bool kept = cache.owner != nullptr && cache.key == key && cache.flags == flags;
+  // Only a cacheable table is kept, and it stays one while its stamp is unchanged (a flag
+  // change takes a new stamp, the kind never changes).
+  if (kept && cache.owner == this && cache.ownerStamp == m_changeStamp) return cache.slot;
+  if (!IsCacheable()) return Lookup(key, flags, context);
+  if (OBVal* own = FindOwnSlot(key, flags)) {
+    cache = CLookupCache{this, m_changeStamp, own, key, flags};
+    return own;
+  }
+  if (!HasNoChain()) {
+    cache.owner = nullptr;
+    return Lookup(key, flags, context);
+  }
+  const auto globalTable = SymtHookTable().globalTable;
+  Symt* global = (flags & kNoGlobal) == 0 && context != nullptr && globalTable != nullptr
+                     ? globalTable(*context)
+                     : nullptr;
+  if (global == nullptr || global == this) return nullptr;
+  if (kept && cache.owner == global && cache.ownerStamp == global->m_changeStamp) return cache.slot;
+  Symt* owner = nullptr;
+  OBVal* found = global->LookupOwner(key, flags, nullptr, owner);
+  cache.owner = nullptr;
+  // The global table's own slot, or none found in it and its (absent) chains.
+  const bool ownAnswer =
+      found != nullptr && owner == global &&
+      ((global->m_special[kSlotPrototype] == nullptr && global->m_special[kSlotParent] == nullptr) ||
+       global->FindMember(key) == found);
+  if (global->IsCacheable() && (found == nullptr ? global->HasNoChain() : ownAnswer)) {
+    cache = CLookupCache{global, global->m_changeStamp, found, key, flags};
+  }
+  return found;
+}
+
 OBVal* Symt::GetInto(int32_t key, OBVal& out, int flags) {
   OBVal* found = Lookup(key, flags, nullptr);
   if (found != nullptr) out.Assign(*found, true);
@@ -449,6 +521,7 @@ OBVal* Symt::StoreSpecial(int slot, OBVal* value, int flags) {
   std::unique_ptr<OBVal>& target = m_special[slot];
   if (value == nullptr) {
     std::unique_ptr<OBVal> old = std::move(target);
+    Touch();
     return nullptr;
   }
   if (value == target.get()) return value;
@@ -471,6 +544,7 @@ OBVal* Symt::StoreSpecial(int slot, OBVal* value, int flags) {
   }
   std::unique_ptr<OBVal> old = std::move(target);
   target = std::move(fresh);
+  Touch();
   return target.get();
 }
 
@@ -496,6 +570,7 @@ OBVal* Symt::InsertNew(OBVal* value, int32_t key, int flags) {
     }
     if (value == nullptr) {
       m_special[slot] = std::make_unique<OBVal>(SymtKeys().undefined, false);
+      Touch();
       return m_special[slot].get();
     }
     return StoreSpecial(slot, value, flags);
@@ -520,7 +595,7 @@ OBVal* Symt::InsertNew(OBVal* value, int32_t key, int flags) {
   } else {
     fresh = m_members.emplace_hint(place, stored, CMemberValue())->second.get();
   }
-  ++m_shapeStamp;
+  Touch();
   if (value == nullptr) {
     OBVal undefinedValue(SymtKeys().undefined, false);
     fresh->SwapWith(undefinedValue);
@@ -573,6 +648,7 @@ void Symt::Erase(int32_t key) {
   const int slot = SymtSlotOfKey(key);
   if (slot >= 0) {
     std::unique_ptr<OBVal> old = std::move(m_special[slot]);
+    Touch();
     return;
   }
   int32_t stored = 0;
@@ -580,7 +656,7 @@ void Symt::Erase(int32_t key) {
   const auto found = m_members.find(stored);
   if (found == m_members.end()) return;
   auto node = m_members.extract(found);  // freed when node goes, the map already consistent
-  ++m_shapeStamp;
+  Touch();
 }
 
 // ---- Copying and enumerating ------------------------------------------------------------------
@@ -590,7 +666,7 @@ void Symt::CopyFrom(const Symt& source, bool membersOnly, bool includeObjects) {
   // Rebasing a table that holds indices would renumber them, so only an empty one is rebased.
   const bool wasEmpty = m_members.empty();
   if (wasEmpty) m_base = kInitialBase;
-  ++m_shapeStamp;
+  Touch();
   if (!membersOnly) {
     m_classKey = source.m_classKey;
     m_flags = source.m_flags;
@@ -639,7 +715,7 @@ void Symt::RemoveMarked() {
     if ((it->second->GetTypeWord() & 0x200000u) != 0) {
       removed.push_back(std::move(it->second));
       it = m_members.erase(it);
-      ++m_shapeStamp;
+      Touch();
     } else {
       ++it;
     }
@@ -678,17 +754,17 @@ void Symt::AppendNodeValues(TreeNode& listNode) {
 // elements, while swapping and assigning elements keep every map node at its index.
 struct Symt::CSortView {
   std::vector<OBVal*> elements;
-  uint32_t shapeStamp = 0;
+  uint64_t shapeStamp = 0;
   bool filled = false;
 };
 
 OBVal* Symt::SortElement(CSortView& view, int32_t index) const {
-  if (!view.filled || view.shapeStamp != m_shapeStamp) {
+  if (!view.filled || view.shapeStamp != m_changeStamp) {
     view.elements.assign(static_cast<size_t>(IndexCount()), nullptr);
     for (auto it = m_members.lower_bound(m_base); it != m_members.end(); ++it) {
       view.elements[static_cast<size_t>(it->first - m_base)] = it->second.get();
     }
-    view.shapeStamp = m_shapeStamp;
+    view.shapeStamp = m_changeStamp;
     view.filled = true;
   }
   return index >= 0 && static_cast<size_t>(index) < view.elements.size()
@@ -825,7 +901,7 @@ void Symt::CleanUpAll(bool spareMarked) {
     MemberMap members;
     members.swap(table->m_members);
     table->m_base = kInitialBase;
-    ++table->m_shapeStamp;
+    table->Touch();
     for (auto& [stored, value] : members) {
       if (value->IsObject() || value->HasFunction()) {
         released.push_back(std::make_unique<OBVal>());

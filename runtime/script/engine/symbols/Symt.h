@@ -31,6 +31,7 @@
 #include <memory>
 
 #include "foundation/text/CLunexString.h"
+#include "script/engine/symbols/LookupCache.h"
 #include "script/engine/values/OBVal.h"
 #include "script/engine/values/ObjectRef.h"
 
@@ -159,6 +160,10 @@ public:
   // with a context and without kNoGlobal, the context's global table (when it is another
   // table). Null when nothing is found.
   virtual QNB::OBVal* Lookup(int32_t key, int flags, QNBExecContext* context);
+  // Lookup for a caller that asks the same question again and again (a name node of a
+  // script), answered from the cache while it is current and refilled when not. The answer is
+  // always the one Lookup gives.
+  QNB::OBVal* LookupCached(int32_t key, int flags, QNBExecContext* context, CLookupCache& cache);
   // Stores into this very table: an existing slot (own only) gets a copy (moved with
   // kTakeOver), else the special slot or a new member. Null when the key cannot be stored.
   virtual QNB::OBVal* Insert(int32_t key, QNB::OBVal* value, int flags);
@@ -222,10 +227,11 @@ public:
   void SetClassKey(int32_t classKey) { m_classKey = classKey; }
   uint32_t GetFlags() const { return m_flags; }
   bool TestFlags(uint32_t flags) const { return (m_flags & flags) != 0; }
-  void SetFlags(uint32_t flags) { m_flags |= flags; }
-  void ClearFlags(uint32_t flags) { m_flags &= ~flags; }
+  // Both take a new change stamp: the flags decide how lookups run.
+  void SetFlags(uint32_t flags);
+  void ClearFlags(uint32_t flags);
   QNB::OBVal* GetOuter() const { return m_outer; }
-  void SetOuter(QNB::OBVal* outer) { m_outer = outer; }
+  void SetOuter(QNB::OBVal* outer);
   bool IsOwned() const { return m_objectId != 0; }
   // The table's identity in the registry; 0 for a table that is not registered.
   int32_t GetObjectId() const { return m_objectId; }
@@ -267,6 +273,17 @@ protected:
 private:
   // FindMember for a key known not to address a special slot.
   QNB::OBVal* FindOrdinaryMember(int32_t key) const;
+  // A new change stamp (m_changeStamp).
+  void Touch();
+  // Whether this table's FindOwn is the base one and reads no handlers, so that its answers
+  // may be cached.
+  bool IsCacheable() const;
+  // No outer object, no prototype and no _parent: a lookup that misses here goes on to the
+  // global table only.
+  bool HasNoChain() const;
+  // The first step of FindOwnBase: the table's own slot of the key (special slots included,
+  // an on-demand "this" made unless kNoThisCreation), chains not searched; null when none.
+  QNB::OBVal* FindOwnSlot(int32_t key, int flags);
   // Lookup that also names the table whose FindOwn answered.
   QNB::OBVal* LookupOwner(int32_t key, int flags, QNBExecContext* context, Symt*& owner);
   // Stores into a special slot by the slot rules (copies; constructor clones the function;
@@ -293,9 +310,12 @@ private:
   int32_t m_classKey = 0;
   uint32_t m_flags = 0;
   QNB::OBVal* m_outer = nullptr;
-  // Changes whenever a member is added or removed or the base moves, never when a value
-  // changes in place: what a walk by index read stays valid while it is unchanged.
-  uint32_t m_shapeStamp = 0;
+  // A value no other table state ever had (one process-wide counter): taken at construction
+  // and whenever a member or a special slot is added, removed or replaced, the base moves or
+  // the outer object is set; never when a value changes in place. A slot found while the
+  // stamp had a value is still the key's slot while the stamp has it (CLookupCache, the sort's
+  // index view).
+  uint64_t m_changeStamp;
   // Neighbours on the registry list (invariant 5), guarded by the registry's lock.
   Symt* m_registryPrevious = nullptr;
   Symt* m_registryNext = nullptr;

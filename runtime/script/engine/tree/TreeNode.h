@@ -35,9 +35,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
+#include "script/engine/symbols/LookupCache.h"
 #include "script/engine/tree/PtrStack.h"
 #include "script/engine/values/IFunction.h"
 #include "script/engine/values/OBVal.h"
@@ -368,6 +370,12 @@ public:
   // kind code and 0x400, or lose both without an evaluator.
   void SetEvaluator(QNB::ICallable* evaluator);
 
+  // The node's name-lookup cache (Symt::LookupCached), made empty on first use.
+  CLookupCache& LookupCache() {
+    if (m_lookupCache == nullptr) m_lookupCache = std::make_unique<CLookupCache>();
+    return *m_lookupCache;
+  }
+
   // -- Whole trees --
 
   // A deep copy into plain TreeNode objects (the node class is not kept): result copied, key,
@@ -399,6 +407,7 @@ private:
   // The kind whose installed evaluator Evaluate calls directly, without the virtual Invoke:
   // set by SetEvaluator for an ExecuterFunction of a kind that is no marker, None otherwise.
   QNB::NodeKind m_directKind = QNB::NodeKind::None;
+  std::unique_ptr<CLookupCache> m_lookupCache;
 };
 
 // ---- Node classes ----------------------------------------------------------------------------
