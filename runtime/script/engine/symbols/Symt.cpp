@@ -20,6 +20,7 @@
 #include "script/engine/values/IFunction.h"
 #include "script/engine/values/OBVal.h"
 #include "script/engine/values/OBValText.h"
+#include "script/engine/values/SpareList.h"
 
 using QNB::OBVal;
 
@@ -33,17 +34,11 @@ thread_local int gSymtChainVisits = 0;
 
 // Member nodes of cleared tables, kept for the next insertions: a call's activation table is
 // cleared and filled again on every call, and a kept node saves an allocation and a free per
-// member. Each node holds a value in its constructed state (integer 0, nothing held). Per
-// thread, as tables are not locked; kSymtSpareNodeLimit bounds the memory a cleared large
-// table leaves behind, while covering the few members of an activation. After the thread's
-// list is destroyed (thread or process end) nodes are freed at once.
+// member. Each node holds a value in its constructed state (integer 0, nothing held).
+// kSymtSpareNodeLimit bounds the memory a cleared large table leaves behind, while covering
+// the few members of an activation.
 constexpr size_t kSymtSpareNodeLimit = 64;
-thread_local bool gSymtSpareNodesGone = false;
-struct CSymtSpareNodes {
-  std::vector<Symt::MemberMap::node_type> nodes;
-  ~CSymtSpareNodes() { gSymtSpareNodesGone = true; }
-};
-thread_local CSymtSpareNodes gSymtSpareNodes;
+using CSymtSpareNodes = CSpareList<Symt::MemberMap::node_type, kSymtSpareNodeLimit>;
 
 // One step along a chain; allowed() is false once the walk is too deep or too long.
 class CSymtChainStep {
@@ -235,6 +230,11 @@ Symt* Symt::TableOfIdLocked(Symt* first, int32_t objectId) {
   return nullptr;
 }
 
+std::unique_ptr<OBVal>& Symt::SpecialHolder(int slot) {
+  if (m_special == nullptr) m_special = std::make_unique<CSpecialSlots>();
+  return m_special->slot[slot];
+}
+
 void Symt::Touch() { m_changeStamp = gSymtNextStamp.fetch_add(1, std::memory_order_relaxed); }
 
 void Symt::SetFlags(uint32_t flags) {
@@ -271,10 +271,9 @@ void Symt::Clear() {
   members.swap(m_members);
   std::unique_ptr<OBVal> special[kSpecialSlotCount];
   // Most tables (activations, plain objects) hold no special slot.
-  bool holdsSpecial = false;
-  for (const auto& slot : m_special) holdsSpecial = holdsSpecial || slot != nullptr;
+  const bool holdsSpecial = m_special != nullptr;
   if (holdsSpecial) {
-    for (int i = 0; i < kSpecialSlotCount; ++i) special[i] = std::move(m_special[i]);
+    for (int i = 0; i < kSpecialSlotCount; ++i) special[i] = std::move(m_special->slot[i]);
   }
   m_base = kInitialBase;
   Touch();
@@ -286,9 +285,8 @@ void Symt::Clear() {
     // Freeing a value may clear other tables, which use the spare list too; the node is
     // offered only afterwards.
     { const CMemberValue released(std::move(node.mapped())); }
-    if (gSymtSpareNodesGone) continue;
-    auto& spare = gSymtSpareNodes.nodes;
-    if (spare.size() < kSymtSpareNodeLimit) spare.push_back(std::move(node));
+    // A node the list refuses is freed here.
+    (void)CSymtSpareNodes::Offer(node);
   }
 }
 
@@ -384,7 +382,7 @@ bool Symt::EnterGuard() {
 
 OBVal* Symt::FindMember(int32_t key) const {
   const int slot = SymtSlotOfKey(key);
-  if (slot >= 0) return m_special[slot].get();
+  if (slot >= 0) return SpecialValue(slot);
   return FindOrdinaryMember(key);
 }
 
@@ -400,12 +398,14 @@ OBVal* Symt::FindOwn(int32_t key, int flags) { return FindOwnBase(key, flags); }
 OBVal* Symt::FindOwnSlot(int32_t key, int flags) {
   const int slot = SymtSlotOfKey(key);
   if (slot < 0) return FindOrdinaryMember(key);
-  if (m_special[slot] == nullptr && slot == kSlotThis && (m_flags & kFlagThisOnDemand) != 0 &&
+  OBVal* value = SpecialValue(slot);
+  if (value == nullptr && slot == kSlotThis && (m_flags & kFlagThisOnDemand) != 0 &&
       (flags & kNoThisCreation) == 0) {
-    m_special[slot] = std::make_unique<OBVal>(SymtKeys().object, true);
+    SpecialHolder(slot) = std::make_unique<OBVal>(SymtKeys().object, true);
     Touch();
+    value = SpecialValue(slot);
   }
-  return m_special[slot].get();
+  return value;
 }
 
 OBVal* Symt::FindOwnBase(int32_t key, int flags) {
@@ -414,7 +414,7 @@ OBVal* Symt::FindOwnBase(int32_t key, int flags) {
   CSymtChainStep step;
   if (!step.allowed()) return nullptr;
   for (const int chain : {kSlotPrototype, kSlotParent}) {
-    const OBVal* link = m_special[chain].get();
+    const OBVal* link = SpecialValue(chain);
     Symt* next = link != nullptr ? link->GetObject() : nullptr;
     if (next == nullptr || next == this) continue;
     if (OBVal* found = next->FindOwn(key, flags)) return found;
@@ -454,7 +454,8 @@ bool Symt::IsCacheable() const {
 }
 
 bool Symt::HasNoChain() const {
-  return m_outer == nullptr && m_special[kSlotPrototype] == nullptr && m_special[kSlotParent] == nullptr;
+  return m_outer == nullptr && SpecialValue(kSlotPrototype) == nullptr &&
+         SpecialValue(kSlotParent) == nullptr;
 }
 
 OBVal* Symt::LookupCached(int32_t key, int flags, QNBExecContext* context, CLookupCache& cache) {
@@ -487,7 +488,7 @@ OBVal* Symt::LookupCached(int32_t key, int flags, QNBExecContext* context, CLook
   // The global table's own slot, or none found in it and its (absent) chains.
   const bool ownAnswer =
       found != nullptr && owner == global &&
-      ((global->m_special[kSlotPrototype] == nullptr && global->m_special[kSlotParent] == nullptr) ||
+      ((global->SpecialValue(kSlotPrototype) == nullptr && global->SpecialValue(kSlotParent) == nullptr) ||
        global->FindMember(key) == found);
   if (global->IsCacheable() && (found == nullptr ? global->HasNoChain() : ownAnswer)) {
     cache = CLookupCache{global, global->m_changeStamp, found, key, flags};
@@ -512,13 +513,13 @@ OBVal* Symt::Get(const char* name) { return Get(QNB::InternKey(name)); }
 
 int Symt::SpecialIndexOfSlot(const OBVal* slot) const {
   for (int i = 0; i < kSpecialSlotCount; ++i) {
-    if (slot != nullptr && m_special[i].get() == slot) return i;
+    if (slot != nullptr && SpecialValue(i) == slot) return i;
   }
   return -1;
 }
 
 OBVal* Symt::StoreSpecial(int slot, OBVal* value, int flags) {
-  std::unique_ptr<OBVal>& target = m_special[slot];
+  std::unique_ptr<OBVal>& target = SpecialHolder(slot);
   if (value == nullptr) {
     std::unique_ptr<OBVal> old = std::move(target);
     Touch();
@@ -564,14 +565,14 @@ OBVal* Symt::StoreInto(OBVal* slot, OBVal* value, int flags) {
 OBVal* Symt::InsertNew(OBVal* value, int32_t key, int flags) {
   const int slot = SymtSlotOfKey(key);
   if (slot >= 0) {
-    if (m_special[slot] != nullptr) {
+    if (OBVal* existing = SpecialValue(slot)) {
       SymtDiscard(value, flags);
-      return m_special[slot].get();
+      return existing;
     }
     if (value == nullptr) {
-      m_special[slot] = std::make_unique<OBVal>(SymtKeys().undefined, false);
+      SpecialHolder(slot) = std::make_unique<OBVal>(SymtKeys().undefined, false);
       Touch();
-      return m_special[slot].get();
+      return SpecialValue(slot);
     }
     return StoreSpecial(slot, value, flags);
   }
@@ -586,10 +587,7 @@ OBVal* Symt::InsertNew(OBVal* value, int32_t key, int flags) {
     return place->second.get();
   }
   OBVal* fresh = nullptr;
-  auto* spare = gSymtSpareNodesGone ? nullptr : &gSymtSpareNodes.nodes;
-  if (spare != nullptr && !spare->empty()) {
-    MemberMap::node_type node = std::move(spare->back());
-    spare->pop_back();
+  if (MemberMap::node_type node; CSymtSpareNodes::Take(node)) {
     node.key() = stored;
     fresh = m_members.insert(place, std::move(node))->second.get();
   } else {
@@ -647,7 +645,7 @@ OBVal* Symt::InsertBase(int32_t key, OBVal* value, int flags) {
 void Symt::Erase(int32_t key) {
   const int slot = SymtSlotOfKey(key);
   if (slot >= 0) {
-    std::unique_ptr<OBVal> old = std::move(m_special[slot]);
+    std::unique_ptr<OBVal> old = m_special != nullptr ? std::move(m_special->slot[slot]) : nullptr;
     Touch();
     return;
   }
@@ -672,7 +670,7 @@ void Symt::CopyFrom(const Symt& source, bool membersOnly, bool includeObjects) {
     m_flags = source.m_flags;
     for (const int slot : {kSlotMetaGet, kSlotMetaSet, kSlotParent, kSlotPrototype, kSlotThis}) {
       // The special slots take any value.
-      (void)StoreSpecial(slot, source.m_special[slot].get(), 0);
+      (void)StoreSpecial(slot, source.SpecialValue(slot), 0);
     }
   }
   for (const auto& [stored, value] : source.m_members) {
@@ -733,7 +731,7 @@ Symt* Symt::Enumerate(EnumerationMap& into, bool skipFunctions, bool intoMarkedP
       if (skipFunctions && value->HasFunction()) continue;
       into.emplace(table->KeyOfStored(stored), value.get());
     }
-    const OBVal* prototype = table->m_special[kSlotPrototype].get();
+    const OBVal* prototype = table->SpecialValue(kSlotPrototype);
     Symt* next = prototype != nullptr ? prototype->GetObject() : nullptr;
     if (next == nullptr || next == table) break;
     if ((next->m_flags & kFlagStopEnumeration) != 0 && !intoMarkedPrototypes) break;
@@ -891,12 +889,14 @@ void Symt::CleanUpAll(bool spareMarked) {
   // so no table of the snapshot disappears while it is being visited.
   std::vector<std::unique_ptr<OBVal>> released;
   for (Symt* table : snapshot) {
-    if (table->m_members.empty() && table->m_special[kSlotParent] == nullptr &&
-        table->m_special[kSlotPrototype] == nullptr && table->m_special[kSlotConstructor] == nullptr) {
+    if (table->m_members.empty() && table->SpecialValue(kSlotParent) == nullptr &&
+        table->SpecialValue(kSlotPrototype) == nullptr && table->SpecialValue(kSlotConstructor) == nullptr) {
       continue;
     }
-    for (auto& slot : table->m_special) {
-      if (slot != nullptr) released.push_back(std::move(slot));
+    if (table->m_special != nullptr) {
+      for (auto& slot : table->m_special->slot) {
+        if (slot != nullptr) released.push_back(std::move(slot));
+      }
     }
     MemberMap members;
     members.swap(table->m_members);

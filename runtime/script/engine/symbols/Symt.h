@@ -5,7 +5,7 @@
 //  - members, ordered by key: names (negative key ids from the key-name table) before array
 //    indices (0 and up);
 //  - seven special slots outside the map, addressed by the keys of "arguments", "constructor",
-//    "meta get", "meta set", "_parent", "prototype" and "this";
+//    "meta get", "meta set", "_parent", "prototype" and "this" (allocated on first use);
 //  - an outer value (not owned) searched after the table's own chains by Lookup.
 //
 // Invariants:
@@ -236,7 +236,7 @@ public:
   // The table's identity in the registry; 0 for a table that is not registered.
   int32_t GetObjectId() const { return m_objectId; }
   // The value of a special slot, or null.
-  QNB::OBVal* GetSpecial(ESpecialSlot slot) const { return m_special[slot].get(); }
+  QNB::OBVal* GetSpecial(ESpecialSlot slot) const { return SpecialValue(slot); }
   QNB::OBVal* GetPrototype() const { return GetSpecial(kSlotPrototype); }
   // The members by stored key (KeyOfStored turns a stored key back into a caller's key).
   const MemberMap& GetMembers() const { return m_members; }
@@ -319,7 +319,17 @@ private:
   // Neighbours on the registry list (invariant 5), guarded by the registry's lock.
   Symt* m_registryPrevious = nullptr;
   Symt* m_registryNext = nullptr;
-  std::unique_ptr<QNB::OBVal> m_special[kSpecialSlotCount];
+  // The special slots, allocated with the first one stored (most tables never hold one) and
+  // kept from then on.
+  struct CSpecialSlots {
+    std::unique_ptr<QNB::OBVal> slot[kSpecialSlotCount];
+  };
+  std::unique_ptr<CSpecialSlots> m_special;
+  // The value of a special slot or null; the slot's holder, allocated when missing.
+  QNB::OBVal* SpecialValue(int slot) const {
+    return m_special != nullptr ? m_special->slot[slot].get() : nullptr;
+  }
+  std::unique_ptr<QNB::OBVal>& SpecialHolder(int slot);
 };
 
 // ---- Services of the other engine layers ------------------------------------------------------

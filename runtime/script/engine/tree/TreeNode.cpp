@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "script/engine/values/SpareList.h"
+
 namespace QNB {
 
 namespace {
@@ -30,22 +32,12 @@ NodeEnterHook g_treeEnterHook = nullptr;
 // (SetValuePointer) mix freely with them. kTreeSpareResultLimit bounds what a deep recursion
 // leaves behind; once the thread's list is destroyed, memory goes straight back.
 constexpr size_t kTreeSpareResultLimit = 256;
-thread_local bool g_treeSpareResultsGone = false;
-struct CTreeSpareResults {
-  std::vector<void*> memory;
-  ~CTreeSpareResults() {
-    for (void* block : memory) ::operator delete(block);
-    g_treeSpareResultsGone = true;
-  }
-};
-thread_local CTreeSpareResults g_treeSpareResults;
+void TreeReleaseSpareResult(void*& block) { ::operator delete(block); }
+using CTreeSpareResults = CSpareList<void*, kTreeSpareResultLimit, &TreeReleaseSpareResult>;
 
 void* TreeResultMemory() {
-  if (!g_treeSpareResultsGone && !g_treeSpareResults.memory.empty()) {
-    void* block = g_treeSpareResults.memory.back();
-    g_treeSpareResults.memory.pop_back();
-    return block;
-  }
+  void* block = nullptr;
+  if (CTreeSpareResults::Take(block)) return block;
   return ::operator new(sizeof(OBVal));
 }
 
@@ -66,11 +58,8 @@ void TreeFreeResult(OBVal* value) {
   // Destroying the value may release tables and nodes that use the list too; it is touched
   // only afterwards.
   value->~OBVal();
-  if (!g_treeSpareResultsGone && g_treeSpareResults.memory.size() < kTreeSpareResultLimit) {
-    g_treeSpareResults.memory.push_back(value);
-    return;
-  }
-  ::operator delete(value);
+  void* block = value;
+  if (!CTreeSpareResults::Offer(block)) ::operator delete(block);
 }
 
 constexpr const char* kTreeKindNames[] = {
@@ -220,6 +209,17 @@ void TreeAppendValueText(CLunexString& out, const OBVal& value) {
   }
 }
 
+// The installed evaluator of a kind that is no marker, then the children's results reset:
+// what an ExecuterFunction does with a context. The evaluator is read at every call, so a
+// re-installed one takes effect at once.
+void TreeRunKindEvaluator(NodeKind kind, QNBExecContext& context, TreeNode& node) {
+  const auto index = static_cast<size_t>(kind);
+  if (NodeEvaluator evaluator = index < g_treeEvaluators.size() ? g_treeEvaluators[index] : nullptr) {
+    evaluator(context, node);
+  }
+  node.ResetChildValues();
+}
+
 }  // namespace
 
 const char* NodeKindName(NodeKind kind) noexcept {
@@ -286,7 +286,8 @@ void ExecuterFunction::Invoke(QNBExecContext* context, TreeNode* node, OBVal* /*
     if (node->GetKey() == 0) node->SetKey(keyText);
     if (m_kind == NodeKind::Node_Error) node->SetValue(OBVal(false));
   } else if (context != nullptr) {
-    if (NodeEvaluator evaluator = GetNodeEvaluator(m_kind)) evaluator(*context, *node);
+    TreeRunKindEvaluator(m_kind, *context, *node);
+    return;
   }
   node->ResetChildValues();
 }
@@ -337,12 +338,9 @@ void TreeNode::Evaluate(QNBExecContext* context) {
   const uint32_t path = (m_flags >> 8) & 0xF;
   if (path != 0x4 && path != 0x5) return;
   if (m_directKind != QNB::NodeKind::None && context != nullptr) {
-    // What ExecuterFunction::Invoke does for a kind that is no marker, with a context: the
-    // installed evaluator (read at every call, so a re-installed one takes effect at once),
-    // then the children's results are reset.
-    if (QNB::NodeEvaluator evaluator = QNB::g_treeEvaluators[static_cast<size_t>(m_directKind)])
-      evaluator(*context, *this);
-    ResetChildValues();
+    // What the ExecuterFunction's Invoke does for a kind that is no marker, without the
+    // virtual call.
+    QNB::TreeRunKindEvaluator(m_directKind, *context, *this);
   } else {
     m_evaluator->Invoke(context, this, nullptr);
   }
