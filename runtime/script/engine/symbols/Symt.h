@@ -311,10 +311,10 @@ private:
   uint32_t m_flags = 0;
   QNB::OBVal* m_outer = nullptr;
   // A value no other table state ever had (one process-wide counter): taken at construction
-  // and whenever a member or a special slot is added, removed or replaced, the base moves or
-  // the outer object is set; never when a value changes in place. A slot found while the
-  // stamp had a value is still the key's slot while the stamp has it (CLookupCache, the sort's
-  // index view).
+  // and whenever a member or a special slot is added, removed or replaced, the base moves, the
+  // outer object is set or the flags change; never when a value changes in place. A slot
+  // found while the stamp had a value is still the key's slot while the stamp has it
+  // (CLookupCache, the sort's index view).
   uint64_t m_changeStamp;
   // Neighbours on the registry list (invariant 5), guarded by the registry's lock.
   Symt* m_registryPrevious = nullptr;
