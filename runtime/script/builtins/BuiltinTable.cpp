@@ -8,6 +8,7 @@
 #include "script/builtins/DateStateBuiltins.h"
 #include "script/builtins/DialogVarBuiltins.h"
 #include "script/builtins/FileBuiltins.h"
+#include "script/builtins/LogBuiltins.h"
 #include "script/builtins/ScriptLocale.h"
 #include "script/builtins/SessionBuiltins.h"
 #include "script/builtins/StoreBuiltins.h"
@@ -41,7 +42,7 @@ CBuiltinTable::~CBuiltinTable() = default;
 int LinkScriptBuiltins() {
   return LinkStoreBuiltins() + LinkStringBuiltins() + LinkDatabaseBuiltins() + LinkApplicationBuiltins() +
          LinkFileBuiltins() + LinkXmlBuiltins() + LinkDateStateBuiltins() + LinkSessionBuiltins() +
-         LinkBuilderBuiltins() + LinkDialogVarBuiltins() + LinkDataServiceBuiltins();
+         LinkBuilderBuiltins() + LinkDialogVarBuiltins() + LinkDataServiceBuiltins() + LinkLogBuiltins();
 }
 
 }  // namespace QNB
