@@ -12,6 +12,9 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # the HTTP server benchmark: the load generator and the web server it is compared with
   wrk nginx-light
+  # the demo catalogue: its database is made with the sqlite3 tool; its end-to-end test fetches
+  # the first page with curl and with a headless browser
+  sqlite3 curl chromium
   # libraries the code uses
   zlib1g-dev libsqlite3-dev libexpat1-dev libssl-dev libpcre2-dev
   # ODBC: the driver manager with its tool odbcinst, and the SQLite driver the ODBC tests use
