@@ -14,6 +14,9 @@ CREATE TABLE QNTR_DICTIONARY (ID TEXT, de TEXT, en TEXT);
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_TITLE', 'Demo', 'Demo');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_WELCOME', 'Willkommen', 'Welcome');
 
+-- Scripts kept in the database: the demo's are all files, so the table is empty.
+CREATE TABLE SCRIPTS (ID TEXT PRIMARY KEY, CONTENT TEXT);
+
 -- Stored statements: a statement that is not here is logged and skipped by its caller.
 -- A line feed inside sql_statement is written as the two characters backslash and n.
 CREATE TABLE SQL_STATEMENTS (id TEXT PRIMARY KEY, sql_statement TEXT, DATENBANK TEXT);
@@ -33,8 +36,10 @@ INSERT INTO SQL_IN_VARS VALUES ('DLG_IN_VARS', '@DLG_ID', 'AKTUELLE_MASKE', 'tex
 CREATE TABLE DLG_EVENTS (DLG_ID TEXT, EVENT TEXT, SORT INTEGER, action_type TEXT, action TEXT);
 INSERT INTO SQL_STATEMENTS VALUES ('DLG_EVENT',
   'SELECT action_type, action FROM DLG_EVENTS WHERE DLG_ID = @DLG_ID AND EVENT = @EVENT ORDER BY SORT', '');
-INSERT INTO SQL_IN_VARS VALUES ('DLG_EVENT', '@DLG_ID', 'AKTUELLE_MASKE', 'text', 'MASKE');
-INSERT INTO SQL_IN_VARS VALUES ('DLG_EVENT', '@EVENT', 'QNSUBMITEVENT', 'text', 'MASKE');
+-- The dialog and the event being handled are read from the session, where the page object
+-- leaves them before the statement runs.
+INSERT INTO SQL_IN_VARS VALUES ('DLG_EVENT', '@DLG_ID', 'AKTUELLE_MASKE', 'text', '');
+INSERT INTO SQL_IN_VARS VALUES ('DLG_EVENT', '@EVENT', 'EVENT', 'text', '');
 
 -- The values every new session starts with.
 CREATE TABLE SESSION_VALUES (data_type TEXT, prog_context TEXT, prog_var TEXT, data_value TEXT,
