@@ -78,7 +78,7 @@ constexpr CObjectClassRow kObjectClasses[] = {
     ObjectClassRow<CQNSeqContainer>(kObjTypeSeqContainer),
     ObjectClassRow<COpTextReplacer>(kObjTypeOpTextReplacer),
     ObjectClassRow<CCFGObject>(kObjTypeCFGObject),
-    ObjectClassRow<CCFGData>(kObjTypeCFGData),
+    ObjectClassRow<CCFGDataContainer>(kObjTypeCFGData),
     ObjectClassRow<CQNConfiguration>(kObjTypeConfiguration),
     ObjectClassRow<CCFGBom>(kObjTypeCFGBom),
     ObjectClassRow<CQNZTable>(kObjTypeZTable),

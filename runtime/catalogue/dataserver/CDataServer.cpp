@@ -23,6 +23,9 @@
 
 namespace {
 
+// The condition server maker the configurator installs at start-up; null until then.
+CDataServer::ConditionServerMaker g_conditionServerMaker = nullptr;
+
 // Value places are "@s" (DataServerSql.h); table and column names stand in the texts.
 constexpr const char* kServerChildrenStatement =
     "SELECT DISTINCT * FROM QNTR_HIERARCHY WHERE QNCR_PARENT='@s' order by abs(QNCR_SORT)";
@@ -145,6 +148,7 @@ CDataServer::~CDataServer() {
   m_formatServer.reset();
   m_fileExtServer.reset();
   m_scritProfileServer.reset();
+  m_conditionServer.reset();
   // String tables last: translators of the description server pointed at them.
   m_stringTables.clear();
 }
@@ -226,8 +230,17 @@ bool CDataServer::Init() {
   m_descriptionServer =
       std::make_unique<CDataDescriptionServer>(this, m_fileExtServer.get(), &CQNObjectFactory::Instance());
   m_scritProfileServer = std::make_unique<CSCritProfileServer>(this);
+  m_conditionServer.reset();
+  if (ConditionServerMaker maker = g_conditionServerMaker) m_conditionServer = maker(*this);
   m_initialized = true;
   return true;
+}
+
+void CDataServer::SetConditionServerMaker(ConditionServerMaker maker) { g_conditionServerMaker = maker; }
+
+CConditionComplex* CDataServer::GetConditionComplex(const CLunexString& id) {
+  if (m_conditionServer == nullptr || id.empty()) return nullptr;
+  return m_conditionServer->GetOrCreateComplex(id);
 }
 
 IQNObject* CDataServer::GetDescriptionObject(int typeId, const CLunexString& name) {

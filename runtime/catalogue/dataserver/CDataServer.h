@@ -38,7 +38,8 @@
 #include "foundation/data/CSQLBuilder.h"
 #include "foundation/text/CLunexString.h"
 
-class CCFGData;
+class CCFGDataContainer;
+class CConditionComplex;
 class CDataDescriptionServer;
 class CDBConnection;
 class CDBRecSet;
@@ -57,8 +58,23 @@ class IQNStringTable;
 class IRecSet;
 class CQNStdSearchCrit;
 
+class CDataServer;
+
+// The configurator's condition server as the data server holds it. The configurator sits above
+// the catalogue and installs a maker at start-up (CDataServer::SetConditionServerMaker); Init
+// then makes the one condition server of the data server, which owns it.
+class IQNConditionServer {
+public:
+  virtual ~IQNConditionServer() = default;
+  // The complex of the id, made empty and filed when there is none; never null. Its sets are
+  // read from the database when it is first evaluated.
+  virtual CConditionComplex* GetOrCreateComplex(const CLunexString& id) = 0;
+};
+
 class CDataServer : public IQNPDataServer {
 public:
+  // Makes the condition server for the data server that calls it (which outlives it).
+  using ConditionServerMaker = std::unique_ptr<IQNConditionServer> (*)(CDataServer& dataServer);
   using CContainerTree = CTree<CQNContainer*>;
   using CTreeIterator = CContainerTree::CIterator;
 
@@ -85,9 +101,19 @@ public:
   // The container of the class's parent in QNTR_HIERARCHY (GetContainer); null without a row.
   CQNContainer* GetParentContainer(const CLunexString& id) override;
 
-  // Makes the auxiliary servers (file extensions, data descriptions, criteria profiles, formats)
-  // and installs the format server for attributes. True.
+  // Makes the auxiliary servers (file extensions, data descriptions, criteria profiles, formats,
+  // and the condition server when a maker is installed) and installs the format server for
+  // attributes. True.
   [[nodiscard]] virtual bool Init();
+  // The maker Init uses for the condition server; null (the default) makes none.
+  static void SetConditionServerMaker(ConditionServerMaker maker);
+  // The condition server made by Init, or null.
+  IQNConditionServer* GetConditionServer() const { return m_conditionServer.get(); }
+  // The condition server's complex of the id; null without a condition server or for an empty id.
+  CConditionComplex* GetConditionComplex(const CLunexString& id);
+  // The object registered under the name (templates such as "CFG_EXTRAINFO", static extra
+  // information): the cached container of that id, or null.
+  CQNContainer* FindObjectDescription(const CLunexString& name) { return FindContainer(name); }
   // The string table of the name in the language "DE".
   virtual IQNStringTable* GetStringTable(const CLunexString& tableName);
   // The string table of the name, now in the language; made and loaded (all columns) on the
@@ -152,7 +178,7 @@ public:
   // The cached container of the id when it is configuration data; else the configuration data
   // made by LoadConfigurationValues, or a new one, cached with its description loaded. Null when
   // the cached container of the id is no configuration data.
-  CCFGData* GetConfigurationData(const CLunexString& id);
+  CCFGDataContainer* GetConfigurationData(const CLunexString& id);
   // The first configuration profile of the product; empty when it has none.
   CLunexString GetConfigProfileIdent(const CLunexString& productId);
   // The class whose "QNSR_IDENT" value is the identifier; empty when none.
@@ -264,6 +290,7 @@ private:
   std::unique_ptr<CFormatServer> m_formatServer;
   std::unique_ptr<CDataDescriptionServer> m_descriptionServer;
   std::unique_ptr<CSCritProfileServer> m_scritProfileServer;
+  std::unique_ptr<IQNConditionServer> m_conditionServer;
 
   // The prepared statements: names in, value places "@s" (filled in one pass by FillSql).
   CLunexString m_childrenStatement;

@@ -52,10 +52,26 @@ IQNObject* ServicesObjectOf(const CVariant& value) {
   return value.GetType() == CVariant::kTypeObject ? value.GetObject() : nullptr;
 }
 
+// The condition of a value row through the attributes' condition lookup, which the configurator
+// points at its condition server; null without one.
 void* ServicesCondition(const CLunexString& conditionId) {
   if (conditionId.empty()) return nullptr;
   CQNAttributeServices::ConditionLookupFunction lookup = CQNAttributeServices::GetConditionLookup();
   return lookup != nullptr ? lookup(conditionId) : nullptr;
+}
+
+// Configuration data of the id, made by the factory so that the configurator's class serves once
+// it is registered; the catalogue's own class otherwise.
+CCFGDataContainer* ServicesNewConfigurationData(const CLunexString& id) {
+  IQNObject* made = CQNObjectFactory::Instance().CreateById(kObjTypeCFGData);
+  auto* data = dynamic_cast<CCFGDataContainer*>(made);
+  if (data == nullptr) {
+    CQNObjectFactory::Instance().Destroy(made);
+    data = new CCFGDataContainer();
+  }
+  // An id is a plain text, which a container always takes.
+  (void)data->SetId(id);
+  return data;
 }
 
 // The key followed by the index in square brackets.
@@ -95,7 +111,7 @@ int CDataServer::LoadConfigurationValues(CDBConnection* db, CQNContainer* protot
                     defaultField >= 0 && handle.GetInt(defaultField) != 0});
   }
   CQNObjectFactory& factory = CQNObjectFactory::Instance();
-  CCFGData* data = nullptr;
+  CCFGDataContainer* data = nullptr;
   IQNObject* attribute = nullptr;
   CQNRange* range = nullptr;
   CVariant prototypeValue;
@@ -111,7 +127,7 @@ int CDataServer::LoadConfigurationValues(CDBConnection* db, CQNContainer* protot
         factory.Destroy(old->second);
         m_configurationData.erase(old);
       }
-      data = new CCFGData(row.object);
+      data = ServicesNewConfigurationData(row.object);
       m_configurationData[row.object] = data;
     }
     void* condition = ServicesCondition(row.condition);
@@ -183,15 +199,15 @@ int CDataServer::LoadConfigurationValues(CDBConnection* db, CQNContainer* protot
   return count;
 }
 
-CCFGData* CDataServer::GetConfigurationData(const CLunexString& id) {
-  if (CQNContainer* cached = FindContainer(id)) return dynamic_cast<CCFGData*>(cached);
-  CCFGData* data = nullptr;
+CCFGDataContainer* CDataServer::GetConfigurationData(const CLunexString& id) {
+  if (CQNContainer* cached = FindContainer(id)) return dynamic_cast<CCFGDataContainer*>(cached);
+  CCFGDataContainer* data = nullptr;
   auto made = m_configurationData.find(id);
   if (made != m_configurationData.end()) {
-    data = dynamic_cast<CCFGData*>(made->second);
+    data = dynamic_cast<CCFGDataContainer*>(made->second);
     m_configurationData.erase(made);
   }
-  if (data == nullptr) data = new CCFGData(id);
+  if (data == nullptr) data = ServicesNewConfigurationData(id);
   m_cache[id] = data;
   // The description is optional; the configuration data is cached either way.
   (void)LoadConfigurationDataDescription(data, FindContainer("CLASS-CFG"));

@@ -3,13 +3,15 @@
 // A context tells the code that resolves a reference which objects the names in it stand for and
 // through which container and member the access is currently passing. Every container holds one
 // of its own and uses it when a caller passes none; other callers make one for an operation and
-// destroy it afterwards. The context owns only its texts: every object it names and the text map
-// it points to belong to someone else, so entries may outlive their objects - keep contexts
-// short-lived or rename the entries before use.
+// destroy it afterwards. The context owns only its texts and its value list: every object it
+// names, the session text and the text map it points to belong to someone else, so entries may
+// outlive their objects - keep contexts short-lived or rename the entries before use.
 #pragma once
 
 #include <map>
+#include <vector>
 
+#include "catalogue/objects/CVariant.h"
 #include "foundation/text/CLunexString.h"
 
 class IQNObject;
@@ -28,6 +30,11 @@ public:
   virtual IQNObject*& ObjectRef(const CLunexString& name) = 0;
   // The language in which the context wants texts; empty means the current language.
   virtual CLunexString GetFirstText() const = 0;
+  // A second text the caller may carry; empty unless set.
+  virtual CLunexString GetSecondText() const = 0;
+  // The store path of the session whose settings and variables an evaluation reads, or null
+  // when the caller named none.
+  virtual const CLunexString* GetSession() const = 0;
   // The name under which the current owner holds the object being accessed (the attribute
   // context of the evaluation), or null when none is set.
   virtual const char* GetMemberName() const = 0;
@@ -52,7 +59,12 @@ public:
   IQNObject* FindObject(const CLunexString& path) override;
   IQNObject*& ObjectRef(const CLunexString& name) override;
   CLunexString GetFirstText() const override { return m_firstText; }
+  CLunexString GetSecondText() const override { return m_secondText; }
+  const CLunexString* GetSession() const override { return m_session; }
   const char* GetMemberName() const override;
+
+  // The caller's session text (not owned), or null; it must outlive the context's use.
+  void SetSession(const CLunexString* session) { m_session = session; }
 
   // Null clears the member name; any other text is copied, so the context never points into an
   // entry that its container may erase later.
@@ -63,10 +75,16 @@ public:
   CContextTextMap* GetParameters() const { return m_parameters; }
   void SetParameters(CContextTextMap* parameters) { m_parameters = parameters; }
 
+  // Values a caller hands along with the evaluation; owned by the context.
+  std::vector<CVariant>& GetValues() { return m_values; }
+
 private:
   std::map<CLunexString, IQNObject*> m_names;
   CContextTextMap* m_parameters = nullptr;
   CLunexString m_firstText;
+  CLunexString m_secondText;
+  const CLunexString* m_session = nullptr;
+  std::vector<CVariant> m_values;
   CLunexString m_memberName;
   bool m_hasMemberName = false;
 };

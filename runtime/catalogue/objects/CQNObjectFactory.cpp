@@ -4,13 +4,23 @@
 // the factory includes none of them but the proxy, so it stays below every class that uses it.
 #include "catalogue/objects/CQNObjectFactory.h"
 
+#include <map>
+
 #include "catalogue/objects/CObjProxy.h"
 #include "catalogue/objects/internal/ObjectClassTable.h"
 #include "foundation/log/QNLogTrace.h"
 
 namespace {
 
+// The classes that libraries above the catalogue put in the place of table rows, by type id.
+std::map<int, CObjectClassRow>& ReplacedObjectClasses() {
+  static std::map<int, CObjectClassRow> replaced;
+  return replaced;
+}
+
 const CObjectClassRow* FindObjectClassRow(int typeId) {
+  const auto& replaced = ReplacedObjectClasses();
+  if (auto found = replaced.find(typeId); found != replaced.end()) return &found->second;
   for (const CObjectClassRow& row : GetObjectClassTable()) {
     if (row.typeId == typeId) return &row;
   }
@@ -60,6 +70,12 @@ IQNObject* CQNObjectFactory::CreateById(int typeId) {
 }
 
 void CQNObjectFactory::Destroy(IQNObject* object) { delete object; }
+
+void CQNObjectFactory::ReplaceClass(int typeId, CreateFunction create, CopyFunction copy) {
+  ReplacedObjectClasses()[typeId] = CObjectClassRow{typeId, create, copy, nullptr};
+}
+
+void CQNObjectFactory::RestoreClass(int typeId) { ReplacedObjectClasses().erase(typeId); }
 
 IQNObject* CQNObjectFactory::Copy(const IQNObject* object) {
   if (object == nullptr) return nullptr;

@@ -58,6 +58,16 @@ public:
   // names.
   virtual IQNObject* Copy(const IQNObject* object);
 
+  using CreateFunction = IQNObject* (*)();
+  // A copy of the source by its class's copy constructor; null when the source is not of the class.
+  using CopyFunction = IQNObject* (*)(const IQNObject& source);
+  // Makes the class of a library above the catalogue the class of the id, in place of the
+  // table's (the configurator replaces its stand-ins at start-up); a later call for the same id
+  // replaces an earlier one. Shaped creation takes nothing from the source for such a class.
+  void ReplaceClass(int typeId, CreateFunction create, CopyFunction copy);
+  // The table's own class of the id again.
+  void RestoreClass(int typeId);
+
 private:
   CQNObjectFactory() = default;
 };

@@ -1,11 +1,16 @@
 // ConfiguratorStandIns.h - the configurator's four catalogue object classes as plain containers.
 //
-// The object factory creates and copies CCFGObject (64), CCFGData (66), CQNConfiguration (67) and
-// CCFGBom (68) by type id. Each is a CQNContainer that answers its own type id, with the
+// The object factory creates and copies CCFGObject (64), CCFGDataContainer (66), CQNConfiguration
+// (67) and CCFGBom (68) by type id. Each is a CQNContainer that answers its own type id, with the
 // container's named values, owned children, copies and observer, and adds no behaviour of its
 // own. The configuration data's rule that NAME.VALUE reads the text value of its attribute NAME
 // is the container's own path look-up. Nothing here should grow beyond what the factory, the
 // data server and the formatters need.
+//
+// The configurator sits above the catalogue and puts its own classes in the factory's place of
+// these (CQNObjectFactory::ReplaceClass) when the program starts. Its configuration data derives
+// from CCFGDataContainer, so the data server, which makes configuration data through the factory,
+// handles either class the same way.
 #pragma once
 
 #include "catalogue/objects/CQNContainer.h"
@@ -21,14 +26,14 @@ public:
 };
 
 // The configuration data of one configuration object, named by its id; the data server adds one
-// attribute per configuration attribute with AddChild.
-class CCFGData : public CQNContainer {
+// attribute per configuration attribute with AddChild. The base of the configurator's CCFGData.
+class CCFGDataContainer : public CQNContainer {
 public:
-  CCFGData() = default;
-  explicit CCFGData(const CLunexString& id) : CQNContainer(id, nullptr) {}
-  CCFGData(const CCFGData& other) = default;
-  CCFGData& operator=(const CCFGData&) = delete;
-  IQNObject* Clone() const override { return new CCFGData(*this); }
+  CCFGDataContainer() = default;
+  explicit CCFGDataContainer(const CLunexString& id) : CQNContainer(id, nullptr) {}
+  CCFGDataContainer(const CCFGDataContainer& other) = default;
+  CCFGDataContainer& operator=(const CCFGDataContainer&) = delete;
+  IQNObject* Clone() const override { return new CCFGDataContainer(*this); }
   int GetTypeId() const override { return kObjTypeCFGData; }
 };
 

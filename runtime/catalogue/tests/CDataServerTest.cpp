@@ -300,7 +300,7 @@ void* DataServerTestCondition(const CLunexString& id) {
 TEST_F(CDataServerTest, ConfigurationValuesMergeIntoOneRangePerAttribute) {
   CQNAttributeServices::SetConditionLookup(&DataServerTestCondition);
   ASSERT_TRUE(m_dataServer->Load());
-  CCFGData* motor = m_dataServer->GetConfigurationData("CFG_MOTOR");
+  CCFGDataContainer* motor = m_dataServer->GetConfigurationData("CFG_MOTOR");
   CQNAttributeServices::SetConditionLookup(nullptr);
   ASSERT_NE(motor, nullptr);
   EXPECT_EQ(m_dataServer->FindContainer("CFG_MOTOR"), motor);
@@ -345,7 +345,7 @@ TEST_F(CDataServerTest, ConfigurationValuesMergeIntoOneRangePerAttribute) {
 TEST_F(CDataServerTest, ConfigurationDataOfOtherIds) {
   ASSERT_TRUE(m_dataServer->Load());
   // Unknown to QNTR_CFG_VALUE: a new configuration data with the described attributes.
-  CCFGData* gear = m_dataServer->GetConfigurationData("CFG_GEAR");
+  CCFGDataContainer* gear = m_dataServer->GetConfigurationData("CFG_GEAR");
   ASSERT_NE(gear, nullptr);
   EXPECT_EQ(m_dataServer->FindContainer("CFG_GEAR"), gear);
   EXPECT_NE(EntryObject(*gear, "NOTE"), nullptr);

@@ -75,7 +75,8 @@ TEST(CQNObjectFactoryTest, CreateByIdMakesTheClassOfTheId) {
     EXPECT_EQ(object->GetTypeId(), typeId);
     EXPECT_EQ(object->GetOwner(-1), nullptr);
   }
-  EXPECT_NE(dynamic_cast<CCFGData*>(FactoryTestObjectPtr(FactoryUnderTest().CreateById(66)).get()), nullptr);
+  EXPECT_NE(dynamic_cast<CCFGDataContainer*>(FactoryTestObjectPtr(FactoryUnderTest().CreateById(66)).get()),
+            nullptr);
   EXPECT_NE(dynamic_cast<CQNConfiguration*>(FactoryTestObjectPtr(FactoryUnderTest().CreateById(67)).get()),
             nullptr);
   // Z-tables and document searches come from catalogue rows by their type id too.
@@ -215,7 +216,7 @@ TEST(CQNObjectFactoryTest, CreateFromModes) {
 }
 
 TEST(CQNObjectFactoryTest, UnknownModesGiveNull) {
-  CCFGData source("D1");
+  CCFGDataContainer source("D1");
   for (int mode : {4, 5, -1, 1000}) {
     SCOPED_TRACE(mode);
     EXPECT_EQ(FactoryUnderTest().CreateFrom(&source, nullptr, mode), nullptr);
@@ -224,7 +225,7 @@ TEST(CQNObjectFactoryTest, UnknownModesGiveNull) {
 
 TEST(CQNObjectFactoryTest, CloneIsAFreeCopy) {
   CQNConfiguration owner;
-  CCFGData source("D1");
+  CCFGDataContainer source("D1");
   ASSERT_TRUE(source.SetOwner(&owner));
   FactoryTestObjectPtr clone(FactoryUnderTest().Clone(&source));
   ASSERT_NE(clone, nullptr);
@@ -254,7 +255,7 @@ TEST(CQNObjectFactoryTest, DestroyDeletesAndIgnoresNull) {
 // configuration (67) <- data (66) <- object (64) <- free test object
 TEST(IQNObjectTest, GetOwnerFollowsTheChain) {
   CQNConfiguration configuration;
-  CCFGData data;
+  CCFGDataContainer data;
   CCFGObject object;
   CFactoryTestObject leaf(61, nullptr);
   ASSERT_TRUE(data.SetOwner(&configuration));
@@ -330,7 +331,7 @@ TEST(ConfiguratorStandInsTest, ValueOperations) {
 
 // NAME.VALUE of configuration data reads the text value of its attribute NAME.
 TEST(ConfiguratorStandInsTest, DataReadsAttributeValues) {
-  CCFGData data("CFG1");
+  CCFGDataContainer data("CFG1");
   auto* attribute = new CQNAttribute();
   ASSERT_TRUE(attribute->SetValue("RAW", CVariant(2.5), nullptr));
   ASSERT_TRUE(data.AddChild("POWER", attribute));
@@ -341,7 +342,7 @@ TEST(ConfiguratorStandInsTest, DataReadsAttributeValues) {
 }
 
 TEST(ConfiguratorStandInsTest, SubjectHoldsOneObserver) {
-  CCFGData data("D");
+  CCFGDataContainer data("D");
   CFactoryTestObject attribute(48, nullptr);
   EXPECT_EQ(data.NotifyObject(0, &attribute), 0);
   EXPECT_EQ(data.NotifyChange(4), 0);
@@ -353,7 +354,7 @@ TEST(ConfiguratorStandInsTest, SubjectHoldsOneObserver) {
   EXPECT_EQ(observer.lastObject, &attribute);
   EXPECT_EQ(data.NotifyChange(4), 5);
   // A copy takes the observer, as every container copy does.
-  CCFGData copy(data);
+  CCFGDataContainer copy(data);
   EXPECT_EQ(copy.NotifyChange(4), 5);
 
   data.Reset();

@@ -261,7 +261,7 @@ TEST_F(CQNStringTableTest, LoadWithoutRowsOrNameLeavesTheTableOnTheDatabase) {
 }
 
 TEST_F(CQNStringTableTest, StdTextReplacerReadsTheNearestConfigurationData) {
-  CCFGData data("PUMP_1");
+  CCFGDataContainer data("PUMP_1");
   ASSERT_TRUE(data.SetValueText("NAME", "Pump", nullptr));
   auto* attribute = new CQNAttribute();
   ASSERT_TRUE(data.AddChild("LABEL", attribute));

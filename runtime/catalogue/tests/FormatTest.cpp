@@ -128,7 +128,7 @@ TEST(CFormatStdTest, PlainTextAndNoObjectText) {
   EXPECT_EQ(FormatTestValue(format, CVariant(2.5)), "2.5");
   EXPECT_EQ(FormatTestValue(format, CVariant(3.0)), "3");
   EXPECT_EQ(FormatTestValue(format, CVariant("a<b")), "a<b");
-  CCFGData data("D1");
+  CCFGDataContainer data("D1");
   CLunexString out = "stale";
   EXPECT_EQ(format.FormatObject(out, &data), "");
 }
@@ -465,7 +465,7 @@ TEST(CFormatXMLTest, ConfiguratorObjectsByName) {
     CLunexString out = "stale";
     EXPECT_EQ(format.FormatObject(out, object.get()), row.expected);
   }
-  CCFGData data("CFG1");
+  CCFGDataContainer data("CFG1");
   EXPECT_EQ(FormatTestValue(format, CVariant(&data)),
             "<value vt_type=\"100\" type=\"-1610612636\"><obj type=\"66\" name=\"CFG1\">\n"
             "<item name=\"ID\">\n<value vt_type=\"12\" type=\"536870924\"><![CDATA[CFG1]]></value>\n"
@@ -512,7 +512,7 @@ TEST(CFormatXMLTest, CycleEndsAtTheDepthLimit) {
   EXPECT_EQ(objects, 64u);
   EXPECT_EQ(out.substr(out.size() - 7), "</obj>\n");
   // The next call starts from the top again.
-  CCFGData data("D");
+  CCFGDataContainer data("D");
   EXPECT_EQ(format.FormatObject(out, &data),
             "<obj type=\"66\" name=\"D\">\n<item name=\"ID\">\n"
             "<value vt_type=\"12\" type=\"536870924\"><![CDATA[D]]></value>\n</item>\n</obj>\n");

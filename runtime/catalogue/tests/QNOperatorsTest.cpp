@@ -74,6 +74,8 @@ public:
   }
   IQNObject*& ObjectRef(const CLunexString& name) override { return m_objects[name]; }
   CLunexString GetFirstText() const override { return m_language; }
+  CLunexString GetSecondText() const override { return CLunexString(); }
+  const CLunexString* GetSession() const override { return nullptr; }
   const char* GetMemberName() const override { return m_hasMemberName ? m_memberName.c_str() : nullptr; }
 
 private:
@@ -296,7 +298,7 @@ TEST_F(QNOperatorsTest, TranslatorTextServicesAndPaths) {
 // --- COpTextReplacer ---
 
 TEST_F(QNOperatorsTest, TextReplacerTranslatesReplacesAndEscapes) {
-  CCFGData data("PUMP_1");
+  CCFGDataContainer data("PUMP_1");
   ASSERT_TRUE(data.SetValueText("NAME", "P<1>", nullptr));
   auto* attribute = new CQNAttribute();
   ASSERT_TRUE(data.AddChild("LABEL", attribute));
@@ -346,7 +348,7 @@ TEST_F(QNOperatorsTest, TextReplacerTranslatesReplacesAndEscapes) {
 }
 
 TEST_F(QNOperatorsTest, TextReplacerClonesShareTheReplacerSafely) {
-  CCFGData data("PUMP_1");
+  CCFGDataContainer data("PUMP_1");
   ASSERT_TRUE(data.SetValueText("NAME", "Pump", nullptr));
   auto* attribute = new CQNAttribute();
   ASSERT_TRUE(data.AddChild("LABEL", attribute));

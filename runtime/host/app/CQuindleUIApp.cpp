@@ -17,6 +17,8 @@
 #include "catalogue/store/CXMLSerializator.h"
 #include "catalogue/store/QNStringtable.h"
 #include "catalogue/units/CUnitServer.h"
+#include "configurator/model/CConfiguratorSwitches.h"
+#include "configurator/model/ConfiguratorInstall.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/data/CTextDB.h"
 #include "foundation/data/ConnectSecrets.h"
@@ -105,6 +107,7 @@ CQuindleUIApp::~CQuindleUIApp() {
   m_stopSignals.reset();
   m_catalogSystem.reset();
   m_dataServer.reset();
+  UninstallConfigurator();
   RemoveServices();
   m_aliasServer.reset();
   DeleteObjectFactory();
@@ -132,6 +135,8 @@ bool CQuindleUIApp::InitInstance() {
   (void)m_instanceMutex.Create(m_mutexName);
   (void)QNLogTrace::Create();
   CreateObjectFactory();
+  // Before the data server initialises: it makes its condition server through the configurator.
+  InstallConfigurator();
   m_dataServer = std::make_unique<CDataServer>(&m_dbServer);
   (void)m_dataServer->Init();  // true: it only makes the auxiliary servers
   m_pathFinder = std::make_unique<CPathFinder>();
@@ -222,6 +227,10 @@ void CQuindleUIApp::ReadStartSwitches() {
   m_evaluateConditions = !CatalogEqualsNoCase(CatalogText("CATALOG.CONFIG.DISABLECONDITIONS"), "false");
   m_ignoreUnassignedAttributes = CatalogBool("CATALOG.CONFIG.IGNOREUNASSIGNEDATTRIBUTESINCONDITIONS");
   m_disableBom = CatalogBool("CATALOG.CONFIG.DISABLEBOM");
+  CConfiguratorSwitches::SetConditionsOn(m_evaluateConditions);
+  CConfiguratorSwitches::SetIgnoreUnassignedAttributes(m_ignoreUnassignedAttributes);
+  CConfiguratorSwitches::SetConditionEffectFlags(
+      CConfiguratorSwitches::ParseConditionEffectFlags(CatalogText("CATALOG.CONFIG.CONDITIONEFFECTFLAG")));
   int strategy = 0;
   if (CQNSStore::GetInt("CATALOG.CONFIG.NEXTREQUIREDATTRSTRATEGY", strategy) && strategy >= 1) {
     m_nextRequiredAttributeStrategy = strategy;

@@ -485,7 +485,8 @@ CLunexString QNBExecuter::EvalToString(const CLunexString& text, IQNContext* con
   if (text.empty()) return CLunexString();
   auto* information = dynamic_cast<CContextInfo*>(contextInformation);
   QNB::TextMap* texts = information != nullptr ? information->GetParameters() : nullptr;
-  QNBExecContext context(texts, nullptr, nullptr, "");
+  const CLunexString* session = contextInformation != nullptr ? contextInformation->GetSession() : nullptr;
+  QNBExecContext context(texts, session != nullptr ? session->c_str() : nullptr, nullptr, "");
   QNB::OBVal value;
   bool gotValue = false;
   if (!EvalStringValue(text.c_str(), text.GetLength(), &context, value, true, false, gotValue) || !gotValue) {

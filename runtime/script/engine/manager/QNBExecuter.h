@@ -87,7 +87,8 @@ public:
   [[nodiscard]] bool EvalString(const CLunexString& text, QNBExecContext* context, QNB::OBVal& result,
                                 bool showErrors, bool restricted);
   // A configurator expression as text, in a context of its own (the parameters of a
-  // CContextInfo as its texts); empty when it failed or gave no value.
+  // CContextInfo as its texts) that runs in the context's session; empty when it failed or gave
+  // no value.
   CLunexString EvalToString(const CLunexString& text, IQNContext* contextInformation);
   // Evaluates "(" + text + ")" restricted in the current context and copies the object it
   // yields into target. False for an empty text, no current context, a failed evaluation or a

@@ -1,0 +1,41 @@
+// CConfiguratorSwitches.cpp - the process-wide switches of the configurator.
+#include "configurator/model/CConfiguratorSwitches.h"
+
+#include <strings.h>
+
+namespace {
+
+bool g_conditionsOn = true;
+uint32_t g_conditionEffectFlags = 0;
+bool g_ignoreUnassignedAttributes = false;
+
+CLunexString& RawItemNameSwitch() {
+  static CLunexString name = "RAW";
+  return name;
+}
+
+}  // namespace
+
+void CConfiguratorSwitches::SetConditionsOn(bool on) { g_conditionsOn = on; }
+bool CConfiguratorSwitches::AreConditionsOn() { return g_conditionsOn; }
+void CConfiguratorSwitches::SetConditionEffectFlags(uint32_t flags) { g_conditionEffectFlags = flags; }
+uint32_t CConfiguratorSwitches::GetConditionEffectFlags() { return g_conditionEffectFlags; }
+void CConfiguratorSwitches::SetIgnoreUnassignedAttributes(bool on) { g_ignoreUnassignedAttributes = on; }
+bool CConfiguratorSwitches::IsIgnoringUnassignedAttributes() { return g_ignoreUnassignedAttributes; }
+void CConfiguratorSwitches::SetRawItemName(const CLunexString& name) { RawItemNameSwitch() = name; }
+const CLunexString& CConfiguratorSwitches::GetRawItemName() { return RawItemNameSwitch(); }
+
+uint32_t CConfiguratorSwitches::ParseConditionEffectFlags(const CLunexString& text) {
+  uint32_t flags = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('|', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string part = text.substr(start, end - start);
+    if (strcasecmp(part.c_str(), "HIDE") == 0 || strcasecmp(part.c_str(), "HIDDEN") == 0)
+      flags |= kEffectHide;
+    if (strcasecmp(part.c_str(), "DISABLE") == 0) flags |= kEffectDisable;
+    start = end + 1;
+  }
+  return flags != 0 ? flags : kEffectHide;
+}

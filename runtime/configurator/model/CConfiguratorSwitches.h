@@ -1,0 +1,36 @@
+// CConfiguratorSwitches.h - the process-wide switches of the configurator.
+//
+// The host reads the "CATALOG.CONFIG." keys at start-up and sets these once; conditions, value
+// conditions and automatic selection read them on every evaluation. Like all configurator work
+// they are used from the one thread that serves catalogue requests and are not locked.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text/CLunexString.h"
+
+class CConfiguratorSwitches {
+public:
+  // The state bits a false value condition sets on its value.
+  static constexpr uint32_t kEffectHide = 0x04000000u;
+  static constexpr uint32_t kEffectDisable = 0x00400000u;
+
+  // Value conditions and their re-evaluation during automatic selection; on at start.
+  static void SetConditionsOn(bool on);
+  static bool AreConditionsOn();
+  // The condition-effect word (kEffectHide, kEffectDisable or both); 0 at start, which leaves
+  // value conditions without effect.
+  static void SetConditionEffectFlags(uint32_t flags);
+  static uint32_t GetConditionEffectFlags();
+  // Conditions whose left operand has no value count as true; off at start.
+  static void SetIgnoreUnassignedAttributes(bool on);
+  static bool IsIgnoringUnassignedAttributes();
+  // The item name of an attribute's raw value that conditions read; "RAW" at start.
+  static void SetRawItemName(const CLunexString& name);
+  static const CLunexString& GetRawItemName();
+
+  // The condition-effect word of a CATALOG.CONFIG.CONDITIONEFFECTFLAG text: parts separated by
+  // '|', compared without case; "HIDE" and "HIDDEN" give kEffectHide, "DISABLE" kEffectDisable,
+  // anything else nothing. An empty text or one without a known part gives kEffectHide.
+  static uint32_t ParseConditionEffectFlags(const CLunexString& text);
+};

@@ -1,0 +1,158 @@
+// CQNConfPreCondition.cpp - loading precondition sets and judging their conditions.
+#include "configurator/model/CQNConfPreCondition.h"
+
+#include "catalogue/dataserver/CDataServer.h"
+#include "catalogue/objects/CVariant.h"
+#include "configurator/model/ConfiguratorStatements.h"
+#include "configurator/model/internal/ConfiguratorDatabase.h"
+#include "foundation/data/IRecSet.h"
+#include "foundation/files/FileUtil.h"
+#include "foundation/log/QNLogTrace.h"
+#include "script/engine/eval/ExecContext.h"
+#include "script/engine/manager/QNBExecuter.h"
+#include "script/engine/values/OBVal.h"
+
+namespace {
+
+// Column positions of QNTR_PRECONDITIONS, found once; -1 when the table could not be read.
+struct CPreConditionColumns {
+  int attribute = -1;
+  int value = -1;
+  int conditionType = -1;
+  int condition = -1;
+};
+
+struct CPreConditionProcessState {
+  CPreConditionProcessState() {
+    handlers[""] = &simpleHandler;
+    handlers["SCRIPT"] = &scriptHandler;
+    CDBRecSet rows;
+    // Without a record set every position stays -1; the rows then read as empty texts.
+    (void)SelectConfiguratorRows(GetPreconditionColumnsQuery(), rows);
+    if (!rows.HasRecSet()) return;
+    columns.attribute = rows.GetFieldNr("QNCR_ATTRIBUTE");
+    columns.value = rows.GetFieldNr("QNCR_VALUE");
+    columns.conditionType = rows.GetFieldNr("QNCR_CONDITIONTYPE");
+    columns.condition = rows.GetFieldNr("QNCR_CONDITION");
+  }
+  CPreConditionProcessState(const CPreConditionProcessState&) = delete;
+  CPreConditionProcessState& operator=(const CPreConditionProcessState&) = delete;
+
+  CSimplePreConditionHandler simpleHandler;
+  CBasicScriptPreConditionHandler scriptHandler;
+  std::map<CLunexString, IPreConditionHandler*> handlers;
+  CPreConditionColumns columns;
+};
+
+CPreConditionProcessState& PreConditionProcessState() {
+  static CPreConditionProcessState state;
+  return state;
+}
+
+CLunexString PreConditionField(CDBRecSet& rows, int field) {
+  CLunexString text;
+  if (field < 0 || !rows.GetVal(field, text)) text.clear();
+  return text;
+}
+
+std::unique_ptr<CPreConditionEntry> PreConditionEntryOfRow(CDBRecSet& rows,
+                                                           const CPreConditionColumns& columns) {
+  auto entry = std::make_unique<CPreConditionEntry>();
+  entry->value = PreConditionField(rows, columns.value);
+  entry->conditionType = PreConditionField(rows, columns.conditionType);
+  entry->condition = PreConditionField(rows, columns.condition);
+  return entry;
+}
+
+// A script name that stays inside the scripts folder: no separator, no "..", not absolute.
+bool IsPlainScriptName(const CLunexString& name) {
+  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name.find("..") == std::string::npos && name.find(':') == std::string::npos;
+}
+
+}  // namespace
+
+// ---- Handlers --------------------------------------------------------------------------------
+
+bool CSimplePreConditionHandler::Check(const CLunexString& condition, IQNObject* /*object*/,
+                                       IQNContext* context) {
+  if (condition.size() > 2 && condition.compare(0, 3, "**.") == 0) {
+    QNBExecuter* executer = QNBExecuter::GetInstance();
+    if (executer == nullptr) return false;
+    const CLunexString* session = context != nullptr ? context->GetSession() : nullptr;
+    QNBExecContext scriptContext(nullptr, session != nullptr ? session->c_str() : nullptr, nullptr, "");
+    QNB::OBVal result;
+    // The text is catalogue data: it runs restricted, so it cannot reach files, databases or
+    // processes. A text that does not run refuses.
+    if (!executer->EvalString(condition, &scriptContext, result, true, true)) return false;
+    return result.ToBool();
+  }
+  CVariant flag;
+  // Any text reads as a boolean; "1" and "true" are true.
+  (void)flag.Parse(CVariant::kTypeBool, condition.c_str(), false);
+  return flag.ToBool();
+}
+
+bool CBasicScriptPreConditionHandler::Check(const CLunexString& condition, IQNObject* /*object*/,
+                                            IQNContext* context) {
+  if (!IsPlainScriptName(condition)) {
+    QNLogTrace::GetInstance().GetStream()
+        << "[CFG: precondition script name not allowed: '" << condition << "']\n";
+    return false;
+  }
+  CLunexString source;
+  if (!ReadTextFile(m_cachePrefix + kScriptFolder + condition + kScriptExtension, source)) {
+    QNLogTrace::GetInstance().GetStream() << "[CFG: precondition script not found: '" << condition << "']\n";
+    return false;
+  }
+  QNBExecuter* executer = QNBExecuter::GetInstance();
+  return executer != nullptr && executer->EvalToString(source, context) == "1";
+}
+
+// ---- CQNConfPreCondition ---------------------------------------------------------------------
+
+CQNConfPreCondition::CQNConfPreCondition(const CLunexString& session) : m_session(session) {
+  m_context.SetSession(&m_session);
+  (void)PreConditionProcessState();
+}
+
+int CQNConfPreCondition::Load(const CLunexString& setId) {
+  m_valueEntries.clear();
+  m_attributeEntries.clear();
+  const CPreConditionColumns& columns = PreConditionProcessState().columns;
+  CDBRecSet attributeRows;
+  const int attributeCount = SelectConfiguratorRows(BuildPreconditionAttributeQuery(setId), attributeRows);
+  if (attributeCount > 0) {
+    m_attributeEntries.reserve(static_cast<size_t>(attributeCount));
+    for (attributeRows.GoTop(); !attributeRows.IsEof(); attributeRows.Next()) {
+      m_attributeEntries.emplace_back(PreConditionField(attributeRows, columns.attribute),
+                                      PreConditionEntryOfRow(attributeRows, columns));
+    }
+  }
+  CDBRecSet valueRows;
+  const int valueCount = SelectConfiguratorRows(BuildPreconditionValueQuery(setId), valueRows);
+  if (valueCount < 1) return attributeCount > 0 ? attributeCount : 0;
+  for (valueRows.GoTop(); !valueRows.IsEof(); valueRows.Next()) {
+    m_valueEntries[PreConditionField(valueRows, columns.attribute)].push_back(
+        PreConditionEntryOfRow(valueRows, columns));
+  }
+  return valueCount;
+}
+
+bool CQNConfPreCondition::IsValueAllowed(const CLunexString& /*attribute*/, const CLunexString& /*value*/,
+                                         IQNObject* /*object*/) {
+  return true;
+}
+
+bool CQNConfPreCondition::CheckEntry(const CPreConditionEntry& entry, IQNObject* object,
+                                     IQNContext* context) {
+  return Check(entry.conditionType, entry.condition, object, context != nullptr ? context : &m_context);
+}
+
+bool CQNConfPreCondition::Check(const CLunexString& conditionType, const CLunexString& condition,
+                                IQNObject* object, IQNContext* context) {
+  const auto& handlers = PreConditionProcessState().handlers;
+  auto found = handlers.find(conditionType);
+  if (found == handlers.end()) return true;
+  return found->second->Check(condition, object, context);
+}
