@@ -245,6 +245,32 @@ TEST(CQNObjectFactoryTest, CopyNeedsARowAndTheClassOfTheId) {
   EXPECT_EQ(FactoryUnderTest().Clone(&impostor), nullptr);
 }
 
+// A class of a library above the catalogue, put in the place of the stand-in of its id.
+class CFactoryTestReplacement : public CCFGDataContainer {
+public:
+  IQNObject* Clone() const override { return new CFactoryTestReplacement(*this); }
+};
+
+TEST(CQNObjectFactoryTest, AReplacedClassServesItsIdUntilRestored) {
+  FactoryUnderTest().ReplaceClass(
+      kObjTypeCFGData, [] { return static_cast<IQNObject*>(new CFactoryTestReplacement()); },
+      [](const IQNObject& source) -> IQNObject* {
+        const auto* typed = dynamic_cast<const CFactoryTestReplacement*>(&source);
+        return typed != nullptr ? new CFactoryTestReplacement(*typed) : nullptr;
+      });
+  FactoryTestObjectPtr made(FactoryUnderTest().CreateById(kObjTypeCFGData));
+  EXPECT_NE(dynamic_cast<CFactoryTestReplacement*>(made.get()), nullptr);
+  FactoryTestObjectPtr copy(FactoryUnderTest().Copy(made.get()));
+  EXPECT_NE(dynamic_cast<CFactoryTestReplacement*>(copy.get()), nullptr);
+  // A stand-in is not of the replacing class, so it is not copied as one.
+  CCFGDataContainer standIn("D");
+  EXPECT_EQ(FactoryUnderTest().Copy(&standIn), nullptr);
+  FactoryUnderTest().RestoreClass(kObjTypeCFGData);
+  FactoryTestObjectPtr restored(FactoryUnderTest().CreateById(kObjTypeCFGData));
+  EXPECT_EQ(dynamic_cast<CFactoryTestReplacement*>(restored.get()), nullptr);
+  EXPECT_NE(dynamic_cast<CCFGDataContainer*>(restored.get()), nullptr);
+}
+
 TEST(CQNObjectFactoryTest, DestroyDeletesAndIgnoresNull) {
   int destroyed = 0;
   FactoryUnderTest().Destroy(new CFactoryTestObject(61, &destroyed));

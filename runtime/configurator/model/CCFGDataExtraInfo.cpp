@@ -32,12 +32,6 @@ CExtraInfoColumns& ExtraInfoColumns() {
   return columns;
 }
 
-CLunexString ExtraInfoField(CDBRecSet& rows, int field) {
-  CLunexString text;
-  if (field < 0 || !rows.GetVal(field, text)) text.clear();
-  return text;
-}
-
 // " (n Rows)" as the log lines write it: the count is left out when it is 0.
 CLunexString ExtraInfoRowCountText(int count) {
   return count != 0 ? CLunexString(std::to_string(count)) : CLunexString();
@@ -104,7 +98,7 @@ int CCFGData::LoadExtraInfo() {
   int position = 0;
   CQNObjectFactory& factory = CQNObjectFactory::Instance();
   for (rows.GoTop(); !rows.IsEof(); rows.Next()) {
-    const CLunexString name = ExtraInfoField(rows, attributeField);
+    const CLunexString name = ConfiguratorFieldText(rows, attributeField);
     if (firstRow || name != currentName) {
       firstRow = false;
       currentName = name;
@@ -127,7 +121,7 @@ int CCFGData::LoadExtraInfo() {
       }
     }
     for (const auto& [column, field] : state.columns) {
-      if (extraInfo->SetValueText(column + ".RAW", ExtraInfoField(rows, field), nullptr)) ++count;
+      if (extraInfo->SetValueText(column + ".RAW", ConfiguratorFieldText(rows, field), nullptr)) ++count;
     }
     CVariant current;
     CVariant elementValue;
@@ -153,9 +147,9 @@ int CCFGData::AssignStaticExtraInfo(CDBRecSet& rows) {
   int count = 0;
   for (rows.GoTop(); !rows.IsEof(); rows.Next()) {
     ++count;
-    IQNObject* attribute = AttributeObject(ExtraInfoField(rows, attributeField));
+    IQNObject* attribute = AttributeObject(ConfiguratorFieldText(rows, attributeField));
     if (attribute == nullptr || dataServer == nullptr) continue;
-    if (IQNObject* staticInfo = dataServer->FindObjectDescription(ExtraInfoField(rows, idField))) {
+    if (IQNObject* staticInfo = dataServer->FindObjectDescription(ConfiguratorFieldText(rows, idField))) {
       // The static extra information is shared: the attribute only refers to it.
       (void)attribute->SetValue("SEXINFO", CVariant(staticInfo), nullptr);
     }
@@ -193,8 +187,8 @@ int CCFGData::LoadExtraInfoExtension(bool force, bool recursive) {
       CQNRange* range = nullptr;
       IQNObject* target = nullptr;
       for (rows.GoTop(); !rows.IsEof(); rows.Next()) {
-        const CLunexString attributeName = ExtraInfoField(rows, attributeField);
-        const CLunexString valueName = ExtraInfoField(rows, valueField);
+        const CLunexString attributeName = ConfiguratorFieldText(rows, attributeField);
+        const CLunexString valueName = ConfiguratorFieldText(rows, valueField);
         if (firstRow || attributeName != previousAttribute) {
           range = GetAttrRange(attributeName);
           previousAttribute = attributeName;
@@ -215,8 +209,8 @@ int CCFGData::LoadExtraInfoExtension(bool force, bool recursive) {
         firstRow = false;
         // A target that refuses a value keeps its own; the extension sets what it can.
         if (target != nullptr)
-          (void)target->SetValueText(ExtraInfoField(rows, nameField), ExtraInfoField(rows, textField),
-                                     nullptr);
+          (void)target->SetValueText(ConfiguratorFieldText(rows, nameField),
+                                     ConfiguratorFieldText(rows, textField), nullptr);
       }
       SetStateFlag(kStateExtensionLoaded, true);
     }

@@ -90,9 +90,17 @@ bool IsSelectedInRange(IQNObject* rangeObject, const CVariant& value) {
   return element != nullptr && element->TestStateFlags(CVariant::kFlagSelected);
 }
 
-// Removes a trailing ",\n" that the last part of a dump left.
-void DropTrailingSeparator(CLunexString& text) {
+// "{\n<kind>:\n[\n", the dumps of the parts (the last one's ",\n" removed), then "\n],\n".
+template <class TPart>
+CLunexString DumpConditionParts(const char* kind, const std::vector<TPart*>& parts, IQNContext* context) {
+  CLunexString text = CLunexString("{\n") + kind + ":\n[\n";
+  for (TPart* part : parts) {
+    CLunexString partText;
+    text += part->Dump(partText, context);
+  }
   if (text.size() >= 2 && text.compare(text.size() - 2, 2, ",\n") == 0) text.resize(text.size() - 2);
+  text += "\n],\n";
+  return text;
 }
 
 }  // namespace
@@ -286,16 +294,8 @@ bool CConditionSet::Evaluate(IQNContext* context) {
 
 CLunexString CConditionSet::Dump(CLunexString& out, IQNContext* context) {
   const bool result = Evaluate(context);
-  CLunexString text = "{\ncondset:\n[\n";
-  for (CCondition* condition : m_conditions) {
-    CLunexString part;
-    text += condition->Dump(part, context);
-  }
-  DropTrailingSeparator(text);
-  text += "\n],\nval: ";
-  text += result ? "true" : "false";
-  text += "\n},\n";
-  out = text;
+  out =
+      DumpConditionParts("condset", m_conditions, context) + "val: " + (result ? "true" : "false") + "\n},\n";
   return out;
 }
 
@@ -323,16 +323,8 @@ CLunexString CConditionComplex::Dump(CLunexString& out, IQNContext* context) {
   out.clear();
   if (!EnsureLoaded()) return out;
   const bool result = Evaluate(context);
-  CLunexString text = "{\ncondcompl:\n[\n";
-  for (CConditionSet* set : m_sets) {
-    CLunexString part;
-    text += set->Dump(part, context);
-  }
-  DropTrailingSeparator(text);
-  text += "\n],\nident: '" + m_id + "',\nval: ";
-  text += result ? "true" : "false";
-  text += "\n},\n";
-  out = text;
+  out = DumpConditionParts("condcompl", m_sets, context) + "ident: '" + m_id +
+        "',\nval: " + (result ? "true" : "false") + "\n},\n";
   return out;
 }
 

@@ -3,17 +3,8 @@
 
 #include "configurator/model/CCondition.h"
 #include "configurator/model/ConfiguratorStatements.h"
+#include "configurator/model/internal/ConfiguratorDatabase.h"
 #include "foundation/data/IRecSet.h"
-
-namespace {
-
-CLunexString ConditionServerField(CDBRecSet& recordSet, int field) {
-  CLunexString text;
-  if (field >= 0 && !recordSet.GetVal(field, text)) text.clear();
-  return text;
-}
-
-}  // namespace
 
 CQNConditionServer::CQNConditionServer(CDataServer& dataServer) : m_dataServer(dataServer) {}
 
@@ -62,7 +53,7 @@ bool CQNConditionServer::LoadComplex(const CLunexString& complexId, CConditionCo
   // Null while the rows belong to a set that was filed before: those add nothing.
   CConditionSet* currentSet = nullptr;
   for (rows.GoTop(); !rows.IsEof(); rows.Next()) {
-    const CLunexString setId = ConditionServerField(rows, setField);
+    const CLunexString setId = ConfiguratorFieldText(rows, setField);
     if (firstRow || setId != previousSet) {
       previousSet = setId;
       previousCondition.clear();
@@ -76,11 +67,9 @@ bool CQNConditionServer::LoadComplex(const CLunexString& complexId, CConditionCo
         complex.Append(currentSet);
       }
       firstRow = false;
-    } else if (currentSet == nullptr) {
-      continue;
     }
     if (currentSet == nullptr) continue;
-    const CLunexString conditionId = ConditionServerField(rows, conditionField);
+    const CLunexString conditionId = ConfiguratorFieldText(rows, conditionField);
     if (!currentSet->GetConditions().empty() && conditionId == previousCondition) continue;
     previousCondition = conditionId;
     CCondition*& condition = m_conditions[conditionId];

@@ -49,18 +49,12 @@ CPreConditionProcessState& PreConditionProcessState() {
   return state;
 }
 
-CLunexString PreConditionField(CDBRecSet& rows, int field) {
-  CLunexString text;
-  if (field < 0 || !rows.GetVal(field, text)) text.clear();
-  return text;
-}
-
 std::unique_ptr<CPreConditionEntry> PreConditionEntryOfRow(CDBRecSet& rows,
                                                            const CPreConditionColumns& columns) {
   auto entry = std::make_unique<CPreConditionEntry>();
-  entry->value = PreConditionField(rows, columns.value);
-  entry->conditionType = PreConditionField(rows, columns.conditionType);
-  entry->condition = PreConditionField(rows, columns.condition);
+  entry->value = ConfiguratorFieldText(rows, columns.value);
+  entry->conditionType = ConfiguratorFieldText(rows, columns.conditionType);
+  entry->condition = ConfiguratorFieldText(rows, columns.condition);
   return entry;
 }
 
@@ -125,7 +119,7 @@ int CQNConfPreCondition::Load(const CLunexString& setId) {
   if (attributeCount > 0) {
     m_attributeEntries.reserve(static_cast<size_t>(attributeCount));
     for (attributeRows.GoTop(); !attributeRows.IsEof(); attributeRows.Next()) {
-      m_attributeEntries.emplace_back(PreConditionField(attributeRows, columns.attribute),
+      m_attributeEntries.emplace_back(ConfiguratorFieldText(attributeRows, columns.attribute),
                                       PreConditionEntryOfRow(attributeRows, columns));
     }
   }
@@ -133,7 +127,7 @@ int CQNConfPreCondition::Load(const CLunexString& setId) {
   const int valueCount = SelectConfiguratorRows(BuildPreconditionValueQuery(setId), valueRows);
   if (valueCount < 1) return attributeCount > 0 ? attributeCount : 0;
   for (valueRows.GoTop(); !valueRows.IsEof(); valueRows.Next()) {
-    m_valueEntries[PreConditionField(valueRows, columns.attribute)].push_back(
+    m_valueEntries[ConfiguratorFieldText(valueRows, columns.attribute)].push_back(
         PreConditionEntryOfRow(valueRows, columns));
   }
   return valueCount;

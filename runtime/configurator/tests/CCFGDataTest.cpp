@@ -8,7 +8,9 @@
 
 #include "catalogue/objects/CContextInfo.h"
 #include "catalogue/objects/CQNObjectFactory.h"
+#include "configurator/model/ConfiguratorStatements.h"
 #include "configurator/tests/ConfiguratorTestSupport.h"
+#include "foundation/data/IRecSet.h"
 
 namespace {
 
@@ -48,6 +50,103 @@ TEST_F(CCFGDataTest, ValueCountsRememberMissesAndSelections) {
   EXPECT_FALSE(data.SelectValue("NONE", "Q"));
   ASSERT_TRUE(data.SetValue("PLAIN", CVariant("Q"), nullptr));
   EXPECT_FALSE(data.SelectValue("PLAIN", "Q"));
+}
+
+TEST_F(CCFGDataTest, CountingFollowsTheAttributesAndTheirNotifications) {
+  CCFGData data("D1");
+  ASSERT_TRUE(data.SetValue("PLAIN", CVariant("x"), nullptr));
+  CQNAttribute* single = AddConfigAttribute(data, "A", {"a", "b"});
+  ASSERT_TRUE(single->SetValueText("RAW", "a", nullptr));
+  (void)AddConfigAttribute(data, "M", {"m1", "m2", "m3"}, CQNAttribute::kFlagMultiValued);
+  data.GetAttrRange("M")->GetElement(0)->SetSelected(true);
+  data.GetAttrRange("M")->GetElement(2)->SetSelected(true);
+  auto* child = new CCFGData("CHILD");
+  ASSERT_TRUE(child->SetValue("PLAIN", CVariant("y"), nullptr));
+  AddChildObjectAttribute(data, "PARTS", {child});
+  EXPECT_EQ(data.CountValues(), 4);
+  for (const char* counted : {"x", "a", "m1", "m3"}) EXPECT_EQ(data.GetValueCount(counted), 1) << counted;
+  EXPECT_EQ(data.GetValueCount("m2"), -1);
+  EXPECT_EQ(data.GetValueCount("y"), -1);
+  EXPECT_EQ(data.GetValueCount("D1"), -1);
+
+  CQNAttributeServices::SetNotificationSwitch(true);
+  const bool changed = single->SetValueText("RAW", "b", nullptr);
+  CQNAttributeServices::SetNotificationSwitch(false);
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(data.GetValueCount("a"), 0);
+  EXPECT_EQ(data.GetValueCount("b"), 1);
+  ASSERT_TRUE(data.DeselectAttribute("M"));
+  EXPECT_EQ(data.GetValueCount("m1"), 0);
+  EXPECT_FALSE(data.GetAttrRange("M")->GetElement(2)->TestStateFlags(CVariant::kFlagSelected));
+}
+
+TEST_F(CCFGDataTest, RowsOfValuesByAliasAreLookedUpInTheSubtree) {
+  CCFGData root("ROOT_DATA");
+  auto* motor = new CCFGData("MOTOR");
+  ASSERT_TRUE(motor->SetValue("BISINIT", CVariant(true), nullptr));
+  (void)AddConfigAttribute(*motor, "VOLTAGE", {"230V", "400V"});
+  AddChildObjectAttribute(root, "PARTS", {motor});
+  CDBRecSet rows;
+  ASSERT_EQ(m_dbServer.Select(m_dbServer.GetStandardDB(), BuildValuesByAliasQuery("HIGH"), rows, true, false),
+            1);
+  EXPECT_FALSE(root.IsAnyRowSelected(rows, -1));
+  ASSERT_TRUE(motor->SelectValue("VOLTAGE", "400V"));
+  EXPECT_TRUE(root.IsAnyRowSelected(rows, -1));
+  EXPECT_FALSE(root.IsAnyRowSelected(rows, 0));
+  EXPECT_EQ(root.GetChildNodes().count("MOTOR"), 1u);
+}
+
+TEST_F(CCFGDataTest, ResetReturnsToThePrototype) {
+  CCFGDataContainer* prototype = m_dataServer->GetConfigurationData("PROTO");
+  auto* prototypeData = dynamic_cast<CCFGData*>(prototype);
+  ASSERT_NE(prototypeData, nullptr);
+  (void)AddConfigAttribute(*prototypeData, "A", {"x", "y"});
+  std::unique_ptr<IQNObject> copy(CQNObjectFactory::Instance().Clone(prototypeData));
+  auto* data = dynamic_cast<CCFGData*>(copy.get());
+  ASSERT_NE(data, nullptr);
+  CQNContainer owner;
+  ASSERT_TRUE(data->SetOwner(&owner));
+  ASSERT_TRUE(data->SetValue("OWNERATTR", CVariant("PARTS"), nullptr));
+  ASSERT_TRUE(data->SelectValue("A", "y"));
+  ASSERT_TRUE(data->ResetFromPrototype());
+  EXPECT_EQ(Text(*data, "A.RAW"), "");
+  EXPECT_EQ(data->GetValueCount("y"), -1);
+  EXPECT_EQ(data->GetOwner(-1), &owner);
+  EXPECT_EQ(Text(*data, "OWNERATTR"), "PARTS");
+  EXPECT_TRUE(data->GetValueCopy("BISINIT", nullptr).ToBool());
+  // The prototype keeps its own attribute.
+  EXPECT_NE(data->GetAttrRange("A"), prototypeData->GetAttrRange("A"));
+  ASSERT_TRUE(data->SetOwner(nullptr));
+}
+
+TEST_F(CCFGDataTest, TypeCodesOfSelectedValues) {
+  CCFGData data("D1");
+  (void)AddConfigAttribute(data, "M", {"A", "B", "C"}, CQNAttribute::kFlagMultiValued);
+  CQNRange* range = data.GetAttrRange("M");
+  for (int i = 0; i < 3; ++i) range->GetElement(i)->SetSelected(true);
+  range->GetElement(2)->SetHidden(true);
+  CLunexString output;
+  ASSERT_TRUE(data.AppendAttributeTypeCode(nullptr, "M", output, nullptr));
+  EXPECT_EQ(output, "AB");
+
+  auto* element = new CQNAttribute();
+  ASSERT_TRUE(element->SetValue("RAW", CVariant("e"), nullptr));
+  auto* extraInfo = new CQNContainer();
+  auto* typeCode = new CQNAttribute();
+  ASSERT_TRUE(typeCode->SetValue("RAW", CVariant("T-($NUM$)<br>X"), nullptr));
+  ASSERT_TRUE(extraInfo->AddChild("TYPECODE", typeCode));
+  ASSERT_TRUE(element->SetExInfo(extraInfo, true));
+  output.clear();
+  ASSERT_TRUE(
+      data.AppendValueTypeCode(nullptr, "E", CVariant(static_cast<IQNObject*>(element)), output, nullptr));
+  EXPECT_EQ(output, "T-($NUM$)\nX");
+  delete element;
+
+  ASSERT_TRUE(data.SetValue("P", CVariant("v"), nullptr));
+  output.clear();
+  ASSERT_TRUE(data.AppendAttributeTypeCode(nullptr, "P", output, nullptr));
+  EXPECT_EQ(output, "v");
+  EXPECT_FALSE(data.AppendAttributeTypeCode(nullptr, "NONE", output, nullptr));
 }
 
 TEST_F(CCFGDataTest, TheFirstSelectionLoadsTheExtraInformationOnce) {
@@ -164,6 +263,8 @@ TEST_F(CCFGDataTest, ContextNamesTheDataAndItsChildren) {
   EXPECT_EQ(context.FindObject("CFGDATA_THIS.X"), nullptr);
   EXPECT_EQ(context.FindObject("CFGDATA_THIS.SUB"), child);
   EXPECT_EQ(context.FindObject("cfgdata_this"), nullptr);
+  EXPECT_EQ(data.GetCFGData("SUB"), child);
+  EXPECT_EQ(data.GetCFGData("X"), nullptr);
   (void)context.ObjectRef("CONFIGURATIONS_THIS");
   EXPECT_EQ(context.FindObject("CONFIGURATIONS_THIS"), nullptr);
   EXPECT_EQ(context.FindObject(""), nullptr);
@@ -192,6 +293,16 @@ TEST_F(CCFGDataTest, AutoSelectTakesTheOnlyUsableValue) {
       other.GetAttrRange("V")->GetElement(0)->SetStateFlags(CConfiguratorSwitches::kEffectDisable, true));
   EXPECT_EQ(other.AutoSelect(&context, 0), 1);
   EXPECT_EQ(Text(*disabled, "RAW"), "v2");
+  // A value switched off by the value built-ins still counts as usable.
+  CCFGData switched("D4");
+  CQNAttribute* two = AddConfigAttribute(switched, "S", {"s1", "s2"}, CQNAttribute::kFlagAutoSelect);
+  ASSERT_TRUE(switched.GetAttrRange("S")->GetElement(0)->SetStateFlags(0x00800000u, true));
+  EXPECT_EQ(switched.AutoSelect(&context, 0), 0);
+  CQNAttribute* one = AddConfigAttribute(switched, "T", {"t1"}, CQNAttribute::kFlagAutoSelect);
+  ASSERT_TRUE(switched.GetAttrRange("T")->GetElement(0)->SetStateFlags(0x00800000u, true));
+  EXPECT_EQ(switched.AutoSelect(&context, 0), 1);
+  EXPECT_EQ(Text(*one, "RAW"), "t1");
+  EXPECT_EQ(Text(*two, "RAW"), "");
   // Without the AUTOSELECT flag nothing is chosen.
   CCFGData manual("D3");
   CQNAttribute* plain = AddConfigAttribute(manual, "M", {"m1"});
@@ -214,6 +325,13 @@ TEST_F(CCFGDataTest, ValueConditionsHideValuesAndDropTheCurrentOne) {
   EXPECT_EQ(Text(*attribute, "RAW"), "");
   EXPECT_EQ(data.AutoSelect(&context, 0), 1);
   EXPECT_EQ(Text(*attribute, "RAW"), "a2");
+  // A disabled attribute's values are not re-evaluated.
+  data.GetAttrRange("A")->GetElement(0)->SetHidden(false);
+  ASSERT_TRUE(data.SetAttributeDisabled("A", true));
+  ASSERT_TRUE(data.EvaluateValueConditions(&context));
+  EXPECT_FALSE(data.GetAttrRange("A")->GetElement(0)->TestStateFlags(CVariant::kFlagHidden));
+  ASSERT_TRUE(data.SetAttributeDisabled("A", false));
+  EXPECT_FALSE(data.SetAttributeDisabled("NONE", true));
   // No effect word: conditions change nothing.
   CConfiguratorSwitches::SetConditionEffectFlags(0);
   data.GetAttrRange("A")->GetElement(0)->SetHidden(false);

@@ -40,6 +40,27 @@ TEST_F(ConfiguratorStatementsTest, StructureRowsSortByTheAbsoluteSortValueAndKee
   EXPECT_TRUE(Column(BuildConfigAttributeQuery("x' OR '1'='1"), "ATTRIBUTE").empty());
 }
 
+TEST_F(ConfiguratorStatementsTest, ObjectRowsAndViewLevels) {
+  EXPECT_EQ(Column(BuildConfigObjectQuery("MOTOR"), "1"), std::vector<std::string>{"TXT_MOTOR"});
+  EXPECT_EQ(Column(BuildConfigObjectQuery("MOTOR"), "META_SCRIPT"), std::vector<std::string>{"MotorMeta"});
+  EXPECT_EQ(Column(BuildConfigObjectQuery("MOTOR"), "CFG_CONTROL"), std::vector<std::string>{"GRID"});
+  // Above level 1 by absolute value: -2 and 3, the smallest of which is -2.
+  CDBRecSet rows;
+  ASSERT_EQ(
+      m_dbServer.Select(m_dbServer.GetStandardDB(), BuildNextViewLevelQuery("MOTOR", 1), rows, true, false),
+      1);
+  CLunexString level;
+  ASSERT_TRUE(rows.GetVal(0, level));
+  EXPECT_EQ(level, "-2");
+  ASSERT_EQ(m_dbServer.Select(m_dbServer.GetStandardDB(), BuildViewLevelAttributesQuery("MOTOR", -2), rows,
+                              true, false),
+            1);
+  CLunexString attribute;
+  CLunexString objectType;
+  ASSERT_TRUE(rows.GetVal(0, attribute) && rows.GetVal(1, objectType));
+  EXPECT_EQ(attribute + "/" + objectType, "ROTOR/0");
+}
+
 TEST_F(ConfiguratorStatementsTest, ValuesByAliasAndStaticExtraInformation) {
   CDBRecSet rows;
   ASSERT_EQ(m_dbServer.Select(m_dbServer.GetStandardDB(), BuildValuesByAliasQuery("HIGH"), rows, true, false),

@@ -6,6 +6,12 @@
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/IRecSet.h"
 
+CLunexString ConfiguratorFieldText(CDBRecSet& rows, int field) {
+  CLunexString text;
+  if (field < 0 || !rows.GetVal(field, text)) text.clear();
+  return text;
+}
+
 CDataServer* GetConfiguratorDataServer() { return dynamic_cast<CDataServer*>(GetCurrentDataServer()); }
 
 int32_t SelectConfiguratorRows(const CLunexString& sql, CDBRecSet& rows) {

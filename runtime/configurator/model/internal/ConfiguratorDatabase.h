@@ -14,6 +14,9 @@
 class CDataServer;
 class CDBRecSet;
 
+// The text of the field of the current row; empty for a field position below 0 or a field that
+// cannot be read.
+CLunexString ConfiguratorFieldText(CDBRecSet& rows, int field);
 // The current data server when it is the catalogue's, else null.
 CDataServer* GetConfiguratorDataServer();
 // The row count of the query on the standard connection (0 when it failed or nothing runs).
