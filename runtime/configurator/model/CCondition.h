@@ -55,7 +55,11 @@ public:
   bool Evaluate(IQNContext* context) override;
   // "\t{ cond: '<left> <operator> <right>', val: <true|false> },\n" with the loaded operator's text.
   CLunexString Dump(CLunexString& out, IQNContext* context) override;
-  // The comparison by the effective operator; see the header comment of Compare's rules below.
+  // The comparison by the effective operator. A left side without a value is true against
+  // "_undefined_" with "=" and against anything else with "!=" (always, while the switch for
+  // unassigned attributes is on); a present left side against "_undefined_" only with "!="; a
+  // right side without a value is always true. LIKE searches the left text for the right one as
+  // a regular expression; 7 and 8 test whether the value is selected in the range on either side.
   virtual bool Compare(const CVariant& left, const CVariant& right);
   // Resolves an operand text in the context: a "%NAME%" session setting, a value of the current
   // configuration data CFGDATA_THIS, or a value below the session. False, value untouched or

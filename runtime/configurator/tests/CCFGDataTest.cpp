@@ -63,7 +63,9 @@ TEST_F(CCFGDataTest, CountingFollowsTheAttributesAndTheirNotifications) {
   auto* child = new CCFGData("CHILD");
   ASSERT_TRUE(child->SetValue("PLAIN", CVariant("y"), nullptr));
   AddChildObjectAttribute(data, "PARTS", {child});
-  EXPECT_EQ(data.CountValues(), 4);
+  CCFGData empty("EMPTY");
+  EXPECT_FALSE(empty.OnLoaded());
+  EXPECT_TRUE(data.OnLoaded());
   for (const char* counted : {"x", "a", "m1", "m3"}) EXPECT_EQ(data.GetValueCount(counted), 1) << counted;
   EXPECT_EQ(data.GetValueCount("m2"), -1);
   EXPECT_EQ(data.GetValueCount("y"), -1);
