@@ -6,6 +6,7 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNStorageSubmit.h"
+#include "configurator/gui/DialogEventContext.h"
 #include "foundation/log/QNLogTrace.h"
 #include "host/app/CQuindleUIApp.h"
 #include "host/internal/CatalogSettings.h"
@@ -69,6 +70,29 @@ void CQNCustomHTMLDialog::RunPageScript(const char* name, QNB::OBVal& result) {
   executer->ExecScript(result, &m_values, m_sessionPath.c_str(), name, nullptr, false, &m_requestNames);
 }
 
+bool CQNCustomHTMLDialog::Run(const CLunexString& path, const CLunexString& stateText,
+                              const CLunexString& sessionId, CLunexString& out) {
+  m_sessionPath = path;
+  m_stateText = stateText;
+  m_sessionId = sessionId;
+  CLunexString event = "INIT";
+  (void)OnEvent(event);
+  return Render(out);
+}
+
+bool CQNCustomHTMLDialog::RunEvent(const CLunexString& path, CLunexString& event, void* extra,
+                                   const CLunexString& stateText, const CLunexString& sessionId,
+                                   CLunexString& out) {
+  m_sessionPath = path;
+  m_stateText = stateText;
+  m_sessionId = sessionId;
+  (void)PrepareEvent(extra);
+  (void)SubmitValues(path);
+  event = m_values["QNSUBMITEVENT"];
+  if (OnEvent(event)) (void)Render(out);
+  return true;
+}
+
 bool CQNCustomHTMLDialog::SubmitValues(const CLunexString& path) {
   const QNStorageSubmit submit(m_values, path);
   return true;
@@ -92,7 +116,9 @@ bool CQNCustomHTMLDialog::OnEvent(CLunexString& event) {
   // Absent: the submitted values go after the event.
   (void)CQNSStore::GetInt(SessionKey("QN_KEEP_DLGVARS"), keep);
 
+  DialogEventContext eventContext(m_sessionPath, m_dialogName);
   QNB::RunDialogEventActions(m_sessionPath, m_values, &m_requestNames, GetServerScriptsFolder(), true);
+  eventContext.Run(event);
 
   event = SessionText("EVENT");
   doAction = SessionText("DOACTION");

@@ -32,6 +32,18 @@ public:
   CQNCustomHTMLDialog(const CQNCustomHTMLDialog&) = delete;
   CQNCustomHTMLDialog& operator=(const CQNCustomHTMLDialog&) = delete;
 
+  // Sets the session path, state text and session id, runs the "INIT" event and renders into
+  // out. True.
+  virtual bool Run(const CLunexString& path, const CLunexString& stateText, const CLunexString& sessionId,
+                   CLunexString& out);
+  // Sets the three, applies the submitted page, runs the submitted event ("QNSUBMITEVENT" of the
+  // values, into event) and renders into out when the event asks for a page. True.
+  virtual bool RunEvent(const CLunexString& path, CLunexString& event, void* extra,
+                        const CLunexString& stateText, const CLunexString& sessionId, CLunexString& out);
+  // Hooks for derived pages; true here.
+  virtual bool Prepare() { return true; }
+  virtual bool PrepareEvent(void* /*extra*/) { return true; }
+  virtual bool AfterEvent(void* /*argument*/) { return true; }
   // Applies the submitted page to the store under the path (QNStorageSubmit). True.
   virtual bool SubmitValues(const CLunexString& path);
   // Records the event and runs the dialog's event actions; event receives "EVENT" as the actions

@@ -8,11 +8,14 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "catalogue/store/CQNSStore.h"
 #include "host/app/CQuindleUIApp.h"
 #include "host/catalog/CQNCatalogSystem.h"
+#include "host/catalog/CQNCustomHTMLDialog.h"
 #include "host/tests/HostTestSupport.h"
 #include "platform/tests/support/ScopedEnvironment.h"
 #include "script/engine/manager/QNBExecuter.h"
@@ -177,6 +180,36 @@ TEST_F(QNInternetSessionTest, EventsMoveTheStateAndTheHistory) {
   EXPECT_EQ(Text("SN1.DOACTION"), "true");
   EXPECT_EQ(Text("SN1.QNHTMLTEMPFILE"), cached);
   EXPECT_EQ(m_app->GetCatalogSystem()->GetSessionAt(2), nullptr) << "every request found its session";
+}
+
+// The page object's own entries: a first page, then a submitted event.
+TEST_F(QNInternetSessionTest, ThePageRunsItsFirstEventAndSubmittedOnes) {
+  Start();
+  std::map<CLunexString, CLunexString> values;
+  std::set<CLunexString> names;
+  CQNCustomHTMLDialog page(*m_app, values, names, true);
+  page.SetDialogName("START");
+  CLunexString out;
+  EXPECT_TRUE(page.Run("SN9", "4", "sX", out));
+  EXPECT_EQ(out, "pages/START.htm");
+  EXPECT_EQ(Text("SN9.EVENT"), "INIT");
+  EXPECT_EQ(Text("SN9.stateid"), "4");
+  EXPECT_EQ(Text("SN9.sessionid"), "sX");
+
+  const struct {
+    const char* event;
+    const char* out;
+  } kEvents[] = {{"IDC_OK", "pages/START.htm"}, {"wm_close", ""}};
+  for (const auto& row : kEvents) {
+    SCOPED_TRACE(row.event);
+    values = {{"QNSUBMITEVENT", row.event}};
+    CLunexString event;
+    out.clear();
+    EXPECT_TRUE(page.RunEvent("SN9", event, nullptr, "5", "sX", out));
+    EXPECT_EQ(event, row.event);
+    EXPECT_EQ(out, row.out);
+    EXPECT_EQ(Text("SN9.stateid"), "5");
+  }
 }
 
 TEST_F(QNInternetSessionTest, TheSubmittedValuesReachProcessOnlyWhenKept) {
