@@ -95,6 +95,7 @@ public:
   // Lets every AUTOSELECT attribute with one usable value take it, repeating while a pass
   // changes something (at most kMaxAutoSelectPasses); answers the attributes that took a
   // value, summed over the child data visited down to depth levels.
+  using CCFGDataContainer::AutoSelect;
   virtual int AutoSelect(IQNContext* context, int depth);
 
   // Extra information: 1 when already loaded, else the number of values set (0 on failure).
