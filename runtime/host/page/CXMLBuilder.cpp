@@ -69,10 +69,7 @@ bool CXMLBuilder::Build(const CLunexString& templateFile, const CLunexString& ou
   }
   if (m_requestNames != nullptr) m_expander->SetRequestVariableNames(m_requestNames);
   CLunexString& text = buffer.GetStringNoGrow();
-  (void)m_expander->ExpandDollarPasses(text);
-  (void)m_expander->ExpandTildePass(text);
-  // A dialog without an element to take the script is written as it is.
-  (void)m_expander->AddDialogOnload(text);
+  m_expander->ExpandTemplate(text);
   m_expander.reset();
 
   if (!WriteTextFile(text, outputFile)) {

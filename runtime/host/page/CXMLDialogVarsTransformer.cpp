@@ -38,9 +38,14 @@ CStatementVariableMap& DialogRelationalOperators() {
   return operators;
 }
 
+// Loaded once per process, when a database server is there; a catalogue without operators keeps
+// the map empty rather than asking again.
 void LoadDialogRelationalOperators() {
+  static bool loaded = false;
+  if (loaded) return;
   CDBServer* server = DialogDatabaseServer();
   if (server == nullptr) return;
+  loaded = true;
   // A catalogue without operators leaves the map empty; every id then stands for itself.
   (void)server->SelectPairs(server->GetStandardDB(), "SELECT ID,SQL_REPR FROM OPERATOREN WHERE TYPE='REL'",
                             DialogRelationalOperators());
@@ -82,7 +87,7 @@ void CXMLDialogVarsTransformer::LoadInputRows() {
   if (server == nullptr) return;
   CDBRecSet records;
   if (server->SelectStatement("DLG_IN_VARS", records, m_variables) <= 0) return;
-  if (DialogRelationalOperators().empty()) LoadDialogRelationalOperators();
+  LoadDialogRelationalOperators();
   for (records.GoTop(); !records.IsEof(); records.MoveNext()) {
     CDlgInVarRow row;
     row.dialogId = DialogField(records, "DLG_ID");
@@ -138,22 +143,33 @@ bool CXMLDialogVarsTransformer::GetReplacement(const CLunexString& key, CLunexSt
   return GetMarkedReplacement(key, false, value, valueIsData, context);
 }
 
+// The passes work on the text in place: a new text starts as the template's, and each pass
+// carries the marks of the one before.
 int CXMLDialogVarsTransformer::ExpandDollarPasses(CLunexString& text) {
   (void)SetMarkers("$", "$");  // both non-empty
+  m_marks.assign(text.size(), kOriginTemplate);
   int passes = 0;
   while (passes < kMaxDollarPasses) {
     ++passes;
-    if (Replace(text, nullptr) == 0) break;
+    if (ReplaceMarked(text, m_marks, nullptr) == 0) break;
   }
+  m_markedText = text;
   return passes;
 }
 
 int CXMLDialogVarsTransformer::ExpandTildePass(CLunexString& text) {
   (void)SetMarkers("~", "~");  // both non-empty
   m_markUnresolvedKeys = false;
-  const int count = Replace(text, nullptr);
+  const int count = ReplaceInString(text, nullptr);
   (void)SetMarkers("$", "$");
   return count;
+}
+
+void CXMLDialogVarsTransformer::ExpandTemplate(CLunexString& text) {
+  (void)ExpandDollarPasses(text);
+  (void)ExpandTildePass(text);
+  // A text without a dialog element to take the script stays as it is.
+  (void)AddDialogOnload(text);
 }
 
 // ---- The dispatcher ----
@@ -470,7 +486,7 @@ void CXMLDialogVarsTransformer::DeleteBuilderExtensions() {
 }
 
 CLunexString CXMLDialogVarsTransformer::GetRelationalOperatorSql(const CLunexString& operatorId) {
-  if (DialogRelationalOperators().empty()) LoadDialogRelationalOperators();
+  LoadDialogRelationalOperators();
   const auto found = DialogRelationalOperators().find(operatorId);
   return found != DialogRelationalOperators().end() ? found->second : operatorId;
 }

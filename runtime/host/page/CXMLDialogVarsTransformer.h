@@ -105,6 +105,8 @@ public:
   int ExpandDollarPasses(CLunexString& text);
   // The last pass: markers "~" and "~", unresolved-key marking off; the "$" markers come back.
   int ExpandTildePass(CLunexString& text);
+  // The "$" passes, the "~" pass and the dialog's onload script, in place.
+  void ExpandTemplate(CLunexString& text);
 
   // The bound of the "$" passes: templates nest generated placeholders a few levels deep at
   // most; the bound ends a template whose values keep producing placeholders.

@@ -43,8 +43,7 @@ CXMLSAXBuilder::CXMLSAXBuilder(irr::io::QNPantraTransform& transform, const CLun
   if (requestNames != nullptr) m_expander->SetRequestVariableNames(requestNames);
 
   m_collected.reserve(kBufferSize);
-  m_dollarPass.reserve(kBufferSize);
-  m_tildePass.reserve(kBufferSize);
+  m_expanded.reserve(kBufferSize);
 }
 
 CXMLSAXBuilder::~CXMLSAXBuilder() = default;
@@ -70,13 +69,9 @@ bool CXMLSAXBuilder::Run(const CLunexString& inFile) {
 
 bool CXMLSAXBuilder::ExpandAndFeed(const CLunexString& text) {
   m_expander->SetMarkUnresolvedKeys(false);
-  m_dollarPass = text;
-  (void)m_expander->ExpandDollarPasses(m_dollarPass);
-  m_tildePass = m_dollarPass;
-  (void)m_expander->ExpandTildePass(m_tildePass);
-  // A text without a dialog element to take the script is fed as it is.
-  (void)m_expander->AddDialogOnload(m_tildePass);
-  return m_transform.Feed(m_tildePass);
+  m_expanded = text;
+  m_expander->ExpandTemplate(m_expanded);
+  return m_transform.Feed(m_expanded);
 }
 
 void CXMLSAXBuilder::OnElementStart(const CLunexString& name, bool empty) {

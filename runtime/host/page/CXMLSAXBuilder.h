@@ -24,9 +24,9 @@ class QNPantraTransform;
 class CXMLSAXBuilder : public irr::io::QNirrXMLParser, public CXMLBuilder {
 public:
   // The collected GUI XML is handed on once it has grown beyond this size (512 KiB), so a large
-  // page never sits in the buffers whole three times over.
+  // page never sits in the buffers whole twice over.
   static constexpr size_t kChunkSize = 0x80000;
-  // The start size of the three text buffers.
+  // The start size of the two text buffers (collected and expanded).
   static constexpr size_t kBufferSize = 0x40000;
 
   // Sets the session's language and the encoding variables ("CHARSET", "appencoding") and makes
@@ -62,6 +62,5 @@ private:
   // -1 while elements are skipped; else 0, or the depth of the build-only subtree being built.
   int m_buildDepth = 0;
   CLunexString m_collected;
-  CLunexString m_dollarPass;
-  CLunexString m_tildePass;
+  CLunexString m_expanded;
 };
