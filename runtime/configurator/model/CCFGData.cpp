@@ -218,8 +218,8 @@ bool CCFGData::SetAttributeDisabled(const CLunexString& attributeName, bool on) 
 // ---- Selection -------------------------------------------------------------------------------
 
 bool CCFGData::SelectValue(const CLunexString& attributeName, const CLunexString& value) {
-  auto initialised = GetEntries().find("BISINIT");
-  if (initialised == GetEntries().end() || !initialised->second.ToBool()) (void)LoadExtraInfo();
+  // Loads once; later calls find BISINIT set.
+  (void)LoadExtraInfo();
   IQNObject* attribute = AttributeObject(attributeName);
   if (attribute == nullptr) return false;
   bool selected = false;
@@ -370,8 +370,7 @@ bool CCFGData::IsValueSelectedAnywhere(const CLunexString& value, int depth) {
   auto counted = m_valueCounts.find(value);
   if (counted != m_valueCounts.end()) return counted->second > 0 || searchChildren();
   for (const auto& [name, entry] : GetEntries()) {
-    if (name == "LSTATE" || name == "BISINIT" || name == "ID") continue;
-    if (IsChildObjectItem(entry.GetObject())) continue;
+    if (IsConfigDataOwnEntry(name) || IsChildObjectItem(entry.GetObject())) continue;
     if (IsValueSelected(name, value, 0, false)) {
       (void)AddValueCount(value);
       return true;

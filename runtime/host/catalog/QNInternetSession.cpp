@@ -6,12 +6,12 @@
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
-#include <sstream>
 #include <thread>
 
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/CQNSWebValueStore.h"
 #include "foundation/data/CDBServer.h"
+#include "foundation/data/CSQLBuilder.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/files/CTmpFiles.h"
 #include "foundation/log/QNLogTrace.h"
@@ -47,12 +47,6 @@ CLunexString NewSessionId() {
     id += kDigits[byte & 0x0F];
   }
   return CLunexString(id);
-}
-
-std::string SessionThreadId() {
-  std::ostringstream text;
-  text << std::this_thread::get_id();
-  return text.str();
 }
 
 // The leading decimal integer of the text (sign allowed); 0 when there is none.
@@ -162,12 +156,7 @@ void QNInternetSession::LoadDefaultSessionValues(const CLunexString& path) {
     (void)rows.GetVal("prog_var", variable);
     (void)rows.GetVal("data_value", value);
     (void)rows.GetVal("data_unit", unit);
-    CLunexString key = path;
-    for (const CLunexString* part : {&context, &variable}) {
-      if (part->empty()) continue;
-      if (!key.empty()) key += ".";
-      key += *part;
-    }
+    const CLunexString key = CSQLBuilder::JoinStorePath(path, context, variable);
     const CLunexString kind = CLunexString(type).MakeUpper();
     if (kind.empty() || kind == "SQLSTRING" || kind == "SQLDOUBLE" || kind == "SQLINT") continue;
     // A key that leads nowhere keeps no value.
@@ -251,7 +240,7 @@ bool QNInternetSession::HandleWebRequest(CFormValueMap& request, CLunexString& a
     }
   } catch (...) {
     log.GetStream() << "// OnWebRequest() Exeption in HandleWebRequest! sessionid=" << sessionId
-                    << "\t thread=" << SessionThreadId() << "\n";
+                    << "\t thread=" << std::this_thread::get_id() << "\n";
     // The session stays usable: it waits for its next request.
     if (session != nullptr) session->SetBusyState(kBusyWaiting);
   }
@@ -268,7 +257,8 @@ bool QNInternetSession::HandleWebRequest(CFormValueMap& values, std::set<CLunexS
   CQNCatalogSystem& catalog = *app.GetCatalogSystem();
   QNLogTrace& log = QNLogTrace::GetInstance();
   log.ResetClock();
-  log.GetStream() << "// HandleWebRequest()\t sessionid=" << m_id << ", thread=" << SessionThreadId() << "\n";
+  log.GetStream() << "// HandleWebRequest()\t sessionid=" << m_id << ", thread=" << std::this_thread::get_id()
+                  << "\n";
 
   // Absent event keys are added empty, so every script of the request finds them.
   CLunexString submittedEvents[std::size(kSessionEventKeys)];
