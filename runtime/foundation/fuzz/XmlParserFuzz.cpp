@@ -86,8 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (checker.m_ends > checker.m_starts) std::abort();
   CXmlFuzzChecker streamed;
   streamed.m_inputSize = size;
+  // Before an error expat may or may not have delivered the text of the token run it stopped in,
+  // depending on where the input was cut; a document that parses gives the same text however cut.
   if (streamed.ParseTrickled(document) != parsed || streamed.m_starts != checker.m_starts ||
-      streamed.m_ends != checker.m_ends || streamed.m_textBytes != checker.m_textBytes)
+      streamed.m_ends != checker.m_ends || (parsed && streamed.m_textBytes != checker.m_textBytes))
     std::abort();
   CXmlFuzzChecker pieces;
   pieces.m_inputSize = size;
@@ -97,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)pieces.ParsePiece(std::string_view(document).substr(position, step));
   }
   if (pieces.EndPieces() != parsed || pieces.m_starts != checker.m_starts ||
-      pieces.m_ends != checker.m_ends || pieces.m_textBytes != checker.m_textBytes || pieces.GetDepth() != -1)
+      pieces.m_ends != checker.m_ends || (parsed && pieces.m_textBytes != checker.m_textBytes) ||
+      pieces.GetDepth() != -1)
     std::abort();
   // Escaping never loses characters.
   CLunexString escaped = document;
