@@ -9,6 +9,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "configurator/model/CConfiguratorSwitches.h"
 #include "configurator/model/CQNConditionServer.h"
+#include "configurator/model/internal/ConfiguratorDatabase.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/log/ServerMessages.h"
@@ -140,10 +141,9 @@ const char* CCondition::OperatorDumpText(int code) {
 
 bool CCondition::Load(CDBRecSet& recordSet) {
   if (recordSet.IsEof()) return false;
-  CLunexString operatorText;
-  if (!recordSet.GetVal(kLeftExpressionColumn, m_leftExpression)) m_leftExpression.clear();
-  if (!recordSet.GetVal(kRightExpressionColumn, m_rightExpression)) m_rightExpression.clear();
-  if (!recordSet.GetVal(kOperatorColumn, operatorText)) operatorText.clear();
+  m_leftExpression = ConfiguratorFieldText(recordSet, kLeftExpressionColumn);
+  m_rightExpression = ConfiguratorFieldText(recordSet, kRightExpressionColumn);
+  const CLunexString operatorText = ConfiguratorFieldText(recordSet, kOperatorColumn);
   m_operator = OperatorCode(operatorText);
   m_effectiveOperator = m_operator;
   m_rightIsUndefined = m_rightExpression.CompareNoCase("_undefined_") == 0;

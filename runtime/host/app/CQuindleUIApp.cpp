@@ -641,11 +641,8 @@ CQuindleUIApp* CQuindleUIApp::GetRunningApp() { return g_runningApp; }
 
 CLunexString CQuindleUIApp::CreateSession() {
   if (!m_catalogSystem) return {};
-  QNInternetSession* session = m_catalogSystem->CreateSession();
-  if (session == nullptr) return {};
-  session->StoreSessionInfo();
-  m_catalogSystem->SetCurrentSessionNumber(session->GetNumber());
-  return session->GetStorePath();
+  QNInternetSession* session = m_catalogSystem->OpenSession();
+  return session != nullptr ? session->GetStorePath() : CLunexString();
 }
 
 CLunexString CQuindleUIApp::GetSessionPathOfId(const CLunexString& sessionId) {

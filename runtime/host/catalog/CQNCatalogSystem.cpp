@@ -148,6 +148,14 @@ QNInternetSession* CQNCatalogSystem::CreateSession() {
   return session;
 }
 
+QNInternetSession* CQNCatalogSystem::OpenSession() {
+  QNInternetSession* session = CreateSession();
+  if (session == nullptr) return nullptr;
+  session->StoreSessionInfo();
+  SetCurrentSessionNumber(session->GetNumber());
+  return session;
+}
+
 int CQNCatalogSystem::FindSessionIndex(const CLunexString& id) const {
   auto entry = m_sessionIndex.find(id);
   return entry == m_sessionIndex.end() ? 0 : std::atoi(entry->second.c_str());

@@ -62,6 +62,8 @@ public:
   // idle longest that is not running a request is stopped first (logged).
   virtual QNInternetSession* CreateSession();
   virtual QNInternetSession* NewSession() { return CreateSession(); }
+  // CreateSession, then the session's first store values, and it becomes the current session.
+  QNInternetSession* OpenSession();
   // The index of the id; 0 when unknown.
   virtual int FindSessionIndex(const CLunexString& id) const;
   // Logs, deletes the session's data and the session, and frees the entry. With a server, the

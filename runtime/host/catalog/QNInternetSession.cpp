@@ -213,10 +213,8 @@ bool QNInternetSession::HandleWebRequest(CFormValueMap& request, CLunexString& a
     session = sessionId.empty() ? nullptr : catalog->FindSession(sessionId);
     if (session == nullptr) {
       log.GetStream() << "QNInternetSession::HandleWebRequest() create session\n";
-      session = catalog->CreateSession();
+      session = catalog->OpenSession();
       if (session == nullptr) return false;
-      session->StoreSessionInfo();
-      catalog->SetCurrentSessionNumber(session->GetNumber());
       if (QNBExecuter* executer = app->GetScriptExecuter()) {
         QNB::OBVal result;
         executer->ExecScript(result, &values, session->GetStorePath().c_str(), "INIT_SESSION", nullptr, false,
