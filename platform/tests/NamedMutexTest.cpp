@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -41,16 +42,21 @@ TEST(NamedMutexTest, AHoldEndsWithItsProcess) {
   CScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", folder.Path().c_str());
   const std::string path = CNamedMutex::PathFor("child-held");
   // The child keeps a shared lock on the file, as another instance would: the shell opens it,
-  // flock locks that open file, and the shell becomes sleep, still holding it.
-  ProcessId child =
-      SpawnProcess("/bin/sh", {"-c", "exec 9>>\"$1\" && flock -s 9 && exec sleep 30", "sh", path}, "");
+  // flock locks that open file, and the shell becomes sleep, still holding it. The flock process
+  // shares the open file too, so the test waits until it has ended: the shell writes the ready file
+  // itself (a built-in, no further process) only after flock returned.
+  const std::string ready = path + ".ready";
+  ProcessId child = SpawnProcess(
+      "/bin/sh", {"-c", "exec 9>>\"$1\" && flock -s 9 && : >\"$2\" && exec sleep 30", "sh", path, ready}, "");
   ASSERT_NE(child, kNoProcess);
   bool seen = false;
   // Up to 10 s: a loaded machine can take seconds to start the shell and flock.
   for (int i = 0; i < 500 && !seen; ++i) {
-    CNamedMutex probe;
-    ASSERT_TRUE(probe.Create("child-held"));
-    seen = probe.AlreadyExisted();
+    if (access(ready.c_str(), F_OK) == 0) {
+      CNamedMutex probe;
+      ASSERT_TRUE(probe.Create("child-held"));
+      seen = probe.AlreadyExisted();
+    }
     if (!seen) usleep(20000);
   }
   EXPECT_TRUE(seen);
