@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -102,6 +103,7 @@ struct CFsRawStatus {
 // statx where the kernel has it (for the birth time), fstatat otherwise.
 bool FsReadRawStatus(int folderFd, const char* path, bool followLinks, CFsRawStatus& status) {
   int flags = followLinks ? 0 : AT_SYMLINK_NOFOLLOW;
+  if (path[0] == '\0') flags |= AT_EMPTY_PATH;  // the status of the descriptor itself
   struct statx extended {};
   if (statx(folderFd, path, flags, STATX_BASIC_STATS | STATX_BTIME, &extended) == 0) {
     status.mode = extended.stx_mode;
@@ -356,6 +358,21 @@ bool StatPath(std::string_view path, CPathStatus& status) {
   if (S_ISREG(raw.mode)) mode |= kPathModeRegular;
   if (faccessat(AT_FDCWD, systemPath.c_str(), R_OK, AT_EACCESS) == 0) mode |= kPathModeReadable;
   if (faccessat(AT_FDCWD, systemPath.c_str(), W_OK, AT_EACCESS) == 0) mode |= kPathModeWritable;
+  status.mode = mode;
+  status.size = static_cast<int64_t>(raw.size);
+  status.accessTime = raw.accessTime;
+  status.writeTime = raw.writeTime;
+  status.creationTime = FsCreationTime(raw);
+  return true;
+}
+
+bool StatOpenFile(int descriptor, CPathStatus& status) {
+  if (descriptor < 0) return false;
+  CFsRawStatus raw;
+  if (!FsReadRawStatus(descriptor, "", true, raw)) return false;
+  unsigned mode = 0;
+  if (S_ISDIR(raw.mode)) mode |= kPathModeDirectory;
+  if (S_ISREG(raw.mode)) mode |= kPathModeRegular;
   status.mode = mode;
   status.size = static_cast<int64_t>(raw.size);
   status.accessTime = raw.accessTime;
@@ -630,6 +647,52 @@ bool ResolveRealPath(std::string_view path, std::string& resolved) {
   if (real == nullptr) return false;
   resolved = real;
   std::free(real);
+  return true;
+}
+
+bool ResolveRealPathBelow(std::string_view realFolder, std::string_view relative, std::string& resolved,
+                          CPathStatus& status) {
+  resolved.clear();
+  status = CPathStatus{};
+  if (realFolder.empty()) return false;
+  std::string path = ToSystemPath(realFolder);
+  const std::string systemRelative = ToSystemPath(relative);
+  CFsRawStatus raw;
+  bool linked = false;
+  size_t start = 0;
+  if (systemRelative.empty()) {
+    if (!FsReadRawStatus(AT_FDCWD, path.c_str(), false, raw)) return false;
+    linked = S_ISLNK(raw.mode);
+  }
+  while (!linked && start < systemRelative.size()) {
+    const size_t end = std::min(systemRelative.find('/', start), systemRelative.size());
+    if (path.size() > 1) path += '/';
+    path.append(systemRelative, start, end - start);
+    if (!FsReadRawStatus(AT_FDCWD, path.c_str(), false, raw)) return false;
+    linked = S_ISLNK(raw.mode);
+    start = end + 1;
+  }
+  if (linked) {
+    std::string joined = ToSystemPath(realFolder);
+    if (!systemRelative.empty()) joined += (joined.size() > 1 ? "/" : "") + systemRelative;
+    if (!ResolveRealPath(joined, resolved) || !StatPath(resolved, status)) {
+      resolved.clear();
+      status = CPathStatus{};
+      return false;
+    }
+    status.mode &= ~kPathModeWritable;
+    return true;
+  }
+  unsigned mode = 0;
+  if (S_ISDIR(raw.mode)) mode |= kPathModeDirectory;
+  if (S_ISREG(raw.mode)) mode |= kPathModeRegular;
+  if (faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0) mode |= kPathModeReadable;
+  status.mode = mode;
+  status.size = static_cast<int64_t>(raw.size);
+  status.accessTime = raw.accessTime;
+  status.writeTime = raw.writeTime;
+  status.creationTime = FsCreationTime(raw);
+  resolved = std::move(path);
   return true;
 }
 

@@ -61,6 +61,10 @@ struct CPathStatus {
 // there, including a link whose target is missing.
 [[nodiscard]] bool StatPath(std::string_view path, CPathStatus& status);
 
+// The status of an open file: the type bits of the mode (no permission bits: the file is open
+// already), size and times. False (status untouched) for a descriptor that is not open.
+[[nodiscard]] bool StatOpenFile(int descriptor, CPathStatus& status);
+
 // Whether the path itself (not its target) is a symbolic link.
 bool IsSymbolicLinkPath(std::string_view path);
 
@@ -183,6 +187,14 @@ std::string MakeAbsolutePath(std::string_view path);
 // "." or ".." components, no repeated separators. False (resolved emptied) when the path or a
 // folder on its way does not exist or cannot be searched.
 [[nodiscard]] bool ResolveRealPath(std::string_view path, std::string& resolved);
+
+// ResolveRealPath of realFolder + "/" + relative, for a folder that is real already and a relative
+// path of plain names (no empty, "." or ".." components), with the status of what it names (the
+// mode codes without kPathModeWritable). The names are looked at from the folder down, one status
+// call each; only a symbolic link on the way costs a full resolution. An empty relative path names
+// the folder. False (both emptied) when nothing is there.
+[[nodiscard]] bool ResolveRealPathBelow(std::string_view realFolder, std::string_view relative,
+                                        std::string& resolved, CPathStatus& status);
 
 // ---- environment and system ----
 

@@ -81,13 +81,23 @@ long ReceiveFromSocket(int socket, char* buffer, size_t size) {
   return static_cast<long>(result);
 }
 
-long SendToSocket(int socket, const char* data, size_t size) {
+namespace {
+
+long SendWithFlags(int socket, const char* data, size_t size, int flags) {
   ssize_t result;
   do {
-    result = send(socket, data, size, MSG_NOSIGNAL);
+    result = send(socket, data, size, flags | MSG_NOSIGNAL);
   } while (result < 0 && errno == EINTR);
   if (result < 0) t_lastSocketError = errno;
   return static_cast<long>(result);
+}
+
+}  // namespace
+
+long SendToSocket(int socket, const char* data, size_t size) { return SendWithFlags(socket, data, size, 0); }
+
+long SendToSocketNow(int socket, const char* data, size_t size) {
+  return SendWithFlags(socket, data, size, MSG_DONTWAIT);
 }
 
 bool SetSocketNonBlocking(int socket, bool nonBlocking) {

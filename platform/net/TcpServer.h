@@ -40,6 +40,9 @@ long ReceiveFromSocket(int socket, char* buffer, size_t size);
 // Sends at most size bytes: the count sent (possibly fewer), -1 on an error (EINTR retried).
 long SendToSocket(int socket, const char* data, size_t size);
 
+// As SendToSocket, but never waits, whatever the socket's mode: -1 with EAGAIN when nothing fits.
+long SendToSocketNow(int socket, const char* data, size_t size);
+
 // Switches the socket to non-blocking (true) or blocking mode; false when the system refuses.
 [[nodiscard]] bool SetSocketNonBlocking(int socket, bool nonBlocking);
 

@@ -465,4 +465,41 @@ TEST(FileSystemRealPathTest, LinksAndDotsResolveToTheTarget) {
   EXPECT_TRUE(real.empty());
 }
 
+TEST(FileSystemRealPathTest, BelowARealFolderOnlyLinksCostAFullResolution) {
+  CTempFolder scratch("realpath-below");
+  std::string base;
+  ASSERT_TRUE(ResolveRealPath(scratch.Path(), base));
+  ASSERT_TRUE(CreateFolderAtPath(base + "/a"));
+  ASSERT_TRUE(CreateNewFile(base + "/a/f.txt"));
+  ASSERT_TRUE(CreateFolderAtPath(base + "/outside"));
+  ASSERT_TRUE(CreateNewFile(base + "/outside/secret.txt"));
+  ASSERT_EQ(0, symlink((base + "/a").c_str(), (base + "/a/self").c_str()));
+  ASSERT_EQ(0, symlink((base + "/outside").c_str(), (base + "/a/out").c_str()));
+  ASSERT_EQ(0, symlink((base + "/a/gone").c_str(), (base + "/a/dangling").c_str()));
+  struct CBelowCase {
+    const char* relative;
+    bool found;
+    std::string expected;  // the resolved path
+    unsigned mode;         // the mode codes of what it names
+  };
+  const CBelowCase cases[] = {
+      {"", true, base + "/a", kPathModeDirectory | kPathModeReadable},
+      {"f.txt", true, base + "/a/f.txt", kPathModeRegular | kPathModeReadable},
+      {"self/self/f.txt", true, base + "/a/f.txt", kPathModeRegular | kPathModeReadable},
+      {"out/secret.txt", true, base + "/outside/secret.txt", kPathModeRegular | kPathModeReadable},
+      {"missing", false, "", 0},
+      {"f.txt/deeper", false, "", 0},
+      {"dangling", false, "", 0},
+  };
+  for (const CBelowCase& row : cases) {
+    SCOPED_TRACE(row.relative);
+    std::string resolved = "stale";
+    CPathStatus status;
+    status.mode = 0xffff;
+    EXPECT_EQ(ResolveRealPathBelow(base + "/a", row.relative, resolved, status), row.found);
+    EXPECT_EQ(resolved, row.expected);
+    EXPECT_EQ(status.mode, row.mode);
+  }
+}
+
 }  // namespace

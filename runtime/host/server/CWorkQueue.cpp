@@ -45,9 +45,11 @@ CWorkQueue::CWorkQueue() = default;
 CWorkQueue::~CWorkQueue() { Destroy(); }
 
 bool CWorkQueue::Create(unsigned threadCount) {
-  m_queue = std::make_unique<std::deque<WorkItemBase*>>();
-  m_work = std::make_unique<std::counting_semaphore<kMaxQueuedItems>>(0);
-  m_stop = std::make_unique<CQNEvent>();
+  {
+    std::lock_guard<std::mutex> guard(m_queueLock);
+    m_queue = std::make_unique<std::deque<WorkItemBase*>>();
+    m_stopping = false;
+  }
   m_threads.reserve(threadCount);
   for (unsigned i = 0; i < threadCount; ++i) {
     try {
@@ -73,13 +75,14 @@ bool CWorkQueue::Post(WorkItemBase* item) {
     if (m_queue == nullptr) return false;
     m_queue->push_back(item);
   }
-  m_work->release();
+  m_workReady.notify_one();
   return true;
 }
 
 WorkItemBase* CWorkQueue::TakeFront() {
-  std::lock_guard<std::mutex> guard(m_queueLock);
-  if (m_queue == nullptr || m_queue->empty()) return nullptr;
+  std::unique_lock<std::mutex> guard(m_queueLock);
+  m_workReady.wait(guard, [this] { return m_stopping || !m_queue->empty(); });
+  if (m_stopping) return nullptr;
   WorkItemBase* item = m_queue->front();
   m_queue->pop_front();
   return item;
@@ -87,19 +90,18 @@ WorkItemBase* CWorkQueue::TakeFront() {
 
 void CWorkQueue::RunWorker() {
   t_workerQueue = this;
-  for (;;) {
-    m_work->acquire();
-    if (m_stop->IsSet()) return;
-    if (WorkItemBase* item = TakeFront()) item->DoWork(0);
-  }
+  while (WorkItemBase* item = TakeFront()) item->DoWork(0);
 }
 
 bool CWorkQueue::IsWorkerThread() const { return t_workerQueue == this; }
 
 void CWorkQueue::Destroy() {
-  if (m_queue == nullptr) return;
-  m_stop->Set();
-  m_work->release(static_cast<std::ptrdiff_t>(m_threads.size()));
+  {
+    std::lock_guard<std::mutex> guard(m_queueLock);
+    if (m_queue == nullptr) return;
+    m_stopping = true;
+  }
+  m_workReady.notify_all();
   for (std::thread& thread : m_threads) thread.join();
   m_threads.clear();
   std::unique_ptr<std::deque<WorkItemBase*>> abandoned;
@@ -108,7 +110,5 @@ void CWorkQueue::Destroy() {
     abandoned = std::move(m_queue);
   }
   for (WorkItemBase* item : *abandoned) item->Abort();
-  m_work.reset();
-  m_stop.reset();
   QNLogTrace::GetInstance().GetStream() << "[CWorkQueue: worker thread(s) destroyed.]\n";
 }

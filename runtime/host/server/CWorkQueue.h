@@ -6,11 +6,13 @@
 // it: the pool runs it (DoWork frees it) or, when destroyed first, abandons it (Abort frees it).
 //
 // Design notes:
-// 1. The semaphore holds one unit per queued item; the queue lock guards the queue only and is
-//    never held while an item runs.
-// 2. Destroy sets the stop event and then releases one extra unit per thread, so that every
-//    waiting worker wakes; a woken worker looks at the stop event first, so a stop always wins over
-//    a queued item, and a worker inside DoWork finishes that item before it sees the stop.
+// 1. Workers sleep on a condition variable over the queue; the queue lock guards the queue and the
+//    stop flag only and is never held while an item runs. (A semaphore would do as well, but the
+//    standard library's spins through sched_yield before it sleeps, a system call per round that
+//    costs more than the wait on a virtual machine.)
+// 2. Destroy sets the stop flag and wakes every waiting worker; a woken worker looks at the flag
+//    first, so a stop always wins over a queued item, and a worker inside DoWork finishes that
+//    item before it sees the stop.
 // 3. Every thread is joined in Destroy (any number of them); Destroy must not run on one of the
 //    pool's own threads.
 // 4. IsWorkerThread answers for the thread that runs the pool's loop, which is the runner's
@@ -22,7 +24,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -57,9 +58,6 @@ public:
 
 class CWorkQueue {
 public:
-  // The largest number of units the work semaphore can hold.
-  static constexpr std::ptrdiff_t kMaxQueuedItems = 2147483647;
-
   // The runner of the threads that Create starts from now on, in every pool (null: the loop runs
   // on the thread itself).
   static void SetThreadRunner(WorkerThreadRunner runner);
@@ -95,8 +93,8 @@ private:
   WorkItemBase* TakeFront();
 
   std::vector<std::thread> m_threads;
-  std::unique_ptr<std::counting_semaphore<kMaxQueuedItems>> m_work;
-  std::unique_ptr<CQNEvent> m_stop;
   std::unique_ptr<std::deque<WorkItemBase*>> m_queue;  // present exactly while created
   std::mutex m_queueLock;
+  std::condition_variable m_workReady;
+  bool m_stopping = false;
 };

@@ -199,7 +199,8 @@ bool PathToUrl(const CLunexString& filePath, CLunexString& url) {
   return true;
 }
 
-EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexString& fullPath) {
+EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexString& fullPath,
+                               uint64_t* size) {
   fullPath.Empty();
   CLunexString folder = GetDocumentRoot();
   CLunexString relative = urlPath;
@@ -218,18 +219,18 @@ EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexS
   relative = UrlDecode(relative, false);
   if (relative.find('\0') != std::string::npos) return EQNPathKind::Missing;
   const std::string normalised = NormaliseRelativePath(relative);
-  const std::string candidate =
-      normalised.empty() ? std::string(folder) : std::string(folder) + "/" + normalised;
-  std::string realFolder, real;
-  if (!ResolveRealPath(folder, realFolder) || !ResolveRealPath(candidate, real) ||
-      !LiesInsideFolder(real, realFolder))
-    return EQNPathKind::Missing;
+  // The document root and every virtual directory are kept as real paths, so only the part below
+  // the folder needs resolving; a link there may still lead out, which the test after it catches.
+  std::string real;
   CPathStatus status;
-  if (!StatPath(real, status)) return EQNPathKind::Missing;
+  if (!ResolveRealPathBelow(folder, normalised, real, status) || !LiesInsideFolder(real, folder))
+    return EQNPathKind::Missing;
   fullPath = real;
   if ((status.mode & kPathModeDirectory) != 0) return EQNPathKind::Directory;
-  if ((status.mode & kPathModeRegular) != 0 && (status.mode & kPathModeReadable) != 0)
+  if ((status.mode & kPathModeRegular) != 0 && (status.mode & kPathModeReadable) != 0) {
+    if (size != nullptr) *size = static_cast<uint64_t>(status.size);
     return EQNPathKind::File;
+  }
   fullPath.Empty();
   return EQNPathKind::Missing;
 }

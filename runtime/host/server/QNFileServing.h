@@ -8,6 +8,8 @@
 // path, links resolved, must lie inside the folder's real path at a separator boundary.
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/text/CLunexString.h"
 
 // The document root (full path without trailing separator). First use: "CATALOG.SOCKETSERVER.
@@ -45,8 +47,9 @@ enum class EQNPathKind { Missing, File, Directory };
 // real path of what it names: below the document root, or with mapped set below the folder of
 // the virtual directory its first segment names. The path is URL-decoded (after the virtual
 // directory's prefix was matched). A path that leaves the folder, through ".." or a link, or
-// names nothing readable, is Missing.
-EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexString& fullPath);
+// names nothing readable, is Missing. With size given, a File's size is stored there.
+EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexString& fullPath,
+                               uint64_t* size = nullptr);
 
 // The first directory-index name that is a readable file in the folder (a real path inside the
 // served folder); false when none is.

@@ -163,6 +163,23 @@ bool QNSocket::TimedOut(size_t entryCount) {
   return false;
 }
 
+void QNSocket::SendWithoutWaiting() {
+  const std::string_view pending = m_request.PendingBufferedBytes();
+  if (pending.empty() || m_socket < 0) return;
+  const long count = SendToSocketNow(m_socket, pending.data(), pending.size());
+  if (count < 0) {
+    if (LastSocketError() == EAGAIN || LastSocketError() == EWOULDBLOCK) return;
+    QNLogTrace::GetInstance().GetStream()
+        << "[SOCKETSERVER: send error: code " << LastSocketError() << ", socket " << m_peer << "]\n";
+    m_request.AbandonAnswer();
+    Close();
+    return;
+  }
+  const bool keepAlive = m_request.IsKeepAlive();
+  if (m_request.AdvanceSent(static_cast<uint64_t>(count)) && !keepAlive) Close();
+  m_lastActivity = SocketNow();
+}
+
 bool QNSocket::SendBlock() {
   if (!m_request.IsSending()) return false;
   const int limit = ServerSettings().bandwidthLimit;

@@ -59,6 +59,10 @@ public:
   bool TimedOut(size_t entryCount);
   // One send step of the pending answer; false when nothing is pending.
   bool SendBlock();
+  // Sends what fits now of an answer held whole in the buffer, never waiting; the rest goes out
+  // through SendBlock when the socket is writable again. Closes the connection after the last
+  // byte unless it is kept alive, and on a send error.
+  void SendWithoutWaiting();
 
 private:
   bool ParseInput();

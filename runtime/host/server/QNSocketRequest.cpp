@@ -131,6 +131,7 @@ void QNSocketRequest::SetUp(const CLunexString& peerText, const CLunexString& ra
   m_keepAlive = m_base64Body = m_gzip = m_chunked = m_download = m_timeoutAnswered = false;
   m_protocolError = 0;
   m_fullPath.Empty();
+  m_staticFileSize = UINT64_MAX;
   m_keepAlive = GetHeader("Connection").CompareNoCase("keep-alive") == 0;
   if (ServerSettings().gzipEncoding) {
     const CLunexString accepted = GetHeader("Accept-Encoding");
@@ -184,7 +185,8 @@ void QNSocketRequest::TestStaticFile() {
   // A mapped path names a folder of the file system; the raw URL says which virtual directory.
   const CLunexString urlPath = m_mapped ? CLunexString(m_rawUrl.substr(0, m_rawUrl.rfind('?'))) : m_path;
   CLunexString fullPath;
-  const EQNPathKind kind = ResolveRequestPath(urlPath, m_mapped, fullPath);
+  uint64_t size = UINT64_MAX;
+  const EQNPathKind kind = ResolveRequestPath(urlPath, m_mapped, fullPath, &size);
   bool found = kind == EQNPathKind::File;
   if (kind == EQNPathKind::Directory) {
     if (!m_path.empty() && m_path.back() != '/' && m_path.back() != '\\') {
@@ -192,12 +194,14 @@ void QNSocketRequest::TestStaticFile() {
       m_directoryRedirect = true;
     } else {
       found = FindDirectoryIndex(fullPath, fullPath);
+      size = UINT64_MAX;
     }
   }
   if (!found) return;
   m_staticFile = true;
   m_catalogueRequest = false;
   m_fullPath = fullPath;
+  m_staticFileSize = size;
   m_download = StartsWithNoCaseText(m_query, "download");
 }
 
@@ -490,6 +494,11 @@ bool QNSocketRequest::NextPiece(uint64_t maxBytes, double now, std::string& piec
     piece = frame + piece + (answerBytes == left ? "\r\n0\r\n\r\n" : "\r\n");
   }
   return true;
+}
+
+std::string_view QNSocketRequest::PendingBufferedBytes() const {
+  if (!IsSending() || m_file != nullptr || m_chunked || m_answer.size() < m_totalLength) return {};
+  return std::string_view(m_answer).substr(m_bytesSent, m_totalLength - m_bytesSent);
 }
 
 bool QNSocketRequest::AdvanceSent(uint64_t answerBytes) {

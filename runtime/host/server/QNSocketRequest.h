@@ -17,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "foundation/text/CLunexString.h"
 
@@ -80,6 +81,9 @@ public:
   const CLunexString& GetClientAddress() const { return m_clientAddress; }
   const CLunexString& GetPeerText() const { return m_peerText; }
   const CLunexString& GetFullPath() const { return m_fullPath; }
+  // The size the static-file test saw; UINT64_MAX when it did not see one (a directory index).
+  uint64_t GetStaticFileSize() const { return m_staticFileSize; }
+  bool IsGet() const { return m_get; }
   bool AcceptsGzip() const { return m_gzip; }
   bool IsHead() const { return m_head; }
   // The header map as "{ 'name': 'value', ... }", with "\" and "'" escaped in names and values so
@@ -125,6 +129,9 @@ public:
   // Records that answerBytes of the answer went out; true when the answer is complete (the
   // streamed file is closed and the buffers released).
   bool AdvanceSent(uint64_t answerBytes);
+  // What is left to send of an answer held whole in the buffer (neither streamed nor chunked);
+  // empty for any other answer.
+  std::string_view PendingBufferedBytes() const;
   double GetSendStart() const { return m_sendStart; }
   uint64_t GetBytesSent() const { return m_bytesSent; }
   // Drops the answer (a connection that closes).
@@ -176,6 +183,7 @@ private:
   bool m_get = false, m_post = false, m_head = false;
   bool m_catalogueRequest = false, m_stateInfo = false, m_debugger = false, m_directoryRedirect = false;
   bool m_staticFile = false;
+  uint64_t m_staticFileSize = UINT64_MAX;
   bool m_keepAlive = false, m_base64Body = false, m_gzip = false, m_chunked = false, m_download = false;
   bool m_timeoutAnswered = false;
 };

@@ -17,6 +17,7 @@
 #include "host/server/QNRequestHost.h"
 #include "host/server/QNServerSettings.h"
 #include "host/server/QNSocket.h"
+#include "host/server/QNStaticFile.h"
 #include "host/server/QNWorkItems.h"
 #include "platform/net/TcpServer.h"
 
@@ -249,7 +250,19 @@ void QNSocketServer::AcceptStep() {
           kind = connection.Request().Classify();
       }
       if (kind == EQNRequestClass::Sending) {
-        if (slot != 0 && polled[slot].writable) connection.SendBlock();
+        // A buffered answer goes out as far as the socket takes it, so that a peer that does not
+        // read cannot hold up the loop; streamed and rate-limited answers go in send steps.
+        if (slot != 0 && polled[slot].writable) {
+          if (settings.bandwidthLimit <= 0 && !connection.Request().PendingBufferedBytes().empty())
+            connection.SendWithoutWaiting();
+          else
+            connection.SendBlock();
+        }
+      } else if (kind == EQNRequestClass::StaticFile && connection.IsOpen() &&
+                 AnswersInPlace(connection.Request())) {
+        // A small plain file is answered here: handing it to a worker and back would cost more
+        // than the answer itself.
+        AnswerInPlace(connection, m_serverLock);
       } else if (kind != EQNRequestClass::Waiting && connection.IsOpen()) {
         connection.Busy() = true;
         workInProgress = true;

@@ -1,6 +1,7 @@
 // QNStaticFile.cpp - serving a file: permission, MIME settings, script pages, template calls.
 #include "host/server/QNStaticFile.h"
 
+#include <cstdio>
 #include <ctime>
 #include <sstream>
 #include <thread>
@@ -52,13 +53,32 @@ bool RunTemplateCall(QNSocketRequest& request, std::mutex& serverLock, std::stri
 
 }  // namespace
 
+bool AnswersInPlace(const QNSocketRequest& request) {
+  const CQNServerSettings& settings = ServerSettings();
+  if (!(request.IsGet() || request.IsHead()) || !request.GetQuery().IsEmpty() || settings.bandwidthLimit > 0)
+    return false;
+  const uint64_t size = request.GetStaticFileSize();
+  if (size > kInPlaceFileBytes || size > static_cast<uint64_t>(settings.maxSendBufferSize)) return false;
+  const CQNMimeSettings mime = GetMimeSettings(request.GetFullPath());
+  if (mime.type == kScriptPageType) return false;
+  return !request.AcceptsGzip() || mime.gzipEncoding.CompareNoCase("true") != 0;
+}
+
 void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
   const CQNServerSettings& settings = ServerSettings();
   const CLunexString fullPath = request.GetFullPath();
   if (settings.serverOnlyMode && !IsPermitted(fullPath)) return RefuseFile(request, 403);
+  // The status comes from the open file: one system call, and it describes what is served.
   CPathStatus status;
-  std::FILE* file = StatPath(fullPath, status) ? std::fopen(ToSystemPath(fullPath).c_str(), "rb") : nullptr;
+  std::FILE* file = std::fopen(ToSystemPath(fullPath).c_str(), "rb");
+  if (file != nullptr && !StatOpenFile(fileno(file), status)) {
+    std::fclose(file);
+    file = nullptr;
+  }
   if (file == nullptr) return RefuseFile(request, 404);
+  // Whole files and send blocks are read in one piece each: a stream buffer would only cost
+  // another status call and a copy.
+  (void)std::setvbuf(file, nullptr, _IONBF, 0);
   const uint64_t size = static_cast<uint64_t>(status.size);
   const CQNMimeSettings mime = GetMimeSettings(fullPath);
   if (mime.type == kScriptPageType) {

@@ -1,6 +1,7 @@
 // QNStaticFile.h - the executor of static files: plain files, script pages and template calls.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 
 class QNSocketRequest;
@@ -11,3 +12,11 @@ class QNSocketRequest;
 // with its MIME settings and caching headers, gzip-compressed when its extension allows it, read
 // whole or streamed when larger than the send-buffer size. Writes the access-log entry.
 void ServeFile(QNSocketRequest& request, std::mutex& serverLock);
+
+// The largest file the accept loop answers itself.
+inline constexpr uint64_t kInPlaceFileBytes = 65536;
+
+// Whether the static-file request can be answered on the accept loop's own thread: a GET or HEAD
+// without query of a small plain file (no script page, no template call, no compression, no
+// bandwidth limit), whose answer takes no lock and no noticeable time.
+bool AnswersInPlace(const QNSocketRequest& request);

@@ -61,6 +61,30 @@ void InstallRequestFaultHandler() {
   });
 }
 
+bool RunConnectionRequest(QNSocket& connection, std::mutex& serverLock) {
+  bool succeeded = false;
+  t_workItemInRequest = 1;
+  try {
+    succeeded = connection.Request().ExecuteRequest(serverLock);
+  } catch (const std::exception& error) {
+    QNLogTrace::GetInstance().GetStream()
+        << "[SOCKETSERVER: Exception: ExecReq(), cause: " << error.what() << "]\n";
+  } catch (...) {
+    QNLogTrace::GetInstance().GetStream() << "[SOCKETSERVER: Exception: ExecReq()]\n";
+  }
+  t_workItemInRequest = 0;
+  return succeeded;
+}
+
+void AnswerInPlace(QNSocket& connection, std::mutex& serverLock) {
+  if (!RunConnectionRequest(connection, serverLock) || CRuntimeContext::Instance().GetCancelFlag().load()) {
+    connection.Request().AbandonAnswer();
+    connection.Close();
+    return;
+  }
+  connection.SendWithoutWaiting();
+}
+
 void QNSocketWorkItem::DoWork(int /*argument*/) {
   QNSocket& connection = *m_connection;
   const bool closed = connection.Probe() < 0;
@@ -74,16 +98,7 @@ void QNSocketWorkItem::DoWork(int /*argument*/) {
           << request.GetRawUrl() << ", thread " << CurrentThreadId() << "]\n";
     }
   } else {
-    t_workItemInRequest = 1;
-    try {
-      succeeded = request.ExecuteRequest(*m_serverLock);
-    } catch (const std::exception& error) {
-      QNLogTrace::GetInstance().GetStream()
-          << "[SOCKETSERVER: Exception: ExecReq(), cause: " << error.what() << "]\n";
-    } catch (...) {
-      QNLogTrace::GetInstance().GetStream() << "[SOCKETSERVER: Exception: ExecReq()]\n";
-    }
-    t_workItemInRequest = 0;
+    succeeded = RunConnectionRequest(connection, *m_serverLock);
   }
   if (succeeded && ServerSettings().directSend) {
     while (connection.IsOpen() && request.IsSending() && !cancel.load()) {

@@ -59,6 +59,16 @@ private:
   CLunexString m_body;
 };
 
+// Executes the connection's complete request on the calling thread, as a worker does (a memory
+// fault inside it is logged; exceptions are logged and count as failed); true when an answer was
+// composed.
+bool RunConnectionRequest(QNSocket& connection, std::mutex& serverLock);
+
+// Answers a request that AnswersInPlace allows on the accept loop's own thread: executes it and
+// sends what fits without waiting; the connection closes when the execution failed or the
+// application is exiting.
+void AnswerInPlace(QNSocket& connection, std::mutex& serverLock);
+
 // Installs, once per process, the handler that logs a memory fault inside a request and ends the
 // process (it cannot continue safely).
 void InstallRequestFaultHandler();

@@ -388,6 +388,37 @@ TEST_F(QNSocketServerTest, ManyIdleConnectionsStillLeaveRoomForARequest) {
   EXPECT_EQ(answer.substr(answer.size() - 4), "AAAA");
 }
 
+TEST_F(QNSocketServerTest, APeerThatDoesNotReadItsAnswersHoldsUpNobody) {
+  WriteFile("a.txt", "AAAA");
+  std::string middle;
+  for (int i = 0; middle.size() < 60000; ++i) middle += "row " + std::to_string(i) + "\n";
+  WriteFile("middle.txt", middle);
+  ASSERT_GT(StartServer(), 0);
+  // Far more answer bytes than the socket buffers hold, asked for at once and not read yet.
+  constexpr int kRequests = 150;
+  std::string pipelined;
+  for (int i = 0; i < kRequests; ++i)
+    pipelined += "GET /middle.txt HTTP/1.1\r\n" +
+                 std::string(i + 1 < kRequests ? "Connection: keep-alive\r\n" : "") + "\r\n";
+  CRawClient greedy(m_server->GetPort());
+  ASSERT_TRUE(greedy.IsConnected());
+  ASSERT_TRUE(greedy.Send(pipelined));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::string answer = Exchange("GET /a.txt HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(answer.substr(answer.size() - 4), "AAAA");
+  bool closed = false;
+  const std::string all = greedy.ReadUntilClosed(20000, closed);
+  EXPECT_TRUE(closed);
+  size_t answers = 0, bodies = 0;
+  for (size_t at = all.find("HTTP/1.1 200 OK\r\n"); at != std::string::npos;
+       at = all.find("HTTP/1.1 200 OK\r\n", at + 1))
+    ++answers;
+  for (size_t at = all.find(middle); at != std::string::npos; at = all.find(middle, at + middle.size()))
+    ++bodies;
+  EXPECT_EQ(answers, static_cast<size_t>(kRequests));
+  EXPECT_EQ(bodies, static_cast<size_t>(kRequests)) << "every answer arrives whole and in order";
+}
+
 // A host that answers catalogue requests with their body and counts the sessions it was asked for.
 class CEchoHost : public IQNRequestHost {
 public:
