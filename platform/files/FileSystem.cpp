@@ -348,21 +348,31 @@ bool MatchFileNamePattern(std::string_view pattern, std::string_view name) {
 
 // ---- status ----
 
-bool StatPath(std::string_view path, CPathStatus& status) {
-  if (path.empty()) return false;
-  std::string systemPath = ToSystemPath(path);
-  CFsRawStatus raw;
-  if (!FsReadRawStatus(AT_FDCWD, systemPath.c_str(), true, raw)) return false;
-  unsigned mode = 0;
+namespace {
+
+// The status of a raw reading, with the access bits the caller found out.
+void FillPathStatus(const CFsRawStatus& raw, unsigned accessBits, CPathStatus& status) {
+  unsigned mode = accessBits;
   if (S_ISDIR(raw.mode)) mode |= kPathModeDirectory;
   if (S_ISREG(raw.mode)) mode |= kPathModeRegular;
-  if (faccessat(AT_FDCWD, systemPath.c_str(), R_OK, AT_EACCESS) == 0) mode |= kPathModeReadable;
-  if (faccessat(AT_FDCWD, systemPath.c_str(), W_OK, AT_EACCESS) == 0) mode |= kPathModeWritable;
   status.mode = mode;
   status.size = static_cast<int64_t>(raw.size);
   status.accessTime = raw.accessTime;
   status.writeTime = raw.writeTime;
   status.creationTime = FsCreationTime(raw);
+}
+
+}  // namespace
+
+bool StatPath(std::string_view path, CPathStatus& status) {
+  if (path.empty()) return false;
+  std::string systemPath = ToSystemPath(path);
+  CFsRawStatus raw;
+  if (!FsReadRawStatus(AT_FDCWD, systemPath.c_str(), true, raw)) return false;
+  unsigned access = 0;
+  if (faccessat(AT_FDCWD, systemPath.c_str(), R_OK, AT_EACCESS) == 0) access |= kPathModeReadable;
+  if (faccessat(AT_FDCWD, systemPath.c_str(), W_OK, AT_EACCESS) == 0) access |= kPathModeWritable;
+  FillPathStatus(raw, access, status);
   return true;
 }
 
@@ -370,14 +380,7 @@ bool StatOpenFile(int descriptor, CPathStatus& status) {
   if (descriptor < 0) return false;
   CFsRawStatus raw;
   if (!FsReadRawStatus(descriptor, "", true, raw)) return false;
-  unsigned mode = 0;
-  if (S_ISDIR(raw.mode)) mode |= kPathModeDirectory;
-  if (S_ISREG(raw.mode)) mode |= kPathModeRegular;
-  status.mode = mode;
-  status.size = static_cast<int64_t>(raw.size);
-  status.accessTime = raw.accessTime;
-  status.writeTime = raw.writeTime;
-  status.creationTime = FsCreationTime(raw);
+  FillPathStatus(raw, 0, status);
   return true;
 }
 
@@ -683,15 +686,8 @@ bool ResolveRealPathBelow(std::string_view realFolder, std::string_view relative
     status.mode &= ~kPathModeWritable;
     return true;
   }
-  unsigned mode = 0;
-  if (S_ISDIR(raw.mode)) mode |= kPathModeDirectory;
-  if (S_ISREG(raw.mode)) mode |= kPathModeRegular;
-  if (faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0) mode |= kPathModeReadable;
-  status.mode = mode;
-  status.size = static_cast<int64_t>(raw.size);
-  status.accessTime = raw.accessTime;
-  status.writeTime = raw.writeTime;
-  status.creationTime = FsCreationTime(raw);
+  FillPathStatus(raw, faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0 ? kPathModeReadable : 0,
+                 status);
   resolved = std::move(path);
   return true;
 }
