@@ -73,12 +73,6 @@ std::u16string FixedPointText(double value, int places, char separator) {
   return text;
 }
 
-double ValueOfTechDataText(std::u16string text) {
-  size_t comma = text.find(u',');
-  if (comma != std::u16string::npos) text[comma] = u'.';
-  return ValueOfText(Utf16ToUtf8(text));
-}
-
 // ---- members this library answers with E_NOTIMPL ----
 
 // Fails with E_NOTIMPL; the member's out-parameters are left empty.
@@ -91,8 +85,14 @@ HRESULT ReportTechDataNotAvailable(const char* member, Results*... results) {
 
 }  // namespace
 
+double TechDataValueOfText(std::u16string text) {
+  size_t comma = text.find(u',');
+  if (comma != std::u16string::npos) text[comma] = u'.';
+  return ValueOfText(Utf16ToUtf8(text));
+}
+
 double TechDataValueOfVariant(const VARIANT& value) {
-  return ValueOfTechDataText(Utf8ToUtf16(ToText(value)));
+  return TechDataValueOfText(Utf8ToUtf16(ToText(value)));
 }
 
 CTechData::CTechData() = default;
@@ -128,7 +128,7 @@ std::u16string CTechData::FormatiereWert(std::u16string& wert, std::u16string_vi
       // A value that cannot be read or rounded counts as 0 and is shown as stored.
       double rounded = 0.0;
       CResumeNextSection section;
-      section.Run([&] { rounded = RoundToDigits(ValueOfTechDataText(wert), ToInteger(placesText)).Value(); });
+      section.Run([&] { rounded = RoundToDigits(TechDataValueOfText(wert), ToInteger(placesText)).Value(); });
       if (section.HasError()) rounded = 0.0;
       if (rounded != 0.0) result = FixedPointText(rounded, decimals, GetDecimalSeparator());
       writtenAsNumber = true;
@@ -301,12 +301,6 @@ HRESULT CTechData::GetExistingTypecodesAuswahldaten(BSTR*, VARIANT* result) {
   return ReportTechDataNotAvailable("GetExistingTypecodesAuswahldaten", result);
 }
 HRESULT CTechData::GetTS(BSTR*, SAFEARRAY** result) { return ReportTechDataNotAvailable("GetTS", result); }
-HRESULT CTechData::ReadDataCollection(BSTR, tdDatenart, BSTR*, _Daten** result) {
-  return ReportTechDataNotAvailable("ReadDataCollection", result);
-}
-HRESULT CTechData::ReadDataCollectionII(BSTR, tdDatenart, BSTR*, VARIANT_BOOL*, _Daten** result) {
-  return ReportTechDataNotAvailable("ReadDataCollectionII", result);
-}
 HRESULT CTechData::ReadDataWeb(BSTR, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, tdDatenart,
                                BSTR*, int32_t* result) {
   return ReportTechDataNotAvailable("ReadDataWeb", result);
@@ -345,9 +339,6 @@ HRESULT CTechData::CheckTDIDNameExists(BSTR*, int16_t*, VARIANT_BOOL* result) {
 HRESULT CTechData::GetKurztype(BSTR*, BSTR* result) {
   return ReportTechDataNotAvailable("GetKurztype", result);
 }
-HRESULT CTechData::ReadDataCollectionQXZ(BSTR, tdDatenart, BSTR*, VARIANT_BOOL*, _Daten** result) {
-  return ReportTechDataNotAvailable("ReadDataCollectionQXZ", result);
-}
 HRESULT CTechData::HoleRelevanteFelderKomplett(BSTR, BSTR* result) {
   return ReportTechDataNotAvailable("HoleRelevanteFelderKomplett", result);
 }
@@ -357,9 +348,6 @@ HRESULT CTechData::GetExistingTypecodes_neu(BSTR*, BSTR*, BSTR*, BSTR*, VARIANT*
 HRESULT CTechData::GetAntriebsfamilie(BSTR, BSTR, BSTR* result) {
   return ReportTechDataNotAvailable("GetAntriebsfamilie", result);
 }
-HRESULT CTechData::KFLuefterCOLL(BSTR, _Daten** result) {
-  return ReportTechDataNotAvailable("KFLuefterCOLL", result);
-}
 HRESULT CTechData::CheckTypecodes(BSTR*, VARIANT_BOOL* result) {
   return ReportTechDataNotAvailable("CheckTypecodes", result);
 }
@@ -368,9 +356,6 @@ HRESULT CTechData::GetRelevanteFelder_neu(BSTR*, BSTR* result) {
 }
 HRESULT CTechData::GetBaugroesse(BSTR, SAFEARRAY**, BSTR*) {
   return ReportTechDataNotAvailable("GetBaugroesse");
-}
-HRESULT CTechData::check_Sonderprodukt(BSTR, VARIANT* result) {
-  return ReportTechDataNotAvailable("check_Sonderprodukt", result);
 }
 HRESULT CTechData::GetAGVZ(BSTR*, BSTR*) { return ReportTechDataNotAvailable("GetAGVZ"); }
 HRESULT CTechData::IsInArray(VARIANT*, VARIANT*, VARIANT*, VARIANT* result) {

@@ -28,6 +28,10 @@
 #include <string_view>
 
 class CSQLiteConnection;
+class CSQLiteRecordSet;
+struct STechDataEntry;
+struct STechDataReadSettings;
+enum class ETechDataRowReader;
 
 // The class's own error numbers.
 inline constexpr int32_t kErrorTechDataNoData = kObjectErrorBase + 1016;           // 0x800403F8
@@ -174,6 +178,36 @@ private:
   std::u16string ItemsOfProductGroup(std::u16string_view productGroup, std::u16string_view givenFields,
                                      bool namesOfLiveItems) const;
 
+  // ---- readers of a type code's technical data (TechDataReaders.cpp, TechDataKitReaders.cpp) ----
+
+  // The settings of a read: data-kind and description columns, additional component (null:
+  // "---"), generation (null: true).
+  STechDataReadSettings ReadSettings(int32_t enumdatenart, const BSTR* zusatzkomponente,
+                                     const VARIANT_BOOL* alteWerte) const;
+  // ReadDataCollectionII without the error exit: raises every failure as it came.
+  CInterfacePtr<_Daten> ReadTechnicalData(std::u16string_view strTS, const STechDataReadSettings& settings);
+  // ReadDataCollectionQXZ without the error exit.
+  CInterfacePtr<_Daten> ReadKitPartData(std::u16string_view strTS, const STechDataReadSettings& settings);
+  // The main rows of the type code, then the brake and fan rows they name, into the collection.
+  void AddMainRows(_Daten& collection, CSQLiteRecordSet& rows, std::u16string_view workingCode,
+                   const STechDataReadSettings& settings);
+  // The rows stored under a brake or fan pseudo type code; fanRows applies the "ICL" rule.
+  void AddPseudoCodeRows(_Daten& collection, std::u16string_view pseudoCode, bool fanRows,
+                         const STechDataReadSettings& settings);
+  // The type-mask reads of the kit-motor families.
+  void AddTypeMaskRows(_Daten& collection, std::u16string_view workingCode, bool highSpeed,
+                       const STechDataReadSettings& settings);
+  // Appends "X" until the code is as long as the first stored code that begins with its first
+  // six characters (no such code, or a NULL one: unchanged).
+  void LengthenToStoredCode(std::u16string& code) const;
+  // The entry of the current row; the value of a "P-0-3000" row is the caller's.
+  STechDataEntry EntryOfTechDataRow(const CSQLiteRecordSet& rows, ETechDataRowReader reader,
+                                    const STechDataReadSettings& settings);
+  // The German SERCOS designation ("" when none is listed).
+  std::u16string GermanSercosDesignation(std::u16string_view sercosId);
+  // Raises the no-data error for the code.
+  [[noreturn]] void RaiseNoTechnicalData(std::u16string_view code) const;
+
   std::unique_ptr<CSQLiteConnection> m_connection;
   std::string m_datenbankpfad;
   std::u16string m_decimalSeparatorEntry;
@@ -190,6 +224,8 @@ private:
   Coolingtypes m_coolingType = ctnone;
 };
 
+// MyVal of a text: the number at its start after its first "," became ".".
+double TechDataValueOfText(std::u16string text);
 // MyVal: the number at the start of the value's text, after its first "," became "."; "." is
 // the decimal point whatever the separator setting. Null raises invalid use of Null (94).
 double TechDataValueOfVariant(const VARIANT& value);

@@ -9,21 +9,13 @@
 #include "selection-library/interface/internal/ComArguments.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CSQLiteConnection.h"
+#include "selection-library/techdata/internal/TechDataRows.h"
 
 #include <vector>
 
 namespace {
 
 constexpr const char* kSourceTechDataLookups = "Corvane.TechData";
-
-// The all-rows array of the record set, wrapped in a Variant.
-void StoreAllRowsOfTechData(const CSQLiteRecordSet& rows, VARIANT* result) {
-  RequireResultPointer(result);
-  CSafeArrayPtr array(rows.AllRows());
-  VariantInit(result);
-  result->vt = VT_ARRAY | VT_VARIANT;
-  result->parray = array.Detach();
-}
 
 // The text split at every ","; the empty text gives no parts.
 std::vector<std::u16string> SplitFieldNumberList(std::u16string_view text) {

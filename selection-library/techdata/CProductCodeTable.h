@@ -1,0 +1,38 @@
+// CProductCodeTable.h - the product codes the selection rules name by role, read once per process.
+//
+// The rules of the technical-data readers depend on model, family and series codes of the
+// product range (kit prefixes, suffix models, a wildcard controller family, type-mask
+// prefixes). None of them is written in the code: they are lines "role = code" of the data file
+// "productcodes.ini" beside the technical database, in the library's own folder. The file is
+// read at the first use in the process and never again; the table is immutable afterwards, so
+// every thread may read it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+class CProductCodeTable {
+public:
+  // The table of the process. Raises (E_FAIL, source kSourceProductCodes) when the file cannot
+  // be read or holds a malformed line; every later use raises the same error.
+  static const CProductCodeTable& OfProcess();
+
+  // Reads the text of a table file: blank lines and lines beginning with "#" are skipped, every
+  // other line is "role = code" with blanks around both trimmed. False with the reason (line
+  // number included) for a line without "=", with an empty role or a role given twice.
+  [[nodiscard]] static bool Parse(std::string_view text, CProductCodeTable& table, std::string& reason);
+
+  // The code of a role; raises (E_FAIL, source kSourceProductCodes) naming a role the table lacks.
+  const std::u16string& Code(std::string_view role) const;
+  // The code of a role, or null when the table has none.
+  const std::u16string* Find(std::string_view role) const;
+
+private:
+  std::map<std::string, std::u16string, std::less<>> m_codes;
+};
+
+inline constexpr const char* kSourceProductCodes = "Corvane.ProductCodes";
+// The table's file name in the library's folder.
+inline constexpr const char* kProductCodeFileName = "productcodes.ini";

@@ -1,0 +1,394 @@
+// TechDataReaders.cpp - the technical data of a type code: working type code, main rows, brake and fan rows,
+// type masks.
+//
+// ReadDataCollectionII turns the caller's type code into the working type code under which the
+// database stores the product (kit, wildcard-controller and suffix-model rewriting from the
+// product-code table, then "X" padding to the stored length), reads every value row whose
+// stored pattern the working code matches, then the rows of the holding brake and fan the main
+// rows name, then for the selection data of kit motors the rows of the kit's part. The
+// statements take the caller's texts as bound parameters; the only identifiers put into them
+// are the data-kind and description columns, both from fixed lists. Every failure reaches the
+// caller with its own number and description and the source "ReadData".
+#include "selection-library/techdata/CTechData.h"
+
+#include "platform/automation/SafeArray.h"
+#include "selection-library/interface/ResultCollections.h"
+#include "selection-library/interface/internal/ComArguments.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
+#include "selection-library/techdata/CProductCodeTable.h"
+#include "selection-library/techdata/CSQLiteConnection.h"
+#include "selection-library/techdata/internal/TechDataRows.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr std::u16string_view kSuffixNNNN = u"/NNNN";
+// The SERCOS ids with rules of their own.
+constexpr std::u16string_view kSercosDeviceCode = u"P-0-3000";
+constexpr std::u16string_view kSercosOwnDescription = u"P-0-4011";
+// The type-mask reads never copy the part's selection-list markers.
+constexpr std::u16string_view kTypeMaskSkippedItems[] = {u"AWL-Status", u"AWL-Sonder"};
+
+bool BeginsWith(std::u16string_view text, std::u16string_view prefix) { return text.starts_with(prefix); }
+bool HasText(std::u16string_view text, std::u16string_view part) {
+  return text.find(part) != std::u16string_view::npos;
+}
+
+// Position 1-based as the rules count: the text from that position (empty past the end).
+std::u16string_view FromPosition(std::u16string_view text, size_t position) {
+  return position - 1 < text.size() ? text.substr(position - 1) : std::u16string_view();
+}
+
+// "0x41" -> "41": the character's code in upper-case hexadecimal without leading zeros.
+std::u16string HexOfTypeCodeCharacter(char16_t ch) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(ch));
+  return Utf8ToUtf16(text);
+}
+
+// The value of a "P-0-3000" row: the first seven characters of the working code as two
+// little-endian words, then fixed fields, then the stored value. A shorter code raises 5.
+std::u16string DeviceCodeValue(std::u16string_view workingCode, std::u16string_view wert) {
+  if (workingCode.size() < 7) RaiseRuntimeError(kErrorInvalidProcedureCall);
+  std::u16string value;
+  for (size_t i : {3, 2, 1, 0}) value += HexOfTypeCodeCharacter(workingCode[i]);
+  value += u";00";
+  for (size_t i : {6, 5, 4}) value += HexOfTypeCodeCharacter(workingCode[i]);
+  value += u";00000000;0;0;";
+  value += wert;
+  return value;
+}
+
+}  // namespace
+
+// ---- shared row helpers ----
+
+std::u16string TechDataFieldText(const CSQLiteRecordSet& rows, std::string_view column) {
+  const VARIANT& value = rows.Field(column);
+  return value.vt == VT_NULL ? std::u16string() : Utf8ToUtf16(ToText(value));
+}
+
+bool TechDataFieldIsNull(const CSQLiteRecordSet& rows, std::string_view column) {
+  return rows.Field(column).vt == VT_NULL;
+}
+
+void AddTechDataEntry(_Daten& collection, const STechDataEntry& entry, std::u16string_view key) {
+  CBstr sercosId(entry.sercosId), datenart(entry.datenart), definition(entry.definition),
+      einheit(entry.einheit), wert(entry.wert), symbol(entry.symbol), feldname(entry.feldname),
+      status(entry.status), keyText(key);
+  BSTR texts[] = {sercosId.Get(), datenart.Get(), definition.Get(), einheit.Get(), wert.Get(),
+                  symbol.Get(),   feldname.Get(), status.Get(),     keyText.Get()};
+  CInterfacePtr<_Datenobjekt> added;
+  RaiseIfFailed(collection.Add(&texts[0], &texts[1], &texts[2], &texts[3], &texts[4], &texts[5], &texts[6],
+                               &texts[7], &texts[8], added.Receive()));
+}
+
+void AddTechDataEntryNamingDuplicate(_Daten& collection, const STechDataEntry& entry,
+                                     std::u16string_view shownName) {
+  try {
+    AddTechDataEntry(collection, entry, entry.feldname);
+  } catch (const CBasicError& error) {
+    if (error.Number() != kErrorDuplicateKey) throw;
+    RaiseError(error.Number(), error.Source(), error.Description() + ": " + Utf16ToUtf8(shownName));
+  }
+}
+
+void StoreAllRowsOfTechData(const CSQLiteRecordSet& rows, VARIANT* result) {
+  RequireResultPointer(result);
+  CSafeArrayPtr array(rows.AllRows());
+  VariantInit(result);
+  result->vt = VT_ARRAY | VT_VARIANT;
+  result->parray = array.Detach();
+}
+
+STechDataEntry TechDataEntryOf(_Datenobjekt& item) {
+  STechDataEntry entry;
+  const std::pair<HRESULT (_Datenobjekt::*)(BSTR*), std::u16string*> fields[] = {
+      {&_Datenobjekt::get_SercosID, &entry.sercosId},
+      {&_Datenobjekt::get_Datenart, &entry.datenart},
+      {&_Datenobjekt::get_Definition, &entry.definition},
+      {&_Datenobjekt::get_Einheit, &entry.einheit},
+      {&_Datenobjekt::get_Wert, &entry.wert},
+      {&_Datenobjekt::get_Symbol, &entry.symbol},
+      {&_Datenobjekt::get_Feldname, &entry.feldname},
+      {&_Datenobjekt::get_Status, &entry.status},
+  };
+  for (const auto& [getter, text] : fields) {
+    CBstr value;
+    RaiseIfFailed((item.*getter)(value.Receive()));
+    *text = value.View();
+  }
+  return entry;
+}
+
+std::string TechDataRowStatementHead(const STechDataReadSettings& settings) {
+  return "SELECT t.TYPENSCHLUESSEL, t.WERT, t.SCHEITEL, t.Status, d.EINHEIT, d.NKS, d.SYMBOL, d.NAME, "
+         "d.SERCOSID, d.TDID, d.LFDNR, d." +
+         settings.descriptionColumn +
+         ", m.DATENART FROM TECHNISCHEDATEN t "
+         "INNER JOIN TECHDATDETAILDATEN d ON t.TDID = d.TDID AND t.LFDNR = d.LFDNR "
+         "INNER JOIN TECHDATDEFINITIONMASTER m ON t.TDID = m.TDID WHERE ";
+}
+
+std::string TechDataKindFilter(const STechDataReadSettings& settings) {
+  if (settings.enumdatenart == tdAlles) return std::string();
+  return " AND (d." + settings.kindColumn + " = 'X' OR d." + settings.kindColumn + " = 'x')";
+}
+
+std::string KitRewriteRole(int row, char column) {
+  std::string role = "Kit";
+  role += static_cast<char>('0' + row);
+  role += '.';
+  role += column;
+  return role;
+}
+
+std::u16string RewriteKitPartCode(std::u16string_view code, size_t partPrefixLength,
+                                  std::u16string_view storedPrefix) {
+  std::u16string rewritten(storedPrefix);
+  rewritten += code.substr(partPrefixLength);
+  std::u16string_view tail = std::u16string_view(rewritten).substr(std::min<size_t>(rewritten.size(), 11), 6);
+  std::u16string result = rewritten.substr(0, 8);
+  result += u"___";
+  result += tail;
+  return result;
+}
+
+// ---- the object's reader steps ----
+
+STechDataReadSettings CTechData::ReadSettings(int32_t enumdatenart, const BSTR* zusatzkomponente,
+                                              const VARIANT_BOOL* alteWerte) const {
+  STechDataReadSettings settings;
+  settings.enumdatenart = enumdatenart;
+  settings.kindColumn = Utf16ToUtf8(DatenartSpalte(enumdatenart));
+  settings.descriptionColumn = m_englisch == VARIANT_TRUE ? "DEFINITION_E" : "DEFINITION";
+  settings.zusatzkomponente =
+      zusatzkomponente != nullptr ? TextOfReferenceArgument(zusatzkomponente) : u"---";
+  settings.alteWerte = alteWerte == nullptr || *alteWerte != VARIANT_FALSE;
+  return settings;
+}
+
+void CTechData::RaiseNoTechnicalData(std::u16string_view code) const {
+  RaiseError(kErrorTechDataNoData, kSourceReadData,
+             Utf16ToUtf8(TranslateKey(m_sprache, u"Fehler_Datenabfrage")) + " '" + Utf16ToUtf8(code) + "'");
+}
+
+std::u16string CTechData::GermanSercosDesignation(std::u16string_view sercosId) {
+  tdSercosLanguage language = tdGerman;
+  CBstr id(sercosId);
+  BSTR rawId = id.Get();
+  CBstr designation;
+  RaiseIfFailed(GetSercosBezeichnung(&language, &rawId, designation.Receive()));
+  return std::u16string(designation.View());
+}
+
+void CTechData::LengthenToStoredCode(std::u16string& code) const {
+  // The range holds exactly the stored codes that begin with the prefix, type codes being
+  // ASCII; the table's own order makes "the first" independent of the indexes.
+  std::u16string prefix = code.substr(0, 6);
+  std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
+      "SELECT TYPENSCHLUESSEL FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL >= ? AND TYPENSCHLUESSEL <= ? "
+      "ORDER BY rowid LIMIT 1",
+      {SqlText(prefix), SqlText(prefix + u'\u00FF')});
+  if (rows->IsEOF()) return;
+  std::u16string stored = TechDataFieldText(*rows, "TYPENSCHLUESSEL");
+  if (code.size() < stored.size()) code.append(stored.size() - code.size(), u'X');
+}
+
+STechDataEntry CTechData::EntryOfTechDataRow(const CSQLiteRecordSet& rows, ETechDataRowReader reader,
+                                             const STechDataReadSettings& settings) {
+  STechDataEntry entry;
+  entry.sercosId = TechDataFieldText(rows, "SERCOSID");
+  entry.datenart = TechDataFieldText(rows, "DATENART");
+  entry.einheit = TechDataFieldText(rows, "EINHEIT");
+  entry.symbol = TechDataFieldText(rows, "SYMBOL");
+  entry.feldname = TechDataFieldText(rows, "NAME");
+  entry.status = TechDataFieldText(rows, "Status");
+
+  const bool designated = !entry.sercosId.empty() && (reader == ETechDataRowReader::kPassRows ||
+                                                      entry.sercosId != kSercosOwnDescription);
+  if (designated) entry.definition = GermanSercosDesignation(entry.sercosId);
+  if (entry.definition.empty()) entry.definition = TechDataFieldText(rows, settings.descriptionColumn);
+
+  if (reader == ETechDataRowReader::kMainRows && entry.sercosId == kSercosDeviceCode) return entry;
+  const std::u16string formatId = reader == ETechDataRowReader::kKitPart ? std::u16string() : entry.sercosId;
+  std::u16string crest = TechDataFieldText(rows, "SCHEITEL");
+  if (settings.alteWerte && !crest.empty()) {
+    // The kit-part reader takes the decimal places as a value that must not be Null.
+    if (reader == ETechDataRowReader::kKitPart && TechDataFieldIsNull(rows, "NKS"))
+      RaiseRuntimeError(kErrorInvalidUseOfNull);
+    entry.wert = FormatiereWert(crest, TechDataFieldText(rows, "NKS"), formatId);
+  } else {
+    std::u16string wert = TechDataFieldText(rows, "WERT");
+    entry.wert = FormatiereWert(wert, TechDataFieldText(rows, "NKS"), formatId);
+  }
+  return entry;
+}
+
+void CTechData::AddMainRows(_Daten& collection, CSQLiteRecordSet& rows, std::u16string_view workingCode,
+                            const STechDataReadSettings& settings) {
+  std::u16string brakeCode, fanCode;
+  for (; !rows.IsEOF(); rows.MoveNext()) {
+    STechDataEntry entry = EntryOfTechDataRow(rows, ETechDataRowReader::kMainRows, settings);
+    if (entry.sercosId == kSercosDeviceCode)
+      entry.wert = DeviceCodeValue(workingCode, TechDataFieldText(rows, "WERT"));
+    AddTechDataEntryNamingDuplicate(collection, entry, entry.feldname);
+    // The marker rows name the brake and fan by their raw stored value.
+    std::u16string* marker = entry.feldname == u"Bremse"    ? &brakeCode
+                             : entry.feldname == u"Luefter" ? &fanCode
+                                                            : nullptr;
+    if (marker != nullptr) {
+      if (TechDataFieldIsNull(rows, "WERT")) RaiseRuntimeError(kErrorInvalidUseOfNull);
+      *marker = TechDataFieldText(rows, "WERT");
+    }
+  }
+  if (!brakeCode.empty()) AddPseudoCodeRows(collection, u"BREMSE-" + brakeCode, false, settings);
+  if (!fanCode.empty()) AddPseudoCodeRows(collection, u"LUEFTER-" + fanCode, true, settings);
+}
+
+void CTechData::AddPseudoCodeRows(_Daten& collection, std::u16string_view pseudoCode, bool fanRows,
+                                  const STechDataReadSettings& settings) {
+  std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
+      TechDataRowStatementHead(settings) +
+          "(t.ZUSATZKOMPONENTE = ? OR t.ZUSATZKOMPONENTE = 'N/A') AND t.TYPENSCHLUESSEL = ?" +
+          TechDataKindFilter(settings) + kTechDataRowOrder,
+      {SqlText(settings.zusatzkomponente), SqlText(pseudoCode)});
+  for (; !rows->IsEOF(); rows->MoveNext()) {
+    if (fanRows && TechDataFieldText(*rows, "NAME") == u"ICL") {
+      // A fan's "ICL" gives way to the motor's own.
+      CBstr key(u"ICL");
+      BSTR rawKey = key.Get();
+      _Daten* held = &collection;
+      VARIANT_BOOL present = VARIANT_FALSE;
+      RaiseIfFailed(IsInCollection(&held, &rawKey, &present));
+      if (present != VARIANT_FALSE) continue;
+    }
+    STechDataEntry entry = EntryOfTechDataRow(*rows, ETechDataRowReader::kPassRows, settings);
+    AddTechDataEntryNamingDuplicate(collection, entry, entry.feldname);
+  }
+}
+
+void CTechData::AddTypeMaskRows(_Daten& collection, std::u16string_view workingCode, bool highSpeed,
+                                const STechDataReadSettings& settings) {
+  if (settings.enumdatenart != tdAuswahldaten) return;
+  const CProductCodeTable& codes = CProductCodeTable::OfProcess();
+  struct STypeMaskRow {
+    const std::u16string& storedPrefix;
+    const std::u16string& partPrefix;
+    size_t characters;  // taken from position 4 of the working code
+    std::u16string mask;
+    bool kitPartReader;
+  };
+  const bool longKitMask =
+      highSpeed || workingCode.substr(0, 6) == std::u16string_view(codes.Code("TypeMask3.SpecialModel"));
+  const STypeMaskRow rows[] = {
+      {codes.Code(KitRewriteRole(1, 'S')), codes.Code(KitRewriteRole(1, 'P')), 5, u"____", false},
+      {codes.Code(KitRewriteRole(2, 'S')), codes.Code(KitRewriteRole(2, 'P')), 4, u"-__-____-____", false},
+      {codes.Code(KitRewriteRole(3, 'S')), codes.Code(KitRewriteRole(3, 'P')), 4,
+       longKitMask ? u"-__-____-____" : u"-____-__", true},
+      {codes.Code(KitRewriteRole(6, 'S')), codes.Code("TypeMask4.R"), 4, u"-____", false},
+  };
+  for (const STypeMaskRow& row : rows) {
+    if (!BeginsWith(workingCode, row.storedPrefix)) continue;
+    std::u16string partCode = row.partPrefix;
+    partCode += FromPosition(workingCode, 4).substr(0, row.characters);
+    partCode += row.mask;
+    CInterfacePtr<_Daten> part =
+        row.kitPartReader ? ReadKitPartData(partCode, settings) : ReadTechnicalData(partCode, settings);
+    int32_t count = 0;
+    RaiseIfFailed(part->get_Count(&count));
+    for (int32_t position = 1; position <= count; ++position) {
+      CVariantValue index(position);
+      CInterfacePtr<_Datenobjekt> item;
+      RaiseIfFailed(part->get_Item(index.Ptr(), item.Receive()));
+      STechDataEntry entry = TechDataEntryOf(*item.Get());
+      bool skipped = false;
+      for (std::u16string_view name : kTypeMaskSkippedItems) skipped = skipped || entry.feldname == name;
+      if (skipped) continue;
+      AddTechDataEntryNamingDuplicate(collection, entry, entry.feldname);
+    }
+  }
+}
+
+CInterfacePtr<_Daten> CTechData::ReadTechnicalData(std::u16string_view strTS,
+                                                   const STechDataReadSettings& settings) {
+  const CProductCodeTable& codes = CProductCodeTable::OfProcess();
+  std::u16string code(strTS);
+
+  // Kit rewriting: each row sees the code as the rows before it left it.
+  for (int row = 1; row <= 6; ++row) {
+    const std::u16string& kit = codes.Code(KitRewriteRole(row, 'K'));
+    const std::u16string* part = codes.Find(KitRewriteRole(row, 'X'));
+    if (BeginsWith(code, kit)) {
+      code = codes.Code(KitRewriteRole(row, 'S')) + code.substr(kit.size());
+    } else if (part != nullptr && BeginsWith(code, *part)) {
+      code = RewriteKitPartCode(code, part->size(), codes.Code(KitRewriteRole(row, 'P')));
+    }
+  }
+  const std::u16string& wildcardFamily = codes.Code("WildcardController.C");
+  if (BeginsWith(code, wildcardFamily))
+    code = code.substr(0, 3) + u"__" + std::u16string(FromPosition(code, 6));
+  if (!HasText(code, u"/S")) {
+    bool suffixed = BeginsWith(code, codes.Code("SuffixModel.M1")) && !HasText(code, kSuffixNNNN);
+    for (const char* model :
+         {"SuffixModel.M2", "SuffixModel.M3", "SuffixModel.M4", "SuffixModel.M5", "SuffixModel.M6"})
+      suffixed = suffixed || BeginsWith(code, codes.Code(model));
+    if (suffixed) code = code.substr(0, 18) + std::u16string(kSuffixNNNN);
+  }
+  LengthenToStoredCode(code);
+
+  bool highSpeed = false;
+  if (HasText(code, codes.Code(KitRewriteRole(3, 'S'))) ||
+      HasText(code, codes.Code(KitRewriteRole(3, 'P')))) {
+    CBstr shortType(std::u16string_view(code).substr(0, 6));
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    RaiseIfFailed(QXZIsHighSpeed(shortType.Get(), &flag));
+    highSpeed = flag != VARIANT_FALSE;
+  }
+
+  // Codes of the two exact families never match through the stored wildcards.
+  const bool exactMatch = BeginsWith(code, u"FR") || BeginsWith(code, u"FV");
+  std::string statement = TechDataRowStatementHead(settings);
+  if (highSpeed) statement += "d.Generation = '2' AND ";
+  statement +=
+      "(d.TELMVORN IS NULL OR d.TELMVORN = '0' OR d.TELMVORN = '' OR d.TELMVORN = ?) "
+      "AND (t.ZUSATZKOMPONENTE = ? OR t.ZUSATZKOMPONENTE = 'N/A') AND ";
+  statement += exactMatch ? "t.TYPENSCHLUESSEL = ?" : "? LIKE t.TYPENSCHLUESSEL";
+  statement += TechDataKindFilter(settings);
+  statement += kTechDataRowOrder;
+  std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
+      statement,
+      {SqlText(settings.alteWerte ? u"1" : u"2"), SqlText(settings.zusatzkomponente), SqlText(code)});
+  if (HasText(code, kSuffixNNNN)) code.resize(code.size() - kSuffixNNNN.size());
+
+  if (rows->IsEOF() && rows->IsBOF()) RaiseNoTechnicalData(code);
+  CInterfacePtr<_Daten> collection = CInterfacePtr<_Daten>::Adopt(new CDaten());
+  AddMainRows(*collection.Get(), *rows, code, settings);
+  AddTypeMaskRows(*collection.Get(), code, highSpeed, settings);
+  return collection;
+}
+
+// ---- _TechData ----
+
+HRESULT CTechData::ReadDataCollection(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
+                                      _Daten** result) {
+  VARIANT_BOOL alteWerte = VARIANT_TRUE;
+  return ReadDataCollectionII(strTS, enumdatenart, Zusatzkomponente, &alteWerte, result);
+}
+
+HRESULT CTechData::ReadDataCollectionII(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
+                                        VARIANT_BOOL* AlteWerte, _Daten** result) {
+  return RunComMethodWithResults(
+      kSourceReadData,
+      [&] {
+        RequireResultPointer(result);
+        RunTechDataReader([&] {
+          CInterfacePtr<_Daten> collection =
+              ReadTechnicalData(BstrView(strTS), ReadSettings(enumdatenart, Zusatzkomponente, AlteWerte));
+          *result = collection.Detach();
+        });
+      },
+      result);
+}
