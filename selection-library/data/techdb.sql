@@ -1,10 +1,13 @@
 -- techdb.sql - the technical database of the selection library: its tables and an invented range.
 --
 -- The range: three sizes of one synchronous servo motor family (SMQ), two drive controllers
--- (DQC), one supply unit (DQV) and one holding brake (pseudo type code "BREMSE-LB09"), with
--- figures that fit together (a controller's current covers the motors it is offered for, the
--- brake holds more than the standstill torque of the motors that carry it). The family codes
--- are the project's own and are none of the codes the selection rules configure.
+-- (DQC), one supply unit (DQV), one holding brake (pseudo type code "BREMSE-LB09") and one fan
+-- ("LUEFTER-LF09"), with figures that fit together (a controller's current covers the motors it
+-- is offered for, the brake holds more than the standstill torque of the motors that carry it).
+-- These family codes are the project's own and are none of the codes the selection rules
+-- configure. Beside them, two kit motors of the third kit family of productcodes.ini (stored
+-- under JQD, one of them a high-speed variant) and kit parts under QXP, whose data the
+-- selection data of the kit motors read.
 --
 -- Type codes: motor "SMQ071B-0300-1": size (6), length (1), "-", rated speed in 1/min (4), "-",
 -- brake (1: holding brake, 0: none). Controller "DQC010-1-NN": family and current class (6),
@@ -67,6 +70,9 @@ CREATE TABLE TECHNISCHEDATEN (
   "NSÄ" TEXT
 );
 CREATE INDEX TECHNISCHEDATEN_ITEM ON TECHNISCHEDATEN (TDID, LFDNR);
+-- Indexes for the joins; no reader's result depends on which of them the database uses.
+CREATE INDEX TECHNISCHEDATEN_ITEM_CODE ON TECHNISCHEDATEN (TDID, LFDNR, TYPENSCHLUESSEL);
+CREATE INDEX TECHDATDETAILDATEN_ITEM ON TECHDATDETAILDATEN (TDID, LFDNR);
 
 -- ---- type-code structure ----
 
@@ -184,7 +190,10 @@ INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPON
   (2, 'SMQ', 'Wicklungsdaten', 'N/A'),
   (3, 'DQC', 'Reglerdaten', 'N/A'),
   (4, 'DQV', 'Versorgungsdaten', 'N/A'),
-  (5, 'BREMSE', 'Bremsendaten', 'N/A');
+  (5, 'BREMSE', 'Bremsendaten', 'N/A'),
+  (6, 'LUEFTER', 'Luefterdaten', 'N/A'),
+  (7, 'JQD', 'Motordaten', 'N/A'),
+  (8, 'QXP', 'Teiledaten', 'N/A');
 
 -- Motor data independent of the winding (depend on field 1, size, and field 2, length).
 INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
@@ -210,7 +219,11 @@ INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSI
   (1, 9, 'AWL-Status', NULL, NULL, '-', NULL, 'Status in der Auswahlliste', 'Status in the selection list',
     90, 1, NULL, '1,2,3', 'SMQ___I', 'Aktiv;Inaktiv;Planung', NULL, NULL, NULL, NULL, 'X', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
   (1, 10, 'M_0_alt', 'M0', 'Nm', '1', NULL, 'Stillstandsdrehmoment (entfallen)', 'Standstill torque (removed)',
-    90, 2, 'X', '1,2', 'SMQ___J', NULL, NULL, NULL, 'X', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
+    90, 2, 'X', '1,2', 'SMQ___J', NULL, NULL, NULL, 'X', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+  (1, 11, 'Luefter', NULL, NULL, '-', NULL, 'Lüfter', 'Fan',
+    50, 2, NULL, '1,2,3', 'SMQ___S', NULL, NULL, NULL, 'X', NULL, 'X', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+  (1, 12, 'ICL', NULL, NULL, '-', NULL, 'Isolierstoffklasse', 'Insulation class',
+    50, 3, NULL, '1,2,3', 'SMQ___T', NULL, NULL, NULL, 'X', NULL, 'X', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
 
 -- Winding data (depend on size, length and rated speed).
 INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
@@ -237,19 +250,20 @@ INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSI
 INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
     HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Typenschilder, Auswahldaten, Dokumentation,
     QUINALOG, QUINBEZEICHNUNG, QUINREIHENFOLGE) VALUES
-  (3, 1, 'I_nenn', 'IN', 'A', '1', 'P-0-4046', 'Dauerstrom', 'Continuous current', 10, 1, '1', 'DQC___A', 'X', 'X', 'X', 'X', 'R', 'Dauerstrom', 1),
-  (3, 2, 'I_max', 'Imax', 'A', '1', 'S-0-0110', 'Spitzenstrom', 'Peak current', 10, 2, '1', 'DQC___B', 'X', 'X', 'X', 'X', 'R', 'Spitzenstrom', 2),
-  (3, 3, 'U_DC_nenn', 'UDC', 'V', '0', NULL, 'Nennspannung des Zwischenkreises', 'Rated DC bus voltage', 20, 1, '', 'DQC___C', 'X', NULL, 'X', NULL, NULL, NULL, NULL),
-  (3, 4, 'f_PWM', 'fPWM', 'kHz', '0', NULL, 'Taktfrequenz', 'PWM frequency', 20, 2, '1,2', 'DQC___D', 'X', NULL, 'X', NULL, NULL, NULL, NULL),
-  (3, 5, 'P_V', 'PV', 'W', '0', NULL, 'Verlustleistung bei Dauerstrom', 'Power loss at continuous current', 30, 1, '1', 'DQC___E', 'X', NULL, 'X', 'X', NULL, NULL, NULL);
+  (3, 1, 'I_nenn', 'IN', 'A', '1', 'P-0-4046', 'Dauerstrom', 'Continuous current', 10, 1, '1', 'DQC___A', 'X', 'X', NULL, 'X', 'R', 'Dauerstrom', 1),
+  (3, 2, 'I_max', 'Imax', 'A', '1', 'S-0-0110', 'Spitzenstrom', 'Peak current', 10, 2, '1', 'DQC___B', 'X', 'X', NULL, 'X', 'R', 'Spitzenstrom', 2),
+  (3, 3, 'U_DC_nenn', 'UDC', 'V', '0', NULL, 'Nennspannung des Zwischenkreises', 'Rated DC bus voltage', 20, 1, '', 'DQC___C', 'X', NULL, NULL, NULL, NULL, NULL, NULL),
+  (3, 4, 'f_PWM', 'fPWM', 'kHz', '0', 'P-0-4011', 'Taktfrequenz', 'PWM frequency', 20, 2, '1,2', 'DQC___D', 'X', NULL, NULL, NULL, NULL, NULL, NULL),
+  (3, 5, 'P_V', 'PV', 'W', '0', NULL, 'Verlustleistung bei Dauerstrom', 'Power loss at continuous current', 30, 1, '1', 'DQC___E', 'X', NULL, NULL, 'X', NULL, NULL, NULL),
+  (3, 6, 'Geraetekennung', NULL, NULL, '-', 'P-0-3000', 'Gerätekennung', 'Device identification', 40, 1, '', 'DQC___F', 'X', NULL, NULL, NULL, NULL, NULL, NULL);
 
 -- Supply unit.
 INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
     HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Typenschilder, Auswahldaten, Dokumentation) VALUES
-  (4, 1, 'P_DC', 'PDC', 'kW', '1', NULL, 'Dauerleistung des Zwischenkreises', 'Continuous DC bus power', 10, 1, '1', 'DQV___A', 'X', 'X', 'X', 'X'),
-  (4, 2, 'P_max', 'Pmax', 'kW', '1', NULL, 'Spitzenleistung', 'Peak power', 10, 2, '1', 'DQV___B', 'X', NULL, 'X', 'X'),
-  (4, 3, 'U_DC', 'UDC', 'V', '0', NULL, 'Zwischenkreisspannung', 'DC bus voltage', 20, 1, '1', 'DQV___C', 'X', NULL, 'X', NULL),
-  (4, 4, 'W_BR', 'WBR', 'kWs', '1', NULL, 'Bremsenergie des Bremswiderstands', 'Energy of the braking resistor', 20, 2, '1, 2', 'DQV___D', 'X', NULL, 'X', NULL);
+  (4, 1, 'P_DC', 'PDC', 'kW', '1', NULL, 'Dauerleistung des Zwischenkreises', 'Continuous DC bus power', 10, 1, '1', 'DQV___A', 'X', 'X', NULL, 'X'),
+  (4, 2, 'P_max', 'Pmax', 'kW', '1', NULL, 'Spitzenleistung', 'Peak power', 10, 2, '1', 'DQV___B', 'X', NULL, NULL, 'X'),
+  (4, 3, 'U_DC', 'UDC', 'V', '0', NULL, 'Zwischenkreisspannung', 'DC bus voltage', 20, 1, '1', 'DQV___C', 'X', NULL, NULL, NULL),
+  (4, 4, 'W_BR', 'WBR', 'kWs', '1', NULL, 'Bremsenergie des Bremswiderstands', 'Energy of the braking resistor', 20, 2, '1, 2', 'DQV___D', 'X', NULL, NULL, NULL);
 
 -- Holding brake.
 INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
@@ -298,6 +312,8 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('SMQ092C-____-0', 1, 7, 'N/A', '8.9', NULL, 'F'),
   ('SMQ092C-____-1', 1, 7, 'N/A', '9.8', NULL, 'F'),
   ('SMQ092_-____-1', 1, 8, 'N/A', 'LB09', NULL, 'F'),
+  ('SMQ092_-____-_', 1, 11, 'N/A', 'LF09', NULL, 'F'),
+  ('SMQ092_-____-_', 1, 12, 'N/A', 'F', NULL, 'F'),
   ('SMQ092C-3000-_', 1, 9, 'N/A', 'Aktiv', NULL, 'F'),
   ('SMQ092C-3000-_', 2, 1, 'N/A', '3000', NULL, 'F'),
   ('SMQ092C-3000-_', 2, 2, 'N/A', '6.0', '8.49', 'F'),
@@ -338,7 +354,8 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('DQC025-_-__', 3, 2, 'N/A', '62.5', '88.4', 'F'),
   ('DQC025-_-__', 3, 2, 'LK', '75.0', '106.1', 'F'),
   ('DQC025-1-__', 3, 4, 'N/A', '4', NULL, 'F'),
-  ('DQC025-_-__', 3, 5, 'N/A', '390', NULL, 'F');
+  ('DQC025-_-__', 3, 5, 'N/A', '390', NULL, 'F'),
+  ('DQC%', 3, 6, 'N/A', '0001', NULL, 'F');
 
 -- Supply unit DQV120: 12 kW continuous, 36 kW peak at 540 V.
 INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
@@ -353,6 +370,80 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('BREMSE-LB09', 5, 2, 'N/A', '0.00007', NULL, 'F'),
   ('BREMSE-LB09', 5, 3, 'N/A', '35', NULL, 'F'),
   ('BREMSE-LB09', 5, 4, 'N/A', '12.0', NULL, 'F');
+
+-- Fan LF09 of SMQ092: its insulation class gives way to the motor's own.
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (6, 1, 'V_L', 'V', 'm³/h', '0', NULL, 'Luftvolumenstrom', 'Air flow', 10, 1, '', 'LUEFTER', 'X', 'X'),
+  (6, 2, 'P_L', 'PL', 'W', '0', NULL, 'Leistungsaufnahme des Lüfters', 'Power consumption of the fan', 10, 2, '', 'LUEFTER', 'X', 'X'),
+  (6, 3, 'ICL', NULL, NULL, '-', NULL, 'Isolierstoffklasse des Lüfters', 'Insulation class of the fan', 20, 1, '', 'LUEFTER', 'X', 'X');
+
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('LUEFTER-LF09', 6, 1, 'N/A', '410', NULL, 'F'),
+  ('LUEFTER-LF09', 6, 2, 'N/A', '38', NULL, 'F'),
+  ('LUEFTER-LF09', 6, 3, 'N/A', 'B', NULL, 'F');
+
+-- The kit motors QXZ4N1 (standard) and QXZ4H1 (high speed), stored under JQD; items marked
+-- Generation "2" are the only ones the high-speed variant reads.
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, Generation, VORNNET, Auswahldaten) VALUES
+  (7, 1, 'M_0', 'M0', 'Nm', '1', NULL, 'Stillstandsdrehmoment', 'Standstill torque', 10, 1, '1', 'JQD___A', NULL, 'X', 'X'),
+  (7, 2, 'n_nenn', 'nN', '1/min', '0', NULL, 'Nenndrehzahl', 'Rated speed', 10, 2, '1', 'JQD___B', '2', 'X', 'X'),
+  (7, 3, 'AWL-Status', NULL, NULL, '-', NULL, 'Status in der Auswahlliste', 'Status in the selection list', 90, 1, '1', 'JQD___C', NULL, NULL, 'X'),
+  (7, 4, 'AWL-Sonder', NULL, NULL, '-', NULL, 'Sonderprodukt', 'Special product', 90, 2, '1', 'JQD___D', '2', NULL, 'X'),
+  (7, 5, 'K_F_Luefter', 'kF', NULL, '2', NULL, 'Lüfterfaktor', 'Fan factor', 30, 1, '1', 'JQD___E', NULL, 'X', 'X');
+
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('JQD4N10-____-_', 7, 1, 'N/A', '12.0', NULL, 'F'),
+  ('JQD4N10-____-_', 7, 2, 'N/A', '3000', NULL, 'F'),
+  ('JQD4N10-____-_', 7, 3, 'N/A', 'Aktiv', NULL, 'F'),
+  ('JQD4N10-____-_', 7, 4, 'N/A', '0', NULL, 'F'),
+  ('JQD4N10-____-_', 7, 5, 'N/A', '1.00', NULL, 'F'),
+  ('JQD4H10-____-_', 7, 1, 'N/A', '8.0', NULL, 'F'),
+  ('JQD4H10-____-_', 7, 2, 'N/A', '12000', NULL, 'F'),
+  ('JQD4H10-____-_', 7, 3, 'N/A', 'Aktiv', NULL, 'F'),
+  ('JQD4H10-____-_', 7, 4, 'N/A', '1', NULL, 'F'),
+  ('JQD4H10-____-_', 7, 5, 'N/A', '0.80', NULL, 'F');
+
+-- Kit parts under QXP. Part codes hold "?" where the callers leave positions open; several
+-- parts can share the open pattern and differ in what follows it.
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (8, 1, 'n_max_mech', 'nmax', '1/min', '0', NULL, 'Maximale mechanische Drehzahl', 'Maximum mechanical speed', 10, 1, '1', 'QXP___A', 'X', 'X'),
+  (8, 2, 'J_rot', 'Jrot', 'kgcm²', '0', NULL, 'Rotorträgheitsmoment', 'Rotor moment of inertia', 10, 2, '1', 'QXP___B', 'X', 'X'),
+  (8, 3, 'L_Paket', 'L', 'mm', '0', NULL, 'Paketlänge', 'Stack length', 20, 1, '1', 'QXP___C', 'X', 'X'),
+  (8, 4, 'AWL-Status', NULL, NULL, '-', NULL, 'Status in der Auswahlliste', 'Status in the selection list', 90, 1, '1', 'QXP___D', NULL, 'X');
+
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  -- the parts of the two kit motors
+  ('QXP4N10-????-??', 8, 1, 'N/A', '6000', NULL, 'F'),
+  ('QXP4N10-????-??', 8, 2, 'N/A', '12', NULL, 'F'),
+  ('QXP4N10-????-??', 8, 3, 'N/A', '120', NULL, 'F'),
+  ('QXP4N10-????-??', 8, 4, 'N/A', 'Planung', NULL, 'F'),
+  ('QXP4H10-??-????-????', 8, 1, 'N/A', '40000', NULL, 'F'),
+  ('QXP4H10-??-????-????', 8, 2, 'N/A', '4', NULL, 'F'),
+  ('QXP4H10-??-????-????', 8, 3, 'N/A', '80', NULL, 'F'),
+  -- two parts of one pattern: 9000 and 12000 min-1
+  ('QXP12345???90ABCD', 8, 1, 'N/A', '9000', NULL, 'F'),
+  ('QXP12345???90ABCD', 8, 3, 'N/A', '100', NULL, 'F'),
+  ('QXP12345???90ABCD2', 8, 1, 'N/A', '12000', NULL, 'F'),
+  ('QXP12345???90ABCD2', 8, 3, 'N/A', '140', NULL, 'F'),
+  -- the same with a high-speed part of 40000 min-1
+  ('QXP22345???90ABCD', 8, 1, 'N/A', '9000', NULL, 'F'),
+  ('QXP22345???90ABCD', 8, 3, 'N/A', '100', NULL, 'F'),
+  ('QXP22345???90ABCD2', 8, 1, 'N/A', '12000', NULL, 'F'),
+  ('QXP22345???90ABCD2', 8, 3, 'N/A', '140', NULL, 'F'),
+  ('QXP22345???90ABCD4', 8, 1, 'N/A', '40000', NULL, 'F'),
+  ('QXP22345???90ABCD4', 8, 3, 'N/A', '60', NULL, 'F'),
+  -- two parts of equal speed: the higher rotor inertia chooses the rotor, whose rows are
+  -- stored with positions 12-15 open
+  ('QXP32345???90ABCD', 8, 1, 'N/A', '12000', NULL, 'F'),
+  ('QXP32345???90ABCD', 8, 2, 'N/A', '20', NULL, 'F'),
+  ('QXP32345???90ABCD2', 8, 1, 'N/A', '12000', NULL, 'F'),
+  ('QXP32345???90ABCD2', 8, 2, 'N/A', '31', NULL, 'F'),
+  ('QXP32345???????CD2', 8, 2, 'N/A', '10', NULL, 'F'),
+  ('QXP32345???????CD2-L', 8, 2, 'N/A', '9', NULL, 'F'),
+  ('QXP32345???????CD2', 8, 3, 'N/A', '150', NULL, 'F');
 
 -- ---- type-code structure of the range ----
 
@@ -388,7 +479,8 @@ INSERT INTO TYPENSCHLUESSEL (TYPENSCHLUESSEL) VALUES
 
 INSERT INTO TechnischeDatenKurztypen (Kurztype) VALUES ('SMQ112'), ('SMQ071'), ('SMQ092');
 
--- The range has no high-speed kit variants: TECHDATHS stays empty.
+-- The high-speed variant of the kit motors.
+INSERT INTO TECHDATHS (KURZTYPE) VALUES ('JQD4H1');
 
 -- ---- descriptive tables of the range ----
 
@@ -396,6 +488,8 @@ INSERT INTO SERCOSIDS (SERCOSID, Bezeichnung_G, Bezeichnung_E) VALUES
   ('S-0-0109', 'Motor-Spitzenstrom', 'Motor peak current'),
   ('S-0-0110', 'Verstärker-Spitzenstrom', 'Amplifier peak current'),
   ('S-0-0111', 'Motor-Stillstandsstrom', 'Motor current at standstill'),
+  ('P-0-3000', 'Gerätekennung', 'Device identification'),
+  ('P-0-4011', 'Schaltfrequenz', 'Switching frequency'),
   ('P-0-4046', 'Wirksamer Dauerstrom', 'Effective continuous current');
 
 INSERT INTO ZUSATZKOMPONENTE (TYPENSCHLUESSEL, ZUSATZKOMPONENTE) VALUES

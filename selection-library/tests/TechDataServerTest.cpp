@@ -1,146 +1,5 @@
 // TechDataServerTest.cpp - the technical-data class by ProgID from libcorvane.so, as the program uses it.
-//
-// The library is opened by path and registers into a temporary per-user file; the objects are
-// created by ProgID and reached only through _TechData. The databases are the ones the build
-// made beside the library (the invented range, and the same tables without rows), or a private
-// copy in a temporary folder, named relative to the library's folder, for the cases that need
-// rows the range does not have.
-#include "selection-library/techdata/TechDataInterface.h"
-
-#include "platform/automation/ClassRegistry.h"
-#include "platform/automation/ErrorInfo.h"
-#include "platform/automation/RegistrationStore.h"
-#include "platform/automation/SafeArray.h"
-#include "platform/tests/support/TempFolder.h"
-#include "selection-library/runtime-kit/BasicRuntime.h"
-
-#include <gtest/gtest.h>
-
-#include <sqlite3.h>
-#include <stdlib.h>
-
-#include <filesystem>
-#include <optional>
-#include <string>
-#include <vector>
-
-namespace {
-
-std::string TakeTechDataErrorText() {
-  CErrorInformation info;
-  if (!GetErrorInfo(info)) return "<none>";
-  return info.source + "|" + info.description;
-}
-
-// The texts of an all-rows array, row by row, each row's columns joined by "|".
-std::vector<std::string> RowsOfTechArray(const SAFEARRAY* array) {
-  std::vector<std::string> rows;
-  int32_t lastColumn = -1, lastRow = -1;
-  if (SafeArrayGetDim(array) != 2 || FAILED(SafeArrayGetUBound(array, 1, &lastColumn)) ||
-      FAILED(SafeArrayGetUBound(array, 2, &lastRow))) {
-    rows.push_back("<not a two-dimensional array>");
-    return rows;
-  }
-  for (int32_t row = 0; row <= lastRow; ++row) {
-    std::string text;
-    for (int32_t column = 0; column <= lastColumn; ++column) {
-      int32_t indices[2] = {column, row};
-      CVariantValue element;
-      if (FAILED(SafeArrayGetElement(array, indices, element.Ptr()))) return {"<bad element>"};
-      if (column > 0) text += "|";
-      text += ToText(element.Get());
-    }
-    rows.push_back(text);
-  }
-  return rows;
-}
-
-std::vector<std::string> RowsOfTechVariant(const CVariantValue& value) {
-  if (value.Type() != (VT_ARRAY | VT_VARIANT)) return {"<no array>"};
-  return RowsOfTechArray(value.Get().parray);
-}
-
-using TextRows = std::vector<std::string>;
-
-}  // namespace
-
-class TechDataServerTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    if (const char* saved = getenv("XDG_CONFIG_HOME")) m_savedConfigHome = saved;
-    ASSERT_EQ(0, setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1));
-    SetMachineRegistrationFile(m_folder + "/machine/classes.ini");
-    SetRegistrationRedirectedToUser(true);
-    std::string error;
-    ASSERT_TRUE(m_library.Open(CORVANE_LIBRARY_PATH, error)) << error;
-    auto registerServer =
-        reinterpret_cast<DllRegisterServerFunction>(m_library.FindExport("DllRegisterServer"));
-    m_unregister = reinterpret_cast<DllUnregisterServerFunction>(m_library.FindExport("DllUnregisterServer"));
-    ASSERT_NE(nullptr, registerServer);
-    ASSERT_NE(nullptr, m_unregister);
-    ASSERT_EQ(S_OK, registerServer());
-    // The databases of the build lie beside the library.
-    m_libraryFolder = std::filesystem::path(CORVANE_LIBRARY_PATH).parent_path();
-    ASSERT_EQ(m_libraryFolder, std::filesystem::path(CORVANE_TECHDB_PATH).parent_path());
-    ASSERT_EQ(m_libraryFolder, std::filesystem::path(CORVANE_TECHDB_EMPTY_PATH).parent_path());
-  }
-
-  void TearDown() override {
-    if (m_unregister != nullptr) {
-      EXPECT_EQ(S_OK, m_unregister());
-    }
-    SetRegistrationRedirectedToUser(false);
-    SetMachineRegistrationFile("");
-    if (m_savedConfigHome) {
-      setenv("XDG_CONFIG_HOME", m_savedConfigHome->c_str(), 1);
-    } else {
-      unsetenv("XDG_CONFIG_HOME");
-    }
-  }
-
-  // A TechData object by ProgID, opened on the database named relative to the library folder.
-  CInterfacePtr<_TechData> OpenTechData(const std::string& databaseName) {
-    CInterfacePtr<_TechData> techData;
-    EXPECT_EQ(S_OK, CreateInstanceByName(kProgIdTechData, techData.Receive()));
-    if (!techData) return techData;
-    CBstr name = CBstr::FromUtf8(databaseName);
-    EXPECT_EQ(S_OK, techData->put_Datenbankname(name.Get()));
-    EXPECT_EQ(S_OK, techData->offline_sqlite()) << TakeTechDataErrorText();
-    return techData;
-  }
-  CInterfacePtr<_TechData> OpenBuiltDatabase() {
-    return OpenTechData(std::filesystem::path(CORVANE_TECHDB_PATH).filename().string());
-  }
-  CInterfacePtr<_TechData> OpenEmptyDatabase() {
-    return OpenTechData(std::filesystem::path(CORVANE_TECHDB_EMPTY_PATH).filename().string());
-  }
-  // A copy of the built database in the temporary folder with the statements run on it.
-  CInterfacePtr<_TechData> OpenChangedCopy(const char* statements) {
-    std::string copy = m_folder + "/changed.db3";
-    std::filesystem::copy_file(CORVANE_TECHDB_PATH, copy);
-    sqlite3* database = nullptr;
-    EXPECT_EQ(SQLITE_OK, sqlite3_open(copy.c_str(), &database));
-    EXPECT_EQ(SQLITE_OK, sqlite3_exec(database, statements, nullptr, nullptr, nullptr))
-        << sqlite3_errmsg(database);
-    sqlite3_close(database);
-    return OpenTechData(std::filesystem::relative(copy, m_libraryFolder).string());
-  }
-
-  static std::string Translate(_TechData& techData, const char* language, const char* key) {
-    CBstr languageText = CBstr::FromUtf8(language), keyText = CBstr::FromUtf8(key);
-    BSTR rawLanguage = languageText.Get(), rawKey = keyText.Get();
-    CBstr text;
-    EXPECT_EQ(S_OK, techData.translation(&rawLanguage, &rawKey, text.Receive()));
-    return text.ToUtf8();
-  }
-
-  CTempFolder m_tempFolder{"techdata-server"};
-  const std::string m_folder = m_tempFolder.Path();
-  std::filesystem::path m_libraryFolder;
-  std::optional<std::string> m_savedConfigHome;
-  CServerLibrary m_library;
-  DllUnregisterServerFunction m_unregister = nullptr;
-};
+#include "TechDataServerFixture.h"
 
 TEST_F(TechDataServerTest, OpensOnlyAnExistingDatabaseBesideTheLibrary) {
   CLSID classId;
@@ -219,7 +78,7 @@ TEST_F(TechDataServerTest, ProductGroupsDataKindsAndShortTypes) {
 
   CVariantValue groups;
   ASSERT_EQ(S_OK, techData->GetProduktgruppen(groups.Ptr()));
-  EXPECT_EQ((TextRows{"BREMSE", "DQC", "DQV", "SMQ"}), RowsOfTechVariant(groups));
+  EXPECT_EQ((TextRows{"BREMSE", "DQC", "DQV", "JQD", "LUEFTER", "QXP", "SMQ"}), RowsOfTechVariant(groups));
 
   CVariantValue group = CVariantValue::FromUtf8("SMQ");
   CVariantValue kinds;
@@ -285,7 +144,9 @@ TEST_F(TechDataServerTest, FieldsOfAProductGroupByDependencies) {
       {"SMQ", "1,2", false, "M_0;M_max;J_ROT;n_max_mech;T_th;dT_Wicklung;"},
       // No given fields: every item not removed, in main and sub order across the groups.
       {"SMQ", "", false,
-       "M_0;M_max;J_ROT;n_max_mech;T_th;dT_Wicklung;m_Motor;Bremse;n_nenn;I_0;I_max;K_T;K_T_20;K_E;R_UV;L_UV;"
+       "M_0;M_max;J_ROT;n_max_mech;T_th;dT_Wicklung;m_Motor;Bremse;Luefter;ICL;n_nenn;I_0;I_max;K_T;K_T_20;K_"
+       "E;R_UV;"
+       "L_UV;"
        "AWL-Status;"},
       {"SMQ", "1,4", false, "n_max_mech;dT_Wicklung;Bremse;"},
       // "1, 2" (with its blank) is not met by "1,2".

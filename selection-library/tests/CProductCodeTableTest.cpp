@@ -1,0 +1,49 @@
+// CProductCodeTableTest.cpp - reading the product-code table of the selection rules.
+#include "selection-library/techdata/CProductCodeTable.h"
+
+#include "selection-library/runtime-kit/BasicRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(ProductCodeTableTest, RolesAndCodesWithCommentsAndBlanks) {
+  CProductCodeTable table;
+  std::string reason;
+  ASSERT_TRUE(CProductCodeTable::Parse("# kit rows\n\n  Kit1.K =  QAL \r\nKit1.X=xQAP\n\t# done\nEmpty =\n",
+                                       table, reason))
+      << reason;
+  EXPECT_EQ(u"QAL", table.Code("Kit1.K"));
+  EXPECT_EQ(u"xQAP", table.Code("Kit1.X"));
+  ASSERT_NE(nullptr, table.Find("Empty"));
+  EXPECT_EQ(u"", *table.Find("Empty"));
+  EXPECT_EQ(nullptr, table.Find("kit1.k"));
+  try {
+    table.Code("Kit6.X");
+    ADD_FAILURE() << "no error raised";
+  } catch (const CBasicError& error) {
+    EXPECT_EQ(kSourceProductCodes, error.Source());
+    EXPECT_NE(std::string::npos, error.Description().find("Kit6.X"));
+  }
+}
+
+TEST(ProductCodeTableTest, MalformedLinesLeaveTheTableAsItWas) {
+  struct SMalformedCase {
+    const char* text;
+    const char* reason;
+  };
+  const SMalformedCase cases[] = {
+      {"Kit1.K = QAL\nKit1.S QAM\n", "line 2 is no \"role = code\""},
+      {"= QAL\n", "line 1 is no \"role = code\""},
+      {"Kit1.K = QAL\n\nKit1.K = QRV\n", "line 3 gives role Kit1.K again"},
+  };
+  for (const SMalformedCase& row : cases) {
+    SCOPED_TRACE(row.text);
+    CProductCodeTable table;
+    std::string reason;
+    ASSERT_TRUE(CProductCodeTable::Parse("Kept = 1\n", table, reason));
+    EXPECT_FALSE(CProductCodeTable::Parse(row.text, table, reason));
+    EXPECT_EQ(row.reason, reason);
+    EXPECT_EQ(u"1", table.Code("Kept"));
+  }
+}

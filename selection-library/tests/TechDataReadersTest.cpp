@@ -1,0 +1,382 @@
+// TechDataReadersTest.cpp - the technical data of a type code through _TechData over the invented database.
+//
+// The expected texts come from the rows of data/techdb.sql and the codes of data/productcodes.ini:
+// values are shown with the item's decimal places and "." as separator (the tests run under the
+// "C" locale).
+#include "TechDataServerFixture.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+// A read of ReadDataCollectionII: left-out arguments are null.
+struct SReadRequest {
+  SReadRequest(const char16_t* code, tdDatenart kind = tdAlles, const char16_t* zusatzkomponente = nullptr,
+               std::optional<bool> alteWerte = std::nullopt)
+      : code(code), kind(kind), zusatzkomponente(zusatzkomponente), alteWerte(alteWerte) {}
+
+  const char16_t* code;
+  tdDatenart kind;
+  const char16_t* zusatzkomponente;
+  std::optional<bool> alteWerte;
+};
+
+using TechDataReader = HRESULT (_TechData::*)(BSTR, tdDatenart, BSTR*, VARIANT_BOOL*, _Daten**);
+
+HRESULT ReadTechnicalData(_TechData& techData, const SReadRequest& request, CInterfacePtr<_Daten>& collection,
+                          TechDataReader reader = &_TechData::ReadDataCollectionII) {
+  CBstr code(request.code);
+  CBstr zusatz(request.zusatzkomponente != nullptr ? request.zusatzkomponente : u"");
+  BSTR rawZusatz = zusatz.Get();
+  VARIANT_BOOL alteWerte = request.alteWerte.value_or(true) ? VARIANT_TRUE : VARIANT_FALSE;
+  return (techData.*reader)(code.Get(), request.kind,
+                            request.zusatzkomponente != nullptr ? &rawZusatz : nullptr,
+                            request.alteWerte ? &alteWerte : nullptr, collection.Receive());
+}
+
+std::string TextOfDatenobjekt(_Datenobjekt& item, HRESULT (_Datenobjekt::*getter)(BSTR*)) {
+  CBstr text;
+  EXPECT_EQ(S_OK, (item.*getter)(text.Receive()));
+  return text.ToUtf8();
+}
+
+// Every entry as "Feldname=Wert", in the collection's order.
+TextRows NamesAndValuesOf(_Daten& collection) {
+  int32_t count = -1;
+  EXPECT_EQ(S_OK, collection.get_Count(&count));
+  TextRows entries;
+  for (int32_t position = 1; position <= count; ++position) {
+    CVariantValue index(position);
+    CInterfacePtr<_Datenobjekt> item;
+    if (FAILED(collection.get_Item(index.Ptr(), item.Receive()))) return {"<no item>"};
+    entries.push_back(TextOfDatenobjekt(*item.Get(), &_Datenobjekt::get_Feldname) + "=" +
+                      TextOfDatenobjekt(*item.Get(), &_Datenobjekt::get_Wert));
+  }
+  return entries;
+}
+
+// All eight texts of the entry under a key: SercosID|Datenart|Definition|Einheit|Wert|Symbol|
+// Feldname|Status.
+std::string EntryUnderKey(_Daten& collection, const char* key) {
+  CVariantValue index = CVariantValue::FromUtf8(key);
+  CInterfacePtr<_Datenobjekt> item;
+  if (FAILED(collection.get_Item(index.Ptr(), item.Receive()))) return "<missing>";
+  std::string text;
+  const char* separator = "";
+  for (auto getter : {&_Datenobjekt::get_SercosID, &_Datenobjekt::get_Datenart, &_Datenobjekt::get_Definition,
+                      &_Datenobjekt::get_Einheit, &_Datenobjekt::get_Wert, &_Datenobjekt::get_Symbol,
+                      &_Datenobjekt::get_Feldname, &_Datenobjekt::get_Status}) {
+    text += separator;
+    text += TextOfDatenobjekt(*item.Get(), getter);
+    separator = "|";
+  }
+  return text;
+}
+
+// The entries from the first one named `from` on.
+TextRows EntriesFrom(const TextRows& entries, const std::string& from) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].starts_with(from + "="))
+      return TextRows(entries.begin() + static_cast<std::ptrdiff_t>(i), entries.end());
+  }
+  return {"<no " + from + ">"};
+}
+
+std::string DuplicateKeyError(const char* name) {
+  return "ReadData|" + RuntimeErrorDescription(kErrorDuplicateKey) + ": " + name;
+}
+
+}  // namespace
+
+class TechDataReadersTest : public TechDataServerTest {
+protected:
+  void SetUp() override {
+    if (const char* saved = getenv("LC_ALL")) m_savedLocale = saved;
+    ASSERT_EQ(0, setenv("LC_ALL", "C", 1));
+    TechDataServerTest::SetUp();
+  }
+  void TearDown() override {
+    TechDataServerTest::TearDown();
+    if (m_savedLocale) {
+      setenv("LC_ALL", m_savedLocale->c_str(), 1);
+    } else {
+      unsetenv("LC_ALL");
+    }
+  }
+
+  std::optional<std::string> m_savedLocale;
+};
+
+TEST_F(TechDataReadersTest, MotorControllerAndSupplyReadCompletely) {
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
+  ASSERT_TRUE(techData);
+  struct SCompleteCase {
+    SReadRequest request;
+    TextRows entries;
+  };
+  const SCompleteCase cases[] = {
+      // The motor's selection data in main and sub order, crest values for the currents, then its
+      // brake and its fan (whose insulation class gives way to the motor's own).
+      {{u"SMQ092C-3000-1", tdAuswahldaten},
+       {"M_0=9.5",         "M_max=32.0",       "J_ROT=0.00165", "n_max_mech=6000", "T_th=38",
+        "dT_Wicklung=100", "Bremse=LB09",      "Luefter=LF09",  "ICL=F",           "n_nenn=3000",
+        "I_0=8.49",        "I_max=31.11",      "K_T=1.580",     "K_E=95.6",        "R_UV=1.05",
+        "L_UV=7.90",       "AWL-Status=Aktiv", "M_Br=9.0",      "J_Br=0.00007",    "t_Br_auf=35",
+        "P_Br=12.0",       "V_L=410",          "P_L=38"}},
+      // The controller's items carry no selection flags; every item is read, with its crest value.
+      {{u"DQC010-1-NN"},
+       {"I_nenn=14.1", "I_max=42.4", "U_DC_nenn=540", "f_PWM=8", "P_V=160",
+        "Geraetekennung=30435144;002D3031;00000000;0;0;0001"}},
+      {{u"DQC010-1-NN", tdAlles, u"---", false},
+       {"I_nenn=10.0", "I_max=30.0", "U_DC_nenn=540", "f_PWM=8", "P_V=160",
+        "Geraetekennung=30435144;002D3031;00000000;0;0;0001"}},
+      {{u"DQV120-1"}, {"P_DC=12.0", "P_max=36.0", "U_DC=540", "W_BR=1.5"}},
+  };
+  for (const SCompleteCase& row : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(row.request.code));
+    CInterfacePtr<_Daten> collection;
+    ASSERT_EQ(S_OK, ReadTechnicalData(*techData.Get(), row.request, collection)) << TakeTechDataErrorText();
+    EXPECT_EQ(row.entries, NamesAndValuesOf(*collection.Get()));
+  }
+
+  CInterfacePtr<_Daten> motor;
+  ASSERT_EQ(S_OK, ReadTechnicalData(*techData.Get(), {u"SMQ092C-3000-1", tdAuswahldaten}, motor));
+  // Keys are found without regard to case; a SERCOS id gives the German designation.
+  EXPECT_EQ("S-0-0109|Wicklungsdaten|Motor-Spitzenstrom|A|31.11|Imax|I_max|F",
+            EntryUnderKey(*motor.Get(), "i_MAX"));
+  EXPECT_EQ("|Bremsendaten|Haltemoment der Bremse|Nm|9.0|MBr|M_Br|F", EntryUnderKey(*motor.Get(), "m_br"));
+  CInterfacePtr<_Daten> controller;
+  ASSERT_EQ(S_OK, ReadTechnicalData(*techData.Get(), {u"DQC010-1-NN"}, controller));
+  // "P-0-4011" keeps the item's own description, in English when asked.
+  EXPECT_EQ("P-0-4011|Reglerdaten|Taktfrequenz|kHz|8|fPWM|f_PWM|F",
+            EntryUnderKey(*controller.Get(), "f_PWM"));
+  ASSERT_EQ(S_OK, techData->put_Englisch(VARIANT_TRUE));
+  ASSERT_EQ(S_OK, ReadTechnicalData(*techData.Get(), {u"DQC010-1-NN"}, controller));
+  EXPECT_EQ("P-0-4011|Reglerdaten|PWM frequency|kHz|8|fPWM|f_PWM|F",
+            EntryUnderKey(*controller.Get(), "f_PWM"));
+  EXPECT_EQ("P-0-3000|Reglerdaten|Gerätekennung||30435144;002D3031;00000000;0;0;0001||Geraetekennung|F",
+            EntryUnderKey(*controller.Get(), "Geraetekennung"));
+
+  // ReadDataCollection is the read with the older generation's values.
+  CInterfacePtr<_Daten> older;
+  CBstr code(u"SMQ092C-3000-1");
+  ASSERT_EQ(S_OK, techData->ReadDataCollection(code.Get(), tdAuswahldaten, nullptr, older.Receive()));
+  EXPECT_EQ(NamesAndValuesOf(*motor.Get()), NamesAndValuesOf(*older.Get()));
+}
+
+TEST_F(TechDataReadersTest, GenerationFilterFollowsAlteWerte) {
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
+  ASSERT_TRUE(techData);
+  struct SGenerationCase {
+    bool alteWerte;
+    const char* present;  // the item of this generation, with its value
+    const char* absent;   // the item of the other generation
+    const char* current;  // the standstill current: crest value only for the older generation
+  };
+  const SGenerationCase cases[] = {{true, "K_T=1.580", "K_T_20=1.640", "I_0=8.49"},
+                                   {false, "K_T_20=1.640", "K_T=1.580", "I_0=6.00"}};
+  for (const SGenerationCase& row : cases) {
+    SCOPED_TRACE(row.alteWerte);
+    CInterfacePtr<_Daten> collection;
+    ASSERT_EQ(S_OK, ReadTechnicalData(*techData.Get(), {u"SMQ092C-3000-1", tdAlles, nullptr, row.alteWerte},
+                                      collection));
+    TextRows entries = NamesAndValuesOf(*collection.Get());
+    EXPECT_NE(entries.end(), std::find(entries.begin(), entries.end(), row.present));
+    EXPECT_EQ(entries.end(), std::find(entries.begin(), entries.end(), row.absent));
+    EXPECT_NE(entries.end(), std::find(entries.begin(), entries.end(), row.current));
+  }
+}
+
+TEST_F(TechDataReadersTest, FailuresComeFromReadDataWithTheirOwnNumbers) {
+  CInterfacePtr<_TechData> techData = OpenChangedCopy(
+      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
+      "('ABCDEFG%', 3, 6, 'N/A', 'XYZ'), ('ZY%', 3, 6, 'N/A', 'XYZ');"
+      "UPDATE TECHNISCHEDATEN SET WERT = NULL WHERE TYPENSCHLUESSEL = 'SMQ092_-____-1' AND LFDNR = 8;");
+  ASSERT_TRUE(techData);
+
+  CInterfacePtr<_Daten> collection;
+  ASSERT_EQ(S_OK, ReadTechnicalData(*techData.Get(), {u"ABCDEFGH"}, collection)) << TakeTechDataErrorText();
+  EXPECT_EQ((TextRows{"Geraetekennung=44434241;00474645;00000000;0;0;XYZ"}),
+            NamesAndValuesOf(*collection.Get()));
+
+  struct SFailureCase {
+    SReadRequest request;
+    HRESULT hr;
+    std::string error;
+  };
+  const SFailureCase cases[] = {
+      {{u"QQQ999Z-0000-0"}, static_cast<HRESULT>(0x800403F8u), "ReadData|No data found for 'QQQ999Z-0000-0'"},
+      // A caller's "%" is a character of the text: the stored codes are the patterns.
+      {{u"%"}, static_cast<HRESULT>(0x800403F8u), "ReadData|No data found for '%'"},
+      // The device code needs seven characters of the working code ("ZY" padded to "ZYX").
+      {{u"ZY"},
+       HResultOfErrorNumber(kErrorInvalidProcedureCall),
+       "ReadData|" + RuntimeErrorDescription(kErrorInvalidProcedureCall)},
+      // With the liquid-cooling component two stored rows define the peak current.
+      {{u"DQC010-1-LK", tdAlles, u"LK"},
+       HResultOfErrorNumber(kErrorDuplicateKey),
+       DuplicateKeyError("I_max")},
+      {{u"SMQ092C-3000-1"},
+       HResultOfErrorNumber(kErrorInvalidUseOfNull),
+       "ReadData|" + RuntimeErrorDescription(kErrorInvalidUseOfNull)},
+  };
+  for (const SFailureCase& row : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(row.request.code));
+    EXPECT_EQ(row.hr, ReadTechnicalData(*techData.Get(), row.request, collection));
+    EXPECT_EQ(row.error, TakeTechDataErrorText());
+    EXPECT_EQ(nullptr, collection.Get());
+  }
+
+  CBstr german(u"DE");
+  ASSERT_EQ(S_OK, techData->put_Sprache(german.Get()));
+  EXPECT_EQ(static_cast<HRESULT>(0x800403F8u),
+            ReadTechnicalData(*techData.Get(), {u"QQQ999Z-0000-0"}, collection));
+  EXPECT_EQ("ReadData|Keine Daten gefunden für 'QQQ999Z-0000-0'", TakeTechDataErrorText());
+}
+
+TEST_F(TechDataReadersTest, BrakeRowsOfExactlyThePseudoCode) {
+  CInterfacePtr<_TechData> techData = OpenChangedCopy(
+      "UPDATE TECHNISCHEDATEN SET WERT = 'ABC' WHERE TYPENSCHLUESSEL = 'SMQ092_-____-1' AND LFDNR = 8;"
+      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
+      "('BREMSE-ABC', 5, 1, 'N/A', '4.0'), ('BREMSE-ABC', 5, 2, 'N/A', '0.00003'),"
+      "('bremse-ABC', 5, 3, 'N/A', '20'), ('BREMSE-ABCD', 5, 4, 'N/A', '8.0'),"
+      "('BREMSE-ABC', 5, 4, 'LK', '8.0');");
+  ASSERT_TRUE(techData);
+  CInterfacePtr<_Daten> collection;
+  ASSERT_EQ(S_OK, ReadTechnicalData(*techData.Get(), {u"SMQ092C-3000-1"}, collection))
+      << TakeTechDataErrorText();
+  EXPECT_EQ((TextRows{"AWL-Status=Aktiv", "M_Br=4.0", "J_Br=0.00003", "V_L=410", "P_L=38"}),
+            EntriesFrom(NamesAndValuesOf(*collection.Get()), "AWL-Status"));
+}
+
+TEST_F(TechDataReadersTest, FanRowNamedIclOnlyInItsExactSpellingGivesWay) {
+  CInterfacePtr<_TechData> techData =
+      OpenChangedCopy("UPDATE TECHDATDETAILDATEN SET NAME = 'icl' WHERE TDID = 6 AND LFDNR = 3;");
+  ASSERT_TRUE(techData);
+  CInterfacePtr<_Daten> collection;
+  EXPECT_EQ(HResultOfErrorNumber(kErrorDuplicateKey),
+            ReadTechnicalData(*techData.Get(), {u"SMQ092C-3000-1"}, collection));
+  EXPECT_EQ(DuplicateKeyError("icl"), TakeTechDataErrorText());
+
+  // A motor without its own "ICL" takes the fan's.
+  CInterfacePtr<_TechData> withoutOwn =
+      OpenChangedCopy("DELETE FROM TECHNISCHEDATEN WHERE TDID = 1 AND LFDNR = 12;", "without-icl.db3");
+  ASSERT_TRUE(withoutOwn);
+  ASSERT_EQ(S_OK, ReadTechnicalData(*withoutOwn.Get(), {u"SMQ092C-3000-1"}, collection));
+  EXPECT_EQ((TextRows{"V_L=410", "P_L=38", "ICL=B"}),
+            EntriesFrom(NamesAndValuesOf(*collection.Get()), "V_L"));
+}
+
+TEST_F(TechDataReadersTest, KitPartOfTheFastestThenTheHeaviestRotor) {
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
+  ASSERT_TRUE(techData);
+  struct SKitCase {
+    const char16_t* code;
+    TextRows entries;
+  };
+  const SKitCase cases[] = {
+      // 12000 beats 9000 and no inertia is asked for (the parts store none).
+      {u"xQXP1234567890ABCDEF", {"n_max_mech=12000", "L_Paket=140"}},
+      // A high-speed part beyond the 16-bit range wins.
+      {u"xQXP2234567890ABCDEF", {"n_max_mech=40000", "L_Paket=60"}},
+      // A tie on the speed: the higher inertia (31) names the rotor, whose rows hold "10" and
+      // then "9" as rotor inertia; the higher one stays.
+      {u"xQXP3234567890ABCDEF", {"J_rot=10", "L_Paket=150"}},
+  };
+  for (const SKitCase& row : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(row.code));
+    CInterfacePtr<_Daten> collection;
+    ASSERT_EQ(S_OK, ReadTechnicalData(*techData.Get(), {row.code, tdAuswahldaten}, collection,
+                                      &_TechData::ReadDataCollectionQXZ))
+        << TakeTechDataErrorText();
+    EXPECT_EQ(row.entries, NamesAndValuesOf(*collection.Get()));
+  }
+
+  // The part code is read as P3 + "12345___90ABCD" (the error names the code of the probes).
+  CInterfacePtr<_Daten> collection;
+  EXPECT_EQ(static_cast<HRESULT>(0x800403F8u),
+            ReadTechnicalData(*techData.Get(), {u"xQXP9234567890ABCDEF"}, collection,
+                              &_TechData::ReadDataCollectionQXZ));
+  EXPECT_EQ("ReadData|No data found for 'QXP92345___90ABCD'", TakeTechDataErrorText());
+}
+
+TEST_F(TechDataReadersTest, KitMotorsCarryTheirPartsSelectionData) {
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
+  ASSERT_TRUE(techData);
+  struct SKitMotorCase {
+    SReadRequest request;
+    TextRows entries;
+  };
+  const SKitMotorCase cases[] = {
+      // The part's own list status is not copied; the motor's stays.
+      {{u"QXZ4N10-0300-1", tdAuswahldaten},
+       {"M_0=12.0", "n_nenn=3000", "K_F_Luefter=1.00", "AWL-Status=Aktiv", "AWL-Sonder=0", "n_max_mech=6000",
+        "J_rot=12", "L_Paket=120"}},
+      // The high-speed variant reads only the items of the second generation, and its part under
+      // the long mask.
+      {{u"QXZ4H10-0300-1", tdAuswahldaten},
+       {"n_nenn=12000", "AWL-Sonder=1", "n_max_mech=40000", "J_rot=4", "L_Paket=80"}},
+      // Other data kinds read no part.
+      {{u"QXZ4N10-0300-1"},
+       {"M_0=12.0", "n_nenn=3000", "K_F_Luefter=1.00", "AWL-Status=Aktiv", "AWL-Sonder=0"}},
+  };
+  for (const SKitMotorCase& row : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(row.request.code) + " kind " +
+                 std::to_string(static_cast<int>(row.request.kind)));
+    CInterfacePtr<_Daten> collection;
+    ASSERT_EQ(S_OK, ReadTechnicalData(*techData.Get(), row.request, collection)) << TakeTechDataErrorText();
+    EXPECT_EQ(row.entries, NamesAndValuesOf(*collection.Get()));
+  }
+}
+
+TEST_F(TechDataReadersTest, SpecialProductsAndFanFactors) {
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
+  ASSERT_TRUE(techData);
+  struct SSpecialCase {
+    int16_t sonderprodukte;
+    const char16_t* code;
+    TextRows rows;  // empty: VT_EMPTY
+  };
+  const SSpecialCase specials[] = {
+      {0, u"JQD4", {"JQD4N10-____-_|0|AWL-Sonder|7|4|1"}},
+      {1, u"JQD4", {"JQD4H10-____-_|1|AWL-Sonder|7|4|1"}},
+      {1, u"QXZxx2", {"JQD4H10-____-_|1|AWL-Sonder|7|4|1"}},
+      {1, u"QXZxx2A", {}},
+      {1, u"SMQ", {}},
+  };
+  for (const SSpecialCase& row : specials) {
+    SCOPED_TRACE(Utf16ToUtf8(row.code) + " " + std::to_string(row.sonderprodukte));
+    ASSERT_EQ(S_OK, techData->put_Sonderprodukte(row.sonderprodukte));
+    CBstr code(row.code);
+    CVariantValue result = CVariantValue::Null();
+    ASSERT_EQ(S_OK, techData->check_Sonderprodukt(code.Get(), result.Ptr())) << TakeTechDataErrorText();
+    if (row.rows.empty()) {
+      EXPECT_EQ(VT_EMPTY, result.Type());
+    } else {
+      EXPECT_EQ(row.rows, RowsOfTechVariant(result));
+    }
+  }
+
+  struct SFanFactorCase {
+    const char16_t* code;
+    TextRows entries;
+  };
+  const SFanFactorCase factors[] = {
+      {u"JQD4", {"JQD4N10-____-_=1.00", "JQD4H10-____-_=0.80"}},
+      // The caller's text is the pattern: its "%" widens the match.
+      {u"%H10", {"JQD4H10-____-_=0.80"}},
+  };
+  for (const SFanFactorCase& row : factors) {
+    SCOPED_TRACE(Utf16ToUtf8(row.code));
+    CBstr code(row.code);
+    CInterfacePtr<_Daten> collection;
+    ASSERT_EQ(S_OK, techData->KFLuefterCOLL(code.Get(), collection.Receive())) << TakeTechDataErrorText();
+    EXPECT_EQ(row.entries, NamesAndValuesOf(*collection.Get()));
+    EXPECT_EQ("0|0|0|0|0.80|0|JQD4H10-____-_|0", EntryUnderKey(*collection.Get(), "jqd4h10-____-_"));
+  }
+  CBstr none(u"JQD4' OR '1'='1");
+  CInterfacePtr<_Daten> collection;
+  EXPECT_EQ(static_cast<HRESULT>(0x800403F8u), techData->KFLuefterCOLL(none.Get(), collection.Receive()));
+  EXPECT_EQ("ReadData|No data found for 'JQD4' OR '1'='1'", TakeTechDataErrorText());
+}
