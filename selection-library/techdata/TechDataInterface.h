@@ -61,8 +61,17 @@ public:
   // Opens the database named by Datenbankname, a file in the library's folder. Fails with the
   // database layer's error when the file cannot be opened.
   [[nodiscard]] virtual HRESULT offline_sqlite() = 0;
+  // ReadDataCollectionII with AlteWerte True.
   [[nodiscard]] virtual HRESULT ReadDataCollection(BSTR strTS, tdDatenart enumdatenart,
                                                    BSTR* Zusatzkomponente, _Daten** result) = 0;
+  // Every data item of the type code as a new collection keyed by item name: the rows of the
+  // stored patterns the working type code matches (data kind tdAlles: all rows; additional
+  // component left out: "---"; AlteWerte left out: True, the older generation with crest
+  // values), then the holding brake's and fan's rows, then for selection data of kit motors
+  // their part's rows. Failures have the source "ReadData" and keep their number: 0x800403F8
+  // when nothing matches, 457 for a name stored twice (": " and the name follow the
+  // description), 94 for a brake or fan marker without value, 5 for a device-code row of a
+  // working type code shorter than seven characters.
   [[nodiscard]] virtual HRESULT ReadDataCollectionII(BSTR strTS, tdDatenart enumdatenart,
                                                      BSTR* Zusatzkomponente, VARIANT_BOOL* AlteWerte,
                                                      _Daten** result) = 0;
@@ -111,6 +120,10 @@ public:
   // "-1" for a key without a row, "" when the database cannot answer. Never fails.
   [[nodiscard]] virtual HRESULT translation(BSTR* Sprache, BSTR* schluessel, BSTR* result) = 0;
   [[nodiscard]] virtual HRESULT GetKurztype(BSTR* ts, BSTR* result) = 0;
+  // The data items of the third kit family's part whose stored code begins with strTS (part
+  // prefix rewritten), of the stored parts the one with the highest maximum speed and then the
+  // highest rotor inertia; of several rotor inertias the highest stays. Failures have the source
+  // "ReadData": 0x800403F8 when a probe finds nothing, 13 for a probe value that is no number.
   [[nodiscard]] virtual HRESULT ReadDataCollectionQXZ(BSTR strTS, tdDatenart enumdatenart,
                                                       BSTR* Zusatzkomponente, VARIANT_BOOL* AlteWerte,
                                                       _Daten** result) = 0;
@@ -125,6 +138,8 @@ public:
                                                          BSTR* userid, BSTR* anwendungsart,
                                                          VARIANT* result) = 0;
   [[nodiscard]] virtual HRESULT GetAntriebsfamilie(BSTR motor, BSTR Regler, BSTR* result) = 0;
+  // The fan factor of every type code beginning with strTS, keyed and named by type code, its
+  // other texts "0"; none fails with 0x800403F8, source "ReadData".
   [[nodiscard]] virtual HRESULT KFLuefterCOLL(BSTR strTS, _Daten** result) = 0;
   // The number a text denotes, "," or "." as decimal point (a Double in the Variant); a Null
   // fails with 0x800A005E.
@@ -135,6 +150,9 @@ public:
                                               VARIANT_BOOL* AlteWerte, _Daten** result) = 0;
   [[nodiscard]] virtual HRESULT GetRelevanteFelder_neu(BSTR* KT, BSTR* result) = 0;
   [[nodiscard]] virtual HRESULT GetBaugroesse(BSTR KT, SAFEARRAY** Baugroessen, BSTR* Regler) = 0;
+  // The special-product rows ("AWL-Sonder" equal to Sonderprodukte) of the type codes beginning
+  // with strTS as a (column, row) array of code, value, name, TDID, LFDNR and dependencies; an
+  // empty Variant when none matches.
   [[nodiscard]] virtual HRESULT check_Sonderprodukt(BSTR strTS, VARIANT* result) = 0;
   [[nodiscard]] virtual HRESULT get_Datenbankname(BSTR* result) = 0;
   [[nodiscard]] virtual HRESULT put_Datenbankname(BSTR value) = 0;

@@ -138,74 +138,46 @@ CInterfacePtr<_Daten> CTechData::ReadKitPartData(std::u16string_view strTS,
 
 HRESULT CTechData::ReadDataCollectionQXZ(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
                                          VARIANT_BOOL* AlteWerte, _Daten** result) {
-  return RunComMethodWithResults(
-      kSourceReadData,
-      [&] {
-        RequireResultPointer(result);
-        RunTechDataReader([&] {
-          CInterfacePtr<_Daten> collection =
-              ReadKitPartData(BstrView(strTS), ReadSettings(enumdatenart, Zusatzkomponente, AlteWerte));
-          *result = collection.Detach();
-        });
-      },
-      result);
+  return RunTechDataReaderMethod(result, [&] {
+    *result =
+        ReadKitPartData(BstrView(strTS), ReadSettings(enumdatenart, Zusatzkomponente, AlteWerte)).Detach();
+  });
 }
 
 HRESULT CTechData::check_Sonderprodukt(BSTR strTS, VARIANT* result) {
-  return RunComMethodWithResults(
-      kSourceReadData,
-      [&] {
-        RequireResultPointer(result);
-        RunTechDataReader([&] {
-          const CProductCodeTable& codes = CProductCodeTable::OfProcess();
-          std::u16string code(BstrView(strTS));
-          // The kit's whole second generation: every complete motor of the family.
-          const bool secondGeneration = code == codes.Code(KitRewriteRole(3, 'K')) + u"xx2";
-          if (secondGeneration) code = codes.Code(KitRewriteRole(3, 'S'));
-          std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
-              std::string(
-                  "SELECT t.TYPENSCHLUESSEL, t.WERT, d.NAME, d.TDID, d.LFDNR, d.ABHaeNGIGVONFELDNUMMER "
-                  "FROM TECHNISCHEDATEN t "
-                  "INNER JOIN TECHDATDETAILDATEN d ON t.TDID = d.TDID AND t.LFDNR = d.LFDNR "
-                  "INNER JOIN TECHDATDEFINITIONMASTER m ON t.TDID = m.TDID "
-                  "WHERE t.TYPENSCHLUESSEL LIKE ? AND t.WERT = ? AND d.NAME = 'AWL-Sonder'") +
-                  (secondGeneration ? " AND d.GENERATION = '2'" : "") + kTechDataRowOrder,
-              {SqlText(code + u"%"), std::to_string(m_sonderprodukte)});
-          if (!rows->IsEOF()) StoreAllRowsOfTechData(*rows, result);
-        });
-      },
-      result);
+  return RunTechDataReaderMethod(result, [&] {
+    const CProductCodeTable& codes = CProductCodeTable::OfProcess();
+    std::u16string code(BstrView(strTS));
+    // The kit's whole second generation: every complete motor of the family.
+    const bool secondGeneration = code == codes.Code(KitRewriteRole(3, 'K')) + u"xx2";
+    if (secondGeneration) code = codes.Code(KitRewriteRole(3, 'S'));
+    std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
+        std::string("SELECT t.TYPENSCHLUESSEL, t.WERT, d.NAME, d.TDID, d.LFDNR, d.ABHaeNGIGVONFELDNUMMER") +
+            kTechDataJoinedTables +
+            "WHERE t.TYPENSCHLUESSEL LIKE ? AND t.WERT = ? AND d.NAME = 'AWL-Sonder'" +
+            (secondGeneration ? " AND d.GENERATION = '2'" : "") + kTechDataRowOrder,
+        {SqlText(code + u"%"), std::to_string(m_sonderprodukte)});
+    if (!rows->IsEOF()) StoreAllRowsOfTechData(*rows, result);
+  });
 }
 
 HRESULT CTechData::KFLuefterCOLL(BSTR strTS, _Daten** result) {
-  return RunComMethodWithResults(
-      kSourceReadData,
-      [&] {
-        RequireResultPointer(result);
-        RunTechDataReader([&] {
-          std::u16string code(BstrView(strTS));
-          std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
-              std::string("SELECT t.TYPENSCHLUESSEL, t.WERT, d.NAME, d.TDID, d.LFDNR FROM TECHNISCHEDATEN t "
-                          "INNER JOIN TECHDATDETAILDATEN d ON t.TDID = d.TDID AND t.LFDNR = d.LFDNR "
-                          "INNER JOIN TECHDATDEFINITIONMASTER m ON t.TDID = m.TDID "
-                          "WHERE t.TYPENSCHLUESSEL LIKE ? AND d.NAME = 'K_F_Luefter'") +
-                  kTechDataRowOrder,
-              {SqlText(code + u"%")});
-          if (rows->IsEOF() && rows->IsBOF()) RaiseNoTechnicalData(code);
-          CInterfacePtr<_Daten> collection = CInterfacePtr<_Daten>::Adopt(new CDaten());
-          for (; !rows->IsEOF(); rows->MoveNext()) {
-            STechDataEntry entry{u"0",
-                                 u"0",
-                                 u"0",
-                                 u"0",
-                                 TechDataFieldText(*rows, "WERT"),
-                                 u"0",
-                                 TechDataFieldText(*rows, "TYPENSCHLUESSEL"),
-                                 u"0"};
-            AddTechDataEntryNamingDuplicate(*collection.Get(), entry, TechDataFieldText(*rows, "NAME"));
-          }
-          *result = collection.Detach();
-        });
-      },
-      result);
+  return RunTechDataReaderMethod(result, [&] {
+    std::u16string code(BstrView(strTS));
+    std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
+        std::string("SELECT t.TYPENSCHLUESSEL, t.WERT, d.NAME, d.TDID, d.LFDNR") + kTechDataJoinedTables +
+            "WHERE t.TYPENSCHLUESSEL LIKE ? AND d.NAME = 'K_F_Luefter'" + kTechDataRowOrder,
+        {SqlText(code + u"%")});
+    if (rows->IsEOF() && rows->IsBOF()) RaiseNoTechnicalData(code);
+    CInterfacePtr<_Daten> collection = CInterfacePtr<_Daten>::Adopt(new CDaten());
+    for (; !rows->IsEOF(); rows->MoveNext()) {
+      // A fan factor is known by its type code alone.
+      STechDataEntry entry;
+      entry.sercosId = entry.datenart = entry.definition = entry.einheit = entry.symbol = entry.status = u"0";
+      entry.wert = TechDataFieldText(*rows, "WERT");
+      entry.feldname = TechDataFieldText(*rows, "TYPENSCHLUESSEL");
+      AddTechDataEntryNamingDuplicate(*collection.Get(), entry, TechDataFieldText(*rows, "NAME"));
+    }
+    *result = collection.Detach();
+  });
 }

@@ -8,6 +8,7 @@
 #include "platform/automation/SafeArray.h"
 #include "selection-library/interface/internal/ComArguments.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
+#include "selection-library/techdata/CProductCodeTable.h"
 #include "selection-library/techdata/CSQLiteConnection.h"
 #include "selection-library/techdata/internal/TechDataRows.h"
 
@@ -211,8 +212,11 @@ HRESULT CTechData::QXZIsHighSpeed(BSTR Typenschluessel, VARIANT_BOOL* result) {
       [&] {
         RequireResultPointer(result);
         // The kit's short types are listed under the prefix of the complete motor.
+        const CProductCodeTable& codes = CProductCodeTable::OfProcess();
+        const std::u16string& kitPrefix = codes.Code(KitRewriteRole(3, 'K'));
         std::u16string code = TextOfArgument(Typenschluessel);
-        if (code.compare(0, 3, u"QXZ") == 0) code.replace(0, 3, u"JQD");
+        if (code.starts_with(kitPrefix))
+          code.replace(0, kitPrefix.size(), codes.Code(KitRewriteRole(3, 'S')));
         std::unique_ptr<CSQLiteRecordSet> rows =
             Connection().OpenRecordSet("SELECT kurztype FROM TECHDATHS WHERE kurztype = ?", {SqlText(code)});
         *result = ToVariantBool(!rows->IsEOF());

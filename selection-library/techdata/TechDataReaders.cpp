@@ -31,13 +31,15 @@ constexpr std::u16string_view kSercosOwnDescription = u"P-0-4011";
 // The type-mask reads never copy the part's selection-list markers.
 constexpr std::u16string_view kTypeMaskSkippedItems[] = {u"AWL-Status", u"AWL-Sonder"};
 
-bool BeginsWith(std::u16string_view text, std::u16string_view prefix) { return text.starts_with(prefix); }
-bool HasText(std::u16string_view text, std::u16string_view part) {
+bool TypeCodeBeginsWith(std::u16string_view text, std::u16string_view prefix) {
+  return text.starts_with(prefix);
+}
+bool TypeCodeHolds(std::u16string_view text, std::u16string_view part) {
   return text.find(part) != std::u16string_view::npos;
 }
 
 // Position 1-based as the rules count: the text from that position (empty past the end).
-std::u16string_view FromPosition(std::u16string_view text, size_t position) {
+std::u16string_view TypeCodeFromPosition(std::u16string_view text, size_t position) {
   return position - 1 < text.size() ? text.substr(position - 1) : std::u16string_view();
 }
 
@@ -126,10 +128,7 @@ STechDataEntry TechDataEntryOf(_Datenobjekt& item) {
 std::string TechDataRowStatementHead(const STechDataReadSettings& settings) {
   return "SELECT t.TYPENSCHLUESSEL, t.WERT, t.SCHEITEL, t.Status, d.EINHEIT, d.NKS, d.SYMBOL, d.NAME, "
          "d.SERCOSID, d.TDID, d.LFDNR, d." +
-         settings.descriptionColumn +
-         ", m.DATENART FROM TECHNISCHEDATEN t "
-         "INNER JOIN TECHDATDETAILDATEN d ON t.TDID = d.TDID AND t.LFDNR = d.LFDNR "
-         "INNER JOIN TECHDATDEFINITIONMASTER m ON t.TDID = m.TDID WHERE ";
+         settings.descriptionColumn + ", m.DATENART" + kTechDataJoinedTables + "WHERE ";
 }
 
 std::string TechDataKindFilter(const STechDataReadSettings& settings) {
@@ -291,9 +290,9 @@ void CTechData::AddTypeMaskRows(_Daten& collection, std::u16string_view workingC
       {codes.Code(KitRewriteRole(6, 'S')), codes.Code("TypeMask4.R"), 4, u"-____", false},
   };
   for (const STypeMaskRow& row : rows) {
-    if (!BeginsWith(workingCode, row.storedPrefix)) continue;
+    if (!TypeCodeBeginsWith(workingCode, row.storedPrefix)) continue;
     std::u16string partCode = row.partPrefix;
-    partCode += FromPosition(workingCode, 4).substr(0, row.characters);
+    partCode += TypeCodeFromPosition(workingCode, 4).substr(0, row.characters);
     partCode += row.mask;
     CInterfacePtr<_Daten> part =
         row.kitPartReader ? ReadKitPartData(partCode, settings) : ReadTechnicalData(partCode, settings);
@@ -321,27 +320,28 @@ CInterfacePtr<_Daten> CTechData::ReadTechnicalData(std::u16string_view strTS,
   for (int row = 1; row <= 6; ++row) {
     const std::u16string& kit = codes.Code(KitRewriteRole(row, 'K'));
     const std::u16string* part = codes.Find(KitRewriteRole(row, 'X'));
-    if (BeginsWith(code, kit)) {
+    if (TypeCodeBeginsWith(code, kit)) {
       code = codes.Code(KitRewriteRole(row, 'S')) + code.substr(kit.size());
-    } else if (part != nullptr && BeginsWith(code, *part)) {
+    } else if (part != nullptr && TypeCodeBeginsWith(code, *part)) {
       code = RewriteKitPartCode(code, part->size(), codes.Code(KitRewriteRole(row, 'P')));
     }
   }
   const std::u16string& wildcardFamily = codes.Code("WildcardController.C");
-  if (BeginsWith(code, wildcardFamily))
-    code = code.substr(0, 3) + u"__" + std::u16string(FromPosition(code, 6));
-  if (!HasText(code, u"/S")) {
-    bool suffixed = BeginsWith(code, codes.Code("SuffixModel.M1")) && !HasText(code, kSuffixNNNN);
+  if (TypeCodeBeginsWith(code, wildcardFamily))
+    code = code.substr(0, 3) + u"__" + std::u16string(TypeCodeFromPosition(code, 6));
+  if (!TypeCodeHolds(code, u"/S")) {
+    bool suffixed =
+        TypeCodeBeginsWith(code, codes.Code("SuffixModel.M1")) && !TypeCodeHolds(code, kSuffixNNNN);
     for (const char* model :
          {"SuffixModel.M2", "SuffixModel.M3", "SuffixModel.M4", "SuffixModel.M5", "SuffixModel.M6"})
-      suffixed = suffixed || BeginsWith(code, codes.Code(model));
+      suffixed = suffixed || TypeCodeBeginsWith(code, codes.Code(model));
     if (suffixed) code = code.substr(0, 18) + std::u16string(kSuffixNNNN);
   }
   LengthenToStoredCode(code);
 
   bool highSpeed = false;
-  if (HasText(code, codes.Code(KitRewriteRole(3, 'S'))) ||
-      HasText(code, codes.Code(KitRewriteRole(3, 'P')))) {
+  if (TypeCodeHolds(code, codes.Code(KitRewriteRole(3, 'S'))) ||
+      TypeCodeHolds(code, codes.Code(KitRewriteRole(3, 'P')))) {
     CBstr shortType(std::u16string_view(code).substr(0, 6));
     VARIANT_BOOL flag = VARIANT_FALSE;
     RaiseIfFailed(QXZIsHighSpeed(shortType.Get(), &flag));
@@ -349,7 +349,7 @@ CInterfacePtr<_Daten> CTechData::ReadTechnicalData(std::u16string_view strTS,
   }
 
   // Codes of the two exact families never match through the stored wildcards.
-  const bool exactMatch = BeginsWith(code, u"FR") || BeginsWith(code, u"FV");
+  const bool exactMatch = TypeCodeBeginsWith(code, u"FR") || TypeCodeBeginsWith(code, u"FV");
   std::string statement = TechDataRowStatementHead(settings);
   if (highSpeed) statement += "d.Generation = '2' AND ";
   statement +=
@@ -361,7 +361,7 @@ CInterfacePtr<_Daten> CTechData::ReadTechnicalData(std::u16string_view strTS,
   std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
       statement,
       {SqlText(settings.alteWerte ? u"1" : u"2"), SqlText(settings.zusatzkomponente), SqlText(code)});
-  if (HasText(code, kSuffixNNNN)) code.resize(code.size() - kSuffixNNNN.size());
+  if (TypeCodeHolds(code, kSuffixNNNN)) code.resize(code.size() - kSuffixNNNN.size());
 
   if (rows->IsEOF() && rows->IsBOF()) RaiseNoTechnicalData(code);
   CInterfacePtr<_Daten> collection = CInterfacePtr<_Daten>::Adopt(new CDaten());
@@ -380,15 +380,8 @@ HRESULT CTechData::ReadDataCollection(BSTR strTS, tdDatenart enumdatenart, BSTR*
 
 HRESULT CTechData::ReadDataCollectionII(BSTR strTS, tdDatenart enumdatenart, BSTR* Zusatzkomponente,
                                         VARIANT_BOOL* AlteWerte, _Daten** result) {
-  return RunComMethodWithResults(
-      kSourceReadData,
-      [&] {
-        RequireResultPointer(result);
-        RunTechDataReader([&] {
-          CInterfacePtr<_Daten> collection =
-              ReadTechnicalData(BstrView(strTS), ReadSettings(enumdatenart, Zusatzkomponente, AlteWerte));
-          *result = collection.Detach();
-        });
-      },
-      result);
+  return RunTechDataReaderMethod(result, [&] {
+    *result =
+        ReadTechnicalData(BstrView(strTS), ReadSettings(enumdatenart, Zusatzkomponente, AlteWerte)).Detach();
+  });
 }

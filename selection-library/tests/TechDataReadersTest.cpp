@@ -83,6 +83,23 @@ TextRows EntriesFrom(const TextRows& entries, const std::string& from) {
   return {"<no " + from + ">"};
 }
 
+// A read and the entries it gives, as "Feldname=Wert".
+struct SReadCase {
+  SReadRequest request;
+  TextRows entries;
+};
+
+void ExpectEntriesOfReads(_TechData& techData, std::initializer_list<SReadCase> cases,
+                          TechDataReader reader = &_TechData::ReadDataCollectionII) {
+  for (const SReadCase& row : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(row.request.code) + " kind " +
+                 std::to_string(static_cast<int>(row.request.kind)));
+    CInterfacePtr<_Daten> collection;
+    ASSERT_EQ(S_OK, ReadTechnicalData(techData, row.request, collection, reader)) << TakeTechDataErrorText();
+    EXPECT_EQ(row.entries, NamesAndValuesOf(*collection.Get()));
+  }
+}
+
 std::string DuplicateKeyError(const char* name) {
   return "ReadData|" + RuntimeErrorDescription(kErrorDuplicateKey) + ": " + name;
 }
@@ -111,34 +128,26 @@ protected:
 TEST_F(TechDataReadersTest, MotorControllerAndSupplyReadCompletely) {
   CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
-  struct SCompleteCase {
-    SReadRequest request;
-    TextRows entries;
-  };
-  const SCompleteCase cases[] = {
-      // The motor's selection data in main and sub order, crest values for the currents, then its
-      // brake and its fan (whose insulation class gives way to the motor's own).
-      {{u"SMQ092C-3000-1", tdAuswahldaten},
-       {"M_0=9.5",         "M_max=32.0",       "J_ROT=0.00165", "n_max_mech=6000", "T_th=38",
-        "dT_Wicklung=100", "Bremse=LB09",      "Luefter=LF09",  "ICL=F",           "n_nenn=3000",
-        "I_0=8.49",        "I_max=31.11",      "K_T=1.580",     "K_E=95.6",        "R_UV=1.05",
-        "L_UV=7.90",       "AWL-Status=Aktiv", "M_Br=9.0",      "J_Br=0.00007",    "t_Br_auf=35",
-        "P_Br=12.0",       "V_L=410",          "P_L=38"}},
-      // The controller's items carry no selection flags; every item is read, with its crest value.
-      {{u"DQC010-1-NN"},
-       {"I_nenn=14.1", "I_max=42.4", "U_DC_nenn=540", "f_PWM=8", "P_V=160",
-        "Geraetekennung=30435144;002D3031;00000000;0;0;0001"}},
-      {{u"DQC010-1-NN", tdAlles, u"---", false},
-       {"I_nenn=10.0", "I_max=30.0", "U_DC_nenn=540", "f_PWM=8", "P_V=160",
-        "Geraetekennung=30435144;002D3031;00000000;0;0;0001"}},
-      {{u"DQV120-1"}, {"P_DC=12.0", "P_max=36.0", "U_DC=540", "W_BR=1.5"}},
-  };
-  for (const SCompleteCase& row : cases) {
-    SCOPED_TRACE(Utf16ToUtf8(row.request.code));
-    CInterfacePtr<_Daten> collection;
-    ASSERT_EQ(S_OK, ReadTechnicalData(*techData.Get(), row.request, collection)) << TakeTechDataErrorText();
-    EXPECT_EQ(row.entries, NamesAndValuesOf(*collection.Get()));
-  }
+  ExpectEntriesOfReads(
+      *techData.Get(),
+      {
+          // The motor's selection data in main and sub order, crest values for the currents, then its
+          // brake and its fan (whose insulation class gives way to the motor's own).
+          {{u"SMQ092C-3000-1", tdAuswahldaten},
+           {"M_0=9.5",         "M_max=32.0",       "J_ROT=0.00165", "n_max_mech=6000", "T_th=38",
+            "dT_Wicklung=100", "Bremse=LB09",      "Luefter=LF09",  "ICL=F",           "n_nenn=3000",
+            "I_0=8.49",        "I_max=31.11",      "K_T=1.580",     "K_E=95.6",        "R_UV=1.05",
+            "L_UV=7.90",       "AWL-Status=Aktiv", "M_Br=9.0",      "J_Br=0.00007",    "t_Br_auf=35",
+            "P_Br=12.0",       "V_L=410",          "P_L=38"}},
+          // The controller's items carry no selection flags; every item is read, with its crest value.
+          {{u"DQC010-1-NN"},
+           {"I_nenn=14.1", "I_max=42.4", "U_DC_nenn=540", "f_PWM=8", "P_V=160",
+            "Geraetekennung=30435144;002D3031;00000000;0;0;0001"}},
+          {{u"DQC010-1-NN", tdAlles, u"---", false},
+           {"I_nenn=10.0", "I_max=30.0", "U_DC_nenn=540", "f_PWM=8", "P_V=160",
+            "Geraetekennung=30435144;002D3031;00000000;0;0;0001"}},
+          {{u"DQV120-1"}, {"P_DC=12.0", "P_max=36.0", "U_DC=540", "W_BR=1.5"}},
+      });
 
   CInterfacePtr<_Daten> motor;
   ASSERT_EQ(S_OK, ReadTechnicalData(*techData.Get(), {u"SMQ092C-3000-1", tdAuswahldaten}, motor));
@@ -235,6 +244,58 @@ TEST_F(TechDataReadersTest, FailuresComeFromReadDataWithTheirOwnNumbers) {
   EXPECT_EQ("ReadData|Keine Daten gefunden für 'QQQ999Z-0000-0'", TakeTechDataErrorText());
 }
 
+TEST_F(TechDataReadersTest, WorkingTypeCodeOfTheRewriteRules) {
+  // Rows only the rewritten codes match: a suffix model's data under "/NNNN", an exact family.
+  CInterfacePtr<_TechData> techData = OpenChangedCopy(
+      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
+      "('SMV0401%/NNNN', 4, 1, 'N/A', '7.0'), ('SMV050%/NNNN', 4, 1, 'N/A', '8.0'),"
+      "('FR12_', 4, 1, 'N/A', '5.0'), ('QAP12345___90%', 4, 1, 'N/A', '6.0'),"
+      "('DRC__5-_', 4, 1, 'N/A', '4.0');");
+  ASSERT_TRUE(techData);
+  struct SRewriteCase {
+    const char16_t* code;
+    const char* result;  // the read value, or the working code the no-data error names
+  };
+  const SRewriteCase cases[] = {
+      // Kit prefix K to its storage prefix S, part prefix X to P with positions 9-11 open.
+      {u"QAL1234", "no data: QAM1234"},
+      {u"xQAP1234567890ABCDEF", "P_DC=6.0"},
+      {u"xQBL1234567890AB", "no data: QBP12345___90AB"},
+      {u"xQBL12", "no data: QBP12___"},
+      // The wildcard controller family leaves positions 4-5 open.
+      {u"DRC015-1", "P_DC=4.0"},
+      {u"DRC0", "no data: DRC__XXX"},
+      // Suffix models read under "/NNNN", which the error text no longer shows.
+      {u"SMV0401-A", "P_DC=7.0"},
+      {u"SMV050-B", "P_DC=8.0"},
+      {u"SMV0401/S-A", "no data: SMV0401/S-AXX"},
+      // The exact families match only what is stored character for character.
+      {u"FR12_", "P_DC=5.0"},
+      {u"FR123", "no data: FR123"},
+      // Padded with "X" to the length of the first stored code of the range.
+      {u"DQV120", "no data: DQV120XX"},
+      {u"", "no data: XXXXXXXXXXXXXX"},
+  };
+  for (const SRewriteCase& row : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(row.code));
+    CInterfacePtr<_Daten> collection;
+    HRESULT hr = ReadTechnicalData(*techData.Get(), {row.code}, collection);
+    std::string result;
+    if (hr == S_OK) {
+      TextRows entries = NamesAndValuesOf(*collection.Get());
+      result = entries.size() == 1 ? entries[0] : "<" + std::to_string(entries.size()) + " entries>";
+    } else {
+      EXPECT_EQ(static_cast<HRESULT>(0x800403F8u), hr);
+      std::string error = TakeTechDataErrorText();
+      const std::string prefix = "ReadData|No data found for '";
+      result = error.starts_with(prefix)
+                   ? "no data: " + error.substr(prefix.size(), error.size() - prefix.size() - 1)
+                   : error;
+    }
+    EXPECT_EQ(row.result, result);
+  }
+}
+
 TEST_F(TechDataReadersTest, BrakeRowsOfExactlyThePseudoCode) {
   CInterfacePtr<_TechData> techData = OpenChangedCopy(
       "UPDATE TECHNISCHEDATEN SET WERT = 'ABC' WHERE TYPENSCHLUESSEL = 'SMQ092_-____-1' AND LFDNR = 8;"
@@ -271,27 +332,18 @@ TEST_F(TechDataReadersTest, FanRowNamedIclOnlyInItsExactSpellingGivesWay) {
 TEST_F(TechDataReadersTest, KitPartOfTheFastestThenTheHeaviestRotor) {
   CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
-  struct SKitCase {
-    const char16_t* code;
-    TextRows entries;
-  };
-  const SKitCase cases[] = {
-      // 12000 beats 9000 and no inertia is asked for (the parts store none).
-      {u"xQXP1234567890ABCDEF", {"n_max_mech=12000", "L_Paket=140"}},
-      // A high-speed part beyond the 16-bit range wins.
-      {u"xQXP2234567890ABCDEF", {"n_max_mech=40000", "L_Paket=60"}},
-      // A tie on the speed: the higher inertia (31) names the rotor, whose rows hold "10" and
-      // then "9" as rotor inertia; the higher one stays.
-      {u"xQXP3234567890ABCDEF", {"J_rot=10", "L_Paket=150"}},
-  };
-  for (const SKitCase& row : cases) {
-    SCOPED_TRACE(Utf16ToUtf8(row.code));
-    CInterfacePtr<_Daten> collection;
-    ASSERT_EQ(S_OK, ReadTechnicalData(*techData.Get(), {row.code, tdAuswahldaten}, collection,
-                                      &_TechData::ReadDataCollectionQXZ))
-        << TakeTechDataErrorText();
-    EXPECT_EQ(row.entries, NamesAndValuesOf(*collection.Get()));
-  }
+  ExpectEntriesOfReads(
+      *techData.Get(),
+      {
+          // 12000 beats 9000 and no inertia is asked for (the parts store none).
+          {{u"xQXP1234567890ABCDEF", tdAuswahldaten}, {"n_max_mech=12000", "L_Paket=140"}},
+          // A high-speed part beyond the 16-bit range wins.
+          {{u"xQXP2234567890ABCDEF", tdAuswahldaten}, {"n_max_mech=40000", "L_Paket=60"}},
+          // A tie on the speed: the higher inertia (31) names the rotor, whose rows hold "10" and
+          // then "9" as rotor inertia; the higher one stays.
+          {{u"xQXP3234567890ABCDEF", tdAuswahldaten}, {"J_rot=10", "L_Paket=150"}},
+      },
+      &_TechData::ReadDataCollectionQXZ);
 
   // The part code is read as P3 + "12345___90ABCD" (the error names the code of the probes).
   CInterfacePtr<_Daten> collection;
@@ -304,30 +356,21 @@ TEST_F(TechDataReadersTest, KitPartOfTheFastestThenTheHeaviestRotor) {
 TEST_F(TechDataReadersTest, KitMotorsCarryTheirPartsSelectionData) {
   CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
-  struct SKitMotorCase {
-    SReadRequest request;
-    TextRows entries;
-  };
-  const SKitMotorCase cases[] = {
-      // The part's own list status is not copied; the motor's stays.
-      {{u"QXZ4N10-0300-1", tdAuswahldaten},
-       {"M_0=12.0", "n_nenn=3000", "K_F_Luefter=1.00", "AWL-Status=Aktiv", "AWL-Sonder=0", "n_max_mech=6000",
-        "J_rot=12", "L_Paket=120"}},
-      // The high-speed variant reads only the items of the second generation, and its part under
-      // the long mask.
-      {{u"QXZ4H10-0300-1", tdAuswahldaten},
-       {"n_nenn=12000", "AWL-Sonder=1", "n_max_mech=40000", "J_rot=4", "L_Paket=80"}},
-      // Other data kinds read no part.
-      {{u"QXZ4N10-0300-1"},
-       {"M_0=12.0", "n_nenn=3000", "K_F_Luefter=1.00", "AWL-Status=Aktiv", "AWL-Sonder=0"}},
-  };
-  for (const SKitMotorCase& row : cases) {
-    SCOPED_TRACE(Utf16ToUtf8(row.request.code) + " kind " +
-                 std::to_string(static_cast<int>(row.request.kind)));
-    CInterfacePtr<_Daten> collection;
-    ASSERT_EQ(S_OK, ReadTechnicalData(*techData.Get(), row.request, collection)) << TakeTechDataErrorText();
-    EXPECT_EQ(row.entries, NamesAndValuesOf(*collection.Get()));
-  }
+  ExpectEntriesOfReads(
+      *techData.Get(),
+      {
+          // The part's own list status is not copied; the motor's stays.
+          {{u"QXZ4N10-0300-1", tdAuswahldaten},
+           {"M_0=12.0", "n_nenn=3000", "K_F_Luefter=1.00", "AWL-Status=Aktiv", "AWL-Sonder=0",
+            "n_max_mech=6000", "J_rot=12", "L_Paket=120"}},
+          // The high-speed variant reads only the items of the second generation, and its part under
+          // the long mask.
+          {{u"QXZ4H10-0300-1", tdAuswahldaten},
+           {"n_nenn=12000", "AWL-Sonder=1", "n_max_mech=40000", "J_rot=4", "L_Paket=80"}},
+          // Other data kinds read no part.
+          {{u"QXZ4N10-0300-1"},
+           {"M_0=12.0", "n_nenn=3000", "K_F_Luefter=1.00", "AWL-Status=Aktiv", "AWL-Sonder=0"}},
+      });
 }
 
 TEST_F(TechDataReadersTest, SpecialProductsAndFanFactors) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "selection-library/interface/CorvaneTypeLibrary.h"
+#include "selection-library/interface/internal/ComArguments.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <cstdint>
@@ -59,6 +60,10 @@ struct STechDataReadSettings {
   bool alteWerte = true;
 };
 
+// The three tables of the technical values, joined: t the values, d the items, m the definitions.
+inline constexpr const char* kTechDataJoinedTables =
+    " FROM TECHNISCHEDATEN t INNER JOIN TECHDATDETAILDATEN d ON t.TDID = d.TDID AND t.LFDNR = d.LFDNR "
+    "INNER JOIN TECHDATDEFINITIONMASTER m ON t.TDID = m.TDID ";
 // "SELECT <the shared columns> FROM <the three joined tables> WHERE ", ready for the filters.
 std::string TechDataRowStatementHead(const STechDataReadSettings& settings);
 // " AND" and the data-kind filter when a kind is asked for, else "".
@@ -87,4 +92,17 @@ void RunTechDataReader(Body&& body) {
   } catch (const CBasicError& error) {
     RaiseError(error.Number(), kSourceReadData, error.Description());
   }
+}
+
+// The COM body of a reader member with one result: the result is emptied first and again when
+// the body fails, and every failure has the source "ReadData".
+template <class Result, class Body>
+[[nodiscard]] HRESULT RunTechDataReaderMethod(Result* result, Body&& body) noexcept {
+  return RunComMethodWithResults(
+      kSourceReadData,
+      [&] {
+        RequireResultPointer(result);
+        RunTechDataReader(body);
+      },
+      result);
 }
