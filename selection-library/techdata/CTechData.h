@@ -184,8 +184,11 @@ private:
   // "---"), generation (null: true).
   STechDataReadSettings ReadSettings(int32_t enumdatenart, const BSTR* zusatzkomponente,
                                      const VARIANT_BOOL* alteWerte) const;
-  // ReadDataCollectionII without the error exit: raises every failure as it came.
-  CInterfacePtr<_Daten> ReadTechnicalData(std::u16string_view strTS, const STechDataReadSettings& settings);
+  // ReadDataCollectionII without the error exit: raises every failure as it came. A type-mask
+  // sub-read passes typeMaskReads false, so the reads nest one level deep whatever the
+  // product-code table holds.
+  CInterfacePtr<_Daten> ReadTechnicalData(std::u16string_view strTS, const STechDataReadSettings& settings,
+                                          bool typeMaskReads = true);
   // ReadDataCollectionQXZ without the error exit.
   CInterfacePtr<_Daten> ReadKitPartData(std::u16string_view strTS, const STechDataReadSettings& settings);
   // The main rows of the type code, then the brake and fan rows they name, into the collection.

@@ -294,8 +294,8 @@ void CTechData::AddTypeMaskRows(_Daten& collection, std::u16string_view workingC
     std::u16string partCode = row.partPrefix;
     partCode += TypeCodeFromPosition(workingCode, 4).substr(0, row.characters);
     partCode += row.mask;
-    CInterfacePtr<_Daten> part =
-        row.kitPartReader ? ReadKitPartData(partCode, settings) : ReadTechnicalData(partCode, settings);
+    CInterfacePtr<_Daten> part = row.kitPartReader ? ReadKitPartData(partCode, settings)
+                                                   : ReadTechnicalData(partCode, settings, false);
     int32_t count = 0;
     RaiseIfFailed(part->get_Count(&count));
     for (int32_t position = 1; position <= count; ++position) {
@@ -312,7 +312,8 @@ void CTechData::AddTypeMaskRows(_Daten& collection, std::u16string_view workingC
 }
 
 CInterfacePtr<_Daten> CTechData::ReadTechnicalData(std::u16string_view strTS,
-                                                   const STechDataReadSettings& settings) {
+                                                   const STechDataReadSettings& settings,
+                                                   bool typeMaskReads) {
   const CProductCodeTable& codes = CProductCodeTable::OfProcess();
   std::u16string code(strTS);
 
@@ -366,7 +367,7 @@ CInterfacePtr<_Daten> CTechData::ReadTechnicalData(std::u16string_view strTS,
   if (rows->IsEOF() && rows->IsBOF()) RaiseNoTechnicalData(code);
   CInterfacePtr<_Daten> collection = CInterfacePtr<_Daten>::Adopt(new CDaten());
   AddMainRows(*collection.Get(), *rows, code, settings);
-  AddTypeMaskRows(*collection.Get(), code, highSpeed, settings);
+  if (typeMaskReads) AddTypeMaskRows(*collection.Get(), code, highSpeed, settings);
   return collection;
 }
 

@@ -332,18 +332,17 @@ TEST_F(TechDataReadersTest, FanRowNamedIclOnlyInItsExactSpellingGivesWay) {
 TEST_F(TechDataReadersTest, KitPartOfTheFastestThenTheHeaviestRotor) {
   CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
-  ExpectEntriesOfReads(
-      *techData.Get(),
-      {
-          // 12000 beats 9000 and no inertia is asked for (the parts store none).
-          {{u"xQXP1234567890ABCDEF", tdAuswahldaten}, {"n_max_mech=12000", "L_Paket=140"}},
-          // A high-speed part beyond the 16-bit range wins.
-          {{u"xQXP2234567890ABCDEF", tdAuswahldaten}, {"n_max_mech=40000", "L_Paket=60"}},
-          // A tie on the speed: the higher inertia (31) names the rotor, whose rows hold "10" and
-          // then "9" as rotor inertia; the higher one stays.
-          {{u"xQXP3234567890ABCDEF", tdAuswahldaten}, {"J_rot=10", "L_Paket=150"}},
-      },
-      &_TechData::ReadDataCollectionQXZ);
+  ExpectEntriesOfReads(*techData.Get(),
+                       {
+                           // 12000 beats 9000 and no inertia is asked for (the parts store none).
+                           {{u"xQXP1234567890ABCDEF", tdAuswahldaten}, {"n_max_mech=12000", "L_Paket=140"}},
+                           // A high-speed part beyond the 16-bit range wins.
+                           {{u"xQXP2234567890ABCDEF", tdAuswahldaten}, {"n_max_mech=40000", "L_Paket=60"}},
+                           // A tie on the speed: the higher inertia (31) names the rotor, whose rows hold
+                           // "10" and then "9" as rotor inertia; the higher one stays.
+                           {{u"xQXP3234567890ABCDEF", tdAuswahldaten}, {"J_rot=10", "L_Paket=150"}},
+                       },
+                       &_TechData::ReadDataCollectionQXZ);
 
   // The part code is read as P3 + "12345___90ABCD" (the error names the code of the probes).
   CInterfacePtr<_Daten> collection;
@@ -371,6 +370,37 @@ TEST_F(TechDataReadersTest, KitMotorsCarryTheirPartsSelectionData) {
           {{u"QXZ4N10-0300-1"},
            {"M_0=12.0", "n_nenn=3000", "K_F_Luefter=1.00", "AWL-Status=Aktiv", "AWL-Sonder=0"}},
       });
+}
+
+TEST_F(TechDataReadersTest, TypeMaskReadsOfTheOtherKitFamilies) {
+  CInterfacePtr<_TechData> techData = OpenChangedCopy(
+      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
+      "('QAM12345-_', 1, 1, 'N/A', '3.0'), ('QAP12345____', 1, 2, 'N/A', '9.0'),"
+      "('QAP12345____', 1, 9, 'N/A', 'Planung'),"
+      "('QDM6789-_', 1, 1, 'N/A', '4.0'), ('QDP6789-____', 1, 2, 'N/A', '11.0'),"
+      "('XWG1234-_', 1, 1, 'N/A', '5.0'),"
+      "('QAM22345-_', 1, 1, 'N/A', '3.0'), ('QAP22345____', 1, 1, 'N/A', '3.5');");
+  ASSERT_TRUE(techData);
+  ExpectEntriesOfReads(*techData.Get(), {
+                                            {{u"QAL12345-1", tdAuswahldaten}, {"M_0=3.0", "M_max=9.0"}},
+                                            {{u"QDL6789-1", tdAuswahldaten}, {"M_0=4.0", "M_max=11.0"}},
+                                        });
+  struct SFailedPartCase {
+    const char16_t* code;
+    HRESULT hr;
+    std::string error;
+  };
+  const SFailedPartCase failures[] = {
+      // A part without rows fails the whole read with the part's code.
+      {u"QRV1234-1", static_cast<HRESULT>(0x800403F8u), "ReadData|No data found for 'QRP1234-__-____-____'"},
+      {u"QAL22345-1", HResultOfErrorNumber(kErrorDuplicateKey), DuplicateKeyError("M_0")},
+  };
+  for (const SFailedPartCase& row : failures) {
+    SCOPED_TRACE(Utf16ToUtf8(row.code));
+    CInterfacePtr<_Daten> collection;
+    EXPECT_EQ(row.hr, ReadTechnicalData(*techData.Get(), {row.code, tdAuswahldaten}, collection));
+    EXPECT_EQ(row.error, TakeTechDataErrorText());
+  }
 }
 
 TEST_F(TechDataReadersTest, SpecialProductsAndFanFactors) {
