@@ -250,7 +250,8 @@ TEST_F(TechDataReadersTest, WorkingTypeCodeOfTheRewriteRules) {
       "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
       "('SMV0401%/NNNN', 4, 1, 'N/A', '7.0'), ('SMV050%/NNNN', 4, 1, 'N/A', '8.0'),"
       "('FR12_', 4, 1, 'N/A', '5.0'), ('QAP12345___90%', 4, 1, 'N/A', '6.0'),"
-      "('DRC__5-_', 4, 1, 'N/A', '4.0');");
+      "('DRC__5-_', 4, 1, 'N/A', '4.0'),"
+      "('WWW123-A', 5, 1, 'N/A', '1'), ('WWW123-ABCD', 1, 1, 'N/A', '1');");
   ASSERT_TRUE(techData);
   struct SRewriteCase {
     const char16_t* code;
@@ -275,6 +276,8 @@ TEST_F(TechDataReadersTest, WorkingTypeCodeOfTheRewriteRules) {
       // Padded with "X" to the length of the first stored code of the range.
       {u"DQV120", "no data: DQV120XX"},
       {u"", "no data: XXXXXXXXXXXXXX"},
+      // The first stored code in the table's order, though an index orders the range otherwise.
+      {u"WWW123", "no data: WWW123XX"},
   };
   for (const SRewriteCase& row : cases) {
     SCOPED_TRACE(Utf16ToUtf8(row.code));
