@@ -362,7 +362,7 @@ CInterfacePtr<_Daten> CTechData::ReadTechnicalData(std::u16string_view strTS,
   std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
       statement,
       {SqlText(settings.alteWerte ? u"1" : u"2"), SqlText(settings.zusatzkomponente), SqlText(code)});
-  if (TypeCodeHolds(code, kSuffixNNNN)) code.resize(code.size() - kSuffixNNNN.size());
+  if (TypeCodeHolds(code, kSuffixNNNN)) code.erase(code.size() - kSuffixNNNN.size());
 
   if (rows->IsEOF() && rows->IsBOF()) RaiseNoTechnicalData(code);
   CInterfacePtr<_Daten> collection = CInterfacePtr<_Daten>::Adopt(new CDaten());
