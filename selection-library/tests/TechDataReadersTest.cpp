@@ -1,14 +1,28 @@
 // TechDataReadersTest.cpp - the technical data of a type code through _TechData over the invented database.
 //
 // The expected texts come from the rows of data/techdb.sql and the codes of data/productcodes.ini:
-// values are shown with the item's decimal places and "." as separator (the tests run under the
-// "C" locale).
+// values are shown with the item's decimal places. The expected texts write "." as separator;
+// the library writes the separator of the user's locale, which the tests compare with.
 #include "TechDataServerFixture.h"
 
 #include <algorithm>
 #include <initializer_list>
 
 namespace {
+
+// The expected text with the library's separator in place of ".": the library took it from the
+// locale of the environment the tests run in.
+std::string WithLibrarySeparator(std::string text) {
+  const char separator = LocaleDecimalSeparator();
+  for (char& ch : text) {
+    if (ch == '.') ch = separator;
+  }
+  return text;
+}
+TextRows WithLibrarySeparator(TextRows rows) {
+  for (std::string& row : rows) row = WithLibrarySeparator(row);
+  return rows;
+}
 
 // A read of ReadDataCollectionII: left-out arguments are null.
 struct SReadRequest {
@@ -96,7 +110,7 @@ void ExpectEntriesOfReads(_TechData& techData, std::initializer_list<SReadCase> 
                  std::to_string(static_cast<int>(row.request.kind)));
     CInterfacePtr<_Daten> collection;
     ASSERT_EQ(S_OK, ReadTechnicalData(techData, row.request, collection, reader)) << TakeTechDataErrorText();
-    EXPECT_EQ(row.entries, NamesAndValuesOf(*collection.Get()));
+    EXPECT_EQ(WithLibrarySeparator(row.entries), NamesAndValuesOf(*collection.Get()));
   }
 }
 
@@ -106,24 +120,7 @@ std::string DuplicateKeyError(const char* name) {
 
 }  // namespace
 
-class TechDataReadersTest : public TechDataServerTest {
-protected:
-  void SetUp() override {
-    if (const char* saved = getenv("LC_ALL")) m_savedLocale = saved;
-    ASSERT_EQ(0, setenv("LC_ALL", "C", 1));
-    TechDataServerTest::SetUp();
-  }
-  void TearDown() override {
-    TechDataServerTest::TearDown();
-    if (m_savedLocale) {
-      setenv("LC_ALL", m_savedLocale->c_str(), 1);
-    } else {
-      unsetenv("LC_ALL");
-    }
-  }
-
-  std::optional<std::string> m_savedLocale;
-};
+class TechDataReadersTest : public TechDataServerTest {};
 
 TEST_F(TechDataReadersTest, MotorControllerAndSupplyReadCompletely) {
   CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
@@ -152,9 +149,10 @@ TEST_F(TechDataReadersTest, MotorControllerAndSupplyReadCompletely) {
   CInterfacePtr<_Daten> motor;
   ASSERT_EQ(S_OK, ReadTechnicalData(*techData.Get(), {u"SMQ092C-3000-1", tdAuswahldaten}, motor));
   // Keys are found without regard to case; a SERCOS id gives the German designation.
-  EXPECT_EQ("S-0-0109|Wicklungsdaten|Motor-Spitzenstrom|A|31.11|Imax|I_max|F",
+  EXPECT_EQ(WithLibrarySeparator("S-0-0109|Wicklungsdaten|Motor-Spitzenstrom|A|31.11|Imax|I_max|F"),
             EntryUnderKey(*motor.Get(), "i_MAX"));
-  EXPECT_EQ("|Bremsendaten|Haltemoment der Bremse|Nm|9.0|MBr|M_Br|F", EntryUnderKey(*motor.Get(), "m_br"));
+  EXPECT_EQ(WithLibrarySeparator("|Bremsendaten|Haltemoment der Bremse|Nm|9.0|MBr|M_Br|F"),
+            EntryUnderKey(*motor.Get(), "m_br"));
   CInterfacePtr<_Daten> controller;
   ASSERT_EQ(S_OK, ReadTechnicalData(*techData.Get(), {u"DQC010-1-NN"}, controller));
   // "P-0-4011" keeps the item's own description, in English when asked.
@@ -191,9 +189,9 @@ TEST_F(TechDataReadersTest, GenerationFilterFollowsAlteWerte) {
     ASSERT_EQ(S_OK, ReadTechnicalData(*techData.Get(), {u"SMQ092C-3000-1", tdAlles, nullptr, row.alteWerte},
                                       collection));
     TextRows entries = NamesAndValuesOf(*collection.Get());
-    EXPECT_NE(entries.end(), std::find(entries.begin(), entries.end(), row.present));
-    EXPECT_EQ(entries.end(), std::find(entries.begin(), entries.end(), row.absent));
-    EXPECT_NE(entries.end(), std::find(entries.begin(), entries.end(), row.current));
+    EXPECT_NE(entries.end(), std::find(entries.begin(), entries.end(), WithLibrarySeparator(row.present)));
+    EXPECT_EQ(entries.end(), std::find(entries.begin(), entries.end(), WithLibrarySeparator(row.absent)));
+    EXPECT_NE(entries.end(), std::find(entries.begin(), entries.end(), WithLibrarySeparator(row.current)));
   }
 }
 
@@ -295,7 +293,7 @@ TEST_F(TechDataReadersTest, WorkingTypeCodeOfTheRewriteRules) {
                    ? "no data: " + error.substr(prefix.size(), error.size() - prefix.size() - 1)
                    : error;
     }
-    EXPECT_EQ(row.result, result);
+    EXPECT_EQ(WithLibrarySeparator(row.result), result);
   }
 }
 
@@ -310,7 +308,7 @@ TEST_F(TechDataReadersTest, BrakeRowsOfExactlyThePseudoCode) {
   CInterfacePtr<_Daten> collection;
   ASSERT_EQ(S_OK, ReadTechnicalData(*techData.Get(), {u"SMQ092C-3000-1"}, collection))
       << TakeTechDataErrorText();
-  EXPECT_EQ((TextRows{"AWL-Status=Aktiv", "M_Br=4.0", "J_Br=0.00003", "V_L=410", "P_L=38"}),
+  EXPECT_EQ(WithLibrarySeparator({"AWL-Status=Aktiv", "M_Br=4.0", "J_Br=0.00003", "V_L=410", "P_L=38"}),
             EntriesFrom(NamesAndValuesOf(*collection.Get()), "AWL-Status"));
 }
 
@@ -448,6 +446,7 @@ TEST_F(TechDataReadersTest, SpecialProductsAndFanFactors) {
     CBstr code(row.code);
     CInterfacePtr<_Daten> collection;
     ASSERT_EQ(S_OK, techData->KFLuefterCOLL(code.Get(), collection.Receive())) << TakeTechDataErrorText();
+    // The fan factor is the stored text, not formatted.
     EXPECT_EQ(row.entries, NamesAndValuesOf(*collection.Get()));
     EXPECT_EQ("0|0|0|0|0.80|0|JQD4H10-____-_|0", EntryUnderKey(*collection.Get(), "jqd4h10-____-_"));
   }
