@@ -1,0 +1,84 @@
+// CApplicationShellStandIn.cpp - default units, application-database queries and a recording
+// drive handler.
+#include "mechanics/axis/CApplicationShellStandIn.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+#include "catalogue/units/CUnitProfileServer.h"
+#include "foundation/log/QNLogTrace.h"
+#include "foundation/text/CLunexStringList.h"
+
+CApplicationShellStandIn::CApplicationShellStandIn(const CLunexString& databaseFile,
+                                                   std::map<CLunexString, CLunexString> defaultUnits)
+    : m_defaultUnits(std::move(defaultUnits)) {
+  if (sqlite3_open_v2(databaseFile.c_str(), &m_database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    QNLogTrace::GetInstance().GetStream()
+        << "CApplicationShellStandIn() cannot open the application database " << databaseFile << ": "
+        << sqlite3_errmsg(m_database) << "\n";
+    sqlite3_close(m_database);
+    m_database = nullptr;
+  }
+}
+
+CApplicationShellStandIn::~CApplicationShellStandIn() { sqlite3_close(m_database); }
+
+CLunexString CApplicationShellStandIn::GetDefaultUnit(const CLunexString& dimension) {
+  if (dimension.IsEmpty()) return {};
+  const auto found = m_defaultUnits.find(dimension);
+  if (found != m_defaultUnits.end()) return found->second;
+  CQNSUnitProfileServer& profiles = CQNSUnitProfileServer::Instance();
+  return profiles.GetBaseUnit(profiles.GetDimensionProfile(dimension));
+}
+
+void CApplicationShellStandIn::SelectTexts(const char* query, const std::vector<CLunexString>& parameters,
+                                           CLunexStringList& out) {
+  out.Clear();
+  if (m_database == nullptr) return;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(m_database, query, -1, &statement, nullptr) != SQLITE_OK) {
+    QNLogTrace::GetInstance().GetStream()
+        << "CApplicationShellStandIn() query failed: " << sqlite3_errmsg(m_database) << "\n";
+    return;
+  }
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    sqlite3_bind_text(statement, static_cast<int>(i + 1), parameters[i].c_str(),
+                      static_cast<int>(parameters[i].size()), SQLITE_TRANSIENT);
+  }
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(statement, 0);
+    (void)out.Add(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+  }
+  sqlite3_finalize(statement);
+}
+
+bool CApplicationShellStandIn::GetMotorSelectionClass(const CLunexString& mechanics,
+                                                      const CLunexString& motionProfile,
+                                                      CLunexString& motorSelection) {
+  CLunexStringList rows;
+  SelectTexts(
+      "SELECT MOTOR_SELECTION FROM APPLICATION_SELECTION WHERE MECHANICS = ?1 AND MOTION_PROFILE = ?2 "
+      "LIMIT 1",
+      {mechanics, motionProfile}, rows);
+  if (rows.GetSize() == 0 || rows[0].IsEmpty()) return false;
+  motorSelection = rows[0];
+  return true;
+}
+
+void CApplicationShellStandIn::GetApplicationKinds(bool motionProfiles, CLunexStringList& ids) {
+  SelectTexts("SELECT ID FROM APPLICATION_DATA WHERE TYPE = ?1 ORDER BY rowid",
+              {motionProfiles ? "MOTION_PROFILE" : "MECHANICS"}, ids);
+}
+
+void CApplicationShellStandIn::GetApplicationPartners(const CLunexString& id, bool motionProfile,
+                                                      CLunexStringList& partners) {
+  SelectTexts(motionProfile
+                  ? "SELECT MECHANICS FROM APPLICATION_SELECTION WHERE MOTION_PROFILE = ?1 ORDER BY rowid"
+                  : "SELECT MOTION_PROFILE FROM APPLICATION_SELECTION WHERE MECHANICS = ?1 ORDER BY rowid",
+              {id}, partners);
+}
+
+void CApplicationShellStandIn::CloseCurrentAxis(const CLunexString& session) {
+  m_closedAxisSessions.push_back(session);
+}

@@ -1,0 +1,35 @@
+// IApplicationShell.h - what the mechanics model asks of the sizing application shell.
+//
+// The shell stands on this library. It installs its answer at start-up: the units of the current
+// unit system, the queries over the application database and the session's drive handler. Until
+// one is installed the neutral answers hold (no unit, no rows, nothing closed).
+#pragma once
+
+#include "foundation/text/CLunexString.h"
+
+class CLunexStringList;
+
+class IApplicationShell {
+public:
+  virtual ~IApplicationShell() = default;
+  // The unit in which the current unit system shows the dimension; its base unit when the
+  // system names none; "" for "".
+  virtual CLunexString GetDefaultUnit(const CLunexString& dimension) = 0;
+  // The MOTOR_SELECTION of the first APPLICATION_SELECTION row of the pair; false when there is
+  // no such row or its class is empty.
+  virtual bool GetMotorSelectionClass(const CLunexString& mechanics, const CLunexString& motionProfile,
+                                      CLunexString& motorSelection) = 0;
+  // The IDs of APPLICATION_DATA of TYPE "MOTION_PROFILE" (motionProfiles) or "MECHANICS", in
+  // database order; the list is emptied first.
+  virtual void GetApplicationKinds(bool motionProfiles, CLunexStringList& ids) = 0;
+  // For a mechanics ID (motionProfile false) the MOTION_PROFILE values of its APPLICATION_SELECTION
+  // rows, for a motion-profile ID the MECHANICS values, in database order; emptied first.
+  virtual void GetApplicationPartners(const CLunexString& id, bool motionProfile,
+                                      CLunexStringList& partners) = 0;
+  // Ends the editing of the session's current axis (the session's drive handler).
+  virtual void CloseCurrentAxis(const CLunexString& session) = 0;
+};
+
+// The installed shell, null before start-up; not owned.
+IApplicationShell* GetApplicationShell();
+void SetApplicationShell(IApplicationShell* shell);

@@ -1,0 +1,27 @@
+// TechvalueStore.h - the fixed three-key form of a technical value on a page.
+//
+// A technical value at the store key K is three texts: K the number in its current unit (in that
+// unit's display format, no unit text), K_UNIT the current unit's id and K_UNITS the units the
+// page may offer, "<id>=<label>" entries joined by "|" in the order of the value's selectable
+// units. Pages, calculators, connection elements and data blocks all use this one form, so a
+// template can show any technical value with a unit selector.
+#pragma once
+
+#include "foundation/text/CLunexString.h"
+
+class CQNContainer;
+class CQNTechvalue;
+
+// The three keys written at the key; false and nothing written for a null value.
+bool WriteTechvalueToStore(const CQNTechvalue* techvalue, const CLunexString& key);
+// The number of K ("." as decimal point; no number reads as 0) set in the value's current unit,
+// then, when K_UNIT is not empty, the unit switched to it keeping the quantity. False, nothing
+// changed, for a null value or an absent K.
+bool ReadTechvalueFromStore(CQNTechvalue* techvalue, const CLunexString& key);
+// The "<id>=<label>|..." list of the value's selectable units; "" without any.
+CLunexString MakeTechvalueUnitList(const CQNTechvalue& techvalue);
+// A value kept as the two plain named values name and name_UNIT, as a technical value shown in
+// the unit: the number in name_UNIT (the given unit when that is absent or empty), switched to
+// the unit; 0 in the unit when the name is absent.
+CQNTechvalue GetTechvalueFromContainer(const CQNContainer& container, const CLunexString& name,
+                                       const CLunexString& unit);

@@ -1,0 +1,193 @@
+// MechanicsTestSupport.h - the invented unit table and application database of the sizing tests,
+// the fixture that installs them, and a translator of a few application texts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "catalogue/objects/COpTranslator.h"
+#include "catalogue/store/CQNSStore.h"
+#include "catalogue/tests/TechvalueTestSupport.h"
+#include "catalogue/texts/CQNStringTable.h"
+#include "catalogue/units/UnitFormatTable.h"
+#include "foundation/app/CRuntimeContext.h"
+
+// The invented unit table: unit ids as the sizing code names them, each in a dimension of ours.
+// Base units convert with factor 1; "114" is read as "36" (any unit); "169" is our kg·cm².
+inline constexpr const char* kMechanicsTestDimensions =
+    "CREATE TABLE QNTR_DIMENSIONS (QNCR_ID TEXT, QNCR_UNITID TEXT, QNCR_US INTEGER, QNCR_SI INTEGER, "
+    "QNCR_BASE INTEGER, QNCR_CONVERTFACTOR REAL, QNCR_CONVERTCONSTANT REAL);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('DIMENSIONLESS', '1', 1, 1, 1, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('DIMENSIONLESS', '2', 1, 1, 0, 0.01, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('DIMENSIONLESS', '93', 1, 1, 0, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('LENGTH', '3', 0, 1, 1, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('LENGTH', '4', 0, 1, 0, 0.001, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('VOLUME', '10', 0, 1, 1, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('VOLUME', '11', 0, 1, 0, 0.001, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('VOLUME', '13', 0, 1, 0, 0.000001, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('TIME', '16', 1, 1, 1, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('SPEED', '20', 0, 1, 1, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('MASS', '28', 0, 1, 1, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('MASS', '29', 0, 1, 0, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('FORCE', '33', 0, 1, 1, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('ANY', '36', 1, 1, 1, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('ANY', '114', 1, 1, 0, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('TORQUE', '37', 0, 1, 1, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('JERK', '61', 0, 1, 1, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('ANGULAR_SPEED', '63', 1, 1, 1, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('ANGULAR_SPEED', '64', 1, 1, 0, 0.10471975511965977, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('INERTIA', '69', 0, 1, 1, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('INERTIA', '169', 0, 1, 0, 0.0001, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('ANGLE', '70', 1, 1, 1, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('ANGLE', '71', 1, 1, 0, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('DENSITY', '74', 0, 1, 1, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('DENSITY', '76', 0, 1, 0, 1000, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('DENSITY', '77', 0, 1, 0, 1000, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('ACCELERATION', '81', 0, 1, 1, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('ANGULAR_ACCELERATION', '85', 1, 1, 1, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('STROKE_RATE', '99', 1, 1, 1, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('ANGULAR_JERK', '120', 1, 1, 1, 1, 0);";
+
+// One profile per dimension the pages offer units of; the SI defaults are mm, g/cm³ and kg·m².
+inline constexpr const char* kMechanicsTestProfiles =
+    "CREATE TABLE QNTR_UNITPROFILES (QNCR_ID TEXT, QNCR_UNITID TEXT, QNCR_BASE INTEGER, QNCR_DEF_US INTEGER, "
+    "QNCR_DEF_SI INTEGER, QNCR_FORMAT TEXT, QNCR_SORT INTEGER);"
+    "INSERT INTO QNTR_UNITPROFILES VALUES ('LENGTH', '3', 1, 0, 0, '', 1);"
+    "INSERT INTO QNTR_UNITPROFILES VALUES ('LENGTH', '4', 0, 0, 1, '', 2);"
+    "INSERT INTO QNTR_UNITPROFILES VALUES ('DENSITY', '74', 1, 0, 0, '', 1);"
+    "INSERT INTO QNTR_UNITPROFILES VALUES ('DENSITY', '76', 0, 0, 0, '', 2);"
+    "INSERT INTO QNTR_UNITPROFILES VALUES ('DENSITY', '77', 0, 0, 1, '', 3);"
+    "INSERT INTO QNTR_UNITPROFILES VALUES ('INERTIA', '69', 1, 0, 1, '', 1);"
+    "INSERT INTO QNTR_UNITPROFILES VALUES ('INERTIA', '169', 0, 0, 0, '', 2);"
+    "INSERT INTO QNTR_UNITPROFILES VALUES ('ANGULAR_SPEED', '63', 1, 0, 0, '', 1);"
+    "INSERT INTO QNTR_UNITPROFILES VALUES ('ANGULAR_SPEED', '64', 0, 0, 1, '', 2);";
+
+// The unit labels.
+inline constexpr const char* kMechanicsTestUnitLabels =
+    "CREATE TABLE QNTR_UNIT_TRANSLATIONS (QNCR_CODE TEXT, EN TEXT);"
+    "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('1', '');"
+    "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('2', '%');"
+    "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('3', 'm');"
+    "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('4', 'mm');"
+    "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('28', 'kg');"
+    "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('63', 'rad/s');"
+    "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('64', '1/min');"
+    "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('69', 'kg·m²');"
+    "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('169', 'kg·cm²');"
+    "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('74', 'kg/m³');"
+    "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('76', 'kg/dm³');"
+    "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('77', 'g/cm³');";
+
+// The display formats of the units; their display texts are the unit labels above.
+inline constexpr const char* kMechanicsTestUnitFormats =
+    "CREATE TABLE UNIT_FORMATTING (UNIT TEXT, FORMAT TEXT);"
+    "INSERT INTO UNIT_FORMATTING VALUES ('3', '%.6lg');"
+    "INSERT INTO UNIT_FORMATTING VALUES ('4', '%.6lg');"
+    "INSERT INTO UNIT_FORMATTING VALUES ('28', '%.3lf');"
+    "INSERT INTO UNIT_FORMATTING VALUES ('69', '%.6lg');"
+    "INSERT INTO UNIT_FORMATTING VALUES ('77', '%.6lg');";
+
+// The invented application database: mechanics A and B, profiles P1 and P2, the pairs (A, P1)
+// sized by M1 and (A, P2) by M2.
+inline constexpr const char* kMechanicsTestApplicationDatabase =
+    "CREATE TABLE APPLICATION_DATA (ID TEXT, TYPE TEXT);"
+    "INSERT INTO APPLICATION_DATA VALUES ('A', 'MECHANICS');"
+    "INSERT INTO APPLICATION_DATA VALUES ('P1', 'MOTION_PROFILE');"
+    "INSERT INTO APPLICATION_DATA VALUES ('B', 'MECHANICS');"
+    "INSERT INTO APPLICATION_DATA VALUES ('P2', 'MOTION_PROFILE');"
+    "CREATE TABLE APPLICATION_SELECTION (MECHANICS TEXT, MOTION_PROFILE TEXT, MOTOR_SELECTION TEXT);"
+    "INSERT INTO APPLICATION_SELECTION VALUES ('A', 'P1', 'M1');"
+    "INSERT INTO APPLICATION_SELECTION VALUES ('A', 'P2', 'M2');";
+
+// Writes the statements into a new SQLite file.
+inline void WriteMechanicsTestDatabase(const std::string& file, const char* statements) {
+  sqlite3* database = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &database), SQLITE_OK);
+  char* error = nullptr;
+  const int result = sqlite3_exec(database, statements, nullptr, nullptr, &error);
+  const std::string message = error != nullptr ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(database);
+  ASSERT_EQ(result, SQLITE_OK) << message;
+}
+
+// The application texts the tests translate; every other key stays itself.
+inline CLunexString MechanicsTestTranslate(const CLunexString& key) {
+  static const std::map<CLunexString, CLunexString> texts = {
+      {"unnamed", "Unbenannt"},
+      {"MSG_NoMechanicsController", "Choose a mechanics."},
+      {"MSG_NoMotorSelectionController", "No motor selection for this pair."},
+      {"MSG_Percent", "%s done"},
+      {"MSG_Count", "%d axes"},
+      {"AXIS", "Axis"},
+  };
+  const auto found = texts.find(key);
+  return found != texts.end() ? found->second : key;
+}
+
+// The invented unit tables in a catalogue database of the application's database server, the
+// unit servers and labels reading it, the translator above installed, and the store's session
+// trees and "CATALOG." removed before and after.
+class CMechanicsUnitTablesTest : public testing::Test {
+protected:
+  void SetUp() override {
+    RemoveTestKeys();
+    const std::string file = m_folder.PathOf("catalogue.db");
+    WriteMechanicsTestDatabase(file, kMechanicsTestDimensions);
+    WriteMechanicsTestDatabase(file, kMechanicsTestProfiles);
+    WriteMechanicsTestDatabase(file, kMechanicsTestUnitLabels);
+    WriteMechanicsTestDatabase(file, kMechanicsTestUnitFormats);
+    m_connection = m_server.InitDB("SQLITE;" + file, CDBServer::kStandardName);
+    ASSERT_NE(m_connection, nullptr);
+    SetApplicationDBServer(&m_server);
+    CQNSUnitServer::Instance().Reset();
+    CQNSUnitProfileServer::Instance().Reset();
+    g_techvalueTestOperators = &m_operators;
+    CQNTechvalue::SetOperatorLookup(&TechvalueTestOperatorLookup);
+    CQNTechvalue::SetUnitOpPreference(false);
+    m_labels = std::make_unique<CQNStringTable>(&m_server, m_connection);
+    ASSERT_TRUE(m_labels->SetTable("QNTR_UNIT_TRANSLATIONS"));
+    ASSERT_GT(m_labels->Load(""), 0);
+    ASSERT_TRUE(m_labels->SetLanguage("EN"));
+    ASSERT_TRUE(m_unitTranslator.SetStringTable(m_labels.get()));
+    CQNSUnitProfileServer::Instance().SetUnitTranslator(&m_unitTranslator);
+    CRuntimeContext::Instance().SetTranslator(&MechanicsTestTranslate);
+    // The process-wide format table is built once; it is filled again from this database.
+    std::vector<CUnitFormatRow> formats;
+    ASSERT_TRUE(ReadUnitFormatsFromDatabase(formats));
+    GetUnitFormatTable().Fill(formats);
+  }
+  void TearDown() override {
+    CRuntimeContext::Instance().SetTranslator(nullptr);
+    CQNSUnitProfileServer::Instance().SetUnitTranslator(nullptr);
+    CQNTechvalue::SetOperatorLookup(nullptr);
+    g_techvalueTestOperators = nullptr;
+    CQNSUnitServer::Instance().Reset();
+    CQNSUnitProfileServer::Instance().Reset();
+    SetApplicationDBServer(nullptr);
+    m_labels.reset();
+    EXPECT_TRUE(m_server.CloseAll());
+    RemoveTestKeys();
+  }
+
+  static void RemoveTestKeys() {
+    for (const char* key : {"CATALOG", "SN0", "SN3", "AXES"}) (void)CQNSStore::Remove(key);
+  }
+  static CLunexString Text(const CLunexString& key) {
+    CLunexString text;
+    (void)CQNSStore::GetString(key, text);
+    return text;
+  }
+
+  CTempFolder m_folder{"mechanics"};
+  CDBServer m_server;
+  CDBConnection* m_connection = nullptr;
+  std::map<CLunexString, std::unique_ptr<COpTechvalue>> m_operators;
+  std::unique_ptr<CQNStringTable> m_labels;
+  COpTranslator m_unitTranslator;
+};
