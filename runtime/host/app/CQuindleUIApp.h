@@ -183,6 +183,9 @@ public:
   int GetMainWindowWidth() const { return m_width; }
   int GetMainWindowHeight() const { return m_height; }
   bool IsBrowserHidden() const { return m_hideBrowser; }
+  // The external browser program's process (in main-window mode the program's own); kNoProcess
+  // when none was started.
+  ProcessId GetBrowserProcess() const { return m_browserProcess; }
 
   // The start-up switches (defaults until InitInstance reads them).
   bool IsServerOnlyMode() const { return m_serverOnlyMode; }

@@ -115,10 +115,7 @@ void SetErrorMessage(const CLunexString& text) {
 void SetErrorMessageFormat(int value, const CLunexString& format) {
   CLunexString text;
   if (IsSafeFormat(format.c_str(), {EFormatArgKind::Int})) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     text.Format(format.c_str(), value);
-#pragma GCC diagnostic pop
   } else {
     text.Format("%s %d", format.c_str(), value);
     QNLogTrace::GetInstance().GetStream()
@@ -195,7 +192,10 @@ int ShowFileDialog(const CLunexString& filter, CLunexString& path, bool open,
                    const CLunexString& defaultExtension, const CLunexString& fileName,
                    const CLunexString& title, unsigned flags) {
   SFileDialogRequest request;
-  request.owner = GetMainWindowOrDesktop();
+  // A dialog opened while the external browser shows the pages belongs to the browser's window.
+  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+  const ProcessId browser = app != nullptr ? app->GetBrowserProcess() : kNoProcess;
+  request.owner = browser != kNoProcess ? FindProcessWindow(browser) : GetMainWindowOrDesktop();
   request.open = open;
   request.defaultExtension = defaultExtension;
   request.fileName = fileName;

@@ -1,0 +1,64 @@
+// CApplicationShellStandInTest.cpp - default units, the application-database queries and the
+// recording drive handler of the application shell's stand-in.
+#include "mechanics/axis/CApplicationShellStandIn.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/text/CLunexStringList.h"
+#include "host/tests/HostTestSupport.h"
+#include "mechanics/tests/AxisTestSupport.h"
+
+namespace {
+
+using CApplicationShellStandInTest = CAxisTest;
+
+std::vector<CLunexString> Items(const CLunexStringList& list) {
+  std::vector<CLunexString> items;
+  for (int i = 0; i < list.GetSize(); ++i) items.push_back(list[i]);
+  return items;
+}
+
+}  // namespace
+
+TEST_F(CApplicationShellStandInTest, DefaultUnitsComeFromTheTableElseFromTheBaseUnit) {
+  EXPECT_EQ(m_shell->GetDefaultUnit("LENGTH"), "4");
+  EXPECT_EQ(m_shell->GetDefaultUnit("DENSITY"), "77");
+  EXPECT_EQ(m_shell->GetDefaultUnit("INERTIA"), "69");
+  EXPECT_EQ(m_shell->GetDefaultUnit("ANGULAR_SPEED"), "63");
+  EXPECT_EQ(m_shell->GetDefaultUnit(""), "");
+}
+
+TEST_F(CApplicationShellStandInTest, QueriesAnswerInDatabaseOrderWithNamesAsValues) {
+  CLunexString motorSelection = "kept";
+  EXPECT_TRUE(m_shell->GetMotorSelectionClass("A", "P2", motorSelection));
+  EXPECT_EQ(motorSelection, "M2");
+  EXPECT_FALSE(m_shell->GetMotorSelectionClass("B", "P1", motorSelection));
+  EXPECT_FALSE(m_shell->GetMotorSelectionClass("A' OR '1'='1", "P1", motorSelection));
+  EXPECT_EQ(motorSelection, "M2");
+
+  CLunexStringList list;
+  m_shell->GetApplicationKinds(false, list);
+  EXPECT_EQ(Items(list), (std::vector<CLunexString>{"A", "B"}));
+  m_shell->GetApplicationKinds(true, list);
+  EXPECT_EQ(Items(list), (std::vector<CLunexString>{"P1", "P2"}));
+  m_shell->GetApplicationPartners("A", false, list);
+  EXPECT_EQ(Items(list), (std::vector<CLunexString>{"P1", "P2"}));
+  m_shell->GetApplicationPartners("P2", true, list);
+  EXPECT_EQ(Items(list), (std::vector<CLunexString>{"A"}));
+  m_shell->GetApplicationPartners("B", false, list);
+  EXPECT_EQ(list.GetSize(), 0);
+}
+
+TEST_F(CApplicationShellStandInTest, AMissingDatabaseAnswersNoRowsAndIsLogged) {
+  CHostTestScope scope;
+  CApplicationShellStandIn shell(m_folder.PathOf("missing.db"), {});
+  CLunexStringList list;
+  shell.GetApplicationKinds(false, list);
+  EXPECT_EQ(list.GetSize(), 0);
+  CLunexString motorSelection;
+  EXPECT_FALSE(shell.GetMotorSelectionClass("A", "P1", motorSelection));
+  EXPECT_NE(scope.LogText().find("CApplicationShellStandIn() cannot open the application database"),
+            std::string::npos);
+  shell.CloseCurrentAxis("SN4");
+  EXPECT_EQ(shell.GetClosedAxisSessions(), (std::vector<CLunexString>{"SN4"}));
+}
