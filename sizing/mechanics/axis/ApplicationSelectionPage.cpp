@@ -91,7 +91,7 @@ void CAxisDesignController::HandleApplicationSelectionEvent(bool& handled, const
     if (IApplicationShell* shell = GetApplicationShell()) shell->CloseCurrentAxis(session);
   }
   // Saving an unfinished axis is the controllers' business.
-  handled = event != "IDC_SAVE_UNFINISHED_BUTTON";
+  if (event != "IDC_SAVE_UNFINISHED_BUTTON") handled = true;
 }
 
 void CAxisDesignController::WriteInitialSelection(const CLunexString& session) {

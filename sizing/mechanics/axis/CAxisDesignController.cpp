@@ -1,7 +1,6 @@
 // CAxisDesignController.cpp - the axis's controllers: creation, pairing, load, save and routing.
 #include "mechanics/axis/CAxisDesignController.h"
 
-#include <exception>
 #include <ostream>
 
 #include "catalogue/store/CQNSirrXMLManager.h"
@@ -68,10 +67,9 @@ std::unique_ptr<CBaseController> CAxisDesignController::CreateController(const C
         (void)created.release();
         controller.reset(asController);
       }
-    } catch (const std::exception& error) {
-      QNLogTrace::GetInstance().GetStream()
-          << "CAxisDesignController::CreateControllers() " << name << " failed: " << error.what() << "\n";
-      return nullptr;
+    } catch (...) {
+      // Whatever the class's creation throws stays here: the creation has failed.
+      controller.reset();
     }
   }
   if (controller == nullptr) {

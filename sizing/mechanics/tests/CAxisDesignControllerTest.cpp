@@ -55,6 +55,8 @@ TEST_F(CAxisDesignControllerTest, CreateControllersKeepsWhatDidNotChange) {
       {"no keep, profile changed", "A", "P2", "M1", false, true, {"", "", ""}},
       {"empty motor selection", "B", "P2", "", false, false, {"mechanics", "profile", "motor"}},
       {"unknown class", "A", "P1", "M2", false, false, {"(none)", "(none)", "(none)"}},
+      {"creation throws", "THROWS", "P1", "M1", false, false, {"(none)", "(none)", "(none)"}},
+      {"no controller made", "EMPTY", "P1", "M1", true, false, {"(none)", "(none)", "(none)"}},
   };
   for (const SCase& row : cases) {
     SCOPED_TRACE(row.name);

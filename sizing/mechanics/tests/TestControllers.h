@@ -1,11 +1,14 @@
-// TestControllers.h - registrable page controllers of the tests: mechanics "A" and "B", motion
-// profiles "P1" and "P2", motor selections "M1" and "CDirectSelectionController".
+// TestControllers.h - registrable page controllers of the tests: mechanics "A" and "B" (and
+// "THROWS" and "EMPTY", which cannot be created), motion profiles "P1" and "P2", motor selections
+// "M1" and "CDirectSelectionController".
 //
 // Each keeps its state with ReadData/WriteData, answers its report sections and records the page
 // events it receives in the process-wide event log, "<class>:<event>" entries in order.
 #pragma once
 
+#include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,12 @@ inline std::unique_ptr<CObject> CreateTestProfileP2();
 inline std::unique_ptr<CObject> CreateTestMotorM1();
 inline std::unique_ptr<CObject> CreateTestDirectSelection();
 
+// A mechanics class whose creation throws, and one whose create function makes no controller.
+inline std::unique_ptr<CObject> CreateThrowingController() { throw std::runtime_error("no memory"); }
+inline std::unique_ptr<CObject> CreateNoController() { return nullptr; }
+inline const CRuntimeClass kTestThrowingMechanics = {"THROWS", 1, &CreateThrowingController};
+inline const CRuntimeClass kTestEmptyMechanics = {"EMPTY", 1, &CreateNoController};
+
 inline const CRuntimeClass kTestMechanicsA = {"A", 1, &CreateTestMechanicsA};
 inline const CRuntimeClass kTestMechanicsB = {"B", 1, &CreateTestMechanicsB};
 inline const CRuntimeClass kTestProfileP1 = {"P1", 1, &CreateTestProfileP1};
@@ -106,6 +115,8 @@ inline std::unique_ptr<CObject> CreateTestDirectSelection() {
 inline void RegisterTestControllerClasses() {
   RegisterControllerClass(GetMechanicsControllerRegistry(), kTestMechanicsA);
   RegisterControllerClass(GetMechanicsControllerRegistry(), kTestMechanicsB);
+  RegisterControllerClass(GetMechanicsControllerRegistry(), kTestThrowingMechanics);
+  RegisterControllerClass(GetMechanicsControllerRegistry(), kTestEmptyMechanics);
   RegisterControllerClass(GetMotionProfileControllerRegistry(), kTestProfileP1);
   RegisterControllerClass(GetMotionProfileControllerRegistry(), kTestProfileP2);
   RegisterControllerClass(GetMotorSelectionControllerRegistry(), kTestMotorM1);
