@@ -9,6 +9,8 @@
 #include "catalogue/objects/CQNAttribute.h"
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CQNRange.h"
+#include "configurator/model/CCFGObject.h"
+#include "configurator/model/CTypeCodeReplacer.h"
 #include "configurator/model/internal/ConfiguratorDatabase.h"
 #include "foundation/data/IRecSet.h"
 #include "script/engine/manager/QNBExecuter.h"
@@ -393,8 +395,14 @@ bool CCFGData::AppendValueTypeCode(IQNObject* owner, const CLunexString& attribu
     CLunexString typeCode = object->GetExInfo()->GetValueText("TYPECODE.TRANS", nullptr, nullptr);
     (void)typeCode.Replace("<BR>", "\n");
     (void)typeCode.Replace("<br>", "\n");
-    // The type-code replacer ("($" ... "$)") is not part of the model yet: the template is
-    // appended as it stands.
+    auto* configObject = dynamic_cast<CCFGObject*>(owner);
+    if (configObject != nullptr && typeCode.find("($") != std::string::npos) {
+      CTypeCodeReplacer replacer(configObject, this, typeCode.find("{{") != std::string::npos);
+      if (auto* formatString = dynamic_cast<CFormatString*>(format))
+        (void)replacer.SetFormat(formatString->GetFormatText());
+      (void)replacer.SetMarkers("($", "$)");
+      (void)replacer.Replace(typeCode, nullptr);
+    }
     output += typeCode;
     return true;
   }
