@@ -10,6 +10,7 @@
 #include "catalogue/objects/CQNSeqContainer.h"
 #include "configurator/model/CConfiguratorSwitches.h"
 #include "configurator/model/internal/ConfiguratorDatabase.h"
+#include "configurator/model/internal/ConfiguratorObjectSupport.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/log/QNLogTrace.h"
 
@@ -109,13 +110,8 @@ CCFGBom::CCFGBom() {
           state.itemTemplate != nullptr && state.itemTemplate->GetEntries().count("MULT") != 0;
     }
   }
-  CQNObjectFactory& factory = CQNObjectFactory::Instance();
-  const std::pair<const char*, int> children[] = {
-      {"ITEMS", kObjTypeSeqContainer}, {"EPREIS", kObjTypeTechvalue}, {"GPREIS", kObjTypeTechvalue}};
-  for (const auto& [name, typeId] : children) {
-    IQNObject* child = factory.CreateById(typeId);
-    if (child != nullptr && !AddChild(name, child)) factory.Destroy(child);
-  }
+  AddConfiguratorChildren(
+      *this, {{"ITEMS", kObjTypeSeqContainer}, {"EPREIS", kObjTypeTechvalue}, {"GPREIS", kObjTypeTechvalue}});
 }
 
 CCFGBom::CCFGBom(const CCFGBom& other) : CCFGBomContainer(other) {}

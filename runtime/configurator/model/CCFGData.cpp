@@ -12,9 +12,8 @@
 #include "configurator/model/CCFGObject.h"
 #include "configurator/model/CTypeCodeReplacer.h"
 #include "configurator/model/internal/ConfiguratorDatabase.h"
+#include "configurator/model/internal/ConfiguratorObjectSupport.h"
 #include "foundation/data/IRecSet.h"
-#include "script/engine/manager/QNBExecuter.h"
-#include "script/engine/values/OBVal.h"
 
 namespace {
 
@@ -72,13 +71,8 @@ CCFGData* CCFGData::GetCFGData(const CLunexString& path) {
 }
 
 CQNRange* CCFGData::GetOrCreateAttrRange(const CLunexString& attributeName) {
-  if (CQNRange* range = GetAttrRange(attributeName)) return range;
   IQNObject* attribute = AttributeObject(attributeName);
-  if (attribute == nullptr) return nullptr;
-  IQNObject* made = CQNObjectFactory::Instance().CreateById(kObjTypeRange);
-  auto* range = dynamic_cast<CQNRange*>(attribute->SetRange(made, false, true));
-  if (range == nullptr) CQNObjectFactory::Instance().Destroy(made);
-  return range;
+  return attribute != nullptr ? GetOrCreateConfiguratorRange(*attribute) : nullptr;
 }
 
 // ---- Counting --------------------------------------------------------------------------------
@@ -142,16 +136,9 @@ int CCFGData::NotifyObject(int phase, IQNObject* object) {
 
 bool CCFGData::OnLoaded() {
   const bool counted = CountValues() > 0;
-  CLunexString session;
-  if (IQNObject* configuration = GetOwner(kObjTypeConfiguration)) {
-    session = configuration->GetValueText("SESSION", nullptr, nullptr);
-  }
-  if (QNBExecuter* executer = QNBExecuter::GetInstance()) {
-    // The script class of configuration data is not there yet, so the event runs without
-    // CFGDATA_THIS; a missing script only writes the executer's own log line.
-    QNB::OBVal result;
-    (void)executer->ExecScript(result, nullptr, session.c_str(), kConfigDataLoadedEvent, nullptr);
-  }
+  // The script class of configuration data is not there yet, so the event runs without
+  // CFGDATA_THIS.
+  RunConfiguratorScriptEvent(*this, kConfigDataLoadedEvent);
   return counted;
 }
 

@@ -14,14 +14,13 @@
 #include "configurator/model/CConfiguratorSwitches.h"
 #include "configurator/model/ConfiguratorStatements.h"
 #include "configurator/model/internal/ConfiguratorDatabase.h"
+#include "configurator/model/internal/ConfiguratorObjectSupport.h"
 #include "foundation/data/IRecSet.h"
-#include "script/engine/manager/QNBExecuter.h"
-#include "script/engine/values/OBVal.h"
 
 namespace {
 
 constexpr const char* kConfigObjectLoadedEvent = "OnConfigObjLoaded";
-constexpr const char* kResetStatus = "CFG-STATUS-PROCESS-INIT";
+constexpr const char* kConfigObjectResetStatus = "CFG-STATUS-PROCESS-INIT";
 
 // Process-wide item prototypes of the current data server; the data server owns them.
 struct CConfigItemPrototypes {
@@ -101,13 +100,8 @@ void CCFGObject::AddOwnChildren() {
   // A container always takes plain values.
   (void)SetValue("BINIT", CVariant(true), nullptr);
   (void)SetValue("VISITED", CVariant(false), nullptr);
-  CQNObjectFactory& factory = CQNObjectFactory::Instance();
-  const std::pair<const char*, int> children[] = {
-      {"DDX", kObjTypeContainer}, {"BOM", kObjTypeCFGBom}, {"SEQUENCE", kObjTypeRange}};
-  for (const auto& [name, typeId] : children) {
-    IQNObject* child = factory.CreateById(typeId);
-    if (child != nullptr && !AddChild(name, child)) factory.Destroy(child);
-  }
+  AddConfiguratorChildren(*this,
+                          {{"DDX", kObjTypeContainer}, {"BOM", kObjTypeCFGBom}, {"SEQUENCE", kObjTypeRange}});
 }
 
 void CCFGObject::LoadItemPrototypes() {
@@ -126,16 +120,9 @@ CQNContainer* CCFGObject::GetItemPrototype(bool childObjectItem) {
 void CCFGObject::ResetItemPrototypes() { ConfigItemPrototypes() = CConfigItemPrototypes(); }
 
 int CCFGObject::OnLoaded() {
-  CLunexString session;
-  if (IQNObject* configuration = GetOwner(kObjTypeConfiguration)) {
-    session = configuration->GetValueText("SESSION", nullptr, nullptr);
-  }
-  if (QNBExecuter* executer = QNBExecuter::GetInstance()) {
-    // The script class of configuration objects is not there yet, so the event runs without
-    // CONFIGURATIONS_THIS; a missing script only writes the executer's own log line.
-    QNB::OBVal result;
-    (void)executer->ExecScript(result, nullptr, session.c_str(), kConfigObjectLoadedEvent, nullptr);
-  }
+  // The script class of configuration objects is not there yet, so the event runs without
+  // CONFIGURATIONS_THIS.
+  RunConfiguratorScriptEvent(*this, kConfigObjectLoadedEvent);
   (void)LinkBOM(false);
   return 0;
 }
@@ -163,13 +150,8 @@ CQNRange* CCFGObject::GetAttrRange(const CLunexString& attributeName) {
 }
 
 CQNRange* CCFGObject::GetOrCreateAttrRange(const CLunexString& attributeName) {
-  if (CQNRange* range = GetAttrRange(attributeName)) return range;
   IQNObject* item = Item(attributeName);
-  if (item == nullptr) return nullptr;
-  IQNObject* made = CQNObjectFactory::Instance().CreateById(kObjTypeRange);
-  auto* range = dynamic_cast<CQNRange*>(item->SetRange(made, false, true));
-  if (range == nullptr) CQNObjectFactory::Instance().Destroy(made);
-  return range;
+  return item != nullptr ? GetOrCreateConfiguratorRange(*item) : nullptr;
 }
 
 CCFGObject* CCFGObject::GetCFGObject(const CLunexString& path) {
@@ -459,7 +441,7 @@ bool CCFGObject::ResetFromPrototype() {
   CQNContainer::operator=(*prototype);
   (void)SetOwner(owner);
   m_childNodes.clear();
-  (void)SetValue("STATUS", CVariant(kResetStatus), nullptr);
+  (void)SetValue("STATUS", CVariant(kConfigObjectResetStatus), nullptr);
   (void)SetValue("ISINIT", CVariant(false), nullptr);
   (void)SetValue("OWNERATTR", CVariant(ownerAttribute), nullptr);
   CQNObjectFactory& factory = CQNObjectFactory::Instance();

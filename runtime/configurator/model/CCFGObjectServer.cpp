@@ -9,6 +9,7 @@
 #include "configurator/model/CCFGObject.h"
 #include "configurator/model/ConfiguratorStatements.h"
 #include "configurator/model/internal/ConfiguratorDatabase.h"
+#include "configurator/model/internal/ConfiguratorObjectSupport.h"
 #include "foundation/data/IRecSet.h"
 
 std::unique_ptr<IQNCfgObjectServer> CCFGObjectServer::Make(CDataServer& dataServer) {
@@ -55,15 +56,6 @@ CCFGObject* CCFGObjectServer::LoadObject(const CLunexString& ident) {
 }
 
 namespace {
-
-// The attribute's range, made and owned by it when it has none; null when none can be made.
-CQNRange* ConfigAttributeRange(IQNObject& attribute) {
-  if (auto* range = dynamic_cast<CQNRange*>(attribute.GetRange())) return range;
-  IQNObject* made = CQNObjectFactory::Instance().CreateById(kObjTypeRange);
-  auto* range = dynamic_cast<CQNRange*>(attribute.SetRange(made, false, true));
-  if (range == nullptr) CQNObjectFactory::Instance().Destroy(made);
-  return range;
-}
 
 // VISIBLE of a new item: an attribute carrying the condition, RAW true, or plain true.
 void SetConfigItemVisible(CQNContainer& item, void* condition) {
@@ -118,7 +110,7 @@ int CCFGObject::LoadAttributes(CDBRecSet& rows) {
     IQNObject* attribute = data != nullptr ? data->AttributeObject(name) : nullptr;
     if (ConfiguratorFieldText(rows, controlField) == "EDIT" && !minimum.empty() && !maximum.empty() &&
         dynamic_cast<CQNAttribute*>(attribute) != nullptr) {
-      if (CQNRange* range = ConfigAttributeRange(*attribute))
+      if (CQNRange* range = GetOrCreateConfiguratorRange(*attribute))
         (void)range->SetInterval(CVariant(CVariant(minimum).ToDouble()),
                                  CVariant(CVariant(maximum).ToDouble()), true, true);
     }
