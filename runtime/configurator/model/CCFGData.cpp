@@ -5,9 +5,7 @@
 
 #include "catalogue/dataserver/CDataServer.h"
 #include "catalogue/format/IFormat.h"
-#include "catalogue/objects/CObjProxy.h"
 #include "catalogue/objects/CQNAttribute.h"
-#include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CQNRange.h"
 #include "configurator/model/CCFGObject.h"
 #include "configurator/model/CTypeCodeReplacer.h"
@@ -440,20 +438,8 @@ bool CCFGData::ResetFromPrototype() {
   CDataServer* dataServer = GetConfiguratorDataServer();
   CQNContainer* prototype = dataServer != nullptr ? dataServer->GetConfigurationData(GetId()) : nullptr;
   if (prototype == nullptr || prototype == this) return false;
-  IQNObject* owner = GetOwner(-1);
-  IQNObject* root = nullptr;
-  if (auto* proxy = dynamic_cast<CObjProxy*>(AttributeObject("ROOT"))) root = proxy->GetTarget(false);
-  const CLunexString ownerAttribute = GetValueText("OWNERATTR", nullptr, nullptr);
-  Clear();
-  CQNContainer::operator=(*prototype);
-  (void)SetOwner(owner);
+  (void)ReplaceWithConfiguratorPrototype(*this, *prototype);
   (void)SetValue("BISINIT", CVariant(false), nullptr);
-  if (root != nullptr) {
-    IQNObject* rootProxy =
-        CQNObjectFactory::Instance().CreateFrom(root, this, CQNObjectFactory::kCreateProxy);
-    if (rootProxy != nullptr && !AddChild("ROOT", rootProxy)) CQNObjectFactory::Instance().Destroy(rootProxy);
-  }
-  (void)SetValue("OWNERATTR", CVariant(ownerAttribute), nullptr);
   (void)LoadExtraInfo();
   m_childNodes.clear();
   m_valueCounts.clear();

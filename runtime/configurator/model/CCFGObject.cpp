@@ -5,8 +5,6 @@
 #include <cstdlib>
 
 #include "catalogue/dataserver/CDataServer.h"
-#include "catalogue/objects/CObjProxy.h"
-#include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CQNRange.h"
 #include "configurator/model/CCFGBom.h"
 #include "configurator/model/CCFGData.h"
@@ -433,22 +431,10 @@ bool CCFGObject::ResetFromPrototype() {
   auto* prototype =
       dataServer != nullptr ? dynamic_cast<CCFGObject*>(dataServer->GetCfgObjectPrototype(GetId())) : nullptr;
   if (prototype == nullptr || prototype == this) return false;
-  IQNObject* owner = GetOwner(-1);
-  IQNObject* root = nullptr;
-  if (auto* proxy = dynamic_cast<CObjProxy*>(Item("ROOT"))) root = proxy->GetTarget(false);
-  const CLunexString ownerAttribute = GetValueText("OWNERATTR", nullptr, nullptr);
-  Clear();
-  CQNContainer::operator=(*prototype);
-  (void)SetOwner(owner);
+  const CLunexString ownerAttribute = ReplaceWithConfiguratorPrototype(*this, *prototype);
   m_childNodes.clear();
   (void)SetValue("STATUS", CVariant(kConfigObjectResetStatus), nullptr);
   (void)SetValue("ISINIT", CVariant(false), nullptr);
-  (void)SetValue("OWNERATTR", CVariant(ownerAttribute), nullptr);
-  CQNObjectFactory& factory = CQNObjectFactory::Instance();
-  IQNObject* made = factory.CreateById(kObjTypeObjProxy);
-  auto* rootProxy = dynamic_cast<CObjProxy*>(made);
-  if (rootProxy == nullptr || !rootProxy->SetTarget(root) || !AddChild("ROOT", rootProxy))
-    factory.Destroy(made);
   if (auto* parent = dynamic_cast<CCFGObject*>(GetOwner(kObjTypeCFGObject))) {
     if (CCFGBom* parentBill = parent->GetBOM()) {
       (void)parentBill->LinkChildBom(ownerAttribute, parent->IndexOfChild(ownerAttribute, this), GetBOM());
