@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/objects/CContextInfo.h"
 #include "catalogue/objects/CObjProxy.h"
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CQNSeqContainer.h"
@@ -167,6 +168,71 @@ TEST_F(CCFGObjectTest, TheChildNodeIteratorIsOfferedForItsExactKindOnly) {
   EXPECT_EQ(iterator->GetKey(), "KIDS");
   EXPECT_FALSE(iterator->Next());
   EXPECT_TRUE(iterator->IsEnd());
+}
+
+TEST_F(CCFGObjectTest, FindVisibleNodeSearchesAsDeepAsItIsTold) {
+  // ROOTOBJ -> KIDS -> MID -> KIDS -> X, every object visible at its level; the ranges own the children.
+  const auto makeVisible = [](CCFGObject& object, const char* ident) {
+    EXPECT_TRUE(object.SetId(ident));
+    for (const char* name : {"VIEW_LEVEL", "MAXVIEW_LEVEL"})
+      EXPECT_TRUE(object.SetValue(name, CVariant(1), nullptr));
+    EXPECT_TRUE(object.SetValue("VISIBLE", CVariant(true), nullptr));
+  };
+  const auto addChild = [](CCFGObject& parent, CCFGObject* child) {
+    CQNContainer* item = AddObjectItem(parent, "KIDS", {{"OBJTYPE", CVariant(1)}});
+    auto* range = new CQNRange();
+    EXPECT_GE(range->Add(CVariant(static_cast<IQNObject*>(child))), 0);
+    EXPECT_NE(item->SetRange(range, false, true), nullptr);
+  };
+  CCFGObject root;
+  auto* middle = new CCFGObject();
+  auto* leaf = new CCFGObject();
+  makeVisible(root, "ROOTOBJ");
+  makeVisible(*middle, "MID");
+  makeVisible(*leaf, "X");
+  addChild(*middle, leaf);
+  addChild(root, middle);
+  EXPECT_TRUE(root.FindVisibleNode("ROOTOBJ", 0));
+  EXPECT_FALSE(root.FindVisibleNode("X", 0));
+  EXPECT_FALSE(root.FindVisibleNode("X", 1));
+  EXPECT_TRUE(root.FindVisibleNode("X", 2));
+  EXPECT_TRUE(root.FindVisibleNode("X", -1));
+  EXPECT_EQ(root.GetChildNodes().count("MID"), 1u);
+  EXPECT_EQ(leaf->GetDepth(), 2);
+  ASSERT_TRUE(leaf->SetValue("VISIBLE", CVariant(false), nullptr));
+  EXPECT_FALSE(root.FindVisibleNode("X", -1));
+  EXPECT_FALSE(root.FindVisibleNode("", -1));
+}
+
+TEST_F(CCFGObjectTest, AttributeConditionsHideAndDisableAsTheEffectSwitchSays) {
+  CCFGObject object;
+  CCFGData data("D");
+  ASSERT_TRUE(data.SetValue("W", CVariant("off"), nullptr));
+  CQNContainer* item = AddObjectItem(object, "A", {{"OBJTYPE", CVariant(2)}});
+  auto* visible = new CQNAttribute();
+  ASSERT_TRUE(visible->SetValue("RAW", CVariant(true), nullptr));
+  ASSERT_TRUE(visible->SetCondition(Conditions().GetOrCreateComplex("WHEN_ON")));
+  ASSERT_TRUE(item->AddChild("VISIBLE", visible));
+  CLunexString session = "SN1";
+  CContextInfo context;
+  context.ObjectRef("CFGDATA_THIS") = &data;
+  context.SetSession(&session);
+
+  CConfiguratorSwitches::SetConditionEffectFlags(CConfiguratorSwitches::kEffectHide |
+                                                 CConfiguratorSwitches::kEffectDisable);
+  ASSERT_TRUE(object.EvaluateAttrConditions(&context));
+  EXPECT_FALSE(object.GetAttrVisibleFlag("A"));
+  EXPECT_TRUE(object.IsAttrGuiDisabled("A"));
+  ASSERT_TRUE(data.SetValue("W", CVariant("on"), nullptr));
+  ASSERT_TRUE(object.EvaluateAttrConditions(&context));
+  EXPECT_TRUE(object.GetAttrVisibleFlag("A"));
+  EXPECT_FALSE(object.IsAttrGuiDisabled("A"));
+  // Only the disable bit: the flag stays, the GUI state follows.
+  CConfiguratorSwitches::SetConditionEffectFlags(CConfiguratorSwitches::kEffectDisable);
+  ASSERT_TRUE(data.SetValue("W", CVariant("off"), nullptr));
+  ASSERT_TRUE(object.EvaluateAttrConditions(&context));
+  EXPECT_TRUE(object.GetAttrVisibleFlag("A"));
+  EXPECT_TRUE(object.IsAttrGuiDisabled("A"));
 }
 
 TEST_F(CCFGObjectTest, TheServerLoadsStructureAndRetriesIdentsWithoutIt) {
