@@ -77,10 +77,10 @@ constexpr CObjectClassRow kObjectClasses[] = {
     ObjectClassRow<CQNTechvector3D>(kObjTypeTechvector3D),
     ObjectClassRow<CQNSeqContainer>(kObjTypeSeqContainer),
     ObjectClassRow<COpTextReplacer>(kObjTypeOpTextReplacer),
-    ObjectClassRow<CCFGObject>(kObjTypeCFGObject),
+    ObjectClassRow<CCFGObjectContainer>(kObjTypeCFGObject),
     ObjectClassRow<CCFGDataContainer>(kObjTypeCFGData),
     ObjectClassRow<CQNConfiguration>(kObjTypeConfiguration),
-    ObjectClassRow<CCFGBom>(kObjTypeCFGBom),
+    ObjectClassRow<CCFGBomContainer>(kObjTypeCFGBom),
     ObjectClassRow<CQNZTable>(kObjTypeZTable),
     ObjectClassRow<CQNDocIndexSearch>(kObjTypeDocIndexSearch),
 };

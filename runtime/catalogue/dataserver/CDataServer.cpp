@@ -25,6 +25,7 @@ namespace {
 
 // The condition server maker the configurator installs at start-up; null until then.
 CDataServer::ConditionServerMaker g_conditionServerMaker = nullptr;
+CDataServer::CfgObjectServerMaker g_cfgObjectServerMaker = nullptr;
 
 // Value places are "@s" (DataServerSql.h); table and column names stand in the texts.
 constexpr const char* kServerChildrenStatement =
@@ -137,7 +138,9 @@ CDataServer::CDataServer(CDBServer* dbServer)
 
 CDataServer::~CDataServer() {
   if (GetCurrentDataServer() == this) SetCurrentDataServer(nullptr);
-  // Trees first: their nodes point at cached containers, which go next.
+  // The prototypes first: they are copies of cached containers and hold their conditions.
+  m_cfgObjectServer.reset();
+  // Trees next: their nodes point at cached containers, which go next.
   m_trees.clear();
   m_defaultTree = nullptr;
   m_cache.DeleteAll();
@@ -232,11 +235,20 @@ bool CDataServer::Init() {
   m_scritProfileServer = std::make_unique<CSCritProfileServer>(this);
   m_conditionServer.reset();
   if (ConditionServerMaker maker = g_conditionServerMaker) m_conditionServer = maker(*this);
+  m_cfgObjectServer.reset();
+  if (CfgObjectServerMaker maker = g_cfgObjectServerMaker) m_cfgObjectServer = maker(*this);
   m_initialized = true;
   return true;
 }
 
 void CDataServer::SetConditionServerMaker(ConditionServerMaker maker) { g_conditionServerMaker = maker; }
+
+void CDataServer::SetCfgObjectServerMaker(CfgObjectServerMaker maker) { g_cfgObjectServerMaker = maker; }
+
+IQNObject* CDataServer::GetCfgObjectPrototype(const CLunexString& ident) {
+  if (m_cfgObjectServer == nullptr || ident.empty()) return nullptr;
+  return m_cfgObjectServer->GetObject(ident);
+}
 
 CConditionComplex* CDataServer::GetConditionComplex(const CLunexString& id) {
   if (m_conditionServer == nullptr || id.empty()) return nullptr;

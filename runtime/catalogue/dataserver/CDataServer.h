@@ -71,8 +71,20 @@ public:
   virtual CConditionComplex* GetOrCreateComplex(const CLunexString& id) = 0;
 };
 
+// The configurator's configuration object server as the data server holds it: the prototype
+// configuration object of each object ident, built from the configurator tables once and kept.
+// Installed like the condition server (CDataServer::SetCfgObjectServerMaker).
+class IQNCfgObjectServer {
+public:
+  virtual ~IQNCfgObjectServer() = default;
+  // The cached prototype of the ident, loaded on a miss; null (and nothing cached) when the
+  // ident has no object row or no structure row.
+  virtual IQNObject* GetObject(const CLunexString& ident) = 0;
+};
+
 class CDataServer : public IQNPDataServer {
 public:
+  using CfgObjectServerMaker = std::unique_ptr<IQNCfgObjectServer> (*)(CDataServer& dataServer);
   // Makes the condition server for the data server that calls it (which outlives it).
   using ConditionServerMaker = std::unique_ptr<IQNConditionServer> (*)(CDataServer& dataServer);
   using CContainerTree = CTree<CQNContainer*>;
@@ -111,6 +123,12 @@ public:
   IQNConditionServer* GetConditionServer() const { return m_conditionServer.get(); }
   // The condition server's complex of the id; null without a condition server or for an empty id.
   CConditionComplex* GetConditionComplex(const CLunexString& id);
+  // The maker Init uses for the configuration object server; null (the default) makes none.
+  static void SetCfgObjectServerMaker(CfgObjectServerMaker maker);
+  IQNCfgObjectServer* GetCfgObjectServer() const { return m_cfgObjectServer.get(); }
+  // The configuration object server's prototype of the ident; null without the server, for an
+  // empty ident or an ident it cannot load.
+  IQNObject* GetCfgObjectPrototype(const CLunexString& ident);
   // The object registered under the name (templates such as "CFG_EXTRAINFO", static extra
   // information): the cached container of that id, or null.
   CQNContainer* FindObjectDescription(const CLunexString& name) { return FindContainer(name); }
@@ -291,6 +309,7 @@ private:
   std::unique_ptr<CDataDescriptionServer> m_descriptionServer;
   std::unique_ptr<CSCritProfileServer> m_scritProfileServer;
   std::unique_ptr<IQNConditionServer> m_conditionServer;
+  std::unique_ptr<IQNCfgObjectServer> m_cfgObjectServer;
 
   // The prepared statements: names in, value places "@s" (filled in one pass by FillSql).
   CLunexString m_childrenStatement;

@@ -281,6 +281,15 @@ bool CQNSeqContainer::Append(const CLunexString& name, IQNObject* object, bool b
   return true;
 }
 
+bool CQNSeqContainer::AppendOwned(const CLunexString& name, const CVariant& value) {
+  return AppendEntry(name, value, true);
+}
+
+bool CQNSeqContainer::SetOwnedAt(int position, const CVariant& value) {
+  if (position < 0 || position >= static_cast<int>(m_entries.size())) return false;
+  return ReplaceEntryAt(position, value, true);
+}
+
 bool CQNSeqContainer::Erase(const CLunexString& name) {
   auto found = m_index.find(name);
   if (found == m_index.end()) return false;

@@ -101,6 +101,12 @@ public:
   // sequence, the object's id becomes the name and its owner this sequence. False, nothing
   // appended, for this sequence or an object above it in its owner chain.
   [[nodiscard]] bool Append(const CLunexString& name, IQNObject* object, bool bind);
+  // Appends the value under the name; an object value becomes owned by this sequence (deleted
+  // with its entry). False, nothing appended, for an object that would close an owner cycle.
+  [[nodiscard]] bool AppendOwned(const CLunexString& name, const CVariant& value);
+  // Entry n takes the value, an object value owned as AppendOwned does; the old object is
+  // deleted when owned. False for a position outside or an object that would close a cycle.
+  [[nodiscard]] bool SetOwnedAt(int position, const CVariant& value);
   // Removes the entry (the first of the name), deleting its object when owned; false when there
   // is none.
   [[nodiscard]] bool Erase(const CLunexString& name);

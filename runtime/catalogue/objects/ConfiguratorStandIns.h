@@ -1,27 +1,28 @@
 // ConfiguratorStandIns.h - the configurator's four catalogue object classes as plain containers.
 //
-// The object factory creates and copies CCFGObject (64), CCFGDataContainer (66), CQNConfiguration
-// (67) and CCFGBom (68) by type id. Each is a CQNContainer that answers its own type id, with the
-// container's named values, owned children, copies and observer, and adds no behaviour of its
-// own. The configuration data's rule that NAME.VALUE reads the text value of its attribute NAME
-// is the container's own path look-up. Nothing here should grow beyond what the factory, the
-// data server and the formatters need.
+// The object factory creates and copies CCFGObjectContainer (64), CCFGDataContainer (66),
+// CQNConfiguration (67) and CCFGBomContainer (68) by type id. Each is a CQNContainer that answers its own
+// type id, with the container's named values, owned children, copies and observer, and adds no behaviour of
+// its own. The configuration data's rule that NAME.VALUE reads the text value of its attribute NAME is the
+// container's own path look-up. Nothing here should grow beyond what the factory, the data server and the
+// formatters need.
 //
 // The configurator sits above the catalogue and puts its own classes in the factory's place of
 // these (CQNObjectFactory::ReplaceClass) when the program starts. Its configuration data derives
-// from CCFGDataContainer, so the data server, which makes configuration data through the factory,
+// from CCFGDataContainer, its configuration object from CCFGObjectContainer and its bill of
+// materials from CCFGBomContainer, so the data server, which makes these through the factory,
 // handles either class the same way.
 #pragma once
 
 #include "catalogue/objects/CQNContainer.h"
 
-// An empty configuration object.
-class CCFGObject : public CQNContainer {
+// An empty configuration object; the base of the configurator's CCFGObject.
+class CCFGObjectContainer : public CQNContainer {
 public:
-  CCFGObject() = default;
-  CCFGObject(const CCFGObject& other) = default;
-  CCFGObject& operator=(const CCFGObject&) = delete;
-  IQNObject* Clone() const override { return new CCFGObject(*this); }
+  CCFGObjectContainer() = default;
+  CCFGObjectContainer(const CCFGObjectContainer& other) = default;
+  CCFGObjectContainer& operator=(const CCFGObjectContainer&) = delete;
+  IQNObject* Clone() const override { return new CCFGObjectContainer(*this); }
   int GetTypeId() const override { return kObjTypeCFGObject; }
 };
 
@@ -46,12 +47,12 @@ public:
   int GetTypeId() const override { return kObjTypeConfiguration; }
 };
 
-// A bill of material.
-class CCFGBom : public CQNContainer {
+// A bill of materials; the base of the configurator's CCFGBom.
+class CCFGBomContainer : public CQNContainer {
 public:
-  CCFGBom() = default;
-  CCFGBom(const CCFGBom& other) = default;
-  CCFGBom& operator=(const CCFGBom&) = delete;
-  IQNObject* Clone() const override { return new CCFGBom(*this); }
+  CCFGBomContainer() = default;
+  CCFGBomContainer(const CCFGBomContainer& other) = default;
+  CCFGBomContainer& operator=(const CCFGBomContainer&) = delete;
+  IQNObject* Clone() const override { return new CCFGBomContainer(*this); }
   int GetTypeId() const override { return kObjTypeCFGBom; }
 };

@@ -142,7 +142,7 @@ TEST(CQNObjectFactoryTest, ShapedAttribute) {
   ASSERT_TRUE(source.SetValue("RAW", CVariant(3.5), nullptr));
   ASSERT_TRUE(source.SetOperator(&op));
   ASSERT_TRUE(source.SetFlags(CQNAttribute::kFlagMultiValued, true));
-  CCFGObject owner;
+  CCFGObjectContainer owner;
   FactoryTestObjectPtr shaped(
       FactoryUnderTest().CreateFrom(&source, &owner, CQNObjectFactory::kCreateShaped));
   auto* attribute = dynamic_cast<CQNAttribute*>(shaped.get());
@@ -159,7 +159,7 @@ TEST(CQNObjectFactoryTest, ShapedAttribute) {
 
 // Mode 3 stands a proxy in for any source, also one the factory cannot copy.
 TEST(CQNObjectFactoryTest, ProxyMode) {
-  CCFGObject owner;
+  CCFGObjectContainer owner;
   for (int typeId : {static_cast<int>(kObjTypeCFGData), 61}) {
     SCOPED_TRACE(typeId);
     FactoryTestObjectPtr source(typeId == 61 ? new CFactoryTestObject(61, nullptr)
@@ -177,7 +177,7 @@ TEST(CQNObjectFactoryTest, ProxyMode) {
 }
 
 TEST(CQNObjectFactoryTest, NullSourceGivesNullInEveryMode) {
-  CCFGObject owner;
+  CCFGObjectContainer owner;
   for (int mode : {0, 1, 2, 3, 4, -1}) {
     SCOPED_TRACE(mode);
     EXPECT_EQ(FactoryUnderTest().CreateFrom(nullptr, &owner, mode), nullptr);
@@ -190,7 +190,7 @@ TEST(CQNObjectFactoryTest, NullSourceGivesNullInEveryMode) {
 // to the owner passed in, not to the source's owner.
 TEST(CQNObjectFactoryTest, CreateFromModes) {
   CQNConfiguration sourceOwner;
-  CCFGObject newOwner;
+  CCFGObjectContainer newOwner;
   struct Case {
     int mode;
     const char* expectedId;
@@ -282,7 +282,7 @@ TEST(CQNObjectFactoryTest, DestroyDeletesAndIgnoresNull) {
 TEST(IQNObjectTest, GetOwnerFollowsTheChain) {
   CQNConfiguration configuration;
   CCFGDataContainer data;
-  CCFGObject object;
+  CCFGObjectContainer object;
   CFactoryTestObject leaf(61, nullptr);
   ASSERT_TRUE(data.SetOwner(&configuration));
   ASSERT_TRUE(object.SetOwner(&data));

@@ -141,6 +141,26 @@ TEST(CQNSeqContainerTest, OwnedEntriesAndErase) {
   EXPECT_EQ(destroyed, 3);
 }
 
+TEST(CQNSeqContainerTest, AppendOwnedAndSetOwnedAtTakeAnyObject) {
+  int destroyed = 0;
+  {
+    CQNSeqContainer sequence;
+    // Names that read as positions or paths stay names.
+    ASSERT_TRUE(sequence.AppendOwned("0.5", CVariant(2.5)));
+    auto* first = new CCountedTestObject(48, &destroyed);
+    ASSERT_TRUE(sequence.AppendOwned("P", CVariant(first)));
+    EXPECT_EQ(first->GetOwner(-1), &sequence);
+    EXPECT_EQ(sequence.GetEntries()[0].name, "0.5");
+    ASSERT_TRUE(sequence.SetOwnedAt(1, CVariant(new CCountedTestObject(48, &destroyed))));
+    EXPECT_EQ(destroyed, 1);
+    ASSERT_TRUE(sequence.SetOwnedAt(0, CVariant(4)));
+    EXPECT_EQ(sequence.GetEntries()[0].value.ToInt(), 4);
+    EXPECT_FALSE(sequence.SetOwnedAt(2, CVariant(1)));
+    EXPECT_FALSE(sequence.AppendOwned("SELF", CVariant(static_cast<IQNObject*>(&sequence))));
+  }
+  EXPECT_EQ(destroyed, 2);
+}
+
 TEST(CQNSeqContainerTest, RangeEntry) {
   int destroyed = 0;
   CCountedTestObject shared(55, &destroyed);

@@ -5,14 +5,13 @@
 
 #include "catalogue/dataserver/CDataServer.h"
 #include "catalogue/format/IFormat.h"
-#include "catalogue/objects/CObjProxy.h"
 #include "catalogue/objects/CQNAttribute.h"
-#include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CQNRange.h"
+#include "configurator/model/CCFGObject.h"
+#include "configurator/model/CTypeCodeReplacer.h"
 #include "configurator/model/internal/ConfiguratorDatabase.h"
+#include "configurator/model/internal/ConfiguratorObjectSupport.h"
 #include "foundation/data/IRecSet.h"
-#include "script/engine/manager/QNBExecuter.h"
-#include "script/engine/values/OBVal.h"
 
 namespace {
 
@@ -70,13 +69,8 @@ CCFGData* CCFGData::GetCFGData(const CLunexString& path) {
 }
 
 CQNRange* CCFGData::GetOrCreateAttrRange(const CLunexString& attributeName) {
-  if (CQNRange* range = GetAttrRange(attributeName)) return range;
   IQNObject* attribute = AttributeObject(attributeName);
-  if (attribute == nullptr) return nullptr;
-  IQNObject* made = CQNObjectFactory::Instance().CreateById(kObjTypeRange);
-  auto* range = dynamic_cast<CQNRange*>(attribute->SetRange(made, false, true));
-  if (range == nullptr) CQNObjectFactory::Instance().Destroy(made);
-  return range;
+  return attribute != nullptr ? GetOrCreateConfiguratorRange(*attribute) : nullptr;
 }
 
 // ---- Counting --------------------------------------------------------------------------------
@@ -140,16 +134,9 @@ int CCFGData::NotifyObject(int phase, IQNObject* object) {
 
 bool CCFGData::OnLoaded() {
   const bool counted = CountValues() > 0;
-  CLunexString session;
-  if (IQNObject* configuration = GetOwner(kObjTypeConfiguration)) {
-    session = configuration->GetValueText("SESSION", nullptr, nullptr);
-  }
-  if (QNBExecuter* executer = QNBExecuter::GetInstance()) {
-    // The script class of configuration data is not there yet, so the event runs without
-    // CFGDATA_THIS; a missing script only writes the executer's own log line.
-    QNB::OBVal result;
-    (void)executer->ExecScript(result, nullptr, session.c_str(), kConfigDataLoadedEvent, nullptr);
-  }
+  // The script class of configuration data is not there yet, so the event runs without
+  // CFGDATA_THIS.
+  RunConfiguratorScriptEvent(*this, kConfigDataLoadedEvent);
   return counted;
 }
 
@@ -393,8 +380,14 @@ bool CCFGData::AppendValueTypeCode(IQNObject* owner, const CLunexString& attribu
     CLunexString typeCode = object->GetExInfo()->GetValueText("TYPECODE.TRANS", nullptr, nullptr);
     (void)typeCode.Replace("<BR>", "\n");
     (void)typeCode.Replace("<br>", "\n");
-    // The type-code replacer ("($" ... "$)") is not part of the model yet: the template is
-    // appended as it stands.
+    auto* configObject = dynamic_cast<CCFGObject*>(owner);
+    if (configObject != nullptr && typeCode.find("($") != std::string::npos) {
+      CTypeCodeReplacer replacer(configObject, this, typeCode.find("{{") != std::string::npos);
+      if (auto* formatString = dynamic_cast<CFormatString*>(format))
+        (void)replacer.SetFormat(formatString->GetFormatText());
+      (void)replacer.SetMarkers("($", "$)");
+      (void)replacer.Replace(typeCode, nullptr);
+    }
     output += typeCode;
     return true;
   }
@@ -445,20 +438,8 @@ bool CCFGData::ResetFromPrototype() {
   CDataServer* dataServer = GetConfiguratorDataServer();
   CQNContainer* prototype = dataServer != nullptr ? dataServer->GetConfigurationData(GetId()) : nullptr;
   if (prototype == nullptr || prototype == this) return false;
-  IQNObject* owner = GetOwner(-1);
-  IQNObject* root = nullptr;
-  if (auto* proxy = dynamic_cast<CObjProxy*>(AttributeObject("ROOT"))) root = proxy->GetTarget(false);
-  const CLunexString ownerAttribute = GetValueText("OWNERATTR", nullptr, nullptr);
-  Clear();
-  CQNContainer::operator=(*prototype);
-  (void)SetOwner(owner);
+  (void)ReplaceWithConfiguratorPrototype(*this, *prototype);
   (void)SetValue("BISINIT", CVariant(false), nullptr);
-  if (root != nullptr) {
-    IQNObject* rootProxy =
-        CQNObjectFactory::Instance().CreateFrom(root, this, CQNObjectFactory::kCreateProxy);
-    if (rootProxy != nullptr && !AddChild("ROOT", rootProxy)) CQNObjectFactory::Instance().Destroy(rootProxy);
-  }
-  (void)SetValue("OWNERATTR", CVariant(ownerAttribute), nullptr);
   (void)LoadExtraInfo();
   m_childNodes.clear();
   m_valueCounts.clear();

@@ -81,7 +81,8 @@ public:
                                bool intervalResult);
   virtual bool IsValueSelectedAnywhere(const CLunexString& value, int depth);
   // Appends the type-code text of one value of the attribute (owner: the configuration object
-  // that asks; format: optional). A template is appended as it stands.
+  // that asks; format: optional). A template of the value's extra information that references
+  // attributes ("($" name "$)") is expanded against the owner and this data.
   virtual bool AppendValueTypeCode(IQNObject* owner, const CLunexString& attributeName, const CVariant& value,
                                    CLunexString& output, IFormat* format);
   virtual bool AppendAttributeTypeCode(IQNObject* owner, const CLunexString& attributeName,
@@ -122,9 +123,10 @@ public:
   void SetStateFlag(int mask, bool on);
   [[nodiscard]] bool SetAttributeDisabled(const CLunexString& attributeName, bool on);
 
-private:
   // The attribute object of the name, or null for a missing or plain value.
   IQNObject* AttributeObject(const CLunexString& attributeName) const;
+
+private:
   // The configuration data in the ranges of the child-object attributes, in name order.
   std::vector<CCFGData*> ChildData();
   // Fills the child-node index from the ranges when it is empty.

@@ -8,6 +8,7 @@ namespace {
 bool g_conditionsOn = true;
 uint32_t g_conditionEffectFlags = 0;
 bool g_ignoreUnassignedAttributes = false;
+bool g_bomDisabled = false;
 
 CLunexString& RawItemNameSwitch() {
   static CLunexString name = "RAW";
@@ -22,6 +23,8 @@ void CConfiguratorSwitches::SetConditionEffectFlags(uint32_t flags) { g_conditio
 uint32_t CConfiguratorSwitches::GetConditionEffectFlags() { return g_conditionEffectFlags; }
 void CConfiguratorSwitches::SetIgnoreUnassignedAttributes(bool on) { g_ignoreUnassignedAttributes = on; }
 bool CConfiguratorSwitches::IsIgnoringUnassignedAttributes() { return g_ignoreUnassignedAttributes; }
+void CConfiguratorSwitches::SetBomDisabled(bool on) { g_bomDisabled = on; }
+bool CConfiguratorSwitches::IsBomDisabled() { return g_bomDisabled; }
 void CConfiguratorSwitches::SetRawItemName(const CLunexString& name) { RawItemNameSwitch() = name; }
 const CLunexString& CConfiguratorSwitches::GetRawItemName() { return RawItemNameSwitch(); }
 

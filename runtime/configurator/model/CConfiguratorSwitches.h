@@ -25,6 +25,9 @@ public:
   // Conditions whose left operand has no value count as true; off at start.
   static void SetIgnoreUnassignedAttributes(bool on);
   static bool IsIgnoringUnassignedAttributes();
+  // CATALOG.CONFIG.DISABLEBOM: bills of materials are neither linked nor recomputed; off at start.
+  static void SetBomDisabled(bool on);
+  static bool IsBomDisabled();
   // The item name of an attribute's raw value that conditions read; "RAW" at start.
   static void SetRawItemName(const CLunexString& name);
   static const CLunexString& GetRawItemName();

@@ -4,18 +4,25 @@
 #include "catalogue/dataserver/CDataServer.h"
 #include "catalogue/objects/CQNAttribute.h"
 #include "catalogue/objects/CQNObjectFactory.h"
+#include "configurator/model/CCFGBom.h"
 #include "configurator/model/CCFGData.h"
+#include "configurator/model/CCFGObject.h"
+#include "configurator/model/CCFGObjectServer.h"
 #include "configurator/model/CCondition.h"
 #include "configurator/model/CQNConditionServer.h"
 #include "configurator/model/internal/ConfiguratorDatabase.h"
 
 namespace {
 
-IQNObject* CreateConfiguratorData() { return new CCFGData(); }
+template <class T>
+IQNObject* CreateConfiguratorObject() {
+  return new T();
+}
 
-IQNObject* CopyConfiguratorData(const IQNObject& source) {
-  const auto* data = dynamic_cast<const CCFGData*>(&source);
-  return data != nullptr ? new CCFGData(*data) : nullptr;
+template <class T>
+IQNObject* CopyConfiguratorObject(const IQNObject& source) {
+  const auto* object = dynamic_cast<const T*>(&source);
+  return object != nullptr ? new T(*object) : nullptr;
 }
 
 // The complex of a condition id in the current data server's condition server. Its rows are
@@ -28,13 +35,21 @@ void* LookUpConfiguratorCondition(const CLunexString& complexId) {
 }  // namespace
 
 void InstallConfigurator() {
-  CQNObjectFactory::Instance().ReplaceClass(kObjTypeCFGData, &CreateConfiguratorData, &CopyConfiguratorData);
+  CQNObjectFactory& factory = CQNObjectFactory::Instance();
+  factory.ReplaceClass(kObjTypeCFGData, &CreateConfiguratorObject<CCFGData>,
+                       &CopyConfiguratorObject<CCFGData>);
+  factory.ReplaceClass(kObjTypeCFGObject, &CreateConfiguratorObject<CCFGObject>,
+                       &CopyConfiguratorObject<CCFGObject>);
+  factory.ReplaceClass(kObjTypeCFGBom, &CreateConfiguratorObject<CCFGBom>, &CopyConfiguratorObject<CCFGBom>);
   CDataServer::SetConditionServerMaker(&CQNConditionServer::Make);
+  CDataServer::SetCfgObjectServerMaker(&CCFGObjectServer::Make);
   CQNAttributeServices::SetConditionLookup(&LookUpConfiguratorCondition);
 }
 
 void UninstallConfigurator() {
-  CQNObjectFactory::Instance().RestoreClass(kObjTypeCFGData);
+  for (int typeId : {kObjTypeCFGData, kObjTypeCFGObject, kObjTypeCFGBom})
+    CQNObjectFactory::Instance().RestoreClass(typeId);
   CDataServer::SetConditionServerMaker(nullptr);
+  CDataServer::SetCfgObjectServerMaker(nullptr);
   CQNAttributeServices::SetConditionLookup(nullptr);
 }

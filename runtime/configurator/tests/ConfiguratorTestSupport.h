@@ -1,7 +1,8 @@
 // ConfiguratorTestSupport.h - the catalogue database, servers and log the configurator tests use.
 //
-// One SQLite catalogue made from kConfiguratorCatalogue: the configurator's tables, stored
-// statements for the extra information, a few condition complexes and precondition sets. The
+// One SQLite catalogue made from kConfiguratorCatalogue: the configurator's tables with a few
+// configuration objects, stored statements for the extra information and the bills of
+// materials, a few condition complexes and precondition sets. The
 // fixture opens it as the standard connection, makes a data server with the configurator
 // installed, captures the process log into a file and counts the statements SQLite runs.
 #pragma once
@@ -23,6 +24,7 @@
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/store/CQNSStore.h"
 #include "configurator/model/CCFGData.h"
+#include "configurator/model/CCFGObject.h"
 #include "configurator/model/CConfiguratorSwitches.h"
 #include "configurator/model/CQNConditionServer.h"
 #include "configurator/model/ConfiguratorInstall.h"
@@ -100,7 +102,32 @@ INSERT INTO CFG_EXTRAINFO_ROWS VALUES ('M1', 'PUMP', 1, '10', '1kg'), ('M1', 'PU
   ('M2', 'PUMP', 4, '14', 'd');
 INSERT INTO CFG_EXTENSION_ROWS VALUES ('M1', 'PUMP', 'p1', 'NOTE', 'first');
 
+-- Configuration objects. VIEWS: required EDIT attributes at the view levels 1 and 2. SERVED:
+-- interval bounds, automatic selection and the order of the sort values. EMPTY: no structure.
+INSERT INTO QNTR_CFG_OBJECT VALUES ('VIEWS', 'TXT_VIEWS', 'TC_VIEWS', '', '', '', '', '', ''),
+  ('SERVED', 'TXT_SERVED', 'TC_SERVED', '/', ',', '', '', '', ''),
+  ('EMPTY', 'TXT_EMPTY', '', '', '', '', '', '', '');
+INSERT INTO QNTR_CFG_OBJECT_STRUCTURE (QNCR_IDENT_CFG_OBJECT, QNCR_OBJ_IDENT, QNCR_ID_OBJ_TYPE, QNCR_SORT,
+  QNCR_VIEW_LEVEL, QNCR_BOOL_REQUIRED, QNCR_BOOL_AUTOSELECTED, QNCR_MIN_VALUE, QNCR_MAX_VALUE, QNCR_CARD_MIN,
+  QNCR_SUB_CFG_OBJECT) VALUES
+  ('VIEWS', 'A1', '2', 1, 1, 1, 0, NULL, NULL, 0, NULL), ('VIEWS', 'A2', '2', 2, 2, 1, 0, NULL, NULL, 0, NULL),
+  ('SERVED', 'SIZE', '2', -5, 1, 0, 0, '0', '10', 0, NULL),
+  ('SERVED', 'VOLT', '2', 3, 1, 0, 0, '1', '', 0, NULL),
+  ('SERVED', 'PICK', '2', 7, 1, 0, 1, NULL, NULL, 0, NULL),
+  ('SERVED', 'KEEP', '2', 9, 1, 0, 0, NULL, NULL, 0, NULL),
+  ('SERVED', 'OPTS', '1', -11, 1, 0, 0, NULL, NULL, 2, 'OPT');
+INSERT INTO QNTR_CFG_OBJECT_STRUCTURE_GUI (QNCR_IDENT_CFG_OBJECT, QNCR_OBJ_IDENT, QNCR_ID_CONTROL_TYPE)
+  VALUES ('VIEWS', 'A1', 1), ('VIEWS', 'A2', 1), ('SERVED', 'SIZE', 1), ('SERVED', 'VOLT', 1);
+INSERT INTO QNTR_CFG_CONDITION_COMPLEX VALUES ('C_KEEP', 'SERVED', 'KEEP', '2', '');
+
+-- Materials of the bills of materials: MAT1 in the first statement, MAT2 only in the second.
+CREATE TABLE MATERIALS (MATNR TEXT, ADATA1 TEXT, EPREIS TEXT, MASS TEXT, ALT INTEGER);
+INSERT INTO MATERIALS VALUES ('MAT1', 'MAT1', '12.5', '3', 0), ('MAT2', 'MAT2', '7', '1', 1);
+
 CREATE TABLE SQL_STATEMENTS (id TEXT, sql_statement TEXT, DATENBANK TEXT);
+INSERT INTO SQL_STATEMENTS VALUES ('SQL_BOM_MATNR',
+  'SELECT ADATA1, EPREIS, MASS FROM MATERIALS WHERE MATNR = @ID AND ALT = 0', ''),
+  ('SQL_BOM_MATNR_ALT', 'SELECT ADATA1, EPREIS, MASS FROM MATERIALS WHERE MATNR = @ID AND ALT = 1', '');
 INSERT INTO SQL_STATEMENTS VALUES ('SQL_CFG_OBJ_EXTRAINFO',
   'SELECT QNCR_IDENT_ATTRIBUTE, PRICE, WEIGHT FROM CFG_EXTRAINFO_ROWS WHERE OBJ = @OBJ_IDENT ORDER BY QNCR_IDENT_ATTRIBUTE, N', '');
 INSERT INTO SQL_STATEMENTS VALUES ('SQL_CFG_OBJ_STATICEXTRAINFO',
@@ -110,7 +137,8 @@ INSERT INTO SQL_STATEMENTS VALUES ('SQL_CFG_OBJ_EXTRAINFO_EXTENSION_COMPLETE',
 CREATE TABLE SQL_IN_VARS (SQL_ID TEXT, sql_in_var TEXT, prog_var TEXT, format TEXT, prog_context TEXT);
 INSERT INTO SQL_IN_VARS VALUES ('SQL_CFG_OBJ_EXTRAINFO', '@OBJ_IDENT', 'OBJ_IDENT', 'text', ''),
   ('SQL_CFG_OBJ_STATICEXTRAINFO', '@OBJ_IDENT', 'OBJ_IDENT', 'text', ''),
-  ('SQL_CFG_OBJ_EXTRAINFO_EXTENSION_COMPLETE', '@OBJ_IDENT', 'OBJ_IDENT', 'text', '');
+  ('SQL_CFG_OBJ_EXTRAINFO_EXTENSION_COMPLETE', '@OBJ_IDENT', 'OBJ_IDENT', 'text', ''),
+  ('SQL_BOM_MATNR', '@ID', 'ID', 'text', ''), ('SQL_BOM_MATNR_ALT', '@ID', 'ID', 'text', '');
 )SQL";
 
 // Every statement SQLite starts while a fixture runs, by its text.
@@ -167,6 +195,8 @@ protected:
     CConfiguratorSwitches::SetIgnoreUnassignedAttributes(false);
     CConfiguratorSwitches::SetConditionEffectFlags(0);
     CConfiguratorSwitches::SetConditionsOn(true);
+    CConfiguratorSwitches::SetBomDisabled(false);
+    CRuntimeContext::Instance().SetNumberLocale("");
     CRuntimeContext::Instance().SetCatalogDebug(false);
     QNLogTrace::Destroy();
     sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(TraceConfiguratorConnection));
@@ -232,4 +262,40 @@ inline void AddChildObjectAttribute(CCFGData& parent, const char* name,
   for (CCFGData* child : children) EXPECT_GE(range->Add(CVariant(static_cast<IQNObject*>(child))), 0);
   EXPECT_NE(holder->SetRange(range, false, true), nullptr);
   EXPECT_TRUE(parent.AddChild(name, holder));
+}
+
+// The object descriptions the configuration object server builds from: the base prototype
+// "CFGOBJ" (TYPECODE an attribute, so that its TRANS is the template) and the item prototypes
+// "CFGOBJITEM_OBJ" and "CFGOBJITEM_ATTR" with the columns of the attribute query.
+inline void RegisterConfigObjectPrototypes(CDataServer& dataServer) {
+  CQNContainer* base = dataServer.GetContainer("CFGOBJ");
+  ASSERT_NE(base, nullptr);
+  ASSERT_TRUE(base->AddChild("TYPECODE", new CQNAttribute()));
+  for (const char* name : {"1", "SEPARATOR_PARENT", "SEPARATOR_SISTER", "META_SCRIPT", "TEMPLATE"})
+    ASSERT_TRUE(base->SetValue(name, CVariant(""), nullptr));
+  for (const char* itemName : {"CFGOBJITEM_OBJ", "CFGOBJITEM_ATTR"}) {
+    CQNContainer* item = dataServer.GetContainer(itemName);
+    ASSERT_NE(item, nullptr);
+    for (const char* name : {"ATTRIBUTE", "PROTOTYPE", "CONTROL_TYPE", "MIN_VALUE", "MAX_VALUE"})
+      ASSERT_TRUE(item->SetValue(name, CVariant(""), nullptr));
+    for (const char* name : {"OBJTYPE", "CARD_MIN", "CARD_MAX", "VIEW_LEVEL", "AUTOSELECTED"})
+      ASSERT_TRUE(item->SetValue(name, CVariant(0), nullptr));
+    ASSERT_TRUE(item->SetValue("REQUIRED", CVariant(false), nullptr));
+  }
+}
+
+// An attribute item of the object with the given values; answers the item.
+inline CQNContainer* AddObjectItem(CCFGObject& object, const char* name,
+                                   std::initializer_list<std::pair<const char*, CVariant>> values) {
+  auto* item = new CQNContainer();
+  for (const auto& [key, value] : values) EXPECT_TRUE(item->SetValue(key, value, nullptr));
+  EXPECT_TRUE(object.AddChild(name, item));
+  return item;
+}
+
+// The type-code template of an object, as the object row gives it (an attribute's text).
+inline void SetTypeCodeTemplate(CCFGObject& object, const char* text) {
+  auto* typeCode = new CQNAttribute();
+  EXPECT_TRUE(typeCode->SetValue("RAW", CVariant(text), nullptr));
+  EXPECT_TRUE(object.AddChild("TYPECODE", typeCode));
 }

@@ -228,6 +228,7 @@ void CQuindleUIApp::ReadStartSwitches() {
   m_ignoreUnassignedAttributes = CatalogBool("CATALOG.CONFIG.IGNOREUNASSIGNEDATTRIBUTESINCONDITIONS");
   m_disableBom = CatalogBool("CATALOG.CONFIG.DISABLEBOM");
   CConfiguratorSwitches::SetConditionsOn(m_evaluateConditions);
+  CConfiguratorSwitches::SetBomDisabled(m_disableBom);
   CConfiguratorSwitches::SetIgnoreUnassignedAttributes(m_ignoreUnassignedAttributes);
   CConfiguratorSwitches::SetConditionEffectFlags(
       CConfiguratorSwitches::ParseConditionEffectFlags(CatalogText("CATALOG.CONFIG.CONDITIONEFFECTFLAG")));

@@ -1,0 +1,58 @@
+// ConfiguratorObjectSupport.cpp - owned children, ranges and script events of configurator objects.
+#include "configurator/model/internal/ConfiguratorObjectSupport.h"
+
+#include "catalogue/objects/CObjProxy.h"
+#include "catalogue/objects/CQNContainer.h"
+#include "catalogue/objects/CQNObjectFactory.h"
+#include "catalogue/objects/CQNRange.h"
+#include "script/engine/manager/QNBExecuter.h"
+#include "script/engine/values/OBVal.h"
+
+void AddConfiguratorChildren(CQNContainer& container,
+                             std::initializer_list<std::pair<const char*, int>> children) {
+  CQNObjectFactory& factory = CQNObjectFactory::Instance();
+  for (const auto& [name, typeId] : children) {
+    IQNObject* child = factory.CreateById(typeId);
+    if (child != nullptr && !container.AddChild(name, child)) factory.Destroy(child);
+  }
+}
+
+CQNRange* GetOrCreateConfiguratorRange(IQNObject& object) {
+  if (auto* range = dynamic_cast<CQNRange*>(object.GetRange())) return range;
+  IQNObject* made = CQNObjectFactory::Instance().CreateById(kObjTypeRange);
+  auto* range = dynamic_cast<CQNRange*>(object.SetRange(made, false, true));
+  if (range == nullptr) CQNObjectFactory::Instance().Destroy(made);
+  return range;
+}
+
+CLunexString ReplaceWithConfiguratorPrototype(CQNContainer& object, const CQNContainer& prototype) {
+  IQNObject* owner = object.GetOwner(-1);
+  IQNObject* root = nullptr;
+  auto rootEntry = object.GetEntries().find("ROOT");
+  if (rootEntry != object.GetEntries().end()) {
+    if (auto* proxy = dynamic_cast<CObjProxy*>(rootEntry->second.GetObject())) root = proxy->GetTarget(false);
+  }
+  const CLunexString ownerAttribute = object.GetValueText("OWNERATTR", nullptr, nullptr);
+  object.Clear();
+  object = prototype;
+  (void)object.SetOwner(owner);
+  CQNObjectFactory& factory = CQNObjectFactory::Instance();
+  if (root != nullptr) {
+    IQNObject* rootProxy = factory.CreateFrom(root, &object, CQNObjectFactory::kCreateProxy);
+    if (rootProxy != nullptr && !object.AddChild("ROOT", rootProxy)) factory.Destroy(rootProxy);
+  }
+  // A container always takes a plain value.
+  (void)object.SetValue("OWNERATTR", CVariant(ownerAttribute), nullptr);
+  return ownerAttribute;
+}
+
+void RunConfiguratorScriptEvent(const IQNObject& object, const char* scriptName) {
+  CLunexString session;
+  if (IQNObject* configuration = object.GetOwner(kObjTypeConfiguration)) {
+    session = configuration->GetValueText("SESSION", nullptr, nullptr);
+  }
+  if (QNBExecuter* executer = QNBExecuter::GetInstance()) {
+    QNB::OBVal result;
+    (void)executer->ExecScript(result, nullptr, session.c_str(), scriptName, nullptr);
+  }
+}

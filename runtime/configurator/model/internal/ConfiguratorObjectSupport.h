@@ -1,0 +1,30 @@
+// ConfiguratorObjectSupport.h - small steps the configurator's object classes share.
+//
+// Private to the configurator: making the owned children and ranges of its objects through the
+// object factory, resetting an object from its prototype, and running the catalogue script event of an object
+// in its configuration's session.
+#pragma once
+
+#include <initializer_list>
+#include <utility>
+
+#include "foundation/text/CLunexString.h"
+
+class CQNContainer;
+class CQNRange;
+class IQNObject;
+
+// Every child (name, object type id) made by the factory and added to the container; a child
+// that cannot be made or stored is left out.
+void AddConfiguratorChildren(CQNContainer& container,
+                             std::initializer_list<std::pair<const char*, int>> children);
+// The object's range, else a new one made by the factory and owned by the object; null when
+// none can be stored.
+CQNRange* GetOrCreateConfiguratorRange(IQNObject& object);
+// Empties the object and copies the prototype into it, keeping what places it in its
+// configuration: its owner, OWNERATTR and, when it had one, a ROOT proxy to the same root.
+// Answers the kept OWNERATTR.
+CLunexString ReplaceWithConfiguratorPrototype(CQNContainer& object, const CQNContainer& prototype);
+// Runs the catalogue script of that name in the session of the configuration above the object
+// (none without one). A missing or failing script is the executer's to log.
+void RunConfiguratorScriptEvent(const IQNObject& object, const char* scriptName);
