@@ -226,10 +226,11 @@ bool CServerLibrary::Open(std::string_view absolutePath, std::string& error) {
   return true;
 }
 
-void CServerLibrary::Close() {
-  if (m_handle != nullptr) dlclose(m_handle);
+bool CServerLibrary::Close() {
+  const bool unloaded = m_handle == nullptr || dlclose(m_handle) == 0;
   m_handle = nullptr;
   m_path.clear();
+  return unloaded;
 }
 
 void* CServerLibrary::FindExport(const char* name) const {

@@ -190,7 +190,8 @@ std::string GetModulePath(const void* address);
 // the library's copy of the automation layer to this one: error information, the registration
 // store's machine file and its redirection are then shared (ErrorInfo.h). Every opening of a
 // server goes through this class, the self-registration calls included. Closing unloads it (the
-// system keeps it loaded while other handles to it are open).
+// system keeps it loaded while other handles to it are open); it answers false only when the
+// system refused to unload (true when nothing was open).
 class CServerLibrary {
 public:
   CServerLibrary() = default;
@@ -203,7 +204,7 @@ public:
   // Opens the library (closing one held before). False, with the reason in error, for a path
   // that is not absolute or a library that cannot be loaded.
   [[nodiscard]] bool Open(std::string_view absolutePath, std::string& error);
-  void Close();
+  bool Close();
   bool IsOpen() const { return m_handle != nullptr; }
   const std::string& Path() const { return m_path; }
   // The exported symbol, or null when the library has none of that name.
