@@ -33,6 +33,7 @@
 #include "host/languages/CQNTranslationTable.h"
 #include "host/page/CXMLDialogVarsTransformer.h"
 #include "host/page/PantraBuiltins.h"
+#include "host/plugins/iquin_impl.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileTransfer.h"
 #include "platform/framework/CSplashWindow.h"
@@ -41,6 +42,7 @@
 #include "platform/process/StopSignals.h"
 #include "platform/system/SystemInfo.h"
 #include "script/engine/manager/QNBExecuter.h"
+#include "script/plugins/PluginRootFactory.h"
 
 namespace {
 
@@ -290,11 +292,13 @@ void CQuindleUIApp::InstallServices() {
   SetApplicationTmpFiles(&m_tmpFiles);
   SetApplicationPathFinder(m_pathFinder.get());
   QNB::SetBuiltinHost(this);
+  SetPluginRootFactory(iquin_impl::Create);
   m_hostInstalled = true;
 }
 
 void CQuindleUIApp::RemoveServices() {
   if (!m_hostInstalled) return;
+  SetPluginRootFactory(nullptr);
   QNB::SetBuiltinHost(nullptr);
   SetApplicationPathFinder(nullptr);
   SetApplicationTmpFiles(nullptr);
