@@ -15,10 +15,12 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/files/CIniFile.h"
+#include "foundation/plugins/HostInterfaces.h"
 #include "host/tests/HostTestSupport.h"
 #include "platform/process/NamedMutex.h"
 #include "platform/tests/support/ScopedEnvironment.h"
 #include "script/builtins/IQNBuiltinHost.h"
+#include "script/plugins/PluginRootFactory.h"
 
 namespace {
 
@@ -387,11 +389,31 @@ TEST_F(CQuindleUIAppTest, ScriptsTranslateThroughTheCataloguesLanguages) {
   EXPECT_EQ(context.GetTranslatedText("TEXT_B"), "Two");
   EXPECT_EQ(context.GetNumberLocale(), "en_US");
   EXPECT_EQ(QNB::GetBuiltinHost(), app.get());
+  // Plug-ins reach the same services through the root object the application registers.
+  std::unique_ptr<quin_interface> pluginRoot(CreatePluginRoot(nullptr));
+  ASSERT_NE(pluginRoot, nullptr);
+  char buffer[256];
+  pluginRoot->GetLanguage(buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "en");
+  pluginRoot->Translate("TEXT_B", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "Two");
+  pluginRoot->GetFolder(buffer, sizeof buffer, true);
+  EXPECT_EQ(std::string(buffer), app->GetDirectory(true));
+  EXPECT_TRUE(pluginRoot->IsMetric());
+  pluginRoot->SetMetric(false);
+  EXPECT_FALSE(app->IsMetricUnitSystem());
+  pluginRoot->SetMetric(true);
+  pluginRoot->CreateTempFileName(buffer, sizeof buffer, "xml", m_folder.Path().c_str());
+  const std::string tempName = buffer;
+  EXPECT_EQ(tempName.rfind(m_folder.Path() + "/t", 0), 0u) << tempName;
+  EXPECT_EQ(tempName.substr(tempName.size() - 4), ".xml") << tempName;
+  pluginRoot.reset();
   EXPECT_EQ(app->ExitInstance(), 0);
   EXPECT_NE(m_scope.LogText().find("[APP: SetLanguage: en]\n"), std::string::npos) << m_scope.LogText();
   app.reset();
   EXPECT_EQ(context.GetTranslatedText("TEXT_B"), "TEXT_B") << "no translator once the application is gone";
   EXPECT_EQ(QNB::GetBuiltinHost(), nullptr);
+  EXPECT_EQ(CreatePluginRoot(nullptr), nullptr);
   const std::string written = m_folder.Read("mekasto.ini");
   EXPECT_NE(written.find("[LANGUAGES]"), std::string::npos) << written;
   EXPECT_NE(written.find("LanguageID=en"), std::string::npos) << written;
