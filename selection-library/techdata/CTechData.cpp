@@ -300,7 +300,6 @@ HRESULT CTechData::GetTypecodes(BSTR*, BSTR*, VARIANT* result) {
 HRESULT CTechData::GetExistingTypecodesAuswahldaten(BSTR*, VARIANT* result) {
   return ReportTechDataNotAvailable("GetExistingTypecodesAuswahldaten", result);
 }
-HRESULT CTechData::GetTS(BSTR*, SAFEARRAY** result) { return ReportTechDataNotAvailable("GetTS", result); }
 HRESULT CTechData::ReadDataWeb(BSTR, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, tdDatenart,
                                BSTR*, int32_t* result) {
   return ReportTechDataNotAvailable("ReadDataWeb", result);
@@ -313,9 +312,6 @@ HRESULT CTechData::GetValueForItemII(BSTR, BSTR*, BSTR*, VARIANT_BOOL*, BSTR* re
 }
 HRESULT CTechData::StoreValueForItem(BSTR, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR* result) {
   return ReportTechDataNotAvailable("StoreValueForItem", result);
-}
-HRESULT CTechData::TempTSBasteln(BSTR*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR* result) {
-  return ReportTechDataNotAvailable("TempTSBasteln", result);
 }
 HRESULT CTechData::StoreXForItem(int32_t*, int32_t*, BSTR*, BSTR*, BSTR* result) {
   return ReportTechDataNotAvailable("StoreXForItem", result);
@@ -336,20 +332,11 @@ HRESULT CTechData::GetNextFreeLFDNR(int16_t*, int16_t* result) {
 HRESULT CTechData::CheckTDIDNameExists(BSTR*, int16_t*, VARIANT_BOOL* result) {
   return ReportTechDataNotAvailable("CheckTDIDNameExists", result);
 }
-HRESULT CTechData::GetKurztype(BSTR*, BSTR* result) {
-  return ReportTechDataNotAvailable("GetKurztype", result);
-}
 HRESULT CTechData::HoleRelevanteFelderKomplett(BSTR, BSTR* result) {
   return ReportTechDataNotAvailable("HoleRelevanteFelderKomplett", result);
 }
 HRESULT CTechData::GetExistingTypecodes_neu(BSTR*, BSTR*, BSTR*, BSTR*, VARIANT* result) {
   return ReportTechDataNotAvailable("GetExistingTypecodes_neu", result);
-}
-HRESULT CTechData::GetAntriebsfamilie(BSTR, BSTR, BSTR* result) {
-  return ReportTechDataNotAvailable("GetAntriebsfamilie", result);
-}
-HRESULT CTechData::CheckTypecodes(BSTR*, VARIANT_BOOL* result) {
-  return ReportTechDataNotAvailable("CheckTypecodes", result);
 }
 HRESULT CTechData::GetRelevanteFelder_neu(BSTR*, BSTR* result) {
   return ReportTechDataNotAvailable("GetRelevanteFelder_neu", result);
@@ -358,9 +345,3 @@ HRESULT CTechData::GetBaugroesse(BSTR, SAFEARRAY**, BSTR*) {
   return ReportTechDataNotAvailable("GetBaugroesse");
 }
 HRESULT CTechData::GetAGVZ(BSTR*, BSTR*) { return ReportTechDataNotAvailable("GetAGVZ"); }
-HRESULT CTechData::IsInArray(VARIANT*, VARIANT*, VARIANT*, VARIANT* result) {
-  return ReportTechDataNotAvailable("IsInArray", result);
-}
-HRESULT CTechData::GetBeschleunigungszeit(BSTR, BSTR, BSTR* result) {
-  return ReportTechDataNotAvailable("GetBeschleunigungszeit", result);
-}

@@ -178,6 +178,19 @@ private:
   std::u16string ItemsOfProductGroup(std::u16string_view productGroup, std::u16string_view givenFields,
                                      bool namesOfLiveItems) const;
 
+  // ---- type codes (TechDataTypeCodes.cpp) ----
+
+  // The stored pattern of the type code ts for a data item that depends on the fields av
+  // (TempTSBasteln); auswahl, av and name are normalised in place as the member writes them
+  // back. A missing mask or a listed field beyond the end of ts is reported in the result text,
+  // which then begins with "Fehler"; database failures raise.
+  std::u16string BuildStoredPattern(std::u16string_view ts, std::u16string_view ts2, std::u16string_view kt,
+                                    std::u16string& av, std::u16string& auswahl, std::u16string& name) const;
+  // GetKurztype: short type, device type and completed code joined by "§", or "" when none fits.
+  std::u16string ShortTypeOf(std::u16string_view code) const;
+  // IsInArray: value, or its stored pattern with "?" at the open positions, in column 0 of arr.
+  bool ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag) const;
+
   // ---- readers of a type code's technical data (TechDataReaders.cpp, TechDataKitReaders.cpp) ----
 
   // The settings of a read: data-kind and description columns, additional component (null:

@@ -1,0 +1,436 @@
+// TechDataTypeCodes.cpp - the technical-data class's type-code members: short types, patterns, ranges.
+//
+// A type code is a text of fixed positions (counted from 1) whose fields the short type's
+// definitions place; a stored pattern is a type code with "_" at the open positions, the
+// single-character wildcard of LIKE. BuildStoredPattern is the one place that turns a type code
+// into the pattern a data item is stored under, so what the maintenance writes store and what
+// the look-ups here search for are built by the same rule. Every caller text is bound; a prefix
+// condition is "LIKE ? || '%'", in which "%" and "_" of the caller's text act as wildcards.
+#include "selection-library/techdata/CTechData.h"
+
+#include "platform/automation/SafeArray.h"
+#include "selection-library/interface/internal/ComArguments.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
+#include "selection-library/techdata/CProductCodeTable.h"
+#include "selection-library/techdata/CSQLiteConnection.h"
+#include "selection-library/techdata/internal/TechDataRows.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kSourceTechDataTypeCodes = "Corvane.TechData";
+
+inline constexpr int32_t kErrorTechDataNoTypeCodesInRange = kObjectErrorBase + 1133;  // 0x8004046D
+
+// Product-code roles of the pattern rules: the controller family whose data are stored with
+// "__" at positions 4-5, and the older motor series with its one excluded size.
+constexpr const char* kRoleWildcardController = "WildcardController.C";
+constexpr const char* kRoleOlderMotorSeries = "OlderMotor.Series";
+constexpr const char* kRoleOlderMotorExcludedSize = "OlderMotor.ExcludedSize";
+constexpr const char* kRoleOlderMotorExcludedPrefix = "OlderMotor.ExcludedPrefix";
+
+std::u16string_view TrimBlanks(std::u16string_view text) {
+  size_t first = text.find_first_not_of(u' ');
+  if (first == std::u16string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(u' ') - first + 1);
+}
+
+// The characters of text from the 1-based position on, at most count of them (fewer or none
+// where the text ends).
+std::u16string_view Middle(std::u16string_view text, int32_t position, int32_t count) {
+  if (position < 1) RaiseRuntimeError(kErrorInvalidProcedureCall);
+  size_t start = static_cast<size_t>(position - 1);
+  if (start >= text.size() || count <= 0) return {};
+  return text.substr(start, static_cast<size_t>(count));
+}
+
+std::u16string_view Left(std::u16string_view text, size_t count) { return text.substr(0, count); }
+
+// Overwrites the characters of text from the 1-based position on with those of replacement, at
+// most count of them; the text never grows.
+void Overwrite(std::u16string& text, int32_t position, int32_t count, std::u16string_view replacement) {
+  if (position < 1) RaiseRuntimeError(kErrorInvalidProcedureCall);
+  size_t start = static_cast<size_t>(position - 1);
+  if (start >= text.size() || count <= 0) return;
+  size_t length = std::min({static_cast<size_t>(count), text.size() - start, replacement.size()});
+  text.replace(start, length, replacement.substr(0, length));
+}
+
+void OverwriteWithPlaceholders(std::u16string& text, int32_t position, int32_t count) {
+  Overwrite(text, position, count, std::u16string(static_cast<size_t>(std::max(count, 0)), u'_'));
+}
+
+std::u16string FieldText(const CSQLiteRecordSet& rows, std::string_view column) {
+  return Utf8ToUtf16(ToText(rows.Field(column)));
+}
+
+int32_t FieldNumber(const CSQLiteRecordSet& rows, std::string_view column) {
+  return ToLong(rows.Field(column));
+}
+
+// ---- IsInArray ----
+
+// The array a Variant holds (by reference or not), or null.
+const SAFEARRAY* ArrayOfVariant(const VARIANT& value) {
+  const VARIANT* inner = &value;
+  if (inner->vt == (VT_BYREF | VT_VARIANT) && inner->pvarVal != nullptr) inner = inner->pvarVal;
+  if ((inner->vt & VT_ARRAY) == 0) return nullptr;
+  if ((inner->vt & VT_BYREF) != 0) return inner->pparray != nullptr ? *inner->pparray : nullptr;
+  return inner->parray;
+}
+
+CVariantValue ArrayElement(const SAFEARRAY* array, int32_t column, int32_t row) {
+  if (SafeArrayGetDim(array) != 2) RaiseRuntimeError(kErrorSubscriptOutOfRange);
+  int32_t indices[2] = {column, row};
+  CVariantValue element;
+  RaiseIfAutomationFailed(SafeArrayGetElement(array, indices, element.Ptr()));
+  return element;
+}
+
+int32_t LastRowOf(const SAFEARRAY* array) {
+  if (SafeArrayGetDim(array) != 2) RaiseRuntimeError(kErrorSubscriptOutOfRange);
+  int32_t lastRow = -1;
+  RaiseIfAutomationFailed(SafeArrayGetUBound(array, 2, &lastRow));
+  return lastRow;
+}
+
+bool IsNumberType(VARTYPE type) {
+  return type == VT_I2 || type == VT_I4 || type == VT_R4 || type == VT_R8 || type == VT_BOOL;
+}
+
+// The runtime's "=" of two Variants: texts are equal when identical, numbers when numerically
+// equal, a number and a text never; Empty counts as "" or 0; Null equals nothing.
+bool VariantsEqual(const VARIANT& left, const VARIANT& right) {
+  VARTYPE a = left.vt, b = right.vt;
+  if (a == VT_NULL || b == VT_NULL) return false;
+  if (a == VT_EMPTY && b == VT_EMPTY) return true;
+  bool aText = a == VT_BSTR, bText = b == VT_BSTR;
+  if (aText || bText) {
+    if ((aText || a == VT_EMPTY) && (bText || b == VT_EMPTY)) return ToText(left) == ToText(right);
+    return false;
+  }
+  if ((IsNumberType(a) || a == VT_EMPTY) && (IsNumberType(b) || b == VT_EMPTY)) {
+    return ToDouble(left) == ToDouble(right);
+  }
+  RaiseRuntimeError(kErrorTypeMismatch);
+}
+
+// Integer mode: bCint is the number 1, or a text that reads as 1.
+bool IntegerModeOf(const VARIANT& flag) {
+  CVariantValue value = ResolvedCopyOf(flag);
+  if (value.Type() == VT_EMPTY || value.Type() == VT_NULL || value.Type() == VT_BOOL) return false;
+  return ToDouble(value.Get()) == 1.0;
+}
+
+}  // namespace
+
+// ---- patterns ----
+
+std::u16string CTechData::BuildStoredPattern(std::u16string_view ts, std::u16string_view ts2,
+                                             std::u16string_view kt, std::u16string& av,
+                                             std::u16string& auswahl, std::u16string& name) const {
+  std::u16string lowered(TrimBlanks(auswahl));
+  for (char16_t& ch : lowered) {
+    if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
+  }
+  auswahl = lowered;
+
+  std::unique_ptr<CSQLiteRecordSet> masks = Connection().OpenRecordSet(
+      "SELECT MASKETYPENSCHLUESSEL FROM KURZTYPEN WHERE KURZTYPE LIKE ? || '%'", {SqlText(kt)});
+  if (masks->IsEOF()) {
+    std::u16string error = u"Fehler - Keine Maske für ";
+    error += kt;
+    error += u" gefunden";
+    return error;
+  }
+
+  const CProductCodeTable& codes = CProductCodeTable::OfProcess();
+  const std::u16string& olderSeries = codes.Code(kRoleOlderMotorSeries);
+  std::u16string w;
+  if (TrimBlanks(av).empty()) {
+    w = ts2;
+  } else {
+    std::u16string normalised = u",";
+    for (char16_t ch : av) {
+      if (ch != u' ') normalised += ch;
+    }
+    av = normalised;
+    // A field n counts as listed when ",n" occurs anywhere, so ",10" lists field 1 as well:
+    // the stored patterns were written by this same rule, and look-ups must build them alike.
+    auto isListed = [&](int32_t number) {
+      return av.find(u"," + Utf8ToUtf16(std::to_string(number))) != std::u16string::npos;
+    };
+    const bool olderSeriesSelection = Left(ts, 3) == olderSeries &&
+                                      Middle(ts, 4, 4) != codes.Code(kRoleOlderMotorExcludedSize) &&
+                                      auswahl == u"x" && av.find(u",7") != std::u16string::npos;
+    w = FieldText(*masks, "MASKETYPENSCHLUESSEL");
+    std::unique_ptr<CSQLiteRecordSet> fields = Connection().OpenRecordSet(
+        "SELECT FELDNUMMER, FELDBEGINN, FELDLAENGE FROM TYPENSCHLUESSELDEFINITION "
+        "WHERE KURZTYPE LIKE ? || '%' ORDER BY FELDNUMMER",
+        {SqlText(kt)});
+    for (; !fields->IsEOF(); fields->MoveNext()) {
+      int32_t number = FieldNumber(*fields, "FELDNUMMER");
+      int32_t begin = FieldNumber(*fields, "FELDBEGINN");
+      int32_t length = FieldNumber(*fields, "FELDLAENGE");
+      const size_t size = w.size();
+      if (!isListed(number)) {
+        if (number == 1 || number == 2) continue;
+        if (static_cast<int64_t>(size) > begin) {
+          OverwriteWithPlaceholders(w, begin, length);
+        } else {
+          w = std::u16string(TrimBlanks(w)) + std::u16string(static_cast<size_t>(std::max(length, 0)), u'_');
+        }
+      } else if (static_cast<int64_t>(size) < begin) {
+        std::u16string_view field = Middle(ts, begin, length);
+        if (field.empty()) return u"Fehler" + w;
+        w += field;
+      } else if (olderSeriesSelection && number == 7) {
+        OverwriteWithPlaceholders(w, begin, length);
+      } else {
+        Overwrite(w, begin, length, Middle(ts, begin, length));
+      }
+    }
+  }
+  name = TrimBlanks(name);
+
+  auto upperName = [&] {
+    std::u16string upper = name;
+    for (char16_t& ch : upper) {
+      if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - u'a' + u'A');
+    }
+    return upper;
+  };
+  if (Left(w, 3) == codes.Code(kRoleWildcardController) && w.size() >= 7 && w[6] == u'3') {
+    Overwrite(w, 4, 2, u"__");
+  } else if (av == u",1") {
+    Overwrite(w, 4, 2, u"__");
+  } else if (Left(w, 3) == olderSeries && Left(w, 6) != codes.Code(kRoleOlderMotorExcludedPrefix) &&
+             av.find(u'7') != std::u16string::npos) {
+    std::u16string upper = upperName();
+    static constexpr std::u16string_view kItemsWithFullCode[] = {u"BREMSE", u"LUEFTER", u"BREMSSTROM",
+                                                                 u"MOTOR_BEZ", u"MOTOR_TYP"};
+    if (std::find(std::begin(kItemsWithFullCode), std::end(kItemsWithFullCode), upper) ==
+        std::end(kItemsWithFullCode)) {
+      Overwrite(w, 15, 1, u"_");
+    }
+  }
+  return w;
+}
+
+HRESULT CTechData::TempTSBasteln(BSTR* ts, BSTR* ts2, BSTR* KT, BSTR* av, BSTR* Auswahl, BSTR* Name,
+                                 BSTR* result) {
+  return RunComMethodWithResults(
+      kSourceTechDataTypeCodes,
+      [&] {
+        std::u16string fields = TextOfReferenceArgument(av);
+        std::u16string selection = TextOfReferenceArgument(Auswahl);
+        std::u16string itemName = TextOfReferenceArgument(Name);
+        std::u16string pattern = BuildStoredPattern(TextOfReferenceArgument(ts), TextOfReferenceArgument(ts2),
+                                                    TextOfReferenceArgument(KT), fields, selection, itemName);
+        StoreTextResult(pattern, result);
+        // The arguments the rule normalised are written back; those it left alone keep their BSTR.
+        auto writeBack = [](BSTR* argument, const std::u16string& text) {
+          if (argument == nullptr || BstrView(*argument) == text) return;
+          BSTR copy = SysAllocStringLen(text.data(), static_cast<uint32_t>(text.size()));
+          if (copy == nullptr) throw std::bad_alloc();
+          SysFreeString(*argument);
+          *argument = copy;
+        };
+        writeBack(Auswahl, selection);
+        writeBack(av, fields);
+        writeBack(Name, itemName);
+      },
+      result);
+}
+
+// ---- short types ----
+
+HRESULT CTechData::GetKurztype(BSTR* ts, BSTR* result) {
+  return RunComMethodWithResults(
+      kSourceTechDataTypeCodes,
+      [&] {
+        std::u16string code = TextOfReferenceArgument(ts);
+        StoreTextResult(ShortTypeOf(code), result);
+      },
+      result);
+}
+
+std::u16string CTechData::ShortTypeOf(std::u16string_view code) const {
+  if (code.empty()) return {};
+  std::u16string first(code.substr(0, 1));
+  std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
+      "SELECT k.KURZTYPE, k.GERAETETYP, k.MASKETYPENSCHLUESSEL, d.FELDBEGINN, d.FELDLAENGE "
+      "FROM KURZTYPEN k INNER JOIN TYPENSCHLUESSELDEFINITION d ON k.KURZTYPE = d.KURZTYPE "
+      "WHERE k.KURZTYPE >= ? ORDER BY k.KURZTYPE, d.FELDBEGINN DESC",
+      {SqlText(first)});
+  const std::u16string beyond = first + u'\u00FF';
+  for (; !rows->IsEOF(); rows->MoveNext()) {
+    std::u16string shortType = FieldText(*rows, "KURZTYPE");
+    if (shortType > beyond) return {};
+    if (shortType.size() > code.size() || code.substr(0, shortType.size()) != shortType) continue;
+    std::u16string deviceType = Utf8ToUtf16(ToText(TechDataValueOfText(FieldText(*rows, "GERAETETYP"))));
+    std::u16string mask = FieldText(*rows, "MASKETYPENSCHLUESSEL");
+    std::replace(mask.begin(), mask.end(), u' ', u'_');
+    int64_t end =
+        static_cast<int64_t>(FieldNumber(*rows, "FELDBEGINN")) + FieldNumber(*rows, "FELDLAENGE") - 1;
+    mask.resize(static_cast<size_t>(std::max<int64_t>(end, 0)), u'_');
+    std::u16string completed(code);
+    if (completed.size() < mask.size()) completed += mask.substr(completed.size());
+    return shortType + u"§" + deviceType + u"§" + completed;
+  }
+  return {};
+}
+
+HRESULT CTechData::CheckTypecodes(BSTR* ts, VARIANT_BOOL* result) {
+  return RunComMethodWithResults(
+      kSourceTechDataTypeCodes,
+      [&] {
+        RequireResultPointer(result);
+        std::u16string code = TextOfReferenceArgument(ts);
+        std::u16string found = ShortTypeOf(code);
+        std::u16string shortType = found.substr(0, std::min(found.find(u'§'), found.size()));
+        std::unique_ptr<CSQLiteRecordSet> fields = Connection().OpenRecordSet(
+            "SELECT FELDNUMMER, FELDBEGINN, FELDLAENGE FROM TYPENSCHLUESSELDEFINITION "
+            "WHERE KURZTYPE LIKE ? || '%' ORDER BY FELDNUMMER",
+            {SqlText(shortType)});
+        bool allowed = true;
+        for (; allowed && !fields->IsEOF(); fields->MoveNext()) {
+          std::u16string_view field =
+              Middle(code, FieldNumber(*fields, "FELDBEGINN"), FieldNumber(*fields, "FELDLAENGE"));
+          if (field.empty() || field.find(u'_') != std::u16string_view::npos) continue;
+          std::unique_ptr<CSQLiteRecordSet> contents = Connection().OpenRecordSet(
+              "SELECT FELDINHALT FROM VARIANTENDEFINITION WHERE KURZTYPE = ? AND FELDNUMMER = ? "
+              "AND FELDINHALT = ?",
+              {SqlText(shortType), CSqlParameter(int64_t{FieldNumber(*fields, "FELDNUMMER")}),
+               SqlText(field)});
+          allowed = !contents->IsEOF();
+        }
+        *result = ToVariantBool(allowed);
+      },
+      result);
+}
+
+// ---- finding a value or a masked type code in an array ----
+
+HRESULT CTechData::IsInArray(VARIANT* Value, VARIANT* arr, VARIANT* bCint, VARIANT* result) {
+  return RunComMethodWithResults(
+      kSourceTechDataTypeCodes,
+      [&] {
+        RequireResultPointer(result);
+        bool found = ValueIsInArray(*RequireResultPointer(Value), *RequireResultPointer(arr),
+                                    bCint == nullptr ? CVariantValue().Get() : *bCint);
+        StoreVariantResult(CVariantValue(found).Get(), result);
+      },
+      result);
+}
+
+bool CTechData::ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag) const {
+  const SAFEARRAY* array = ArrayOfVariant(arr);
+  if (array == nullptr) return false;
+  const bool integerMode = IntegerModeOf(integerFlag);
+  const int32_t lastRow = LastRowOf(array);
+  for (int32_t row = 0; row <= lastRow; ++row) {
+    CVariantValue element = ArrayElement(array, 0, row);
+    if (integerMode) {
+      int16_t number = ToInteger(value);
+      RaiseIfAutomationFailed(VariantClear(&value));
+      value.vt = VT_I2;
+      value.iVal = number;
+      if (ToInteger(element.Get()) == number) return true;
+    } else if (VariantsEqual(ResolvedCopyOf(value).Get(), element.Get())) {
+      return true;
+    }
+  }
+
+  // Second pass: the stored pattern of Value, with "?" for the open positions as lists write it.
+  std::u16string code = Utf8ToUtf16(ToText(value));
+  std::u16string fields = Utf8ToUtf16(ToText(ArrayElement(array, 5, 0).Get()));
+  std::u16string selection, itemName;
+  std::u16string pattern(
+      TrimBlanks(BuildStoredPattern(code, u"", Left(code, 6), fields, selection, itemName)));
+  std::replace(pattern.begin(), pattern.end(), u'_', u'?');
+  for (int32_t row = 0; row <= lastRow; ++row) {
+    CVariantValue element = ArrayElement(array, 0, row);
+    if (integerMode) {
+      if (ToInteger(element.Get()) == ToInteger(Utf16ToUtf8(pattern))) return true;
+    } else if (Utf8ToUtf16(ToText(element.Get())) == pattern) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- the type-code table ----
+
+HRESULT CTechData::GetTS(BSTR* strTS, SAFEARRAY** result) {
+  return RunComMethodWithResults(
+      kSourceTechDataTypeCodes,
+      [&] {
+        RequireResultPointer(result);
+        std::u16string pattern = TextOfReferenceArgument(strTS);
+        std::u16string low = pattern;
+        std::replace(low.begin(), low.end(), u'_', u' ');
+        std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
+            "SELECT TYPENSCHLUESSEL FROM TYPENSCHLUESSEL WHERE TYPENSCHLUESSEL >= ? AND TYPENSCHLUESSEL <= ?",
+            {SqlText(low), SqlText(pattern + u"Z")});
+        if (rows->IsEOF())
+          RaiseError(kErrorTechDataNoTypeCodesInRange, "GetTS", "Keine Typenschlüssel gefunden");
+        *result = rows->AllRows();
+      },
+      result);
+}
+
+// ---- drive family and acceleration-time class ----
+
+HRESULT CTechData::GetAntriebsfamilie(BSTR motor, BSTR Regler, BSTR* result) {
+  return RunComMethodWithResults(
+      kSourceTechDataTypeCodes,
+      [&] {
+        std::u16string motorCode = TextOfArgument(motor), controller = TextOfArgument(Regler);
+        const CProductCodeTable& codes = CProductCodeTable::OfProcess();
+        const bool byMotorFamily =
+            controller.find(codes.Code(kRoleWildcardController)) != std::u16string::npos &&
+            motorCode.find(codes.Code("MotorFamily.B")) != std::u16string::npos;
+        std::string statement = "SELECT * FROM ZUORDNUNG WHERE REGLERKURZTYPE LIKE ? || '%'";
+        std::vector<CSqlParameter> parameters = {SqlText(Left(controller, 3))};
+        if (byMotorFamily) {
+          statement += " AND MOTORKURZTYPE LIKE ? || '%'";
+          parameters.push_back(SqlText(Left(motorCode, 3)));
+        }
+        std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(statement, parameters);
+        std::u16string family;
+        if (!rows->IsEOF()) {
+          std::u16string key(Left(controller, FieldText(*rows, "REGLERKURZTYPE").size()));
+          for (; !rows->IsEOF(); rows->MoveNext()) {
+            if (TechDataFieldText(*rows, "REGLERKURZTYPE") != key) continue;
+            // A NULL motor family matches no motor, as "" stands for every motor.
+            if (TechDataFieldIsNull(*rows, "MOTORKURZTYPE")) continue;
+            std::u16string motorFamily = TechDataFieldText(*rows, "MOTORKURZTYPE");
+            if (motorFamily.empty() || motorFamily == Left(motorCode, 3)) {
+              family = FieldText(*rows, "ANTRIEBSFAMILIE");
+              break;
+            }
+          }
+        }
+        StoreTextResult(family, result);
+      },
+      result);
+}
+
+HRESULT CTechData::GetBeschleunigungszeit(BSTR KT, BSTR Antriebsfamilie, BSTR* result) {
+  return RunComMethodWithResults(
+      kSourceTechDataTypeCodes,
+      [&] {
+        std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
+            "SELECT MS FROM LOGIK_SR WHERE ANTRIEBSFAMILIE = ? AND MOTORKURZTYPE = ?",
+            {SqlText(TextOfArgument(Antriebsfamilie)), SqlText(TextOfArgument(KT))});
+        std::u16string classes;
+        for (; !rows->IsEOF(); rows->MoveNext()) {
+          classes += u':';
+          classes += TechDataFieldText(*rows, "MS");
+        }
+        StoreTextResult(classes.empty() ? classes : classes.substr(1), result);
+      },
+      result);
+}

@@ -1,0 +1,304 @@
+// TechDataTypeCodesTest.cpp - short types, stored patterns, type-code ranges and drive families through
+// _TechData.
+#include "TechDataServerFixture.h"
+
+namespace {
+
+// Short types of the shape the type-code rules are written for: ABC with four fields ending at
+// 12, XY as a shorter prefix of XYZ, and an older-series motor whose field 7 lies at 15.
+constexpr const char* kShortTypeRows =
+    "INSERT INTO KURZTYPEN (KURZTYPE, STATUS, GERAETETYP, MASKETYPENSCHLUESSEL) VALUES "
+    "('ABC', 'F', '2', 'ABC  -   -  '), ('XY', 'F', '1,5', 'XY-'), ('XYZ', 'F', '1', 'XYZ-'), ('ABD', 'F', "
+    "'3', 'ABD  -   - '),"
+    "('ACE', 'F', '4', 'ACE  -   -  -  '),"
+    "('SMO', 'F', '1', 'SMO    -       -  ');"
+    "INSERT INTO TYPENSCHLUESSELDEFINITION (KURZTYPE, FELDNUMMER, FELDBEGINN, FELDLAENGE) VALUES "
+    "('ABC', 1, 1, 3), ('ABC', 2, 4, 2), ('ABC', 3, 7, 3), ('ABC', 4, 11, 2),"
+    "('XY', 1, 1, 2), ('XY', 2, 4, 1), ('XYZ', 1, 1, 3),"
+    "('ACE', 1, 1, 3), ('ACE', 4, 11, 2),"
+    "('ABD', 1, 1, 3), ('ABD', 2, 4, 2), ('ABD', 3, 7, 3), ('ABD', 4, 11, 2), ('ABD', 10, 13, 1),"
+    "('SMO', 1, 1, 3), ('SMO', 2, 4, 4), ('SMO', 3, 9, 3), ('SMO', 7, 15, 1), ('SMO', 8, 17, 2);"
+    "INSERT INTO VARIANTENDEFINITION (KURZTYPE, FELDNUMMER, FELDINHALT) VALUES "
+    "('ABC', 1, 'ABC'), ('ABC', 2, '12'), ('ABC', 3, 'XYZ'), ('ABC', 4, '01');";
+
+std::string CallGetKurztype(_TechData& techData, const char* code) {
+  CBstr text = CBstr::FromUtf8(code);
+  BSTR raw = text.Get();
+  CBstr result;
+  EXPECT_EQ(S_OK, techData.GetKurztype(&raw, result.Receive())) << TakeTechDataErrorText();
+  EXPECT_EQ(code, BstrToUtf8(raw));
+  return result.ToUtf8();
+}
+
+struct SPatternCall {
+  std::string result, av, auswahl, name;
+};
+
+SPatternCall CallTempTSBasteln(_TechData& techData, const char* ts, const char* ts2, const char* kt,
+                               const char* av, const char* auswahl = "", const char* name = "") {
+  CBstr tsText = CBstr::FromUtf8(ts), ts2Text = CBstr::FromUtf8(ts2), ktText = CBstr::FromUtf8(kt);
+  CBstr avText = CBstr::FromUtf8(av), auswahlText = CBstr::FromUtf8(auswahl),
+        nameText = CBstr::FromUtf8(name);
+  BSTR rawTs = tsText.Get(), rawTs2 = ts2Text.Get(), rawKt = ktText.Get();
+  BSTR rawAv = avText.Detach(), rawAuswahl = auswahlText.Detach(), rawName = nameText.Detach();
+  CBstr result;
+  EXPECT_EQ(S_OK,
+            techData.TempTSBasteln(&rawTs, &rawTs2, &rawKt, &rawAv, &rawAuswahl, &rawName, result.Receive()))
+      << TakeTechDataErrorText();
+  return {result.ToUtf8(), CBstr::Adopt(rawAv).ToUtf8(), CBstr::Adopt(rawAuswahl).ToUtf8(),
+          CBstr::Adopt(rawName).ToUtf8()};
+}
+
+// A (column, row) array of texts with the given columns per row.
+CVariantValue TextTable(const std::vector<std::vector<const char*>>& rows) {
+  SAFEARRAYBOUND bounds[2] = {{static_cast<uint32_t>(rows.empty() ? 1 : rows[0].size()), 0},
+                              {static_cast<uint32_t>(rows.size()), 0}};
+  SAFEARRAY* array = SafeArrayCreate(VT_VARIANT, 2, bounds);
+  for (size_t row = 0; row < rows.size(); ++row) {
+    for (size_t column = 0; column < rows[row].size(); ++column) {
+      int32_t indices[2] = {static_cast<int32_t>(column), static_cast<int32_t>(row)};
+      CVariantValue text = CVariantValue::FromUtf8(rows[row][column]);
+      EXPECT_EQ(S_OK, SafeArrayPutElement(array, indices, text.Ptr()));
+    }
+  }
+  CVariantValue value;
+  value.Ptr()->vt = VT_ARRAY | VT_VARIANT;
+  value.Ptr()->parray = array;
+  return value;
+}
+
+}  // namespace
+
+TEST_F(TechDataServerTest, GetKurztypeCompletesTheCodeWithTheShortTypesMask) {
+  CInterfacePtr<_TechData> techData = OpenChangedCopy(kShortTypeRows);
+  ASSERT_TRUE(techData);
+  struct SCase {
+    const char* code;
+    std::string expected;
+  };
+  const SCase cases[] = {
+      {"ABC12", "ABC§2§ABC12-___-__"},
+      // The short type alone; a code as long as the mask or longer comes back unchanged.
+      {"ABC", "ABC§2§ABC__-___-__"},
+      {"ABC12-XYZ-01-77", "ABC§2§ABC12-XYZ-01-77"},
+      // The shortest prefix wins; its mask is padded to the end of its last field; a fraction
+      // is written with the decimal separator.
+      {"XYZD-1", std::string("XY§1") + static_cast<char>(GetDecimalSeparator()) + "5§XYZD-1"},
+      {"XY", std::string("XY§1") + static_cast<char>(GetDecimalSeparator()) + "5§XY-_"},
+      // A longer mask is cut at the end of the last field.
+      {"ACE", "ACE§4§ACE__-___-__"},
+      {"", ""},
+      {"QQQ1", ""},
+      {"A", ""},
+  };
+  for (const SCase& entry : cases) {
+    EXPECT_EQ(entry.expected, CallGetKurztype(*techData.Get(), entry.code)) << entry.code;
+  }
+}
+
+TEST_F(TechDataServerTest, CheckTypecodesTestsOnlyFilledInFields) {
+  CInterfacePtr<_TechData> techData = OpenChangedCopy(kShortTypeRows);
+  ASSERT_TRUE(techData);
+  struct SCase {
+    const char* code;
+    VARIANT_BOOL expected;
+  };
+  const SCase cases[] = {
+      {"ABC12-XYZ-01", VARIANT_TRUE},
+      {"ABC1_-XYZ-__", VARIANT_TRUE},
+      {"ABC__-___-__", VARIANT_TRUE},
+      {"ABC12-XYZ-02", VARIANT_FALSE},
+      {"ABC13", VARIANT_FALSE},
+      {"", VARIANT_TRUE},
+      // No short type: the empty short type allows no content, so the first field fails.
+      {"QQQ12", VARIANT_FALSE},
+  };
+  for (const SCase& entry : cases) {
+    CBstr text = CBstr::FromUtf8(entry.code);
+    BSTR raw = text.Get();
+    VARIANT_BOOL valid = 1;
+    ASSERT_EQ(S_OK, techData->CheckTypecodes(&raw, &valid)) << TakeTechDataErrorText();
+    EXPECT_EQ(entry.expected, valid) << entry.code;
+  }
+}
+
+TEST_F(TechDataServerTest, TempTSBastelnBuildsTheStoredPattern) {
+  CInterfacePtr<_TechData> techData = OpenChangedCopy(kShortTypeRows);
+  ASSERT_TRUE(techData);
+  // Field 1 alone: positions 4-5 open after the walk.
+  SPatternCall call = CallTempTSBasteln(*techData.Get(), "ABC12-XYZ-01", "", "ABC", "1", " X ", "  Wert ");
+  EXPECT_EQ("ABC__-___-__", call.result);
+  EXPECT_EQ(",1", call.av);
+  EXPECT_EQ("x", call.auswahl);
+  EXPECT_EQ("Wert", call.name);
+  // Listed fields are copied, the others become "_"; blanks in av are dropped.
+  call = CallTempTSBasteln(*techData.Get(), "ABC12-XYZ-01", "", "ABC", " 2 , 4");
+  EXPECT_EQ("ABC12-___-01", call.result);
+  EXPECT_EQ(",2,4", call.av);
+  // ",1" occurs in ",10": field 1 counts as listed whenever field 10 is, because the stored
+  // patterns were written by the same rule and must be found again. Fields 1 and 2 that are
+  // not listed keep the mask.
+  EXPECT_EQ("ABD  -___-__X", CallTempTSBasteln(*techData.Get(), "ABD12-XYZ-01X", "", "ABD", "10").result);
+  // Blank av: ts2 with only the final corrections; av is not written back.
+  call = CallTempTSBasteln(*techData.Get(), "ABC12-XYZ-01", "given", "ABC", "   ");
+  EXPECT_EQ("given", call.result);
+  EXPECT_EQ("   ", call.av);
+  // A listed field beyond the end of ts while the pattern is shorter than its begin.
+  EXPECT_EQ("FehlerABD  -___-__", CallTempTSBasteln(*techData.Get(), "ABD12-XYZ-01", "", "ABD", "10").result);
+  // No mask: av and Name stay as passed.
+  call = CallTempTSBasteln(*techData.Get(), "QQQ1", "", "QQQ", "1", "", " n ");
+  EXPECT_EQ("Fehler - Keine Maske für QQQ gefunden", call.result);
+  EXPECT_EQ("1", call.av);
+  EXPECT_EQ(" n ", call.name);
+}
+
+TEST_F(TechDataServerTest, TempTSBastelnRulesOfTheWildcardControllerAndTheOlderSeries) {
+  CInterfacePtr<_TechData> techData = OpenChangedCopy(kShortTypeRows);
+  ASSERT_TRUE(techData);
+  struct SCase {
+    const char* ts;
+    const char* kt;
+    const char* av;
+    const char* auswahl;
+    const char* name;
+    const char* expected;
+  };
+  const SCase cases[] = {
+      // Field 7 of the older series: copied unless selected with "x"; then position 15 opens
+      // unless the item is one of those stored under the full code.
+      {"SMO0711-ABC-4-Q-77", "SMO", "2,7,8", "", "Drehmoment", "SMO0711-___   _-77"},
+      {"SMO0711-ABC-4-Q-77", "SMO", "2,7,8", "", "Bremse", "SMO0711-___   Q-77"},
+      {"SMO0711-ABC-4-Q-77", "SMO", "2,7,8", "x", "Bremse", "SMO0711-___   _-77"},
+      // The excluded size keeps field 7 and position 15.
+      {"SMO100L-ABC-4-Q-77", "SMO", "2,7,8", "x", "Drehmoment", "SMO100L-___   Q-77"},
+  };
+  for (const SCase& entry : cases) {
+    EXPECT_EQ(entry.expected,
+              CallTempTSBasteln(*techData.Get(), entry.ts, "", entry.kt, entry.av, entry.auswahl, entry.name)
+                  .result)
+        << entry.ts << " " << entry.auswahl << " " << entry.name;
+  }
+  // The wildcard controller family with "3" at position 7: positions 4-5 open.
+  CInterfacePtr<_TechData> built = OpenBuiltDatabase();
+  EXPECT_EQ("DRC__-3", CallTempTSBasteln(*built.Get(), "", "DRC01-3", "SMQ", "").result);
+  EXPECT_EQ("DRC01-4", CallTempTSBasteln(*built.Get(), "", "DRC01-4", "SMQ", "").result);
+}
+
+TEST_F(TechDataServerTest, IsInArrayFindsTheValueOrItsStoredPattern) {
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
+  ASSERT_TRUE(techData);
+  auto isInArray = [&](CVariantValue& value, CVariantValue& table, const CVariantValue& flag) {
+    CVariantValue flagCopy = flag, result;
+    EXPECT_EQ(S_OK, techData->IsInArray(value.Ptr(), table.Ptr(), flagCopy.Ptr(), result.Ptr()))
+        << TakeTechDataErrorText();
+    EXPECT_EQ(VT_BOOL, result.Type());
+    return result.Get().boolVal == VARIANT_TRUE;
+  };
+  // Column 5 of the first row names the fields the pattern keeps; "?" marks the open positions.
+  CVariantValue table =
+      TextTable({{"SMQ071B-6000-0", "", "", "", "", "2,3"}, {"SMQ071B-3000-?", "", "", "", "", ""}});
+  struct SCase {
+    const char* value;
+    bool expected;
+  };
+  const SCase cases[] = {
+      {"SMQ071B-6000-0", true},
+      {"SMQ071B-3000-1", true},
+      {"SMQ071C-3000-1", false},
+      {"smq071B-6000-0", false},
+  };
+  for (const SCase& entry : cases) {
+    CVariantValue value = CVariantValue::FromUtf8(entry.value);
+    EXPECT_EQ(entry.expected, isInArray(value, table, CVariantValue())) << entry.value;
+  }
+
+  // A scalar is no array.
+  CVariantValue value = CVariantValue::FromUtf8("SMQ071B-6000-0");
+  CVariantValue scalar = CVariantValue::FromUtf8("SMQ071B-6000-0");
+  EXPECT_FALSE(isInArray(value, scalar, CVariantValue()));
+
+  // Integer mode with the text "1": Value comes back as its 16-bit integer; true (-1) and a
+  // number compared with a text stay in text mode.
+  CVariantValue numbers = TextTable({{"7", "", "", "", "", ""}});
+  CVariantValue seven = CVariantValue::FromUtf8(" 7");
+  EXPECT_TRUE(isInArray(seven, numbers, CVariantValue::FromUtf8("1")));
+  EXPECT_EQ(VT_I2, seven.Type());
+  EXPECT_EQ(7, seven.Get().iVal);
+  CVariantValue sevenNumber(int16_t{7});
+  EXPECT_FALSE(isInArray(sevenNumber, numbers, CVariantValue(true)));
+
+  // The second pass reads column 5: fewer columns fail with subscript out of range, never
+  // reading outside the array; a flag that is no number is a type mismatch.
+  CVariantValue narrow = TextTable({{"SMQ071B-6000-0", "2,3"}});
+  CVariantValue missing = CVariantValue::FromUtf8("SMQ071B-3000-1"), result;
+  EXPECT_EQ(static_cast<HRESULT>(0x800A0009u),
+            techData->IsInArray(missing.Ptr(), narrow.Ptr(), nullptr, result.Ptr()));
+  EXPECT_EQ(VT_EMPTY, result.Type());
+  CVariantValue word = CVariantValue::FromUtf8("ja");
+  EXPECT_EQ(static_cast<HRESULT>(0x800A000Du),
+            techData->IsInArray(missing.Ptr(), table.Ptr(), word.Ptr(), result.Ptr()));
+}
+
+TEST_F(TechDataServerTest, GetTSListsTheEntriesInThePatternsRange) {
+  CInterfacePtr<_TechData> techData =
+      OpenChangedCopy("INSERT INTO TYPENSCHLUESSEL VALUES ('SMQ071b-3000-0');");
+  ASSERT_TRUE(techData);
+  auto getTS = [&](const char* pattern, SAFEARRAY** rows) {
+    CBstr text = CBstr::FromUtf8(pattern);
+    BSTR raw = text.Get();
+    return techData->GetTS(&raw, rows);
+  };
+  SAFEARRAY* rows = nullptr;
+  // A blank sorts below digits and capitals, "Z" closes the range; a lower-case letter at an
+  // open position lies above it.
+  ASSERT_EQ(S_OK, getTS("SMQ071_-____-_", &rows)) << TakeTechDataErrorText();
+  EXPECT_EQ(TextRows({"SMQ071B-3000-0", "SMQ071B-3000-1", "SMQ071B-6000-0", "SMQ071B-6000-1"}),
+            RowsOfTechArray(rows));
+  EXPECT_EQ(S_OK, SafeArrayDestroy(rows));
+  rows = reinterpret_cast<SAFEARRAY*>(1);
+  EXPECT_EQ(static_cast<HRESULT>(0x8004046Du), getTS("QQQ", &rows));
+  EXPECT_EQ(nullptr, rows);
+  EXPECT_EQ("GetTS|Keine Typenschlüssel gefunden", TakeTechDataErrorText());
+}
+
+TEST_F(TechDataServerTest, AccelerationClassesAndDriveFamilies) {
+  CInterfacePtr<_TechData> techData = OpenChangedCopy(
+      "INSERT INTO ZUORDNUNG VALUES ('DQC040', '', 'DQ-Frei'), ('DQC040', 'SMQ', 'DQ-Motor'),"
+      "('DRC01', '', 'DR-Frei'), ('DRC01', 'SMB', 'DR-Motor'),"
+      "('DRC02', 'SMB', 'DR-Motor'), ('DRC02', 'SMQ', 'DR-Q');");
+  ASSERT_TRUE(techData);
+  auto call = [&](auto member, const char* first, const char* second) {
+    CBstr a = CBstr::FromUtf8(first), b = CBstr::FromUtf8(second), result;
+    EXPECT_EQ(S_OK, ((*techData.Get()).*member)(a.Get(), b.Get(), result.Receive()))
+        << TakeTechDataErrorText();
+    return result.ToUtf8();
+  };
+  EXPECT_EQ("400:1,5", call(&_TechData::GetBeschleunigungszeit, "SMQ071", "DQ-Kompakt"));
+  EXPECT_EQ("", call(&_TechData::GetBeschleunigungszeit, "SMQ071", "DQ-Andere"));
+
+  struct SCase {
+    const char* motor;
+    const char* controller;
+    const char* family;
+  };
+  const SCase cases[] = {
+      // An empty motor family stands for any motor.
+      {"SMQ071B", "DQC010-1-NN", "DQ-Kompakt"},
+      {"SMQ071B", "DQC025-1-NN", "DQ-Kompakt"},
+      {"XYZ071B", "DQC025-1-NN", ""},
+      // The first of two rows wins, the one for any motor before the motor's own.
+      {"SMQ071", "DQC040-1", "DQ-Frei"},
+      {"SMQ071", "DRC01-3", "DR-Frei"},
+      // Motor family B with the wildcard controller family: only the motor's rows are read.
+      {"SMB100", "DRC01-3", "DR-Motor"},
+      {"SMB100", "DRC02-3", "DR-Motor"},
+      {"SMQ071", "DRC02-3", "DR-Q"},
+      // The controller key is as long as the first row's short type; a shorter controller text
+      // is the whole key and matches no row.
+      {"SMQ071B", "DQC", ""},
+  };
+  for (const SCase& entry : cases) {
+    EXPECT_EQ(entry.family, call(&_TechData::GetAntriebsfamilie, entry.motor, entry.controller))
+        << entry.motor << " " << entry.controller;
+  }
+}
