@@ -291,15 +291,6 @@ HRESULT CTechData::RechneScheitelWert(BSTR* result) {
 HRESULT CTechData::GetScheitelRueckrechnung(BSTR*, BSTR*, int32_t*, int32_t*, BSTR*, BSTR* result) {
   return ReportTechDataNotAvailable("GetScheitelRueckrechnung", result);
 }
-HRESULT CTechData::GetExistingTypecodes(BSTR*, BSTR*, BSTR*, VARIANT* result) {
-  return ReportTechDataNotAvailable("GetExistingTypecodes", result);
-}
-HRESULT CTechData::GetTypecodes(BSTR*, BSTR*, VARIANT* result) {
-  return ReportTechDataNotAvailable("GetTypecodes", result);
-}
-HRESULT CTechData::GetExistingTypecodesAuswahldaten(BSTR*, VARIANT* result) {
-  return ReportTechDataNotAvailable("GetExistingTypecodesAuswahldaten", result);
-}
 HRESULT CTechData::ReadDataWeb(BSTR, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, tdDatenart,
                                BSTR*, int32_t* result) {
   return ReportTechDataNotAvailable("ReadDataWeb", result);
@@ -331,15 +322,6 @@ HRESULT CTechData::GetNextFreeLFDNR(int16_t*, int16_t* result) {
 }
 HRESULT CTechData::CheckTDIDNameExists(BSTR*, int16_t*, VARIANT_BOOL* result) {
   return ReportTechDataNotAvailable("CheckTDIDNameExists", result);
-}
-HRESULT CTechData::HoleRelevanteFelderKomplett(BSTR, BSTR* result) {
-  return ReportTechDataNotAvailable("HoleRelevanteFelderKomplett", result);
-}
-HRESULT CTechData::GetExistingTypecodes_neu(BSTR*, BSTR*, BSTR*, BSTR*, VARIANT* result) {
-  return ReportTechDataNotAvailable("GetExistingTypecodes_neu", result);
-}
-HRESULT CTechData::GetRelevanteFelder_neu(BSTR*, BSTR* result) {
-  return ReportTechDataNotAvailable("GetRelevanteFelder_neu", result);
 }
 HRESULT CTechData::GetBaugroesse(BSTR, SAFEARRAY**, BSTR*) {
   return ReportTechDataNotAvailable("GetBaugroesse");

@@ -190,6 +190,12 @@ private:
   std::u16string ShortTypeOf(std::u16string_view code) const;
   // IsInArray: value, or its stored pattern with "?" at the open positions, in column 0 of arr.
   bool ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag) const;
+  // GetRelevanteFelder_neu: the dependent fields of the group's "AWL-Status" ("" without one).
+  std::u16string RelevantFieldsOf(std::u16string_view productGroup) const;
+  // GetExistingTypecodes_neu: the offered type codes as a one-column array, or the empty text;
+  // group and user are rewritten in place as the member writes them back.
+  CVariantValue ExistingTypeCodes(std::u16string& group, std::u16string_view dependentFields,
+                                  std::u16string& user, std::u16string_view applicationKind);
 
   // ---- readers of a type code's technical data (TechDataReaders.cpp, TechDataKitReaders.cpp) ----
 

@@ -302,3 +302,88 @@ TEST_F(TechDataServerTest, AccelerationClassesAndDriveFamilies) {
         << entry.motor << " " << entry.controller;
   }
 }
+
+namespace {
+
+struct SListCall {
+  std::vector<std::string> rows;
+  std::string group, user;
+};
+
+SListCall CallGetExistingTypecodes(_TechData& techData, const char* group, const char* fields,
+                                   const char* user = "", const char* kind = "") {
+  BSTR rawGroup = CBstr::FromUtf8(group).Detach(), rawUser = CBstr::FromUtf8(user).Detach();
+  CBstr fieldText = CBstr::FromUtf8(fields), kindText = CBstr::FromUtf8(kind);
+  BSTR rawFields = fieldText.Get(), rawKind = kindText.Get();
+  CVariantValue list;
+  EXPECT_EQ(S_OK, techData.GetExistingTypecodes_neu(&rawGroup, &rawFields, &rawUser, &rawKind, list.Ptr()))
+      << TakeTechDataErrorText();
+  SListCall call{list.Type() == VT_BSTR ? std::vector<std::string>{"<text>" + ToText(list.Get())}
+                                        : RowsOfTechVariant(list),
+                 CBstr::Adopt(rawGroup).ToUtf8(), CBstr::Adopt(rawUser).ToUtf8()};
+  return call;
+}
+
+}  // namespace
+
+TEST_F(TechDataServerTest, OfferedTypeCodesLeaveOutInactiveAndPlannedProducts) {
+  CInterfacePtr<_TechData> techData = OpenChangedCopy(
+      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
+      "('SMQ092C-6000-_', 1, 9, 'N/A', 'Inaktiv'), ('SMQ112D-4000-_', 1, 9, 'N/A', 'planung'),"
+      "('SMQ112D-3000-_', 1, 9, 'N/A', 'INAKTIV'), ('DQC010-1-LK', 3, 1, 'N/A', 'x');"
+      "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER) VALUES "
+      "(3, 90, 'AWL-Status', 90, 1, '1,2,3');"
+      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
+      "('FRX01-A', 3, 90, 'N/A', 'Aktiv'), ('FRX02-A', 3, 90, 'N/A', 'Aktiv');"
+      "UPDATE TECHDATDEFINITIONMASTER SET PRODUKTGRUPPE = 'FR' WHERE TDID = 3;"
+      "INSERT INTO FREMDREGLER VALUES ('FRX01-A', 'name'), ('FRX02-A', 'other');");
+  ASSERT_TRUE(techData);
+  // The status depends on fields 1-3; only the exact words of the inactive and planned states
+  // are left out.
+  CBstr group(u"SMQ");
+  BSTR rawGroup = group.Get();
+  CBstr fields;
+  ASSERT_EQ(S_OK, techData->GetRelevanteFelder_neu(&rawGroup, fields.Receive()));
+  EXPECT_EQ("1,2,3", fields.ToUtf8());
+  SListCall call = CallGetExistingTypecodes(*techData.Get(), "SMQ", " 1, 2 ,3 ");
+  EXPECT_EQ(TextRows({"SMQ071B-3000-_", "SMQ092C-3000-_", "SMQ112D-2000-_", "SMQ112D-3000-_"}), call.rows);
+  EXPECT_EQ("<text>", CallGetExistingTypecodes(*techData.Get(), "SMQ", "1,2").rows.front());
+
+  // A kit family is read under its base family and comes back with its own code.
+  call = CallGetExistingTypecodes(*techData.Get(), "QXZ", "1");
+  EXPECT_EQ(TextRows({"QXZ4H10-____-_", "QXZ4N10-____-_"}), call.rows);
+  EXPECT_EQ("JQD", call.group);
+
+  // Controllers of other makers belong to one user; the domain is dropped and written back.
+  call = CallGetExistingTypecodes(*techData.Get(), "FR", "1,2,3", "DOMAIN\\name");
+  EXPECT_EQ(TextRows({"FRX01-A"}), call.rows);
+  EXPECT_EQ("name", call.user);
+
+  CBstr unknown(u"QQQ");
+  BSTR rawUnknown = unknown.Get();
+  ASSERT_EQ(S_OK, techData->GetRelevanteFelder_neu(&rawUnknown, fields.Receive()));
+  EXPECT_EQ("", fields.ToUtf8());
+  CVariantValue hint;
+  ASSERT_EQ(S_OK, techData->GetExistingTypecodes(&rawGroup, &rawGroup, nullptr, hint.Ptr()));
+  EXPECT_EQ("Bitte die neue Funktion (GetExistingTypecodes_neu) verwenden!", ToText(hint.Get()));
+}
+
+TEST_F(TechDataServerTest, FanFilterKeepsCodesWithFanData) {
+  CInterfacePtr<_TechData> techData = OpenChangedCopy(
+      "INSERT INTO TECHDATDEFINITIONMASTER VALUES (20, 'SMF', 'Motordaten', 'N/A');"
+      "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER) VALUES "
+      "(20, 1, 'AWL-Status', 1, 1, '1'), (20, 2, 'K_F_Luefter', 1, 2, '1');"
+      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
+      "('SMF01A', 20, 1, 'N/A', 'Aktiv'), ('SMF02A', 20, 1, 'N/A', 'Aktiv'), ('SMF03A', 20, 1, 'N/A', "
+      "'Aktiv'),"
+      "('SMF04A', 20, 1, 'N/A', 'Aktiv'), ('SMF05A', 20, 1, 'N/A', 'Aktiv'),"
+      "('SMF01A', 20, 2, 'N/A', '---'), ('SMF02A', 20, 2, 'N/A', ' ---'), ('SMF03A', 20, 2, 'N/A', '----'),"
+      "('SMF04A', 20, 2, 'N/A', '');");
+  ASSERT_TRUE(techData);
+  // "---" and " ---" mean no fan; a code without fan data is kept.
+  EXPECT_EQ(TextRows({"SMF03A", "SMF04A", "SMF05A"}),
+            CallGetExistingTypecodes(*techData.Get(), "SMF", "1", "", "Surface").rows);
+  EXPECT_EQ(TextRows({"SMF03A", "SMF04A", "SMF05A"}),
+            CallGetExistingTypecodes(*techData.Get(), "SMF", "1", "", "2").rows);
+  EXPECT_EQ(5u, CallGetExistingTypecodes(*techData.Get(), "SMF", "1").rows.size());
+}
