@@ -6,7 +6,6 @@
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <algorithm>
-#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -53,91 +52,6 @@ HRESULT WriteSelectionVariant(CVariantValue& field, const VARIANT& value) {
 
 HRESULT WriteSelectionObject(CVariantValue& field, IDispatch* value) {
   return RunComMethod(kSourceAuswahlliste, [&] { field = CVariantValue(value); });
-}
-
-// ---- controllers with additional components ----
-
-// The product codes the rules of ReglerZusatz pick controllers by: three families by their first
-// three characters, two models of the third family by their first five, and the twelve-character
-// model codes of the second family (four models in two variants each).
-constexpr std::u16string_view kControllerFamilyH = u"HCS";
-constexpr std::u16string_view kControllerFamilyD = u"DKC";
-constexpr std::u16string_view kControllerFamilyS = u"SMC";
-constexpr std::u16string_view kControllerModelS1 = u"SMC01";
-constexpr std::u16string_view kControllerModelS2 = u"SMC02";
-constexpr std::u16string_view kControllerModelsD[] = {u"DKC01.1-040-", u"DKC01.3-040-", u"DKC02.1-100-",
-                                                      u"DKC02.3-100-", u"DKC03.1-200-", u"DKC03.3-200-",
-                                                      u"DKC04.1-300-", u"DKC04.3-300-"};
-constexpr std::u16string_view kRatingsH[] = {u"040", u"100", u"200"};
-constexpr std::u16string_view kRatingsS1[] = {u"0028", u"0054"};
-constexpr std::u16string_view kRatingsS2[] = {u"0028", u"0054", u"0070"};
-
-// Whether characters first..first+length-1 (counted from 1) of the code are one of the texts;
-// false for a code too short for them.
-template <size_t N>
-bool ControllerCharactersAreOneOf(std::u16string_view code, size_t first, size_t length,
-                                  const std::u16string_view (&texts)[N]) {
-  if (code.size() < first - 1 + length) return false;
-  const std::u16string_view part = code.substr(first - 1, length);
-  for (std::u16string_view text : texts) {
-    if (part == text) return true;
-  }
-  return false;
-}
-
-// Whether the controller qualifies for its additional component; nullopt for a controller of no
-// family (or model) with rules of its own.
-std::optional<bool> ControllerQualifies(std::u16string_view code) {
-  const std::u16string_view family = code.substr(0, std::min<size_t>(code.size(), 3));
-  if (family == kControllerFamilyH) return ControllerCharactersAreOneOf(code, 10, 3, kRatingsH);
-  if (family == kControllerFamilyD) return ControllerCharactersAreOneOf(code, 1, 12, kControllerModelsD);
-  if (family == kControllerFamilyS) {
-    const std::u16string_view model = code.substr(0, std::min<size_t>(code.size(), 5));
-    if (model == kControllerModelS2) return ControllerCharactersAreOneOf(code, 11, 4, kRatingsS2);
-    if (model == kControllerModelS1) return ControllerCharactersAreOneOf(code, 11, 4, kRatingsS1);
-  }
-  return std::nullopt;
-}
-
-// The controllers of the ":"-separated list that are run with their additional component; a
-// controller without rules of its own replaces what was collected by the whole list.
-std::u16string ControllersWithAdditionalComponent(std::u16string_view list) {
-  std::u16string result;
-  size_t start = 0;
-  while (true) {
-    const size_t colon = list.find(u':', start);
-    const std::u16string_view code =
-        list.substr(start, colon == std::u16string_view::npos ? std::u16string_view::npos : colon - start);
-    const std::optional<bool> qualifies = ControllerQualifies(code);
-    if (!qualifies.has_value()) {
-      result.assign(list);
-    } else if (*qualifies) {
-      result += u':';
-      result += code;
-    }
-    if (colon == std::u16string_view::npos) break;
-    start = colon + 1;
-  }
-  if (!result.empty() && result.front() == u':') result.erase(0, 1);
-  return result;
-}
-
-// ---- type codes of a short type ----
-
-// Writes the text into a by-reference Variant argument (into the Variant or text it refers to).
-void StoreTextIntoArgument(VARIANT& argument, std::u16string_view text) {
-  if (argument.vt == (VT_BYREF | VT_BSTR) && argument.pbstrVal != nullptr) {
-    BSTR copy = SysAllocStringLen(text.data(), static_cast<uint32_t>(text.size()));
-    if (copy == nullptr) throw std::bad_alloc();
-    SysFreeString(*argument.pbstrVal);
-    *argument.pbstrVal = copy;
-    return;
-  }
-  VARIANT* target =
-      argument.vt == (VT_BYREF | VT_VARIANT) && argument.pvarVal != nullptr ? argument.pvarVal : &argument;
-  CVariantValue value(text);
-  RaiseIfAutomationFailed(VariantClear(target));
-  RaiseIfAutomationFailed(VariantCopy(target, value.Ptr()));
 }
 
 // ---- members this library answers with "nicht verfügbar" ----
@@ -623,46 +537,6 @@ HRESULT CAuswahlliste::BerechneArbeitspunkte(BSTR, SAFEARRAY**, BSTR, BSTR, BSTR
 
 HRESULT CAuswahlliste::BerechneKennlinie(SAFEARRAY**, BSTR, BSTR, BSTR, Listenarten, VARIANT_BOOL* result) {
   return ReportSearchNotAvailable("BerechneKennlinie", m_errorString, result);
-}
-
-HRESULT CAuswahlliste::HoleTypenschluessel(VARIANT* KT, VARIANT*, VARIANT*, BSTR* result) {
-  // Never fails: a failing step is skipped and the next one runs; what it would have produced
-  // stays empty. An empty answer is reported through ErrorString.
-  return RunComMethodWithResults(
-      kSourceAuswahlliste,
-      [&] {
-        RequireResultPointer(result);
-        CResumeNextSection section;
-        section.Run([&] {
-          // The high-speed kit variant is asked for by one of its two names; the caller's code
-          // becomes the family it belongs to.
-          const std::string code = ToText(*RequireObject(KT));
-          if (code == "QXZxx2" || code == "JQDxx2") StoreTextIntoArgument(*KT, u"JQD");
-        });
-        m_sonderprodukte = 0;
-        // A plain number the technical-data object always takes.
-        if (m_techData) static_cast<void>(m_techData->put_Sonderprodukte(m_sonderprodukte));
-        // The candidates come from the technical-data members that list type codes
-        // (GetRelevanteFelder_neu, GetExistingTypecodes_neu, check_Sonderprodukt). This library
-        // does not have them: their fetch fails like any failing step, so no candidate is
-        // accepted and the answer is the empty one.
-        m_errorString = u"Fehler bei HoleTypenschluessel";
-        StoreTextResult(std::u16string_view(), result);
-      },
-      result);
-}
-
-HRESULT CAuswahlliste::ReglerZusatz(BSTR Regler, BSTR* result) {
-  return RunComMethodWithResults(
-      kSourceAuswahlliste,
-      [&] { StoreTextResult(ControllersWithAdditionalComponent(BstrView(Regler)), result); }, result);
-}
-
-HRESULT CAuswahlliste::IsInArray(VARIANT*, VARIANT*, VARIANT*, VARIANT* result) {
-  return RunComMethod(kSourceAuswahlliste, [&] {
-    VariantInit(RequireResultPointer(result));
-    RaiseSelectionNotAvailable(E_NOTIMPL, "IsInArray", "IsInArray");
-  });
 }
 
 HRESULT CAuswahlliste::ErzeugeArrayHSPQXZHS(double, double, double, double, double, double, double, double,

@@ -198,6 +198,8 @@ public:
   [[nodiscard]] HRESULT put_dT_60K_getriebe(VARIANT_BOOL value) override;
 
 private:
+  // IsInArray: the second pass builds the stored pattern on a technical-data object of its own.
+  bool ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag);
   // The setter of one of the codes whose data are loaded from the database.
   void SetLoadedCode(std::u16string& stored, std::u16string_view code, int32_t number, const char* source);
 

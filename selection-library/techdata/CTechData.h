@@ -23,6 +23,7 @@
 
 #include "platform/automation/ClassRegistry.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +75,22 @@ public:
   void SetDatenbankname(std::u16string name) { m_datenbankname = std::move(name); }
   // The database path of the last offline_sqlite ("" before).
   const std::string& Datenbankpfad() const { return m_datenbankpfad; }
+
+  // ---- type codes (TechDataTypeCodes.cpp) ----
+
+  // The stored pattern of the type code ts for a data item that depends on the fields av
+  // (TempTSBasteln); auswahl, av and name are normalised in place as the member writes them
+  // back. A missing mask or a listed field beyond the end of ts is reported in the result text,
+  // which then begins with "Fehler"; database failures raise.
+  std::u16string BuildStoredPattern(std::u16string_view ts, std::u16string_view ts2, std::u16string_view kt,
+                                    std::u16string& av, std::u16string& auswahl, std::u16string& name) const;
+  // IsInArray: value, or its stored pattern with "?" at the open positions, in column 0 of arr.
+  // The second pass asks patternOf for the pattern of the code (KT its first six characters, av
+  // the sixth column of the first row), so the selection class can build it on an object of its
+  // own; the first pass needs no database.
+  using StoredPatternBuilder = std::function<std::u16string(std::u16string_view code, std::u16string& av)>;
+  static bool ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag,
+                             const StoredPatternBuilder& patternOf);
 
   // ---- _TechData ----
 
@@ -178,18 +195,8 @@ private:
   std::u16string ItemsOfProductGroup(std::u16string_view productGroup, std::u16string_view givenFields,
                                      bool namesOfLiveItems) const;
 
-  // ---- type codes (TechDataTypeCodes.cpp) ----
-
-  // The stored pattern of the type code ts for a data item that depends on the fields av
-  // (TempTSBasteln); auswahl, av and name are normalised in place as the member writes them
-  // back. A missing mask or a listed field beyond the end of ts is reported in the result text,
-  // which then begins with "Fehler"; database failures raise.
-  std::u16string BuildStoredPattern(std::u16string_view ts, std::u16string_view ts2, std::u16string_view kt,
-                                    std::u16string& av, std::u16string& auswahl, std::u16string& name) const;
   // GetKurztype: short type, device type and completed code joined by "§", or "" when none fits.
   std::u16string ShortTypeOf(std::u16string_view code) const;
-  // IsInArray: value, or its stored pattern with "?" at the open positions, in column 0 of arr.
-  bool ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag) const;
   // GetRelevanteFelder_neu: the dependent fields of the group's "AWL-Status" ("" without one).
   std::u16string RelevantFieldsOf(std::u16string_view productGroup) const;
   // GetExistingTypecodes_neu: the offered type codes as a one-column array, or the empty text;

@@ -318,14 +318,20 @@ HRESULT CTechData::IsInArray(VARIANT* Value, VARIANT* arr, VARIANT* bCint, VARIA
       kSourceTechDataTypeCodes,
       [&] {
         RequireResultPointer(result);
-        bool found = ValueIsInArray(*RequireResultPointer(Value), *RequireResultPointer(arr),
-                                    bCint == nullptr ? CVariantValue().Get() : *bCint);
+        bool found =
+            ValueIsInArray(*RequireResultPointer(Value), *RequireResultPointer(arr),
+                           bCint == nullptr ? CVariantValue().Get() : *bCint,
+                           [this](std::u16string_view code, std::u16string& av) {
+                             std::u16string selection, itemName;
+                             return BuildStoredPattern(code, u"", code.substr(0, 6), av, selection, itemName);
+                           });
         StoreVariantResult(CVariantValue(found).Get(), result);
       },
       result);
 }
 
-bool CTechData::ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag) const {
+bool CTechData::ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag,
+                               const StoredPatternBuilder& patternOf) {
   const SAFEARRAY* array = ArrayOfVariant(arr);
   if (array == nullptr) return false;
   const bool integerMode = IntegerModeOf(integerFlag);
@@ -346,9 +352,7 @@ bool CTechData::ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT
   // Second pass: the stored pattern of Value, with "?" for the open positions as lists write it.
   std::u16string code = Utf8ToUtf16(ToText(value));
   std::u16string fields = Utf8ToUtf16(ToText(ArrayElement(array, 5, 0).Get()));
-  std::u16string selection, itemName;
-  std::u16string pattern(
-      TrimBlanks(BuildStoredPattern(code, u"", Left(code, 6), fields, selection, itemName)));
+  std::u16string pattern(TrimBlanks(patternOf(code, fields)));
   std::replace(pattern.begin(), pattern.end(), u'_', u'?');
   for (int32_t row = 0; row <= lastRow; ++row) {
     CVariantValue element = ArrayElement(array, 0, row);

@@ -266,34 +266,6 @@ TEST(AuswahllisteNotAvailableTest, RaisingMembersGiveTheirErrorAndSource) {
   EXPECT_EQ("", TextOf(&CAuswahlliste::get_Versorgung, *selection.Get()));
 }
 
-TEST(AuswahllisteControllerTest, ReglerZusatzKeepsTheQualifyingControllers) {
-  CInterfacePtr<CAuswahlliste> selection = NewSelection();
-  struct CCase {
-    const char* controllers;
-    const char* expected;
-  };
-  // Family H qualifies by characters 10-12, family D by its model codes, the models S1 and S2 of
-  // family S by characters 11-14; any other controller brings back the whole list.
-  const CCase cases[] = {
-      {"HCS01.1E-100-X:HCS01.1E-080-X", "HCS01.1E-100-X"},
-      {"SMC01.1-NA0070:SMC02.1-NA0070", "SMC02.1-NA0070"},
-      {"SMC01.1-NA0054", "SMC01.1-NA0054"},
-      {"DKC02.1-100-7-FW:DKC09.1-100-7-FW", "DKC02.1-100-7-FW"},
-      {"XYZ-1:HCS01.1E-200-X", "XYZ-1:HCS01.1E-200-X:HCS01.1E-200-X"},
-      {"HCS01.1E-200-X:XYZ-1", "HCS01.1E-200-X:XYZ-1"},
-      {"SMC07.1-NA0054", "SMC07.1-NA0054"},
-      {"HCS01", ""},
-      {"", ""},
-  };
-  for (const CCase& testCase : cases) {
-    SCOPED_TRACE(testCase.controllers);
-    CBstr controllers = CBstr::FromUtf8(testCase.controllers);
-    CBstr result;
-    ASSERT_EQ(S_OK, selection->ReglerZusatz(controllers.Get(), result.Receive()));
-    EXPECT_EQ(testCase.expected, Utf16ToUtf8(BstrView(result.Get())));
-  }
-}
-
 TEST(AuswahllisteControllerTest, HoleTypenschluesselNeverFails) {
   CInterfacePtr<CAuswahlliste> selection = NewSelection();
   ASSERT_EQ(S_OK, selection->put_Sonderprodukte(3));

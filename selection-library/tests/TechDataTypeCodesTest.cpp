@@ -387,3 +387,134 @@ TEST_F(TechDataServerTest, FanFilterKeepsCodesWithFanData) {
             CallGetExistingTypecodes(*techData.Get(), "SMF", "1", "", "2").rows);
   EXPECT_EQ(5u, CallGetExistingTypecodes(*techData.Get(), "SMF", "1").rows.size());
 }
+
+namespace {
+
+// The special products of the invented motor family: "AWL-Sonder" 0 under exactly the codes the
+// list offers, so the first pass of IsInArray finds them.
+constexpr const char* kSpecialProductRows =
+    "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER) VALUES "
+    "(1, 20, 'AWL-Sonder', 90, 3, '1,2,3');"
+    "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
+    "('SMQ071B-3000-_', 1, 20, 'N/A', '0'), ('SMQ092C-3000-_', 1, 20, 'N/A', '0'),"
+    "('SMQ112D-2000-_', 1, 20, 'N/A', '0'), ('SMQ071B-6000-_', 1, 20, 'N/A', '0');"
+    "UPDATE TECHNISCHEDATEN SET WERT = '0' WHERE TYPENSCHLUESSEL = 'JQD4H10-____-_' AND TDID = 7 AND LFDNR = "
+    "4;"
+    // A controller family with one model whose characters 18-19 follow the supply voltage.
+    "INSERT INTO TECHDATDEFINITIONMASTER VALUES (21, 'RGX', 'Reglerdaten', 'N/A');"
+    "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER) VALUES "
+    "(21, 1, 'AWL-Status', 1, 1, '1'), (21, 2, 'AWL-Sonder', 1, 2, '1');"
+    "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
+    "('RGX01-A-0000-000-01', 21, 1, 'N/A', 'Aktiv'), ('RGX01-A-0000-000-02', 21, 1, 'N/A', 'Aktiv'),"
+    "('RGX01-A-0000-000-03', 21, 1, 'N/A', 'Aktiv'), ('RGX01-A-0000-000-01', 21, 2, 'N/A', '0'),"
+    "('RGX01-A-0000-000-02', 21, 2, 'N/A', '0'), ('RGX01-A-0000-000-03', 21, 2, 'N/A', '0');";
+
+}  // namespace
+
+class SelectionTypeCodesTest : public TechDataServerTest {
+protected:
+  // A selection object by ProgID with its technical-data object opened on the database.
+  CInterfacePtr<_Auswahlliste> OpenSelection(const std::string& databaseName) {
+    CInterfacePtr<_Auswahlliste> selection;
+    EXPECT_EQ(S_OK, CreateInstanceByName(kProgIdAuswahlliste, selection.Receive()));
+    if (!selection) return selection;
+    CBstr name = CBstr::FromUtf8(databaseName);
+    EXPECT_EQ(S_OK, selection->put_Datenbankname(name.Get()));
+    EXPECT_EQ(S_OK, selection->Ini_Offline_SQLite()) << TakeTechDataErrorText();
+    return selection;
+  }
+  CInterfacePtr<_Auswahlliste> OpenSelection() {
+    return OpenSelection(std::filesystem::path(CORVANE_TECHDB_PATH).filename().string());
+  }
+  CInterfacePtr<_Auswahlliste> OpenSelectionOnChangedCopy(const char* statements) {
+    static_cast<void>(OpenChangedCopy(statements, "selection.db3"));
+    return OpenSelection(std::filesystem::relative(m_folder + "/selection.db3", m_libraryFolder).string());
+  }
+
+  static std::string TypeCodes(_Auswahlliste& selection, CVariantValue& kt, const char* motorFamily = "",
+                               const char* driveFamily = "") {
+    CVariantValue motor = CVariantValue::FromUtf8(motorFamily), drive = CVariantValue::FromUtf8(driveFamily);
+    CBstr result;
+    EXPECT_EQ(S_OK, selection.HoleTypenschluessel(kt.Ptr(), motor.Ptr(), drive.Ptr(), result.Receive()));
+    return result.ToUtf8();
+  }
+  static std::string TypeCodes(_Auswahlliste& selection, const char* kt) {
+    CVariantValue code = CVariantValue::FromUtf8(kt);
+    return TypeCodes(selection, code);
+  }
+};
+
+TEST_F(SelectionTypeCodesTest, HoleTypenschluesselOffersTheListedCodesOfTheShortType) {
+  CInterfacePtr<_Auswahlliste> selection = OpenSelectionOnChangedCopy(kSpecialProductRows);
+  ASSERT_TRUE(selection);
+  ASSERT_EQ(S_OK, selection->put_Sonderprodukte(3));
+  // The masked type keys of the motor short type, without the planned one: the input of the
+  // combination search.
+  EXPECT_EQ("SMQ071B-3000-_", TypeCodes(*selection.Get(), "SMQ071"));
+  EXPECT_EQ("SMQ071B-3000-_:SMQ092C-3000-_:SMQ112D-2000-_", TypeCodes(*selection.Get(), "SMQ"));
+  int16_t special = -1;
+  ASSERT_EQ(S_OK, selection->get_Sonderprodukte(&special));
+  EXPECT_EQ(0, special);
+
+  // The high-speed kit name becomes its base family in the caller's variant, and only the
+  // high-speed codes are taken; with the family itself only the others.
+  CVariantValue kit = CVariantValue::FromUtf8("QXZxx2");
+  EXPECT_EQ("JQD4H10-____-_", TypeCodes(*selection.Get(), kit));
+  EXPECT_EQ("JQD", ToText(kit.Get()));
+  EXPECT_EQ("JQD4N10-____-_", TypeCodes(*selection.Get(), "JQD"));
+
+  // The controller model RG-1 follows the voltage setting (3380 is a leading 3 before 380).
+  struct SVoltageCase {
+    double voltage;
+    const char* expected;
+  };
+  const SVoltageCase cases[] = {
+      {3380.0, "RGX01-A-0000-000-03"},
+      {1230.0, "RGX01-A-0000-000-02"},
+      {400.0, "RGX01-A-0000-000-01:RGX01-A-0000-000-02:RGX01-A-0000-000-03"},
+  };
+  for (const SVoltageCase& entry : cases) {
+    ASSERT_EQ(S_OK, selection->put_Spannung(entry.voltage));
+    EXPECT_EQ(entry.expected, TypeCodes(*selection.Get(), "RGX01")) << entry.voltage;
+  }
+
+  // Nothing offered: the empty text, never a lone ":", and ErrorString says so; no error.
+  CBstr before(u"vorher");
+  ASSERT_EQ(S_OK, selection->put_ErrorString(before.Get()));
+  EXPECT_EQ("", TypeCodes(*selection.Get(), "QQQ"));
+  CBstr error;
+  ASSERT_EQ(S_OK, selection->get_ErrorString(error.Receive()));
+  EXPECT_EQ("Fehler bei HoleTypenschluessel", error.ToUtf8());
+  CErrorInformation info;
+  EXPECT_FALSE(GetErrorInfo(info));
+}
+
+TEST_F(SelectionTypeCodesTest, ReglerZusatzKeepsTheQualifyingControllers) {
+  CInterfacePtr<_Auswahlliste> selection = OpenSelection();
+  ASSERT_TRUE(selection);
+  struct CCase {
+    const char* controllers;
+    const char* expected;
+  };
+  // Family H qualifies by characters 10-12, family D by its model codes, the models S1 and S2 of
+  // family S by characters 11-14; any other controller brings back the whole list, and a
+  // qualifying one after it follows once more ("X:Y:Y"), as the combination search expects.
+  const CCase cases[] = {
+      {"HCS01.1E-100-X:HCS01.1E-080-X", "HCS01.1E-100-X"},
+      {"SMC01.1-NA0070:SMC02.1-NA0070", "SMC02.1-NA0070"},
+      {"SMC01.1-NA0054", "SMC01.1-NA0054"},
+      {"DKC02.1-100-7-FW:DKC09.1-100-7-FW", "DKC02.1-100-7-FW"},
+      {"XYZ-1:HCS01.1E-200-X", "XYZ-1:HCS01.1E-200-X:HCS01.1E-200-X"},
+      {"HCS01.1E-200-X:XYZ-1", "HCS01.1E-200-X:XYZ-1"},
+      {"SMC07.1-NA0054", "SMC07.1-NA0054"},
+      {"HCS01", ""},
+      {"", ""},
+  };
+  for (const CCase& testCase : cases) {
+    SCOPED_TRACE(testCase.controllers);
+    CBstr controllers = CBstr::FromUtf8(testCase.controllers);
+    CBstr result;
+    ASSERT_EQ(S_OK, selection->ReglerZusatz(controllers.Get(), result.Receive()));
+    EXPECT_EQ(testCase.expected, Utf16ToUtf8(BstrView(result.Get())));
+  }
+}
