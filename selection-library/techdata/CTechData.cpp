@@ -323,7 +323,3 @@ HRESULT CTechData::GetNextFreeLFDNR(int16_t*, int16_t* result) {
 HRESULT CTechData::CheckTDIDNameExists(BSTR*, int16_t*, VARIANT_BOOL* result) {
   return ReportTechDataNotAvailable("CheckTDIDNameExists", result);
 }
-HRESULT CTechData::GetBaugroesse(BSTR, SAFEARRAY**, BSTR*) {
-  return ReportTechDataNotAvailable("GetBaugroesse");
-}
-HRESULT CTechData::GetAGVZ(BSTR*, BSTR*) { return ReportTechDataNotAvailable("GetAGVZ"); }

@@ -16,6 +16,7 @@
 #include "selection-library/techdata/CSQLiteConnection.h"
 #include "selection-library/techdata/internal/TechDataRows.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -64,6 +65,21 @@ void StoreTextColumn(const std::vector<std::u16string>& texts, VARIANT* result) 
   RequireResultPointer(result);
   *result = holder.Get();
   VariantInit(holder.Ptr());
+}
+
+// The texts of column 0 of a list result; none when it is the empty text.
+std::vector<std::u16string> FirstColumnOfList(const CVariantValue& list) {
+  std::vector<std::u16string> codes;
+  if (list.Type() != (VT_ARRAY | VT_VARIANT)) return codes;
+  int32_t lastRow = -1;
+  RaiseIfAutomationFailed(SafeArrayGetUBound(list.Get().parray, 2, &lastRow));
+  for (int32_t row = 0; row <= lastRow; ++row) {
+    int32_t indices[2] = {0, row};
+    CVariantValue element;
+    RaiseIfAutomationFailed(SafeArrayGetElement(list.Get().parray, indices, element.Ptr()));
+    codes.push_back(Utf8ToUtf16(ToText(element.Get())));
+  }
+  return codes;
 }
 
 }  // namespace
@@ -241,4 +257,119 @@ CVariantValue CTechData::ExistingTypeCodes(std::u16string& group, std::u16string
   CVariantValue list;
   StoreTextColumn(kept, list.Ptr());
   return list;
+}
+
+// ---- frame sizes and multi-axis units ----
+
+HRESULT CTechData::GetBaugroesse(BSTR KT, SAFEARRAY** Baugroessen, BSTR* Regler) {
+  return RunComMethod(kSourceTechDataLists, [&] {
+    RequireResultPointer(Baugroessen);
+    const CProductCodeTable& codes = CProductCodeTable::OfProcess();
+    std::u16string family = TextOfArgument(KT);
+    const std::u16string controller = TextOfReferenceArgument(Regler);
+    const bool highSpeedWanted = family == u"JQDxx2";
+    if (highSpeedWanted) family = u"JQD";
+    if (family.size() == 3 && family == codes.Code("MotorFamily.B")) {
+      if (controller.substr(0, 3) == codes.Code("WildcardController.C")) {
+        family = codes.Code("MotorFamily.B2");
+      } else if (controller.substr(0, 5) == codes.Code("Zusatz.S1")) {
+        family = codes.Code("MotorFamily.B1");
+      }
+    }
+    const bool seriesA = family == codes.Code("MotorSeries.A");
+    std::u16string group = family, user;
+    CVariantValue typeCodes = ExistingTypeCodes(group, RelevantFieldsOf(family), user,
+                                                seriesA && m_coolingType == ctsurface ? u"Surface" : u"");
+    m_sonderprodukte = 0;
+    CVariantValue special;
+    CBstr prefix(std::u16string_view(family).substr(0, 3));
+    RaiseIfFailed(check_Sonderprodukt(prefix.Get(), special.Ptr()));
+
+    const std::vector<std::u16string> codesOfList = FirstColumnOfList(typeCodes);
+    std::vector<std::u16string> sizes;
+    auto taken = [&](std::u16string_view size) { return std::find(sizes.begin(), sizes.end(), size) != sizes.end(); };
+    for (size_t row = 0; row < codesOfList.size(); ++row) {
+      const std::u16string& code = codesOfList[row];
+      const std::u16string size = code.substr(0, 6);
+      const bool differsFromPrevious = row == 0 || size != codesOfList[row - 1].substr(0, 6);
+      CVariantValue value(std::u16string_view{code}), flag(int16_t{0});
+      if (!ValueIsInArray(*value.Ptr(), special.Get(), flag.Get(), [this](std::u16string_view text, std::u16string& av) {
+            std::u16string selection, itemName;
+            return BuildStoredPattern(text, u"", text.substr(0, 6), av, selection, itemName);
+          })) {
+        continue;
+      }
+      auto at = [&](size_t position, size_t count) {
+        return position - 1 < code.size() ? std::u16string_view(code).substr(position - 1, count) : std::u16string_view();
+      };
+      if (family == u"JQD") {
+        CBstr sizeText(size);
+        VARIANT_BOOL highSpeed = VARIANT_FALSE;
+        RaiseIfFailed(QXZIsHighSpeed(sizeText.Get(), &highSpeed));
+        if ((highSpeed != VARIANT_FALSE) != highSpeedWanted) continue;
+        if (differsFromPrevious) sizes.push_back(size);
+      } else if (seriesA) {
+        if ((at(14, 2) == u"FN") != (m_coolingType == ctliquid)) continue;
+        if (!taken(size)) sizes.push_back(size);
+      } else if (family == u"ZVT") {
+        if (at(9, 1) != u"V") continue;
+        if (!taken(size)) sizes.push_back(size);
+      } else if (family == u"XWG") {
+        const char16_t* wanted = m_coolingType == ctsurface ? u"S" : m_coolingType == ctliquid ? u"F" : u"N";
+        if (at(14, 1) != wanted) continue;
+        if (sizes.empty() || differsFromPrevious) sizes.push_back(size);
+      } else if (differsFromPrevious) {
+        sizes.push_back(size);
+      }
+    }
+    // No size: the empty list cannot be dimensioned, and the caller's array stays as it was.
+    if (sizes.empty()) RaiseRuntimeError(kErrorSubscriptOutOfRange);
+    SAFEARRAY* array = *Baugroessen;
+    SAFEARRAYBOUND bound = {static_cast<uint32_t>(sizes.size()), 0};
+    if (array == nullptr) {
+      array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<uint32_t>(sizes.size()));
+      if (array == nullptr) throw std::bad_alloc();
+      *Baugroessen = array;
+    } else {
+      RaiseIfAutomationFailed(SafeArrayRedim(array, &bound));
+    }
+    for (size_t index = 0; index < sizes.size(); ++index) {
+      int32_t position = static_cast<int32_t>(index);
+      CVariantValue text(std::u16string_view{sizes[index]});
+      RaiseIfAutomationFailed(SafeArrayPutElement(array, &position, text.Ptr()));
+    }
+  });
+}
+
+HRESULT CTechData::GetAGVZ(BSTR* tsWJR, BSTR* TSAGVZ) {
+  return RunComMethod(kSourceTechDataLists, [&] {
+    const std::u16string controller = TextOfReferenceArgument(tsWJR);
+    const std::u16string unit = controller.substr(0, 19) + u"-_-__-__-__-__-__-__";
+    BSTR noComponent = nullptr;
+    CBstr component(u"---");
+    noComponent = component.Get();
+    VARIANT_BOOL newer = VARIANT_FALSE;
+    CInterfacePtr<_Daten> data = ReadTechnicalData(unit, ReadSettings(tdAlles, &noComponent, &newer));
+    auto valueOf = [&](const std::u16string& key) {
+      CVariantValue index(std::u16string_view{key});
+      CInterfacePtr<_Datenobjekt> item;
+      RaiseIfFailed(data->get_Item(index.Ptr(), item.Receive()));
+      CBstr value;
+      RaiseIfFailed(item->get_Wert(value.Receive()));
+      return std::u16string(value.View());
+    };
+    const int16_t axes = ToInteger(Utf16ToUtf8(valueOf(u"Anzahl_Achsen")));
+    const std::u16string axis = controller.size() >= 22 ? controller.substr(21, 4) : std::u16string();
+    for (int16_t number = 1; number <= axes; ++number) {
+      const std::u16string text = Utf8ToUtf16(std::to_string(number));
+      if (valueOf(u"Mehrachs_Achse_" + text + u"_Name") != axis) continue;
+      const std::u16string type = valueOf(u"A_GVZ_Typ_Achse_" + text);
+      RequireResultPointer(TSAGVZ);
+      BSTR copy = SysAllocStringLen(type.data(), static_cast<uint32_t>(type.size()));
+      if (copy == nullptr) throw std::bad_alloc();
+      SysFreeString(*TSAGVZ);
+      *TSAGVZ = copy;
+      return;
+    }
+  });
 }

@@ -518,3 +518,40 @@ TEST_F(SelectionTypeCodesTest, ReglerZusatzKeepsTheQualifyingControllers) {
     EXPECT_EQ(testCase.expected, Utf16ToUtf8(BstrView(result.Get())));
   }
 }
+
+TEST_F(TechDataServerTest, GetBaugroesseListsTheSizesOfTheOfferedSpecialProducts) {
+  CInterfacePtr<_TechData> techData = OpenChangedCopy(kSpecialProductRows);
+  ASSERT_TRUE(techData);
+  auto sizesOf = [&](const char* family, SAFEARRAY** sizes) {
+    CBstr text = CBstr::FromUtf8(family);
+    return techData->GetBaugroesse(text.Get(), sizes, nullptr);
+  };
+  auto textsOf = [](SAFEARRAY* array) {
+    std::vector<std::string> texts;
+    int32_t last = -1;
+    EXPECT_EQ(S_OK, SafeArrayGetUBound(array, 1, &last));
+    for (int32_t index = 0; index <= last; ++index) {
+      CVariantValue element;
+      EXPECT_EQ(S_OK, SafeArrayGetElement(array, &index, element.Ptr()));
+      texts.push_back(ToText(element.Get()));
+    }
+    return texts;
+  };
+  ASSERT_EQ(S_OK, techData->put_Sonderprodukte(2));
+  SAFEARRAY* sizes = nullptr;
+  ASSERT_EQ(S_OK, sizesOf("SMQ", &sizes)) << TakeTechDataErrorText();
+  EXPECT_EQ(TextRows({"SMQ071", "SMQ092", "SMQ112"}), textsOf(sizes));
+  int16_t special = -1;
+  ASSERT_EQ(S_OK, techData->get_Sonderprodukte(&special));
+  EXPECT_EQ(0, special);
+  // The kit family lists its high-speed sizes only when asked for by the high-speed name.
+  ASSERT_EQ(S_OK, sizesOf("JQD", &sizes)) << TakeTechDataErrorText();
+  EXPECT_EQ(TextRows({"JQD4N1"}), textsOf(sizes));
+  ASSERT_EQ(S_OK, sizesOf("JQDxx2", &sizes)) << TakeTechDataErrorText();
+  EXPECT_EQ(TextRows({"JQD4H1"}), textsOf(sizes));
+  // No size: subscript out of range, and the caller's list keeps what it held; the sizing
+  // program's client treats this as a failed call.
+  EXPECT_EQ(static_cast<HRESULT>(0x800A0009u), sizesOf("QQQ", &sizes));
+  EXPECT_EQ(TextRows({"JQD4H1"}), textsOf(sizes));
+  EXPECT_EQ(S_OK, SafeArrayDestroy(sizes));
+}
