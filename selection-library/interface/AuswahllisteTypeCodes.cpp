@@ -13,6 +13,7 @@
 #include "selection-library/interface/internal/SkippedStepLog.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CProductCodeTable.h"
+#include "selection-library/techdata/internal/TechDataRows.h"
 
 #include <algorithm>
 #include <functional>
@@ -216,21 +217,6 @@ bool AcceptedByFamilyRule(const SSelectionSettings& settings, std::u16string_vie
   return true;
 }
 
-// The rows of column 0 of a list result; none when it is no array.
-std::vector<std::u16string> FirstColumnOf(const CVariantValue& list) {
-  std::vector<std::u16string> codes;
-  if (list.Type() != (VT_ARRAY | VT_VARIANT) || SafeArrayGetDim(list.Get().parray) != 2) return codes;
-  int32_t lastRow = -1;
-  RaiseIfAutomationFailed(SafeArrayGetUBound(list.Get().parray, 2, &lastRow));
-  for (int32_t row = 0; row <= lastRow; ++row) {
-    int32_t indices[2] = {0, row};
-    CVariantValue element;
-    RaiseIfAutomationFailed(SafeArrayGetElement(list.Get().parray, indices, element.Ptr()));
-    codes.push_back(Utf8ToUtf16(ToText(element.Get())));
-  }
-  return codes;
-}
-
 }  // namespace
 
 HRESULT CAuswahlliste::ReglerZusatz(BSTR Regler, BSTR* result) {
@@ -362,8 +348,8 @@ HRESULT CAuswahlliste::HoleTypenschluessel(VARIANT* KT, VARIANT* MotorFamilie, V
         };
         std::vector<std::u16string> partnerCodes, mainCodes;
         step("Listen", [&] {
-          partnerCodes = FirstColumnOf(partnerList);
-          mainCodes = FirstColumnOf(mainList);
+          partnerCodes = FirstColumnOfTechDataList(partnerList);
+          mainCodes = FirstColumnOfTechDataList(mainList);
         });
         for (const std::u16string& t : partnerCodes) {
           step("Partnerkandidat", [&] {

@@ -67,21 +67,6 @@ void StoreTextColumn(const std::vector<std::u16string>& texts, VARIANT* result) 
   VariantInit(holder.Ptr());
 }
 
-// The texts of column 0 of a list result; none when it is the empty text.
-std::vector<std::u16string> FirstColumnOfList(const CVariantValue& list) {
-  std::vector<std::u16string> codes;
-  if (list.Type() != (VT_ARRAY | VT_VARIANT)) return codes;
-  int32_t lastRow = -1;
-  RaiseIfAutomationFailed(SafeArrayGetUBound(list.Get().parray, 2, &lastRow));
-  for (int32_t row = 0; row <= lastRow; ++row) {
-    int32_t indices[2] = {0, row};
-    CVariantValue element;
-    RaiseIfAutomationFailed(SafeArrayGetElement(list.Get().parray, indices, element.Ptr()));
-    codes.push_back(Utf8ToUtf16(ToText(element.Get())));
-  }
-  return codes;
-}
-
 }  // namespace
 
 HRESULT CTechData::GetExistingTypecodes(BSTR*, BSTR*, BSTR*, VARIANT* result) {
@@ -156,15 +141,8 @@ HRESULT CTechData::GetExistingTypecodes_neu(BSTR* Productgroup, BSTR* DependendF
         std::u16string user = TextOfReferenceArgument(userid);
         CVariantValue list = ExistingTypeCodes(group, TextOfReferenceArgument(DependendFields), user,
                                                TextOfReferenceArgument(anwendungsart));
-        auto writeBack = [](BSTR* argument, const std::u16string& text) {
-          if (argument == nullptr || BstrView(*argument) == text) return;
-          BSTR copy = SysAllocStringLen(text.data(), static_cast<uint32_t>(text.size()));
-          if (copy == nullptr) throw std::bad_alloc();
-          SysFreeString(*argument);
-          *argument = copy;
-        };
-        writeBack(Productgroup, group);
-        writeBack(userid, user);
+        StoreChangedTextIntoArgument(Productgroup, group);
+        StoreChangedTextIntoArgument(userid, user);
         *result = list.Get();
         VariantInit(list.Ptr());
       },
@@ -259,6 +237,20 @@ CVariantValue CTechData::ExistingTypeCodes(std::u16string& group, std::u16string
   return list;
 }
 
+std::vector<std::u16string> FirstColumnOfTechDataList(const CVariantValue& list) {
+  std::vector<std::u16string> codes;
+  if (list.Type() != (VT_ARRAY | VT_VARIANT)) return codes;
+  int32_t lastRow = -1;
+  RaiseIfAutomationFailed(SafeArrayGetUBound(list.Get().parray, 2, &lastRow));
+  for (int32_t row = 0; row <= lastRow; ++row) {
+    int32_t indices[2] = {0, row};
+    CVariantValue element;
+    RaiseIfAutomationFailed(SafeArrayGetElement(list.Get().parray, indices, element.Ptr()));
+    codes.push_back(Utf8ToUtf16(ToText(element.Get())));
+  }
+  return codes;
+}
+
 // ---- frame sizes and multi-axis units ----
 
 HRESULT CTechData::GetBaugroesse(BSTR KT, SAFEARRAY** Baugroessen, BSTR* Regler) {
@@ -285,22 +277,26 @@ HRESULT CTechData::GetBaugroesse(BSTR KT, SAFEARRAY** Baugroessen, BSTR* Regler)
     CBstr prefix(std::u16string_view(family).substr(0, 3));
     RaiseIfFailed(check_Sonderprodukt(prefix.Get(), special.Ptr()));
 
-    const std::vector<std::u16string> codesOfList = FirstColumnOfList(typeCodes);
+    const std::vector<std::u16string> codesOfList = FirstColumnOfTechDataList(typeCodes);
     std::vector<std::u16string> sizes;
-    auto taken = [&](std::u16string_view size) { return std::find(sizes.begin(), sizes.end(), size) != sizes.end(); };
+    auto taken = [&](std::u16string_view size) {
+      return std::find(sizes.begin(), sizes.end(), size) != sizes.end();
+    };
     for (size_t row = 0; row < codesOfList.size(); ++row) {
       const std::u16string& code = codesOfList[row];
       const std::u16string size = code.substr(0, 6);
       const bool differsFromPrevious = row == 0 || size != codesOfList[row - 1].substr(0, 6);
       CVariantValue value(std::u16string_view{code}), flag(int16_t{0});
-      if (!ValueIsInArray(*value.Ptr(), special.Get(), flag.Get(), [this](std::u16string_view text, std::u16string& av) {
-            std::u16string selection, itemName;
-            return BuildStoredPattern(text, u"", text.substr(0, 6), av, selection, itemName);
-          })) {
+      if (!ValueIsInArray(*value.Ptr(), special.Get(), flag.Get(),
+                          [this](std::u16string_view text, std::u16string& av) {
+                            std::u16string selection, itemName;
+                            return BuildStoredPattern(text, u"", text.substr(0, 6), av, selection, itemName);
+                          })) {
         continue;
       }
       auto at = [&](size_t position, size_t count) {
-        return position - 1 < code.size() ? std::u16string_view(code).substr(position - 1, count) : std::u16string_view();
+        return position - 1 < code.size() ? std::u16string_view(code).substr(position - 1, count)
+                                          : std::u16string_view();
       };
       if (family == u"JQD") {
         CBstr sizeText(size);

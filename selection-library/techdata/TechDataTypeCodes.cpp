@@ -229,17 +229,9 @@ HRESULT CTechData::TempTSBasteln(BSTR* ts, BSTR* ts2, BSTR* KT, BSTR* av, BSTR* 
         std::u16string pattern = BuildStoredPattern(TextOfReferenceArgument(ts), TextOfReferenceArgument(ts2),
                                                     TextOfReferenceArgument(KT), fields, selection, itemName);
         StoreTextResult(pattern, result);
-        // The arguments the rule normalised are written back; those it left alone keep their BSTR.
-        auto writeBack = [](BSTR* argument, const std::u16string& text) {
-          if (argument == nullptr || BstrView(*argument) == text) return;
-          BSTR copy = SysAllocStringLen(text.data(), static_cast<uint32_t>(text.size()));
-          if (copy == nullptr) throw std::bad_alloc();
-          SysFreeString(*argument);
-          *argument = copy;
-        };
-        writeBack(Auswahl, selection);
-        writeBack(av, fields);
-        writeBack(Name, itemName);
+        StoreChangedTextIntoArgument(Auswahl, selection);
+        StoreChangedTextIntoArgument(av, fields);
+        StoreChangedTextIntoArgument(Name, itemName);
       },
       result);
 }

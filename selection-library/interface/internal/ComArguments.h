@@ -41,6 +41,16 @@ inline void StoreTextResult(std::u16string_view text, BSTR* result) {
   *result = copy;
 }
 
+// Writes the text back into a by-reference BSTR argument when it differs from what the argument
+// holds; an unchanged argument keeps its BSTR, a left-out (null) one is skipped.
+inline void StoreChangedTextIntoArgument(BSTR* argument, std::u16string_view text) {
+  if (argument == nullptr || BstrView(*argument) == text) return;
+  BSTR copy = SysAllocStringLen(text.data(), static_cast<uint32_t>(text.size()));
+  if (copy == nullptr) throw std::bad_alloc();
+  SysFreeString(*argument);
+  *argument = copy;
+}
+
 // *result = a copy of the value (by-reference values are copied as references, as VariantCopy does).
 inline void StoreVariantResult(const VARIANT& value, VARIANT* result) {
   RequireResultPointer(result);

@@ -1,6 +1,6 @@
 // TechDataRows.h - what the readers of technical-data rows share: field texts, entries, the row statement.
 //
-// Only the technical-data sources include this header. The readers of one type code's rows
+// Only this library's own sources include this header. The readers of one type code's rows
 // (the main rows, the brake and fan passes, the kit-part reader) select the same columns from
 // the same three joined tables and turn each row into the same eight texts of a Datenobjekt.
 #pragma once
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CSQLiteRecordSet;
 
@@ -19,6 +20,8 @@ class CSQLiteRecordSet;
 std::u16string TechDataFieldText(const CSQLiteRecordSet& rows, std::string_view column);
 bool TechDataFieldIsNull(const CSQLiteRecordSet& rows, std::string_view column);
 
+// The texts of column 0 of a list result (a (column, row) array); none when it is no array.
+std::vector<std::u16string> FirstColumnOfTechDataList(const CVariantValue& list);
 // The all-rows array of the record set, wrapped in a Variant.
 void StoreAllRowsOfTechData(const CSQLiteRecordSet& rows, VARIANT* result);
 
