@@ -555,3 +555,32 @@ TEST_F(TechDataServerTest, GetBaugroesseListsTheSizesOfTheOfferedSpecialProducts
   EXPECT_EQ(TextRows({"JQD4H1"}), textsOf(sizes));
   EXPECT_EQ(S_OK, SafeArrayDestroy(sizes));
 }
+
+TEST_F(TechDataServerTest, GetAGVZNamesTheSingleAxisUnitOfAnAxis) {
+  // One multi-axis unit with two axes, stored under its unit pattern.
+  CInterfacePtr<_TechData> techData = OpenChangedCopy(
+      "INSERT INTO TECHDATDEFINITIONMASTER VALUES (23, 'DQM', 'Reglerdaten', 'N/A');"
+      "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, VORNNET) "
+      "VALUES "
+      "(23, 1, 'Anzahl_Achsen', 1, 1, '1', 'X'), (23, 2, 'Mehrachs_Achse_1_Name', 1, 2, '1', 'X'),"
+      "(23, 3, 'A_GVZ_Typ_Achse_1', 1, 3, '1', 'X'), (23, 4, 'Mehrachs_Achse_2_Name', 1, 4, '1', 'X'),"
+      "(23, 5, 'A_GVZ_Typ_Achse_2', 1, 5, '1', 'X');"
+      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
+      "('DQM0200000000000000-_-__-__-__-__-__-__', 23, 1, 'N/A', '2'),"
+      "('DQM0200000000000000-_-__-__-__-__-__-__', 23, 2, 'N/A', 'AX01'),"
+      "('DQM0200000000000000-_-__-__-__-__-__-__', 23, 3, 'N/A', 'DQE010-1'),"
+      "('DQM0200000000000000-_-__-__-__-__-__-__', 23, 4, 'N/A', 'AX02'),"
+      "('DQM0200000000000000-_-__-__-__-__-__-__', 23, 5, 'N/A', 'DQE020-1');");
+  ASSERT_TRUE(techData);
+  auto unitOf = [&](const char* controller) {
+    CBstr code = CBstr::FromUtf8(controller);
+    BSTR rawCode = code.Get();
+    BSTR unit = CBstr(u"unverändert").Detach();
+    EXPECT_EQ(S_OK, techData->GetAGVZ(&rawCode, &unit)) << TakeTechDataErrorText();
+    return CBstr::Adopt(unit).ToUtf8();
+  };
+  EXPECT_EQ("DQE020-1", unitOf("DQM0200000000000000-NAX02"));
+  EXPECT_EQ("DQE010-1", unitOf("DQM0200000000000000-NAX01-Z"));
+  // An axis no item names leaves TSAGVZ as it was.
+  EXPECT_EQ("unverändert", unitOf("DQM0200000000000000-NAX07"));
+}
