@@ -342,6 +342,8 @@ bool CTechData::ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT
   }
 
   // Second pass: the stored pattern of Value, with "?" for the open positions as lists write it.
+  // The dependent fields come from column 5 of the first row; an array with fewer columns or no
+  // rows fails with subscript out of range before anything outside it is read.
   std::u16string code = Utf8ToUtf16(ToText(value));
   std::u16string fields = Utf8ToUtf16(ToText(ArrayElement(array, 5, 0).Get()));
   std::u16string pattern(TrimBlanks(patternOf(code, fields)));

@@ -145,6 +145,9 @@ TEST_F(TechDataServerTest, TempTSBastelnBuildsTheStoredPattern) {
   EXPECT_EQ("   ", call.av);
   // A listed field beyond the end of ts while the pattern is shorter than its begin.
   EXPECT_EQ("FehlerABD  -___-__", CallTempTSBasteln(*techData.Get(), "ABD12-XYZ-01", "", "ABD", "10").result);
+  // "_" and "%" of the caller's short type act as LIKE wildcards in the prefix look-ups (they are
+  // bound, so they never change the statement): "A_C" finds the mask of ABC.
+  EXPECT_EQ("ABC12-___-01", CallTempTSBasteln(*techData.Get(), "ABC12-XYZ-01", "", "A_C", "2,4").result);
   // No mask: av and Name stay as passed.
   call = CallTempTSBasteln(*techData.Get(), "QQQ1", "", "QQQ", "1", "", " n ");
   EXPECT_EQ("Fehler - Keine Maske für QQQ gefunden", call.result);
