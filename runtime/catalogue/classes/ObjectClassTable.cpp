@@ -79,7 +79,7 @@ constexpr CObjectClassRow kObjectClasses[] = {
     ObjectClassRow<COpTextReplacer>(kObjTypeOpTextReplacer),
     ObjectClassRow<CCFGObjectContainer>(kObjTypeCFGObject),
     ObjectClassRow<CCFGDataContainer>(kObjTypeCFGData),
-    ObjectClassRow<CQNConfiguration>(kObjTypeConfiguration),
+    ObjectClassRow<CQNConfigurationContainer>(kObjTypeConfiguration),
     ObjectClassRow<CCFGBomContainer>(kObjTypeCFGBom),
     ObjectClassRow<CQNZTable>(kObjTypeZTable),
     ObjectClassRow<CQNDocIndexSearch>(kObjTypeDocIndexSearch),

@@ -1,17 +1,17 @@
 // ConfiguratorStandIns.h - the configurator's four catalogue object classes as plain containers.
 //
 // The object factory creates and copies CCFGObjectContainer (64), CCFGDataContainer (66),
-// CQNConfiguration (67) and CCFGBomContainer (68) by type id. Each is a CQNContainer that answers its own
-// type id, with the container's named values, owned children, copies and observer, and adds no behaviour of
-// its own. The configuration data's rule that NAME.VALUE reads the text value of its attribute NAME is the
-// container's own path look-up. Nothing here should grow beyond what the factory, the data server and the
-// formatters need.
+// CQNConfigurationContainer (67) and CCFGBomContainer (68) by type id. Each is a CQNContainer that answers
+// its own type id, with the container's named values, owned children, copies and observer, and adds no
+// behaviour of its own. The configuration data's rule that NAME.VALUE reads the text value of its attribute
+// NAME is the container's own path look-up. Nothing here should grow beyond what the factory, the data server
+// and the formatters need.
 //
 // The configurator sits above the catalogue and puts its own classes in the factory's place of
 // these (CQNObjectFactory::ReplaceClass) when the program starts. Its configuration data derives
-// from CCFGDataContainer, its configuration object from CCFGObjectContainer and its bill of
-// materials from CCFGBomContainer, so the data server, which makes these through the factory,
-// handles either class the same way.
+// from CCFGDataContainer, its configuration object from CCFGObjectContainer, its configuration from
+// CQNConfigurationContainer and its bill of materials from CCFGBomContainer, so the data server, which makes
+// these through the factory, handles either class the same way.
 #pragma once
 
 #include "catalogue/objects/CQNContainer.h"
@@ -38,12 +38,13 @@ public:
   int GetTypeId() const override { return kObjTypeCFGData; }
 };
 
-class CQNConfiguration : public CQNContainer {
+// An empty configuration; the base of the configurator's CQNConfiguration.
+class CQNConfigurationContainer : public CQNContainer {
 public:
-  CQNConfiguration() = default;
-  CQNConfiguration(const CQNConfiguration& other) = default;
-  CQNConfiguration& operator=(const CQNConfiguration&) = delete;
-  IQNObject* Clone() const override { return new CQNConfiguration(*this); }
+  CQNConfigurationContainer() = default;
+  CQNConfigurationContainer(const CQNConfigurationContainer& other) = default;
+  CQNConfigurationContainer& operator=(const CQNConfigurationContainer&) = delete;
+  IQNObject* Clone() const override { return new CQNConfigurationContainer(*this); }
   int GetTypeId() const override { return kObjTypeConfiguration; }
 };
 

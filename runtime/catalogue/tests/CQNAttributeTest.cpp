@@ -369,7 +369,7 @@ TEST(CQNAttributeTest, SetRangeWithCopyOwnsTheCopy) {
 }
 
 TEST(CQNAttributeTest, OwnerIsNotifiedAroundValueChangesWhileTheSwitchIsOn) {
-  CQNConfiguration owner;
+  CQNConfigurationContainer owner;
   CAttributeTestObserver observer;
   ASSERT_TRUE(owner.Attach(&observer));
   auto attribute = AttributeTestIntAttribute({1, 2});
@@ -495,7 +495,7 @@ TEST(CQNAttributeTest, CopyIsDeep) {
   auto* info = new CQNAttribute();
   ASSERT_TRUE(info->SetValue("RAW", CVariant("note"), nullptr));
   ASSERT_TRUE(source.SetExInfo(info, true));
-  CQNConfiguration owner;
+  CQNConfigurationContainer owner;
   ASSERT_TRUE(source.SetOwner(&owner));
 
   std::unique_ptr<IQNObject> clone(source.Clone());

@@ -77,7 +77,7 @@ TEST(CQNObjectFactoryTest, CreateByIdMakesTheClassOfTheId) {
   }
   EXPECT_NE(dynamic_cast<CCFGDataContainer*>(FactoryTestObjectPtr(FactoryUnderTest().CreateById(66)).get()),
             nullptr);
-  EXPECT_NE(dynamic_cast<CQNConfiguration*>(FactoryTestObjectPtr(FactoryUnderTest().CreateById(67)).get()),
+  EXPECT_NE(dynamic_cast<CQNConfigurationContainer*>(FactoryTestObjectPtr(FactoryUnderTest().CreateById(67)).get()),
             nullptr);
   // Z-tables and document searches come from catalogue rows by their type id too.
   EXPECT_NE(
@@ -189,7 +189,7 @@ TEST(CQNObjectFactoryTest, NullSourceGivesNullInEveryMode) {
 // Modes 0 and 1 make an empty object of the source's class, mode 2 a copy; every result belongs
 // to the owner passed in, not to the source's owner.
 TEST(CQNObjectFactoryTest, CreateFromModes) {
-  CQNConfiguration sourceOwner;
+  CQNConfigurationContainer sourceOwner;
   CCFGObjectContainer newOwner;
   struct Case {
     int mode;
@@ -224,7 +224,7 @@ TEST(CQNObjectFactoryTest, UnknownModesGiveNull) {
 }
 
 TEST(CQNObjectFactoryTest, CloneIsAFreeCopy) {
-  CQNConfiguration owner;
+  CQNConfigurationContainer owner;
   CCFGDataContainer source("D1");
   ASSERT_TRUE(source.SetOwner(&owner));
   FactoryTestObjectPtr clone(FactoryUnderTest().Clone(&source));
@@ -280,7 +280,7 @@ TEST(CQNObjectFactoryTest, DestroyDeletesAndIgnoresNull) {
 
 // configuration (67) <- data (66) <- object (64) <- free test object
 TEST(IQNObjectTest, GetOwnerFollowsTheChain) {
-  CQNConfiguration configuration;
+  CQNConfigurationContainer configuration;
   CCFGDataContainer data;
   CCFGObjectContainer object;
   CFactoryTestObject leaf(61, nullptr);

@@ -445,3 +445,16 @@ bool CCFGData::ResetFromPrototype() {
   m_valueCounts.clear();
   return true;
 }
+
+// ---- Edit transactions ------------------------------------------------------------------------
+
+void CCFGData::CreateBackup() { KeepConfiguratorBackup(*this, m_backup, nullptr); }
+
+void CCFGData::DropBackup() { delete ReleaseBackup(); }
+
+CCFGData* CCFGData::ReleaseBackup() {
+  IQNObject* backup = ReleaseConfiguratorBackup(*this, m_backup, nullptr);
+  auto* data = dynamic_cast<CCFGData*>(backup);
+  if (data == nullptr) delete backup;
+  return data;
+}

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -114,6 +115,13 @@ public:
   int RemoveValueCount(const CLunexString& value);
   // The count of the value, or -1 when the index does not hold it.
   int GetValueCount(const CLunexString& value) const;
+  // Keeps a Clone of the data as its backup; an older backup goes.
+  void CreateBackup();
+  void DropBackup();
+  // Hands the backup over to the caller (null without one).
+  CCFGData* ReleaseBackup();
+  bool HasBackup() const { return m_backup != nullptr; }
+
   void AddChildNode(CCFGData* child);
   bool RemoveChildNode(CCFGData* child);
   void ReplaceChildNode(CCFGData* child);
@@ -136,4 +144,6 @@ private:
 
   std::map<CLunexString, int32_t> m_valueCounts;
   std::map<CLunexString, std::set<CCFGData*>> m_childNodes;
+  // The copy an edit transaction restores on cancel; never copied with the data.
+  std::unique_ptr<IQNObject> m_backup;
 };

@@ -8,6 +8,7 @@
 #include "catalogue/objects/CQNRange.h"
 #include "configurator/model/CCFGBom.h"
 #include "configurator/model/CCFGData.h"
+#include "configurator/model/CCFGObjectHandles.h"
 #include "configurator/model/CCondition.h"
 #include "configurator/model/CConfiguratorSwitches.h"
 #include "configurator/model/ConfiguratorStatements.h"
@@ -92,7 +93,10 @@ CCFGObject::CCFGObject(const CQNContainer& basePrototype) {
   AddOwnChildren();
 }
 
-CCFGObject::~CCFGObject() { m_childNodes.clear(); }
+CCFGObject::~CCFGObject() {
+  CCFGObjectHandles::Forget(this);
+  m_childNodes.clear();
+}
 
 void CCFGObject::AddOwnChildren() {
   // A container always takes plain values.
@@ -519,4 +523,17 @@ CLunexString CCFGObjectCNIterator::GetValueText(const CLunexString& fieldName, I
 bool CCFGObjectCNIterator::GetValue(const CLunexString& fieldName, CVariant& value) {
   IQNObject* item = CurrentItem();
   return item != nullptr && item->GetValue(fieldName, value, nullptr);
+}
+
+// ---- Edit transactions ------------------------------------------------------------------------
+
+void CCFGObject::CreateBackup() { KeepConfiguratorBackup(*this, m_backup, "PREV"); }
+
+void CCFGObject::DropBackup() { delete ReleaseBackup(); }
+
+CCFGObject* CCFGObject::ReleaseBackup() {
+  IQNObject* backup = ReleaseConfiguratorBackup(*this, m_backup, "PREV");
+  auto* object = dynamic_cast<CCFGObject*>(backup);
+  if (object == nullptr) delete backup;
+  return object;
 }

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "catalogue/objects/ConfiguratorStandIns.h"
@@ -108,6 +109,14 @@ public:
   // The number of named values.
   int GetCount() const { return static_cast<int>(GetEntries().size()); }
 
+  // Keeps a Clone of the object as its backup, named by the proxy PREV; an older backup goes.
+  void CreateBackup();
+  // Deletes the backup and erases PREV.
+  void DropBackup();
+  // Hands the backup over to the caller (null without one) and erases PREV.
+  CCFGObject* ReleaseBackup();
+  bool HasBackup() const { return m_backup != nullptr; }
+
   bool AddChildNode(CCFGObject* child);
   bool RemoveChildNode(CCFGObject* child);
   bool ReplaceChildNode(CCFGObject* oldChild, CCFGObject* newChild);
@@ -152,6 +161,8 @@ private:
 
   std::map<CLunexString, std::set<CCFGObject*>> m_childNodes;
   int32_t m_completeStatus = kCompleteComputed;
+  // The copy an edit transaction restores on cancel; never copied with the object.
+  std::unique_ptr<IQNObject> m_backup;
 };
 
 // Walks the child-object attributes (OBJTYPE 1) of an object in SEQUENCE order. The object must

@@ -3,6 +3,8 @@
 
 #include <strings.h>
 
+#include "catalogue/store/CQNSStore.h"
+
 namespace {
 
 bool g_conditionsOn = true;
@@ -18,6 +20,16 @@ CLunexString& RawItemNameSwitch() {
 }  // namespace
 
 void CConfiguratorSwitches::SetConditionsOn(bool on) { g_conditionsOn = on; }
+
+bool CConfiguratorSwitches::ConditionsOnForText(const CLunexString& text) {
+  return strcasecmp(text.c_str(), "false") != 0;
+}
+
+void CConfiguratorSwitches::LoadConditionsSwitch() {
+  CLunexString text;
+  (void)CQNSStore::GetString("CATALOG.CONFIG.DISABLECONDITIONS", text);
+  SetConditionsOn(ConditionsOnForText(text));
+}
 bool CConfiguratorSwitches::AreConditionsOn() { return g_conditionsOn; }
 void CConfiguratorSwitches::SetConditionEffectFlags(uint32_t flags) { g_conditionEffectFlags = flags; }
 uint32_t CConfiguratorSwitches::GetConditionEffectFlags() { return g_conditionEffectFlags; }

@@ -18,6 +18,12 @@ public:
   // Value conditions and their re-evaluation during automatic selection; on at start.
   static void SetConditionsOn(bool on);
   static bool AreConditionsOn();
+  // The conditions switch of a CATALOG.CONFIG.DISABLECONDITIONS text: off only for "false" in
+  // any letter case.
+  static bool ConditionsOnForText(const CLunexString& text);
+  // Sets the conditions switch from the store's CATALOG.CONFIG.DISABLECONDITIONS (on without it);
+  // the host calls it at start-up.
+  static void LoadConditionsSwitch();
   // The condition-effect word (kEffectHide, kEffectDisable or both); 0 at start, which leaves
   // value conditions without effect.
   static void SetConditionEffectFlags(uint32_t flags);

@@ -10,6 +10,7 @@
 #include "configurator/model/CCFGObjectServer.h"
 #include "configurator/model/CCondition.h"
 #include "configurator/model/CQNConditionServer.h"
+#include "configurator/model/CQNConfiguration.h"
 #include "configurator/model/internal/ConfiguratorDatabase.h"
 
 namespace {
@@ -40,6 +41,8 @@ void InstallConfigurator() {
                        &CopyConfiguratorObject<CCFGData>);
   factory.ReplaceClass(kObjTypeCFGObject, &CreateConfiguratorObject<CCFGObject>,
                        &CopyConfiguratorObject<CCFGObject>);
+  factory.ReplaceClass(kObjTypeConfiguration, &CreateConfiguratorObject<CQNConfiguration>,
+                       &CopyConfiguratorObject<CQNConfiguration>);
   factory.ReplaceClass(kObjTypeCFGBom, &CreateConfiguratorObject<CCFGBom>, &CopyConfiguratorObject<CCFGBom>);
   CDataServer::SetConditionServerMaker(&CQNConditionServer::Make);
   CDataServer::SetCfgObjectServerMaker(&CCFGObjectServer::Make);
@@ -47,7 +50,7 @@ void InstallConfigurator() {
 }
 
 void UninstallConfigurator() {
-  for (int typeId : {kObjTypeCFGData, kObjTypeCFGObject, kObjTypeCFGBom})
+  for (int typeId : {kObjTypeCFGData, kObjTypeCFGObject, kObjTypeConfiguration, kObjTypeCFGBom})
     CQNObjectFactory::Instance().RestoreClass(typeId);
   CDataServer::SetConditionServerMaker(nullptr);
   CDataServer::SetCfgObjectServerMaker(nullptr);

@@ -120,6 +120,15 @@ INSERT INTO QNTR_CFG_OBJECT_STRUCTURE_GUI (QNCR_IDENT_CFG_OBJECT, QNCR_OBJ_IDENT
   VALUES ('VIEWS', 'A1', 1), ('VIEWS', 'A2', 1), ('SERVED', 'SIZE', 1), ('SERVED', 'VOLT', 1);
 INSERT INTO QNTR_CFG_CONDITION_COMPLEX VALUES ('C_KEEP', 'SERVED', 'KEEP', '2', '');
 
+-- C1: the child-object attribute OPT takes instances of P (one by default); P's DEEP nests P
+-- again (none by default). C2 names its own configuration script.
+INSERT INTO QNTR_CFG_OBJECT VALUES ('C1', 'TXT_C1', '', '', '', '', '', '', ''),
+  ('P', 'TXT_P', '', '', '', '', '', '', ''), ('C2', 'TXT_C2', '', '', '', 'Meta', '', '', '');
+INSERT INTO QNTR_CFG_OBJECT_STRUCTURE (QNCR_IDENT_CFG_OBJECT, QNCR_OBJ_IDENT, QNCR_ID_OBJ_TYPE, QNCR_SORT,
+  QNCR_VIEW_LEVEL, QNCR_CARD_MIN, QNCR_SUB_CFG_OBJECT) VALUES
+  ('C1', 'OPT', '1', 1, 1, 1, 'P'), ('C1', 'NAME', '2', 2, 1, 0, NULL), ('P', 'COLOR', '2', 1, 1, 0, NULL),
+  ('P', 'DEEP', '1', 2, 1, 0, 'P'), ('C2', 'NAME', '2', 1, 1, 0, NULL);
+
 -- Materials of the bills of materials: MAT1 in the first statement, MAT2 only in the second.
 CREATE TABLE MATERIALS (MATNR TEXT, ADATA1 TEXT, EPREIS TEXT, MASS TEXT, ALT INTEGER);
 INSERT INTO MATERIALS VALUES ('MAT1', 'MAT1', '12.5', '3', 0), ('MAT2', 'MAT2', '7', '1', 1);
@@ -299,3 +308,43 @@ inline void SetTypeCodeTemplate(CCFGObject& object, const char* text) {
   EXPECT_TRUE(typeCode->SetValue("RAW", CVariant(text), nullptr));
   EXPECT_TRUE(object.AddChild("TYPECODE", typeCode));
 }
+
+// A configurator fixture whose configurations live in the session "S" of the value store, with
+// the object descriptions registered and the store's session and CATALOG.CONFIG keys emptied
+// before and after each test.
+class ConfigurationSessionFixture : public ConfiguratorFixture {
+protected:
+  static constexpr const char* kSession = "S";
+
+  void SetUp() override {
+    ConfiguratorFixture::SetUp();
+    RegisterConfigObjectPrototypes(*m_dataServer);
+    (void)CQNSStore::Remove(kSession);
+    (void)CQNSStore::Remove("CATALOG.CONFIG");
+  }
+
+  void TearDown() override {
+    (void)CQNSStore::Remove(kSession);
+    (void)CQNSStore::Remove("CATALOG.CONFIG");
+    ConfiguratorFixture::TearDown();
+  }
+
+  CCFGObject* Prototype(const char* ident) {
+    return dynamic_cast<CCFGObject*>(m_dataServer->GetCfgObjectPrototype(ident));
+  }
+
+  // Sets a value of an attribute item of the prototype; a negative number erases it.
+  void ShapePrototype(const char* ident, const char* attribute, const char* name, int value) {
+    CCFGObject* prototype = Prototype(ident);
+    ASSERT_NE(prototype, nullptr);
+    CVariant item;
+    ASSERT_TRUE(prototype->GetValue(attribute, item, nullptr));
+    auto* container = dynamic_cast<CQNContainer*>(item.GetObject());
+    ASSERT_NE(container, nullptr);
+    if (value < 0) {
+      (void)container->Erase(name);
+    } else {
+      ASSERT_TRUE(container->SetValue(name, CVariant(value), nullptr));
+    }
+  }
+};

@@ -56,3 +56,18 @@ void RunConfiguratorScriptEvent(const IQNObject& object, const char* scriptName)
     (void)executer->ExecScript(result, nullptr, session.c_str(), scriptName, nullptr);
   }
 }
+
+void KeepConfiguratorBackup(CQNContainer& object, std::unique_ptr<IQNObject>& backup, const char* proxyName) {
+  (void)ReleaseConfiguratorBackup(object, backup, proxyName);
+  backup.reset(object.Clone());
+  if (proxyName == nullptr || backup == nullptr) return;
+  CQNObjectFactory& factory = CQNObjectFactory::Instance();
+  IQNObject* proxy = factory.CreateFrom(backup.get(), nullptr, CQNObjectFactory::kCreateProxy);
+  if (proxy != nullptr && !object.AddChild(proxyName, proxy)) factory.Destroy(proxy);
+}
+
+IQNObject* ReleaseConfiguratorBackup(CQNContainer& object, std::unique_ptr<IQNObject>& backup,
+                                     const char* proxyName) {
+  if (proxyName != nullptr) (void)object.Erase(proxyName);
+  return backup.release();
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 #include "foundation/text/CLunexString.h"
@@ -28,3 +29,9 @@ CLunexString ReplaceWithConfiguratorPrototype(CQNContainer& object, const CQNCon
 // Runs the catalogue script of that name in the session of the configuration above the object
 // (none without one). A missing or failing script is the executer's to log.
 void RunConfiguratorScriptEvent(const IQNObject& object, const char* scriptName);
+// Keeps a Clone of the object as its backup, replacing an older one; with a proxy name the
+// object also gets a proxy of that name naming the backup.
+void KeepConfiguratorBackup(CQNContainer& object, std::unique_ptr<IQNObject>& backup, const char* proxyName);
+// Hands the backup over (null without one) and erases the proxy of that name.
+IQNObject* ReleaseConfiguratorBackup(CQNContainer& object, std::unique_ptr<IQNObject>& backup,
+                                     const char* proxyName);

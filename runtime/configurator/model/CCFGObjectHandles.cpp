@@ -1,0 +1,52 @@
+// CCFGObjectHandles.cpp - the per-process table of configuration object numbers.
+#include "configurator/model/CCFGObjectHandles.h"
+
+#include <charconv>
+#include <string>
+#include <unordered_map>
+
+#include "configurator/model/CCFGObject.h"
+
+namespace {
+
+struct CHandleTable {
+  std::unordered_map<const CCFGObject*, uint64_t> numbers;
+  std::unordered_map<uint64_t, CCFGObject*> objects;
+  uint64_t next = 1;
+};
+
+CHandleTable& HandleTable() {
+  static CHandleTable table;
+  return table;
+}
+
+}  // namespace
+
+CLunexString CCFGObjectHandles::HandleOf(const CCFGObject* object) {
+  if (object == nullptr) return CLunexString();
+  CHandleTable& table = HandleTable();
+  auto found = table.numbers.find(object);
+  if (found == table.numbers.end()) {
+    const uint64_t number = table.next++;
+    found = table.numbers.emplace(object, number).first;
+    table.objects.emplace(number, const_cast<CCFGObject*>(object));
+  }
+  return CLunexString(std::to_string(found->second));
+}
+
+CCFGObject* CCFGObjectHandles::Resolve(const CLunexString& handle) {
+  uint64_t number = 0;
+  const char* end = handle.data() + handle.size();
+  const auto [stop, error] = std::from_chars(handle.data(), end, number);
+  if (handle.empty() || error != std::errc() || stop != end) return nullptr;
+  const auto found = HandleTable().objects.find(number);
+  return found != HandleTable().objects.end() ? found->second : nullptr;
+}
+
+void CCFGObjectHandles::Forget(const CCFGObject* object) {
+  CHandleTable& table = HandleTable();
+  const auto found = table.numbers.find(object);
+  if (found == table.numbers.end()) return;
+  table.objects.erase(found->second);
+  table.numbers.erase(found);
+}
