@@ -11,6 +11,7 @@
 #include "configurator/model/CCFGObjectHandles.h"
 #include "configurator/model/CCondition.h"
 #include "configurator/model/CConfiguratorSwitches.h"
+#include "configurator/model/CQNConfiguration.h"
 #include "configurator/model/ConfiguratorStatements.h"
 #include "configurator/model/internal/ConfiguratorDatabase.h"
 #include "configurator/model/internal/ConfiguratorObjectSupport.h"
@@ -526,6 +527,11 @@ bool CCFGObjectCNIterator::GetValue(const CLunexString& fieldName, CVariant& val
 }
 
 // ---- Edit transactions ------------------------------------------------------------------------
+
+bool CCFGObject::RefreshChildNodes() {
+  auto* configuration = dynamic_cast<CQNConfiguration*>(GetOwner(kObjTypeConfiguration));
+  return configuration != nullptr && configuration->InstCurrentChildNodes() > 0;
+}
 
 void CCFGObject::CreateBackup() { KeepConfiguratorBackup(*this, m_backup, "PREV"); }
 

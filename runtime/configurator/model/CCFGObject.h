@@ -109,6 +109,10 @@ public:
   // The number of named values.
   int GetCount() const { return static_cast<int>(GetEntries().size()); }
 
+  // The nearest configuration above instantiates the child nodes of its current object and
+  // data; true when it made at least one. False without a configuration.
+  virtual bool RefreshChildNodes();
+
   // Keeps a Clone of the object as its backup, named by the proxy PREV; an older backup goes.
   void CreateBackup();
   // Deletes the backup and erases PREV.

@@ -50,8 +50,11 @@ CLunexString SessionKey(const CLunexString& session, const char* name) {
   return session.empty() ? CLunexString(name) : session + "." + name;
 }
 
+// Storing over an alias would follow it and replace its target, so the old alias goes first.
 void SetSessionAlias(const CLunexString& session, const char* name, const CLunexString& target) {
-  (void)CQNSStore::SetAlias(target, SessionKey(session, name), false);
+  const CLunexString key = SessionKey(session, name);
+  (void)CQNSStore::Delete(key);
+  (void)CQNSStore::SetAlias(target, key, false);
 }
 
 CLunexString SessionAlias(const CLunexString& session, const char* name) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,15 +38,20 @@ protected:
     std::string id;
     std::string label;
   };
-  // The opened items in order.
+  // The opened items in order; each must have the item format with its id twice.
   static std::vector<CItem> Items(const std::string& tree) {
-    static const std::regex item(
-        "<treeitem ID=\"([^\"]*)\" url=\"javascript: qnCFGTreeSubmit\\('CFG_TREE', '([^']*)'\\);\" "
-        "onmouseover=\"makeHandcursor\\(this\\)\" label=\"([^\"]*)\">\r\n");
+    const std::string open = "<treeitem ID=\"";
     std::vector<CItem> items;
-    for (std::sregex_iterator it(tree.begin(), tree.end(), item), end; it != end; ++it) {
-      EXPECT_EQ((*it)[1], (*it)[2]);
-      items.push_back({(*it)[1], (*it)[3]});
+    for (size_t at = tree.find(open); at != std::string::npos; at = tree.find(open, at + 1)) {
+      const size_t idStart = at + open.size();
+      const std::string id = tree.substr(idStart, tree.find('"', idStart) - idStart);
+      const std::string head = open + id + "\" url=\"javascript: qnCFGTreeSubmit('CFG_TREE', '" + id +
+                               "');\" onmouseover=\"makeHandcursor(this)\" label=\"";
+      EXPECT_EQ(tree.compare(at, head.size(), head), 0) << tree.substr(at, 200);
+      const size_t labelStart = at + head.size();
+      const size_t labelEnd = tree.find("\">\r\n", labelStart);
+      EXPECT_NE(labelEnd, std::string::npos);
+      items.push_back({id, tree.substr(labelStart, labelEnd - labelStart)});
     }
     return items;
   }

@@ -232,8 +232,9 @@ TEST_F(CQNConfigurationTest, TheCardinalityLimitIsLogged) {
 TEST_F(CQNConfigurationTest, AMissingDataPrototypeLeavesBothRangesAlike) {
   CQNConfiguration* configuration = Open();
   ASSERT_NE(configuration, nullptr);
-  auto* opt =
-      dynamic_cast<CQNContainer*>(configuration->GetRootObject()->GetValueCopy("OPT", nullptr).GetObject());
+  CVariant item;
+  ASSERT_TRUE(configuration->GetRootObject()->GetValue("OPT", item, nullptr));
+  auto* opt = dynamic_cast<CQNContainer*>(item.GetObject());
   ASSERT_NE(opt, nullptr);
   ASSERT_EQ(configuration->NewChildNode("OPT", 0), 1);
   // C2 has an object prototype, but its id is taken by a container that is no configuration data.
@@ -356,7 +357,8 @@ TEST_F(CQNConfigurationTest, LeaveLevelsClimbsTheAbsoluteCount) {
   ASSERT_NE(configuration, nullptr);
   for (int count : {-2, 2}) {
     SCOPED_TRACE(count);
-    ASSERT_TRUE(configuration->EnterChildNode("OPT", 0));
+    // Editing instantiates the entered node's children.
+    ASSERT_TRUE(configuration->EditChildNode("OPT", 0));
     ASSERT_NE(configuration->GetCurrentObject()->GetAttrRange("DEEP"), nullptr);
     ASSERT_TRUE(configuration->EditChildNode("DEEP", 0));
     EXPECT_EQ(Alias("CONFIGURATIONS_THIS"), "CONFIGURATIONS.C1.CONFIG.C1.OPT.RANGE.0.DEEP.RANGE.0");
@@ -459,6 +461,20 @@ TEST_F(CQNConfigurationTest, SubmitAppliesAFalseAttributeConditionAsTheEffectWor
     CContextInfo context;
     EXPECT_EQ(configuration->EvaluateConditions(&context), true);
   }
+}
+
+TEST_F(CQNConfigurationTest, RefreshChildNodesInstantiatesTheCurrentNodeOnce) {
+  ShapePrototype("P", "DEEP", "CARD_MIN", 1);
+  CQNConfiguration* configuration = Open();
+  ASSERT_NE(configuration, nullptr);
+  ASSERT_TRUE(configuration->EnterChildNode("OPT", 0));
+  CCFGObject* current = configuration->GetCurrentObject();
+  EXPECT_EQ(current->GetAttrRange("DEEP"), nullptr);
+  EXPECT_TRUE(current->RefreshChildNodes());
+  EXPECT_EQ(RangeSizes(*configuration, "DEEP"), (std::pair<int, int>{1, 1}));
+  EXPECT_FALSE(current->RefreshChildNodes());
+  CCFGObject free;
+  EXPECT_FALSE(free.RefreshChildNodes());
 }
 
 }  // namespace

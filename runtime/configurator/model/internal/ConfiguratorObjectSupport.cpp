@@ -58,7 +58,7 @@ void RunConfiguratorScriptEvent(const IQNObject& object, const char* scriptName)
 }
 
 void KeepConfiguratorBackup(CQNContainer& object, std::unique_ptr<IQNObject>& backup, const char* proxyName) {
-  (void)ReleaseConfiguratorBackup(object, backup, proxyName);
+  delete ReleaseConfiguratorBackup(object, backup, proxyName);
   backup.reset(object.Clone());
   if (proxyName == nullptr || backup == nullptr) return;
   CQNObjectFactory& factory = CQNObjectFactory::Instance();
