@@ -627,17 +627,14 @@ int CQNConfiguration::NewChildNode(const CLunexString& attributeName, int index)
   CQNRange* objects = m_currentObject->GetOrCreateAttrRange(attributeName);
   if (objects == nullptr) return -1;
   const int count = objects->GetSize();
-  CVariant cardMax;
-  if (count > 0 && m_currentObject->GetValue(attributeName + ".CARD_MAX", cardMax, nullptr) &&
-      !cardMax.ToString(-1).empty()) {
-    const int limit = cardMax.ToInt();
-    if (index + 1 >= limit || count >= limit) {
-      QNLogTrace::GetInstance().Printf(
-          "Error: NewChildNode() - cfg: %s, attr: %s, idx: %ld, childcount: %ld, card max: %ld\n",
-          GetId().c_str(), attributeName.c_str(), static_cast<long>(index), static_cast<long>(count),
-          static_cast<long>(limit));
-      return -1;
-    }
+  // A limit below 1 is no limit: the structure table leaves CARD_MAX empty for those.
+  const int limit = m_currentObject->GetValueCopy(attributeName + ".CARD_MAX", nullptr).ToInt();
+  if (count > 0 && limit >= 1 && (index + 1 >= limit || count >= limit)) {
+    QNLogTrace::GetInstance().Printf(
+        "Error: NewChildNode() - cfg: %s, attr: %s, idx: %ld, childcount: %ld, card max: %ld\n",
+        GetId().c_str(), attributeName.c_str(), static_cast<long>(index), static_cast<long>(count),
+        static_cast<long>(limit));
+    return -1;
   }
   const CLunexString prototype =
       m_currentObject->GetValueText(attributeName + ".PROTOTYPE", nullptr, nullptr);
@@ -692,7 +689,6 @@ bool CQNConfiguration::CopyChildNode(const CLunexString& attributeName, int inde
   bool done = false;
   if (objectCopy != nullptr && PlaceInRange(*objects, index + 1, objectCopy) >= 0) {
     (void)m_currentObject->AddChildNode(objectCopy);
-    RebuildLinks(objectCopy, nullptr);
   } else {
     delete objectCopy;
   }
@@ -875,7 +871,6 @@ bool CQNConfiguration::LeaveChildObject(CLunexString& attributeName, int& index,
     delete backup;
     return false;
   }
-  RebuildLinks(backup, nullptr);
   m_currentObject = parent;
   (void)parent->LinkBOM(false);
   return true;

@@ -191,6 +191,7 @@ TEST_F(CQNConfigurationTest, ChildNodesKeepToTheirCardinality) {
       {"three children: inserts after 0", 3, -1, 0, 1, 4},
       {"three children: appends after the last", 3, -1, 2, 3, 4},
       {"no child: never refused", 0, 1, 5, 0, 1},
+      {"CARD_MAX 0 is no limit", 3, 0, 2, 3, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
