@@ -77,8 +77,9 @@ TEST(CQNObjectFactoryTest, CreateByIdMakesTheClassOfTheId) {
   }
   EXPECT_NE(dynamic_cast<CCFGDataContainer*>(FactoryTestObjectPtr(FactoryUnderTest().CreateById(66)).get()),
             nullptr);
-  EXPECT_NE(dynamic_cast<CQNConfigurationContainer*>(FactoryTestObjectPtr(FactoryUnderTest().CreateById(67)).get()),
-            nullptr);
+  EXPECT_NE(
+      dynamic_cast<CQNConfigurationContainer*>(FactoryTestObjectPtr(FactoryUnderTest().CreateById(67)).get()),
+      nullptr);
   // Z-tables and document searches come from catalogue rows by their type id too.
   EXPECT_NE(
       dynamic_cast<CQNZTable*>(FactoryTestObjectPtr(FactoryUnderTest().CreateById(kObjTypeZTable)).get()),
