@@ -2,6 +2,7 @@
 #include "script/builtins/SocketBuiltins.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <string>
@@ -89,6 +90,20 @@ TEST_F(SocketBuiltinsTest, FailuresAnswerMinusOneAndLogTheStep) {
             "-1-1-1-1-1");
   EXPECT_EQ(m_log.Count("[ORBISK: socketrequest connect error!]\n"), 2) << m_log.Text();
   EXPECT_EQ(m_log.Count("[ORBISK: socketsend: send error!]\n"), 1) << m_log.Text();
+}
+
+// A handle with bytes waiting whose receive fails (a pipe is no socket): empty text, and the
+// handle stays open with its bytes.
+TEST_F(SocketBuiltinsTest, AFailedReceiveGivesEmptyTextAndKeepsTheHandle) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], "abc", 3), 3);
+  EXPECT_EQ(Run("echo \"[\", socketreceive(" + std::to_string(ends[0]) + ", 0), \"]\";"), "[]");
+  char buffer[4] = {};
+  EXPECT_EQ(read(ends[0], buffer, 3), 3);
+  EXPECT_STREQ(buffer, "abc");
+  close(ends[0]);
+  close(ends[1]);
 }
 
 TEST_F(SocketBuiltinsTest, NamesAndAddressesResolve) {
