@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int64_t kTcpClientMicrosecondsPerSecond = 1000000;
 // Host buffer of the reverse look-up: the longest name the resolver gives (NI_MAXHOST).
 constexpr size_t kTcpClientHostBufferSize = 1025;
 constexpr size_t kTcpClientServiceBufferSize = 32;
