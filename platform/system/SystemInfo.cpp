@@ -4,11 +4,16 @@
 #include <limits.h>
 #include <sys/random.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -88,4 +93,40 @@ bool FillRandomBytes(void* buffer, size_t length) {
     length -= static_cast<size_t>(got);
   }
   return true;
+}
+
+namespace {
+
+// The "removable" flag of the block device, or of the whole disk when the device is one of its
+// partitions; false when sysfs does not say.
+bool SystemBlockDeviceIsRemovable(dev_t device) {
+  const std::string base =
+      "/sys/dev/block/" + std::to_string(major(device)) + ":" + std::to_string(minor(device));
+  for (const char* entry : {"/removable", "/../removable"}) {
+    std::ifstream flag(base + entry);
+    char value = '0';
+    if (flag >> value) return value == '1';
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsOnRemovableMedia(const std::string& path) {
+  std::string probe = path;
+  struct stat status {};
+  // A path that does not exist yet is judged by the folder that would hold it.
+  while (stat(probe.c_str(), &status) != 0) {
+    const size_t slash = probe.find_last_of('/');
+    if (slash == std::string::npos || probe == "/") return false;
+    probe = slash == 0 ? "/" : probe.substr(0, slash);
+  }
+  struct statfs fileSystem {};
+  constexpr long kIso9660Magic = 0x9660;
+  constexpr long kUdfMagic = 0x15013346;
+  if (statfs(probe.c_str(), &fileSystem) == 0 &&
+      (fileSystem.f_type == kIso9660Magic || fileSystem.f_type == kUdfMagic)) {
+    return true;
+  }
+  return major(status.st_dev) != 0 && SystemBlockDeviceIsRemovable(status.st_dev);
 }

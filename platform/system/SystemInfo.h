@@ -33,3 +33,9 @@ struct CMemoryStatus {
 // Fills the buffer from the kernel's cryptographic random source (getrandom). False when the
 // source fails; the buffer's content is then unspecified and must not be used.
 [[nodiscard]] bool FillRandomBytes(void* buffer, size_t length);
+
+// Whether the file system that holds the path (or its nearest existing parent folder) lives on
+// removable media: a block device whose kernel entry says "removable" (USB sticks, card readers,
+// optical drives), or one of the optical file systems (iso9660, udf). False for everything
+// else, network file systems and paths the system cannot resolve included.
+[[nodiscard]] bool IsOnRemovableMedia(const std::string& path);

@@ -62,13 +62,16 @@ int TechvectorGlobalAxisIndex(const CLunexString& key, bool& reciprocal) {
 }  // namespace
 
 CQNTechvector3D::CQNTechvector3D() {
+  if (TechvectorGlobalAxisMap().empty()) ResetGlobalAxisMap();
+}
+
+void CQNTechvector3D::ResetGlobalAxisMap() {
   auto& axisMap = TechvectorGlobalAxisMap();
-  if (axisMap.empty()) {
-    for (int index = 0; index < 3; ++index) {
-      CLunexString global(kTechvectorAxisNames[index]);
-      global += '_';
-      axisMap[global] = CTechvectorAxisEntry{CLunexString(kTechvectorAxisNames[index]), index, 1.0};
-    }
+  axisMap.clear();
+  for (int index = 0; index < 3; ++index) {
+    CLunexString global(kTechvectorAxisNames[index]);
+    global += '_';
+    axisMap[global] = CTechvectorAxisEntry{CLunexString(kTechvectorAxisNames[index]), index, 1.0};
   }
 }
 

@@ -46,6 +46,8 @@ public:
 
   // Components 0, no operator, empty unit, no component set.
   CQNTechvector3D();
+  // Puts the global axis map back to the identity: "X_", "Y_", "Z_" stand for X, Y, Z with factor 1.
+  static void ResetGlobalAxisMap();
   // Components, flags, unit, operator and the pre-attribute part copied.
   CQNTechvector3D(const CQNTechvector3D& other);
   CQNTechvector3D& operator=(const CQNTechvector3D&) = delete;

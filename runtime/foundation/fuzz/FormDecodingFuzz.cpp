@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RequireFormFuzzBounded(values, size);
 
   if (UrlDecode(body, true).size() > size) std::abort();
+  if (UrlDecode(body, true, true).size() > size) std::abort();
   CLunexString name;
   CLunexString value;
   DecodePercentPair(body, name, value);

@@ -67,13 +67,18 @@ bool FormStoreArrayElement(const CLunexString& base, const CLunexString& value, 
 
 }  // namespace
 
-CLunexString UrlDecode(const CLunexString& text, bool plusIsBlank) {
+CLunexString UrlDecode(const CLunexString& text, bool plusIsBlank, bool keepCutEscape) {
   CLunexString out;
   out.reserve(text.size());
   for (size_t pos = 0; pos < text.size(); ++pos) {
     const char ch = text[pos];
     if (ch == '%') {
-      if (text.size() - pos < 3) break;  // an escape cut off by the end
+      // An escape cut off by the end.
+      if (text.size() - pos < 3) {
+        if (!keepCutEscape) break;
+        out.append(text, pos, CLunexString::npos);
+        break;
+      }
       const int byte = FormHexPairValue(text, pos + 1);
       if (byte >= 0) {
         out += static_cast<char>(byte);

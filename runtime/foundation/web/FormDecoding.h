@@ -22,8 +22,9 @@ using CFormValueMap = std::map<CLunexString, CLunexString>;
 
 // "%" and two hexadecimal digits (either case) give that byte; with plusIsBlank "+" gives a blank,
 // otherwise it stays "+"; every other byte, a "%" not followed by two hexadecimal digits included,
-// is copied. A "%" with fewer than two bytes after it ends the decoding there.
-CLunexString UrlDecode(const CLunexString& text, bool plusIsBlank);
+// is copied. A "%" with fewer than two bytes after it ends the decoding there, unless
+// keepCutEscape is set: then it and the byte after it are copied as they are.
+CLunexString UrlDecode(const CLunexString& text, bool plusIsBlank, bool keepCutEscape = false);
 
 // Clears both outputs, then decodes the piece left to right: bytes go to the name until the first
 // "=", the rest to the value. "%" and two hexadecimal digits give that byte (a decoded "=" does not

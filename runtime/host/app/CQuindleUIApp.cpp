@@ -41,6 +41,7 @@
 #include "platform/process/Process.h"
 #include "platform/process/StopSignals.h"
 #include "platform/system/SystemInfo.h"
+#include "script/builtins/TimerBuiltins.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/plugins/PluginRootFactory.h"
 
@@ -330,6 +331,8 @@ bool CQuindleUIApp::OnIdle(long /*count*/) { return m_catalogSystem != nullptr &
 
 int CQuindleUIApp::ExitInstance() {
   GetCancelFlag()->store(true);
+  // Timer scripts take the server lock and run through the script manager: both go below.
+  QNB::StopScriptTimers();
   m_stopSignalRelay.reset();
   m_stopSignals.reset();
   if (m_splash) CloseSplash();
@@ -411,6 +414,14 @@ CLunexString CQuindleUIApp::Translate(const CLunexString& key, bool flag) {
 
 CLunexString CQuindleUIApp::TranslateUnitText(const CLunexString& key, bool flag) {
   return m_translations ? m_translations->TranslateUnitText(key, flag) : key;
+}
+
+CLunexString CQuindleUIApp::TranslateOperator(const CLunexString& text, bool flag) {
+  return m_translations ? m_translations->TranslateOperator(text, flag) : text;
+}
+
+std::mutex* CQuindleUIApp::GetServerLock() {
+  return m_catalogSystem ? m_catalogSystem->GetServerLock() : nullptr;
 }
 
 CTmpFiles* CQuindleUIApp::GetTempFiles() { return &m_tmpFiles; }

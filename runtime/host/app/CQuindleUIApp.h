@@ -90,7 +90,7 @@ public:
   virtual QNStringtable* GetKeyTable();                                        // 13
   virtual CDBServer* GetDBServer();                                            // 14
   virtual bool IsMetricUnitSystem() const;                                     // 15
-  virtual CDataServer* GetDataServer();                                        // 16
+  CDataServer* GetDataServer() override;                                       // 16
   CAliasServer* GetAliasServer() override;                                     // 17
   ISProfileXMLBuilder* GetSearchProfileBuilder(const CLunexString& sessionPath,
                                                std::map<CLunexString, CLunexString>& variables,
@@ -106,7 +106,7 @@ public:
   // Serves until a stop signal or "exitapp"; in CD mode with an external browser program that
   // started, until that program ends. True.
   virtual bool RunServerOnly();                                                        // 21
-  virtual void CloseSplash();                                                          // 22
+  void CloseSplash() override;                                                         // 22
   virtual void PrepareUserIniFile();                                                   // 23
   virtual CQNCatalogSystem* CreateCatalogSystem();                                     // 24
   virtual bool LoadCatalog();                                                          // 25
@@ -151,6 +151,12 @@ public:
   CLunexString GetLanguage() override { return m_translations ? GetCurrentLanguage() : CLunexString(); }
   void SetLanguage(const CLunexString& languageId) override;
   void ReloadTranslationTable() override;
+  CLunexString TranslateFlagged(const CLunexString& textId, bool flag) override {
+    return Translate(textId, flag);
+  }
+  CLunexString TranslateOperator(const CLunexString& text, bool flag) override;
+  // The catalogue system's HTTP server lock; null without a server.
+  std::mutex* GetServerLock() override;
   int ShowMessageBox(const CLunexString& text, const CLunexString& caption, unsigned type) override;
   void SetExitCode(int exitCode) override;
   CLunexString GetCatalogName() override { return m_catalogName; }
@@ -159,7 +165,7 @@ public:
   // ---- Accessors ----
   // The translation table's dynamic-translation switch (the dictionary read one id at a time).
   bool IsDynamicTranslation() const;
-  void SetMetricUnitSystem(bool metric) { m_metric = metric; }
+  void SetMetricUnitSystem(bool metric) override { m_metric = metric; }
   const CLunexString& GetCurrentLanguage() const;
   void SetCurrentLanguage(const CLunexString& languageId);
   int GetCurrentLanguageIndex() const;

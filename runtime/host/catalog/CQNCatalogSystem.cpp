@@ -302,6 +302,10 @@ bool CQNCatalogSystem::StartWebServer(int port) {
   return false;
 }
 
+std::mutex* CQNCatalogSystem::GetServerLock() const {
+  return m_server ? &m_server->GetServerLock() : nullptr;
+}
+
 bool CQNCatalogSystem::StopWebServer() {
   // The accept loop ends first, so that no new request or clean-up changes the session table
   // while the sessions go; pool B still runs and deletes them.

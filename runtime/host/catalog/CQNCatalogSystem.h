@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
@@ -102,6 +103,8 @@ public:
   bool IsCDSocketMode() const { return m_cdSocketMode; }
   // The running server, or null.
   QNSocketServer* GetWebServer() const { return m_server.get(); }
+  // The running server's lock (held for a whole request), or null without a server.
+  std::mutex* GetServerLock() const;
 
 private:
   void StopLongestIdleSessionAtLimit();

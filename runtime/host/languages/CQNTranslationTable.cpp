@@ -342,14 +342,23 @@ CLunexString CQNTranslationTable::Translate(const CLunexString& key, bool flag) 
   return text;
 }
 
-CLunexString CQNTranslationTable::TranslateUnitText(const CLunexString& key, bool flag) {
-  if (COpTranslator* translator = m_impl->FindTranslator(kUnitTranslator)) {
+CLunexString CQNTranslationTable::TranslateThrough(const char* translatorName, const CLunexString& key,
+                                                   bool flag) {
+  if (COpTranslator* translator = m_impl->FindTranslator(translatorName)) {
     CLunexString text(key);
     // Whether it found a text shows in the text itself.
     (void)translator->TranslateText(text, flag);
     if (text != key) return text;
   }
   return Translate(key, flag);
+}
+
+CLunexString CQNTranslationTable::TranslateUnitText(const CLunexString& key, bool flag) {
+  return TranslateThrough(kUnitTranslator, key, flag);
+}
+
+CLunexString CQNTranslationTable::TranslateOperator(const CLunexString& key, bool flag) {
+  return TranslateThrough(kAttributeTranslator, key, flag);
 }
 
 void CQNTranslationTable::SetLanguage(const CLunexString& languageId) {

@@ -42,7 +42,10 @@ public:
   CLunexString TranslateCString(const CLunexString& key);
   CLunexString TranslateText(const CLunexString& key);
   CLunexString Translate(const CLunexString& key, bool flag);
+  // The unit translator's text for the key, else Translate(key, flag).
   CLunexString TranslateUnitText(const CLunexString& key, bool flag);
+  // The attribute translator's text for the key, else Translate(key, flag).
+  CLunexString TranslateOperator(const CLunexString& key, bool flag);
 
   // Language choice.
   void SetLanguage(const CLunexString& languageId);
@@ -60,6 +63,9 @@ public:
   const CLunexString& GetLocaleText() const;
 
 private:
+  // The named translator's text for the key when it has one, else Translate(key, flag).
+  CLunexString TranslateThrough(const char* translatorName, const CLunexString& key, bool flag);
+
   struct Impl;
   std::unique_ptr<Impl> m_impl;
 };

@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "foundation/files/CPathFinder.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/tree/TreeNode.h"
 #include "script/engine/values/OBValText.h"
@@ -62,6 +63,18 @@ int ArgInt(QNBExecContext& context, TreeNode& callNode, int n) {
 
 bool ArgTruth(QNBExecContext& context, TreeNode& callNode, int n) {
   return EvalArg(context, callNode, n).ToBool();
+}
+
+CLunexString ResolveBuiltinPathKey(const CLunexString& path) {
+  if (path.empty() || path[0] != '$') return path;
+  CLunexString resolved = path;
+  if (CPathFinder* finder = GetApplicationPathFinder()) {
+    (void)ResolvePathKeyPrefix(*finder, resolved);
+    return resolved;
+  }
+  CPathFinder finder;
+  (void)ResolvePathKeyPrefix(finder, resolved);
+  return resolved;
 }
 
 CLunexString KeySectionPath(const QNBExecContext& context, const CLunexString& key,

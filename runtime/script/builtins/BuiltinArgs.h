@@ -38,6 +38,10 @@ double ArgNumber(QNBExecContext& context, TreeNode& callNode, int n);
 int ArgInt(QNBExecContext& context, TreeNode& callNode, int n);
 bool ArgTruth(QNBExecContext& context, TreeNode& callNode, int n);
 
+// A leading path key between "$" signs replaced by its folder ("$PROGDIR$/a.db"), through the
+// application's path finder (a path finder of its own without one); other texts as they are.
+CLunexString ResolveBuiltinPathKey(const CLunexString& path);
+
 // Two store paths joined with one "."; an empty side is dropped.
 CLunexString JoinStorePath(const CLunexString& first, const CLunexString& second);
 

@@ -9,8 +9,11 @@
 #include "script/builtins/DialogVarBuiltins.h"
 #include "script/builtins/FileBuiltins.h"
 #include "script/builtins/LogBuiltins.h"
+#include "script/builtins/MathBuiltins.h"
+#include "script/builtins/RuntimeBuiltins.h"
 #include "script/builtins/ScriptLocale.h"
 #include "script/builtins/SessionBuiltins.h"
+#include "script/builtins/SocketBuiltins.h"
 #include "script/builtins/StoreBuiltins.h"
 #include "script/builtins/StringBuiltins.h"
 #include "script/builtins/XmlBuiltins.h"
@@ -42,7 +45,8 @@ CBuiltinTable::~CBuiltinTable() = default;
 int LinkScriptBuiltins() {
   return LinkStoreBuiltins() + LinkStringBuiltins() + LinkDatabaseBuiltins() + LinkApplicationBuiltins() +
          LinkFileBuiltins() + LinkXmlBuiltins() + LinkDateStateBuiltins() + LinkSessionBuiltins() +
-         LinkBuilderBuiltins() + LinkDialogVarBuiltins() + LinkDataServiceBuiltins() + LinkLogBuiltins();
+         LinkBuilderBuiltins() + LinkDialogVarBuiltins() + LinkDataServiceBuiltins() + LinkMathBuiltins() +
+         LinkLogBuiltins() + LinkSocketBuiltins() + LinkRuntimeBuiltins();
 }
 
 }  // namespace QNB

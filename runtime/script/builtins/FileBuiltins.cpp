@@ -16,7 +16,6 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/files/CAliasServer.h"
 #include "foundation/files/CIniFile.h"
-#include "foundation/files/CPathFinder.h"
 #include "foundation/files/CTmpFiles.h"
 #include "foundation/files/CUtf8FindFiles.h"
 #include "foundation/files/FileUtil.h"
@@ -43,19 +42,6 @@ constexpr int kFileCommonAppDataFolder = 35;
 void FileSetText(TreeNode& call, const CLunexString& text) { call.SetValue(OBVal(text)); }
 
 const char* FileFlag(bool success) { return success ? "1" : "0"; }
-
-// A leading path key between "$" signs replaced by its folder ("$PROGDIR$/a.db").
-CLunexString FileResolvePathKey(const CLunexString& path) {
-  if (path.empty() || path[0] != '$') return path;
-  CLunexString resolved = path;
-  if (CPathFinder* finder = GetApplicationPathFinder()) {
-    (void)ResolvePathKeyPrefix(*finder, resolved);
-    return resolved;
-  }
-  CPathFinder finder;
-  (void)ResolvePathKeyPrefix(finder, resolved);
-  return resolved;
-}
 
 // ---- INI files ----
 
@@ -148,7 +134,7 @@ void FileWrite(QNBExecContext& context, TreeNode& call) {
 
 void FileGetFileSize(QNBExecContext& context, TreeNode& call) {
   CPathStatus status;
-  const bool found = StatPath(FileResolvePathKey(ArgText(context, call, 1)), status) &&
+  const bool found = StatPath(ResolveBuiltinPathKey(ArgText(context, call, 1)), status) &&
                      (status.mode & kPathModeRegular) != 0;
   call.SetValue(OBVal(found ? static_cast<long long>(status.size) : 0LL));
 }
@@ -231,8 +217,8 @@ void FileDeleteFiles(QNBExecContext& context, TreeNode& call) {
 }
 
 void FileCopyFile(QNBExecContext& context, TreeNode& call) {
-  const CLunexString source = FileResolvePathKey(ArgText(context, call, 1));
-  const CLunexString target = FileResolvePathKey(ArgText(context, call, 2));
+  const CLunexString source = ResolveBuiltinPathKey(ArgText(context, call, 1));
+  const CLunexString target = ResolveBuiltinPathKey(ArgText(context, call, 2));
   const bool failIfExists = ArgTruth(context, call, 3);
   call.SetValue(OBVal(CopyFileAtPath(source, target, failIfExists) ? 1 : 0));
 }

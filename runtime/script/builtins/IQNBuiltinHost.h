@@ -8,12 +8,15 @@
 // desktop.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
 
 class CAliasServer;
+class CDataServer;
 class ISProfileXMLBuilder;
 class CDBServer;
 class CTmpFiles;
@@ -94,6 +97,41 @@ public:
   virtual void SetLanguage(const CLunexString& /*languageId*/) {}
   // Discards the translation table and loads it again.
   virtual void ReloadTranslationTable() {}
+  // The text id translated with the flag (the standard translator's flag); the id itself.
+  virtual CLunexString TranslateFlagged(const CLunexString& textId, bool /*flag*/) { return textId; }
+  // The text translated by the attribute translator, else as TranslateFlagged; the text itself.
+  virtual CLunexString TranslateOperator(const CLunexString& text, bool /*flag*/) { return text; }
+
+  // ---- Units, objects and timers ----
+
+  // The application's measurement-system flag: metric (SI) or US units.
+  virtual void SetMetricUnitSystem(bool /*metric*/) {}
+  // The data server of the running catalogue; null when there is none.
+  virtual CDataServer* GetDataServer() { return nullptr; }
+  // The lock that the HTTP server holds for a whole request; null without a server. A timer's
+  // script takes it before the script lock, so it never runs while a request uses the store.
+  // The lock must outlive every timer (StopScriptTimers, TimerBuiltins.h).
+  virtual std::mutex* GetServerLock() { return nullptr; }
+
+  // ---- The desktop; headless by default ----
+
+  // Closes and deletes the splash window.
+  virtual void CloseSplash() {}
+  // The main window's handle as an integer; 0 when there is none.
+  virtual int64_t GetMainWindowHandle() { return 0; }
+  // The folder browser with the title, the start folder selected; the folder chosen, or empty
+  // when cancelled (headless: always).
+  virtual CLunexString BrowseForFolder(const CLunexString& /*title*/, const CLunexString& /*startFolder*/) {
+    return {};
+  }
+
+  // ---- The configurator's GUI services ----
+
+  // The text with the configurator's GUI meta variables replaced; without a configurator the
+  // text as it is.
+  virtual CLunexString ReplaceGuiMetaVars(const CLunexString& text) { return text; }
+  // The process-wide focus-marker switch of the configurator's grid cells.
+  virtual void EnableFocusMarker(bool /*on*/) {}
 };
 
 namespace QNB {

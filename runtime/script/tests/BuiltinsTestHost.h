@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,16 @@ public:
   CLunexString GetIniFilePath() override { return m_iniPath; }
   CTmpFiles* GetTempFiles() override { return &m_tmpFiles; }
   CAliasServer* GetAliasServer() override { return &m_aliases; }
+  // The flagged and the operator translations mark which one answered and with which flag.
+  CLunexString TranslateFlagged(const CLunexString& textId, bool flag) override {
+    return Translate(textId) + (flag ? "" : "/raw");
+  }
+  CLunexString TranslateOperator(const CLunexString& text, bool flag) override {
+    return "op:" + TranslateFlagged(text, flag);
+  }
+  void SetLanguage(const CLunexString& languageId) override { m_language = languageId; }
+  void SetMetricUnitSystem(bool metric) override { m_metric = metric ? 1 : 0; }
+  std::mutex* GetServerLock() override { return &m_serverLock; }
 
   std::map<std::string, std::string> m_translations;
   std::vector<SMessageBox> m_messageBoxes;
@@ -64,6 +75,9 @@ public:
   int m_exitRequests = 0;
   int m_exitCode = -1;
   bool m_instanceFree = true;
+  std::string m_language;
+  int m_metric = -1;  // -1: never set
+  std::mutex m_serverLock;
 
   const std::string m_tmpDir;
   const std::string m_iniPath;
