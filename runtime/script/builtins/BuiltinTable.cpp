@@ -9,6 +9,7 @@
 #include "script/builtins/DialogVarBuiltins.h"
 #include "script/builtins/FileBuiltins.h"
 #include "script/builtins/LogBuiltins.h"
+#include "script/builtins/RtfBuiltins.h"
 #include "script/builtins/ScriptLocale.h"
 #include "script/builtins/SessionBuiltins.h"
 #include "script/builtins/StoreBuiltins.h"
@@ -42,7 +43,8 @@ CBuiltinTable::~CBuiltinTable() = default;
 int LinkScriptBuiltins() {
   return LinkStoreBuiltins() + LinkStringBuiltins() + LinkDatabaseBuiltins() + LinkApplicationBuiltins() +
          LinkFileBuiltins() + LinkXmlBuiltins() + LinkDateStateBuiltins() + LinkSessionBuiltins() +
-         LinkBuilderBuiltins() + LinkDialogVarBuiltins() + LinkDataServiceBuiltins() + LinkLogBuiltins();
+         LinkBuilderBuiltins() + LinkDialogVarBuiltins() + LinkDataServiceBuiltins() + LinkLogBuiltins() +
+         LinkRtfBuiltins();
 }
 
 }  // namespace QNB
