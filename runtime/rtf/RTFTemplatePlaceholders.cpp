@@ -128,11 +128,14 @@ bool RTFTemplate::FindRow(size_t position, size_t& rowStart, size_t& rowEnd) con
 }
 
 bool RTFTemplate::RowHoldsIterator(size_t position) const {
-  size_t rowStart = 0;
-  size_t rowEnd = 0;
-  if (!FindRow(position, rowStart, rowEnd)) return false;
-  const size_t iterator = m_document.find(kIteratorOpening, rowStart);
-  return iterator != CLunexString::npos && iterator < rowEnd;
+  // Most placeholders are looked at when no tag is left: finding none after the row's start
+  // spares the search for the row's end.
+  const size_t before = FindRowKeywordBefore(m_document, position);
+  if (before == CLunexString::npos) return false;
+  const size_t iterator = m_document.find(kIteratorOpening, before + kRowKeyword.size());
+  if (iterator == CLunexString::npos) return false;
+  const size_t after = FindRowKeywordFrom(m_document, position);
+  return after != CLunexString::npos && iterator < after + kRowKeyword.size();
 }
 
 size_t RTFTemplate::KillRow(size_t position, size_t continueWithoutRow) {
