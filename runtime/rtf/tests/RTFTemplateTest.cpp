@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -25,11 +28,12 @@ public:
     const auto found = m_texts.find(languageId + "/" + textId);
     return found != m_texts.end() ? found->second : textId;
   }
-  CLunexString GetLocaleText() override { return {}; }
+  CLunexString GetLocaleText() override { return m_locale; }
   CDBServer* GetDatabaseServer() override { return m_server; }
   CTmpFiles* GetTempFiles() override { return m_tempFiles; }
 
   std::map<CLunexString, CLunexString> m_texts;
+  CLunexString m_locale;
   CDBServer* m_server = nullptr;
   CTmpFiles* m_tempFiles = nullptr;
 };
@@ -186,6 +190,22 @@ TEST_F(RTFTemplateTest, StoreVariablesFormatsAndTranslation) {
   rtf.SetDocument("$PRICE$");
   (void)rtf.ParseAndReplace("");
   EXPECT_EQ(rtf.GetDocument(false), "{on request}");
+}
+
+// Numbers of "QNTR_EXTERNAL_VARS" follow the application's locale on this thread only.
+TEST_F(RTFTemplateTest, NumbersFollowTheApplicationsLocale) {
+  const locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
+  if (german == static_cast<locale_t>(nullptr)) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+  freelocale(german);
+  UseVariables("QNTR_EXTERNAL_VARS", "('PI','DATA','PI','%.2f','')");
+  ASSERT_TRUE(CQNSStore::SetString("RT.DATA.PI", "3.14159"));
+  m_services.m_locale = "de_DE.UTF-8";
+  EXPECT_EQ(Filled("$PI$"), "{3,14}");
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f", 2.5);
+  EXPECT_STREQ(text, "2.5") << "the thread's locale is back";
+  m_services.m_locale = "no_SUCH.locale";
+  EXPECT_EQ(Filled("$PI$"), "{3.14}");
 }
 
 TEST_F(RTFTemplateTest, OldVariableTableFormatsEveryNumber) {
