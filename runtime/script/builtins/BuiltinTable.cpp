@@ -10,6 +10,7 @@
 #include "script/builtins/FileBuiltins.h"
 #include "script/builtins/LogBuiltins.h"
 #include "script/builtins/MathBuiltins.h"
+#include "script/builtins/RtfBuiltins.h"
 #include "script/builtins/RuntimeBuiltins.h"
 #include "script/builtins/ScriptLocale.h"
 #include "script/builtins/SessionBuiltins.h"
@@ -46,7 +47,7 @@ int LinkScriptBuiltins() {
   return LinkStoreBuiltins() + LinkStringBuiltins() + LinkDatabaseBuiltins() + LinkApplicationBuiltins() +
          LinkFileBuiltins() + LinkXmlBuiltins() + LinkDateStateBuiltins() + LinkSessionBuiltins() +
          LinkBuilderBuiltins() + LinkDialogVarBuiltins() + LinkDataServiceBuiltins() + LinkMathBuiltins() +
-         LinkLogBuiltins() + LinkSocketBuiltins() + LinkRuntimeBuiltins();
+         LinkLogBuiltins() + LinkSocketBuiltins() + LinkRuntimeBuiltins() + LinkRtfBuiltins();
 }
 
 }  // namespace QNB

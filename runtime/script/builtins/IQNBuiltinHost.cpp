@@ -3,6 +3,10 @@
 
 #include <atomic>
 
+#include "foundation/app/CRuntimeContext.h"
+
+CLunexString IQNBuiltinHost::GetLocaleText() { return CRuntimeContext::Instance().GetNumberLocale(); }
+
 namespace QNB {
 
 namespace {

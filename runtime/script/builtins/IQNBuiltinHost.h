@@ -51,6 +51,10 @@ public:
   // Closes the application's instance mutex and creates it again under the same name; true when
   // no other process holds that name.
   virtual bool ReopenInstanceMutex() { return false; }
+  // The application's locale name, which number texts of RTF documents are formatted in; by
+  // default the runtime context's number locale, which the application keeps at the current
+  // language's (empty: none).
+  virtual CLunexString GetLocaleText();
   // The full path of the program's user INI file; empty when there is none.
   virtual CLunexString GetIniFilePath() { return {}; }
   // The program's temporary-file registry; null when there is none.

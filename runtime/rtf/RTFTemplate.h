@@ -1,0 +1,157 @@
+// RTFTemplate.h - an RTF document made from a template whose placeholders are filled with values.
+//
+// A template carries placeholders between dollar signs ("$NAME$", markup inside allowed, so a
+// word processor may split a name with formatting). ParseAndReplace replaces each one with a
+// value from the catalogue's variable table, the store below the base path, the dialog
+// variables or the name itself; table rows tagged "$*:<iterator>$" are repeated once per call
+// and dropped at the end with KillTabRowIterators. Documents are joined with AppendDocument and
+// written with Write.
+//
+// Invariants:
+//  1. The document is always the text a caller last set, read or changed through these
+//     operations; a failed read leaves it empty, any other failure leaves it as it was.
+//  2. After every load each "$*$" reads "$*:$", the form the row handling works on.
+//  3. Values are data: a "$" in a value is written as "\u36'" so it cannot open a placeholder,
+//     and its braces are escaped or neutralised so the document's groups stay balanced.
+//  4. Expressions of the variable table resolve at most kMaxRTFExpressionDepth levels deep.
+#pragma once
+
+#include <cstddef>
+#include <map>
+
+#include "foundation/text/CLunexString.h"
+#include "foundation/text/RegexKit.h"
+#include "rtf/RTFText.h"
+
+class IRTFTemplateServices;
+
+// Expressions of the variable table may name other variables whose entries are expressions
+// again, and the dialog variables they read are submitted data; this bounds that chain so a
+// table or a form that refers to itself ends in a logged error, not in a stack overflow.
+inline constexpr int kMaxRTFExpressionDepth = 64;
+
+// The size the document buffer is reserved with, so that growing a document rarely moves it.
+inline constexpr size_t kRTFDocumentReserve = 262144;
+
+class RTFTemplate {
+public:
+  using TextMap = std::map<CLunexString, CLunexString>;
+
+  // One row of the variable table: where a placeholder's value comes from and how it is shown.
+  struct SVariable {
+    CLunexString context;          // "MASKE", "VARMAP", "DLGVAR" or a store node below the base
+    CLunexString programVariable;  // the key below the context, or an expression
+    CLunexString format;           // printf number format, "preis", a picture format, or empty
+    CLunexString flag;             // decimal bits; 2: the value is not translated
+  };
+
+  // Loads the variable table through the services' database ("QNTR_EXTERNAL_VARS", else
+  // "EXTERNAL_VARS"; none when neither answers). services and dialogVariables may be null and,
+  // when given, must outlive the template.
+  RTFTemplate(IRTFTemplateServices* services, const CLunexString& storeBasePath,
+              const TextMap* dialogVariables);
+  RTFTemplate(const RTFTemplate&) = delete;
+  RTFTemplate& operator=(const RTFTemplate&) = delete;
+
+  // The document; with expand every picture reference "{docitemref#...}" is replaced by the
+  // picture group kept in its file (a reference whose file cannot be read stays as it is).
+  CLunexString GetDocument(bool expand) const;
+  // Takes the text as the document (after Clear(true)).
+  void SetDocument(const CLunexString& text);
+  // Clear(true), then the whole file (UTF-8 path). False, the document empty and the line
+  // "[RTFTemplate: read error: '<path>']" in the log, when the file cannot be read.
+  [[nodiscard]] bool Read(const CLunexString& path);
+  // Read, then CutTemplateBody. A failed read gives no result of the cut: false and an empty
+  // document; otherwise what the cut found (the document whole unless it was cut).
+  [[nodiscard]] bool ReadTemplate(const CLunexString& path, ERTFTemplateCut& cut);
+  // Fills the placeholders (see the file comment); the iterator names the template rows that
+  // get one filled copy each ("" for "$*:$"). Always true.
+  bool ParseAndReplace(const CLunexString& iteratorName);
+  // The size of the picture data kept outside the document drops to 0; with emptyDocument the
+  // document is emptied too.
+  void Clear(bool emptyDocument);
+  void SetLanguageID(const CLunexString& languageId) { m_languageId = languageId; }
+  void SetKillTabRowOnUndefinedValue(bool kill) { m_killRowOnUndefinedValue = kill; }
+  void SetPriceReplace(const CLunexString& text) { m_priceReplace = text; }
+  // RTF mode (on after construction); off treats the document as plain text: no rows, no escapes.
+  void SetFormat(bool rtfMode) { m_rtfMode = rtfMode; }
+  bool IsRtfMode() const { return m_rtfMode; }
+  // Writes the document with its linked pictures (copied into the picture folder beside the file)
+  // and its picture references expanded. False, with "[RTFTemplate: write error: '<path>']" in
+  // the log, when the file or a picture reference cannot be written completely.
+  [[nodiscard]] bool Write(const CLunexString& path);
+  // RTF mode: removes every table row that still carries a row-iterator tag "$*:".
+  void KillTabRowIterators();
+  // Replaces the first occurrence of search (bytes); false when there is none.
+  bool Replace(const CLunexString& search, const CLunexString& replacement);
+  // Appends the body of the other document before this document's closing brace, after a page
+  // break (pageBreak) and the separator (when not empty). With "TEMP.NO_RTF_HEADER" below the
+  // base path reading "NO_RTF_HEADER" the other document goes in whole. The other template's
+  // linked pictures are taken over. False, nothing appended, when this document has no "}".
+  bool AppendDocument(const RTFTemplate& other, bool pageBreak, const CLunexString& separator);
+  // RtfCharCodesToUnicode on the document.
+  void CharCodesToUnicode() { RtfCharCodesToUnicode(m_document); }
+  // GetRtfBody of the document.
+  CLunexString GetBody() const { return GetRtfBody(m_document); }
+
+  // Formats a value in place by the format (empty or "text": unchanged; numbers, prices, linked
+  // and embedded pictures). False only for a picture that could not be made; the value is then
+  // the image-error text.
+  bool FormatValue(CLunexString& value, const CLunexString& format);
+  // Turns the value into RTF (translated when asked and short, escaped, its tags turned into
+  // groups) and puts it in place of the length bytes at position. Returns the position after it.
+  size_t InsertValue(CLunexString value, size_t position, size_t length, bool translate);
+
+  // The variable table as loaded, and whether it came from "QNTR_EXTERNAL_VARS".
+  const std::map<CLunexString, SVariable>& GetVariables() const { return m_variables; }
+  bool IsExternalVarsTable() const { return m_fromExternalVarsTable; }
+
+private:
+  struct SPlaceholder {
+    CLunexString name;
+    size_t start = 0;   // the opening "$"
+    size_t length = 0;  // up to and including the closing "$"
+  };
+
+  void LoadVariableTable();
+  // RTFTemplatePlaceholders.cpp
+  void DuplicateTemplateRows();
+  [[nodiscard]] bool FindPlaceholder(size_t from, SPlaceholder& placeholder) const;
+  size_t ReplacePlaceholder(const SPlaceholder& placeholder);
+  CLunexString Resolve(const CLunexString& expression, int depth);
+  CLunexString ResolveVariable(const CLunexString& text, int depth);
+  [[nodiscard]] bool FindRow(size_t position, size_t& rowStart, size_t& rowEnd) const;
+  bool RowHoldsIterator(size_t position) const;
+  // Removes the row around the position and returns where the pass goes on: the row's start, or
+  // continueWithoutRow when the position lies in no row (and always in plain-text mode).
+  size_t KillRow(size_t position, size_t continueWithoutRow);
+  CLunexString StoreValue(const CLunexString& path) const;
+  CLunexString ProgramVariablePath(const SVariable& variable) const;
+  // RTFTemplateValues.cpp
+  CLunexString TranslateText(const CLunexString& text) const;
+  void FormatPrice(CLunexString& value) const;
+  void FormatNumber(CLunexString& value, const CLunexString& format) const;
+  void LinkPicture(CLunexString& value, const CLunexString& options);
+  bool EmbedPicture(CLunexString& value, bool automatic);
+  // The folder of the picture reference files; empty without a temporary-file registry.
+  CLunexString GetReferenceFolder() const;
+
+  std::map<CLunexString, SVariable> m_variables;
+  CLunexString m_storeBasePath;
+  const TextMap* m_dialogVariables;
+  IRTFTemplateServices* m_services;
+  CLunexString m_languageId;
+  CLunexString m_priceReplace;
+  CLunexString m_rowIteratorTag;
+  CLunexString m_currentNumberFormat;
+  bool m_pictureInserted = false;
+  bool m_rtfMode = true;
+  bool m_killRowOnUndefinedValue = false;
+  CRegex m_numberFormatPattern;
+  bool m_utf8 = false;
+  bool m_fromExternalVarsTable = false;
+  size_t m_outsidePictureSize = 0;
+  // source path -> target file name in the picture folder
+  std::map<CLunexString, CLunexString> m_linkedPictures;
+  CLunexString m_document;
+};
