@@ -23,6 +23,15 @@ std::vector<CLunexString> CMotionPhaseData::GetNames() const {
   return names;
 }
 
+void ApplyPhaseVersionRule(CMotionPhaseData& data, const char* caller) {
+  const CLunexString version = data.GetText("ID_VERSION");
+  if (version == kPhaseVersion) return;
+  QNLogTrace::GetInstance().GetStream() << caller << " version \"" << version << "\" read as "
+                                        << kPhaseVersion << " with law " << kLawLinear << "\n";
+  data.AddPlainValue("ID_VERSION", CVariant(kPhaseVersion));
+  data.AddPlainValue("ID_MOTION_LAW", CVariant(kLawLinear));
+}
+
 bool IsAccelerationChecked(const CMotionPhaseData& data) { return data.GetFlag("ID_ACCELERATION_CHECKED"); }
 bool IsDistanceChecked(const CMotionPhaseData& data) { return data.GetFlag("ID_DISTANCE_CHECKED"); }
 bool IsTimeChecked(const CMotionPhaseData& data) { return data.GetFlag("ID_TIME_CHECKED"); }
@@ -41,14 +50,7 @@ AMotionPhase::AMotionPhase(const AMotionPhase& other) : m_data(other.m_data) {}
 
 bool AMotionPhase::Load(const CLunexString& node) {
   const bool loaded = m_data.Load(node);
-  const CLunexString version = m_data.GetText("ID_VERSION");
-  if (version != kPhaseVersion) {
-    QNLogTrace::GetInstance().GetStream()
-        << "AMotionPhase::Load() phase version \"" << version << "\" read as " << kPhaseVersion
-        << " with law " << kLawLinear << "\n";
-    m_data.AddPlainValue("ID_VERSION", CVariant(kPhaseVersion));
-    SetMotionLaw(kLawLinear);
-  }
+  ApplyPhaseVersionRule(m_data, "AMotionPhase::Load()");
   return loaded;
 }
 

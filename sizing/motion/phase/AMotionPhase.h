@@ -33,6 +33,10 @@ public:
   std::vector<CLunexString> GetNames() const;
 };
 
+// A version other than "MP_04T05" becomes that version with the law reset to LAW_LINEAR, with a
+// log line naming the caller.
+void ApplyPhaseVersionRule(CMotionPhaseData& data, const char* caller);
+
 // Given-flag readers of any block: false when the flag is not held.
 bool IsAccelerationChecked(const CMotionPhaseData& data);
 bool IsDistanceChecked(const CMotionPhaseData& data);
