@@ -1,7 +1,7 @@
 // CLinearMotionPhase.h - a phase of a linear axis (distances in "3", speeds in "20").
 #pragma once
 
-#include "motion/internal/CStandInMotionPhase.h"
+#include "motion/phase/CStandInMotionPhase.h"
 
 class CLinearMotionPhase : public CStandInMotionPhase {
 public:

@@ -1,5 +1,5 @@
 // CStandInMotionPhase.cpp - the shared values and answers of the stand-in linear and rotative phases.
-#include "motion/internal/CStandInMotionPhase.h"
+#include "motion/phase/CStandInMotionPhase.h"
 
 #include <cmath>
 
