@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,117 @@ TEST_F(SymtTest, HolesCountUntilCompacted) {
   Store(table, 3, OBVal(30));
   table.Compact();
   EXPECT_EQ(Elements(table), (std::vector<int>{10, 50, 30}));
+}
+
+// Reading an array in index order is served from the member found last; every change of the
+// table's shape between two reads must leave the reads exact (and, under ASan, never touch a
+// member that is gone). A plain map of index to value is the reference.
+TEST_F(SymtTest, IndexOrderReadsFollowEveryShapeChange) {
+  OBVal holder = NewTable(false, "Array");
+  Symt& table = TableOf(holder);
+  std::map<int, int> model;
+  bool named = false;
+  const int32_t nameKey = SymtTestKey("name");
+  const auto pure = [&] { return !named && !model.empty(); };
+  const auto check = [&](int step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const int count = model.empty() ? 0 : model.rbegin()->first + 1;
+    if (!named) {
+      EXPECT_EQ(table.Count(), count);
+    }
+    const auto expect = [&](int i) {
+      const OBVal* element = table.FindMember(i);
+      const auto found = model.find(i);
+      if (found == model.end()) {
+        EXPECT_EQ(element, nullptr) << "index " << i;
+      } else {
+        ASSERT_NE(element, nullptr) << "index " << i;
+        EXPECT_EQ(element->ToInt(), found->second) << "index " << i;
+      }
+    };
+    for (int i = 0; i <= count + 1; ++i) expect(i);
+    for (int i = count + 1; i >= 0; --i) expect(i);
+    expect(count / 2);
+    expect(count / 2 + 1);
+  };
+  std::mt19937 random(7);
+  int nextValue = 1;
+  for (int step = 0; step < 600; ++step) {
+    const int count = model.empty() ? 0 : model.rbegin()->first + 1;
+    OBVal out;
+    switch (random() % 11) {
+      case 0:
+      case 1:
+      case 2:  // append
+        Store(table, count, OBVal(nextValue));
+        model[count] = nextValue++;
+        break;
+      case 3: {  // overwrite, fill a hole or make one beyond the end
+        const int index = static_cast<int>(random() % static_cast<unsigned>(count + 3));
+        Store(table, index, OBVal(nextValue));
+        model[index] = nextValue++;
+        break;
+      }
+      case 4: {
+        const int index = static_cast<int>(random() % static_cast<unsigned>(count + 1));
+        table.Erase(index);
+        model.erase(index);
+        break;
+      }
+      case 5:
+        EXPECT_EQ(table.Pop(out), pure());
+        if (pure()) model.erase(std::prev(model.end()));
+        break;
+      case 6:
+        EXPECT_EQ(table.Shift(out), pure());
+        if (pure()) {
+          std::map<int, int> shifted;
+          for (const auto& [index, value] : model) {
+            if (index > 0) shifted[index - 1] = value;
+          }
+          model.swap(shifted);
+        }
+        break;
+      case 7: {
+        const bool accepted = !named;
+        EXPECT_EQ(table.Unshift(OBVal(nextValue)), accepted);
+        if (accepted) {
+          std::map<int, int> moved;
+          for (const auto& [index, value] : model) moved[index + 1] = value;
+          moved[0] = nextValue++;
+          model.swap(moved);
+        }
+        break;
+      }
+      case 8:
+        EXPECT_EQ(table.Reverse(), pure());
+        if (pure()) {
+          std::map<int, int> reversed;
+          for (const auto& [index, value] : model) reversed[count - 1 - index] = value;
+          model.swap(reversed);
+        }
+        break;
+      case 9:
+        if (pure()) {
+          table.Compact();
+          std::map<int, int> compacted;
+          int next = 0;
+          for (const auto& [index, value] : model) compacted[next++] = value;
+          model.swap(compacted);
+        }
+        break;
+      default:  // a name makes the table no array until it goes again
+        if (named) {
+          table.Erase(nameKey);
+        } else {
+          Store(table, nameKey, OBVal(0));
+        }
+        named = !named;
+        break;
+    }
+    check(step);
+    if (HasFatalFailure() || HasFailure()) return;
+  }
 }
 
 TEST_F(SymtTest, NamedMembersMakeATableNoArray) {

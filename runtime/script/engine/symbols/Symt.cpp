@@ -26,8 +26,23 @@ using QNB::OBVal;
 
 namespace {
 
-// The source of change stamps; tables may be released on any thread.
-std::atomic<uint64_t> gSymtNextStamp{1};
+// The source of change stamps. Tables may be touched on any thread, so stamps must be unique
+// process-wide; a table takes a stamp at every insert and erase, so a shared counter would cost
+// an atomic step each time. Each thread therefore reserves a block of kSymtStampBlock stamps
+// from the shared counter and hands them out from its own. 2^20 stamps per block keep the
+// reservations rare, and 64 bits never run out.
+constexpr uint64_t kSymtStampBlock = uint64_t{1} << 20;
+std::atomic<uint64_t> gSymtNextStampBlock{1};
+thread_local uint64_t gSymtThreadStamp = 0;
+thread_local uint64_t gSymtThreadStampEnd = 0;
+
+uint64_t SymtNewStamp() {
+  if (gSymtThreadStamp == gSymtThreadStampEnd) [[unlikely]] {
+    gSymtThreadStamp = gSymtNextStampBlock.fetch_add(kSymtStampBlock, std::memory_order_relaxed);
+    gSymtThreadStampEnd = gSymtThreadStamp + kSymtStampBlock;
+  }
+  return gSymtThreadStamp++;
+}
 
 thread_local int gSymtChainDepth = 0;
 thread_local int gSymtChainVisits = 0;
@@ -185,8 +200,7 @@ bool Symt::ToStoredKey(int32_t key, int32_t& stored) const {
 
 // ---- Construction -----------------------------------------------------------------------------
 
-Symt::Symt(bool owned, int32_t classKey)
-    : m_classKey(classKey), m_changeStamp(gSymtNextStamp.fetch_add(1, std::memory_order_relaxed)) {
+Symt::Symt(bool owned, int32_t classKey) : m_classKey(classKey), m_changeStamp(SymtNewStamp()) {
   if (!owned) return;
   SSymtRegistry& registry = SymtRegistry();
   std::lock_guard<std::mutex> hold(registry.lock);
@@ -235,19 +249,29 @@ std::unique_ptr<OBVal>& Symt::SpecialHolder(int slot) {
   return m_special->slot[slot];
 }
 
-void Symt::Touch() { m_changeStamp = gSymtNextStamp.fetch_add(1, std::memory_order_relaxed); }
+void Symt::Touch() {
+  m_changeStamp = SymtNewStamp();
+  // Every removal of a member takes a new stamp, so the hint never outlives its member.
+  m_indexHint = m_members.end();
+}
 
+// The three setters take a new stamp only when the state changes: a kept answer found under
+// the same flags and outer object is still the answer (a recycled activation sets them on
+// every call).
 void Symt::SetFlags(uint32_t flags) {
+  if ((m_flags | flags) == m_flags) return;
   m_flags |= flags;
   Touch();
 }
 
 void Symt::ClearFlags(uint32_t flags) {
+  if ((m_flags & flags) == 0) return;
   m_flags &= ~flags;
   Touch();
 }
 
 void Symt::SetOuter(OBVal* outer) {
+  if (outer == m_outer) return;
   m_outer = outer;
   Touch();
 }
@@ -319,18 +343,19 @@ bool Symt::Unshift(const OBVal& value) {
 
 bool Symt::Shift(OBVal& out) {
   if (!IsPureArray()) return false;
-  auto first = m_members.find(m_base);
-  if (first != m_members.end()) {
-    auto node = m_members.extract(first);
-    out.Move(*node.mapped());
-  } else {
-    out.SetUndefined();
-  }
-  Touch();
+  MemberMap::node_type node;
+  if (auto first = m_members.find(m_base); first != m_members.end()) node = m_members.extract(first);
   if (m_members.empty()) {
     m_base = kInitialBase;
   } else {
     ++m_base;
+  }
+  // The table is consistent before out's old value is released, which may read it again.
+  Touch();
+  if (node.empty()) {
+    out.SetUndefined();
+  } else {
+    out.Move(*node.mapped());
   }
   return true;
 }
@@ -389,8 +414,22 @@ OBVal* Symt::FindMember(int32_t key) const {
 OBVal* Symt::FindOrdinaryMember(int32_t key) const {
   int32_t stored = 0;
   if (!ToStoredKey(key, stored)) return nullptr;
+  // Fast path for arrays walked in index order: the member found last, or the one after it.
+  // The hint is a member of the map while the change stamp is unchanged (Touch forgets it).
+  const auto end = m_members.end();
+  if (m_indexHint != end) {
+    if (m_indexHint->first == stored) return m_indexHint->second.get();
+    if (const auto next = std::next(m_indexHint); next != end && next->first == stored) {
+      m_indexHint = next;
+      return next->second.get();
+    }
+  }
+  // A key beyond the largest one (an array being appended to) misses without a search.
+  if (m_members.empty() || stored > m_members.rbegin()->first) return nullptr;
   const auto found = m_members.find(stored);
-  return found == m_members.end() ? nullptr : found->second.get();
+  if (found == end) return nullptr;
+  m_indexHint = found;
+  return found->second.get();
 }
 
 OBVal* Symt::FindOwn(int32_t key, int flags) { return FindOwnBase(key, flags); }
@@ -447,11 +486,13 @@ OBVal* Symt::LookupOwner(int32_t key, int flags, QNBExecContext* context, Symt*&
   return global->LookupOwner(key, flags, nullptr, owner);
 }
 
-bool Symt::IsCacheable() const {
+bool Symt::HasBaseFindOwn() const {
   // The kinds that override FindOwn run code of their own there.
   const int kind = GetKind();
-  return (m_flags & kFlagMeta) == 0 && (kind == kKindPlain || kind == kKindStatic);
+  return kind == kKindPlain || kind == kKindStatic;
 }
+
+bool Symt::IsCacheable() const { return (m_flags & kFlagMeta) == 0 && HasBaseFindOwn(); }
 
 bool Symt::HasNoChain() const {
   return m_outer == nullptr && SpecialValue(kSlotPrototype) == nullptr &&
@@ -552,6 +593,10 @@ OBVal* Symt::StoreSpecial(int slot, OBVal* value, int flags) {
 OBVal* Symt::StoreInto(OBVal* slot, OBVal* value, int flags) {
   const int special = SpecialIndexOfSlot(slot);
   if (special >= 0) return StoreSpecial(special, value, flags);
+  return StoreIntoMember(slot, value, flags);
+}
+
+OBVal* Symt::StoreIntoMember(OBVal* slot, OBVal* value, int flags) {
   if (value == slot) return slot;
   if ((flags & kTakeOver) != 0) {
     slot->Move(*value);
@@ -576,24 +621,44 @@ OBVal* Symt::InsertNew(OBVal* value, int32_t key, int flags) {
     }
     return StoreSpecial(slot, value, flags);
   }
+  return StoreOrdinary(key, value, flags, false);
+}
+
+OBVal* Symt::StoreOrdinary(int32_t key, OBVal* value, int flags, bool replaceExisting) {
   int32_t stored = 0;
   if (!ToStoredKey(key, stored)) {
     SymtDiscard(value, flags);
     return nullptr;
   }
-  const auto place = m_members.lower_bound(stored);
+  const auto place = MemberPlace(stored);
   if (place != m_members.end() && place->first == stored) {
-    SymtDiscard(value, flags);
-    return place->second.get();
+    OBVal* existing = place->second.get();
+    if (!replaceExisting) {
+      SymtDiscard(value, flags);
+      return existing;
+    }
+    return value == nullptr ? existing : StoreIntoMember(existing, value, flags);
   }
-  OBVal* fresh = nullptr;
+  return InsertMemberAt(place, stored, value, flags);
+}
+
+Symt::MemberMap::iterator Symt::MemberPlace(int32_t stored) {
+  // Appending (a key beyond the largest) needs no search.
+  if (m_members.empty() || stored > m_members.rbegin()->first) return m_members.end();
+  return m_members.lower_bound(stored);
+}
+
+OBVal* Symt::InsertMemberAt(MemberMap::iterator place, int32_t stored, OBVal* value, int flags) {
+  MemberMap::iterator inserted;
   if (MemberMap::node_type node; CSymtSpareNodes::Take(node)) {
     node.key() = stored;
-    fresh = m_members.insert(place, std::move(node))->second.get();
+    inserted = m_members.insert(place, std::move(node));
   } else {
-    fresh = m_members.emplace_hint(place, stored, CMemberValue())->second.get();
+    inserted = m_members.emplace_hint(place, stored, CMemberValue());
   }
   Touch();
+  OBVal* fresh = inserted->second.get();
+  if (stored >= 0) m_indexHint = inserted;
   if (value == nullptr) {
     OBVal undefinedValue(SymtKeys().undefined, false);
     fresh->SwapWith(undefinedValue);
@@ -632,6 +697,10 @@ OBVal* Symt::PutBase(int32_t key, OBVal* value, int flags, QNBExecContext* conte
 OBVal* Symt::Insert(int32_t key, OBVal* value, int flags) { return InsertBase(key, value, flags); }
 
 OBVal* Symt::InsertBase(int32_t key, OBVal* value, int flags) {
+  // Fast path: with the base FindOwn an ordinary key's own slot is its map entry alone, so one
+  // search of the map both finds an existing slot and places a new one. It assumes nothing
+  // that can change: the kind is fixed and FindOwnBase with kOwnOnly reads no flags.
+  if (HasBaseFindOwn() && SymtSlotOfKey(key) < 0) return StoreOrdinary(key, value, flags, true);
   // The slot is about to be written, so an on-demand "this" is not made first.
   if (OBVal* slot = FindOwn(key, flags | kOwnOnly | kNoThisCreation)) {
     if (value == nullptr) return slot;

@@ -227,7 +227,7 @@ public:
   void SetClassKey(int32_t classKey) { m_classKey = classKey; }
   uint32_t GetFlags() const { return m_flags; }
   bool TestFlags(uint32_t flags) const { return (m_flags & flags) != 0; }
-  // Both take a new change stamp: the flags decide how lookups run.
+  // Both take a new change stamp when the flags change: the flags decide how lookups run.
   void SetFlags(uint32_t flags);
   void ClearFlags(uint32_t flags);
   QNB::OBVal* GetOuter() const { return m_outer; }
@@ -275,6 +275,8 @@ private:
   QNB::OBVal* FindOrdinaryMember(int32_t key) const;
   // A new change stamp (m_changeStamp).
   void Touch();
+  // Whether this table's kind keeps FindOwnBase as its FindOwn.
+  bool HasBaseFindOwn() const;
   // Whether this table's FindOwn is the base one and reads no handlers, so that its answers
   // may be cached.
   bool IsCacheable() const;
@@ -292,6 +294,17 @@ private:
   // Copies (moves with kTakeOver) value into an existing slot of this table, the special slot
   // rules included; consumes a kTakeOver value.
   QNB::OBVal* StoreInto(QNB::OBVal* slot, QNB::OBVal* value, int flags);
+  // StoreInto for a slot known to be a member of the map.
+  QNB::OBVal* StoreIntoMember(QNB::OBVal* slot, QNB::OBVal* value, int flags);
+  // An ordinary key's member: an existing one is written as StoreInto does when replaceExisting
+  // is set (a null value leaves it), else kept and the value discarded; a new one is placed as
+  // InsertNew does. Null when the key cannot be stored.
+  QNB::OBVal* StoreOrdinary(int32_t key, QNB::OBVal* value, int flags, bool replaceExisting);
+  // The map's lower bound of a stored key; end() at once for a key beyond the largest.
+  MemberMap::iterator MemberPlace(int32_t stored);
+  // Places a new member with the stored key at place (the map's lower bound of it) and fills
+  // it as InsertNew does.
+  QNB::OBVal* InsertMemberAt(MemberMap::iterator place, int32_t stored, QNB::OBVal* value, int flags);
   int SpecialIndexOfSlot(const QNB::OBVal* slot) const;
   // The stored key of a caller's key; false when an index would leave the stored range.
   bool ToStoredKey(int32_t key, int32_t& stored) const;
@@ -305,14 +318,18 @@ private:
   void QuickSort(QNBExecContext* context, TreeNode* compareNode, CSortView& view, int32_t low, int32_t high);
 
   MemberMap m_members;
+  // The member found or added last, or end(): FindOrdinaryMember tries it and the member after
+  // it before searching, so a walk in key order (an array by index) costs no search. Touch
+  // resets it, so it is a member of the map whenever it is not end().
+  mutable MemberMap::const_iterator m_indexHint = m_members.end();
   int32_t m_base = kInitialBase;
   int32_t m_objectId = 0;
   int32_t m_classKey = 0;
   uint32_t m_flags = 0;
   QNB::OBVal* m_outer = nullptr;
-  // A value no other table state ever had (one process-wide counter): taken at construction
+  // A value no other table state ever had (unique in the process): taken at construction
   // and whenever a member or a special slot is added, removed or replaced, the base moves, the
-  // outer object is set or the flags change; never when a value changes in place. A slot
+  // outer object or the flags change; never when a value changes in place. A slot
   // found while the stamp had a value is still the key's slot while the stamp has it
   // (CLookupCache, the sort's index view).
   uint64_t m_changeStamp;
