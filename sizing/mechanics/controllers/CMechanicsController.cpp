@@ -3,10 +3,12 @@
 #include "mechanics/controllers/CMechanicsController.h"
 
 #include <cmath>
+#include <exception>
 #include <string>
 
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/units/UnitFormatTable.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/internal/DefaultUnits.h"
@@ -62,7 +64,15 @@ bool CMechanicsController::GetInt(const CLunexString& name, int& value) const {
 
 bool CMechanicsController::Load(const CLunexString& node) {
   bool ok = ReadData(node);
-  if (ok) ok = m_connectionElements->Load(node);
+  if (ok) {
+    try {
+      ok = m_connectionElements->Load(node);
+    } catch (const std::exception& error) {
+      // Only a failed allocation of an element can get here.
+      QNLogTrace::GetInstance().GetStream() << "CMechanicsController::Load() " << error.what() << "\n";
+      ok = false;
+    }
+  }
   if (ok) ok = m_calculators->Load(JoinStoreKey(node, "CALCULATORS"));
   if (ok) ok = m_motorData->Load(JoinStoreKey(node, "MOTOR_DATA"));
   // Axes saved before the counterbalance became a choice hold only the factor.

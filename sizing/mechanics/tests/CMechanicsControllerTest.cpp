@@ -9,6 +9,7 @@
 
 #include "foundation/files/CPathFinder.h"
 #include "foundation/text/CLunexStringList.h"
+#include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/tests/ConnectionElementTestSupport.h"
 
@@ -270,4 +271,20 @@ TEST_F(CMechanicsControllerTest, PicturesComeFromTheOwnRowElseTheCommonOne) {
   EXPECT_EQ(kinds, std::vector<int>{0});
   ASSERT_EQ(urls.GetSize(), 1);
   EXPECT_EQ(urls[0], "/QuindleImages/gear.png");
+}
+
+TEST_F(CMechanicsControllerTest, TheSixKindsAreCreatedByClassName) {
+  RegisterLinearAxisControllers();
+  const ControllerRegistry& registry = GetMechanicsControllerRegistry();
+  for (const char* name : {"CBeltAndPulleyController", "CLinearDriveController", "CRackAndPinionController",
+                           "CRollFeedController", "CRotatingNutController", "CRotatingSpindleController"}) {
+    const auto found = registry.find(name);
+    ASSERT_NE(found, registry.end()) << name;
+    std::unique_ptr<CObject> created = found->second->create();
+    auto* controller = dynamic_cast<CMechanicsController*>(created.get());
+    ASSERT_NE(controller, nullptr) << name;
+    EXPECT_EQ(controller->GetClassName(), name);
+    std::unique_ptr<CBaseController> clone(controller->Clone());
+    EXPECT_EQ(clone->GetClassName(), name);
+  }
 }
