@@ -2,6 +2,8 @@
 // drive handler.
 #include "mechanics/axis/CApplicationShellStandIn.h"
 
+#include <cstdlib>
+
 #include <sqlite3.h>
 
 #include <utility>
@@ -47,8 +49,11 @@ void CApplicationShellStandIn::SelectTexts(const char* query, const std::vector<
                       static_cast<int>(parameters[i].size()), SQLITE_TRANSIENT);
   }
   while (sqlite3_step(statement) == SQLITE_ROW) {
-    const unsigned char* text = sqlite3_column_text(statement, 0);
-    (void)out.Add(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+    const int columns = sqlite3_column_count(statement);
+    for (int column = 0; column < columns; ++column) {
+      const unsigned char* text = sqlite3_column_text(statement, column);
+      (void)out.Add(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+    }
   }
   sqlite3_finalize(statement);
 }
@@ -81,4 +86,21 @@ void CApplicationShellStandIn::GetApplicationPartners(const CLunexString& id, bo
 
 void CApplicationShellStandIn::CloseCurrentAxis(const CLunexString& session) {
   m_closedAxisSessions.push_back(session);
+}
+
+bool CApplicationShellStandIn::GetElementPictureInfo(const CLunexString& id, const CLunexString& mechanic,
+                                                     int& left, int& right, CLunexString& picture) {
+  CLunexStringList cells;
+  SelectTexts(
+      "SELECT LEFT_POINT, RIGHT_POINT, PICTURE FROM CONNECTION_ELEMENTS_PICTURE_INFO WHERE ID = ?1 AND "
+      "(MECHANIC = 'ALL' OR MECHANIC = '' OR MECHANIC IS NULL OR MECHANIC = ?2) ORDER BY MECHANIC DESC LIMIT "
+      "1",
+      {id, mechanic}, cells);
+  if (cells.GetSize() < 3) return false;
+  left = std::atoi(cells[0].c_str());
+  right = std::atoi(cells[1].c_str());
+  picture = cells[2];
+  // The database writes each backslash of a path twice.
+  picture.Replace("\\\\", "\\");
+  return true;
 }

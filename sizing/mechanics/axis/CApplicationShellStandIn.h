@@ -29,12 +29,14 @@ public:
   void GetApplicationPartners(const CLunexString& id, bool motionProfile,
                               CLunexStringList& partners) override;
   void CloseCurrentAxis(const CLunexString& session) override;
+  bool GetElementPictureInfo(const CLunexString& id, const CLunexString& mechanic, int& left, int& right,
+                             CLunexString& picture) override;
 
   // The sessions CloseCurrentAxis was called for, in order.
   const std::vector<CLunexString>& GetClosedAxisSessions() const { return m_closedAxisSessions; }
 
 private:
-  // The first column of every row of the query with the texts bound to its parameters in order;
+  // Every column of every row of the query, row after row, with the texts bound to its parameters in order;
   // the list emptied first.
   void SelectTexts(const char* query, const std::vector<CLunexString>& parameters, CLunexStringList& out);
 

@@ -28,6 +28,11 @@ public:
                                       CLunexStringList& partners) = 0;
   // Ends the editing of the session's current axis (the session's drive handler).
   virtual void CloseCurrentAxis(const CLunexString& session) = 0;
+  // LEFT_POINT, RIGHT_POINT and PICTURE of the CONNECTION_ELEMENTS_PICTURE_INFO row of the ID
+  // whose MECHANIC is the given one, "ALL" or empty, the most specific first; each doubled
+  // backslash of the picture path reduced to one. False when there is no row.
+  virtual bool GetElementPictureInfo(const CLunexString& id, const CLunexString& mechanic, int& left,
+                                     int& right, CLunexString& picture) = 0;
 };
 
 // The installed shell, null before start-up; not owned.

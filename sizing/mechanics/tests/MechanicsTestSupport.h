@@ -104,6 +104,22 @@ inline constexpr const char* kMechanicsTestApplicationDatabase =
     "INSERT INTO APPLICATION_SELECTION VALUES ('A', 'P1', 'M1');"
     "INSERT INTO APPLICATION_SELECTION VALUES ('A', 'P2', 'M2');";
 
+// The pictures of the mechanics drawing: element kinds, the motor, the roll feed's own mechanics
+// and everybody else's; paths written with doubled backslashes, as the database keeps them.
+inline constexpr const char* kMechanicsTestPictureInfo =
+    "CREATE TABLE CONNECTION_ELEMENTS_PICTURE_INFO (ID TEXT, MECHANIC TEXT, LEFT_POINT INTEGER, "
+    "RIGHT_POINT INTEGER, PICTURE TEXT);"
+    "INSERT INTO CONNECTION_ELEMENTS_PICTURE_INFO VALUES ('GEAR', 'ALL', 10, 20, 'gear.png');"
+    "INSERT INTO CONNECTION_ELEMENTS_PICTURE_INFO VALUES ('BELT', 'ALL', 1, 2, 'belt.png');"
+    "INSERT INTO CONNECTION_ELEMENTS_PICTURE_INFO VALUES ('COUPLING', 'ALL', 3, 4, 'coupling.png');"
+    "INSERT INTO CONNECTION_ELEMENTS_PICTURE_INFO VALUES ('AVAILABLE_GEAR', 'ALL', 0, 0, "
+    "'catalog\\\\System\\\\STATIC_IMAGES\\\\gear.png');"
+    "INSERT INTO CONNECTION_ELEMENTS_PICTURE_INFO VALUES ('AVAILABLE_BELT', 'ALL', 0, 0, 'nowhere.png');"
+    "INSERT INTO CONNECTION_ELEMENTS_PICTURE_INFO VALUES ('MOTOR', 'ALL', 5, 6, 'pictures\\\\motor.png');"
+    "INSERT INTO CONNECTION_ELEMENTS_PICTURE_INFO VALUES ('MECHANIC', 'CRollFeedController', 7, 8, "
+    "'pictures\\\\roll.png');"
+    "INSERT INTO CONNECTION_ELEMENTS_PICTURE_INFO VALUES ('MECHANIC', 'ALL', 9, 11, 'pictures\\\\all.png');";
+
 // Writes the statements into a new SQLite file.
 inline void WriteMechanicsTestDatabase(const std::string& file, const char* statements) {
   sqlite3* database = nullptr;
@@ -125,6 +141,14 @@ inline CLunexString MechanicsTestTranslate(const CLunexString& key) {
       {"MSG_Percent", "%s done"},
       {"MSG_Count", "%d axes"},
       {"AXIS", "Axis"},
+      {"MSG_WRONG_EFFICIENCY_MECHANICS", "The efficiency of the mechanics lies between 0 and 1."},
+      {"TEXT_FRICTION_FACTOR", "Friction factor"},
+      {"TEXT_LINEAR_FRICTION_FACTOR", "Friction factor of the guide"},
+      {"TEXT_CHOICE_MECHANIC_COUNTERBALANCES", "factor|weight"},
+      {"SYMBOL_MOVED_PARTS", "one|two"},
+      {"No ConnectionElements", "No connection elements"},
+      {"MSG_WRONG_EFFICIENCY_ELEMENT", "The efficiency of an element lies between 0 and 1."},
+      {"MSG_WRONG_GEAR_RATIO_ELEMENT", "The gear ratio of an element is above 0."},
   };
   const auto found = texts.find(key);
   return found != texts.end() ? found->second : key;

@@ -1,0 +1,161 @@
+// CMechanicsController.h - the common base of the mechanics controllers of an axis.
+//
+// A mechanics controller keeps the mechanics' inputs as named values: under each line id the
+// value as the user entered it, under the id followed by "_UNIT" the unit of that value. Input
+// lines are never kept: every operation that needs them builds a fresh collection from the named
+// values, so a change of language or unit system re-evaluates texts, units and defaults while
+// the entered values and their units survive.
+//
+// Invariants:
+//  1. The four owned members (motor data, calculators, typical values, connection elements)
+//     exist from construction on and are renewed together by Reset.
+//  2. The connection-elements controller's owner is this controller.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "catalogue/objects/CQNTechvalue.h"
+#include "mechanics/controllers/CMotorData.h"
+#include "mechanics/controllers/CalculatorStandIns.h"
+#include "mechanics/elements/CConnectionElementsController.h"
+#include "mechanics/framework/CBaseController.h"
+#include "mechanics/framework/ReportRows.h"
+#include "mechanics/lines/MechanicsDataLines.h"
+
+class CLunexStringList;
+
+using ActionParameters = std::map<CLunexString, CLunexString>;
+using CalculatorInputs = std::map<CLunexString, CCalculatorValue>;
+
+class CMechanicsController : public CBaseController {
+public:
+  CMechanicsController();
+  // The named values and copies of the four members, owned by the copy.
+  CMechanicsController(const CMechanicsController& other);
+  ~CMechanicsController() override;
+
+  // "MID_NUMBER_OF_MOTORS" is the motor data's (always found).
+  bool GetInt(const CLunexString& name, int& value) const override;
+  // The named values from node.DATA, then the chain, the calculators (node.CALCULATORS) and the
+  // motor data (node.MOTOR_DATA), each only while all before succeeded; an older axis with only
+  // the factor counterbalance gains the choice 0 and a weight "0" in unit "28".
+  bool Load(const CLunexString& node) override;
+  // The named values, the chain, the calculators and the motor data, stopping at a failure.
+  bool Save(const CLunexString& node) override;
+  using CBaseController::WriteReportSection;
+  // No section of the shared report context: false.
+  bool WriteReportSection(CReportContext& context, const CLunexString& section) override;
+  // The rows of the kind's report table, built from lines made of the named values.
+  bool WriteReportSection(ReportRows& rows, const CLunexString& option);
+  CLunexString GetApplicationKey() const override { return "COMMON"; }
+  // The page events of the mechanics page are not handled here: false.
+  bool OnDialogEvent(bool& handled, const CLunexString& page, const CLunexString& event,
+                     const CLunexString& dialog) override;
+
+  // "CMD_ACTION" of the parameters: "ACTION_DATA_INIT" builds the lines from the named values,
+  // "ACTION_DATA_RESET" from nothing (and forgets the values; false), "ACTION_DATA_SAVE_VALUES"
+  // stores the lines, a change of language or unit system rebuilds them from their own values.
+  // False for any other action.
+  virtual bool OnAction(MechanicsDataLines& lines, const ActionParameters& parameters);
+  // False: no calculator preset.
+  virtual bool GetCalculatorInputs(CalculatorInputs& inputs, int calculatorKind) const;
+  // For "MID_FRICTION_FACTOR" only: target = that id, 0, the default dimensionless unit; true.
+  virtual bool GetTypicalValueTarget(CCalculatorValue& target, const CLunexString& list,
+                                     const CLunexString& id) const;
+  // The gear, belt and coupling pictures that exist (kinds and "/QuindleImages/" addresses);
+  // true.
+  virtual bool GetAvailableElementPictures(std::vector<int>& kinds, CLunexStringList& urls) const;
+  // The "MOTOR" picture; false when it is not found.
+  virtual bool GetMotorPicture(CLunexString& path, int& left, int& right) const;
+  // The "MECHANIC" picture of this class, else of "ALL"; false when it is not found.
+  virtual bool GetMechanicsPicture(CLunexString& path, int& left, int& right) const;
+  // "MID_SHIFTED_MASS" in unit "28"; 0 when absent.
+  virtual double GetShiftedMass() const;
+  // The own rotating element's inertia in unit "69"; 0 here.
+  virtual double GetOwnInertia() const;
+  // The connection elements' report rows.
+  virtual bool WriteConnectionElementsReport(ReportRows& rows) const;
+  virtual bool FillReportTable(ReportRows& rows, const MechanicsDataLines& lines,
+                               const CLunexString& option) const = 0;
+  // The line's value read in its display unit, converted into the unit and written with it; ""
+  // when no line has the id.
+  virtual CLunexString FormatLineValue(const MechanicsDataLines& lines, const CLunexString& id,
+                                       const CLunexString& unit) const;
+  virtual bool BuildLines(MechanicsDataLines& lines, const ActionParameters& parameters,
+                          const CQNContainer& values) const;
+  virtual bool AfterBuildLines(MechanicsDataLines& lines, const ActionParameters& parameters) const;
+  // Every line's value (and unit) into the container as text, kinds 8 and 9 nothing; false when
+  // a kind outside 1 to 10 was met (the other lines are still stored).
+  virtual bool StoreLineValues(const MechanicsDataLines& lines, const ActionParameters& parameters,
+                               CQNContainer& values) const;
+  virtual void MakeTitleLine(MechanicsDataLine& line, const CQNContainer& values) const;
+  virtual void MakeInertiaLine(MechanicsDataLine& line, const CQNContainer& values) const;
+  virtual void MakeApproximateValueLine(MechanicsDataLine& line, const CQNContainer& values) const;
+  // The mechanics lines, then the connection elements' and the motor data's; true.
+  virtual bool InitPage(MechanicsDataLines& lines);
+  // The lines' values into the named values, the chain and the motor data; true.
+  virtual bool StorePage(const MechanicsDataLines& lines);
+  // Renews the four members and forgets the named values.
+  virtual void Reset();
+  // The efficiency must lie in [0, 1] (a number), then the connection elements are checked;
+  // false with the page's error message set otherwise.
+  virtual bool Validate();
+
+  // For a combo box the selected item without line breaks, else the value; "" for no line.
+  CLunexString GetLineText(const MechanicsDataLines& lines, const CLunexString& id) const;
+  // The named value in its stored unit converted into the unit; 0 in the unit when absent.
+  CQNTechvalue GetTechvalue(const CLunexString& id, const CLunexString& unit) const;
+  double GetAxisSlope() const;
+  int GetNumberOfKnives() const;
+  double GetCrossCutterDiameter() const;
+  double GetRollersDiameter() const;
+  bool IsMovedPartsChoiceZero() const;
+  bool IsCounterbalanceWeight() const;
+
+  CMotorData& GetMotorData() { return *m_motorData; }
+  CConnectionElementsController* GetConnectionElementsController() const {
+    return m_connectionElements.get();
+  }
+
+  // Line builders: each resets the record and fills it from the named values.
+  void MakeShiftedMassLine(MechanicsDataLine& line, const CQNContainer& values) const;
+  void MakeAxisSlopeLine(MechanicsDataLine& line, const CQNContainer& values) const;
+  void MakeFrictionFactorLine(MechanicsDataLine& line, const CQNContainer& values) const;
+  void MakeFrictionForceLine(MechanicsDataLine& line, const CQNContainer& values) const;
+  void MakeFrictionMomentLine(MechanicsDataLine& line, const CQNContainer& values) const;
+  void MakeCounterbalanceChoiceLine(MechanicsDataLine& line, const CQNContainer& values) const;
+  void MakeHydraulicCounterbalanceLine(MechanicsDataLine& line, const CQNContainer& values) const;
+  void MakeEfficiencyLine(MechanicsDataLine& line, const CQNContainer& values) const;
+
+  // The unit key of an id: the id followed by "_UNIT".
+  static CLunexString MakeUnitKey(const CLunexString& id);
+
+protected:
+  // The line's value and display unit from the named values: the stored number (or "0") in the
+  // display format of the stored unit (or the line's unit).
+  static void FillLineValue(const CQNContainer& values, MechanicsDataLine& line, const CLunexString& id);
+  // A value line (kind 2) of the id in the dimension: texts from the id (or textKey), unit,
+  // value.
+  static void MakeValueLine(MechanicsDataLine& line, const CQNContainer& values, const char* id,
+                            const char* unitKind, const char* dimension, const char* textKey = nullptr);
+  // A title line.
+  static void MakeTitle(MechanicsDataLine& line, const char* id, const char* textKey);
+  // A calculator button with its tooltip.
+  static void SetCalculator(MechanicsDataLine& line, int calculatorKind, const char* tooltipKey);
+  // A value held in the unit, converted from its stored unit.
+  double GetValueIn(const CLunexString& id, const CLunexString& unit) const;
+  // The report pair of a line: its translated text and its value in the current unit system.
+  void AddReportPair(ReportRow& row, const MechanicsDataLines& lines, const char* id, const char* dimension,
+                     const char* labelKey = nullptr) const;
+  // The counterbalance pair: the selected alternative's label and value in its entered unit.
+  void AddCounterbalancePair(ReportRow& row, const MechanicsDataLines& lines) const;
+
+private:
+  void CreateMembers();
+
+  std::unique_ptr<CMotorData> m_motorData;
+  std::unique_ptr<CCalculatorList> m_calculators;
+  std::unique_ptr<CTypicalValueLists> m_typicalValues;
+  std::unique_ptr<CConnectionElementsController> m_connectionElements;
+};
