@@ -73,6 +73,7 @@ public:
   virtual bool OnSubmitEvent(bool runScripts);
   virtual bool ResetCurrentNode();
   virtual bool EvaluateConditions(IQNContext* context);
+  using CQNConfigurationContainer::AutoSelect;
   virtual int AutoSelect(IQNContext* context, int depth);
 
   // The session's configuration of the identifier, found in the store or made and stored there;

@@ -136,7 +136,8 @@ TEST_F(CDataArrayTest, CopiesCloneAndEditsOwn) {
   EXPECT_NE(copy.GetAt(0), chain.GetAt(0));
   EXPECT_NE(copy.GetAt(0)->GetIdentity(), chain.GetAt(0)->GetIdentity());
   EXPECT_EQ(copy.GetAt(0)->GetGearRatio(), 3.0);
-  copy = copy;
+  const CConnectionElementChain& same = copy;  // assigning a chain to itself keeps its elements
+  copy = same;
   EXPECT_EQ(copy.GetSize(), 3);
 
   CLunexStringList tooltips;

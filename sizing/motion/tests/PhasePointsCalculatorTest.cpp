@@ -23,9 +23,6 @@ PhasePointsInput MakePointsInput(const char* law, double T, double s, double vE,
   return input;
 }
 
-const char* const kShapedLaws[] = {kLawPolynom3, kLawPolynom4,   kLawPolynom5,
-                                   kLawPolynom8, kLawSimpleSine, kLawBestehornSine};
-
 }  // namespace
 
 TEST(PhasePointsCalculatorTest, EveryShapedLawAcceleratesOverTheWholeDistance) {
