@@ -163,16 +163,19 @@ bool QNSocket::TimedOut(size_t entryCount) {
   return false;
 }
 
+void QNSocket::EndWithSendError() {
+  QNLogTrace::GetInstance().GetStream()
+      << "[SOCKETSERVER: send error: code " << LastSocketError() << ", socket " << m_peer << "]\n";
+  m_request.AbandonAnswer();
+  Close();
+}
+
 void QNSocket::SendWithoutWaiting() {
   const std::string_view pending = m_request.PendingBufferedBytes();
   if (pending.empty() || m_socket < 0) return;
   const long count = SendToSocketNow(m_socket, pending.data(), pending.size());
   if (count < 0) {
-    if (LastSocketError() == EAGAIN || LastSocketError() == EWOULDBLOCK) return;
-    QNLogTrace::GetInstance().GetStream()
-        << "[SOCKETSERVER: send error: code " << LastSocketError() << ", socket " << m_peer << "]\n";
-    m_request.AbandonAnswer();
-    Close();
+    if (LastSocketError() != EAGAIN && LastSocketError() != EWOULDBLOCK) EndWithSendError();
     return;
   }
   const bool keepAlive = m_request.IsKeepAlive();
@@ -204,10 +207,7 @@ bool QNSocket::SendBlock() {
         WaitSocketWritable(m_socket, kSendStepTimeoutMs)) {
       continue;
     }
-    QNLogTrace::GetInstance().GetStream()
-        << "[SOCKETSERVER: send error: code " << LastSocketError() << ", socket " << m_peer << "]\n";
-    m_request.AbandonAnswer();
-    Close();
+    EndWithSendError();
     return true;
   }
   const bool keepAlive = m_request.IsKeepAlive();

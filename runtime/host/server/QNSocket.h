@@ -66,6 +66,8 @@ public:
 
 private:
   bool ParseInput();
+  // Logs the failed send (with the socket's error), drops the answer and closes.
+  void EndWithSendError();
 
   int m_socket;
   CLunexString m_peer;
