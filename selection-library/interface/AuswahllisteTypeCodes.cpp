@@ -337,8 +337,7 @@ HRESULT CAuswahlliste::HoleTypenschluessel(VARIANT* KT, VARIANT* MotorFamilie, V
         };
         auto isListed = [&](const std::u16string& code, const CVariantValue& list) {
           CVariantValue value(std::u16string_view{code}), flag(int16_t{0});
-          CVariantValue listCopy = list;
-          return ValueIsInArray(*value.Ptr(), listCopy.Get(), flag.Get());
+          return ValueIsInArray(*value.Ptr(), list.Get(), flag.Get());
         };
         auto isHighSpeed = [&](std::u16string_view prefix) {
           CBstr text(prefix);

@@ -65,12 +65,6 @@ bool ConfigLevelAllows(const CVariant* maxViewLevel, const CVariant* viewLevel) 
   return reached >= needed;
 }
 
-template <class T>
-T* ConfigRangeElement(CQNRange* range, int position) {
-  if (range == nullptr || position < 0 || position >= range->GetSize()) return nullptr;
-  return dynamic_cast<T*>(range->GetElement(position)->GetObject());
-}
-
 bool IsConfigNonValueControl(const CLunexString& control) {
   return control == "CHECK" || control == "INFO_FILE" || control == "INFO_TEXT";
 }

@@ -16,6 +16,7 @@
 #include "configurator/model/CCFGObject.h"
 #include "configurator/model/CConfiguratorSwitches.h"
 #include "configurator/model/internal/ConfiguratorDatabase.h"
+#include "configurator/model/internal/ConfiguratorObjectSupport.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/log/ServerMessages.h"
@@ -124,13 +125,6 @@ CCFGObject* ParentObject(CCFGObject* object) {
 
 CCFGData* ParentData(CCFGData* data) {
   return data != nullptr ? dynamic_cast<CCFGData*>(data->GetOwner(kObjTypeCFGData)) : nullptr;
-}
-
-template <class T>
-T* RangeElement(CQNRange* range, int index) {
-  if (range == nullptr || index < 0) return nullptr;
-  const CVariant* element = range->GetElement(index);
-  return element != nullptr ? dynamic_cast<T*>(element->GetObject()) : nullptr;
 }
 
 // The data node's attribute item (made when missing) with a new RANGE of n empty elements and
@@ -259,8 +253,8 @@ void CQNConfiguration::RebuildLinks(CCFGObject* object, CCFGData* data) {
     CQNRange* datas = data->GetAttrRange(name);
     if (objects == nullptr || datas == nullptr) continue;
     for (int i = 0; i < objects->GetSize() && i < datas->GetSize(); ++i) {
-      auto* childObject = RangeElement<CCFGObject>(objects, i);
-      auto* childData = RangeElement<CCFGData>(datas, i);
+      auto* childObject = ConfigRangeElement<CCFGObject>(objects, i);
+      auto* childData = ConfigRangeElement<CCFGData>(datas, i);
       if (childObject == nullptr || childData == nullptr) continue;
       SetProxy(*childObject, "ROOT", m_rootObject);
       SetProxy(*childData, "ROOT", m_rootData);
@@ -482,7 +476,7 @@ CCFGObject* CQNConfiguration::FindConfigObject(const CLunexString& path) {
 
 CCFGObject* CQNConfiguration::GetChildObject(const CLunexString& attributeName, int index) {
   return m_currentObject != nullptr
-             ? RangeElement<CCFGObject>(m_currentObject->GetAttrRange(attributeName), index)
+             ? ConfigRangeElement<CCFGObject>(m_currentObject->GetAttrRange(attributeName), index)
              : nullptr;
 }
 
@@ -542,7 +536,7 @@ int CQNConfiguration::InstChildNodes(CCFGObject* object, CCFGData* data) {
     for (int i = 0; i < n; ++i) {
       CCFGObject* childObject = nullptr;
       if (objectReady) {
-        childObject = RangeElement<CCFGObject>(objects, i);
+        childObject = ConfigRangeElement<CCFGObject>(objects, i);
       } else {
         childObject = NewChildObject(objectPrototype, name, m_rootObject);
         if (childObject != nullptr && !objects->SetAt(i, CVariant(static_cast<IQNObject*>(childObject)))) {
@@ -680,8 +674,8 @@ bool CQNConfiguration::CopyChildNode(const CLunexString& attributeName, int inde
   if (m_currentObject == nullptr || m_currentData == nullptr) return false;
   CQNRange* objects = m_currentObject->GetAttrRange(attributeName);
   CQNRange* datas = m_currentData->GetAttrRange(attributeName);
-  auto* sourceObject = RangeElement<CCFGObject>(objects, index);
-  auto* sourceData = RangeElement<CCFGData>(datas, index);
+  auto* sourceObject = ConfigRangeElement<CCFGObject>(objects, index);
+  auto* sourceData = ConfigRangeElement<CCFGData>(datas, index);
   if (sourceObject == nullptr || sourceData == nullptr) return false;
   CNotificationPause pause;
   auto* objectCopy = CopyOfPrototype<CCFGObject>(sourceObject);
@@ -705,13 +699,13 @@ bool CQNConfiguration::DeleteChildNode(const CLunexString& attributeName, int in
   if (m_currentObject == nullptr || m_currentData == nullptr) return false;
   CNotificationPause pause;
   CQNRange* objects = m_currentObject->GetAttrRange(attributeName);
-  if (auto* child = RangeElement<CCFGObject>(objects, index)) {
+  if (auto* child = ConfigRangeElement<CCFGObject>(objects, index)) {
     (void)m_currentObject->RemoveChildNode(child);
     (void)objects->RemoveAt(index);
   }
   CQNRange* datas = m_currentData->GetAttrRange(attributeName);
   if (datas == nullptr || index < 0 || index >= datas->GetSize()) return false;
-  if (auto* child = RangeElement<CCFGData>(datas, index)) (void)m_currentData->RemoveChildNode(child);
+  if (auto* child = ConfigRangeElement<CCFGData>(datas, index)) (void)m_currentData->RemoveChildNode(child);
   return datas->RemoveAt(index);
 }
 
@@ -719,7 +713,7 @@ bool CQNConfiguration::DeleteChildNode(const CLunexString& attributeName, int in
 
 bool CQNConfiguration::EnterChildData(const CLunexString& attributeName, int index, bool backup) {
   auto* child = m_currentData != nullptr
-                    ? RangeElement<CCFGData>(m_currentData->GetAttrRange(attributeName), index)
+                    ? ConfigRangeElement<CCFGData>(m_currentData->GetAttrRange(attributeName), index)
                     : nullptr;
   if (child == nullptr) return false;
   m_currentData = child;
@@ -893,7 +887,7 @@ bool CQNConfiguration::LeaveChildData() {
   CQNRange* range = parent != nullptr ? parent->GetAttrRange(attributeName) : nullptr;
   int index = -1;
   for (int i = 0; range != nullptr && i < range->GetSize(); ++i) {
-    if (RangeElement<CCFGData>(range, i) == edited) index = i;
+    if (ConfigRangeElement<CCFGData>(range, i) == edited) index = i;
   }
   if (index < 0) {
     delete backup;

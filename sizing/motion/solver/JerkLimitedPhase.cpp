@@ -38,14 +38,12 @@ struct CJerkLimitedMotion {
   double tConst = 0;
   double peak = 0;
   double sign = 1;
-  double jerk = 0;
 
   bool Split(double T, double aMean, double j) {
     double tRamp2 = 0;
     if (!SplitJerkLimitedPhase(T, aMean, j, tConst, tRamp, tRamp2)) return false;
     peak = std::fabs(GetJerkLimitedPeakAcceleration(T, aMean, j));
     sign = aMean < 0 ? -1 : 1;
-    jerk = j;
     return true;
   }
 };

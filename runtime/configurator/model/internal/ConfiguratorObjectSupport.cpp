@@ -17,6 +17,12 @@ void AddConfiguratorChildren(CQNContainer& container,
   }
 }
 
+IQNObject* ConfiguratorRangeObject(CQNRange* range, int position) {
+  if (range == nullptr || position < 0 || position >= range->GetSize()) return nullptr;
+  const CVariant* element = range->GetElement(position);
+  return element != nullptr ? element->GetObject() : nullptr;
+}
+
 CQNRange* GetOrCreateConfiguratorRange(IQNObject& object) {
   if (auto* range = dynamic_cast<CQNRange*>(object.GetRange())) return range;
   IQNObject* made = CQNObjectFactory::Instance().CreateById(kObjTypeRange);

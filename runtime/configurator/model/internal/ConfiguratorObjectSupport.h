@@ -22,6 +22,15 @@ void AddConfiguratorChildren(CQNContainer& container,
 // The object's range, else a new one made by the factory and owned by the object; null when
 // none can be stored.
 CQNRange* GetOrCreateConfiguratorRange(IQNObject& object);
+
+// The object at the range position; null for no range, a position outside it or a plain value.
+IQNObject* ConfiguratorRangeObject(CQNRange* range, int position);
+
+// The range position's object when it is a T.
+template <class T>
+T* ConfigRangeElement(CQNRange* range, int position) {
+  return dynamic_cast<T*>(ConfiguratorRangeObject(range, position));
+}
 // Empties the object and copies the prototype into it, keeping what places it in its
 // configuration: its owner, OWNERATTR and, when it had one, a ROOT proxy to the same root.
 // Answers the kept OWNERATTR.
