@@ -539,3 +539,102 @@ INSERT INTO TECHDATANWENDER (NAME, PRODGRUPPE, LAENGEKURZTYPE) VALUES
   ('wartung', 'SMQ', 6),
   ('wartung', 'DQC', 6),
   ('wartung', 'DQV', 6);
+
+-- ==== supplies, braking resistor and compact converters of the loading rules ====
+--
+-- The supplies' DC-bus powers: the ordinary supply DQV120 at its nominal mains; TVM100, whose
+-- mark makes its powers a table over the DC-bus voltage (at 540 V and 650 V); the foreign supply
+-- FVX050, which names its DC-bus voltage; the regenerative supply HMV01.1R-W0130; the compact
+-- converter KCS01.1 with its supply built in, derated on one phase and offered with a mains
+-- choke. The family codes are roles of productcodes.ini. Powers in kW, voltages in V.
+
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (41, 'VERSORGUNG', 'Versorgungsdaten', 'N/A'),
+  (42, 'BWR', 'Bremswiderstandsdaten', 'N/A');
+
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (41, 1, 'dauerleistung mit Netzdrossel', 'PDC', 'kW', '3', NULL, 'Dauerleistung mit Netzdrossel', 'Continuous power with mains choke', 10, 1, '1', 'VSG___A', 'X', 'X'),
+  (41, 2, 'dauerleistung ohne Netzdrossel', 'PDC', 'kW', '3', NULL, 'Dauerleistung ohne Netzdrossel', 'Continuous power without mains choke', 10, 2, '1', 'VSG___B', 'X', 'X'),
+  (41, 3, 'maximale Zwischenkreisleistung mit Netzdrossel', 'PDCmax', 'kW', '3', NULL, 'Maximale Zwischenkreisleistung mit Netzdrossel', 'Maximum DC bus power with mains choke', 10, 3, '1', 'VSG___C', 'X', 'X'),
+  (41, 4, 'maximale Zwischenkreisleistung ohne Netzdrossel', 'PDCmax', 'kW', '3', NULL, 'Maximale Zwischenkreisleistung ohne Netzdrossel', 'Maximum DC bus power without mains choke', 10, 4, '1', 'VSG___D', 'X', 'X'),
+  (41, 5, 'Netzeingang_nenn', NULL, NULL, '-', NULL, 'Nenn-Netzeingang', 'Rated mains input', 20, 1, '1', 'VSG___E', 'X', 'X'),
+  (41, 6, 'AWL-Status', NULL, NULL, '-', NULL, 'Status in der Auswahlliste', 'Status in the selection list', 90, 1, '1', 'VSG___F', NULL, 'X'),
+  (41, 7, 'PDC_1', 'PDC1', 'kW', '3', NULL, 'Dauerleistung bei UDC1', 'Continuous power at UDC1', 30, 1, '1', 'VSG___G', 'X', 'X'),
+  (41, 8, 'PDC_2', 'PDC2', 'kW', '3', NULL, 'Dauerleistung bei UDC2', 'Continuous power at UDC2', 30, 2, '1', 'VSG___H', 'X', 'X'),
+  (41, 9, 'PKB30_1', 'PKB30', 'kW', '3', NULL, 'Kurzzeitleistung 30 s bei UDC1', 'Short-time power 30 s at UDC1', 30, 3, '1', 'VSG___I', 'X', 'X'),
+  (41, 10, 'PKB30_2', 'PKB30', 'kW', '3', NULL, 'Kurzzeitleistung 30 s bei UDC2', 'Short-time power 30 s at UDC2', 30, 4, '1', 'VSG___J', 'X', 'X'),
+  (41, 11, 'PKB3_1', 'PKB3', 'kW', '3', NULL, 'Kurzzeitleistung 3 s bei UDC1', 'Short-time power 3 s at UDC1', 30, 5, '1', 'VSG___K', 'X', 'X'),
+  (41, 12, 'PKB3_2', 'PKB3', 'kW', '3', NULL, 'Kurzzeitleistung 3 s bei UDC2', 'Short-time power 3 s at UDC2', 30, 6, '1', 'VSG___L', 'X', 'X'),
+  (41, 13, 'PKB03_1', 'PKB03', 'kW', '3', NULL, 'Kurzzeitleistung 0,3 s bei UDC1', 'Short-time power 0.3 s at UDC1', 30, 7, '1', 'VSG___M', 'X', 'X'),
+  (41, 14, 'PKB03_2', 'PKB03', 'kW', '3', NULL, 'Kurzzeitleistung 0,3 s bei UDC2', 'Short-time power 0.3 s at UDC2', 30, 8, '1', 'VSG___N', 'X', 'X'),
+  (41, 15, 'UDC1', 'UDC1', 'V', '0', NULL, 'Erste Zwischenkreisspannung', 'First DC bus voltage', 40, 1, '1', 'VSG___O', 'X', 'X'),
+  (41, 16, 'UDC2', 'UDC2', 'V', '0', NULL, 'Zweite Zwischenkreisspannung', 'Second DC bus voltage', 40, 2, '1', 'VSG___P', 'X', 'X'),
+  (41, 17, 'Dauerleistung_derating_vs_1_3phasig_Netzanschluss', 'kPDC', NULL, '2', NULL, 'Faktor der Dauerleistung einphasig zu dreiphasig', 'Factor of the continuous power on one phase to three', 50, 1, '1', 'VSG___Q', 'X', 'X'),
+  (41, 18, 'L_Netzdrossel', 'LN', 'mH', '2', NULL, 'Induktivität der Netzdrossel', 'Inductance of the mains choke', 60, 1, '1', 'VSG___R', 'X', 'X'),
+  (42, 1, 'R_BW', 'RBW', 'Ohm', '1', NULL, 'Widerstand', 'Resistance', 10, 1, '1', 'BWR___A', 'X', 'X'),
+  (42, 2, 'P_BW_dauer', 'PBW', 'kW', '2', NULL, 'Dauerleistung des Bremswiderstands', 'Continuous power of the braking resistor', 10, 2, '1', 'BWR___B', 'X', 'X');
+
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  -- the ordinary supply: 12 kW with and 10 kW without choke at 3xAC 400 V
+  ('DQV120-_', 41, 1, 'N/A', '12', NULL, 'F'),
+  ('DQV120-_', 41, 2, 'N/A', '10', NULL, 'F'),
+  ('DQV120-_', 41, 3, 'N/A', '36', NULL, 'F'),
+  ('DQV120-_', 41, 4, 'N/A', '30', NULL, 'F'),
+  ('DQV120-_', 41, 5, 'N/A', '3xAC 400', NULL, 'F'),
+  ('DQV120-_', 41, 6, 'N/A', 'AKTIV', NULL, 'F'),
+  -- the table supply: 10 kW at 540 V and 12 kW at 650 V, the short-time powers 2, 3 and 4 times
+  ('TVM100-_', 41, 6, 'N/A', 'AKTIV', NULL, 'F'),
+  ('TVM100-_', 41, 7, 'N/A', '10', NULL, 'F'),
+  ('TVM100-_', 41, 8, 'N/A', '12', NULL, 'F'),
+  ('TVM100-_', 41, 9, 'N/A', '20', NULL, 'F'),
+  ('TVM100-_', 41, 10, 'N/A', '24', NULL, 'F'),
+  ('TVM100-_', 41, 11, 'N/A', '30', NULL, 'F'),
+  ('TVM100-_', 41, 12, 'N/A', '36', NULL, 'F'),
+  ('TVM100-_', 41, 13, 'N/A', '40', NULL, 'F'),
+  ('TVM100-_', 41, 14, 'N/A', '48', NULL, 'F'),
+  ('TVM100-_', 41, 15, 'N/A', '540', NULL, 'F'),
+  ('TVM100-_', 41, 16, 'N/A', '650', NULL, 'F'),
+  -- the foreign supply: its DC bus at 560 V, 20 kW there and 25 kW at 700 V
+  ('FVX050-1', 41, 6, 'N/A', 'AKTIV', NULL, 'F'),
+  ('FVX050-1', 41, 7, 'N/A', '20', NULL, 'F'),
+  ('FVX050-1', 41, 8, 'N/A', '25', NULL, 'F'),
+  ('FVX050-1', 41, 9, 'N/A', '30', NULL, 'F'),
+  ('FVX050-1', 41, 10, 'N/A', '37.5', NULL, 'F'),
+  ('FVX050-1', 41, 11, 'N/A', '40', NULL, 'F'),
+  ('FVX050-1', 41, 12, 'N/A', '50', NULL, 'F'),
+  ('FVX050-1', 41, 13, 'N/A', '60', NULL, 'F'),
+  ('FVX050-1', 41, 14, 'N/A', '75', NULL, 'F'),
+  ('FVX050-1', 41, 15, 'N/A', '560', NULL, 'F'),
+  ('FVX050-1', 41, 16, 'N/A', '700', NULL, 'F'),
+  -- the regenerative supply, rated at 3xAC 530 V
+  ('HMV01.1R-W0130', 41, 1, 'N/A', '30', NULL, 'F'),
+  ('HMV01.1R-W0130', 41, 3, 'N/A', '60', NULL, 'F'),
+  ('HMV01.1R-W0130', 41, 5, 'N/A', '3xAC 530', NULL, 'F'),
+  ('HMV01.1R-W0130', 41, 6, 'N/A', 'AKTIV', NULL, 'F'),
+  -- the compact converters with their supply built in; the choke is one of their components
+  ('KCS01.1-___-_', 41, 1, 'N/A', '2', NULL, 'F'),
+  ('KCS01.1-___-_', 41, 2, 'N/A', '1.5', NULL, 'F'),
+  ('KCS01.1-___-_', 41, 3, 'N/A', '6', NULL, 'F'),
+  ('KCS01.1-___-_', 41, 4, 'N/A', '4.5', NULL, 'F'),
+  ('KCS01.1-___-_', 41, 5, 'N/A', '3xAC 400', NULL, 'F'),
+  ('KCS01.1-___-_', 41, 6, 'N/A', 'AKTIV', NULL, 'F'),
+  ('KCS01.1-___-_', 41, 17, 'N/A', '0.6', NULL, 'F'),
+  ('KCS01.1-___-_', 41, 18, 'DRK01-012', '2.5', NULL, 'F'),
+  -- the braking resistor
+  ('BWR050-_', 42, 1, 'N/A', '50', NULL, 'F'),
+  ('BWR050-_', 42, 2, 'N/A', '0.75', NULL, 'F'),
+  -- a controller of a family that no current-ratio group lists
+  ('DQN010-_-__', 3, 1, 'N/A', '10.0', '14.1', 'F');
+
+INSERT INTO ZUSATZKOMPONENTE (TYPENSCHLUESSEL, ZUSATZKOMPONENTE) VALUES
+  ('KCS01.1-003%', 'N/A'),
+  ('KCS01.1-005%', 'N/A'),
+  ('KCS01.1-008%', 'DRK01-012'),
+  ('KCS01.1-012%', 'DRK01-012'),
+  ('KCS01.1-012%', 'DRK01-012-NFE');
+
+INSERT INTO translation (SCHLUESSEL, GERMAN, ENGLISH) VALUES
+  ('fehlerspannungtechdata', 'Die Netzspannung ist nicht angegeben', 'The mains voltage is not given'),
+  ('fehlerspannungstoleranztechdata', 'Die Spannungstoleranz liegt nicht zwischen -20 % und 20 %',
+    'The voltage tolerance does not lie between -20 % and 20 %');

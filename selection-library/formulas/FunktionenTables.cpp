@@ -6,6 +6,7 @@
 #include "selection-library/formulas/Funktionen.h"
 
 #include "selection-library/runtime-kit/BasicRuntime.h"
+#include "selection-library/runtime-kit/DoubleTable.h"
 
 #include <algorithm>
 
@@ -13,14 +14,8 @@ namespace {
 
 using FormulaTablesDouble = CBasicDouble;
 
-// T(row, column) of a table of doubles, with the table's own bounds.
 FormulaTablesDouble ReadFormulaTableCell(const SAFEARRAY* table, int32_t row, int32_t column) {
-  if (table == nullptr) RaiseRuntimeError(kErrorSubscriptOutOfRange);
-  if (table->vt != VT_R8) RaiseRuntimeError(kErrorTypeMismatch);
-  const int32_t indices[2] = {row, column};
-  double value = 0.0;
-  RaiseIfAutomationFailed(SafeArrayGetElement(table, indices, &value));
-  return FormulaTablesDouble(value);
+  return FormulaTablesDouble(DoubleTableCell(table, row, column));
 }
 
 FormulaTablesDouble RoundFormulaTableCell(const SAFEARRAY* table, int32_t row, int32_t column) {
@@ -43,9 +38,7 @@ double Funktionen::Maxwert_tabelle(int16_t c, int16_t c2, const SAFEARRAY* table
 }
 
 double Funktionen::Maxwert_tabelle_ab(int16_t c, int16_t c2, const SAFEARRAY* table) const {
-  if (table == nullptr) RaiseRuntimeError(kErrorSubscriptOutOfRange);
-  int32_t r = 0;
-  RaiseIfAutomationFailed(SafeArrayGetUBound(table, 1, &r));
+  int32_t r = DoubleTableLastRow(table);
   for (;;) {
     FormulaTablesDouble before = ReadFormulaTableCell(table, r - 1, c);
     if ((before <= ReadFormulaTableCell(table, r, c) && before != FormulaTablesDouble(0.0)) || r <= 1)

@@ -179,13 +179,6 @@ std::string CAuswahlliste::TranslatedText(std::string_view key) const {
   return std::string(key);
 }
 
-void CAuswahlliste::SetLoadedCode(std::u16string& stored, std::u16string_view code, int32_t number,
-                                  const char* source) {
-  // Setting the stored code again loads nothing.
-  if (code == stored) return;
-  RaiseSelectionNotAvailable(number, source, "Laden der Produktdaten");
-}
-
 // ---- plain properties ----
 
 HRESULT CAuswahlliste::get_Sonderprodukte(int16_t* result) {
@@ -397,50 +390,6 @@ HRESULT CAuswahlliste::get_Beschleunigungszeit(BSTR* result) {
   return ReadSelectionText(m_beschleunigungszeit, result);
 }
 
-HRESULT CAuswahlliste::get_motor(BSTR* result) { return ReadSelectionText(m_motor, result); }
-HRESULT CAuswahlliste::put_motor(BSTR* value) {
-  return RunComMethod(kSourceAuswahlliste, [&] {
-    SetLoadedCode(m_motor, TextOfReferenceArgument(value), kErrorLoadingData, "Motor-Daten:");
-  });
-}
-HRESULT CAuswahlliste::get_Regler(BSTR* result) { return ReadSelectionText(m_regler, result); }
-HRESULT CAuswahlliste::put_Regler(BSTR* value) {
-  return RunComMethod(kSourceAuswahlliste, [&] {
-    SetLoadedCode(m_regler, TextOfReferenceArgument(value), kErrorLoadingData, "Regler-Daten:");
-  });
-}
-
-HRESULT CAuswahlliste::get_Zusatzkomponente(BSTR* result) {
-  return RunComMethod(kSourceAuswahlliste, [&] {
-    StoreTextResult(m_zusatzkomponente.empty() ? std::u16string_view(u"N/A") : m_zusatzkomponente, result);
-  });
-}
-HRESULT CAuswahlliste::put_Zusatzkomponente(BSTR* value) {
-  return RunComMethod(kSourceAuswahlliste, [&] {
-    std::u16string component = TextOfReferenceArgument(value);
-    if (component == m_zusatzkomponente) return;
-    m_zusatzkomponente = std::move(component);
-    // The supply's data depend on the component: a supply already set is set again.
-    if (!m_versorgung.empty()) {
-      std::u16string supply = std::exchange(m_versorgung, std::u16string());
-      SetLoadedCode(m_versorgung, supply, kErrorLoadingData, "Versorgung-Daten:");
-    }
-  });
-}
-
-HRESULT CAuswahlliste::get_Versorgung(BSTR* result) { return ReadSelectionText(m_versorgung, result); }
-HRESULT CAuswahlliste::put_Versorgung(BSTR* value) {
-  return RunComMethod(kSourceAuswahlliste, [&] {
-    SetLoadedCode(m_versorgung, TextOfReferenceArgument(value), kErrorLoadingData, "Versorgung-Daten:");
-  });
-}
-HRESULT CAuswahlliste::get_Zusatz_BW(BSTR* result) { return ReadSelectionText(m_zusatzBW, result); }
-HRESULT CAuswahlliste::put_Zusatz_BW(BSTR* value) {
-  return RunComMethod(kSourceAuswahlliste, [&] {
-    SetLoadedCode(m_zusatzBW, TextOfReferenceArgument(value), E_NOTIMPL, "Zusatz_BW");
-  });
-}
-
 HRESULT CAuswahlliste::get_Zeilen(_Zeilen** result) {
   return RunComMethod(kSourceAuswahlliste, [&] {
     RequireResultPointer(result);
@@ -519,11 +468,6 @@ HRESULT CAuswahlliste::ErzeugeListe(BSTR, BSTR, BSTR, Listenarten, BSTR*, _Zeile
     *RequireResultPointer(result) = nullptr;
     RaiseSelectionNotAvailable(kErrorListGeneration, "ErzeugeListe", "ErzeugeListe");
   });
-}
-
-HRESULT CAuswahlliste::GeneriereZusatz(BSTR*, VARIANT*) {
-  return RunComMethod(kSourceAuswahlliste,
-                      [&] { RaiseSelectionNotAvailable(E_NOTIMPL, "GeneriereZusatz", "GeneriereZusatz"); });
 }
 
 HRESULT CAuswahlliste::FindeKombinationen(SAFEARRAY**, BSTR, BSTR, BSTR, Listenarten, VARIANT_BOOL* result) {

@@ -23,9 +23,12 @@
 #include "selection-library/interface/DatabaseSetup.h"
 #include "selection-library/techdata/CTechData.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The error of an acceleration-time class the library does not know.
 inline constexpr int32_t kErrorInvalidAccelerationTime = kObjectErrorBase + 1232;  // 0x800404D0
@@ -58,6 +61,8 @@ public:
   const CDatabaseConnection* Verbindung() const { return m_verbindung.get(); }
   // The object's private technical-data object (null before Ini_Offline_SQLite).
   CTechData* TechData() const { return m_techData.Get(); }
+  // How many data collections the object has read through its technical-data object.
+  int32_t TechDataReadCount() const { return m_techDataReadCount; }
 
   // ---- _Auswahlliste ----
 
@@ -198,10 +203,59 @@ public:
   [[nodiscard]] HRESULT put_dT_60K_getriebe(VARIANT_BOOL value) override;
 
 private:
+  // The tests reach the private routines through this hook.
+  friend class CAuswahllisteTestAccess;
+
   // IsInArray: the second pass builds the stored pattern on a technical-data object of its own.
   bool ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag);
-  // The setter of one of the codes whose data are loaded from the database.
-  void SetLoadedCode(std::u16string& stored, std::u16string_view code, int32_t number, const char* source);
+
+  // ---- loading product data (AuswahllisteLoading.cpp) ----
+
+  // The setters of the code properties. Each loads nothing when the code equals the stored one.
+  // Motor, controller and supply read and derive into locals and store code, data and derived
+  // values together at the end; any failure raises kErrorLoadingData with the setter's source
+  // and the failure's description and leaves the object as it was. The braking resistor's
+  // failures reach the caller as they came.
+  void SetMotor(std::u16string_view code);
+  void SetRegler(std::u16string_view code);
+  void SetZusatzkomponente(std::u16string_view component);
+  void SetVersorgung(std::u16string_view code);
+  void SetZusatzBW(std::u16string_view code);
+  // Sets checkwerte false and hands Sprache on before each call of the technical-data object;
+  // raises object-not-set (91) before Ini_Offline_SQLite.
+  CTechData& PreparedTechData() const;
+  // ReadDataCollection (oldValues empty) or ReadDataCollectionII with the flag; raises what the
+  // reader reported.
+  CInterfacePtr<_Daten> ReadProductData(std::u16string_view code, tdDatenart kind,
+                                        std::u16string_view component, std::optional<bool> oldValues);
+  // QXZIsHighSpeed of the first six characters of the code.
+  bool IsHighSpeedMotor(std::u16string_view code) const;
+
+  // ---- components and table routines (AuswahllisteComponents.cpp) ----
+
+  // The component entries of the ":"-list of products (one text per entry, "" for none); a
+  // product of the rule that offers two components is entered twice into prods.
+  static std::vector<std::u16string> ComponentsOfProducts(std::u16string& prods);
+  static double Min3(double a, double b, double c);
+  static double Min4(double a, double b, double c, double d);
+  static double Max2(double a, double b);
+  // The largest value of one column of a two-dimensional Double table, never below 0. A column
+  // outside the second dimension raises subscript out of range (9).
+  static double MaxTabellenzeile(const SAFEARRAY* table, int32_t column);
+  // The position of the value in an ascending column (-1 before the first row, the last row
+  // past the end); mode false looks for an equal value first.
+  static int32_t SucheTabellenindex(const SAFEARRAY* table, int32_t column, double value, bool mode);
+  // The type-code letter of the cooling type ("N", "S", "F", else "").
+  std::u16string KuehlartKennbuchstabe() const;
+  // The mains designation of a result row with the tolerance text.
+  std::u16string BildeSpannungstext(std::u16string_view unused, std::u16string_view toleranceText) const;
+
+  // ---- supply power (AuswahllisteSupplyPower.cpp) ----
+
+  // The continuous (p1) and short-time (p2-p4) DC-bus powers of the loaded supply in kW. p4
+  // stays as passed for a foreign supply outside the servo lists. A missing data item, a text
+  // that is no number or equal table voltages raise; what was written before stays written.
+  void BerechneVersorgungsleistung(double& p1, double& p2, double& p3, double& p4, int16_t listenart) const;
 
   // Database set-up.
   std::unique_ptr<CDatabaseConnection> m_verbindung;
@@ -265,6 +319,21 @@ private:
   std::u16string m_versorgung;
   std::u16string m_zusatzBW;
 
-  // Working values of the list run: the lower bound of the controller/motor current ratio.
+  // Loaded data and the values derived from them.
+  CInterfacePtr<_Daten> m_motorDaten;
+  std::u16string m_kitMotorTyp;
+  std::u16string m_kitElektronikTyp;
+  CInterfacePtr<_Daten> m_reglerDaten;
+  CInterfacePtr<_Daten> m_versorgungDaten;
+  CInterfacePtr<_Daten> m_bremswiderstandDaten;
+  double m_udcAct = 0.0;
+  double m_udcNenn = 0.0;
+  std::u16string m_netzbezeichnung;
+  int32_t m_techDataReadCount = 0;
+
+  // Working values of the list run: the bounds of the controller/motor current ratio and the
+  // mains phases split off Spannung for the small single-axis converters (0 otherwise).
   double m_faktorIReglerMin = 0.0;
+  double m_faktorIReglerMax = 0.0;
+  int16_t m_phasenzahl = 0;
 };

@@ -209,8 +209,8 @@ TEST(AuswahllisteSettingsTest, Str2DblBeforeTheSeparatorIsKnownKeepsTheSign) {
   EXPECT_EQ(2.5, selection->TextToDouble(u"2.5"));
 }
 
-// Members whose work lies in the list run, the curves, the combination search, the working points,
-// the loading of product data and the type codes answer with their own error and "nicht verfügbar".
+// Members whose work lies in the list run, the curves, the combination search and the working points
+// answer with their own error and "nicht verfügbar".
 TEST(AuswahllisteNotAvailableTest, RaisingMembersGiveTheirErrorAndSource) {
   CInterfacePtr<CAuswahlliste> selection = NewSelection();
   CBstr code(u"QXZ-TEST");
@@ -224,10 +224,6 @@ TEST(AuswahllisteNotAvailableTest, RaisingMembersGiveTheirErrorAndSource) {
     const char* source;
   };
   const CCase cases[] = {
-      {"motor", [&] { return selection->put_motor(&raw); }, 0x8004052Cu, "Motor-Daten:"},
-      {"Regler", [&] { return selection->put_Regler(&raw); }, 0x8004052Cu, "Regler-Daten:"},
-      {"Versorgung", [&] { return selection->put_Versorgung(&raw); }, 0x8004052Cu, "Versorgung-Daten:"},
-      {"Zusatz_BW", [&] { return selection->put_Zusatz_BW(&raw); }, 0x80004001u, "Zusatz_BW"},
       {"ErzeugeListe",
        [&] {
          CInterfacePtr<_Zeilen> rows;
@@ -246,12 +242,6 @@ TEST(AuswahllisteNotAvailableTest, RaisingMembersGiveTheirErrorAndSource) {
          return selection->ErzeugeGraphString(raw, raw, raw, &kind, &row, nullptr, text.Receive());
        },
        0x8004052Cu, "ErzeugeGraphGif"},
-      {"GeneriereZusatz",
-       [&] {
-         CVariantValue components;
-         return selection->GeneriereZusatz(&raw, components.Ptr());
-       },
-       0x80004001u, "GeneriereZusatz"},
   };
   for (const CCase& testCase : cases) {
     SCOPED_TRACE(testCase.name);
@@ -261,9 +251,6 @@ TEST(AuswahllisteNotAvailableTest, RaisingMembersGiveTheirErrorAndSource) {
     EXPECT_EQ(testCase.source, info.source);
     EXPECT_NE(std::string::npos, info.description.find("nicht verfügbar")) << info.description;
   }
-  // A failed load leaves the stored codes as they were.
-  EXPECT_EQ("", TextOf(&CAuswahlliste::get_motor, *selection.Get()));
-  EXPECT_EQ("", TextOf(&CAuswahlliste::get_Versorgung, *selection.Get()));
 }
 
 TEST(AuswahllisteControllerTest, HoleTypenschluesselNeverFails) {

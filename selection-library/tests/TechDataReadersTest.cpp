@@ -143,7 +143,11 @@ TEST_F(TechDataReadersTest, MotorControllerAndSupplyReadCompletely) {
           {{u"DQC010-1-NN", tdAlles, u"---", false},
            {"I_nenn=10.0", "I_max=30.0", "U_DC_nenn=540", "f_PWM=8", "P_V=160",
             "Geraetekennung=30435144;002D3031;00000000;0;0;0001"}},
-          {{u"DQV120-1"}, {"P_DC=12.0", "P_max=36.0", "U_DC=540", "W_BR=1.5"}},
+          {{u"DQV120-1"},
+           {"P_DC=12.0", "dauerleistung mit Netzdrossel=12.000", "P_max=36.0",
+            "dauerleistung ohne Netzdrossel=10.000", "maximale Zwischenkreisleistung mit Netzdrossel=36.000",
+            "maximale Zwischenkreisleistung ohne Netzdrossel=30.000", "U_DC=540", "Netzeingang_nenn=3xAC 400",
+            "W_BR=1.5", "AWL-Status=AKTIV"}},
       });
 
   CInterfacePtr<_Daten> motor;

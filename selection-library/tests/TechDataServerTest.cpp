@@ -78,7 +78,8 @@ TEST_F(TechDataServerTest, ProductGroupsDataKindsAndShortTypes) {
 
   CVariantValue groups;
   ASSERT_EQ(S_OK, techData->GetProduktgruppen(groups.Ptr()));
-  EXPECT_EQ((TextRows{"BREMSE", "DQC", "DQV", "JQD", "LUEFTER", "QXP", "SMQ"}), RowsOfTechVariant(groups));
+  EXPECT_EQ((TextRows{"BREMSE", "BWR", "DQC", "DQV", "JQD", "LUEFTER", "QXP", "SMQ", "VERSORGUNG"}),
+            RowsOfTechVariant(groups));
 
   CVariantValue group = CVariantValue::FromUtf8("SMQ");
   CVariantValue kinds;

@@ -1,0 +1,284 @@
+// AuswahllisteLoading.cpp - the code properties that load product data: motor, controller,
+// additional component, supply and braking resistor.
+//
+// Setting a code reads its technical data through the object's technical-data object and, for
+// the controller and the supply, derives the working constants the list builders read (the
+// current-ratio bound, the DC-bus voltages, the mains designation). A setter reads and derives
+// into locals and stores code, data and derived values together as its last step, so a setter
+// that fails leaves the object exactly as it was: code and data never disagree. The family
+// codes the rules branch on are roles of the product-code table.
+#include "selection-library/interface/Auswahlliste.h"
+
+#include "selection-library/formulas/Funktionen.h"
+#include "selection-library/interface/internal/ComArguments.h"
+#include "selection-library/interface/internal/DataItems.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
+#include "selection-library/techdata/CProductCodeTable.h"
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr const char* kSourceLoading = "Corvane.Auswahlliste";
+constexpr const char* kSourceMotorData = "Motor-Daten:";
+constexpr const char* kSourceControllerData = "Regler-Daten:";
+constexpr const char* kSourceSupplyData = "Versorgung-Daten:";
+// The additional component of reads that take none.
+constexpr std::u16string_view kNoComponent = u"---";
+// The controller code of a kit motor that brings its own electronics.
+constexpr std::u16string_view kNoController = u"----";
+// Group S1 and S2 supplies feed the DC bus at fixed voltages.
+constexpr double kGroupS1DCBusVoltage = 750.0;
+constexpr double kGroupS2DCBusVoltage = 537.0;
+constexpr std::u16string_view kRegenerativeMains = u"3xAC400...480V";
+constexpr double kLargestSupplyTolerance = 20.0;
+
+const std::u16string& LoadingCode(const char* role) { return CProductCodeTable::OfProcess().Code(role); }
+
+bool CodeHoldsRole(std::u16string_view code, const char* role) {
+  return code.find(LoadingCode(role)) != std::u16string_view::npos;
+}
+
+bool CodeHoldsAnyRole(std::u16string_view code, std::initializer_list<const char*> roles) {
+  for (const char* role : roles) {
+    if (CodeHoldsRole(code, role)) return true;
+  }
+  return false;
+}
+
+bool CodeBeginsWithAnyRole(std::u16string_view code, std::initializer_list<const char*> roles) {
+  for (const char* role : roles) {
+    if (code.starts_with(LoadingCode(role))) return true;
+  }
+  return false;
+}
+
+// Runs a setter's body under its error handler: any error becomes the loading error with the
+// setter's source and the error's description.
+template <class Body>
+void RunLoadingSetter(const char* source, Body&& body) {
+  try {
+    body();
+  } catch (const CBasicError& error) {
+    RaiseError(kErrorLoadingData, source, error.Description());
+  }
+}
+
+// The upper bound of the controller/motor current ratio by the controller's first three
+// characters; the first group holding them applies.
+struct SControllerFactorGroup {
+  std::vector<const char*> roles;
+  double factor;
+};
+
+std::optional<double> ControllerCurrentFactor(std::u16string_view controller) {
+  static const std::vector<SControllerFactorGroup> kGroups = {
+      {{"ControllerFactor.A1", "ControllerFactor.A2"}, 4.3},
+      {{"ControllerFactor.B1"}, 3.1},
+      {{"ControllerFactor.C1", "ControllerFactor.C2"}, 6.0},
+      {{"ControllerFactor.D1", "ControllerFactor.D2", "ControllerFactor.D3"}, 4.7},
+      {{"ControllerFactor.E1"}, 4.0},
+      {{"ControllerFactor.F1", "ControllerFactor.F2", "ControllerFactor.F3"}, 10.0},
+  };
+  const std::u16string_view family = controller.substr(0, 3);
+  for (const SControllerFactorGroup& group : kGroups) {
+    for (const char* role : group.roles) {
+      if (family == LoadingCode(role)) return group.factor;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// ---- reading through the technical-data object ----
+
+CTechData& CAuswahlliste::PreparedTechData() const {
+  CTechData& techData = *RequireObject(m_techData.Get());
+  RaiseIfFailed(techData.put_checkwerte(VARIANT_FALSE));
+  CBstr language(m_sprache);
+  RaiseIfFailed(techData.put_Sprache(language.Get()));
+  return techData;
+}
+
+CInterfacePtr<_Daten> CAuswahlliste::ReadProductData(std::u16string_view code, tdDatenart kind,
+                                                     std::u16string_view component,
+                                                     std::optional<bool> oldValues) {
+  CTechData& techData = PreparedTechData();
+  ++m_techDataReadCount;
+  CBstr codeText(code), componentText(component);
+  BSTR rawComponent = componentText.Get();
+  CInterfacePtr<_Daten> data;
+  if (oldValues.has_value()) {
+    VARIANT_BOOL flag = ToVariantBool(*oldValues);
+    RaiseIfFailed(techData.ReadDataCollectionII(codeText.Get(), kind, &rawComponent, &flag, data.Receive()));
+  } else {
+    RaiseIfFailed(techData.ReadDataCollection(codeText.Get(), kind, &rawComponent, data.Receive()));
+  }
+  return data;
+}
+
+bool CAuswahlliste::IsHighSpeedMotor(std::u16string_view code) const {
+  CTechData& techData = PreparedTechData();
+  CBstr shortType(code.substr(0, 6));
+  VARIANT_BOOL highSpeed = VARIANT_FALSE;
+  RaiseIfFailed(techData.QXZIsHighSpeed(shortType.Get(), &highSpeed));
+  return highSpeed != VARIANT_FALSE;
+}
+
+// ---- the setters ----
+
+void CAuswahlliste::SetMotor(std::u16string_view code) {
+  if (code == m_motor) return;
+  RunLoadingSetter(kSourceMotorData, [&] {
+    const bool newValuesOnly =
+        CodeHoldsAnyRole(code, {"Motor.Linear", "Motor.Further1", "Motor.Further2", "Motor.Further3"}) ||
+        IsHighSpeedMotor(code);
+    CInterfacePtr<_Daten> data =
+        ReadProductData(code, tdAuswahldaten, kNoComponent,
+                        newValuesOnly ? std::optional<bool>(false) : std::optional<bool>());
+    std::u16string kitMotor = m_kitMotorTyp;
+    std::u16string kitElectronics = m_kitElektronikTyp;
+    if (CodeHoldsRole(code, "Kit.Family")) {
+      // The kit's data are those of its motor part; its electronics serve as the controller.
+      kitElectronics =
+          DataItemText(*data.Get(), LoadingCode("Kit.ElectronicsItem")) + LoadingCode("Kit.ElectronicsMask");
+      kitMotor = DataItemText(*data.Get(), LoadingCode("Kit.MotorItem")) + LoadingCode("Kit.MotorMask");
+      data = ReadProductData(kitMotor, tdAuswahldaten, kNoComponent, std::nullopt);
+    }
+    m_motorDaten = std::move(data);
+    m_kitMotorTyp = std::move(kitMotor);
+    m_kitElektronikTyp = std::move(kitElectronics);
+    m_motor.assign(code);
+  });
+}
+
+void CAuswahlliste::SetRegler(std::u16string_view requested) {
+  RunLoadingSetter(kSourceControllerData, [&] {
+    std::u16string code(requested);
+    if (CodeHoldsAnyRole(code, {"MultiAxis.1", "MultiAxis.2"})) {
+      // A multi-axis unit stands for the single-axis controller of the axis its code names.
+      CTechData& techData = PreparedTechData();
+      // Both arguments are the same text, which the call replaces when it finds the axis.
+      BSTR unit = CBstr(code).Detach();
+      const HRESULT hr = techData.GetAGVZ(&unit, &unit);
+      const CBstr axis = CBstr::Adopt(unit);
+      RaiseIfFailed(hr);
+      code.assign(axis.View());
+    }
+    if (code == m_regler) return;
+
+    CInterfacePtr<_Daten> data;
+    if (!CodeHoldsAnyRole(code, {"Controller.Converter", "Controller.SingleAxisInverter",
+                                 "Controller.TwoAxisInverter", "Controller.ForeignMark"})) {
+      const bool kitElectronics = code == kNoController || code == LoadingCode("Kit.Family");
+      data = ReadProductData(
+          kitElectronics ? std::u16string_view(m_kitElektronikTyp) : std::u16string_view(code), tdAlles,
+          m_zusatzkomponente, false);
+    } else {
+      const bool newValuesOnly =
+          CodeHoldsAnyRole(m_motor, {"Motor.Linear", "Motor.Further1", "Motor.Further2", "Motor.Servo1",
+                                     "Motor.Servo2", "Motor.Servo3"}) ||
+          IsHighSpeedMotor(m_motor);
+      data = ReadProductData(code, tdAlles, m_zusatzkomponente,
+                             newValuesOnly ? std::optional<bool>(false) : std::optional<bool>());
+    }
+    // A family of no group keeps the bound of the controller before.
+    const double factor = ControllerCurrentFactor(code).value_or(m_faktorIReglerMax);
+
+    m_reglerDaten = std::move(data);
+    m_faktorIReglerMax = factor;
+    m_regler = std::move(code);
+  });
+}
+
+void CAuswahlliste::SetZusatzkomponente(std::u16string_view component) {
+  if (component == m_zusatzkomponente) return;
+  m_zusatzkomponente.assign(component);
+  // The supply's data depend on the component: a supply already set is read again.
+  if (!m_versorgung.empty()) {
+    const std::u16string supply = std::exchange(m_versorgung, std::u16string());
+    SetVersorgung(supply);
+  }
+}
+
+void CAuswahlliste::SetVersorgung(std::u16string_view code) {
+  if (code == m_versorgung) return;
+  RunLoadingSetter(kSourceSupplyData, [&] {
+    if (m_spannung == 0.0)
+      RaiseError(kErrorLoadingData, kSourceSupplyData, TranslatedText("fehlerspannungtechdata"));
+    if (m_spannungsToleranz < -kLargestSupplyTolerance || m_spannungsToleranz > kLargestSupplyTolerance)
+      RaiseError(kErrorLoadingData, kSourceSupplyData, TranslatedText("fehlerspannungstoleranztechdata"));
+
+    double udcAct = 0.0;
+    double udcNenn = 0.0;
+    std::u16string mains;
+    // The five-character converter model of group S1 is tested before its three-character
+    // family, which is group S2.
+    if (CodeBeginsWithAnyRole(
+            code, {"Supply.S1.Family", "Supply.S1.ConverterModel", "Supply.S1.Model1", "Supply.S1.Model2"})) {
+      udcAct = udcNenn = kGroupS1DCBusVoltage;
+      mains = kRegenerativeMains;
+    } else if (CodeBeginsWithAnyRole(code, {"Supply.S2.Family"})) {
+      udcAct = udcNenn = kGroupS2DCBusVoltage;
+      mains = kRegenerativeMains;
+    } else {
+      const Funktionen formulas;
+      udcAct = formulas.U_DCact(m_spannung, m_spannungsToleranz);
+      udcNenn = formulas.U_DCact(m_spannung, 0.0);
+      const bool onePhase = code.starts_with(LoadingCode("Supply.SmallConverter")) && m_phasenzahl == 1;
+      mains = (onePhase ? u"1xAC" : u"3xAC") + Utf8ToUtf16(ToText(m_spannung)) + u"V";
+    }
+
+    CInterfacePtr<_Daten> data = ReadProductData(code, tdAlles, m_zusatzkomponente, std::nullopt);
+    if (code.starts_with(LoadingCode("Supply.Foreign"))) {
+      // Foreign supplies name their DC-bus voltage in their data.
+      udcAct = udcNenn = DataItemNumber(*data.Get(), u"UDC1");
+    }
+
+    m_versorgungDaten = std::move(data);
+    m_udcAct = udcAct;
+    m_udcNenn = udcNenn;
+    m_netzbezeichnung = std::move(mains);
+    m_versorgung.assign(code);
+  });
+}
+
+void CAuswahlliste::SetZusatzBW(std::u16string_view code) {
+  if (code == m_zusatzBW) return;
+  m_bremswiderstandDaten = ReadProductData(code, tdAuswahldaten, kNoComponent, true);
+  m_zusatzBW.assign(code);
+}
+
+// ---- the properties ----
+
+HRESULT CAuswahlliste::get_motor(BSTR* result) { return ReadStoredText(kSourceLoading, m_motor, result); }
+HRESULT CAuswahlliste::put_motor(BSTR* value) {
+  return RunComMethod(kSourceLoading, [&] { SetMotor(TextOfReferenceArgument(value)); });
+}
+HRESULT CAuswahlliste::get_Regler(BSTR* result) { return ReadStoredText(kSourceLoading, m_regler, result); }
+HRESULT CAuswahlliste::put_Regler(BSTR* value) {
+  return RunComMethod(kSourceLoading, [&] { SetRegler(TextOfReferenceArgument(value)); });
+}
+HRESULT CAuswahlliste::get_Zusatzkomponente(BSTR* result) {
+  return RunComMethod(kSourceLoading, [&] {
+    StoreTextResult(m_zusatzkomponente.empty() ? std::u16string_view(u"N/A") : m_zusatzkomponente, result);
+  });
+}
+HRESULT CAuswahlliste::put_Zusatzkomponente(BSTR* value) {
+  return RunComMethod(kSourceLoading, [&] { SetZusatzkomponente(TextOfReferenceArgument(value)); });
+}
+HRESULT CAuswahlliste::get_Versorgung(BSTR* result) {
+  return ReadStoredText(kSourceLoading, m_versorgung, result);
+}
+HRESULT CAuswahlliste::put_Versorgung(BSTR* value) {
+  return RunComMethod(kSourceLoading, [&] { SetVersorgung(TextOfReferenceArgument(value)); });
+}
+HRESULT CAuswahlliste::get_Zusatz_BW(BSTR* result) {
+  return ReadStoredText(kSourceLoading, m_zusatzBW, result);
+}
+HRESULT CAuswahlliste::put_Zusatz_BW(BSTR* value) {
+  return RunComMethod(kSourceLoading, [&] { SetZusatzBW(TextOfReferenceArgument(value)); });
+}

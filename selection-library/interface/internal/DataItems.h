@@ -1,0 +1,32 @@
+// DataItems.h - reading the items of a loaded Daten collection by name.
+//
+// The collection's Item raises its own not-found error for a missing name, so every reader
+// reports a missing item the same way. Numbers are read from the item's text with the
+// decimal-separator setting the technical-data reader formatted them with.
+#pragma once
+
+#include "selection-library/interface/CorvaneTypeLibrary.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
+
+#include <string>
+#include <string_view>
+
+// The Wert of the item.
+inline std::u16string DataItemText(_Daten& data, std::u16string_view name) {
+  CVariantValue key(name);
+  CInterfacePtr<_Datenobjekt> item;
+  RaiseIfFailed(data.get_Item(key.Ptr(), item.Receive()));
+  CBstr value;
+  RaiseIfFailed(item->get_Wert(value.Receive()));
+  return std::u16string(value.View());
+}
+
+// A text as a number (type mismatch, 13, for a text that is no number).
+inline double DataTextNumber(std::u16string_view text) {
+  return ToDouble(std::string_view(Utf16ToUtf8(text)));
+}
+
+// The Wert of the item as a number.
+inline double DataItemNumber(_Daten& data, std::u16string_view name) {
+  return DataTextNumber(DataItemText(data, name));
+}

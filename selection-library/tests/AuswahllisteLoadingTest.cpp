@@ -1,0 +1,192 @@
+// AuswahllisteLoadingTest.cpp - loading motor, controller, supply and braking-resistor data.
+#include "selection-library/interface/Auswahlliste.h"
+
+#include "platform/automation/ErrorInfo.h"
+#include "selection-library/interface/internal/DataItems.h"
+#include "selection-library/tests/AuswahllisteTestAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+HRESULT PutLoadedCode(HRESULT (CAuswahlliste::*setter)(BSTR*), CAuswahlliste& selection,
+                      std::u16string_view code) {
+  CBstr value(code);
+  BSTR raw = value.Get();
+  return (selection.*setter)(&raw);
+}
+
+std::string LoadedCodeOf(HRESULT (CAuswahlliste::*getter)(BSTR*), CAuswahlliste& selection) {
+  CBstr text;
+  EXPECT_EQ(S_OK, (selection.*getter)(text.Receive()));
+  return text.ToUtf8();
+}
+
+std::string TakeLoadingError() {
+  CErrorInformation info;
+  if (!GetErrorInfo(info)) return "<none>";
+  return info.source + "|" + info.description;
+}
+
+constexpr HRESULT kLoadingError = static_cast<HRESULT>(0x8004052Cu);
+
+class AuswahllisteLoadingTest : public ::testing::Test {
+protected:
+  CTechDatabaseCopy m_database;
+};
+
+}  // namespace
+
+TEST_F(AuswahllisteLoadingTest, SupplyVoltagesAndMainsByGroup) {
+  struct SCase {
+    const char16_t* code;
+    double spannung;
+    double toleranz;
+    int16_t phases;
+    double udcAct;
+    double udcNenn;
+    const char16_t* mains;
+  };
+  const SCase cases[] = {
+      // 1.4151 * 400 * 0.95 and 1.4151 * 400.
+      {u"DQV120-1", 400.0, -5.0, 0, 537.738, 566.04, u"3xAC400V"},
+      // The widest tolerance still loads: 1.4151 * 400 * 1.2.
+      {u"DQV120-1", 400.0, 20.0, 0, 679.248, 566.04, u"3xAC400V"},
+      // Group S1 feeds 750 V whatever the mains.
+      {u"HMV01.1R-W0130", 230.0, 10.0, 0, 750.0, 750.0, u"3xAC400...480V"},
+      // A foreign supply names its DC bus in its data.
+      {u"FVX050-1", 400.0, -5.0, 0, 560.0, 560.0, u"3xAC400V"},
+      // A small converter on one phase: 1.4151 * 230.
+      {u"KCS01.1-008-N", 230.0, 0.0, 1, 325.473, 325.473, u"1xAC230V"},
+      {u"KCS01.1-008-N", 230.0, 0.0, 3, 325.473, 325.473, u"3xAC230V"},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(testCase.code) + " " + std::to_string(testCase.toleranz));
+    CInterfacePtr<CAuswahlliste> selection = m_database.OpenSelection();
+    CAuswahllisteTestAccess access(*selection.Get());
+    access.SetPhasenzahl(testCase.phases);
+    ASSERT_EQ(S_OK, selection->put_Spannung(testCase.spannung));
+    ASSERT_EQ(S_OK, selection->put_SpannungsToleranz(testCase.toleranz));
+    ASSERT_EQ(S_OK, PutLoadedCode(&CAuswahlliste::put_Versorgung, *selection.Get(), testCase.code))
+        << TakeLoadingError();
+    EXPECT_NEAR(testCase.udcAct, access.UdcAct(), 1e-9);
+    EXPECT_NEAR(testCase.udcNenn, access.UdcNenn(), 1e-9);
+    EXPECT_EQ(std::u16string(testCase.mains), access.Netzbezeichnung());
+    EXPECT_EQ(Utf16ToUtf8(testCase.code), LoadedCodeOf(&CAuswahlliste::get_Versorgung, *selection.Get()));
+  }
+}
+
+TEST_F(AuswahllisteLoadingTest, AFailedSupplyLeavesCodeDataAndDerivedValuesAsTheyWere) {
+  struct SCase {
+    const char* name;
+    double spannung;
+    double toleranz;
+    const char16_t* code;
+    const char* error;
+  };
+  const SCase cases[] = {
+      {"no mains voltage", 0.0, -5.0, u"TVM100-1", "Versorgung-Daten:|Die Netzspannung ist nicht angegeben"},
+      {"tolerance above", 400.0, 20.5, u"TVM100-1",
+       "Versorgung-Daten:|Die Spannungstoleranz liegt nicht zwischen -20 % und 20 %"},
+      {"tolerance below", 400.0, -20.5, u"TVM100-1",
+       "Versorgung-Daten:|Die Spannungstoleranz liegt nicht zwischen -20 % und 20 %"},
+      // Passes both checks and derives new voltages before its data read fails.
+      {"data read fails", 480.0, 0.0, u"DQV999-1", "Versorgung-Daten:|Keine Daten gefunden für 'DQV999-1'"},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CInterfacePtr<CAuswahlliste> selection = m_database.OpenSelection();
+    CAuswahllisteTestAccess access(*selection.Get());
+    ASSERT_EQ(S_OK, PutLoadedCode(&CAuswahlliste::put_Versorgung, *selection.Get(), u"DQV120-1"));
+    _Daten* data = access.VersorgungDaten();
+    ASSERT_NE(nullptr, data);
+
+    ASSERT_EQ(S_OK, selection->put_Spannung(testCase.spannung));
+    ASSERT_EQ(S_OK, selection->put_SpannungsToleranz(testCase.toleranz));
+    EXPECT_EQ(kLoadingError, PutLoadedCode(&CAuswahlliste::put_Versorgung, *selection.Get(), testCase.code));
+    EXPECT_EQ(testCase.error, TakeLoadingError());
+    EXPECT_EQ("DQV120-1", LoadedCodeOf(&CAuswahlliste::get_Versorgung, *selection.Get()));
+    EXPECT_EQ(data, access.VersorgungDaten());
+    EXPECT_NEAR(537.738, access.UdcAct(), 1e-9);
+    EXPECT_NEAR(566.04, access.UdcNenn(), 1e-9);
+    EXPECT_EQ(u"3xAC400V", access.Netzbezeichnung());
+  }
+}
+
+TEST_F(AuswahllisteLoadingTest, SettersReadOnlyWhatChanged) {
+  CInterfacePtr<CAuswahlliste> selection = m_database.OpenSelection();
+  CAuswahllisteTestAccess access(*selection.Get());
+  EXPECT_EQ("N/A", LoadedCodeOf(&CAuswahlliste::get_Zusatzkomponente, *selection.Get()));
+
+  ASSERT_EQ(S_OK, PutLoadedCode(&CAuswahlliste::put_motor, *selection.Get(), u"SMQ071B-3000-0"));
+  const int32_t afterMotor = selection->TechDataReadCount();
+  EXPECT_EQ(1, afterMotor);
+  EXPECT_DOUBLE_EQ(4.0, DataItemNumber(*access.MotorDaten(), u"M_0"));
+  ASSERT_EQ(S_OK, PutLoadedCode(&CAuswahlliste::put_motor, *selection.Get(), u"SMQ071B-3000-0"));
+  EXPECT_EQ(afterMotor, selection->TechDataReadCount());
+
+  // The choke of the compact converter is a component of its own: its data come only with it.
+  ASSERT_EQ(S_OK, PutLoadedCode(&CAuswahlliste::put_Versorgung, *selection.Get(), u"KCS01.1-008-N"));
+  EXPECT_EQ(afterMotor + 1, selection->TechDataReadCount());
+  EXPECT_THROW(DataItemText(*access.VersorgungDaten(), u"L_Netzdrossel"), CBasicError);
+  ASSERT_EQ(S_OK, PutLoadedCode(&CAuswahlliste::put_Zusatzkomponente, *selection.Get(), u"DRK01-012"));
+  EXPECT_EQ(afterMotor + 2, selection->TechDataReadCount());
+  EXPECT_DOUBLE_EQ(2.5, DataItemNumber(*access.VersorgungDaten(), u"L_Netzdrossel"));
+  EXPECT_EQ("KCS01.1-008-N", LoadedCodeOf(&CAuswahlliste::get_Versorgung, *selection.Get()));
+  EXPECT_EQ("DRK01-012", LoadedCodeOf(&CAuswahlliste::get_Zusatzkomponente, *selection.Get()));
+  ASSERT_EQ(S_OK, PutLoadedCode(&CAuswahlliste::put_Zusatzkomponente, *selection.Get(), u"DRK01-012"));
+  EXPECT_EQ(afterMotor + 2, selection->TechDataReadCount());
+
+  ASSERT_EQ(S_OK, PutLoadedCode(&CAuswahlliste::put_Zusatz_BW, *selection.Get(), u"BWR050-1"));
+  EXPECT_EQ(afterMotor + 3, selection->TechDataReadCount());
+  EXPECT_DOUBLE_EQ(50.0, DataItemNumber(*access.BremswiderstandDaten(), u"R_BW"));
+}
+
+TEST_F(AuswahllisteLoadingTest, ControllerCurrentRatioBoundAndFailures) {
+  CInterfacePtr<CAuswahlliste> selection = m_database.OpenSelection();
+  CAuswahllisteTestAccess access(*selection.Get());
+  ASSERT_EQ(S_OK, PutLoadedCode(&CAuswahlliste::put_Regler, *selection.Get(), u"DQC010-1-NN"));
+  EXPECT_EQ(4.3, access.FaktorIReglerMax());
+  EXPECT_DOUBLE_EQ(30.0, DataItemNumber(*access.ReglerDaten(), u"I_max"));
+  // A family of no group keeps the bound of the controller before it, 0 at the start.
+  ASSERT_EQ(S_OK, PutLoadedCode(&CAuswahlliste::put_Regler, *selection.Get(), u"DQN010-1-NN"));
+  EXPECT_EQ(4.3, access.FaktorIReglerMax());
+  CInterfacePtr<CAuswahlliste> fresh = m_database.OpenSelection();
+  ASSERT_EQ(S_OK, PutLoadedCode(&CAuswahlliste::put_Regler, *fresh.Get(), u"DQN010-1-NN"));
+  EXPECT_EQ(0.0, CAuswahllisteTestAccess(*fresh.Get()).FaktorIReglerMax());
+
+  // Failed loads keep code and data.
+  _Daten* controllerData = access.ReglerDaten();
+  EXPECT_EQ(kLoadingError, PutLoadedCode(&CAuswahlliste::put_Regler, *selection.Get(), u"DQX010-1-NN"));
+  EXPECT_EQ("Regler-Daten:|Keine Daten gefunden für 'DQX010-1-NN'", TakeLoadingError());
+  EXPECT_EQ("DQN010-1-NN", LoadedCodeOf(&CAuswahlliste::get_Regler, *selection.Get()));
+  EXPECT_EQ(controllerData, access.ReglerDaten());
+  EXPECT_EQ(kLoadingError, PutLoadedCode(&CAuswahlliste::put_motor, *selection.Get(), u"SMX071B-3000-0"));
+  EXPECT_EQ("Motor-Daten:|Keine Daten gefunden für 'SMX071B-3000-0'", TakeLoadingError());
+  EXPECT_EQ("", LoadedCodeOf(&CAuswahlliste::get_motor, *selection.Get()));
+  EXPECT_EQ(nullptr, access.MotorDaten());
+}
+
+TEST(AuswahllisteLoadingWithoutDatabaseTest, SettersBeforeTheSetUpFailWithTheirSource) {
+  CInterfacePtr<CAuswahlliste> selection = CInterfacePtr<CAuswahlliste>::Adopt(new CAuswahlliste());
+  ASSERT_EQ(S_OK, selection->put_Spannung(400.0));
+  struct SCase {
+    HRESULT (CAuswahlliste::*setter)(BSTR*);
+    HRESULT hr;
+    const char* source;
+  };
+  const SCase cases[] = {
+      {&CAuswahlliste::put_motor, kLoadingError, "Motor-Daten:"},
+      {&CAuswahlliste::put_Regler, kLoadingError, "Regler-Daten:"},
+      {&CAuswahlliste::put_Versorgung, kLoadingError, "Versorgung-Daten:"},
+      // No handler: the runtime's object-not-set error as it came.
+      {&CAuswahlliste::put_Zusatz_BW, static_cast<HRESULT>(0x800A005Bu), "Corvane.Auswahlliste"}};
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.source);
+    EXPECT_EQ(testCase.hr, PutLoadedCode(testCase.setter, *selection.Get(), u"DQV120-1"));
+    EXPECT_EQ(std::string(testCase.source) + "|Object variable or With block variable not set",
+              TakeLoadingError());
+  }
+}

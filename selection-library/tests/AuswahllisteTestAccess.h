@@ -1,0 +1,82 @@
+// AuswahllisteTestAccess.h - the tests' hook into the private routines and loaded data of the
+// selection class, and a selection opened on a private copy of the invented technical database.
+#pragma once
+
+#include "selection-library/interface/Auswahlliste.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+class CAuswahllisteTestAccess {
+public:
+  explicit CAuswahllisteTestAccess(CAuswahlliste& selection) : m_selection(selection) {}
+
+  double UdcAct() const { return m_selection.m_udcAct; }
+  double UdcNenn() const { return m_selection.m_udcNenn; }
+  std::u16string Netzbezeichnung() const { return m_selection.m_netzbezeichnung; }
+  double FaktorIReglerMax() const { return m_selection.m_faktorIReglerMax; }
+  _Daten* MotorDaten() const { return m_selection.m_motorDaten.Get(); }
+  _Daten* ReglerDaten() const { return m_selection.m_reglerDaten.Get(); }
+  _Daten* VersorgungDaten() const { return m_selection.m_versorgungDaten.Get(); }
+  _Daten* BremswiderstandDaten() const { return m_selection.m_bremswiderstandDaten.Get(); }
+  void SetPhasenzahl(int16_t phases) { m_selection.m_phasenzahl = phases; }
+
+  void BerechneVersorgungsleistung(double& p1, double& p2, double& p3, double& p4, int16_t listenart) const {
+    m_selection.BerechneVersorgungsleistung(p1, p2, p3, p4, listenart);
+  }
+  std::u16string KuehlartKennbuchstabe() const { return m_selection.KuehlartKennbuchstabe(); }
+  std::u16string BildeSpannungstext(std::u16string_view toleranceText) const {
+    return m_selection.BildeSpannungstext(u"", toleranceText);
+  }
+  static double Min3(double a, double b, double c) { return CAuswahlliste::Min3(a, b, c); }
+  static double Min4(double a, double b, double c, double d) { return CAuswahlliste::Min4(a, b, c, d); }
+  static double Max2(double a, double b) { return CAuswahlliste::Max2(a, b); }
+  static double MaxTabellenzeile(const SAFEARRAY* table, int32_t column) {
+    return CAuswahlliste::MaxTabellenzeile(table, column);
+  }
+  static int32_t SucheTabellenindex(const SAFEARRAY* table, int32_t column, double value, bool mode) {
+    return CAuswahlliste::SucheTabellenindex(table, column, value, mode);
+  }
+
+private:
+  CAuswahlliste& m_selection;
+};
+
+// A copy of the invented technical database under an unpredictable name in the library's
+// folder, removed again at the end.
+class CTechDatabaseCopy {
+public:
+  CTechDatabaseCopy() {
+    std::string pattern = GetApplicationFolder() + "/corvane-loading-XXXXXX";
+    const int descriptor = mkstemp(pattern.data());
+    if (descriptor >= 0) close(descriptor);
+    m_path = pattern;
+    std::filesystem::copy_file(CORVANE_TECHDB_PATH, m_path,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  ~CTechDatabaseCopy() { std::filesystem::remove(m_path); }
+  CTechDatabaseCopy(const CTechDatabaseCopy&) = delete;
+  CTechDatabaseCopy& operator=(const CTechDatabaseCopy&) = delete;
+
+  std::string Name() const { return std::filesystem::path(m_path).filename().string(); }
+
+  // A selection opened on the copy, with the client's mains defaults (400 V, -5 %).
+  CInterfacePtr<CAuswahlliste> OpenSelection() const {
+    CInterfacePtr<CAuswahlliste> selection = CInterfacePtr<CAuswahlliste>::Adopt(new CAuswahlliste());
+    CBstr name = CBstr::FromUtf8(Name());
+    EXPECT_EQ(S_OK, selection->put_Datenbankname(name.Get()));
+    EXPECT_EQ(S_OK, selection->Ini_Offline_SQLite());
+    CBstr language(u"DE");
+    EXPECT_EQ(S_OK, selection->put_Sprache(language.Get()));
+    EXPECT_EQ(S_OK, selection->put_Spannung(400.0));
+    EXPECT_EQ(S_OK, selection->put_SpannungsToleranz(-5.0));
+    return selection;
+  }
+
+private:
+  std::string m_path;
+};
