@@ -19,6 +19,7 @@
 #pragma once
 
 #include "platform/automation/ClassRegistry.h"
+#include "platform/automation/SafeArray.h"
 #include "selection-library/interface/CorvaneTypeLibrary.h"
 #include "selection-library/interface/DatabaseSetup.h"
 #include "selection-library/techdata/CTechData.h"
@@ -35,6 +36,8 @@ inline constexpr int32_t kErrorInvalidAccelerationTime = kObjectErrorBase + 1232
 // The errors of the list run, of loading product data and of a curve.
 inline constexpr int32_t kErrorListGeneration = kObjectErrorBase + 1002;  // 0x800403EA
 inline constexpr int32_t kErrorLoadingData = kObjectErrorBase + 1324;     // 0x8004052C
+// The error of a row builder.
+inline constexpr int32_t kErrorRowBuilder = kObjectErrorBase + 1345;  // 0x80040541
 
 class CAuswahlliste final : public CDispatchObject<_Auswahlliste> {
 public:
@@ -205,6 +208,8 @@ public:
 private:
   // The tests reach the private routines through this hook.
   friend class CAuswahllisteTestAccess;
+  // The row builder of the servo list reads the loaded data and settings.
+  friend class CServoSynRowBuilder;
 
   // IsInArray: the second pass builds the stored pattern on a technical-data object of its own.
   bool ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag);
@@ -249,6 +254,16 @@ private:
   std::u16string KuehlartKennbuchstabe() const;
   // The mains designation of a result row with the tolerance text.
   std::u16string BildeSpannungstext(std::u16string_view unused, std::u16string_view toleranceText) const;
+
+  // ---- row builders (builders/) ----
+
+  // The rows of the current combination for the servo list of the synchronous motors, added to
+  // zeilen under zeilenNr (advanced by one before a second row), or in working-point mode the
+  // standstill values in Arbeitspunktwerte. kennlinie receives the curve table. A missing
+  // "dt_virt" raises the data error as it came; every later failure raises
+  // kErrorRowBuilder, source "ActiveList", description "<Regler>: <failure>", and leaves what
+  // was already added to zeilen.
+  void ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double stufe);
 
   // ---- supply power (AuswahllisteSupplyPower.cpp) ----
 
@@ -330,6 +345,13 @@ private:
   double m_udcNenn = 0.0;
   std::u16string m_netzbezeichnung;
   int32_t m_techDataReadCount = 0;
+
+  // Working-point mode of the row builders: the speed of the point and the standstill values
+  // "Mkb0;Md0;n0" the builder leaves; the last caption a builder translated.
+  bool m_arbeitspunktmodus = false;
+  double m_arbeitspunktdrehzahl = 0.0;
+  std::u16string m_arbeitspunktwerte;
+  std::u16string m_captionText;
 
   // Working values of the list run: the bounds of the controller/motor current ratio and the
   // mains phases split off Spannung for the small single-axis converters (0 otherwise).

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -42,6 +44,12 @@ public:
     return CAuswahlliste::SucheTabellenindex(table, column, value, mode);
   }
 
+  void ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double stufe) {
+    m_selection.ErzeugeZeileServoSyn(kennlinie, zeilen, zeilenNr, stufe);
+  }
+  void SetArbeitspunktmodus(bool on) { m_selection.m_arbeitspunktmodus = on; }
+  std::u16string Arbeitspunktwerte() const { return m_selection.m_arbeitspunktwerte; }
+
 private:
   CAuswahlliste& m_selection;
 };
@@ -50,13 +58,20 @@ private:
 // folder, removed again at the end.
 class CTechDatabaseCopy {
 public:
-  CTechDatabaseCopy() {
+  // The statements run on the copy first (rows the range lacks or must not have).
+  explicit CTechDatabaseCopy(const char* statements = nullptr) {
     std::string pattern = GetApplicationFolder() + "/corvane-loading-XXXXXX";
     const int descriptor = mkstemp(pattern.data());
     if (descriptor >= 0) close(descriptor);
     m_path = pattern;
     std::filesystem::copy_file(CORVANE_TECHDB_PATH, m_path,
                                std::filesystem::copy_options::overwrite_existing);
+    if (statements == nullptr) return;
+    sqlite3* database = nullptr;
+    EXPECT_EQ(SQLITE_OK, sqlite3_open(m_path.c_str(), &database));
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(database, statements, nullptr, nullptr, nullptr))
+        << sqlite3_errmsg(database);
+    sqlite3_close(database);
   }
   ~CTechDatabaseCopy() { std::filesystem::remove(m_path); }
   CTechDatabaseCopy(const CTechDatabaseCopy&) = delete;

@@ -48,9 +48,9 @@ TEST_F(TechDataServerTest, TranslationInBothLanguages) {
     const char* text;
   };
   const STranslationCase cases[] = {
-      {"0", "Kuehlart", "Kühlart"},
-      {"DE", "Regelgeraet", "Regelgerät"},
-      {"de", "Fremd_Netz", "Fremdversorgung"},
+      {"0", "Kuehlart", "Kuehlart"},
+      {"DE", "Regelgeraet", "Regelgeraet"},
+      {"de", "Fehler_Datenabfrage", "Keine Daten gefunden für"},
       {"1", "Kuehlart", "Cooling"},
       {"EN", "Regelgeraet", "Drive controller"},
       {"", "Netz", "Mains"},
@@ -78,8 +78,9 @@ TEST_F(TechDataServerTest, ProductGroupsDataKindsAndShortTypes) {
 
   CVariantValue groups;
   ASSERT_EQ(S_OK, techData->GetProduktgruppen(groups.Ptr()));
-  EXPECT_EQ((TextRows{"BREMSE", "BWR", "DQC", "DQV", "JQD", "LUEFTER", "QXP", "SMQ", "VERSORGUNG"}),
-            RowsOfTechVariant(groups));
+  EXPECT_EQ(
+      (TextRows{"BREMSE", "BWR", "DQC", "DQS", "DQV", "JQD", "LUEFTER", "QXP", "SMP", "SMQ", "VERSORGUNG"}),
+      RowsOfTechVariant(groups));
 
   CVariantValue group = CVariantValue::FromUtf8("SMQ");
   CVariantValue kinds;

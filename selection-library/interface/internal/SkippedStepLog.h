@@ -9,8 +9,13 @@
 #include <string>
 #include <string_view>
 
-inline void LogSkippedStep(std::string_view member, std::string_view reason) {
+// One line "Corvane: <member>: <text>".
+inline void LogLibraryLine(std::string_view member, std::string_view text) {
   std::string line = "Corvane: ";
-  line.append(member).append(": step skipped: ").append(reason).append("\n");
+  line.append(member).append(": ").append(text).append("\n");
   std::fputs(line.c_str(), stderr);
+}
+
+inline void LogSkippedStep(std::string_view member, std::string_view reason) {
+  LogLibraryLine(member, std::string("step skipped: ").append(reason));
 }

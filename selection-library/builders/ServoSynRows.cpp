@@ -1,0 +1,383 @@
+// ServoSynRows.cpp - the servo-list row builder of the synchronous motors: its frame and the
+// layout of the two rows of a combination.
+//
+// Error stretches of a row: strict from the row start to the supply and component columns (a
+// failure ends the builder), tolerant from "Status" to the last column of the sizing program
+// (each column or test is one step, skipped when it fails), strict again from the hand-over on.
+// The tolerant stretch runs its steps through one resume-next section; a test that fails
+// counts as true, as the rules' resume-next does when an If condition raises.
+#include "selection-library/builders/internal/ServoSynRowBuilder.h"
+
+#include "selection-library/interface/ResultCollections.h"
+#include "selection-library/interface/internal/DataItems.h"
+#include "selection-library/interface/internal/SkippedStepLog.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
+#include "selection-library/techdata/CProductCodeTable.h"
+
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr const char* kSourceActiveList = "ActiveList";
+constexpr const char* kServoBuilderName = "ErzeugeZeileServoSyn";
+constexpr std::u16string_view kAxisCountItem = u"Anzahl_Achsen";
+// The component text of a selection without a component.
+constexpr std::u16string_view kNoComponentText = u"---";
+
+const std::u16string& RowCode(const std::string& role) { return CProductCodeTable::OfProcess().Code(role); }
+
+bool CodeHoldsEntryOf(std::u16string_view code, const char* listRole, int count) {
+  for (int entry = 1; entry <= count; ++entry) {
+    if (code.find(RowCode(std::string(listRole) + "." + std::to_string(entry))) != std::u16string_view::npos)
+      return true;
+  }
+  return false;
+}
+
+std::u16string NumberText(double value) { return Utf8ToUtf16(ToText(value)); }
+
+// Characters first..first+count-1 (from 1), fewer or none where the text ends.
+std::u16string_view RowTextMiddle(std::u16string_view text, size_t first, size_t count) {
+  return first - 1 < text.size() ? text.substr(first - 1, count) : std::u16string_view();
+}
+
+// A test of the tolerant stretch.
+template <class Test>
+bool TolerantTest(CResumeNextSection& section, Test&& test) {
+  bool result = true;
+  section.Run([&] { result = test(); });
+  return result;
+}
+
+// One step of the tolerant stretch: skipped, with one log line, when it fails.
+template <class Step>
+void TolerantStep(CResumeNextSection& section, Step&& step) {
+  if (!section.Run(std::forward<Step>(step)))
+    LogSkippedStep(kServoBuilderName, section.LastError().Description());
+}
+
+// Zeilen.Add under the row number as text; the row is released whether or not it was added.
+void AddServoRow(_Zeilen& zeilen, CInterfacePtr<_Zeile> row, int16_t number) {
+  CBstr key = CBstr::FromUtf8(ToText(static_cast<int32_t>(number)));
+  BSTR rawKey = key.Get();
+  _Zeile* raw = row.Detach();
+  CInterfacePtr<_Zeile> added;
+  const HRESULT hr = zeilen.Add(&raw, &rawKey, added.Receive());
+  if (raw != nullptr) raw->Release();
+  RaiseIfFailed(hr);
+}
+
+}  // namespace
+
+// ---- columns ----
+
+void CServoSynRowBuilder::AddColumn(_Zeile& row, std::u16string_view elementName, std::u16string_view symbol,
+                                    std::u16string_view unit, const CVariantValue& value, int32_t digits,
+                                    std::u16string_view key) {
+  CInterfacePtr<_Werte> werte;
+  RaiseIfFailed(row.get_Werte(werte.Receive()));
+  CBstr element(elementName), symbolText(symbol), unitText(unit), keyText(key);
+  BSTR rawElement = element.Get(), rawSymbol = symbolText.Get(), rawUnit = unitText.Get(),
+       rawKey = keyText.Get();
+  CVariantValue copy(value);
+  CInterfacePtr<_Wert> added;
+  RaiseIfFailed(werte->Add(&rawElement, &rawSymbol, &rawUnit, copy.Ptr(), &digits, &rawKey, added.Receive()));
+}
+
+std::u16string CServoSynRowBuilder::Caption(std::u16string_view key) {
+  std::u16string caption;
+  if (CTechData* techData = m_selection.TechData())
+    caption = techData->TranslateKey(m_selection.m_sprache, key);
+  // The symbol of a caption the table lacks is "-1"; two such columns show the same symbol.
+  if (caption == u"-1")
+    LogLibraryLine(kServoBuilderName, "no translation of the caption \"" + Utf16ToUtf8(key) + "\"");
+  m_selection.m_captionText = caption;
+  return caption;
+}
+
+std::u16string CServoSynRowBuilder::ControllerText(bool& present) const {
+  const std::u16string& controller = m_selection.m_regler;
+  present = true;
+  if (controller.find(RowCode("Kit.Family")) != std::u16string::npos) return u"----";
+  if (controller.find(RowCode("MultiAxis.Axis")) == std::u16string::npos) return controller;
+
+  // An axis of a multi-axis inverter: the unit's code with the axis name and current code, or
+  // both axes when the next one carries the same current.
+  _Daten& supply = *RequireObject(m_selection.m_versorgungDaten.Get());
+  const int16_t axes = ToInteger(std::string_view(Utf16ToUtf8(DataItemText(supply, kAxisCountItem))));
+  for (int16_t axis = 1; axis <= axes; ++axis) {
+    const std::u16string number = Utf8ToUtf16(std::to_string(axis));
+    const std::u16string type = DataItemText(supply, u"A_GVZ_Typ_Achse_" + number);
+    if (type != controller) continue;
+    const std::u16string current(RowTextMiddle(type, 14, 2));
+    const std::u16string nextNumber = Utf8ToUtf16(std::to_string(axis + 1));
+    std::u16string nextCurrent;
+    try {
+      nextCurrent = RowTextMiddle(DataItemText(supply, u"A_GVZ_Typ_Achse_" + nextNumber), 14, 2);
+    } catch (const CBasicError& error) {
+      if (error.Number() != kErrorDataItemNotFound) throw;
+    }
+    const std::u16string unit(std::u16string_view(m_selection.m_versorgung).substr(0, 19));
+    const std::u16string name = DataItemText(supply, u"Mehrachs_Achse_" + number + u"_Name");
+    if (current == nextCurrent)
+      return unit + u" (" + name + u"; " + DataItemText(supply, u"Mehrachs_Achse_" + nextNumber + u"_Name") +
+             u"; " + current + u"A)";
+    return unit + u" (" + name + u", " + current + u"A)";
+  }
+  present = false;
+  return std::u16string();
+}
+
+std::u16string CServoSynRowBuilder::StatusText() const {
+  // A component without the item, or whose item cannot be read, is not released.
+  auto released = [](_Daten* data) {
+    if (data == nullptr) return false;
+    try {
+      std::u16string status = DataItemText(*data, u"AWL-Status");
+      for (char16_t& ch : status) {
+        if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - 32);
+      }
+      return status == u"AKTIV";
+    } catch (const CBasicError&) {
+      return false;
+    }
+  };
+  const bool all = released(m_selection.m_motorDaten.Get()) && released(m_selection.m_reglerDaten.Get()) &&
+                   released(m_selection.m_versorgungDaten.Get());
+  return all ? u"OK" : u"Vorl.";
+}
+
+CInterfacePtr<_Zeile> CServoSynRowBuilder::BuildRow(bool second) {
+  CAuswahlliste& s = m_selection;
+  const SServoRowValues& values = second ? m_second : m_first;
+  const int32_t d = m_digitOffset;
+  CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(new CZeile());
+  _Zeile& row = *created.Get();
+
+  m_m0Cool = StandstillTorqueForCooling();
+  const std::u16string limitMark =
+      RoundToDigits(values.mkb, d + 1) < RoundToDigits(m_m0Cool, d + 1) ? u"*)" : u"";
+  if (!second) {
+    // The motor's own torque at its catalogue standstill current for the cooling.
+    switch (s.m_coolingType) {
+      case ctnone:
+        m_m0Iact = TorqueAtCurrent(s.m_dT100K ? m_iStillstand100 : m_iStillstand60);
+        break;
+      case ctsurface:
+        m_m0Iact = TorqueAtCurrent(m_iStillstandS);
+        break;
+      case ctliquid:
+        m_m0Iact = TorqueAtCurrent(m_iStillstandL);
+        break;
+      default:
+        m_m0Iact = 0.0;
+        break;
+    }
+  }
+  const double m0 = CAuswahlliste::Min3(m_m0Cool, values.mkb, m_m0Iact);
+
+  AddColumn(row, u"Dauerbetriebsdaten", u"M0", u"Nm", CVariantValue(m0), d + 1, u"MdN");
+  AddColumn(row, u"KeineAhnung", u"Begrenzung", u"", CVariantValue(limitMark), 0, u"stern");
+  AddColumn(row, u"Maximaldaten", u"Mmax", u"Nm", CVariantValue(values.mmax), d + 1, u"Mmax");
+  AddColumn(row, u"Maximaldaten", u"nMmax", u"min-1", CVariantValue(values.nMmax), 0, u"nMmax");
+  AddColumn(row, u"Maximaldaten", u"Mnmax", u"Nm", CVariantValue(values.mnmax), d + 1, u"Mnmax");
+  AddColumn(row, u"Nmax", u"Nmax", u"min-1", CVariantValue(values.nmax), 0, u"Nmax");
+  AddColumn(row, u"Kurzzeitbetriebsdaten", u"Mkb", u"Nm", CVariantValue(values.mkb), d + 1, u"Mkb");
+  {
+    // The duty from the value this row shows as M0, read back from its column.
+    CInterfacePtr<_Werte> werte;
+    RaiseIfFailed(row.get_Werte(werte.Receive()));
+    CVariantValue key(std::u16string_view(u"MdN"));
+    CInterfacePtr<_Wert> shown;
+    RaiseIfFailed(werte->get_Item(key.Ptr(), shown.Receive()));
+    CVariantValue shownValue;
+    RaiseIfFailed(shown->get_Value(shownValue.Ptr()));
+    const CBasicDouble ratio = CBasicDouble(ToDouble(shownValue.Get())) / values.mkb;
+    AddColumn(row, u"Kurzzeitbetriebsdaten", u"ED", u"%", CVariantValue((ratio * ratio * 100.0).Value()), 0,
+              u"ED");
+  }
+  AddColumn(row, u"KeinAhnung", u"tacc", u"ms", CVariantValue(values.tacc), 0, u"tacc");
+  AddColumn(row, u"KeinAhnung", u"J", u"kgm2",
+            CVariantValue(MotorText(MotorInSmallSeries() ? u"eigentraeg" : u"J_rot")), 7, u"J");
+  AddColumn(row, u"KeinAhnung", u"PDC", u"kW", CVariantValue(values.pdc), d + 1, u"PDC");
+  AddColumn(row, u"KeinAhnung", u"PRS", u"kW", CVariantValue(values.prs), d + 1, u"PRS");
+  AddColumn(row, u"KeinAhnung", u"n0", u"min-1", CVariantValue(m_n0), d, u"n0");
+  AddColumn(row, u"KeineAhnung", u"Md0", u"Nm", CVariantValue(m_md0), d + 1, u"Md0");
+  AddColumn(row, u"KeineAhnung", u"Mkb0", u"Nm", CVariantValue(m_mkb0), d + 1, u"Mkb0");
+  const bool time400 = s.m_beschleunigungszeit == u"400";
+  AddColumn(row, u"", u"tMmax", u"", CVariantValue(std::u16string_view(time400 ? u"400" : u"3000")), 0,
+            u"tMmax");
+  const bool referenced = second ? CodeHoldsEntryOf(s.m_motor, "ReferencedSeries", 3) ||
+                                       s.m_motor.find(RowCode("ReferencedSeries2.4")) != std::u16string::npos
+                                 : CodeHoldsEntryOf(s.m_motor, "ReferencedSeries", 3);
+  const std::u16string reference = referenced
+                                       ? u"(Bezug: " + m_dTRef + u"K, f_amb:" + NumberText(s.m_fUmgeb) + u"%)"
+                                       : u"(f_amb:" + NumberText(s.m_fUmgeb) + u"%)";
+  AddColumn(row, u"Motortyp", u"Motor", reference, CVariantValue(std::u16string_view(s.m_motor)), 0,
+            u"Motor");
+  const std::u16string coolingCaption = Caption(u"Kuehlart");
+  if (s.m_coolingType == ctnone || s.m_coolingType == ctsurface || s.m_coolingType == ctliquid)
+    AddColumn(row, u"Kühlart", coolingCaption, u"", CVariantValue(static_cast<int16_t>(s.m_coolingType)), 0,
+              u"Kühlart");
+  const std::u16string controllerCaption = Caption(u"Regelgeraet");
+  bool controllerShown = true;
+  const std::u16string controllerText = ControllerText(controllerShown);
+  if (controllerShown)
+    AddColumn(row, u"Regelgerät", controllerCaption, u"", CVariantValue(std::u16string_view(controllerText)),
+              0, u"Regelgerät");
+  const bool foreign = ForeignController();
+  if (foreign) {
+    AddColumn(row, u"Regelgerät", u"PWM", u"kHz", CVariantValue(std::u16string_view(second ? u"--" : u"---")),
+              0, u"PWM");
+  } else {
+    AddColumn(row, u"Regelgerät", u"PWM", u"kHz", CVariantValue(s.m_pwmFrequenz), d, u"PWM");
+  }
+  AddColumn(row, u"Regelgerät", u"SB", u"%",
+            CVariantValue((CBasicDouble(values.peakCurrent) * 100.0 / m_iStillstand60).Value()), 0, u"SB");
+  AddColumn(row, u"Versorgung", Caption(u"Versorgung"), u"",
+            CVariantValue(std::u16string_view(s.m_versorgung)), 0, u"Versorgung");
+  if (foreign) {
+    AddColumn(row, second ? u"Netz" : u"Versorgung", Caption(u"Fremd_Netz"), u"V",
+              CVariantValue(std::u16string_view(SupplyText(u"UDC1"))), 0, u"Netz");
+  } else {
+    const std::u16string caption = Caption(u"Netz");
+    AddColumn(row, u"Versorgung", caption, u"V",
+              CVariantValue(std::u16string_view(
+                  s.BildeSpannungstext(NumberText(s.m_spannung), NumberText(s.m_spannungsToleranz)))),
+              0, u"Netz");
+  }
+  const std::u16string componentCaption = Caption(u"Zusatz");
+  const std::u16string component = s.m_zusatzkomponente.empty() ? u"N/A" : s.m_zusatzkomponente;
+  std::u16string componentText;
+  if (component != u"N/A" && component != kNoComponentText) {
+    componentText = component;
+  } else if (component == kNoComponentText &&
+             std::u16string_view(s.m_regler).substr(0, 3) == RowCode("FanControllerSeries")) {
+    componentText = u"mit Lüfter";
+  }
+  AddColumn(row, u"Zusatz", componentCaption, u"", CVariantValue(std::u16string_view(componentText)), 0,
+            u"Zusatz");
+
+  CResumeNextSection tolerant;
+  TolerantStep(tolerant, [&] {
+    AddColumn(row, u"Status", u"Status", u"", CVariantValue(std::u16string_view(StatusText())), 0, u"Status");
+  });
+  if (s.m_mekasto) AddSizingColumns(row, values, second, tolerant);
+
+  RaiseIfFailed(row.put_RowNumber(second ? 2 : 1));
+  return created;
+}
+
+void CServoSynRowBuilder::AddSizingColumns(_Zeile& row, const SServoRowValues& values, bool second,
+                                           CResumeNextSection& tolerant) {
+  CAuswahlliste& s = m_selection;
+  auto column = [&](std::u16string_view symbol, std::u16string_view unit, auto&& value, int32_t digits,
+                    std::u16string_view key) {
+    TolerantStep(tolerant,
+                 [&] { AddColumn(row, u"Mekasto", symbol, unit, CVariantValue(value()), digits, key); });
+  };
+  auto text = [](std::u16string text) { return [text] { return std::u16string_view(text); }; };
+  auto motorText = [&](std::u16string_view key) { return [this, key] { return MotorText(key); }; };
+
+  column(
+      u"KühlartMotor", u"", [&] { return s.KuehlartKennbuchstabe(); }, 0, u"KühlartMotor");
+  column(
+      u"t_M_max", u"", [&] { return static_cast<int16_t>(s.m_beschleunigungszeit == u"400" ? 400 : 3000); },
+      0, u"t_M_max");
+  if (second) {
+    column(
+        u"Delta_T", u"", [&] { return std::u16string_view(m_dTRef); }, 0, u"Delta_T");
+  } else {
+    column(u"Delta_T", u"", motorText(u"Delta_Tmax_60"), 0, u"Delta_T");
+  }
+  column(u"Auswahllistentyp", u"", text(u"Servo"), 0, u"Auswahllistentyp");
+  column(
+      u"Faktor a", u"", [&] { return m_a60; }, 5, u"Faktora");
+  column(
+      u"Faktor b", u"", [&] { return m_b60; }, 5, u"Faktorb");
+  if (TolerantTest(tolerant, [&] { return MotorInThermalSeries(); })) {
+    if (TolerantTest(tolerant, [&] { return s.m_coolingType == ctnone; })) {
+      column(
+          u"F_Lüfter", u"", [] { return 1.0; }, 2, u"F_Lüfter");
+    } else if (TolerantTest(tolerant, [&] { return s.m_coolingType == ctsurface; })) {
+      column(u"F_Lüfter", u"", motorText(u"K_F_Luefter"), 2, u"F_Lüfter");
+    } else if (TolerantTest(tolerant, [&] { return s.m_coolingType == ctliquid; })) {
+      column(u"F_Lüfter", u"", motorText(u"K_F_liquid"), 2, u"F_Lüfter");
+    }
+    column(u"Fmkb", u"", motorText(u"K_F_MKB"), 2, u"F_mkb");
+    column(
+        u"dMdn", u"", [&] { return values.dMdn; }, 6, u"dMdn");
+  }
+  const bool small = TolerantTest(tolerant, [&] { return MotorInSmallSeries(); });
+  column(u"M060", u"Nm", motorText(small ? u"Stand_Momt" : u"M_Stillstand_60"), 2, u"M060");
+  if (m_dTRef != u"60") {
+    column(u"M0100", u"Nm", motorText(u"M_Stillstand_100"), 2, u"M0100");
+    column(
+        u"Faktor a0100", u"", [&] { return m_aDT; }, 5, u"Faktora0100");
+    column(
+        u"Faktor b0100", u"", [&] { return m_bDT; }, 5, u"Faktorb0100");
+    column(u"Delta_T0100", u"", motorText(u"Delta_Tmax_100"), 0, u"Delta_T0100");
+  }
+  column(u"Begrenzung", u"", text(values.mkb < m_m0Cool ? u"ja" : u"nein"), 0, u"Begrenzung");
+  column(
+      u"U_Netz", u"", [&] { return u"3 x " + NumberText(s.m_spannung); }, 0, u"UNetz");
+  column(u"Nmaxtyp", u"", motorText(small ? u"nmaxtyp" : u"n_max"), 0, u"nmaxtyp");
+  column(u"dT_virt", u"", motorText(u"dT_virt"), 0, u"dTvirt");
+  const bool smallColumns = TolerantTest(tolerant, [&] { return MotorInSmallSeries(); });
+  if (smallColumns && !second) {
+    // The rated speed for the cooling; it stays 0 when its item cannot be read.
+    TolerantStep(tolerant, [&] {
+      switch (s.m_coolingType) {
+        case ctnone:
+          m_nN = MotorNumber(u"nN");
+          break;
+        case ctsurface:
+          m_nN = MotorNumber(u"nNSurface");
+          break;
+        case ctliquid:
+          m_nN = MotorNumber(u"nNliquid");
+          break;
+        default:
+          break;
+      }
+    });
+  }
+  if (smallColumns) {
+    column(u"nmdmin", u"", motorText(u"n_Mdmin"), 0, u"nmdmin");
+    column(u"mdmin", u"", motorText(u"Mdmin"), 2, u"mdmin");
+    column(
+        u"nN", u"min-1", [&] { return m_nN; }, second ? 1 : 0, u"nN");
+  }
+  column(
+      u"P_DC_U_act", u"", [&] { return m_pdcSupply; }, 2, u"P_DC_U_act");
+}
+
+// ---- the frame ----
+
+void CAuswahlliste::ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr,
+                                         double) {
+  CServoSynRowBuilder builder(*this);
+  builder.ReadVirtualOvertemperature();
+  try {
+    builder.ReadDataItems();
+    builder.ComputeValues();
+    CInterfacePtr<_Zeile> first = builder.BuildRow(false);
+    if (m_arbeitspunktmodus) {
+      m_arbeitspunktwerte =
+          Utf8ToUtf16(ToText(builder.Mkb0()) + ";" + ToText(builder.Md0()) + ";" + ToText(builder.N0()));
+    } else {
+      AddServoRow(zeilen, std::move(first), zeilenNr);
+      if (builder.FirstRow().peakCurrent != builder.SecondRow().peakCurrent) {
+        zeilenNr = (CBasicInteger(zeilenNr) + CBasicInteger(1)).Value();
+        AddServoRow(zeilen, builder.BuildRow(true), zeilenNr);
+      }
+    }
+    // The curve table comes with the speed sweep; until then it is an empty table.
+    SAFEARRAYBOUND bounds[2] = {{0, 0}, {0, 0}};
+    kennlinie.Reset(SafeArrayCreate(VT_R8, 2, bounds));
+    if (!kennlinie) throw std::bad_alloc();
+  } catch (const CBasicError& error) {
+    RaiseError(kErrorRowBuilder, kSourceActiveList, Utf16ToUtf8(m_regler) + ": " + error.Description());
+  }
+}

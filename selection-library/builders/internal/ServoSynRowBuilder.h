@@ -1,0 +1,152 @@
+// ServoSynRowBuilder.h - the working state of one call of the servo-list row builder of the
+// synchronous motors, shared by its value phases and its row layouts.
+//
+// One builder lives for one call of ErzeugeZeileServoSyn: it reads the selection's loaded motor,
+// controller and supply data and its settings, computes the value sets of the combination into
+// plain members, and lays out the rows from them. It keeps no reference beyond the call and
+// changes the selection only through the rows it adds and the working-point text.
+#pragma once
+
+#include "selection-library/formulas/Funktionen.h"
+#include "selection-library/interface/Auswahlliste.h"
+
+#include <string>
+#include <string_view>
+
+class CResumeNextSection;
+
+// The values that differ between the first and the second row of a combination.
+struct SServoRowValues {
+  double mkb = 0.0;
+  double mmax = 0.0;
+  double nMmax = 0.0;
+  double mnmax = 0.0;
+  double nmax = 0.0;
+  double tacc = 0.0;
+  double pdc = 0.0;
+  double prs = 0.0;
+  double dMdn = 0.0;
+  // I_max_comb of the first row, I_peak2 of the second.
+  double peakCurrent = 0.0;
+};
+
+class CServoSynRowBuilder {
+public:
+  explicit CServoSynRowBuilder(CAuswahlliste& selection) : m_selection(selection) {}
+
+  // ---- value phases (ServoSynValues.cpp) ----
+
+  // "dt_virt", read before the builder's error handler is armed.
+  void ReadVirtualOvertemperature();
+  // The motor and controller items with their derated values, and the supply powers.
+  void ReadDataItems();
+  // The first and second value sets, the acceleration-capability set, the thermal law, the
+  // digit offset, the standstill values and the torque slopes.
+  void ComputeValues();
+
+  // ---- rows (ServoSynRows.cpp) ----
+
+  // Builds the first row, or the second with second set; never adds it.
+  CInterfacePtr<_Zeile> BuildRow(bool second);
+
+  const SServoRowValues& FirstRow() const { return m_first; }
+  const SServoRowValues& SecondRow() const { return m_second; }
+  double Mkb0() const { return m_mkb0; }
+  double Md0() const { return m_md0; }
+  double N0() const { return m_n0; }
+
+private:
+  // ---- data ----
+  double MotorNumber(std::u16string_view key) const;
+  std::u16string MotorText(std::u16string_view key) const;
+  double ControllerNumber(std::u16string_view key) const;
+  std::u16string SupplyText(std::u16string_view key) const;
+  // The standard key or, for a motor of the small series, its own.
+  std::u16string_view MotorKey(std::u16string_view standard, std::u16string_view small) const {
+    return m_smallSeries ? small : standard;
+  }
+  bool MotorInSeries(const char* listRole, int count) const;
+  bool MotorInSmallSeries() const;
+  bool MotorInSmallFamily() const;
+  bool MotorInThermalSeries() const;
+  bool ForeignController() const;
+  // Whether the acceleration-time class caps the peak current ("1,5", "1500", "3000").
+  bool CapsPeakCurrent() const;
+  // M_Iact on the motor's torque-current line at current I.
+  double TorqueAtCurrent(double current) const;
+  // The speeds, torque, time and powers of a value set from its maximum and short-time torque.
+  void ComputeSpeedsAndPowers(SServoRowValues& values) const;
+  double StandstillTorqueForCooling() const;
+
+  // ---- rows ----
+  void AddColumn(_Zeile& row, std::u16string_view elementName, std::u16string_view symbol,
+                 std::u16string_view unit, const CVariantValue& value, int32_t digits,
+                 std::u16string_view key);
+  // The translated caption of a column, kept as the selection's caption text.
+  std::u16string Caption(std::u16string_view key);
+  std::u16string ControllerText(bool& present) const;
+  std::u16string StatusText() const;
+  void AddSizingColumns(_Zeile& row, const SServoRowValues& values, bool second,
+                        CResumeNextSection& tolerant);
+
+  CAuswahlliste& m_selection;
+  Funktionen m_formulas;
+
+  // Motor items and their derated values.
+  bool m_smallSeries = false;
+  double m_dtVirt = 0.0;
+  double m_polpaarzahl = 0.0;
+  double m_nUDCminMmax = 0.0;
+  double m_nUDCminM0 = 0.0;
+  double m_udcMin = 0.0;
+  double m_nUDCmaxMmax = 0.0;
+  double m_nUDCmaxM0 = 0.0;
+  double m_udcMax = 0.0;
+  double m_kISaett = 0.0;
+  double m_mStillstand60 = 0.0;
+  double m_mStillstand100 = 0.0;
+  double m_mMax = 0.0;
+  double m_iStillstand60 = 0.0;
+  double m_iStillstand100 = 0.0;
+  double m_iStillstandS = 0.0;
+  double m_iStillstandL = 0.0;
+  double m_iMax = 0.0;
+  double m_m0Amb60 = 0.0;
+  double m_m0Amb100 = 0.0;
+  double m_m0AmbFan = 0.0;
+  double m_m0AmbLiquid = 0.0;
+  double m_i0Amb60 = 0.0;
+  double m_i0Amb100 = 0.0;
+  double m_i0AmbFan = 0.0;
+  double m_i0AmbLiquid = 0.0;
+  double m_iMkbAmb = 0.0;
+  double m_i0 = 0.0;
+  double m_pdcSupply = 0.0;
+  double m_pkb03Supply = 0.0;
+  // Controller items.
+  double m_iPeak1 = 0.0;
+  double m_icont2Derated = 0.0;
+  double m_icontAcc = 0.0;
+
+  // Value sets.
+  SServoRowValues m_first;
+  SServoRowValues m_second;
+  double m_iKb = 0.0;
+  double m_iKb2 = 0.0;
+  double m_mkb3 = 0.0;
+  double m_mmax3 = 0.0;
+  double m_m0Cool = 0.0;
+  double m_m0Iact = 0.0;
+  double m_b60 = 0.0;
+  double m_a60 = 0.0;
+  double m_bDT = 0.0;
+  double m_aDT = 0.0;
+  double m_nMd060 = 0.0;
+  double m_nMd0DT = 0.0;
+  std::u16string m_dTRef;
+  int32_t m_digitOffset = 0;
+  double m_n0 = 0.0;
+  double m_md0 = 0.0;
+  double m_mkb0 = 0.0;
+  double m_nN = 0.0;
+};

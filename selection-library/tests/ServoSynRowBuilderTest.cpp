@@ -1,0 +1,369 @@
+// ServoSynRowBuilderTest.cpp - the rows of a combination in the servo list of the synchronous
+// motors, checked against one combination worked out by hand.
+//
+// The combination: motor SMP080C (M0 8 Nm at I0 10 A, Mmax 28 Nm at Imax 40 A, linear up to 20 A,
+// so 0.8 Nm/A there and 0.6 Nm/A above; K_F_MKB 1.5), controller DQS010 at 8 kHz (Ipeak1 30 A,
+// Icont2 20 A, 16 A in the class "1,5" and 14 A in "400", Icont20 12 A, f_still 5 Hz, 4 pole
+// pairs) and supply DQV120 at 3xAC 400 V -5 %: UDC_act 537.738 V, UDC_nom 566.04 V.
+//
+// Class "1,5": I_kb = min(I_mkb 15, ...) = 15 A, Mkb = 12 Nm; both peak currents min(40, 30) = 30 A
+// are capped at 2.6 x 10 = 26 A, Mmax = 16 + 0.6 x 6 = 19.6 Nm; one row.
+// Corner speeds at 537.738 V: 2000 + 237.738 x 5 = 3188.69 and 4000 + 237.738 x 20/3 = 5584.92, so
+// nMmax = 19.6/28 x (3188.69 - 5584.92) + 5584.92 = 3907.559; at 566.04 V n_servmax =
+// 8/28 x (3330.2 - 5773.6) + 0.9 x 5773.6 = 4498.1, down to 4400 = Nmax; Mnmax =
+// 28 x (4400 - 5584.92)/(3188.69 - 5584.92) = 13.84582. M0 = min(8, 12, 8) = 8, ED = 100 x (8/12)².
+// Standstill: n0 = 5 x 60 / 4 = 75, Md0 = 0.8 x min(10, 12) = 8, Mkb0 = 0.8 x min(15, 12) = 9.6.
+#include "selection-library/interface/Auswahlliste.h"
+
+#include "selection-library/interface/ResultCollections.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
+#include "selection-library/tests/AuswahllisteTestAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CServoSeparatorScope {
+public:
+  explicit CServoSeparatorScope(char separator) : m_saved(GetDecimalSeparator()) {
+    SetDecimalSeparator(separator);
+  }
+  ~CServoSeparatorScope() { SetDecimalSeparator(m_saved); }
+
+private:
+  char m_saved;
+};
+
+HRESULT PutServoCode(HRESULT (CAuswahlliste::*setter)(BSTR*), CAuswahlliste& selection,
+                     std::u16string_view code) {
+  CBstr value(code);
+  BSTR raw = value.Get();
+  return (selection.*setter)(&raw);
+}
+
+CInterfacePtr<_Wert> ColumnOf(_Zeile& row, CVariantValue index) {
+  CInterfacePtr<_Werte> werte;
+  EXPECT_EQ(S_OK, row.get_Werte(werte.Receive()));
+  CInterfacePtr<_Wert> column;
+  if (werte && FAILED(werte->get_Item(index.Ptr(), column.Receive()))) return {};
+  return column;
+}
+
+// The value of the column with the key, Empty when the row has none.
+CVariantValue ValueOf(_Zeile& row, std::u16string_view key) {
+  CVariantValue value;
+  CInterfacePtr<_Wert> column = ColumnOf(row, CVariantValue(key));
+  if (column) {
+    EXPECT_EQ(S_OK, column->get_Value(value.Ptr()));
+  }
+  return value;
+}
+
+double NumberOf(_Zeile& row, std::u16string_view key) {
+  const CVariantValue value = ValueOf(row, key);
+  EXPECT_EQ(VT_R8, value.Type()) << Utf16ToUtf8(key);
+  return value.Type() == VT_R8 ? value.Get().dblVal : -1.0;
+}
+
+std::string TextOf(_Zeile& row, std::u16string_view key) {
+  const CVariantValue value = ValueOf(row, key);
+  return value.Type() == VT_BSTR ? BstrToUtf8(value.Get().bstrVal) : "<no text>";
+}
+
+// The keys in their order: each key finds the column at its position, and the row has no more.
+void ExpectKeysInOrder(_Zeile& row, const std::vector<std::u16string>& keys) {
+  CInterfacePtr<_Werte> werte;
+  ASSERT_EQ(S_OK, row.get_Werte(werte.Receive()));
+  int32_t count = 0;
+  ASSERT_EQ(S_OK, werte->get_Count(&count));
+  EXPECT_EQ(static_cast<int32_t>(keys.size()), count);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    SCOPED_TRACE(Utf16ToUtf8(keys[i]));
+    CInterfacePtr<_Wert> byKey = ColumnOf(row, CVariantValue(keys[i]));
+    CInterfacePtr<_Wert> byPosition = ColumnOf(row, CVariantValue(static_cast<int32_t>(i + 1)));
+    EXPECT_TRUE(byKey && byKey.Get() == byPosition.Get());
+  }
+}
+
+CInterfacePtr<_Zeile> RowOf(_Zeilen& rows, std::u16string_view key) {
+  CInterfacePtr<_Zeile> row;
+  CVariantValue index(key);
+  EXPECT_EQ(S_OK, rows.get_Item(index.Ptr(), row.Receive())) << Utf16ToUtf8(key);
+  return row;
+}
+
+int32_t CountOf(_Zeilen& rows) {
+  int32_t count = -1;
+  EXPECT_EQ(S_OK, rows.get_Count(&count));
+  return count;
+}
+
+int32_t RowNumberOf(_Zeile& row) {
+  int32_t number = -1;
+  EXPECT_EQ(S_OK, row.get_RowNumber(&number));
+  return number;
+}
+
+const std::vector<std::u16string> kFirstRowKeys = {
+    u"MdN",        u"stern", u"Mmax", u"nMmax",      u"Mnmax", u"Nmax",   u"Mkb",   u"ED",    u"tacc",
+    u"J",          u"PDC",   u"PRS",  u"n0",         u"Md0",   u"Mkb0",   u"tMmax", u"Motor", u"Kühlart",
+    u"Regelgerät", u"PWM",   u"SB",   u"Versorgung", u"Netz",  u"Zusatz", u"Status"};
+
+class ServoSynRowBuilderTest : public ::testing::Test {
+protected:
+  // A selection with the worked combination loaded through its properties.
+  CInterfacePtr<CAuswahlliste> Combination(const CTechDatabaseCopy& database, std::u16string_view timeClass) {
+    CInterfacePtr<CAuswahlliste> selection = database.OpenSelection();
+    selection->SetzeStandardwerte(alServosyn);
+    EXPECT_EQ(S_OK, selection->put_PWMFrequenz(8));
+    CBstr time(timeClass);
+    BSTR rawTime = time.Get();
+    EXPECT_EQ(S_OK, selection->put_Beschleunigungszeit(&rawTime));
+    EXPECT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_motor, *selection.Get(), u"SMP080C-3000-0"));
+    EXPECT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_Regler, *selection.Get(), u"DQS010-1-NN"));
+    EXPECT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_Versorgung, *selection.Get(), u"DQV120-1"));
+    return selection;
+  }
+
+  // Runs the builder with row number 7 on fresh rows.
+  void Build(CAuswahlliste& selection, int16_t firstNumber = 7) {
+    m_number = firstNumber;
+    CAuswahllisteTestAccess(selection).ErzeugeZeileServoSyn(m_curve, *m_rows.Get(), m_number, 0.0);
+  }
+
+  CServoSeparatorScope m_separator{'.'};
+  CTechDatabaseCopy m_database;
+  CInterfacePtr<_Zeilen> m_rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+  CSafeArrayPtr m_curve;
+  int16_t m_number = 0;
+};
+
+}  // namespace
+
+TEST_F(ServoSynRowBuilderTest, EqualPeakCurrentsGiveOneRowOfTheWorkedCombination) {
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"1,5");
+  Build(*selection.Get());
+  ASSERT_EQ(1, CountOf(*m_rows.Get()));
+  EXPECT_EQ(7, m_number);
+  CInterfacePtr<_Zeile> row = RowOf(*m_rows.Get(), u"7");
+  ASSERT_TRUE(row);
+  EXPECT_EQ(1, RowNumberOf(*row.Get()));
+  ExpectKeysInOrder(*row.Get(), kFirstRowKeys);
+
+  struct SNumber {
+    const char16_t* key;
+    double expected;
+  };
+  const SNumber numbers[] = {{u"MdN", 8.0},
+                             {u"Mmax", 19.6},
+                             {u"nMmax", 3907.559},
+                             {u"Mnmax", 28.0 * (4400.0 - 5584.92) / (3188.69 - 5584.92)},
+                             {u"Nmax", 4400.0},
+                             {u"Mkb", 12.0},
+                             {u"ED", 100.0 * (8.0 / 12.0) * (8.0 / 12.0)},
+                             // 0.0012 x 1000 x 3.1415/30 x ((4400 - 3907.559)/(19.6 - 13.84582) x
+                             // ln(2 - 13.84582/19.6) + 4400/19.6)
+                             {u"tacc", 30.9776040},
+                             // (8/8 x 10)² x 1.6 x 1.3/1000 + 8 x 0.25 x 4400/9550
+                             {u"PDC", 0.208 + 8800.0 / 9550.0},
+                             {u"PRS", 13.84582 * 4400.0 / 9550.0 / 1.25},
+                             {u"n0", 75.0},
+                             {u"Md0", 8.0},
+                             {u"Mkb0", 9.6},
+                             {u"SB", 260.0}};
+  for (const SNumber& number : numbers) {
+    SCOPED_TRACE(Utf16ToUtf8(number.key));
+    EXPECT_NEAR(number.expected, NumberOf(*row.Get(), number.key), 1e-4);
+  }
+  EXPECT_EQ("", TextOf(*row.Get(), u"stern"));
+  EXPECT_EQ("0.00120", TextOf(*row.Get(), u"J"));
+  EXPECT_EQ("3000", TextOf(*row.Get(), u"tMmax"));
+  EXPECT_EQ("SMP080C-3000-0", TextOf(*row.Get(), u"Motor"));
+  EXPECT_EQ("DQS010-1-NN", TextOf(*row.Get(), u"Regelgerät"));
+  EXPECT_EQ("DQV120-1", TextOf(*row.Get(), u"Versorgung"));
+  EXPECT_EQ("3xAC400V (-5%)", TextOf(*row.Get(), u"Netz"));
+  EXPECT_EQ("", TextOf(*row.Get(), u"Zusatz"));
+  // The controller's "aktiv" counts as released.
+  EXPECT_EQ("OK", TextOf(*row.Get(), u"Status"));
+  const CVariantValue pwm = ValueOf(*row.Get(), u"PWM");
+  EXPECT_EQ(VT_I2, pwm.Type());
+  EXPECT_EQ(8, pwm.Get().iVal);
+
+  CInterfacePtr<_Wert> motor = ColumnOf(*row.Get(), CVariantValue(std::u16string_view(u"Motor")));
+  ASSERT_TRUE(motor);
+  CBstr unit;
+  ASSERT_EQ(S_OK, motor->get_Unit(unit.Receive()));
+  EXPECT_EQ("(Bezug: 60K, f_amb:100%)", unit.ToUtf8());
+  CInterfacePtr<_Wert> cooling = ColumnOf(*row.Get(), CVariantValue(std::u16string_view(u"Kühlart")));
+  ASSERT_TRUE(cooling);
+  CBstr symbol;
+  ASSERT_EQ(S_OK, cooling->get_Symbol(symbol.Receive()));
+  EXPECT_EQ("Kuehlart", symbol.ToUtf8());
+  EXPECT_EQ(2u, SafeArrayGetDim(m_curve.Get()));
+}
+
+TEST_F(ServoSynRowBuilderTest, DifferentPeakCurrentsGiveASecondRow) {
+  // Class "400": no cap; the first row takes min(40, 30) = 30 A and I_kb = 14 A; the second the
+  // controller's peak at I_mkb 15 A, 30 - 10/6 = 28.333 A, and I_kb2 = 15 A.
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"400");
+  Build(*selection.Get());
+  ASSERT_EQ(2, CountOf(*m_rows.Get()));
+  EXPECT_EQ(8, m_number);
+  CInterfacePtr<_Zeile> first = RowOf(*m_rows.Get(), u"7");
+  CInterfacePtr<_Zeile> second = RowOf(*m_rows.Get(), u"8");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(1, RowNumberOf(*first.Get()));
+  EXPECT_EQ(2, RowNumberOf(*second.Get()));
+  ExpectKeysInOrder(*second.Get(), kFirstRowKeys);
+  struct SPair {
+    const char16_t* key;
+    double first;
+    double second;
+  };
+  const SPair pairs[] = {{u"SB", 300.0, 2833.33333 / 10.0},
+                         {u"Mmax", 16.0 + 0.6 * 10.0, 16.0 + 0.6 * (28.33333 - 20.0)},
+                         {u"Mkb", 0.8 * 14.0, 0.8 * 15.0},
+                         {u"ED", 100.0 * (8.0 / 11.2) * (8.0 / 11.2), 100.0 * (8.0 / 12.0) * (8.0 / 12.0)},
+                         // (22 or 21)/28 x (3188.69 - 5584.92) + 5584.92
+                         {u"nMmax", 3702.16786, 3787.7475},
+                         {u"Mkb0", 9.6, 9.6}};
+  for (const SPair& pair : pairs) {
+    SCOPED_TRACE(Utf16ToUtf8(pair.key));
+    EXPECT_NEAR(pair.first, NumberOf(*first.Get(), pair.key), 1e-4);
+    EXPECT_NEAR(pair.second, NumberOf(*second.Get(), pair.key), 1e-4);
+  }
+  EXPECT_EQ("400", TextOf(*first.Get(), u"tMmax"));
+}
+
+TEST_F(ServoSynRowBuilderTest, TheSecondRowNumberOverflowsAfterTheFirstRowWasAdded) {
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"400");
+  try {
+    Build(*selection.Get(), 32767);
+    ADD_FAILURE() << "no error";
+  } catch (const CBasicError& error) {
+    EXPECT_EQ(static_cast<int32_t>(0x80040541u), error.Number());
+    EXPECT_EQ("ActiveList", error.Source());
+    EXPECT_EQ("DQS010-1-NN: " + RuntimeErrorDescription(kErrorOverflow), error.Description());
+  }
+  EXPECT_EQ(1, CountOf(*m_rows.Get()));
+  EXPECT_TRUE(RowOf(*m_rows.Get(), u"32767"));
+}
+
+TEST_F(ServoSynRowBuilderTest, MissingItemsBeforeAndAfterTheHandlerIsArmed) {
+  struct SCase {
+    const char* statements;
+    int32_t number;
+    const char* source;
+    const char* description;
+  };
+  const SCase cases[] = {
+      {"DELETE FROM TECHNISCHEDATEN WHERE TDID = 43 AND LFDNR = 1", static_cast<int32_t>(0x80040CA0u),
+       "ActiveData", "Parameter 'dt_virt' nicht gefunden!"},
+      {"DELETE FROM TECHNISCHEDATEN WHERE TDID = 43 AND LFDNR = 20", static_cast<int32_t>(0x80040541u),
+       "ActiveList", "DQS010-1-NN: Parameter 'K_F_MKB' nicht gefunden!"},
+      // Equal voltages of the speed pairs leave the voltage-limit line without a slope.
+      {"UPDATE TECHNISCHEDATEN SET WERT = '300' WHERE TDID = 43 AND LFDNR = 8",
+       static_cast<int32_t>(0x80040541u), "ActiveList", "DQS010-1-NN: "},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.statements);
+    CTechDatabaseCopy database(testCase.statements);
+    CInterfacePtr<CAuswahlliste> selection = Combination(database, u"1,5");
+    try {
+      Build(*selection.Get());
+      ADD_FAILURE() << "no error";
+    } catch (const CBasicError& error) {
+      EXPECT_EQ(testCase.number, error.Number());
+      EXPECT_EQ(testCase.source, error.Source());
+      EXPECT_EQ(0u, error.Description().find(testCase.description)) << error.Description();
+    }
+    EXPECT_EQ(0, CountOf(*m_rows.Get()));
+  }
+}
+
+TEST_F(ServoSynRowBuilderTest, LimitMarkFromRoundedTorquesAndStatusOfTheComponents) {
+  // At f_amb 25 %: M0_cool = 2.0 Nm; K_F_MKB 0.98 and 0.97 give I_kb 2.45 and 2.425 A, Mkb 1.96
+  // and 1.94 Nm, which round to 2.0 and 1.9.
+  struct SCase {
+    const char* statements;
+    const char* mark;
+    const char* status;
+  };
+  const SCase cases[] = {
+      {"UPDATE TECHNISCHEDATEN SET WERT = '0.98' WHERE TDID = 43 AND LFDNR = 20", "", "OK"},
+      {"UPDATE TECHNISCHEDATEN SET WERT = '0.97' WHERE TDID = 43 AND LFDNR = 20", "*)", "OK"},
+      {"DELETE FROM TECHNISCHEDATEN WHERE TDID = 43 AND LFDNR = 35", "", "Vorl."},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.statements);
+    CTechDatabaseCopy database(testCase.statements);
+    CInterfacePtr<CAuswahlliste> selection = Combination(database, u"1,5");
+    ASSERT_EQ(S_OK, selection->put_fUmgeb(25.0));
+    m_rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+    Build(*selection.Get());
+    CInterfacePtr<_Zeile> row = RowOf(*m_rows.Get(), u"7");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(testCase.mark, TextOf(*row.Get(), u"stern"));
+    EXPECT_EQ(testCase.status, TextOf(*row.Get(), u"Status"));
+  }
+}
+
+TEST_F(ServoSynRowBuilderTest, WorkingPointModeLeavesTheStandstillValues) {
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"400");
+  CAuswahllisteTestAccess access(*selection.Get());
+  access.SetArbeitspunktmodus(true);
+  Build(*selection.Get());
+  EXPECT_EQ(0, CountOf(*m_rows.Get()));
+  EXPECT_EQ(7, m_number);
+  EXPECT_EQ(u"9.6;8;75", access.Arbeitspunktwerte());
+  EXPECT_TRUE(m_curve);
+}
+
+TEST_F(ServoSynRowBuilderTest, ColumnsForTheSizingProgram) {
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"1,5");
+  ASSERT_EQ(S_OK, selection->put_Mekasto(VARIANT_TRUE));
+  Build(*selection.Get());
+  CInterfacePtr<_Zeile> row = RowOf(*m_rows.Get(), u"7");
+  ASSERT_TRUE(row);
+  std::vector<std::u16string> keys = kFirstRowKeys;
+  for (const char16_t* key :
+       {u"KühlartMotor", u"t_M_max", u"Delta_T", u"Auswahllistentyp", u"Faktora", u"Faktorb", u"F_Lüfter",
+        u"F_mkb", u"dMdn", u"M060", u"Begrenzung", u"UNetz", u"nmaxtyp", u"dTvirt", u"P_DC_U_act"})
+    keys.emplace_back(key);
+  ExpectKeysInOrder(*row.Get(), keys);
+
+  // The thermal law through (1000, 5 K) and (4000, 16 K): b = ln(5/16)/ln(1/4).
+  EXPECT_NEAR(0.8390359525563187, NumberOf(*row.Get(), u"Faktorb"), 1e-12);
+  EXPECT_NEAR(5.0 / 328.93331, NumberOf(*row.Get(), u"Faktora"), 1e-6);
+  // The line behind the corner falls evenly: 28/(3188.69 - 5584.92) Nm per min-1.
+  EXPECT_NEAR(28.0 / (3188.69 - 5584.92), NumberOf(*row.Get(), u"dMdn"), 1e-6);
+  EXPECT_EQ(1.0, NumberOf(*row.Get(), u"F_Lüfter"));
+  // 10 kW without choke at 380 V instead of 400 V: 5 % less.
+  EXPECT_NEAR(9.5, NumberOf(*row.Get(), u"P_DC_U_act"), 1e-9);
+  EXPECT_EQ("N", TextOf(*row.Get(), u"KühlartMotor"));
+  EXPECT_EQ(3000, ValueOf(*row.Get(), u"t_M_max").Get().iVal);
+  EXPECT_EQ("60", TextOf(*row.Get(), u"Delta_T"));
+  EXPECT_EQ("1.50", TextOf(*row.Get(), u"F_mkb"));
+  EXPECT_EQ("8.00", TextOf(*row.Get(), u"M060"));
+  EXPECT_EQ("nein", TextOf(*row.Get(), u"Begrenzung"));
+  EXPECT_EQ("3 x 400", TextOf(*row.Get(), u"UNetz"));
+  EXPECT_EQ("6000", TextOf(*row.Get(), u"nmaxtyp"));
+  EXPECT_EQ("10", TextOf(*row.Get(), u"dTvirt"));
+
+  // With the 100 K reference its four columns follow "M060".
+  CInterfacePtr<CAuswahlliste> hundred = Combination(m_database, u"1,5");
+  ASSERT_EQ(S_OK, hundred->put_Mekasto(VARIANT_TRUE));
+  ASSERT_EQ(S_OK, hundred->put_dT_100K(VARIANT_TRUE));
+  m_rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+  Build(*hundred.Get());
+  CInterfacePtr<_Zeile> hundredRow = RowOf(*m_rows.Get(), u"7");
+  ASSERT_TRUE(hundredRow);
+  const auto m060 = std::find(keys.begin(), keys.end(), u"M060");
+  keys.insert(m060 + 1, {u"M0100", u"Faktora0100", u"Faktorb0100", u"Delta_T0100"});
+  ExpectKeysInOrder(*hundredRow.Get(), keys);
+  EXPECT_EQ("100", TextOf(*hundredRow.Get(), u"Delta_T0100"));
+}
