@@ -3,6 +3,7 @@
 #pragma once
 
 #include "selection-library/interface/Auswahlliste.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,20 @@ public:
 
 private:
   CAuswahlliste& m_selection;
+};
+
+// The decimal-separator setting for the life of the scope.
+class CDecimalSeparatorScope {
+public:
+  explicit CDecimalSeparatorScope(char separator) : m_saved(GetDecimalSeparator()) {
+    SetDecimalSeparator(separator);
+  }
+  ~CDecimalSeparatorScope() { SetDecimalSeparator(m_saved); }
+  CDecimalSeparatorScope(const CDecimalSeparatorScope&) = delete;
+  CDecimalSeparatorScope& operator=(const CDecimalSeparatorScope&) = delete;
+
+private:
+  char m_saved;
 };
 
 // A copy of the invented technical database under an unpredictable name in the library's

@@ -27,17 +27,6 @@
 
 namespace {
 
-class CServoSeparatorScope {
-public:
-  explicit CServoSeparatorScope(char separator) : m_saved(GetDecimalSeparator()) {
-    SetDecimalSeparator(separator);
-  }
-  ~CServoSeparatorScope() { SetDecimalSeparator(m_saved); }
-
-private:
-  char m_saved;
-};
-
 HRESULT PutServoCode(HRESULT (CAuswahlliste::*setter)(BSTR*), CAuswahlliste& selection,
                      std::u16string_view code) {
   CBstr value(code);
@@ -72,6 +61,34 @@ double NumberOf(_Zeile& row, std::u16string_view key) {
 std::string TextOf(_Zeile& row, std::u16string_view key) {
   const CVariantValue value = ValueOf(row, key);
   return value.Type() == VT_BSTR ? BstrToUtf8(value.Get().bstrVal) : "<no text>";
+}
+
+// A text property of the column with the key ("" when the row has none).
+std::string ColumnPropertyOf(_Zeile& row, std::u16string_view key, HRESULT (_Wert::*getter)(BSTR*)) {
+  CInterfacePtr<_Wert> column = ColumnOf(row, CVariantValue(key));
+  CBstr text;
+  if (column) {
+    EXPECT_EQ(S_OK, (column.Get()->*getter)(text.Receive()));
+  }
+  return text.ToUtf8();
+}
+std::string SymbolOf(_Zeile& row, std::u16string_view key) {
+  return ColumnPropertyOf(row, key, &_Wert::get_Symbol);
+}
+std::string ElementNameOf(_Zeile& row, std::u16string_view key) {
+  return ColumnPropertyOf(row, key, &_Wert::get_ElementName);
+}
+std::string UnitOf(_Zeile& row, std::u16string_view key) {
+  return ColumnPropertyOf(row, key, &_Wert::get_Unit);
+}
+
+int32_t DigitsOf(_Zeile& row, std::u16string_view key) {
+  CInterfacePtr<_Wert> column = ColumnOf(row, CVariantValue(key));
+  int32_t digits = -1;
+  if (column) {
+    EXPECT_EQ(S_OK, column->get_DigitsAfterDC(&digits));
+  }
+  return digits;
 }
 
 // The keys in their order: each key finds the column at its position, and the row has no more.
@@ -135,7 +152,7 @@ protected:
     CAuswahllisteTestAccess(selection).ErzeugeZeileServoSyn(m_curve, *m_rows.Get(), m_number, 0.0);
   }
 
-  CServoSeparatorScope m_separator{'.'};
+  CDecimalSeparatorScope m_separator{'.'};
   CTechDatabaseCopy m_database;
   CInterfacePtr<_Zeilen> m_rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
   CSafeArrayPtr m_curve;
@@ -193,16 +210,8 @@ TEST_F(ServoSynRowBuilderTest, EqualPeakCurrentsGiveOneRowOfTheWorkedCombination
   EXPECT_EQ(VT_I2, pwm.Type());
   EXPECT_EQ(8, pwm.Get().iVal);
 
-  CInterfacePtr<_Wert> motor = ColumnOf(*row.Get(), CVariantValue(std::u16string_view(u"Motor")));
-  ASSERT_TRUE(motor);
-  CBstr unit;
-  ASSERT_EQ(S_OK, motor->get_Unit(unit.Receive()));
-  EXPECT_EQ("(Bezug: 60K, f_amb:100%)", unit.ToUtf8());
-  CInterfacePtr<_Wert> cooling = ColumnOf(*row.Get(), CVariantValue(std::u16string_view(u"Kühlart")));
-  ASSERT_TRUE(cooling);
-  CBstr symbol;
-  ASSERT_EQ(S_OK, cooling->get_Symbol(symbol.Receive()));
-  EXPECT_EQ("Kuehlart", symbol.ToUtf8());
+  EXPECT_EQ("(Bezug: 60K, f_amb:100%)", UnitOf(*row.Get(), u"Motor"));
+  EXPECT_EQ("Kuehlart", SymbolOf(*row.Get(), u"Kühlart"));
   EXPECT_EQ(2u, SafeArrayGetDim(m_curve.Get()));
 }
 
@@ -366,4 +375,101 @@ TEST_F(ServoSynRowBuilderTest, ColumnsForTheSizingProgram) {
   keys.insert(m060 + 1, {u"M0100", u"Faktora0100", u"Faktorb0100", u"Delta_T0100"});
   ExpectKeysInOrder(*hundredRow.Get(), keys);
   EXPECT_EQ("100", TextOf(*hundredRow.Get(), u"Delta_T0100"));
+}
+
+TEST_F(ServoSynRowBuilderTest, AxisOfAMultiAxisUnit) {
+  struct SCase {
+    const char16_t* unit;
+    const char16_t* axis;
+    const char* shown;
+  };
+  // Axis 1 and the next one carry the current code "20"; axis 2 has no next one.
+  const SCase cases[] = {
+      {u"WJR0200000000000000-NAX01", u"DQAGVZ010-1-N20", "WJR0200000000000000 (AX01; AX02; 20A)"},
+      {u"WJR0200000000000000-NAX02", u"DQAGVZ010-2-N20", "WJR0200000000000000 (AX02, 20A)"},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(testCase.unit));
+    CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"400");
+    ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_Regler, *selection.Get(), testCase.unit));
+    CBstr controller;
+    ASSERT_EQ(S_OK, selection->get_Regler(controller.Receive()));
+    EXPECT_EQ(std::u16string(testCase.axis), controller.View());
+    ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_Versorgung, *selection.Get(),
+                                 u"WJR0200000000000000-N-00-00-00-00-00-00"));
+    m_rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+    Build(*selection.Get());
+    ASSERT_EQ(2, CountOf(*m_rows.Get()));
+    CInterfacePtr<_Zeile> first = RowOf(*m_rows.Get(), u"7");
+    CInterfacePtr<_Zeile> second = RowOf(*m_rows.Get(), u"8");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(testCase.shown, TextOf(*first.Get(), u"Regelgerät"));
+    // Both currents of the second row are the axis' 18 A: I_kb2 = 15 A, and Mmax2 rests on it.
+    EXPECT_NEAR(0.8 * 15.0, NumberOf(*second.Get(), u"Mkb"), 1e-9);
+    EXPECT_NEAR(0.8 * 15.0, NumberOf(*second.Get(), u"Mmax"), 1e-9);
+  }
+}
+
+TEST_F(ServoSynRowBuilderTest, ForeignControllerOnItsSupply) {
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"400");
+  ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_Regler, *selection.Get(), u"FRX010-1"));
+  ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_Versorgung, *selection.Get(), u"FVX050-1"));
+  Build(*selection.Get());
+  ASSERT_EQ(2, CountOf(*m_rows.Get()));
+  CInterfacePtr<_Zeile> first = RowOf(*m_rows.Get(), u"7");
+  CInterfacePtr<_Zeile> second = RowOf(*m_rows.Get(), u"8");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ("---", TextOf(*first.Get(), u"PWM"));
+  EXPECT_EQ("--", TextOf(*second.Get(), u"PWM"));
+  EXPECT_EQ(0, DigitsOf(*first.Get(), u"PWM"));
+  for (_Zeile* row : {first.Get(), second.Get()}) {
+    EXPECT_EQ("560", TextOf(*row, u"Netz"));
+    EXPECT_EQ("Fremd_Netz", SymbolOf(*row, u"Netz"));
+  }
+  EXPECT_EQ("Versorgung", ElementNameOf(*first.Get(), u"Netz"));
+  EXPECT_EQ("Netz", ElementNameOf(*second.Get(), u"Netz"));
+}
+
+TEST_F(ServoSynRowBuilderTest, SmallSeriesMotorReadsItsOwnKeys) {
+  // The worked motor's figures under the series' keys: the same torques, one more digit, no
+  // thermal law, and its own columns for the sizing program; it has no "Delta_Tmax_60", so the
+  // column "Delta_T" is skipped and the row is still added.
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"1,5");
+  ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_motor, *selection.Get(), u"SKA080C-3000-0"));
+  ASSERT_EQ(S_OK, selection->put_Mekasto(VARIANT_TRUE));
+  testing::internal::CaptureStderr();
+  Build(*selection.Get());
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, log.find("Parameter 'Delta_Tmax_60' nicht gefunden!")) << log;
+  CInterfacePtr<_Zeile> row = RowOf(*m_rows.Get(), u"7");
+  ASSERT_TRUE(row);
+  std::vector<std::u16string> keys = kFirstRowKeys;
+  for (const char16_t* key :
+       {u"KühlartMotor", u"t_M_max", u"Auswahllistentyp", u"Faktora", u"Faktorb", u"M060", u"Begrenzung",
+        u"UNetz", u"nmaxtyp", u"dTvirt", u"nmdmin", u"mdmin", u"nN", u"P_DC_U_act"})
+    keys.emplace_back(key);
+  ExpectKeysInOrder(*row.Get(), keys);
+  EXPECT_NEAR(19.6, NumberOf(*row.Get(), u"Mmax"), 1e-9);
+  EXPECT_EQ(2, DigitsOf(*row.Get(), u"Mmax"));
+  EXPECT_EQ(1, DigitsOf(*row.Get(), u"n0"));
+  EXPECT_EQ("0.00120", TextOf(*row.Get(), u"J"));
+  EXPECT_EQ(0.0, NumberOf(*row.Get(), u"Faktora"));
+  EXPECT_EQ("8.00", TextOf(*row.Get(), u"M060"));
+  EXPECT_EQ("5000", TextOf(*row.Get(), u"nmdmin"));
+  EXPECT_EQ(3000.0, NumberOf(*row.Get(), u"nN"));
+}
+
+TEST_F(ServoSynRowBuilderTest, AMissingCaptionIsMinusOneAndLogged) {
+  CTechDatabaseCopy database("DELETE FROM translation WHERE SCHLUESSEL IN ('Versorgung', 'Zusatz')");
+  CInterfacePtr<CAuswahlliste> selection = Combination(database, u"1,5");
+  testing::internal::CaptureStderr();
+  Build(*selection.Get());
+  const std::string log = testing::internal::GetCapturedStderr();
+  CInterfacePtr<_Zeile> row = RowOf(*m_rows.Get(), u"7");
+  ASSERT_TRUE(row);
+  EXPECT_EQ("-1", SymbolOf(*row.Get(), u"Versorgung"));
+  EXPECT_EQ("-1", SymbolOf(*row.Get(), u"Zusatz"));
+  EXPECT_EQ("Netz", SymbolOf(*row.Get(), u"Netz"));
+  EXPECT_NE(std::string::npos, log.find("no translation of the caption \"Versorgung\"")) << log;
+  EXPECT_NE(std::string::npos, log.find("no translation of the caption \"Zusatz\"")) << log;
 }
