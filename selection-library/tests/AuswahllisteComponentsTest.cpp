@@ -245,3 +245,39 @@ TEST_F(AuswahllisteSupplyPowerTest, MainsTextOfARow) {
   ASSERT_EQ(S_OK, PutSupply(*m_selection.Get(), u"HMV01.1R-W0130"));
   EXPECT_EQ(u"3xAC400...480V", CAuswahllisteTestAccess(*m_selection.Get()).BildeSpannungstext(u"-5"));
 }
+
+TEST(AuswahllisteSupplyPowerFailureTest, FailuresKeepWhatWasWrittenBefore) {
+  struct SCase {
+    const char* statements;
+    int32_t number;
+    std::vector<double> powers;
+  };
+  const SCase cases[] = {
+      // Equal table voltages leave the line without a slope.
+      {"UPDATE TECHNISCHEDATEN SET WERT = '540' WHERE TYPENSCHLUESSEL = 'TVM100-_' AND TDID = 41 AND LFDNR = "
+       "16",
+       kErrorDivisionByZero,
+       {0.0, 0.0, 0.0, -1.0}},
+      // The fourth power's second point is missing: the first three are written, at 537.738 V
+      // 10 + 2 x (537.738 - 540)/110 and its multiples.
+      {"DELETE FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'TVM100-_' AND TDID = 41 AND LFDNR = 14",
+       static_cast<int32_t>(0x80040CA0u),
+       {9.958873, 2.0 * 9.958873, 3.0 * 9.958873, -1.0}},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.statements);
+    CTechDatabaseCopy database(testCase.statements);
+    CInterfacePtr<CAuswahlliste> selection = database.OpenSelection();
+    ASSERT_EQ(S_OK, PutSupply(*selection.Get(), u"TVM100-1"));
+    std::vector<double> powers = {0.0, 0.0, 0.0, -1.0};
+    try {
+      CAuswahllisteTestAccess(*selection.Get())
+          .BerechneVersorgungsleistung(powers[0], powers[1], powers[2], powers[3], 5);
+      ADD_FAILURE() << "no error";
+    } catch (const CBasicError& error) {
+      EXPECT_EQ(testCase.number, error.Number());
+    }
+    for (size_t i = 0; i < powers.size(); ++i)
+      EXPECT_NEAR(testCase.powers[i], powers[i], 1e-3) << "P" << i + 1;
+  }
+}
