@@ -833,3 +833,14 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('WJR0200000000000000-_-__-__-__-__-__-__', 41, 21, 'N/A', 'DQAGVZ010-1-N20', NULL, 'F'),
   ('WJR0200000000000000-_-__-__-__-__-__-__', 41, 22, 'N/A', 'AX02', NULL, 'F'),
   ('WJR0200000000000000-_-__-__-__-__-__-__', 41, 23, 'N/A', 'DQAGVZ010-2-N20', NULL, 'F');
+
+-- A kit motor TXB080 that brings its own electronics: its data name the motor part SMP080C and
+-- the electronics DQS010.
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (43, 36, 'Typ_Elektronik', NULL, NULL, '-', NULL, 'Typ der Elektronik', 'Type of the electronics', 90, 1, '1', 'SMP___36', 'X', 'X'),
+  (43, 37, 'Typ_Motorteil', NULL, NULL, '-', NULL, 'Typ des Motorteils', 'Type of the motor part', 90, 2, '1', 'SMP___37', 'X', 'X');
+
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('TXB080-____', 43, 36, 'N/A', 'DQS010', NULL, 'F'),
+  ('TXB080-____', 43, 37, 'N/A', 'SMP080C', NULL, 'F');

@@ -169,6 +169,30 @@ TEST_F(AuswahllisteLoadingTest, ControllerCurrentRatioBoundAndFailures) {
   EXPECT_EQ(nullptr, access.MotorDaten());
 }
 
+TEST_F(AuswahllisteLoadingTest, KitMotorLoadsItsPartsAndServesAsItsOwnController) {
+  CInterfacePtr<CAuswahlliste> selection = m_database.OpenSelection();
+  CAuswahllisteTestAccess access(*selection.Get());
+  ASSERT_EQ(S_OK, PutLoadedCode(&CAuswahlliste::put_motor, *selection.Get(), u"TXB080-0000"))
+      << TakeLoadingError();
+  // The kit's own data, then those of its motor part.
+  EXPECT_EQ(2, selection->TechDataReadCount());
+  EXPECT_EQ("TXB080-0000", LoadedCodeOf(&CAuswahlliste::get_motor, *selection.Get()));
+  EXPECT_DOUBLE_EQ(28.0, DataItemNumber(*access.MotorDaten(), u"M_max"));
+  struct SCase {
+    const char16_t* controller;
+    double factor;
+  };
+  // "----" belongs to no current-ratio group; the kit family to the group of 10.
+  const SCase cases[] = {{u"----", 0.0}, {u"TXB", 10.0}};
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(testCase.controller));
+    ASSERT_EQ(S_OK, PutLoadedCode(&CAuswahlliste::put_Regler, *selection.Get(), testCase.controller))
+        << TakeLoadingError();
+    EXPECT_DOUBLE_EQ(30.0, DataItemNumber(*access.ReglerDaten(), u"Ipeak1_8kHz"));
+    EXPECT_EQ(testCase.factor, access.FaktorIReglerMax());
+  }
+}
+
 TEST(AuswahllisteLoadingWithoutDatabaseTest, SettersBeforeTheSetUpFailWithTheirSource) {
   CInterfacePtr<CAuswahlliste> selection = CInterfacePtr<CAuswahlliste>::Adopt(new CAuswahlliste());
   ASSERT_EQ(S_OK, selection->put_Spannung(400.0));
