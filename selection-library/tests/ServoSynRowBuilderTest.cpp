@@ -260,6 +260,17 @@ TEST_F(ServoSynRowBuilderTest, TheSecondRowNumberOverflowsAfterTheFirstRowWasAdd
   }
   EXPECT_EQ(1, CountOf(*m_rows.Get()));
   EXPECT_TRUE(RowOf(*m_rows.Get(), u"32767"));
+
+  // A key the rows already hold fails the add the same way.
+  try {
+    Build(*selection.Get(), 32767);
+    ADD_FAILURE() << "no error";
+  } catch (const CBasicError& error) {
+    EXPECT_EQ(static_cast<int32_t>(0x80040541u), error.Number());
+    EXPECT_EQ("ActiveList", error.Source());
+    EXPECT_EQ(0u, error.Description().find("DQS010-1-NN: ")) << error.Description();
+  }
+  EXPECT_EQ(1, CountOf(*m_rows.Get()));
 }
 
 TEST_F(ServoSynRowBuilderTest, MissingItemsBeforeAndAfterTheHandlerIsArmed) {
