@@ -484,3 +484,45 @@ TEST_F(ServoSynRowBuilderTest, AMissingCaptionIsMinusOneAndLogged) {
   EXPECT_NE(std::string::npos, log.find("no translation of the caption \"Versorgung\"")) << log;
   EXPECT_NE(std::string::npos, log.find("no translation of the caption \"Zusatz\"")) << log;
 }
+
+TEST_F(ServoSynRowBuilderTest, SettingsChooseItemsDeratingAndColumnForms) {
+  struct SCase {
+    const char* name;
+    int16_t pwm;
+    double ambient;
+    Coolingtypes cooling;
+    const char16_t* component;
+    double m0;
+    double mkb0;
+    const char* componentText;
+    bool coolingColumn;
+  };
+  const SCase cases[] = {
+      // 4 kHz: Icont20 14 A, so Mkb0 = 0.8 x min(15, 14).
+      {"4 kHz", 4, 100.0, ctnone, u"", 8.0, 0.8 * 14.0, "", true},
+      // 80 %: M0 6.4 Nm and I0 8 A, I_mkb 12 A, so Mkb 9.6 Nm and M0 = min(6.4, 9.6, 8).
+      {"ambient 80 %", 8, 80.0, ctnone, u"", 6.4, 0.8 * 12.0, "", true},
+      // No cooling type of the list: no standstill torque, no cooling column.
+      {"cooling 3", 8, 100.0, static_cast<Coolingtypes>(3), u"", 0.0, 9.6, "", false},
+      // The controller family whose fan is its component, and a component of its own.
+      {"fan", 8, 100.0, ctnone, u"---", 8.0, 9.6, "mit Lüfter", true},
+      {"component", 8, 100.0, ctnone, u"LK", 8.0, 9.6, "LK", true},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"1,5");
+    ASSERT_EQ(S_OK, selection->put_PWMFrequenz(testCase.pwm));
+    ASSERT_EQ(S_OK, selection->put_fUmgeb(testCase.ambient));
+    ASSERT_EQ(S_OK, selection->put_CoolingType(testCase.cooling));
+    ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_Zusatzkomponente, *selection.Get(), testCase.component));
+    m_rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+    Build(*selection.Get());
+    CInterfacePtr<_Zeile> row = RowOf(*m_rows.Get(), u"7");
+    ASSERT_TRUE(row);
+    EXPECT_NEAR(testCase.m0, NumberOf(*row.Get(), u"MdN"), 1e-9);
+    EXPECT_NEAR(testCase.mkb0, NumberOf(*row.Get(), u"Mkb0"), 1e-9);
+    EXPECT_EQ(testCase.componentText, TextOf(*row.Get(), u"Zusatz"));
+    EXPECT_EQ(testCase.coolingColumn,
+              static_cast<bool>(ColumnOf(*row.Get(), CVariantValue(std::u16string_view(u"Kühlart")))));
+  }
+}
