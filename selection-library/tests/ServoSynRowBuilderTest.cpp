@@ -210,7 +210,7 @@ TEST_F(ServoSynRowBuilderTest, EqualPeakCurrentsGiveOneRowOfTheWorkedCombination
   EXPECT_EQ(VT_I2, pwm.Type());
   EXPECT_EQ(8, pwm.Get().iVal);
 
-  EXPECT_EQ("(Bezug: 60K, f_amb:100%)", UnitOf(*row.Get(), u"Motor"));
+  EXPECT_EQ("(f_amb:100%)", UnitOf(*row.Get(), u"Motor"));
   EXPECT_EQ("Kuehlart", SymbolOf(*row.Get(), u"Kühlart"));
   EXPECT_EQ(2u, SafeArrayGetDim(m_curve.Get()));
 }
@@ -246,6 +246,9 @@ TEST_F(ServoSynRowBuilderTest, DifferentPeakCurrentsGiveASecondRow) {
     EXPECT_NEAR(pair.second, NumberOf(*second.Get(), pair.key), 1e-4);
   }
   EXPECT_EQ("400", TextOf(*first.Get(), u"tMmax"));
+  // The second row names the overtemperature for one series more.
+  EXPECT_EQ("(f_amb:100%)", UnitOf(*first.Get(), u"Motor"));
+  EXPECT_EQ("(Bezug: 60K, f_amb:100%)", UnitOf(*second.Get(), u"Motor"));
 }
 
 TEST_F(ServoSynRowBuilderTest, TheSecondRowNumberOverflowsAfterTheFirstRowWasAdded) {
@@ -444,8 +447,9 @@ TEST_F(ServoSynRowBuilderTest, ForeignControllerOnItsSupply) {
 TEST_F(ServoSynRowBuilderTest, SmallSeriesMotorReadsItsOwnKeys) {
   // The worked motor's figures under the series' keys: the same torques, one more digit, no
   // thermal law, and its own columns for the sizing program; it has no "Delta_Tmax_60", so the
-  // column "Delta_T" is skipped and the row is still added.
-  CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"1,5");
+  // first row's column "Delta_T" is skipped and the row is still added, while the second row
+  // shows the overtemperature reference without reading an item.
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"400");
   ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_motor, *selection.Get(), u"SKA080C-3000-0"));
   ASSERT_EQ(S_OK, selection->put_Mekasto(VARIANT_TRUE));
   testing::internal::CaptureStderr();
@@ -460,7 +464,7 @@ TEST_F(ServoSynRowBuilderTest, SmallSeriesMotorReadsItsOwnKeys) {
         u"UNetz", u"nmaxtyp", u"dTvirt", u"nmdmin", u"mdmin", u"nN", u"P_DC_U_act"})
     keys.emplace_back(key);
   ExpectKeysInOrder(*row.Get(), keys);
-  EXPECT_NEAR(19.6, NumberOf(*row.Get(), u"Mmax"), 1e-9);
+  EXPECT_NEAR(22.0, NumberOf(*row.Get(), u"Mmax"), 1e-9);
   EXPECT_EQ(2, DigitsOf(*row.Get(), u"Mmax"));
   EXPECT_EQ(1, DigitsOf(*row.Get(), u"n0"));
   EXPECT_EQ("0.00120", TextOf(*row.Get(), u"J"));
@@ -468,6 +472,15 @@ TEST_F(ServoSynRowBuilderTest, SmallSeriesMotorReadsItsOwnKeys) {
   EXPECT_EQ("8.00", TextOf(*row.Get(), u"M060"));
   EXPECT_EQ("5000", TextOf(*row.Get(), u"nmdmin"));
   EXPECT_EQ(3000.0, NumberOf(*row.Get(), u"nN"));
+  EXPECT_EQ(0, DigitsOf(*row.Get(), u"nN"));
+
+  CInterfacePtr<_Zeile> second = RowOf(*m_rows.Get(), u"8");
+  ASSERT_TRUE(second);
+  keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(kFirstRowKeys.size()) + 2, u"Delta_T");
+  ExpectKeysInOrder(*second.Get(), keys);
+  EXPECT_EQ("60", TextOf(*second.Get(), u"Delta_T"));
+  EXPECT_EQ(3000.0, NumberOf(*second.Get(), u"nN"));
+  EXPECT_EQ(1, DigitsOf(*second.Get(), u"nN"));
 }
 
 TEST_F(ServoSynRowBuilderTest, AMissingCaptionIsMinusOneAndLogged) {
