@@ -5,7 +5,7 @@
 // failure ends the builder), tolerant from "Status" to the last column of the sizing program
 // (each column or test is one step, skipped when it fails), strict again from the hand-over on.
 // The tolerant stretch runs its steps through one resume-next section; a test that fails
-// counts as true, as the rules' resume-next does when an If condition raises.
+// counts as true, since under resume-next an If whose condition raises runs its first branch.
 #include "selection-library/builders/internal/ServoSynRowBuilder.h"
 
 #include "selection-library/interface/ResultCollections.h"
