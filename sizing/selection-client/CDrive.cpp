@@ -1,0 +1,220 @@
+// CDrive.cpp - the drive record: its values, parameters for follow-up requests, store layout and
+// XML description.
+#include "selection-client/CDrive.h"
+
+#include <ostream>
+
+#include "catalogue/store/CQNSStore.h"
+#include "catalogue/store/CQNSirrXMLManager.h"
+#include "mechanics/framework/PageUtilities.h"
+#include "selection-client/internal/ClientNumberText.h"
+
+namespace {
+
+// The record's version: 1.1 added the flags and utilisation, 2.0 the brake values.
+constexpr double kDriveVersion = 2.0;
+constexpr double kFlagsVersion = 1.1;
+
+// Below this the motor inertia keeps eight decimals instead of five.
+constexpr double kSmallInertia = 0.000001;
+
+// The acceleration-time columns of the list kinds, in the order they are looked for.
+constexpr const char* kAccelerationTimeColumns[] = {"tMmax", "tMMax", "tFmax"};
+
+bool IsCombinationColumn(const CLunexString& name) {
+  return name == "Motor" || name == "Regelgeraet" || name == "Versorgung" || name == "Zusatz";
+}
+
+// Values of the search's own bookkeeping that a description leaves out.
+bool IsInternalValueName(const CLunexString& name) {
+  return name.Find("_CACHE_") >= 0 || name.Find("_SUITABILITY") >= 0 || name.Find("DRIVE_INVALID") >= 0;
+}
+
+const CQNTechvalue* AsTechvalue(const CVariant& value) {
+  return dynamic_cast<const CQNTechvalue*>(value.GetObject());
+}
+
+bool DriveValuesEqual(const CVariant& mine, const CVariant& theirs) {
+  const CQNTechvalue* myTechvalue = AsTechvalue(mine);
+  const CQNTechvalue* theirTechvalue = AsTechvalue(theirs);
+  if (myTechvalue != nullptr && theirTechvalue != nullptr) return *myTechvalue == *theirTechvalue;
+  if (myTechvalue != nullptr || theirTechvalue != nullptr) return false;
+  return mine == theirs;
+}
+
+const char* FlagText(bool flag) { return flag ? "true" : "false"; }
+
+bool ReadFlag(const CLunexString& path) {
+  CLunexString text;
+  (void)CQNSStore::GetString(path, text);
+  return text == "true";
+}
+
+}  // namespace
+
+CDrive* CDrive::CreateSimulatedDrive() {
+  auto* drive = new CDrive();
+  drive->m_simulated = true;
+  drive->m_calculatedWithPreferredTypes = ReadFlag("PROJECT.SETTINGS.USE_PREFERRED_TYPES");
+  return drive;
+}
+
+void CDrive::ApplyToParameters(CCorvaneParameters& parameters) const {
+  const CLunexString rowNumber = ValueText("ZeilenNummer");
+  parameters.rowNumber = rowNumber.IsEmpty() ? 1 : CVariant(rowNumber).ToInt();
+  parameters.listKind = GetListType();
+  if (parameters.directSelection) return;
+  const CLunexString additionalComponent = ValueText("Zusatz");
+  parameters.withAdditionalComponent = !additionalComponent.IsEmpty();
+  if (!additionalComponent.IsEmpty()) parameters.SetAdditionalComponent(additionalComponent);
+  const CLunexString accelerationTime = AccelerationTimeText();
+  if (!accelerationTime.IsEmpty()) parameters.SetAccelerationTime(accelerationTime);
+}
+
+void CDrive::SetString(const CLunexString& name, const CLunexString& text) {
+  m_values.GetValue(name) = CVariant(text);
+}
+
+void CDrive::SetDouble(const CLunexString& name, double value) {
+  CLunexString text;
+  if (name == "J") {
+    text = FormatFixedNumber(value, value < kSmallInertia ? 8 : 5);
+  } else {
+    text = FormatGeneralNumber(value, 8);
+  }
+  SetString(name, text);
+}
+
+void CDrive::SetVariant(const CLunexString& name, int32_t value) { StoreIntValue(m_values, name, value); }
+
+CVariant CDrive::GetAttribute(const CLunexString& name) const {
+  const auto found = m_values.GetEntries().find(name);
+  if (found != m_values.GetEntries().end()) return found->second;
+  if (IsCombinationColumn(name)) return CVariant(GetAppText("DRIVE_WITHOUT"));
+  return CVariant("-");
+}
+
+bool CDrive::HasAttribute(const CLunexString& name) const { return m_values.GetEntries().count(name) != 0; }
+
+CLunexString CDrive::GetMotor() const { return GetAttribute("Motor").ToString(-1); }
+
+CLunexString CDrive::GetRegulator() const { return GetAttribute("Regelgeraet").ToString(-1); }
+
+CLunexString CDrive::GetSupply() const { return GetAttribute("Versorgung").ToString(-1); }
+
+CLunexString CDrive::GetAdditionalComponents() const { return GetAttribute("Zusatz").ToString(-1); }
+
+CLunexString CDrive::GetMotorOrUIMotor() const { return m_uiMotor.IsEmpty() ? GetMotor() : m_uiMotor; }
+
+bool CDrive::HasParallelMotors() const {
+  const CLunexString motor = GetMotor();
+  if (motor.IsEmpty()) return m_settings.linearArrangement;
+  int position = motor.Find("2x");
+  if (position < 0) position = motor.Find("2 x");
+  // The marker leads the type code, after at most one character.
+  return position == 0 || position == 1;
+}
+
+bool CDrive::IsValid() const {
+  const auto found = m_values.GetEntries().find("DRIVE_INVALID");
+  return found == m_values.GetEntries().end() || found->second.ToString(-1).CompareNoCase("true") != 0;
+}
+
+void CDrive::SetCacheDataId(const CLunexString& id) { SetString("DRIVE_CACHE_DATA_ID", id); }
+
+void CDrive::SetUtilizationFactors(double continuousPercent, double maximumPercent) {
+  m_continuousUtilization = continuousPercent;
+  m_maximumUtilization = maximumPercent;
+}
+
+void CDrive::SetCharacteristicCurvesIfEmpty(const CCharacteristicCurveTable& curves) {
+  if (m_curves.GetPoints().empty()) m_curves = curves;
+}
+
+bool CDrive::IsEqual(const CDrive* other) const {
+  if (other == nullptr) return false;
+  const CQNContainer::CEntryMap& theirs = other->m_values.GetEntries();
+  for (const auto& [name, value] : m_values.GetEntries()) {
+    const auto found = theirs.find(name);
+    if (found == theirs.end() || !DriveValuesEqual(value, found->second)) return false;
+  }
+  return m_brakeValues == other->m_brakeValues;
+}
+
+bool CDrive::Save(const CLunexString& path) const {
+  const auto key = [&path](const char* name) { return JoinStoreKey(path, name); };
+  // The store refuses a write only for a path through a leaf; the record is then not saved there.
+  (void)CQNSStore::SetDouble(key("__VERSION__"), kDriveVersion);
+  (void)CQNSStore::SetDouble(key("UTILIZATION_FACTOR_CONT"), m_continuousUtilization);
+  (void)CQNSStore::SetDouble(key("UTILIZATION_FACTOR_MAX"), m_maximumUtilization);
+  (void)CQNSStore::SetString(key("SIMULATED_DRIVE"), FlagText(m_simulated));
+  (void)CQNSStore::SetString(key("CALCULATED_WITH_PREFERRED_TYPES"),
+                             FlagText(m_calculatedWithPreferredTypes));
+  (void)CQNSStore::SetString(key("UI_MOTOR"), m_uiMotor);
+  (void)CQNSStore::SetInt(key("LIST_TYPE"), GetListType());
+  (void)m_settings.Save(key("SETTINGS"));
+  (void)m_workingPoints.Save(key("WORKING_POINTS"));
+  (void)m_dcBusValues.Save(key("DCBUS_VALUES"));
+  (void)m_brakeValues.Save(key("BRAKE_VALUES"));
+  (void)SetStoreObject(key("BASE_DATA"), &m_values);
+  return true;
+}
+
+bool CDrive::Load(const CLunexString& path) {
+  const auto key = [&path](const char* name) { return JoinStoreKey(path, name); };
+  double version = 0.0;
+  (void)CQNSStore::GetDouble(key("__VERSION__"), version);
+  if (CQNSStore::Exists(key("UI_MOTOR"))) (void)CQNSStore::GetString(key("UI_MOTOR"), m_uiMotor);
+  int listType = 0;
+  (void)CQNSStore::GetInt(key("LIST_TYPE"), listType);
+  SetListType(listType);
+  (void)m_settings.Load(key("SETTINGS"));
+  (void)m_workingPoints.Load(key("WORKING_POINTS"));
+  (void)m_dcBusValues.Load(key("DCBUS_VALUES"));
+  m_values.Clear();
+  const bool found = CopyStoreContainer(key("BASE_DATA"), &m_values);
+  if (version < kFlagsVersion) {
+    m_simulated = false;
+    m_calculatedWithPreferredTypes = false;
+  } else {
+    m_continuousUtilization = 0.0;
+    m_maximumUtilization = 0.0;
+    (void)CQNSStore::GetDouble(key("UTILIZATION_FACTOR_CONT"), m_continuousUtilization);
+    (void)CQNSStore::GetDouble(key("UTILIZATION_FACTOR_MAX"), m_maximumUtilization);
+    m_simulated = ReadFlag(key("SIMULATED_DRIVE"));
+    m_calculatedWithPreferredTypes = ReadFlag(key("CALCULATED_WITH_PREFERRED_TYPES"));
+  }
+  const CLunexString accelerationTime = AccelerationTimeText();
+  if (!accelerationTime.IsEmpty()) m_settings.SetAccelerationTime(accelerationTime);
+  if (version < kDriveVersion) {
+    m_brakeValues.selected = false;
+  } else {
+    (void)m_brakeValues.Load(key("BRAKE_VALUES"));
+  }
+  return found;
+}
+
+bool CDrive::WriteLongDescription(std::ostream& out, const CLunexString& indentation) const {
+  out << indentation << "<LongDescription>" << std::endl;
+  for (const auto& [name, value] : m_values.GetEntries()) {
+    if (IsInternalValueName(name)) continue;
+    // Catalogue texts such as "<ohne>" or "A & B" must not break the exported document.
+    out << indentation << "\t<DataItem><Name>" << CQNSirrXMLManager::EscapeStoreText(name) << "</Name><Value>"
+        << CQNSirrXMLManager::EscapeStoreText(GetAttribute(name).ToString(-1)) << "</Value></DataItem>"
+        << std::endl;
+  }
+  out << indentation << "</LongDescription>" << std::endl;
+  return m_dcBusValues.WriteXML(indentation, out);
+}
+
+CLunexString CDrive::ValueText(const CLunexString& name) const {
+  const auto found = m_values.GetEntries().find(name);
+  return found != m_values.GetEntries().end() ? found->second.ToString(-1) : CLunexString();
+}
+
+CLunexString CDrive::AccelerationTimeText() const {
+  for (const char* column : kAccelerationTimeColumns) {
+    if (HasAttribute(column)) return ValueText(column);
+  }
+  return CLunexString();
+}

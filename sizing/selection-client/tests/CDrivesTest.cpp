@@ -1,0 +1,171 @@
+// CDrivesTest.cpp - the result list: conversion into drives, the project-file layout, the page
+// table and the lists for script callers.
+#include "selection-client/CDrives.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "selection-client/CDrive.h"
+#include "selection-client/CWorkingPointsData.h"
+#include "selection-client/tests/SelectionClientTestSupport.h"
+
+namespace {
+
+using CDrivesTest = CSelectionClientTest;
+
+constexpr const char* kListPath = "TMP.CLIENT_TEST.RESULTS_LIST";
+constexpr const char* kTablePath = "TMP.CLIENT_TEST.TABLE";
+
+// Two drives of a torque list as the library sends them; the second is marked invalid later.
+CDrives MakeTorqueList() {
+  const CSafeArrayPtr array = MakeResultArray({
+      {Cell("ZeilenNummer"), Cell("Kuehlart"), Cell("Motor"), Cell("Mmax")},
+      {Cell(int32_t{1}), Cell("IC411"), Cell("MX-4"), Cell(12.5)},
+      {Cell(int32_t{2}), Cell("IC416"), Cell("MX-6"), Cell(20.0)},
+  });
+  CDrives drives;
+  EXPECT_TRUE(drives.FromSafeArray(array.Get(), 3, false));
+  return drives;
+}
+
+std::string TableText(const std::string& key) { return ClientStoreText(std::string(kTablePath) + "." + key); }
+
+}  // namespace
+
+TEST_F(CDrivesTest, WriteTableShowsUtilisationThenTheColumnsWithoutTheRowNumber) {
+  CDrives drives = MakeTorqueList();
+  ASSERT_EQ(drives.GetRowCount(), 2);
+  drives.GetDrive(0)->SetUtilizationFactors(61.255, 93.5);
+  drives.GetDrive(0)->GetSettings().cooling = 2;
+  drives.GetDrive(0)->SetUIMotor("MX-4-B");
+  drives.GetDrive(1)->SetString("DRIVE_INVALID", "true");
+  drives.InsertFront(CDrive::CreateSimulatedDrive());
+  ASSERT_TRUE(CQNSStore::SetString(std::string(kTablePath) + ".STALE", "x"));
+
+  drives.WriteTable(kTablePath, false);
+  EXPECT_FALSE(CQNSStore::Exists(std::string(kTablePath) + ".STALE"));
+  const char* const titles[][2] = {
+      {"Torque use S1", "Continuous torque in %"},
+      {"Torque use peak", "Peak torque in %"},
+      {"Cooling", "Click to sort"},
+      {"Motor type", "Click to sort"},
+      {"Mmax", "Click to sort"},
+  };
+  for (int n = 0; n < 5; ++n) {
+    SCOPED_TRACE(n);
+    const std::string header = "HEADER[" + std::to_string(n) + "].";
+    EXPECT_EQ(TableText(header + "TITLE"), titles[n][0]);
+    EXPECT_EQ(TableText(header + "TOOLTIP"), titles[n][1]);
+  }
+  EXPECT_FALSE(CQNSStore::Exists(std::string(kTablePath) + ".HEADER[5]"));
+
+  const char* const rows[][5] = {
+      {"-", "-", "0", "without", "-"},  // the simulated drive has no motor and no utilisation
+      {"61.26", "93.50", "2", "MX-4-B", "12.5"},
+      {"0.00", "0.00", "0", "MX-6", "20"},
+  };
+  const char* const styles[] = {"", "", "DriveInvalid"};
+  for (int j = 0; j < 3; ++j) {
+    SCOPED_TRACE(j);
+    const std::string row = "DRIVES[" + std::to_string(j) + "].";
+    EXPECT_TRUE(CQNSStore::Exists(std::string(kTablePath) + "." + row + "userdata"));
+    EXPECT_EQ(TableText(row + "style"), styles[j]);
+    for (int k = 0; k < 5; ++k)
+      EXPECT_EQ(TableText(row + "ATTRIBUTE[" + std::to_string(k) + "]"), rows[j][k]) << k;
+    EXPECT_FALSE(CQNSStore::Exists(std::string(kTablePath) + "." + row + "ATTRIBUTE[5]"));
+  }
+
+  // Script callers get the same texts.
+  CLunexStringList shownTitles;
+  drives.WriteHeaders(drives.Headers(), shownTitles, false);
+  ASSERT_EQ(shownTitles.GetSize(), 5);
+  EXPECT_EQ(shownTitles.GetAt(2), "Cooling");
+  std::vector<CLunexStringList> shownRows;
+  drives.WriteRows(shownRows, true);
+  ASSERT_EQ(shownRows.size(), 3u);
+  ASSERT_EQ(shownRows[1].GetSize(), 3);
+  EXPECT_EQ(shownRows[1].GetAt(1), "MX-4-B");
+}
+
+TEST_F(CDrivesTest, WriteTableOfALinearListShowsForceUtilisation) {
+  const CSafeArrayPtr array = MakeResultArray({
+      {Cell("Motor"), Cell("Fmax"), Cell("vFmax")},
+      {Cell("LM-1"), Cell(800.0), Cell(2.5)},
+  });
+  CDrives drives;
+  ASSERT_TRUE(drives.FromSafeArray(array.Get(), 7, false));
+  drives.WriteTable(kTablePath, false);
+  EXPECT_EQ(TableText("HEADER[0].TITLE"), "Force use S1");
+  EXPECT_EQ(TableText("HEADER[1].TOOLTIP"), "Peak force in %");
+  EXPECT_EQ(TableText("HEADER[3].TITLE"), "Peak force");
+  // Without utilisation the columns start at 0.
+  drives.WriteTable(kTablePath, true);
+  EXPECT_EQ(TableText("HEADER[0].TITLE"), "Motor type");
+  EXPECT_EQ(TableText("DRIVES[0].ATTRIBUTE[2]"), "2.5");
+  EXPECT_FALSE(CQNSStore::Exists(std::string(kTablePath) + ".HEADER[3]"));
+  // An empty list writes nothing.
+  CDrives empty;
+  empty.WriteTable(kTablePath, false);
+  EXPECT_FALSE(CQNSStore::Exists(kTablePath));
+}
+
+TEST_F(CDrivesTest, SaveAndLoadKeepTheDrivesAndTheirCount) {
+  const CDrives drives = MakeTorqueList();
+  ASSERT_TRUE(drives.Save(kListPath));
+  int count = 0;
+  ASSERT_TRUE(CQNSStore::GetInt(std::string(kListPath) + ".RESULT_ARRAY_SIZE", count));
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(ClientStoreText(std::string(kListPath) + ".HEADERS.HEADER[3]"), "Mmax");
+  CDrives loaded;
+  ASSERT_TRUE(loaded.Load(kListPath));
+  ASSERT_EQ(loaded.GetRowCount(), 2);
+  EXPECT_EQ(loaded.Headers().GetSize(), 4);
+  EXPECT_TRUE(loaded.GetDrive(1)->IsEqual(drives.GetDrive(1)));
+  EXPECT_EQ(loaded.GetDrive(1)->GetListType(), 3);
+}
+
+TEST_F(CDrivesTest, LoadReportsListsWithoutDrives) {
+  // A row that is no drive is counted but not written, so nothing loads.
+  CWorkingPointsData points;
+  points.Append(new CWorkingPointData());
+  CDrives mixed;
+  mixed.AppendClones(points);
+  ASSERT_TRUE(mixed.Save(kListPath));
+  int count = 0;
+  ASSERT_TRUE(CQNSStore::GetInt(std::string(kListPath) + ".RESULT_ARRAY_SIZE", count));
+  EXPECT_EQ(count, 1);
+  CDrives loaded = MakeTorqueList();
+  EXPECT_FALSE(loaded.Load(kListPath));
+  EXPECT_EQ(loaded.GetRowCount(), 0);
+
+  // Zero rows: the headers come back, the answer is false.
+  CDrives headersOnly = MakeTorqueList();
+  ASSERT_TRUE(headersOnly.TruncateTo(0));
+  (void)CQNSStore::Remove(kListPath);
+  ASSERT_TRUE(headersOnly.Save(kListPath));
+  EXPECT_FALSE(loaded.Load(kListPath));
+  EXPECT_EQ(loaded.Headers().GetSize(), 4);
+
+  // Nothing saved there: an empty list, and true.
+  EXPECT_TRUE(loaded.Load("TMP.CLIENT_TEST.NOTHING"));
+  EXPECT_EQ(loaded.Headers().GetSize(), 0);
+}
+
+TEST_F(CDrivesTest, TruncateToKeepsTheFirstRows) {
+  CDrives drives = MakeTorqueList();
+  EXPECT_FALSE(drives.TruncateTo(3));
+  EXPECT_FALSE(drives.TruncateTo(-1));
+  EXPECT_TRUE(drives.TruncateTo(2));
+  EXPECT_EQ(drives.GetRowCount(), 2);
+  EXPECT_TRUE(drives.TruncateTo(1));
+  ASSERT_EQ(drives.GetRowCount(), 1);
+  EXPECT_EQ(drives.GetDrive(0)->GetMotor(), "MX-4");
+  drives.Append(nullptr);
+  drives.InsertFront(nullptr);
+  EXPECT_EQ(drives.GetRowCount(), 1);
+  EXPECT_TRUE(drives.TruncateTo(0));
+  EXPECT_EQ(drives.GetRowCount(), 0);
+}
