@@ -3,6 +3,7 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "selection-client/internal/ClientTexts.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ constexpr double kBrakeValuesVersion = 2.0;
 bool CBrakeValues::Save(const CLunexString& path) const {
   // The store refuses a write only for a path through a leaf; the record is then not saved there.
   (void)CQNSStore::SetDouble(JoinStoreKey(path, "__VERSION__"), kBrakeValuesVersion);
-  (void)CQNSStore::SetString(JoinStoreKey(path, "SELECTED"), selected ? "true" : "false");
+  (void)CQNSStore::SetString(JoinStoreKey(path, "SELECTED"), StoreFlagText(selected));
   (void)CQNSStore::SetDouble(JoinStoreKey(path, "TORQUE"), torque);
   (void)CQNSStore::SetDouble(JoinStoreKey(path, "INERTIA"), inertia);
   (void)CQNSStore::SetInt(JoinStoreKey(path, "DIGIT_FOR_MOTOR_ID"), static_cast<unsigned char>(digit));
@@ -21,9 +22,7 @@ bool CBrakeValues::Save(const CLunexString& path) const {
 }
 
 bool CBrakeValues::Load(const CLunexString& path) {
-  CLunexString selectedText;
-  (void)CQNSStore::GetString(JoinStoreKey(path, "SELECTED"), selectedText);
-  selected = selectedText == "true";
+  selected = ReadStoreFlag(JoinStoreKey(path, "SELECTED"));
   (void)CQNSStore::GetDouble(JoinStoreKey(path, "TORQUE"), torque);
   (void)CQNSStore::GetDouble(JoinStoreKey(path, "INERTIA"), inertia);
   int digitCode = 0;

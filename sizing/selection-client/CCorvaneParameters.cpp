@@ -3,13 +3,12 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "selection-client/internal/ClientTexts.h"
 
 namespace {
 
 // The block's version in the store; "T100K" stood for the over-temperature class before 2.0.
 constexpr double kParametersVersion = 2.0;
-
-const char* FlagText(bool flag) { return flag ? "true" : "false"; }
 
 // The store writes fail only for a path through a leaf, which Save's callers never pass; the
 // block is then simply not saved there, as a missing key would be.
@@ -19,7 +18,7 @@ public:
   void Int(const char* key, int32_t value) const { (void)CQNSStore::SetInt(Key(key), value); }
   void Double(const char* key, double value) const { (void)CQNSStore::SetDouble(Key(key), value); }
   void Text(const char* key, const CLunexString& text) const { (void)CQNSStore::SetString(Key(key), text); }
-  void Flag(const char* key, bool flag) const { Text(key, FlagText(flag)); }
+  void Flag(const char* key, bool flag) const { Text(key, StoreFlagText(flag)); }
 
 private:
   CLunexString Key(const char* key) const { return JoinStoreKey(m_path, key); }
@@ -45,7 +44,7 @@ public:
     (void)CQNSStore::GetString(Key(key), text);
     return text;
   }
-  bool Flag(const char* key) const { return Text(key) == "true"; }
+  bool Flag(const char* key) const { return ReadStoreFlag(Key(key)); }
   bool Exists(const char* key) const { return CQNSStore::Exists(Key(key)); }
 
 private:

@@ -7,7 +7,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/CQNSirrXMLManager.h"
 #include "mechanics/framework/PageUtilities.h"
-#include "selection-client/internal/ClientNumberText.h"
+#include "selection-client/internal/ClientTexts.h"
 
 namespace {
 
@@ -42,20 +42,12 @@ bool DriveValuesEqual(const CVariant& mine, const CVariant& theirs) {
   return mine == theirs;
 }
 
-const char* FlagText(bool flag) { return flag ? "true" : "false"; }
-
-bool ReadFlag(const CLunexString& path) {
-  CLunexString text;
-  (void)CQNSStore::GetString(path, text);
-  return text == "true";
-}
-
 }  // namespace
 
 CDrive* CDrive::CreateSimulatedDrive() {
   auto* drive = new CDrive();
   drive->m_simulated = true;
-  drive->m_calculatedWithPreferredTypes = ReadFlag("PROJECT.SETTINGS.USE_PREFERRED_TYPES");
+  drive->m_calculatedWithPreferredTypes = ReadStoreFlag("PROJECT.SETTINGS.USE_PREFERRED_TYPES");
   return drive;
 }
 
@@ -147,9 +139,9 @@ bool CDrive::Save(const CLunexString& path) const {
   (void)CQNSStore::SetDouble(key("__VERSION__"), kDriveVersion);
   (void)CQNSStore::SetDouble(key("UTILIZATION_FACTOR_CONT"), m_continuousUtilization);
   (void)CQNSStore::SetDouble(key("UTILIZATION_FACTOR_MAX"), m_maximumUtilization);
-  (void)CQNSStore::SetString(key("SIMULATED_DRIVE"), FlagText(m_simulated));
+  (void)CQNSStore::SetString(key("SIMULATED_DRIVE"), StoreFlagText(m_simulated));
   (void)CQNSStore::SetString(key("CALCULATED_WITH_PREFERRED_TYPES"),
-                             FlagText(m_calculatedWithPreferredTypes));
+                             StoreFlagText(m_calculatedWithPreferredTypes));
   (void)CQNSStore::SetString(key("UI_MOTOR"), m_uiMotor);
   (void)CQNSStore::SetInt(key("LIST_TYPE"), GetListType());
   (void)m_settings.Save(key("SETTINGS"));
@@ -181,8 +173,8 @@ bool CDrive::Load(const CLunexString& path) {
     m_maximumUtilization = 0.0;
     (void)CQNSStore::GetDouble(key("UTILIZATION_FACTOR_CONT"), m_continuousUtilization);
     (void)CQNSStore::GetDouble(key("UTILIZATION_FACTOR_MAX"), m_maximumUtilization);
-    m_simulated = ReadFlag(key("SIMULATED_DRIVE"));
-    m_calculatedWithPreferredTypes = ReadFlag(key("CALCULATED_WITH_PREFERRED_TYPES"));
+    m_simulated = ReadStoreFlag(key("SIMULATED_DRIVE"));
+    m_calculatedWithPreferredTypes = ReadStoreFlag(key("CALCULATED_WITH_PREFERRED_TYPES"));
   }
   const CLunexString accelerationTime = AccelerationTimeText();
   if (!accelerationTime.IsEmpty()) m_settings.SetAccelerationTime(accelerationTime);

@@ -7,7 +7,7 @@
 #include "foundation/text/StoreKeys.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "selection-client/CDrive.h"
-#include "selection-client/internal/ClientNumberText.h"
+#include "selection-client/internal/ClientTexts.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
-// ClientNumberText.cpp - "C" number texts through std::to_chars.
-#include "selection-client/internal/ClientNumberText.h"
+// ClientTexts.cpp - "C" number texts through std::to_chars, and flag texts in the store.
+#include "selection-client/internal/ClientTexts.h"
 
 #include <charconv>
+
+#include "catalogue/store/CQNSStore.h"
 
 namespace {
 
@@ -23,4 +25,12 @@ CLunexString FormatFixedNumber(double value, int decimals) {
 
 CLunexString FormatGeneralNumber(double value, int digits) {
   return FormatClientNumber(value, std::chars_format::general, digits);
+}
+
+const char* StoreFlagText(bool flag) { return flag ? "true" : "false"; }
+
+bool ReadStoreFlag(const CLunexString& path) {
+  CLunexString text;
+  (void)CQNSStore::GetString(path, text);
+  return text == "true";
 }
