@@ -9,6 +9,7 @@
 #include <string>
 
 #include "catalogue/objects/CQNTechvalue.h"
+#include "mechanics/framework/PageUtilities.h"
 #include "selection-client/tests/SelectionClientTestSupport.h"
 
 namespace {
@@ -154,6 +155,30 @@ TEST_F(CDriveTest, IsEqualLooksOnlyAtThisDrivesValuesAndTheBrake) {
   other->GetBrakeValues().digit = '0';
   other->SetDouble("Mmax", 12.6);
   EXPECT_FALSE(drive->IsEqual(other.get()));
+}
+
+TEST_F(CDriveTest, IsEqualComparesTechnicalValuesAsSuch) {
+  // Project files may hold technical values among a drive's values.
+  const auto loadWith = [](const CVariant& torque, IQNObject* techvalue) {
+    CQNContainer values;
+    if (techvalue != nullptr) {
+      EXPECT_TRUE(values.AddChild("Mn", techvalue));
+    } else {
+      values.GetValue("Mn") = torque;
+    }
+    EXPECT_TRUE(SetStoreObject(std::string(kDrivePath) + ".BASE_DATA", &values));
+    auto drive = std::make_unique<CDrive>();
+    EXPECT_TRUE(drive->Load(kDrivePath));
+    return drive;
+  };
+  const std::unique_ptr<CDrive> reference = loadWith(CVariant(), new CQNTechvalue("37", 2.0));
+  const std::unique_ptr<CDrive> close = loadWith(CVariant(), new CQNTechvalue("37", 2.00000001));
+  const std::unique_ptr<CDrive> far = loadWith(CVariant(), new CQNTechvalue("37", 2.1));
+  const std::unique_ptr<CDrive> text = loadWith(CVariant("2"), nullptr);
+  EXPECT_TRUE(reference->IsEqual(close.get()));
+  EXPECT_FALSE(reference->IsEqual(far.get()));
+  EXPECT_FALSE(reference->IsEqual(text.get()));
+  EXPECT_FALSE(text->IsEqual(reference.get()));
 }
 
 TEST_F(CDriveTest, SaveAndLoadReproduceTheRecord) {
