@@ -2,11 +2,13 @@
 #include "selection-client/ACOMDataArray.h"
 
 #include "catalogue/store/CQNSStore.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/text/StoreKeys.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "platform/automation/Automation.h"
 #include "platform/automation/SafeArray.h"
 #include "platform/automation/Variant.h"
+#include "selection-client/SelectionClientLimits.h"
 
 namespace {
 
@@ -19,6 +21,14 @@ bool ReadResultElement(SAFEARRAY* array, int32_t row, int32_t column, CVariantVa
   const int32_t indices[2] = {row, column};
   element.Clear();
   return SUCCEEDED(SafeArrayGetElement(array, indices, element.Ptr()));
+}
+
+// A stored count the load may follow; a larger one is logged and refused.
+bool IsStoredTableCountInRange(const CLunexString& key, int count) {
+  if (count <= kMaxStoredTableEntries) return true;
+  QNLogTrace::GetInstance().GetStream() << "[ACOMDataArray: " << key << " = " << count << " above "
+                                        << kMaxStoredTableEntries << ", table not loaded]\n";
+  return false;
 }
 
 }  // namespace
@@ -151,14 +161,18 @@ bool ACOMDataArray::LoadFromStore(const CLunexString& path, const CStoreKeys& ke
   m_headers.Clear();
   Clear();
   int headerCount = 0;
-  if (!CQNSStore::GetInt(JoinStoreKey(path, keys.headerCount), headerCount)) return true;
+  const CLunexString headerCountKey = JoinStoreKey(path, keys.headerCount);
+  if (!CQNSStore::GetInt(headerCountKey, headerCount)) return true;
+  if (!IsStoredTableCountInRange(headerCountKey, headerCount)) return false;
   for (int i = 0; i < headerCount; ++i) {
     CLunexString header;
     (void)CQNSStore::GetString(JoinStoreKey(path, MakeIndexedKey(keys.header, i)), header);
     m_headers.Add(header);
   }
   int rowCount = 0;
-  if (!CQNSStore::GetInt(JoinStoreKey(path, keys.rowCount), rowCount)) return true;
+  const CLunexString rowCountKey = JoinStoreKey(path, keys.rowCount);
+  if (!CQNSStore::GetInt(rowCountKey, rowCount)) return true;
+  if (!IsStoredTableCountInRange(rowCountKey, rowCount)) return false;
   for (int i = 0; i < rowCount; ++i) AppendRow(loadRow(JoinStoreKey(path, MakeIndexedKey(keys.row, i))));
   return !m_rows.empty();
 }

@@ -88,7 +88,8 @@ protected:
   void SaveToStore(const CLunexString& path, const CStoreKeys& keys, SaveRowFunction saveRow) const;
   // Empties headers and rows, then reads what SaveToStore writes (an absent header reads as "").
   // True without a header count, or with headers but without a row count; otherwise true when at
-  // least one row was loaded.
+  // least one row was loaded. A count above kMaxStoredTableEntries ends the load there: false and a
+  // log line.
   bool LoadFromStore(const CLunexString& path, const CStoreKeys& keys, LoadRowFunction loadRow);
 
   // Takes ownership; a null row is ignored.

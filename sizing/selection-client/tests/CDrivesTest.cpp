@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/log/QNLogTrace.h"
 #include "selection-client/CDrive.h"
 #include "selection-client/CWorkingPointsData.h"
 #include "selection-client/tests/SelectionClientTestSupport.h"
@@ -152,6 +155,30 @@ TEST_F(CDrivesTest, LoadReportsListsWithoutDrives) {
   // Nothing saved there: an empty list, and true.
   EXPECT_TRUE(loaded.Load("TMP.CLIENT_TEST.NOTHING"));
   EXPECT_EQ(loaded.Headers().GetSize(), 0);
+}
+
+TEST_F(CDrivesTest, LoadRefusesCountsBeyondTheLimit) {
+  QNLogTrace::Destroy();
+  QNLogTrace::GetInstance().SetFileName(m_folder.PathOf("log.txt").c_str());
+  QNLogTrace::GetInstance().Enable();
+  const CDrives drives = MakeTorqueList();
+  ASSERT_TRUE(drives.Save(kListPath));
+  CDrives loaded;
+  for (const char* countKey : {".RESULT_ARRAY_SIZE", ".HEADER_SIZE"}) {
+    SCOPED_TRACE(countKey);
+    ASSERT_TRUE(CQNSStore::SetInt(std::string(kListPath) + countKey, 2000000000));
+    EXPECT_FALSE(loaded.Load(kListPath));
+    EXPECT_EQ(loaded.GetRowCount(), 0);
+  }
+  QNLogTrace::GetInstance().Flush();
+  std::ifstream in(m_folder.PathOf("log.txt"), std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(
+      log.find("[ACOMDataArray: TMP.CLIENT_TEST.RESULTS_LIST.RESULT_ARRAY_SIZE = 2000000000 above 100000, "
+               "table not loaded]\n"),
+      std::string::npos)
+      << log;
+  QNLogTrace::Destroy();
 }
 
 TEST_F(CDrivesTest, TruncateToKeepsTheFirstRows) {
