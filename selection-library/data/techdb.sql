@@ -844,3 +844,105 @@ INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSI
 INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
   ('TXB080-____', 43, 36, 'N/A', 'DQS010', NULL, 'F'),
   ('TXB080-____', 43, 37, 'N/A', 'SMP080C', NULL, 'F');
+
+-- ==== catalogue data ====
+
+-- Product group SKG: a generated product of 200 catalogue items (SKG200), whose catalogue
+-- order runs against its main order; a product whose holding brake "KB01" has catalogue rows
+-- of its own (SKG010); and one whose brake "NB20" has no data at all (SKG020). Values are
+-- stored with two decimal places and read with one, so a formatted value shows.
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (9, 'SKG', 'Katalogdaten', 'N/A');
+
+WITH RECURSIVE item(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM item WHERE n < 200)
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, DEFINITION, HFOLGE, UFOLGE,
+    ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten, QUINALOG, QUINBEZEICHNUNG, QUINREIHENFOLGE)
+  SELECT 9, n, 'Wert_' || n, 'W' || n, 'mm', '1', 'Katalogwert ' || n, 10, n, '1', 'SKG___' || n, 'X',
+    CASE WHEN n = 1 THEN 'X' END, 'K', 'Katalogbezeichnung ' || n, 201 - n FROM item;
+
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, DEFINITION, HFOLGE, UFOLGE,
+    ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten, QUINALOG, QUINBEZEICHNUNG, QUINREIHENFOLGE) VALUES
+  (9, 201, 'Bremse', NULL, NULL, '-', 'Haltebremse', 50, 1, '1', 'SKG___B', 'X', 'X', 'K', 'Haltebremse', 0),
+  (5, 5, 'M_Br_Katalog', 'MBr', 'Nm', '1', 'Haltemoment im Katalog', 30, 1, '', 'BREMSE', 'X', NULL, 'K',
+    'Haltemoment', 1),
+  (5, 6, 'U_Br', 'UBr', 'V', '0', 'Nennspannung der Bremse', 30, 2, '', 'BREMSE', 'X', NULL, 'T',
+    'Bremsenspannung', 2);
+
+WITH RECURSIVE item(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM item WHERE n < 200)
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status)
+  SELECT 'SKG200-____', 9, n, 'N/A', n || '.50', NULL, 'F' FROM item;
+
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('SKG010-____', 9, 1, 'N/A', '1.50', NULL, 'F'),
+  ('SKG010-____', 9, 2, 'N/A', '2.50', NULL, 'F'),
+  ('SKG010-____', 9, 201, 'N/A', 'KB01', NULL, 'F'),
+  ('BREMSE-KB01', 5, 5, 'N/A', '4.00', NULL, 'F'),
+  ('BREMSE-KB01', 5, 6, 'N/A', '24', NULL, 'F'),
+  ('SKG020-____', 9, 1, 'N/A', '1.50', NULL, 'F'),
+  ('SKG020-____', 9, 201, 'N/A', 'NB20', NULL, 'F');
+
+-- The rotor inertias of the part of kit motor QXZ4N10 as the text array reads them; stored as
+-- texts, "9" is the greater of "9" and "12".
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (8, 5, 'J_ROT', 'Jrot', 'kgcm²', '0', NULL, 'Rotorträgheitsmoment des Teils', 'Rotor inertia of the part', 10, 3,
+    '1', 'QXP___E', 'X', NULL);
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('QXP4N10-????-??', 8, 5, 'N/A', '12', NULL, 'F'),
+  ('QXP4N10-????-??A', 8, 5, 'N/A', '9', NULL, 'F');
+
+-- ==== crest values and maintenance ====
+
+-- Items of the crest rules, all of definition 30 (crest family 3, SMR): the rules look at the
+-- item's SERCOS id and name and at the family of the code they are given. The velocity gain
+-- "S-0-0100" is divided by the motor's "P-0-0051" value stored under the pattern of the code;
+-- "P-0-4014" reads the "P-0-0512" and
+-- "P-0-1000" values stored under codes of the same six characters. Definition 31 is of the
+-- controller family U1 (DUA), with running numbers 1, 2 and 4. Definition 46 of crest family 2
+-- (SCV) holds that family's kept item 220 and the item beside it.
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (30, 'SMR', 'Motordaten', 'N/A'),
+  (31, 'DUA', 'Reglerdaten', 'N/A'),
+  (46, 'SCV', 'Motordaten', 'N/A');
+
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, HFOLGE, UFOLGE,
+    ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, WERTEBEREICH, VORNNET) VALUES
+  (30, 1, 'Kp_Strom', 'Kp', 'A/V', '2', 'P-0-0051', 'Stromregler-Verstärkung', 10, 1, '1,2', 'SMR___A', NULL, 'X'),
+  (30, 2, 'Kv', 'Kv', 'As/rad', '2', 'S-0-0100', 'Geschwindigkeitsregler-Verstärkung', 10, 2, '1,2', 'SMR___B', NULL, 'X'),
+  (30, 3, 'Codierung', NULL, NULL, '-', 'P-0-4014', 'Motorcodierung', 10, 3, '1', 'SMR___C', NULL, 'X'),
+  (30, 4, 'Motorart', NULL, NULL, '-', 'P-0-0512', 'Motorart', 10, 4, '1', 'SMR___D', NULL, 'X'),
+  (30, 5, 'I_max', 'Imax', 'A', '2', 'S-0-0109', 'Maximaler Strom', 30, 1, '1,2', 'SMR___E', NULL, 'X'),
+  (30, 6, 'Standstrom100', 'I0', 'A', '2', NULL, 'Stillstandsstrom bei 100 K', 30, 2, '1,2', 'SMR___F', NULL, 'X'),
+  (30, 7, 'standstrombel', 'I0b', 'A', '2', NULL, 'Stillstandsstrom belüftet', 30, 3, '1,2', 'SMR___G', NULL, 'X'),
+  (30, 8, 'Bremsenart', NULL, NULL, '-', 'P-0-0525', 'Art der Haltebremse', 30, 1, '1', 'SMR___H', NULL, 'X'),
+  (30, 9, 'Geberart', NULL, NULL, '-', 'P-0-1000', 'Art des Gebers', 30, 2, '1', 'SMR___I', NULL, 'X'),
+  (30, 10, 'Spannung', 'U', NULL, '-', NULL, 'Netzspannung', 40, 1, '1,2', 'SMR___J', '400V/480V', 'X'),
+  (31, 1, 'Icont1_8kHz', 'Icont', 'A', '2', NULL, 'Dauerstrom bei 8 kHz', 10, 1, '1', 'DUA___A', NULL, 'X'),
+  (31, 2, 'I_max', 'Imax', 'A', '2', 'S-0-0110', 'Spitzenstrom', 10, 2, '1', 'DUA___B', NULL, 'X'),
+  (31, 4, 'Ipeak1_4kHz', 'Ipeak', 'A', '2', NULL, 'Spitzenstrom bei 4 kHz', 10, 4, '1', 'DUA___D', NULL, 'X'),
+  (46, 220, 'Standstrom100', 'I0', 'A', '2', NULL, 'Stillstandsstrom bei 100 K', 10, 1, '1', 'SCV___A', NULL, 'X'),
+  (46, 221, 'Standstrom100', 'I0', 'A', '2', NULL, 'Stillstandsstrom bei 100 K, zweite Wicklung', 10, 2, '1', 'SCV___B',
+    NULL, 'X');
+
+-- Stored crest values give the recomputation their precision: the places after a comma
+-- ("12,50" two, "1,23456" five), none without one ("13", "").
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('SMR071-____', 30, 4, 'N/A', '3', NULL, 'F'),
+  ('SMT071-____', 30, 4, 'N/A', '1', NULL, 'F'),
+  ('SMT071-____', 30, 9, 'N/A', '0x0004', NULL, 'F'),
+  ('SMT072-____', 30, 6, 'N/A', '9', '13', 'F'),
+  ('SMT073-____', 30, 6, 'N/A', '12', '', 'F'),
+  ('SMT074-____', 30, 6, 'N/A', '9', '12,50', 'F'),
+  ('SMT075-____', 30, 6, 'N/A', '9', '1,23456', 'F'),
+  ('SLA071-____', 30, 6, 'N/A', '12', '', 'F'),
+  ('SCV071-____', 46, 220, 'N/A', '2', '1', 'F'),
+  ('SCV071-____', 46, 221, 'N/A', '2', '1', 'F');
+
+INSERT INTO KURZTYPEN (KURZTYPE, STATUS, GERAETETYP, MASKETYPENSCHLUESSEL) VALUES
+  ('SMR071', 'F', '1', 'SMR071 -    ');
+
+INSERT INTO TYPENSCHLUESSELDEFINITION (KURZTYPE, FELDNUMMER, FELDBEGINN, FELDLAENGE) VALUES
+  ('SMR071', 1, 1, 6), ('SMR071', 2, 7, 1), ('SMR071', 3, 9, 4);
+
+INSERT INTO TECHDATANWENDER (NAME, PRODGRUPPE, LAENGEKURZTYPE) VALUES
+  ('wartung', 'SMR', 6);

@@ -63,10 +63,9 @@ CInterfacePtr<_Daten> CTechData::ReadKitPartData(std::u16string_view strTS,
   LengthenToStoredCode(code);
   const std::u16string patternCode = code;
 
-  const std::string filters =
-      "(d.TELMVORN IS NULL OR d.TELMVORN = '' OR d.TELMVORN = '0' OR d.TELMVORN = ?) "
-      "AND (t.ZUSATZKOMPONENTE = ? OR t.ZUSATZKOMPONENTE = 'N/A') AND t.TYPENSCHLUESSEL LIKE ?";
-  const std::string generation = settings.alteWerte ? "1" : "2";
+  const std::string filters = std::string(kTechDataGenerationFilter) + " AND " + kTechDataComponentFilter +
+                              " AND t.TYPENSCHLUESSEL LIKE ?";
+  const std::string generation = TechDataGenerationOf(settings);
   auto openProbe = [&](std::u16string_view itemName) {
     std::u16string match = code;
     for (char16_t& ch : match) {

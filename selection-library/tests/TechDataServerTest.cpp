@@ -78,9 +78,9 @@ TEST_F(TechDataServerTest, ProductGroupsDataKindsAndShortTypes) {
 
   CVariantValue groups;
   ASSERT_EQ(S_OK, techData->GetProduktgruppen(groups.Ptr()));
-  EXPECT_EQ(
-      (TextRows{"BREMSE", "BWR", "DQC", "DQS", "DQV", "JQD", "LUEFTER", "QXP", "SKA", "SMP", "SMQ", "VERSORGUNG"}),
-      RowsOfTechVariant(groups));
+  EXPECT_EQ((TextRows{"BREMSE", "BWR", "DQC", "DQS", "DQV", "DUA", "JQD", "LUEFTER", "QXP", "SCV", "SKA", "SKG",
+                      "SMP", "SMQ", "SMR", "VERSORGUNG"}),
+            RowsOfTechVariant(groups));
 
   CVariantValue group = CVariantValue::FromUtf8("SMQ");
   CVariantValue kinds;
