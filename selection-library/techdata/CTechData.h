@@ -89,13 +89,16 @@ public:
   // which then begins with "Fehler"; database failures raise.
   std::u16string BuildStoredPattern(std::u16string_view ts, std::u16string_view ts2, std::u16string_view kt,
                                     std::u16string& av, std::u16string& auswahl, std::u16string& name) const;
+  // The stored pattern of a code for a data item depending on the fields av (normalised in
+  // place), with the code's first six characters as short type and no selection or item rules.
+  std::u16string StoredPatternOf(std::u16string_view code, std::u16string& av) const;
   // IsInArray: value, or its stored pattern with "?" at the open positions, in column 0 of arr.
-  // The second pass asks patternOf for the pattern of the code (KT its first six characters, av
-  // the sixth column of the first row), so the selection class can build it on an object of its
-  // own; the first pass needs no database.
-  using StoredPatternBuilder = std::function<std::u16string(std::u16string_view code, std::u16string& av)>;
+  // The second pass builds the pattern (av the sixth column of the first row) on the object
+  // patternSource gives, so the selection class can open one of its own only when it is needed;
+  // the first pass needs no database.
+  using StoredPatternSource = std::function<const CTechData&()>;
   static bool ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag,
-                             const StoredPatternBuilder& patternOf);
+                             const StoredPatternSource& patternSource);
 
   // ---- _TechData ----
 

@@ -148,7 +148,7 @@ HRESULT CTechData::check_Sonderprodukt(BSTR strTS, VARIANT* result) {
     const CProductCodeTable& codes = CProductCodeTable::OfProcess();
     std::u16string code(BstrView(strTS));
     // The kit's whole second generation: every complete motor of the family.
-    const bool secondGeneration = code == codes.Code(KitRewriteRole(3, 'K')) + u"xx2";
+    const bool secondGeneration = code == codes.Code("HighSpeedKit.Alias");
     if (secondGeneration) code = codes.Code(KitRewriteRole(3, 'S'));
     std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
         std::string("SELECT t.TYPENSCHLUESSEL, t.WERT, d.NAME, d.TDID, d.LFDNR, d.ABHaeNGIGVONFELDNUMMER") +

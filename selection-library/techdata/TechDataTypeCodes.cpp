@@ -305,20 +305,21 @@ HRESULT CTechData::IsInArray(VARIANT* Value, VARIANT* arr, VARIANT* bCint, VARIA
       kSourceTechDataTypeCodes,
       [&] {
         RequireResultPointer(result);
-        bool found =
-            ValueIsInArray(*RequireResultPointer(Value), *RequireResultPointer(arr),
-                           bCint == nullptr ? CVariantValue().Get() : *bCint,
-                           [this](std::u16string_view code, std::u16string& av) {
-                             std::u16string selection, itemName;
-                             return BuildStoredPattern(code, u"", code.substr(0, 6), av, selection, itemName);
-                           });
+        bool found = ValueIsInArray(*RequireResultPointer(Value), *RequireResultPointer(arr),
+                                    bCint == nullptr ? CVariantValue().Get() : *bCint,
+                                    [this]() -> const CTechData& { return *this; });
         StoreVariantResult(CVariantValue(found).Get(), result);
       },
       result);
 }
 
+std::u16string CTechData::StoredPatternOf(std::u16string_view code, std::u16string& av) const {
+  std::u16string selection, itemName;
+  return BuildStoredPattern(code, u"", code.substr(0, 6), av, selection, itemName);
+}
+
 bool CTechData::ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag,
-                               const StoredPatternBuilder& patternOf) {
+                               const StoredPatternSource& patternSource) {
   const SAFEARRAY* array = ArrayOfVariant(arr);
   if (array == nullptr) return false;
   const bool integerMode = IntegerModeOf(integerFlag);
@@ -341,7 +342,7 @@ bool CTechData::ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT
   // rows fails with subscript out of range before anything outside it is read.
   std::u16string code = Utf8ToUtf16(ToText(value));
   std::u16string fields = Utf8ToUtf16(ToText(ArrayElement(array, 5, 0).Get()));
-  std::u16string pattern(TrimTechDataBlanks(patternOf(code, fields)));
+  std::u16string pattern(TrimTechDataBlanks(patternSource().StoredPatternOf(code, fields)));
   std::replace(pattern.begin(), pattern.end(), u'_', u'?');
   for (int32_t row = 0; row <= lastRow; ++row) {
     CVariantValue element = ArrayElement(array, 0, row);
