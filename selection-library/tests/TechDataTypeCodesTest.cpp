@@ -120,6 +120,25 @@ TEST_F(TechDataServerTest, CheckTypecodesTestsOnlyFilledInFields) {
     ASSERT_EQ(S_OK, techData->CheckTypecodes(&raw, &valid)) << TakeTechDataErrorText();
     EXPECT_EQ(entry.expected, valid) << entry.code;
   }
+
+  // A field definition without its length fails, and so does a short type whose device type is
+  // no number (the look-up of the short type runs first).
+  CInterfacePtr<_TechData> broken =
+      OpenChangedCopy(std::string(kShortTypeRows)
+                          .append("UPDATE TYPENSCHLUESSELDEFINITION SET FELDLAENGE = NULL WHERE KURZTYPE = "
+                                  "'ABC' AND FELDNUMMER = 2;"
+                                  "UPDATE KURZTYPEN SET GERAETETYP = NULL WHERE KURZTYPE = 'XY';")
+                          .c_str(),
+                      "broken.db3");
+  ASSERT_TRUE(broken);
+  for (const char* code : {"ABC12-XYZ-01", "XYZ-1"}) {
+    SCOPED_TRACE(code);
+    CBstr text = CBstr::FromUtf8(code);
+    BSTR raw = text.Get();
+    VARIANT_BOOL valid = VARIANT_TRUE;
+    EXPECT_EQ(HResultOfErrorNumber(kErrorInvalidUseOfNull), broken->CheckTypecodes(&raw, &valid));
+    EXPECT_EQ(VARIANT_FALSE, valid);
+  }
 }
 
 TEST_F(TechDataServerTest, TempTSBastelnBuildsTheStoredPattern) {
@@ -240,6 +259,77 @@ TEST_F(TechDataServerTest, IsInArrayFindsTheValueOrItsStoredPattern) {
   CVariantValue word = CVariantValue::FromUtf8("ja");
   EXPECT_EQ(static_cast<HRESULT>(0x800A000Du),
             techData->IsInArray(missing.Ptr(), table.Ptr(), word.Ptr(), result.Ptr()));
+}
+
+TEST_F(TechDataServerTest, IsInArrayComparesPatternsAsNumbersInIntegerMode) {
+  // A numeric short type whose mask completes the code 12 to the pattern 1200.
+  CInterfacePtr<_TechData> techData = OpenChangedCopy(
+      "INSERT INTO KURZTYPEN (KURZTYPE, STATUS, GERAETETYP, MASKETYPENSCHLUESSEL) VALUES ('12', 'F', '1', "
+      "'1200');"
+      "INSERT INTO TYPENSCHLUESSELDEFINITION (KURZTYPE, FELDNUMMER, FELDBEGINN, FELDLAENGE) VALUES ('12', 1, "
+      "1, 2);");
+  ASSERT_TRUE(techData);
+  // "1," keeps positions 4-5 as the mask has them (the fields "1" alone would open them).
+  CVariantValue table = TextTable({{"01200", "", "", "", "", "1,"}});
+  struct SCase {
+    const char* flag;  // null: text mode
+    bool expected;
+  };
+  // Only as numbers does the pattern 1200 equal the entry 01200.
+  for (const SCase& entry : {SCase{"1", true}, SCase{nullptr, false}}) {
+    SCOPED_TRACE(entry.flag != nullptr ? "integer mode" : "text mode");
+    CVariantValue value = CVariantValue::FromUtf8("12"), result;
+    CVariantValue flag = entry.flag != nullptr ? CVariantValue::FromUtf8(entry.flag) : CVariantValue();
+    ASSERT_EQ(S_OK, techData->IsInArray(value.Ptr(), table.Ptr(), flag.Ptr(), result.Ptr()))
+        << TakeTechDataErrorText();
+    EXPECT_EQ(entry.expected, result.Get().boolVal == VARIANT_TRUE);
+  }
+  // A code without a mask gives a pattern that is an error text, no number.
+  CVariantValue value = CVariantValue::FromUtf8("13"), flag = CVariantValue::FromUtf8("1"), result;
+  EXPECT_EQ(static_cast<HRESULT>(0x800A000Du),
+            techData->IsInArray(value.Ptr(), table.Ptr(), flag.Ptr(), result.Ptr()));
+}
+
+TEST_F(TechDataServerTest, TypeCodeListsOfDependentFieldsAndOfSelectionData) {
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
+  ASSERT_TRUE(techData);
+  struct SListCase {
+    const char* group;
+    const char* fields;  // null: GetExistingTypecodesAuswahldaten
+    TextRows codes;      // empty: the empty text
+  };
+  const SListCase cases[] = {
+      // The fields compare without their blanks; an empty list only with lists stored empty.
+      {"SMQ",
+       " 1 , 2 ,4",
+       {"SMQ071B-____-0", "SMQ071B-____-1", "SMQ092C-____-0", "SMQ092C-____-1", "SMQ112D-____-0",
+        "SMQ112D-____-1"}},
+      {"SMQ", "", {"SMQ%"}},
+      {"DQC", "1,2", {"DQC010-1-__", "DQC025-1-__"}},
+      {"SMQ", "9", {}},
+      // Codes of the prefix with at least one selection-data item ("_" of the caller matches any
+      // character); the supply unit has none.
+      {"SMQ112", nullptr, {"SMQ112D-2000-_", "SMQ112D-____-_", "SMQ112_-____-_"}},
+      {"SMQ11_D-2", nullptr, {"SMQ112D-2000-_"}},
+      {"DQV", nullptr, {}},
+  };
+  for (const SListCase& row : cases) {
+    SCOPED_TRACE(std::string(row.group) + " / " + (row.fields != nullptr ? row.fields : "<selection data>"));
+    CBstr group = CBstr::FromUtf8(row.group),
+          fields = CBstr::FromUtf8(row.fields != nullptr ? row.fields : "");
+    BSTR rawGroup = group.Get(), rawFields = fields.Get();
+    CVariantValue list;
+    ASSERT_EQ(S_OK, row.fields != nullptr ? techData->GetTypecodes(&rawGroup, &rawFields, list.Ptr())
+                                          : techData->GetExistingTypecodesAuswahldaten(&rawGroup, list.Ptr()))
+        << TakeTechDataErrorText();
+    if (row.codes.empty()) {
+      EXPECT_EQ(VT_BSTR, list.Type());
+      EXPECT_EQ("", ToText(list.Get()));
+    } else {
+      EXPECT_EQ(row.codes, RowsOfTechVariant(list));
+    }
+    EXPECT_EQ(row.group, BstrToUtf8(rawGroup));
+  }
 }
 
 TEST_F(TechDataServerTest, GetTSListsTheEntriesInThePatternsRange) {
@@ -586,4 +676,43 @@ TEST_F(TechDataServerTest, GetAGVZNamesTheSingleAxisUnitOfAnAxis) {
   EXPECT_EQ("DQE010-1", unitOf("DQM0200000000000000-NAX01-Z"));
   // An axis no item names leaves TSAGVZ as it was.
   EXPECT_EQ("unverändert", unitOf("DQM0200000000000000-NAX07"));
+
+  // A unit without its axis count, one that counts an axis it has no items for, and a count
+  // that is no number fail, and TSAGVZ keeps its text.
+  CInterfacePtr<_TechData> broken = OpenChangedCopy(
+      "INSERT INTO TECHDATDEFINITIONMASTER VALUES (23, 'DQM', 'Reglerdaten', 'N/A');"
+      "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, VORNNET) "
+      "VALUES "
+      "(23, 1, 'Anzahl_Achsen', 1, 1, '1', 'X'), (23, 2, 'Mehrachs_Achse_1_Name', 1, 2, '1', 'X'),"
+      "(23, 6, 'Achsen_alt', 1, 6, '1', 'X');"
+      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
+      "('DQM0300000000000000-_-__-__-__-__-__-__', 23, 1, 'N/A', '2'),"
+      "('DQM0300000000000000-_-__-__-__-__-__-__', 23, 2, 'N/A', 'AX05'),"
+      "('DQM0400000000000000-_-__-__-__-__-__-__', 23, 6, 'N/A', '2'),"
+      "('DQM0500000000000000-_-__-__-__-__-__-__', 23, 1, 'N/A', 'zwei');",
+      "broken.db3");
+  ASSERT_TRUE(broken);
+  struct SFailureCase {
+    const char* controller;
+    HRESULT hr;
+    std::string error;
+  };
+  const SFailureCase failures[] = {
+      {"DQM0300000000000000-NAX06", static_cast<HRESULT>(0x80040CA0u),
+       "ActiveData|Parameter 'Mehrachs_Achse_2_Name' nicht gefunden!"},
+      {"DQM0400000000000000-NAX01", static_cast<HRESULT>(0x80040CA0u),
+       "ActiveData|Parameter 'Anzahl_Achsen' nicht gefunden!"},
+      {"DQM0500000000000000-NAX01", HResultOfErrorNumber(kErrorTypeMismatch),
+       "Corvane.TechData|" + RuntimeErrorDescription(kErrorTypeMismatch)},
+  };
+  for (const SFailureCase& row : failures) {
+    SCOPED_TRACE(row.controller);
+    CBstr code = CBstr::FromUtf8(row.controller);
+    BSTR rawCode = code.Get();
+    CBstr unit(u"unverändert");
+    BSTR rawUnit = unit.Get();
+    EXPECT_EQ(row.hr, broken->GetAGVZ(&rawCode, &rawUnit));
+    EXPECT_EQ(row.error, TakeTechDataErrorText());
+    EXPECT_EQ(unit.Get(), rawUnit);
+  }
 }
