@@ -946,3 +946,61 @@ INSERT INTO TYPENSCHLUESSELDEFINITION (KURZTYPE, FELDNUMMER, FELDBEGINN, FELDLAE
 
 INSERT INTO TECHDATANWENDER (NAME, PRODGRUPPE, LAENGEKURZTYPE) VALUES
   ('wartung', 'SMR', 6);
+
+-- ==== type-code structure of short types of other shapes ====
+
+-- Short types the type-code rules are written for: ABC with four fields ending at 12, XY as a
+-- shorter prefix of XYZ, ABD with a field 10, ACE with fields 1 and 4 only, the older motor
+-- series SMO whose field 7 lies at 15, and the numeric short type 12 whose mask completes the
+-- code 12 to 1200.
+INSERT INTO KURZTYPEN (KURZTYPE, STATUS, GERAETETYP, MASKETYPENSCHLUESSEL) VALUES
+  ('ABC', 'F', '2', 'ABC  -   -  '), ('XY', 'F', '1,5', 'XY-'), ('XYZ', 'F', '1', 'XYZ-'),
+  ('ABD', 'F', '3', 'ABD  -   - '), ('ACE', 'F', '4', 'ACE  -   -  -  '),
+  ('SMO', 'F', '1', 'SMO    -       -  '), ('12', 'F', '1', '1200');
+
+INSERT INTO TYPENSCHLUESSELDEFINITION (KURZTYPE, FELDNUMMER, FELDBEGINN, FELDLAENGE) VALUES
+  ('ABC', 1, 1, 3), ('ABC', 2, 4, 2), ('ABC', 3, 7, 3), ('ABC', 4, 11, 2),
+  ('XY', 1, 1, 2), ('XY', 2, 4, 1), ('XYZ', 1, 1, 3),
+  ('ACE', 1, 1, 3), ('ACE', 4, 11, 2),
+  ('ABD', 1, 1, 3), ('ABD', 2, 4, 2), ('ABD', 3, 7, 3), ('ABD', 4, 11, 2), ('ABD', 10, 13, 1),
+  ('SMO', 1, 1, 3), ('SMO', 2, 4, 4), ('SMO', 3, 9, 3), ('SMO', 7, 15, 1), ('SMO', 8, 17, 2),
+  ('12', 1, 1, 2);
+
+INSERT INTO VARIANTENDEFINITION (KURZTYPE, FELDNUMMER, FELDINHALT) VALUES
+  ('ABC', 1, 'ABC'), ('ABC', 2, '12'), ('ABC', 3, 'XYZ'), ('ABC', 4, '01');
+
+-- ==== drive families, fan data, special products by voltage, multi-axis units ====
+
+-- Drive families of further controllers: one for any motor before the motor's own, and the
+-- wildcard controller family DRC, whose drive family depends on motor family B (SMB).
+INSERT INTO ZUORDNUNG (REGLERKURZTYPE, MOTORKURZTYPE, ANTRIEBSFAMILIE) VALUES
+  ('DQC040', '', 'DQ-Frei'), ('DQC040', 'SMQ', 'DQ-Motor'),
+  ('DRC01', '', 'DR-Frei'), ('DRC01', 'SMB', 'DR-Motor'),
+  ('DRC02', 'SMB', 'DR-Motor'), ('DRC02', 'SMQ', 'DR-Q');
+
+-- The fan family SMF: "---" and " ---" mean no fan, "----" and "" do not; SMF05A has no fan data.
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (20, 'SMF', 'Motordaten', 'N/A'),
+  (21, 'RGX', 'Reglerdaten', 'N/A'),
+  (23, 'DQM', 'Reglerdaten', 'N/A');
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, VORNNET) VALUES
+  (20, 1, 'AWL-Status', 1, 1, '1', NULL), (20, 2, 'K_F_Luefter', 1, 2, '1', NULL),
+  (21, 1, 'AWL-Status', 1, 1, '1', NULL), (21, 2, 'AWL-Sonder', 1, 2, '1', NULL),
+  (23, 1, 'Anzahl_Achsen', 1, 1, '1', 'X'), (23, 2, 'Mehrachs_Achse_1_Name', 1, 2, '1', 'X'),
+  (23, 3, 'A_GVZ_Typ_Achse_1', 1, 3, '1', 'X'), (23, 4, 'Mehrachs_Achse_2_Name', 1, 4, '1', 'X'),
+  (23, 5, 'A_GVZ_Typ_Achse_2', 1, 5, '1', 'X');
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES
+  ('SMF01A', 20, 1, 'N/A', 'Aktiv'), ('SMF02A', 20, 1, 'N/A', 'Aktiv'), ('SMF03A', 20, 1, 'N/A', 'Aktiv'),
+  ('SMF04A', 20, 1, 'N/A', 'Aktiv'), ('SMF05A', 20, 1, 'N/A', 'Aktiv'),
+  ('SMF01A', 20, 2, 'N/A', '---'), ('SMF02A', 20, 2, 'N/A', ' ---'), ('SMF03A', 20, 2, 'N/A', '----'),
+  ('SMF04A', 20, 2, 'N/A', ''),
+  -- A controller family with one model whose characters 18-19 follow the supply voltage.
+  ('RGX01-A-0000-000-01', 21, 1, 'N/A', 'Aktiv'), ('RGX01-A-0000-000-02', 21, 1, 'N/A', 'Aktiv'),
+  ('RGX01-A-0000-000-03', 21, 1, 'N/A', 'Aktiv'), ('RGX01-A-0000-000-01', 21, 2, 'N/A', '0'),
+  ('RGX01-A-0000-000-02', 21, 2, 'N/A', '0'), ('RGX01-A-0000-000-03', 21, 2, 'N/A', '0'),
+  -- One multi-axis unit with two axes, stored under its unit pattern.
+  ('DQM0200000000000000-_-__-__-__-__-__-__', 23, 1, 'N/A', '2'),
+  ('DQM0200000000000000-_-__-__-__-__-__-__', 23, 2, 'N/A', 'AX01'),
+  ('DQM0200000000000000-_-__-__-__-__-__-__', 23, 3, 'N/A', 'DQE010-1'),
+  ('DQM0200000000000000-_-__-__-__-__-__-__', 23, 4, 'N/A', 'AX02'),
+  ('DQM0200000000000000-_-__-__-__-__-__-__', 23, 5, 'N/A', 'DQE020-1');

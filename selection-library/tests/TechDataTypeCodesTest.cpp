@@ -4,23 +4,6 @@
 
 namespace {
 
-// Short types of the shape the type-code rules are written for: ABC with four fields ending at
-// 12, XY as a shorter prefix of XYZ, and an older-series motor whose field 7 lies at 15.
-constexpr const char* kShortTypeRows =
-    "INSERT INTO KURZTYPEN (KURZTYPE, STATUS, GERAETETYP, MASKETYPENSCHLUESSEL) VALUES "
-    "('ABC', 'F', '2', 'ABC  -   -  '), ('XY', 'F', '1,5', 'XY-'), ('XYZ', 'F', '1', 'XYZ-'), ('ABD', 'F', "
-    "'3', 'ABD  -   - '),"
-    "('ACE', 'F', '4', 'ACE  -   -  -  '),"
-    "('SMO', 'F', '1', 'SMO    -       -  ');"
-    "INSERT INTO TYPENSCHLUESSELDEFINITION (KURZTYPE, FELDNUMMER, FELDBEGINN, FELDLAENGE) VALUES "
-    "('ABC', 1, 1, 3), ('ABC', 2, 4, 2), ('ABC', 3, 7, 3), ('ABC', 4, 11, 2),"
-    "('XY', 1, 1, 2), ('XY', 2, 4, 1), ('XYZ', 1, 1, 3),"
-    "('ACE', 1, 1, 3), ('ACE', 4, 11, 2),"
-    "('ABD', 1, 1, 3), ('ABD', 2, 4, 2), ('ABD', 3, 7, 3), ('ABD', 4, 11, 2), ('ABD', 10, 13, 1),"
-    "('SMO', 1, 1, 3), ('SMO', 2, 4, 4), ('SMO', 3, 9, 3), ('SMO', 7, 15, 1), ('SMO', 8, 17, 2);"
-    "INSERT INTO VARIANTENDEFINITION (KURZTYPE, FELDNUMMER, FELDINHALT) VALUES "
-    "('ABC', 1, 'ABC'), ('ABC', 2, '12'), ('ABC', 3, 'XYZ'), ('ABC', 4, '01');";
-
 std::string CallGetKurztype(_TechData& techData, const char* code) {
   CBstr text = CBstr::FromUtf8(code);
   BSTR raw = text.Get();
@@ -70,7 +53,7 @@ CVariantValue TextTable(const std::vector<std::vector<const char*>>& rows) {
 }  // namespace
 
 TEST_F(TechDataServerTest, GetKurztypeCompletesTheCodeWithTheShortTypesMask) {
-  CInterfacePtr<_TechData> techData = OpenChangedCopy(kShortTypeRows);
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
   struct SCase {
     const char* code;
@@ -97,7 +80,7 @@ TEST_F(TechDataServerTest, GetKurztypeCompletesTheCodeWithTheShortTypesMask) {
 }
 
 TEST_F(TechDataServerTest, CheckTypecodesTestsOnlyFilledInFields) {
-  CInterfacePtr<_TechData> techData = OpenChangedCopy(kShortTypeRows);
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
   struct SCase {
     const char* code;
@@ -123,13 +106,10 @@ TEST_F(TechDataServerTest, CheckTypecodesTestsOnlyFilledInFields) {
 
   // A field definition without its length fails, and so does a short type whose device type is
   // no number (the look-up of the short type runs first).
-  CInterfacePtr<_TechData> broken =
-      OpenChangedCopy(std::string(kShortTypeRows)
-                          .append("UPDATE TYPENSCHLUESSELDEFINITION SET FELDLAENGE = NULL WHERE KURZTYPE = "
-                                  "'ABC' AND FELDNUMMER = 2;"
-                                  "UPDATE KURZTYPEN SET GERAETETYP = NULL WHERE KURZTYPE = 'XY';")
-                          .c_str(),
-                      "broken.db3");
+  CInterfacePtr<_TechData> broken = OpenChangedCopy(
+      "UPDATE TYPENSCHLUESSELDEFINITION SET FELDLAENGE = NULL WHERE KURZTYPE = 'ABC' AND FELDNUMMER = 2;"
+      "UPDATE KURZTYPEN SET GERAETETYP = NULL WHERE KURZTYPE = 'XY';",
+      "broken.db3");
   ASSERT_TRUE(broken);
   for (const char* code : {"ABC12-XYZ-01", "XYZ-1"}) {
     SCOPED_TRACE(code);
@@ -142,7 +122,7 @@ TEST_F(TechDataServerTest, CheckTypecodesTestsOnlyFilledInFields) {
 }
 
 TEST_F(TechDataServerTest, TempTSBastelnBuildsTheStoredPattern) {
-  CInterfacePtr<_TechData> techData = OpenChangedCopy(kShortTypeRows);
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
   // Field 1 alone: positions 4-5 open after the walk.
   SPatternCall call = CallTempTSBasteln(*techData.Get(), "ABC12-XYZ-01", "", "ABC", "1", " X ", "  Wert ");
@@ -175,7 +155,7 @@ TEST_F(TechDataServerTest, TempTSBastelnBuildsTheStoredPattern) {
 }
 
 TEST_F(TechDataServerTest, TempTSBastelnRulesOfTheWildcardControllerAndTheOlderSeries) {
-  CInterfacePtr<_TechData> techData = OpenChangedCopy(kShortTypeRows);
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
   struct SCase {
     const char* ts;
@@ -262,12 +242,8 @@ TEST_F(TechDataServerTest, IsInArrayFindsTheValueOrItsStoredPattern) {
 }
 
 TEST_F(TechDataServerTest, IsInArrayComparesPatternsAsNumbersInIntegerMode) {
-  // A numeric short type whose mask completes the code 12 to the pattern 1200.
-  CInterfacePtr<_TechData> techData = OpenChangedCopy(
-      "INSERT INTO KURZTYPEN (KURZTYPE, STATUS, GERAETETYP, MASKETYPENSCHLUESSEL) VALUES ('12', 'F', '1', "
-      "'1200');"
-      "INSERT INTO TYPENSCHLUESSELDEFINITION (KURZTYPE, FELDNUMMER, FELDBEGINN, FELDLAENGE) VALUES ('12', 1, "
-      "1, 2);");
+  // The numeric short type 12 whose mask completes the code 12 to the pattern 1200.
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
   // "1," keeps positions 4-5 as the mask has them (the fields "1" alone would open them).
   CVariantValue table = TextTable({{"01200", "", "", "", "", "1,"}});
@@ -355,10 +331,7 @@ TEST_F(TechDataServerTest, GetTSListsTheEntriesInThePatternsRange) {
 }
 
 TEST_F(TechDataServerTest, AccelerationClassesAndDriveFamilies) {
-  CInterfacePtr<_TechData> techData = OpenChangedCopy(
-      "INSERT INTO ZUORDNUNG VALUES ('DQC040', '', 'DQ-Frei'), ('DQC040', 'SMQ', 'DQ-Motor'),"
-      "('DRC01', '', 'DR-Frei'), ('DRC01', 'SMB', 'DR-Motor'),"
-      "('DRC02', 'SMB', 'DR-Motor'), ('DRC02', 'SMQ', 'DR-Q');");
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
   auto call = [&](auto member, const char* first, const char* second) {
     CBstr a = CBstr::FromUtf8(first), b = CBstr::FromUtf8(second), result;
@@ -462,16 +435,7 @@ TEST_F(TechDataServerTest, OfferedTypeCodesLeaveOutInactiveAndPlannedProducts) {
 }
 
 TEST_F(TechDataServerTest, FanFilterKeepsCodesWithFanData) {
-  CInterfacePtr<_TechData> techData = OpenChangedCopy(
-      "INSERT INTO TECHDATDEFINITIONMASTER VALUES (20, 'SMF', 'Motordaten', 'N/A');"
-      "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER) VALUES "
-      "(20, 1, 'AWL-Status', 1, 1, '1'), (20, 2, 'K_F_Luefter', 1, 2, '1');"
-      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
-      "('SMF01A', 20, 1, 'N/A', 'Aktiv'), ('SMF02A', 20, 1, 'N/A', 'Aktiv'), ('SMF03A', 20, 1, 'N/A', "
-      "'Aktiv'),"
-      "('SMF04A', 20, 1, 'N/A', 'Aktiv'), ('SMF05A', 20, 1, 'N/A', 'Aktiv'),"
-      "('SMF01A', 20, 2, 'N/A', '---'), ('SMF02A', 20, 2, 'N/A', ' ---'), ('SMF03A', 20, 2, 'N/A', '----'),"
-      "('SMF04A', 20, 2, 'N/A', '');");
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
   // "---" and " ---" mean no fan; a code without fan data is kept.
   EXPECT_EQ(TextRows({"SMF03A", "SMF04A", "SMF05A"}),
@@ -484,7 +448,9 @@ TEST_F(TechDataServerTest, FanFilterKeepsCodesWithFanData) {
 namespace {
 
 // The special products of the invented motor family: "AWL-Sonder" 0 under exactly the codes the
-// list offers, so the first pass of IsInArray finds them.
+// list offers, so the first pass of IsInArray finds them, and the high-speed kit motor as a
+// special product of the same switch. They stay out of the shared database, whose readers'
+// tests read the motor family and the kit motor without them.
 constexpr const char* kSpecialProductRows =
     "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER) VALUES "
     "(1, 20, 'AWL-Sonder', 90, 3, '1,2,3');"
@@ -492,15 +458,7 @@ constexpr const char* kSpecialProductRows =
     "('SMQ071B-3000-_', 1, 20, 'N/A', '0'), ('SMQ092C-3000-_', 1, 20, 'N/A', '0'),"
     "('SMQ112D-2000-_', 1, 20, 'N/A', '0'), ('SMQ071B-6000-_', 1, 20, 'N/A', '0');"
     "UPDATE TECHNISCHEDATEN SET WERT = '0' WHERE TYPENSCHLUESSEL = 'JQD4H10-____-_' AND TDID = 7 AND LFDNR = "
-    "4;"
-    // A controller family with one model whose characters 18-19 follow the supply voltage.
-    "INSERT INTO TECHDATDEFINITIONMASTER VALUES (21, 'RGX', 'Reglerdaten', 'N/A');"
-    "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER) VALUES "
-    "(21, 1, 'AWL-Status', 1, 1, '1'), (21, 2, 'AWL-Sonder', 1, 2, '1');"
-    "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
-    "('RGX01-A-0000-000-01', 21, 1, 'N/A', 'Aktiv'), ('RGX01-A-0000-000-02', 21, 1, 'N/A', 'Aktiv'),"
-    "('RGX01-A-0000-000-03', 21, 1, 'N/A', 'Aktiv'), ('RGX01-A-0000-000-01', 21, 2, 'N/A', '0'),"
-    "('RGX01-A-0000-000-02', 21, 2, 'N/A', '0'), ('RGX01-A-0000-000-03', 21, 2, 'N/A', '0');";
+    "4;";
 
 }  // namespace
 
@@ -650,20 +608,7 @@ TEST_F(TechDataServerTest, GetBaugroesseListsTheSizesOfTheOfferedSpecialProducts
 }
 
 TEST_F(TechDataServerTest, GetAGVZNamesTheSingleAxisUnitOfAnAxis) {
-  // One multi-axis unit with two axes, stored under its unit pattern.
-  CInterfacePtr<_TechData> techData = OpenChangedCopy(
-      "INSERT INTO TECHDATDEFINITIONMASTER VALUES (23, 'DQM', 'Reglerdaten', 'N/A');"
-      "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, VORNNET) "
-      "VALUES "
-      "(23, 1, 'Anzahl_Achsen', 1, 1, '1', 'X'), (23, 2, 'Mehrachs_Achse_1_Name', 1, 2, '1', 'X'),"
-      "(23, 3, 'A_GVZ_Typ_Achse_1', 1, 3, '1', 'X'), (23, 4, 'Mehrachs_Achse_2_Name', 1, 4, '1', 'X'),"
-      "(23, 5, 'A_GVZ_Typ_Achse_2', 1, 5, '1', 'X');"
-      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
-      "('DQM0200000000000000-_-__-__-__-__-__-__', 23, 1, 'N/A', '2'),"
-      "('DQM0200000000000000-_-__-__-__-__-__-__', 23, 2, 'N/A', 'AX01'),"
-      "('DQM0200000000000000-_-__-__-__-__-__-__', 23, 3, 'N/A', 'DQE010-1'),"
-      "('DQM0200000000000000-_-__-__-__-__-__-__', 23, 4, 'N/A', 'AX02'),"
-      "('DQM0200000000000000-_-__-__-__-__-__-__', 23, 5, 'N/A', 'DQE020-1');");
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
   auto unitOf = [&](const char* controller) {
     CBstr code = CBstr::FromUtf8(controller);
@@ -680,10 +625,8 @@ TEST_F(TechDataServerTest, GetAGVZNamesTheSingleAxisUnitOfAnAxis) {
   // A unit without its axis count, one that counts an axis it has no items for, and a count
   // that is no number fail, and TSAGVZ keeps its text.
   CInterfacePtr<_TechData> broken = OpenChangedCopy(
-      "INSERT INTO TECHDATDEFINITIONMASTER VALUES (23, 'DQM', 'Reglerdaten', 'N/A');"
       "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, VORNNET) "
       "VALUES "
-      "(23, 1, 'Anzahl_Achsen', 1, 1, '1', 'X'), (23, 2, 'Mehrachs_Achse_1_Name', 1, 2, '1', 'X'),"
       "(23, 6, 'Achsen_alt', 1, 6, '1', 'X');"
       "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
       "('DQM0300000000000000-_-__-__-__-__-__-__', 23, 1, 'N/A', '2'),"
