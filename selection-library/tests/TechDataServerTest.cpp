@@ -78,8 +78,8 @@ TEST_F(TechDataServerTest, ProductGroupsDataKindsAndShortTypes) {
 
   CVariantValue groups;
   ASSERT_EQ(S_OK, techData->GetProduktgruppen(groups.Ptr()));
-  EXPECT_EQ((TextRows{"BREMSE", "BWR", "DQC", "DQM", "DQS", "DQV", "DUA", "JQD", "LUEFTER", "QXP", "RGX", "SCV",
-                      "SKA", "SKG", "SMF", "SMP", "SMQ", "SMR", "VERSORGUNG"}),
+  EXPECT_EQ((TextRows{"BREMSE", "BWR", "DQC", "DQM", "DQS", "DQV", "DUA", "HCS", "JQD", "LUEFTER", "QXP", "RGX",
+                      "SCV", "SKA", "SKG", "SMF", "SMP", "SMQ", "SMR", "VERSORGUNG"}),
             RowsOfTechVariant(groups));
             RowsOfTechVariant(groups));
 

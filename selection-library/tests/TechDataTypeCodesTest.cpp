@@ -570,6 +570,24 @@ TEST_F(SelectionTypeCodesTest, ReglerZusatzKeepsTheQualifyingControllers) {
   }
 }
 
+TEST_F(SelectionTypeCodesTest, OneOfTheDatabasesControllersRunsWithItsComponent) {
+  // The controllers of family H the database lists: one rating qualifies, the other does not.
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
+  ASSERT_TRUE(techData);
+  CBstr shortType(u"HCS01");
+  BSTR rawShortType = shortType.Get();
+  CSafeArrayPtr rows;
+  ASSERT_EQ(S_OK, techData->GetTS(&rawShortType, rows.Receive())) << TakeTechDataErrorText();
+  std::string listed;
+  for (const std::string& code : RowsOfTechArray(rows.Get())) listed += (listed.empty() ? "" : ":") + code;
+  EXPECT_EQ("HCS01.1E-080-NN:HCS01.1E-100-NN", listed);
+  CInterfacePtr<_Auswahlliste> selection = OpenSelection();
+  ASSERT_TRUE(selection);
+  CBstr controllers = CBstr::FromUtf8(listed), result;
+  ASSERT_EQ(S_OK, selection->ReglerZusatz(controllers.Get(), result.Receive()));
+  EXPECT_EQ("HCS01.1E-100-NN", result.ToUtf8());
+}
+
 TEST_F(TechDataServerTest, GetBaugroesseListsTheSizesOfTheOfferedSpecialProducts) {
   CInterfacePtr<_TechData> techData = OpenChangedCopy(kSpecialProductRows);
   ASSERT_TRUE(techData);
