@@ -284,10 +284,10 @@ TEST_F(TechDataServerTest, TypeCodeListsOfDependentFieldsAndOfSelectionData) {
       {"DQC", "1,2", {"DQC010-1-__", "DQC025-1-__"}},
       {"SMQ", "9", {}},
       // Codes of the prefix with at least one selection-data item ("_" of the caller matches any
-      // character); the supply unit has none.
+      // character); a prefix of no code has none.
       {"SMQ112", nullptr, {"SMQ112D-2000-_", "SMQ112D-____-_", "SMQ112_-____-_"}},
       {"SMQ11_D-2", nullptr, {"SMQ112D-2000-_"}},
-      {"DQV", nullptr, {}},
+      {"QQQ", nullptr, {}},
   };
   for (const SListCase& row : cases) {
     SCOPED_TRACE(std::string(row.group) + " / " + (row.fields != nullptr ? row.fields : "<selection data>"));
