@@ -1031,3 +1031,21 @@ INSERT INTO TYPENSCHLUESSEL (TYPENSCHLUESSEL) VALUES ('HCS01.1E-080-NN'), ('HCS0
 INSERT INTO ZUORDNUNG (REGLERKURZTYPE, MOTORKURZTYPE, ANTRIEBSFAMILIE) VALUES ('HCS01', 'SMQ', 'DQ-Kompakt');
 INSERT INTO LOGIK_SR (MOTORKURZTYPE, REGELGERAET, ANTRIEBSFAMILIE, SPANNUNG, TAKTFREQUENZ, MS) VALUES
   ('SMQ092', 'HCS01', 'DQ-Kompakt', '400', '8', '400');
+
+-- ==== selection-list states and controllers of other makers ====
+
+-- Codes of the motor family whose list status is inactive or planned, in the exact words the
+-- lists leave out and in other spellings that they keep.
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES
+  ('SMQ092C-6000-_', 1, 9, 'N/A', 'Inaktiv'), ('SMQ112D-4000-_', 1, 9, 'N/A', 'planung'),
+  ('SMQ112D-3000-_', 1, 9, 'N/A', 'INAKTIV');
+
+-- Two controllers of other makers under the foreign mark FR, each owned by one user, and a code
+-- of the group with data but no list status.
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (25, 'FR', 'Reglerdaten', 'N/A');
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER) VALUES
+  (25, 1, 'I_nenn', 10, 1, '1'), (25, 90, 'AWL-Status', 90, 1, '1,2,3');
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES
+  ('FRX01-A', 25, 90, 'N/A', 'Aktiv'), ('FRX02-A', 25, 90, 'N/A', 'Aktiv'), ('FRX03-A', 25, 1, 'N/A', '5');
+INSERT INTO FREMDREGLER (TYPENSCHLUESSEL, USER) VALUES ('FRX01-A', 'name'), ('FRX02-A', 'other');

@@ -283,9 +283,11 @@ TEST_F(TechDataServerTest, TypeCodeListsOfDependentFieldsAndOfSelectionData) {
       {"SMQ", "", {"SMQ%"}},
       {"DQC", "1,2", {"DQC010-1-__", "DQC025-1-__"}},
       {"SMQ", "9", {}},
-      // Codes of the prefix with at least one selection-data item ("_" of the caller matches any
-      // character); a prefix of no code has none.
-      {"SMQ112", nullptr, {"SMQ112D-2000-_", "SMQ112D-____-_", "SMQ112_-____-_"}},
+      // Codes of the prefix with at least one selection-data item, whatever their list status ("_"
+      // of the caller matches any character); a prefix of no code has none.
+      {"SMQ112",
+       nullptr,
+       {"SMQ112D-2000-_", "SMQ112D-3000-_", "SMQ112D-4000-_", "SMQ112D-____-_", "SMQ112_-____-_"}},
       {"SMQ11_D-2", nullptr, {"SMQ112D-2000-_"}},
       {"QQQ", nullptr, {}},
   };
@@ -393,16 +395,7 @@ SListCall CallGetExistingTypecodes(_TechData& techData, const char* group, const
 }  // namespace
 
 TEST_F(TechDataServerTest, OfferedTypeCodesLeaveOutInactiveAndPlannedProducts) {
-  CInterfacePtr<_TechData> techData = OpenChangedCopy(
-      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
-      "('SMQ092C-6000-_', 1, 9, 'N/A', 'Inaktiv'), ('SMQ112D-4000-_', 1, 9, 'N/A', 'planung'),"
-      "('SMQ112D-3000-_', 1, 9, 'N/A', 'INAKTIV'), ('DQC010-1-LK', 3, 1, 'N/A', 'x');"
-      "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER) VALUES "
-      "(3, 90, 'AWL-Status', 90, 1, '1,2,3');"
-      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
-      "('FRX01-A', 3, 90, 'N/A', 'Aktiv'), ('FRX02-A', 3, 90, 'N/A', 'Aktiv');"
-      "UPDATE TECHDATDEFINITIONMASTER SET PRODUKTGRUPPE = 'FR' WHERE TDID = 3;"
-      "INSERT INTO FREMDREGLER VALUES ('FRX01-A', 'name'), ('FRX02-A', 'other');");
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
   // The status depends on fields 1-3; only the exact words of the inactive and planned states
   // are left out.
