@@ -844,3 +844,208 @@ INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSI
 INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
   ('TXB080-____', 43, 36, 'N/A', 'DQS010', NULL, 'F'),
   ('TXB080-____', 43, 37, 'N/A', 'SMP080C', NULL, 'F');
+
+-- ==== catalogue data ====
+
+-- Product group SKG: a generated product of 200 catalogue items (SKG200), whose catalogue
+-- order runs against its main order; a product whose holding brake "KB01" has catalogue rows
+-- of its own (SKG010); and one whose brake "NB20" has no data at all (SKG020). Values are
+-- stored with two decimal places and read with one, so a formatted value shows.
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (9, 'SKG', 'Katalogdaten', 'N/A');
+
+WITH RECURSIVE item(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM item WHERE n < 200)
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, DEFINITION, HFOLGE, UFOLGE,
+    ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten, QUINALOG, QUINBEZEICHNUNG, QUINREIHENFOLGE)
+  SELECT 9, n, 'Wert_' || n, 'W' || n, 'mm', '1', 'Katalogwert ' || n, 10, n, '1', 'SKG___' || n, 'X',
+    CASE WHEN n = 1 THEN 'X' END, 'K', 'Katalogbezeichnung ' || n, 201 - n FROM item;
+
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, DEFINITION, HFOLGE, UFOLGE,
+    ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten, QUINALOG, QUINBEZEICHNUNG, QUINREIHENFOLGE) VALUES
+  (9, 201, 'Bremse', NULL, NULL, '-', 'Haltebremse', 50, 1, '1', 'SKG___B', 'X', 'X', 'K', 'Haltebremse', 0),
+  (5, 5, 'M_Br_Katalog', 'MBr', 'Nm', '1', 'Haltemoment im Katalog', 30, 1, '', 'BREMSE', 'X', NULL, 'K',
+    'Haltemoment', 1),
+  (5, 6, 'U_Br', 'UBr', 'V', '0', 'Nennspannung der Bremse', 30, 2, '', 'BREMSE', 'X', NULL, 'T',
+    'Bremsenspannung', 2);
+
+WITH RECURSIVE item(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM item WHERE n < 200)
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status)
+  SELECT 'SKG200-____', 9, n, 'N/A', n || '.50', NULL, 'F' FROM item;
+
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('SKG010-____', 9, 1, 'N/A', '1.50', NULL, 'F'),
+  ('SKG010-____', 9, 2, 'N/A', '2.50', NULL, 'F'),
+  ('SKG010-____', 9, 201, 'N/A', 'KB01', NULL, 'F'),
+  ('BREMSE-KB01', 5, 5, 'N/A', '4.00', NULL, 'F'),
+  ('BREMSE-KB01', 5, 6, 'N/A', '24', NULL, 'F'),
+  ('SKG020-____', 9, 1, 'N/A', '1.50', NULL, 'F'),
+  ('SKG020-____', 9, 201, 'N/A', 'NB20', NULL, 'F');
+
+-- The rotor inertias of the part of kit motor QXZ4N10 as the text array reads them; stored as
+-- texts, "9" is the greater of "9" and "12".
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (8, 5, 'J_ROT', 'Jrot', 'kgcm²', '0', NULL, 'Rotorträgheitsmoment des Teils', 'Rotor inertia of the part', 10, 3,
+    '1', 'QXP___E', 'X', NULL);
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('QXP4N10-????-??', 8, 5, 'N/A', '12', NULL, 'F'),
+  ('QXP4N10-????-??A', 8, 5, 'N/A', '9', NULL, 'F');
+
+-- ==== crest values and maintenance ====
+
+-- Items of the crest rules, all of definition 30 (crest family 3, SMR): the rules look at the
+-- item's SERCOS id and name and at the family of the code they are given. The velocity gain
+-- "S-0-0100" is divided by the motor's "P-0-0051" value stored under the pattern of the code;
+-- "P-0-4014" reads the "P-0-0512" and
+-- "P-0-1000" values stored under codes of the same six characters. Definition 31 is of the
+-- controller family U1 (DUA), with running numbers 1, 2 and 4. Definition 46 of crest family 2
+-- (SCV) holds that family's kept item 220 and the item beside it.
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (30, 'SMR', 'Motordaten', 'N/A'),
+  (31, 'DUA', 'Reglerdaten', 'N/A'),
+  (46, 'SCV', 'Motordaten', 'N/A');
+
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, HFOLGE, UFOLGE,
+    ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, WERTEBEREICH, VORNNET) VALUES
+  (30, 1, 'Kp_Strom', 'Kp', 'A/V', '2', 'P-0-0051', 'Stromregler-Verstärkung', 10, 1, '1,2', 'SMR___A', NULL, 'X'),
+  (30, 2, 'Kv', 'Kv', 'As/rad', '2', 'S-0-0100', 'Geschwindigkeitsregler-Verstärkung', 10, 2, '1,2', 'SMR___B', NULL, 'X'),
+  (30, 3, 'Codierung', NULL, NULL, '-', 'P-0-4014', 'Motorcodierung', 10, 3, '1', 'SMR___C', NULL, 'X'),
+  (30, 4, 'Motorart', NULL, NULL, '-', 'P-0-0512', 'Motorart', 10, 4, '1', 'SMR___D', NULL, 'X'),
+  (30, 5, 'I_max', 'Imax', 'A', '2', 'S-0-0109', 'Maximaler Strom', 30, 1, '1,2', 'SMR___E', NULL, 'X'),
+  (30, 6, 'Standstrom100', 'I0', 'A', '2', NULL, 'Stillstandsstrom bei 100 K', 30, 2, '1,2', 'SMR___F', NULL, 'X'),
+  (30, 7, 'standstrombel', 'I0b', 'A', '2', NULL, 'Stillstandsstrom belüftet', 30, 3, '1,2', 'SMR___G', NULL, 'X'),
+  (30, 8, 'Bremsenart', NULL, NULL, '-', 'P-0-0525', 'Art der Haltebremse', 30, 1, '1', 'SMR___H', NULL, 'X'),
+  (30, 9, 'Geberart', NULL, NULL, '-', 'P-0-1000', 'Art des Gebers', 30, 2, '1', 'SMR___I', NULL, 'X'),
+  (30, 10, 'Spannung', 'U', NULL, '-', NULL, 'Netzspannung', 40, 1, '1,2', 'SMR___J', '400V/480V', 'X'),
+  (31, 1, 'Icont1_8kHz', 'Icont', 'A', '2', NULL, 'Dauerstrom bei 8 kHz', 10, 1, '1', 'DUA___A', NULL, 'X'),
+  (31, 2, 'I_max', 'Imax', 'A', '2', 'S-0-0110', 'Spitzenstrom', 10, 2, '1', 'DUA___B', NULL, 'X'),
+  (31, 4, 'Ipeak1_4kHz', 'Ipeak', 'A', '2', NULL, 'Spitzenstrom bei 4 kHz', 10, 4, '1', 'DUA___D', NULL, 'X'),
+  (46, 220, 'Standstrom100', 'I0', 'A', '2', NULL, 'Stillstandsstrom bei 100 K', 10, 1, '1', 'SCV___A', NULL, 'X'),
+  (46, 221, 'Standstrom100', 'I0', 'A', '2', NULL, 'Stillstandsstrom bei 100 K, zweite Wicklung', 10, 2, '1', 'SCV___B',
+    NULL, 'X');
+
+-- Stored crest values give the recomputation their precision: the places after a comma
+-- ("12,50" two, "1,23456" five), none without one ("13", "").
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('SMR071-____', 30, 4, 'N/A', '3', NULL, 'F'),
+  ('SMT071-____', 30, 4, 'N/A', '1', NULL, 'F'),
+  ('SMT071-____', 30, 9, 'N/A', '0x0004', NULL, 'F'),
+  ('SMT072-____', 30, 6, 'N/A', '9', '13', 'F'),
+  ('SMT073-____', 30, 6, 'N/A', '12', '', 'F'),
+  ('SMT074-____', 30, 6, 'N/A', '9', '12,50', 'F'),
+  ('SMT075-____', 30, 6, 'N/A', '9', '1,23456', 'F'),
+  ('SLA071-____', 30, 6, 'N/A', '12', '', 'F'),
+  ('SCV071-____', 46, 220, 'N/A', '2', '1', 'F'),
+  ('SCV071-____', 46, 221, 'N/A', '2', '1', 'F');
+
+INSERT INTO KURZTYPEN (KURZTYPE, STATUS, GERAETETYP, MASKETYPENSCHLUESSEL) VALUES
+  ('SMR071', 'F', '1', 'SMR071 -    ');
+
+INSERT INTO TYPENSCHLUESSELDEFINITION (KURZTYPE, FELDNUMMER, FELDBEGINN, FELDLAENGE) VALUES
+  ('SMR071', 1, 1, 6), ('SMR071', 2, 7, 1), ('SMR071', 3, 9, 4);
+
+INSERT INTO TECHDATANWENDER (NAME, PRODGRUPPE, LAENGEKURZTYPE) VALUES
+  ('wartung', 'SMR', 6);
+
+-- ==== type-code structure of short types of other shapes ====
+
+-- Short types the type-code rules are written for: ABC with four fields ending at 12, XY as a
+-- shorter prefix of XYZ, ABD with a field 10, ACE with fields 1 and 4 only, the older motor
+-- series SMO whose field 7 lies at 15, and the numeric short type 12 whose mask completes the
+-- code 12 to 1200.
+INSERT INTO KURZTYPEN (KURZTYPE, STATUS, GERAETETYP, MASKETYPENSCHLUESSEL) VALUES
+  ('ABC', 'F', '2', 'ABC  -   -  '), ('XY', 'F', '1,5', 'XY-'), ('XYZ', 'F', '1', 'XYZ-'),
+  ('ABD', 'F', '3', 'ABD  -   - '), ('ACE', 'F', '4', 'ACE  -   -  -  '),
+  ('SMO', 'F', '1', 'SMO    -       -  '), ('12', 'F', '1', '1200');
+
+INSERT INTO TYPENSCHLUESSELDEFINITION (KURZTYPE, FELDNUMMER, FELDBEGINN, FELDLAENGE) VALUES
+  ('ABC', 1, 1, 3), ('ABC', 2, 4, 2), ('ABC', 3, 7, 3), ('ABC', 4, 11, 2),
+  ('XY', 1, 1, 2), ('XY', 2, 4, 1), ('XYZ', 1, 1, 3),
+  ('ACE', 1, 1, 3), ('ACE', 4, 11, 2),
+  ('ABD', 1, 1, 3), ('ABD', 2, 4, 2), ('ABD', 3, 7, 3), ('ABD', 4, 11, 2), ('ABD', 10, 13, 1),
+  ('SMO', 1, 1, 3), ('SMO', 2, 4, 4), ('SMO', 3, 9, 3), ('SMO', 7, 15, 1), ('SMO', 8, 17, 2),
+  ('12', 1, 1, 2);
+
+INSERT INTO VARIANTENDEFINITION (KURZTYPE, FELDNUMMER, FELDINHALT) VALUES
+  ('ABC', 1, 'ABC'), ('ABC', 2, '12'), ('ABC', 3, 'XYZ'), ('ABC', 4, '01');
+
+-- ==== drive families, fan data, special products by voltage, multi-axis units ====
+
+-- Drive families of further controllers: one for any motor before the motor's own, and the
+-- wildcard controller family DRC, whose drive family depends on motor family B (SMB).
+INSERT INTO ZUORDNUNG (REGLERKURZTYPE, MOTORKURZTYPE, ANTRIEBSFAMILIE) VALUES
+  ('DQC040', '', 'DQ-Frei'), ('DQC040', 'SMQ', 'DQ-Motor'),
+  ('DRC01', '', 'DR-Frei'), ('DRC01', 'SMB', 'DR-Motor'),
+  ('DRC02', 'SMB', 'DR-Motor'), ('DRC02', 'SMQ', 'DR-Q');
+
+-- The fan family SMF: "---" and " ---" mean no fan, "----" and "" do not; SMF05A has no fan data.
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (20, 'SMF', 'Motordaten', 'N/A'),
+  (21, 'RGX', 'Reglerdaten', 'N/A'),
+  (23, 'DQM', 'Reglerdaten', 'N/A');
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, VORNNET) VALUES
+  (20, 1, 'AWL-Status', 1, 1, '1', NULL), (20, 2, 'K_F_Luefter', 1, 2, '1', NULL),
+  (21, 1, 'AWL-Status', 1, 1, '1', NULL), (21, 2, 'AWL-Sonder', 1, 2, '1', NULL),
+  (23, 1, 'Anzahl_Achsen', 1, 1, '1', 'X'), (23, 2, 'Mehrachs_Achse_1_Name', 1, 2, '1', 'X'),
+  (23, 3, 'A_GVZ_Typ_Achse_1', 1, 3, '1', 'X'), (23, 4, 'Mehrachs_Achse_2_Name', 1, 4, '1', 'X'),
+  (23, 5, 'A_GVZ_Typ_Achse_2', 1, 5, '1', 'X');
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES
+  ('SMF01A', 20, 1, 'N/A', 'Aktiv'), ('SMF02A', 20, 1, 'N/A', 'Aktiv'), ('SMF03A', 20, 1, 'N/A', 'Aktiv'),
+  ('SMF04A', 20, 1, 'N/A', 'Aktiv'), ('SMF05A', 20, 1, 'N/A', 'Aktiv'),
+  ('SMF01A', 20, 2, 'N/A', '---'), ('SMF02A', 20, 2, 'N/A', ' ---'), ('SMF03A', 20, 2, 'N/A', '----'),
+  ('SMF04A', 20, 2, 'N/A', ''),
+  -- A controller family with one model whose characters 18-19 follow the supply voltage.
+  ('RGX01-A-0000-000-01', 21, 1, 'N/A', 'Aktiv'), ('RGX01-A-0000-000-02', 21, 1, 'N/A', 'Aktiv'),
+  ('RGX01-A-0000-000-03', 21, 1, 'N/A', 'Aktiv'), ('RGX01-A-0000-000-01', 21, 2, 'N/A', '0'),
+  ('RGX01-A-0000-000-02', 21, 2, 'N/A', '0'), ('RGX01-A-0000-000-03', 21, 2, 'N/A', '0'),
+  -- One multi-axis unit with two axes, stored under its unit pattern.
+  ('DQM0200000000000000-_-__-__-__-__-__-__', 23, 1, 'N/A', '2'),
+  ('DQM0200000000000000-_-__-__-__-__-__-__', 23, 2, 'N/A', 'AX01'),
+  ('DQM0200000000000000-_-__-__-__-__-__-__', 23, 3, 'N/A', 'DQE010-1'),
+  ('DQM0200000000000000-_-__-__-__-__-__-__', 23, 4, 'N/A', 'AX02'),
+  ('DQM0200000000000000-_-__-__-__-__-__-__', 23, 5, 'N/A', 'DQE020-1');
+
+-- ==== controllers offered with an additional component ====
+
+-- Two controllers of the family H of productcodes.ini (HCS), whose characters 10-12 give the
+-- rating: 100 is one of the ratings run with an additional component, 080 is not. Both are
+-- offered for the motor family SMQ.
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (24, 'HCS', 'Reglerdaten', 'N/A');
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, HFOLGE, UFOLGE,
+    ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET) VALUES
+  (24, 1, 'I_nenn', 'IN', 'A', '1', 'P-0-4046', 'Dauerstrom', 10, 1, '1,3', 'HCS___A', 'X'),
+  (24, 2, 'I_max', 'Imax', 'A', '1', 'S-0-0110', 'Spitzenstrom', 10, 2, '1,3', 'HCS___B', 'X');
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('HCS01.__-100-__', 24, 1, 'N/A', '12.0', NULL, 'F'),
+  ('HCS01.__-100-__', 24, 2, 'N/A', '36.0', NULL, 'F'),
+  ('HCS01.__-080-__', 24, 1, 'N/A', '9.0', NULL, 'F'),
+  ('HCS01.__-080-__', 24, 2, 'N/A', '27.0', NULL, 'F');
+INSERT INTO KURZTYPEN (KURZTYPE, STATUS, GERAETETYP, MASKETYPENSCHLUESSEL) VALUES
+  ('HCS01', 'F', '2', 'HCS01.  -   -  ');
+INSERT INTO TYPENSCHLUESSELDEFINITION (KURZTYPE, FELDNUMMER, FELDBEGINN, FELDLAENGE) VALUES
+  ('HCS01', 1, 1, 5), ('HCS01', 2, 7, 2), ('HCS01', 3, 10, 3), ('HCS01', 4, 14, 2);
+INSERT INTO VARIANTENDEFINITION (KURZTYPE, FELDNUMMER, FELDINHALT) VALUES
+  ('HCS01', 1, 'HCS01'), ('HCS01', 2, '1E'), ('HCS01', 3, '080'), ('HCS01', 3, '100'), ('HCS01', 4, 'NN');
+INSERT INTO TYPENSCHLUESSEL (TYPENSCHLUESSEL) VALUES ('HCS01.1E-080-NN'), ('HCS01.1E-100-NN');
+INSERT INTO ZUORDNUNG (REGLERKURZTYPE, MOTORKURZTYPE, ANTRIEBSFAMILIE) VALUES ('HCS01', 'SMQ', 'DQ-Kompakt');
+INSERT INTO LOGIK_SR (MOTORKURZTYPE, REGELGERAET, ANTRIEBSFAMILIE, SPANNUNG, TAKTFREQUENZ, MS) VALUES
+  ('SMQ092', 'HCS01', 'DQ-Kompakt', '400', '8', '400');
+
+-- ==== selection-list states and controllers of other makers ====
+
+-- Codes of the motor family whose list status is inactive or planned, in the exact words the
+-- lists leave out and in other spellings that they keep.
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES
+  ('SMQ092C-6000-_', 1, 9, 'N/A', 'Inaktiv'), ('SMQ112D-4000-_', 1, 9, 'N/A', 'planung'),
+  ('SMQ112D-3000-_', 1, 9, 'N/A', 'INAKTIV');
+
+-- Two controllers of other makers under the foreign mark FR, each owned by one user, and a code
+-- of the group with data but no list status.
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (25, 'FR', 'Reglerdaten', 'N/A');
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER) VALUES
+  (25, 1, 'I_nenn', 10, 1, '1'), (25, 90, 'AWL-Status', 90, 1, '1,2,3');
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES
+  ('FRX01-A', 25, 90, 'N/A', 'Aktiv'), ('FRX02-A', 25, 90, 'N/A', 'Aktiv'), ('FRX03-A', 25, 1, 'N/A', '5');
+INSERT INTO FREMDREGLER (TYPENSCHLUESSEL, USER) VALUES ('FRX01-A', 'name'), ('FRX02-A', 'other');

@@ -211,8 +211,10 @@ private:
   // The row builder of the servo list reads the loaded data and settings.
   friend class CServoSynRowBuilder;
 
-  // IsInArray: the second pass builds the stored pattern on a technical-data object of its own.
-  bool ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag);
+  // IsInArray: the second pass builds the stored pattern on a technical-data object of its own,
+  // opened into patternObject when it is still empty, so the look-ups of one call share it.
+  bool ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag,
+                      CInterfacePtr<CTechData>& patternObject);
 
   // ---- loading product data (AuswahllisteLoading.cpp) ----
 

@@ -107,10 +107,7 @@ std::u16string ControllersWithAdditionalComponent(std::u16string_view list) {
 // Writes the text into a by-reference Variant argument (into the Variant or text it refers to).
 void StoreTextIntoArgument(VARIANT& argument, std::u16string_view text) {
   if (argument.vt == (VT_BYREF | VT_BSTR) && argument.pbstrVal != nullptr) {
-    BSTR copy = SysAllocStringLen(text.data(), static_cast<uint32_t>(text.size()));
-    if (copy == nullptr) throw std::bad_alloc();
-    SysFreeString(*argument.pbstrVal);
-    *argument.pbstrVal = copy;
+    StoreChangedTextIntoArgument(argument.pbstrVal, text);
     return;
   }
   VARIANT* target =
@@ -188,7 +185,8 @@ bool AcceptedByFamilyRule(const SSelectionSettings& settings, std::u16string_vie
   if (p == Code("Kit1.S")) return true;
   if (p == Code("Kit3.S")) return isHighSpeed(Left(t, 6)) == settings.highSpeed;
   if (p == Code("Selection.FK")) return (Middle(t, 14, 2) == u"FN") == (c == 2);
-  if (p == u"ZRK") {
+  // The synchronous family ZRK: its cooling variants sit at positions 14-15.
+  if (p == Code("Motor.Further3")) {
     if (c == 2) return Middle(t, 14, 2) == u"FQ";
     if (c == 1) return Middle(t, 14, 2) == u"SA";
     return false;
@@ -213,7 +211,8 @@ bool AcceptedByFamilyRule(const SSelectionSettings& settings, std::u16string_vie
     if (c == 1) return Middle(t, 14, 1) == u"S";
     return Middle(t, 14, 1) == u"N";
   }
-  if (p == u"ZVT") return settings.driveFamily != Code("Drive.W3") || Middle(t, 9, 1) == u"V";
+  // The synchronous family ZVT: with the drive series W3 only its "V" variant.
+  if (p == Code("Motor.Further2")) return settings.driveFamily != Code("Drive.W3") || Middle(t, 9, 1) == u"V";
   return true;
 }
 
@@ -225,17 +224,19 @@ HRESULT CAuswahlliste::ReglerZusatz(BSTR Regler, BSTR* result) {
       [&] { StoreTextResult(ControllersWithAdditionalComponent(BstrView(Regler)), result); }, result);
 }
 
-bool CAuswahlliste::ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag) {
+bool CAuswahlliste::ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag,
+                                   CInterfacePtr<CTechData>& patternObject) {
   // The pattern is built on a technical-data object of its own, opened on the object's database
-  // and released right after.
-  return CTechData::ValueIsInArray(
-      value, arr, integerFlag, [this](std::u16string_view code, std::u16string& av) {
-        CInterfacePtr<CTechData> techData = CInterfacePtr<CTechData>::Adopt(new CTechData());
-        techData->SetDatenbankname(m_datenbankname);
-        RaiseIfFailed(techData->offline_sqlite());
-        std::u16string selection, itemName;
-        return techData->BuildStoredPattern(code, u"", code.substr(0, 6), av, selection, itemName);
-      });
+  // the first time a look-up of the caller needs it.
+  return CTechData::ValueIsInArray(value, arr, integerFlag, [&]() -> const CTechData& {
+    if (!patternObject) {
+      CInterfacePtr<CTechData> opened = CInterfacePtr<CTechData>::Adopt(new CTechData());
+      opened->SetDatenbankname(m_datenbankname);
+      RaiseIfFailed(opened->offline_sqlite());
+      patternObject = opened;
+    }
+    return *patternObject.Get();
+  });
 }
 
 HRESULT CAuswahlliste::IsInArray(VARIANT* Value, VARIANT* arr, VARIANT* bCint, VARIANT* result) {
@@ -243,8 +244,9 @@ HRESULT CAuswahlliste::IsInArray(VARIANT* Value, VARIANT* arr, VARIANT* bCint, V
       kSourceAuswahllisteTypeCodes,
       [&] {
         RequireResultPointer(result);
+        CInterfacePtr<CTechData> patternObject;
         bool found = ValueIsInArray(*RequireResultPointer(Value), *RequireResultPointer(arr),
-                                    bCint == nullptr ? CVariantValue().Get() : *bCint);
+                                    bCint == nullptr ? CVariantValue().Get() : *bCint, patternObject);
         StoreVariantResult(CVariantValue(found).Get(), result);
       },
       result);
@@ -269,8 +271,8 @@ HRESULT CAuswahlliste::HoleTypenschluessel(VARIANT* KT, VARIANT* MotorFamilie, V
           settings.kt = TextOfVariantArgument(RequireObject(KT));
           // The high-speed kit variant is asked for by one of its two names; the caller's code
           // becomes the family it belongs to.
-          if (settings.kt == u"QXZxx2" || settings.kt == u"JQDxx2") {
-            settings.kt = u"JQD";
+          if (settings.kt == Code("HighSpeedKit.Alias") || settings.kt == Code("HighSpeedKit.StoredAlias")) {
+            settings.kt = Code("Kit3.S");
             StoreTextIntoArgument(*KT, settings.kt);
             settings.highSpeed = true;
           }
@@ -335,9 +337,11 @@ HRESULT CAuswahlliste::HoleTypenschluessel(VARIANT* KT, VARIANT* MotorFamilie, V
           accepted += u':';
           accepted += code;
         };
+        // One object builds the patterns of every candidate not listed directly.
+        CInterfacePtr<CTechData> patternObject;
         auto isListed = [&](const std::u16string& code, const CVariantValue& list) {
           CVariantValue value(std::u16string_view{code}), flag(int16_t{0});
-          return ValueIsInArray(*value.Ptr(), list.Get(), flag.Get());
+          return ValueIsInArray(*value.Ptr(), list.Get(), flag.Get(), patternObject);
         };
         auto isHighSpeed = [&](std::u16string_view prefix) {
           CBstr text(prefix);

@@ -8,6 +8,7 @@
 #include "selection-library/interface/internal/ComArguments.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CSQLiteConnection.h"
+#include "selection-library/techdata/internal/TechDataRows.h"
 
 #include <charconv>
 #include <utility>
@@ -47,13 +48,6 @@ void ReplaceEveryTechDataCharacter(std::u16string& text, char16_t from, char16_t
   }
 }
 
-std::u16string_view TrimTechDataSpaces(std::u16string_view text) {
-  size_t first = text.find_first_not_of(u' ');
-  if (first == std::u16string_view::npos) return {};
-  size_t last = text.find_last_not_of(u' ');
-  return text.substr(first, last - first + 1);
-}
-
 // Texts that hold more than one number or a number with a remark are shown as stored.
 bool LooksLikeComposedValue(std::u16string_view text) {
   return text.find_first_of(u";(xX") != std::u16string_view::npos ||
@@ -71,16 +65,6 @@ std::u16string FixedPointText(double value, int places, char separator) {
     text += *ch == '.' ? static_cast<char16_t>(separator) : static_cast<char16_t>(*ch);
   }
   return text;
-}
-
-// ---- members this library answers with E_NOTIMPL ----
-
-// Fails with E_NOTIMPL; the member's out-parameters are left empty.
-template <class... Results>
-HRESULT ReportTechDataNotAvailable(const char* member, Results*... results) {
-  return RunComMethodWithResults(
-      kSourceTechData,
-      [&] { RaiseError(E_NOTIMPL, kSourceTechData, std::string(member) + ": nicht verfügbar"); }, results...);
 }
 
 }  // namespace
@@ -113,7 +97,7 @@ bool CTechData::SeparatorIsComma() const {
 std::u16string CTechData::FormatiereWert(std::u16string& wert, std::u16string_view nks,
                                          std::u16string_view sercosId) const {
   const bool comma = SeparatorIsComma();
-  std::u16string_view trimmedPlaces = TrimTechDataSpaces(nks);
+  std::u16string_view trimmedPlaces = TrimTechDataBlanks(nks);
   std::u16string result;
   bool writtenAsNumber = false;
   if (trimmedPlaces.empty() || trimmedPlaces == u"-") {
@@ -281,45 +265,4 @@ HRESULT CTechData::YVN_Werte_Mekasto(BSTR, BSTR*, BSTR*, BSTR*) { return S_OK; }
 
 HRESULT CTechData::GetVorauswahl(BSTR, tdDatenart, BSTR*, VARIANT_BOOL*, _Daten** result) {
   return RunComMethod(kSourceTechData, [&] { StoreObjectResult<_Daten>(nullptr, result); });
-}
-
-// ---- members this library answers with E_NOTIMPL ----
-
-HRESULT CTechData::RechneScheitelWert(BSTR* result) {
-  return ReportTechDataNotAvailable("RechneScheitelWert", result);
-}
-HRESULT CTechData::GetScheitelRueckrechnung(BSTR*, BSTR*, int32_t*, int32_t*, BSTR*, BSTR* result) {
-  return ReportTechDataNotAvailable("GetScheitelRueckrechnung", result);
-}
-HRESULT CTechData::ReadDataWeb(BSTR, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, tdDatenart,
-                               BSTR*, int32_t* result) {
-  return ReportTechDataNotAvailable("ReadDataWeb", result);
-}
-HRESULT CTechData::GetValueForItem(BSTR, BSTR*, BSTR*, BSTR* result) {
-  return ReportTechDataNotAvailable("GetValueForItem", result);
-}
-HRESULT CTechData::GetValueForItemII(BSTR, BSTR*, BSTR*, VARIANT_BOOL*, BSTR* result) {
-  return ReportTechDataNotAvailable("GetValueForItemII", result);
-}
-HRESULT CTechData::StoreValueForItem(BSTR, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR* result) {
-  return ReportTechDataNotAvailable("StoreValueForItem", result);
-}
-HRESULT CTechData::StoreXForItem(int32_t*, int32_t*, BSTR*, BSTR*, BSTR* result) {
-  return ReportTechDataNotAvailable("StoreXForItem", result);
-}
-HRESULT CTechData::ReadData(BSTR, SAFEARRAY**, tdDatenart, BSTR*, int32_t* result) {
-  return ReportTechDataNotAvailable("ReadData", result);
-}
-HRESULT CTechData::ReadDataII(BSTR, SAFEARRAY**, tdDatenart, BSTR*, VARIANT_BOOL*, int32_t* result) {
-  return ReportTechDataNotAvailable("ReadDataII", result);
-}
-HRESULT CTechData::ReadDataKatalogWeb(BSTR, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, BSTR*, BSTR*,
-                                      int32_t* result) {
-  return ReportTechDataNotAvailable("ReadDataKatalogWeb", result);
-}
-HRESULT CTechData::GetNextFreeLFDNR(int16_t*, int16_t* result) {
-  return ReportTechDataNotAvailable("GetNextFreeLFDNR", result);
-}
-HRESULT CTechData::CheckTDIDNameExists(BSTR*, int16_t*, VARIANT_BOOL* result) {
-  return ReportTechDataNotAvailable("CheckTDIDNameExists", result);
 }

@@ -23,16 +23,21 @@
 
 #include "platform/automation/ClassRegistry.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CSQLiteConnection;
 class CSQLiteRecordSet;
 struct STechDataEntry;
 struct STechDataReadSettings;
+struct STechDataTextArray;
 enum class ETechDataRowReader;
+// The seven texts of a text-array element (internal/TechDataRows.h).
+using TechDataTexts = std::array<std::u16string, 7>;
 
 // The class's own error numbers.
 inline constexpr int32_t kErrorTechDataNoData = kObjectErrorBase + 1016;           // 0x800403F8
@@ -84,13 +89,16 @@ public:
   // which then begins with "Fehler"; database failures raise.
   std::u16string BuildStoredPattern(std::u16string_view ts, std::u16string_view ts2, std::u16string_view kt,
                                     std::u16string& av, std::u16string& auswahl, std::u16string& name) const;
+  // The stored pattern of a code for a data item depending on the fields av (normalised in
+  // place), with the code's first six characters as short type and no selection or item rules.
+  std::u16string StoredPatternOf(std::u16string_view code, std::u16string& av) const;
   // IsInArray: value, or its stored pattern with "?" at the open positions, in column 0 of arr.
-  // The second pass asks patternOf for the pattern of the code (KT its first six characters, av
-  // the sixth column of the first row), so the selection class can build it on an object of its
-  // own; the first pass needs no database.
-  using StoredPatternBuilder = std::function<std::u16string(std::u16string_view code, std::u16string& av)>;
+  // The second pass builds the pattern (av the sixth column of the first row) on the object
+  // patternSource gives, so the selection class can open one of its own only when it is needed;
+  // the first pass needs no database.
+  using StoredPatternSource = std::function<const CTechData&()>;
   static bool ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag,
-                             const StoredPatternBuilder& patternOf);
+                             const StoredPatternSource& patternSource);
 
   // ---- _TechData ----
 
@@ -220,6 +228,9 @@ private:
   // The main rows of the type code, then the brake and fan rows they name, into the collection.
   void AddMainRows(_Daten& collection, CSQLiteRecordSet& rows, std::u16string_view workingCode,
                    const STechDataReadSettings& settings);
+  // The rows stored under a brake or fan pseudo type code, in the readers' order.
+  std::unique_ptr<CSQLiteRecordSet> OpenPseudoCodeRows(std::u16string_view pseudoCode,
+                                                       const STechDataReadSettings& settings) const;
   // The rows stored under a brake or fan pseudo type code; fanRows applies the "ICL" rule.
   void AddPseudoCodeRows(_Daten& collection, std::u16string_view pseudoCode, bool fanRows,
                          const STechDataReadSettings& settings);
@@ -236,6 +247,37 @@ private:
   std::u16string GermanSercosDesignation(std::u16string_view sercosId);
   // Raises the no-data error for the code.
   [[noreturn]] void RaiseNoTechnicalData(std::u16string_view code) const;
+
+  // ---- technical data as texts (TechDataTextArrays.cpp) ----
+
+  // ReadDataII without the error exit: the main rows, the brake rows and the one type-mask read
+  // of the kit family that began strTS. A nested read passes typeMaskReads false, so the reads
+  // nest one level deep whatever the product-code table holds.
+  void ReadTextArray(std::u16string_view strTS, const STechDataReadSettings& settings,
+                     STechDataTextArray& texts, bool typeMaskReads);
+  // LeseBereichsdaten: element 0 empty, element 1 the "J_ROT" item with the greatest stored
+  // value of the codes that begin with code (padded); the no-data error when there is none.
+  void ReadRotorRangeItem(std::u16string_view code, const STechDataReadSettings& settings,
+                          STechDataTextArray& texts);
+  // LiesKatalogdaten without the error exit: the rows of the catalogue kind in catalogue order,
+  // then the brake's; the number of rows filled.
+  int16_t ReadCatalogueRows(std::u16string_view strTS, std::u16string_view katalogArt,
+                            std::u16string_view zusatzkomponente, std::vector<TechDataTexts>& rows);
+  // GetValueForItemII without the error exit: the stored text, or "NotFound".
+  std::u16string StoredValueForItem(std::u16string_view code, std::u16string_view name,
+                                    std::u16string_view component, bool alteWerte) const;
+
+  // ---- maintenance and crest values (TechDataMaintenance.cpp, TechDataCrestValues.cpp) ----
+
+  // StoreValueForItem's result code; zusatz and name are written back as the member does.
+  std::u16string StoreValue(std::u16string_view code, std::u16string& name, std::u16string_view value,
+                            std::u16string_view userName, std::u16string_view group, std::u16string& zusatz,
+                            std::u16string_view status);
+  // GetScheitelRueckrechnung: the crest value of the entered value, "?" when none follows.
+  std::u16string CrestValueOf(std::u16string_view entered, std::u16string_view tempTs, int32_t tdid,
+                              int32_t lfdnr, std::u16string_view ts) const;
+  // RechneScheitelWert: "" or the number of the failure that undid the run.
+  std::u16string RecomputeCrestValues();
 
   std::unique_ptr<CSQLiteConnection> m_connection;
   std::string m_datenbankpfad;

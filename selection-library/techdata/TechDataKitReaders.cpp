@@ -63,10 +63,9 @@ CInterfacePtr<_Daten> CTechData::ReadKitPartData(std::u16string_view strTS,
   LengthenToStoredCode(code);
   const std::u16string patternCode = code;
 
-  const std::string filters =
-      "(d.TELMVORN IS NULL OR d.TELMVORN = '' OR d.TELMVORN = '0' OR d.TELMVORN = ?) "
-      "AND (t.ZUSATZKOMPONENTE = ? OR t.ZUSATZKOMPONENTE = 'N/A') AND t.TYPENSCHLUESSEL LIKE ?";
-  const std::string generation = settings.alteWerte ? "1" : "2";
+  const std::string filters = std::string(kTechDataGenerationFilter) + " AND " + kTechDataComponentFilter +
+                              " AND t.TYPENSCHLUESSEL LIKE ?";
+  const std::string generation = TechDataGenerationOf(settings);
   auto openProbe = [&](std::u16string_view itemName) {
     std::u16string match = code;
     for (char16_t& ch : match) {
@@ -149,7 +148,7 @@ HRESULT CTechData::check_Sonderprodukt(BSTR strTS, VARIANT* result) {
     const CProductCodeTable& codes = CProductCodeTable::OfProcess();
     std::u16string code(BstrView(strTS));
     // The kit's whole second generation: every complete motor of the family.
-    const bool secondGeneration = code == codes.Code(KitRewriteRole(3, 'K')) + u"xx2";
+    const bool secondGeneration = code == codes.Code("HighSpeedKit.Alias");
     if (secondGeneration) code = codes.Code(KitRewriteRole(3, 'S'));
     std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
         std::string("SELECT t.TYPENSCHLUESSEL, t.WERT, d.NAME, d.TDID, d.LFDNR, d.ABHaeNGIGVONFELDNUMMER") +

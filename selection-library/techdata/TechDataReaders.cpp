@@ -50,9 +50,11 @@ std::u16string HexOfTypeCodeCharacter(char16_t ch) {
   return Utf8ToUtf16(text);
 }
 
-// The value of a "P-0-3000" row: the first seven characters of the working code as two
-// little-endian words, then fixed fields, then the stored value. A shorter code raises 5.
-std::u16string DeviceCodeValue(std::u16string_view workingCode, std::u16string_view wert) {
+}  // namespace
+
+// ---- shared row helpers ----
+
+std::u16string TechDataDeviceCodeValue(std::u16string_view workingCode, std::u16string_view wert) {
   if (workingCode.size() < 7) RaiseRuntimeError(kErrorInvalidProcedureCall);
   std::u16string value;
   for (size_t i : {3, 2, 1, 0}) value += HexOfTypeCodeCharacter(workingCode[i]);
@@ -62,10 +64,6 @@ std::u16string DeviceCodeValue(std::u16string_view workingCode, std::u16string_v
   value += wert;
   return value;
 }
-
-}  // namespace
-
-// ---- shared row helpers ----
 
 std::u16string TechDataFieldText(const CSQLiteRecordSet& rows, std::string_view column) {
   const VARIANT& value = rows.Field(column);
@@ -144,6 +142,45 @@ std::string KitRewriteRole(int row, char column) {
   return role;
 }
 
+std::array<STechDataTypeMask, 4> TechDataTypeMasks(bool longKitMask) {
+  const CProductCodeTable& codes = CProductCodeTable::OfProcess();
+  return {{
+      {1, codes.Code(KitRewriteRole(1, 'S')), codes.Code(KitRewriteRole(1, 'P')), 5, u"____", false},
+      {2, codes.Code(KitRewriteRole(2, 'S')), codes.Code(KitRewriteRole(2, 'P')), 4, u"-__-____-____", false},
+      {3, codes.Code(KitRewriteRole(3, 'S')), codes.Code(KitRewriteRole(3, 'P')), 4,
+       longKitMask ? u"-__-____-____" : u"-____-__", true},
+      {6, codes.Code(KitRewriteRole(6, 'S')), codes.Code("TypeMask4.R"), 4, u"-____", false},
+  }};
+}
+
+std::u16string TechDataTypeMaskCode(const STechDataTypeMask& row, std::u16string_view workingCode) {
+  std::u16string partCode = row.partPrefix;
+  partCode += TypeCodeFromPosition(workingCode, 4).substr(0, row.characters);
+  partCode += row.mask;
+  return partCode;
+}
+
+int RewriteKitAndWildcardController(std::u16string& code) {
+  const CProductCodeTable& codes = CProductCodeTable::OfProcess();
+  int matchedRow = 0;
+  // Each row sees the code as the rows before it left it.
+  for (int row = 1; row <= 6; ++row) {
+    const std::u16string& kit = codes.Code(KitRewriteRole(row, 'K'));
+    const std::u16string* part = codes.Find(KitRewriteRole(row, 'X'));
+    if (TypeCodeBeginsWith(code, kit)) {
+      code = codes.Code(KitRewriteRole(row, 'S')) + code.substr(kit.size());
+      matchedRow = row;
+    } else if (part != nullptr && TypeCodeBeginsWith(code, *part)) {
+      code = RewriteKitPartCode(code, part->size(), codes.Code(KitRewriteRole(row, 'P')));
+      matchedRow = row;
+    }
+  }
+  const std::u16string& wildcardFamily = codes.Code("WildcardController.C");
+  if (TypeCodeBeginsWith(code, wildcardFamily))
+    code = code.substr(0, 3) + u"__" + std::u16string(TypeCodeFromPosition(code, 6));
+  return matchedRow;
+}
+
 std::u16string RewriteKitPartCode(std::u16string_view code, size_t partPrefixLength,
                                   std::u16string_view storedPrefix) {
   std::u16string rewritten(storedPrefix);
@@ -206,18 +243,23 @@ STechDataEntry CTechData::EntryOfTechDataRow(const CSQLiteRecordSet& rows, ETech
   entry.feldname = TechDataFieldText(rows, "NAME");
   entry.status = TechDataFieldText(rows, "Status");
 
-  const bool designated = !entry.sercosId.empty() && (reader == ETechDataRowReader::kPassRows ||
-                                                      entry.sercosId != kSercosOwnDescription);
+  const bool passRows =
+      reader == ETechDataRowReader::kPassRows || reader == ETechDataRowReader::kTextArrayPass;
+  const bool designated = !entry.sercosId.empty() && (passRows || entry.sercosId != kSercosOwnDescription);
   if (designated) entry.definition = GermanSercosDesignation(entry.sercosId);
   if (entry.definition.empty()) entry.definition = TechDataFieldText(rows, settings.descriptionColumn);
 
-  if (reader == ETechDataRowReader::kMainRows && entry.sercosId == kSercosDeviceCode) return entry;
-  const std::u16string formatId = reader == ETechDataRowReader::kKitPart ? std::u16string() : entry.sercosId;
+  const bool deviceCodeRule =
+      reader == ETechDataRowReader::kMainRows || reader == ETechDataRowReader::kTextArrayMain;
+  if (deviceCodeRule && entry.sercosId == kSercosDeviceCode) return entry;
+  const bool withoutId = reader != ETechDataRowReader::kMainRows && reader != ETechDataRowReader::kPassRows;
+  const std::u16string formatId = withoutId ? std::u16string() : entry.sercosId;
   std::u16string crest = TechDataFieldText(rows, "SCHEITEL");
   if (settings.alteWerte && !crest.empty()) {
-    // The kit-part reader takes the decimal places as a value that must not be Null.
-    if (reader == ETechDataRowReader::kKitPart && TechDataFieldIsNull(rows, "NKS"))
-      RaiseRuntimeError(kErrorInvalidUseOfNull);
+    // These readers take the decimal places as a value that must not be Null.
+    const bool placesRequired =
+        reader == ETechDataRowReader::kKitPart || reader == ETechDataRowReader::kTextArrayMain;
+    if (placesRequired && TechDataFieldIsNull(rows, "NKS")) RaiseRuntimeError(kErrorInvalidUseOfNull);
     entry.wert = FormatiereWert(crest, TechDataFieldText(rows, "NKS"), formatId);
   } else {
     std::u16string wert = TechDataFieldText(rows, "WERT");
@@ -232,7 +274,7 @@ void CTechData::AddMainRows(_Daten& collection, CSQLiteRecordSet& rows, std::u16
   for (; !rows.IsEOF(); rows.MoveNext()) {
     STechDataEntry entry = EntryOfTechDataRow(rows, ETechDataRowReader::kMainRows, settings);
     if (entry.sercosId == kSercosDeviceCode)
-      entry.wert = DeviceCodeValue(workingCode, TechDataFieldText(rows, "WERT"));
+      entry.wert = TechDataDeviceCodeValue(workingCode, TechDataFieldText(rows, "WERT"));
     AddTechDataEntryNamingDuplicate(collection, entry, entry.feldname);
     // The marker rows name the brake and fan by their raw stored value.
     std::u16string* marker = entry.feldname == u"Bremse"    ? &brakeCode
@@ -247,13 +289,17 @@ void CTechData::AddMainRows(_Daten& collection, CSQLiteRecordSet& rows, std::u16
   if (!fanCode.empty()) AddPseudoCodeRows(collection, u"LUEFTER-" + fanCode, true, settings);
 }
 
+std::unique_ptr<CSQLiteRecordSet> CTechData::OpenPseudoCodeRows(std::u16string_view pseudoCode,
+                                                                const STechDataReadSettings& settings) const {
+  return Connection().OpenRecordSet(TechDataRowStatementHead(settings) + kTechDataComponentFilter +
+                                        " AND t.TYPENSCHLUESSEL = ?" + TechDataKindFilter(settings) +
+                                        kTechDataRowOrder,
+                                    {SqlText(settings.zusatzkomponente), SqlText(pseudoCode)});
+}
+
 void CTechData::AddPseudoCodeRows(_Daten& collection, std::u16string_view pseudoCode, bool fanRows,
                                   const STechDataReadSettings& settings) {
-  std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
-      TechDataRowStatementHead(settings) +
-          "(t.ZUSATZKOMPONENTE = ? OR t.ZUSATZKOMPONENTE = 'N/A') AND t.TYPENSCHLUESSEL = ?" +
-          TechDataKindFilter(settings) + kTechDataRowOrder,
-      {SqlText(settings.zusatzkomponente), SqlText(pseudoCode)});
+  std::unique_ptr<CSQLiteRecordSet> rows = OpenPseudoCodeRows(pseudoCode, settings);
   for (; !rows->IsEOF(); rows->MoveNext()) {
     if (fanRows && TechDataFieldText(*rows, "NAME") == u"ICL") {
       // A fan's "ICL" gives way to the motor's own.
@@ -273,27 +319,11 @@ void CTechData::AddTypeMaskRows(_Daten& collection, std::u16string_view workingC
                                 const STechDataReadSettings& settings) {
   if (settings.enumdatenart != tdAuswahldaten) return;
   const CProductCodeTable& codes = CProductCodeTable::OfProcess();
-  struct STypeMaskRow {
-    const std::u16string& storedPrefix;
-    const std::u16string& partPrefix;
-    size_t characters;  // taken from position 4 of the working code
-    std::u16string mask;
-    bool kitPartReader;
-  };
   const bool longKitMask =
       highSpeed || workingCode.substr(0, 6) == std::u16string_view(codes.Code("TypeMask3.SpecialModel"));
-  const STypeMaskRow rows[] = {
-      {codes.Code(KitRewriteRole(1, 'S')), codes.Code(KitRewriteRole(1, 'P')), 5, u"____", false},
-      {codes.Code(KitRewriteRole(2, 'S')), codes.Code(KitRewriteRole(2, 'P')), 4, u"-__-____-____", false},
-      {codes.Code(KitRewriteRole(3, 'S')), codes.Code(KitRewriteRole(3, 'P')), 4,
-       longKitMask ? u"-__-____-____" : u"-____-__", true},
-      {codes.Code(KitRewriteRole(6, 'S')), codes.Code("TypeMask4.R"), 4, u"-____", false},
-  };
-  for (const STypeMaskRow& row : rows) {
+  for (const STechDataTypeMask& row : TechDataTypeMasks(longKitMask)) {
     if (!TypeCodeBeginsWith(workingCode, row.storedPrefix)) continue;
-    std::u16string partCode = row.partPrefix;
-    partCode += TypeCodeFromPosition(workingCode, 4).substr(0, row.characters);
-    partCode += row.mask;
+    std::u16string partCode = TechDataTypeMaskCode(row, workingCode);
     CInterfacePtr<_Daten> part = row.kitPartReader ? ReadKitPartData(partCode, settings)
                                                    : ReadTechnicalData(partCode, settings, false);
     int32_t count = 0;
@@ -317,19 +347,7 @@ CInterfacePtr<_Daten> CTechData::ReadTechnicalData(std::u16string_view strTS,
   const CProductCodeTable& codes = CProductCodeTable::OfProcess();
   std::u16string code(strTS);
 
-  // Kit rewriting: each row sees the code as the rows before it left it.
-  for (int row = 1; row <= 6; ++row) {
-    const std::u16string& kit = codes.Code(KitRewriteRole(row, 'K'));
-    const std::u16string* part = codes.Find(KitRewriteRole(row, 'X'));
-    if (TypeCodeBeginsWith(code, kit)) {
-      code = codes.Code(KitRewriteRole(row, 'S')) + code.substr(kit.size());
-    } else if (part != nullptr && TypeCodeBeginsWith(code, *part)) {
-      code = RewriteKitPartCode(code, part->size(), codes.Code(KitRewriteRole(row, 'P')));
-    }
-  }
-  const std::u16string& wildcardFamily = codes.Code("WildcardController.C");
-  if (TypeCodeBeginsWith(code, wildcardFamily))
-    code = code.substr(0, 3) + u"__" + std::u16string(TypeCodeFromPosition(code, 6));
+  RewriteKitAndWildcardController(code);
   if (!TypeCodeHolds(code, u"/S")) {
     bool suffixed =
         TypeCodeBeginsWith(code, codes.Code("SuffixModel.M1")) && !TypeCodeHolds(code, kSuffixNNNN);
@@ -353,15 +371,15 @@ CInterfacePtr<_Daten> CTechData::ReadTechnicalData(std::u16string_view strTS,
   const bool exactMatch = TypeCodeBeginsWith(code, u"FR") || TypeCodeBeginsWith(code, u"FV");
   std::string statement = TechDataRowStatementHead(settings);
   if (highSpeed) statement += "d.Generation = '2' AND ";
-  statement +=
-      "(d.TELMVORN IS NULL OR d.TELMVORN = '0' OR d.TELMVORN = '' OR d.TELMVORN = ?) "
-      "AND (t.ZUSATZKOMPONENTE = ? OR t.ZUSATZKOMPONENTE = 'N/A') AND ";
+  statement += kTechDataGenerationFilter;
+  statement += " AND ";
+  statement += kTechDataComponentFilter;
+  statement += " AND ";
   statement += exactMatch ? "t.TYPENSCHLUESSEL = ?" : "? LIKE t.TYPENSCHLUESSEL";
   statement += TechDataKindFilter(settings);
   statement += kTechDataRowOrder;
   std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
-      statement,
-      {SqlText(settings.alteWerte ? u"1" : u"2"), SqlText(settings.zusatzkomponente), SqlText(code)});
+      statement, {TechDataGenerationOf(settings), SqlText(settings.zusatzkomponente), SqlText(code)});
   if (TypeCodeHolds(code, kSuffixNNNN)) code.erase(code.size() - kSuffixNNNN.size());
 
   if (rows->IsEOF() && rows->IsBOF()) RaiseNoTechnicalData(code);

@@ -259,8 +259,9 @@ HRESULT CTechData::GetBaugroesse(BSTR KT, SAFEARRAY** Baugroessen, BSTR* Regler)
     const CProductCodeTable& codes = CProductCodeTable::OfProcess();
     std::u16string family = TextOfArgument(KT);
     const std::u16string controller = TextOfReferenceArgument(Regler);
-    const bool highSpeedWanted = family == u"JQDxx2";
-    if (highSpeedWanted) family = u"JQD";
+    const std::u16string& kitFamily = codes.Code(KitRewriteRole(3, 'S'));
+    const bool highSpeedWanted = family == codes.Code("HighSpeedKit.StoredAlias");
+    if (highSpeedWanted) family = kitFamily;
     if (family.size() == 3 && family == codes.Code("MotorFamily.B")) {
       if (controller.substr(0, 3) == codes.Code("WildcardController.C")) {
         family = codes.Code("MotorFamily.B2");
@@ -288,17 +289,14 @@ HRESULT CTechData::GetBaugroesse(BSTR KT, SAFEARRAY** Baugroessen, BSTR* Regler)
       const bool differsFromPrevious = row == 0 || size != codesOfList[row - 1].substr(0, 6);
       CVariantValue value(std::u16string_view{code}), flag(int16_t{0});
       if (!ValueIsInArray(*value.Ptr(), special.Get(), flag.Get(),
-                          [this](std::u16string_view text, std::u16string& av) {
-                            std::u16string selection, itemName;
-                            return BuildStoredPattern(text, u"", text.substr(0, 6), av, selection, itemName);
-                          })) {
+                          [this]() -> const CTechData& { return *this; })) {
         continue;
       }
       auto at = [&](size_t position, size_t count) {
         return position - 1 < code.size() ? std::u16string_view(code).substr(position - 1, count)
                                           : std::u16string_view();
       };
-      if (family == u"JQD") {
+      if (family == kitFamily) {
         CBstr sizeText(size);
         VARIANT_BOOL highSpeed = VARIANT_FALSE;
         RaiseIfFailed(QXZIsHighSpeed(sizeText.Get(), &highSpeed));
@@ -307,10 +305,10 @@ HRESULT CTechData::GetBaugroesse(BSTR KT, SAFEARRAY** Baugroessen, BSTR* Regler)
       } else if (seriesA) {
         if ((at(14, 2) == u"FN") != (m_coolingType == ctliquid)) continue;
         if (!taken(size)) sizes.push_back(size);
-      } else if (family == u"ZVT") {
+      } else if (family == codes.Code("Motor.Further2")) {
         if (at(9, 1) != u"V") continue;
         if (!taken(size)) sizes.push_back(size);
-      } else if (family == u"XWG") {
+      } else if (family == codes.Code(KitRewriteRole(2, 'S'))) {
         const char16_t* wanted = m_coolingType == ctsurface ? u"S" : m_coolingType == ctliquid ? u"F" : u"N";
         if (at(14, 1) != wanted) continue;
         if (sizes.empty() || differsFromPrevious) sizes.push_back(size);
@@ -359,12 +357,7 @@ HRESULT CTechData::GetAGVZ(BSTR* tsWJR, BSTR* TSAGVZ) {
     for (int16_t number = 1; number <= axes; ++number) {
       const std::u16string text = Utf8ToUtf16(std::to_string(number));
       if (valueOf(u"Mehrachs_Achse_" + text + u"_Name") != axis) continue;
-      const std::u16string type = valueOf(u"A_GVZ_Typ_Achse_" + text);
-      RequireResultPointer(TSAGVZ);
-      BSTR copy = SysAllocStringLen(type.data(), static_cast<uint32_t>(type.size()));
-      if (copy == nullptr) throw std::bad_alloc();
-      SysFreeString(*TSAGVZ);
-      *TSAGVZ = copy;
+      StoreChangedTextIntoArgument(RequireResultPointer(TSAGVZ), valueOf(u"A_GVZ_Typ_Achse_" + text));
       return;
     }
   });

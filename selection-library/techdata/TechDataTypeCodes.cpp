@@ -30,12 +30,6 @@ constexpr const char* kRoleOlderMotorSeries = "OlderMotor.Series";
 constexpr const char* kRoleOlderMotorExcludedSize = "OlderMotor.ExcludedSize";
 constexpr const char* kRoleOlderMotorExcludedPrefix = "OlderMotor.ExcludedPrefix";
 
-std::u16string_view TrimBlanks(std::u16string_view text) {
-  size_t first = text.find_first_not_of(u' ');
-  if (first == std::u16string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(u' ') - first + 1);
-}
-
 // The characters of text from the 1-based position on, at most count of them (fewer or none
 // where the text ends).
 std::u16string_view Middle(std::u16string_view text, int32_t position, int32_t count) {
@@ -130,7 +124,7 @@ bool IntegerModeOf(const VARIANT& flag) {
 std::u16string CTechData::BuildStoredPattern(std::u16string_view ts, std::u16string_view ts2,
                                              std::u16string_view kt, std::u16string& av,
                                              std::u16string& auswahl, std::u16string& name) const {
-  std::u16string lowered(TrimBlanks(auswahl));
+  std::u16string lowered(TrimTechDataBlanks(auswahl));
   for (char16_t& ch : lowered) {
     if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
   }
@@ -148,7 +142,7 @@ std::u16string CTechData::BuildStoredPattern(std::u16string_view ts, std::u16str
   const CProductCodeTable& codes = CProductCodeTable::OfProcess();
   const std::u16string& olderSeries = codes.Code(kRoleOlderMotorSeries);
   std::u16string w;
-  if (TrimBlanks(av).empty()) {
+  if (TrimTechDataBlanks(av).empty()) {
     w = ts2;
   } else {
     std::u16string normalised = u",";
@@ -179,7 +173,8 @@ std::u16string CTechData::BuildStoredPattern(std::u16string_view ts, std::u16str
         if (static_cast<int64_t>(size) > begin) {
           OverwriteWithPlaceholders(w, begin, length);
         } else {
-          w = std::u16string(TrimBlanks(w)) + std::u16string(static_cast<size_t>(std::max(length, 0)), u'_');
+          w = std::u16string(TrimTechDataBlanks(w)) +
+              std::u16string(static_cast<size_t>(std::max(length, 0)), u'_');
         }
       } else if (static_cast<int64_t>(size) < begin) {
         std::u16string_view field = Middle(ts, begin, length);
@@ -192,7 +187,7 @@ std::u16string CTechData::BuildStoredPattern(std::u16string_view ts, std::u16str
       }
     }
   }
-  name = TrimBlanks(name);
+  name = TrimTechDataBlanks(name);
 
   auto upperName = [&] {
     std::u16string upper = name;
@@ -310,20 +305,21 @@ HRESULT CTechData::IsInArray(VARIANT* Value, VARIANT* arr, VARIANT* bCint, VARIA
       kSourceTechDataTypeCodes,
       [&] {
         RequireResultPointer(result);
-        bool found =
-            ValueIsInArray(*RequireResultPointer(Value), *RequireResultPointer(arr),
-                           bCint == nullptr ? CVariantValue().Get() : *bCint,
-                           [this](std::u16string_view code, std::u16string& av) {
-                             std::u16string selection, itemName;
-                             return BuildStoredPattern(code, u"", code.substr(0, 6), av, selection, itemName);
-                           });
+        bool found = ValueIsInArray(*RequireResultPointer(Value), *RequireResultPointer(arr),
+                                    bCint == nullptr ? CVariantValue().Get() : *bCint,
+                                    [this]() -> const CTechData& { return *this; });
         StoreVariantResult(CVariantValue(found).Get(), result);
       },
       result);
 }
 
+std::u16string CTechData::StoredPatternOf(std::u16string_view code, std::u16string& av) const {
+  std::u16string selection, itemName;
+  return BuildStoredPattern(code, u"", code.substr(0, 6), av, selection, itemName);
+}
+
 bool CTechData::ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag,
-                               const StoredPatternBuilder& patternOf) {
+                               const StoredPatternSource& patternSource) {
   const SAFEARRAY* array = ArrayOfVariant(arr);
   if (array == nullptr) return false;
   const bool integerMode = IntegerModeOf(integerFlag);
@@ -346,7 +342,7 @@ bool CTechData::ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT
   // rows fails with subscript out of range before anything outside it is read.
   std::u16string code = Utf8ToUtf16(ToText(value));
   std::u16string fields = Utf8ToUtf16(ToText(ArrayElement(array, 5, 0).Get()));
-  std::u16string pattern(TrimBlanks(patternOf(code, fields)));
+  std::u16string pattern(TrimTechDataBlanks(patternSource().StoredPatternOf(code, fields)));
   std::replace(pattern.begin(), pattern.end(), u'_', u'?');
   for (int32_t row = 0; row <= lastRow; ++row) {
     CVariantValue element = ArrayElement(array, 0, row);

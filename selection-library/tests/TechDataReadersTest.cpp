@@ -10,20 +10,6 @@
 
 namespace {
 
-// The expected text with the library's separator in place of ".": the library took it from the
-// locale of the environment the tests run in.
-std::string WithLibrarySeparator(std::string text) {
-  const char separator = LocaleDecimalSeparator();
-  for (char& ch : text) {
-    if (ch == '.') ch = separator;
-  }
-  return text;
-}
-TextRows WithLibrarySeparator(TextRows rows) {
-  for (std::string& row : rows) row = WithLibrarySeparator(row);
-  return rows;
-}
-
 // A read of ReadDataCollectionII: left-out arguments are null.
 struct SReadRequest {
   SReadRequest(const char16_t* code, tdDatenart kind = tdAlles, const char16_t* zusatzkomponente = nullptr,

@@ -62,6 +62,47 @@ inline std::vector<std::string> RowsOfTechVariant(const CVariantValue& value) {
 
 using TextRows = std::vector<std::string>;
 
+// The expected text with the library's separator in place of ".": the library took it from the
+// locale of the environment the tests run in.
+inline std::string WithLibrarySeparator(std::string text) {
+  const char separator = LocaleDecimalSeparator();
+  for (char& ch : text) {
+    if (ch == '.') ch = separator;
+  }
+  return text;
+}
+inline TextRows WithLibrarySeparator(TextRows rows) {
+  for (std::string& row : rows) row = WithLibrarySeparator(row);
+  return rows;
+}
+
+// The rows of a query on a database file, each row's columns joined by "|" (NULL as "<null>").
+inline TextRows QueryTechDatabaseFile(const std::string& path, const char* query) {
+  sqlite3* database = nullptr;
+  TextRows rows;
+  if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(database);
+    return {"<cannot open>"};
+  }
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(database, query, -1, &statement, nullptr) != SQLITE_OK) {
+    rows.push_back(std::string("<bad query: ") + sqlite3_errmsg(database) + ">");
+  } else {
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      std::string row;
+      for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+        if (column > 0) row += "|";
+        const unsigned char* text = sqlite3_column_text(statement, column);
+        row += text != nullptr ? reinterpret_cast<const char*>(text) : "<null>";
+      }
+      rows.push_back(row);
+    }
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(database);
+  return rows;
+}
+
 class TechDataServerTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -123,6 +164,9 @@ protected:
     sqlite3_close(database);
     return OpenTechData(std::filesystem::relative(copy, m_libraryFolder).string());
   }
+
+  // The file of a copy OpenChangedCopy made.
+  std::string CopyPath(const char* copyName = "changed.db3") const { return m_folder + "/" + copyName; }
 
   static std::string Translate(_TechData& techData, const char* language, const char* key) {
     CBstr languageText = CBstr::FromUtf8(language), keyText = CBstr::FromUtf8(key);

@@ -4,23 +4,6 @@
 
 namespace {
 
-// Short types of the shape the type-code rules are written for: ABC with four fields ending at
-// 12, XY as a shorter prefix of XYZ, and an older-series motor whose field 7 lies at 15.
-constexpr const char* kShortTypeRows =
-    "INSERT INTO KURZTYPEN (KURZTYPE, STATUS, GERAETETYP, MASKETYPENSCHLUESSEL) VALUES "
-    "('ABC', 'F', '2', 'ABC  -   -  '), ('XY', 'F', '1,5', 'XY-'), ('XYZ', 'F', '1', 'XYZ-'), ('ABD', 'F', "
-    "'3', 'ABD  -   - '),"
-    "('ACE', 'F', '4', 'ACE  -   -  -  '),"
-    "('SMO', 'F', '1', 'SMO    -       -  ');"
-    "INSERT INTO TYPENSCHLUESSELDEFINITION (KURZTYPE, FELDNUMMER, FELDBEGINN, FELDLAENGE) VALUES "
-    "('ABC', 1, 1, 3), ('ABC', 2, 4, 2), ('ABC', 3, 7, 3), ('ABC', 4, 11, 2),"
-    "('XY', 1, 1, 2), ('XY', 2, 4, 1), ('XYZ', 1, 1, 3),"
-    "('ACE', 1, 1, 3), ('ACE', 4, 11, 2),"
-    "('ABD', 1, 1, 3), ('ABD', 2, 4, 2), ('ABD', 3, 7, 3), ('ABD', 4, 11, 2), ('ABD', 10, 13, 1),"
-    "('SMO', 1, 1, 3), ('SMO', 2, 4, 4), ('SMO', 3, 9, 3), ('SMO', 7, 15, 1), ('SMO', 8, 17, 2);"
-    "INSERT INTO VARIANTENDEFINITION (KURZTYPE, FELDNUMMER, FELDINHALT) VALUES "
-    "('ABC', 1, 'ABC'), ('ABC', 2, '12'), ('ABC', 3, 'XYZ'), ('ABC', 4, '01');";
-
 std::string CallGetKurztype(_TechData& techData, const char* code) {
   CBstr text = CBstr::FromUtf8(code);
   BSTR raw = text.Get();
@@ -70,7 +53,7 @@ CVariantValue TextTable(const std::vector<std::vector<const char*>>& rows) {
 }  // namespace
 
 TEST_F(TechDataServerTest, GetKurztypeCompletesTheCodeWithTheShortTypesMask) {
-  CInterfacePtr<_TechData> techData = OpenChangedCopy(kShortTypeRows);
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
   struct SCase {
     const char* code;
@@ -97,7 +80,7 @@ TEST_F(TechDataServerTest, GetKurztypeCompletesTheCodeWithTheShortTypesMask) {
 }
 
 TEST_F(TechDataServerTest, CheckTypecodesTestsOnlyFilledInFields) {
-  CInterfacePtr<_TechData> techData = OpenChangedCopy(kShortTypeRows);
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
   struct SCase {
     const char* code;
@@ -120,10 +103,26 @@ TEST_F(TechDataServerTest, CheckTypecodesTestsOnlyFilledInFields) {
     ASSERT_EQ(S_OK, techData->CheckTypecodes(&raw, &valid)) << TakeTechDataErrorText();
     EXPECT_EQ(entry.expected, valid) << entry.code;
   }
+
+  // A field definition without its length fails, and so does a short type whose device type is
+  // no number (the look-up of the short type runs first).
+  CInterfacePtr<_TechData> broken = OpenChangedCopy(
+      "UPDATE TYPENSCHLUESSELDEFINITION SET FELDLAENGE = NULL WHERE KURZTYPE = 'ABC' AND FELDNUMMER = 2;"
+      "UPDATE KURZTYPEN SET GERAETETYP = NULL WHERE KURZTYPE = 'XY';",
+      "broken.db3");
+  ASSERT_TRUE(broken);
+  for (const char* code : {"ABC12-XYZ-01", "XYZ-1"}) {
+    SCOPED_TRACE(code);
+    CBstr text = CBstr::FromUtf8(code);
+    BSTR raw = text.Get();
+    VARIANT_BOOL valid = VARIANT_TRUE;
+    EXPECT_EQ(HResultOfErrorNumber(kErrorInvalidUseOfNull), broken->CheckTypecodes(&raw, &valid));
+    EXPECT_EQ(VARIANT_FALSE, valid);
+  }
 }
 
 TEST_F(TechDataServerTest, TempTSBastelnBuildsTheStoredPattern) {
-  CInterfacePtr<_TechData> techData = OpenChangedCopy(kShortTypeRows);
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
   // Field 1 alone: positions 4-5 open after the walk.
   SPatternCall call = CallTempTSBasteln(*techData.Get(), "ABC12-XYZ-01", "", "ABC", "1", " X ", "  Wert ");
@@ -156,7 +155,7 @@ TEST_F(TechDataServerTest, TempTSBastelnBuildsTheStoredPattern) {
 }
 
 TEST_F(TechDataServerTest, TempTSBastelnRulesOfTheWildcardControllerAndTheOlderSeries) {
-  CInterfacePtr<_TechData> techData = OpenChangedCopy(kShortTypeRows);
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
   struct SCase {
     const char* ts;
@@ -242,6 +241,75 @@ TEST_F(TechDataServerTest, IsInArrayFindsTheValueOrItsStoredPattern) {
             techData->IsInArray(missing.Ptr(), table.Ptr(), word.Ptr(), result.Ptr()));
 }
 
+TEST_F(TechDataServerTest, IsInArrayComparesPatternsAsNumbersInIntegerMode) {
+  // The numeric short type 12 whose mask completes the code 12 to the pattern 1200.
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
+  ASSERT_TRUE(techData);
+  // "1," keeps positions 4-5 as the mask has them (the fields "1" alone would open them).
+  CVariantValue table = TextTable({{"01200", "", "", "", "", "1,"}});
+  struct SCase {
+    const char* flag;  // null: text mode
+    bool expected;
+  };
+  // Only as numbers does the pattern 1200 equal the entry 01200.
+  for (const SCase& entry : {SCase{"1", true}, SCase{nullptr, false}}) {
+    SCOPED_TRACE(entry.flag != nullptr ? "integer mode" : "text mode");
+    CVariantValue value = CVariantValue::FromUtf8("12"), result;
+    CVariantValue flag = entry.flag != nullptr ? CVariantValue::FromUtf8(entry.flag) : CVariantValue();
+    ASSERT_EQ(S_OK, techData->IsInArray(value.Ptr(), table.Ptr(), flag.Ptr(), result.Ptr()))
+        << TakeTechDataErrorText();
+    EXPECT_EQ(entry.expected, result.Get().boolVal == VARIANT_TRUE);
+  }
+  // A code without a mask gives a pattern that is an error text, no number.
+  CVariantValue value = CVariantValue::FromUtf8("13"), flag = CVariantValue::FromUtf8("1"), result;
+  EXPECT_EQ(static_cast<HRESULT>(0x800A000Du),
+            techData->IsInArray(value.Ptr(), table.Ptr(), flag.Ptr(), result.Ptr()));
+}
+
+TEST_F(TechDataServerTest, TypeCodeListsOfDependentFieldsAndOfSelectionData) {
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
+  ASSERT_TRUE(techData);
+  struct SListCase {
+    const char* group;
+    const char* fields;  // null: GetExistingTypecodesAuswahldaten
+    TextRows codes;      // empty: the empty text
+  };
+  const SListCase cases[] = {
+      // The fields compare without their blanks; an empty list only with lists stored empty.
+      {"SMQ",
+       " 1 , 2 ,4",
+       {"SMQ071B-____-0", "SMQ071B-____-1", "SMQ092C-____-0", "SMQ092C-____-1", "SMQ112D-____-0",
+        "SMQ112D-____-1"}},
+      {"SMQ", "", {"SMQ%"}},
+      {"DQC", "1,2", {"DQC010-1-__", "DQC025-1-__"}},
+      {"SMQ", "9", {}},
+      // Codes of the prefix with at least one selection-data item, whatever their list status ("_"
+      // of the caller matches any character); a prefix of no code has none.
+      {"SMQ112",
+       nullptr,
+       {"SMQ112D-2000-_", "SMQ112D-3000-_", "SMQ112D-4000-_", "SMQ112D-____-_", "SMQ112_-____-_"}},
+      {"SMQ11_D-2", nullptr, {"SMQ112D-2000-_"}},
+      {"QQQ", nullptr, {}},
+  };
+  for (const SListCase& row : cases) {
+    SCOPED_TRACE(std::string(row.group) + " / " + (row.fields != nullptr ? row.fields : "<selection data>"));
+    CBstr group = CBstr::FromUtf8(row.group),
+          fields = CBstr::FromUtf8(row.fields != nullptr ? row.fields : "");
+    BSTR rawGroup = group.Get(), rawFields = fields.Get();
+    CVariantValue list;
+    ASSERT_EQ(S_OK, row.fields != nullptr ? techData->GetTypecodes(&rawGroup, &rawFields, list.Ptr())
+                                          : techData->GetExistingTypecodesAuswahldaten(&rawGroup, list.Ptr()))
+        << TakeTechDataErrorText();
+    if (row.codes.empty()) {
+      EXPECT_EQ(VT_BSTR, list.Type());
+      EXPECT_EQ("", ToText(list.Get()));
+    } else {
+      EXPECT_EQ(row.codes, RowsOfTechVariant(list));
+    }
+    EXPECT_EQ(row.group, BstrToUtf8(rawGroup));
+  }
+}
+
 TEST_F(TechDataServerTest, GetTSListsTheEntriesInThePatternsRange) {
   CInterfacePtr<_TechData> techData =
       OpenChangedCopy("INSERT INTO TYPENSCHLUESSEL VALUES ('SMQ071b-3000-0');");
@@ -265,10 +333,7 @@ TEST_F(TechDataServerTest, GetTSListsTheEntriesInThePatternsRange) {
 }
 
 TEST_F(TechDataServerTest, AccelerationClassesAndDriveFamilies) {
-  CInterfacePtr<_TechData> techData = OpenChangedCopy(
-      "INSERT INTO ZUORDNUNG VALUES ('DQC040', '', 'DQ-Frei'), ('DQC040', 'SMQ', 'DQ-Motor'),"
-      "('DRC01', '', 'DR-Frei'), ('DRC01', 'SMB', 'DR-Motor'),"
-      "('DRC02', 'SMB', 'DR-Motor'), ('DRC02', 'SMQ', 'DR-Q');");
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
   auto call = [&](auto member, const char* first, const char* second) {
     CBstr a = CBstr::FromUtf8(first), b = CBstr::FromUtf8(second), result;
@@ -330,16 +395,7 @@ SListCall CallGetExistingTypecodes(_TechData& techData, const char* group, const
 }  // namespace
 
 TEST_F(TechDataServerTest, OfferedTypeCodesLeaveOutInactiveAndPlannedProducts) {
-  CInterfacePtr<_TechData> techData = OpenChangedCopy(
-      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
-      "('SMQ092C-6000-_', 1, 9, 'N/A', 'Inaktiv'), ('SMQ112D-4000-_', 1, 9, 'N/A', 'planung'),"
-      "('SMQ112D-3000-_', 1, 9, 'N/A', 'INAKTIV'), ('DQC010-1-LK', 3, 1, 'N/A', 'x');"
-      "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER) VALUES "
-      "(3, 90, 'AWL-Status', 90, 1, '1,2,3');"
-      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
-      "('FRX01-A', 3, 90, 'N/A', 'Aktiv'), ('FRX02-A', 3, 90, 'N/A', 'Aktiv');"
-      "UPDATE TECHDATDEFINITIONMASTER SET PRODUKTGRUPPE = 'FR' WHERE TDID = 3;"
-      "INSERT INTO FREMDREGLER VALUES ('FRX01-A', 'name'), ('FRX02-A', 'other');");
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
   // The status depends on fields 1-3; only the exact words of the inactive and planned states
   // are left out.
@@ -372,16 +428,7 @@ TEST_F(TechDataServerTest, OfferedTypeCodesLeaveOutInactiveAndPlannedProducts) {
 }
 
 TEST_F(TechDataServerTest, FanFilterKeepsCodesWithFanData) {
-  CInterfacePtr<_TechData> techData = OpenChangedCopy(
-      "INSERT INTO TECHDATDEFINITIONMASTER VALUES (20, 'SMF', 'Motordaten', 'N/A');"
-      "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER) VALUES "
-      "(20, 1, 'AWL-Status', 1, 1, '1'), (20, 2, 'K_F_Luefter', 1, 2, '1');"
-      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
-      "('SMF01A', 20, 1, 'N/A', 'Aktiv'), ('SMF02A', 20, 1, 'N/A', 'Aktiv'), ('SMF03A', 20, 1, 'N/A', "
-      "'Aktiv'),"
-      "('SMF04A', 20, 1, 'N/A', 'Aktiv'), ('SMF05A', 20, 1, 'N/A', 'Aktiv'),"
-      "('SMF01A', 20, 2, 'N/A', '---'), ('SMF02A', 20, 2, 'N/A', ' ---'), ('SMF03A', 20, 2, 'N/A', '----'),"
-      "('SMF04A', 20, 2, 'N/A', '');");
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
   // "---" and " ---" mean no fan; a code without fan data is kept.
   EXPECT_EQ(TextRows({"SMF03A", "SMF04A", "SMF05A"}),
@@ -394,7 +441,9 @@ TEST_F(TechDataServerTest, FanFilterKeepsCodesWithFanData) {
 namespace {
 
 // The special products of the invented motor family: "AWL-Sonder" 0 under exactly the codes the
-// list offers, so the first pass of IsInArray finds them.
+// list offers, so the first pass of IsInArray finds them, and the high-speed kit motor as a
+// special product of the same switch. They stay out of the shared database, whose readers'
+// tests read the motor family and the kit motor without them.
 constexpr const char* kSpecialProductRows =
     "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER) VALUES "
     "(1, 20, 'AWL-Sonder', 90, 3, '1,2,3');"
@@ -402,15 +451,7 @@ constexpr const char* kSpecialProductRows =
     "('SMQ071B-3000-_', 1, 20, 'N/A', '0'), ('SMQ092C-3000-_', 1, 20, 'N/A', '0'),"
     "('SMQ112D-2000-_', 1, 20, 'N/A', '0'), ('SMQ071B-6000-_', 1, 20, 'N/A', '0');"
     "UPDATE TECHNISCHEDATEN SET WERT = '0' WHERE TYPENSCHLUESSEL = 'JQD4H10-____-_' AND TDID = 7 AND LFDNR = "
-    "4;"
-    // A controller family with one model whose characters 18-19 follow the supply voltage.
-    "INSERT INTO TECHDATDEFINITIONMASTER VALUES (21, 'RGX', 'Reglerdaten', 'N/A');"
-    "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER) VALUES "
-    "(21, 1, 'AWL-Status', 1, 1, '1'), (21, 2, 'AWL-Sonder', 1, 2, '1');"
-    "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
-    "('RGX01-A-0000-000-01', 21, 1, 'N/A', 'Aktiv'), ('RGX01-A-0000-000-02', 21, 1, 'N/A', 'Aktiv'),"
-    "('RGX01-A-0000-000-03', 21, 1, 'N/A', 'Aktiv'), ('RGX01-A-0000-000-01', 21, 2, 'N/A', '0'),"
-    "('RGX01-A-0000-000-02', 21, 2, 'N/A', '0'), ('RGX01-A-0000-000-03', 21, 2, 'N/A', '0');";
+    "4;";
 
 }  // namespace
 
@@ -522,6 +563,24 @@ TEST_F(SelectionTypeCodesTest, ReglerZusatzKeepsTheQualifyingControllers) {
   }
 }
 
+TEST_F(SelectionTypeCodesTest, OneOfTheDatabasesControllersRunsWithItsComponent) {
+  // The controllers of family H the database lists: one rating qualifies, the other does not.
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
+  ASSERT_TRUE(techData);
+  CBstr shortType(u"HCS01");
+  BSTR rawShortType = shortType.Get();
+  CSafeArrayPtr rows;
+  ASSERT_EQ(S_OK, techData->GetTS(&rawShortType, rows.Receive())) << TakeTechDataErrorText();
+  std::string listed;
+  for (const std::string& code : RowsOfTechArray(rows.Get())) listed += (listed.empty() ? "" : ":") + code;
+  EXPECT_EQ("HCS01.1E-080-NN:HCS01.1E-100-NN", listed);
+  CInterfacePtr<_Auswahlliste> selection = OpenSelection();
+  ASSERT_TRUE(selection);
+  CBstr controllers = CBstr::FromUtf8(listed), result;
+  ASSERT_EQ(S_OK, selection->ReglerZusatz(controllers.Get(), result.Receive()));
+  EXPECT_EQ("HCS01.1E-100-NN", result.ToUtf8());
+}
+
 TEST_F(TechDataServerTest, GetBaugroesseListsTheSizesOfTheOfferedSpecialProducts) {
   CInterfacePtr<_TechData> techData = OpenChangedCopy(kSpecialProductRows);
   ASSERT_TRUE(techData);
@@ -560,20 +619,7 @@ TEST_F(TechDataServerTest, GetBaugroesseListsTheSizesOfTheOfferedSpecialProducts
 }
 
 TEST_F(TechDataServerTest, GetAGVZNamesTheSingleAxisUnitOfAnAxis) {
-  // One multi-axis unit with two axes, stored under its unit pattern.
-  CInterfacePtr<_TechData> techData = OpenChangedCopy(
-      "INSERT INTO TECHDATDEFINITIONMASTER VALUES (23, 'DQM', 'Reglerdaten', 'N/A');"
-      "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, VORNNET) "
-      "VALUES "
-      "(23, 1, 'Anzahl_Achsen', 1, 1, '1', 'X'), (23, 2, 'Mehrachs_Achse_1_Name', 1, 2, '1', 'X'),"
-      "(23, 3, 'A_GVZ_Typ_Achse_1', 1, 3, '1', 'X'), (23, 4, 'Mehrachs_Achse_2_Name', 1, 4, '1', 'X'),"
-      "(23, 5, 'A_GVZ_Typ_Achse_2', 1, 5, '1', 'X');"
-      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
-      "('DQM0200000000000000-_-__-__-__-__-__-__', 23, 1, 'N/A', '2'),"
-      "('DQM0200000000000000-_-__-__-__-__-__-__', 23, 2, 'N/A', 'AX01'),"
-      "('DQM0200000000000000-_-__-__-__-__-__-__', 23, 3, 'N/A', 'DQE010-1'),"
-      "('DQM0200000000000000-_-__-__-__-__-__-__', 23, 4, 'N/A', 'AX02'),"
-      "('DQM0200000000000000-_-__-__-__-__-__-__', 23, 5, 'N/A', 'DQE020-1');");
+  CInterfacePtr<_TechData> techData = OpenBuiltDatabase();
   ASSERT_TRUE(techData);
   auto unitOf = [&](const char* controller) {
     CBstr code = CBstr::FromUtf8(controller);
@@ -586,4 +632,41 @@ TEST_F(TechDataServerTest, GetAGVZNamesTheSingleAxisUnitOfAnAxis) {
   EXPECT_EQ("DQE010-1", unitOf("DQM0200000000000000-NAX01-Z"));
   // An axis no item names leaves TSAGVZ as it was.
   EXPECT_EQ("unverändert", unitOf("DQM0200000000000000-NAX07"));
+
+  // A unit without its axis count, one that counts an axis it has no items for, and a count
+  // that is no number fail, and TSAGVZ keeps its text.
+  CInterfacePtr<_TechData> broken = OpenChangedCopy(
+      "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, VORNNET) "
+      "VALUES "
+      "(23, 6, 'Achsen_alt', 1, 6, '1', 'X');"
+      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
+      "('DQM0300000000000000-_-__-__-__-__-__-__', 23, 1, 'N/A', '2'),"
+      "('DQM0300000000000000-_-__-__-__-__-__-__', 23, 2, 'N/A', 'AX05'),"
+      "('DQM0400000000000000-_-__-__-__-__-__-__', 23, 6, 'N/A', '2'),"
+      "('DQM0500000000000000-_-__-__-__-__-__-__', 23, 1, 'N/A', 'zwei');",
+      "broken.db3");
+  ASSERT_TRUE(broken);
+  struct SFailureCase {
+    const char* controller;
+    HRESULT hr;
+    std::string error;
+  };
+  const SFailureCase failures[] = {
+      {"DQM0300000000000000-NAX06", static_cast<HRESULT>(0x80040CA0u),
+       "ActiveData|Parameter 'Mehrachs_Achse_2_Name' nicht gefunden!"},
+      {"DQM0400000000000000-NAX01", static_cast<HRESULT>(0x80040CA0u),
+       "ActiveData|Parameter 'Anzahl_Achsen' nicht gefunden!"},
+      {"DQM0500000000000000-NAX01", HResultOfErrorNumber(kErrorTypeMismatch),
+       "Corvane.TechData|" + RuntimeErrorDescription(kErrorTypeMismatch)},
+  };
+  for (const SFailureCase& row : failures) {
+    SCOPED_TRACE(row.controller);
+    CBstr code = CBstr::FromUtf8(row.controller);
+    BSTR rawCode = code.Get();
+    CBstr unit(u"unverändert");
+    BSTR rawUnit = unit.Get();
+    EXPECT_EQ(row.hr, broken->GetAGVZ(&rawCode, &rawUnit));
+    EXPECT_EQ(row.error, TakeTechDataErrorText());
+    EXPECT_EQ(unit.Get(), rawUnit);
+  }
 }

@@ -19,3 +19,8 @@ inline void LogLibraryLine(std::string_view member, std::string_view text) {
 inline void LogSkippedStep(std::string_view member, std::string_view reason) {
   LogLibraryLine(member, std::string("step skipped: ").append(reason));
 }
+
+// A failure that undid the member's work.
+inline void LogFailedStep(std::string_view member, std::string_view reason) {
+  LogLibraryLine(member, std::string("failed: ").append(reason));
+}

@@ -9,12 +9,25 @@
 #include "selection-library/interface/internal/ComArguments.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class CSQLiteRecordSet;
+
+// The text without the blanks before and after it.
+inline std::u16string_view TrimTechDataBlanks(std::u16string_view text) {
+  size_t first = text.find_first_not_of(u' ');
+  if (first == std::u16string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(u' ') - first + 1);
+}
+
+// The date text of a change: the current local date and time in the user's short forms (from
+// the environment's LC_TIME), one blank between them.
+std::u16string TechDataChangeDateText();
 
 // The field of the current row as text; NULL gives the empty text.
 std::u16string TechDataFieldText(const CSQLiteRecordSet& rows, std::string_view column);
@@ -49,9 +62,12 @@ STechDataEntry TechDataEntryOf(_Datenobjekt& item);
 
 // What differs between the readers that build entries from rows.
 enum class ETechDataRowReader {
-  kMainRows,  // the type code's own rows: no SERCOS designation for "P-0-4011"
-  kPassRows,  // brake and fan rows: a designation for every SERCOS id
-  kKitPart,   // kit-part rows: as the main rows, values formatted without the SERCOS id
+  kMainRows,       // the type code's own rows: no SERCOS designation for "P-0-4011"
+  kPassRows,       // brake and fan rows: a designation for every SERCOS id
+  kKitPart,        // kit-part rows: as the main rows, values formatted without the SERCOS id and a
+                   // crest value shown only with its decimal places not Null
+  kTextArrayMain,  // the text array's own rows: as the kit-part rows, with the "P-0-3000" rule
+  kTextArrayPass,  // the text array's brake rows: as the pass rows, values formatted without the id
 };
 
 // The settings of one read that every row needs.
@@ -69,11 +85,45 @@ inline constexpr const char* kTechDataJoinedTables =
     "INNER JOIN TECHDATDEFINITIONMASTER m ON t.TDID = m.TDID ";
 // "SELECT <the shared columns> FROM <the three joined tables> WHERE ", ready for the filters.
 std::string TechDataRowStatementHead(const STechDataReadSettings& settings);
+// The generation filter: items of every generation, and those of the one asked for (bind
+// TechDataGenerationOf).
+inline constexpr const char* kTechDataGenerationFilter =
+    "(d.TELMVORN IS NULL OR d.TELMVORN = '0' OR d.TELMVORN = '' OR d.TELMVORN = ?)";
+inline std::string TechDataGenerationOf(const STechDataReadSettings& settings) {
+  return settings.alteWerte ? "1" : "2";
+}
+// The rows of the additional component (bind it) and those of none.
+inline constexpr const char* kTechDataComponentFilter =
+    "(t.ZUSATZKOMPONENTE = ? OR t.ZUSATZKOMPONENTE = 'N/A')";
 // " AND" and the data-kind filter when a kind is asked for, else "".
 std::string TechDataKindFilter(const STechDataReadSettings& settings);
 // The order of the rows; rows that tie on both sequence numbers keep the table's own order,
 // whatever index the database chooses.
 inline constexpr const char* kTechDataRowOrder = " ORDER BY d.HFOLGE, d.UFOLGE, t.rowid";
+
+// The value of a "P-0-3000" row: the first seven characters of the working code as two
+// little-endian words of character codes, fixed fields, then the stored value. A working code
+// shorter than seven characters raises invalid procedure call (5).
+std::u16string TechDataDeviceCodeValue(std::u16string_view workingCode, std::u16string_view wert);
+
+// One row of the type-mask table: the kit row whose motors it serves, the storage prefix S the
+// working code must begin with, and how the code of its sub-read is built.
+struct STechDataTypeMask {
+  int kitRow;
+  std::u16string storedPrefix;
+  std::u16string partPrefix;
+  size_t characters;  // taken from position 4 of the working code
+  std::u16string_view mask;
+  bool kitPartReader;  // the third kit family's part reader instead of a nested read
+};
+// The four rows; longKitMask gives the third kit family the long mask.
+std::array<STechDataTypeMask, 4> TechDataTypeMasks(bool longKitMask);
+// The sub-read code of a row for the working code.
+std::u16string TechDataTypeMaskCode(const STechDataTypeMask& row, std::u16string_view workingCode);
+
+// Kit rewriting from the product-code table, then the wildcard controller family's open
+// positions 4-5; the result is the last kit row whose kit or part prefix began the code (0: none).
+int RewriteKitAndWildcardController(std::u16string& code);
 
 // The product-code role of a column of the kit rewrite table: "Kit3.S" for row 3, column 'S'
 // (columns K, S, X, P).
@@ -85,6 +135,43 @@ std::u16string RewriteKitPartCode(std::u16string_view code, size_t partPrefixLen
                                   std::u16string_view storedPrefix);
 
 inline constexpr const char* kSourceReadData = "ReadData";
+
+// The texts of one element of a text array: name, symbol, value, unit, description, SERCOS id
+// and data kind (the catalogue reader: catalogue designation and catalogue kind in 4 and 6).
+using TechDataTexts = std::array<std::u16string, 7>;
+
+// The elements of ReadDataII and the 16-bit count of those that count; elements past the count
+// are the uncounted ones a read leaves at the end.
+struct STechDataTextArray {
+  std::vector<TechDataTexts> elements;
+  CBasicInteger count;
+
+  // Stores the element at the index equal to the count, over an uncounted element standing
+  // there or at the end, and counts it; a count past 32767 raises overflow (6).
+  void PutCounted(TechDataTexts element);
+};
+
+// Replaces each argument with a Variant holding an array of kTechDataParallelLength Variants:
+// element i holds column `column` of row i as text for the first rowCount rows (at most the
+// array's length), the rest stay Empty. Every array is built before any argument is written.
+inline constexpr int32_t kTechDataParallelLength = 151;
+struct STechDataParallelOutput {
+  VARIANT* argument;
+  size_t column;
+};
+void StoreTechDataParallelArrays(const std::vector<TechDataTexts>& rows, int32_t rowCount,
+                                 std::initializer_list<STechDataParallelOutput> outputs);
+
+// Runs a member's body; every failure is raised again with the number, the source and the
+// failure's description.
+template <class Body>
+void RunTechDataMemberRaisingAs(int32_t number, const char* source, Body&& body) {
+  try {
+    body();
+  } catch (const CBasicError& error) {
+    RaiseError(number, source, error.Description());
+  }
+}
 
 // Runs a reader's body; every failure is raised again with its number and description and the
 // source "ReadData".
