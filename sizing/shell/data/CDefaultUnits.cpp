@@ -1,0 +1,81 @@
+// CDefaultUnits.cpp - the current, metric and British units of every dimension.
+#include "shell/data/CDefaultUnits.h"
+
+#include "foundation/files/CIniFile.h"
+#include "foundation/text/CLunexStringList.h"
+#include "shell/data/AOstryHaldorUnitDataServer.h"
+#include "shell/internal/IniFileExists.h"
+
+namespace {
+
+constexpr const char* kDefaultUnitsSection = "Default Units";
+
+}  // namespace
+
+bool CDefaultUnits::LoadFromDatabase(UnitMap& map, bool baseFlag, bool metricFlag) {
+  CTextPairList units;
+  if (m_units.ReadUnitTable(units, baseFlag, metricFlag)) {
+    map.clear();
+    for (const CTextPair& unit : units) map[unit.first] = unit.second;
+  }
+  return !map.empty();
+}
+
+bool CDefaultUnits::Reload() {
+  m_current.clear();
+  m_metric.clear();
+  m_british.clear();
+  (void)LoadFromDatabase(m_metric, false, true);
+  return LoadFromDatabase(m_british, false, false);
+}
+
+bool CDefaultUnits::LoadBaseUnits() { return LoadFromDatabase(m_current, true, false); }
+
+bool CDefaultUnits::LoadFromIni(const CLunexString& filePath) {
+  if (!IniFileExists(filePath)) return false;
+  CIniFile ini(filePath, kDefaultUnitsSection);
+  CLunexStringList keys;
+  if (ini.GetKeys(keys) > 0) {
+    m_current.clear();
+    for (int i = 0; i < keys.GetSize(); ++i) {
+      const CLunexString& dimension = keys[i];
+      if (!m_units.DimensionExists(dimension)) continue;
+      const CLunexString unit = ini.GetString(dimension, "");
+      m_current[dimension] = m_units.UnitExists(unit) ? unit : m_units.GetBaseUnit(dimension);
+    }
+  }
+  return !m_current.empty();
+}
+
+bool CDefaultUnits::SaveToIni(const CLunexString& filePath) {
+  CIniFile ini(filePath, "SYSTEM");
+  ini.SetSection(kDefaultUnitsSection);
+  for (const auto& [dimension, unit] : m_current) {
+    // The settings are not worth a failure report: the next save writes them again.
+    (void)ini.WriteString(dimension, unit);
+  }
+  return true;
+}
+
+CLunexString CDefaultUnits::GetUnit(const CLunexString& dimension) {
+  if (dimension.IsEmpty()) return {};
+  const auto found = m_current.find(dimension);
+  return found != m_current.end() ? found->second : m_units.GetBaseUnit(dimension);
+}
+
+CLunexString CDefaultUnits::GetSystemUnit(bool metric, const CLunexString& dimension) {
+  if (dimension.IsEmpty()) return {};
+  const UnitMap& map = metric ? m_metric : m_british;
+  const auto found = map.find(dimension);
+  if (found != map.end() && !found->second.IsEmpty()) return found->second;
+  return m_units.GetBaseUnit(dimension);
+}
+
+void CDefaultUnits::SetUnit(const CLunexString& dimension, const CLunexString& unit) {
+  const auto found = m_current.find(dimension);
+  if (found != m_current.end()) {
+    if (m_units.UnitExists(unit)) found->second = unit;
+  } else if (m_units.UnitExists(unit) && m_units.DimensionExists(dimension)) {
+    m_current[dimension] = unit;
+  }
+}

@@ -1,0 +1,50 @@
+// CDefaultUnits.h - per dimension, the unit in which the pages show and take values.
+//
+// Three maps from dimension id to unit id, ordered byte-wise by dimension id: the user's current
+// choice, the metric defaults and the British defaults. A dimension the current map does not
+// name shows its base unit. The maps are read and changed on the catalogue thread only.
+#pragma once
+
+#include <map>
+
+#include "foundation/text/CLunexString.h"
+
+class AOstryHaldorUnitDataServer;
+
+class CDefaultUnits {
+public:
+  // The unit data server answers every question about units; not owned, outlives this object.
+  explicit CDefaultUnits(AOstryHaldorUnitDataServer& units) : m_units(units) {}
+
+  // Empties all three maps and fills the metric and British ones from DEFAULT_UNITS; the
+  // current map stays empty. Whether the British map is not empty.
+  bool Reload();
+  // The current map from the base units, when the database gives any (else it is left as it
+  // is). Whether the current map is not empty.
+  bool LoadBaseUnits();
+  // The section "Default Units" of the file into the current map: a unit that does not exist is
+  // replaced by its dimension's base unit, a dimension that does not exist is dropped; a section
+  // without keys leaves the map as it is. False, nothing changed, for a missing file; otherwise
+  // whether the current map is not empty.
+  bool LoadFromIni(const CLunexString& filePath);
+  // The current map into the section "Default Units" (keys not in the map stay). True.
+  bool SaveToIni(const CLunexString& filePath);
+
+  // The current map's unit of the dimension, else its base unit; "" for "" (no query).
+  CLunexString GetUnit(const CLunexString& dimension);
+  // The metric or British default of the dimension, else its base unit; "" for "".
+  CLunexString GetSystemUnit(bool metric, const CLunexString& dimension);
+  // Replaces the dimension's unit when the unit exists; enters a new dimension only when both
+  // exist. Otherwise nothing changes.
+  void SetUnit(const CLunexString& dimension, const CLunexString& unit);
+
+private:
+  using UnitMap = std::map<CLunexString, CLunexString>;
+  // The map from ReadUnitTable when it finds rows (later rows of a dimension win); else as it was.
+  bool LoadFromDatabase(UnitMap& map, bool baseFlag, bool metricFlag);
+
+  AOstryHaldorUnitDataServer& m_units;
+  UnitMap m_current;
+  UnitMap m_metric;
+  UnitMap m_british;
+};

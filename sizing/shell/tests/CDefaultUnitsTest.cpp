@@ -1,0 +1,112 @@
+// CDefaultUnitsTest.cpp - the default units over the invented dimension tables.
+#include "shell/data/CDefaultUnits.h"
+
+#include <fstream>
+
+#include "catalogue/units/UnitFormatTable.h"
+#include "foundation/files/CIniFile.h"
+#include "shell/data/CMekastoUnitDataServer.h"
+#include "shell/tests/ShellTestSupport.h"
+
+namespace {
+
+class CDefaultUnitsTest : public CShellDatabaseTest {
+protected:
+  std::string WriteIni(const char* content) {
+    const std::string path = m_folder.PathOf("units.ini");
+    std::ofstream(path) << content;
+    return path;
+  }
+
+  CMekastoUnitDataServer m_unitServer;
+  CDefaultUnits m_units{m_unitServer};
+};
+
+TEST_F(CDefaultUnitsTest, IniKeysAreCheckedAgainstTheDimensionTable) {
+  const std::string path = WriteIni("[Default Units]\nLENGTH=4\nMASS=999\nNOSUCH=3\n");
+  ASSERT_TRUE(m_units.LoadFromIni(path));
+  EXPECT_EQ(m_units.GetUnit("LENGTH"), "4");
+  EXPECT_EQ(m_units.GetUnit("MASS"), "28");
+  EXPECT_EQ(m_units.GetUnit("NOSUCH"), "");
+
+  // Saving writes what was entered; the dropped dimension's line stays as it was.
+  ASSERT_TRUE(m_units.SaveToIni(path));
+  CIniFile ini(path, "Default Units");
+  EXPECT_EQ(ini.GetString("MASS", ""), "28");
+  EXPECT_EQ(ini.GetString("NOSUCH", ""), "3");
+}
+
+TEST_F(CDefaultUnitsTest, EmptySectionKeepsTheMapAndMissingFileFails) {
+  m_units.SetUnit("LENGTH", "4");
+  EXPECT_TRUE(m_units.LoadFromIni(WriteIni("[Default Units]\n[Other]\nLENGTH=3\n")));
+  EXPECT_EQ(m_units.GetUnit("LENGTH"), "4");
+  EXPECT_FALSE(m_units.LoadFromIni(m_folder.PathOf("absent.ini")));
+  EXPECT_EQ(m_units.GetUnit("LENGTH"), "4");
+}
+
+TEST_F(CDefaultUnitsTest, SetUnitNeedsExistingUnits) {
+  m_units.SetUnit("LENGTH", "999");
+  EXPECT_EQ(m_units.GetUnit("LENGTH"), "3");
+  m_units.SetUnit("NOSUCH", "4");
+  EXPECT_EQ(m_units.GetUnit("NOSUCH"), "");
+  m_units.SetUnit("LENGTH", "4");
+  m_units.SetUnit("LENGTH", "999");
+  EXPECT_EQ(m_units.GetUnit("LENGTH"), "4");
+}
+
+TEST_F(CDefaultUnitsTest, EmptyDimensionRunsNoStatement) {
+  // With the database server gone a query could not answer; "" must come without one.
+  SetApplicationDBServer(nullptr);
+  EXPECT_EQ(m_units.GetUnit(""), "");
+  EXPECT_EQ(m_unitServer.ReadTranslation("4", "", "QNTR_UNIT_TRANSLATIONS"), "");
+  SetApplicationDBServer(&m_server);
+}
+
+TEST_F(CDefaultUnitsTest, ReloadAnswersBaseUnitsAndKeepsTheSystemDefaults) {
+  m_units.SetUnit("LENGTH", "4");
+  EXPECT_TRUE(m_units.Reload());
+  for (const char* dimension : {"LENGTH", "MASS", "TIME"}) {
+    SCOPED_TRACE(dimension);
+    EXPECT_EQ(m_units.GetUnit(dimension), m_unitServer.GetBaseUnit(dimension));
+  }
+  EXPECT_EQ(m_units.GetUnit("LENGTH"), "3");
+  EXPECT_EQ(m_units.GetSystemUnit(true, "MASS"), "29");
+  EXPECT_EQ(m_units.GetSystemUnit(false, "MASS"), "28");
+  EXPECT_EQ(m_units.GetSystemUnit(true, "TIME"), "16");
+  EXPECT_TRUE(m_units.LoadBaseUnits());
+  EXPECT_EQ(m_units.GetUnit("VOLUME"), "10");
+}
+
+TEST_F(CDefaultUnitsTest, UnitDataServerQueries) {
+  CTextPairList units;
+  ASSERT_TRUE(m_unitServer.ReadUnitsOfDimension(units, "LENGTH", "EN"));
+  EXPECT_EQ(units, (CTextPairList{{"3", "m"}, {"4", "mm"}}));
+  CTextPairList dimensions;
+  ASSERT_TRUE(m_unitServer.ReadDimensions(dimensions, "de"));
+  EXPECT_EQ(dimensions.size(), 2u);
+  EXPECT_EQ(m_unitServer.TranslateUnit("4", "EN"), "mm");
+  EXPECT_TRUE(m_unitServer.DimensionExists("LENGTH"));
+  EXPECT_FALSE(m_unitServer.DimensionExists("length"));
+
+  // A language that names no column, or smuggles SQL, finds nothing.
+  EXPECT_FALSE(m_unitServer.ReadUnitsOfDimension(units, "LENGTH", "FR"));
+  EXPECT_TRUE(units.empty());
+  EXPECT_FALSE(m_unitServer.ReadDimensions(dimensions, "EN\" FROM QNTR_DIMENSIONS; --"));
+  EXPECT_EQ(m_unitServer.TranslateUnit("4", "EN\", QNCR_CODE FROM QNTR_UNIT_TRANSLATIONS --"), "");
+}
+
+TEST_F(CDefaultUnitsTest, UnitFormatsForTheCatalogue) {
+  std::vector<CUnitFormatRow> rows;
+  ASSERT_TRUE(ReadMekastoUnitFormats(rows));
+  ASSERT_EQ(rows.size(), 5u);
+  bool sawKilogram = false;
+  for (const CUnitFormatRow& row : rows) {
+    if (row.unit == "28") {
+      sawKilogram = true;
+      EXPECT_EQ(row.format, "%.3lf");
+    }
+  }
+  EXPECT_TRUE(sawKilogram);
+}
+
+}  // namespace
