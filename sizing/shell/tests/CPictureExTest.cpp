@@ -1,0 +1,160 @@
+// CPictureExTest.cpp - GIF frames, still pictures and the animation thread.
+#include "shell/windows/CPictureEx.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "shell/tests/GifTestSupport.h"
+#include "shell/windows/GifBlocks.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0x0000FF;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+TEST(GifBlocksTest, FrameWaitTimes) {
+  const struct {
+    int delay;
+    int milliseconds;
+  } cases[] = {{0, 100}, {4, 100}, {5, 50}, {12, 120}, {-1, -1}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.delay);
+    EXPECT_EQ(GifFrameWaitMilliseconds(row.delay), row.milliseconds);
+  }
+}
+
+TEST(GifBlocksTest, CommentBetweenControlAndImageStaysInTheFrame) {
+  GifBytes bytes = GifHeader(8, 6);
+  AppendGifComment(bytes, "made by hand");
+  AppendGifControl(bytes, 7, 2);
+  AppendGifComment(bytes, "between");
+  AppendGifImage(bytes, 1, 2, 3, 2, 2);
+  AppendGifTrailer(bytes);
+  CGifScreen screen;
+  ASSERT_TRUE(ReadGifScreen(bytes.data(), bytes.size(), screen));
+  EXPECT_EQ(screen.headerSize, 25u);
+  EXPECT_EQ(CountGifFrames(bytes.data(), bytes.size(), screen), 1);
+
+  size_t offset = screen.headerSize;
+  CGifFrameBytes frame;
+  ASSERT_TRUE(ExtractGifFrame(bytes.data(), bytes.size(), screen, offset, frame));
+  EXPECT_EQ(frame.delay, 7);
+  EXPECT_EQ(frame.disposal, 2);
+  EXPECT_EQ(frame.left, 1);
+  EXPECT_EQ(frame.top, 2);
+  EXPECT_EQ(frame.width, 3);
+  EXPECT_EQ(frame.height, 2);
+  // The frame runs from the control extension through the image; only the trailer follows.
+  EXPECT_EQ(offset, bytes.size() - 1);
+  EXPECT_EQ(frame.gif.size(), 25 + (bytes.size() - 1 - 41) + 1);
+  EXPECT_EQ(frame.gif.back(), 0x3B);
+  CDIB decoded;
+  ASSERT_TRUE(decoded.LoadFromMemory(frame.gif.data(), frame.gif.size(), false));
+  EXPECT_FALSE(ExtractGifFrame(bytes.data(), bytes.size(), screen, offset, frame));
+}
+
+TEST(CPictureExTest, OneFrameGifIsAStillOfTheScreenSize) {
+  GifBytes bytes = GifHeader(6, 5);
+  AppendGifControl(bytes, 10, 0);
+  AppendGifImage(bytes, 0, 0, 6, 5, 2);
+  AppendGifTrailer(bytes);
+  CPictureEx picture;
+  ASSERT_TRUE(picture.Create(0, 0));
+  ASSERT_TRUE(picture.LoadFromMemory(bytes.data(), bytes.size()));
+  EXPECT_FALSE(picture.IsAnimated());
+  EXPECT_EQ(picture.GetPictureWidth(), 6);
+  EXPECT_EQ(picture.GetPictureHeight(), 5);
+  EXPECT_EQ(picture.GetClientWidth(), 6);
+  ASSERT_TRUE(picture.Show());
+  EXPECT_TRUE(picture.TakeInvalidation());
+  CRgbRaster window(6, 5);
+  picture.Paint(window);
+  EXPECT_EQ(window.GetPixel(0, 0), kRed);
+  EXPECT_EQ(window.GetPixel(5, 4), kRed);
+}
+
+// Polls the condition for at most five seconds.
+template <typename Condition>
+bool WaitUntil(Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+TEST(CPictureExTest, AnimationLoopsUntilStopped) {
+  const GifBytes bytes = ThreeFrameGif(0, 5, 1);
+  CPictureEx picture;
+  ASSERT_TRUE(picture.Create(0, 0));
+  ASSERT_TRUE(picture.LoadFromMemory(bytes.data(), bytes.size()));
+  ASSERT_TRUE(picture.IsAnimated());
+  ASSERT_EQ(picture.GetFrames().size(), 3u);
+  EXPECT_EQ(picture.GetFrames()[1].delay, 5);
+  EXPECT_FALSE(picture.Show());
+  EXPECT_TRUE(WaitUntil([&] { return picture.GetCurrentFrame() == 2; }));
+  EXPECT_TRUE(WaitUntil([&] { return picture.GetCurrentFrame() == 0; }));
+  EXPECT_TRUE(picture.TakeInvalidation());
+  picture.StopAnimation();
+  // Stopped, nothing advances any more.
+  const size_t stoppedAt = picture.GetCurrentFrame();
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_EQ(picture.GetCurrentFrame(), stoppedAt);
+}
+
+TEST(CPictureExTest, FrameWithoutControlIsHeldUntilStopped) {
+  GifBytes bytes = GifHeader(2, 2);
+  AppendGifImage(bytes, 0, 0, 2, 2, 1);
+  AppendGifImage(bytes, 0, 0, 2, 2, 2);
+  AppendGifTrailer(bytes);
+  CPictureEx picture;
+  ASSERT_TRUE(picture.Create(0, 0));
+  ASSERT_TRUE(picture.LoadFromMemory(bytes.data(), bytes.size()));
+  EXPECT_EQ(picture.GetFrames()[0].delay, -1);
+  EXPECT_FALSE(picture.Show());
+  ASSERT_TRUE(WaitUntil([&] { return picture.TakeInvalidation(); }));
+  // Longer than any timed frame would stay.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(picture.GetCurrentFrame(), 0u);
+  CRgbRaster window(2, 2);
+  picture.Paint(window);
+  EXPECT_EQ(window.GetPixel(1, 1), kWhite);
+  const auto before = std::chrono::steady_clock::now();
+  picture.StopAnimation();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+}
+
+TEST(CPictureExTest, EveryTruncationLoadsSafely) {
+  const int delays[] = {0, 5, 20};
+  const GifBytes bytes = ThreeFrameGif(delays[0], delays[1], delays[2]);
+  int partialAnimations = 0;
+  for (size_t length = 0; length <= bytes.size(); ++length) {
+    SCOPED_TRACE(length);
+    CPictureEx picture;
+    if (!picture.LoadFromMemory(bytes.data(), length)) continue;
+    EXPECT_EQ(picture.GetPictureWidth(), 4);
+    const auto& frames = picture.GetFrames();
+    ASSERT_LE(frames.size(), 3u);
+    for (size_t i = 0; i < frames.size(); ++i) {
+      EXPECT_EQ(frames[i].delay, delays[i]);
+      EXPECT_EQ(frames[i].picture->GetWidth(), 4);
+    }
+    if (frames.size() == 2) ++partialAnimations;
+  }
+  // A cut after the second frame still plays those two.
+  EXPECT_GT(partialAnimations, 0);
+}
+
+TEST(CPictureExTest, NotAPictureFails) {
+  const uint8_t text[] = "plain text, no picture";
+  CPictureEx picture;
+  EXPECT_FALSE(picture.LoadFromMemory(text, sizeof text));
+  EXPECT_FALSE(picture.Show());
+  EXPECT_FALSE(picture.LoadFromResource("SPLASH"));
+  EXPECT_FALSE(picture.LoadFromFile("/nonexistent/picture.gif"));
+}
+
+}  // namespace
