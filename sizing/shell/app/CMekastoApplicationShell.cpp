@@ -1,0 +1,36 @@
+// CMekastoApplicationShell.cpp - the mechanics model's questions answered by the shell's servers.
+#include "shell/app/CMekastoApplicationShell.h"
+
+#include "shell/data/CDefaultUnits.h"
+#include "shell/data/CMekastoDataServer.h"
+
+CLunexString CMekastoApplicationShell::GetDefaultUnit(const CLunexString& dimension) {
+  return m_units.GetUnit(dimension);
+}
+
+bool CMekastoApplicationShell::GetMotorSelectionClass(const CLunexString& mechanics,
+                                                      const CLunexString& motionProfile,
+                                                      CLunexString& motorSelection) {
+  CLunexString found;
+  if (!m_data.GetMotorSelection(found, mechanics, motionProfile)) return false;
+  motorSelection = found;
+  return true;
+}
+
+void CMekastoApplicationShell::GetApplicationKinds(bool motionProfiles, CLunexStringList& ids) {
+  (void)m_data.ReadApplicationIds(ids, motionProfiles);
+}
+
+void CMekastoApplicationShell::GetApplicationPartners(const CLunexString& id, bool motionProfile,
+                                                      CLunexStringList& partners) {
+  (void)m_data.ReadApplicationSelection(partners, id, motionProfile);
+}
+
+void CMekastoApplicationShell::CloseCurrentAxis(const CLunexString& session) {
+  if (m_closeAxis != nullptr) m_closeAxis(session);
+}
+
+bool CMekastoApplicationShell::GetElementPictureInfo(const CLunexString& id, const CLunexString& mechanic,
+                                                     int& left, int& right, CLunexString& picture) {
+  return m_data.GetConnectionElementPicture(left, right, picture, id, mechanic);
+}

@@ -1,0 +1,35 @@
+// CMekastoApplicationShell.h - the shell's answers to the mechanics model.
+//
+// The default units of the current unit system and the application database's queries, through
+// the application catalogue's default units and data server (both the caller's, outliving this
+// object). Ending the current axis belongs to the session's drive handler, which is handed in
+// as a function; without one nothing happens.
+#pragma once
+
+#include "mechanics/axis/IApplicationShell.h"
+
+class CDefaultUnits;
+class CMekastoDataServer;
+
+class CMekastoApplicationShell : public IApplicationShell {
+public:
+  using CloseAxisFunction = void (*)(const CLunexString& session);
+
+  CMekastoApplicationShell(CDefaultUnits& units, CMekastoDataServer& data) : m_units(units), m_data(data) {}
+  void SetCloseAxisFunction(CloseAxisFunction closeAxis) { m_closeAxis = closeAxis; }
+
+  CLunexString GetDefaultUnit(const CLunexString& dimension) override;
+  bool GetMotorSelectionClass(const CLunexString& mechanics, const CLunexString& motionProfile,
+                              CLunexString& motorSelection) override;
+  void GetApplicationKinds(bool motionProfiles, CLunexStringList& ids) override;
+  void GetApplicationPartners(const CLunexString& id, bool motionProfile,
+                              CLunexStringList& partners) override;
+  void CloseCurrentAxis(const CLunexString& session) override;
+  bool GetElementPictureInfo(const CLunexString& id, const CLunexString& mechanic, int& left, int& right,
+                             CLunexString& picture) override;
+
+private:
+  CDefaultUnits& m_units;
+  CMekastoDataServer& m_data;
+  CloseAxisFunction m_closeAxis = nullptr;
+};

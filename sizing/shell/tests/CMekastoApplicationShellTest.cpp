@@ -1,0 +1,48 @@
+// CMekastoApplicationShellTest.cpp - the mechanics model's questions answered by the shell.
+#include "shell/app/CMekastoApplicationShell.h"
+
+#include "foundation/text/CLunexStringList.h"
+#include "shell/data/CDefaultUnits.h"
+#include "shell/data/CMekastoDataServer.h"
+#include "shell/data/CMekastoUnitDataServer.h"
+#include "shell/tests/ShellTestSupport.h"
+
+namespace {
+
+CLunexString g_closedSession;
+void RecordClosedAxis(const CLunexString& session) { g_closedSession = session; }
+
+class CMekastoApplicationShellTest : public CShellDatabaseTest {
+protected:
+  CMekastoUnitDataServer m_unitServer;
+  CDefaultUnits m_units{m_unitServer};
+  CMekastoDataServer m_data;
+  CMekastoApplicationShell m_shell{m_units, m_data};
+};
+
+TEST_F(CMekastoApplicationShellTest, AnswersThroughUnitsAndDatabase) {
+  m_units.SetUnit("LENGTH", "4");
+  EXPECT_EQ(m_shell.GetDefaultUnit("LENGTH"), "4");
+  EXPECT_EQ(m_shell.GetDefaultUnit("MASS"), "28");
+
+  CLunexStringList partners;
+  m_shell.GetApplicationPartners("A", false, partners);
+  ASSERT_EQ(partners.GetSize(), 2);
+  EXPECT_EQ(partners[1], "P2");
+  m_shell.GetApplicationPartners("P2", true, partners);
+  ASSERT_EQ(partners.GetSize(), 1);
+  EXPECT_EQ(partners[0], "A");
+
+  CLunexString motorSelection = "kept";
+  EXPECT_FALSE(m_shell.GetMotorSelectionClass("B", "P1", motorSelection));
+  EXPECT_EQ(motorSelection, "kept");
+  EXPECT_TRUE(m_shell.GetMotorSelectionClass("A", "P1", motorSelection));
+  EXPECT_EQ(motorSelection, "M1");
+
+  m_shell.CloseCurrentAxis("SN4");
+  m_shell.SetCloseAxisFunction(&RecordClosedAxis);
+  m_shell.CloseCurrentAxis("SN5");
+  EXPECT_EQ(g_closedSession, "SN5");
+}
+
+}  // namespace
