@@ -52,13 +52,17 @@ TEST(GifBlocksTest, CommentBetweenControlAndImageStaysInTheFrame) {
   EXPECT_EQ(frame.gif.back(), 0x3B);
   CDIB decoded;
   ASSERT_TRUE(decoded.LoadFromMemory(frame.gif.data(), frame.gif.size(), false));
+  // The frame's own image, drawn later at its position on the screen.
+  EXPECT_EQ(decoded.GetWidth(), 3);
+  EXPECT_EQ(decoded.GetHeight(), 2);
+  EXPECT_EQ(decoded.GetPixelColor(0, 0), kRed);
   EXPECT_FALSE(ExtractGifFrame(bytes.data(), bytes.size(), screen, offset, frame));
 }
 
 TEST(CPictureExTest, OneFrameGifIsAStillOfTheScreenSize) {
   GifBytes bytes = GifHeader(6, 5);
   AppendGifControl(bytes, 10, 0);
-  AppendGifImage(bytes, 0, 0, 6, 5, 2);
+  AppendGifImage(bytes, 1, 1, 2, 2, 2);
   AppendGifTrailer(bytes);
   CPictureEx picture;
   ASSERT_TRUE(picture.Create(0, 0));
@@ -71,8 +75,10 @@ TEST(CPictureExTest, OneFrameGifIsAStillOfTheScreenSize) {
   EXPECT_TRUE(picture.TakeInvalidation());
   CRgbRaster window(6, 5);
   picture.Paint(window);
-  EXPECT_EQ(window.GetPixel(0, 0), kRed);
-  EXPECT_EQ(window.GetPixel(5, 4), kRed);
+  EXPECT_EQ(window.GetPixel(1, 1), kRed);
+  EXPECT_EQ(window.GetPixel(2, 2), kRed);
+  EXPECT_NE(window.GetPixel(3, 3), kRed);
+  EXPECT_NE(window.GetPixel(5, 4), kRed);
 }
 
 // Polls the condition for at most five seconds.
