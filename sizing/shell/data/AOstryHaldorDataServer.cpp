@@ -1,6 +1,8 @@
 // AOstryHaldorDataServer.cpp - the application database's queries.
 #include "shell/data/AOstryHaldorDataServer.h"
 
+#include <initializer_list>
+
 #include "catalogue/objects/CVariant.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/text/CLunexStringList.h"
@@ -322,9 +324,4 @@ bool AOstryHaldorDataServer::GetNextDiagramStep(double& step, double value) {
   }
   step = handle.GetDouble(0);
   return true;
-}
-
-ProgramConfiguration& GetProgramConfiguration() {
-  static ProgramConfiguration configuration;
-  return configuration;
 }

@@ -1,6 +1,8 @@
 // CMekastoPresets.cpp - the presets' sections of the user INI file.
 #include "shell/data/CMekastoPresets.h"
 
+#include <cstdint>
+
 #include "foundation/files/CIniFile.h"
 #include "shell/internal/IniFileExists.h"
 

@@ -4,8 +4,11 @@
 #include <algorithm>
 
 bool CShellWindow::Create(int width, int height) {
-  if (m_created) return false;
-  m_created = true;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_created) return false;
+    m_created = true;
+  }
   SetClientSize(width, height);
   return true;
 }
@@ -14,6 +17,11 @@ void CShellWindow::Destroy() {
   std::lock_guard<std::mutex> guard(m_lock);
   m_created = false;
   m_queue.clear();
+}
+
+bool CShellWindow::HasWindow() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_created;
 }
 
 void CShellWindow::SetClientSize(int width, int height) {

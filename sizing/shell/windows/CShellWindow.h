@@ -35,7 +35,7 @@ public:
   bool Create(int width, int height);
   // Forgets the window and its queued messages.
   virtual void Destroy();
-  bool HasWindow() const { return m_created; }
+  bool HasWindow() const;
   void SetClientSize(int width, int height);
   int GetClientWidth() const { return m_width; }
   int GetClientHeight() const { return m_height; }
