@@ -51,7 +51,7 @@ TEST(GifBlocksTest, CommentBetweenControlAndImageStaysInTheFrame) {
   EXPECT_EQ(frame.gif.size(), 25 + (bytes.size() - 1 - 41) + 1);
   EXPECT_EQ(frame.gif.back(), 0x3B);
   CDIB decoded;
-  ASSERT_TRUE(decoded.LoadFromMemory(frame.gif.data(), frame.gif.size(), false));
+  ASSERT_TRUE(decoded.LoadFromMemory(frame.gif.data(), frame.gif.size(), false, 100));
   // The frame's own image, drawn later at its position on the screen.
   EXPECT_EQ(decoded.GetWidth(), 3);
   EXPECT_EQ(decoded.GetHeight(), 2);
@@ -152,6 +152,32 @@ TEST(CPictureExTest, EveryTruncationLoadsSafely) {
   }
   // A cut after the second frame still plays those two.
   EXPECT_GT(partialAnimations, 0);
+}
+
+TEST(CPictureExTest, FramesOutsideTheScreenAreLeftOut) {
+  GifBytes bytes = GifHeader(4, 4);
+  AppendGifControl(bytes, 0, 0);
+  AppendGifImage(bytes, 0, 0, 4, 4, 1);
+  AppendGifControl(bytes, 0, 0);
+  AppendGifImage(bytes, 2, 0, 3, 4, 2);
+  AppendGifControl(bytes, 7, 0);
+  AppendGifImage(bytes, 0, 0, 4, 4, 3);
+  AppendGifTrailer(bytes);
+  CPictureEx picture;
+  ASSERT_TRUE(picture.LoadFromMemory(bytes.data(), bytes.size()));
+  ASSERT_EQ(picture.GetFrames().size(), 2u);
+  EXPECT_EQ(picture.GetFrames()[1].delay, 7);
+
+  GifBytes still = GifHeader(4, 4);
+  AppendGifImage(still, 0, 3, 4, 2, 1);
+  AppendGifTrailer(still);
+  EXPECT_FALSE(picture.LoadFromMemory(still.data(), still.size()));
+
+  // A screen beyond the surface limit is refused before anything is decoded.
+  GifBytes huge = GifHeader(5000, 5000);
+  AppendGifImage(huge, 0, 0, 1, 1, 1);
+  AppendGifTrailer(huge);
+  EXPECT_FALSE(picture.LoadFromMemory(huge.data(), huge.size()));
 }
 
 TEST(CPictureExTest, NotAPictureFails) {

@@ -17,6 +17,15 @@ void InitialiseFreeImageOnce() {
   std::call_once(once, [] { FreeImage_Initialise(FALSE); });
 }
 
+// The formats of the system's picture loader that pictures in memory come in.
+bool IsPictureLoaderFormat(FREE_IMAGE_FORMAT format) {
+  return format == FIF_BMP || format == FIF_JPEG || format == FIF_ICO || format == FIF_GIF;
+}
+
+bool HasAtMostPixels(FIBITMAP* bitmap, int64_t maxPixels) {
+  return static_cast<int64_t>(FreeImage_GetWidth(bitmap)) * FreeImage_GetHeight(bitmap) <= maxPixels;
+}
+
 }  // namespace
 
 CDIB::~CDIB() { Release(); }
@@ -54,7 +63,7 @@ bool CDIB::LoadFromFile(const CLunexString& path) {
   return Adopt(FreeImage_Load(format, systemPath.c_str(), 0));
 }
 
-bool CDIB::LoadFromMemory(const uint8_t* data, size_t size, bool composeGif) {
+bool CDIB::LoadFromMemory(const uint8_t* data, size_t size, bool composeGif, int64_t maxPixels) {
   InitialiseFreeImageOnce();
   Release();
   if (data == nullptr || size == 0 || size > 0xFFFFFFFFu) return false;
@@ -63,10 +72,21 @@ bool CDIB::LoadFromMemory(const uint8_t* data, size_t size, bool composeGif) {
   if (stream == nullptr) return false;
   const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream, static_cast<int>(size));
   FIBITMAP* decoded = nullptr;
-  if (format != FIF_UNKNOWN && FreeImage_FIFSupportsReading(format)) {
-    decoded = FreeImage_LoadFromMemory(format, stream, format == FIF_GIF && composeGif ? GIF_PLAYBACK : 0);
+  bool fits = IsPictureLoaderFormat(format);
+  if (fits && FreeImage_FIFSupportsNoPixels(format)) {
+    FreeImage_SeekMemory(stream, 0, SEEK_SET);
+    FIBITMAP* header = FreeImage_LoadFromMemory(format, stream, FIF_LOAD_NOPIXELS);
+    fits = header != nullptr && HasAtMostPixels(header, maxPixels);
+    if (header != nullptr) FreeImage_Unload(header);
   }
+  FreeImage_SeekMemory(stream, 0, SEEK_SET);
+  if (fits)
+    decoded = FreeImage_LoadFromMemory(format, stream, format == FIF_GIF && composeGif ? GIF_PLAYBACK : 0);
   FreeImage_CloseMemory(stream);
+  if (decoded != nullptr && !HasAtMostPixels(decoded, maxPixels)) {
+    FreeImage_Unload(decoded);
+    decoded = nullptr;
+  }
   return Adopt(decoded);
 }
 

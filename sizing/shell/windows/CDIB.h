@@ -22,9 +22,12 @@ public:
   // Decodes the file (any format FreeImage knows by content or name). False, and not loaded,
   // when it does not decode.
   bool LoadFromFile(const CLunexString& path);
-  // Decodes the bytes; a GIF with composeGif is played onto its logical screen (one frame), else
-  // its first image comes as it is. False, and not loaded, when they do not decode.
-  bool LoadFromMemory(const uint8_t* data, size_t size, bool composeGif);
+  // Decodes the bytes of a BMP, JPEG, icon or GIF picture (what the system's picture loader
+  // reads); a GIF with composeGif is played onto its logical screen (one frame), else its first
+  // image comes as it is. False, and not loaded, for other data, when they do not decode, or when
+  // the picture has more than maxPixels pixels (read from its header first where the format
+  // allows).
+  bool LoadFromMemory(const uint8_t* data, size_t size, bool composeGif, int64_t maxPixels);
   // An empty (black, opaque) bitmap of the size; false for sizes below 1.
   bool Create(int width, int height);
   bool IsLoaded() const { return m_bitmap != nullptr; }

@@ -8,6 +8,19 @@
 #include "foundation/log/QNLogTrace.h"
 #include "shell/windows/GifBlocks.h"
 
+namespace {
+
+// The most pixels a picture and its memory surface may have: the surface stands for a bitmap
+// the system would refuse past its memory, and the sizes come from the data. 4096 x 4096 pixels
+// (64 MiB at 32 bits) is far above any splash or progress picture.
+constexpr int64_t kMaxPicturePixels = int64_t{4096} * 4096;
+
+bool IsPictureSizeAllowed(int width, int height) {
+  return static_cast<int64_t>(width) * height <= kMaxPicturePixels;
+}
+
+}  // namespace
+
 CPictureEx::~CPictureEx() { Clear(); }
 
 bool CPictureEx::LoadFromFile(const CLunexString& path) {
@@ -30,18 +43,22 @@ bool CPictureEx::LoadFromMemory(const uint8_t* data, size_t size) {
   if (data == nullptr || size == 0) return false;
   if (!IsGifData(data, size)) {
     auto still = std::make_unique<CDIB>();
-    if (!still->LoadFromMemory(data, size, false)) return false;
+    if (!still->LoadFromMemory(data, size, false, kMaxPicturePixels)) return false;
     m_still = std::move(still);
     return PrepareSurface(m_still->GetWidth(), m_still->GetHeight());
   }
   m_isGif = true;
   CGifScreen screen;
-  if (!ReadGifScreen(data, size, screen)) return false;
+  if (!ReadGifScreen(data, size, screen) || !IsPictureSizeAllowed(screen.width, screen.height)) return false;
   const int frameCount = CountGifFrames(data, size, screen);
   if (frameCount == 0) return false;
   if (frameCount == 1) {
+    size_t offset = screen.headerSize;
+    CGifFrameBytes frame;
+    if (!ExtractGifFrame(data, size, screen, offset, frame) || !IsGifFrameOnScreen(frame, screen))
+      return false;
     auto still = std::make_unique<CDIB>();
-    if (!still->LoadFromMemory(data, size, true)) return false;
+    if (!still->LoadFromMemory(data, size, true, kMaxPicturePixels)) return false;
     m_still = std::move(still);
     return PrepareSurface(screen.width, screen.height);
   }
@@ -58,7 +75,10 @@ bool CPictureEx::LoadAnimation(const uint8_t* data, size_t size) {
     CPictureFrame frame;
     frame.picture = std::make_unique<CDIB>();
     // A frame that does not decode is left out; the others still play.
-    if (!frame.picture->LoadFromMemory(bytes.gif.data(), bytes.gif.size(), false)) continue;
+    if (!IsGifFrameOnScreen(bytes, screen) ||
+        !frame.picture->LoadFromMemory(bytes.gif.data(), bytes.gif.size(), false, kMaxPicturePixels)) {
+      continue;
+    }
     frame.width = bytes.width;
     frame.height = bytes.height;
     frame.left = bytes.left;
@@ -71,6 +91,11 @@ bool CPictureEx::LoadAnimation(const uint8_t* data, size_t size) {
 }
 
 bool CPictureEx::PrepareSurface(int width, int height) {
+  if (!IsPictureSizeAllowed(width, height)) {
+    QNLogTrace::GetInstance().GetStream() << "CPictureEx::PrepareSurface(): a picture of " << width << " x "
+                                          << height << " pixels is too large\n";
+    return false;
+  }
   SetClientSize(width, height);
   std::lock_guard<std::mutex> guard(m_surfaceLock);
   m_width = width;

@@ -4,9 +4,10 @@
 // stopped -> cleared by the next load, Clear or destruction.
 //
 // Design notes:
-// 1. Loading decodes everything at once: a still picture (any format FreeImage reads, or a GIF
-//    of one frame, played onto its logical screen) or, for a GIF of several frames, one picture
-//    per frame cut out of the data (GifBlocks.h). The window takes the picture's size.
+// 1. Loading decodes everything at once: a still picture (BMP, JPEG, icon, or a GIF of one
+//    frame, played onto its logical screen) or, for a GIF of several frames, one picture per
+//    frame cut out of the data (GifBlocks.h). A frame reaching outside the logical screen is not
+//    decoded. The window takes the picture's size.
 // 2. The memory surface holds what the window shows. The animation thread draws frames into it
 //    and invalidates the window; Paint copies it. One lock guards the surface and the saved area
 //    of a frame whose disposal restores what was under it, so a paint never sees half a frame.

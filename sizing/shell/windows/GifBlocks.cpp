@@ -155,6 +155,10 @@ bool ExtractGifFrame(const uint8_t* data, size_t size, const CGifScreen& screen,
   return true;
 }
 
+bool IsGifFrameOnScreen(const CGifFrameBytes& frame, const CGifScreen& screen) {
+  return frame.left + frame.width <= screen.width && frame.top + frame.height <= screen.height;
+}
+
 int GifFrameWaitMilliseconds(int delay) {
   if (delay < 0) return -1;
   return delay < 5 ? 100 : delay * 10;

@@ -40,6 +40,9 @@ int CountGifFrames(const uint8_t* data, size_t size, const CGifScreen& screen);
 // The frame at offset as a GIF of its own, offset moved past it; false when no whole frame follows.
 bool ExtractGifFrame(const uint8_t* data, size_t size, const CGifScreen& screen, size_t& offset,
                      CGifFrameBytes& frame);
+// Whether the frame's image lies on the logical screen. The decoder writes a frame onto its
+// screen without clipping, so a frame reaching outside it is never decoded.
+bool IsGifFrameOnScreen(const CGifFrameBytes& frame, const CGifScreen& screen);
 // How long a frame stays: 100 ms for delays 0 to 4, else delay x 10 ms; -1 (until the animation
 // stops) for a frame without a control extension.
 int GifFrameWaitMilliseconds(int delay);
