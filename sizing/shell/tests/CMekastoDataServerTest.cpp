@@ -131,4 +131,33 @@ TEST_F(CMekastoDataServerTest, ApplicationSelectionAndPictures) {
   EXPECT_FALSE(m_data.GetConnectionElementPicture(left, right, picture, "NONE", "Other"));
 }
 
+TEST_F(CMekastoDataServerTest, FallbacksAndAppendingQueries) {
+  CTextTripleList links{{"stale", "link", "row"}};
+  ASSERT_TRUE(m_data.ReadAdditionalNavigationLinks(links));
+  EXPECT_EQ(links, (CTextTripleList{{"L1", "D1", "http://a"}}));
+
+  CLunexStringList headers;
+  ASSERT_TRUE(m_data.ReadSimulatedDriveHeaders(headers, "ROTATIVE", true));
+  ASSERT_TRUE(m_data.ReadSimulatedDriveHeaders(headers, "ROTATIVE", true));
+  EXPECT_EQ(Items(headers), (std::vector<CLunexString>{"H1", "H2", "H1", "H2"}));
+  headers.Clear();
+  ASSERT_TRUE(m_data.ReadSimulatedDriveHeaders(headers, "ROTATIVE", false));
+  EXPECT_EQ(Items(headers), (std::vector<CLunexString>{"H2", "H3"}));
+
+  double motor = 0;
+  double inverter = 0;
+  ASSERT_TRUE(m_data.GetDCBusEfficiencies(motor, inverter, "X1"));
+  EXPECT_DOUBLE_EQ(motor, 0.8);
+  ASSERT_TRUE(m_data.GetDCBusEfficiencies(motor, inverter, "NONE"));
+  EXPECT_DOUBLE_EQ(inverter, 0.95);
+
+  EXPECT_TRUE(m_data.IsRotaryKnifeCombinationPossible(true, false, false, true, false, false));
+  EXPECT_FALSE(m_data.IsRotaryKnifeCombinationPossible(true, true, false, true, false, false));
+  // No row is the default one: the first row gives the flags.
+  bool flags[6] = {false, true, true, false, true, true};
+  ASSERT_TRUE(
+      m_data.GetDefaultRotaryKnifeCombination(flags[0], flags[1], flags[2], flags[3], flags[4], flags[5]));
+  EXPECT_EQ(std::vector<bool>(flags, flags + 6), (std::vector<bool>{true, false, false, true, false, false}));
+}
+
 }  // namespace
