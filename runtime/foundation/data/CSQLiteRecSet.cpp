@@ -46,7 +46,9 @@ bool CSQLiteRecSet::Open(CDBConnection* connection, bool keepQualifiedNames, con
   Clear();
   CLunexString text(query != nullptr ? query : "");
   if (text.find(kSQLiteTopOneText) != std::string::npos) {
-    text.Replace(kSQLiteTopOneText, "");
+    // One blank stays in place of each occurrence, so that a column list after the keyword does
+    // not run into the word before it ("SELECT TOP 1 NAME" must not become "SELECTNAME").
+    text.Replace(kSQLiteTopOneText, " ");
     text += kSQLiteLimitOneText;
   }
   auto* database = dynamic_cast<CSQLiteDB*>(connection);

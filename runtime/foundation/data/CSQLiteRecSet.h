@@ -38,8 +38,8 @@ public:
   ~CSQLiteRecSet() override;
 
   // Clear, then runs the query on the connection's engine. A query holding " TOP 1 " runs with
-  // every such text removed and " LIMIT 1" appended ("SELECT TOP 1 * FROM T" runs as
-  // "SELECT* FROM T LIMIT 1"). False when the connection is no open CSQLiteDB or the query fails.
+  // every such text replaced by one blank and " LIMIT 1" appended ("SELECT TOP 1 NAME FROM T"
+  // runs as "SELECT NAME FROM T LIMIT 1"). False when the connection is no open CSQLiteDB or the query fails.
   [[nodiscard]] bool Open(CDBConnection* connection, bool keepQualifiedNames, const char* query) override;
   // Open (connection, false, query).
   [[nodiscard]] bool Open(CDBConnection* connection, const char* query, int openType,

@@ -237,10 +237,14 @@ TEST_F(CSQLiteEngineTest, TopOneIsRewrittenToLimit) {
   ASSERT_TRUE(QueryParts(recSet, "SELECT TOP 1 * FROM PARTS ORDER BY ID DESC"));
   EXPECT_EQ(recSet.GetNumRecs(), 1);
   EXPECT_EQ(recSet.GetString("NAME"), "Bolt");
+  // A column list after the keyword keeps its blank.
+  ASSERT_TRUE(QueryParts(recSet, "SELECT TOP 1 NAME FROM PARTS ORDER BY ID DESC"));
+  EXPECT_EQ(recSet.GetNumRecs(), 1);
+  EXPECT_EQ(recSet.GetString("NAME"), "Bolt");
 
   // The exact text that ran shows in the error line of a query that fails after the rewriting.
   EXPECT_FALSE(QueryParts(recSet, "SELECT TOP 1 * FROM MISSING"));
-  EXPECT_NE(Log().find("sql-statement: SELECT* FROM MISSING LIMIT 1\n"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("sql-statement: SELECT * FROM MISSING LIMIT 1\n"), std::string::npos) << Log();
 
   // OpenOnEngine runs the text as given.
   EXPECT_FALSE(recSet.OpenOnEngine(*m_database.GetEngine(), false, "SELECT TOP 1 * FROM PARTS"));
