@@ -120,12 +120,14 @@ inline constexpr const char* kMechanicsTestPictureInfo =
     "'pictures\\\\roll.png');"
     "INSERT INTO CONNECTION_ELEMENTS_PICTURE_INFO VALUES ('MECHANIC', 'ALL', 9, 11, 'pictures\\\\all.png');";
 
-// Writes the statements into a new SQLite file.
+// Writes the statements into a new SQLite file, in one transaction: one commit per statement
+// would sync the file hundreds of times per fixture.
 inline void WriteMechanicsTestDatabase(const std::string& file, const char* statements) {
   sqlite3* database = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &database), SQLITE_OK);
   char* error = nullptr;
-  const int result = sqlite3_exec(database, statements, nullptr, nullptr, &error);
+  const std::string transaction = std::string("BEGIN;") + statements + ";COMMIT;";
+  const int result = sqlite3_exec(database, transaction.c_str(), nullptr, nullptr, &error);
   const std::string message = error != nullptr ? error : "";
   sqlite3_free(error);
   sqlite3_close(database);
