@@ -168,7 +168,9 @@ void RTFTemplate::FormatNumber(CLunexString& value, const CLunexString& format) 
   if (!IsSafeFormat(format.c_str(), {EFormatArgKind::Double})) return;
   const double number = StrToDouble(value.c_str());
   if (!m_fromExternalVarsTable) {
-    value = CRtfNumberLocale("C").Format(format, number);
+    // Made once: a locale object per placeholder would cost more than the formatting.
+    static const CRtfNumberLocale kCNumbers("C");
+    value = kCNumbers.Format(format, number);
     return;
   }
   if (std::isdigit(static_cast<unsigned char>(value[0])) == 0) return;
