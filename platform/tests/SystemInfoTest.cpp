@@ -1,4 +1,4 @@
-// SystemInfoTest.cpp - host name, memory figures and random bytes.
+// SystemInfoTest.cpp - host name, memory figures, random bytes and removable media.
 #include "platform/system/SystemInfo.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <cstring>
 #include <set>
 #include <string>
+
+#include "platform/tests/support/TempFolder.h"
 
 namespace {
 
@@ -38,6 +40,16 @@ TEST(SystemInfoTest, RandomBytesDifferBetweenCalls) {
     seen.emplace(reinterpret_cast<const char*>(bytes), sizeof bytes);
   }
   EXPECT_EQ(seen.size(), 8u);
+}
+
+TEST(SystemInfoTest, RemovableMediaIsJudgedByTheNearestExistingFolder) {
+  CTempFolder folder("removable");
+  EXPECT_EQ(IsOnRemovableMedia(folder.PathOf("not/there/yet.txt")), IsOnRemovableMedia(folder.Path()));
+  EXPECT_EQ(IsOnRemovableMedia("/no/such/folder/file"), IsOnRemovableMedia("/"));
+  // proc has no block device; of the other two nothing exists on the way up.
+  EXPECT_FALSE(IsOnRemovableMedia("/proc/self"));
+  EXPECT_FALSE(IsOnRemovableMedia("no/such/relative/path"));
+  EXPECT_FALSE(IsOnRemovableMedia(""));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "foundation/text/RegexKit.h"
 #include "rtf/RTFText.h"
 
+class CTmpFiles;
 class IRTFTemplateServices;
 
 // Expressions of the variable table may name other variables whose entries are expressions
@@ -132,9 +133,39 @@ private:
   void FormatPrice(CLunexString& value) const;
   void FormatNumber(CLunexString& value, const CLunexString& format) const;
   void LinkPicture(CLunexString& value, const CLunexString& options);
-  bool EmbedPicture(CLunexString& value, bool automatic);
   // The folder of the picture reference files; empty without a temporary-file registry.
   CLunexString GetReferenceFolder() const;
+  // RTFTemplatePictures.cpp
+  // What measuring a picture found: the image library's format (-1 when it does not read the
+  // file) and the size in pixels, unless nothing could measure it.
+  struct SPictureMeasure {
+    int fileType = -1;
+    bool measured = false;
+    unsigned width = 0;
+    unsigned height = 0;
+  };
+  // Embeds the picture the value names (see the file comment of RTFTemplatePictures.cpp). With
+  // automatic, a value that names no picture the image library reads stays as it is. False, the
+  // value the image-error text and a log line, when no picture could be embedded.
+  bool EmbedPicture(CLunexString& value, const CLunexString& options, bool automatic);
+  // True when the path names an existing file the image library loads. The format's "/" options
+  // (depth, rotation, flips, inversion, dithering, grey) are applied to a copy saved as a new
+  // temporary JPEG file, which the path then names; when the copy cannot be saved the path stays.
+  bool PrepareImage(CLunexString& path, const CLunexString& options);
+  // The size header of the picture at the scale (empty when nothing could measure it) and the
+  // image library's format of the file (-1 when it does not read it). Measured once per path.
+  int PictureHeader(const CLunexString& path, CLunexString& header, int scale);
+  // Converts the picture to a new temporary JPEG file, which the path then names; false, the
+  // path unchanged, when it cannot be loaded or saved.
+  [[nodiscard]] bool ConvertToJpeg(CLunexString& path);
+  // Appends "\bliptag" and the name hash of the path; nothing for an empty path.
+  static void BlipTag(const CLunexString& path, CLunexString& text);
+  // Writes the picture group of the file into its reference file and gives the reference.
+  // False when there is no temporary folder or the picture or the reference file cannot be read
+  // or written.
+  [[nodiscard]] bool WritePictureReference(const CLunexString& path, const CLunexString& header,
+                                           const char* blip, CLunexString& reference);
+  CTmpFiles* GetTempFiles() const;
 
   std::map<CLunexString, SVariable> m_variables;
   CLunexString m_storeBasePath;
@@ -153,5 +184,7 @@ private:
   size_t m_outsidePictureSize = 0;
   // source path -> target file name in the picture folder
   std::map<CLunexString, CLunexString> m_linkedPictures;
+  // picture path -> what measuring it found
+  std::map<CLunexString, SPictureMeasure> m_pictureCache;
   CLunexString m_document;
 };

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "catalogue/store/CQNSStore.h"
+#include "foundation/data/CSQLBuilder.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/NumberText.h"
 
@@ -45,12 +46,6 @@ size_t FindRowKeywordFrom(const CLunexString& text, size_t position) {
     ++pos;
   }
   return CLunexString::npos;
-}
-
-CLunexString JoinRtfStorePath(const CLunexString& first, const CLunexString& second) {
-  if (first.empty()) return second;
-  if (second.empty()) return first;
-  return first + "." + second;
 }
 
 struct SComparison {
@@ -109,12 +104,12 @@ int RtfFlagBits(const CLunexString& flag) {
 CLunexString RTFTemplate::StoreValue(const CLunexString& path) const {
   CLunexString value;
   // An absent key reads as the empty text.
-  (void)CQNSStore::GetString(JoinRtfStorePath(m_storeBasePath, path), value);
+  (void)CQNSStore::GetString(CSQLBuilder::JoinStorePath(m_storeBasePath, path, CLunexString()), value);
   return value;
 }
 
 CLunexString RTFTemplate::ProgramVariablePath(const SVariable& variable) const {
-  return JoinRtfStorePath(JoinRtfStorePath(m_storeBasePath, variable.context), variable.programVariable);
+  return CSQLBuilder::JoinStorePath(m_storeBasePath, variable.context, variable.programVariable);
 }
 
 bool RTFTemplate::FindRow(size_t position, size_t& rowStart, size_t& rowEnd) const {

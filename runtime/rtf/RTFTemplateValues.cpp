@@ -1,10 +1,8 @@
 // RTFTemplateValues.cpp - one placeholder value turned into RTF: formats, prices, pictures,
 // translation, tags and escapes.
 //
-// Pictures: a linked picture becomes an INCLUDEPICTURE field that names its copy in the picture
-// folder Write makes beside the document. Embedded pictures need an image library to measure
-// and convert them, which this engine does not have: an embedded picture format gives the
-// image-error text, or leaves the value as it is with the automatic format.
+// A linked picture becomes an INCLUDEPICTURE field that names its copy in the picture folder
+// Write makes beside the document; embedded pictures are RTFTemplatePictures.cpp's.
 #include "rtf/RTFTemplate.h"
 
 #include <locale.h>
@@ -24,8 +22,6 @@ namespace {
 // Target names of linked pictures count on across all templates of the process, so that two
 // documents written into one folder never give two pictures the same name.
 std::atomic<long> g_linkedPictureCounter{0};
-
-constexpr const char* kImageErrorText = "\r\n\\par\\pard *** Image Error! ***\\par\r\n";
 
 struct SRtfReplacement {
   const char* from;
@@ -135,9 +131,9 @@ bool RTFTemplate::FormatValue(CLunexString& value, const CLunexString& format) {
   }
   constexpr std::array<std::string_view, 6> kEmbeddedFormats = {"pic", "jpg", "jpeg", "emf", "png", "rtfpic"};
   for (std::string_view prefix : kEmbeddedFormats) {
-    if (lowered.starts_with(prefix)) return EmbedPicture(value, automatic);
+    if (lowered.starts_with(prefix)) return EmbedPicture(value, options, automatic);
   }
-  if (automatic) return EmbedPicture(value, automatic);
+  if (automatic) return EmbedPicture(value, options, automatic);
   if (lowered == "preis") {
     FormatPrice(value);
     return true;
@@ -172,7 +168,9 @@ void RTFTemplate::FormatNumber(CLunexString& value, const CLunexString& format) 
   if (!IsSafeFormat(format.c_str(), {EFormatArgKind::Double})) return;
   const double number = StrToDouble(value.c_str());
   if (!m_fromExternalVarsTable) {
-    value = CRtfNumberLocale("C").Format(format, number);
+    // Made once: a locale object per placeholder would cost more than the formatting.
+    static const CRtfNumberLocale kCNumbers("C");
+    value = kCNumbers.Format(format, number);
     return;
   }
   if (std::isdigit(static_cast<unsigned char>(value[0])) == 0) return;
@@ -184,6 +182,7 @@ void RTFTemplate::LinkPicture(CLunexString& value, const CLunexString& options) 
   m_pictureInserted = true;
   CLunexString location;
   if (options.find("/fix") == CLunexString::npos) {
+    (void)PrepareImage(value, options);  // a file the image library cannot read is linked as it is
     auto [entry, added] = m_linkedPictures.try_emplace(value);
     if (added) {
       entry->second.Format("_%ld.%s", ++g_linkedPictureCounter, RtfFileExtension(value).c_str());
@@ -195,15 +194,6 @@ void RTFTemplate::LinkPicture(CLunexString& value, const CLunexString& options) 
     (void)location.Replace("\\", "\\\\\\\\");
   }
   value = "\r\n{\\field{\\*\\fldinst INCLUDEPICTURE  \"" + location + "\" \\\\d}{\\fldrslt {}}}\r\n";
-}
-
-bool RTFTemplate::EmbedPicture(CLunexString& value, bool automatic) {
-  // Without an image library no picture can be read, which the automatic format takes as
-  // "not a picture".
-  if (automatic) return true;
-  m_pictureInserted = true;
-  value = kImageErrorText;
-  return false;
 }
 
 size_t RTFTemplate::InsertValue(CLunexString value, size_t position, size_t length, bool translate) {

@@ -4,28 +4,14 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "foundation/files/Utf8Conv.h"
 #include "foundation/log/QNLogTrace.h"
+#include "platform/text/Unicode.h"
 
 namespace {
-
-bool IsRtfUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The code point of a well-formed four-byte UTF-8 sequence at pos (U+10000 to U+10FFFF), or 0.
-uint32_t DecodeFourByteSequence(const CLunexString& text, size_t pos) {
-  if (pos + 3 >= text.size()) return 0;
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  if (lead < 0xF0 || lead > 0xF4) return 0;
-  uint32_t code = lead & 0x07u;
-  for (size_t n = 1; n <= 3; ++n) {
-    const auto byte = static_cast<unsigned char>(text[pos + n]);
-    if (!IsRtfUtf8Continuation(byte)) return 0;
-    code = (code << 6) | (byte & 0x3Fu);
-  }
-  return code >= 0x10000 && code <= 0x10FFFF ? code : 0;
-}
 
 void AppendUnicodeEscape(CLunexString& out, uint16_t unit) {
   char escape[16];
@@ -67,16 +53,17 @@ CLunexString Utf8ToRtfEscapes(const CLunexString& text) {
   out.reserve(text.size());
   size_t runStart = 0;
   for (size_t pos = 0; pos < text.size(); ++pos) {
-    const uint32_t code = DecodeFourByteSequence(text, pos);
-    if (code == 0) continue;
+    size_t next = pos;
+    char32_t code = 0;
+    if (!DecodeUtf8CodePoint(text, next, code) || code < 0x10000) continue;
     // A lead byte from 0xF0 is never a continuation byte, so the repair of the run before it
     // reads exactly what a repair of the whole text would read there.
     AppendRepairedEscapes(out, text, runStart, pos);
-    const uint32_t offset = code - 0x10000;
-    AppendUnicodeEscape(out, static_cast<uint16_t>(0xD800 + (offset >> 10)));
-    AppendUnicodeEscape(out, static_cast<uint16_t>(0xDC00 + (offset & 0x3FF)));
-    pos += 3;
-    runStart = pos + 1;
+    std::u16string surrogates;
+    AppendCodePointUtf16(surrogates, code);
+    for (const char16_t unit : surrogates) AppendUnicodeEscape(out, unit);
+    pos = next - 1;
+    runStart = next;
   }
   AppendRepairedEscapes(out, text, runStart, text.size());
   return out;

@@ -2,10 +2,8 @@
 #include "host/catalog/CQNCatalogSystem.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <thread>
 
 #include "catalogue/objects/COpFSReference.h"
 #include "catalogue/store/CQNSStore.h"
@@ -33,9 +31,6 @@ int CatalogPositiveInt(const char* key, int defaultValue) {
   return CQNSStore::GetInt(key, value) && value > 0 ? value : defaultValue;
 }
 
-// How often a caller looks whether pool B has deleted the session it handed over.
-constexpr int kDeletePollMs = 5;
-
 // The catalogue whose server runs; the accept loop's clean-up in server-only mode reaches it here.
 std::atomic<CQNCatalogSystem*> g_servedCatalog{nullptr};
 
@@ -44,23 +39,30 @@ void CleanUpServedCatalog() {
 }
 
 // Deletes a session on pool B's thread, so that the deletion never overlaps a catalogue request.
-// The slot is the waiting caller's: it is cleared once the session is gone.
+// The slot and the event are the waiting caller's: the slot is cleared once the session is gone,
+// and the event is set last, when the item no longer touches either. An aborted item leaves the
+// session in the slot for the caller.
 class QNDeleteSessionWorkItem : public WorkItemBase {
 public:
-  QNDeleteSessionWorkItem(std::atomic<QNInternetSession*>* slot, QNBExecuter* executer)
-      : m_slot(slot), m_executer(executer) {}
+  QNDeleteSessionWorkItem(QNInternetSession** slot, CQNManualEvent* finished, QNBExecuter* executer)
+      : m_slot(slot), m_finished(finished), m_executer(executer) {}
   void DoWork(int /*argument*/) override {
-    if (QNInternetSession* session = m_slot->load()) {
-      session->DeleteData(m_executer);
-      delete session;
-      m_slot->store(nullptr);
-    }
-    delete this;
+    (*m_slot)->DeleteData(m_executer);
+    delete *m_slot;
+    *m_slot = nullptr;
+    Finish();
   }
-  void Abort() override { delete this; }
+  void Abort() override { Finish(); }
 
 private:
-  std::atomic<QNInternetSession*>* m_slot;
+  void Finish() {
+    CQNManualEvent* finished = m_finished;
+    delete this;
+    finished->Set();
+  }
+
+  QNInternetSession** m_slot;
+  CQNManualEvent* m_finished;
   QNBExecuter* m_executer;
 };
 
@@ -171,16 +173,19 @@ void CQNCatalogSystem::StopSession(int index) {
   m_sessions[static_cast<size_t>(index)] = nullptr;
   QNBExecuter* executer = m_app.GetScriptExecuter();
   if (m_server && !m_server->GetPoolB().IsWorkerThread()) {
-    // Pool B is destroyed only after StopAllSessions, on this thread, so a posted item runs.
-    std::atomic<QNInternetSession*> slot{session};
-    auto* item = new QNDeleteSessionWorkItem(&slot, executer);
-    if (m_server->GetPoolB().Post(item)) {
-      while (slot.load() != nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(kDeletePollMs));
-      return;
+    // The event's lock orders the item's work before the wait's return.
+    QNInternetSession* slot = session;
+    CQNManualEvent finished;
+    auto* item = new QNDeleteSessionWorkItem(&slot, &finished, executer);
+    if (!m_server->GetPoolB().Post(item)) {
+      delete item;
+    } else {
+      finished.Wait();
+      if (slot == nullptr) return;
     }
-    delete item;
   }
-  // Without a server no request can hold the session; on pool B no request runs beside this one.
+  // Without a server, or with pool B gone before it ran the deletion, no request can hold the
+  // session; on pool B no request runs beside this one.
   session->DeleteData(executer);
   delete session;
 }

@@ -7,25 +7,28 @@
 
 #include "foundation/log/QNLogTrace.h"
 
-void CQNEvent::Set() {
-  {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_set = true;
-  }
+void CQNManualEvent::Set() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_set = true;
   m_changed.notify_all();
 }
 
-void CQNEvent::Reset() {
+void CQNManualEvent::Reset() {
   std::lock_guard<std::mutex> guard(m_lock);
   m_set = false;
 }
 
-bool CQNEvent::IsSet() const {
+bool CQNManualEvent::IsSet() const {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_set;
 }
 
-bool CQNEvent::WaitFor(int milliseconds) const {
+void CQNManualEvent::Wait() const {
+  std::unique_lock<std::mutex> guard(m_lock);
+  m_changed.wait(guard, [this] { return m_set; });
+}
+
+bool CQNManualEvent::WaitFor(int milliseconds) const {
   std::unique_lock<std::mutex> guard(m_lock);
   return m_changed.wait_for(guard, std::chrono::milliseconds(milliseconds), [this] { return m_set; });
 }

@@ -32,12 +32,16 @@
 // of its own.
 using WorkerThreadRunner = void (*)(const std::function<void()>& loop);
 
-// A manual-reset event: once set it stays set until reset, and every waiter sees it.
-class CQNEvent {
+// A manual-reset event: once set it stays set until reset, and every waiter sees it. Set wakes
+// the waiters while it still holds the event's lock, so a waiter may destroy the event as soon as
+// its wait returns (an event on the waiter's stack, set by a work item).
+class CQNManualEvent {
 public:
   void Set();
   void Reset();
   bool IsSet() const;
+  // Waits until the event is set.
+  void Wait() const;
   // Waits until the event is set or the time has passed; whether it is set.
   bool WaitFor(int milliseconds) const;
 

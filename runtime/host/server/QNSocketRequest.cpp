@@ -132,6 +132,7 @@ void QNSocketRequest::SetUp(const CLunexString& peerText, const CLunexString& ra
   m_protocolError = 0;
   m_fullPath.Empty();
   m_staticFileSize = UINT64_MAX;
+  m_staticFileMime = CQNMimeSettings();
   m_keepAlive = GetHeader("Connection").CompareNoCase("keep-alive") == 0;
   if (ServerSettings().gzipEncoding) {
     const CLunexString accepted = GetHeader("Accept-Encoding");
@@ -202,6 +203,7 @@ void QNSocketRequest::TestStaticFile() {
   m_catalogueRequest = false;
   m_fullPath = fullPath;
   m_staticFileSize = size;
+  m_staticFileMime = GetMimeSettings(fullPath);
   m_download = StartsWithNoCaseText(m_query, "download");
 }
 

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "foundation/text/CLunexString.h"
+#include "host/server/QNFileServing.h"
 
 // The classes Classify gives, in their order of test.
 enum class EQNRequestClass {
@@ -83,6 +84,9 @@ public:
   const CLunexString& GetFullPath() const { return m_fullPath; }
   // The size the static-file test saw; UINT64_MAX when it did not see one (a directory index).
   uint64_t GetStaticFileSize() const { return m_staticFileSize; }
+  // The MIME settings of the file the static-file test found (the defaults when it found none),
+  // read once so that the in-place test and the executor answer alike.
+  const CQNMimeSettings& GetStaticFileMime() const { return m_staticFileMime; }
   bool IsGet() const { return m_get; }
   bool AcceptsGzip() const { return m_gzip; }
   bool IsHead() const { return m_head; }
@@ -184,6 +188,7 @@ private:
   bool m_catalogueRequest = false, m_stateInfo = false, m_debugger = false, m_directoryRedirect = false;
   bool m_staticFile = false;
   uint64_t m_staticFileSize = UINT64_MAX;
+  CQNMimeSettings m_staticFileMime;
   bool m_keepAlive = false, m_base64Body = false, m_gzip = false, m_chunked = false, m_download = false;
   bool m_timeoutAnswered = false;
 };

@@ -59,7 +59,7 @@ bool AnswersInPlace(const QNSocketRequest& request) {
     return false;
   const uint64_t size = request.GetStaticFileSize();
   if (size > kInPlaceFileBytes || size > static_cast<uint64_t>(settings.maxSendBufferSize)) return false;
-  const CQNMimeSettings mime = GetMimeSettings(request.GetFullPath());
+  const CQNMimeSettings& mime = request.GetStaticFileMime();
   if (mime.type == kScriptPageType) return false;
   return !request.AcceptsGzip() || mime.gzipEncoding.CompareNoCase("true") != 0;
 }
@@ -80,7 +80,7 @@ void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
   // another status call and a copy.
   (void)std::setvbuf(file, nullptr, _IONBF, 0);
   const uint64_t size = static_cast<uint64_t>(status.size);
-  const CQNMimeSettings mime = GetMimeSettings(fullPath);
+  const CQNMimeSettings& mime = request.GetStaticFileMime();
   if (mime.type == kScriptPageType) {
     std::fclose(file);
     IQNRequestHost* host = GetRequestHost();

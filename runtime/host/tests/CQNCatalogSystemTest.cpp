@@ -6,13 +6,16 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <future>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/files/CAliasServer.h"
 #include "host/app/CQuindleUIApp.h"
 #include "host/catalog/QNInternetSession.h"
+#include "host/server/CWorkQueue.h"
 #include "host/server/QNFileServing.h"
 #include "host/server/QNRequestHost.h"
 #include "host/server/QNSocketServer.h"
@@ -234,6 +237,41 @@ TEST_F(CQNCatalogSystemTest, APortStartsTheServerAndStoppingItClosesThePort) {
   ASSERT_TRUE(CQNSStore::SetInt("CATALOG.PORT", 0));
   EXPECT_TRUE(m_catalog.RunCatalog()) << "port 0 starts no server";
   EXPECT_EQ(m_catalog.GetWebServer(), nullptr);
+}
+
+// A deletion that pool B abandons, because the pool goes while it is queued, still ends the
+// caller's wait, and the caller deletes the session itself.
+TEST_F(CQNCatalogSystemTest, ASessionDeletionThatPoolBAbandonsIsDoneByTheCaller) {
+  ResetFileServingState();
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.PORT", FreeLoopbackPort()));
+  ASSERT_TRUE(m_catalog.RunCatalog());
+  ASSERT_NE(m_catalog.GetWebServer(), nullptr);
+  CWorkQueue& poolB = m_catalog.GetWebServer()->GetPoolB();
+  QNInternetSession* session = m_catalog.CreateSession();
+  ASSERT_TRUE(CQNSStore::SetString(session->GetStorePath() + ".A", "x"));
+  const int number = session->GetNumber();
+  // Pool B's one thread waits in this item until the pool is being destroyed.
+  struct CGateItem : WorkItemBase {
+    explicit CGateItem(std::shared_future<void> opened) : gate(std::move(opened)) {}
+    void DoWork(int) override {
+      gate.wait();
+      delete this;
+    }
+    void Abort() override { delete this; }
+    std::shared_future<void> gate;
+  };
+  std::promise<void> gate;
+  ASSERT_TRUE(poolB.Post(new CGateItem(gate.get_future().share())));
+  auto stopped = std::async(std::launch::async, [this, number] { m_catalog.StopSession(number); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the deletion queues behind the gate
+  auto destroyed = std::async(std::launch::async, [&poolB] { poolB.Destroy(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the pool is stopping
+  gate.set_value();
+  destroyed.wait();
+  ASSERT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(m_catalog.GetSessionAt(number), nullptr);
+  EXPECT_EQ(CQNSStore::GetCount("SN" + std::to_string(number)), 0);
+  EXPECT_TRUE(m_catalog.StopWebServer());
 }
 
 TEST_F(CQNCatalogSystemTest, AServerThatDoesNotStartEndsTheRunAndLeavesNoHost) {

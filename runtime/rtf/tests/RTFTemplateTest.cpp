@@ -16,27 +16,9 @@
 #include "foundation/files/CTmpFiles.h"
 #include "foundation/tests/support/LogCapture.h"
 #include "platform/tests/support/TempFolder.h"
-#include "rtf/IRTFTemplateServices.h"
+#include "rtf/tests/RtfTestServices.h"
 
 namespace {
-
-// Translations from a table, a database of the test's own and a temporary folder in the test's
-// folder.
-class CTestRtfServices final : public IRTFTemplateServices {
-public:
-  CLunexString Translate(const CLunexString& textId, const CLunexString& languageId) override {
-    const auto found = m_texts.find(languageId + "/" + textId);
-    return found != m_texts.end() ? found->second : textId;
-  }
-  CLunexString GetLocaleText() override { return m_locale; }
-  CDBServer* GetDatabaseServer() override { return m_server; }
-  CTmpFiles* GetTempFiles() override { return m_tempFiles; }
-
-  std::map<CLunexString, CLunexString> m_texts;
-  CLunexString m_locale;
-  CDBServer* m_server = nullptr;
-  CTmpFiles* m_tempFiles = nullptr;
-};
 
 std::string ReadAll(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

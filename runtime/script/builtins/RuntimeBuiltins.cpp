@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <string_view>
 #include <thread>
 
 #include "catalogue/dataserver/CDataServer.h"
@@ -24,6 +23,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/log/ServerMessages.h"
+#include "foundation/web/GuiText.h"
 #include "platform/files/FileSystem.h"
 #include "platform/system/SystemInfo.h"
 #include "script/builtins/BuiltinArgs.h"
@@ -316,23 +316,8 @@ void RuntimeIsDriveRemovable(QNBExecContext& context, TreeNode& call) {
 // Only the two marker references of doubly escaped GUI text go back; every other entity stays.
 void RuntimeHtmlToAscii(QNBExecContext& context, TreeNode& call) {
   CLunexString text = ArgText(context, call, 1);
-  CLunexString out;
-  out.reserve(text.size());
-  constexpr std::string_view kDollar = "&amp;#x24;";
-  constexpr std::string_view kTilde = "&amp;#x7e;";
-  for (size_t pos = 0; pos < text.size();) {
-    const std::string_view rest(text.data() + pos, text.size() - pos);
-    if (rest.starts_with(kDollar)) {
-      out += '$';
-      pos += kDollar.size();
-    } else if (rest.starts_with(kTilde)) {
-      out += '~';
-      pos += kTilde.size();
-    } else {
-      out += text[pos++];
-    }
-  }
-  RuntimeSetText(call, out);
+  UnescapeMarkers(text);
+  RuntimeSetText(call, text);
 }
 
 // isbitset(value, bit number): bit 32 is the sign; bits 1 to 31 are tested on the absolute

@@ -203,4 +203,9 @@ TEST_F(RuntimeBuiltinsTest, LanguageAndTranslationsGoThroughTheHost) {
   EXPECT_EQ(m_host.m_language, "de");
 }
 
+TEST_F(RuntimeBuiltinsTest, HtmlToAsciiTurnsOnlyTheMarkerReferencesBack) {
+  EXPECT_EQ(Run("echo HtmlToAscii(\"a&amp;#x24;b&amp;#x7e;c &amp;lt; &#x24; &amp;#x24\");", "S1"),
+            "a$b~c &amp;lt; &#x24; &amp;#x24");
+}
+
 }  // namespace

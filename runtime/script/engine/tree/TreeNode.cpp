@@ -213,10 +213,7 @@ void TreeAppendValueText(CLunexString& out, const OBVal& value) {
 // what an ExecuterFunction does with a context. The evaluator is read at every call, so a
 // re-installed one takes effect at once.
 void TreeRunKindEvaluator(NodeKind kind, QNBExecContext& context, TreeNode& node) {
-  const auto index = static_cast<size_t>(kind);
-  if (NodeEvaluator evaluator = index < g_treeEvaluators.size() ? g_treeEvaluators[index] : nullptr) {
-    evaluator(context, node);
-  }
+  if (NodeEvaluator evaluator = GetNodeEvaluator(kind)) evaluator(context, node);
   node.ResetChildValues();
 }
 
