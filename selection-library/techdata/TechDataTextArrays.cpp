@@ -88,7 +88,7 @@ void StoreTechDataParallelArrays(const std::vector<TechDataTexts>& rows, int32_t
     CSafeArrayPtr array(SafeArrayCreateVector(VT_VARIANT, 0, kTechDataParallelLength));
     if (!array) throw std::bad_alloc();
     for (int32_t row = 0; row < filled; ++row) {
-      CVariantValue text(std::u16string_view(rows[static_cast<size_t>(row)][output.column]));
+      CVariantValue text{std::u16string_view(rows[static_cast<size_t>(row)][output.column])};
       RaiseIfAutomationFailed(SafeArrayPutElement(array.Get(), &row, &text.Get()));
     }
     arrays.push_back(std::move(array));
