@@ -50,24 +50,29 @@ void CPlotChartCtrl::SetDefaultColors() {
   m_settings.y4AxisColorSet = m_settings.y8AxisColorSet = false;
 }
 
+namespace {
+
+void SetUserColor(ChartColor& field, bool& userSet, ChartColor color) {
+  field = color;
+  userSet = true;
+}
+
+}  // namespace
+
 void CPlotChartCtrl::SetBackgroundColor(ChartColor color) {
-  m_settings.backgroundColor = color;
-  m_settings.backgroundColorSet = true;
+  SetUserColor(m_settings.backgroundColor, m_settings.backgroundColorSet, color);
 }
 
 void CPlotChartCtrl::SetYAxisColor(ChartColor color) {
-  m_settings.yAxisColor = color;
-  m_settings.yAxisColorSet = true;
+  SetUserColor(m_settings.yAxisColor, m_settings.yAxisColorSet, color);
 }
 
 void CPlotChartCtrl::SetY4AxisColor(ChartColor color) {
-  m_settings.y4AxisColor = color;
-  m_settings.y4AxisColorSet = true;
+  SetUserColor(m_settings.y4AxisColor, m_settings.y4AxisColorSet, color);
 }
 
 void CPlotChartCtrl::SetY8AxisColor(ChartColor color) {
-  m_settings.y8AxisColor = color;
-  m_settings.y8AxisColorSet = true;
+  SetUserColor(m_settings.y8AxisColor, m_settings.y8AxisColorSet, color);
 }
 
 void CPlotChartCtrl::SetXTickLength(int length) {
