@@ -146,6 +146,8 @@ public:
 
   // The surface and size the chart paints on; null: nothing is painted.
   void SetCanvas(IChartCanvas* canvas, const ChartRect& clientRect);
+  const ChartRect& GetClientRect() const { return m_clientRect; }
+  void SetClientRect(const ChartRect& rect) { m_clientRect = rect; }
   // With the flag, the whole chart is painted again.
   void Redraw(bool flag);
 
