@@ -19,10 +19,11 @@ void CMKQNChart::PaintOn(IChartCanvas& canvas) {
   DrawChart(canvas);
 }
 
-bool CMKQNChart::RenderToBitmap(const CLunexString& pngPath) {
+bool CMKQNChart::RenderToBitmap(const CLunexString& pngPath, const std::function<void()>& afterPaint) {
   CCairoChartCanvas canvas(GetClientRect().Width(), GetClientRect().Height());
   if (!canvas.IsValid()) return false;
   PaintOn(canvas);
+  if (afterPaint) afterPaint();
   SetCanvas(nullptr, GetClientRect());
   return canvas.SavePng(pngPath);
 }

@@ -2,6 +2,8 @@
 // picture file.
 #pragma once
 
+#include <functional>
+
 #include "motion/chart/CPlotChartCtrl.h"
 
 class CMKQNChart : public CPlotChartCtrl {
@@ -12,8 +14,10 @@ public:
   // Rounds the axis ranges for display; the ranges are kept as they are.
   virtual void RoundRanges() {}
   // Paints the chart into a picture of its client size and writes it as a PNG file; false when
-  // the picture cannot be made or written.
-  [[nodiscard]] bool RenderToBitmap(const CLunexString& pngPath);
+  // the picture cannot be made or written. afterPaint, when given, runs once the chart has been
+  // laid out and painted, and may repaint it.
+  [[nodiscard]] bool RenderToBitmap(const CLunexString& pngPath,
+                                    const std::function<void()>& afterPaint = {});
   // Paints the chart on the canvas as it paints its window.
   void PaintOn(IChartCanvas& canvas);
 };

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "motion/chart/ABaseCurve.h"
 
@@ -215,15 +217,19 @@ bool CPlotChartCtrl::IsVerticalAxisShown(int axis) const {
   return axis == 2 || (axis == 4 && m_settings.y4InUse) || (axis == 8 && m_settings.y8InUse);
 }
 
+bool CPlotChartCtrl::AreShownAxesBelowZero() const {
+  for (const int axis : {2, 4, 8}) {
+    if (IsVerticalAxisShown(axis) && !(Axis(axis).max < 0)) return false;
+  }
+  return true;
+}
+
 int CPlotChartCtrl::GetHorizontalAxisRow() const {
   if (m_settings.xAxisAtBottom) return m_plotRect.bottom;
-  bool allBelowZero = true;
   for (const int axis : {2, 4, 8}) {
-    if (!IsVerticalAxisShown(axis)) continue;
-    if (Axis(axis).min < 0 && 0 < Axis(axis).max) return ValueToY(axis, 0);
-    allBelowZero = allBelowZero && Axis(axis).max < 0;
+    if (IsVerticalAxisShown(axis) && Axis(axis).min < 0 && 0 < Axis(axis).max) return ValueToY(axis, 0);
   }
-  return allBelowZero ? m_plotRect.top : m_plotRect.bottom;
+  return AreShownAxesBelowZero() ? m_plotRect.top : m_plotRect.bottom;
 }
 
 int CPlotChartCtrl::GetVerticalAxisColumn(bool left) const {
@@ -268,7 +274,260 @@ void CPlotChartCtrl::DrawChart(IChartCanvas& canvas) {
   }
 }
 
-void CPlotChartCtrl::DrawScales(IChartCanvas&, ChartRect&) { UpdateScaling(); }
+void CPlotChartCtrl::DrawScales(IChartCanvas& canvas, ChartRect& plotRect) {
+  UpdateScaling();
+  m_titleLine = -1;
+  if (!Axis(1).title.IsEmpty()) DrawXTitle(canvas, plotRect);
+  if (!Axis(2).title.IsEmpty()) DrawYTitle(canvas, plotRect);
+  FitXLabels(canvas, plotRect);
+  FitVerticalLabels(canvas, plotRect, 2);
+  DrawYScale(canvas, plotRect);
+  if (m_settings.y4InUse) {
+    if (!Axis(4).title.IsEmpty()) DrawY4Title(canvas, plotRect);
+    FitVerticalLabels(canvas, plotRect, 4);
+    DrawY4Scale(canvas, plotRect);
+  }
+  if (m_settings.y8InUse) {
+    if (!Axis(8).title.IsEmpty()) DrawY8Title(canvas, plotRect);
+    FitVerticalLabels(canvas, plotRect, 8);
+    DrawY8Scale(canvas, plotRect);
+  }
+  DrawXScale(canvas, plotRect);
+}
+
+void CPlotChartCtrl::LayoutAndDrawScales(IChartCanvas& canvas, ChartRect& plotRect) {
+  UpdateScaling();
+  FitXLabels(canvas, plotRect);
+  FitVerticalLabels(canvas, plotRect, 2);
+  if (m_settings.y4InUse) FitVerticalLabels(canvas, plotRect, 4);
+  if (m_settings.y8InUse) FitVerticalLabels(canvas, plotRect, 8);
+  DrawXScale(canvas, plotRect);
+  DrawYScale(canvas, plotRect);
+  if (m_settings.y4InUse) DrawY4Scale(canvas, plotRect);
+  if (m_settings.y8InUse) DrawY8Scale(canvas, plotRect);
+}
+
+namespace {
+
+// A label format is one conversion of a double (flags, width, precision and an optional 'l').
+bool IsDoubleLabelFormat(const CLunexString& format) {
+  int conversions = 0;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    if (i + 1 < format.size() && format[i + 1] == '%') {
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < format.size() && std::strchr("#0- +.0123456789", format[j]) != nullptr) ++j;
+    if (j < format.size() && format[j] == 'l') ++j;
+    if (j >= format.size() || std::strchr("fFeEgG", format[j]) == nullptr) return false;
+    ++conversions;
+    i = j;
+  }
+  return conversions == 1;
+}
+
+}  // namespace
+
+CLunexString CPlotChartCtrl::FormatAxisLabel(int axis, double value) const {
+  double product = value * (axis == 1 ? m_settings.xLabelFactor : m_settings.yLabelFactor);
+  if (std::fabs(product) < 1e-10) product = 0;
+  const CLunexString& format = Axis(axis).labelFormat;
+  char buffer[512];
+  if (IsDoubleLabelFormat(format)) {
+    std::snprintf(buffer, sizeof buffer, format.c_str(), product);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%g", product);
+  }
+  const CLunexString text(buffer);
+  const auto& texts = axis == 1 ? m_settings.xLabelTexts : m_settings.yLabelTexts;
+  const auto mapped = texts.find(text);
+  return mapped != texts.end() ? mapped->second : text;
+}
+
+double CPlotChartCtrl::GetAxisStep(int axis) const {
+  if (axis == 1) return m_settings.xStep;
+  if (axis == 2) return m_settings.yStep;
+  return (Axis(axis).max - Axis(axis).min) / (Axis(axis).tickCount - 1);
+}
+
+bool CPlotChartCtrl::IsOnLeft(int axis) const {
+  if (axis == 4) return m_settings.y4OnLeft;
+  if (axis == 8) return m_settings.y8OnLeft;
+  return true;
+}
+
+ChartColor CPlotChartCtrl::GetAxisColor(int axis) const {
+  if (axis == 4) return m_settings.y4AxisColor;
+  if (axis == 8) return m_settings.y8AxisColor;
+  return m_settings.yAxisColor;
+}
+
+void CPlotChartCtrl::FitXLabels(IChartCanvas& canvas, ChartRect& plotRect) {
+  const PlotAxisSettings& x = Axis(1);
+  const ChartSize sample =
+      canvas.GetTextExtent(FormatAxisLabel(1, std::fabs(x.max) > std::fabs(x.min) ? x.max : x.min));
+  // Along the top the labels need their height, at the bottom only some air.
+  if (AreShownAxesBelowZero() && !m_settings.xAxisAtBottom) {
+    plotRect.top += m_settings.xTickLength + sample.cy;
+  } else {
+    plotRect.top += m_settings.xTickLength + 10;
+  }
+  if (Axis(2).min >= 0 || m_settings.xAxisAtBottom)
+    plotRect.bottom -= m_settings.xTickLength + sample.cy + 10;
+  if (!(m_settings.y4InUse && !m_settings.y4OnLeft)) plotRect.right -= sample.cx;
+}
+
+void CPlotChartCtrl::FitVerticalLabels(IChartCanvas& canvas, ChartRect& plotRect, int axis) {
+  const PlotAxisSettings& settings = Axis(axis);
+  const double sample =
+      axis == 2 && !(std::fabs(settings.max) > std::fabs(settings.min)) ? settings.min : settings.max;
+  const int room = canvas.GetTextExtent(FormatAxisLabel(axis, sample)).cx + 2 * m_settings.yTickLength + 2;
+  if (IsOnLeft(axis)) {
+    plotRect.left += room;
+  } else {
+    plotRect.right -= room;
+  }
+}
+
+ChartRect CPlotChartCtrl::GetLabelRect(int axis, int position, const ChartSize& extent) const {
+  if (axis == 1) {
+    const int left = position - extent.cx / 2;
+    const int top = GetHorizontalAxisRow() + 2 * m_settings.xTickLength + 2;
+    return {left, top, left + extent.cx, top + extent.cy};
+  }
+  const int column = GetVerticalAxisColumn(IsOnLeft(axis));
+  const int top = position - extent.cy / 2;
+  if (IsOnLeft(axis)) {
+    const int right = column - 2 * m_settings.yTickLength - 2;
+    const int left = axis == 2 ? std::max(right - extent.cx, 0) : right - extent.cx;
+    return {left, top, right, top + extent.cy};
+  }
+  const int left = column + 2 * m_settings.yTickLength + 2;
+  return {left, top, left + extent.cx, top + extent.cy};
+}
+
+void CPlotChartCtrl::DrawLabels(IChartCanvas& canvas, int axis, const std::vector<double>& positions) {
+  const auto pixelOf = [&](double value) { return axis == 1 ? ValueToX(value) : ValueToY(axis, value); };
+  const auto makeLabel = [&](double value) {
+    const CLunexString text = FormatAxisLabel(axis, value);
+    return std::pair{text, GetLabelRect(axis, pixelOf(value), canvas.GetTextExtent(text))};
+  };
+  const auto widened = [axis](ChartRect rect) {
+    if (axis == 1) {
+      rect.left -= 5;
+      rect.right += 5;
+    } else {
+      rect.top -= 2;
+      rect.bottom += 2;
+    }
+    return rect;
+  };
+  const auto first = makeLabel(Axis(axis).min);
+  const auto last = makeLabel(Axis(axis).max);
+  std::vector<std::pair<CLunexString, ChartRect>> kept;
+  for (const double position : positions) {
+    const auto label = makeLabel(position);
+    const ChartRect around = widened(label.second);
+    if (around.Intersects(first.second) || around.Intersects(last.second)) continue;
+    if (!kept.empty() && around.Intersects(kept.back().second)) continue;
+    kept.push_back(label);
+  }
+  DrawTextInRect(canvas, first.first, first.second, kChartTextRightCentred);
+  for (const auto& label : kept) DrawTextInRect(canvas, label.first, label.second, kChartTextRightCentred);
+  DrawTextInRect(canvas, last.first, last.second, kChartTextRightCentred);
+}
+
+std::vector<double> CPlotChartCtrl::GetTickPositions(const PlotAxisSettings& axis, double step,
+                                                     const std::vector<double>& ticks) {
+  if (ticks.size() >= 2) return std::vector<double>(ticks.begin() + 1, ticks.end());
+  return GetGridPositions(axis, step, {});
+}
+
+void CPlotChartCtrl::DrawXScale(IChartCanvas& canvas, const ChartRect& plotRect) {
+  const int row = GetHorizontalAxisRow();
+  canvas.MoveTo({plotRect.left, row});
+  canvas.LineTo({plotRect.right, row});
+  const std::vector<double> positions = GetTickPositions(Axis(1), m_settings.xStep, m_settings.xTicks);
+  for (const double position : positions) {
+    canvas.MoveTo({ValueToX(position), row});
+    canvas.LineTo({ValueToX(position), row + 2 * m_settings.xTickLength});
+  }
+  DrawLabels(canvas, 1, positions);
+}
+
+void CPlotChartCtrl::DrawVerticalScale(IChartCanvas& canvas, const ChartRect& plotRect, int axis) {
+  const ChartColor color = GetAxisColor(axis);
+  canvas.SetPen(color, 0, 1);
+  canvas.SetTextColor(color);
+  const bool left = IsOnLeft(axis);
+  const int column = GetVerticalAxisColumn(left);
+  canvas.MoveTo({column, plotRect.bottom});
+  canvas.LineTo({column, plotRect.top});
+  const std::vector<double> positions =
+      GetTickPositions(Axis(axis), GetAxisStep(axis), axis == 2 ? m_settings.yTicks : std::vector<double>());
+  const int outward = (left ? -2 : 2) * m_settings.yTickLength;
+  for (const double position : positions) {
+    canvas.MoveTo({column, ValueToY(axis, position)});
+    canvas.LineTo({column + outward, ValueToY(axis, position)});
+  }
+  DrawLabels(canvas, axis, positions);
+}
+
+void CPlotChartCtrl::DrawAxisTitle(IChartCanvas& canvas, const CLunexString& title, int fontHeight,
+                                   bool vertical, ChartPoint at) {
+  canvas.SetFont(fontHeight, vertical);
+  DrawTextAt(canvas, at.x, at.y, title);
+  canvas.SetFont(m_settings.fontHeight, false);
+}
+
+void CPlotChartCtrl::DrawXTitle(IChartCanvas& canvas, ChartRect& plotRect) {
+  const PlotAxisSettings& x = Axis(1);
+  canvas.SetFont(m_settings.xTitleFontHeight, x.titleVertical);
+  const ChartSize extent = canvas.GetTextExtent(x.title);
+  const bool right = CLunexString(x.titleAlignment).CompareNoCase("RIGHT") == 0;
+  int left = (plotRect.left + plotRect.right) / 2 - extent.cx / 2;
+  if (right) left = x.titleVertical ? plotRect.right - extent.cy - 4 : plotRect.right - extent.cx - 2;
+  const int top = x.titleVertical ? plotRect.bottom - 4 : plotRect.bottom - extent.cy - 2;
+  DrawAxisTitle(canvas, x.title, m_settings.xTitleFontHeight, x.titleVertical, {left, top});
+  plotRect.bottom -= (x.titleVertical ? extent.cx : extent.cy) + 4;
+}
+
+void CPlotChartCtrl::DrawYTitle(IChartCanvas& canvas, ChartRect& plotRect) {
+  m_titleLine = plotRect.top;
+  DrawSideTitle(canvas, plotRect, 2);
+}
+
+void CPlotChartCtrl::DrawSideTitle(IChartCanvas& canvas, ChartRect& plotRect, int axis) {
+  const PlotAxisSettings& settings = Axis(axis);
+  canvas.SetTextColor(GetAxisColor(axis));
+  canvas.SetFont(m_settings.yTitleFontHeight, settings.titleVertical);
+  const ChartSize extent = canvas.GetTextExtent(settings.title);
+  const int across = settings.titleVertical ? extent.cy : extent.cx;
+  const int along = settings.titleVertical ? extent.cx : extent.cy;
+  const int reference = axis == 2 || m_titleLine < 0 ? plotRect.top : m_titleLine;
+  const bool top = CLunexString(settings.titleAlignment).CompareNoCase("TOP") == 0;
+  const int y = top ? reference + (settings.titleVertical ? along : extent.cy) + 4
+                    : (plotRect.top + plotRect.bottom) / 2;
+  const bool left = IsOnLeft(axis);
+  const int x = left ? plotRect.left + 4 : plotRect.right - across - 4;
+  DrawAxisTitle(canvas, settings.title, m_settings.yTitleFontHeight, settings.titleVertical, {x, y});
+  if (left) {
+    plotRect.left += across + 8;
+  } else {
+    plotRect.right -= across + 8;
+  }
+}
+
+void CPlotChartCtrl::DrawTextAt(IChartCanvas& canvas, int x, int y, const CLunexString& text) {
+  canvas.TextOut({x, y}, text);
+}
+
+void CPlotChartCtrl::DrawTextInRect(IChartCanvas& canvas, const CLunexString& text, const ChartRect& rect,
+                                    int format) {
+  canvas.DrawTextInRect(text, rect, format == 0 ? kChartTextRightCentred : format);
+}
 
 void CPlotChartCtrl::DrawCurves(IChartCanvas& canvas, const ChartRect& plotRect, int pass) {
   bool gridDrawn = false;

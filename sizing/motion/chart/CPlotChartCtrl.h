@@ -143,6 +143,8 @@ public:
   // ends below 0. Axes 4 and 8 count only while a curve uses them.
   int GetHorizontalAxisRow() const;
   bool IsVerticalAxisShown(int axis) const;
+  // Whether every shown vertical axis ends below 0.
+  bool AreShownAxesBelowZero() const;
 
   // The surface and size the chart paints on; null: nothing is painted.
   void SetCanvas(IChartCanvas* canvas, const ChartRect& clientRect);
@@ -155,8 +157,32 @@ public:
   // The layers in order: background, scales, grid under or over the curves, the curves' two
   // passes, axis lines, edge. Nothing when the clip box is empty.
   virtual void DrawChart(IChartCanvas& canvas);
-  // Brings the axis ranges up to date for the layers after it.
+  // Brings the axis ranges up to date, draws the titles, fits the plot to the labels and draws the
+  // scales of the axes in use; the plot rectangle shrinks accordingly.
   virtual void DrawScales(IChartCanvas& canvas, ChartRect& plotRect);
+  // The same without titles.
+  virtual void LayoutAndDrawScales(IChartCanvas& canvas, ChartRect& plotRect);
+  virtual void DrawXScale(IChartCanvas& canvas, const ChartRect& plotRect);
+  virtual void DrawYScale(IChartCanvas& canvas, const ChartRect& plotRect) {
+    DrawVerticalScale(canvas, plotRect, 2);
+  }
+  virtual void DrawY4Scale(IChartCanvas& canvas, const ChartRect& plotRect) {
+    DrawVerticalScale(canvas, plotRect, 4);
+  }
+  virtual void DrawY8Scale(IChartCanvas& canvas, const ChartRect& plotRect) {
+    DrawVerticalScale(canvas, plotRect, 8);
+  }
+  virtual void DrawXTitle(IChartCanvas& canvas, ChartRect& plotRect);
+  virtual void DrawYTitle(IChartCanvas& canvas, ChartRect& plotRect);
+  virtual void DrawY4Title(IChartCanvas& canvas, ChartRect& plotRect) { DrawSideTitle(canvas, plotRect, 4); }
+  virtual void DrawY8Title(IChartCanvas& canvas, ChartRect& plotRect) { DrawSideTitle(canvas, plotRect, 8); }
+  virtual void DrawTextAt(IChartCanvas& canvas, int x, int y, const CLunexString& text);
+  // Format 0 means kChartTextRightCentred.
+  virtual void DrawTextInRect(IChartCanvas& canvas, const CLunexString& text, const ChartRect& rect,
+                              int format);
+  // The axis's format applied to value × its label factor, a product below 1e-10 in magnitude as
+  // 0; a text the label map holds is replaced by the mapped one.
+  CLunexString FormatAxisLabel(int axis, double value) const;
   virtual void DrawCurves(IChartCanvas& canvas, const ChartRect& plotRect, int pass);
   virtual void DrawGrid(IChartCanvas& canvas, const ChartRect& plotRect);
   virtual void DrawAxisLines(IChartCanvas& canvas, const ChartRect& plotRect);
@@ -175,10 +201,29 @@ private:
   // The automatic positions from min in steps below max + step/2, or the explicit ones.
   static std::vector<double> GetGridPositions(const PlotAxisSettings& axis, double step,
                                               const std::vector<double>& ticks);
+  // The scale's tick positions: the explicit ones but the first when there are two or more.
+  static std::vector<double> GetTickPositions(const PlotAxisSettings& axis, double step,
+                                              const std::vector<double>& ticks);
+  double GetAxisStep(int axis) const;
+  bool IsOnLeft(int axis) const;
+  ChartColor GetAxisColor(int axis) const;
+  // Shrinks the plot rectangle by the room the labels of the axis take.
+  void FitXLabels(IChartCanvas& canvas, ChartRect& plotRect);
+  void FitVerticalLabels(IChartCanvas& canvas, ChartRect& plotRect, int axis);
+  ChartRect GetLabelRect(int axis, int position, const ChartSize& extent) const;
+  // Draws the first and the last label and those between that touch neither them nor the label
+  // kept before.
+  void DrawLabels(IChartCanvas& canvas, int axis, const std::vector<double>& positions);
+  void DrawVerticalScale(IChartCanvas& canvas, const ChartRect& plotRect, int axis);
+  void DrawSideTitle(IChartCanvas& canvas, ChartRect& plotRect, int axis);
+  void DrawAxisTitle(IChartCanvas& canvas, const CLunexString& title, int fontHeight, bool vertical,
+                     ChartPoint at);
 
   PlotChartSettings m_settings;
   std::map<CLunexString, ABaseCurve*> m_curves;
   ChartRect m_plotRect;
   ChartRect m_clientRect;
   IChartCanvas* m_canvas = nullptr;
+  // The top of the axis-2 title, where the titles of axes 4 and 8 line up; −1 without one.
+  int m_titleLine = -1;
 };

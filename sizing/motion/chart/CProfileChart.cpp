@@ -173,14 +173,10 @@ void CreateOffscreenChart(const ChartRect& rect, CProfileChart& chart) {
 
 bool RenderChartToPicture(CMPChart& chart, const CMotionProfile* profile, int phaseIndex,
                           const CLunexString& pngPath) {
-  if (phaseIndex >= 0) {
-    if (profile == nullptr) return false;
-    // The band is placed in the plot the chart is about to paint.
-    chart.SetPlotRect(chart.GetClientRect());
-    chart.UpdateScaling();
-    chart.HighlightPhase(*profile, phaseIndex);
-  }
-  return chart.RenderToBitmap(pngPath);
+  if (phaseIndex < 0) return chart.RenderToBitmap(pngPath);
+  if (profile == nullptr) return false;
+  // The band needs the plot as the first paint laid it out; highlighting paints again.
+  return chart.RenderToBitmap(pngPath, [&] { chart.HighlightPhase(*profile, phaseIndex); });
 }
 
 bool CMPDrawingHelper::RenderProfile(const CMotionProfile& profile, const ChartRect& rect, int phaseIndex,

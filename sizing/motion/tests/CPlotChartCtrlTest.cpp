@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "motion/chart/CPointHost.h"
 
@@ -161,19 +163,29 @@ TEST(CPlotChartCtrlTest, TheGridLiesUnderTheCurvesFromKey20) {
   }
 }
 
-TEST(CPlotChartCtrlTest, GridLinesAtTheExplicitTicks) {
+TEST(CPlotChartCtrlTest, ExplicitTicksMarkTheScaleButTheFirstAndEveryGridLine) {
   CPlotChartCtrl chart;
   chart.Settings().gridEnabled = true;
   chart.Settings().drawAxisLines = false;
   chart.Settings().drawEdge = false;
   chart.Settings().xTicks = {0, 1, 2};
-  chart.Settings().yTicks = {0.5};
   chart.SetXAxisRange(0, 2);
-  CRecordingChartCanvas canvas({0, 0, 100, 100});
-  chart.SetCanvas(&canvas, {0, 0, 100, 100});
+  CRecordingChartCanvas canvas({0, 0, 200, 100});
+  chart.SetCanvas(&canvas, {0, 0, 200, 100});
   chart.Redraw(true);
-  EXPECT_EQ(canvas.GetCalls("LineTo"),
-            (std::vector<CLunexString>{"LineTo 0,100", "LineTo 50,100", "LineTo 100,100", "LineTo 100,50"}));
+  const ChartRect& plot = chart.GetPlotRect();
+  const auto count = [&canvas](const CLunexString& call) {
+    const auto& calls = canvas.GetCalls();
+    return std::count(calls.begin(), calls.end(), call);
+  };
+  const auto point = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y); };
+  // The horizontal axis runs along the bottom; its tick marks reach 2 · xTickLength below it.
+  for (const double x : {0.0, 1.0, 2.0}) {
+    const int column = chart.ValueToX(x);
+    // The grid line starts at the top (the top row's grid line and tick mark may start there too).
+    EXPECT_GE(count("MoveTo " + point(column, plot.top)), 1) << x;
+    EXPECT_EQ(count("LineTo " + point(column, plot.bottom + 4)), x == 0 ? 0 : 1) << x;
+  }
   // Nothing at all on an empty clip box.
   CRecordingChartCanvas hidden({0, 0, 0, 0});
   chart.DrawChart(hidden);
@@ -192,5 +204,75 @@ TEST(CPlotChartCtrlTest, TheHorizontalAxisRunsAlongTheRowOfZero) {
     chart.SetPlotRect({0, 0, 100, 150});
     chart.SetYAxisRange(c.yMin, c.yMax);
     EXPECT_EQ(chart.GetHorizontalAxisRow(), c.expectedRow) << c.yMin << " " << c.yMax << " " << c.atBottom;
+  }
+}
+
+TEST(CPlotChartCtrlTest, LabelTexts) {
+  CPlotChartCtrl chart;
+  EXPECT_EQ(chart.FormatAxisLabel(2, -1e-12), "0.0");
+  EXPECT_EQ(chart.FormatAxisLabel(2, 2.25), "2.2");
+  chart.Settings().yLabelFactor = 100;
+  EXPECT_EQ(chart.FormatAxisLabel(2, 0.5), "50.0");
+  chart.Settings().xLabelTexts["1.0"] = "one";
+  EXPECT_EQ(chart.FormatAxisLabel(1, 1), "one");
+  // A format that is not one conversion of a double is not used as one.
+  chart.Axis(2).labelFormat = "%s%n";
+  EXPECT_EQ(chart.FormatAxisLabel(2, 0.025), "2.5");
+}
+
+TEST(CPlotChartCtrlTest, CrowdedLabelsGiveWayToTheFirstAndTheLast) {
+  CPlotChartCtrl chart;
+  chart.Axis(1).tickCount = 11;
+  chart.SetXAxisRange(0, 10);
+  CRecordingChartCanvas canvas({0, 0, 130, 100});
+  chart.SetCanvas(&canvas, {0, 0, 130, 100});
+  chart.Redraw(true);
+  // The x labels lie 2 · xTickLength + 2 below the axis at the bottom.
+  const int labelTop = chart.GetPlotRect().bottom + 6;
+  std::vector<std::pair<ChartRect, std::string>> labels;
+  for (const CLunexString& call : canvas.GetCalls("DrawText")) {
+    ChartRect rect;
+    char text[32] = {};
+    ASSERT_EQ(std::sscanf(call.c_str(), "DrawText %d,%d %d,%d 38 %31s", &rect.left, &rect.top, &rect.right,
+                          &rect.bottom, text),
+              5);
+    if (rect.top == labelTop) labels.emplace_back(rect, text);
+  }
+  ASSERT_GE(labels.size(), 2u);
+  EXPECT_LT(labels.size(), 11u);
+  EXPECT_EQ(labels.front().second, "0.0");
+  EXPECT_EQ(labels.back().second, "10.0");
+  // No label drawn between them comes within 5 pixels of another.
+  for (size_t i = 1; i + 1 < labels.size(); ++i) {
+    ChartRect around = labels[i].first;
+    around.left -= 5;
+    around.right += 5;
+    for (size_t j = 0; j < labels.size(); ++j) {
+      if (j != i) {
+        EXPECT_FALSE(around.Intersects(labels[j].first)) << labels[i].second << " " << labels[j].second;
+      }
+    }
+  }
+}
+
+TEST(CPlotChartCtrlTest, AnAxisBelowZeroPutsTheLabelsAboveThePlot) {
+  const struct {
+    double yMin, yMax;
+    int expectedTop, expectedBottom, expectedRow;
+  } cases[] = {
+      // Tick length 5 and labels 10 high: 15 above; below, 25 more unless the axis runs along the top.
+      {-5, -1, 15, 100, 15},
+      {1, 5, 15, 75, 75},
+  };
+  for (const auto& c : cases) {
+    CPlotChartCtrl chart;
+    chart.SetXTickLength(5);
+    chart.SetYAxisRange(c.yMin, c.yMax);
+    CRecordingChartCanvas canvas({0, 0, 200, 100});
+    chart.SetCanvas(&canvas, {0, 0, 200, 100});
+    chart.Redraw(true);
+    EXPECT_EQ(chart.GetPlotRect().top, c.expectedTop) << c.yMin;
+    EXPECT_EQ(chart.GetPlotRect().bottom, c.expectedBottom) << c.yMin;
+    EXPECT_EQ(chart.GetHorizontalAxisRow(), c.expectedRow) << c.yMin;
   }
 }
