@@ -3,26 +3,6 @@
 
 #include "motion/chart/CPlotChartCtrl.h"
 
-bool CPointHost::GetMinX(double& x) const {
-  x = MinX();
-  return true;
-}
-
-bool CPointHost::GetMaxX(double& x) const {
-  x = MaxX();
-  return true;
-}
-
-bool CPointHost::GetMinY(double& y) const {
-  y = MinY();
-  return true;
-}
-
-bool CPointHost::GetMaxY(double& y) const {
-  y = MaxY();
-  return true;
-}
-
 double CPointHost::ScaledMinimum(double minimum) const {
   return m_scaled && !m_hidden && minimum != DBL_MAX ? minimum : 0;
 }

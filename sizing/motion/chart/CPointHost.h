@@ -18,13 +18,9 @@ public:
   CPointHost() = default;
   CPointHost(const CPointHost& other) = default;
 
-  bool GetMinX(double& x) const override;
   double MinX() const override;
-  bool GetMaxX(double& x) const override;
   double MaxX() const override;
-  bool GetMinY(double& y) const override;
   double MinY() const override;
-  bool GetMaxY(double& y) const override;
   double MaxY() const override;
   bool GetNeighbourColumns(const CPlotChartCtrl& chart, int& left, int& right, int column) const override;
   void Clear() override;

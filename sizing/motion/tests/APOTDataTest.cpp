@@ -8,22 +8,9 @@
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/text/CLunexStringList.h"
 #include "mechanics/tests/MechanicsTestSupport.h"
+#include "motion/tests/POTTestSupport.h"
 
 namespace {
-
-// The smallest rotative on-time data: fixed speeds and no table.
-class CTestPOTData : public APOTServoRotativeData {
-public:
-  CTestPOTData() : APOTServoRotativeData(CQNTechvalue("28", 12)) {}
-  CBaseData* Clone() const override { return new CTestPOTData(*this); }
-  void GetTableRows(std::vector<CLunexStringList>&) const override {}
-  void GetTableTitles(CLunexStringList&) const override {}
-  void GetWorkingPoints(std::vector<std::pair<double, double>>&) const override {}
-  double GetAccelerationValue() const override { return 0; }
-  double GetDecelerationValue() const override { return 0; }
-  double GetSpeedGearSpeed() const override { return 0; }
-  double GetWorkSpeed() const override { return 0; }
-};
 
 CLunexString TranslatePOTMessage(const CLunexString& key) { return "text of " + key; }
 
