@@ -6,6 +6,7 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/chart/CPointHost.h"
 #include "motion/chart/MotionChartColors.h"
+#include "motion/controller/StandInProfileControllers.h"
 #include "motion/profile/CMotionProfile.h"
 
 void CProfileChart::InitChart() {
@@ -152,6 +153,23 @@ void CMPChart::SetProfileCurvesFromProfile(const CMotionProfile& profile) {
   SetProfileCurves(distance, speed, acceleration, jerk, false);
 }
 
+void CMPChart::SetControllerCurves(const CBaseController* controller, bool distance, bool speed,
+                                   bool acceleration, bool withTimeLabel) {
+  const auto* standard = dynamic_cast<const CStandardMotionProfileController*>(controller);
+  if (standard == nullptr) return;
+  ProfileCurveData curves[4];
+  const bool requested[] = {distance, speed, acceleration};
+  for (int i = 0; i < 3; ++i) {
+    curves[i].present = requested[i];
+    if (!requested[i]) continue;
+    if (i == 0) standard->GetDistanceCurve(curves[i].points);
+    if (i == 1) standard->GetSpeedCurve(curves[i].points);
+    if (i == 2) standard->GetAccelerationCurve(curves[i].points);
+    standard->GetCurveTexts(i, curves[i].label, curves[i].unit);
+  }
+  SetProfileCurves(curves[0], curves[1], curves[2], curves[3], withTimeLabel);
+}
+
 void CMPChart::HighlightPhase(const CMotionProfile& profile, int phaseIndex) {
   ClearHighlight();
   if (profile.GetPhaseCount() == 0) return;
@@ -192,4 +210,15 @@ bool CMPDrawingHelper::RenderProfile(const CMotionProfile& profile, const ChartR
   jerk.present = showJerk;
   chart.SetProfileCurves(distance, speed, acceleration, jerk, withTimeLabel);
   return RenderChartToPicture(chart, &profile, phaseIndex, pngPath);
+}
+
+bool CMPDrawingHelper::RenderControllerProfile(const ChartRect& rect, bool showDistance, bool showSpeed,
+                                               bool showAcceleration, int phaseIndex,
+                                               const CLunexString& pngPath, bool withTimeLabel) const {
+  const auto* standard = dynamic_cast<const CStandardMotionProfileController*>(m_controller);
+  if (standard == nullptr) return false;
+  CMPChart chart;
+  CreateOffscreenChart(rect, chart);
+  chart.SetControllerCurves(standard, showDistance, showSpeed, showAcceleration, withTimeLabel);
+  return RenderChartToPicture(chart, &standard->GetMotionProfile(), phaseIndex, pngPath);
 }

@@ -8,6 +8,7 @@
 #include "motion/chart/CMKQNChart.h"
 #include "motion/curves/APhasePointsCalculator.h"
 
+class CBaseController;
 class CMotionProfile;
 
 // The result chart with a highlight band drawn over the background.
@@ -49,6 +50,10 @@ public:
                         bool withTimeLabel);
   // Distance, speed and acceleration of the profile, without time label.
   void SetProfileCurvesFromProfile(const CMotionProfile& profile);
+  // The requested curves of a standard motion-profile controller with its labels and units;
+  // nothing for any other controller.
+  void SetControllerCurves(const CBaseController* controller, bool distance, bool speed, bool acceleration,
+                           bool withTimeLabel);
   // The band of the phase; none for an empty profile.
   void HighlightPhase(const CMotionProfile& profile, int phaseIndex);
 };
@@ -63,6 +68,13 @@ void CreateOffscreenChart(const ChartRect& rect, CProfileChart& chart);
 
 class CMPDrawingHelper {
 public:
+  // The helper draws for the controller; not owned.
+  explicit CMPDrawingHelper(const CBaseController* controller = nullptr) : m_controller(controller) {}
+  // The requested curves of the controller in a chart of the rectangle, written as a PNG file;
+  // false unless the controller is a standard motion-profile controller.
+  [[nodiscard]] bool RenderControllerProfile(const ChartRect& rect, bool showDistance, bool showSpeed,
+                                             bool showAcceleration, int phaseIndex,
+                                             const CLunexString& pngPath, bool withTimeLabel) const;
   // The requested curves of the profile in a chart of the rectangle, written as a PNG file.
   [[nodiscard]] static bool RenderProfile(const CMotionProfile& profile, const ChartRect& rect,
                                           int phaseIndex, bool showDistance, bool showSpeed,
@@ -72,4 +84,7 @@ public:
   static void GetProfileCurves(const CMotionProfile& profile, ProfileCurveData& distance,
                                ProfileCurveData& speed, ProfileCurveData& acceleration,
                                ProfileCurveData& jerk);
+
+private:
+  const CBaseController* m_controller;
 };

@@ -8,7 +8,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/units/UnitFormatTable.h"
 #include "mechanics/framework/PageUtilities.h"
-#include "motion/controller/CIntermediateLinearController.h"
+#include "motion/controller/StandInProfileControllers.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "motion/phase/CLinearMotionPhase.h"
 #include "motion/profile/CMotionProfile.h"

@@ -11,7 +11,9 @@
 
 #include "mechanics/tests/MechanicsTestSupport.h"
 #include "motion/chart/ABaseCurve.h"
+#include "motion/chart/CPointHost.h"
 #include "motion/chart/MotionChartColors.h"
+#include "motion/controller/StandInProfileControllers.h"
 #include "motion/profile/CMotionProfile.h"
 #include "motion/tests/MotionTestSupport.h"
 #include "platform/tests/support/TempFolder.h"
@@ -177,4 +179,29 @@ TEST_F(CProfileChartTest, RenderProfileWritesAPictureOfTheRectangle) {
   EXPECT_FALSE(RenderChartToPicture(chart, nullptr, 0, folder.PathOf("none.png")));
   CreateOffscreenChart({0, 0, 0, 50}, chart);
   EXPECT_FALSE(RenderChartToPicture(chart, nullptr, -1, folder.PathOf("none.png")));
+}
+
+TEST_F(CProfileChartTest, AStandardControllerGivesItsCurvesAndTexts) {
+  CStandardMotionProfileController controller;
+  controller.GetMotionProfile() = MakeConstantProfile(true);
+  CMPChart chart;
+  CreateOffscreenChart({0, 0, 300, 200}, chart);
+  chart.SetControllerCurves(&controller, false, true, true, true);
+  ASSERT_EQ(chart.GetCurves().size(), 2u);
+  EXPECT_EQ(chart.GetCurves().at("VELOCITY")->m_axis, 2);
+  EXPECT_EQ(chart.Axis(2).title, "IDC_GESCHWINDIGKEIT_LABEL [m/s]");
+  EXPECT_EQ(chart.Axis(4).title, "IDC_BESCHLEUNIGUNG_LABEL [m/s^2]");
+  // The speed points of the profile: at 2 m/s up, then down.
+  const auto& speed = dynamic_cast<const CPointHost&>(*chart.GetCurves().at("VELOCITY"));
+  EXPECT_EQ(speed.GetPoints().back(), std::make_pair(3.0, -2.0));
+
+  CTempFolder folder("controllerchart");
+  const CMPDrawingHelper helper(&controller);
+  EXPECT_TRUE(
+      helper.RenderControllerProfile({0, 0, 200, 100}, true, true, false, 0, folder.PathOf("c.png"), false));
+  CIntermediateLinearController other;
+  EXPECT_FALSE(CMPDrawingHelper(&other).RenderControllerProfile({0, 0, 200, 100}, true, true, false, -1,
+                                                                folder.PathOf("o.png"), false));
+  chart.SetControllerCurves(&other, true, true, true, false);
+  EXPECT_EQ(chart.GetCurves().size(), 2u);
 }

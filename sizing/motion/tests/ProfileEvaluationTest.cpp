@@ -6,7 +6,7 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "mechanics/tests/MechanicsTestSupport.h"
-#include "motion/controller/CIntermediateLinearController.h"
+#include "motion/controller/StandInProfileControllers.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "motion/laws/MotionLaws.h"
 #include "motion/phase/CLinearMotionPhase.h"
