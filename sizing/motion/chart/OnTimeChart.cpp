@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "motion/chart/CCairoChartCanvas.h"
 #include "motion/chart/CHistogramBars.h"
 #include "motion/chart/CMKQNChart.h"
 #include "motion/chart/MotionChartColors.h"
@@ -68,4 +69,11 @@ bool RenderOnTimeChart(const ChartRect& rect, const IPOTDataProvider* controller
   BuildOnTimeHistogram(*controller, chart);
   chart.RoundRanges();
   return chart.RenderToBitmap(pngPath);
+}
+
+bool RenderColorSwatch(ChartColor color, const ChartRect& rect, const CLunexString& pngPath) {
+  CCairoChartCanvas canvas(rect.Width(), rect.Height());
+  if (!canvas.IsValid()) return false;
+  canvas.FillRect({0, 0, rect.Width(), rect.Height()}, color);
+  return canvas.SavePng(pngPath);
 }

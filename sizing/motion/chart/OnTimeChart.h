@@ -30,3 +30,6 @@ void BuildOnTimeHistogram(const IPOTDataProvider& controller, CMKQNChart& chart)
 // controller or when the picture cannot be made or written.
 [[nodiscard]] bool RenderOnTimeChart(const ChartRect& rect, const IPOTDataProvider* controller,
                                      const CLunexString& pngPath);
+// A picture of the rectangle's size filled with the colour, written as a PNG file; false when it
+// cannot be made or written.
+[[nodiscard]] bool RenderColorSwatch(ChartColor color, const ChartRect& rect, const CLunexString& pngPath);

@@ -88,3 +88,22 @@ TEST_F(OnTimeChartTest, RenderOnTimeChartWritesAPicture) {
   FreeImage_Unload(picture);
   EXPECT_FALSE(RenderOnTimeChart({0, 0, 300, 200}, nullptr, path));
 }
+
+TEST_F(OnTimeChartTest, ColorSwatches) {
+  CTempFolder folder("swatch");
+  const std::string path = folder.PathOf("swatch.png");
+  ASSERT_TRUE(RenderColorSwatch(MakeChartColor(200, 10, 20), {5, 5, 25, 15}, path));
+  FIBITMAP* picture = FreeImage_Load(FIF_PNG, path.c_str(), PNG_DEFAULT);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(FreeImage_GetWidth(picture), 20u);
+  EXPECT_EQ(FreeImage_GetHeight(picture), 10u);
+  RGBQUAD pixel;
+  ASSERT_TRUE(FreeImage_GetPixelColor(picture, 19, 9, &pixel));
+  EXPECT_EQ(pixel.rgbRed, 200);
+  EXPECT_EQ(pixel.rgbGreen, 10);
+  EXPECT_EQ(pixel.rgbBlue, 20);
+  FreeImage_Unload(picture);
+  EXPECT_FALSE(RenderColorSwatch(0, {0, 0, 0, 10}, path));
+  // A folder that does not exist cannot take the picture.
+  EXPECT_FALSE(RenderColorSwatch(0, {0, 0, 4, 4}, folder.PathOf("missing/swatch.png")));
+}
