@@ -174,6 +174,12 @@ TEST_F(CProfileChartTest, RenderProfileWritesAPictureOfTheRectangle) {
   FreeImage_Unload(picture);
   EXPECT_TRUE(distanceSeen);
 
+  // The jerk of linear phases is drawn as impulses of the largest double; the picture still comes.
+  CMotionProfile accelerating;
+  accelerating.InsertPhase(MakeLinearTestPhase("ACCELERATE", true, 1, 1, 2), -1);
+  EXPECT_TRUE(CMPDrawingHelper::RenderProfile(accelerating, {0, 0, 200, 100}, -1, true, true, true, true,
+                                              folder.PathOf("jerk.png"), false));
+
   CMPChart chart;
   CreateOffscreenChart({0, 0, 50, 50}, chart);
   EXPECT_FALSE(RenderChartToPicture(chart, nullptr, 0, folder.PathOf("none.png")));
