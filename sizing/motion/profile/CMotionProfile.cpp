@@ -379,11 +379,13 @@ bool CMotionProfile::Save(const CLunexString& node) const {
   for (int i = 0; i < GetPhaseCount(); ++i) {
     const CLunexString key = JoinStoreKey(node, MakeIndexedKey("MOTION_PHASE", i));
     const PhaseEntry& entry = m_entries[static_cast<size_t>(i)];
-    if (entry.phase) {
-      saved =
-          CQNSStore::SetString(JoinStoreKey(key, "ID"), GetPhaseKindText(entry.phase->GetKind())) && saved;
-      saved = entry.phase->Save(key) && saved;
+    // An entry without a phase has no kind that a load could create again.
+    if (!entry.phase) {
+      saved = false;
+      continue;
     }
+    saved = CQNSStore::SetString(JoinStoreKey(key, "ID"), GetPhaseKindText(entry.phase->GetKind())) && saved;
+    saved = entry.phase->Save(key) && saved;
     saved = CQNSStore::SetString(JoinStoreKey(key, "ASSISTENT_ID"), CVariant(entry.assistant).ToString()) &&
             saved;
   }

@@ -122,6 +122,7 @@ public:
   // The profile below the node. An unknown phase kind or assistant id answers false with a log
   // line and leaves the profile empty.
   [[nodiscard]] bool Load(const CLunexString& node);
+  // False, with a log line, when a value could not be written or an entry holds no phase.
   bool Save(const CLunexString& node) const;
   // A new empty phase of kind 1 (linear) or 2 (rotative), else null; the caller owns it.
   static AMotionPhase* Create(int kind);

@@ -84,6 +84,11 @@ TEST_F(CMotionProfileTest, SaveAndLoadRestorePhasesGroupsAndStartSpeed) {
   EXPECT_DOUBLE_EQ(loaded.GetStartSpeed().GetValue("64"), 30);
   EXPECT_EQ(loaded.NextFreeAssistentIndex(), 2);
 
+  // A profile with an entry that holds no phase could not be loaded again: its save fails.
+  CMotionProfile withEmptyEntry = loaded;
+  withEmptyEntry.InsertPhase(nullptr, 0);
+  EXPECT_FALSE(withEmptyEntry.Save("SN0.OTHER_PROFILE"));
+
   ASSERT_TRUE(CQNSStore::Remove("SN0.PROFILE.MOTION_PROFILE_START_SPEED"));
   ASSERT_TRUE(loaded.Load("SN0.PROFILE"));
   EXPECT_FALSE(loaded.HasStartSpeed());
