@@ -13,6 +13,7 @@
 #include "mechanics/framework/CBaseData.h"
 
 class CLunexStringList;
+class CPhaseTechnicalValues;
 struct PhaseKinematics;
 
 inline constexpr const char* kPhaseVersion = "MP_04T05";
@@ -87,6 +88,11 @@ public:
   virtual void Trace(CLunexStringList& report) const = 0;
   virtual bool IsDirectionUp() const = 0;
   virtual void GetKinematics(PhaseKinematics& kinematics) const = 0;
+
+  // The motor search's record of the phase starting at time t0 and position s0 with speed vS: its
+  // info and the values in the record's units.
+  static void FillTechnicalValues(const AMotionPhase& phase, CPhaseTechnicalValues& record,
+                                  const CQNTechvalue& t0, const CQNTechvalue& s0, const CQNTechvalue& vS);
 
   CLunexString GetPhaseType() const { return m_data.GetText("ID_PHASE_TYPE"); }
   CLunexString GetMotionLaw() const { return m_data.GetText("ID_MOTION_LAW"); }

@@ -1,4 +1,5 @@
-// ABaseTechnicalCalculator.h - the base of the motion calculators: linear or rotative quantities.
+// ABaseTechnicalCalculator.h - the bases of the motion calculators: linear or rotative quantities,
+// and the point count of the calculators that draw whole profiles.
 #pragma once
 
 class ABaseTechnicalCalculator {
@@ -12,4 +13,16 @@ public:
 
 protected:
   bool m_linear;
+};
+
+// A calculator that draws each shaped phase with a fixed number of intervals.
+class APointsTechnicalCalculator : public ABaseTechnicalCalculator {
+public:
+  APointsTechnicalCalculator(bool linear, int pointCount)
+      : ABaseTechnicalCalculator(linear), m_pointCount(pointCount) {}
+
+  int GetPointCount() const { return m_pointCount; }
+
+protected:
+  int m_pointCount;
 };

@@ -1,14 +1,16 @@
-// MotionTestSupport.h - the invented application database of the motion tests and the fixture
-// that opens it as "MEKASTO_DB".
+// MotionTestSupport.h - the invented application database of the motion tests, the fixture that
+// opens it as "MEKASTO_DB", and linear phases built from given values.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "foundation/data/CDBServer.h"
 #include "mechanics/tests/MechanicsTestSupport.h"
 #include "motion/laws/MotionLaws.h"
+#include "motion/phase/CLinearMotionPhase.h"
 #include "platform/tests/support/TempFolder.h"
 
 // Invented factor rows of the shaped laws but LAW_BESTEHORN_SINE, and "LAW_TEST_LINE" whose CV 2
@@ -43,3 +45,19 @@ protected:
   std::string m_file;
   CDBServer m_server;
 };
+
+// A linear phase of LAW_LINEAR with the values as given; nothing is solved.
+inline std::unique_ptr<CLinearMotionPhase> MakeLinearTestPhase(const char* type, bool up, double time,
+                                                               double distance, double endSpeed) {
+  auto phase = std::make_unique<CLinearMotionPhase>();
+  phase->SetPhaseType(type);
+  phase->SetMotionLaw(kLawLinear);
+  phase->SetDirectionUp(up);
+  const CQNTechvalue t("16", time);
+  const CQNTechvalue s("3", distance);
+  const CQNTechvalue v("20", endSpeed);
+  phase->SetTime(&t);
+  phase->SetDistance(&s);
+  phase->SetEndSpeed(&v);
+  return phase;
+}

@@ -1,0 +1,219 @@
+// CCairoChartCanvas.cpp - the cairo drawing and the FreeImage PNG writer of the picture canvas.
+#include "motion/chart/CCairoChartCanvas.h"
+
+#include <FreeImage.h>
+#include <cairo/cairo.h>
+
+#include "foundation/log/QNLogTrace.h"
+
+namespace {
+
+void SetCairoColor(cairo_t* cr, ChartColor color) {
+  cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, (color >> 8 & 0xFF) / 255.0, (color >> 16 & 0xFF) / 255.0);
+}
+
+// Half a pixel puts a one-pixel line on whole pixels.
+double PixelCentre(int coordinate) { return coordinate + 0.5; }
+
+}  // namespace
+
+struct CCairoChartCanvas::CSurface {
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  ChartColor pen = 0;
+  int penStyle = 0;
+  int penWidth = 1;
+  ChartColor brush = 0xFFFFFF;
+  ChartColor text = 0;
+  bool vertical = false;
+  ChartPoint position;
+
+  void StrokeWithPen() {
+    SetCairoColor(cr, pen);
+    const double width = penWidth < 1 ? 1 : penWidth;
+    cairo_set_line_width(cr, width);
+    // Dashes, dots and their mixtures, scaled by the width.
+    static const double kDash[] = {6, 2};
+    static const double kDot[] = {1, 2};
+    static const double kDashDot[] = {6, 2, 1, 2};
+    static const double kDashDotDot[] = {6, 2, 1, 2, 1, 2};
+    const double* pattern = nullptr;
+    int count = 0;
+    switch (penStyle) {
+      case 1:
+        pattern = kDash, count = 2;
+        break;
+      case 2:
+        pattern = kDot, count = 2;
+        break;
+      case 3:
+        pattern = kDashDot, count = 4;
+        break;
+      case 4:
+        pattern = kDashDotDot, count = 6;
+        break;
+      default:
+        break;
+    }
+    double scaled[6] = {};
+    for (int i = 0; i < count; ++i) scaled[i] = pattern[i] * width;
+    cairo_set_dash(cr, scaled, count, 0);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+  }
+
+  void FillWithBrushAndStroke() {
+    SetCairoColor(cr, brush);
+    cairo_fill_preserve(cr);
+    StrokeWithPen();
+  }
+};
+
+CCairoChartCanvas::CCairoChartCanvas(int width, int height) : m_surface(std::make_unique<CSurface>()) {
+  if (width <= 0 || height <= 0) return;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return;
+  }
+  m_surface->surface = surface;
+  m_surface->cr = cairo_create(surface);
+  cairo_set_fill_rule(m_surface->cr, CAIRO_FILL_RULE_WINDING);
+  cairo_select_font_face(m_surface->cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(m_surface->cr, 12);
+  FillRect({0, 0, width, height}, 0xFFFFFF);
+}
+
+CCairoChartCanvas::~CCairoChartCanvas() {
+  if (m_surface->cr != nullptr) cairo_destroy(m_surface->cr);
+  if (m_surface->surface != nullptr) cairo_surface_destroy(m_surface->surface);
+}
+
+bool CCairoChartCanvas::IsValid() const { return m_surface->cr != nullptr; }
+
+void CCairoChartCanvas::SetPen(ChartColor color, int style, int width) {
+  m_surface->pen = color;
+  m_surface->penStyle = style;
+  m_surface->penWidth = width;
+}
+
+void CCairoChartCanvas::SetBrush(ChartColor color) { m_surface->brush = color; }
+
+void CCairoChartCanvas::SetTextColor(ChartColor color) { m_surface->text = color; }
+
+void CCairoChartCanvas::SetFont(int height, bool vertical) {
+  if (!IsValid()) return;
+  cairo_set_font_size(m_surface->cr, height > 0 ? height : 12);
+  m_surface->vertical = vertical;
+}
+
+void CCairoChartCanvas::MoveTo(ChartPoint point) { m_surface->position = point; }
+
+void CCairoChartCanvas::LineTo(ChartPoint point) {
+  if (IsValid()) Polyline({m_surface->position, point});
+  m_surface->position = point;
+}
+
+void CCairoChartCanvas::Polyline(const std::vector<ChartPoint>& points) {
+  if (!IsValid() || points.size() < 2) return;
+  cairo_t* cr = m_surface->cr;
+  cairo_move_to(cr, PixelCentre(points[0].x), PixelCentre(points[0].y));
+  for (size_t i = 1; i < points.size(); ++i)
+    cairo_line_to(cr, PixelCentre(points[i].x), PixelCentre(points[i].y));
+  m_surface->StrokeWithPen();
+}
+
+void CCairoChartCanvas::Polygon(const std::vector<ChartPoint>& points) {
+  if (!IsValid() || points.size() < 3) return;
+  cairo_t* cr = m_surface->cr;
+  cairo_move_to(cr, points[0].x, points[0].y);
+  for (size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
+  cairo_close_path(cr);
+  m_surface->FillWithBrushAndStroke();
+}
+
+void CCairoChartCanvas::Ellipse(const ChartRect& rect) {
+  if (!IsValid() || rect.Width() <= 0 || rect.Height() <= 0) return;
+  cairo_t* cr = m_surface->cr;
+  cairo_save(cr);
+  cairo_translate(cr, (rect.left + rect.right) / 2.0, (rect.top + rect.bottom) / 2.0);
+  cairo_scale(cr, rect.Width() / 2.0, rect.Height() / 2.0);
+  cairo_arc(cr, 0, 0, 1, 0, 6.283185307179586);
+  cairo_restore(cr);
+  m_surface->FillWithBrushAndStroke();
+}
+
+void CCairoChartCanvas::Rectangle(const ChartRect& rect) {
+  if (!IsValid()) return;
+  cairo_rectangle(m_surface->cr, rect.left, rect.top, rect.Width(), rect.Height());
+  m_surface->FillWithBrushAndStroke();
+}
+
+void CCairoChartCanvas::FillRect(const ChartRect& rect, ChartColor color) {
+  if (!IsValid()) return;
+  SetCairoColor(m_surface->cr, color);
+  cairo_rectangle(m_surface->cr, rect.left, rect.top, rect.Width(), rect.Height());
+  cairo_fill(m_surface->cr);
+}
+
+void CCairoChartCanvas::TextOut(ChartPoint point, const CLunexString& text) {
+  if (!IsValid() || text.IsEmpty()) return;
+  cairo_t* cr = m_surface->cr;
+  cairo_font_extents_t font;
+  cairo_font_extents(cr, &font);
+  SetCairoColor(cr, m_surface->text);
+  cairo_save(cr);
+  cairo_translate(cr, point.x, point.y);
+  // A vertical text reads upwards, its top towards the left.
+  if (m_surface->vertical) cairo_rotate(cr, -1.5707963267948966);
+  cairo_move_to(cr, 0, font.ascent);
+  cairo_show_text(cr, text.c_str());
+  cairo_restore(cr);
+}
+
+ChartSize CCairoChartCanvas::GetTextExtent(const CLunexString& text) {
+  if (!IsValid()) return {};
+  cairo_text_extents_t extents;
+  cairo_font_extents_t font;
+  cairo_text_extents(m_surface->cr, text.c_str(), &extents);
+  cairo_font_extents(m_surface->cr, &font);
+  return {static_cast<int>(extents.x_advance + 0.5), static_cast<int>(font.height + 0.5)};
+}
+
+void CCairoChartCanvas::DrawTextInRect(const CLunexString& text, const ChartRect& rect, int format) {
+  if (!IsValid()) return;
+  const ChartSize extent = GetTextExtent(text);
+  const int top = rect.top + (rect.Height() - extent.cy) / 2;
+  // Format 38 and 0 align right; others are centred.
+  const int left = format == 0 || format == kChartTextRightCentred
+                       ? rect.right - extent.cx
+                       : rect.left + (rect.Width() - extent.cx) / 2;
+  TextOut({left, top}, text);
+}
+
+ChartRect CCairoChartCanvas::GetClipBox() const {
+  if (!IsValid()) return {};
+  return {0, 0, cairo_image_surface_get_width(m_surface->surface),
+          cairo_image_surface_get_height(m_surface->surface)};
+}
+
+bool CCairoChartCanvas::SavePng(const CLunexString& path) const {
+  if (!IsValid()) {
+    QNLogTrace::GetInstance().GetStream()
+        << "CCairoChartCanvas::SavePng() has no picture for " << path << "\n";
+    return false;
+  }
+  cairo_surface_flush(m_surface->surface);
+  const int width = cairo_image_surface_get_width(m_surface->surface);
+  const int height = cairo_image_surface_get_height(m_surface->surface);
+  const int stride = cairo_image_surface_get_stride(m_surface->surface);
+  // cairo's ARGB32 in native order is FreeImage's BGRA on little-endian machines.
+  FIBITMAP* bitmap =
+      FreeImage_ConvertFromRawBits(cairo_image_surface_get_data(m_surface->surface), width, height, stride,
+                                   32, 0x00FF0000, 0x0000FF00, 0x000000FF, TRUE);
+  const bool saved = bitmap != nullptr && FreeImage_Save(FIF_PNG, bitmap, path.c_str(), PNG_DEFAULT) != FALSE;
+  if (bitmap != nullptr) FreeImage_Unload(bitmap);
+  if (!saved)
+    QNLogTrace::GetInstance().GetStream() << "CCairoChartCanvas::SavePng() could not write " << path << "\n";
+  return saved;
+}

@@ -1,0 +1,41 @@
+// CCairoChartCanvas.h - the chart surface as an off-screen picture: a 32-bit image painted with
+// cairo, texts in DejaVu Sans, written as a PNG file through FreeImage.
+#pragma once
+
+#include <memory>
+
+#include "motion/chart/IChartCanvas.h"
+
+class CCairoChartCanvas : public IChartCanvas {
+public:
+  // A white image of the size; a size that cannot be made leaves the canvas invalid (nothing is
+  // painted and its clip box is empty).
+  CCairoChartCanvas(int width, int height);
+  ~CCairoChartCanvas() override;
+  CCairoChartCanvas(const CCairoChartCanvas&) = delete;
+  CCairoChartCanvas& operator=(const CCairoChartCanvas&) = delete;
+
+  bool IsValid() const;
+  void SetPen(ChartColor color, int style, int width) override;
+  void SetBrush(ChartColor color) override;
+  void SetTextColor(ChartColor color) override;
+  void SetFont(int height, bool vertical) override;
+  void MoveTo(ChartPoint point) override;
+  void LineTo(ChartPoint point) override;
+  void Polyline(const std::vector<ChartPoint>& points) override;
+  void Polygon(const std::vector<ChartPoint>& points) override;
+  void Ellipse(const ChartRect& rect) override;
+  void Rectangle(const ChartRect& rect) override;
+  void FillRect(const ChartRect& rect, ChartColor color) override;
+  void TextOut(ChartPoint point, const CLunexString& text) override;
+  ChartSize GetTextExtent(const CLunexString& text) override;
+  void DrawTextInRect(const CLunexString& text, const ChartRect& rect, int format) override;
+  ChartRect GetClipBox() const override;
+
+  // The picture as a PNG file; false, with a log line, when it cannot be written.
+  [[nodiscard]] bool SavePng(const CLunexString& path) const;
+
+private:
+  struct CSurface;
+  std::unique_ptr<CSurface> m_surface;
+};

@@ -1,0 +1,106 @@
+// IChartCanvas.h - the narrow drawing surface the charts paint on, in pixels with y growing
+// downwards, and a recorder of the calls for tests.
+//
+// A canvas keeps a current pen, brush, font, text colour and position like a device context.
+// Pens of style 0 are solid, 1 to 4 dashed, dotted, dash-dot and dash-dot-dot, scaled by their
+// width. Polygons fill with the winding rule.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/text/CLunexString.h"
+
+// 0x00BBGGRR: red in the low byte.
+using ChartColor = uint32_t;
+
+constexpr ChartColor MakeChartColor(int red, int green, int blue) {
+  return static_cast<ChartColor>(red) | static_cast<ChartColor>(green) << 8 |
+         static_cast<ChartColor>(blue) << 16;
+}
+
+struct ChartPoint {
+  int x = 0;
+  int y = 0;
+  bool operator==(const ChartPoint&) const = default;
+};
+
+struct ChartSize {
+  int cx = 0;
+  int cy = 0;
+};
+
+struct ChartRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  bool IsEmpty() const { return right <= left || bottom <= top; }
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  bool Intersects(const ChartRect& other) const {
+    return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+  }
+  bool operator==(const ChartRect&) const = default;
+};
+
+// The text formats of DrawTextInRect: right-aligned, vertically centred, on one line.
+inline constexpr int kChartTextRightCentred = 38;
+
+class IChartCanvas {
+public:
+  virtual ~IChartCanvas() = default;
+
+  virtual void SetPen(ChartColor color, int style, int width) = 0;
+  virtual void SetBrush(ChartColor color) = 0;
+  virtual void SetTextColor(ChartColor color) = 0;
+  // The font's pixel height; vertical turns the text by 90° to read upwards.
+  virtual void SetFont(int height, bool vertical) = 0;
+  virtual void MoveTo(ChartPoint point) = 0;
+  virtual void LineTo(ChartPoint point) = 0;
+  virtual void Polyline(const std::vector<ChartPoint>& points) = 0;
+  virtual void Polygon(const std::vector<ChartPoint>& points) = 0;
+  virtual void Ellipse(const ChartRect& rect) = 0;
+  virtual void Rectangle(const ChartRect& rect) = 0;
+  virtual void FillRect(const ChartRect& rect, ChartColor color) = 0;
+  // The text with its top left at the point.
+  virtual void TextOut(ChartPoint point, const CLunexString& text) = 0;
+  virtual ChartSize GetTextExtent(const CLunexString& text) = 0;
+  virtual void DrawTextInRect(const CLunexString& text, const ChartRect& rect, int format) = 0;
+  // The part of the surface that may be painted; empty when nothing can be.
+  virtual ChartRect GetClipBox() const = 0;
+};
+
+// Logs every call as one line ("LineTo 3,4"); texts measure 6 pixels per byte and 10 high.
+class CRecordingChartCanvas : public IChartCanvas {
+public:
+  explicit CRecordingChartCanvas(const ChartRect& clipBox) : m_clipBox(clipBox) {}
+
+  void SetPen(ChartColor color, int style, int width) override;
+  void SetBrush(ChartColor color) override;
+  void SetTextColor(ChartColor color) override;
+  void SetFont(int height, bool vertical) override;
+  void MoveTo(ChartPoint point) override;
+  void LineTo(ChartPoint point) override;
+  void Polyline(const std::vector<ChartPoint>& points) override;
+  void Polygon(const std::vector<ChartPoint>& points) override;
+  void Ellipse(const ChartRect& rect) override;
+  void Rectangle(const ChartRect& rect) override;
+  void FillRect(const ChartRect& rect, ChartColor color) override;
+  void TextOut(ChartPoint point, const CLunexString& text) override;
+  ChartSize GetTextExtent(const CLunexString& text) override;
+  void DrawTextInRect(const CLunexString& text, const ChartRect& rect, int format) override;
+  ChartRect GetClipBox() const override { return m_clipBox; }
+
+  const std::vector<CLunexString>& GetCalls() const { return m_calls; }
+  // The calls whose line starts with the prefix.
+  std::vector<CLunexString> GetCalls(const char* prefix) const;
+  void ClearCalls() { m_calls.clear(); }
+
+private:
+  void Record(const CLunexString& call) { m_calls.push_back(call); }
+
+  ChartRect m_clipBox;
+  std::vector<CLunexString> m_calls;
+};

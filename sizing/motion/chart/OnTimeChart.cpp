@@ -1,0 +1,79 @@
+// OnTimeChart.cpp - the bars of the relative power-on times and their picture.
+#include "motion/chart/OnTimeChart.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "motion/chart/CCairoChartCanvas.h"
+#include "motion/chart/CHistogramBars.h"
+#include "motion/chart/CMKQNChart.h"
+#include "motion/chart/MotionChartColors.h"
+#include "motion/pot/APOTData.h"
+
+void MakeHistogramItem(double onTime, double load, ChartColor color, CHistogramItem& item) {
+  item.width = onTime;
+  item.height = load;
+  item.color = color;
+}
+
+void BuildOnTimeHistogram(const IPOTDataProvider& controller, CMKQNChart& chart) {
+  chart.RemoveAllCurves();
+  chart.Settings().ownsCurves = true;
+  chart.Axis(1).title = "[%]";
+  chart.Axis(2).title = controller.IsLinearDrive() ? "[N]" : "[Nm]";
+  const APOTData* data = controller.GetPOTData();
+  if (data == nullptr) return;
+  const MotionChartColors& colors = GetMotionChartColors();
+  using LoadGetter = void (APOTData::*)(double&, double&) const;
+  const struct {
+    LoadGetter get;
+    ChartColor color;
+  } bars[] = {
+      {&APOTData::GetAccelerationLoad, colors.accelerationBar},
+      {&APOTData::GetBrakeLoad, colors.brakeBar},
+      {&APOTData::GetSpeedGearLoad, colors.speedGearBar},
+      {&APOTData::GetWorkLoad, colors.workBar},
+      {&APOTData::GetWaitWithPowerLoad, colors.waitWithPowerBar},
+      {&APOTData::GetWaitWithoutPowerLoad, colors.waitWithoutPowerBar},
+  };
+  std::vector<std::pair<double, double>> points;
+  data->GetWorkingPoints(points);
+  CHistogramBars histogram;
+  size_t index = 0;
+  for (const auto& bar : bars) {
+    double onTime = 0, load = 0;
+    (data->*bar.get)(onTime, load);
+    if (index == 1) load = std::fabs(load);
+    // The last bar, standstill without power, has no working point.
+    if (index < 5 && index < points.size()) load = points[index].second;
+    CHistogramItem item;
+    MakeHistogramItem(onTime, load, bar.color, item);
+    histogram.SetItem(static_cast<int>(index), item);
+    ++index;
+  }
+  chart.SetCurve("HISTOGRAM_BARS", &histogram);
+}
+
+bool RenderOnTimeChart(const ChartRect& rect, const IPOTDataProvider* controller,
+                       const CLunexString& pngPath) {
+  if (controller == nullptr) return false;
+  CMKQNChart chart;
+  chart.SetClientRect(rect);
+  chart.InitChart();
+  chart.SetXTickLength(rect.Height() * 2 / 100);
+  chart.SetYTickLength(rect.Width() * 2 / 200);
+  chart.Settings().gridEnabled = true;
+  chart.Settings().gridAfterCurves = false;
+  chart.Settings().gridColor = MakeChartColor(220, 220, 220);
+  BuildOnTimeHistogram(*controller, chart);
+  chart.RoundRanges();
+  return chart.RenderToBitmap(pngPath);
+}
+
+bool RenderColorSwatch(ChartColor color, const ChartRect& rect, const CLunexString& pngPath) {
+  CCairoChartCanvas canvas(rect.Width(), rect.Height());
+  if (!canvas.IsValid()) return false;
+  canvas.FillRect({0, 0, rect.Width(), rect.Height()}, color);
+  return canvas.SavePng(pngPath);
+}
