@@ -1,0 +1,60 @@
+// CCorvaneModule.h - loads the selection library and registers its classes, per user when needed.
+//
+// At start-up the library wrapper loads libcorvane.so and calls its self-registration; at exit it
+// calls the self-unregistration and unloads the file. When the machine part of the registration
+// store refuses the write (E_ACCESSDENIED, E_FAIL or TYPE_E_REGISTRYACCESS), the registration is
+// repeated into the current user's part, and every later unregistration goes there too.
+//
+// The library is loaded only by absolute path, from the folder of the running program, so a file
+// of that name in the working folder or on the system's search path is never picked up.
+// One object per process; Register and Unregister run on the drive-selection worker thread only.
+#pragma once
+
+#include <string>
+
+#include "foundation/text/CLunexString.h"
+#include "platform/automation/Automation.h"
+#include "platform/automation/ClassRegistry.h"
+
+class CCorvaneModule {
+public:
+  static constexpr const char* kLibraryFileName = "libcorvane.so";
+
+  static CCorvaneModule& GetInstance();
+
+  CCorvaneModule() = default;
+  CCorvaneModule(const CCorvaneModule&) = delete;
+  CCorvaneModule& operator=(const CCorvaneModule&) = delete;
+  // Unregisters a library that is still loaded.
+  ~CCorvaneModule();
+
+  // Loads the library and runs its self-registration. False, with the reason logged and kept as
+  // the last error text, when it is loaded already, cannot be loaded, exports no
+  // DllRegisterServer, or the registration failed (also after the per-user attempt). The library
+  // stays loaded after a failed registration, so Unregister follows as after a successful one.
+  [[nodiscard]] bool Register();
+  // Runs the self-unregistration (in the user's part once a per-user registration was tried) and
+  // unloads the library in every case. False, with the reason logged, when nothing was loaded or
+  // the unregistration failed.
+  [[nodiscard]] bool Unregister();
+  // restore false: registration writes go to the user's part; false when the user has no part
+  // (no home folder). restore true: writes go to the machine part again; always true.
+  [[nodiscard]] bool OverrideClassesRoot(bool restore);
+  // Logs prefix, " : " and the text of the failure code.
+  void ReportRegisterError(HRESULT result, const char* prefix);
+  // Keeps the message as the last error text and writes it to the process log.
+  void LogError(const CLunexString& message);
+
+  CLunexString GetLastError() const { return m_lastError; }
+  bool IsLoaded() const { return m_library.IsOpen(); }
+  // The file Register loads: kLibraryFileName in the running program's folder unless another
+  // absolute path was set (an empty path restores the default).
+  std::string GetLibraryPath() const;
+  void SetLibraryPath(const std::string& absolutePath) { m_libraryPath = absolutePath; }
+
+private:
+  CLunexString m_lastError;
+  CServerLibrary m_library;
+  bool m_perUser = false;
+  std::string m_libraryPath;
+};
