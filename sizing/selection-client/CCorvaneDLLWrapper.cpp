@@ -1,0 +1,501 @@
+// CCorvaneDLLWrapper.cpp - life cycle, parameters, the three calculations and their call-log lines.
+#include "selection-client/CCorvaneDLLWrapper.h"
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <exception>
+#include <fstream>
+#include <string>
+
+#include "corvane-published/CorvaneInterfaces.h"
+#include "foundation/log/QNLogTrace.h"
+#include "host/curves/CCharacteristicCurveTable.h"
+#include "platform/automation/ClassRegistry.h"
+#include "platform/automation/SafeArray.h"
+#include "platform/files/FileSystem.h"
+#include "platform/process/Process.h"
+#include "selection-client/CCorvaneCallLog.h"
+#include "selection-client/CCorvaneModule.h"
+#include "selection-client/CCorvaneParameters.h"
+#include "selection-client/CDrives.h"
+#include "selection-client/CWorkingPointsData.h"
+
+namespace {
+
+// Exception messages are cut to this many characters before they are logged.
+constexpr size_t kExceptionMessageLength = 255;
+
+uint32_t TickMilliseconds() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+const char* TrueFalse(bool value) { return value ? "true" : "false"; }
+
+unsigned long HexCode(HRESULT result) { return static_cast<unsigned long>(static_cast<uint32_t>(result)); }
+
+// $XDG_STATE_HOME, else ~/.local/state; a relative setting is ignored as the XDG rules ask.
+std::string UserStateFolder() {
+  const char* configured = getenv("XDG_STATE_HOME");
+  if (configured != nullptr && configured[0] == '/') return configured;
+  const std::string home = GetSpecialFolder(ESpecialFolder::Home);
+  return home.empty() ? std::string() : home + "/.local/state";
+}
+
+bool CanAppendTo(const std::string& path) {
+  std::ofstream probe(path, std::ios::out | std::ios::app);
+  return probe.is_open();
+}
+
+// Releases the interface after setting the pointer to null, so a release that calls back finds
+// nothing held.
+template <class T>
+void ReleaseInterface(T*& object) {
+  T* held = object;
+  object = nullptr;
+  if (held != nullptr) held->Release();
+}
+
+}  // namespace
+
+// One of the three calculations: its names in the log and its raw entry.
+struct CCorvaneDLLWrapper::CCalculation {
+  const char* operation;  // "FindCombinations"
+  const char* method;     // "raw_FindeKombinationen"
+  // Calls the library; receives the array and the success flag.
+  HRESULT (*call)(_Auswahlliste& selection, const void* context, SAFEARRAY** array, VARIANT_BOOL* success);
+  const void* context;
+};
+
+namespace {
+
+struct CCallArguments {
+  CBstr motor;
+  CBstr controller;
+  CBstr supply;
+  CBstr speeds;
+  Listenarten listKind;
+};
+
+HRESULT CallFindeKombinationen(_Auswahlliste& selection, const void* context, SAFEARRAY** array,
+                               VARIANT_BOOL* success) {
+  const auto& arguments = *static_cast<const CCallArguments*>(context);
+  return selection.FindeKombinationen(array, arguments.motor.Get(), arguments.controller.Get(),
+                                      arguments.supply.Get(), arguments.listKind, success);
+}
+
+HRESULT CallBerechneKennlinie(_Auswahlliste& selection, const void* context, SAFEARRAY** array,
+                              VARIANT_BOOL* success) {
+  const auto& arguments = *static_cast<const CCallArguments*>(context);
+  return selection.BerechneKennlinie(array, arguments.motor.Get(), arguments.controller.Get(),
+                                     arguments.supply.Get(), arguments.listKind, success);
+}
+
+HRESULT CallBerechneArbeitspunkte(_Auswahlliste& selection, const void* context, SAFEARRAY** array,
+                                  VARIANT_BOOL* success) {
+  const auto& arguments = *static_cast<const CCallArguments*>(context);
+  return selection.BerechneArbeitspunkte(arguments.speeds.Get(), array, arguments.motor.Get(),
+                                         arguments.controller.Get(), arguments.supply.Get(),
+                                         arguments.listKind, success);
+}
+
+CCallArguments MakeCallArguments(const CLunexString& motor, const CLunexString& controller,
+                                 const CLunexString& supply, int32_t listKind) {
+  return CCallArguments{CBstr::FromUtf8(motor),
+                        CBstr::FromUtf8(CCorvaneDLLWrapper::LibraryControllerCode(motor, controller)),
+                        CBstr::FromUtf8(supply), CBstr(), static_cast<Listenarten>(listKind)};
+}
+
+void WriteCallArguments(CCorvaneCallLog& log, const CLunexString& motor, const CLunexString& controller,
+                        const CLunexString& supply, int32_t listKind) {
+  log.Write(
+      "\tParameter für die Funktion:\n\t\tMotor: %s\n\t\tRegler: %s\n\t\tSpannungsversorgung: "
+      "%s\n\t\tListentyp: %d\n",
+      motor.c_str(), controller.c_str(), supply.c_str(), listKind);
+}
+
+}  // namespace
+
+CCorvaneDLLWrapper::CCorvaneDLLWrapper() = default;
+
+CCorvaneDLLWrapper::~CCorvaneDLLWrapper() {
+  if (m_registered || m_created) (void)Deinit();
+  ReleaseInterface(m_techData);
+  ReleaseInterface(m_selection);
+}
+
+void CCorvaneDLLWrapper::SetLogDirectory() {
+  if (m_logDirectory.IsEmpty()) {
+    std::string folder = m_programFolder;
+    if (folder.empty()) {
+      const std::string program = GetExecutablePath();
+      const size_t slash = program.rfind('/');
+      folder = slash == std::string::npos ? std::string(".") : program.substr(0, slash);
+    }
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    if (!CanAppendTo(folder + kLogFileName)) {
+      const std::string stateFolder = UserStateFolder();
+      int error = 0;
+      if (!stateFolder.empty() && CreateFolderChain(stateFolder + "/mekasto", 0700, error)) {
+        const std::string fallback = stateFolder + "/mekasto/";
+        QNLogTrace::GetInstance().Printf(
+            "CCorvaneDLLWrapper::Init() - %s%s is not writable, the call log goes to %s%s\n", folder.c_str(),
+            kLogFileName, fallback.c_str(), kLogFileName);
+        folder = fallback;
+      }
+    }
+    m_logDirectory = folder;
+  }
+  if (m_logFilePath.IsEmpty()) m_logFilePath = m_logDirectory + kLogFileName;
+}
+
+void CCorvaneDLLWrapper::LogError(const CLunexString& message) {
+  m_lastError = message;
+  CCorvaneCallLog log(ActiveLogPath(), false);
+  log.Write("%s\n", message.c_str());
+}
+
+bool CCorvaneDLLWrapper::IsReady(const char* operation) {
+  if (m_created && m_registered) return true;
+  CLunexString message;
+  message.Format("CCorvaneDLLWrapper::%s(...) - adapter not initialised", operation);
+  LogError(message);
+  return false;
+}
+
+bool CCorvaneDLLWrapper::Init(bool logging) {
+  m_logging = logging;
+  SetLogDirectory();
+  CCorvaneCallLog log(ActiveLogPath(), false);
+  log.WriteTimeStamp();
+  log.Write(" start DLL initialisation\n");
+  if (m_registered || m_created) {
+    LogError("CCorvaneDLLWrapper::Init() - adapter already initialised -> don't do that twice");
+    return false;
+  }
+  CCorvaneModule& module = CCorvaneModule::GetInstance();
+  if (!module.Register()) {
+    LogError(CLunexString("CCorvaneDLLWrapper::Init() - error on calling ") + module.GetLastError());
+    return false;
+  }
+  m_registered = true;
+  CLunexString message;
+  HRESULT result = CreateInstanceByName(kProgIdTechData, &m_techData);
+  if (FAILED(result)) {
+    LogError(
+        message.Format("CCorvaneDLLWrapper::Init() - failed to create an instance of the COM class "
+                       "Corvane.TechData (%lx)",
+                       HexCode(result)));
+  } else {
+    result = CreateInstanceByName(kProgIdAuswahlliste, &m_selection);
+    if (FAILED(result)) {
+      LogError(
+          message.Format("CCorvaneDLLWrapper::Init() - failed to create an instance of the COM class "
+                         "Corvane.Auswahlliste (%lx)",
+                         HexCode(result)));
+    } else {
+      m_created = true;
+    }
+  }
+  if (m_selection == nullptr) return false;
+  return SetDatabase() && InitSQLite();
+}
+
+bool CCorvaneDLLWrapper::Deinit() {
+  if (!m_registered) {
+    LogError("CCorvaneDLLWrapper::Deinit(...) - Error: adapter not initialised");
+    return false;
+  }
+  try {
+    ReleaseInterface(m_techData);
+    ReleaseInterface(m_selection);
+  } catch (const std::exception&) {
+    // A release that throws has still given up its reference.
+  }
+  m_created = false;
+  CCorvaneModule& module = CCorvaneModule::GetInstance();
+  const bool unregistered = module.Unregister();
+  if (unregistered) {
+    m_registered = false;
+  } else {
+    LogError(CLunexString("CCorvaneDLLWrapper::Deinit() - error on calling ") + module.GetLastError());
+  }
+  CCorvaneCallLog log(ActiveLogPath(), true);
+  log.WriteTimeStamp();
+  log.Write(" DLL shutdown\n");
+  return unregistered;
+}
+
+bool CCorvaneDLLWrapper::SetDatabase() {
+  if (m_selection == nullptr || m_techData == nullptr) return false;
+  CBstr name = CBstr::FromUtf8(kDatabaseName);
+  CLunexString message;
+  HRESULT result = m_selection->put_Datenbankname(name.Get());
+  if (FAILED(result)) {
+    LogError(message.Format(
+        "CCorvaneDLLWrapper::SetDatabase() - failure on Corvane.Auswahlliste.put_Datenbankname: "
+        "%lx (unable to set database)",
+        HexCode(result)));
+    return false;
+  }
+  result = m_techData->put_Datenbankname(name.Get());
+  if (FAILED(result)) {
+    LogError(
+        message.Format("CCorvaneDLLWrapper::SetDatabase() - failure on Corvane.TechData.put_Datenbankname: "
+                       "%lx (unable to set database)",
+                       HexCode(result)));
+    return false;
+  }
+  return true;
+}
+
+bool CCorvaneDLLWrapper::InitSQLite() {
+  if (m_selection == nullptr || m_techData == nullptr) return false;
+  CLunexString message;
+  HRESULT result = m_techData->offline_sqlite();
+  if (FAILED(result)) {
+    LogError(
+        message.Format("CCorvaneDLLWrapper::InitSQLite() - failure on Corvane.TechData.offline_sqlite: %lx",
+                       HexCode(result)));
+    return false;
+  }
+  result = m_selection->Ini_Offline_SQLite();
+  if (FAILED(result)) {
+    LogError(message.Format(
+        "CCorvaneDLLWrapper::InitSQLite() - failure on Corvane.Auswahlliste.Ini_Offline_SQLite: %lx",
+        HexCode(result)));
+    return false;
+  }
+  return true;
+}
+
+bool CCorvaneDLLWrapper::SetParameters(const CCorvaneParameters& parameters) {
+  if (!IsReady("SetParameters")) return false;
+  _Auswahlliste& selection = *m_selection;
+  // Only the direct-selection flag decides the outcome; the library may refuse other values
+  // (an acceleration-time class it does not know) without failing the calculation.
+  CBstr additional = CBstr::FromUtf8(parameters.GetAdditionalComponent());
+  CBstr accelerationTime = CBstr::FromUtf8(parameters.GetAccelerationTime());
+  CBstr arrangement = CBstr::FromUtf8(TrueFalse(parameters.linearArrangement));
+  CBstr brakingUnit = CBstr::FromUtf8(parameters.GetBrakingUnit());
+  CBstr language = CBstr::FromUtf8(parameters.GetLanguage());
+  CBstr mounting = CBstr::FromUtf8(parameters.GetMounting());
+  BSTR additionalText = additional.Get();
+  BSTR accelerationText = accelerationTime.Get();
+  BSTR arrangementText = arrangement.Get();
+  const int32_t cooling = parameters.cooling;
+  (void)selection.put_PWMFrequenz(static_cast<int16_t>(parameters.pwmFrequency));
+  (void)selection.put_fUmgeb(parameters.ambientFactor);
+  (void)selection.put_Betriebsdrehzahl(static_cast<int16_t>(parameters.operatingSpeed));
+  (void)selection.put_Spannung(parameters.voltage);
+  (void)selection.put_SpannungsToleranz(parameters.voltageTolerance);
+  (void)selection.put_Zusatzkomponente(&additionalText);
+  // The library counts any non-zero value as true; 1 is what it is given.
+  (void)selection.put_MitZusatz(parameters.withAdditionalComponent ? 1 : 0);
+  (void)selection.put_CoolingType(static_cast<Coolingtypes>(cooling == 1 || cooling == 2 ? cooling : 0));
+  (void)selection.put_Beschleunigungszeit(&accelerationText);
+  (void)selection.put_RVJAnordnung(&arrangementText);
+  (void)selection.put_dT_60K_getriebe(parameters.overTemperature == 1 ? 1 : 0);
+  (void)selection.put_dT_100K(parameters.overTemperature == 2 ? 1 : 0);
+  (void)selection.put_QRT_auswahl(brakingUnit.Get());
+  (void)selection.put_ZeilenNummer(static_cast<double>(parameters.rowNumber));
+  (void)selection.put_Sprache(language.Get());
+  const HRESULT result =
+      selection.put_direkte_Antriebsauswahl(parameters.directSelection ? VARIANT_TRUE : VARIANT_FALSE);
+  (void)selection.put_Anbauart(mounting.Get());
+  if (FAILED(result)) {
+    CLunexString message;
+    LogError(message.Format(
+        "CCorvaneDLLWrapper::SetParameters(...) - put_direkte_Antriebsauswahl returns %lx", HexCode(result)));
+    return false;
+  }
+  return true;
+}
+
+void CCorvaneDLLWrapper::LogParameters(const CCorvaneParameters& parameters, CCorvaneCallLog& log) {
+  log.Write("\t\tPWMFrequenz: %d\n", parameters.pwmFrequency);
+  log.Write("\t\tfUmgeb: %f\n", parameters.ambientFactor);
+  log.Write("\t\tBetriebsdrehzahl: %d\n", parameters.operatingSpeed);
+  log.Write("\t\tSpannung: %f\n", parameters.voltage);
+  log.Write("\t\tSpannungsToleranz: %f\n", parameters.voltageTolerance);
+  log.Write("\t\tZusatzkomponente: %s\n", parameters.GetAdditionalComponent().c_str());
+  log.Write("\t\tMitZusatz: %s\n", TrueFalse(parameters.withAdditionalComponent));
+  if (parameters.cooling == 1) {
+    log.Write("\t\tCoolingType: ctsurface\n");
+  } else if (parameters.cooling == 2) {
+    log.Write("\t\tCoolingType: ctliquid\n");
+  } else {
+    log.Write("\t\tCoolingType: ctnone\n");
+  }
+  log.Write("\t\tBeschleunigungszeit: %s\n", parameters.GetAccelerationTime().c_str());
+  log.Write("\t\tRVJAnordnung: %s\n", TrueFalse(parameters.linearArrangement));
+  // The lines show what SetParameters puts: a class outside 0-2 sets neither flag.
+  log.Write("\t\tdT_60K_getriebe: %s\n\t\tdT_100K: %s \n", TrueFalse(parameters.overTemperature == 1),
+            TrueFalse(parameters.overTemperature == 2));
+  log.Write("\t\tQRT_auswahl: %s\n", parameters.GetBrakingUnit().c_str());
+  log.Write("\t\tZeilenNummer: %d\n", parameters.rowNumber);
+  log.Write("\t\tSprache: %s\n", parameters.GetLanguage().c_str());
+  log.Write("\t\tDirektAntriebsauswahl: %s\n", TrueFalse(parameters.directSelection));
+  log.Write("\t\tMotormontage: %s\n", parameters.GetMounting().c_str());
+}
+
+void CCorvaneDLLWrapper::LogDuration(uint32_t milliseconds, CCorvaneCallLog& log) {
+  const auto hours = static_cast<int>(milliseconds / 3600000u);
+  const auto minutes = static_cast<int>((milliseconds / 60000u) % 60u);
+  const auto seconds = static_cast<int>((milliseconds / 1000u) % 60u);
+  if (hours > 0) {
+    log.Write("\tbenötigte Zeit für Aufruf (HH:mm:ss): %i:%02i:%02i\n", hours, minutes, seconds);
+  } else {
+    log.Write("\tbenötigte Zeit für Aufruf (mm:ss:msec): %02i:%02i:%03i\n", minutes, seconds,
+              static_cast<int>(milliseconds % 1000u));
+  }
+}
+
+CLunexString CCorvaneDLLWrapper::LibraryControllerCode(const CLunexString& motor,
+                                                       const CLunexString& controller) {
+  constexpr const char* kIntegratedFamily = "TXB";
+  if (controller.rfind(kIntegratedFamily, 0) == 0) return kIntegratedFamily;
+  if (controller.IsEmpty() && motor.Find(kIntegratedFamily) >= 0) return kIntegratedFamily;
+  return controller;
+}
+
+bool CCorvaneDLLWrapper::SetErrorString(const CLunexString& text) {
+  CBstr value = CBstr::FromUtf8(text);
+  const HRESULT result = m_selection->put_ErrorString(value.Get());
+  if (SUCCEEDED(result)) return true;
+  CLunexString message;
+  LogError(message.Format("CCorvaneDLLWrapper - put_ErrorString returns %lx", HexCode(result)));
+  return false;
+}
+
+bool CCorvaneDLLWrapper::GetErrorString(CLunexString& text) {
+  CBstr value;
+  const HRESULT result = m_selection->get_ErrorString(value.Receive());
+  if (SUCCEEDED(result)) {
+    text = value.ToUtf8();
+    return true;
+  }
+  CLunexString message;
+  LogError(message.Format("CCorvaneDLLWrapper - get_ErrorString returns %lx", HexCode(result)));
+  return false;
+}
+
+bool CCorvaneDLLWrapper::RunCalculation(const CCalculation& calculation, CCorvaneCallLog& log,
+                                        SAFEARRAY** array, uint32_t* duration) {
+  const uint32_t start = TickMilliseconds();
+  bool succeeded = false;
+  try {
+    if (SetErrorString("")) {
+      VARIANT_BOOL success = VARIANT_FALSE;
+      const HRESULT result = calculation.call(*m_selection, calculation.context, array, &success);
+      if (success != VARIANT_FALSE) {
+        succeeded = true;
+      } else {
+        CLunexString errorText;
+        if (GetErrorString(errorText)) {
+          CLunexString message;
+          if (FAILED(result) && !errorText.IsEmpty()) {
+            message.Format("CCorvaneDLLWrapper::%s - %s, (%s returns %lx)", calculation.operation,
+                           errorText.c_str(), calculation.method, HexCode(result));
+          } else if (FAILED(result)) {
+            message.Format("CCorvaneDLLWrapper::%s - %s returns %lx", calculation.operation,
+                           calculation.method, HexCode(result));
+          } else {
+            message = errorText;
+          }
+          LogError(message);
+        }
+      }
+    }
+  } catch (const std::exception& error) {
+    CLunexString message;
+    const std::string text = std::string(error.what()).substr(0, kExceptionMessageLength);
+    if (text.empty()) {
+      message.Format("CCorvaneDLLWrapper::%s(...) - unknown exception occured ", calculation.operation);
+    } else {
+      message.Format("CCorvaneDLLWrapper::%s(...) - Exception occured: %s", calculation.operation,
+                     text.c_str());
+    }
+    LogError(message);
+    succeeded = false;
+  }
+  const uint32_t elapsed = TickMilliseconds() - start;
+  if (duration != nullptr) *duration = elapsed;
+  LogDuration(elapsed, log);
+  return succeeded;
+}
+
+bool CCorvaneDLLWrapper::FindCombinations(uint32_t& duration, CDrives& drives,
+                                          const CCorvaneParameters& parameters, const CLunexString& motor,
+                                          const CLunexString& controller, const CLunexString& supply,
+                                          int32_t listKind) {
+  if (!IsReady("FindCombinations")) return false;
+  if (!SetParameters(parameters)) return false;
+  CCorvaneCallLog log(ActiveLogPath(), false);
+  log.WriteTimeStamp();
+  log.Write(" Aufruf von FindeKombinationen\n\tProperties:\n");
+  LogParameters(parameters, log);
+  WriteCallArguments(log, motor, controller, supply, listKind);
+  const CCallArguments arguments = MakeCallArguments(motor, controller, supply, listKind);
+  const CCalculation calculation{"FindCombinations", "raw_FindeKombinationen", CallFindeKombinationen,
+                                 &arguments};
+  CSafeArrayPtr array;
+  if (!RunCalculation(calculation, log, array.Receive(), &duration)) return false;
+  const bool converted = drives.FromSafeArray(array.Get(), listKind, false);
+  log.Write("\tAnzahl Resultate: %i\n", drives.GetRowCount());
+  return converted;
+}
+
+bool CCorvaneDLLWrapper::CalculateCharacteristicLines(CCharacteristicCurveTable& curves,
+                                                      const CCorvaneParameters& parameters,
+                                                      const CLunexString& motor,
+                                                      const CLunexString& controller,
+                                                      const CLunexString& supply, int32_t listKind) {
+  if (!SetParameters(parameters)) return false;
+  CCorvaneCallLog log(ActiveLogPath(), false);
+  log.WriteTimeStamp();
+  log.Write(" Aufruf von BerechneKennlinie\n\tProperties:\n");
+  LogParameters(parameters, log);
+  WriteCallArguments(log, motor, controller, supply, listKind);
+  const CCallArguments arguments = MakeCallArguments(motor, controller, supply, listKind);
+  const CCalculation calculation{"CalculateCharacteristicLines", "raw_BerechneKennlinie",
+                                 CallBerechneKennlinie, &arguments};
+  CSafeArrayPtr array;
+  if (!RunCalculation(calculation, log, array.Receive(), nullptr)) return false;
+  return curves.LoadFromSafeArray(array.Get());
+}
+
+bool CCorvaneDLLWrapper::GetWorkingPointData(CWorkingPointsData& points, const CLunexString& speeds,
+                                             const CCorvaneParameters& parameters, const CLunexString& motor,
+                                             const CLunexString& controller, const CLunexString& supply,
+                                             int32_t listKind) {
+  CCorvaneCallLog log(ActiveLogPath(), false);
+  log.WriteTimeStamp();
+  if (listKind == kListKindLinear) {
+    log.Write(
+        " Für ServoLinearmotoren werden die Arbeitspunte nicht durch BerechneArbeitspunkte, sondern über "
+        "BerechneKennlinien und anschließender Interpolation berechnet\n");
+    CCharacteristicCurveTable curves;
+    if (!CalculateCharacteristicLines(curves, parameters, motor, controller, supply, kListKindLinear))
+      return false;
+    LogError(
+        "CCorvaneDLLWrapper::GetWorkingPointData - working points of linear motors are not interpolated yet");
+    return false;
+  }
+  if (!SetParameters(parameters)) return false;
+  log.Write(" Aufruf von BerechneArbeitspunkte\n\tProperties:\n");
+  LogParameters(parameters, log);
+  log.Write(
+      "\tParameter für die Funktion:\n\t\tDrehzahlen: %s\n\t\tMotor: %s\n\t\tRegler: "
+      "%s\n\t\tSpannungsversorgung: "
+      "%s\n\t\tListentyp: %d\n",
+      speeds.c_str(), motor.c_str(), controller.c_str(), supply.c_str(), listKind);
+  CCallArguments arguments = MakeCallArguments(motor, controller, supply, listKind);
+  arguments.speeds = CBstr::FromUtf8(speeds);
+  const CCalculation calculation{"GetWorkingPointData", "raw_BerechneArbeitspunkte",
+                                 CallBerechneArbeitspunkte, &arguments};
+  CSafeArrayPtr array;
+  if (!RunCalculation(calculation, log, array.Receive(), nullptr)) return false;
+  return points.FromSafeArray(array.Get(), listKind, false);
+}
