@@ -1,0 +1,218 @@
+// CCorvaneWorker.cpp - the request block, the posting protocol and the worker's loop.
+#include "selection-client/CCorvaneWorker.h"
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <chrono>
+#include <exception>
+
+#include "foundation/log/QNLogTrace.h"
+#include "selection-client/CCorvaneDLLWrapper.h"
+
+namespace {
+
+// The library may still be finishing its shutdown when Deinit returns.
+constexpr std::chrono::milliseconds kPauseAfterDeinit{100};
+
+// Asks for a priority above the normal one. Ordinary users are usually refused; the worker then
+// runs at normal priority.
+void RaiseThreadPriority() {
+  const int error = setpriority(PRIO_PROCESS, 0, -1) == 0 ? 0 : errno;
+  if (error != 0) {
+    QNLogTrace::GetInstance().Printf("CCorvaneWorker - the worker's priority above normal was refused (%d)\n",
+                                     error);
+  }
+}
+
+}  // namespace
+
+CCorvaneWorker& CCorvaneWorker::GetInstance() {
+  static CCorvaneWorker block;
+  return block;
+}
+
+void CCorvaneWorker::ClearArguments() {
+  m_parameters = nullptr;
+  m_motor = nullptr;
+  m_controller = nullptr;
+  m_supply = nullptr;
+  m_speeds = nullptr;
+  m_duration = nullptr;
+  m_drives = nullptr;
+  m_points = nullptr;
+  m_curves = nullptr;
+}
+
+bool CCorvaneWorker::CheckArguments() const {
+  switch (m_type) {
+    case kRequestInit:
+    case kRequestDeinit:
+    case kRequestLastError:
+      return true;
+    case kRequestFindCombinations:
+      return m_duration && m_drives && m_parameters && m_motor && m_controller && m_supply;
+    case kRequestCharacteristicLines:
+      return m_curves && m_parameters && m_motor && m_controller && m_supply;
+    case kRequestWorkingPoints:
+      return m_points && m_speeds && m_parameters && m_motor && m_controller && m_supply;
+    default:
+      return false;
+  }
+}
+
+void CCorvaneWorker::SetCalculation(int32_t type, const CCorvaneParameters* parameters,
+                                    const CLunexString* motor, const CLunexString* controller,
+                                    const CLunexString* supply, int32_t listKind) {
+  m_type = type;
+  m_parameters = parameters;
+  m_motor = motor;
+  m_controller = controller;
+  m_supply = supply;
+  m_listKind = listKind;
+}
+
+bool CCorvaneWorker::PostLocked(std::unique_lock<std::mutex>& lock) {
+  m_requestDone = false;
+  m_requestPending = true;
+  m_requestSignal.notify_one();
+  m_doneSignal.wait(lock, [this] { return m_requestDone; });
+  return m_result;
+}
+
+bool CCorvaneWorker::Start() {
+  CCorvaneWorker& block = GetInstance();
+  if (block.m_thread.joinable()) return false;
+  std::lock_guard posting(block.m_postLock);
+  std::unique_lock lock(block.m_lock);
+  try {
+    block.m_thread = std::thread(ThreadProc, &block);
+  } catch (const std::system_error& error) {
+    QNLogTrace::GetInstance().Printf("CCorvaneWorker::Start - the worker thread could not be started: %s\n",
+                                     error.what());
+    return false;
+  }
+  block.ClearArguments();
+  block.m_type = kRequestInit;
+  block.m_logging = true;
+  return block.PostLocked(lock);
+}
+
+bool CCorvaneWorker::Stop() {
+  CCorvaneWorker& block = GetInstance();
+  if (!block.m_thread.joinable()) return false;
+  std::lock_guard posting(block.m_postLock);
+  std::unique_lock lock(block.m_lock);
+  block.ClearArguments();
+  block.m_type = kRequestDeinit;
+  const bool result = block.PostLocked(lock);
+  lock.unlock();
+  block.m_thread.join();
+  return result;
+}
+
+bool CCorvaneWorker::FindCombinations(uint32_t* duration, CDrives* drives,
+                                      const CCorvaneParameters* parameters, const CLunexString* motor,
+                                      const CLunexString* controller, const CLunexString* supply,
+                                      int32_t listKind) {
+  CCorvaneWorker& block = GetInstance();
+  std::lock_guard posting(block.m_postLock);
+  std::unique_lock lock(block.m_lock);
+  block.m_duration = duration;
+  block.m_drives = drives;
+  block.SetCalculation(kRequestFindCombinations, parameters, motor, controller, supply, listKind);
+  return block.PostLocked(lock);
+}
+
+bool CCorvaneWorker::CalculateCharacteristicLines(CCharacteristicCurveTable* curves,
+                                                  const CCorvaneParameters* parameters,
+                                                  const CLunexString* motor, const CLunexString* controller,
+                                                  const CLunexString* supply, int32_t listKind) {
+  CCorvaneWorker& block = GetInstance();
+  std::lock_guard posting(block.m_postLock);
+  std::unique_lock lock(block.m_lock);
+  block.m_curves = curves;
+  block.SetCalculation(kRequestCharacteristicLines, parameters, motor, controller, supply, listKind);
+  return block.PostLocked(lock);
+}
+
+bool CCorvaneWorker::GetWorkingPointData(CWorkingPointsData* points, const CLunexString* speeds,
+                                         const CCorvaneParameters* parameters, const CLunexString* motor,
+                                         const CLunexString* controller, const CLunexString* supply,
+                                         int32_t listKind) {
+  CCorvaneWorker& block = GetInstance();
+  std::lock_guard posting(block.m_postLock);
+  std::unique_lock lock(block.m_lock);
+  block.m_points = points;
+  block.m_speeds = speeds;
+  block.SetCalculation(kRequestWorkingPoints, parameters, motor, controller, supply, listKind);
+  return block.PostLocked(lock);
+}
+
+CLunexString CCorvaneWorker::GetLastError(CLunexString& text) {
+  CCorvaneWorker& block = GetInstance();
+  std::lock_guard posting(block.m_postLock);
+  std::unique_lock lock(block.m_lock);
+  block.ClearArguments();
+  block.m_type = kRequestLastError;
+  (void)block.PostLocked(lock);
+  text = block.m_errorText;
+  return text;
+}
+
+void CCorvaneWorker::RunRequest(CCorvaneDLLWrapper& wrapper) {
+  if (!CheckArguments()) {
+    m_result = false;
+    return;
+  }
+  switch (m_type) {
+    case kRequestInit:
+      m_result = wrapper.Init(m_logging);
+      break;
+    case kRequestDeinit:
+      m_result = wrapper.Deinit();
+      std::this_thread::sleep_for(kPauseAfterDeinit);
+      break;
+    case kRequestFindCombinations:
+      m_result = wrapper.FindCombinations(*m_duration, *m_drives, *m_parameters, *m_motor, *m_controller,
+                                          *m_supply, m_listKind);
+      break;
+    case kRequestCharacteristicLines:
+      m_result = wrapper.CalculateCharacteristicLines(*m_curves, *m_parameters, *m_motor, *m_controller,
+                                                      *m_supply, m_listKind);
+      break;
+    case kRequestWorkingPoints:
+      m_result = wrapper.GetWorkingPointData(*m_points, *m_speeds, *m_parameters, *m_motor, *m_controller,
+                                             *m_supply, m_listKind);
+      break;
+    case kRequestLastError:
+      m_errorText = wrapper.GetLastError();
+      m_result = true;
+      break;
+    default:
+      m_result = false;
+      break;
+  }
+}
+
+void CCorvaneWorker::ThreadProc(CCorvaneWorker* block) {
+  if (block == nullptr) return;
+  RaiseThreadPriority();
+  CCorvaneDLLWrapper wrapper;
+  bool stopping = false;
+  while (!stopping) {
+    std::unique_lock lock(block->m_lock);
+    block->m_requestSignal.wait(lock, [block] { return block->m_requestPending; });
+    block->m_requestPending = false;
+    try {
+      block->RunRequest(wrapper);
+      block->m_lastCompleted = block->m_type;
+    } catch (const std::exception& error) {
+      block->m_result = false;
+      QNLogTrace::GetInstance().Printf("CCorvaneWorker - Exception occured: %s\n", error.what());
+    }
+    stopping = block->m_type == kRequestDeinit;
+    block->m_requestDone = true;
+    block->m_doneSignal.notify_one();
+  }
+}

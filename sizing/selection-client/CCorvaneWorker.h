@@ -1,0 +1,111 @@
+// CCorvaneWorker.h - the drive-selection worker: the one thread that makes every library call.
+//
+// The worker owns the library wrapper, created on its own stack, and with it the library's
+// objects and the call log. Other threads ask for an operation by filling the one request block
+// and waiting until the worker has carried it out; each posting operation is an ordinary
+// blocking call that returns the request's success.
+//
+// Design notes:
+// 1. The posting mutex admits one poster at a time, held from storing the request until its
+//    result is read, so no poster sees another's result. The block mutex guards the fields;
+//    storing the request, waking the worker and waiting for its answer are one step under it
+//    (the condition-variable wait hands it to the worker), without time-out.
+// 2. The worker is the only thread that touches the wrapper; it never posts to itself.
+// 3. An exception escaping a request makes its result 0 and leaves the worker waiting for the
+//    next one; when it escapes the stop request, the worker ends anyway.
+// 4. States: not started -> Start -> running -> Stop -> stopped (the thread has ended; posting
+//    again is not supported).
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "foundation/text/CLunexString.h"
+
+class CCorvaneParameters;
+class CCharacteristicCurveTable;
+class CDrives;
+class CWorkingPointsData;
+class CCorvaneDLLWrapper;
+
+class CCorvaneWorker {
+public:
+  enum ERequest : int32_t {
+    kRequestInit = 0,
+    kRequestDeinit = 1,
+    kRequestFindCombinations = 2,
+    kRequestCharacteristicLines = 3,
+    kRequestWorkingPoints = 4,
+    kRequestLastError = 10,
+  };
+  static constexpr int32_t kLastRequest = 10;
+
+  // The request block of the process.
+  static CCorvaneWorker& GetInstance();
+
+  // Starts the worker thread and initialises the wrapper on it (call log on); the result of that.
+  // False at once when the thread cannot be started.
+  [[nodiscard]] static bool Start();
+  // Deinitialises the wrapper, waits for the thread to end and returns the deinitialisation's
+  // result; false without posting when no worker runs.
+  [[nodiscard]] static bool Stop();
+
+  // Posting operations: false when a required argument is null (nothing is called or logged)
+  // or when the wrapper operation failed.
+  [[nodiscard]] static bool FindCombinations(uint32_t* duration, CDrives* drives,
+                                             const CCorvaneParameters* parameters, const CLunexString* motor,
+                                             const CLunexString* controller, const CLunexString* supply,
+                                             int32_t listKind);
+  [[nodiscard]] static bool CalculateCharacteristicLines(CCharacteristicCurveTable* curves,
+                                                         const CCorvaneParameters* parameters,
+                                                         const CLunexString* motor,
+                                                         const CLunexString* controller,
+                                                         const CLunexString* supply, int32_t listKind);
+  [[nodiscard]] static bool GetWorkingPointData(CWorkingPointsData* points, const CLunexString* speeds,
+                                                const CCorvaneParameters* parameters,
+                                                const CLunexString* motor, const CLunexString* controller,
+                                                const CLunexString* supply, int32_t listKind);
+  // The wrapper's last error text (empty when there was none), also returned.
+  static CLunexString GetLastError(CLunexString& text);
+
+  // False for a type above 10 and for a request missing a required argument.
+  bool CheckArguments() const;
+  bool IsRunning() const { return m_thread.joinable(); }
+
+private:
+  CCorvaneWorker() = default;
+  void ClearArguments();
+  // The arguments every calculation request sets over what the block holds.
+  void SetCalculation(int32_t type, const CCorvaneParameters* parameters, const CLunexString* motor,
+                      const CLunexString* controller, const CLunexString* supply, int32_t listKind);
+  // Under the lock: stores nothing itself, wakes the worker and waits for its answer.
+  bool PostLocked(std::unique_lock<std::mutex>& lock);
+  static void ThreadProc(CCorvaneWorker* block);
+  void RunRequest(CCorvaneDLLWrapper& wrapper);
+
+  int32_t m_type = 0;
+  bool m_logging = false;
+  const CCorvaneParameters* m_parameters = nullptr;
+  const CLunexString* m_motor = nullptr;
+  const CLunexString* m_controller = nullptr;
+  const CLunexString* m_supply = nullptr;
+  const CLunexString* m_speeds = nullptr;
+  int32_t m_listKind = 0;
+  int32_t m_lastCompleted = 0;
+  bool m_result = false;
+  uint32_t* m_duration = nullptr;
+  CDrives* m_drives = nullptr;
+  CWorkingPointsData* m_points = nullptr;
+  CCharacteristicCurveTable* m_curves = nullptr;
+  CLunexString m_errorText;
+
+  std::thread m_thread;
+  std::mutex m_postLock;
+  std::mutex m_lock;
+  std::condition_variable m_requestSignal;
+  std::condition_variable m_doneSignal;
+  bool m_requestPending = false;
+  bool m_requestDone = false;
+};

@@ -1,0 +1,174 @@
+// CCorvaneWorkerTest.cpp - the worker thread with libcorvane.so registered into a test's own store.
+#include "selection-client/CCorvaneWorker.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <thread>
+
+#include "host/curves/CCharacteristicCurveTable.h"
+#include "platform/automation/RegistrationStore.h"
+#include "selection-client/CCorvaneDLLWrapper.h"
+#include "selection-client/CCorvaneParameters.h"
+#include "selection-client/CDrives.h"
+#include "selection-client/CWorkingPointsData.h"
+#include "selection-client/tests/CorvaneTestEnvironment.h"
+
+namespace {
+
+constexpr int32_t kListKindServo = 5;
+constexpr uint32_t kUntouched = std::numeric_limits<uint32_t>::max();
+
+std::string CallLogPath() { return TestProgramFolder() + "/" + CCorvaneDLLWrapper::kLogFileName; }
+
+uintmax_t CallLogSize() {
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(CallLogPath(), error);
+  return error ? 0 : size;
+}
+
+class CCorvaneWorkerTest : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(CCorvaneWorker::Start()) << LastError(); }
+  void TearDown() override {
+    if (CCorvaneWorker::GetInstance().IsRunning()) {
+      EXPECT_TRUE(CCorvaneWorker::Stop());
+    }
+  }
+  static std::string LastError() {
+    CLunexString text;
+    return CCorvaneWorker::GetLastError(text);
+  }
+
+  CCorvaneTestEnvironment m_environment;
+  CCorvaneParameters m_parameters;
+  CLunexString m_unknownMotor = "NO-SUCH-MOTOR";
+  CLunexString m_controller = "TXB01";
+  CLunexString m_supply = "";
+};
+
+}  // namespace
+
+TEST_F(CCorvaneWorkerTest, StartRegistersAndStopEndsTheThreadAndUnregisters) {
+  EXPECT_EQ("", LastError()) << "request 10 succeeds with an empty text";
+  EXPECT_NE(std::string::npos, ReadTextFile(m_environment.MachineFile()).find("Corvane.TechData"));
+
+  ASSERT_TRUE(CCorvaneWorker::Stop());
+  EXPECT_FALSE(CCorvaneWorker::GetInstance().IsRunning());
+  EXPECT_EQ(std::string::npos, ReadTextFile(m_environment.MachineFile()).find("Corvane.TechData"));
+  const std::string log = ReadTextFile(CallLogPath());
+  const std::string ending = " DLL shutdown\n\n" + std::string(153, '-') + "\n\n";
+  ASSERT_GE(log.size(), ending.size());
+  EXPECT_EQ(ending, log.substr(log.size() - ending.size()));
+}
+
+TEST_F(CCorvaneWorkerTest, MissingArgumentCallsNothing) {
+  uint32_t duration = kUntouched;
+  CDrives drives;
+  CWorkingPointsData points;
+  CCharacteristicCurveTable curves;
+  const CLunexString speeds = "1000;2000";
+  const uintmax_t logSize = CallLogSize();
+  EXPECT_FALSE(CCorvaneWorker::FindCombinations(&duration, nullptr, &m_parameters, &m_unknownMotor,
+                                                &m_controller, &m_supply, kListKindServo));
+  EXPECT_FALSE(CCorvaneWorker::FindCombinations(&duration, &drives, &m_parameters, &m_unknownMotor, nullptr,
+                                                &m_supply, kListKindServo));
+  EXPECT_FALSE(CCorvaneWorker::CalculateCharacteristicLines(&curves, nullptr, &m_unknownMotor, &m_controller,
+                                                            &m_supply, kListKindServo));
+  EXPECT_FALSE(CCorvaneWorker::GetWorkingPointData(&points, nullptr, &m_parameters, &m_unknownMotor,
+                                                   &m_controller, &m_supply, kListKindServo));
+  EXPECT_EQ(kUntouched, duration);
+  EXPECT_EQ(logSize, CallLogSize());
+  EXPECT_EQ("", LastError());
+}
+
+TEST_F(CCorvaneWorkerTest, LibraryFailureBecomesTheLastErrorAndIsLogged) {
+  uint32_t duration = kUntouched;
+  CDrives drives;
+  EXPECT_FALSE(CCorvaneWorker::FindCombinations(&duration, &drives, &m_parameters, &m_unknownMotor,
+                                                &m_controller, &m_supply, kListKindServo));
+  EXPECT_NE(kUntouched, duration);
+  const std::string message = LastError();
+  EXPECT_FALSE(message.empty());
+  const std::string log = ReadTextFile(CallLogPath());
+  const size_t call = log.rfind(" Aufruf von FindeKombinationen\n\tProperties:\n");
+  ASSERT_NE(std::string::npos, call);
+  const std::string entry = log.substr(call);
+  // The log shows the caller's controller code, not the one sent.
+  EXPECT_NE(
+      std::string::npos,
+      entry.find(
+          "\t\tMotor: NO-SUCH-MOTOR\n\t\tRegler: TXB01\n\t\tSpannungsversorgung: \n\t\tListentyp: 5\n"));
+  EXPECT_NE(std::string::npos, entry.find("\tbenötigte Zeit für Aufruf (mm:ss:msec): "));
+  EXPECT_NE(std::string::npos, entry.find(message + "\n"));
+  EXPECT_EQ(std::string::npos, entry.find("\tAnzahl Resultate: "));
+}
+
+TEST_F(CCorvaneWorkerTest, ConcurrentPostersEachGetTheirOwnArguments) {
+  // One poster's request lacks an argument, so the worker must never write its duration; the
+  // other's is complete, so its duration is written every time.
+  constexpr int kRounds = 20;
+  int incompleteWritten = 0;
+  int completeUnwritten = 0;
+  std::thread incomplete([&] {
+    CDrives drives;
+    for (int round = 0; round < kRounds; ++round) {
+      uint32_t duration = kUntouched;
+      if (CCorvaneWorker::FindCombinations(&duration, &drives, nullptr, &m_unknownMotor, &m_controller,
+                                           &m_supply, kListKindServo) ||
+          duration != kUntouched)
+        ++incompleteWritten;
+    }
+  });
+  std::thread complete([&] {
+    CDrives drives;
+    for (int round = 0; round < kRounds; ++round) {
+      uint32_t duration = kUntouched;
+      if (CCorvaneWorker::FindCombinations(&duration, &drives, &m_parameters, &m_unknownMotor, &m_controller,
+                                           &m_supply, kListKindServo) ||
+          duration == kUntouched)
+        ++completeUnwritten;
+    }
+  });
+  incomplete.join();
+  complete.join();
+  EXPECT_EQ(0, incompleteWritten);
+  EXPECT_EQ(0, completeUnwritten);
+}
+
+TEST_F(CCorvaneWorkerTest, ThreadEndsAlsoWhenDeinitFails) {
+  // A machine part below a plain file cannot be rewritten, so the unregistration fails.
+  const std::string plainFile = m_environment.Folder().PathOf("plain");
+  std::ofstream(plainFile) << "x";
+  SetMachineRegistrationFile(plainFile + "/classes.ini");
+  EXPECT_FALSE(CCorvaneWorker::Stop());
+  EXPECT_FALSE(CCorvaneWorker::GetInstance().IsRunning());
+}
+
+TEST(CCorvaneDLLWrapperTest, CallLogMovesToTheStateFolderWhenTheProgramFolderRefusesIt) {
+  CCorvaneTestEnvironment environment;
+  // A program folder that is a plain file refuses the log to every user, root included.
+  const std::string plainFile = environment.Folder().PathOf("program");
+  std::ofstream(plainFile) << "x";
+  CCorvaneDLLWrapper wrapper;
+  wrapper.SetProgramFolder(plainFile);
+  ASSERT_TRUE(wrapper.Init(true)) << wrapper.GetLastError();
+  const std::string expected = environment.Folder().PathOf("state/mekasto/Corvane_logfile.txt");
+  EXPECT_EQ(expected, wrapper.GetLogFilePath());
+  EXPECT_FALSE(wrapper.Init(true));
+  EXPECT_EQ("CCorvaneDLLWrapper::Init() - adapter already initialised -> don't do that twice",
+            wrapper.GetLastError());
+  EXPECT_TRUE(wrapper.Deinit());
+  const std::string log = ReadTextFile(expected);
+  EXPECT_EQ(0u, log.find("\n")) << "each call begins with its time stamp";
+  EXPECT_NE(std::string::npos, log.find(" ->  start DLL initialisation\n"));
+  EXPECT_NE(std::string::npos, log.find(" ->  DLL shutdown\n"));
+}
+
+TEST(CCorvaneDLLWrapperTest, DeinitWithoutInitIsRefused) {
+  CCorvaneDLLWrapper wrapper;
+  EXPECT_FALSE(wrapper.Deinit());
+  EXPECT_EQ("CCorvaneDLLWrapper::Deinit(...) - Error: adapter not initialised", wrapper.GetLastError());
+}
