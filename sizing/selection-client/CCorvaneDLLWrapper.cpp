@@ -20,6 +20,7 @@
 #include "selection-client/CCorvaneParameters.h"
 #include "selection-client/CDrives.h"
 #include "selection-client/CWorkingPointsData.h"
+#include "selection-client/LinearWorkingPoints.h"
 
 namespace {
 
@@ -479,9 +480,7 @@ bool CCorvaneDLLWrapper::GetWorkingPointData(CWorkingPointsData& points, const C
     CCharacteristicCurveTable curves;
     if (!CalculateCharacteristicLines(curves, parameters, motor, controller, supply, kListKindLinear))
       return false;
-    LogError(
-        "CCorvaneDLLWrapper::GetWorkingPointData - working points of linear motors are not interpolated yet");
-    return false;
+    return InterpolateWorkingPoints(points, speeds, curves);
   }
   if (!SetParameters(parameters)) return false;
   log.Write(" Aufruf von BerechneArbeitspunkte\n\tProperties:\n");

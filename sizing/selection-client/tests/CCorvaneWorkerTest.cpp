@@ -106,6 +106,24 @@ TEST_F(CCorvaneWorkerTest, LibraryFailureBecomesTheLastErrorAndIsLogged) {
   EXPECT_EQ(std::string::npos, entry.find("\tAnzahl Resultate: "));
 }
 
+TEST_F(CCorvaneWorkerTest, LinearMotorWorkingPointsComeFromTheCurveCalculation) {
+  CWorkingPointsData points;
+  const CLunexString speeds = "100;200";
+  const uintmax_t logSize = CallLogSize();
+  EXPECT_FALSE(CCorvaneWorker::GetWorkingPointData(&points, &speeds, &m_parameters, &m_unknownMotor,
+                                                   &m_controller, &m_supply,
+                                                   CCorvaneDLLWrapper::kListKindLinear));
+  const std::string entry = ReadTextFile(CallLogPath()).substr(logSize);
+  const size_t note =
+      entry.find(" Für ServoLinearmotoren werden die Arbeitspunte nicht durch BerechneArbeitspunkte");
+  const size_t curves = entry.find(" Aufruf von BerechneKennlinie\n");
+  ASSERT_NE(std::string::npos, note);
+  ASSERT_NE(std::string::npos, curves);
+  EXPECT_LT(note, curves);
+  EXPECT_EQ(std::string::npos, entry.find(" Aufruf von BerechneArbeitspunkte"));
+  EXPECT_NE(std::string::npos, entry.find("\t\tListentyp: 9\n"));
+}
+
 TEST_F(CCorvaneWorkerTest, ConcurrentPostersEachGetTheirOwnArguments) {
   // One poster's request lacks an argument, so the worker must never write its duration; the
   // other's is complete, so its duration is written every time.
