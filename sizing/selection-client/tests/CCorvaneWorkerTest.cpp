@@ -10,16 +10,27 @@
 
 #include "host/curves/CCharacteristicCurveTable.h"
 #include "platform/automation/RegistrationStore.h"
+#include "platform/process/Process.h"
+#include "platform/tests/support/ScopedEnvironment.h"
 #include "selection-client/CCorvaneDLLWrapper.h"
+#include "selection-client/CCorvaneModule.h"
 #include "selection-client/CCorvaneParameters.h"
 #include "selection-client/CDrives.h"
 #include "selection-client/CWorkingPointsData.h"
+#include "selection-client/SelectionWorkerStartup.h"
 #include "selection-client/tests/CorvaneTestEnvironment.h"
 
 namespace {
 
 constexpr int32_t kListKindServo = 5;
 constexpr uint32_t kUntouched = std::numeric_limits<uint32_t>::max();
+
+std::string g_shownMessage;
+
+int RecordMessageBox(const std::string& text, const std::string&, unsigned) {
+  g_shownMessage = text;
+  return kAnswerOk;
+}
 
 std::string CallLogPath() { return TestProgramFolder() + "/" + CCorvaneDLLWrapper::kLogFileName; }
 
@@ -189,4 +200,26 @@ TEST(CCorvaneDLLWrapperTest, DeinitWithoutInitIsRefused) {
   CCorvaneDLLWrapper wrapper;
   EXPECT_FALSE(wrapper.Deinit());
   EXPECT_EQ("CCorvaneDLLWrapper::Deinit(...) - Error: adapter not initialised", wrapper.GetLastError());
+}
+
+TEST(SelectionWorkerStartupTest, FailedStartShowsTheWorkersLastErrorAndStopEndsTheThread) {
+  CCorvaneTestEnvironment environment;
+  CScopedEnvironment result("REGISTER_TEST_SERVER_RESULT", "8000FFFF");
+  CCorvaneModule::GetInstance().SetLibraryPath(REGISTER_TEST_SERVER_PATH);
+  SetMessageBoxHandler(RecordMessageBox);
+  g_shownMessage.clear();
+  const bool started = StartSelectionWorker();
+  SetMessageBoxHandler(nullptr);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(
+      "CCorvaneDLLWrapper::Init() - error on calling CCorvaneModule::Register() - DllRegisterServer failed : "
+      "CCorvaneModule::Register() - DllRegisterServer failed with a catastrophic failure (E_UNEXPECTED)",
+      g_shownMessage);
+  EXPECT_FALSE(StopSelectionWorker()) << "nothing was registered to shut down";
+  EXPECT_FALSE(CCorvaneWorker::GetInstance().IsRunning());
+  // The library loaded for the failed registration stays until the module goes at process exit.
+  CCorvaneModule& module = CCorvaneModule::GetInstance();
+  EXPECT_TRUE(module.IsLoaded());
+  EXPECT_TRUE(module.Unregister());
+  module.SetLibraryPath("");
 }

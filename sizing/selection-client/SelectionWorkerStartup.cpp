@@ -1,0 +1,22 @@
+// SelectionWorkerStartup.cpp - start with the error shown, stop first at exit.
+#include "selection-client/SelectionWorkerStartup.h"
+
+#include "foundation/log/QNLogTrace.h"
+#include "platform/process/Process.h"
+#include "selection-client/CCorvaneWorker.h"
+
+namespace {
+// The error icon of a message box; the headless desktop ignores icons.
+constexpr unsigned kMessageBoxIconError = 0x10;
+}  // namespace
+
+bool StartSelectionWorker() {
+  if (CCorvaneWorker::Start()) return true;
+  CLunexString message;
+  CCorvaneWorker::GetLastError(message);
+  QNLogTrace::GetInstance().Printf("%s\n", message.c_str());
+  (void)ShowMessageBox(message, "", kMessageBoxOk | kMessageBoxIconError);
+  return false;
+}
+
+bool StopSelectionWorker() { return CCorvaneWorker::Stop(); }
