@@ -341,6 +341,13 @@ void CCorvaneDLLWrapper::LogParameters(const CCorvaneParameters& parameters, CCo
   log.Write("\t\tMotormontage: %s\n", parameters.GetMounting().c_str());
 }
 
+void CCorvaneDLLWrapper::WriteCallOpening(CCorvaneCallLog& log, const char* method,
+                                          const CCorvaneParameters& parameters) {
+  log.WriteTimeStamp();
+  log.Write(" Aufruf von %s\n\tProperties:\n", method);
+  LogParameters(parameters, log);
+}
+
 void CCorvaneDLLWrapper::LogDuration(uint32_t milliseconds, CCorvaneCallLog& log) {
   const auto hours = static_cast<int>(milliseconds / 3600000u);
   const auto minutes = static_cast<int>((milliseconds / 60000u) % 60u);
@@ -434,9 +441,7 @@ bool CCorvaneDLLWrapper::FindCombinations(uint32_t& duration, CDrives& drives,
   if (!IsReady("FindCombinations")) return false;
   if (!SetParameters(parameters)) return false;
   CCorvaneCallLog log(ActiveLogPath(), false);
-  log.WriteTimeStamp();
-  log.Write(" Aufruf von FindeKombinationen\n\tProperties:\n");
-  LogParameters(parameters, log);
+  WriteCallOpening(log, "FindeKombinationen", parameters);
   WriteCallArguments(log, motor, controller, supply, listKind);
   const CCallArguments arguments = MakeCallArguments(motor, controller, supply, listKind);
   const CCalculation calculation{"FindCombinations", "raw_FindeKombinationen", CallFindeKombinationen,
@@ -455,9 +460,7 @@ bool CCorvaneDLLWrapper::CalculateCharacteristicLines(CCharacteristicCurveTable&
                                                       const CLunexString& supply, int32_t listKind) {
   if (!SetParameters(parameters)) return false;
   CCorvaneCallLog log(ActiveLogPath(), false);
-  log.WriteTimeStamp();
-  log.Write(" Aufruf von BerechneKennlinie\n\tProperties:\n");
-  LogParameters(parameters, log);
+  WriteCallOpening(log, "BerechneKennlinie", parameters);
   WriteCallArguments(log, motor, controller, supply, listKind);
   const CCallArguments arguments = MakeCallArguments(motor, controller, supply, listKind);
   const CCalculation calculation{"CalculateCharacteristicLines", "raw_BerechneKennlinie",

@@ -85,6 +85,9 @@ public:
 private:
   struct CCalculation;
   void SetLogDirectory();
+  // The time stamp, " Aufruf von <method>", "\tProperties:" and the parameter lines.
+  static void WriteCallOpening(CCorvaneCallLog& log, const char* method,
+                               const CCorvaneParameters& parameters);
   void LogError(const CLunexString& message);
   CLunexString ActiveLogPath() const { return m_logging ? m_logFilePath : CLunexString(); }
   [[nodiscard]] bool IsReady(const char* operation);

@@ -68,6 +68,7 @@ TEST_F(CCorvaneWorkerTest, StartRegistersAndStopEndsTheThreadAndUnregisters) {
 
   ASSERT_TRUE(CCorvaneWorker::Stop());
   EXPECT_FALSE(CCorvaneWorker::GetInstance().IsRunning());
+  EXPECT_FALSE(CCorvaneWorker::Stop()) << "no worker runs any more";
   EXPECT_EQ(std::string::npos, ReadTextFile(m_environment.MachineFile()).find("Corvane.TechData"));
   const std::string log = ReadTextFile(CallLogPath());
   const std::string ending = " DLL shutdown\n\n" + std::string(153, '-') + "\n\n";
