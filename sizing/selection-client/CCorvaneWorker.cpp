@@ -199,6 +199,7 @@ void CCorvaneWorker::ThreadProc(CCorvaneWorker* block) {
   if (block == nullptr) return;
   RaiseThreadPriority();
   CCorvaneDLLWrapper wrapper;
+  wrapper.SetProgramFolder(block->m_callLogFolder);
   bool stopping = false;
   while (!stopping) {
     std::unique_lock lock(block->m_lock);

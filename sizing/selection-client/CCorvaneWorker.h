@@ -70,6 +70,10 @@ public:
   // The wrapper's last error text (empty when there was none), also returned.
   static CLunexString GetLastError(CLunexString& text);
 
+  // The folder the next Start's wrapper puts the call log in, in place of the program's folder;
+  // empty for the program's folder.
+  static void SetCallLogFolder(const CLunexString& folder) { GetInstance().m_callLogFolder = folder; }
+
   // False for a type above 10 and for a request missing a required argument.
   bool CheckArguments() const;
   bool IsRunning() const { return m_thread.joinable(); }
@@ -100,6 +104,7 @@ private:
   CWorkingPointsData* m_points = nullptr;
   CCharacteristicCurveTable* m_curves = nullptr;
   CLunexString m_errorText;
+  CLunexString m_callLogFolder;
 
   std::thread m_thread;
   std::mutex m_postLock;

@@ -32,7 +32,10 @@ int RecordMessageBox(const std::string& text, const std::string&, unsigned) {
   return kAnswerOk;
 }
 
-std::string CallLogPath() { return TestProgramFolder() + "/" + CCorvaneDLLWrapper::kLogFileName; }
+// Each test's call log lies in its own folder, so tests running at once never share one.
+std::string g_callLogFolder;
+
+std::string CallLogPath() { return g_callLogFolder + "/" + CCorvaneDLLWrapper::kLogFileName; }
 
 uintmax_t CallLogSize() {
   std::error_code error;
@@ -42,11 +45,16 @@ uintmax_t CallLogSize() {
 
 class CCorvaneWorkerTest : public ::testing::Test {
 protected:
-  void SetUp() override { ASSERT_TRUE(CCorvaneWorker::Start()) << LastError(); }
+  void SetUp() override {
+    g_callLogFolder = m_environment.Folder().Path();
+    CCorvaneWorker::SetCallLogFolder(g_callLogFolder);
+    ASSERT_TRUE(CCorvaneWorker::Start()) << LastError();
+  }
   void TearDown() override {
     if (CCorvaneWorker::GetInstance().IsRunning()) {
       EXPECT_TRUE(CCorvaneWorker::Stop());
     }
+    CCorvaneWorker::SetCallLogFolder("");
   }
   static std::string LastError() {
     CLunexString text;
@@ -207,6 +215,7 @@ TEST(SelectionWorkerStartupTest, FailedStartShowsTheWorkersLastErrorAndStopEndsT
   CCorvaneTestEnvironment environment;
   CScopedEnvironment result("REGISTER_TEST_SERVER_RESULT", "8000FFFF");
   CCorvaneModule::GetInstance().SetLibraryPath(REGISTER_TEST_SERVER_PATH);
+  CCorvaneWorker::SetCallLogFolder(environment.Folder().Path());
   SetMessageBoxHandler(RecordMessageBox);
   g_shownMessage.clear();
   const bool started = StartSelectionWorker();
@@ -223,4 +232,5 @@ TEST(SelectionWorkerStartupTest, FailedStartShowsTheWorkersLastErrorAndStopEndsT
   EXPECT_TRUE(module.IsLoaded());
   EXPECT_TRUE(module.Unregister());
   module.SetLibraryPath("");
+  CCorvaneWorker::SetCallLogFolder("");
 }
