@@ -539,6 +539,69 @@ TEST_F(SymtTest, InsertNewNeverReplaces) {
   EXPECT_EQ(table.Count(), 3);
 }
 
+// InsertMoved shortcuts the heap copy handed over with kTakeOver only where no code of the
+// table's own runs; every other table and key must end up exactly as the general path leaves it.
+TEST_F(SymtTest, InsertMovedLeavesWhatAHandedOverCopyLeaves) {
+  QNB::DlgvarMap variables;
+  const OBVal shared = NewTable();
+  struct SCase {
+    const char* name;
+    std::function<OBVal()> makeTable;
+    int32_t key;
+    OBVal value;
+    bool protectExisting;
+  };
+  const auto plain = [] { return NewTable(); };
+  const auto arguments = [] { return OBVal(new QNB::ArgSymt(false, SymtTestKey("Array"))); };
+  const auto dialog = [&variables] {
+    variables.clear();
+    return OBVal(new QNB::DlgvarSymt(&variables, SymtTestKey("PostVars")));
+  };
+  const std::vector<SCase> cases = {
+      {"text under a name", plain, SymtTestKey("k"), OBVal("abc"), false},
+      {"object under a name", plain, SymtTestKey("k"), shared, false},
+      {"number at an index", plain, 3, OBVal(7), false},
+      {"prototype slot", plain, Symt::KeyOfSpecialSlot(Symt::kSlotPrototype), shared, false},
+      {"this slot", plain, Symt::KeyOfSpecialSlot(Symt::kSlotThis), shared, false},
+      {"write-protected member", plain, SymtTestKey("k"), OBVal("new"), true},
+      {"arguments index", arguments, 0, OBVal("abc"), false},
+      {"arguments name", arguments, SymtTestKey("k"), OBVal("abc"), false},
+      {"dialog variable", dialog, SymtTestKey("NAME"), OBVal("Zed"), false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string expectedVariables;
+    OBVal expectedTable = c.makeTable();
+    OBVal actualTable = c.makeTable();
+    const auto fill = [&c](Symt& table) {
+      if (!c.protectExisting) return;
+      OBVal old("old");
+      table.Insert(c.key, &old, 0)->AddTypeFlags(OBVal::kWriteProtected);
+    };
+    fill(TableOf(expectedTable));
+    OBVal given(c.value);
+    const OBVal* expected =
+        TableOf(expectedTable).Insert(c.key, new OBVal(std::move(given)), Symt::kTakeOver);
+    for (const auto& [name, text] : variables) expectedVariables += name + "=" + text + ";";
+    variables.clear();
+    fill(TableOf(actualTable));
+    OBVal moved(c.value);
+    const OBVal* actual = TableOf(actualTable).InsertMoved(c.key, moved);
+    std::string actualVariables;
+    for (const auto& [name, text] : variables) actualVariables += name + "=" + text + ";";
+
+    EXPECT_EQ(actual != nullptr, expected != nullptr);
+    EXPECT_EQ(actualVariables, expectedVariables);
+    if (expected == nullptr || actual == nullptr) continue;
+    EXPECT_EQ(TableOf(actualTable).FindMember(c.key), actual);
+    EXPECT_EQ(TableOf(expectedTable).FindMember(c.key), expected);
+    EXPECT_EQ(TableOf(actualTable).GetMembers().size(), TableOf(expectedTable).GetMembers().size());
+    EXPECT_EQ(actual->GetTypeWord(), expected->GetTypeWord());
+    EXPECT_EQ(actual->GetString(), expected->GetString());
+    EXPECT_EQ(actual->GetSharedTable(), expected->GetSharedTable());
+  }
+}
+
 TEST_F(SymtTest, SortingPrePass) {
   const struct {
     std::vector<int> values;

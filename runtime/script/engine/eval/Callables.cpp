@@ -6,6 +6,7 @@
 // the end of a call needs (definition node, captured scope) is copied into locals first.
 #include "script/engine/eval/Callables.h"
 
+#include <iterator>
 #include <memory>
 
 #include "script/builtins/BuiltinTable.h"
@@ -36,11 +37,13 @@ std::vector<OrbiskValueFn*>& CallValueFnList() {
   return *list;
 }
 
+// Registrations are static objects, destroyed in the reverse order of their construction, so
+// the entry is searched from the end: at exit each one is the last of its list.
 template <typename T>
 void CallEraseFrom(std::vector<T*>& list, const void* entry) {
-  for (auto it = list.begin(); it != list.end(); ++it) {
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
     if (static_cast<const void*>(*it) == entry) {
-      list.erase(it);
+      list.erase(std::next(it).base());
       return;
     }
   }
@@ -143,8 +146,10 @@ void CallBindArguments(QNBExecContext& context, IFunction* callee, TreeNode* par
   if ((GetLanguageMode() & kModeNative) != 0) {
     const int pairs = parameterCount < argumentCount ? parameterCount : argumentCount;
     for (int i = 1; i <= pairs; ++i) {
-      OBVal value = TreeNode::EvalTake(arguments->GetChild(i), &context);
+      TreeNode* argument = arguments->GetChild(i);
+      OBVal value = EvalOperand(argument, context);
       EvalInsertValue(activation, parameters->GetChild(i)->GetKey(), value, true);
+      argument->ResetResult();
     }
     return;
   }
@@ -153,9 +158,11 @@ void CallBindArguments(QNBExecContext& context, IFunction* callee, TreeNode* par
   table->SetCallee(callee);
   int index = 0;
   for (int i = 1; i <= argumentCount; ++i, ++index) {
-    OBVal value = TreeNode::EvalTake(arguments->GetChild(i), &context);
+    TreeNode* argument = arguments->GetChild(i);
+    OBVal value = EvalOperand(argument, context);
     if (i <= parameterCount) EvalInsertValue(activation, parameters->GetChild(i)->GetKey(), value, false);
     EvalInsertValue(*table, index, value, true);
+    argument->ResetResult();
   }
   for (int i = argumentCount + 1; i <= parameterCount; ++i, ++index) {
     OBVal undefined(GetUndefined());

@@ -56,22 +56,9 @@ void EvalPutValue(QNBExecContext* context, Symt& table, int32_t key, OBVal& valu
 }
 
 void EvalInsertValue(Symt& table, int32_t key, OBVal& value, bool move) {
-  if (move && !value.IsNumber()) {
-    // Fast path for binding arguments and declarations: in a plain table (and at an index of an
-    // arguments table) an ordinary key's slot is made or found by Insert without a value and
-    // runs no code, so the value moves straight into it instead of through a heap copy. The
-    // slot ends up as the general path leaves it: a fresh one holds exactly the moved value,
-    // an existing one is moved into (write protection refusing as there).
-    const int kind = table.GetKind();
-    if ((kind == Symt::kKindPlain || (kind == Symt::kKindArguments && key >= 0)) &&
-        Symt::SpecialSlotOfKey(key) < 0) {
-      if (OBVal* slot = table.Insert(key, nullptr, 0)) slot->Move(value);
-      return;
-    }
-    auto* moved = new OBVal();
-    moved->Move(value);
+  if (move) {
     // The slot is not needed; a key the table cannot store is left out, and the value is the result.
-    (void)table.Insert(key, moved, Symt::kTakeOver);
+    (void)table.InsertMoved(key, value);
   } else {
     (void)table.Insert(key, &value, 0);
   }
@@ -183,10 +170,18 @@ OBVal ExprOperand(TreeNode* node, QNBExecContext& context) {
       return OBVal(std::move(copy));
     }
   }
+  // Moved out in place, the result object stays with the node; the parent resets its
+  // children's results afterwards, which empties what is left.
   node->Evaluate(&context);
   OBVal* result = node->GetResult();
   return result != nullptr ? OBVal(std::move(*result)) : OBVal();
 }
+
+}  // namespace
+
+OBVal EvalOperand(TreeNode* node, QNBExecContext& context) { return ExprOperand(node, context); }
+
+namespace {
 
 void ExprSetResult(TreeNode& node, OBVal& value) { node.GetValue() = std::move(value); }
 

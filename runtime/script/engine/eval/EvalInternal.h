@@ -34,6 +34,12 @@ struct CEvalKeys {
 };
 const CEvalKeys& EvalKeys();
 
+// An operand's value for an evaluator that uses it up and then resets its children's results:
+// the node evaluated and its result moved out, the result object left with the node; a
+// constant or a plain name evaluated by the installed identifier evaluator is read in place,
+// with the enter hook run as an evaluation runs it. Integer 0 for a null node.
+OBVal EvalOperand(TreeNode* node, QNBExecContext& context);
+
 // Reading a target (compound assignment, typeof, instanceof): a plain name by Lookup in the
 // current scope, a member path or member node through the object runtime, any other node by
 // its evaluated result. With create, a target that is not found reads as a copy of undefined

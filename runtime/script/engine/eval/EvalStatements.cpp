@@ -287,7 +287,7 @@ void StatementSwitch(QNBExecContext& context, TreeNode& node) {
 
 void StatementReturn(QNBExecContext& context, TreeNode& node) {
   if (TreeNode* value = node.GetChild(1)) {
-    OBVal returned = TreeNode::EvalTake(value, &context);
+    OBVal returned = EvalOperand(value, context);
     context.PushValueMoved(returned);
   }
   context.SetReturnPending(true);

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "catalogue/store/CQNSStore.h"
@@ -675,7 +676,7 @@ bool MethodReverse(CMethodCall& call) {
 // order" is recognised whatever magnitudes the comparator gives.
 // The compare node of one sort: its value is the comparator, and the comparator's call tree is
 // built once for the whole sort, each comparison only replacing the two arguments.
-class CSortCompareNode : public TreeNode {
+class CSortCompareNode final : public TreeNode {
 public:
   // The comparator stands in for the two arguments until the first comparison replaces them.
   explicit CSortCompareNode(const OBVal& comparator) : m_call(comparator, &comparator, &comparator) {
@@ -693,8 +694,11 @@ int MethodCompareByNode(QNBExecContext* context, TreeNode& compareNode, const OB
   OBVal result;
   // A sort's own compare node carries the call built for it. It assumes the node's value is
   // the comparator the call was built for: the node is made per sort and its value is never
-  // set again. Any other compare node gets a call of its own.
-  auto* sortNode = dynamic_cast<CSortCompareNode*>(&compareNode);
+  // set again. Any other compare node gets a call of its own. The class is final, so its exact
+  // type names it, without the cost of a cast search at every comparison.
+  auto* sortNode = typeid(compareNode) == typeid(CSortCompareNode)
+                       ? static_cast<CSortCompareNode*>(&compareNode)
+                       : nullptr;
   const bool called = sortNode != nullptr
                           ? sortNode->Call().Call(*context, result, nullptr, &first, &second)
                           : QNBExecContext::CallFunctionValue(compareNode.GetValue(), *context, result,

@@ -222,14 +222,13 @@ void QNBObjRT::MakeObjectLiteral(TreeNode& literalNode) {
   Symt* table = object.GetObject();
   for (TreeNode* member : literalNode.GetChildren()) {
     const int32_t key = member->GetKey();
-    OBVal value = TreeNode::EvalTake(member->GetChild(1), &m_context);
+    OBVal value = TreeNode::EvalMove(member->GetChild(1), &m_context);
     if (key == keys.storedObjectType) {
       // An unknown class leaves the plain object.
       (void)ApplyClassByName(object, value.GetString(&m_context));
       continue;
     }
-    const int32_t storeKey = QNB::FunctionStoreKey(key, value);
-    table->Insert(storeKey, new OBVal(std::move(value)), Symt::kTakeOver);
+    (void)table->InsertMoved(QNB::FunctionStoreKey(key, value), value);
   }
   literalNode.SetValuePointer(new OBVal(std::move(object)));
 }
@@ -242,8 +241,8 @@ void QNBObjRT::MakeArrayLiteral(TreeNode& literalNode) {
   RuntimeSetPrototype(*table, m_context.GetPrototype(QNB::kProtoArray));
   int32_t index = 0;
   for (TreeNode* element : literalNode.GetChildren()) {
-    OBVal value = TreeNode::EvalTake(element, &m_context);
-    table->Insert(index++, new OBVal(std::move(value)), Symt::kTakeOver);
+    OBVal value = TreeNode::EvalMove(element, &m_context);
+    (void)table->InsertMoved(index++, value);
   }
   literalNode.SetValuePointer(new OBVal(std::move(array)));
 }

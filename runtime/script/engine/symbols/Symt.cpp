@@ -711,6 +711,24 @@ OBVal* Symt::InsertBase(int32_t key, OBVal* value, int flags) {
   return InsertNew(value, key, flags);
 }
 
+OBVal* Symt::InsertMoved(int32_t key, OBVal& value) {
+  if (value.IsNumber()) return Insert(key, &value, 0);
+  // Fast path for binding arguments, declarations and literal members: in a plain table (and
+  // at an index of an arguments table) an ordinary key's slot is made or found by Insert
+  // without a value and runs no code, so the value moves straight into it instead of through a
+  // heap copy. The slot ends up as the general path leaves it: a fresh one holds exactly the
+  // moved value, an existing one is moved into (write protection refusing as there).
+  const int kind = GetKind();
+  if ((kind == kKindPlain || (kind == kKindArguments && key >= 0)) && SymtSlotOfKey(key) < 0) {
+    OBVal* slot = Insert(key, nullptr, 0);
+    if (slot != nullptr) slot->Move(value);
+    return slot;
+  }
+  auto* moved = new OBVal();
+  moved->Move(value);
+  return Insert(key, moved, kTakeOver);
+}
+
 void Symt::Erase(int32_t key) {
   const int slot = SymtSlotOfKey(key);
   if (slot >= 0) {

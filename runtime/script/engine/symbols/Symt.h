@@ -167,6 +167,10 @@ public:
   // Stores into this very table: an existing slot (own only) gets a copy (moved with
   // kTakeOver), else the special slot or a new member. Null when the key cannot be stored.
   virtual QNB::OBVal* Insert(int32_t key, QNB::OBVal* value, int flags);
+  // Insert of a value the caller gives up: the table's slot ends up as Insert with a heap copy
+  // of the value and kTakeOver leaves it; what is left in value is unspecified. Null when the
+  // key cannot be stored.
+  QNB::OBVal* InsertMoved(int32_t key, QNB::OBVal& value);
   // The own slot of the key: a special slot (with kFlagThisOnDemand and without
   // kNoThisCreation an empty "this" becomes a new object of class "Object") or a member;
   // when there is none and flags lack kOwnOnly, the prototype's table and then the _parent's

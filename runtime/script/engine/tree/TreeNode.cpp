@@ -354,6 +354,16 @@ QNB::OBVal TreeNode::EvalTake(TreeNode* node, QNBExecContext* context) {
   return node->TakeResult();
 }
 
+QNB::OBVal TreeNode::EvalMove(TreeNode* node, QNBExecContext* context) {
+  node->Evaluate(context);
+  QNB::OBVal* result = node->m_result;
+  if (result == nullptr || result->IsWriteProtected()) return node->TakeResult();
+  QNB::OBVal taken(std::move(*result));
+  // The moved-from result becomes a plain integer 0, letting go of a text it still kept.
+  *result = QNB::OBVal();
+  return taken;
+}
+
 QNB::OBVal* TreeNode::EvalRef(TreeNode* node, QNBExecContext* context) {
   node->Evaluate(context);
   return &node->GetValue();

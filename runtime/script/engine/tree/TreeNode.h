@@ -280,6 +280,10 @@ public:
   static QNB::OBVal& Eval(TreeNode* node, QNBExecContext* context);
   // The result taken over: the node is left without one; integer 0 when it had none.
   [[nodiscard]] static QNB::OBVal EvalTake(TreeNode* node, QNBExecContext* context);
+  // The result moved out as EvalTake gives it, the node keeping its result object, left as
+  // integer 0, for its next evaluation (a write-protected result is taken over whole, as by
+  // EvalTake). For the evaluators' own operands, whose nodes are evaluated again and again.
+  [[nodiscard]] static QNB::OBVal EvalMove(TreeNode* node, QNBExecContext* context);
   // The address of the result slot (created as integer 0 when missing).
   static QNB::OBVal* EvalRef(TreeNode* node, QNBExecContext* context);
   // A copy of the result (integer 0 when there is none) into out.

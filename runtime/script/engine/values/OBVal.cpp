@@ -197,8 +197,6 @@ OBVal::OBVal(const char16_t* text) : m_type(kTypeString) {
 OBVal::OBVal(IFunction* function) noexcept
     : m_type(kTypeObject), m_int(function != nullptr ? 1 : 0), m_function(function) {}
 
-OBVal::OBVal(const OBVal& other) { Assign(other, false); }
-
 void OBVal::ReleaseHeld() noexcept {
   ReleaseText();
   DeleteFunction();

@@ -150,7 +150,7 @@ public:
 
   // Assign without reset on a fresh integer 0: the type, text and number are copied, the
   // function is cloned and the table shared; flag bits and cached views are not copied.
-  OBVal(const OBVal& other);
+  OBVal(const OBVal& other) { Assign(other, false); }
   // Move: takes over text, table and function.
   OBVal(OBVal&& other) noexcept { Move(other); }
   // Assign with reset; a write-protected target stays unchanged.
