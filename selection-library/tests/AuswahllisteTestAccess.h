@@ -49,6 +49,12 @@ public:
     m_selection.ErzeugeZeileServoSyn(kennlinie, zeilen, zeilenNr, stufe);
   }
   void SetArbeitspunktmodus(bool on) { m_selection.m_arbeitspunktmodus = on; }
+  void SetArbeitspunktdrehzahl(double speed) { m_selection.m_arbeitspunktdrehzahl = speed; }
+  int16_t Phasenzahl() const { return m_selection.m_phasenzahl; }
+  // Puts a scripted builder in the place of the list kind's own.
+  void SetRowBuilder(int32_t listenart, RowBuilderFunction builder) {
+    m_selection.m_rowBuilders[static_cast<size_t>(listenart)] = builder;
+  }
   std::u16string Arbeitspunktwerte() const { return m_selection.m_arbeitspunktwerte; }
 
 private:
