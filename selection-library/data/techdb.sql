@@ -1087,3 +1087,11 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('SMW080C-____-_', 43, 40, 'N/A', '8000', NULL, 'F'),
   ('SMW080C-____-_', 43, 41, 'N/A', '10', NULL, 'F'),
   ('SMW080C-____-_', 43, 42, 'N/A', '2', NULL, 'F');
+
+-- The list run's messages.
+INSERT INTO translation (SCHLUESSEL, GERMAN, ENGLISH) VALUES
+  ('fehlerpwm', 'Die PWM-Frequenz fehlt', 'The PWM frequency is missing'),
+  ('FehlerKeineKompi', 'Keine passende Kombination gefunden', 'No matching combination found'),
+  ('fehlerbeschleunigungszeit1', 'Die Beschleunigungszeit fehlt', 'The acceleration time is missing'),
+  ('FehlerS1Drehzahl', 'Die Betriebsdrehzahl liegt über der Höchstdrehzahl', 'The operating speed exceeds the maximum speed'),
+  ('FehlerDauerdrehmoment', 'Kein Dauerdrehmoment', 'No continuous torque');

@@ -456,13 +456,6 @@ HRESULT CAuswahlliste::SortItemCollection(_Zeilen** col, BSTR strPropertyName, B
   });
 }
 
-HRESULT CAuswahlliste::ErzeugeListe(BSTR, BSTR, BSTR, Listenarten, BSTR*, _Zeilen** result) {
-  return RunComMethod(kSourceAuswahlliste, [&] {
-    *RequireResultPointer(result) = nullptr;
-    RaiseSelectionNotAvailable(kErrorListGeneration, "ErzeugeListe", "ErzeugeListe");
-  });
-}
-
 HRESULT CAuswahlliste::FindeKombinationen(SAFEARRAY**, BSTR, BSTR, BSTR, Listenarten, VARIANT_BOOL* result) {
   return ReportSearchNotAvailable("FindeKombinationen", m_errorString, result);
 }

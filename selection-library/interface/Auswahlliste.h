@@ -290,6 +290,28 @@ private:
   // Kinds outside 0-12 are the caller's to handle (asserted).
   void RunRowBuilder(int32_t listenart, SRowBuilderCall& call);
 
+  // ---- list run (AuswahllisteListRun.cpp) ----
+
+  struct SListRun;
+  enum class EListOutcome { kNextController, kNextMotor };
+  // ErzeugeListe: the rows of every motor with every controller of the ":"-lists that pass the
+  // kind's checks; null after the wrong-controller message. Run-ending failures raise.
+  CInterfacePtr<_Zeilen> RunListOfKind(std::u16string_view motorArgument, std::u16string_view reglerArgument,
+                                       std::u16string_view versorgungArgument, int32_t listenart);
+  // The controller rating that the small synchronous servo family's motor size asks for; false
+  // (with ErrorString) when a single motor was given a controller of another rating.
+  bool RebuildControllerForMotorSize(std::u16string_view motorArgument,
+                                     const std::vector<std::u16string>& motors, size_t motorIndex,
+                                     std::u16string& regler);
+  EListOutcome ServoSynListStep(SListRun& run);
+  EListOutcome BuilderListStep(SListRun& run, int32_t listenart);
+  EListOutcome DropCandidate(SListRun& run);
+  // The kind's builder on the run's rows under the candidate's number; false (with a message line
+  // and without the rows it had added) when it failed.
+  bool CallRowBuilderOfCandidate(SListRun& run, int32_t listenart);
+  // "<motor>: <text>" and a line break, appended to ErrorString.
+  void AppendMessageLine(std::u16string_view text);
+
   // ---- curves (AuswahllisteCurves.cpp) ----
 
   // Phasenzahl = 0; for a code of the small single-axis converters whose Spannung is written

@@ -168,7 +168,7 @@ CSafeArrayPtr CAuswahlliste::CurveOfCombination(std::u16string_view motor, std::
     SetzeStandardwerte(listenart);
     const std::u16string_view component = zusatzkomp.empty() ? kNoComponent : zusatzkomp;
     SetZusatzkomponente(regler.starts_with(CurvesCode("Component.Compact")) ? component : kNoComponent);
-    if (regler.starts_with(CurvesCode("FanControllerSeries"))) SetZusatzkomponente(component);
+    if (regler.starts_with(CurvesCode("Compact.FanFamily"))) SetZusatzkomponente(component);
     SetRegler(regler);
     SetZusatzkomponente(kNoComponent);
     if (StartsWithEntryOf(versorgung, "CurveSupply", 5)) SetZusatzkomponente(component);

@@ -209,9 +209,8 @@ TEST(AuswahllisteSettingsTest, Str2DblBeforeTheSeparatorIsKnownKeepsTheSign) {
   EXPECT_EQ(2.5, selection->TextToDouble(u"2.5"));
 }
 
-// Members whose work lies in the list run, the combination search and the working points answer
-// with their own error and "nicht verfügbar"; the curves fail on their loading before the database
-// is open.
+// Before the database is open the list run fails on its PWM check (the message key is its own
+// text) and the curves on their loading.
 TEST(AuswahllisteNotAvailableTest, RaisingMembersGiveTheirErrorAndSource) {
   CInterfacePtr<CAuswahlliste> selection = NewSelection();
   CBstr code(u"QXZ-TEST");
@@ -231,7 +230,7 @@ TEST(AuswahllisteNotAvailableTest, RaisingMembersGiveTheirErrorAndSource) {
          CInterfacePtr<_Zeilen> rows;
          return selection->ErzeugeListe(raw, raw, raw, kind, nullptr, rows.Receive());
        },
-       0x800403EAu, "ErzeugeListe"},
+       0x800403EAu, "ErzeugeListe", "fehlerpwm"},
       {"ErzeugeGraph",
        [&] {
          SAFEARRAY* curve = nullptr;

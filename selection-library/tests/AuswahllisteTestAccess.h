@@ -22,6 +22,7 @@ public:
   double UdcNenn() const { return m_selection.m_udcNenn; }
   std::u16string Netzbezeichnung() const { return m_selection.m_netzbezeichnung; }
   double FaktorIReglerMax() const { return m_selection.m_faktorIReglerMax; }
+  double FaktorIReglerMin() const { return m_selection.m_faktorIReglerMin; }
   _Daten* MotorDaten() const { return m_selection.m_motorDaten.Get(); }
   _Daten* ReglerDaten() const { return m_selection.m_reglerDaten.Get(); }
   _Daten* VersorgungDaten() const { return m_selection.m_versorgungDaten.Get(); }
