@@ -460,11 +460,6 @@ HRESULT CAuswahlliste::FindeKombinationen(SAFEARRAY**, BSTR, BSTR, BSTR, Listena
   return ReportSearchNotAvailable("FindeKombinationen", m_errorString, result);
 }
 
-HRESULT CAuswahlliste::BerechneArbeitspunkte(BSTR, SAFEARRAY**, BSTR, BSTR, BSTR, Listenarten,
-                                             VARIANT_BOOL* result) {
-  return ReportSearchNotAvailable("BerechneArbeitspunkte", m_errorString, result);
-}
-
 HRESULT CAuswahlliste::ErzeugeArrayHSPQXZHS(double, double, double, double, double, double, double, double,
                                             double, double, double, double, int16_t, SAFEARRAY** result) {
   return RunComMethod(kSourceAuswahlliste, [&] {

@@ -312,6 +312,14 @@ private:
   // "<motor>: <text>" and a line break, appended to ErrorString.
   void AppendMessageLine(std::u16string_view text);
 
+  // ---- working points (AuswahllisteWorkingPoints.cpp) ----
+
+  // BerechneArbeitspunkte: the table of the speeds ";"-separated in speeds, written into *table
+  // as it is made (a failure leaves what was written); a kind outside 0-12 writes nothing.
+  // Leaves working-point mode on; the caller turns it off.
+  void FillWorkingPoints(SAFEARRAY** table, std::u16string_view speeds, std::u16string_view motor,
+                         std::u16string_view regler, std::u16string_view versorgung, int32_t listenart);
+
   // ---- curves (AuswahllisteCurves.cpp) ----
 
   // Phasenzahl = 0; for a code of the small single-axis converters whose Spannung is written

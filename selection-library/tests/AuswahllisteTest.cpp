@@ -303,8 +303,9 @@ TEST(AuswahllisteNotAvailableTest, SearchCallsAnswerFalseWithErrorString) {
        [&](VARIANT_BOOL* ok) {
          return selection->BerechneArbeitspunkte(code.Get(), &table, code.Get(), code.Get(), code.Get(),
                                                  alHSP, ok);
-       }},
-      // Before the database is opened the curve's loading has no technical-data object.
+       },
+       "Object variable or With block variable not set"},
+      // Before the database is opened the loading has no technical-data object.
       {"BerechneKennlinie",
        [&](VARIANT_BOOL* ok) {
          return selection->BerechneKennlinie(&table, code.Get(), code.Get(), code.Get(), alHSP, ok);

@@ -51,6 +51,8 @@ public:
   }
   void SetArbeitspunktmodus(bool on) { m_selection.m_arbeitspunktmodus = on; }
   void SetArbeitspunktdrehzahl(double speed) { m_selection.m_arbeitspunktdrehzahl = speed; }
+  double Arbeitspunktdrehzahl() const { return m_selection.m_arbeitspunktdrehzahl; }
+  bool Arbeitspunktmodus() const { return m_selection.m_arbeitspunktmodus; }
   int16_t Phasenzahl() const { return m_selection.m_phasenzahl; }
   // Puts a scripted builder in the place of the list kind's own.
   void SetRowBuilder(int32_t listenart, RowBuilderFunction builder) {
