@@ -74,17 +74,8 @@ protected:
     return ok != VARIANT_FALSE;
   }
 
-  int32_t NamedBound(uint32_t dimension) const {
-    int32_t bound = -1;
-    EXPECT_EQ(S_OK, SafeArrayGetUBound(m_named.Get(), dimension, &bound));
-    return bound;
-  }
-  CVariantValue NamedCell(int32_t row, int32_t column) const {
-    const int32_t indices[2] = {row, column};
-    CVariantValue value;
-    EXPECT_EQ(S_OK, SafeArrayGetElement(m_named.Get(), indices, value.Ptr()));
-    return value;
-  }
+  int32_t NamedBound(uint32_t dimension) const { return TableBound(m_named.Get(), dimension); }
+  CVariantValue NamedCell(int32_t row, int32_t column) const { return TableCell(m_named.Get(), row, column); }
   std::vector<std::string> NamedHeader() const {
     std::vector<std::string> names;
     for (int32_t column = 0; column <= NamedBound(2); ++column)

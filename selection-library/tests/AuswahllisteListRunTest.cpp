@@ -84,11 +84,7 @@ protected:
     EXPECT_EQ(S_OK, werte->get_Count(&count));
     return count;
   }
-  static std::string ErrorText(CAuswahlliste& selection) {
-    CBstr text;
-    EXPECT_EQ(S_OK, selection.get_ErrorString(text.Receive()));
-    return text.ToUtf8();
-  }
+  static std::string ErrorText(CAuswahlliste& selection) { return ErrorStringOf(selection); }
 
   CDecimalSeparatorScope m_separator{'.'};
   CTechDatabaseCopy m_database;

@@ -64,6 +64,25 @@ private:
   CAuswahlliste& m_selection;
 };
 
+// The upper bound of a dimension of a result table (-1 when it has none).
+inline int32_t TableBound(const SAFEARRAY* table, uint32_t dimension) {
+  int32_t bound = -1;
+  EXPECT_EQ(S_OK, SafeArrayGetUBound(table, dimension, &bound));
+  return bound;
+}
+// A cell of a result table of Variants.
+inline CVariantValue TableCell(const SAFEARRAY* table, int32_t row, int32_t column) {
+  const int32_t indices[2] = {row, column};
+  CVariantValue value;
+  EXPECT_EQ(S_OK, SafeArrayGetElement(table, indices, value.Ptr()));
+  return value;
+}
+inline std::string ErrorStringOf(CAuswahlliste& selection) {
+  CBstr text;
+  EXPECT_EQ(S_OK, selection.get_ErrorString(text.Receive()));
+  return text.ToUtf8();
+}
+
 // The decimal-separator setting for the life of the scope.
 class CDecimalSeparatorScope {
 public:

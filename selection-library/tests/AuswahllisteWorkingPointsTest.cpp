@@ -62,23 +62,10 @@ protected:
     EXPECT_FALSE(CAuswahllisteTestAccess(selection).Arbeitspunktmodus());
     return ok != VARIANT_FALSE;
   }
-  int32_t Bound(uint32_t dimension) const {
-    int32_t bound = -1;
-    EXPECT_EQ(S_OK, SafeArrayGetUBound(m_table.Get(), dimension, &bound));
-    return bound;
-  }
-  CVariantValue Cell(int32_t row, int32_t column) const {
-    const int32_t indices[2] = {row, column};
-    CVariantValue value;
-    EXPECT_EQ(S_OK, SafeArrayGetElement(m_table.Get(), indices, value.Ptr()));
-    return value;
-  }
+  int32_t Bound(uint32_t dimension) const { return TableBound(m_table.Get(), dimension); }
+  CVariantValue Cell(int32_t row, int32_t column) const { return TableCell(m_table.Get(), row, column); }
   std::string Text(int32_t row, int32_t column) const { return ToText(Cell(row, column).Get()); }
-  static std::string ErrorText(CAuswahlliste& selection) {
-    CBstr text;
-    EXPECT_EQ(S_OK, selection.get_ErrorString(text.Receive()));
-    return text.ToUtf8();
-  }
+  static std::string ErrorText(CAuswahlliste& selection) { return ErrorStringOf(selection); }
 
   CDecimalSeparatorScope m_separator{'.'};
   CTechDatabaseCopy m_database;
