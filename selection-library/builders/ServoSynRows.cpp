@@ -356,7 +356,7 @@ void CServoSynRowBuilder::AddSizingColumns(_Zeile& row, const SServoRowValues& v
 // ---- the frame ----
 
 void CAuswahlliste::ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr,
-                                         double) {
+                                         double stufe) {
   CServoSynRowBuilder builder(*this);
   builder.ReadVirtualOvertemperature();
   try {
@@ -373,10 +373,7 @@ void CAuswahlliste::ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeil
         AddServoRow(zeilen, builder.BuildRow(true), zeilenNr);
       }
     }
-    // The curve table comes with the speed sweep; until then it is an empty table.
-    SAFEARRAYBOUND bounds[2] = {{0, 0}, {0, 0}};
-    kennlinie.Reset(SafeArrayCreate(VT_R8, 2, bounds));
-    if (!kennlinie) throw std::bad_alloc();
+    builder.BuildCurve(kennlinie, stufe);
   } catch (const CBasicError& error) {
     RaiseError(kErrorRowBuilder, kSourceActiveList, Utf16ToUtf8(m_regler) + ": " + error.Description());
   }

@@ -1049,3 +1049,49 @@ INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, HFOLGE, UFOLGE, ABHAENGIGVONF
 INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES
   ('FRX01-A', 25, 90, 'N/A', 'Aktiv'), ('FRX02-A', 25, 90, 'N/A', 'Aktiv'), ('FRX03-A', 25, 1, 'N/A', '5');
 INSERT INTO FREMDREGLER (TYPENSCHLUESSEL, USER) VALUES ('FRX01-A', 'name'), ('FRX02-A', 'other');
+
+-- The small servo series' rated torque: the continuous torque falls on a line from 8 Nm at nN
+-- 3000 min-1 to Mdmin 4 Nm at n_Mdmin 5000 min-1 (MN60 is the rating of the family's larger
+-- sizes).
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (45, 22, 'Mn', NULL, 'Nm', '2', NULL, 'Mn', 'Mn', 10, 22, '1', 'SKA___22', 'X', 'X'),
+  (45, 23, 'MN60', NULL, 'Nm', '2', NULL, 'MN60', 'MN60', 10, 23, '1', 'SKA___23', 'X', 'X');
+
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('SKA080C-____-_', 45, 22, 'N/A', '8', NULL, 'F'),
+  ('SKA080C-____-_', 45, 23, 'N/A', '9', NULL, 'F');
+
+-- The servo curves: the gear-motor factor of SMP080C; a motor SMW080C of the field-weakening
+-- series (its twelfth character "2" marks the data: n_Fw_1 5000 and n_Fw_2 8000 min-1 at 566 V,
+-- M_Fw_1 10 Nm, exponent 2) and a motor SML080C of the family whose short-time curve is its
+-- continuous one, both with the figures of SMP080C.
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (43, 38, 'K_F_Getriebe', NULL, NULL, '2', NULL, 'K_F_Getriebe', 'K_F_Getriebe', 10, 38, '1', 'SMP___38', 'X', 'X'),
+  (43, 39, 'n_Fw_1', NULL, '1/min', '0', NULL, 'n_Fw_1', 'n_Fw_1', 10, 39, '1', 'SMP___39', 'X', 'X'),
+  (43, 40, 'n_Fw_2', NULL, '1/min', '0', NULL, 'n_Fw_2', 'n_Fw_2', 10, 40, '1', 'SMP___40', 'X', 'X'),
+  (43, 41, 'M_Fw_1', NULL, 'Nm', '2', NULL, 'M_Fw_1', 'M_Fw_1', 10, 41, '1', 'SMP___41', 'X', 'X'),
+  (43, 42, 'Fw_Pot', NULL, NULL, '2', NULL, 'Fw_Pot', 'Fw_Pot', 10, 42, '1', 'SMP___42', 'X', 'X');
+
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('SMP080C-____-_', 43, 38, 'N/A', '0.9', NULL, 'F');
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status)
+  SELECT 'SMW080C-____-_', TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status FROM TECHNISCHEDATEN
+  WHERE TYPENSCHLUESSEL = 'SMP080C-____-_' AND TDID = 43 AND LFDNR <= 38;
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status)
+  SELECT 'SML080C-____-_', TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status FROM TECHNISCHEDATEN
+  WHERE TYPENSCHLUESSEL = 'SMP080C-____-_' AND TDID = 43 AND LFDNR <= 38;
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('SMW080C-____-_', 43, 39, 'N/A', '5000', NULL, 'F'),
+  ('SMW080C-____-_', 43, 40, 'N/A', '8000', NULL, 'F'),
+  ('SMW080C-____-_', 43, 41, 'N/A', '10', NULL, 'F'),
+  ('SMW080C-____-_', 43, 42, 'N/A', '2', NULL, 'F');
+
+-- The list run's messages.
+INSERT INTO translation (SCHLUESSEL, GERMAN, ENGLISH) VALUES
+  ('fehlerpwm', 'Die PWM-Frequenz fehlt', 'The PWM frequency is missing'),
+  ('FehlerKeineKompi', 'Keine passende Kombination gefunden', 'No matching combination found'),
+  ('fehlerbeschleunigungszeit1', 'Die Beschleunigungszeit fehlt', 'The acceleration time is missing'),
+  ('FehlerS1Drehzahl', 'Die Betriebsdrehzahl liegt über der Höchstdrehzahl', 'The operating speed exceeds the maximum speed'),
+  ('FehlerDauerdrehmoment', 'Kein Dauerdrehmoment', 'No continuous torque');

@@ -86,7 +86,14 @@ bool SeparatorMatchesAt(std::u16string_view text, size_t position, std::u16strin
 
 }  // namespace
 
-CAuswahlliste::CAuswahlliste() = default;
+CAuswahlliste::CAuswahlliste() {
+  // The builders of the other list kinds belong to other parts of the library; until they are
+  // there, their kinds fail as a builder failure.
+  m_rowBuilders.fill(nullptr);
+  m_rowBuilders[alServosyn] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
+    selection.ErzeugeZeileServoSyn(call.kennlinie, call.zeilen, call.zeilenNr, call.variant);
+  };
+}
 CAuswahlliste::~CAuswahlliste() = default;
 
 // ---- library-internal operations ----
@@ -449,38 +456,8 @@ HRESULT CAuswahlliste::SortItemCollection(_Zeilen** col, BSTR strPropertyName, B
   });
 }
 
-HRESULT CAuswahlliste::ErzeugeGraphString(BSTR, BSTR, BSTR, Listenarten*, double*, BSTR*, BSTR* result) {
-  return RunComMethod(kSourceAuswahlliste, [&] {
-    *RequireResultPointer(result) = nullptr;
-    RaiseSelectionNotAvailable(kErrorLoadingData, "ErzeugeGraphGif", "ErzeugeGraphString");
-  });
-}
-
-HRESULT CAuswahlliste::ErzeugeGraph(BSTR, BSTR, BSTR, Listenarten*, double*, BSTR*, SAFEARRAY** result) {
-  return RunComMethod(kSourceAuswahlliste, [&] {
-    *RequireResultPointer(result) = nullptr;
-    RaiseSelectionNotAvailable(kErrorLoadingData, "ErzeugeGraphGif", "ErzeugeGraph");
-  });
-}
-
-HRESULT CAuswahlliste::ErzeugeListe(BSTR, BSTR, BSTR, Listenarten, BSTR*, _Zeilen** result) {
-  return RunComMethod(kSourceAuswahlliste, [&] {
-    *RequireResultPointer(result) = nullptr;
-    RaiseSelectionNotAvailable(kErrorListGeneration, "ErzeugeListe", "ErzeugeListe");
-  });
-}
-
 HRESULT CAuswahlliste::FindeKombinationen(SAFEARRAY**, BSTR, BSTR, BSTR, Listenarten, VARIANT_BOOL* result) {
   return ReportSearchNotAvailable("FindeKombinationen", m_errorString, result);
-}
-
-HRESULT CAuswahlliste::BerechneArbeitspunkte(BSTR, SAFEARRAY**, BSTR, BSTR, BSTR, Listenarten,
-                                             VARIANT_BOOL* result) {
-  return ReportSearchNotAvailable("BerechneArbeitspunkte", m_errorString, result);
-}
-
-HRESULT CAuswahlliste::BerechneKennlinie(SAFEARRAY**, BSTR, BSTR, BSTR, Listenarten, VARIANT_BOOL* result) {
-  return ReportSearchNotAvailable("BerechneKennlinie", m_errorString, result);
 }
 
 HRESULT CAuswahlliste::ErzeugeArrayHSPQXZHS(double, double, double, double, double, double, double, double,

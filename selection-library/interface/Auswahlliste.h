@@ -24,6 +24,7 @@
 #include "selection-library/interface/DatabaseSetup.h"
 #include "selection-library/techdata/CTechData.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -38,6 +39,23 @@ inline constexpr int32_t kErrorListGeneration = kObjectErrorBase + 1002;  // 0x8
 inline constexpr int32_t kErrorLoadingData = kObjectErrorBase + 1324;     // 0x8004052C
 // The error of a row builder.
 inline constexpr int32_t kErrorRowBuilder = kObjectErrorBase + 1345;  // 0x80040541
+// The error of an S1 curve asked for without its row number.
+inline constexpr int32_t kErrorRowNumberMissing = kObjectErrorBase + 1045;  // 0x80040415
+
+class CAuswahlliste;
+
+// One call of a row builder: the curve array it replaces, the rows it may add to with their
+// running number, and the row variant (0 in the list run).
+struct SRowBuilderCall {
+  CSafeArrayPtr& kennlinie;
+  _Zeilen& zeilen;
+  int16_t& zeilenNr;
+  double variant;
+};
+// The row builder of one list kind; a failure raises kErrorRowBuilder.
+using RowBuilderFunction = void (*)(CAuswahlliste& selection, SRowBuilderCall& call);
+// The list kinds 0-12, each with its row builder.
+inline constexpr int32_t kListKindCount = 13;
 
 class CAuswahlliste final : public CDispatchObject<_Auswahlliste> {
 public:
@@ -267,6 +285,61 @@ private:
   // was already added to zeilen.
   void ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double stufe);
 
+  // The row builder of the list kind, through the object's table; a kind without a builder in
+  // this library raises kErrorRowBuilder, source "ActiveList", naming the missing builder.
+  // Kinds outside 0-12 are the caller's to handle (asserted).
+  void RunRowBuilder(int32_t listenart, SRowBuilderCall& call);
+
+  // ---- list run (AuswahllisteListRun.cpp) ----
+
+  struct SListRun;
+  enum class EListOutcome { kNextController, kNextMotor };
+  // ErzeugeListe: the rows of every motor with every controller of the ":"-lists that pass the
+  // kind's checks; null after the wrong-controller message. Run-ending failures raise.
+  CInterfacePtr<_Zeilen> RunListOfKind(std::u16string_view motorArgument, std::u16string_view reglerArgument,
+                                       std::u16string_view versorgungArgument, int32_t listenart);
+  // The controller rating that the small synchronous servo family's motor size asks for; false
+  // (with ErrorString) when a single motor was given a controller of another rating.
+  bool RebuildControllerForMotorSize(std::u16string_view motorArgument,
+                                     const std::vector<std::u16string>& motors, size_t motorIndex,
+                                     std::u16string& regler);
+  EListOutcome ServoSynListStep(SListRun& run);
+  EListOutcome BuilderListStep(SListRun& run, int32_t listenart);
+  EListOutcome DropCandidate(SListRun& run);
+  // The kind's builder on the run's rows under the candidate's number; false (with a message line
+  // and without the rows it had added) when it failed.
+  bool CallRowBuilderOfCandidate(SListRun& run, int32_t listenart);
+  // "<motor>: <text>" and a line break, appended to ErrorString.
+  void AppendMessageLine(std::u16string_view text);
+
+  // ---- working points (AuswahllisteWorkingPoints.cpp) ----
+
+  // BerechneArbeitspunkte: the table of the speeds ";"-separated in speeds, written into *table
+  // as it is made (a failure leaves what was written); a kind outside 0-12 writes nothing.
+  // Leaves working-point mode on; the caller turns it off.
+  void FillWorkingPoints(SAFEARRAY** table, std::u16string_view speeds, std::u16string_view motor,
+                         std::u16string_view regler, std::u16string_view versorgung, int32_t listenart);
+
+  // ---- curves (AuswahllisteCurves.cpp) ----
+
+  // Phasenzahl = 0; for a code of the small single-axis converters whose Spannung is written
+  // with four or more characters, the first character becomes Phasenzahl and the rest Spannung
+  // ("1230": 1 phase at 230 V). A shorter voltage is a plain voltage and is not split.
+  void SplitPhaseCountFor(std::u16string_view code);
+  // ErzeugeGraph: the curve array of one combination (null for a kind outside 0-12). Every
+  // failure raises kErrorLoadingData, source "ErzeugeGraphGif", with the failure's description.
+  CSafeArrayPtr CurveOfCombination(std::u16string_view motor, std::u16string_view regler,
+                                   std::u16string_view versorgung, int32_t listenart, double zeile,
+                                   std::u16string_view zusatzkomp);
+  // ErzeugeGraphString: the curve as text, points closed by ";", values joined by ":" in the
+  // number format of the decimal-separator setting; "" for a kind outside 0-12.
+  std::u16string CurveText(std::u16string_view motor, std::u16string_view regler,
+                           std::u16string_view versorgung, int32_t listenart, double zeile,
+                           std::u16string_view zusatzkomp);
+  // BerechneKennlinie's table of named curves; raises on any failure.
+  CSafeArrayPtr NamedCurves(std::u16string_view motor, std::u16string_view regler,
+                            std::u16string_view versorgung, int32_t listenart);
+
   // ---- supply power (AuswahllisteSupplyPower.cpp) ----
 
   // The continuous (p1) and short-time (p2-p4) DC-bus powers of the loaded supply in kW. p4
@@ -347,6 +420,11 @@ private:
   double m_udcNenn = 0.0;
   std::u16string m_netzbezeichnung;
   int32_t m_techDataReadCount = 0;
+
+  // The row builders by list kind (null where this library has none).
+  std::array<RowBuilderFunction, kListKindCount> m_rowBuilders;
+  // True while ErzeugeGraph runs its row builder.
+  bool m_graphModus = false;
 
   // Working-point mode of the row builders: the speed of the point and the standstill values
   // "Mkb0;Md0;n0" the builder leaves; the last caption a builder translated.

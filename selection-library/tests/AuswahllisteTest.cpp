@@ -209,8 +209,8 @@ TEST(AuswahllisteSettingsTest, Str2DblBeforeTheSeparatorIsKnownKeepsTheSign) {
   EXPECT_EQ(2.5, selection->TextToDouble(u"2.5"));
 }
 
-// Members whose work lies in the list run, the curves, the combination search and the working points
-// answer with their own error and "nicht verfügbar".
+// Before the database is open the list run fails on its PWM check (the message key is its own
+// text) and the curves on their loading.
 TEST(AuswahllisteNotAvailableTest, RaisingMembersGiveTheirErrorAndSource) {
   CInterfacePtr<CAuswahlliste> selection = NewSelection();
   CBstr code(u"QXZ-TEST");
@@ -222,6 +222,7 @@ TEST(AuswahllisteNotAvailableTest, RaisingMembersGiveTheirErrorAndSource) {
     std::function<HRESULT()> call;
     uint32_t hr;
     const char* source;
+    const char* description = "nicht verfügbar";
   };
   const CCase cases[] = {
       {"ErzeugeListe",
@@ -229,19 +230,19 @@ TEST(AuswahllisteNotAvailableTest, RaisingMembersGiveTheirErrorAndSource) {
          CInterfacePtr<_Zeilen> rows;
          return selection->ErzeugeListe(raw, raw, raw, kind, nullptr, rows.Receive());
        },
-       0x800403EAu, "ErzeugeListe"},
+       0x800403EAu, "ErzeugeListe", "fehlerpwm"},
       {"ErzeugeGraph",
        [&] {
          SAFEARRAY* curve = nullptr;
          return selection->ErzeugeGraph(raw, raw, raw, &kind, &row, nullptr, &curve);
        },
-       0x8004052Cu, "ErzeugeGraphGif"},
+       0x8004052Cu, "ErzeugeGraphGif", "Object variable or With block variable not set"},
       {"ErzeugeGraphString",
        [&] {
          CBstr text;
          return selection->ErzeugeGraphString(raw, raw, raw, &kind, &row, nullptr, text.Receive());
        },
-       0x8004052Cu, "ErzeugeGraphGif"},
+       0x8004052Cu, "ErzeugeGraphGif", "Object variable or With block variable not set"},
   };
   for (const CCase& testCase : cases) {
     SCOPED_TRACE(testCase.name);
@@ -249,7 +250,7 @@ TEST(AuswahllisteNotAvailableTest, RaisingMembersGiveTheirErrorAndSource) {
     CErrorInformation info;
     ASSERT_TRUE(GetErrorInfo(info));
     EXPECT_EQ(testCase.source, info.source);
-    EXPECT_NE(std::string::npos, info.description.find("nicht verfügbar")) << info.description;
+    EXPECT_NE(std::string::npos, info.description.find(testCase.description)) << info.description;
   }
 }
 
@@ -291,6 +292,7 @@ TEST(AuswahllisteNotAvailableTest, SearchCallsAnswerFalseWithErrorString) {
   struct CCase {
     const char* name;
     std::function<HRESULT(VARIANT_BOOL*)> call;
+    const char* description = "nicht verfügbar";
   };
   const CCase cases[] = {
       {"FindeKombinationen",
@@ -301,18 +303,21 @@ TEST(AuswahllisteNotAvailableTest, SearchCallsAnswerFalseWithErrorString) {
        [&](VARIANT_BOOL* ok) {
          return selection->BerechneArbeitspunkte(code.Get(), &table, code.Get(), code.Get(), code.Get(),
                                                  alHSP, ok);
-       }},
+       },
+       "Object variable or With block variable not set"},
+      // Before the database is opened the loading has no technical-data object.
       {"BerechneKennlinie",
        [&](VARIANT_BOOL* ok) {
          return selection->BerechneKennlinie(&table, code.Get(), code.Get(), code.Get(), alHSP, ok);
-       }},
+       },
+       "Object variable or With block variable not set"},
   };
   for (const CCase& testCase : cases) {
     SCOPED_TRACE(testCase.name);
     VARIANT_BOOL ok = VARIANT_TRUE;
     EXPECT_EQ(S_OK, testCase.call(&ok));
     EXPECT_EQ(VARIANT_FALSE, ok);
-    EXPECT_EQ(std::string(testCase.name) + ": nicht verfügbar",
+    EXPECT_EQ(std::string(testCase.name) + ": " + testCase.description,
               TextOf(&CAuswahlliste::get_ErrorString, *selection.Get()));
   }
   EXPECT_EQ(nullptr, table);

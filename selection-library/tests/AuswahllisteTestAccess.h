@@ -22,6 +22,7 @@ public:
   double UdcNenn() const { return m_selection.m_udcNenn; }
   std::u16string Netzbezeichnung() const { return m_selection.m_netzbezeichnung; }
   double FaktorIReglerMax() const { return m_selection.m_faktorIReglerMax; }
+  double FaktorIReglerMin() const { return m_selection.m_faktorIReglerMin; }
   _Daten* MotorDaten() const { return m_selection.m_motorDaten.Get(); }
   _Daten* ReglerDaten() const { return m_selection.m_reglerDaten.Get(); }
   _Daten* VersorgungDaten() const { return m_selection.m_versorgungDaten.Get(); }
@@ -49,11 +50,38 @@ public:
     m_selection.ErzeugeZeileServoSyn(kennlinie, zeilen, zeilenNr, stufe);
   }
   void SetArbeitspunktmodus(bool on) { m_selection.m_arbeitspunktmodus = on; }
+  void SetArbeitspunktdrehzahl(double speed) { m_selection.m_arbeitspunktdrehzahl = speed; }
+  double Arbeitspunktdrehzahl() const { return m_selection.m_arbeitspunktdrehzahl; }
+  bool Arbeitspunktmodus() const { return m_selection.m_arbeitspunktmodus; }
+  int16_t Phasenzahl() const { return m_selection.m_phasenzahl; }
+  // Puts a scripted builder in the place of the list kind's own.
+  void SetRowBuilder(int32_t listenart, RowBuilderFunction builder) {
+    m_selection.m_rowBuilders[static_cast<size_t>(listenart)] = builder;
+  }
   std::u16string Arbeitspunktwerte() const { return m_selection.m_arbeitspunktwerte; }
 
 private:
   CAuswahlliste& m_selection;
 };
+
+// The upper bound of a dimension of a result table (-1 when it has none).
+inline int32_t TableBound(const SAFEARRAY* table, uint32_t dimension) {
+  int32_t bound = -1;
+  EXPECT_EQ(S_OK, SafeArrayGetUBound(table, dimension, &bound));
+  return bound;
+}
+// A cell of a result table of Variants.
+inline CVariantValue TableCell(const SAFEARRAY* table, int32_t row, int32_t column) {
+  const int32_t indices[2] = {row, column};
+  CVariantValue value;
+  EXPECT_EQ(S_OK, SafeArrayGetElement(table, indices, value.Ptr()));
+  return value;
+}
+inline std::string ErrorStringOf(CAuswahlliste& selection) {
+  CBstr text;
+  EXPECT_EQ(S_OK, selection.get_ErrorString(text.Receive()));
+  return text.ToUtf8();
+}
 
 // The decimal-separator setting for the life of the scope.
 class CDecimalSeparatorScope {

@@ -158,12 +158,14 @@ TEST_F(CorvaneServerTest, SettingsAndTheirErrorsThroughTheInterface) {
   ASSERT_EQ(S_OK, selection->get_Beschleunigungszeit(text.Receive()));
   EXPECT_EQ("1,5", text.ToUtf8());
 
-  // A list run is not available: its own error number and source.
+  // A list run without a PWM frequency ends with its own error number and source.
+  ASSERT_EQ(S_OK, selection->put_PWMFrequenz(0));
   CInterfacePtr<_Zeilen> rows;
   CBstr motor(u"QXZ");
   EXPECT_EQ(static_cast<HRESULT>(0x800403EAu), selection->ErzeugeListe(motor.Get(), motor.Get(), motor.Get(),
                                                                        alServosyn, nullptr, rows.Receive()));
-  EXPECT_EQ("ErzeugeListe|ErzeugeListe: nicht verfügbar", TakeErrorText());
+  EXPECT_EQ("ErzeugeListe|fehlerpwm", TakeErrorText());
+  EXPECT_FALSE(rows);
 
   // The search call reports through its result and ErrorString.
   CBstr empty(u"");

@@ -15,8 +15,10 @@
 // Standstill: n0 = 5 x 60 / 4 = 75, Md0 = 0.8 x min(10, 12) = 8, Mkb0 = 0.8 x min(15, 12) = 9.6.
 #include "selection-library/interface/Auswahlliste.h"
 
+#include "selection-library/builders/internal/ServoSynRowBuilder.h"
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
+#include "selection-library/runtime-kit/DoubleTable.h"
 #include "selection-library/tests/AuswahllisteTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -147,10 +149,12 @@ protected:
   }
 
   // Runs the builder with row number 7 on fresh rows.
-  void Build(CAuswahlliste& selection, int16_t firstNumber = 7) {
+  void Build(CAuswahlliste& selection, int16_t firstNumber = 7, double stufe = 0.0) {
     m_number = firstNumber;
-    CAuswahllisteTestAccess(selection).ErzeugeZeileServoSyn(m_curve, *m_rows.Get(), m_number, 0.0);
+    if (stufe != 0.0) m_rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+    CAuswahllisteTestAccess(selection).ErzeugeZeileServoSyn(m_curve, *m_rows.Get(), m_number, stufe);
   }
+  double Cell(int32_t row, int32_t column) const { return DoubleTableCell(m_curve.Get(), row, column); }
 
   CDecimalSeparatorScope m_separator{'.'};
   CTechDatabaseCopy m_database;
@@ -537,5 +541,181 @@ TEST_F(ServoSynRowBuilderTest, SettingsChooseItemsDeratingAndColumnForms) {
     EXPECT_EQ(testCase.componentText, TextOf(*row.Get(), u"Zusatz"));
     EXPECT_EQ(testCase.coolingColumn,
               static_cast<bool>(ColumnOf(*row.Get(), CVariantValue(std::u16string_view(u"Kühlart")))));
+  }
+}
+
+// ---- the curve table ----
+//
+// The thermal law of SMP080C: a x n^b = 5 x (n/1000)^0.839036, dTmax 60 K, dT_virt 10 K, so
+// nMd0 = (70/a)^(1/b) = 23227.68 min-1 and M(n) = K x 8 x sqrt(1 - a n^b/(K² 60 + 10 n/nMd0)).
+// At 3000.01 min-1: M = 7.132728 (K 1) and 11.433300 (K_F_MKB 1.5); at 4500.01: 6.763862 and
+// 11.199423. The voltage lines: 28 Nm up to 3500 (600 V) and 3188.69 min-1 (537.738 V), then
+// down to 0 at 6000 and 5584.92; at 4500.01 they give 16.799888 and 12.677197 Nm. The supply's
+// 9.5 kW limit 9.5 x 9550/n lies above every torque at these speeds.
+
+TEST_F(ServoSynRowBuilderTest, CurveOfTheWorkedCombination) {
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"1,5");
+  Build(*selection.Get(), 7, 1.0);
+  ASSERT_EQ(2u, SafeArrayGetDim(m_curve.Get()));
+  EXPECT_EQ(200, DoubleTableLastRow(m_curve.Get()));
+  struct SPoint {
+    int32_t row;
+    double columns[8];
+  };
+  // Stufe 1: Mmax 19.6 Nm, Mkb 12 Nm, M0_cool = M0_Iact = 8 Nm.
+  const SPoint points[] = {
+      {100, {3000.01, 28.0, 7.132728412, 28.0, 19.6, 7.132728412, 11.433300069, 11.433300069}},
+      {150,
+       {4500.01, 16.799888, 6.763861900, 12.677197097, 12.677197097, 6.763861900, 11.199423220,
+        11.199423220}},
+      // 6000 min-1 lies 0.01 above the last speed the combination serves and at the end of the lines.
+      {200, {6000.01, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}},
+  };
+  for (const SPoint& point : points) {
+    SCOPED_TRACE(point.row);
+    for (int32_t column = 0; column < 8; ++column) {
+      SCOPED_TRACE(column);
+      EXPECT_NEAR(point.columns[column], Cell(point.row, column), 1e-6);
+    }
+    EXPECT_EQ(0.0, Cell(point.row, 8));
+    EXPECT_EQ(0.0, Cell(point.row, 9));
+  }
+  EXPECT_NEAR(0.01, Cell(0, 0), 1e-12);
+  EXPECT_NEAR(19.6, Cell(0, 4), 1e-12);
+
+  // With the gear-motor duty: M0 x sqrt(1 - a n^b/(0.9² 60 + 10 n/nMd0)) at 3000.01 min-1.
+  ASSERT_EQ(S_OK, selection->put_dT_60K_getriebe(VARIANT_TRUE));
+  Build(*selection.Get(), 9, 1.0);
+  EXPECT_NEAR(6.919320552, Cell(100, 8), 1e-6);
+}
+
+TEST_F(ServoSynRowBuilderTest, CurveOfAWorkingPoint) {
+  struct SCase {
+    double speed;
+    double rowZero[7];
+  };
+  const SCase cases[] = {
+      // Above the maximum speed: the speed itself and nothing else.
+      {7000.0, {7000.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}},
+      // At the maximum speed: one point 0.01 above it, where the combination serves nothing.
+      {6000.0, {6000.01, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}},
+      // At standstill: one point at 0.01 min-1, K = 1 and 1.5 at n -> 0.
+      {0.0, {0.01, 28.0, 7.999978733, 28.0, 19.6, 7.999978733, 11.999985822}},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.speed);
+    CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"1,5");
+    CAuswahllisteTestAccess access(*selection.Get());
+    access.SetArbeitspunktmodus(true);
+    access.SetArbeitspunktdrehzahl(testCase.speed);
+    Build(*selection.Get(), 7, 1.0);
+    for (int32_t column = 0; column < 7; ++column) {
+      SCOPED_TRACE(column);
+      EXPECT_NEAR(testCase.rowZero[column], Cell(0, column), 1e-6);
+    }
+    for (int32_t row = 1; row <= 200; ++row) EXPECT_EQ(0.0, Cell(row, 0));
+  }
+}
+
+TEST_F(ServoSynRowBuilderTest, CurveSpeedLimits) {
+  // 40000 min-1 is no 16-bit number: the combination is served below it and not 0.01 above it.
+  {
+    CTechDatabaseCopy database(
+        "UPDATE TECHNISCHEDATEN SET WERT = '40000' WHERE TDID = 43 AND LFDNR = 21 "
+        "AND TYPENSCHLUESSEL = 'SMP080C-____-_'");
+    CInterfacePtr<CAuswahlliste> selection = Combination(database, u"1,5");
+    Build(*selection.Get(), 7, 1.0);
+    EXPECT_NEAR(200.01, Cell(1, 0), 1e-9);
+    EXPECT_NEAR(19.6, Cell(1, 4), 1e-9);
+    EXPECT_GT(Cell(1, 5), 7.9);
+    EXPECT_GT(Cell(1, 6), 11.9);
+    EXPECT_NEAR(40000.01, Cell(200, 0), 1e-6);
+  }
+  // A maximum speed of 0 lets the counter stand still: point 202 is the subscript error, and the
+  // caller's table stays as it was.
+  {
+    CTechDatabaseCopy database(
+        "UPDATE TECHNISCHEDATEN SET WERT = '0' WHERE TDID = 43 AND LFDNR = 21 "
+        "AND TYPENSCHLUESSEL = 'SMP080C-____-_'");
+    CInterfacePtr<CAuswahlliste> selection = Combination(database, u"1,5");
+    m_curve.Reset();
+    try {
+      Build(*selection.Get(), 7, 1.0);
+      ADD_FAILURE() << "no error";
+    } catch (const CBasicError& error) {
+      EXPECT_EQ(static_cast<int32_t>(0x80040541u), error.Number());
+      EXPECT_EQ("DQS010-1-NN: " + RuntimeErrorDescription(kErrorSubscriptOutOfRange), error.Description());
+    }
+    EXPECT_FALSE(m_curve);
+  }
+}
+
+TEST_F(ServoSynRowBuilderTest, CurveOfASmallSeriesMotor) {
+  // The continuous torque follows the line from (3000, 8 Nm) to (5000, 4 Nm); the short-time
+  // torque is K_F_MKB 1.5 times it, and there is no gear-motor column.
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"400");
+  ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_motor, *selection.Get(), u"SKA080C-3000-0"));
+  ASSERT_EQ(S_OK, selection->put_dT_60K_getriebe(VARIANT_TRUE));
+  Build(*selection.Get(), 7, 1.0);
+  const struct {
+    int32_t row;
+    double continuous;
+  } points[] = {{50, 8.0}, {150, 8.0 - 4.0 / 2000.0 * 1500.01}};
+  for (const auto& point : points) {
+    SCOPED_TRACE(point.row);
+    EXPECT_NEAR(point.continuous, Cell(point.row, 2), 1e-9);
+    EXPECT_NEAR(1.5 * point.continuous, Cell(point.row, 7), 1e-9);
+    EXPECT_EQ(0.0, Cell(point.row, 8));
+  }
+}
+
+// The fit through the field-weakening points. Corner 2000 min-1 at 10 Nm, points 3000 and 5000
+// min-1 at 566 V, p = 2: through (3000, 6) and (5000, 0), 10 + 1000 c1 + 10^6 c2 = 6 and
+// 10 + 3000 c1 + 9 x 10^6 c2 = 0, so c2 = 1/(3 x 10^6) and c1 = -0.0043333.
+TEST(ServoSynFieldWeakeningTest, LawThroughTheCataloguePoints) {
+  const SFieldWeakeningLaw law =
+      FitFieldWeakeningLaw(10.0, 2000.0, 10.0, 0.5, 566.0, 3000.0, 5000.0, 6.0, 2.0);
+  EXPECT_NEAR(6.0, law.m1, 1e-12);
+  EXPECT_NEAR(-0.004 - 1.0 / 3000.0, law.c1, 1e-12);
+  EXPECT_NEAR(1.0 / 3e6, law.c2, 1e-15);
+
+  // At a quarter of the motor's maximum torque the corner torque is reduced by x = 2/3 times
+  // y = 1 - 0.25^e: y 0.5 at e = 0.5, 0.75 at e = 1.
+  EXPECT_NEAR(6.0 * (1.0 - 2.0 / 3.0 * 0.5),
+              FitFieldWeakeningLaw(2.5, 2000.0, 10.0, 0.5, 566.0, 3000.0, 5000.0, 6.0, 2.0).m1, 1e-12);
+  EXPECT_NEAR(6.0 * (1.0 - 2.0 / 3.0 * 0.75),
+              FitFieldWeakeningLaw(2.5, 2000.0, 10.0, 1.0, 566.0, 3000.0, 5000.0, 6.0, 2.0).m1, 1e-12);
+
+  // Twice the standstill current gives e = 0.5, the maximum current e = 1.
+  EXPECT_EQ(0.5, FieldWeakeningExponent(20.0, 10.0, 40.0));
+  EXPECT_EQ(1.0, FieldWeakeningExponent(40.0, 10.0, 40.0));
+}
+
+TEST_F(ServoSynRowBuilderTest, FieldWeakeningCurveOfTheFirstRow) {
+  // SMW080C: Ipk 30 A gives e = 0.75; the corner 3907.559 min-1 at 19.6 Nm; at 537.738 V the
+  // points lie at 4750.33 and 7600.53 min-1, M1 = 10 x (1 - 0.733058 x (1 - 0.7^0.75)) =
+  // 8.279405, so c1 = -0.0158350 and c2 = 2.850720e-6. At 4500.01 min-1 the law gives 11.219126,
+  // below the combination's 12.677197; at 5400.01 it gives 2.316736 above 2.160677.
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"1,5");
+  ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_motor, *selection.Get(), u"SMW080C-3002-0"));
+  Build(*selection.Get(), 7, 1.0);
+  EXPECT_NEAR(Cell(100, 4), Cell(100, 9), 1e-12);
+  EXPECT_NEAR(12.677197097, Cell(150, 9), 1e-6);
+  EXPECT_NEAR(2.316735872, Cell(180, 9), 1e-6);
+
+  // The twelfth character "0" carries no field-weakening data; set 3 takes the combination's
+  // maximum torque.
+  struct SCase {
+    const char16_t* motor;
+    double stufe;
+    bool equalsMaximum;
+  };
+  const SCase cases[] = {{u"SMW080C-3000-0", 1.0, false}, {u"SMW080C-3002-0", 3.0, true}};
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(testCase.motor));
+    ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_motor, *selection.Get(), testCase.motor));
+    Build(*selection.Get(), 7, testCase.stufe);
+    EXPECT_EQ(testCase.equalsMaximum ? Cell(180, 4) : 0.0, Cell(180, 9));
+    EXPECT_EQ(testCase.equalsMaximum ? Cell(20, 4) : 0.0, Cell(20, 9));
   }
 }

@@ -14,6 +14,29 @@
 #include <string_view>
 
 class CResumeNextSection;
+class CSafeArrayPtr;
+
+// The field-weakening law of one result row beyond its corner speed:
+// M(n) = corner torque + c1 x (n - corner speed) + c2 x (n - corner speed)^p.
+struct SFieldWeakeningLaw {
+  double c1 = 0.0;
+  double c2 = 0.0;
+  // The torque the law passes at the first field-weakening speed.
+  double m1 = 0.0;
+};
+
+// How far the combination uses the motor's peak current: 0.5 at twice the standstill current,
+// 1 at the motor's maximum current, linear between and beyond.
+double FieldWeakeningExponent(double peakCurrent, double standstillCurrent, double maxCurrent);
+
+// The law through the catalogue's field-weakening points: it passes (nF1, M1) and reaches 0 at
+// nF2, where the catalogue speeds nFw1 and nFw2 refer to a DC bus of 566 V and are scaled to
+// udcAct, and M1 is mFw1 reduced by the distance of the corner from nFw1 and by how little of
+// the motor's maximum torque the corner uses (exponent e). A zero denominator or a corner above
+// nF1 with a fractional p raises the run-time error.
+SFieldWeakeningLaw FitFieldWeakeningLaw(double cornerTorque, double cornerSpeed, double motorMaxTorque,
+                                        double exponent, double udcAct, double nFw1, double nFw2, double mFw1,
+                                        double p);
 
 // The values that differ between the first and the second row of a combination.
 struct SServoRowValues {
@@ -43,6 +66,13 @@ public:
   // The first and second value sets, the acceleration-capability set, the thermal law, the
   // digit offset, the standstill values and the torque slopes.
   void ComputeValues();
+
+  // ---- curve (ServoSynCurve.cpp) ----
+
+  // The curve table of the combination for the value set stufe (1, 2, 3; any other none),
+  // with the field-weakening law for motors that carry its data. kennlinie is replaced only
+  // when the whole table was made.
+  void BuildCurve(CSafeArrayPtr& kennlinie, double stufe);
 
   // ---- rows (ServoSynRows.cpp) ----
 
@@ -77,6 +107,13 @@ private:
   // The speeds, torque, time and powers of a value set from its maximum and short-time torque.
   void ComputeSpeedsAndPowers(SServoRowValues& values) const;
   double StandstillTorqueForCooling() const;
+  // The first three characters name the field-weakening series and the twelfth is the digit 2.
+  bool MotorHasFieldWeakeningData() const;
+  // The corner speed of a value set for the fit: the smallest of the motor's speed limit, the
+  // speed up to which the voltage allows the torque, and the supply's peak-power speed.
+  double FieldWeakeningCornerSpeed(double torque) const;
+  void SweepSpeeds(CSafeArrayPtr& table, double stufe, const SFieldWeakeningLaw* first,
+                   const SFieldWeakeningLaw* second) const;
 
   // ---- rows ----
   void AddColumn(_Zeile& row, std::u16string_view elementName, std::u16string_view symbol,

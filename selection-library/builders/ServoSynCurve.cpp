@@ -1,0 +1,272 @@
+// ServoSynCurve.cpp - the curve table of a combination in the servo list of the synchronous
+// motors: the field-weakening fit and the thermal speed sweep.
+//
+// The table has 201 rows of 10 Doubles (speed; the motor's maximum torque at the upper and the
+// actual DC-bus voltage, its continuous and short-time torque; the combination's maximum,
+// continuous and short-time torque; the gear-motor continuous torque; the field-weakening
+// torque). Every write goes through one checked cell writer, so a sweep whose counter stands
+// still ends with the subscript error at point 202 and never writes past the table.
+#include "selection-library/builders/internal/ServoSynRowBuilder.h"
+
+#include "selection-library/runtime-kit/BasicRuntime.h"
+#include "selection-library/techdata/CProductCodeTable.h"
+
+#include <string>
+
+namespace {
+
+constexpr int32_t kCurveLastRow = 200;
+constexpr int32_t kCurveColumns = 10;
+// The sweep's steps over the speed range.
+constexpr double kCurveSteps = 200.0;
+// Added to every point speed, so no point lies at standstill.
+constexpr double kCurveSpeedOffset = 0.01;
+constexpr double kCurveNoLimit = 99999.0;
+constexpr double kCurveNmPerKwMin = 9550.0;
+// The DC-bus voltage the catalogue's field-weakening speeds refer to.
+constexpr double kFieldWeakeningReferenceVoltage = 566.0;
+constexpr double kFieldWeakeningNoCurrentLimit = 99999999999999.0;
+
+enum ECurveColumn : int32_t {
+  kColumnSpeed = 0,
+  kColumnMotorMaxUpper = 1,
+  kColumnMotorContinuous = 2,
+  kColumnMotorMaxActual = 3,
+  kColumnCombinationMax = 4,
+  kColumnCombinationContinuous = 5,
+  kColumnCombinationShortTime = 6,
+  kColumnMotorShortTime = 7,
+  kColumnGearMotorContinuous = 8,
+  kColumnFieldWeakening = 9,
+};
+
+// The 201 x 10 table of the sweep, every cell 0 until written.
+class CCurveTable {
+public:
+  CCurveTable() {
+    SAFEARRAYBOUND bounds[2] = {{kCurveLastRow + 1, 0}, {kCurveColumns, 0}};
+    m_table.Reset(SafeArrayCreate(VT_R8, 2, bounds));
+    if (!m_table) throw std::bad_alloc();
+  }
+  // A row outside the table raises subscript out of range (9) before anything is written.
+  void Put(int32_t row, int32_t column, double value) {
+    if (row < 0 || row > kCurveLastRow) RaiseRuntimeError(kErrorSubscriptOutOfRange);
+    const int32_t indices[2] = {row, column};
+    RaiseIfAutomationFailed(SafeArrayPutElement(m_table.Get(), indices, &value));
+  }
+  double Get(int32_t row, int32_t column) const {
+    const int32_t indices[2] = {row, column};
+    double value = 0.0;
+    RaiseIfAutomationFailed(SafeArrayGetElement(m_table.Get(), indices, &value));
+    return value;
+  }
+  CSafeArrayPtr Release() { return std::move(m_table); }
+
+private:
+  CSafeArrayPtr m_table;
+};
+
+const std::u16string& CurveCode(const char* role) { return CProductCodeTable::OfProcess().Code(role); }
+
+}  // namespace
+
+double FieldWeakeningExponent(double peakCurrent, double standstillCurrent, double maxCurrent) {
+  const CBasicDouble twice = CBasicDouble(standstillCurrent) * 2.0;
+  return (CBasicDouble(0.5) + CBasicDouble(0.5) * (CBasicDouble(peakCurrent) - twice) / (maxCurrent - twice))
+      .Value();
+}
+
+SFieldWeakeningLaw FitFieldWeakeningLaw(double cornerTorque, double cornerSpeed, double motorMaxTorque,
+                                        double exponent, double udcAct, double nFw1, double nFw2, double mFw1,
+                                        double p) {
+  const CBasicDouble corner(cornerSpeed);
+  const CBasicDouble x = CBasicDouble(1.0) - (CBasicDouble(nFw1) - corner) / (CBasicDouble(nFw2) - corner);
+  const CBasicDouble y = CBasicDouble(1.0) - Power(CBasicDouble(cornerTorque) / motorMaxTorque, exponent);
+  SFieldWeakeningLaw law;
+  law.m1 = (CBasicDouble(mFw1) * (CBasicDouble(1.0) - x * y)).Value();
+  const CBasicDouble dM = CBasicDouble(law.m1) - cornerTorque;
+  const CBasicDouble nF2 = CBasicDouble(nFw2) * udcAct / kFieldWeakeningReferenceVoltage;
+  const CBasicDouble nF1 = CBasicDouble(nFw1) * udcAct / kFieldWeakeningReferenceVoltage;
+  const CBasicDouble bigX = nF2 - corner;
+  const CBasicDouble bigY = nF1 - corner;
+  const CBasicDouble ratio = Power(bigX / bigY, p);
+  const CBasicDouble c1 = (-CBasicDouble(cornerTorque) - ratio * dM) / (bigX - ratio * bigY);
+  law.c1 = c1.Value();
+  law.c2 = ((dM - c1 * bigY) / Power(bigY, p)).Value();
+  return law;
+}
+
+bool CServoSynRowBuilder::MotorHasFieldWeakeningData() const {
+  const std::u16string& motor = m_selection.m_motor;
+  const bool series = std::u16string_view(motor).substr(0, 3) == CurveCode("FieldWeakening.Series");
+  // A code without a twelfth digit is simply not of the field-weakening kind.
+  const bool digit = motor.size() >= 12 && motor[11] == u'2';
+  return series && digit;
+}
+
+double CServoSynRowBuilder::FieldWeakeningCornerSpeed(double torque) const {
+  const CAuswahlliste& s = m_selection;
+  return CAuswahlliste::Min3(MotorNumber(u"n_max"),
+                             m_formulas.nUDCact_Mmax1(m_mMax, s.m_udcAct, torque, m_nUDCminMmax, m_nUDCminM0,
+                                                      m_udcMin, m_nUDCmaxMmax, m_nUDCmaxM0, m_udcMax),
+                             (CBasicDouble(m_pkb03Supply) * kCurveNmPerKwMin / torque).Value());
+}
+
+void CServoSynRowBuilder::BuildCurve(CSafeArrayPtr& kennlinie, double stufe) {
+  CSafeArrayPtr table;
+  if (MotorHasFieldWeakeningData()) {
+    const double ipk = CAuswahlliste::Min3(m_iPeak1, m_iMax, kFieldWeakeningNoCurrentLimit);
+    const double e = FieldWeakeningExponent(ipk, m_iStillstand60, m_iMax);
+    auto fit = [&](double cornerTorque) {
+      return FitFieldWeakeningLaw(cornerTorque, FieldWeakeningCornerSpeed(cornerTorque), m_mMax, e,
+                                  m_selection.m_udcAct, MotorNumber(u"n_Fw_1"), MotorNumber(u"n_Fw_2"),
+                                  MotorNumber(u"M_Fw_1"), MotorNumber(u"Fw_Pot"));
+    };
+    const SFieldWeakeningLaw first = fit(m_first.mmax);
+    const SFieldWeakeningLaw second = fit(m_second.mmax);
+    SweepSpeeds(table, stufe, &first, &second);
+  } else {
+    SweepSpeeds(table, stufe, nullptr, nullptr);
+  }
+  kennlinie = std::move(table);
+}
+
+void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const SFieldWeakeningLaw* first,
+                                      const SFieldWeakeningLaw* second) const {
+  const CAuswahlliste& s = m_selection;
+  CCurveTable table;
+  const double dTvirt = MotorNumber(u"dT_virt");
+  const bool smallSeries = MotorInSmallSeries();
+  const std::u16string_view speedItem = smallSeries ? u"nmaxtyp" : u"n_max";
+  const double nmax = MotorNumber(speedItem);
+  double nStart = 0.0;
+  double nEnd = nmax;
+  if (s.m_arbeitspunktmodus) {
+    const double limit = MotorNumber(speedItem);
+    if (s.m_arbeitspunktdrehzahl > limit) {
+      table.Put(0, kColumnSpeed, s.m_arbeitspunktdrehzahl);
+      result = table.Release();
+      return;
+    }
+    nStart = nEnd = s.m_arbeitspunktdrehzahl;
+  }
+  const double step = (CBasicDouble(nEnd) / kCurveSteps).Value();
+  const bool smallFamily = MotorInSmallFamily();
+  const bool fieldWeakening = first != nullptr && second != nullptr;
+  const int16_t roundedStufe = ToInteger(stufe);
+  double limitTorque = 0.0;
+
+  auto udcLine = [&](double udc, double speed) {
+    return m_formulas.Mmax_n(m_mMax, udc, speed, m_nUDCminMmax, m_nUDCminM0, m_udcMin, m_nUDCmaxMmax,
+                             m_nUDCmaxM0, m_udcMax);
+  };
+  auto thermal = [&](double factor, double m0, double a, double b, std::u16string_view dTmaxItem, double nMd0,
+                     double speed) {
+    return m_formulas.m_ueber_n(factor, m0, a, b, MotorNumber(dTmaxItem), nMd0, dTvirt, speed);
+  };
+
+  CBasicInteger row(0);
+  for (double n = nStart; step >= 0.0 ? n <= nEnd : n >= nEnd; n = (CBasicDouble(n) + step).Value()) {
+    const int32_t i = row.Value();
+    const double speed = (CBasicDouble(n) + kCurveSpeedOffset).Value();
+    table.Put(i, kColumnSpeed, speed);
+    const double maxUpper = udcLine(m_udcMax, speed);
+    table.Put(i, kColumnMotorMaxUpper, maxUpper);
+    const double maxActual = udcLine(s.m_udcAct, speed);
+    table.Put(i, kColumnMotorMaxActual, maxActual);
+
+    if (smallFamily) {
+      const double rated = MotorNumber(smallSeries ? u"Mn" : u"MN60");
+      double torque = rated;
+      const double ratedSpeed = MotorNumber(u"nN");
+      if (ratedSpeed < speed) {
+        // The straight line from (nN, Mn) to (n_Mdmin, Mdmin), never below 0.
+        const CBasicDouble slope = (CBasicDouble(rated) - MotorNumber(u"Mdmin")) /
+                                   (CBasicDouble(MotorNumber(u"n_Mdmin")) - ratedSpeed);
+        torque = CAuswahlliste::Max2(
+            (CBasicDouble(rated) - slope * (CBasicDouble(speed) - ratedSpeed)).Value(), 0.0);
+      }
+      const double continuous = CAuswahlliste::Min3(torque, maxActual, kCurveNoLimit);
+      table.Put(i, kColumnMotorContinuous, continuous);
+      table.Put(i, kColumnMotorShortTime, (CBasicDouble(MotorNumber(u"K_F_MKB")) * continuous).Value());
+    } else {
+      switch (s.m_coolingType) {
+        case ctnone:
+          table.Put(
+              i, kColumnMotorContinuous,
+              CAuswahlliste::Min3(
+                  s.m_dT100K ? thermal(1.0, m_m0Amb100, m_aDT, m_bDT, u"Delta_Tmax_100", m_nMd0DT, speed)
+                             : thermal(1.0, m_m0Amb60, m_aDT, m_bDT, u"Delta_Tmax_60", m_nMd0DT, speed),
+                  maxUpper, m_m0Iact));
+          break;
+        case ctsurface:
+        case ctliquid: {
+          const double factor = MotorNumber(s.m_coolingType == ctsurface ? u"K_F_Luefter" : u"K_F_Liquid");
+          table.Put(
+              i, kColumnMotorContinuous,
+              CAuswahlliste::Min3(thermal(factor, m_m0Amb60, m_a60, m_b60, u"Delta_Tmax_60", m_nMd060, speed),
+                                  maxUpper, m_m0Iact));
+          break;
+        }
+        default:
+          break;
+      }
+      table.Put(i, kColumnMotorShortTime,
+                CAuswahlliste::Min3(thermal(MotorNumber(u"K_F_MKB"), m_m0Amb60, m_a60, m_b60,
+                                            u"Delta_Tmax_60", m_nMd060, speed),
+                                    maxUpper, kCurveNoLimit));
+      if (s.m_dT60KGetriebe) {
+        const double gear =
+            m_formulas.m_ueber_n_getr(1.0, MotorNumber(u"K_F_Getriebe"), m_m0Amb60, m_a60, m_b60,
+                                      MotorNumber(u"Delta_Tmax_60"), m_nMd060, dTvirt, speed);
+        table.Put(i, kColumnGearMotorContinuous, CAuswahlliste::Min3(gear, maxUpper, m_m0Iact));
+      }
+    }
+
+    const double supplyTorque = (CBasicDouble(m_pdcSupply) * kCurveNmPerKwMin / speed).Value();
+    const double motorContinuous = table.Get(i, kColumnMotorContinuous);
+    const int32_t nmaxI = ToLong(std::string_view(Utf16ToUtf8(MotorText(speedItem))));
+    if (roundedStufe >= 1 && roundedStufe <= 3) {
+      const double mkbS = roundedStufe == 1 ? m_first.mkb : roundedStufe == 2 ? m_second.mkb : m_mkb3;
+      const double mmaxS = roundedStufe == 1 ? m_first.mmax : roundedStufe == 2 ? m_second.mmax : m_mmax3;
+      if (speed > nmaxI) {
+        table.Put(i, kColumnCombinationMax, 0.0);
+        table.Put(i, kColumnCombinationContinuous, 0.0);
+        table.Put(i, kColumnCombinationShortTime, 0.0);
+      } else {
+        if (s.m_coolingType == ctnone || s.m_coolingType == ctsurface || s.m_coolingType == ctliquid)
+          limitTorque = CAuswahlliste::Min3(m_m0Cool, mkbS, m_m0Iact);
+        const double combinationMax = CAuswahlliste::Min3(mmaxS, maxActual, kCurveNoLimit);
+        table.Put(i, kColumnCombinationMax, combinationMax);
+        table.Put(i, kColumnCombinationContinuous,
+                  CAuswahlliste::Min3(CAuswahlliste::Min3(limitTorque, motorContinuous, combinationMax),
+                                      supplyTorque, kCurveNoLimit));
+        table.Put(i, kColumnCombinationShortTime,
+                  CAuswahlliste::Min3(
+                      CAuswahlliste::Min3(mkbS, table.Get(i, kColumnMotorShortTime), combinationMax),
+                      supplyTorque, kCurveNoLimit));
+      }
+    }
+
+    if (fieldWeakening) {
+      const double combinationMax = table.Get(i, kColumnCombinationMax);
+      double weakened = 0.0;
+      if (stufe == 1.0 || stufe == 2.0) {
+        const bool firstSet = stufe == 1.0;
+        const SFieldWeakeningLaw& law = firstSet ? *first : *second;
+        const double corner = firstSet ? m_first.nMmax : m_second.nMmax;
+        weakened = speed > corner ? m_formulas.Mmax_Fw(firstSet ? m_first.mmax : m_second.mmax, law.c1,
+                                                       law.c2, MotorNumber(u"Fw_Pot"), corner, speed)
+                                  : combinationMax;
+      }
+      if (weakened < 0.0) weakened = 0.0;
+      if (weakened < combinationMax) weakened = combinationMax;
+      table.Put(i, kColumnFieldWeakening, weakened);
+    }
+
+    // A working point is one point, whatever the step.
+    if (s.m_arbeitspunktmodus) break;
+    ++row;
+  }
+  result = table.Release();
+}

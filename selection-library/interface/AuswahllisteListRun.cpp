@@ -1,0 +1,402 @@
+// AuswahllisteListRun.cpp - the list run: every motor with every controller of a list kind,
+// each candidate checked by the step of its kind and its rows collected.
+//
+// Invariants of a run: the row number grows by one before every candidate and a candidate that
+// adds no row gives its number back, so the keys of the rows stay unique and equal to their
+// positions; a candidate whose builder fails leaves none of its rows behind. Failures inside a
+// step's deferred section end the candidate with a message line; any other failure ends the run.
+#include "selection-library/interface/Auswahlliste.h"
+
+#include "selection-library/formulas/Funktionen.h"
+#include "selection-library/interface/ResultCollections.h"
+#include "selection-library/interface/internal/ComArguments.h"
+#include "selection-library/interface/internal/DataItems.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
+#include "selection-library/techdata/CProductCodeTable.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kSourceListRun = "ErzeugeListe";
+constexpr std::u16string_view kNoComponent = u"---";
+constexpr std::u16string_view kLineEnd = u"\r\n";
+
+const std::u16string& ListRunCode(const std::string& role) {
+  return CProductCodeTable::OfProcess().Code(role);
+}
+
+bool HoldsEntryOf(std::u16string_view code, const char* listRole, int count) {
+  for (int entry = 1; entry <= count; ++entry) {
+    if (code.find(ListRunCode(std::string(listRole) + "." + std::to_string(entry))) !=
+        std::u16string_view::npos)
+      return true;
+  }
+  return false;
+}
+bool BeginsWithEntryOf(std::u16string_view code, const char* listRole, int count) {
+  for (int entry = 1; entry <= count; ++entry) {
+    if (code.starts_with(ListRunCode(std::string(listRole) + "." + std::to_string(entry)))) return true;
+  }
+  return false;
+}
+
+std::vector<std::u16string> SplitListAtColons(std::u16string_view text) {
+  std::vector<std::u16string> parts;
+  size_t start = 0;
+  while (true) {
+    const size_t end = text.find(u':', start);
+    parts.emplace_back(text.substr(start, end - start));
+    if (end == std::u16string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+int32_t RowCount(_Zeilen& rows) {
+  int32_t count = 0;
+  RaiseIfFailed(rows.get_Count(&count));
+  return count;
+}
+
+CInterfacePtr<_Zeile> RowAt(_Zeilen& rows, int32_t position) {
+  CVariantValue index(position);
+  CInterfacePtr<_Zeile> row;
+  RaiseIfFailed(rows.get_Item(index.Ptr(), row.Receive()));
+  return row;
+}
+
+CVariantValue RowValue(_Zeile& row, std::u16string_view key) {
+  CInterfacePtr<_Werte> werte;
+  RaiseIfFailed(row.get_Werte(werte.Receive()));
+  CVariantValue index(key);
+  CInterfacePtr<_Wert> wert;
+  RaiseIfFailed(werte->get_Item(index.Ptr(), wert.Receive()));
+  CVariantValue value;
+  RaiseIfFailed(wert->get_Value(value.Ptr()));
+  return value;
+}
+
+// Removes the rows after the first `keep` ones, last first.
+void RemoveRowsAfter(_Zeilen& rows, int32_t keep) {
+  for (int32_t count = RowCount(rows); count > keep; --count) {
+    CVariantValue index(count);
+    RaiseIfFailed(rows.Remove(index.Ptr()));
+  }
+}
+
+void AddParameterValue(_Zeile& row, std::u16string_view elementName, std::u16string_view symbol,
+                       const CVariantValue& value, int32_t digits, std::u16string_view key) {
+  CInterfacePtr<_Werte> werte;
+  RaiseIfFailed(row.get_Werte(werte.Receive()));
+  CBstr element(elementName), symbolText(symbol), unit, keyText(key);
+  BSTR rawElement = element.Get(), rawSymbol = symbolText.Get(), rawUnit = unit.Get(), rawKey = keyText.Get();
+  CVariantValue copy(value);
+  CInterfacePtr<_Wert> added;
+  RaiseIfFailed(werte->Add(&rawElement, &rawSymbol, &rawUnit, copy.Ptr(), &digits, &rawKey, added.Receive()));
+}
+
+}  // namespace
+
+// ---- outcomes shared by the kind steps ----
+
+struct CAuswahlliste::SListRun {
+  CInterfacePtr<_Zeilen> rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+  CBasicInteger rowNumber{0};
+  int32_t rowsAdded = 0;
+  double icont = 0.0;
+  // The standstill current of kind 5 keeps its value for a cooling type outside 0-2.
+  double standstillCurrent = 0.0;
+  double motorPeakCurrent = 0.0;
+  CSafeArrayPtr curve;
+  std::u16string motorArgument;
+  // The supply's components of the most recent candidate that asked for them.
+  std::vector<std::u16string> supplyComponents;
+};
+
+void CAuswahlliste::AppendMessageLine(std::u16string_view text) {
+  m_errorString += m_motor;
+  m_errorString += u": ";
+  m_errorString += text;
+  m_errorString += kLineEnd;
+}
+
+// ---- kind 5 ----
+
+CAuswahlliste::EListOutcome CAuswahlliste::ServoSynListStep(SListRun& run) {
+  if (m_beschleunigungszeit.empty()) {
+    m_errorString += Utf8ToUtf16(TranslatedText("fehlerbeschleunigungszeit1"));
+    m_errorString += kLineEnd;
+    return DropCandidate(run);
+  }
+  const bool smallest = HoldsEntryOf(m_motor, "SmallestMotors", 3);
+  _Daten& motor = *RequireObject(m_motorDaten.Get());
+  _Daten& controller = *RequireObject(m_reglerDaten.Get());
+  bool passes = false;
+  try {
+    auto ambient = [&](double current) { return (CBasicDouble(current) * m_fUmgeb / 100.0).Value(); };
+    switch (m_coolingType) {
+      case ctnone:
+        run.standstillCurrent = ambient(DataItemNumber(motor, m_dT100K   ? u"I_Stillstand_100"
+                                                              : smallest ? u"Standstrom"
+                                                                         : u"I_Stillstand_60"));
+        break;
+      case ctsurface:
+      case ctliquid: {
+        const double factor =
+            DataItemNumber(motor, m_coolingType == ctsurface ? u"K_F_Luefter" : u"K_F_Liquid");
+        run.standstillCurrent =
+            ambient((CBasicDouble(factor) * DataItemNumber(motor, u"I_Stillstand_60")).Value());
+        if (std::u16string_view(run.motorArgument).substr(0, 3) == ListRunCode("ListRun.FactorFamily") &&
+            run.motorArgument.size() >= 12 && run.motorArgument[11] == u'2')
+          m_faktorIReglerMin = (CBasicDouble(1.5) / factor).Value();
+        break;
+      }
+      default:
+        break;
+    }
+    // The peak current counts as a whole number, halves to the even neighbour.
+    run.motorPeakCurrent = ToInteger(DataItemNumber(motor, smallest ? u"spitzstrom" : u"I_max"));
+    const double controllerPeak =
+        DataItemNumber(controller, u"Ipeak1_" + Utf8ToUtf16(std::to_string(m_pwmFrequenz)) + u"kHz");
+    passes = CBasicDouble(run.standstillCurrent) * m_faktorIReglerMin < run.icont &&
+             CBasicDouble(run.motorPeakCurrent) * m_faktorIReglerMax > controllerPeak;
+  } catch (const CBasicError& error) {
+    AppendMessageLine(Utf8ToUtf16(error.Description()));
+    return DropCandidate(run);
+  }
+  if (!passes) return DropCandidate(run);
+
+  const int32_t before = RowCount(*run.rows.Get());
+  if (!CallRowBuilderOfCandidate(run, alServosyn)) return DropCandidate(run);
+  const int32_t position = run.rowNumber.Value();
+  if (RowCount(*run.rows.Get()) == before + 1 && position > 1) {
+    bool equal = false;
+    try {
+      CInterfacePtr<_Zeile> row = RowAt(*run.rows.Get(), position);
+      CInterfacePtr<_Zeile> previous = RowAt(*run.rows.Get(), position - 1);
+      auto same = [&](std::u16string_view key) {
+        return ToText(RowValue(*row.Get(), key).Get()) == ToText(RowValue(*previous.Get(), key).Get());
+      };
+      equal = same(u"motor") && same(u"SB") &&
+              RoundToDigits(ToDouble(RowValue(*row.Get(), u"MKB").Get()), 2) ==
+                  RoundToDigits(ToDouble(RowValue(*previous.Get(), u"MKB").Get()), 2);
+    } catch (const CBasicError&) {
+      equal = false;
+    }
+    if (equal) {
+      CVariantValue index(position);
+      RaiseIfFailed(run.rows->Remove(index.Ptr()));
+      run.rowNumber -= CBasicInteger(1);
+      return EListOutcome::kNextMotor;
+    }
+  }
+  ++run.rowsAdded;
+  return EListOutcome::kNextController;
+}
+
+bool CAuswahlliste::CallRowBuilderOfCandidate(SListRun& run, int32_t listenart) {
+  const int32_t before = RowCount(*run.rows.Get());
+  int16_t number = run.rowNumber.Value();
+  try {
+    SRowBuilderCall call{run.curve, *run.rows.Get(), number, 0.0};
+    RunRowBuilder(listenart, call);
+  } catch (const CBasicError& error) {
+    // The rows the builder added before it failed go with it, so the number the candidate
+    // gives back is free again.
+    RemoveRowsAfter(*run.rows.Get(), before);
+    AppendMessageLine(Utf8ToUtf16(error.Description()));
+    return false;
+  }
+  run.rowNumber = CBasicInteger(number);
+  return true;
+}
+
+CAuswahlliste::EListOutcome CAuswahlliste::DropCandidate(SListRun& run) {
+  run.rowNumber -= CBasicInteger(1);
+  return EListOutcome::kNextController;
+}
+
+// The kinds whose steps belong to their own builders: the builder's rows count as the
+// candidate's, and its failure ends the candidate with a message line.
+CAuswahlliste::EListOutcome CAuswahlliste::BuilderListStep(SListRun& run, int32_t listenart) {
+  const int32_t before = RowCount(*run.rows.Get());
+  if (!CallRowBuilderOfCandidate(run, listenart) || RowCount(*run.rows.Get()) == before)
+    return DropCandidate(run);
+  ++run.rowsAdded;
+  return EListOutcome::kNextController;
+}
+
+// ---- the frame ----
+
+CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArgument,
+                                                    std::u16string_view reglerArgument,
+                                                    std::u16string_view versorgungArgument,
+                                                    int32_t listenart) {
+  SListRun run;
+  run.motorArgument.assign(motorArgument);
+  std::u16string regler(reglerArgument);
+  const std::u16string versorgung(versorgungArgument);
+  Funktionen formulas;
+  m_ydUmschaltung = false;
+  SplitPhaseCountFor(regler);
+
+  if (m_trace) {
+    CInterfacePtr<_Zeile> parameters = CInterfacePtr<_Zeile>::Adopt(new CZeile());
+    _Zeile& row = *parameters.Get();
+    AddParameterValue(row, u"faktor_P_KB", u"", CVariantValue(m_faktorPKB), 1, u"Faktor_P_KB");
+    AddParameterValue(row, u"PWM", u"", CVariantValue(m_pwmFrequenz), 1, u"pwmfrequeunz");
+    AddParameterValue(row, u"fUmgeb", u"", CVariantValue(m_fUmgeb), 1, u"f_umgeb");
+    AddParameterValue(row, u"f_kz_10s", u"", CVariantValue(m_faktorKZ10s), 1, u"f_kz_10s");
+    AddParameterValue(row, u"f_kz_60s", u"", CVariantValue(m_faktorKZ60s), 1, u"f_kz_60s");
+    AddParameterValue(row, u"Betriebsdrehzahl", u"", CVariantValue(m_betriebsdrehzahl), 1,
+                      u"Betriebsdrehzahl");
+    AddParameterValue(row, u"Überlastfähigkeit", u"", CVariantValue(m_ueberlastfaehigkeit), 1, u"ueberlast");
+    AddParameterValue(row, u"BeschlVerm", u"", CVariantValue(m_beschlVerm), 1, u"BeschlVerm");
+    AddParameterValue(row, u"Netz", u"", CVariantValue(m_spannung), 1, u"Netz");
+    AddParameterValue(row, u"SPANNUNGSTOLERANZ", u"", CVariantValue(m_spannungsToleranz), 1,
+                      u"spannungstoleranz");
+    AddParameterValue(row, u"ASYServoKBUeberl", u"", CVariantValue(m_asyServoKBUeberl), 1, u"servikbueberl");
+    AddParameterValue(row, u"Coolingtype", u"", CVariantValue(static_cast<int32_t>(m_coolingType)), 1,
+                      u"Coolingtype");
+    AddParameterValue(row, u"Motor", u"(f_amb:" + Utf8ToUtf16(ToText(m_fUmgeb)) + u"%)",
+                      CVariantValue(motorArgument), 0, u"motor");
+    AddParameterValue(row, u"Regler", u"", CVariantValue(reglerArgument), 0, u"regler");
+    AddParameterValue(row, u"Versorgung", u"", CVariantValue(versorgungArgument), 0, u"versorgung");
+    AddParameterValue(
+        row, u"Zusatz", u"",
+        CVariantValue(std::u16string_view(m_zusatzkomponente.empty() ? u"N/A" : m_zusatzkomponente)), 0,
+        u"zusatzkomp");
+    AddParameterValue(row, u"Listenart", u"", CVariantValue(listenart), 0, u"Listenart");
+    CBstr key(u"1");
+    BSTR rawKey = key.Get();
+    _Zeile* raw = parameters.Detach();
+    CInterfacePtr<_Zeile> added;
+    const HRESULT hr = run.rows->Add(&raw, &rawKey, added.Receive());
+    if (raw != nullptr) raw->Release();
+    RaiseIfFailed(hr);
+    run.rowsAdded = 1;
+    run.rowNumber = CBasicInteger(2);
+  }
+
+  SetzeStandardwerte(listenart);
+  m_errorString.clear();
+  if (m_pwmFrequenz == 0) RaiseError(kErrorListGeneration, kSourceListRun, TranslatedText("fehlerpwm"));
+
+  const std::vector<std::u16string> motors = SplitListAtColons(motorArgument);
+  std::vector<std::u16string> allComponents;
+  bool haveAllComponents = false;
+  const std::u16string pwm = Utf8ToUtf16(std::to_string(m_pwmFrequenz));
+  for (size_t motorIndex = 0; motorIndex < motors.size(); ++motorIndex) {
+    SetZusatzkomponente(u"N/A");
+    SetMotor(motors[motorIndex]);
+    if (!RebuildControllerForMotorSize(motorArgument, motors, motorIndex, regler)) return {};
+    if (motorIndex == 0 && m_mitZusatz && regler.starts_with(ListRunCode("Component.Compact"))) {
+      allComponents = ComponentsOfProducts(regler);
+      haveAllComponents = true;
+    }
+    const std::vector<std::u16string> controllers = SplitListAtColons(regler);
+    for (size_t controllerIndex = 0; controllerIndex < controllers.size(); ++controllerIndex) {
+      const std::u16string& controller = controllers[controllerIndex];
+      const bool fanFamily = controller.starts_with(ListRunCode("Compact.FanFamily"));
+      std::u16string component(kNoComponent);
+      if (haveAllComponents && controllerIndex < allComponents.size())
+        component = allComponents[controllerIndex];
+      else if (fanFamily)
+        component = m_mitZusatz ? kNoComponent : u"ohne Luefter";
+      else if (m_mitZusatz && controller.starts_with(ListRunCode("ListRun.FilterConverter")))
+        component = ListRunCode("ListRun.MainsFilter");
+      SetZusatzkomponente(component);
+      SetRegler(controller);
+      double continuous = DataItemNumber(*RequireObject(m_reglerDaten.Get()), u"Icont2_" + pwm + u"kHz");
+      if (m_rvjAnordnung == u"true" && listenart >= alHSP && listenart <= alServo)
+        continuous = (CBasicDouble(continuous) / 2.0).Value();
+      run.icont = formulas.Icont(continuous, m_fUmgebRegler);
+
+      if (BeginsWithEntryOf(controller, "IntegratedSupply", 4)) {
+        std::u16string supplyComponent(kNoComponent);
+        if (haveAllComponents && controllerIndex < allComponents.size()) {
+          supplyComponent = allComponents[controllerIndex];
+        } else if (fanFamily) {
+          supplyComponent = m_mitZusatz ? kNoComponent : u"ohne Luefter";
+        } else if ((m_mitZusatz && BeginsWithEntryOf(controller, "PerCandidateModel", 3)) ||
+                   controller.starts_with(ListRunCode("PerCandidateModel.4"))) {
+          std::u16string products = regler;
+          const std::vector<std::u16string> one = ComponentsOfProducts(products);
+          if (!one.empty()) supplyComponent = one.front();
+        }
+        SetZusatzkomponente(supplyComponent);
+        SetVersorgung(controller);
+      } else {
+        if ((m_mitZusatz && BeginsWithEntryOf(versorgung, "SupplyComponent", 2)) ||
+            versorgung.starts_with(ListRunCode("Supply.SmallConverter")) ||
+            (m_mitZusatz && versorgung.starts_with(ListRunCode("MultiAxis.1")))) {
+          std::u16string products = versorgung;
+          run.supplyComponents = ComponentsOfProducts(products);
+        }
+        SetZusatzkomponente(run.supplyComponents.empty() ? std::u16string(kNoComponent)
+                                                         : run.supplyComponents.front());
+        SetVersorgung(versorgung);
+      }
+
+      run.rowNumber += CBasicInteger(1);
+      EListOutcome outcome = EListOutcome::kNextController;
+      if (listenart == alServosyn)
+        outcome = ServoSynListStep(run);
+      else if (listenart >= 0 && listenart < kListKindCount)
+        outcome = BuilderListStep(run, listenart);
+      if (outcome == EListOutcome::kNextMotor) break;
+    }
+  }
+
+  CInterfacePtr<_Zeilen> result = run.rows;
+  if (listenart == alServoRVJ) result = SortRowsByTwoValues(run.rows.Get(), "Fmax", "VFmax");
+  if (run.rowsAdded == 0) m_errorString += Utf8ToUtf16(TranslatedText("FehlerKeineKompi"));
+  return result;
+}
+
+bool CAuswahlliste::RebuildControllerForMotorSize(std::u16string_view motorArgument,
+                                                  const std::vector<std::u16string>& motors,
+                                                  size_t motorIndex, std::u16string& regler) {
+  if (motorArgument.find(ListRunCode("SmallSyncServo.Family")) == std::u16string_view::npos) return true;
+  // The controller rating that fits the size code (characters 5-7) of a motor code, if any.
+  auto ratingOf = [](std::u16string_view motor) -> const std::u16string* {
+    const std::u16string_view size = motor.size() > 4 ? motor.substr(4, 3) : std::u16string_view();
+    for (int pair = 1; pair <= 4; ++pair) {
+      if (size == ListRunCode("SmallSyncServo.Size." + std::to_string(pair)))
+        return &ListRunCode("SmallSyncServo.Rating." + std::to_string(pair));
+    }
+    return nullptr;
+  };
+  auto rebuilt = [&](const std::u16string& rating) {
+    const std::u16string_view text = regler;
+    return std::u16string(text.substr(0, 8)) + rating +
+           std::u16string(text.size() > 11 ? text.substr(11, 12) : u"");
+  };
+  if (motors.size() > 1) {
+    if (const std::u16string* rating = ratingOf(motors[motorIndex])) regler = rebuilt(*rating);
+    return true;
+  }
+  const std::u16string* rating = ratingOf(motorArgument);
+  if (rating == nullptr) return true;
+  if (regler.find(u':') != std::u16string::npos) regler = rebuilt(*rating);
+  const std::u16string fitting = rebuilt(*rating);
+  if (fitting != regler) {
+    m_errorString = u"Sie haben einen falschen Regler ausgewählt bitte nehmen sie den " + fitting;
+    return false;
+  }
+  return true;
+}
+
+HRESULT CAuswahlliste::ErzeugeListe(BSTR motor, BSTR Regler, BSTR Versorgung, Listenarten listenart, BSTR*,
+                                    _Zeilen** result) {
+  return RunComMethodWithResults(
+      kSourceListRun,
+      [&] {
+        RequireResultPointer(result);
+        *result = RunListOfKind(TextOfArgument(motor), TextOfArgument(Regler), TextOfArgument(Versorgung),
+                                listenart)
+                      .Detach();
+      },
+      result);
+}
