@@ -245,6 +245,37 @@ int32_t CDBServer::Select(const CLunexString& name, const CLunexString& query, C
   return Select(connection, query, handle, true, keepQualifiedNames);
 }
 
+namespace {
+
+// One statement that begins with SELECT: the word, then no ";" but one at the very end.
+bool DBServerIsSingleSelect(const CLunexString& query) {
+  size_t start = query.find_first_not_of(" \t\r\n");
+  if (start == CLunexString::npos || query.size() - start < 6) return false;
+  CLunexString word = query.substr(start, 6);
+  word.MakeUpper();
+  if (word != "SELECT") return false;
+  const size_t semicolon = query.find(';', start);
+  return semicolon == CLunexString::npos ||
+         query.find_first_not_of("; \t\r\n", semicolon) == CLunexString::npos;
+}
+
+}  // namespace
+
+int32_t CDBServer::SelectReadOnly(CDBConnection* connection, const CLunexString& query, CDBRecSet& handle) {
+  bool readOnly = false;
+  if (auto* sqlite = dynamic_cast<CSQLiteDB*>(connection)) {
+    auto* engine = dynamic_cast<CSQLite3DBBase*>(sqlite->GetEngine());
+    readOnly = engine != nullptr && engine->IsSingleReadOnlyStatement(query);
+  } else if (connection != nullptr) {
+    readOnly = DBServerIsSingleSelect(query);
+  }
+  if (!readOnly) {
+    QNLogTrace::GetInstance().GetStream() << "SQL: refused a statement that is not one read-only query\n";
+    return 0;
+  }
+  return Select(connection, query, handle, true, false);
+}
+
 int CDBServer::SelectPairs(CDBConnection* connection, const CLunexString& query,
                            CStatementVariableMap& pairs) {
   CDBRecSet handle;

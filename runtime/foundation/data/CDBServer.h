@@ -75,6 +75,13 @@ public:
   // By connection name, counting all rows; 0 and the handle untouched for an unknown name.
   [[nodiscard]] int32_t Select(const CLunexString& name, const CLunexString& query, CDBRecSet& handle,
                                bool keepQualifiedNames);
+  // Select on the connection with all rows counted, but only for one read-only statement: on
+  // SQLite one statement that prepares read-only with nothing after it, on ODBC and text
+  // databases one statement that begins with SELECT. Anything else runs nothing, writes the log
+  // line "SQL: refused a statement that is not one read-only query" and returns 0. For SQL
+  // texts that come from the value store, which submitted values can write.
+  [[nodiscard]] int32_t SelectReadOnly(CDBConnection* connection, const CLunexString& query,
+                                       CDBRecSet& handle);
   // For every row pairs[field 0] = field 1; returns the record count.
   [[nodiscard]] int SelectPairs(CDBConnection* connection, const CLunexString& query,
                                 CStatementVariableMap& pairs);

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -243,6 +244,24 @@ bool CSQLite3DBBase::Exec(const CLunexString& sql, bool logErrors) {
         << "SQLITE3: sqlite3_exec error: '" << m_lastError << "', sql-statement: " << sql << "\n";
   }
   return false;
+}
+
+bool CSQLite3DBBase::IsSingleReadOnlyStatement(const CLunexString& sql) {
+  if (m_handle == nullptr) return false;
+  sqlite3_stmt* statement = nullptr;
+  const char* tail = nullptr;
+  auto lock = LockUnlessFree();
+  if (sqlite3_prepare_v2(m_handle, sql.c_str(), -1, &statement, &tail) != SQLITE_OK || statement == nullptr) {
+    sqlite3_finalize(statement);
+    return false;
+  }
+  const bool readOnly = sqlite3_stmt_readonly(statement) != 0;
+  sqlite3_finalize(statement);
+  // A second statement behind the first would run unchecked.
+  for (; tail != nullptr && *tail != '\0'; ++tail) {
+    if (*tail != ';' && std::isspace(static_cast<unsigned char>(*tail)) == 0) return false;
+  }
+  return readOnly;
 }
 
 bool CSQLite3DBBase::Query(const CLunexString& sql, CSQLiteFieldMap& names, CSQLiteFieldMap& types,

@@ -91,6 +91,9 @@ public:
   const CLunexString& GetName() const override { return m_openName; }
   const CLunexString& GetLastError() const override { return m_lastError; }
   bool IsLockFree() const override { return m_lockFree; }
+  // Whether the SQL text prepares as exactly one statement that cannot write the database: only
+  // blanks and ";" may follow it. Nothing is run. False without an open database.
+  [[nodiscard]] bool IsSingleReadOnlyStatement(const CLunexString& sql);
 
   // The file the open used (empty for ":memory:"); the copy's path when a CD copy is open.
   const CLunexString& GetPath() const { return m_path; }

@@ -31,6 +31,10 @@
 #include "host/catalog/QNInternetSession.h"
 #include "host/internal/CatalogSettings.h"
 #include "host/languages/CQNTranslationTable.h"
+#include "host/page/CGUIDBTableBuilder.h"
+#include "host/page/CGUITransposedTableBuilder.h"
+#include "host/page/CGUIUnitTableBuilder.h"
+#include "host/page/CHTMLBOMBuilder.h"
 #include "host/page/CXMLDialogVarsTransformer.h"
 #include "host/page/PantraBuiltins.h"
 #include "host/plugins/iquin_impl.h"
@@ -205,6 +209,7 @@ bool CQuindleUIApp::InitAfterCatalog() {
   m_translations->SetLanguage(startLanguage);
   CRuntimeContext::Instance().SetNumberLocale(m_translations->GetLocaleText());
   ReadCatalogName();
+  RegisterTableBuilders();
 
   // A server that runs until it is told to stop can be told so as soon as it serves, which is
   // before the mode starts: the stop signals are caught from here on.
@@ -272,6 +277,19 @@ void CQuindleUIApp::LoadUnits() {
   CTextDB units;
   // A unit table that does not load leaves the unit server's tables as they are.
   if (units.Load(GetDirectory(true) + "qnunits.dtx")) (void)CQNSUnitServer::Instance().LoadUnitTable(units);
+}
+
+void CQuindleUIApp::RegisterTableBuilders() {
+  // Each registration takes the builder over; the registry deletes them at exit.
+  auto* bill = new CHTMLBOMBuilder();
+  bill->SetLayout(CGUITableBuilder::kLayoutHtml);
+  (void)CXMLDialogVarsTransformer::RegisterBuilderExtension("BOM", bill);
+  (void)CXMLDialogVarsTransformer::RegisterBuilderExtension("SDBTABLE", new CGUIDBTableBuilder());
+  auto* units = new CGUIUnitTableBuilder();
+  units->SetLayout(CGUITableBuilder::kLayoutSortable);
+  (void)CXMLDialogVarsTransformer::RegisterBuilderExtension("UNITTABLE", units);
+  (void)CXMLDialogVarsTransformer::RegisterBuilderExtension("TABLE_TRANSPOSED",
+                                                            new CGUITransposedTableBuilder());
 }
 
 bool CQuindleUIApp::FailStart() {

@@ -116,6 +116,8 @@ public:
   virtual void ReadCatalogName();                                                      // 29
 
   // ---- Modes and services ----
+  // The runtime's table builders, registered by name with the dialog-template expander.
+  void RegisterTableBuilders();
   // Batch mode: false (start-up over). Server-only mode: RunServerOnly, then false. Otherwise
   // StartMainWindow.
   bool StartUserInterface();

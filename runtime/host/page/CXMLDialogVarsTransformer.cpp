@@ -363,20 +363,10 @@ void CXMLDialogVarsTransformer::StoreDefaultDataValue(const CDlgInVarRow& row) {
 
 // ---- Content kinds built elsewhere ----
 
-bool CXMLDialogVarsTransformer::BuildTable(const CDlgInVarRow&, const CLunexString&, CLunexString&) {
-  return false;
-}
 bool CXMLDialogVarsTransformer::BuildZTable(const CDlgInVarRow&, const CLunexString&, CLunexString&) {
   return false;
 }
 bool CXMLDialogVarsTransformer::BuildAttributeTable(const CDlgInVarRow&, const CLunexString&, CLunexString&) {
-  return false;
-}
-bool CXMLDialogVarsTransformer::BuildPageNavigation(const CDlgInVarRow&, const CLunexString&, CLunexString&) {
-  return false;
-}
-bool CXMLDialogVarsTransformer::BuildTransposedTable(const CDlgInVarRow&, const CLunexString&,
-                                                     CLunexString&) {
   return false;
 }
 

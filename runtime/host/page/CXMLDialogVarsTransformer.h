@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/text/CLunexString.h"
 #include "foundation/text/QNTextReplacer.h"
@@ -31,6 +32,8 @@
 #include "script/engine/eval/ExecContext.h"
 
 class CQNSProfileXMLBuilder;
+struct CTableColumn;
+class CDialogTableRecord;
 
 class CXMLDialogVarsTransformer : public QNTextReplacer {
 public:
@@ -167,6 +170,11 @@ protected:
   virtual CLunexString CheckBoxTemplate() const;  // id, name, checked, attributes
   virtual CLunexString ComboBoxTemplate() const;  // id, name, selected, style, width, attributes, items
 
+  // Fills the input value "table_id" of the description statement: DESCRIPTION_ID, the store
+  // value its "$" form names, else PROG_VAR. False (with the server message "XML") when the
+  // "$" path names nothing and the catalogue's debug switch is on.
+  bool GetTableDescriptionId(const CDlgInVarRow& row, std::map<CLunexString, CLunexString>& inputs);
+
   // The value path of a row: "STOCK" (exactly) and PROG_VAR from the store root, else session
   // path, PROG_CONTEXT and PROG_VAR.
   CLunexString GetValuePath(const CDlgInVarRow& row) const;
@@ -212,6 +220,16 @@ private:
   // "DEFAULT_DATA_VALUE" has one.
   void StoreDefaultDataValue(const CDlgInVarRow& row);
   void LoadInputRows();
+  // The column-description row of a table; allVisible writes a heading for hidden columns too.
+  void AppendColumnDescriptionRow(const CLunexString& tableId, const std::vector<CTableColumn>& columns,
+                                  bool allVisible, CLunexString& output) const;
+  // The heading cell of a column in the column-description row.
+  CLunexString HeadingCell(const CLunexString& tableId, int number, const CTableColumn& column,
+                           bool translate) const;
+  // The cells of one record row.
+  void AppendRecordCells(const CLunexString& tableId, int rowNumber, const CLunexString& rowKey,
+                         const std::vector<CTableColumn>& columns, const CDialogTableRecord& record,
+                         CLunexString& output) const;
 
   bool m_placeholderIsData = false;
   bool m_outputIsData = false;

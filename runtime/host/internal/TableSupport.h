@@ -1,0 +1,78 @@
+// TableSupport.h - what the table placeholders of the dialog-template expander and the GUI
+// table builders share: the column descriptions, cell-value formatting and text resolution.
+//
+// Column descriptions are rows of the stored statement "TABELLEN_BESCHREIBUNG". Their "format"
+// column is catalogue data: a format text is used only when it carries exactly the one
+// conversion the value is passed as (IsSafeFormat); any other format renders the plain text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/data/CSQLBuilder.h"
+#include "foundation/text/CLunexString.h"
+
+class CDBRecSet;
+
+// One column of a table, as its description row gives it.
+struct CTableColumn {
+  CLunexString visible;  // empty when the statement has no "visible" column
+  CLunexString value;
+  CLunexString format;
+  CLunexString colStyle;
+  CLunexString alternateColStyle;
+  CLunexString controlType;
+  CLunexString handler;
+  CLunexString header;
+  CLunexString sortValue;
+  CLunexString filterValue;
+  CLunexString headerStyle;
+  int width = 0;
+  int colIndex = 0;
+  int useAsDefault = 0;  // USE_ASDEF bits
+};
+
+// USE_ASDEF bits.
+inline constexpr int kUseValueAsDefault = 1;
+inline constexpr int kUseNoTranslation = 2;
+inline constexpr int kUseLeadingBlankAsSpace = 4;
+
+// Runs "TABELLEN_BESCHREIBUNG" with the input value "table_id" in the session's context into the
+// record set; the record count, 0 without a database server or rows.
+int32_t SelectTableDescription(const CLunexString& descriptionId, const CLunexString& sessionPath,
+                               CDBRecSet& records);
+
+// The columns of every record from the first. With maxColumns above 0 at most that many; the
+// rows beyond are ignored with one log line naming the description.
+std::vector<CTableColumn> ReadTableColumns(CDBRecSet& records, size_t maxColumns,
+                                           const CLunexString& descriptionId);
+
+// The value formatted by the column format: a format with "%s" gets the value (translated
+// unless raw); another "%" format the value as a double (with "f" or "g" in it) or an integer;
+// "zahl" (any case) the number with "%g"; any other format the value translated unless raw. A
+// format that fails IsSafeFormat for its argument renders the value as it is.
+CLunexString FormatTableValue(const CLunexString& format, const CLunexString& value, bool raw);
+
+// The text with a "$...$" store reference resolved at the session path (ResolveStoreReference);
+// translated into the language (empty: the current one) when translate is set.
+CLunexString ResolveTableReference(const CLunexString& text, const CLunexString& sessionPath,
+                                   const CLunexString& language, bool translate);
+
+// The translation of a text id into the language, the current one when it is empty.
+CLunexString TranslateTableText(const CLunexString& text, const CLunexString& language);
+
+// "width=\"N\"" for a width above 0, else empty.
+CLunexString TableWidthAttribute(int width);
+
+// The numeric children of the store node in index order (gaps skipped), as item paths
+// "<node>[<index>]".
+std::vector<CLunexString> StoreTableItems(const CLunexString& nodePath);
+
+// The opening of a record row: by the row key when there is one, else by the row number; with
+// the user data attribute when there is user data.
+CLunexString TableRowOpening(const CLunexString& tableId, int rowNumber, const CLunexString* rowKey,
+                             const CLunexString* userData);
+
+// The table id of a placeholder key: the key with every "_CONTENT" removed.
+CLunexString TableIdOfKey(const CLunexString& key);
