@@ -474,10 +474,9 @@ bool CXMLDialogVarsTransformer::RegisterBuilderExtension(const CLunexString& nam
   return true;
 }
 
-bool CXMLDialogVarsTransformer::SubmitToBuilderExtension(const CLunexString& name,
-                                                         const CLunexString& value) {
+bool CXMLDialogVarsTransformer::SubmitToBuilderExtension(const CLunexString& name, const CDlgInVarRow& row) {
   const auto found = DialogBuilderExtensions().find(name);
-  return found != DialogBuilderExtensions().end() && found->second->Submit(value);
+  return found != DialogBuilderExtensions().end() && found->second->Submit(row);
 }
 
 void CXMLDialogVarsTransformer::DeleteBuilderExtensions() {

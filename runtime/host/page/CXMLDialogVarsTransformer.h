@@ -27,7 +27,7 @@
 
 #include "foundation/text/CLunexString.h"
 #include "foundation/text/QNTextReplacer.h"
-#include "host/page/IXMLBuilderExtension.h"
+#include "foundation/web/IXMLBuilderExtension.h"
 #include "script/engine/eval/ExecContext.h"
 
 class CQNSProfileXMLBuilder;
@@ -91,8 +91,8 @@ public:
   // Registers the extension under the name (taking it over); an earlier one is replaced without
   // being deleted; null removes the name. True.
   static bool RegisterBuilderExtension(const CLunexString& name, IXMLBuilderExtension* extension);
-  // The registered extension's Submit; false when no extension has the name.
-  static bool SubmitToBuilderExtension(const CLunexString& name, const CLunexString& value);
+  // The registered extension's Submit of the row; false when no extension has the name.
+  static bool SubmitToBuilderExtension(const CLunexString& name, const CDlgInVarRow& row);
   // Deletes every registered extension (application exit).
   static void DeleteBuilderExtensions();
 

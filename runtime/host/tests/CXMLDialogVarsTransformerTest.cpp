@@ -76,9 +76,9 @@ public:
     output = "<ext key=\"" + key + "\" unit=\"" + row.unitControlId + "\" dialog=\"" + m_dialog + "\"/>";
     return true;
   }
-  bool Submit(const CLunexString& value) override {
-    m_submitted = value;
-    return value != "refuse";
+  bool Submit(const CDlgInVarRow& row) override {
+    m_submitted = row.variable;
+    return row.variable != "refuse";
   }
   void Init(const CLunexString&, const CLunexString& dialogName,
             std::map<CLunexString, CLunexString>&) override {
@@ -278,12 +278,16 @@ TEST_F(CXMLDialogVarsTransformerTest, RegisteredExtensionsBuildTheirKind) {
   auto* extension = new CEchoExtension(deleted);
   EXPECT_TRUE(CXMLDialogVarsTransformer::RegisterBuilderExtension("TESTEXT", extension));
   EXPECT_EQ(Build("$V_EXT$"), "<ext key=\"V_EXT\" unit=\"U1\" dialog=\"D1\"/>");
-  EXPECT_TRUE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("TESTEXT", "v"));
+  CDlgInVarRow submitted;
+  submitted.variable = "v";
+  CDlgInVarRow refused;
+  refused.variable = "refuse";
+  EXPECT_TRUE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("TESTEXT", submitted));
   EXPECT_EQ(extension->m_submitted, "v");
-  EXPECT_FALSE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("TESTEXT", "refuse"));
-  EXPECT_FALSE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("NONE", "v"));
+  EXPECT_FALSE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("TESTEXT", refused));
+  EXPECT_FALSE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("NONE", submitted));
   // Names are compared as they are: another case is no extension.
-  EXPECT_FALSE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("testext", "v"));
+  EXPECT_FALSE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("testext", submitted));
 
   // Null removes the name without deleting; the application deletes what stays registered.
   EXPECT_TRUE(CXMLDialogVarsTransformer::RegisterBuilderExtension("TESTEXT", nullptr));
@@ -292,7 +296,7 @@ TEST_F(CXMLDialogVarsTransformerTest, RegisteredExtensionsBuildTheirKind) {
   EXPECT_TRUE(CXMLDialogVarsTransformer::RegisterBuilderExtension("TESTEXT", extension));
   (void)m_app->ExitInstance();
   EXPECT_EQ(deleted, 1);
-  EXPECT_FALSE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("TESTEXT", "v"));
+  EXPECT_FALSE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("TESTEXT", submitted));
   m_app.reset();
 }
 
