@@ -192,6 +192,20 @@ bool CCFGGuiBuilder::CanDelete(const CLunexString& name, CCFGObject* object, CCF
   return RangeSize(name, data) > CardMin(object, name);
 }
 
+bool CCFGGuiBuilder::IsActionAllowed(EGuiAction action, const CLunexString& name, CCFGObject* object,
+                                     CCFGData* data, int index) {
+  switch (action) {
+    case kGuiActionNew:
+      return CanNew(name, object, data, index);
+    case kGuiActionEdit:
+      return CanEdit(name, object, data, index);
+    case kGuiActionCopy:
+      return CanCopy(name, object, data, index);
+    default:
+      return CanDelete(name, object, data, index);
+  }
+}
+
 // ---- Identifiers and configurations ----
 
 CLunexString& CCFGGuiBuilder::MakeControlId(CLunexString& out, const CLunexString& objectId,

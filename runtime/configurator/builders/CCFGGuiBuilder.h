@@ -67,6 +67,12 @@ public:
   // Empty in the base.
   CLunexString& GetInfoDefault(CLunexString& out) override;
 
+  // The row actions, and whether the attribute's child at the index allows one (CanNew,
+  // CanEdit, CanCopy, CanDelete).
+  enum EGuiAction : int { kGuiActionNew, kGuiActionEdit, kGuiActionCopy, kGuiActionDelete };
+  bool IsActionAllowed(EGuiAction action, const CLunexString& name, CCFGObject* object, CCFGData* data,
+                       int index);
+
   // The key of the row to be marked: the first required attribute (or child) still missing a
   // value, else the first optional one, scanning from the row last shown (strategy 2) or the
   // first row; empty for a null object or data or an object without SEQUENCE.

@@ -73,7 +73,6 @@ struct CXmlAction {
   const char* caption;
   const char* action;
 };
-enum EXmlAction { kXmlActionNew, kXmlActionEdit, kXmlActionCopy, kXmlActionDelete };
 constexpr CXmlAction kXmlActions[] = {
     {"NEW", "CFG_ACTION_NEW", "CFG_ACTION_NEW"},
     {"EDIT", "CFG_ACTION_EDIT", "CFG_ACTION_EDIT"},
@@ -352,21 +351,7 @@ bool CFGXMLBuilder::WriteActionsCell(const CLunexString& name, CCFGObject* objec
 
 bool CFGXMLBuilder::WriteActionButton(int action, const CLunexString& name, CCFGObject* object,
                                       CCFGData* data, CLunexString& out, int index) {
-  bool allowed = false;
-  switch (action) {
-    case kXmlActionNew:
-      allowed = CanNew(name, object, data, index);
-      break;
-    case kXmlActionEdit:
-      allowed = CanEdit(name, object, data, index);
-      break;
-    case kXmlActionCopy:
-      allowed = CanCopy(name, object, data, index);
-      break;
-    default:
-      allowed = CanDelete(name, object, data, index);
-      break;
-  }
+  const bool allowed = IsActionAllowed(static_cast<EGuiAction>(action), name, object, data, index);
   if (!allowed) {
     if (!m_standaloneActions) return false;
     out += kXmlEmptyCell;
@@ -376,7 +361,7 @@ bool CFGXMLBuilder::WriteActionButton(int action, const CLunexString& name, CCFG
   CLunexString id;
   MakeControlId(id, object->GetId(), name, entry.kind, "");
   const char* captionKey = entry.caption;
-  if (action == kXmlActionNew) {
+  if (action == CCFGGuiBuilder::kGuiActionNew) {
     CQNRange* instances = data != nullptr ? data->GetAttrRange(name) : nullptr;
     captionKey = instances != nullptr && instances->GetSize() > 0 ? "CFG_ACTION_INSERT" : "CFG_ACTION_NEW";
   }
@@ -391,19 +376,19 @@ bool CFGXMLBuilder::WriteActionButton(int action, const CLunexString& name, CCFG
 
 bool CFGXMLBuilder::WriteNewButton(const CLunexString& name, CCFGObject* object, CCFGData* data,
                                    CLunexString& out, int index) {
-  return WriteActionButton(kXmlActionNew, name, object, data, out, index);
+  return WriteActionButton(CCFGGuiBuilder::kGuiActionNew, name, object, data, out, index);
 }
 bool CFGXMLBuilder::WriteEditButton(const CLunexString& name, CCFGObject* object, CCFGData* data,
                                     CLunexString& out, int index) {
-  return WriteActionButton(kXmlActionEdit, name, object, data, out, index);
+  return WriteActionButton(CCFGGuiBuilder::kGuiActionEdit, name, object, data, out, index);
 }
 bool CFGXMLBuilder::WriteCopyButton(const CLunexString& name, CCFGObject* object, CCFGData* data,
                                     CLunexString& out, int index) {
-  return WriteActionButton(kXmlActionCopy, name, object, data, out, index);
+  return WriteActionButton(CCFGGuiBuilder::kGuiActionCopy, name, object, data, out, index);
 }
 bool CFGXMLBuilder::WriteDeleteButton(const CLunexString& name, CCFGObject* object, CCFGData* data,
                                       CLunexString& out, int index) {
-  return WriteActionButton(kXmlActionDelete, name, object, data, out, index);
+  return WriteActionButton(CCFGGuiBuilder::kGuiActionDelete, name, object, data, out, index);
 }
 
 bool CFGXMLBuilder::WriteReservedCell(const CLunexString& /*name*/, CCFGObject* /*object*/,

@@ -11,6 +11,7 @@
 #include "platform/files/FileSystem.h"
 #include "script/builtins/IQNBuiltinHost.h"
 #include "script/engine/manager/QNBExecuter.h"
+#include "script/engine/symbols/Symt.h"
 #include "script/engine/values/OBVal.h"
 
 namespace {
@@ -91,5 +92,20 @@ CLunexString CfgGuiRunScript(const CLunexString& name, std::map<CLunexString, CL
   if (executer == nullptr) return {};
   QNB::OBVal result;
   (void)executer->ExecScript(result, variables, sessionPath.c_str(), name, nullptr);
+  return result.IsUndefined() ? CLunexString() : CLunexString(result.GetString());
+}
+
+CLunexString CfgGuiRunControlScript(const CLunexString& keyword, const CLunexString& attribute,
+                                    std::map<CLunexString, CLunexString>* variables,
+                                    const CLunexString& sessionPath) {
+  QNBExecuter* executer = QNBExecuter::GetInstance();
+  if (executer == nullptr) return {};
+  Symt arguments(false, 0);
+  QNB::OBVal control(keyword);
+  QNB::OBVal name(attribute);
+  (void)arguments.Set(QNB::InternKey("Ctrl"), &control, 0);
+  (void)arguments.Set(QNB::InternKey("Attribute"), &name, 0);
+  QNB::OBVal result;
+  (void)executer->ExecScript(result, variables, sessionPath.c_str(), "ConfigCtrlEx", &arguments, false);
   return result.IsUndefined() ? CLunexString() : CLunexString(result.GetString());
 }

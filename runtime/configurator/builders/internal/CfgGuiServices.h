@@ -34,3 +34,8 @@ bool CfgGuiAliasToPath(CLunexString& path);
 // arguments; the text of its value, empty when the script is missing or fails.
 CLunexString CfgGuiRunScript(const CLunexString& name, std::map<CLunexString, CLunexString>* variables,
                              const CLunexString& sessionPath);
+// Runs the catalogue script "ConfigCtrlEx" with an argument table of the members "Ctrl" and
+// "Attribute"; the text of its value, empty when the script is missing or fails.
+CLunexString CfgGuiRunControlScript(const CLunexString& keyword, const CLunexString& attribute,
+                                    std::map<CLunexString, CLunexString>* variables,
+                                    const CLunexString& sessionPath);
