@@ -13,6 +13,7 @@
 
 #include "catalogue/search/CQNSProfileXMLBuilder.h"
 #include "catalogue/store/CQNSStore.h"
+#include "configurator/builders/CFGXMLBuilder.h"
 #include "foundation/web/GuiText.h"
 #include "host/app/CQuindleUIApp.h"
 #include "host/page/CXMLBuilder.h"
@@ -60,6 +61,7 @@ INSERT INTO DIALOG_ROWS VALUES ('D1', 'V_DEFAULT_SQL', '', 'value', 'DEF_SQL', '
 INSERT INTO DIALOG_ROWS VALUES ('D1', 'V_TABLE', '', 'dbtable', 'T', 'DATA', '', '', '');
 INSERT INTO DIALOG_ROWS VALUES ('D1', 'V_EXT', 'U1', 'TESTEXT', 'E', 'DATA', '', '', '');
 INSERT INTO DIALOG_ROWS VALUES ('D2', 'V_OTHER', '', 'value', 'ITEM', 'STOCK', '', '', '');
+INSERT INTO DIALOG_ROWS VALUES ('D2', 'V_CFG', '', 'CFGTABLE', 'NO_SUCH_CFG', '', '', '', '');
 CREATE TABLE DEFAULTS (data_type TEXT, prog_context TEXT, prog_var TEXT, data_value TEXT, data_unit TEXT);
 INSERT INTO DEFAULTS VALUES ('STRING', 'DATA', 'DEF', 'fallback', '');
 INSERT INTO DEFAULTS VALUES ('SQLDOUBLE', 'DATA', 'DEF_SQL', 'DEFAULT_BY_SQL', '');
@@ -298,6 +300,20 @@ TEST_F(CXMLDialogVarsTransformerTest, RegisteredExtensionsBuildTheirKind) {
   EXPECT_EQ(deleted, 1);
   EXPECT_FALSE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("TESTEXT", submitted));
   m_app.reset();
+}
+
+// The configurator's grid is prepared with the page's session and builds the rows of its usage;
+// a row naming no configuration gives what "ExternalConfig" gives (nothing here).
+TEST_F(CXMLDialogVarsTransformerTest, TheConfiguratorGridBuildsItsRows) {
+  auto* grid = new CFGXMLBuilder();
+  ASSERT_TRUE(CXMLDialogVarsTransformer::RegisterBuilderExtension("CFGTABLE", grid));
+  EXPECT_EQ(Build("<t>$V_CFG$</t>", "D2"), "<t></t>");
+  EXPECT_EQ(grid->GetSessionPath(), "SN1");
+  EXPECT_EQ(grid->GetConfigurationId(), "NO_SUCH_CFG");
+  EXPECT_NE(m_scope.LogText().find("\tBuilding XML (CFGXMLBuilder::OnTag) ...\n"), std::string::npos);
+  CDlgInVarRow row;
+  row.variable = "NO_SUCH_CFG";
+  EXPECT_FALSE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("CFGTABLE", row));
 }
 
 TEST_F(CXMLDialogVarsTransformerTest, SearchProfileBuildersAreCachedPerDialog) {

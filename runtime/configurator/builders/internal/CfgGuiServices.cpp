@@ -33,6 +33,14 @@ CLunexString CfgGuiDocumentRoot() {
   return root.empty() ? programFolder : root;
 }
 
+// The text of a script's value; empty when the script was missing or failed (in the native mode
+// their undefined value reads as 0).
+CLunexString CfgGuiScriptText(const QNBExecuter& executer, const QNB::OBVal& result) {
+  if (executer.GetLastStatus() != QNBExecuter::kStatusRan || executer.LastRunFailed() || result.IsUndefined())
+    return {};
+  return result.GetString();
+}
+
 }  // namespace
 
 CLunexString CfgGuiCurrentLanguage() {
@@ -92,7 +100,7 @@ CLunexString CfgGuiRunScript(const CLunexString& name, std::map<CLunexString, CL
   if (executer == nullptr) return {};
   QNB::OBVal result;
   (void)executer->ExecScript(result, variables, sessionPath.c_str(), name, nullptr);
-  return result.IsUndefined() ? CLunexString() : CLunexString(result.GetString());
+  return CfgGuiScriptText(*executer, result);
 }
 
 CLunexString CfgGuiRunControlScript(const CLunexString& keyword, const CLunexString& attribute,
@@ -107,5 +115,5 @@ CLunexString CfgGuiRunControlScript(const CLunexString& keyword, const CLunexStr
   (void)arguments.Set(QNB::InternKey("Attribute"), &name, 0);
   QNB::OBVal result;
   (void)executer->ExecScript(result, variables, sessionPath.c_str(), "ConfigCtrlEx", &arguments, false);
-  return result.IsUndefined() ? CLunexString() : CLunexString(result.GetString());
+  return CfgGuiScriptText(*executer, result);
 }
