@@ -161,6 +161,19 @@ TEST_F(CFGJSONBuilderTest, CellsFollowTheirSwitchesAndStates) {
   EXPECT_TRUE(Has(Table(), "{\"id\":\"C1_ROOT_FIRST_MARKER\",\"style\":\"CFG_HIDDENMARKER\"}"));
 }
 
+TEST_F(CFGJSONBuilderTest, AnIntervalEditCarriesItsBounds) {
+  m_host.m_texts["CFG_MSG_OUTOFRANGE_LB"] = "too small";
+  m_host.m_texts["CFG_MSG_OUTOFRANGE_UB"] = "too large";
+  AddItem("WIDTH", {{"CONTROL_TYPE", CVariant("EDIT")}, {"CTRLSEQUENCE", CVariant("CTRL")}});
+  AddInterval("WIDTH");
+  const std::string table = Table();
+  EXPECT_TRUE(Has(table, "\"datatype\":\"number\",\"id\":\"C1_ROOT_WIDTH_CTRL\"")) << table;
+  EXPECT_TRUE(Has(table,
+                  "\"value\":\"\",\"Lb\":{\"dVal\":0,\"bIncl\":true,\"strMsg\":\"too small\"},"
+                  "\"Ub\":{\"dVal\":10,\"bIncl\":true,\"strMsg\":\"too large\"}}"))
+      << table;
+}
+
 TEST_F(CFGJSONBuilderTest, EscapedTextsReadBackAsTyped) {
   const struct {
     const char* text;

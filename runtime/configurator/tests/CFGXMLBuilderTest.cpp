@@ -242,6 +242,15 @@ TEST_F(CFGXMLBuilderTest, EditFieldsHandToThePageWhatTheyKnowOfTheValue) {
   const std::string numeric = Grid();
   EXPECT_TRUE(Has(numeric, "onchanged=\"CheckAndSubmitCFG('CFG', 'C1', 'LENGTH', this);\"")) << numeric;
   EXPECT_EQ(Ddx("C1_ROOT_LENGTH_CTRL"), "LENGTH.VALUE") << numeric;
+
+  AddItem("WIDTH", {{"CONTROL_TYPE", CVariant("EDIT")}, {"CTRLSEQUENCE", CVariant("CTRL|MINMAX")}});
+  AddInterval("WIDTH");
+  const std::string interval = RowOf(Grid(), "\t<TR id=\"WIDTH\">", "\t</TR>\n");
+  EXPECT_TRUE(Has(interval,
+                  "onchanged=\"CheckAndSubmitCFG('CFG', 'C1', 'WIDTH', this, {dVal:0, bIncl:true, "
+                  "strMsg:'too small'}, {dVal:10, bIncl:true, strMsg:'too large'});\""))
+      << interval;
+  EXPECT_TRUE(Has(interval, "text=\"[0;10]\"")) << interval;
 }
 
 TEST_F(CFGXMLBuilderTest, TypedTextsKeepTheGridWellFormed) {

@@ -11,6 +11,7 @@
 
 #include "catalogue/objects/CQNAttribute.h"
 #include "catalogue/objects/CQNContainer.h"
+#include "catalogue/objects/CQNIntervall.h"
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/store/CQNSStore.h"
 #include "configurator/model/CCFGData.h"
@@ -102,6 +103,18 @@ protected:
       EXPECT_TRUE(attribute->SetValue("RAW", CVariant(raw), nullptr));
     }
     return attribute;
+  }
+
+  // The data's attribute on the interval [0;10] with both ends included.
+  void AddInterval(const char* name) {
+    auto* attribute = new CQNAttribute();
+    auto* range = new CQNRange();
+    EXPECT_GE(range->Add(CVariant(
+                  static_cast<IQNObject*>(new CQNIntervall(CVariant(0.0), CVariant(10.0), true, true)))),
+              0);
+    range->SetSetFlags(CQNSet::kSetIntervalSet, true);
+    EXPECT_NE(attribute->SetRange(range, false, true), nullptr);
+    EXPECT_TRUE(m_data->AddChild(name, attribute));
   }
 
   // Sets a value of the object's attribute item.
