@@ -24,7 +24,10 @@ void DialogEventContext::Run(const CLunexString& event) {
     return;
   }
   try {
-    if (g_eventHandler != nullptr && !g_eventHandler(m_sessionPath, event, m_action)) {
+    if (g_eventHandler == nullptr) {
+      QNLogTrace::GetInstance().GetStream() << "DialogEventContext::Run() no event handler for event '"
+                                            << event << "' of '" << m_action << "'\n";
+    } else if (!g_eventHandler(m_sessionPath, event, m_action)) {
       // A session path the store refuses has no page to keep from rendering.
       (void)CQNSStore::SetString(SessionKey(m_sessionPath, "DOACTION"), "false");
     }

@@ -6,7 +6,7 @@
 // handler answers false the session's "DOACTION" becomes "false", so no new page is rendered. A
 // context without an action (empty or "0"), one already run, or a handler that throws sets the
 // session's submit event "QNSUBMITEVENT" to "DO_NOTHING". Without an installed handler an event
-// with an action is simply not handled here.
+// with an action is logged and dropped.
 #pragma once
 
 #include "foundation/text/CLunexString.h"

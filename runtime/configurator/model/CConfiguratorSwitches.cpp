@@ -11,10 +11,19 @@ bool g_conditionsOn = true;
 uint32_t g_conditionEffectFlags = 0;
 bool g_ignoreUnassignedAttributes = false;
 bool g_bomDisabled = false;
+int g_nextRequiredAttributeStrategy = 2;
+bool g_labelTranslation = true;
+bool g_pantraXPLayout = false;
+bool g_noLeadingDelimiterInAlias = false;
 
 CLunexString& RawItemNameSwitch() {
   static CLunexString name = "RAW";
   return name;
+}
+
+CLunexString& DisplayKeySwitch() {
+  static CLunexString key;
+  return key;
 }
 
 }  // namespace
@@ -39,6 +48,18 @@ void CConfiguratorSwitches::SetBomDisabled(bool on) { g_bomDisabled = on; }
 bool CConfiguratorSwitches::IsBomDisabled() { return g_bomDisabled; }
 void CConfiguratorSwitches::SetRawItemName(const CLunexString& name) { RawItemNameSwitch() = name; }
 const CLunexString& CConfiguratorSwitches::GetRawItemName() { return RawItemNameSwitch(); }
+void CConfiguratorSwitches::SetNextRequiredAttributeStrategy(int strategy) {
+  g_nextRequiredAttributeStrategy = strategy;
+}
+int CConfiguratorSwitches::GetNextRequiredAttributeStrategy() { return g_nextRequiredAttributeStrategy; }
+void CConfiguratorSwitches::SetDisplayKey(const CLunexString& key) { DisplayKeySwitch() = key; }
+const CLunexString& CConfiguratorSwitches::GetDisplayKey() { return DisplayKeySwitch(); }
+void CConfiguratorSwitches::SetLabelTranslation(bool on) { g_labelTranslation = on; }
+bool CConfiguratorSwitches::IsLabelTranslationOn() { return g_labelTranslation; }
+void CConfiguratorSwitches::SetPantraXPLayout(bool on) { g_pantraXPLayout = on; }
+bool CConfiguratorSwitches::IsPantraXPLayout() { return g_pantraXPLayout; }
+void CConfiguratorSwitches::SetNoLeadingDelimiterInAlias(bool on) { g_noLeadingDelimiterInAlias = on; }
+bool CConfiguratorSwitches::IsNoLeadingDelimiterInAlias() { return g_noLeadingDelimiterInAlias; }
 
 uint32_t CConfiguratorSwitches::ParseConditionEffectFlags(const CLunexString& text) {
   uint32_t flags = 0;

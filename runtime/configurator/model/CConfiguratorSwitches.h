@@ -38,6 +38,25 @@ public:
   static void SetRawItemName(const CLunexString& name);
   static const CLunexString& GetRawItemName();
 
+  // ---- The grids' switches ----
+  // CATALOG.CONFIG.NEXTREQUIREDATTRSTRATEGY: how the grids choose the row to mark (2: start at
+  // the row last shown); 2 at start.
+  static void SetNextRequiredAttributeStrategy(int strategy);
+  static int GetNextRequiredAttributeStrategy();
+  // The item of a value object whose text the grids show; empty at start, which the grids read
+  // as "VALUE". Configuration debugging makes it "RAW".
+  static void SetDisplayKey(const CLunexString& key);
+  static const CLunexString& GetDisplayKey();
+  // Labels shown as the translation of the attribute name (on at start) or as the name itself.
+  static void SetLabelTranslation(bool on);
+  static bool IsLabelTranslationOn();
+  // CATALOG.PANTRA.VERSION "XP": the newer layout of radio buttons and check boxes; off at start.
+  static void SetPantraXPLayout(bool on);
+  static bool IsPantraXPLayout();
+  // CATALOG.NOLEADINGDELIMINALIAS: image paths written without their leading "/"; off at start.
+  static void SetNoLeadingDelimiterInAlias(bool on);
+  static bool IsNoLeadingDelimiterInAlias();
+
   // The condition-effect word of a CATALOG.CONFIG.CONDITIONEFFECTFLAG text: parts separated by
   // '|', compared without case; "HIDE" and "HIDDEN" give kEffectHide, "DISABLE" kEffectDisable,
   // anything else nothing. An empty text or one without a known part gives kEffectHide.

@@ -205,6 +205,8 @@ protected:
     CConfiguratorSwitches::SetConditionEffectFlags(0);
     CConfiguratorSwitches::SetConditionsOn(true);
     CConfiguratorSwitches::SetBomDisabled(false);
+    // Opening a configuration leaves the attributes' change notification on.
+    CQNAttributeServices::SetNotificationSwitch(false);
     CRuntimeContext::Instance().SetNumberLocale("");
     CRuntimeContext::Instance().SetCatalogDebug(false);
     QNLogTrace::Destroy();

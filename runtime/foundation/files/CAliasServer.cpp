@@ -98,3 +98,10 @@ bool CAliasServer::AliasToPath(CLunexString& path) const {
   path = folder + path.Mid(close + 1);
   return true;
 }
+
+std::vector<CLunexString> CAliasServer::GetFolders() const {
+  std::vector<CLunexString> folders;
+  folders.reserve(m_aliases.size());
+  for (const auto& [alias, folder] : m_aliases) folders.push_back(folder);
+  return folders;
+}

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "foundation/text/CLunexString.h"
 
@@ -42,6 +43,8 @@ public:
   [[nodiscard]] bool RemoveAlias(const CLunexString& alias) override;
   [[nodiscard]] bool PathToAlias(CLunexString& path) const override;
   [[nodiscard]] bool AliasToPath(CLunexString& path) const override;
+  // The registered folders (separators made "/"), in alias order.
+  std::vector<CLunexString> GetFolders() const;
 
 private:
   // alias -> folder as registered (separators made "/").

@@ -17,6 +17,8 @@
 #include "catalogue/store/CXMLSerializator.h"
 #include "catalogue/store/QNStringtable.h"
 #include "catalogue/units/CUnitServer.h"
+#include "configurator/builders/CCFGGuiBuilder.h"
+#include "configurator/builders/CFGXMLBuilder.h"
 #include "configurator/model/CConfiguratorSwitches.h"
 #include "configurator/model/ConfiguratorInstall.h"
 #include "foundation/app/CRuntimeContext.h"
@@ -243,6 +245,14 @@ void CQuindleUIApp::ReadStartSwitches() {
   int strategy = 0;
   if (CQNSStore::GetInt("CATALOG.CONFIG.NEXTREQUIREDATTRSTRATEGY", strategy) && strategy >= 1) {
     m_nextRequiredAttributeStrategy = strategy;
+    CConfiguratorSwitches::SetNextRequiredAttributeStrategy(strategy);
+  }
+  CConfiguratorSwitches::SetPantraXPLayout(m_pantraXP);
+  CConfiguratorSwitches::SetNoLeadingDelimiterInAlias(m_noLeadingDelimiterInAlias);
+  if (m_configDebug) {
+    // The grids show raw values and attribute names; the conditions keep reading RAW.
+    CConfiguratorSwitches::SetDisplayKey("RAW");
+    CConfiguratorSwitches::SetLabelTranslation(false);
   }
   CRuntimeContext::Instance().SetCatalogDebug(m_debug);
 }
@@ -290,6 +300,7 @@ void CQuindleUIApp::RegisterTableBuilders() {
   (void)CXMLDialogVarsTransformer::RegisterBuilderExtension("UNITTABLE", units);
   (void)CXMLDialogVarsTransformer::RegisterBuilderExtension("TABLE_TRANSPOSED",
                                                             new CGUITransposedTableBuilder());
+  (void)CXMLDialogVarsTransformer::RegisterBuilderExtension("CFGTABLE", new CFGXMLBuilder());
 }
 
 bool CQuindleUIApp::FailStart() {
@@ -666,6 +677,14 @@ CLunexString CQuindleUIApp::ReplaceFolderPlaceholders(CLunexString text) const {
 // ---- Built-in host ----
 
 CLunexString CQuindleUIApp::Translate(const CLunexString& textId) { return TranslateCString(textId); }
+
+CLunexString CQuindleUIApp::ReplaceGuiMetaVars(const CLunexString& text) {
+  CLunexString expanded = text;
+  CCFGGuiBuilder::ExpandGuiMetaVars(expanded, false);
+  return expanded;
+}
+
+void CQuindleUIApp::EnableFocusMarker(bool on) { CCFGGuiBuilder::SetFocusMarkerOn(on); }
 
 CLunexString CQuindleUIApp::CreateTempFileName(const CLunexString& extension) {
   return m_tmpFiles.CreateTempName(extension);

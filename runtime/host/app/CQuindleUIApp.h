@@ -157,6 +157,9 @@ public:
     return Translate(textId, flag);
   }
   CLunexString TranslateOperator(const CLunexString& text, bool flag) override;
+  // The configurator's GUI meta variables (without the percent tokens) and focus marker.
+  CLunexString ReplaceGuiMetaVars(const CLunexString& text) override;
+  void EnableFocusMarker(bool on) override;
   // The catalogue system's HTTP server lock; null without a server.
   std::mutex* GetServerLock() override;
   int ShowMessageBox(const CLunexString& text, const CLunexString& caption, unsigned type) override;

@@ -13,9 +13,7 @@ bool CGUITableBuilder::Build(const CDlgInVarRow& row, const CLunexString& key, C
   return BuildTable(row, key, output);
 }
 
-bool CGUITableBuilder::Submit(const CLunexString&) { return true; }
-
-bool CGUITableBuilder::SubmitRow(const CDlgInVarRow&) { return true; }
+bool CGUITableBuilder::Submit(const CDlgInVarRow&) { return true; }
 
 void CGUITableBuilder::Init(const CLunexString& sessionPath, const CLunexString&,
                             std::map<CLunexString, CLunexString>& variables) {

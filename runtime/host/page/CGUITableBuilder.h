@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
-#include "host/page/IXMLBuilderExtension.h"
+#include "foundation/web/IXMLBuilderExtension.h"
 
 struct CTableColumn;
 class CDBRecSet;
@@ -31,15 +31,13 @@ public:
   // BuildTable.
   [[nodiscard]] bool Build(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output,
                            void* context) override;
-  // True: the builders take their submitted values through SubmitRow.
-  [[nodiscard]] bool Submit(const CLunexString& value) override;
+  // Writes the values submitted from the row's table back into the store; the base has none
+  // and answers true.
+  [[nodiscard]] bool Submit(const CDlgInVarRow& row) override;
   // Keeps the session path and the variables, reads the session's GUI language.
   void Init(const CLunexString& sessionPath, const CLunexString& dialogName,
             std::map<CLunexString, CLunexString>& variables) override;
 
-  // Writes the values submitted from the row's table back into the store; the base has none
-  // and answers true.
-  [[nodiscard]] virtual bool SubmitRow(const CDlgInVarRow& row);
   // Descriptions, header, body and footer. False without a description or when a step failed.
   [[nodiscard]] virtual bool BuildTable(const CDlgInVarRow& row, const CLunexString& key,
                                         CLunexString& output);

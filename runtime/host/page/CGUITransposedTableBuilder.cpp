@@ -113,7 +113,7 @@ bool CGUITransposedTableBuilder::BuildBody(const CDlgInVarRow& row, const CLunex
   return true;
 }
 
-bool CGUITransposedTableBuilder::SubmitRow(const CDlgInVarRow& row) {
+bool CGUITransposedTableBuilder::Submit(const CDlgInVarRow& row) {
   if (m_variables == nullptr) return false;
   CDBRecSet records;
   if (!SelectSubmitDescription(row, records)) return true;

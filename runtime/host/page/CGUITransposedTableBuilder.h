@@ -13,7 +13,7 @@ public:
   // Runs "TABLE_SUBMIT" for the description id; for every described control of element i found
   // among the dialog variables, the element's value of the description becomes the submitted
   // text. True; false without variables.
-  [[nodiscard]] bool SubmitRow(const CDlgInVarRow& row) override;
+  [[nodiscard]] bool Submit(const CDlgInVarRow& row) override;
 
 protected:
   bool BuildHeader(const CDlgInVarRow& row, const CLunexString& key, const std::vector<CTableColumn>& columns,

@@ -72,7 +72,7 @@ bool CGUIUnitTableBuilder::BuildBody(const CDlgInVarRow& row, const CLunexString
   return true;
 }
 
-bool CGUIUnitTableBuilder::SubmitRow(const CDlgInVarRow& row) {
+bool CGUIUnitTableBuilder::Submit(const CDlgInVarRow& row) {
   if (m_variables == nullptr) return false;
   CDBRecSet records;
   if (!SelectSubmitDescription(row, records)) return true;

@@ -10,7 +10,7 @@ class CGUIUnitTableBuilder : public CGUITableBuilder {
 public:
   // For every "edit" column of "TABLE_SUBMIT" and every element, the element's value of the
   // column becomes the text submitted under the edit's id. True; false without variables.
-  [[nodiscard]] bool SubmitRow(const CDlgInVarRow& row) override;
+  [[nodiscard]] bool Submit(const CDlgInVarRow& row) override;
 
 protected:
   bool BuildBody(const CDlgInVarRow& row, const CLunexString& key, const std::vector<CTableColumn>& columns,

@@ -271,10 +271,9 @@ bool CXMLDialogVarsTransformer::ReplaceInputRow(const CDlgInVarRow& row, const C
     return true;
   }
   if (is("sprofile_table")) return BuildSearchProfileTable(row, key, output);
-  const auto extension = DialogBuilderExtensions().find(usage);
-  if (extension != DialogBuilderExtensions().end()) {
+  if (IXMLBuilderExtension* extension = FindBuilderExtension(usage)) {
     MarkOutputAsData();
-    return extension->second->Build(row, key, output, context);
+    return extension->Build(row, key, output, context);
   }
   if (is("TECHVAL_OUTPUT")) return BuildTechValueUnits(row, key, output);
   return ReplaceStoredValue(row, usage, output);
@@ -464,10 +463,14 @@ bool CXMLDialogVarsTransformer::RegisterBuilderExtension(const CLunexString& nam
   return true;
 }
 
-bool CXMLDialogVarsTransformer::SubmitToBuilderExtension(const CLunexString& name,
-                                                         const CLunexString& value) {
+IXMLBuilderExtension* CXMLDialogVarsTransformer::FindBuilderExtension(const CLunexString& name) {
   const auto found = DialogBuilderExtensions().find(name);
-  return found != DialogBuilderExtensions().end() && found->second->Submit(value);
+  return found != DialogBuilderExtensions().end() ? found->second : nullptr;
+}
+
+bool CXMLDialogVarsTransformer::SubmitToBuilderExtension(const CLunexString& name, const CDlgInVarRow& row) {
+  IXMLBuilderExtension* extension = FindBuilderExtension(name);
+  return extension != nullptr && extension->Submit(row);
 }
 
 void CXMLDialogVarsTransformer::DeleteBuilderExtensions() {

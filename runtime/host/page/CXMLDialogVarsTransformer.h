@@ -28,7 +28,7 @@
 
 #include "foundation/text/CLunexString.h"
 #include "foundation/text/QNTextReplacer.h"
-#include "host/page/IXMLBuilderExtension.h"
+#include "foundation/web/IXMLBuilderExtension.h"
 #include "script/engine/eval/ExecContext.h"
 
 class CQNSProfileXMLBuilder;
@@ -94,8 +94,10 @@ public:
   // Registers the extension under the name (taking it over); an earlier one is replaced without
   // being deleted; null removes the name. True.
   static bool RegisterBuilderExtension(const CLunexString& name, IXMLBuilderExtension* extension);
-  // The registered extension's Submit; false when no extension has the name.
-  static bool SubmitToBuilderExtension(const CLunexString& name, const CLunexString& value);
+  // The extension registered under the name (exact case), null when there is none.
+  static IXMLBuilderExtension* FindBuilderExtension(const CLunexString& name);
+  // The registered extension's Submit of the row; false when no extension has the name.
+  static bool SubmitToBuilderExtension(const CLunexString& name, const CDlgInVarRow& row);
   // Deletes every registered extension (application exit).
   static void DeleteBuilderExtensions();
 

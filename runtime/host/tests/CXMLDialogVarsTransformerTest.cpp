@@ -13,6 +13,7 @@
 
 #include "catalogue/search/CQNSProfileXMLBuilder.h"
 #include "catalogue/store/CQNSStore.h"
+#include "configurator/builders/CFGXMLBuilder.h"
 #include "foundation/web/GuiText.h"
 #include "host/app/CQuindleUIApp.h"
 #include "host/page/CXMLBuilder.h"
@@ -60,6 +61,7 @@ INSERT INTO DIALOG_ROWS VALUES ('D1', 'V_DEFAULT_SQL', '', 'value', 'DEF_SQL', '
 INSERT INTO DIALOG_ROWS VALUES ('D1', 'V_TABLE', '', 'dbtable', 'T', 'DATA', '', '', '');
 INSERT INTO DIALOG_ROWS VALUES ('D1', 'V_EXT', 'U1', 'TESTEXT', 'E', 'DATA', '', '', '');
 INSERT INTO DIALOG_ROWS VALUES ('D2', 'V_OTHER', '', 'value', 'ITEM', 'STOCK', '', '', '');
+INSERT INTO DIALOG_ROWS VALUES ('D2', 'V_CFG', '', 'CFGTABLE', 'NO_SUCH_CFG', '', '', '', '');
 CREATE TABLE DEFAULTS (data_type TEXT, prog_context TEXT, prog_var TEXT, data_value TEXT, data_unit TEXT);
 INSERT INTO DEFAULTS VALUES ('STRING', 'DATA', 'DEF', 'fallback', '');
 INSERT INTO DEFAULTS VALUES ('SQLDOUBLE', 'DATA', 'DEF_SQL', 'DEFAULT_BY_SQL', '');
@@ -76,9 +78,9 @@ public:
     output = "<ext key=\"" + key + "\" unit=\"" + row.unitControlId + "\" dialog=\"" + m_dialog + "\"/>";
     return true;
   }
-  bool Submit(const CLunexString& value) override {
-    m_submitted = value;
-    return value != "refuse";
+  bool Submit(const CDlgInVarRow& row) override {
+    m_submitted = row.variable;
+    return row.variable != "refuse";
   }
   void Init(const CLunexString&, const CLunexString& dialogName,
             std::map<CLunexString, CLunexString>&) override {
@@ -278,12 +280,16 @@ TEST_F(CXMLDialogVarsTransformerTest, RegisteredExtensionsBuildTheirKind) {
   auto* extension = new CEchoExtension(deleted);
   EXPECT_TRUE(CXMLDialogVarsTransformer::RegisterBuilderExtension("TESTEXT", extension));
   EXPECT_EQ(Build("$V_EXT$"), "<ext key=\"V_EXT\" unit=\"U1\" dialog=\"D1\"/>");
-  EXPECT_TRUE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("TESTEXT", "v"));
+  CDlgInVarRow submitted;
+  submitted.variable = "v";
+  CDlgInVarRow refused;
+  refused.variable = "refuse";
+  EXPECT_TRUE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("TESTEXT", submitted));
   EXPECT_EQ(extension->m_submitted, "v");
-  EXPECT_FALSE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("TESTEXT", "refuse"));
-  EXPECT_FALSE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("NONE", "v"));
+  EXPECT_FALSE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("TESTEXT", refused));
+  EXPECT_FALSE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("NONE", submitted));
   // Names are compared as they are: another case is no extension.
-  EXPECT_FALSE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("testext", "v"));
+  EXPECT_FALSE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("testext", submitted));
 
   // Null removes the name without deleting; the application deletes what stays registered.
   EXPECT_TRUE(CXMLDialogVarsTransformer::RegisterBuilderExtension("TESTEXT", nullptr));
@@ -292,8 +298,26 @@ TEST_F(CXMLDialogVarsTransformerTest, RegisteredExtensionsBuildTheirKind) {
   EXPECT_TRUE(CXMLDialogVarsTransformer::RegisterBuilderExtension("TESTEXT", extension));
   (void)m_app->ExitInstance();
   EXPECT_EQ(deleted, 1);
-  EXPECT_FALSE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("TESTEXT", "v"));
+  EXPECT_FALSE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("TESTEXT", submitted));
   m_app.reset();
+}
+
+// The application registers the runtime's table builders and the configurator's grid at
+// start-up. The grid is prepared with the page's session and builds the rows of its usage; a row
+// naming no configuration gives what "ExternalConfig" gives (nothing here).
+TEST_F(CXMLDialogVarsTransformerTest, TheConfiguratorGridBuildsItsRows) {
+  for (const char* name : {"BOM", "SDBTABLE", "UNITTABLE", "TABLE_TRANSPOSED"}) {
+    EXPECT_NE(CXMLDialogVarsTransformer::FindBuilderExtension(name), nullptr) << name;
+  }
+  auto* grid = dynamic_cast<CFGXMLBuilder*>(CXMLDialogVarsTransformer::FindBuilderExtension("CFGTABLE"));
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(Build("<t>$V_CFG$</t>", "D2"), "<t></t>");
+  EXPECT_EQ(grid->GetSessionPath(), "SN1");
+  EXPECT_EQ(grid->GetConfigurationId(), "NO_SUCH_CFG");
+  EXPECT_NE(m_scope.LogText().find("\tBuilding XML (CFGXMLBuilder::OnTag) ...\n"), std::string::npos);
+  CDlgInVarRow row;
+  row.variable = "NO_SUCH_CFG";
+  EXPECT_FALSE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("CFGTABLE", row));
 }
 
 TEST_F(CXMLDialogVarsTransformerTest, SearchProfileBuildersAreCachedPerDialog) {

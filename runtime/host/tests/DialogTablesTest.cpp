@@ -229,7 +229,7 @@ TEST_F(DialogTablesTest, TransposedTableBuildsAndTakesSubmittedEdits) {
   row.variable = "ARR";
   row.context = "DATA";
   row.descriptionId = "TRANS";
-  EXPECT_TRUE(builder.SubmitRow(row));
+  EXPECT_TRUE(builder.Submit(row));
   CLunexString value;
   ASSERT_TRUE(CQNSStore::GetString("SN1.DATA.ARR[1].NAME", value));
   EXPECT_EQ(value, "changed");
