@@ -103,11 +103,6 @@ bool CMechanicsController::WriteReportSection(ReportRows& rows, const CLunexStri
   return FillReportTable(rows, lines, option);
 }
 
-bool CMechanicsController::OnDialogEvent(bool& /*handled*/, const CLunexString& /*page*/,
-                                         const CLunexString& /*event*/, const CLunexString& /*dialog*/) {
-  return false;
-}
-
 bool CMechanicsController::OnAction(MechanicsDataLines& lines, const ActionParameters& parameters) {
   const CLunexString action = ActionOf(parameters);
   if (action == "ACTION_DATA_INIT") {

@@ -49,9 +49,22 @@ public:
   // The rows of the kind's report table, built from lines made of the named values.
   bool WriteReportSection(ReportRows& rows, const CLunexString& option);
   CLunexString GetApplicationKey() const override { return "COMMON"; }
-  // The page events of the mechanics page are not handled here: false.
+  // The events of the mechanics page ("IDD_MECHANICS") and of the calculator and typical-values
+  // dialogs opened from it: the page's lines are read back, handed on, rebuilt and written to
+  // the store again (not for "EXIT" and "IDC_ABBRECHEN_BUTTON"). Always true.
   bool OnDialogEvent(bool& handled, const CLunexString& page, const CLunexString& event,
                      const CLunexString& dialog) override;
+  // True exactly for "IDD_MECHANICS".
+  virtual bool IsMyDialog(const CLunexString& dialog) const;
+  // The page's lines back into the named values (ReadDataLines).
+  virtual bool ReadPage(const CLunexString& page);
+  // The picture variables, then the image-map script.
+  virtual void WritePageImages(const CLunexString& page);
+  // The arrangement picture (or "/QNImages/leer.gif"), the pictures of the element kinds that
+  // can be added and "ELEMENTS_DISABLED" below the page's "DLGDATA.DLGVARS.IDD_MECHANICS".
+  void WriteImageVariables(const CLunexString& page);
+  // The image map of the arrangement picture as script text at its "SCRIPT_DATA".
+  void WriteImageScript(const CLunexString& page);
 
   // "CMD_ACTION" of the parameters: "ACTION_DATA_INIT" builds the lines from the named values,
   // "ACTION_DATA_RESET" from nothing (and forgets the values; false), "ACTION_DATA_SAVE_VALUES"
@@ -114,6 +127,8 @@ public:
   bool IsCounterbalanceWeight() const;
 
   CMotorData& GetMotorData() { return *m_motorData; }
+  CCalculatorList& GetCalculatorList() { return *m_calculators; }
+  CTypicalValueLists& GetTypicalValueLists() { return *m_typicalValues; }
   CConnectionElementsController* GetConnectionElementsController() const {
     return m_connectionElements.get();
   }
@@ -159,3 +174,9 @@ private:
   std::unique_ptr<CTypicalValueLists> m_typicalValues;
   std::unique_ptr<CConnectionElementsController> m_connectionElements;
 };
+
+// Takes the page's "MECHANICS_DATA" back into the controller: the lines made by InitPage take
+// the posted values and units and go to StorePage, whose answer is the answer. False, nothing
+// touched, when the page holds no count. At most as many elements are read as the array holds;
+// a unit that is not offered for the line's value is ignored (logged).
+bool ReadDataLines(CMechanicsController& controller, const CLunexString& page);

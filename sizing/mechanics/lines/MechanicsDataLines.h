@@ -31,6 +31,12 @@ public:
   // A plain text returned by the page: kinds 1, 5, 6 and 10 take it; a choice takes it as the
   // selected value, or with indexMode as the selected index. False when no line has the id.
   bool SetLineValue(const CLunexString& id, const CLunexString& value, bool indexMode);
+  // Every line, in order of addition, as the store array "DLGDATA.DLGVARS.IDD_MECHANICS" joined
+  // with arrayName below the page node (one element of fields per line, by kind), and the number
+  // of lines under countName beside it. The array is removed first, so nothing of an earlier
+  // write survives. True.
+  bool WriteDataLines(const CLunexString& page, const CLunexString& arrayName,
+                      const CLunexString& countName) const;
 
   bool HasLine(const CLunexString& id) const { return m_lines.count(id) != 0; }
   bool IsEmpty() const { return m_order.empty(); }

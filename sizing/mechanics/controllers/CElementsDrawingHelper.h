@@ -1,0 +1,52 @@
+// CElementsDrawingHelper.h - the drawing of a mechanics controller's arrangement for its page.
+//
+// Until the results presentation's drawing lands this draws no picture, so the page shows its
+// empty picture, and lays the connection elements out in one fixed row: element i (chain index)
+// stands in the rectangle starting kFirstLeft + i * kPitch, kTop, of kWidth by kHeight pixels.
+#pragma once
+
+#include <vector>
+
+#include "foundation/text/CLunexString.h"
+
+class CMechanicsController;
+class CLunexStringList;
+
+// A clickable rectangle on the arrangement picture, in pixels.
+struct ElementRectangle {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+class CElementsDrawingHelper {
+public:
+  static constexpr int kPictureWidth = 365;
+  static constexpr int kPictureHeight = 273;
+  static constexpr int kFirstLeft = 20;
+  static constexpr int kPitch = 80;
+  static constexpr int kTop = 100;
+  static constexpr int kWidth = 60;
+  static constexpr int kHeight = 60;
+
+  explicit CElementsDrawingHelper(const CMechanicsController& controller) : m_controller(controller) {}
+  // Draws the arrangement as a kPictureWidth x kPictureHeight PNG at the path; false when it
+  // cannot be made (always, until the drawing lands).
+  bool DrawToPng(const CLunexString& path) const;
+  // The elements' rectangles on the picture; true when there is at least one.
+  bool GetElementRectangles(std::vector<ElementRectangle>& rectangles) const;
+
+private:
+  const CMechanicsController& m_controller;
+};
+
+// A new unguessable PNG file name in the catalogue's temporary folder; "" (logged) when none
+// can be made.
+CLunexString MakeTempPngFileName();
+
+// The image-map script of the mechanics page: the coordinates array (top, left, width, height
+// per rectangle) and the titles array, each header always written. A title's "'" and "\" take a
+// backslash and each line end becomes "\n", so no title can end its script string.
+CLunexString MakeImageMapScript(const std::vector<ElementRectangle>& rectangles,
+                                const CLunexStringList& titles);

@@ -1,0 +1,215 @@
+// MechanicsPage.cpp - the mechanics page of a mechanics controller: its lines read back from the
+// store, its pictures and image map, and its events.
+//
+// The page keeps no state: every event of the page rewrites the data array and the pictures
+// from lines built anew, and the next event reads the array back first. What the page posts is
+// data: the count, the ids and the units of the array are checked against the lines built here.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "catalogue/objects/CQNTechvalue.h"
+#include "catalogue/objects/CVariant.h"
+#include "catalogue/store/CQNSStore.h"
+#include "foundation/log/QNLogTrace.h"
+#include "foundation/text/CLunexStringList.h"
+#include "mechanics/axis/IApplicationShell.h"
+#include "mechanics/controllers/CElementsDrawingHelper.h"
+#include "mechanics/controllers/CMechanicsController.h"
+#include "mechanics/framework/PageUtilities.h"
+#include "mechanics/framework/TechvalueStore.h"
+
+namespace {
+
+constexpr const char* kMechanicsVariables = "DLGDATA.DLGVARS.IDD_MECHANICS";
+constexpr const char* kEmptyPicture = "/QNImages/leer.gif";
+
+CLunexString MechanicsKey(const CLunexString& page, const char* key) {
+  return JoinStoreKey(JoinStoreKey(page, kMechanicsVariables), key);
+}
+
+bool Contains(const CLunexString& text, const char* part) { return text.Find(part) >= 0; }
+
+// The unit is the line's display unit or one of the units a value of that unit may be shown in.
+bool IsOfferedUnit(const MechanicsDataLine& line, const CLunexString& unit) {
+  if (unit == line.m_displayUnit) return true;
+  CLunexStringList labels;
+  CLunexStringList units;
+  CQNTechvalue(line.m_displayUnit.IsEmpty() ? line.m_unit : line.m_displayUnit, 0.0)
+      .GetUnitLists(labels, units);
+  return units.Find(unit) >= 0;
+}
+
+// The technical value at the element's "ATTRIBUTE" into the line of the id: its number without
+// sign in its own unit, or in the line's display unit when that unit is not offered.
+void ReadTechvalueField(MechanicsDataLines& lines, const CLunexString& id, double number, CLunexString unit) {
+  MechanicsDataLine line;
+  if (!lines.GetLine(id, line)) return;
+  const MechanicsDataLine* unitLine = &line;
+  MechanicsDataLine selected;
+  if (line.m_kind == kLineChoiceOfQuantity) {
+    // The unit is checked against the selected alternative's own display unit.
+    selected = line;
+    selected.m_displayUnit = line.GetSelectedElement(MechanicsLineField::DisplayUnit);
+    unitLine = &selected;
+  }
+  if (!IsOfferedUnit(*unitLine, unit)) {
+    QNLogTrace::GetInstance().GetStream()
+        << "ReadDataLines() unit " << unit << " is not offered for " << id << "; ignored\n";
+    unit = unitLine->m_displayUnit;
+  }
+  const CLunexString text = CVariant(number < 0 ? -number : number).ToString(-1);
+  (void)lines.SetLineValueWithUnit(unit, id, text);
+}
+
+void ReadAttribute(MechanicsDataLines& lines, const CLunexString& element, const CLunexString& id) {
+  const CLunexString attribute = JoinStoreKey(element, "ATTRIBUTE");
+  double number = 0.0;
+  CLunexString unit;
+  CLunexString profile;
+  if (CQNSStore::GetTechVal(attribute, number, unit, profile)) {
+    ReadTechvalueField(lines, id, number, unit);
+  } else {
+    (void)lines.SetLineValue(id, GetStoreText(JoinStoreKey(attribute, "VALUE")), false);
+  }
+}
+
+}  // namespace
+
+bool ReadDataLines(CMechanicsController& controller, const CLunexString& page) {
+  const CLunexString countText = GetStoreText(MechanicsKey(page, "MECHANICS_DATA_COUNT"));
+  if (countText.IsEmpty()) return false;
+  MechanicsDataLines lines;
+  (void)controller.InitPage(lines);
+  const CLunexString array = MechanicsKey(page, "MECHANICS_DATA");
+  // The count comes with the page: no more elements are read than the array holds.
+  const int count = std::min(CVariant(countText).ToInt(), CQNSStore::GetCount(array));
+  for (int i = 0; i < count; ++i) {
+    const CLunexString element = array + "[" + CLunexString(std::to_string(i)) + "]";
+    CLunexString id = GetStoreText(JoinStoreKey(element, "ID"));
+    id.Replace("SIMPLE_STRING_EDIT", "");
+    const bool hasAttribute = CQNSStore::Exists(JoinStoreKey(element, "ATTRIBUTE"));
+    if (Contains(id, "MID_CHOICE_")) {
+      id.Replace("MID_CHOICE_", "");
+      if (hasAttribute) ReadAttribute(lines, element, id);
+      (void)lines.SetLineValue(id, GetStoreText(JoinStoreKey(element, "ACTIVITY")), true);
+    } else if (hasAttribute) {
+      ReadAttribute(lines, element, id);
+    } else if (CQNSStore::Exists(JoinStoreKey(element, "VALUE"))) {
+      // A combo box's choice comes back under "ACTIVITY".
+      (void)lines.SetLineValue(id, GetStoreText(JoinStoreKey(element, "ACTIVITY")), false);
+    }
+  }
+  return controller.StorePage(lines);
+}
+
+bool CMechanicsController::IsMyDialog(const CLunexString& dialog) const { return dialog == "IDD_MECHANICS"; }
+
+bool CMechanicsController::ReadPage(const CLunexString& page) { return ReadDataLines(*this, page); }
+
+void CMechanicsController::WritePageImages(const CLunexString& page) {
+  WriteImageVariables(page);
+  WriteImageScript(page);
+}
+
+void CMechanicsController::WriteImageVariables(const CLunexString& page) {
+  const CElementsDrawingHelper drawing(*this);
+  const CLunexString file = MakeTempPngFileName();
+  const bool drawn = !file.IsEmpty() && drawing.DrawToPng(file);
+  SetStoreText(MechanicsKey(page, "MECHANICS_IMAGE"),
+               drawn ? MakeTempUrl(file) : CLunexString(kEmptyPicture));
+  std::vector<int> kinds;
+  CLunexStringList pictures;
+  const bool available = GetAvailableElementPictures(kinds, pictures) && pictures.GetSize() > 0;
+  const auto picture = [&](int index) {
+    if (!available) return CLunexString(kEmptyPicture);
+    return index < pictures.GetSize() ? pictures[index] : CLunexString();
+  };
+  SetStoreText(MechanicsKey(page, "GEARBOX_IMAGE"), picture(0));
+  SetStoreText(MechanicsKey(page, "BELTPULLEY_IMAGE"), picture(1));
+  SetStoreText(MechanicsKey(page, "COUPLING_IMAGE"), picture(2));
+  SetStoreText(MechanicsKey(page, "ELEMENTS_DISABLED"), available ? "false" : "true");
+}
+
+void CMechanicsController::WriteImageScript(const CLunexString& page) {
+  std::vector<ElementRectangle> rectangles;
+  (void)CElementsDrawingHelper(*this).GetElementRectangles(rectangles);
+  CLunexStringList titles;
+  if (m_connectionElements) (void)m_connectionElements->GetElementTooltips(titles);
+  SetStoreText(MechanicsKey(page, "SCRIPT_DATA"), MakeImageMapScript(rectangles, titles));
+}
+
+bool CMechanicsController::OnDialogEvent(bool& handled, const CLunexString& page, const CLunexString& event,
+                                         const CLunexString& dialog) {
+  MechanicsDataLines lines;
+  if (IsMyDialog(dialog)) {
+    SetErrorMessage("");
+    if (event == "INIT") {
+      SetStoreText(MechanicsKey(page, "COMBINATION_POSITION"), "-1");
+      CLunexString fixed = GetStoreText(JoinStoreKey(page, "DLGDATA.DLGVARS.NO_APPLICATION_CHANGING"));
+      fixed.MakeLower();
+      SetCurrentStage(fixed == "true" ? "MODIFY_SELECTION" : "FULL_SELECTION_IN_PROGRESS");
+      SetStoreText(JoinStoreKey(page, "DLGDATA.DLGVARS.RESET_MESSAGE"), GetAppText("MSG_ResetMechanics"));
+      SetStoreText(JoinStoreKey(page, "DLGDATA.DLGVARS.DELETE_ELEMENT_MESSAGE"),
+                   GetAppText("MSG_DeleteConnectionElement"));
+    } else {
+      (void)ReadPage(page);
+    }
+    (void)InitPage(lines);
+    if (Contains(event, "MID_")) {
+      m_calculators->OnEvent("", page, event, lines, handled);
+      m_typicalValues->OnEvent("", page, event, lines, handled);
+    } else {
+      // These events belong to the connection elements or to the workflow as well.
+      handled = !(event == "INIT" || event == "IDC_VORHER_BUTTON" || event == "IDC_NACHHER_BUTTON" ||
+                  event == "IDC_ELEMENT_LOESCHEN_BUTTON" || event == "IDC_SAVE_UNFINISHED_BUTTON");
+      SetStoreText(MechanicsKey(page, "CALCULATOR_TYPE"), "");
+    }
+    bool changed = false;
+    if (event == "IDC_RESET_BUTTON") {
+      SetStoreText(MechanicsKey(page, "COMBINATION_POSITION"), "-1");
+      Reset();
+      changed = true;
+    } else if (event == "IDC_ABBRECHEN_BUTTON") {
+      if (IApplicationShell* shell = GetApplicationShell()) shell->CloseCurrentAxis(page);
+      handled = true;
+    }
+    if (!handled && m_connectionElements)
+      changed = m_connectionElements->OnDialogEvent(handled, page, event, dialog);
+    if (changed) {
+      lines.Clear();
+      (void)InitPage(lines);
+    }
+    if (event != "EXIT" && event != "IDC_ABBRECHEN_BUTTON") {
+      WritePageImages(page);
+      (void)lines.WriteDataLines(page, "MECHANICS_DATA", "MECHANICS_DATA_COUNT");
+    }
+    if (event == "IDC_WEITER_BUTTON") {
+      if (Validate()) {
+        SetErrorMessage("");
+      } else {
+        SetSubmitEventDoNothing();
+      }
+    }
+    return true;
+  }
+  const bool calculator = Contains(dialog, "IDD_CALCULATION");
+  if (!calculator && !Contains(dialog, "IDD_TYPISCHE")) return true;
+  (void)InitPage(lines);
+  if (calculator) {
+    m_calculators->OnEvent(dialog, page, event, lines, handled);
+  } else {
+    const CLunexString started = GetStoreText(MechanicsKey(page, "TYPICAL_VALUES_STARTED"));
+    if (!started.IsEmpty() && !IsMyDialog(started)) {
+      // Opened from a calculator: the calculator takes the chosen value.
+      m_calculators->OnEvent(dialog, page, event, lines, handled);
+      return true;
+    }
+    m_typicalValues->OnEvent(dialog, page, event, lines, handled);
+  }
+  if (event == "IDC_UEBERNEHMEN_BUTTON" || event == "IDC_APPLY_PFEIL") {
+    (void)StorePage(lines);
+    (void)lines.WriteDataLines(page, "MECHANICS_DATA", "MECHANICS_DATA_COUNT");
+  }
+  return true;
+}

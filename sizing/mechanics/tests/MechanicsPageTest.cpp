@@ -1,0 +1,269 @@
+// MechanicsPageTest.cpp - the mechanics page: lines written to and read from the store, the
+// image map and the page's events.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "catalogue/store/CQNSStore.h"
+#include "foundation/text/CLunexStringList.h"
+#include "mechanics/controllers/CElementsDrawingHelper.h"
+#include "mechanics/controllers/LinearAxisControllers.h"
+#include "mechanics/framework/PageUtilities.h"
+#include "mechanics/tests/ConnectionElementTestSupport.h"
+
+namespace {
+
+constexpr const char* kPage = "SN0";
+constexpr const char* kVariables = "SN0.DLGDATA.DLGVARS.IDD_MECHANICS.";
+constexpr const char* kArray = "SN0.DLGDATA.DLGVARS.IDD_MECHANICS.MECHANICS_DATA";
+
+const std::map<CLunexString, CLunexString> kUnits = {{"1", "1"},  {"2", "4"},   {"7", "29"}, {"8", "33"},
+                                                     {"9", "37"}, {"21", "69"}, {"22", "70"}};
+
+class MechanicsPageTest : public CConnectionElementTest {
+protected:
+  void SetUp() override {
+    CConnectionElementTest::SetUp();
+    const std::string file = m_folder.PathOf("mechanics.db");
+    WriteMechanicsTestDatabase(file, kMechanicsTestPictureInfo);
+    m_pageShell = std::make_unique<CApplicationShellStandIn>(file, kUnits);
+    SetApplicationShell(m_pageShell.get());
+  }
+  void TearDown() override {
+    SetApplicationShell(nullptr);
+    m_pageShell.reset();
+    CConnectionElementTest::TearDown();
+  }
+
+  static CLunexString Variable(const char* name) { return Text(CLunexString(kVariables) + name); }
+  static CLunexString Field(int index, const char* field) {
+    return Text(CLunexString(kArray) + "[" + CLunexString(std::to_string(index)) + "]." + field);
+  }
+  // The number and unit of the technical value of element index.
+  static std::pair<double, CLunexString> Attribute(int index) {
+    double value = -1.0;
+    CLunexString unit;
+    CLunexString profile;
+    EXPECT_TRUE(CQNSStore::GetTechVal(
+        CLunexString(kArray) + "[" + CLunexString(std::to_string(index)) + "].ATTRIBUTE", value, unit,
+        profile));
+    return {value, unit};
+  }
+  static CLunexString LineCount(CMechanicsController& controller) {
+    MechanicsDataLines lines;
+    (void)controller.InitPage(lines);
+    std::vector<std::pair<CLunexString, MechanicsDataLine>> pairs;
+    lines.Collect(pairs);
+    return std::to_string(pairs.size());
+  }
+  static MechanicsDataLine MakeLine(int kind, const char* id, const char* value = "") {
+    MechanicsDataLine line;
+    line.m_kind = kind;
+    line.m_id = id;
+    line.m_value = value;
+    line.m_text = "label";
+    line.m_displayUnit = "28";
+    return line;
+  }
+  static void Write(const MechanicsDataLines& lines) {
+    ASSERT_TRUE(lines.WriteDataLines(kPage, "MECHANICS_DATA", "MECHANICS_DATA_COUNT"));
+  }
+  bool Event(CMechanicsController& controller, const char* event, const char* dialog = "IDD_MECHANICS") {
+    bool handled = false;
+    return controller.OnDialogEvent(handled, kPage, event, dialog);
+  }
+
+  std::unique_ptr<CApplicationShellStandIn> m_pageShell;
+};
+
+TEST_F(MechanicsPageTest, EachKindWritesItsFields) {
+  MechanicsDataLine title = MakeLine(kLineTitle, "MID_TITLE_INPUT_DATA_X");
+  title.m_selected = true;
+  MechanicsDataLine value = MakeLine(kLineValueWithUnit, "MID_SHIFTED_MASS", "abc");
+  value.m_selected = true;
+  value.m_itemHandler = "onItem";
+  MechanicsDataLine plain = MakeLine(kLinePlainValue, "MID_RATIO", "1.5");
+  MechanicsDataLine combo = MakeLine(kLineComboBox, "MID_MOVED_PARTS", "1");
+  combo.m_symbol = "a|b|c";
+  MechanicsDataLine single = MakeLine(kLineComboBox, "MID_SINGLE", "0");
+  single.m_symbol = "abc";
+  MechanicsDataLine choice = MakeLine(kLineChoiceOfQuantity, "MID_A|MID_B", "3|7");
+  choice.m_text = "x|y";
+  choice.m_displayUnit = "1|28";
+  choice.SetAlternativeCount(2);
+  choice.SetSelectedIndex(1);
+  MechanicsDataLine simple = MakeLine(kLineSimpleDerived, "MID_PLAIN", "text");
+  MechanicsDataLine imaged = MakeLine(kLineSimpleDerived, "MID_IMAGED", "text");
+  imaged.m_handler.m_imagePath = "/QuindleImages/calc.bmp";
+  MechanicsDataLine derived = MakeLine(kLineDerived, "MID_DERIVED", "4");
+  MechanicsDataLine edit = MakeLine(kLineSimpleStringEdit, "MID_NAME", "a\"b<c");
+  MechanicsDataLine empty = MakeLine(kLineEmpty, "MID_EMPTY_LINE");
+  MechanicsDataLine note = MakeLine(kLineMultiLineText, "MID_NOTE", "n");
+  MechanicsDataLines lines;
+  for (const MechanicsDataLine* line :
+       {&title, &value, &plain, &combo, &single, &choice, &simple, &imaged, &derived, &edit, &empty, &note})
+    lines.AddLine(*line);
+  Write(lines);
+
+  struct Case {
+    int index;
+    const char* field;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0, "style", "MD_TitleLine"},
+      {0, "ID", "MID_TITLE_INPUT_DATA_X"},
+      {0, "ACTIVITY", "/QuindleImages/leer.gif"},
+      {1, "style", "ElementSelected"},
+      {1, "ID", "MID_SHIFTED_MASS"},
+      {1, "ITEM_HANDLER", "onItem"},
+      {3, "COMBOBOX_ITEMS", "0=a|1=b|2=c"},
+      {3, "VALUE", "1"},
+      {4, "COMBOBOX_ITEMS", "0=abc"},
+      {5, "ID", "MID_CHOICE_MID_A|MID_B"},
+      {5, "INPUT_QUANTITY", "MID_B"},
+      {5, "VALUE", "1"},
+      {5, "ACTIVITY", "1"},
+      {5, "COMBOBOX_ITEMS", "0=x|1=y"},
+      {6, "style", "MD_Derived"},
+      {6, "ID", "SIMPLE_DERIVEDMID_PLAIN"},
+      {7, "style", "MD_Derived_Image"},
+      {8, "style", "MD_Derived"},
+      {8, "ID", "DERIVEDMID_DERIVED"},
+      {9, "ID", "SIMPLE_STRING_EDITMID_NAME"},
+      {9, "ATTRIBUTE.VALUE", "a\"b<c"},
+      {10, "style", "MD_EmptyLine"},
+      {10, "ID", ""},
+      {11, "style", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Field(c.index, c.field), c.expected) << c.index << " " << c.field;
+  EXPECT_EQ(Attribute(1), std::make_pair(0.0, CLunexString("28")));  // no number: 0
+  EXPECT_EQ(Attribute(2), std::make_pair(1.5, CLunexString("93")));
+  EXPECT_EQ(Attribute(5), std::make_pair(7.0, CLunexString("28")));
+  EXPECT_EQ(Attribute(8), std::make_pair(4.0, CLunexString("28")));
+  EXPECT_FALSE(CQNSStore::Exists(CLunexString(kArray) + "[11].ID"));
+  EXPECT_FALSE(CQNSStore::Exists(CLunexString(kArray) + "[8].ITEM_HANDLER"));
+  EXPECT_EQ(Variable("MECHANICS_DATA_COUNT"), "12");
+}
+
+TEST_F(MechanicsPageTest, ARewriteLeavesNothingOfTheEarlierOne) {
+  MechanicsDataLines lines;
+  for (const char* id : {"MID_A", "MID_B", "MID_C", "MID_D", "MID_E"})
+    lines.AddLine(MakeLine(kLineValueWithUnit, id, "1"));
+  Write(lines);
+  ASSERT_TRUE(CQNSStore::Exists(CLunexString(kArray) + "[4]"));
+  lines.Clear();
+  for (const char* id : {"MID_A", "MID_B", "MID_C"}) lines.AddLine(MakeLine(kLineSimpleDerived, id, "1"));
+  Write(lines);
+  EXPECT_FALSE(CQNSStore::Exists(CLunexString(kArray) + "[3]"));
+  EXPECT_FALSE(CQNSStore::Exists(CLunexString(kArray) + "[4]"));
+  EXPECT_FALSE(CQNSStore::Exists(CLunexString(kArray) + "[0].ATTRIBUTE"));
+  EXPECT_EQ(Variable("MECHANICS_DATA_COUNT"), "3");
+  Write(MechanicsDataLines());
+  EXPECT_FALSE(CQNSStore::Exists(kArray));
+  EXPECT_EQ(Variable("MECHANICS_DATA_COUNT"), "0");
+}
+
+TEST_F(MechanicsPageTest, ReadingBackTakesTheValuesThePageHolds) {
+  CLinearDriveController drive;
+  MechanicsDataLines lines;
+  ASSERT_TRUE(drive.InitPage(lines));
+  Write(lines);
+  EXPECT_FALSE(ReadDataLines(drive, "SN3"));  // no count there
+  EXPECT_FALSE(drive.HasValue("MID_SHIFTED_MASS"));
+
+  // Element 1 is the shifted mass, element 3 the friction force.
+  ASSERT_EQ(Field(1, "ID"), "MID_SHIFTED_MASS");
+  ASSERT_TRUE(CQNSStore::SetTechVal(CLunexString(kArray) + "[1].ATTRIBUTE", CQNTechvalue("28", -2.5)));
+  ASSERT_EQ(Field(3, "ID"), "MID_FRICTION_FORCE");
+  ASSERT_TRUE(CQNSStore::SetTechVal(CLunexString(kArray) + "[3].ATTRIBUTE", CQNTechvalue("9999", 7.0)));
+  const int elements = CQNSStore::GetCount(kArray);
+  SetStoreText(CLunexString(kVariables) + "MECHANICS_DATA_COUNT", "1000000");
+  EXPECT_TRUE(ReadDataLines(drive, kPage));
+  EXPECT_EQ(drive.GetText("MID_SHIFTED_MASS"), "2.5");
+  EXPECT_EQ(drive.GetText("MID_SHIFTED_MASS_UNIT"), "28");
+  EXPECT_EQ(drive.GetText("MID_FRICTION_FORCE"), "7");
+  EXPECT_EQ(drive.GetText("MID_FRICTION_FORCE_UNIT"), "33");
+  EXPECT_EQ(CQNSStore::GetCount(kArray), elements);
+}
+
+TEST_F(MechanicsPageTest, ImageMapScript) {
+  CLunexStringList titles;
+  titles.Add("G 1");
+  EXPECT_EQ(MakeImageMapScript({{10, 20, 40, 60}}, titles),
+            "var IDC_MECHANICS_IMAGE_COORDS = new Array();\r\n\r\nIDC_MECHANICS_IMAGE_COORDS[0] = "
+            "'20,10,30,40';\r\n\r\n\r\nvar IDC_MECHANICS_IMAGE_TITLES = new Array();\r\n\r\n"
+            "IDC_MECHANICS_IMAGE_TITLES[0] = 'G 1';\r\n");
+  CLunexStringList hostile;
+  hostile.Add("motor's \\ two\r\nlines");
+  const CLunexString script = MakeImageMapScript({}, hostile);
+  EXPECT_NE(script.Find("= 'motor\\'s \\\\ two\\nlines';\r\n"), -1) << script;
+  EXPECT_EQ(script.Find("COORDS[0]"), -1);
+}
+
+TEST_F(MechanicsPageTest, PageEvents) {
+  CLinearDriveController drive;
+  SetStoreText("SN0.DLGDATA.DLGVARS.NO_APPLICATION_CHANGING", "True");
+  EXPECT_TRUE(Event(drive, "INIT"));
+  EXPECT_EQ(Variable("COMBINATION_POSITION"), "-1");
+  EXPECT_EQ(Text("SN0.DLGDATA.DLGVARS.CURRENT_STAGE"), "MODIFY_SELECTION");
+  EXPECT_EQ(Text("SN0.DLGDATA.DLGVARS.RESET_MESSAGE"), "MSG_ResetMechanics");
+  EXPECT_EQ(Text("SN0.DLGDATA.DLGVARS.DELETE_ELEMENT_MESSAGE"), "MSG_DeleteConnectionElement");
+  EXPECT_EQ(Variable("ELEMENTS_DISABLED"), "true");
+  EXPECT_EQ(Variable("GEARBOX_IMAGE"), "/QNImages/leer.gif");
+  EXPECT_EQ(Variable("MECHANICS_IMAGE"), "/QNImages/leer.gif");
+  EXPECT_EQ(
+      Variable("SCRIPT_DATA"),
+      "var IDC_MECHANICS_IMAGE_COORDS = new Array();\r\n\r\n\r\n\r\nvar IDC_MECHANICS_IMAGE_TITLES = new "
+      "Array();\r\n\r\n");
+  EXPECT_EQ(Variable("MECHANICS_DATA_COUNT"), LineCount(drive));
+  SetStoreText("SN0.DLGDATA.DLGVARS.NO_APPLICATION_CHANGING", "false");
+  EXPECT_TRUE(Event(drive, "INIT"));
+  EXPECT_EQ(Text("SN0.DLGDATA.DLGVARS.CURRENT_STAGE"), "FULL_SELECTION_IN_PROGRESS");
+
+  // A value typed on the page survives the next event; an efficiency above 1 keeps the page.
+  ASSERT_TRUE(CQNSStore::SetTechVal(CLunexString(kArray) + "[1].ATTRIBUTE", CQNTechvalue("28", 12.0)));
+  drive.SetString("MID_EFFICIENCY", "1.5");
+  EXPECT_TRUE(Event(drive, "IDC_WEITER_BUTTON"));
+  EXPECT_EQ(drive.GetText("MID_SHIFTED_MASS"), "12");
+  EXPECT_EQ(Text("SN0.QNSUBMITEVENT"), "DO_NOTHING");
+  EXPECT_EQ(Text("SN0.DLGDATA.DLGVARS.ERROR_MESSAGE"),
+            "The efficiency of the mechanics lies between 0 and 1.");
+
+  // Cancel and exit leave the page variables; cancel closes the axis.
+  SetStoreText(CLunexString(kVariables) + "MECHANICS_DATA_COUNT", "marker");
+  EXPECT_TRUE(Event(drive, "EXIT"));
+  EXPECT_TRUE(Event(drive, "IDC_ABBRECHEN_BUTTON"));
+  EXPECT_EQ(Variable("MECHANICS_DATA_COUNT"), "marker");
+  EXPECT_EQ(m_pageShell->GetClosedAxisSessions(), (std::vector<CLunexString>{kPage}));
+
+  // Reset writes the lines of the emptied controller.
+  SetStoreText(CLunexString(kVariables) + "MECHANICS_DATA_COUNT", "9");
+  EXPECT_TRUE(Event(drive, "IDC_RESET_BUTTON"));
+  EXPECT_FALSE(drive.HasValue("MID_SHIFTED_MASS"));
+  EXPECT_EQ(Attribute(1).first, 0.0);
+  EXPECT_EQ(Variable("COMBINATION_POSITION"), "-1");
+}
+
+TEST_F(MechanicsPageTest, DialogsOpenedFromThePageReachTheirLists) {
+  CLinearDriveController drive;
+  SetStoreText(CLunexString(kVariables) + "TYPICAL_VALUES_STARTED", "IDD_CALCULATION_MASS");
+  SetStoreText(CLunexString(kVariables) + "MECHANICS_DATA_COUNT", "marker");
+  EXPECT_TRUE(Event(drive, "IDC_UEBERNEHMEN_BUTTON", "IDD_TYPISCHE_DICHTEN"));
+  EXPECT_EQ(drive.GetCalculatorList().GetOfferedEvent().dialog, "IDD_TYPISCHE_DICHTEN");
+  EXPECT_EQ(drive.GetTypicalValueLists().GetOfferedEvent().dialog, "");
+  EXPECT_EQ(Variable("MECHANICS_DATA_COUNT"), "marker");
+
+  SetStoreText(CLunexString(kVariables) + "TYPICAL_VALUES_STARTED", "IDD_MECHANICS");
+  EXPECT_TRUE(Event(drive, "IDC_UEBERNEHMEN_BUTTON", "IDD_TYPISCHE_DICHTEN"));
+  EXPECT_EQ(drive.GetTypicalValueLists().GetOfferedEvent().event, "IDC_UEBERNEHMEN_BUTTON");
+  EXPECT_EQ(Variable("MECHANICS_DATA_COUNT"), LineCount(drive));
+
+  EXPECT_TRUE(Event(drive, "MID_SHIFTED_MASS"));
+  EXPECT_EQ(drive.GetCalculatorList().GetOfferedEvent().event, "MID_SHIFTED_MASS");
+  EXPECT_EQ(drive.GetCalculatorList().GetOfferedEvent().dialog, "");
+}
+
+}  // namespace
