@@ -173,6 +173,8 @@ public:
   int GetCurrentLanguageIndex() const;
   void SetCurrentLanguageIndex(int index);
   bool UseWidePaths() const { return m_widePaths; }
+  // Whether texts come from the text database ("CATALOG.USETEXTSDTX").
+  bool IsUsingTextsDtx() const { return m_useTextsDtx; }
   bool IsExiting() const;
   std::atomic<bool>* GetCancelFlag();
   // The program folder, with a trailing "/" when asked.
