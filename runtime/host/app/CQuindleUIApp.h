@@ -213,6 +213,10 @@ public:
   bool IsConfigBomDisabled() const { return m_disableBom; }
   int GetConfigNextRequiredAttributeStrategy() const { return m_nextRequiredAttributeStrategy; }
 
+protected:
+  // Start-up ends here as failed: the exit status becomes 1 unless a script set one. False.
+  bool FailStart();
+
 private:
   // Steps 12 to 30 of start-up, after the catalogue's initialisation script.
   bool InitAfterCatalog();
@@ -223,8 +227,6 @@ private:
   // Installs and removes the application in the process-wide registries below the host.
   void InstallServices();
   void RemoveServices();
-  // Start-up ends here as failed: the exit status becomes 1 unless a script set one.
-  bool FailStart();
   CLunexString ReplaceFolderPlaceholders(CLunexString text) const;
 
   CLunexString m_programFile;

@@ -86,12 +86,13 @@ bool AOstryHaldorApp::StartSelectionWorker() {
     QNLogTrace::GetInstance().GetStream() << "[APP: no drive-selection worker installed]\n";
     return true;
   }
+  // A start that fails can leave the worker's thread running: the stop at exit ends it either way.
+  m_workerStarted = true;
   CLunexString lastError;
   if (!control.start(lastError)) {
     (void)ShowMessageBox(lastError, CLunexString(), kMessageBoxOk | kIconError);
-    return false;
+    return FailStart();
   }
-  m_workerStarted = true;
   return true;
 }
 

@@ -43,6 +43,7 @@ public:
   int ShowMessageBox(const CLunexString& text, const CLunexString& caption, unsigned type) override;
 
 private:
+  // Set once the worker's start was asked for; the exit then stops it.
   bool m_workerStarted = false;
 };
 

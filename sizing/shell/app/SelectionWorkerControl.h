@@ -10,7 +10,8 @@
 struct SelectionWorkerControl {
   // Starts the worker; false with the reason in lastError.
   bool (*start)(CLunexString& lastError) = nullptr;
-  // Releases the selection library's objects on the worker thread and ends it.
+  // Releases the selection library's objects on the worker thread and ends it; also after a
+  // start that failed, and harmless when no worker runs.
   void (*stop)() = nullptr;
 };
 

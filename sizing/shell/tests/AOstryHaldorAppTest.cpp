@@ -87,8 +87,9 @@ TEST(AOstryHaldorAppTest, MessageBoxCaptionIsTheProgramLabelAndVersion) {
   EXPECT_EQ(g_shown.style & 0xF0u, 0x30u);
 }
 
-// The program on a catalogue of its own: batch mode wins over the server start, the run script
-// runs, and the sizing application's start-up reaches the worker step.
+// The program on a catalogue of its own, without the selection library beside it: batch mode wins
+// over the server start, the run script runs, and the worker that cannot start ends start-up
+// with status 1 and its last error on stderr (the headless message box).
 TEST(AOstryHaldorAppTest, BatchModeWinsAndEndsAfterTheStartScripts) {
   CHostProgramFolder folder;
   std::error_code error;
@@ -96,10 +97,9 @@ TEST(AOstryHaldorAppTest, BatchModeWinsAndEndsAfterTheStartScripts) {
   ASSERT_FALSE(error) << error.message();
   folder.Write("init.ob",
                "#mode(ecma)\n"
-               "logtracestate(true);\n"
                "setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n"
                "setstring(\"AUTOSTARTINTERNETSERVER\", \"CATALOG\", \"true\");\n");
-  folder.Write("RUN_CATALOG.b", "#mode(ecma)\nsetexitcode(7);\n");
+  folder.Write("RUN_CATALOG.b", "#mode(ecma)\nreturn 0;\n");
   std::string program = folder.PathOf("mekasto");
   std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + folder.Path(),
                                           "XDG_CONFIG_HOME=" + folder.Path(), "PATH=/usr/bin:/bin"};
@@ -110,7 +110,8 @@ TEST(AOstryHaldorAppTest, BatchModeWinsAndEndsAfterTheStartScripts) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, folder.PathOf("stderr.txt").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = -1;
   ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
   posix_spawn_file_actions_destroy(&actions);
@@ -125,7 +126,7 @@ TEST(AOstryHaldorAppTest, BatchModeWinsAndEndsAfterTheStartScripts) {
     FAIL() << "the program did not end: batch mode lost to the server start";
   }
   ASSERT_TRUE(WIFEXITED(waitStatus));
-  EXPECT_EQ(WEXITSTATUS(waitStatus), 7);
-  EXPECT_NE(folder.Read("logfile.txt").find("[APP: no drive-selection worker installed]"), std::string::npos)
-      << folder.Read("logfile.txt");
+  EXPECT_EQ(WEXITSTATUS(waitStatus), 1);
+  const std::string errors = folder.Read("stderr.txt");
+  EXPECT_NE(errors.find("IDC_PROGRAM_LABEL : CCorvaneDLLWrapper::Init()"), std::string::npos) << errors;
 }
