@@ -176,6 +176,8 @@ public:
   int GetCurrentLanguageIndex() const;
   void SetCurrentLanguageIndex(int index);
   bool UseWidePaths() const { return m_widePaths; }
+  // Whether texts come from the text database ("CATALOG.USETEXTSDTX").
+  bool IsUsingTextsDtx() const { return m_useTextsDtx; }
   bool IsExiting() const;
   std::atomic<bool>* GetCancelFlag();
   // The program folder, with a trailing "/" when asked.
@@ -214,6 +216,10 @@ public:
   bool IsConfigBomDisabled() const { return m_disableBom; }
   int GetConfigNextRequiredAttributeStrategy() const { return m_nextRequiredAttributeStrategy; }
 
+protected:
+  // Start-up ends here as failed: the exit status becomes 1 unless a script set one. False.
+  bool FailStart();
+
 private:
   // Steps 12 to 30 of start-up, after the catalogue's initialisation script.
   bool InitAfterCatalog();
@@ -224,8 +230,6 @@ private:
   // Installs and removes the application in the process-wide registries below the host.
   void InstallServices();
   void RemoveServices();
-  // Start-up ends here as failed: the exit status becomes 1 unless a script set one.
-  bool FailStart();
   CLunexString ReplaceFolderPlaceholders(CLunexString text) const;
 
   CLunexString m_programFile;

@@ -11,14 +11,14 @@
 # Each run lasts BENCH_SECONDS (default 5) with 2 threads; rows: the page with 32 connections,
 # with and without keep-alive, and the picture with 8 connections.
 #
-# PROGRAM (default: build/bench/runtime/host/program/mekasto) then serves a small catalogue in
+# PROGRAM (default: build/bench/sizing/shell/mekasto) then serves a small catalogue in
 # server-only mode, whose request-handler script builds a page of 40 lines for every POST /quin;
 # 8 connections post to it and the last row gives its rate and 99th percentile against the
 # target of 5 ms (nginx has no part in it).
 set -euo pipefail
 
 server=${1:-build/bench/runtime/host/bench/host_serve_folder}
-program=${2:-build/bench/runtime/host/program/mekasto}
+program=${2:-build/bench/sizing/shell/mekasto}
 seconds=${BENCH_SECONDS:-5}
 for tool in wrk nginx; do
   command -v "$tool" >/dev/null || { echo "serve-benchmark: $tool is missing (tools/install-deps.sh)" >&2; exit 1; }

@@ -1,0 +1,41 @@
+// COstryHaldorMainFrame.cpp - the exit question of the main frame.
+#include "shell/app/COstryHaldorMainFrame.h"
+
+#include "foundation/app/CRuntimeContext.h"
+#include "foundation/files/Utf8Conv.h"
+#include "foundation/log/QNLogTrace.h"
+#include "mechanics/framework/PageUtilities.h"
+#include "platform/process/Process.h"
+#include "shell/data/ProgramConfiguration.h"
+
+namespace {
+
+constexpr unsigned kIconQuestion = 0x20;
+constexpr unsigned kTaskModal = 0x2000;
+
+}  // namespace
+
+CLunexString COstryHaldorMainFrame::GetExitQuestion() {
+  return CRuntimeContext::Instance().GetTranslatedText(IsProjectModified() ? "MSG_UnsavedDrivesOnExit"
+                                                                           : "MSG_EXIT_CONFIRM");
+}
+
+CLunexString COstryHaldorMainFrame::GetExitCaption() {
+  return CRuntimeContext::Instance().GetTranslatedText("IDC_PROGRAM_LABEL") + " " +
+         GetProgramConfiguration().programVersion;
+}
+
+bool COstryHaldorMainFrame::OnSysCommand(unsigned command, std::intptr_t parameter) {
+  if (command == kCloseCommand && IsInternetServerInCDMode() && parameter != kCloseWithoutQuestion &&
+      m_isMainWindow) {
+    CLunexString text = GetExitQuestion();
+    CLunexString caption = GetExitCaption();
+    (void)MakeValidUtf8(text);
+    (void)MakeValidUtf8(caption);
+    QNLogTrace::GetInstance().GetStream() << "[APP: " << caption << ": " << text << "]\n";
+    if (ShowMessageBox(text, caption, kMessageBoxYesNo | kIconQuestion | kTaskModal) != kAnswerYes)
+      return false;
+  }
+  if (command == kCloseCommand) m_closeRequested = true;
+  return true;
+}
