@@ -2,7 +2,6 @@
 // tables and profile pictures.
 #include "motion/special/ABaseRotaryKnifeData.h"
 
-#include <FreeImage.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "mechanics/tests/MechanicsTestSupport.h"
 #include "motion/phase/CLinearMotionPhase.h"
 #include "motion/tests/MotionTestSupport.h"
+#include "motion/tests/PictureTestSupport.h"
 #include "platform/tests/support/TempFolder.h"
 
 namespace {
@@ -188,20 +188,10 @@ TEST_F(RotaryKnifeDataTest, ProfilePicturesTakeTheFlagsWithoutCase) {
   const CLunexString url = StoreText("SN0.KNIFE.MIN_MOTION_PROFILE_IMAGE");
   ASSERT_EQ(url.substr(0, 5), "/tmp/");
   const std::string path = (std::filesystem::path(folder.Path()) / url.substr(5).c_str()).string();
-  FIBITMAP* picture = FreeImage_Load(FIF_PNG, path.c_str(), PNG_DEFAULT);
-  ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(FreeImage_GetWidth(picture), 375u);
-  EXPECT_EQ(FreeImage_GetHeight(picture), 140u);
-  bool distanceSeen = false;
-  for (unsigned y = 0; y < 140 && !distanceSeen; ++y) {
-    for (unsigned x = 0; x < 375 && !distanceSeen; ++x) {
-      RGBQUAD pixel;
-      ASSERT_TRUE(FreeImage_GetPixelColor(picture, x, y, &pixel));
-      distanceSeen = pixel.rgbBlue > 200 && pixel.rgbRed < 100 && pixel.rgbGreen < 100;
-    }
-  }
-  FreeImage_Unload(picture);
-  EXPECT_TRUE(distanceSeen);
+  const PictureFacts facts = ReadPictureFacts(path);
+  EXPECT_EQ(facts.width, 375u);
+  EXPECT_EQ(facts.height, 140u);
+  EXPECT_TRUE(facts.distanceColourSeen);
   // The empty maximal profile still gets its own picture.
   EXPECT_NE(StoreText("SN0.KNIFE.MAX_MOTION_PROFILE_IMAGE"), url);
 
@@ -213,10 +203,7 @@ TEST_F(RotaryKnifeDataTest, ProfilePicturesTakeTheFlagsWithoutCase) {
       StoreText("SN0.DLGDATA.DLGVARS.IDD_MOTION_PROFILE_ROTARY_KNIFE.MOTION_PROFILE_BIG_IMAGE");
   ASSERT_EQ(big.substr(0, 5), "/tmp/");
   EXPECT_FALSE(CQNSStore::Exists("SN0.KNIFE.MIN_MOTION_PROFILE_IMAGE"));
-  picture = FreeImage_Load(FIF_PNG, (std::filesystem::path(folder.Path()) / big.substr(5).c_str()).c_str(),
-                           PNG_DEFAULT);
-  ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(FreeImage_GetWidth(picture), 795u);
-  FreeImage_Unload(picture);
+  EXPECT_EQ(ReadPictureFacts((std::filesystem::path(folder.Path()) / big.substr(5).c_str()).string()).width,
+            795u);
   SetApplicationTmpFiles(nullptr);
 }
