@@ -41,6 +41,11 @@ bool CBaseData::Save(const CLunexString& node) {
 
 bool CBaseData::HasValue(const CLunexString& name) const { return FindNamedValue(m_values, name) != nullptr; }
 
+CVariant CBaseData::GetVariant(const CLunexString& name) const {
+  // Without a context the container's copy changes nothing of it.
+  return const_cast<CQNContainer&>(m_values).GetValueCopy(name, nullptr);
+}
+
 void CBaseData::RemoveValue(const CLunexString& name) { m_values.Erase(name); }
 
 CQNTechvalue* CBaseData::GetTechvalue(const CLunexString& name) const {

@@ -34,6 +34,9 @@ public:
   virtual bool Save(const CLunexString& node);
 
   bool HasValue(const CLunexString& name) const;
+  // A copy of the value held under the name, as the container answers it; the empty value for a
+  // name not held.
+  CVariant GetVariant(const CLunexString& name) const;
   // Removes the name, deleting a technical value held there.
   void RemoveValue(const CLunexString& name);
   // The technical value held under the name (not a copy); null for a plain value or none.

@@ -5,13 +5,9 @@
 #include "foundation/text/NumberText.h"
 #include "mechanics/axis/IApplicationShell.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "motion/internal/DefaultUnitOf.h"
 
 namespace {
-
-CLunexString DefaultUnitOf(const char* dimension) {
-  IApplicationShell* shell = GetApplicationShell();
-  return shell != nullptr ? shell->GetDefaultUnit(dimension) : CLunexString();
-}
 
 // The page of the relative power-on time among the profile pages' error lines.
 constexpr int kRelativeOnTimePage = 2;

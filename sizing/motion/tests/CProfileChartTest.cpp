@@ -2,7 +2,6 @@
 // band and the written picture.
 #include "motion/chart/CProfileChart.h"
 
-#include <FreeImage.h>
 #include <cairo/cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@
 #include "motion/controller/StandInProfileControllers.h"
 #include "motion/profile/CMotionProfile.h"
 #include "motion/tests/MotionTestSupport.h"
+#include "motion/tests/PictureTestSupport.h"
 #include "platform/tests/support/TempFolder.h"
 
 namespace {
@@ -158,21 +158,11 @@ TEST_F(CProfileChartTest, RenderProfileWritesAPictureOfTheRectangle) {
   const CMotionProfile profile = MakeConstantProfile(true);
   ASSERT_TRUE(
       CMPDrawingHelper::RenderProfile(profile, {0, 0, 500, 270}, 1, true, true, true, false, path, true));
-  FIBITMAP* picture = FreeImage_Load(FIF_PNG, path.c_str(), PNG_DEFAULT);
-  ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(FreeImage_GetWidth(picture), 500u);
-  EXPECT_EQ(FreeImage_GetHeight(picture), 270u);
+  const PictureFacts facts = ReadPictureFacts(path);
+  EXPECT_EQ(facts.width, 500u);
+  EXPECT_EQ(facts.height, 270u);
   // The curves left pixels of the distance colour.
-  bool distanceSeen = false;
-  for (unsigned y = 0; y < 270 && !distanceSeen; ++y) {
-    for (unsigned x = 0; x < 500 && !distanceSeen; ++x) {
-      RGBQUAD pixel;
-      ASSERT_TRUE(FreeImage_GetPixelColor(picture, x, y, &pixel));
-      distanceSeen = pixel.rgbBlue > 200 && pixel.rgbRed < 100 && pixel.rgbGreen < 100;
-    }
-  }
-  FreeImage_Unload(picture);
-  EXPECT_TRUE(distanceSeen);
+  EXPECT_TRUE(facts.distanceColourSeen);
 
   // The jerk of linear phases is drawn as impulses of the largest double; the picture still comes.
   CMotionProfile accelerating;
