@@ -1,6 +1,10 @@
 // CPreselectionTableTest.cpp - brake search, value reading and preselection on an invented table.
 #include "selection-client/CPreselectionTable.h"
 
+#include "catalogue/store/CQNSStore.h"
+#include "selection-client/CBrakeValues.h"
+#include "selection-client/CHoldingBrakeOption.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -21,7 +25,7 @@ CREATE TABLE Vorauswahl (typenschluessel TEXT, M4 TEXT, JBR TEXT, M_Max TEXT, M_
   P_V_H2O TEXT);
 INSERT INTO Vorauswahl (typenschluessel, M4, JBR) VALUES
   ('QBR040-NN1-X', '12', '0,9'), ('QBR040-NN2-X', '1,5', '0.2'), ('QBR040-NN3-X', '4', '0.4'),
-  ('QBR040-NN4-X', '6', '0'), ('QBR040-NN5-X', '', '7');
+  ('QBR040-NN4-X', '6', '0'), ('QBR040-NN5-X', '', '7'), ('QBS040-NN3-X', '4', '0.4'), ('QBS040-NN4-X', '6', '0.6');
 INSERT INTO Vorauswahl (typenschluessel, F_Anz, R_12, Masse_prim) VALUES
   ('LMP1A-X-_00', '5200', '2,5', '9'), ('LMP1A-X-100', '', '3', '');
 INSERT INTO Vorauswahl (typenschluessel, Masse_rel_sek) VALUES ('LMS1A-300', '4,25');
@@ -42,6 +46,7 @@ protected:
     SetApplicationDBServer(&m_server);
     m_table.ClearLayouts();
     m_table.SetLayout("QBR", {6, 10});
+    m_table.SetLayout("QBS", {6, 10});
     m_table.SetTorqueMotorRowsPrefix("QTM");
   }
   void TearDown() override {
@@ -149,4 +154,92 @@ TEST(CPreselectionTableCodesTest, ParallelMarkersWildcardsAndNumbers) {
   EXPECT_DOUBLE_EQ(1.5, CPreselectionTable::ParseNumber("1,5"));
   EXPECT_DOUBLE_EQ(-1.5, CPreselectionTable::ParseNumber("-1.5"));
   EXPECT_DOUBLE_EQ(0.0, CPreselectionTable::ParseNumber("abc"));
+}
+
+TEST_F(CPreselectionTableTest, BrakeOptionRequiresASufficientBrake) {
+  struct SCase {
+    const char* kind;
+    double value;
+    double weightMoment;
+    bool satisfied;
+    char digit;
+  };
+  // The motor's brakes hold 4 and 6.
+  const SCase cases[] = {
+      {CHoldingBrakeOption::kAtLeast, 5.0, 0.0, true, '4'},
+      {CHoldingBrakeOption::kAtLeast, 7.0, 0.0, false, 'x'},
+      {CHoldingBrakeOption::kWeightMoment, 1.5, 4.0, true, '4'},
+      {CHoldingBrakeOption::kWeightMoment, 1.5, 4.1, false, 'x'},
+      {CHoldingBrakeOption::kWeightMoment, 1.0, 3.0, true, '3'},
+      {CHoldingBrakeOption::kNone, 99.0, 0.0, true, 'x'},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(std::string(testCase.kind) + " " + std::to_string(testCase.value));
+    CHoldingBrakeOption option;
+    option.Set(testCase.kind, testCase.value);
+    char digit = 'x';
+    EXPECT_EQ(testCase.satisfied, option.IsSatisfied(digit, testCase.weightMoment, "QBS040-NN0-X", "CTRL"));
+    EXPECT_EQ(testCase.digit, digit);
+  }
+}
+
+TEST_F(CPreselectionTableTest, BrakeOptionWithoutALoadAndForSpecialPairs) {
+  CHoldingBrakeOption::SetSpecialPairs({"SMALL01", "QBS", {"030", "040"}});
+  CHoldingBrakeOption option;
+  option.Set(CHoldingBrakeOption::kWeightMoment, 1.5);
+  char digit = 'x';
+  SetApplicationDBServer(nullptr);  // no table access
+  EXPECT_TRUE(option.CheckMotor(digit, "QBS050-NN0-X", "SMALL01-X"));
+  EXPECT_TRUE(option.CheckMotor(digit, "QBS040-NN0-X", "BIG01"));
+  EXPECT_FALSE(option.CheckMotor(digit, "QBS040-NN0-X", "SMALL01-X"));
+  SetApplicationDBServer(&m_server);
+  option.Set(CHoldingBrakeOption::kAtLeast, 5.0);
+  EXPECT_FALSE(option.IsSatisfied(digit, 0.0, "QBS040-NN0-X", "SMALL01-X"));
+  EXPECT_TRUE(option.CheckMotor(digit, "QBS040-NN0-X", "BIG01"));
+  EXPECT_EQ('4', digit);
+  CHoldingBrakeOption::SetSpecialPairs({});
+}
+
+TEST_F(CPreselectionTableTest, BrakeValuesOfTheChosenBrake) {
+  CHoldingBrakeOption option;
+  option.Set(CHoldingBrakeOption::kAtLeast, 5.0);
+  CBrakeValues brake;
+  brake.selected = true;
+  ASSERT_TRUE(option.GetBrakeValues(brake, "QBR040-NN0-X", 0.0));
+  EXPECT_FALSE(brake.selected) << "the brake found has no inertia";
+  EXPECT_DOUBLE_EQ(6.0, brake.torque);
+  EXPECT_EQ('4', brake.digit);
+
+  option.Set(CHoldingBrakeOption::kAtLeast, 3.0);
+  ASSERT_TRUE(option.GetBrakeValues(brake, "QBR040-NN0-X", 0.0));
+  EXPECT_TRUE(brake.selected);
+  EXPECT_DOUBLE_EQ(0.4, brake.inertia);
+
+  const CBrakeValues before = brake;
+  option.Set(CHoldingBrakeOption::kAtLeast, 50.0);
+  EXPECT_FALSE(option.GetBrakeValues(brake, "QBR040-NN0-X", 0.0));
+  EXPECT_EQ(before, brake);
+
+  double inertia = -1.0;
+  double torque = -1.0;
+  option.Reset();
+  EXPECT_TRUE(option.FindBrake(inertia, torque, "QBR040-NN0-X", 0.0));
+  EXPECT_DOUBLE_EQ(0.0, inertia);
+  EXPECT_DOUBLE_EQ(0.0, torque);
+}
+
+TEST(CHoldingBrakeOptionTest, StoredRecordFallsBackToTheDefaults) {
+  CHoldingBrakeOption option;
+  option.Set(CHoldingBrakeOption::kAtLeast, 2.5);
+  ASSERT_TRUE(option.Save("BRAKE_TEST.A"));
+  CHoldingBrakeOption loaded;
+  ASSERT_TRUE(loaded.Load("BRAKE_TEST.A"));
+  EXPECT_EQ(CHoldingBrakeOption::kAtLeast, loaded.GetKind());
+  EXPECT_DOUBLE_EQ(2.5, loaded.GetValue());
+
+  ASSERT_TRUE(CQNSStore::SetString("BRAKE_TEST.B.HOLDINGBRAKE_TYPE", ""));
+  ASSERT_TRUE(CQNSStore::SetDouble("BRAKE_TEST.B.HOLDINGBRAKE_VALUE", 0.0));
+  ASSERT_TRUE(loaded.Load("BRAKE_TEST.B"));
+  EXPECT_EQ(CHoldingBrakeOption::kNone, loaded.GetKind());
+  EXPECT_DOUBLE_EQ(CHoldingBrakeOption::kDefaultValue, loaded.GetValue());
 }
