@@ -73,19 +73,6 @@ bool CCorvaneWorker::CheckArguments() const {
   }
 }
 
-void CCorvaneWorker::SetTypeQuery(int32_t type, CLunexStringList* result, const CLunexString* cooling,
-                                  const CLunexString* driveFamily, const CLunexString* motorFamily,
-                                  const CLunexString* controller, double voltage) {
-  ClearArguments();
-  m_type = type;
-  m_texts = result;
-  m_cooling = cooling;
-  m_driveFamily = driveFamily;
-  m_motor = motorFamily;
-  m_controller = controller;
-  m_voltage = voltage;
-}
-
 void CCorvaneWorker::SetCalculation(int32_t type, const CCorvaneParameters* parameters,
                                     const CLunexString* motor, const CLunexString* controller,
                                     const CLunexString* supply, int32_t listKind) {
@@ -174,33 +161,42 @@ bool CCorvaneWorker::GetWorkingPointData(CWorkingPointsData* points, const CLune
   return block.PostLocked(lock);
 }
 
+bool CCorvaneWorker::PostTypeQuery(int32_t type, CLunexStringList* result, const CLunexString* cooling,
+                                   const CLunexString* driveFamily, const CLunexString* motorFamily,
+                                   const CLunexString* controller, double voltage) {
+  std::lock_guard posting(m_postLock);
+  std::unique_lock lock(m_lock);
+  ClearArguments();
+  m_type = type;
+  m_texts = result;
+  m_cooling = cooling;
+  m_driveFamily = driveFamily;
+  m_motor = motorFamily;
+  m_controller = controller;
+  // The size query takes no voltage; the block keeps the last one.
+  if (type != kRequestMotorSizes) m_voltage = voltage;
+  return PostLocked(lock);
+}
+
 bool CCorvaneWorker::GetMotorSizes(CLunexStringList* sizes, const CLunexString* cooling,
                                    const CLunexString* driveFamily, const CLunexString* motorFamily) {
   CCorvaneWorker& block = GetInstance();
-  std::lock_guard posting(block.m_postLock);
-  std::unique_lock lock(block.m_lock);
-  block.SetTypeQuery(kRequestMotorSizes, sizes, cooling, driveFamily, motorFamily, nullptr, block.m_voltage);
-  return block.PostLocked(lock);
+  return block.PostTypeQuery(kRequestMotorSizes, sizes, cooling, driveFamily, motorFamily, nullptr,
+                             block.m_voltage);
 }
 
 bool CCorvaneWorker::GetMotorTypes(CLunexStringList* types, const CLunexString* cooling,
                                    const CLunexString* driveFamily, const CLunexString* motorFamily,
                                    const CLunexString* controller, double voltage) {
-  CCorvaneWorker& block = GetInstance();
-  std::lock_guard posting(block.m_postLock);
-  std::unique_lock lock(block.m_lock);
-  block.SetTypeQuery(kRequestMotorTypes, types, cooling, driveFamily, motorFamily, controller, voltage);
-  return block.PostLocked(lock);
+  return GetInstance().PostTypeQuery(kRequestMotorTypes, types, cooling, driveFamily, motorFamily, controller,
+                                     voltage);
 }
 
 bool CCorvaneWorker::GetRegulatorTypes(CLunexStringList* types, const CLunexString* cooling,
                                        const CLunexString* driveFamily, const CLunexString* motorFamily,
                                        const CLunexString* controller, double voltage) {
-  CCorvaneWorker& block = GetInstance();
-  std::lock_guard posting(block.m_postLock);
-  std::unique_lock lock(block.m_lock);
-  block.SetTypeQuery(kRequestRegulatorTypes, types, cooling, driveFamily, motorFamily, controller, voltage);
-  return block.PostLocked(lock);
+  return GetInstance().PostTypeQuery(kRequestRegulatorTypes, types, cooling, driveFamily, motorFamily,
+                                     controller, voltage);
 }
 
 bool CCorvaneWorker::PostProductQuery(int32_t type, CLunexStringList* result,

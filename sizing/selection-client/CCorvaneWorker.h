@@ -102,10 +102,10 @@ private:
   CCorvaneWorker() = default;
   void ClearArguments();
   // The arguments every calculation request sets over what the block holds.
-  // The arguments of the type-code and size queries, after clearing the others.
-  void SetTypeQuery(int32_t type, CLunexStringList* result, const CLunexString* cooling,
-                    const CLunexString* driveFamily, const CLunexString* motorFamily,
-                    const CLunexString* controller, double voltage);
+  // Clears the arguments, sets those of a type-code or size query and posts it.
+  bool PostTypeQuery(int32_t type, CLunexStringList* result, const CLunexString* cooling,
+                     const CLunexString* driveFamily, const CLunexString* motorFamily,
+                     const CLunexString* controller, double voltage);
   bool PostProductQuery(int32_t type, CLunexStringList* result, const CLunexStringList* products);
   void SetCalculation(int32_t type, const CCorvaneParameters* parameters, const CLunexString* motor,
                       const CLunexString* controller, const CLunexString* supply, int32_t listKind);
