@@ -10,9 +10,11 @@
 
 #include "corvane-published/CorvaneInterfaces.h"
 #include "foundation/log/QNLogTrace.h"
+#include "foundation/text/CLunexStringList.h"
 #include "host/curves/CCharacteristicCurveTable.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/SafeArray.h"
+#include "platform/automation/Variant.h"
 #include "platform/files/FileSystem.h"
 #include "platform/process/Process.h"
 #include "selection-client/CCorvaneCallLog.h"
@@ -21,6 +23,7 @@
 #include "selection-client/CDrives.h"
 #include "selection-client/CWorkingPointsData.h"
 #include "selection-client/LinearWorkingPoints.h"
+#include "selection-client/StringListConversions.h"
 
 namespace {
 
@@ -155,6 +158,17 @@ void CCorvaneDLLWrapper::LogError(const CLunexString& message) {
   m_lastError = message;
   CCorvaneCallLog log(ActiveLogPath(), false);
   log.Write("%s\n", message.c_str());
+}
+
+void CCorvaneDLLWrapper::LogException(const char* operation, const char* what) {
+  CLunexString message;
+  const std::string text = std::string(what != nullptr ? what : "").substr(0, kExceptionMessageLength);
+  if (text.empty()) {
+    message.Format("CCorvaneDLLWrapper::%s(...) - unknown exception occured ", operation);
+  } else {
+    message.Format("CCorvaneDLLWrapper::%s(...) - Exception occured: %s", operation, text.c_str());
+  }
+  LogError(message);
 }
 
 bool CCorvaneDLLWrapper::IsReady(const char* operation) {
@@ -417,15 +431,7 @@ bool CCorvaneDLLWrapper::RunCalculation(const CCalculation& calculation, CCorvan
       }
     }
   } catch (const std::exception& error) {
-    CLunexString message;
-    const std::string text = std::string(error.what()).substr(0, kExceptionMessageLength);
-    if (text.empty()) {
-      message.Format("CCorvaneDLLWrapper::%s(...) - unknown exception occured ", calculation.operation);
-    } else {
-      message.Format("CCorvaneDLLWrapper::%s(...) - Exception occured: %s", calculation.operation,
-                     text.c_str());
-    }
-    LogError(message);
+    LogException(calculation.operation, error.what());
     succeeded = false;
   }
   const uint32_t elapsed = TickMilliseconds() - start;
@@ -500,4 +506,244 @@ bool CCorvaneDLLWrapper::GetWorkingPointData(CWorkingPointsData& points, const C
   CSafeArrayPtr array;
   if (!RunCalculation(calculation, log, array.Receive(), nullptr)) return false;
   return points.FromSafeArray(array.Get(), listKind, false);
+}
+
+// ---- catalogue queries ----
+
+namespace {
+
+Coolingtypes CoolingFromText(const CLunexString& cooling) {
+  if (cooling == "Luefter") return ctsurface;
+  if (cooling == "Fluessigkeit") return ctliquid;
+  return ctnone;
+}
+
+void WriteCoolingLine(CCorvaneCallLog& log, Coolingtypes cooling) {
+  const char* name = cooling == ctsurface ? "ctsurface" : cooling == ctliquid ? "ctliquid" : "ctnone";
+  log.Write("\t\tCoolingType: %s\n", name);
+}
+
+void WriteResultLine(CCorvaneCallLog& log, const char* label, const CLunexStringList& list, bool found) {
+  if (found) {
+    log.Write("\tResultate - %s: %s\n", label, corvane_text::JoinStringList(list, "; ").c_str());
+  } else {
+    log.Write("\tResultate - %s: keine\n", label);
+  }
+}
+
+}  // namespace
+
+CLunexString CCorvaneDLLWrapper::SizeController(const CLunexString& driveFamily,
+                                                const CLunexString& motorFamily) const {
+  if (m_sizeMotorFamily.IsEmpty() || motorFamily != m_sizeMotorFamily) return CLunexString();
+  for (const CSizeControllerEntry& entry : m_sizeControllers) {
+    if (entry.driveFamily == driveFamily) return CLunexString(entry.controller);
+  }
+  return CLunexString();
+}
+
+bool CCorvaneDLLWrapper::GetMotorSizes(CLunexStringList& sizes, const CLunexString& cooling,
+                                       const CLunexString& driveFamily, const CLunexString& motorFamily) {
+  if (!IsReady("GetMotorSizes")) return false;
+  const CLunexString controller = SizeController(driveFamily, motorFamily);
+  const Coolingtypes coolingType = CoolingFromText(cooling);
+  CCorvaneCallLog log(ActiveLogPath(), false);
+  log.WriteTimeStamp();
+  log.Write(" Aufruf von GetBaugroesse\n\tProperties:\n");
+  WriteCoolingLine(log, coolingType);
+  log.Write("\tParameter für die Funktion:\n\t\tKT: %s\n\t\tRegler: %s\n", motorFamily.c_str(),
+            controller.c_str());
+  (void)m_techData->put_CoolingType(coolingType);
+  const uint32_t start = TickMilliseconds();
+  bool result = false;
+  CSafeArrayPtr array;
+  CBstr family = CBstr::FromUtf8(motorFamily);
+  CBstr controllerText = CBstr::FromUtf8(controller);
+  try {
+    const HRESULT hr = m_techData->GetBaugroesse(family.Get(), array.Receive(), controllerText.Receive());
+    if (FAILED(hr)) {
+      CLunexString message;
+      message.Format("CCorvaneDLLWrapper::GetMotorSizes - raw_GetBaugroesse returns %lx", HexCode(hr));
+      LogError(message);
+    } else {
+      result = true;
+    }
+  } catch (const std::exception& error) {
+    LogException("GetMotorSizes", error.what());
+  }
+  if (result) {
+    result = corvane_text::SafeArrayToStringList(sizes, array.Get());
+    if (result) log.Write("\tResultate - Baugrößen: %s\n", corvane_text::JoinStringList(sizes, "; ").c_str());
+  }
+  LogDuration(TickMilliseconds() - start, log);
+  return result;
+}
+
+bool CCorvaneDLLWrapper::GetMotorTypes(CLunexStringList& types, const CLunexString& cooling,
+                                       const CLunexString& driveFamily, const CLunexString& motorFamily,
+                                       const CLunexString& controller, double voltage) {
+  if (!IsReady("GetMotorTypes")) return false;
+  const uint32_t start = TickMilliseconds();
+  const bool result = GetTypeKeys(types, cooling, driveFamily, motorFamily, controller, 0, voltage);
+  CCorvaneCallLog log(ActiveLogPath(), false);
+  WriteResultLine(log, "Motoren", types, result);
+  LogDuration(TickMilliseconds() - start, log);
+  return result;
+}
+
+bool CCorvaneDLLWrapper::GetRegulatorTypes(CLunexStringList& types, const CLunexString& cooling,
+                                           const CLunexString& driveFamily, const CLunexString& motorFamily,
+                                           const CLunexString& controller, double voltage) {
+  if (!IsReady("GetRegulatorTypes")) return false;
+  const uint32_t start = TickMilliseconds();
+  const bool result = GetTypeKeys(types, cooling, driveFamily, motorFamily, controller, 1, voltage);
+  CCorvaneCallLog log(ActiveLogPath(), false);
+  WriteResultLine(log, "Regler", types, result);
+  LogDuration(TickMilliseconds() - start, log);
+  return result;
+}
+
+bool CCorvaneDLLWrapper::GetTypeKeys(CLunexStringList& types, const CLunexString& cooling,
+                                     const CLunexString& driveFamily, const CLunexString& motorFamily,
+                                     const CLunexString& controller, uint8_t mode, double voltage) {
+  if (m_selection == nullptr) return false;
+  const Coolingtypes coolingType = CoolingFromText(cooling);
+  (void)m_selection->put_CoolingType(coolingType);
+  if (mode == 1) (void)m_selection->put_Spannung(voltage);
+  CLunexString family = driveFamily;
+  if (!controller.IsEmpty()) {
+    CLunexString answer;
+    if (GetDriveFamily(answer, motorFamily, controller)) family = answer;
+  }
+  const CLunexString typeCode = mode == 1 ? controller : motorFamily;
+  CCorvaneCallLog log(ActiveLogPath(), false);
+  log.WriteTimeStamp();
+  log.Write(" Aufruf von HoleTypenschluessel\n\tProperties:\n");
+  WriteCoolingLine(log, coolingType);
+  if (mode == 1) log.Write("\t\tSpannung: %f\n", voltage);
+  log.Write("\tParameter für die Funktion:\n\t\tVT: %s\n\t\tMotorfamilie: %s\n\t\tAntriebsfamilie: %s\n",
+            typeCode.c_str(), motorFamily.c_str(), family.c_str());
+  VARIANT typeArgument = corvane_text::StringToVariantBSTR(typeCode);
+  VARIANT motorArgument = corvane_text::StringToVariantBSTR(motorFamily);
+  VARIANT familyArgument = corvane_text::StringToVariantBSTR(family);
+  bool result = false;
+  try {
+    CBstr answer;
+    const HRESULT hr =
+        m_selection->HoleTypenschluessel(&typeArgument, &motorArgument, &familyArgument, answer.Receive());
+    if (FAILED(hr)) {
+      CLunexString message;
+      message.Format("CCorvaneDLLWrapper::GetTypeKeys - raw_HoleTypenschluessel returns %lx", HexCode(hr));
+      LogError(message);
+    } else {
+      result = corvane_text::StringListFromBSTR(types, answer.Get());
+    }
+  } catch (const std::exception& error) {
+    LogException("GetTypeKeys", error.what());
+  }
+  (void)VariantClear(&typeArgument);
+  (void)VariantClear(&motorArgument);
+  (void)VariantClear(&familyArgument);
+  return result;
+}
+
+bool CCorvaneDLLWrapper::GetDriveFamily(CLunexString& family, const CLunexString& motor,
+                                        const CLunexString& controller) {
+  if (!IsReady("GetDriveFamily")) return false;
+  CCorvaneCallLog log(ActiveLogPath(), false);
+  log.WriteTimeStamp();
+  log.Write(" Aufruf von GetAntriebsfamilie\n");
+  log.Write("\tParameter für die Funktion:\n\t\tmotor: %s\n\t\tRegler: %s\n", motor.c_str(),
+            controller.c_str());
+  const uint32_t start = TickMilliseconds();
+  bool result = false;
+  try {
+    CBstr motorText = CBstr::FromUtf8(motor);
+    CBstr controllerText = CBstr::FromUtf8(controller);
+    CBstr answer;
+    const HRESULT hr =
+        m_techData->GetAntriebsfamilie(motorText.Get(), controllerText.Get(), answer.Receive());
+    if (FAILED(hr)) {
+      CLunexString message;
+      message.Format("CCorvaneDLLWrapper::GetDriveFamily - raw_GetAntriebsfamilie returns %lx", HexCode(hr));
+      LogError(message);
+      log.Write("\tFehler: %s\n", message.c_str());
+    } else {
+      family = CLunexString(answer.ToUtf8());
+      log.Write("\tResultat: %s\n", family.c_str());
+      result = true;
+    }
+  } catch (const std::exception& error) {
+    LogException("GetDriveFamily", error.what());
+  }
+  LogDuration(TickMilliseconds() - start, log);
+  return result;
+}
+
+bool CCorvaneDLLWrapper::GetAdditionalComponents(CLunexStringList& components,
+                                                 const CLunexStringList& products) {
+  if (!IsReady("GetAdditionalComponents")) return false;
+  const CLunexString joined = corvane_text::JoinStringList(products, ":");
+  CCorvaneCallLog log(ActiveLogPath(), false);
+  log.WriteTimeStamp();
+  log.Write(" Aufruf von GeneriereZusatz\n");
+  log.Write("\tParameter für die Funktion:\n\t\tprods: %s\n", joined.c_str());
+  const uint32_t start = TickMilliseconds();
+  // Handed over by reference: the library may replace it, freeing the one it was given.
+  BSTR productArgument = CBstr::FromUtf8(joined).Detach();
+  VARIANT answer;
+  answer.vt = VT_ARRAY | VT_BSTR;
+  bool result = false;
+  try {
+    const HRESULT hr = m_selection->GeneriereZusatz(&productArgument, &answer);
+    if (FAILED(hr)) {
+      CLunexString message;
+      message.Format("CCorvaneDLLWrapper::GetAdditionalComponents - raw_GeneriereZusatz returns %lx",
+                     HexCode(hr));
+      LogError(message);
+    } else if ((answer.vt & VT_ARRAY) != 0) {
+      const SAFEARRAY* array = (answer.vt & VT_BYREF) != 0 ? *answer.pparray : answer.parray;
+      result = corvane_text::SafeArrayToStringList(components, array);
+    }
+  } catch (const std::exception& error) {
+    LogException("GetAdditionalComponents", error.what());
+  }
+  SysFreeString(productArgument);
+  (void)VariantClear(&answer);
+  WriteResultLine(log, "Zusatzkomponenten", components, result);
+  LogDuration(TickMilliseconds() - start, log);
+  return result;
+}
+
+bool CCorvaneDLLWrapper::GetRegulatorsForAdditionalComponents(CLunexStringList& controllers,
+                                                              const CLunexStringList& products) {
+  if (!IsReady("GetRegulatorsForAdditionalComponents")) return false;
+  const CLunexString joined = corvane_text::JoinStringList(products, ":");
+  CCorvaneCallLog log(ActiveLogPath(), false);
+  log.WriteTimeStamp();
+  log.Write(" Aufruf von ReglerZusatz\n");
+  log.Write("\tParameter für die Funktion:\n\t\tprods: %s\n", joined.c_str());
+  const uint32_t start = TickMilliseconds();
+  bool result = false;
+  try {
+    CBstr productText = CBstr::FromUtf8(joined);
+    CBstr answer;
+    const HRESULT hr = m_selection->ReglerZusatz(productText.Get(), answer.Receive());
+    if (FAILED(hr)) {
+      CLunexString message;
+      message.Format(
+          "CCorvaneDLLWrapper::GetRegulatorsForAdditionalComponents - raw_ReglerZusatz returns %lx",
+          HexCode(hr));
+      LogError(message);
+    } else {
+      result = corvane_text::StringListFromBSTR(controllers, answer.Get());
+      if (products.GetSize() > 0 && products[0] == corvane_text::kAllEntry) {
+        controllers.InsertAt(0, corvane_text::kAllEntry);
+      }
+    }
+  } catch (const std::exception& error) {
+    LogException("GetRegulatorsForAdditionalComponents", error.what());
+  }
+  LogDuration(TickMilliseconds() - start, log);
+  return result;
 }

@@ -17,6 +17,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/text/CLunexString.h"
 #include "platform/automation/Automation.h"
@@ -25,6 +28,7 @@ class _Auswahlliste;
 class _TechData;
 class CCorvaneCallLog;
 class CCorvaneParameters;
+class CLunexStringList;
 class CCharacteristicCurveTable;
 class CDrives;
 class CWorkingPointsData;
@@ -70,6 +74,39 @@ public:
                                          const CLunexString& controller, const CLunexString& supply,
                                          int32_t listKind);
 
+  // Catalogue queries. The array answers (sizes, additional components) replace the list's
+  // contents; the ":"-joined answers (type codes, controllers) are appended to it.
+  [[nodiscard]] bool GetMotorSizes(CLunexStringList& sizes, const CLunexString& cooling,
+                                   const CLunexString& driveFamily, const CLunexString& motorFamily);
+  [[nodiscard]] bool GetMotorTypes(CLunexStringList& types, const CLunexString& cooling,
+                                   const CLunexString& driveFamily, const CLunexString& motorFamily,
+                                   const CLunexString& controller, double voltage);
+  [[nodiscard]] bool GetRegulatorTypes(CLunexStringList& types, const CLunexString& cooling,
+                                       const CLunexString& driveFamily, const CLunexString& motorFamily,
+                                       const CLunexString& controller, double voltage);
+  // Mode 0 asks for motor type codes, mode 1 for drive-controller type codes.
+  [[nodiscard]] bool GetTypeKeys(CLunexStringList& types, const CLunexString& cooling,
+                                 const CLunexString& driveFamily, const CLunexString& motorFamily,
+                                 const CLunexString& controller, uint8_t mode, double voltage);
+  [[nodiscard]] bool GetDriveFamily(CLunexString& family, const CLunexString& motor,
+                                    const CLunexString& controller);
+  [[nodiscard]] bool GetAdditionalComponents(CLunexStringList& components, const CLunexStringList& products);
+  [[nodiscard]] bool GetRegulatorsForAdditionalComponents(CLunexStringList& controllers,
+                                                          const CLunexStringList& products);
+
+  // The one motor series whose frame sizes depend on the controller family: for that motor
+  // family, the controller code sent with each listed drive family. Catalogue data; without it
+  // every size query goes without a controller.
+  struct CSizeControllerEntry {
+    std::string driveFamily;
+    std::string controller;
+  };
+  void SetSizeControllers(const CLunexString& motorFamily, std::vector<CSizeControllerEntry> entries) {
+    m_sizeMotorFamily = motorFamily;
+    m_sizeControllers = std::move(entries);
+  }
+  CLunexString SizeController(const CLunexString& driveFamily, const CLunexString& motorFamily) const;
+
   CLunexString GetLastError() const { return m_lastError; }
   CLunexString GetLogFilePath() const { return m_logFilePath; }
   // The folder Init puts the call log in, in place of the program's folder; set before Init.
@@ -89,6 +126,8 @@ private:
   static void WriteCallOpening(CCorvaneCallLog& log, const char* method,
                                const CCorvaneParameters& parameters);
   void LogError(const CLunexString& message);
+  // Logs a caught exception of the operation: its message (cut short) or that none was given.
+  void LogException(const char* operation, const char* what);
   CLunexString ActiveLogPath() const { return m_logging ? m_logFilePath : CLunexString(); }
   [[nodiscard]] bool IsReady(const char* operation);
   // Runs one calculation through its raw entry with the error convention; array receives the
@@ -107,4 +146,6 @@ private:
   CLunexString m_logDirectory;
   bool m_logging = false;
   CLunexString m_programFolder;
+  CLunexString m_sizeMotorFamily;
+  std::vector<CSizeControllerEntry> m_sizeControllers;
 };

@@ -42,6 +42,10 @@ void CCorvaneWorker::ClearArguments() {
   m_drives = nullptr;
   m_points = nullptr;
   m_curves = nullptr;
+  m_cooling = nullptr;
+  m_driveFamily = nullptr;
+  m_products = nullptr;
+  m_texts = nullptr;
 }
 
 bool CCorvaneWorker::CheckArguments() const {
@@ -56,6 +60,14 @@ bool CCorvaneWorker::CheckArguments() const {
       return m_curves && m_parameters && m_motor && m_controller && m_supply;
     case kRequestWorkingPoints:
       return m_points && m_speeds && m_parameters && m_motor && m_controller && m_supply;
+    case kRequestMotorSizes:
+      return m_texts && m_cooling && m_driveFamily && m_motor;
+    case kRequestMotorTypes:
+    case kRequestRegulatorTypes:
+      return m_texts && m_cooling && m_driveFamily && m_motor && m_controller;
+    case kRequestAdditionalComponents:
+    case kRequestRegulatorsForAdditionalComponents:
+      return m_texts && m_products;
     default:
       return false;
   }
@@ -149,6 +161,64 @@ bool CCorvaneWorker::GetWorkingPointData(CWorkingPointsData* points, const CLune
   return block.PostLocked(lock);
 }
 
+bool CCorvaneWorker::PostTypeQuery(int32_t type, CLunexStringList* result, const CLunexString* cooling,
+                                   const CLunexString* driveFamily, const CLunexString* motorFamily,
+                                   const CLunexString* controller, double voltage) {
+  std::lock_guard posting(m_postLock);
+  std::unique_lock lock(m_lock);
+  ClearArguments();
+  m_type = type;
+  m_texts = result;
+  m_cooling = cooling;
+  m_driveFamily = driveFamily;
+  m_motor = motorFamily;
+  m_controller = controller;
+  // The size query takes no voltage; the block keeps the last one.
+  if (type != kRequestMotorSizes) m_voltage = voltage;
+  return PostLocked(lock);
+}
+
+bool CCorvaneWorker::GetMotorSizes(CLunexStringList* sizes, const CLunexString* cooling,
+                                   const CLunexString* driveFamily, const CLunexString* motorFamily) {
+  CCorvaneWorker& block = GetInstance();
+  return block.PostTypeQuery(kRequestMotorSizes, sizes, cooling, driveFamily, motorFamily, nullptr,
+                             block.m_voltage);
+}
+
+bool CCorvaneWorker::GetMotorTypes(CLunexStringList* types, const CLunexString* cooling,
+                                   const CLunexString* driveFamily, const CLunexString* motorFamily,
+                                   const CLunexString* controller, double voltage) {
+  return GetInstance().PostTypeQuery(kRequestMotorTypes, types, cooling, driveFamily, motorFamily, controller,
+                                     voltage);
+}
+
+bool CCorvaneWorker::GetRegulatorTypes(CLunexStringList* types, const CLunexString* cooling,
+                                       const CLunexString* driveFamily, const CLunexString* motorFamily,
+                                       const CLunexString* controller, double voltage) {
+  return GetInstance().PostTypeQuery(kRequestRegulatorTypes, types, cooling, driveFamily, motorFamily,
+                                     controller, voltage);
+}
+
+bool CCorvaneWorker::PostProductQuery(int32_t type, CLunexStringList* result,
+                                      const CLunexStringList* products) {
+  std::lock_guard posting(m_postLock);
+  std::unique_lock lock(m_lock);
+  ClearArguments();
+  m_type = type;
+  m_texts = result;
+  m_products = products;
+  return PostLocked(lock);
+}
+
+bool CCorvaneWorker::GetAdditionalComponents(CLunexStringList* components, const CLunexStringList* products) {
+  return GetInstance().PostProductQuery(kRequestAdditionalComponents, components, products);
+}
+
+bool CCorvaneWorker::GetRegulatorsForAdditionalComponents(CLunexStringList* controllers,
+                                                          const CLunexStringList* products) {
+  return GetInstance().PostProductQuery(kRequestRegulatorsForAdditionalComponents, controllers, products);
+}
+
 CLunexString CCorvaneWorker::GetLastError(CLunexString& text) {
   CCorvaneWorker& block = GetInstance();
   std::lock_guard posting(block.m_postLock);
@@ -184,6 +254,23 @@ void CCorvaneWorker::RunRequest(CCorvaneDLLWrapper& wrapper) {
     case kRequestWorkingPoints:
       m_result = wrapper.GetWorkingPointData(*m_points, *m_speeds, *m_parameters, *m_motor, *m_controller,
                                              *m_supply, m_listKind);
+      break;
+    case kRequestMotorSizes:
+      m_result = wrapper.GetMotorSizes(*m_texts, *m_cooling, *m_driveFamily, *m_motor);
+      break;
+    case kRequestMotorTypes:
+      m_result =
+          wrapper.GetMotorTypes(*m_texts, *m_cooling, *m_driveFamily, *m_motor, *m_controller, m_voltage);
+      break;
+    case kRequestRegulatorTypes:
+      m_result =
+          wrapper.GetRegulatorTypes(*m_texts, *m_cooling, *m_driveFamily, *m_motor, *m_controller, m_voltage);
+      break;
+    case kRequestAdditionalComponents:
+      m_result = wrapper.GetAdditionalComponents(*m_texts, *m_products);
+      break;
+    case kRequestRegulatorsForAdditionalComponents:
+      m_result = wrapper.GetRegulatorsForAdditionalComponents(*m_texts, *m_products);
       break;
     case kRequestLastError:
       m_errorText = wrapper.GetLastError();

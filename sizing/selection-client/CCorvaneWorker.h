@@ -29,6 +29,7 @@ class CCharacteristicCurveTable;
 class CDrives;
 class CWorkingPointsData;
 class CCorvaneDLLWrapper;
+class CLunexStringList;
 
 class CCorvaneWorker {
 public:
@@ -38,6 +39,11 @@ public:
     kRequestFindCombinations = 2,
     kRequestCharacteristicLines = 3,
     kRequestWorkingPoints = 4,
+    kRequestMotorSizes = 5,
+    kRequestMotorTypes = 6,
+    kRequestRegulatorTypes = 7,
+    kRequestAdditionalComponents = 8,
+    kRequestRegulatorsForAdditionalComponents = 9,
     kRequestLastError = 10,
   };
   static constexpr int32_t kLastRequest = 10;
@@ -67,6 +73,20 @@ public:
                                                 const CCorvaneParameters* parameters,
                                                 const CLunexString* motor, const CLunexString* controller,
                                                 const CLunexString* supply, int32_t listKind);
+  // Catalogue queries (see CCorvaneDLLWrapper).
+  [[nodiscard]] static bool GetMotorSizes(CLunexStringList* sizes, const CLunexString* cooling,
+                                          const CLunexString* driveFamily, const CLunexString* motorFamily);
+  [[nodiscard]] static bool GetMotorTypes(CLunexStringList* types, const CLunexString* cooling,
+                                          const CLunexString* driveFamily, const CLunexString* motorFamily,
+                                          const CLunexString* controller, double voltage);
+  [[nodiscard]] static bool GetRegulatorTypes(CLunexStringList* types, const CLunexString* cooling,
+                                              const CLunexString* driveFamily,
+                                              const CLunexString* motorFamily, const CLunexString* controller,
+                                              double voltage);
+  [[nodiscard]] static bool GetAdditionalComponents(CLunexStringList* components,
+                                                    const CLunexStringList* products);
+  [[nodiscard]] static bool GetRegulatorsForAdditionalComponents(CLunexStringList* controllers,
+                                                                 const CLunexStringList* products);
   // The wrapper's last error text (empty when there was none), also returned.
   static CLunexString GetLastError(CLunexString& text);
 
@@ -82,6 +102,11 @@ private:
   CCorvaneWorker() = default;
   void ClearArguments();
   // The arguments every calculation request sets over what the block holds.
+  // Clears the arguments, sets those of a type-code or size query and posts it.
+  bool PostTypeQuery(int32_t type, CLunexStringList* result, const CLunexString* cooling,
+                     const CLunexString* driveFamily, const CLunexString* motorFamily,
+                     const CLunexString* controller, double voltage);
+  bool PostProductQuery(int32_t type, CLunexStringList* result, const CLunexStringList* products);
   void SetCalculation(int32_t type, const CCorvaneParameters* parameters, const CLunexString* motor,
                       const CLunexString* controller, const CLunexString* supply, int32_t listKind);
   // Under the lock: stores nothing itself, wakes the worker and waits for its answer.
@@ -96,6 +121,10 @@ private:
   const CLunexString* m_controller = nullptr;
   const CLunexString* m_supply = nullptr;
   const CLunexString* m_speeds = nullptr;
+  const CLunexString* m_cooling = nullptr;
+  const CLunexString* m_driveFamily = nullptr;
+  const CLunexStringList* m_products = nullptr;
+  double m_voltage = 0.0;
   int32_t m_listKind = 0;
   int32_t m_lastCompleted = 0;
   bool m_result = false;
@@ -103,6 +132,7 @@ private:
   CDrives* m_drives = nullptr;
   CWorkingPointsData* m_points = nullptr;
   CCharacteristicCurveTable* m_curves = nullptr;
+  CLunexStringList* m_texts = nullptr;
   CLunexString m_errorText;
   CLunexString m_callLogFolder;
 

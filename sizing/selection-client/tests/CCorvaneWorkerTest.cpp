@@ -7,7 +7,9 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "foundation/text/CLunexStringList.h"
 #include "host/curves/CCharacteristicCurveTable.h"
 #include "platform/automation/RegistrationStore.h"
 #include "platform/process/Process.h"
@@ -233,4 +235,81 @@ TEST(SelectionWorkerStartupTest, FailedStartShowsTheWorkersLastErrorAndStopEndsT
   EXPECT_TRUE(module.Unregister());
   module.SetLibraryPath("");
   CCorvaneWorker::SetCallLogFolder("");
+}
+
+TEST_F(CCorvaneWorkerTest, ProductQueriesSendTheListWithoutTheWildcard) {
+  CLunexStringList products;
+  for (const char* code : {"_ALL_", "HCS01.1E-100-X", "HCS01.1E-080-X"}) products.Add(code);
+  CLunexStringList controllers;
+  ASSERT_TRUE(CCorvaneWorker::GetRegulatorsForAdditionalComponents(&controllers, &products));
+  EXPECT_EQ((std::vector<std::string>{"_ALL_", "HCS01.1E-100-X"}),
+            std::vector<std::string>(controllers.begin(), controllers.end()));
+
+  CLunexStringList none;
+  none.Add("_ALL_");
+  none.Add("HCS01");
+  CLunexStringList empty;
+  EXPECT_FALSE(CCorvaneWorker::GetRegulatorsForAdditionalComponents(&empty, &none));
+  EXPECT_EQ(0, empty.GetSize()) << "no wildcard goes in front of an empty answer";
+
+  CLunexStringList components;
+  components.Add("replaced");
+  CLunexStringList chokes;
+  for (const char* code : {"KCS01.1-008-N", "_ALL_"}) chokes.Add(code);
+  ASSERT_TRUE(CCorvaneWorker::GetAdditionalComponents(&components, &chokes));
+  EXPECT_EQ(std::vector<std::string>{"DRK01-012"},
+            std::vector<std::string>(components.begin(), components.end()));
+
+  const std::string log = ReadTextFile(CallLogPath());
+  EXPECT_NE(std::string::npos, log.find(" Aufruf von ReglerZusatz\n\tParameter für die Funktion:\n\t\tprods: "
+                                        "HCS01.1E-100-X:HCS01.1E-080-X\n"));
+  EXPECT_NE(std::string::npos,
+            log.find(" Aufruf von GeneriereZusatz\n\tParameter für die Funktion:\n\t\tprods: "
+                     "KCS01.1-008-N:\n"));
+  EXPECT_NE(std::string::npos, log.find("\tResultate - Zusatzkomponenten: DRK01-012\n"));
+  EXPECT_FALSE(CCorvaneWorker::GetAdditionalComponents(&components, nullptr));
+}
+
+TEST_F(CCorvaneWorkerTest, TypeQueriesAskForTheDriveFamilyOnlyWithAController) {
+  const CLunexString cooling = "Luefter";
+  const CLunexString driveFamily = "";
+  const CLunexString motorFamily = "NO-SUCH-FAMILY";
+  const CLunexString noController = "";
+  CLunexStringList types;
+  const uintmax_t before = CallLogSize();
+  EXPECT_FALSE(
+      CCorvaneWorker::GetMotorTypes(&types, &cooling, &driveFamily, &motorFamily, &noController, 400.0));
+  const std::string first = ReadTextFile(CallLogPath()).substr(before);
+  EXPECT_EQ(std::string::npos, first.find("GetAntriebsfamilie"));
+  EXPECT_NE(std::string::npos,
+            first.find(" Aufruf von HoleTypenschluessel\n\tProperties:\n\t\tCoolingType: "
+                       "ctsurface\n\tParameter für die Funktion:\n\t\tVT: NO-SUCH-FAMILY\n"));
+  EXPECT_NE(std::string::npos, first.find("\tResultate - Motoren: keine\n"));
+
+  const uintmax_t middle = CallLogSize();
+  EXPECT_FALSE(
+      CCorvaneWorker::GetRegulatorTypes(&types, &cooling, &driveFamily, &motorFamily, &m_controller, 400.0));
+  const std::string second = ReadTextFile(CallLogPath()).substr(middle);
+  const size_t family = second.find(" Aufruf von GetAntriebsfamilie\n");
+  const size_t keys = second.find(" Aufruf von HoleTypenschluessel\n");
+  ASSERT_NE(std::string::npos, family);
+  ASSERT_NE(std::string::npos, keys);
+  EXPECT_LT(family, keys);
+  EXPECT_NE(std::string::npos,
+            second.find("\t\tSpannung: 400.000000\n\tParameter für die Funktion:\n\t\tVT: TXB01\n"));
+  EXPECT_NE(std::string::npos, second.find("\tResultate - Regler: keine\n"));
+}
+
+TEST(CCorvaneDLLWrapperCatalogueTest, QueriesNeedAnInitialisedAdapter) {
+  CCorvaneDLLWrapper wrapper;
+  CLunexStringList list;
+  CLunexString family;
+  const CLunexString empty;
+  EXPECT_FALSE(wrapper.GetMotorSizes(list, empty, empty, empty));
+  EXPECT_EQ("CCorvaneDLLWrapper::GetMotorSizes(...) - adapter not initialised", wrapper.GetLastError());
+  EXPECT_FALSE(wrapper.GetDriveFamily(family, empty, empty));
+  EXPECT_EQ("CCorvaneDLLWrapper::GetDriveFamily(...) - adapter not initialised", wrapper.GetLastError());
+  EXPECT_FALSE(wrapper.GetRegulatorsForAdditionalComponents(list, list));
+  EXPECT_EQ("CCorvaneDLLWrapper::GetRegulatorsForAdditionalComponents(...) - adapter not initialised",
+            wrapper.GetLastError());
 }
