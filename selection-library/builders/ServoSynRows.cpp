@@ -27,14 +27,6 @@ constexpr std::u16string_view kNoComponentText = u"---";
 
 const std::u16string& RowCode(const std::string& role) { return CProductCodeTable::OfProcess().Code(role); }
 
-bool CodeHoldsEntryOf(std::u16string_view code, const char* listRole, int count) {
-  for (int entry = 1; entry <= count; ++entry) {
-    if (code.find(RowCode(std::string(listRole) + "." + std::to_string(entry))) != std::u16string_view::npos)
-      return true;
-  }
-  return false;
-}
-
 std::u16string NumberText(double value) { return Utf8ToUtf16(ToText(value)); }
 
 // Characters first..first+count-1 (from 1), fewer or none where the text ends.
@@ -208,9 +200,10 @@ CInterfacePtr<_Zeile> CServoSynRowBuilder::BuildRow(bool second) {
   const bool time400 = s.m_beschleunigungszeit == u"400";
   AddColumn(row, u"", u"tMmax", u"", CVariantValue(std::u16string_view(time400 ? u"400" : u"3000")), 0,
             u"tMmax");
-  const bool referenced = second ? CodeHoldsEntryOf(s.m_motor, "ReferencedSeries", 3) ||
-                                       s.m_motor.find(RowCode("ReferencedSeries2.4")) != std::u16string::npos
-                                 : CodeHoldsEntryOf(s.m_motor, "ReferencedSeries", 3);
+  const bool referenced =
+      second ? CProductCodeTable::OfProcess().HoldsEntryOf(s.m_motor, "ReferencedSeries", 3) ||
+                   s.m_motor.find(RowCode("ReferencedSeries2.4")) != std::u16string::npos
+             : CProductCodeTable::OfProcess().HoldsEntryOf(s.m_motor, "ReferencedSeries", 3);
   const std::u16string reference = referenced
                                        ? u"(Bezug: " + m_dTRef + u"K, f_amb:" + NumberText(s.m_fUmgeb) + u"%)"
                                        : u"(f_amb:" + NumberText(s.m_fUmgeb) + u"%)";

@@ -40,13 +40,6 @@ const std::u16string& CurvesCode(const std::string& role) {
 
 bool IsListKind(int32_t listenart) { return listenart >= 0 && listenart < kListKindCount; }
 
-bool StartsWithEntryOf(std::u16string_view code, const char* listRole, int count) {
-  for (int entry = 1; entry <= count; ++entry) {
-    if (code.starts_with(CurvesCode(std::string(listRole) + "." + std::to_string(entry)))) return true;
-  }
-  return false;
-}
-
 // ---- the named curves ----
 
 // The sources of the five (linear kind: four) columns of a list kind in the curve array.
@@ -171,7 +164,8 @@ CSafeArrayPtr CAuswahlliste::CurveOfCombination(std::u16string_view motor, std::
     if (regler.starts_with(CurvesCode("Compact.FanFamily"))) SetZusatzkomponente(component);
     SetRegler(regler);
     SetZusatzkomponente(kNoComponent);
-    if (StartsWithEntryOf(versorgung, "CurveSupply", 5)) SetZusatzkomponente(component);
+    if (CProductCodeTable::OfProcess().StartsWithEntryOf(versorgung, "CurveSupply", 5))
+      SetZusatzkomponente(component);
     SetVersorgung(versorgung);
 
     CSafeArrayPtr curve;

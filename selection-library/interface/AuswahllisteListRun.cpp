@@ -27,21 +27,6 @@ const std::u16string& ListRunCode(const std::string& role) {
   return CProductCodeTable::OfProcess().Code(role);
 }
 
-bool HoldsEntryOf(std::u16string_view code, const char* listRole, int count) {
-  for (int entry = 1; entry <= count; ++entry) {
-    if (code.find(ListRunCode(std::string(listRole) + "." + std::to_string(entry))) !=
-        std::u16string_view::npos)
-      return true;
-  }
-  return false;
-}
-bool BeginsWithEntryOf(std::u16string_view code, const char* listRole, int count) {
-  for (int entry = 1; entry <= count; ++entry) {
-    if (code.starts_with(ListRunCode(std::string(listRole) + "." + std::to_string(entry)))) return true;
-  }
-  return false;
-}
-
 std::vector<std::u16string> SplitListAtColons(std::u16string_view text) {
   std::vector<std::u16string> parts;
   size_t start = 0;
@@ -129,7 +114,7 @@ CAuswahlliste::EListOutcome CAuswahlliste::ServoSynListStep(SListRun& run) {
     m_errorString += kLineEnd;
     return DropCandidate(run);
   }
-  const bool smallest = HoldsEntryOf(m_motor, "SmallestMotors", 3);
+  const bool smallest = CProductCodeTable::OfProcess().HoldsEntryOf(m_motor, "SmallestMotors", 3);
   _Daten& motor = *RequireObject(m_motorDaten.Get());
   _Daten& controller = *RequireObject(m_reglerDaten.Get());
   bool passes = false;
@@ -313,13 +298,14 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
         continuous = (CBasicDouble(continuous) / 2.0).Value();
       run.icont = formulas.Icont(continuous, m_fUmgebRegler);
 
-      if (BeginsWithEntryOf(controller, "IntegratedSupply", 4)) {
+      if (CProductCodeTable::OfProcess().StartsWithEntryOf(controller, "IntegratedSupply", 4)) {
         std::u16string supplyComponent(kNoComponent);
         if (haveAllComponents && controllerIndex < allComponents.size()) {
           supplyComponent = allComponents[controllerIndex];
         } else if (fanFamily) {
           supplyComponent = m_mitZusatz ? kNoComponent : u"ohne Luefter";
-        } else if ((m_mitZusatz && BeginsWithEntryOf(controller, "PerCandidateModel", 3)) ||
+        } else if ((m_mitZusatz &&
+                    CProductCodeTable::OfProcess().StartsWithEntryOf(controller, "PerCandidateModel", 3)) ||
                    controller.starts_with(ListRunCode("PerCandidateModel.4"))) {
           std::u16string products = regler;
           const std::vector<std::u16string> one = ComponentsOfProducts(products);
@@ -328,7 +314,8 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
         SetZusatzkomponente(supplyComponent);
         SetVersorgung(controller);
       } else {
-        if ((m_mitZusatz && BeginsWithEntryOf(versorgung, "SupplyComponent", 2)) ||
+        if ((m_mitZusatz &&
+             CProductCodeTable::OfProcess().StartsWithEntryOf(versorgung, "SupplyComponent", 2)) ||
             versorgung.starts_with(ListRunCode("Supply.SmallConverter")) ||
             (m_mitZusatz && versorgung.starts_with(ListRunCode("MultiAxis.1")))) {
           std::u16string products = versorgung;
