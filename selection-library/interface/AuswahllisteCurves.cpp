@@ -113,11 +113,6 @@ private:
   int32_t m_columns = 0;
 };
 
-void PutVariantCell(SAFEARRAY* table, int32_t row, int32_t column, const CVariantValue& value) {
-  const int32_t indices[2] = {row, column};
-  RaiseIfAutomationFailed(SafeArrayPutElement(table, indices, &value.Get()));
-}
-
 }  // namespace
 
 // ---- row builders ----
@@ -259,13 +254,13 @@ CSafeArrayPtr CAuswahlliste::NamedCurves(std::u16string_view motor, std::u16stri
   if (!table) throw std::bad_alloc();
   for (int32_t column = 0; column < columns; ++column) {
     const char16_t* name = column < 5 ? kind.names[column] : u"Mmax_Fw";
-    PutVariantCell(table.Get(), 0, column, CVariantValue(std::u16string_view(name)));
+    PutVariantTableCell(table.Get(), 0, column, CVariantValue(std::u16string_view(name)));
   }
   for (int32_t point = 0; point < points; ++point) {
     for (int32_t column = 0; column < columns; ++column) {
       const int32_t source = column < 5 ? kind.sources[column] : 9;
       if (source == kNoSource) continue;
-      PutVariantCell(table.Get(), point + 1, column, CVariantValue(parsed.Cell(point, source)));
+      PutVariantTableCell(table.Get(), point + 1, column, CVariantValue(parsed.Cell(point, source)));
     }
   }
   return table;

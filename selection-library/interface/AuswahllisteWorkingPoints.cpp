@@ -72,11 +72,6 @@ std::vector<std::u16string> SplitAt(std::u16string_view text, char16_t separator
   }
 }
 
-void PutWorkingPointCell(SAFEARRAY* table, int32_t row, int32_t column, const CVariantValue& value) {
-  const int32_t indices[2] = {row, column};
-  RaiseIfAutomationFailed(SafeArrayPutElement(table, indices, &value.Get()));
-}
-
 }  // namespace
 
 void CAuswahlliste::FillWorkingPoints(SAFEARRAY** table, std::u16string_view speeds,
@@ -120,7 +115,7 @@ void CAuswahlliste::FillWorkingPoints(SAFEARRAY** table, std::u16string_view spe
   FreeResult(table);
   *table = created;
   for (int32_t column = 0; column < columns; ++column)
-    PutWorkingPointCell(created, 0, column, CVariantValue(std::u16string_view(header[column])));
+    PutVariantTableCell(created, 0, column, CVariantValue(std::u16string_view(header[column])));
 
   const SWorkingPointKind& kind = kWorkingPointKinds[listenart];
   int32_t quantities[4] = {kind.quantities[0], kind.quantities[1], kind.quantities[2], kind.quantities[3]};
@@ -157,12 +152,12 @@ void CAuswahlliste::FillWorkingPoints(SAFEARRAY** table, std::u16string_view spe
         RaiseIfFailed(werte->get_Item(index.Ptr(), wert.Receive()));
         CVariantValue value;
         RaiseIfFailed(wert->get_Value(value.Ptr()));
-        PutWorkingPointCell(created, row, column++, value);
+        PutVariantTableCell(created, row, column++, value);
       }
     } else {
-      PutWorkingPointCell(created, row, column++, CVariantValue(std::u16string_view(speedText)));
+      PutVariantTableCell(created, row, column++, CVariantValue(std::u16string_view(speedText)));
       for (int32_t quantity : quantities)
-        PutWorkingPointCell(created, row, column++, CVariantValue(DoubleTableCell(curve.Get(), 0, quantity)));
+        PutVariantTableCell(created, row, column++, CVariantValue(DoubleTableCell(curve.Get(), 0, quantity)));
       if (element == 0 && kind.values == EWorkingPointValues::kFirstSpeedSecondCall) {
         int16_t secondKey = 0;
         CSafeArrayPtr secondCurve;
@@ -176,12 +171,12 @@ void CAuswahlliste::FillWorkingPoints(SAFEARRAY** table, std::u16string_view spe
       }
       if (!mainSpindle) {
         for (size_t part = 0; part < 3; ++part)
-          PutWorkingPointCell(created, row, column++, CVariantValue(std::u16string_view(standstill[part])));
+          PutVariantTableCell(created, row, column++, CVariantValue(std::u16string_view(standstill[part])));
       }
     }
     for (const std::u16string* text : {static_cast<const std::u16string*>(&m_motor), &std::as_const(m_regler),
                                        &std::as_const(m_versorgung), &rowNumberText})
-      PutWorkingPointCell(created, row, column++, CVariantValue(std::u16string_view(*text)));
+      PutVariantTableCell(created, row, column++, CVariantValue(std::u16string_view(*text)));
   }
 }
 
