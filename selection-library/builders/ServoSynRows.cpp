@@ -10,6 +10,7 @@
 
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/DataItems.h"
+#include "selection-library/interface/internal/ResultRows.h"
 #include "selection-library/interface/internal/SkippedStepLog.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CProductCodeTable.h"
@@ -49,33 +50,9 @@ void TolerantStep(CResumeNextSection& section, Step&& step) {
     LogSkippedStep(kServoBuilderName, section.LastError().Description());
 }
 
-// Zeilen.Add under the row number as text; the row is released whether or not it was added.
-void AddServoRow(_Zeilen& zeilen, CInterfacePtr<_Zeile> row, int16_t number) {
-  CBstr key = CBstr::FromUtf8(ToText(static_cast<int32_t>(number)));
-  BSTR rawKey = key.Get();
-  _Zeile* raw = row.Detach();
-  CInterfacePtr<_Zeile> added;
-  const HRESULT hr = zeilen.Add(&raw, &rawKey, added.Receive());
-  if (raw != nullptr) raw->Release();
-  RaiseIfFailed(hr);
-}
-
 }  // namespace
 
 // ---- columns ----
-
-void CServoSynRowBuilder::AddColumn(_Zeile& row, std::u16string_view elementName, std::u16string_view symbol,
-                                    std::u16string_view unit, const CVariantValue& value, int32_t digits,
-                                    std::u16string_view key) {
-  CInterfacePtr<_Werte> werte;
-  RaiseIfFailed(row.get_Werte(werte.Receive()));
-  CBstr element(elementName), symbolText(symbol), unitText(unit), keyText(key);
-  BSTR rawElement = element.Get(), rawSymbol = symbolText.Get(), rawUnit = unitText.Get(),
-       rawKey = keyText.Get();
-  CVariantValue copy(value);
-  CInterfacePtr<_Wert> added;
-  RaiseIfFailed(werte->Add(&rawElement, &rawSymbol, &rawUnit, copy.Ptr(), &digits, &rawKey, added.Receive()));
-}
 
 std::u16string CServoSynRowBuilder::Caption(std::u16string_view key) {
   std::u16string caption;
@@ -178,14 +155,7 @@ CInterfacePtr<_Zeile> CServoSynRowBuilder::BuildRow(bool second) {
   AddColumn(row, u"Kurzzeitbetriebsdaten", u"Mkb", u"Nm", CVariantValue(values.mkb), d + 1, u"Mkb");
   {
     // The duty from the value this row shows as M0, read back from its column.
-    CInterfacePtr<_Werte> werte;
-    RaiseIfFailed(row.get_Werte(werte.Receive()));
-    CVariantValue key(std::u16string_view(u"MdN"));
-    CInterfacePtr<_Wert> shown;
-    RaiseIfFailed(werte->get_Item(key.Ptr(), shown.Receive()));
-    CVariantValue shownValue;
-    RaiseIfFailed(shown->get_Value(shownValue.Ptr()));
-    const CBasicDouble ratio = CBasicDouble(ToDouble(shownValue.Get())) / values.mkb;
+    const CBasicDouble ratio = CBasicDouble(ToDouble(RowValue(row, u"MdN").Get())) / values.mkb;
     AddColumn(row, u"Kurzzeitbetriebsdaten", u"ED", u"%", CVariantValue((ratio * ratio * 100.0).Value()), 0,
               u"ED");
   }
@@ -360,10 +330,10 @@ void CAuswahlliste::ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeil
       m_arbeitspunktwerte =
           Utf8ToUtf16(ToText(builder.Mkb0()) + ";" + ToText(builder.Md0()) + ";" + ToText(builder.N0()));
     } else {
-      AddServoRow(zeilen, std::move(first), zeilenNr);
+      AddNumberedRow(zeilen, std::move(first), zeilenNr);
       if (builder.FirstRow().peakCurrent != builder.SecondRow().peakCurrent) {
         zeilenNr = (CBasicInteger(zeilenNr) + CBasicInteger(1)).Value();
-        AddServoRow(zeilen, builder.BuildRow(true), zeilenNr);
+        AddNumberedRow(zeilen, builder.BuildRow(true), zeilenNr);
       }
     }
     builder.BuildCurve(kennlinie, stufe);

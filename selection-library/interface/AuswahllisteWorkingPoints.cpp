@@ -7,6 +7,7 @@
 
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/ComArguments.h"
+#include "selection-library/interface/internal/ResultRows.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/runtime-kit/DoubleTable.h"
 #include "selection-library/techdata/CProductCodeTable.h"
@@ -60,17 +61,6 @@ constexpr const char16_t* kLinearHeader[] = {u"Fmax", u"Fkb",     u"Fd",     u"v
 // The keys of the linear builder's row that columns 0-10 show.
 constexpr const char16_t* kLinearValueKeys[] = {u"fmax",  u"fkb",     u"fdn",  u"vfmax", u"vfkb", u"Vnenn",
                                                 u"tmmax", u"Pvelmax", u"Fkb0", u"Fd0",   u"v0"};
-
-std::vector<std::u16string> SplitAt(std::u16string_view text, char16_t separator) {
-  std::vector<std::u16string> parts;
-  size_t start = 0;
-  while (true) {
-    const size_t end = text.find(separator, start);
-    parts.emplace_back(text.substr(start, end - start));
-    if (end == std::u16string_view::npos) return parts;
-    start = end + 1;
-  }
-}
 
 }  // namespace
 
@@ -139,21 +129,9 @@ void CAuswahlliste::FillWorkingPoints(SAFEARRAY** table, std::u16string_view spe
     int32_t column = 0;
     if (listenart == alServoRVJ) {
       // The linear builder leaves its row as the last of the scratch rows.
-      int32_t count = 0;
-      RaiseIfFailed(scratch->get_Count(&count));
-      CVariantValue position(count);
-      CInterfacePtr<_Zeile> builtRow;
-      RaiseIfFailed(scratch->get_Item(position.Ptr(), builtRow.Receive()));
-      CInterfacePtr<_Werte> werte;
-      RaiseIfFailed(builtRow->get_Werte(werte.Receive()));
-      for (const char16_t* valueKey : kLinearValueKeys) {
-        CVariantValue index{std::u16string_view(valueKey)};
-        CInterfacePtr<_Wert> wert;
-        RaiseIfFailed(werte->get_Item(index.Ptr(), wert.Receive()));
-        CVariantValue value;
-        RaiseIfFailed(wert->get_Value(value.Ptr()));
-        PutVariantTableCell(created, row, column++, value);
-      }
+      CInterfacePtr<_Zeile> builtRow = RowAt(*scratch.Get(), RowCount(*scratch.Get()));
+      for (const char16_t* valueKey : kLinearValueKeys)
+        PutVariantTableCell(created, row, column++, RowValue(*builtRow.Get(), valueKey));
     } else {
       PutVariantTableCell(created, row, column++, CVariantValue(std::u16string_view(speedText)));
       for (int32_t quantity : quantities)
