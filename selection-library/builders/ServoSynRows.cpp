@@ -287,8 +287,7 @@ void CServoSynRowBuilder::AddSizingColumns(_Zeile& row, const SServoRowValues& v
       u"U_Netz", u"", [&] { return u"3 x " + NumberText(s.m_spannung); }, 0, u"UNetz");
   column(u"Nmaxtyp", u"", motorText(small ? u"nmaxtyp" : u"n_max"), 0, u"nmaxtyp");
   column(u"dT_virt", u"", motorText(u"dT_virt"), 0, u"dTvirt");
-  const bool smallColumns = TolerantTest(tolerant, [&] { return MotorInSmallSeries(); });
-  if (smallColumns && !second) {
+  if (small && !second) {
     // The rated speed for the cooling; it stays 0 when its item cannot be read.
     TolerantStep(tolerant, [&] {
       switch (s.m_coolingType) {
@@ -306,7 +305,7 @@ void CServoSynRowBuilder::AddSizingColumns(_Zeile& row, const SServoRowValues& v
       }
     });
   }
-  if (smallColumns) {
+  if (small) {
     column(u"nmdmin", u"", motorText(u"n_Mdmin"), 0, u"nmdmin");
     column(u"mdmin", u"", motorText(u"Mdmin"), 2, u"mdmin");
     column(
