@@ -13,6 +13,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
+#include "foundation/text/StoreKeys.h"
 #include "mechanics/axis/IApplicationShell.h"
 #include "mechanics/controllers/CElementsDrawingHelper.h"
 #include "mechanics/controllers/CMechanicsController.h"
@@ -85,7 +86,7 @@ bool ReadDataLines(CMechanicsController& controller, const CLunexString& page) {
   // The count comes with the page: no more elements are read than the array holds.
   const int count = std::min(CVariant(countText).ToInt(), CQNSStore::GetCount(array));
   for (int i = 0; i < count; ++i) {
-    const CLunexString element = array + "[" + CLunexString(std::to_string(i)) + "]";
+    const CLunexString element = MakeIndexedKey(array, i);
     CLunexString id = GetStoreText(JoinStoreKey(element, "ID"));
     id.Replace("SIMPLE_STRING_EDIT", "");
     const bool hasAttribute = CQNSStore::Exists(JoinStoreKey(element, "ATTRIBUTE"));

@@ -4,6 +4,7 @@
 #include "catalogue/objects/CQNTechvalue.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/store/CQNSStore.h"
+#include "foundation/text/StoreKeys.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/lines/MechanicsDataLines.h"
 
@@ -121,7 +122,7 @@ bool MechanicsDataLines::WriteDataLines(const CLunexString& page, const CLunexSt
   std::vector<std::pair<CLunexString, MechanicsDataLine>> lines;
   Collect(lines);
   for (size_t i = 0; i < lines.size(); ++i) {
-    WriteLine(array + "[" + CLunexString(std::to_string(i)) + "]", lines[i].second);
+    WriteLine(MakeIndexedKey(array, static_cast<int>(i)), lines[i].second);
   }
   SetStoreText(JoinStoreKey(variables, countName), CLunexString(std::to_string(lines.size())));
   return true;

@@ -19,6 +19,7 @@
 #include "foundation/data/IRecSet.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/BigStringBuffers.h"
+#include "foundation/text/StoreKeys.h"
 #include "foundation/web/GuiText.h"
 #include "foundation/web/WebUtils.h"
 #include "host/page/CXMLDialogVarsTransformer.h"
@@ -657,17 +658,16 @@ bool CMechanicsTableBuilder::BuildTable(const CDlgInVarRow& row, const CLunexStr
     const int count = CQNSStore::GetCount(source);
     CLunexString firstKey;
     (void)CQNSStore::GetKeyAt(source, 0, firstKey);
-    const bool keyed = !firstKey.IsEmpty() && CQNSStore::Exists(source + "[" + firstKey + "].row_index");
+    const bool keyed =
+        !firstKey.IsEmpty() && CQNSStore::Exists(MakeIndexedKey(source, firstKey) + ".row_index");
     CLunexString lastText;
     const int lastIndex = CQNSStore::GetNextIndex(source, lastText) - 1;
     int index = 0;
     for (table.number = 0; table.number < count; ++table.number, ++index) {
       // Indexes may be missing; an array that also holds named children ends at its last index.
-      while (index <= lastIndex &&
-             !CQNSStore::Exists(source + "[" + CLunexString(std::to_string(index)) + "]"))
-        ++index;
+      while (index <= lastIndex && !CQNSStore::Exists(MakeIndexedKey(source, index))) ++index;
       if (index > lastIndex) break;
-      table.node = source + "[" + CLunexString(std::to_string(index)) + "]";
+      table.node = MakeIndexedKey(source, index);
       (void)CQNSStore::SetAlias(table.node, alias, false);
       table.rowId = keyed ? RowText(table, "row_index") : CLunexString(std::to_string(table.number));
       const CLunexString userdata = Escaped(RowText(table, "userdata"));
