@@ -23,6 +23,7 @@
 #include "foundation/web/GuiText.h"
 #include "foundation/web/WebUtils.h"
 #include "host/page/CXMLDialogVarsTransformer.h"
+#include "mechanics/framework/MechanicsStoreNames.h"
 #include "mechanics/framework/TechvalueStore.h"
 #include "script/builtins/IQNBuiltinHost.h"
 
@@ -30,7 +31,6 @@ namespace {
 
 // The markup of a table rarely exceeds this; the buffer grows beyond it when it must.
 constexpr size_t kInitialTableBuffer = 0x40000;
-constexpr const char* kEmptyImage = "/QuindleImages/leer.gif";
 
 // One row of the column description.
 struct ColumnDescription {
@@ -347,7 +347,7 @@ CLunexString CMechanicsTableBuilder::FirstCell(const Table& table, const CLunexS
 CLunexString CMechanicsTableBuilder::EmptyPictureCell(const Table& table, const CLunexString& style) const {
   const CLunexString id1 = CellId(table, 1);
   return Print("\t\t\t<TD id=\"%s\" style=\"%s\" >\r\n", id1.c_str(), style.c_str()) +
-         Print("\t\t\t<image id=\"%s_IMAGE\" image=\"%s\" />\r\n", id1.c_str(), kEmptyImage) +
+         Print("\t\t\t<image id=\"%s_IMAGE\" image=\"%s\" />\r\n", id1.c_str(), kLineEmptyPicture) +
          TdCloseTemplate();
 }
 
@@ -357,7 +357,7 @@ CLunexString CMechanicsTableBuilder::DerivedCells(const Table& table, const CLun
   CLunexString cells = Print("\t\t\t<TD id=\"%s\" style=\"%s\" >\r\n", id1.c_str(), style.c_str());
   const CLunexString activity = RowText(table, "ACTIVITY");
   if (activity.IsEmpty() || activity == "&amp;nbsp;") {
-    cells += Print("\t\t\t<image id=\"%s_IMAGE\" image=\"%s\" />\r\n", id1.c_str(), kEmptyImage);
+    cells += Print("\t\t\t<image id=\"%s_IMAGE\" image=\"%s\" />\r\n", id1.c_str(), kLineEmptyPicture);
   } else {
     // A click submits the line id as the event.
     const int at = table.id.Find("MID_");
@@ -516,7 +516,7 @@ void CMechanicsTableBuilder::AppendGeneralCells(const Table& table, CBigLunexStr
                          : Print(TdOpenWidthTemplate().c_str(), name, table.number, number, style.c_str(),
                                  width.c_str()));
       if (text == "&amp;nbsp;") {
-        Append(buffer, Print(ImageTemplate().c_str(), name, table.rowId.c_str(), number, kEmptyImage,
+        Append(buffer, Print(ImageTemplate().c_str(), name, table.rowId.c_str(), number, kLineEmptyPicture,
                              column.handler.c_str()));
       } else {
         const CLunexString id = Escaped(table.id);
