@@ -3,7 +3,6 @@
 
 #include <charconv>
 
-#include "catalogue/store/CQNSStore.h"
 #include "mechanics/framework/PageUtilities.h"
 
 namespace {
