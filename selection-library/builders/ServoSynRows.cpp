@@ -10,6 +10,7 @@
 
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/DataItems.h"
+#include "selection-library/interface/internal/ResultRows.h"
 #include "selection-library/interface/internal/SkippedStepLog.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CProductCodeTable.h"
@@ -26,14 +27,6 @@ constexpr std::u16string_view kAxisCountItem = u"Anzahl_Achsen";
 constexpr std::u16string_view kNoComponentText = u"---";
 
 const std::u16string& RowCode(const std::string& role) { return CProductCodeTable::OfProcess().Code(role); }
-
-bool CodeHoldsEntryOf(std::u16string_view code, const char* listRole, int count) {
-  for (int entry = 1; entry <= count; ++entry) {
-    if (code.find(RowCode(std::string(listRole) + "." + std::to_string(entry))) != std::u16string_view::npos)
-      return true;
-  }
-  return false;
-}
 
 std::u16string NumberText(double value) { return Utf8ToUtf16(ToText(value)); }
 
@@ -57,33 +50,9 @@ void TolerantStep(CResumeNextSection& section, Step&& step) {
     LogSkippedStep(kServoBuilderName, section.LastError().Description());
 }
 
-// Zeilen.Add under the row number as text; the row is released whether or not it was added.
-void AddServoRow(_Zeilen& zeilen, CInterfacePtr<_Zeile> row, int16_t number) {
-  CBstr key = CBstr::FromUtf8(ToText(static_cast<int32_t>(number)));
-  BSTR rawKey = key.Get();
-  _Zeile* raw = row.Detach();
-  CInterfacePtr<_Zeile> added;
-  const HRESULT hr = zeilen.Add(&raw, &rawKey, added.Receive());
-  if (raw != nullptr) raw->Release();
-  RaiseIfFailed(hr);
-}
-
 }  // namespace
 
 // ---- columns ----
-
-void CServoSynRowBuilder::AddColumn(_Zeile& row, std::u16string_view elementName, std::u16string_view symbol,
-                                    std::u16string_view unit, const CVariantValue& value, int32_t digits,
-                                    std::u16string_view key) {
-  CInterfacePtr<_Werte> werte;
-  RaiseIfFailed(row.get_Werte(werte.Receive()));
-  CBstr element(elementName), symbolText(symbol), unitText(unit), keyText(key);
-  BSTR rawElement = element.Get(), rawSymbol = symbolText.Get(), rawUnit = unitText.Get(),
-       rawKey = keyText.Get();
-  CVariantValue copy(value);
-  CInterfacePtr<_Wert> added;
-  RaiseIfFailed(werte->Add(&rawElement, &rawSymbol, &rawUnit, copy.Ptr(), &digits, &rawKey, added.Receive()));
-}
 
 std::u16string CServoSynRowBuilder::Caption(std::u16string_view key) {
   std::u16string caption;
@@ -186,14 +155,7 @@ CInterfacePtr<_Zeile> CServoSynRowBuilder::BuildRow(bool second) {
   AddColumn(row, u"Kurzzeitbetriebsdaten", u"Mkb", u"Nm", CVariantValue(values.mkb), d + 1, u"Mkb");
   {
     // The duty from the value this row shows as M0, read back from its column.
-    CInterfacePtr<_Werte> werte;
-    RaiseIfFailed(row.get_Werte(werte.Receive()));
-    CVariantValue key(std::u16string_view(u"MdN"));
-    CInterfacePtr<_Wert> shown;
-    RaiseIfFailed(werte->get_Item(key.Ptr(), shown.Receive()));
-    CVariantValue shownValue;
-    RaiseIfFailed(shown->get_Value(shownValue.Ptr()));
-    const CBasicDouble ratio = CBasicDouble(ToDouble(shownValue.Get())) / values.mkb;
+    const CBasicDouble ratio = CBasicDouble(ToDouble(RowValue(row, u"MdN").Get())) / values.mkb;
     AddColumn(row, u"Kurzzeitbetriebsdaten", u"ED", u"%", CVariantValue((ratio * ratio * 100.0).Value()), 0,
               u"ED");
   }
@@ -208,9 +170,10 @@ CInterfacePtr<_Zeile> CServoSynRowBuilder::BuildRow(bool second) {
   const bool time400 = s.m_beschleunigungszeit == u"400";
   AddColumn(row, u"", u"tMmax", u"", CVariantValue(std::u16string_view(time400 ? u"400" : u"3000")), 0,
             u"tMmax");
-  const bool referenced = second ? CodeHoldsEntryOf(s.m_motor, "ReferencedSeries", 3) ||
-                                       s.m_motor.find(RowCode("ReferencedSeries2.4")) != std::u16string::npos
-                                 : CodeHoldsEntryOf(s.m_motor, "ReferencedSeries", 3);
+  const bool referenced =
+      second ? CProductCodeTable::OfProcess().HoldsEntryOf(s.m_motor, "ReferencedSeries", 3) ||
+                   s.m_motor.find(RowCode("ReferencedSeries2.4")) != std::u16string::npos
+             : CProductCodeTable::OfProcess().HoldsEntryOf(s.m_motor, "ReferencedSeries", 3);
   const std::u16string reference = referenced
                                        ? u"(Bezug: " + m_dTRef + u"K, f_amb:" + NumberText(s.m_fUmgeb) + u"%)"
                                        : u"(f_amb:" + NumberText(s.m_fUmgeb) + u"%)";
@@ -324,8 +287,7 @@ void CServoSynRowBuilder::AddSizingColumns(_Zeile& row, const SServoRowValues& v
       u"U_Netz", u"", [&] { return u"3 x " + NumberText(s.m_spannung); }, 0, u"UNetz");
   column(u"Nmaxtyp", u"", motorText(small ? u"nmaxtyp" : u"n_max"), 0, u"nmaxtyp");
   column(u"dT_virt", u"", motorText(u"dT_virt"), 0, u"dTvirt");
-  const bool smallColumns = TolerantTest(tolerant, [&] { return MotorInSmallSeries(); });
-  if (smallColumns && !second) {
+  if (small && !second) {
     // The rated speed for the cooling; it stays 0 when its item cannot be read.
     TolerantStep(tolerant, [&] {
       switch (s.m_coolingType) {
@@ -343,7 +305,7 @@ void CServoSynRowBuilder::AddSizingColumns(_Zeile& row, const SServoRowValues& v
       }
     });
   }
-  if (smallColumns) {
+  if (small) {
     column(u"nmdmin", u"", motorText(u"n_Mdmin"), 0, u"nmdmin");
     column(u"mdmin", u"", motorText(u"Mdmin"), 2, u"mdmin");
     column(
@@ -367,10 +329,10 @@ void CAuswahlliste::ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeil
       m_arbeitspunktwerte =
           Utf8ToUtf16(ToText(builder.Mkb0()) + ";" + ToText(builder.Md0()) + ";" + ToText(builder.N0()));
     } else {
-      AddServoRow(zeilen, std::move(first), zeilenNr);
+      AddNumberedRow(zeilen, std::move(first), zeilenNr);
       if (builder.FirstRow().peakCurrent != builder.SecondRow().peakCurrent) {
         zeilenNr = (CBasicInteger(zeilenNr) + CBasicInteger(1)).Value();
-        AddServoRow(zeilen, builder.BuildRow(true), zeilenNr);
+        AddNumberedRow(zeilen, builder.BuildRow(true), zeilenNr);
       }
     }
     builder.BuildCurve(kennlinie, stufe);

@@ -49,12 +49,7 @@ std::u16string CServoSynRowBuilder::SupplyText(std::u16string_view key) const {
 }
 
 bool CServoSynRowBuilder::MotorInSeries(const char* listRole, int count) const {
-  for (int entry = 1; entry <= count; ++entry) {
-    if (m_selection.m_motor.find(ServoCode(std::string(listRole) + "." + std::to_string(entry))) !=
-        std::u16string::npos)
-      return true;
-  }
-  return false;
+  return CProductCodeTable::OfProcess().HoldsEntryOf(m_selection.m_motor, listRole, count);
 }
 bool CServoSynRowBuilder::MotorInSmallSeries() const { return MotorInSeries("SmallServoSeries", 3); }
 bool CServoSynRowBuilder::MotorInSmallFamily() const {

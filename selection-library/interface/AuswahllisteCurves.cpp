@@ -40,13 +40,6 @@ const std::u16string& CurvesCode(const std::string& role) {
 
 bool IsListKind(int32_t listenart) { return listenart >= 0 && listenart < kListKindCount; }
 
-bool StartsWithEntryOf(std::u16string_view code, const char* listRole, int count) {
-  for (int entry = 1; entry <= count; ++entry) {
-    if (code.starts_with(CurvesCode(std::string(listRole) + "." + std::to_string(entry)))) return true;
-  }
-  return false;
-}
-
 // ---- the named curves ----
 
 // The sources of the five (linear kind: four) columns of a list kind in the curve array.
@@ -120,11 +113,6 @@ private:
   int32_t m_columns = 0;
 };
 
-void PutVariantCell(SAFEARRAY* table, int32_t row, int32_t column, const CVariantValue& value) {
-  const int32_t indices[2] = {row, column};
-  RaiseIfAutomationFailed(SafeArrayPutElement(table, indices, &value.Get()));
-}
-
 }  // namespace
 
 // ---- row builders ----
@@ -171,7 +159,8 @@ CSafeArrayPtr CAuswahlliste::CurveOfCombination(std::u16string_view motor, std::
     if (regler.starts_with(CurvesCode("Compact.FanFamily"))) SetZusatzkomponente(component);
     SetRegler(regler);
     SetZusatzkomponente(kNoComponent);
-    if (StartsWithEntryOf(versorgung, "CurveSupply", 5)) SetZusatzkomponente(component);
+    if (CProductCodeTable::OfProcess().StartsWithEntryOf(versorgung, "CurveSupply", 5))
+      SetZusatzkomponente(component);
     SetVersorgung(versorgung);
 
     CSafeArrayPtr curve;
@@ -265,13 +254,13 @@ CSafeArrayPtr CAuswahlliste::NamedCurves(std::u16string_view motor, std::u16stri
   if (!table) throw std::bad_alloc();
   for (int32_t column = 0; column < columns; ++column) {
     const char16_t* name = column < 5 ? kind.names[column] : u"Mmax_Fw";
-    PutVariantCell(table.Get(), 0, column, CVariantValue(std::u16string_view(name)));
+    PutVariantTableCell(table.Get(), 0, column, CVariantValue(std::u16string_view(name)));
   }
   for (int32_t point = 0; point < points; ++point) {
     for (int32_t column = 0; column < columns; ++column) {
       const int32_t source = column < 5 ? kind.sources[column] : 9;
       if (source == kNoSource) continue;
-      PutVariantCell(table.Get(), point + 1, column, CVariantValue(parsed.Cell(point, source)));
+      PutVariantTableCell(table.Get(), point + 1, column, CVariantValue(parsed.Cell(point, source)));
     }
   }
   return table;

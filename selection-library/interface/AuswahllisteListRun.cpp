@@ -11,10 +11,12 @@
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/ComArguments.h"
 #include "selection-library/interface/internal/DataItems.h"
+#include "selection-library/interface/internal/ResultRows.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CProductCodeTable.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,73 +29,12 @@ const std::u16string& ListRunCode(const std::string& role) {
   return CProductCodeTable::OfProcess().Code(role);
 }
 
-bool HoldsEntryOf(std::u16string_view code, const char* listRole, int count) {
-  for (int entry = 1; entry <= count; ++entry) {
-    if (code.find(ListRunCode(std::string(listRole) + "." + std::to_string(entry))) !=
-        std::u16string_view::npos)
-      return true;
-  }
-  return false;
-}
-bool BeginsWithEntryOf(std::u16string_view code, const char* listRole, int count) {
-  for (int entry = 1; entry <= count; ++entry) {
-    if (code.starts_with(ListRunCode(std::string(listRole) + "." + std::to_string(entry)))) return true;
-  }
-  return false;
-}
-
-std::vector<std::u16string> SplitListAtColons(std::u16string_view text) {
-  std::vector<std::u16string> parts;
-  size_t start = 0;
-  while (true) {
-    const size_t end = text.find(u':', start);
-    parts.emplace_back(text.substr(start, end - start));
-    if (end == std::u16string_view::npos) return parts;
-    start = end + 1;
-  }
-}
-
-int32_t RowCount(_Zeilen& rows) {
-  int32_t count = 0;
-  RaiseIfFailed(rows.get_Count(&count));
-  return count;
-}
-
-CInterfacePtr<_Zeile> RowAt(_Zeilen& rows, int32_t position) {
-  CVariantValue index(position);
-  CInterfacePtr<_Zeile> row;
-  RaiseIfFailed(rows.get_Item(index.Ptr(), row.Receive()));
-  return row;
-}
-
-CVariantValue RowValue(_Zeile& row, std::u16string_view key) {
-  CInterfacePtr<_Werte> werte;
-  RaiseIfFailed(row.get_Werte(werte.Receive()));
-  CVariantValue index(key);
-  CInterfacePtr<_Wert> wert;
-  RaiseIfFailed(werte->get_Item(index.Ptr(), wert.Receive()));
-  CVariantValue value;
-  RaiseIfFailed(wert->get_Value(value.Ptr()));
-  return value;
-}
-
 // Removes the rows after the first `keep` ones, last first.
 void RemoveRowsAfter(_Zeilen& rows, int32_t keep) {
   for (int32_t count = RowCount(rows); count > keep; --count) {
     CVariantValue index(count);
     RaiseIfFailed(rows.Remove(index.Ptr()));
   }
-}
-
-void AddParameterValue(_Zeile& row, std::u16string_view elementName, std::u16string_view symbol,
-                       const CVariantValue& value, int32_t digits, std::u16string_view key) {
-  CInterfacePtr<_Werte> werte;
-  RaiseIfFailed(row.get_Werte(werte.Receive()));
-  CBstr element(elementName), symbolText(symbol), unit, keyText(key);
-  BSTR rawElement = element.Get(), rawSymbol = symbolText.Get(), rawUnit = unit.Get(), rawKey = keyText.Get();
-  CVariantValue copy(value);
-  CInterfacePtr<_Wert> added;
-  RaiseIfFailed(werte->Add(&rawElement, &rawSymbol, &rawUnit, copy.Ptr(), &digits, &rawKey, added.Receive()));
 }
 
 }  // namespace
@@ -129,7 +70,7 @@ CAuswahlliste::EListOutcome CAuswahlliste::ServoSynListStep(SListRun& run) {
     m_errorString += kLineEnd;
     return DropCandidate(run);
   }
-  const bool smallest = HoldsEntryOf(m_motor, "SmallestMotors", 3);
+  const bool smallest = CProductCodeTable::OfProcess().HoldsEntryOf(m_motor, "SmallestMotors", 3);
   _Daten& motor = *RequireObject(m_motorDaten.Get());
   _Daten& controller = *RequireObject(m_reglerDaten.Get());
   bool passes = false;
@@ -244,37 +185,29 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
   if (m_trace) {
     CInterfacePtr<_Zeile> parameters = CInterfacePtr<_Zeile>::Adopt(new CZeile());
     _Zeile& row = *parameters.Get();
-    AddParameterValue(row, u"faktor_P_KB", u"", CVariantValue(m_faktorPKB), 1, u"Faktor_P_KB");
-    AddParameterValue(row, u"PWM", u"", CVariantValue(m_pwmFrequenz), 1, u"pwmfrequeunz");
-    AddParameterValue(row, u"fUmgeb", u"", CVariantValue(m_fUmgeb), 1, u"f_umgeb");
-    AddParameterValue(row, u"f_kz_10s", u"", CVariantValue(m_faktorKZ10s), 1, u"f_kz_10s");
-    AddParameterValue(row, u"f_kz_60s", u"", CVariantValue(m_faktorKZ60s), 1, u"f_kz_60s");
-    AddParameterValue(row, u"Betriebsdrehzahl", u"", CVariantValue(m_betriebsdrehzahl), 1,
-                      u"Betriebsdrehzahl");
-    AddParameterValue(row, u"Überlastfähigkeit", u"", CVariantValue(m_ueberlastfaehigkeit), 1, u"ueberlast");
-    AddParameterValue(row, u"BeschlVerm", u"", CVariantValue(m_beschlVerm), 1, u"BeschlVerm");
-    AddParameterValue(row, u"Netz", u"", CVariantValue(m_spannung), 1, u"Netz");
-    AddParameterValue(row, u"SPANNUNGSTOLERANZ", u"", CVariantValue(m_spannungsToleranz), 1,
-                      u"spannungstoleranz");
-    AddParameterValue(row, u"ASYServoKBUeberl", u"", CVariantValue(m_asyServoKBUeberl), 1, u"servikbueberl");
-    AddParameterValue(row, u"Coolingtype", u"", CVariantValue(static_cast<int32_t>(m_coolingType)), 1,
-                      u"Coolingtype");
-    AddParameterValue(row, u"Motor", u"(f_amb:" + Utf8ToUtf16(ToText(m_fUmgeb)) + u"%)",
-                      CVariantValue(motorArgument), 0, u"motor");
-    AddParameterValue(row, u"Regler", u"", CVariantValue(reglerArgument), 0, u"regler");
-    AddParameterValue(row, u"Versorgung", u"", CVariantValue(versorgungArgument), 0, u"versorgung");
-    AddParameterValue(
-        row, u"Zusatz", u"",
-        CVariantValue(std::u16string_view(m_zusatzkomponente.empty() ? u"N/A" : m_zusatzkomponente)), 0,
-        u"zusatzkomp");
-    AddParameterValue(row, u"Listenart", u"", CVariantValue(listenart), 0, u"Listenart");
-    CBstr key(u"1");
-    BSTR rawKey = key.Get();
-    _Zeile* raw = parameters.Detach();
-    CInterfacePtr<_Zeile> added;
-    const HRESULT hr = run.rows->Add(&raw, &rawKey, added.Receive());
-    if (raw != nullptr) raw->Release();
-    RaiseIfFailed(hr);
+    AddColumn(row, u"faktor_P_KB", u"", u"", CVariantValue(m_faktorPKB), 1, u"Faktor_P_KB");
+    AddColumn(row, u"PWM", u"", u"", CVariantValue(m_pwmFrequenz), 1, u"pwmfrequeunz");
+    AddColumn(row, u"fUmgeb", u"", u"", CVariantValue(m_fUmgeb), 1, u"f_umgeb");
+    AddColumn(row, u"f_kz_10s", u"", u"", CVariantValue(m_faktorKZ10s), 1, u"f_kz_10s");
+    AddColumn(row, u"f_kz_60s", u"", u"", CVariantValue(m_faktorKZ60s), 1, u"f_kz_60s");
+    AddColumn(row, u"Betriebsdrehzahl", u"", u"", CVariantValue(m_betriebsdrehzahl), 1, u"Betriebsdrehzahl");
+    AddColumn(row, u"Überlastfähigkeit", u"", u"", CVariantValue(m_ueberlastfaehigkeit), 1, u"ueberlast");
+    AddColumn(row, u"BeschlVerm", u"", u"", CVariantValue(m_beschlVerm), 1, u"BeschlVerm");
+    AddColumn(row, u"Netz", u"", u"", CVariantValue(m_spannung), 1, u"Netz");
+    AddColumn(row, u"SPANNUNGSTOLERANZ", u"", u"", CVariantValue(m_spannungsToleranz), 1,
+              u"spannungstoleranz");
+    AddColumn(row, u"ASYServoKBUeberl", u"", u"", CVariantValue(m_asyServoKBUeberl), 1, u"servikbueberl");
+    AddColumn(row, u"Coolingtype", u"", u"", CVariantValue(static_cast<int32_t>(m_coolingType)), 1,
+              u"Coolingtype");
+    AddColumn(row, u"Motor", u"(f_amb:" + Utf8ToUtf16(ToText(m_fUmgeb)) + u"%)", u"",
+              CVariantValue(motorArgument), 0, u"motor");
+    AddColumn(row, u"Regler", u"", u"", CVariantValue(reglerArgument), 0, u"regler");
+    AddColumn(row, u"Versorgung", u"", u"", CVariantValue(versorgungArgument), 0, u"versorgung");
+    AddColumn(row, u"Zusatz", u"", u"",
+              CVariantValue(std::u16string_view(m_zusatzkomponente.empty() ? u"N/A" : m_zusatzkomponente)), 0,
+              u"zusatzkomp");
+    AddColumn(row, u"Listenart", u"", u"", CVariantValue(listenart), 0, u"Listenart");
+    AddNumberedRow(*run.rows.Get(), std::move(parameters), 1);
     run.rowsAdded = 1;
     run.rowNumber = CBasicInteger(2);
   }
@@ -283,7 +216,7 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
   m_errorString.clear();
   if (m_pwmFrequenz == 0) RaiseError(kErrorListGeneration, kSourceListRun, TranslatedText("fehlerpwm"));
 
-  const std::vector<std::u16string> motors = SplitListAtColons(motorArgument);
+  const std::vector<std::u16string> motors = SplitAt(motorArgument, u':');
   std::vector<std::u16string> allComponents;
   bool haveAllComponents = false;
   const std::u16string pwm = Utf8ToUtf16(std::to_string(m_pwmFrequenz));
@@ -295,7 +228,7 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
       allComponents = ComponentsOfProducts(regler);
       haveAllComponents = true;
     }
-    const std::vector<std::u16string> controllers = SplitListAtColons(regler);
+    const std::vector<std::u16string> controllers = SplitAt(regler, u':');
     for (size_t controllerIndex = 0; controllerIndex < controllers.size(); ++controllerIndex) {
       const std::u16string& controller = controllers[controllerIndex];
       const bool fanFamily = controller.starts_with(ListRunCode("Compact.FanFamily"));
@@ -313,13 +246,14 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
         continuous = (CBasicDouble(continuous) / 2.0).Value();
       run.icont = formulas.Icont(continuous, m_fUmgebRegler);
 
-      if (BeginsWithEntryOf(controller, "IntegratedSupply", 4)) {
+      if (CProductCodeTable::OfProcess().StartsWithEntryOf(controller, "IntegratedSupply", 4)) {
         std::u16string supplyComponent(kNoComponent);
         if (haveAllComponents && controllerIndex < allComponents.size()) {
           supplyComponent = allComponents[controllerIndex];
         } else if (fanFamily) {
           supplyComponent = m_mitZusatz ? kNoComponent : u"ohne Luefter";
-        } else if ((m_mitZusatz && BeginsWithEntryOf(controller, "PerCandidateModel", 3)) ||
+        } else if ((m_mitZusatz &&
+                    CProductCodeTable::OfProcess().StartsWithEntryOf(controller, "PerCandidateModel", 3)) ||
                    controller.starts_with(ListRunCode("PerCandidateModel.4"))) {
           std::u16string products = regler;
           const std::vector<std::u16string> one = ComponentsOfProducts(products);
@@ -328,7 +262,8 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
         SetZusatzkomponente(supplyComponent);
         SetVersorgung(controller);
       } else {
-        if ((m_mitZusatz && BeginsWithEntryOf(versorgung, "SupplyComponent", 2)) ||
+        if ((m_mitZusatz &&
+             CProductCodeTable::OfProcess().StartsWithEntryOf(versorgung, "SupplyComponent", 2)) ||
             versorgung.starts_with(ListRunCode("Supply.SmallConverter")) ||
             (m_mitZusatz && versorgung.starts_with(ListRunCode("MultiAxis.1")))) {
           std::u16string products = versorgung;

@@ -7,6 +7,7 @@
 
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/ComArguments.h"
+#include "selection-library/interface/internal/ResultRows.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/runtime-kit/DoubleTable.h"
 #include "selection-library/techdata/CProductCodeTable.h"
@@ -61,22 +62,6 @@ constexpr const char16_t* kLinearHeader[] = {u"Fmax", u"Fkb",     u"Fd",     u"v
 constexpr const char16_t* kLinearValueKeys[] = {u"fmax",  u"fkb",     u"fdn",  u"vfmax", u"vfkb", u"Vnenn",
                                                 u"tmmax", u"Pvelmax", u"Fkb0", u"Fd0",   u"v0"};
 
-std::vector<std::u16string> SplitAt(std::u16string_view text, char16_t separator) {
-  std::vector<std::u16string> parts;
-  size_t start = 0;
-  while (true) {
-    const size_t end = text.find(separator, start);
-    parts.emplace_back(text.substr(start, end - start));
-    if (end == std::u16string_view::npos) return parts;
-    start = end + 1;
-  }
-}
-
-void PutWorkingPointCell(SAFEARRAY* table, int32_t row, int32_t column, const CVariantValue& value) {
-  const int32_t indices[2] = {row, column};
-  RaiseIfAutomationFailed(SafeArrayPutElement(table, indices, &value.Get()));
-}
-
 }  // namespace
 
 void CAuswahlliste::FillWorkingPoints(SAFEARRAY** table, std::u16string_view speeds,
@@ -120,7 +105,7 @@ void CAuswahlliste::FillWorkingPoints(SAFEARRAY** table, std::u16string_view spe
   FreeResult(table);
   *table = created;
   for (int32_t column = 0; column < columns; ++column)
-    PutWorkingPointCell(created, 0, column, CVariantValue(std::u16string_view(header[column])));
+    PutVariantTableCell(created, 0, column, CVariantValue(std::u16string_view(header[column])));
 
   const SWorkingPointKind& kind = kWorkingPointKinds[listenart];
   int32_t quantities[4] = {kind.quantities[0], kind.quantities[1], kind.quantities[2], kind.quantities[3]};
@@ -144,25 +129,13 @@ void CAuswahlliste::FillWorkingPoints(SAFEARRAY** table, std::u16string_view spe
     int32_t column = 0;
     if (listenart == alServoRVJ) {
       // The linear builder leaves its row as the last of the scratch rows.
-      int32_t count = 0;
-      RaiseIfFailed(scratch->get_Count(&count));
-      CVariantValue position(count);
-      CInterfacePtr<_Zeile> builtRow;
-      RaiseIfFailed(scratch->get_Item(position.Ptr(), builtRow.Receive()));
-      CInterfacePtr<_Werte> werte;
-      RaiseIfFailed(builtRow->get_Werte(werte.Receive()));
-      for (const char16_t* valueKey : kLinearValueKeys) {
-        CVariantValue index{std::u16string_view(valueKey)};
-        CInterfacePtr<_Wert> wert;
-        RaiseIfFailed(werte->get_Item(index.Ptr(), wert.Receive()));
-        CVariantValue value;
-        RaiseIfFailed(wert->get_Value(value.Ptr()));
-        PutWorkingPointCell(created, row, column++, value);
-      }
+      CInterfacePtr<_Zeile> builtRow = RowAt(*scratch.Get(), RowCount(*scratch.Get()));
+      for (const char16_t* valueKey : kLinearValueKeys)
+        PutVariantTableCell(created, row, column++, RowValue(*builtRow.Get(), valueKey));
     } else {
-      PutWorkingPointCell(created, row, column++, CVariantValue(std::u16string_view(speedText)));
+      PutVariantTableCell(created, row, column++, CVariantValue(std::u16string_view(speedText)));
       for (int32_t quantity : quantities)
-        PutWorkingPointCell(created, row, column++, CVariantValue(DoubleTableCell(curve.Get(), 0, quantity)));
+        PutVariantTableCell(created, row, column++, CVariantValue(DoubleTableCell(curve.Get(), 0, quantity)));
       if (element == 0 && kind.values == EWorkingPointValues::kFirstSpeedSecondCall) {
         int16_t secondKey = 0;
         CSafeArrayPtr secondCurve;
@@ -176,12 +149,12 @@ void CAuswahlliste::FillWorkingPoints(SAFEARRAY** table, std::u16string_view spe
       }
       if (!mainSpindle) {
         for (size_t part = 0; part < 3; ++part)
-          PutWorkingPointCell(created, row, column++, CVariantValue(std::u16string_view(standstill[part])));
+          PutVariantTableCell(created, row, column++, CVariantValue(std::u16string_view(standstill[part])));
       }
     }
     for (const std::u16string* text : {static_cast<const std::u16string*>(&m_motor), &std::as_const(m_regler),
                                        &std::as_const(m_versorgung), &rowNumberText})
-      PutWorkingPointCell(created, row, column++, CVariantValue(std::u16string_view(*text)));
+      PutVariantTableCell(created, row, column++, CVariantValue(std::u16string_view(*text)));
   }
 }
 

@@ -1,4 +1,5 @@
-// DoubleTable.h - reading the two-dimensional Double tables of the speed sweeps and formulas.
+// DoubleTable.h - reading the two-dimensional Double tables of the speed sweeps and formulas, and
+// writing the cells of two-dimensional Variant tables.
 //
 // A table is a SAFEARRAY of VT_R8 read as T(row, column) with the array's own bounds. Reading
 // follows the basic runtime: a missing array or an index outside the bounds raises subscript
@@ -8,8 +9,11 @@
 #include <cstdint>
 
 struct SAFEARRAY;
+class CVariantValue;
 
 // T(row, column).
 double DoubleTableCell(const SAFEARRAY* table, int32_t row, int32_t column);
 // The upper bound of the first dimension (the last row).
 int32_t DoubleTableLastRow(const SAFEARRAY* table);
+// Writes T(row, column) of a two-dimensional Variant table; a failure of the array raises.
+void PutVariantTableCell(SAFEARRAY* table, int32_t row, int32_t column, const CVariantValue& value);

@@ -84,3 +84,27 @@ const std::u16string* CProductCodeTable::Find(std::string_view role) const {
   auto found = m_codes.find(role);
   return found != m_codes.end() ? &found->second : nullptr;
 }
+
+namespace {
+
+// The code of "<listRole>.<entry>".
+const std::u16string& EntryCode(const CProductCodeTable& table, std::string_view listRole, int entry) {
+  return table.Code(std::string(listRole) + "." + std::to_string(entry));
+}
+
+}  // namespace
+
+bool CProductCodeTable::HoldsEntryOf(std::u16string_view text, std::string_view listRole, int count) const {
+  for (int entry = 1; entry <= count; ++entry) {
+    if (text.find(EntryCode(*this, listRole, entry)) != std::u16string_view::npos) return true;
+  }
+  return false;
+}
+
+bool CProductCodeTable::StartsWithEntryOf(std::u16string_view text, std::string_view listRole,
+                                          int count) const {
+  for (int entry = 1; entry <= count; ++entry) {
+    if (text.starts_with(EntryCode(*this, listRole, entry))) return true;
+  }
+  return false;
+}

@@ -29,6 +29,11 @@ public:
   // The code of a role, or null when the table has none.
   const std::u16string* Find(std::string_view role) const;
 
+  // Whether `text` holds (starts with) the code of one of the roles "<listRole>.1" to
+  // "<listRole>.<count>"; raises like Code for a missing role it reaches.
+  bool HoldsEntryOf(std::u16string_view text, std::string_view listRole, int count) const;
+  bool StartsWithEntryOf(std::u16string_view text, std::string_view listRole, int count) const;
+
 private:
   std::map<std::string, std::u16string, std::less<>> m_codes;
 };

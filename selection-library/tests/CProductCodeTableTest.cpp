@@ -47,3 +47,28 @@ TEST(ProductCodeTableTest, MalformedLinesLeaveTheTableAsItWas) {
     EXPECT_EQ(u"1", table.Code("Kept"));
   }
 }
+
+TEST(ProductCodeTableTest, EntriesOfAListRoleHeldOrLeading) {
+  CProductCodeTable table;
+  std::string reason;
+  ASSERT_TRUE(CProductCodeTable::Parse("Series.1 = QA\nSeries.2 = QB\nSeries.3 = QC\n", table, reason))
+      << reason;
+  struct SCase {
+    std::u16string_view text;
+    int count;
+    bool holds;
+    bool starts;
+  };
+  const SCase cases[] = {
+      {u"QA100", 3, true, true}, {u"xQC100", 3, true, false}, {u"xQC100", 2, false, false},
+      {u"QB", 2, true, true},    {u"Q", 3, false, false},     {u"QC", 0, false, false},
+  };
+  for (const SCase& row : cases) {
+    SCOPED_TRACE(std::string(row.text.begin(), row.text.end()) + " " + std::to_string(row.count));
+    EXPECT_EQ(row.holds, table.HoldsEntryOf(row.text, "Series", row.count));
+    EXPECT_EQ(row.starts, table.StartsWithEntryOf(row.text, "Series", row.count));
+  }
+  // An entry the table lacks is an error only when the search reaches it.
+  EXPECT_TRUE(table.HoldsEntryOf(u"QA", "Series", 4));
+  EXPECT_THROW(table.HoldsEntryOf(u"QD", "Series", 4), CBasicError);
+}

@@ -39,11 +39,7 @@ public:
     (void)CQNSStore::GetDouble(Key(key), value);
     return value;
   }
-  CLunexString Text(const char* key) const {
-    CLunexString text;
-    (void)CQNSStore::GetString(Key(key), text);
-    return text;
-  }
+  CLunexString Text(const char* key) const { return GetStoreText(Key(key)); }
   bool Flag(const char* key) const { return ReadStoreFlag(Key(key)); }
   bool Exists(const char* key) const { return CQNSStore::Exists(Key(key)); }
 

@@ -116,9 +116,6 @@ private:
                    const SFieldWeakeningLaw* second) const;
 
   // ---- rows ----
-  void AddColumn(_Zeile& row, std::u16string_view elementName, std::u16string_view symbol,
-                 std::u16string_view unit, const CVariantValue& value, int32_t digits,
-                 std::u16string_view key);
   // The translated caption of a column, kept as the selection's caption text.
   std::u16string Caption(std::u16string_view key);
   std::u16string ControllerText(bool& present) const;

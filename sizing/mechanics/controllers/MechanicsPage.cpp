@@ -13,16 +13,15 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
+#include "foundation/text/StoreKeys.h"
 #include "mechanics/axis/IApplicationShell.h"
 #include "mechanics/controllers/CElementsDrawingHelper.h"
 #include "mechanics/controllers/CMechanicsController.h"
+#include "mechanics/framework/MechanicsStoreNames.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/framework/TechvalueStore.h"
 
 namespace {
-
-constexpr const char* kMechanicsVariables = "DLGDATA.DLGVARS.IDD_MECHANICS";
-constexpr const char* kEmptyPicture = "/QNImages/leer.gif";
 
 CLunexString MechanicsKey(const CLunexString& page, const char* key) {
   return JoinStoreKey(JoinStoreKey(page, kMechanicsVariables), key);
@@ -85,7 +84,7 @@ bool ReadDataLines(CMechanicsController& controller, const CLunexString& page) {
   // The count comes with the page: no more elements are read than the array holds.
   const int count = std::min(CVariant(countText).ToInt(), CQNSStore::GetCount(array));
   for (int i = 0; i < count; ++i) {
-    const CLunexString element = array + "[" + CLunexString(std::to_string(i)) + "]";
+    const CLunexString element = MakeIndexedKey(array, i);
     CLunexString id = GetStoreText(JoinStoreKey(element, "ID"));
     id.Replace("SIMPLE_STRING_EDIT", "");
     const bool hasAttribute = CQNSStore::Exists(JoinStoreKey(element, "ATTRIBUTE"));
@@ -117,12 +116,12 @@ void CMechanicsController::WriteImageVariables(const CLunexString& page) {
   const CLunexString file = MakeTempPngFileName();
   const bool drawn = !file.IsEmpty() && drawing.DrawToPng(file);
   SetStoreText(MechanicsKey(page, "MECHANICS_IMAGE"),
-               drawn ? MakeTempUrl(file) : CLunexString(kEmptyPicture));
+               drawn ? MakeTempUrl(file) : CLunexString(kArrangementEmptyPicture));
   std::vector<int> kinds;
   CLunexStringList pictures;
   const bool available = GetAvailableElementPictures(kinds, pictures) && pictures.GetSize() > 0;
   const auto picture = [&](int index) {
-    if (!available) return CLunexString(kEmptyPicture);
+    if (!available) return CLunexString(kArrangementEmptyPicture);
     return index < pictures.GetSize() ? pictures[index] : CLunexString();
   };
   SetStoreText(MechanicsKey(page, "GEARBOX_IMAGE"), picture(0));

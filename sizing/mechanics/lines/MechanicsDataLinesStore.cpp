@@ -4,15 +4,12 @@
 #include "catalogue/objects/CQNTechvalue.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/store/CQNSStore.h"
+#include "foundation/text/StoreKeys.h"
+#include "mechanics/framework/MechanicsStoreNames.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/lines/MechanicsDataLines.h"
 
 namespace {
-
-// The page variables of every mechanics page lie below this node.
-constexpr const char* kMechanicsVariables = "DLGDATA.DLGVARS.IDD_MECHANICS";
-// The image of a line that offers no button.
-constexpr const char* kEmptyLineImage = "/QuindleImages/leer.gif";
 
 void SetTechvalueField(const CLunexString& element, const CLunexString& unit, const CLunexString& value) {
   const CQNTechvalue techvalue(unit, CVariant(value).ToDouble());
@@ -44,13 +41,13 @@ void WriteLine(const CLunexString& element, const MechanicsDataLine& line) {
       set("style", "MD_TitleLine");
       set("ID", line.m_id);
       set("INPUT_QUANTITY", line.m_text);
-      set("ACTIVITY", kEmptyLineImage);
+      set("ACTIVITY", kLineEmptyPicture);
       break;
     case kLineEmpty:
       set("style", "MD_EmptyLine");
       set("ID", "");
       set("INPUT_QUANTITY", "");
-      set("ACTIVITY", kEmptyLineImage);
+      set("ACTIVITY", kLineEmptyPicture);
       break;
     case kLineSimpleStringEdit:
       set("ID", "SIMPLE_STRING_EDIT" + line.m_id);
@@ -121,7 +118,7 @@ bool MechanicsDataLines::WriteDataLines(const CLunexString& page, const CLunexSt
   std::vector<std::pair<CLunexString, MechanicsDataLine>> lines;
   Collect(lines);
   for (size_t i = 0; i < lines.size(); ++i) {
-    WriteLine(array + "[" + CLunexString(std::to_string(i)) + "]", lines[i].second);
+    WriteLine(MakeIndexedKey(array, static_cast<int>(i)), lines[i].second);
   }
   SetStoreText(JoinStoreKey(variables, countName), CLunexString(std::to_string(lines.size())));
   return true;

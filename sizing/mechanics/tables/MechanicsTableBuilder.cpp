@@ -19,9 +19,11 @@
 #include "foundation/data/IRecSet.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/BigStringBuffers.h"
+#include "foundation/text/StoreKeys.h"
 #include "foundation/web/GuiText.h"
 #include "foundation/web/WebUtils.h"
 #include "host/page/CXMLDialogVarsTransformer.h"
+#include "mechanics/framework/MechanicsStoreNames.h"
 #include "mechanics/framework/TechvalueStore.h"
 #include "script/builtins/IQNBuiltinHost.h"
 
@@ -29,7 +31,6 @@ namespace {
 
 // The markup of a table rarely exceeds this; the buffer grows beyond it when it must.
 constexpr size_t kInitialTableBuffer = 0x40000;
-constexpr const char* kEmptyImage = "/QuindleImages/leer.gif";
 
 // One row of the column description.
 struct ColumnDescription {
@@ -346,7 +347,7 @@ CLunexString CMechanicsTableBuilder::FirstCell(const Table& table, const CLunexS
 CLunexString CMechanicsTableBuilder::EmptyPictureCell(const Table& table, const CLunexString& style) const {
   const CLunexString id1 = CellId(table, 1);
   return Print("\t\t\t<TD id=\"%s\" style=\"%s\" >\r\n", id1.c_str(), style.c_str()) +
-         Print("\t\t\t<image id=\"%s_IMAGE\" image=\"%s\" />\r\n", id1.c_str(), kEmptyImage) +
+         Print("\t\t\t<image id=\"%s_IMAGE\" image=\"%s\" />\r\n", id1.c_str(), kLineEmptyPicture) +
          TdCloseTemplate();
 }
 
@@ -356,7 +357,7 @@ CLunexString CMechanicsTableBuilder::DerivedCells(const Table& table, const CLun
   CLunexString cells = Print("\t\t\t<TD id=\"%s\" style=\"%s\" >\r\n", id1.c_str(), style.c_str());
   const CLunexString activity = RowText(table, "ACTIVITY");
   if (activity.IsEmpty() || activity == "&amp;nbsp;") {
-    cells += Print("\t\t\t<image id=\"%s_IMAGE\" image=\"%s\" />\r\n", id1.c_str(), kEmptyImage);
+    cells += Print("\t\t\t<image id=\"%s_IMAGE\" image=\"%s\" />\r\n", id1.c_str(), kLineEmptyPicture);
   } else {
     // A click submits the line id as the event.
     const int at = table.id.Find("MID_");
@@ -515,7 +516,7 @@ void CMechanicsTableBuilder::AppendGeneralCells(const Table& table, CBigLunexStr
                          : Print(TdOpenWidthTemplate().c_str(), name, table.number, number, style.c_str(),
                                  width.c_str()));
       if (text == "&amp;nbsp;") {
-        Append(buffer, Print(ImageTemplate().c_str(), name, table.rowId.c_str(), number, kEmptyImage,
+        Append(buffer, Print(ImageTemplate().c_str(), name, table.rowId.c_str(), number, kLineEmptyPicture,
                              column.handler.c_str()));
       } else {
         const CLunexString id = Escaped(table.id);
@@ -657,17 +658,16 @@ bool CMechanicsTableBuilder::BuildTable(const CDlgInVarRow& row, const CLunexStr
     const int count = CQNSStore::GetCount(source);
     CLunexString firstKey;
     (void)CQNSStore::GetKeyAt(source, 0, firstKey);
-    const bool keyed = !firstKey.IsEmpty() && CQNSStore::Exists(source + "[" + firstKey + "].row_index");
+    const bool keyed =
+        !firstKey.IsEmpty() && CQNSStore::Exists(MakeIndexedKey(source, firstKey) + ".row_index");
     CLunexString lastText;
     const int lastIndex = CQNSStore::GetNextIndex(source, lastText) - 1;
     int index = 0;
     for (table.number = 0; table.number < count; ++table.number, ++index) {
       // Indexes may be missing; an array that also holds named children ends at its last index.
-      while (index <= lastIndex &&
-             !CQNSStore::Exists(source + "[" + CLunexString(std::to_string(index)) + "]"))
-        ++index;
+      while (index <= lastIndex && !CQNSStore::Exists(MakeIndexedKey(source, index))) ++index;
       if (index > lastIndex) break;
-      table.node = source + "[" + CLunexString(std::to_string(index)) + "]";
+      table.node = MakeIndexedKey(source, index);
       (void)CQNSStore::SetAlias(table.node, alias, false);
       table.rowId = keyed ? RowText(table, "row_index") : CLunexString(std::to_string(table.number));
       const CLunexString userdata = Escaped(RowText(table, "userdata"));

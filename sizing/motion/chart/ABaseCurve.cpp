@@ -1,26 +1,6 @@
 // ABaseCurve.cpp - the curve base's painting frame, label and settings.
 #include "motion/chart/ABaseCurve.h"
 
-bool ABaseCurve::GetMinX(double& x) const {
-  x = MinX();
-  return true;
-}
-
-bool ABaseCurve::GetMaxX(double& x) const {
-  x = MaxX();
-  return true;
-}
-
-bool ABaseCurve::GetMinY(double& y) const {
-  y = MinY();
-  return true;
-}
-
-bool ABaseCurve::GetMaxY(double& y) const {
-  y = MaxY();
-  return true;
-}
-
 void ABaseCurve::Draw(CPlotChartCtrl& chart, IChartCanvas& canvas, int pass) {
   const bool solid = m_style.style >= 16;
   canvas.SetPen(m_style.lineColor, solid ? 0 : m_style.style, solid ? 1 : m_style.width);

@@ -28,14 +28,10 @@ public:
   ABaseCurve& operator=(const ABaseCurve&) = delete;
   virtual ~ABaseCurve() = default;
 
-  // The extremes the axis scaling uses; the Get forms write them and answer true.
-  virtual bool GetMinX(double& x) const;
+  // The extremes the axis scaling uses.
   virtual double MinX() const = 0;
-  virtual bool GetMaxX(double& x) const;
   virtual double MaxX() const = 0;
-  virtual bool GetMinY(double& y) const;
   virtual double MinY() const = 0;
-  virtual bool GetMaxY(double& y) const;
   virtual double MaxY() const = 0;
   // Selects the curve's pen and fill brush, draws the data and, with showLabel, the label.
   virtual void Draw(CPlotChartCtrl& chart, IChartCanvas& canvas, int pass);

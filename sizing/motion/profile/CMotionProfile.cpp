@@ -20,13 +20,7 @@ double PhaseTimeOf(const AMotionPhase& phase) {
   return time != nullptr ? time->GetValue("16") : 0;
 }
 
-CLunexString ReadProfileText(const CLunexString& path) {
-  CLunexString text;
-  (void)CQNSStore::GetString(path, text);
-  return text;
-}
-
-int ReadProfileInt(const CLunexString& path) { return CVariant(ReadProfileText(path)).ToInt(); }
+int ReadProfileInt(const CLunexString& path) { return CVariant(GetStoreText(path)).ToInt(); }
 
 }  // namespace
 
@@ -418,8 +412,7 @@ bool CMotionProfile::Load(const CLunexString& node) {
   const int phaseCount = ReadProfileInt(JoinStoreKey(node, "MOTION_PHASE_COUNT"));
   for (int i = 0; i < phaseCount; ++i) {
     const CLunexString key = JoinStoreKey(node, MakeIndexedKey("MOTION_PHASE", i));
-    std::unique_ptr<AMotionPhase> phase(
-        Create(GetPhaseKindFromText(ReadProfileText(JoinStoreKey(key, "ID")))));
+    std::unique_ptr<AMotionPhase> phase(Create(GetPhaseKindFromText(GetStoreText(JoinStoreKey(key, "ID")))));
     if (!phase) return FailLoad("CMotionProfile::Create() failed");
     (void)phase->Load(key);
     m_entries.push_back({std::move(phase), ReadProfileInt(JoinStoreKey(key, "ASSISTENT_ID"))});
@@ -429,7 +422,7 @@ bool CMotionProfile::Load(const CLunexString& node) {
     const CLunexString key = JoinStoreKey(node, MakeIndexedKey("MOTION_PHASE_ASSISTENT", j));
     const int index = ReadProfileInt(JoinStoreKey(key, "INDEX"));
     std::unique_ptr<AMotionProfileAssistent> assistant(
-        CreateAssistent(ReadProfileText(JoinStoreKey(key, "ID"))));
+        CreateAssistent(GetStoreText(JoinStoreKey(key, "ID"))));
     if (!assistant) return FailLoad("CMotionProfile::CreateAssistent() failed");
     (void)assistant->Load(key);
     m_assistents[index] = std::move(assistant);
@@ -440,7 +433,7 @@ bool CMotionProfile::Load(const CLunexString& node) {
   m_startSpeedUnit.Empty();
   if (CQNSStore::Exists(startSpeed)) {
     (void)CQNSStore::GetDouble(JoinStoreKey(startSpeed, "VALUE"), m_startSpeed);
-    m_startSpeedUnit = ReadProfileText(JoinStoreKey(startSpeed, "UNIT"));
+    m_startSpeedUnit = GetStoreText(JoinStoreKey(startSpeed, "UNIT"));
   }
   return true;
 }

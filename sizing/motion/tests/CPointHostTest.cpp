@@ -45,9 +45,7 @@ TEST(CPointHostTest, ExtremesFollowThePointsAndSkipGaps) {
   EXPECT_EQ(curve.MaxX(), 6);
 
   curve.m_hidden = true;
-  double value = -1;
-  EXPECT_TRUE(curve.GetMinX(value));
-  EXPECT_EQ(value, 0);
+  EXPECT_EQ(curve.MinX(), 0);
   EXPECT_EQ(curve.MaxX(), 0);
   EXPECT_EQ(curve.MinY(), 0);
   EXPECT_EQ(curve.MaxY(), 0);

@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-#include "catalogue/store/CQNSStore.h"
+#include "mechanics/framework/PageUtilities.h"
 
 namespace {
 
@@ -29,8 +29,4 @@ CLunexString FormatGeneralNumber(double value, int digits) {
 
 const char* StoreFlagText(bool flag) { return flag ? "true" : "false"; }
 
-bool ReadStoreFlag(const CLunexString& path) {
-  CLunexString text;
-  (void)CQNSStore::GetString(path, text);
-  return text == "true";
-}
+bool ReadStoreFlag(const CLunexString& path) { return GetStoreText(path) == "true"; }

@@ -1,0 +1,9 @@
+// MechanicsStoreNames.h - the store names and picture addresses the mechanics pages share.
+#pragma once
+
+// The page variables of every mechanics page lie below this node.
+inline constexpr const char* kMechanicsVariables = "DLGDATA.DLGVARS.IDD_MECHANICS";
+// The empty picture of the arrangement view.
+inline constexpr const char* kArrangementEmptyPicture = "/QNImages/leer.gif";
+// The image of a line or table cell that offers no button or picture.
+inline constexpr const char* kLineEmptyPicture = "/QuindleImages/leer.gif";
