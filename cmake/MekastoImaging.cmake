@@ -1,8 +1,7 @@
 # The picture and drawing libraries, as imported targets for the libraries that use them:
 #   Mekasto::FreeImage  loading, converting and saving pictures (FreeImage has no pkg-config file)
 #   Mekasto::Cairo      off-screen image and PDF surfaces for charts and report pages
-# The fonts the drawing code uses come from fonts-dejavu-core; MEKASTO_DEJAVU_FONT_DIR names
-# their folder.
+# The drawing code asks fontconfig for "DejaVu Sans", which fonts-dejavu-core installs.
 find_path(MEKASTO_FREEIMAGE_INCLUDE_DIR FreeImage.h REQUIRED)
 find_library(MEKASTO_FREEIMAGE_LIBRARY NAMES freeimage REQUIRED)
 add_library(Mekasto::FreeImage UNKNOWN IMPORTED)
@@ -13,5 +12,3 @@ set_target_properties(Mekasto::FreeImage PROPERTIES
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MEKASTO_CAIRO REQUIRED IMPORTED_TARGET cairo)
 add_library(Mekasto::Cairo ALIAS PkgConfig::MEKASTO_CAIRO)
-
-set(MEKASTO_DEJAVU_FONT_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "Folder of the DejaVu fonts")

@@ -18,7 +18,7 @@ packages=(
   # libraries the code uses
   zlib1g-dev libsqlite3-dev libexpat1-dev libssl-dev libpcre2-dev
   # pictures (load, convert, save) and off-screen drawing of charts and report pages, with its fonts
-  libfreeimage-dev libcairo2-dev fonts-dejavu-core
+  libfreeimage-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core
   # ODBC: the driver manager with its tool odbcinst, and the SQLite driver the ODBC tests use
   unixodbc unixodbc-dev libsqliteodbc
   # locale definitions and locale-gen: the German locale of the decimal-comma tests
