@@ -8,7 +8,7 @@
 #include "foundation/web/GuiText.h"
 #include "host/internal/CatalogSettings.h"
 #include "host/internal/DialogSupport.h"
-#include "host/internal/TableSupport.h"
+#include "host/page/TableSupport.h"
 
 bool CGUIDBTableBuilder::BuildTable(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output) {
   output.clear();

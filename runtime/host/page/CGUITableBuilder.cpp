@@ -7,7 +7,7 @@
 #include "foundation/web/GuiText.h"
 #include "host/internal/CatalogSettings.h"
 #include "host/internal/DialogSupport.h"
-#include "host/internal/TableSupport.h"
+#include "host/page/TableSupport.h"
 
 bool CGUITableBuilder::Build(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output, void*) {
   return BuildTable(row, key, output);

@@ -11,7 +11,7 @@
 #include "foundation/data/IRecSet.h"
 #include "host/internal/CatalogSettings.h"
 #include "host/internal/DialogSupport.h"
-#include "host/internal/TableSupport.h"
+#include "host/page/TableSupport.h"
 
 namespace {
 

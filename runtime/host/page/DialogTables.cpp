@@ -19,8 +19,8 @@
 #include "foundation/log/ServerMessages.h"
 #include "host/internal/CatalogSettings.h"
 #include "host/internal/DialogSupport.h"
-#include "host/internal/TableSupport.h"
 #include "host/page/CGUIDBTableBuilder.h"
+#include "host/page/TableSupport.h"
 
 // One record of a table: a store item or the current row of a record set.
 class CDialogTableRecord {
@@ -67,10 +67,8 @@ CLunexString DialogCellText(const CTableColumn& column, const CLunexString& cont
   } else if (!record.Get(column.value, text) && useValue) {
     text = column.value;
   }
-  text = FormatTableValue(column.format, text, (column.useAsDefault & kUseNoTranslation) != 0);
-  if (text.empty()) return controlType.empty() ? CLunexString("&amp;nbsp;") : CLunexString();
-  if (!CatalogEqualsNoCase(controlType, "xml")) EscapeGuiText(kGuiTextEscapeXml, text);
-  return text;
+  return FormatTableCellText(column.format, text, (column.useAsDefault & kUseNoTranslation) != 0,
+                             !CatalogEqualsNoCase(controlType, "xml"), controlType.empty());
 }
 
 // A text that starts with "$" has its pieces between "$" pairs replaced: "*." pieces by the store

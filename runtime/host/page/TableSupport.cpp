@@ -1,5 +1,5 @@
 // TableSupport.cpp - column descriptions, cell-value formatting and text resolution of tables.
-#include "host/internal/TableSupport.h"
+#include "host/page/TableSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/FormatCheck.h"
 #include "foundation/text/NumberText.h"
+#include "foundation/web/GuiText.h"
 #include "foundation/web/WebUtils.h"
 #include "host/internal/CatalogSettings.h"
 #include "host/internal/DialogSupport.h"
@@ -63,6 +64,7 @@ std::vector<CTableColumn> ReadTableColumns(CDBRecSet& records, size_t maxColumns
     column.sortValue = DialogField(records, "sort_value");
     column.filterValue = DialogField(records, "filter_value");
     column.headerStyle = DialogField(records, "header_style");
+    column.headerTooltip = DialogField(records, "HEADER_TOOLTIP");
     column.width = TableFieldInt(records, "width");
     column.colIndex = TableFieldInt(records, "col_index");
     column.useAsDefault = TableFieldInt(records, "USE_ASDEF");
@@ -91,6 +93,14 @@ CLunexString FormatTableValue(const CLunexString& format, const CLunexString& va
     result = raw ? value : QNB::TranslateTextId(value);
   }
   return result;
+}
+
+CLunexString FormatTableCellText(const CLunexString& format, const CLunexString& value, bool raw, bool escape,
+                                 bool blank) {
+  CLunexString text = FormatTableValue(format, value, raw);
+  if (text.empty()) return blank ? CLunexString("&amp;nbsp;") : text;
+  if (escape) EscapeGuiText(kGuiTextEscapeXml, text);
+  return text;
 }
 
 CLunexString ResolveTableReference(const CLunexString& text, const CLunexString& sessionPath,

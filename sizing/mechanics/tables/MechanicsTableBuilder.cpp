@@ -5,8 +5,6 @@
 // column descriptions' widths and handlers are catalogue markup and go in as they are.
 #include "mechanics/tables/MechanicsTableBuilder.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include "foundation/web/GuiText.h"
 #include "foundation/web/WebUtils.h"
 #include "host/page/CXMLDialogVarsTransformer.h"
+#include "host/page/TableSupport.h"
 #include "mechanics/framework/MechanicsStoreNames.h"
 #include "mechanics/framework/TechvalueStore.h"
 #include "script/builtins/IQNBuiltinHost.h"
@@ -31,37 +30,6 @@ namespace {
 
 // The markup of a table rarely exceeds this; the buffer grows beyond it when it must.
 constexpr size_t kInitialTableBuffer = 0x40000;
-
-// One row of the column description.
-struct ColumnDescription {
-  CLunexString value;
-  CLunexString format;
-  CLunexString style;
-  CLunexString controlType;
-  CLunexString handler;
-  CLunexString header;
-  CLunexString tooltip;
-  CLunexString headerStyle;
-  CLunexString sortValue;
-  CLunexString filterValue;
-  int index = 0;
-  int width = 0;
-  int useAsDefault = 0;
-};
-
-// printf into a text. The formats are the builder's own markup templates, never data.
-CLunexString Print(const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  va_list copy;
-  va_copy(copy, arguments);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, arguments);
-  va_end(arguments);
-  return CLunexString(text);
-}
 
 void Append(CBigLunexStringBuffer& buffer, const CLunexString& text) { buffer.GetString() += text; }
 
@@ -112,8 +80,6 @@ bool GetTechvalueFieldText(const CLunexString& path, CLunexString& text) {
   return true;
 }
 
-CLunexString WidthAttribute(int width) { return width > 0 ? Print("width=\"%d\"", width) : CLunexString(); }
-
 class CMechanicsTableBuilder : public CXMLDialogVarsTransformer {
 public:
   using CXMLDialogVarsTransformer::CXMLDialogVarsTransformer;
@@ -126,7 +92,7 @@ private:
   // The state of one call.
   struct Table {
     CLunexString name;
-    std::vector<ColumnDescription> columns;
+    std::vector<CTableColumn> columns;
     CLunexString node;  // the row's store node; empty for a database row
     CDBRecSet* records = nullptr;
     int number = 0;      // n
@@ -136,12 +102,11 @@ private:
     CLunexString itemHandler;
   };
 
-  bool ReadDescription(const CLunexString& tableId, std::vector<ColumnDescription>& columns) const;
+  bool ReadDescription(const CLunexString& tableId, std::vector<CTableColumn>& columns) const;
   bool SelectDatabaseRows(const CDlgInVarRow& row, CDBRecSet& records) const;
   CLunexString RowText(const Table& table, const CLunexString& field) const;
   bool RowHas(const Table& table, const CLunexString& field) const;
-  CLunexString Resolved(CLunexString text) const;
-  CLunexString Translated(const CLunexString& text) const;
+  CLunexString Resolved(const CLunexString& text) const;
   CLunexString FormatCellText(const CLunexString& format, const CLunexString& text, bool raw,
                               bool blank) const;
   CLunexString CellId(const Table& table, int number) const;
@@ -158,46 +123,20 @@ private:
   CLunexString MovedPartsCell(const Table& table, const CLunexString& style) const;
   CLunexString ChoiceCells(const Table& table, const CLunexString& style) const;
   void AppendGeneralCells(const Table& table, CBigLunexStringBuffer& buffer) const;
-  const ColumnDescription& Column(const Table& table, size_t index) const;
+  const CTableColumn& Column(const Table& table, size_t index) const;
 };
 
-const ColumnDescription& CMechanicsTableBuilder::Column(const Table& table, size_t index) const {
-  static const ColumnDescription kNone;
+const CTableColumn& CMechanicsTableBuilder::Column(const Table& table, size_t index) const {
+  static const CTableColumn kNone;
   return index < table.columns.size() ? table.columns[index] : kNone;
 }
 
 bool CMechanicsTableBuilder::ReadDescription(const CLunexString& tableId,
-                                             std::vector<ColumnDescription>& columns) const {
-  CDBServer* server = TableDatabaseServer();
-  if (server == nullptr) return false;
-  CStatementVariableMap inputs;
-  inputs["table_id"] = tableId;
+                                             std::vector<CTableColumn>& columns) const {
   CDBRecSet records;
-  if (server->SelectStatement("TABELLEN_BESCHREIBUNG", records, m_sessionPath, inputs, false) <= 0)
-    return false;
-  const auto text = [&records](const char* field) {
-    CLunexString value;
-    (void)records.GetVal(CLunexString(field), value);
-    return value;
-  };
-  const auto number = [&text](const char* field) { return CVariant(text(field)).ToInt(); };
-  for (records.GoTop(); !records.IsEof(); records.MoveNext()) {
-    ColumnDescription column;
-    column.value = text("value");
-    column.format = text("format");
-    column.style = text("col_style");
-    column.controlType = text("control_type");
-    column.handler = text("handler");
-    column.header = text("header");
-    column.tooltip = text("HEADER_TOOLTIP");
-    column.headerStyle = text("header_style");
-    column.sortValue = text("sort_value");
-    column.filterValue = text("filter_value");
-    column.index = number("col_index");
-    column.width = number("width");
-    column.useAsDefault = number("USE_ASDEF");
-    columns.push_back(column);
-  }
+  if (SelectTableDescription(tableId, m_sessionPath, records) <= 0) return false;
+  // Every description is kept: the rows grow with it.
+  columns = ReadTableColumns(records, 0, tableId);
   return true;
 }
 
@@ -255,41 +194,17 @@ CLunexString CMechanicsTableBuilder::RowText(const Table& table, const CLunexStr
   return text;
 }
 
-CLunexString CMechanicsTableBuilder::Resolved(CLunexString text) const {
-  CQNSWebValueStore store;
-  ResolveStoreReference(text, m_sessionPath, m_guiLanguage, store, nullptr);
-  return text;
-}
-
-CLunexString CMechanicsTableBuilder::Translated(const CLunexString& text) const {
-  return m_guiLanguage.empty() ? QNB::TranslateTextId(text) : QNB::TranslateTextIdFor(text, m_guiLanguage);
+CLunexString CMechanicsTableBuilder::Resolved(const CLunexString& text) const {
+  return ResolveTableReference(text, m_sessionPath, m_guiLanguage, false);
 }
 
 CLunexString CMechanicsTableBuilder::FormatCellText(const CLunexString& format, const CLunexString& text,
                                                     bool raw, bool blank) const {
-  CLunexString result;
-  CLunexString lower = format;
-  lower.MakeLower();
-  if (format.Find("%s") >= 0) {
-    // The format is catalogue data: only its text around the one "%s" is kept.
-    const int at = format.Find("%s");
-    result = format.Left(at) + (raw ? text : Translated(text)) + format.Mid(at + 2);
-  } else if (format.Find('%') >= 0) {
-    const CVariant number(text);
-    const bool real = lower.Find('f') >= 0 || lower.Find('g') >= 0;
-    result = real ? CVariant(number.ToDouble()).Format(format.c_str())
-                  : CVariant(number.ToInt()).Format(format.c_str());
-  } else if (lower == "zahl") {
-    result = Print("%g", CVariant(text).ToDouble());
-  } else {
-    result = raw ? text : Translated(text);
-  }
-  if (result.IsEmpty()) return blank ? CLunexString("&amp;nbsp;") : result;
-  return Escaped(result);
+  return FormatTableCellText(format, text, raw, true, blank);
 }
 
 CLunexString CMechanicsTableBuilder::CellId(const Table& table, int number) const {
-  return Print("%s_%s_%d%s", table.name.c_str(), table.rowId.c_str(), number, "");
+  return CLunexString().Format("%s_%s_%d%s", table.name.c_str(), table.rowId.c_str(), number, "");
 }
 
 CLunexString CMechanicsTableBuilder::NumberInUnit(const Table& table, const CLunexString& valueField,
@@ -305,7 +220,7 @@ CLunexString CMechanicsTableBuilder::ItemsOf(const Table& table, const CLunexStr
 
 // The text of column 0 for the rows laid out by line kind.
 CLunexString CMechanicsTableBuilder::ColumnText(const Table& table, size_t column) const {
-  const ColumnDescription& description = Column(table, column);
+  const CTableColumn& description = Column(table, column);
   return FormatCellText(description.format, RowText(table, description.value),
                         (description.useAsDefault & 2) != 0, true);
 }
@@ -313,21 +228,22 @@ CLunexString CMechanicsTableBuilder::ColumnText(const Table& table, size_t colum
 void CMechanicsTableBuilder::AppendHeader(const Table& table, CBigLunexStringBuffer& buffer) const {
   Append(buffer, "\t\t<TR id=\"" + table.name + "_COLDESC\" >\r\n");
   for (size_t c = 0; c < table.columns.size(); ++c) {
-    const ColumnDescription& column = table.columns[c];
+    const CTableColumn& column = table.columns[c];
     const CLunexString filter =
         column.filterValue.IsEmpty() ? CLunexString() : CLunexString("filtrable=\"true\"");
     const CLunexString sort = column.sortValue.IsEmpty() ? CLunexString() : CLunexString("sortable=\"true\"");
     const CLunexString header = Escaped(Resolved(column.header));
-    const CLunexString tooltip = Escaped(Resolved(column.tooltip));
+    const CLunexString tooltip = Escaped(Resolved(column.headerTooltip));
     const CLunexString style = Resolved(column.headerStyle);
     const int number = static_cast<int>(c);
     if (tooltip.IsEmpty()) {
-      Append(buffer, Print(HeaderCellTemplate().c_str(), table.name.c_str(), number, filter.c_str(),
-                           sort.c_str(), header.c_str(), style.c_str()));
+      Append(buffer, CLunexString().Format(HeaderCellTemplate().c_str(), table.name.c_str(), number,
+                                           filter.c_str(), sort.c_str(), header.c_str(), style.c_str()));
     } else {
-      Append(buffer, Print("\t\t\t<TD id=\"%sCOL%d\" %s %s text=\"%s\" tooltip=\"%s\" style=\"%s\"/>\r\n",
-                           table.name.c_str(), number, filter.c_str(), sort.c_str(), header.c_str(),
-                           tooltip.c_str(), style.c_str()));
+      Append(buffer, CLunexString().Format(
+                         "\t\t\t<TD id=\"%sCOL%d\" %s %s text=\"%s\" tooltip=\"%s\" style=\"%s\"/>\r\n",
+                         table.name.c_str(), number, filter.c_str(), sort.c_str(), header.c_str(),
+                         tooltip.c_str(), style.c_str()));
     }
   }
   Append(buffer, "\t\t</TR>\r\n");
@@ -337,67 +253,75 @@ CLunexString CMechanicsTableBuilder::FirstCell(const Table& table, const CLunexS
                                                const CLunexString& style) const {
   const CLunexString tooltip = Escaped(table.tooltip);
   if (tooltip.IsEmpty()) {
-    return Print("\t\t\t<TD id=\"%s_%i_0\" text=\"%s\" style=\"%s\" />\r\n", table.name.c_str(), table.number,
-                 text0.c_str(), style.c_str());
+    return CLunexString().Format("\t\t\t<TD id=\"%s_%i_0\" text=\"%s\" style=\"%s\" />\r\n",
+                                 table.name.c_str(), table.number, text0.c_str(), style.c_str());
   }
-  return Print("\t\t\t<TD id=\"%s_%i_0\" text=\"%s\" tooltip=\"%s\" style=\"%s\" />\r\n", table.name.c_str(),
-               table.number, text0.c_str(), tooltip.c_str(), style.c_str());
+  return CLunexString().Format("\t\t\t<TD id=\"%s_%i_0\" text=\"%s\" tooltip=\"%s\" style=\"%s\" />\r\n",
+                               table.name.c_str(), table.number, text0.c_str(), tooltip.c_str(),
+                               style.c_str());
 }
 
 CLunexString CMechanicsTableBuilder::EmptyPictureCell(const Table& table, const CLunexString& style) const {
   const CLunexString id1 = CellId(table, 1);
-  return Print("\t\t\t<TD id=\"%s\" style=\"%s\" >\r\n", id1.c_str(), style.c_str()) +
-         Print("\t\t\t<image id=\"%s_IMAGE\" image=\"%s\" />\r\n", id1.c_str(), kLineEmptyPicture) +
+  return CLunexString().Format("\t\t\t<TD id=\"%s\" style=\"%s\" >\r\n", id1.c_str(), style.c_str()) +
+         CLunexString().Format("\t\t\t<image id=\"%s_IMAGE\" image=\"%s\" />\r\n", id1.c_str(),
+                               kLineEmptyPicture) +
          TdCloseTemplate();
 }
 
 CLunexString CMechanicsTableBuilder::DerivedCells(const Table& table, const CLunexString& style) const {
   const CLunexString id1 = CellId(table, 1);
   const CLunexString id2 = CellId(table, 2);
-  CLunexString cells = Print("\t\t\t<TD id=\"%s\" style=\"%s\" >\r\n", id1.c_str(), style.c_str());
+  CLunexString cells =
+      CLunexString().Format("\t\t\t<TD id=\"%s\" style=\"%s\" >\r\n", id1.c_str(), style.c_str());
   const CLunexString activity = RowText(table, "ACTIVITY");
   if (activity.IsEmpty() || activity == "&amp;nbsp;") {
-    cells += Print("\t\t\t<image id=\"%s_IMAGE\" image=\"%s\" />\r\n", id1.c_str(), kLineEmptyPicture);
+    cells += CLunexString().Format("\t\t\t<image id=\"%s_IMAGE\" image=\"%s\" />\r\n", id1.c_str(),
+                                   kLineEmptyPicture);
   } else {
     // A click submits the line id as the event.
     const int at = table.id.Find("MID_");
     const CLunexString pictureId = Escaped(at >= 0 ? CLunexString(table.id.Mid(at)) : id1 + "_IMAGE");
     const CLunexString tooltip = Escaped(RowText(table, "ACTIVITY_TOOLTIP"));
     if (tooltip.IsEmpty()) {
-      cells += Print("\t\t\t<image id=\"%s\" image=\"%s\" OnClicked=\"qnSubmit(this);\" />\r\n",
-                     pictureId.c_str(), Escaped(activity).c_str());
-    } else {
       cells +=
-          Print("\t\t\t<image id=\"%s\" image=\"%s\" OnClicked=\"qnSubmit(this);\" tooltip=\"%s\" />\r\n",
-                pictureId.c_str(), Escaped(activity).c_str(), tooltip.c_str());
+          CLunexString().Format("\t\t\t<image id=\"%s\" image=\"%s\" OnClicked=\"qnSubmit(this);\" />\r\n",
+                                pictureId.c_str(), Escaped(activity).c_str());
+    } else {
+      cells += CLunexString().Format(
+          "\t\t\t<image id=\"%s\" image=\"%s\" OnClicked=\"qnSubmit(this);\" tooltip=\"%s\" />\r\n",
+          pictureId.c_str(), Escaped(activity).c_str(), tooltip.c_str());
     }
   }
   cells += TdCloseTemplate();
   if (ContainsText(table.id, "SIMPLE")) {
-    cells += Print("\t\t\t<TD id=\"%s\" style=\"%s\" text=\" %s\" colspan=\"2\" >\r\n", id2.c_str(),
-                   style.c_str(), Escaped(RowText(table, "VALUE")).c_str());
+    cells += CLunexString().Format("\t\t\t<TD id=\"%s\" style=\"%s\" text=\" %s\" colspan=\"2\" >\r\n",
+                                   id2.c_str(), style.c_str(), Escaped(RowText(table, "VALUE")).c_str());
     return cells + TdCloseTemplate();
   }
-  const ColumnDescription& value = Column(table, 2);
-  const ColumnDescription& units = Column(table, 3);
+  const CTableColumn& value = Column(table, 2);
+  const CTableColumn& units = Column(table, 3);
   const CLunexString unit = RowText(table, UnitField(units.value));
   const CLunexString text = Escaped(NumberInUnit(table, "ATTRIBUTE.VALUE", unit));
-  const CLunexString editId = Print("%s_%s_%d_EDIT", table.name.c_str(), table.rowId.c_str(), value.index);
-  cells += Print(
+  const CLunexString editId =
+      CLunexString().Format("%s_%s_%d_EDIT", table.name.c_str(), table.rowId.c_str(), value.colIndex);
+  cells += CLunexString().Format(
       "\t\t\t<TD id=\"%s\" style=\"%s\"> \t\t\t<edit id=\"%s\" text=\"%s\" style=\"%s\" %s %s "
       "readonly=\"true\" />\r\n \t\t\t</TD>\r\n",
       id2.c_str(), style.c_str(), editId.c_str(), text.c_str(), style.c_str(),
-      WidthAttribute(value.width).c_str(), value.handler.c_str());
-  const CLunexString id3 = CellId(table, units.index);
+      TableWidthAttribute(value.width).c_str(), value.handler.c_str());
+  const CLunexString id3 = CellId(table, units.colIndex);
   const CLunexString items = Escaped(ItemsOf(table, units.value));
   if (items.IsEmpty()) {
-    cells += Print("\t\t\t<TD id=\"%s\" style=\"%s\" text=\"%s\" %s> \t\t\t</TD>\r\n", id3.c_str(),
-                   style.c_str(), Escaped(unit).c_str(), units.handler.c_str());
+    cells += CLunexString().Format("\t\t\t<TD id=\"%s\" style=\"%s\" text=\"%s\" %s> \t\t\t</TD>\r\n",
+                                   id3.c_str(), style.c_str(), Escaped(unit).c_str(), units.handler.c_str());
   } else {
-    cells += Print("\t\t\t<TD id=\"%s\" style=\"%s\" text=\"\" > ", id3.c_str(), style.c_str()) +
-             Print(ComboBoxTemplate().c_str(), id3.c_str(), id3.c_str(), Escaped(unit).c_str(), style.c_str(),
-                   WidthAttribute(units.width).c_str(), units.handler.c_str(), items.c_str()) +
-             " \t\t\t</TD>\r\n";
+    cells +=
+        CLunexString().Format("\t\t\t<TD id=\"%s\" style=\"%s\" text=\"\" > ", id3.c_str(), style.c_str()) +
+        CLunexString().Format(ComboBoxTemplate().c_str(), id3.c_str(), id3.c_str(), Escaped(unit).c_str(),
+                              style.c_str(), TableWidthAttribute(units.width).c_str(), units.handler.c_str(),
+                              items.c_str()) +
+        " \t\t\t</TD>\r\n";
   }
   return cells;
 }
@@ -405,51 +329,54 @@ CLunexString CMechanicsTableBuilder::DerivedCells(const Table& table, const CLun
 // The moved parts' combo box spans the value and unit columns and takes their markup from the
 // unit column, whose field also names the fallback items.
 CLunexString CMechanicsTableBuilder::MovedPartsCell(const Table& table, const CLunexString& style) const {
-  const ColumnDescription& units = Column(table, 3);
+  const CTableColumn& units = Column(table, 3);
   const CLunexString id2 = CellId(table, 2);
-  CLunexString cells = Print("\t\t\t<TD id=\"%s\" colspan=\"2\" style=\"%s\" text=\"\" >\r\n\t\t\t",
-                             id2.c_str(), style.c_str());
+  CLunexString cells = CLunexString().Format(
+      "\t\t\t<TD id=\"%s\" colspan=\"2\" style=\"%s\" text=\"\" >\r\n\t\t\t", id2.c_str(), style.c_str());
   const CLunexString selected = Escaped(RowText(table, "VALUE"));
   const CLunexString items = Escaped(RowHas(table, "COMBOBOX_ITEMS") ? ItemsOf(table, "COMBOBOX_ITEMS")
                                                                      : ItemsOf(table, units.value));
   const CLunexString tooltip = Escaped(table.tooltip);
   if (items.IsEmpty()) {
-    cells += Print(TdTextTemplate().c_str(), table.name.c_str(), table.number, 2, selected.c_str(),
-                   style.c_str(), units.handler.c_str());
+    cells += CLunexString().Format(TdTextTemplate().c_str(), table.name.c_str(), table.number, 2,
+                                   selected.c_str(), style.c_str(), units.handler.c_str());
   } else if (tooltip.IsEmpty()) {
-    cells += Print(ComboBoxTemplate().c_str(), id2.c_str(), id2.c_str(), selected.c_str(), style.c_str(),
-                   WidthAttribute(units.width).c_str(), units.handler.c_str(), items.c_str());
+    cells += CLunexString().Format(ComboBoxTemplate().c_str(), id2.c_str(), id2.c_str(), selected.c_str(),
+                                   style.c_str(), TableWidthAttribute(units.width).c_str(),
+                                   units.handler.c_str(), items.c_str());
   } else {
-    cells += Print(
+    cells += CLunexString().Format(
         "<combobox id=\"%s_COBX\" name=\"%s_COBX\" tooltip=\"%s\" selected=\"%s\" style=\"%s\" %s %s "
         "items=\"%s\"/>",
         id2.c_str(), id2.c_str(), tooltip.c_str(), selected.c_str(), style.c_str(),
-        WidthAttribute(units.width).c_str(), units.handler.c_str(), items.c_str());
+        TableWidthAttribute(units.width).c_str(), units.handler.c_str(), items.c_str());
   }
   return cells + TdCloseTemplate();
 }
 
 CLunexString CMechanicsTableBuilder::ChoiceCells(const Table& table, const CLunexString& style) const {
-  const ColumnDescription& first = Column(table, 0);
+  const CTableColumn& first = Column(table, 0);
   const CLunexString id2 = CellId(table, 2);
   const CLunexString tooltip = Escaped(table.tooltip);
-  CLunexString cells = tooltip.IsEmpty()
-                           ? Print("\t\t\t<TD id=\"%s\" style=\"%s\" >\r\n", id2.c_str(), style.c_str())
-                           : Print("\t\t\t<TD id=\"%s\" tooltip=\"%s\" style=\"%s\" >\r\n", id2.c_str(),
-                                   tooltip.c_str(), style.c_str());
+  CLunexString cells =
+      tooltip.IsEmpty()
+          ? CLunexString().Format("\t\t\t<TD id=\"%s\" style=\"%s\" >\r\n", id2.c_str(), style.c_str())
+          : CLunexString().Format("\t\t\t<TD id=\"%s\" tooltip=\"%s\" style=\"%s\" >\r\n", id2.c_str(),
+                                  tooltip.c_str(), style.c_str());
   const CLunexString selected = Escaped(RowText(table, "VALUE"));
   const CLunexString items = Escaped(RowHas(table, "COMBOBOX_ITEMS") ? ItemsOf(table, "COMBOBOX_ITEMS")
                                                                      : ItemsOf(table, first.value));
-  const CLunexString width = first.width < 1 ? CLunexString("width=\"220\"") : WidthAttribute(first.width);
+  const CLunexString width =
+      first.width < 1 ? CLunexString("width=\"220\"") : TableWidthAttribute(first.width);
   const char* submit = "onchanged=\"qnSubmit(this);\"";
   if (items.IsEmpty()) {
-    cells += Print(TdTextTemplate().c_str(), table.name.c_str(), table.number, 2, selected.c_str(),
-                   style.c_str(), first.handler.c_str());
+    cells += CLunexString().Format(TdTextTemplate().c_str(), table.name.c_str(), table.number, 2,
+                                   selected.c_str(), style.c_str(), first.handler.c_str());
   } else if (tooltip.IsEmpty()) {
-    cells += Print(ComboBoxTemplate().c_str(), id2.c_str(), id2.c_str(), selected.c_str(), style.c_str(),
-                   width.c_str(), submit, items.c_str());
+    cells += CLunexString().Format(ComboBoxTemplate().c_str(), id2.c_str(), id2.c_str(), selected.c_str(),
+                                   style.c_str(), width.c_str(), submit, items.c_str());
   } else {
-    cells += Print(
+    cells += CLunexString().Format(
         "<combobox id=\"%s_COBX\" tooltip=\"%s\" name=\"%s_COBX\" selected=\"%s\" style=\"%s\" %s %s "
         "items=\"%s\" />",
         id2.c_str(), tooltip.c_str(), id2.c_str(), selected.c_str(), style.c_str(), width.c_str(), submit,
@@ -458,28 +385,30 @@ CLunexString CMechanicsTableBuilder::ChoiceCells(const Table& table, const CLune
   cells += TdCloseTemplate();
   cells += EmptyPictureCell(table, style);
   if (!RowHas(table, "INPUT_QUANTITY")) return cells;
-  const ColumnDescription& value = Column(table, 2);
-  const ColumnDescription& units = Column(table, 3);
+  const CTableColumn& value = Column(table, 2);
+  const CTableColumn& units = Column(table, 3);
   const CLunexString unit = RowText(table, "ATTRIBUTE.UNIT");
   const CLunexString text = Escaped(NumberInUnit(table, "ATTRIBUTE.VALUE", unit));
-  const CLunexString editId = Print("%s_%s_%d_EDIT", table.name.c_str(), table.rowId.c_str(), value.index);
-  cells += Print(TdOpenTemplate().c_str(), table.name.c_str(), table.number, 2, style.c_str());
-  cells += Print(EditTemplate().c_str(), editId.c_str(), text.c_str(), value.style.c_str(),
-                 WidthAttribute(value.width).c_str(), value.handler.c_str());
+  const CLunexString editId =
+      CLunexString().Format("%s_%s_%d_EDIT", table.name.c_str(), table.rowId.c_str(), value.colIndex);
+  cells +=
+      CLunexString().Format(TdOpenTemplate().c_str(), table.name.c_str(), table.number, 2, style.c_str());
+  cells += CLunexString().Format(EditTemplate().c_str(), editId.c_str(), text.c_str(), value.colStyle.c_str(),
+                                 TableWidthAttribute(value.width).c_str(), value.handler.c_str());
   cells += TdCloseTemplate();
   const CLunexString unitItems = Escaped(ItemsOf(table, "ATTRIBUTE.UNITS"));
   CLunexString unitStyle = RowText(table, "style");
-  if (unitStyle.IsEmpty()) unitStyle = units.style;
+  if (unitStyle.IsEmpty()) unitStyle = units.colStyle;
   unitStyle = Resolved(unitStyle);
   const CLunexString id4 = CellId(table, 4);
-  cells += Print("\t\t\t<TD id=\"%s\" style=\"%s\" >\r\n", id4.c_str(), unitStyle.c_str());
+  cells += CLunexString().Format("\t\t\t<TD id=\"%s\" style=\"%s\" >\r\n", id4.c_str(), unitStyle.c_str());
   if (!unitItems.IsEmpty()) {
-    cells +=
-        Print(ComboBoxTemplate().c_str(), id4.c_str(), id4.c_str(), Escaped(unit).c_str(), unitStyle.c_str(),
-              WidthAttribute(units.width).c_str(), units.handler.c_str(), unitItems.c_str());
+    cells += CLunexString().Format(
+        ComboBoxTemplate().c_str(), id4.c_str(), id4.c_str(), Escaped(unit).c_str(), unitStyle.c_str(),
+        TableWidthAttribute(units.width).c_str(), units.handler.c_str(), unitItems.c_str());
   } else {
-    cells += Print(TdTextTemplate().c_str(), table.name.c_str(), table.number, 3, Escaped(unit).c_str(),
-                   unitStyle.c_str(), units.handler.c_str());
+    cells += CLunexString().Format(TdTextTemplate().c_str(), table.name.c_str(), table.number, 3,
+                                   Escaped(unit).c_str(), unitStyle.c_str(), units.handler.c_str());
   }
   return cells + TdCloseTemplate();
 }
@@ -487,7 +416,7 @@ CLunexString CMechanicsTableBuilder::ChoiceCells(const Table& table, const CLune
 void CMechanicsTableBuilder::AppendGeneralCells(const Table& table, CBigLunexStringBuffer& buffer) const {
   const CLunexString rowStyle = RowText(table, "style");
   for (size_t c = 0; c < table.columns.size(); ++c) {
-    const ColumnDescription& column = table.columns[c];
+    const CTableColumn& column = table.columns[c];
     const int number = static_cast<int>(c);
     // 1. The text.
     const CLunexString field = UnitField(column.value);
@@ -505,50 +434,57 @@ void CMechanicsTableBuilder::AppendGeneralCells(const Table& table, CBigLunexStr
     if (!found) text = (column.useAsDefault & 1) != 0 ? column.value : CLunexString();
     text = FormatCellText(column.format, text, (column.useAsDefault & 2) != 0, true);
     // 2. Style, width and handler.
-    const CLunexString style = Resolved(rowStyle.IsEmpty() ? column.style : rowStyle);
-    const CLunexString width = WidthAttribute(column.width);
+    const CLunexString style = Resolved(rowStyle.IsEmpty() ? column.colStyle : rowStyle);
+    const CLunexString width = TableWidthAttribute(column.width);
     const char* name = table.name.c_str();
     CLunexString type = column.controlType;
     type.MakeLower();
     if (type == "image" || type == "image2") {
-      Append(buffer, width.IsEmpty()
-                         ? Print(TdOpenTemplate().c_str(), name, table.number, number, style.c_str())
-                         : Print(TdOpenWidthTemplate().c_str(), name, table.number, number, style.c_str(),
-                                 width.c_str()));
+      Append(buffer,
+             width.IsEmpty()
+                 ? CLunexString().Format(TdOpenTemplate().c_str(), name, table.number, number, style.c_str())
+                 : CLunexString().Format(TdOpenWidthTemplate().c_str(), name, table.number, number,
+                                         style.c_str(), width.c_str()));
       if (text == "&amp;nbsp;") {
-        Append(buffer, Print(ImageTemplate().c_str(), name, table.rowId.c_str(), number, kLineEmptyPicture,
-                             column.handler.c_str()));
+        Append(buffer, CLunexString().Format(ImageTemplate().c_str(), name, table.rowId.c_str(), number,
+                                             kLineEmptyPicture, column.handler.c_str()));
       } else {
         const CLunexString id = Escaped(table.id);
         const CLunexString tooltip = Escaped(RowText(table, "ACTIVITY_TOOLTIP"));
-        Append(buffer,
-               tooltip.IsEmpty()
-                   ? Print("\t\t\t<image id=\"%s\" image=\"%s\" OnClicked=\"qnSubmit(this);\" "
-                           "style=\"MD_Image\"/>\r\n",
-                           id.c_str(), text.c_str())
-                   : Print("\t\t\t<image id=\"%s\" image=\"%s\" OnClicked=\"qnSubmit(this);\" tooltip=\"%s\" "
-                           "style=\"MD_Image\"/>\r\n",
-                           id.c_str(), text.c_str(), tooltip.c_str()));
+        Append(
+            buffer,
+            tooltip.IsEmpty()
+                ? CLunexString().Format("\t\t\t<image id=\"%s\" image=\"%s\" OnClicked=\"qnSubmit(this);\" "
+                                        "style=\"MD_Image\"/>\r\n",
+                                        id.c_str(), text.c_str())
+                : CLunexString().Format(
+                      "\t\t\t<image id=\"%s\" image=\"%s\" OnClicked=\"qnSubmit(this);\" tooltip=\"%s\" "
+                      "style=\"MD_Image\"/>\r\n",
+                      id.c_str(), text.c_str(), tooltip.c_str()));
       }
       Append(buffer, TdCloseTemplate());
     } else if (type == "edit") {
-      const CLunexString editId = Print("%s_%s_%d_EDIT", name, table.rowId.c_str(), column.index);
-      Append(buffer, Print(TdOpenTemplate().c_str(), name, table.number, number, style.c_str()));
+      const CLunexString editId =
+          CLunexString().Format("%s_%s_%d_EDIT", name, table.rowId.c_str(), column.colIndex);
+      Append(buffer,
+             CLunexString().Format(TdOpenTemplate().c_str(), name, table.number, number, style.c_str()));
       // The item handler is catalogue markup the controller chose for its line.
       const CLunexString& handler = table.itemHandler.IsEmpty() ? column.handler : table.itemHandler;
-      Append(buffer, Print(EditTemplate().c_str(), editId.c_str(), text.c_str(), column.style.c_str(),
-                           width.c_str(), handler.c_str()));
+      Append(buffer, CLunexString().Format(EditTemplate().c_str(), editId.c_str(), text.c_str(),
+                                           column.colStyle.c_str(), width.c_str(), handler.c_str()));
       Append(buffer, TdCloseTemplate());
     } else if (type == "checkbox") {
-      const CLunexString boxId = Print("%s_%s_%d_CHB", name, table.rowId.c_str(), column.index);
-      Append(buffer, Print(TdOpenTemplate().c_str(), name, table.number, number, style.c_str()));
-      Append(buffer, Print(CheckBoxTemplate().c_str(), boxId.c_str(), boxId.c_str(), text.c_str(),
-                           column.handler.c_str()));
+      const CLunexString boxId =
+          CLunexString().Format("%s_%s_%d_CHB", name, table.rowId.c_str(), column.colIndex);
+      Append(buffer,
+             CLunexString().Format(TdOpenTemplate().c_str(), name, table.number, number, style.c_str()));
+      Append(buffer, CLunexString().Format(CheckBoxTemplate().c_str(), boxId.c_str(), boxId.c_str(),
+                                           text.c_str(), column.handler.c_str()));
       Append(buffer, TdCloseTemplate());
     } else if (type == "combobox") {
-      const CLunexString cellId = CellId(table, column.index);
-      Append(buffer, Print("\t\t\t<TD id=\"%s\" style=\"%s\" text=\"%s\" %s>", cellId.c_str(), style.c_str(),
-                           "", ""));
+      const CLunexString cellId = CellId(table, column.colIndex);
+      Append(buffer, CLunexString().Format("\t\t\t<TD id=\"%s\" style=\"%s\" text=\"%s\" %s>", cellId.c_str(),
+                                           style.c_str(), "", ""));
       CLunexString items;
       if (RowHas(table, "COMBOBOX_ITEMS")) {
         items = ItemsOf(table, "COMBOBOX_ITEMS");
@@ -559,30 +495,34 @@ void CMechanicsTableBuilder::AppendGeneralCells(const Table& table, CBigLunexStr
       }
       items = Escaped(items);
       if (items.IsEmpty()) {
-        Append(buffer, Print(TdTextTemplate().c_str(), name, table.number, number, text.c_str(),
-                             style.c_str(), column.handler.c_str()));
+        Append(buffer, CLunexString().Format(TdTextTemplate().c_str(), name, table.number, number,
+                                             text.c_str(), style.c_str(), column.handler.c_str()));
       } else {
-        Append(buffer, Print(ComboBoxTemplate().c_str(), cellId.c_str(), cellId.c_str(), text.c_str(),
-                             style.c_str(), width.c_str(), column.handler.c_str(), items.c_str()));
+        Append(buffer,
+               CLunexString().Format(ComboBoxTemplate().c_str(), cellId.c_str(), cellId.c_str(), text.c_str(),
+                                     style.c_str(), width.c_str(), column.handler.c_str(), items.c_str()));
       }
       Append(buffer, TdCloseTemplate());
     } else {
       const CLunexString tooltip = Escaped(table.tooltip);
       if (tooltip.IsEmpty()) {
         Append(buffer, width.IsEmpty()
-                           ? Print(TdTextTemplate().c_str(), name, table.number, number, text.c_str(),
-                                   style.c_str(), column.handler.c_str())
-                           : Print(TdTextWidthTemplate().c_str(), name, table.number, number, text.c_str(),
-                                   style.c_str(), width.c_str(), column.handler.c_str()));
+                           ? CLunexString().Format(TdTextTemplate().c_str(), name, table.number, number,
+                                                   text.c_str(), style.c_str(), column.handler.c_str())
+                           : CLunexString().Format(TdTextWidthTemplate().c_str(), name, table.number, number,
+                                                   text.c_str(), style.c_str(), width.c_str(),
+                                                   column.handler.c_str()));
       } else {
         Append(buffer,
                width.IsEmpty()
-                   ? Print("\t\t\t<TD id=\"%s_%d_%d\" text=\"%s\" tooltip=\"%s\" style=\"%s\" %s/>\r\n", name,
-                           table.number, number, text.c_str(), tooltip.c_str(), style.c_str(),
-                           column.handler.c_str())
-                   : Print("\t\t\t<TD id=\"%s_%d_%d\" text=\"%s\" tooltip=\"%s\" style=\"%s\" %s %s/>\r\n",
-                           name, table.number, number, text.c_str(), tooltip.c_str(), style.c_str(),
-                           width.c_str(), column.handler.c_str()));
+                   ? CLunexString().Format(
+                         "\t\t\t<TD id=\"%s_%d_%d\" text=\"%s\" tooltip=\"%s\" style=\"%s\" %s/>\r\n", name,
+                         table.number, number, text.c_str(), tooltip.c_str(), style.c_str(),
+                         column.handler.c_str())
+                   : CLunexString().Format(
+                         "\t\t\t<TD id=\"%s_%d_%d\" text=\"%s\" tooltip=\"%s\" style=\"%s\" %s %s/>\r\n",
+                         name, table.number, number, text.c_str(), tooltip.c_str(), style.c_str(),
+                         width.c_str(), column.handler.c_str()));
       }
     }
   }
@@ -602,26 +542,30 @@ void CMechanicsTableBuilder::AppendRow(Table& table, CBigLunexStringBuffer& buff
     return;
   }
   CLunexString style = RowText(table, "style");
-  if (style.IsEmpty()) style = Column(table, 0).style;
+  if (style.IsEmpty()) style = Column(table, 0).colStyle;
   style = Resolved(style);
   const char* name = table.name.c_str();
   const int columns = static_cast<int>(table.columns.size());
   CLunexString cells;
   if (id.IsEmpty() || ContainsText(id, "EMPTY_LINE")) {
-    cells =
-        Print("\t\t\t<TD id=\"%s_%i_0\" colspan=\"%i\" text=\"&amp;nbsp;\" style=\"%s\" />\r\n\t\t</TR>\r\n",
-              name, table.number, columns, style.c_str());
+    cells = CLunexString().Format(
+        "\t\t\t<TD id=\"%s_%i_0\" colspan=\"%i\" text=\"&amp;nbsp;\" style=\"%s\" />\r\n\t\t</TR>\r\n", name,
+        table.number, columns, style.c_str());
   } else if (ContainsText(id, "MID_TITLE")) {
-    cells = Print("\t\t\t<TD id=\"%s_%i_0\" colspan=\"%i\" text=\"%s\" style=\"%s\" />\r\n\t\t</TR>\r\n",
-                  name, table.number, columns, ColumnText(table, 0).c_str(), style.c_str());
+    cells = CLunexString().Format(
+        "\t\t\t<TD id=\"%s_%i_0\" colspan=\"%i\" text=\"%s\" style=\"%s\" />\r\n\t\t</TR>\r\n", name,
+        table.number, columns, ColumnText(table, 0).c_str(), style.c_str());
   } else if (ContainsText(id, "SIMPLE_STRING_EDIT")) {
-    const ColumnDescription& value = Column(table, 2);
+    const CTableColumn& value = Column(table, 2);
     const CLunexString id2 = CellId(table, 2);
-    const CLunexString editId = Print("%s_%s_%d_EDIT", name, table.rowId.c_str(), value.index);
+    const CLunexString editId =
+        CLunexString().Format("%s_%s_%d_EDIT", name, table.rowId.c_str(), value.colIndex);
     cells = FirstCell(table, ColumnText(table, 0), style) + EmptyPictureCell(table, style) +
-            Print("\t\t\t<TD id=\"%s\" style=\"%s\" colspan=\"2\" >\r\n", id2.c_str(), style.c_str()) +
-            Print("\t\t\t<edit id=\"%s\" style=\"%s\" text=\"%s\" %s />\r\n", editId.c_str(), style.c_str(),
-                  Escaped(RowText(table, "ATTRIBUTE.VALUE")).c_str(), value.handler.c_str()) +
+            CLunexString().Format("\t\t\t<TD id=\"%s\" style=\"%s\" colspan=\"2\" >\r\n", id2.c_str(),
+                                  style.c_str()) +
+            CLunexString().Format("\t\t\t<edit id=\"%s\" style=\"%s\" text=\"%s\" %s />\r\n", editId.c_str(),
+                                  style.c_str(), Escaped(RowText(table, "ATTRIBUTE.VALUE")).c_str(),
+                                  value.handler.c_str()) +
             TdCloseTemplate() + "\t\t</TR>\r\n";
   } else if (ContainsText(id, "DERIVED")) {
     cells = FirstCell(table, ColumnText(table, 0), style) + DerivedCells(table, style) + "\t\t</TR>\r\n";
@@ -643,10 +587,10 @@ bool CMechanicsTableBuilder::BuildTable(const CDlgInVarRow& row, const CLunexStr
   output.clear();
   CBigLunexStringBuffer buffer(kInitialTableBuffer);
   Table table;
-  table.name = key;
-  table.name.Replace("_CONTENT", "");
-  const CLunexString tableId = !row.descriptionId.IsEmpty() ? row.descriptionId : row.variable;
-  if (!ReadDescription(tableId, table.columns)) return false;
+  table.name = TableIdOfKey(key);
+  std::map<CLunexString, CLunexString> inputs;
+  if (!GetTableDescriptionId(row, inputs)) return false;
+  if (!ReadDescription(inputs["table_id"], table.columns)) return false;
   AppendHeader(table, buffer);
   output = buffer.GetStringNoGrow();
   // Store references in the rows' texts name the current row through this alias.
@@ -673,14 +617,16 @@ bool CMechanicsTableBuilder::BuildTable(const CDlgInVarRow& row, const CLunexStr
       const CLunexString userdata = Escaped(RowText(table, "userdata"));
       const CLunexString rowId = Escaped(table.rowId);
       if (keyed) {
-        Append(buffer, userdata.IsEmpty()
-                           ? Print(RowByKeyTemplate().c_str(), table.name.c_str(), rowId.c_str())
-                           : Print(RowByKeyUserdataTemplate().c_str(), table.name.c_str(), rowId.c_str(),
-                                   userdata.c_str()));
+        Append(buffer,
+               userdata.IsEmpty()
+                   ? CLunexString().Format(RowByKeyTemplate().c_str(), table.name.c_str(), rowId.c_str())
+                   : CLunexString().Format(RowByKeyUserdataTemplate().c_str(), table.name.c_str(),
+                                           rowId.c_str(), userdata.c_str()));
       } else {
-        Append(buffer, userdata.IsEmpty() ? Print(RowTemplate().c_str(), table.name.c_str(), table.number)
-                                          : Print(RowUserdataTemplate().c_str(), table.name.c_str(),
-                                                  table.number, userdata.c_str()));
+        Append(buffer, userdata.IsEmpty()
+                           ? CLunexString().Format(RowTemplate().c_str(), table.name.c_str(), table.number)
+                           : CLunexString().Format(RowUserdataTemplate().c_str(), table.name.c_str(),
+                                                   table.number, userdata.c_str()));
       }
       AppendRow(table, buffer);
     }
@@ -697,13 +643,16 @@ bool CMechanicsTableBuilder::BuildTable(const CDlgInVarRow& row, const CLunexStr
       const CLunexString rowId = Escaped(table.rowId);
       userdata = Escaped(userdata);
       if (keyed) {
-        Append(buffer, hasUserdata ? Print(RowByKeyUserdataTemplate().c_str(), table.name.c_str(),
+        Append(buffer,
+               hasUserdata
+                   ? CLunexString().Format(RowByKeyUserdataTemplate().c_str(), table.name.c_str(),
                                            rowId.c_str(), userdata.c_str())
-                                   : Print(RowByKeyTemplate().c_str(), table.name.c_str(), rowId.c_str()));
+                   : CLunexString().Format(RowByKeyTemplate().c_str(), table.name.c_str(), rowId.c_str()));
       } else {
-        Append(buffer, hasUserdata ? Print(RowUserdataTemplate().c_str(), table.name.c_str(), table.number,
-                                           userdata.c_str())
-                                   : Print(RowTemplate().c_str(), table.name.c_str(), table.number));
+        Append(buffer, hasUserdata
+                           ? CLunexString().Format(RowUserdataTemplate().c_str(), table.name.c_str(),
+                                                   table.number, userdata.c_str())
+                           : CLunexString().Format(RowTemplate().c_str(), table.name.c_str(), table.number));
       }
       AppendRow(table, buffer);
     }

@@ -7,14 +7,18 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/objects/CQNTechvalue.h"
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/units/UnitFormatTable.h"
+#include "foundation/text/StoreKeys.h"
 #include "foundation/xml/QNirrXMLParser.h"
 #include "host/page/CXMLDialogVarsTransformer.h"
+#include "host/page/QNPantraTransform.h"
 #include "host/tests/DialogExpansionTestSupport.h"
+#include "mechanics/framework/PageUtilities.h"
 #include "mechanics/lines/MechanicsDataLines.h"
 
 namespace {
@@ -33,6 +37,8 @@ CREATE TABLE DIALOG_ROWS (DLG_ID TEXT, VALUE_CTRL_ID TEXT, UNIT_CTRL_ID TEXT, PR
   PROG_VAR TEXT, PROG_CONTEXT TEXT, FORMAT TEXT, STORE_VALUE TEXT, DESCRIPTION_ID TEXT);
 INSERT INTO DIALOG_ROWS VALUES ('IDD_MECHANICS', 'MECHANICS_DATA_CONTENT', '', 'table', 'MECHANICS_DATA',
   'DLGDATA.DLGVARS.IDD_MECHANICS', '', '', 'MECHANICS');
+INSERT INTO DIALOG_ROWS VALUES ('IDD_MECHANICS', 'NAMED_CONTENT', '', 'table', 'MECHANICS_DATA',
+  'DLGDATA.DLGVARS.IDD_MECHANICS', '', '', '$DESCRIPTION_NAME$');
 INSERT INTO DIALOG_ROWS VALUES ('IDD_MECHANICS', 'QUERY_CONTENT', '', 'dbtable', 'QUERY_TEXT', 'ST', '', '',
   'MECHANICS');
 CREATE TABLE COLUMNS (table_id TEXT, position INTEGER, value TEXT, format TEXT, col_style TEXT,
@@ -117,8 +123,11 @@ protected:
     rows = output;
     return built;
   }
-  static void SetField(const std::string& element, const char* field, const char* text) {
-    ASSERT_TRUE(CQNSStore::SetString(std::string(kArray) + element + "." + field, text));
+  static CLunexString Element(int index, const char* field) {
+    return JoinStoreKey(MakeIndexedKey(kArray, index), field);
+  }
+  static void SetField(int index, const char* field, const char* text) {
+    ASSERT_TRUE(CQNSStore::SetString(Element(index, field), text));
   }
 };
 
@@ -148,16 +157,17 @@ TEST_F(MechanicsTableBuilderTest, HeaderAndRowsOfAnArrayWithAGap) {
             std::string::npos)
       << rows;
 
-  for (const char* element : {"[0]", "[1]", "[3]"}) {
-    SetField(element, "ID", (std::string("MID_LINE") + element).c_str());
-    SetField(element, "INPUT_QUANTITY", element);
+  for (const int element : {0, 1, 3}) {
+    const std::string number = std::to_string(element);
+    SetField(element, "ID", ("MID_LINE" + number).c_str());
+    SetField(element, "INPUT_QUANTITY", ("element " + number).c_str());
     SetField(element, "style", "");
   }
-  SetField("[1]", "style", "Own");
+  SetField(1, "style", "Own");
   ASSERT_TRUE(Rows("MECHANICS_DATA_CONTENT", rows));
   CElementIndex index;
   ASSERT_TRUE(index.Parse(rows)) << rows;
-  EXPECT_EQ(index.Attribute("MECHANICS_DATA_2_0", "text"), "[3]");
+  EXPECT_EQ(index.Attribute("MECHANICS_DATA_2_0", "text"), "element 3");
   EXPECT_EQ(index.Attribute("MECHANICS_DATA_2_0", "style"), "C0");
   EXPECT_EQ(index.Attribute("MECHANICS_DATA_1_0", "style"), "Own");
   EXPECT_EQ(index.m_elements.count("MECHANICS_DATA_3"), 0u);
@@ -165,6 +175,16 @@ TEST_F(MechanicsTableBuilderTest, HeaderAndRowsOfAnArrayWithAGap) {
 
   ASSERT_TRUE(CQNSStore::Remove("SN1.DLGDATA"));
   EXPECT_FALSE(Rows("MECHANICS_DATA_CONTENT", rows));  // no array at all
+}
+
+TEST_F(MechanicsTableBuilderTest, ADescriptionIdInDollarsNamesAStoreValue) {
+  std::string rows;
+  ASSERT_TRUE(CQNSStore::SetString(std::string(kArray) + ".NAME", "not a row"));
+  EXPECT_FALSE(Rows("NAMED_CONTENT", rows));  // the store names no description yet
+  ASSERT_TRUE(CQNSStore::SetString("SN1.DESCRIPTION_NAME", "MECHANICS"));
+  ASSERT_TRUE(Rows("NAMED_CONTENT", rows));
+  EXPECT_EQ(rows.rfind("\t\t<TR id=\"NAMED_COLDESC\" >\r\n", 0), 0u) << rows;
+  EXPECT_NE(rows.find("NAMEDCOL3"), std::string::npos) << rows;
 }
 
 TEST_F(MechanicsTableBuilderTest, EachKindOfLineGetsItsRow) {
@@ -192,8 +212,8 @@ TEST_F(MechanicsTableBuilderTest, EachKindOfLineGetsItsRow) {
     lines.AddLine(line);
   ASSERT_TRUE(lines.WriteDataLines("SN1", "MECHANICS_DATA", "MECHANICS_DATA_COUNT"));
   // The mass values of the catalogue's profile offer their units.
-  ASSERT_TRUE(CQNSStore::SetTechVal(std::string(kArray) + "[1].ATTRIBUTE", 2.5, "28", "MASS_P"));
-  ASSERT_TRUE(CQNSStore::SetTechVal(std::string(kArray) + "[2].ATTRIBUTE", 3.0, "29", "MASS_P"));
+  ASSERT_TRUE(CQNSStore::SetTechVal(Element(1, "ATTRIBUTE"), 2.5, "28", "MASS_P"));
+  ASSERT_TRUE(CQNSStore::SetTechVal(Element(2, "ATTRIBUTE"), 3.0, "29", "MASS_P"));
 
   std::string rows;
   ASSERT_TRUE(Rows("MECHANICS_DATA_CONTENT", rows));
@@ -255,23 +275,46 @@ TEST_F(MechanicsTableBuilderTest, AnSqlTextRunsOnlyWhenTheRequestDidNotSetIt) {
   EXPECT_EQ(rows.rfind("\t\t<TR id=\"QUERY_COLDESC\" >\r\n", 0), 0u);  // the description is still there
 }
 
-TEST_F(MechanicsTableBuilderTest, TheMechanicsPageExpandsIntoRowsOfItsLines) {
+TEST_F(MechanicsTableBuilderTest, TheServedPageTransformsWithOneRowPerLine) {
+  // Lines of every kind with a markup of its own, the derived ones included.
   MechanicsDataLines lines;
-  for (const char* id : {"MID_TITLE_INPUT_DATA_LINEAR_DRIVE", "MID_SHIFTED_MASS", "MID_FRICTION_FACTOR"}) {
+  const std::pair<int, const char*> kinds[] = {{kLineTitle, "MID_TITLE_INPUT_DATA_LINEAR_DRIVE"},
+                                               {kLineValueWithUnit, "MID_SHIFTED_MASS"},
+                                               {kLineDerived, "MID_INERTIA"},
+                                               {kLineSimpleDerived, "MID_RATIO"},
+                                               {kLineSimpleStringEdit, "MID_TYPE"},
+                                               {kLineEmpty, ""}};
+  for (const auto& [kind, id] : kinds) {
     MechanicsDataLine line;
-    line.m_kind = CLunexString(id).Find("TITLE") >= 0 ? kLineTitle : kLineValueWithUnit;
+    line.m_kind = kind;
     line.m_id = id;
-    line.m_text = id;
+    line.m_text = "label";
     line.m_value = "1";
     line.m_displayUnit = "28";
     lines.AddLine(line);
   }
   ASSERT_TRUE(lines.WriteDataLines("SN1", "MECHANICS_DATA", "MECHANICS_DATA_COUNT"));
-  const std::string page = Build("<DIALOG><TABLE>$MECHANICS_DATA_CONTENT$</TABLE></DIALOG>", "IDD_MECHANICS");
-  CElementIndex index;
-  ASSERT_TRUE(index.ParseString(page)) << page;
-  EXPECT_EQ(index.Attribute("MECHANICS_DATA_2_0", "text"), "MID_FRICTION_FACTOR");
-  EXPECT_EQ(index.m_elements.count("MECHANICS_DATA_3"), 0u);
+  // A component for every element of the rows, each with its id.
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.UI.FORMATOUTPUT", "false"));
+  for (const char* element : {"dialog", "table", "tr", "td", "image", "edit", "combobox"}) {
+    ASSERT_TRUE(
+        CQNSStore::SetString(std::string("PANTRA.MAP_COMPONENTS.") + element,
+                             std::string("<") + element + " %attributes%>%components%</" + element + ">"));
+  }
+  ASSERT_TRUE(CQNSStore::SetString("PANTRA.MAP_ATTRIBUTES.id", "id=\"%v%\""));
+  m_folder.Write("page.xml", "<DIALOG><TABLE>$MECHANICS_DATA_CONTENT$</TABLE></DIALOG>");
+  CLunexString in = m_folder.PathOf("page.xml");
+  CLunexString out = m_folder.PathOf("page.htm");
+  irr::io::QNPantraTransform transform;
+  const bool transformed = transform.Transform(in, out, "IDD_MECHANICS", "SN1", m_variables, nullptr);
+  (void)CQNSStore::Remove("PANTRA");
+  const std::string page = m_folder.Read("page.htm");
+  ASSERT_TRUE(transformed) << page << m_scope.LogText();
+  for (size_t row = 0; row < std::size(kinds); ++row) {
+    const std::string opening = "<tr id=\"MECHANICS_DATA_" + std::to_string(row) + "\" >";
+    EXPECT_NE(page.find(opening), std::string::npos) << opening << "\n" << page;
+  }
+  EXPECT_EQ(page.find("MECHANICS_DATA_" + std::to_string(std::size(kinds)) + "\""), std::string::npos);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ struct CTableColumn {
   CLunexString sortValue;
   CLunexString filterValue;
   CLunexString headerStyle;
+  CLunexString headerTooltip;
   int width = 0;
   int colIndex = 0;
   int useAsDefault = 0;  // USE_ASDEF bits
@@ -53,6 +54,11 @@ std::vector<CTableColumn> ReadTableColumns(CDBRecSet& records, size_t maxColumns
 // "zahl" (any case) the number with "%g"; any other format the value translated unless raw. A
 // format that fails IsSafeFormat for its argument renders the value as it is.
 CLunexString FormatTableValue(const CLunexString& format, const CLunexString& value, bool raw);
+
+// A cell text: FormatTableValue, then an empty result becomes "&amp;nbsp;" when blank is set and
+// a non-empty one is escaped as GUI text (EscapeGuiText mode 0) when escape is set.
+CLunexString FormatTableCellText(const CLunexString& format, const CLunexString& value, bool raw, bool escape,
+                                 bool blank);
 
 // The text with a "$...$" store reference resolved at the session path (ResolveStoreReference);
 // translated into the language (empty: the current one) when translate is set.
