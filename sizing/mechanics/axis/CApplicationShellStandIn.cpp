@@ -104,3 +104,13 @@ bool CApplicationShellStandIn::GetElementPictureInfo(const CLunexString& id, con
   picture.Replace("\\\\", "\\");
   return true;
 }
+
+bool CApplicationShellStandIn::ReadTypicalValues(const CLunexString& dimension,
+                                                 std::vector<CTypicalValue>& rows) {
+  rows.clear();
+  CLunexStringList texts;
+  SelectTexts("SELECT ID, WERT, UNIT FROM TYPICAL_VALUES WHERE DIMENSION = ?1 ORDER BY rowid", {dimension},
+              texts);
+  for (int i = 0; i + 2 < texts.GetSize(); i += 3) rows.push_back({texts[i], texts[i + 1], texts[i + 2]});
+  return !rows.empty();
+}

@@ -2,8 +2,8 @@
 //
 // The default units come from a table of dimension -> unit given at construction (a dimension
 // it does not name shows its base unit from the catalogue's unit tables); the three queries run
-// on an application database (SQLite) opened read-only from a file, every name passed as a bound
-// value; the drive handler's CloseCurrentAxis only records the session it was asked for. A
+// (and the typical values) on an application database (SQLite) opened read-only from a file, every name
+// passed as a bound value; the drive handler's CloseCurrentAxis only records the session it was asked for. A
 // database that does not open answers no rows (logged once at construction).
 #pragma once
 
@@ -31,6 +31,7 @@ public:
   void CloseCurrentAxis(const CLunexString& session) override;
   bool GetElementPictureInfo(const CLunexString& id, const CLunexString& mechanic, int& left, int& right,
                              CLunexString& picture) override;
+  bool ReadTypicalValues(const CLunexString& dimension, std::vector<CTypicalValue>& rows) override;
 
   // The sessions CloseCurrentAxis was called for, in order.
   const std::vector<CLunexString>& GetClosedAxisSessions() const { return m_closedAxisSessions; }

@@ -5,9 +5,19 @@
 // one is installed the neutral answers hold (no unit, no rows, nothing closed).
 #pragma once
 
+#include <vector>
+
 #include "foundation/text/CLunexString.h"
 
 class CLunexStringList;
+
+// One row of typical values: a translation key naming the material or pairing, the value as
+// text and its unit id.
+struct CTypicalValue {
+  CLunexString id;
+  CLunexString value;
+  CLunexString unit;
+};
 
 class IApplicationShell {
 public:
@@ -33,6 +43,14 @@ public:
   // backslash of the picture path reduced to one. False when there is no row.
   virtual bool GetElementPictureInfo(const CLunexString& id, const CLunexString& mechanic, int& left,
                                      int& right, CLunexString& picture) = 0;
+  // The ID, WERT and UNIT of the TYPICAL_VALUES rows of the dimension, in the order returned;
+  // true when there was at least one. The rows are emptied first; a shell without the table
+  // answers none.
+  virtual bool ReadTypicalValues(const CLunexString& dimension, std::vector<CTypicalValue>& rows) {
+    (void)dimension;
+    rows.clear();
+    return false;
+  }
 };
 
 // The installed shell, null before start-up; not owned.

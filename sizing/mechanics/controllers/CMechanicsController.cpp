@@ -10,6 +10,8 @@
 #include "catalogue/units/UnitFormatTable.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
+#include "mechanics/calculators/CCalculatorList.h"
+#include "mechanics/calculators/CTypicalValueLists.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/internal/DefaultUnits.h"
 #include "mechanics/internal/ElementPictures.h"
@@ -32,6 +34,8 @@ CMechanicsController::CMechanicsController() { CreateMembers(); }
 CMechanicsController::CMechanicsController(const CMechanicsController& other) : CBaseController(other) {
   CreateMembers();
   m_motorData->Assign(*other.m_motorData);
+  m_calculators = std::make_unique<CCalculatorList>(*other.m_calculators, this);
+  m_typicalValues = std::make_unique<CTypicalValueLists>(*other.m_typicalValues, this);
   m_connectionElements.reset(
       static_cast<CConnectionElementsController*>(other.m_connectionElements->Clone()));
   m_connectionElements->SetOwner(this);

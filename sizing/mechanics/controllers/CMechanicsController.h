@@ -16,17 +16,18 @@
 #include <memory>
 
 #include "catalogue/objects/CQNTechvalue.h"
+#include "mechanics/calculators/CBaseCalculatorAssistent.h"
 #include "mechanics/controllers/CMotorData.h"
-#include "mechanics/controllers/CalculatorStandIns.h"
 #include "mechanics/elements/CConnectionElementsController.h"
 #include "mechanics/framework/CBaseController.h"
 #include "mechanics/framework/ReportRows.h"
 #include "mechanics/lines/MechanicsDataLines.h"
 
+class CCalculatorList;
 class CLunexStringList;
+class CTypicalValueLists;
 
 using ActionParameters = std::map<CLunexString, CLunexString>;
-using CalculatorInputs = std::map<CLunexString, CCalculatorValue>;
 
 class CMechanicsController : public CBaseController {
 public:
@@ -71,7 +72,7 @@ public:
   // stores the lines, a change of language or unit system rebuilds them from their own values.
   // False for any other action.
   virtual bool OnAction(MechanicsDataLines& lines, const ActionParameters& parameters);
-  // False: no calculator preset.
+  // Which calculator value of the kind is supplied by which line; false: no preset.
   virtual bool GetCalculatorInputs(CalculatorInputs& inputs, int calculatorKind) const;
   // For "MID_FRICTION_FACTOR" only: target = that id, 0, the default dimensionless unit; true.
   virtual bool GetTypicalValueTarget(CCalculatorValue& target, const CLunexString& list,

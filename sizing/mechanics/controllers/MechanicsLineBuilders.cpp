@@ -4,6 +4,8 @@
 
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/units/UnitFormatTable.h"
+#include "mechanics/calculators/CCalculatorList.h"
+#include "mechanics/calculators/CTypicalValueLists.h"
 #include "mechanics/controllers/CMechanicsController.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/internal/DefaultUnits.h"
@@ -13,10 +15,6 @@ namespace {
 
 constexpr const char* kCounterbalanceChoice =
     "MID_COUNTERBALANCE_MECHANIC|MID_COUNTERBALANCE_MECHANIC_WEIGHT";
-
-// Calculator and typical-value kinds of the lines.
-constexpr int kCalculationMass = 1;
-constexpr int kTypicalFriction = 1;
 
 // A stored number written with six decimals, trailing zeros and point removed; a text as it is.
 CLunexString NamedValueText(const CQNContainer& values, const CLunexString& id) {
@@ -96,7 +94,7 @@ void CMechanicsController::MakeAxisSlopeLine(MechanicsDataLine& line, const CQNC
 
 void CMechanicsController::MakeFrictionFactorLine(MechanicsDataLine& line, const CQNContainer& values) const {
   MakeValueLine(line, values, "MID_FRICTION_FACTOR", "DIMENSIONSLOS", "1");
-  line.m_handler.SetTypicalValuesKind(kTypicalFriction);
+  line.m_handler.SetTypicalValuesKind(kTypicalFrictionValues);
   line.m_handler.m_imagePath = LineHandler::kCalculatorImage;
   line.m_handler.m_tooltip = GetAppText("TOOLTIP_TYPICAL_FRICTION");
 }

@@ -15,6 +15,8 @@
 #include "foundation/text/CLunexStringList.h"
 #include "foundation/text/StoreKeys.h"
 #include "mechanics/axis/IApplicationShell.h"
+#include "mechanics/calculators/CCalculatorList.h"
+#include "mechanics/calculators/CTypicalValueLists.h"
 #include "mechanics/controllers/CElementsDrawingHelper.h"
 #include "mechanics/controllers/CMechanicsController.h"
 #include "mechanics/framework/MechanicsStoreNames.h"

@@ -8,6 +8,8 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/text/CLunexStringList.h"
+#include "foundation/text/StoreKeys.h"
+#include "mechanics/calculators/CCalculatorList.h"
 #include "mechanics/controllers/CElementsDrawingHelper.h"
 #include "mechanics/controllers/LinearAxisControllers.h"
 #include "mechanics/framework/PageUtilities.h"
@@ -37,18 +39,19 @@ protected:
     CConnectionElementTest::TearDown();
   }
 
-  static CLunexString Variable(const char* name) { return Text(CLunexString(kVariables) + name); }
-  static CLunexString Field(int index, const char* field) {
-    return Text(CLunexString(kArray) + "[" + CLunexString(std::to_string(index)) + "]." + field);
+  // The key of element index of the data array, or of its field.
+  static CLunexString Element(int index, const char* field = nullptr) {
+    const CLunexString element = MakeIndexedKey(kArray, index);
+    return field != nullptr ? JoinStoreKey(element, field) : element;
   }
+  static CLunexString Variable(const char* name) { return Text(CLunexString(kVariables) + name); }
+  static CLunexString Field(int index, const char* field) { return Text(Element(index, field)); }
   // The number and unit of the technical value of element index.
   static std::pair<double, CLunexString> Attribute(int index) {
     double value = -1.0;
     CLunexString unit;
     CLunexString profile;
-    EXPECT_TRUE(CQNSStore::GetTechVal(
-        CLunexString(kArray) + "[" + CLunexString(std::to_string(index)) + "].ATTRIBUTE", value, unit,
-        profile));
+    EXPECT_TRUE(CQNSStore::GetTechVal(Element(index, "ATTRIBUTE"), value, unit, profile));
     return {value, unit};
   }
   static CLunexString LineCount(CMechanicsController& controller) {
@@ -143,8 +146,8 @@ TEST_F(MechanicsPageTest, EachKindWritesItsFields) {
   EXPECT_EQ(Attribute(2), std::make_pair(1.5, CLunexString("93")));
   EXPECT_EQ(Attribute(5), std::make_pair(7.0, CLunexString("28")));
   EXPECT_EQ(Attribute(8), std::make_pair(4.0, CLunexString("28")));
-  EXPECT_FALSE(CQNSStore::Exists(CLunexString(kArray) + "[11].ID"));
-  EXPECT_FALSE(CQNSStore::Exists(CLunexString(kArray) + "[8].ITEM_HANDLER"));
+  EXPECT_FALSE(CQNSStore::Exists(Element(11, "ID")));
+  EXPECT_FALSE(CQNSStore::Exists(Element(8, "ITEM_HANDLER")));
   EXPECT_EQ(Variable("MECHANICS_DATA_COUNT"), "12");
 }
 
@@ -153,13 +156,13 @@ TEST_F(MechanicsPageTest, ARewriteLeavesNothingOfTheEarlierOne) {
   for (const char* id : {"MID_A", "MID_B", "MID_C", "MID_D", "MID_E"})
     lines.AddLine(MakeLine(kLineValueWithUnit, id, "1"));
   Write(lines);
-  ASSERT_TRUE(CQNSStore::Exists(CLunexString(kArray) + "[4]"));
+  ASSERT_TRUE(CQNSStore::Exists(Element(4)));
   lines.Clear();
   for (const char* id : {"MID_A", "MID_B", "MID_C"}) lines.AddLine(MakeLine(kLineSimpleDerived, id, "1"));
   Write(lines);
-  EXPECT_FALSE(CQNSStore::Exists(CLunexString(kArray) + "[3]"));
-  EXPECT_FALSE(CQNSStore::Exists(CLunexString(kArray) + "[4]"));
-  EXPECT_FALSE(CQNSStore::Exists(CLunexString(kArray) + "[0].ATTRIBUTE"));
+  EXPECT_FALSE(CQNSStore::Exists(Element(3)));
+  EXPECT_FALSE(CQNSStore::Exists(Element(4)));
+  EXPECT_FALSE(CQNSStore::Exists(Element(0, "ATTRIBUTE")));
   EXPECT_EQ(Variable("MECHANICS_DATA_COUNT"), "3");
   Write(MechanicsDataLines());
   EXPECT_FALSE(CQNSStore::Exists(kArray));
@@ -176,9 +179,9 @@ TEST_F(MechanicsPageTest, ReadingBackTakesTheValuesThePageHolds) {
 
   // Element 1 is the shifted mass, element 3 the friction force.
   ASSERT_EQ(Field(1, "ID"), "MID_SHIFTED_MASS");
-  ASSERT_TRUE(CQNSStore::SetTechVal(CLunexString(kArray) + "[1].ATTRIBUTE", CQNTechvalue("28", -2.5)));
+  ASSERT_TRUE(CQNSStore::SetTechVal(Element(1, "ATTRIBUTE"), CQNTechvalue("28", -2.5)));
   ASSERT_EQ(Field(3, "ID"), "MID_FRICTION_FORCE");
-  ASSERT_TRUE(CQNSStore::SetTechVal(CLunexString(kArray) + "[3].ATTRIBUTE", CQNTechvalue("9999", 7.0)));
+  ASSERT_TRUE(CQNSStore::SetTechVal(Element(3, "ATTRIBUTE"), CQNTechvalue("9999", 7.0)));
   const int elements = CQNSStore::GetCount(kArray);
   SetStoreText(CLunexString(kVariables) + "MECHANICS_DATA_COUNT", "1000000");
   EXPECT_TRUE(ReadDataLines(drive, kPage));
@@ -224,7 +227,7 @@ TEST_F(MechanicsPageTest, PageEvents) {
   EXPECT_EQ(Text("SN0.DLGDATA.DLGVARS.CURRENT_STAGE"), "FULL_SELECTION_IN_PROGRESS");
 
   // A value typed on the page survives the next event; an efficiency above 1 keeps the page.
-  ASSERT_TRUE(CQNSStore::SetTechVal(CLunexString(kArray) + "[1].ATTRIBUTE", CQNTechvalue("28", 12.0)));
+  ASSERT_TRUE(CQNSStore::SetTechVal(Element(1, "ATTRIBUTE"), CQNTechvalue("28", 12.0)));
   drive.SetString("MID_EFFICIENCY", "1.5");
   EXPECT_TRUE(Event(drive, "IDC_WEITER_BUTTON"));
   EXPECT_EQ(drive.GetText("MID_SHIFTED_MASS"), "12");
@@ -249,21 +252,27 @@ TEST_F(MechanicsPageTest, PageEvents) {
 
 TEST_F(MechanicsPageTest, DialogsOpenedFromThePageReachTheirLists) {
   CLinearDriveController drive;
+  // A densities dialog a calculator opened belongs to that calculator; the lines stay.
   SetStoreText(CLunexString(kVariables) + "TYPICAL_VALUES_STARTED", "IDD_CALCULATION_MASS");
+  SetStoreText(CLunexString(kVariables) + "TYPICAL_VALUES_TYPE", "TYPISCHE_DICHTEN");
   SetStoreText(CLunexString(kVariables) + "MECHANICS_DATA_COUNT", "marker");
   EXPECT_TRUE(Event(drive, "IDC_UEBERNEHMEN_BUTTON", "IDD_TYPISCHE_DICHTEN"));
-  EXPECT_EQ(drive.GetCalculatorList().GetOfferedEvent().dialog, "IDD_TYPISCHE_DICHTEN");
-  EXPECT_EQ(drive.GetTypicalValueLists().GetOfferedEvent().dialog, "");
+  EXPECT_TRUE(drive.GetCalculatorList().Has(kCalculationMass));
+  EXPECT_EQ(Variable("TYPICAL_VALUES_TYPE"), "TYPISCHE_DICHTEN");
   EXPECT_EQ(Variable("MECHANICS_DATA_COUNT"), "marker");
 
+  // One the page opened closes through the page's lists, and the lines are written again.
   SetStoreText(CLunexString(kVariables) + "TYPICAL_VALUES_STARTED", "IDD_MECHANICS");
   EXPECT_TRUE(Event(drive, "IDC_UEBERNEHMEN_BUTTON", "IDD_TYPISCHE_DICHTEN"));
-  EXPECT_EQ(drive.GetTypicalValueLists().GetOfferedEvent().event, "IDC_UEBERNEHMEN_BUTTON");
+  EXPECT_EQ(Variable("TYPICAL_VALUES_TYPE"), "");
   EXPECT_EQ(Variable("MECHANICS_DATA_COUNT"), LineCount(drive));
 
+  // A calculator button of the page names its calculator.
+  SetStoreText(CLunexString(kVariables) + "TYPICAL_VALUES_TYPE", "TYPISCHE_REIBWERTE");
   EXPECT_TRUE(Event(drive, "MID_SHIFTED_MASS"));
-  EXPECT_EQ(drive.GetCalculatorList().GetOfferedEvent().event, "MID_SHIFTED_MASS");
-  EXPECT_EQ(drive.GetCalculatorList().GetOfferedEvent().dialog, "");
+  EXPECT_EQ(Variable("CALCULATOR_TYPE"), "CALCULATION_MASS");
+  EXPECT_EQ(Variable("TYPICAL_VALUES_TYPE"), "");
+  EXPECT_EQ(Variable("CALCULATOR_ELEMENT_ID"), "");
 }
 
 }  // namespace

@@ -104,6 +104,13 @@ inline constexpr const char* kMechanicsTestApplicationDatabase =
     "INSERT INTO APPLICATION_SELECTION VALUES ('A', 'P1', 'M1');"
     "INSERT INTO APPLICATION_SELECTION VALUES ('A', 'P2', 'M2');";
 
+// Typical densities of steel and aluminium in two units, and one friction pairing.
+inline constexpr const char* kMechanicsTestTypicalValues =
+    "CREATE TABLE TYPICAL_VALUES (ID TEXT, WERT TEXT, UNIT TEXT, DIMENSION TEXT);"
+    "INSERT INTO TYPICAL_VALUES VALUES ('STEEL', '7.85', '77', 'DICHTE');"
+    "INSERT INTO TYPICAL_VALUES VALUES ('ALU', '2700', '74', 'DICHTE');"
+    "INSERT INTO TYPICAL_VALUES VALUES ('STEEL_STEEL', '0.15', '1', 'DIMENSIONSLOS');";
+
 // The pictures of the mechanics drawing: element kinds, the motor, the roll feed's own mechanics
 // and everybody else's; paths written with doubled backslashes, as the database keeps them.
 inline constexpr const char* kMechanicsTestPictureInfo =
@@ -151,6 +158,14 @@ inline CLunexString MechanicsTestTranslate(const CLunexString& key) {
       {"No ConnectionElements", "No connection elements"},
       {"MSG_WRONG_EFFICIENCY_ELEMENT", "The efficiency of an element lies between 0 and 1."},
       {"MSG_WRONG_GEAR_RATIO_ELEMENT", "The gear ratio of an element is above 0."},
+      {"STEEL", "Steel"},
+      {"ALU", "Aluminium"},
+      {"STEEL_STEEL", "Steel on steel"},
+      {"MSG_NoWheelWidth", "Enter the width of the wheels."},
+      {"MSG_NoOuterDiameterOutput", "Enter the outer diameter of the output wheel."},
+      {"MSG_OuterGreaterInner", "The outer diameter must exceed the inner one."},
+      {"MSG_NoNumber", "Enter a number above 0."},
+      {"MSG_NoOuterDiameterRollers", "Enter the outer diameter of the rollers."},
   };
   const auto found = texts.find(key);
   return found != texts.end() ? found->second : key;
