@@ -47,6 +47,7 @@ TEST_F(CCalculatorListTest, KindsAndTheirTextIds) {
 
 TEST_F(CCalculatorListTest, AnElementsGearRatioButtonAndItsAccept) {
   m_lines.AddLine(Line("MID_GEAR_RATIO_2", "1", "", kCalculationGearRatio));
+  m_lines.AddLine(Line("MID_MOMENT_OF_INERTIA_2", "7", "69", kCalculationGearRatio));
   SetPage("TYPICAL_VALUES_TYPE", "TYPISCHE_DICHTEN");
   ASSERT_TRUE(Send("", "MID_GEAR_RATIO_2"));
   EXPECT_EQ(Page("CALCULATOR_TYPE"), "CALCULATION_GEAR_RATIO");
@@ -57,7 +58,8 @@ TEST_F(CCalculatorListTest, AnElementsGearRatioButtonAndItsAccept) {
   ASSERT_TRUE(m_list.Has(kCalculationGearRatio));
   SetDialog("OUTER_DIAMETER_OUTPUT", "50");
   ASSERT_TRUE(Send("IDD_CALCULATION_GEAR_RATIO", "IDC_UEBERNEHMEN_BUTTON"));
-  EXPECT_EQ(ValueOf(m_lines, "MID_GEAR_RATIO_2"), "2");  // 50 mm over 25 mm
+  EXPECT_EQ(ValueOf(m_lines, "MID_GEAR_RATIO_2"), "2");         // 50 mm over 25 mm
+  EXPECT_EQ(ValueOf(m_lines, "MID_MOMENT_OF_INERTIA_2"), "7");  // the accept hands over the ratio only
 
   // The shared dialog reaches the belt drive when the page opened that one.
   SetPage("CALCULATOR_TYPE", "CALCULATION_BELT_DRIVE");
