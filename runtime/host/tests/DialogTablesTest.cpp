@@ -12,9 +12,9 @@
 #include "configurator/model/CCFGBom.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/IRecSet.h"
-#include "host/page/TableSupport.h"
 #include "host/page/CGUITransposedTableBuilder.h"
 #include "host/page/CHTMLBOMBuilder.h"
+#include "host/page/TableSupport.h"
 #include "host/tests/DialogExpansionTestSupport.h"
 
 namespace {
