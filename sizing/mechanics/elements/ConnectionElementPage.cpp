@@ -4,6 +4,7 @@
 #include "catalogue/objects/CQNTechvalue.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/units/UnitFormatTable.h"
+#include "mechanics/calculators/CCalculatorList.h"
 #include "mechanics/elements/CConnectionElement.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/internal/DefaultUnits.h"
@@ -16,11 +17,6 @@ constexpr const char* kTypeName = "MID_TYPENAME";
 constexpr const char* kInertia = "MID_MOMENT_OF_INERTIA";
 constexpr const char* kGearRatio = "MID_GEAR_RATIO";
 constexpr const char* kEfficiency = "MID_EFFICIENCY";
-
-// Calculator kinds of the calculator list.
-constexpr int kCalculationInertiaCoupling = 7;
-constexpr int kCalculationGearRatio = 8;
-constexpr int kCalculationBeltDrive = 15;
 
 constexpr ConnectionElementKindInfo kGearInfo = {"ELEMENT_GEAR",          "MID_TITLE_INPUT_DATA_GEAR",
                                                  "TITLE_INPUT_DATA_GEAR", "TOOLTIP_INPUT_DATA_GEAR",
