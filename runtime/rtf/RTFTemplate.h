@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <map>
+#include <string>
 
 #include "foundation/text/CLunexString.h"
 #include "foundation/text/RegexKit.h"
@@ -143,6 +144,7 @@ private:
     bool measured = false;
     unsigned width = 0;
     unsigned height = 0;
+    std::string systemPath;  // the path as the system names the file
   };
   // Embeds the picture the value names (see the file comment of RTFTemplatePictures.cpp). With
   // automatic, a value that names no picture the image library reads stays as it is. False, the
@@ -153,11 +155,17 @@ private:
   // temporary JPEG file, which the path then names; when the copy cannot be saved the path stays.
   bool PrepareImage(CLunexString& path, const CLunexString& options);
   // The size header of the picture at the scale (empty when nothing could measure it) and the
-  // image library's format of the file (-1 when it does not read it). Measured once per path.
+  // image library's format of the file (-1 when it does not read it). Measured once per path;
+  // a picture that PrepareImage or ConvertToJpeg loaded is measured already.
   int PictureHeader(const CLunexString& path, CLunexString& header, int scale);
   // Converts the picture to a new temporary JPEG file, which the path then names; false, the
   // path unchanged, when it cannot be loaded or saved.
   [[nodiscard]] bool ConvertToJpeg(CLunexString& path);
+  // Keeps the size of a picture just loaded, so that PictureHeader need not load it again.
+  void RememberMeasure(const CLunexString& path, const std::string& systemPath, int fileType, unsigned width,
+                       unsigned height);
+  // The system path kept with the path's measurement, else resolved now.
+  std::string KnownSystemPath(const CLunexString& path) const;
   // Appends "\bliptag" and the name hash of the path; nothing for an empty path.
   static void BlipTag(const CLunexString& path, CLunexString& text);
   // Writes the picture group of the file into its reference file and gives the reference.

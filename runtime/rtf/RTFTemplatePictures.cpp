@@ -129,7 +129,11 @@ bool RTFTemplate::PrepareImage(CLunexString& path, const CLunexString& options) 
   // Without options the header tells whether the library reads the file.
   CRtfBitmap bitmap = LoadRtfBitmap(systemPath, format, withOptions ? 0 : FIF_LOAD_NOPIXELS);
   if (bitmap == nullptr) return false;
-  if (!withOptions) return true;
+  if (!withOptions) {
+    RememberMeasure(path, systemPath, format, FreeImage_GetWidth(bitmap.get()),
+                    FreeImage_GetHeight(bitmap.get()));
+    return true;
+  }
   const auto hasOption = [&options](std::string_view option) {
     return options.find(option) != CLunexString::npos;
   };
@@ -158,8 +162,15 @@ bool RTFTemplate::PrepareImage(CLunexString& path, const CLunexString& options) 
   if (hasOption("/gray")) take(FreeImage_ConvertToGreyscale(bitmap.get()));
   if (hasOption("/8bit")) take(FreeImage_ConvertTo8Bits(bitmap.get()));
   if (hasOption("/4bit")) take(FreeImage_ConvertTo4Bits(bitmap.get()));
-  // A failed save leaves the picture as it was.
-  if (changed) (void)SaveRtfJpeg(bitmap.get(), GetTempFiles(), path);
+  const unsigned width = FreeImage_GetWidth(bitmap.get());
+  const unsigned height = FreeImage_GetHeight(bitmap.get());
+  if (!changed) {
+    RememberMeasure(path, systemPath, format, width, height);
+  } else if (SaveRtfJpeg(bitmap.get(), GetTempFiles(), path)) {
+    RememberMeasure(path, path, FIF_JPEG, width, height);
+  }
+  // A failed save leaves the picture as it was, to be measured as it is stored (a turn may have
+  // changed the size the bitmap has now).
   return true;
 }
 
@@ -175,13 +186,17 @@ int RTFTemplate::PictureHeader(const CLunexString& path, CLunexString& header, i
     int32_t widthHimetric = 0;
     int32_t heightHimetric = 0;
     if (bitmap != nullptr) {
-      measure = {format, true, FreeImage_GetWidth(bitmap.get()), FreeImage_GetHeight(bitmap.get())};
+      measure = {format, true, FreeImage_GetWidth(bitmap.get()), FreeImage_GetHeight(bitmap.get()), {}};
     } else if (ReadTextFile(systemPath, bytes) &&
                MeasureSystemPicture(bytes, widthHimetric, heightHimetric)) {
       const int64_t dpi = GetScreenLogicalDpi();
-      measure = {FIF_UNKNOWN, true, static_cast<unsigned>(widthHimetric * dpi / kHimetricPerInch),
-                 static_cast<unsigned>(heightHimetric * dpi / kHimetricPerInch)};
+      measure = {FIF_UNKNOWN,
+                 true,
+                 static_cast<unsigned>(widthHimetric * dpi / kHimetricPerInch),
+                 static_cast<unsigned>(heightHimetric * dpi / kHimetricPerInch),
+                 {}};
     }
+    measure.systemPath = systemPath;
   }
   header.clear();
   if (!measure.measured) return measure.fileType;
@@ -203,10 +218,24 @@ int RTFTemplate::PictureHeader(const CLunexString& path, CLunexString& header, i
   return measure.fileType;
 }
 
+void RTFTemplate::RememberMeasure(const CLunexString& path, const std::string& systemPath, int fileType,
+                                  unsigned width, unsigned height) {
+  // The first measurement of a path stays, as PictureHeader keeps it.
+  (void)m_pictureCache.try_emplace(path, SPictureMeasure{fileType, true, width, height, systemPath});
+}
+
+std::string RTFTemplate::KnownSystemPath(const CLunexString& path) const {
+  const auto known = m_pictureCache.find(path);
+  return known != m_pictureCache.end() && !known->second.systemPath.empty() ? known->second.systemPath
+                                                                            : RtfPictureSystemPath(path);
+}
+
 bool RTFTemplate::ConvertToJpeg(CLunexString& path) {
-  const std::string systemPath = RtfPictureSystemPath(path);
+  const std::string systemPath = KnownSystemPath(path);
   const CRtfBitmap bitmap = LoadRtfBitmap(systemPath, RtfImageFormat(systemPath), 0);
-  return bitmap != nullptr && SaveRtfJpeg(bitmap.get(), GetTempFiles(), path);
+  if (bitmap == nullptr || !SaveRtfJpeg(bitmap.get(), GetTempFiles(), path)) return false;
+  RememberMeasure(path, path, FIF_JPEG, FreeImage_GetWidth(bitmap.get()), FreeImage_GetHeight(bitmap.get()));
+  return true;
 }
 
 void RTFTemplate::BlipTag(const CLunexString& path, CLunexString& text) {
@@ -241,8 +270,10 @@ bool RTFTemplate::WritePictureReference(const CLunexString& path, const CLunexSt
                                         const char* blip, CLunexString& reference) {
   CTmpFiles* tempFiles = GetTempFiles();
   const CLunexString folder = GetReferenceFolder();
+  // EmbedPicture measured the path before it writes its reference.
+  const std::string systemPath = KnownSystemPath(path);
   CLunexString bytes;
-  if (folder.empty() || !ReadTextFile(RtfPictureSystemPath(path), bytes) || bytes.empty() ||
+  if (folder.empty() || !ReadTextFile(systemPath, bytes) || bytes.empty() ||
       bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
     return false;
   }
