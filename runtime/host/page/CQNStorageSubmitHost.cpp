@@ -43,7 +43,12 @@ void CQNStorageSubmitHost::BeginDialogTransformer(const CLunexString& basePath, 
   m_transformer.reset(m_app.CreateTableBuilder(basePath, values, dialogName, true));
 }
 
-void CQNStorageSubmitHost::FinishDialogTransformer() { m_transformer.reset(); }
+void CQNStorageSubmitHost::FinishDialogTransformer() {
+  if (!m_transformer) return;
+  // A dialog without search profiles has nothing to store here.
+  (void)m_transformer->SubmitSearchProfileBuilders();
+  m_transformer.reset();
+}
 
 void CQNStorageSubmitHost::SubmitTableBuilder(const CLunexString& builderName, const CQNSOutVarRow& row,
                                               CFormValueMap& values) {

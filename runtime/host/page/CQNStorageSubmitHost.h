@@ -1,6 +1,6 @@
 // CQNStorageSubmitHost.h - the runtime host's part of a page submit: the dialog transformer that
-// hands the submitted values to the table builders, the builders' Submit, and the assignment of
-// allow-listed script members.
+// hands the submitted values to the table builders and, when it finishes, to the dialog's search
+// profiles; the builders' Submit; and the assignment of allow-listed script members.
 //
 // The application installs one host for the store submit once its table builders are registered
 // and takes it away before they are deleted (CQuindleUIApp start-up and exit).
@@ -34,6 +34,8 @@ public:
   // A transformer still open from an earlier begin is finished first (logged).
   void BeginDialogTransformer(const CLunexString& basePath, CFormValueMap& values,
                               const CLunexString& dialogName) override;
+  // The dialog's cached search-profile builders store their submitted values; then the
+  // transformer goes.
   void FinishDialogTransformer() override;
   // The builder registered under the name submits the row. Logged and left out: no builder of
   // that name, no open transformer of these values (invariant 1), a builder answering false.

@@ -1,6 +1,6 @@
 // CQNStorageSubmitHostTest.cpp - the host's part of a page submit, through served requests of a
-// running application: table builders, the dialog transformer's life, script members, and the
-// catalogue files the configurator reads through the host.
+// running application: table builders, the dialog transformer's life and its search profiles,
+// script members, and the catalogue files the configurator reads through the host.
 #include "host/page/CQNStorageSubmitHost.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/search/CQNSProfileXMLBuilder.h"
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNStorageSubmit.h"
 #include "configurator/builders/CCFGGuiBuilder.h"
@@ -114,6 +115,26 @@ private:
   std::map<CLunexString, CLunexString>* m_variables = nullptr;
 };
 
+// A search-profile builder of the dialog that records where and what it was asked to store.
+class CRecordingProfileBuilder : public CQNSProfileXMLBuilder {
+public:
+  CRecordingProfileBuilder(CDataServer* dataServer, std::vector<CLunexString>& stored)
+      : CQNSProfileXMLBuilder(dataServer, "START", "P1"), m_stored(stored) {}
+  bool SetSubmittedValues(CSubmittedValues* values) override {
+    m_values = values;
+    return CQNSProfileXMLBuilder::SetSubmittedValues(values);
+  }
+  bool StoreSubmittedValues() override {
+    const bool posted = m_values != nullptr && m_values->count("B_1_EDIT") != 0;
+    m_stored.push_back(GetStorePath() + " " + (posted ? m_values->at("B_1_EDIT") : CLunexString("<none>")));
+    return true;
+  }
+
+private:
+  std::vector<CLunexString>& m_stored;
+  CSubmittedValues* m_values = nullptr;
+};
+
 class CQNStorageSubmitHostTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -187,6 +208,13 @@ protected:
 
 TEST_F(CQNStorageSubmitHostTest, APostedPageReachesTheNamedBuildersWithItsRowsAndValues) {
   EXPECT_NE(GetStorageSubmitHost(), nullptr);
+  std::vector<CLunexString> profileStores;
+  {
+    QNB::TextMap variables;
+    CXMLDialogVarsTransformer expander("SN1", variables, "START", false);
+    ASSERT_TRUE(expander.AddSearchProfileBuilder(
+        "START", "P1", new CRecordingProfileBuilder(m_app->GetDataServer(), profileStores)));
+  }
   ASSERT_TRUE(Post({{"B_1_EDIT", "typed <text>"}}));
   // In control-id order, each to the builder its usage names (upper-cased).
   ASSERT_EQ(m_seen.size(), 3u) << m_scope.LogText();
@@ -219,6 +247,8 @@ TEST_F(CQNStorageSubmitHostTest, APostedPageReachesTheNamedBuildersWithItsRowsAn
   EXPECT_EQ(grid.storeValue, "sv");
   EXPECT_EQ(grid.descriptionId, "BD");
   EXPECT_EQ(m_app->m_live, 0);
+  // Finishing the transformer has the dialog's search profiles store the posted values, once.
+  EXPECT_EQ(profileStores, std::vector<CLunexString>{"SN1 typed <text>"});
 
   (void)m_app->ExitInstance();
   EXPECT_EQ(GetStorageSubmitHost(), nullptr);
