@@ -38,7 +38,7 @@ void CQNStorageSubmitHost::BeginDialogTransformer(const CLunexString& basePath, 
                                                   const CLunexString& dialogName) {
   if (m_transformer) {
     SubmitHostLog(m_transformer->GetDialogName(), "dialog transformer not finished, finished now");
-    m_transformer.reset();
+    FinishDialogTransformer();
   }
   m_transformer.reset(m_app.CreateTableBuilder(basePath, values, dialogName, true));
 }

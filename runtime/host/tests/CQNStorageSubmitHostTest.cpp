@@ -284,11 +284,22 @@ TEST_F(CQNStorageSubmitHostTest, TheTransformerEndsWithTheSubmitAlsoWhenBuilders
   EXPECT_EQ(m_seen[1].liveTransformers, 1);
   EXPECT_EQ(m_app->m_live, 0);
 
+  // A begin while a transformer is open finishes that one first.
+  IQNStorageSubmitHost& host = *GetStorageSubmitHost();
+  CFormValueMap first{{"x", "1"}};
+  CFormValueMap second{{"y", "2"}};
+  host.BeginDialogTransformer("SN1", first, "START");
+  host.BeginDialogTransformer("SN1", second, "START");
+  EXPECT_EQ(m_app->m_live, 1);
+  EXPECT_EQ(LogCount("[QNStorageSubmitHost: START: dialog transformer not finished, finished now]"), 1u);
+  host.FinishDialogTransformer();
+  EXPECT_EQ(m_app->m_live, 0);
+
   // A table builder asked outside a submit would read values nobody handed it: refused.
   CQNSOutVarRow row;
   row.Add("VALUE_CTRL_ID", "C_CONTENT");
   m_seen.clear();
-  GetStorageSubmitHost()->SubmitTableBuilder("CFGTABLE", row, values);
+  host.SubmitTableBuilder("CFGTABLE", row, values);
   EXPECT_TRUE(m_seen.empty());
   EXPECT_EQ(
       LogCount("[QNStorageSubmitHost: CFGTABLE C_CONTENT: no dialog transformer of the submitted values]"),
