@@ -128,6 +128,24 @@ std::vector<CQNSOutVarRow> SubmitReadRows(CDBRecSet& handle) {
   return rows;
 }
 
+// Begins the host's dialog transformer and finishes it when the scope ends (no host: nothing).
+class CSubmitTransformerScope {
+public:
+  CSubmitTransformerScope(IQNStorageSubmitHost* host, const CLunexString& basePath, CFormValueMap& values,
+                          const CLunexString& dialogName)
+      : m_host(host) {
+    if (m_host != nullptr) m_host->BeginDialogTransformer(basePath, values, dialogName);
+  }
+  ~CSubmitTransformerScope() {
+    if (m_host != nullptr) m_host->FinishDialogTransformer();
+  }
+  CSubmitTransformerScope(const CSubmitTransformerScope&) = delete;
+  CSubmitTransformerScope& operator=(const CSubmitTransformerScope&) = delete;
+
+private:
+  IQNStorageSubmitHost* m_host;
+};
+
 }  // namespace
 
 // ---- the row ----
@@ -173,26 +191,14 @@ void QNStorageSubmit::Run() {
   CLunexString dialogName;
   // Without a current form the name stays empty, which the checks below treat as no form.
   (void)CQNSStore::GetString(SubmitJoinKey(m_basePath, "AKTUELLE_MASKE"), dialogName, m_store);
-  if (m_host != nullptr) m_host->BeginDialogTransformer(m_basePath, m_values, dialogName);
-
-  LoadOutputVariables();
-  for (const auto& [controlId, row] : m_rows) {
-    const CLunexString& kind = row.Get("PROG_VAR_USAGE");
-    if (SubmitEqualsNoCase(kind, "table")) {
-      SubmitStoreTable(row);
-    } else if (SubmitEqualsNoCase(kind, "ztable")) {
-      SubmitZTable(row);
-    } else if (SubmitEqualsNoCase(kind, "cfgtable") || SubmitEqualsNoCase(kind, "unittable")) {
-      CLunexString builder(kind);
-      builder.MakeUpper();
-      if (m_host != nullptr)
-        m_host->SubmitTableBuilder(builder, row, m_values);
-      else
-        SubmitLog(controlId, "no table builder without the runtime host");
-    }
-    if (SubmitEqualsNoCase(kind, "TABLE_TRANSPOSED")) SubmitTransposedTable(row);
+  {
+    // The host's transformer lives until the table controls are applied, also when that step is
+    // left by an exception: it holds the submitted values, which the caller owns. It is made
+    // before the output variables are read, whose statement may select on what it adds.
+    const CSubmitTransformerScope transformer(m_host, m_basePath, m_values, dialogName);
+    LoadOutputVariables();
+    ApplyTableControls();
   }
-  if (m_host != nullptr) m_host->FinishDialogTransformer();
 
   for (const CLunexString& controlId : m_rowOrder) {
     const CLunexString& kind = m_rows[controlId].Get("PROG_VAR_USAGE");
@@ -215,6 +221,25 @@ void QNStorageSubmit::Run() {
     const CLunexString value = submitted->second;
     // ApplyControl logs what it refuses; the other controls are still applied.
     (void)ApplyControl(name, value);
+  }
+}
+
+void QNStorageSubmit::ApplyTableControls() {
+  for (const auto& [controlId, row] : m_rows) {
+    const CLunexString& kind = row.Get("PROG_VAR_USAGE");
+    if (SubmitEqualsNoCase(kind, "table")) {
+      SubmitStoreTable(row);
+    } else if (SubmitEqualsNoCase(kind, "ztable")) {
+      SubmitZTable(row);
+    } else if (SubmitEqualsNoCase(kind, "cfgtable") || SubmitEqualsNoCase(kind, "unittable")) {
+      CLunexString builder(kind);
+      builder.MakeUpper();
+      if (m_host != nullptr)
+        m_host->SubmitTableBuilder(builder, row, m_values);
+      else
+        SubmitLog(controlId, "no table builder without the runtime host");
+    }
+    if (SubmitEqualsNoCase(kind, "TABLE_TRANSPOSED")) SubmitTransposedTable(row);
   }
 }
 
@@ -410,7 +435,7 @@ bool QNStorageSubmit::ApplyPrefixedName(const CLunexString& name, const CLunexSt
     SubmitLog(name, "no script engine without the runtime host");
     return false;
   }
-  return m_host->AssignScriptMember(rest.substr(0, lastDot), rest.substr(lastDot + 1), value);
+  return m_host->AssignScriptMember(m_basePath, rest.substr(0, lastDot), rest.substr(lastDot + 1), value);
 }
 
 bool QNStorageSubmit::ApplyDescribedControl(const CQNSOutVarRow& row, const CLunexString& name,

@@ -56,18 +56,23 @@ private:
 class IQNStorageSubmitHost {
 public:
   virtual ~IQNStorageSubmitHost() = default;
-  // Creates the host's dialog-variables transformer for the page; FinishDialogTransformer finishes
-  // and frees it once the table controls are applied.
-  virtual void BeginDialogTransformer(const CLunexString& basePath, const CFormValueMap& values,
+  // Creates the host's dialog-variables transformer for the page, which hands the values to the
+  // table builders (and may add entries of its own to them); FinishDialogTransformer finishes and
+  // frees it once the table controls are applied. The submit pairs every begin with one finish,
+  // also when it is left early.
+  virtual void BeginDialogTransformer(const CLunexString& basePath, CFormValueMap& values,
                                       const CLunexString& dialogName) = 0;
   virtual void FinishDialogTransformer() = 0;
-  // The named table builder ("CFGTABLE" or "UNITTABLE") applies the row's submitted cells.
+  // The named table builder ("CFGTABLE" or "UNITTABLE") applies the row's submitted cells, which
+  // it reads from the values the transformer handed it.
   virtual void SubmitTableBuilder(const CLunexString& builderName, const CQNSOutVarRow& row,
                                   CFormValueMap& values) = 0;
-  // Assigns the text, as a script string, to the member of the object the expression names. The
+  // Assigns the text, as a script string, to the member of the object the expression names
+  // inside the session's script object (the control name "**.<expression>.<member>"). The
   // expression comes from an allow-listed control name; the text is never evaluated. False when
-  // the expression names no object.
-  [[nodiscard]] virtual bool AssignScriptMember(const CLunexString& objectExpression,
+  // the expression names no object or the object refuses the member.
+  [[nodiscard]] virtual bool AssignScriptMember(const CLunexString& sessionPath,
+                                                const CLunexString& objectExpression,
                                                 const CLunexString& member, const CLunexString& text) = 0;
 };
 
@@ -136,6 +141,8 @@ private:
 
   void Run();
   void LoadOutputVariables();
+  // Step 3 of the submit, between the host's begin and finish of its transformer.
+  void ApplyTableControls();
   std::vector<CLayoutRow> LoadTableLayout(const CLunexString& descriptionId);
   void SubmitStoreTable(const CQNSOutVarRow& row);
   void SubmitTransposedTable(const CQNSOutVarRow& row);

@@ -43,7 +43,7 @@ constexpr const char* kSubmitTestSchema[] = {
 // The runtime host's part, recorded.
 class CSubmitTestHost : public IQNStorageSubmitHost {
 public:
-  void BeginDialogTransformer(const CLunexString& basePath, const CFormValueMap& values,
+  void BeginDialogTransformer(const CLunexString& basePath, CFormValueMap& values,
                               const CLunexString& dialogName) override {
     m_calls.push_back("begin " + basePath + " " + dialogName + " " +
                       CLunexString(std::to_string(values.size())));
@@ -53,9 +53,9 @@ public:
                           CFormValueMap&) override {
     m_calls.push_back("table " + builderName + " " + row.Get("VALUE_CTRL_ID"));
   }
-  bool AssignScriptMember(const CLunexString& objectExpression, const CLunexString& member,
-                          const CLunexString& text) override {
-    m_calls.push_back("assign " + objectExpression + " " + member + " = " + text);
+  bool AssignScriptMember(const CLunexString& sessionPath, const CLunexString& objectExpression,
+                          const CLunexString& member, const CLunexString& text) override {
+    m_calls.push_back("assign " + sessionPath + " " + objectExpression + " " + member + " = " + text);
     return true;
   }
 
@@ -248,7 +248,7 @@ TEST_F(QNStorageSubmitTest, AllowListedScriptNameAssignsTheValueAsText) {
   CFormValueMap values = {{"**.app.axis.title", "x\"); drop(\""}, {"a", "1"}, {"b", "2"}};
   Submit(values, nullptr);
   ASSERT_EQ(m_host.m_calls.size(), 3u);
-  EXPECT_EQ(m_host.m_calls[2], "assign app.axis title = x\"); drop(\"");
+  EXPECT_EQ(m_host.m_calls[2], "assign SES app.axis title = x\"); drop(\"");
 }
 
 // ---- the host's parts ----
@@ -556,7 +556,7 @@ TEST_F(QNStorageSubmitTest, HostileScriptNamesAreRefusedAndLogged) {
   Submit(values, nullptr);
   // Only the allow-listed name reaches the script engine.
   ASSERT_EQ(m_host.m_calls.size(), 3u);
-  EXPECT_EQ(m_host.m_calls[2], "assign app title = allowed");
+  EXPECT_EQ(m_host.m_calls[2], "assign SES app title = allowed");
   const std::string log = StopLog();
   EXPECT_NE(log.find("\"**.app.quit().title\" not applied: script assignments are not allowed for it"),
             std::string::npos)

@@ -13,7 +13,8 @@
 //     from the store, the dictionary and files, so a replacement may hold its own token again:
 //     the expansion stops at kMaxGuiMetaRounds rounds, kMaxGuiMetaReplacements replacements or a
 //     text of kMaxGuiMetaTextSize bytes, keeps the text it reached and logs one line.
-//  3. "{{FILE:" reads only files inside the catalogue's document root or its alias folders.
+//  3. "{{FILE:" reads a file through the application, which reads only files inside the
+//     catalogue's document root or its alias folders.
 #pragma once
 
 #include <map>

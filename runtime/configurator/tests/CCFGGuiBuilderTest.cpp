@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "configurator/tests/CfgGuiTestSupport.h"
@@ -65,19 +64,16 @@ TEST_F(CCFGGuiBuilderTest, MetaVariablesEndAtTheirBoundsAndFilesStayInsideTheCat
   EXPECT_LE(growing.size(), CCFGGuiBuilder::kMaxGuiMetaTextSize + 10);
   EXPECT_NE(LogText().find("#Warning - CFG: GUI meta variables not expanded further"), std::string::npos);
 
-  const std::string root = m_folder.PathOf("docroot");
-  std::filesystem::create_directories(root + "/help");
-  std::ofstream(root + "/help/a.txt") << "inside";
-  std::ofstream(m_folder.PathOf("secret.txt")) << "outside";
-  ASSERT_TRUE(CQNSStore::SetString("CATALOG.SOCKETSERVER.DOCUMENT_ROOT", root));
-  ASSERT_TRUE(m_host.m_aliases.SetAlias("doc", root + "/help"));
+  // The application decides which files may be read; the rule inserts what it read, and
+  // nothing for a name it refused.
+  m_host.m_files["/doc/a.txt"] = "inside";
   const struct {
-    std::string text;
+    const char* text;
     const char* expected;
   } kFiles[] = {
-      {"{{FILE:" + root + "/help/a.txt}}", "inside"}, {"{{FILE:/doc/a.txt}}", "inside"},
-      {"{{FILE:" + root + "/../secret.txt}}", ""},    {"{{FILE:../../etc/hostname}}", ""},
-      {"{{FILE:" + root + "/help/missing.txt}}", ""},
+      {"[{{FILE:/doc/a.txt}}]", "[inside]"},
+      {"[{{FILE:../../etc/hostname}}]", "[]"},
+      {"[{{FILE:/doc/missing.txt}}]", "[]"},
   };
   for (const auto& row : kFiles) {
     SCOPED_TRACE(row.text);
@@ -85,7 +81,6 @@ TEST_F(CCFGGuiBuilderTest, MetaVariablesEndAtTheirBoundsAndFilesStayInsideTheCat
     CCFGGuiBuilder::ExpandGuiMetaVars(text, false);
     EXPECT_EQ(text, row.expected);
   }
-  (void)CQNSStore::Remove("CATALOG.SOCKETSERVER");
 }
 
 TEST_F(CCFGGuiBuilderTest, TheMarkedRowIsTheFirstMissingRequiredValue) {

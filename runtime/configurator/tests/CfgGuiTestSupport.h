@@ -40,8 +40,15 @@ public:
   void SetLanguage(const CLunexString& languageId) override { m_language = languageId; }
   CLunexString TranslateOperator(const CLunexString& text, bool /*flag*/) override { return Translate(text); }
   CAliasServer* GetAliasServer() override { return &m_aliases; }
+  // The files the application would read, by the name asked for; any other name is refused.
+  bool ReadCatalogueFile(const CLunexString& name, CLunexString& content) override {
+    const auto found = m_files.find(name);
+    content = found != m_files.end() ? found->second : CLunexString();
+    return found != m_files.end();
+  }
 
   std::map<CLunexString, CLunexString> m_texts;
+  std::map<CLunexString, CLunexString> m_files;
   CLunexString m_language = "en";
   CAliasServer m_aliases;
 };

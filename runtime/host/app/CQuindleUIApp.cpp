@@ -27,6 +27,7 @@
 #include "foundation/files/CAliasServer.h"
 #include "foundation/files/CIniFile.h"
 #include "foundation/files/CPathFinder.h"
+#include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/web/LocalServerHtml.h"
 #include "host/catalog/CQNCatalogSystem.h"
@@ -37,9 +38,11 @@
 #include "host/page/CGUITransposedTableBuilder.h"
 #include "host/page/CGUIUnitTableBuilder.h"
 #include "host/page/CHTMLBOMBuilder.h"
+#include "host/page/CQNStorageSubmitHost.h"
 #include "host/page/CXMLDialogVarsTransformer.h"
 #include "host/page/PantraBuiltins.h"
 #include "host/plugins/iquin_impl.h"
+#include "host/server/QNFileServing.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileTransfer.h"
 #include "platform/framework/CSplashWindow.h"
@@ -117,6 +120,7 @@ CQuindleUIApp::~CQuindleUIApp() {
   m_catalogSystem.reset();
   m_dataServer.reset();
   UninstallConfigurator();
+  RemoveStorageSubmitHost();
   RemoveServices();
   m_aliasServer.reset();
   DeleteObjectFactory();
@@ -301,6 +305,14 @@ void CQuindleUIApp::RegisterTableBuilders() {
   (void)CXMLDialogVarsTransformer::RegisterBuilderExtension("TABLE_TRANSPOSED",
                                                             new CGUITransposedTableBuilder());
   (void)CXMLDialogVarsTransformer::RegisterBuilderExtension("CFGTABLE", new CFGXMLBuilder());
+  if (!m_storageSubmitHost) m_storageSubmitHost = std::make_unique<CQNStorageSubmitHost>(*this);
+  SetStorageSubmitHost(m_storageSubmitHost.get());
+}
+
+void CQuindleUIApp::RemoveStorageSubmitHost() {
+  if (!m_storageSubmitHost) return;
+  if (GetStorageSubmitHost() == m_storageSubmitHost.get()) SetStorageSubmitHost(nullptr);
+  m_storageSubmitHost.reset();
 }
 
 bool CQuindleUIApp::FailStart() {
@@ -371,6 +383,7 @@ int CQuindleUIApp::ExitInstance() {
     (void)languages.WriteString("LanguageID", m_translations->GetCurrentLanguage());
   }
   if (m_catalogSystem) (void)m_catalogSystem->StopWebServer();  // true: there is nothing to fail
+  RemoveStorageSubmitHost();
   CXMLDialogVarsTransformer::DeleteBuilderExtensions();
   CXMLDialogVarsTransformer::DeleteSearchProfileBuilders();
   SetApplicationPathFinder(nullptr);
@@ -685,6 +698,16 @@ CLunexString CQuindleUIApp::ReplaceGuiMetaVars(const CLunexString& text) {
 }
 
 void CQuindleUIApp::EnableFocusMarker(bool on) { CCFGGuiBuilder::SetFocusMarkerOn(on); }
+
+bool CQuindleUIApp::ReadCatalogueFile(const CLunexString& name, CLunexString& content) {
+  content.clear();
+  CLunexString path = name;
+  // A name without an alias stays as it is.
+  (void)m_aliasServer->AliasToPath(path);
+  std::string realPath;
+  if (!ResolveServedFilePath(path, m_aliasServer->GetFolders(), realPath)) return false;
+  return ReadTextFile(realPath, content);
+}
 
 CLunexString CQuindleUIApp::CreateTempFileName(const CLunexString& extension) {
   return m_tmpFiles.CreateTempName(extension);

@@ -18,8 +18,9 @@
 // did not start) and 0 when it ended as meant (batch mode, a run script that ended it, a stop).
 //
 // The application is the built-ins' host (IQNBuiltinHost), installed during start-up and taken
-// away in the destructor, and it fills the foundation's CRuntimeContext. There is one
-// application per process at a time.
+// away in the destructor, and it fills the foundation's CRuntimeContext. The store submit's host
+// (CQNStorageSubmitHost) is installed with the table builders and goes before them at exit.
+// There is one application per process at a time.
 //
 // Derived applications override the virtual operations; their order is the runtime's contract
 // with the sizing application.
@@ -42,6 +43,7 @@ class CDataServer;
 class CPathFinder;
 class CQNCatalogSystem;
 class CQNObjectFactory;
+class CQNStorageSubmitHost;
 class CQNTranslationTable;
 class CSplashWindow;
 class CStopSignalRelay;
@@ -116,7 +118,8 @@ public:
   virtual void ReadCatalogName();                                                      // 29
 
   // ---- Modes and services ----
-  // The runtime's table builders, registered by name with the dialog-template expander.
+  // The runtime's table builders, registered by name with the dialog-template expander, and the
+  // store submit's host that hands them the submitted tables.
   void RegisterTableBuilders();
   // Batch mode: false (start-up over). Server-only mode: RunServerOnly, then false. Otherwise
   // StartMainWindow.
@@ -160,6 +163,8 @@ public:
   // The configurator's GUI meta variables (without the percent tokens) and focus marker.
   CLunexString ReplaceGuiMetaVars(const CLunexString& text) override;
   void EnableFocusMarker(bool on) override;
+  // Inside the document root (QNFileServing) or an alias server's folder, by real path.
+  [[nodiscard]] bool ReadCatalogueFile(const CLunexString& name, CLunexString& content) override;
   // The catalogue system's HTTP server lock; null without a server.
   std::mutex* GetServerLock() override;
   int ShowMessageBox(const CLunexString& text, const CLunexString& caption, unsigned type) override;
@@ -230,6 +235,8 @@ private:
   // Installs and removes the application in the process-wide registries below the host.
   void InstallServices();
   void RemoveServices();
+  // The store submit's host; removed before the table builders go.
+  void RemoveStorageSubmitHost();
   CLunexString ReplaceFolderPlaceholders(CLunexString text) const;
 
   CLunexString m_programFile;
@@ -252,6 +259,7 @@ private:
   CQNObjectFactory* m_objectFactory = nullptr;
   std::unique_ptr<CQNTranslationTable> m_translations;
   std::unique_ptr<CXMLSerializator> m_serializer;
+  std::unique_ptr<CQNStorageSubmitHost> m_storageSubmitHost;
   CLunexString m_defaultLanguageId;
   CLunexString m_cdModeText;
   CLunexString m_defaultDatabaseId;

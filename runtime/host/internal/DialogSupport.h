@@ -10,6 +10,7 @@
 #include "foundation/data/IRecSet.h"
 #include "foundation/text/CLunexString.h"
 #include "foundation/web/GuiText.h"
+#include "foundation/web/IXMLBuilderExtension.h"
 #include "host/app/CQuindleUIApp.h"
 #include "script/builtins/IQNBuiltinHost.h"
 
@@ -30,6 +31,24 @@ inline CLunexString DialogEscaped(CLunexString text) {
   EscapeGuiText(kGuiTextEscapeXml, text);
   return text;
 }
+
+// The columns of an input-variable row ("DLG_IN_VARS"; the output variables "DLG_OUT_VARS" have
+// the same), by name.
+struct CDlgInVarColumn {
+  const char* name;
+  CLunexString CDlgInVarRow::*member;
+};
+inline constexpr CDlgInVarColumn kDlgInVarColumns[] = {
+    {"DLG_ID", &CDlgInVarRow::dialogId},
+    {"VALUE_CTRL_ID", &CDlgInVarRow::valueControlId},
+    {"UNIT_CTRL_ID", &CDlgInVarRow::unitControlId},
+    {"PROG_VAR_USAGE", &CDlgInVarRow::usage},
+    {"PROG_VAR", &CDlgInVarRow::variable},
+    {"PROG_CONTEXT", &CDlgInVarRow::context},
+    {"FORMAT", &CDlgInVarRow::format},
+    {"STORE_VALUE", &CDlgInVarRow::storeValue},
+    {"DESCRIPTION_ID", &CDlgInVarRow::descriptionId},
+};
 
 // The field of the current row, empty when the record set has no such column.
 inline CLunexString DialogField(CDBRecSet& records, const char* name) {

@@ -90,15 +90,8 @@ void CXMLDialogVarsTransformer::LoadInputRows() {
   LoadDialogRelationalOperators();
   for (records.GoTop(); !records.IsEof(); records.MoveNext()) {
     CDlgInVarRow row;
-    row.dialogId = DialogField(records, "DLG_ID");
-    row.valueControlId = DialogField(records, "VALUE_CTRL_ID");
-    row.unitControlId = DialogField(records, "UNIT_CTRL_ID");
-    row.usage = DialogField(records, "PROG_VAR_USAGE");
-    row.variable = DialogField(records, "PROG_VAR");
-    row.context = DialogField(records, "PROG_CONTEXT");
-    row.format = DialogField(records, "FORMAT");
-    row.storeValue = DialogField(records, "STORE_VALUE");
-    row.descriptionId = DialogField(records, "DESCRIPTION_ID");
+    for (const CDlgInVarColumn& column : kDlgInVarColumns)
+      row.*column.member = DialogField(records, column.name);
     CLunexString id = row.valueControlId;
     m_inputRows[id] = std::move(row);
   }

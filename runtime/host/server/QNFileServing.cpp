@@ -199,6 +199,22 @@ bool PathToUrl(const CLunexString& filePath, CLunexString& url) {
   return true;
 }
 
+bool ResolveServedFilePath(const CLunexString& path, const std::vector<CLunexString>& folders,
+                           std::string& realPath) {
+  realPath.clear();
+  CLunexString systemPath = path;
+  systemPath.Replace('\\', '/');
+  std::string real;
+  if (systemPath.IsEmpty() || !ResolveRealPath(systemPath, real)) return false;
+  bool inside = LiesInsideFolder(real, GetDocumentRoot());
+  for (size_t i = 0; !inside && i < folders.size(); ++i) {
+    const CLunexString realFolder = RealFolderOrEmpty(folders[i]);
+    inside = !realFolder.IsEmpty() && LiesInsideFolder(real, realFolder);
+  }
+  if (inside) realPath = std::move(real);
+  return inside;
+}
+
 EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexString& fullPath,
                                uint64_t* size) {
   fullPath.Empty();

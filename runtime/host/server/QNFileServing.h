@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "foundation/text/CLunexString.h"
 
@@ -39,6 +41,12 @@ bool IsPermitted(const CLunexString& fullPath);
 // The URL of a file below the document root or a virtual directory's folder; false when the file
 // does not exist or is not permitted.
 bool PathToUrl(const CLunexString& filePath, CLunexString& url);
+
+// The real path (links resolved) of the file into realPath when it lies inside the document root
+// or inside the real path of one of the folders, at a separator boundary ("\" in the path counts
+// as "/"). False, realPath empty, for a path that does not resolve or lies elsewhere.
+[[nodiscard]] bool ResolveServedFilePath(const CLunexString& path, const std::vector<CLunexString>& folders,
+                                         std::string& realPath);
 
 // What a request path names.
 enum class EQNPathKind { Missing, File, Directory };

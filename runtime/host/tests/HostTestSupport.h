@@ -10,6 +10,8 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/log/QNLogTrace.h"
+#include "foundation/web/FormDecoding.h"
+#include "host/catalog/QNInternetSession.h"
 #include "platform/tests/support/TempFolder.h"
 
 // A temporary program folder that tests fill with catalogue files.
@@ -70,3 +72,18 @@ private:
   std::filesystem::path m_savedFolder;
   CTempFolder m_logFolder{"mekasto-host-log"};
 };
+
+// One catalogue request through the sessions' static entry, as the HTTP server's executor makes
+// it for a page that is no "/quin" request.
+inline bool HostCatalogueRequest(CFormValueMap request, CLunexString& answer) {
+  CLunexString contentType;
+  CLunexString third;
+  return QNInternetSession::HandleWebRequest(request, answer, contentType, third, false, true);
+}
+
+// The store text at the key; empty when there is none.
+inline CLunexString HostStoreText(const char* key) {
+  CLunexString text;
+  (void)CQNSStore::GetString(key, text);
+  return text;
+}

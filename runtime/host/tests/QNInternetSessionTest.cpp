@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "catalogue/store/CQNSStore.h"
 #include "host/app/CQuindleUIApp.h"
@@ -66,16 +67,10 @@ protected:
 
   // One request through the static entry, as the executor makes it.
   bool Request(CFormValueMap request, CLunexString& answer) {
-    CLunexString contentType;
-    CLunexString third;
-    return QNInternetSession::HandleWebRequest(request, answer, contentType, third, false, true);
+    return HostCatalogueRequest(std::move(request), answer);
   }
 
-  static CLunexString Text(const char* key) {
-    CLunexString text;
-    (void)CQNSStore::GetString(key, text);
-    return text;
-  }
+  static CLunexString Text(const char* key) { return HostStoreText(key); }
 
   // A catalogue database of the given statements, made the standard one by the settings returned.
   std::string WriteDatabase(const std::string& statements) {

@@ -61,6 +61,14 @@ public:
   virtual CTmpFiles* GetTempFiles() { return nullptr; }
   // The application's alias server; null when there is none.
   virtual CAliasServer* GetAliasServer() { return nullptr; }
+  // Reads a catalogue file for a page: a leading alias of the name is replaced by its folder, and
+  // the file is read only when its real path (links resolved) lies inside the catalogue's
+  // document root or one of the alias folders. False, content empty, for any other name, an
+  // unreadable file, or without a host that serves files.
+  [[nodiscard]] virtual bool ReadCatalogueFile(const CLunexString& /*name*/, CLunexString& content) {
+    content.clear();
+    return false;
+  }
   // The search-form builder that the session's page expander keeps for the mask (dialog) and the
   // profile, made first when create is set; null when there is none. The builder stays the
   // expander's: the caller only uses it.

@@ -25,9 +25,9 @@ CLunexString CfgGuiStoreText(const CLunexString& path);
 // A leading alias of the path replaced by its folder; true when one applied.
 bool CfgGuiAliasToPath(CLunexString& path);
 
-// Reads a catalogue file for a page: a leading alias is replaced by its folder, and the file is
-// read only when its real path (links resolved) lies inside the catalogue's document root or one
-// of the alias folders. False, content empty, for any other name or an unreadable file.
+// Reads a catalogue file for a page through the host, which reads it only inside the catalogue's
+// document root or its alias folders (IQNBuiltinHost::ReadCatalogueFile). False, content empty,
+// for any other name, an unreadable file or without a host.
 [[nodiscard]] bool CfgGuiReadCatalogueFile(const CLunexString& name, CLunexString& content);
 
 // Runs the catalogue script in the session with the request's variables (null: none) and no
