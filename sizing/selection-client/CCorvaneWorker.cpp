@@ -9,6 +9,7 @@
 
 #include "foundation/log/QNLogTrace.h"
 #include "selection-client/CCorvaneDLLWrapper.h"
+#include "selection-client/SelectionCatalogueData.h"
 
 namespace {
 
@@ -85,6 +86,12 @@ void CCorvaneWorker::SetCalculation(int32_t type, const CCorvaneParameters* para
 }
 
 bool CCorvaneWorker::PostLocked(std::unique_lock<std::mutex>& lock) {
+  // Without the thread nobody would ever answer.
+  if (!m_thread.joinable()) {
+    QNLogTrace::GetInstance().Printf("CCorvaneWorker - request %d refused: the worker is not running\n",
+                                     static_cast<int>(m_type));
+    return false;
+  }
   m_requestDone = false;
   m_requestPending = true;
   m_requestSignal.notify_one();
@@ -287,6 +294,8 @@ void CCorvaneWorker::ThreadProc(CCorvaneWorker* block) {
   RaiseThreadPriority();
   CCorvaneDLLWrapper wrapper;
   wrapper.SetProgramFolder(block->m_callLogFolder);
+  const CSelectionCatalogueData& catalogue = GetSelectionCatalogueData();
+  wrapper.SetSizeControllers(catalogue.sizeControllerFamily, catalogue.sizeControllers);
   bool stopping = false;
   while (!stopping) {
     std::unique_lock lock(block->m_lock);

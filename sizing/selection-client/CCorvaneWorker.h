@@ -58,8 +58,8 @@ public:
   // result; false without posting when no worker runs.
   [[nodiscard]] static bool Stop();
 
-  // Posting operations: false when a required argument is null (nothing is called or logged)
-  // or when the wrapper operation failed.
+  // Posting operations: false when a required argument is null (nothing is called or logged),
+  // when no worker runs (one log line) or when the wrapper operation failed.
   [[nodiscard]] static bool FindCombinations(uint32_t* duration, CDrives* drives,
                                              const CCorvaneParameters* parameters, const CLunexString* motor,
                                              const CLunexString* controller, const CLunexString* supply,

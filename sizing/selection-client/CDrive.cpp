@@ -7,6 +7,8 @@
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/CQNSirrXMLManager.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "selection-client/ABaseFilter.h"
+#include "selection-client/ISelectionApplicationData.h"
 #include "selection-client/internal/ClientTexts.h"
 
 namespace {
@@ -61,6 +63,15 @@ void CDrive::ApplyToParameters(CCorvaneParameters& parameters) const {
   if (!additionalComponent.IsEmpty()) parameters.SetAdditionalComponent(additionalComponent);
   const CLunexString accelerationTime = AccelerationTimeText();
   if (!accelerationTime.IsEmpty()) parameters.SetAccelerationTime(accelerationTime);
+}
+
+void CDrive::SetMotorOptionDigit(const ABaseFilter& filter, char digit) {
+  if (m_uiMotor.IsEmpty()) m_uiMotor = GetMotor();
+  const int position = GetBrakeDigitPosition(filter.GetMotorFamily());
+  if (position >= 1 && static_cast<size_t>(position) <= m_uiMotor.size()) {
+    m_uiMotor[static_cast<size_t>(position) - 1] = digit;
+  }
+  filter.AdaptTypeCode(m_uiMotor);
 }
 
 void CDrive::SetString(const CLunexString& name, const CLunexString& text) {

@@ -26,6 +26,8 @@
 #include "selection-client/CDCBusValues.h"
 #include "selection-client/CWorkingPointsData.h"
 
+class ABaseFilter;
+
 class CDrive : public ACOMData {
 public:
   CDrive() = default;
@@ -71,6 +73,10 @@ public:
 
   void SetCacheDataId(const CLunexString& id);
   void SetUtilizationFactors(double continuousPercent, double maximumPercent);
+  // After a holding brake was chosen: the displayed motor (GetMotor when it is empty) gets the
+  // digit at the brake-digit position of the filter's motor family when the code is long enough
+  // for it, then the filter's AdaptTypeCode in every case.
+  void SetMotorOptionDigit(const ABaseFilter& filter, char digit);
   // The curves become a copy of the given table when the drive has no curve points yet.
   void SetCharacteristicCurvesIfEmpty(const CCharacteristicCurveTable& curves);
 

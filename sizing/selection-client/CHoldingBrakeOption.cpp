@@ -1,12 +1,22 @@
 // CHoldingBrakeOption.cpp - the brake choice's store record and its tests of a motor.
 #include "selection-client/CHoldingBrakeOption.h"
 
+#include "catalogue/objects/CQNTechvalue.h"
+#include "catalogue/objects/CVariant.h"
 #include "catalogue/store/CQNSStore.h"
+#include "catalogue/units/UnitFormatTable.h"
+#include "foundation/text/StoreKeys.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "selection-client/CBrakeValues.h"
 #include "selection-client/CPreselectionTable.h"
+#include "selection-client/ISelectionApplicationData.h"
+#include "selection-client/internal/ClientTexts.h"
 
 namespace {
+
+// The units of holding torques and of inertias.
+constexpr const char* kTorqueUnit = "37";
+constexpr const char* kInertiaUnit = "69";
 
 CHoldingBrakeOption::CSpecialPairs& SpecialPairs() {
   static CHoldingBrakeOption::CSpecialPairs pairs;
@@ -41,8 +51,44 @@ bool CHoldingBrakeOption::Load(const CLunexString& path) {
   return true;
 }
 
-double CHoldingBrakeOption::RequiredTorque(double weightMoment) const {
-  return m_kind == kWeightMoment ? m_value * weightMoment : m_value;
+bool CHoldingBrakeOption::WriteToDialog(const CLunexString& dialogPath) const {
+  SetStoreText(JoinStoreKey(dialogPath, "HOLDINGBRAKE"), m_kind);
+  const CLunexString edit =
+      IsSet() ? FormatTechValueText(CQNTechvalue(kTorqueUnit, m_value), GetUnitFormatTable(), false, false)
+              : CLunexString();
+  SetStoreText(JoinStoreKey(dialogPath, "HOLDINGBRAKE_EDIT"), edit);
+  return true;
+}
+
+bool CHoldingBrakeOption::ReadFromDialog(const CLunexString& dialogPath) {
+  if (IsSet()) m_value = CVariant(GetStoreText(JoinStoreKey(dialogPath, "HOLDINGBRAKE_EDIT"))).ToDouble();
+  m_kind = GetStoreText(JoinStoreKey(dialogPath, "HOLDINGBRAKE"));
+  return true;
+}
+
+bool CHoldingBrakeOption::FillItems(CQNSStore& root, const CLunexString& dialogPath,
+                                    const CLunexString& motorFamily, bool weightMomentAllowed) const {
+  const CLunexString listKey = dialogPath + ".HOLDINGBRAKE_ITEMS";
+  if (CQNSStore::Exists(listKey, root)) (void)CQNSStore::Remove(listKey, root);
+  std::vector<const char*> kinds{kNone};
+  if (IsBrakeAllowed(motorFamily)) {
+    kinds.push_back(kAtLeast);
+    if (weightMomentAllowed) kinds.push_back(kWeightMoment);
+  }
+  for (size_t index = 0; index < kinds.size(); ++index) {
+    const CLunexString item = MakeIndexedKey(listKey, static_cast<int>(index));
+    (void)CQNSStore::SetString(item + ".id", kinds[index], root);
+    (void)CQNSStore::SetString(item + ".text", GetAppText(kinds[index]), root);
+  }
+  const bool choice = kinds.size() > 1;
+  (void)CQNSStore::SetString(dialogPath + ".HOLDINGBRAKE_COMBO_DISABLED", StoreFlagText(!choice), root);
+  (void)CQNSStore::SetString(dialogPath + ".HOLDINGBRAKE_EDIT_DISABLED", StoreFlagText(!choice || !IsSet()),
+                             root);
+  return true;
+}
+
+double CHoldingBrakeOption::RequiredTorque(const CQNTechvalue& weightMoment) const {
+  return m_kind == kWeightMoment ? m_value * weightMoment.GetValue(kTorqueUnit) : m_value;
 }
 
 bool CHoldingBrakeOption::IsSpecialMotor(const CLunexString& motorType, const CLunexString& controllerType) {
@@ -56,15 +102,19 @@ bool CHoldingBrakeOption::IsSpecialMotor(const CLunexString& motorType, const CL
   return false;
 }
 
-bool CHoldingBrakeOption::IsSatisfied(char& digit, double weightMoment, const CLunexString& motorType,
+bool CHoldingBrakeOption::IsSatisfied(char& digit, const CQNTechvalue& weightMoment,
+                                      const CLunexString& motorType,
                                       const CLunexString& controllerType) const {
   if (!IsSet()) return true;
   if (IsSpecialMotor(motorType, controllerType)) return false;
-  const double required = RequiredTorque(weightMoment);
-  double torque = 0.0;
-  double inertia = 0.0;
+  return HasBrakeHolding(digit, motorType, RequiredTorque(weightMoment));
+}
+
+bool CHoldingBrakeOption::HasBrakeHolding(char& digit, const CLunexString& motorType, double required) {
+  CQNTechvalue torque(kTorqueUnit, 0.0);
+  CQNTechvalue inertia(kInertiaUnit, 0.0);
   if (!CPreselectionTable::GetInstance().FindBrake(digit, inertia, torque, motorType, required)) return false;
-  return torque >= required;
+  return torque.GetValue(kTorqueUnit) >= required;
 }
 
 bool CHoldingBrakeOption::CheckMotor(char& digit, const CLunexString& motorType,
@@ -72,17 +122,14 @@ bool CHoldingBrakeOption::CheckMotor(char& digit, const CLunexString& motorType,
   if (!IsSet()) return true;
   if (IsSpecialMotor(motorType, controllerType)) return false;
   if (m_kind == kWeightMoment) return true;
-  double torque = 0.0;
-  double inertia = 0.0;
-  if (!CPreselectionTable::GetInstance().FindBrake(digit, inertia, torque, motorType, m_value)) return false;
-  return torque >= m_value;
+  return HasBrakeHolding(digit, motorType, m_value);
 }
 
-bool CHoldingBrakeOption::FindBrake(double& inertia, double& torque, const CLunexString& motorType,
-                                    double weightMoment) const {
+bool CHoldingBrakeOption::FindBrake(CQNTechvalue& inertia, CQNTechvalue& torque,
+                                    const CLunexString& motorType, const CQNTechvalue& weightMoment) const {
   if (!IsSet()) {
-    inertia = 0.0;
-    torque = 0.0;
+    inertia.SetValue(0.0);
+    torque.SetValue(0.0);
     return true;
   }
   char digit = '0';
@@ -91,21 +138,21 @@ bool CHoldingBrakeOption::FindBrake(double& inertia, double& torque, const CLune
 }
 
 bool CHoldingBrakeOption::GetBrakeValues(CBrakeValues& brake, const CLunexString& motorType,
-                                         double weightMoment) const {
+                                         const CQNTechvalue& weightMoment) const {
   if (!IsSet()) {
     brake.selected = false;
     return true;
   }
-  double torque = 0.0;
-  double inertia = 0.0;
+  CQNTechvalue torque(kTorqueUnit, 0.0);
+  CQNTechvalue inertia(kInertiaUnit, 0.0);
   char digit = 0;
   if (!CPreselectionTable::GetInstance().FindBrake(digit, inertia, torque, motorType,
                                                    RequiredTorque(weightMoment))) {
     return false;
   }
-  brake.torque = torque;
-  brake.inertia = inertia;
-  brake.selected = inertia > 0.0;
+  brake.torque = torque.GetValue(kTorqueUnit);
+  brake.inertia = inertia.GetValue(kInertiaUnit);
+  brake.selected = brake.inertia > 0.0;
   brake.digit = digit;
   return true;
 }

@@ -1,13 +1,13 @@
 // CPreselectionTable.cpp - queries of "Vorauswahl" and the reading of its number texts.
 #include "selection-client/CPreselectionTable.h"
 
-#include <charconv>
-
+#include "catalogue/objects/CQNTechvalue.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/CSQLBuilder.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
+#include "selection-client/internal/ClientTexts.h"
 
 namespace {
 
@@ -18,6 +18,9 @@ constexpr size_t kSecondaryPrefixLength = 6;
 constexpr const char* kVariantFamily = "YVN";
 constexpr size_t kVariantCharacter = 14;
 constexpr const char* kTorqueFamily = "TXB";
+// The units of a brake's holding torque and inertia.
+constexpr const char* kTorqueUnit = "37";
+constexpr const char* kInertiaUnit = "69";
 constexpr const char* kTorqueFamilyCode = "TXB01.";
 constexpr const char* kTorqueFamilyFragment = "TXB01.2B-";
 
@@ -46,14 +49,7 @@ CPreselectionTable& CPreselectionTable::GetInstance() {
 double CPreselectionTable::ParseNumber(const std::string& text) {
   std::string number = text;
   ReplaceAll(number, ",", ".");
-  const size_t start = number.find_first_not_of(' ');
-  if (start == std::string::npos) return 0.0;
-  const char* first = number.c_str() + start;
-  if (*first == '+') ++first;
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(first, number.c_str() + number.size(), value);
-  (void)end;
-  return error == std::errc() ? value : 0.0;
+  return LeadingNumber(CLunexString(number));
 }
 
 CLunexString CPreselectionTable::StripParallelPrefix(const CLunexString& motorType) {
@@ -113,7 +109,7 @@ CPreselectionTable::CRows CPreselectionTable::SelectColumn(const CLunexString& p
   return rows;
 }
 
-bool CPreselectionTable::FindBrake(char& digit, double& inertia, double& torque,
+bool CPreselectionTable::FindBrake(char& digit, CQNTechvalue& inertia, CQNTechvalue& torque,
                                    const CLunexString& motorType, double requiredTorque) const {
   const CLunexString motor = StripParallelPrefix(motorType);
   const CLayout* layout = FindLayout(motor);
@@ -137,8 +133,8 @@ bool CPreselectionTable::FindBrake(char& digit, double& inertia, double& torque,
     (void)handle.GetVal(2, brakeInertia);
     const double rowTorque = ParseNumber(holding);
     if (rowTorque < requiredTorque) continue;
-    torque = rowTorque;
-    inertia = ParseNumber(brakeInertia);
+    torque = CQNTechvalue(kTorqueUnit, rowTorque);
+    inertia = CQNTechvalue(kInertiaUnit, ParseNumber(brakeInertia));
     const size_t position = static_cast<size_t>(layout->digitPosition);
     digit = position >= 1 && position <= code.size() ? code[position - 1] : '0';
     return true;
@@ -146,12 +142,12 @@ bool CPreselectionTable::FindBrake(char& digit, double& inertia, double& torque,
   return false;
 }
 
-bool CPreselectionTable::GetMatchingValue(double& value, const CLunexString& motorType,
-                                          const char* column) const {
+bool CPreselectionTable::GetMatchingValue(CQNTechvalue& value, const CLunexString& motorType,
+                                          const char* column, const char* unit) const {
   const CLunexString motor = StripParallelPrefix(motorType);
   for (const std::vector<std::string>& row : SelectColumn(Head(motor, kValuePrefixLength), column)) {
     if (TypeCodesMatch(CLunexString(row[0]), motor)) {
-      value = ParseNumber(row[1]);
+      value = CQNTechvalue(unit, ParseNumber(row[1]));
       return true;
     }
   }
@@ -159,54 +155,56 @@ bool CPreselectionTable::GetMatchingValue(double& value, const CLunexString& mot
   return false;
 }
 
-bool CPreselectionTable::GetValue(double& value, const CLunexString& motorType, const char* column,
-                                  bool variant) const {
+bool CPreselectionTable::GetValue(CQNTechvalue& value, const CLunexString& motorType, const char* column,
+                                  const char* unit, bool variant) const {
   const CLunexString motor = StripParallelPrefix(motorType);
   const bool variants = BeginsWith(motor, kVariantFamily);
   const char wanted = variant ? 'S' : 'T';
   for (const std::vector<std::string>& row : SelectColumn(Head(motor, kValuePrefixLength), column)) {
     if (variants && (row[0].size() <= kVariantCharacter || row[0][kVariantCharacter] != wanted)) continue;
-    value = ParseNumber(row[1]);
+    value = CQNTechvalue(unit, ParseNumber(row[1]));
     return true;
   }
   LogNoMatch(column, motorType);
   return false;
 }
 
-bool CPreselectionTable::GetSecondaryMass(double& value, const CLunexString& motorType) const {
+bool CPreselectionTable::GetSecondaryMass(CQNTechvalue& value, const CLunexString& motorType) const {
   const CLunexString secondary = GetSecondaryTypeCode(StripParallelPrefix(motorType));
   const CRows rows = SelectColumn(Head(secondary, kSecondaryPrefixLength), "Masse_rel_sek");
   if (rows.empty()) {
     LogNoMatch("Masse_rel_sek", motorType);
     return false;
   }
-  value = ParseNumber(rows.front()[1]);
+  value = CQNTechvalue("82", ParseNumber(rows.front()[1]));
   return true;
 }
 
-bool CPreselectionTable::GetAttractionForce(double& value, const CLunexString& motorType) const {
-  return GetMatchingValue(value, motorType, "F_Anz");
+bool CPreselectionTable::GetAttractionForce(CQNTechvalue& value, const CLunexString& motorType) const {
+  return GetMatchingValue(value, motorType, "F_Anz", "33");
 }
-bool CPreselectionTable::GetRatedForce(double& value, const CLunexString& motorType) const {
-  return GetMatchingValue(value, motorType, "F_Nenn");
+bool CPreselectionTable::GetRatedForce(CQNTechvalue& value, const CLunexString& motorType) const {
+  return GetMatchingValue(value, motorType, "F_Nenn", "33");
 }
-bool CPreselectionTable::GetMaxForce(double& value, const CLunexString& motorType) const {
-  return GetMatchingValue(value, motorType, "F_max");
+bool CPreselectionTable::GetMaxForce(CQNTechvalue& value, const CLunexString& motorType) const {
+  return GetMatchingValue(value, motorType, "F_max", "33");
 }
-bool CPreselectionTable::GetWaterCoolingLoss(double& value, const CLunexString& motorType) const {
-  return GetMatchingValue(value, motorType, "P_V_H2O");
+bool CPreselectionTable::GetWaterCoolingLoss(CQNTechvalue& value, const CLunexString& motorType) const {
+  return GetMatchingValue(value, motorType, "P_V_H2O", "47");
 }
-bool CPreselectionTable::GetWindingResistance(double& value, const CLunexString& motorType) const {
-  return GetMatchingValue(value, motorType, "R_12");
+bool CPreselectionTable::GetWindingResistance(CQNTechvalue& value, const CLunexString& motorType) const {
+  return GetMatchingValue(value, motorType, "R_12", "1");
 }
-bool CPreselectionTable::GetForceConstant(double& value, const CLunexString& motorType) const {
-  return GetMatchingValue(value, motorType, "K_F_nenn");
+bool CPreselectionTable::GetForceConstant(CQNTechvalue& value, const CLunexString& motorType) const {
+  return GetMatchingValue(value, motorType, "K_F_nenn", "1");
 }
-bool CPreselectionTable::GetPrimaryMass(double& value, const CLunexString& motorType, bool variant) const {
-  return GetValue(value, motorType, "Masse_prim", variant);
+bool CPreselectionTable::GetPrimaryMass(CQNTechvalue& value, const CLunexString& motorType,
+                                        bool variant) const {
+  return GetValue(value, motorType, "Masse_prim", "28", variant);
 }
-bool CPreselectionTable::GetPrimaryLength(double& value, const CLunexString& motorType, bool variant) const {
-  return GetValue(value, motorType, "l_prim", variant);
+bool CPreselectionTable::GetPrimaryLength(CQNTechvalue& value, const CLunexString& motorType,
+                                          bool variant) const {
+  return GetValue(value, motorType, "l_prim", "4", variant);
 }
 
 int CPreselectionTable::SelectTypesWithValueAtLeast(const CLunexString& prefix, const char* column,

@@ -7,8 +7,9 @@
 //    names come only from this class's fixed texts.
 // 2. Numbers in the table accept "," and "." as decimal mark and never depend on the locale;
 //    an unparsable number reads as 0.
-// 3. Values are returned as numbers in the units the table stores them in (holding torque and
-//    inertia of a brake, forces, masses, lengths, resistances).
+// 3. Values are returned as technical values in the units the table stores them in: holding
+//    torque "37" and inertia "69" of a brake, forces "33", water-cooling loss "47", resistance and
+//    force constant "1", primary mass "28" and length "4", secondary mass per length "82".
 // 4. A value query whose rows exist but none fits gives false with one log line and leaves the
 //    output untouched: a made-up value would pass the testers.
 #pragma once
@@ -21,6 +22,7 @@
 #include "foundation/text/CLunexString.h"
 
 class CLunexStringList;
+class CQNTechvalue;
 
 class CPreselectionTable {
 public:
@@ -43,19 +45,20 @@ public:
 
   // The smallest brake of the motor whose holding torque reaches the required torque; the outputs
   // are untouched when there is none.
-  [[nodiscard]] bool FindBrake(char& digit, double& inertia, double& torque, const CLunexString& motorType,
-                               double requiredTorque) const;
+  // The required torque is a number in the unit of holding torques.
+  [[nodiscard]] bool FindBrake(char& digit, CQNTechvalue& inertia, CQNTechvalue& torque,
+                               const CLunexString& motorType, double requiredTorque) const;
 
-  [[nodiscard]] bool GetAttractionForce(double& value, const CLunexString& motorType) const;
-  [[nodiscard]] bool GetRatedForce(double& value, const CLunexString& motorType) const;
-  [[nodiscard]] bool GetMaxForce(double& value, const CLunexString& motorType) const;
-  [[nodiscard]] bool GetWaterCoolingLoss(double& value, const CLunexString& motorType) const;
-  [[nodiscard]] bool GetWindingResistance(double& value, const CLunexString& motorType) const;
-  [[nodiscard]] bool GetForceConstant(double& value, const CLunexString& motorType) const;
+  [[nodiscard]] bool GetAttractionForce(CQNTechvalue& value, const CLunexString& motorType) const;
+  [[nodiscard]] bool GetRatedForce(CQNTechvalue& value, const CLunexString& motorType) const;
+  [[nodiscard]] bool GetMaxForce(CQNTechvalue& value, const CLunexString& motorType) const;
+  [[nodiscard]] bool GetWaterCoolingLoss(CQNTechvalue& value, const CLunexString& motorType) const;
+  [[nodiscard]] bool GetWindingResistance(CQNTechvalue& value, const CLunexString& motorType) const;
+  [[nodiscard]] bool GetForceConstant(CQNTechvalue& value, const CLunexString& motorType) const;
   // variant: the encapsulation variant 'S' (true) or 'T' (false) of the family "YVN".
-  [[nodiscard]] bool GetPrimaryMass(double& value, const CLunexString& motorType, bool variant) const;
-  [[nodiscard]] bool GetPrimaryLength(double& value, const CLunexString& motorType, bool variant) const;
-  [[nodiscard]] bool GetSecondaryMass(double& value, const CLunexString& motorType) const;
+  [[nodiscard]] bool GetPrimaryMass(CQNTechvalue& value, const CLunexString& motorType, bool variant) const;
+  [[nodiscard]] bool GetPrimaryLength(CQNTechvalue& value, const CLunexString& motorType, bool variant) const;
+  [[nodiscard]] bool GetSecondaryMass(CQNTechvalue& value, const CLunexString& motorType) const;
 
   // Appends the type codes beginning with the prefix that reach both the required maximum and
   // rated torque (force when the flag is set). 0 when some did; 1 none reaches the maximum, 2 none
@@ -81,9 +84,10 @@ private:
   using CRows = std::vector<std::vector<std::string>>;
   // typenschluessel and the column of the rows beginning with the prefix whose column is not empty.
   CRows SelectColumn(const CLunexString& prefix, const char* column, const char* order = "") const;
-  [[nodiscard]] bool GetMatchingValue(double& value, const CLunexString& motorType, const char* column) const;
-  [[nodiscard]] bool GetValue(double& value, const CLunexString& motorType, const char* column,
-                              bool variant) const;
+  [[nodiscard]] bool GetMatchingValue(CQNTechvalue& value, const CLunexString& motorType, const char* column,
+                                      const char* unit) const;
+  [[nodiscard]] bool GetValue(CQNTechvalue& value, const CLunexString& motorType, const char* column,
+                              const char* unit, bool variant) const;
   // The type codes of the rows beginning with the prefix whose column reaches the value; -1 with
   // no row at all.
   int SelectTypesWithValueAtLeast(const CLunexString& prefix, const char* column, double value,

@@ -7,12 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/data/CDBServer.h"
 #include "foundation/data/CSQLBuilder.h"
-#include "foundation/data/IRecSet.h"
 #include "foundation/text/CLunexStringList.h"
 #include "selection-client/CCorvaneWorker.h"
 #include "selection-client/StringListConversions.h"
+#include "selection-client/internal/ClientQuery.h"
 
 namespace FilterQueries {
 
@@ -44,38 +43,16 @@ CLunexString Where(const CConditions& conditions, const char* extra = "") {
   return CLunexString(text);
 }
 
-// Runs the statement on the alias; calls read for every row.
-template <class Read>
-int32_t RunSelect(const char* alias, const CLunexString& query, Read read) {
-  CDBServer* server = GetApplicationDBServer();
-  if (server == nullptr) return 0;
-  CDBRecSet handle;
-  const int32_t count = server->Select(CLunexString(alias), query, handle, false);
-  if (count < 1) return 0;
-  for (handle.GoTop(); !handle.IsEof(); handle.MoveNext()) {
-    if (!read(handle)) break;
-  }
-  return count;
-}
-
 bool ListQuery(const CLunexString& listName, CLunexStringList& values, const char* column,
                const CConditions& conditions, const char* order = "", const char* extra = "") {
   values.Clear();
   const CLunexString query = CLunexString("SELECT DISTINCT ") + column + " FROM " + GetLogicTable(listName) +
                              Where(conditions, extra) + order;
-  RunSelect(kFilterDatabase, query, [&values](CDBRecSet& handle) {
-    CLunexString value;
-    (void)handle.GetVal(0, value);
-    values.Add(value);
+  RunClientSelect(kFilterDatabase, query, [&values](CDBRecSet& handle) {
+    values.Add(ClientFieldText(handle, 0));
     return true;
   });
   return values.GetSize() > 0;
-}
-
-CLunexString Text(CDBRecSet& handle, int field) {
-  CLunexString value;
-  (void)handle.GetVal(field, value);
-  return value;
 }
 
 bool IsPrefix(const std::string& prefix, const std::string& text) { return text.rfind(prefix, 0) == 0; }
@@ -184,8 +161,8 @@ bool GetListKinds(const CLunexString& listName, int32_t& listKind, const CLunexS
   const CLunexString query = CLunexString("SELECT Listenart FROM ") + GetLogicTable(listName) +
                              Where({{"motorkuehlart", &cooling}, {"motorkurztype", &motorFamily}});
   bool accepted = false;
-  RunSelect(kFilterDatabase, query, [&](CDBRecSet& handle) {
-    const int32_t kind = static_cast<int32_t>(std::atoi(Text(handle, 0).c_str()));
+  RunClientSelect(kFilterDatabase, query, [&](CDBRecSet& handle) {
+    const int32_t kind = static_cast<int32_t>(std::atoi(ClientFieldText(handle, 0).c_str()));
     if (kind >= 0 && kind <= kLastListKind) {
       listKind = kind;
       accepted = true;
@@ -200,7 +177,7 @@ bool GetParallelDriveFamilies(const CLunexString& listName, const CLunexString& 
   const char* parallel = listName == "LINEAR" ? "Anordnung = 'Parallel'" : "parallelbetrieb = 'true'";
   const CLunexString query = CLunexString("SELECT Antriebsfamilie FROM ") + GetLogicTable(listName) +
                              Where({{"motorkuehlart", &cooling}, {"motorkurztype", &motorFamily}}, parallel);
-  return RunSelect(kFilterDatabase, query, [](CDBRecSet&) { return false; }) > 0;
+  return RunClientSelect(kFilterDatabase, query, [](CDBRecSet&) { return false; }) > 0;
 }
 
 bool GetVoltageTolerance(int32_t& lower, int32_t& upper, const CLunexString& supply) {
@@ -211,11 +188,11 @@ bool GetVoltageTolerance(int32_t& lower, int32_t& upper, const CLunexString& sup
   const CLunexString query =
       "SELECT SUPPLY, LOWER_BOUND, UPPER_BOUND FROM VOLTAGE_TOLERANCE WHERE SUPPLY LIKE " +
       CSQLBuilder::QuoteText("%" + supply.substr(0, kSupplySelectLength) + "%");
-  return RunSelect(kMekastoDatabase, query, [&](CDBRecSet& handle) {
-           const CLunexString rowSupply = Text(handle, 0);
+  return RunClientSelect(kMekastoDatabase, query, [&](CDBRecSet& handle) {
+           const CLunexString rowSupply = ClientFieldText(handle, 0);
            if (!IsPrefix(rowSupply, supply) && !IsPrefix(supply, rowSupply)) return true;
-           lower = std::atoi(Text(handle, 1).c_str());
-           upper = std::atoi(Text(handle, 2).c_str());
+           lower = std::atoi(ClientFieldText(handle, 1).c_str());
+           upper = std::atoi(ClientFieldText(handle, 2).c_str());
            return false;
          }) > 0;
 }

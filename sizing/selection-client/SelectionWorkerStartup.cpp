@@ -4,6 +4,7 @@
 #include "foundation/log/QNLogTrace.h"
 #include "platform/process/Process.h"
 #include "selection-client/CCorvaneWorker.h"
+#include "selection-client/SelectionCatalogueData.h"
 
 namespace {
 // The error icon of a message box; the headless desktop ignores icons.
@@ -11,6 +12,9 @@ constexpr unsigned kMessageBoxIconError = 0x10;
 }  // namespace
 
 bool StartSelectionWorker() {
+  // The catalogue codes go to the worker's wrapper when its thread starts; without them the
+  // rules that need them stay inactive, which the load has logged.
+  (void)LoadSelectionCatalogueData();
   if (CCorvaneWorker::Start()) return true;
   CLunexString message;
   CCorvaneWorker::GetLastError(message);

@@ -5,12 +5,26 @@
 // the texts "true" and "false".
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/text/CLunexString.h"
 
 // printf's "%.<decimals>f".
 CLunexString FormatFixedNumber(double value, int decimals);
 // printf's "%.<digits>g".
 CLunexString FormatGeneralNumber(double value, int digits);
+
+// The leading number of the text by the C library's rules ("C" locale whatever the thread's):
+// blanks skipped, then the longest number; 0 when the text starts with none.
+double LeadingNumber(const CLunexString& text);
+// The leading integer as atoi reads it; 0 without one, the int32 bounds for larger numbers.
+int32_t LeadingInteger(const CLunexString& text);
+
+// A translated format is data: it is used only when its conversions are exactly those given,
+// otherwise the text is shown as it is followed by a blank and each value, and one line goes to
+// the log naming the caller.
+CLunexString FormatTranslatedIntegers(const char* caller, const CLunexString& format, int first, int second);
+CLunexString FormatTranslatedText(const char* caller, const CLunexString& format, const CLunexString& text);
 
 // "true" or "false".
 const char* StoreFlagText(bool flag);

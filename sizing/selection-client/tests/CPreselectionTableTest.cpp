@@ -1,6 +1,7 @@
 // CPreselectionTableTest.cpp - brake search, value reading and preselection on an invented table.
 #include "selection-client/CPreselectionTable.h"
 
+#include "catalogue/objects/CQNTechvalue.h"
 #include "catalogue/store/CQNSStore.h"
 #include "selection-client/CBrakeValues.h"
 #include "selection-client/CHoldingBrakeOption.h"
@@ -32,7 +33,7 @@ INSERT INTO Vorauswahl (typenschluessel, Masse_rel_sek) VALUES ('LMS1A-300', '4,
 INSERT INTO Vorauswahl (typenschluessel, Masse_prim) VALUES
   ('YVN010-ABCDEFGT', '11'), ('YVN010-', '99'), ('YVN010-ABCDEFGS', '12');
 INSERT INTO Vorauswahl (typenschluessel, M_Max, M_Nenn) VALUES
-  ('QTM01-A', '50', '20'), ('QTM01-B', '80', '10'), ('QTM01-C', '30', '30');
+  ('QTM01-A', '50', '20'), ('QTM01-B', '80', '10'), ('QTM01-C', '30', '30'), ('QTN01-A', '50', '');
 )";
 
 class CPreselectionTableTest : public ::testing::Test {
@@ -56,6 +57,7 @@ protected:
 
   CTempFolder m_folder;
   CDBServer m_server;
+  const CQNTechvalue m_noLoad{"37", 0.0};
   CPreselectionTable& m_table = CPreselectionTable::GetInstance();
 };
 
@@ -74,43 +76,50 @@ TEST_F(CPreselectionTableTest, FindBrakeChoosesTheSmallestSufficientHoldingTorqu
   for (const SCase& testCase : cases) {
     SCOPED_TRACE(testCase.required);
     char digit = 'x';
-    double inertia = -1.0;
-    double torque = -1.0;
+    CQNTechvalue inertia;
+    CQNTechvalue torque;
     ASSERT_TRUE(m_table.FindBrake(digit, inertia, torque, "2x QBR040-NN9-X", testCase.required));
-    EXPECT_DOUBLE_EQ(testCase.torque, torque);
-    EXPECT_DOUBLE_EQ(testCase.inertia, inertia);
+    EXPECT_EQ("37", torque.GetUnit());
+    EXPECT_DOUBLE_EQ(testCase.torque, torque.GetValue("37"));
+    EXPECT_EQ("69", inertia.GetUnit());
+    EXPECT_DOUBLE_EQ(testCase.inertia, inertia.GetValue("69"));
     EXPECT_EQ(testCase.digit, digit);
   }
   char digit = 'x';
-  double inertia = -1.0;
-  double torque = -1.0;
+  CQNTechvalue inertia("69", -1.0);
+  CQNTechvalue torque("37", -1.0);
   EXPECT_FALSE(m_table.FindBrake(digit, inertia, torque, "QBR040", 12.5));
   EXPECT_FALSE(m_table.FindBrake(digit, inertia, torque, "LMP1A-X-100", 0.0)) << "no layout for the family";
   EXPECT_EQ('x', digit);
-  EXPECT_DOUBLE_EQ(-1.0, torque);
+  EXPECT_DOUBLE_EQ(-1.0, torque.GetValue("37"));
 }
 
 TEST_F(CPreselectionTableTest, ValuesComeOnlyFromAFittingRow) {
-  double value = -1.0;
+  CQNTechvalue value;
   EXPECT_TRUE(m_table.GetAttractionForce(value, "LMP1A-X-700")) << "'_' in the table matches any character";
-  EXPECT_DOUBLE_EQ(5200.0, value);
+  EXPECT_EQ("33", value.GetUnit());
+  EXPECT_DOUBLE_EQ(5200.0, value.GetValue("33"));
   EXPECT_TRUE(m_table.GetWindingResistance(value, "LMP1A-X-100")) << "the first fitting row in table order";
-  EXPECT_DOUBLE_EQ(2.5, value);
+  EXPECT_EQ("1", value.GetUnit());
+  EXPECT_DOUBLE_EQ(2.5, value.GetValue("1"));
 
-  value = -1.0;
+  value = CQNTechvalue("33", -1.0);
   EXPECT_FALSE(m_table.GetAttractionForce(value, "LMP1A-X-1000")) << "rows exist, none has the length";
   EXPECT_FALSE(m_table.GetForceConstant(value, "LMP1A-X-100")) << "no row has the column";
   EXPECT_FALSE(m_table.GetSecondaryMass(value, "<ohne>"));
-  EXPECT_DOUBLE_EQ(-1.0, value);
+  EXPECT_EQ("33", value.GetUnit());
+  EXPECT_DOUBLE_EQ(-1.0, value.GetValue("33"));
 
   EXPECT_TRUE(m_table.GetSecondaryMass(value, "LMP1A-X-100"));
-  EXPECT_DOUBLE_EQ(4.25, value);
+  EXPECT_EQ("82", value.GetUnit());
+  EXPECT_DOUBLE_EQ(4.25, value.GetValue("82"));
   EXPECT_TRUE(m_table.GetPrimaryMass(value, "YVN010-ABCDEFGS", true));
-  EXPECT_DOUBLE_EQ(12.0, value);
+  EXPECT_EQ("28", value.GetUnit());
+  EXPECT_DOUBLE_EQ(12.0, value.GetValue("28"));
   EXPECT_TRUE(m_table.GetPrimaryMass(value, "YVN010-ABCDEFGS", false));
-  EXPECT_DOUBLE_EQ(11.0, value);
+  EXPECT_DOUBLE_EQ(11.0, value.GetValue("28"));
   EXPECT_TRUE(m_table.GetPrimaryMass(value, "LMP1A-X-100", false)) << "other families take the first row";
-  EXPECT_DOUBLE_EQ(9.0, value);
+  EXPECT_DOUBLE_EQ(9.0, value.GetValue("28"));
 }
 
 TEST_F(CPreselectionTableTest, PreselectionResultCodes) {
@@ -128,6 +137,7 @@ TEST_F(CPreselectionTableTest, PreselectionResultCodes) {
       {"QTM01", 10.0, 40.0, 2, {}},
       {"QTM01", 60.0, 25.0, 3, {}},
       {"NONE", 1.0, 1.0, -1, {}},
+      {"QTN01", 40.0, 1.0, -2, {}},  // maxima reach it, no row has a rated value
       {"QBR040", 0.0, 0.0, -1, {}},
   };
   for (const SCase& testCase : cases) {
@@ -178,7 +188,8 @@ TEST_F(CPreselectionTableTest, BrakeOptionRequiresASufficientBrake) {
     CHoldingBrakeOption option;
     option.Set(testCase.kind, testCase.value);
     char digit = 'x';
-    EXPECT_EQ(testCase.satisfied, option.IsSatisfied(digit, testCase.weightMoment, "QBS040-NN0-X", "CTRL"));
+    EXPECT_EQ(testCase.satisfied,
+              option.IsSatisfied(digit, CQNTechvalue("37", testCase.weightMoment), "QBS040-NN0-X", "CTRL"));
     EXPECT_EQ(testCase.digit, digit);
   }
 }
@@ -194,7 +205,7 @@ TEST_F(CPreselectionTableTest, BrakeOptionWithoutALoadAndForSpecialPairs) {
   EXPECT_FALSE(option.CheckMotor(digit, "QBS040-NN0-X", "SMALL01-X"));
   SetApplicationDBServer(&m_server);
   option.Set(CHoldingBrakeOption::kAtLeast, 5.0);
-  EXPECT_FALSE(option.IsSatisfied(digit, 0.0, "QBS040-NN0-X", "SMALL01-X"));
+  EXPECT_FALSE(option.IsSatisfied(digit, CQNTechvalue("37", 0.0), "QBS040-NN0-X", "SMALL01-X"));
   EXPECT_TRUE(option.CheckMotor(digit, "QBS040-NN0-X", "BIG01"));
   EXPECT_EQ('4', digit);
   CHoldingBrakeOption::SetSpecialPairs({});
@@ -205,27 +216,30 @@ TEST_F(CPreselectionTableTest, BrakeValuesOfTheChosenBrake) {
   option.Set(CHoldingBrakeOption::kAtLeast, 5.0);
   CBrakeValues brake;
   brake.selected = true;
-  ASSERT_TRUE(option.GetBrakeValues(brake, "QBR040-NN0-X", 0.0));
+  ASSERT_TRUE(option.GetBrakeValues(brake, "QBR040-NN0-X", m_noLoad));
   EXPECT_FALSE(brake.selected) << "the brake found has no inertia";
   EXPECT_DOUBLE_EQ(6.0, brake.torque);
   EXPECT_EQ('4', brake.digit);
 
   option.Set(CHoldingBrakeOption::kAtLeast, 3.0);
-  ASSERT_TRUE(option.GetBrakeValues(brake, "QBR040-NN0-X", 0.0));
+  ASSERT_TRUE(option.GetBrakeValues(brake, "QBR040-NN0-X", m_noLoad));
   EXPECT_TRUE(brake.selected);
   EXPECT_DOUBLE_EQ(0.4, brake.inertia);
 
   const CBrakeValues before = brake;
   option.Set(CHoldingBrakeOption::kAtLeast, 50.0);
-  EXPECT_FALSE(option.GetBrakeValues(brake, "QBR040-NN0-X", 0.0));
+  EXPECT_FALSE(option.GetBrakeValues(brake, "QBR040-NN0-X", m_noLoad));
   EXPECT_EQ(before, brake);
 
-  double inertia = -1.0;
-  double torque = -1.0;
+  CQNTechvalue inertia("69", -1.0);
+  CQNTechvalue torque("37", -1.0);
+  option.Set(CHoldingBrakeOption::kWeightMoment, 2.0);
+  EXPECT_TRUE(option.FindBrake(inertia, torque, "QBR040-NN0-X", CQNTechvalue("37", 2.5)));
+  EXPECT_DOUBLE_EQ(6.0, torque.GetValue("37")) << "2 times a weight moment of 2.5";
   option.Reset();
-  EXPECT_TRUE(option.FindBrake(inertia, torque, "QBR040-NN0-X", 0.0));
-  EXPECT_DOUBLE_EQ(0.0, inertia);
-  EXPECT_DOUBLE_EQ(0.0, torque);
+  EXPECT_TRUE(option.FindBrake(inertia, torque, "QBR040-NN0-X", m_noLoad));
+  EXPECT_DOUBLE_EQ(0.0, inertia.GetValue("69"));
+  EXPECT_DOUBLE_EQ(0.0, torque.GetValue("37"));
 }
 
 TEST(CHoldingBrakeOptionTest, StoredRecordFallsBackToTheDefaults) {

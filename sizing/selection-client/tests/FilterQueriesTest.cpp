@@ -10,6 +10,10 @@
 #include "foundation/data/CDBServer.h"
 #include "foundation/text/CLunexStringList.h"
 #include "platform/tests/support/TempFolder.h"
+#include "selection-client/CCorvaneDLLWrapper.h"
+#include "selection-client/CCorvaneWorker.h"
+#include "selection-client/SelectionCatalogueData.h"
+#include "selection-client/tests/CorvaneTestEnvironment.h"
 
 namespace {
 
@@ -137,4 +141,83 @@ TEST(FilterQueriesBrakeTest, CodesSplitByTheirBrakeCharacter) {
   CLunexStringList types;
   EXPECT_TRUE(FilterQueries::GetRegulatorTypes("", "", "TXB", "", 400.0, types));
   EXPECT_EQ(std::vector<std::string>{"_ALL_"}, std::vector<std::string>(types.begin(), types.end()));
+}
+
+namespace {
+
+// The library and its database beside the test program answer through a running worker.
+class FilterQueriesLibraryTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    CCorvaneWorker::SetCallLogFolder(m_environment.Folder().Path());
+    ASSERT_TRUE(CCorvaneWorker::Start());
+  }
+  void TearDown() override {
+    EXPECT_TRUE(CCorvaneWorker::Stop());
+    CCorvaneWorker::SetCallLogFolder("");
+    FilterQueries::SetBrakeDigitFamily("", -1);
+  }
+  static std::vector<std::string> Entries(const CLunexStringList& list) { return {list.begin(), list.end()}; }
+
+  CCorvaneTestEnvironment m_environment;
+};
+
+}  // namespace
+
+TEST_F(FilterQueriesLibraryTest, LibraryListsGetTheWildcardInFrontWhateverTheResult) {
+  CLunexStringList sizes;
+  EXPECT_TRUE(FilterQueries::GetMotorSizes(sizes, "", "", "JQD"));
+  EXPECT_EQ((std::vector<std::string>{"_ALL_", "JQD4N1"}), Entries(sizes));
+  CLunexStringList none;
+  EXPECT_FALSE(FilterQueries::GetMotorSizes(none, "", "", "QQQ"));
+  EXPECT_EQ(std::vector<std::string>{"_ALL_"}, Entries(none));
+
+  struct SCase {
+    const char* size;
+    int brakeMode;
+    bool result;
+    std::vector<std::string> types;
+  };
+  // "JQD4N10-____-_" has a "0" at the family's brake position 6 and a "1" at 5.
+  const SCase cases[] = {
+      {"_ALL_", -1, true, {"_ALL_", "JQD4N10-____-_"}},
+      {"JQD4N1", 0, true, {"_ALL_", "JQD4N10-____-_"}},
+      {"_ALL_", 1, true, {"_ALL_"}},
+      {"_ALL_", 7, true, {"_ALL_", "JQD4N10-____-_"}},
+      {"QQQ", -1, false, {"_ALL_"}},
+  };
+  FilterQueries::SetBrakeDigitFamily("JQD", 6);
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(std::string(testCase.size) + " " + std::to_string(testCase.brakeMode));
+    CLunexStringList types;
+    types.Add("old");
+    EXPECT_EQ(testCase.result, FilterQueries::GetMotorTypes(types, "", "", "JQD", testCase.size, "",
+                                                            testCase.brakeMode, 400.0));
+    EXPECT_EQ(testCase.types, Entries(types));
+  }
+  FilterQueries::SetBrakeDigitFamily("JQD", 5);
+  CLunexStringList withBrake;
+  EXPECT_TRUE(FilterQueries::GetMotorTypes(withBrake, "", "", "JQD", "_ALL_", "", 1, 400.0));
+  EXPECT_EQ((std::vector<std::string>{"_ALL_", "JQD4N10-____-_"}), Entries(withBrake));
+
+  CLunexStringList controllers;
+  EXPECT_TRUE(FilterQueries::GetRegulatorTypes("", "", "", "RGX01", 400.0, controllers));
+  EXPECT_EQ((std::vector<std::string>{"_ALL_", "RGX01-A-0000-000-01", "RGX01-A-0000-000-02",
+                                      "RGX01-A-0000-000-03"}),
+            Entries(controllers));
+}
+
+TEST_F(FilterQueriesLibraryTest, TheSizeSeriesReachesTheWorkersWrapper) {
+  ASSERT_TRUE(CCorvaneWorker::Stop());
+  GetSelectionCatalogueData().sizeControllerFamily = "JQD";
+  GetSelectionCatalogueData().sizeControllers = {{"DF9", "RGX01"}};
+  ASSERT_TRUE(CCorvaneWorker::Start());
+  GetSelectionCatalogueData() = CSelectionCatalogueData();
+  CLunexStringList sizes;
+  (void)FilterQueries::GetMotorSizes(sizes, "", "DF9", "JQD");
+  (void)FilterQueries::GetMotorSizes(sizes, "", "DF1", "JQD");
+  const std::string log =
+      ReadTextFile(m_environment.Folder().Path() + "/" + CCorvaneDLLWrapper::kLogFileName);
+  EXPECT_NE(std::string::npos, log.find("\t\tKT: JQD\n\t\tRegler: RGX01\n"));
+  EXPECT_NE(std::string::npos, log.find("\t\tKT: JQD\n\t\tRegler: \n")) << "other drive families go without";
 }

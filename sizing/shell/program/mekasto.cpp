@@ -6,12 +6,28 @@
 // status is the one the application answers at shut-down: a code a script set, else 1 for a
 // start-up that failed and 0 otherwise.
 #include "selection-client/CCorvaneWorker.h"
+#include "selection-client/ISelectionApplicationData.h"
+#include "selection-client/SelectionCatalogueData.h"
 #include "shell/app/AOstryHaldorApp.h"
 #include "shell/app/SelectionWorkerControl.h"
+#include "shell/data/CMekastoDataServer.h"
 
 namespace {
 
+// The client's holding-brake digits come from the application database's BRAKE_DATA.
+class CApplicationBrakeData : public ISelectionApplicationData {
+public:
+  int GetBrakeDigitPosition(const CLunexString& motorFamily) override {
+    return m_data.GetBrakeDigit(motorFamily);
+  }
+
+private:
+  CMekastoDataServer m_data;
+};
+
 bool StartCorvaneWorker(CLunexString& lastError) {
+  // Without the client's catalogue codes the rules that need them stay inactive (logged).
+  (void)LoadSelectionCatalogueData();
   if (CCorvaneWorker::Start()) return true;
   (void)CCorvaneWorker::GetLastError(lastError);
   return false;
@@ -22,6 +38,8 @@ void StopCorvaneWorker() { (void)CCorvaneWorker::Stop(); }
 }  // namespace
 
 int main(int argc, char** argv) {
+  CApplicationBrakeData brakeData;
+  SetSelectionApplicationData(&brakeData);
   SetSelectionWorkerControl({&StartCorvaneWorker, &StopCorvaneWorker});
   CMekastoApp app;
   app.SetArguments(argc, argv);
