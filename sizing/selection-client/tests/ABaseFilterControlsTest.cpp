@@ -117,7 +117,11 @@ TEST_F(ABaseFilterControlsTest, ADriveFamilyChangeRenewsWhatDependsOnIt) {
   SetPage(m_rotaryPage, "ANTRIEBSFAMILIE", "DF2");
   SetPage(m_rotaryPage, "PARALLEL", "true");
   ASSERT_TRUE(m_filter.ReadDialog(kBase));
+  CLunexString motorType = "QBR040";
+  ABaseFilter::FillCombo(motorType, m_rotaryPage, "MOTORTYPE", List({"QBR040"}), "");
   ASSERT_TRUE(m_filter.OnComboChanged(kBase, "IDC_ANTRIEBSFAMILIE_COMBO", false));
+  EXPECT_EQ(std::vector<std::string>{"QBR040"}, ComboIds(m_rotaryPage, "MOTORTYPE"))
+      << "the motor types stay for a family other than the small servos";
   EXPECT_EQ("KSUP2", m_filter.GetSupply());
   EXPECT_EQ("560..750", m_filter.GetSupplyVoltage());
   EXPECT_EQ("RGPX", m_filter.GetControllerType()) << "two controllers starting with the pair's first code";
@@ -137,6 +141,11 @@ TEST_F(ABaseFilterControlsTest, ADriveFamilyChangeRenewsWhatDependsOnIt) {
   EXPECT_EQ("false", ClientStoreText(m_rotaryPage + ".PARALLEL"));
   EXPECT_EQ("true", ClientStoreText(m_rotaryPage + ".OPTION_COMBO_DISABLED"));
   EXPECT_FALSE(CQNSStore::Exists(m_rotaryPage + ".OPTION_COMBO"));
+
+  ABaseFilter::FillCombo(motorType, m_rotaryPage, "MOTORTYPE", List({"QSM040"}), "");
+  ASSERT_TRUE(m_filter.OnComboChanged(kBase, "IDC_ANTRIEBSFAMILIE_COMBO", false));
+  EXPECT_FALSE(CQNSStore::Exists(m_rotaryPage + ".MOTORTYPE_COMBO"))
+      << "the small servos' motor types are asked again";
 }
 
 TEST_F(ABaseFilterControlsTest, EnclosureIsAChoiceOnlyForTheLinearFamily) {
@@ -243,4 +252,27 @@ TEST_F(ABaseFilterLibraryControlsTest, TypeCombosKeepToThePreferredTypesOfTheAns
   const std::vector<std::string> offered{"_ALL_", "RGX01-A-0000-000-01", "RGX01-A-0000-000-03"};
   EXPECT_EQ(offered, ComboIds(m_rotaryPage, "REGELGERAET"));
   EXPECT_EQ(offered, Entries(m_filter.GetSearchControllerList()));
+}
+
+TEST_F(ABaseFilterLibraryControlsTest, AdditionalComponentFollowsControllerTypeAndSupply) {
+  ASSERT_TRUE(CQNSStore::SetString("PROJECT.SETTINGS.USE_PREFERRED_TYPES", "false"));
+  m_filter.FillControllerCombo(m_rotaryPage);
+  ASSERT_EQ(4, m_filter.GetControllerList().GetSize());
+  GetSelectionCatalogueData().fixedAdditionalControllers = {"RGX01"};
+  m_filter.UpdateAdditionalComponent(m_rotaryPage);
+  EXPECT_TRUE(m_filter.WithAdditionalComponent());
+  EXPECT_EQ("ZK-FIX", m_filter.GetAdditionalComponent());
+  EXPECT_EQ("Component ZK-FIX", ClientStoreText(m_rotaryPage + ".ZUSATZKOMPONENTE_LABEL"));
+  EXPECT_EQ("true", ClientStoreText(m_rotaryPage + ".ZUSATZ_CHECK_DISABLED"));
+  EXPECT_EQ("true", ClientStoreText(m_rotaryPage + ".ZUSATZKOMPONENTE"));
+
+  SetPage(m_rotaryPage, "ZUSATZKOMPONENTE", "keep");
+  SetPage(m_rotaryPage, "VERSORGUNG", "KSUP9");
+  ASSERT_TRUE(m_filter.ReadDialog(kBase));
+  m_filter.UpdateAdditionalComponent(m_rotaryPage);
+  EXPECT_FALSE(m_filter.WithAdditionalComponent()) << "no component for this supply";
+  EXPECT_EQ("", m_filter.GetAdditionalComponent());
+  EXPECT_EQ("Component none", ClientStoreText(m_rotaryPage + ".ZUSATZKOMPONENTE_LABEL"));
+  EXPECT_EQ("true", ClientStoreText(m_rotaryPage + ".ZUSATZ_CHECK_DISABLED"));
+  EXPECT_EQ("keep", ClientStoreText(m_rotaryPage + ".ZUSATZKOMPONENTE")) << "the check box is left alone";
 }
