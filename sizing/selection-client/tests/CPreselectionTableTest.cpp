@@ -5,10 +5,10 @@
 #include "catalogue/store/CQNSStore.h"
 #include "selection-client/CBrakeValues.h"
 #include "selection-client/CHoldingBrakeOption.h"
+#include "selection-client/tests/SelectionClientTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -39,11 +39,8 @@ INSERT INTO Vorauswahl (typenschluessel, M_Max, M_Nenn) VALUES
 class CPreselectionTableTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    const std::string file = m_folder.PathOf("filter.db");
-    { std::ofstream created(file); }
-    CDBConnection* connection = m_server.InitDB("SQLITE;" + file, CPreselectionTable::kDatabaseAlias);
-    ASSERT_NE(nullptr, connection);
-    ASSERT_TRUE(m_server.Exec(connection, kRows));
+    OpenClientTestDatabase(m_server, m_folder, "filter.db", CPreselectionTable::kDatabaseAlias, kRows);
+    ASSERT_FALSE(HasFatalFailure());
     SetApplicationDBServer(&m_server);
     m_table.ClearLayouts();
     m_table.SetLayout("QBR", {6, 10});

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "selection-client/CCorvaneWorker.h"
 #include "selection-client/SelectionCatalogueData.h"
 #include "selection-client/tests/CorvaneTestEnvironment.h"
+#include "selection-client/tests/SelectionClientTestSupport.h"
 
 namespace {
 
@@ -40,6 +40,7 @@ protected:
   void SetUp() override {
     Open("filter.db", FilterQueries::kFilterDatabase, kLogic);
     Open("mekasto.db", FilterQueries::kMekastoDatabase, kTolerances);
+    ASSERT_FALSE(HasFatalFailure());
     SetApplicationDBServer(&m_server);
   }
   void TearDown() override {
@@ -47,11 +48,7 @@ protected:
     EXPECT_TRUE(m_server.CloseAll());
   }
   void Open(const char* file, const char* alias, const char* statements) {
-    const std::string path = m_folder.PathOf(file);
-    { std::ofstream created(path); }
-    CDBConnection* connection = m_server.InitDB("SQLITE;" + path, alias);
-    ASSERT_NE(nullptr, connection);
-    ASSERT_TRUE(m_server.Exec(connection, statements));
+    OpenClientTestDatabase(m_server, m_folder, file, alias, statements);
   }
   static std::vector<std::string> Entries(const CLunexStringList& list) { return {list.begin(), list.end()}; }
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -124,6 +123,7 @@ protected:
     ASSERT_FALSE(HasFatalFailure());
     Open("filter.db", FilterQueries::kFilterDatabase, kFilterLogicTables);
     Open("application.db", FilterQueries::kMekastoDatabase, kFilterApplicationTables);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(m_server.Exec(m_connection, "INSERT INTO UNIT_FORMATTING VALUES ('37', '%.2lf');"));
     std::vector<CUnitFormatRow> formats;
     ASSERT_TRUE(ReadUnitFormatsFromDatabase(formats));
@@ -147,11 +147,7 @@ protected:
     CSelectionClientTest::TearDown();
   }
   void Open(const char* file, const char* alias, const char* statements) {
-    const std::string path = m_folder.PathOf(file);
-    { std::ofstream created(path); }
-    CDBConnection* connection = m_server.InitDB("SQLITE;" + path, alias);
-    ASSERT_NE(nullptr, connection);
-    ASSERT_TRUE(m_server.Exec(connection, statements));
+    OpenClientTestDatabase(m_server, m_folder, file, alias, statements);
   }
   // Replaces one translation and reloads the table.
   void SetTranslation(const char* key, const char* text) {

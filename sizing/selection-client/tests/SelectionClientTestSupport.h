@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -12,10 +13,12 @@
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/units/UnitFormatTable.h"
 #include "foundation/app/CRuntimeContext.h"
+#include "foundation/data/CDBServer.h"
 #include "host/languages/CQNTranslationTable.h"
 #include "mechanics/tests/MechanicsTestSupport.h"
 #include "platform/automation/SafeArray.h"
 #include "platform/automation/Variant.h"
+#include "platform/tests/support/TempFolder.h"
 
 // Torque (Nm), power (W, kW) and energy (Ws) beside the mechanics tests' units.
 inline constexpr const char* kClientTestUnits =
@@ -95,6 +98,16 @@ protected:
 
   std::unique_ptr<CQNTranslationTable> m_translations;
 };
+
+// A new SQLite file in the folder opened under the alias on the server, with the statements run.
+inline void OpenClientTestDatabase(CDBServer& server, const CTempFolder& folder, const char* file,
+                                   const char* alias, const char* statements) {
+  const std::string path = folder.PathOf(file);
+  { std::ofstream created(path); }
+  CDBConnection* connection = server.InitDB("SQLITE;" + path, alias);
+  ASSERT_NE(nullptr, connection);
+  ASSERT_TRUE(server.Exec(connection, statements));
+}
 
 // The store's text at the key, "" when absent.
 inline CLunexString ClientStoreText(const CLunexString& key) {
