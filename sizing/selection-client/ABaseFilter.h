@@ -30,6 +30,8 @@ public:
   static constexpr int32_t kServoListKind = 5;
   // The version SaveCommon writes; older records load only the brake option.
   static constexpr double kFilterVersion = 5.0;
+  // The linear motors' family code: its filters choose an enclosure, which its type codes carry.
+  static constexpr const char* kLinearMotorFamily = "YVN";
 
   ABaseFilter() = default;
   ABaseFilter(const ABaseFilter& other) = default;

@@ -24,8 +24,6 @@
 
 namespace {
 
-// The linear motors' family code, the one family whose enclosure can be chosen.
-constexpr const char* kLinearFamily = "YVN";
 // The label of the tolerance range when the supply has no row of its own.
 constexpr const char* kDefaultToleranceLabel = "[%] (-10 - +10)";
 
@@ -227,7 +225,7 @@ void ABaseFilter::FillOptionCombo(const CLunexString& pagePath) {
 }
 
 void ABaseFilter::FillEnclosureCombo(CLunexString& value, const CLunexString& pagePath) {
-  const bool linear = m_motorFamily == kLinearFamily;
+  const bool linear = m_motorFamily == kLinearMotorFamily;
   CLunexStringList list;
   if (!linear) list.Add("ALLE");
   list.Add("S");

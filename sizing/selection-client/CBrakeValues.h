@@ -8,6 +8,10 @@
 
 class CBrakeValues {
 public:
+  // The units of holding torques and of brake inertias.
+  static constexpr const char* kTorqueUnit = "37";
+  static constexpr const char* kInertiaUnit = "69";
+
   // Below the path: "__VERSION__" 2.0, "SELECTED" ("true"/"false"), "TORQUE", "INERTIA" and
   // "DIGIT_FOR_MOTOR_ID" (the digit's character code). Always true.
   bool Save(const CLunexString& path) const;

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr const char* kLinearMotorFamily = "YVN";
 // Type codes of the linear family carry the enclosure letter here (zero-based), when they are
 // longer than kEnclosureCodeLength.
 constexpr size_t kEnclosurePosition = 14;

@@ -14,10 +14,6 @@
 
 namespace {
 
-// The units of holding torques and of inertias.
-constexpr const char* kTorqueUnit = "37";
-constexpr const char* kInertiaUnit = "69";
-
 CHoldingBrakeOption::CSpecialPairs& SpecialPairs() {
   static CHoldingBrakeOption::CSpecialPairs pairs;
   return pairs;
@@ -53,9 +49,9 @@ bool CHoldingBrakeOption::Load(const CLunexString& path) {
 
 bool CHoldingBrakeOption::WriteToDialog(const CLunexString& dialogPath) const {
   SetStoreText(JoinStoreKey(dialogPath, "HOLDINGBRAKE"), m_kind);
-  const CLunexString edit =
-      IsSet() ? FormatTechValueText(CQNTechvalue(kTorqueUnit, m_value), GetUnitFormatTable(), false, false)
-              : CLunexString();
+  const CLunexString edit = IsSet() ? FormatTechValueText(CQNTechvalue(CBrakeValues::kTorqueUnit, m_value),
+                                                          GetUnitFormatTable(), false, false)
+                                    : CLunexString();
   SetStoreText(JoinStoreKey(dialogPath, "HOLDINGBRAKE_EDIT"), edit);
   return true;
 }
@@ -88,7 +84,7 @@ bool CHoldingBrakeOption::FillItems(CQNSStore& root, const CLunexString& dialogP
 }
 
 double CHoldingBrakeOption::RequiredTorque(const CQNTechvalue& weightMoment) const {
-  return m_kind == kWeightMoment ? m_value * weightMoment.GetValue(kTorqueUnit) : m_value;
+  return m_kind == kWeightMoment ? m_value * weightMoment.GetValue(CBrakeValues::kTorqueUnit) : m_value;
 }
 
 bool CHoldingBrakeOption::IsSpecialMotor(const CLunexString& motorType, const CLunexString& controllerType) {
@@ -111,10 +107,10 @@ bool CHoldingBrakeOption::IsSatisfied(char& digit, const CQNTechvalue& weightMom
 }
 
 bool CHoldingBrakeOption::HasBrakeHolding(char& digit, const CLunexString& motorType, double required) {
-  CQNTechvalue torque(kTorqueUnit, 0.0);
-  CQNTechvalue inertia(kInertiaUnit, 0.0);
+  CQNTechvalue torque(CBrakeValues::kTorqueUnit, 0.0);
+  CQNTechvalue inertia(CBrakeValues::kInertiaUnit, 0.0);
   if (!CPreselectionTable::GetInstance().FindBrake(digit, inertia, torque, motorType, required)) return false;
-  return torque.GetValue(kTorqueUnit) >= required;
+  return torque.GetValue(CBrakeValues::kTorqueUnit) >= required;
 }
 
 bool CHoldingBrakeOption::CheckMotor(char& digit, const CLunexString& motorType,
@@ -143,15 +139,15 @@ bool CHoldingBrakeOption::GetBrakeValues(CBrakeValues& brake, const CLunexString
     brake.selected = false;
     return true;
   }
-  CQNTechvalue torque(kTorqueUnit, 0.0);
-  CQNTechvalue inertia(kInertiaUnit, 0.0);
+  CQNTechvalue torque(CBrakeValues::kTorqueUnit, 0.0);
+  CQNTechvalue inertia(CBrakeValues::kInertiaUnit, 0.0);
   char digit = 0;
   if (!CPreselectionTable::GetInstance().FindBrake(digit, inertia, torque, motorType,
                                                    RequiredTorque(weightMoment))) {
     return false;
   }
-  brake.torque = torque.GetValue(kTorqueUnit);
-  brake.inertia = inertia.GetValue(kInertiaUnit);
+  brake.torque = torque.GetValue(CBrakeValues::kTorqueUnit);
+  brake.inertia = inertia.GetValue(CBrakeValues::kInertiaUnit);
   brake.selected = brake.inertia > 0.0;
   brake.digit = digit;
   return true;

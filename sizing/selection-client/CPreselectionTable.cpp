@@ -7,6 +7,7 @@
 #include "foundation/data/IRecSet.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
+#include "selection-client/CBrakeValues.h"
 #include "selection-client/internal/ClientTexts.h"
 
 namespace {
@@ -18,9 +19,6 @@ constexpr size_t kSecondaryPrefixLength = 6;
 constexpr const char* kVariantFamily = "YVN";
 constexpr size_t kVariantCharacter = 14;
 constexpr const char* kTorqueFamily = "TXB";
-// The units of a brake's holding torque and inertia.
-constexpr const char* kTorqueUnit = "37";
-constexpr const char* kInertiaUnit = "69";
 constexpr const char* kTorqueFamilyCode = "TXB01.";
 constexpr const char* kTorqueFamilyFragment = "TXB01.2B-";
 
@@ -133,8 +131,8 @@ bool CPreselectionTable::FindBrake(char& digit, CQNTechvalue& inertia, CQNTechva
     (void)handle.GetVal(2, brakeInertia);
     const double rowTorque = ParseNumber(holding);
     if (rowTorque < requiredTorque) continue;
-    torque = CQNTechvalue(kTorqueUnit, rowTorque);
-    inertia = CQNTechvalue(kInertiaUnit, ParseNumber(brakeInertia));
+    torque = CQNTechvalue(CBrakeValues::kTorqueUnit, rowTorque);
+    inertia = CQNTechvalue(CBrakeValues::kInertiaUnit, ParseNumber(brakeInertia));
     const size_t position = static_cast<size_t>(layout->digitPosition);
     digit = position >= 1 && position <= code.size() ? code[position - 1] : '0';
     return true;
