@@ -8,8 +8,6 @@
 namespace {
 
 constexpr const char* kSpeedColumn = "Drehzahl";
-// The speed a request sends for a speed below 0.01; a lookup of "0" finds it.
-constexpr const char* kSmallestSpeedText = "0.0000000001";
 
 void SaveWorkingPoint(const ACOMData& row, const CLunexString& rowPath) {
   if (const auto* point = dynamic_cast<const CWorkingPointData*>(&row)) (void)point->Save(rowPath);

@@ -45,6 +45,9 @@ private:
 
 class CWorkingPointsData : public ACOMDataArray {
 public:
+  // The speed text a request sends for a speed below 0.01; a lookup of "0" finds it.
+  static constexpr const char* kSmallestSpeedText = "0.0000000001";
+
   CWorkingPointsData() = default;
   CWorkingPointsData(const CWorkingPointsData& other) = default;
 

@@ -17,7 +17,6 @@ constexpr size_t kSpeed = 0;
 constexpr size_t kForces[3] = {1, 2, 3};
 // Speeds below this are sent as the smallest speed the library distinguishes from standstill.
 constexpr double kSmallestSpeed = 0.01;
-constexpr const char* kSmallestSpeedText = "0.0000000001";
 
 CLunexString SpeedText(double speed) {
   CLunexString text;
@@ -76,8 +75,10 @@ bool InterpolateWorkingPoints(CWorkingPointsData& points, const CLunexString& sp
               (before * pointSpeed - previousSpeed * here) / span + (here - before) / span * speed;
         }
       }
-      AppendPoint(points, speed < kSmallestSpeed ? CLunexString(kSmallestSpeedText) : SpeedText(speed),
-                  forces);
+      AppendPoint(
+          points,
+          speed < kSmallestSpeed ? CLunexString(CWorkingPointsData::kSmallestSpeedText) : SpeedText(speed),
+          forces);
     }
     previous = point;
   }
