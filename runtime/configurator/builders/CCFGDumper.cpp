@@ -11,6 +11,7 @@
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/store/CQNSStore.h"
 #include "configurator/builders/CCFGGuiBuilder.h"
+#include "configurator/builders/CFGJSONBuilder.h"
 #include "configurator/builders/internal/CfgGuiServices.h"
 #include "configurator/builders/internal/CfgGuiText.h"
 #include "configurator/model/CCFGData.h"
@@ -125,16 +126,8 @@ IQNObject* DumpChildObject(IQNObject* holder, const CLunexString& name) {
 }  // namespace
 
 CLunexString CCFGDumper::EscapeText(const CLunexString& text) {
-  CLunexString out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\\' || c == '"' || c == '\'') out += '\\';
-    out += c;
-  }
-  (void)out.Replace("\r\n", " ");
-  (void)out.Replace('\n', ' ');
-  (void)out.Replace('\r', ' ');
-  (void)out.Replace("&amp;", "&");
+  CLunexString out = text;
+  CFGJSONBuilder::EscapeJsonText(out);
   return out;
 }
 

@@ -44,8 +44,9 @@ public:
   // script built-in answers; "{}" without a configuration.
   static CLunexString DumpSessionConfiguration(const CLunexString& sessionPath, int32_t flags);
 
-  // A text for a single-quoted literal: a backslash before every backslash, double quote and
-  // single quote; CR LF, LF and CR become one blank; "&amp;" becomes "&".
+  // A text for a single-quoted literal (CFGJSONBuilder::EscapeJsonText): a backslash before
+  // every backslash, double quote and single quote; CR LF, LF and CR become one blank, other
+  // control characters "\u" escapes; "&amp;" becomes "&".
   static CLunexString EscapeText(const CLunexString& text);
   // The name a value is written under; empty for the values that are never written.
   static CLunexString OutputName(const CLunexString& name);

@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/store/CQNSStore.h"
@@ -224,6 +225,16 @@ CQNConfiguration* CCFGGuiBuilder::GetConfiguration(const CLunexString& ident) {
 CLunexString& CCFGGuiBuilder::GetInfoDefault(CLunexString& out) {
   out.clear();
   return out;
+}
+
+CLunexString& CCFGGuiBuilder::ConfigurationInfoDefault(CLunexString& out) {
+  if (m_configuration == nullptr) m_configuration = GetConfiguration(m_configurationId);
+  out = m_configuration != nullptr ? m_configuration->GetValueText("INFO_DEFAULT", nullptr, nullptr) : "";
+  return out;
+}
+
+void CCFGGuiBuilder::Bind(CCFGObject* object, const CLunexString& id, const CLunexString& path) {
+  if (CQNContainer* ddx = object->GetDDX()) (void)ddx->SetValue(id, CVariant(path), nullptr);
 }
 
 CLunexString CCFGGuiBuilder::RowKey(const CLunexString& name, int index, bool objectRow) {

@@ -125,6 +125,12 @@ public:
   void SetCurrentRowKey(const CLunexString& key) { m_currentRowKey = key; }
 
 protected:
+  // The object's DDX gets the pair control id -> attribute path (nothing without a DDX).
+  static void Bind(CCFGObject* object, const CLunexString& id, const CLunexString& path);
+  // The bound configuration's "INFO_DEFAULT" text, the configuration bound by its identifier
+  // first when none is; empty without one.
+  CLunexString& ConfigurationInfoDefault(CLunexString& out);
+
   CLunexString m_sessionPath;
   CTextMap* m_scriptContext = nullptr;
   CLunexString m_configurationId;

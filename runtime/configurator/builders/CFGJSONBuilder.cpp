@@ -11,6 +11,7 @@
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/objects/CVariant.h"
 #include "configurator/builders/internal/CfgGuiServices.h"
+#include "configurator/builders/internal/CfgWriterTable.h"
 #include "configurator/builders/internal/CfgGuiText.h"
 #include "configurator/builders/internal/CfgJsonTexts.h"
 #include "configurator/model/CCFGData.h"
@@ -41,10 +42,7 @@ CLunexString JsonImagePath(CLunexString path) {
   return path;
 }
 
-struct CJsonWriterEntry {
-  const char* key;
-  CFGJSONBuilder::CCellWriter writer;
-};
+using CJsonWriterEntry = CCfgWriterEntry<CFGJSONBuilder::CCellWriter>;
 constexpr CJsonWriterEntry kJsonCellWriters[] = {
     {"", &CFGJSONBuilder::WriteEmptyCell},
     {"\n", &CFGJSONBuilder::WriteRowBreak},
@@ -86,13 +84,6 @@ constexpr CJsonWriterEntry kJsonControlWriters[] = {
     {"ENHCO_D", &CFGJSONBuilder::WriteExtendedList},
 };
 
-CFGJSONBuilder::CCellWriter JsonFindWriter(const CJsonWriterEntry* begin, const CJsonWriterEntry* end,
-                                           const CLunexString& key) {
-  for (const CJsonWriterEntry* entry = begin; entry != end; ++entry)
-    if (key == entry->key) return entry->writer;
-  return nullptr;
-}
-
 struct CJsonAction {
   const char* kind;
   const char* key;
@@ -123,15 +114,11 @@ CFGJSONBuilder::CFGJSONBuilder(CQNConfiguration* configuration) {
 }
 
 CFGJSONBuilder::CCellWriter CFGJSONBuilder::FindCellWriter(const CLunexString& keyword) {
-  return JsonFindWriter(std::begin(kJsonCellWriters), std::end(kJsonCellWriters), keyword);
+  return CfgFindWriter(kJsonCellWriters, keyword);
 }
 
 CFGJSONBuilder::CCellWriter CFGJSONBuilder::FindControlWriter(const CLunexString& controlType) {
-  return JsonFindWriter(std::begin(kJsonControlWriters), std::end(kJsonControlWriters), controlType);
-}
-
-void CFGJSONBuilder::Bind(CCFGObject* object, const CLunexString& id, const CLunexString& path) {
-  if (CQNContainer* ddx = object->GetDDX()) (void)ddx->SetValue(id, CVariant(path), nullptr);
+  return CfgFindWriter(kJsonControlWriters, controlType);
 }
 
 void CFGJSONBuilder::SetTableAttributes(const CLunexString& tableId, const CLunexString& tableStyle,
@@ -149,11 +136,7 @@ bool CFGJSONBuilder::Prepare(const CLunexString& sessionPath, const CLunexString
   return true;
 }
 
-CLunexString& CFGJSONBuilder::GetInfoDefault(CLunexString& out) {
-  if (m_configuration == nullptr) m_configuration = GetConfiguration(m_configurationId);
-  out = m_configuration != nullptr ? m_configuration->GetValueText("INFO_DEFAULT", nullptr, nullptr) : "";
-  return out;
-}
+CLunexString& CFGJSONBuilder::GetInfoDefault(CLunexString& out) { return ConfigurationInfoDefault(out); }
 
 // ---- Helpers ----
 

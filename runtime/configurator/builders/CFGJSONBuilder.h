@@ -122,7 +122,6 @@ private:
                  bool extended, bool leaveOutHidden);
   // The content of the attribute's info file (INFO_FILE).
   CLunexString InfoFileContent(const CLunexString& name, CCFGObject* object, CCFGData* data) const;
-  static void Bind(CCFGObject* object, const CLunexString& id, const CLunexString& path);
 
   CLunexString m_tableId;
   CLunexString m_tableStyle;

@@ -10,6 +10,7 @@
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/objects/CVariant.h"
 #include "configurator/builders/internal/CfgGuiServices.h"
+#include "configurator/builders/internal/CfgWriterTable.h"
 #include "configurator/builders/internal/CfgGuiText.h"
 #include "configurator/model/CCFGData.h"
 #include "configurator/model/CCFGObject.h"
@@ -20,10 +21,7 @@
 
 namespace {
 
-struct CXmlWriterEntry {
-  const char* key;
-  CFGXMLBuilder::CCellWriter writer;
-};
+using CXmlWriterEntry = CCfgWriterEntry<CFGXMLBuilder::CCellWriter>;
 
 // The row keywords, compared exactly.
 constexpr CXmlWriterEntry kXmlCellWriters[] = {
@@ -83,13 +81,6 @@ constexpr CXmlAction kXmlActions[] = {
 constexpr const char* kXmlEmptyCell = "\t\t<TD style=\"CFG_CELL\" width=\"0\" text=\"&nbsp;\"/>\n";
 constexpr const char* kXmlDefaultActions = "ACTION_EDIT|ACTION_DELETE|ACTION_COPY|ACTION_NEW";
 
-CFGXMLBuilder::CCellWriter XmlFindWriter(const CXmlWriterEntry* begin, const CXmlWriterEntry* end,
-                                         const CLunexString& key) {
-  for (const CXmlWriterEntry* entry = begin; entry != end; ++entry)
-    if (key == entry->key) return entry->writer;
-  return nullptr;
-}
-
 CLunexString XmlText(IQNObject* object, const CLunexString& path) {
   return object != nullptr ? object->GetValueText(path, nullptr, nullptr) : CLunexString();
 }
@@ -113,15 +104,11 @@ CFGXMLBuilder::CFGXMLBuilder() {
 }
 
 CFGXMLBuilder::CCellWriter CFGXMLBuilder::FindCellWriter(const CLunexString& keyword) {
-  return XmlFindWriter(std::begin(kXmlCellWriters), std::end(kXmlCellWriters), keyword);
+  return CfgFindWriter(kXmlCellWriters, keyword);
 }
 
 CFGXMLBuilder::CCellWriter CFGXMLBuilder::FindControlWriter(const CLunexString& controlType) {
-  return XmlFindWriter(std::begin(kXmlControlWriters), std::end(kXmlControlWriters), controlType);
-}
-
-void CFGXMLBuilder::Bind(CCFGObject* object, const CLunexString& id, const CLunexString& path) {
-  if (CQNContainer* ddx = object->GetDDX()) (void)ddx->SetValue(id, CVariant(path), nullptr);
+  return CfgFindWriter(kXmlControlWriters, controlType);
 }
 
 // ---- The page ----
@@ -184,10 +171,7 @@ bool CFGXMLBuilder::Submit(const CDlgInVarRow& row) {
   return true;
 }
 
-CLunexString& CFGXMLBuilder::GetInfoDefault(CLunexString& out) {
-  out = m_configuration != nullptr ? m_configuration->GetValueText("INFO_DEFAULT", nullptr, nullptr) : "";
-  return out;
-}
+CLunexString& CFGXMLBuilder::GetInfoDefault(CLunexString& out) { return ConfigurationInfoDefault(out); }
 
 // ---- Rows ----
 

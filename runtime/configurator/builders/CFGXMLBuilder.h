@@ -132,6 +132,4 @@ private:
                              CLunexString& comboId);
   // The change handler of an edit field.
   CLunexString EditChangeHandler(const CLunexString& name, CCFGData* data) const;
-  // The object's DDX gets the pair id -> path.
-  static void Bind(CCFGObject* object, const CLunexString& id, const CLunexString& path);
 };

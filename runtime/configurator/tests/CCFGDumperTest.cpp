@@ -88,7 +88,8 @@ TEST_F(CCFGDumperTest, EscapingAndTheSessionEntry) {
     const char* text;
     const char* expected;
   } kTexts[] = {{"O'Neil", "O\\'Neil"},      {"C:\\", "C:\\\\"},     {"a\"b", "a\\\"b"},
-                {"a\r\nb\nc\rd", "a b c d"}, {"x &amp; y", "x & y"}, {"plain", "plain"}};
+                {"a\r\nb\nc\rd", "a b c d"}, {"x &amp; y", "x & y"}, {"plain", "plain"},
+                {"a\x01b", "a\\u0001b"}};
   for (const auto& row : kTexts) {
     SCOPED_TRACE(row.text);
     EXPECT_EQ(CCFGDumper::EscapeText(row.text), row.expected);

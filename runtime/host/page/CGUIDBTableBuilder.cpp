@@ -1,7 +1,6 @@
 // CGUIDBTableBuilder.cpp - the database table builder.
 #include "host/page/CGUIDBTableBuilder.h"
 
-#include "catalogue/store/CQNSStore.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/files/Utf8Conv.h"
@@ -11,24 +10,19 @@
 #include "host/page/TableSupport.h"
 
 bool CGUIDBTableBuilder::BuildTable(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output) {
+  return BuildTable(row, key, nullptr, output);
+}
+
+bool CGUIDBTableBuilder::BuildTable(const CDlgInVarRow& row, const CLunexString& key,
+                                    const std::vector<CTableColumn>* givenColumns, CLunexString& output) {
   output.clear();
-  CDBServer* server = DialogDatabaseServer();
-  if (server == nullptr) return false;
   CDBRecSet records;
-  if (row.context == "ST") {
-    CLunexString sql;
-    CLunexString path;
-    (void)CQNSStore::BuildPath(m_sessionPath, "", row.variable, path);  // always true
-    if (!CQNSStore::GetString(path, sql)) return false;
-    if (server->SelectReadOnly(server->GetStandardDB(), sql, records) <= 0) return false;
-  } else {
-    const CStatementVariableMap noVariables;
-    if (server->SelectStatement(row.variable, records, m_variables != nullptr ? *m_variables : noVariables) <=
-        0)
-      return false;
-  }
+  const CStatementVariableMap noVariables;
+  if (SelectTableRecords(row, m_sessionPath, m_variables != nullptr ? *m_variables : noVariables, records) <= 0)
+    return false;
   const CLunexString tableId = TableId(key);
-  const std::vector<CTableColumn> columns = LoadColumnDescriptions(row);
+  const std::vector<CTableColumn> columns =
+      givenColumns != nullptr ? *givenColumns : LoadColumnDescriptions(row);
   if (columns.empty()) {
     BuildPlainTable(tableId, row.unitControlId, records, output);
   } else {

@@ -15,6 +15,10 @@ public:
   // refused statement, no records).
   [[nodiscard]] bool BuildTable(const CDlgInVarRow& row, const CLunexString& key,
                                 CLunexString& output) override;
+  // The same with the columns a caller already read (an empty list: the plain table); null
+  // reads the row's descriptions after the records.
+  [[nodiscard]] bool BuildTable(const CDlgInVarRow& row, const CLunexString& key,
+                                const std::vector<CTableColumn>* columns, CLunexString& output);
 
 private:
   void BuildPlainTable(const CLunexString& tableId, const CLunexString& userDataField, CDBRecSet& records,

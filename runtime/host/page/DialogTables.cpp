@@ -115,17 +115,15 @@ bool CXMLDialogVarsTransformer::BuildTable(const CDlgInVarRow& row, const CLunex
   output.clear();
   CStatementVariableMap inputs = m_variables;
   if (!GetTableDescriptionId(row, inputs)) return false;
-  CDBServer* server = DialogDatabaseServer();
-  if (server == nullptr) return false;
   CDBRecSet descriptions;
-  const int32_t described =
-      server->SelectStatement("TABELLEN_BESCHREIBUNG", descriptions, m_sessionPath, inputs, false);
-  if (described <= 0) {
+  if (SelectTableDescription(inputs, m_sessionPath, descriptions) <= 0) {
     if (!database) return false;
+    // The description is known to be empty: the builder shows every field.
     CGUIDBTableBuilder builder;
     builder.Init(m_sessionPath, m_dialogName, m_variables);
     MarkOutputAsData();
-    return builder.BuildTable(row, key, output);
+    const std::vector<CTableColumn> noColumns;
+    return builder.BuildTable(row, key, &noColumns, output);
   }
   const CLunexString tableId = TableIdOfKey(key);
   const std::vector<CTableColumn> columns =
@@ -140,12 +138,7 @@ bool CXMLDialogVarsTransformer::BuildTable(const CDlgInVarRow& row, const CLunex
   int pageSize = 0;
   bool storeRowKeys = false;
   if (database) {
-    if (row.context == "ST") {
-      const CLunexString sql = CatalogText(JoinStorePath(m_sessionPath, "", row.variable));
-      if (server->SelectReadOnly(server->GetStandardDB(), sql, records) <= 0) return false;
-    } else if (server->SelectStatement(row.variable, records, m_variables) <= 0) {
-      return false;
-    }
+    if (SelectTableRecords(row, m_sessionPath, m_variables, records) <= 0) return false;
   } else {
     const CLunexString node = JoinStorePath(m_sessionPath, row.context, row.variable);
     if (!CQNSStore::Exists(node)) return false;
@@ -376,8 +369,7 @@ bool CXMLDialogVarsTransformer::BuildTransposedTable(const CDlgInVarRow& row, co
                        : !row.variable.empty()    ? row.variable
                                                   : row.context;
   CDBRecSet descriptions;
-  if (server->SelectStatement("TABELLEN_BESCHREIBUNG", descriptions, m_sessionPath, inputs, false) <= 0)
-    return false;
+  if (SelectTableDescription(inputs, m_sessionPath, descriptions) <= 0) return false;
   const std::vector<CTableColumn> columns =
       ReadTableColumns(descriptions, kMaxDialogTableColumns, inputs["table_id"]);
   const bool fromStore = CatalogEqualsNoCase(row.usage, "table_transposed");

@@ -14,6 +14,7 @@
 #include "foundation/text/FormatCheck.h"
 #include "foundation/text/NumberText.h"
 #include "foundation/web/GuiText.h"
+#include "foundation/web/IXMLBuilderExtension.h"
 #include "foundation/web/WebUtils.h"
 #include "host/internal/CatalogSettings.h"
 #include "host/internal/DialogSupport.h"
@@ -34,12 +35,28 @@ CLunexString TranslateTableText(const CLunexString& text, const CLunexString& la
   return language.empty() ? QNB::TranslateTextId(text) : QNB::TranslateTextIdFor(text, language);
 }
 
-int32_t SelectTableDescription(const CLunexString& descriptionId, const CLunexString& sessionPath,
+int32_t SelectTableDescription(const CStatementVariableMap& inputs, const CLunexString& sessionPath,
                                CDBRecSet& records) {
   CDBServer* server = DialogDatabaseServer();
   if (server == nullptr) return 0;
-  const CStatementVariableMap inputs = {{"table_id", descriptionId}};
   return server->SelectStatement("TABELLEN_BESCHREIBUNG", records, sessionPath, inputs, false);
+}
+
+int32_t SelectTableDescription(const CLunexString& descriptionId, const CLunexString& sessionPath,
+                               CDBRecSet& records) {
+  return SelectTableDescription(CStatementVariableMap{{"table_id", descriptionId}}, sessionPath, records);
+}
+
+int32_t SelectTableRecords(const CDlgInVarRow& row, const CLunexString& sessionPath,
+                           const CStatementVariableMap& variables, CDBRecSet& records) {
+  CDBServer* server = DialogDatabaseServer();
+  if (server == nullptr) return 0;
+  if (row.context != "ST") return server->SelectStatement(row.variable, records, variables);
+  CLunexString path;
+  (void)CQNSStore::BuildPath(sessionPath, "", row.variable, path);  // always true
+  CLunexString sql;
+  if (!CQNSStore::GetString(path, sql)) return 0;
+  return server->SelectReadOnly(server->GetStandardDB(), sql, records);
 }
 
 std::vector<CTableColumn> ReadTableColumns(CDBRecSet& records, size_t maxColumns,
