@@ -87,9 +87,15 @@ TEST_F(CCFGDumperTest, EscapingAndTheSessionEntry) {
   const struct {
     const char* text;
     const char* expected;
-  } kTexts[] = {{"O'Neil", "O\\'Neil"},      {"C:\\", "C:\\\\"},     {"a\"b", "a\\\"b"},
-                {"a\r\nb\nc\rd", "a b c d"}, {"x &amp; y", "x & y"}, {"plain", "plain"},
-                {"a\x01b", "a\\u0001b"}};
+  } kTexts[] = {{"O'Neil", "O\\'Neil"},
+                {"C:\\", "C:\\\\"},
+                {"a\"b", "a\\\"b"},
+                {"a\r\nb\nc\rd", "a b c d"},
+                {"x &amp; y", "x & y"},
+                {"plain", "plain"},
+                {"a\x01"
+                 "b",
+                 "a\\u0001b"}};
   for (const auto& row : kTexts) {
     SCOPED_TRACE(row.text);
     EXPECT_EQ(CCFGDumper::EscapeText(row.text), row.expected);

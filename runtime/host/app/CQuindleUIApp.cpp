@@ -30,6 +30,7 @@
 #include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/web/LocalServerHtml.h"
+#include "host/builtins/ConfiguratorBuiltins.h"
 #include "host/catalog/CQNCatalogSystem.h"
 #include "host/catalog/QNInternetSession.h"
 #include "host/internal/CatalogSettings.h"
@@ -141,6 +142,7 @@ CQuindleUIApp::~CQuindleUIApp() {
 bool CQuindleUIApp::InitInstance() {
   // The host's built-ins join the script library's before any script runs.
   (void)QNB::LinkHostBuiltins();
+  (void)QNB::LinkConfiguratorBuiltins();
   InitProgramPaths();
   // The firewall rule is made once the catalogue has named its program (after LoadCatalog): no
   // setting exists before the initialisation script has run.

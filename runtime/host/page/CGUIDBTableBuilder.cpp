@@ -18,7 +18,8 @@ bool CGUIDBTableBuilder::BuildTable(const CDlgInVarRow& row, const CLunexString&
   output.clear();
   CDBRecSet records;
   const CStatementVariableMap noVariables;
-  if (SelectTableRecords(row, m_sessionPath, m_variables != nullptr ? *m_variables : noVariables, records) <= 0)
+  if (SelectTableRecords(row, m_sessionPath, m_variables != nullptr ? *m_variables : noVariables, records) <=
+      0)
     return false;
   const CLunexString tableId = TableId(key);
   const std::vector<CTableColumn> columns =

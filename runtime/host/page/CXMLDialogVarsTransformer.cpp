@@ -355,13 +355,6 @@ void CXMLDialogVarsTransformer::StoreDefaultDataValue(const CDlgInVarRow& row) {
 
 // ---- Content kinds built elsewhere ----
 
-bool CXMLDialogVarsTransformer::BuildZTable(const CDlgInVarRow&, const CLunexString&, CLunexString&) {
-  return false;
-}
-bool CXMLDialogVarsTransformer::BuildAttributeTable(const CDlgInVarRow&, const CLunexString&, CLunexString&) {
-  return false;
-}
-
 // ---- The onload hook ----
 
 bool CXMLDialogVarsTransformer::AddDialogOnload(CLunexString& text) {

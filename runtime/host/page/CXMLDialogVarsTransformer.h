@@ -34,6 +34,8 @@
 class CQNSProfileXMLBuilder;
 struct CTableColumn;
 class CDialogTableRecord;
+class CQNZTable;
+class CVariant;
 
 class CXMLDialogVarsTransformer : public QNTextReplacer {
 public:
@@ -225,9 +227,33 @@ private:
   // The column-description row of a table; allVisible writes a heading for hidden columns too.
   void AppendColumnDescriptionRow(const CLunexString& tableId, const std::vector<CTableColumn>& columns,
                                   bool allVisible, CLunexString& output) const;
-  // The heading cell of a column in the column-description row.
+  // The heading cell of a column in the column-description row: the heading is the header
+  // resolved as a store reference (translated when asked) and escaped; filtrable adds the filter
+  // attribute for a column with a filter value.
   CLunexString HeadingCell(const CLunexString& tableId, int number, const CTableColumn& column,
-                           bool translate) const;
+                           bool translate, bool filtrable = true) const;
+  CLunexString HeadingCellWithText(const CLunexString& tableId, int number, const CTableColumn& column,
+                                   const CLunexString& heading, bool filtrable) const;
+  // Where a cell stands: row number, column counter, row key, and the id of an edit field
+  // (empty: table id, row key and col_index).
+  struct CCellPlace {
+    int row;
+    int column;
+    CLunexString rowKey;
+    CLunexString editId;
+  };
+  // An image, "xml", edit, check-box or text cell of the control type with its text and style.
+  void AppendCell(const CLunexString& tableId, const CCellPlace& place, const CTableColumn& column,
+                  const CLunexString& controlType, const CLunexString& text, const CLunexString& style,
+                  CLunexString& output) const;
+  // The filter row of a Z-table: a combo box for every filtered column whose parameter the table
+  // has, bound to the parameter by a "*." store path.
+  void AppendZTableFilterRow(const CLunexString& tableId, const CLunexString& storeKey, CQNZTable& table,
+                             const std::vector<CTableColumn>& columns, CLunexString& output) const;
+  // One row of an attribute table: the attribute's value, or one entry of its range.
+  void AppendAttributeRow(const CLunexString& tableId, const CDlgInVarRow& row, const CLunexString& name,
+                          int rowNumber, bool firstRow, bool rangeRow, const CVariant& value, bool alternate,
+                          const std::vector<CTableColumn>& columns, CLunexString& output) const;
   // The cells of one record row.
   void AppendRecordCells(const CLunexString& tableId, int rowNumber, const CLunexString& rowKey,
                          const std::vector<CTableColumn>& columns, const CDialogTableRecord& record,

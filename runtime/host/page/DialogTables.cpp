@@ -9,11 +9,19 @@
 #include "host/page/CXMLDialogVarsTransformer.h"
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "catalogue/format/IFormat.h"
+#include "catalogue/objects/CContextInfo.h"
+#include "catalogue/objects/CQNContainer.h"
+#include "catalogue/objects/CQNRange.h"
+#include "catalogue/objects/CQNZTable.h"
+#include "catalogue/objects/CVariant.h"
 #include "catalogue/store/CQNSStore.h"
+#include "configurator/model/CQNConfPreCondition.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/log/ServerMessages.h"
@@ -49,11 +57,18 @@ constexpr size_t kMaxDialogTableColumns = 80;
 // Initial reservations: a store or database table, a transposed record.
 constexpr size_t kDialogTableReservation = 262144;
 constexpr size_t kDialogTransposedReservation = 1048576;
+constexpr size_t kDialogObjectTableReservation = 1048576;
 
-// The cell text of the record, formatted: "FormatCellText" with escaping unless the control
-// type is "xml" and the blank for an empty text only in text cells.
-CLunexString DialogCellText(const CTableColumn& column, const CLunexString& controlType,
-                            const CDialogTableRecord& record) {
+// The cell value formatted by the column (untranslated with USE_ASDEF bit 2).
+CLunexString DialogFormatCell(const CTableColumn& column, const CLunexString& value, bool escape,
+                              bool blankWhenEmpty) {
+  return FormatTableCellText(column.format, value, (column.useAsDefault & kUseNoTranslation) != 0, escape,
+                             blankWhenEmpty);
+}
+
+// The value of the record that fills the column's cell, before formatting.
+CLunexString DialogRawCellText(const CTableColumn& column, const CLunexString& controlType,
+                               const CDialogTableRecord& record) {
   const bool useValue = (column.useAsDefault & kUseValueAsDefault) != 0;
   CLunexString text;
   if (record.IsStoreItem()) {
@@ -67,42 +82,7 @@ CLunexString DialogCellText(const CTableColumn& column, const CLunexString& cont
   } else if (!record.Get(column.value, text) && useValue) {
     text = column.value;
   }
-  return FormatTableCellText(column.format, text, (column.useAsDefault & kUseNoTranslation) != 0,
-                             !CatalogEqualsNoCase(controlType, "xml"), controlType.empty());
-}
-
-// A text that starts with "$" has its pieces between "$" pairs replaced: "*." pieces by the store
-// value at the session path, others by their translation when translate is set. Other texts
-// shorter than 256 characters are translated whole when translate is set.
-CLunexString DialogResolveTextPieces(const CLunexString& text, const CLunexString& sessionPath,
-                                     bool translate, bool translateStoreValues,
-                                     const CLunexString& language) {
-  if (text.empty()) return text;
-  if (text[0] != '$') return translate && text.size() < 256 ? TranslateTableText(text, language) : text;
-  CLunexString result;
-  size_t start = 0;
-  bool inside = false;
-  while (start <= text.size()) {
-    size_t end = text.find('$', start);
-    if (end == CLunexString::npos) end = text.size();
-    const CLunexString piece = text.substr(start, end - start);
-    const bool closed = end < text.size();
-    if (inside && closed) {
-      if (piece.rfind("*.", 0) == 0) {
-        CLunexString path;
-        (void)CQNSStore::BuildPath(sessionPath, "", piece.substr(2), path);  // always true
-        CLunexString value = CatalogText(path);
-        result += translateStoreValues ? TranslateTableText(value, language) : value;
-      } else {
-        result += translate ? TranslateTableText(piece, language) : piece;
-      }
-    } else {
-      result += piece;
-    }
-    inside = !inside;
-    start = end + 1;
-  }
-  return result;
+  return text;
 }
 
 }  // namespace
@@ -229,82 +209,104 @@ void CXMLDialogVarsTransformer::AppendRecordCells(const CLunexString& tableId, i
     if (ResolveTableReference(column.visible, m_sessionPath, m_guiLanguage, false) == "false") continue;
     const CLunexString controlType =
         ResolveTableReference(column.controlType, m_sessionPath, m_guiLanguage, false);
-    const CLunexString text = DialogCellText(column, controlType, record);
+    // Escaped unless the control type is "xml"; the blank for an empty text only in text cells.
+    const CLunexString text = DialogFormatCell(column, DialogRawCellText(column, controlType, record),
+                                               !CatalogEqualsNoCase(controlType, "xml"), controlType.empty());
     CLunexString style;
     if (!record.IsStoreItem() || !record.Get("style", style)) {
       style = rowNumber % 2 == 1 && !column.alternateColStyle.empty() ? column.alternateColStyle
                                                                       : column.colStyle;
     }
     style = ResolveTableReference(style, m_sessionPath, m_guiLanguage, false);
-    const CLunexString width = TableWidthAttribute(column.width);
-    const auto is = [&controlType](const char* kind) { return CatalogEqualsNoCase(controlType, kind); };
-    CLunexString cell;
-    if (is("image") || is("xml")) {
-      if (column.width > 0) {
-        cell.Format(TdOpenWidthTemplate().c_str(), tableId.c_str(), rowNumber, number, style.c_str(),
-                    width.c_str());
-      } else {
-        cell.Format(TdOpenTemplate().c_str(), tableId.c_str(), rowNumber, number, style.c_str());
-      }
-      if (is("xml")) {
-        cell += text;
-      } else if (column.alternateColStyle.empty()) {
-        cell += CLunexString().Format(ImageTemplate().c_str(), tableId.c_str(), rowKey.c_str(), number,
-                                      text.c_str(), column.handler.c_str());
-      } else {
-        cell += CLunexString().Format("\t\t\t<image id=\"%s_%s_%d_IMAGE\" style=\"%s\" image=\"%s\" %s/>\r\n",
-                                      tableId.c_str(), rowKey.c_str(), number,
-                                      column.alternateColStyle.c_str(), text.c_str(), column.handler.c_str());
-      }
-      cell += TdCloseTemplate();
-    } else if (is("edit") || is("checkbox")) {
-      // Every row's cell of the column opens with the same id: column counter and 1.
-      cell.Format(TdOpenTemplate().c_str(), tableId.c_str(), number, 1, style.c_str());
-      CLunexString id;
-      if (is("edit")) {
-        id.Format("%s_%s_%d_EDIT", tableId.c_str(), rowKey.c_str(), column.colIndex);
-        cell += CLunexString().Format(EditTemplate().c_str(), id.c_str(), text.c_str(),
-                                      column.colStyle.c_str(), width.c_str(), column.handler.c_str());
-      } else {
-        id.Format("%s_%s_%d_CHB", tableId.c_str(), rowKey.c_str(), column.colIndex);
-        cell += CLunexString().Format(CheckBoxTemplate().c_str(), id.c_str(), id.c_str(), text.c_str(),
-                                      column.handler.c_str());
-      }
-      cell += TdCloseTemplate();
-    } else if (is("combobox")) {
+    if (CatalogEqualsNoCase(controlType, "combobox")) {
       CLunexString id;
       id.Format("%s_%s_%d%s", tableId.c_str(), rowKey.c_str(), column.colIndex, "");
-      cell.Format("\t\t\t<TD id=\"%s\" style=\"%s\" text=\"%s\" %s>", id.c_str(), style.c_str(), "", "");
+      output += CLunexString().Format("\t\t\t<TD id=\"%s\" style=\"%s\" text=\"%s\" %s>", id.c_str(),
+                                      style.c_str(), "", "");
       CLunexString items;
       if (!record.Get("COMBOBOX_ITEMS", items) && !record.Get(column.value + "_COMBOBOX_ITEMS", items))
         (void)record.Get(column.value, items);  // none: no items
       items = ResolveTableReference(items, m_sessionPath, m_guiLanguage, false);
-      cell += CLunexString().Format(ComboBoxTemplate().c_str(), id.c_str(), id.c_str(), text.c_str(),
-                                    style.c_str(), width.c_str(), column.handler.c_str(), items.c_str());
-      cell += TdCloseTemplate();
-    } else if (column.width > 0) {
-      cell.Format(TdTextWidthTemplate().c_str(), tableId.c_str(), rowNumber, number, text.c_str(),
-                  style.c_str(), width.c_str(), column.handler.c_str());
-    } else {
-      cell.Format(TdTextTemplate().c_str(), tableId.c_str(), rowNumber, number, text.c_str(), style.c_str(),
-                  column.handler.c_str());
+      output += CLunexString().Format(ComboBoxTemplate().c_str(), id.c_str(), id.c_str(), text.c_str(),
+                                      style.c_str(), TableWidthAttribute(column.width).c_str(),
+                                      column.handler.c_str(), items.c_str());
+      output += TdCloseTemplate();
+      continue;
     }
-    output += cell;
+    AppendCell(tableId, CCellPlace{rowNumber, number, rowKey, CLunexString()}, column, controlType, text,
+               style, output);
   }
 }
 
+void CXMLDialogVarsTransformer::AppendCell(const CLunexString& tableId, const CCellPlace& place,
+                                           const CTableColumn& column, const CLunexString& controlType,
+                                           const CLunexString& text, const CLunexString& style,
+                                           CLunexString& output) const {
+  const CLunexString width = TableWidthAttribute(column.width);
+  const auto is = [&controlType](const char* kind) { return CatalogEqualsNoCase(controlType, kind); };
+  CLunexString cell;
+  if (is("image") || is("xml")) {
+    if (column.width > 0) {
+      cell.Format(TdOpenWidthTemplate().c_str(), tableId.c_str(), place.row, place.column, style.c_str(),
+                  width.c_str());
+    } else {
+      cell.Format(TdOpenTemplate().c_str(), tableId.c_str(), place.row, place.column, style.c_str());
+    }
+    if (is("xml")) {
+      cell += text;
+    } else if (column.alternateColStyle.empty()) {
+      cell += CLunexString().Format(ImageTemplate().c_str(), tableId.c_str(), place.rowKey.c_str(),
+                                    place.column, text.c_str(), column.handler.c_str());
+    } else {
+      cell += CLunexString().Format("\t\t\t<image id=\"%s_%s_%d_IMAGE\" style=\"%s\" image=\"%s\" %s/>\r\n",
+                                    tableId.c_str(), place.rowKey.c_str(), place.column,
+                                    column.alternateColStyle.c_str(), text.c_str(), column.handler.c_str());
+    }
+    cell += TdCloseTemplate();
+  } else if (is("edit") || is("checkbox")) {
+    // Every row's cell of the column opens with the same id: column counter and 1.
+    cell.Format(TdOpenTemplate().c_str(), tableId.c_str(), place.column, 1, style.c_str());
+    CLunexString id = place.editId;
+    if (is("edit")) {
+      if (id.empty()) id.Format("%s_%s_%d_EDIT", tableId.c_str(), place.rowKey.c_str(), column.colIndex);
+      cell += CLunexString().Format(EditTemplate().c_str(), id.c_str(), text.c_str(), column.colStyle.c_str(),
+                                    width.c_str(), column.handler.c_str());
+    } else {
+      id.Format("%s_%s_%d_CHB", tableId.c_str(), place.rowKey.c_str(), column.colIndex);
+      cell += CLunexString().Format(CheckBoxTemplate().c_str(), id.c_str(), id.c_str(), text.c_str(),
+                                    column.handler.c_str());
+    }
+    cell += TdCloseTemplate();
+  } else if (column.width > 0) {
+    cell.Format(TdTextWidthTemplate().c_str(), tableId.c_str(), place.row, place.column, text.c_str(),
+                style.c_str(), width.c_str(), column.handler.c_str());
+  } else {
+    cell.Format(TdTextTemplate().c_str(), tableId.c_str(), place.row, place.column, text.c_str(),
+                style.c_str(), column.handler.c_str());
+  }
+  output += cell;
+}
+
 CLunexString CXMLDialogVarsTransformer::HeadingCell(const CLunexString& tableId, int number,
-                                                    const CTableColumn& column, bool translate) const {
+                                                    const CTableColumn& column, bool translate,
+                                                    bool filtrable) const {
   CLunexString heading = ResolveTableReference(column.header, m_sessionPath, m_guiLanguage, translate);
   EscapeGuiText(kGuiTextEscapeXml, heading);
+  return HeadingCellWithText(tableId, number, column, heading, filtrable);
+}
+
+CLunexString CXMLDialogVarsTransformer::HeadingCellWithText(const CLunexString& tableId, int number,
+                                                            const CTableColumn& column,
+                                                            const CLunexString& heading,
+                                                            bool filtrable) const {
   CLunexString sort;
   if (column.sortValue == "1" || CatalogEqualsNoCase(column.sortValue, "true")) {
     sort = "sortable=\"true\"";
   } else {
-    sort = DialogResolveTextPieces(column.sortValue, m_sessionPath, true, false, m_guiLanguage);
+    sort = ResolveTableTextPieces(column.sortValue, m_sessionPath, true, false, m_guiLanguage);
   }
   if (column.width > 0) sort += (sort.empty() ? "" : " ") + TableWidthAttribute(column.width);
-  const char* filter = column.filterValue.empty() ? "" : "filtrable=\"true\"";
+  const char* filter = !filtrable || column.filterValue.empty() ? "" : "filtrable=\"true\"";
   const CLunexString style = ResolveTableReference(column.headerStyle, m_sessionPath, m_guiLanguage, false);
   CLunexString cell;
   cell.Format(HeaderCellTemplate().c_str(), tableId.c_str(), number, filter, sort.c_str(), heading.c_str(),
@@ -388,12 +390,7 @@ bool CXMLDialogVarsTransformer::BuildTransposedTable(const CDlgInVarRow& row, co
     output += HeadingCell(tableId, number, column, true);
     CLunexString text;
     if (fromStore || !records.IsEof()) (void)record.Get(column.value, text);  // none: empty
-    text = FormatTableValue(column.format, text, (column.useAsDefault & kUseNoTranslation) != 0);
-    if (text.empty()) {
-      text = "&amp;nbsp;";
-    } else {
-      EscapeGuiText(kGuiTextEscapeXml, text);
-    }
+    text = DialogFormatCell(column, text, true, true);
     const CLunexString style = ResolveTableReference(column.colStyle, m_sessionPath, m_guiLanguage, false);
     const CLunexString width = TableWidthAttribute(column.width);
     if (CatalogEqualsNoCase(column.controlType, "image")) {
@@ -421,4 +418,269 @@ bool CXMLDialogVarsTransformer::BuildTransposedTable(const CDlgInVarRow& row, co
   }
   MarkOutputAsData();
   return true;
+}
+
+// ---- Z-tables ----
+
+namespace {
+
+// The Z-table of a "ztable" row and the store key it is kept under (PROG_VAR with PROG_CONTEXT
+// "ST", else PROG_CONTEXT); made is set when the table was made here. Null when there is none.
+CQNZTable* DialogZTableOfRow(const CDlgInVarRow& row, const CLunexString& sessionPath, CLunexString& storeKey,
+                             bool& made) {
+  made = false;
+  const bool fromStore = row.context == "ST";
+  storeKey = fromStore ? row.variable : row.context;
+  CLunexString path;
+  (void)CQNSStore::BuildPath(sessionPath, "", storeKey, path);  // always true
+  IQNObject* object = nullptr;
+  const bool found = CQNSStore::GetObject(path, object) && object != nullptr;
+  if (auto* table = found ? dynamic_cast<CQNZTable*>(object) : nullptr) return table;
+  CQNZTable* table = nullptr;
+  if (fromStore) {
+    // A plain container there becomes a Z-table over its values.
+    auto* container = found ? dynamic_cast<CQNContainer*>(object) : nullptr;
+    if (container == nullptr) return nullptr;
+    table = new CQNZTable(*container);
+  } else {
+    if (found) return nullptr;
+    CDataServer* dataServer = DialogDataServer();
+    CQNContainer* prototype =
+        dataServer != nullptr && !row.format.empty() ? dataServer->GetContainer(row.format) : nullptr;
+    table = prototype != nullptr ? new CQNZTable(*prototype) : new CQNZTable();
+    (void)table->SetValueText("SQLID", row.variable, nullptr);  // a container takes every name
+  }
+  if (!CQNSStore::SetObject(path, table, false)) {
+    delete table;
+    return nullptr;
+  }
+  made = true;
+  return table;
+}
+
+}  // namespace
+
+bool CXMLDialogVarsTransformer::BuildZTable(const CDlgInVarRow& row, const CLunexString& key,
+                                            CLunexString& output) {
+  output.clear();
+  output.reserve(kDialogObjectTableReservation);
+  CLunexString storeKey;
+  bool made = false;
+  CQNZTable* table = DialogZTableOfRow(row, m_sessionPath, storeKey, made);
+  if (table == nullptr) return false;
+  CContextInfo context;
+  context.SetSession(&m_sessionPath);
+  context.SetParameters(&m_variables);
+  // A failed query leaves no rows; the table still shows its description.
+  (void)table->Query(&context, made || !table->IsCurrent(true));
+  table->GoTop();
+
+  CStatementVariableMap inputs = m_variables;
+  // A missing "$" path is only reported; the description runs with an empty id.
+  (void)GetTableDescriptionId(row, inputs);
+  CDBRecSet descriptions;
+  if (SelectTableDescription(inputs, m_sessionPath, descriptions) <= 0) return false;
+  std::vector<CTableColumn> columns;
+  for (CTableColumn& column : ReadTableColumns(descriptions, kMaxDialogTableColumns, inputs["table_id"])) {
+    if (ResolveTableReference(column.visible, m_sessionPath, m_guiLanguage, false) != "false")
+      columns.push_back(std::move(column));
+  }
+  const CLunexString tableId = TableIdOfKey(key);
+  MarkOutputAsData();
+
+  output += CLunexString().Format("\t\t<TR id=\"%s_%s\" >\r\n", tableId.c_str(), "COLDESC");
+  bool anyFilter = false;
+  for (size_t number = 0; number < columns.size(); ++number) {
+    const CTableColumn& column = columns[number];
+    CLunexString heading = ResolveTableTextPieces(column.header, m_sessionPath, true, false, m_guiLanguage);
+    EscapeGuiText(kGuiTextEscapeXml, heading);
+    output += HeadingCellWithText(tableId, static_cast<int>(number), column, heading, false);
+    if (column.filterValue.empty()) continue;
+    anyFilter = true;
+    // A parameter that cannot be added shows no filter box.
+    (void)table->AddParameter(column.value.substr(column.value.find('.') + 1), "");
+  }
+  output += "\t\t</TR>\r\n";
+  if (anyFilter) AppendZTableFilterRow(tableId, storeKey, *table, columns, output);
+
+  int rowNumber = 0;
+  for (; !table->IsEof(); table->MoveNext(), ++rowNumber) {
+    CLunexString rowIndex;
+    CLunexString userData;
+    const bool hasIndex =
+        table->GetFieldNr("row_index") >= 0 && table->GetVal(CLunexString("row_index"), rowIndex);
+    const bool hasUserData = !row.unitControlId.empty() && table->GetFieldNr(row.unitControlId) >= 0 &&
+                             table->GetVal(row.unitControlId, userData);
+    output += TableRowOpening(tableId, rowNumber, hasIndex ? &rowIndex : nullptr,
+                              hasUserData ? &userData : nullptr);
+    const CLunexString rowKey(std::to_string(rowNumber));
+    for (size_t number = 0; number < columns.size(); ++number) {
+      const CTableColumn& column = columns[number];
+      const CLunexString controlType =
+          ResolveTableReference(column.controlType, m_sessionPath, m_guiLanguage, false);
+      const CLunexString text = DialogFormatCell(column, table->GetValueText(column.value, nullptr, &context),
+                                                 true, controlType.empty());
+      const CLunexString style = ResolveTableReference(column.colStyle, m_sessionPath, m_guiLanguage, false);
+      if (CatalogEqualsNoCase(controlType, "button")) {
+        CLunexString id;
+        id.Format("BUTTON_%s_%d_%d", tableId.c_str(), rowNumber, column.colIndex);
+        const CLunexString caption =
+            text.empty() || text == "&amp;nbsp;" ? DialogFormatCell(column, column.value, true, false) : text;
+        output += CLunexString().Format(TdOpenTemplate().c_str(), tableId.c_str(), static_cast<int>(number),
+                                        1, style.c_str());
+        output +=
+            CLunexString().Format("\t\t\t<button id=\"%s\" name=\"%s\" text=\"%s\" disabled=\"false\" %s/>\n",
+                                  id.c_str(), id.c_str(), caption.c_str(), column.handler.c_str());
+        output += TdCloseTemplate();
+        continue;
+      }
+      // "xml" and "combobox" are text cells here.
+      const bool special = CatalogEqualsNoCase(controlType, "image") ||
+                           CatalogEqualsNoCase(controlType, "edit") ||
+                           CatalogEqualsNoCase(controlType, "checkbox");
+      AppendCell(tableId, CCellPlace{rowNumber, static_cast<int>(number), rowKey, CLunexString()}, column,
+                 special ? controlType : CLunexString(), text, style, output);
+    }
+    output += "\t</TR>\r\n";
+  }
+  return true;
+}
+
+void CXMLDialogVarsTransformer::AppendZTableFilterRow(const CLunexString& tableId,
+                                                      const CLunexString& storeKey, CQNZTable& table,
+                                                      const std::vector<CTableColumn>& columns,
+                                                      CLunexString& output) const {
+  std::map<CLunexString, CLunexString> itemLists;
+  (void)table.GetParameterValueLists(itemLists);  // false without parameters: no boxes
+  output += CLunexString().Format("\t\t<TR id=\"%s_%s\" >\r\n", tableId.c_str(), "FILTER");
+  const auto attribute = [](const char* name, const CLunexString& value) {
+    return CLunexString(" ") + name + "=\"" + value + "\"";
+  };
+  for (const CTableColumn& column : columns) {
+    if (column.filterValue.empty()) {
+      output += "\t\t\t<td text=\"&nbsp;\"/>\n";
+      continue;
+    }
+    const CLunexString parameter = column.value.substr(column.value.find('.') + 1);
+    const auto items = itemLists.find(parameter);
+    if (items == itemLists.end()) {
+      output += "\t\t\t<td/>\n";
+      continue;
+    }
+    // The id is quoted like every other attribute, so the row stays well-formed.
+    output += "\t\t\t<td><combobox id=\"*." + storeKey + ".__PARAM__." + parameter + "\"";
+    output += attribute("items", "=|" + items->second);
+    output += attribute("selected", table.GetValueText("__PARAM__." + parameter, nullptr, nullptr));
+    output +=
+        attribute("style", ResolveTableReference(column.headerStyle, m_sessionPath, m_guiLanguage, false));
+    output += attribute("onchanged", "onTableFilter(this,'" + parameter + "')");
+    output += "/></td>\n";
+  }
+  output += "\t\t</TR>\r\n";
+}
+
+// ---- Attribute tables ----
+
+bool CXMLDialogVarsTransformer::BuildAttributeTable(const CDlgInVarRow& row, const CLunexString& key,
+                                                    CLunexString& output) {
+  output.clear();
+  output.reserve(kDialogObjectTableReservation);
+  const CLunexString tableId = TableIdOfKey(key);
+  CStatementVariableMap inputs = m_variables;
+  inputs["table_id"] = row.descriptionId.empty() ? row.variable : row.descriptionId;
+  CDBRecSet descriptions;
+  if (SelectTableDescription(inputs, m_sessionPath, descriptions) <= 0) return false;
+  const std::vector<CTableColumn> columns =
+      ReadTableColumns(descriptions, kMaxDialogTableColumns, inputs["table_id"]);
+
+  IQNObject* object = nullptr;
+  if (row.context == "ST") {
+    CLunexString path;
+    (void)CQNSStore::BuildPath(m_sessionPath, "", row.variable, path);  // always true
+    if (!CQNSStore::GetObject(path, object)) object = nullptr;
+  } else if (CDataServer* dataServer = DialogDataServer()) {
+    object = dataServer->GetContainer(row.variable);
+  }
+  if (object == nullptr) return false;
+  MarkOutputAsData();
+  AppendColumnDescriptionRow(tableId, columns, true, output);
+
+  // The attribute names with their row numbers: the precondition set's names that pass (left
+  // out names keep their number), else every value but "ID" in name order.
+  std::vector<std::pair<CLunexString, int>> names;
+  CQNConfPreCondition precondition(m_sessionPath);
+  if (!row.descriptionId.empty() && precondition.Load(row.descriptionId) > 0 &&
+      !precondition.GetAttributeEntries().empty()) {
+    CContextInfo context;
+    context.SetSession(&m_sessionPath);
+    context.SetParameters(&m_variables);
+    context.ObjectRef("OBJECT") = object;
+    int position = 0;
+    for (const auto& [name, entry] : precondition.GetAttributeEntries()) {
+      if (precondition.CheckEntry(*entry, object, &context) && object->HasValue(name))
+        names.emplace_back(name, position);
+      ++position;
+    }
+  } else if (auto* container = dynamic_cast<CQNContainer*>(object)) {
+    int position = 0;
+    for (const auto& entry : container->GetEntries()) {
+      if (entry.first != "ID") names.emplace_back(entry.first, position++);
+    }
+  }
+
+  int written = 0;
+  for (const auto& [name, number] : names) {
+    CVariant value;
+    if (!object->GetValue(name, value, nullptr)) continue;
+    auto* range = dynamic_cast<CQNRange*>(value.GetObject());
+    const int rowCount = range != nullptr ? range->GetSize() : 1;
+    for (int entry = 0; entry < rowCount; ++entry) {
+      const CVariant& shown = range != nullptr ? *range->GetElement(entry) : value;
+      AppendAttributeRow(tableId, row, name, number, entry == 0, range != nullptr, shown, written++ % 2 == 1,
+                         columns, output);
+    }
+  }
+  return true;
+}
+
+void CXMLDialogVarsTransformer::AppendAttributeRow(const CLunexString& tableId, const CDlgInVarRow& row,
+                                                   const CLunexString& name, int rowNumber, bool firstRow,
+                                                   bool rangeRow, const CVariant& value, bool alternate,
+                                                   const std::vector<CTableColumn>& columns,
+                                                   CLunexString& output) const {
+  const CLunexString rowKey(std::to_string(rowNumber));
+  output += CLunexString().Format("\t\t<TR id=\"%s_%d\" >\r\n", tableId.c_str(), rowNumber);
+  // Attribute tables have no hidden columns.
+  int counter = 0;
+  for (const CTableColumn& column : columns) {
+    const int number = counter++;
+    const CLunexString controlType =
+        ResolveTableReference(column.controlType, m_sessionPath, m_guiLanguage, false);
+    CLunexString text;
+    if (column.value == "ATTRIBUTE") {
+      CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+      if (firstRow) text = app != nullptr ? app->TranslateUnitText(name, false) : name;
+    } else if (column.value == "ATTRIBUTE.IDENT") {
+      CDataServer* dataServer = DialogDataServer();
+      if (firstRow && dataServer != nullptr) text = dataServer->GetAttributeIdent(name);
+    } else if (IQNObject* valueObject = value.GetObject()) {
+      text = valueObject->GetValueText(column.value, &CFormatStd::Instance(), nullptr);
+    } else if (column.value.rfind("VALUE", 0) == 0 || column.value.rfind("RAW", 0) == 0) {
+      text = value.Format(column.format.c_str());
+      EscapeGuiText(kGuiTextEscapeXml, text);
+    }
+    if (text.empty() && controlType.empty()) text = "&amp;nbsp;";
+    const CLunexString style = ResolveTableReference(
+        alternate && !column.alternateColStyle.empty() ? column.alternateColStyle : column.colStyle,
+        m_sessionPath, m_guiLanguage, false);
+    // A single value's edit field writes back through the store path of the attribute.
+    const CLunexString editId =
+        rangeRow ? CLunexString() : "*." + row.variable + "." + name + "." + column.value;
+    const bool special = CatalogEqualsNoCase(controlType, "image") ||
+                         CatalogEqualsNoCase(controlType, "edit") ||
+                         CatalogEqualsNoCase(controlType, "checkbox");
+    AppendCell(tableId, CCellPlace{rowNumber, number, rowKey, editId}, column,
+               special ? controlType : CLunexString(), text, style, output);
+  }
+  output += "\t</TR>\r\n";
 }

@@ -128,6 +128,36 @@ CLunexString ResolveTableReference(const CLunexString& text, const CLunexString&
   return resolved;
 }
 
+CLunexString ResolveTableTextPieces(const CLunexString& text, const CLunexString& sessionPath, bool translate,
+                                    bool translateStoreValues, const CLunexString& language) {
+  if (text.empty()) return text;
+  if (text[0] != '$') return translate && text.size() < 256 ? TranslateTableText(text, language) : text;
+  CLunexString result;
+  size_t start = 0;
+  bool inside = false;
+  while (start <= text.size()) {
+    size_t end = text.find('$', start);
+    if (end == CLunexString::npos) end = text.size();
+    const CLunexString piece = text.substr(start, end - start);
+    const bool closed = end < text.size();
+    if (inside && closed) {
+      if (piece.rfind("*.", 0) == 0) {
+        CLunexString path;
+        (void)CQNSStore::BuildPath(sessionPath, "", piece.substr(2), path);  // always true
+        CLunexString value = CatalogText(path);
+        result += translateStoreValues ? TranslateTableText(value, language) : value;
+      } else {
+        result += translate ? TranslateTableText(piece, language) : piece;
+      }
+    } else {
+      result += piece;
+    }
+    inside = !inside;
+    start = end + 1;
+  }
+  return result;
+}
+
 CLunexString TableWidthAttribute(int width) {
   CLunexString attribute;
   if (width > 0) attribute.Format("width=\"%d\"", width);

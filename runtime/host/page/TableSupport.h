@@ -76,6 +76,13 @@ CLunexString FormatTableCellText(const CLunexString& format, const CLunexString&
 CLunexString ResolveTableReference(const CLunexString& text, const CLunexString& sessionPath,
                                    const CLunexString& language, bool translate);
 
+// A text that starts with "$" has its pieces between "$" pairs replaced: "*." pieces by the store
+// value at the session path (translated when translateStoreValues is set), others by their
+// translation when translate is set. Other texts shorter than 256 characters are translated
+// whole when translate is set; an empty text stays empty.
+CLunexString ResolveTableTextPieces(const CLunexString& text, const CLunexString& sessionPath, bool translate,
+                                    bool translateStoreValues, const CLunexString& language);
+
 // The translation of a text id into the language, the current one when it is empty.
 CLunexString TranslateTableText(const CLunexString& text, const CLunexString& language);
 

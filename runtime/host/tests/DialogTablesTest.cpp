@@ -4,15 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "catalogue/objects/CQNContainer.h"
+#include "catalogue/objects/CQNRange.h"
+#include "catalogue/objects/CQNZTable.h"
 #include "catalogue/store/CQNSStore.h"
 #include "configurator/model/CCFGBom.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/IRecSet.h"
 #include "host/page/CGUITransposedTableBuilder.h"
+#include "host/page/CGUIUnitTableBuilder.h"
 #include "host/page/CHTMLBOMBuilder.h"
 #include "host/page/TableSupport.h"
 #include "host/tests/DialogExpansionTestSupport.h"
@@ -66,9 +72,43 @@ INSERT INTO COLS VALUES ('DB', 2, '', 0, 'colour', '', 'c', 'alt', '', 0, '', 0,
 INSERT INTO COLS VALUES ('DB', 3, '', 0, 'colour', '', 'c', '', '', 0, '', 2, 'Raw', '', '', '');
 INSERT INTO COLS VALUES ('DB', 4, '', 0, 'absent', '', 'c', '', '', 0, '', 1, 'Default', '', '', '');
 INSERT INTO COLS VALUES ('DB', 5, '', 0, 'pad', '', 'c', '', '', 0, '', 4, 'Pad', '', '', '');
+INSERT INTO DIALOG_ROWS VALUES ('D1', 'ZT_CONTENT', '', 'ztable', 'ZT_PARTS_ALL', 'ZT', '', '', 'ZCOLS');
+INSERT INTO DIALOG_ROWS VALUES ('D1', 'ZST_CONTENT', '', 'ztable', 'ZSRC', 'ST', '', '', 'ZCOLS');
+INSERT INTO DIALOG_ROWS VALUES ('D1', 'ATTR_CONTENT', '', 'attrtable', 'OBJ', 'ST', '', '', 'ACOLS');
+INSERT INTO DIALOG_ROWS VALUES ('D1', 'UNIT_CONTENT', '', 'UNITTABLE', 'UNITS', 'DATA', '', '', 'UCOLS');
+INSERT INTO DIALOG_ROWS VALUES ('D1', 'REC_CONTENT', '', 'table', 'REC', 'DATA', '', '', 'REC');
+INSERT INTO COLS VALUES ('ZCOLS', 1, 'false', 0, 'ID', '', '', '', '', 0, '', 0, 'Id', '', '', '');
+INSERT INTO COLS VALUES ('ZCOLS', 2, '', 0, 'NAME', '', 'zs', '', '', 0, '', 2, 'TXT_RED', '', '', '');
+INSERT INTO COLS VALUES ('ZCOLS', 3, '', 0, 'KIND', '', '', '', '', 0, '', 2, 'Kind', '', 'x', 'fh');
+INSERT INTO COLS VALUES ('ZCOLS', 4, '', 0, 'POWER', '%.1f', '', '', '', 0, '', 0, 'P', '', '', '');
+INSERT INTO COLS VALUES ('ZCOLS', 5, '', 0, 'Go', '', '', '', 'button', 3, '', 2, 'B', '', '', '');
+INSERT INTO COLS VALUES ('ACOLS', 1, 'false', 0, 'ATTRIBUTE', '', 'c', 'alt', '', 0, '', 0, 'Attr', '', '', '');
+INSERT INTO COLS VALUES ('ACOLS', 2, '', 0, 'VALUE', '[%s]', 'c', 'alt', '', 0, '', 0, 'Value', '', '', '');
+INSERT INTO COLS VALUES ('ACOLS', 3, '', 0, 'RAW', '', 'c', '', 'edit', 1, '', 0, 'Edit', '', '', '');
+INSERT INTO COLS VALUES ('UCOLS', 1, '', 0, 'NAME', '', '', '', '', 0, '', 2, 'Name', '', '', '');
+INSERT INTO COLS VALUES ('UCOLS', 2, '', 0, 'VAL', '', '', '', 'edit', 0, '', 2, 'Value', '', '', '');
+INSERT INTO COLS VALUES ('REC', 1, '', 0, 'NAME', '', 's', 'alt', '', 0, '', 2, 'Name', '', '', '');
+INSERT INTO COLS VALUES ('REC', 2, '', 0, 'CHOICE', '', 's', '', 'combobox', 4, 'h=1', 2, 'Choice', '', '', '');
+CREATE TABLE ZT_PARTS (ID INTEGER, NAME TEXT, KIND TEXT, POWER REAL);
+INSERT INTO ZT_PARTS VALUES (1, 'Alpha', 'b', 1.5), (2, 'O''Neil', 'a', 2.5), (3, 'Gamma', 'b', 0.5);
+INSERT INTO SQL_STATEMENTS VALUES ('ZT_PARTS_ALL', 'SELECT ID, NAME, KIND, POWER FROM ZT_PARTS ORDER BY ID', '');
 CREATE TABLE t (name TEXT, colour TEXT, pad TEXT);
 INSERT INTO t VALUES ('a', 'TXT_RED', ' x'), ('b', 'blue', ' y');
 )sql";
+
+// Every statement SQLite starts while a test runs, by its text.
+std::map<std::string, int>& TablesStatementRuns() {
+  static std::map<std::string, int> runs;
+  return runs;
+}
+int CountTablesStatement(unsigned type, void*, void*, void* sqlText) {
+  if (type == SQLITE_TRACE_STMT) ++TablesStatementRuns()[static_cast<const char*>(sqlText)];
+  return 0;
+}
+int TraceTablesConnection(sqlite3* db, char**, const sqlite3_api_routines*) {
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT, CountTablesStatement, nullptr);
+  return SQLITE_OK;
+}
 
 // The markup as the database builder hands it over: escaped for a script string.
 std::string JsEscaped(const std::string& markup) {
@@ -79,7 +119,22 @@ std::string JsEscaped(const std::string& markup) {
 
 class DialogTablesTest : public CDialogExpansionTest {
 protected:
-  DialogTablesTest() : CDialogExpansionTest(kTablesCatalogSql) {}
+  DialogTablesTest() : CDialogExpansionTest(kTablesCatalogSql) {
+    TablesStatementRuns().clear();
+    (void)sqlite3_auto_extension(reinterpret_cast<void (*)()>(TraceTablesConnection));
+  }
+  ~DialogTablesTest() override {
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(TraceTablesConnection));
+  }
+
+  // The number of statements run whose text holds the part.
+  static int StatementsWith(const std::string& part) {
+    int count = 0;
+    for (const auto& [sql, runs] : TablesStatementRuns()) {
+      if (sql.find(part) != std::string::npos) count += runs;
+    }
+    return count;
+  }
 
   static std::string Row(const std::string& table, const std::string& key) {
     return "\t\t<TR id=\"" + table + "_" + key + "\" >\r\n";
@@ -168,18 +223,22 @@ TEST_F(DialogTablesTest, StoreSqlRunsOnlyAsOneReadOnlyQuery) {
 }
 
 TEST_F(DialogTablesTest, DatabaseTableWithoutDescriptionShowsEveryField) {
-  EXPECT_EQ(Build("$PLAIN_CONTENT$"), JsEscaped("<TR id=\"PLAIN_COLDESC\" >\r\n"
-                                                "<TD id=\"PLAINCOL0\" text=\"NAME\"/>\r\n"
-                                                "<TD id=\"PLAINCOL1\" text=\"COLOUR\"/>\r\n"
-                                                "</TR>\r\n"
-                                                "\t\t<TR id=\"PLAIN_0\" >\r\n"
-                                                "<TD id=\"PLAIN_0_0\" text=\"a\"/>\r\n"
-                                                "<TD id=\"PLAIN_0_1\" text=\"TXT_RED\"/>\r\n"
-                                                "\t</TR>\r\n"
-                                                "\t\t<TR id=\"PLAIN_1\" >\r\n"
-                                                "<TD id=\"PLAIN_1_0\" text=\"b\"/>\r\n"
-                                                "<TD id=\"PLAIN_1_1\" text=\"blue\"/>\r\n"
-                                                "\t</TR>\r\n"));
+  TablesStatementRuns().clear();
+  const std::string built = Build("$PLAIN_CONTENT$");
+  // The empty description is asked once.
+  EXPECT_EQ(StatementsWith("FROM COLS WHERE TID"), 1);
+  EXPECT_EQ(built, JsEscaped("<TR id=\"PLAIN_COLDESC\" >\r\n"
+                             "<TD id=\"PLAINCOL0\" text=\"NAME\"/>\r\n"
+                             "<TD id=\"PLAINCOL1\" text=\"COLOUR\"/>\r\n"
+                             "</TR>\r\n"
+                             "\t\t<TR id=\"PLAIN_0\" >\r\n"
+                             "<TD id=\"PLAIN_0_0\" text=\"a\"/>\r\n"
+                             "<TD id=\"PLAIN_0_1\" text=\"TXT_RED\"/>\r\n"
+                             "\t</TR>\r\n"
+                             "\t\t<TR id=\"PLAIN_1\" >\r\n"
+                             "<TD id=\"PLAIN_1_0\" text=\"b\"/>\r\n"
+                             "<TD id=\"PLAIN_1_1\" text=\"blue\"/>\r\n"
+                             "\t</TR>\r\n"));
 }
 
 TEST_F(DialogTablesTest, PageNavigationBar) {
@@ -294,6 +353,145 @@ TEST_F(DialogTablesTest, BillOfMaterialsLevelsFollowNesting) {
                 "\t\t<TR id=\"B_0\" userdata=\"B\" >\r\n<TD id=\"B_0_0\" style=\"\" >b</TD>\r\n</TR>\r\n"
                 "\t\t<TR id=\"B_0\" userdata=\"C\" >\r\n<TD id=\"B_0_0\" style=\"\" >c</TD>\r\n</TR>\r\n"
                 "\t\t<TR id=\"B_1\" userdata=\"D\" >\r\n<TD id=\"B_1_0\" style=\"\" >d</TD>\r\n</TR>\r\n"));
+}
+
+TEST_F(DialogTablesTest, ZTableShowsItsQueryWithAFilterRow) {
+  const std::string header = Row("ZT", "COLDESC") +
+                             "\t\t\t<TD id=\"ZTCOL0\"   text=\"red\" style=\"\"/>\r\n"
+                             "\t\t\t<TD id=\"ZTCOL1\"   text=\"Kind\" style=\"fh\"/>\r\n"
+                             "\t\t\t<TD id=\"ZTCOL2\"   text=\"P\" style=\"\"/>\r\n"
+                             "\t\t\t<TD id=\"ZTCOL3\"   text=\"B\" style=\"\"/>\r\n"
+                             "\t\t</TR>\r\n";
+  const auto filterRow = [](const std::string& items, const std::string& selected) {
+    return Row("ZT", "FILTER") +
+           "\t\t\t<td text=\"&nbsp;\"/>\n"
+           "\t\t\t<td><combobox id=\"*.ZT.__PARAM__.KIND\" items=\"=|" +
+           items + "\" selected=\"" + selected +
+           "\" style=\"fh\" onchanged=\"onTableFilter(this,'KIND')\"/></td>\n"
+           "\t\t\t<td text=\"&nbsp;\"/>\n\t\t\t<td text=\"&nbsp;\"/>\n\t\t</TR>\r\n";
+  };
+  const auto record = [](int row, const std::string& name, const char* kind, const char* power) {
+    const std::string button = "BUTTON_ZT_" + std::to_string(row) + "_3";
+    return Row("ZT", std::to_string(row)) + TextCell("ZT", row, 0, name, "zs") +
+           TextCell("ZT", row, 1, kind, "") + TextCell("ZT", row, 2, power, "") +
+           "\t\t\t<TD id=\"ZT_3_1\" style=\"\">\r\n\t\t\t<button id=\"" + button + "\" name=\"" + button +
+           "\" text=\"Go\" disabled=\"false\" />\n\t\t\t</TD>\r\n\t</TR>\r\n";
+  };
+  // The hidden ID column is left out of the counting; the table is made and kept in the store.
+  EXPECT_EQ(Build("$ZT_CONTENT$"), header + filterRow("a=a|b=b", "") + record(0, "Alpha", "b", "1.5") +
+                                       record(1, Escaped("O'Neil"), "a", "2.5") +
+                                       record(2, "Gamma", "b", "0.5"));
+  IQNObject* stored = nullptr;
+  ASSERT_TRUE(CQNSStore::GetObject("SN1.ZT", stored));
+  ASSERT_NE(dynamic_cast<CQNZTable*>(stored), nullptr);
+  // The filter box's "*." path writes the parameter; the next build queries again.
+  ASSERT_TRUE(CQNSStore::SetObjectValue("SN1.ZT.__PARAM__.KIND", CVariant("a"), nullptr));
+  EXPECT_EQ(Build("$ZT_CONTENT$"), header + filterRow("a=a", "a") + record(0, Escaped("O'Neil"), "a", "2.5"));
+}
+
+TEST_F(DialogTablesTest, ZTableFromAStoredContainer) {
+  EXPECT_EQ(Build("$ZST_CONTENT$"), "$ZST_CONTENT$");
+  auto* container = new CQNContainer();
+  ASSERT_TRUE(container->SetValueText("SQLID", "ZT_PARTS_ALL", nullptr));
+  ASSERT_TRUE(CQNSStore::SetObject("SN1.ZSRC", container, false));
+  const std::string built = Build("$ZST_CONTENT$");
+  EXPECT_NE(built.find(TextCell("ZST", 2, 0, "Gamma", "zs")), std::string::npos);
+  IQNObject* stored = nullptr;
+  ASSERT_TRUE(CQNSStore::GetObject("SN1.ZSRC", stored));
+  EXPECT_NE(dynamic_cast<CQNZTable*>(stored), nullptr);
+}
+
+TEST_F(DialogTablesTest, AttributeTableRowsPerValueAndRangeEntry) {
+  auto* object = new CQNContainer();
+  ASSERT_TRUE(object->SetValueText("ID", "o1", nullptr));
+  ASSERT_TRUE(object->SetValueText("A", "x", nullptr));
+  auto* range = new CQNRange();
+  ASSERT_GE(range->Add(CVariant("r1")), 0);
+  ASSERT_GE(range->Add(CVariant("r2")), 0);
+  ASSERT_TRUE(object->AddChild("B", range));
+  ASSERT_TRUE(CQNSStore::SetObject("SN1.OBJ", object, false));
+  const auto edit = [](int column, const std::string& id, const std::string& text) {
+    return "\t\t\t<TD id=\"ATTR_" + std::to_string(column) + "_1\" style=\"c\">\r\n\t\t\t<edit id=\"" + id +
+           "\" text=\"" + text + "\" style=\"c\"  />\r\n\t\t\t</TD>\r\n";
+  };
+  // Every column has a heading; ID is left out; the single value edits through its store path,
+  // range entries through the table's ids; the second row written takes the alternate style.
+  EXPECT_EQ(Build("$ATTR_CONTENT$"),
+            Row("ATTR", "COLDESC") +
+                "\t\t\t<TD id=\"ATTRCOL0\"   text=\"Attr\" style=\"\"/>\r\n"
+                "\t\t\t<TD id=\"ATTRCOL1\"   text=\"Value\" style=\"\"/>\r\n"
+                "\t\t\t<TD id=\"ATTRCOL2\"   text=\"Edit\" style=\"\"/>\r\n\t\t</TR>\r\n" +
+                Row("ATTR", "0") + TextCell("ATTR", 0, 0, "A", "c") + TextCell("ATTR", 0, 1, "[x]", "c") +
+                edit(2, "*.OBJ.A.RAW", "x") + "\t</TR>\r\n" + Row("ATTR", "1") +
+                TextCell("ATTR", 1, 0, "B", "alt") + TextCell("ATTR", 1, 1, "[r1]", "alt") +
+                edit(2, "ATTR_1_1_EDIT", "r1") + "\t</TR>\r\n" + Row("ATTR", "1") +
+                TextCell("ATTR", 1, 0, "&amp;nbsp;", "c") + TextCell("ATTR", 1, 1, "[r2]", "c") +
+                edit(2, "ATTR_1_1_EDIT", "r2") + "\t</TR>\r\n");
+}
+
+TEST_F(DialogTablesTest, UnitTableEditsGoBackIntoTheElements) {
+  auto* units = new CQNContainer();
+  for (const auto& [key, name, value] : {std::tuple{"a", "n1", "1"}, std::tuple{"b", "n2", "2"}}) {
+    auto* element = new CQNContainer();
+    ASSERT_TRUE(element->SetValueText("NAME", name, nullptr));
+    ASSERT_TRUE(element->SetValueText("VAL", value, nullptr));
+    ASSERT_TRUE(units->AddChild(key, element));
+  }
+  ASSERT_TRUE(CQNSStore::SetObject("SN1.DATA.UNITS", units, false));
+  const auto row = [](int number, const std::string& name, const std::string& value) {
+    const std::string n = std::to_string(number);
+    return "\t\t<TR id=\"UNIT_" + n + "\" >\r\n" + TextCell("UNIT", number, 0, name, "") +
+           "\t\t\t<TD id=\"UNIT_" + n + "_1\" style=\"\">\r\n\t\t\t<edit id=\"UNIT_" + n +
+           "_VAL_EDIT\" text=\"" + value + "\" style=\"\"  />\r\n\t\t\t</TD>\r\n\t\t</TR>\r\n";
+  };
+  // The unit table has the sortable heading layout.
+  EXPECT_EQ(Build("$UNIT_CONTENT$"),
+            "<TR id=\"UNIT_COLDESC\" >\r\n"
+            "\t\t\t<TD id=\"UNITCOL0\"   text=\"Name\" style=\"\"/>\r\n"
+            "\t\t\t<TD id=\"UNITCOL1\"   text=\"Value\" style=\"\"/>\r\n</TR>\r\n" +
+                row(0, "n1", "1") + row(1, "n2", "2"));
+
+  CGUIUnitTableBuilder builder;
+  QNB::TextMap submitted = {{"UNIT_1_VAL_EDIT", "22"}, {"UNIT_0_NAME_EDIT", "renamed"}};
+  builder.Init("SN1", "D1", submitted);
+  CDlgInVarRow unitRow;
+  unitRow.valueControlId = "UNIT_CONTENT";
+  unitRow.variable = "UNITS";
+  unitRow.context = "DATA";
+  unitRow.descriptionId = "UCOLS";
+  EXPECT_TRUE(builder.Submit(unitRow));
+  // Only the edit column takes submitted texts.
+  EXPECT_EQ(units->GetValueText("b.VAL", nullptr, nullptr), "22");
+  EXPECT_EQ(units->GetValueText("a.VAL", nullptr, nullptr), "1");
+  EXPECT_EQ(units->GetValueText("a.NAME", nullptr, nullptr), "n1");
+}
+
+TEST_F(DialogTablesTest, StoreRecordsCarryRowKeysUserDataStylesAndComboItems) {
+  const std::pair<const char*, const char*> first[] = {
+      {"row_index", "k0"}, {"userdata", "u0"}, {"style", "own"},
+      {"NAME", "a"},       {"CHOICE", "2"},    {"COMBOBOX_ITEMS", "1=one|2=two"}};
+  for (const auto& [name, value] : first)
+    ASSERT_TRUE(CQNSStore::SetString(std::string("SN1.DATA.REC[0].") + name, value));
+  const std::pair<const char*, const char*> second[] = {
+      {"row_index", "k1"}, {"NAME", "b"}, {"CHOICE", "1"}, {"CHOICE_COMBOBOX_ITEMS", "1=x"}};
+  for (const auto& [name, value] : second)
+    ASSERT_TRUE(CQNSStore::SetString(std::string("SN1.DATA.REC[1].") + name, value));
+  ASSERT_TRUE(CQNSStore::SetString("SN1.DATA.REC[2].row_index", "k2"));
+  ASSERT_TRUE(CQNSStore::SetString("SN1.DATA.REC[2].CHOICE", "3=three"));
+  const auto combo = [](const std::string& key, const std::string& style, const std::string& selected,
+                        const std::string& items) {
+    const std::string id = "REC_" + key + "_4";
+    return "\t\t\t<TD id=\"" + id + "\" style=\"" + style + "\" text=\"\" ><combobox id=\"" + id +
+           "_COBX\" name=\"" + id + "_COBX\" selected=\"" + selected + "\" style=\"" + style +
+           "\"  h=1 items=\"" + items + "\"/>\t\t\t</TD>\r\n";
+  };
+  const std::string built = Build("$REC_CONTENT$");
+  EXPECT_EQ(built.substr(built.find("\t\t<TR id=\"REC_k0\"")),
+            "\t\t<TR id=\"REC_k0\" userdata=\"u0\" >\r\n" + TextCell("REC", 0, 0, "a", "own") +
+                combo("k0", "own", "2", "1=one|2=two") + "\t</TR>\r\n" + Row("REC", "k1") +
+                TextCell("REC", 1, 0, "b", "alt") + combo("k1", "s", "1", "1=x") + "\t</TR>\r\n" +
+                Row("REC", "k2") + TextCell("REC", 2, 0, "&amp;nbsp;", "s") +
+                combo("k2", "s", Escaped("3=three"), "3=three") + "\t</TR>\r\n");
 }
 
 }  // namespace
