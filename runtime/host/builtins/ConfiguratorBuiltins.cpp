@@ -171,6 +171,12 @@ CVariant CfgArgValue(QNBExecContext& context, TreeNode& call, int n) {
   return CVariant(value.GetDouble());
 }
 
+// A body that runs a shared one with a fixed flag (hide and show, enable and disable, ...).
+template <void (*TBody)(QNBExecContext&, TreeNode&, bool), bool kFlag>
+void CfgWithFlag(QNBExecContext& context, TreeNode& call) {
+  TBody(context, call, kFlag);
+}
+
 // ---- Identity and set-up ----
 
 void CfgInitialize(QNBExecContext& context, TreeNode& call) {
@@ -230,8 +236,6 @@ void CfgBoundResult(QNBExecContext& context, TreeNode& call, bool upper) {
   }
   CfgValueResult(call, bound);
 }
-void CfgGetMin(QNBExecContext& context, TreeNode& call) { CfgBoundResult(context, call, false); }
-void CfgGetMax(QNBExecContext& context, TreeNode& call) { CfgBoundResult(context, call, true); }
 
 void CfgSetMinMax(QNBExecContext& context, TreeNode& call) {
   const CLunexString path = CfgPathArg(context, call, 1);
@@ -376,8 +380,6 @@ void CfgSetVisible(QNBExecContext& context, TreeNode& call, bool visible) {
   const CLunexString path = CfgJoin(CfgObjectPath(context, CfgPathArg(context, call, 1)), "VISIBLE");
   CfgResult(call, OBVal(CQNSStore::SetObjectValue(path, CVariant(visible), nullptr)));
 }
-void CfgAttributeHide(QNBExecContext& context, TreeNode& call) { CfgSetVisible(context, call, false); }
-void CfgAttributeShow(QNBExecContext& context, TreeNode& call) { CfgSetVisible(context, call, true); }
 
 void CfgIsAttributeVisible(QNBExecContext& context, TreeNode& call) {
   const CLunexString path = CfgPathArg(context, call, 1);
@@ -404,12 +406,6 @@ void CfgSetValueHidden(QNBExecContext& context, TreeNode& call, bool hidden) {
   if (element != nullptr) element->SetHidden(hidden);
   CfgFlag(call, element != nullptr);
 }
-void CfgAttributeValueHide(QNBExecContext& context, TreeNode& call) {
-  CfgSetValueHidden(context, call, true);
-}
-void CfgAttributeValueShow(QNBExecContext& context, TreeNode& call) {
-  CfgSetValueHidden(context, call, false);
-}
 
 void CfgSetAllHidden(QNBExecContext& context, TreeNode& call, bool hidden) {
   CQNRange* range = CfgDataRange(context, CfgPathArg(context, call, 1));
@@ -418,12 +414,6 @@ void CfgSetAllHidden(QNBExecContext& context, TreeNode& call, bool hidden) {
       range->GetElement(position)->SetHidden(hidden);
   }
   CfgFlag(call, range != nullptr);
-}
-void CfgAttributeValueHideAll(QNBExecContext& context, TreeNode& call) {
-  CfgSetAllHidden(context, call, true);
-}
-void CfgAttributeValueShowAll(QNBExecContext& context, TreeNode& call) {
-  CfgSetAllHidden(context, call, false);
 }
 
 void CfgIsAttributeValueVisible(QNBExecContext& context, TreeNode& call) {
@@ -443,12 +433,6 @@ void CfgSetAttributeDisabled(QNBExecContext& context, TreeNode& call, bool disab
   const CLunexString path = CfgPathArg(context, call, 1);
   CCFGObject* object = CfgCurrentObject(context);
   CfgFlag(call, object != nullptr && object->SetAttrDisable(path, disabled));
-}
-void CfgAttributeEnable(QNBExecContext& context, TreeNode& call) {
-  CfgSetAttributeDisabled(context, call, false);
-}
-void CfgAttributeDisable(QNBExecContext& context, TreeNode& call) {
-  CfgSetAttributeDisabled(context, call, true);
 }
 
 void CfgIsAttributeEnabled(QNBExecContext& context, TreeNode& call) {
@@ -478,12 +462,6 @@ void CfgSetValueDisabled(QNBExecContext& context, TreeNode& call, bool disabled)
   }
   CfgResult(call, OBVal(result));
 }
-void CfgAttributeValueEnable(QNBExecContext& context, TreeNode& call) {
-  CfgSetValueDisabled(context, call, false);
-}
-void CfgAttributeValueDisable(QNBExecContext& context, TreeNode& call) {
-  CfgSetValueDisabled(context, call, true);
-}
 
 void CfgIsAttributeValueEnabled(QNBExecContext& context, TreeNode& call) {
   const CLunexString path = CfgPathArg(context, call, 1);
@@ -502,12 +480,6 @@ void CfgSetAllDisabled(QNBExecContext& context, TreeNode& call, bool disabled) {
   if (dynamic_cast<CQNAttribute*>(attribute) != nullptr)
     result = attribute->SetFlags(CVariant::kFlagDisabled, disabled);
   CfgResult(call, OBVal(result));
-}
-void CfgAttributeValueEnableAll(QNBExecContext& context, TreeNode& call) {
-  CfgSetAllDisabled(context, call, false);
-}
-void CfgAttributeValueDisableAll(QNBExecContext& context, TreeNode& call) {
-  CfgSetAllDisabled(context, call, true);
 }
 
 // ---- Value data ----
@@ -724,15 +696,13 @@ void CfgDeletePart(QNBExecContext& context, TreeNode& call) {
   CfgResult(call, OBVal(bill->DeletePart(part)));
 }
 
-void CfgChangePart(QNBExecContext& context, TreeNode& call, double sign) {
+void CfgChangePart(QNBExecContext& context, TreeNode& call, bool subtract) {
   CCFGBom* bill = CfgPartBill(context, call);
   const CLunexString part = ArgText(context, call, 2);
   const double quantity = ArgNumber(context, call, 3);
   if (bill == nullptr) return CfgNumber(call, 0);
-  CfgResult(call, OBVal(bill->ChangeQuantity(part, sign * quantity)));
+  CfgResult(call, OBVal(bill->ChangeQuantity(part, subtract ? -quantity : quantity)));
 }
-void CfgPlusPart(QNBExecContext& context, TreeNode& call) { CfgChangePart(context, call, 1.0); }
-void CfgMinusPart(QNBExecContext& context, TreeNode& call) { CfgChangePart(context, call, -1.0); }
 
 void CfgPartExist(QNBExecContext& context, TreeNode& call) {
   CCFGBom* bill = CfgPartBill(context, call);
@@ -935,8 +905,8 @@ constexpr SBuiltinRow kConfiguratorBuiltins[] = {
     {"cfgGetIdentCurrentStructure", true, 0, false, CfgGetIdentCurrentStructure},
     {"cfgGetValue", true, 1, false, CfgGetValue},
     {"cfgSetValue", true, 2, false, CfgSetValue},
-    {"cfgGetMin", true, 1, false, CfgGetMin},
-    {"cfgGetMax", true, 1, false, CfgGetMax},
+    {"cfgGetMin", true, 1, false, CfgWithFlag<CfgBoundResult, false>},
+    {"cfgGetMax", true, 1, false, CfgWithFlag<CfgBoundResult, true>},
     {"cfgSetMinMax", true, 3, false, CfgSetMinMax},
     {"cfgResetMinMax", true, 1, false, CfgResetMinMax},
     {"cfgIsMultiValued", true, 1, false, CfgIsMultiValued},
@@ -946,28 +916,28 @@ constexpr SBuiltinRow kConfiguratorBuiltins[] = {
     {"cfgDeselectValue", true, 2, false, CfgDeselectValue},
     {"cfgDeselectAttribute", true, 1, false, CfgDeselectAttribute},
     {"cfgGetSize", true, 1, false, CfgGetSize},
-    {"cfgAttributeHide", true, 1, false, CfgAttributeHide},
-    {"cfgAttributeShow", true, 1, false, CfgAttributeShow},
+    {"cfgAttributeHide", true, 1, false, CfgWithFlag<CfgSetVisible, false>},
+    {"cfgAttributeShow", true, 1, false, CfgWithFlag<CfgSetVisible, true>},
     {"cfgIsNodeVisibleAnywhere", true, 1, false, CfgIsNodeVisibleAnywhere},
     {"cfgIsComplete", true, -1, false, CfgIsComplete},
     {"cfgGetCompleteStatus", true, -1, false, CfgGetCompleteStatus},
     {"cfgSetCompleteStatus", true, -1, false, CfgSetCompleteStatus},
     {"cfgIsAttributeVisible", true, -1, false, CfgIsAttributeVisible},
-    {"cfgAttributeValueHide", true, 2, false, CfgAttributeValueHide},
-    {"cfgAttributeValueShow", true, 2, false, CfgAttributeValueShow},
+    {"cfgAttributeValueHide", true, 2, false, CfgWithFlag<CfgSetValueHidden, true>},
+    {"cfgAttributeValueShow", true, 2, false, CfgWithFlag<CfgSetValueHidden, false>},
     {"cfgAttributeValueGetData", true, 3, false, CfgAttributeValueGetData},
     {"cfgAttributeValueSetData", true, 4, false, CfgAttributeValueSetData},
     {"cfgIsAttributeValueVisible", true, 2, false, CfgIsAttributeValueVisible},
-    {"cfgAttributeValueShowAll", true, 1, false, CfgAttributeValueShowAll},
-    {"cfgAttributeValueHideAll", true, 1, false, CfgAttributeValueHideAll},
-    {"cfgAttributeEnable", true, 1, false, CfgAttributeEnable},
-    {"cfgAttributeDisable", true, 1, false, CfgAttributeDisable},
+    {"cfgAttributeValueShowAll", true, 1, false, CfgWithFlag<CfgSetAllHidden, false>},
+    {"cfgAttributeValueHideAll", true, 1, false, CfgWithFlag<CfgSetAllHidden, true>},
+    {"cfgAttributeEnable", true, 1, false, CfgWithFlag<CfgSetAttributeDisabled, false>},
+    {"cfgAttributeDisable", true, 1, false, CfgWithFlag<CfgSetAttributeDisabled, true>},
     {"cfgIsAttributeEnabled", true, 1, false, CfgIsAttributeEnabled},
-    {"cfgAttributeValueEnable", true, 2, false, CfgAttributeValueEnable},
-    {"cfgAttributeValueDisable", true, 2, false, CfgAttributeValueDisable},
+    {"cfgAttributeValueEnable", true, 2, false, CfgWithFlag<CfgSetValueDisabled, false>},
+    {"cfgAttributeValueDisable", true, 2, false, CfgWithFlag<CfgSetValueDisabled, true>},
     {"cfgIsAttributeValueEnabled", true, 2, false, CfgIsAttributeValueEnabled},
-    {"cfgAttributeValueEnableAll", true, 1, false, CfgAttributeValueEnableAll},
-    {"cfgAttributeValueDisableAll", true, 1, false, CfgAttributeValueDisableAll},
+    {"cfgAttributeValueEnableAll", true, 1, false, CfgWithFlag<CfgSetAllDisabled, false>},
+    {"cfgAttributeValueDisableAll", true, 1, false, CfgWithFlag<CfgSetAllDisabled, true>},
     {"cfgCreateVariable", true, 2, false, CfgCreateVariable},
     {"cfgSetVariable", true, 2, false, CfgSetVariable},
     {"cfgGetVariable", true, 1, false, CfgGetVariable},
@@ -975,8 +945,8 @@ constexpr SBuiltinRow kConfiguratorBuiltins[] = {
     {"cfgGetTreeDepth", true, 0, false, CfgGetTreeDepth},
     {"cfgAddPart", true, 3, false, CfgAddPart},
     {"cfgDeletePart", true, 2, false, CfgDeletePart},
-    {"cfgPlusPart", true, 3, false, CfgPlusPart},
-    {"cfgMinusPart", true, 3, false, CfgMinusPart},
+    {"cfgPlusPart", true, 3, false, CfgWithFlag<CfgChangePart, false>},
+    {"cfgMinusPart", true, 3, false, CfgWithFlag<CfgChangePart, true>},
     {"cfgPartExist", true, 2, false, CfgPartExist},
     {"cfgGetPart", true, 2, false, CfgGetPart},
     {"cfgSetPartQty", true, 3, false, CfgSetPartQty},

@@ -136,6 +136,15 @@ protected:
     return count;
   }
 
+  // The input-variable row of a table over the store node SN1.DATA.<variable>.
+  static CDlgInVarRow StoreTableRow(const char* key, const char* variable, const char* descriptionId) {
+    CDlgInVarRow row;
+    row.valueControlId = key;
+    row.variable = variable;
+    row.context = "DATA";
+    row.descriptionId = descriptionId;
+    return row;
+  }
   static std::string Row(const std::string& table, const std::string& key) {
     return "\t\t<TR id=\"" + table + "_" + key + "\" >\r\n";
   }
@@ -283,12 +292,7 @@ TEST_F(DialogTablesTest, TransposedTableBuildsAndTakesSubmittedEdits) {
   CGUITransposedTableBuilder builder;
   QNB::TextMap submitted = {{"TR_0_1_EDIT", "changed"}};
   builder.Init("SN1", "D1", submitted);
-  CDlgInVarRow row;
-  row.valueControlId = "TR_CONTENT";
-  row.variable = "ARR";
-  row.context = "DATA";
-  row.descriptionId = "TRANS";
-  EXPECT_TRUE(builder.Submit(row));
+  EXPECT_TRUE(builder.Submit(StoreTableRow("TR_CONTENT", "ARR", "TRANS")));
   CLunexString value;
   ASSERT_TRUE(CQNSStore::GetString("SN1.DATA.ARR[1].NAME", value));
   EXPECT_EQ(value, "changed");
@@ -454,12 +458,7 @@ TEST_F(DialogTablesTest, UnitTableEditsGoBackIntoTheElements) {
   CGUIUnitTableBuilder builder;
   QNB::TextMap submitted = {{"UNIT_1_VAL_EDIT", "22"}, {"UNIT_0_NAME_EDIT", "renamed"}};
   builder.Init("SN1", "D1", submitted);
-  CDlgInVarRow unitRow;
-  unitRow.valueControlId = "UNIT_CONTENT";
-  unitRow.variable = "UNITS";
-  unitRow.context = "DATA";
-  unitRow.descriptionId = "UCOLS";
-  EXPECT_TRUE(builder.Submit(unitRow));
+  EXPECT_TRUE(builder.Submit(StoreTableRow("UNIT_CONTENT", "UNITS", "UCOLS")));
   // Only the edit column takes submitted texts.
   EXPECT_EQ(units->GetValueText("b.VAL", nullptr, nullptr), "22");
   EXPECT_EQ(units->GetValueText("a.VAL", nullptr, nullptr), "1");
