@@ -10,9 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/dataserver/CDataServer.h"
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/objects/CQNZTable.h"
+#include "catalogue/objects/IQNPDataServer.h"
 #include "catalogue/store/CQNSStore.h"
 #include "configurator/model/CCFGBom.h"
 #include "foundation/data/CDBServer.h"
@@ -89,6 +91,12 @@ INSERT INTO COLS VALUES ('UCOLS', 1, '', 0, 'NAME', '', '', '', '', 0, '', 2, 'N
 INSERT INTO COLS VALUES ('UCOLS', 2, '', 0, 'VAL', '', '', '', 'edit', 0, '', 2, 'Value', '', '', '');
 INSERT INTO COLS VALUES ('REC', 1, '', 0, 'NAME', '', 's', 'alt', '', 0, '', 2, 'Name', '', '', '');
 INSERT INTO COLS VALUES ('REC', 2, '', 0, 'CHOICE', '', 's', '', 'combobox', 4, 'h=1', 2, 'Choice', '', '', '');
+INSERT INTO DIALOG_ROWS VALUES ('D1', 'ATTRP_CONTENT', '', 'attrtable', 'OBJ', 'ST', '', '', 'PCOLS');
+INSERT INTO COLS VALUES ('PCOLS', 1, '', 0, 'VALUE', '', 'c', '', '', 0, '', 0, 'Value', '', '', '');
+CREATE TABLE QNTR_PRECONDITIONS (QNCR_ID TEXT, QNCR_ATTRIBUTE TEXT, QNCR_VALUE TEXT,
+  QNCR_CONDITIONTYPE TEXT, QNCR_CONDITION TEXT, QNCR_SORT INTEGER);
+INSERT INTO QNTR_PRECONDITIONS VALUES ('PCOLS', 'Z', NULL, '', 'true', 1), ('PCOLS', 'B', NULL, '', 'true', 2),
+  ('PCOLS', 'A', NULL, '', 'false', 3), ('PCOLS', 'C', NULL, '', 'true', 4);
 CREATE TABLE ZT_PARTS (ID INTEGER, NAME TEXT, KIND TEXT, POWER REAL);
 INSERT INTO ZT_PARTS VALUES (1, 'Alpha', 'b', 1.5), (2, 'O''Neil', 'a', 2.5), (3, 'Gamma', 'b', 0.5);
 INSERT INTO SQL_STATEMENTS VALUES ('ZT_PARTS_ALL', 'SELECT ID, NAME, KIND, POWER FROM ZT_PARTS ORDER BY ID', '');
@@ -122,6 +130,12 @@ protected:
   DialogTablesTest() : CDialogExpansionTest(kTablesCatalogSql) {
     TablesStatementRuns().clear();
     (void)sqlite3_auto_extension(reinterpret_cast<void (*)()>(TraceTablesConnection));
+  }
+  void SetUp() override {
+    CDialogExpansionTest::SetUp();
+    // A loaded catalogue makes the application's data server the current one; the
+    // configurator's preconditions read their table through it.
+    if (m_app) SetCurrentDataServer(m_app->GetDataServer());
   }
   ~DialogTablesTest() override {
     sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(TraceTablesConnection));
@@ -431,6 +445,19 @@ TEST_F(DialogTablesTest, AttributeTableRowsPerValueAndRangeEntry) {
                 edit(2, "ATTR_1_1_EDIT", "r1") + "\t</TR>\r\n" + Row("ATTR", "1") +
                 TextCell("ATTR", 1, 0, "&amp;nbsp;", "c") + TextCell("ATTR", 1, 1, "[r2]", "c") +
                 edit(2, "ATTR_1_1_EDIT", "r2") + "\t</TR>\r\n");
+}
+
+TEST_F(DialogTablesTest, AttributeTablePreconditionsChooseAndNumberTheRows) {
+  auto* object = new CQNContainer();
+  for (const char* name : {"A", "B", "C"})
+    ASSERT_TRUE(object->SetValueText(name, std::string("v") + name, nullptr));
+  ASSERT_TRUE(CQNSStore::SetObject("SN1.OBJ", object, false));
+  // The set's order: Z is not a value of the object and A's condition fails; both keep their
+  // numbers.
+  const std::string built = Build("$ATTRP_CONTENT$");
+  EXPECT_EQ(built.substr(built.find("\t\t</TR>\r\n") + 9),
+            Row("ATTRP", "1") + TextCell("ATTRP", 1, 0, "vB", "c") + "\t</TR>\r\n" + Row("ATTRP", "3") +
+                TextCell("ATTRP", 3, 0, "vC", "c") + "\t</TR>\r\n");
 }
 
 TEST_F(DialogTablesTest, UnitTableEditsGoBackIntoTheElements) {
