@@ -43,6 +43,7 @@ inline constexpr int32_t kErrorRowBuilder = kObjectErrorBase + 1345;  // 0x80040
 inline constexpr int32_t kErrorRowNumberMissing = kObjectErrorBase + 1045;  // 0x80040415
 
 class CAuswahlliste;
+class CSQLiteConnection;
 
 // One call of a row builder: the curve array it replaces, the rows it may add to with their
 // running number, and the row variant (0 in the list run).
@@ -79,7 +80,7 @@ public:
 
   // What Ini_Offline_SQLite set up: the database path and the object's connection (null before).
   const std::string& Datenbankpfad() const { return m_datenbankpfad; }
-  const CDatabaseConnection* Verbindung() const { return m_verbindung.get(); }
+  const CDatabaseConnection* Verbindung() const;
   // The object's private technical-data object (null before Ini_Offline_SQLite).
   CTechData* TechData() const { return m_techData.Get(); }
   // How many data collections the object has read through its technical-data object.
@@ -312,6 +313,25 @@ private:
   // "<motor>: <text>" and a line break, appended to ErrorString.
   void AppendMessageLine(std::u16string_view text);
 
+  // ---- combination search (AuswahllisteCombinations.cpp) ----
+
+  // FindeKombinationen: the table of every list run of the search written into *table; false
+  // when the type keys or the main list are empty. Any failure raises and leaves what was
+  // written.
+  bool FindCombinationTable(SAFEARRAY** table, std::u16string motor, std::u16string regler,
+                            std::u16string versorgung, int32_t listenart);
+  // The type code of a supply short type (the first row of the supply table), else the text.
+  std::u16string ResolveSupplyShortType(const std::u16string& supply);
+  // The ":"-list of type keys of a short type, "?" written as "_"; "" when none is offered.
+  std::u16string TypeKeysOf(const std::u16string& shortType, const std::u16string& motorFamily,
+                            const std::u16string& regler);
+  // Zusatzkomponente as the Boolean's text ("True"/"False") and MitZusatz alike.
+  void SetComponentFlag(bool on);
+  // The acceleration-time classes the motor and controller families offer at the voltage and PWM
+  // frequency, highest first; none for the list kinds without classes.
+  std::vector<std::u16string> AccelerationClassesOf(const std::u16string& motor, const std::u16string& regler,
+                                                    int32_t listenart);
+
   // ---- working points (AuswahllisteWorkingPoints.cpp) ----
 
   // BerechneArbeitspunkte: the table of the speeds ";"-separated in speeds, written into *table
@@ -348,7 +368,7 @@ private:
   void BerechneVersorgungsleistung(double& p1, double& p2, double& p3, double& p4, int16_t listenart) const;
 
   // Database set-up.
-  std::unique_ptr<CDatabaseConnection> m_verbindung;
+  std::unique_ptr<CSQLiteConnection> m_verbindung;
   // Reads the texts of message keys; made by Ini_Offline_SQLite over the same database file.
   CInterfacePtr<CTechData> m_techData;
   std::string m_datenbankpfad;

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class CAuswahllisteTestAccess {
 public:
@@ -59,6 +60,10 @@ public:
     m_selection.m_rowBuilders[static_cast<size_t>(listenart)] = builder;
   }
   std::u16string Arbeitspunktwerte() const { return m_selection.m_arbeitspunktwerte; }
+  std::vector<std::u16string> AccelerationClassesOf(const std::u16string& motor, const std::u16string& regler,
+                                                    int32_t listenart) {
+    return m_selection.AccelerationClassesOf(motor, regler, listenart);
+  }
 
 private:
   CAuswahlliste& m_selection;
