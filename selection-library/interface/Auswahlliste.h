@@ -304,12 +304,20 @@ private:
   bool RebuildControllerForMotorSize(std::u16string_view motorArgument,
                                      const std::vector<std::u16string>& motors, size_t motorIndex,
                                      std::u16string& regler);
+  // The standstill current I0 of the candidate by cooling type (for a type outside 0-2 the
+  // previous candidate's); smallestMotorRule reads "Standstrom" for the three smallest motors.
+  // coolingFactor is the factor read for surface or liquid cooling, else 0. A read raises.
+  double StandstillCurrentOfCandidate(SListRun& run, bool smallestMotorRule, double& coolingFactor);
+  EListOutcome HSPSynListStep(SListRun& run);
+  EListOutcome S1SynListStep(SListRun& run);
   EListOutcome ServoSynListStep(SListRun& run);
+  // The builder's one row of a main list, added unless it repeats the row before.
+  EListOutcome MainListStep(SListRun& run, int32_t listenart);
   EListOutcome BuilderListStep(SListRun& run, int32_t listenart);
   EListOutcome DropCandidate(SListRun& run);
-  // The kind's builder on the run's rows under the candidate's number; false (with a message line
-  // and without the rows it had added) when it failed.
-  bool CallRowBuilderOfCandidate(SListRun& run, int32_t listenart);
+  // The kind's builder on the run's rows (or the rows given) under the candidate's number; false
+  // (with a message line and without the rows it had added) when it failed.
+  bool CallRowBuilderOfCandidate(SListRun& run, int32_t listenart, _Zeilen* rows = nullptr);
   // "<motor>: <text>" and a line break, appended to ErrorString.
   void AppendMessageLine(std::u16string_view text);
 
@@ -458,4 +466,11 @@ private:
   double m_faktorIReglerMin = 0.0;
   double m_faktorIReglerMax = 0.0;
   int16_t m_phasenzahl = 0;
+  // Kinds 0-2: the motor's rated current times the lower and the upper ratio factor, for the
+  // current motor and controller.
+  double m_lowerCurrentBound = 0.0;
+  double m_upperCurrentBound = 0.0;
+  // Kind 4: the S1 builder's pre-pass, on while it runs only to store its reference current.
+  bool m_nurVorberechnung = false;
+  double m_iVorberechnung = 0.0;
 };

@@ -51,15 +51,6 @@ int32_t ValueCountOf(_Zeile& row) {
   return count;
 }
 
-CInterfacePtr<_Wert> ValueAt(_Zeile& row, int32_t position) {
-  CInterfacePtr<_Werte> werte;
-  RaiseIfFailed(row.get_Werte(werte.Receive()));
-  CVariantValue index(position);
-  CInterfacePtr<_Wert> wert;
-  RaiseIfFailed(werte->get_Item(index.Ptr(), wert.Receive()));
-  return wert;
-}
-
 std::u16string TextOfWert(_Wert& wert, HRESULT (_Wert::*getter)(BSTR*)) {
   CBstr text;
   RaiseIfFailed((wert.*getter)(text.Receive()));
@@ -70,7 +61,7 @@ std::u16string TextOfWert(_Wert& wert, HRESULT (_Wert::*getter)(BSTR*)) {
 void PutCombinationRow(SAFEARRAY* table, int32_t tableRow, _Zeile& row, int32_t coolingColumn) {
   const int32_t count = ValueCountOf(row);
   for (int32_t j = 0; j < count; ++j) {
-    CInterfacePtr<_Wert> wert = ValueAt(row, j + 1);
+    CInterfacePtr<_Wert> wert = RowWert(row, CVariantValue(j + 1));
     CVariantValue value;
     RaiseIfFailed(wert->get_Value(value.Ptr()));
     CVariantValue cell;
@@ -227,7 +218,8 @@ bool CAuswahlliste::FindCombinationTable(SAFEARRAY** table, std::u16string motor
 
   int32_t coolingColumn = -1;
   for (int32_t j = 0; j < columns; ++j) {
-    const std::u16string symbol = TextOfWert(*ValueAt(*first.Get(), j + 1).Get(), &_Wert::get_Symbol);
+    const std::u16string symbol =
+        TextOfWert(*RowWert(*first.Get(), CVariantValue(j + 1)).Get(), &_Wert::get_Symbol);
     if (symbol == u"Kuehlart" && coolingColumn < 0) coolingColumn = j;
     PutVariantTableCell(created, 0, j, CVariantValue(std::u16string_view{symbol}));
   }

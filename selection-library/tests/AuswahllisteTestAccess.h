@@ -24,6 +24,10 @@ public:
   std::u16string Netzbezeichnung() const { return m_selection.m_netzbezeichnung; }
   double FaktorIReglerMax() const { return m_selection.m_faktorIReglerMax; }
   double FaktorIReglerMin() const { return m_selection.m_faktorIReglerMin; }
+  double LowerCurrentBound() const { return m_selection.m_lowerCurrentBound; }
+  double UpperCurrentBound() const { return m_selection.m_upperCurrentBound; }
+  bool NurVorberechnung() const { return m_selection.m_nurVorberechnung; }
+  void SetIVorberechnung(double current) { m_selection.m_iVorberechnung = current; }
   _Daten* MotorDaten() const { return m_selection.m_motorDaten.Get(); }
   _Daten* ReglerDaten() const { return m_selection.m_reglerDaten.Get(); }
   _Daten* VersorgungDaten() const { return m_selection.m_versorgungDaten.Get(); }
