@@ -258,10 +258,10 @@ TEST_F(AuswahllisteCombinationsTest, FailuresAndEmptyResults) {
   }
   // A class the library does not know ends the search with the property's error.
   {
-    CTechDatabaseCopy database(
-        (std::string(kClearClasses) + "INSERT INTO LOGIK_SR VALUES ('SMP', 'DQS', '', '400', '4', '999'), "
-                                      "('SMP', 'DQS', '', '400', '4', '400');")
-            .c_str());
+    CTechDatabaseCopy database((std::string(kClearClasses) +
+                                "INSERT INTO LOGIK_SR VALUES ('SMP', 'DQS', '', '400', '4', '999'), "
+                                "('SMP', 'DQS', '', '400', '4', '400');")
+                                   .c_str());
     CInterfacePtr<CAuswahlliste> selection = Selection(database);
     EXPECT_FALSE(Find(*selection.Get()));
     EXPECT_EQ("FindeKombinationen: Unbekannte Beschleunigungszeit", ErrorStringOf(*selection.Get()));
