@@ -11,6 +11,7 @@
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CProductCodeTable.h"
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -67,6 +68,20 @@ private:
 };
 
 const std::u16string& CurveCode(const char* role) { return CProductCodeTable::OfProcess().Code(role); }
+
+// The motor items of the sweep that are the same at every point.
+struct SSweepItems {
+  // The small family's rated torque and speed.
+  double rated = 0.0;
+  double ratedSpeed = 0.0;
+  // The overtemperature of the continuous curve and the cooling factor of surface or liquid
+  // cooling.
+  double continuousDTmax = 0.0;
+  double coolingFactor = 0.0;
+  double shortTimeFactor = 0.0;
+  double dTmax60 = 0.0;
+  double gearFactor = 0.0;
+};
 
 }  // namespace
 
@@ -156,13 +171,42 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
   const int16_t roundedStufe = ToInteger(stufe);
   double limitTorque = 0.0;
 
+  // The items every point uses, read once in the order the first point needs them, so a motor
+  // that lacks several reports the same one as a point-by-point read would.
+  SSweepItems items;
+  if (smallFamily) {
+    items.rated = MotorNumber(smallSeries ? u"Mn" : u"MN60");
+    items.ratedSpeed = MotorNumber(u"nN");
+  } else {
+    switch (s.m_coolingType) {
+      case ctnone:
+        items.continuousDTmax = MotorNumber(s.m_dT100K ? u"Delta_Tmax_100" : u"Delta_Tmax_60");
+        break;
+      case ctsurface:
+      case ctliquid:
+        items.coolingFactor = MotorNumber(s.m_coolingType == ctsurface ? u"K_F_Luefter" : u"K_F_Liquid");
+        items.continuousDTmax = MotorNumber(u"Delta_Tmax_60");
+        break;
+      default:
+        break;
+    }
+  }
+  items.shortTimeFactor = MotorNumber(u"K_F_MKB");
+  if (!smallFamily) {
+    items.dTmax60 = MotorNumber(u"Delta_Tmax_60");
+    if (s.m_dT60KGetriebe) items.gearFactor = MotorNumber(u"K_F_Getriebe");
+  }
+  const int32_t nmaxI = ToLong(std::string_view(Utf16ToUtf8(MotorText(speedItem))));
+  const double fieldWeakeningPower = fieldWeakening ? MotorNumber(u"Fw_Pot") : 0.0;
+  // The end of the small family's falling line is needed only above the rated speed.
+  std::optional<double> lineEndTorque, lineEndSpeed;
+
   auto udcLine = [&](double udc, double speed) {
     return m_formulas.Mmax_n(m_mMax, udc, speed, m_nUDCminMmax, m_nUDCminM0, m_udcMin, m_nUDCmaxMmax,
                              m_nUDCmaxM0, m_udcMax);
   };
-  auto thermal = [&](double factor, double m0, double a, double b, std::u16string_view dTmaxItem, double nMd0,
-                     double speed) {
-    return m_formulas.m_ueber_n(factor, m0, a, b, MotorNumber(dTmaxItem), nMd0, dTvirt, speed);
+  auto thermal = [&](double factor, double m0, double a, double b, double dTmax, double nMd0, double speed) {
+    return m_formulas.m_ueber_n(factor, m0, a, b, dTmax, nMd0, dTvirt, speed);
   };
 
   CBasicInteger row(0);
@@ -176,56 +220,52 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
     table.Put(i, kColumnMotorMaxActual, maxActual);
 
     if (smallFamily) {
-      const double rated = MotorNumber(smallSeries ? u"Mn" : u"MN60");
-      double torque = rated;
-      const double ratedSpeed = MotorNumber(u"nN");
-      if (ratedSpeed < speed) {
+      double torque = items.rated;
+      if (items.ratedSpeed < speed) {
+        if (!lineEndTorque) {
+          lineEndTorque = MotorNumber(u"Mdmin");
+          lineEndSpeed = MotorNumber(u"n_Mdmin");
+        }
         // The straight line from (nN, Mn) to (n_Mdmin, Mdmin), never below 0.
-        const CBasicDouble slope = (CBasicDouble(rated) - MotorNumber(u"Mdmin")) /
-                                   (CBasicDouble(MotorNumber(u"n_Mdmin")) - ratedSpeed);
+        const CBasicDouble slope =
+            (CBasicDouble(items.rated) - *lineEndTorque) / (CBasicDouble(*lineEndSpeed) - items.ratedSpeed);
         torque = CAuswahlliste::Max2(
-            (CBasicDouble(rated) - slope * (CBasicDouble(speed) - ratedSpeed)).Value(), 0.0);
+            (CBasicDouble(items.rated) - slope * (CBasicDouble(speed) - items.ratedSpeed)).Value(), 0.0);
       }
       const double continuous = CAuswahlliste::Min3(torque, maxActual, kCurveNoLimit);
       table.Put(i, kColumnMotorContinuous, continuous);
-      table.Put(i, kColumnMotorShortTime, (CBasicDouble(MotorNumber(u"K_F_MKB")) * continuous).Value());
+      table.Put(i, kColumnMotorShortTime, (CBasicDouble(items.shortTimeFactor) * continuous).Value());
     } else {
       switch (s.m_coolingType) {
         case ctnone:
-          table.Put(
-              i, kColumnMotorContinuous,
-              CAuswahlliste::Min3(
-                  s.m_dT100K ? thermal(1.0, m_m0Amb100, m_aDT, m_bDT, u"Delta_Tmax_100", m_nMd0DT, speed)
-                             : thermal(1.0, m_m0Amb60, m_aDT, m_bDT, u"Delta_Tmax_60", m_nMd0DT, speed),
-                  maxUpper, m_m0Iact));
+          table.Put(i, kColumnMotorContinuous,
+                    CAuswahlliste::Min3(thermal(1.0, s.m_dT100K ? m_m0Amb100 : m_m0Amb60, m_aDT, m_bDT,
+                                                items.continuousDTmax, m_nMd0DT, speed),
+                                        maxUpper, m_m0Iact));
           break;
         case ctsurface:
-        case ctliquid: {
-          const double factor = MotorNumber(s.m_coolingType == ctsurface ? u"K_F_Luefter" : u"K_F_Liquid");
-          table.Put(
-              i, kColumnMotorContinuous,
-              CAuswahlliste::Min3(thermal(factor, m_m0Amb60, m_a60, m_b60, u"Delta_Tmax_60", m_nMd060, speed),
-                                  maxUpper, m_m0Iact));
+        case ctliquid:
+          table.Put(i, kColumnMotorContinuous,
+                    CAuswahlliste::Min3(thermal(items.coolingFactor, m_m0Amb60, m_a60, m_b60,
+                                                items.continuousDTmax, m_nMd060, speed),
+                                        maxUpper, m_m0Iact));
           break;
-        }
         default:
           break;
       }
       table.Put(i, kColumnMotorShortTime,
-                CAuswahlliste::Min3(thermal(MotorNumber(u"K_F_MKB"), m_m0Amb60, m_a60, m_b60,
-                                            u"Delta_Tmax_60", m_nMd060, speed),
-                                    maxUpper, kCurveNoLimit));
+                CAuswahlliste::Min3(
+                    thermal(items.shortTimeFactor, m_m0Amb60, m_a60, m_b60, items.dTmax60, m_nMd060, speed),
+                    maxUpper, kCurveNoLimit));
       if (s.m_dT60KGetriebe) {
-        const double gear =
-            m_formulas.m_ueber_n_getr(1.0, MotorNumber(u"K_F_Getriebe"), m_m0Amb60, m_a60, m_b60,
-                                      MotorNumber(u"Delta_Tmax_60"), m_nMd060, dTvirt, speed);
+        const double gear = m_formulas.m_ueber_n_getr(1.0, items.gearFactor, m_m0Amb60, m_a60, m_b60,
+                                                      items.dTmax60, m_nMd060, dTvirt, speed);
         table.Put(i, kColumnGearMotorContinuous, CAuswahlliste::Min3(gear, maxUpper, m_m0Iact));
       }
     }
 
     const double supplyTorque = (CBasicDouble(m_pdcSupply) * kCurveNmPerKwMin / speed).Value();
     const double motorContinuous = table.Get(i, kColumnMotorContinuous);
-    const int32_t nmaxI = ToLong(std::string_view(Utf16ToUtf8(MotorText(speedItem))));
     if (roundedStufe >= 1 && roundedStufe <= 3) {
       const double mkbS = roundedStufe == 1 ? m_first.mkb : roundedStufe == 2 ? m_second.mkb : m_mkb3;
       const double mmaxS = roundedStufe == 1 ? m_first.mmax : roundedStufe == 2 ? m_second.mmax : m_mmax3;
@@ -256,7 +296,7 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
         const SFieldWeakeningLaw& law = firstSet ? *first : *second;
         const double corner = firstSet ? m_first.nMmax : m_second.nMmax;
         weakened = speed > corner ? m_formulas.Mmax_Fw(firstSet ? m_first.mmax : m_second.mmax, law.c1,
-                                                       law.c2, MotorNumber(u"Fw_Pot"), corner, speed)
+                                                       law.c2, fieldWeakeningPower, corner, speed)
                                   : combinationMax;
       }
       if (weakened < 0.0) weakened = 0.0;

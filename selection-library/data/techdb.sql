@@ -1095,3 +1095,23 @@ INSERT INTO translation (SCHLUESSEL, GERMAN, ENGLISH) VALUES
   ('fehlerbeschleunigungszeit1', 'Die Beschleunigungszeit fehlt', 'The acceleration time is missing'),
   ('FehlerS1Drehzahl', 'Die Betriebsdrehzahl liegt über der Höchstdrehzahl', 'The operating speed exceeds the maximum speed'),
   ('FehlerDauerdrehmoment', 'Kein Dauerdrehmoment', 'No continuous torque');
+
+-- ==== the combination search ====
+--
+-- The servo motor SMP080 and the drive controller DQS010 as the sizing program names them by
+-- short type: both are offered as ordinary products, and at 400 V and 4 kHz their families run
+-- in the classes "400" and "1,5", so a search makes an alternative-class run. The linear motor
+-- family offers the same two classes with the same controllers.
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (43, 43, 'AWL-Sonder', NULL, NULL, '-', NULL, 'Sonderprodukt', 'Special product', 90, 3, '1', 'SMP___43', 'X', NULL),
+  (44, 14, 'AWL-Sonder', NULL, NULL, '-', NULL, 'Sonderprodukt', 'Special product', 90, 3, '1', 'DQS___14', 'X', NULL);
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('SMP080C-____-_', 43, 43, 'N/A', '0', NULL, 'F'),
+  ('DQS010-_-__', 44, 14, 'N/A', '0', NULL, 'F');
+INSERT INTO LOGIK_SR (MOTORKURZTYPE, REGELGERAET, ANTRIEBSFAMILIE, SPANNUNG, TAKTFREQUENZ, MS) VALUES
+  ('SMP', 'DQS', 'DQ-Servo', '400', '4', '400'),
+  ('SMP', 'DQS', 'DQ-Servo', '400', '4', '1,5');
+INSERT INTO LOGIK_SL (MOTORKURZTYPE, REGELGERAET, SPANNUNG, TAKTFREQUENZ, MS) VALUES
+  ('RVJ', 'DQS', '400', '4', '1,5'),
+  ('RVJ', 'DQS', '400', '4', '400');

@@ -4,6 +4,7 @@
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/ComArguments.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
+#include "selection-library/techdata/CSQLiteConnection.h"
 
 #include <algorithm>
 #include <string_view>
@@ -62,14 +63,6 @@ constexpr const char* kNotAvailable = "nicht verfügbar";
   RaiseError(number, source, std::string(member) + ": " + kNotAvailable);
 }
 
-// The three search calls catch every error: result false, ErrorString "<member>: <description>".
-HRESULT ReportSearchNotAvailable(const char* member, std::u16string& errorString, VARIANT_BOOL* result) {
-  return RunComMethod(kSourceAuswahlliste, [&] {
-    *RequireResultPointer(result) = VARIANT_FALSE;
-    errorString = Utf8ToUtf16(std::string(member) + ": " + kNotAvailable);
-  });
-}
-
 // The texts "." and "," compared by str2Dbl ignore letter case; for letters set through the
 // properties the comparison folds ASCII only.
 char16_t FoldSeparatorCharacter(char16_t ch) {
@@ -95,6 +88,10 @@ CAuswahlliste::CAuswahlliste() {
   };
 }
 CAuswahlliste::~CAuswahlliste() = default;
+
+const CDatabaseConnection* CAuswahlliste::Verbindung() const {
+  return m_verbindung ? &m_verbindung->Database() : nullptr;
+}
 
 // ---- library-internal operations ----
 
@@ -437,7 +434,7 @@ HRESULT CAuswahlliste::Ini_Offline_SQLite() {
     // The technical-data object has just opened the same file; should this second open still
     // fail, the connection keeps the reason and its first use reports it.
     static_cast<void>(connection->Open(m_datenbankpfad));
-    m_verbindung = std::move(connection);
+    m_verbindung = std::make_unique<CSQLiteConnection>(std::move(connection));
   });
 }
 
@@ -454,10 +451,6 @@ HRESULT CAuswahlliste::SortItemCollection(_Zeilen** col, BSTR strPropertyName, B
       StoreObjectResult(input, result);
     }
   });
-}
-
-HRESULT CAuswahlliste::FindeKombinationen(SAFEARRAY**, BSTR, BSTR, BSTR, Listenarten, VARIANT_BOOL* result) {
-  return ReportSearchNotAvailable("FindeKombinationen", m_errorString, result);
 }
 
 HRESULT CAuswahlliste::ErzeugeArrayHSPQXZHS(double, double, double, double, double, double, double, double,

@@ -43,6 +43,7 @@ inline constexpr int32_t kErrorRowBuilder = kObjectErrorBase + 1345;  // 0x80040
 inline constexpr int32_t kErrorRowNumberMissing = kObjectErrorBase + 1045;  // 0x80040415
 
 class CAuswahlliste;
+class CSQLiteConnection;
 
 // One call of a row builder: the curve array it replaces, the rows it may add to with their
 // running number, and the row variant (0 in the list run).
@@ -79,7 +80,7 @@ public:
 
   // What Ini_Offline_SQLite set up: the database path and the object's connection (null before).
   const std::string& Datenbankpfad() const { return m_datenbankpfad; }
-  const CDatabaseConnection* Verbindung() const { return m_verbindung.get(); }
+  const CDatabaseConnection* Verbindung() const;
   // The object's private technical-data object (null before Ini_Offline_SQLite).
   CTechData* TechData() const { return m_techData.Get(); }
   // How many data collections the object has read through its technical-data object.
@@ -303,14 +304,41 @@ private:
   bool RebuildControllerForMotorSize(std::u16string_view motorArgument,
                                      const std::vector<std::u16string>& motors, size_t motorIndex,
                                      std::u16string& regler);
+  // The standstill current I0 of the candidate by cooling type (for a type outside 0-2 the
+  // previous candidate's); smallestMotorRule reads "Standstrom" for the three smallest motors.
+  // coolingFactor is the factor read for surface or liquid cooling, else 0. A read raises.
+  double StandstillCurrentOfCandidate(SListRun& run, bool smallestMotorRule, double& coolingFactor);
+  EListOutcome HSPSynListStep(SListRun& run);
+  EListOutcome S1SynListStep(SListRun& run);
   EListOutcome ServoSynListStep(SListRun& run);
+  // The builder's one row of a main list, added unless it repeats the row before.
+  EListOutcome MainListStep(SListRun& run, int32_t listenart);
   EListOutcome BuilderListStep(SListRun& run, int32_t listenart);
   EListOutcome DropCandidate(SListRun& run);
-  // The kind's builder on the run's rows under the candidate's number; false (with a message line
-  // and without the rows it had added) when it failed.
-  bool CallRowBuilderOfCandidate(SListRun& run, int32_t listenart);
+  // The kind's builder on the run's rows (or the rows given) under the candidate's number; false
+  // (with a message line and without the rows it had added) when it failed.
+  bool CallRowBuilderOfCandidate(SListRun& run, int32_t listenart, _Zeilen* rows = nullptr);
   // "<motor>: <text>" and a line break, appended to ErrorString.
   void AppendMessageLine(std::u16string_view text);
+
+  // ---- combination search (AuswahllisteCombinations.cpp) ----
+
+  // FindeKombinationen: the table of every list run of the search written into *table; false
+  // when the type keys or the main list are empty. Any failure raises and leaves what was
+  // written.
+  bool FindCombinationTable(SAFEARRAY** table, std::u16string motor, std::u16string regler,
+                            std::u16string versorgung, int32_t listenart);
+  // The type code of a supply short type (the first row of the supply table), else the text.
+  std::u16string ResolveSupplyShortType(const std::u16string& supply);
+  // The ":"-list of type keys of a short type, "?" written as "_"; "" when none is offered.
+  std::u16string TypeKeysOf(const std::u16string& shortType, const std::u16string& motorFamily,
+                            const std::u16string& regler);
+  // Zusatzkomponente as the Boolean's text ("True"/"False") and MitZusatz alike.
+  void SetComponentFlag(bool on);
+  // The acceleration-time classes the motor and controller families offer at the voltage and PWM
+  // frequency, highest first; none for the list kinds without classes.
+  std::vector<std::u16string> AccelerationClassesOf(const std::u16string& motor, const std::u16string& regler,
+                                                    int32_t listenart);
 
   // ---- working points (AuswahllisteWorkingPoints.cpp) ----
 
@@ -348,7 +376,7 @@ private:
   void BerechneVersorgungsleistung(double& p1, double& p2, double& p3, double& p4, int16_t listenart) const;
 
   // Database set-up.
-  std::unique_ptr<CDatabaseConnection> m_verbindung;
+  std::unique_ptr<CSQLiteConnection> m_verbindung;
   // Reads the texts of message keys; made by Ini_Offline_SQLite over the same database file.
   CInterfacePtr<CTechData> m_techData;
   std::string m_datenbankpfad;
@@ -438,4 +466,11 @@ private:
   double m_faktorIReglerMin = 0.0;
   double m_faktorIReglerMax = 0.0;
   int16_t m_phasenzahl = 0;
+  // Kinds 0-2: the motor's rated current times the lower and the upper ratio factor, for the
+  // current motor and controller.
+  double m_lowerCurrentBound = 0.0;
+  double m_upperCurrentBound = 0.0;
+  // Kind 4: the S1 builder's pre-pass, on while it runs only to store its reference current.
+  bool m_nurVorberechnung = false;
+  double m_iVorberechnung = 0.0;
 };

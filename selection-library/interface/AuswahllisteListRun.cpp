@@ -3,8 +3,9 @@
 //
 // Invariants of a run: the row number grows by one before every candidate and a candidate that
 // adds no row gives its number back, so the keys of the rows stay unique and equal to their
-// positions; a candidate whose builder fails leaves none of its rows behind. Failures inside a
-// step's deferred section end the candidate with a message line; any other failure ends the run.
+// positions (an S1 candidate whose builder added nothing keeps its number, which leaves a gap);
+// a candidate whose builder fails leaves none of its rows behind. Failures inside a step's
+// deferred section end the candidate with a message line; any other failure ends the run.
 #include "selection-library/interface/Auswahlliste.h"
 
 #include "selection-library/formulas/Funktionen.h"
@@ -37,6 +38,25 @@ void RemoveRowsAfter(_Zeilen& rows, int32_t keep) {
   }
 }
 
+// The main-list duplicate rule: the row repeats the row at the position before when both have
+// the same motor and equal values at positions 3 to 16. A row that cannot be compared (no row
+// at that position, fewer values) is no repetition.
+bool RepeatsPreviousRow(_Zeilen& rows, _Zeile& row, int32_t previousPosition) {
+  try {
+    if (previousPosition > RowCount(rows)) return false;
+    CInterfacePtr<_Zeile> previous = RowAt(rows, previousPosition);
+    if (!VariantsEqual(RowValue(row, u"motor").Get(), RowValue(*previous.Get(), u"motor").Get()))
+      return false;
+    for (int32_t position = 3; position <= 16; ++position) {
+      if (!VariantsEqual(RowValue(row, position).Get(), RowValue(*previous.Get(), position).Get()))
+        return false;
+    }
+    return true;
+  } catch (const CBasicError&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 // ---- outcomes shared by the kind steps ----
@@ -46,11 +66,14 @@ struct CAuswahlliste::SListRun {
   CBasicInteger rowNumber{0};
   int32_t rowsAdded = 0;
   double icont = 0.0;
-  // The standstill current of kind 5 keeps its value for a cooling type outside 0-2.
+  // The standstill current keeps its value for a cooling type outside 0-2.
   double standstillCurrent = 0.0;
   double motorPeakCurrent = 0.0;
   CSafeArrayPtr curve;
   std::u16string motorArgument;
+  // Kind 4: the first controller code of the run and how often the controller code changed.
+  std::u16string firstController;
+  int32_t controllerChanges = 0;
   // The supply's components of the most recent candidate that asked for them.
   std::vector<std::u16string> supplyComponents;
 };
@@ -62,7 +85,100 @@ void CAuswahlliste::AppendMessageLine(std::u16string_view text) {
   m_errorString += kLineEnd;
 }
 
-// ---- kind 5 ----
+// ---- the synchronous motors ----
+
+double CAuswahlliste::StandstillCurrentOfCandidate(SListRun& run, bool smallestMotorRule,
+                                                   double& coolingFactor) {
+  _Daten& motor = *RequireObject(m_motorDaten.Get());
+  auto ambient = [&](double current) { return (CBasicDouble(current) * m_fUmgeb / 100.0).Value(); };
+  coolingFactor = 0.0;
+  switch (m_coolingType) {
+    case ctnone: {
+      const bool smallest =
+          smallestMotorRule && CProductCodeTable::OfProcess().HoldsEntryOf(m_motor, "SmallestMotors", 3);
+      run.standstillCurrent = ambient(DataItemNumber(motor, m_dT100K   ? u"I_Stillstand_100"
+                                                            : smallest ? u"Standstrom"
+                                                                       : u"I_Stillstand_60"));
+      break;
+    }
+    case ctsurface:
+    case ctliquid:
+      coolingFactor = DataItemNumber(motor, m_coolingType == ctsurface ? u"K_F_Luefter" : u"K_F_Liquid");
+      run.standstillCurrent =
+          ambient((CBasicDouble(coolingFactor) * DataItemNumber(motor, u"I_Stillstand_60")).Value());
+      break;
+    default:
+      break;
+  }
+  return run.standstillCurrent;
+}
+
+CAuswahlliste::EListOutcome CAuswahlliste::HSPSynListStep(SListRun& run) {
+  double standstill = 0.0;
+  CInterfacePtr<_Zeile> row;
+  try {
+    double coolingFactor = 0.0;
+    standstill = StandstillCurrentOfCandidate(run, false, coolingFactor);
+  } catch (const CBasicError& error) {
+    AppendMessageLine(Utf8ToUtf16(error.Description()));
+    return DropCandidate(run);
+  }
+  if (!(CBasicDouble(standstill) * m_faktorIReglerMin < run.icont &&
+        CBasicDouble(standstill) * m_faktorIReglerMax > run.icont))
+    return DropCandidate(run);
+  return MainListStep(run, alHSPSyn);
+}
+
+CAuswahlliste::EListOutcome CAuswahlliste::S1SynListStep(SListRun& run) {
+  const bool smallest = CProductCodeTable::OfProcess().HoldsEntryOf(m_motor, "SmallestMotors", 3);
+  try {
+    const double maximumSpeed =
+        DataItemNumber(*RequireObject(m_motorDaten.Get()), smallest ? u"NMAXtyp" : u"N_MAX");
+    if (maximumSpeed < m_betriebsdrehzahl) {
+      AppendMessageLine(Utf8ToUtf16(TranslatedText("FehlerS1Drehzahl")));
+      return DropCandidate(run);
+    }
+    double coolingFactor = 0.0;
+    static_cast<void>(StandstillCurrentOfCandidate(run, true, coolingFactor));
+  } catch (const CBasicError& error) {
+    AppendMessageLine(Utf8ToUtf16(error.Description()));
+    return DropCandidate(run);
+  }
+
+  // The pre-pass only stores the builder's reference current; every way out below ends it.
+  m_nurVorberechnung = true;
+  if (run.firstController.empty()) {
+    run.firstController = m_regler;
+    run.controllerChanges = 1;
+  }
+  if (m_regler != run.firstController) ++run.controllerChanges;
+  if (!CallRowBuilderOfCandidate(run, alS1Syn)) {
+    m_nurVorberechnung = false;
+    return DropCandidate(run);
+  }
+  bool upperPasses = true;
+  if (run.controllerChanges == 1) {
+    if (m_iVorberechnung == 0.0) {
+      // Joins the next line of ErrorString: no motor code, no line break.
+      m_errorString += Utf8ToUtf16(TranslatedText("FehlerDauerdrehmoment"));
+      m_nurVorberechnung = false;
+      run.rowNumber -= CBasicInteger(1);
+      return EListOutcome::kNextMotor;
+    }
+  } else {
+    upperPasses = CBasicDouble(m_faktorIReglerMax) * m_iVorberechnung > run.icont;
+  }
+  m_nurVorberechnung = false;
+  if (!(CBasicDouble(m_faktorIReglerMin) * m_iVorberechnung < run.icont && upperPasses))
+    return DropCandidate(run);
+
+  const int32_t before = RowCount(*run.rows.Get());
+  if (!CallRowBuilderOfCandidate(run, alS1Syn)) return DropCandidate(run);
+  // A builder that added nothing ends the motor and keeps its number.
+  if (RowCount(*run.rows.Get()) == before) return EListOutcome::kNextMotor;
+  ++run.rowsAdded;
+  return EListOutcome::kNextController;
+}
 
 CAuswahlliste::EListOutcome CAuswahlliste::ServoSynListStep(SListRun& run) {
   if (m_beschleunigungszeit.empty()) {
@@ -75,32 +191,17 @@ CAuswahlliste::EListOutcome CAuswahlliste::ServoSynListStep(SListRun& run) {
   _Daten& controller = *RequireObject(m_reglerDaten.Get());
   bool passes = false;
   try {
-    auto ambient = [&](double current) { return (CBasicDouble(current) * m_fUmgeb / 100.0).Value(); };
-    switch (m_coolingType) {
-      case ctnone:
-        run.standstillCurrent = ambient(DataItemNumber(motor, m_dT100K   ? u"I_Stillstand_100"
-                                                              : smallest ? u"Standstrom"
-                                                                         : u"I_Stillstand_60"));
-        break;
-      case ctsurface:
-      case ctliquid: {
-        const double factor =
-            DataItemNumber(motor, m_coolingType == ctsurface ? u"K_F_Luefter" : u"K_F_Liquid");
-        run.standstillCurrent =
-            ambient((CBasicDouble(factor) * DataItemNumber(motor, u"I_Stillstand_60")).Value());
-        if (std::u16string_view(run.motorArgument).substr(0, 3) == ListRunCode("ListRun.FactorFamily") &&
-            run.motorArgument.size() >= 12 && run.motorArgument[11] == u'2')
-          m_faktorIReglerMin = (CBasicDouble(1.5) / factor).Value();
-        break;
-      }
-      default:
-        break;
-    }
+    double coolingFactor = 0.0;
+    const double standstill = StandstillCurrentOfCandidate(run, true, coolingFactor);
+    if (coolingFactor != 0.0 &&
+        std::u16string_view(run.motorArgument).substr(0, 3) == ListRunCode("ListRun.FactorFamily") &&
+        run.motorArgument.size() >= 12 && run.motorArgument[11] == u'2')
+      m_faktorIReglerMin = (CBasicDouble(1.5) / coolingFactor).Value();
     // The peak current counts as a whole number, halves to the even neighbour.
     run.motorPeakCurrent = ToInteger(DataItemNumber(motor, smallest ? u"spitzstrom" : u"I_max"));
     const double controllerPeak =
         DataItemNumber(controller, u"Ipeak1_" + Utf8ToUtf16(std::to_string(m_pwmFrequenz)) + u"kHz");
-    passes = CBasicDouble(run.standstillCurrent) * m_faktorIReglerMin < run.icont &&
+    passes = CBasicDouble(standstill) * m_faktorIReglerMin < run.icont &&
              CBasicDouble(run.motorPeakCurrent) * m_faktorIReglerMax > controllerPeak;
   } catch (const CBasicError& error) {
     AppendMessageLine(Utf8ToUtf16(error.Description()));
@@ -136,21 +237,40 @@ CAuswahlliste::EListOutcome CAuswahlliste::ServoSynListStep(SListRun& run) {
   return EListOutcome::kNextController;
 }
 
-bool CAuswahlliste::CallRowBuilderOfCandidate(SListRun& run, int32_t listenart) {
-  const int32_t before = RowCount(*run.rows.Get());
+bool CAuswahlliste::CallRowBuilderOfCandidate(SListRun& run, int32_t listenart, _Zeilen* rows) {
+  _Zeilen& target = rows != nullptr ? *rows : *run.rows.Get();
+  const int32_t before = RowCount(target);
   int16_t number = run.rowNumber.Value();
   try {
-    SRowBuilderCall call{run.curve, *run.rows.Get(), number, 0.0};
+    SRowBuilderCall call{run.curve, target, number, 0.0};
     RunRowBuilder(listenart, call);
   } catch (const CBasicError& error) {
     // The rows the builder added before it failed go with it, so the number the candidate
     // gives back is free again.
-    RemoveRowsAfter(*run.rows.Get(), before);
+    RemoveRowsAfter(target, before);
     AppendMessageLine(Utf8ToUtf16(error.Description()));
     return false;
   }
   run.rowNumber = CBasicInteger(number);
   return true;
+}
+
+// The builder of a main list makes one row and adds it to nothing of the run: it is built into
+// rows of its own, and the duplicate rule decides whether it joins the run's rows.
+CAuswahlliste::EListOutcome CAuswahlliste::MainListStep(SListRun& run, int32_t listenart) {
+  CInterfacePtr<_Zeilen> own = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+  if (!CallRowBuilderOfCandidate(run, listenart, own.Get())) return DropCandidate(run);
+  const int32_t built = RowCount(*own.Get());
+  if (built == 0) return DropCandidate(run);
+  CInterfacePtr<_Zeile> row = RowAt(*own.Get(), built);
+  const int32_t number = run.rowNumber.Value();
+  if (number > 1 && RepeatsPreviousRow(*run.rows.Get(), *row.Get(), number - 1)) {
+    run.rowNumber -= CBasicInteger(1);
+    return EListOutcome::kNextMotor;
+  }
+  AddNumberedRow(*run.rows.Get(), std::move(row), number);
+  ++run.rowsAdded;
+  return EListOutcome::kNextController;
 }
 
 CAuswahlliste::EListOutcome CAuswahlliste::DropCandidate(SListRun& run) {
@@ -224,6 +344,18 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
     SetZusatzkomponente(u"N/A");
     SetMotor(motors[motorIndex]);
     if (!RebuildControllerForMotorSize(motorArgument, motors, motorIndex, regler)) return {};
+    const bool asynchronous = listenart >= alHSP && listenart <= alServo;
+    double ratedCurrent = 0.0;
+    if (asynchronous) {
+      try {
+        const bool spindle = CProductCodeTable::OfProcess().HoldsEntryOf(m_motor, "AsyncSpindle", 2);
+        ratedCurrent = DataItemNumber(*RequireObject(m_motorDaten.Get()), spindle ? u"iq_n1" : u"iq_nenn");
+        m_lowerCurrentBound = (CBasicDouble(ratedCurrent) * m_faktorIReglerMin).Value();
+      } catch (const CBasicError& error) {
+        if (error.Number() == kErrorDataItemNotFound) AppendMessageLine(Utf8ToUtf16(error.Description()));
+        continue;
+      }
+    }
     if (motorIndex == 0 && m_mitZusatz && regler.starts_with(ListRunCode("Component.Compact"))) {
       allComponents = ComponentsOfProducts(regler);
       haveAllComponents = true;
@@ -241,6 +373,13 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
         component = ListRunCode("ListRun.MainsFilter");
       SetZusatzkomponente(component);
       SetRegler(controller);
+      if (asynchronous) {
+        try {
+          m_upperCurrentBound = (CBasicDouble(ratedCurrent) * m_faktorIReglerMax).Value();
+        } catch (const CBasicError&) {
+          break;
+        }
+      }
       double continuous = DataItemNumber(*RequireObject(m_reglerDaten.Get()), u"Icont2_" + pwm + u"kHz");
       if (m_rvjAnordnung == u"true" && listenart >= alHSP && listenart <= alServo)
         continuous = (CBasicDouble(continuous) / 2.0).Value();
@@ -276,10 +415,25 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
 
       run.rowNumber += CBasicInteger(1);
       EListOutcome outcome = EListOutcome::kNextController;
-      if (listenart == alServosyn)
-        outcome = ServoSynListStep(run);
-      else if (listenart >= 0 && listenart < kListKindCount)
-        outcome = BuilderListStep(run, listenart);
+      switch (listenart) {
+        case alHSPSyn:
+          outcome = HSPSynListStep(run);
+          break;
+        case alS1Syn:
+          outcome = S1SynListStep(run);
+          break;
+        case alServosyn:
+          outcome = ServoSynListStep(run);
+          break;
+        case alHSP:
+        case alHSPQRV:
+        case alHSPQXZHS:
+          outcome = MainListStep(run, listenart);
+          break;
+        default:
+          if (listenart >= 0 && listenart < kListKindCount) outcome = BuilderListStep(run, listenart);
+          break;
+      }
       if (outcome == EListOutcome::kNextMotor) break;
     }
   }

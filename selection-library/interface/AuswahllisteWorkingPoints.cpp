@@ -162,16 +162,12 @@ HRESULT CAuswahlliste::BerechneArbeitspunkte(BSTR Drehzahl, SAFEARRAY** Drehmome
                                              BSTR Versorgung, Listenarten listenart, VARIANT_BOOL* result) {
   return RunComMethod("BerechneArbeitspunkte", [&] {
     *RequireResultPointer(result) = VARIANT_FALSE;
-    try {
+    RunCatchingIntoErrorString(m_errorString, "BerechneArbeitspunkte", [&] {
       RequireResultPointer(Drehmomente);
       FillWorkingPoints(Drehmomente, TextOfArgument(Drehzahl), TextOfArgument(motor), TextOfArgument(Regler),
                         TextOfArgument(Versorgung), listenart);
       *result = VARIANT_TRUE;
-    } catch (const CBasicError& error) {
-      m_errorString = u"BerechneArbeitspunkte: " + Utf8ToUtf16(error.Description());
-    } catch (const std::exception& error) {
-      m_errorString = u"BerechneArbeitspunkte: " + Utf8ToUtf16(error.what());
-    }
+    });
     m_arbeitspunktmodus = false;
   });
 }

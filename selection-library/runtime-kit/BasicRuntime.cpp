@@ -276,6 +276,29 @@ int32_t ToLong(std::string_view text) { return ToLong(ToDouble(text)); }
 
 double ToDouble(const VARIANT& value) { return ConvertForRuntime(value, VT_R8).dblVal; }
 
+namespace {
+
+bool IsVariantNumberType(VARTYPE type) {
+  return type == VT_I2 || type == VT_I4 || type == VT_R4 || type == VT_R8 || type == VT_BOOL;
+}
+
+}  // namespace
+
+bool VariantsEqual(const VARIANT& left, const VARIANT& right) {
+  VARTYPE a = left.vt, b = right.vt;
+  if (a == VT_NULL || b == VT_NULL) return false;
+  if (a == VT_EMPTY && b == VT_EMPTY) return true;
+  bool aText = a == VT_BSTR, bText = b == VT_BSTR;
+  if (aText || bText) {
+    if ((aText || a == VT_EMPTY) && (bText || b == VT_EMPTY)) return ToText(left) == ToText(right);
+    return false;
+  }
+  if ((IsVariantNumberType(a) || a == VT_EMPTY) && (IsVariantNumberType(b) || b == VT_EMPTY)) {
+    return ToDouble(left) == ToDouble(right);
+  }
+  RaiseRuntimeError(kErrorTypeMismatch);
+}
+
 int16_t ToInteger(const VARIANT& value) { return ConvertForRuntime(value, VT_I2).iVal; }
 
 int32_t ToLong(const VARIANT& value) { return ConvertForRuntime(value, VT_I4).lVal; }

@@ -251,6 +251,10 @@ int16_t ToInteger(const VARIANT& value);
 int32_t ToLong(const VARIANT& value);
 bool ToBoolean(const VARIANT& value);
 std::string ToText(const VARIANT& value);
+// The runtime's "=" of two Variants: texts are equal when identical, numbers when numerically
+// equal, a number and a text never; Empty counts as "" or 0; Null equals nothing. Any other pair
+// (objects, arrays) raises type mismatch (13).
+bool VariantsEqual(const VARIANT& left, const VARIANT& right);
 
 // CStr: a double with up to 15 significant digits and the decimal separator setting (2.5 ->
 // "2.5" or "2,5", 1E+15 from 10^15 on); integers in plain decimal; "True" / "False".

@@ -80,6 +80,8 @@ public:
   // Opens the existing database file (a missing file is an error, never a new database).
   void Open(std::string_view path);
   bool IsOpen() const;
+  // The connection it wraps (its path and why it failed to open).
+  const CDatabaseConnection& Database() const { return *m_connection; }
 
   // Runs a query and reads all of its rows.
   std::unique_ptr<CSQLiteRecordSet> OpenRecordSet(std::string_view statement,

@@ -89,27 +89,6 @@ int32_t LastRowOf(const SAFEARRAY* array) {
   return lastRow;
 }
 
-bool IsNumberType(VARTYPE type) {
-  return type == VT_I2 || type == VT_I4 || type == VT_R4 || type == VT_R8 || type == VT_BOOL;
-}
-
-// The runtime's "=" of two Variants: texts are equal when identical, numbers when numerically
-// equal, a number and a text never; Empty counts as "" or 0; Null equals nothing.
-bool VariantsEqual(const VARIANT& left, const VARIANT& right) {
-  VARTYPE a = left.vt, b = right.vt;
-  if (a == VT_NULL || b == VT_NULL) return false;
-  if (a == VT_EMPTY && b == VT_EMPTY) return true;
-  bool aText = a == VT_BSTR, bText = b == VT_BSTR;
-  if (aText || bText) {
-    if ((aText || a == VT_EMPTY) && (bText || b == VT_EMPTY)) return ToText(left) == ToText(right);
-    return false;
-  }
-  if ((IsNumberType(a) || a == VT_EMPTY) && (IsNumberType(b) || b == VT_EMPTY)) {
-    return ToDouble(left) == ToDouble(right);
-  }
-  RaiseRuntimeError(kErrorTypeMismatch);
-}
-
 // Integer mode: bCint is the number 1, or a text that reads as 1.
 bool IntegerModeOf(const VARIANT& flag) {
   CVariantValue value = ResolvedCopyOf(flag);

@@ -8,6 +8,7 @@
 
 #include "platform/automation/ErrorInfo.h"
 #include "selection-library/interface/ResultCollections.h"
+#include "selection-library/interface/internal/ResultRows.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/tests/AuswahllisteTestAccess.h"
 
@@ -27,23 +28,9 @@ int g_scriptedCalls = 0;
 // Adds a row under the row number, then fails on its first call only.
 void AddsARowThenFailsOnce(CAuswahlliste&, SRowBuilderCall& call) {
   CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(new CZeile());
-  CInterfacePtr<_Werte> werte;
-  RaiseIfFailed(row->get_Werte(werte.Receive()));
-  CBstr element(u"Aufruf"), symbol, unit, valueKey(u"Aufruf");
-  BSTR rawElement = element.Get(), rawSymbol = symbol.Get(), rawUnit = unit.Get(),
-       rawValueKey = valueKey.Get();
-  CVariantValue value(static_cast<int32_t>(g_scriptedCalls));
-  int32_t digits = 0;
-  CInterfacePtr<_Wert> added;
-  RaiseIfFailed(
-      werte->Add(&rawElement, &rawSymbol, &rawUnit, value.Ptr(), &digits, &rawValueKey, added.Receive()));
-  CBstr key = CBstr::FromUtf8(ToText(static_cast<int32_t>(call.zeilenNr)));
-  BSTR rawKey = key.Get();
-  _Zeile* raw = row.Detach();
-  CInterfacePtr<_Zeile> addedRow;
-  const HRESULT hr = call.zeilen.Add(&raw, &rawKey, addedRow.Receive());
-  if (raw != nullptr) raw->Release();
-  RaiseIfFailed(hr);
+  AddColumn(*row.Get(), u"Aufruf", u"", u"", CVariantValue(static_cast<int32_t>(g_scriptedCalls)), 0,
+            u"Aufruf");
+  AddNumberedRow(call.zeilen, std::move(row), call.zeilenNr);
   if (g_scriptedCalls++ == 0) RaiseError(kErrorRowBuilder, "ActiveList", "DQS010-1-NN: scripted failure");
 }
 
@@ -209,4 +196,227 @@ TEST_F(AuswahllisteListRunTest, AFailingBuilderLeavesNoRowBehind) {
   CVariantValue callNumber;
   ASSERT_EQ(S_OK, call->get_Value(callNumber.Ptr()));
   EXPECT_EQ(1, ToLong(callNumber.Get()));
+}
+
+// ---- the main spindle and S1 lists of the synchronous motors, the bounds of kinds 0-2 ----
+
+namespace {
+
+// The scripted builders' settings and what they saw.
+struct SScriptedBuilder {
+  int calls = 0;
+  // Main list: the one position (2-17) whose value is the call number; the others are 0.
+  int32_t varyingPosition = 3;
+  // S1 list: the reference current of the pre-pass, and the motor family whose real call adds
+  // a row ("" for every motor).
+  double referenceCurrent = 0.0;
+  std::u16string rowFamily;
+  std::string seen;
+};
+SScriptedBuilder g_builder;
+
+std::u16string MotorOf(CAuswahlliste& selection) {
+  CBstr motor;
+  RaiseIfFailed(selection.get_motor(motor.Receive()));
+  return std::u16string(motor.View());
+}
+
+// A main-list row: "motor" first, then 16 values.
+void AddsAMainListRow(CAuswahlliste& selection, SRowBuilderCall& call) {
+  ++g_builder.calls;
+  CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(new CZeile());
+  AddColumn(*row.Get(), u"motor", u"", u"", CVariantValue(std::u16string_view(MotorOf(selection))), 0,
+            u"motor");
+  for (int32_t position = 2; position <= 17; ++position) {
+    const int32_t value = position == g_builder.varyingPosition ? g_builder.calls : 0;
+    AddColumn(*row.Get(), u"v", u"", u"", CVariantValue(value), 0,
+              Utf8ToUtf16("v" + std::to_string(position)));
+  }
+  AddNumberedRow(call.zeilen, std::move(row), call.zeilenNr);
+}
+
+// The S1 builder: the pre-pass stores the reference current, the real call adds one row.
+void StoresTheReferenceOrAddsARow(CAuswahlliste& selection, SRowBuilderCall& call) {
+  CAuswahllisteTestAccess access(selection);
+  ++g_builder.calls;
+  if (access.NurVorberechnung()) {
+    access.SetIVorberechnung(g_builder.referenceCurrent);
+    return;
+  }
+  if (!MotorOf(selection).starts_with(g_builder.rowFamily)) return;
+  CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(new CZeile());
+  AddColumn(*row.Get(), u"motor", u"", u"", CVariantValue(std::u16string_view(MotorOf(selection))), 0,
+            u"motor");
+  AddNumberedRow(call.zeilen, std::move(row), call.zeilenNr);
+}
+
+// Kinds 0-2: the bounds the frame worked out for the candidate.
+void NotesTheCurrentBounds(CAuswahlliste& selection, SRowBuilderCall& call) {
+  CAuswahllisteTestAccess access(selection);
+  ++g_builder.calls;
+  g_builder.seen += ToText(access.LowerCurrentBound()) + " " + ToText(access.UpperCurrentBound()) + "|";
+  CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(new CZeile());
+  AddColumn(*row.Get(), u"motor", u"", u"", CVariantValue(std::u16string_view(MotorOf(selection))), 0,
+            u"motor");
+  AddNumberedRow(call.zeilen, std::move(row), call.zeilenNr);
+}
+
+}  // namespace
+
+TEST_F(AuswahllisteListRunTest, MainSpindleListCurrentChecks) {
+  // I0 10 A against Icont2: 10 x 0.7 < Icont < 10 x 4.3, both strict; surface cooling 1.3 x 10 A.
+  struct SCase {
+    const char* name;
+    const char* continuous;
+    Coolingtypes cooling;
+    bool passes;
+    const char* errorText;
+  };
+  const SCase cases[] = {
+      {"between the bounds", "20", ctnone, true, ""},
+      {"at the lower bound", "7", ctnone, false, kNoCombination},
+      {"at the upper bound", "43", ctnone, false, kNoCombination},
+      {"above with surface cooling", "8", ctnone, true, ""},
+      {"below with surface cooling", "8", ctsurface, false, kNoCombination},
+      {"at the surface-cooled upper bound", "55.9", ctsurface, false, kNoCombination},
+      {"below the surface-cooled upper bound", "55.8", ctsurface, true, ""},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    const std::string statements = std::string("UPDATE TECHNISCHEDATEN SET WERT = '") + testCase.continuous +
+                                   "' WHERE TDID = 44 AND LFDNR = 2 AND TYPENSCHLUESSEL = 'DQS010-_-__'";
+    CTechDatabaseCopy database(statements.c_str());
+    CInterfacePtr<CAuswahlliste> selection = Selection(database, u"1,5");
+    ASSERT_EQ(S_OK, selection->put_CoolingType(testCase.cooling));
+    CAuswahllisteTestAccess(*selection.Get()).SetRowBuilder(alHSPSyn, &AddsAMainListRow);
+    g_builder = {};
+    ASSERT_EQ(S_OK, Run(*selection.Get(), kWorkedMotor, kWorkedController, alHSPSyn));
+    EXPECT_EQ(testCase.passes ? 1 : 0, Count());
+    EXPECT_EQ(testCase.passes ? 1 : 0, g_builder.calls);
+    EXPECT_EQ(testCase.errorText, ErrorText(*selection.Get()));
+  }
+
+  // A standstill current the motor lacks drops the candidate with the reason.
+  CTechDatabaseCopy database(
+      "DELETE FROM TECHNISCHEDATEN WHERE TDID = 43 AND LFDNR = 15 AND TYPENSCHLUESSEL = 'SMP080C-____-_'");
+  CInterfacePtr<CAuswahlliste> selection = Selection(database, u"1,5");
+  CAuswahllisteTestAccess(*selection.Get()).SetRowBuilder(alHSPSyn, &AddsAMainListRow);
+  g_builder = {};
+  ASSERT_EQ(S_OK, Run(*selection.Get(), kWorkedMotor, kWorkedController, alHSPSyn));
+  EXPECT_EQ(0, g_builder.calls);
+  EXPECT_EQ(std::string("SMP080C-3000-0: Parameter 'I_Stillstand_60' nicht gefunden!\r\n") + kNoCombination,
+            ErrorText(*selection.Get()));
+}
+
+TEST_F(AuswahllisteListRunTest, MainListRowsThatRepeatTheRowBeforeEndTheMotor) {
+  // Three controllers of one motor, then a second motor; every row differs from the one
+  // before only at the varying position. Positions 3-16 count, 2 and 17 do not.
+  struct SCase {
+    int32_t varyingPosition;
+    int32_t rows;
+    int builderCalls;
+  };
+  const SCase cases[] = {{2, 2, 4}, {3, 6, 6}, {16, 6, 6}, {17, 2, 4}};
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.varyingPosition);
+    CInterfacePtr<CAuswahlliste> selection = Selection(m_database, u"1,5");
+    CAuswahllisteTestAccess(*selection.Get()).SetRowBuilder(alHSPSyn, &AddsAMainListRow);
+    g_builder = {};
+    g_builder.varyingPosition = testCase.varyingPosition;
+    CBstr motors(u"SMP080C-3000-0:SMW080C-3002-0"), controllers(u"DQS010-1-NN:DQS010-1-NN:DQS010-1-NN"),
+        supply(kWorkedSupply);
+    ASSERT_EQ(S_OK, selection->ErzeugeListe(motors.Get(), controllers.Get(), supply.Get(), alHSPSyn, nullptr,
+                                            m_rows.Receive()));
+    EXPECT_EQ(testCase.builderCalls, g_builder.calls);
+    ASSERT_EQ(testCase.rows, Count());
+    // The keys stay the positions; the second motor's first row is always added.
+    for (int32_t position = 1; position <= testCase.rows; ++position) {
+      CInterfacePtr<_Zeile> byKey =
+          Row(CVariantValue(std::u16string_view(Utf8ToUtf16(std::to_string(position)))));
+      EXPECT_TRUE(byKey && byKey.Get() == Row(CVariantValue(position)).Get()) << position;
+    }
+    EXPECT_EQ("SMW080C-3002-0", ToText(RowValue(*Row(CVariantValue(testCase.rows)).Get(), u"motor").Get()));
+  }
+}
+
+TEST_F(AuswahllisteListRunTest, S1ListSpeedAndReferenceCurrentChecks) {
+  // Icont2 20 A: the lower test 0.7 x I_ref < 20; the upper 4.3 x I_ref > 20 only once the run
+  // has met a second controller code, then for every candidate.
+  struct SCase {
+    const char* name;
+    int16_t operatingSpeed;
+    double referenceCurrent;
+    const char16_t* controllers;
+    int32_t rows;
+    int builderCalls;
+    std::string errorText;
+  };
+  const std::string noSpeed = "SMP080C-3000-0: Die Betriebsdrehzahl liegt über der Höchstdrehzahl\r\n";
+  const SCase cases[] = {
+      {"at the maximum speed", 6000, 10.0, u"DQS010-1-NN", 1, 2, ""},
+      {"above the maximum speed", 6001, 10.0, u"DQS010-1-NN", 0, 0, noSpeed + kNoCombination},
+      {"above the lower bound", 0, 28.6, u"DQS010-1-NN", 0, 1, kNoCombination},
+      {"one controller code, low reference", 0, 4.0, u"DQS010-1-NN:DQS010-1-NN:DQS010-1-NN", 3, 6, ""},
+      {"second controller code, low reference", 0, 4.0, u"DQS010-1-NN:DQS010-1-LK:DQS010-1-NN", 1, 4, ""},
+      {"second controller code, high reference", 0, 10.0, u"DQS010-1-NN:DQS010-1-LK:DQS010-1-NN", 3, 6, ""},
+      // No reference current: the message without motor code or line break, the motor ends.
+      {"no reference current", 0, 0.0, u"DQS010-1-NN:DQS010-1-NN", 0, 1,
+       std::string("Kein Dauerdrehmoment") + kNoCombination},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CInterfacePtr<CAuswahlliste> selection = Selection(m_database, u"1,5");
+    ASSERT_EQ(S_OK, selection->put_Betriebsdrehzahl(testCase.operatingSpeed));
+    CAuswahllisteTestAccess access(*selection.Get());
+    access.SetRowBuilder(alS1Syn, &StoresTheReferenceOrAddsARow);
+    g_builder = {};
+    g_builder.referenceCurrent = testCase.referenceCurrent;
+    ASSERT_EQ(S_OK, Run(*selection.Get(), kWorkedMotor, testCase.controllers, alS1Syn));
+    EXPECT_EQ(testCase.rows, Count());
+    EXPECT_EQ(testCase.builderCalls, g_builder.calls);
+    EXPECT_EQ(testCase.errorText, ErrorText(*selection.Get()));
+    EXPECT_FALSE(access.NurVorberechnung());
+  }
+
+  // A motor whose real call adds no row ends with its number kept: the next motor's row has
+  // the key 2.
+  CInterfacePtr<CAuswahlliste> selection = Selection(m_database, u"1,5");
+  CAuswahllisteTestAccess(*selection.Get()).SetRowBuilder(alS1Syn, &StoresTheReferenceOrAddsARow);
+  g_builder = {};
+  g_builder.referenceCurrent = 10.0;
+  g_builder.rowFamily = u"SMW";
+  CBstr motors(u"SMP080C-3000-0:SMW080C-3002-0"), controllers(u"DQS010-1-NN:DQS010-1-NN"),
+      supply(kWorkedSupply);
+  ASSERT_EQ(S_OK, selection->ErzeugeListe(motors.Get(), controllers.Get(), supply.Get(), alS1Syn, nullptr,
+                                          m_rows.Receive()));
+  EXPECT_EQ(6, g_builder.calls);
+  ASSERT_EQ(2, Count());
+  EXPECT_TRUE(Row(CVariantValue(std::u16string_view(u"2"))));
+  EXPECT_TRUE(Row(CVariantValue(std::u16string_view(u"3"))));
+}
+
+TEST_F(AuswahllisteListRunTest, RatedCurrentBoundsOfTheAsynchronousKinds) {
+  // The rated current: "iq_nenn" 6 A, "iq_n1" 5 A for the spindle family ASP; SMW080C has
+  // neither. Bounds are I x 0.7 and I x 4.3.
+  CTechDatabaseCopy database(
+      "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, EINHEIT, NKS, HFOLGE, UFOLGE, "
+      "ABHAENGIGVONFELDNUMMER, "
+      "TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES (43, 44, 'iq_nenn', 'A', '1', 10, 44, '1', 'SMP___44', "
+      "'X', 'X'),"
+      "(43, 45, 'iq_n1', 'A', '1', 10, 45, '1', 'SMP___45', 'X', 'X');"
+      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, Status) VALUES "
+      "('SMP080C-____-_', 43, 44, 'N/A', '6', 'F'), ('SMP080C-____-_', 43, 45, 'N/A', '5', 'F');"
+      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) "
+      "SELECT 'ASP080C-____-_', TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status FROM TECHNISCHEDATEN "
+      "WHERE TYPENSCHLUESSEL = 'SMP080C-____-_' AND TDID = 43");
+  CInterfacePtr<CAuswahlliste> selection = Selection(database, u"1,5");
+  CAuswahllisteTestAccess(*selection.Get()).SetRowBuilder(alS1, &NotesTheCurrentBounds);
+  g_builder = {};
+  CBstr motors(u"SMW080C-3002-0:SMP080C-3000-0:ASP080C-3000-0"), controllers(kWorkedController),
+      supply(kWorkedSupply);
+  ASSERT_EQ(S_OK, selection->ErzeugeListe(motors.Get(), controllers.Get(), supply.Get(), alS1, nullptr,
+                                          m_rows.Receive()));
+  EXPECT_EQ("4.2 25.8|3.5 21.5|", g_builder.seen);
+  EXPECT_EQ(2, Count());
+  EXPECT_EQ("SMW080C-3002-0: Parameter 'iq_nenn' nicht gefunden!\r\n", ErrorText(*selection.Get()));
 }

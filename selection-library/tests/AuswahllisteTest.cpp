@@ -292,13 +292,15 @@ TEST(AuswahllisteNotAvailableTest, SearchCallsAnswerFalseWithErrorString) {
   struct CCase {
     const char* name;
     std::function<HRESULT(VARIANT_BOOL*)> call;
-    const char* description = "nicht verfügbar";
+    const char* description;
   };
   const CCase cases[] = {
+      // The short type's type keys need the technical-data object.
       {"FindeKombinationen",
        [&](VARIANT_BOOL* ok) {
          return selection->FindeKombinationen(&table, code.Get(), code.Get(), code.Get(), alHSP, ok);
-       }},
+       },
+       "Object variable or With block variable not set"},
       {"BerechneArbeitspunkte",
        [&](VARIANT_BOOL* ok) {
          return selection->BerechneArbeitspunkte(code.Get(), &table, code.Get(), code.Get(), code.Get(),

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class CAuswahllisteTestAccess {
 public:
@@ -23,6 +24,10 @@ public:
   std::u16string Netzbezeichnung() const { return m_selection.m_netzbezeichnung; }
   double FaktorIReglerMax() const { return m_selection.m_faktorIReglerMax; }
   double FaktorIReglerMin() const { return m_selection.m_faktorIReglerMin; }
+  double LowerCurrentBound() const { return m_selection.m_lowerCurrentBound; }
+  double UpperCurrentBound() const { return m_selection.m_upperCurrentBound; }
+  bool NurVorberechnung() const { return m_selection.m_nurVorberechnung; }
+  void SetIVorberechnung(double current) { m_selection.m_iVorberechnung = current; }
   _Daten* MotorDaten() const { return m_selection.m_motorDaten.Get(); }
   _Daten* ReglerDaten() const { return m_selection.m_reglerDaten.Get(); }
   _Daten* VersorgungDaten() const { return m_selection.m_versorgungDaten.Get(); }
@@ -59,6 +64,10 @@ public:
     m_selection.m_rowBuilders[static_cast<size_t>(listenart)] = builder;
   }
   std::u16string Arbeitspunktwerte() const { return m_selection.m_arbeitspunktwerte; }
+  std::vector<std::u16string> AccelerationClassesOf(const std::u16string& motor, const std::u16string& regler,
+                                                    int32_t listenart) {
+    return m_selection.AccelerationClassesOf(motor, regler, listenart);
+  }
 
 private:
   CAuswahlliste& m_selection;

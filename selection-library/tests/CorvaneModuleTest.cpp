@@ -167,7 +167,8 @@ TEST_F(CorvaneServerTest, SettingsAndTheirErrorsThroughTheInterface) {
   EXPECT_EQ("ErzeugeListe|fehlerpwm", TakeErrorText());
   EXPECT_FALSE(rows);
 
-  // The search call reports through its result and ErrorString.
+  // The search call reports through its result and ErrorString: the short type's drive family
+  // needs the database.
   CBstr empty(u"");
   ASSERT_EQ(S_OK, selection->put_ErrorString(empty.Get()));
   SAFEARRAY* table = nullptr;
@@ -176,7 +177,7 @@ TEST_F(CorvaneServerTest, SettingsAndTheirErrorsThroughTheInterface) {
             selection->FindeKombinationen(&table, motor.Get(), motor.Get(), motor.Get(), alServosyn, &found));
   EXPECT_EQ(VARIANT_FALSE, found);
   ASSERT_EQ(S_OK, selection->get_ErrorString(text.Receive()));
-  EXPECT_EQ("FindeKombinationen: nicht verfügbar", text.ToUtf8());
+  EXPECT_EQ("FindeKombinationen: database not open", text.ToUtf8());
 }
 
 TEST_F(CorvaneServerTest, DataCollectionErrorsThroughTheInterface) {

@@ -669,6 +669,41 @@ TEST_F(ServoSynRowBuilderTest, CurveOfASmallSeriesMotor) {
   }
 }
 
+TEST_F(ServoSynRowBuilderTest, TheCurveReportsTheFirstMissingItemOfItsPoints) {
+  // Items only the sweep reads, two at a time: the one the first points need first is named.
+  // The small series: Mn and nN at every point, the line's end above nN only; the worked motor
+  // with the gear-motor curve: K_F_Getriebe.
+  struct SCase {
+    const char16_t* motor;
+    const char* deleted;
+    const char* reported;
+  };
+  const SCase cases[] = {
+      {u"SKA080C-3000-0", "22, 20", "Mn"},       {u"SKA080C-3000-0", "20, 19", "nN"},
+      {u"SKA080C-3000-0", "19, 18", "Mdmin"},    {u"SKA080C-3000-0", "18", "n_Mdmin"},
+      {u"SMP080C-3000-0", "38", "K_F_Getriebe"},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.deleted);
+    const bool small = std::u16string_view(testCase.motor).starts_with(u"SKA");
+    const std::string statements = std::string("DELETE FROM TECHNISCHEDATEN WHERE TDID = ") +
+                                   (small ? "45" : "43") + " AND LFDNR IN (" + testCase.deleted + ")";
+    CTechDatabaseCopy database(statements.c_str());
+    CInterfacePtr<CAuswahlliste> selection = Combination(database, u"400");
+    ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_motor, *selection.Get(), testCase.motor));
+    ASSERT_EQ(S_OK, selection->put_dT_60K_getriebe(VARIANT_TRUE));
+    testing::internal::CaptureStderr();
+    try {
+      Build(*selection.Get(), 7, 1.0);
+      ADD_FAILURE() << "no error";
+    } catch (const CBasicError& error) {
+      EXPECT_EQ(std::string("DQS010-1-NN: Parameter '") + testCase.reported + "' nicht gefunden!",
+                error.Description());
+    }
+    testing::internal::GetCapturedStderr();
+  }
+}
+
 // The fit through the field-weakening points. Corner 2000 min-1 at 10 Nm, points 3000 and 5000
 // min-1 at 566 V, p = 2: through (3000, 6) and (5000, 0), 10 + 1000 c1 + 10^6 c2 = 6 and
 // 10 + 3000 c1 + 9 x 10^6 c2 = 0, so c2 = 1/(3 x 10^6) and c1 = -0.0043333.

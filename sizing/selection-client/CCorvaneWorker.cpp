@@ -113,7 +113,7 @@ bool CCorvaneWorker::Start() {
   }
   block.ClearArguments();
   block.m_type = kRequestInit;
-  block.m_logging = true;
+  block.m_logging = block.m_callLogging;
   return block.PostLocked(lock);
 }
 

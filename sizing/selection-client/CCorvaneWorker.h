@@ -93,6 +93,8 @@ public:
   // The folder the next Start's wrapper puts the call log in, in place of the program's folder;
   // empty for the program's folder.
   static void SetCallLogFolder(const CLunexString& folder) { GetInstance().m_callLogFolder = folder; }
+  // Whether the next Start's wrapper writes the call log (on unless switched off).
+  static void SetCallLogging(bool on) { GetInstance().m_callLogging = on; }
 
   // False for a type above 10 and for a request missing a required argument.
   bool CheckArguments() const;
@@ -135,6 +137,7 @@ private:
   CLunexStringList* m_texts = nullptr;
   CLunexString m_errorText;
   CLunexString m_callLogFolder;
+  bool m_callLogging = true;
 
   std::thread m_thread;
   std::mutex m_postLock;

@@ -163,3 +163,16 @@ template <class Body, class... Results>
   if (FAILED(hr)) (FreeResult(results), ...);
   return hr;
 }
+
+// The body of a member that catches every error itself (the combination search and the working
+// points): a failure leaves ErrorString "<member>: <description>" and the member succeeds.
+template <class Body>
+void RunCatchingIntoErrorString(std::u16string& errorString, std::string_view member, Body&& body) {
+  try {
+    body();
+  } catch (const CBasicError& error) {
+    errorString = Utf8ToUtf16(std::string(member) + ": " + error.Description());
+  } catch (const std::exception& error) {
+    errorString = Utf8ToUtf16(std::string(member) + ": " + error.what());
+  }
+}

@@ -36,16 +36,25 @@ inline CInterfacePtr<_Zeile> RowAt(_Zeilen& rows, int32_t position) {
   return row;
 }
 
-// The value of the row's column under a key.
-inline CVariantValue RowValue(_Zeile& row, std::u16string_view key) {
+// The column of the row under a key (text) or at a position (from 1), and its value.
+inline CInterfacePtr<_Wert> RowWert(_Zeile& row, const CVariantValue& keyOrPosition) {
   CInterfacePtr<_Werte> werte;
   RaiseIfFailed(row.get_Werte(werte.Receive()));
-  CVariantValue index(key);
+  CVariantValue index(keyOrPosition);
   CInterfacePtr<_Wert> wert;
   RaiseIfFailed(werte->get_Item(index.Ptr(), wert.Receive()));
+  return wert;
+}
+inline CVariantValue RowValue(_Zeile& row, const CVariantValue& keyOrPosition) {
   CVariantValue value;
-  RaiseIfFailed(wert->get_Value(value.Ptr()));
+  RaiseIfFailed(RowWert(row, keyOrPosition)->get_Value(value.Ptr()));
   return value;
+}
+inline CVariantValue RowValue(_Zeile& row, std::u16string_view key) {
+  return RowValue(row, CVariantValue(key));
+}
+inline CVariantValue RowValue(_Zeile& row, int32_t position) {
+  return RowValue(row, CVariantValue(position));
 }
 
 // Werte.Add of one column.

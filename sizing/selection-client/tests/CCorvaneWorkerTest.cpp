@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -17,6 +18,7 @@
 #include "selection-client/CCorvaneDLLWrapper.h"
 #include "selection-client/CCorvaneModule.h"
 #include "selection-client/CCorvaneParameters.h"
+#include "selection-client/CDrive.h"
 #include "selection-client/CDrives.h"
 #include "selection-client/CWorkingPointsData.h"
 #include "selection-client/SelectionWorkerStartup.h"
@@ -178,6 +180,77 @@ TEST_F(CCorvaneWorkerTest, ConcurrentPostersEachGetTheirOwnArguments) {
   EXPECT_EQ(0, completeUnwritten);
 }
 
+TEST_F(CCorvaneWorkerTest, FirstCompleteListRun) {
+  // What the program does on its selection page, posted from a thread of its own: the servo
+  // list of the invented short types with the default settings (4 kHz, 400 V, -5 %, class
+  // "400"), then the working points and curves of one drive found.
+  CDrives drives;
+  bool found = false;
+  uint32_t duration = kUntouched;
+  const uintmax_t logSize = CallLogSize();
+  CLunexString motor = "SMP080", controller = "DQS010", supply = "DQV120";
+  std::thread poster([&] {
+    found = CCorvaneWorker::FindCombinations(&duration, &drives, &m_parameters, &motor, &controller, &supply,
+                                             kListKindServo);
+  });
+  poster.join();
+  ASSERT_TRUE(found) << LastError();
+  EXPECT_NE(kUntouched, duration);
+  ASSERT_GT(drives.Headers().GetSize(), 0);
+  EXPECT_EQ("ZeilenNummer", drives.Headers()[drives.Headers().GetSize() - 1]);
+  // One row each of the main, component, alternative component and alternative runs.
+  ASSERT_EQ(4, drives.GetRowCount());
+  for (int index = 0; index < drives.GetRowCount(); ++index) {
+    SCOPED_TRACE(index);
+    const CDrive* drive = drives.GetDrive(index);
+    ASSERT_NE(nullptr, drive);
+    EXPECT_EQ("SMP080C-____-_", drive->GetMotor());
+    EXPECT_EQ("DQS010-_-__", drive->GetRegulator());
+    EXPECT_EQ("DQV120-1", drive->GetSupply());
+  }
+  // The worked combination at 4 kHz in class "400": the controller's peak 36 A below the
+  // motor's 40 A, so Mmax = 16 + 0.6 x (36 - 20) Nm, SB 10 x 36 A, Mkb0 0.8 x Icont20 14 A; in
+  // class "1,5" the peak is capped at 26 A.
+  const CDrive& main = *drives.GetDrive(0);
+  EXPECT_DOUBLE_EQ(8.0, main.GetAttribute("M0").ToDouble());
+  EXPECT_DOUBLE_EQ(25.6, main.GetAttribute("Mmax").ToDouble());
+  EXPECT_DOUBLE_EQ(360.0, main.GetAttribute("SB").ToDouble());
+  EXPECT_DOUBLE_EQ(11.2, main.GetAttribute("Mkb0").ToDouble());
+  EXPECT_DOUBLE_EQ(19.6, drives.GetDrive(3)->GetAttribute("Mmax").ToDouble());
+
+  const std::string entry = ReadTextFile(CallLogPath()).substr(logSize);
+  const size_t call = entry.find(" Aufruf von FindeKombinationen\n\tProperties:\n");
+  ASSERT_NE(std::string::npos, call);
+  const size_t arguments = entry.find("\tParameter für die Funktion:", call);
+  ASSERT_NE(std::string::npos, arguments);
+  const std::string properties = entry.substr(call, arguments - call);
+  // The call's two heading lines and the 17 parameter lines.
+  EXPECT_EQ(2 + 17, std::count(properties.begin(), properties.end(), '\n')) << properties;
+  EXPECT_NE(std::string::npos, entry.find("\tAnzahl Resultate: 4\n"));
+
+  CWorkingPointsData points;
+  const CLunexString speeds = "1000;2000";
+  CLunexString driveMotor = main.GetMotor(), driveController = main.GetRegulator(),
+               driveSupply = main.GetSupply();
+  CCorvaneParameters settings = m_parameters;
+  settings.rowNumber = 1;
+  EXPECT_TRUE(CCorvaneWorker::GetWorkingPointData(&points, &speeds, &settings, &driveMotor, &driveController,
+                                                  &driveSupply, kListKindServo))
+      << LastError();
+  EXPECT_EQ(2, points.GetRowCount());
+  CCharacteristicCurveTable curves;
+  EXPECT_TRUE(CCorvaneWorker::CalculateCharacteristicLines(&curves, &settings, &driveMotor, &driveController,
+                                                           &driveSupply, kListKindServo))
+      << LastError();
+  // The servo list's five named curves over the speed range.
+  EXPECT_EQ(5, curves.GetNames().GetSize());
+  EXPECT_FALSE(curves.GetPoints().empty());
+
+  ASSERT_TRUE(CCorvaneWorker::Stop());
+  EXPECT_FALSE(CCorvaneWorker::GetInstance().IsRunning());
+  EXPECT_EQ(std::string::npos, ReadTextFile(m_environment.MachineFile()).find("Corvane.Auswahlliste"));
+}
+
 TEST_F(CCorvaneWorkerTest, ThreadEndsAlsoWhenDeinitFails) {
   // A machine part below a plain file cannot be rewritten, so the unregistration fails.
   const std::string plainFile = m_environment.Folder().PathOf("plain");
@@ -205,6 +278,24 @@ TEST(CCorvaneDLLWrapperTest, CallLogMovesToTheStateFolderWhenTheProgramFolderRef
   EXPECT_EQ(0u, log.find("\n")) << "each call begins with its time stamp";
   EXPECT_NE(std::string::npos, log.find(" ->  start DLL initialisation\n"));
   EXPECT_NE(std::string::npos, log.find(" ->  DLL shutdown\n"));
+}
+
+TEST(CCorvaneWorkerCallLogTest, SwitchedOffTheWorkerWritesNoCallLog) {
+  CCorvaneTestEnvironment environment;
+  CCorvaneWorker::SetCallLogFolder(environment.Folder().Path());
+  CCorvaneWorker::SetCallLogging(false);
+  ASSERT_TRUE(CCorvaneWorker::Start());
+  CCorvaneParameters parameters;
+  CDrives drives;
+  uint32_t duration = 0;
+  CLunexString motor = "NO-SUCH-MOTOR", controller = "TXB01", supply = "";
+  EXPECT_FALSE(CCorvaneWorker::FindCombinations(&duration, &drives, &parameters, &motor, &controller, &supply,
+                                                kListKindServo));
+  EXPECT_TRUE(CCorvaneWorker::Stop());
+  CCorvaneWorker::SetCallLogging(true);
+  CCorvaneWorker::SetCallLogFolder("");
+  // The folder is tried for writing, so the file may be there, but nothing is written into it.
+  EXPECT_EQ("", ReadTextFile(environment.Folder().PathOf(CCorvaneDLLWrapper::kLogFileName)));
 }
 
 TEST(CCorvaneDLLWrapperTest, DeinitWithoutInitIsRefused) {

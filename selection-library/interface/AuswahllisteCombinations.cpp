@@ -1,0 +1,252 @@
+// AuswahllisteCombinations.cpp - the combination search: short types turned into type keys,
+// the supply settled, up to four list runs (with and without the additional component, in the
+// current and in a second acceleration-time class) and their rows flattened into one table.
+//
+// The table is [row, column] with lower bounds 0: row 0 holds the symbols of the main list's
+// first row and "ZeilenNummer" last, every further row one result row in the order main list,
+// component list, alternative component list, alternative list. Any failure ends the search with
+// what was written so far; the caller gets False and the reason in ErrorString.
+#include "selection-library/interface/Auswahlliste.h"
+
+#include "selection-library/interface/ResultCollections.h"
+#include "selection-library/interface/internal/ComArguments.h"
+#include "selection-library/interface/internal/ResultRows.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
+#include "selection-library/runtime-kit/DoubleTable.h"
+#include "selection-library/techdata/CProductCodeTable.h"
+#include "selection-library/techdata/CSQLiteConnection.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kSourceCombinations = "FindeKombinationen";
+// Row and column numbers of the table are 16-bit: the last index either may reach.
+constexpr int32_t kCombinationTableLastIndex = 32766;
+// The acceleration-time class every search starts from.
+constexpr std::u16string_view kStartAccelerationClass = u"400";
+
+const std::u16string& CombinationCode(const char* role) { return CProductCodeTable::OfProcess().Code(role); }
+
+// A unit whose values the table copies as texts.
+bool IsTextUnit(std::u16string_view unit) {
+  if (unit.empty() || unit == u"V") return true;
+  for (std::u16string_view mark : {u"f_amb", u"NN", u"seitig", u"mains", u"DC-bus"}) {
+    if (unit.find(mark) != std::u16string_view::npos) return true;
+  }
+  return false;
+}
+
+bool IsEmptyText(const VARIANT& value) {
+  return value.vt == VT_EMPTY || (value.vt == VT_BSTR && BstrView(value.bstrVal).empty());
+}
+
+int32_t ValueCountOf(_Zeile& row) {
+  CInterfacePtr<_Werte> werte;
+  RaiseIfFailed(row.get_Werte(werte.Receive()));
+  int32_t count = 0;
+  RaiseIfFailed(werte->get_Count(&count));
+  return count;
+}
+
+std::u16string TextOfWert(_Wert& wert, HRESULT (_Wert::*getter)(BSTR*)) {
+  CBstr text;
+  RaiseIfFailed((wert.*getter)(text.Receive()));
+  return std::u16string(text.View());
+}
+
+// One row of a list into the table row; Kuehlart (the column given, -1 for none) as an integer.
+void PutCombinationRow(SAFEARRAY* table, int32_t tableRow, _Zeile& row, int32_t coolingColumn) {
+  const int32_t count = ValueCountOf(row);
+  for (int32_t j = 0; j < count; ++j) {
+    CInterfacePtr<_Wert> wert = RowWert(row, CVariantValue(j + 1));
+    CVariantValue value;
+    RaiseIfFailed(wert->get_Value(value.Ptr()));
+    CVariantValue cell;
+    if (IsEmptyText(value.Get())) {
+      cell = CVariantValue(std::u16string_view());
+    } else if (IsTextUnit(TextOfWert(*wert.Get(), &_Wert::get_Unit))) {
+      cell = j == coolingColumn ? CVariantValue(ToInteger(value.Get())) : ResolvedCopyOf(value.Get());
+    } else {
+      int32_t digits = 0;
+      RaiseIfFailed(wert->get_DigitsAfterDC(&digits));
+      cell = CVariantValue(RoundToDigits(CBasicDouble(ToDouble(value.Get())), digits).Value());
+    }
+    PutVariantTableCell(table, tableRow, j, cell);
+  }
+  int32_t number = 0;
+  RaiseIfFailed(row.get_RowNumber(&number));
+  PutVariantTableCell(table, tableRow, count,
+                      CVariantValue(std::u16string_view(Utf8ToUtf16(ToText(number)))));
+}
+
+}  // namespace
+
+std::u16string CAuswahlliste::ResolveSupplyShortType(const std::u16string& supply) {
+  std::unique_ptr<CSQLiteRecordSet> rows =
+      RequireObject(m_verbindung.get())
+          ->OpenRecordSet("SELECT ts FROM Versorgung WHERE kt = ?", {SqlText(supply)});
+  if (rows->IsEOF()) return supply;
+  return Utf8ToUtf16(ToText(rows->Field("ts")));
+}
+
+std::u16string CAuswahlliste::TypeKeysOf(const std::u16string& shortType, const std::u16string& motorFamily,
+                                         const std::u16string& regler) {
+  CBstr motorText(motorFamily), controllerText(regler), driveFamily;
+  RaiseIfFailed(
+      PreparedTechData().GetAntriebsfamilie(motorText.Get(), controllerText.Get(), driveFamily.Receive()));
+  CVariantValue kt(std::u16string_view{shortType}), family(std::u16string_view{motorFamily}),
+      drive(driveFamily.View());
+  CBstr keys;
+  RaiseIfFailed(HoleTypenschluessel(kt.Ptr(), family.Ptr(), drive.Ptr(), keys.Receive()));
+  std::u16string result(keys.View());
+  std::replace(result.begin(), result.end(), u'?', u'_');
+  return result;
+}
+
+void CAuswahlliste::SetComponentFlag(bool on) {
+  SetZusatzkomponente(Utf8ToUtf16(ToText(on)));
+  m_mitZusatz = on;
+}
+
+std::vector<std::u16string> CAuswahlliste::AccelerationClassesOf(const std::u16string& motor,
+                                                                 const std::u16string& regler,
+                                                                 int32_t listenart) {
+  const char* table = nullptr;
+  if (listenart == alServo || listenart == alServosyn || listenart == alServoQRV || listenart == alServoQXZHS)
+    table = "logik_sr";
+  else if (listenart == alServoRVJ)
+    table = "logik_sl";
+  if (table == nullptr) return {};
+
+  std::u16string motorFamily = motor.substr(0, 3);
+  if (motorFamily == CombinationCode("Kit3.S") && motor.size() >= 6 && motor[5] == u'2')
+    motorFamily = CombinationCode("HighSpeedKit.StoredAlias");
+  const std::u16string_view controllerPrefix = std::u16string_view(regler).substr(0, 3);
+  const bool fiveCharacters = controllerPrefix == CombinationCode("Controller.SingleAxisInverter") ||
+                              controllerPrefix == CombinationCode("Combinations.FiveCharacterFamily");
+  const std::u16string controllerFamily = regler.substr(0, fiveCharacters ? 5 : 3);
+  std::unique_ptr<CSQLiteRecordSet> rows =
+      RequireObject(m_verbindung.get())
+          ->OpenRecordSet(std::string("SELECT DISTINCT ms FROM ") + table +
+                              " WHERE Motorkurztype = ? AND Regelgeraet = ? "
+                              "AND spannung = ? AND taktfrequenz = ? "
+                              "ORDER BY ms DESC",
+                          {SqlText(motorFamily), SqlText(controllerFamily), ToText(m_spannung),
+                           std::to_string(m_pwmFrequenz)});
+  std::vector<std::u16string> classes;
+  for (; !rows->IsEOF(); rows->MoveNext()) classes.push_back(Utf8ToUtf16(ToText(rows->Field(0))));
+  return classes;
+}
+
+bool CAuswahlliste::FindCombinationTable(SAFEARRAY** table, std::u16string motor, std::u16string regler,
+                                         std::u16string versorgung, int32_t listenart) {
+  const double entryVoltage = m_spannung;
+  const bool integratedSeries =
+      regler.find(CombinationCode("IntegratedComponentSeries")) != std::u16string::npos;
+  if (integratedSeries) SetComponentFlag(true);
+  if (motor.find(u'_') == std::u16string::npos) motor = TypeKeysOf(motor, motor, regler);
+  if (regler.find(u'_') == std::u16string::npos && regler != CombinationCode("Kit.Family"))
+    regler = TypeKeysOf(regler, motor, regler);
+  if (motor.empty() || regler.empty()) return false;
+
+  CInterfacePtr<_Zeilen> mainList, componentList, alternativeComponentList, alternativeList;
+  auto runList = [&](const std::u16string& controllers) {
+    return RunListOfKind(motor, controllers, versorgung, listenart);
+  };
+  auto componentControllers = [&] {
+    CBstr controllers(regler), qualifying;
+    RaiseIfFailed(ReglerZusatz(controllers.Get(), qualifying.Receive()));
+    return std::u16string(qualifying.View());
+  };
+  if (m_direkteAntriebsauswahl) {
+    versorgung = ResolveSupplyShortType(versorgung);
+    if (integratedSeries) SetComponentFlag(true);
+    mainList = runList(regler);
+  } else {
+    SetAccelerationTimeClass(kStartAccelerationClass);
+    versorgung = ResolveSupplyShortType(versorgung);
+    const bool componentRuns = !integratedSeries;
+    if (componentRuns) static_cast<void>(ComponentsOfProducts(versorgung.empty() ? regler : versorgung));
+
+    const std::vector<std::u16string> classes = AccelerationClassesOf(motor, regler, listenart);
+    if (classes.size() >= 2) {
+      const std::u16string current = m_beschleunigungszeit;
+      SetAccelerationTimeClass(classes[0] == current ? classes[1] : classes[0]);
+      if (componentRuns) {
+        const std::u16string controllers = componentControllers();
+        SetComponentFlag(true);
+        if (!controllers.empty()) alternativeComponentList = runList(controllers);
+      }
+      versorgung = ResolveSupplyShortType(versorgung);
+      m_spannung = entryVoltage;
+      SetComponentFlag(false);
+      alternativeList = runList(regler);
+      SetAccelerationTimeClass(current);
+    }
+    if (componentRuns) {
+      const std::u16string controllers = componentControllers();
+      SetComponentFlag(true);
+      m_spannung = entryVoltage;
+      if (!controllers.empty()) componentList = runList(controllers);
+    }
+    versorgung = ResolveSupplyShortType(versorgung);
+    m_spannung = entryVoltage;
+    SetComponentFlag(integratedSeries);
+    mainList = runList(regler);
+  }
+  if (!mainList || RowCount(*mainList.Get()) == 0) return false;
+
+  _Zeilen* const lists[] = {mainList.Get(), componentList.Get(), alternativeComponentList.Get(),
+                            alternativeList.Get()};
+  int32_t dataRows = 0;
+  for (_Zeilen* list : lists) {
+    if (list != nullptr) dataRows += RowCount(*list);
+  }
+  CInterfacePtr<_Zeile> first = RowAt(*mainList.Get(), 1);
+  const int32_t columns = ValueCountOf(*first.Get());
+  if (dataRows > kCombinationTableLastIndex || columns > kCombinationTableLastIndex)
+    RaiseRuntimeError(kErrorOverflow);
+  SAFEARRAYBOUND bounds[2] = {{static_cast<uint32_t>(dataRows + 1), 0},
+                              {static_cast<uint32_t>(columns + 1), 0}};
+  SAFEARRAY* created = SafeArrayCreate(VT_VARIANT, 2, bounds);
+  if (created == nullptr) throw std::bad_alloc();
+  FreeResult(table);
+  *table = created;
+
+  int32_t coolingColumn = -1;
+  for (int32_t j = 0; j < columns; ++j) {
+    const std::u16string symbol =
+        TextOfWert(*RowWert(*first.Get(), CVariantValue(j + 1)).Get(), &_Wert::get_Symbol);
+    if (symbol == u"Kuehlart" && coolingColumn < 0) coolingColumn = j;
+    PutVariantTableCell(created, 0, j, CVariantValue(std::u16string_view{symbol}));
+  }
+  PutVariantTableCell(created, 0, columns, CVariantValue(std::u16string_view(u"ZeilenNummer")));
+
+  int32_t tableRow = 0;
+  for (_Zeilen* list : lists) {
+    if (list == nullptr) continue;
+    _Zeilen& rows = *list;
+    const int32_t count = RowCount(rows);
+    for (int32_t position = 1; position <= count; ++position) {
+      CInterfacePtr<_Zeile> row = RowAt(rows, position);
+      PutCombinationRow(created, ++tableRow, *row.Get(), list == mainList.Get() ? coolingColumn : -1);
+    }
+  }
+  return true;
+}
+
+HRESULT CAuswahlliste::FindeKombinationen(SAFEARRAY** Zeilenwerte, BSTR motor, BSTR Regler, BSTR Versorgung,
+                                          Listenarten listenart, VARIANT_BOOL* result) {
+  return RunComMethod(kSourceCombinations, [&] {
+    *RequireResultPointer(result) = VARIANT_FALSE;
+    RunCatchingIntoErrorString(m_errorString, kSourceCombinations, [&] {
+      RequireResultPointer(Zeilenwerte);
+      if (FindCombinationTable(Zeilenwerte, TextOfArgument(motor), TextOfArgument(Regler),
+                               TextOfArgument(Versorgung), listenart))
+        *result = VARIANT_TRUE;
+    });
+  });
+}
