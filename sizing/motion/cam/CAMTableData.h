@@ -1,0 +1,60 @@
+// CAMTableData.h - a CAM table: the slave positions of one machine cycle at equal time steps, as
+// an external CAM design tool writes them into an XML file, its import with the checks of the
+// table, and its form in the value store.
+//
+// A CAM file is outside input. The reader keeps at most kMaxCAMTablePositions positions and
+// refuses numbers that are not finite; the import opens only a regular file whose name has no
+// ".." part. A failed import keeps what was read; the caller keeps its previous state.
+#pragma once
+
+#include <vector>
+
+#include "foundation/text/CLunexString.h"
+
+// The positions of a full table.
+inline constexpr int kCAMTableLines = 1024;
+// The positions a table keeps: one more than a full table, so that the count check still tells
+// "too many", while a file with millions of values cannot make the table grow.
+inline constexpr int kMaxCAMTablePositions = kCAMTableLines + 1;
+
+class CAMTableData {
+public:
+  // No positions, all numbers 0, no start speed.
+  void Clear();
+
+  // The store form below the path; both answer whether the table holds a position. Loading
+  // clears the table first; absent numbers read as 0. A stored count above
+  // kMaxCAMTablePositions is refused with a log line, the table left as it was.
+  bool SaveToStore(const CLunexString& storePath) const;
+  bool LoadFromStore(const CLunexString& storePath);
+
+  // Slave position at the end of each time step, in percent of the cycle distance.
+  std::vector<double> slavePositions;
+  double cuttingAngle = 0;
+  double rollerDiameter = 0;
+  double formatLength = 0;
+  double startSpeed = 0;
+  bool hasStartSpeed = false;
+};
+
+// The file to import, empty when none is chosen. In CD mode the desktop's file dialog; otherwise
+// the name the project list holds at the index "PROJECT.SETTINGS.SEL_PROJEKT" below the base
+// path ("TEMP.PROJEKTLISTE[<index>].DATEINAME"); an index that is not a number chooses nothing
+// (logged).
+void ChooseCAMFile(CLunexString& fileName, const CLunexString& storeBasePath);
+// Reads and checks the file; true when no error text was produced. An empty name answers false
+// without a text. A name with a ".." part or one that is no readable regular file gives
+// "ERROR_CAM_FILE_NOT_EXISTS" (logged); a file that does not parse or does not close its blocks
+// "ERROR_CAM_BAD_FORMAT"; then the count ("ERROR_CAM_NOT_ENOUGH_LINES",
+// "ERROR_CAM_TOO_MANY_LINES") and, for an expected value above 0, the diameter
+// ("ERROR_CAM_ROLLER_DIAMETER") and the cutting angle ("ERROR_CAM_CUTTING_ANGLE") are checked;
+// the first failing check gives the text (translated). The table keeps what was read.
+[[nodiscard]] bool LoadCAMFile(const CLunexString& fileName, CAMTableData& table, CLunexString& errorText,
+                               double expectedRollerDiameter, double expectedCuttingAngle);
+// ChooseCAMFile, then LoadCAMFile with the expected values.
+[[nodiscard]] bool ImportCAMTable(CAMTableData& table, CLunexString& errorText,
+                                  const CLunexString& storeBasePath, double expectedRollerDiameter,
+                                  double expectedCuttingAngle);
+// The same without the diameter and angle checks.
+[[nodiscard]] bool ImportCAMTableUnchecked(CAMTableData& table, CLunexString& errorText,
+                                           const CLunexString& storeBasePath);
