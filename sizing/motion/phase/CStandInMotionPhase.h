@@ -53,6 +53,9 @@ public:
   void SetAcceleration(const CQNTechvalue* value) { SetKindValue(m_names.acceleration, value); }
   void SetEndSpeed(const CQNTechvalue* value) { SetKindValue("ID_END_SPEED", value); }
   void SetJerk(const CQNTechvalue* value) { SetKindValue("ID_JERK", value); }
+  // The feed force (linear) or torque (rotative), and the additional mass or inertia.
+  void SetLoad(const CQNTechvalue* value) { SetKindValue(m_names.force, value); }
+  void SetAdditionalLoad(const CQNTechvalue* value) { SetKindValue(m_names.additional, value); }
   void SetTimeChecked(bool given) { m_data.AddPlainValue("ID_TIME_CHECKED", CVariant(given)); }
   void SetDistanceChecked(bool given) { m_data.AddPlainValue(m_names.distanceChecked, CVariant(given)); }
   void SetSpeedChecked(bool given) { m_data.AddPlainValue("ID_SPEED_CHECKED", CVariant(given)); }
