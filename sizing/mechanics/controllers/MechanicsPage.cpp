@@ -118,12 +118,12 @@ void CMechanicsController::WriteImageVariables(const CLunexString& page) {
   const CLunexString file = MakeTempPngFileName();
   const bool drawn = !file.IsEmpty() && drawing.DrawToPng(file);
   SetStoreText(MechanicsKey(page, "MECHANICS_IMAGE"),
-               drawn ? MakeTempUrl(file) : CLunexString(kArrangementEmptyPicture));
+               drawn ? MakeTempUrl(file) : CLunexString(kEmptyPicture));
   std::vector<int> kinds;
   CLunexStringList pictures;
   const bool available = GetAvailableElementPictures(kinds, pictures) && pictures.GetSize() > 0;
   const auto picture = [&](int index) {
-    if (!available) return CLunexString(kArrangementEmptyPicture);
+    if (!available) return CLunexString(kEmptyPicture);
     return index < pictures.GetSize() ? pictures[index] : CLunexString();
   };
   SetStoreText(MechanicsKey(page, "GEARBOX_IMAGE"), picture(0));

@@ -3,7 +3,7 @@
 
 // The page variables of every mechanics page lie below this node.
 inline constexpr const char* kMechanicsVariables = "DLGDATA.DLGVARS.IDD_MECHANICS";
-// The empty picture of the arrangement view.
-inline constexpr const char* kArrangementEmptyPicture = "/QNImages/leer.gif";
+// The empty picture a page shows where a picture could not be drawn.
+inline constexpr const char* kEmptyPicture = "/QNImages/leer.gif";
 // The image of a line or table cell that offers no button or picture.
 inline constexpr const char* kLineEmptyPicture = "/QuindleImages/leer.gif";

@@ -9,6 +9,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/text/CLunexStringList.h"
 #include "foundation/text/CPQCalc.h"
+#include "mechanics/framework/MechanicsStoreNames.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/chart/CProfileChart.h"
 #include "motion/evaluation/ProfileEvaluation.h"
@@ -19,7 +20,6 @@ namespace {
 
 // Sixteen significant digits, as the knife's circumference has always been computed with.
 constexpr double kRotaryKnifePi = 3.141592653589794;
-constexpr const char* kEmptyPicture = "/QNImages/leer.gif";
 constexpr const char* kMagnifiedImageKey =
     "DLGDATA.DLGVARS.IDD_MOTION_PROFILE_ROTARY_KNIFE.MOTION_PROFILE_BIG_IMAGE";
 

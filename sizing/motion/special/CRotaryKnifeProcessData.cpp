@@ -1,9 +1,14 @@
 // CRotaryKnifeProcessData.cpp - the rotary knife's process values and their details page.
 #include "motion/special/CRotaryKnifeProcessData.h"
 
+#include "mechanics/axis/CAxisDesignController.h"
+#include "mechanics/controllers/CElementsDrawingHelper.h"
+#include "mechanics/framework/MechanicsStoreNames.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/framework/TechvalueStore.h"
+#include "motion/controller/StandInRotaryKnifeControllers.h"
 #include "motion/internal/DefaultUnitOf.h"
+#include "motion/special/CCPMDrawingHelper.h"
 
 namespace {
 
@@ -26,6 +31,20 @@ constexpr ProcessPageValue kProcessPageValues[] = {
 CQNTechvalue HeldCopy(const CBaseData& data, const char* name) {
   const CQNTechvalue* held = data.GetTechvalue(name);
   return held != nullptr ? CQNTechvalue(*held) : CQNTechvalue();
+}
+
+// Probes the format lengths of one side with the profile controller's profile of that side
+// restored afterwards; appends the points with a speed above 0.
+void ProbeMaterialSpeeds(const CMPRotaryKnifeRotaryKnifeController& motorSelection,
+                         CMPRotaryKnifeController& profileController, bool minimalFormat,
+                         const double (&lengths)[4], double startSpeed, CurvePoints& points) {
+  const CMotionProfile saved = profileController.GetMotionProfile(minimalFormat);
+  for (const double length : lengths) {
+    const double speed =
+        motorSelection.GetMaxMaterialSpeed(minimalFormat, length, startSpeed, &profileController);
+    if (speed > 0) points.emplace_back(length, speed);
+  }
+  profileController.CopyMotionProfile(saved, minimalFormat);
 }
 
 }  // namespace
@@ -94,4 +113,72 @@ bool CRotaryKnifeProcessData::ReadDetailsPage(CLunexString& message, const CLune
 void CRotaryKnifeProcessData::WriteValuesToPage(const CLunexString& session) const {
   for (const ProcessPageValue& value : kProcessPageValues)
     WriteTechvalueToStore(session, value.key, value.name);
+}
+
+void CRotaryKnifeProcessData::WriteDetailsPage(const CLunexString& session) const {
+  WriteValuesToPage(session);
+  WriteCpmImage(session);
+}
+
+void CRotaryKnifeProcessData::Update(CAxisDesignController* axis, CDrive* drive) {
+  if (axis == nullptr || drive == nullptr) return;
+  m_axis = axis;
+  m_drive = drive;
+  LoadFromMotionProfile();
+  const CQNTechvalue minimum = GetMinFormatLength(true);
+  const CQNTechvalue maximum = GetMaxFormatLength(true);
+  SetMinFormatLength(&minimum, false);
+  SetMaxFormatLength(&maximum, false);
+}
+
+void CRotaryKnifeProcessData::LoadFromMotionProfile() {
+  if (m_axis == nullptr || m_drive == nullptr) return;
+  const auto* controller =
+      dynamic_cast<const CMPRotaryKnifeController*>(m_axis->GetMotionProfileController());
+  if (controller == nullptr) return;
+  CRotaryKnifeProcessData sized;
+  if (controller->GetProcessData(sized)) Assign(sized);
+}
+
+bool CRotaryKnifeProcessData::ComputeCpmCurve(CurvePoints& points) const {
+  points.clear();
+  if (m_axis == nullptr) return false;
+  auto* profileController = dynamic_cast<CMPRotaryKnifeController*>(m_axis->GetMotionProfileController());
+  const auto* motorSelection =
+      dynamic_cast<const CMPRotaryKnifeRotaryKnifeController*>(m_axis->GetMotorSelectionController());
+  if (profileController == nullptr || motorSelection == nullptr) return false;
+  const double originalMin = GetMinFormatLength(true).GetValue("3");
+  const double originalMax = GetMaxFormatLength(true).GetValue("3");
+  const double computingMin = GetMinFormatLength(false).GetValue("3");
+  const double computingMax = GetMaxFormatLength(false).GetValue("3");
+  const double speed = GetOriginalMaxMaterialSpeed().GetValue("20");
+
+  const double below = originalMin - computingMin;
+  if (below > 0 && computingMin > 0) {
+    const double lengths[4] = {computingMin, computingMin + 0.25 * below, computingMin + 0.5 * below,
+                               computingMin + 0.75 * below};
+    ProbeMaterialSpeeds(*motorSelection, *profileController, true, lengths, speed, points);
+  } else {
+    points.emplace_back(originalMin, speed);
+  }
+  const double above = computingMax - originalMax;
+  if (above > 0 && computingMax > 0) {
+    const double lengths[4] = {originalMax + 0.25 * above, originalMax + 0.5 * above,
+                               originalMax + 0.75 * above, computingMax};
+    ProbeMaterialSpeeds(*motorSelection, *profileController, false, lengths, speed, points);
+  } else {
+    points.emplace_back(originalMax, speed);
+  }
+  return !points.empty();
+}
+
+void CRotaryKnifeProcessData::WriteCpmImage(const CLunexString& session) const {
+  CLunexString address = kEmptyPicture;
+  CurvePoints points;
+  if (ComputeCpmCurve(points)) {
+    const CLunexString file = MakeTempPngFileName();
+    const CCPMDrawingHelper helper;
+    if (!file.IsEmpty() && helper.Draw(points, file)) address = MakeTempUrl(file);
+  }
+  SetStoreText(session + ".DLGDATA.DLGVARS.IDD_DETAILS.CPM_IMAGE", address);
 }

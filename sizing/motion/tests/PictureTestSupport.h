@@ -6,11 +6,12 @@
 #include <string>
 
 // What a written picture shows: its size (0 when it cannot be read) and whether a pixel of the
-// distance curve's blue appears in it.
+// distance curve's blue, or of a pure green, appears in it.
 struct PictureFacts {
   unsigned width = 0;
   unsigned height = 0;
   bool distanceColourSeen = false;
+  bool greenSeen = false;
 };
 
 inline PictureFacts ReadPictureFacts(const std::string& path) {
@@ -19,11 +20,15 @@ inline PictureFacts ReadPictureFacts(const std::string& path) {
   if (picture == nullptr) return facts;
   facts.width = FreeImage_GetWidth(picture);
   facts.height = FreeImage_GetHeight(picture);
-  for (unsigned y = 0; y < facts.height && !facts.distanceColourSeen; ++y) {
-    for (unsigned x = 0; x < facts.width && !facts.distanceColourSeen; ++x) {
+  for (unsigned y = 0; y < facts.height; ++y) {
+    for (unsigned x = 0; x < facts.width; ++x) {
       RGBQUAD pixel;
-      facts.distanceColourSeen = FreeImage_GetPixelColor(picture, x, y, &pixel) && pixel.rgbBlue > 200 &&
-                                 pixel.rgbRed < 100 && pixel.rgbGreen < 100;
+      if (!FreeImage_GetPixelColor(picture, x, y, &pixel)) continue;
+      const auto dark = [](BYTE channel) { return channel < 100; };
+      facts.distanceColourSeen =
+          facts.distanceColourSeen || (pixel.rgbBlue > 200 && dark(pixel.rgbRed) && dark(pixel.rgbGreen));
+      facts.greenSeen =
+          facts.greenSeen || (pixel.rgbGreen > 200 && dark(pixel.rgbRed) && dark(pixel.rgbBlue));
     }
   }
   FreeImage_Unload(picture);

@@ -1,0 +1,81 @@
+// StandInRotaryKnifeControllers.cpp - the rotary knife's stand-in controllers.
+#include "motion/controller/StandInRotaryKnifeControllers.h"
+
+#include <cmath>
+#include <memory>
+
+#include "motion/laws/MotionLaws.h"
+#include "motion/phase/CLinearMotionPhase.h"
+#include "motion/special/CRotaryKnifeProcessData.h"
+
+namespace {
+
+std::unique_ptr<CObject> CreateRotaryKnifeProfileController() {
+  return std::make_unique<CMPRotaryKnifeController>();
+}
+
+std::unique_ptr<CObject> CreateRotaryKnifeMotorSelection() {
+  return std::make_unique<CMPRotaryKnifeRotaryKnifeController>();
+}
+
+// One format at constant speed: the profile a try of the search hands to the profile controller.
+CMotionProfile MakeFormatProfile(double formatLength, double speed) {
+  auto phase = std::make_unique<CLinearMotionPhase>();
+  phase->SetPhaseType("CONSTANT");
+  phase->SetMotionLaw(kLawLinear);
+  phase->SetDirectionUp(true);
+  const CQNTechvalue distance("3", formatLength);
+  const CQNTechvalue endSpeed("20", speed);
+  const CQNTechvalue time("16", speed > 0 ? formatLength / speed : 0);
+  phase->SetDistance(&distance);
+  phase->SetEndSpeed(&endSpeed);
+  phase->SetTime(&time);
+  CMotionProfile profile;
+  profile.InsertPhase(std::move(phase), -1);
+  return profile;
+}
+
+}  // namespace
+
+const CRuntimeClass CMPRotaryKnifeController::kRuntimeClass = {"CMPRotaryKnifeController", 1,
+                                                               &CreateRotaryKnifeProfileController};
+const CRuntimeClass CMPRotaryKnifeRotaryKnifeController::kRuntimeClass = {
+    "CMPRotaryKnifeRotaryKnifeController", 1, &CreateRotaryKnifeMotorSelection};
+
+bool CMPRotaryKnifeController::GetProcessData(CRotaryKnifeProcessData& data) const {
+  data.SetCuttingAngle(&m_cuttingAngle);
+  data.SetMinFormatLength(&m_minFormatLength, true);
+  data.SetMaxFormatLength(&m_maxFormatLength, true);
+  data.SetMaterialSpeed(&m_materialSpeed, true);
+  return true;
+}
+
+void CMPRotaryKnifeController::SetProcessValues(const CQNTechvalue& cuttingAngle,
+                                                const CQNTechvalue& minFormatLength,
+                                                const CQNTechvalue& maxFormatLength,
+                                                const CQNTechvalue& materialSpeed) {
+  m_cuttingAngle = cuttingAngle;
+  m_minFormatLength = minFormatLength;
+  m_maxFormatLength = maxFormatLength;
+  m_materialSpeed = materialSpeed;
+}
+
+void CMPRotaryKnifeRotaryKnifeController::SetDrive(bool selected, bool valid, RotaryKnifeDriveLimit limit) {
+  m_driveSelected = selected;
+  m_driveValid = valid;
+  m_limit = std::move(limit);
+}
+
+double CMPRotaryKnifeRotaryKnifeController::GetMaxMaterialSpeed(
+    bool minimalFormat, double formatLength, double startSpeed,
+    CMPRotaryKnifeController* profileController) const {
+  if (profileController == nullptr || !m_driveSelected || !m_driveValid || !m_limit) return -1;
+  double speed = startSpeed;
+  while (true) {
+    profileController->CopyMotionProfile(MakeFormatProfile(formatLength, speed), minimalFormat);
+    if (speed <= m_limit(minimalFormat, formatLength)) return speed;
+    speed *= 0.95;
+    // Also ends a search from a start speed that is no number.
+    if (!(std::fabs(speed) >= 1e-4)) return 0;
+  }
+}

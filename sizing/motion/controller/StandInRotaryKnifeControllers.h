@@ -1,0 +1,87 @@
+// StandInRotaryKnifeControllers.h - the rotary knife's controllers as far as its process data
+// reads them, until the profile editors and the motor search bring theirs: the motion-profile
+// controller with the sized values and the two profiles of its active knife data, and the
+// motor-selection controller with the search for the highest material speed its drive manages.
+//
+// Neither has a page: no event is handled, no report section written. The drive of the
+// motor-selection stand-in is described by whether one is selected and valid and by the highest
+// speed at which it manages a format length.
+#pragma once
+
+#include <functional>
+
+#include "catalogue/objects/CQNTechvalue.h"
+#include "mechanics/axis/IMotorSelection.h"
+#include "motion/controller/StandInProfileControllers.h"
+
+class CRotaryKnifeProcessData;
+
+class CMPRotaryKnifeController : public AStandInProfileController {
+public:
+  static const CRuntimeClass kRuntimeClass;
+
+  const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+  CBaseController* Clone() const override { return new CMPRotaryKnifeController(*this); }
+  CLunexString GetProfileKind() const override { return "ROTARY_KNIFE"; }
+  CLunexString GetDialogVarsPath() const override {
+    return "DLGDATA.DLGVARS.IDD_MOTION_PROFILE_ROTARY_KNIFE";
+  }
+
+  // The active knife data's cutting angle, format lengths and material speed into the block
+  // (as sized values); true.
+  bool GetProcessData(CRotaryKnifeProcessData& data) const;
+  void SetProcessValues(const CQNTechvalue& cuttingAngle, const CQNTechvalue& minFormatLength,
+                        const CQNTechvalue& maxFormatLength, const CQNTechvalue& materialSpeed);
+  // The minimal- or maximal-format profile of the active knife data.
+  const CMotionProfile& GetMotionProfile(bool minimal) const { return minimal ? m_minProfile : m_maxProfile; }
+  void CopyMotionProfile(const CMotionProfile& profile, bool minimal) {
+    (minimal ? m_minProfile : m_maxProfile) = profile;
+  }
+
+private:
+  CMotionProfile m_minProfile;
+  CMotionProfile m_maxProfile;
+  CQNTechvalue m_cuttingAngle{"71", 0};
+  CQNTechvalue m_minFormatLength{"3", 0};
+  CQNTechvalue m_maxFormatLength{"3", 0};
+  CQNTechvalue m_materialSpeed{"20", 0};
+};
+
+// The highest speed (unit "20") at which the drive manages the format length (metres) of the
+// minimal (true) or maximal format.
+using RotaryKnifeDriveLimit = std::function<double(bool minimalFormat, double formatLength)>;
+
+class CMPRotaryKnifeRotaryKnifeController : public CBaseController, public IMotorSelection {
+public:
+  static const CRuntimeClass kRuntimeClass;
+
+  const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+  CBaseController* Clone() const override { return new CMPRotaryKnifeRotaryKnifeController(*this); }
+  bool Load(const CLunexString& node) override { return ReadData(node); }
+  bool Save(const CLunexString& node) override { return WriteData(node); }
+  bool WriteReportSection(CReportContext&, const CLunexString&) override { return false; }
+  CLunexString GetApplicationKey() const override { return "ROTARY_KNIFE"; }
+  bool OnDialogEvent(bool& handled, const CLunexString&, const CLunexString&, const CLunexString&) override {
+    handled = false;
+    return false;
+  }
+
+  void SetControllers(CBaseController*, CBaseController*) override {}
+  bool IsDirectSelection() const override { return false; }
+  bool HasSelectedDrive() const override { return m_driveSelected; }
+  CLunexString GetSearchListType() const override { return "ROTATIVE"; }
+  CLunexString GetSummaryText() const override { return {}; }
+
+  // -1 without a profile controller, without a selected drive or with an invalid one. Otherwise,
+  // from the start speed on, each try copies the profile of the format length at the speed into
+  // the profile controller (minimal or maximal format) and tests the drive; while it fails the
+  // speed falls by 5 %, and once it is 0 within 10^-4 the answer is 0.
+  double GetMaxMaterialSpeed(bool minimalFormat, double formatLength, double startSpeed,
+                             CMPRotaryKnifeController* profileController) const;
+  void SetDrive(bool selected, bool valid, RotaryKnifeDriveLimit limit);
+
+private:
+  bool m_driveSelected = false;
+  bool m_driveValid = false;
+  RotaryKnifeDriveLimit m_limit;
+};
