@@ -198,6 +198,10 @@ void ABaseRotaryKnifeData::UpdateProfileImages(const CLunexString& root, bool ma
   DrawProfileImage(root, false, false);
 }
 
+void ABaseRotaryKnifeData::DrawProfileChart(CMPChart& chart, bool minimal) {
+  chart.SetProfileCurvesFromProfile(GetMotionProfile(minimal));
+}
+
 void ABaseRotaryKnifeData::DrawProfileImage(const CLunexString& root, bool minimal, bool magnified) {
   const char* side = minimal ? "ID_MIN_" : "ID_MAX_";
   const auto flag = [this, side](const char* name) {

@@ -14,6 +14,7 @@
 #include "motion/profile/CMotionProfile.h"
 
 class CLunexStringList;
+class CMPChart;
 class CQNTechvalue;
 
 class ABaseRotaryKnifeData {
@@ -53,6 +54,9 @@ public:
   // Both normal images, or only the magnified one of the side the flag names. A picture that
   // cannot be drawn shows the empty picture.
   void UpdateProfileImages(const CLunexString& root, bool magnified);
+  // The distance, speed and acceleration curves of the minimal or maximal profile (as
+  // GetMotionProfile answers it) into the chart.
+  void DrawProfileChart(CMPChart& chart, bool minimal);
   void SetErrorMessage(const CLunexString& root, const CLunexString& message, bool minimal);
   // The text holds the minimal and the maximal requirement text around the first "|||"; without
   // it the whole text serves both.

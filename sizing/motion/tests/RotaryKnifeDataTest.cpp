@@ -1,5 +1,5 @@
 // RotaryKnifeDataTest.cpp - the rotary knife's formulas, page texts, display options, phase
-// tables and profile pictures.
+// tables, profile charts and profile pictures.
 #include "motion/special/ABaseRotaryKnifeData.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include "foundation/files/CTmpFiles.h"
 #include "foundation/text/CLunexStringList.h"
 #include "mechanics/tests/MechanicsTestSupport.h"
+#include "motion/chart/CPointHost.h"
+#include "motion/chart/CProfileChart.h"
 #include "motion/phase/CLinearMotionPhase.h"
 #include "motion/tests/MotionTestSupport.h"
 #include "motion/tests/PictureTestSupport.h"
@@ -206,4 +208,30 @@ TEST_F(RotaryKnifeDataTest, ProfilePicturesTakeTheFlagsWithoutCase) {
   EXPECT_EQ(ReadPictureFacts((std::filesystem::path(folder.Path()) / big.substr(5).c_str()).string()).width,
             795u);
   SetApplicationTmpFiles(nullptr);
+}
+
+TEST_F(RotaryKnifeDataTest, TheProfileChartShowsTheSideAskedFor) {
+  CTestRotaryKnifeData data;
+  CMotionProfile minimal;
+  minimal.InsertPhase(MakeLinearTestPhase("CONSTANT", true, 1, 1, 1), -1);
+  CMotionProfile maximal;
+  maximal.InsertPhase(MakeLinearTestPhase("CONSTANT", true, 1, 3, 3), -1);
+  data.SetMotionProfile(minimal, true);
+  data.SetMotionProfile(maximal, false);
+  for (const bool side : {true, false}) {
+    SCOPED_TRACE(side ? "minimal" : "maximal");
+    CMPChart chart;
+    CreateOffscreenChart({0, 0, 375, 140}, chart);
+    data.DrawProfileChart(chart, side);
+    const auto& curves = chart.GetCurves();
+    ASSERT_EQ(curves.size(), 3u);
+    const auto* distance = dynamic_cast<const CPointHost*>(curves.at("DISTANCE"));
+    const auto* speed = dynamic_cast<const CPointHost*>(curves.at("VELOCITY"));
+    ASSERT_NE(distance, nullptr);
+    ASSERT_NE(speed, nullptr);
+    ASSERT_TRUE(curves.count("ACCELERATION"));
+    EXPECT_DOUBLE_EQ(distance->GetPoints().back().second, side ? 1 : 3);
+    EXPECT_DOUBLE_EQ(speed->GetPoints().back().second, side ? 1 : 3);
+    EXPECT_EQ(chart.Axis(1).title, "[s]");
+  }
 }
