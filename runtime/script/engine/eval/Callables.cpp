@@ -99,12 +99,36 @@ private:
   QNBExecContext& m_context;
 };
 
+// The names CallBindArguments binds in native mode, in order: the parameters that get an
+// argument. No list (count -1) in the ECMA modes, whose binding also stores the arguments
+// array, and for more names than a pooled activation keeps.
+struct SCallBoundKeys {
+  int32_t keys[Symt::kMaxKeptMembers];
+  int count = -1;
+
+  SCallBoundKeys(TreeNode* parameters, TreeNode* arguments) {
+    if ((GetLanguageMode() & kModeNative) == 0) return;
+    const int parameterCount = parameters != nullptr ? parameters->GetChildCount() : 0;
+    const int argumentCount = arguments != nullptr ? arguments->GetChildCount() : 0;
+    const int pairs = parameters == nullptr || arguments == nullptr
+                          ? 0
+                          : (parameterCount < argumentCount ? parameterCount : argumentCount);
+    if (pairs > Symt::kMaxKeptMembers) return;
+    for (int i = 0; i < pairs; ++i) keys[i] = parameters->GetChild(i + 1)->GetKey();
+    count = pairs;
+  }
+};
+
 // The activation of one call: pushed as the current scope for the body, popped and released
-// when the call ends, also through a script error.
+// when the call ends, also through a script error. The pool may hand back the table of an
+// earlier call of the same shape with its parameter slots in place (NewScopeObject).
 class CActivation {
 public:
-  CActivation(QNBExecContext& context, int32_t classKey)
-      : m_context(context), m_value(context.NewScopeObject(classKey)), m_table(m_value->GetObject()) {}
+  CActivation(QNBExecContext& context, int32_t classKey, bool thisOnDemand, OBVal* outer,
+              const SCallBoundKeys& bound)
+      : m_context(context),
+        m_value(context.NewScopeObject(classKey, thisOnDemand, outer, bound.keys, bound.count)),
+        m_table(m_value->GetObject()) {}
   ~CActivation() {
     // The activation pushed this scope, so there is one to pop.
     if (m_pushed) (void)m_context.PopScope();
@@ -263,17 +287,16 @@ uint8_t ScriptFn::GetKind() const noexcept { return kKindCodeScriptFunction; }
 void ScriptFn::Invoke(QNBExecContext* context, TreeNode* node, OBVal* thisValue) {
   if (context == nullptr || node == nullptr || m_definition == nullptr) return;
   TreeNode* definition = m_definition;
+  TreeNode* parameters = definition->GetChild(2);
+  TreeNode* arguments = CallArgumentList(*node);
   CCallDepthScope depth(*context);
-  CActivation activation(*context, EvalKeys().objectClass);
+  OBVal* outer = thisValue != nullptr && thisValue->IsObject() ? thisValue : nullptr;
+  CActivation activation(*context, EvalKeys().objectClass, thisValue == nullptr, outer,
+                         SCallBoundKeys(parameters, arguments));
   Symt& table = activation.Table();
-  if (thisValue != nullptr) {
-    // A fresh activation table takes every member.
-    (void)table.Insert(EvalKeys().thisKey, thisValue, 0);
-    if (thisValue->IsObject()) table.SetOuter(thisValue);
-  } else {
-    table.SetFlags(Symt::kFlagThisOnDemand);
-  }
-  CallBindArguments(*context, this, definition->GetChild(2), CallArgumentList(*node), table);
+  // A fresh activation table takes every member.
+  if (thisValue != nullptr) (void)table.Insert(EvalKeys().thisKey, thisValue, 0);
+  CallBindArguments(*context, this, parameters, arguments, table);
   activation.Push();
   CallRunBody(*context, definition->GetChild(3), *node);
   if (thisValue != nullptr && !thisValue->IsObject()) {
@@ -291,14 +314,15 @@ uint8_t ScriptClosureFn::GetKind() const noexcept { return kKindCodeClosure; }
 void ScriptClosureFn::Invoke(QNBExecContext* context, TreeNode* node, OBVal* thisValue) {
   if (context == nullptr || node == nullptr || m_definition == nullptr) return;
   TreeNode* definition = m_definition;
+  TreeNode* parameters = definition->GetChild(2);
+  TreeNode* arguments = CallArgumentList(*node);
   OBVal scope(m_scope);  // outlives the body even when the body drops this closure
   CCallDepthScope depth(*context);
-  CActivation activation(*context, 0);
+  CActivation activation(*context, 0, false, &scope, SCallBoundKeys(parameters, arguments));
   Symt& table = activation.Table();
-  table.SetOuter(&scope);
   // A fresh activation table takes every member.
   if (thisValue != nullptr) (void)table.Insert(EvalKeys().thisKey, thisValue, 0);
-  CallBindArguments(*context, this, definition->GetChild(2), CallArgumentList(*node), table);
+  CallBindArguments(*context, this, parameters, arguments, table);
   activation.Push();
   CallRunBody(*context, definition->GetChild(3), *node);
 }
@@ -312,15 +336,14 @@ int ObjectFunction::GetArgCount() const noexcept {
 void ObjectFunction::Invoke(QNBExecContext* context, TreeNode* node, OBVal* thisValue) {
   if (context == nullptr || node == nullptr || m_node == nullptr) return;
   TreeNode* method = m_node;
+  TreeNode* parameters = method->GetChild(1);
+  TreeNode* arguments = CallArgumentList(*node);
   CCallDepthScope depth(*context);
-  CActivation activation(*context, 0);
+  CActivation activation(*context, 0, false, thisValue, SCallBoundKeys(parameters, arguments));
   Symt& table = activation.Table();
-  if (thisValue != nullptr) {
-    table.SetOuter(thisValue);
-    // A fresh activation table takes every member.
-    (void)table.Insert(EvalKeys().thisKey, thisValue, 0);
-  }
-  CallBindArguments(*context, this, method->GetChild(1), CallArgumentList(*node), table);
+  // A fresh activation table takes every member.
+  if (thisValue != nullptr) (void)table.Insert(EvalKeys().thisKey, thisValue, 0);
+  CallBindArguments(*context, this, parameters, arguments, table);
   activation.Push();
   CallRunBody(*context, method->GetChild(2), *node);
 }

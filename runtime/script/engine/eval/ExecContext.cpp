@@ -264,16 +264,30 @@ void QNBExecContext::ReleaseGlobal() {
   UpdateScopeTable();
 }
 
-OBVal* QNBExecContext::NewScopeObject(int32_t classKey) {
+OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal* outer,
+                                      const int32_t* boundKeys, int boundCount) {
+  OBVal* value = nullptr;
   if (!m_scopePool.empty()) {
-    OBVal* value = m_scopePool.back();
+    value = m_scopePool.back();
     m_scopePool.pop_back();
-    Symt* table = value->GetObject();
-    table->ClearFlags(Symt::kFlagRecycled | Symt::kFlagThisOnDemand);
-    table->SetClassKey(classKey);
-    return value;
+  } else {
+    value = new OBVal(classKey, true);
   }
-  return new OBVal(classKey, true);
+  Symt* table = value->GetObject();
+  table->SetRecycledMark(false);
+  // Kept slots are exactly the ones the binding is about to fill, so the table reads as fresh
+  // once it is bound; any other kept member would be a stale local.
+  if (!table->IsEmpty() && !table->HoldsExactly(boundKeys, boundCount)) table->Clear();
+  // Each setter takes a new stamp only for a real change, so the same kind of call on a kept
+  // table leaves the stamp as the previous call left it.
+  if (thisOnDemand) {
+    table->SetFlags(Symt::kFlagThisOnDemand);
+  } else {
+    table->ClearFlags(Symt::kFlagThisOnDemand);
+  }
+  table->SetOuter(outer);
+  table->SetClassKey(classKey);
+  return value;
 }
 
 OBVal* QNBExecContext::NewArgumentsArray() {
@@ -307,9 +321,11 @@ void QNBExecContext::ReleaseScopeObject(OBVal* value) {
     }
   }
   if (!table->TestFlags(Symt::kFlagBound) && value->GetRefCount() == 1) {
-    table->SetOuter(nullptr);
-    table->Clear();
-    table->SetFlags(Symt::kFlagRecycled);
+    if (!table->ReleaseMemberValues()) {
+      table->SetOuter(nullptr);
+      table->Clear();
+    }
+    table->SetRecycledMark(true);
     m_scopePool.push_back(value);
     return;
   }

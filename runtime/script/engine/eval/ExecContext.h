@@ -279,11 +279,19 @@ public:
   // Frees the root prototype and empties and frees the global object.
   void ReleaseGlobal();
 
-  // Activations and arguments arrays, recycled through the pools.
-  QNB::OBVal* NewScopeObject(int32_t classKey);
+  // Activations and arguments arrays, recycled through the pools. The activation gets the
+  // class key, kFlagThisOnDemand when thisOnDemand is set (cleared otherwise) and outer as its
+  // outer object. boundKeys are the boundCount names the caller binds next (-1: no such list):
+  // a pooled table that ReleaseScopeObject left holding exactly those members keeps them, so
+  // that the binding writes into its slots in place and the table's change stamp (and with it
+  // every name cache of the body) carries over from call to call; any other is emptied.
+  QNB::OBVal* NewScopeObject(int32_t classKey, bool thisOnDemand = false, QNB::OBVal* outer = nullptr,
+                             const int32_t* boundKeys = nullptr, int boundCount = -1);
   QNB::OBVal* NewArgumentsArray();
   // Returns an activation to its pool when nothing else holds its table (a scope captured by a
-  // closure survives), else frees the value.
+  // closure survives), else frees the value. Its values are released at once either way; a
+  // pooled table keeps its member slots when Symt::ReleaseMemberValues allows it, and its
+  // outer object until NewScopeObject sets the next one (nothing searches a pooled table).
   void ReleaseScopeObject(QNB::OBVal* value);
 
   // The prototypes the object runtime sets up with the global object. Not owned, except the

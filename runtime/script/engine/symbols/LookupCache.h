@@ -15,7 +15,9 @@ class OBVal;
 // chains hold the key) reached from a starting table that has no chain at all (no prototype,
 // no _parent, no outer object) and lacks the key, which is tested again each time. The
 // owner's change stamp proves the answer is still the key's: every insert, erase, clear,
-// special-slot change (prototype, _parent ...) and outer change takes a new stamp.
+// special-slot change (prototype, _parent ...) and gaining or losing an outer object takes a
+// new stamp (which outer object a table has never changes a kept answer: an own slot does not
+// depend on it, and a global answer is kept only for tables without one).
 // The tables are compared by address only, never read through the cache, so a table freed
 // since is harmless; a new table at the same address has another stamp. Tables whose lookups
 // run code of their own (dialog variables, arguments, any table with meta handlers) are

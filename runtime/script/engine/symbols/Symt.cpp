@@ -271,9 +271,9 @@ void Symt::ClearFlags(uint32_t flags) {
 }
 
 void Symt::SetOuter(OBVal* outer) {
-  if (outer == m_outer) return;
+  const bool chainChanges = (outer == nullptr) != (m_outer == nullptr);
   m_outer = outer;
-  Touch();
+  if (chainChanges) Touch();
 }
 
 // ---- Counting and clearing ------------------------------------------------------------------
@@ -395,6 +395,46 @@ void Symt::Compact() {
     m_members.emplace(next++, std::move(value));
   }
   // The dropped values go with old, after the table is consistent again.
+}
+
+bool Symt::ReleaseMemberValues() {
+  if (GetKind() != kKindPlain || m_base != kInitialBase ||
+      m_members.size() > static_cast<size_t>(kMaxKeptMembers)) {
+    return false;
+  }
+  if (!m_members.empty() && m_members.rbegin()->first >= 0) return false;
+  if (m_special != nullptr) {
+    for (const auto& slot : m_special->slot) {
+      if (slot != nullptr) return false;
+    }
+  }
+  // Invariant 4: each value leaves its slot before it is freed. A release that reaches back
+  // into the table and changes it leaves a table that is no longer the bound shape, so it is
+  // refused and cleared like any other.
+  const uint64_t stamp = m_changeStamp;
+  for (auto& [stored, member] : m_members) {
+    OBVal released;
+    released.SwapWith(*member);
+  }
+  return stamp == m_changeStamp;
+}
+
+bool Symt::HoldsExactly(const int32_t* keys, int count) const {
+  if (count < 0 || m_base != kInitialBase || m_members.size() != static_cast<size_t>(count)) return false;
+  if (m_special != nullptr) {
+    for (const auto& slot : m_special->slot) {
+      if (slot != nullptr) return false;
+    }
+  }
+  // With as many members as keys, every key found (names are stored as they are) and no key
+  // twice, the members are exactly the keys.
+  for (int i = 0; i < count; ++i) {
+    if (keys[i] >= 0 || m_members.find(keys[i]) == m_members.end()) return false;
+    for (int j = 0; j < i; ++j) {
+      if (keys[j] == keys[i]) return false;
+    }
+  }
+  return true;
 }
 
 bool Symt::EnterGuard() {

@@ -218,6 +218,16 @@ public:
   // pair compared equal (or there is nothing to sort), the common non-zero result, or 0 for an
   // unordered array.
   int Sort(QNBExecContext* context, TreeNode* compareNode);
+  // For a context's activation pool: when the table is a plain one holding at most
+  // kMaxKeptMembers members, all names, and no special slot, every member's value is released
+  // (the slot left as a fresh integer 0) while the members stay, so that the next call binding
+  // the same parameters finds its slots in place and its table under the same change stamp.
+  // False, nothing changed, for any other table, which the caller then clears.
+  [[nodiscard]] bool ReleaseMemberValues();
+  // Whether the members are exactly the count given keys (names, each once) and no special
+  // slot is set: a table left by ReleaseMemberValues that the next binding fills as it is.
+  bool HoldsExactly(const int32_t* keys, int count) const;
+  static constexpr int kMaxKeptMembers = 8;
   // Exchanges the values of two existing elements; false when either is missing.
   [[nodiscard]] bool SwapValues(int32_t i, int32_t j);
   // Reverses the elements of a pure array in place (holes move too); false for other tables.
@@ -234,7 +244,15 @@ public:
   // Both take a new change stamp when the flags change: the flags decide how lookups run.
   void SetFlags(uint32_t flags);
   void ClearFlags(uint32_t flags);
+  // Sets or clears kFlagRecycled without a new change stamp: no lookup reads the pool mark, so
+  // a kept answer stays the key's while an activation rests in its pool.
+  void SetRecycledMark(bool on) noexcept {
+    m_flags = on ? (m_flags | kFlagRecycled) : (m_flags & ~kFlagRecycled);
+  }
   QNB::OBVal* GetOuter() const { return m_outer; }
+  // A new change stamp only when the table gains or loses its outer object: kept answers are
+  // own slots, which no outer object changes, or answers of the global table reached from a
+  // table without any outer object.
   void SetOuter(QNB::OBVal* outer);
   bool IsOwned() const { return m_objectId != 0; }
   // The table's identity in the registry; 0 for a table that is not registered.
@@ -333,9 +351,9 @@ private:
   QNB::OBVal* m_outer = nullptr;
   // A value no other table state ever had (unique in the process): taken at construction
   // and whenever a member or a special slot is added, removed or replaced, the base moves, the
-  // outer object or the flags change; never when a value changes in place. A slot
-  // found while the stamp had a value is still the key's slot while the stamp has it
-  // (CLookupCache, the sort's index view).
+  // table gains or loses its outer object or the flags change (all but the pool mark); never
+  // when a value changes in place. A slot found while the stamp had a value is still the key's
+  // slot while the stamp has it (CLookupCache, the sort's index view).
   uint64_t m_changeStamp;
   // Neighbours on the registry list (invariant 5), guarded by the registry's lock.
   Symt* m_registryPrevious = nullptr;
