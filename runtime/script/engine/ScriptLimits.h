@@ -42,6 +42,10 @@ inline constexpr int kMaxCallDepth = 5000;
 // Machine stack kept free below the deepest script call; deeper calls count as a stack overflow
 // even below kMaxCallDepth (threads with a small stack).
 inline constexpr size_t kStackReserve = 512u * 1024u;
+// Member slots a pooled activation keeps for the next call (Symt::ReleaseMemberValues): covers
+// the parameters of small functions, the ones called often, while a pool as deep as the
+// deepest recursion holds only a few nodes per table.
+inline constexpr int kMaxKeptActivationMembers = 8;
 // Class declarations nested in each other (classes naming each other as bases); real hierarchies
 // are a few levels deep, deeper ends as a stack overflow.
 inline constexpr int kMaxDeclarationDepth = 32;

@@ -6,6 +6,7 @@
 // the end of a call needs (definition node, captured scope) is copied into locals first.
 #include "script/engine/eval/Callables.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 
@@ -102,32 +103,26 @@ private:
 // The names CallBindArguments binds in native mode, in order: the parameters that get an
 // argument. No list (count -1) in the ECMA modes, whose binding also stores the arguments
 // array, and for more names than a pooled activation keeps.
-struct SCallBoundKeys {
-  int32_t keys[Symt::kMaxKeptMembers];
-  int count = -1;
-
-  SCallBoundKeys(TreeNode* parameters, TreeNode* arguments) {
-    if ((GetLanguageMode() & kModeNative) == 0) return;
-    const int parameterCount = parameters != nullptr ? parameters->GetChildCount() : 0;
-    const int argumentCount = arguments != nullptr ? arguments->GetChildCount() : 0;
-    const int pairs = parameters == nullptr || arguments == nullptr
-                          ? 0
-                          : (parameterCount < argumentCount ? parameterCount : argumentCount);
-    if (pairs > Symt::kMaxKeptMembers) return;
-    for (int i = 0; i < pairs; ++i) keys[i] = parameters->GetChild(i + 1)->GetKey();
-    count = pairs;
-  }
-};
+SBoundNames CallBoundNames(TreeNode* parameters, TreeNode* arguments) {
+  SBoundNames bound;
+  if ((GetLanguageMode() & kModeNative) == 0) return bound;
+  const int pairs = parameters == nullptr || arguments == nullptr
+                        ? 0
+                        : std::min(parameters->GetChildCount(), arguments->GetChildCount());
+  if (pairs > kMaxKeptActivationMembers) return bound;
+  for (int i = 0; i < pairs; ++i) bound.keys[i] = parameters->GetChild(i + 1)->GetKey();
+  bound.count = pairs;
+  return bound;
+}
 
 // The activation of one call: pushed as the current scope for the body, popped and released
 // when the call ends, also through a script error. The pool may hand back the table of an
 // earlier call of the same shape with its parameter slots in place (NewScopeObject).
 class CActivation {
 public:
-  CActivation(QNBExecContext& context, int32_t classKey, bool thisOnDemand, OBVal* outer,
-              const SCallBoundKeys& bound)
+  CActivation(QNBExecContext& context, int32_t classKey, bool thisOnDemand, OBVal* outer, SBoundNames& bound)
       : m_context(context),
-        m_value(context.NewScopeObject(classKey, thisOnDemand, outer, bound.keys, bound.count)),
+        m_value(context.NewScopeObject(classKey, thisOnDemand, outer, &bound)),
         m_table(m_value->GetObject()) {}
   ~CActivation() {
     // The activation pushed this scope, so there is one to pop.
@@ -162,8 +157,12 @@ TreeNode* CallArgumentList(TreeNode& callNode) {
 
 // Binds the arguments of a call to the parameters in the activation (design of the calls: in
 // the ECMA modes an arguments array with every argument, in native mode only the pairs).
+// With bound.kept the activation already holds the parameter slots (NewScopeObject), and
+// each value goes straight into its slot as the insert would have written it, as long as the
+// table's stamp says the slots are still its members: an argument's evaluation cannot reach
+// the activation, but a sweep of all tables (Symt::CleanUpAll) empties it too.
 void CallBindArguments(QNBExecContext& context, IFunction* callee, TreeNode* parameters, TreeNode* arguments,
-                       Symt& activation) {
+                       Symt& activation, const SBoundNames& bound) {
   if (parameters == nullptr || arguments == nullptr) return;
   const int parameterCount = parameters->GetChildCount();
   const int argumentCount = arguments->GetChildCount();
@@ -172,7 +171,11 @@ void CallBindArguments(QNBExecContext& context, IFunction* callee, TreeNode* par
     for (int i = 1; i <= pairs; ++i) {
       TreeNode* argument = arguments->GetChild(i);
       OBVal value = EvalOperand(argument, context);
-      EvalInsertValue(activation, parameters->GetChild(i)->GetKey(), value, true);
+      if (bound.kept && activation.GetChangeStamp() == bound.stamp) {
+        Symt::WriteMoved(*bound.slots[i - 1], value);
+      } else {
+        EvalInsertValue(activation, parameters->GetChild(i)->GetKey(), value, true);
+      }
       argument->ResetResult();
     }
     return;
@@ -291,12 +294,12 @@ void ScriptFn::Invoke(QNBExecContext* context, TreeNode* node, OBVal* thisValue)
   TreeNode* arguments = CallArgumentList(*node);
   CCallDepthScope depth(*context);
   OBVal* outer = thisValue != nullptr && thisValue->IsObject() ? thisValue : nullptr;
-  CActivation activation(*context, EvalKeys().objectClass, thisValue == nullptr, outer,
-                         SCallBoundKeys(parameters, arguments));
+  SBoundNames bound = CallBoundNames(parameters, arguments);
+  CActivation activation(*context, EvalKeys().objectClass, thisValue == nullptr, outer, bound);
   Symt& table = activation.Table();
   // A fresh activation table takes every member.
   if (thisValue != nullptr) (void)table.Insert(EvalKeys().thisKey, thisValue, 0);
-  CallBindArguments(*context, this, parameters, arguments, table);
+  CallBindArguments(*context, this, parameters, arguments, table, bound);
   activation.Push();
   CallRunBody(*context, definition->GetChild(3), *node);
   if (thisValue != nullptr && !thisValue->IsObject()) {
@@ -318,11 +321,12 @@ void ScriptClosureFn::Invoke(QNBExecContext* context, TreeNode* node, OBVal* thi
   TreeNode* arguments = CallArgumentList(*node);
   OBVal scope(m_scope);  // outlives the body even when the body drops this closure
   CCallDepthScope depth(*context);
-  CActivation activation(*context, 0, false, &scope, SCallBoundKeys(parameters, arguments));
+  SBoundNames bound = CallBoundNames(parameters, arguments);
+  CActivation activation(*context, 0, false, &scope, bound);
   Symt& table = activation.Table();
   // A fresh activation table takes every member.
   if (thisValue != nullptr) (void)table.Insert(EvalKeys().thisKey, thisValue, 0);
-  CallBindArguments(*context, this, parameters, arguments, table);
+  CallBindArguments(*context, this, parameters, arguments, table, bound);
   activation.Push();
   CallRunBody(*context, definition->GetChild(3), *node);
 }
@@ -339,11 +343,12 @@ void ObjectFunction::Invoke(QNBExecContext* context, TreeNode* node, OBVal* this
   TreeNode* parameters = method->GetChild(1);
   TreeNode* arguments = CallArgumentList(*node);
   CCallDepthScope depth(*context);
-  CActivation activation(*context, 0, false, thisValue, SCallBoundKeys(parameters, arguments));
+  SBoundNames bound = CallBoundNames(parameters, arguments);
+  CActivation activation(*context, 0, false, thisValue, bound);
   Symt& table = activation.Table();
   // A fresh activation table takes every member.
   if (thisValue != nullptr) (void)table.Insert(EvalKeys().thisKey, thisValue, 0);
-  CallBindArguments(*context, this, parameters, arguments, table);
+  CallBindArguments(*context, this, parameters, arguments, table, bound);
   activation.Push();
   CallRunBody(*context, method->GetChild(2), *node);
 }

@@ -265,7 +265,7 @@ void QNBExecContext::ReleaseGlobal() {
 }
 
 OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal* outer,
-                                      const int32_t* boundKeys, int boundCount) {
+                                      QNB::SBoundNames* bound) {
   OBVal* value = nullptr;
   if (!m_scopePool.empty()) {
     value = m_scopePool.back();
@@ -277,7 +277,8 @@ OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal
   table->SetRecycledMark(false);
   // Kept slots are exactly the ones the binding is about to fill, so the table reads as fresh
   // once it is bound; any other kept member would be a stale local.
-  if (!table->IsEmpty() && !table->HoldsExactly(boundKeys, boundCount)) table->Clear();
+  const bool kept = bound != nullptr && table->HoldsExactly(bound->keys, bound->count, bound->slots);
+  if (!kept && !table->IsEmpty()) table->Clear();
   // Each setter takes a new stamp only for a real change, so the same kind of call on a kept
   // table leaves the stamp as the previous call left it.
   if (thisOnDemand) {
@@ -287,6 +288,10 @@ OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal
   }
   table->SetOuter(outer);
   table->SetClassKey(classKey);
+  if (bound != nullptr) {
+    bound->kept = kept;
+    bound->stamp = table->GetChangeStamp();
+  }
   return value;
 }
 

@@ -112,6 +112,18 @@ struct ExecHooks {
 void SetExecHooks(const ExecHooks& hooks);
 const ExecHooks& GetExecHooks();
 
+// The names a call binds next in its activation (NewScopeObject): keys[0..count), count -1
+// for no list. When the activation kept exactly these members, kept is set, slots[i] is the
+// member of keys[i], to be written with Symt::WriteMoved, and stamp is the table's change
+// stamp then: the slots are still members while the table has that stamp.
+struct SBoundNames {
+  int32_t keys[kMaxKeptActivationMembers];
+  OBVal* slots[kMaxKeptActivationMembers];
+  int count = -1;
+  bool kept = false;
+  uint64_t stamp = 0;
+};
+
 // The prototypes a context holds for the object runtime and value methods.
 enum EPrototype {
   kProtoObject,
@@ -281,12 +293,13 @@ public:
 
   // Activations and arguments arrays, recycled through the pools. The activation gets the
   // class key, kFlagThisOnDemand when thisOnDemand is set (cleared otherwise) and outer as its
-  // outer object. boundKeys are the boundCount names the caller binds next (-1: no such list):
-  // a pooled table that ReleaseScopeObject left holding exactly those members keeps them, so
-  // that the binding writes into its slots in place and the table's change stamp (and with it
-  // every name cache of the body) carries over from call to call; any other is emptied.
+  // outer object. bound, when given, lists the names the caller binds next: a pooled table
+  // that ReleaseScopeObject left holding exactly those members keeps them (bound->kept, the
+  // slots filled), so that the binding writes into them in place and the table's change stamp
+  // (and with it every name cache of the body) carries over from call to call. Any other
+  // pooled table is emptied.
   QNB::OBVal* NewScopeObject(int32_t classKey, bool thisOnDemand = false, QNB::OBVal* outer = nullptr,
-                             const int32_t* boundKeys = nullptr, int boundCount = -1);
+                             QNB::SBoundNames* bound = nullptr);
   QNB::OBVal* NewArgumentsArray();
   // Returns an activation to its pool when nothing else holds its table (a scope captured by a
   // closure survives), else frees the value. Its values are released at once either way; a

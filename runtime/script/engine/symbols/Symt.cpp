@@ -399,7 +399,7 @@ void Symt::Compact() {
 
 bool Symt::ReleaseMemberValues() {
   if (GetKind() != kKindPlain || m_base != kInitialBase ||
-      m_members.size() > static_cast<size_t>(kMaxKeptMembers)) {
+      m_members.size() > static_cast<size_t>(QNB::kMaxKeptActivationMembers)) {
     return false;
   }
   if (!m_members.empty() && m_members.rbegin()->first >= 0) return false;
@@ -419,7 +419,7 @@ bool Symt::ReleaseMemberValues() {
   return stamp == m_changeStamp;
 }
 
-bool Symt::HoldsExactly(const int32_t* keys, int count) const {
+bool Symt::HoldsExactly(const int32_t* keys, int count, OBVal** slots) const {
   if (count < 0 || m_base != kInitialBase || m_members.size() != static_cast<size_t>(count)) return false;
   if (m_special != nullptr) {
     for (const auto& slot : m_special->slot) {
@@ -429,12 +429,24 @@ bool Symt::HoldsExactly(const int32_t* keys, int count) const {
   // With as many members as keys, every key found (names are stored as they are) and no key
   // twice, the members are exactly the keys.
   for (int i = 0; i < count; ++i) {
-    if (keys[i] >= 0 || m_members.find(keys[i]) == m_members.end()) return false;
+    const auto found = keys[i] < 0 ? m_members.find(keys[i]) : m_members.end();
+    if (found == m_members.end()) return false;
     for (int j = 0; j < i; ++j) {
       if (keys[j] == keys[i]) return false;
     }
+    slots[i] = found->second.get();
   }
   return true;
+}
+
+void Symt::WriteMoved(OBVal& slot, OBVal& value) {
+  // The two branches of InsertMoved once the slot exists: Insert of a number copies it into
+  // the slot (StoreIntoMember), any other value is moved into the slot Insert found.
+  if (value.IsNumber()) {
+    slot.Assign(value, true);
+  } else {
+    slot.Move(value);
+  }
 }
 
 bool Symt::EnterGuard() {

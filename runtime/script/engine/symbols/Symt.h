@@ -219,15 +219,18 @@ public:
   // unordered array.
   int Sort(QNBExecContext* context, TreeNode* compareNode);
   // For a context's activation pool: when the table is a plain one holding at most
-  // kMaxKeptMembers members, all names, and no special slot, every member's value is released
-  // (the slot left as a fresh integer 0) while the members stay, so that the next call binding
-  // the same parameters finds its slots in place and its table under the same change stamp.
-  // False, nothing changed, for any other table, which the caller then clears.
+  // kMaxKeptActivationMembers members (ScriptLimits.h), all names, and no special slot, every
+  // member's value is released (the slot left as a fresh integer 0) while the members stay, so
+  // that the next call binding the same parameters finds its slots in place and its table
+  // under the same change stamp. False for any other table, which the caller then clears.
   [[nodiscard]] bool ReleaseMemberValues();
-  // Whether the members are exactly the count given keys (names, each once) and no special
-  // slot is set: a table left by ReleaseMemberValues that the next binding fills as it is.
-  bool HoldsExactly(const int32_t* keys, int count) const;
-  static constexpr int kMaxKeptMembers = 8;
+  // Whether the members are exactly the count given keys (names, each once; count -1: none)
+  // and no special slot is set: a table left by ReleaseMemberValues that the next binding
+  // fills as it is. When true, slots[i] is the member of keys[i].
+  bool HoldsExactly(const int32_t* keys, int count, QNB::OBVal** slots) const;
+  // What InsertMoved does to an existing member slot (a number is copied into it, anything
+  // else moved), for a binding that found its slot already.
+  static void WriteMoved(QNB::OBVal& slot, QNB::OBVal& value);
   // Exchanges the values of two existing elements; false when either is missing.
   [[nodiscard]] bool SwapValues(int32_t i, int32_t j);
   // Reverses the elements of a pure array in place (holes move too); false for other tables.
@@ -249,6 +252,9 @@ public:
   void SetRecycledMark(bool on) noexcept {
     m_flags = on ? (m_flags | kFlagRecycled) : (m_flags & ~kFlagRecycled);
   }
+  // The current change stamp (m_changeStamp): while it is unchanged, every slot found in the
+  // table is still a member.
+  uint64_t GetChangeStamp() const { return m_changeStamp; }
   QNB::OBVal* GetOuter() const { return m_outer; }
   // A new change stamp only when the table gains or loses its outer object: kept answers are
   // own slots, which no outer object changes, or answers of the global table reached from a
