@@ -129,6 +129,32 @@ TEST(EvalCallablesTest, Recursion) {
   RunCallableCases(std::begin(cases), std::end(cases));
 }
 
+// A call's activation table goes back to a pool and may come back to the next call with its
+// parameter slots still in place; whatever the previous call left there must never show.
+TEST(EvalCallablesTest, ActivationsReusedFromCallToCall) {
+  const CCallableCase cases[] = {
+      {"a local of one call is gone in the next",
+       "f(a) { if (a > 0) { t = a } return t }\n{ echo f(1), f(0), f(2), f(0) }", "1020"},
+      {"a parameter slot takes each call's object",
+       "g(o) { return o.v }\n{ echo g({v: 1}), g({v: 2}), g({v: 3}) }", "123"},
+      {"a parameter changed by the body starts fresh",
+       "h(a) { a = a * 10; return a }\n{ s = 0; for (i = 1; i <= 3; i++) s = s + h(i); echo s }", "60"},
+      {"fewer arguments than last time leave the parameter to the outer name",
+       "{ b = \"outer\"; k = function(a, b) { return a ~ b }; echo k(\"x\", \"y\"), "
+       "callwithone(function(a, b) { return a ~ b }), k(\"p\", \"q\") }",
+       "x.yfirst.outerp.q"},
+      {"locals at some depths of a recursion only",
+       "{ d = function(n) { if (n % 2) { y = n } if (n > 0) { return d(n - 1) ~ y } return \"\" }; echo "
+       "d(4) }",
+       "1.0.3.0"},
+      {"the same table for a function and a closure in turn",
+       "p(a) { return a + 1 }\n{ c = 100; q = function(a) { return a + c }; s = 0; for (i = 0; i < 3; i++) "
+       "s = s + p(i) + q(i); echo s }",
+       "309"},
+  };
+  RunCallableCases(std::begin(cases), std::end(cases));
+}
+
 TEST(EvalCallablesTest, BuiltinsBoundAtParseTime) {
   const CCallableCase cases[] = {
       {"lower-cased registration", "#mode(ecma)\necho twice(21)", "42"},

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "script/engine/eval/Callables.h"
 #include "script/engine/manager/RestrictedEvaluation.h"
@@ -156,6 +158,59 @@ TEST(EvalContextTest, ActivationsAreRecycledUnlessCaptured) {
   OBVal* third = context.NewScopeObject(QNB::InternKey("Object"));
   EXPECT_NE(third->GetObject(), capture.GetObject());
   context.ReleaseScopeObject(third);
+}
+
+// A pooled activation keeps its member slots only for a call that binds exactly those names;
+// its values are let go at release either way, and a kept table keeps its change stamp.
+TEST(EvalContextTest, PooledActivationsKeepOnlyTheBoundShape) {
+  QNB::CEvalTestRunner runner;
+  QNBExecContext context(nullptr, "", nullptr, "shapes");
+  const int32_t a = QNB::InternKey("a");
+  const int32_t b = QNB::InternKey("b");
+  const int32_t c = QNB::InternKey("c");
+  struct SShapeCase {
+    const char* name;
+    std::vector<int32_t> held;
+    std::vector<int32_t> bound;
+    int boundCount;  // -1: no list
+    bool kept;
+  };
+  const SShapeCase cases[] = {
+      {"the same parameters", {a, b}, {a, b}, 2, true},
+      {"the same names bound in another order", {a, b}, {b, a}, 2, true},
+      {"a local besides the parameters", {a, b, c}, {a, b}, 2, false},
+      {"fewer parameters bound", {a, b}, {a}, 1, false},
+      {"a name bound twice", {a}, {a, a}, 2, false},
+      {"no list of names", {a}, {}, -1, false},
+  };
+  for (const SShapeCase& shape : cases) {
+    SCOPED_TRACE(shape.name);
+    OBVal probe(QNB::InternKey("Object"), false);
+    OBVal* first = context.NewScopeObject(QNB::InternKey("Object"));
+    Symt* table = first->GetObject();
+    // A fresh activation table takes every member.
+    for (const int32_t key : shape.held) (void)table->Insert(key, &probe, 0);
+    context.ReleaseScopeObject(first);
+    EXPECT_EQ(probe.GetRefCount(), 1);
+    const uint64_t stamp = table->GetChangeStamp();
+
+    QNB::SBoundNames bound;
+    std::copy(shape.bound.begin(), shape.bound.end(), bound.keys);
+    bound.count = shape.boundCount;
+    OBVal* second = context.NewScopeObject(QNB::InternKey("Object"), false, nullptr, &bound);
+    ASSERT_EQ(second, first);
+    EXPECT_EQ(bound.kept, shape.kept);
+    if (shape.kept) {
+      EXPECT_EQ(table->GetChangeStamp(), stamp);
+      for (int i = 0; i < bound.count; ++i) {
+        EXPECT_EQ(bound.slots[i], table->FindMember(bound.keys[i]));
+        EXPECT_FALSE(bound.slots[i]->IsObject());
+      }
+    } else {
+      EXPECT_TRUE(table->IsEmpty());
+    }
+    context.ReleaseScopeObject(second);
+  }
 }
 
 TEST(EvalContextTest, RaiseErrorInsideTryPendsAnErrorObject) {

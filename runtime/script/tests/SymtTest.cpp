@@ -389,6 +389,8 @@ TEST_F(SymtTest, CachedLookupsSeeEveryChange) {
   Store(TableOf(otherProto), k, OBVal(5));
   OBVal outer = NewTable();
   Store(TableOf(outer), k, OBVal(6));
+  OBVal otherOuter = NewTable();
+  Store(TableOf(otherOuter), k, OBVal(12));
   OBVal globalProto = NewTable();
   Store(TableOf(globalProto), k, OBVal(7));
 
@@ -413,6 +415,16 @@ TEST_F(SymtTest, CachedLookupsSeeEveryChange) {
        },
        2},
       {"an outer object added", [&] { TableOf(*scope).SetOuter(&outer); }, 6},
+      {"the outer object replaced", [&] { TableOf(*scope).SetOuter(&otherOuter); }, 12},
+      {"an own member over the outer one",
+       [&] {
+         OBVal value(13);
+         ASSERT_NE(TableOf(*scope).Insert(k, &value, 0), nullptr);
+       },
+       13},
+      {"the own value released, its slot kept", [&] { ASSERT_TRUE(TableOf(*scope).ReleaseMemberValues()); },
+       0},
+      {"the kept slot erased", [&] { TableOf(*scope).Erase(k); }, 12},
       {"the outer object removed", [&] { TableOf(*scope).SetOuter(nullptr); }, 2},
       {"erased from the global table", [&] { TableOf(global).Erase(k); }, -1},
       {"the global table gains a prototype", [&] { Store(TableOf(global), prototypeKey, globalProto); }, 7},
