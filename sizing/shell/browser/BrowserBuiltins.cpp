@@ -1,8 +1,6 @@
 // BrowserBuiltins.cpp - injectjs and getwindowparam.
 #include "shell/browser/BrowserBuiltins.h"
 
-#include <cctype>
-
 #include "script/builtins/BuiltinArgs.h"
 #include "script/builtins/BuiltinTable.h"
 #include "script/engine/tree/TreeNode.h"
@@ -10,15 +8,6 @@
 #include "shell/browser/CVOVeduradView.h"
 
 namespace {
-
-bool WindowParamIs(const CLunexString& text, const char* word) {
-  size_t index = 0;
-  for (; word[index] != '\0'; ++index) {
-    if (index >= text.size() || std::tolower(static_cast<unsigned char>(text[index])) != word[index])
-      return false;
-  }
-  return index == text.size();
-}
 
 // No plug-in browser exists headless, so no frame can run the script.
 void BrowserInjectJs(QNBExecContext& context, TreeNode& call) {
@@ -32,8 +21,8 @@ void BrowserGetWindowParam(QNBExecContext& context, TreeNode& call) {
   const CLunexString what = QNB::ArgText(context, call, 2);
   long long value = 0;
   if (CVOVeduradView* view = FindFrameWindow(frame)) {
-    if (WindowParamIs(what, "width")) value = view->GetFrame().clientWidth;
-    if (WindowParamIs(what, "height")) value = view->GetFrame().clientHeight;
+    if (what.CompareNoCase("width") == 0) value = view->GetFrame().clientWidth;
+    if (what.CompareNoCase("height") == 0) value = view->GetFrame().clientHeight;
   }
   call.SetValue(QNB::OBVal(value));
 }

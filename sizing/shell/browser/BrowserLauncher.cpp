@@ -2,7 +2,6 @@
 #include "shell/browser/BrowserLauncher.h"
 
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -16,13 +15,6 @@ namespace {
 constexpr std::array<std::string_view, 9> kLaunchDocumentEndings = {".dxf", ".pdf", ".tif", ".bmp", ".jpg",
                                                                     ".gif", ".doc", ".rtf", ".xls"};
 
-std::string LauncherLower(std::string_view text) {
-  std::string lower(text);
-  for (char& character : lower)
-    character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-  return lower;
-}
-
 bool HasDisplay() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -33,7 +25,7 @@ bool HasDisplay() {
 
 bool IsLaunchDocument(const CLunexString& text) {
   if (text.size() < 4) return false;
-  const std::string ending = LauncherLower(std::string_view(text).substr(text.size() - 4));
+  const std::string ending = CLunexString(text.substr(text.size() - 4)).MakeLower();
   for (std::string_view known : kLaunchDocumentEndings) {
     if (ending == known) return true;
   }
@@ -41,7 +33,7 @@ bool IsLaunchDocument(const CLunexString& text) {
 }
 
 CLunexString GetLaunchTarget(const CLunexString& address) {
-  const std::string lower = LauncherLower(address);
+  const std::string lower = CLunexString(address).MakeLower();
   if (lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0) return address;
   std::string path(address);
   if (lower.rfind("file://", 0) == 0) path = path.substr(7);

@@ -1,8 +1,6 @@
 // CVOVeduradView.cpp - the window commands and the navigation filter of the browser view.
 #include "shell/browser/CVOVeduradView.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <map>
 #include <string_view>
@@ -20,10 +18,8 @@ std::map<CLunexString, CVOVeduradView*>& FrameWindows() {
   return table;
 }
 
-bool BrowserEqualsNoCase(std::string_view text, std::string_view other) {
-  return text.size() == other.size() &&
-         std::equal(text.begin(), text.end(), other.begin(),
-                    [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+bool BrowserEqualsNoCase(const CLunexString& text, const char* other) {
+  return text.CompareNoCase(other) == 0;
 }
 
 bool BrowserBeginsWith(std::string_view text, std::string_view prefix) {
@@ -32,13 +28,6 @@ bool BrowserBeginsWith(std::string_view text, std::string_view prefix) {
 
 bool BrowserEndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-std::string BrowserLower(std::string_view text) {
-  std::string lower(text);
-  for (char& character : lower)
-    character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-  return lower;
 }
 
 // One integer as "%d" reads it: blanks skipped, an optional sign, digits. Advances the text.
@@ -116,7 +105,7 @@ bool CVOVeduradView::HandleWindowCommand(const CLunexString& address, const CLun
   } else if (BrowserBeginsWith(text, "javascript:void(QUIN_NORMAL_WINDOW())")) {
     m_frame.show = CBrowserFrame::EShow::Normal;
   } else if (BrowserBeginsWith(text, "javascript:void(QUIN_CLOSE_WINDOW())") ||
-             BrowserEqualsNoCase(text, "exit")) {
+             BrowserEqualsNoCase(address, "exit")) {
     m_closeRequest = true;
   }
   return false;
@@ -130,8 +119,8 @@ bool CVOVeduradView::BeforeNavigate(const CLunexString& address, const CLunexStr
   const bool iframe =
       targetFrame.find("IFRAME") != CLunexString::npos || targetFrame.find("iframe") != CLunexString::npos;
   std::string url(address);
-  std::string lower = BrowserLower(url);
-  const std::string updateAddress = BrowserLower(GetStoreText("CATALOG.CATVERSION.UPDATEURL"));
+  std::string lower = CLunexString(url).MakeLower();
+  const std::string updateAddress = GetStoreText("CATALOG.CATVERSION.UPDATEURL").MakeLower();
   const bool update = !updateAddress.empty() && lower.find(updateAddress) != std::string::npos;
   if (HandleWindowCommand(url, targetFrame)) return true;
   const bool external = BrowserEqualsNoCase(targetFrame, "external");
