@@ -511,8 +511,7 @@ bool CQuindleUIApp::RunServerOnly() {
   CStopSignalWatch& stopSignals = *m_stopSignals;
   bool browserRuns = cdMode && StartExternalBrowser(port, CatalogText("CATALOG.NO_CENTER_WINDOW_ON_REFRESH"),
                                                     CatalogText("CATALOG.MIN_IE_VER"));
-  // The tray dialog of a desktop; headless, the log says what it would show.
-  if (!browserRuns) log.GetStream() << "[APP: Server is running on Port " << port << "]\n";
+  OpenServerDialog(port, browserRuns);
   while (!IsExiting() && !stopSignals.WaitFor(kServerOnlyPollMs)) {
     int exitCode = 0;
     if (browserRuns && WaitForProcess(m_browserProcess, 0, exitCode) != EProcessWait::TimedOut) {
@@ -552,6 +551,8 @@ bool CQuindleUIApp::StartExternalBrowser(const CLunexString& port, const CLunexS
   m_browserProcess = browser;
   return true;
 }
+
+void CQuindleUIApp::SetSplashWindow(std::unique_ptr<CSplashWindow> splash) { m_splash = std::move(splash); }
 
 void CQuindleUIApp::CloseSplash() {
   if (!m_splash) return;
@@ -644,14 +645,23 @@ bool CQuindleUIApp::StartMainWindow() {
   // Closing the browser's window may stop the program at once: the relay is ready before it opens.
   if (!m_stopSignals) m_stopSignals = std::make_unique<CStopSignalWatch>();
   m_stopSignalRelay = std::make_unique<CStopSignalRelay>(*this, *m_stopSignals);
-  // The headless desktop's main window is the system browser on the start URL.
-  if (!OpenDocument(m_startUrl)) {
-    QNLogTrace::GetInstance().GetStream()
-        << "[APP: no browser opened on " << m_startUrl << ": xdg-open is not available]\n";
-  }
+  // The window's title and frame before the window opens (derived applications make them).
+  (void)InitDocTemplate();
+  OpenStartAddress(m_startUrl);
   m_browserProcess = getpid();
   m_hideBrowser = CatalogBool("CATALOG.UI.HIDE_BROWSER");
   return true;
+}
+
+void CQuindleUIApp::OpenServerDialog(const CLunexString& port, bool hidden) {
+  if (!hidden) QNLogTrace::GetInstance().GetStream() << "[APP: Server is running on Port " << port << "]\n";
+}
+
+void CQuindleUIApp::OpenStartAddress(const CLunexString& url) {
+  if (!OpenDocument(url)) {
+    QNLogTrace::GetInstance().GetStream()
+        << "[APP: no browser opened on " << url << ": xdg-open is not available]\n";
+  }
 }
 
 CLunexString CQuindleUIApp::GetIniFilePath() {

@@ -125,9 +125,15 @@ public:
   // StartMainWindow.
   bool StartUserInterface();
   // The main-window settings (size, start URL: "CATALOG.UI.START_URL", else the local server's
-  // "/pantra.php" at "CATALOG.PORT", 80 for none); the system browser opens on the start URL (a
-  // desktop without xdg-open is logged, not fatal); stop signals end the event loop. True.
+  // "/pantra.php" at "CATALOG.PORT", 80 for none); InitDocTemplate, then OpenStartAddress on the
+  // start URL; stop signals end the event loop. True.
   bool StartMainWindow();
+  // Shows the start URL in the main window: headless, the system browser opens it (xdg-open; a
+  // desktop without it is logged, not fatal). Derived applications hand it to their own launcher.
+  virtual void OpenStartAddress(const CLunexString& url);
+  // The tray dialog of server-only mode (hidden in CD mode, where the external browser runs):
+  // headless, the log says what a shown one would tell. Derived applications show their own.
+  virtual void OpenServerDialog(const CLunexString& port, bool hidden);
   // Starts the external browser program "VOVedurad.exe" of the program folder on the local
   // server's pages and records its process. False when one is recorded already or it does not
   // start (logged).
@@ -222,6 +228,8 @@ public:
   int GetConfigNextRequiredAttributeStrategy() const { return m_nextRequiredAttributeStrategy; }
 
 protected:
+  // The application's own splash window, shown already; CloseSplash closes and deletes it.
+  void SetSplashWindow(std::unique_ptr<CSplashWindow> splash);
   // Start-up ends here as failed: the exit status becomes 1 unless a script set one. False.
   bool FailStart();
 

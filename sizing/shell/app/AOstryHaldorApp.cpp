@@ -3,14 +3,35 @@
 #include "shell/app/AOstryHaldorApp.h"
 
 #include <array>
+#include <cstdio>
 #include <string_view>
 
+#include "catalogue/store/CQNSStore.h"
+#include "catalogue/units/UnitFormatTable.h"
+#include "configurator/gui/DialogEventContext.h"
+#include "foundation/files/CIniFile.h"
+#include "foundation/files/CPathFinder.h"
 #include "foundation/log/QNLogTrace.h"
+#include "host/catalog/CQNCatalogSystem.h"
+#include "host/catalog/QNInternetSession.h"
+#include "mechanics/axis/IApplicationShell.h"
+#include "mechanics/tables/MechanicsTableBuilder.h"
+#include "platform/files/FileSystem.h"
 #include "platform/process/Process.h"
+#include "script/engine/manager/QNBExecuter.h"
+#include "script/engine/values/OBVal.h"
+#include "shell/app/CMekastoApplicationShell.h"
+#include "shell/app/CMekastoCatalog.h"
 #include "shell/app/COstryHaldorCatalogSystem.h"
-#include "shell/app/ControllerFactories.h"
+#include "shell/app/COstryHaldorMainFrame.h"
 #include "shell/app/SelectionWorkerControl.h"
+#include "shell/browser/BrowserBuiltins.h"
+#include "shell/browser/BrowserLauncher.h"
+#include "shell/data/AOstryHaldorDataServer.h"
+#include "shell/data/CMekastoUnitDataServer.h"
 #include "shell/data/ProgramConfiguration.h"
+#include "shell/windows/CMKSplashWnd.h"
+#include "shell/windows/CMainDialog.h"
 
 namespace {
 
@@ -40,6 +61,16 @@ constexpr std::array<TableBuilderEntry, 14> kTableBuilders = {{
     {"IDD_MOTORSEARCH_LINEAR", ETableBuilderKind::Search},
     {"IDD_DIRECT_SELECTION", ETableBuilderKind::Search},
 }};
+
+// The event that makes the event loop dispatch the main window's posted commands.
+constexpr const char* kMainWindowEvent = "main window";
+
+// The catalogue's answer to every page event.
+bool ShellCatalogEvent(const CLunexString& sessionPath, const CLunexString& event,
+                       const CLunexString& dialogId) {
+  auto* app = dynamic_cast<AOstryHaldorApp*>(CQuindleUIApp::GetRunningApp());
+  return app == nullptr || app->GetCatalog().OnEvent(sessionPath, event, dialogId);
+}
 
 SelectionWorkerControl& WorkerControl() {
   static SelectionWorkerControl control;
@@ -74,9 +105,31 @@ unsigned AddDefaultMessageBoxIcon(unsigned style) {
          (buttons == kMessageBoxOk || buttons == kMessageBoxOkCancel ? kIconExclamation : kIconQuestionMark);
 }
 
+AOstryHaldorApp::AOstryHaldorApp(const CLunexString& programFile) : CQuindleUIApp(programFile) {}
+
+AOstryHaldorApp::~AOstryHaldorApp() {
+  DialogEventContext::SetEventHandler(nullptr);
+  if (m_applicationShell) {
+    SetApplicationShell(nullptr);
+    SetUnitFormatReader(nullptr);
+  }
+}
+
+void AOstryHaldorApp::InstallApplicationShell() {
+  AOstryHaldorCatalog& catalog = GetCatalog();
+  m_applicationShell =
+      std::make_unique<CMekastoApplicationShell>(catalog.GetDefaultUnits(), catalog.GetDataServer());
+  SetApplicationShell(m_applicationShell.get());
+  SetUnitFormatReader(&ReadMekastoUnitFormats);
+}
+
 bool AOstryHaldorApp::InitInstance() {
+  (void)LinkBrowserBuiltins();
+  // Scripts of the runtime's start-up may already reach the mechanics model.
+  InstallApplicationShell();
   if (!CQuindleUIApp::InitInstance()) return false;
-  (void)RegisterControllerFactories();
+  GetCatalog().Init();
+  DialogEventContext::SetEventHandler(&ShellCatalogEvent);
   return StartSelectionWorker();
 }
 
@@ -114,8 +167,10 @@ CQNCatalogSystem* AOstryHaldorApp::CreateCatalogSystem() { return new COstryHald
 CXMLDialogVarsTransformer* AOstryHaldorApp::CreateTableBuilder(
     const CLunexString& sessionPath, std::map<CLunexString, CLunexString>& variables,
     const CLunexString& dialogName, bool markUnresolvedKeys) {
-  // The mechanics, project-list, details and search builders (GetTableBuilderKind) come with
-  // their pages; until then the runtime's expander builds those pages too.
+  // The project-list, details and search builders come with their pages; until then the
+  // runtime's expander builds those pages too.
+  if (GetTableBuilderKind(dialogName) == ETableBuilderKind::Mechanics)
+    return CreateMechanicsTableBuilder(sessionPath, variables, dialogName, markUnresolvedKeys);
   return CQuindleUIApp::CreateTableBuilder(sessionPath, variables, dialogName, markUnresolvedKeys);
 }
 
@@ -124,4 +179,120 @@ int AOstryHaldorApp::ShowMessageBox(const CLunexString& text, const CLunexString
   const CLunexString caption =
       Translate("IDC_PROGRAM_LABEL") + " " + GetProgramConfiguration().programVersion;
   return CQuindleUIApp::ShowMessageBox(text, caption, AddDefaultMessageBoxIcon(type));
+}
+
+namespace {
+
+// One line on stdout, whole among other threads' output.
+void PrintShellLine(const CLunexString& text) {
+  const CLunexString line = text + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void AOstryHaldorApp::OpenStartAddress(const CLunexString& url) {
+  PrintShellLine(url);
+  (void)LaunchAddress(url);  // no display or no launcher: the address on stdout is all there is
+}
+
+void AOstryHaldorApp::OpenServerDialog(const CLunexString& port, bool /*hidden*/) {
+  CMainDialog dialog(GetCatalogName(), port);
+  dialog.InitDialog();
+  PrintShellLine(dialog.GetCatalogText());
+  PrintShellLine(dialog.GetServerText());
+  QNLogTrace::GetInstance().GetStream()
+      << "[APP: " << dialog.GetCatalogText() << "]\n[APP: " << dialog.GetServerText()
+      << "]\n[APP: tooltip: " << dialog.GetTooltip() << "]\n";
+}
+
+bool PostToMainWindow(unsigned command, std::intptr_t parameter) {
+  auto* app = dynamic_cast<AOstryHaldorApp*>(CQuindleUIApp::GetRunningApp());
+  return app != nullptr && app->PostToFrame(command, parameter);
+}
+
+bool AOstryHaldorApp::InitDocTemplate() {
+  const CLunexString title = Translate(CLunexString("IDD_APP_TITLE"));
+  (void)CQNSStore::SetString("CATALOG.TITLE", title);  // the root store takes every text key
+  auto frame = std::make_unique<COstryHaldorMainFrame>();
+  (void)frame->Create(GetMainWindowWidth(), GetMainWindowHeight());
+  m_mainFrame = std::move(frame);
+  return true;
+}
+
+void AOstryHaldorApp::ShowSplash() {
+  CLunexString file;
+  (void)CQNSStore::GetString("CATALOG.SPLASH.FILE", file);
+  if (CPathFinder* finder = GetApplicationPathFinder()) (void)ResolvePathKeyPrefix(*finder, file);
+  if (file.IsEmpty() || !PathEntryExists(ToSystemPath(file))) return;
+  const CLunexString language = CIniFile(GetIniFilePath(), "LANGUAGES").GetString("LanguageID", "DE");
+  auto splash = std::make_unique<CMKSplashWnd>(GetCatalog().GetDataServer().GetProgramVersionText(language));
+  QNLogTrace& log = QNLogTrace::GetInstance();
+  if (!splash->Show(file)) {
+    log.GetStream() << "[APP: the splash picture did not load: " << file << "]\n";
+    return;
+  }
+  log.GetStream() << "[APP: splash: " << splash->GetVersionText() << "]\n";
+  SetSplashWindow(std::move(splash));
+}
+
+bool AOstryHaldorApp::PostToFrame(unsigned command, std::intptr_t parameter) {
+  // The frame is made before the event loop runs and lives until the application goes.
+  if (!m_mainFrame ||
+      !m_mainFrame->PostMessage(COstryHaldorMainFrame::kSysCommandMessage, command, parameter))
+    return false;
+  PostEvent(kMainWindowEvent);
+  return true;
+}
+
+void AOstryHaldorApp::OnEvent(const std::string& event) {
+  if (event != kMainWindowEvent || !m_mainFrame) return CQuindleUIApp::OnEvent(event);
+  (void)m_mainFrame->DispatchPostedMessages();
+  if (m_mainFrame->TakeCloseRequest()) CloseMainWindow();
+}
+
+bool AOstryHaldorApp::RunShellScript(const char* name, const CLunexString& sessionPath) {
+  QNBExecuter* executer = GetScriptExecuter();
+  if (executer == nullptr || !executer->ScriptExists(name)) return false;
+  QNB::TextMap globals;
+  QNB::OBVal result;
+  executer->ExecScript(result, &globals, sessionPath.c_str(), name, nullptr);
+  return result.ToBool();
+}
+
+void AOstryHaldorApp::CloseMainWindow() {
+  QNLogTrace& log = QNLogTrace::GetInstance();
+  if (!IsExiting() && RunShellScript("ONCLOSE_BROWSER", "SN1")) {
+    log.GetStream() << "[APP: ONCLOSE_BROWSER keeps the main window]\n";
+    return;
+  }
+  CLunexString session;
+  if (CQNCatalogSystem* catalog = GetCatalogSystem()) {
+    if (QNInternetSession* newest = catalog->GetSessionAt(catalog->GetSessionCount() - 1))
+      session = newest->GetStorePath();
+  }
+  if (!session.empty()) (void)CQNSStore::SetString(session + ".EVENT", "WM_CLOSE");
+  CLunexString restoreSize;
+  (void)CQNSStore::GetString("CATALOG.RESTOREMAINWINDOWSIZEONSTART", restoreSize);
+  if (restoreSize.CompareNoCase("true") == 0) {
+    CIniFile sizes(GetIniFilePath(), "UI");
+    // A user INI file that cannot be written keeps the old size.
+    (void)sizes.WriteString("Height", std::to_string(m_mainFrame->GetClientHeight()));
+    (void)sizes.WriteString("Width", std::to_string(m_mainFrame->GetClientWidth()));
+  }
+  if (RunShellScript("APP", session)) {
+    log.GetStream() << "[APP: APP keeps the main window]\n";
+    return;
+  }
+  ExitApplication();
+}
+
+CMekastoApp::CMekastoApp(const CLunexString& programFile) : AOstryHaldorApp(programFile) {}
+
+CMekastoApp::~CMekastoApp() = default;
+
+AOstryHaldorCatalog& CMekastoApp::GetCatalog() {
+  if (!m_catalog) m_catalog = std::make_unique<CMekastoCatalog>();
+  return *m_catalog;
 }

@@ -1,8 +1,8 @@
 // CMekastoApplicationShell.cpp - the mechanics model's questions answered by the shell's servers.
 #include "shell/app/CMekastoApplicationShell.h"
 
+#include "shell/data/AOstryHaldorDataServer.h"
 #include "shell/data/CDefaultUnits.h"
-#include "shell/data/CMekastoDataServer.h"
 
 CLunexString CMekastoApplicationShell::GetDefaultUnit(const CLunexString& dimension) {
   return m_units.GetUnit(dimension);

@@ -9,13 +9,14 @@
 #include "mechanics/axis/IApplicationShell.h"
 
 class CDefaultUnits;
-class CMekastoDataServer;
+class AOstryHaldorDataServer;
 
 class CMekastoApplicationShell : public IApplicationShell {
 public:
   using CloseAxisFunction = void (*)(const CLunexString& session);
 
-  CMekastoApplicationShell(CDefaultUnits& units, CMekastoDataServer& data) : m_units(units), m_data(data) {}
+  CMekastoApplicationShell(CDefaultUnits& units, AOstryHaldorDataServer& data)
+      : m_units(units), m_data(data) {}
   void SetCloseAxisFunction(CloseAxisFunction closeAxis) { m_closeAxis = closeAxis; }
 
   CLunexString GetDefaultUnit(const CLunexString& dimension) override;
@@ -30,6 +31,6 @@ public:
 
 private:
   CDefaultUnits& m_units;
-  CMekastoDataServer& m_data;
+  AOstryHaldorDataServer& m_data;
   CloseAxisFunction m_closeAxis = nullptr;
 };

@@ -39,3 +39,14 @@ bool COstryHaldorMainFrame::OnSysCommand(unsigned command, std::intptr_t paramet
   if (command == kCloseCommand) m_closeRequested = true;
   return true;
 }
+
+bool COstryHaldorMainFrame::TakeCloseRequest() {
+  const bool requested = m_closeRequested;
+  m_closeRequested = false;
+  return requested;
+}
+
+void COstryHaldorMainFrame::OnMessage(const CPostedMessage& message) {
+  if (message.message == kSysCommandMessage)
+    (void)OnSysCommand(static_cast<unsigned>(message.wParam), static_cast<std::intptr_t>(message.lParam));
+}

@@ -6,8 +6,6 @@
 #include <memory>
 #include <utility>
 
-#include "mechanics/axis/ControllerRegistries.h"
-#include "mechanics/controllers/LinearAxisControllers.h"
 #include "mechanics/framework/CBaseController.h"
 
 namespace {
@@ -106,23 +104,22 @@ constexpr std::array<CRuntimeClass, kStandInCount> MakeStandInClasses(std::index
 const std::array<CRuntimeClass, kStandInCount> kStandInClasses =
     MakeStandInClasses(std::make_index_sequence<kStandInCount>());
 
-void RegisterStandIns(ControllerRegistry& registry, std::size_t first, std::size_t count) {
+}  // namespace
+
+void RegisterStandInControllers(EControllerKind kind, ControllerRegistry& registry) {
+  std::size_t first = 0;
+  std::size_t count = kMotorSelectionNames.size();
+  if (kind != EControllerKind::MotorSelection) {
+    first = kMotorSelectionNames.size();
+    count = kMechanicsNames.size();
+  }
+  if (kind == EControllerKind::MotionProfile) {
+    first += kMechanicsNames.size();
+    count = kMotionProfileNames.size();
+  }
   for (std::size_t index = first; index < first + count; ++index) {
     RegisterControllerClass(registry, kStandInClasses[index]);
   }
-}
-
-}  // namespace
-
-bool RegisterControllerFactories() {
-  std::size_t first = 0;
-  RegisterStandIns(GetMotorSelectionControllerRegistry(), first, kMotorSelectionNames.size());
-  first += kMotorSelectionNames.size();
-  RegisterStandIns(GetMechanicsControllerRegistry(), first, kMechanicsNames.size());
-  RegisterLinearAxisControllers();
-  first += kMechanicsNames.size();
-  RegisterStandIns(GetMotionProfileControllerRegistry(), first, kMotionProfileNames.size());
-  return true;
 }
 
 std::span<const char* const> GetMotorSelectionControllerNames() { return kMotorSelectionNames; }

@@ -1,5 +1,5 @@
-// ControllerFactories.h - fills the three controller registries an axis creates its page
-// controllers from.
+// ControllerFactories.h - the controller class names of the three registries and their
+// stand-in run-time classes.
 //
 // The mechanics library registers the linear-axis kinds it implements; every other name of the
 // three lists gets a stand-in controller that carries its class name and nothing else, so an
@@ -9,11 +9,13 @@
 
 #include <span>
 
-#include "foundation/text/CLunexString.h"
+#include "mechanics/axis/ControllerRegistries.h"
 
-// Registers the 41 controller classes: 24 motor-selection, then 10 mechanics, then 7
-// motion-profile controllers. Registering again replaces the same entries; true.
-bool RegisterControllerFactories();
+enum class EControllerKind { MotorSelection, Mechanics, MotionProfile };
+
+// Enters a stand-in for every class name of the kind, in list order, replacing entries of the
+// same names; the libraries that implement a class register theirs afterwards.
+void RegisterStandInControllers(EControllerKind kind, ControllerRegistry& registry);
 
 // The class names of each kind, in registration order.
 std::span<const char* const> GetMotorSelectionControllerNames();

@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
+#include "host/page/CXMLDialogVarsTransformer.h"
+#include "host/tests/HostTestClient.h"
 #include "host/tests/HostTestSupport.h"
 #include "platform/process/Process.h"
 #include "shell/data/ProgramConfiguration.h"
@@ -74,6 +80,22 @@ TEST(AOstryHaldorAppTest, StartUpPieces) {
   for (const auto& row : icons) EXPECT_EQ(AddDefaultMessageBoxIcon(row.style), row.expected) << row.style;
 }
 
+// The mechanics dialogs get the mechanics library's builder, every other dialog the runtime's.
+TEST(AOstryHaldorAppTest, TableBuildersByDialog) {
+  CHostTestScope scope;
+  CHostProgramFolder folder;
+  CMekastoApp app{CLunexString(folder.PathOf("mekasto"))};
+  std::map<CLunexString, CLunexString> variables;
+  for (const char* dialog : {"IDD_MECHANICS", "IDD_MECHANICS_ROTARY_KNIFE", "idd_mechanics", "IDD_OTHER"}) {
+    SCOPED_TRACE(dialog);
+    std::unique_ptr<CXMLDialogVarsTransformer> builder(
+        app.CreateTableBuilder("SN1", variables, dialog, false));
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(typeid(*builder) != typeid(CXMLDialogVarsTransformer),
+              GetTableBuilderKind(dialog) == ETableBuilderKind::Mechanics);
+  }
+}
+
 TEST(AOstryHaldorAppTest, MessageBoxCaptionIsTheProgramLabelAndVersion) {
   CHostTestScope scope;
   CHostProgramFolder folder;
@@ -87,46 +109,182 @@ TEST(AOstryHaldorAppTest, MessageBoxCaptionIsTheProgramLabelAndVersion) {
   EXPECT_EQ(g_shown.style & 0xF0u, 0x30u);
 }
 
-// The program on a catalogue of its own, without the selection library beside it: batch mode wins
-// over the server start, the run script runs, and the worker that cannot start ends start-up
-// with status 1 and its last error on stderr (the headless message box).
-TEST(AOstryHaldorAppTest, BatchModeWinsAndEndsAfterTheStartScripts) {
-  CHostProgramFolder folder;
-  std::error_code error;
-  std::filesystem::copy_file(MEKASTO_PROGRAM, folder.PathOf("mekasto"), error);
-  ASSERT_FALSE(error) << error.message();
-  folder.Write("init.ob",
-               "#mode(ecma)\n"
-               "setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n"
-               "setstring(\"AUTOSTARTINTERNETSERVER\", \"CATALOG\", \"true\");\n");
-  folder.Write("RUN_CATALOG.b", "#mode(ecma)\nreturn 0;\n");
-  std::string program = folder.PathOf("mekasto");
-  std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + folder.Path(),
-                                          "XDG_CONFIG_HOME=" + folder.Path(), "PATH=/usr/bin:/bin"};
-  std::vector<char*> envp;
-  for (std::string& text : environment) envp.push_back(text.data());
-  envp.push_back(nullptr);
-  char* argv[] = {program.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, folder.PathOf("stderr.txt").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = -1;
-  ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  int waitStatus = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  pid_t ended = 0;
-  while ((ended = waitpid(pid, &waitStatus, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  if (ended == 0) {
-    kill(pid, SIGKILL);
-    (void)waitpid(pid, &waitStatus, 0);
-    FAIL() << "the program did not end: batch mode lost to the server start";
+// The program in a temporary program folder: a copy of `mekasto`, with or without the selection
+// library beside it, a recording "xdg-open" in its PATH (it appends each address it gets to the
+// file "opened"), and its stdout and stderr in files.
+class CMekastoProgramTest : public testing::Test {
+protected:
+  void CopyProgram(bool withSelectionLibrary) const {
+    std::filesystem::copy_file(MEKASTO_PROGRAM, m_folder.PathOf("mekasto"));
+    if (withSelectionLibrary) {
+      for (const char* file : {"libcorvane.so", "corvane_2003_test.db3", "productcodes.ini"})
+        std::filesystem::copy_file(std::string(MEKASTO_PROGRAM_FOLDER) + "/" + file, m_folder.PathOf(file));
+    }
+    m_folder.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" >> \"" + m_folder.PathOf("opened") + "\"\n");
+    std::filesystem::permissions(m_folder.PathOf("bin/xdg-open"), std::filesystem::perms::owner_all);
   }
-  ASSERT_TRUE(WIFEXITED(waitStatus));
-  EXPECT_EQ(WEXITSTATUS(waitStatus), 1);
-  const std::string errors = folder.Read("stderr.txt");
+
+  pid_t Start() const {
+    std::string program = m_folder.PathOf("mekasto");
+    std::vector<std::string> environment = {
+        "XDG_RUNTIME_DIR=" + m_folder.Path(), "XDG_CONFIG_HOME=" + m_folder.Path(), "HOME=" + m_folder.Path(),
+        "DISPLAY=:99", "PATH=" + m_folder.PathOf("bin") + ":/usr/bin:/bin"};
+    std::vector<char*> envp;
+    for (std::string& text : environment) envp.push_back(text.data());
+    envp.push_back(nullptr);
+    char* argv[] = {program.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, m_folder.PathOf("stdout.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, m_folder.PathOf("stderr.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+  }
+
+  // The exit status; -1 when the program did not end in time (it is killed then).
+  static int Wait(pid_t pid, int timeoutMs = 60000) {
+    if (pid < 0) return -1;
+    int waitStatus = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    pid_t ended = 0;
+    while ((ended = waitpid(pid, &waitStatus, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (ended == 0) {
+      kill(pid, SIGKILL);
+      (void)waitpid(pid, &waitStatus, 0);
+      return -1;
+    }
+    return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+  }
+
+  // Waits until the file holds the text; whether it does.
+  bool WaitForText(const std::string& file, const std::string& text, int timeoutMs = 30000) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (m_folder.Read(file).find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+  }
+
+  // init.ob: the log in "logfile.txt", the served folder "html" on the port, and the lines given.
+  void WriteInit(int port, const std::string& lines) const {
+    m_folder.Write("init.ob",
+                   "#mode(ecma)\nlogtracestate(true);\nlogtraceautoflush(true);\n"
+                   "setstring(\"NAME\", \"CATALOG\", \"Drives\");\n"
+                   "setint(\"THREADS\", \"CATALOG.SOCKETSERVER\", 2);\n"
+                   "setstring(\"DOCUMENT_ROOT\", \"CATALOG.SOCKETSERVER\", \"$PROGDIR$/html\");\n"
+                   "setint(\"PORT\", \"CATALOG\", " +
+                       std::to_string(port) + ");\n" + lines);
+  }
+
+  CHostProgramFolder m_folder;
+};
+
+// A batch run: the run script runs, the worker starts and is stopped at the end (its call log
+// closes with the separator line), also when the server start is asked for as well.
+TEST_F(CMekastoProgramTest, BatchModeRunsTheScriptsAndStopsTheWorker) {
+  CopyProgram(true);
+  for (const char* autostart : {"false", "true"}) {
+    SCOPED_TRACE(autostart);
+    std::filesystem::remove(m_folder.PathOf("marker"));
+    std::filesystem::remove(m_folder.PathOf("Corvane_logfile.txt"));
+    WriteInit(FreeLoopbackPort(),
+              "setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n"
+              "setstring(\"AUTOSTARTINTERNETSERVER\", \"CATALOG\", \"" +
+                  std::string(autostart) + "\");\n");
+    m_folder.Write("RUN_CATALOG.b",
+                   "#mode(ecma)\nwritefile(\"" + m_folder.PathOf("marker") + "\", \"ran\");\nreturn 0;\n");
+    EXPECT_EQ(Wait(Start()), 0) << m_folder.Read("stderr.txt");
+    EXPECT_EQ(m_folder.Read("marker"), "ran");
+    const std::string callLog = m_folder.Read("Corvane_logfile.txt");
+    const std::string separator = "\n" + std::string(153, '-') + "\n\n";
+    ASSERT_GE(callLog.size(), separator.size());
+    EXPECT_EQ(callLog.substr(callLog.size() - separator.size()), separator);
+  }
+}
+
+// Without the selection library the worker does not start: its last error on stderr (the
+// headless message box) and status 1.
+TEST_F(CMekastoProgramTest, WithoutTheSelectionLibraryStartUpFails) {
+  CopyProgram(false);
+  WriteInit(FreeLoopbackPort(), "setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n");
+  EXPECT_EQ(Wait(Start()), 1);
+  const std::string errors = m_folder.Read("stderr.txt");
   EXPECT_NE(errors.find("IDC_PROGRAM_LABEL : CCorvaneDLLWrapper::Init()"), std::string::npos) << errors;
+}
+
+TEST_F(CMekastoProgramTest, ServerOnlyModeShowsTheTrayTextsAndEndsOnSigterm) {
+  CopyProgram(true);
+  const int port = FreeLoopbackPort();
+  WriteInit(port,
+            "setstring(\"AUTOSTARTINTERNETSERVER\", \"CATALOG\", \"true\");\n"
+            "setstring(\"INTERNETSERVERINCDMODE\", \"CATALOG\", \"false\");\n");
+  m_folder.Write("html/start.html", "<html>start</html>");
+  const pid_t pid = Start();
+  ASSERT_GT(pid, 0);
+  const std::string serverLine = "Server is running on Port " + std::to_string(port) + "\n";
+  EXPECT_TRUE(WaitForText("stdout.txt", serverLine)) << m_folder.Read("stderr.txt");
+  const std::string output = m_folder.Read("stdout.txt");
+  EXPECT_NE(output.find("Catalog: Drives\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("\nQuindle\xC2\xAE RT: V2.4 (B1105), "), std::string::npos) << output;
+  EXPECT_TRUE(WaitForText("logfile.txt", "[APP: tooltip: Drives (" + std::to_string(port) + ")]"));
+  const std::string answer = ExchangeWithServer(port, "GET /start.html HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(answer.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << answer;
+  kill(pid, SIGTERM);
+  EXPECT_EQ(Wait(pid), 0) << m_folder.Read("stderr.txt");
+}
+
+// Main-window mode: the start address goes to stdout and once to the launcher; the page's exit
+// button posts the close command, which ends the program unless "ONCLOSE_BROWSER" keeps the
+// window; in CD mode a modified project makes the close ask about the unsaved drives.
+TEST_F(CMekastoProgramTest, MainWindowOpensTheStartAddressAndClosesOnTheExitButton) {
+  CopyProgram(true);
+  const struct {
+    const char* label;
+    bool veto;
+    bool cdMode;
+  } cases[] = {{"plain close", false, false},
+               {"ONCLOSE_BROWSER keeps it", true, false},
+               {"CD mode asks", false, true}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.label);
+    for (const char* file : {"opened", "logfile.txt", "ONCLOSE_BROWSER.b"})
+      std::filesystem::remove(m_folder.PathOf(file));
+    const int port = FreeLoopbackPort();
+    WriteInit(port, std::string("setstring(\"INTERNETSERVERINCDMODE\", \"CATALOG\", \"") +
+                        (row.cdMode ? "true" : "false") + "\");\n");
+    m_folder.Write("PROCESS.b",
+                   "#mode(ecma)\nnew_dlg = \"IDD_MAIN\";\n"
+                   "setstring(\"PROJECT_MODIFIED_FLAG\", \"DLGDATA.DLGVARS\", \"MODIFIED\");\n");
+    if (row.veto) m_folder.Write("ONCLOSE_BROWSER.b", "#mode(ecma)\nreturn true;\n");
+    const pid_t pid = Start();
+    ASSERT_GT(pid, 0);
+    const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/pantra.php";
+    EXPECT_TRUE(WaitForText("opened", address + "\n")) << m_folder.Read("stderr.txt");
+    EXPECT_EQ(m_folder.Read("opened"), address + "\n");
+    EXPECT_NE(m_folder.Read("stdout.txt").find(address + "\n"), std::string::npos);
+    ASSERT_TRUE(WaitForText("logfile.txt", "[SOCKETSERVER: server ready]"));
+    // The first request opens the session and its main page; the log names the session.
+    (void)ExchangeWithServer(port, "GET /pantra.php HTTP/1.1\r\n\r\n");
+    const std::string sessionMark = "// HandleWebRequest()\t sessionid=";
+    ASSERT_TRUE(WaitForText("logfile.txt", sessionMark));
+    const std::string opened = m_folder.Read("logfile.txt");
+    const size_t idStart = opened.find(sessionMark) + sessionMark.size();
+    const std::string sessionId = opened.substr(idStart, opened.find(',', idStart) - idStart);
+    (void)ExchangeWithServer(port, "GET /pantra.php?sessionid=" + sessionId +
+                                       "&stateid=1&QNSUBMITEVENT=IDC_EXIT_BUTTON HTTP/1.1\r\n\r\n");
+    if (row.veto) {
+      EXPECT_TRUE(WaitForText("logfile.txt", "[APP: ONCLOSE_BROWSER keeps the main window]"));
+      EXPECT_EQ(kill(pid, 0), 0) << "the program ended despite the veto";
+      kill(pid, SIGTERM);
+    }
+    EXPECT_EQ(Wait(pid), 0) << m_folder.Read("stderr.txt");
+    const std::string log = m_folder.Read("logfile.txt");
+    EXPECT_EQ(log.find(": MSG_UnsavedDrivesOnExit]") != std::string::npos, row.cdMode) << log;
+  }
 }

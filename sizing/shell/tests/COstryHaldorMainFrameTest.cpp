@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/app/CRuntimeContext.h"
@@ -90,6 +91,28 @@ TEST_F(COstryHaldorMainFrameTest, CloseAsksOnlyWhereItMust) {
   g_cdMode = true;
   COstryHaldorMainFrame frame;
   EXPECT_TRUE(frame.OnSysCommand(0xF020, 0)) << "other commands pass";
+  EXPECT_FALSE(frame.IsCloseRequested());
+}
+
+// Commands posted from another thread wait until the frame's thread dispatches them; a frame
+// without a window takes none.
+TEST_F(COstryHaldorMainFrameTest, PostedCommandsArriveWhenDispatched) {
+  COstryHaldorMainFrame frame;
+  EXPECT_FALSE(
+      frame.PostMessage(COstryHaldorMainFrame::kSysCommandMessage, COstryHaldorMainFrame::kCloseCommand, 0));
+  ASSERT_TRUE(frame.Create(810, 605));
+  g_asked = AskedQuestion{};
+  g_cdMode = true;
+  std::thread poster([&frame] {
+    EXPECT_TRUE(frame.PostMessage(COstryHaldorMainFrame::kSysCommandMessage,
+                                  COstryHaldorMainFrame::kCloseCommand,
+                                  COstryHaldorMainFrame::kCloseWithoutQuestion));
+  });
+  poster.join();
+  EXPECT_FALSE(frame.IsCloseRequested());
+  EXPECT_EQ(frame.DispatchPostedMessages(), 1);
+  EXPECT_EQ(g_asked.count, 0);
+  EXPECT_TRUE(frame.TakeCloseRequest());
   EXPECT_FALSE(frame.IsCloseRequested());
 }
 

@@ -1,4 +1,4 @@
-#include "shell/app/ControllerFactories.h"
+#include "shell/app/CMekastoCatalog.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,10 @@
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/controllers/CMechanicsController.h"
 #include "mechanics/framework/CBaseController.h"
+#include "shell/app/ControllerFactories.h"
+#include "shell/data/AOstryHaldorDataServer.h"
+#include "shell/data/CDefaultUnits.h"
+#include "shell/tests/ShellTestSupport.h"
 
 namespace {
 
@@ -27,8 +31,8 @@ const RegistryKind kRegistryKinds[] = {
 
 }  // namespace
 
-TEST(ControllerFactoriesTest, EveryNameCreatesAControllerOfExactlyItsClass) {
-  ASSERT_TRUE(RegisterControllerFactories());
+TEST(CMekastoCatalogTest, EveryControllerNameCreatesAnObjectOfExactlyItsClass) {
+  ASSERT_TRUE(CMekastoCatalog().RegisterControllerFactories());
   std::set<std::string> linearAxisKinds = {"CBeltAndPulleyController", "CLinearDriveController",
                                            "CRackAndPinionController", "CRollFeedController",
                                            "CRotatingNutController",   "CRotatingSpindleController"};
@@ -54,8 +58,8 @@ TEST(ControllerFactoriesTest, EveryNameCreatesAControllerOfExactlyItsClass) {
   }
 }
 
-TEST(ControllerFactoriesTest, NamesAreExactAndKeptApartByKind) {
-  ASSERT_TRUE(RegisterControllerFactories());
+TEST(CMekastoCatalogTest, ControllerNamesAreExactAndKeptApartByKind) {
+  ASSERT_TRUE(CMekastoCatalog().RegisterControllerFactories());
   const struct {
     ControllerRegistry& (*registry)();
     const char* name;
@@ -70,4 +74,52 @@ TEST(ControllerFactoriesTest, NamesAreExactAndKeptApartByKind) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(row.registry().count(row.name), 0u);
   }
+}
+
+class CMekastoCatalogInitTest : public CShellDatabaseTest {};
+
+// Init reads the program configuration from the application database and fills the registries
+// even when they were emptied; the servers are made once and kept.
+TEST_F(CMekastoCatalogInitTest, InitReadsTheConfigurationAndRegistersTheControllers) {
+  GetMotorSelectionControllerRegistry().clear();
+  CMekastoCatalog catalog;
+  catalog.Init();
+  EXPECT_EQ(GetProgramConfiguration().programVersion, "3.1.0");
+  EXPECT_EQ(GetProgramConfiguration().driveBaseDatabaseVersion, "1.0.7");
+  EXPECT_TRUE(GetProgramConfiguration().usePreselection);
+  EXPECT_EQ(GetMotorSelectionControllerRegistry().size(), 24u);
+  EXPECT_TRUE(catalog.IsFirstStart());
+  EXPECT_TRUE(catalog.IsNewProject());
+  EXPECT_FALSE(catalog.HasFile());
+  EXPECT_EQ(&catalog.GetDataServer(), &catalog.GetDataServer());
+  EXPECT_EQ(catalog.GetDataServer().GetDatabaseName(), "MEKASTO_DB");
+  EXPECT_EQ(catalog.GetDefaultUnits().GetUnit("MASS"), "28");
+}
+
+TEST(CMekastoCatalogTest, EventsRecordTheDialogAndItsMenuItem) {
+  const struct {
+    const char* dialog;
+    const char* selectionType;
+    const char* item;
+  } cases[] = {
+      {"IDD_START", "", "IDC_START"},
+      {"IDD_CALCULATION_INERTIA_NUT", "", "IDC_DATEN_MECHANIK"},
+      {"IDD_DETAILS_S1", "FULL_AXIS", "IDC_ANTRIEBSAUSWAHL"},
+      {"IDD_DETAILS_S1", "DIRECT", "IDC_ANTRIEBSAUSWAHL_DIREKT"},
+      {"IDD_MOTORSEARCH_S1", "DIRECT", "IDC_ANTRIEBSAUSWAHL"},
+      {"IDD_NOT_IN_THE_TABLE", "", ""},
+  };
+  CMekastoCatalog catalog;
+  for (const auto& row : cases) {
+    SCOPED_TRACE(std::string(row.dialog) + " " + row.selectionType);
+    ASSERT_TRUE(CQNSStore::SetString("SN0.DLGDATA.DLGVARS.SELECTION_TYPE", row.selectionType));
+    // Without a main window the exit button has nothing to close.
+    EXPECT_TRUE(catalog.OnEvent("SN0", "IDC_EXIT_BUTTON", row.dialog));
+    CLunexString dialog, item;
+    EXPECT_TRUE(CQNSStore::GetString("SN0.DLGDATA.DLGVARS.QNCURRENTDLG", dialog));
+    EXPECT_TRUE(CQNSStore::GetString("SN0.DLGDATA.DLGVARS.MENUTREEITEM", item));
+    EXPECT_EQ(dialog, row.dialog);
+    EXPECT_EQ(item, row.item);
+  }
+  (void)CQNSStore::Remove("SN0");
 }

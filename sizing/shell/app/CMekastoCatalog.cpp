@@ -1,0 +1,93 @@
+// CMekastoCatalog.cpp - the factories, the settings file and the controller registrations.
+#include "shell/app/CMekastoCatalog.h"
+
+#include <initializer_list>
+
+#include "foundation/log/QNLogTrace.h"
+#include "host/app/CQuindleUIApp.h"
+#include "mechanics/axis/ControllerRegistries.h"
+#include "mechanics/controllers/LinearAxisControllers.h"
+#include "shell/app/ControllerFactories.h"
+#include "shell/data/CMekastoDataServer.h"
+#include "shell/data/CMekastoPresets.h"
+#include "shell/data/CMekastoUnitDataServer.h"
+
+void CMekastoCatalog::Init() { AOstryHaldorCatalog::Init(); }
+
+namespace {
+
+// The running application's user INI file; "" before start-up.
+CLunexString MekastoUserIniFile() {
+  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+  return app != nullptr ? app->GetIniFilePath() : CLunexString();
+}
+
+struct MenuItemRow {
+  const char* item;
+  std::initializer_list<const char*> dialogs;
+};
+
+const MenuItemRow kMekastoMenuItems[] = {
+    {"IDC_START", {"IDD_MAIN", "IDD_START"}},
+    {"IDC_ABOUT", {"IDD_ABOUT"}},
+    {"IDC_PROJEKTORGANISATION", {"IDD_PROJECTLIST"}},
+    {"IDC_ADRESSE", {"IDD_ADRESSES"}},
+    {"IDC_MASSSYSTEM", {"IDD_MEASUREMENT_SYSTEM"}},
+    {"IDC_DEFAULT_MASSEINHEITEN", {"IDD_DEFAULT_MASSEINHEITEN"}},
+    {"IDC_ANTRIEBSAUSWAHL_DIREKT", {"IDD_DIRECT_SELECTION"}},
+    {"IDC_MECH_BEWEGUNG", {"IDD_APPLICATION_SELECTION"}},
+    {"IDC_DATEN_MECHANIK",
+     {"IDD_MECHANICS", "IDD_MECHANICS_ROLLER_FEED", "IDD_MECHANICS_ROTARY_KNIFE", "IDD_TYPISCHE_REIBWERTE",
+      "IDD_TYPISCHE_DICHTEN", "IDD_CALCULATION_MASS", "IDD_CALCULATION_INERTIA_WORKPIECE",
+      "IDD_CALCULATION_INERTIA_TABLE", "IDD_CALCULATION_INERTIA_COUPLING", "IDD_CALCULATION_GEAR_RATIO",
+      "IDD_CALCULATION_INERTIA_BELT_AND_PULLEY", "IDD_CALCULATION_INERTIA_RACK_AND_PINION",
+      "IDD_CALCULATION_INERTIA_NUT", "IDD_CALCULATION_INERTIA_SPINDLE", "IDD_CALCULATION_INERTIA_ROLL_FEED",
+      "IDD_CALCULATION_INERTIA_ROLLER_COUPLING", "IDD_CALCULATION_INERTIA_ROTARY_KNIFE",
+      "IDD_CALCULATION_INERTIA_FEED_ROLLERS", "IDD_CALCULATION_INERTIA_STRAIGHTENING_ROLLERS"}},
+    {"IDC_DATEN_BEWEGUNG",
+     {"IDD_RELATIVE_ONTIME_LINEAR", "IDD_RELATIVE_ONTIME_ROTATIVE", "IDD_RELATIVE_ONTIME_ROTARY_DRIVE",
+      "IDD_MOTION_PROFILE", "IDD_MOTION_PROFILE_ROTATIVE", "IDD_MOTION_PROFILE_WINDER",
+      "IDD_MOTION_PROFILE_FLYING_CUTOFF", "IDD_MOTION_PROFILE_ROTARY_KNIFE", "IDD_MOTION_PROFILE_ROLL_FEED",
+      "IDD_MOTION_PROFILE_IMAGE", "IDD_MOTION_PROFILE_ROTATIVE_IMAGE",
+      "IDD_MOTION_PROFILE_ROTARY_KNIFE_IMAGE", "IDD_MOTION_PROFILE_FLYING_CUTOFF_IMAGE",
+      "IDD_MOTION_PROFILE_ROLL_FEED_IMAGE"}},
+    {"IDC_ANTRIEBSAUSWAHL",
+     {"IDD_DETAILS_ROTATIVE", "IDD_DETAILS_LINEAR", "IDD_DETAILS_MAIN_SPINDLE", "IDD_DETAILS_S1",
+      "IDD_MOTORSEARCH_LINEAR", "IDD_MOTORSEARCH_ROTATIVE", "IDD_MOTORSEARCH_S1",
+      "IDD_MOTORSEARCH_MAIN_SPINDLE", "IDD_MOTORSEARCH_ROTARY_KNIFE"}},
+    {"IDC_ANTRIEBSUEBERSICHT", {"IDD_AXIS_OVERVIEW"}},
+    {"IDC_ANTRIEBSUEBERSICHT_DIREKT", {"IDD_AXIS_OVERVIEW_DIRECT"}},
+    {"IDC_SONSTIGE_EINSTELLUNGEN", {"IDD_OTHER_SETTINGS"}},
+    {"IDC_SPRACHEN", {"IDD_LANGUAGES"}},
+    {"IDC_UPDATE", {"IDD_UPDATE"}},
+    {"IDC_VORZUGSTYPEN", {"IDD_VORZUGSTYPEN"}},
+};
+
+}  // namespace
+
+CMekastoCatalog::CMekastoCatalog() {
+  m_menuItems.clear();
+  for (const MenuItemRow& row : kMekastoMenuItems) {
+    for (const char* dialog : row.dialogs) m_menuItems[dialog] = row.item;
+  }
+}
+
+bool CMekastoCatalog::LoadPresets() { return GetPresets().LoadFromIni(MekastoUserIniFile()); }
+
+void CMekastoCatalog::SavePresets() {
+  const CLunexString file = MekastoUserIniFile();
+  if (!GetPresets().SaveToIni(file))
+    QNLogTrace::GetInstance().GetStream() << "CMekastoCatalog::SavePresets(): cannot write " << file << "\n";
+}
+
+bool CMekastoCatalog::RegisterControllerFactories() {
+  RegisterStandInControllers(EControllerKind::MotorSelection, GetMotorSelectionControllerRegistry());
+  RegisterStandInControllers(EControllerKind::Mechanics, GetMechanicsControllerRegistry());
+  RegisterLinearAxisControllers();
+  RegisterStandInControllers(EControllerKind::MotionProfile, GetMotionProfileControllerRegistry());
+  return true;
+}
+
+AOstryHaldorDataServer* CMekastoCatalog::CreateDataServer() { return new CMekastoDataServer(); }
+AOstryHaldorUnitDataServer* CMekastoCatalog::CreateUnitDataServer() { return new CMekastoUnitDataServer(); }
+AOstryHaldorPresets* CMekastoCatalog::CreatePresets() { return new CMekastoPresets(); }
