@@ -14,26 +14,25 @@
 
 namespace {
 
-// Column positions of QNTR_PRECONDITIONS, found once; -1 when the table could not be read.
+// Column positions of QNTR_PRECONDITIONS in a record set of its rows; -1 for a column it lacks,
+// whose field then reads as an empty text. Read from each record set, so that a table that could
+// not be read once does not leave every later load without its columns.
 struct CPreConditionColumns {
-  int attribute = -1;
-  int value = -1;
-  int conditionType = -1;
-  int condition = -1;
+  explicit CPreConditionColumns(CDBRecSet& rows)
+      : attribute(rows.GetFieldNr("QNCR_ATTRIBUTE")),
+        value(rows.GetFieldNr("QNCR_VALUE")),
+        conditionType(rows.GetFieldNr("QNCR_CONDITIONTYPE")),
+        condition(rows.GetFieldNr("QNCR_CONDITION")) {}
+  int attribute;
+  int value;
+  int conditionType;
+  int condition;
 };
 
 struct CPreConditionProcessState {
   CPreConditionProcessState() {
     handlers[""] = &simpleHandler;
     handlers["SCRIPT"] = &scriptHandler;
-    CDBRecSet rows;
-    // Without a record set every position stays -1; the rows then read as empty texts.
-    (void)SelectConfiguratorRows(GetPreconditionColumnsQuery(), rows);
-    if (!rows.HasRecSet()) return;
-    columns.attribute = rows.GetFieldNr("QNCR_ATTRIBUTE");
-    columns.value = rows.GetFieldNr("QNCR_VALUE");
-    columns.conditionType = rows.GetFieldNr("QNCR_CONDITIONTYPE");
-    columns.condition = rows.GetFieldNr("QNCR_CONDITION");
   }
   CPreConditionProcessState(const CPreConditionProcessState&) = delete;
   CPreConditionProcessState& operator=(const CPreConditionProcessState&) = delete;
@@ -41,7 +40,6 @@ struct CPreConditionProcessState {
   CSimplePreConditionHandler simpleHandler;
   CBasicScriptPreConditionHandler scriptHandler;
   std::map<CLunexString, IPreConditionHandler*> handlers;
-  CPreConditionColumns columns;
 };
 
 CPreConditionProcessState& PreConditionProcessState() {
@@ -113,10 +111,10 @@ CQNConfPreCondition::CQNConfPreCondition(const CLunexString& session) : m_sessio
 int CQNConfPreCondition::Load(const CLunexString& setId) {
   m_valueEntries.clear();
   m_attributeEntries.clear();
-  const CPreConditionColumns& columns = PreConditionProcessState().columns;
   CDBRecSet attributeRows;
   const int attributeCount = SelectConfiguratorRows(BuildPreconditionAttributeQuery(setId), attributeRows);
   if (attributeCount > 0) {
+    const CPreConditionColumns columns(attributeRows);
     m_attributeEntries.reserve(static_cast<size_t>(attributeCount));
     for (attributeRows.GoTop(); !attributeRows.IsEof(); attributeRows.Next()) {
       m_attributeEntries.emplace_back(ConfiguratorFieldText(attributeRows, columns.attribute),
@@ -126,6 +124,7 @@ int CQNConfPreCondition::Load(const CLunexString& setId) {
   CDBRecSet valueRows;
   const int valueCount = SelectConfiguratorRows(BuildPreconditionValueQuery(setId), valueRows);
   if (valueCount < 1) return attributeCount > 0 ? attributeCount : 0;
+  const CPreConditionColumns columns(valueRows);
   for (valueRows.GoTop(); !valueRows.IsEof(); valueRows.Next()) {
     m_valueEntries[ConfiguratorFieldText(valueRows, columns.attribute)].push_back(
         PreConditionEntryOfRow(valueRows, columns));

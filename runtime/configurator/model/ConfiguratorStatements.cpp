@@ -81,8 +81,6 @@ constexpr const char* kStaticExtraInfoStatement =
     "SELECT ifnull(ZC_IDENT_CFG_OBJECT, '') || '_' || ZC_ATTRIBUTE AS ID, ZC_ATTRIBUTE AS ATTRIBUTE "
     "FROM Z_CFG_ADATA WHERE ZC_IDENT_CFG_OBJECT IS NULL OR ZC_IDENT_CFG_OBJECT = ''";
 
-constexpr const char* kPreconditionColumnsStatement = "SELECT * FROM QNTR_PRECONDITIONS LIMIT 1";
-
 constexpr const char* kPreconditionAttributeStatement =
     "SELECT * FROM QNTR_PRECONDITIONS WHERE (QNCR_VALUE IS NULL OR QNCR_VALUE = '') AND QNCR_ID = ";
 constexpr const char* kPreconditionAttributeOrder = " ORDER BY QNCR_SORT";
@@ -124,8 +122,6 @@ CLunexString BuildValuesByAliasQuery(const CLunexString& alias) {
 }
 
 const char* GetStaticExtraInfoQuery() { return kStaticExtraInfoStatement; }
-
-const char* GetPreconditionColumnsQuery() { return kPreconditionColumnsStatement; }
 
 CLunexString BuildPreconditionAttributeQuery(const CLunexString& setId) {
   return kPreconditionAttributeStatement + Literal(setId) + kPreconditionAttributeOrder;

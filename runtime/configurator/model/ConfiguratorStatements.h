@@ -29,8 +29,6 @@ CLunexString BuildValuesByAliasQuery(const CLunexString& alias);
 // empty) and ATTRIBUTE.
 const char* GetStaticExtraInfoQuery();
 
-// The precondition table and the query that finds its column positions.
-const char* GetPreconditionColumnsQuery();
 // The rows of the set about whole attributes (QNCR_VALUE null or empty), by QNCR_SORT.
 CLunexString BuildPreconditionAttributeQuery(const CLunexString& setId);
 // The rows of the set about single values, by QNCR_ATTRIBUTE.

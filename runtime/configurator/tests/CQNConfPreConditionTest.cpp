@@ -2,6 +2,7 @@
 #include "configurator/model/CQNConfPreCondition.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -47,6 +48,28 @@ TEST_F(CQNConfPreConditionTest, LoadCountsTheRowsOfTheSet) {
   EXPECT_TRUE(precondition.GetAttributeEntries().empty());
   EXPECT_TRUE(precondition.IsValueAllowed("B", "v3", nullptr));
   EXPECT_EQ(precondition.Load("x' OR '1'='1"), 0);
+}
+
+// Runs SQL on the fixture's catalogue through a connection of its own.
+void ExecuteOnCatalogue(const std::string& database, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(db);
+}
+
+TEST_F(CQNConfPreConditionTest, ATableThatCouldNotBeReadDoesNotSpoilLaterLoads) {
+  const std::string database = m_folder.PathOf("catalogue.db");
+  ExecuteOnCatalogue(database, "ALTER TABLE QNTR_PRECONDITIONS RENAME TO QNTR_HIDDEN");
+  CQNConfPreCondition unread("SN1");
+  EXPECT_EQ(unread.Load("P1"), 0);
+  ExecuteOnCatalogue(database, "ALTER TABLE QNTR_HIDDEN RENAME TO QNTR_PRECONDITIONS");
+  // The columns come from the rows read now, not from the first attempt.
+  CQNConfPreCondition read("SN1");
+  EXPECT_EQ(read.Load("P1"), 1);
+  ASSERT_EQ(read.GetAttributeEntries().size(), 2u);
+  EXPECT_EQ(read.GetAttributeEntries()[0].first, "A_TRUE");
+  EXPECT_EQ(read.GetAttributeEntries()[1].first, "A_ZERO");
 }
 
 TEST_F(CQNConfPreConditionTest, HandlersJudgeTheConditionText) {
