@@ -1,8 +1,12 @@
 // CMekastoApplicationShell.cpp - the mechanics model's questions answered by the shell's servers.
 #include "shell/app/CMekastoApplicationShell.h"
 
+#include <utility>
+#include <vector>
+
 #include "shell/data/AOstryHaldorDataServer.h"
 #include "shell/data/CDefaultUnits.h"
+#include "shell/data/TextRows.h"
 
 CLunexString CMekastoApplicationShell::GetDefaultUnit(const CLunexString& dimension) {
   return m_units.GetUnit(dimension);
@@ -33,4 +37,15 @@ void CMekastoApplicationShell::CloseCurrentAxis(const CLunexString& session) {
 bool CMekastoApplicationShell::GetElementPictureInfo(const CLunexString& id, const CLunexString& mechanic,
                                                      int& left, int& right, CLunexString& picture) {
   return m_data.GetConnectionElementPicture(left, right, picture, id, mechanic);
+}
+
+bool CMekastoApplicationShell::ReadTypicalValues(const CLunexString& dimension,
+                                                 std::vector<CTypicalValue>& rows) {
+  rows.clear();
+  CTextTripleList values;
+  (void)m_data.ReadTypicalValues(values, dimension);
+  for (CTextTriple& value : values) {
+    rows.push_back({std::move(value.first), std::move(value.second), std::move(value.third)});
+  }
+  return !rows.empty();
 }

@@ -28,6 +28,7 @@ public:
   void CloseCurrentAxis(const CLunexString& session) override;
   bool GetElementPictureInfo(const CLunexString& id, const CLunexString& mechanic, int& left, int& right,
                              CLunexString& picture) override;
+  bool ReadTypicalValues(const CLunexString& dimension, std::vector<CTypicalValue>& rows) override;
 
 private:
   CDefaultUnits& m_units;

@@ -45,4 +45,19 @@ TEST_F(CMekastoApplicationShellTest, AnswersThroughUnitsAndDatabase) {
   EXPECT_EQ(g_closedSession, "SN5");
 }
 
+TEST_F(CMekastoApplicationShellTest, TypicalValuesOfADimension) {
+  WriteMechanicsTestDatabase(m_folder.PathOf("application.db"), kMechanicsTestTypicalValues);
+  std::vector<CTypicalValue> rows = {{"old", "1", "1"}};
+  ASSERT_TRUE(m_shell.ReadTypicalValues("DICHTE", rows));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].id, "STEEL");
+  EXPECT_EQ(rows[0].value, "7.85");
+  EXPECT_EQ(rows[0].unit, "77");
+  EXPECT_EQ(rows[1].id, "ALU");
+  // A dimension without rows, and a value that would widen the query, answer none.
+  EXPECT_FALSE(m_shell.ReadTypicalValues("LAENGE", rows));
+  EXPECT_TRUE(rows.empty());
+  EXPECT_FALSE(m_shell.ReadTypicalValues("x' OR '1'='1", rows));
+}
+
 }  // namespace
