@@ -91,7 +91,8 @@ TEST(AOstryHaldorAppTest, TableBuildersByDialog) {
     std::unique_ptr<CXMLDialogVarsTransformer> builder(
         app.CreateTableBuilder("SN1", variables, dialog, false));
     ASSERT_NE(builder, nullptr);
-    EXPECT_EQ(typeid(*builder) != typeid(CXMLDialogVarsTransformer),
+    const CXMLDialogVarsTransformer& made = *builder;
+    EXPECT_EQ(typeid(made) != typeid(CXMLDialogVarsTransformer),
               GetTableBuilderKind(dialog) == ETableBuilderKind::Mechanics);
   }
 }
