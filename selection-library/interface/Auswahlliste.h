@@ -305,9 +305,10 @@ private:
                                      const std::vector<std::u16string>& motors, size_t motorIndex,
                                      std::u16string& regler);
   // The standstill current I0 of the candidate by cooling type (for a type outside 0-2 the
-  // previous candidate's); smallestMotorRule reads "Standstrom" for the three smallest motors.
-  // coolingFactor is the factor read for surface or liquid cooling, else 0. A read raises.
-  double StandstillCurrentOfCandidate(SListRun& run, bool smallestMotorRule, double& coolingFactor);
+  // previous candidate's); smallest (the candidate is one of the three smallest motors and the
+  // step applies their rule) reads "Standstrom". coolingFactor is the factor read for surface or
+  // liquid cooling, else 0. A read raises.
+  double StandstillCurrentOfCandidate(SListRun& run, bool smallest, double& coolingFactor);
   EListOutcome HSPSynListStep(SListRun& run);
   EListOutcome S1SynListStep(SListRun& run);
   EListOutcome ServoSynListStep(SListRun& run);

@@ -87,15 +87,12 @@ void CAuswahlliste::AppendMessageLine(std::u16string_view text) {
 
 // ---- the synchronous motors ----
 
-double CAuswahlliste::StandstillCurrentOfCandidate(SListRun& run, bool smallestMotorRule,
-                                                   double& coolingFactor) {
+double CAuswahlliste::StandstillCurrentOfCandidate(SListRun& run, bool smallest, double& coolingFactor) {
   _Daten& motor = *RequireObject(m_motorDaten.Get());
   auto ambient = [&](double current) { return (CBasicDouble(current) * m_fUmgeb / 100.0).Value(); };
   coolingFactor = 0.0;
   switch (m_coolingType) {
     case ctnone: {
-      const bool smallest =
-          smallestMotorRule && CProductCodeTable::OfProcess().HoldsEntryOf(m_motor, "SmallestMotors", 3);
       run.standstillCurrent = ambient(DataItemNumber(motor, m_dT100K   ? u"I_Stillstand_100"
                                                             : smallest ? u"Standstrom"
                                                                        : u"I_Stillstand_60"));
@@ -139,7 +136,7 @@ CAuswahlliste::EListOutcome CAuswahlliste::S1SynListStep(SListRun& run) {
       return DropCandidate(run);
     }
     double coolingFactor = 0.0;
-    static_cast<void>(StandstillCurrentOfCandidate(run, true, coolingFactor));
+    static_cast<void>(StandstillCurrentOfCandidate(run, smallest, coolingFactor));
   } catch (const CBasicError& error) {
     AppendMessageLine(Utf8ToUtf16(error.Description()));
     return DropCandidate(run);
@@ -192,7 +189,7 @@ CAuswahlliste::EListOutcome CAuswahlliste::ServoSynListStep(SListRun& run) {
   bool passes = false;
   try {
     double coolingFactor = 0.0;
-    const double standstill = StandstillCurrentOfCandidate(run, true, coolingFactor);
+    const double standstill = StandstillCurrentOfCandidate(run, smallest, coolingFactor);
     if (coolingFactor != 0.0 &&
         std::u16string_view(run.motorArgument).substr(0, 3) == ListRunCode("ListRun.FactorFamily") &&
         run.motorArgument.size() >= 12 && run.motorArgument[11] == u'2')

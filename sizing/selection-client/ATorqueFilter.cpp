@@ -45,8 +45,7 @@ bool ATorqueFilter::ReadDialog(const CLunexString& basePath) {
       PositiveOr(ReadTorqueFilterNumber(page, "MAXIMUM_TORQUE_FACTOR", kDefaultFactor), kDefaultFactor);
   m_effectiveFactor =
       PositiveOr(ReadTorqueFilterNumber(page, "EFFECTIVE_TORQUE_FACTOR", kDefaultFactor), kDefaultFactor);
-  m_shortTimeFactor =
-      PositiveOr(ReadTorqueFilterNumber(page, "MAXIMUM_TORQUE_FACTOR", m_maximumFactor), m_maximumFactor);
+  m_shortTimeFactor = m_maximumFactor;
   m_minimumRatio = ReadTorqueFilterNumber(page, "MIN_JLAST_JMOTOR", kDefaultMinimumRatio);
   m_maximumRatio = ReadTorqueFilterNumber(page, "MAX_JLAST_JMOTOR", kDefaultMaximumRatio);
   return ReadFields(page, true);

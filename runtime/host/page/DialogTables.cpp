@@ -424,6 +424,15 @@ bool CXMLDialogVarsTransformer::BuildTransposedTable(const CDlgInVarRow& row, co
 
 namespace {
 
+// The control type an object-table cell is written with: "image", "edit" and "checkbox" as they
+// are, every other type ("xml" and "combobox" too) as a text cell.
+CLunexString ObjectTableCellType(const CLunexString& controlType) {
+  return CatalogEqualsNoCase(controlType, "image") || CatalogEqualsNoCase(controlType, "edit") ||
+                 CatalogEqualsNoCase(controlType, "checkbox")
+             ? controlType
+             : CLunexString();
+}
+
 // The Z-table of a "ztable" row and the store key it is kept under (PROG_VAR with PROG_CONTEXT
 // "ST", else PROG_CONTEXT); made is set when the table was made here. Null when there is none.
 CQNZTable* DialogZTableOfRow(const CDlgInVarRow& row, const CLunexString& sessionPath, CLunexString& storeKey,
@@ -534,12 +543,8 @@ bool CXMLDialogVarsTransformer::BuildZTable(const CDlgInVarRow& row, const CLune
         output += TdCloseTemplate();
         continue;
       }
-      // "xml" and "combobox" are text cells here.
-      const bool special = CatalogEqualsNoCase(controlType, "image") ||
-                           CatalogEqualsNoCase(controlType, "edit") ||
-                           CatalogEqualsNoCase(controlType, "checkbox");
       AppendCell(tableId, CCellPlace{rowNumber, static_cast<int>(number), rowKey, CLunexString()}, column,
-                 special ? controlType : CLunexString(), text, style, output);
+                 ObjectTableCellType(controlType), text, style, output);
     }
     output += "\t</TR>\r\n";
   }
@@ -676,11 +681,8 @@ void CXMLDialogVarsTransformer::AppendAttributeRow(const CLunexString& tableId, 
     // A single value's edit field writes back through the store path of the attribute.
     const CLunexString editId =
         rangeRow ? CLunexString() : "*." + row.variable + "." + name + "." + column.value;
-    const bool special = CatalogEqualsNoCase(controlType, "image") ||
-                         CatalogEqualsNoCase(controlType, "edit") ||
-                         CatalogEqualsNoCase(controlType, "checkbox");
     AppendCell(tableId, CCellPlace{rowNumber, number, rowKey, editId}, column,
-               special ? controlType : CLunexString(), text, style, output);
+               ObjectTableCellType(controlType), text, style, output);
   }
   output += "\t</TR>\r\n";
 }

@@ -25,7 +25,7 @@ CLunexString CBaseCalculatorAssistent::DialogNode(const CLunexString& prefix) {
 }
 
 CLunexString CBaseCalculatorAssistent::GetElementNumber(const CLunexString& prefix) {
-  return GetStoreText(JoinStoreKey(JoinStoreKey(prefix, kMechanicsVariables), "CALCULATOR_ELEMENT_ID"));
+  return GetStoreText(MechanicsVariableKey(prefix, "CALCULATOR_ELEMENT_ID"));
 }
 
 bool CBaseCalculatorAssistent::GetResults(const CLunexString& prefix, CalculatorResults& results) {
@@ -112,7 +112,7 @@ void CBaseCalculatorAssistent::OpenTypicalDensities(const CLunexString& prefix, 
 
 void CBaseCalculatorAssistent::SetTypicalValuesStarted(const CLunexString& prefix,
                                                        const CLunexString& dialog) {
-  SetStoreText(JoinStoreKey(JoinStoreKey(prefix, kMechanicsVariables), "TYPICAL_VALUES_STARTED"), dialog);
+  SetStoreText(MechanicsVariableKey(prefix, "TYPICAL_VALUES_STARTED"), dialog);
 }
 
 CQNTechvalue* CBaseCalculatorAssistent::GetTargetTechvalue() const {

@@ -41,15 +41,6 @@ constexpr const char* kCalculatorKindNames[] = {
 };
 constexpr int kCalculatorKindCount = static_cast<int>(std::size(kCalculatorKindNames));
 
-CLunexString CalculatorPageKey(const CLunexString& prefix, const char* key) {
-  return JoinStoreKey(JoinStoreKey(prefix, kMechanicsVariables), key);
-}
-
-// The dialog id without "IDD_".
-CLunexString WithoutDialogPrefix(const CLunexString& dialog) {
-  return dialog.size() > 4 ? CLunexString(dialog.substr(4)) : CLunexString();
-}
-
 }  // namespace
 
 CCalculatorList::CCalculatorList(CMechanicsController* owner) : m_owner(owner) {}
@@ -180,9 +171,9 @@ bool CCalculatorList::OnEvent(const CLunexString& dialog, const CLunexString& pr
     int kind = 0;
     if (lines.GetLine(event, line) && line.m_handler.GetCalculatorKind(kind)) {
       FeedInputs(lines, kind);
-      SetStoreText(CalculatorPageKey(prefix, "CALCULATOR_TYPE"), GetCalculatorKindName(kind));
-      SetStoreText(CalculatorPageKey(prefix, "TYPICAL_VALUES_TYPE"), "");
-      SetStoreText(CalculatorPageKey(prefix, "CALCULATOR_ELEMENT_ID"), GetElementSuffix(event));
+      SetStoreText(MechanicsVariableKey(prefix, "CALCULATOR_TYPE"), GetCalculatorKindName(kind));
+      SetStoreText(MechanicsVariableKey(prefix, "TYPICAL_VALUES_TYPE"), "");
+      SetStoreText(MechanicsVariableKey(prefix, "CALCULATOR_ELEMENT_ID"), GetElementSuffix(event));
     }
     handled = true;
     return true;
@@ -190,8 +181,9 @@ bool CCalculatorList::OnEvent(const CLunexString& dialog, const CLunexString& pr
   if (dialog.Find("IDD_CALCULATION") >= 0) {
     const CLunexString name = WithoutDialogPrefix(dialog);
     // The gear and the belt drive share one dialog: the page recorded which one opened it.
-    const int kind = GetCalculatorKind(
-        name == "CALCULATION_GEAR_RATIO" ? GetStoreText(CalculatorPageKey(prefix, "CALCULATOR_TYPE")) : name);
+    const int kind = GetCalculatorKind(name == "CALCULATION_GEAR_RATIO"
+                                           ? GetStoreText(MechanicsVariableKey(prefix, "CALCULATOR_TYPE"))
+                                           : name);
     if (CBaseCalculatorAssistent* calculator = GetOrCreate(kind)) {
       (void)calculator->OnDialogEvent(prefix, event, dialog);
       CalculatorResults results;
@@ -204,7 +196,7 @@ bool CCalculatorList::OnEvent(const CLunexString& dialog, const CLunexString& pr
     return true;
   }
   if (dialog.Find("IDD_TYPISCHE") >= 0) {
-    const CLunexString started = GetStoreText(CalculatorPageKey(prefix, "TYPICAL_VALUES_STARTED"));
+    const CLunexString started = GetStoreText(MechanicsVariableKey(prefix, "TYPICAL_VALUES_STARTED"));
     if (!started.IsEmpty()) {
       if (CBaseCalculatorAssistent* calculator = GetOrCreate(GetCalculatorKind(WithoutDialogPrefix(started))))
         (void)calculator->OnDialogEvent(prefix, event, dialog);

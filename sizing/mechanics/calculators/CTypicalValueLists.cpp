@@ -14,17 +14,13 @@
 
 namespace {
 
-CLunexString TypicalPageKey(const CLunexString& prefix, const char* key) {
-  return JoinStoreKey(JoinStoreKey(prefix, kMechanicsVariables), key);
-}
-
 bool IsDialogClosing(const CLunexString& event) {
   return event == "IDC_ABBRECHEN_BUTTON" || event == "IDC_UEBERNEHMEN_BUTTON";
 }
 
 // The kind of the dialog's list: the dialog id without "IDD_".
 int TypicalKindOfDialog(const CLunexString& dialog) {
-  return GetTypicalValuesKindOfList(dialog.size() > 4 ? CLunexString(dialog.substr(4)) : CLunexString());
+  return GetTypicalValuesKindOfList(WithoutDialogPrefix(dialog));
 }
 
 }  // namespace
@@ -53,6 +49,10 @@ CLunexString GetUnitLabel(const CLunexString& unit) {
   CQNTechvalue(unit, 0.0).GetUnitLists(labels, units);
   const int at = units.Find(unit);
   return at >= 0 && at < labels.GetSize() ? labels[at] : CLunexString();
+}
+
+CLunexString WithoutDialogPrefix(const CLunexString& dialog) {
+  return dialog.size() > 4 ? CLunexString(dialog.substr(4)) : CLunexString();
 }
 
 CLunexString GetElementSuffix(const CLunexString& id) {
@@ -162,9 +162,9 @@ bool CTypicalValueLists::OnEvent(const CLunexString& dialog, const CLunexString&
         }
         list->SetTarget(target);
       }
-      SetStoreText(TypicalPageKey(prefix, "TYPICAL_VALUES_TYPE"), GetTypicalValuesListName(kind));
-      SetStoreText(TypicalPageKey(prefix, "CALCULATOR_TYPE"), "");
-      SetStoreText(TypicalPageKey(prefix, "TYPICAL_VALUES_ELEMENT_ID"), GetElementSuffix(event));
+      SetStoreText(MechanicsVariableKey(prefix, "TYPICAL_VALUES_TYPE"), GetTypicalValuesListName(kind));
+      SetStoreText(MechanicsVariableKey(prefix, "CALCULATOR_TYPE"), "");
+      SetStoreText(MechanicsVariableKey(prefix, "TYPICAL_VALUES_ELEMENT_ID"), GetElementSuffix(event));
     }
     handled = true;
     return true;
@@ -173,7 +173,7 @@ bool CTypicalValueLists::OnEvent(const CLunexString& dialog, const CLunexString&
   ABaseTypicalValues* list = GetList(TypicalKindOfDialog(dialog));
   if (list != nullptr) (void)list->OnInit(prefix, event);
   if (IsDialogClosing(event)) {
-    SetStoreText(TypicalPageKey(prefix, "TYPICAL_VALUES_TYPE"), "");
+    SetStoreText(MechanicsVariableKey(prefix, "TYPICAL_VALUES_TYPE"), "");
     CCalculatorValue chosen;
     MechanicsDataLine line;
     if (event == "IDC_UEBERNEHMEN_BUTTON" && list != nullptr && list->ReadSelection(chosen) &&
@@ -194,15 +194,15 @@ bool CTypicalValueLists::OnCalculatorEvent(const CLunexString& dialog, const CLu
     ABaseTypicalValues* list = GetList(kind);
     if (list == nullptr) return true;
     if (techvalue != nullptr) list->SetTargetFromTechvalue(*techvalue, event);
-    SetStoreText(TypicalPageKey(prefix, "TYPICAL_VALUES_TYPE"), GetTypicalValuesListName(kind));
-    SetStoreText(TypicalPageKey(prefix, "CALCULATOR_TYPE"), "");
+    SetStoreText(MechanicsVariableKey(prefix, "TYPICAL_VALUES_TYPE"), GetTypicalValuesListName(kind));
+    SetStoreText(MechanicsVariableKey(prefix, "CALCULATOR_TYPE"), "");
     return true;
   }
   if (dialog.Find("IDD_TYPISCHE") < 0) return true;
   ABaseTypicalValues* list = GetList(TypicalKindOfDialog(dialog));
   if (list != nullptr) (void)list->OnInit(prefix, event);
   if (!IsDialogClosing(event)) return true;
-  SetStoreText(TypicalPageKey(prefix, "TYPICAL_VALUES_TYPE"), "");
+  SetStoreText(MechanicsVariableKey(prefix, "TYPICAL_VALUES_TYPE"), "");
   CCalculatorValue chosen;
   if (event == "IDC_UEBERNEHMEN_BUTTON" && list != nullptr && techvalue != nullptr &&
       list->ReadSelection(chosen)) {

@@ -112,3 +112,5 @@ CLunexString GetUnitLabel(const CLunexString& unit);
 // The number after the last "_" of a line id when it is above 0 ("" otherwise): the number of
 // the connection element whose line it is.
 CLunexString GetElementSuffix(const CLunexString& id);
+// The dialog id without "IDD_"; empty for an id of four characters or fewer.
+CLunexString WithoutDialogPrefix(const CLunexString& dialog);

@@ -25,10 +25,6 @@
 
 namespace {
 
-CLunexString MechanicsKey(const CLunexString& page, const char* key) {
-  return JoinStoreKey(JoinStoreKey(page, kMechanicsVariables), key);
-}
-
 bool Contains(const CLunexString& text, const char* part) { return text.Find(part) >= 0; }
 
 // The unit is the line's display unit or one of the units a value of that unit may be shown in.
@@ -78,11 +74,11 @@ void ReadAttribute(MechanicsDataLines& lines, const CLunexString& element, const
 }  // namespace
 
 bool ReadDataLines(CMechanicsController& controller, const CLunexString& page) {
-  const CLunexString countText = GetStoreText(MechanicsKey(page, "MECHANICS_DATA_COUNT"));
+  const CLunexString countText = GetStoreText(MechanicsVariableKey(page, "MECHANICS_DATA_COUNT"));
   if (countText.IsEmpty()) return false;
   MechanicsDataLines lines;
   (void)controller.InitPage(lines);
-  const CLunexString array = MechanicsKey(page, "MECHANICS_DATA");
+  const CLunexString array = MechanicsVariableKey(page, "MECHANICS_DATA");
   // The count comes with the page: no more elements are read than the array holds.
   const int count = std::min(CVariant(countText).ToInt(), CQNSStore::GetCount(array));
   for (int i = 0; i < count; ++i) {
@@ -117,7 +113,7 @@ void CMechanicsController::WriteImageVariables(const CLunexString& page) {
   const CElementsDrawingHelper drawing(*this);
   const CLunexString file = MakeTempPngFileName();
   const bool drawn = !file.IsEmpty() && drawing.DrawToPng(file);
-  SetStoreText(MechanicsKey(page, "MECHANICS_IMAGE"),
+  SetStoreText(MechanicsVariableKey(page, "MECHANICS_IMAGE"),
                drawn ? MakeTempUrl(file) : CLunexString(kEmptyPicture));
   std::vector<int> kinds;
   CLunexStringList pictures;
@@ -126,10 +122,10 @@ void CMechanicsController::WriteImageVariables(const CLunexString& page) {
     if (!available) return CLunexString(kEmptyPicture);
     return index < pictures.GetSize() ? pictures[index] : CLunexString();
   };
-  SetStoreText(MechanicsKey(page, "GEARBOX_IMAGE"), picture(0));
-  SetStoreText(MechanicsKey(page, "BELTPULLEY_IMAGE"), picture(1));
-  SetStoreText(MechanicsKey(page, "COUPLING_IMAGE"), picture(2));
-  SetStoreText(MechanicsKey(page, "ELEMENTS_DISABLED"), available ? "false" : "true");
+  SetStoreText(MechanicsVariableKey(page, "GEARBOX_IMAGE"), picture(0));
+  SetStoreText(MechanicsVariableKey(page, "BELTPULLEY_IMAGE"), picture(1));
+  SetStoreText(MechanicsVariableKey(page, "COUPLING_IMAGE"), picture(2));
+  SetStoreText(MechanicsVariableKey(page, "ELEMENTS_DISABLED"), available ? "false" : "true");
 }
 
 void CMechanicsController::WriteImageScript(const CLunexString& page) {
@@ -137,7 +133,7 @@ void CMechanicsController::WriteImageScript(const CLunexString& page) {
   (void)CElementsDrawingHelper(*this).GetElementRectangles(rectangles);
   CLunexStringList titles;
   if (m_connectionElements) (void)m_connectionElements->GetElementTooltips(titles);
-  SetStoreText(MechanicsKey(page, "SCRIPT_DATA"), MakeImageMapScript(rectangles, titles));
+  SetStoreText(MechanicsVariableKey(page, "SCRIPT_DATA"), MakeImageMapScript(rectangles, titles));
 }
 
 bool CMechanicsController::OnDialogEvent(bool& handled, const CLunexString& page, const CLunexString& event,
@@ -146,7 +142,7 @@ bool CMechanicsController::OnDialogEvent(bool& handled, const CLunexString& page
   if (IsMyDialog(dialog)) {
     SetErrorMessage("");
     if (event == "INIT") {
-      SetStoreText(MechanicsKey(page, "COMBINATION_POSITION"), "-1");
+      SetStoreText(MechanicsVariableKey(page, "COMBINATION_POSITION"), "-1");
       CLunexString fixed = GetStoreText(JoinStoreKey(page, "DLGDATA.DLGVARS.NO_APPLICATION_CHANGING"));
       fixed.MakeLower();
       SetCurrentStage(fixed == "true" ? "MODIFY_SELECTION" : "FULL_SELECTION_IN_PROGRESS");
@@ -164,11 +160,11 @@ bool CMechanicsController::OnDialogEvent(bool& handled, const CLunexString& page
       // These events belong to the connection elements or to the workflow as well.
       handled = !(event == "INIT" || event == "IDC_VORHER_BUTTON" || event == "IDC_NACHHER_BUTTON" ||
                   event == "IDC_ELEMENT_LOESCHEN_BUTTON" || event == "IDC_SAVE_UNFINISHED_BUTTON");
-      SetStoreText(MechanicsKey(page, "CALCULATOR_TYPE"), "");
+      SetStoreText(MechanicsVariableKey(page, "CALCULATOR_TYPE"), "");
     }
     bool changed = false;
     if (event == "IDC_RESET_BUTTON") {
-      SetStoreText(MechanicsKey(page, "COMBINATION_POSITION"), "-1");
+      SetStoreText(MechanicsVariableKey(page, "COMBINATION_POSITION"), "-1");
       Reset();
       changed = true;
     } else if (event == "IDC_ABBRECHEN_BUTTON") {
@@ -200,7 +196,7 @@ bool CMechanicsController::OnDialogEvent(bool& handled, const CLunexString& page
   if (calculator) {
     m_calculators->OnEvent(dialog, page, event, lines, handled);
   } else {
-    const CLunexString started = GetStoreText(MechanicsKey(page, "TYPICAL_VALUES_STARTED"));
+    const CLunexString started = GetStoreText(MechanicsVariableKey(page, "TYPICAL_VALUES_STARTED"));
     if (!started.IsEmpty() && !IsMyDialog(started)) {
       // Opened from a calculator: the calculator takes the chosen value.
       m_calculators->OnEvent(dialog, page, event, lines, handled);

@@ -16,6 +16,7 @@
 #include "foundation/text/StoreKeys.h"
 #include "host/app/CQuindleUIApp.h"
 #include "host/catalog/CQNCatalogSystem.h"
+#include "mechanics/framework/MechanicsStoreNames.h"
 #include "platform/desktop/Windows.h"
 #include "platform/process/Process.h"
 #include "platform/text/Unicode.h"
@@ -53,6 +54,10 @@ bool IsValidUtf8Text(std::string_view text) {
 
 CLunexString JoinStoreKey(const CLunexString& first, const CLunexString& second) {
   return CLunexString(JoinKey(first.c_str(), second.c_str()).GetString());
+}
+
+CLunexString MechanicsVariableKey(const CLunexString& page, const char* key) {
+  return JoinStoreKey(JoinStoreKey(page, kMechanicsVariables), key);
 }
 
 CLunexString SessionKey(const CLunexString& key) { return JoinStoreKey(GetSessionPath(), key); }

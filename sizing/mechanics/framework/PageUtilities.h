@@ -23,6 +23,8 @@ class CQNTechvalue;
 // ---- Store keys ----
 // The two parts joined with "."; an empty part leaves the other.
 CLunexString JoinStoreKey(const CLunexString& first, const CLunexString& second);
+// The key below the page's mechanics variables ("<page>.DLGDATA.DLGVARS.IDD_MECHANICS.<key>").
+CLunexString MechanicsVariableKey(const CLunexString& page, const char* key);
 // The session path joined with the key.
 CLunexString SessionKey(const CLunexString& key);
 // The text at the path, "" when absent.

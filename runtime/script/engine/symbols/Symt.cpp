@@ -397,17 +397,21 @@ void Symt::Compact() {
   // The dropped values go with old, after the table is consistent again.
 }
 
+bool Symt::HasSpecialSlot() const {
+  if (m_special == nullptr) return false;
+  for (const auto& slot : m_special->slot) {
+    if (slot != nullptr) return true;
+  }
+  return false;
+}
+
 bool Symt::ReleaseMemberValues() {
   if (GetKind() != kKindPlain || m_base != kInitialBase ||
       m_members.size() > static_cast<size_t>(QNB::kMaxKeptActivationMembers)) {
     return false;
   }
   if (!m_members.empty() && m_members.rbegin()->first >= 0) return false;
-  if (m_special != nullptr) {
-    for (const auto& slot : m_special->slot) {
-      if (slot != nullptr) return false;
-    }
-  }
+  if (HasSpecialSlot()) return false;
   // Invariant 4: each value leaves its slot before it is freed. A release that reaches back
   // into the table and changes it leaves a table that is no longer the bound shape, so it is
   // refused and cleared like any other.
@@ -421,11 +425,7 @@ bool Symt::ReleaseMemberValues() {
 
 bool Symt::HoldsExactly(const int32_t* keys, int count, OBVal** slots) const {
   if (count < 0 || m_base != kInitialBase || m_members.size() != static_cast<size_t>(count)) return false;
-  if (m_special != nullptr) {
-    for (const auto& slot : m_special->slot) {
-      if (slot != nullptr) return false;
-    }
-  }
+  if (HasSpecialSlot()) return false;
   // With as many members as keys, every key found (names are stored as they are) and no key
   // twice, the members are exactly the keys.
   for (int i = 0; i < count; ++i) {

@@ -305,6 +305,8 @@ private:
   void Touch();
   // Whether this table's kind keeps FindOwnBase as its FindOwn.
   bool HasBaseFindOwn() const;
+  // Whether any special slot is set.
+  bool HasSpecialSlot() const;
   // Whether this table's FindOwn is the base one and reads no handlers, so that its answers
   // may be cached.
   bool IsCacheable() const;
