@@ -250,10 +250,19 @@ private:
   // has, bound to the parameter by a "*." store path.
   void AppendZTableFilterRow(const CLunexString& tableId, const CLunexString& storeKey, CQNZTable& table,
                              const std::vector<CTableColumn>& columns, CLunexString& output) const;
+  // The control type and the two styles of each column of an object table, resolved once for
+  // all its rows.
+  struct CResolvedColumnTexts {
+    std::vector<CLunexString> controlTypes;
+    std::vector<CLunexString> styles;
+    std::vector<CLunexString> alternateStyles;  // empty where the column has none
+  };
+  CResolvedColumnTexts ResolveColumnTexts(const std::vector<CTableColumn>& columns) const;
   // One row of an attribute table: the attribute's value, or one entry of its range.
   void AppendAttributeRow(const CLunexString& tableId, const CDlgInVarRow& row, const CLunexString& name,
                           int rowNumber, bool firstRow, bool rangeRow, const CVariant& value, bool alternate,
-                          const std::vector<CTableColumn>& columns, CLunexString& output) const;
+                          const std::vector<CTableColumn>& columns, const CResolvedColumnTexts& resolved,
+                          CLunexString& output) const;
   // The cells of one record row.
   void AppendRecordCells(const CLunexString& tableId, int rowNumber, const CLunexString& rowKey,
                          const std::vector<CTableColumn>& columns, const CDialogTableRecord& record,

@@ -495,6 +495,7 @@ bool CXMLDialogVarsTransformer::BuildZTable(const CDlgInVarRow& row, const CLune
       columns.push_back(std::move(column));
   }
   const CLunexString tableId = TableIdOfKey(key);
+  const CResolvedColumnTexts resolved = ResolveColumnTexts(columns);
   MarkOutputAsData();
 
   output += CLunexString().Format("\t\t<TR id=\"%s_%s\" >\r\n", tableId.c_str(), "COLDESC");
@@ -525,11 +526,10 @@ bool CXMLDialogVarsTransformer::BuildZTable(const CDlgInVarRow& row, const CLune
     const CLunexString rowKey(std::to_string(rowNumber));
     for (size_t number = 0; number < columns.size(); ++number) {
       const CTableColumn& column = columns[number];
-      const CLunexString controlType =
-          ResolveTableReference(column.controlType, m_sessionPath, m_guiLanguage, false);
+      const CLunexString& controlType = resolved.controlTypes[number];
       const CLunexString text = DialogFormatCell(column, table->GetValueText(column.value, nullptr, &context),
                                                  true, controlType.empty());
-      const CLunexString style = ResolveTableReference(column.colStyle, m_sessionPath, m_guiLanguage, false);
+      const CLunexString& style = resolved.styles[number];
       if (CatalogEqualsNoCase(controlType, "button")) {
         CLunexString id;
         id.Format("BUTTON_%s_%d_%d", tableId.c_str(), rowNumber, column.colIndex);
@@ -633,6 +633,7 @@ bool CXMLDialogVarsTransformer::BuildAttributeTable(const CDlgInVarRow& row, con
     }
   }
 
+  const CResolvedColumnTexts resolved = ResolveColumnTexts(columns);
   int written = 0;
   for (const auto& [name, number] : names) {
     CVariant value;
@@ -642,16 +643,32 @@ bool CXMLDialogVarsTransformer::BuildAttributeTable(const CDlgInVarRow& row, con
     for (int entry = 0; entry < rowCount; ++entry) {
       const CVariant& shown = range != nullptr ? *range->GetElement(entry) : value;
       AppendAttributeRow(tableId, row, name, number, entry == 0, range != nullptr, shown, written++ % 2 == 1,
-                         columns, output);
+                         columns, resolved, output);
     }
   }
   return true;
+}
+
+CXMLDialogVarsTransformer::CResolvedColumnTexts CXMLDialogVarsTransformer::ResolveColumnTexts(
+    const std::vector<CTableColumn>& columns) const {
+  CResolvedColumnTexts resolved;
+  for (const CTableColumn& column : columns) {
+    resolved.controlTypes.push_back(
+        ResolveTableReference(column.controlType, m_sessionPath, m_guiLanguage, false));
+    resolved.styles.push_back(ResolveTableReference(column.colStyle, m_sessionPath, m_guiLanguage, false));
+    resolved.alternateStyles.push_back(
+        column.alternateColStyle.empty()
+            ? CLunexString()
+            : ResolveTableReference(column.alternateColStyle, m_sessionPath, m_guiLanguage, false));
+  }
+  return resolved;
 }
 
 void CXMLDialogVarsTransformer::AppendAttributeRow(const CLunexString& tableId, const CDlgInVarRow& row,
                                                    const CLunexString& name, int rowNumber, bool firstRow,
                                                    bool rangeRow, const CVariant& value, bool alternate,
                                                    const std::vector<CTableColumn>& columns,
+                                                   const CResolvedColumnTexts& resolved,
                                                    CLunexString& output) const {
   const CLunexString rowKey(std::to_string(rowNumber));
   output += CLunexString().Format("\t\t<TR id=\"%s_%d\" >\r\n", tableId.c_str(), rowNumber);
@@ -659,8 +676,7 @@ void CXMLDialogVarsTransformer::AppendAttributeRow(const CLunexString& tableId, 
   int counter = 0;
   for (const CTableColumn& column : columns) {
     const int number = counter++;
-    const CLunexString controlType =
-        ResolveTableReference(column.controlType, m_sessionPath, m_guiLanguage, false);
+    const CLunexString& controlType = resolved.controlTypes[static_cast<size_t>(number)];
     CLunexString text;
     if (column.value == "ATTRIBUTE") {
       CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
@@ -675,9 +691,9 @@ void CXMLDialogVarsTransformer::AppendAttributeRow(const CLunexString& tableId, 
       EscapeGuiText(kGuiTextEscapeXml, text);
     }
     if (text.empty() && controlType.empty()) text = "&amp;nbsp;";
-    const CLunexString style = ResolveTableReference(
-        alternate && !column.alternateColStyle.empty() ? column.alternateColStyle : column.colStyle,
-        m_sessionPath, m_guiLanguage, false);
+    const CLunexString& style = alternate && !column.alternateColStyle.empty()
+                                    ? resolved.alternateStyles[static_cast<size_t>(number)]
+                                    : resolved.styles[static_cast<size_t>(number)];
     // A single value's edit field writes back through the store path of the attribute.
     const CLunexString editId =
         rangeRow ? CLunexString() : "*." + row.variable + "." + name + "." + column.value;
