@@ -22,14 +22,6 @@ bool BrowserEqualsNoCase(const CLunexString& text, const char* other) {
   return text.CompareNoCase(other) == 0;
 }
 
-bool BrowserBeginsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-bool BrowserEndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 // One integer as "%d" reads it: blanks skipped, an optional sign, digits. Advances the text.
 bool ReadWindowCommandInt(std::string_view& text, int& value) {
   size_t start = text.find_first_not_of(" \t\r\n\f\v");
@@ -75,7 +67,7 @@ bool CVOVeduradView::TakeCloseRequest() {
 }
 
 bool CVOVeduradView::HandleWindowCommand(const CLunexString& address, const CLunexString& targetFrame) {
-  if (BrowserBeginsWith(targetFrame, kAutoUpdateTarget)) {
+  if (targetFrame.starts_with(kAutoUpdateTarget)) {
     const long long result = m_runScript != nullptr ? m_runScript(CLunexString(kAutoUpdateTarget),
                                                                   {targetFrame, address}, kFirstSessionPath)
                                                     : 0;
@@ -86,25 +78,25 @@ bool CVOVeduradView::HandleWindowCommand(const CLunexString& address, const CLun
   const std::string_view text(address);
   int first = 0;
   int second = 0;
-  if (!m_hidden && BrowserBeginsWith(text, kResizeCommand)) {
+  if (!m_hidden && text.starts_with(kResizeCommand)) {
     if (ReadWindowCommandPair(text.substr(kResizeCommand.size()), first, second) && first > 0 && second > 0) {
       m_frame.clientWidth = first;
       m_frame.clientHeight = second;
     }
-  } else if (BrowserBeginsWith(text, kMoveCommand)) {
+  } else if (text.starts_with(kMoveCommand)) {
     if (ReadWindowCommandPair(text.substr(kMoveCommand.size()), first, second)) {
       m_frame.left += first;
       m_frame.top += second;
     }
-  } else if (BrowserBeginsWith(text, "javascript:void(QUIN_CENTER_WINDOW())")) {
+  } else if (text.starts_with("javascript:void(QUIN_CENTER_WINDOW())")) {
     ++m_frame.centred;
-  } else if (BrowserBeginsWith(text, "javascript:void(QUIN_MAXIMIZE_WINDOW())")) {
+  } else if (text.starts_with("javascript:void(QUIN_MAXIMIZE_WINDOW())")) {
     m_frame.show = CBrowserFrame::EShow::Maximized;
-  } else if (BrowserBeginsWith(text, "javascript:void(QUIN_MINIMIZE_WINDOW())")) {
+  } else if (text.starts_with("javascript:void(QUIN_MINIMIZE_WINDOW())")) {
     m_frame.show = CBrowserFrame::EShow::Minimized;
-  } else if (BrowserBeginsWith(text, "javascript:void(QUIN_NORMAL_WINDOW())")) {
+  } else if (text.starts_with("javascript:void(QUIN_NORMAL_WINDOW())")) {
     m_frame.show = CBrowserFrame::EShow::Normal;
-  } else if (BrowserBeginsWith(text, "javascript:void(QUIN_CLOSE_WINDOW())") ||
+  } else if (text.starts_with("javascript:void(QUIN_CLOSE_WINDOW())") ||
              BrowserEqualsNoCase(address, "exit")) {
     m_closeRequest = true;
   }
@@ -126,18 +118,17 @@ bool CVOVeduradView::BeforeNavigate(const CLunexString& address, const CLunexStr
   const bool external = BrowserEqualsNoCase(targetFrame, "external");
   if (BrowserEqualsNoCase(GetStoreText("CATALOG.UI.IE_REDIRECT"), "false") && !external) return false;
   if (address.empty()) return false;
-  if (!m_serverMode && (BrowserEndsWith(url, "\\pantra.lnso") || BrowserEndsWith(url, "pantra.php"))) {
+  if (!m_serverMode && (url.ends_with("\\pantra.lnso") || url.ends_with("pantra.php"))) {
     url = "http://localhost/pantra.lnso";
     lower = url;
   }
-  const bool local =
-      BrowserBeginsWith(lower, "http://localhost") || BrowserBeginsWith(lower, "http://127.0.0.1");
+  const bool local = lower.starts_with("http://localhost") || lower.starts_with("http://127.0.0.1");
   const size_t lnso = lower.find(".lnso");
   const size_t php = lower.find(".php");
   const bool dynamic =
       (lnso != std::string::npos && lnso > 0) || (php != std::string::npos && php > 0 && local);
-  const bool http = BrowserBeginsWith(lower, "http://");
-  const bool https = BrowserBeginsWith(lower, "https://");
+  const bool http = lower.starts_with("http://");
+  const bool https = lower.starts_with("https://");
   if (dynamic) {
     // The web server answers in server and socket mode; otherwise the catalogue answers here.
     if (m_serverMode || m_socketMode || m_answerRequest == nullptr) return false;
