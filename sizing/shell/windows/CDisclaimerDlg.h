@@ -7,7 +7,7 @@
 #pragma once
 
 #include "foundation/text/CLunexString.h"
-#include "shell/windows/COwnRichEditCtrl.h"
+#include "shell/richedit/COwnRichEditCtrl.h"
 
 class AOstryHaldorDataServer;
 class AOstryHaldorPresets;

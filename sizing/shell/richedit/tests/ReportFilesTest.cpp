@@ -1,4 +1,4 @@
-#include "shell/windows/ReportFiles.h"
+#include "shell/richedit/ReportFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -7,20 +7,24 @@
 #include <string>
 
 #include "foundation/tests/support/LogCapture.h"
+#include "platform/files/FileSystem.h"
 #include "platform/tests/support/TempFolder.h"
-#include "shell/windows/COwnRichEditCtrl.h"
+#include "shell/richedit/COwnRichEditCtrl.h"
 
 namespace {
 
 class CLinesReport : public ISearchReportReasons {
 public:
-  explicit CLinesReport(std::initializer_list<const char*> lines) : m_lines(lines) {}
-  void AppendTo(COwnRichEditCtrl& control) const override {
+  explicit CLinesReport(std::initializer_list<const char*> lines, bool shown = true)
+      : m_lines(lines), m_shown(shown) {}
+  bool AppendTo(COwnRichEditCtrl& control) const override {
     for (const char* line : m_lines) control.AppendLine(line);
+    return m_shown;
   }
 
 private:
   std::vector<const char*> m_lines;
+  bool m_shown;
 };
 
 std::string ReadReportFile(const std::string& path) {
@@ -48,10 +52,13 @@ TEST(ReportFilesTest, ReportsThatWriteNothingFail) {
   CTempFolder folder("reports");
   CLogCapture log;
   EXPECT_FALSE(WriteSearchReport(CLinesReport{}, folder.PathOf("empty.txt")));
+  EXPECT_FALSE(WriteSearchReport(CLinesReport({"title"}, false), folder.PathOf("hidden.txt")));
+  EXPECT_FALSE(PathEntryExists(folder.PathOf("hidden.txt")));
   EXPECT_FALSE(WriteSearchReport(CLinesReport{"x"}, folder.PathOf("missing/r.txt")));
   EXPECT_FALSE(WriteRichTextReport(nullptr, folder.PathOf("missing/r.rtf")));
   const std::string text = log.Text();
   EXPECT_NE(text.find("the report is empty"), std::string::npos) << text;
+  EXPECT_NE(text.find("not to be shown, " + folder.PathOf("hidden.txt")), std::string::npos) << text;
   EXPECT_NE(text.find("cannot write " + folder.PathOf("missing/r.txt")), std::string::npos) << text;
   EXPECT_NE(text.find("cannot write " + folder.PathOf("missing/r.rtf")), std::string::npos) << text;
   EXPECT_TRUE(WriteRichTextReport(nullptr, folder.PathOf("r.rtf")));

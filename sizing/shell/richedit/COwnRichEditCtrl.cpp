@@ -1,6 +1,6 @@
 // COwnRichEditCtrl.cpp - formatting, appending, tab stops, streaming and the RTF writer of the
 // headless rich-edit control.
-#include "shell/windows/COwnRichEditCtrl.h"
+#include "shell/richedit/COwnRichEditCtrl.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,5 +1,5 @@
 // ReportFiles.cpp - search and rich-text report files and the saved working folder.
-#include "shell/windows/ReportFiles.h"
+#include "shell/richedit/ReportFiles.h"
 
 #include <cstring>
 #include <string>
@@ -7,7 +7,7 @@
 #include "foundation/files/Utf8Conv.h"
 #include "foundation/log/QNLogTrace.h"
 #include "platform/files/FileSystem.h"
-#include "shell/windows/COwnRichEditCtrl.h"
+#include "shell/richedit/COwnRichEditCtrl.h"
 
 namespace {
 
@@ -25,7 +25,11 @@ COwnRichEditCtrl MakeReportControl() {
 
 bool WriteSearchReport(const ISearchReportReasons& report, const CLunexString& path) {
   COwnRichEditCtrl control = MakeReportControl();
-  report.AppendTo(control);
+  if (!report.AppendTo(control)) {
+    QNLogTrace::GetInstance().GetStream()
+        << "WriteSearchReport(): the report is not to be shown, " << path << " not written\n";
+    return false;
+  }
   CLunexString text = control.GetText();
   if (text.IsEmpty()) {
     QNLogTrace::GetInstance().GetStream()

@@ -1,4 +1,4 @@
-#include "shell/windows/COwnRichEditCtrl.h"
+#include "shell/richedit/COwnRichEditCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -8,15 +8,16 @@ class CBaseController;
 class COwnRichEditCtrl;
 
 // What a search report puts into a control: its reasons, as the drive-selection client writes
-// them from the report's state and messages.
+// them from the report's state and messages. False when the report is not to be shown.
 class ISearchReportReasons {
 public:
   virtual ~ISearchReportReasons() = default;
-  virtual void AppendTo(COwnRichEditCtrl& control) const = 0;
+  virtual bool AppendTo(COwnRichEditCtrl& control) const = 0;
 };
 
 // The report's reasons as a plain-text file (created or truncated), stray bytes repaired as
-// UTF-8. False, with a log line, when the report writes nothing or the file cannot be written.
+// UTF-8. False, with a log line, when the report is not to be shown or writes nothing, or when
+// the file cannot be written.
 [[nodiscard]] bool WriteSearchReport(const ISearchReportReasons& report, const CLunexString& path);
 
 // The jerk report of the controller's motion profile as an RTF file; false as StreamOutRtf is.
