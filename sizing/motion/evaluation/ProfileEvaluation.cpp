@@ -180,6 +180,13 @@ bool EvaluateJerkLimitedPhaseValues(std::vector<CPhaseTechnicalValues>& records,
   return !records.empty();
 }
 
+bool BuildPhaseTable(std::vector<CPhaseTechnicalValues>& records, const CBaseController* controller) {
+  records.clear();
+  const auto* standard = dynamic_cast<const CStandardMotionProfileController*>(controller);
+  if (standard == nullptr) return false;
+  return CMotionProfile::EvaluatePhaseValues(records, &standard->GetMotionProfile());
+}
+
 void TraceMotionProfile(CSearchReport& report, const std::vector<CPhaseTechnicalValues>& records) {
   report.AddLine(" Motionprofile is detailed.");
   report.AddLine(" Motion Phases:");

@@ -19,6 +19,10 @@ class CSearchReport;
 // controller or when no record results.
 bool EvaluateJerkLimitedPhaseValues(std::vector<CPhaseTechnicalValues>& records,
                                     const CBaseController* controller);
+// The phase table of a standard motion-profile controller: the records emptied, then one per
+// phase of its profile (CMotionProfile::EvaluatePhaseValues). False for any other controller or
+// when no record results.
+bool BuildPhaseTable(std::vector<CPhaseTechnicalValues>& records, const CBaseController* controller);
 // " Motionprofile is detailed.", " Motion Phases:", then per record "  Phase Nr: <n>" and its lines.
 void TraceMotionProfile(CSearchReport& report, const std::vector<CPhaseTechnicalValues>& records);
 // The span between the highest and the lowest position the records reach from 0.

@@ -1,0 +1,62 @@
+// CSearchReport.cpp - reasons per candidate, the report state and the log file.
+#include "motion/evaluation/CSearchReport.h"
+
+#include <cstring>
+#include <string>
+
+#include "foundation/app/CRuntimeContext.h"
+#include "foundation/log/QNLogTrace.h"
+#include "platform/files/FileSystem.h"
+
+void CSearchReport::SetReason(int32_t candidate, int category, uint32_t flags) {
+  if (!m_reasons.AddReasonToDrive(candidate, category, flags)) {
+    (void)m_reasons.AddReasonToNewDrive(candidate, category, flags);
+  }
+}
+
+void CSearchReport::AddMessage(const CLunexString& drive, const CLunexString& message) {
+  if (message.Find(drive.c_str()) >= 0) {
+    (void)m_messages.Add(message);
+    return;
+  }
+  (void)m_messages.Add(drive + ": " + message);
+}
+
+int CSearchReport::GetState() const {
+  if (m_messages.GetSize() > 0) return 0;
+  if (!m_preselectionText.IsEmpty()) return 1;
+  if (!m_errorText.IsEmpty()) return 2;
+  return -1;
+}
+
+CLunexStringList CSearchReport::GetMessages() const {
+  if (m_preselectionText.IsEmpty() && m_errorText.IsEmpty()) return m_messages;
+  CLunexStringList single;
+  (void)single.Add(m_preselectionText.IsEmpty() ? m_errorText : m_preselectionText);
+  return single;
+}
+
+void CSearchReport::Clear() {
+  m_lines.Clear();
+  m_reasons.Clear();
+  m_currentDrive = -1;
+  m_messages.Clear();
+  m_preselectionText.Empty();
+  m_errorText.Empty();
+}
+
+bool CSearchReport::WriteLogFile(const CLunexString& path) const {
+  if (!IsInternetServerInCDMode()) return true;
+  std::string content;
+  for (const CLunexString& line : m_lines) {
+    content += std::string(line);
+    content += '\n';
+  }
+  int error = 0;
+  if (path.IsEmpty() || !ReplaceFileContents(std::string(path), content, error)) {
+    QNLogTrace::GetInstance().GetStream()
+        << "CSearchReport::WriteLogFile(): cannot write " << path << ": " << std::strerror(error) << "\n";
+    return false;
+  }
+  return true;
+}
