@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "mechanics/framework/PageUtilities.h"
+#include "selection-client/internal/ClientTexts.h"
 
 namespace {
 
@@ -70,4 +71,9 @@ bool CWorkingPointsData::GetValueAtSpeed(const CWorkingPointsData& table, double
     }
   }
   return false;
+}
+
+CLunexString CWorkingPointsData::FormatSpeedKey(double speed) {
+  if (speed < kSmallestSpeed) return kSmallestSpeedText;
+  return FormatGeneralNumber(speed, 8);
 }

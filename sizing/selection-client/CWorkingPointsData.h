@@ -47,6 +47,12 @@ class CWorkingPointsData : public ACOMDataArray {
 public:
   // The speed text a request sends for a speed below 0.01; a lookup of "0" finds it.
   static constexpr const char* kSmallestSpeedText = "0.0000000001";
+  // Speeds below this are sent as the smallest speed the library tells apart from standstill.
+  static constexpr double kSmallestSpeed = 0.01;
+
+  // The text under which the table holds a speed's row: kSmallestSpeedText below 0.01, else
+  // "%.8g" with "." whatever the thread's locale.
+  static CLunexString FormatSpeedKey(double speed);
 
   CWorkingPointsData() = default;
   CWorkingPointsData(const CWorkingPointsData& other) = default;

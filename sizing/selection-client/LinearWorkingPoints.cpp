@@ -9,21 +9,13 @@
 #include "foundation/text/NumberText.h"
 #include "host/curves/CCharacteristicCurveTable.h"
 #include "selection-client/CWorkingPointsData.h"
+#include "selection-client/internal/ClientTexts.h"
 
 namespace {
 
 // Positions of a curve point's values: speed, maximum, short-time and continuous force.
 constexpr size_t kSpeed = 0;
 constexpr size_t kForces[3] = {1, 2, 3};
-// Speeds below this are sent as the smallest speed the library distinguishes from standstill.
-constexpr double kSmallestSpeed = 0.01;
-
-CLunexString SpeedText(double speed) {
-  CLunexString text;
-  text.Format("%.8g", speed);
-  return text;
-}
-
 void AppendPoint(CWorkingPointsData& points, const CLunexString& speedText,
                  const std::array<double, 3>& forces) {
   auto* row = new CWorkingPointData();
@@ -75,14 +67,13 @@ bool InterpolateWorkingPoints(CWorkingPointsData& points, const CLunexString& sp
               (before * pointSpeed - previousSpeed * here) / span + (here - before) / span * speed;
         }
       }
-      AppendPoint(
-          points,
-          speed < kSmallestSpeed ? CLunexString(CWorkingPointsData::kSmallestSpeedText) : SpeedText(speed),
-          forces);
+      AppendPoint(points, CWorkingPointsData::FormatSpeedKey(speed), forces);
     }
     previous = point;
   }
-  for (; next < speeds.size(); ++next) AppendPoint(points, SpeedText(speeds[next]), {0.0, 0.0, 0.0});
+  // Beyond the curve a speed keeps its own text, however small.
+  for (; next < speeds.size(); ++next)
+    AppendPoint(points, FormatGeneralNumber(speeds[next], 8), {0.0, 0.0, 0.0});
 
   if (points.GetRowCount() == 0) return false;
   CLunexStringList headers;
