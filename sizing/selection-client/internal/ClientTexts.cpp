@@ -65,6 +65,17 @@ int32_t LeadingInteger(const CLunexString& text) {
   return static_cast<int32_t>(value);
 }
 
+CLunexString FormatTranslatedInteger(const char* caller, const CLunexString& format, int value) {
+  CLunexString text;
+  if (IsSafeFormat(format.c_str(), {EFormatArgKind::Int})) {
+    text.Format(format.c_str(), value);
+  } else {
+    LogUnsafeTranslation(caller, format);
+    text.Format("%s %d", format.c_str(), value);
+  }
+  return text;
+}
+
 CLunexString FormatTranslatedIntegers(const char* caller, const CLunexString& format, int first, int second) {
   CLunexString text;
   if (IsSafeFormat(format.c_str(), {EFormatArgKind::Int, EFormatArgKind::Int})) {

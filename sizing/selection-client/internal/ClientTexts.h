@@ -23,6 +23,7 @@ int32_t LeadingInteger(const CLunexString& text);
 // A translated format is data: it is used only when its conversions are exactly those given,
 // otherwise the text is shown as it is followed by a blank and each value, and one line goes to
 // the log naming the caller.
+CLunexString FormatTranslatedInteger(const char* caller, const CLunexString& format, int value);
 CLunexString FormatTranslatedIntegers(const char* caller, const CLunexString& format, int first, int second);
 CLunexString FormatTranslatedText(const char* caller, const CLunexString& format, const CLunexString& text);
 

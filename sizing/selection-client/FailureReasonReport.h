@@ -1,0 +1,27 @@
+// FailureReasonReport.h - the failure report of a search: per reason, how many candidate drives
+// were rejected for it.
+//
+// The report is written line by line into a rich-edit control: a title, then by the number of
+// candidates examined either the explanation of an empty search or, for each section of the
+// search's family, one line per reason that rejected at least one candidate. Every text is a
+// translation; a line with a count uses its translation as a format of exactly one integer
+// (any other translation is shown as it is followed by the count). Text stays UTF-8 throughout.
+#pragma once
+
+#include "foundation/text/CLunexString.h"
+
+class CFailureReasons;
+class CLunexStringList;
+class COwnRichEditCtrl;
+class CSearchReport;
+
+// The report of the reasons, with the report state and message list of the search report
+// (CSearchReport::GetState and GetMessages). False when no report is to be shown: a list name
+// other than the four families', or a main-spindle motor search.
+bool WriteReasonReport(COwnRichEditCtrl& control, const CFailureReasons& reasons, int state,
+                       const CLunexStringList& messages);
+
+// The search report's failure report as a plain-text file (created or truncated) through a
+// hidden report control. False, with a log line, when no report is to be shown or the file
+// cannot be written.
+[[nodiscard]] bool WriteSearchReport(const CSearchReport& report, const CLunexString& path);
