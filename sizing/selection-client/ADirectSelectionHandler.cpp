@@ -5,6 +5,7 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/CQNSirrXMLManager.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/text/StoreKeys.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/evaluation/CSearchReport.h"
@@ -82,7 +83,13 @@ int ADirectSelectionHandler::GetSelectedIndex(const CLunexString& session) {
 
 bool ADirectSelectionHandler::Load(const CLunexString& node) {
   DeleteSelectedDrive();
-  const int32_t count = LeadingInteger(GetStoreText(JoinStoreKey(node, "WORKING_POINT_COUNT")));
+  int32_t count = LeadingInteger(GetStoreText(JoinStoreKey(node, "WORKING_POINT_COUNT")));
+  if (count > kMaximumWorkingPoints) {
+    QNLogTrace::GetInstance().Printf(
+        "ADirectSelectionHandler::Load(): %s holds %d working points, %d are read\n", node.c_str(),
+        static_cast<int>(count), kMaximumWorkingPoints);
+    count = kMaximumWorkingPoints;
+  }
   m_workingPoints.clear();
   for (int i = 0; i < count; ++i) {
     const CLunexString pointNode = WorkingPointNode(node, i);

@@ -48,6 +48,9 @@ class ADirectSelectionHandler {
 public:
   // The version Save writes; Load of an older record fails.
   static constexpr double kHandlerVersion = 5.0;
+  // The most working points Load reads. The page holds six; the count of a damaged record must
+  // not make the handler read and keep billions of empty points.
+  static constexpr int kMaximumWorkingPoints = 1000;
 
   // No filter, no details assistant, an empty result list and search report, no drive.
   ADirectSelectionHandler();
@@ -72,8 +75,9 @@ public:
   // The list's "MOTOR_SELECTED" of the session's page as an integer; -1 when it is absent,
   // empty, negative or not below the number of results.
   virtual int GetSelectedIndex(const CLunexString& session);
-  // The working points, the filter (below "FILTER"), the selected drive (below
-  // "SELECTED_DRIVE" when "IS_SELECTION") and the results below the node. False for a record
+  // The working points (at most kMaximumWorkingPoints, more are left out with a log line), the
+  // filter (below "FILTER"), the selected drive (below "SELECTED_DRIVE" when "IS_SELECTION") and
+  // the results below the node. False for a record
   // older than version 5.0 (see design note 3) and when the filter does not load.
   virtual bool Load(const CLunexString& node);
   // "__VERSION__" 5.0, the filter, the selection, the working points and, when the project

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
+#include "foundation/tests/support/LogCapture.h"
 #include "mechanics/axis/CAxisDesignController.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "selection-client/ABaseDirectFilter.h"
@@ -156,6 +157,17 @@ TEST_F(CDirectSelectionHandlerTest, AnOlderRecordLoadsOnlyItsPoints) {
   SetStoreText(Key("WORKING_POINT_COUNT"), "0");
   EXPECT_FALSE(loaded.Load(kNode));
   EXPECT_TRUE(loaded.GetWorkingPoints().empty());
+
+  // A damaged count reads no more than the limit.
+  SetStoreText(Key("WORKING_POINT_COUNT"), "2000000000");
+  CLogCapture log;
+  EXPECT_FALSE(loaded.Load(kNode));
+  ASSERT_EQ(loaded.GetWorkingPoints().size(),
+            static_cast<size_t>(ADirectSelectionHandler::kMaximumWorkingPoints));
+  EXPECT_EQ(loaded.GetWorkingPoints()[1].condition, "x");
+  EXPECT_EQ(loaded.GetWorkingPoints()[2].xValue, "");
+  EXPECT_NE(log.Text().find("holds 2000000000 working points, 1000 are read"), std::string::npos)
+      << log.Text();
 }
 
 TEST_F(CDirectSelectionHandlerTest, AFailedFilterSaveKeepsTheSelectedDriveOut) {
