@@ -341,3 +341,30 @@ TEST_F(CDirectSelectionHandlerTest, FamilyTable) {
   EXPECT_EQ(cases[1].handler->GetXUnitLabel(), "MS_UNIT");
   EXPECT_EQ(cases[0].handler->GetYUnitLabel(), "NM_UNIT");
 }
+
+TEST_F(CDirectSelectionHandlerTest, TheDetailsAssistantDescribesItsDrive) {
+  CDetailsAssistent assistant;
+  EXPECT_EQ(assistant.GetCoolingText(), "");
+  EXPECT_EQ(assistant.GetSeries(), "");
+  EXPECT_EQ(assistant.GetMotorType(), "");
+  EXPECT_FALSE(assistant.HasDrive());
+
+  std::unique_ptr<CDrive> drive = MakeDrive("QBR-1");
+  drive->SetUIMotor("QBR-1-B");
+  drive->GetSettings().cooling = 2;
+  CDirectServoRotativeFilter filter;
+  ASSERT_TRUE(filter.SetDefaults());
+  CAxisDesignController axis;
+  assistant.Init(drive.get(), &axis, &filter, nullptr);
+  EXPECT_EQ(assistant.GetCoolingText(), "COOLING_2");
+  EXPECT_EQ(assistant.GetSeries(), filter.GetDriveFamily());
+  EXPECT_EQ(assistant.GetMotorType(), "QBR-1-B");
+  EXPECT_EQ(assistant.GetControllerType(), "RG1");
+  EXPECT_EQ(assistant.GetAdditionalComponent(), "ZK");
+
+  const std::unique_ptr<CDrive> simulated(CDrive::CreateSimulatedDrive());
+  assistant.Reinit(simulated.get(), nullptr, nullptr);
+  EXPECT_EQ(assistant.GetAxisController(), &axis);
+  EXPECT_EQ(assistant.GetCoolingText(), "without");
+  EXPECT_EQ(assistant.GetSeries(), "without");
+}
