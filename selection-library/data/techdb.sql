@@ -1115,3 +1115,79 @@ INSERT INTO LOGIK_SR (MOTORKURZTYPE, REGELGERAET, ANTRIEBSFAMILIE, SPANNUNG, TAK
 INSERT INTO LOGIK_SL (MOTORKURZTYPE, REGELGERAET, SPANNUNG, TAKTFREQUENZ, MS) VALUES
   ('RVJ', 'DQS', '400', '4', '1,5'),
   ('RVJ', 'DQS', '400', '4', '400');
+
+-- ==== the list kinds of the asynchronous, torque, linear and spindle motors ====
+--
+-- A drive controller DQS030 with DQS010's items: 30 A continuous and 60 A peak at 8 kHz, 36 A
+-- and 72 A at 4 kHz, an average current of 30 A and a current rating of 90 A. With it every
+-- motor below passes its kind's checks: the asynchronous motor AMX100B (rated 10 A, so the
+-- window is 7 A to 43 A, and a magnetising current of 24 A, so sqrt(7² + 24²) = 25 A < 30 A),
+-- the torque motor QRV2345 (stored under XWG with its part under QRP; 10 A x 2.0 below 60 A),
+-- the linear motors YVN050 and ZVT050 (10 A; ZVT050 with a mounting factor 1.2 for
+-- "Standard") and the spindle motor HSM120A (braking current 820 / 10 ohm = 82 A, not above
+-- the smaller of 3.1415 x 30 A and 90 A). Their items join the definitions of the servo motor
+-- SMP and the controller DQS, which hold no values of them.
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (43, 60, 'iq_nenn', 'Iq', 'A', '2', NULL, 'iq_nenn', 'iq_nenn', 10, 60, '1', 'SMP___60', 'X', 'X'),
+  (43, 61, 'iq_n1', 'Iq1', 'A', '2', NULL, 'iq_n1', 'iq_n1', 10, 61, '1', 'SMP___61', 'X', 'X'),
+  (43, 62, 'I_mag', 'Imag', 'A', '2', NULL, 'I_mag', 'I_mag', 10, 62, '1', 'SMP___62', 'X', 'X'),
+  (43, 63, 'N_MAX', 'nmax', '1/min', '0', NULL, 'N_MAX', 'N_MAX', 10, 63, '1', 'SMP___63', 'X', 'X'),
+  (43, 64, 'N_MAX_mech', 'nmech', '1/min', '0', NULL, 'N_MAX_mech', 'N_MAX_mech', 10, 64, '1', 'SMP___64', 'X', 'X'),
+  (43, 65, 'I_max', 'Imax', 'A', '2', NULL, 'I_max', 'I_max', 10, 65, '1', 'SMP___65', 'X', 'X'),
+  (44, 60, 'I_Favg', 'Iavg', 'A', '1', NULL, 'I_Favg', 'I_Favg', 10, 60, '1', 'DQS___60', 'X', 'X'),
+  (44, 61, 'i_FRM', 'IFRM', 'A', '1', NULL, 'i_FRM', 'i_FRM', 10, 61, '1', 'DQS___61', 'X', 'X'),
+  (43, 66, 'Iq_nenn', 'Iq', 'A', '2', NULL, 'Iq_nenn', 'Iq_nenn', 10, 66, '1', 'SMP___66', 'X', 'X'),
+  (43, 67, 'I_max', 'Imax', 'A', '2', NULL, 'I_max', 'I_max', 10, 67, '1', 'SMP___67', 'X', 'X'),
+  (43, 68, 'n_max', 'nmax', '1/min', '0', NULL, 'n_max', 'n_max', 10, 68, '1', 'SMP___68', 'X', 'X'),
+  (43, 69, 'J_rot', 'Jrot', 'kgm²', '5', NULL, 'J_rot', 'J_rot', 10, 69, '1', 'SMP___69', 'X', 'X'),
+  (43, 70, 'Iq_nenn', 'Iq', 'A', '2', NULL, 'Iq_nenn', 'Iq_nenn', 10, 70, '1', 'SMP___70', 'X', 'X'),
+  (43, 71, 'i_max', 'Imax', 'A', '2', NULL, 'i_max', 'i_max', 10, 71, '1', 'SMP___71', 'X', 'X'),
+  (43, 72, 'n_max', 'nmax', '1/min', '0', NULL, 'n_max', 'n_max', 10, 72, '1', 'SMP___72', 'X', 'X'),
+  (43, 73, 'n_max_mech', 'nmech', '1/min', '0', NULL, 'n_max_mech', 'n_max_mech', 10, 73, '1', 'SMP___73', 'X', 'X'),
+  (43, 74, 'bremswiderstand', 'RB', 'Ohm', '2', NULL, 'bremswiderstand', 'bremswiderstand', 10, 74, '1', 'SMP___74', 'X', 'X'),
+  (43, 75, 'I_Kurz', 'Ik', 'A', '2', NULL, 'I_Kurz', 'I_Kurz', 10, 75, '1', 'SMP___75', 'X', 'X'),
+  (43, 76, 'Fak_i_kurz', 'fk', NULL, '2', NULL, 'Fak_i_kurz', 'Fak_i_kurz', 10, 76, '1', 'SMP___76', 'X', 'X'),
+  (43, 77, 'Iq_nenn', 'Iq', 'A', '2', NULL, 'Iq_nenn', 'Iq_nenn', 10, 77, '1', 'SMP___77', 'X', 'X'),
+  (43, 78, 'i_max', 'Imax', 'A', '2', NULL, 'i_max', 'i_max', 10, 78, '1', 'SMP___78', 'X', 'X'),
+  (43, 79, 'FAK_Anbauart_Standard', 'fA', NULL, '2', NULL, 'FAK_Anbauart_Standard', 'FAK_Anbauart_Standard', 10, 79, '1', 'SMP___79', 'X', 'X');
+
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status)
+  SELECT 'DQS030-_-__', TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status FROM TECHNISCHEDATEN
+  WHERE TYPENSCHLUESSEL = 'DQS010-_-__' AND TDID = 44 AND LFDNR NOT IN (1, 2, 6, 7);
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('DQS030-_-__', 44, 1, 'N/A', '60', NULL, 'F'),
+  ('DQS030-_-__', 44, 2, 'N/A', '30', NULL, 'F'),
+  ('DQS030-_-__', 44, 6, 'N/A', '72', NULL, 'F'),
+  ('DQS030-_-__', 44, 7, 'N/A', '36', NULL, 'F'),
+  ('DQS030-_-__', 44, 60, 'N/A', '30', NULL, 'F'),
+  ('DQS030-_-__', 44, 61, 'N/A', '90', NULL, 'F'),
+  ('AMX100B-____-_', 43, 60, 'N/A', '10', NULL, 'F'),
+  ('AMX100B-____-_', 43, 61, 'N/A', '8', NULL, 'F'),
+  ('AMX100B-____-_', 43, 62, 'N/A', '24', NULL, 'F'),
+  ('AMX100B-____-_', 43, 63, 'N/A', '6000', NULL, 'F'),
+  ('AMX100B-____-_', 43, 64, 'N/A', '5000', NULL, 'F'),
+  ('AMX100B-____-_', 43, 65, 'N/A', '30', NULL, 'F'),
+  ('XWG2345-_', 43, 66, 'N/A', '10', NULL, 'F'),
+  ('XWG2345-_', 43, 67, 'N/A', '30', NULL, 'F'),
+  ('XWG2345-_', 43, 68, 'N/A', '3000', NULL, 'F'),
+  ('QRP2345-__-____-____', 43, 69, 'N/A', '0.01', NULL, 'F'),
+  ('HSM120A-____-_', 43, 70, 'N/A', '10', NULL, 'F'),
+  ('HSM120A-____-_', 43, 71, 'N/A', '30', NULL, 'F'),
+  ('HSM120A-____-_', 43, 72, 'N/A', '20000', NULL, 'F'),
+  ('HSM120A-____-_', 43, 73, 'N/A', '18000', NULL, 'F'),
+  ('HSM120A-____-_', 43, 74, 'N/A', '10', NULL, 'F'),
+  ('HSM120A-____-_', 43, 75, 'N/A', '50', NULL, 'F'),
+  ('HSM120A-____-_', 43, 76, 'N/A', '1', NULL, 'F'),
+  ('YVN050-____', 43, 77, 'N/A', '10', NULL, 'F'),
+  ('YVN050-____', 43, 78, 'N/A', '30', NULL, 'F'),
+  ('ZVT050-____', 43, 77, 'N/A', '10', NULL, 'F'),
+  ('ZVT050-____', 43, 78, 'N/A', '30', NULL, 'F'),
+  ('ZVT050-____', 43, 79, 'N/A', '1.2', NULL, 'F');
+
+INSERT INTO translation (SCHLUESSEL, GERMAN, ENGLISH) VALUES
+  ('fehlerkz_10s', 'Der Kurzzeitfaktor 10 s fehlt', 'The short-time factor 10 s is missing'),
+  ('fehlerkz_60s', 'Der Kurzzeitfaktor 60 s fehlt', 'The short-time factor 60 s is missing'),
+  ('fehlerbetriebsdrehzahl', 'Die Betriebsdrehzahl fehlt', 'The operating speed is missing'),
+  ('FehlerBeschleunigungszeit1', 'Die Beschleunigungszeit der Servoliste fehlt',
+    'The acceleration time of the servo list is missing');

@@ -39,6 +39,11 @@ inline constexpr int32_t kErrorListGeneration = kObjectErrorBase + 1002;  // 0x8
 inline constexpr int32_t kErrorLoadingData = kObjectErrorBase + 1324;     // 0x8004052C
 // The error of a row builder.
 inline constexpr int32_t kErrorRowBuilder = kObjectErrorBase + 1345;  // 0x80040541
+// The S1 row builder's answer that an overload class leaves the motor no torque-forming current.
+inline constexpr int32_t kErrorS1NoTorqueCurrent = kObjectErrorBase + 1900;  // 0x8004076C
+// A servo row builder's answer that a variant, or the controller and supply pair, is not one it
+// serves (no row).
+inline constexpr int32_t kErrorRowNotServed = -1;
 // The error of an S1 curve asked for without its row number.
 inline constexpr int32_t kErrorRowNumberMissing = kObjectErrorBase + 1045;  // 0x80040415
 
@@ -312,13 +317,73 @@ private:
   EListOutcome HSPSynListStep(SListRun& run);
   EListOutcome S1SynListStep(SListRun& run);
   EListOutcome ServoSynListStep(SListRun& run);
+  // The step of the list kind; a kind outside 0-12 has none (the candidate goes on).
+  EListOutcome KindStep(SListRun& run, int32_t listenart);
+
+  // ---- the kind steps of the asynchronous, built-in torque, linear and high-speed spindle
+  // motors (AuswahllisteListSteps.cpp) ----
+
+  EListOutcome HSPListStep(SListRun& run);
+  EListOutcome S1ListStep(SListRun& run);
+  EListOutcome ServoListStep(SListRun& run);
+  EListOutcome HSPQRVListStep(SListRun& run);
+  EListOutcome S1QRVListStep(SListRun& run);
+  EListOutcome ServoQRVListStep(SListRun& run);
+  EListOutcome ServoRVJListStep(SListRun& run);
+  EListOutcome HSPQXZHSListStep(SListRun& run);
+  EListOutcome S1QXZHSListStep(SListRun& run);
+  EListOutcome ServoQXZHSListStep(SListRun& run);
+  // Icont as the number read back from its own text (15 significant digits, notDecChar
+  // replaced by decChar).
+  double IcontOfText(double icont) const;
+  // The asynchronous window of kinds 0 and 1: sqrt(lower bound² + "I_mag"²) < Icont (text form)
+  // < upper bound. A read raises.
+  bool InAsynchronousWindow(const SListRun& run) const;
+  // lowerController > Faktor_I_Regler_min x lowerMotor and Faktor_I_Regler_max x upperMotor >
+  // upperController, both strict.
+  bool InCurrentWindow(double lowerController, double lowerMotor, double upperController,
+                       double upperMotor) const;
+  // Whether the controller code holds one of the families whose peak current is checked
+  // against saturation.
+  bool ControllerOfSaturationFamily() const;
+  // The controller's "Ipeak1_<PWM>kHz"; a read raises.
+  double ControllerPeakCurrent() const;
+  // ratedCurrent x factor above the controller's peak current.
+  bool SaturatesController(double ratedCurrent, double factor) const;
+  // The saturation check of the built-in torque kinds 6-8 by the motor's family; true when it
+  // fails. A read raises.
+  bool TorqueMotorSaturates() const;
+  // The braking current IK of the spindle motor: the larger of 820 / "bremswiderstand" and
+  // "I_Kurz". A resistance of 0 raises division by zero.
+  double BrakingCurrent() const;
+  // Whether IK stays within both current ratings of the controller. A read raises.
+  bool BrakingCurrentFits(double brakingCurrent) const;
+  // The two-row servo rule of kinds 2, 8 and 12: rows of variants 1 and 2, the second only
+  // when its "SB" differs, a repeat of the row before removed (torqueKey names the torque they
+  // compare). notServedFirst: a first variant answering kErrorRowNotServed leaves the second
+  // row under the candidate's own number.
+  EListOutcome TwoRowServoStep(SListRun& run, int32_t listenart, std::u16string_view torqueKey,
+                               bool notServedFirst);
   // The builder's one row of a main list, added unless it repeats the row before.
   EListOutcome MainListStep(SListRun& run, int32_t listenart);
-  EListOutcome BuilderListStep(SListRun& run, int32_t listenart);
+  // Adds the row under the row number unless it repeats the row before at positions
+  // firstPosition-lastPosition (then the motor ends).
+  EListOutcome AddUnlessRepeated(SListRun& run, CInterfacePtr<_Zeile> row, int32_t firstPosition,
+                                 int32_t lastPosition);
+  // The S1 builders of kinds 4, 7 and 11, which add the rows themselves.
+  EListOutcome RowsOfS1Builder(SListRun& run, int32_t listenart);
   EListOutcome DropCandidate(SListRun& run);
-  // The kind's builder on the run's rows (or the rows given) under the candidate's number; false
-  // (with a message line and without the rows it had added) when it failed.
-  bool CallRowBuilderOfCandidate(SListRun& run, int32_t listenart, _Zeilen* rows = nullptr);
+  EListOutcome DropWithMessage(SListRun& run, std::string_view text);
+  // The kind's builder on the run's rows under the candidate's number; false (with a message
+  // line and without the rows it had added) when it failed.
+  bool CallRowBuilderOfCandidate(SListRun& run, int32_t listenart);
+  // The row a builder returns for the variant, built apart from the run's rows; the error it
+  // raised instead, if any.
+  struct SBuiltRow;
+  SBuiltRow BuildCandidateRow(SListRun& run, int32_t listenart, double variant);
+  // The servo lists' check of Beschleunigungszeit: true, with the translated key's line in
+  // ErrorString, when it is empty.
+  bool AccelerationTimeMissing(std::string_view key);
   // "<motor>: <text>" and a line break, appended to ErrorString.
   void AppendMessageLine(std::u16string_view text);
 

@@ -12,6 +12,7 @@
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/ComArguments.h"
 #include "selection-library/interface/internal/DataItems.h"
+#include "selection-library/interface/internal/ListRunState.h"
 #include "selection-library/interface/internal/ResultRows.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CProductCodeTable.h"
@@ -30,7 +31,8 @@ const std::u16string& ListRunCode(const std::string& role) {
   return CProductCodeTable::OfProcess().Code(role);
 }
 
-// Removes the rows after the first `keep` ones, last first.
+}  // namespace
+
 void RemoveRowsAfter(_Zeilen& rows, int32_t keep) {
   for (int32_t count = RowCount(rows); count > keep; --count) {
     CVariantValue index(count);
@@ -38,16 +40,14 @@ void RemoveRowsAfter(_Zeilen& rows, int32_t keep) {
   }
 }
 
-// The main-list duplicate rule: the row repeats the row at the position before when both have
-// the same motor and equal values at positions 3 to 16. A row that cannot be compared (no row
-// at that position, fewer values) is no repetition.
-bool RepeatsPreviousRow(_Zeilen& rows, _Zeile& row, int32_t previousPosition) {
+bool RepeatsRowAt(_Zeilen& rows, _Zeile& row, int32_t previousPosition, int32_t firstPosition,
+                  int32_t lastPosition) {
   try {
-    if (previousPosition > RowCount(rows)) return false;
+    if (previousPosition < 1 || previousPosition > RowCount(rows)) return false;
     CInterfacePtr<_Zeile> previous = RowAt(rows, previousPosition);
     if (!VariantsEqual(RowValue(row, u"motor").Get(), RowValue(*previous.Get(), u"motor").Get()))
       return false;
-    for (int32_t position = 3; position <= 16; ++position) {
+    for (int32_t position = firstPosition; position <= lastPosition; ++position) {
       if (!VariantsEqual(RowValue(row, position).Get(), RowValue(*previous.Get(), position).Get()))
         return false;
     }
@@ -57,32 +57,39 @@ bool RepeatsPreviousRow(_Zeilen& rows, _Zeile& row, int32_t previousPosition) {
   }
 }
 
-}  // namespace
+bool RepeatsServoRowBefore(_Zeilen& rows, int32_t position, std::u16string_view torqueKey) {
+  try {
+    if (position < 2 || position > RowCount(rows)) return false;
+    CInterfacePtr<_Zeile> row = RowAt(rows, position);
+    CInterfacePtr<_Zeile> previous = RowAt(rows, position - 1);
+    auto same = [&](std::u16string_view key) {
+      return ToText(RowValue(*row.Get(), key).Get()) == ToText(RowValue(*previous.Get(), key).Get());
+    };
+    return same(u"motor") && same(u"SB") &&
+           RoundToDigits(ToDouble(RowValue(*row.Get(), torqueKey).Get()), 2) ==
+               RoundToDigits(ToDouble(RowValue(*previous.Get(), torqueKey).Get()), 2);
+  } catch (const CBasicError&) {
+    return false;
+  }
+}
+
+void SetRowNumberOf(_Zeile& row, int32_t number) { RaiseIfFailed(row.put_RowNumber(number)); }
 
 // ---- outcomes shared by the kind steps ----
-
-struct CAuswahlliste::SListRun {
-  CInterfacePtr<_Zeilen> rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
-  CBasicInteger rowNumber{0};
-  int32_t rowsAdded = 0;
-  double icont = 0.0;
-  // The standstill current keeps its value for a cooling type outside 0-2.
-  double standstillCurrent = 0.0;
-  double motorPeakCurrent = 0.0;
-  CSafeArrayPtr curve;
-  std::u16string motorArgument;
-  // Kind 4: the first controller code of the run and how often the controller code changed.
-  std::u16string firstController;
-  int32_t controllerChanges = 0;
-  // The supply's components of the most recent candidate that asked for them.
-  std::vector<std::u16string> supplyComponents;
-};
 
 void CAuswahlliste::AppendMessageLine(std::u16string_view text) {
   m_errorString += m_motor;
   m_errorString += u": ";
   m_errorString += text;
   m_errorString += kLineEnd;
+}
+
+bool CAuswahlliste::AccelerationTimeMissing(std::string_view key) {
+  if (!m_beschleunigungszeit.empty()) return false;
+  // Every candidate of the run adds the line again; it names no motor.
+  m_errorString += Utf8ToUtf16(TranslatedText(key));
+  m_errorString += kLineEnd;
+  return true;
 }
 
 // ---- the synchronous motors ----
@@ -117,8 +124,7 @@ CAuswahlliste::EListOutcome CAuswahlliste::HSPSynListStep(SListRun& run) {
     double coolingFactor = 0.0;
     standstill = StandstillCurrentOfCandidate(run, false, coolingFactor);
   } catch (const CBasicError& error) {
-    AppendMessageLine(Utf8ToUtf16(error.Description()));
-    return DropCandidate(run);
+    return DropWithMessage(run, error.Description());
   }
   if (!(CBasicDouble(standstill) * m_faktorIReglerMin < run.icont &&
         CBasicDouble(standstill) * m_faktorIReglerMax > run.icont))
@@ -132,14 +138,12 @@ CAuswahlliste::EListOutcome CAuswahlliste::S1SynListStep(SListRun& run) {
     const double maximumSpeed =
         DataItemNumber(*RequireObject(m_motorDaten.Get()), smallest ? u"NMAXtyp" : u"N_MAX");
     if (maximumSpeed < m_betriebsdrehzahl) {
-      AppendMessageLine(Utf8ToUtf16(TranslatedText("FehlerS1Drehzahl")));
-      return DropCandidate(run);
+      return DropWithMessage(run, TranslatedText("FehlerS1Drehzahl"));
     }
     double coolingFactor = 0.0;
     static_cast<void>(StandstillCurrentOfCandidate(run, smallest, coolingFactor));
   } catch (const CBasicError& error) {
-    AppendMessageLine(Utf8ToUtf16(error.Description()));
-    return DropCandidate(run);
+    return DropWithMessage(run, error.Description());
   }
 
   // The pre-pass only stores the builder's reference current; every way out below ends it.
@@ -169,20 +173,11 @@ CAuswahlliste::EListOutcome CAuswahlliste::S1SynListStep(SListRun& run) {
   if (!(CBasicDouble(m_faktorIReglerMin) * m_iVorberechnung < run.icont && upperPasses))
     return DropCandidate(run);
 
-  const int32_t before = RowCount(*run.rows.Get());
-  if (!CallRowBuilderOfCandidate(run, alS1Syn)) return DropCandidate(run);
-  // A builder that added nothing ends the motor and keeps its number.
-  if (RowCount(*run.rows.Get()) == before) return EListOutcome::kNextMotor;
-  ++run.rowsAdded;
-  return EListOutcome::kNextController;
+  return RowsOfS1Builder(run, alS1Syn);
 }
 
 CAuswahlliste::EListOutcome CAuswahlliste::ServoSynListStep(SListRun& run) {
-  if (m_beschleunigungszeit.empty()) {
-    m_errorString += Utf8ToUtf16(TranslatedText("fehlerbeschleunigungszeit1"));
-    m_errorString += kLineEnd;
-    return DropCandidate(run);
-  }
+  if (AccelerationTimeMissing("fehlerbeschleunigungszeit1")) return DropCandidate(run);
   const bool smallest = CProductCodeTable::OfProcess().HoldsEntryOf(m_motor, "SmallestMotors", 3);
   _Daten& motor = *RequireObject(m_motorDaten.Get());
   _Daten& controller = *RequireObject(m_reglerDaten.Get());
@@ -201,50 +196,33 @@ CAuswahlliste::EListOutcome CAuswahlliste::ServoSynListStep(SListRun& run) {
     passes = CBasicDouble(standstill) * m_faktorIReglerMin < run.icont &&
              CBasicDouble(run.motorPeakCurrent) * m_faktorIReglerMax > controllerPeak;
   } catch (const CBasicError& error) {
-    AppendMessageLine(Utf8ToUtf16(error.Description()));
-    return DropCandidate(run);
+    return DropWithMessage(run, error.Description());
   }
   if (!passes) return DropCandidate(run);
 
   const int32_t before = RowCount(*run.rows.Get());
   if (!CallRowBuilderOfCandidate(run, alServosyn)) return DropCandidate(run);
   const int32_t position = run.rowNumber.Value();
-  if (RowCount(*run.rows.Get()) == before + 1 && position > 1) {
-    bool equal = false;
-    try {
-      CInterfacePtr<_Zeile> row = RowAt(*run.rows.Get(), position);
-      CInterfacePtr<_Zeile> previous = RowAt(*run.rows.Get(), position - 1);
-      auto same = [&](std::u16string_view key) {
-        return ToText(RowValue(*row.Get(), key).Get()) == ToText(RowValue(*previous.Get(), key).Get());
-      };
-      equal = same(u"motor") && same(u"SB") &&
-              RoundToDigits(ToDouble(RowValue(*row.Get(), u"MKB").Get()), 2) ==
-                  RoundToDigits(ToDouble(RowValue(*previous.Get(), u"MKB").Get()), 2);
-    } catch (const CBasicError&) {
-      equal = false;
-    }
-    if (equal) {
-      CVariantValue index(position);
-      RaiseIfFailed(run.rows->Remove(index.Ptr()));
-      run.rowNumber -= CBasicInteger(1);
-      return EListOutcome::kNextMotor;
-    }
+  if (RowCount(*run.rows.Get()) == before + 1 && RepeatsServoRowBefore(*run.rows.Get(), position, u"MKB")) {
+    RemoveRowsAfter(*run.rows.Get(), position - 1);
+    run.rowNumber -= CBasicInteger(1);
+    return EListOutcome::kNextMotor;
   }
   ++run.rowsAdded;
   return EListOutcome::kNextController;
 }
 
-bool CAuswahlliste::CallRowBuilderOfCandidate(SListRun& run, int32_t listenart, _Zeilen* rows) {
-  _Zeilen& target = rows != nullptr ? *rows : *run.rows.Get();
-  const int32_t before = RowCount(target);
+bool CAuswahlliste::CallRowBuilderOfCandidate(SListRun& run, int32_t listenart) {
+  _Zeilen& rows = *run.rows.Get();
+  const int32_t before = RowCount(rows);
   int16_t number = run.rowNumber.Value();
   try {
-    SRowBuilderCall call{run.curve, target, number, 0.0};
+    SRowBuilderCall call{run.curve, rows, number, 0.0};
     RunRowBuilder(listenart, call);
   } catch (const CBasicError& error) {
     // The rows the builder added before it failed go with it, so the number the candidate
     // gives back is free again.
-    RemoveRowsAfter(target, before);
+    RemoveRowsAfter(rows, before);
     AppendMessageLine(Utf8ToUtf16(error.Description()));
     return false;
   }
@@ -252,16 +230,33 @@ bool CAuswahlliste::CallRowBuilderOfCandidate(SListRun& run, int32_t listenart, 
   return true;
 }
 
-// The builder of a main list makes one row and adds it to nothing of the run: it is built into
-// rows of its own, and the duplicate rule decides whether it joins the run's rows.
-CAuswahlliste::EListOutcome CAuswahlliste::MainListStep(SListRun& run, int32_t listenart) {
+CAuswahlliste::SBuiltRow CAuswahlliste::BuildCandidateRow(SListRun& run, int32_t listenart, double variant) {
   CInterfacePtr<_Zeilen> own = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
-  if (!CallRowBuilderOfCandidate(run, listenart, own.Get())) return DropCandidate(run);
-  const int32_t built = RowCount(*own.Get());
-  if (built == 0) return DropCandidate(run);
-  CInterfacePtr<_Zeile> row = RowAt(*own.Get(), built);
+  int16_t number = run.rowNumber.Value();
+  SBuiltRow built;
+  try {
+    SRowBuilderCall call{run.curve, *own.Get(), number, variant};
+    RunRowBuilder(listenart, call);
+  } catch (const CBasicError& error) {
+    built.error = error;
+    return built;
+  }
+  const int32_t count = RowCount(*own.Get());
+  if (count > 0) built.row = RowAt(*own.Get(), count);
+  return built;
+}
+
+CAuswahlliste::EListOutcome CAuswahlliste::MainListStep(SListRun& run, int32_t listenart) {
+  SBuiltRow built = BuildCandidateRow(run, listenart, 0.0);
+  if (built.error) return DropWithMessage(run, built.error->Description());
+  if (!built.row) return DropCandidate(run);
+  return AddUnlessRepeated(run, std::move(built.row), 3, 16);
+}
+
+CAuswahlliste::EListOutcome CAuswahlliste::AddUnlessRepeated(SListRun& run, CInterfacePtr<_Zeile> row,
+                                                             int32_t firstPosition, int32_t lastPosition) {
   const int32_t number = run.rowNumber.Value();
-  if (number > 1 && RepeatsPreviousRow(*run.rows.Get(), *row.Get(), number - 1)) {
+  if (number > 1 && RepeatsRowAt(*run.rows.Get(), *row.Get(), number - 1, firstPosition, lastPosition)) {
     run.rowNumber -= CBasicInteger(1);
     return EListOutcome::kNextMotor;
   }
@@ -275,17 +270,56 @@ CAuswahlliste::EListOutcome CAuswahlliste::DropCandidate(SListRun& run) {
   return EListOutcome::kNextController;
 }
 
-// The kinds whose steps belong to their own builders: the builder's rows count as the
-// candidate's, and its failure ends the candidate with a message line.
-CAuswahlliste::EListOutcome CAuswahlliste::BuilderListStep(SListRun& run, int32_t listenart) {
+CAuswahlliste::EListOutcome CAuswahlliste::DropWithMessage(SListRun& run, std::string_view text) {
+  AppendMessageLine(Utf8ToUtf16(text));
+  return DropCandidate(run);
+}
+
+// The S1 builders add their rows themselves: a builder that added nothing ends the motor and
+// keeps its number; the counter goes up once however many rows it added.
+CAuswahlliste::EListOutcome CAuswahlliste::RowsOfS1Builder(SListRun& run, int32_t listenart) {
   const int32_t before = RowCount(*run.rows.Get());
-  if (!CallRowBuilderOfCandidate(run, listenart) || RowCount(*run.rows.Get()) == before)
-    return DropCandidate(run);
+  if (!CallRowBuilderOfCandidate(run, listenart)) return DropCandidate(run);
+  if (RowCount(*run.rows.Get()) == before) return EListOutcome::kNextMotor;
   ++run.rowsAdded;
   return EListOutcome::kNextController;
 }
 
 // ---- the frame ----
+
+CAuswahlliste::EListOutcome CAuswahlliste::KindStep(SListRun& run, int32_t listenart) {
+  switch (listenart) {
+    case alHSP:
+      return HSPListStep(run);
+    case alS1:
+      return S1ListStep(run);
+    case alServo:
+      return ServoListStep(run);
+    case alHSPSyn:
+      return HSPSynListStep(run);
+    case alS1Syn:
+      return S1SynListStep(run);
+    case alServosyn:
+      return ServoSynListStep(run);
+    case alHSPQRV:
+      return HSPQRVListStep(run);
+    case alS1QRV:
+      return S1QRVListStep(run);
+    case alServoQRV:
+      return ServoQRVListStep(run);
+    case alServoRVJ:
+      return ServoRVJListStep(run);
+    case alHSPQXZHS:
+      return HSPQXZHSListStep(run);
+    case alS1QXZHS:
+      return S1QXZHSListStep(run);
+    case alServoQXZHS:
+      return ServoQXZHSListStep(run);
+    default:
+      // A kind outside the list kinds tries its candidates without a step.
+      return EListOutcome::kNextController;
+  }
+}
 
 CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArgument,
                                                     std::u16string_view reglerArgument,
@@ -411,27 +445,7 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
       }
 
       run.rowNumber += CBasicInteger(1);
-      EListOutcome outcome = EListOutcome::kNextController;
-      switch (listenart) {
-        case alHSPSyn:
-          outcome = HSPSynListStep(run);
-          break;
-        case alS1Syn:
-          outcome = S1SynListStep(run);
-          break;
-        case alServosyn:
-          outcome = ServoSynListStep(run);
-          break;
-        case alHSP:
-        case alHSPQRV:
-        case alHSPQXZHS:
-          outcome = MainListStep(run, listenart);
-          break;
-        default:
-          if (listenart >= 0 && listenart < kListKindCount) outcome = BuilderListStep(run, listenart);
-          break;
-      }
-      if (outcome == EListOutcome::kNextMotor) break;
+      if (KindStep(run, listenart) == EListOutcome::kNextMotor) break;
     }
   }
 

@@ -397,24 +397,26 @@ TEST_F(AuswahllisteListRunTest, S1ListSpeedAndReferenceCurrentChecks) {
 
 TEST_F(AuswahllisteListRunTest, RatedCurrentBoundsOfTheAsynchronousKinds) {
   // The rated current: "iq_nenn" 6 A, "iq_n1" 5 A for the spindle family ASP; SMW080C has
-  // neither. Bounds are I x 0.7 and I x 4.3.
+  // neither. Bounds are I x 0.7 and I x 4.3; "I_mag" 1 A keeps Icont2 20 A inside the window.
   CTechDatabaseCopy database(
       "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, EINHEIT, NKS, HFOLGE, UFOLGE, "
       "ABHAENGIGVONFELDNUMMER, "
       "TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES (43, 44, 'iq_nenn', 'A', '1', 10, 44, '1', 'SMP___44', "
       "'X', 'X'),"
-      "(43, 45, 'iq_n1', 'A', '1', 10, 45, '1', 'SMP___45', 'X', 'X');"
+      "(43, 45, 'iq_n1', 'A', '1', 10, 45, '1', 'SMP___45', 'X', 'X'),"
+      "(43, 46, 'I_mag', 'A', '1', 10, 46, '1', 'SMP___46', 'X', 'X');"
       "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, Status) VALUES "
-      "('SMP080C-____-_', 43, 44, 'N/A', '6', 'F'), ('SMP080C-____-_', 43, 45, 'N/A', '5', 'F');"
+      "('SMP080C-____-_', 43, 44, 'N/A', '6', 'F'), ('SMP080C-____-_', 43, 45, 'N/A', '5', 'F'),"
+      "('SMP080C-____-_', 43, 46, 'N/A', '1', 'F');"
       "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) "
       "SELECT 'ASP080C-____-_', TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status FROM TECHNISCHEDATEN "
       "WHERE TYPENSCHLUESSEL = 'SMP080C-____-_' AND TDID = 43");
   CInterfacePtr<CAuswahlliste> selection = Selection(database, u"1,5");
-  CAuswahllisteTestAccess(*selection.Get()).SetRowBuilder(alS1, &NotesTheCurrentBounds);
+  CAuswahllisteTestAccess(*selection.Get()).SetRowBuilder(alHSP, &NotesTheCurrentBounds);
   g_builder = {};
   CBstr motors(u"SMW080C-3002-0:SMP080C-3000-0:ASP080C-3000-0"), controllers(kWorkedController),
       supply(kWorkedSupply);
-  ASSERT_EQ(S_OK, selection->ErzeugeListe(motors.Get(), controllers.Get(), supply.Get(), alS1, nullptr,
+  ASSERT_EQ(S_OK, selection->ErzeugeListe(motors.Get(), controllers.Get(), supply.Get(), alHSP, nullptr,
                                           m_rows.Receive()));
   EXPECT_EQ("4.2 25.8|3.5 21.5|", g_builder.seen);
   EXPECT_EQ(2, Count());

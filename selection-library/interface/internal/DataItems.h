@@ -30,3 +30,15 @@ inline double DataTextNumber(std::u16string_view text) {
 inline double DataItemNumber(_Daten& data, std::u16string_view name) {
   return DataTextNumber(DataItemText(data, name));
 }
+
+// The Wert of the item as a number, for the checks that report a failed item on a message
+// line: a missing item raises the collection's error, which names it; a text that is no number
+// raises its error with "<name>: " before the description.
+inline double NamedDataItemNumber(_Daten& data, std::u16string_view name) {
+  const std::u16string text = DataItemText(data, name);
+  try {
+    return DataTextNumber(text);
+  } catch (const CBasicError& error) {
+    RaiseError(error.Number(), error.Source(), Utf16ToUtf8(name) + ": " + error.Description());
+  }
+}
