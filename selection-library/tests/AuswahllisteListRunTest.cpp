@@ -49,16 +49,10 @@ protected:
 
   HRESULT Run(CAuswahlliste& selection, std::u16string_view motor, std::u16string_view controllers,
               Listenarten kind = alServosyn) {
-    CBstr motorText(motor), controllerText(controllers), supply(kWorkedSupply);
-    return selection.ErzeugeListe(motorText.Get(), controllerText.Get(), supply.Get(), kind, nullptr,
-                                  m_rows.Receive());
+    return RunListOf(selection, motor, controllers, kWorkedSupply, kind, m_rows);
   }
 
-  int32_t Count() const {
-    int32_t count = -1;
-    EXPECT_EQ(S_OK, m_rows->get_Count(&count));
-    return count;
-  }
+  int32_t Count() const { return RowCountOf(*m_rows.Get()); }
   CInterfacePtr<_Zeile> Row(CVariantValue index) const {
     CInterfacePtr<_Zeile> row;
     EXPECT_EQ(S_OK, m_rows->get_Item(index.Ptr(), row.Receive()));

@@ -93,17 +93,10 @@ protected:
 
   HRESULT Run(CAuswahlliste& selection, std::u16string_view motors, std::u16string_view controllers,
               Listenarten kind) {
-    m_rows = {};
-    CBstr motorText(motors), controllerText(controllers), supply(kSupply);
-    return selection.ErzeugeListe(motorText.Get(), controllerText.Get(), supply.Get(), kind, nullptr,
-                                  m_rows.Receive());
+    return RunListOf(selection, motors, controllers, kSupply, kind, m_rows);
   }
 
-  int32_t Count() const {
-    int32_t count = -1;
-    EXPECT_EQ(S_OK, m_rows->get_Count(&count));
-    return count;
-  }
+  int32_t Count() const { return RowCountOf(*m_rows.Get()); }
   CInterfacePtr<_Zeile> Row(int32_t position) const {
     CVariantValue index(position);
     CInterfacePtr<_Zeile> row;
@@ -459,5 +452,92 @@ TEST_F(AuswahllisteListStepsTest, SpindleServoWindowReadsTheStored4kHzValues) {
     ASSERT_EQ(S_OK, selection->put_PWMFrequenz(pwm));
     ASSERT_EQ(S_OK, Run(*selection.Get(), u"HSM120A-0300-0", kController, alServoQXZHS));
     EXPECT_EQ(1, Count());
+  }
+}
+
+TEST_F(AuswahllisteListStepsTest, TorqueMotorSaturationAllowsEquality) {
+  // QRV motors: Iq_nenn x f_satt_XWG 2.0 against the controller's 60 A peak current; the window
+  // 0.7 x Iq < 30 A < 4.3 x Iq holds for both currents.
+  struct SCase {
+    Listenarten kind;
+    const char* rated;
+    bool passes;
+  };
+  const SScriptStep servoRow{0, {{u"SB", 100}, {u"MKB", 5}}};
+  const SCase cases[] = {{alHSPQRV, "30", true},
+                         {alHSPQRV, "30.01", false},
+                         {alServoQRV, "30", true},
+                         {alServoQRV, "30.01", false}};
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(std::to_string(testCase.kind) + " " + testCase.rated);
+    CTechDatabaseCopy database(MotorUpdate("XWG2345-_", 43, 66, testCase.rated).c_str());
+    CInterfacePtr<CAuswahlliste> selection =
+        Selection(database, testCase.kind, {testCase.kind == alServoQRV ? servoRow : MainRow(1.0)});
+    ASSERT_EQ(S_OK, Run(*selection.Get(), u"QRV2345-1", kController, testCase.kind));
+    EXPECT_EQ(testCase.passes ? 1 : 0, Count());
+    EXPECT_EQ(testCase.passes ? "" : kNoCombination, ErrorStringOf(*selection.Get()));
+  }
+}
+
+namespace {
+
+// The S1 builders of kinds 7 and 11: the pre-pass stores 10 A as reference current; the real
+// call adds a row and then fails when the script says so.
+bool g_s1BuilderFails = false;
+void ScriptedS1Builder(CAuswahlliste& selection, SRowBuilderCall& call) {
+  CAuswahllisteTestAccess access(selection);
+  g_script.variants.push_back(call.variant);
+  if (access.NurVorberechnung()) {
+    access.SetIVorberechnung(10.0);
+    return;
+  }
+  CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(new CZeile());
+  AddColumn(*row.Get(), u"Motor", u"", u"", CVariantValue(std::u16string_view(MotorOf(selection))), 0,
+            u"motor");
+  AddNumberedRow(call.zeilen, std::move(row), call.zeilenNr);
+  if (g_s1BuilderFails) {
+    g_s1BuilderFails = false;
+    RaiseError(kErrorRowBuilder, "ActiveList", "DQS030-1-NN: scripted failure");
+  }
+}
+
+}  // namespace
+
+TEST_F(AuswahllisteListStepsTest, S1ListsOfTorqueAndSpindleMotors) {
+  // The speed limit: "n_max" 3000 of QRV2345; the smaller of 20000 and "n_max_mech" 18000 of
+  // HSM120A. Equal passes.
+  struct SCase {
+    Listenarten kind;
+    const char16_t* motor;
+    int16_t speed;
+    bool builderFails;
+    int32_t rows;
+    std::string errorText;
+  };
+  const std::string tooFast = ": Die Betriebsdrehzahl liegt über der Höchstdrehzahl\r\n";
+  const std::string failure = ": DQS030-1-NN: scripted failure\r\n";
+  const SCase cases[] = {
+      {alS1QRV, u"QRV2345-1", 3000, false, 1, ""},
+      {alS1QRV, u"QRV2345-1", 3001, false, 0, "QRV2345-1" + tooFast + kNoCombination},
+      {alS1QXZHS, u"HSM120A-0300-0", 18000, false, 1, ""},
+      {alS1QXZHS, u"HSM120A-0300-0", 18001, false, 0, "HSM120A-0300-0" + tooFast + kNoCombination},
+      // The first candidate's builder adds a row and fails: the row goes, the second
+      // candidate's row has the key 1.
+      {alS1QRV, u"QRV2345-1", 3000, true, 1, "QRV2345-1" + failure},
+      {alS1QXZHS, u"HSM120A-0300-0", 3000, true, 1, "HSM120A-0300-0" + failure},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(std::to_string(testCase.kind) + " " + std::to_string(testCase.speed));
+    CInterfacePtr<CAuswahlliste> selection = Selection(m_database, testCase.kind, {});
+    CAuswahllisteTestAccess access(*selection.Get());
+    access.SetRowBuilder(testCase.kind, &ScriptedS1Builder);
+    g_s1BuilderFails = testCase.builderFails;
+    ASSERT_EQ(S_OK, selection->put_Betriebsdrehzahl(testCase.speed));
+    const std::u16string controllers = testCase.builderFails ? u"DQS030-1-NN:DQS030-1-NN" : kController;
+    ASSERT_EQ(S_OK, Run(*selection.Get(), testCase.motor, controllers, testCase.kind));
+    EXPECT_EQ(testCase.rows, Count());
+    ExpectKeysArePositions();
+    EXPECT_EQ(testCase.errorText, ErrorStringOf(*selection.Get()));
+    EXPECT_FALSE(access.NurVorberechnung());
   }
 }

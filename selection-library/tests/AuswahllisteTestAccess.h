@@ -86,6 +86,20 @@ inline CVariantValue TableCell(const SAFEARRAY* table, int32_t row, int32_t colu
   EXPECT_EQ(S_OK, SafeArrayGetElement(table, indices, value.Ptr()));
   return value;
 }
+// ErzeugeListe of the codes, its result in rows.
+inline HRESULT RunListOf(CAuswahlliste& selection, std::u16string_view motors,
+                         std::u16string_view controllers, std::u16string_view supply, Listenarten kind,
+                         CInterfacePtr<_Zeilen>& rows) {
+  rows = {};
+  CBstr motorText(motors), controllerText(controllers), supplyText(supply);
+  return selection.ErzeugeListe(motorText.Get(), controllerText.Get(), supplyText.Get(), kind, nullptr,
+                                rows.Receive());
+}
+inline int32_t RowCountOf(_Zeilen& rows) {
+  int32_t count = -1;
+  EXPECT_EQ(S_OK, rows.get_Count(&count));
+  return count;
+}
 inline std::string ErrorStringOf(CAuswahlliste& selection) {
   CBstr text;
   EXPECT_EQ(S_OK, selection.get_ErrorString(text.Receive()));
