@@ -541,3 +541,48 @@ TEST_F(AuswahllisteListStepsTest, S1ListsOfTorqueAndSpindleMotors) {
     EXPECT_FALSE(access.NurVorberechnung());
   }
 }
+
+TEST_F(AuswahllisteListStepsTest, AsynchronousServoWindow) {
+  // sqrt(7² + 24²) = 25 A against Icont 30 A (equality passes); I_max 30 A x 4.3 = 129 A against
+  // the peak current (equality drops). A motor pair halves both controller currents.
+  struct SCase {
+    const char* continuous;
+    const char* peak;
+    const char16_t* arrangement;
+    bool passes;
+  };
+  const SCase cases[] = {{"25", "60", u"false", true},   {"24.9", "60", u"false", false},
+                         {"30", "129", u"false", false}, {"30", "128.9", u"false", true},
+                         {"60", "258", u"true", false},  {"60", "257.9", u"true", true}};
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(std::string(testCase.continuous) + " " + testCase.peak + " " +
+                 Utf16ToUtf8(testCase.arrangement));
+    CTechDatabaseCopy database(
+        (ControllerUpdate(2, testCase.continuous) + ControllerUpdate(1, testCase.peak)).c_str());
+    CInterfacePtr<CAuswahlliste> selection =
+        Selection(database, alServo, {{0, {{u"SB", 100}, {u"MKB0", 5}}}});
+    CBstr arrangement(testCase.arrangement);
+    BSTR rawArrangement = arrangement.Get();
+    ASSERT_EQ(S_OK, selection->put_RVJAnordnung(&rawArrangement));
+    ASSERT_EQ(S_OK, Run(*selection.Get(), u"AMX100B-0150-0", kController, alServo));
+    EXPECT_EQ(testCase.passes ? 1 : 0, Count());
+  }
+}
+
+TEST_F(AuswahllisteListStepsTest, S1RowOfTheSameMotorStaysOnlyWhenBetter) {
+  // Each candidate shows its class-1 row. The second controller's row is no better than the
+  // first and goes; the third is tried all the same and has the higher continuous torque.
+  auto classRow = [](double torque, double shortTime) {
+    return SScriptStep{0, {{u"Mdn1", torque}, {u"Mkz(10s)", shortTime}, {u"Md0", 1.0}, {u"Mkb0", 1.0}}};
+  };
+  CInterfacePtr<CAuswahlliste> selection =
+      Selection(m_database, alS1,
+                {classRow(5, 9), classRow(5, 8), classRow(5, 7), classRow(5, 9), classRow(5, 8),
+                 classRow(5, 7), classRow(6, 9), classRow(6, 8), classRow(6, 7)});
+  ASSERT_EQ(S_OK, Run(*selection.Get(), u"AMX100B-0150-0", u"DQS030-1-NN:DQS030-1-NN:DQS030-1-NN", alS1));
+  EXPECT_EQ(9u, g_script.variants.size());
+  ASSERT_EQ(2, Count());
+  ExpectKeysArePositions();
+  EXPECT_EQ(5.0, ValueOf(1, u"Mdn1"));
+  EXPECT_EQ(6.0, ValueOf(2, u"Mdn1"));
+}
