@@ -131,10 +131,9 @@ CAuswahlliste::EListOutcome CAuswahlliste::TwoRowServoStep(SListRun& run, int32_
   const int32_t before = RowCount(rows);
   const int32_t addedBefore = run.rowsAdded;
   // A failure after the first row was added takes that row with it.
-  auto dropAll = [&](const std::string& message) {
+  auto removeOwnRows = [&] {
     RemoveRowsAfter(rows, before);
     run.rowsAdded = addedBefore;
-    return DropWithMessage(run, message);
   };
 
   SBuiltRow first = BuildCandidateRow(run, listenart, 1.0);
@@ -150,11 +149,9 @@ CAuswahlliste::EListOutcome CAuswahlliste::TwoRowServoStep(SListRun& run, int32_
       ++run.rowsAdded;
     }
     SBuiltRow second = BuildCandidateRow(run, listenart, 2.0);
-    if (second.error) return dropAll(second.error->Description());
-    if (!second.row) {
-      RemoveRowsAfter(rows, before);
-      run.rowsAdded = addedBefore;
-      return DropCandidate(run);
+    if (second.error || !second.row) {
+      removeOwnRows();
+      return second.error ? DropWithMessage(run, second.error->Description()) : DropCandidate(run);
     }
     // Without a first row the second takes the candidate's own number.
     const int32_t position = run.rowNumber.Value();
@@ -167,14 +164,14 @@ CAuswahlliste::EListOutcome CAuswahlliste::TwoRowServoStep(SListRun& run, int32_
       return EListOutcome::kNextController;
     }
     if (RepeatsServoRowBefore(rows, position, torqueKey)) {
-      RemoveRowsAfter(rows, position - 1);
-      run.rowsAdded = addedBefore;
+      removeOwnRows();
       run.rowNumber -= CBasicInteger(1);
       return EListOutcome::kNextMotor;
     }
     return EListOutcome::kNextController;
   } catch (const CBasicError& error) {
-    return dropAll(error.Description());
+    removeOwnRows();
+    return DropWithMessage(run, error.Description());
   }
 }
 
