@@ -209,17 +209,11 @@ struct SScriptedBuilder {
 };
 SScriptedBuilder g_builder;
 
-std::u16string MotorOf(CAuswahlliste& selection) {
-  CBstr motor;
-  RaiseIfFailed(selection.get_motor(motor.Receive()));
-  return std::u16string(motor.View());
-}
-
 // A main-list row: "motor" first, then 16 values.
 void AddsAMainListRow(CAuswahlliste& selection, SRowBuilderCall& call) {
   ++g_builder.calls;
   CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(new CZeile());
-  AddColumn(*row.Get(), u"motor", u"", u"", CVariantValue(std::u16string_view(MotorOf(selection))), 0,
+  AddColumn(*row.Get(), u"motor", u"", u"", CVariantValue(std::u16string_view(MotorCodeOf(selection))), 0,
             u"motor");
   for (int32_t position = 2; position <= 17; ++position) {
     const int32_t value = position == g_builder.varyingPosition ? g_builder.calls : 0;
@@ -237,9 +231,9 @@ void StoresTheReferenceOrAddsARow(CAuswahlliste& selection, SRowBuilderCall& cal
     access.SetIVorberechnung(g_builder.referenceCurrent);
     return;
   }
-  if (!MotorOf(selection).starts_with(g_builder.rowFamily)) return;
+  if (!MotorCodeOf(selection).starts_with(g_builder.rowFamily)) return;
   CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(new CZeile());
-  AddColumn(*row.Get(), u"motor", u"", u"", CVariantValue(std::u16string_view(MotorOf(selection))), 0,
+  AddColumn(*row.Get(), u"motor", u"", u"", CVariantValue(std::u16string_view(MotorCodeOf(selection))), 0,
             u"motor");
   AddNumberedRow(call.zeilen, std::move(row), call.zeilenNr);
 }
@@ -250,7 +244,7 @@ void NotesTheCurrentBounds(CAuswahlliste& selection, SRowBuilderCall& call) {
   ++g_builder.calls;
   g_builder.seen += ToText(access.LowerCurrentBound()) + " " + ToText(access.UpperCurrentBound()) + "|";
   CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(new CZeile());
-  AddColumn(*row.Get(), u"motor", u"", u"", CVariantValue(std::u16string_view(MotorOf(selection))), 0,
+  AddColumn(*row.Get(), u"motor", u"", u"", CVariantValue(std::u16string_view(MotorCodeOf(selection))), 0,
             u"motor");
   AddNumberedRow(call.zeilen, std::move(row), call.zeilenNr);
 }

@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char16_t* kController = u"DQS030-1-NN";
 constexpr const char16_t* kSupply = u"DQV120-1";
-constexpr const char* kNoCombination = "Keine passende Kombination gefunden";
+constexpr const char* kNothingFound = "Keine passende Kombination gefunden";
 
 // What one call of the scripted builder does: raise the error (when not 0) or give a row of
 // "motor" and the values.
@@ -41,12 +41,6 @@ struct SScript {
 };
 SScript g_script;
 
-std::u16string MotorOf(CAuswahlliste& selection) {
-  CBstr motor;
-  RaiseIfFailed(selection.get_motor(motor.Receive()));
-  return std::u16string(motor.View());
-}
-
 // The steps in turn; the last one repeats when the script runs out.
 void ScriptedBuilder(CAuswahlliste& selection, SRowBuilderCall& call) {
   g_script.variants.push_back(call.variant);
@@ -54,7 +48,7 @@ void ScriptedBuilder(CAuswahlliste& selection, SRowBuilderCall& call) {
   if (step.error == kErrorRowBuilder) RaiseError(step.error, "ActiveList", "DQS030-1-NN: scripted failure");
   if (step.error != 0) RaiseError(step.error, "ActiveList", "S1-Fehler");
   CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(new CZeile());
-  AddColumn(*row.Get(), u"Motor", u"", u"", CVariantValue(std::u16string_view(MotorOf(selection))), 0,
+  AddColumn(*row.Get(), u"Motor", u"", u"", CVariantValue(std::u16string_view(MotorCodeOf(selection))), 0,
             u"motor");
   for (const auto& [key, value] : step.values)
     AddColumn(*row.Get(), key, u"", u"", CVariantValue(value), 2, key);
@@ -158,7 +152,7 @@ TEST_F(AuswahllisteListStepsTest, AsynchronousMainListWindowIsStrictOnBothSides)
     ASSERT_EQ(S_OK, Run(*selection.Get(), u"AMX100B-0150-0", kController, alHSP));
     EXPECT_EQ(testCase.passes ? 1 : 0, Count());
     EXPECT_EQ(testCase.passes ? 1u : 0u, g_script.variants.size());
-    EXPECT_EQ(testCase.passes ? "" : kNoCombination, ErrorStringOf(*selection.Get()));
+    EXPECT_EQ(testCase.passes ? "" : kNothingFound, ErrorStringOf(*selection.Get()));
   }
 }
 
@@ -336,7 +330,7 @@ TEST_F(AuswahllisteListStepsTest, TorqueMotorWithoutRatedCurrentIsDroppedWithIts
     ASSERT_EQ(S_OK, Run(*selection.Get(), u"QRV2345-1", kController, alHSPQRV));
     EXPECT_EQ(0, Count());
     EXPECT_TRUE(g_script.variants.empty());
-    EXPECT_EQ(testCase.errorText + kNoCombination, ErrorStringOf(*selection.Get()));
+    EXPECT_EQ(testCase.errorText + kNothingFound, ErrorStringOf(*selection.Get()));
   }
 }
 
@@ -364,7 +358,7 @@ TEST_F(AuswahllisteListStepsTest, LinearMotorCurrentWindow) {
     ASSERT_EQ(S_OK, selection->put_Anbauart(mounting.Get()));
     ASSERT_EQ(S_OK, Run(*selection.Get(), testCase.motor, kController, alServoRVJ));
     EXPECT_EQ(testCase.passes ? 1 : 0, Count());
-    EXPECT_EQ(testCase.passes ? "" : kNoCombination, ErrorStringOf(*selection.Get()));
+    EXPECT_EQ(testCase.passes ? "" : kNothingFound, ErrorStringOf(*selection.Get()));
   }
 }
 
@@ -417,7 +411,7 @@ TEST_F(AuswahllisteListStepsTest, SpindleBrakingCurrentCheck) {
           Selection(database, kind, {kind == alServoQXZHS ? servoRow : MainRow(1.0)});
       ASSERT_EQ(S_OK, Run(*selection.Get(), u"HSM120A-0300-0", kController, kind));
       EXPECT_EQ(testCase.passes ? 1 : 0, Count());
-      EXPECT_EQ(testCase.passes ? "" : kNoCombination, ErrorStringOf(*selection.Get()));
+      EXPECT_EQ(testCase.passes ? "" : kNothingFound, ErrorStringOf(*selection.Get()));
     }
   }
 }
@@ -430,7 +424,7 @@ TEST_F(AuswahllisteListStepsTest, SpindleWithoutBrakingResistanceIsDroppedWithAM
     ASSERT_EQ(S_OK, Run(*selection.Get(), u"HSM120A-0300-0", kController, kind));
     EXPECT_EQ(0, Count());
     EXPECT_TRUE(g_script.variants.empty());
-    EXPECT_EQ("HSM120A-0300-0: " + RuntimeErrorDescription(kErrorDivisionByZero) + "\r\n" + kNoCombination,
+    EXPECT_EQ("HSM120A-0300-0: " + RuntimeErrorDescription(kErrorDivisionByZero) + "\r\n" + kNothingFound,
               ErrorStringOf(*selection.Get()));
   }
 }
@@ -475,7 +469,7 @@ TEST_F(AuswahllisteListStepsTest, TorqueMotorSaturationAllowsEquality) {
         Selection(database, testCase.kind, {testCase.kind == alServoQRV ? servoRow : MainRow(1.0)});
     ASSERT_EQ(S_OK, Run(*selection.Get(), u"QRV2345-1", kController, testCase.kind));
     EXPECT_EQ(testCase.passes ? 1 : 0, Count());
-    EXPECT_EQ(testCase.passes ? "" : kNoCombination, ErrorStringOf(*selection.Get()));
+    EXPECT_EQ(testCase.passes ? "" : kNothingFound, ErrorStringOf(*selection.Get()));
   }
 }
 
@@ -492,7 +486,7 @@ void ScriptedS1Builder(CAuswahlliste& selection, SRowBuilderCall& call) {
     return;
   }
   CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(new CZeile());
-  AddColumn(*row.Get(), u"Motor", u"", u"", CVariantValue(std::u16string_view(MotorOf(selection))), 0,
+  AddColumn(*row.Get(), u"Motor", u"", u"", CVariantValue(std::u16string_view(MotorCodeOf(selection))), 0,
             u"motor");
   AddNumberedRow(call.zeilen, std::move(row), call.zeilenNr);
   if (g_s1BuilderFails) {
@@ -518,9 +512,9 @@ TEST_F(AuswahllisteListStepsTest, S1ListsOfTorqueAndSpindleMotors) {
   const std::string failure = ": DQS030-1-NN: scripted failure\r\n";
   const SCase cases[] = {
       {alS1QRV, u"QRV2345-1", 3000, false, 1, ""},
-      {alS1QRV, u"QRV2345-1", 3001, false, 0, "QRV2345-1" + tooFast + kNoCombination},
+      {alS1QRV, u"QRV2345-1", 3001, false, 0, "QRV2345-1" + tooFast + kNothingFound},
       {alS1QXZHS, u"HSM120A-0300-0", 18000, false, 1, ""},
-      {alS1QXZHS, u"HSM120A-0300-0", 18001, false, 0, "HSM120A-0300-0" + tooFast + kNoCombination},
+      {alS1QXZHS, u"HSM120A-0300-0", 18001, false, 0, "HSM120A-0300-0" + tooFast + kNothingFound},
       // The first candidate's builder adds a row and fails: the row goes, the second
       // candidate's row has the key 1.
       {alS1QRV, u"QRV2345-1", 3000, true, 1, "QRV2345-1" + failure},

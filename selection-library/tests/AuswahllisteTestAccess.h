@@ -100,6 +100,12 @@ inline int32_t RowCountOf(_Zeilen& rows) {
   EXPECT_EQ(S_OK, rows.get_Count(&count));
   return count;
 }
+// The motor code the selection holds.
+inline std::u16string MotorCodeOf(CAuswahlliste& selection) {
+  CBstr motor;
+  RaiseIfFailed(selection.get_motor(motor.Receive()));
+  return std::u16string(motor.View());
+}
 inline std::string ErrorStringOf(CAuswahlliste& selection) {
   CBstr text;
   EXPECT_EQ(S_OK, selection.get_ErrorString(text.Receive()));
