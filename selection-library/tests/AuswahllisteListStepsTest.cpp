@@ -580,3 +580,26 @@ TEST_F(AuswahllisteListStepsTest, S1RowOfTheSameMotorStaysOnlyWhenBetter) {
   EXPECT_EQ(5.0, ValueOf(1, u"Mdn1"));
   EXPECT_EQ(6.0, ValueOf(2, u"Mdn1"));
 }
+
+TEST_F(AuswahllisteListStepsTest, ServoListsWithoutAccelerationTimeGiveALinePerCandidate) {
+  struct SCase {
+    Listenarten kind;
+    const char16_t* motor;
+    std::string line;
+  };
+  const SCase cases[] = {{alServo, u"AMX100B-0150-0", "Die Beschleunigungszeit fehlt\r\n"},
+                         {alServoQRV, u"QRV2345-1", "Die Beschleunigungszeit der Servoliste fehlt\r\n"}};
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.kind);
+    CInterfacePtr<CAuswahlliste> selection = m_database.OpenSelection();
+    ASSERT_EQ(S_OK, selection->put_PWMFrequenz(8));
+    CAuswahllisteTestAccess(*selection.Get()).SetRowBuilder(testCase.kind, &ScriptedBuilder);
+    g_script = {};
+    g_script.steps = {{0, {{u"SB", 100}, {u"MKB", 5}, {u"MKB0", 5}}}};
+    ASSERT_EQ(S_OK,
+              Run(*selection.Get(), testCase.motor, u"DQS030-1-NN:DQS030-1-NN:DQS030-1-NN", testCase.kind));
+    EXPECT_EQ(0, Count());
+    EXPECT_TRUE(g_script.variants.empty());
+    EXPECT_EQ(testCase.line + testCase.line + testCase.line + kNothingFound, ErrorStringOf(*selection.Get()));
+  }
+}
