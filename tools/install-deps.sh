@@ -15,6 +15,8 @@ packages=(
   # the demo catalogue: its database is made with the sqlite3 tool; its end-to-end test fetches
   # the first page with curl and with a headless browser
   sqlite3 curl chromium
+  # the project tests check the XML export with xmllint
+  libxml2-utils
   # libraries the code uses
   zlib1g-dev libsqlite3-dev libexpat1-dev libssl-dev libpcre2-dev
   # pictures (load, convert, save) and off-screen drawing of charts and report pages, with its fonts

@@ -108,6 +108,9 @@ public:
   void WriteMotionProfileType(const CLunexString& session);
   // The combination lists of the mechanics and motion-profile kinds.
   void FillCombinations(const CLunexString& session);
+  // The page's starting values: the axis's pair (chosen already while an existing axis is
+  // edited), the page's messages and the combination lists.
+  void WriteInitialSelection(const CLunexString& session);
 
 private:
   IMotorSelection* GetMotorSelection() const;
@@ -118,7 +121,6 @@ private:
   std::unique_ptr<CBaseController> CreateController(const ControllerRegistry& registry,
                                                     const CLunexString& name);
   void HandleApplicationSelectionEvent(bool& handled, const CLunexString& session, const CLunexString& event);
-  void WriteInitialSelection(const CLunexString& session);
 
   std::unique_ptr<CBaseController> m_motionProfile;
   std::unique_ptr<CBaseController> m_motorSelection;

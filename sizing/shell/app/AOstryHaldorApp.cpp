@@ -32,6 +32,7 @@
 #include "shell/data/ProgramConfiguration.h"
 #include "shell/windows/CMKSplashWnd.h"
 #include "shell/windows/CMainDialog.h"
+#include "shell/windows/CProjectListTableBuilder.h"
 
 namespace {
 
@@ -167,10 +168,13 @@ CQNCatalogSystem* AOstryHaldorApp::CreateCatalogSystem() { return new COstryHald
 CXMLDialogVarsTransformer* AOstryHaldorApp::CreateTableBuilder(
     const CLunexString& sessionPath, std::map<CLunexString, CLunexString>& variables,
     const CLunexString& dialogName, bool markUnresolvedKeys) {
-  // The project-list, details and search builders come with their pages; until then the
-  // runtime's expander builds those pages too.
-  if (GetTableBuilderKind(dialogName) == ETableBuilderKind::Mechanics)
+  // The details and search builders come with their pages; until then the runtime's expander
+  // builds those pages too.
+  const ETableBuilderKind kind = GetTableBuilderKind(dialogName);
+  if (kind == ETableBuilderKind::Mechanics)
     return CreateMechanicsTableBuilder(sessionPath, variables, dialogName, markUnresolvedKeys);
+  if (kind == ETableBuilderKind::ProjectList)
+    return new CProjectListTableBuilder(sessionPath, variables, dialogName, markUnresolvedKeys);
   return CQuindleUIApp::CreateTableBuilder(sessionPath, variables, dialogName, markUnresolvedKeys);
 }
 

@@ -1,11 +1,20 @@
-// AOstryHaldorCatalog.cpp - initialisation and the owned objects of the application catalogue.
+// AOstryHaldorCatalog.cpp - initialisation, the owned objects and the event dispatch of the
+// application catalogue.
 #include "shell/app/AOstryHaldorCatalog.h"
 
 #include <cassert>
+#include <memory>
 
+#include "catalogue/store/CQNSStore.h"
+#include "foundation/app/CRuntimeContext.h"
+#include "foundation/log/QNLogTrace.h"
+#include "host/app/CQuindleUIApp.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "shell/app/AOstryHaldorApp.h"
+#include "shell/app/AOstryHaldorDriveHandler.h"
 #include "shell/app/COstryHaldorMainFrame.h"
+#include "shell/internal/SessionPage.h"
+#include "shell/windows/CDisclaimerDlg.h"
 
 #include "shell/data/AOstryHaldorDataServer.h"
 #include "shell/data/AOstryHaldorPresets.h"
@@ -20,8 +29,7 @@ AOstryHaldorCatalog::~AOstryHaldorCatalog() { m_defaultUnits.reset(); }
 
 void AOstryHaldorCatalog::Init() {
   m_firstStart = true;
-  m_newProject = true;
-  m_hasFile = false;
+  m_sessionProjects.clear();
   (void)RegisterControllerFactories();
   (void)GetDataServer().ReadConfiguration(GetProgramConfiguration());
 }
@@ -60,10 +68,190 @@ CLunexString AOstryHaldorCatalog::GetMenuTreeItem(const CLunexString& dialogId,
   return found->second;
 }
 
-bool AOstryHaldorCatalog::OnEvent(const CLunexString& sessionPath, const CLunexString& event,
-                                  const CLunexString& dialogId) {
-  SetStoreText(sessionPath + ".DLGDATA.DLGVARS.QNCURRENTDLG", dialogId);
-  SetStoreText(sessionPath + ".DLGDATA.DLGVARS.MENUTREEITEM", GetMenuTreeItem(dialogId, sessionPath));
-  if (event == "IDC_EXIT_BUTTON") (void)PostToMainWindow(COstryHaldorMainFrame::kCloseCommand, 0);
+CLunexString AOstryHaldorCatalog::GetUserIniFile() const {
+  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+  return app != nullptr ? app->GetIniFilePath() : CLunexString();
+}
+
+const AOstryHaldorCatalog::SessionProject* AOstryHaldorCatalog::FindProjectOf(
+    const CLunexString& session) const {
+  const auto found = m_sessionProjects.find(session);
+  return found != m_sessionProjects.end() ? &found->second : nullptr;
+}
+
+bool AOstryHaldorCatalog::IsNewProject(const CLunexString& session) const {
+  const SessionProject* project = FindProjectOf(session);
+  return project == nullptr || project->newProject;
+}
+
+bool AOstryHaldorCatalog::HasFile(const CLunexString& session) const {
+  const SessionProject* project = FindProjectOf(session);
+  return project != nullptr && project->hasFile;
+}
+
+CLunexString AOstryHaldorCatalog::GetProjectPath(const CLunexString& session) const {
+  const SessionProject* project = FindProjectOf(session);
+  return project != nullptr ? project->projectPath : CLunexString();
+}
+
+bool AOstryHaldorCatalog::IsNewProject() const { return IsNewProject(GetSessionPath()); }
+bool AOstryHaldorCatalog::HasFile() const { return HasFile(GetSessionPath()); }
+
+AOstryHaldorDriveHandler* AOstryHaldorCatalog::GetCurrentDriveHandler(const CLunexString& session,
+                                                                      bool renew) {
+  const CLunexString path = JoinStoreKey(session, "CATALOG.DRIVE_HANDLER");
+  IQNObject* stored = nullptr;
+  if (!CQNSStore::GetObject(path, stored) || stored == nullptr || renew) {
+    std::unique_ptr<AOstryHaldorDriveHandler> made(CreateDriveHandler());
+    assert(made && "the catalogue's drive-handler factory answered no object");
+    (void)CQNSStore::SetObject(path, made.get(), /*clone=*/true);
+    stored = nullptr;
+    (void)CQNSStore::GetObject(path, stored);
+    if (auto* handler = dynamic_cast<AOstryHaldorDriveHandler*>(stored)) handler->InitPreferredTypes();
+  }
+  auto* handler = dynamic_cast<AOstryHaldorDriveHandler*>(stored);
+  if (handler == nullptr) {
+    QNLogTrace::GetInstance().GetStream() << "AOstryHaldorCatalog::GetCurrentDriveHandler(..) could not get "
+                                             "a valid drive handler for the session "
+                                          << session << "\n";
+  }
+  return handler;
+}
+
+CLunexString AOstryHaldorCatalog::GetProjectName(const CLunexString& session) {
+  CLunexString name;
+  if (HasFile(session) && CQNSStore::GetString(JoinStoreKey(session, "PROJECT.NAME"), name)) return name;
+  return GetAppText("unnamed");
+}
+
+CLunexString AOstryHaldorCatalog::GetCurrentAxisName(const CLunexString& session) {
+  AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(session, false);
+  return handler != nullptr ? handler->GetCurrentAxisName(session) : GetAppText("unnamed");
+}
+
+const PreferredTypeLists* AOstryHaldorCatalog::GetPreferredTypes(const CLunexString& session) {
+  AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(session, false);
+  return handler != nullptr ? &handler->GetPreferredTypes() : nullptr;
+}
+
+bool AOstryHaldorCatalog::OnEvent(const CLunexString& sessionPath, const CLunexString& receivedEvent,
+                                  const CLunexString& receivedDialog) {
+  CLunexString event = receivedEvent;
+  CLunexString dialog = receivedDialog;
+  SetStoreText(sessionPath + ".DLGDATA.DLGVARS.QNCURRENTDLG", dialog);
+  SetStoreText(sessionPath + ".DLGDATA.DLGVARS.MENUTREEITEM", GetMenuTreeItem(dialog, sessionPath));
+  if (event == "IDC_EXIT_BUTTON") {
+    (void)PostToMainWindow(COstryHaldorMainFrame::kCloseCommand, 0);
+    return true;
+  }
+  if (dialog == "IDD_MAIN" && (event == "IDC_DIREKTE_ANTRIEBSAUSWAHL" || event == "IDC_ANTRIEBSBERECHNUNG")) {
+    event = event == "IDC_DIREKTE_ANTRIEBSAUSWAHL" ? "IDC_DIRECT_LABEL" : "IDC_FULL_AXIS_LABEL";
+    dialog = "IDD_START";
+  }
+  if (dialog == "IDD_MAIN") return OnMainPageEvent(sessionPath, receivedEvent);
+  if (dialog == "IDD_ABOUT") return OnAboutPageEvent(sessionPath, event);
+  if (dialog == "IDD_UPDATE") return HandleUpdatePage(sessionPath, event);
+  bool handled = false;
+  bool result = true;
+  if (dialog == "IDD_START") {
+    bool stop = false;
+    result = OnStartPageEvent(sessionPath, event, dialog, handled, stop);
+    if (stop) return result;
+  }
+  if (dialog == "IDD_ADRESSES") {
+    result = OnAddressesPageEvent(handled, sessionPath, event);
+  } else if (dialog == "IDD_DEFAULT_MASSEINHEITEN") {
+    result = OnDefaultUnitsPageEvent(handled, sessionPath, event);
+  } else if (dialog == "IDD_OTHER_SETTINGS") {
+    result = OnOtherSettingsPageEvent(handled, sessionPath, event);
+  } else if (dialog == "IDD_LANGUAGES") {
+    result = OnLanguagesPageEvent(handled, sessionPath, event);
+  } else if (dialog == "IDD_PROJECTLIST") {
+    OnProjectListEvent(sessionPath, event, handled);
+  }
+  if (!handled) {
+    AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(sessionPath, false);
+    if (handler == nullptr) {
+      SetSessionDoNothing(sessionPath);
+      return true;
+    }
+    result = handler->OnDialogEvent(handled, sessionPath, event, dialog);
+    if (!handled && receivedEvent == "IDC_SAVE_UNFINISHED_BUTTON") {
+      if (dialog == "IDD_APPLICATION_SELECTION" && !handler->CheckApplicationSelection(sessionPath)) {
+        handled = true;
+        SetSessionDoNothing(sessionPath);
+      } else {
+        handled = SaveUnfinishedProject(sessionPath);
+      }
+    }
+  }
+  if (dialog == "IDD_PROJECTLIST") {
+    UpdateProjectNameText(sessionPath);
+    UpdateAxisNameText(sessionPath);
+  }
+  return result;
+}
+
+bool AOstryHaldorCatalog::OnStartPageEvent(const CLunexString& session, CLunexString& event,
+                                           CLunexString& dialog, bool& handled, bool& stop) {
+  handled = true;
+  if (event == "INIT") {
+    if (m_firstStart) {
+      if (IsDisclaimerDue(GetPresets()) && IsInternetServerInCDMode()) {
+        CDisclaimerDlg disclaimer(true, GetPresets(), GetUserIniFile());
+        if (!ShowDisclaimer(disclaimer)) {
+          // No exit question follows a refused disclaimer (parameter -1).
+          if (!PostToMainWindow(COstryHaldorMainFrame::kCloseCommand, -1)) {
+            if (CQuindleUIApp* app = CQuindleUIApp::GetRunningApp()) app->ExitApplication();
+          }
+          stop = true;
+          return true;
+        }
+      }
+      m_firstStart = false;
+    }
+    SetVersionText(JoinStoreKey(session, "DLGDATA.DLGVARS.IDD_START"));
+    SetSessionStage(session, "START");
+    UpdateProjectNameText(session);
+    UpdateAxisNameText(session);
+  } else if (event == "IDC_DEUTSCH_IMAGE" || event == "IDC_ENGLISCH_IMAGE" ||
+             event == "IDC_CHINESISCH_IMAGE") {
+    SetLanguage(session, event == "IDC_DEUTSCH_IMAGE" ? "DE" : event == "IDC_ENGLISCH_IMAGE" ? "EN" : "ZH");
+  } else if (event == "IDC_DIRECT_IMAGE" || event == "IDC_DIRECT_LABEL" || event == "IDC_FULL_AXIS_IMAGE" ||
+             event == "IDC_FULL_AXIS_LABEL") {
+    const bool direct = event == "IDC_DIRECT_IMAGE" || event == "IDC_DIRECT_LABEL";
+    SetSessionText(session, "DLGDATA.DLGVARS.SELECTION_TYPE", direct ? "DIRECT" : "FULL_AXIS");
+    dialog = "IDD_PROJECTLIST";
+    event = "IDC_ANTRIEB_NEU_BUTTON";
+    handled = false;
+    ProjectOf(session).newProject = false;
+  }
   return true;
+}
+
+void AOstryHaldorCatalog::OnProjectListEvent(const CLunexString& session, const CLunexString& event,
+                                             bool& handled) {
+  ClearSessionError(session);
+  if (event == "INIT") {
+    if (ProjectOf(session).newProject) {
+      (void)NewProject(session);
+      ProjectOf(session).newProject = false;
+    }
+    SetSessionText(session, "DLGDATA.DLGVARS.DELETE_PROJECT_MESSAGE", GetAppText("MSG_DELETE_PROJECT"));
+    SetSessionText(session, "DLGDATA.DLGVARS.DELETE_AXIS_MESSAGE", GetAppText("MSG_DELETE_AXIS"));
+  } else if (event == "IDC_NEU_BUTTON") {
+    (void)NewProject(session);
+  } else if (event == "IDC_OEFFNEN_BUTTON") {
+    if (OpenProject(session)) {
+      AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(session, false);
+      if (handler != nullptr && handler->GetAxisCount() > 0) (void)handler->OpenSelectedAxis(session);
+    } else {
+      SetSessionError(session, "ERROR_OPEN_PROJECT");
+      (void)NewProject(session);
+    }
+  } else if (event == "IDC_SPEICHERN_BUTTON" || event == "IDC_SPEICHERN_UNTER_BUTTON") {
+    handled = SaveProject(session, event == "IDC_SPEICHERN_UNTER_BUTTON");
+  } else if (event == "IDC_EXPORT_SOS_BUTTON") {
+    handled = ExportProjectXml(session);
+  }
 }

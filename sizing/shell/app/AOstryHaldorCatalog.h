@@ -3,15 +3,23 @@
 // One object per program, made by the application on first use and initialised once during
 // start-up. It owns the application data server, the unit data server, the presets and the
 // default units, each made on first use through the factory of the derived catalogue, and
-// destroyed with the catalogue. The program-wide flags (first start, new project, has file)
-// are shared by every browser session; they are touched on the catalogue thread only.
+// destroyed with the catalogue. It receives every page event and dispatches it: its own pages
+// (start, main, about, update, addresses, languages, default units, settings, project list with
+// the project operations) and everything else to the session's drive handler.
+//
+// State: the first-start flag is one per program. The project path, the has-file flag and the
+// new-project flag are kept per browser session (by session path), so that one session's save
+// never writes another session's file. Everything is touched on the catalogue thread only.
 #pragma once
 
+#include <iosfwd>
 #include <map>
 #include <memory>
 
 #include "foundation/text/CLunexString.h"
 
+class AOstryHaldorDriveHandler;
+struct PreferredTypeLists;
 class AOstryHaldorDataServer;
 class AOstryHaldorPresets;
 class AOstryHaldorUnitDataServer;
@@ -31,9 +39,57 @@ public:
 
   // A page event of the session's dialog: the dialog and its menu-tree item go into the
   // session's dialog variables ("DLGDATA.DLGVARS.QNCURRENTDLG", "...MENUTREEITEM"); the exit
-  // button of any page posts the close command (parameter 0) to the main window. True.
+  // button of any page posts the close command (parameter 0) to the main window; the pages of
+  // the catalogue are served here, every other event goes to the session's drive handler. False
+  // tells the caller to set DOACTION "false".
   virtual bool OnEvent(const CLunexString& sessionPath, const CLunexString& event,
                        const CLunexString& dialogId);
+
+  // ---- Projects (each takes the session path; keys are below it) ----
+  // An empty project: no axes, no selection, the name "unnamed", not modified, a new drive
+  // handler, no file. True.
+  virtual bool NewProject(const CLunexString& session);
+  // The chosen file (desktop: the open dialog; server: the project list's entry, which must be
+  // a file inside "projects") replaces the project; the settings in effect stay in effect.
+  // False only when the chosen file cannot be read: the project is then as before the open.
+  virtual bool OpenProject(const CLunexString& session);
+  // The XML export of the project. True; without axes the page error "MSG_NO_AXISSES"; false,
+  // with the page error "ERROR_SAVE_FILE" and a log line, when the file cannot be created.
+  virtual bool ExportProjectXml(const CLunexString& session);
+  // Writes the project to its file (save as, or a project without one, asks; the server mode
+  // draws a new name). True when written or when no file was chosen; false when the file was
+  // not written: the project then stays modified and without that file, the page error is
+  // "ERROR_SAVE_FILE" and the log says which file and why.
+  virtual bool SaveProject(const CLunexString& session, bool saveAs);
+  // The same with the axis being edited as an extra axis, without the program version.
+  virtual bool SaveUnfinishedProject(const CLunexString& session);
+  // The file name of a path without its folder and extension ("\" and "/" both separate); the
+  // translation of "unnamed" for "".
+  static CLunexString ProjectNameFromPath(const CLunexString& path);
+  // The export document of the session's project; the axes' result.
+  bool WriteProjectXml(std::ostream& stream, const CLunexString& session);
+  // The session's drive handler (made, or with renew remade, as the value store's copy at
+  // CATALOG.DRIVE_HANDLER below it); null, logged, when that node holds something else.
+  AOstryHaldorDriveHandler* GetCurrentDriveHandler(const CLunexString& session, bool renew);
+  // PROJECT.NAME while the project has a file, else the translation of "unnamed".
+  CLunexString GetProjectName(const CLunexString& session);
+  CLunexString GetCurrentAxisName(const CLunexString& session);
+  const PreferredTypeLists* GetPreferredTypes(const CLunexString& session);
+
+  // ---- Page texts ----
+  void SetLanguage(const CLunexString& session, const CLunexString& language);
+  // "ActiveProject", a blank and the name (over 35 characters: 32 and "...").
+  void UpdateProjectNameText(const CLunexString& session);
+  // "ActiveAxis", a blank and the name (over 28 characters: 26 and "...").
+  void UpdateAxisNameText(const CLunexString& session);
+  // The version line at dialogVariables.DBVERSION.
+  void SetVersionText(const CLunexString& dialogVariables);
+  void BuildAdditionalMenuTreeBlock(const CLunexString& session);
+  void SetQuickstartPath(const CLunexString& session);
+  // The default-units grid of the page for the event (current, metric or British units); false
+  // without dimensions.
+  bool FillDefaultUnitsPage(const CLunexString& session, const CLunexString& event);
+  bool ApplyDefaultUnitsPage(const CLunexString& session);
   // The menu-tree item the dialog highlights, "" for a dialog not in the table; a details page
   // of a direct selection highlights "IDC_ANTRIEBSAUSWAHL_DIREKT".
   CLunexString GetMenuTreeItem(const CLunexString& dialogId, const CLunexString& sessionPath) const;
@@ -50,10 +106,29 @@ public:
   virtual void SavePresets() = 0;
 
   bool IsFirstStart() const { return m_firstStart; }
-  bool IsNewProject() const { return m_newProject; }
-  bool HasFile() const { return m_hasFile; }
+  // The flags of the session; without one, of the session being served.
+  bool IsNewProject(const CLunexString& session) const;
+  bool HasFile(const CLunexString& session) const;
+  CLunexString GetProjectPath(const CLunexString& session) const;
+  bool IsNewProject() const;
+  bool HasFile() const;
 
 protected:
+  // The running application's user INI file; "" before start-up.
+  virtual CLunexString GetUserIniFile() const;
+  // ---- The catalogue's own pages (handled tells OnEvent that the event was consumed) ----
+  virtual bool OnAddressesPageEvent(bool& handled, const CLunexString& session, const CLunexString& event);
+  virtual bool OnOtherSettingsPageEvent(bool& handled, const CLunexString& session,
+                                        const CLunexString& event) = 0;
+  virtual bool OnLanguagesPageEvent(bool& handled, const CLunexString& session, const CLunexString& event);
+  virtual bool OnDefaultUnitsPageEvent(bool& handled, const CLunexString& session, const CLunexString& event);
+  virtual bool OnMainPageEvent(const CLunexString& session, const CLunexString& event);
+  virtual bool OnAboutPageEvent(const CLunexString& session, const CLunexString& event);
+  virtual bool HandleUpdatePage(const CLunexString& session, const CLunexString& event);
+  virtual AOstryHaldorDriveHandler* CreateDriveHandler() = 0;
+  // "IDC_PROGRAM_LABEL", a blank and the program version at DLGDATA.DLGVARS.MEKASTO_LABEL.
+  virtual void SetProgramLabel(const CLunexString& session, bool flag) = 0;
+
   // Dialog id -> menu-tree item; the derived catalogue fills it.
   std::map<CLunexString, CLunexString> m_menuItems;
 
@@ -65,11 +140,32 @@ protected:
   virtual bool RegisterControllerFactories() = 0;
 
 private:
+  // What one browser session's project has: its file and whether the next project-list INIT
+  // starts a new project.
+  struct SessionProject {
+    CLunexString projectPath;
+    bool hasFile = false;
+    bool newProject = true;
+  };
+  SessionProject& ProjectOf(const CLunexString& session) { return m_sessionProjects[session]; }
+  const SessionProject* FindProjectOf(const CLunexString& session) const;
+  bool OnStartPageEvent(const CLunexString& session, CLunexString& event, CLunexString& dialog, bool& handled,
+                        bool& stop);
+  void OnProjectListEvent(const CLunexString& session, const CLunexString& event, bool& handled);
+  // The file a save writes: desktop mode asks (unless the project has its file and askAlways is
+  // false), the server mode draws a new name and tells the catalogue database. "" for none;
+  // failed is set when a server-mode name could not be created.
+  CLunexString ChooseSaveFile(const CLunexString& session, bool askAlways, const char* titleKey,
+                              bool& failed);
+  // Steps shared by the two saves once the axes are in PROJECT.DRIVES: the file written with
+  // read-back, the addresses into the settings; false (logged, page error) when not written.
+  bool WriteProjectFile(const CLunexString& session, const CLunexString& file);
+  void OnSaveFailure(const CLunexString& session, const CLunexString& file, const char* reason);
+
   std::unique_ptr<AOstryHaldorDataServer> m_dataServer;
   std::unique_ptr<AOstryHaldorPresets> m_presets;
   std::unique_ptr<AOstryHaldorUnitDataServer> m_unitDataServer;
   std::unique_ptr<CDefaultUnits> m_defaultUnits;
   bool m_firstStart = true;
-  bool m_newProject = true;
-  bool m_hasFile = false;
+  std::map<CLunexString, SessionProject> m_sessionProjects;
 };

@@ -3,24 +3,26 @@
 
 #include <initializer_list>
 
+#include "catalogue/objects/CVariant.h"
+#include "catalogue/store/CQNSStore.h"
+#include "foundation/files/CIniFile.h"
 #include "foundation/log/QNLogTrace.h"
 #include "host/app/CQuindleUIApp.h"
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/controllers/LinearAxisControllers.h"
+#include "mechanics/framework/PageUtilities.h"
+#include "shell/app/AOstryHaldorDriveHandler.h"
 #include "shell/app/ControllerFactories.h"
+#include "shell/data/CAdress.h"
 #include "shell/data/CMekastoDataServer.h"
 #include "shell/data/CMekastoPresets.h"
 #include "shell/data/CMekastoUnitDataServer.h"
+#include "shell/data/ProgramConfiguration.h"
+#include "shell/internal/SessionPage.h"
 
 void CMekastoCatalog::Init() { AOstryHaldorCatalog::Init(); }
 
 namespace {
-
-// The running application's user INI file; "" before start-up.
-CLunexString MekastoUserIniFile() {
-  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
-  return app != nullptr ? app->GetIniFilePath() : CLunexString();
-}
 
 struct MenuItemRow {
   const char* item;
@@ -72,10 +74,10 @@ CMekastoCatalog::CMekastoCatalog() {
   }
 }
 
-bool CMekastoCatalog::LoadPresets() { return GetPresets().LoadFromIni(MekastoUserIniFile()); }
+bool CMekastoCatalog::LoadPresets() { return GetPresets().LoadFromIni(GetUserIniFile()); }
 
 void CMekastoCatalog::SavePresets() {
-  const CLunexString file = MekastoUserIniFile();
+  const CLunexString file = GetUserIniFile();
   if (!GetPresets().SaveToIni(file))
     QNLogTrace::GetInstance().GetStream() << "CMekastoCatalog::SavePresets(): cannot write " << file << "\n";
 }
@@ -91,3 +93,79 @@ bool CMekastoCatalog::RegisterControllerFactories() {
 AOstryHaldorDataServer* CMekastoCatalog::CreateDataServer() { return new CMekastoDataServer(); }
 AOstryHaldorUnitDataServer* CMekastoCatalog::CreateUnitDataServer() { return new CMekastoUnitDataServer(); }
 AOstryHaldorPresets* CMekastoCatalog::CreatePresets() { return new CMekastoPresets(); }
+
+AOstryHaldorDriveHandler* CMekastoCatalog::CreateDriveHandler() { return new CMekastoDriveHandler(); }
+
+void CMekastoCatalog::SetProgramLabel(const CLunexString& session, bool /*flag*/) {
+  SetSessionText(session, "DLGDATA.DLGVARS.MEKASTO_LABEL",
+                 GetAppText("IDC_PROGRAM_LABEL") + " " + GetProgramConfiguration().programVersion);
+}
+
+bool CMekastoCatalog::NewProject(const CLunexString& session) {
+  (void)AOstryHaldorCatalog::NewProject(session);
+  SetSessionText(session, "DLGDATA.ADDITIONAL_INFORMATION", "");
+  const CLunexString iniFile = GetUserIniFile();
+  const struct {
+    const char* useKey;
+    const char* section;
+    const char* addressKey;
+  } addresses[] = {{"USER.USE_AS_DEFAULT", "UserAdress", "USER.ADDRESS"},
+                   {"SALES.USE_AS_DEFAULT", "SalesAdress", "SALES.ADDRESS"}};
+  for (const auto& address : addresses) {
+    CAdress value;
+    // The "use as default" settings hold unless they are "false".
+    if (SessionText(session, address.useKey) != "false" && !iniFile.IsEmpty()) {
+      CIniFile ini(iniFile, address.section);
+      value.LoadFromIni(ini, address.section);
+    }
+    (void)value.SaveToStore(JoinStoreKey(session, address.addressKey));
+  }
+  return true;
+}
+
+namespace {
+
+// The settings the page edits, below PROJECT.SETTINGS and DLGDATA.DLGVARS.OTHER_SETTINGS.
+constexpr const char* kOtherSettingsTexts[] = {"MAX_SEARCHRESULT_COUNT", "ROLL_FEED_TABLE_ROWCOUNT",
+                                               "CAM_POINTS", "UPDATE_ON_START"};
+
+}  // namespace
+
+bool CMekastoCatalog::OnOtherSettingsPageEvent(bool& handled, const CLunexString& session,
+                                               const CLunexString& event) {
+  const CLunexString page = JoinStoreKey(session, "DLGDATA.DLGVARS.OTHER_SETTINGS");
+  const CLunexString settings = JoinStoreKey(session, "PROJECT.SETTINGS");
+  const auto copyNode = [](const CLunexString& source, const CLunexString& target) {
+    (void)CQNSStore::Remove(target);
+    (void)CQNSStore::Copy(source, target);
+  };
+  if (event == "INIT") {
+    ClearSessionError(session);
+    (void)CQNSStore::Remove(page);
+    copyNode(JoinStoreKey(settings, "SECURITY_CHECKS"), JoinStoreKey(page, "SECURITY_CHECKS"));
+    for (const char* key : kOtherSettingsTexts)
+      SetStoreText(JoinStoreKey(page, key), GetStoreText(JoinStoreKey(settings, key)));
+  } else if (event == "IDC_UEBERNEHMEN_BUTTON") {
+    const int results = CVariant(GetStoreText(JoinStoreKey(page, "MAX_SEARCHRESULT_COUNT"))).ToInt();
+    const int rows = CVariant(GetStoreText(JoinStoreKey(page, "ROLL_FEED_TABLE_ROWCOUNT"))).ToInt();
+    const char* error = nullptr;
+    if (results < 5 || results > 500) {
+      error = "ERROR_MAX_SEARCHRESULT_OUT_OF_BOUNDS";
+    } else if (rows < 5 || rows > 200) {
+      error = "ERROR_ROLL_FEED_TABLE_ROWCOUNT_OUT_OF_BOUNDS";
+    }
+    if (error != nullptr) {
+      SetSessionError(session, error);
+      SetSessionDoNothing(session);
+    } else {
+      copyNode(JoinStoreKey(page, "SECURITY_CHECKS"), JoinStoreKey(settings, "SECURITY_CHECKS"));
+      for (const char* key : kOtherSettingsTexts)
+        SetStoreText(JoinStoreKey(settings, key), GetStoreText(JoinStoreKey(page, key)));
+      (void)GetPresets().SaveToIni(GetUserIniFile());
+    }
+  } else if (event != "IDC_ABBRECHEN_BUTTON") {
+    return true;
+  }
+  handled = true;
+  return true;
+}

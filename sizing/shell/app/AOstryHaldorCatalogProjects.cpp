@@ -1,0 +1,298 @@
+// AOstryHaldorCatalogProjects.cpp - new, open, save and export of a session's project.
+//
+// The project is the sub-tree PROJECT below the session; its file is that sub-tree as store XML
+// (read back and compared when written). A save that did not write changes nothing the user
+// relies on: the project stays modified, keeps the file it had and says so on the page. The
+// XML export is ISO-8859-1, as its declaration says: characters beyond it become character
+// references.
+#include "shell/app/AOstryHaldorCatalog.h"
+
+#include <ctime>
+#include <ostream>
+#include <sstream>
+
+#include "catalogue/store/CQNSStore.h"
+#include "catalogue/store/CQNSirrXMLManager.h"
+#include "foundation/app/CRuntimeContext.h"
+#include "foundation/data/CDBServer.h"
+#include "foundation/log/QNLogTrace.h"
+#include "mechanics/framework/PageUtilities.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/Unicode.h"
+#include "shell/app/AOstryHaldorDriveHandler.h"
+#include "shell/data/ProgramConfiguration.h"
+#include "shell/internal/SessionPage.h"
+
+namespace {
+
+// Open: file and path must exist, hide read-only, prompt on overwrite; save: without the first.
+constexpr unsigned kProjectOpenFlags = 0x1806;
+constexpr unsigned kProjectSaveFlags = 0x806;
+
+CLunexString ProjectKey(const CLunexString& session, const char* key) { return JoinStoreKey(session, key); }
+
+// The target node becomes a copy of the source node (absent source: the target goes).
+void ReplaceProjectNode(const CLunexString& session, const char* source, const char* target) {
+  (void)CQNSStore::Remove(ProjectKey(session, target));
+  (void)CQNSStore::Copy(ProjectKey(session, source), ProjectKey(session, target));
+}
+
+CLunexString LocalTimeText(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  (void)localtime_r(&now, &local);
+  char text[64] = {};
+  return CLunexString(text, std::strftime(text, sizeof text, format, &local));
+}
+
+// UTF-8 as ISO-8859-1: code points up to U+00FF as their byte, others as "&#n;".
+std::string ProjectXmlLatin1(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t position = 0;
+  while (position < text.size()) {
+    const char32_t code = DecodeUtf8CodePointOrReplacement(text, position);
+    if (code <= 0xFF) {
+      out += static_cast<char>(code);
+    } else {
+      out += "&#" + std::to_string(static_cast<uint32_t>(code)) + ";";
+    }
+  }
+  return out;
+}
+
+bool RunProjectStatement(const char* id, const CLunexString& session) {
+  CDBServer* server = GetApplicationDBServer();
+  return server != nullptr && server->ExecuteStatement(id, session, CStatementVariableMap());
+}
+
+}  // namespace
+
+CLunexString AOstryHaldorCatalog::ProjectNameFromPath(const CLunexString& path) {
+  const size_t dot = path.rfind('.');
+  const size_t separator = path.find_last_of("\\/");
+  if (dot != CLunexString::npos && (separator == CLunexString::npos || dot > separator)) {
+    const size_t start = separator == CLunexString::npos ? 0 : separator + 1;
+    return path.substr(start, dot - start);
+  }
+  if (dot == CLunexString::npos && separator != CLunexString::npos) return path.substr(separator + 1);
+  return path.IsEmpty() ? GetAppText("unnamed") : path;
+}
+
+bool AOstryHaldorCatalog::NewProject(const CLunexString& session) {
+  (void)CQNSStore::Remove(ProjectKey(session, "PROJECT.DRIVES"));
+  (void)CQNSStore::Remove(ProjectKey(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVES"));
+  SetSessionText(session, "DRIVE_SELECTED", "-1");
+  SetSessionText(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED", "-1");
+  SetSessionText(session, "PROJECT.NAME", GetAppText("unnamed"));
+  SessionProject& project = ProjectOf(session);
+  project.hasFile = false;
+  SetSessionModified(session, false);
+  (void)GetCurrentDriveHandler(session, true);
+  project.projectPath.clear();
+  SetSessionStage(session, "START");
+  return true;
+}
+
+bool AOstryHaldorCatalog::OpenProject(const CLunexString& session) {
+  const CLunexString ending = SessionProjectFileEnding(session);
+  CLunexString file;
+  CLunexString readable;
+  if (IsInternetServerInCDMode()) {
+    file = ChooseFileInDialog(true, FileFilter("ProjectFilterString", ending), ending, "",
+                              GetAppText("IDC_OEFFNEN_BUTTON"), kProjectOpenFlags);
+    if (!IsChosenFileWithEnding(file, ending, "InsertProjectFile")) return true;
+    readable = file;
+  } else {
+    const CLunexString index = SessionText(session, "PROJECT.SETTINGS.SEL_PROJEKT");
+    if (index.IsEmpty()) return true;
+    file = GetStoreText(ProjectKey(session, ("TEMP.PROJEKTLISTE[" + index + "].DATEINAME").c_str()));
+    // A page can steer the entry: only a file inside "projects" is read.
+    readable = ResolveServerProjectFile(file);
+    if (readable.IsEmpty()) {
+      SetSessionModified(session, false);
+      return false;
+    }
+  }
+  (void)CQNSStore::Remove(ProjectKey(session, "TEMP.SETTINGS"));
+  (void)CQNSStore::Copy(ProjectKey(session, "PROJECT.SETTINGS"), ProjectKey(session, "TEMP.SETTINGS"));
+  // The import replaces PROJECT only once the whole file has been read: a failed open leaves
+  // the project, and with it the settings, as they were.
+  const CLunexString project = ProjectKey(session, "PROJECT");
+  const bool loaded = CQNSirrXMLManager::QNLoadStoreXML(readable, project, true) ||
+                      CQNSirrXMLManager::QNLoadStoreZXML(readable, project);
+  if (loaded) {
+    SessionProject& state = ProjectOf(session);
+    state.projectPath = file;
+    state.hasFile = true;
+    ReplaceProjectNode(session, "PROJECT.USER_ADRESS", "USER.ADDRESS");
+    ReplaceProjectNode(session, "PROJECT.SALES_ADRESS", "SALES.ADDRESS");
+    SetSessionText(session, "DLGDATA.ADDITIONAL_INFORMATION",
+                   CrLfToBreaks(SessionText(session, "PROJECT.ADDITIONAL_INFORMATION")));
+    AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(session, false);
+    if (handler != nullptr && handler->LoadFromStore(session))
+      SetSessionStage(session, "SELECTION_PROJECT_LIST");
+    ReplaceProjectNode(session, "TEMP.SETTINGS", "PROJECT.SETTINGS");
+    SetSessionText(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED", "0");
+  }
+  (void)CQNSStore::Remove(ProjectKey(session, "TEMP.SETTINGS"));
+  SetSessionModified(session, false);
+  return loaded;
+}
+
+CLunexString AOstryHaldorCatalog::ChooseSaveFile(const CLunexString& session, bool askAlways,
+                                                 const char* titleKey, bool& failed) {
+  failed = false;
+  const CLunexString ending = SessionProjectFileEnding(session);
+  const CLunexString& current = ProjectOf(session).projectPath;
+  if (IsInternetServerInCDMode()) {
+    if (!askAlways && !current.IsEmpty()) return current;
+    CLunexString name;
+    if (CQNSStore::GetString(ProjectKey(session, "PROJECT.NAME"), name)) name += "." + ending;
+    return ChooseFileInDialog(false, FileFilter("ProjectFilterString", ending), ending, name,
+                              GetAppText(titleKey), kProjectSaveFlags);
+  }
+  CLunexString file = current;
+  if (askAlways || file.IsEmpty()) {
+    CLunexString absolute;
+    file = CreateServerProjectFile(ending, absolute);
+    if (file.IsEmpty()) {
+      failed = true;
+      return {};
+    }
+  }
+  SetSessionText(session, "TEMP.SAVE_FILENAME", file);
+  SetSessionText(session, "PROJECT.SETTINGS.SAVEDATE",
+                 FormatSaveDate(SessionText(session, "QNCURRENTLANGUAGE")));
+  return file;
+}
+
+void AOstryHaldorCatalog::OnSaveFailure(const CLunexString& session, const CLunexString& file,
+                                        const char* reason) {
+  QNLogTrace::GetInstance().GetStream()
+      << "[PROJECTS: the project was not saved to '" << file << "': " << reason << "]\n";
+  SetSessionError(session, "ERROR_SAVE_FILE");
+}
+
+bool AOstryHaldorCatalog::WriteProjectFile(const CLunexString& session, const CLunexString& file) {
+  const bool server = !IsInternetServerInCDMode();
+  const CLunexString target = server ? ResolveServerProjectFile(file) : file;
+  if (target.IsEmpty()) {
+    OnSaveFailure(session, file, "the file is not inside projects");
+    return false;
+  }
+  if (!CQNSirrXMLManager::QNSaveStoreXML(ProjectKey(session, "PROJECT"), target, false)) {
+    OnSaveFailure(session, file, "the file cannot be written or does not read back");
+    return false;
+  }
+  SessionProject& state = ProjectOf(session);
+  state.projectPath = file;
+  state.hasFile = true;
+  // The project list of the catalogue database names only projects that were written.
+  if (server) {
+    (void)RunProjectStatement("DELETE_PROJEKT", session);
+    (void)RunProjectStatement("INSERT_PROJEKT", session);
+  }
+  if (IsSalesVersion()) {
+    ReplaceProjectNode(session, "USER.ADDRESS", "PROJECT.SETTINGS.SALES");
+  } else {
+    ReplaceProjectNode(session, "USER.ADDRESS", "PROJECT.SETTINGS.CLIENT");
+    ReplaceProjectNode(session, "SALES.ADDRESS", "PROJECT.SETTINGS.SALES");
+  }
+  return true;
+}
+
+bool AOstryHaldorCatalog::SaveProject(const CLunexString& session, bool saveAs) {
+  bool failed = false;
+  const CLunexString file =
+      ChooseSaveFile(session, saveAs, saveAs ? "IDC_SPEICHERN_UNTER_BUTTON" : "IDC_SPEICHERN_BUTTON", failed);
+  if (failed) {
+    OnSaveFailure(session, "projects", "no new file can be created");
+    return false;
+  }
+  if (file.IsEmpty()) return true;
+  SetSessionText(session, "PROJECT.NAME", ProjectNameFromPath(file));
+  SetSessionText(session, "PROJECT.VERSION", GetProgramConfiguration().programVersion);
+  ReplaceProjectNode(session, "PROJECT.SETTINGS.SECURITY_CHECKS", "TMP.SECURITY_CHECKS");
+  if (AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(session, false))
+    handler->SaveDrivesToProject(session);
+  ReplaceProjectNode(session, "USER.ADDRESS", "PROJECT.USER_ADRESS");
+  ReplaceProjectNode(session, "SALES.ADDRESS", "PROJECT.SALES_ADRESS");
+  ReplaceProjectNode(session, "DLGDATA.ADDITIONAL_INFORMATION", "PROJECT.ADDITIONAL_INFORMATION");
+  const bool written = WriteProjectFile(session, file);
+  ReplaceProjectNode(session, "TMP.SECURITY_CHECKS", "PROJECT.SETTINGS.SECURITY_CHECKS");
+  (void)CQNSStore::Remove(ProjectKey(session, "TMP.SECURITY_CHECKS"));
+  if (!written) return false;
+  SetSessionModified(session, false);
+  UpdateProjectNameText(session);
+  return true;
+}
+
+bool AOstryHaldorCatalog::SaveUnfinishedProject(const CLunexString& session) {
+  bool failed = false;
+  const CLunexString file =
+      ChooseSaveFile(session, IsInternetServerInCDMode(), "IDC_SPEICHERN_BUTTON", failed);
+  if (failed) {
+    OnSaveFailure(session, "projects", "no new file can be created");
+    return false;
+  }
+  if (file.IsEmpty()) return true;
+  SetSessionText(session, "PROJECT.NAME", ProjectNameFromPath(file));
+  if (AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(session, false)) {
+    (void)CQNSStore::Remove(ProjectKey(session, "PROJECT.DRIVES"));
+    (void)handler->SaveToStore(session, true);
+  }
+  ReplaceProjectNode(session, "USER.ADDRESS", "PROJECT.USER_ADRESS");
+  ReplaceProjectNode(session, "SALES.ADDRESS", "PROJECT.SALES_ADRESS");
+  if (!WriteProjectFile(session, file)) return false;
+  SetSessionModified(session, false);
+  return true;
+}
+
+bool AOstryHaldorCatalog::WriteProjectXml(std::ostream& stream, const CLunexString& session) {
+  stream << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<MekastoProject>\n";
+  stream << "\t<Version>" << GetProgramConfiguration().programVersion << "</Version>\n";
+  stream << "\t<CreationDate>" << LocalTimeText("%Y-%m-%d") << "</CreationDate>\n";
+  stream << "\t<CreationTime>" << LocalTimeText("%H:%M:%S") << "</CreationTime>\n";
+  stream << "\t<Name>" << CQNSirrXMLManager::EscapeStoreText(SessionText(session, "PROJECT.NAME"))
+         << "</Name>\n";
+  AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(session, false);
+  const bool axesWritten = handler != nullptr && handler->WriteAxesXml(stream, "\t");
+  stream << "</MekastoProject>\n";
+  return axesWritten;
+}
+
+bool AOstryHaldorCatalog::ExportProjectXml(const CLunexString& session) {
+  AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(session, false);
+  if (handler == nullptr || handler->GetAxisCount() == 0) {
+    SetSessionError(session, "MSG_NO_AXISSES");
+    return true;
+  }
+  CLunexString file;
+  if (IsInternetServerInCDMode()) {
+    CLunexString name;
+    if (CQNSStore::GetString(ProjectKey(session, "PROJECT.NAME"), name)) name += ".xml";
+    file = ChooseFileInDialog(false, GetAppText("XMLProjectFilterString"), ".xml", name,
+                              GetAppText("IDC_EXPORT_SOS_BUTTON"), kProjectSaveFlags);
+    if (file.IsEmpty()) return true;
+  } else {
+    CLunexString absolute;
+    const CLunexString name = CreateServerProjectFile("xml", absolute);
+    if (name.IsEmpty()) {
+      OnSaveFailure(session, "projects", "no new export file can be created");
+      return false;
+    }
+    SetSessionText(session, "TEMP.SAVE_FILENAME", name);
+    SetSessionText(session, "PROJECT.SETTINGS.SAVEDATE",
+                   FormatSaveDate(SessionText(session, "QNCURRENTLANGUAGE")));
+    file = absolute;
+  }
+  std::ostringstream document;
+  (void)WriteProjectXml(document, session);
+  int error = 0;
+  if (!ReplaceFileContents(file.c_str(), ProjectXmlLatin1(document.str()), error)) {
+    OnSaveFailure(session, file, "the export file cannot be created");
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,456 @@
+// AOstryHaldorDriveHandler.cpp - axes, axis files and the project-list page of one session.
+#include "shell/app/AOstryHaldorDriveHandler.h"
+
+#include <ostream>
+#include <sstream>
+
+#include "catalogue/objects/CVariant.h"
+#include "catalogue/store/CQNSStore.h"
+#include "catalogue/store/CQNSirrXMLManager.h"
+#include "foundation/app/CRuntimeContext.h"
+#include "foundation/log/QNLogTrace.h"
+#include "mechanics/axis/CAxisDesignController.h"
+#include "mechanics/framework/PageUtilities.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/FileTransfer.h"
+#include "shell/internal/SessionPage.h"
+
+namespace {
+
+constexpr const char* kDrivesNode = "PROJECT.DRIVES";
+constexpr const char* kRowsNode = "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVES";
+constexpr const char* kSelectedRowKey = "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED";
+constexpr const char* kAxisScratch = "TMP.AXIS";
+// Open dialog: file and path must exist, hide read-only, prompt on overwrite; save: without
+// the first.
+constexpr unsigned kAxisOpenFlags = 0x1806;
+constexpr unsigned kAxisSaveFlags = 0x806;
+
+CLunexString DriveHandlerKey(const CLunexString& prefix, const CLunexString& key) {
+  return JoinStoreKey(prefix, key);
+}
+
+CLunexString IndexedKey(const char* node, const char* array, size_t index) {
+  CLunexString key;
+  key.Format("%s.%s[%zu]", node, array, index);
+  return key;
+}
+
+// The page variables of the axis pages that a new or opened axis starts without.
+constexpr const char* kAxisPageNodes[] = {
+    "IDD_APPLICATION_SELECTION", "IDD_MECHANICS",       "IDD_MOTION_PROFILE", "IDD_MOTION_PROFILE_ROTATIVE",
+    "IDD_MOTION_PROFILE_WINDER", "IDD_RELATIVE_ONTIME", "IDD_MOTORSEARCH",    "IDD_DIRECT_SELECTION",
+};
+
+}  // namespace
+
+AOstryHaldorDriveHandler::AOstryHaldorDriveHandler() = default;
+
+AOstryHaldorDriveHandler::AOstryHaldorDriveHandler(const AOstryHaldorDriveHandler& other)
+    : IQNObject(other), m_editedIndex(other.m_editedIndex), m_pending(other.m_pending) {
+  for (const auto& axis : other.m_axes) m_axes.push_back(CloneAxis(*axis));
+  if (other.m_editedAxis) m_editedAxis = CloneAxis(*other.m_editedAxis);
+}
+
+AOstryHaldorDriveHandler::~AOstryHaldorDriveHandler() = default;
+
+CLunexString AOstryHaldorDriveHandler::GetValueText(const CLunexString&, IFormat*, IQNContext*) { return {}; }
+bool AOstryHaldorDriveHandler::GetValue(const CLunexString&, CVariant&, IQNContext*) { return false; }
+bool AOstryHaldorDriveHandler::SetValue(const CLunexString&, const CVariant&, IQNContext*) { return false; }
+bool AOstryHaldorDriveHandler::SetValueText(const CLunexString&, const CLunexString&, IQNContext*) {
+  return false;
+}
+CVariant AOstryHaldorDriveHandler::GetKeyValue(IQNContext*) { return CVariant(); }
+CVariant AOstryHaldorDriveHandler::GetValueCopy(const CLunexString&, IQNContext*) { return CVariant(); }
+bool AOstryHaldorDriveHandler::GetValueList(const CLunexString&, IFormat*, CLunexStringList&, IQNContext*) {
+  return false;
+}
+
+std::unique_ptr<CAxisDesignController> AOstryHaldorDriveHandler::CreateAxis() const {
+  return std::make_unique<CAxisDesignController>();
+}
+
+std::unique_ptr<CAxisDesignController> AOstryHaldorDriveHandler::CloneAxis(
+    const CAxisDesignController& axis) const {
+  return std::make_unique<CAxisDesignController>(axis);
+}
+
+void AOstryHaldorDriveHandler::Clear() {
+  m_axes.clear();
+  m_editedAxis.reset();
+  m_editedIndex = -1;
+}
+
+bool AOstryHaldorDriveHandler::LoadFromStore(const CLunexString& prefix) {
+  Clear();
+  int count = 0;
+  (void)CQNSStore::GetInt(DriveHandlerKey(prefix, "PROJECT.DRIVES.DRIVE_COUNT"), count);
+  for (int index = 0; index < count; ++index) {
+    std::unique_ptr<CAxisDesignController> axis = CreateAxis();
+    if (!axis->Load(
+            DriveHandlerKey(prefix, IndexedKey(kDrivesNode, "DRIVE_ITEMS", static_cast<size_t>(index))))) {
+      QNLogTrace::GetInstance().GetStream()
+          << "AOstryHaldorDriveHandler::LoadFromStore() axis " << index << " loaded in part\n";
+    }
+    m_axes.push_back(std::move(axis));
+  }
+  return true;
+}
+
+bool AOstryHaldorDriveHandler::SaveToStore(const CLunexString& prefix, bool withEditedAxis) {
+  const bool extra = withEditedAxis && m_editedAxis != nullptr;
+  (void)CQNSStore::SetInt(DriveHandlerKey(prefix, "PROJECT.DRIVES.DRIVE_COUNT"),
+                          static_cast<int>(m_axes.size() + (extra ? 1 : 0)));
+  for (size_t index = 0; index < m_axes.size(); ++index)
+    (void)m_axes[index]->Save(DriveHandlerKey(prefix, IndexedKey(kDrivesNode, "DRIVE_ITEMS", index)));
+  if (extra) {
+    (void)m_editedAxis->Save(DriveHandlerKey(prefix, IndexedKey(kDrivesNode, "DRIVE_ITEMS", m_axes.size())));
+    m_pending = true;
+  }
+  return true;
+}
+
+void AOstryHaldorDriveHandler::SaveDrivesToProject(const CLunexString& prefix) {
+  (void)CQNSStore::Remove(DriveHandlerKey(prefix, kDrivesNode));
+  (void)SaveToStore(prefix, false);
+}
+
+bool AOstryHaldorDriveHandler::WriteAxesXml(std::ostream& stream, const CLunexString& indent) {
+  bool allWritten = true;
+  for (size_t index = 0; index < m_axes.size(); ++index) {
+    stream << indent << "<Axis ID=\"" << index << "\">\n";
+    if (allWritten) allWritten = m_axes[index]->WriteShortDescription(stream, indent);
+    stream << indent << "</Axis>\n";
+  }
+  return allWritten;
+}
+
+int AOstryHaldorDriveHandler::GetSelectedIndex(const CLunexString& prefix) const {
+  return CVariant(SessionText(prefix, kSelectedRowKey)).ToInt();
+}
+
+void AOstryHaldorDriveHandler::SetSelectedIndex(const CLunexString& prefix, int index) {
+  CLunexString text;
+  text.Format("%d", index);
+  SetSessionText(prefix, kSelectedRowKey, text);
+}
+
+int AOstryHaldorDriveHandler::CheckedSelection(const CLunexString& prefix) {
+  const int index = GetSelectedIndex(prefix);
+  if (index >= 0 && static_cast<size_t>(index) < m_axes.size()) return index;
+  SetSessionDoNothing(prefix);
+  SetSessionError(prefix, "MSG_SELECT_AXIS");
+  return -1;
+}
+
+void AOstryHaldorDriveHandler::WriteAxisPageTypes(const CLunexString& prefix, CAxisDesignController& axis) {
+  axis.WriteSearchListType(prefix);
+  axis.WriteMotionProfileType(prefix);
+}
+
+bool AOstryHaldorDriveHandler::OpenSelectedAxis(const CLunexString& prefix) {
+  if (m_axes.empty()) return false;
+  int index = GetSelectedIndex(prefix);
+  if (index < 0 || static_cast<size_t>(index) >= m_axes.size()) index = 0;
+  m_editedAxis = CloneAxis(*m_axes[static_cast<size_t>(index)]);
+  m_editedAxis->WriteSelectionType(prefix);
+  WriteAxisPageTypes(prefix, *m_editedAxis);
+  m_editedIndex = index;
+  m_pending = false;
+  return true;
+}
+
+CLunexString AOstryHaldorDriveHandler::GetCurrentAxisName(const CLunexString& prefix) const {
+  if (m_editedAxis) return m_editedAxis->GetAxisName();
+  const CLunexString selected = SessionText(prefix, kSelectedRowKey);
+  if (!selected.IsEmpty()) {
+    CLunexString name;
+    if (CQNSStore::GetString(DriveHandlerKey(prefix, CLunexString(kRowsNode) + "[" + selected + "].NAME"),
+                             name))
+      return name;
+  }
+  return GetAppText("unnamed");
+}
+
+void AOstryHaldorDriveHandler::CommitEditedAxis(const CLunexString& prefix) {
+  if (m_editedAxis && m_editedAxis->HasSelectedDrive()) {
+    if (m_editedIndex >= 0 && static_cast<size_t>(m_editedIndex) < m_axes.size()) {
+      auto& place = m_axes[static_cast<size_t>(m_editedIndex)];
+      m_editedAxis->SetAxisName(place->GetAxisName());
+      place = std::move(m_editedAxis);
+    } else {
+      m_axes.push_back(std::move(m_editedAxis));
+    }
+    SaveDrivesToProject(prefix);
+  }
+  m_editedAxis.reset();
+  m_editedIndex = -1;
+}
+
+bool AOstryHaldorDriveHandler::FinishSelection(const CLunexString& prefix) {
+  CommitEditedAxis(prefix);
+  SetSessionModified(prefix, true);
+  SetSessionStage(prefix, "SELECTION_FINISHED");
+  return true;
+}
+
+bool AOstryHaldorDriveHandler::CloseCurrentAxis(const CLunexString& prefix) {
+  if (m_pending && m_editedAxis) {
+    m_axes.push_back(std::move(m_editedAxis));
+    SaveDrivesToProject(prefix);
+  }
+  m_pending = false;
+  m_editedAxis.reset();
+  m_editedIndex = -1;
+  SetSessionStage(prefix, "SELECTION_PROJECT_LIST");
+  RestoreSessionModified(prefix);
+  return true;
+}
+
+bool AOstryHaldorDriveHandler::NewAxis(const CLunexString& prefix) {
+  CommitEditedAxis(prefix);
+  ClearAxisPages(prefix);
+  m_editedAxis = CreateAxis();
+  m_editedIndex = -1;
+  m_pending = false;
+  SetSelectedIndex(prefix, -1);
+  SetSessionModified(prefix, true);
+  SetSessionText(prefix, "DLGDATA.DLGVARS.ACCEPT_CURRENT_DRIVE", "REJECT");
+  SetSessionText(prefix, "DLGDATA.DLGVARS.NO_APPLICATION_CHANGING", "false");
+  WriteAxisPageTypes(prefix, *m_editedAxis);
+  m_editedAxis->WriteInitialSelection(prefix);
+  return true;
+}
+
+bool AOstryHaldorDriveHandler::EditAxis(const CLunexString& prefix) {
+  CommitEditedAxis(prefix);
+  ClearAxisPages(prefix);
+  if (!OpenSelectedAxis(prefix)) {
+    SetSessionDoNothing(prefix);
+    SetSessionError(prefix, "MSG_SELECT_AXIS");
+    return false;
+  }
+  SetSessionText(prefix, "DLGDATA.DLGVARS.ACCEPT_CURRENT_DRIVE", "REJECT");
+  SetSessionText(prefix, "DLGDATA.DLGVARS.NO_APPLICATION_CHANGING", "true");
+  m_editedAxis->WriteInitialSelection(prefix);
+  MarkSessionModified(prefix);
+  return true;
+}
+
+bool AOstryHaldorDriveHandler::DeleteAxis(const CLunexString& prefix) {
+  const int index = CheckedSelection(prefix);
+  if (index < 0) return false;
+  m_axes.erase(m_axes.begin() + index);
+  SaveDrivesToProject(prefix);
+  SetSessionModified(prefix, true);
+  if (index == m_editedIndex) {
+    m_editedAxis.reset();
+    m_editedIndex = -1;
+  } else if (m_editedIndex > index) {
+    // The copy's origin moved up with the later axes.
+    --m_editedIndex;
+  }
+  if (static_cast<size_t>(index) == m_axes.size() && !m_axes.empty())
+    SetSelectedIndex(prefix, static_cast<int>(m_axes.size()) - 1);
+  return true;
+}
+
+bool AOstryHaldorDriveHandler::RenameFromProjectList(const CLunexString& prefix) {
+  const int selected = GetSelectedIndex(prefix);
+  const auto rowName = [&prefix](size_t row, CLunexString& name) {
+    CLunexString key;
+    key.Format("%s[%zu].NAME", kRowsNode, row);
+    return CQNSStore::GetString(DriveHandlerKey(prefix, key), name);
+  };
+  CLunexString selectedName;
+  const bool hasSelectedName = selected >= 0 && rowName(static_cast<size_t>(selected), selectedName);
+  bool duplicate = false;
+  for (size_t row = 0; row < m_axes.size() && hasSelectedName; ++row) {
+    CLunexString name;
+    if (static_cast<int>(row) != selected && rowName(row, name) && name == selectedName) duplicate = true;
+  }
+  if (duplicate) SetSessionError(prefix, "MSG_DoubleAxisNames");
+  for (size_t row = 0; row < m_axes.size(); ++row) {
+    CLunexString name;
+    if (!rowName(row, name)) continue;
+    if (duplicate && name == selectedName) continue;
+    m_axes[row]->SetAxisName(name);
+  }
+  if (!duplicate && hasSelectedName && selected == m_editedIndex && m_editedAxis)
+    m_editedAxis->SetAxisName(selectedName);
+  return true;
+}
+
+bool AOstryHaldorDriveHandler::LoadAxisFile(const CLunexString& prefix) {
+  const CLunexString ending = SessionAxisFileEnding(prefix);
+  if (!IsInternetServerInCDMode()) {
+    // The server mode names the chosen list entry, but what it should load is not settled.
+    const CLunexString selection = SessionText(prefix, "PROJECT.SETTINGS.SEL_PROJEKT");
+    QNLogTrace::GetInstance().GetStream()
+        << "[PROJECTS: the server mode loads no axis file (entry '" << selection << "')]\n";
+    return true;
+  }
+  const CLunexString path = ChooseFileInDialog(true, FileFilter("AxisFilterString", ending), ending, "",
+                                               GetAppText("IDC_LADEN_BUTTON"), kAxisOpenFlags);
+  if (!IsChosenFileWithEnding(path, ending, "InsertAxisFile")) return true;
+  const CLunexString scratch = DriveHandlerKey(prefix, kAxisScratch);
+  (void)CQNSStore::Remove(scratch);
+  if (CQNSirrXMLManager::QNLoadStoreXML(path, scratch, true) ||
+      CQNSirrXMLManager::QNLoadStoreZXML(path, scratch)) {
+    std::unique_ptr<CAxisDesignController> axis = CreateAxis();
+    (void)axis->Load(scratch);
+    m_axes.push_back(std::move(axis));
+    SetSessionModified(prefix, true);
+    SaveDrivesToProject(prefix);
+    (void)CQNSStore::Remove(scratch);
+    SetSessionStage(prefix, "SELECTION_PROJECT_LIST");
+  } else {
+    (void)CQNSStore::Remove(scratch);
+    SetSessionError(prefix, "ERROR_OPEN_AXIS");
+  }
+  return true;
+}
+
+bool AOstryHaldorDriveHandler::SaveAxisFile(const CLunexString& prefix) {
+  const int index = CheckedSelection(prefix);
+  if (index < 0) return false;
+  const CLunexString ending = SessionAxisFileEnding(prefix);
+  CLunexString path;
+  if (IsInternetServerInCDMode()) {
+    path = ChooseFileInDialog(false, FileFilter("AxisFilterString", ending), ending, "",
+                              GetAppText("IDC_ANTRIEB_SPEICHERN_BUTTON"), kAxisSaveFlags);
+    if (path.IsEmpty()) return true;
+  } else {
+    const CLunexString name = CreateServerProjectFile(ending, path);
+    if (name.IsEmpty()) {
+      SetSessionError(prefix, "ERROR_SAVE_FILE");
+      return false;
+    }
+    SetSessionText(prefix, "TEMP.SAVE_FILENAME", name);
+    SetSessionText(prefix, "PROJECT.SETTINGS.SAVEDATE",
+                   FormatSaveDate(SessionText(prefix, "QNCURRENTLANGUAGE")));
+  }
+  const CLunexString scratch = DriveHandlerKey(prefix, kAxisScratch);
+  (void)CQNSStore::Remove(scratch);
+  const bool saved = m_axes[static_cast<size_t>(index)]->Save(scratch) &&
+                     CQNSirrXMLManager::QNSaveStoreXML(scratch, path, false);
+  (void)CQNSStore::Remove(scratch);
+  if (saved) return true;
+  QNLogTrace::GetInstance().GetStream() << "[PROJECTS: the axis file " << path << " was not written]\n";
+  SetSessionError(prefix, "ERROR_SAVE_FILE");
+  return false;
+}
+
+bool AOstryHaldorDriveHandler::PrintAxis(const CLunexString& prefix, bool preview) {
+  const int index = CheckedSelection(prefix);
+  if (index < 0) return false;
+  CAxisDesignController& axis = *m_axes[static_cast<size_t>(index)];
+  const WindowHandle window = GetMainWindowOrDesktop();
+  return preview ? axis.PrintPreview(window) : axis.Print(window);
+}
+
+bool AOstryHaldorDriveHandler::PrintProject(const CLunexString& /*prefix*/, bool preview) {
+  if (m_axes.empty()) return false;
+  const WindowHandle window = GetMainWindowOrDesktop();
+  if (m_axes.size() == 1) return preview ? m_axes[0]->PrintPreview(window) : m_axes[0]->Print(window);
+  QNLogTrace::GetInstance().GetStream() << "[PROJECTS: the project report is not available]\n";
+  return false;
+}
+
+bool AOstryHaldorDriveHandler::FillProjectList(const CLunexString& prefix) {
+  (void)CQNSStore::Remove(DriveHandlerKey(prefix, kRowsNode));
+  for (size_t index = 0; index < m_axes.size(); ++index) {
+    const CLunexString row =
+        DriveHandlerKey(prefix, IndexedKey("DLGDATA.DLGVARS.IDD_PROJECTLIST", "DRIVES", index));
+    (void)CQNSStore::SetInt(JoinStoreKey(row, "POS"), static_cast<int>(index) + 1);
+    (void)m_axes[index]->WriteSummaryRow(row);
+  }
+  return true;
+}
+
+void AOstryHaldorDriveHandler::ClearAxisPages(const CLunexString& prefix) {
+  for (const char* page : kAxisPageNodes) {
+    const CLunexString node = DriveHandlerKey(prefix, CLunexString("DLGDATA.DLGVARS.") + page);
+    if (!CQNSStore::Exists(node)) continue;
+    (void)CQNSStore::Remove(node);
+    if (CLunexString(page) == "IDD_MOTION_PROFILE" || CLunexString(page) == "IDD_MOTION_PROFILE_ROTATIVE")
+      SetStoreText(JoinStoreKey(node, "MOTION_PHASE_SELECTED"), "0");
+  }
+}
+
+bool AOstryHaldorDriveHandler::CheckApplicationSelection(const CLunexString& prefix) {
+  return m_editedAxis != nullptr && m_editedAxis->CheckApplicationSelection(prefix);
+}
+
+bool AOstryHaldorDriveHandler::OnDialogEvent(bool& handled, const CLunexString& prefix,
+                                             const CLunexString& event, const CLunexString& dialog) {
+  if (dialog == "IDD_VORZUGSTYPEN") return OnPreferredTypesEvent(prefix, event);
+  bool result = true;
+  if (dialog == "IDD_PROJECTLIST") {
+    if (event == "INIT") {
+      SetSessionText(prefix, "DLGDATA.DLGVARS.NO_APPLICATION_CHANGING", "false");
+      handled = true;
+    } else if (event == "IDC_ANTRIEB_NEU_BUTTON") {
+      handled = NewAxis(prefix);
+    } else if (event == "IDC_ANTRIEBSBERECHNUNG_BUTTON" || event == "IDC_DIREKTE_ANTRIEBSAUSWAHL_BUTTON") {
+      SetSessionText(prefix, "DLGDATA.DLGVARS.SELECTION_TYPE",
+                     event == "IDC_ANTRIEBSBERECHNUNG_BUTTON" ? "FULL_AXIS" : "DIRECT");
+      handled = NewAxis(prefix);
+    } else if (event == "IDC_BEARBEITEN_BUTTON") {
+      handled = EditAxis(prefix);
+    } else if (event == "IDC_LOESCHEN_BUTTON") {
+      handled = DeleteAxis(prefix);
+    } else if (event == "IDC_LADEN_BUTTON") {
+      handled = LoadAxisFile(prefix);
+    } else if (event == "IDC_ANTRIEB_SPEICHERN_BUTTON") {
+      handled = SaveAxisFile(prefix);
+    } else if (event == "IDC_DRUCKEN_BUTTON" || event == "IDC_DRUCKANSICHT_BUTTON") {
+      handled = PrintAxis(prefix, event == "IDC_DRUCKANSICHT_BUTTON");
+    } else if (event == "IDC_PROJEKT_DRUCKEN_BUTTON" || event == "IDC_PROJEKT_DRUCKVORSCHAU_BUTTON") {
+      handled = PrintProject(prefix, event == "IDC_PROJEKT_DRUCKVORSCHAU_BUTTON");
+    } else if (event.Find("IDC_DRIVES_TABLE") >= 0) {
+      (void)OpenSelectedAxis(prefix);
+      if (event.Find("_EDIT") >= 0) (void)RenameFromProjectList(prefix);
+    } else if (event == "EXIT") {
+      handled = true;
+    } else if (event != "IDC_NEU_BUTTON" && event != "IDC_OEFFNEN_BUTTON") {
+      handled = false;
+    }
+    (void)FillProjectList(prefix);
+    return result;
+  }
+  if (event == "IDC_ABBRECHEN_BUTTON" && dialog.Find("IDD_CALCULATION") < 0 &&
+      dialog.Find("IDD_TYPISCHE") < 0) {
+    (void)CloseCurrentAxis(prefix);
+    handled = true;
+  }
+  if (!handled && m_editedAxis) result = m_editedAxis->OnDialogEvent(handled, prefix, event, dialog);
+  return result;
+}
+
+CPreferredTypes& AOstryHaldorDriveHandler::GetPreferredTypesPage() {
+  if (!m_preferredTypesPage) m_preferredTypesPage = std::make_unique<CPreferredTypes>();
+  return *m_preferredTypesPage;
+}
+
+bool AOstryHaldorDriveHandler::OnPreferredTypesEvent(const CLunexString& prefix, const CLunexString& event) {
+  CPreferredTypes& page = GetPreferredTypesPage();
+  if (event == "INIT") page.GetLists() = m_preferredTypes;
+  const bool result = page.OnDialogEvent(prefix, event);
+  if (event == "IDC_UEBERNEHMEN_BUTTON") m_preferredTypes = page.GetLists();
+  return result;
+}
+
+void AOstryHaldorDriveHandler::InitPreferredTypes() {
+  (void)GetPreferredTypesPage();
+  const CLunexString file = CPreferredTypes::GetDefaultFile();
+  if (CPreferredTypes::LoadFile(file, m_preferredTypes) || file.IsEmpty()) return;
+  const CLunexString programFile =
+      CRuntimeContext::Instance().GetDirectory(true) + "DefaultPreferredTypes.ipt";
+  const size_t slash = file.find_last_of("/\\");
+  int error = 0;
+  if (slash != CLunexString::npos && !CreateFolderChain(file.substr(0, slash), 0777, error) && error != 0)
+    return;
+  if (CopyFileAtPath(programFile.c_str(), file.c_str(), /*failIfExists=*/true))
+    (void)CPreferredTypes::LoadFile(file, m_preferredTypes);
+}

@@ -1,0 +1,129 @@
+// The page events of the application catalogue's own pages, as the pages post them.
+#include "shell/app/CMekastoCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "catalogue/store/CQNSStore.h"
+#include "foundation/app/CRuntimeContext.h"
+#include "foundation/files/CIniFile.h"
+#include "host/tests/HostTestSupport.h"
+#include "mechanics/framework/PageUtilities.h"
+#include "platform/desktop/FileDialog.h"
+#include "shell/app/AOstryHaldorDriveHandler.h"
+#include "shell/tests/ShellProjectSupport.h"
+#include "shell/tests/ShellTestSupport.h"
+
+namespace {
+
+std::string g_chosenFile;
+
+int ChooseTestFile(const SFileDialogRequest& /*request*/, std::string& path) {
+  path = g_chosenFile;
+  return kFileDialogOk;
+}
+
+// The catalogue with its user INI file in a temporary folder, on the invented databases; the
+// pages of the session "SN0".
+class CatalogPageEventsTest : public CShellDatabaseTest {
+protected:
+  void SetUp() override {
+    CShellDatabaseTest::SetUp();
+    ASSERT_TRUE(CQNSStore::SetString("CATALOG.INTERNETSERVERINCDMODE", "true"));
+  }
+  AOstryHaldorCatalog& Catalog() { return m_catalog; }
+  bool Post(const char* event, const char* dialog) { return Catalog().OnEvent("SN0", event, dialog); }
+
+  CHostTestScope m_scope;
+  CHostProgramFolder m_programFolder;
+  CShellCDModeScope m_cdMode;
+  CShellTestCatalog m_catalog{m_programFolder.PathOf("user.ini")};
+};
+
+}  // namespace
+
+// Accept on the settings page checks the number of search results (5..500) before anything is
+// taken over; accepted values reach the settings and the user INI file.
+TEST_F(CatalogPageEventsTest, SettingsPageChecksTheSearchResultCount) {
+  const struct {
+    const char* count;
+    bool accepted;
+  } cases[] = {{"4", false}, {"5", true}, {"500", true}, {"501", false}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.count);
+    SetStoreText("SN0.PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT", "50");
+    SetStoreText("SN0.PROJECT.SETTINGS.ROLL_FEED_TABLE_ROWCOUNT", "20");
+    SetStoreText("SN0.QNSUBMITEVENT", "");
+    ASSERT_TRUE(Post("INIT", "IDD_OTHER_SETTINGS"));
+    EXPECT_EQ(StoreText("SN0.DLGDATA.DLGVARS.OTHER_SETTINGS.MAX_SEARCHRESULT_COUNT"), "50");
+    SetStoreText("SN0.DLGDATA.DLGVARS.OTHER_SETTINGS.MAX_SEARCHRESULT_COUNT", row.count);
+    ASSERT_TRUE(Post("IDC_UEBERNEHMEN_BUTTON", "IDD_OTHER_SETTINGS"));
+    EXPECT_EQ(StoreText("SN0.PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT"), row.accepted ? row.count : "50");
+    EXPECT_EQ(StoreText("SN0.DLGDATA.DLGVARS.ERROR_MESSAGE"),
+              row.accepted ? "" : "ERROR_MAX_SEARCHRESULT_OUT_OF_BOUNDS");
+    EXPECT_EQ(StoreText("SN0.QNSUBMITEVENT"), row.accepted ? "" : "DO_NOTHING");
+    CIniFile ini(m_programFolder.PathOf("user.ini"), "MotorSearch");
+    if (row.accepted) {
+      EXPECT_EQ(ini.GetString("MaxSearchResultCount", ""), row.count);
+    }
+  }
+}
+
+// The active-project line shows a name of up to 35 characters whole, a longer one cut to 32.
+TEST_F(CatalogPageEventsTest, ActiveProjectLineCutsLongNames) {
+  const std::string name35(35, 'n');
+  const std::string name36 = std::string(32, 'l') + "long";
+  const struct {
+    std::string name;
+    std::string line;
+  } cases[] = {{name35, "ActiveProject " + name35},
+               {name36, "ActiveProject " + std::string(32, 'l') + "..."}};
+  SetFileDialogHandler(&ChooseTestFile);
+  ASSERT_TRUE(Post("INIT", "IDD_PROJECTLIST"));
+  EXPECT_EQ(StoreText("SN0.DLGDATA.DLGVARS.PROJECT_NAME"), "ActiveProject unnamed");
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    g_chosenFile = m_programFolder.PathOf(row.name + ".zav");
+    ASSERT_TRUE(Post("IDC_SPEICHERN_UNTER_BUTTON", "IDD_PROJECTLIST"));
+    EXPECT_EQ(StoreText("SN0.DLGDATA.DLGVARS.PROJECT_NAME"), row.line);
+  }
+  SetFileDialogHandler(nullptr);
+}
+
+// Three dimensions fill two rows of the default-units grid, the second with an empty column.
+TEST_F(CatalogPageEventsTest, DefaultUnitsGridOfThreeDimensions) {
+  Exec("SYSTEM_DB", "INSERT INTO QNTR_DIMENSION_TRANSLATIONS VALUES ('TIME', 'Time', 'Zeit');");
+  SetStoreText("SN0.QNCURRENTLANGUAGE", "EN");
+  ASSERT_TRUE(Post("INIT", "IDD_DEFAULT_MASSEINHEITEN"));
+  const std::string page = "SN0.DLGDATA.DLGVARS.IDD_DEFAULT_MASSEINHEITEN.";
+  EXPECT_EQ(StoreText(page + "DIMENSION_COUNT"), "3");
+  EXPECT_EQ(CQNSStore::GetCount(page + "MASSEINHEITEN_DATA"), 2);
+  for (const char* key : {"DIMENSION2", "UNIT2", "UNIT2_COMBOBOX_ITEMS"}) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(CQNSStore::Exists(page + "MASSEINHEITEN_DATA[1]." + key));
+    EXPECT_EQ(StoreText(page + "MASSEINHEITEN_DATA[1]." + key), "");
+  }
+  EXPECT_FALSE(StoreText(page + "MASSEINHEITEN_DATA[1].DIMENSION1").empty());
+  EXPECT_NE(StoreText(page + "MASSEINHEITEN_DATA[0].UNIT1_COMBOBOX_ITEMS").find('='), std::string::npos);
+  EXPECT_TRUE(CQNSStore::Exists(page + "MASSEINHEITEN_DATA[1].userdata"));
+}
+
+// The start page leads into the project list: a choice of selection type starts a new axis
+// without starting a new project; the exit button of any page only closes.
+TEST_F(CatalogPageEventsTest, StartPageChoicesStartAnAxis) {
+  ASSERT_TRUE(Post("INIT", "IDD_START"));
+  EXPECT_FALSE(Catalog().IsFirstStart());
+  EXPECT_EQ(StoreText("SN0.DLGDATA.DLGVARS.CURRENT_STAGE"), "START");
+  ASSERT_TRUE(Post("IDC_ANTRIEBSBERECHNUNG", "IDD_MAIN"));
+  EXPECT_EQ(StoreText("SN0.DLGDATA.DLGVARS.SELECTION_TYPE"), "FULL_AXIS");
+  EXPECT_FALSE(Catalog().IsNewProject("SN0"));
+  EXPECT_EQ(StoreText("SN0.DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "MODIFIED");
+  EXPECT_EQ(StoreText("SN0.DLGDATA.DLGVARS.AXIS_NAME"), "ActiveAxis unnamed");
+  AOstryHaldorDriveHandler* handler = Catalog().GetCurrentDriveHandler("SN0", false);
+  ASSERT_NE(handler, nullptr);
+  EXPECT_NE(handler->GetEditedAxis(), nullptr);
+  // The project list's first INIT now keeps the axis being defined.
+  ASSERT_TRUE(Post("INIT", "IDD_PROJECTLIST"));
+  EXPECT_EQ(Catalog().GetCurrentDriveHandler("SN0", false), handler);
+}

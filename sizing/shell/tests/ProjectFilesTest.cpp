@@ -1,0 +1,342 @@
+// The project operations of the application catalogue: project files, the XML export and the
+// server mode's files.
+#include "shell/app/AOstryHaldorCatalog.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "catalogue/store/CQNSStore.h"
+#include "catalogue/store/CQNSirrXMLManager.h"
+#include "foundation/app/CRuntimeContext.h"
+#include "host/tests/HostTestSupport.h"
+#include "mechanics/axis/CAxisDesignController.h"
+#include "mechanics/framework/PageUtilities.h"
+#include "platform/desktop/FileDialog.h"
+#include "shell/app/AOstryHaldorDriveHandler.h"
+#include "shell/data/ProgramConfiguration.h"
+#include "shell/tests/ShellProjectSupport.h"
+
+namespace {
+
+// The scripted file dialog: answers the next path of the list (cancel when it is empty) and
+// records the requests.
+std::vector<std::string> g_dialogAnswers;
+std::vector<SFileDialogRequest> g_dialogRequests;
+
+int ScriptedFileDialog(const SFileDialogRequest& request, std::string& path) {
+  g_dialogRequests.push_back(request);
+  path.clear();
+  if (g_dialogAnswers.empty()) return kFileDialogCancel;
+  path = g_dialogAnswers.front();
+  g_dialogAnswers.erase(g_dialogAnswers.begin());
+  return path.empty() ? kFileDialogCancel : kFileDialogOk;
+}
+
+// Whether the text has the shape: each '9' of the shape stands for one digit, every other
+// character for itself.
+bool HasShape(const std::string& text, const std::string& shape) {
+  if (text.size() != shape.size()) return false;
+  for (size_t index = 0; index < text.size(); ++index) {
+    const bool digit = text[index] >= '0' && text[index] <= '9';
+    if (shape[index] == '9' ? !digit : text[index] != shape[index]) return false;
+  }
+  return true;
+}
+
+// Characters the store XML must carry through a file: markup, backslash and a line break.
+const char* const kHardText = "A & <B> \"C\" \\D\r\nE";
+
+class ProjectFilesTest : public testing::Test {
+protected:
+  void SetUp() override {
+    m_savedProgramFolder = CRuntimeContext::Instance().GetDirectory(false);
+    CRuntimeContext::Instance().SetProgramFolder(m_folder.Path());
+    GetProgramConfiguration().programVersion = "3.1.0";
+    g_dialogAnswers.clear();
+    g_dialogRequests.clear();
+    SetFileDialogHandler(&ScriptedFileDialog);
+    RegisterShellTestDrive();
+    SetDesktopMode(true);
+  }
+  void TearDown() override {
+    SetFileDialogHandler(nullptr);
+    CRuntimeContext::Instance().SetProgramFolder(m_savedProgramFolder);
+    GetProgramConfiguration() = ProgramConfiguration();
+  }
+
+  static void SetDesktopMode(bool desktop) {
+    ASSERT_TRUE(CQNSStore::SetString("CATALOG.INTERNETSERVERINCDMODE", desktop ? "true" : "false"));
+  }
+  AOstryHaldorCatalog& Catalog() { return m_catalog; }
+  static std::string Text(const std::string& session, const std::string& key) {
+    return GetStoreText(session + "." + key);
+  }
+  static void Set(const std::string& session, const std::string& key, const std::string& text) {
+    SetStoreText(session + "." + key, text);
+  }
+  static std::string Export(const std::string& path) {
+    CLunexString xml;
+    EXPECT_TRUE(CQNSirrXMLManager::ExportXML(path, xml));
+    // The document names the node it was exported from; the rest must match.
+    return xml.substr(xml.find('>', xml.find("<data")) + 1);
+  }
+  // A project of three axes with both addresses in every field, the settings and a modified flag.
+  void FillProject(const std::string& session) {
+    ASSERT_TRUE(Catalog().NewProject(session));
+    WriteShellTestAxes(session, {"first", "second", kHardText});
+    ASSERT_TRUE(Catalog().GetCurrentDriveHandler(session, false)->LoadFromStore(session));
+    for (const char* field :
+         {"NAME", "CONTACT", "STREET", "CITY", "ZIP", "COUNTRY", "TEL", "FAX", "EMAIL", "COMPANY"}) {
+      Set(session, std::string("USER.ADDRESS.") + field, std::string("user ") + field + " " + kHardText);
+      Set(session, std::string("SALES.ADDRESS.") + field, std::string("sales ") + field);
+    }
+    Set(session, "DLGDATA.ADDITIONAL_INFORMATION", "line 1\r\nline 2");
+    Set(session, "PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT", "50");
+    Set(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG", "MODIFIED");
+  }
+
+  CHostTestScope m_scope;
+  CHostProgramFolder m_folder;
+  CShellCDModeScope m_cdMode;
+  CShellTestCatalog m_catalog{m_folder.PathOf("user.ini")};
+  CLunexString m_savedProgramFolder;
+};
+
+}  // namespace
+
+TEST(ProjectNameFromPathTest, FileNameWithoutFolderAndExtension) {
+  const struct {
+    const char* path;
+    const char* name;
+  } cases[] = {
+      {"p.zav", "p"},
+      {".\\projects\\project__48214711.zav", "project__48214711"},
+      {"", "unnamed"},
+      {"/home/u/p.zav", "p"},
+      {"C:\\folder.d\\project", "C:\\folder.d\\project"},
+      {"folder.d/", "folder.d/"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.path);
+    EXPECT_EQ(AOstryHaldorCatalog::ProjectNameFromPath(row.path), row.name);
+  }
+}
+
+// Save, new and open bring the project back: name, version, axes, both addresses and the
+// additional information; the settings in effect before the open stay; the file reads the same
+// when it is compressed; saving an opened project unchanged writes the same bytes.
+TEST_F(ProjectFilesTest, SaveNewAndOpenBringTheProjectBack) {
+  const std::string session = "SN0";
+  FillProject(session);
+  const std::string file = m_folder.PathOf("plant line.zav");
+  g_dialogAnswers = {file};
+  ASSERT_TRUE(Catalog().SaveProject(session, false));
+  // The axes as the first open reads them back; every later open and save keeps them so.
+  std::string drivesBefore;
+  ASSERT_EQ(g_dialogRequests.size(), 1u);
+  EXPECT_EQ(g_dialogRequests[0].fileName, "unnamed.zav");
+  EXPECT_EQ(g_dialogRequests[0].title, "IDC_SPEICHERN_BUTTON");
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "");
+  EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.PROJECT_NAME"), "ActiveProject plant line");
+  const std::string userBefore = Export(session + ".USER.ADDRESS");
+  const std::string salesBefore = Export(session + ".SALES.ADDRESS");
+  ASSERT_NE(userBefore.find("user COMPANY"), std::string::npos);
+  ASSERT_EQ(Text(session, "USER.ADDRESS.CITY"), std::string("user CITY ") + kHardText);
+
+  // A compressed copy of the same file.
+  const std::string compressed = m_folder.PathOf("packed.zav");
+  ASSERT_EQ(std::system(("gzip -c '" + file + "' > '" + compressed + "'").c_str()), 0);
+
+  for (const std::string& source : {file, compressed}) {
+    SCOPED_TRACE(source);
+    ASSERT_TRUE(Catalog().NewProject(session));
+    EXPECT_FALSE(CQNSStore::Exists(session + ".PROJECT.DRIVES"));
+    EXPECT_EQ(Catalog().GetCurrentDriveHandler(session, false)->GetAxisCount(), 0u);
+    Set(session, "PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT", "77");
+    Set(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG", "MODIFIED");
+    g_dialogAnswers = {source};
+    ASSERT_TRUE(Catalog().OpenProject(session));
+    EXPECT_EQ(Text(session, "PROJECT.NAME"), "plant line");
+    EXPECT_EQ(Text(session, "PROJECT.VERSION"), "3.1.0");
+    EXPECT_EQ(Text(session, "PROJECT.DRIVES.DRIVE_COUNT"), "3");
+    if (drivesBefore.empty()) drivesBefore = Export(session + ".PROJECT.DRIVES");
+    EXPECT_EQ(Export(session + ".PROJECT.DRIVES"), drivesBefore);
+    EXPECT_EQ(Export(session + ".USER.ADDRESS"), userBefore);
+    EXPECT_EQ(Export(session + ".SALES.ADDRESS"), salesBefore);
+    EXPECT_EQ(Text(session, "DLGDATA.ADDITIONAL_INFORMATION"), "line 1<br>line 2");
+    EXPECT_EQ(Text(session, "PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT"), "77");
+    EXPECT_FALSE(CQNSStore::Exists(session + ".TEMP.SETTINGS"));
+    EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "");
+    EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.CURRENT_STAGE"), "SELECTION_PROJECT_LIST");
+    AOstryHaldorDriveHandler* handler = Catalog().GetCurrentDriveHandler(session, false);
+    ASSERT_EQ(handler->GetAxisCount(), 3u);
+    EXPECT_EQ(handler->GetAxis(2)->GetAxisName(), kHardText);
+    EXPECT_TRUE(Catalog().HasFile(session));
+    EXPECT_EQ(Catalog().GetProjectPath(session), source);
+  }
+
+  // The opened project saved twice without changes: no dialog, the same bytes both times.
+  g_dialogRequests.clear();
+  ASSERT_TRUE(Catalog().SaveProject(session, false));
+  const std::string first = m_folder.Read("packed.zav");
+  ASSERT_TRUE(Catalog().SaveProject(session, false));
+  EXPECT_EQ(m_folder.Read("packed.zav"), first);
+  EXPECT_TRUE(g_dialogRequests.empty());
+  EXPECT_EQ(Export(session + ".PROJECT.DRIVES"), drivesBefore);
+}
+
+// A save that did not write leaves the project modified and without that file, and says so;
+// a read that fails leaves the project and its settings as they were.
+TEST_F(ProjectFilesTest, FailedSavesAndOpensChangeNothing) {
+  const std::string session = "SN0";
+  FillProject(session);
+  const struct {
+    const char* label;
+    bool desktop;
+    std::string answer;
+  } saves[] = {
+      {"desktop: folder missing", true, m_folder.PathOf("missing/p.zav")},
+      {"server: no projects folder", false, ""},
+  };
+  for (const auto& row : saves) {
+    SCOPED_TRACE(row.label);
+    SetDesktopMode(row.desktop);
+    Set(session, "DLGDATA.DLGVARS.ERROR_MESSAGE", "");
+    g_dialogAnswers = {row.answer};
+    EXPECT_FALSE(Catalog().SaveProject(session, true));
+    EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "MODIFIED");
+    EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.ERROR_MESSAGE"), "ERROR_SAVE_FILE");
+    EXPECT_FALSE(Catalog().HasFile(session));
+    EXPECT_EQ(Catalog().GetProjectPath(session), "");
+    EXPECT_NE(m_scope.LogText().find("[PROJECTS: the project was not saved to '"), std::string::npos);
+  }
+
+  SetDesktopMode(true);
+  m_folder.Write("broken.zav", "<data path=\"PROJECT\"><item name=\"NAME\">");
+  Set(session, "PROJECT.NAME", "kept");
+  const std::string settings = Export(session + ".PROJECT.SETTINGS");
+  g_dialogAnswers = {m_folder.PathOf("broken.zav")};
+  EXPECT_FALSE(Catalog().OpenProject(session));
+  EXPECT_EQ(Export(session + ".PROJECT.SETTINGS"), settings);
+  EXPECT_EQ(Text(session, "PROJECT.NAME"), "kept");
+  EXPECT_FALSE(CQNSStore::Exists(session + ".TEMP.SETTINGS"));
+
+  // The open dialog's choice must end in the project ending exactly.
+  g_dialogAnswers = {m_folder.PathOf("other.ZAV")};
+  EXPECT_TRUE(Catalog().OpenProject(session));
+  EXPECT_EQ(Text(session, "PROJECT.NAME"), "kept");
+}
+
+// The server mode: generated names in "projects", one file per session, list entries only
+// inside the folder.
+TEST_F(ProjectFilesTest, ServerModeFilesStayInsideProjects) {
+  SetDesktopMode(false);
+  std::filesystem::create_directories(m_folder.PathOf("projects"));
+  FillProject("SN1");
+  FillProject("SN2");
+  Set("SN1", "QNCURRENTLANGUAGE", "DE");
+  ASSERT_TRUE(Catalog().SaveProject("SN1", false));
+  ASSERT_TRUE(Catalog().SaveProject("SN2", false));
+  const std::string first = Text("SN1", "TEMP.SAVE_FILENAME");
+  const std::string second = Text("SN2", "TEMP.SAVE_FILENAME");
+  EXPECT_TRUE(HasShape(first, "projects/project__99999999.zav")) << first;
+  EXPECT_TRUE(HasShape(second, "projects/project__99999999.zav")) << second;
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(HasShape(Text("SN1", "PROJECT.SETTINGS.SAVEDATE"), "99.99.9999"));
+  EXPECT_EQ(Text("SN1", "PROJECT.NAME"), first.substr(9, first.size() - 13));
+
+  // Each session saves to its own file again.
+  Set("SN1", "PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT", "11");
+  Set("SN2", "PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT", "22");
+  ASSERT_TRUE(Catalog().SaveProject("SN1", false));
+  ASSERT_TRUE(Catalog().SaveProject("SN2", false));
+  EXPECT_EQ(Text("SN1", "TEMP.SAVE_FILENAME"), first);
+  EXPECT_NE(m_folder.Read(first).find("11"), std::string::npos);
+  EXPECT_EQ(m_folder.Read(first).find(">22<"), std::string::npos);
+
+  // The project list's entry names the file to open: only files inside "projects" are read.
+  m_folder.Write("outside.zav", m_folder.Read(first));
+  const struct {
+    const char* entry;
+    bool opens;
+  } entries[] = {
+      {"../../etc/passwd", false},
+      {"projects/../outside.zav", false},
+      {"/etc/passwd", false},
+      {"projects\\missing.zav", false},
+      {"", false},
+  };
+  for (const auto& row : entries) {
+    SCOPED_TRACE(row.entry);
+    Set("SN2", "PROJECT.NAME", "unchanged");
+    Set("SN2", "PROJECT.SETTINGS.SEL_PROJEKT", "0");
+    Set("SN2", "TEMP.PROJEKTLISTE[0].DATEINAME", row.entry);
+    EXPECT_EQ(Catalog().OpenProject("SN2"), row.opens);
+    EXPECT_EQ(Text("SN2", "PROJECT.NAME"), "unchanged");
+  }
+  Set("SN2", "TEMP.PROJEKTLISTE[0].DATEINAME", first);
+  ASSERT_TRUE(Catalog().OpenProject("SN2"));
+  EXPECT_EQ(Text("SN2", "PROJECT.NAME"), first.substr(9, first.size() - 13));
+}
+
+// An unfinished save writes the axis being edited as one more item and no version; closing the
+// axis afterwards keeps it.
+TEST_F(ProjectFilesTest, UnfinishedSaveKeepsTheEditedAxis) {
+  const std::string session = "SN0";
+  FillProject(session);
+  AOstryHaldorDriveHandler* handler = Catalog().GetCurrentDriveHandler(session, false);
+  ASSERT_TRUE(handler->NewAxis(session));
+  g_dialogAnswers = {m_folder.PathOf("unfinished.zav")};
+  ASSERT_TRUE(Catalog().SaveUnfinishedProject(session));
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXML(m_folder.PathOf("unfinished.zav"), "TMP.READBACK", false));
+  EXPECT_EQ(GetStoreText("TMP.READBACK.DRIVES.DRIVE_COUNT"), "4");
+  EXPECT_TRUE(CQNSStore::Exists("TMP.READBACK.DRIVES.DRIVE_ITEMS[3].AXIS_NAME"));
+  EXPECT_FALSE(CQNSStore::Exists("TMP.READBACK.VERSION"));
+  (void)CQNSStore::Remove("TMP.READBACK");
+  EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "");
+  ASSERT_TRUE(handler->CloseCurrentAxis(session));
+  EXPECT_EQ(handler->GetAxisCount(), 4u);
+  EXPECT_EQ(Text(session, "PROJECT.DRIVES.DRIVE_COUNT"), "4");
+}
+
+// The export is ISO-8859-1 as it says; a project without axes has none.
+TEST_F(ProjectFilesTest, ExportIsLatin1AndNeedsAxes) {
+  const std::string session = "SN0";
+  ASSERT_TRUE(Catalog().NewProject(session));
+  const std::string file = m_folder.PathOf("export.xml");
+  g_dialogAnswers = {file};
+  EXPECT_TRUE(Catalog().ExportProjectXml(session));
+  EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.ERROR_MESSAGE"), "MSG_NO_AXISSES");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(g_dialogRequests.empty());
+
+  FillProject(session);
+  Set(session, "PROJECT.NAME", "M\xC3\xBCller & \xE2\x82\xAC");
+  ASSERT_TRUE(Catalog().ExportProjectXml(session));
+  const std::string xml = m_folder.Read("export.xml");
+  std::vector<std::string> lines;
+  std::istringstream stream(xml);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), 7u) << xml;
+  EXPECT_EQ(lines[0], "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+  EXPECT_EQ(lines[1], "<MekastoProject>");
+  EXPECT_EQ(lines[2], "\t<Version>3.1.0</Version>");
+  EXPECT_TRUE(HasShape(lines[3], "\t<CreationDate>9999-99-99</CreationDate>")) << lines[3];
+  EXPECT_TRUE(HasShape(lines[4], "\t<CreationTime>99:99:99</CreationTime>")) << lines[4];
+  EXPECT_EQ(lines[5], "\t<Name>M\xFCller &amp; &#8364;</Name>");
+  EXPECT_EQ(lines.back(), "</MekastoProject>");
+  for (const char* axis : {"\t<Axis ID=\"0\">", "\t<Axis ID=\"1\">", "\t<Axis ID=\"2\">"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), axis), lines.end()) << axis;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "\t</Axis>"), 3);
+  EXPECT_NE(xml.find("<Comment>A &amp; &lt;B&gt; &quot;C&quot; \\\\D\\r\\nE</Comment>"), std::string::npos)
+      << xml;
+  EXPECT_EQ(std::system(("xmllint --noout '" + file + "'").c_str()), 0);
+}

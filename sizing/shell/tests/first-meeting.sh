@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# first-meeting.sh - Mekasto as a new user meets it: the assembled program folder started in
+# main-window mode on a free loopback port without a display, its start page fetched with curl,
+# then page events posted to "/quin": the project list, a new axis, a save, a new project, the
+# saved entry opened and saved twice more, and the exit button.
+#
+# Usage: first-meeting.sh PROGRAM_FOLDER
+# The program folder is copied first, so this run's logs, user settings and projects stay apart.
+# Every wait is bounded; the program is ended on every path out of the script.
+set -euo pipefail
+
+source_folder=${1:?usage: first-meeting.sh PROGRAM_FOLDER}
+work=$(mktemp -d "${TMPDIR:-/tmp}/mekasto-first-meeting.XXXXXX")
+pid=
+
+fail() {
+  echo "first-meeting: $*" >&2
+  for file in "$work/program/logfile.txt" "$work/stderr.txt" "$work/stdout.txt"; do
+    if [ -s "$file" ]; then
+      echo "--- last lines of ${file#"$work"/}" >&2
+      tail -n 40 "$file" >&2
+    fi
+  done
+  exit 1
+}
+
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/program"
+for entry in mekasto libcorvane.so corvane_2003_test.db3 productcodes.ini init.ob scripts catalog htdocs projects; do
+  cp -R "$source_folder/$entry" "$work/program/"
+done
+[ -d "$work/program/projects" ] || fail "the program folder has no folder projects"
+[ -z "$(ls -A "$work/program/projects")" ] || fail "the folder projects is not empty"
+
+first_port=$((20000 + RANDOM % 20000))
+env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" TMPDIR="$work" \
+  HOME="$work" "$work/program/mekasto" "--port=$first_port" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+pid=$!
+
+address=
+for _ in $(seq 1 600); do
+  address=$(grep -oE 'http://127\.0\.0\.1:[0-9]+/[^ ]*' "$work/stdout.txt" 2>/dev/null | head -n 1 || true)
+  [ -n "$address" ] && grep -qF "[SOCKETSERVER: server ready]" "$work/program/logfile.txt" 2>/dev/null && break
+  kill -0 "$pid" 2>/dev/null || fail "the program ended before its server was ready"
+  sleep 0.1
+done
+[ -n "$address" ] || fail "no start address on stdout within 60 s"
+port=$(echo "$address" | sed -E 's|http://127\.0\.0\.1:([0-9]+)/.*|\1|')
+
+answer=$(curl -s -o "$work/start.html" -w '%{http_code} %{content_type}' --max-time 30 "$address")
+case "$answer" in
+  "200 text/html"*) ;;
+  *) fail "the start address answered '$answer'" ;;
+esac
+grep -qF "Welcome to Mekasto" "$work/start.html" || fail "the start page lacks its welcome text"
+grep -qF "Active project: unnamed" "$work/start.html" || fail "the start page lacks the active project"
+session=$(sed -n 's/.*id="session">\([^<]*\)<.*/\1/p' "$work/start.html" | head -n 1)
+[ -n "$session" ] || fail "the start page names no session"
+
+# Posts a page event with further form values; the answer names the page file written.
+post() {
+  local state=$1 event=$2
+  shift 2
+  local arguments=(--data-urlencode "sessionid=$session" --data-urlencode "stateid=$state"
+                   --data-urlencode "QNSUBMITEVENT=$event")
+  for value in "$@"; do arguments+=(--data-urlencode "$value"); done
+  local page
+  page=$(curl -s --max-time 30 "${arguments[@]}" "http://127.0.0.1:$port/quin") || fail "$event: no answer"
+  [ -f "$page" ] || fail "$event: the answer '$page' is no page file"
+  cat "$page"
+}
+
+page=$(post 1 IDC_PROJEKTORGANISATION)
+grep -qF "Project organisation" <<<"$page" || fail "the project list did not open: $page"
+page=$(post 2 IDC_ANTRIEB_NEU_BUTTON)
+page=$(post 2 IDC_SAVE_UNFINISHED_BUTTON "*.USER.ADDRESS.NAME=Ada & Co" "*.SALES.ADDRESS.CITY=Basel")
+files=("$work"/program/projects/*)
+[ "${#files[@]}" -eq 1 ] && [ -f "${files[0]}" ] || fail "the save left no single file in projects"
+file=${files[0]}
+name=$(basename "$file")
+[[ "$name" =~ ^project__[0-9]{8}\.zav$ ]] || fail "the project file is named '$name'"
+rows=$(sqlite3 "$work/program/catalog/mekasto.db" "SELECT DATEINAME FROM PROJEKTE")
+[ "$rows" = "projects/$name" ] || fail "PROJEKTE holds '$rows'"
+grep -qF "Active project: ${name%.zav}" <<<"$page" || fail "the saved project is not the active one: $page"
+
+page=$(post 2 IDC_NEU_BUTTON)
+grep -qF "Active project: unnamed" <<<"$page" || fail "no new project: $page"
+page=$(post 2 IDC_OEFFNEN_BUTTON "*.PROJECT.SETTINGS.SEL_PROJEKT=0")
+grep -qF "Active project: ${name%.zav}" <<<"$page" || fail "the saved entry did not open: $page"
+grep -qF "The project cannot be opened" <<<"$page" && fail "the open failed: $page"
+
+page=$(post 2 IDC_SPEICHERN_BUTTON)
+cp "$file" "$work/first-save.zav"
+page=$(post 2 IDC_SPEICHERN_BUTTON)
+cmp -s "$file" "$work/first-save.zav" || fail "two saves of the unchanged project differ"
+grep -qF "Ada &amp; Co" "$file" || fail "the user address did not come back"
+grep -qF "Basel" "$file" || fail "the sales address did not come back"
+grep -A1 -F 'name="DRIVE_COUNT"' "$file" | grep -qF '>1<' || fail "the axis did not come back"
+[ "$(ls "$work/program/projects" | wc -l)" -eq 1 ] || fail "the saves of the opened project made new files"
+
+curl -s --max-time 30 --data-urlencode "sessionid=$session" --data-urlencode "stateid=2" \
+  --data-urlencode "QNSUBMITEVENT=IDC_EXIT_BUTTON" "http://127.0.0.1:$port/quin" >/dev/null || true
+for _ in $(seq 1 300); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the exit button did not end the program"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "first-meeting: passed"
