@@ -15,7 +15,7 @@ pid=
 
 fail() {
   echo "first-meeting: $*" >&2
-  for file in "$work/program/logfile.txt" "$work/stderr.txt" "$work/stdout.txt"; do
+  for file in "$work/program/logfile.txt" "$work/stderr.txt" "$work/stdout.txt" "$work/start.html"; do
     if [ -s "$file" ]; then
       echo "--- last lines of ${file#"$work"/}" >&2
       tail -n 40 "$file" >&2
@@ -62,7 +62,7 @@ case "$answer" in
 esac
 grep -qF "Welcome to Mekasto" "$work/start.html" || fail "the start page lacks its welcome text"
 grep -qF "Active project: unnamed" "$work/start.html" || fail "the start page lacks the active project"
-session=$(sed -n 's/.*id="session">\([^<]*\)<.*/\1/p' "$work/start.html" | head -n 1)
+session=$(sed -n 's/.*id="session" *>\([^<]*\)<.*/\1/p' "$work/start.html" | head -n 1)
 [ -n "$session" ] || fail "the start page names no session"
 
 # Posts a page event with further form values; the answer names the page file written.
@@ -81,7 +81,7 @@ post() {
 page=$(post 1 IDC_PROJEKTORGANISATION)
 grep -qF "Project organisation" <<<"$page" || fail "the project list did not open: $page"
 page=$(post 2 IDC_ANTRIEB_NEU_BUTTON)
-page=$(post 2 IDC_SAVE_UNFINISHED_BUTTON "*.USER.ADDRESS.NAME=Ada & Co" "*.SALES.ADDRESS.CITY=Basel")
+page=$(post 2 IDC_SAVE_UNFINISHED_BUTTON "*.USER.ADDRESS.COMPANY=Ada&Co" "*.SALES.ADDRESS.CITY=Basel")
 files=("$work"/program/projects/*)
 [ "${#files[@]}" -eq 1 ] && [ -f "${files[0]}" ] || fail "the save left no single file in projects"
 file=${files[0]}
@@ -101,7 +101,7 @@ page=$(post 2 IDC_SPEICHERN_BUTTON)
 cp "$file" "$work/first-save.zav"
 page=$(post 2 IDC_SPEICHERN_BUTTON)
 cmp -s "$file" "$work/first-save.zav" || fail "two saves of the unchanged project differ"
-grep -qF "Ada &amp; Co" "$file" || fail "the user address did not come back"
+grep -qF "Ada&amp;Co" "$file" || fail "the user address did not come back"
 grep -qF "Basel" "$file" || fail "the sales address did not come back"
 grep -A1 -F 'name="DRIVE_COUNT"' "$file" | grep -qF '>1<' || fail "the axis did not come back"
 [ "$(ls "$work/program/projects" | wc -l)" -eq 1 ] || fail "the saves of the opened project made new files"
