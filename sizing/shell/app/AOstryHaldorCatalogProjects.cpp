@@ -7,7 +7,6 @@
 // references.
 #include "shell/app/AOstryHaldorCatalog.h"
 
-#include <ctime>
 #include <ostream>
 #include <sstream>
 
@@ -35,14 +34,6 @@ CLunexString ProjectKey(const CLunexString& session, const char* key) { return J
 void ReplaceProjectNode(const CLunexString& session, const char* source, const char* target) {
   (void)CQNSStore::Remove(ProjectKey(session, target));
   (void)CQNSStore::Copy(ProjectKey(session, source), ProjectKey(session, target));
-}
-
-CLunexString LocalTimeText(const char* format) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  (void)localtime_r(&now, &local);
-  char text[64] = {};
-  return CLunexString(text, std::strftime(text, sizeof text, format, &local));
 }
 
 // UTF-8 as ISO-8859-1: code points up to U+00FF as their byte, others as "&#n;".
@@ -252,8 +243,8 @@ bool AOstryHaldorCatalog::SaveUnfinishedProject(const CLunexString& session) {
 bool AOstryHaldorCatalog::WriteProjectXml(std::ostream& stream, const CLunexString& session) {
   stream << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<MekastoProject>\n";
   stream << "\t<Version>" << GetProgramConfiguration().programVersion << "</Version>\n";
-  stream << "\t<CreationDate>" << LocalTimeText("%Y-%m-%d") << "</CreationDate>\n";
-  stream << "\t<CreationTime>" << LocalTimeText("%H:%M:%S") << "</CreationTime>\n";
+  stream << "\t<CreationDate>" << FormatLocalTime("%Y-%m-%d") << "</CreationDate>\n";
+  stream << "\t<CreationTime>" << FormatLocalTime("%H:%M:%S") << "</CreationTime>\n";
   stream << "\t<Name>" << CQNSirrXMLManager::EscapeStoreText(SessionText(session, "PROJECT.NAME"))
          << "</Name>\n";
   AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(session, false);

@@ -30,7 +30,7 @@ CLunexString DriveHandlerKey(const CLunexString& prefix, const CLunexString& key
   return JoinStoreKey(prefix, key);
 }
 
-CLunexString IndexedKey(const char* node, const char* array, size_t index) {
+CLunexString DriveItemKey(const char* node, const char* array, size_t index) {
   CLunexString key;
   key.Format("%s.%s[%zu]", node, array, index);
   return key;
@@ -88,7 +88,7 @@ bool AOstryHaldorDriveHandler::LoadFromStore(const CLunexString& prefix) {
   for (int index = 0; index < count; ++index) {
     std::unique_ptr<CAxisDesignController> axis = CreateAxis();
     if (!axis->Load(
-            DriveHandlerKey(prefix, IndexedKey(kDrivesNode, "DRIVE_ITEMS", static_cast<size_t>(index))))) {
+            DriveHandlerKey(prefix, DriveItemKey(kDrivesNode, "DRIVE_ITEMS", static_cast<size_t>(index))))) {
       QNLogTrace::GetInstance().GetStream()
           << "AOstryHaldorDriveHandler::LoadFromStore() axis " << index << " loaded in part\n";
     }
@@ -102,9 +102,10 @@ bool AOstryHaldorDriveHandler::SaveToStore(const CLunexString& prefix, bool with
   (void)CQNSStore::SetInt(DriveHandlerKey(prefix, "PROJECT.DRIVES.DRIVE_COUNT"),
                           static_cast<int>(m_axes.size() + (extra ? 1 : 0)));
   for (size_t index = 0; index < m_axes.size(); ++index)
-    (void)m_axes[index]->Save(DriveHandlerKey(prefix, IndexedKey(kDrivesNode, "DRIVE_ITEMS", index)));
+    (void)m_axes[index]->Save(DriveHandlerKey(prefix, DriveItemKey(kDrivesNode, "DRIVE_ITEMS", index)));
   if (extra) {
-    (void)m_editedAxis->Save(DriveHandlerKey(prefix, IndexedKey(kDrivesNode, "DRIVE_ITEMS", m_axes.size())));
+    (void)m_editedAxis->Save(
+        DriveHandlerKey(prefix, DriveItemKey(kDrivesNode, "DRIVE_ITEMS", m_axes.size())));
     m_pending = true;
   }
   return true;
@@ -361,7 +362,7 @@ bool AOstryHaldorDriveHandler::FillProjectList(const CLunexString& prefix) {
   (void)CQNSStore::Remove(DriveHandlerKey(prefix, kRowsNode));
   for (size_t index = 0; index < m_axes.size(); ++index) {
     const CLunexString row =
-        DriveHandlerKey(prefix, IndexedKey("DLGDATA.DLGVARS.IDD_PROJECTLIST", "DRIVES", index));
+        DriveHandlerKey(prefix, DriveItemKey("DLGDATA.DLGVARS.IDD_PROJECTLIST", "DRIVES", index));
     (void)CQNSStore::SetInt(JoinStoreKey(row, "POS"), static_cast<int>(index) + 1);
     (void)m_axes[index]->WriteSummaryRow(row);
   }

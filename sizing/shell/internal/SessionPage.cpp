@@ -19,7 +19,7 @@ constexpr const char* kServerFolder = "projects";
 // second are possible, so a handful of draws finds a free one unless the folder is unusable.
 constexpr int kServerNameDraws = 64;
 
-CLunexString SessionSetting(const CLunexString& session, const char* key, const char* fallback) {
+CLunexString SessionSettingText(const CLunexString& session, const char* key, const char* fallback) {
   CLunexString text = SessionText(session, key);
   if (text.IsEmpty()) text = GetStoreText(key);
   return text.IsEmpty() ? CLunexString(fallback) : text;
@@ -73,11 +73,11 @@ void RestoreSessionModified(const CLunexString& session) {
 }
 
 CLunexString SessionProjectFileEnding(const CLunexString& session) {
-  return SessionSetting(session, "CATALOG.PROJECT_FILE_ENDING", "zav");
+  return SessionSettingText(session, "CATALOG.PROJECT_FILE_ENDING", "zav");
 }
 
 CLunexString SessionAxisFileEnding(const CLunexString& session) {
-  return SessionSetting(session, "CATALOG.AXIS_FILE_ENDING", "mka");
+  return SessionSettingText(session, "CATALOG.AXIS_FILE_ENDING", "mka");
 }
 
 CLunexString ResolveServerProjectFile(const CLunexString& relativeName) {
@@ -128,16 +128,18 @@ CLunexString CreateServerProjectFile(const CLunexString& ending, CLunexString& a
   return {};
 }
 
-CLunexString FormatSaveDate(const CLunexString& language) {
-  CLunexString lower = language;
-  lower.MakeLower();
+CLunexString FormatLocalTime(const char* format) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   (void)localtime_r(&now, &local);
   char text[128] = {};
-  const size_t length =
-      std::strftime(text, sizeof text, lower == "de" ? "%d.%m.%Y" : "%A, %B %d, %Y", &local);
-  return CLunexString(text, length);
+  return CLunexString(text, std::strftime(text, sizeof text, format, &local));
+}
+
+CLunexString FormatSaveDate(const CLunexString& language) {
+  CLunexString lower = language;
+  lower.MakeLower();
+  return FormatLocalTime(lower == "de" ? "%d.%m.%Y" : "%A, %B %d, %Y");
 }
 
 bool IsChosenFileWithEnding(const CLunexString& path, const CLunexString& ending, const char* messageKey) {

@@ -42,6 +42,8 @@ CLunexString ResolveServerProjectFile(const CLunexString& relativeName);
 // taken; a name that exists is drawn again (a bounded number of times). "" (logged) when no
 // file could be created, e.g. without the folder "projects". absolutePath gets the full path.
 CLunexString CreateServerProjectFile(const CLunexString& ending, CLunexString& absolutePath);
+// The local time now in the strftime format (the "C" locale's names).
+CLunexString FormatLocalTime(const char* format);
 // Today's date for PROJECT.SETTINGS.SAVEDATE: "%d.%m.%Y" for the language "de" (any case),
 // else "%A, %B %d, %Y".
 CLunexString FormatSaveDate(const CLunexString& language);

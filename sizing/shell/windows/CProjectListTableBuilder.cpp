@@ -16,7 +16,7 @@ constexpr size_t kMaxProjectListColumns = 80;
 // The XML of one table is collected in one buffer of this initial size.
 constexpr size_t kProjectListReservation = 262144;
 
-bool IsKind(const CLunexString& kind, const char* name) { return kind.CompareNoCase(name) == 0; }
+bool IsTableKind(const CLunexString& kind, const char* name) { return kind.CompareNoCase(name) == 0; }
 
 // A row of the table: a store element or the current record of a result.
 struct ProjectListRecord {
@@ -36,9 +36,9 @@ CLunexString CProjectListTableBuilder::ImageTemplate() const {
 
 bool CProjectListTableBuilder::BuildTable(const CDlgInVarRow& row, const CLunexString& key,
                                           CLunexString& output) {
-  if (IsKind(row.usage, "ztable")) return BuildZTable(row, key, output);
-  if (IsKind(row.usage, "attrtable")) return BuildAttributeTable(row, key, output);
-  const bool storeKind = IsKind(row.usage, "table");
+  if (IsTableKind(row.usage, "ztable")) return BuildZTable(row, key, output);
+  if (IsTableKind(row.usage, "attrtable")) return BuildAttributeTable(row, key, output);
+  const bool storeKind = IsTableKind(row.usage, "table");
   output.clear();
   const CLunexString name = TableIdOfKey(key);
   const CLunexString descriptionId = row.descriptionId.empty() ? row.variable : row.descriptionId;
@@ -128,21 +128,21 @@ bool CProjectListTableBuilder::BuildTable(const CDlgInVarRow& row, const CLunexS
       style = resolve(style);
       const CLunexString width = TableWidthAttribute(column.width);
       CLunexString cell;
-      if (IsKind(controlType, "image") || IsKind(controlType, "edit") || IsKind(controlType, "checkbox") ||
-          IsKind(controlType, "combobox")) {
+      if (IsTableKind(controlType, "image") || IsTableKind(controlType, "edit") ||
+          IsTableKind(controlType, "checkbox") || IsTableKind(controlType, "combobox")) {
         CLunexString id;
         id.Format("%s_%s_%d", name.c_str(), rowKey.c_str(), columnNumber);
         cell.Format(TdOpenTemplate().c_str(), name.c_str(), rowNumber, columnNumber, style.c_str());
         CLunexString control;
-        if (IsKind(controlType, "image")) {
+        if (IsTableKind(controlType, "image")) {
           CLunexString tooltip = TranslateTableText(column.format, m_guiLanguage);
           EscapeGuiText(kGuiTextEscapeXml, tooltip);
           control.Format(ImageTemplate().c_str(), name.c_str(), rowKey.c_str(), columnNumber, text.c_str(),
                          column.handler.c_str(), tooltip.c_str());
-        } else if (IsKind(controlType, "edit")) {
+        } else if (IsTableKind(controlType, "edit")) {
           control.Format(EditTemplate().c_str(), id.c_str(), text.c_str(), style.c_str(), width.c_str(),
                          column.handler.c_str());
-        } else if (IsKind(controlType, "checkbox")) {
+        } else if (IsTableKind(controlType, "checkbox")) {
           control.Format(CheckBoxTemplate().c_str(), id.c_str(), id.c_str(), text.c_str(),
                          column.handler.c_str());
         } else {
