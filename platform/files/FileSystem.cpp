@@ -739,6 +739,8 @@ std::string GetSpecialFolder(ESpecialFolder folder) {
       return FsXdgFolder("XDG_DATA_HOME", ".local/share");
     case ESpecialFolder::Cache:
       return FsXdgFolder("XDG_CACHE_HOME", ".cache");
+    case ESpecialFolder::State:
+      return FsXdgFolder("XDG_STATE_HOME", ".local/state");
     case ESpecialFolder::Desktop:
       return FsXdgFolder("XDG_DESKTOP_DIR", "Desktop");
     case ESpecialFolder::Documents:

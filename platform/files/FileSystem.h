@@ -206,6 +206,7 @@ enum class ESpecialFolder {
   Config,      // $XDG_CONFIG_HOME, else ~/.config
   Data,        // $XDG_DATA_HOME, else ~/.local/share
   Cache,       // $XDG_CACHE_HOME, else ~/.cache
+  State,       // $XDG_STATE_HOME, else ~/.local/state
   SharedData,  // the first folder of $XDG_DATA_DIRS, else /usr/local/share
   Desktop,     // $XDG_DESKTOP_DIR, else ~/Desktop
   Documents,   // $XDG_DOCUMENTS_DIR, else ~/Documents

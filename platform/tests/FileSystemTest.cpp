@@ -388,10 +388,16 @@ TEST(FileSystemSpecialFolders, XdgVariablesAndDefaults) {
   }
   CScopedEnvironment data("XDG_DATA_HOME", nullptr);
   CScopedEnvironment cache("XDG_CACHE_HOME", nullptr);
+  CScopedEnvironment state("XDG_STATE_HOME", nullptr);
   CScopedEnvironment dirs("XDG_DATA_DIRS", "/opt/share:/usr/share");
   EXPECT_EQ(GetSpecialFolder(ESpecialFolder::Home), "/home/tester");
   EXPECT_EQ(GetSpecialFolder(ESpecialFolder::Data), "/home/tester/.local/share");
   EXPECT_EQ(GetSpecialFolder(ESpecialFolder::Cache), "/home/tester/.cache");
+  EXPECT_EQ(GetSpecialFolder(ESpecialFolder::State), "/home/tester/.local/state");
+  {
+    CScopedEnvironment relativeState("XDG_STATE_HOME", "state");
+    EXPECT_EQ(GetSpecialFolder(ESpecialFolder::State), "/home/tester/.local/state");
+  }
   EXPECT_EQ(GetSpecialFolder(ESpecialFolder::SharedData), "/opt/share");
   EXPECT_EQ(GetSpecialFolder(ESpecialFolder::System), "/usr/lib");
   {

@@ -5,10 +5,10 @@
 
 #include <chrono>
 #include <exception>
-#include <fstream>
 #include <string>
 
 #include "corvane-published/CorvaneInterfaces.h"
+#include "foundation/files/LogFolder.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
 #include "host/curves/CCharacteristicCurveTable.h"
@@ -38,19 +38,6 @@ uint32_t TickMilliseconds() {
 const char* TrueFalse(bool value) { return value ? "true" : "false"; }
 
 unsigned long HexCode(HRESULT result) { return static_cast<unsigned long>(static_cast<uint32_t>(result)); }
-
-// $XDG_STATE_HOME, else ~/.local/state; a relative setting is ignored as the XDG rules ask.
-std::string UserStateFolder() {
-  const char* configured = getenv("XDG_STATE_HOME");
-  if (configured != nullptr && configured[0] == '/') return configured;
-  const std::string home = GetSpecialFolder(ESpecialFolder::Home);
-  return home.empty() ? std::string() : home + "/.local/state";
-}
-
-bool CanAppendTo(const std::string& path) {
-  std::ofstream probe(path, std::ios::out | std::ios::app);
-  return probe.is_open();
-}
 
 // Releases the interface after setting the pointer to null, so a release that calls back finds
 // nothing held.
@@ -138,17 +125,14 @@ void CCorvaneDLLWrapper::SetLogDirectory() {
       folder = slash == std::string::npos ? std::string(".") : program.substr(0, slash);
     }
     if (folder.empty() || folder.back() != '/') folder += '/';
-    if (!CanAppendTo(folder + kLogFileName)) {
-      const std::string stateFolder = UserStateFolder();
-      int error = 0;
-      if (!stateFolder.empty() && CreateFolderChain(stateFolder + "/mekasto", 0700, error)) {
-        const std::string fallback = stateFolder + "/mekasto/";
-        QNLogTrace::GetInstance().Printf(
-            "CCorvaneDLLWrapper::Init() - %s%s is not writable, the call log goes to %s%s\n", folder.c_str(),
-            kLogFileName, fallback.c_str(), kLogFileName);
-        folder = fallback;
-      }
+    bool moved = false;
+    const std::string chosen = ChooseLogFolder(folder, kLogFileName, moved);
+    if (moved) {
+      QNLogTrace::GetInstance().Printf(
+          "CCorvaneDLLWrapper::Init() - %s%s is not writable, the call log goes to %s%s\n", folder.c_str(),
+          kLogFileName, chosen.c_str(), kLogFileName);
     }
+    folder = chosen;
     m_logDirectory = folder;
   }
   if (m_logFilePath.IsEmpty()) m_logFilePath = m_logDirectory + kLogFileName;
