@@ -12,6 +12,7 @@
 #include "foundation/files/CIniFile.h"
 #include "foundation/files/CPathFinder.h"
 #include "foundation/log/QNLogTrace.h"
+#include "foundation/text/SmallUtilities.h"
 #include "host/catalog/CQNCatalogSystem.h"
 #include "host/catalog/QNInternetSession.h"
 #include "mechanics/axis/IApplicationShell.h"
@@ -32,6 +33,7 @@
 #include "shell/data/ProgramConfiguration.h"
 #include "shell/windows/CMKSplashWnd.h"
 #include "shell/windows/CMainDialog.h"
+#include "shell/windows/CProgressWndControler.h"
 #include "shell/windows/CProjectListTableBuilder.h"
 
 namespace {
@@ -109,6 +111,7 @@ unsigned AddDefaultMessageBoxIcon(unsigned style) {
 AOstryHaldorApp::AOstryHaldorApp(const CLunexString& programFile) : CQuindleUIApp(programFile) {}
 
 AOstryHaldorApp::~AOstryHaldorApp() {
+  RemoveProgressWindowFactory();
   DialogEventContext::SetEventHandler(nullptr);
   if (m_applicationShell) {
     SetApplicationShell(nullptr);
@@ -126,6 +129,8 @@ void AOstryHaldorApp::InstallApplicationShell() {
 
 bool AOstryHaldorApp::InitInstance() {
   (void)LinkBrowserBuiltins();
+  InstallProgressWindowFactory();
+  SeedRandomGenerator();
   // Scripts of the runtime's start-up may already reach the mechanics model.
   InstallApplicationShell();
   if (!CQuindleUIApp::InitInstance()) return false;
