@@ -31,6 +31,8 @@
 #include "shell/data/AOstryHaldorDataServer.h"
 #include "shell/data/CMekastoUnitDataServer.h"
 #include "shell/data/ProgramConfiguration.h"
+#include "shell/net/ApplicationBuiltins.h"
+#include "shell/net/RtfTempFileBuiltins.h"
 #include "shell/windows/CMKSplashWnd.h"
 #include "shell/windows/CMainDialog.h"
 #include "shell/windows/CProgressWndControler.h"
@@ -129,6 +131,9 @@ void AOstryHaldorApp::InstallApplicationShell() {
 
 bool AOstryHaldorApp::InitInstance() {
   (void)LinkBrowserBuiltins();
+  // After the runtime's built-ins, whose "utf8tortf" scripts keep reaching.
+  (void)LinkApplicationScriptBuiltins();
+  (void)LinkRtfTempFileBuiltins();
   InstallProgressWindowFactory();
   SeedRandomGenerator();
   // Scripts of the runtime's start-up may already reach the mechanics model.
