@@ -31,9 +31,11 @@ constexpr const char* kHttpTraceFileName = "LogConnection.txt";
 constexpr int kHttpTraceRuleLength = 109;
 constexpr const char* kHttpUserAgent =
     "Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.1; SV1; .NET CLR 1.1.4322; .NET CLR 2.0.50727)";
-constexpr const char* kHttpRequestHeaders[] = {
+constexpr const char* kHttpAcceptHeader =
     "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
-    "application/vnd.ms-excel, application/msword, application/vnd.ms-powerpoint, */*",
+    "application/vnd.ms-excel, application/msword, application/vnd.ms-powerpoint, */*";
+constexpr const char* kHttpRequestHeaders[] = {
+    kHttpAcceptHeader,
     "Accept-Language: de,en",
     "Proxy-Connection: Keep-Alive",
 };
@@ -245,8 +247,14 @@ private:
   CURLcode Send();
   long QueryStatusCode(const char* label);
   void LogResponseHeaders();
-  // Whether the perform got as far as an answer: a failure before is one of sending.
-  bool Answered(CURLcode sent) const { return sent == CURLE_OK || m_transfer.answered; }
+  // Whether the perform got as far as an answer, of the server or of a proxy that refused the
+  // tunnel: a failure before is one of sending.
+  bool Answered(CURLcode sent) const {
+    long connectStatus = 0;
+    return sent == CURLE_OK || m_transfer.answered ||
+           (curl_easy_getinfo(m_handle, CURLINFO_HTTP_CONNECTCODE, &connectStatus) == CURLE_OK &&
+            connectStatus == 407);
+  }
   [[nodiscard]] int RetryWithProxyCredentials(bool secure, CURLcode& sent);
   int ReadBody(CLunexString& output, CURLcode sent, const CLunexString& url);
 
@@ -301,6 +309,8 @@ int CHttpRequest::Open(const CLunexString& url, const CLunexString& server, cons
   if (code == CURLE_OK) code = curl_easy_setopt(m_handle, CURLOPT_FOLLOWLOCATION, 1L);
   if (code == CURLE_OK) code = curl_easy_setopt(m_handle, CURLOPT_MAXREDIRS, kHttpMaxRedirects);
   if (code == CURLE_OK) code = curl_easy_setopt(m_handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // A tunnel's CONNECT answer is not the answer to the request.
+  if (code == CURLE_OK) code = curl_easy_setopt(m_handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   if (code == CURLE_OK) code = curl_easy_setopt(m_handle, CURLOPT_HEADERFUNCTION, &HttpHeaderLine);
   if (code == CURLE_OK) code = curl_easy_setopt(m_handle, CURLOPT_HEADERDATA, &m_transfer);
   if (code == CURLE_OK) code = curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &HttpBodyData);
@@ -372,7 +382,9 @@ int CHttpRequest::RetryWithProxyCredentials(bool secure, CURLcode& sent) {
   CLunexString user = m_settings.proxyUser;
   CLunexString password = m_settings.proxyPassword;
   if (user.empty()) password.clear();
-  const bool known = !user.empty() || EnvironmentProxyCredentials(secure, user, password);
+  // The environment's user belongs to the environment's proxy, not to one of the settings.
+  const bool known =
+      !user.empty() || (m_settings.proxy.empty() && EnvironmentProxyCredentials(secure, user, password));
   if (known) {
     // The name stays out of the trace like the password: both are the user's secrets.
     m_tracer.Trace(

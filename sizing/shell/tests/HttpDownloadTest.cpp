@@ -209,6 +209,27 @@ TEST_F(CHttpDownloadTest, ProxyCredentialsAreSentButNeverWritten) {
   }
 }
 
+// Without a proxy in the settings the environment's proxy variable names the proxy and its user.
+TEST_F(CHttpDownloadTest, EnvironmentProxyWithItsCredentials) {
+  CLocalHttpServer proxy([](const std::string& head) {
+    if (head.find("\r\nProxy-Authorization: Basic ZW52dXNlcjplbnYtcHc=\r\n") != std::string::npos)
+      return CLocalHttpServer::Answer(200, "env");
+    return CLocalHttpServer::Answer(407, "");
+  });
+  std::string address = proxy.Url("");
+  address.insert(std::string("http://").size(), "envuser:env-pw@");
+  CScopedEnvironment variable("http_proxy", address.c_str());
+  CLunexString output;
+  EXPECT_EQ(GetHttpFile(output, "http://update.invalid/check"), 3);
+  EXPECT_EQ(output, "env");
+  ASSERT_FALSE(proxy.Requests().empty());
+  EXPECT_EQ(proxy.Requests()[0].rfind("GET http://update.invalid/check HTTP/1.1\r\n", 0), 0u);
+  const std::string written = Trace() + m_log.Text();
+  for (const char* secret : {"env-pw", "envuser", "ZW52dXNlcjplbnYtcHc="}) {
+    EXPECT_EQ(written.find(secret), std::string::npos) << secret;
+  }
+}
+
 TEST_F(CHttpDownloadTest, ReadOnlyWorkingFolderPutsTheTraceInTheStateFolder) {
   CExecuterTempFolder folder;
   ASSERT_EQ(mkdir(folder.Str("work").c_str(), 0555), 0);
