@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "catalogue/store/CQNSStore.h"
-#include "platform/tests/support/ScopedEnvironment.h"
 #include "script/tests/BuiltinsRunFixture.h"
 #include "shell/net/IScriptMotorSearch.h"
 #include "shell/tests/LocalHttpServer.h"
@@ -34,9 +33,7 @@ protected:
     CBuiltinsRunFixture<testing::Test>::TearDown();
   }
 
-  CScopedEnvironment m_httpProxy{"http_proxy", nullptr};
-  CScopedEnvironment m_allProxy{"all_proxy", nullptr};
-  CScopedEnvironment m_allProxyUpper{"ALL_PROXY", nullptr};
+  CNoProxyEnvironment m_noProxy;
 };
 
 TEST_F(CApplicationBuiltinsTest, UpdateCheckReadsTheNewestVersion) {

@@ -24,8 +24,7 @@ int CountOf(const std::string& text, const std::string& needle) {
   return count;
 }
 
-// Every download of these tests goes to the test's own server on 127.0.0.1, so the proxy
-// variables of the machine are cleared.
+// Every download of these tests goes to the test's own server on 127.0.0.1.
 class CHttpDownloadTest : public CBuiltinsRunFixture<testing::Test> {
 protected:
   void SetUp() override {
@@ -38,12 +37,7 @@ protected:
   }
   std::string Trace() const { return m_folder.Read("LogConnection.txt"); }
 
-  CScopedEnvironment m_httpProxy{"http_proxy", nullptr};
-  CScopedEnvironment m_httpsProxy{"https_proxy", nullptr};
-  CScopedEnvironment m_httpsProxyUpper{"HTTPS_PROXY", nullptr};
-  CScopedEnvironment m_allProxy{"all_proxy", nullptr};
-  CScopedEnvironment m_allProxyUpper{"ALL_PROXY", nullptr};
-  CScopedEnvironment m_noProxy{"no_proxy", nullptr};
+  CNoProxyEnvironment m_noProxy;
 };
 
 TEST_F(CHttpDownloadTest, AnswersByStatusAndBody) {

@@ -15,6 +15,19 @@
 #include <vector>
 
 #include "platform/net/TcpServer.h"
+#include "platform/tests/support/ScopedEnvironment.h"
+
+// The machine's proxy variables cleared for a test, so that its requests reach its own server on
+// 127.0.0.1 directly.
+class CNoProxyEnvironment {
+private:
+  CScopedEnvironment m_httpProxy{"http_proxy", nullptr};
+  CScopedEnvironment m_httpsProxy{"https_proxy", nullptr};
+  CScopedEnvironment m_httpsProxyUpper{"HTTPS_PROXY", nullptr};
+  CScopedEnvironment m_allProxy{"all_proxy", nullptr};
+  CScopedEnvironment m_allProxyUpper{"ALL_PROXY", nullptr};
+  CScopedEnvironment m_noProxy{"no_proxy", nullptr};
+};
 
 class CLocalHttpServer {
 public:
