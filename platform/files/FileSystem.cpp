@@ -97,6 +97,10 @@ struct CFsRawStatus {
   int64_t writeTime = 0;
   int64_t changeTime = 0;
   int64_t birthTime = 0;
+  int32_t accessNanoseconds = 0;
+  int32_t writeNanoseconds = 0;
+  int32_t changeNanoseconds = 0;
+  int32_t birthNanoseconds = 0;
   bool hasBirthTime = false;
 };
 
@@ -111,8 +115,12 @@ bool FsReadRawStatus(int folderFd, const char* path, bool followLinks, CFsRawSta
     status.accessTime = extended.stx_atime.tv_sec;
     status.writeTime = extended.stx_mtime.tv_sec;
     status.changeTime = extended.stx_ctime.tv_sec;
+    status.accessNanoseconds = static_cast<int32_t>(extended.stx_atime.tv_nsec);
+    status.writeNanoseconds = static_cast<int32_t>(extended.stx_mtime.tv_nsec);
+    status.changeNanoseconds = static_cast<int32_t>(extended.stx_ctime.tv_nsec);
     status.hasBirthTime = (extended.stx_mask & STATX_BTIME) != 0;
     status.birthTime = status.hasBirthTime ? extended.stx_btime.tv_sec : 0;
+    status.birthNanoseconds = status.hasBirthTime ? static_cast<int32_t>(extended.stx_btime.tv_nsec) : 0;
     return true;
   }
   if (errno != ENOSYS) return false;
@@ -123,12 +131,19 @@ bool FsReadRawStatus(int folderFd, const char* path, bool followLinks, CFsRawSta
   status.accessTime = basic.st_atime;
   status.writeTime = basic.st_mtime;
   status.changeTime = basic.st_ctime;
+  status.accessNanoseconds = static_cast<int32_t>(basic.st_atim.tv_nsec);
+  status.writeNanoseconds = static_cast<int32_t>(basic.st_mtim.tv_nsec);
+  status.changeNanoseconds = static_cast<int32_t>(basic.st_ctim.tv_nsec);
   status.hasBirthTime = false;
   return true;
 }
 
 int64_t FsCreationTime(const CFsRawStatus& status) {
   return status.hasBirthTime ? status.birthTime : status.changeTime;
+}
+
+int32_t FsCreationNanoseconds(const CFsRawStatus& status) {
+  return status.hasBirthTime ? status.birthNanoseconds : status.changeNanoseconds;
 }
 
 uint32_t FsEntryAttributes(const std::string& name, const CFsRawStatus& target, bool isLink, bool dangling) {
@@ -360,6 +375,9 @@ void FillPathStatus(const CFsRawStatus& raw, unsigned accessBits, CPathStatus& s
   status.accessTime = raw.accessTime;
   status.writeTime = raw.writeTime;
   status.creationTime = FsCreationTime(raw);
+  status.accessNanoseconds = raw.accessNanoseconds;
+  status.writeNanoseconds = raw.writeNanoseconds;
+  status.creationNanoseconds = FsCreationNanoseconds(raw);
 }
 
 }  // namespace

@@ -55,6 +55,11 @@ struct CPathStatus {
   int64_t writeTime = 0;
   // The birth time where the file system records it, else the status-change time.
   int64_t creationTime = 0;
+  // The part of each time below its second, 0 to 999999999 (0 where the file system keeps
+  // whole seconds only).
+  int32_t accessNanoseconds = 0;
+  int32_t writeNanoseconds = 0;
+  int32_t creationNanoseconds = 0;
 };
 
 // The status of the path, following symbolic links. False (status untouched) when nothing is

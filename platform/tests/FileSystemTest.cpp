@@ -1,6 +1,7 @@
 // FileSystemTest.cpp - tests of separators, name matching, status, enumeration and special folders.
 #include "platform/files/FileSystem.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,6 +128,21 @@ TEST_F(FileSystemTest, StatMapsModesToTheDesktopCodes) {
   EXPECT_FALSE(StatPath(m_folder + "/missing", untouched));
   EXPECT_EQ(untouched.size, 77);
   EXPECT_FALSE(StatPath("", untouched));
+}
+
+TEST_F(FileSystemTest, StatKeepsTheTimesBelowTheSecond) {
+  std::string file = Write("timed.bin", "x");
+  // Access and write time apart by half a second in neighbouring seconds.
+  const timespec times[2] = {{1000000000, 250000000}, {1000000001, 750000000}};
+  ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  CPathStatus status;
+  ASSERT_TRUE(StatPath(file, status));
+  EXPECT_EQ(status.accessTime, 1000000000);
+  EXPECT_EQ(status.accessNanoseconds, 250000000);
+  EXPECT_EQ(status.writeTime, 1000000001);
+  EXPECT_EQ(status.writeNanoseconds, 750000000);
+  EXPECT_GE(status.creationNanoseconds, 0);
+  EXPECT_LT(status.creationNanoseconds, 1000000000);
 }
 
 TEST_F(FileSystemTest, StatOfAReadOnlyFileForAnOrdinaryUser) {

@@ -17,6 +17,7 @@
 #include "selection-library/techdata/CSQLiteConnection.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,10 +157,16 @@ bool CAuswahlliste::FindCombinationTable(SAFEARRAY** table, std::u16string motor
   auto runList = [&](const std::u16string& controllers) {
     return RunListOfKind(motor, controllers, versorgung, listenart);
   };
-  auto componentControllers = [&] {
-    CBstr controllers(regler), qualifying;
-    RaiseIfFailed(ReglerZusatz(controllers.Get(), qualifying.Receive()));
-    return std::u16string(qualifying.View());
+  // The controllers that qualify depend on the controller text alone, which no run changes:
+  // asked once, at the first run that needs them.
+  std::optional<std::u16string> qualifyingControllers;
+  auto componentControllers = [&]() -> const std::u16string& {
+    if (!qualifyingControllers) {
+      CBstr controllers(regler), qualifying;
+      RaiseIfFailed(ReglerZusatz(controllers.Get(), qualifying.Receive()));
+      qualifyingControllers.emplace(qualifying.View());
+    }
+    return *qualifyingControllers;
   };
   if (m_direkteAntriebsauswahl) {
     versorgung = ResolveSupplyShortType(versorgung);
@@ -176,7 +183,7 @@ bool CAuswahlliste::FindCombinationTable(SAFEARRAY** table, std::u16string motor
       const std::u16string current = m_beschleunigungszeit;
       SetAccelerationTimeClass(classes[0] == current ? classes[1] : classes[0]);
       if (componentRuns) {
-        const std::u16string controllers = componentControllers();
+        const std::u16string& controllers = componentControllers();
         SetComponentFlag(true);
         if (!controllers.empty()) alternativeComponentList = runList(controllers);
       }
@@ -187,7 +194,7 @@ bool CAuswahlliste::FindCombinationTable(SAFEARRAY** table, std::u16string motor
       SetAccelerationTimeClass(current);
     }
     if (componentRuns) {
-      const std::u16string controllers = componentControllers();
+      const std::u16string& controllers = componentControllers();
       SetComponentFlag(true);
       m_spannung = entryVoltage;
       if (!controllers.empty()) componentList = runList(controllers);

@@ -161,6 +161,11 @@ protected:
   // The combos that follow the drive family: acceleration time, PWM frequency, supply, supply
   // voltage and frame size, in this order.
   void FillDriveFamilyDependents(const CLunexString& pagePath);
+  // Everything that follows the motor family: over-temperature, drive family and its
+  // dependents, motor type, controller and option combos, the additional component, the
+  // tolerance label, the parallel check, the list kind and the holding-brake items, in this
+  // order; the holding-brake option's answer.
+  bool FillMotorFamilyDependents(const CLunexString& pagePath, bool weightMoment);
   // The controller combo after the additional-component choice; false when the library failed.
   bool FillControllerComboForAdditionalComponent(const CLunexString& pagePath);
 

@@ -349,21 +349,25 @@ void ABaseFilter::FillDriveFamilyDependents(const CLunexString& pagePath) {
   FillMotorSizeCombo(pagePath);
 }
 
+bool ABaseFilter::FillMotorFamilyDependents(const CLunexString& pagePath, bool weightMoment) {
+  FillOverTemperatureCombo(pagePath);
+  FillDriveFamilyCombo(pagePath);
+  FillDriveFamilyDependents(pagePath);
+  FillMotorTypeCombo(pagePath);
+  FillControllerCombo(pagePath);
+  FillOptionCombo(pagePath);
+  UpdateAdditionalComponent(pagePath);
+  UpdateVoltageToleranceLabel(pagePath);
+  UpdateParallelCheck(pagePath);
+  UpdateListKind(pagePath);
+  return m_brakeOption.FillItems(CQNSStore::Root(), pagePath, m_motorFamily, weightMoment);
+}
+
 bool ABaseFilter::FillControls(const CLunexString& basePath, bool weightMoment) {
   const CLunexString page = GetPagePath(basePath);
   FillCoolingCombo(page);
   FillMotorFamilyCombo(page);
-  FillOverTemperatureCombo(page);
-  FillDriveFamilyCombo(page);
-  FillDriveFamilyDependents(page);
-  FillMotorTypeCombo(page);
-  FillControllerCombo(page);
-  FillOptionCombo(page);
-  UpdateAdditionalComponent(page);
-  UpdateVoltageToleranceLabel(page);
-  UpdateParallelCheck(page);
-  UpdateListKind(page);
-  return m_brakeOption.FillItems(CQNSStore::Root(), page, m_motorFamily, weightMoment);
+  return FillMotorFamilyDependents(page, weightMoment);
 }
 
 bool ABaseFilter::ResetControls(const CLunexString& basePath, bool weightMoment) {
@@ -390,17 +394,7 @@ bool ABaseFilter::OnComboChanged(const CLunexString& basePath, const CLunexStrin
   const bool cooling = ControlNameContains(controlName, {"KUEHLART_MOTOR_COMBO"});
   if (cooling || ControlNameContains(controlName, {"MOTORFAMILIE_COMBO"})) {
     if (cooling) FillMotorFamilyCombo(page);
-    FillOverTemperatureCombo(page);
-    FillDriveFamilyCombo(page);
-    FillDriveFamilyDependents(page);
-    FillMotorTypeCombo(page);
-    FillControllerCombo(page);
-    UpdateAdditionalComponent(page);
-    UpdateVoltageToleranceLabel(page);
-    FillOptionCombo(page);
-    UpdateParallelCheck(page);
-    UpdateListKind(page);
-    (void)m_brakeOption.FillItems(CQNSStore::Root(), page, m_motorFamily, weightMoment);
+    (void)FillMotorFamilyDependents(page, weightMoment);  // always true
   } else if (ControlNameContains(controlName, {"ANTRIEBSFAMILIE_COMBO"})) {
     FillDriveFamilyDependents(page);
     const CLunexString& smallServo = GetSelectionCatalogueData().smallServoFamily;

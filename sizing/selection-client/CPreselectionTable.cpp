@@ -2,12 +2,12 @@
 #include "selection-client/CPreselectionTable.h"
 
 #include "catalogue/objects/CQNTechvalue.h"
-#include "foundation/data/CDBServer.h"
 #include "foundation/data/CSQLBuilder.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
 #include "selection-client/CBrakeValues.h"
+#include "selection-client/internal/ClientQuery.h"
 #include "selection-client/internal/ClientTexts.h"
 
 namespace {
@@ -89,21 +89,14 @@ const CPreselectionTable::CLayout* CPreselectionTable::FindLayout(const CLunexSt
 
 CPreselectionTable::CRows CPreselectionTable::SelectColumn(const CLunexString& prefix, const char* column,
                                                            const char* order) const {
-  CRows rows;
-  CDBServer* server = GetApplicationDBServer();
-  if (server == nullptr) return rows;
   const CLunexString query = CLunexString("SELECT typenschluessel AS T, ") + column +
                              " FROM Vorauswahl WHERE typenschluessel LIKE " +
                              CSQLBuilder::QuoteText(prefix + "%") + " AND " + column + " <> ''" + order;
-  CDBRecSet handle;
-  if (server->Select(CLunexString(kDatabaseAlias), query, handle, false) < 1) return rows;
-  for (handle.GoTop(); !handle.IsEof(); handle.MoveNext()) {
-    CLunexString code;
-    CLunexString value;
-    (void)handle.GetVal(0, code);
-    (void)handle.GetVal(1, value);
-    rows.push_back({code, value});
-  }
+  CRows rows;
+  RunClientSelect(kDatabaseAlias, query, [&rows](CDBRecSet& handle) {
+    rows.push_back({ClientFieldText(handle, 0), ClientFieldText(handle, 1)});
+    return true;
+  });
   return rows;
 }
 
@@ -113,31 +106,24 @@ bool CPreselectionTable::FindBrake(char& digit, CQNTechvalue& inertia, CQNTechva
   const CLayout* layout = FindLayout(motor);
   if (layout == nullptr) return false;
   const CLunexString prefix = Head(motor, static_cast<size_t>(layout->identifyingLength));
-  CDBServer* server = GetApplicationDBServer();
-  if (server == nullptr) return false;
   // The numeric order of the holding torques; "," is a decimal mark in the table.
   const CLunexString query =
       "SELECT typenschluessel AS T, M4, JBR FROM Vorauswahl WHERE typenschluessel LIKE " +
       CSQLBuilder::QuoteText(prefix + "%") +
       " AND M4 <> '' ORDER BY ABS(CAST(REPLACE(M4, ',', '.') AS REAL))";
-  CDBRecSet handle;
-  if (server->Select(CLunexString(kDatabaseAlias), query, handle, false) < 1) return false;
-  for (handle.GoTop(); !handle.IsEof(); handle.MoveNext()) {
-    CLunexString code;
-    CLunexString holding;
-    CLunexString brakeInertia;
-    (void)handle.GetVal(0, code);
-    (void)handle.GetVal(1, holding);
-    (void)handle.GetVal(2, brakeInertia);
-    const double rowTorque = ParseNumber(holding);
-    if (rowTorque < requiredTorque) continue;
+  bool found = false;
+  RunClientSelect(kDatabaseAlias, query, [&](CDBRecSet& handle) {
+    const double rowTorque = ParseNumber(ClientFieldText(handle, 1));
+    if (rowTorque < requiredTorque) return true;
     torque = CQNTechvalue(CBrakeValues::kTorqueUnit, rowTorque);
-    inertia = CQNTechvalue(CBrakeValues::kInertiaUnit, ParseNumber(brakeInertia));
+    inertia = CQNTechvalue(CBrakeValues::kInertiaUnit, ParseNumber(ClientFieldText(handle, 2)));
+    const CLunexString code = ClientFieldText(handle, 0);
     const size_t position = static_cast<size_t>(layout->digitPosition);
     digit = position >= 1 && position <= code.size() ? code[position - 1] : '0';
-    return true;
-  }
-  return false;
+    found = true;
+    return false;
+  });
+  return found;
 }
 
 bool CPreselectionTable::GetMatchingValue(CQNTechvalue& value, const CLunexString& motorType,

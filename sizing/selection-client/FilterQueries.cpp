@@ -2,7 +2,6 @@
 // type lists with the wildcard entry.
 #include "selection-client/FilterQueries.h"
 
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "selection-client/CCorvaneWorker.h"
 #include "selection-client/StringListConversions.h"
 #include "selection-client/internal/ClientQuery.h"
+#include "selection-client/internal/ClientTexts.h"
 
 namespace FilterQueries {
 
@@ -162,7 +162,7 @@ bool GetListKinds(const CLunexString& listName, int32_t& listKind, const CLunexS
                              Where({{"motorkuehlart", &cooling}, {"motorkurztype", &motorFamily}});
   bool accepted = false;
   RunClientSelect(kFilterDatabase, query, [&](CDBRecSet& handle) {
-    const int32_t kind = static_cast<int32_t>(std::atoi(ClientFieldText(handle, 0).c_str()));
+    const int32_t kind = LeadingInteger(ClientFieldText(handle, 0));
     if (kind >= 0 && kind <= kLastListKind) {
       listKind = kind;
       accepted = true;
@@ -191,8 +191,8 @@ bool GetVoltageTolerance(int32_t& lower, int32_t& upper, const CLunexString& sup
   return RunClientSelect(kMekastoDatabase, query, [&](CDBRecSet& handle) {
            const CLunexString rowSupply = ClientFieldText(handle, 0);
            if (!IsPrefix(rowSupply, supply) && !IsPrefix(supply, rowSupply)) return true;
-           lower = std::atoi(ClientFieldText(handle, 1).c_str());
-           upper = std::atoi(ClientFieldText(handle, 2).c_str());
+           lower = LeadingInteger(ClientFieldText(handle, 1));
+           upper = LeadingInteger(ClientFieldText(handle, 2));
            return false;
          }) > 0;
 }

@@ -164,12 +164,7 @@ CQNContainer* CCFGObject::GetDDX() { return dynamic_cast<CQNContainer*>(Item("DD
 CCFGBom* CCFGObject::GetBOM() { return dynamic_cast<CCFGBom*>(Item("BOM")); }
 
 int CCFGObject::IndexOfChild(const CLunexString& attributeName, IQNObject* child) {
-  CQNRange* range = GetAttrRange(attributeName);
-  if (range == nullptr || child == nullptr) return -1;
-  for (int i = 0; i < range->GetSize(); ++i) {
-    if (range->GetElement(i)->GetObject() == child) return i;
-  }
-  return -1;
+  return child != nullptr ? ConfiguratorRangeIndexOf(GetAttrRange(attributeName), child) : -1;
 }
 
 int CCFGObject::GetDepth() {

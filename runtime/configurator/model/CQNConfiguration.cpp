@@ -150,17 +150,10 @@ CQNRange* NewDataRange(CCFGData& data, const CLunexString& attributeName, int n,
   return range;
 }
 
-// A new child object from the prototype with OWNERATTR and ROOT.
-CCFGObject* NewChildObject(IQNObject* prototype, const CLunexString& attributeName, CCFGObject* root) {
-  auto* child = CopyOfPrototype<CCFGObject>(prototype);
-  if (child == nullptr) return nullptr;
-  (void)child->SetValue("OWNERATTR", CVariant(attributeName), nullptr);
-  if (root != nullptr) SetProxy(*child, "ROOT", root);
-  return child;
-}
-
-CCFGData* NewChildData(CCFGData* prototype, const CLunexString& attributeName, CCFGData* root) {
-  auto* child = CopyOfPrototype<CCFGData>(prototype);
+// A new child node (object or data) from the prototype with OWNERATTR and ROOT.
+template <class T>
+T* NewChildOfPrototype(IQNObject* prototype, const CLunexString& attributeName, T* root) {
+  auto* child = CopyOfPrototype<T>(prototype);
   if (child == nullptr) return nullptr;
   (void)child->SetValue("OWNERATTR", CVariant(attributeName), nullptr);
   if (root != nullptr) SetProxy(*child, "ROOT", root);
@@ -538,14 +531,14 @@ int CQNConfiguration::InstChildNodes(CCFGObject* object, CCFGData* data) {
       if (objectReady) {
         childObject = ConfigRangeElement<CCFGObject>(objects, i);
       } else {
-        childObject = NewChildObject(objectPrototype, name, m_rootObject);
+        childObject = NewChildOfPrototype(objectPrototype, name, m_rootObject);
         if (childObject != nullptr && !objects->SetAt(i, CVariant(static_cast<IQNObject*>(childObject)))) {
           delete childObject;
           childObject = nullptr;
         }
         if (childObject != nullptr) (void)object->AddChildNode(childObject);
       }
-      CCFGData* childData = NewChildData(dataPrototype, name, m_rootData);
+      CCFGData* childData = NewChildOfPrototype(dataPrototype, name, m_rootData);
       if (childData != nullptr && !datas->SetAt(i, CVariant(static_cast<IQNObject*>(childData)))) {
         delete childData;
         childData = nullptr;
@@ -590,7 +583,7 @@ int CQNConfiguration::InstChildNodes(CCFGObject* object, int depth, int maximumD
     CQNRange* objects = object->GetOrCreateAttrRange(name);
     if (objects == nullptr || !objects->SetSize(n)) continue;
     for (int i = 0; i < n; ++i) {
-      CCFGObject* child = NewChildObject(prototype, name, m_rootObject);
+      CCFGObject* child = NewChildOfPrototype(prototype, name, m_rootObject);
       if (child == nullptr) continue;
       if (!objects->SetAt(i, CVariant(static_cast<IQNObject*>(child)))) {
         delete child;
@@ -632,7 +625,7 @@ int CQNConfiguration::NewChildNode(const CLunexString& attributeName, int index)
   }
   const CLunexString prototype =
       m_currentObject->GetValueText(attributeName + ".PROTOTYPE", nullptr, nullptr);
-  CCFGObject* childObject = NewChildObject(ObjectPrototype(prototype), attributeName, m_rootObject);
+  CCFGObject* childObject = NewChildOfPrototype(ObjectPrototype(prototype), attributeName, m_rootObject);
   if (childObject == nullptr) {
     if (IsDebugOn())
       ServerMessage("CFG",
@@ -647,7 +640,7 @@ int CQNConfiguration::NewChildNode(const CLunexString& attributeName, int index)
   }
   (void)m_currentObject->AddChildNode(childObject);
 
-  CCFGData* childData = NewChildData(DataPrototype(prototype), attributeName, m_rootData);
+  CCFGData* childData = NewChildOfPrototype(DataPrototype(prototype), attributeName, m_rootData);
   CQNRange* datas = m_currentData->GetOrCreateAttrRange(attributeName);
   if (datas == nullptr) datas = NewDataRange(*m_currentData, attributeName, 0, 1);
   if (childData == nullptr || datas == nullptr) {
@@ -885,10 +878,7 @@ bool CQNConfiguration::LeaveChildData() {
   CCFGData* backup = edited->ReleaseBackup();
   const CLunexString attributeName = backup->GetValueText("OWNERATTR", nullptr, nullptr);
   CQNRange* range = parent != nullptr ? parent->GetAttrRange(attributeName) : nullptr;
-  int index = -1;
-  for (int i = 0; range != nullptr && i < range->GetSize(); ++i) {
-    if (ConfigRangeElement<CCFGData>(range, i) == edited) index = i;
-  }
+  const int index = ConfiguratorRangeIndexOf(range, edited);
   if (index < 0) {
     delete backup;
     return false;

@@ -614,20 +614,15 @@ void CfgSetState(QNBExecContext& context, TreeNode& call) {
   const int count = ArgCount(call);
   if (count < 3) return CfgResult(call, OBVal(false));
   const CLunexString path = CfgPathArg(context, call, 1);
-  CQNConfiguration* configuration = nullptr;
-  bool result = false;
-  if (count == 3) {
-    const CLunexString state = ArgText(context, call, 2);
-    const bool flag = ArgTruth(context, call, 3);
-    configuration = CfgCurrentConfiguration(context);
-    result = configuration != nullptr && configuration->SetAttributeState(path, state, flag);
-  } else {
-    const CLunexString value = ArgText(context, call, 2);
-    const CLunexString state = ArgText(context, call, 3);
-    const bool flag = ArgTruth(context, call, 4);
-    configuration = CfgCurrentConfiguration(context);
-    result = configuration != nullptr && configuration->SetValueState(path, value, state, flag);
-  }
+  // Three arguments set an attribute's state, four the state of one of its values.
+  const bool ofValue = count > 3;
+  const CLunexString value = ofValue ? ArgText(context, call, 2) : CLunexString();
+  const CLunexString state = ArgText(context, call, ofValue ? 3 : 2);
+  const bool flag = ArgTruth(context, call, ofValue ? 4 : 3);
+  CQNConfiguration* configuration = CfgCurrentConfiguration(context);
+  const bool result =
+      configuration != nullptr && (ofValue ? configuration->SetValueState(path, value, state, flag)
+                                           : configuration->SetAttributeState(path, state, flag));
   CfgResult(call, OBVal(result));
 }
 

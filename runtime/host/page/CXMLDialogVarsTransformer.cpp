@@ -13,9 +13,9 @@
 #include "host/app/CQuindleUIApp.h"
 #include "host/internal/CatalogSettings.h"
 #include "host/internal/DialogSupport.h"
+#include "host/page/QNSimpleTextTransformer.h"
 #include "script/builtins/IQNBuiltinHost.h"
 #include "script/engine/manager/QNBExecuter.h"
-#include "script/engine/values/OBVal.h"
 #include "script/engine/values/ValueRuntime.h"
 
 namespace {
@@ -204,17 +204,8 @@ bool CXMLDialogVarsTransformer::ReplacePrefixForm(const CLunexString& key, CLune
 }
 
 CLunexString CXMLDialogVarsTransformer::EvaluateExpression(const CLunexString& source) {
-  QNBExecuter* executer = QNBExecuter::GetInstance();
-  if (executer == nullptr) return {};
-  QNB::OBVal result;
-  if (QNBExecContext* running = QNB::GetCurrentContext()) {
-    if (!executer->EvalString(source, running, result, true, false)) return {};
-    return result.GetString(running);
-  }
-  QNBExecContext context(nullptr, m_sessionPath.c_str(), nullptr, "");
-  context.SetDialogVariables(&m_variables);
-  if (!executer->EvalString(source, &context, result, true, false)) return {};
-  return result.GetString(&context);
+  return QNSimpleTextTransformer::EvaluateInScriptContext(QNBExecuter::GetInstance(), source, m_sessionPath,
+                                                          &m_variables, "");
 }
 
 bool CXMLDialogVarsTransformer::ReplaceVariableOrTextKey(const CLunexString& key, CLunexString& output) {

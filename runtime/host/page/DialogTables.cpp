@@ -433,6 +433,12 @@ CLunexString ObjectTableCellType(const CLunexString& controlType) {
              : CLunexString();
 }
 
+// The table parameter a filter column sets: its value without the table prefix ("T.KIND" ->
+// "KIND"); a value without a dot is the parameter name itself.
+CLunexString ZTableFilterParameter(const CTableColumn& column) {
+  return column.value.substr(column.value.find('.') + 1);
+}
+
 // The Z-table of a "ztable" row and the store key it is kept under (PROG_VAR with PROG_CONTEXT
 // "ST", else PROG_CONTEXT); made is set when the table was made here. Null when there is none.
 CQNZTable* DialogZTableOfRow(const CDlgInVarRow& row, const CLunexString& sessionPath, CLunexString& storeKey,
@@ -508,7 +514,7 @@ bool CXMLDialogVarsTransformer::BuildZTable(const CDlgInVarRow& row, const CLune
     if (column.filterValue.empty()) continue;
     anyFilter = true;
     // A parameter that cannot be added shows no filter box.
-    (void)table->AddParameter(column.value.substr(column.value.find('.') + 1), "");
+    (void)table->AddParameter(ZTableFilterParameter(column), "");
   }
   output += "\t\t</TR>\r\n";
   if (anyFilter) AppendZTableFilterRow(tableId, storeKey, *table, columns, output);
@@ -566,7 +572,7 @@ void CXMLDialogVarsTransformer::AppendZTableFilterRow(const CLunexString& tableI
       output += "\t\t\t<td text=\"&nbsp;\"/>\n";
       continue;
     }
-    const CLunexString parameter = column.value.substr(column.value.find('.') + 1);
+    const CLunexString parameter = ZTableFilterParameter(column);
     const auto items = itemLists.find(parameter);
     if (items == itemLists.end()) {
       output += "\t\t\t<td/>\n";

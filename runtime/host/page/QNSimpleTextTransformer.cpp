@@ -26,27 +26,33 @@ QNSimpleTextTransformer::QNSimpleTextTransformer(const CLunexString& sessionPath
                                                  const QNB::TextSet* requestNames)
     : m_sessionPath(sessionPath), m_variables(variables), m_requestNames(requestNames) {}
 
+CLunexString QNSimpleTextTransformer::EvaluateInScriptContext(QNBExecuter* executer,
+                                                              const CLunexString& source,
+                                                              const CLunexString& sessionPath,
+                                                              QNB::TextMap* variables,
+                                                              const char* contextName) {
+  if (executer == nullptr) return {};
+  QNB::OBVal result;
+  if (QNBExecContext* running = QNB::GetCurrentContext()) {
+    if (!executer->EvalString(source, running, result, true, false)) return {};
+    return result.GetString(running);
+  }
+  QNBExecContext context(nullptr, sessionPath.c_str(), nullptr, contextName);
+  context.SetDialogVariables(variables);
+  if (!executer->EvalString(source, &context, result, true, false)) return {};
+  return result.GetString(&context);
+}
+
 CLunexString QNSimpleTextTransformer::Evaluate(const CLunexString& expression, bool asFunction) const {
   CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
   QNBExecuter* executer = app != nullptr ? app->GetScriptExecuter() : QNBExecuter::GetInstance();
-  if (executer == nullptr) return CLunexString();
-  QNB::OBVal result;
-  QNBExecContext* running = QNB::GetCurrentContext();
-  if (!asFunction) {
-    if (running == nullptr || !executer->EvalString(expression, running, result, true, false)) return {};
-    return result.GetString(running);
-  }
-  if (running != nullptr) {
-    const CLunexString call = "function()" + expression + "().toString()";
-    if (!executer->EvalString(call, running, result, true, false)) return {};
-    return result.GetString(running);
-  }
-  // No script runs on this thread: the block runs in a context of its own with the session and
-  // the variables.
-  QNBExecContext context(nullptr, m_sessionPath.c_str(), nullptr, "TextReplacer");
-  context.SetDialogVariables(m_variables);
-  if (!executer->EvalString(expression, &context, result, true, false)) return {};
-  return result.GetString(&context);
+  const bool running = QNB::GetCurrentContext() != nullptr;
+  // An expression needs a running script; a block runs in a context of its own without one,
+  // with the session and the variables.
+  if (!asFunction && !running) return {};
+  const CLunexString source =
+      asFunction && running ? "function()" + expression + "().toString()" : expression;
+  return EvaluateInScriptContext(executer, source, m_sessionPath, m_variables, "TextReplacer");
 }
 
 int QNSimpleTextTransformer::ReplaceInString(CLunexString& text, void* context) {

@@ -13,6 +13,8 @@
 #include "foundation/text/QNTextReplacer.h"
 #include "script/engine/eval/ExecContext.h"
 
+class QNBExecuter;
+
 class QNSimpleTextTransformer : public QNTextReplacer {
 public:
   // The variables (may be null) and the request names (may be null) are borrowed.
@@ -26,6 +28,13 @@ public:
 
   // Always replaces: an unknown key comes back as its translation, every "'" preceded by "\".
   [[nodiscard]] bool GetReplacement(const CLunexString& key, CLunexString& value, void* context) override;
+
+  // Runs Orbisk source in the context running on this thread, else in a new context named
+  // contextName on the session with the variables (may be null); the value's text, empty
+  // without an executer or when the source did not run.
+  static CLunexString EvaluateInScriptContext(QNBExecuter* executer, const CLunexString& source,
+                                              const CLunexString& sessionPath, QNB::TextMap* variables,
+                                              const char* contextName);
 
 protected:
   // Every expansion starts from text of the script's own.

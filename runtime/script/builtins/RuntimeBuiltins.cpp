@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "catalogue/dataserver/CDataServer.h"
 #include "catalogue/objects/CContextInfo.h"
@@ -272,17 +273,20 @@ void RuntimeGetVersion(QNBExecContext& /*context*/, TreeNode& call) {
 
 void RuntimeGetBuild(QNBExecContext& /*context*/, TreeNode& call) { RuntimeSetText(call, kRuntimeBuildText); }
 
+// A file time to the full precision the file system keeps: seconds, then nanoseconds.
+using CRuntimeFileTime = std::pair<int64_t, int32_t>;
+
 // The time of the kind ("CREATION_TIME", "LAST_WRITE_TIME", "LAST_ACCESS_TIME", exact case) of
 // the file whose leading path key is resolved; false for a missing file or an unknown kind.
-bool RuntimeFileTime(const CLunexString& file, const CLunexString& kind, int64_t& time) {
+bool RuntimeFileTime(const CLunexString& file, const CLunexString& kind, CRuntimeFileTime& time) {
   CPathStatus status;
   if (!StatPath(ResolveBuiltinPathKey(file), status)) return false;
   if (kind == "CREATION_TIME") {
-    time = status.creationTime;
+    time = {status.creationTime, status.creationNanoseconds};
   } else if (kind == "LAST_WRITE_TIME") {
-    time = status.writeTime;
+    time = {status.writeTime, status.writeNanoseconds};
   } else if (kind == "LAST_ACCESS_TIME") {
-    time = status.accessTime;
+    time = {status.accessTime, status.accessNanoseconds};
   } else {
     return false;
   }
@@ -294,8 +298,8 @@ void RuntimeCompareFileTime(QNBExecContext& context, TreeNode& call) {
   const CLunexString firstKind = ArgText(context, call, 2);
   const CLunexString secondFile = ArgText(context, call, 3);
   const CLunexString secondKind = ArgText(context, call, 4);
-  int64_t first = 0;
-  int64_t second = 0;
+  CRuntimeFileTime first;
+  CRuntimeFileTime second;
   if (!RuntimeFileTime(firstFile, firstKind, first) || !RuntimeFileTime(secondFile, secondKind, second)) {
     return call.SetValue(OBVal(kRuntimeNoFileTime));
   }

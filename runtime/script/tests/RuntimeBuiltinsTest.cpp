@@ -114,6 +114,23 @@ TEST_F(RuntimeBuiltinsTest, CompareFileTimeOrdersTheTimesOfTheKind) {
   EXPECT_EQ(compare(older, "CREATION_TIME", m_folder.Str("missing.txt")), "-2");
 }
 
+// Times within one second still compare by what lies below it.
+TEST_F(RuntimeBuiltinsTest, CompareFileTimeSeesTheTimeBelowTheSecond) {
+  const std::string earlier = m_folder.Write("earlier.txt", "a");
+  const std::string later = m_folder.Write("later.txt", "b");
+  const auto second =
+      std::chrono::floor<std::chrono::seconds>(std::filesystem::file_time_type::clock::now()) - 1h;
+  std::filesystem::last_write_time(earlier, second + 100ms);
+  std::filesystem::last_write_time(later, second + 600ms);
+  const auto compare = [&](const std::string& first, const std::string& other) {
+    return Run("echo CompareFileTime(\"" + first + "\", \"LAST_WRITE_TIME\", \"" + other +
+               "\", \"LAST_WRITE_TIME\");");
+  };
+  EXPECT_EQ(compare(earlier, later), "-1");
+  EXPECT_EQ(compare(later, earlier), "1");
+  EXPECT_EQ(compare(later, later), "0");
+}
+
 // A container that records the unit-system changes and commands it receives.
 class CRecordingContainer final : public CQNContainer {
 public:

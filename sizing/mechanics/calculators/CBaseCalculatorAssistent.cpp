@@ -28,17 +28,17 @@ CLunexString CBaseCalculatorAssistent::GetElementNumber(const CLunexString& pref
   return GetStoreText(MechanicsVariableKey(prefix, "CALCULATOR_ELEMENT_ID"));
 }
 
+CLunexString CBaseCalculatorAssistent::ElementResultId(const CLunexString& id, const CLunexString& element) {
+  return element.IsEmpty() ? id : id + "_" + element;
+}
+
 bool CBaseCalculatorAssistent::GetResults(const CLunexString& prefix, CalculatorResults& results) {
   results.clear();
   double value = 0.0;
   CLunexString unit;
   const bool ok = Calculate(prefix, value, unit);
   const CLunexString element = GetElementNumber(prefix);
-  if (ok) {
-    CLunexString id = GetTargetId();
-    if (!element.IsEmpty()) id += "_" + element;
-    results.push_back({id, value, unit});
-  }
+  if (ok) results.push_back({ElementResultId(GetTargetId(), element), value, unit});
   return ok;
 }
 

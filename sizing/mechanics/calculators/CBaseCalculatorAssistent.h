@@ -71,6 +71,8 @@ public:
   static CLunexString DialogNode(const CLunexString& prefix);
   // The element number the page recorded for the calculator ("" when none).
   static CLunexString GetElementNumber(const CLunexString& prefix);
+  // The id a result is reported under: id, with "_" and the element number when there is one.
+  static CLunexString ElementResultId(const CLunexString& id, const CLunexString& element);
 
 protected:
   // The three keys of the technical value id at the variable; nothing when id holds none.

@@ -168,9 +168,7 @@ bool CGearRatioCalculatorAssistent::OnDialogEvent(const CLunexString& prefix, co
 bool CGearRatioCalculatorAssistent::GetAllResults(CalculatorResults& results) const {
   results.clear();
   const CLunexString element = GetElementNumber(GetSessionPath());
-  const auto address = [&element](const char* id) {
-    return element.IsEmpty() ? CLunexString(id) : CLunexString(id) + "_" + element;
-  };
+  const auto address = [&element](const char* id) { return ElementResultId(id, element); };
   if (HasValue("ID_GEAR_RATIO"))
     results.push_back({address("MID_GEAR_RATIO"), GetDouble("ID_GEAR_RATIO", ""), ""});
   if (const CQNTechvalue* inertia = GetTechvalue("ID_MOMENT_OF_INERTIA")) {

@@ -144,6 +144,15 @@ ABaseTypicalValues* CTypicalValueLists::GetList(int kind) {
   return nullptr;
 }
 
+bool CTypicalValueLists::OnListDialog(const CLunexString& dialog, const CLunexString& prefix,
+                                      const CLunexString& event, CCalculatorValue& chosen) {
+  ABaseTypicalValues* list = GetList(TypicalKindOfDialog(dialog));
+  if (list != nullptr) (void)list->OnInit(prefix, event);
+  if (!IsDialogClosing(event)) return false;
+  SetStoreText(MechanicsVariableKey(prefix, "TYPICAL_VALUES_TYPE"), "");
+  return event == "IDC_UEBERNEHMEN_BUTTON" && list != nullptr && list->ReadSelection(chosen);
+}
+
 bool CTypicalValueLists::OnEvent(const CLunexString& dialog, const CLunexString& prefix,
                                  const CLunexString& event, MechanicsDataLines& lines, bool& handled) {
   if (dialog.IsEmpty()) {
@@ -170,18 +179,12 @@ bool CTypicalValueLists::OnEvent(const CLunexString& dialog, const CLunexString&
     return true;
   }
   if (dialog.Find("IDD_TYPISCHE") < 0) return true;
-  ABaseTypicalValues* list = GetList(TypicalKindOfDialog(dialog));
-  if (list != nullptr) (void)list->OnInit(prefix, event);
-  if (IsDialogClosing(event)) {
-    SetStoreText(MechanicsVariableKey(prefix, "TYPICAL_VALUES_TYPE"), "");
-    CCalculatorValue chosen;
-    MechanicsDataLine line;
-    if (event == "IDC_UEBERNEHMEN_BUTTON" && list != nullptr && list->ReadSelection(chosen) &&
-        lines.GetLine(chosen.id, line)) {
-      const double shown = CQNTechvalue(chosen.unit, chosen.value).GetValue(line.m_displayUnit);
-      line.m_value = CVariant(shown).ToString(-8);
-      lines.UpdateLine(line);
-    }
+  CCalculatorValue chosen;
+  MechanicsDataLine line;
+  if (OnListDialog(dialog, prefix, event, chosen) && lines.GetLine(chosen.id, line)) {
+    const double shown = CQNTechvalue(chosen.unit, chosen.value).GetValue(line.m_displayUnit);
+    line.m_value = CVariant(shown).ToString(-8);
+    lines.UpdateLine(line);
   }
   handled = true;
   return true;
@@ -199,13 +202,8 @@ bool CTypicalValueLists::OnCalculatorEvent(const CLunexString& dialog, const CLu
     return true;
   }
   if (dialog.Find("IDD_TYPISCHE") < 0) return true;
-  ABaseTypicalValues* list = GetList(TypicalKindOfDialog(dialog));
-  if (list != nullptr) (void)list->OnInit(prefix, event);
-  if (!IsDialogClosing(event)) return true;
-  SetStoreText(MechanicsVariableKey(prefix, "TYPICAL_VALUES_TYPE"), "");
   CCalculatorValue chosen;
-  if (event == "IDC_UEBERNEHMEN_BUTTON" && list != nullptr && techvalue != nullptr &&
-      list->ReadSelection(chosen)) {
+  if (OnListDialog(dialog, prefix, event, chosen) && techvalue != nullptr) {
     CQNTechvalue typical(chosen.unit, chosen.value);
     const CLunexString unit = techvalue->GetUnit();
     techvalue->SetUnitAndValue(unit, typical.GetValue(unit));

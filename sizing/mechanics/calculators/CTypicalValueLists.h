@@ -96,6 +96,11 @@ public:
                          CQNTechvalue* techvalue);
 
 private:
+  // An event in the dialog of a list: the list fills itself on "INIT", a closing event ends the
+  // page's typical-values display. True, with the chosen row, when the event accepts a row.
+  bool OnListDialog(const CLunexString& dialog, const CLunexString& prefix, const CLunexString& event,
+                    CCalculatorValue& chosen);
+
   CTypicalDensities m_densities;
   CTypicalFrictionValues m_frictionValues;
   CMechanicsController* m_owner;

@@ -83,4 +83,34 @@ TEST_F(CGearRatioCalculatorAssistentTest, RefusedWheelsKeepTheLastResults) {
   }
 }
 
+// Both results go to the lines of the element the page opened the calculator for.
+TEST_F(CGearRatioCalculatorAssistentTest, AllResultsAddressTheElementLines) {
+  struct Case {
+    const char* element;
+    const char* ratioId;
+    const char* inertiaId;
+  };
+  const Case cases[] = {
+      {"", "MID_GEAR_RATIO", "MID_MOMENT_OF_INERTIA"},
+      {"2", "MID_GEAR_RATIO_2", "MID_MOMENT_OF_INERTIA_2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    SetPage("CALCULATOR_ELEMENT_ID", c.element);
+    CGearRatioCalculatorAssistent gear(false);
+    ASSERT_TRUE(Event(gear, "INIT", "IDD_CALCULATION_GEAR_RATIO"));
+    SetWheels("100", "50", "20");
+    ASSERT_TRUE(Event(gear, "IDC_RECALCULATE", "IDD_CALCULATION_GEAR_RATIO"));
+    CalculatorResults results;
+    ASSERT_TRUE(gear.GetAllResults(results));
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].id, c.ratioId);
+    EXPECT_EQ(results[0].value, 2.0);
+    EXPECT_EQ(results[0].unit, "");
+    EXPECT_EQ(results[1].id, c.inertiaId);
+    EXPECT_DOUBLE_EQ(results[1].value, 0.0004822835597112458);  // the worked pair above, in kg·m²
+    EXPECT_EQ(results[1].unit, "69");
+  }
+}
+
 }  // namespace

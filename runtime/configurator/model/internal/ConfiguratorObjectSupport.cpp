@@ -23,6 +23,13 @@ IQNObject* ConfiguratorRangeObject(CQNRange* range, int position) {
   return element != nullptr ? element->GetObject() : nullptr;
 }
 
+int ConfiguratorRangeIndexOf(CQNRange* range, const IQNObject* object) {
+  for (int position = 0; range != nullptr && position < range->GetSize(); ++position) {
+    if (ConfiguratorRangeObject(range, position) == object) return position;
+  }
+  return -1;
+}
+
 CQNRange* GetOrCreateConfiguratorRange(IQNObject& object) {
   if (auto* range = dynamic_cast<CQNRange*>(object.GetRange())) return range;
   IQNObject* made = CQNObjectFactory::Instance().CreateById(kObjTypeRange);

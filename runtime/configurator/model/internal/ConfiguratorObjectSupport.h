@@ -25,6 +25,9 @@ CQNRange* GetOrCreateConfiguratorRange(IQNObject& object);
 
 // The object at the range position; null for no range, a position outside it or a plain value.
 IQNObject* ConfiguratorRangeObject(CQNRange* range, int position);
+// The first position of the range that holds the object (not null); -1 for no range or when it
+// holds none.
+int ConfiguratorRangeIndexOf(CQNRange* range, const IQNObject* object);
 
 // The range position's object when it is a T.
 template <class T>
