@@ -5,11 +5,16 @@
 // that is hit raises the library's error, never a crash or an overflow.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
 // The rows one query may return: collections and record sets count them in a 32-bit Long.
 inline constexpr int64_t kMaxRecordSetRows = std::numeric_limits<int32_t>::max();
+// The statement texts one database connection keeps prepared. The readers build their texts from
+// fixed pieces, so a connection meets a few dozen; the bound only keeps a caller that builds ever
+// new texts from growing the set without end (the set starts afresh when it is full).
+inline constexpr size_t kMaxKeptStatements = 256;
 // The exponent of a number text stops growing here: far beyond any double's range, so the value
 // is decided already, and the digit run of a hostile text cannot overflow the count.
 inline constexpr long long kMaxNumberTextExponent = 100000;

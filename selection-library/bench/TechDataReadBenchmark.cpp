@@ -1,9 +1,9 @@
 // TechDataReadBenchmark.cpp - ReadDataCollectionII per candidate over an enlarged technical database.
 //
-// A list run reads the motor, controller and supply of every candidate, and each read scans every
-// value row with the working type code as LIKE text. The copy of the invented database gets 300
+// A list run reads the motor, controller and supply of its candidates, and each read matches the
+// working type code against the stored patterns. The copy of the invented database gets 300
 // further copies of all its value rows under codes beginning with "Z" (some 48,000 rows), which
-// match none of the codes read here, so the timings show what the scan costs at a realistic size.
+// match none of the codes read here, so the timings show what a read costs at a realistic size.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>

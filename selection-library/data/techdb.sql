@@ -73,6 +73,11 @@ CREATE INDEX TECHNISCHEDATEN_ITEM ON TECHNISCHEDATEN (TDID, LFDNR);
 -- Indexes for the joins; no reader's result depends on which of them the database uses.
 CREATE INDEX TECHNISCHEDATEN_ITEM_CODE ON TECHNISCHEDATEN (TDID, LFDNR, TYPENSCHLUESSEL);
 CREATE INDEX TECHDATDETAILDATEN_ITEM ON TECHDATDETAILDATEN (TDID, LFDNR);
+-- Indexes for the readers' filters on the type code: the exact code, and the range test ahead of
+-- matching a code against the stored patterns (LIKE compares ASCII letters without case). The
+-- library adds both to a database that lacks them.
+CREATE INDEX TECHNISCHEDATEN_CODE ON TECHNISCHEDATEN (TYPENSCHLUESSEL);
+CREATE INDEX TECHNISCHEDATEN_CODE_NOCASE ON TECHNISCHEDATEN (TYPENSCHLUESSEL COLLATE NOCASE);
 
 -- ---- type-code structure ----
 

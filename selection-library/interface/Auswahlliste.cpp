@@ -3,6 +3,7 @@
 
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/ComArguments.h"
+#include "selection-library/interface/internal/ProductDataMemory.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CSQLiteConnection.h"
 

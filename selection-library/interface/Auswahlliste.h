@@ -256,11 +256,33 @@ private:
   // raises object-not-set (91) before Ini_Offline_SQLite.
   CTechData& PreparedTechData() const;
   // ReadDataCollection (oldValues empty) or ReadDataCollectionII with the flag; raises what the
-  // reader reported.
+  // reader reported. Within a request a collection read before is handed out again.
   CInterfacePtr<_Daten> ReadProductData(std::u16string_view code, tdDatenart kind,
                                         std::u16string_view component, std::optional<bool> oldValues);
+  CInterfacePtr<_Daten> ReadProductDataFromTechData(std::u16string_view code, tdDatenart kind,
+                                                    std::u16string_view component,
+                                                    std::optional<bool> oldValues);
   // QXZIsHighSpeed of the first six characters of the code.
   bool IsHighSpeedMotor(std::u16string_view code) const;
+
+  // A list request reads the same supply for every candidate and the same motors in every run,
+  // while the database and the object's language stay as they are. For the life of a scope the
+  // object keeps the collections ReadProductData read and hands them out again, and its
+  // technical-data object keeps what it read (CTechData::BeginRequest); the outermost scope's
+  // end forgets both. The kept collections are only read, never changed.
+  struct SProductDataMemory;
+  class CRequestScope {
+  public:
+    explicit CRequestScope(CAuswahlliste& selection);
+    CRequestScope(const CRequestScope&) = delete;
+    CRequestScope& operator=(const CRequestScope&) = delete;
+    ~CRequestScope();
+
+  private:
+    CAuswahlliste& m_selection;
+    // The technical-data object the request began on (null before Ini_Offline_SQLite).
+    CInterfacePtr<CTechData> m_techData;
+  };
 
   // ---- components and table routines (AuswahllisteComponents.cpp) ----
 
@@ -514,6 +536,9 @@ private:
   double m_udcNenn = 0.0;
   std::u16string m_netzbezeichnung;
   int32_t m_techDataReadCount = 0;
+  // The open request's collections (null outside a request), and how deep requests nest.
+  std::unique_ptr<SProductDataMemory> m_productDataMemory;
+  int32_t m_requestDepth = 0;
 
   // The row builders by list kind (null where this library has none).
   std::array<RowBuilderFunction, kListKindCount> m_rowBuilders;

@@ -494,6 +494,7 @@ HRESULT CAuswahlliste::ErzeugeListe(BSTR motor, BSTR Regler, BSTR Versorgung, Li
       kSourceListRun,
       [&] {
         RequireResultPointer(result);
+        const CRequestScope request(*this);
         *result = RunListOfKind(TextOfArgument(motor), TextOfArgument(Regler), TextOfArgument(Versorgung),
                                 listenart)
                       .Detach();

@@ -12,6 +12,7 @@
 #include "selection-library/formulas/Funktionen.h"
 #include "selection-library/interface/internal/ComArguments.h"
 #include "selection-library/interface/internal/DataItems.h"
+#include "selection-library/interface/internal/ProductDataMemory.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CProductCodeTable.h"
 
@@ -103,9 +104,36 @@ CTechData& CAuswahlliste::PreparedTechData() const {
   return techData;
 }
 
+CAuswahlliste::CRequestScope::CRequestScope(CAuswahlliste& selection)
+    : m_selection(selection), m_techData(selection.m_techData) {
+  if (m_selection.m_requestDepth++ == 0)
+    m_selection.m_productDataMemory = std::make_unique<SProductDataMemory>();
+  if (m_techData) m_techData->BeginRequest();
+}
+
+CAuswahlliste::CRequestScope::~CRequestScope() {
+  if (m_techData) m_techData->EndRequest();
+  if (--m_selection.m_requestDepth == 0) m_selection.m_productDataMemory.reset();
+}
+
 CInterfacePtr<_Daten> CAuswahlliste::ReadProductData(std::u16string_view code, tdDatenart kind,
                                                      std::u16string_view component,
                                                      std::optional<bool> oldValues) {
+  SProductDataMemory::Key key;
+  if (m_productDataMemory) {
+    key = {std::u16string(code), static_cast<int32_t>(kind), std::u16string(component),
+           oldValues.has_value() ? (*oldValues ? 1 : 2) : 0, m_sprache};
+    auto kept = m_productDataMemory->collections.find(key);
+    if (kept != m_productDataMemory->collections.end()) return kept->second;
+  }
+  CInterfacePtr<_Daten> data = ReadProductDataFromTechData(code, kind, component, oldValues);
+  if (m_productDataMemory) m_productDataMemory->collections.emplace(std::move(key), data);
+  return data;
+}
+
+CInterfacePtr<_Daten> CAuswahlliste::ReadProductDataFromTechData(std::u16string_view code, tdDatenart kind,
+                                                                 std::u16string_view component,
+                                                                 std::optional<bool> oldValues) {
   CTechData& techData = PreparedTechData();
   ++m_techDataReadCount;
   CBstr codeText(code), componentText(component);

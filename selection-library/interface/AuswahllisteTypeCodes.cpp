@@ -233,6 +233,9 @@ bool CAuswahlliste::ValueIsInArray(VARIANT& value, const VARIANT& arr, const VAR
       CInterfacePtr<CTechData> opened = CInterfacePtr<CTechData>::Adopt(new CTechData());
       opened->SetDatenbankname(m_datenbankname);
       RaiseIfFailed(opened->offline_sqlite());
+      // The object serves the look-ups of one call and goes with it: one request, whose memory
+      // goes with the object.
+      opened->BeginRequest();
       patternObject = opened;
     }
     return *patternObject.Get();

@@ -6,12 +6,15 @@
 #include "platform/automation/SafeArray.h"
 #include "selection-library/SelectionLimits.h"
 #include "selection-library/interface/DatabaseSetup.h"
+#include "selection-library/interface/internal/SkippedStepLog.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <sqlite3.h>
 
 #include <cassert>
+#include <functional>
 #include <limits>
+#include <map>
 #include <new>
 #include <utility>
 
@@ -25,20 +28,41 @@ namespace {
   RaiseTechDatabaseError(database != nullptr ? sqlite3_errmsg(database) : "database not open");
 }
 
-// A prepared statement that is finalised when it goes.
-class CPreparedTechStatement {
-public:
-  CPreparedTechStatement(sqlite3* database, std::string_view text) : m_database(database) {
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(database, text.data(), static_cast<int>(text.size()), &m_statement, &tail) !=
-        SQLITE_OK) {
-      RaiseSqliteFailure(database);
+// The indexes the readers' filters on the type code need. The shipped database has them from its
+// script; a file without them gets them when the library opens it. A file the library may not
+// change keeps working without them: every reader gives the same rows, only more slowly.
+struct STechDataReadIndex {
+  const char* name;
+  const char* statement;
+};
+constexpr STechDataReadIndex kTechDataReadIndexes[] = {
+    {"TECHNISCHEDATEN_CODE",
+     "CREATE INDEX IF NOT EXISTS TECHNISCHEDATEN_CODE ON TECHNISCHEDATEN (TYPENSCHLUESSEL)"},
+    {"TECHNISCHEDATEN_CODE_NOCASE",
+     "CREATE INDEX IF NOT EXISTS TECHNISCHEDATEN_CODE_NOCASE ON TECHNISCHEDATEN (TYPENSCHLUESSEL COLLATE "
+     "NOCASE)"},
+};
+
+void CreateMissingReadIndexes(sqlite3* database) {
+  for (const STechDataReadIndex& index : kTechDataReadIndexes) {
+    char* message = nullptr;
+    if (sqlite3_exec(database, index.statement, nullptr, nullptr, &message) != SQLITE_OK) {
+      LogLibraryLine("offline_sqlite", std::string("index ") + index.name + " not created: " +
+                                           (message != nullptr ? message : sqlite3_errmsg(database)));
     }
-    if (m_statement == nullptr) RaiseTechDatabaseError("empty statement");
+    sqlite3_free(message);
   }
-  CPreparedTechStatement(const CPreparedTechStatement&) = delete;
-  CPreparedTechStatement& operator=(const CPreparedTechStatement&) = delete;
-  ~CPreparedTechStatement() { sqlite3_finalize(m_statement); }
+}
+
+// One use of a kept statement: the values bound, the rows stepped through, and the statement
+// reset when the use ends, however it ends.
+class CTechStatementUse {
+public:
+  CTechStatementUse(sqlite3* database, sqlite3_stmt* statement)
+      : m_database(database), m_statement(statement) {}
+  CTechStatementUse(const CTechStatementUse&) = delete;
+  CTechStatementUse& operator=(const CTechStatementUse&) = delete;
+  ~CTechStatementUse() { sqlite3_reset(m_statement); }
 
   void Bind(const std::vector<CSqlParameter>& parameters) {
     if (static_cast<int>(parameters.size()) != sqlite3_bind_parameter_count(m_statement)) {
@@ -74,7 +98,7 @@ public:
 
 private:
   sqlite3* m_database;
-  sqlite3_stmt* m_statement = nullptr;
+  sqlite3_stmt* m_statement;
 };
 
 CVariantValue ColumnValueOfRow(sqlite3_stmt* statement, int column) {
@@ -102,6 +126,43 @@ CVariantValue ColumnValueOfRow(sqlite3_stmt* statement, int column) {
 }
 
 }  // namespace
+
+// The prepared statements of one open database, by their text.
+class CTechStatementCache {
+public:
+  explicit CTechStatementCache(sqlite3* database) : m_database(database) {}
+  CTechStatementCache(const CTechStatementCache&) = delete;
+  CTechStatementCache& operator=(const CTechStatementCache&) = delete;
+  ~CTechStatementCache() { FinalizeAll(); }
+
+  sqlite3* Database() const { return m_database; }
+
+  // The statement of the text, prepared on its first use; raises when SQLite refuses the text.
+  sqlite3_stmt* StatementOf(std::string_view text) {
+    auto kept = m_statements.find(text);
+    if (kept != m_statements.end()) return kept->second;
+    if (m_statements.size() >= kMaxKeptStatements) FinalizeAll();
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(m_database, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
+                           &statement, &tail) != SQLITE_OK) {
+      sqlite3_finalize(statement);
+      RaiseSqliteFailure(m_database);
+    }
+    if (statement == nullptr) RaiseTechDatabaseError("empty statement");
+    m_statements.emplace(std::string(text), statement);
+    return statement;
+  }
+
+private:
+  void FinalizeAll() {
+    for (auto& [text, statement] : m_statements) sqlite3_finalize(statement);
+    m_statements.clear();
+  }
+
+  sqlite3* m_database;
+  std::map<std::string, sqlite3_stmt*, std::less<>> m_statements;
+};
 
 CSqlParameter SqlText(std::u16string_view text) { return CSqlParameter(Utf16ToUtf8(text)); }
 
@@ -164,10 +225,13 @@ CSQLiteConnection::CSQLiteConnection(std::unique_ptr<CDatabaseConnection> connec
   assert(m_connection != nullptr && "a connection wraps a connection of the factory");
 }
 
-CSQLiteConnection::~CSQLiteConnection() = default;
+// The kept statements go before the database they belong to.
+CSQLiteConnection::~CSQLiteConnection() { m_statements.reset(); }
 
 void CSQLiteConnection::Open(std::string_view path) {
+  m_statements.reset();
   if (!m_connection->Open(path)) RaiseTechDatabaseError(m_connection->OpenError());
+  CreateMissingReadIndexes(m_connection->Handle());
 }
 
 bool CSQLiteConnection::IsOpen() const { return m_connection->IsOpen(); }
@@ -178,9 +242,17 @@ sqlite3* CSQLiteConnection::Handle() const {
   return database;
 }
 
+CTechStatementCache& CSQLiteConnection::Statements() {
+  sqlite3* database = Handle();
+  if (m_statements == nullptr) m_statements = std::make_unique<CTechStatementCache>(database);
+  assert(m_statements->Database() == database && "kept statements belong to the open database");
+  return *m_statements;
+}
+
 std::unique_ptr<CSQLiteRecordSet> CSQLiteConnection::OpenRecordSet(
     std::string_view statement, const std::vector<CSqlParameter>& parameters) {
-  CPreparedTechStatement prepared(Handle(), statement);
+  CTechStatementCache& statements = Statements();
+  CTechStatementUse prepared(statements.Database(), statements.StatementOf(statement));
   prepared.Bind(parameters);
   int columnCount = sqlite3_column_count(prepared.Get());
   std::vector<std::string> columnNames;
@@ -205,12 +277,12 @@ std::unique_ptr<CSQLiteRecordSet> CSQLiteConnection::OpenRecordSet(
 }
 
 int32_t CSQLiteConnection::Execute(std::string_view statement, const std::vector<CSqlParameter>& parameters) {
-  sqlite3* database = Handle();
-  CPreparedTechStatement prepared(database, statement);
+  CTechStatementCache& statements = Statements();
+  CTechStatementUse prepared(statements.Database(), statements.StatementOf(statement));
   prepared.Bind(parameters);
   while (prepared.Step() == SQLITE_ROW) {
   }
-  return sqlite3_changes(database);
+  return sqlite3_changes(statements.Database());
 }
 
 void CSQLiteConnection::BeginTransaction() { Execute("BEGIN"); }

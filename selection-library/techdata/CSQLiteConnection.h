@@ -7,6 +7,11 @@
 // back to its first row, and all of it can be handed out as one (column, row) array; fields are
 // reached by 0-based position or by column name without regard to ASCII letter case.
 //
+// A connection prepares each statement text once and keeps it: a list run asks the same few
+// statements thousands of times with other values. A kept statement is reset after every use,
+// finished or failed, so it holds no lock between uses and the next use starts afresh; the kept
+// statements are finalised when the connection opens another file or goes.
+//
 // Failures raise CBasicError (runtime-kit/BasicRuntime.h) with kErrorTechDatabase, the source
 // kSourceTechDatabase and SQLite's own message as description, so a COM member passes them on
 // unchanged. A connection belongs to the thread whose factory made it (interface/DatabaseSetup.h).
@@ -22,6 +27,7 @@
 #include <vector>
 
 class CDatabaseConnection;
+class CTechStatementCache;
 struct SAFEARRAY;
 struct sqlite3;
 
@@ -95,6 +101,9 @@ public:
 
 private:
   sqlite3* Handle() const;
+  // The kept statements of the open database, made on first use.
+  CTechStatementCache& Statements();
 
   std::unique_ptr<CDatabaseConnection> m_connection;
+  std::unique_ptr<CTechStatementCache> m_statements;
 };

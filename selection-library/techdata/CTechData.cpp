@@ -10,6 +10,7 @@
 #include "selection-library/techdata/CSQLiteConnection.h"
 #include "selection-library/techdata/internal/TechDataRows.h"
 
+#include <cassert>
 #include <charconv>
 #include <utility>
 
@@ -155,6 +156,12 @@ std::u16string CTechData::TranslateKey(std::u16string_view language, std::u16str
     if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - u'a' + u'A');
   }
   const bool german = language == u"0" || upper == u"DE";
+  std::pair<bool, std::u16string> memoryKey;
+  if (m_requestMemory) {
+    memoryKey = {german, std::u16string(key)};
+    auto kept = m_requestMemory->keyTexts.find(memoryKey);
+    if (kept != m_requestMemory->keyTexts.end()) return kept->second;
+  }
   std::u16string text;
   CResumeNextSection section;
   section.Run([&] {
@@ -164,7 +171,18 @@ std::u16string CTechData::TranslateKey(std::u16string_view language, std::u16str
     std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(statement, {SqlText(key)});
     text = rows->IsEOF() ? std::u16string(u"-1") : Utf8ToUtf16(ToText(rows->Field(0)));
   });
-  return section.HasError() ? std::u16string() : text;
+  if (section.HasError()) return std::u16string();
+  if (m_requestMemory) m_requestMemory->keyTexts.emplace(std::move(memoryKey), text);
+  return text;
+}
+
+void CTechData::BeginRequest() {
+  if (m_requestDepth++ == 0) m_requestMemory = std::make_unique<STechDataRequestMemory>();
+}
+
+void CTechData::EndRequest() {
+  assert(m_requestDepth > 0 && "a request ends after it began");
+  if (--m_requestDepth == 0) m_requestMemory.reset();
 }
 
 CSQLiteConnection& CTechData::Connection() const { return *RequireObject(m_connection.get()); }

@@ -34,6 +34,7 @@ class CSQLiteConnection;
 class CSQLiteRecordSet;
 struct STechDataEntry;
 struct STechDataReadSettings;
+struct STechDataRequestMemory;
 struct STechDataTextArray;
 enum class ETechDataRowReader;
 // The seven texts of a text-array element (internal/TechDataRows.h).
@@ -74,6 +75,13 @@ public:
   // a key without a row; "" when anything on the way fails (no connection, a database error, a
   // NULL text). Never raises a CBasicError.
   std::u16string TranslateKey(std::u16string_view language, std::u16string_view key) const;
+
+  // A request (a list run and what it asks on the way) reads the same keys and the stored length
+  // of the same type codes again and again while the database stays as it is. Between
+  // BeginRequest and the matching EndRequest the object keeps what it read of these and answers
+  // from it; the outermost EndRequest forgets it. Requests nest.
+  void BeginRequest();
+  void EndRequest();
 
   // The file name offline_sqlite opens (what put_Datenbankname stores), for the owner that
   // sets it from its own setting.
@@ -203,6 +211,9 @@ private:
   std::u16string ItemsOfProductGroup(std::u16string_view productGroup, std::u16string_view givenFields,
                                      bool namesOfLiveItems) const;
 
+  // The rows of a query on the short-type tables with the short type kt as its one value;
+  // within a request the rows it gave before.
+  std::unique_ptr<CSQLiteRecordSet> ShortTypeRows(const char* statement, std::u16string_view kt) const;
   // GetKurztype: short type, device type and completed code joined by "§", or "" when none fits.
   std::u16string ShortTypeOf(std::u16string_view code) const;
   // GetRelevanteFelder_neu: the dependent fields of the group's "AWL-Status" ("" without one).
@@ -280,6 +291,9 @@ private:
   std::u16string RecomputeCrestValues();
 
   std::unique_ptr<CSQLiteConnection> m_connection;
+  // What the open request has read (null outside a request), and how deep requests nest.
+  std::unique_ptr<STechDataRequestMemory> m_requestMemory;
+  int32_t m_requestDepth = 0;
   std::string m_datenbankpfad;
   std::u16string m_decimalSeparatorEntry;
   CInterfacePtr<_Daten> m_daten;

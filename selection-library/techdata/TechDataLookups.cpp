@@ -217,9 +217,14 @@ HRESULT CTechData::QXZIsHighSpeed(BSTR Typenschluessel, VARIANT_BOOL* result) {
         std::u16string code = TextOfArgument(Typenschluessel);
         if (code.starts_with(kitPrefix))
           code.replace(0, kitPrefix.size(), codes.Code(KitRewriteRole(3, 'S')));
-        std::unique_ptr<CSQLiteRecordSet> rows =
-            Connection().OpenRecordSet("SELECT kurztype FROM TECHDATHS WHERE kurztype = ?", {SqlText(code)});
-        *result = ToVariantBool(!rows->IsEOF());
+        auto listed = [&] {
+          return !Connection()
+                      .OpenRecordSet("SELECT kurztype FROM TECHDATHS WHERE kurztype = ?", {SqlText(code)})
+                      ->IsEOF();
+        };
+        const bool highSpeed = RememberedForRequest(
+            m_requestMemory ? &m_requestMemory->highSpeedShortTypes : nullptr, code, listed);
+        *result = ToVariantBool(highSpeed);
       },
       result);
 }

@@ -129,6 +129,26 @@ std::string TechDataRowStatementHead(const STechDataReadSettings& settings) {
          settings.descriptionColumn + ", m.DATENART" + kTechDataJoinedTables + "WHERE ";
 }
 
+void AppendTechDataPatternMatch(std::string& statement, std::vector<CSqlParameter>& parameters,
+                                std::u16string_view code) {
+  const std::string text = Utf16ToUtf8(code);
+  statement += "(t.TYPENSCHLUESSEL = ? COLLATE NOCASE";
+  parameters.emplace_back(text);
+  // A wildcard sorts into the range [prefix + wildcard, prefix + the character after it). The
+  // prefixes end at character boundaries: a UTF-8 continuation byte never begins a character.
+  for (size_t length = 0; length <= text.size(); ++length) {
+    if (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) continue;
+    const std::string_view prefix = std::string_view(text).substr(0, length);
+    for (char wildcard : {'%', '_'}) {
+      statement += " OR (t.TYPENSCHLUESSEL COLLATE NOCASE >= ? AND t.TYPENSCHLUESSEL COLLATE NOCASE < ?)";
+      parameters.emplace_back(std::string(prefix) + wildcard);
+      parameters.emplace_back(std::string(prefix) + static_cast<char>(wildcard + 1));
+    }
+  }
+  statement += ") AND ? LIKE t.TYPENSCHLUESSEL";
+  parameters.emplace_back(text);
+}
+
 std::string TechDataKindFilter(const STechDataReadSettings& settings) {
   if (settings.enumdatenart == tdAlles) return std::string();
   return " AND (d." + settings.kindColumn + " = 'X' OR d." + settings.kindColumn + " = 'x')";
@@ -221,16 +241,19 @@ std::u16string CTechData::GermanSercosDesignation(std::u16string_view sercosId) 
 }
 
 void CTechData::LengthenToStoredCode(std::u16string& code) const {
-  // The range holds exactly the stored codes that begin with the prefix, type codes being
-  // ASCII; the table's own order makes "the first" independent of the indexes.
-  std::u16string prefix = code.substr(0, 6);
-  std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
-      "SELECT TYPENSCHLUESSEL FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL >= ? AND TYPENSCHLUESSEL <= ? "
-      "ORDER BY rowid LIMIT 1",
-      {SqlText(prefix), SqlText(prefix + u'\u00FF')});
-  if (rows->IsEOF()) return;
-  std::u16string stored = TechDataFieldText(*rows, "TYPENSCHLUESSEL");
-  if (code.size() < stored.size()) code.append(stored.size() - code.size(), u'X');
+  const std::u16string prefix = code.substr(0, 6);
+  auto storedLength = [&]() -> size_t {
+    // The range holds exactly the stored codes that begin with the prefix, type codes being
+    // ASCII; the table's own order makes "the first" independent of the indexes.
+    std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
+        "SELECT TYPENSCHLUESSEL FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL >= ? AND TYPENSCHLUESSEL <= ? "
+        "ORDER BY rowid LIMIT 1",
+        {SqlText(prefix), SqlText(prefix + u'\u00FF')});
+    return rows->IsEOF() ? 0 : TechDataFieldText(*rows, "TYPENSCHLUESSEL").size();
+  };
+  const size_t length = RememberedForRequest(m_requestMemory ? &m_requestMemory->storedCodeLengths : nullptr,
+                                             prefix, storedLength);
+  if (code.size() < length) code.append(length - code.size(), u'X');
 }
 
 STechDataEntry CTechData::EntryOfTechDataRow(const CSQLiteRecordSet& rows, ETechDataRowReader reader,
@@ -375,11 +398,17 @@ CInterfacePtr<_Daten> CTechData::ReadTechnicalData(std::u16string_view strTS,
   statement += " AND ";
   statement += kTechDataComponentFilter;
   statement += " AND ";
-  statement += exactMatch ? "t.TYPENSCHLUESSEL = ?" : "? LIKE t.TYPENSCHLUESSEL";
+  std::vector<CSqlParameter> parameters = {TechDataGenerationOf(settings),
+                                           SqlText(settings.zusatzkomponente)};
+  if (exactMatch) {
+    statement += "t.TYPENSCHLUESSEL = ?";
+    parameters.push_back(SqlText(code));
+  } else {
+    AppendTechDataPatternMatch(statement, parameters, code);
+  }
   statement += TechDataKindFilter(settings);
   statement += kTechDataRowOrder;
-  std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
-      statement, {TechDataGenerationOf(settings), SqlText(settings.zusatzkomponente), SqlText(code)});
+  std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(statement, parameters);
   if (TypeCodeHolds(code, kSuffixNNNN)) code.erase(code.size() - kSuffixNNNN.size());
 
   if (rows->IsEOF() && rows->IsBOF()) RaiseNoTechnicalData(code);

@@ -109,10 +109,13 @@ void CTechData::ReadTextArray(std::u16string_view strTS, const STechDataReadSett
   const int kitRow = RewriteKitAndWildcardController(code);
   LengthenToStoredCode(code);
 
-  std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
-      TechDataRowStatementHead(settings) + kTechDataGenerationFilter + " AND " + kTechDataComponentFilter +
-          " AND ? LIKE t.TYPENSCHLUESSEL" + TechDataKindFilter(settings) + kTechDataRowOrder,
-      {TechDataGenerationOf(settings), SqlText(settings.zusatzkomponente), SqlText(code)});
+  std::string statement = TechDataRowStatementHead(settings) + kTechDataGenerationFilter + " AND " +
+                          kTechDataComponentFilter + " AND ";
+  std::vector<CSqlParameter> parameters = {TechDataGenerationOf(settings),
+                                           SqlText(settings.zusatzkomponente)};
+  AppendTechDataPatternMatch(statement, parameters, code);
+  statement += TechDataKindFilter(settings) + kTechDataRowOrder;
+  std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(statement, parameters);
   if (rows->IsEOF() && rows->IsBOF()) RaiseNoTechnicalData(code);
   texts.elements.reserve(texts.elements.size() + static_cast<size_t>(rows->RecordCount()));
   std::u16string brakeCode;
@@ -298,9 +301,12 @@ int16_t CTechData::ReadCatalogueRows(std::u16string_view strTS, std::u16string_v
     }
   };
 
-  std::unique_ptr<CSQLiteRecordSet> found =
-      Connection().OpenRecordSet(head + " AND ? LIKE t.TYPENSCHLUESSEL" + order,
-                                 {SqlText(zusatzkomponente), SqlText(code), SqlText(katalogArt)});
+  std::string statement = head + " AND ";
+  std::vector<CSqlParameter> parameters = {SqlText(zusatzkomponente)};
+  AppendTechDataPatternMatch(statement, parameters, code);
+  statement += order;
+  parameters.push_back(SqlText(katalogArt));
+  std::unique_ptr<CSQLiteRecordSet> found = Connection().OpenRecordSet(statement, parameters);
   if (found->IsEOF() && found->IsBOF()) RaiseNoTechnicalData(code);
   rows.assign(static_cast<size_t>(found->RecordCount()), TechDataTexts());
   fill(*found, false);

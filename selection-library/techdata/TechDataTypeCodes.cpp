@@ -100,6 +100,16 @@ bool IntegerModeOf(const VARIANT& flag) {
 
 // ---- patterns ----
 
+std::unique_ptr<CSQLiteRecordSet> CTechData::ShortTypeRows(const char* statement,
+                                                           std::u16string_view kt) const {
+  auto rows = std::make_unique<CSQLiteRecordSet>(
+      RememberedForRequest(m_requestMemory ? &m_requestMemory->shortTypeRows : nullptr,
+                           std::pair<std::string, std::u16string>(statement, kt),
+                           [&] { return *Connection().OpenRecordSet(statement, {SqlText(kt)}); }));
+  rows->MoveFirst();
+  return rows;
+}
+
 std::u16string CTechData::BuildStoredPattern(std::u16string_view ts, std::u16string_view ts2,
                                              std::u16string_view kt, std::u16string& av,
                                              std::u16string& auswahl, std::u16string& name) const {
@@ -109,8 +119,8 @@ std::u16string CTechData::BuildStoredPattern(std::u16string_view ts, std::u16str
   }
   auswahl = lowered;
 
-  std::unique_ptr<CSQLiteRecordSet> masks = Connection().OpenRecordSet(
-      "SELECT MASKETYPENSCHLUESSEL FROM KURZTYPEN WHERE KURZTYPE LIKE ? || '%'", {SqlText(kt)});
+  std::unique_ptr<CSQLiteRecordSet> masks =
+      ShortTypeRows("SELECT MASKETYPENSCHLUESSEL FROM KURZTYPEN WHERE KURZTYPE LIKE ? || '%'", kt);
   if (masks->IsEOF()) {
     std::u16string error = u"Fehler - Keine Maske für ";
     error += kt;
@@ -138,10 +148,10 @@ std::u16string CTechData::BuildStoredPattern(std::u16string_view ts, std::u16str
                                       Middle(ts, 4, 4) != codes.Code(kRoleOlderMotorExcludedSize) &&
                                       auswahl == u"x" && av.find(u",7") != std::u16string::npos;
     w = FieldText(*masks, "MASKETYPENSCHLUESSEL");
-    std::unique_ptr<CSQLiteRecordSet> fields = Connection().OpenRecordSet(
+    std::unique_ptr<CSQLiteRecordSet> fields = ShortTypeRows(
         "SELECT FELDNUMMER, FELDBEGINN, FELDLAENGE FROM TYPENSCHLUESSELDEFINITION "
         "WHERE KURZTYPE LIKE ? || '%' ORDER BY FELDNUMMER",
-        {SqlText(kt)});
+        kt);
     for (; !fields->IsEOF(); fields->MoveNext()) {
       int32_t number = FieldNumber(*fields, "FELDNUMMER");
       int32_t begin = FieldNumber(*fields, "FELDBEGINN");

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -142,6 +143,68 @@ TEST_F(AuswahllisteLoadingTest, SettersReadOnlyWhatChanged) {
   ASSERT_EQ(S_OK, PutLoadedCode(&CAuswahlliste::put_Zusatz_BW, *selection.Get(), u"BWR050-1"));
   EXPECT_EQ(afterMotor + 3, selection->TechDataReadCount());
   EXPECT_DOUBLE_EQ(50.0, DataItemNumber(*access.BremswiderstandDaten(), u"R_BW"));
+}
+
+TEST_F(AuswahllisteLoadingTest, ARequestReadsEachProductOnce) {
+  CInterfacePtr<CAuswahlliste> selection = m_database.OpenSelection();
+  CAuswahllisteTestAccess access(*selection.Get());
+  auto request = access.OpenRequest();
+  struct SStep {
+    HRESULT (CAuswahlliste::*setter)(BSTR*);
+    const char16_t* code;
+    int32_t readsAfter;
+  };
+  // Motors and supplies read once are handed out again; a supply under another component is a
+  // read of its own, and its data are those of that component.
+  const SStep steps[] = {
+      {&CAuswahlliste::put_motor, u"SMQ071B-3000-0", 1},
+      {&CAuswahlliste::put_motor, u"SMQ071B-6000-0", 2},
+      {&CAuswahlliste::put_motor, u"SMQ071B-3000-0", 2},
+      {&CAuswahlliste::put_Versorgung, u"KCS01.1-008-N", 3},
+      {&CAuswahlliste::put_Zusatzkomponente, u"DRK01-012", 4},
+      {&CAuswahlliste::put_Zusatzkomponente, u"---", 5},
+      {&CAuswahlliste::put_Zusatzkomponente, u"DRK01-012", 5},
+  };
+  for (const SStep& step : steps) {
+    SCOPED_TRACE(Utf16ToUtf8(step.code));
+    ASSERT_EQ(S_OK, PutLoadedCode(step.setter, *selection.Get(), step.code)) << TakeLoadingError();
+    EXPECT_EQ(step.readsAfter, selection->TechDataReadCount());
+  }
+  EXPECT_DOUBLE_EQ(4.0, DataItemNumber(*access.MotorDaten(), u"M_0"));
+  EXPECT_DOUBLE_EQ(2.5, DataItemNumber(*access.VersorgungDaten(), u"L_Netzdrossel"));
+  ASSERT_EQ(S_OK, PutLoadedCode(&CAuswahlliste::put_Zusatzkomponente, *selection.Get(), u"---"));
+  EXPECT_THROW(DataItemText(*access.VersorgungDaten(), u"L_Netzdrossel"), CBasicError);
+
+  // After the request every product is read afresh.
+  request.reset();
+  ASSERT_EQ(S_OK, PutLoadedCode(&CAuswahlliste::put_motor, *selection.Get(), u"SMQ071B-6000-0"));
+  EXPECT_EQ(6, selection->TechDataReadCount());
+  ASSERT_EQ(S_OK, PutLoadedCode(&CAuswahlliste::put_motor, *selection.Get(), u"SMQ071B-3000-0"));
+  EXPECT_EQ(7, selection->TechDataReadCount());
+}
+
+TEST_F(AuswahllisteLoadingTest, ARequestKeepsTheTextsOfKeysUntilItEnds) {
+  CInterfacePtr<CAuswahlliste> selection = m_database.OpenSelection();
+  CAuswahllisteTestAccess access(*selection.Get());
+  CTechData& techData = *selection->TechData();
+  auto request = access.OpenRequest();
+  EXPECT_EQ(u"Netz", techData.TranslateKey(u"0", u"Netz"));
+  EXPECT_EQ(u"Mains", techData.TranslateKey(u"EN", u"Netz"));
+  EXPECT_EQ(u"-1", techData.TranslateKey(u"0", u"KeinSolcherSchluessel"));
+
+  sqlite3* database = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open((GetApplicationFolder() + "/" + m_database.Name()).c_str(), &database));
+  EXPECT_EQ(SQLITE_OK, sqlite3_exec(database,
+                                    "UPDATE translation SET GERMAN = 'Versorgungsnetz', ENGLISH = 'Grid' "
+                                    "WHERE SCHLUESSEL = 'Netz'",
+                                    nullptr, nullptr, nullptr));
+  sqlite3_close(database);
+  // The request answers from what it read, the German and the English text alike.
+  EXPECT_EQ(u"Netz", techData.TranslateKey(u"de", u"Netz"));
+  EXPECT_EQ(u"Mains", techData.TranslateKey(u"1", u"Netz"));
+  request.reset();
+  EXPECT_EQ(u"Versorgungsnetz", techData.TranslateKey(u"0", u"Netz"));
+  EXPECT_EQ(u"Grid", techData.TranslateKey(u"EN", u"Netz"));
 }
 
 TEST_F(AuswahllisteLoadingTest, ControllerCurrentRatioBoundAndFailures) {

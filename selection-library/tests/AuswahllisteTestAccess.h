@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,11 @@ public:
   std::vector<std::u16string> AccelerationClassesOf(const std::u16string& motor, const std::u16string& regler,
                                                     int32_t listenart) {
     return m_selection.AccelerationClassesOf(motor, regler, listenart);
+  }
+
+  // A request of the selection, open until the result goes.
+  std::unique_ptr<CAuswahlliste::CRequestScope> OpenRequest() {
+    return std::make_unique<CAuswahlliste::CRequestScope>(m_selection);
   }
 
 private:

@@ -5,15 +5,19 @@
 #include "platform/tests/support/TempFolder.h"
 #include "selection-library/interface/DatabaseSetup.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
+#include "selection-library/techdata/internal/TechDataRows.h"
 
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -166,4 +170,131 @@ TEST_F(TechDataSQLiteTest, FailuresCarryTheDatabaseMessage) {
   }
   // Opening a missing file never creates one.
   EXPECT_FALSE(std::filesystem::exists(m_folder + "/none.db3"));
+}
+
+TEST_F(TechDataSQLiteTest, KeptStatementsServeEveryUseWithItsOwnValues) {
+  // The same texts again and again: every use binds its own values, and a use that failed, in
+  // its binding or in a step, leaves the statement ready for the next one.
+  const char* count = "SELECT COUNT(*) FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = ?";
+  const char* absolute = "SELECT abs(?)";
+  EXPECT_EQ(4, m_connection->OpenRecordSet(count, {SqlText(u"BREMSE-LB09")})->Field(0).lVal);
+  EXPECT_EQ(0, m_connection->OpenRecordSet(count, {SqlText(u"NO-SUCH-CODE")})->Field(0).lVal);
+  EXPECT_THROW(m_connection->OpenRecordSet(count), CBasicError);
+  EXPECT_EQ(4, m_connection->OpenRecordSet(count, {SqlText(u"BREMSE-LB09")})->Field(0).lVal);
+  EXPECT_THROW(m_connection->OpenRecordSet(absolute, {CSqlParameter(std::numeric_limits<int64_t>::min())}),
+               CBasicError);
+  EXPECT_EQ(5, m_connection->OpenRecordSet(absolute, {CSqlParameter(int64_t{-5})})->Field(0).lVal);
+
+  // A statement kept for one file is never run on the next one the connection opens.
+  const std::string other = m_folder + "/other.db3";
+  std::filesystem::copy_file(m_path, other);
+  {
+    CSQLiteConnection writer(CDatabaseFactory::OfCurrentThread().NewConnection());
+    writer.Open(other);
+    EXPECT_EQ(4, writer.Execute("DELETE FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = ?",
+                                {SqlText(u"BREMSE-LB09")}));
+  }
+  m_connection->Open(other);
+  EXPECT_EQ(0, m_connection->OpenRecordSet(count, {SqlText(u"BREMSE-LB09")})->Field(0).lVal);
+  m_connection->Open(m_path);
+  EXPECT_EQ(4, m_connection->OpenRecordSet(count, {SqlText(u"BREMSE-LB09")})->Field(0).lVal);
+}
+
+TEST_F(TechDataSQLiteTest, OpeningAddsTheMissingReadIndexes) {
+  const char* indexes =
+      "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'TECHNISCHEDATEN_CODE%' ORDER BY "
+      "name";
+  auto indexNames = [&] {
+    std::vector<std::string> names;
+    for (auto rows = m_connection->OpenRecordSet(indexes); !rows->IsEOF(); rows->MoveNext())
+      names.push_back(TextOfTechField(rows->Field(0)));
+    return names;
+  };
+  const std::vector<std::string> both = {"TECHNISCHEDATEN_CODE", "TECHNISCHEDATEN_CODE_NOCASE"};
+  EXPECT_EQ(both, indexNames());
+  m_connection->Execute("DROP INDEX TECHNISCHEDATEN_CODE");
+  m_connection->Execute("DROP INDEX TECHNISCHEDATEN_CODE_NOCASE");
+  EXPECT_TRUE(indexNames().empty());
+  m_connection->Open(m_path);
+  EXPECT_EQ(both, indexNames());
+
+  // A database the indexes cannot be made in still opens and reads; the reason is logged.
+  m_connection->Execute("DROP TABLE TECHNISCHEDATEN");
+  testing::internal::CaptureStderr();
+  EXPECT_NO_THROW(m_connection->Open(m_path));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos,
+            log.find("Corvane: offline_sqlite: index TECHNISCHEDATEN_CODE not created: no such table"))
+      << log;
+  EXPECT_EQ(
+      1,
+      m_connection->OpenRecordSet("SELECT COUNT(*) FROM translation WHERE schluessel = ?", {SqlText(u"Netz")})
+          ->Field(0)
+          .lVal);
+}
+
+TEST_F(TechDataSQLiteTest, PatternRangeTestKeepsExactlyTheRowsLikeMatches) {
+  // Stored patterns of every shape: exact codes in both cases, wildcards first, inside and last,
+  // a prefix of the code, a longer code, non-ASCII letters (LIKE folds ASCII letters only).
+  const char16_t* patterns[] = {u"SMX100A-2000-0",
+                                u"smx100a-2000-0",
+                                u"SMX100A-____-_",
+                                u"SMX1%",
+                                u"%",
+                                u"_MX100A-2000-0",
+                                u"SMX100A-2000-0%",
+                                u"SMX100A-2000-0_",
+                                u"SMX100B-%",
+                                u"SMX%0",
+                                u"S%X%",
+                                u"SMX",
+                                u"ÄBC-1",
+                                u"äBC-1",
+                                u"ÄB_-_",
+                                u"",
+                                u"SMX100A-2000-01"};
+  for (const char16_t* pattern : patterns) {
+    m_connection->Execute("INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR) VALUES (?, 9999, 1)",
+                          {SqlText(pattern)});
+  }
+  const char16_t* codes[] = {u"SMX100A-2000-0",
+                             u"Smx100A-2000-0",
+                             u"SMX100A-2000-01",
+                             u"SMX100B-6000-3",
+                             u"SMX",
+                             u"ÄBC-1",
+                             u"äBC-1",
+                             u"",
+                             u"QXP%_"};
+  auto rowids = [&](const std::string& condition, const std::vector<CSqlParameter>& parameters) {
+    std::vector<int32_t> found;
+    auto rows = m_connection->OpenRecordSet(
+        "SELECT t.rowid FROM TECHNISCHEDATEN t WHERE t.TDID = 9999 AND " + condition + " ORDER BY t.rowid",
+        parameters);
+    for (; !rows->IsEOF(); rows->MoveNext()) found.push_back(rows->Field(0).lVal);
+    return found;
+  };
+  size_t matches = 0;
+  for (const char16_t* code : codes) {
+    SCOPED_TRACE(Utf16ToUtf8(code));
+    std::string condition;
+    std::vector<CSqlParameter> parameters;
+    AppendTechDataPatternMatch(condition, parameters, code);
+    const std::vector<int32_t> expected = rowids("? LIKE t.TYPENSCHLUESSEL", {SqlText(code)});
+    EXPECT_EQ(expected, rowids(condition, parameters));
+    matches += expected.size();
+  }
+  EXPECT_GT(matches, std::size(codes) * 2) << "the table should make most codes match several patterns";
+
+  // The range test is answered by the index, not by a scan of every row.
+  std::string condition;
+  std::vector<CSqlParameter> parameters;
+  AppendTechDataPatternMatch(condition, parameters, u"SMX100A-2000-0");
+  std::string plan;
+  for (auto rows = m_connection->OpenRecordSet(
+           "EXPLAIN QUERY PLAN SELECT t.rowid FROM TECHNISCHEDATEN t WHERE " + condition, parameters);
+       !rows->IsEOF(); rows->MoveNext())
+    plan += TextOfTechField(rows->Field("detail")) + "\n";
+  EXPECT_NE(std::string::npos, plan.find("TECHNISCHEDATEN_CODE_NOCASE")) << plan;
+  EXPECT_EQ(std::string::npos, plan.find("SCAN t")) << plan;
 }

@@ -8,15 +8,17 @@
 #include "selection-library/interface/CorvaneTypeLibrary.h"
 #include "selection-library/interface/internal/ComArguments.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
+#include "selection-library/techdata/CSQLiteConnection.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
-
-class CSQLiteRecordSet;
 
 // The text without the blanks before and after it.
 inline std::u16string_view TrimTechDataBlanks(std::u16string_view text) {
@@ -37,6 +39,28 @@ bool TechDataFieldIsNull(const CSQLiteRecordSet& rows, std::string_view column);
 std::vector<std::u16string> FirstColumnOfTechDataList(const CVariantValue& list);
 // The all-rows array of the record set, wrapped in a Variant.
 void StoreAllRowsOfTechData(const CSQLiteRecordSet& rows, VARIANT* result);
+
+// What one request of a technical-data object has read (CTechData::BeginRequest): the texts of
+// keys by language (German or not) and key, the stored code length by the first six characters
+// of a type code (0: no stored code begins with them), and the answers of the short-type tables.
+struct STechDataRequestMemory {
+  std::map<std::pair<bool, std::u16string>, std::u16string> keyTexts;
+  std::map<std::u16string, size_t, std::less<>> storedCodeLengths;
+  // QXZIsHighSpeed by the short type asked for.
+  std::map<std::u16string, bool, std::less<>> highSpeedShortTypes;
+  // The rows of a short-type query (mask, field definitions) by statement and short type.
+  std::map<std::pair<std::string, std::u16string>, CSQLiteRecordSet> shortTypeRows;
+};
+
+// The value kept under the key in a request's memory (the map), read and kept first when the
+// memory holds none; outside a request (no map) read every time. A read that raises keeps nothing.
+template <class Memory, class Key, class Read>
+typename Memory::mapped_type RememberedForRequest(Memory* memory, Key&& key, Read&& read) {
+  if (memory == nullptr) return read();
+  auto kept = memory->find(key);
+  if (kept == memory->end()) kept = memory->emplace(std::forward<Key>(key), read()).first;
+  return kept->second;
+}
 
 // The eight texts of a Datenobjekt.
 struct STechDataEntry {
@@ -95,6 +119,15 @@ inline std::string TechDataGenerationOf(const STechDataReadSettings& settings) {
 // The rows of the additional component (bind it) and those of none.
 inline constexpr const char* kTechDataComponentFilter =
     "(t.ZUSATZKOMPONENTE = ? OR t.ZUSATZKOMPONENTE = 'N/A')";
+// Appends the condition that the code matches the stored pattern t.TYPENSCHLUESSEL as LIKE
+// matches it (ASCII letters without regard to case, "_" and "%" the pattern's wildcards), and
+// its values in the order of its "?". Ahead of the LIKE stands a range test that the index
+// TECHNISCHEDATEN_CODE_NOCASE answers, so a read visits the few rows that can match instead of
+// every row: a pattern matches only when its text up to its first wildcard is, without regard
+// to case, a prefix of the code, so it is the code itself or a prefix of the code followed by
+// "%" or "_". The LIKE decides; the range test never drops a matching row.
+void AppendTechDataPatternMatch(std::string& statement, std::vector<CSqlParameter>& parameters,
+                                std::u16string_view code);
 // " AND" and the data-kind filter when a kind is asked for, else "".
 std::string TechDataKindFilter(const STechDataReadSettings& settings);
 // The order of the rows; rows that tie on both sequence numbers keep the table's own order,

@@ -242,9 +242,15 @@ TEST_F(CCorvaneWorkerTest, FirstCompleteListRun) {
   EXPECT_TRUE(CCorvaneWorker::CalculateCharacteristicLines(&curves, &settings, &driveMotor, &driveController,
                                                            &driveSupply, kListKindServo))
       << LastError();
-  // The servo list's five named curves over the speed range.
+  // The servo list's five named curves: the library's 201 points over the speed range, the first
+  // at 0.01 min-1, and in front of them the table's point at standstill with the first values.
   EXPECT_EQ(5, curves.GetNames().GetSize());
-  EXPECT_FALSE(curves.GetPoints().empty());
+  const std::vector<CharacteristicPoint>& curvePoints = curves.GetPoints();
+  ASSERT_EQ(202u, curvePoints.size());
+  EXPECT_EQ(0.0, curvePoints[0].values[0]);
+  EXPECT_DOUBLE_EQ(0.01, curvePoints[1].values[0]);
+  for (size_t column = 1; column < curvePoints[0].values.size(); ++column)
+    EXPECT_EQ(curvePoints[1].values[column], curvePoints[0].values[column]) << column;
 
   ASSERT_TRUE(CCorvaneWorker::Stop());
   EXPECT_FALSE(CCorvaneWorker::GetInstance().IsRunning());
