@@ -93,8 +93,10 @@ TEST_F(CApplicationShellStandInTest, RotaryKnifeCombinations) {
   ASSERT_TRUE(
       first.GetDefaultRotaryKnifeCombination(flags[0], flags[1], flags[2], flags[3], flags[4], flags[5]));
   EXPECT_EQ(std::vector<bool>(flags, flags + 6), (std::vector<bool>{false, false, false, true, true, false}));
-  WriteMechanicsTestDatabase(other, "DELETE FROM QM_COMBINATIONS");
-  CApplicationShellStandIn empty(other, {});
+  const std::string none = m_folder.PathOf("none.db");
+  WriteMechanicsTestDatabase(none, kMechanicsTestRotaryKnifeCombinations);
+  WriteMechanicsTestDatabase(none, "DELETE FROM QM_COMBINATIONS");
+  CApplicationShellStandIn empty(none, {});
   EXPECT_FALSE(
       empty.GetDefaultRotaryKnifeCombination(flags[0], flags[1], flags[2], flags[3], flags[4], flags[5]));
   EXPECT_EQ(std::vector<bool>(flags, flags + 6), (std::vector<bool>{false, false, false, true, true, false}));
