@@ -6,6 +6,7 @@
 #include "catalogue/objects/CVariant.h"
 #include "mechanics/calculators/CCalculatorList.h"
 #include "mechanics/controllers/LinearAxisControllers.h"
+#include "mechanics/elements/CRotaryKnifeConnectionElementsController.h"
 #include "mechanics/rotaryknife/CRotaryKnifeController.h"
 #include "mechanics/tests/SpecialMechanicsTestSupport.h"
 
@@ -130,8 +131,23 @@ TEST_F(RotaryKnifePageTest, AdditionalLinesReadBackOnlyWithACount) {
   arrangement.m_roller2 = true;
   arrangement.m_rollerCoupling1 = true;
   knife.GetRollCoupling().SetDouble("MID_MOMENT_OF_INERTIA_ROLLER_COUPLING", 2.0, "69");
+  arrangement.m_gear = true;
+  auto* elements =
+      dynamic_cast<CRotaryKnifeConnectionElementsController*>(knife.GetConnectionElementsController());
+  ASSERT_NE(elements, nullptr);
+  ASSERT_TRUE(elements->OnArrangementEvent(kDialog, arrangement, "IDC_G1_CHECK"));
+  CConnectionElement* gear = elements->GetConnectionElements().GetAt(0);
+  gear->SetTechvalue("MID_EFFICIENCY", "1", 0.9);
+  // A page with the mechanics lines but without additional lines.
+  MechanicsDataLines mechanics;
+  (void)knife.InitPage(mechanics);
+  ASSERT_TRUE(mechanics.WriteDataLines(kPage, "MECHANICS_DATA", "MECHANICS_DATA_COUNT"));
   EXPECT_FALSE(knife.ReadAdditionalLines(kPage));
+  arrangement.WriteCheckBoxes(kPage);
+  (void)Event(knife, "IDC_REFRESH");
+  ASSERT_TRUE(arrangement.m_rollerCoupling1);
   EXPECT_EQ(knife.GetRollCoupling().GetMomentOfInertia(), 2.0);
+  EXPECT_DOUBLE_EQ(gear->GetEfficiency(), 0.9);
 
   // The page's array with the coupling line changed to 4 kg·cm².
   MechanicsDataLines additional;
