@@ -114,3 +114,28 @@ bool CApplicationShellStandIn::ReadTypicalValues(const CLunexString& dimension,
   for (int i = 0; i + 2 < texts.GetSize(); i += 3) rows.push_back({texts[i], texts[i + 1], texts[i + 2]});
   return !rows.empty();
 }
+
+bool CApplicationShellStandIn::IsRotaryKnifeCombinationPossible(bool m2, bool m3, bool m4, bool w2, bool wk1,
+                                                                bool wk2) {
+  CLunexStringList found;
+  SelectTexts(
+      "SELECT 1 FROM QM_COMBINATIONS WHERE M1 = 1 AND W1 = 1 AND M2 = ?1 AND M3 = ?2 AND M4 = ?3 AND W2 = ?4 "
+      "AND WK1 = ?5 AND WK2 = ?6 LIMIT 1",
+      {m2 ? "1" : "0", m3 ? "1" : "0", m4 ? "1" : "0", w2 ? "1" : "0", wk1 ? "1" : "0", wk2 ? "1" : "0"},
+      found);
+  return found.GetSize() > 0;
+}
+
+bool CApplicationShellStandIn::GetDefaultRotaryKnifeCombination(bool& m2, bool& m3, bool& m4, bool& w2,
+                                                                bool& wk1, bool& wk2) {
+  CLunexStringList cells;
+  // The default rows first, then every other one, each in table order.
+  SelectTexts(
+      "SELECT M2, M3, M4, W2, WK1, WK2 FROM QM_COMBINATIONS ORDER BY CASE WHEN DEFLT = 1 THEN 0 ELSE 1 END, "
+      "rowid LIMIT 1",
+      {}, cells);
+  if (cells.GetSize() < 6) return false;
+  bool* flags[] = {&m2, &m3, &m4, &w2, &wk1, &wk2};
+  for (int i = 0; i < 6; ++i) *flags[i] = std::atoi(cells[i].c_str()) > 0;
+  return true;
+}

@@ -1,10 +1,11 @@
 // CApplicationShellStandIn.h - the application shell's answers until the shell itself lands.
 //
 // The default units come from a table of dimension -> unit given at construction (a dimension
-// it does not name shows its base unit from the catalogue's unit tables); the three queries run
-// (and the typical values) on an application database (SQLite) opened read-only from a file, every name
-// passed as a bound value; the drive handler's CloseCurrentAxis only records the session it was asked for. A
-// database that does not open answers no rows (logged once at construction).
+// it does not name shows its base unit from the catalogue's unit tables); the queries (kinds,
+// partners, pictures, typical values, rotary-knife combinations) run on an application database
+// (SQLite) opened read-only from a file, every name and flag passed as a bound value; the drive handler's
+// CloseCurrentAxis only records the session it was asked for. A database that does not open answers no rows
+// (logged once at construction).
 #pragma once
 
 #include <map>
@@ -32,6 +33,9 @@ public:
   bool GetElementPictureInfo(const CLunexString& id, const CLunexString& mechanic, int& left, int& right,
                              CLunexString& picture) override;
   bool ReadTypicalValues(const CLunexString& dimension, std::vector<CTypicalValue>& rows) override;
+  bool IsRotaryKnifeCombinationPossible(bool m2, bool m3, bool m4, bool w2, bool wk1, bool wk2) override;
+  bool GetDefaultRotaryKnifeCombination(bool& m2, bool& m3, bool& m4, bool& w2, bool& wk1,
+                                        bool& wk2) override;
 
   // The sessions CloseCurrentAxis was called for, in order.
   const std::vector<CLunexString>& GetClosedAxisSessions() const { return m_closedAxisSessions; }

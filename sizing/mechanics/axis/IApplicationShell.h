@@ -51,6 +51,19 @@ public:
     rows.clear();
     return false;
   }
+  // Whether QM_COMBINATIONS holds a row with M1 = 1, W1 = 1 and each of the six columns 1 for a
+  // set switch and 0 for a cleared one. A shell without the table knows no combination.
+  virtual bool IsRotaryKnifeCombinationPossible(bool m2, bool m3, bool m4, bool w2, bool wk1, bool wk2) {
+    (void)m2, (void)m3, (void)m4, (void)w2, (void)wk1, (void)wk2;
+    return false;
+  }
+  // The six switches (column above 0) of the first QM_COMBINATIONS row with DEFLT = 1, else of
+  // its first row; false, the outputs untouched, when the table holds no row.
+  virtual bool GetDefaultRotaryKnifeCombination(bool& m2, bool& m3, bool& m4, bool& w2, bool& wk1,
+                                                bool& wk2) {
+    (void)m2, (void)m3, (void)m4, (void)w2, (void)wk1, (void)wk2;
+    return false;
+  }
 };
 
 // The installed shell, null before start-up; not owned.

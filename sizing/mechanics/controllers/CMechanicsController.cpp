@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/units/UnitFormatTable.h"
@@ -49,6 +50,12 @@ void CMechanicsController::CreateMembers() {
   m_typicalValues = std::make_unique<CTypicalValueLists>(this);
   m_connectionElements = std::make_unique<CConnectionElementsController>();
   m_connectionElements->SetOwner(this);
+}
+
+void CMechanicsController::SetConnectionElementsController(
+    std::unique_ptr<CConnectionElementsController> elements) {
+  m_connectionElements = std::move(elements);
+  if (m_connectionElements) m_connectionElements->SetOwner(this);
 }
 
 void CMechanicsController::Reset() {
@@ -276,11 +283,17 @@ CLunexString CMechanicsController::GetLineText(const MechanicsDataLines& lines,
 }
 
 CQNTechvalue CMechanicsController::GetTechvalue(const CLunexString& id, const CLunexString& unit) const {
-  double number = 0.0;
-  if (!GetDouble(id, number)) return CQNTechvalue(unit, 0.0);
-  CLunexString stored;
-  if (!GetString(MakeUnitKey(id), stored) || stored.IsEmpty()) stored = unit;
-  CQNTechvalue value(NormalizeUnitId(stored), number);
+  return ReadTechvalue(m_values, id, unit);
+}
+
+CQNTechvalue CMechanicsController::ReadTechvalue(const CQNContainer& values, const CLunexString& id,
+                                                 const CLunexString& unit) {
+  const CVariant* number = FindNamedValue(values, id);
+  if (number == nullptr) return CQNTechvalue(unit, 0.0);
+  const CVariant* storedUnit = FindNamedValue(values, MakeUnitKey(id));
+  CLunexString stored = storedUnit != nullptr ? storedUnit->ToString(-1) : CLunexString();
+  if (stored.IsEmpty()) stored = unit;
+  CQNTechvalue value(NormalizeUnitId(stored), number->ToDouble());
   value.SetUnitAndValue(unit, value.GetValue(unit));
   return value;
 }

@@ -12,6 +12,7 @@
 //  2. The connection-elements controller's owner is this controller.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -148,6 +149,13 @@ public:
   static CLunexString MakeUnitKey(const CLunexString& id);
 
 protected:
+  // The stage of the page's first event ("MODIFY_SELECTION" when the page's
+  // "NO_APPLICATION_CHANGING" is "true" in any case, else "FULL_SELECTION_IN_PROGRESS") and the
+  // page's reset and delete messages.
+  static void WritePageStartVariables(const CLunexString& page);
+  // The connection-elements controller replaced by the given one, owned with this controller as
+  // its owner.
+  void SetConnectionElementsController(std::unique_ptr<CConnectionElementsController> elements);
   // The line's value and display unit from the named values: the stored number (or "0") in the
   // display format of the stored unit (or the line's unit).
   static void FillLineValue(const CQNContainer& values, MechanicsDataLine& line, const CLunexString& id);
@@ -157,8 +165,33 @@ protected:
                             const char* unitKind, const char* dimension, const char* textKey = nullptr);
   // A title line.
   static void MakeTitle(MechanicsDataLine& line, const char* id, const char* textKey);
+  // The line reset to the kind and id, with the texts of "TEXT_", "TOOLTIP_" and "SYMBOL_"
+  // followed by the id without "MID_".
+  static void StartLine(MechanicsDataLine& line, int kind, const char* id);
+
+  // One line of a kind's table of lines: a value line (kind 2) of the id in the unit kind and
+  // the dimension's default unit, or, without a unit kind, a title whose text key is the id
+  // without "MID_". A calculator kind or typical-values list above 0 gives the line its button
+  // with the tooltip key.
+  struct LineSpec {
+    const char* id;
+    const char* unitKind = nullptr;
+    const char* dimension = nullptr;
+    int calculator = 0;
+    int typicalValues = 0;
+    const char* tooltipKey = nullptr;
+  };
+  // The lines of the table, in order, filled from the named values.
+  static void AddLines(MechanicsDataLines& lines, const CQNContainer& values,
+                       std::initializer_list<LineSpec> specs);
   // A calculator button with its tooltip.
   static void SetCalculator(MechanicsDataLine& line, int calculatorKind, const char* tooltipKey);
+  // A typical-values button of the list kind with its tooltip.
+  static void SetTypicalValues(MechanicsDataLine& line, int listKind, const char* tooltipKey);
+  // The named value of the container in its stored unit (or the unit when none is stored),
+  // converted into the unit; 0 in the unit when absent.
+  static CQNTechvalue ReadTechvalue(const CQNContainer& values, const CLunexString& id,
+                                    const CLunexString& unit);
   // A value held in the unit, converted from its stored unit.
   double GetValueIn(const CLunexString& id, const CLunexString& unit) const;
   // The report pair of a line: its translated text and its value in the current unit system.
@@ -166,6 +199,32 @@ protected:
                      const char* labelKey = nullptr) const;
   // The counterbalance pair: the selected alternative's label and value in its entered unit.
   void AddCounterbalancePair(ReportRow& row, const MechanicsDataLines& lines) const;
+  // Whether a report asked for with the option writes the section: the option names it, or
+  // names none of the kind's sections (then every section is written).
+  static bool IsSectionSelected(const CLunexString& option, const char* section,
+                                std::initializer_list<const char*> sections);
+  // One report row of up to two pairs; a null second id gives two empty cells.
+  void AddReportRow(ReportRows& rows, const MechanicsDataLines& lines, const char* id, const char* dimension,
+                    const char* secondId = nullptr, const char* secondDimension = nullptr) const;
+  // The pair of a choice: the label's translation ("" for null) and the selected alternative's
+  // value; two empty cells when the lines hold no choice line.
+  void AddChoicePair(ReportRow& row, const MechanicsDataLines& lines, const char* choiceId,
+                     const char* labelKey) const;
+  // The selected alternative's value of a choice line in its display unit, a blank and the unit.
+  static CLunexString FormatSelectedAlternative(const MechanicsDataLine& choice);
+
+  // One alternative of a choice of quantity: its value id, unit kind and dimension id.
+  struct ChoiceAlternative {
+    const char* id;
+    const char* unitKind;
+    const char* dimension;
+  };
+  // A choice line (kind 3) of the alternatives: texts of "TEXT_"/"TOOLTIP_"/"SYMBOL_" and the
+  // key, unit kinds and default units joined with "|", each alternative's value and display
+  // unit read from the named values, the index selected.
+  static void MakeChoiceLine(MechanicsDataLine& line, const CQNContainer& values, const char* choiceId,
+                             const char* textKey, std::initializer_list<ChoiceAlternative> alternatives,
+                             int selectedIndex);
 
 private:
   void CreateMembers();

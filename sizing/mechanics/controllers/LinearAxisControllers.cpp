@@ -8,6 +8,7 @@
 #include "foundation/text/CLunexStringList.h"
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "mechanics/internal/ControllerFactory.h"
 #include "mechanics/internal/DefaultUnits.h"
 #include "mechanics/internal/NamedValues.h"
 
@@ -42,25 +43,20 @@ const std::vector<LinearAxisLine> kDiameterKindLines = {L::Title,
                                                         L::HydraulicCounterbalance,
                                                         L::CounterbalanceChoice};
 
-template <class Controller>
-std::unique_ptr<CObject> Create() {
-  return std::make_unique<Controller>();
-}
-
 }  // namespace
 
-const CRuntimeClass CBeltAndPulleyController::kRuntimeClass = {"CBeltAndPulleyController", 1,
-                                                               &Create<CBeltAndPulleyController>};
-const CRuntimeClass CLinearDriveController::kRuntimeClass = {"CLinearDriveController", 1,
-                                                             &Create<CLinearDriveController>};
-const CRuntimeClass CRackAndPinionController::kRuntimeClass = {"CRackAndPinionController", 1,
-                                                               &Create<CRackAndPinionController>};
+const CRuntimeClass CBeltAndPulleyController::kRuntimeClass = {
+    "CBeltAndPulleyController", 1, &CreateControllerOfClass<CBeltAndPulleyController>};
+const CRuntimeClass CLinearDriveController::kRuntimeClass = {
+    "CLinearDriveController", 1, &CreateControllerOfClass<CLinearDriveController>};
+const CRuntimeClass CRackAndPinionController::kRuntimeClass = {
+    "CRackAndPinionController", 1, &CreateControllerOfClass<CRackAndPinionController>};
 const CRuntimeClass CRollFeedController::kRuntimeClass = {"CRollFeedController", 1,
-                                                          &Create<CRollFeedController>};
-const CRuntimeClass CRotatingNutController::kRuntimeClass = {"CRotatingNutController", 1,
-                                                             &Create<CRotatingNutController>};
-const CRuntimeClass CRotatingSpindleController::kRuntimeClass = {"CRotatingSpindleController", 1,
-                                                                 &Create<CRotatingSpindleController>};
+                                                          &CreateControllerOfClass<CRollFeedController>};
+const CRuntimeClass CRotatingNutController::kRuntimeClass = {
+    "CRotatingNutController", 1, &CreateControllerOfClass<CRotatingNutController>};
+const CRuntimeClass CRotatingSpindleController::kRuntimeClass = {
+    "CRotatingSpindleController", 1, &CreateControllerOfClass<CRotatingSpindleController>};
 
 const LinearAxisKind& CBeltAndPulleyController::GetKind() const {
   static const LinearAxisKind kind = {"CBeltAndPulleyController",
@@ -286,12 +282,7 @@ void CLinearAxisController::MakePartsNumberLine(MechanicsDataLine& line, const C
 }
 
 void CLinearAxisController::MakeMovedPartsLine(MechanicsDataLine& line, const CQNContainer& values) const {
-  line.Reset();
-  line.m_kind = kLineComboBox;
-  line.m_id = "MID_MOVED_PARTS";
-  line.m_text = GetAppText("TEXT_MOVED_PARTS");
-  line.m_tooltip = GetAppText("TOOLTIP_MOVED_PARTS");
-  line.m_symbol = GetAppText("SYMBOL_MOVED_PARTS");
+  StartLine(line, kLineComboBox, "MID_MOVED_PARTS");
   const CVariant* stored = FindNamedValue(values, "MID_MOVED_PARTS");
   line.m_value = stored != nullptr ? stored->ToString(-1) : CLunexString();
   if (line.m_value.IsEmpty()) line.m_value = "0";

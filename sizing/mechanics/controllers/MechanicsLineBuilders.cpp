@@ -44,13 +44,8 @@ void CMechanicsController::FillLineValue(const CQNContainer& values, MechanicsDa
 
 void CMechanicsController::MakeValueLine(MechanicsDataLine& line, const CQNContainer& values, const char* id,
                                          const char* unitKind, const char* dimension, const char* textKey) {
-  line.Reset();
-  line.m_kind = kLineValueWithUnit;
-  line.m_id = id;
-  const std::string key = std::string(id).substr(4);
-  line.m_text = GetAppText(textKey != nullptr ? CLunexString(textKey) : CLunexString("TEXT_" + key));
-  line.m_tooltip = GetAppText(CLunexString("TOOLTIP_" + key));
-  line.m_symbol = GetAppText(CLunexString("SYMBOL_" + key));
+  StartLine(line, kLineValueWithUnit, id);
+  if (textKey != nullptr) line.m_text = GetAppText(textKey);
   line.m_unitKind = unitKind;
   line.m_unit = GetDefaultUnit(dimension);
   FillLineValue(values, line, id);
@@ -63,9 +58,40 @@ void CMechanicsController::MakeTitle(MechanicsDataLine& line, const char* id, co
   line.m_text = GetAppText(textKey);
 }
 
+void CMechanicsController::StartLine(MechanicsDataLine& line, int kind, const char* id) {
+  line.Reset();
+  line.m_kind = kind;
+  line.m_id = id;
+  const std::string key = std::string(id).substr(4);
+  line.m_text = GetAppText(CLunexString("TEXT_" + key));
+  line.m_tooltip = GetAppText(CLunexString("TOOLTIP_" + key));
+  line.m_symbol = GetAppText(CLunexString("SYMBOL_" + key));
+}
+
+void CMechanicsController::AddLines(MechanicsDataLines& lines, const CQNContainer& values,
+                                    std::initializer_list<LineSpec> specs) {
+  MechanicsDataLine line;
+  for (const LineSpec& spec : specs) {
+    if (spec.unitKind == nullptr) {
+      MakeTitle(line, spec.id, spec.id + 4);
+    } else {
+      MakeValueLine(line, values, spec.id, spec.unitKind, spec.dimension);
+    }
+    if (spec.calculator > 0) SetCalculator(line, spec.calculator, spec.tooltipKey);
+    if (spec.typicalValues > 0) SetTypicalValues(line, spec.typicalValues, spec.tooltipKey);
+    (void)lines.AddLine(line);
+  }
+}
+
 void CMechanicsController::SetCalculator(MechanicsDataLine& line, int calculatorKind,
                                          const char* tooltipKey) {
   line.m_handler.SetCalculatorKind(calculatorKind);
+  line.m_handler.m_imagePath = LineHandler::kCalculatorImage;
+  line.m_handler.m_tooltip = GetAppText(tooltipKey);
+}
+
+void CMechanicsController::SetTypicalValues(MechanicsDataLine& line, int listKind, const char* tooltipKey) {
+  line.m_handler.SetTypicalValuesKind(listKind);
   line.m_handler.m_imagePath = LineHandler::kCalculatorImage;
   line.m_handler.m_tooltip = GetAppText(tooltipKey);
 }
@@ -94,9 +120,7 @@ void CMechanicsController::MakeAxisSlopeLine(MechanicsDataLine& line, const CQNC
 
 void CMechanicsController::MakeFrictionFactorLine(MechanicsDataLine& line, const CQNContainer& values) const {
   MakeValueLine(line, values, "MID_FRICTION_FACTOR", "DIMENSIONSLOS", "1");
-  line.m_handler.SetTypicalValuesKind(kTypicalFrictionValues);
-  line.m_handler.m_imagePath = LineHandler::kCalculatorImage;
-  line.m_handler.m_tooltip = GetAppText("TOOLTIP_TYPICAL_FRICTION");
+  SetTypicalValues(line, kTypicalFrictionValues, "TOOLTIP_TYPICAL_FRICTION");
 }
 
 void CMechanicsController::MakeFrictionForceLine(MechanicsDataLine& line, const CQNContainer& values) const {
@@ -119,30 +143,39 @@ void CMechanicsController::MakeEfficiencyLine(MechanicsDataLine& line, const CQN
   }
 }
 
-void CMechanicsController::MakeCounterbalanceChoiceLine(MechanicsDataLine& line,
-                                                        const CQNContainer& values) const {
+void CMechanicsController::MakeChoiceLine(MechanicsDataLine& line, const CQNContainer& values,
+                                          const char* choiceId, const char* textKey,
+                                          std::initializer_list<ChoiceAlternative> alternatives,
+                                          int selectedIndex) {
   line.Reset();
   line.m_kind = kLineChoiceOfQuantity;
-  line.m_id = kCounterbalanceChoice;
-  line.m_text = GetAppText("TEXT_CHOICE_MECHANIC_COUNTERBALANCES");
-  line.m_tooltip = GetAppText("TOOLTIP_CHOICE_MECHANIC_COUNTERBALANCES");
-  line.m_symbol = GetAppText("SYMBOL_CHOICE_MECHANIC_COUNTERBALANCES");
-  line.m_unitKind = "DIMENSIONSLOS|MASSE";
-  const CLunexString factorUnit = GetDefaultUnit("1");
-  const CLunexString weightUnit = GetDefaultUnit("7");
-  line.m_unit = factorUnit + "|" + weightUnit;
-  line.SetAlternativeCount(2);
-  const CVariant* selected = FindNamedValue(values, kCounterbalanceChoice);
-  line.SetSelectedIndex(selected != nullptr ? selected->ToInt() : 0);
+  line.m_id = choiceId;
+  line.m_text = GetAppText(CLunexString("TEXT_") + textKey);
+  line.m_tooltip = GetAppText(CLunexString("TOOLTIP_") + textKey);
+  line.m_symbol = GetAppText(CLunexString("SYMBOL_") + textKey);
+  line.SetAlternativeCount(static_cast<int>(alternatives.size()));
+  line.SetSelectedIndex(selectedIndex);
+  bool first = true;
+  for (const ChoiceAlternative& alternative : alternatives) {
+    MechanicsDataLine read;
+    read.m_unit = GetDefaultUnit(alternative.dimension);
+    FillLineValue(values, read, alternative.id);
+    const char* separator = first ? "" : "|";
+    line.m_unitKind += separator + CLunexString(alternative.unitKind);
+    line.m_unit += separator + read.m_unit;
+    line.m_value += separator + read.m_value;
+    line.m_displayUnit += separator + read.m_displayUnit;
+    first = false;
+  }
+}
 
-  MechanicsDataLine factor;
-  factor.m_unit = factorUnit;
-  FillLineValue(values, factor, "MID_COUNTERBALANCE_MECHANIC");
-  MechanicsDataLine weight;
-  weight.m_unit = weightUnit;
-  FillLineValue(values, weight, "MID_COUNTERBALANCE_MECHANIC_WEIGHT");
-  line.m_value = factor.m_value + "|" + weight.m_value;
-  line.m_displayUnit = factor.m_displayUnit + "|" + weight.m_displayUnit;
+void CMechanicsController::MakeCounterbalanceChoiceLine(MechanicsDataLine& line,
+                                                        const CQNContainer& values) const {
+  const CVariant* selected = FindNamedValue(values, kCounterbalanceChoice);
+  MakeChoiceLine(line, values, kCounterbalanceChoice, "CHOICE_MECHANIC_COUNTERBALANCES",
+                 {{"MID_COUNTERBALANCE_MECHANIC", "DIMENSIONSLOS", "1"},
+                  {"MID_COUNTERBALANCE_MECHANIC_WEIGHT", "MASSE", "7"}},
+                 selected != nullptr ? selected->ToInt() : 0);
 }
 
 void CMechanicsController::AddReportPair(ReportRow& row, const MechanicsDataLines& lines, const char* id,
@@ -160,7 +193,46 @@ void CMechanicsController::AddCounterbalancePair(ReportRow& row, const Mechanics
   }
   row.push_back(Translate(line.m_selectedIndex != 0 ? "TEXT_COUNTERBALANCE_MECHANIC_WEIGHT"
                                                     : "TEXT_COUNTERBALANCE_MECHANIC"));
-  const CLunexString unit = line.GetSelectedElement(MechanicsLineField::DisplayUnit);
-  row.push_back(FormatValueWithUnit(GetUnitFormatTable(), unit, true, false,
-                                    CVariant(line.GetSelectedElement(MechanicsLineField::Value)).ToDouble()));
+  row.push_back(FormatSelectedAlternative(line));
+}
+
+CLunexString CMechanicsController::FormatSelectedAlternative(const MechanicsDataLine& choice) {
+  const CLunexString unit = choice.GetSelectedElement(MechanicsLineField::DisplayUnit);
+  return FormatValueWithUnit(GetUnitFormatTable(), unit, true, false,
+                             CVariant(choice.GetSelectedElement(MechanicsLineField::Value)).ToDouble());
+}
+
+void CMechanicsController::AddChoicePair(ReportRow& row, const MechanicsDataLines& lines,
+                                         const char* choiceId, const char* labelKey) const {
+  MechanicsDataLine choice;
+  if (!lines.GetLine(choiceId, choice)) {
+    row.push_back(CLunexString());
+    row.push_back(CLunexString());
+    return;
+  }
+  row.push_back(labelKey != nullptr ? Translate(labelKey) : CLunexString());
+  row.push_back(FormatSelectedAlternative(choice));
+}
+
+bool CMechanicsController::IsSectionSelected(const CLunexString& option, const char* section,
+                                             std::initializer_list<const char*> sections) {
+  if (option == section) return true;
+  for (const char* other : sections) {
+    if (option == other) return false;
+  }
+  return true;
+}
+
+void CMechanicsController::AddReportRow(ReportRows& rows, const MechanicsDataLines& lines, const char* id,
+                                        const char* dimension, const char* secondId,
+                                        const char* secondDimension) const {
+  ReportRow row;
+  AddReportPair(row, lines, id, dimension);
+  if (secondId != nullptr) {
+    AddReportPair(row, lines, secondId, secondDimension);
+  } else {
+    row.push_back(CLunexString());
+    row.push_back(CLunexString());
+  }
+  rows.push_back(row);
 }

@@ -22,6 +22,7 @@
 #include "mechanics/framework/MechanicsStoreNames.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/framework/TechvalueStore.h"
+#include "mechanics/internal/PostedLines.h"
 
 namespace {
 
@@ -73,12 +74,11 @@ void ReadAttribute(MechanicsDataLines& lines, const CLunexString& element, const
 
 }  // namespace
 
-bool ReadDataLines(CMechanicsController& controller, const CLunexString& page) {
-  const CLunexString countText = GetStoreText(MechanicsVariableKey(page, "MECHANICS_DATA_COUNT"));
+bool ReadPostedLines(MechanicsDataLines& lines, const CLunexString& page, const char* arrayName,
+                     const char* countName, bool choices) {
+  const CLunexString countText = GetStoreText(MechanicsVariableKey(page, countName));
   if (countText.IsEmpty()) return false;
-  MechanicsDataLines lines;
-  (void)controller.InitPage(lines);
-  const CLunexString array = MechanicsVariableKey(page, "MECHANICS_DATA");
+  const CLunexString array = MechanicsVariableKey(page, arrayName);
   // The count comes with the page: no more elements are read than the array holds.
   const int count = std::min(CVariant(countText).ToInt(), CQNSStore::GetCount(array));
   for (int i = 0; i < count; ++i) {
@@ -86,7 +86,7 @@ bool ReadDataLines(CMechanicsController& controller, const CLunexString& page) {
     CLunexString id = GetStoreText(JoinStoreKey(element, "ID"));
     id.Replace("SIMPLE_STRING_EDIT", "");
     const bool hasAttribute = CQNSStore::Exists(JoinStoreKey(element, "ATTRIBUTE"));
-    if (Contains(id, "MID_CHOICE_")) {
+    if (choices && Contains(id, "MID_CHOICE_")) {
       id.Replace("MID_CHOICE_", "");
       if (hasAttribute) ReadAttribute(lines, element, id);
       (void)lines.SetLineValue(id, GetStoreText(JoinStoreKey(element, "ACTIVITY")), true);
@@ -97,7 +97,24 @@ bool ReadDataLines(CMechanicsController& controller, const CLunexString& page) {
       (void)lines.SetLineValue(id, GetStoreText(JoinStoreKey(element, "ACTIVITY")), false);
     }
   }
+  return true;
+}
+
+bool ReadDataLines(CMechanicsController& controller, const CLunexString& page) {
+  if (GetStoreText(MechanicsVariableKey(page, "MECHANICS_DATA_COUNT")).IsEmpty()) return false;
+  MechanicsDataLines lines;
+  (void)controller.InitPage(lines);
+  (void)ReadPostedLines(lines, page, "MECHANICS_DATA", "MECHANICS_DATA_COUNT", true);
   return controller.StorePage(lines);
+}
+
+void CMechanicsController::WritePageStartVariables(const CLunexString& page) {
+  CLunexString fixed = GetStoreText(JoinStoreKey(page, "DLGDATA.DLGVARS.NO_APPLICATION_CHANGING"));
+  fixed.MakeLower();
+  SetCurrentStage(fixed == "true" ? "MODIFY_SELECTION" : "FULL_SELECTION_IN_PROGRESS");
+  SetStoreText(JoinStoreKey(page, "DLGDATA.DLGVARS.RESET_MESSAGE"), GetAppText("MSG_ResetMechanics"));
+  SetStoreText(JoinStoreKey(page, "DLGDATA.DLGVARS.DELETE_ELEMENT_MESSAGE"),
+               GetAppText("MSG_DeleteConnectionElement"));
 }
 
 bool CMechanicsController::IsMyDialog(const CLunexString& dialog) const { return dialog == "IDD_MECHANICS"; }
@@ -143,12 +160,7 @@ bool CMechanicsController::OnDialogEvent(bool& handled, const CLunexString& page
     SetErrorMessage("");
     if (event == "INIT") {
       SetStoreText(MechanicsVariableKey(page, "COMBINATION_POSITION"), "-1");
-      CLunexString fixed = GetStoreText(JoinStoreKey(page, "DLGDATA.DLGVARS.NO_APPLICATION_CHANGING"));
-      fixed.MakeLower();
-      SetCurrentStage(fixed == "true" ? "MODIFY_SELECTION" : "FULL_SELECTION_IN_PROGRESS");
-      SetStoreText(JoinStoreKey(page, "DLGDATA.DLGVARS.RESET_MESSAGE"), GetAppText("MSG_ResetMechanics"));
-      SetStoreText(JoinStoreKey(page, "DLGDATA.DLGVARS.DELETE_ELEMENT_MESSAGE"),
-                   GetAppText("MSG_DeleteConnectionElement"));
+      WritePageStartVariables(page);
     } else {
       (void)ReadPage(page);
     }

@@ -150,9 +150,12 @@ bool CConnectionElementsController::ReadElementLines(const MechanicsDataLines& l
   return true;
 }
 
+int CConnectionElementsController::GetSelectedPosition() const {
+  return ReadInt(JoinStoreKey(GetSessionPath(), kCombinationPosition));
+}
+
 int CConnectionElementsController::GetSelectedElementIndex() const {
-  const int position = ReadInt(JoinStoreKey(GetSessionPath(), kCombinationPosition));
-  return m_chain.GetSize() - position - 1;
+  return m_chain.GetSize() - GetSelectedPosition() - 1;
 }
 
 bool CConnectionElementsController::IsElementsDialog(const CLunexString& dialog) const {

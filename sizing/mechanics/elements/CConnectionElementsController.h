@@ -67,6 +67,8 @@ public:
   bool GetElementPicture(int kind, CLunexString& path, int& left, int& right) const;
 
 protected:
+  // The picture position selected in the session (its "COMBINATION_POSITION"; absent 0).
+  int GetSelectedPosition() const;
   // The kind's title and tooltip followed by " number".
   static void NumberElement(CConnectionElement& element, int number);
 

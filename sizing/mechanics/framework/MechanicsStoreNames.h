@@ -7,3 +7,5 @@ inline constexpr const char* kMechanicsVariables = "DLGDATA.DLGVARS.IDD_MECHANIC
 inline constexpr const char* kEmptyPicture = "/QNImages/leer.gif";
 // The image of a line or table cell that offers no button or picture.
 inline constexpr const char* kLineEmptyPicture = "/QuindleImages/leer.gif";
+// The handler of a control whose change must rebuild the page.
+inline constexpr const char* kSubmitOnChange = "onchanged=\"qnSubmit(this);\"";

@@ -368,7 +368,7 @@ CLunexString CMechanicsTableBuilder::ChoiceCells(const Table& table, const CLune
                                                                      : ItemsOf(table, first.value));
   const CLunexString width =
       first.width < 1 ? CLunexString("width=\"220\"") : TableWidthAttribute(first.width);
-  const char* submit = "onchanged=\"qnSubmit(this);\"";
+  const char* submit = kSubmitOnChange;
   if (items.IsEmpty()) {
     cells += CLunexString().Format(TdTextTemplate().c_str(), table.name.c_str(), table.number, 2,
                                    selected.c_str(), style.c_str(), first.handler.c_str());

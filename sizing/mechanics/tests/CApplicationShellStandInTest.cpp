@@ -62,3 +62,43 @@ TEST_F(CApplicationShellStandInTest, AMissingDatabaseAnswersNoRowsAndIsLogged) {
   shell.CloseCurrentAxis("SN4");
   EXPECT_EQ(shell.GetClosedAxisSessions(), (std::vector<CLunexString>{"SN4"}));
 }
+
+TEST_F(CApplicationShellStandInTest, RotaryKnifeCombinations) {
+  const std::string file = m_folder.PathOf("combinations.db");
+  WriteMechanicsTestDatabase(file, kMechanicsTestRotaryKnifeCombinations);
+  CApplicationShellStandIn shell(file, {});
+  const struct {
+    bool m2, m3, m4, w2, wk1, wk2;
+    bool possible;
+  } cases[] = {
+      {false, false, false, false, false, false, true}, {false, false, false, true, true, false, true},
+      {false, false, false, true, true, true, true},    {true, false, false, false, false, false, true},
+      {false, true, false, false, false, false, false}, {false, false, false, true, false, false, false},
+      {true, false, false, true, true, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.m2 << c.m3 << c.m4 << c.w2 << c.wk1 << c.wk2);
+    EXPECT_EQ(shell.IsRotaryKnifeCombinationPossible(c.m2, c.m3, c.m4, c.w2, c.wk1, c.wk2), c.possible);
+  }
+  // The default row wins over the first one.
+  bool flags[6] = {true, true, true, true, true, true};
+  ASSERT_TRUE(
+      shell.GetDefaultRotaryKnifeCombination(flags[0], flags[1], flags[2], flags[3], flags[4], flags[5]));
+  EXPECT_EQ(std::vector<bool>(flags, flags + 6), std::vector<bool>(6, false));
+
+  // Without a default row the first row answers; without rows nothing does.
+  const std::string other = m_folder.PathOf("first.db");
+  WriteMechanicsTestDatabase(other, kMechanicsTestRotaryKnifeCombinations);
+  WriteMechanicsTestDatabase(other, "UPDATE QM_COMBINATIONS SET DEFLT = 0");
+  CApplicationShellStandIn first(other, {});
+  ASSERT_TRUE(
+      first.GetDefaultRotaryKnifeCombination(flags[0], flags[1], flags[2], flags[3], flags[4], flags[5]));
+  EXPECT_EQ(std::vector<bool>(flags, flags + 6), (std::vector<bool>{false, false, false, true, true, false}));
+  const std::string none = m_folder.PathOf("none.db");
+  WriteMechanicsTestDatabase(none, kMechanicsTestRotaryKnifeCombinations);
+  WriteMechanicsTestDatabase(none, "DELETE FROM QM_COMBINATIONS");
+  CApplicationShellStandIn empty(none, {});
+  EXPECT_FALSE(
+      empty.GetDefaultRotaryKnifeCombination(flags[0], flags[1], flags[2], flags[3], flags[4], flags[5]));
+  EXPECT_EQ(std::vector<bool>(flags, flags + 6), (std::vector<bool>{false, false, false, true, true, false}));
+  EXPECT_FALSE(empty.IsRotaryKnifeCombinationPossible(false, false, false, false, false, false));
+}

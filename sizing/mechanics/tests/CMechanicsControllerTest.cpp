@@ -12,6 +12,7 @@
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/tests/ConnectionElementTestSupport.h"
+#include "mechanics/tests/MechanicsLinesTestSupport.h"
 
 namespace {
 
@@ -32,24 +33,6 @@ protected:
     SetApplicationPathFinder(nullptr);
     m_mechanicsShell.reset();
     CConnectionElementTest::TearDown();
-  }
-
-  static std::vector<CLunexString> Ids(const MechanicsDataLines& lines) {
-    std::vector<std::pair<CLunexString, MechanicsDataLine>> pairs;
-    lines.Collect(pairs);
-    std::vector<CLunexString> ids;
-    for (const auto& pair : pairs) ids.push_back(pair.first);
-    return ids;
-  }
-  static MechanicsDataLine Line(const MechanicsDataLines& lines, const char* id) {
-    MechanicsDataLine line;
-    EXPECT_TRUE(lines.GetLine(id, line)) << id;
-    return line;
-  }
-  static MechanicsDataLines Init(CMechanicsController& controller) {
-    MechanicsDataLines lines;
-    (void)controller.OnAction(lines, {{"CMD_ACTION", "ACTION_DATA_INIT"}});
-    return lines;
   }
 
   std::unique_ptr<CApplicationShellStandIn> m_mechanicsShell;

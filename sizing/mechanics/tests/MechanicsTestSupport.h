@@ -104,6 +104,19 @@ inline constexpr const char* kMechanicsTestApplicationDatabase =
     "INSERT INTO APPLICATION_SELECTION VALUES ('A', 'P1', 'M1');"
     "INSERT INTO APPLICATION_SELECTION VALUES ('A', 'P2', 'M2');";
 
+// The rotary-knife combinations of the invented application database (the rotary-knife fixtures
+// add them; the shell's tests keep a table of their own): one motor and one roller (the default,
+// not the first row), the second roller with either or both roller couplings, and the second
+// motor alone; none with the third motor.
+inline constexpr const char* kMechanicsTestRotaryKnifeCombinations =
+    "CREATE TABLE QM_COMBINATIONS (M1 INTEGER, W1 INTEGER, M2 INTEGER, M3 INTEGER, M4 INTEGER, W2 INTEGER, "
+    "WK1 INTEGER, WK2 INTEGER, DEFLT INTEGER);"
+    "INSERT INTO QM_COMBINATIONS VALUES (1, 1, 0, 0, 0, 1, 1, 0, 0);"
+    "INSERT INTO QM_COMBINATIONS VALUES (1, 1, 0, 0, 0, 0, 0, 0, 1);"
+    "INSERT INTO QM_COMBINATIONS VALUES (1, 1, 0, 0, 0, 1, 0, 1, 0);"
+    "INSERT INTO QM_COMBINATIONS VALUES (1, 1, 0, 0, 0, 1, 1, 1, 0);"
+    "INSERT INTO QM_COMBINATIONS VALUES (1, 1, 1, 0, 0, 0, 0, 0, 0);";
+
 // Typical densities of steel and aluminium in two units, and one friction pairing.
 inline constexpr const char* kMechanicsTestTypicalValues =
     "CREATE TABLE TYPICAL_VALUES (ID TEXT, WERT TEXT, UNIT TEXT, DIMENSION TEXT);"
@@ -166,6 +179,10 @@ inline CLunexString MechanicsTestTranslate(const CLunexString& key) {
       {"MSG_OuterGreaterInner", "The outer diameter must exceed the inner one."},
       {"MSG_NoNumber", "Enter a number above 0."},
       {"MSG_NoOuterDiameterRollers", "Enter the outer diameter of the rollers."},
+      {"ERROR_RKCOMBINATION_NOT_POSSIBLE", "This arrangement cannot be built."},
+      {"TOOLTIP_COUPLING", "Coupling"},
+      {"TOOLTIP_GEAR", "Gear's"},
+      {"MSG_NUMBER_OF_KNIVES", "Enter at least one knife."},
   };
   const auto found = texts.find(key);
   return found != texts.end() ? found->second : key;

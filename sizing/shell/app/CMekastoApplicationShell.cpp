@@ -6,6 +6,7 @@
 
 #include "shell/data/AOstryHaldorDataServer.h"
 #include "shell/data/CDefaultUnits.h"
+#include "shell/data/CMekastoDataServer.h"
 #include "shell/data/TextRows.h"
 
 CLunexString CMekastoApplicationShell::GetDefaultUnit(const CLunexString& dimension) {
@@ -48,4 +49,16 @@ bool CMekastoApplicationShell::ReadTypicalValues(const CLunexString& dimension,
     rows.push_back({std::move(value.first), std::move(value.second), std::move(value.third)});
   }
   return !rows.empty();
+}
+
+bool CMekastoApplicationShell::IsRotaryKnifeCombinationPossible(bool m2, bool m3, bool m4, bool w2, bool wk1,
+                                                                bool wk2) {
+  auto* data = dynamic_cast<CMekastoDataServer*>(&m_data);
+  return data != nullptr && data->IsRotaryKnifeCombinationPossible(m2, m3, m4, w2, wk1, wk2);
+}
+
+bool CMekastoApplicationShell::GetDefaultRotaryKnifeCombination(bool& m2, bool& m3, bool& m4, bool& w2,
+                                                                bool& wk1, bool& wk2) {
+  auto* data = dynamic_cast<CMekastoDataServer*>(&m_data);
+  return data != nullptr && data->GetDefaultRotaryKnifeCombination(m2, m3, m4, w2, wk1, wk2);
 }

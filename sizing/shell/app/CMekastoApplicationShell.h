@@ -29,6 +29,10 @@ public:
   bool GetElementPictureInfo(const CLunexString& id, const CLunexString& mechanic, int& left, int& right,
                              CLunexString& picture) override;
   bool ReadTypicalValues(const CLunexString& dimension, std::vector<CTypicalValue>& rows) override;
+  // The rotary-knife combinations are the Mekasto data server's; another server knows none.
+  bool IsRotaryKnifeCombinationPossible(bool m2, bool m3, bool m4, bool w2, bool wk1, bool wk2) override;
+  bool GetDefaultRotaryKnifeCombination(bool& m2, bool& m3, bool& m4, bool& w2, bool& wk1,
+                                        bool& wk2) override;
 
 private:
   CDefaultUnits& m_units;

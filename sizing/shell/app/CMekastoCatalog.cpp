@@ -9,7 +9,7 @@
 #include "foundation/log/QNLogTrace.h"
 #include "host/app/CQuindleUIApp.h"
 #include "mechanics/axis/ControllerRegistries.h"
-#include "mechanics/controllers/LinearAxisControllers.h"
+#include "mechanics/controllers/MechanicsControllerKinds.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "shell/app/AOstryHaldorDriveHandler.h"
 #include "shell/app/ControllerFactories.h"
@@ -85,7 +85,7 @@ void CMekastoCatalog::SavePresets() {
 bool CMekastoCatalog::RegisterControllerFactories() {
   RegisterStandInControllers(EControllerKind::MotorSelection, GetMotorSelectionControllerRegistry());
   RegisterStandInControllers(EControllerKind::Mechanics, GetMechanicsControllerRegistry());
-  RegisterLinearAxisControllers();
+  RegisterMechanicsControllers();
   RegisterStandInControllers(EControllerKind::MotionProfile, GetMotionProfileControllerRegistry());
   return true;
 }

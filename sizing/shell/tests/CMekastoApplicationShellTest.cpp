@@ -1,6 +1,8 @@
 // CMekastoApplicationShellTest.cpp - the mechanics model's questions answered by the shell.
 #include "shell/app/CMekastoApplicationShell.h"
 
+#include <vector>
+
 #include "foundation/text/CLunexStringList.h"
 #include "shell/data/CDefaultUnits.h"
 #include "shell/data/CMekastoDataServer.h"
@@ -58,6 +60,25 @@ TEST_F(CMekastoApplicationShellTest, TypicalValuesOfADimension) {
   EXPECT_FALSE(m_shell.ReadTypicalValues("LAENGE", rows));
   EXPECT_TRUE(rows.empty());
   EXPECT_FALSE(m_shell.ReadTypicalValues("x' OR '1'='1", rows));
+}
+
+TEST_F(CMekastoApplicationShellTest, RotaryKnifeCombinationsComeFromTheMekastoDataServer) {
+  // The shell database's rows: M2 with W2, and M3 with WK1; neither is the default.
+  EXPECT_TRUE(m_shell.IsRotaryKnifeCombinationPossible(true, false, false, true, false, false));
+  EXPECT_FALSE(m_shell.IsRotaryKnifeCombinationPossible(false, false, false, false, false, false));
+  bool flags[6] = {false, true, true, false, true, true};
+  ASSERT_TRUE(
+      m_shell.GetDefaultRotaryKnifeCombination(flags[0], flags[1], flags[2], flags[3], flags[4], flags[5]));
+  EXPECT_EQ(std::vector<bool>(flags, flags + 6), (std::vector<bool>{true, false, false, true, false, false}));
+
+  // Another application's data server knows no rotary-knife combination.
+  struct COtherDataServer : AOstryHaldorDataServer {
+    CLunexString GetDatabaseName() const override { return "OTHER_DB"; }
+  } other;
+  CMekastoApplicationShell shell(m_units, other);
+  EXPECT_FALSE(shell.IsRotaryKnifeCombinationPossible(true, false, false, true, false, false));
+  EXPECT_FALSE(
+      shell.GetDefaultRotaryKnifeCombination(flags[0], flags[1], flags[2], flags[3], flags[4], flags[5]));
 }
 
 }  // namespace

@@ -33,9 +33,6 @@ const RegistryKind kRegistryKinds[] = {
 
 TEST(CMekastoCatalogTest, EveryControllerNameCreatesAnObjectOfExactlyItsClass) {
   ASSERT_TRUE(CMekastoCatalog().RegisterControllerFactories());
-  std::set<std::string> linearAxisKinds = {"CBeltAndPulleyController", "CLinearDriveController",
-                                           "CRackAndPinionController", "CRollFeedController",
-                                           "CRotatingNutController",   "CRotatingSpindleController"};
   for (const RegistryKind& kind : kRegistryKinds) {
     SCOPED_TRACE(kind.label);
     EXPECT_EQ(std::set<std::string>(kind.names().begin(), kind.names().end()).size(), kind.count);
@@ -50,8 +47,9 @@ TEST(CMekastoCatalogTest, EveryControllerNameCreatesAnObjectOfExactlyItsClass) {
       ASSERT_NE(controller, nullptr);
       EXPECT_EQ(controller->GetRuntimeClass(), found->second);
       EXPECT_EQ(controller->GetClassName(), name);
-      // The implemented kinds are the mechanics library's own classes, not stand-ins.
-      EXPECT_EQ(dynamic_cast<CMechanicsController*>(controller) != nullptr, linearAxisKinds.count(name) == 1);
+      // Every mechanics kind is the mechanics library's own class, no stand-in.
+      EXPECT_EQ(dynamic_cast<CMechanicsController*>(controller) != nullptr,
+                &kind.registry() == &GetMechanicsControllerRegistry());
       std::unique_ptr<CBaseController> clone(controller->Clone());
       EXPECT_EQ(clone->GetClassName(), name);
     }
