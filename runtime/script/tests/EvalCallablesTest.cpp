@@ -151,6 +151,25 @@ TEST(EvalCallablesTest, ActivationsReusedFromCallToCall) {
        "p(a) { return a + 1 }\n{ c = 100; q = function(a) { return a + c }; s = 0; for (i = 0; i < 3; i++) "
        "s = s + p(i) + q(i); echo s }",
        "309"},
+      {"each method call sees its own this",
+       "{ p = {v: 1, m: function(a) { return this.v + a }}; q = {v: 10, m: function(a) { return this.v * a "
+       "}}; "
+       "echo p.m(1), \" \", q.m(2), \" \", p.m(2) }",
+       "2 20 3"},
+      {"a plain call after a method call gets a fresh this",
+       "g(a) { return this.v }\n{ o = {v: 4, m: function(a) { return this.v + a }}; echo o.m(1), \"|\", "
+       "g(1), "
+       "\"|\", o.m(2) }",
+       "5|0|6"},
+      {"a this kept by the script stays the caller's object",
+       "{ keep = {}; o = {v: 1, m: function(a) { keep.a = this; return a }}; r = {v: 2, m: function(a) { "
+       "keep.b = "
+       "this; return a }}; o.m(1); r.m(2); o.v = 7; echo keep.a.v, keep.b.v }",
+       "72"},
+      {"a method calling itself on its object",
+       "{ n = {v: 3, m: function(a) { if (a > 0) { return this.v + a + n.m(a - 1) } return this.v }}; echo "
+       "n.m(3) }",
+       "18"},
   };
   RunCallableCases(std::begin(cases), std::end(cases));
 }
