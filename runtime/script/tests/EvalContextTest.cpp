@@ -187,6 +187,7 @@ TEST(EvalContextTest, PooledActivationsKeepOnlyTheBoundShape) {
       {"a method's this and parameters", {a, b}, {a, b}, 2, true, true, true},
       {"a method's this alone", {}, {}, 0, true, true, true},
       {"a this held, none bound", {a}, {a}, 1, false, true, false},
+      {"a this alone held, none bound", {}, {}, 0, false, true, false},
       {"a this bound, none held", {a}, {a}, 1, false, false, true},
   };
   for (const SShapeCase& shape : cases) {
