@@ -1,5 +1,5 @@
 // ScriptBenchmark.cpp - speed of small script kernels through the evaluator: recursive calls,
-// a loop with arithmetic, and a string built by appends.
+// method calls, a loop with arithmetic, and a string built by appends.
 //
 // Each kernel is parsed once; every iteration runs it in a fresh execution context, as the
 // script manager does for a request. The iterations run on one script thread, so the numbers
@@ -33,6 +33,15 @@ void BM_RecursiveFib(benchmark::State& state) {
                  "6765");
 }
 BENCHMARK(BM_RecursiveFib)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Calls of an object's function, each with the object as this.
+void BM_MethodCalls(benchmark::State& state) {
+  ScriptBenchRun(state,
+                 "{ o = {v: 3, add: function(a) { return this.v + a }}; s = 0\n"
+                 "for (i = 0; i < 20000; i++) { s = (s + o.add(i)) % 1000003 }\necho s }\n",
+                 "49400");
+}
+BENCHMARK(BM_MethodCalls)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ArithmeticLoop(benchmark::State& state) {
   ScriptBenchRun(state,

@@ -151,6 +151,33 @@ TEST(EvalCallablesTest, ActivationsReusedFromCallToCall) {
        "p(a) { return a + 1 }\n{ c = 100; q = function(a) { return a + c }; s = 0; for (i = 0; i < 3; i++) "
        "s = s + p(i) + q(i); echo s }",
        "309"},
+      {"a closure reads its caller's parameter beside its own",
+       "f(a) { g = function(b) { return a + b * 10 }; return g(a + 1) }\n"
+       "{ echo f(1), \" \", f(2), \" \", f(3) }",
+       "21 32 43"},
+      {"parameters changed at every depth of a recursion",
+       "h(a, b) { if (a > 0) { b = b + a; return h(a - 1, b) + b } return b }\n"
+       "{ echo h(3, 0), \" \", h(2, 5) }",
+       "20 23"},
+      {"each method call sees its own this",
+       "{ p = {v: 1, m: function(a) { return this.v + a }};\n"
+       "q = {v: 10, m: function(a) { return this.v * a }};\n"
+       "echo p.m(1), \" \", q.m(2), \" \", p.m(2) }",
+       "2 20 3"},
+      {"a plain call after a method call gets a fresh this",
+       "g(a) { return this.v }\n"
+       "{ o = {v: 4, m: function(a) { return this.v + a }};\n"
+       "echo o.m(1), \"|\", g(1), \"|\", o.m(2) }",
+       "5|0|6"},
+      {"a this kept by the script stays the caller's object",
+       "{ keep = {}; o = {v: 1, m: function(a) { keep.a = this; return a }};\n"
+       "r = {v: 2, m: function(a) { keep.b = this; return a }};\n"
+       "o.m(1); r.m(2); o.v = 7; echo keep.a.v, keep.b.v }",
+       "72"},
+      {"a method calling itself on its object",
+       "{ n = {v: 3, m: function(a) { if (a > 0) { return this.v + a + n.m(a - 1) } return this.v }};\n"
+       "echo n.m(3) }",
+       "18"},
   };
   RunCallableCases(std::begin(cases), std::end(cases));
 }

@@ -174,6 +174,8 @@ TEST(EvalContextTest, PooledActivationsKeepOnlyTheBoundShape) {
     std::vector<int32_t> bound;
     int boundCount;  // -1: no list
     bool kept;
+    bool heldThis = false;   // the earlier call stored a this
+    bool boundThis = false;  // the next call stores a this
   };
   const SShapeCase cases[] = {
       {"the same parameters", {a, b}, {a, b}, 2, true},
@@ -182,6 +184,11 @@ TEST(EvalContextTest, PooledActivationsKeepOnlyTheBoundShape) {
       {"fewer parameters bound", {a, b}, {a}, 1, false},
       {"a name bound twice", {a}, {a, a}, 2, false},
       {"no list of names", {a}, {}, -1, false},
+      {"a method's this and parameters", {a, b}, {a, b}, 2, true, true, true},
+      {"a method's this alone", {}, {}, 0, true, true, true},
+      {"a this held, none bound", {a}, {a}, 1, false, true, false},
+      {"a this alone held, none bound", {}, {}, 0, false, true, false},
+      {"a this bound, none held", {a}, {a}, 1, false, false, true},
   };
   for (const SShapeCase& shape : cases) {
     SCOPED_TRACE(shape.name);
@@ -190,6 +197,7 @@ TEST(EvalContextTest, PooledActivationsKeepOnlyTheBoundShape) {
     Symt* table = first->GetObject();
     // A fresh activation table takes every member.
     for (const int32_t key : shape.held) (void)table->Insert(key, &probe, 0);
+    if (shape.heldThis) (void)table->Insert(QNB::InternKey("this"), &probe, 0);
     context.ReleaseScopeObject(first);
     EXPECT_EQ(probe.GetRefCount(), 1);
     const uint64_t stamp = table->GetChangeStamp();
@@ -197,6 +205,7 @@ TEST(EvalContextTest, PooledActivationsKeepOnlyTheBoundShape) {
     QNB::SBoundNames bound;
     std::copy(shape.bound.begin(), shape.bound.end(), bound.keys);
     bound.count = shape.boundCount;
+    bound.withThis = shape.boundThis;
     OBVal* second = context.NewScopeObject(QNB::InternKey("Object"), false, nullptr, &bound);
     ASSERT_EQ(second, first);
     EXPECT_EQ(bound.kept, shape.kept);
@@ -206,8 +215,14 @@ TEST(EvalContextTest, PooledActivationsKeepOnlyTheBoundShape) {
         EXPECT_EQ(bound.slots[i], table->FindMember(bound.keys[i]));
         EXPECT_FALSE(bound.slots[i]->IsObject());
       }
+      if (shape.boundThis) {
+        EXPECT_EQ(bound.thisSlot, table->GetSpecial(Symt::kSlotThis));
+        ASSERT_NE(bound.thisSlot, nullptr);
+        EXPECT_FALSE(bound.thisSlot->IsObject());
+      }
     } else {
       EXPECT_TRUE(table->IsEmpty());
+      EXPECT_EQ(table->GetSpecial(Symt::kSlotThis), nullptr);
     }
     context.ReleaseScopeObject(second);
   }

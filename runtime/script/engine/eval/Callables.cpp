@@ -101,9 +101,9 @@ private:
 };
 
 // The names CallBindArguments binds in native mode, in order: the parameters that get an
-// argument. No list (count -1) in the ECMA modes, whose binding also stores the arguments
-// array, and for more names than a pooled activation keeps.
-SBoundNames CallBoundNames(TreeNode* parameters, TreeNode* arguments) {
+// argument, after the this of a method call. No list (count -1) in the ECMA modes, whose
+// binding also stores the arguments array, and for more names than a pooled activation keeps.
+SBoundNames CallBoundNames(TreeNode* parameters, TreeNode* arguments, const OBVal* thisValue) {
   SBoundNames bound;
   if ((GetLanguageMode() & kModeNative) == 0) return bound;
   const int pairs = parameters == nullptr || arguments == nullptr
@@ -112,7 +112,20 @@ SBoundNames CallBoundNames(TreeNode* parameters, TreeNode* arguments) {
   if (pairs > kMaxKeptActivationMembers) return bound;
   for (int i = 0; i < pairs; ++i) bound.keys[i] = parameters->GetChild(i + 1)->GetKey();
   bound.count = pairs;
+  bound.withThis = thisValue != nullptr;
   return bound;
+}
+
+// Stores the this of a call in its activation: into the kept slot as the insert into a fresh
+// table would have copied it, else through the insert (a fresh activation table takes every
+// member).
+void CallBindThis(Symt& activation, OBVal* thisValue, const SBoundNames& bound) {
+  if (thisValue == nullptr) return;
+  if (bound.kept) {
+    bound.thisSlot->Assign(*thisValue, true);
+  } else {
+    (void)activation.Insert(EvalKeys().thisKey, thisValue, 0);
+  }
 }
 
 // The activation of one call: pushed as the current scope for the body, popped and released
@@ -123,25 +136,35 @@ public:
   CActivation(QNBExecContext& context, int32_t classKey, bool thisOnDemand, OBVal* outer, SBoundNames& bound)
       : m_context(context),
         m_value(context.NewScopeObject(classKey, thisOnDemand, outer, &bound)),
-        m_table(m_value->GetObject()) {}
+        m_table(m_value->GetObject()),
+        m_bound(bound),
+        m_savedFrame(context.GetBoundFrame()) {}
   ~CActivation() {
     // The activation pushed this scope, so there is one to pop.
-    if (m_pushed) (void)m_context.PopScope();
+    if (m_pushed) {
+      (void)m_context.PopScope();
+      m_context.SetBoundFrame(m_savedFrame);
+    }
     m_context.ReleaseScopeObject(m_value);
   }
   CActivation(const CActivation&) = delete;
   CActivation& operator=(const CActivation&) = delete;
 
   Symt& Table() const { return *m_table; }
+  // Makes the activation the current scope and, when its slots were kept, its parameters the
+  // bound frame of the body.
   void Push() {
     m_context.PushScope(m_value);
     m_pushed = true;
+    m_context.SetBoundFrame(m_bound.kept ? &m_bound : nullptr);
   }
 
 private:
   QNBExecContext& m_context;
   OBVal* m_value;
   Symt* m_table;
+  const SBoundNames& m_bound;
+  const SBoundNames* m_savedFrame;
   bool m_pushed = false;
 };
 
@@ -294,11 +317,10 @@ void ScriptFn::Invoke(QNBExecContext* context, TreeNode* node, OBVal* thisValue)
   TreeNode* arguments = CallArgumentList(*node);
   CCallDepthScope depth(*context);
   OBVal* outer = thisValue != nullptr && thisValue->IsObject() ? thisValue : nullptr;
-  SBoundNames bound = CallBoundNames(parameters, arguments);
+  SBoundNames bound = CallBoundNames(parameters, arguments, thisValue);
   CActivation activation(*context, EvalKeys().objectClass, thisValue == nullptr, outer, bound);
   Symt& table = activation.Table();
-  // A fresh activation table takes every member.
-  if (thisValue != nullptr) (void)table.Insert(EvalKeys().thisKey, thisValue, 0);
+  CallBindThis(table, thisValue, bound);
   CallBindArguments(*context, this, parameters, arguments, table, bound);
   activation.Push();
   CallRunBody(*context, definition->GetChild(3), *node);
@@ -321,11 +343,10 @@ void ScriptClosureFn::Invoke(QNBExecContext* context, TreeNode* node, OBVal* thi
   TreeNode* arguments = CallArgumentList(*node);
   OBVal scope(m_scope);  // outlives the body even when the body drops this closure
   CCallDepthScope depth(*context);
-  SBoundNames bound = CallBoundNames(parameters, arguments);
+  SBoundNames bound = CallBoundNames(parameters, arguments, thisValue);
   CActivation activation(*context, 0, false, &scope, bound);
   Symt& table = activation.Table();
-  // A fresh activation table takes every member.
-  if (thisValue != nullptr) (void)table.Insert(EvalKeys().thisKey, thisValue, 0);
+  CallBindThis(table, thisValue, bound);
   CallBindArguments(*context, this, parameters, arguments, table, bound);
   activation.Push();
   CallRunBody(*context, definition->GetChild(3), *node);
@@ -343,11 +364,10 @@ void ObjectFunction::Invoke(QNBExecContext* context, TreeNode* node, OBVal* this
   TreeNode* parameters = method->GetChild(1);
   TreeNode* arguments = CallArgumentList(*node);
   CCallDepthScope depth(*context);
-  SBoundNames bound = CallBoundNames(parameters, arguments);
+  SBoundNames bound = CallBoundNames(parameters, arguments, thisValue);
   CActivation activation(*context, 0, false, thisValue, bound);
   Symt& table = activation.Table();
-  // A fresh activation table takes every member.
-  if (thisValue != nullptr) (void)table.Insert(EvalKeys().thisKey, thisValue, 0);
+  CallBindThis(table, thisValue, bound);
   CallBindArguments(*context, this, parameters, arguments, table, bound);
   activation.Push();
   CallRunBody(*context, method->GetChild(2), *node);

@@ -143,7 +143,20 @@ void ExprIdentifier(QNBExecContext& context, TreeNode& node);
 // null; the node keeps the answer for its next evaluation.
 OBVal* ExprLookupName(QNBExecContext& context, TreeNode& node) {
   Symt* scope = context.GetScopeTable();
-  return scope != nullptr ? scope->LookupCached(node.GetKey(), 0, &context, node.LookupCache()) : nullptr;
+  if (scope == nullptr) return nullptr;
+  // A parameter of the running call first, while the scope is its activation and still has
+  // the change stamp of the binding: the slot is then the table's own member of the key, which
+  // every lookup in the table answers first (activations are plain tables, never read through
+  // meta handlers), so it is the answer LookupCached would give, without the miss each new
+  // depth of a recursion costs the node's cache.
+  const int32_t key = node.GetKey();
+  if (const SBoundNames* frame = context.GetBoundFrame();
+      frame != nullptr && frame->table == scope && scope->GetChangeStamp() == frame->stamp) {
+    for (int i = 0; i < frame->count; ++i) {
+      if (frame->keys[i] == key) return frame->slots[i];
+    }
+  }
+  return scope->LookupCached(key, 0, &context, node.LookupCache());
 }
 
 // The node's value moved out of its result (integer 0 when it has none).

@@ -276,9 +276,13 @@ OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal
   Symt* table = value->GetObject();
   table->SetRecycledMark(false);
   // Kept slots are exactly the ones the binding is about to fill, so the table reads as fresh
-  // once it is bound; any other kept member would be a stale local.
-  const bool kept = bound != nullptr && table->HoldsExactly(bound->keys, bound->count, bound->slots);
-  if (!kept && !table->IsEmpty()) table->Clear();
+  // once it is bound; any other kept member would be a stale local, a kept "this" a stale
+  // this. A table reading through meta handlers answers from code, never from its slots, so
+  // it is not kept for a binding that names its slots.
+  const bool kept =
+      bound != nullptr && !table->TestFlags(Symt::kFlagMeta) &&
+      table->HoldsExactly(bound->keys, bound->count, bound->withThis, bound->slots, &bound->thisSlot);
+  if (!kept && (!table->IsEmpty() || table->GetSpecial(Symt::kSlotThis) != nullptr)) table->Clear();
   // Each setter takes a new stamp only for a real change, so the same kind of call on a kept
   // table leaves the stamp as the previous call left it.
   if (thisOnDemand) {
@@ -291,6 +295,7 @@ OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal
   if (bound != nullptr) {
     bound->kept = kept;
     bound->stamp = table->GetChangeStamp();
+    bound->table = table;
   }
   return value;
 }

@@ -28,7 +28,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -113,13 +112,18 @@ void SetExecHooks(const ExecHooks& hooks);
 const ExecHooks& GetExecHooks();
 
 // The names a call binds next in its activation (NewScopeObject): keys[0..count), count -1
-// for no list. When the activation kept exactly these members, kept is set, slots[i] is the
-// member of keys[i], to be written with Symt::WriteMoved, and stamp is the table's change
-// stamp then: the slots are still members while the table has that stamp.
+// for no list, and withThis for a call that stores a this first. When the activation kept
+// exactly these members (and the slot of "this" with withThis), kept is set, slots[i] is the
+// member of keys[i], to be written with Symt::WriteMoved, thisSlot the slot of "this", to be
+// assigned the call's this, and stamp is the change stamp of table then: the slots are still
+// its members while it has that stamp.
 struct SBoundNames {
   int32_t keys[kMaxKeptActivationMembers];
   OBVal* slots[kMaxKeptActivationMembers];
+  OBVal* thisSlot = nullptr;
+  const Symt* table = nullptr;
   int count = -1;
+  bool withThis = false;
   bool kept = false;
   uint64_t stamp = 0;
 };
@@ -306,6 +310,13 @@ public:
   // pooled table keeps its member slots when Symt::ReleaseMemberValues allows it, and its
   // outer object until NewScopeObject sets the next one (nothing searches a pooled table).
   void ReleaseScopeObject(QNB::OBVal* value);
+  // The parameters of the innermost script call whose activation kept its slots (null: none),
+  // set by the call for its body and restored after it. A name of the body that is one of the
+  // parameters is answered from the slots while the scope is that activation under the stamp
+  // of its binding: each depth of a recursion has its own activation, so the per-node caches
+  // keep missing there.
+  const QNB::SBoundNames* GetBoundFrame() const noexcept { return m_boundFrame; }
+  void SetBoundFrame(const QNB::SBoundNames* frame) noexcept { m_boundFrame = frame; }
 
   // The prototypes the object runtime sets up with the global object. Not owned, except the
   // value root (kProtoValueRoot), which ReleaseGlobal frees; ReleaseGlobal forgets them all.
@@ -388,8 +399,11 @@ private:
   Symt* m_globalTable = nullptr;
   std::vector<QNB::OBVal*> m_scopes;
   std::vector<LetSaveMap> m_letStack;
-  std::deque<QNB::OBVal> m_valueStack;
+  // Returned values and pending exceptions; rarely more than a few deep, so a vector that
+  // keeps its capacity from call to call allocates only while it first grows.
+  std::vector<QNB::OBVal> m_valueStack;
   std::vector<QNB::OBVal*> m_scopePool;
+  const QNB::SBoundNames* m_boundFrame = nullptr;
   std::vector<QNB::OBVal*> m_argumentsPool;
   QNB::OBVal* m_prototypes[QNB::kPrototypeCount] = {};
   bool m_returnPending = false;

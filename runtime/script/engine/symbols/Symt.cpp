@@ -397,10 +397,10 @@ void Symt::Compact() {
   // The dropped values go with old, after the table is consistent again.
 }
 
-bool Symt::HasSpecialSlot() const {
+bool Symt::HasSpecialSlotBesides(int leftOut) const {
   if (m_special == nullptr) return false;
-  for (const auto& slot : m_special->slot) {
-    if (slot != nullptr) return true;
+  for (int i = 0; i < kSpecialSlotCount; ++i) {
+    if (i != leftOut && m_special->slot[i] != nullptr) return true;
   }
   return false;
 }
@@ -411,11 +411,17 @@ bool Symt::ReleaseMemberValues() {
     return false;
   }
   if (!m_members.empty() && m_members.rbegin()->first >= 0) return false;
-  if (HasSpecialSlot()) return false;
+  // A method call's "this" is part of the shape: the next method call writes its this into
+  // the same slot.
+  if (HasSpecialSlotBesides(kSlotThis)) return false;
   // Invariant 4: each value leaves its slot before it is freed. A release that reaches back
   // into the table and changes it leaves a table that is no longer the bound shape, so it is
   // refused and cleared like any other.
   const uint64_t stamp = m_changeStamp;
+  if (OBVal* thisValue = SpecialValue(kSlotThis)) {
+    OBVal released;
+    released.SwapWith(*thisValue);
+  }
   for (auto& [stored, member] : m_members) {
     OBVal released;
     released.SwapWith(*member);
@@ -423,9 +429,12 @@ bool Symt::ReleaseMemberValues() {
   return stamp == m_changeStamp;
 }
 
-bool Symt::HoldsExactly(const int32_t* keys, int count, OBVal** slots) const {
+bool Symt::HoldsExactly(const int32_t* keys, int count, bool withThis, OBVal** slots,
+                        OBVal** thisSlot) const {
   if (count < 0 || m_base != kInitialBase || m_members.size() != static_cast<size_t>(count)) return false;
-  if (HasSpecialSlot()) return false;
+  if (HasSpecialSlotBesides(kSlotThis)) return false;
+  OBVal* thisValue = SpecialValue(kSlotThis);
+  if ((thisValue != nullptr) != withThis) return false;
   // With as many members as keys, every key found (names are stored as they are) and no key
   // twice, the members are exactly the keys.
   for (int i = 0; i < count; ++i) {
@@ -436,6 +445,7 @@ bool Symt::HoldsExactly(const int32_t* keys, int count, OBVal** slots) const {
     }
     slots[i] = found->second.get();
   }
+  *thisSlot = thisValue;
   return true;
 }
 

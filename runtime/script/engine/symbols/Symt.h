@@ -219,15 +219,18 @@ public:
   // unordered array.
   int Sort(QNBExecContext* context, TreeNode* compareNode);
   // For a context's activation pool: when the table is a plain one holding at most
-  // kMaxKeptActivationMembers members (ScriptLimits.h), all names, and no special slot, every
-  // member's value is released (the slot left as a fresh integer 0) while the members stay, so
-  // that the next call binding the same parameters finds its slots in place and its table
-  // under the same change stamp. False for any other table, which the caller then clears.
+  // kMaxKeptActivationMembers members (ScriptLimits.h), all names, and no special slot but
+  // "this", every member's value and the value of "this" are released (each slot left as a
+  // fresh integer 0) while the slots stay, so that the next call binding the same parameters
+  // (and a this, when the slot is kept) finds its slots in place and its table under the same
+  // change stamp. False for any other table, which the caller then clears.
   [[nodiscard]] bool ReleaseMemberValues();
   // Whether the members are exactly the count given keys (names, each once; count -1: none)
-  // and no special slot is set: a table left by ReleaseMemberValues that the next binding
-  // fills as it is. When true, slots[i] is the member of keys[i].
-  bool HoldsExactly(const int32_t* keys, int count, QNB::OBVal** slots) const;
+  // and the only special slot set is "this" when withThis is set, none otherwise: a table left
+  // by ReleaseMemberValues that the next binding fills as it is. When true, slots[i] is the
+  // member of keys[i] and, with withThis, thisSlot the slot of "this".
+  bool HoldsExactly(const int32_t* keys, int count, bool withThis, QNB::OBVal** slots,
+                    QNB::OBVal** thisSlot) const;
   // What InsertMoved does to an existing member slot (a number is copied into it, anything
   // else moved), for a binding that found its slot already.
   static void WriteMoved(QNB::OBVal& slot, QNB::OBVal& value);
@@ -305,8 +308,8 @@ private:
   void Touch();
   // Whether this table's kind keeps FindOwnBase as its FindOwn.
   bool HasBaseFindOwn() const;
-  // Whether any special slot is set.
-  bool HasSpecialSlot() const;
+  // Whether any special slot but the one left out (-1: none) is set.
+  bool HasSpecialSlotBesides(int leftOut) const;
   // Whether this table's FindOwn is the base one and reads no handlers, so that its answers
   // may be cached.
   bool IsCacheable() const;
