@@ -473,10 +473,7 @@ CDrives* ADirectSelectionHandler::StagedSearch(CLunexString& message, bool& head
   if (m_results->GetRowCount() == 0) {
     CLunexStringList headers;
     if (stage->GetRowCount() > 0 || before != 0) {
-      if (stage->GetRowCount() > 0)
-        stage->GetHeaders(headers);
-      else
-        candidates->GetHeaders(headers);
+      stage->GetHeaders(headers);
     } else if (IDirectSelectionServices* services = GetDirectSelectionServices()) {
       (void)services->ReadDefaultHeaders(headers, filter->GetListName());
     }

@@ -136,10 +136,6 @@ TEST_F(DirectSelectionSearchTest, PointsBelowTheSmallestSpeedAreCheckedAgainstIt
 }
 
 TEST_F(DirectSelectionSearchTest, SpeedCheckAndControllerList) {
-  UseInventedCombination(m_handler);
-  const CLunexString fields = CLunexString(kSession) + ".FILTER_FIELDS";
-  ASSERT_TRUE(CQNSStore::SetString(fields + ".SPANNUNGSTOLERANZ_EDIT", "0"));
-  (void)m_handler.GetFilter()->ReadFields(fields, false);
   const struct {
     const char* speed;
     bool passes;
@@ -177,11 +173,12 @@ TEST_F(DirectSelectionSearchTest, PreferredTypesWithoutMotorsStopBeforeTheLibrar
 }
 
 TEST_F(DirectSelectionSearchTest, StagedSearchKeepsTheHandlerListAndTheStageAlike) {
+  m_handler.GetWorkingPoints().assign(6, WorkingPoint());
+  m_handler.WritePageValues(kSession);
   CLunexString error;
   bool stop = false;
   ASSERT_TRUE(m_handler.PrepareStagedSearch(error, stop, kSession));
   ASSERT_FALSE(stop) << error;
-  m_handler.GetWorkingPoints().assign(6, WorkingPoint());
 
   // A stage that finds nothing gives the list the catalogue's default headers.
   CLunexString message;

@@ -78,12 +78,13 @@ protected:
     CFilterTest::TearDown();
   }
   // The filter of the rotary list on the worker tests' combination of the invented technical
-  // database, with the library's default settings.
+  // database, with the library's default settings; a tolerance of 0 is the one the filter
+  // accepts without the tolerance table.
   static void UseInventedCombination(ADirectSelectionHandler& handler, const char* controller = "DQS010") {
     const CLunexString fields = CLunexString(kSession) + ".FILTER_FIELDS";
     const std::pair<const char*, const char*> values[] = {
         {"MOTORTYPE", "SMP080"},        {"REGELGERAET", controller},       {"VERSORGUNG", "DQV120"},
-        {"TAKTFREQUENZ", "4"},          {"VERSORGUNGSSPANNUNG", "400"},    {"SPANNUNGSTOLERANZ_EDIT", "-5"},
+        {"TAKTFREQUENZ", "4"},          {"VERSORGUNGSSPANNUNG", "400"},    {"SPANNUNGSTOLERANZ_EDIT", "0"},
         {"BESCHLEUNIGUNGSZEIT", "400"}, {"AUSLASTUNGSFAKTOR_EDIT", "100"}, {"DREHZAHL", "1000"},
         {"UEBERTEMPERATUR", "60"},      {"KUEHLUNG", "ohne Luefter"},      {"ADDITIONAL_KOMPONENT", "---"},
         {"MOTORFAMILIE", "SMP"}};
