@@ -35,7 +35,7 @@ TEST_F(DirectSelectionPageTest, InitWritesSixPointsWithTheirConditionChoices) {
     SCOPED_TRACE(point);
     const CLunexString number = CLunexString().Format("%d", point);
     EXPECT_EQ("0", PageValue(("N" + number).c_str()));
-    EXPECT_EQ("0", PageValue(("M" + number).c_str()));
+    EXPECT_EQ("0.00", PageValue(("M" + number).c_str()));
     EXPECT_EQ("0", PageValue(("CONDITION" + number).c_str()));
     const char* texts[3] = {"below peak torque", "below short-time torque", "below continuous torque"};
     for (int item = 0; item < 3; ++item) {

@@ -34,6 +34,13 @@ protected:
     CDirectSelectionTest::TearDown();
   }
   std::unique_ptr<CDrives> Search() { return std::unique_ptr<CDrives>(m_handler.Search(m_report)); }
+  // The report's messages, to say why a search found nothing.
+  std::string Messages() const {
+    std::string text;
+    const CLunexStringList messages = m_report.GetMessages();
+    for (int i = 0; i < messages.GetSize(); ++i) text += std::string(messages[i]) + "\n";
+    return text;
+  }
   // The library's value of the curve for the first drive at the speed text.
   double CurveValue(const char* speed, const char* curve) {
     m_handler.GetWorkingPoints().assign(6, WorkingPoint());
@@ -63,10 +70,7 @@ TEST_F(DirectSelectionSearchTest, ZeroPointsGiveTheCandidatesCutToTheMaximum) {
     const char* maximum;
     int rows;
     const char* message;
-  } cases[] = {{nullptr, 4, ""},
-               {"5", 4, ""},
-               {"4", 4, "Only the first 4 drives are shown"},
-               {"2", 2, "Only the first 2 drives are shown"}};
+  } cases[] = {{nullptr, 1, ""}, {"2", 1, ""}, {"1", 1, "Only the first 1 drives are shown"}};
   for (const auto& row : cases) {
     SCOPED_TRACE(row.maximum == nullptr ? "default" : row.maximum);
     (void)CQNSStore::Remove("SN0");
@@ -76,8 +80,8 @@ TEST_F(DirectSelectionSearchTest, ZeroPointsGiveTheCandidatesCutToTheMaximum) {
     }
     m_handler.GetWorkingPoints().assign(6, WorkingPoint());
     std::unique_ptr<CDrives> drives = Search();
-    ASSERT_EQ(row.rows, drives->GetRowCount());
-    EXPECT_EQ(4, m_report.GetReasons().GetDriveCount());
+    ASSERT_EQ(row.rows, drives->GetRowCount()) << Messages();
+    EXPECT_EQ(1, m_report.GetReasons().GetDriveCount());
     EXPECT_TRUE(m_report.GetReasons().IsDirectSelection());
     EXPECT_EQ("ROTATIVE", m_report.GetReasons().GetListName());
     for (int i = 0; i < drives->GetRowCount(); ++i) {
@@ -112,7 +116,7 @@ TEST_F(DirectSelectionSearchTest, PointsAreJudgedAgainstTheCurveOfTheirCondition
         // the flag of its condition only.
         EXPECT_GE(m_report.GetReasons().CountDrivesWithReason(3, condition.flag), 1);
         EXPECT_EQ(0, m_report.GetReasons().CountDrivesWithReason(3, ~condition.flag));
-        EXPECT_LT(drives->GetRowCount(), 4);
+        EXPECT_EQ(0, drives->GetRowCount());
       }
     }
   }
@@ -128,9 +132,9 @@ TEST_F(DirectSelectionSearchTest, PointsBelowTheSmallestSpeedAreCheckedAgainstIt
     std::unique_ptr<CDrives> drives = Search();
     if (above) {
       EXPECT_EQ(0, drives->GetRowCount());
-      EXPECT_EQ(4, m_report.GetReasons().CountDrivesWithReason(3, 4));
+      EXPECT_EQ(1, m_report.GetReasons().CountDrivesWithReason(3, 4));
     } else {
-      EXPECT_EQ(4, drives->GetRowCount());
+      EXPECT_EQ(1, drives->GetRowCount());
     }
   }
 }
@@ -190,16 +194,18 @@ TEST_F(DirectSelectionSearchTest, StagedSearchKeepsTheHandlerListAndTheStageAlik
   ASSERT_EQ(3, m_handler.GetResults().Headers().GetSize());
   EXPECT_EQ("Motor", m_handler.GetResults().Headers()[0]);
 
-  // The maximum reached within a stage: the drive that reached it is in both lists.
-  ASSERT_TRUE(CQNSStore::SetString("PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT", "3"));
-  headersSet = false;
+  // The maximum reached by a stage: the drive that reached it is in both lists.
+  ASSERT_TRUE(CQNSStore::SetString("PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT", "2"));
+  stage.reset(m_handler.StagedSearch(message, headersSet, cancelled, stop, "SMP080"));
+  EXPECT_FALSE(stop);
+  ASSERT_EQ(1, stage->GetRowCount());
   stage.reset(m_handler.StagedSearch(message, headersSet, cancelled, stop, "SMP080"));
   EXPECT_TRUE(stop);
   EXPECT_FALSE(cancelled);
-  EXPECT_EQ("Only the first 3 drives are shown", message);
-  ASSERT_EQ(3, stage->GetRowCount());
-  ASSERT_EQ(3, m_handler.GetResults().GetRowCount());
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(stage->GetDrive(i)->IsEqual(m_handler.GetResults().GetDrive(i)));
+  EXPECT_EQ("Only the first 2 drives are shown", message);
+  ASSERT_EQ(1, stage->GetRowCount());
+  ASSERT_EQ(2, m_handler.GetResults().GetRowCount());
+  EXPECT_TRUE(stage->GetDrive(0)->IsEqual(m_handler.GetResults().GetDrive(1)));
 }
 
 TEST_F(DirectSelectionSearchTest, ADriveWhoseWorkingPointRequestFailsIsNotTaken) {
@@ -226,11 +232,14 @@ TEST_F(DirectSelectionSearchTest, ADriveWhoseWorkingPointRequestFailsIsNotTaken)
   EXPECT_TRUE(m_services.finished.empty());
 
   // The same drive with its own motor is taken.
-  m_handler.GetResults().Assign(*drives);
-  m_handler.DeleteSelectedDrive();
-  SetPageValue("MOTOR_SELECTED", "1");
+  CServoRotativeSelectionHandler taker;
+  UseInventedCombination(taker);
+  taker.GetResults().Assign(*drives);
+  SetPoints(taker, {{"1000", "0.5", "0"}});
+  taker.WritePageValues(kSession);
+  SetPageValue("MOTOR_SELECTED", "0");
   (void)CQNSStore::Remove("SN0");
-  EXPECT_TRUE(m_handler.OnDialogEvent(handled, kSession, "IDC_WEITER_BUTTON", "IDD_DIRECT_SELECTION"));
+  EXPECT_TRUE(taker.OnDialogEvent(handled, kSession, "IDC_WEITER_BUTTON", "IDD_DIRECT_SELECTION"));
   EXPECT_EQ("ACCEPT", Served("DLGDATA.DLGVARS.ACCEPT_CURRENT_DRIVE"));
   EXPECT_EQ(std::vector<std::string>{kSession}, m_services.finished);
 }

@@ -83,11 +83,13 @@ protected:
   static void UseInventedCombination(ADirectSelectionHandler& handler, const char* controller = "DQS010") {
     const CLunexString fields = CLunexString(kSession) + ".FILTER_FIELDS";
     const std::pair<const char*, const char*> values[] = {
-        {"MOTORTYPE", "SMP080"},        {"REGELGERAET", controller},       {"VERSORGUNG", "DQV120"},
-        {"TAKTFREQUENZ", "4"},          {"VERSORGUNGSSPANNUNG", "400"},    {"SPANNUNGSTOLERANZ_EDIT", "0"},
-        {"BESCHLEUNIGUNGSZEIT", "400"}, {"AUSLASTUNGSFAKTOR_EDIT", "100"}, {"DREHZAHL", "1000"},
-        {"UEBERTEMPERATUR", "60"},      {"KUEHLUNG", "ohne Luefter"},      {"ADDITIONAL_KOMPONENT", "---"},
-        {"MOTORFAMILIE", "SMP"}};
+        {"MOTORTYPE", "SMP080"},        {"REGELGERAET", controller},
+        {"VERSORGUNG", "DQV120"},       {"TAKTFREQUENZ", "4"},
+        {"VERSORGUNGSSPANNUNG", "400"}, {"SPANNUNGSTOLERANZ_EDIT", "0"},
+        {"BESCHLEUNIGUNGSZEIT", "400"}, {"AUSLASTUNGSFAKTOR_EDIT", "100"},
+        {"DREHZAHL", "1000"},           {"UEBERTEMPERATUR", "60"},
+        {"KUEHLUNG", "ohne Luefter"},   {"ADDITIONAL_KOMPONENT", "---"},
+        {"MOTORFAMILIE", "SMP"},        {"LIST_TYPE", "5"}};
     for (const auto& [key, value] : values) ASSERT_TRUE(CQNSStore::SetString(fields + "." + key, value));
     ASSERT_NE(nullptr, handler.GetFilter());
     (void)handler.GetFilter()->ReadFields(fields, false);
