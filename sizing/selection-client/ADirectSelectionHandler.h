@@ -20,11 +20,14 @@
 //    and no drive selected; the page controller then stops loading the other lists.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
+#include "foundation/text/CSpeedPointSet.h"
+#include "selection-client/ABaseTechnicalTester.h"
 
 class ABaseDCBusCalculator;
 class ABaseDirectFilter;
@@ -32,8 +35,13 @@ class ABaseFilter;
 class CAxisDesignController;
 class CDetailsAssistent;
 class CDrive;
+class CCorvaneParameters;
 class CDrives;
+class CLunexStringList;
 class CSearchReport;
+class CWorkingPointsData;
+class DetailsLineList;
+class IDirectSelectionProgress;
 
 // A point as the page delivered it: the X value (speed or velocity), the Y value (torque or
 // force) and the condition "0", "1" or "2" that names the limit it is checked against (any other
@@ -42,6 +50,13 @@ struct WorkingPoint {
   CLunexString xValue = "0";
   CLunexString yValue = "0";
   CLunexString condition = "0";
+};
+
+// The user's points as numbers: the speeds of all of them for the library's request, and the
+// points of the conditions "0", "1" and "2" for the curve checks.
+struct CDirectPointSet {
+  CSpeedPointSet speeds;
+  SpeedValuePoints byCondition[3];
 };
 
 class ADirectSelectionHandler {
@@ -114,6 +129,86 @@ public:
   // Whether the page event is the family's preset button.
   virtual bool IsPresetButton(const CLunexString& event) const = 0;
 
+  // ---- Page (DirectSelectionPage.cpp) ----
+  // The filter's page values, then the X, Y and condition texts of every held point (absent
+  // keys give ""); the number of points stays.
+  virtual void ReadPageValues(const CLunexString& session);
+  // The filter's page values, every point formatted with its unit's display format, the
+  // result table.
+  virtual void WritePageValues(const CLunexString& session);
+  // The events of "IDD_DIRECT_SELECTION"; other dialogs are left untouched. True.
+  virtual bool OnDialogEvent(bool& handled, const CLunexString& session, const CLunexString& event,
+                             const CLunexString& dialog);
+  // Six default points unless exactly six are held, and their condition choices.
+  void InitWorkingPoints(const CLunexString& session);
+  void WriteConditionItems(const CLunexString& session, int point);
+  // "MOTOR_SELECTED" "0" when there are results.
+  void SelectFirstDrive(const CLunexString& session);
+  // The row of the first result equal to the selected drive into "MOTOR_SELECTED"; false
+  // without a selected drive, without results or when none is equal.
+  bool ReselectDrive(const CLunexString& session);
+  void WriteMotorList(const CLunexString& session);
+  void RemoveMotorList(const CLunexString& session);
+  void ResetWorkingPointsChanged(const CLunexString& session);
+  // True unless "WORKING_POINTS_CHANGED" is exactly "false".
+  bool AreWorkingPointsChanged(const CLunexString& session) const;
+  // The report sections "Title Working Points" and "Working Points" (Y column before X); false
+  // for any other section.
+  bool WriteReportTable(std::vector<CLunexStringList>& rows, const CLunexString& section) const;
+  // Three style-4 lines per point for the details page.
+  void WriteWorkingPointTable(DetailsLineList& lines) const;
+  // The (X, Y) of the points of the curve kind's condition: 2 "0", 3 "1", 4 "2".
+  void GetCurvePoints(SpeedValuePoints& points, int curveKind) const;
+  // The store key of a page value of this list below the session.
+  CLunexString PageKey(const CLunexString& session, const CLunexString& name) const;
+
+  // ---- Search (DirectSelectionSearch.cpp) ----
+  // The library's candidates judged against the points; owned by the caller. The report
+  // receives the failure reasons, messages and texts.
+  virtual CDrives* Search(CSearchReport& report);
+  // The drive at the page's row judged against the points; the drive's working points are
+  // renewed. False when the library's request fails or a point is above its curve, or the
+  // brake option cannot be met; true without a selected drive or for an invalid drive.
+  virtual bool TestDrive();
+  // The points of the three conditions against the family's curves; the flag 4, 2 or 1 of
+  // category 3 goes to the report's drive under test for the first that fails.
+  virtual bool TestWorkingPoints(CSearchReport& report, const CWorkingPointsData& table,
+                                 const CDirectPointSet& points, CDrive* drive);
+  virtual void FillSpeedPointSet(CDirectPointSet& points) const;
+  // False with "ERROR_SPEED_TOO_BIG" (translated) for a speed above 100000, else the filter's
+  // check.
+  bool CheckSpeeds(CLunexString& errorText, const CLunexString& session);
+  // The selection and results cleared, Search, and the report's log file when it is kept.
+  void RunSearch();
+  // The motor list of the search into motors: 100 when preferred types leave no motor, 1 to 3
+  // when the preselection fails, 0 or below to go on.
+  int32_t Preselect(ABaseDirectFilter& filter, CLunexString& motors, const CCorvaneParameters& parameters,
+                    bool usePreferred);
+  // The controller list of the search; false when it is empty.
+  bool BuildControllerList(CLunexString& controllers, const CCorvaneParameters& parameters,
+                           const ABaseDirectFilter& filter, bool usePreferred) const;
+  // The largest Y value per condition; true when one is above 0.
+  bool GetConditionMaxima(double& maximum, double& shortTime, double& continuous) const;
+  bool StoreBrakeValues(CDrive* drive, ABaseDirectFilter* filter);
+  void CalculateDCBusForDrives(CDrives& drives, ABaseDirectFilter* filter);
+  // The failure report into a new temporary file whose address goes to the page's
+  // "FAILURE_REPORT" ("" when it could not be written).
+  void WriteFailureReport(const CLunexString& session);
+  // Preselect with the filter's settings; the report's texts say why it failed.
+  int32_t PreselectWithFilter(CLunexString& motors);
+  // The staged search's start: page read, points checked, report cleared, controller list made,
+  // selection and results emptied. Stop is set when the search cannot go on. True.
+  bool PrepareStagedSearch(CLunexString& errorText, bool& stop, const CLunexString& session);
+  // One stage: the motor type's candidates judged and appended to the results; the stage's
+  // drives are returned (owned by the caller). Stop is set at the maximum (with the message)
+  // and after a cancel.
+  CDrives* StagedSearch(CLunexString& message, bool& headersSet, bool& cancelled, bool& stop,
+                        const CLunexString& motorType);
+  // The staged search's end: headers, selection, failure report, DC-bus values, page values.
+  bool FinishSearch(CLunexString& failureReport, int& selectedRow, const CLunexString& session);
+  // The progress the searches report to; null for none. Not owned.
+  void SetProgress(IDirectSelectionProgress* progress) { m_progress = progress; }
+
   // The filter, made with CreateFilter and initialised for "CDirectSelectionController" and the
   // list name on first use; null when the family gives none.
   ABaseDirectFilter* GetFilter();
@@ -145,6 +240,14 @@ protected:
   static CLunexString TranslatePreselectionError(int code, const char* const (&keys)[3]);
 
 private:
+  // The candidates judged one by one (report index firstIndex + i); the passing ones cloned into
+  // kept. Stop is set after a cancel or when kept holds maximum drives; answers whether the
+  // user cancelled. The filter must exist.
+  bool JudgeDirectCandidates(CSearchReport& report, CDrives& candidates, CDrives& kept,
+                             const CDirectPointSet& points, const CLunexString& speeds,
+                             CCorvaneParameters& parameters, bool usePreferred, int maximum,
+                             int32_t firstIndex, const char* progressKey, bool& stop);
+
   std::unique_ptr<ABaseDirectFilter> m_filter;
   std::unique_ptr<CDetailsAssistent> m_detailsAssistant;
   std::unique_ptr<CDrives> m_results;
@@ -154,4 +257,5 @@ private:
   CAxisDesignController* m_axis = nullptr;
   std::vector<WorkingPoint> m_workingPoints;
   CLunexString m_stagedControllerList;
+  IDirectSelectionProgress* m_progress = nullptr;
 };

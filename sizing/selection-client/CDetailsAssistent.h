@@ -30,6 +30,11 @@ public:
   // Drive, filter and search data; the axis stays.
   void Reinit(CDrive* drive, ABaseFilter* filter, ABaseTechnicalSearchData* searchData);
   bool HasDrive() const { return m_drive != nullptr; }
+  // An event of the family's details page; false for a page it does not serve.
+  virtual bool OnDialogEvent(bool& /*handled*/, const CLunexString& /*session*/,
+                             const CLunexString& /*event*/, const CLunexString& /*dialog*/) {
+    return false;
+  }
 
   // The translation of "DRIVE_WITHOUT" for the simulated drive, else the filter's drive family;
   // "" without a filter.

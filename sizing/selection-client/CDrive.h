@@ -117,6 +117,7 @@ public:
   double GetMaximumUtilization() const { return m_maximumUtilization; }
   bool IsSimulated() const { return m_simulated; }
   bool IsCalculatedWithPreferredTypes() const { return m_calculatedWithPreferredTypes; }
+  void SetCalculatedWithPreferredTypes(bool on) { m_calculatedWithPreferredTypes = on; }
 
 private:
   // The value's text, "" when the drive lacks it.

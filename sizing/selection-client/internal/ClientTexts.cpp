@@ -98,6 +98,18 @@ CLunexString FormatTranslatedText(const char* caller, const CLunexString& format
   return text;
 }
 
+CLunexString FormatTranslatedTexts(const char* caller, const CLunexString& format, const CLunexString& first,
+                                   const CLunexString& second) {
+  CLunexString text;
+  if (IsSafeFormat(format.c_str(), {EFormatArgKind::String, EFormatArgKind::String})) {
+    text.Format(format.c_str(), first.c_str(), second.c_str());
+  } else {
+    LogUnsafeTranslation(caller, format);
+    text = format + " " + first + " " + second;
+  }
+  return text;
+}
+
 const char* StoreFlagText(bool flag) { return flag ? "true" : "false"; }
 
 bool ReadStoreFlag(const CLunexString& path) { return GetStoreText(path) == "true"; }

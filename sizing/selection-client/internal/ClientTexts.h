@@ -26,6 +26,8 @@ int32_t LeadingInteger(const CLunexString& text);
 CLunexString FormatTranslatedInteger(const char* caller, const CLunexString& format, int value);
 CLunexString FormatTranslatedIntegers(const char* caller, const CLunexString& format, int first, int second);
 CLunexString FormatTranslatedText(const char* caller, const CLunexString& format, const CLunexString& text);
+CLunexString FormatTranslatedTexts(const char* caller, const CLunexString& format, const CLunexString& first,
+                                   const CLunexString& second);
 
 // "true" or "false".
 const char* StoreFlagText(bool flag);

@@ -7,6 +7,7 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/app/CRuntimeContext.h"
+#include "foundation/files/CPathFinder.h"
 #include "foundation/log/QNLogTrace.h"
 #include "host/app/CQuindleUIApp.h"
 #include "mechanics/framework/PageUtilities.h"
@@ -15,6 +16,7 @@
 #include "shell/app/COstryHaldorMainFrame.h"
 #include "shell/internal/SessionPage.h"
 #include "shell/windows/CDisclaimerDlg.h"
+#include "shell/windows/DisclaimerPrompt.h"
 
 #include "shell/data/AOstryHaldorDataServer.h"
 #include "shell/data/AOstryHaldorPresets.h"
@@ -198,8 +200,11 @@ bool AOstryHaldorCatalog::OnStartPageEvent(const CLunexString& session, CLunexSt
   if (event == "INIT") {
     if (m_firstStart) {
       if (IsDisclaimerDue(GetPresets()) && IsInternetServerInCDMode()) {
-        CDisclaimerDlg disclaimer(true, GetPresets(), GetUserIniFile());
-        if (!ShowDisclaimer(disclaimer)) {
+        CQuindleUIApp* runningApp = CQuindleUIApp::GetRunningApp();
+        const CDisclaimerSources sources{GetDataServer(), GetApplicationPathFinder(),
+                                         runningApp != nullptr ? runningApp->GetLanguage() : CLunexString(),
+                                         GetPresets(), GetUserIniFile()};
+        if (!ShowDisclaimerDialog(true, sources)) {
           // No exit question follows a refused disclaimer (parameter -1).
           if (!PostToMainWindow(COstryHaldorMainFrame::kCloseCommand, -1)) {
             if (CQuindleUIApp* app = CQuindleUIApp::GetRunningApp()) app->ExitApplication();
