@@ -11,6 +11,7 @@
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/controllers/MechanicsControllerKinds.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "selection-client/CDirectSelectionController.h"
 #include "shell/app/AOstryHaldorDriveHandler.h"
 #include "shell/app/ControllerFactories.h"
 #include "shell/data/CAdress.h"
@@ -84,6 +85,7 @@ void CMekastoCatalog::SavePresets() {
 
 bool CMekastoCatalog::RegisterControllerFactories() {
   RegisterStandInControllers(EControllerKind::MotorSelection, GetMotorSelectionControllerRegistry());
+  RegisterControllerClass(GetMotorSelectionControllerRegistry(), CDirectSelectionController::kRuntimeClass);
   RegisterStandInControllers(EControllerKind::Mechanics, GetMechanicsControllerRegistry());
   RegisterMechanicsControllers();
   RegisterStandInControllers(EControllerKind::MotionProfile, GetMotionProfileControllerRegistry());

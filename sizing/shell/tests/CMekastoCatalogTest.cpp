@@ -9,6 +9,7 @@
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/controllers/CMechanicsController.h"
 #include "mechanics/framework/CBaseController.h"
+#include "selection-client/CDirectSelectionController.h"
 #include "shell/app/ControllerFactories.h"
 #include "shell/data/AOstryHaldorDataServer.h"
 #include "shell/data/CDefaultUnits.h"
@@ -50,6 +51,9 @@ TEST(CMekastoCatalogTest, EveryControllerNameCreatesAnObjectOfExactlyItsClass) {
       // Every mechanics kind is the mechanics library's own class, no stand-in.
       EXPECT_EQ(dynamic_cast<CMechanicsController*>(controller) != nullptr,
                 &kind.registry() == &GetMechanicsControllerRegistry());
+      // The direct selection is the selection client's own controller, no stand-in.
+      EXPECT_EQ(dynamic_cast<CDirectSelectionController*>(controller) != nullptr,
+                std::string(name) == "CDirectSelectionController");
       std::unique_ptr<CBaseController> clone(controller->Clone());
       EXPECT_EQ(clone->GetClassName(), name);
     }
