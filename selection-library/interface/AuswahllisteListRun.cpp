@@ -146,30 +146,27 @@ CAuswahlliste::EListOutcome CAuswahlliste::S1SynListStep(SListRun& run) {
     return DropWithMessage(run, error.Description());
   }
 
-  // The pre-pass only stores the builder's reference current; every way out below ends it.
-  m_nurVorberechnung = true;
-  if (run.firstController.empty()) {
-    run.firstController = m_regler;
-    run.controllerChanges = 1;
-  }
-  if (m_regler != run.firstController) ++run.controllerChanges;
-  if (!CallRowBuilderOfCandidate(run, alS1Syn)) {
-    m_nurVorberechnung = false;
-    return DropCandidate(run);
-  }
   bool upperPasses = true;
-  if (run.controllerChanges == 1) {
-    if (m_iVorberechnung == 0.0) {
-      // Joins the next line of ErrorString: no motor code, no line break.
-      m_errorString += Utf8ToUtf16(TranslatedText("FehlerDauerdrehmoment"));
-      m_nurVorberechnung = false;
-      run.rowNumber -= CBasicInteger(1);
-      return EListOutcome::kNextMotor;
+  {
+    // The pre-pass only stores the builder's reference current; every way out ends it.
+    CPrePassScope prePass(m_nurVorberechnung);
+    if (run.firstController.empty()) {
+      run.firstController = m_regler;
+      run.controllerChanges = 1;
     }
-  } else {
-    upperPasses = CBasicDouble(m_faktorIReglerMax) * m_iVorberechnung > run.icont;
+    if (m_regler != run.firstController) ++run.controllerChanges;
+    if (!CallRowBuilderOfCandidate(run, alS1Syn)) return DropCandidate(run);
+    if (run.controllerChanges == 1) {
+      if (m_iVorberechnung == 0.0) {
+        // Joins the next line of ErrorString: no motor code, no line break.
+        m_errorString += Utf8ToUtf16(TranslatedText("FehlerDauerdrehmoment"));
+        run.rowNumber -= CBasicInteger(1);
+        return EListOutcome::kNextMotor;
+      }
+    } else {
+      upperPasses = CBasicDouble(m_faktorIReglerMax) * m_iVorberechnung > run.icont;
+    }
   }
-  m_nurVorberechnung = false;
   if (!(CBasicDouble(m_faktorIReglerMin) * m_iVorberechnung < run.icont && upperPasses))
     return DropCandidate(run);
 

@@ -49,18 +49,6 @@ CInterfacePtr<_Zeile> PlaceholderS1Row() {
   return row;
 }
 
-// Sets the flag for the life of the scope, as the S1 builders' pre-pass needs it.
-class CPrePassScope {
-public:
-  explicit CPrePassScope(bool& flag) : m_flag(flag) { m_flag = true; }
-  ~CPrePassScope() { m_flag = false; }
-  CPrePassScope(const CPrePassScope&) = delete;
-  CPrePassScope& operator=(const CPrePassScope&) = delete;
-
-private:
-  bool& m_flag;
-};
-
 }  // namespace
 
 // ---- checks shared by the kinds ----

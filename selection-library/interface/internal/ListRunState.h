@@ -37,6 +37,18 @@ struct CAuswahlliste::SBuiltRow {
   std::optional<CBasicError> error;
 };
 
+// Sets the flag for the life of the scope, as the S1 builders' pre-pass needs it.
+class CPrePassScope {
+public:
+  explicit CPrePassScope(bool& flag) : m_flag(flag) { m_flag = true; }
+  ~CPrePassScope() { m_flag = false; }
+  CPrePassScope(const CPrePassScope&) = delete;
+  CPrePassScope& operator=(const CPrePassScope&) = delete;
+
+private:
+  bool& m_flag;
+};
+
 // Removes the rows after the first `keep` ones, last first.
 void RemoveRowsAfter(_Zeilen& rows, int32_t keep);
 // Whether the row repeats the row at previousPosition: the same "motor" value and equal values
