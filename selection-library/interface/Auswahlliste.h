@@ -361,6 +361,8 @@ private:
   // The asynchronous window of kinds 0 and 1: sqrt(lower bound² + "I_mag"²) < Icont (text form)
   // < upper bound. A read raises.
   bool InAsynchronousWindow(const SListRun& run) const;
+  // sqrt(lower bound² + magnetising²): the smallest current an asynchronous motor may take.
+  double AsynchronousLowerBound(double magnetising) const;
   // lowerController > Faktor_I_Regler_min x lowerMotor and Faktor_I_Regler_max x upperMotor >
   // upperController, both strict.
   bool InCurrentWindow(double lowerController, double lowerMotor, double upperController,

@@ -58,9 +58,13 @@ double CAuswahlliste::IcontOfText(double icont) const { return TextToDouble(Utf8
 bool CAuswahlliste::InAsynchronousWindow(const SListRun& run) const {
   const double magnetising = DataItemNumber(*RequireObject(m_motorDaten.Get()), u"I_mag");
   const double icont = IcontOfText(run.icont);
-  const CBasicDouble lower = SquareRoot(CBasicDouble(m_lowerCurrentBound) * m_lowerCurrentBound +
-                                        CBasicDouble(magnetising) * magnetising);
-  return icont > lower.Value() && icont < m_upperCurrentBound;
+  return icont > AsynchronousLowerBound(magnetising) && icont < m_upperCurrentBound;
+}
+
+double CAuswahlliste::AsynchronousLowerBound(double magnetising) const {
+  return SquareRoot(CBasicDouble(m_lowerCurrentBound) * m_lowerCurrentBound +
+                    CBasicDouble(magnetising) * magnetising)
+      .Value();
 }
 
 bool CAuswahlliste::InCurrentWindow(double lowerController, double lowerMotor, double upperController,
@@ -280,10 +284,8 @@ CAuswahlliste::EListOutcome CAuswahlliste::ServoListStep(SListRun& run) {
   if (ToBoolean(std::string_view(Utf16ToUtf8(m_rvjAnordnung)))) peak /= 2.0;
   const double magnetising = DataItemNumber(motor, u"I_mag");
   const double maximum = DataItemNumber(motor, u"I_max");
-  const CBasicDouble lower = SquareRoot(CBasicDouble(m_lowerCurrentBound) * m_lowerCurrentBound +
-                                        CBasicDouble(magnetising) * magnetising);
-  if (!(lower.Value() <= run.icont && (CBasicDouble(maximum) * m_faktorIReglerMax) > peak))
-    return DropCandidate(run);
+  const double lower = AsynchronousLowerBound(magnetising);
+  if (!(lower <= run.icont && (CBasicDouble(maximum) * m_faktorIReglerMax) > peak)) return DropCandidate(run);
   return TwoRowServoStep(run, alServo, u"MKB0", true);
 }
 
