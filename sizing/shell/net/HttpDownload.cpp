@@ -8,14 +8,13 @@
 
 #include <curl/curl.h>
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/store/CQNSStore.h"
@@ -23,6 +22,7 @@
 #include "foundation/files/LogFolder.h"
 #include "foundation/log/QNLogTrace.h"
 #include "platform/framework/CString.h"
+#include "platform/text/AsciiText.h"
 
 namespace {
 
@@ -141,20 +141,16 @@ struct CHttpTransfer {
   }
 };
 
-bool StartsWithNoCase(const char* text, size_t length, const char* prefix) {
-  const size_t prefixLength = std::strlen(prefix);
-  return length >= prefixLength && strncasecmp(text, prefix, prefixLength) == 0;
-}
-
 size_t HttpHeaderLine(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<CHttpTransfer*>(user);
   const size_t length = size * count;
-  if (StartsWithNoCase(data, length, "HTTP/")) {
+  const std::string_view line(data, length);
+  if (StartsWithNoCaseAscii(line, "HTTP/")) {
     transfer.headers.clear();
     transfer.blockHasLocation = false;
     const char* blank = static_cast<const char*>(std::memchr(data, ' ', length));
     transfer.blockStatus = blank != nullptr ? std::strtol(blank + 1, nullptr, 10) : 0;
-  } else if (StartsWithNoCase(data, length, "Location:")) {
+  } else if (StartsWithNoCaseAscii(line, "Location:")) {
     transfer.blockHasLocation = true;
   }
   transfer.headers.append(data, length);
