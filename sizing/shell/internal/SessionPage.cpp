@@ -151,16 +151,8 @@ bool IsChosenFileWithEnding(const CLunexString& path, const CLunexString& ending
 }
 
 CLunexString CrLfToBreaks(const CLunexString& text) {
-  CLunexString result;
-  result.reserve(text.size());
-  for (size_t index = 0; index < text.size(); ++index) {
-    if (text[index] == '\r' && index + 1 < text.size() && text[index + 1] == '\n') {
-      result += "<br>";
-      ++index;
-    } else {
-      result += text[index];
-    }
-  }
+  CLunexString result(text);
+  result.Replace("\r\n", "<br>");
   return result;
 }
 
