@@ -26,10 +26,6 @@ constexpr const char* kAxisScratch = "TMP.AXIS";
 constexpr unsigned kAxisOpenFlags = 0x1806;
 constexpr unsigned kAxisSaveFlags = 0x806;
 
-CLunexString DriveHandlerKey(const CLunexString& prefix, const CLunexString& key) {
-  return JoinStoreKey(prefix, key);
-}
-
 CLunexString DriveItemKey(const char* node, const char* array, size_t index) {
   CLunexString key;
   key.Format("%s.%s[%zu]", node, array, index);
@@ -84,11 +80,11 @@ void AOstryHaldorDriveHandler::Clear() {
 bool AOstryHaldorDriveHandler::LoadFromStore(const CLunexString& prefix) {
   Clear();
   int count = 0;
-  (void)CQNSStore::GetInt(DriveHandlerKey(prefix, "PROJECT.DRIVES.DRIVE_COUNT"), count);
+  (void)CQNSStore::GetInt(JoinStoreKey(prefix, "PROJECT.DRIVES.DRIVE_COUNT"), count);
   for (int index = 0; index < count; ++index) {
     std::unique_ptr<CAxisDesignController> axis = CreateAxis();
     if (!axis->Load(
-            DriveHandlerKey(prefix, DriveItemKey(kDrivesNode, "DRIVE_ITEMS", static_cast<size_t>(index))))) {
+            JoinStoreKey(prefix, DriveItemKey(kDrivesNode, "DRIVE_ITEMS", static_cast<size_t>(index))))) {
       QNLogTrace::GetInstance().GetStream()
           << "AOstryHaldorDriveHandler::LoadFromStore() axis " << index << " loaded in part\n";
     }
@@ -99,20 +95,19 @@ bool AOstryHaldorDriveHandler::LoadFromStore(const CLunexString& prefix) {
 
 bool AOstryHaldorDriveHandler::SaveToStore(const CLunexString& prefix, bool withEditedAxis) {
   const bool extra = withEditedAxis && m_editedAxis != nullptr;
-  (void)CQNSStore::SetInt(DriveHandlerKey(prefix, "PROJECT.DRIVES.DRIVE_COUNT"),
+  (void)CQNSStore::SetInt(JoinStoreKey(prefix, "PROJECT.DRIVES.DRIVE_COUNT"),
                           static_cast<int>(m_axes.size() + (extra ? 1 : 0)));
   for (size_t index = 0; index < m_axes.size(); ++index)
-    (void)m_axes[index]->Save(DriveHandlerKey(prefix, DriveItemKey(kDrivesNode, "DRIVE_ITEMS", index)));
+    (void)m_axes[index]->Save(JoinStoreKey(prefix, DriveItemKey(kDrivesNode, "DRIVE_ITEMS", index)));
   if (extra) {
-    (void)m_editedAxis->Save(
-        DriveHandlerKey(prefix, DriveItemKey(kDrivesNode, "DRIVE_ITEMS", m_axes.size())));
+    (void)m_editedAxis->Save(JoinStoreKey(prefix, DriveItemKey(kDrivesNode, "DRIVE_ITEMS", m_axes.size())));
     m_pending = true;
   }
   return true;
 }
 
 void AOstryHaldorDriveHandler::SaveDrivesToProject(const CLunexString& prefix) {
-  (void)CQNSStore::Remove(DriveHandlerKey(prefix, kDrivesNode));
+  (void)CQNSStore::Remove(JoinStoreKey(prefix, kDrivesNode));
   (void)SaveToStore(prefix, false);
 }
 
@@ -166,8 +161,7 @@ CLunexString AOstryHaldorDriveHandler::GetCurrentAxisName(const CLunexString& pr
   const CLunexString selected = SessionText(prefix, kSelectedRowKey);
   if (!selected.IsEmpty()) {
     CLunexString name;
-    if (CQNSStore::GetString(DriveHandlerKey(prefix, CLunexString(kRowsNode) + "[" + selected + "].NAME"),
-                             name))
+    if (CQNSStore::GetString(JoinStoreKey(prefix, CLunexString(kRowsNode) + "[" + selected + "].NAME"), name))
       return name;
   }
   return GetAppText("unnamed");
@@ -261,7 +255,7 @@ bool AOstryHaldorDriveHandler::RenameFromProjectList(const CLunexString& prefix)
   const auto rowName = [&prefix](size_t row, CLunexString& name) {
     CLunexString key;
     key.Format("%s[%zu].NAME", kRowsNode, row);
-    return CQNSStore::GetString(DriveHandlerKey(prefix, key), name);
+    return CQNSStore::GetString(JoinStoreKey(prefix, key), name);
   };
   CLunexString selectedName;
   const bool hasSelectedName = selected >= 0 && rowName(static_cast<size_t>(selected), selectedName);
@@ -294,7 +288,7 @@ bool AOstryHaldorDriveHandler::LoadAxisFile(const CLunexString& prefix) {
   const CLunexString path = ChooseFileInDialog(true, FileFilter("AxisFilterString", ending), ending, "",
                                                GetAppText("IDC_LADEN_BUTTON"), kAxisOpenFlags);
   if (!IsChosenFileWithEnding(path, ending, "InsertAxisFile")) return true;
-  const CLunexString scratch = DriveHandlerKey(prefix, kAxisScratch);
+  const CLunexString scratch = JoinStoreKey(prefix, kAxisScratch);
   (void)CQNSStore::Remove(scratch);
   if (CQNSirrXMLManager::QNLoadStoreXML(path, scratch, true) ||
       CQNSirrXMLManager::QNLoadStoreZXML(path, scratch)) {
@@ -331,7 +325,7 @@ bool AOstryHaldorDriveHandler::SaveAxisFile(const CLunexString& prefix) {
     SetSessionText(prefix, "PROJECT.SETTINGS.SAVEDATE",
                    FormatSaveDate(SessionText(prefix, "QNCURRENTLANGUAGE")));
   }
-  const CLunexString scratch = DriveHandlerKey(prefix, kAxisScratch);
+  const CLunexString scratch = JoinStoreKey(prefix, kAxisScratch);
   (void)CQNSStore::Remove(scratch);
   const bool saved = m_axes[static_cast<size_t>(index)]->Save(scratch) &&
                      CQNSirrXMLManager::QNSaveStoreXML(scratch, path, false);
@@ -359,10 +353,10 @@ bool AOstryHaldorDriveHandler::PrintProject(const CLunexString& /*prefix*/, bool
 }
 
 bool AOstryHaldorDriveHandler::FillProjectList(const CLunexString& prefix) {
-  (void)CQNSStore::Remove(DriveHandlerKey(prefix, kRowsNode));
+  (void)CQNSStore::Remove(JoinStoreKey(prefix, kRowsNode));
   for (size_t index = 0; index < m_axes.size(); ++index) {
     const CLunexString row =
-        DriveHandlerKey(prefix, DriveItemKey("DLGDATA.DLGVARS.IDD_PROJECTLIST", "DRIVES", index));
+        JoinStoreKey(prefix, DriveItemKey("DLGDATA.DLGVARS.IDD_PROJECTLIST", "DRIVES", index));
     (void)CQNSStore::SetInt(JoinStoreKey(row, "POS"), static_cast<int>(index) + 1);
     (void)m_axes[index]->WriteSummaryRow(row);
   }
@@ -371,7 +365,7 @@ bool AOstryHaldorDriveHandler::FillProjectList(const CLunexString& prefix) {
 
 void AOstryHaldorDriveHandler::ClearAxisPages(const CLunexString& prefix) {
   for (const char* page : kAxisPageNodes) {
-    const CLunexString node = DriveHandlerKey(prefix, CLunexString("DLGDATA.DLGVARS.") + page);
+    const CLunexString node = JoinStoreKey(prefix, CLunexString("DLGDATA.DLGVARS.") + page);
     if (!CQNSStore::Exists(node)) continue;
     (void)CQNSStore::Remove(node);
     if (CLunexString(page) == "IDD_MOTION_PROFILE" || CLunexString(page) == "IDD_MOTION_PROFILE_ROTATIVE")
