@@ -106,7 +106,8 @@ AOstryHaldorDriveHandler* AOstryHaldorCatalog::GetCurrentDriveHandler(const CLun
   if (!CQNSStore::GetObject(path, stored) || stored == nullptr || renew) {
     std::unique_ptr<AOstryHaldorDriveHandler> made(CreateDriveHandler());
     assert(made && "the catalogue's drive-handler factory answered no object");
-    (void)CQNSStore::SetObject(path, made.get(), /*clone=*/true);
+    // The store owns the handler once it takes it; one it refuses is freed here.
+    if (CQNSStore::SetObject(path, made.get(), /*clone=*/false)) static_cast<void>(made.release());
     stored = nullptr;
     (void)CQNSStore::GetObject(path, stored);
     if (auto* handler = dynamic_cast<AOstryHaldorDriveHandler*>(stored)) handler->InitPreferredTypes();
