@@ -1,0 +1,62 @@
+// CPreselection.cpp - the table-based preselection of motor types.
+#include "selection-client/CPreselection.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "foundation/text/CLunexStringList.h"
+#include "selection-client/ABaseFilter.h"
+#include "selection-client/CCorvaneParameters.h"
+#include "selection-client/CPreselectionTable.h"
+
+namespace {
+
+// The piece of length count at position, or nothing when the text is too short to hold it.
+bool Piece(std::string& piece, const std::string& text, size_t position, size_t count) {
+  if (text.size() < position + count) return false;
+  piece = text.substr(position, count);
+  return true;
+}
+
+// The integrated-servo family's table rows name the motor by the characters 3-6 and the
+// winding by 9-10; its type codes carry the same at 9-12 and 14-15.
+bool MatchesIntegratedServoCodes(const CLunexString& type, const CLunexStringList& codes) {
+  std::set<std::string> motors;
+  std::set<std::string> windings;
+  std::string piece;
+  for (const CLunexString& code : codes) {
+    if (Piece(piece, code, 3, 4)) motors.insert(piece);
+    if (Piece(piece, code, 9, 2)) windings.insert(piece);
+  }
+  return Piece(piece, type, 9, 4) && motors.count(piece) != 0 && Piece(piece, type, 14, 2) &&
+         windings.count(piece) != 0;
+}
+
+}  // namespace
+
+int32_t CPreselection::SelectMotors(CLunexString& motors, const CLunexStringList& motorTypes, double maximumA,
+                                    double maximumB, double rated) const {
+  const CLunexString motor = m_parameters.GetMotor();
+  if (!motor.IsEmpty() && motor != "_ALL_") return -3;
+  if (motorTypes.GetSize() == 0) return -4;
+  CLunexString key = m_parameters.GetMotorSize();
+  if (key == "_ALL_") key = m_parameters.GetMotorType();
+  const bool linear = m_filter.GetListName() == "LINEAR";
+  CLunexStringList codes;
+  const int32_t code = CPreselectionTable::GetInstance().SelectMotorsByForceOrTorque(
+      key, codes, linear, std::max({maximumA, maximumB, 0.0}), rated);
+  if (code != 0) return code;
+  const bool integratedServo = m_parameters.GetMotorType() == kIntegratedServoFamily;
+  CLunexString joined;
+  for (const CLunexString& type : motorTypes) {
+    if (type == "_ALL_") continue;
+    const bool taken = integratedServo ? MatchesIntegratedServoCodes(type, codes)
+                                       : CPreselectionTable::ContainsType(codes, type);
+    if (!taken) continue;
+    if (!joined.IsEmpty()) joined += ":";
+    joined += type;
+  }
+  motors = joined;
+  return code;
+}
