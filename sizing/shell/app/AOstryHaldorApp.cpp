@@ -21,8 +21,10 @@
 #include "platform/process/Process.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/values/OBVal.h"
+#include "selection-client/IDirectSelectionServices.h"
 #include "shell/app/CMekastoApplicationShell.h"
 #include "shell/app/CMekastoCatalog.h"
+#include "shell/app/CMekastoDirectSelectionServices.h"
 #include "shell/app/COstryHaldorCatalogSystem.h"
 #include "shell/app/COstryHaldorMainFrame.h"
 #include "shell/app/SelectionWorkerControl.h"
@@ -119,6 +121,7 @@ AOstryHaldorApp::~AOstryHaldorApp() {
     SetApplicationShell(nullptr);
     SetUnitFormatReader(nullptr);
   }
+  if (m_directSelectionServices) SetDirectSelectionServices(nullptr);
 }
 
 void AOstryHaldorApp::InstallApplicationShell() {
@@ -127,6 +130,8 @@ void AOstryHaldorApp::InstallApplicationShell() {
       std::make_unique<CMekastoApplicationShell>(catalog.GetDefaultUnits(), catalog.GetDataServer());
   SetApplicationShell(m_applicationShell.get());
   SetUnitFormatReader(&ReadMekastoUnitFormats);
+  m_directSelectionServices = std::make_unique<CMekastoDirectSelectionServices>(catalog);
+  SetDirectSelectionServices(m_directSelectionServices.get());
 }
 
 bool AOstryHaldorApp::InitInstance() {

@@ -20,6 +20,7 @@
 class AOstryHaldorCatalog;
 class CMekastoApplicationShell;
 class CMekastoCatalog;
+class CMekastoDirectSelectionServices;
 class COstryHaldorMainFrame;
 
 // The page-table builder a dialog id gets, compared exactly.
@@ -90,6 +91,8 @@ private:
   void InstallApplicationShell();
 
   std::unique_ptr<CMekastoApplicationShell> m_applicationShell;
+  // The direct selection's questions answered through the catalogue.
+  std::unique_ptr<CMekastoDirectSelectionServices> m_directSelectionServices;
   // Set once the worker's start was asked for; the exit then stops it.
   bool m_workerStarted = false;
 };
