@@ -329,8 +329,8 @@ void CProgressManager::ShowProgressBar() {
   ChangeSettings([](ProgressSettings& settings) { settings.barShown = true; });
 }
 
-void CProgressManager::EnableCancel() {
-  ChangeSettings([](ProgressSettings& settings) { settings.cancelEnabled = true; });
+void CProgressManager::EnableCancel(bool enable) {
+  ChangeSettings([enable](ProgressSettings& settings) { settings.cancelEnabled = enable; });
 }
 
 void CProgressManager::Show() {

@@ -99,7 +99,8 @@ public:
   // The range 0 .. upper.
   void SetRange(int32_t upper);
   void ShowProgressBar();
-  void EnableCancel();
+  // Whether the dialog offers its cancel button.
+  void EnableCancel(bool enable = true);
   void Show();
 
   bool IsRunning() const { return m_thread != nullptr; }
