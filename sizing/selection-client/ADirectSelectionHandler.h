@@ -208,6 +208,7 @@ public:
   bool FinishSearch(CLunexString& failureReport, int& selectedRow, const CLunexString& session);
   // The progress the searches report to; null for none. Not owned.
   void SetProgress(IDirectSelectionProgress* progress) { m_progress = progress; }
+  IDirectSelectionProgress* GetProgress() const { return m_progress; }
 
   // The filter, made with CreateFilter and initialised for "CDirectSelectionController" and the
   // list name on first use; null when the family gives none.

@@ -9,6 +9,7 @@
 #include "selection-client/ABaseDirectFilter.h"
 #include "selection-client/CDetailsAssistent.h"
 #include "selection-client/DirectSelectionHandlers.h"
+#include "selection-client/IDirectSelectionServices.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ ADirectSelectionHandler* CDirectSelectionController::GetSafeHandler(std::unique_
     }
   }
   handler->SetAxisController(GetAxisController());
+  handler->SetProgress(GetDirectSelectionProgress());
   return handler.get();
 }
 

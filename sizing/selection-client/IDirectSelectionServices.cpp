@@ -3,8 +3,13 @@
 
 namespace {
 IDirectSelectionServices* g_directSelectionServices = nullptr;
-}
+IDirectSelectionProgress* g_directSelectionProgress = nullptr;
+}  // namespace
 
 IDirectSelectionServices* GetDirectSelectionServices() { return g_directSelectionServices; }
 
 void SetDirectSelectionServices(IDirectSelectionServices* services) { g_directSelectionServices = services; }
+
+IDirectSelectionProgress* GetDirectSelectionProgress() { return g_directSelectionProgress; }
+
+void SetDirectSelectionProgress(IDirectSelectionProgress* progress) { g_directSelectionProgress = progress; }

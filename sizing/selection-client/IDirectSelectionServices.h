@@ -58,3 +58,7 @@ public:
   // The progress is over; the window goes.
   virtual void Stop() = 0;
 };
+
+// The installed progress the controller gives its handlers, null before start-up; not owned.
+IDirectSelectionProgress* GetDirectSelectionProgress();
+void SetDirectSelectionProgress(IDirectSelectionProgress* progress);

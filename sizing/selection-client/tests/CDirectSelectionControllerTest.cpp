@@ -65,3 +65,28 @@ TEST_F(CDirectSelectionControllerTest, ControllerSavesAllFourListsAndIsMadeByNam
   EXPECT_FALSE(loaded.Load(node));
   EXPECT_EQ(2u, loaded.GetSafeS1Handler()->GetWorkingPoints().size());
 }
+
+// Every list's handler reports to the progress installed when it is asked for, none without one.
+TEST_F(CDirectSelectionControllerTest, HandlersReportToTheInstalledProgress) {
+  class CSilentProgress : public IDirectSelectionProgress {
+  public:
+    void Prepare(const CLunexString&, const CLunexString&, const CLunexString&) override {}
+    void SetRange(int32_t) override {}
+    void SetPosition(int32_t) override {}
+    void SetText(const CLunexString&) override {}
+    void EnableCancel(bool) override {}
+    void Show() override {}
+    bool IsCancelled() override { return false; }
+    void Stop() override {}
+  } progress;
+  CDirectSelectionController controller;
+  EXPECT_EQ(nullptr, controller.GetSafeServoRotativeHandler()->GetProgress());
+  SetDirectSelectionProgress(&progress);
+  for (ADirectSelectionHandler* handler :
+       {controller.GetSafeServoRotativeHandler(), controller.GetSafeServoLinearHandler(),
+        controller.GetSafeS1Handler(), controller.GetSafeMainSpindleHandler()}) {
+    EXPECT_EQ(&progress, handler->GetProgress());
+  }
+  SetDirectSelectionProgress(nullptr);
+  EXPECT_EQ(nullptr, controller.GetSafeS1Handler()->GetProgress());
+}

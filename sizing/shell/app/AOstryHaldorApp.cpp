@@ -35,6 +35,7 @@
 #include "shell/data/ProgramConfiguration.h"
 #include "shell/net/ApplicationBuiltins.h"
 #include "shell/net/RtfTempFileBuiltins.h"
+#include "shell/windows/CDirectSelectionProgress.h"
 #include "shell/windows/CMKSplashWnd.h"
 #include "shell/windows/CMainDialog.h"
 #include "shell/windows/CProgressWndControler.h"
@@ -121,7 +122,10 @@ AOstryHaldorApp::~AOstryHaldorApp() {
     SetApplicationShell(nullptr);
     SetUnitFormatReader(nullptr);
   }
-  if (m_directSelectionServices) SetDirectSelectionServices(nullptr);
+  if (m_directSelectionServices) {
+    SetDirectSelectionServices(nullptr);
+    SetDirectSelectionProgress(nullptr);
+  }
 }
 
 void AOstryHaldorApp::InstallApplicationShell() {
@@ -132,6 +136,8 @@ void AOstryHaldorApp::InstallApplicationShell() {
   SetUnitFormatReader(&ReadMekastoUnitFormats);
   m_directSelectionServices = std::make_unique<CMekastoDirectSelectionServices>(catalog);
   SetDirectSelectionServices(m_directSelectionServices.get());
+  m_directSelectionProgress = std::make_unique<CDirectSelectionProgress>();
+  SetDirectSelectionProgress(m_directSelectionProgress.get());
 }
 
 bool AOstryHaldorApp::InitInstance() {

@@ -20,6 +20,7 @@
 class AOstryHaldorCatalog;
 class CMekastoApplicationShell;
 class CMekastoCatalog;
+class CDirectSelectionProgress;
 class CMekastoDirectSelectionServices;
 class COstryHaldorMainFrame;
 
@@ -93,6 +94,7 @@ private:
   std::unique_ptr<CMekastoApplicationShell> m_applicationShell;
   // The direct selection's questions answered through the catalogue.
   std::unique_ptr<CMekastoDirectSelectionServices> m_directSelectionServices;
+  std::unique_ptr<CDirectSelectionProgress> m_directSelectionProgress;
   // Set once the worker's start was asked for; the exit then stops it.
   bool m_workerStarted = false;
 };
