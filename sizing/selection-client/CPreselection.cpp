@@ -48,15 +48,23 @@ int32_t CPreselection::SelectMotors(CLunexString& motors, const CLunexStringList
       key, codes, linear, std::max({maximumA, maximumB, 0.0}), rated);
   if (code != 0) return code;
   const bool integratedServo = m_parameters.GetMotorType() == kIntegratedServoFamily;
-  CLunexString joined;
+  CLunexStringList taken;
   for (const CLunexString& type : motorTypes) {
     if (type == "_ALL_") continue;
-    const bool taken = integratedServo ? MatchesIntegratedServoCodes(type, codes)
-                                       : CPreselectionTable::ContainsType(codes, type);
-    if (!taken) continue;
+    if (integratedServo ? MatchesIntegratedServoCodes(type, codes)
+                        : CPreselectionTable::ContainsType(codes, type))
+      taken.Add(type);
+  }
+  motors = JoinTypeList(taken);
+  return code;
+}
+
+CLunexString JoinTypeList(const CLunexStringList& list) {
+  CLunexString joined;
+  for (const CLunexString& type : list) {
+    if (type == "_ALL_") continue;
     if (!joined.IsEmpty()) joined += ":";
     joined += type;
   }
-  motors = joined;
-  return code;
+  return joined;
 }

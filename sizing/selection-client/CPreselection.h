@@ -30,3 +30,6 @@ private:
   const CCorvaneParameters& m_parameters;
   const ABaseFilter& m_filter;
 };
+
+// Every entry except "_ALL_", joined with ':'.
+CLunexString JoinTypeList(const CLunexStringList& list);

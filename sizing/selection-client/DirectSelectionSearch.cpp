@@ -23,6 +23,7 @@
 #include "selection-client/CCorvaneWorker.h"
 #include "selection-client/CDrive.h"
 #include "selection-client/CDrives.h"
+#include "selection-client/CPreselection.h"
 #include "selection-client/CWorkingPointsData.h"
 #include "selection-client/FailureReasonReport.h"
 #include "selection-client/IDirectSelectionServices.h"
@@ -47,17 +48,6 @@ int DirectMaximumResultCount() {
   CLunexString text;
   if (!CQNSStore::GetString("PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT", text)) return 50;
   return CVariant(text).ToInt();
-}
-
-// Every entry except "_ALL_", joined with ':'.
-CLunexString JoinTypeList(const CLunexStringList& list) {
-  CLunexString joined;
-  for (int i = 0; i < list.GetSize(); ++i) {
-    if (list[i] == "_ALL_") continue;
-    if (!joined.IsEmpty()) joined += ":";
-    joined += list[i];
-  }
-  return joined;
 }
 
 }  // namespace

@@ -118,3 +118,15 @@ TEST_F(CPreselectionTest, SelectsOfferedTypesReachingTheRequiredValues) {
     EXPECT_EQ(testCase.motors, motors);
   }
 }
+
+TEST(CPreselectionJoinTest, JoinTypeListLeavesOutAll) {
+  const struct {
+    std::vector<std::string> items;
+    const char* joined;
+  } cases[] = {{{"_ALL_", "A", "B"}, "A:B"}, {{"_ALL_"}, ""}, {{}, ""}, {{"A", "_ALL_"}, "A"}};
+  for (const auto& testCase : cases) {
+    CLunexStringList list;
+    for (const std::string& item : testCase.items) list.Add(item);
+    EXPECT_EQ(testCase.joined, JoinTypeList(list));
+  }
+}
