@@ -21,17 +21,25 @@ bool Piece(std::string& piece, const std::string& text, size_t position, size_t 
 
 // The integrated-servo family's table rows name the motor by the characters 3-6 and the
 // winding by 9-10; its type codes carry the same at 9-12 and 14-15.
-bool MatchesIntegratedServoCodes(const CLunexString& type, const CLunexStringList& codes) {
-  std::set<std::string> motors;
-  std::set<std::string> windings;
-  std::string piece;
-  for (const CLunexString& code : codes) {
-    if (Piece(piece, code, 3, 4)) motors.insert(piece);
-    if (Piece(piece, code, 9, 2)) windings.insert(piece);
+class CIntegratedServoMatch {
+public:
+  explicit CIntegratedServoMatch(const CLunexStringList& codes) {
+    std::string piece;
+    for (const CLunexString& code : codes) {
+      if (Piece(piece, code, 3, 4)) m_motors.insert(piece);
+      if (Piece(piece, code, 9, 2)) m_windings.insert(piece);
+    }
   }
-  return Piece(piece, type, 9, 4) && motors.count(piece) != 0 && Piece(piece, type, 14, 2) &&
-         windings.count(piece) != 0;
-}
+  bool Matches(const CLunexString& type) const {
+    std::string piece;
+    return Piece(piece, type, 9, 4) && m_motors.count(piece) != 0 && Piece(piece, type, 14, 2) &&
+           m_windings.count(piece) != 0;
+  }
+
+private:
+  std::set<std::string> m_motors;
+  std::set<std::string> m_windings;
+};
 
 }  // namespace
 
@@ -48,11 +56,11 @@ int32_t CPreselection::SelectMotors(CLunexString& motors, const CLunexStringList
       key, codes, linear, std::max({maximumA, maximumB, 0.0}), rated);
   if (code != 0) return code;
   const bool integratedServo = m_parameters.GetMotorType() == kIntegratedServoFamily;
+  const CIntegratedServoMatch servoMatch(integratedServo ? codes : CLunexStringList());
   CLunexStringList taken;
   for (const CLunexString& type : motorTypes) {
     if (type == "_ALL_") continue;
-    if (integratedServo ? MatchesIntegratedServoCodes(type, codes)
-                        : CPreselectionTable::ContainsType(codes, type))
+    if (integratedServo ? servoMatch.Matches(type) : CPreselectionTable::ContainsType(codes, type))
       taken.Add(type);
   }
   motors = JoinTypeList(taken);
