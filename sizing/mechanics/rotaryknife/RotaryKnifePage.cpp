@@ -68,9 +68,11 @@ void CRotaryKnifeController::OnRotaryKnifePageEvent(bool& handled, const CLunexS
     CLunexString message;
     // A refused combination keeps the old switches; the event goes on with them.
     if (!m_arrangement.TakeCheckBoxes(message, page, event)) SetErrorMessage(message);
-    GetMotorData().SetNumberOfMotors(m_arrangement.GetNumberOfMotors());
     (void)ReadPage(page);
     (void)ReadAdditionalLines(page);
+    // The motor line posted back still shows the count of the page before this event; the
+    // arrangement's motor switches decide the count, so they are applied after it.
+    GetMotorData().SetNumberOfMotors(m_arrangement.GetNumberOfMotors());
   }
   MechanicsDataLines mechanics;
   MechanicsDataLines additional;

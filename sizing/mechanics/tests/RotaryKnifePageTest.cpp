@@ -83,12 +83,24 @@ TEST_F(RotaryKnifePageTest, PlusMinusImageTogglesTheCheckBoxes) {
 
 TEST_F(RotaryKnifePageTest, MotorDataReceivesTheNumberOfMotors) {
   CRotaryKnifeController knife;
-  // No lines posted yet, so no posted motor line overrides the arrangement's count.
-  SetVariable("M2_CHECK", "true");
-  (void)Event(knife, "IDC_M2_CHECK");
-  int motors = 0;
-  ASSERT_TRUE(knife.GetInt("MID_NUMBER_OF_MOTORS", motors));
-  EXPECT_EQ(motors, 2);
+  // The page already shows a motor line with the count before each switch.
+  Show(knife);
+  const struct {
+    const char* checked;
+    int motors;
+  } cases[] = {{"true", 2}, {"false", 1}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.checked);
+    SetVariable("M2_CHECK", row.checked);
+    (void)Event(knife, "IDC_M2_CHECK");
+    int motors = 0;
+    ASSERT_TRUE(knife.GetInt("MID_NUMBER_OF_MOTORS", motors));
+    EXPECT_EQ(motors, row.motors);
+    // The page shows the new count: reading it back keeps it.
+    ASSERT_TRUE(knife.ReadPage(kPage));
+    ASSERT_TRUE(knife.GetInt("MID_NUMBER_OF_MOTORS", motors));
+    EXPECT_EQ(motors, row.motors);
+  }
 }
 
 TEST_F(RotaryKnifePageTest, SecondRollerRefreshesAnUntouchedKnifeInertia) {
