@@ -21,4 +21,8 @@ public:
   // now holds it, else removed there. True when the chain changed; false for anything else.
   bool OnArrangementEvent(const CLunexString& dialog, const RotaryKnifeArrangement& arrangement,
                           const CLunexString& event);
+  // Each element the arrangement holds titled with its check box's number (K2 " 2", G1 and
+  // K1 " 1"), as the check-box events title them; loading numbers by kind in chain order, which
+  // would call K2 " 1". An element that is not of the kind its place expects keeps its title.
+  void NumberArrangedElements(const RotaryKnifeArrangement& arrangement);
 };

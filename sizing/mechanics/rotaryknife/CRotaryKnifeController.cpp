@@ -49,6 +49,9 @@ bool CRotaryKnifeController::Load(const CLunexString& node) {
   // A combination the database no longer lists stays as it was saved.
   (void)m_arrangement.Load(JoinStoreKey(node, "ARRANGEMENT"));
   (void)m_rollCoupling.Load(JoinStoreKey(node, "ROLLER_COUPLING"));
+  if (auto* elements =
+          dynamic_cast<CRotaryKnifeConnectionElementsController*>(GetConnectionElementsController()))
+    elements->NumberArrangedElements(m_arrangement);
   return loaded;
 }
 

@@ -184,6 +184,49 @@ TEST_F(CRotaryKnifeControllerTest, ResetAndStoreForm) {
   EXPECT_EQ(loaded.GetText("MID_DIAMETER_ROLLERS"), "100");
 }
 
+// The current title and tooltip of each element, from the knife.
+std::vector<CLunexString> Titles(const CConnectionElementsController& elements) {
+  std::vector<CLunexString> titles;
+  for (int i = 0; i < elements.GetElementCount(); ++i) {
+    const CConnectionElement* element = elements.GetConnectionElements().GetAt(i);
+    titles.push_back(element->GetCurrentTitle());
+    titles.push_back(element->GetCurrentTooltip());
+  }
+  return titles;
+}
+
+TEST_F(CRotaryKnifeControllerTest, LoadedElementsKeepTheNumbersOfTheirCheckBoxes) {
+  const struct {
+    bool coupling2;
+    bool gear;
+    bool coupling1;
+  } arrangements[] = {{true, false, false}, {true, false, true}, {true, true, false},
+                      {true, true, true},   {false, true, true}, {false, false, true}};
+  for (const auto& row : arrangements) {
+    SCOPED_TRACE(::testing::Message() << row.coupling2 << row.gear << row.coupling1);
+    (void)CQNSStore::Remove("SN0.AXIS");
+    CRotaryKnifeController knife;
+    RotaryKnifeArrangement& arrangement = knife.GetArrangement();
+    const auto set = [&](bool present, bool RotaryKnifeArrangement::*field, const char* event) {
+      if (!present) return;
+      arrangement.*field = true;
+      ASSERT_TRUE(Elements(knife).OnArrangementEvent("IDD_MECHANICS_ROTARY_KNIFE", arrangement, event));
+    };
+    set(row.coupling1, &RotaryKnifeArrangement::m_coupling1, "IDC_K1_CHECK");
+    set(row.gear, &RotaryKnifeArrangement::m_gear, "IDC_G1_CHECK");
+    set(row.coupling2, &RotaryKnifeArrangement::m_coupling2, "IDC_K2_CHECK");
+    const std::vector<CLunexString> arranged = Titles(Elements(knife));
+    ASSERT_FALSE(arranged.empty());
+    // The coupling K2 is the first element and carries its check box's number.
+    if (row.coupling2) EXPECT_EQ(arranged.front().Right(2), " 2");
+    ASSERT_TRUE(knife.Save("SN0.AXIS"));
+
+    CRotaryKnifeController loaded;
+    ASSERT_TRUE(loaded.Load("SN0.AXIS"));
+    EXPECT_EQ(Titles(Elements(loaded)), arranged);
+  }
+}
+
 TEST_F(CRotaryKnifeControllerTest, ReportAndOwnInertia) {
   CRotaryKnifeController knife;
   EXPECT_EQ(knife.GetOwnInertia(), 0.0);
