@@ -1,7 +1,9 @@
 // CVOVeduradView.cpp - the window commands and the navigation filter of the browser view.
 #include "shell/browser/CVOVeduradView.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <map>
 #include <string_view>
 
@@ -27,7 +29,8 @@ bool ReadWindowCommandInt(std::string_view& text, int& value) {
   size_t start = text.find_first_not_of(" \t\r\n\f\v");
   if (start == std::string_view::npos) return false;
   text.remove_prefix(start);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  // One sign at most: from_chars reads a minus itself, so a plus is dropped only before a digit.
+  if (text.size() > 1 && text.front() == '+' && text[1] >= '0' && text[1] <= '9') text.remove_prefix(1);
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc()) return false;
   text.remove_prefix(static_cast<size_t>(end - text.data()));
@@ -39,6 +42,11 @@ bool ReadWindowCommandPair(std::string_view text, int& first, int& second) {
   if (!ReadWindowCommandInt(text, first) || text.empty() || text.front() != ',') return false;
   text.remove_prefix(1);
   return ReadWindowCommandInt(text, second);
+}
+
+// A page may move the window any number of times; the position stops at the ends of int.
+int MoveWindowCoordinate(int position, int offset) {
+  return static_cast<int>(std::clamp<long long>(static_cast<long long>(position) + offset, INT_MIN, INT_MAX));
 }
 
 constexpr std::string_view kResizeCommand = "javascript:void(QUIN_RESIZE(";
@@ -85,8 +93,8 @@ bool CVOVeduradView::HandleWindowCommand(const CLunexString& address, const CLun
     }
   } else if (text.starts_with(kMoveCommand)) {
     if (ReadWindowCommandPair(text.substr(kMoveCommand.size()), first, second)) {
-      m_frame.left += first;
-      m_frame.top += second;
+      m_frame.left = MoveWindowCoordinate(m_frame.left, first);
+      m_frame.top = MoveWindowCoordinate(m_frame.top, second);
     }
   } else if (text.starts_with("javascript:void(QUIN_CENTER_WINDOW())")) {
     ++m_frame.centred;

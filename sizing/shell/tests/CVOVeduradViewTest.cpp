@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ TEST_F(CVOVeduradViewTest, WindowCommandsActOnTheFrame) {
       {"javascript:void(QUIN_RESIZE(800))", false, 0, 0, 0, false},
       {"javascript:void(QUIN_RESIZE(800,600))", true, 0, 0, 0, false},
       {"javascript:void(QUIN_MOVE_WINDOW(-5,7))", false, 0, 0, -5, false},
+      {"javascript:void(QUIN_MOVE_WINDOW( +5, 7))", false, 0, 0, 5, false},
+      {"javascript:void(QUIN_MOVE_WINDOW(+-5,7))", false, 0, 0, 0, false},
+      {"javascript:void(QUIN_MOVE_WINDOW(2147483648,7))", false, 0, 0, 0, false},
       {"javascript:void(QUIN_CLOSE_WINDOW())", false, 0, 0, 0, true},
       {"EXIT", false, 0, 0, 0, true},
       {"Exit", false, 0, 0, 0, true},
@@ -74,6 +78,12 @@ TEST_F(CVOVeduradViewTest, WindowCommandsActOnTheFrame) {
   CVOVeduradView view;
   (void)view.HandleWindowCommand("javascript:void(QUIN_MAXIMIZE_WINDOW())", "");
   EXPECT_EQ(view.GetFrame().show, CBrowserFrame::EShow::Maximized);
+  // Moves add up and stop at the ends of the coordinate range.
+  for (int i = 0; i < 2; ++i) {
+    (void)view.HandleWindowCommand("javascript:void(QUIN_MOVE_WINDOW(2000000000,-2000000000))", "");
+  }
+  EXPECT_EQ(view.GetFrame().left, INT_MAX);
+  EXPECT_EQ(view.GetFrame().top, INT_MIN);
 }
 
 TEST_F(CVOVeduradViewTest, AnUpdateTargetRunsItsScriptForTheFirstSession) {
