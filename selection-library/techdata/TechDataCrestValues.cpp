@@ -286,9 +286,13 @@ std::u16string CTechData::RecomputeCrestValues() {
     if (TrimTechDataBlanks(fresh).empty()) return;
     fresh = TextOfCrestNumber(NumberOfCrestText(fresh));
 
-    // The stored text gives the precision: its places after the first comma, else none.
+    // The stored text gives the precision: its places after the first comma, else none. The
+    // texts written here carry the runtime's separator, which counts as a comma too: with "." a
+    // crest value written as 12.73 would otherwise be read as whole and lose its places on the
+    // next run.
     const std::u16string stored = TechDataFieldText(*rows, "SCHEITEL");
-    const size_t comma = stored.find(u',');
+    const std::u16string separators = {u',', static_cast<char16_t>(GetDecimalSeparator())};
+    const size_t comma = stored.find_first_of(separators);
     const int places = comma == std::u16string::npos ? 0 : static_cast<int>(stored.size() - comma - 1);
     const double rounded = RoundToDigits(NumberOfCrestText(fresh), places).Value();
     fresh = places >= 1 && places <= 4 ? CrestTextWithPlaces(rounded, places) : TextOfCrestNumber(rounded);

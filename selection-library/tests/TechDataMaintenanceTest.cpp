@@ -327,6 +327,15 @@ TEST_F(TechDataMaintenanceTest, RecomputedCrestValuesKeepTheirPlaces) {
             QueryTechDatabaseFile(CopyPath(),
                                   "SELECT TYPENSCHLUESSEL, TDID, LFDNR, TEXT, NAME, DATUM <> '' FROM "
                                   "TECHDATPROTOKOLL ORDER BY rowid"));
+
+  // The texts just written keep their places: a second run finds nothing to change.
+  const char* everyCrestValue =
+      "SELECT TYPENSCHLUESSEL, TDID, LFDNR, SCHEITEL FROM TECHNISCHEDATEN WHERE SCHEITEL IS NOT NULL "
+      "ORDER BY TYPENSCHLUESSEL, TDID, LFDNR";
+  const TextRows firstRun = QueryTechDatabaseFile(CopyPath(), everyCrestValue);
+  ASSERT_EQ(S_OK, techData->RechneScheitelWert(result.Receive()));
+  EXPECT_EQ(firstRun, QueryTechDatabaseFile(CopyPath(), everyCrestValue));
+  EXPECT_EQ((TextRows{"4"}), QueryTechDatabaseFile(CopyPath(), "SELECT COUNT(*) FROM TECHDATPROTOKOLL"));
 }
 
 TEST_F(TechDataMaintenanceTest, FailedCommitUndoesTheRun) {
