@@ -38,6 +38,12 @@ protected:
                     "#!/bin/sh\necho \"$1\" > \"" + m_folder.PathOf("opened") + "\"\nkill -TERM $PPID\n");
   }
 
+  // A script of the catalogue in ECMA mode: in the default (native) mode a call at the top of a
+  // script reads as the definition of a function of that name, so none of its lines would run.
+  void WriteScript(const std::string& name, const std::string& statements) const {
+    m_folder.Write(name, "#mode(ecma)\n" + statements);
+  }
+
   void WriteExecutable(const std::string& name, const std::string& text) const {
     m_folder.Write(name, text);
     std::filesystem::permissions(m_folder.PathOf(name), std::filesystem::perms::owner_all);
@@ -93,13 +99,12 @@ protected:
   // init.ob of server-only mode on the port, serving the folder "html" (server-only mode serves
   // only permitted folders, which the program folder is not), with the further lines given.
   void WriteServerOnlyInit(int port, const std::string& lines) const {
-    m_folder.Write("init.ob",
-                   "#mode(ecma)\n"
-                   "setstring(\"AUTOSTARTINTERNETSERVER\", \"CATALOG\", \"true\");\n"
-                   "setint(\"THREADS\", \"CATALOG.SOCKETSERVER\", 2);\n"
-                   "setstring(\"DOCUMENT_ROOT\", \"CATALOG.SOCKETSERVER\", \"$PROGDIR$/html\");\n"
-                   "setint(\"PORT\", \"CATALOG\", " +
-                       std::to_string(port) + ");\n" + lines);
+    WriteScript("init.ob",
+                "setstring(\"AUTOSTARTINTERNETSERVER\", \"CATALOG\", \"true\");\n"
+                "setint(\"THREADS\", \"CATALOG.SOCKETSERVER\", 2);\n"
+                "setstring(\"DOCUMENT_ROOT\", \"CATALOG.SOCKETSERVER\", \"$PROGDIR$/html\");\n"
+                "setint(\"PORT\", \"CATALOG\", " +
+                    std::to_string(port) + ");\n" + lines);
   }
 
   // Whether the server at the port answers GET /hello.txt with its file, asked until it does or
@@ -213,7 +218,7 @@ TEST_F(MekastoBatchTest, StartScriptsRunAndTheirAnswerDecides) {
       std::filesystem::remove(m_folder.PathOf(name));
     }
     std::filesystem::remove(m_folder.PathOf("opened"));
-    for (const auto& [name, text] : row.files) m_folder.Write(name, "#mode(ecma)\n" + text);
+    for (const auto& [name, text] : row.files) WriteScript(name, text);
     const CMekastoRun run = Run(row.arguments);
     EXPECT_EQ(run.status, row.status) << run.errors;
     EXPECT_EQ(m_folder.Read("opened"), row.mainWindow ? "http://127.0.0.1:80/pantra.php\n" : "");
@@ -222,12 +227,10 @@ TEST_F(MekastoBatchTest, StartScriptsRunAndTheirAnswerDecides) {
 
 TEST_F(MekastoBatchTest, ADatabaseThatDoesNotOpenShowsItsMessageAndFails) {
   // A run script that ran would end start-up with status 0.
-  m_folder.Write("RUN_CATALOG.b", "#mode(ecma)\nreturn 1;\n");
-  m_folder.Write(
-      "init.ob",
-      "#mode(ecma)\n"
-      "setstring(\"NAME\", \"CATALOG.DATABASE[0]\", \"DB1\");\n"
-      "setstring(\"CONNECT\", \"CATALOG.DATABASE[0]\", \"SQLITE;$PROGDIR$/none/$PROGDIR$.db\");\n");
+  WriteScript("RUN_CATALOG.b", "return 1;\n");
+  WriteScript("init.ob",
+              "setstring(\"NAME\", \"CATALOG.DATABASE[0]\", \"DB1\");\n"
+              "setstring(\"CONNECT\", \"CATALOG.DATABASE[0]\", \"SQLITE;$PROGDIR$/none/$PROGDIR$.db\");\n");
   const CMekastoRun run = Run({});
   EXPECT_EQ(run.status, 1);
   const std::string shown = "SQLITE;" + m_folder.Path() + "/none/" + m_folder.Path() + ".db";
@@ -244,7 +247,7 @@ TEST_F(MekastoBatchTest, ServerOnlyModeServesUntilItIsStopped) {
   };
   const CStopCase cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"exitapp", 0}};
   m_folder.Write("html/hello.txt", "hi");
-  m_folder.Write("html/stop.orb", "#mode(ecma)\nexitapp();\nRESULT = \"bye\";\n");
+  WriteScript("html/stop.orb", "exitapp();\nRESULT = \"bye\";\n");
   for (const CStopCase& row : cases) {
     SCOPED_TRACE(row.name);
     const int port = FreeLoopbackPort();

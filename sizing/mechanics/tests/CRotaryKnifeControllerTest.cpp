@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "mechanics/elements/CRotaryKnifeConnectionElementsController.h"
 #include "mechanics/tests/SpecialMechanicsTestSupport.h"
@@ -185,8 +187,8 @@ TEST_F(CRotaryKnifeControllerTest, ResetAndStoreForm) {
 }
 
 // The current title and tooltip of each element, from the knife.
-std::vector<CLunexString> Titles(const CConnectionElementsController& elements) {
-  std::vector<CLunexString> titles;
+std::vector<std::string> Titles(const CConnectionElementsController& elements) {
+  std::vector<std::string> titles;
   for (int i = 0; i < elements.GetElementCount(); ++i) {
     const CConnectionElement* element = elements.GetConnectionElements().GetAt(i);
     titles.push_back(element->GetCurrentTitle());
@@ -215,10 +217,10 @@ TEST_F(CRotaryKnifeControllerTest, LoadedElementsKeepTheNumbersOfTheirCheckBoxes
     set(row.coupling1, &RotaryKnifeArrangement::m_coupling1, "IDC_K1_CHECK");
     set(row.gear, &RotaryKnifeArrangement::m_gear, "IDC_G1_CHECK");
     set(row.coupling2, &RotaryKnifeArrangement::m_coupling2, "IDC_K2_CHECK");
-    const std::vector<CLunexString> arranged = Titles(Elements(knife));
+    const std::vector<std::string> arranged = Titles(Elements(knife));
     ASSERT_FALSE(arranged.empty());
     // The coupling K2 is the first element and carries its check box's number.
-    if (row.coupling2) EXPECT_EQ(arranged.front().Right(2), " 2");
+    if (row.coupling2) EXPECT_EQ(arranged.front().substr(arranged.front().size() - 2), " 2");
     ASSERT_TRUE(knife.Save("SN0.AXIS"));
 
     CRotaryKnifeController loaded;
