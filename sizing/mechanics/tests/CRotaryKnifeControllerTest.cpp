@@ -220,7 +220,9 @@ TEST_F(CRotaryKnifeControllerTest, LoadedElementsKeepTheNumbersOfTheirCheckBoxes
     const std::vector<std::string> arranged = Titles(Elements(knife));
     ASSERT_FALSE(arranged.empty());
     // The coupling K2 is the first element and carries its check box's number.
-    if (row.coupling2) EXPECT_EQ(arranged.front().substr(arranged.front().size() - 2), " 2");
+    if (row.coupling2) {
+      EXPECT_EQ(arranged.front().substr(arranged.front().size() - 2), " 2");
+    }
     ASSERT_TRUE(knife.Save("SN0.AXIS"));
 
     CRotaryKnifeController loaded;
