@@ -182,6 +182,36 @@ TEST(EvalCallablesTest, ActivationsReusedFromCallToCall) {
   RunCallableCases(std::begin(cases), std::end(cases));
 }
 
+// A call reached again (in a loop, at another depth of a recursion, in the next call) finds
+// its callee anew: redefined in the global table, shadowed by a local of the calling
+// activation, or a this that appears in the activation.
+TEST(EvalCallablesTest, CallsFindTheCurrentCallee) {
+  const CCallableCase cases[] = {
+      {"a global function redefined between two calls of one node",
+       "m(a) { return \"global\" }\ng(a) { return m(a) }\n"
+       "{ echo g(1), \" \"; m = function(a) { return \"new\" }; echo g(1), \" \", g(2) }",
+       "global new new"},
+      {"a local declared in the loop of a call shadows the global from then on",
+       "f(a) { return a + 1 }\n"
+       "h(k, s, i) { for (i = 0; i < 3; i++) { s = s * 100 + f(i); if (k == 1) { var f = function(a) { "
+       "return a * 10 } } } return s }\n"
+       "{ echo h(0, 0, 0), \" \", h(0, 0, 0), \" \", h(1, 0, 0), \" \", h(0, 0, 0) }",
+       "10203 10203 11020 10203"},
+      {"a local at one depth of a recursion only",
+       "f(a) { return 1 }\n"
+       "r(n) { if (n == 2) { var f = function(a) { return 100 } } if (n == 0) return f(n); return f(n) + r(n "
+       "- 1) "
+       "}\n{ echo r(3), \" \", r(3) }",
+       "103 103"},
+      {"a this made by the body between two implicit calls",
+       "m(a) { return \"global\" }\nt(a) { r = m(a); this.m = 5; return r ~ m(a) }\n"
+       "u(a) { if (a) { this.m = function(b) { return \"own\" } } return m(a) }\n"
+       "{ echo t(1), \" \", t(2), \" \", u(0), \" \", u(0), \" \", u(1), \" \", u(0) }",
+       "global.global global.global global global global global"},
+  };
+  RunCallableCases(std::begin(cases), std::end(cases));
+}
+
 TEST(EvalCallablesTest, BuiltinsBoundAtParseTime) {
   const CCallableCase cases[] = {
       {"lower-cased registration", "#mode(ecma)\necho twice(21)", "42"},

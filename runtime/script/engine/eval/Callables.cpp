@@ -145,7 +145,7 @@ public:
       (void)m_context.PopScope();
       m_context.SetBoundFrame(m_savedFrame);
     }
-    m_context.ReleaseScopeObject(m_value);
+    m_context.ReleaseScopeObject(m_value, &m_bound);
   }
   CActivation(const CActivation&) = delete;
   CActivation& operator=(const CActivation&) = delete;
@@ -193,11 +193,21 @@ void CallBindArguments(QNBExecContext& context, IFunction* callee, TreeNode* par
     const int pairs = parameterCount < argumentCount ? parameterCount : argumentCount;
     for (int i = 1; i <= pairs; ++i) {
       TreeNode* argument = arguments->GetChild(i);
-      OBVal value = EvalOperand(argument, context);
-      if (bound.kept && activation.GetChangeStamp() == bound.stamp) {
-        Symt::WriteMoved(*bound.slots[i - 1], value);
+      const auto bind = [&](OBVal& value) {
+        if (bound.kept && activation.GetChangeStamp() == bound.stamp) {
+          Symt::WriteMoved(*bound.slots[i - 1], value);
+        } else {
+          EvalInsertValue(activation, parameters->GetChild(i)->GetKey(), value, true);
+        }
+      };
+      if (argument->HasFlags(TreeNode::kFlagValueNode) && argument->GetResult() != nullptr) {
+        // A value node (an argument given by program code) is only entered, never evaluated:
+        // its result is bound as the value moved out of it would have been.
+        RunNodeEnterHook(context, *argument);
+        bind(*argument->GetResult());
       } else {
-        EvalInsertValue(activation, parameters->GetChild(i)->GetKey(), value, true);
+        OBVal value = EvalOperand(argument, context);
+        bind(value);
       }
       argument->ResetResult();
     }

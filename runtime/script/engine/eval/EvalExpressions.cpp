@@ -139,24 +139,38 @@ bool ExprEvaluatesForValue(const TreeNode& node) {
 
 void ExprIdentifier(QNBExecContext& context, TreeNode& node);
 
+// A name looked up from the scope with the cache of its node. While the scope is the running
+// call's kept activation under the stamp of its binding (the bound frame), the table holds
+// exactly the bound parameters, and "this" only with withThis (activations are plain tables,
+// never read through meta handlers). So a parameter is its slot, which every lookup in the
+// table answers first, and in a table without chain any other name misses the table and gets
+// the global table's answer ("this" only when it cannot be made on demand): the answers
+// LookupCached would give, without the miss each new depth of a recursion costs the cache.
+OBVal* ExprLookupInScope(QNBExecContext& context, Symt& scope, int32_t key, int flags, CLookupCache& cache) {
+  if (const SBoundNames* frame = context.GetBoundFrame();
+      frame != nullptr && frame->table == &scope && scope.GetChangeStamp() == frame->stamp) {
+    for (int i = 0; i < frame->count; ++i) {
+      if (frame->keys[i] == key) return frame->slots[i];
+    }
+    const bool isThis = key == EvalKeys().thisKey;
+    if (isThis && frame->withThis) return frame->thisSlot;
+    const bool missesTable = isThis ? (flags & Symt::kNoThisCreation) != 0 : Symt::SpecialSlotOfKey(key) < 0;
+    if (frame->withoutChain && missesTable && (flags & ~Symt::kNoThisCreation) == 0) {
+      const auto globalTable = GetSymtHooks().globalTable;
+      Symt* global = globalTable != nullptr ? globalTable(context) : nullptr;
+      if (global == nullptr || global == &scope) return nullptr;
+      return global->LookupCached(key, flags, &context, cache);
+    }
+  }
+  return scope.LookupCached(key, flags, &context, cache);
+}
+
 // The slot of a plain name (an identifier without member path) in the current scope chain, or
 // null; the node keeps the answer for its next evaluation.
 OBVal* ExprLookupName(QNBExecContext& context, TreeNode& node) {
   Symt* scope = context.GetScopeTable();
   if (scope == nullptr) return nullptr;
-  // A parameter of the running call first, while the scope is its activation and still has
-  // the change stamp of the binding: the slot is then the table's own member of the key, which
-  // every lookup in the table answers first (activations are plain tables, never read through
-  // meta handlers), so it is the answer LookupCached would give, without the miss each new
-  // depth of a recursion costs the node's cache.
-  const int32_t key = node.GetKey();
-  if (const SBoundNames* frame = context.GetBoundFrame();
-      frame != nullptr && frame->table == scope && scope->GetChangeStamp() == frame->stamp) {
-    for (int i = 0; i < frame->count; ++i) {
-      if (frame->keys[i] == key) return frame->slots[i];
-    }
-  }
-  return scope->LookupCached(key, 0, &context, node.LookupCache());
+  return ExprLookupInScope(context, *scope, node.GetKey(), 0, node.LookupCache());
 }
 
 // The node's value moved out of its result (integer 0 when it has none).
@@ -164,9 +178,10 @@ OBVal ExprOperand(TreeNode* node, QNBExecContext& context) {
   if (node == nullptr) return OBVal();
   // Operands that run no script are read in place, without the round trip through the node's
   // result: a constant (kind code 6 comes from ConstValueFn alone) and a plain name evaluated
-  // by the installed ExprIdentifier (the same lookup). The value is copied and moved as the
-  // result would have been and the enter hook still runs; the node's own result is left as it
-  // was, and the parent resets its children's results afterwards either way.
+  // by the installed ExprIdentifier (the same lookup). The value is copied as the result would
+  // have been (a copy has the canonical type and content that moving it on keeps) and the
+  // enter hook still runs; the node's own result is left as it was, and the parent resets its
+  // children's results afterwards either way.
   if (node->GetChildCount() == 0 && ExprEvaluatesForValue(*node)) {
     const OBVal* source = nullptr;
     if (node->GetKindCode() == kKindCodeConstant) {
@@ -178,10 +193,7 @@ OBVal ExprOperand(TreeNode* node, QNBExecContext& context) {
       source = ExprLookupName(context, *node);
       if (source == nullptr) source = &GetUndefined();
     }
-    if (source != nullptr) {
-      OBVal copy(*source);
-      return OBVal(std::move(copy));
-    }
+    if (source != nullptr) return OBVal(*source);
   }
   // Moved out in place, the result object stays with the node; the parent resets its
   // children's results afterwards, which empties what is left.
@@ -593,7 +605,8 @@ TreeNode* ExprCallArguments(TreeNode& node) {
 // node keeps the answer for the next call.
 bool ExprTryGlobalCall(QNBExecContext& context, TreeNode& node, TreeNode& nameNode, int32_t key) {
   Symt* scope = context.GetScopeTable();
-  OBVal* found = scope != nullptr ? scope->LookupCached(key, 0, &context, nameNode.LookupCache()) : nullptr;
+  OBVal* found =
+      scope != nullptr ? ExprLookupInScope(context, *scope, key, 0, nameNode.LookupCache()) : nullptr;
   if (found == nullptr || !found->HasFunction()) return false;
   found->GetFunction()->Invoke(&context, &node, nullptr);
   return true;
@@ -653,7 +666,7 @@ void ExprCall(QNBExecContext& context, TreeNode& node) {
 
   OBVal* object = nullptr;
   if (objectName != keys.noThis && scope != nullptr)
-    object = scope->LookupCached(objectName, Symt::kNoThisCreation, &context, objectNode->LookupCache());
+    object = ExprLookupInScope(context, *scope, objectName, Symt::kNoThisCreation, objectNode->LookupCache());
   if (object != nullptr && object->IsObject()) {
     QNBObjRT& runtime = context.GetObjRT();
     CExprObjectKeyScope key(*objectNode, objectName);

@@ -63,6 +63,23 @@ const char* ContextStackLimit() {
 
 void ContextEnterHook(QNBExecContext& context, TreeNode& node) { context.SetCurrentNode(&node); }
 
+// Symt::ReleaseMemberValues for a table that still has the stamp of a binding that kept its
+// slots: the slots of the binding are then all its members ("this" among them with withThis),
+// so their values are released through them, each leaving its slot before it is freed. False
+// when a release reached back into the table and changed it: the slots left may be gone then.
+bool ContextReleaseBoundSlots(const Symt& table, const SBoundNames& bound) {
+  if (bound.withThis && bound.thisSlot != nullptr) {
+    OBVal released;
+    released.SwapWith(*bound.thisSlot);
+  }
+  for (int i = 0; i < bound.count; ++i) {
+    if (table.GetChangeStamp() != bound.stamp) return false;
+    OBVal released;
+    released.SwapWith(*bound.slots[i]);
+  }
+  return table.GetChangeStamp() == bound.stamp;
+}
+
 Symt* ContextGlobalTable(QNBExecContext& context) { return context.GetGlobalTable(); }
 
 void ContextNodeValues(TreeNode& listNode, QNBExecContext* context, void* sinkArgument,
@@ -294,6 +311,7 @@ OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal
   table->SetClassKey(classKey);
   if (bound != nullptr) {
     bound->kept = kept;
+    bound->withoutChain = kept && outer == nullptr;
     bound->stamp = table->GetChangeStamp();
     bound->table = table;
   }
@@ -310,7 +328,7 @@ OBVal* QNBExecContext::NewArgumentsArray() {
   return new OBVal(new QNB::ArgSymt(true, QNB::EvalKeys().arrayClass));
 }
 
-void QNBExecContext::ReleaseScopeObject(OBVal* value) {
+void QNBExecContext::ReleaseScopeObject(OBVal* value, const QNB::SBoundNames* bound) {
   if (value == nullptr) return;
   Symt* table = value->GetObject();
   if (table == nullptr || table->GetKind() != Symt::kKindPlain) {
@@ -331,7 +349,11 @@ void QNBExecContext::ReleaseScopeObject(OBVal* value) {
     }
   }
   if (!table->TestFlags(Symt::kFlagBound) && value->GetRefCount() == 1) {
-    if (!table->ReleaseMemberValues()) {
+    const bool slotsKept =
+        bound != nullptr && bound->kept && bound->table == table && bound->stamp == table->GetChangeStamp()
+            ? QNB::ContextReleaseBoundSlots(*table, *bound)
+            : table->ReleaseMemberValues();
+    if (!slotsKept) {
       table->SetOuter(nullptr);
       table->Clear();
     }

@@ -116,7 +116,9 @@ const ExecHooks& GetExecHooks();
 // exactly these members (and the slot of "this" with withThis), kept is set, slots[i] is the
 // member of keys[i], to be written with Symt::WriteMoved, thisSlot the slot of "this", to be
 // assigned the call's this, and stamp is the change stamp of table then: the slots are still
-// its members while it has that stamp.
+// its members while it has that stamp. withoutChain is set for a kept table without outer
+// object (a kept table has no prototype or _parent): while the stamp holds, a name that is none
+// of the keys (and not "this" without withThis) misses the table and is the global table's.
 struct SBoundNames {
   int32_t keys[kMaxKeptActivationMembers];
   OBVal* slots[kMaxKeptActivationMembers];
@@ -125,6 +127,7 @@ struct SBoundNames {
   int count = -1;
   bool withThis = false;
   bool kept = false;
+  bool withoutChain = false;
   uint64_t stamp = 0;
 };
 
@@ -309,7 +312,10 @@ public:
   // closure survives), else frees the value. Its values are released at once either way; a
   // pooled table keeps its member slots when Symt::ReleaseMemberValues allows it, and its
   // outer object until NewScopeObject sets the next one (nothing searches a pooled table).
-  void ReleaseScopeObject(QNB::OBVal* value);
+  // bound, when given, is the binding of the activation's call: while the table has the stamp
+  // of a binding that kept its slots, those slots are all its members and are released as they
+  // are, without a walk over the table.
+  void ReleaseScopeObject(QNB::OBVal* value, const QNB::SBoundNames* bound = nullptr);
   // The parameters of the innermost script call whose activation kept its slots (null: none),
   // set by the call for its body and restored after it. A name of the body that is one of the
   // parameters is answered from the slots while the scope is that activation under the stamp
