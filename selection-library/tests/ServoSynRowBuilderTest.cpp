@@ -16,7 +16,9 @@
 #include "selection-library/interface/Auswahlliste.h"
 
 #include "selection-library/builders/internal/ServoSynRowBuilder.h"
+#include "selection-library/formulas/Funktionen.h"
 #include "selection-library/interface/ResultCollections.h"
+#include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/runtime-kit/DoubleTable.h"
 #include "selection-library/tests/AuswahllisteTestAccess.h"
@@ -587,6 +589,116 @@ TEST_F(ServoSynRowBuilderTest, CurveOfTheWorkedCombination) {
   ASSERT_EQ(S_OK, selection->put_dT_60K_getriebe(VARIANT_TRUE));
   Build(*selection.Get(), 9, 1.0);
   EXPECT_NEAR(6.919320552, Cell(100, 8), 1e-6);
+}
+
+// Every cell of the sweep against the formula library evaluated at the cell's speed, over motors
+// with other thermal and voltage figures and the settings that choose the curves' laws. The sweep
+// may work out once what its points share; each cell must still be the formulas' value bit for bit.
+TEST_F(ServoSynRowBuilderTest, EveryCurveCellIsTheFormulasAtItsSpeed) {
+  struct SCase {
+    const char* name;
+    const char* statements;
+    const char16_t* timeClass;
+    Coolingtypes cooling;
+    bool dT100;
+    bool gear;
+    double stufe;
+  };
+  const SCase cases[] = {
+      {"worked", nullptr, u"1,5", ctnone, false, false, 1.0},
+      {"100 K with gear", nullptr, u"1,5", ctnone, true, true, 1.0},
+      {"surface, second set", nullptr, u"400", ctsurface, false, true, 2.0},
+      {"liquid", nullptr, u"400", ctliquid, false, false, 1.0},
+      // A steeper heating law and voltage lines that end before the speed limit.
+      {"steep, short lines",
+       "UPDATE TECHNISCHEDATEN SET WERT = '30' WHERE TDID = 43 AND LFDNR = 26;"
+       "UPDATE TECHNISCHEDATEN SET WERT = '4800' WHERE TDID = 43 AND LFDNR = 7;",
+       u"400", ctnone, false, true, 2.0},
+  };
+  const Funktionen f;
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CTechDatabaseCopy database(testCase.statements);
+    CInterfacePtr<CAuswahlliste> selection = Combination(database, testCase.timeClass);
+    ASSERT_EQ(S_OK, selection->put_CoolingType(testCase.cooling));
+    ASSERT_EQ(S_OK, selection->put_dT_100K(testCase.dT100 ? VARIANT_TRUE : VARIANT_FALSE));
+    ASSERT_EQ(S_OK, selection->put_dT_60K_getriebe(testCase.gear ? VARIANT_TRUE : VARIANT_FALSE));
+    Build(*selection.Get(), 7, testCase.stufe);
+    ASSERT_TRUE(m_curve);
+    CInterfacePtr<_Zeile> row = RowOf(*m_rows.Get(), testCase.stufe == 1.0 ? u"7" : u"8");
+    ASSERT_TRUE(row);
+    const CAuswahllisteTestAccess access(*selection.Get());
+    _Daten& motor = *access.MotorDaten();
+    auto item = [&](std::u16string_view key) { return DataItemNumber(motor, key); };
+
+    const double mMax = item(u"M_max");
+    const double udcMax = item(u"UDCmax");
+    auto voltageLine = [&](double udc, double speed) {
+      return f.Mmax_n(mMax, udc, speed, item(u"n_UDCmin_Mmax"), item(u"n_UDCmin_M0"), item(u"UDCmin"),
+                      item(u"n_UDCmax_Mmax"), item(u"n_UDCmax_M0"), udcMax);
+    };
+    const std::u16string heat = testCase.dT100 ? u"100" : u"60";
+    auto exponentOf = [&](const std::u16string& suffix) {
+      return f.Exp_b(item(u"Delta_T1_" + suffix), item(u"n_L1_" + suffix), item(u"Delta_T2_" + suffix),
+                     item(u"n_L2_" + suffix));
+    };
+    const double dtVirt = item(u"dt_virt");
+    const double b60 = exponentOf(u"60"), bDT = exponentOf(heat);
+    const double a60 = f.Faktor_a(item(u"Delta_T1_60"), item(u"n_L1_60"), b60);
+    const double aDT = f.Faktor_a(item(u"Delta_T1_" + heat), item(u"n_L1_" + heat), bDT);
+    const double dTmax60 = item(u"Delta_Tmax_60"), dTmaxDT = item(u"Delta_Tmax_" + heat);
+    const double nMd060 = f.Nmd0_2(a60, b60, dTmax60, dtVirt), nMd0DT = f.Nmd0_2(aDT, bDT, dTmaxDT, dtVirt);
+    const double m060 = item(u"M_Stillstand_60");
+    // The ambient factor is 100 %.
+    const double m0Amb60 = (CBasicDouble(m060) * 100.0 / 100.0).Value();
+    const double m0AmbDT = (CBasicDouble(item(u"M_Stillstand_" + heat)) * 100.0 / 100.0).Value();
+    const double coolingCurrent = testCase.cooling == ctsurface  ? item(u"I_Stillstand_S")
+                                  : testCase.cooling == ctliquid ? item(u"I_Stillstand_L")
+                                                                 : item(u"I_Stillstand_" + heat);
+    const double m0Iact =
+        f.M_Iact(m060, mMax, item(u"I_Stillstand_60"), item(u"I_max"), item(u"K_I_saett"), coolingCurrent);
+    double pdc = 0.0, unused = 0.0;
+    access.BerechneVersorgungsleistung(pdc, unused, unused, unused, alServosyn);
+    const double mmax = NumberOf(*row.Get(), u"Mmax"), mkb = NumberOf(*row.Get(), u"Mkb");
+    const double limit = NumberOf(*row.Get(), u"MdN");
+    const double speedLimit = item(u"n_max");
+    const double step = (CBasicDouble(speedLimit) / 200.0).Value();
+    auto min3 = &CAuswahllisteTestAccess::Min3;
+
+    double n = 0.0;
+    int mismatches = 0;
+    for (int32_t point = 0; point <= 200 && mismatches < 5; ++point) {
+      const double speed = (CBasicDouble(n) + 0.01).Value();
+      double cells[10] = {speed, voltageLine(udcMax, speed), 0.0, voltageLine(access.UdcAct(), speed)};
+      if (testCase.cooling == ctnone) {
+        cells[2] =
+            min3(f.m_ueber_n(1.0, m0AmbDT, aDT, bDT, dTmaxDT, nMd0DT, dtVirt, speed), cells[1], m0Iact);
+      } else {
+        const double factor = item(testCase.cooling == ctsurface ? u"K_F_Luefter" : u"K_F_Liquid");
+        cells[2] =
+            min3(f.m_ueber_n(factor, m0Amb60, a60, b60, dTmax60, nMd060, dtVirt, speed), cells[1], m0Iact);
+      }
+      cells[7] = min3(f.m_ueber_n(item(u"K_F_MKB"), m0Amb60, a60, b60, dTmax60, nMd060, dtVirt, speed),
+                      cells[1], 99999.0);
+      if (testCase.gear)
+        cells[8] = min3(
+            f.m_ueber_n_getr(1.0, item(u"K_F_Getriebe"), m0Amb60, a60, b60, dTmax60, nMd060, dtVirt, speed),
+            cells[1], m0Iact);
+      if (speed <= speedLimit) {
+        const double supply = (CBasicDouble(pdc) * 9550.0 / speed).Value();
+        cells[4] = min3(mmax, cells[3], 99999.0);
+        cells[5] = min3(min3(limit, cells[2], cells[4]), supply, 99999.0);
+        cells[6] = min3(min3(mkb, cells[7], cells[4]), supply, 99999.0);
+      }
+      for (int32_t column = 0; column < 10; ++column) {
+        if (Cell(point, column) == cells[column]) continue;
+        ++mismatches;
+        ADD_FAILURE() << "point " << point << " column " << column << ": " << Cell(point, column)
+                      << " instead of " << cells[column];
+      }
+      n = (CBasicDouble(n) + step).Value();
+    }
+  }
 }
 
 TEST_F(ServoSynRowBuilderTest, CurveOfAWorkingPoint) {
