@@ -1,9 +1,11 @@
 // FunktionenTorque.cpp - torque, power and speed formulas, voltage-dependent speeds, run-up times.
 //
-// All arithmetic is checked (CBasicDouble); only f_n_knS1 turns a fault into its own error,
-// every other formula lets the runtime error reach the caller unchanged.
+// All arithmetic is checked (CBasicDouble), the laws of TorqueLaws.h with their plain path for
+// finite values; only f_n_knS1 turns a fault into its own error, every other formula lets the
+// runtime error reach the caller unchanged.
 #include "selection-library/formulas/Funktionen.h"
 
+#include "selection-library/formulas/internal/TorqueLaws.h"
 #include "selection-library/formulas/internal/VoltageSpeeds.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
@@ -27,7 +29,9 @@ double FormulaRunUpTime(FormulaTorqueDouble d1, FormulaTorqueDouble d2, double n
   return t.Value();
 }
 
-double FormulaThermalTorque(double f, double fInSquare, double M0, double c, double e, double g, double d,
+}  // namespace
+
+double CheckedThermalTorque(double f, double fInSquare, double M0, double c, double e, double g, double d,
                             double h, double n) {
   FormulaTorqueDouble square = FormulaTorqueDouble(fInSquare) * fInSquare;
   // Numerator before denominator, so a fault reports the error the left-most operand raises.
@@ -37,8 +41,6 @@ double FormulaThermalTorque(double f, double fInSquare, double M0, double c, dou
   if (rest < FormulaTorqueDouble(0.0)) return 0.0;
   return (FormulaTorqueDouble(f) * M0 * SquareRoot(rest)).Value();
 }
-
-}  // namespace
 
 // ---- torque and power ----
 
@@ -126,12 +128,12 @@ double Funktionen::P_uber_n(double n, double nG, double P, double nK, double f, 
 
 double Funktionen::m_ueber_n(double f, double M0, double c, double e, double g, double d, double h,
                              double n) const {
-  return FormulaThermalTorque(f, f, M0, c, e, g, d, h, n);
+  return CThermalTorqueLaw(f, f, M0, c, e, g, d, h).At(n);
 }
 
 double Funktionen::m_ueber_n_getr(double f, double r, double M0, double c, double e, double g, double d,
                                   double h, double n) const {
-  return FormulaThermalTorque(f, (FormulaTorqueDouble(f) * r).Value(), M0, c, e, g, d, h, n);
+  return CThermalTorqueLaw(f, (FormulaTorqueDouble(f) * r).Value(), M0, c, e, g, d, h).At(n);
 }
 
 double Funktionen::Mmax_Fw(double m0, double m1, double m2, double e, double nS, double n) const {
@@ -160,13 +162,7 @@ double Funktionen::Nmd0_2(double a, double b, double y, double dy) const {
 
 double Funktionen::Mmax_n(double Mmax, double U, double n, double na1, double nb1, double U1, double na2,
                           double nb2, double U2) const {
-  // first: na, the end of the maximum torque; second: nb, where the line reaches zero.
-  CVoltageSpeeds speeds = SpeedsAtVoltage(U, na1, nb1, U1, na2, nb2, U2);
-  FormulaTorqueDouble speed(n);
-  if (speed <= speeds.first) return Mmax;
-  if (speed <= speeds.second)
-    return (FormulaTorqueDouble(Mmax) / (speeds.first - speeds.second) * (speed - speeds.second)).Value();
-  return 0.0;
+  return CMaxTorqueLine(Mmax, U, na1, nb1, U1, na2, nb2, U2).At(n);
 }
 
 double Funktionen::nUDCact_Mmax1(double Mmax, double U, double M, double na1, double nb1, double U1,

@@ -1,6 +1,7 @@
 // FunktionenTorqueTest.cpp - tests of the torque, power, speed and run-up time formulas.
 #include "selection-library/formulas/Funktionen.h"
 
+#include "selection-library/formulas/internal/TorqueLaws.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,47 @@ TEST(FunktionenTorqueTest, ArithmeticFaultsReachTheCaller) {
   EXPECT_EQ(FormulaTorqueErrorOf([&] { (void)f.t_acc(1, -1, 1000, 500, 0.03, 2); }),
             kErrorInvalidProcedureCall);
   EXPECT_EQ(f.Mmax_n(10, 200, 750, kNa1, kNb1, kU1, kNa2, kNb2, kU1), 5);
+}
+
+// The laws a sweep keeps raise at a point what the checked formula raises there, whether the
+// point's power is the law's own or one shared with other laws.
+TEST(FunktionenTorqueTest, KeptLawsRaiseTheFormulasErrors) {
+  struct SThermalCase {
+    const char* name;
+    double f, M0, c, e, g, d, h, n;
+    int32_t error;
+  };
+  const SThermalCase thermalCases[] = {
+      {"h n / 0", 1, 10, 0.0001, 2, 1, 0, 0.5, 100, kErrorDivisionByZero},
+      {"0 / 0 in the share", 1, 10, 0.0001, 2, 1, 0, 0, 100, kErrorOverflow},
+      {"negative speed, fractional power", 1, 10, 0.0001, 0.5, 1, 100, 0.5, -100, kErrorInvalidProcedureCall},
+      {"0 to a negative power", 1, 10, 0.0001, -1, 1, 100, 0.5, 0, kErrorDivisionByZero},
+      {"numerator overflows", 1, 10, 1e300, 2, 1, 100, 0.5, 1e10, kErrorOverflow},
+      {"zero denominator", 0, 10, 1, 1, 1, 1, 0, 100, kErrorDivisionByZero},
+      {"0 / 0 in the ratio", 0, 10, 1, 1, 1, 1, 0, 0, kErrorOverflow},
+  };
+  Funktionen f;
+  for (const SThermalCase& t : thermalCases) {
+    SCOPED_TRACE(t.name);
+    EXPECT_EQ(t.error,
+              FormulaTorqueErrorOf([&] { (void)f.m_ueber_n(t.f, t.M0, t.c, t.e, t.g, t.d, t.h, t.n); }));
+    const CThermalTorqueLaw law(t.f, t.f, t.M0, t.c, t.e, t.g, t.d, t.h);
+    EXPECT_EQ(t.error, FormulaTorqueErrorOf([&] { (void)law.AtPower(t.n, std::pow(t.n, t.e)); }));
+  }
+  // A law keeps giving the formula's values after a point that raised.
+  const CThermalTorqueLaw law(1, 1, 10, 0.0001, 0.5, 1, 100, 0.5);
+  EXPECT_EQ(kErrorInvalidProcedureCall, FormulaTorqueErrorOf([&] { (void)law.At(-100); }));
+  EXPECT_EQ(f.m_ueber_n(1, 10, 0.0001, 0.5, 1, 100, 0.5, 400), law.At(400));
+
+  // Corner and end speed 1e-7 apart: the falling line's slope overflows between them only.
+  const CMaxTorqueLine line(1e308, kU1, 1000, 1000.0000001, kU1, kNa2, kNb2, kU2);
+  EXPECT_EQ(kErrorOverflow, FormulaTorqueErrorOf([&] { (void)line.At(1000.00000005); }));
+  EXPECT_EQ(kErrorOverflow, FormulaTorqueErrorOf([&] {
+              (void)f.Mmax_n(1e308, kU1, 1000.00000005, 1000, 1000.0000001, kU1, kNa2, kNb2, kU2);
+            }));
+  EXPECT_EQ(1e308, line.At(1000));
+  EXPECT_EQ(0.0, line.At(1001));
+  EXPECT_EQ(kErrorOverflow, FormulaTorqueErrorOf([&] { (void)line.At(std::nan("")); }));
 }
 
 TEST(FunktionenTorqueTest, TorqueOverSpeedAndPowerLaw) {
