@@ -8,9 +8,13 @@
 // still ends with the subscript error at point 202 and never writes past the table.
 #include "selection-library/builders/internal/ServoSynRowBuilder.h"
 
+#include "selection-library/formulas/internal/TorqueLaws.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CProductCodeTable.h"
 
+#include <array>
+#include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -41,30 +45,51 @@ enum ECurveColumn : int32_t {
   kColumnFieldWeakening = 9,
 };
 
-// The 201 x 10 table of the sweep, every cell 0 until written.
+// The 201 x 10 table of the sweep, every cell 0 until written. The cells are kept in the array's
+// own order (the row varies fastest) and become the array when the sweep ends.
 class CCurveTable {
 public:
-  CCurveTable() {
-    SAFEARRAYBOUND bounds[2] = {{kCurveLastRow + 1, 0}, {kCurveColumns, 0}};
-    m_table.Reset(SafeArrayCreate(VT_R8, 2, bounds));
-    if (!m_table) throw std::bad_alloc();
-  }
   // A row outside the table raises subscript out of range (9) before anything is written.
   void Put(int32_t row, int32_t column, double value) {
     if (row < 0 || row > kCurveLastRow) RaiseRuntimeError(kErrorSubscriptOutOfRange);
-    const int32_t indices[2] = {row, column};
-    RaiseIfAutomationFailed(SafeArrayPutElement(m_table.Get(), indices, &value));
+    m_cells[Index(row, column)] = value;
   }
-  double Get(int32_t row, int32_t column) const {
-    const int32_t indices[2] = {row, column};
-    double value = 0.0;
-    RaiseIfAutomationFailed(SafeArrayGetElement(m_table.Get(), indices, &value));
-    return value;
+  double Get(int32_t row, int32_t column) const { return m_cells[Index(row, column)]; }
+  // The cells become target's table. A target that already is a table of this shape, and that
+  // nobody holds locked, takes them in place, so a run of many sweeps keeps one array.
+  void StoreInto(CSafeArrayPtr& target) const {
+    if (!HasCurveShape(target.Get())) {
+      SAFEARRAYBOUND bounds[2] = {{kCurveLastRow + 1, 0}, {kCurveColumns, 0}};
+      CSafeArrayPtr created;
+      created.Reset(SafeArrayCreate(VT_R8, 2, bounds));
+      if (!created) throw std::bad_alloc();
+      target = std::move(created);
+    }
+    void* data = nullptr;
+    RaiseIfAutomationFailed(SafeArrayAccessData(target.Get(), &data));
+    std::memcpy(data, m_cells.data(), sizeof(m_cells));
+    RaiseIfAutomationFailed(SafeArrayUnaccessData(target.Get()));
   }
-  CSafeArrayPtr Release() { return std::move(m_table); }
 
 private:
-  CSafeArrayPtr m_table;
+  static size_t Index(int32_t row, int32_t column) {
+    return static_cast<size_t>(column) * (kCurveLastRow + 1) + static_cast<size_t>(row);
+  }
+  static bool HasCurveShape(const SAFEARRAY* array) {
+    VARTYPE type = VT_EMPTY;
+    if (array == nullptr || array->cLocks != 0 || SafeArrayGetDim(array) != 2 ||
+        FAILED(SafeArrayGetVartype(array, &type)) || type != VT_R8)
+      return false;
+    const uint32_t counts[2] = {kCurveLastRow + 1, kCurveColumns};
+    for (uint32_t dimension = 0; dimension < 2; ++dimension) {
+      if (array->rgsabound[dimension].cElements != counts[dimension] ||
+          array->rgsabound[dimension].lLbound != 0)
+        return false;
+    }
+    return true;
+  }
+
+  std::array<double, (kCurveLastRow + 1) * kCurveColumns> m_cells{};
 };
 
 const std::u16string& CurveCode(const char* role) { return CProductCodeTable::OfProcess().Code(role); }
@@ -128,7 +153,6 @@ double CServoSynRowBuilder::FieldWeakeningCornerSpeed(double torque) const {
 }
 
 void CServoSynRowBuilder::BuildCurve(CSafeArrayPtr& kennlinie, double stufe) {
-  CSafeArrayPtr table;
   if (MotorHasFieldWeakeningData()) {
     const double ipk = CAuswahlliste::Min3(m_iPeak1, m_iMax, kFieldWeakeningNoCurrentLimit);
     const double e = FieldWeakeningExponent(ipk, m_iStillstand60, m_iMax);
@@ -139,28 +163,27 @@ void CServoSynRowBuilder::BuildCurve(CSafeArrayPtr& kennlinie, double stufe) {
     };
     const SFieldWeakeningLaw first = fit(m_first.mmax);
     const SFieldWeakeningLaw second = fit(m_second.mmax);
-    SweepSpeeds(table, stufe, &first, &second);
+    SweepSpeeds(kennlinie, stufe, &first, &second);
   } else {
-    SweepSpeeds(table, stufe, nullptr, nullptr);
+    SweepSpeeds(kennlinie, stufe, nullptr, nullptr);
   }
-  kennlinie = std::move(table);
 }
 
 void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const SFieldWeakeningLaw* first,
-                                      const SFieldWeakeningLaw* second) const {
+                                      const SFieldWeakeningLaw* second) {
   const CAuswahlliste& s = m_selection;
   CCurveTable table;
   const double dTvirt = MotorNumber(u"dT_virt");
-  const bool smallSeries = MotorInSmallSeries();
+  const bool smallSeries = m_smallSeries;
   const std::u16string_view speedItem = smallSeries ? u"nmaxtyp" : u"n_max";
-  const double nmax = MotorNumber(speedItem);
+  const double nmax = KeptMotorNumber(m_speedLimit, speedItem);
   double nStart = 0.0;
   double nEnd = nmax;
   if (s.m_arbeitspunktmodus) {
-    const double limit = MotorNumber(speedItem);
+    const double limit = nmax;
     if (s.m_arbeitspunktdrehzahl > limit) {
       table.Put(0, kColumnSpeed, s.m_arbeitspunktdrehzahl);
-      result = table.Release();
+      table.StoreInto(result);
       return;
     }
     nStart = nEnd = s.m_arbeitspunktdrehzahl;
@@ -201,12 +224,24 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
   // The end of the small family's falling line is needed only above the rated speed.
   std::optional<double> lineEndTorque, lineEndSpeed;
 
-  auto udcLine = [&](double udc, double speed) {
-    return m_formulas.Mmax_n(m_mMax, udc, speed, m_nUDCminMmax, m_nUDCminM0, m_udcMin, m_nUDCmaxMmax,
-                             m_nUDCmaxM0, m_udcMax);
-  };
-  auto thermal = [&](double factor, double m0, double a, double b, double dTmax, double nMd0, double speed) {
-    return m_formulas.m_ueber_n(factor, m0, a, b, dTmax, nMd0, dTvirt, speed);
+  // The laws of the motor curves, with what their points share worked out once. The voltage
+  // lines raise here what their first point would raise.
+  const CMaxTorqueLine upperLine(m_mMax, m_udcMax, m_nUDCminMmax, m_nUDCminM0, m_udcMin, m_nUDCmaxMmax,
+                                 m_nUDCmaxM0, m_udcMax);
+  const CMaxTorqueLine actualLine(m_mMax, s.m_udcAct, m_nUDCminMmax, m_nUDCminM0, m_udcMin, m_nUDCmaxMmax,
+                                  m_nUDCmaxM0, m_udcMax);
+  const CThermalTorqueLaw continuousLaw =
+      s.m_coolingType == ctnone ? CThermalTorqueLaw(1.0, 1.0, s.m_dT100K ? m_m0Amb100 : m_m0Amb60, m_aDT,
+                                                    m_bDT, items.continuousDTmax, m_nMd0DT, dTvirt)
+                                : CThermalTorqueLaw(items.coolingFactor, items.coolingFactor, m_m0Amb60,
+                                                    m_a60, m_b60, items.continuousDTmax, m_nMd060, dTvirt);
+  const CThermalTorqueLaw shortTimeLaw(items.shortTimeFactor, items.shortTimeFactor, m_m0Amb60, m_a60, m_b60,
+                                       items.dTmax60, m_nMd060, dTvirt);
+  // The gear factor enters at the first point that needs it, where its product is checked.
+  std::optional<CThermalTorqueLaw> gearLaw;
+  // The laws at 60 K share their exponent, so each point needs one power of its speed.
+  auto thermalAt = [&](const CThermalTorqueLaw& law, double speed, double power60) {
+    return law.Exponent() == m_b60 ? law.AtPower(speed, power60) : law.At(speed);
   };
 
   CBasicInteger row(0);
@@ -214,9 +249,9 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
     const int32_t i = row.Value();
     const double speed = (CBasicDouble(n) + kCurveSpeedOffset).Value();
     table.Put(i, kColumnSpeed, speed);
-    const double maxUpper = udcLine(m_udcMax, speed);
+    const double maxUpper = upperLine.At(speed);
     table.Put(i, kColumnMotorMaxUpper, maxUpper);
-    const double maxActual = udcLine(s.m_udcAct, speed);
+    const double maxActual = actualLine.At(speed);
     table.Put(i, kColumnMotorMaxActual, maxActual);
 
     if (smallFamily) {
@@ -236,31 +271,25 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
       table.Put(i, kColumnMotorContinuous, continuous);
       table.Put(i, kColumnMotorShortTime, (CBasicDouble(items.shortTimeFactor) * continuous).Value());
     } else {
+      const double power60 = std::pow(speed, m_b60);
       switch (s.m_coolingType) {
         case ctnone:
-          table.Put(i, kColumnMotorContinuous,
-                    CAuswahlliste::Min3(thermal(1.0, s.m_dT100K ? m_m0Amb100 : m_m0Amb60, m_aDT, m_bDT,
-                                                items.continuousDTmax, m_nMd0DT, speed),
-                                        maxUpper, m_m0Iact));
-          break;
         case ctsurface:
         case ctliquid:
           table.Put(i, kColumnMotorContinuous,
-                    CAuswahlliste::Min3(thermal(items.coolingFactor, m_m0Amb60, m_a60, m_b60,
-                                                items.continuousDTmax, m_nMd060, speed),
-                                        maxUpper, m_m0Iact));
+                    CAuswahlliste::Min3(thermalAt(continuousLaw, speed, power60), maxUpper, m_m0Iact));
           break;
         default:
           break;
       }
       table.Put(i, kColumnMotorShortTime,
-                CAuswahlliste::Min3(
-                    thermal(items.shortTimeFactor, m_m0Amb60, m_a60, m_b60, items.dTmax60, m_nMd060, speed),
-                    maxUpper, kCurveNoLimit));
+                CAuswahlliste::Min3(thermalAt(shortTimeLaw, speed, power60), maxUpper, kCurveNoLimit));
       if (s.m_dT60KGetriebe) {
-        const double gear = m_formulas.m_ueber_n_getr(1.0, items.gearFactor, m_m0Amb60, m_a60, m_b60,
-                                                      items.dTmax60, m_nMd060, dTvirt, speed);
-        table.Put(i, kColumnGearMotorContinuous, CAuswahlliste::Min3(gear, maxUpper, m_m0Iact));
+        if (!gearLaw)
+          gearLaw.emplace(1.0, (CBasicDouble(1.0) * items.gearFactor).Value(), m_m0Amb60, m_a60, m_b60,
+                          items.dTmax60, m_nMd060, dTvirt);
+        table.Put(i, kColumnGearMotorContinuous,
+                  CAuswahlliste::Min3(thermalAt(*gearLaw, speed, power60), maxUpper, m_m0Iact));
       }
     }
 
@@ -308,5 +337,5 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
     if (s.m_arbeitspunktmodus) break;
     ++row;
   }
-  result = table.Release();
+  table.StoreInto(result);
 }

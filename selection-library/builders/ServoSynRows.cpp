@@ -161,7 +161,7 @@ CInterfacePtr<_Zeile> CServoSynRowBuilder::BuildRow(bool second) {
   }
   AddColumn(row, u"KeinAhnung", u"tacc", u"ms", CVariantValue(values.tacc), 0, u"tacc");
   AddColumn(row, u"KeinAhnung", u"J", u"kgm2",
-            CVariantValue(MotorText(MotorInSmallSeries() ? u"eigentraeg" : u"J_rot")), 7, u"J");
+            CVariantValue(MotorText(m_smallSeries ? u"eigentraeg" : u"J_rot")), 7, u"J");
   AddColumn(row, u"KeinAhnung", u"PDC", u"kW", CVariantValue(values.pdc), d + 1, u"PDC");
   AddColumn(row, u"KeinAhnung", u"PRS", u"kW", CVariantValue(values.prs), d + 1, u"PRS");
   AddColumn(row, u"KeinAhnung", u"n0", u"min-1", CVariantValue(m_n0), d, u"n0");

@@ -161,10 +161,15 @@ void CServoSynRowBuilder::ReadDataItems() {
   m_icontAcc = m_formulas.Icont(ControllerNumber(accelerationItem), s.m_fUmgebRegler);
 }
 
-void CServoSynRowBuilder::ComputeSpeedsAndPowers(SServoRowValues& values) const {
+double CServoSynRowBuilder::KeptMotorNumber(std::optional<double>& kept, std::u16string_view key) const {
+  if (!kept) kept = MotorNumber(key);
+  return *kept;
+}
+
+void CServoSynRowBuilder::ComputeSpeedsAndPowers(SServoRowValues& values) {
   const CAuswahlliste& s = m_selection;
-  const bool small = MotorInSmallSeries();
-  const double speedLimit = MotorNumber(small ? u"nmaxtyp" : u"n_max");
+  const bool small = m_smallSeries;
+  const double speedLimit = KeptMotorNumber(m_speedLimit, small ? u"nmaxtyp" : u"n_max");
   values.nMmax = CAuswahlliste::Min3(
       speedLimit,
       m_formulas.nUDCact_Mmax1(m_mMax, s.m_udcAct, values.mmax, m_nUDCminMmax, m_nUDCminM0, m_udcMin,
@@ -180,10 +185,10 @@ void CServoSynRowBuilder::ComputeSpeedsAndPowers(SServoRowValues& values) const 
                                             m_udcMin, m_nUDCmaxMmax, m_nUDCmaxM0, m_udcMax),
                           kServoValueCap);
   values.tacc = m_formulas.t_acc(values.mmax, values.mnmax, values.nmax, values.nMmax,
-                                 MotorNumber(small ? u"eigentraeg" : u"j_rot"), 0.0);
-  values.pdc =
-      m_formulas.P_DC_serv(CAuswahlliste::Min3(m_m0Cool, values.mkb, kServoValueCap), values.nmax,
-                           m_mStillstand60, m_iStillstand60, MotorNumber(small ? u"wickl_wid" : u"R_12"));
+                                 KeptMotorNumber(m_inertia, small ? u"eigentraeg" : u"j_rot"), 0.0);
+  values.pdc = m_formulas.P_DC_serv(CAuswahlliste::Min3(m_m0Cool, values.mkb, kServoValueCap), values.nmax,
+                                    m_mStillstand60, m_iStillstand60,
+                                    KeptMotorNumber(m_resistance, small ? u"wickl_wid" : u"R_12"));
   values.prs = m_formulas.P_RS_serv(values.mnmax, values.nmax);
 }
 

@@ -10,6 +10,7 @@
 #include "selection-library/formulas/Funktionen.h"
 #include "selection-library/interface/Auswahlliste.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,8 +71,8 @@ public:
   // ---- curve (ServoSynCurve.cpp) ----
 
   // The curve table of the combination for the value set stufe (1, 2, 3; any other none),
-  // with the field-weakening law for motors that carry its data. kennlinie is replaced only
-  // when the whole table was made.
+  // with the field-weakening law for motors that carry its data. kennlinie receives the table
+  // only when the whole table was made; a table of the same shape there is filled in place.
   void BuildCurve(CSafeArrayPtr& kennlinie, double stufe);
 
   // ---- rows (ServoSynRows.cpp) ----
@@ -104,8 +105,10 @@ private:
   bool CapsPeakCurrent() const;
   // M_Iact on the motor's torque-current line at current I.
   double TorqueAtCurrent(double current) const;
+  // An item both value sets and the curve read: read once, then kept for the call.
+  double KeptMotorNumber(std::optional<double>& kept, std::u16string_view key) const;
   // The speeds, torque, time and powers of a value set from its maximum and short-time torque.
-  void ComputeSpeedsAndPowers(SServoRowValues& values) const;
+  void ComputeSpeedsAndPowers(SServoRowValues& values);
   double StandstillTorqueForCooling() const;
   // The first three characters name the field-weakening series and the twelfth is the digit 2.
   bool MotorHasFieldWeakeningData() const;
@@ -113,7 +116,7 @@ private:
   // speed up to which the voltage allows the torque, and the supply's peak-power speed.
   double FieldWeakeningCornerSpeed(double torque) const;
   void SweepSpeeds(CSafeArrayPtr& table, double stufe, const SFieldWeakeningLaw* first,
-                   const SFieldWeakeningLaw* second) const;
+                   const SFieldWeakeningLaw* second);
 
   // ---- rows ----
   // The translated caption of a column, kept as the selection's caption text.
@@ -126,8 +129,13 @@ private:
   CAuswahlliste& m_selection;
   Funktionen m_formulas;
 
-  // Motor items and their derated values.
+  // Motor items and their derated values. m_smallSeries holds from ReadDataItems on.
   bool m_smallSeries = false;
+  // The speed limit (n_max, or nmaxtyp for the small series), the inertia and the winding
+  // resistance, once read.
+  std::optional<double> m_speedLimit;
+  std::optional<double> m_inertia;
+  std::optional<double> m_resistance;
   double m_dtVirt = 0.0;
   double m_polpaarzahl = 0.0;
   double m_nUDCminMmax = 0.0;
