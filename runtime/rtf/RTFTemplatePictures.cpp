@@ -12,8 +12,6 @@
 // not read, is measured by the system picture loader. A picture is measured once per path.
 #include "rtf/RTFTemplate.h"
 
-#include <FreeImage.h>
-
 #include <array>
 #include <charconv>
 #include <limits>
@@ -29,6 +27,7 @@
 #include "platform/desktop/SystemPicture.h"
 #include "platform/files/FileSystem.h"
 #include "rtf/IRTFTemplateServices.h"
+#include "rtf/internal/RtfImageLibrary.h"
 
 namespace {
 
@@ -65,35 +64,36 @@ std::string RtfPictureSystemPath(const CLunexString& path) {
 }
 
 // The image library's format of an existing file, from its content, else from its name;
-// FIF_UNKNOWN when there is no such file or the library cannot read the format.
-FREE_IMAGE_FORMAT RtfImageFormat(const std::string& systemPath) {
-  if (!CheckFilePath(systemPath, kCheckPathReadable)) return FIF_UNKNOWN;
-  FREE_IMAGE_FORMAT format = FreeImage_GetFileType(systemPath.c_str(), 0);
-  if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(systemPath.c_str());
-  return format != FIF_UNKNOWN && FreeImage_FIFSupportsReading(format) != FALSE ? format : FIF_UNKNOWN;
+// FIF_UNKNOWN when there is no such file, no image library or the library cannot read the format.
+FREE_IMAGE_FORMAT RtfImageFormat(const SRtfImageLibrary* image, const std::string& systemPath) {
+  if (image == nullptr || !CheckFilePath(systemPath, kCheckPathReadable)) return FIF_UNKNOWN;
+  FREE_IMAGE_FORMAT format = image->GetFileType(systemPath.c_str(), 0);
+  if (format == FIF_UNKNOWN) format = image->GetFIFFromFilename(systemPath.c_str());
+  return format != FIF_UNKNOWN && image->FIFSupportsReading(format) != FALSE ? format : FIF_UNKNOWN;
 }
 
-CRtfBitmap LoadRtfBitmap(const std::string& systemPath, FREE_IMAGE_FORMAT format, int flags) {
-  return {format != FIF_UNKNOWN ? FreeImage_Load(format, systemPath.c_str(), flags) : nullptr,
-          &FreeImage_Unload};
+// A known format says the image library is there.
+CRtfBitmap LoadRtfBitmap(const SRtfImageLibrary* image, const std::string& systemPath,
+                         FREE_IMAGE_FORMAT format, int flags) {
+  if (format == FIF_UNKNOWN) return {nullptr, nullptr};
+  return {image->Load(format, systemPath.c_str(), flags), image->Unload};
 }
 
 // Saves the bitmap as JPEG into a new temporary file, which the path then names. JPEG holds
 // 8-bit grey and 24-bit colour only: other grey pictures (black and white, 4 bits) are widened
 // to 8-bit grey, everything else to 24 bits. False, the path unchanged and a log line, when there
 // is no temporary folder or the save fails.
-bool SaveRtfJpeg(FIBITMAP* bitmap, CTmpFiles* tempFiles, CLunexString& path) {
+bool SaveRtfJpeg(const SRtfImageLibrary& image, FIBITMAP* bitmap, CTmpFiles* tempFiles, CLunexString& path) {
   const CLunexString target = tempFiles != nullptr ? tempFiles->CreateTempName("jpg") : CLunexString();
-  CRtfBitmap widened(nullptr, &FreeImage_Unload);
-  const unsigned depth = FreeImage_GetBPP(bitmap);
-  const bool grey = FreeImage_GetColorType(bitmap) == FIC_MINISBLACK;
-  if (FreeImage_GetImageType(bitmap) != FIT_BITMAP || (depth != 24 && !(depth == 8 && grey))) {
-    widened.reset(grey && depth < 8 ? FreeImage_ConvertToGreyscale(bitmap)
-                                    : FreeImage_ConvertTo24Bits(bitmap));
+  CRtfBitmap widened(nullptr, image.Unload);
+  const unsigned depth = image.GetBPP(bitmap);
+  const bool grey = image.GetColorType(bitmap) == FIC_MINISBLACK;
+  if (image.GetImageType(bitmap) != FIT_BITMAP || (depth != 24 && !(depth == 8 && grey))) {
+    widened.reset(grey && depth < 8 ? image.ConvertToGreyscale(bitmap) : image.ConvertTo24Bits(bitmap));
     bitmap = widened.get();
   }
   if (target.empty() || bitmap == nullptr ||
-      FreeImage_Save(FIF_JPEG, bitmap, target.c_str(), JPEG_DEFAULT) == FALSE) {
+      image.Save(FIF_JPEG, bitmap, target.c_str(), JPEG_DEFAULT) == FALSE) {
     QNLogTrace::GetInstance().GetStream() << "[RTFTemplate: picture conversion error: '" << path << "']\n";
     return false;
   }
@@ -124,14 +124,14 @@ CTmpFiles* RTFTemplate::GetTempFiles() const {
 
 bool RTFTemplate::PrepareImage(CLunexString& path, const CLunexString& options) {
   const std::string systemPath = RtfPictureSystemPath(path);
-  const FREE_IMAGE_FORMAT format = RtfImageFormat(systemPath);
+  const SRtfImageLibrary* image = RtfImageLibrary();
+  const FREE_IMAGE_FORMAT format = RtfImageFormat(image, systemPath);
   const bool withOptions = options.find('/') != CLunexString::npos;
   // Without options the header tells whether the library reads the file.
-  CRtfBitmap bitmap = LoadRtfBitmap(systemPath, format, withOptions ? 0 : FIF_LOAD_NOPIXELS);
+  CRtfBitmap bitmap = LoadRtfBitmap(image, systemPath, format, withOptions ? 0 : FIF_LOAD_NOPIXELS);
   if (bitmap == nullptr) return false;
   if (!withOptions) {
-    RememberMeasure(path, systemPath, format, FreeImage_GetWidth(bitmap.get()),
-                    FreeImage_GetHeight(bitmap.get()));
+    RememberMeasure(path, systemPath, format, image->GetWidth(bitmap.get()), image->GetHeight(bitmap.get()));
     return true;
   }
   const auto hasOption = [&options](std::string_view option) {
@@ -143,30 +143,30 @@ bool RTFTemplate::PrepareImage(CLunexString& path, const CLunexString& options) 
     bitmap.reset(converted);
     changed = true;
   };
-  if (hasOption("/24bit")) take(FreeImage_ConvertTo24Bits(bitmap.get()));
+  if (hasOption("/24bit")) take(image->ConvertTo24Bits(bitmap.get()));
   int angle = 0;
   for (const SRtfPictureOption& rotation : kRtfRotations) {
     if (hasOption(rotation.option)) angle = rotation.value;
   }
-  if (angle != 0) take(FreeImage_Rotate(bitmap.get(), angle, nullptr));
-  if (hasOption("/vflip")) changed = FreeImage_FlipVertical(bitmap.get()) != FALSE || changed;
-  if (hasOption("/hflip")) changed = FreeImage_FlipHorizontal(bitmap.get()) != FALSE || changed;
-  if (hasOption("/inv")) changed = FreeImage_Invert(bitmap.get()) != FALSE || changed;
+  if (angle != 0) take(image->Rotate(bitmap.get(), angle, nullptr));
+  if (hasOption("/vflip")) changed = image->FlipVertical(bitmap.get()) != FALSE || changed;
+  if (hasOption("/hflip")) changed = image->FlipHorizontal(bitmap.get()) != FALSE || changed;
+  if (hasOption("/inv")) changed = image->Invert(bitmap.get()) != FALSE || changed;
   if (hasOption("/mono")) {
     int algorithm = FID_FS;
     for (const SRtfPictureOption& dither : kRtfDitherAlgorithms) {
       if (hasOption(dither.option)) algorithm = dither.value;
     }
-    take(FreeImage_Dither(bitmap.get(), static_cast<FREE_IMAGE_DITHER>(algorithm)));
+    take(image->Dither(bitmap.get(), static_cast<FREE_IMAGE_DITHER>(algorithm)));
   }
-  if (hasOption("/gray")) take(FreeImage_ConvertToGreyscale(bitmap.get()));
-  if (hasOption("/8bit")) take(FreeImage_ConvertTo8Bits(bitmap.get()));
-  if (hasOption("/4bit")) take(FreeImage_ConvertTo4Bits(bitmap.get()));
-  const unsigned width = FreeImage_GetWidth(bitmap.get());
-  const unsigned height = FreeImage_GetHeight(bitmap.get());
+  if (hasOption("/gray")) take(image->ConvertToGreyscale(bitmap.get()));
+  if (hasOption("/8bit")) take(image->ConvertTo8Bits(bitmap.get()));
+  if (hasOption("/4bit")) take(image->ConvertTo4Bits(bitmap.get()));
+  const unsigned width = image->GetWidth(bitmap.get());
+  const unsigned height = image->GetHeight(bitmap.get());
   if (!changed) {
     RememberMeasure(path, systemPath, format, width, height);
-  } else if (SaveRtfJpeg(bitmap.get(), GetTempFiles(), path)) {
+  } else if (SaveRtfJpeg(*image, bitmap.get(), GetTempFiles(), path)) {
     RememberMeasure(path, path, FIF_JPEG, width, height);
   }
   // A failed save leaves the picture as it was, to be measured as it is stored (a turn may have
@@ -179,14 +179,15 @@ int RTFTemplate::PictureHeader(const CLunexString& path, CLunexString& header, i
   SPictureMeasure& measure = entry->second;
   if (added) {
     const std::string systemPath = RtfPictureSystemPath(path);
-    const FREE_IMAGE_FORMAT format = RtfImageFormat(systemPath);
+    const SRtfImageLibrary* image = RtfImageLibrary();
+    const FREE_IMAGE_FORMAT format = RtfImageFormat(image, systemPath);
     // The header is all that measuring needs; formats that cannot load it alone load whole.
-    const CRtfBitmap bitmap = LoadRtfBitmap(systemPath, format, FIF_LOAD_NOPIXELS);
+    const CRtfBitmap bitmap = LoadRtfBitmap(image, systemPath, format, FIF_LOAD_NOPIXELS);
     CLunexString bytes;
     int32_t widthHimetric = 0;
     int32_t heightHimetric = 0;
     if (bitmap != nullptr) {
-      measure = {format, true, FreeImage_GetWidth(bitmap.get()), FreeImage_GetHeight(bitmap.get()), {}};
+      measure = {format, true, image->GetWidth(bitmap.get()), image->GetHeight(bitmap.get()), {}};
     } else if (ReadTextFile(systemPath, bytes) &&
                MeasureSystemPicture(bytes, widthHimetric, heightHimetric)) {
       const int64_t dpi = GetScreenLogicalDpi();
@@ -232,9 +233,10 @@ std::string RTFTemplate::KnownSystemPath(const CLunexString& path) const {
 
 bool RTFTemplate::ConvertToJpeg(CLunexString& path) {
   const std::string systemPath = KnownSystemPath(path);
-  const CRtfBitmap bitmap = LoadRtfBitmap(systemPath, RtfImageFormat(systemPath), 0);
-  if (bitmap == nullptr || !SaveRtfJpeg(bitmap.get(), GetTempFiles(), path)) return false;
-  RememberMeasure(path, path, FIF_JPEG, FreeImage_GetWidth(bitmap.get()), FreeImage_GetHeight(bitmap.get()));
+  const SRtfImageLibrary* image = RtfImageLibrary();
+  const CRtfBitmap bitmap = LoadRtfBitmap(image, systemPath, RtfImageFormat(image, systemPath), 0);
+  if (bitmap == nullptr || !SaveRtfJpeg(*image, bitmap.get(), GetTempFiles(), path)) return false;
+  RememberMeasure(path, path, FIF_JPEG, image->GetWidth(bitmap.get()), image->GetHeight(bitmap.get()));
   return true;
 }
 

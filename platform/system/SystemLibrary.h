@@ -1,0 +1,18 @@
+// SystemLibrary.h - libraries of the system opened at run time, by the name they are installed under.
+//
+// A program that needs a heavy library only for some of its work binds it on first use instead
+// of linking it: the dynamic linker then neither maps it nor resolves its symbols at every start.
+// A library opened here stays loaded for the rest of the process, so the functions found in it
+// stay valid.
+#pragma once
+
+#include <string>
+
+// Opens the library by its installed name ("libexample.so.3"), searched as the dynamic linker
+// searches for a linked library, with all its symbols bound at once. Opening it again gives
+// the same handle. nullptr and the loader's reason when it cannot be loaded.
+[[nodiscard]] void* OpenSystemLibrary(const char* installedName, std::string& reason);
+
+// The address of the exported function or object NAME of an opened library; nullptr when it
+// exports no such name.
+[[nodiscard]] void* FindSystemLibrarySymbol(void* library, const char* name);
