@@ -16,3 +16,13 @@
 // The address of the exported function or object NAME of an opened library; nullptr when it
 // exports no such name.
 [[nodiscard]] void* FindSystemLibrarySymbol(void* library, const char* name);
+
+// Sets FUNCTION to the library's export NAME, typed as the caller declared it (the library's
+// own declaration, through decltype). False, with NAME in missing unless an earlier name is
+// there, when the library has no such export.
+template <typename Function>
+bool BindSystemLibraryFunction(void* library, const char* name, Function& function, std::string& missing) {
+  function = reinterpret_cast<Function>(FindSystemLibrarySymbol(library, name));
+  if (function == nullptr && missing.empty()) missing = name;
+  return function != nullptr;
+}

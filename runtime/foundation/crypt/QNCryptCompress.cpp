@@ -1,17 +1,17 @@
 // QNCryptCompress.cpp - the encrypted and compressed container and the hexadecimal text encryption.
 //
 // AES comes from OpenSSL's libcrypto (ECB without padding is exactly "each block on its own"),
-// compression from zlib's one-call functions. The cipher wrapper throws at its edge, as block
-// ciphers do on misuse; every call into it is caught in this file, so nothing leaves the class.
+// bound when the first key is set, compression from zlib's one-call functions. The cipher wrapper throws at
+// its edge, as block ciphers do on misuse; every call into it is caught in this file, so nothing leaves the
+// class.
 #include "foundation/crypt/QNCryptCompress.h"
 
 #include "foundation/data/CCryptedFile.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <string.h>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -24,6 +24,7 @@
 
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/Utf8Conv.h"
+#include "foundation/internal/CryptoLibrary.h"
 #include "foundation/log/QNLogTrace.h"
 #include "platform/framework/CString.h"
 
@@ -35,51 +36,57 @@ public:
 
   CQNAesBlockCipher() = default;
   ~CQNAesBlockCipher() {
-    EVP_CIPHER_CTX_free(m_encrypt);
-    EVP_CIPHER_CTX_free(m_decrypt);
+    // Contexts exist only when the library was bound.
+    if (m_crypto == nullptr) return;
+    m_crypto->CipherContextFree(m_encrypt);
+    m_crypto->CipherContextFree(m_decrypt);
   }
   CQNAesBlockCipher(const CQNAesBlockCipher&) = delete;
   CQNAesBlockCipher& operator=(const CQNAesBlockCipher&) = delete;
 
-  // Keys both directions with 16, 24 or 32 bytes. Throws std::runtime_error when OpenSSL refuses;
-  // the engine is then unkeyed.
+  // Keys both directions with 16, 24 or 32 bytes. Throws std::runtime_error when libcrypto
+  // cannot be loaded or refuses; the engine is then unkeyed.
   void SetKey(const unsigned char* key, size_t keyLength) {
-    const EVP_CIPHER* cipher = keyLength == 16   ? EVP_aes_128_ecb()
-                               : keyLength == 24 ? EVP_aes_192_ecb()
-                               : keyLength == 32 ? EVP_aes_256_ecb()
+    m_crypto = CryptoLibrary();
+    if (m_crypto == nullptr) throw std::runtime_error("AES library not available");
+    const EVP_CIPHER* cipher = keyLength == 16   ? m_crypto->Aes128Ecb()
+                               : keyLength == 24 ? m_crypto->Aes192Ecb()
+                               : keyLength == 32 ? m_crypto->Aes256Ecb()
                                                  : nullptr;
     if (cipher == nullptr) throw std::runtime_error("AES key of unsupported length");
-    m_encrypt = MakeContext(cipher, key, 1);
-    m_decrypt = MakeContext(cipher, key, 0);
+    m_encrypt = MakeContext(*m_crypto, cipher, key, 1);
+    m_decrypt = MakeContext(*m_crypto, cipher, key, 0);
   }
 
   // In place. Throws std::logic_error without a key or for a length that is not a whole number
   // of blocks, std::runtime_error when OpenSSL fails.
-  void Encrypt(unsigned char* data, size_t length) const { Run(m_encrypt, data, length); }
-  void Decrypt(unsigned char* data, size_t length) const { Run(m_decrypt, data, length); }
+  void Encrypt(unsigned char* data, size_t length) const { Run(m_crypto, m_encrypt, data, length); }
+  void Decrypt(unsigned char* data, size_t length) const { Run(m_crypto, m_decrypt, data, length); }
 
 private:
   // OpenSSL counts in int; larger buffers go through in pieces of this many bytes (whole blocks).
   static constexpr size_t kCipherChunk = size_t{1} << 20;
 
-  static EVP_CIPHER_CTX* MakeContext(const EVP_CIPHER* cipher, const unsigned char* key, int encrypt) {
-    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+  static EVP_CIPHER_CTX* MakeContext(const SCryptoLibrary& crypto, const EVP_CIPHER* cipher,
+                                     const unsigned char* key, int encrypt) {
+    EVP_CIPHER_CTX* context = crypto.CipherContextNew();
     if (context == nullptr) throw std::runtime_error("AES context not available");
-    if (EVP_CipherInit_ex(context, cipher, nullptr, key, nullptr, encrypt) != 1 ||
-        EVP_CIPHER_CTX_set_padding(context, 0) != 1) {
-      EVP_CIPHER_CTX_free(context);
+    if (crypto.CipherInit(context, cipher, nullptr, key, nullptr, encrypt) != 1 ||
+        crypto.CipherContextSetPadding(context, 0) != 1) {
+      crypto.CipherContextFree(context);
       throw std::runtime_error("AES key schedule failed");
     }
     return context;
   }
 
-  static void Run(EVP_CIPHER_CTX* context, unsigned char* data, size_t length) {
+  // A context is there only when the library was bound.
+  static void Run(const SCryptoLibrary* crypto, EVP_CIPHER_CTX* context, unsigned char* data, size_t length) {
     if (context == nullptr) throw std::logic_error("AES used without a key");
     if (length % kBlockSize != 0) throw std::logic_error("AES data is not a whole number of blocks");
     for (size_t done = 0; done < length;) {
       size_t piece = std::min(kCipherChunk, length - done);
       int written = 0;
-      if (EVP_CipherUpdate(context, data + done, &written, data + done, static_cast<int>(piece)) != 1 ||
+      if (crypto->CipherUpdate(context, data + done, &written, data + done, static_cast<int>(piece)) != 1 ||
           static_cast<size_t>(written) != piece) {
         throw std::runtime_error("AES block operation failed");
       }
@@ -87,6 +94,7 @@ private:
     }
   }
 
+  const SCryptoLibrary* m_crypto = nullptr;
   EVP_CIPHER_CTX* m_encrypt = nullptr;
   EVP_CIPHER_CTX* m_decrypt = nullptr;
 };
@@ -207,7 +215,7 @@ QNCryptCompress::QNCryptCompress() {
     key = ContainerKeyStorage();
   }
   (void)SetKey(key, 128);  // a valid length; a cipher failure is logged and leaves no key
-  OPENSSL_cleanse(key.data(), key.size());
+  explicit_bzero(key.data(), key.size());
 }
 
 QNCryptCompress::~QNCryptCompress() = default;
@@ -237,7 +245,7 @@ bool QNCryptCompress::SetKey(const CLunexString& key, int bits) {
   } catch (const std::exception& error) {
     LogCryptFailure("cipher error", error.what());
   }
-  OPENSSL_cleanse(keyBytes.data(), keyBytes.size());
+  explicit_bzero(keyBytes.data(), keyBytes.size());
   return keyed;
 }
 
@@ -515,7 +523,7 @@ bool SetContainerKey(const CLunexString& key) {
   }
   std::lock_guard<std::mutex> guard(ContainerKeyLock());
   CLunexString& stored = ContainerKeyStorage();
-  OPENSSL_cleanse(stored.data(), stored.size());
+  explicit_bzero(stored.data(), stored.size());
   stored = key;
   return true;
 }
@@ -523,7 +531,7 @@ bool SetContainerKey(const CLunexString& key) {
 void ResetContainerKey() {
   std::lock_guard<std::mutex> guard(ContainerKeyLock());
   CLunexString& stored = ContainerKeyStorage();
-  OPENSSL_cleanse(stored.data(), stored.size());
+  explicit_bzero(stored.data(), stored.size());
   stored = kBuiltInContainerKey;
 }
 

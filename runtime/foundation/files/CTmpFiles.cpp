@@ -1,7 +1,6 @@
 // CTmpFiles.cpp - the registry of temporary files: unguessable names, clean-up, retried deletions.
 #include "foundation/files/CTmpFiles.h"
 
-#include <openssl/rand.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +11,7 @@
 #include "foundation/files/CPathFinder.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/Utf8Conv.h"
+#include "foundation/internal/CryptoLibrary.h"
 #include "foundation/log/QNLogTrace.h"
 #include "platform/files/FileSystem.h"
 
@@ -115,7 +115,8 @@ CLunexString CTmpFiles::GetTempDir() {
 CLunexString CTmpFiles::CreateTempName(const CLunexString& extension) {
   unsigned long counter = ++g_tmpFilesNameCounter;
   unsigned char randomBytes[kTmpFilesRandomBytes];
-  if (RAND_bytes(randomBytes, kTmpFilesRandomBytes) != 1) {
+  const SCryptoLibrary* crypto = CryptoLibrary();
+  if (crypto == nullptr || crypto->RandomBytes(randomBytes, kTmpFilesRandomBytes) != 1) {
     QNLogTrace::GetInstance().Printf("CTmpFiles: no random bytes for a temporary name\n");
     return CLunexString();
   }

@@ -1,11 +1,10 @@
 // TextEncodings.cpp - Base64 over OpenSSL's block coder, the lenient decoder, and HTML escaping.
 #include "foundation/web/TextEncodings.h"
 
-#include <openssl/evp.h>
-
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/internal/CryptoLibrary.h"
 #include "foundation/web/GuiText.h"
 
 namespace {
@@ -32,12 +31,14 @@ void Base64Encode(const QNMemBuffer<char>& buffer, CLunexString& out) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.GetData());
   const size_t length = buffer.GetLength();
   if (bytes == nullptr || length == 0) return;
+  const SCryptoLibrary* crypto = CryptoLibrary();
+  if (crypto == nullptr) return;
   const size_t fullLines = length / kBase64LineInputBytes;
   out.reserve((length + 2) / 3 * 4 + fullLines);
   unsigned char line[kBase64LineChars + 1];
   for (size_t offset = 0; offset < length; offset += kBase64LineInputBytes) {
     const size_t count = length - offset < kBase64LineInputBytes ? length - offset : kBase64LineInputBytes;
-    const int written = EVP_EncodeBlock(line, bytes + offset, static_cast<int>(count));
+    const int written = crypto->EncodeBlock(line, bytes + offset, static_cast<int>(count));
     out.append(reinterpret_cast<const char*>(line), static_cast<size_t>(written));
     if (count == kBase64LineInputBytes) out += '\n';
   }

@@ -2,7 +2,6 @@
 #include "rtf/internal/RtfImageLibrary.h"
 
 #include <string>
-#include <type_traits>
 
 #include "foundation/log/QNLogTrace.h"
 #include "platform/system/SystemLibrary.h"
@@ -22,10 +21,7 @@ const SRtfImageLibrary* LoadRtfImageLibrary() {
     std::string missing;
     // Every function is looked up, so the log names the first one missing.
     const auto bind = [library, &missing](const char* name, auto& function) {
-      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-          FindSystemLibrarySymbol(library, name));
-      if (function == nullptr && missing.empty()) missing = name;
-      return function != nullptr;
+      return BindSystemLibraryFunction(library, name, function, missing);
     };
     const bool bound =
         bind("FreeImage_GetFileType", functions.GetFileType) &
