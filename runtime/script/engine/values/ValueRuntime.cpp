@@ -46,9 +46,14 @@ locale_t VrtNewLocale(const char* name) {
   return newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
 }
 
-// Both locales exist after this; the caller holds the locale lock.
-void VrtEnsureLocalesLocked() {
+// The caller holds the locale lock. The "C" locale is built in; the user's locale reads the
+// system's locale files, so it is made only when asked for.
+void VrtEnsureCLocaleLocked() {
   if (g_vrtCLocale == nullptr) g_vrtCLocale = VrtNewLocale("C");
+}
+
+void VrtEnsureLocalesLocked() {
+  VrtEnsureCLocaleLocked();
   if (g_vrtUserLocale == nullptr) {
     g_vrtUserLocale = VrtNewLocale("");
     if (g_vrtUserLocale == nullptr) g_vrtUserLocale = VrtNewLocale("C");
@@ -57,11 +62,7 @@ void VrtEnsureLocalesLocked() {
 
 }  // namespace
 
-void StartValueRuntime(QNBExecuter* executer) {
-  g_vrtExecuter.store(executer);
-  std::lock_guard<std::mutex> hold(VrtLocaleLock());
-  VrtEnsureLocalesLocked();
-}
+void StartValueRuntime(QNBExecuter* executer) { g_vrtExecuter.store(executer); }
 
 void ShutDownValueRuntime() {
   g_vrtExecuter.store(nullptr);
@@ -92,7 +93,7 @@ CritSection& GetBindingLock() noexcept {
 
 locale_t GetCLocale() {
   std::lock_guard<std::mutex> hold(VrtLocaleLock());
-  VrtEnsureLocalesLocked();
+  VrtEnsureCLocaleLocked();
   return g_vrtCLocale;
 }
 

@@ -27,9 +27,9 @@ namespace QNB {
 
 class CritSection;
 
-// Starts the value runtime once for the executer: remembers it and creates both locales
-// (the user locale from the environment's locale, falling back to "C" when the system has
-// none). Shut-down forgets the executer, runs the thread clean-up and frees the locales.
+// Starts the value runtime once for the executer: remembers it. Both locales are made on their
+// first use (the user locale from the environment's locale, falling back to "C" when the system
+// has none). Shut-down forgets the executer, runs the thread clean-up and frees the locales.
 void StartValueRuntime(QNBExecuter* executer);
 void ShutDownValueRuntime();
 QNBExecuter* GetValueRuntimeExecuter() noexcept;
