@@ -16,33 +16,26 @@ constexpr const char* kRtfImageLibraryName = "libfreeimage.so.3";
 const SRtfImageLibrary* LoadRtfImageLibrary() {
   static SRtfImageLibrary functions{};
   std::string reason;
-  void* library = OpenSystemLibrary(kRtfImageLibraryName, reason);
-  if (library != nullptr) {
-    std::string missing;
-    // Every function is looked up, so the log names the first one missing.
-    const auto bind = [library, &missing](const char* name, auto& function) {
-      return BindSystemLibraryFunction(library, name, function, missing);
-    };
-    const bool bound =
-        bind("FreeImage_GetFileType", functions.GetFileType) &
-        bind("FreeImage_GetFIFFromFilename", functions.GetFIFFromFilename) &
-        bind("FreeImage_FIFSupportsReading", functions.FIFSupportsReading) &
-        bind("FreeImage_Load", functions.Load) & bind("FreeImage_Save", functions.Save) &
-        bind("FreeImage_Unload", functions.Unload) & bind("FreeImage_GetWidth", functions.GetWidth) &
-        bind("FreeImage_GetHeight", functions.GetHeight) & bind("FreeImage_GetBPP", functions.GetBPP) &
-        bind("FreeImage_GetColorType", functions.GetColorType) &
-        bind("FreeImage_GetImageType", functions.GetImageType) &
-        bind("FreeImage_ConvertTo4Bits", functions.ConvertTo4Bits) &
-        bind("FreeImage_ConvertTo8Bits", functions.ConvertTo8Bits) &
-        bind("FreeImage_ConvertTo24Bits", functions.ConvertTo24Bits) &
-        bind("FreeImage_ConvertToGreyscale", functions.ConvertToGreyscale) &
-        bind("FreeImage_Dither", functions.Dither) & bind("FreeImage_Rotate", functions.Rotate) &
-        bind("FreeImage_FlipVertical", functions.FlipVertical) &
-        bind("FreeImage_FlipHorizontal", functions.FlipHorizontal) &
-        bind("FreeImage_Invert", functions.Invert);
-    if (bound) return &functions;
-    reason = "it has no function " + missing;
-  }
+  const auto bindAll = [](const auto& bind) {
+    // Every function is looked up, so that the reason names the first one missing.
+    return bind("FreeImage_GetFileType", functions.GetFileType) &
+           bind("FreeImage_GetFIFFromFilename", functions.GetFIFFromFilename) &
+           bind("FreeImage_FIFSupportsReading", functions.FIFSupportsReading) &
+           bind("FreeImage_Load", functions.Load) & bind("FreeImage_Save", functions.Save) &
+           bind("FreeImage_Unload", functions.Unload) & bind("FreeImage_GetWidth", functions.GetWidth) &
+           bind("FreeImage_GetHeight", functions.GetHeight) & bind("FreeImage_GetBPP", functions.GetBPP) &
+           bind("FreeImage_GetColorType", functions.GetColorType) &
+           bind("FreeImage_GetImageType", functions.GetImageType) &
+           bind("FreeImage_ConvertTo4Bits", functions.ConvertTo4Bits) &
+           bind("FreeImage_ConvertTo8Bits", functions.ConvertTo8Bits) &
+           bind("FreeImage_ConvertTo24Bits", functions.ConvertTo24Bits) &
+           bind("FreeImage_ConvertToGreyscale", functions.ConvertToGreyscale) &
+           bind("FreeImage_Dither", functions.Dither) & bind("FreeImage_Rotate", functions.Rotate) &
+           bind("FreeImage_FlipVertical", functions.FlipVertical) &
+           bind("FreeImage_FlipHorizontal", functions.FlipHorizontal) &
+           bind("FreeImage_Invert", functions.Invert);
+  };
+  if (OpenAndBindSystemLibrary(kRtfImageLibraryName, bindAll, reason)) return &functions;
   QNLogTrace::GetInstance().GetStream()
       << "[RTFTemplate: no image library '" << kRtfImageLibraryName << "': " << reason << "]\n";
   return nullptr;
