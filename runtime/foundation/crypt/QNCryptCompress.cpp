@@ -1,17 +1,17 @@
 // QNCryptCompress.cpp - the encrypted and compressed container and the hexadecimal text encryption.
 //
 // AES comes from OpenSSL's libcrypto (ECB without padding is exactly "each block on its own"),
-// bound when the first key is set, compression from zlib's one-call functions. The cipher wrapper throws at
-// its edge, as block ciphers do on misuse; every call into it is caught in this file, so nothing leaves the
-// class.
+// bound when the first key is set, compression from zlib's one-call functions. The cipher wrapper
+// throws at its edge, as block ciphers do on misuse; every call into it is caught in this file, so
+// nothing leaves the class.
 #include "foundation/crypt/QNCryptCompress.h"
 
 #include "foundation/data/CCryptedFile.h"
 
+#include <string.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
-#include <string.h>
 #include <algorithm>
 #include <array>
 #include <atomic>
