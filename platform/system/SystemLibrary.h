@@ -27,19 +27,20 @@ bool BindSystemLibraryFunction(void* library, const char* name, Function& functi
   return function != nullptr;
 }
 
-// Opens the library and hands bindAll a binder, bind(name, function), to call for each function
-// it needs (BindSystemLibraryFunction on the opened library); bindAll returns whether every call
-// succeeded, having made all of them. False, with the reason (the loader's, or "it has no
-// function NAME" for the first one missing), when the library cannot be opened or bound.
+// Opens the library and hands bindAll a binder, bind(name, function), to call once for each
+// function it needs (BindSystemLibraryFunction on the opened library). False, with the reason
+// (the loader's, or "it has no function NAME" for the first one missing), when the library
+// cannot be opened or lacks a function bindAll asked for.
 template <typename BindAll>
 bool OpenAndBindSystemLibrary(const char* installedName, BindAll bindAll, std::string& reason) {
   void* library = OpenSystemLibrary(installedName, reason);
   if (library == nullptr) return false;
   std::string missing;
   const auto bind = [library, &missing](const char* name, auto& function) {
-    return BindSystemLibraryFunction(library, name, function, missing);
+    (void)BindSystemLibraryFunction(library, name, function, missing);
   };
-  if (bindAll(bind)) return true;
+  bindAll(bind);
+  if (missing.empty()) return true;
   reason = "it has no function " + missing;
   return false;
 }

@@ -16,7 +16,7 @@ TEST(SystemLibraryTest, BoundFunctionIsTheLibrarysOwn) {
   EXPECT_EQ(OpenSystemLibrary(kMathLibrary, reason), library);
 
   double (*hypotenuse)(double, double) = nullptr;
-  const auto bindAll = [&hypotenuse](const auto& bind) { return bind("hypot", hypotenuse); };
+  const auto bindAll = [&hypotenuse](const auto& bind) { bind("hypot", hypotenuse); };
   ASSERT_TRUE(OpenAndBindSystemLibrary(kMathLibrary, bindAll, reason)) << reason;
   ASSERT_NE(hypotenuse, nullptr);
   EXPECT_EQ(hypotenuse(3.0, 4.0), 5.0);
@@ -27,8 +27,9 @@ TEST(SystemLibraryTest, FirstMissingFunctionIsNamed) {
   double (*absent)(double) = nullptr;
   double (*alsoAbsent)(double) = nullptr;
   const auto bindAll = [&](const auto& bind) {
-    return bind("no_such_function_one", absent) & bind("sqrt", found) &
-           bind("no_such_function_two", alsoAbsent);
+    bind("no_such_function_one", absent);
+    bind("sqrt", found);
+    bind("no_such_function_two", alsoAbsent);
   };
   std::string reason;
   EXPECT_FALSE(OpenAndBindSystemLibrary(kMathLibrary, bindAll, reason));
@@ -42,7 +43,7 @@ TEST(SystemLibraryTest, FirstMissingFunctionIsNamed) {
 
 TEST(SystemLibraryTest, MissingLibraryGivesTheLoadersReason) {
   bool asked = false;
-  const auto bindAll = [&asked](const auto&) { return asked = true; };
+  const auto bindAll = [&asked](const auto&) { asked = true; };
   std::string reason;
   EXPECT_FALSE(OpenAndBindSystemLibrary("libno-such-library-here.so.9", bindAll, reason));
   EXPECT_FALSE(asked);

@@ -17,15 +17,16 @@ const SCryptoLibrary* LoadCryptoLibrary() {
   static SCryptoLibrary functions{};
   std::string reason;
   const auto bindAll = [](const auto& bind) {
-    // Every function is looked up, so that the reason names the first one missing.
-    return bind("EVP_aes_128_ecb", functions.Aes128Ecb) & bind("EVP_aes_192_ecb", functions.Aes192Ecb) &
-           bind("EVP_aes_256_ecb", functions.Aes256Ecb) &
-           bind("EVP_CIPHER_CTX_new", functions.CipherContextNew) &
-           bind("EVP_CIPHER_CTX_free", functions.CipherContextFree) &
-           bind("EVP_CipherInit_ex", functions.CipherInit) &
-           bind("EVP_CIPHER_CTX_set_padding", functions.CipherContextSetPadding) &
-           bind("EVP_CipherUpdate", functions.CipherUpdate) & bind("EVP_EncodeBlock", functions.EncodeBlock) &
-           bind("RAND_bytes", functions.RandomBytes);
+    bind("EVP_aes_128_ecb", functions.Aes128Ecb);
+    bind("EVP_aes_192_ecb", functions.Aes192Ecb);
+    bind("EVP_aes_256_ecb", functions.Aes256Ecb);
+    bind("EVP_CIPHER_CTX_new", functions.CipherContextNew);
+    bind("EVP_CIPHER_CTX_free", functions.CipherContextFree);
+    bind("EVP_CipherInit_ex", functions.CipherInit);
+    bind("EVP_CIPHER_CTX_set_padding", functions.CipherContextSetPadding);
+    bind("EVP_CipherUpdate", functions.CipherUpdate);
+    bind("EVP_EncodeBlock", functions.EncodeBlock);
+    bind("RAND_bytes", functions.RandomBytes);
   };
   if (OpenAndBindSystemLibrary(kCryptoLibraryName, bindAll, reason)) return &functions;
   QNLogTrace::GetInstance().GetStream()

@@ -17,23 +17,26 @@ const SRtfImageLibrary* LoadRtfImageLibrary() {
   static SRtfImageLibrary functions{};
   std::string reason;
   const auto bindAll = [](const auto& bind) {
-    // Every function is looked up, so that the reason names the first one missing.
-    return bind("FreeImage_GetFileType", functions.GetFileType) &
-           bind("FreeImage_GetFIFFromFilename", functions.GetFIFFromFilename) &
-           bind("FreeImage_FIFSupportsReading", functions.FIFSupportsReading) &
-           bind("FreeImage_Load", functions.Load) & bind("FreeImage_Save", functions.Save) &
-           bind("FreeImage_Unload", functions.Unload) & bind("FreeImage_GetWidth", functions.GetWidth) &
-           bind("FreeImage_GetHeight", functions.GetHeight) & bind("FreeImage_GetBPP", functions.GetBPP) &
-           bind("FreeImage_GetColorType", functions.GetColorType) &
-           bind("FreeImage_GetImageType", functions.GetImageType) &
-           bind("FreeImage_ConvertTo4Bits", functions.ConvertTo4Bits) &
-           bind("FreeImage_ConvertTo8Bits", functions.ConvertTo8Bits) &
-           bind("FreeImage_ConvertTo24Bits", functions.ConvertTo24Bits) &
-           bind("FreeImage_ConvertToGreyscale", functions.ConvertToGreyscale) &
-           bind("FreeImage_Dither", functions.Dither) & bind("FreeImage_Rotate", functions.Rotate) &
-           bind("FreeImage_FlipVertical", functions.FlipVertical) &
-           bind("FreeImage_FlipHorizontal", functions.FlipHorizontal) &
-           bind("FreeImage_Invert", functions.Invert);
+    bind("FreeImage_GetFileType", functions.GetFileType);
+    bind("FreeImage_GetFIFFromFilename", functions.GetFIFFromFilename);
+    bind("FreeImage_FIFSupportsReading", functions.FIFSupportsReading);
+    bind("FreeImage_Load", functions.Load);
+    bind("FreeImage_Save", functions.Save);
+    bind("FreeImage_Unload", functions.Unload);
+    bind("FreeImage_GetWidth", functions.GetWidth);
+    bind("FreeImage_GetHeight", functions.GetHeight);
+    bind("FreeImage_GetBPP", functions.GetBPP);
+    bind("FreeImage_GetColorType", functions.GetColorType);
+    bind("FreeImage_GetImageType", functions.GetImageType);
+    bind("FreeImage_ConvertTo4Bits", functions.ConvertTo4Bits);
+    bind("FreeImage_ConvertTo8Bits", functions.ConvertTo8Bits);
+    bind("FreeImage_ConvertTo24Bits", functions.ConvertTo24Bits);
+    bind("FreeImage_ConvertToGreyscale", functions.ConvertToGreyscale);
+    bind("FreeImage_Dither", functions.Dither);
+    bind("FreeImage_Rotate", functions.Rotate);
+    bind("FreeImage_FlipVertical", functions.FlipVertical);
+    bind("FreeImage_FlipHorizontal", functions.FlipHorizontal);
+    bind("FreeImage_Invert", functions.Invert);
   };
   if (OpenAndBindSystemLibrary(kRtfImageLibraryName, bindAll, reason)) return &functions;
   QNLogTrace::GetInstance().GetStream()
