@@ -362,8 +362,12 @@ IQNObject* CQNSirrXMLParser::CreateObject() {
     }
   }
   if (HasAttribute("name")) {
+    // Setting an id also writes the entry "ID", which a container without an id never had: the
+    // writer gives it name="" and no item "ID", so only an id that differs is set. An id the
+    // object had as an entry comes back through its own item.
+    auto* identifiable = dynamic_cast<IIdentifiable*>(object);
     // An id is a plain text, which an object always takes.
-    if (auto* identifiable = dynamic_cast<IIdentifiable*>(object)) (void)identifiable->SetId(name);
+    if (identifiable != nullptr && identifiable->GetId() != name) (void)identifiable->SetId(name);
   }
   return object;
 }

@@ -213,6 +213,51 @@ TEST_F(CQNSirrXMLManagerTest, RoundTripOfEveryKindThroughEachFileKind) {
   EXPECT_EQ(ReadBytes(zipped).substr(0, 2), "\x1f\x8b");
 }
 
+// A stored container reads back with exactly the entries it was saved with, so a reopened file
+// saves to the same bytes: a container without an id gains no entry "ID", nor one inside it.
+TEST_F(CQNSirrXMLManagerTest, SavedContainersReopenToTheSameFile) {
+  const struct {
+    const char* label;
+    const char* id;  // null: SetId is never called
+  } cases[] = {{"no id", nullptr}, {"empty id", ""}, {"id", "BOX"}};
+  const std::string first = PathOf("first.xml");
+  const std::string second = PathOf("second.xml");
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.label);
+    auto* inner = new CQNContainer();
+    ASSERT_TRUE(inner->SetValue("DEPTH", CVariant(2), nullptr));
+    auto* outer = new CQNContainer();
+    if (row.id != nullptr) {
+      ASSERT_TRUE(outer->SetId(row.id));
+    }
+    ASSERT_TRUE(outer->SetValue("WIDTH", CVariant(3), nullptr));
+    ASSERT_TRUE(outer->AddChild("INNER", inner));
+    // A child is named after its entry, so the inner container has an id of its own.
+    const size_t outerEntries = outer->GetEntries().size();
+    const size_t innerEntries = inner->GetEntries().size();
+    ASSERT_TRUE(CQNSStore::SetObject("P.DATA", outer, false, EStoreOwnership::Own, m_store));
+
+    ASSERT_TRUE(CQNSirrXMLManager::QNSaveStoreXML("P", first, false, m_store));
+    ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXML(first, "P", false, m_store));
+    ASSERT_TRUE(CQNSirrXMLManager::QNSaveStoreXML("P", second, false, m_store));
+    EXPECT_EQ(ReadBytes(second), ReadBytes(first));
+
+    IQNObject* object = nullptr;
+    ASSERT_TRUE(CQNSStore::GetObject("P.DATA", object, m_store));
+    const auto* reopened = dynamic_cast<const CQNContainer*>(object);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetEntries().count("ID"), row.id != nullptr ? 1u : 0u);
+    EXPECT_EQ(reopened->GetEntries().size(), outerEntries);
+    EXPECT_EQ(object->GetValueText("ID", nullptr, nullptr), row.id != nullptr ? row.id : "");
+    const auto inside = reopened->GetEntries().find("INNER");
+    ASSERT_NE(inside, reopened->GetEntries().end());
+    const auto* reopenedInner = dynamic_cast<const CQNContainer*>(inside->second.GetObject());
+    ASSERT_NE(reopenedInner, nullptr);
+    EXPECT_EQ(reopenedInner->GetEntries().size(), innerEntries);
+    EXPECT_EQ(inside->second.GetObject()->GetValueText("ID", nullptr, nullptr), "INNER");
+  }
+}
+
 // The whole source is read before the target is touched: a broken, missing or refused source
 // leaves the target as it was.
 TEST_F(CQNSirrXMLManagerTest, BrokenOrMissingFileLeavesTheTargetAsItWas) {
