@@ -16,12 +16,10 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/internal/DefaultUnits.h"
 #include "mechanics/internal/ElementPictures.h"
+#include "mechanics/internal/MechanicsValueIds.h"
 #include "mechanics/internal/NamedValues.h"
 
 namespace {
-
-constexpr const char* kCounterbalanceChoice =
-    "MID_COUNTERBALANCE_MECHANIC|MID_COUNTERBALANCE_MECHANIC_WEIGHT";
 
 CLunexString ActionOf(const ActionParameters& parameters) {
   const auto found = parameters.find("CMD_ACTION");

@@ -9,12 +9,10 @@
 #include "mechanics/controllers/CMechanicsController.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/internal/DefaultUnits.h"
+#include "mechanics/internal/MechanicsValueIds.h"
 #include "mechanics/internal/NamedValues.h"
 
 namespace {
-
-constexpr const char* kCounterbalanceChoice =
-    "MID_COUNTERBALANCE_MECHANIC|MID_COUNTERBALANCE_MECHANIC_WEIGHT";
 
 // A stored number written with six decimals, trailing zeros and point removed; a text as it is.
 CLunexString NamedValueText(const CQNContainer& values, const CLunexString& id) {

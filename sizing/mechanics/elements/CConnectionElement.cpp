@@ -9,6 +9,7 @@
 #include "foundation/text/CPQCalc.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/internal/DefaultUnits.h"
+#include "mechanics/internal/MechanicsValueIds.h"
 #include "mechanics/internal/NamedValues.h"
 
 namespace {
@@ -18,20 +19,16 @@ std::atomic<unsigned> g_elementCounter{0};
 
 CLunexString NextIdentity() { return CLunexString(std::to_string(++g_elementCounter)); }
 
-constexpr const char* kTypeName = "MID_TYPENAME";
-constexpr const char* kInertia = "MID_MOMENT_OF_INERTIA";
-constexpr const char* kGearRatio = "MID_GEAR_RATIO";
-constexpr const char* kEfficiency = "MID_EFFICIENCY";
 constexpr const char* kCurrentTitle = "MID_CURRENT_TITLE";
 constexpr const char* kCurrentTooltip = "MID_CURRENT_TOOLTIP";
 
 }  // namespace
 
 CConnectionElement::CConnectionElement() : m_identity(NextIdentity()) {
-  ReplaceNamedValue(m_values, kTypeName, CVariant(CLunexString()));
-  SetTechvalue(kInertia, GetDefaultUnit("21"), 0.0);
+  ReplaceNamedValue(m_values, kElementTypeName, CVariant(CLunexString()));
+  SetTechvalue(kElementInertia, GetDefaultUnit("21"), 0.0);
   SetGearRatio(1.0);
-  SetTechvalue(kEfficiency, GetDefaultUnit("1"), 1.0);
+  SetTechvalue(kElementEfficiency, GetDefaultUnit("1"), 1.0);
   ReplaceNamedValue(m_values, kCurrentTitle, CVariant(CLunexString()));
   ReplaceNamedValue(m_values, kCurrentTooltip, CVariant(CLunexString()));
 }
@@ -50,12 +47,12 @@ bool CConnectionElement::AssignExtra(const CConnectionElement* /*source*/) { ret
 
 bool CConnectionElement::Load(const CLunexString& node) {
   if (!CopyStoreContainer(JoinStoreKey(node, "DATA"), &m_values)) return false;
-  const CVariant* efficiency = FindNamedValue(m_values, kEfficiency);
-  if (efficiency != nullptr && FindTechvalue(kEfficiency) == nullptr) {
+  const CVariant* efficiency = FindNamedValue(m_values, kElementEfficiency);
+  if (efficiency != nullptr && FindTechvalue(kElementEfficiency) == nullptr) {
     // Older projects kept the efficiency as a bare number, in percent when above 1.
     const double number = efficiency->ToDouble();
-    m_values.Erase(kEfficiency);
-    SetTechvalue(kEfficiency, number > 1.0 ? "2" : "1", number);
+    m_values.Erase(kElementEfficiency);
+    SetTechvalue(kElementEfficiency, number > 1.0 ? "2" : "1", number);
   }
   return true;
 }
@@ -65,7 +62,7 @@ bool CConnectionElement::Save(const CLunexString& node) {
 }
 
 bool CConnectionElement::Validate() {
-  if (const CQNTechvalue* efficiency = FindTechvalue(kEfficiency)) {
+  if (const CQNTechvalue* efficiency = FindTechvalue(kElementEfficiency)) {
     const double value = efficiency->GetValue("1");
     // Written so that a value that is not a number fails too.
     const bool zeroForTransmission = GetKind() != kElementCoupling && value == 0.0;
@@ -82,17 +79,17 @@ bool CConnectionElement::Validate() {
 }
 
 double CConnectionElement::GetMomentOfInertia() const {
-  const CQNTechvalue* inertia = FindTechvalue(kInertia);
+  const CQNTechvalue* inertia = FindTechvalue(kElementInertia);
   return inertia != nullptr ? inertia->GetValue("69") : 0.0;
 }
 
 double CConnectionElement::GetGearRatio() const {
-  const CVariant* ratio = FindNamedValue(m_values, kGearRatio);
+  const CVariant* ratio = FindNamedValue(m_values, kElementGearRatio);
   return ratio != nullptr ? ratio->ToDouble() : 0.0;
 }
 
 double CConnectionElement::GetEfficiency() const {
-  const CQNTechvalue* efficiency = FindTechvalue(kEfficiency);
+  const CQNTechvalue* efficiency = FindTechvalue(kElementEfficiency);
   return efficiency != nullptr ? efficiency->GetValue("1") : 0.0;
 }
 
@@ -127,7 +124,7 @@ CQNTechvalue* CConnectionElement::FindTechvalue(const CLunexString& name) const 
 }
 
 void CConnectionElement::SetGearRatio(double ratio) {
-  ReplaceNamedValue(m_values, kGearRatio, CVariant(ratio));
+  ReplaceNamedValue(m_values, kElementGearRatio, CVariant(ratio));
 }
 
 void CConnectionElement::SetTechvalue(const CLunexString& name, const CLunexString& unit, double value) {

@@ -8,15 +8,11 @@
 #include "mechanics/elements/CConnectionElement.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/internal/DefaultUnits.h"
+#include "mechanics/internal/MechanicsValueIds.h"
 #include "mechanics/internal/NamedValues.h"
 #include "mechanics/lines/MechanicsDataLines.h"
 
 namespace {
-
-constexpr const char* kTypeName = "MID_TYPENAME";
-constexpr const char* kInertia = "MID_MOMENT_OF_INERTIA";
-constexpr const char* kGearRatio = "MID_GEAR_RATIO";
-constexpr const char* kEfficiency = "MID_EFFICIENCY";
 
 constexpr ConnectionElementKindInfo kGearInfo = {"ELEMENT_GEAR",          "MID_TITLE_INPUT_DATA_GEAR",
                                                  "TITLE_INPUT_DATA_GEAR", "TOOLTIP_INPUT_DATA_GEAR",
@@ -84,9 +80,9 @@ void CConnectionElement::MakeTitleLine(MechanicsDataLine& line, bool selected) c
 void CConnectionElement::MakeTypeNameLine(MechanicsDataLine& line, bool selected) const {
   ResetLine(line, selected);
   line.m_kind = kLineSimpleStringEdit;
-  line.m_id = MakeLineId(kTypeName);
+  line.m_id = MakeLineId(kElementTypeName);
   SetKeyTexts(line, "TYPENAME");
-  const CVariant* typeName = FindNamedValue(m_values, kTypeName);
+  const CVariant* typeName = FindNamedValue(m_values, kElementTypeName);
   line.m_value = typeName != nullptr ? typeName->ToString(-1) : CLunexString();
 }
 
@@ -107,16 +103,16 @@ void CConnectionElement::MakeTechvalueLine(MechanicsDataLine& line, bool selecte
 }
 
 void CConnectionElement::MakeInertiaLine(MechanicsDataLine& line, bool selected) const {
-  MakeTechvalueLine(line, selected, kInertia, "TRAEGHEITSMOMENT", "21");
+  MakeTechvalueLine(line, selected, kElementInertia, "TRAEGHEITSMOMENT", "21");
   SetCalculator(line, GetKindInfo().inertiaCalculator, GetKindInfo().inertiaTooltipKey);
 }
 
 void CConnectionElement::MakeGearRatioLine(MechanicsDataLine& line, bool selected) const {
   ResetLine(line, selected);
   line.m_kind = kLinePlainValue;
-  line.m_id = MakeLineId(kGearRatio);
+  line.m_id = MakeLineId(kElementGearRatio);
   SetKeyTexts(line, "GEAR_RATIO");
-  if (FindNamedValue(m_values, kGearRatio) != nullptr) {
+  if (FindNamedValue(m_values, kElementGearRatio) != nullptr) {
     const double ratio = GetGearRatio();
     line.m_value = ratio > 0.0 ? CVariant(ratio).ToString(-8) : CLunexString("0");
   }
@@ -126,7 +122,7 @@ void CConnectionElement::MakeGearRatioLine(MechanicsDataLine& line, bool selecte
 }
 
 void CConnectionElement::MakeEfficiencyLine(MechanicsDataLine& line, bool selected) const {
-  MakeTechvalueLine(line, selected, kEfficiency, "DIMENSIONSLOS", "1");
+  MakeTechvalueLine(line, selected, kElementEfficiency, "DIMENSIONSLOS", "1");
 }
 
 void CConnectionElement::AddExtraLines(MechanicsDataLines& /*lines*/, bool /*selected*/) const {}
@@ -154,33 +150,33 @@ bool CConnectionElement::AddInputLines(MechanicsDataLines& lines, bool selected)
 
 void CConnectionElement::ReadTypeNameAndInertia(const MechanicsDataLines& lines) {
   MechanicsDataLine line;
-  if (lines.GetLine(MakeLineId(kTypeName), line))
-    ReplaceNamedValue(m_values, kTypeName, CVariant(line.m_value));
-  if (lines.GetLine(MakeLineId(kInertia), line)) {
+  if (lines.GetLine(MakeLineId(kElementTypeName), line))
+    ReplaceNamedValue(m_values, kElementTypeName, CVariant(line.m_value));
+  if (lines.GetLine(MakeLineId(kElementInertia), line)) {
     // The unit first, so that the number is taken in the unit the page showed.
-    (void)m_values.SetValueText(CLunexString(kInertia) + ".UNIT", line.m_displayUnit, nullptr);
-    (void)m_values.SetValueText(CLunexString(kInertia) + ".VALUE", line.m_value, nullptr);
+    (void)m_values.SetValueText(CLunexString(kElementInertia) + ".UNIT", line.m_displayUnit, nullptr);
+    (void)m_values.SetValueText(CLunexString(kElementInertia) + ".VALUE", line.m_value, nullptr);
   }
 }
 
 bool CConnectionElement::ReadPage(const MechanicsDataLines& lines) {
   ReadTypeNameAndInertia(lines);
   MechanicsDataLine line;
-  if (lines.GetLine(MakeLineId(kGearRatio), line)) SetGearRatio(CVariant(line.m_value).ToDouble());
-  if (lines.GetLine(MakeLineId(kEfficiency), line)) {
-    (void)m_values.SetValueText(CLunexString(kEfficiency) + ".UNIT", line.m_displayUnit, nullptr);
-    (void)m_values.SetValueText(CLunexString(kEfficiency) + ".VALUE", line.m_value, nullptr);
+  if (lines.GetLine(MakeLineId(kElementGearRatio), line)) SetGearRatio(CVariant(line.m_value).ToDouble());
+  if (lines.GetLine(MakeLineId(kElementEfficiency), line)) {
+    (void)m_values.SetValueText(CLunexString(kElementEfficiency) + ".UNIT", line.m_displayUnit, nullptr);
+    (void)m_values.SetValueText(CLunexString(kElementEfficiency) + ".VALUE", line.m_value, nullptr);
   }
   return true;
 }
 
 void CConnectionElement::AddTypeNameAndInertiaRows(ReportRows& rows, ReportRow& row) const {
-  if (const CVariant* typeName = FindNamedValue(m_values, kTypeName)) {
+  if (const CVariant* typeName = FindNamedValue(m_values, kElementTypeName)) {
     row.push_back(Translate("TEXT_TYPENAME"));
     row.push_back(Utf8ToAnsi(typeName->ToString(-1), true));
   }
-  if (const CQNTechvalue* inertia = FindTechvalue(kInertia)) {
-    row.push_back(Translate(kInertia));
+  if (const CQNTechvalue* inertia = FindTechvalue(kElementInertia)) {
+    row.push_back(Translate(kElementInertia));
     row.push_back(FormatTechValueText(*inertia, GetUnitFormatTable(), true, true));
     FlushFullRow(rows, row);
   }
@@ -190,14 +186,14 @@ bool CConnectionElement::AddReportLines(ReportRows& rows) const {
   const size_t before = rows.size();
   ReportRow row;
   AddTypeNameAndInertiaRows(rows, row);
-  if (FindNamedValue(m_values, kGearRatio) != nullptr) {
-    row.push_back(Translate(kGearRatio));
+  if (FindNamedValue(m_values, kElementGearRatio) != nullptr) {
+    row.push_back(Translate(kElementGearRatio));
     row.push_back(FormatRatio(GetGearRatio()));
     FlushFullRow(rows, row);
   }
-  if (const CVariant* efficiency = FindNamedValue(m_values, kEfficiency)) {
-    row.push_back(Translate(kEfficiency));
-    const CQNTechvalue* techvalue = FindTechvalue(kEfficiency);
+  if (const CVariant* efficiency = FindNamedValue(m_values, kElementEfficiency)) {
+    row.push_back(Translate(kElementEfficiency));
+    const CQNTechvalue* techvalue = FindTechvalue(kElementEfficiency);
     row.push_back(techvalue != nullptr ? FormatTechValueText(*techvalue, GetUnitFormatTable(), false, false)
                                        : FormatRatio(efficiency->ToDouble()));
   }
