@@ -109,12 +109,20 @@ CLunexString GetSessionPath() {
   return path;
 }
 
-void SetSubmitEvent(const CLunexString& event) { SetStoreText(SessionKey("QNSUBMITEVENT"), event); }
+void SetSubmitEvent(const CLunexString& event) { SetSubmitEvent(GetSessionPath(), event); }
 
-void SetSubmitEventDoNothing() { SetSubmitEvent("DO_NOTHING"); }
+void SetSubmitEvent(const CLunexString& session, const CLunexString& event) {
+  SetStoreText(JoinStoreKey(session, "QNSUBMITEVENT"), event);
+}
 
-void SetErrorMessage(const CLunexString& text) {
-  SetStoreText(SessionKey("DLGDATA.DLGVARS.ERROR_MESSAGE"), text);
+void SetSubmitEventDoNothing() { SetSubmitEventDoNothing(GetSessionPath()); }
+
+void SetSubmitEventDoNothing(const CLunexString& session) { SetSubmitEvent(session, "DO_NOTHING"); }
+
+void SetErrorMessage(const CLunexString& text) { SetErrorMessage(GetSessionPath(), text); }
+
+void SetErrorMessage(const CLunexString& session, const CLunexString& text) {
+  SetStoreText(JoinStoreKey(session, "DLGDATA.DLGVARS.ERROR_MESSAGE"), text);
 }
 
 void SetErrorMessageFormat(int value, const CLunexString& format) {
@@ -137,25 +145,35 @@ void SetPageErrorMessage(int page, const CLunexString& text) {
   SetStoreText(JoinStoreKey(base, "HIDE_VALUES"), text.IsEmpty() ? "false" : "true");
 }
 
-void SetCurrentStage(const CLunexString& stage) {
-  SetStoreText(SessionKey("DLGDATA.DLGVARS.CURRENT_STAGE"), stage);
+void SetCurrentStage(const CLunexString& stage) { SetCurrentStage(GetSessionPath(), stage); }
+
+void SetCurrentStage(const CLunexString& session, const CLunexString& stage) {
+  SetStoreText(JoinStoreKey(session, "DLGDATA.DLGVARS.CURRENT_STAGE"), stage);
 }
 
 void SetAcceptCurrentDrive(bool accept) {
   SetStoreText(SessionKey("DLGDATA.DLGVARS.ACCEPT_CURRENT_DRIVE"), accept ? "ACCEPT" : "REJECT");
 }
 
-void MarkProjectModified() {
-  SetStoreText(SessionKey(kOldProjectModifiedFlagKey), GetStoreText(SessionKey(kProjectModifiedFlagKey)));
-  SetProjectModified(true);
+void MarkProjectModified() { MarkProjectModified(GetSessionPath()); }
+
+void MarkProjectModified(const CLunexString& session) {
+  SetStoreText(JoinStoreKey(session, kOldProjectModifiedFlagKey),
+               GetStoreText(JoinStoreKey(session, kProjectModifiedFlagKey)));
+  SetProjectModified(session, true);
 }
 
-void RestoreProjectModifiedFlag() {
-  SetStoreText(SessionKey(kProjectModifiedFlagKey), GetStoreText(SessionKey(kOldProjectModifiedFlagKey)));
+void RestoreProjectModifiedFlag() { RestoreProjectModifiedFlag(GetSessionPath()); }
+
+void RestoreProjectModifiedFlag(const CLunexString& session) {
+  SetStoreText(JoinStoreKey(session, kProjectModifiedFlagKey),
+               GetStoreText(JoinStoreKey(session, kOldProjectModifiedFlagKey)));
 }
 
-void SetProjectModified(bool modified) {
-  SetStoreText(SessionKey(kProjectModifiedFlagKey), modified ? kProjectModified : "");
+void SetProjectModified(bool modified) { SetProjectModified(GetSessionPath(), modified); }
+
+void SetProjectModified(const CLunexString& session, bool modified) {
+  SetStoreText(JoinStoreKey(session, kProjectModifiedFlagKey), modified ? kProjectModified : "");
 }
 
 bool IsProjectModified() { return GetStoreText(SessionKey(kProjectModifiedFlagKey)) == kProjectModified; }

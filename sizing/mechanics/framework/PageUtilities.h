@@ -43,13 +43,18 @@ bool CopyStoreContainer(const CLunexString& path, CQNContainer* container);
 CQNTechvalue* GetStoreTechvalue(const CLunexString& path);
 
 // ---- Session, submit and messages ----
+// Each function without a session works on the session being served (GetSessionPath); the form
+// with a session path ("SN<n>") serves callers that are told which session they work for.
 // "SN" and the number of the session being served; "SN0" (the catalogue's own) without a
 // running catalogue system.
 CLunexString GetSessionPath();
 void SetSubmitEvent(const CLunexString& event);
+void SetSubmitEvent(const CLunexString& session, const CLunexString& event);
 // The submit event "DO_NOTHING": the page stays.
 void SetSubmitEventDoNothing();
+void SetSubmitEventDoNothing(const CLunexString& session);
 void SetErrorMessage(const CLunexString& text);
+void SetErrorMessage(const CLunexString& session, const CLunexString& text);
 // The translated format with its one integer field filled in. A format that is not exactly one
 // int conversion is data, not a format: it is shown as it is, a blank and the number, and one
 // line goes to the log.
@@ -58,14 +63,19 @@ void SetErrorMessageFormat(int value, const CLunexString& format);
 // 3 VSP profile, any other index the dialog's own); a page that shows an error hides its values.
 void SetPageErrorMessage(int page, const CLunexString& text);
 void SetCurrentStage(const CLunexString& stage);
+void SetCurrentStage(const CLunexString& session, const CLunexString& stage);
 void SetAcceptCurrentDrive(bool accept);
 
 // ---- Project-modified flag ----
 // The old flag takes the current one, the flag becomes "MODIFIED".
 void MarkProjectModified();
+void MarkProjectModified(const CLunexString& session);
 // The flag takes the old flag's text ("" when absent).
 void RestoreProjectModifiedFlag();
+void RestoreProjectModifiedFlag(const CLunexString& session);
+// The flag becomes "MODIFIED" or "".
 void SetProjectModified(bool modified);
+void SetProjectModified(const CLunexString& session, bool modified);
 // True only for the flag "MODIFIED" exactly.
 bool IsProjectModified();
 

@@ -160,6 +160,27 @@ TEST_F(PageUtilitiesTest, TheProjectModifiedFlagIsExactlyModified) {
   EXPECT_EQ(Text("SN0.DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "");
 }
 
+// The forms with a session write below the named session and leave the served one ("SN0") alone.
+TEST_F(PageUtilitiesTest, TheSessionFormsWorkBelowTheNamedSession) {
+  Set("SN7.DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG", "before");
+  MarkProjectModified("SN7");
+  EXPECT_EQ(Text("SN7.DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "MODIFIED");
+  EXPECT_EQ(Text("SN7.DLGDATA.DLGVARS.OLD_PROJECT_MODIFIED_FLAG"), "before");
+  RestoreProjectModifiedFlag("SN7");
+  EXPECT_EQ(Text("SN7.DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "before");
+  SetProjectModified("SN7", true);
+  EXPECT_EQ(Text("SN7.DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "MODIFIED");
+  SetSubmitEventDoNothing("SN7");
+  EXPECT_EQ(Text("SN7.QNSUBMITEVENT"), "DO_NOTHING");
+  SetCurrentStage("SN7", "SELECTION_FINISHED");
+  EXPECT_EQ(Text("SN7.DLGDATA.DLGVARS.CURRENT_STAGE"), "SELECTION_FINISHED");
+  SetErrorMessage("SN7", "wrong");
+  EXPECT_EQ(Text("SN7.DLGDATA.DLGVARS.ERROR_MESSAGE"), "wrong");
+  SetProjectModified("SN7", false);
+  EXPECT_EQ(Text("SN7.DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "");
+  EXPECT_FALSE(CQNSStore::Exists("SN0"));
+}
+
 TEST_F(PageUtilitiesTest, PageErrorMessagesHideValuesOrTheMessage) {
   const struct {
     int page;

@@ -175,14 +175,14 @@ bool AOstryHaldorCatalog::OnEvent(const CLunexString& sessionPath, const CLunexS
   if (!handled) {
     AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(sessionPath, false);
     if (handler == nullptr) {
-      SetSessionDoNothing(sessionPath);
+      SetSubmitEventDoNothing(sessionPath);
       return true;
     }
     result = handler->OnDialogEvent(handled, sessionPath, event, dialog);
     if (!handled && receivedEvent == "IDC_SAVE_UNFINISHED_BUTTON") {
       if (dialog == "IDD_APPLICATION_SELECTION" && !handler->CheckApplicationSelection(sessionPath)) {
         handled = true;
-        SetSessionDoNothing(sessionPath);
+        SetSubmitEventDoNothing(sessionPath);
       } else {
         handled = SaveUnfinishedProject(sessionPath);
       }
@@ -217,7 +217,7 @@ bool AOstryHaldorCatalog::OnStartPageEvent(const CLunexString& session, CLunexSt
       m_firstStart = false;
     }
     SetVersionText(JoinStoreKey(session, "DLGDATA.DLGVARS.IDD_START"));
-    SetSessionStage(session, "START");
+    SetCurrentStage(session, "START");
     UpdateProjectNameText(session);
     UpdateAxisNameText(session);
   } else if (event == "IDC_DEUTSCH_IMAGE" || event == "IDC_ENGLISCH_IMAGE" ||

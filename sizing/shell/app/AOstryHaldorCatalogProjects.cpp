@@ -78,10 +78,10 @@ bool AOstryHaldorCatalog::NewProject(const CLunexString& session) {
   SetSessionText(session, "PROJECT.NAME", GetAppText("unnamed"));
   SessionProject& project = ProjectOf(session);
   project.hasFile = false;
-  SetSessionModified(session, false);
+  SetProjectModified(session, false);
   (void)GetCurrentDriveHandler(session, true);
   project.projectPath.clear();
-  SetSessionStage(session, "START");
+  SetCurrentStage(session, "START");
   return true;
 }
 
@@ -101,7 +101,7 @@ bool AOstryHaldorCatalog::OpenProject(const CLunexString& session) {
     // A page can steer the entry: only a file inside "projects" is read.
     readable = ResolveServerProjectFile(file);
     if (readable.IsEmpty()) {
-      SetSessionModified(session, false);
+      SetProjectModified(session, false);
       return false;
     }
   }
@@ -122,12 +122,12 @@ bool AOstryHaldorCatalog::OpenProject(const CLunexString& session) {
                    CrLfToBreaks(SessionText(session, "PROJECT.ADDITIONAL_INFORMATION")));
     AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(session, false);
     if (handler != nullptr && handler->LoadFromStore(session))
-      SetSessionStage(session, "SELECTION_PROJECT_LIST");
+      SetCurrentStage(session, "SELECTION_PROJECT_LIST");
     ReplaceProjectNode(session, "TEMP.SETTINGS", "PROJECT.SETTINGS");
     SetSessionText(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED", "0");
   }
   (void)CQNSStore::Remove(ProjectKey(session, "TEMP.SETTINGS"));
-  SetSessionModified(session, false);
+  SetProjectModified(session, false);
   return loaded;
 }
 
@@ -214,7 +214,7 @@ bool AOstryHaldorCatalog::SaveProject(const CLunexString& session, bool saveAs) 
   ReplaceProjectNode(session, "TMP.SECURITY_CHECKS", "PROJECT.SETTINGS.SECURITY_CHECKS");
   (void)CQNSStore::Remove(ProjectKey(session, "TMP.SECURITY_CHECKS"));
   if (!written) return false;
-  SetSessionModified(session, false);
+  SetProjectModified(session, false);
   UpdateProjectNameText(session);
   return true;
 }
@@ -236,7 +236,7 @@ bool AOstryHaldorCatalog::SaveUnfinishedProject(const CLunexString& session) {
   ReplaceProjectNode(session, "USER.ADDRESS", "PROJECT.USER_ADRESS");
   ReplaceProjectNode(session, "SALES.ADDRESS", "PROJECT.SALES_ADRESS");
   if (!WriteProjectFile(session, file)) return false;
-  SetSessionModified(session, false);
+  SetProjectModified(session, false);
   return true;
 }
 

@@ -134,7 +134,7 @@ void AOstryHaldorDriveHandler::SetSelectedIndex(const CLunexString& prefix, int 
 int AOstryHaldorDriveHandler::CheckedSelection(const CLunexString& prefix) {
   const int index = GetSelectedIndex(prefix);
   if (index >= 0 && static_cast<size_t>(index) < m_axes.size()) return index;
-  SetSessionDoNothing(prefix);
+  SetSubmitEventDoNothing(prefix);
   SetSessionError(prefix, "MSG_SELECT_AXIS");
   return -1;
 }
@@ -184,8 +184,8 @@ void AOstryHaldorDriveHandler::CommitEditedAxis(const CLunexString& prefix) {
 
 bool AOstryHaldorDriveHandler::FinishSelection(const CLunexString& prefix) {
   CommitEditedAxis(prefix);
-  SetSessionModified(prefix, true);
-  SetSessionStage(prefix, "SELECTION_FINISHED");
+  SetProjectModified(prefix, true);
+  SetCurrentStage(prefix, "SELECTION_FINISHED");
   return true;
 }
 
@@ -197,8 +197,8 @@ bool AOstryHaldorDriveHandler::CloseCurrentAxis(const CLunexString& prefix) {
   m_pending = false;
   m_editedAxis.reset();
   m_editedIndex = -1;
-  SetSessionStage(prefix, "SELECTION_PROJECT_LIST");
-  RestoreSessionModified(prefix);
+  SetCurrentStage(prefix, "SELECTION_PROJECT_LIST");
+  RestoreProjectModifiedFlag(prefix);
   return true;
 }
 
@@ -209,7 +209,7 @@ bool AOstryHaldorDriveHandler::NewAxis(const CLunexString& prefix) {
   m_editedIndex = -1;
   m_pending = false;
   SetSelectedIndex(prefix, -1);
-  SetSessionModified(prefix, true);
+  SetProjectModified(prefix, true);
   SetSessionText(prefix, "DLGDATA.DLGVARS.ACCEPT_CURRENT_DRIVE", "REJECT");
   SetSessionText(prefix, "DLGDATA.DLGVARS.NO_APPLICATION_CHANGING", "false");
   WriteAxisPageTypes(prefix, *m_editedAxis);
@@ -221,14 +221,14 @@ bool AOstryHaldorDriveHandler::EditAxis(const CLunexString& prefix) {
   CommitEditedAxis(prefix);
   ClearAxisPages(prefix);
   if (!OpenSelectedAxis(prefix)) {
-    SetSessionDoNothing(prefix);
+    SetSubmitEventDoNothing(prefix);
     SetSessionError(prefix, "MSG_SELECT_AXIS");
     return false;
   }
   SetSessionText(prefix, "DLGDATA.DLGVARS.ACCEPT_CURRENT_DRIVE", "REJECT");
   SetSessionText(prefix, "DLGDATA.DLGVARS.NO_APPLICATION_CHANGING", "true");
   m_editedAxis->WriteInitialSelection(prefix);
-  MarkSessionModified(prefix);
+  MarkProjectModified(prefix);
   return true;
 }
 
@@ -237,7 +237,7 @@ bool AOstryHaldorDriveHandler::DeleteAxis(const CLunexString& prefix) {
   if (index < 0) return false;
   m_axes.erase(m_axes.begin() + index);
   SaveDrivesToProject(prefix);
-  SetSessionModified(prefix, true);
+  SetProjectModified(prefix, true);
   if (index == m_editedIndex) {
     m_editedAxis.reset();
     m_editedIndex = -1;
@@ -295,10 +295,10 @@ bool AOstryHaldorDriveHandler::LoadAxisFile(const CLunexString& prefix) {
     std::unique_ptr<CAxisDesignController> axis = CreateAxis();
     (void)axis->Load(scratch);
     m_axes.push_back(std::move(axis));
-    SetSessionModified(prefix, true);
+    SetProjectModified(prefix, true);
     SaveDrivesToProject(prefix);
     (void)CQNSStore::Remove(scratch);
-    SetSessionStage(prefix, "SELECTION_PROJECT_LIST");
+    SetCurrentStage(prefix, "SELECTION_PROJECT_LIST");
   } else {
     (void)CQNSStore::Remove(scratch);
     SetSessionError(prefix, "ERROR_OPEN_AXIS");

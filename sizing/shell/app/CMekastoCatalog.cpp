@@ -158,7 +158,7 @@ bool CMekastoCatalog::OnOtherSettingsPageEvent(bool& handled, const CLunexString
     }
     if (error != nullptr) {
       SetSessionError(session, error);
-      SetSessionDoNothing(session);
+      SetSubmitEventDoNothing(session);
     } else {
       copyNode(JoinStoreKey(page, "SECURITY_CHECKS"), JoinStoreKey(settings, "SECURITY_CHECKS"));
       for (const char* key : kOtherSettingsTexts)

@@ -2,12 +2,12 @@
 #include "shell/app/CMekastoDirectSelectionServices.h"
 
 #include "foundation/text/CLunexStringList.h"
+#include "mechanics/framework/PageUtilities.h"
 #include "selection-client/CPreselection.h"
 #include "shell/app/AOstryHaldorCatalog.h"
 #include "shell/app/AOstryHaldorDriveHandler.h"
 #include "shell/data/AOstryHaldorDataServer.h"
 #include "shell/data/ProgramConfiguration.h"
-#include "shell/internal/SessionPage.h"
 
 bool CMekastoDirectSelectionServices::ReadDefaultHeaders(CLunexStringList& headers,
                                                          const CLunexString& listName) {
@@ -30,6 +30,6 @@ void CMekastoDirectSelectionServices::FinishSelection(const CLunexString& sessio
     (void)handler->FinishSelection(session);
     return;
   }
-  SetSessionModified(session, true);
-  SetSessionStage(session, "SELECTION_FINISHED");
+  SetProjectModified(session, true);
+  SetCurrentStage(session, "SELECTION_FINISHED");
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr const char* kModifiedFlagKey = "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG";
-constexpr const char* kOldModifiedFlagKey = "DLGDATA.DLGVARS.OLD_PROJECT_MODIFIED_FLAG";
 constexpr const char* kServerFolder = "projects";
 // How often a server-mode name is drawn again when the file exists: ten thousand names per
 // second are possible, so a handful of draws finds a free one unless the folder is unusable.
@@ -44,33 +42,10 @@ void SetSessionText(const CLunexString& session, const char* key, const CLunexSt
 }
 
 void SetSessionError(const CLunexString& session, const char* key) {
-  SetSessionText(session, "DLGDATA.DLGVARS.ERROR_MESSAGE", GetAppText(key));
+  SetErrorMessage(session, GetAppText(key));
 }
 
-void ClearSessionError(const CLunexString& session) {
-  SetSessionText(session, "DLGDATA.DLGVARS.ERROR_MESSAGE", "");
-}
-
-void SetSessionDoNothing(const CLunexString& session) {
-  SetSessionText(session, "QNSUBMITEVENT", "DO_NOTHING");
-}
-
-void SetSessionStage(const CLunexString& session, const char* stage) {
-  SetSessionText(session, "DLGDATA.DLGVARS.CURRENT_STAGE", stage);
-}
-
-void SetSessionModified(const CLunexString& session, bool modified) {
-  SetSessionText(session, kModifiedFlagKey, modified ? "MODIFIED" : "");
-}
-
-void MarkSessionModified(const CLunexString& session) {
-  SetSessionText(session, kOldModifiedFlagKey, SessionText(session, kModifiedFlagKey));
-  SetSessionModified(session, true);
-}
-
-void RestoreSessionModified(const CLunexString& session) {
-  SetSessionText(session, kModifiedFlagKey, SessionText(session, kOldModifiedFlagKey));
-}
+void ClearSessionError(const CLunexString& session) { SetErrorMessage(session, ""); }
 
 CLunexString SessionProjectFileEnding(const CLunexString& session) {
   return SessionSettingText(session, "CATALOG.PROJECT_FILE_ENDING", "zav");

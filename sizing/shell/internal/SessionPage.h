@@ -15,15 +15,9 @@ void SetSessionText(const CLunexString& session, const char* key, const CLunexSt
 // The page's error line ("DLGDATA.DLGVARS.ERROR_MESSAGE") becomes the translation of the key.
 void SetSessionError(const CLunexString& session, const char* key);
 void ClearSessionError(const CLunexString& session);
-// The session's submit event becomes "DO_NOTHING": the page stays.
-void SetSessionDoNothing(const CLunexString& session);
-void SetSessionStage(const CLunexString& session, const char* stage);
-// The project-modified flag: "MODIFIED" or "".
-void SetSessionModified(const CLunexString& session, bool modified);
-// The flag saved into the old flag, then "MODIFIED".
-void MarkSessionModified(const CLunexString& session);
-// The flag takes the old flag's text back.
-void RestoreSessionModified(const CLunexString& session);
+// The submit event, the stage and the project-modified flag of a named session are set through
+// the session forms of the page utilities (SetSubmitEventDoNothing, SetCurrentStage,
+// SetProjectModified, MarkProjectModified, RestoreProjectModifiedFlag).
 
 // ---- Settings ----
 // The session's "CATALOG.PROJECT_FILE_ENDING", else the catalogue's, else "zav".
