@@ -65,13 +65,30 @@ grep -qF "Active project: unnamed" "$work/start.html" || fail "the start page la
 session=$(sed -n 's/.*id="session" *>\([^<]*\)<.*/\1/p' "$work/start.html" | head -n 1)
 [ -n "$session" ] || fail "the start page names no session"
 
-# Posts a page event with further form values; the answer names the page file written.
+# A text with every byte but letters, digits and "-._~" as "%XX", as the pages post it. The
+# server keeps a "+" in a posted value as it is, so a blank must not travel as one (curl's
+# --data-urlencode writes it so).
+encode() {
+  local LC_ALL=C
+  local text=$1 out= character index
+  for ((index = 0; index < ${#text}; index++)); do
+    character=${text:index:1}
+    case "$character" in
+      [a-zA-Z0-9._~-]) out+=$character ;;
+      *) printf -v character '%%%02X' "'$character"; out+=$character ;;
+    esac
+  done
+  printf '%s' "$out"
+}
+
+# Posts a page event with further form values ("name=value", the value encoded); the answer names
+# the page file written.
 post() {
   local state=$1 event=$2
   shift 2
-  local arguments=(--data-urlencode "sessionid=$session" --data-urlencode "stateid=$state"
-                   --data-urlencode "QNSUBMITEVENT=$event")
-  for value in "$@"; do arguments+=(--data-urlencode "$value"); done
+  local arguments=(--data "sessionid=$(encode "$session")" --data "stateid=$(encode "$state")"
+                   --data "QNSUBMITEVENT=$(encode "$event")")
+  for value in "$@"; do arguments+=(--data "${value%%=*}=$(encode "${value#*=}")"); done
   local page
   page=$(curl -s --max-time 30 "${arguments[@]}" "http://127.0.0.1:$port/quin") || fail "$event: no answer"
   [ -f "$page" ] || fail "$event: the answer '$page' is no page file"
@@ -81,7 +98,8 @@ post() {
 page=$(post 1 IDC_PROJEKTORGANISATION)
 grep -qF "Project organisation" <<<"$page" || fail "the project list did not open: $page"
 page=$(post 2 IDC_ANTRIEB_NEU_BUTTON)
-page=$(post 2 IDC_SAVE_UNFINISHED_BUTTON "*.USER.ADDRESS.COMPANY=Ada&Co" "*.SALES.ADDRESS.CITY=Basel")
+page=$(post 2 IDC_SAVE_UNFINISHED_BUTTON "*.USER.ADDRESS.COMPANY=Ada&Co" \
+  "*.USER.ADDRESS.NAME=Ada Lind + Co" "*.SALES.ADDRESS.CITY=Basel")
 files=("$work"/program/projects/*)
 [ "${#files[@]}" -eq 1 ] && [ -f "${files[0]}" ] || fail "the save left no single file in projects"
 file=${files[0]}
@@ -102,6 +120,7 @@ cp "$file" "$work/first-save.zav"
 page=$(post 2 IDC_SPEICHERN_BUTTON)
 cmp -s "$file" "$work/first-save.zav" || fail "two saves of the unchanged project differ"
 grep -qF "Ada&amp;Co" "$file" || fail "the user address did not come back"
+grep -qF "Ada Lind + Co" "$file" || fail "the user name did not come back"
 grep -qF "Basel" "$file" || fail "the sales address did not come back"
 grep -A1 -F 'name="DRIVE_COUNT"' "$file" | grep -qF '>1<' || fail "the axis did not come back"
 [ "$(ls "$work/program/projects" | wc -l)" -eq 1 ] || fail "the saves of the opened project made new files"
