@@ -10,7 +10,6 @@
 
 #include "selection-library/formulas/internal/TorqueLaws.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
-#include "selection-library/techdata/CProductCodeTable.h"
 
 #include <array>
 #include <cmath>
@@ -92,8 +91,6 @@ private:
   std::array<double, (kCurveLastRow + 1) * kCurveColumns> m_cells{};
 };
 
-const std::u16string& CurveCode(const char* role) { return CProductCodeTable::OfProcess().Code(role); }
-
 // The motor items of the sweep that are the same at every point.
 struct SSweepItems {
   // The small family's rated torque and speed.
@@ -136,14 +133,6 @@ SFieldWeakeningLaw FitFieldWeakeningLaw(double cornerTorque, double cornerSpeed,
   return law;
 }
 
-bool CServoSynRowBuilder::MotorHasFieldWeakeningData() const {
-  const std::u16string& motor = m_selection.m_motor;
-  const bool series = std::u16string_view(motor).substr(0, 3) == CurveCode("FieldWeakening.Series");
-  // A code without a twelfth digit is simply not of the field-weakening kind.
-  const bool digit = motor.size() >= 12 && motor[11] == u'2';
-  return series && digit;
-}
-
 double CServoSynRowBuilder::FieldWeakeningCornerSpeed(double torque) const {
   const CAuswahlliste& s = m_selection;
   return CAuswahlliste::Min3(MotorNumber(u"n_max"),
@@ -153,7 +142,7 @@ double CServoSynRowBuilder::FieldWeakeningCornerSpeed(double torque) const {
 }
 
 void CServoSynRowBuilder::BuildCurve(CSafeArrayPtr& kennlinie, double stufe) {
-  if (MotorHasFieldWeakeningData()) {
+  if (m_selection.MotorHasFieldWeakeningData()) {
     const double ipk = CAuswahlliste::Min3(m_iPeak1, m_iMax, kFieldWeakeningNoCurrentLimit);
     const double e = FieldWeakeningExponent(ipk, m_iStillstand60, m_iMax);
     auto fit = [&](double cornerTorque) {

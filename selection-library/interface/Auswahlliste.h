@@ -300,6 +300,15 @@ private:
   static int32_t SucheTabellenindex(const SAFEARRAY* table, int32_t column, double value, bool mode);
   // The type-code letter of the cooling type ("N", "S", "F", else "").
   std::u16string KuehlartKennbuchstabe() const;
+  // Whether the type code's first three characters are the code of the series role and its
+  // twelfth character is "2" (a shorter code has none). The code of the role is always looked
+  // up, so a table without it raises as CProductCodeTable::Code does.
+  static bool IsSeriesVariantTwo(std::u16string_view typeCode, const char* seriesRole);
+  // Whether the motor property is of the series with field-weakening data
+  // ("FieldWeakening.Series") with "2" as twelfth character: the servo list's row builder fills
+  // the field-weakening column of the curve array for exactly these motors, and the named curves
+  // show that column for exactly these.
+  bool MotorHasFieldWeakeningData() const;
   // The mains designation of a result row with the tolerance text.
   std::u16string BildeSpannungstext(std::u16string_view unused, std::u16string_view toleranceText) const;
 

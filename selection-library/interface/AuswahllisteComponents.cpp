@@ -209,6 +209,19 @@ int32_t CAuswahlliste::SucheTabellenindex(const SAFEARRAY* table, int32_t column
   return last;
 }
 
+// ---- type codes ----
+
+bool CAuswahlliste::IsSeriesVariantTwo(std::u16string_view typeCode, const char* seriesRole) {
+  const bool series = typeCode.substr(0, 3) == CProductCodeTable::OfProcess().Code(seriesRole);
+  // A code without a twelfth character is simply not of the variant.
+  const bool variant = typeCode.size() >= 12 && typeCode[11] == u'2';
+  return series && variant;
+}
+
+bool CAuswahlliste::MotorHasFieldWeakeningData() const {
+  return IsSeriesVariantTwo(m_motor, "FieldWeakening.Series");
+}
+
 // ---- texts ----
 
 std::u16string CAuswahlliste::KuehlartKennbuchstabe() const {

@@ -243,8 +243,7 @@ CSafeArrayPtr CAuswahlliste::NamedCurves(std::u16string_view motor, std::u16stri
   if (listenart == alServosyn) {
     if (motorCode.find(CurvesCode("Curves.FamilyB")) != std::u16string_view::npos) kind.sources[2] = 5;
     if (m_dT60KGetriebe) kind.sources[3] = 8;
-    fieldWeakening = std::u16string_view(m_motor).substr(0, 3) == CurvesCode("Curves.SeriesA") &&
-                     m_motor.size() >= 12 && m_motor[11] == u'2';
+    fieldWeakening = MotorHasFieldWeakeningData();
     if (fieldWeakening) columns = 6;
   }
 

@@ -182,9 +182,7 @@ CAuswahlliste::EListOutcome CAuswahlliste::ServoSynListStep(SListRun& run) {
   try {
     double coolingFactor = 0.0;
     const double standstill = StandstillCurrentOfCandidate(run, smallest, coolingFactor);
-    if (coolingFactor != 0.0 &&
-        std::u16string_view(run.motorArgument).substr(0, 3) == ListRunCode("ListRun.FactorFamily") &&
-        run.motorArgument.size() >= 12 && run.motorArgument[11] == u'2')
+    if (coolingFactor != 0.0 && IsSeriesVariantTwo(run.motorArgument, "ListRun.FactorFamily"))
       m_faktorIReglerMin = (CBasicDouble(1.5) / coolingFactor).Value();
     // The peak current counts as a whole number, halves to the even neighbour.
     run.motorPeakCurrent = ToInteger(DataItemNumber(motor, smallest ? u"spitzstrom" : u"I_max"));

@@ -110,8 +110,6 @@ private:
   // The speeds, torque, time and powers of a value set from its maximum and short-time torque.
   void ComputeSpeedsAndPowers(SServoRowValues& values);
   double StandstillTorqueForCooling() const;
-  // The first three characters name the field-weakening series and the twelfth is the digit 2.
-  bool MotorHasFieldWeakeningData() const;
   // The corner speed of a value set for the fit: the smallest of the motor's speed limit, the
   // speed up to which the voltage allows the torque, and the supply's peak-power speed.
   double FieldWeakeningCornerSpeed(double torque) const;
