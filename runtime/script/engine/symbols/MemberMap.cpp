@@ -3,24 +3,103 @@
 
 #include <algorithm>
 #include <cassert>
+#include <mutex>
+#include <new>
 #include <utility>
+#include <vector>
 
-#include "script/engine/values/SpareList.h"
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
-void MemberMapDeleteNode(CMemberNode*& node) {
-  delete node;
-  node = nullptr;
+// Member nodes are carved from slabs rather than allocated one by one: a heap block carries a
+// header and rounds up (a 56-byte node takes 64 bytes there), and a small object is mostly its
+// nodes. A released node goes on the free list of the thread that releases it (tables are
+// released on any thread) and is taken from there by the next insertion; a thread that ends
+// hands its free list to the shared one. Free nodes stay constructed, each holding a fresh value
+// (integer 0, nothing held). Slabs are never returned: the memory stays for the nodes of later
+// tables. In AddressSanitizer builds a free node is poisoned (all but its link),
+// so a value read after its member was removed is still reported.
+constexpr size_t kMemberSlabBytes = size_t{64} << 10;
+
+struct SMemberNodeShared {
+  std::mutex lock;
+  std::vector<void*> slabs;  // every slab, so that the memory stays reachable
+  CMemberNode* free = nullptr;
+};
+
+SMemberNodeShared& MemberNodeShared() {
+  static SMemberNodeShared* const shared = new SMemberNodeShared();
+  return *shared;
 }
 
-// Nodes of removed members, kept for the next insertions: a call's activation table is cleared
-// and filled again on every call, and a kept node saves an allocation and a free per member.
-// Each kept node holds a value in its constructed state (integer 0, nothing held).
-// kMemberSpareNodeLimit bounds the memory a cleared large table leaves behind, while covering
-// the few members of an activation.
-constexpr size_t kMemberSpareNodeLimit = 64;
-using CMemberSpareNodes = CSpareList<CMemberNode*, kMemberSpareNodeLimit, &MemberMapDeleteNode>;
+struct SMemberNodeThread {
+  CMemberNode* free = nullptr;
+  char* carve = nullptr;  // the unused rest of the thread's newest slab
+  char* carveEnd = nullptr;
+};
+thread_local SMemberNodeThread gMemberNodes;
+
+// Registered on a thread's first slab: at thread end its free list joins the shared one.
+struct CMemberNodeThreadEnd {
+  ~CMemberNodeThreadEnd() {
+    if (gMemberNodes.free == nullptr) return;
+    CMemberNode* last = gMemberNodes.free;
+    while (last->next != nullptr) last = last->next;
+    SMemberNodeShared& shared = MemberNodeShared();
+    std::lock_guard<std::mutex> hold(shared.lock);
+    last->next = shared.free;
+    shared.free = gMemberNodes.free;
+    gMemberNodes.free = nullptr;
+  }
+};
+
+void MemberNodePoison(CMemberNode* node, bool poison) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The link stays readable: the free list runs through it.
+  char* const rest = reinterpret_cast<char*>(node) + sizeof(CMemberNode*);
+  if (poison) {
+    ASAN_POISON_MEMORY_REGION(rest, sizeof(CMemberNode) - sizeof(CMemberNode*));
+  } else {
+    ASAN_UNPOISON_MEMORY_REGION(rest, sizeof(CMemberNode) - sizeof(CMemberNode*));
+  }
+#else
+  (void)node;
+  (void)poison;
+#endif
+}
+
+// A node with a fresh value: a free one (kept constructed, its value integer 0) or a new one.
+CMemberNode* MemberNodeTake() {
+  SMemberNodeThread& mine = gMemberNodes;
+  if (mine.free == nullptr && mine.carve == mine.carveEnd) {
+    SMemberNodeShared& shared = MemberNodeShared();
+    std::lock_guard<std::mutex> hold(shared.lock);
+    if (shared.free != nullptr) {
+      mine.free = shared.free;
+      shared.free = nullptr;
+    } else {
+      static thread_local CMemberNodeThreadEnd threadEnd;
+      (void)threadEnd;
+      char* slab = static_cast<char*>(::operator new(kMemberSlabBytes));
+      shared.slabs.push_back(slab);
+      mine.carve = slab;
+      mine.carveEnd = slab + kMemberSlabBytes / sizeof(CMemberNode) * sizeof(CMemberNode);
+    }
+  }
+  if (mine.free != nullptr) {
+    CMemberNode* node = mine.free;
+    mine.free = node->next;
+    MemberNodePoison(node, false);
+    node->next = nullptr;
+    return node;
+  }
+  void* memory = mine.carve;
+  mine.carve += sizeof(CMemberNode);
+  return new (memory) CMemberNode();
+}
 
 }  // namespace
 
@@ -207,19 +286,19 @@ void CMemberMap::swap(CMemberMap& other) noexcept {
 }
 
 CMemberNode* CMemberMap::NewNode(int32_t key) {
-  CMemberNode* node = nullptr;
-  if (!CMemberSpareNodes::Take(node)) node = new CMemberNode();
+  CMemberNode* node = MemberNodeTake();
   node->first = key;
-  node->next = nullptr;
   return node;
 }
 
 void CMemberMap::ReleaseNode(CMemberNode* node) noexcept {
   if (node == nullptr) return;
-  // Freeing a value may clear other tables, which use the spare list too; the node is offered
-  // only afterwards, holding a fresh value again.
+  // Freeing a value may clear other tables, which take and release nodes too; this node joins
+  // the free list only afterwards, holding a fresh value again.
   { const CMemberValue released(std::move(node->second)); }
-  if (!CMemberSpareNodes::Offer(node)) delete node;
+  node->next = gMemberNodes.free;
+  gMemberNodes.free = node;
+  MemberNodePoison(node, true);
 }
 
 void CMemberMap::ReleaseChain(CMemberNode* first) noexcept {

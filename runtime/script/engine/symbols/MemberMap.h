@@ -151,7 +151,7 @@ public:
   void swap(CMemberMap& other) noexcept;
 
   // A node that is in no map: a new one with a fresh value, and the end of one (its value
-  // freed first; the node is kept for the next NewNode of the thread or freed).
+  // freed first; the node's memory serves later NewNode calls).
   static CMemberNode* NewNode(int32_t key);
   static void ReleaseNode(CMemberNode* node) noexcept;
   // ReleaseNode for a node chain as TakeAll returns it, in list order.

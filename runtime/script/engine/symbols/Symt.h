@@ -328,7 +328,8 @@ private:
   // The fields are ordered so that the table packs into as few bytes as it can: a small object
   // is mostly its table.
   int32_t m_base = kInitialBase;
-  MemberMap m_members;
+  // May overlap: the object id fills the padding after the member count.
+  [[no_unique_address]] MemberMap m_members;
   int32_t m_objectId = 0;
   int32_t m_classKey = 0;
   uint32_t m_flags = 0;
