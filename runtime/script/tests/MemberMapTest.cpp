@@ -70,11 +70,13 @@ TEST(MemberMap, FollowsTheModelThroughGrowthAndShrinking) {
     const char* name;
     std::vector<int32_t> insert;
     std::vector<int32_t> erase;
+    size_t checkEvery;
   };
   std::vector<SCase> cases = {
-      {"ascending, erased from the front", {}, {}},
-      {"descending, erased from the back", {}, {}},
-      {"names and indices mixed, erased in the middle first", {}, {}},
+      {"ascending, erased from the front", {}, {}, 1},
+      {"descending, erased from the back", {}, {}, 1},
+      {"names and indices mixed, erased in the middle first", {}, {}, 1},
+      {"large: ascending, descending and scattered", {}, {}, 97},
   };
   for (int32_t i = 0; i < 30; ++i) cases[0].insert.push_back(1000 + i);
   cases[0].erase = cases[0].insert;
@@ -86,6 +88,14 @@ TEST(MemberMap, FollowsTheModelThroughGrowthAndShrinking) {
   }
   for (size_t i = 0; i < cases[2].insert.size(); ++i) {
     cases[2].erase.push_back(cases[2].insert[(i * 7 + 11) % cases[2].insert.size()]);
+  }
+  // Enough keys for several index buckets, reached by appending, by prepending and in the
+  // middle, then removed scattered.
+  for (int32_t i = 0; i < 700; ++i) cases[3].insert.push_back(5000 + i);
+  for (int32_t i = 0; i < 700; ++i) cases[3].insert.push_back(4999 - i);
+  for (int32_t i = 0; i < 1400; ++i) cases[3].insert.push_back(-10 - 2 * ((i * 7919) % 1400));
+  for (size_t i = 0; i < cases[3].insert.size(); ++i) {
+    cases[3].erase.push_back(cases[3].insert[(i * 1009) % cases[3].insert.size()]);
   }
   for (const SCase& row : cases) {
     SCOPED_TRACE(row.name);
@@ -102,7 +112,7 @@ TEST(MemberMap, FollowsTheModelThroughGrowthAndShrinking) {
       bool again = true;
       EXPECT_EQ(members.Emplace(key, again), node);
       EXPECT_FALSE(again);
-      MemberMapExpectModel(members, model, addresses);
+      if (model.size() % row.checkEvery == 0) MemberMapExpectModel(members, model, addresses);
     }
     for (const int32_t key : row.erase) {
       CMemberNode* node = members.Extract(key);
@@ -111,7 +121,8 @@ TEST(MemberMap, FollowsTheModelThroughGrowthAndShrinking) {
       CMemberMap::ReleaseNode(node);
       model.erase(key);
       EXPECT_EQ(members.Extract(key), nullptr);
-      MemberMapExpectModel(members, model, addresses);
+      if (model.size() % row.checkEvery == 0 || model.size() < 20)
+        MemberMapExpectModel(members, model, addresses);
     }
     EXPECT_TRUE(members.empty());
   }

@@ -105,18 +105,70 @@ CMemberNode* MemberNodeTake() {
 
 CMemberMap::~CMemberMap() { ReleaseChain(TakeAll()); }
 
+// The index: the nodes in key order, cut into buckets (each non-empty, at most
+// kIndexBucketLimit nodes) so that an insertion or a removal moves the pointers of one bucket
+// only, wherever it happens; filling an array from either end adds whole buckets there.
+struct CMemberMap::CIndex {
+  std::vector<int32_t> lastKeys;                   // the largest key of each bucket
+  std::vector<std::vector<CMemberNode*>> buckets;  // in key order
+  // The node found last, or null: a walk in key order (an array by index) tries it and the node
+  // after it before searching. Every removal of a node that is the hint clears it.
+  CMemberNode* hint = nullptr;
+};
+
+namespace {
+
+// A bucket of this many pointers (2 KiB) moves in about the time of a few cache misses.
+constexpr size_t kIndexBucketLimit = 256;
+
+}  // namespace
+
 CMemberNode* CMemberMap::First() const noexcept {
   if (m_size == 0) return nullptr;
-  if (HasIndex()) return static_cast<const CIndex*>(m_root)->front();
+  if (HasIndex()) return Index().buckets.front().front();
   return static_cast<CMemberNode*>(m_root);
 }
 
-size_t CMemberMap::IndexLowerBound(int32_t key) const {
-  const CIndex& index = *static_cast<const CIndex*>(m_root);
-  return static_cast<size_t>(
-      std::lower_bound(index.begin(), index.end(), key,
+CMemberMap::SPlace CMemberMap::IndexPlace(int32_t key) const {
+  const CIndex& index = Index();
+  SPlace place;
+  // Appending (a key beyond the largest) needs no search.
+  if (key > index.lastKeys.back()) {
+    place.bucket = index.buckets.size() - 1;
+    place.position = index.buckets.back().size();
+    return place;
+  }
+  place.bucket = static_cast<size_t>(std::lower_bound(index.lastKeys.begin(), index.lastKeys.end(), key) -
+                                     index.lastKeys.begin());
+  const std::vector<CMemberNode*>& bucket = index.buckets[place.bucket];
+  // An array without holes in this bucket has key (last - d) at position (size - 1 - d).
+  const int64_t distance = static_cast<int64_t>(index.lastKeys[place.bucket]) - key;
+  if (distance < static_cast<int64_t>(bucket.size())) {
+    const size_t guess = bucket.size() - 1 - static_cast<size_t>(distance);
+    if (bucket[guess]->first == key) {
+      place.position = guess;
+      return place;
+    }
+  }
+  place.position = static_cast<size_t>(
+      std::lower_bound(bucket.begin(), bucket.end(), key,
                        [](const CMemberNode* node, int32_t wanted) { return node->first < wanted; }) -
-      index.begin());
+      bucket.begin());
+  return place;
+}
+
+CMemberNode* CMemberMap::NodeAt(SPlace place) const {
+  const CIndex& index = Index();
+  if (place.bucket >= index.buckets.size()) return nullptr;
+  const std::vector<CMemberNode*>& bucket = index.buckets[place.bucket];
+  if (place.position < bucket.size()) return bucket[place.position];
+  return place.bucket + 1 < index.buckets.size() ? index.buckets[place.bucket + 1].front() : nullptr;
+}
+
+CMemberNode* CMemberMap::NodeBefore(SPlace place) const {
+  const CIndex& index = Index();
+  if (place.position > 0) return index.buckets[place.bucket][place.position - 1];
+  return place.bucket > 0 ? index.buckets[place.bucket - 1].back() : nullptr;
 }
 
 CMemberNode* CMemberMap::ListPredecessor(int32_t key) const {
@@ -135,18 +187,16 @@ CMemberNode* CMemberMap::Find(int32_t key) const {
     }
     return nullptr;
   }
-  const CIndex& index = *static_cast<const CIndex*>(m_root);
-  const int32_t last = index.back()->first;
-  if (key > last) return nullptr;
-  // An array without holes at its end has key (last - d) at position (size - 1 - d), whatever
-  // names come before its indices.
-  if (const int64_t distance = static_cast<int64_t>(last) - key;
-      distance < static_cast<int64_t>(index.size())) {
-    CMemberNode* guess = index[index.size() - 1 - static_cast<size_t>(distance)];
-    if (guess->first == key) return guess;
+  CIndex& index = Index();
+  if (CMemberNode* hint = index.hint) {
+    if (hint->first == key) return hint;
+    if (hint->next != nullptr && hint->next->first == key) return index.hint = hint->next;
   }
-  const size_t position = IndexLowerBound(key);
-  return position < index.size() && index[position]->first == key ? index[position] : nullptr;
+  if (key > index.lastKeys.back()) return nullptr;
+  CMemberNode* found = NodeAt(IndexPlace(key));
+  if (found == nullptr || found->first != key) return nullptr;
+  index.hint = found;
+  return found;
 }
 
 CMemberMap::const_iterator CMemberMap::lower_bound(int32_t key) const {
@@ -154,9 +204,7 @@ CMemberMap::const_iterator CMemberMap::lower_bound(int32_t key) const {
     CMemberNode* previous = ListPredecessor(key);
     return const_iterator(previous != nullptr ? previous->next : First());
   }
-  const CIndex& index = *static_cast<const CIndex*>(m_root);
-  const size_t position = IndexLowerBound(key);
-  return const_iterator(position < index.size() ? index[position] : nullptr);
+  return const_iterator(NodeAt(IndexPlace(key)));
 }
 
 CMemberMap::const_iterator CMemberMap::upper_bound(int32_t key) const {
@@ -166,7 +214,7 @@ CMemberMap::const_iterator CMemberMap::upper_bound(int32_t key) const {
 
 CMemberNode* CMemberMap::Last() const {
   if (m_size == 0) return nullptr;
-  if (HasIndex()) return static_cast<const CIndex*>(m_root)->back();
+  if (HasIndex()) return Index().buckets.back().back();
   CMemberNode* node = static_cast<CMemberNode*>(m_root);
   while (node->next != nullptr) node = node->next;
   return node;
@@ -174,68 +222,87 @@ CMemberNode* CMemberMap::Last() const {
 
 CMemberNode* CMemberMap::LastBelow(int32_t key) const {
   if (!HasIndex()) return ListPredecessor(key);
-  const size_t position = IndexLowerBound(key);
-  return position > 0 ? (*static_cast<const CIndex*>(m_root))[position - 1] : nullptr;
+  return NodeBefore(IndexPlace(key));
 }
 
-void CMemberMap::Link(CMemberNode* previous, CMemberNode* node, size_t position) {
-  if (previous != nullptr) {
-    node->next = previous->next;
-    previous->next = node;
-  } else {
-    node->next = First();
-  }
-  if (HasIndex()) {
-    auto& index = *static_cast<CIndex*>(m_root);
-    index.insert(index.begin() + static_cast<std::ptrdiff_t>(position), node);
-    ++m_size;
-    return;
-  }
-  if (previous == nullptr) m_root = node;
-  ++m_size;
-  if (!HasIndex()) return;
-  // The list just outgrew its limit: index every node.
-  auto* index = new CIndex();
-  index->reserve(m_size * 2);
-  for (CMemberNode* each = static_cast<CMemberNode*>(m_root); each != nullptr; each = each->next) {
-    index->push_back(each);
-  }
-  m_root = index;
-}
-
-CMemberNode* CMemberMap::Emplace(int32_t key, bool& inserted) {
-  inserted = false;
+CMemberNode* CMemberMap::Place(int32_t key, CMemberNode* node) {
   CMemberNode* previous = nullptr;
-  size_t position = 0;
+  SPlace place;
   if (HasIndex()) {
-    const CIndex& index = *static_cast<const CIndex*>(m_root);
-    // Appending (a key beyond the largest) needs no search.
-    position = key > index.back()->first ? index.size() : IndexLowerBound(key);
-    if (position < index.size() && index[position]->first == key) return index[position];
-    previous = position > 0 ? index[position - 1] : nullptr;
+    place = IndexPlace(key);
+    if (CMemberNode* existing = NodeAt(place); existing != nullptr && existing->first == key) return existing;
+    previous = NodeBefore(place);
   } else {
     previous = ListPredecessor(key);
     CMemberNode* following = previous != nullptr ? previous->next : First();
     if (following != nullptr && following->first == key) return following;
   }
-  CMemberNode* node = NewNode(key);
-  Link(previous, node, position);
-  inserted = true;
+  if (node == nullptr) node = NewNode(key);
+  if (previous != nullptr) {
+    node->next = previous->next;
+    previous->next = node;
+  } else {
+    node->next = First();
+    if (!HasIndex()) m_root = node;
+  }
+  ++m_size;
+  if (m_size == kMemberListLimit + 1) {
+    // The list just outgrew its limit: index every node in one bucket.
+    auto* index = new CIndex();
+    index->buckets.emplace_back();
+    for (CMemberNode* each = static_cast<CMemberNode*>(m_root); each != nullptr; each = each->next) {
+      index->buckets.back().push_back(each);
+    }
+    index->lastKeys.push_back(index->buckets.back().back()->first);
+    m_root = index;
+  } else if (HasIndex()) {
+    IndexInsert(place, node);
+  }
+  return node;
+}
+
+void CMemberMap::IndexInsert(SPlace place, CMemberNode* node) {
+  CIndex& index = Index();
+  const auto at = [](size_t i) { return static_cast<std::ptrdiff_t>(i); };
+  std::vector<CMemberNode*>& bucket = index.buckets[place.bucket];
+  if (bucket.size() == kIndexBucketLimit) {
+    const bool atEnd = place.bucket + 1 == index.buckets.size() && place.position == bucket.size();
+    const bool atFront = place.bucket == 0 && place.position == 0;
+    if (atEnd || atFront) {
+      // Filling from an end: a new bucket there, the full one stays full.
+      const size_t fresh = atEnd ? index.buckets.size() : 0;
+      index.buckets.insert(index.buckets.begin() + at(fresh), std::vector<CMemberNode*>{node});
+      index.buckets[fresh].reserve(kIndexBucketLimit);
+      index.lastKeys.insert(index.lastKeys.begin() + at(fresh), node->first);
+      return;
+    }
+    // In the middle: the upper half becomes a bucket of its own.
+    std::vector<CMemberNode*> upper(bucket.begin() + at(kIndexBucketLimit / 2), bucket.end());
+    upper.reserve(kIndexBucketLimit);
+    bucket.resize(kIndexBucketLimit / 2);
+    index.lastKeys[place.bucket] = bucket.back()->first;
+    index.lastKeys.insert(index.lastKeys.begin() + at(place.bucket + 1), upper.back()->first);
+    index.buckets.insert(index.buckets.begin() + at(place.bucket + 1), std::move(upper));
+    if (place.position > kIndexBucketLimit / 2) {
+      place.position -= kIndexBucketLimit / 2;
+      ++place.bucket;
+    }
+  }
+  std::vector<CMemberNode*>& target = index.buckets[place.bucket];
+  target.insert(target.begin() + at(place.position), node);
+  index.lastKeys[place.bucket] = target.back()->first;
+}
+
+CMemberNode* CMemberMap::Emplace(int32_t key, bool& inserted) {
+  const size_t before = m_size;
+  CMemberNode* node = Place(key, nullptr);
+  inserted = m_size != before;
   return node;
 }
 
 void CMemberMap::InsertNode(CMemberNode* node) {
-  CMemberNode* previous = nullptr;
-  size_t position = 0;
-  if (HasIndex()) {
-    const CIndex& index = *static_cast<const CIndex*>(m_root);
-    position = node->first > index.back()->first ? index.size() : IndexLowerBound(node->first);
-    previous = position > 0 ? index[position - 1] : nullptr;
-  } else {
-    previous = ListPredecessor(node->first);
-  }
-  assert((previous == nullptr || previous->first < node->first) && "the key is already a member");
-  Link(previous, node, position);
+  [[maybe_unused]] CMemberNode* placed = Place(node->first, node);
+  assert(placed == node && "the key is already a member");
 }
 
 CMemberNode* CMemberMap::Extract(int32_t key) {
@@ -243,17 +310,26 @@ CMemberNode* CMemberMap::Extract(int32_t key) {
   CMemberNode* previous = nullptr;
   CMemberNode* node = nullptr;
   if (HasIndex()) {
-    auto& index = *static_cast<CIndex*>(m_root);
-    const size_t position = IndexLowerBound(key);
-    if (position == index.size() || index[position]->first != key) return nullptr;
-    node = index[position];
-    previous = position > 0 ? index[position - 1] : nullptr;
-    index.erase(index.begin() + static_cast<std::ptrdiff_t>(position));
+    CIndex& index = Index();
+    if (key > index.lastKeys.back()) return nullptr;
+    const SPlace place = IndexPlace(key);
+    node = NodeAt(place);
+    if (node == nullptr || node->first != key) return nullptr;
+    previous = NodeBefore(place);
+    std::vector<CMemberNode*>& bucket = index.buckets[place.bucket];
+    bucket.erase(bucket.begin() + static_cast<std::ptrdiff_t>(place.position));
+    if (bucket.empty()) {
+      index.buckets.erase(index.buckets.begin() + static_cast<std::ptrdiff_t>(place.bucket));
+      index.lastKeys.erase(index.lastKeys.begin() + static_cast<std::ptrdiff_t>(place.bucket));
+    } else {
+      index.lastKeys[place.bucket] = bucket.back()->first;
+    }
+    if (index.hint == node) index.hint = nullptr;
     if (previous != nullptr) previous->next = node->next;
     --m_size;
     if (!HasIndex()) {
       // Back to a plain list: its first node is the index's first.
-      CMemberNode* first = index.front();
+      CMemberNode* first = index.buckets.front().front();
       delete &index;
       m_root = first;
     }
@@ -274,7 +350,7 @@ CMemberNode* CMemberMap::Extract(int32_t key) {
 
 CMemberNode* CMemberMap::TakeAll() {
   CMemberNode* first = First();
-  if (HasIndex()) delete static_cast<CIndex*>(m_root);
+  if (HasIndex()) delete &Index();
   m_root = nullptr;
   m_size = 0;
   return first;

@@ -7,13 +7,14 @@
 //
 // The nodes form a singly linked list in key order. Most tables are small objects and
 // activations, so a map of at most kMemberListLimit members is searched along the list and costs
-// nothing beyond its nodes. A larger map keeps a vector of its nodes in key order as an index:
-// binary search, appending at the end without one, and the elements of an array whose indices
-// have no holes addressed directly by position.
+// nothing beyond its nodes. A larger map keeps an index of its nodes in key order, cut into
+// buckets: binary search, appending at either end without one, the elements of an array whose
+// indices have no holes addressed by position, and a walk in key order found from the last
+// answer.
 //
 // Invariants:
 //  1. m_size counts the nodes; the index exists exactly when m_size > kMemberListLimit and then
-//     holds every node in list order.
+//     holds every node in list order, in non-empty buckets.
 //  2. Keys are unique and rise along the list.
 //  3. A node that leaves the map (Extract, TakeAll) is unlinked before its value is freed.
 #pragma once
@@ -158,17 +159,31 @@ public:
   static void ReleaseChain(CMemberNode* first) noexcept;
 
 private:
-  using CIndex = std::vector<CMemberNode*>;
+  struct CIndex;
+  // Where a key is or belongs in the index: a bucket and a position in it (the bucket's size
+  // when the key belongs after its last node).
+  struct SPlace {
+    size_t bucket = 0;
+    size_t position = 0;
+  };
 
   bool HasIndex() const noexcept { return m_size > kMemberListLimit; }
+  CIndex& Index() const noexcept { return *static_cast<CIndex*>(m_root); }
   CMemberNode* First() const noexcept;
-  // Position in the index of the first node whose key is at least key.
-  size_t IndexLowerBound(int32_t key) const;
+  // The place of key in the index: its node when it is a member, else the place of the first
+  // node above it.
+  SPlace IndexPlace(int32_t key) const;
+  // The node at a place (the next bucket's first when the place is past its bucket's end, null
+  // past the last), and the node before it (null: none).
+  CMemberNode* NodeAt(SPlace place) const;
+  CMemberNode* NodeBefore(SPlace place) const;
   // The list node after which key belongs (null: before the first), searched along the list.
   CMemberNode* ListPredecessor(int32_t key) const;
-  // Links node after previous (null: at the front) and keeps the index; position is the node's
-  // place in the index when there is one.
-  void Link(CMemberNode* previous, CMemberNode* node, size_t position);
+  // The member with that key if there is one; else node (a new node when null) is linked in
+  // under key and returned.
+  CMemberNode* Place(int32_t key, CMemberNode* node);
+  // Enters a node just linked into the list at its place in the index.
+  void IndexInsert(SPlace place, CMemberNode* node);
 
   // The first node while the map has no index, the index while it has one (invariant 1).
   void* m_root = nullptr;
