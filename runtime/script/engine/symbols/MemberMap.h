@@ -23,7 +23,6 @@
 #include <cstdint>
 #include <iterator>
 #include <tuple>
-#include <vector>
 
 #include "script/engine/values/OBVal.h"
 
