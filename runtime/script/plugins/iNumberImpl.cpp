@@ -20,9 +20,9 @@ constexpr int32_t kInfinityClassBits = 0x204;
 Symt::MemberMap::const_iterator NumberFirstStoredAbove(const Symt& table, int32_t key) {
   const Symt::MemberMap& members = table.GetMembers();
   if (key < 0) return members.upper_bound(key);
-  if (members.empty() || members.rbegin()->first < 0) return members.end();
-  const int64_t base =
-      static_cast<int64_t>(members.rbegin()->first) - table.KeyOfStored(members.rbegin()->first);
+  const CMemberNode* last = members.Last();
+  if (last == nullptr || last->first < 0) return members.end();
+  const int64_t base = static_cast<int64_t>(last->first) - table.KeyOfStored(last->first);
   const int64_t stored = base + key;
   if (stored >= INT32_MAX) return members.end();
   return members.upper_bound(static_cast<int32_t>(stored));
@@ -209,7 +209,7 @@ int32_t iNumberImpl::FirstKey() {
 int32_t iNumberImpl::LastKey() {
   Symt* table = Table();
   if (table == nullptr || table->IsEmpty()) return kNoKey;
-  return table->KeyOfStored(table->GetMembers().rbegin()->first);
+  return table->KeyOfStored(table->GetMembers().Last()->first);
 }
 
 int32_t iNumberImpl::NextKey(int32_t key) {
@@ -223,8 +223,10 @@ int32_t iNumberImpl::PreviousKey(int32_t key) {
   Symt* table = Table();
   if (table == nullptr) return kNoKey;
   auto atOrAbove = NumberFirstStoredAtOrAbove(*table, key);
-  if (atOrAbove == table->GetMembers().begin()) return kNoKey;
-  return table->KeyOfStored(std::prev(atOrAbove)->first);
+  const Symt::MemberMap& members = table->GetMembers();
+  const CMemberNode* previous =
+      atOrAbove == members.end() ? members.Last() : members.LastBelow(atOrAbove->first);
+  return previous != nullptr ? table->KeyOfStored(previous->first) : kNoKey;
 }
 
 bool iNumberImpl::IsArray() {

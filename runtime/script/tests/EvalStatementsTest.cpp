@@ -128,4 +128,64 @@ TEST(EvalStatementsTest, EchoBuffer) {
   RunStatementCases(std::begin(cases), std::end(cases));
 }
 
+// Members added and removed while a loop runs over the table, arrays with holes, indices out of
+// the array's range, and tables growing and shrinking across the size at which their members
+// get an index: every value stays reachable under its key and for-in keeps its order.
+TEST(EvalStatementsTest, TablesChangingShape) {
+  const CStatementCase cases[] = {
+      {"for-in visits the members the table had when it started",
+       "#mode(ecma)\no = {a: 1, b: 2, c: 3}; n = 0;\n"
+       "for (k in o) { n++; if (n == 1) { for (i = 0; i < 20; i++) o[\"m\" + i] = i; } }\n"
+       "echo n, \" \", objectsize(o)",
+       "3 23"},
+      {"members erased by the loop body are still visited by name",
+       "#mode(ecma)\no = {}; for (i = 0; i < 12; i++) o[\"k\" + i] = i;\n"
+       "s = \"\"; for (k in o) { if (o[k] == 5) { for (j = 0; j < 12; j++) if (j != 5) objecterase(o, \"k\" "
+       "+ j); } "
+       "s = s + k + \",\"; }\necho objectsize(o), \" \", s",
+       "1 k8,k9,k0,k1,k2,k3,k4,k5,k6,k7,k11,k10,"},
+      {"holes count and are skipped",
+       "#mode(ecma)\na = []; a[0] = \"x\"; a[5] = \"y\"; a[2] = \"z\";\n"
+       "s = \"\"; for (k in a) s = s + k + \"=\" + a[k] + \",\";\necho a.length, \" \", s",
+       "6 0=x,2=z,5=y,"},
+      {"an array filled from its end",
+       "#mode(ecma)\na = []; for (i = 29; i >= 0; i--) a[i] = i * i;\n"
+       "s = 0; for (i = 0; i < 30; i++) s = s + a[i];\na[15] = undefined; a[29] = undefined;\n"
+       "echo s, \" \", a.length, \" \", a[15], \" \", a[28]",
+       "8555 30 undefined 784"},
+      {"negative and huge indices and names make no array",
+       "#mode(ecma)\na = [1, 2, 3]; a[-1] = \"n\"; a[2147483600] = \"h\"; a[\"q\"] = 4;\n"
+       "s = \"\"; for (k in a) s = s + k + \",\";\necho a.length, \" \", s, \" \", a[-1]",
+       "5 -1,q,0,1,2, n"},
+      {"shift, unshift and pop move the base",
+       "#mode(ecma)\na = []; for (i = 0; i < 20; i++) a.push(i);\n"
+       "a.shift(); a.unshift(\"u\"); a.unshift(\"v\"); x = a.pop();\n"
+       "s = \"\"; for (k in a) s = s + k + \":\" + a[k] + \",\";\necho a.length, \" \", x, \" \", s",
+       "20 19 0:v,1:u,2:1,3:2,4:3,5:4,6:5,7:6,8:7,9:8,10:9,11:10,12:11,13:12,14:13,15:14,16:15,17:16,18:17,"
+       "19:18,"},
+      {"names by key id before indices",
+       "#mode(ecma)\no = {}; o.z = 1; o[3] = \"three\"; o.a = 2; o[1] = \"one\"; o.m = 3;\n"
+       "t = \"\"; for (k in o) t = t + o[k] + \",\";\necho objectsize(o), \" \", t",
+       "5 1,3,2,one,three,"},
+      {"closures keep their activations, which grew past the index size",
+       "#mode(ecma)\nfunction mk(p) { var f = function (x) { return p + x; }; var a1 = 1, a2 = 2, a3 = 3, a4 "
+       "= 4, "
+       "a5 = 5, a6 = 6, a7 = 7, a8 = 8, a9 = 9; p = p + a9; return f; }\n"
+       "g = mk(10); h = mk(20); echo g(1), \" \", h(2), \" \", g(3)",
+       "20 31 22"},
+      {"a hole filled again, then reversed and sorted",
+       "#mode(ecma)\na = []; a[3] = \"d\"; a[1] = \"b\"; a[0] = \"a\"; a[2] = \"c\"; for (i = 4; i < 12; "
+       "i++) a[i] = i;\n"
+       "objecterase(a, 2); a[2] = \"C\"; a.reverse();\ns = \"\"; for (k in a) s = s + a[k] + \",\";\n"
+       "a.sort(); t = \"\"; for (k in a) t = t + a[k] + \",\";\necho a.length, \" \", s, \" \", t",
+       "12 11,10,9,8,7,6,5,4,d,C,b,a, 10,11,4,5,6,7,8,9,a,b,C,d,"},
+      {"members erased and added back across the index size",
+       "#mode(ecma)\no = {}; for (i = 0; i < 10; i++) o[\"p\" + i] = i;\n"
+       "for (i = 0; i < 10; i += 2) objecterase(o, \"p\" + i);\n"
+       "o.p4 = 44; s = 0; for (k in o) s = s + o[k];\necho objectsize(o), \" \", s, \" \", o.p3, \" \", o.p0",
+       "6 69 3 undefined"},
+  };
+  RunStatementCases(std::begin(cases), std::end(cases));
+}
+
 }  // namespace

@@ -20,7 +20,6 @@
 #include "script/engine/values/IFunction.h"
 #include "script/engine/values/OBVal.h"
 #include "script/engine/values/OBValText.h"
-#include "script/engine/values/SpareList.h"
 
 using QNB::OBVal;
 
@@ -46,14 +45,6 @@ uint64_t SymtNewStamp() {
 
 thread_local int gSymtChainDepth = 0;
 thread_local int gSymtChainVisits = 0;
-
-// Member nodes of cleared tables, kept for the next insertions: a call's activation table is
-// cleared and filled again on every call, and a kept node saves an allocation and a free per
-// member. Each node holds a value in its constructed state (integer 0, nothing held).
-// kSymtSpareNodeLimit bounds the memory a cleared large table leaves behind, while covering
-// the few members of an activation.
-constexpr size_t kSymtSpareNodeLimit = 64;
-using CSymtSpareNodes = CSpareList<Symt::MemberMap::node_type, kSymtSpareNodeLimit>;
 
 // One step along a chain; allowed() is false once the walk is too deep or too long.
 class CSymtChainStep {
@@ -249,11 +240,7 @@ std::unique_ptr<OBVal>& Symt::SpecialHolder(int slot) {
   return m_special->slot[slot];
 }
 
-void Symt::Touch() {
-  m_changeStamp = SymtNewStamp();
-  // Every removal of a member takes a new stamp, so the hint never outlives its member.
-  m_indexHint = m_members.end();
-}
+void Symt::Touch() { m_changeStamp = SymtNewStamp(); }
 
 // The three setters take a new stamp only when the state changes: a kept answer found under
 // the same flags and outer object is still the answer (a recycled activation sets them on
@@ -280,19 +267,19 @@ void Symt::SetOuter(OBVal* outer) {
 
 int Symt::Count() const {
   if (!IsPureArray()) return static_cast<int>(m_members.size());
-  return static_cast<int>(static_cast<int64_t>(m_members.rbegin()->first) - m_base + 1);
+  return static_cast<int>(static_cast<int64_t>(m_members.Last()->first) - m_base + 1);
 }
 
 int Symt::IndexCount() const {
-  if (m_members.empty() || m_members.rbegin()->first < 0) return 0;
-  return static_cast<int>(static_cast<int64_t>(m_members.rbegin()->first) - m_base + 1);
+  const CMemberNode* last = m_members.Last();
+  if (last == nullptr || last->first < 0) return 0;
+  return static_cast<int>(static_cast<int64_t>(last->first) - m_base + 1);
 }
 
 void Symt::Clear() {
   // Invariant 4: the values are freed after the table is already empty, the special slots
   // (last to first) before the members.
-  MemberMap members;
-  members.swap(m_members);
+  CMemberNode* members = m_members.TakeAll();
   std::unique_ptr<OBVal> special[kSpecialSlotCount];
   // Most tables (activations, plain objects) hold no special slot.
   const bool holdsSpecial = m_special != nullptr;
@@ -304,14 +291,7 @@ void Symt::Clear() {
   if (holdsSpecial) {
     for (int i = kSpecialSlotCount - 1; i >= 0; --i) special[i].reset();
   }
-  while (!members.empty()) {
-    auto node = members.extract(members.begin());
-    // Freeing a value may clear other tables, which use the spare list too; the node is
-    // offered only afterwards.
-    { const CMemberValue released(std::move(node.mapped())); }
-    // A node the list refuses is freed here.
-    (void)CSymtSpareNodes::Offer(node);
-  }
+  CMemberMap::ReleaseChain(members);
 }
 
 // ---- Array operations -------------------------------------------------------------------------
@@ -324,9 +304,10 @@ bool Symt::Append(const OBVal& value) {
 
 bool Symt::Pop(OBVal& out) {
   if (!IsPureArray()) return false;
-  auto node = m_members.extract(std::prev(m_members.end()));
+  CMemberNode* node = m_members.Extract(m_members.Last()->first);
   Touch();
-  out.Move(*node.mapped());
+  out.Move(*node->second);
+  CMemberMap::ReleaseNode(node);
   return true;
 }
 
@@ -343,8 +324,7 @@ bool Symt::Unshift(const OBVal& value) {
 
 bool Symt::Shift(OBVal& out) {
   if (!IsPureArray()) return false;
-  MemberMap::node_type node;
-  if (auto first = m_members.find(m_base); first != m_members.end()) node = m_members.extract(first);
+  CMemberNode* node = m_members.Extract(m_base);
   if (m_members.empty()) {
     m_base = kInitialBase;
   } else {
@@ -352,10 +332,11 @@ bool Symt::Shift(OBVal& out) {
   }
   // The table is consistent before out's old value is released, which may read it again.
   Touch();
-  if (node.empty()) {
+  if (node == nullptr) {
     out.SetUndefined();
   } else {
-    out.Move(*node.mapped());
+    out.Move(*node->second);
+    CMemberMap::ReleaseNode(node);
   }
   return true;
 }
@@ -364,37 +345,50 @@ bool Symt::SwapValues(int32_t i, int32_t j) {
   int32_t storedI = 0;
   int32_t storedJ = 0;
   if (!ToStoredKey(i, storedI) || !ToStoredKey(j, storedJ)) return false;
-  auto a = m_members.find(storedI);
-  auto b = m_members.find(storedJ);
-  if (a == m_members.end() || b == m_members.end()) return false;
+  CMemberNode* a = m_members.Find(storedI);
+  CMemberNode* b = m_members.Find(storedJ);
+  if (a == nullptr || b == nullptr) return false;
   std::swap(a->second, b->second);
   return true;
 }
 
 bool Symt::Reverse() {
   if (!IsPureArray()) return false;
-  const int64_t last = m_members.rbegin()->first;
-  MemberMap reversed;
-  for (auto& [stored, value] : m_members) {
+  const int64_t last = m_members.Last()->first;
+  // The nodes move with their values, so every slot stays where it is.
+  CMemberNode* node = m_members.TakeAll();
+  std::vector<CMemberNode*> nodes;
+  for (; node != nullptr; node = node->next) nodes.push_back(node);
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     // Index k goes to index (n - 1 - k); in stored keys base + last - stored.
-    reversed.emplace(static_cast<int32_t>(m_base + last - stored), std::move(value));
+    (*it)->first = static_cast<int32_t>(m_base + last - (*it)->first);
+    (*it)->next = nullptr;
+    m_members.InsertNode(*it);
   }
-  m_members.swap(reversed);
   Touch();
   return true;
 }
 
 void Symt::Compact() {
   if (!IsPureArray()) return;
-  MemberMap old;
-  old.swap(m_members);
+  CMemberNode* node = m_members.TakeAll();
   Touch();
   int32_t next = m_base;
-  for (auto& [stored, value] : old) {
-    if ((value->GetTypeWord() & OBVal::kKindUndefined) != 0) continue;
-    m_members.emplace(next++, std::move(value));
+  CMemberNode* dropped = nullptr;
+  while (node != nullptr) {
+    CMemberNode* following = node->next;
+    node->next = nullptr;
+    if ((node->second->GetTypeWord() & OBVal::kKindUndefined) != 0) {
+      node->next = dropped;
+      dropped = node;
+    } else {
+      node->first = next++;
+      m_members.InsertNode(node);
+    }
+    node = following;
   }
-  // The dropped values go with old, after the table is consistent again.
+  // The dropped values go after the table is consistent again.
+  CMemberMap::ReleaseChain(dropped);
 }
 
 bool Symt::HasSpecialSlotBesides(int leftOut) const {
@@ -410,7 +404,7 @@ bool Symt::ReleaseMemberValues() {
       m_members.size() > static_cast<size_t>(QNB::kMaxKeptActivationMembers)) {
     return false;
   }
-  if (!m_members.empty() && m_members.rbegin()->first >= 0) return false;
+  if (!m_members.empty() && m_members.Last()->first >= 0) return false;
   // A method call's "this" is part of the shape: the next method call writes its this into
   // the same slot.
   if (HasSpecialSlotBesides(kSlotThis)) return false;
@@ -438,8 +432,8 @@ bool Symt::HoldsExactly(const int32_t* keys, int count, bool withThis, OBVal** s
   // With as many members as keys, every key found (names are stored as they are) and no key
   // twice, the members are exactly the keys.
   for (int i = 0; i < count; ++i) {
-    const auto found = keys[i] < 0 ? m_members.find(keys[i]) : m_members.end();
-    if (found == m_members.end()) return false;
+    const CMemberNode* found = keys[i] < 0 ? m_members.Find(keys[i]) : nullptr;
+    if (found == nullptr) return false;
     for (int j = 0; j < i; ++j) {
       if (keys[j] == keys[i]) return false;
     }
@@ -476,22 +470,8 @@ OBVal* Symt::FindMember(int32_t key) const {
 OBVal* Symt::FindOrdinaryMember(int32_t key) const {
   int32_t stored = 0;
   if (!ToStoredKey(key, stored)) return nullptr;
-  // Fast path for arrays walked in index order: the member found last, or the one after it.
-  // The hint is a member of the map while the change stamp is unchanged (Touch forgets it).
-  const auto end = m_members.end();
-  if (m_indexHint != end) {
-    if (m_indexHint->first == stored) return m_indexHint->second.get();
-    if (const auto next = std::next(m_indexHint); next != end && next->first == stored) {
-      m_indexHint = next;
-      return next->second.get();
-    }
-  }
-  // A key beyond the largest one (an array being appended to) misses without a search.
-  if (m_members.empty() || stored > m_members.rbegin()->first) return nullptr;
-  const auto found = m_members.find(stored);
-  if (found == end) return nullptr;
-  m_indexHint = found;
-  return found->second.get();
+  const CMemberNode* found = m_members.Find(stored);
+  return found != nullptr ? found->second.get() : nullptr;
 }
 
 OBVal* Symt::FindOwn(int32_t key, int flags) { return FindOwnBase(key, flags); }
@@ -692,35 +672,21 @@ OBVal* Symt::StoreOrdinary(int32_t key, OBVal* value, int flags, bool replaceExi
     SymtDiscard(value, flags);
     return nullptr;
   }
-  const auto place = MemberPlace(stored);
-  if (place != m_members.end() && place->first == stored) {
-    OBVal* existing = place->second.get();
-    if (!replaceExisting) {
-      SymtDiscard(value, flags);
-      return existing;
-    }
-    return value == nullptr ? existing : StoreIntoMember(existing, value, flags);
+  bool inserted = false;
+  CMemberNode* node = m_members.Emplace(stored, inserted);
+  OBVal* slot = node->second.get();
+  if (inserted) {
+    Touch();
+    return FillNewMember(slot, value, flags);
   }
-  return InsertMemberAt(place, stored, value, flags);
+  if (!replaceExisting) {
+    SymtDiscard(value, flags);
+    return slot;
+  }
+  return value == nullptr ? slot : StoreIntoMember(slot, value, flags);
 }
 
-Symt::MemberMap::iterator Symt::MemberPlace(int32_t stored) {
-  // Appending (a key beyond the largest) needs no search.
-  if (m_members.empty() || stored > m_members.rbegin()->first) return m_members.end();
-  return m_members.lower_bound(stored);
-}
-
-OBVal* Symt::InsertMemberAt(MemberMap::iterator place, int32_t stored, OBVal* value, int flags) {
-  MemberMap::iterator inserted;
-  if (MemberMap::node_type node; CSymtSpareNodes::Take(node)) {
-    node.key() = stored;
-    inserted = m_members.insert(place, std::move(node));
-  } else {
-    inserted = m_members.emplace_hint(place, stored, CMemberValue());
-  }
-  Touch();
-  OBVal* fresh = inserted->second.get();
-  if (stored >= 0) m_indexHint = inserted;
+OBVal* Symt::FillNewMember(OBVal* fresh, OBVal* value, int flags) {
   if (value == nullptr) {
     OBVal undefinedValue(SymtKeys().undefined, false);
     fresh->SwapWith(undefinedValue);
@@ -800,10 +766,10 @@ void Symt::Erase(int32_t key) {
   }
   int32_t stored = 0;
   if (!ToStoredKey(key, stored)) return;
-  const auto found = m_members.find(stored);
-  if (found == m_members.end()) return;
-  auto node = m_members.extract(found);  // freed when node goes, the map already consistent
+  CMemberNode* node = m_members.Extract(stored);
+  if (node == nullptr) return;
   Touch();
+  CMemberMap::ReleaseNode(node);  // the map is already consistent
 }
 
 // ---- Copying and enumerating ------------------------------------------------------------------
@@ -830,7 +796,8 @@ void Symt::CopyFrom(const Symt& source, bool membersOnly, bool includeObjects) {
       int32_t target = 0;
       if (!ToStoredKey(key, target)) continue;
       // A clone: the copy with the declaration flags kept.
-      const auto [slot, inserted] = m_members.try_emplace(target);
+      bool inserted = false;
+      CMemberNode* slot = m_members.Emplace(target, inserted);
       if (inserted) {
         slot->second->Assign(*value, false);
         slot->second->AddTypeFlags(value->GetTypeWord());
@@ -857,16 +824,19 @@ void Symt::CopyMasked(const Symt& source, uint32_t mask) {
 }
 
 void Symt::RemoveMarked() {
-  std::vector<CMemberValue> removed;
-  for (auto it = m_members.begin(); it != m_members.end();) {
-    if ((it->second->GetTypeWord() & 0x200000u) != 0) {
-      removed.push_back(std::move(it->second));
-      it = m_members.erase(it);
-      Touch();
-    } else {
-      ++it;
-    }
+  std::vector<int32_t> marked;
+  for (const auto& [stored, value] : m_members) {
+    if ((value->GetTypeWord() & 0x200000u) != 0) marked.push_back(stored);
   }
+  if (marked.empty()) return;
+  CMemberNode* removed = nullptr;
+  for (const int32_t stored : marked) {
+    CMemberNode* node = m_members.Extract(stored);
+    node->next = removed;
+    removed = node;
+  }
+  Touch();
+  CMemberMap::ReleaseChain(removed);
 }
 
 Symt* Symt::Enumerate(EnumerationMap& into, bool skipFunctions, bool intoMarkedPrototypes) {
@@ -1047,17 +1017,17 @@ void Symt::CleanUpAll(bool spareMarked) {
         if (slot != nullptr) released.push_back(std::move(slot));
       }
     }
-    MemberMap members;
-    members.swap(table->m_members);
+    CMemberNode* members = table->m_members.TakeAll();
     table->m_base = kInitialBase;
     table->Touch();
-    for (auto& [stored, value] : members) {
-      if (value->IsObject() || value->HasFunction()) {
+    for (CMemberNode* node = members; node != nullptr; node = node->next) {
+      if (node->second->IsObject() || node->second->HasFunction()) {
         released.push_back(std::make_unique<OBVal>());
-        released.back()->SwapWith(*value);
+        released.back()->SwapWith(*node->second);
       }
     }
-    // The plain values left in members hold no table and go here.
+    // The plain values left in the nodes hold no table and go here.
+    CMemberMap::ReleaseChain(members);
   }
   released.clear();
 }

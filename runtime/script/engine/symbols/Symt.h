@@ -32,6 +32,7 @@
 
 #include "foundation/text/CLunexString.h"
 #include "script/engine/symbols/LookupCache.h"
+#include "script/engine/symbols/MemberMap.h"
 #include "script/engine/values/OBVal.h"
 #include "script/engine/values/ObjectRef.h"
 
@@ -43,34 +44,11 @@ class IFunction;
 class OBVal;
 }  // namespace QNB
 
-// A member's value, held inside its map node so that a member costs one allocation. It reads
-// like the owning pointer it stands for (get, ->, *; the value stays writable through a const
-// holder, as a pointer's target does), and moving a holder moves the whole value, flag bits
-// and views included, as handing over the pointer did.
-class CMemberValue {
-public:
-  CMemberValue() = default;
-  CMemberValue(CMemberValue&& other) noexcept { m_value.SwapWith(other.m_value); }
-  CMemberValue& operator=(CMemberValue&& other) noexcept {
-    m_value.SwapWith(other.m_value);
-    return *this;
-  }
-  CMemberValue(const CMemberValue&) = delete;
-  CMemberValue& operator=(const CMemberValue&) = delete;
-  ~CMemberValue() = default;
-
-  QNB::OBVal* get() const noexcept { return &m_value; }
-  QNB::OBVal* operator->() const noexcept { return &m_value; }
-  QNB::OBVal& operator*() const noexcept { return m_value; }
-
-private:
-  mutable QNB::OBVal m_value;
-};
-
 class Symt : public QNB::CSharedTable {
 public:
-  // The members, by stored key; every value is owned.
-  using MemberMap = std::map<int32_t, CMemberValue>;
+  // The members, by stored key; every value is owned, and stays where it is until its member
+  // is removed.
+  using MemberMap = CMemberMap;
   // The result of Enumerate: keys (indices unshifted) to the tables' own values (not owned).
   using EnumerationMap = std::map<int32_t, QNB::OBVal*>;
 
@@ -333,11 +311,8 @@ private:
   // is set (a null value leaves it), else kept and the value discarded; a new one is placed as
   // InsertNew does. Null when the key cannot be stored.
   QNB::OBVal* StoreOrdinary(int32_t key, QNB::OBVal* value, int flags, bool replaceExisting);
-  // The map's lower bound of a stored key; end() at once for a key beyond the largest.
-  MemberMap::iterator MemberPlace(int32_t stored);
-  // Places a new member with the stored key at place (the map's lower bound of it) and fills
-  // it as InsertNew does.
-  QNB::OBVal* InsertMemberAt(MemberMap::iterator place, int32_t stored, QNB::OBVal* value, int flags);
+  // Fills the fresh value of a new member as InsertNew does.
+  QNB::OBVal* FillNewMember(QNB::OBVal* fresh, QNB::OBVal* value, int flags);
   int SpecialIndexOfSlot(const QNB::OBVal* slot) const;
   // The stored key of a caller's key; false when an index would leave the stored range.
   bool ToStoredKey(int32_t key, int32_t& stored) const;
@@ -350,12 +325,11 @@ private:
   int CompareElements(QNBExecContext* context, TreeNode* compareNode, CSortView& view, int32_t i, int32_t j);
   void QuickSort(QNBExecContext* context, TreeNode* compareNode, CSortView& view, int32_t low, int32_t high);
 
-  MemberMap m_members;
-  // The member found or added last, or end(): FindOrdinaryMember tries it and the member after
-  // it before searching, so a walk in key order (an array by index) costs no search. Touch
-  // resets it, so it is a member of the map whenever it is not end().
-  mutable MemberMap::const_iterator m_indexHint = m_members.end();
+  // The fields are ordered so that the table packs into as few bytes as it can: a small object
+  // is mostly its table.
   int32_t m_base = kInitialBase;
+  // May overlap: the object id fills the padding after the member count.
+  [[no_unique_address]] MemberMap m_members;
   int32_t m_objectId = 0;
   int32_t m_classKey = 0;
   uint32_t m_flags = 0;

@@ -48,9 +48,10 @@ public:
 private:
   friend void ReleaseSharedTable(CSharedTable* table) noexcept;
 
-  std::atomic<int32_t> m_refCount{0};
   // The next table of the thread's pending list while this one waits there (invariant 4).
   CSharedTable* m_nextPending = nullptr;
+  // Last, so that a derived table's first field fills the padding after it.
+  std::atomic<int32_t> m_refCount{0};
 };
 
 // Lets go of one reference to a table (null: nothing) by the protocol above: clear before the

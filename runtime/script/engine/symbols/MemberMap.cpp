@@ -1,0 +1,386 @@
+// MemberMap.cpp - the member list of a table and the index of large ones.
+#include "script/engine/symbols/MemberMap.h"
+
+#include <algorithm>
+#include <cassert>
+#include <mutex>
+#include <new>
+#include <utility>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace {
+
+// Member nodes are carved from slabs rather than allocated one by one: a heap block carries a
+// header and rounds up (a 56-byte node takes 64 bytes there), and a small object is mostly its
+// nodes. A released node goes on the free list of the thread that releases it (tables are
+// released on any thread) and is taken from there by the next insertion; a thread that ends
+// hands its free list to the shared one. Free nodes stay constructed, each holding a fresh value
+// (integer 0, nothing held). Slabs are never returned: the memory stays for the nodes of later
+// tables. In AddressSanitizer builds a free node is poisoned (all but its link),
+// so a value read after its member was removed is still reported.
+constexpr size_t kMemberSlabBytes = size_t{64} << 10;
+
+struct SMemberNodeShared {
+  std::mutex lock;
+  std::vector<void*> slabs;  // every slab, so that the memory stays reachable
+  CMemberNode* free = nullptr;
+};
+
+SMemberNodeShared& MemberNodeShared() {
+  static SMemberNodeShared* const shared = new SMemberNodeShared();
+  return *shared;
+}
+
+struct SMemberNodeThread {
+  CMemberNode* free = nullptr;
+  char* carve = nullptr;  // the unused rest of the thread's newest slab
+  char* carveEnd = nullptr;
+};
+thread_local SMemberNodeThread gMemberNodes;
+
+// Registered on a thread's first slab: at thread end its free list joins the shared one.
+struct CMemberNodeThreadEnd {
+  ~CMemberNodeThreadEnd() {
+    if (gMemberNodes.free == nullptr) return;
+    CMemberNode* last = gMemberNodes.free;
+    while (last->next != nullptr) last = last->next;
+    SMemberNodeShared& shared = MemberNodeShared();
+    std::lock_guard<std::mutex> hold(shared.lock);
+    last->next = shared.free;
+    shared.free = gMemberNodes.free;
+    gMemberNodes.free = nullptr;
+  }
+};
+
+void MemberNodePoison(CMemberNode* node, bool poison) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The link stays readable: the free list runs through it.
+  char* const rest = reinterpret_cast<char*>(node) + sizeof(CMemberNode*);
+  if (poison) {
+    ASAN_POISON_MEMORY_REGION(rest, sizeof(CMemberNode) - sizeof(CMemberNode*));
+  } else {
+    ASAN_UNPOISON_MEMORY_REGION(rest, sizeof(CMemberNode) - sizeof(CMemberNode*));
+  }
+#else
+  (void)node;
+  (void)poison;
+#endif
+}
+
+// A node with a fresh value: a free one (kept constructed, its value integer 0) or a new one.
+CMemberNode* MemberNodeTake() {
+  SMemberNodeThread& mine = gMemberNodes;
+  if (mine.free == nullptr && mine.carve == mine.carveEnd) {
+    SMemberNodeShared& shared = MemberNodeShared();
+    std::lock_guard<std::mutex> hold(shared.lock);
+    if (shared.free != nullptr) {
+      mine.free = shared.free;
+      shared.free = nullptr;
+    } else {
+      static thread_local CMemberNodeThreadEnd threadEnd;
+      (void)threadEnd;
+      char* slab = static_cast<char*>(::operator new(kMemberSlabBytes));
+      shared.slabs.push_back(slab);
+      mine.carve = slab;
+      mine.carveEnd = slab + kMemberSlabBytes / sizeof(CMemberNode) * sizeof(CMemberNode);
+    }
+  }
+  if (mine.free != nullptr) {
+    CMemberNode* node = mine.free;
+    mine.free = node->next;
+    MemberNodePoison(node, false);
+    node->next = nullptr;
+    return node;
+  }
+  void* memory = mine.carve;
+  mine.carve += sizeof(CMemberNode);
+  return new (memory) CMemberNode();
+}
+
+}  // namespace
+
+CMemberMap::~CMemberMap() { ReleaseChain(TakeAll()); }
+
+// The index: the nodes in key order, cut into buckets (each non-empty, at most
+// kIndexBucketLimit nodes) so that an insertion or a removal moves the pointers of one bucket
+// only, wherever it happens; filling an array from either end adds whole buckets there.
+struct CMemberMap::CIndex {
+  std::vector<int32_t> lastKeys;                   // the largest key of each bucket
+  std::vector<std::vector<CMemberNode*>> buckets;  // in key order
+  // The node found last, or null: a walk in key order (an array by index) tries it and the node
+  // after it before searching. Every removal of a node that is the hint clears it.
+  CMemberNode* hint = nullptr;
+};
+
+namespace {
+
+// A bucket of this many pointers (2 KiB) moves in about the time of a few cache misses.
+constexpr size_t kIndexBucketLimit = 256;
+
+}  // namespace
+
+CMemberNode* CMemberMap::First() const noexcept {
+  if (m_size == 0) return nullptr;
+  if (HasIndex()) return Index().buckets.front().front();
+  return static_cast<CMemberNode*>(m_root);
+}
+
+CMemberMap::SPlace CMemberMap::IndexPlace(int32_t key) const {
+  const CIndex& index = Index();
+  SPlace place;
+  // Appending (a key beyond the largest) needs no search.
+  if (key > index.lastKeys.back()) {
+    place.bucket = index.buckets.size() - 1;
+    place.position = index.buckets.back().size();
+    return place;
+  }
+  place.bucket = static_cast<size_t>(std::lower_bound(index.lastKeys.begin(), index.lastKeys.end(), key) -
+                                     index.lastKeys.begin());
+  const std::vector<CMemberNode*>& bucket = index.buckets[place.bucket];
+  // An array without holes in this bucket has key (last - d) at position (size - 1 - d).
+  const int64_t distance = static_cast<int64_t>(index.lastKeys[place.bucket]) - key;
+  if (distance < static_cast<int64_t>(bucket.size())) {
+    const size_t guess = bucket.size() - 1 - static_cast<size_t>(distance);
+    if (bucket[guess]->first == key) {
+      place.position = guess;
+      return place;
+    }
+  }
+  place.position = static_cast<size_t>(
+      std::lower_bound(bucket.begin(), bucket.end(), key,
+                       [](const CMemberNode* node, int32_t wanted) { return node->first < wanted; }) -
+      bucket.begin());
+  return place;
+}
+
+CMemberNode* CMemberMap::NodeAt(SPlace place) const {
+  const CIndex& index = Index();
+  if (place.bucket >= index.buckets.size()) return nullptr;
+  const std::vector<CMemberNode*>& bucket = index.buckets[place.bucket];
+  if (place.position < bucket.size()) return bucket[place.position];
+  return place.bucket + 1 < index.buckets.size() ? index.buckets[place.bucket + 1].front() : nullptr;
+}
+
+CMemberNode* CMemberMap::NodeBefore(SPlace place) const {
+  const CIndex& index = Index();
+  if (place.position > 0) return index.buckets[place.bucket][place.position - 1];
+  return place.bucket > 0 ? index.buckets[place.bucket - 1].back() : nullptr;
+}
+
+CMemberNode* CMemberMap::ListPredecessor(int32_t key) const {
+  CMemberNode* previous = nullptr;
+  for (CMemberNode* node = static_cast<CMemberNode*>(m_root); node != nullptr && node->first < key;
+       node = node->next) {
+    previous = node;
+  }
+  return previous;
+}
+
+CMemberNode* CMemberMap::Find(int32_t key) const {
+  if (!HasIndex()) {
+    for (CMemberNode* node = static_cast<CMemberNode*>(m_root); node != nullptr; node = node->next) {
+      if (node->first >= key) return node->first == key ? node : nullptr;
+    }
+    return nullptr;
+  }
+  CIndex& index = Index();
+  if (CMemberNode* hint = index.hint) {
+    if (hint->first == key) return hint;
+    if (hint->next != nullptr && hint->next->first == key) return index.hint = hint->next;
+  }
+  if (key > index.lastKeys.back()) return nullptr;
+  CMemberNode* found = NodeAt(IndexPlace(key));
+  if (found == nullptr || found->first != key) return nullptr;
+  index.hint = found;
+  return found;
+}
+
+CMemberMap::const_iterator CMemberMap::lower_bound(int32_t key) const {
+  if (!HasIndex()) {
+    CMemberNode* previous = ListPredecessor(key);
+    return const_iterator(previous != nullptr ? previous->next : First());
+  }
+  return const_iterator(NodeAt(IndexPlace(key)));
+}
+
+CMemberMap::const_iterator CMemberMap::upper_bound(int32_t key) const {
+  if (key == INT32_MAX) return end();
+  return lower_bound(key + 1);
+}
+
+CMemberNode* CMemberMap::Last() const {
+  if (m_size == 0) return nullptr;
+  if (HasIndex()) return Index().buckets.back().back();
+  CMemberNode* node = static_cast<CMemberNode*>(m_root);
+  while (node->next != nullptr) node = node->next;
+  return node;
+}
+
+CMemberNode* CMemberMap::LastBelow(int32_t key) const {
+  if (!HasIndex()) return ListPredecessor(key);
+  return NodeBefore(IndexPlace(key));
+}
+
+CMemberNode* CMemberMap::Place(int32_t key, CMemberNode* node) {
+  CMemberNode* previous = nullptr;
+  SPlace place;
+  if (HasIndex()) {
+    place = IndexPlace(key);
+    if (CMemberNode* existing = NodeAt(place); existing != nullptr && existing->first == key) return existing;
+    previous = NodeBefore(place);
+  } else {
+    previous = ListPredecessor(key);
+    CMemberNode* following = previous != nullptr ? previous->next : First();
+    if (following != nullptr && following->first == key) return following;
+  }
+  if (node == nullptr) node = NewNode(key);
+  if (previous != nullptr) {
+    node->next = previous->next;
+    previous->next = node;
+  } else {
+    node->next = First();
+    if (!HasIndex()) m_root = node;
+  }
+  ++m_size;
+  if (m_size == kMemberListLimit + 1) {
+    // The list just outgrew its limit: index every node in one bucket.
+    auto* index = new CIndex();
+    index->buckets.emplace_back();
+    for (CMemberNode* each = static_cast<CMemberNode*>(m_root); each != nullptr; each = each->next) {
+      index->buckets.back().push_back(each);
+    }
+    index->lastKeys.push_back(index->buckets.back().back()->first);
+    m_root = index;
+  } else if (HasIndex()) {
+    IndexInsert(place, node);
+  }
+  return node;
+}
+
+void CMemberMap::IndexInsert(SPlace place, CMemberNode* node) {
+  CIndex& index = Index();
+  const auto at = [](size_t i) { return static_cast<std::ptrdiff_t>(i); };
+  std::vector<CMemberNode*>& bucket = index.buckets[place.bucket];
+  if (bucket.size() == kIndexBucketLimit) {
+    const bool atEnd = place.bucket + 1 == index.buckets.size() && place.position == bucket.size();
+    const bool atFront = place.bucket == 0 && place.position == 0;
+    if (atEnd || atFront) {
+      // Filling from an end: a new bucket there, the full one stays full.
+      const size_t fresh = atEnd ? index.buckets.size() : 0;
+      index.buckets.insert(index.buckets.begin() + at(fresh), std::vector<CMemberNode*>{node});
+      index.buckets[fresh].reserve(kIndexBucketLimit);
+      index.lastKeys.insert(index.lastKeys.begin() + at(fresh), node->first);
+      return;
+    }
+    // In the middle: the upper half becomes a bucket of its own.
+    std::vector<CMemberNode*> upper(bucket.begin() + at(kIndexBucketLimit / 2), bucket.end());
+    upper.reserve(kIndexBucketLimit);
+    bucket.resize(kIndexBucketLimit / 2);
+    index.lastKeys[place.bucket] = bucket.back()->first;
+    index.lastKeys.insert(index.lastKeys.begin() + at(place.bucket + 1), upper.back()->first);
+    index.buckets.insert(index.buckets.begin() + at(place.bucket + 1), std::move(upper));
+    if (place.position > kIndexBucketLimit / 2) {
+      place.position -= kIndexBucketLimit / 2;
+      ++place.bucket;
+    }
+  }
+  std::vector<CMemberNode*>& target = index.buckets[place.bucket];
+  target.insert(target.begin() + at(place.position), node);
+  index.lastKeys[place.bucket] = target.back()->first;
+}
+
+CMemberNode* CMemberMap::Emplace(int32_t key, bool& inserted) {
+  const size_t before = m_size;
+  CMemberNode* node = Place(key, nullptr);
+  inserted = m_size != before;
+  return node;
+}
+
+void CMemberMap::InsertNode(CMemberNode* node) {
+  [[maybe_unused]] CMemberNode* placed = Place(node->first, node);
+  assert(placed == node && "the key is already a member");
+}
+
+CMemberNode* CMemberMap::Extract(int32_t key) {
+  if (m_size == 0) return nullptr;
+  CMemberNode* previous = nullptr;
+  CMemberNode* node = nullptr;
+  if (HasIndex()) {
+    CIndex& index = Index();
+    if (key > index.lastKeys.back()) return nullptr;
+    const SPlace place = IndexPlace(key);
+    node = NodeAt(place);
+    if (node == nullptr || node->first != key) return nullptr;
+    previous = NodeBefore(place);
+    std::vector<CMemberNode*>& bucket = index.buckets[place.bucket];
+    bucket.erase(bucket.begin() + static_cast<std::ptrdiff_t>(place.position));
+    if (bucket.empty()) {
+      index.buckets.erase(index.buckets.begin() + static_cast<std::ptrdiff_t>(place.bucket));
+      index.lastKeys.erase(index.lastKeys.begin() + static_cast<std::ptrdiff_t>(place.bucket));
+    } else {
+      index.lastKeys[place.bucket] = bucket.back()->first;
+    }
+    if (index.hint == node) index.hint = nullptr;
+    if (previous != nullptr) previous->next = node->next;
+    --m_size;
+    if (!HasIndex()) {
+      // Back to a plain list: its first node is the index's first.
+      CMemberNode* first = index.buckets.front().front();
+      delete &index;
+      m_root = first;
+    }
+  } else {
+    previous = ListPredecessor(key);
+    node = previous != nullptr ? previous->next : static_cast<CMemberNode*>(m_root);
+    if (node == nullptr || node->first != key) return nullptr;
+    if (previous != nullptr) {
+      previous->next = node->next;
+    } else {
+      m_root = node->next;
+    }
+    --m_size;
+  }
+  node->next = nullptr;
+  return node;
+}
+
+CMemberNode* CMemberMap::TakeAll() {
+  CMemberNode* first = First();
+  if (HasIndex()) delete &Index();
+  m_root = nullptr;
+  m_size = 0;
+  return first;
+}
+
+void CMemberMap::swap(CMemberMap& other) noexcept {
+  std::swap(m_root, other.m_root);
+  std::swap(m_size, other.m_size);
+}
+
+CMemberNode* CMemberMap::NewNode(int32_t key) {
+  CMemberNode* node = MemberNodeTake();
+  node->first = key;
+  return node;
+}
+
+void CMemberMap::ReleaseNode(CMemberNode* node) noexcept {
+  if (node == nullptr) return;
+  // Freeing a value may clear other tables, which take and release nodes too; this node joins
+  // the free list only afterwards, holding a fresh value again.
+  { const CMemberValue released(std::move(node->second)); }
+  node->next = gMemberNodes.free;
+  gMemberNodes.free = node;
+  MemberNodePoison(node, true);
+}
+
+void CMemberMap::ReleaseChain(CMemberNode* first) noexcept {
+  while (first != nullptr) {
+    CMemberNode* next = first->next;
+    ReleaseNode(first);
+    first = next;
+  }
+}
