@@ -73,9 +73,9 @@ public:
     const double denominator = m_squareG + share;
     const double x = numerator / denominator;
     const double rest = 1.0 - x;
-    const bool finite = std::isfinite(n) & std::isfinite(power) & std::isfinite(numerator) &
-                        std::isfinite(load) & std::isfinite(share) & std::isfinite(denominator) &
-                        std::isfinite(x) & std::isfinite(rest);
+    const bool finite = std::isfinite(n) && std::isfinite(power) && std::isfinite(numerator) &&
+                        std::isfinite(load) && std::isfinite(share) && std::isfinite(denominator) &&
+                        std::isfinite(x) && std::isfinite(rest);
     if (!m_plain || !finite) return CheckedThermalTorque(m_f, m_fIn, m_M0, m_c, m_e, m_g, m_d, m_h, n);
     if (rest < 0.0) return 0.0;
     const double torque = m_fM0 * std::sqrt(rest);
