@@ -271,9 +271,14 @@ private:
   // technical-data object keeps what it read (CTechData::BeginRequest); the outermost scope's
   // end forgets both. The kept collections are only read, never changed.
   struct SProductDataMemory;
+  //
+  // A list run (FindeKombinationen, ErzeugeListe) also reads through one read transaction of the
+  // technical-data object (CTechData::BeginReadTransaction), so its thousands of reads take the
+  // file's lock once and see one state of it; the scope's end, however it comes, ends it.
   class CRequestScope {
   public:
-    explicit CRequestScope(CAuswahlliste& selection);
+    enum class EReads { kEach, kOneReadTransaction };
+    explicit CRequestScope(CAuswahlliste& selection, EReads reads = EReads::kEach);
     CRequestScope(const CRequestScope&) = delete;
     CRequestScope& operator=(const CRequestScope&) = delete;
     ~CRequestScope();
@@ -282,6 +287,7 @@ private:
     CAuswahlliste& m_selection;
     // The technical-data object the request began on (null before Ini_Offline_SQLite).
     CInterfacePtr<CTechData> m_techData;
+    bool m_readTransaction;
   };
 
   // ---- components and table routines (AuswahllisteComponents.cpp) ----

@@ -251,7 +251,7 @@ HRESULT CAuswahlliste::FindeKombinationen(SAFEARRAY** Zeilenwerte, BSTR motor, B
     *RequireResultPointer(result) = VARIANT_FALSE;
     RunCatchingIntoErrorString(m_errorString, kSourceCombinations, [&] {
       RequireResultPointer(Zeilenwerte);
-      const CRequestScope request(*this);
+      const CRequestScope request(*this, CRequestScope::EReads::kOneReadTransaction);
       if (FindCombinationTable(Zeilenwerte, TextOfArgument(motor), TextOfArgument(Regler),
                                TextOfArgument(Versorgung), listenart))
         *result = VARIANT_TRUE;

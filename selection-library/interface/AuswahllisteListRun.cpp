@@ -489,7 +489,7 @@ HRESULT CAuswahlliste::ErzeugeListe(BSTR motor, BSTR Regler, BSTR Versorgung, Li
       kSourceListRun,
       [&] {
         RequireResultPointer(result);
-        const CRequestScope request(*this);
+        const CRequestScope request(*this, CRequestScope::EReads::kOneReadTransaction);
         *result = RunListOfKind(TextOfArgument(motor), TextOfArgument(Regler), TextOfArgument(Versorgung),
                                 listenart)
                       .Detach();

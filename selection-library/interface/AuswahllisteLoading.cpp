@@ -104,14 +104,18 @@ CTechData& CAuswahlliste::PreparedTechData() const {
   return techData;
 }
 
-CAuswahlliste::CRequestScope::CRequestScope(CAuswahlliste& selection)
-    : m_selection(selection), m_techData(selection.m_techData) {
+CAuswahlliste::CRequestScope::CRequestScope(CAuswahlliste& selection, EReads reads)
+    : m_selection(selection),
+      m_techData(selection.m_techData),
+      m_readTransaction(reads == EReads::kOneReadTransaction && m_techData) {
   if (m_selection.m_requestDepth++ == 0)
     m_selection.m_productDataMemory = std::make_unique<SProductDataMemory>();
   if (m_techData) m_techData->BeginRequest();
+  if (m_readTransaction) m_techData->BeginReadTransaction();
 }
 
 CAuswahlliste::CRequestScope::~CRequestScope() {
+  if (m_readTransaction) m_techData->EndReadTransaction();
   if (m_techData) m_techData->EndRequest();
   if (--m_selection.m_requestDepth == 0) m_selection.m_productDataMemory.reset();
 }

@@ -230,6 +230,8 @@ CSQLiteConnection::~CSQLiteConnection() { m_statements.reset(); }
 
 void CSQLiteConnection::Open(std::string_view path) {
   m_statements.reset();
+  // Closing the file ends its transaction.
+  m_readTransactionOpen = false;
   if (!m_connection->Open(path)) RaiseTechDatabaseError(m_connection->OpenError());
   CreateMissingReadIndexes(m_connection->Handle());
 }
@@ -252,6 +254,7 @@ CTechStatementCache& CSQLiteConnection::Statements() {
 std::unique_ptr<CSQLiteRecordSet> CSQLiteConnection::OpenRecordSet(
     std::string_view statement, const std::vector<CSqlParameter>& parameters) {
   CTechStatementCache& statements = Statements();
+  OpenKeptReadTransaction(statements.Database());
   CTechStatementUse prepared(statements.Database(), statements.StatementOf(statement));
   prepared.Bind(parameters);
   int columnCount = sqlite3_column_count(prepared.Get());
@@ -278,6 +281,7 @@ std::unique_ptr<CSQLiteRecordSet> CSQLiteConnection::OpenRecordSet(
 
 int32_t CSQLiteConnection::Execute(std::string_view statement, const std::vector<CSqlParameter>& parameters) {
   CTechStatementCache& statements = Statements();
+  EndReadTransaction(statements.Database());
   CTechStatementUse prepared(statements.Database(), statements.StatementOf(statement));
   prepared.Bind(parameters);
   while (prepared.Step() == SQLITE_ROW) {
@@ -290,3 +294,32 @@ void CSQLiteConnection::BeginTransaction() { Execute("BEGIN"); }
 void CSQLiteConnection::CommitTransaction() { Execute("COMMIT"); }
 
 void CSQLiteConnection::RollbackTransaction() { Execute("ROLLBACK"); }
+
+void CSQLiteConnection::KeepReadTransaction(bool keep) {
+  m_keepReadTransaction = keep;
+  if (!keep && m_connection->Handle() != nullptr) EndReadTransaction(m_connection->Handle());
+}
+
+void CSQLiteConnection::OpenKeptReadTransaction(sqlite3* database) {
+  // Inside an explicit transaction the reads already share it.
+  if (!m_keepReadTransaction || m_readTransactionOpen || sqlite3_get_autocommit(database) == 0) return;
+  char* message = nullptr;
+  if (sqlite3_exec(database, "BEGIN DEFERRED", nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string reason = message != nullptr ? message : sqlite3_errmsg(database);
+    sqlite3_free(message);
+    RaiseTechDatabaseError(std::move(reason));
+  }
+  m_readTransactionOpen = true;
+}
+
+void CSQLiteConnection::EndReadTransaction(sqlite3* database) {
+  if (!m_readTransactionOpen) return;
+  m_readTransactionOpen = false;
+  // Only reads ran in it, so committing changes nothing; a commit SQLite refuses still must not
+  // leave the lock held.
+  if (sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    LogLibraryLine("offline_sqlite",
+                   std::string("read transaction not committed: ") + sqlite3_errmsg(database));
+    if (sqlite3_get_autocommit(database) == 0) sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}

@@ -12,6 +12,13 @@
 // finished or failed, so it holds no lock between uses and the next use starts afresh; the kept
 // statements are finalised when the connection opens another file or goes.
 //
+// While a read transaction is kept (KeepReadTransaction), the first read opens one deferred
+// transaction and the reads after it run in it, so SQLite takes its shared lock, checks for a
+// hot journal and validates its page cache once instead of at every statement. The reads see
+// one state of the file. Writes are not part of it: Execute ends the open read transaction
+// first, so every write and every explicit transaction is committed as it would be without one;
+// the next read outside an explicit transaction opens a new read transaction.
+//
 // Failures raise CBasicError (runtime-kit/BasicRuntime.h) with kErrorTechDatabase, the source
 // kSourceTechDatabase and SQLite's own message as description, so a COM member passes them on
 // unchanged. A connection belongs to the thread whose factory made it (interface/DatabaseSetup.h).
@@ -99,11 +106,22 @@ public:
   void CommitTransaction();
   void RollbackTransaction();
 
+  // Whether reads share one read transaction (see above). Turning it off ends the open one; that
+  // never raises (a failed end is rolled back and logged).
+  void KeepReadTransaction(bool keep);
+
 private:
+  // Opens the read transaction before a read when one is kept and none is open.
+  void OpenKeptReadTransaction(sqlite3* database);
+  // Ends the open read transaction, if any.
+  void EndReadTransaction(sqlite3* database);
+
   sqlite3* Handle() const;
   // The kept statements of the open database, made on first use.
   CTechStatementCache& Statements();
 
   std::unique_ptr<CDatabaseConnection> m_connection;
   std::unique_ptr<CTechStatementCache> m_statements;
+  bool m_keepReadTransaction = false;
+  bool m_readTransactionOpen = false;
 };

@@ -185,6 +185,15 @@ void CTechData::EndRequest() {
   if (--m_requestDepth == 0) m_requestMemory.reset();
 }
 
+void CTechData::BeginReadTransaction() {
+  if (m_readTransactionDepth++ == 0 && m_connection) m_connection->KeepReadTransaction(true);
+}
+
+void CTechData::EndReadTransaction() {
+  assert(m_readTransactionDepth > 0 && "a read transaction ends after it began");
+  if (--m_readTransactionDepth == 0 && m_connection) m_connection->KeepReadTransaction(false);
+}
+
 CSQLiteConnection& CTechData::Connection() const { return *RequireObject(m_connection.get()); }
 
 // ---- settings ----
@@ -228,6 +237,7 @@ HRESULT CTechData::offline_sqlite() {
     m_datenbankpfad = MakeDatabasePath(GetApplicationFolder(), Utf16ToUtf8(m_datenbankname));
     m_connection.reset();
     m_connection = std::make_unique<CSQLiteConnection>(CDatabaseFactory::OfCurrentThread().NewConnection());
+    if (m_readTransactionDepth > 0) m_connection->KeepReadTransaction(true);
     m_connection->Open(m_datenbankpfad);
     m_checkwerte = VARIANT_FALSE;
     HoleDezimaltrenner();

@@ -82,6 +82,12 @@ public:
   // from it; the outermost EndRequest forgets it. Requests nest.
   void BeginRequest();
   void EndRequest();
+  // Between BeginReadTransaction and the matching EndReadTransaction the object's reads share
+  // one read transaction of its connection (CSQLiteConnection::KeepReadTransaction), across an
+  // offline_sqlite on the way too; they nest, and the outermost end ends the transaction.
+  // Neither raises.
+  void BeginReadTransaction();
+  void EndReadTransaction();
 
   // The file name offline_sqlite opens (what put_Datenbankname stores), for the owner that
   // sets it from its own setting.
@@ -294,6 +300,7 @@ private:
   // What the open request has read (null outside a request), and how deep requests nest.
   std::unique_ptr<STechDataRequestMemory> m_requestMemory;
   int32_t m_requestDepth = 0;
+  int32_t m_readTransactionDepth = 0;
   std::string m_datenbankpfad;
   std::u16string m_decimalSeparatorEntry;
   CInterfacePtr<_Daten> m_daten;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <string>
 
 namespace {
@@ -71,6 +73,26 @@ void AddsARowOnlyWithTheComponent(CAuswahlliste& selection, SRowBuilderCall& cal
   VARIANT_BOOL withComponent = VARIANT_FALSE;
   RaiseIfFailed(selection.get_MitZusatz(&withComponent));
   if (withComponent != VARIANT_FALSE) AddsFixedCells(selection, call);
+}
+
+// A write of another program to the database file of the search: SQLITE_BUSY while a read
+// transaction of the search holds the file.
+std::string g_searchedDatabase;
+int g_writeDuringTheSearch = -1;
+
+int WriteFromOutside() {
+  sqlite3* outside = nullptr;
+  int rc = sqlite3_open(g_searchedDatabase.c_str(), &outside);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(outside, "UPDATE translation SET GERMAN = GERMAN WHERE SCHLUESSEL = 'Netz'", nullptr,
+                      nullptr, nullptr);
+  sqlite3_close(outside);
+  return rc;
+}
+
+void WritesFromOutsideThenAddsFixedCells(CAuswahlliste& selection, SRowBuilderCall& call) {
+  g_writeDuringTheSearch = WriteFromOutside();
+  AddsFixedCells(selection, call);
 }
 
 class AuswahllisteCombinationsTest : public ::testing::Test {
@@ -312,5 +334,42 @@ TEST_F(AuswahllisteCombinationsTest, ClassesOfTheFamilies) {
              .AccelerationClassesOf(testCase.motor, testCase.controller, testCase.kind))
       joined += (joined.empty() ? "" : ":") + Utf16ToUtf8(value);
     EXPECT_EQ(testCase.classes, joined);
+  }
+}
+
+TEST_F(AuswahllisteCombinationsTest, ASearchReadsInOneTransactionThatEndsOnEveryExit) {
+  struct SCase {
+    const char* name;
+    const char* statements;
+    const char16_t* motor;
+    bool found;
+  };
+  const SCase cases[] = {
+      {"result", nullptr, kMotorShortType, true},
+      {"no type keys", nullptr, u"QQQ", false},
+      {"raised error",
+       "DELETE FROM LOGIK_SR WHERE MOTORKURZTYPE = 'SMP'; "
+       "INSERT INTO LOGIK_SR VALUES ('SMP', 'DQS', '', '400', '4', '999'), ('SMP', 'DQS', '', '400', '4', "
+       "'400');",
+       kMotorShortType, false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTechDatabaseCopy database(c.statements);
+    g_searchedDatabase = GetApplicationFolder() + "/" + database.Name();
+    g_writeDuringTheSearch = -1;
+    CInterfacePtr<CAuswahlliste> selection = Selection(database);
+    CAuswahllisteTestAccess(*selection.Get()).SetRowBuilder(alServosyn, &WritesFromOutsideThenAddsFixedCells);
+    EXPECT_EQ(c.found, Find(*selection.Get(), c.motor)) << ErrorStringOf(*selection.Get());
+    if (c.found) {
+      EXPECT_EQ(SQLITE_BUSY, g_writeDuringTheSearch) << "the reads of the search share one transaction";
+    }
+    EXPECT_EQ(SQLITE_OK, WriteFromOutside()) << "the search's end frees the file";
+    // Reads outside a search hold nothing.
+    CBstr group(u"SMP");
+    CBstr fields;
+    BSTR rawGroup = group.Get();
+    EXPECT_EQ(S_OK, selection->TechData()->GetRelevanteFelder_neu(&rawGroup, fields.Receive()));
+    EXPECT_EQ(SQLITE_OK, WriteFromOutside());
   }
 }

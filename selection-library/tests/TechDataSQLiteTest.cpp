@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <stdlib.h>
 
 #include <cstdint>
@@ -297,4 +299,44 @@ TEST_F(TechDataSQLiteTest, PatternRangeTestKeepsExactlyTheRowsLikeMatches) {
     plan += TextOfTechField(rows->Field("detail")) + "\n";
   EXPECT_NE(std::string::npos, plan.find("TECHNISCHEDATEN_CODE_NOCASE")) << plan;
   EXPECT_EQ(std::string::npos, plan.find("SCAN t")) << plan;
+}
+
+TEST_F(TechDataSQLiteTest, KeptReadTransactionHoldsTheFileUntilItEndsAndLetsWritesThrough) {
+  const char* query = "SELECT WERT FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'BREMSE-LB09' AND LFDNR = 1";
+  const char* update =
+      "UPDATE TECHNISCHEDATEN SET WERT = ? WHERE TYPENSCHLUESSEL = 'BREMSE-LB09' AND LFDNR = 1";
+  // Another program writing the file: it can commit only while no read transaction holds it.
+  sqlite3* outside = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(m_path.c_str(), &outside));
+  auto outsideWrite = [&](const char* value) {
+    const std::string statement = std::string("UPDATE TECHNISCHEDATEN SET WERT = '") + value +
+                                  "' WHERE TYPENSCHLUESSEL = 'BREMSE-LB09' AND LFDNR = 1";
+    return sqlite3_exec(outside, statement.c_str(), nullptr, nullptr, nullptr);
+  };
+
+  m_connection->KeepReadTransaction(true);
+  EXPECT_EQ(SQLITE_OK, outsideWrite("7.0")) << "nothing is held before the first read";
+  EXPECT_EQ("7.0", TextOfTechField(m_connection->OpenRecordSet(query)->Field(0)));
+  EXPECT_EQ(SQLITE_BUSY, outsideWrite("8.0")) << "the reads after the first one share its transaction";
+  EXPECT_EQ("7.0", TextOfTechField(m_connection->OpenRecordSet(query)->Field(0)));
+
+  // A write of the connection itself is committed at once, and so is an explicit transaction.
+  EXPECT_EQ(1, m_connection->Execute(update, {SqlText(u"9.5")}));
+  CSQLiteConnection other(CDatabaseFactory::OfCurrentThread().NewConnection());
+  other.Open(m_path);
+  EXPECT_EQ("9.5", TextOfTechField(other.OpenRecordSet(query)->Field(0)));
+  EXPECT_EQ("9.5", TextOfTechField(m_connection->OpenRecordSet(query)->Field(0)));
+  m_connection->BeginTransaction();
+  EXPECT_EQ(1, m_connection->Execute(update, {SqlText(u"6.5")}));
+  m_connection->CommitTransaction();
+  EXPECT_EQ("6.5", TextOfTechField(other.OpenRecordSet(query)->Field(0)));
+
+  // The read after the commit opened a new read transaction; ending it frees the file.
+  EXPECT_EQ("6.5", TextOfTechField(m_connection->OpenRecordSet(query)->Field(0)));
+  EXPECT_EQ(SQLITE_BUSY, outsideWrite("5.0"));
+  m_connection->KeepReadTransaction(false);
+  EXPECT_EQ(SQLITE_OK, outsideWrite("5.0"));
+  EXPECT_EQ("5.0", TextOfTechField(m_connection->OpenRecordSet(query)->Field(0)));
+  EXPECT_EQ(SQLITE_OK, outsideWrite("4.0")) << "a read outside a kept transaction holds nothing";
+  sqlite3_close(outside);
 }
