@@ -90,7 +90,7 @@ std::u16string CAuswahlliste::ResolveSupplyShortType(const std::u16string& suppl
       RequireObject(m_verbindung.get())
           ->OpenRecordSet("SELECT ts FROM Versorgung WHERE kt = ?", {SqlText(supply)});
   if (rows->IsEOF()) return supply;
-  return Utf8ToUtf16(ToText(rows->Field("ts")));
+  return ToUtf16Text(rows->Field("ts"));
 }
 
 std::u16string CAuswahlliste::TypeKeysOf(const std::u16string& shortType, const std::u16string& motorFamily,
@@ -138,7 +138,7 @@ std::vector<std::u16string> CAuswahlliste::AccelerationClassesOf(const std::u16s
                           {SqlText(motorFamily), SqlText(controllerFamily), ToText(m_spannung),
                            std::to_string(m_pwmFrequenz)});
   std::vector<std::u16string> classes;
-  for (; !rows->IsEOF(); rows->MoveNext()) classes.push_back(Utf8ToUtf16(ToText(rows->Field(0))));
+  for (; !rows->IsEOF(); rows->MoveNext()) classes.push_back(ToUtf16Text(rows->Field(0)));
   return classes;
 }
 

@@ -7,6 +7,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -282,6 +283,21 @@ bool IsVariantNumberType(VARTYPE type) {
   return type == VT_I2 || type == VT_I4 || type == VT_R4 || type == VT_R8 || type == VT_BOOL;
 }
 
+bool HoldsSurrogateUnit(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; });
+}
+
+// Two texts compare as their UTF-8 forms. Without surrogates that form is one to one, so the
+// UTF-16 units decide without converting; a broken surrogate becomes the replacement character,
+// so texts with surrogates are compared converted.
+bool TextVariantsEqual(const VARIANT& left, const VARIANT& right) {
+  const std::u16string_view a = BstrView(left.bstrVal), b = BstrView(right.bstrVal);
+  if (a == b) return true;
+  if (!HoldsSurrogateUnit(a) && !HoldsSurrogateUnit(b)) return false;
+  return ToText(left) == ToText(right);
+}
+
 }  // namespace
 
 bool VariantsEqual(const VARIANT& left, const VARIANT& right) {
@@ -289,6 +305,7 @@ bool VariantsEqual(const VARIANT& left, const VARIANT& right) {
   if (a == VT_NULL || b == VT_NULL) return false;
   if (a == VT_EMPTY && b == VT_EMPTY) return true;
   bool aText = a == VT_BSTR, bText = b == VT_BSTR;
+  if (aText && bText) return TextVariantsEqual(left, right);
   if (aText || bText) {
     if ((aText || a == VT_EMPTY) && (bText || b == VT_EMPTY)) return ToText(left) == ToText(right);
     return false;
@@ -313,6 +330,15 @@ std::string ToText(const VARIANT& value) {
   // The converted text is a plain string, which clears without fail.
   (void)VariantClear(&text);
   return result;
+}
+
+std::u16string ToUtf16Text(const VARIANT& value) {
+  const VARIANT& resolved = VariantResolved(value);
+  if (resolved.vt == VT_BSTR) {
+    const std::u16string_view text = BstrView(resolved.bstrVal);
+    if (!HoldsSurrogateUnit(text)) return std::u16string(text);
+  }
+  return Utf8ToUtf16(ToText(resolved));
 }
 
 std::string ToText(double value) { return FormatDoubleText(value, GetDecimalSeparator()); }

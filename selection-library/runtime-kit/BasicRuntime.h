@@ -251,6 +251,9 @@ int16_t ToInteger(const VARIANT& value);
 int32_t ToLong(const VARIANT& value);
 bool ToBoolean(const VARIANT& value);
 std::string ToText(const VARIANT& value);
+// ToText as UTF-16: always Utf8ToUtf16(ToText(value)); a text without surrogates is copied as
+// it is, since the round trip would give it back unchanged.
+std::u16string ToUtf16Text(const VARIANT& value);
 // The runtime's "=" of two Variants: texts are equal when identical, numbers when numerically
 // equal, a number and a text never; Empty counts as "" or 0; Null equals nothing. Any other pair
 // (objects, arrays) raises type mismatch (13).

@@ -169,7 +169,7 @@ std::u16string CTechData::TranslateKey(std::u16string_view language, std::u16str
     std::string statement = german ? "SELECT german FROM translation WHERE schluessel = ?"
                                    : "SELECT english FROM translation WHERE schluessel = ?";
     std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(statement, {SqlText(key)});
-    text = rows->IsEOF() ? std::u16string(u"-1") : Utf8ToUtf16(ToText(rows->Field(0)));
+    text = rows->IsEOF() ? std::u16string(u"-1") : ToUtf16Text(rows->Field(0));
   });
   if (section.HasError()) return std::u16string();
   if (m_requestMemory) m_requestMemory->keyTexts.emplace(std::move(memoryKey), text);

@@ -128,9 +128,9 @@ std::u16string CTechData::ItemsOfProductGroup(std::u16string_view productGroup,
   std::vector<std::u16string> given = SplitFieldNumberList(givenFields);
   std::u16string names;
   for (; !rows->IsEOF(); rows->MoveNext()) {
-    std::vector<std::u16string> needed = SplitFieldNumberList(Utf8ToUtf16(ToText(rows->Field(1))));
+    std::vector<std::u16string> needed = SplitFieldNumberList(ToUtf16Text(rows->Field(1)));
     if (given.empty() || FieldDependenciesMet(needed, given)) {
-      names += Utf8ToUtf16(ToText(rows->Field(0)));
+      names += ToUtf16Text(rows->Field(0));
       names += u';';
     }
   }
@@ -187,7 +187,7 @@ HRESULT CTechData::GetEmail(BSTR* strTS, BSTR* result) {
         std::unique_ptr<CSQLiteRecordSet> rows =
             Connection().OpenRecordSet("SELECT email FROM techdatemail WHERE ? LIKE Produktgruppe",
                                        {SqlText(TextOfReferenceArgument(strTS))});
-        StoreTextResult(rows->IsEOF() ? std::u16string() : Utf8ToUtf16(ToText(rows->Field(0))), result);
+        StoreTextResult(rows->IsEOF() ? std::u16string() : ToUtf16Text(rows->Field(0)), result);
       },
       result);
 }
@@ -201,7 +201,7 @@ HRESULT CTechData::GetSercosBezeichnung(tdSercosLanguage* Language, BSTR* Sercos
             Connection().OpenRecordSet(german ? "SELECT Bezeichnung_G FROM Sercosids WHERE sercosid = ?"
                                               : "SELECT Bezeichnung_E FROM Sercosids WHERE sercosid = ?",
                                        {SqlText(TextOfReferenceArgument(SercosID))});
-        StoreTextResult(rows->IsEOF() ? std::u16string() : Utf8ToUtf16(ToText(rows->Field(0))), result);
+        StoreTextResult(rows->IsEOF() ? std::u16string() : ToUtf16Text(rows->Field(0)), result);
       },
       result);
 }

@@ -67,7 +67,7 @@ std::u16string TechDataDeviceCodeValue(std::u16string_view workingCode, std::u16
 
 std::u16string TechDataFieldText(const CSQLiteRecordSet& rows, std::string_view column) {
   const VARIANT& value = rows.Field(column);
-  return value.vt == VT_NULL ? std::u16string() : Utf8ToUtf16(ToText(value));
+  return value.vt == VT_NULL ? std::u16string() : ToUtf16Text(value);
 }
 
 bool TechDataFieldIsNull(const CSQLiteRecordSet& rows, std::string_view column) {

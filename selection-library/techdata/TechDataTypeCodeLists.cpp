@@ -117,7 +117,7 @@ std::u16string CTechData::RelevantFieldsOf(std::u16string_view productGroup) con
       {SqlText(productGroup)});
   if (rows->IsEOF()) return {};
   // A NULL list is invalid use of Null (94).
-  return Utf8ToUtf16(ToText(rows->Field(0)));
+  return ToUtf16Text(rows->Field(0));
 }
 
 HRESULT CTechData::GetRelevanteFelder_neu(BSTR* KT, BSTR* result) {
@@ -246,7 +246,7 @@ std::vector<std::u16string> FirstColumnOfTechDataList(const CVariantValue& list)
     int32_t indices[2] = {0, row};
     CVariantValue element;
     RaiseIfAutomationFailed(SafeArrayGetElement(list.Get().parray, indices, element.Ptr()));
-    codes.push_back(Utf8ToUtf16(ToText(element.Get())));
+    codes.push_back(ToUtf16Text(element.Get()));
   }
   return codes;
 }

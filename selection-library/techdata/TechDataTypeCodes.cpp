@@ -16,6 +16,7 @@
 #include "selection-library/techdata/internal/TechDataRows.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -56,7 +57,7 @@ void OverwriteWithPlaceholders(std::u16string& text, int32_t position, int32_t c
 }
 
 std::u16string FieldText(const CSQLiteRecordSet& rows, std::string_view column) {
-  return Utf8ToUtf16(ToText(rows.Field(column)));
+  return ToUtf16Text(rows.Field(column));
 }
 
 int32_t FieldNumber(const CSQLiteRecordSet& rows, std::string_view column) {
@@ -313,6 +314,8 @@ bool CTechData::ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT
   if (array == nullptr) return false;
   const bool integerMode = IntegerModeOf(integerFlag);
   const int32_t lastRow = LastRowOf(array);
+  // Outside integer mode the value stays as it came, so it is resolved once, at the first row.
+  std::optional<CVariantValue> resolved;
   for (int32_t row = 0; row <= lastRow; ++row) {
     CVariantValue element = ArrayElement(array, 0, row);
     if (integerMode) {
@@ -321,23 +324,24 @@ bool CTechData::ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT
       value.vt = VT_I2;
       value.iVal = number;
       if (ToInteger(element.Get()) == number) return true;
-    } else if (VariantsEqual(ResolvedCopyOf(value).Get(), element.Get())) {
-      return true;
+    } else {
+      if (!resolved) resolved = ResolvedCopyOf(value);
+      if (VariantsEqual(resolved->Get(), element.Get())) return true;
     }
   }
 
   // Second pass: the stored pattern of Value, with "?" for the open positions as lists write it.
   // The dependent fields come from column 5 of the first row; an array with fewer columns or no
   // rows fails with subscript out of range before anything outside it is read.
-  std::u16string code = Utf8ToUtf16(ToText(value));
-  std::u16string fields = Utf8ToUtf16(ToText(ArrayElement(array, 5, 0).Get()));
+  std::u16string code = ToUtf16Text(value);
+  std::u16string fields = ToUtf16Text(ArrayElement(array, 5, 0).Get());
   std::u16string pattern(TrimTechDataBlanks(patternSource().StoredPatternOf(code, fields)));
   std::replace(pattern.begin(), pattern.end(), u'_', u'?');
   for (int32_t row = 0; row <= lastRow; ++row) {
     CVariantValue element = ArrayElement(array, 0, row);
     if (integerMode) {
       if (ToInteger(element.Get()) == ToInteger(Utf16ToUtf8(pattern))) return true;
-    } else if (Utf8ToUtf16(ToText(element.Get())) == pattern) {
+    } else if (ToUtf16Text(element.Get()) == pattern) {
       return true;
     }
   }

@@ -366,3 +366,38 @@ TEST(BasicRuntimeCollections, PositionsFollowInsertionAndRemoval) {
 }
 
 }  // namespace
+
+TEST(BasicRuntimeTexts, VariantsCompareAsTheRuntimeCompares) {
+  const char16_t loneHigh[] = {0xD800, 0};
+  const char16_t loneLow[] = {0xDC00, 0};
+  const char16_t pair[] = {0xD83D, 0xDE00, 0};  // one character beyond the first plane
+  struct SCase {
+    CVariantValue left;
+    CVariantValue right;
+    bool equal;
+  };
+  const SCase cases[] = {
+      {CVariantValue(std::u16string_view(u"SMP100A-2000-0")),
+       CVariantValue(std::u16string_view(u"SMP100A-2000-0")), true},
+      {CVariantValue(std::u16string_view(u"SMP100A-2000-0")),
+       CVariantValue(std::u16string_view(u"SMP100A-2000-1")), false},
+      {CVariantValue(std::u16string_view(u"abc")), CVariantValue(std::u16string_view(u"ABC")), false},
+      {CVariantValue(std::u16string_view(u"ab")), CVariantValue(std::u16string_view(u"abc")), false},
+      {CVariantValue(std::u16string_view(u"")), CVariantValue(), true},
+      {CVariantValue(std::u16string_view(u"1")), CVariantValue(int32_t{1}), false},
+      {CVariantValue(2.0), CVariantValue(int32_t{2}), true},
+      {CVariantValue(std::u16string_view(u"x")), CVariantValue::Null(), false},
+      // Broken surrogates become the same replacement character, so they are equal texts; a
+      // whole pair is a character of its own.
+      {CVariantValue(std::u16string_view(loneHigh)), CVariantValue(std::u16string_view(loneLow)), true},
+      {CVariantValue(std::u16string_view(pair)), CVariantValue(std::u16string_view(loneLow)), false},
+      {CVariantValue(std::u16string_view(pair)), CVariantValue(std::u16string_view(pair)), true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(ToText(c.left.Get()) + " / " + (c.right.Type() == VT_NULL ? "Null" : ToText(c.right.Get())));
+    EXPECT_EQ(c.equal, VariantsEqual(c.left.Get(), c.right.Get()));
+    EXPECT_EQ(c.equal, VariantsEqual(c.right.Get(), c.left.Get()));
+    // The UTF-16 text is the UTF-8 text converted, broken surrogates included.
+    EXPECT_EQ(Utf8ToUtf16(ToText(c.left.Get())), ToUtf16Text(c.left.Get()));
+  }
+}
