@@ -157,6 +157,16 @@ double SortNumberOfRow(_Zeile* row, const VARIANT& key) {
 
 // ---- Datenobjekt ----
 
+CDatenobjekt::CDatenobjekt(SDatenobjektTexts texts)
+    : m_feldname(std::move(texts.feldname)),
+      m_symbol(std::move(texts.symbol)),
+      m_wert(std::move(texts.wert)),
+      m_einheit(std::move(texts.einheit)),
+      m_definition(std::move(texts.definition)),
+      m_datenart(std::move(texts.datenart)),
+      m_sercosId(std::move(texts.sercosId)),
+      m_status(std::move(texts.status)) {}
+
 HRESULT CDatenobjekt::get_Feldname(BSTR* result) {
   return GetCollectionText(m_feldname, result, kSourceDatenobjekt);
 }
@@ -224,9 +234,24 @@ HRESULT CTechnicalDataCollection<Interface>::Add(BSTR* SercosID, BSTR* Datenart,
     for (const auto& [setter, argument] : fields) {
       RaiseIfFailed((item.Get()->*setter)(argument != nullptr ? *argument : nullptr));
     }
-    m_items.Add(item, KeyOfArgument(sKey));
-    *result = item.Detach();
+    AddItem(std::move(item), KeyOfArgument(sKey), result);
   });
+}
+
+template <class Interface>
+void CTechnicalDataCollection<Interface>::AddTexts(SDatenobjektTexts texts, std::u16string_view key) {
+  // Through the same COM edge as Add, so a failure carries the same number, source and text.
+  RaiseIfFailed(RunComMethod(SourceOfTechnicalData<Interface>(), [&] {
+    AddItem(CInterfacePtr<_Datenobjekt>::Adopt(new CDatenobjekt(std::move(texts))), Utf16ToUtf8(key),
+            nullptr);
+  }));
+}
+
+template <class Interface>
+void CTechnicalDataCollection<Interface>::AddItem(CInterfacePtr<_Datenobjekt> item, std::string_view key,
+                                                  _Datenobjekt** result) {
+  m_items.Add(item, key);
+  if (result != nullptr) *result = item.Detach();
 }
 
 template <class Interface>

@@ -24,9 +24,22 @@ inline constexpr const char* kSourceActiveData = "ActiveData";
 
 // ---- technical data ----
 
+// The eight texts of a Datenobjekt, in the order of Add's arguments.
+struct SDatenobjektTexts {
+  std::u16string sercosId;
+  std::u16string datenart;
+  std::u16string definition;
+  std::u16string einheit;
+  std::u16string wert;
+  std::u16string symbol;
+  std::u16string feldname;
+  std::u16string status;
+};
+
 class CDatenobjekt final : public CDispatchObject<_Datenobjekt> {
 public:
   CDatenobjekt() = default;
+  explicit CDatenobjekt(SDatenobjektTexts texts);
 
   [[nodiscard]] HRESULT get_Feldname(BSTR* result) override;
   [[nodiscard]] HRESULT put_Feldname(BSTR value) override;
@@ -68,10 +81,17 @@ public:
   [[nodiscard]] HRESULT Remove(VARIANT* vntIndexKey) override;
   [[nodiscard]] HRESULT get_NewEnum(IUnknown** result) override;
 
+  // Add for the library's own readers, without texts crossing as BSTRs: the same item under the
+  // same key, and the same error raised as RaiseIfFailed of Add would raise.
+  void AddTexts(SDatenobjektTexts texts, std::u16string_view key);
+
 protected:
   CTechnicalDataCollection() = default;
 
 private:
+  // Adds the item under the key (UTF-8); raises the collection's error.
+  void AddItem(CInterfacePtr<_Datenobjekt> item, std::string_view key, _Datenobjekt** result);
+
   CBasicCollection<CInterfacePtr<_Datenobjekt>> m_items;
 };
 

@@ -75,6 +75,10 @@ bool TechDataFieldIsNull(const CSQLiteRecordSet& rows, std::string_view column) 
 }
 
 void AddTechDataEntry(_Daten& collection, const STechDataEntry& entry, std::u16string_view key) {
+  if (auto* own = dynamic_cast<CDaten*>(&collection)) {
+    own->AddTexts(entry, key);
+    return;
+  }
   CBstr sercosId(entry.sercosId), datenart(entry.datenart), definition(entry.definition),
       einheit(entry.einheit), wert(entry.wert), symbol(entry.symbol), feldname(entry.feldname),
       status(entry.status), keyText(key);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "selection-library/interface/CorvaneTypeLibrary.h"
+#include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/ComArguments.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CSQLiteConnection.h"
@@ -63,16 +64,7 @@ typename Memory::mapped_type RememberedForRequest(Memory* memory, Key&& key, Rea
 }
 
 // The eight texts of a Datenobjekt.
-struct STechDataEntry {
-  std::u16string sercosId;
-  std::u16string datenart;
-  std::u16string definition;
-  std::u16string einheit;
-  std::u16string wert;
-  std::u16string symbol;
-  std::u16string feldname;
-  std::u16string status;
-};
+struct STechDataEntry : SDatenobjektTexts {};
 
 // Adds the entry under the key (none when empty) through the collection's Add; the collection's
 // error (457 for a key it holds) is raised as it came.
