@@ -39,22 +39,20 @@ struct SMemberNodeThread {
   CMemberNode* free = nullptr;
   char* carve = nullptr;  // the unused rest of the thread's newest slab
   char* carveEnd = nullptr;
-};
-thread_local SMemberNodeThread gMemberNodes;
-
-// Registered on a thread's first slab: at thread end its free list joins the shared one.
-struct CMemberNodeThreadEnd {
-  ~CMemberNodeThreadEnd() {
-    if (gMemberNodes.free == nullptr) return;
-    CMemberNode* last = gMemberNodes.free;
+  // At thread end the free list joins the shared one: a thread may hold freed nodes without
+  // having carved a slab (it took the shared list, or only released nodes of other threads).
+  ~SMemberNodeThread() {
+    if (free == nullptr) return;
+    CMemberNode* last = free;
     while (last->next != nullptr) last = last->next;
     SMemberNodeShared& shared = MemberNodeShared();
     std::lock_guard<std::mutex> hold(shared.lock);
     last->next = shared.free;
-    shared.free = gMemberNodes.free;
-    gMemberNodes.free = nullptr;
+    shared.free = free;
+    free = nullptr;
   }
 };
+thread_local SMemberNodeThread gMemberNodes;
 
 void MemberNodePoison(CMemberNode* node, bool poison) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -81,8 +79,6 @@ CMemberNode* MemberNodeTake() {
       mine.free = shared.free;
       shared.free = nullptr;
     } else {
-      static thread_local CMemberNodeThreadEnd threadEnd;
-      (void)threadEnd;
       char* slab = static_cast<char*>(::operator new(kMemberSlabBytes));
       shared.slabs.push_back(slab);
       mine.carve = slab;

@@ -416,9 +416,13 @@ bool Symt::ReleaseMemberValues() {
     OBVal released;
     released.SwapWith(*thisValue);
   }
-  for (auto& [stored, member] : m_members) {
+  // The next node is taken before each release, and the walk stops at the first release that
+  // changed the table: that release may have taken out and freed the nodes still to come.
+  for (auto it = m_members.begin(); it != m_members.end();) {
+    auto& [stored, member] = *it++;
     OBVal released;
     released.SwapWith(*member);
+    if (stamp != m_changeStamp) return false;
   }
   return stamp == m_changeStamp;
 }
