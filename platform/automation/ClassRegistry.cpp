@@ -7,6 +7,7 @@
 #include "platform/automation/internal/ProcessState.h"
 #include "platform/files/FileSystem.h"
 #include "platform/process/Process.h"
+#include "platform/system/SystemLibrary.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -213,13 +214,8 @@ bool CServerLibrary::Open(std::string_view absolutePath, std::string& error) {
     error = "not an absolute path: " + path;
     return false;
   }
-  dlerror();
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* reason = dlerror();
-    error = reason != nullptr ? reason : "the library cannot be loaded";
-    return false;
-  }
+  void* handle = OpenSystemLibrary(path.c_str(), error);
+  if (handle == nullptr) return false;
   JoinLibraryToAutomationProcess(handle);
   m_handle = handle;
   m_path = path;
@@ -233,10 +229,7 @@ bool CServerLibrary::Close() {
   return unloaded;
 }
 
-void* CServerLibrary::FindExport(const char* name) const {
-  if (m_handle == nullptr || name == nullptr) return nullptr;
-  return dlsym(m_handle, name);
-}
+void* CServerLibrary::FindExport(const char* name) const { return FindSystemLibrarySymbol(m_handle, name); }
 
 // ---- creation by name ----
 

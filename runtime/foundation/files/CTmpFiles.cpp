@@ -11,9 +11,9 @@
 #include "foundation/files/CPathFinder.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/Utf8Conv.h"
-#include "foundation/internal/CryptoLibrary.h"
 #include "foundation/log/QNLogTrace.h"
 #include "platform/files/FileSystem.h"
+#include "platform/system/SystemInfo.h"
 
 namespace {
 
@@ -115,8 +115,7 @@ CLunexString CTmpFiles::GetTempDir() {
 CLunexString CTmpFiles::CreateTempName(const CLunexString& extension) {
   unsigned long counter = ++g_tmpFilesNameCounter;
   unsigned char randomBytes[kTmpFilesRandomBytes];
-  const SCryptoLibrary* crypto = CryptoLibrary();
-  if (crypto == nullptr || crypto->RandomBytes(randomBytes, kTmpFilesRandomBytes) != 1) {
+  if (!FillRandomBytes(randomBytes, kTmpFilesRandomBytes)) {
     QNLogTrace::GetInstance().Printf("CTmpFiles: no random bytes for a temporary name\n");
     return CLunexString();
   }

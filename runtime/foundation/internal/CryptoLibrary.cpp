@@ -25,8 +25,6 @@ const SCryptoLibrary* LoadCryptoLibrary() {
     bind("EVP_CipherInit_ex", functions.CipherInit);
     bind("EVP_CIPHER_CTX_set_padding", functions.CipherContextSetPadding);
     bind("EVP_CipherUpdate", functions.CipherUpdate);
-    bind("EVP_EncodeBlock", functions.EncodeBlock);
-    bind("RAND_bytes", functions.RandomBytes);
   };
   if (OpenAndBindSystemLibrary(kCryptoLibraryName, bindAll, reason)) return &functions;
   QNLogTrace::GetInstance().GetStream()

@@ -1,13 +1,12 @@
 // CryptoLibrary.h - the few libcrypto functions the foundation calls, bound on first use.
 //
-// AES, random temporary names and Base64 are needed by some runs only, while linking libcrypto
+// AES is needed by some runs only, while linking libcrypto
 // makes the dynamic linker map it and resolve its thousands of symbols at every start of every
 // program built on the foundation. The functions keep libcrypto's own types, so a call reads
 // as it would against the linked library.
 #pragma once
 
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
 struct SCryptoLibrary {
   decltype(&EVP_aes_128_ecb) Aes128Ecb;
@@ -18,8 +17,6 @@ struct SCryptoLibrary {
   decltype(&EVP_CipherInit_ex) CipherInit;
   decltype(&EVP_CIPHER_CTX_set_padding) CipherContextSetPadding;
   decltype(&EVP_CipherUpdate) CipherUpdate;
-  decltype(&EVP_EncodeBlock) EncodeBlock;
-  decltype(&RAND_bytes) RandomBytes;
 };
 
 // The bound functions, loaded on the first call from any thread. nullptr when libcrypto cannot

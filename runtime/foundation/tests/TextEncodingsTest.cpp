@@ -30,7 +30,8 @@ const CBase64Case kRfc4648Vectors[] = {{"", ""},
                                        {"foo", "Zm9v"},
                                        {"foob", "Zm9vYg=="},
                                        {"fooba", "Zm9vYmE="},
-                                       {"foobar", "Zm9vYmFy"}};
+                                       {"foobar", "Zm9vYmFy"},
+                                       {"\xfb\xff\xbf", "+/+/"}};  // the last two letters, high bits
 
 TEST(TextEncodingsTest, Base64EncodesTheStandardVectors) {
   QNMemBuffer<char> buffer;

@@ -1,18 +1,16 @@
-// TextEncodings.cpp - Base64 over OpenSSL's block coder, the lenient decoder, and HTML escaping.
+// TextEncodings.cpp - Base64, the lenient decoder, and HTML escaping.
 #include "foundation/web/TextEncodings.h"
 
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/internal/CryptoLibrary.h"
 #include "foundation/web/GuiText.h"
 
 namespace {
 
 // One output line: 768 input bytes give exactly 1,024 characters, after which the line feed is
-// due. Encoding whole lines with the block coder gives the same layout as counting characters.
+// due.
 constexpr size_t kBase64LineInputBytes = 768;
-constexpr size_t kBase64LineChars = 1024;
 
 // The 6-bit value of a Base64 character, -1 for a character outside the alphabet.
 int Base64CharValue(char ch) {
@@ -27,20 +25,23 @@ int Base64CharValue(char ch) {
 }  // namespace
 
 void Base64Encode(const QNMemBuffer<char>& buffer, CLunexString& out) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   out.clear();
   const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.GetData());
   const size_t length = buffer.GetLength();
   if (bytes == nullptr || length == 0) return;
-  const SCryptoLibrary* crypto = CryptoLibrary();
-  if (crypto == nullptr) return;
-  const size_t fullLines = length / kBase64LineInputBytes;
-  out.reserve((length + 2) / 3 * 4 + fullLines);
-  unsigned char line[kBase64LineChars + 1];
-  for (size_t offset = 0; offset < length; offset += kBase64LineInputBytes) {
-    const size_t count = length - offset < kBase64LineInputBytes ? length - offset : kBase64LineInputBytes;
-    const int written = crypto->EncodeBlock(line, bytes + offset, static_cast<int>(count));
-    out.append(reinterpret_cast<const char*>(line), static_cast<size_t>(written));
-    if (count == kBase64LineInputBytes) out += '\n';
+  out.reserve((length + 2) / 3 * 4 + length / kBase64LineInputBytes);
+  for (size_t offset = 0; offset < length; offset += 3) {
+    const size_t count = length - offset < 3 ? length - offset : 3;
+    const uint32_t group = uint32_t{bytes[offset]} << 16 |
+                           (count > 1 ? uint32_t{bytes[offset + 1]} << 8 : 0) |
+                           (count > 2 ? uint32_t{bytes[offset + 2]} : 0);
+    out += kAlphabet[group >> 18 & 0x3F];
+    out += kAlphabet[group >> 12 & 0x3F];
+    out += count > 1 ? kAlphabet[group >> 6 & 0x3F] : '=';
+    out += count > 2 ? kAlphabet[group & 0x3F] : '=';
+    // A line is full after 768 input bytes, a multiple of three, so it ends on a group.
+    if ((offset + count) % kBase64LineInputBytes == 0) out += '\n';
   }
 }
 

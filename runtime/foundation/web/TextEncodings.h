@@ -10,8 +10,7 @@
 
 // RFC 4648 Base64 of the buffer's bytes (alphabet A-Z, a-z, 0-9, "+", "/", "=" padding) into out.
 // A line feed follows every 1,024 characters, so a line carries 768 input bytes and an input of
-// exactly 768 bytes ends with a line feed. An empty buffer gives an empty text, and so does any
-// buffer when libcrypto, whose block coder does the work, cannot be loaded (logged).
+// exactly 768 bytes ends with a line feed. An empty buffer gives an empty text.
 void Base64Encode(const QNMemBuffer<char>& buffer, CLunexString& out);
 
 // Decodes Base64 into the buffer: characters other than letters, digits, "+" and "/" are skipped
