@@ -169,8 +169,7 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
   double nStart = 0.0;
   double nEnd = nmax;
   if (s.m_arbeitspunktmodus) {
-    const double limit = nmax;
-    if (s.m_arbeitspunktdrehzahl > limit) {
+    if (s.m_arbeitspunktdrehzahl > nmax) {
       table.Put(0, kColumnSpeed, s.m_arbeitspunktdrehzahl);
       table.StoreInto(result);
       return;

@@ -151,8 +151,10 @@ void SetCurrentStage(const CLunexString& session, const CLunexString& stage) {
   SetStoreText(JoinStoreKey(session, "DLGDATA.DLGVARS.CURRENT_STAGE"), stage);
 }
 
-void SetAcceptCurrentDrive(bool accept) {
-  SetStoreText(SessionKey("DLGDATA.DLGVARS.ACCEPT_CURRENT_DRIVE"), accept ? "ACCEPT" : "REJECT");
+void SetAcceptCurrentDrive(bool accept) { SetAcceptCurrentDrive(GetSessionPath(), accept); }
+
+void SetAcceptCurrentDrive(const CLunexString& session, bool accept) {
+  SetStoreText(JoinStoreKey(session, "DLGDATA.DLGVARS.ACCEPT_CURRENT_DRIVE"), accept ? "ACCEPT" : "REJECT");
 }
 
 void MarkProjectModified() { MarkProjectModified(GetSessionPath()); }

@@ -65,6 +65,7 @@ void SetPageErrorMessage(int page, const CLunexString& text);
 void SetCurrentStage(const CLunexString& stage);
 void SetCurrentStage(const CLunexString& session, const CLunexString& stage);
 void SetAcceptCurrentDrive(bool accept);
+void SetAcceptCurrentDrive(const CLunexString& session, bool accept);
 
 // ---- Project-modified flag ----
 // The old flag takes the current one, the flag becomes "MODIFIED".

@@ -44,14 +44,16 @@ bool CRotaryKnifeController::HasValue(const CLunexString& name) const {
   return name == CRotaryKnifeRollCoupling::kInertiaId || CMechanicsController::HasValue(name);
 }
 
+CRotaryKnifeConnectionElementsController* CRotaryKnifeController::KnifeElements() {
+  return dynamic_cast<CRotaryKnifeConnectionElementsController*>(GetConnectionElementsController());
+}
+
 bool CRotaryKnifeController::Load(const CLunexString& node) {
   const bool loaded = CMechanicsController::Load(node);
   // A combination the database no longer lists stays as it was saved.
   (void)m_arrangement.Load(JoinStoreKey(node, "ARRANGEMENT"));
   (void)m_rollCoupling.Load(JoinStoreKey(node, "ROLLER_COUPLING"));
-  if (auto* elements =
-          dynamic_cast<CRotaryKnifeConnectionElementsController*>(GetConnectionElementsController()))
-    elements->NumberArrangedElements(m_arrangement);
+  if (auto* elements = KnifeElements()) elements->NumberArrangedElements(m_arrangement);
   return loaded;
 }
 

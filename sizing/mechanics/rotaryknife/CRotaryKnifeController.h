@@ -18,6 +18,8 @@
 #include "mechanics/rotaryknife/CRotaryKnifeRollCoupling.h"
 #include "mechanics/rotaryknife/RotaryKnifeArrangement.h"
 
+class CRotaryKnifeConnectionElementsController;
+
 class CRotaryKnifeController : public CMechanicsController {
 public:
   static const CRuntimeClass kRuntimeClass;
@@ -83,6 +85,8 @@ public:
   CRotaryKnifeRollCoupling& GetRollCoupling() { return m_rollCoupling; }
 
 private:
+  // The connection-elements controller as the one this controller installs.
+  CRotaryKnifeConnectionElementsController* KnifeElements();
   void InstallConnectionElements();
   void OnRotaryKnifePageEvent(bool& handled, const CLunexString& page, const CLunexString& event);
   void OnDialogOfPageEvent(bool& handled, const CLunexString& page, const CLunexString& event,

@@ -108,8 +108,7 @@ void CRotaryKnifeController::OnRotaryKnifePageEvent(bool& handled, const CLunexS
     m_arrangement.m_expanded = !m_arrangement.m_expanded;
   }
   if (!handled) {
-    if (auto* elements =
-            dynamic_cast<CRotaryKnifeConnectionElementsController*>(GetConnectionElementsController()))
+    if (auto* elements = KnifeElements())
       rebuild = elements->OnArrangementEvent(kRotaryKnifePage, m_arrangement, event) || rebuild;
   }
   if (rebuild) {

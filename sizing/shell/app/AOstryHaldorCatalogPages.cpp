@@ -196,7 +196,7 @@ void AOstryHaldorCatalog::SetLanguage(const CLunexString& session, const CLunexS
   SetSessionText(session, "QNCURRENTLANGUAGE", language);
   if (CQuindleUIApp* app = CQuindleUIApp::GetRunningApp()) app->SetLanguage(language);
   SetSessionText(session, "AKTUELLE_MASKE", "");
-  SetSessionText(session, "QNSUBMITEVENT", "");
+  SetSubmitEvent(session, "");
   UpdateAxisNameText(session);
   UpdateProjectNameText(session);
   SetQuickstartPath(session);

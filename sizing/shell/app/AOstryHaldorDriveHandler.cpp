@@ -210,7 +210,7 @@ bool AOstryHaldorDriveHandler::NewAxis(const CLunexString& prefix) {
   m_pending = false;
   SetSelectedIndex(prefix, -1);
   SetProjectModified(prefix, true);
-  SetSessionText(prefix, "DLGDATA.DLGVARS.ACCEPT_CURRENT_DRIVE", "REJECT");
+  SetAcceptCurrentDrive(prefix, false);
   SetSessionText(prefix, "DLGDATA.DLGVARS.NO_APPLICATION_CHANGING", "false");
   WriteAxisPageTypes(prefix, *m_editedAxis);
   m_editedAxis->WriteInitialSelection(prefix);
@@ -225,7 +225,7 @@ bool AOstryHaldorDriveHandler::EditAxis(const CLunexString& prefix) {
     SetSessionError(prefix, "MSG_SELECT_AXIS");
     return false;
   }
-  SetSessionText(prefix, "DLGDATA.DLGVARS.ACCEPT_CURRENT_DRIVE", "REJECT");
+  SetAcceptCurrentDrive(prefix, false);
   SetSessionText(prefix, "DLGDATA.DLGVARS.NO_APPLICATION_CHANGING", "true");
   m_editedAxis->WriteInitialSelection(prefix);
   MarkProjectModified(prefix);
