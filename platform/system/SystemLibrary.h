@@ -9,7 +9,8 @@
 #include <string>
 
 // Opens the library by its installed name ("libexample.so.3"), searched as the dynamic linker
-// searches for a linked library, with all its symbols bound at once. Opening it again gives
+// searches for a linked library, or by an absolute path, taken as it stands; all its symbols are
+// bound at once. Opening it again gives
 // the same handle. nullptr and the loader's reason when it cannot be loaded.
 [[nodiscard]] void* OpenSystemLibrary(const char* installedName, std::string& reason);
 

@@ -1,9 +1,9 @@
 // CryptoLibrary.h - the few libcrypto functions the foundation calls, bound on first use.
 //
-// AES is needed by some runs only, while linking libcrypto
-// makes the dynamic linker map it and resolve its thousands of symbols at every start of every
-// program built on the foundation. The functions keep libcrypto's own types, so a call reads
-// as it would against the linked library.
+// AES is needed by some runs only, while linking libcrypto makes the dynamic linker map it and
+// resolve its thousands of symbols at every start of every program built on the foundation.
+// The functions keep libcrypto's own types, so a call reads as it would against the linked
+// library.
 #pragma once
 
 #include <openssl/evp.h>
