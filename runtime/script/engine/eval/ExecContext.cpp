@@ -10,6 +10,7 @@
 #include <new>
 #include <optional>
 #include <thread>
+#include <typeinfo>
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/log/QNLogTrace.h"
@@ -691,7 +692,14 @@ bool QNBExecContext::CRepeatedCall::Call(QNBExecContext& context, OBVal& result,
   // A fresh integer 0 in the node's kept result object: what the node holds when the call
   // leaves no value.
   if (OBVal* held = m_call->GetResult()) held->SetInt(0);
-  m_callee.GetFunction()->Invoke(&context, m_call, thisValue);
+  // m_callee owns its own copy of the function for the whole series, which no script can
+  // reach, so a closure need not copy its captured scope to outlive its body.
+  QNB::IFunction* callee = m_callee.GetFunction();
+  if (typeid(*callee) == typeid(QNB::ScriptClosureFn)) {
+    static_cast<QNB::ScriptClosureFn*>(callee)->InvokeHeld(&context, m_call, thisValue);
+  } else {
+    callee->Invoke(&context, m_call, thisValue);
+  }
   result.Assign(m_call->GetValue(), true);
   return true;
 }
