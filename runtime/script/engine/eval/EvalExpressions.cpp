@@ -159,6 +159,12 @@ OBVal* ExprLookupInScope(QNBExecContext& context, Symt& scope, int32_t key, int 
       const auto globalTable = GetSymtHooks().globalTable;
       Symt* global = globalTable != nullptr ? globalTable(context) : nullptr;
       if (global == nullptr || global == &scope) return nullptr;
+      // The global table's answer the node kept, while the global table keeps its stamp: the
+      // first test LookupCached makes, without the call.
+      if (cache.owner == global && cache.ownerStamp == global->GetChangeStamp() && cache.key == key &&
+          cache.flags == flags) {
+        return cache.slot;
+      }
       return global->LookupCached(key, flags, &context, cache);
     }
   }
