@@ -99,6 +99,33 @@ TEST(EvalExpressionsTest, Operators) {
   RunExpressionCases(std::begin(cases), std::end(cases));
 }
 
+// Arithmetic reads a plain right operand and a comparison a left operand beside a constant
+// where they are stored: every mix of integers, doubles and texts gives the result of the
+// copied operands, and the stored operand keeps its value and kind.
+TEST(EvalExpressionsTest, OperandsReadWhereTheyAreStored) {
+  const CExpressionCase cases[] = {
+      {"integers overflow to doubles",
+       "#mode(ecma)\nx = 2147483647; y = 1; z = -2147483647; echo x + y, \" \", z - 2, \" \", x * 2, \" \", "
+       "x",
+       "2147483648 -2147483649 4294967294 2147483647"},
+      {"integers beside doubles",
+       "#mode(ecma)\ni = 3; d = 1.5; echo i * d, \" \", d * i, \" \", i - d, \" \", d / i, \" \", i / 2",
+       "4.5 4.5 1.5 0.5 1.5"},
+      {"the stored operand stays as it was",
+       "#mode(ecma)\nd = 10 / 4; i = 2; a = i - d; b = d - i; echo a, \" \", b, \" \", d, \" \", typeof d, "
+       "\" \", d + 0.5, \" \", i / d",
+       "-0.5 0.5 2.5 number 3 0.8"},
+      {"comparisons with constants",
+       "#mode(ecma)\ni = 2; d = 2.5; s = \"10\"; echo i < 3, i < 2.5, d < 3, d >= 2.5, d > 2, s < 9, i <= 2",
+       "1111101"},
+      {"a computed left operand beside a constant",
+       "#mode(ecma)\nfunction f() { return 4 }\necho f() < 5, f() > 5, f() >= 4.0", "101"},
+      {"native mode orders a text on the left textually",
+       "{ i = 5; s = \"10\"; echo s < 9, i < 9, \" \", i - 2.5, \" \", s - 1 }", "11 2.5 9"},
+  };
+  RunExpressionCases(std::begin(cases), std::end(cases));
+}
+
 TEST(EvalExpressionsTest, RelationalOperatorsEvaluateTheRightOperandFirst) {
   QNB::CEvalTestRunner runner;
   const auto result = runner.Run(

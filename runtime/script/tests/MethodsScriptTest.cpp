@@ -90,7 +90,11 @@ TEST(MethodsScript, ArrayMethods) {
 }
 
 // A comparison function that throws, sorts another array or grows the array being sorted:
-// the sort ends with the error, or sorts what it can reach, and every element stays.
+// the sort ends with the error (a throw inside `try` is caught once the sort's pass is over,
+// with the value thrown last), or sorts what it can reach, and every element stays. A
+// comparison defined inside a function is a closure, called through the sort's own copy of it:
+// it may drop the variable that held it, and a function it makes may outlive the sort and still
+// reach the comparison's parameters and the names around the closure.
 TEST(MethodsScript, SortWithAComparisonThatActs) {
   const CMethodsCase cases[] = {
       {"the comparison throws",
@@ -105,6 +109,23 @@ TEST(MethodsScript, SortWithAComparisonThatActs) {
        "b = [5, 4, 3, 2, 1]; n = 0; b.sort(function (p, q) { if (n == 0) { b.push(0); } n = n + 1; "
        "return p - q; }); echo b.length, \" \", b.indexOf(0) >= 0",
        "6 1"},
+      {"a closure comparison that throws",
+       "r = 0; n = 0; function run() { var a = [3, 1, 2]; try { a.sort(function (p, q) { throw p; }); } "
+       "catch (e) { r = e; } n = a.length; } run(); echo r, \" \", n",
+       "1 3"},
+      {"a closure comparison drops the variable that holds it",
+       "r = 0; function run() { var k = function (p, q) { k = 0; return p - q; }; var a = [3, 1, 2]; "
+       "a.sort(k); r = a.join(\",\"); return k; } echo run(), \" \", r",
+       "0 1,2,3"},
+      {"a function made in a closure comparison outlives the sort",
+       "r = 0; f = 0; function run() { var t = 5; var keep = []; var a = [2, 1]; "
+       "a.sort(function (p, q) { keep.push(function () { return p + t; }); return p - q; }); t = 7; "
+       "r = a.join(\",\"); f = keep[0]; return keep.length; } echo run(), \" \", r, \" \", f()",
+       "1 1,2 9"},
+      {"a closure comparison counts in the scope it was made in",
+       "r = 0; function run() { var n = 0; var a = [4, 3, 5, 1, 2]; a.sort(function (p, q) { n = n + 1; "
+       "return p - q; }); r = a.join(\",\"); return n > 0; } echo run(), \" \", r",
+       "1 1,2,3,4,5"},
   };
   RunMethodsCases(std::begin(cases), std::end(cases));
 }

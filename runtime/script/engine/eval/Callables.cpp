@@ -348,18 +348,28 @@ uint8_t ScriptClosureFn::GetKind() const noexcept { return kKindCodeClosure; }
 
 void ScriptClosureFn::Invoke(QNBExecContext* context, TreeNode* node, OBVal* thisValue) {
   if (context == nullptr || node == nullptr || m_definition == nullptr) return;
+  OBVal scope(m_scope);  // outlives the body even when the body drops this closure
+  InvokeWithScope(*context, *node, thisValue, scope);
+}
+
+void ScriptClosureFn::InvokeHeld(QNBExecContext* context, TreeNode* node, OBVal* thisValue) {
+  if (context == nullptr || node == nullptr || m_definition == nullptr) return;
+  InvokeWithScope(*context, *node, thisValue, m_scope);
+}
+
+void ScriptClosureFn::InvokeWithScope(QNBExecContext& context, TreeNode& node, OBVal* thisValue,
+                                      OBVal& scope) {
   TreeNode* definition = m_definition;
   TreeNode* parameters = definition->GetChild(2);
-  TreeNode* arguments = CallArgumentList(*node);
-  OBVal scope(m_scope);  // outlives the body even when the body drops this closure
-  CCallDepthScope depth(*context);
+  TreeNode* arguments = CallArgumentList(node);
+  CCallDepthScope depth(context);
   SBoundNames bound = CallBoundNames(parameters, arguments, thisValue);
-  CActivation activation(*context, 0, false, &scope, bound);
+  CActivation activation(context, 0, false, &scope, bound);
   Symt& table = activation.Table();
   CallBindThis(table, thisValue, bound);
-  CallBindArguments(*context, this, parameters, arguments, table, bound);
+  CallBindArguments(context, this, parameters, arguments, table, bound);
   activation.Push();
-  CallRunBody(*context, definition->GetChild(3), *node);
+  CallRunBody(context, definition->GetChild(3), node);
 }
 
 // ---- ObjectFunction --------------------------------------------------------------------------

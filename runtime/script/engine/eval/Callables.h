@@ -152,9 +152,15 @@ public:
   const char* TypeName() const noexcept override { return "ScriptClosureFn"; }
   uint8_t GetKind() const noexcept override;
   void Invoke(QNBExecContext* context, TreeNode* node, OBVal* thisValue) override;
+  // Invoke for a caller that holds this callable for the whole call, so that the body cannot
+  // delete it (a value of its own that owns this copy of the function, as a repeated call from
+  // program code keeps): the captured scope is searched in place instead of through a copy.
+  void InvokeHeld(QNBExecContext* context, TreeNode* node, OBVal* thisValue);
   const OBVal& GetCapturedScope() const noexcept { return m_scope; }
 
 private:
+  void InvokeWithScope(QNBExecContext& context, TreeNode& node, OBVal* thisValue, OBVal& scope);
+
   OBVal m_scope;
 };
 

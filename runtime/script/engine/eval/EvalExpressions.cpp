@@ -146,7 +146,9 @@ void ExprIdentifier(QNBExecContext& context, TreeNode& node);
 // table answers first, and in a table without chain any other name misses the table and gets
 // the global table's answer ("this" only when it cannot be made on demand): the answers
 // LookupCached would give, without the miss each new depth of a recursion costs the cache.
-OBVal* ExprLookupInScope(QNBExecContext& context, Symt& scope, int32_t key, int flags, CLookupCache& cache) {
+// Inline at each place: every plain name and every call by name runs it.
+inline __attribute__((always_inline)) OBVal* ExprLookupInScope(QNBExecContext& context, Symt& scope,
+                                                               int32_t key, int flags, CLookupCache& cache) {
   if (const SBoundNames* frame = context.GetBoundFrame();
       frame != nullptr && frame->table == &scope && scope.GetChangeStamp() == frame->stamp) {
     for (int i = 0; i < frame->count; ++i) {
@@ -159,6 +161,12 @@ OBVal* ExprLookupInScope(QNBExecContext& context, Symt& scope, int32_t key, int 
       const auto globalTable = GetSymtHooks().globalTable;
       Symt* global = globalTable != nullptr ? globalTable(context) : nullptr;
       if (global == nullptr || global == &scope) return nullptr;
+      // The global table's answer the node kept, while the global table keeps its stamp: the
+      // first test LookupCached makes, without the call.
+      if (cache.owner == global && cache.ownerStamp == global->GetChangeStamp() && cache.key == key &&
+          cache.flags == flags) {
+        return cache.slot;
+      }
       return global->LookupCached(key, flags, &context, cache);
     }
   }
@@ -173,33 +181,44 @@ OBVal* ExprLookupName(QNBExecContext& context, TreeNode& node) {
   return ExprLookupInScope(context, *scope, node.GetKey(), 0, node.LookupCache());
 }
 
-// The node's value moved out of its result (integer 0 when it has none).
-OBVal ExprOperand(TreeNode* node, QNBExecContext& context) {
-  if (node == nullptr) return OBVal();
-  // Operands that run no script are read in place, without the round trip through the node's
-  // result: a constant (kind code 6 comes from ConstValueFn alone) and a plain name evaluated
-  // by the installed ExprIdentifier (the same lookup). The value is copied as the result would
-  // have been (a copy has the canonical type and content that moving it on keeps) and the
-  // enter hook still runs; the node's own result is left as it was, and the parent resets its
-  // children's results afterwards either way.
-  if (node->GetChildCount() == 0 && ExprEvaluatesForValue(*node)) {
-    const OBVal* source = nullptr;
-    if (node->GetKindCode() == kKindCodeConstant) {
-      RunNodeEnterHook(context, *node);
-      source = &static_cast<const ConstValueFn*>(node->GetEvaluator())->GetConstant();
-    } else if (node->GetDirectKind() == NodeKind::Node_Identifier &&
-               GetNodeEvaluator(NodeKind::Node_Identifier) == &ExprIdentifier) {
-      RunNodeEnterHook(context, *node);
-      source = ExprLookupName(context, *node);
-      if (source == nullptr) source = &GetUndefined();
-    }
-    if (source != nullptr) return OBVal(*source);
+// Operands that run no script are read in place, without the round trip through the node's
+// result: a constant (kind code 6 comes from ConstValueFn alone) and a plain name evaluated by
+// the installed ExprIdentifier (the same lookup). For such an operand the enter hook runs and
+// the value it reads is answered (the node's own result is left as it was, and the parent
+// resets its children's results afterwards either way); any other operand gets null, with
+// nothing run, and must be evaluated. The value answered stays valid until script runs.
+// Inline at each operand: it runs for almost every operand of every operator.
+inline __attribute__((always_inline)) const OBVal* ExprInPlace(TreeNode* node, QNBExecContext& context) {
+  if (node->GetChildCount() != 0 || !ExprEvaluatesForValue(*node)) return nullptr;
+  if (node->GetKindCode() == kKindCodeConstant) {
+    RunNodeEnterHook(context, *node);
+    return &static_cast<const ConstValueFn*>(node->GetEvaluator())->GetConstant();
   }
-  // Moved out in place, the result object stays with the node; the parent resets its
-  // children's results afterwards, which empties what is left.
+  if (node->GetDirectKind() == NodeKind::Node_Identifier &&
+      GetNodeEvaluator(NodeKind::Node_Identifier) == &ExprIdentifier) {
+    RunNodeEnterHook(context, *node);
+    const OBVal* found = ExprLookupName(context, *node);
+    return found != nullptr ? found : &GetUndefined();
+  }
+  return nullptr;
+}
+
+// The node evaluated and its value moved out of its result (integer 0 when it has none). Moved
+// out in place, the result object stays with the node; the parent resets its children's
+// results afterwards, which empties what is left.
+OBVal ExprEvaluated(TreeNode* node, QNBExecContext& context) {
   node->Evaluate(&context);
   OBVal* result = node->GetResult();
   return result != nullptr ? OBVal(std::move(*result)) : OBVal();
+}
+
+// The node's value as a value of its own (integer 0 for no node). One read in place is copied
+// as the result would have been: a copy has the canonical type and content that moving it on
+// keeps.
+OBVal ExprOperand(TreeNode* node, QNBExecContext& context) {
+  if (node == nullptr) return OBVal();
+  if (const OBVal* source = ExprInPlace(node, context)) return OBVal(*source);
+  return ExprEvaluated(node, context);
 }
 
 }  // namespace
@@ -302,10 +321,42 @@ void ExprApply(NodeKind kind, OBVal& left, const OBVal& right, QNBExecContext& c
   }
 }
 
+// Whether Add, Sub, Mul and Div of the number left with right read right's value as it is
+// stored, without filling a view of it: an integer right beside an integer left is read through
+// its integer view, a double right (double view only) beside any number through its double
+// view. A copy of right has the same views, so the operation gives the same result either way.
+bool ExprArithmeticReadsAsStored(const OBVal& left, const OBVal& right) {
+  if (!left.IsNumber()) return false;
+  return right.IsInteger() ? left.IsInteger() : right.GetCanonicalType() == OBVal::kTypeDouble;
+}
+
 template <NodeKind kKind>
 void ExprBinary(QNBExecContext& context, TreeNode& node) {
   OBVal left = ExprOperand(node.GetChild(1), context);
-  const OBVal right = ExprOperand(node.GetChild(2), context);
+  TreeNode* rightNode = node.GetChild(2);
+  if constexpr (kKind == NodeKind::Node_Add || kKind == NodeKind::Node_Sub || kKind == NodeKind::Node_Mul ||
+                kKind == NodeKind::Node_Div) {
+    // A right operand read in place is used where it is stored when the operation cannot change
+    // it: no script runs between the read and the operation, and the operation only reads it
+    // (ExprArithmeticReadsAsStored). Any other right operand is copied as ExprOperand copies it.
+    if (rightNode != nullptr) {
+      if (const OBVal* source = ExprInPlace(rightNode, context)) {
+        if (ExprArithmeticReadsAsStored(left, *source)) {
+          ExprApply(kKind, left, *source, context);
+        } else {
+          const OBVal right(*source);
+          ExprApply(kKind, left, right, context);
+        }
+        ExprSetResult(node, left);
+        return;
+      }
+      const OBVal right = ExprEvaluated(rightNode, context);
+      ExprApply(kKind, left, right, context);
+      ExprSetResult(node, left);
+      return;
+    }
+  }
+  const OBVal right = ExprOperand(rightNode, context);
   ExprApply(kKind, left, right, context);
   ExprSetResult(node, left);
 }
@@ -328,8 +379,52 @@ void ExprConcat(QNBExecContext& context, TreeNode& node) {
   ExprSetResult(node, result);
 }
 
+// Whether OBVal::Compare of the two reads them as they are stored, without filling a view:
+// two integers are compared through their integer views, two doubles (double view only)
+// through their double views. Copies have the same views (Compare masks the bits a copy
+// drops), so the order is the same either way.
+bool ExprCompareReadsAsStored(const OBVal& left, const OBVal& right) {
+  if (left.IsInteger()) return right.IsInteger();
+  return left.GetCanonicalType() == OBVal::kTypeDouble && right.GetCanonicalType() == OBVal::kTypeDouble;
+}
+
+// Whether the three-way order of a relational operator's operands makes it true.
+template <NodeKind kKind>
+bool ExprOrderHolds(int order) {
+  if constexpr (kKind == NodeKind::Node_Less) return order < 0;
+  if constexpr (kKind == NodeKind::Node_LessEqual) return order <= 0;
+  if constexpr (kKind == NodeKind::Node_Greater) return order > 0;
+  return order >= 0;
+}
+
 template <NodeKind kKind>
 void ExprCompare(QNBExecContext& context, TreeNode& node) {
+  if constexpr (kKind == NodeKind::Node_Less || kKind == NodeKind::Node_LessEqual ||
+                kKind == NodeKind::Node_Greater || kKind == NodeKind::Node_GreaterEqual) {
+    // A constant right operand and a left operand read in place are ordered where they are
+    // stored when Compare only reads them (ExprCompareReadsAsStored): nothing between the
+    // reads can change a constant (the enter hook of the left operand runs between them), and
+    // no script runs between the left read and the comparison. The right operand comes first,
+    // as below.
+    TreeNode* rightNode = node.GetChild(2);
+    TreeNode* leftNode = node.GetChild(1);
+    if (rightNode != nullptr && leftNode != nullptr && rightNode->GetKindCode() == kKindCodeConstant) {
+      if (const OBVal* rightSource = ExprInPlace(rightNode, context)) {
+        const OBVal* leftSource = ExprInPlace(leftNode, context);
+        int order = 0;
+        if (leftSource != nullptr && ExprCompareReadsAsStored(*leftSource, *rightSource)) {
+          order = OBVal::Compare(*leftSource, *rightSource);
+        } else {
+          const OBVal right(*rightSource);
+          const OBVal left = leftSource != nullptr ? OBVal(*leftSource) : ExprEvaluated(leftNode, context);
+          order = OBVal::Compare(left, right);
+        }
+        OBVal result(ExprOrderHolds<kKind>(order));
+        ExprSetResult(node, result);
+        return;
+      }
+    }
+  }
   const OBVal right = ExprOperand(node.GetChild(2), context);
   const OBVal left = ExprOperand(node.GetChild(1), context);
   bool answer = false;

@@ -10,6 +10,7 @@
 #include <new>
 #include <optional>
 #include <thread>
+#include <typeinfo>
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/log/QNLogTrace.h"
@@ -184,7 +185,7 @@ QNBExecContext::~QNBExecContext() {
   m_valueStack.clear();
   ReleaseGlobal();
   m_objRT.reset();
-  for (OBVal* value : m_scopePool) delete value;
+  for (const PooledScope& pooled : m_scopePool) delete pooled.value;
   for (OBVal* value : m_argumentsPool) delete value;
   m_scopePool.clear();
   m_argumentsPool.clear();
@@ -284,8 +285,21 @@ void QNBExecContext::ReleaseGlobal() {
 OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal* outer,
                                       QNB::SBoundNames* bound) {
   OBVal* value = nullptr;
+  bool noted = false;
   if (!m_scopePool.empty()) {
-    value = m_scopePool.back();
+    const PooledScope& pooled = m_scopePool.back();
+    value = pooled.value;
+    // The binding noted at the release names the same members and the table kept its stamp
+    // since: the members are still exactly the noted slots, the answer HoldsExactly would give
+    // (a binding is noted only when it was kept, so the table reads through no meta handler).
+    // Parameter lists are short: plain loops, not the library's block copy and compare.
+    noted = bound != nullptr && pooled.count >= 0 && pooled.count == bound->count &&
+            pooled.withThis == bound->withThis && pooled.stamp == value->GetObject()->GetChangeStamp();
+    for (int i = 0; noted && i < pooled.count; ++i) noted = pooled.keys[i] == bound->keys[i];
+    if (noted) {
+      for (int i = 0; i < pooled.count; ++i) bound->slots[i] = pooled.slots[i];
+      bound->thisSlot = pooled.thisSlot;
+    }
     m_scopePool.pop_back();
   } else {
     value = new OBVal(classKey, true);
@@ -296,9 +310,9 @@ OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal
   // once it is bound; any other kept member would be a stale local, a kept "this" a stale
   // this. A table reading through meta handlers answers from code, never from its slots, so
   // it is not kept for a binding that names its slots.
-  const bool kept =
-      bound != nullptr && !table->TestFlags(Symt::kFlagMeta) &&
-      table->HoldsExactly(bound->keys, bound->count, bound->withThis, bound->slots, &bound->thisSlot);
+  const bool kept = noted || (bound != nullptr && !table->TestFlags(Symt::kFlagMeta) &&
+                              table->HoldsExactly(bound->keys, bound->count, bound->withThis, bound->slots,
+                                                  &bound->thisSlot));
   if (!kept && (!table->IsEmpty() || table->GetSpecial(Symt::kSlotThis) != nullptr)) table->Clear();
   // Each setter takes a new stamp only for a real change, so the same kind of call on a kept
   // table leaves the stamp as the previous call left it.
@@ -349,16 +363,27 @@ void QNBExecContext::ReleaseScopeObject(OBVal* value, const QNB::SBoundNames* bo
     }
   }
   if (!table->TestFlags(Symt::kFlagBound) && value->GetRefCount() == 1) {
+    const bool throughBinding =
+        bound != nullptr && bound->kept && bound->table == table && bound->stamp == table->GetChangeStamp();
     const bool slotsKept =
-        bound != nullptr && bound->kept && bound->table == table && bound->stamp == table->GetChangeStamp()
-            ? QNB::ContextReleaseBoundSlots(*table, *bound)
-            : table->ReleaseMemberValues();
+        throughBinding ? QNB::ContextReleaseBoundSlots(*table, *bound) : table->ReleaseMemberValues();
     if (!slotsKept) {
       table->SetOuter(nullptr);
       table->Clear();
     }
     table->SetRecycledMark(true);
-    m_scopePool.push_back(value);
+    PooledScope& pooled = m_scopePool.emplace_back();
+    pooled.value = value;
+    if (throughBinding && slotsKept) {
+      pooled.stamp = table->GetChangeStamp();
+      pooled.count = bound->count;
+      pooled.withThis = bound->withThis;
+      for (int i = 0; i < bound->count; ++i) {
+        pooled.keys[i] = bound->keys[i];
+        pooled.slots[i] = bound->slots[i];
+      }
+      pooled.thisSlot = bound->thisSlot;
+    }
     return;
   }
   // Captured by a closure: the table outlives the call, so the outer object it searches (the
@@ -691,7 +716,14 @@ bool QNBExecContext::CRepeatedCall::Call(QNBExecContext& context, OBVal& result,
   // A fresh integer 0 in the node's kept result object: what the node holds when the call
   // leaves no value.
   if (OBVal* held = m_call->GetResult()) held->SetInt(0);
-  m_callee.GetFunction()->Invoke(&context, m_call, thisValue);
+  // m_callee owns its own copy of the function for the whole series, which no script can
+  // reach, so a closure need not copy its captured scope to outlive its body.
+  QNB::IFunction* callee = m_callee.GetFunction();
+  if (typeid(*callee) == typeid(QNB::ScriptClosureFn)) {
+    static_cast<QNB::ScriptClosureFn*>(callee)->InvokeHeld(&context, m_call, thisValue);
+  } else {
+    callee->Invoke(&context, m_call, thisValue);
+  }
   result.Assign(m_call->GetValue(), true);
   return true;
 }

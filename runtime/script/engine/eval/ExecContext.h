@@ -408,7 +408,22 @@ private:
   // Returned values and pending exceptions; rarely more than a few deep, so a vector that
   // keeps its capacity from call to call allocates only while it first grows.
   std::vector<QNB::OBVal> m_valueStack;
-  std::vector<QNB::OBVal*> m_scopePool;
+  // A pooled activation and, when the binding of its last call kept its slots and released
+  // them (ReleaseScopeObject), that binding's names and slots with the table's stamp then.
+  // While the stamp is unchanged the table still holds exactly those members, so a call that
+  // binds the same names takes the slots from here instead of searching the table for them.
+  struct PooledScope {
+    // The arrays are left unset: only the first count entries are ever read.
+    PooledScope() noexcept {}
+    QNB::OBVal* value = nullptr;
+    uint64_t stamp = 0;
+    int count = -1;  // -1: no binding noted
+    bool withThis = false;
+    int32_t keys[QNB::kMaxKeptActivationMembers];
+    QNB::OBVal* slots[QNB::kMaxKeptActivationMembers];
+    QNB::OBVal* thisSlot = nullptr;
+  };
+  std::vector<PooledScope> m_scopePool;
   const QNB::SBoundNames* m_boundFrame = nullptr;
   std::vector<QNB::OBVal*> m_argumentsPool;
   QNB::OBVal* m_prototypes[QNB::kPrototypeCount] = {};

@@ -879,8 +879,9 @@ struct Symt::CSortView {
   bool filled = false;
 };
 
-OBVal* Symt::SortElement(CSortView& view, int32_t index) const {
-  if (!view.filled || view.shapeStamp != m_changeStamp) {
+// Inline at each use: a sort reads two elements for every comparison.
+inline __attribute__((always_inline)) OBVal* Symt::SortElement(CSortView& view, int32_t index) const {
+  if (!view.filled || view.shapeStamp != m_changeStamp) [[unlikely]] {
     view.elements.assign(static_cast<size_t>(IndexCount()), nullptr);
     for (auto it = m_members.lower_bound(m_base); it != m_members.end(); ++it) {
       view.elements[static_cast<size_t>(it->first - m_base)] = it->second.get();

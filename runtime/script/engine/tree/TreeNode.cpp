@@ -5,7 +5,6 @@
 #include "script/engine/tree/TreeNode.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstdio>
 #include <new>
@@ -21,8 +20,6 @@ namespace QNB {
 namespace {
 
 std::atomic<int> g_treeLiveNodes{0};
-std::array<NodeEvaluator, kNodeKindCount> g_treeEvaluators{};
-NodeEnterHook g_treeEnterHook = nullptr;
 
 // The memory of results let go by TakeResult, SetValuePointer and the destructor, kept per
 // thread for the next result: an operand taken out of its node is made again at the node's
@@ -219,6 +216,9 @@ void TreeRunKindEvaluator(NodeKind kind, QNBExecContext& context, TreeNode& node
 
 }  // namespace
 
+NodeEvaluator g_treeEvaluators[kNodeKindCount] = {};
+NodeEnterHook g_treeEnterHook = nullptr;
+
 const char* NodeKindName(NodeKind kind) noexcept {
   const auto index = static_cast<size_t>(kind);
   return index < std::size(kTreeKindNames) ? kTreeKindNames[index] : "None";
@@ -253,19 +253,10 @@ uint8_t KindCode(NodeKind kind) noexcept {
 
 void SetNodeEvaluator(NodeKind kind, NodeEvaluator evaluator) noexcept {
   const auto index = static_cast<size_t>(kind);
-  if (index < g_treeEvaluators.size()) g_treeEvaluators[index] = evaluator;
-}
-
-NodeEvaluator GetNodeEvaluator(NodeKind kind) noexcept {
-  const auto index = static_cast<size_t>(kind);
-  return index < g_treeEvaluators.size() ? g_treeEvaluators[index] : nullptr;
+  if (index < static_cast<size_t>(kNodeKindCount)) g_treeEvaluators[index] = evaluator;
 }
 
 void SetNodeEnterHook(NodeEnterHook hook) noexcept { g_treeEnterHook = hook; }
-
-void RunNodeEnterHook(QNBExecContext& context, TreeNode& node) {
-  if (g_treeEnterHook != nullptr) g_treeEnterHook(context, node);
-}
 
 // ---- ExecuterFunction -----------------------------------------------------------------------
 
@@ -415,10 +406,6 @@ QNB::OBVal TreeNode::TakeResult() {
   QNB::TreeFreeResult(m_result);
   m_result = nullptr;
   return taken;
-}
-
-void TreeNode::ResetResult() {
-  if (m_result != nullptr) m_result->Reset(true);
 }
 
 void TreeNode::AddChild(TreeNode* child) {

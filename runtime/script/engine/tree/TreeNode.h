@@ -188,15 +188,26 @@ using NodeEvaluator = void (*)(QNBExecContext& context, TreeNode& node);
 // Installs (or, with null, removes) the evaluator of a kind. Done once at start-up, before any
 // tree runs; marker kinds ignore it (their behaviour is fixed). Not thread-safe.
 void SetNodeEvaluator(NodeKind kind, NodeEvaluator evaluator) noexcept;
-NodeEvaluator GetNodeEvaluator(NodeKind kind) noexcept;
 
 // Run by TreeNode::Evaluate before the evaluator, with a context: the debugger stop check and
 // setting the context's current node (installed by the execution context).
 using NodeEnterHook = void (*)(QNBExecContext& context, TreeNode& node);
 void SetNodeEnterHook(NodeEnterHook hook) noexcept;
+
+// The installed evaluators by kind and the enter hook: written only by SetNodeEvaluator and
+// SetNodeEnterHook, read inline by the two functions below, which run at almost every node.
+extern NodeEvaluator g_treeEvaluators[kNodeKindCount];
+extern NodeEnterHook g_treeEnterHook;
+
+inline NodeEvaluator GetNodeEvaluator(NodeKind kind) noexcept {
+  const auto index = static_cast<size_t>(kind);
+  return index < static_cast<size_t>(kNodeKindCount) ? g_treeEvaluators[index] : nullptr;
+}
 // Runs the installed enter hook for a node whose value an evaluator reads without evaluating
 // the node, so that the hook sees the same nodes in the same order.
-void RunNodeEnterHook(QNBExecContext& context, TreeNode& node);
+inline void RunNodeEnterHook(QNBExecContext& context, TreeNode& node) {
+  if (g_treeEnterHook != nullptr) g_treeEnterHook(context, node);
+}
 
 // A member operation of the execution context as a callable: the evaluator of almost every
 // node. Invoke runs the marker behaviour of the marker kinds itself, else the installed
@@ -306,7 +317,9 @@ public:
   // The result taken over (integer 0 when none); the node is left without one.
   [[nodiscard]] QNB::OBVal TakeResult();
   // Resets (OBVal::Reset) the node's own result.
-  void ResetResult();
+  void ResetResult() {
+    if (m_result != nullptr) m_result->Reset(true);
+  }
   // Resets the result of every child, releasing intermediate values at once. Runs after every
   // evaluation, so it stays inline: a child result that holds no heap part costs one test.
   void ResetChildValues() {

@@ -435,8 +435,10 @@ private:
   // has nothing to share or take over: copying the canonical type word and both number members
   // then does all that the general paths would (they leave a double's stale integer member
   // and an integer's stale double member unread, as the views say).
+  // The three pointers are tested in one, without a branch for each.
   bool HoldsNothing() const noexcept {
-    return m_text == nullptr && m_object == nullptr && m_function == nullptr;
+    return (reinterpret_cast<uintptr_t>(m_text) | reinterpret_cast<uintptr_t>(m_object) |
+            reinterpret_cast<uintptr_t>(m_function)) == 0;
   }
   static bool IsPlainKind(uint32_t kind) noexcept {
     constexpr uint32_t kPlainKinds =
