@@ -12,6 +12,10 @@ namespace {
 std::atomic<QNStringtable*> g_keyNameTable{nullptr};
 std::mutex g_keyNameTableLock;
 
+// Names the table has room for from its start: the script engine enters about 550 when it
+// starts (its built-ins and fixed keys), which then rehashes nothing.
+constexpr size_t kKeyTableStartCapacity = 1024;
+
 }  // namespace
 
 QNStringtable& QNStringtable::Instance() {
@@ -33,6 +37,7 @@ void QNStringtable::DestroyInstance() {
 
 QNStringtable::QNStringtable() {
   m_KeyStringMap.max_load_factor(1.0f);
+  m_KeyStringMap.reserve(kKeyTableStartCapacity);
   m_indexTextCache.max_load_factor(1.0f);
   GetKey(std::string_view());
   GetKey(std::string_view("ROOT"));
