@@ -16,6 +16,22 @@ std::mutex g_keyNameTableLock;
 // starts (its built-ins and fixed keys), which then rehashes nothing.
 constexpr size_t kKeyTableStartCapacity = 1024;
 
+// QNSHashName's steps taken two bytes at a time, an even and an odd position, so that the loop
+// that every look-up runs has no test of the position; the same id for every name.
+int32_t KeyTableHashName(std::string_view name) {
+  const auto byte = [name](size_t at) {
+    return static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(name[at])));
+  };
+  uint32_t h = 0;
+  size_t at = 0;
+  for (; at + 1 < name.size(); at += 2) {
+    h ^= (h << 7) ^ (h >> 3) ^ byte(at);
+    h ^= ~((h << 11) ^ (h >> 5) ^ byte(at + 1));
+  }
+  if (at < name.size()) h ^= (h << 7) ^ (h >> 3) ^ byte(at);
+  return -1 - static_cast<int32_t>(h & 0x7FFFFFFFu);
+}
+
 }  // namespace
 
 QNStringtable& QNStringtable::Instance() {
@@ -90,7 +106,7 @@ size_t QNStringtable::GetNameCount() const {
 }
 
 int32_t QNStringtable::FindLocked(std::string_view name) const {
-  const int32_t id = HashName(name);
+  const int32_t id = KeyTableHashName(name);
   const auto found = m_KeyStringMap.find(id);
   if (found != m_KeyStringMap.end() && found->second == name) return id;
   if (!m_movedNames.empty()) {
@@ -101,14 +117,15 @@ int32_t QNStringtable::FindLocked(std::string_view name) const {
 }
 
 int32_t QNStringtable::InternLocked(std::string_view name) {
-  const int32_t id = HashName(name);
+  const int32_t id = KeyTableHashName(name);
   if (id == kStarKey && name == "*") return id;
-  const auto found = m_KeyStringMap.find(id);
-  if (found == m_KeyStringMap.end() && id != kStarKey) {
-    m_KeyStringMap.emplace(id, CLunexString(name.data(), name.size()));
-    return id;
+  // The name that holds the hash id when it is another text; the id of "*" counts as held by "*".
+  const CLunexString* holder = nullptr;
+  if (id != kStarKey) {
+    const auto [entry, entered] = m_KeyStringMap.try_emplace(id, name.data(), name.size());
+    if (entered || entry->second == name) return id;
+    holder = &entry->second;
   }
-  if (found != m_KeyStringMap.end() && found->second == name) return id;
 
   // The hash id belongs to another text: this name lives under an id of its own.
   if (!m_movedNames.empty()) {
@@ -118,10 +135,10 @@ int32_t QNStringtable::InternLocked(std::string_view name) {
   const int32_t freeId = FreeIdBelowLocked(id);
   m_KeyStringMap.emplace(freeId, CLunexString(name.data(), name.size()));
   m_movedNames.emplace(std::string(name), freeId);
-  const CLunexString holder = found != m_KeyStringMap.end() ? found->second : CLunexString("*");
+  const CLunexString holderName = holder != nullptr ? *holder : CLunexString("*");
   QNLogTrace::GetInstance().Printf(
       "[QNStringtable: the names \"%s\" and \"%.*s\" have the same id %d; \"%.*s\" gets the id %d]\n",
-      holder.c_str(), static_cast<int>(name.size()), name.data(), static_cast<int>(id),
+      holderName.c_str(), static_cast<int>(name.size()), name.data(), static_cast<int>(id),
       static_cast<int>(name.size()), name.data(), static_cast<int>(freeId));
   return freeId;
 }
