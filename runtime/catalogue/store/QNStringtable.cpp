@@ -12,6 +12,26 @@ namespace {
 std::atomic<QNStringtable*> g_keyNameTable{nullptr};
 std::mutex g_keyNameTableLock;
 
+// Names the table has room for from its start: the script engine enters about 550 when it
+// starts (its built-ins and fixed keys), which then rehashes nothing.
+constexpr size_t kKeyTableStartCapacity = 1024;
+
+// QNSHashName's steps taken two bytes at a time, an even and an odd position, so that the loop
+// that every look-up runs has no test of the position; the same id for every name.
+int32_t KeyTableHashName(std::string_view name) {
+  const auto byte = [name](size_t at) {
+    return static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(name[at])));
+  };
+  uint32_t h = 0;
+  size_t at = 0;
+  for (; at + 1 < name.size(); at += 2) {
+    h ^= (h << 7) ^ (h >> 3) ^ byte(at);
+    h ^= ~((h << 11) ^ (h >> 5) ^ byte(at + 1));
+  }
+  if (at < name.size()) h ^= (h << 7) ^ (h >> 3) ^ byte(at);
+  return -1 - static_cast<int32_t>(h & 0x7FFFFFFFu);
+}
+
 }  // namespace
 
 QNStringtable& QNStringtable::Instance() {
@@ -33,6 +53,7 @@ void QNStringtable::DestroyInstance() {
 
 QNStringtable::QNStringtable() {
   m_KeyStringMap.max_load_factor(1.0f);
+  m_KeyStringMap.reserve(kKeyTableStartCapacity);
   m_indexTextCache.max_load_factor(1.0f);
   GetKey(std::string_view());
   GetKey(std::string_view("ROOT"));
@@ -85,7 +106,7 @@ size_t QNStringtable::GetNameCount() const {
 }
 
 int32_t QNStringtable::FindLocked(std::string_view name) const {
-  const int32_t id = HashName(name);
+  const int32_t id = KeyTableHashName(name);
   const auto found = m_KeyStringMap.find(id);
   if (found != m_KeyStringMap.end() && found->second == name) return id;
   if (!m_movedNames.empty()) {
@@ -96,14 +117,15 @@ int32_t QNStringtable::FindLocked(std::string_view name) const {
 }
 
 int32_t QNStringtable::InternLocked(std::string_view name) {
-  const int32_t id = HashName(name);
+  const int32_t id = KeyTableHashName(name);
   if (id == kStarKey && name == "*") return id;
-  const auto found = m_KeyStringMap.find(id);
-  if (found == m_KeyStringMap.end() && id != kStarKey) {
-    m_KeyStringMap.emplace(id, CLunexString(name.data(), name.size()));
-    return id;
+  // The name that holds the hash id when it is another text; the id of "*" counts as held by "*".
+  const CLunexString* holder = nullptr;
+  if (id != kStarKey) {
+    const auto [entry, entered] = m_KeyStringMap.try_emplace(id, name.data(), name.size());
+    if (entered || entry->second == name) return id;
+    holder = &entry->second;
   }
-  if (found != m_KeyStringMap.end() && found->second == name) return id;
 
   // The hash id belongs to another text: this name lives under an id of its own.
   if (!m_movedNames.empty()) {
@@ -113,10 +135,10 @@ int32_t QNStringtable::InternLocked(std::string_view name) {
   const int32_t freeId = FreeIdBelowLocked(id);
   m_KeyStringMap.emplace(freeId, CLunexString(name.data(), name.size()));
   m_movedNames.emplace(std::string(name), freeId);
-  const CLunexString holder = found != m_KeyStringMap.end() ? found->second : CLunexString("*");
+  const CLunexString holderName = holder != nullptr ? *holder : CLunexString("*");
   QNLogTrace::GetInstance().Printf(
       "[QNStringtable: the names \"%s\" and \"%.*s\" have the same id %d; \"%.*s\" gets the id %d]\n",
-      holder.c_str(), static_cast<int>(name.size()), name.data(), static_cast<int>(id),
+      holderName.c_str(), static_cast<int>(name.size()), name.data(), static_cast<int>(id),
       static_cast<int>(name.size()), name.data(), static_cast<int>(freeId));
   return freeId;
 }

@@ -45,6 +45,20 @@ TEST(QNStringtableTest, HashIdsOfKnownNames) {
   EXPECT_EQ(QNStringtable::kStarKey, -43);
 }
 
+TEST(QNStringtableTest, LookUpsGiveTheHashIdOfEveryLength) {
+  // Names of odd and even lengths, with bytes from 128 up, as the table's own hashing sees them
+  // when it interns and finds them.
+  QNStringtable table;
+  std::string name;
+  for (int length = 1; length <= 41; ++length) {
+    name += static_cast<char>(length % 3 == 0 ? 0xC3 + length : 'a' + length % 26);
+    SCOPED_TRACE(length);
+    const int32_t expected = QNStringtable::HashName(name);
+    EXPECT_EQ(table.FindKey(name), expected);
+    EXPECT_EQ(table.GetKey(name), expected);
+  }
+}
+
 TEST(QNStringtableTest, InterningGivesHashIdsAndNamesBack) {
   QNStringtable table;
   EXPECT_EQ(table.GetNameCount(), 2u);  // the empty name and "ROOT"

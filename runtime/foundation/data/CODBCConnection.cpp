@@ -10,6 +10,7 @@
 
 #include "foundation/data/CODBCRecSet.h"
 #include "foundation/data/internal/ODBCDiagnostics.h"
+#include "foundation/data/internal/ODBCLibrary.h"
 #include "foundation/log/QNLogTrace.h"
 
 namespace {
@@ -32,12 +33,12 @@ CLunexString ODBCDiagnosticText(short handleType, void* handle, const char* fall
       SQLINTEGER nativeError = 0;
       SQLSMALLINT messageLength = 0;
       std::vector<SQLCHAR> message(SQL_MAX_MESSAGE_LENGTH + 1);
-      SQLRETURN rc = SQLGetDiagRec(handleType, handle, record, state, &nativeError, message.data(),
-                                   static_cast<SQLSMALLINT>(message.size()), &messageLength);
+      SQLRETURN rc = ODBCCalls().GetDiagRec(handleType, handle, record, state, &nativeError, message.data(),
+                                            static_cast<SQLSMALLINT>(message.size()), &messageLength);
       if (rc == SQL_SUCCESS_WITH_INFO && messageLength >= static_cast<SQLSMALLINT>(message.size())) {
         message.resize(static_cast<size_t>(messageLength) + 1);
-        rc = SQLGetDiagRec(handleType, handle, record, state, &nativeError, message.data(),
-                           static_cast<SQLSMALLINT>(message.size()), &messageLength);
+        rc = ODBCCalls().GetDiagRec(handleType, handle, record, state, &nativeError, message.data(),
+                                    static_cast<SQLSMALLINT>(message.size()), &messageLength);
       }
       if (!SQL_SUCCEEDED(rc)) break;
       if (!text.IsEmpty()) text += "\n";
@@ -74,17 +75,22 @@ bool CODBCConnection::Open(const CLunexString& connect, bool readOnly) {
     // Allocated before any handle, so that nothing below can throw while a handle is unowned.
     std::vector<SQLCHAR> given(connect.begin(), connect.end());
     given.push_back('\0');
+    if (ODBCLibrary() == nullptr) {
+      m_lastError = "the driver manager cannot be loaded";
+      ODBCConnectionLog("cannot connect", m_lastError);
+      return false;
+    }
     SQLHENV environment = SQL_NULL_HENV;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment))) {
+    if (!SQL_SUCCEEDED(ODBCCalls().AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment))) {
       m_lastError = "the driver manager cannot allocate an environment";
       ODBCConnectionLog("cannot connect", m_lastError);
       return false;
     }
     m_environment = environment;
-    SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    ODBCCalls().SetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
 
     SQLHDBC connection = SQL_NULL_HDBC;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, environment, &connection))) {
+    if (!SQL_SUCCEEDED(ODBCCalls().AllocHandle(SQL_HANDLE_DBC, environment, &connection))) {
       m_lastError =
           ODBCDiagnosticText(SQL_HANDLE_ENV, environment, "the driver manager cannot allocate a connection");
       ODBCConnectionLog("cannot connect", m_lastError);
@@ -96,16 +102,16 @@ bool CODBCConnection::Open(const CLunexString& connect, bool readOnly) {
     m_connection = connection;
     // Scrollable cursors over drivers that only go forward, as the cursor library gives them;
     // a driver manager without one keeps the driver's own cursors.
-    SQLSetConnectAttr(connection, SQL_ATTR_ODBC_CURSORS, reinterpret_cast<SQLPOINTER>(SQL_CUR_USE_IF_NEEDED),
-                      0);
+    ODBCCalls().SetConnectAttr(connection, SQL_ATTR_ODBC_CURSORS,
+                               reinterpret_cast<SQLPOINTER>(SQL_CUR_USE_IF_NEEDED), 0);
     if (readOnly) {
-      SQLSetConnectAttr(connection, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY),
-                        0);
+      ODBCCalls().SetConnectAttr(connection, SQL_ATTR_ACCESS_MODE,
+                                 reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
     }
 
     const SQLRETURN rc =
-        SQLDriverConnect(connection, nullptr, given.data(), static_cast<SQLSMALLINT>(connect.size()), nullptr,
-                         0, nullptr, SQL_DRIVER_NOPROMPT);
+        ODBCCalls().DriverConnect(connection, nullptr, given.data(), static_cast<SQLSMALLINT>(connect.size()),
+                                  nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
       m_lastError = ODBCDiagnosticText(SQL_HANDLE_DBC, connection, "the data source does not open");
       ODBCConnectionLog("cannot connect", m_lastError);
@@ -131,12 +137,12 @@ void CODBCConnection::Close() {
   m_recordsets.clear();
   for (CODBCRecordset* recordset : recordsets) recordset->ReleaseStatement();
   if (m_connection != nullptr) {
-    SQLDisconnect(static_cast<SQLHDBC>(m_connection));
-    SQLFreeHandle(SQL_HANDLE_DBC, static_cast<SQLHDBC>(m_connection));
+    ODBCCalls().Disconnect(static_cast<SQLHDBC>(m_connection));
+    ODBCCalls().FreeHandle(SQL_HANDLE_DBC, static_cast<SQLHDBC>(m_connection));
     m_connection = nullptr;
   }
   if (m_environment != nullptr) {
-    SQLFreeHandle(SQL_HANDLE_ENV, static_cast<SQLHENV>(m_environment));
+    ODBCCalls().FreeHandle(SQL_HANDLE_ENV, static_cast<SQLHENV>(m_environment));
     m_environment = nullptr;
   }
   m_connectString.Empty();
@@ -162,18 +168,19 @@ bool CODBCConnection::ExecuteSQL(const CLunexString& sql) {
       return false;
     }
     SQLHSTMT statement = SQL_NULL_HSTMT;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(m_connection), &statement))) {
+    if (!SQL_SUCCEEDED(
+            ODBCCalls().AllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(m_connection), &statement))) {
       m_lastError = ODBCDiagnosticText(SQL_HANDLE_DBC, m_connection, "no statement can be allocated");
       ODBCConnectionLog("cannot execute", m_lastError);
       return false;
     }
     std::vector<SQLCHAR> text(sql.begin(), sql.end());
     text.push_back('\0');
-    const SQLRETURN rc = SQLExecDirect(statement, text.data(), static_cast<SQLINTEGER>(sql.size()));
+    const SQLRETURN rc = ODBCCalls().ExecDirect(statement, text.data(), static_cast<SQLINTEGER>(sql.size()));
     // No data: a statement that touched no row, which is no failure.
     const bool done = SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
     if (!done) m_lastError = ODBCDiagnosticText(SQL_HANDLE_STMT, statement, "the statement failed");
-    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    ODBCCalls().FreeHandle(SQL_HANDLE_STMT, statement);
     if (!done) {
       QNLogTrace::GetInstance().Printf("[CODBCConnection: statement of %zu bytes failed: %s]\n", sql.size(),
                                        m_lastError.c_str());

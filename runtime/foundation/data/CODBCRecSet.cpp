@@ -34,6 +34,7 @@
 #include "foundation/FoundationLimits.h"
 #include "foundation/data/CODBCConnection.h"
 #include "foundation/data/internal/ODBCDiagnostics.h"
+#include "foundation/data/internal/ODBCLibrary.h"
 #include "foundation/log/QNLogTrace.h"
 
 namespace {
@@ -613,7 +614,7 @@ bool CODBCRecordset::Open(int openType, const char* query, uint32_t options) {
 
     SQLHSTMT statement = SQL_NULL_HSTMT;
     const auto connectionHandle = static_cast<SQLHDBC>(m_connection->GetNativeHandle());
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connectionHandle, &statement))) {
+    if (!SQL_SUCCEEDED(ODBCCalls().AllocHandle(SQL_HANDLE_STMT, connectionHandle, &statement))) {
       Fail("Open", ODBCDiagnosticText(SQL_HANDLE_DBC, connectionHandle, "no statement can be allocated"));
       return false;
     }
@@ -622,18 +623,19 @@ bool CODBCRecordset::Open(int openType, const char* query, uint32_t options) {
 
     m_readOnly = (options & kODBCOptionReadOnly) != 0 || m_connection->IsReadOnly();
     if (m_readOnly) {
-      SQLSetStmtAttr(statement, SQL_ATTR_CONCURRENCY, reinterpret_cast<SQLPOINTER>(SQL_CONCUR_READ_ONLY), 0);
+      ODBCCalls().SetStmtAttr(statement, SQL_ATTR_CONCURRENCY,
+                              reinterpret_cast<SQLPOINTER>(SQL_CONCUR_READ_ONLY), 0);
     }
     // A driver may choose another cursor than asked (it says so with a warning); what it chose
     // decides whether the result can scroll.
-    SQLSetStmtAttr(statement, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(cursorType), 0);
+    ODBCCalls().SetStmtAttr(statement, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(cursorType), 0);
     SQLULEN actualCursor = SQL_CURSOR_FORWARD_ONLY;
-    if (!SQL_SUCCEEDED(SQLGetStmtAttr(statement, SQL_ATTR_CURSOR_TYPE, &actualCursor, 0, nullptr))) {
+    if (!SQL_SUCCEEDED(ODBCCalls().GetStmtAttr(statement, SQL_ATTR_CURSOR_TYPE, &actualCursor, 0, nullptr))) {
       actualCursor = SQL_CURSOR_FORWARD_ONLY;
     }
     m_forwardOnly = actualCursor == SQL_CURSOR_FORWARD_ONLY;
 
-    const SQLRETURN rc = SQLExecDirect(statement, text.data(), static_cast<SQLINTEGER>(queryLength));
+    const SQLRETURN rc = ODBCCalls().ExecDirect(statement, text.data(), static_cast<SQLINTEGER>(queryLength));
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
       Fail("Open", ODBCDiagnosticText(SQL_HANDLE_STMT, statement, "the query failed"));
       CloseStatement();
@@ -661,7 +663,7 @@ bool CODBCRecordset::Open(int openType, const char* query, uint32_t options) {
 
 void CODBCRecordset::CloseStatement() {
   if (m_statement != nullptr) {
-    SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(m_statement));
+    ODBCCalls().FreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(m_statement));
     m_statement = nullptr;
     if (m_connection != nullptr) m_connection->UnregisterRecordset(this);
   }
@@ -675,7 +677,7 @@ void CODBCRecordset::CloseStatement() {
 
 void CODBCRecordset::ReleaseStatement() {
   if (m_statement != nullptr) {
-    SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(m_statement));
+    ODBCCalls().FreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(m_statement));
     m_statement = nullptr;
   }
   m_connection = nullptr;
@@ -695,7 +697,7 @@ void CODBCRecordset::BindFields() {
   m_nameMap.clear();
   SQLSMALLINT columnCount = 0;
   const auto statement = static_cast<SQLHSTMT>(m_statement);
-  if (!SQL_SUCCEEDED(SQLNumResultCols(statement, &columnCount)) || columnCount < 0) {
+  if (!SQL_SUCCEEDED(ODBCCalls().NumResultCols(statement, &columnCount)) || columnCount < 0) {
     Fail("BindFields",
          ODBCDiagnosticText(SQL_HANDLE_STMT, statement, "the result columns cannot be counted"));
     columnCount = 0;
@@ -714,14 +716,14 @@ void CODBCRecordset::BindFields() {
     SQLULEN columnSize = 0;
     SQLSMALLINT decimals = 0;
     SQLSMALLINT nullable = 0;
-    SQLRETURN rc = SQLDescribeCol(statement, static_cast<SQLUSMALLINT>(i + 1), name.data(),
-                                  static_cast<SQLSMALLINT>(name.size()), &nameLength, &sqlType, &columnSize,
-                                  &decimals, &nullable);
+    SQLRETURN rc = ODBCCalls().DescribeCol(statement, static_cast<SQLUSMALLINT>(i + 1), name.data(),
+                                           static_cast<SQLSMALLINT>(name.size()), &nameLength, &sqlType,
+                                           &columnSize, &decimals, &nullable);
     if (SQL_SUCCEEDED(rc) && nameLength >= static_cast<SQLSMALLINT>(name.size())) {
       name.resize(static_cast<size_t>(nameLength) + 1);
-      rc = SQLDescribeCol(statement, static_cast<SQLUSMALLINT>(i + 1), name.data(),
-                          static_cast<SQLSMALLINT>(name.size()), &nameLength, &sqlType, &columnSize,
-                          &decimals, &nullable);
+      rc = ODBCCalls().DescribeCol(statement, static_cast<SQLUSMALLINT>(i + 1), name.data(),
+                                   static_cast<SQLSMALLINT>(name.size()), &nameLength, &sqlType, &columnSize,
+                                   &decimals, &nullable);
     }
     CString fieldName;
     if (SQL_SUCCEEDED(rc)) {
@@ -760,37 +762,37 @@ void CODBCRecordset::ExchangeFields() {
     switch (type) {
       case kFieldTypeBool: {
         SQLCHAR bit = 0;
-        rc = SQLGetData(statement, column, SQL_C_BIT, &bit, sizeof bit, &indicator);
+        rc = ODBCCalls().GetData(statement, column, SQL_C_BIT, &bit, sizeof bit, &indicator);
         field.m_number.boolValue = bit != 0;
         break;
       }
       case kFieldTypeUnsignedChar: {
         SQLCHAR value = 0;
-        rc = SQLGetData(statement, column, SQL_C_UTINYINT, &value, sizeof value, &indicator);
+        rc = ODBCCalls().GetData(statement, column, SQL_C_UTINYINT, &value, sizeof value, &indicator);
         field.m_number.charValue = value;
         break;
       }
       case kFieldTypeLong: {
         SQLINTEGER value = 0;
-        rc = SQLGetData(statement, column, SQL_C_SLONG, &value, sizeof value, &indicator);
+        rc = ODBCCalls().GetData(statement, column, SQL_C_SLONG, &value, sizeof value, &indicator);
         field.m_number.longValue = value;
         break;
       }
       case kFieldTypeFloat: {
         SQLREAL value = 0;
-        rc = SQLGetData(statement, column, SQL_C_FLOAT, &value, sizeof value, &indicator);
+        rc = ODBCCalls().GetData(statement, column, SQL_C_FLOAT, &value, sizeof value, &indicator);
         field.m_number.floatValue = value;
         break;
       }
       case kFieldTypeDouble: {
         SQLDOUBLE value = 0;
-        rc = SQLGetData(statement, column, SQL_C_DOUBLE, &value, sizeof value, &indicator);
+        rc = ODBCCalls().GetData(statement, column, SQL_C_DOUBLE, &value, sizeof value, &indicator);
         field.m_number.doubleValue = value;
         break;
       }
       case kFieldTypeDateTime: {
         SQL_TIMESTAMP_STRUCT value = {};
-        rc = SQLGetData(statement, column, SQL_C_TYPE_TIMESTAMP, &value, sizeof value, &indicator);
+        rc = ODBCCalls().GetData(statement, column, SQL_C_TYPE_TIMESTAMP, &value, sizeof value, &indicator);
         field.m_date.year = value.year;
         field.m_date.month = value.month;
         field.m_date.day = value.day;
@@ -810,8 +812,8 @@ void CODBCRecordset::ExchangeFields() {
         std::vector<char> piece(kODBCReadPiece);
         bool cut = false;
         for (;;) {
-          rc = SQLGetData(statement, column, cType, piece.data(), static_cast<SQLLEN>(piece.size()),
-                          &indicator);
+          rc = ODBCCalls().GetData(statement, column, cType, piece.data(), static_cast<SQLLEN>(piece.size()),
+                                   &indicator);
           if (rc == SQL_NO_DATA) {
             rc = SQL_SUCCESS;
             break;
@@ -918,7 +920,7 @@ void CODBCRecordset::Move(int32_t n, int16_t direction) {
       return;
     }
     const auto statement = static_cast<SQLHSTMT>(m_statement);
-    const SQLRETURN rc = SQLFetchScroll(statement, orientation, offset);
+    const SQLRETURN rc = ODBCCalls().FetchScroll(statement, orientation, offset);
     if (rc == SQL_NO_DATA) {
       UpdatePosition(orientation, offset, false);
       m_eof = true;
@@ -1060,7 +1062,7 @@ void CODBCRecordset::Delete() {
       return;
     }
     const auto statement = static_cast<SQLHSTMT>(m_statement);
-    if (!SQL_SUCCEEDED(SQLSetPos(statement, 1, SQL_DELETE, SQL_LOCK_NO_CHANGE))) {
+    if (!SQL_SUCCEEDED(ODBCCalls().SetPos(statement, 1, SQL_DELETE, SQL_LOCK_NO_CHANGE))) {
       Fail("Delete", ODBCDiagnosticText(SQL_HANDLE_STMT, statement, "the row cannot be deleted"));
       return;
     }

@@ -14,6 +14,7 @@
 
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/data/IRecSet.h"
+#include "foundation/data/internal/SQLiteLibrary.h"
 #include "foundation/files/CTmpFiles.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
@@ -34,8 +35,12 @@ constexpr size_t kSQLiteCopyBlockSize = 1 << 16;
 
 std::once_flag g_sqliteSharedCacheOnce;
 
+// The bound library. Open returns before any handle exists when it cannot be loaded, so every
+// call made on a handle finds it.
+const SSQLiteLibrary& SQLiteCalls() { return *SQLiteLibrary(); }
+
 void SQLiteEnableSharedCacheOnce() {
-  std::call_once(g_sqliteSharedCacheOnce, [] { sqlite3_enable_shared_cache(1); });
+  std::call_once(g_sqliteSharedCacheOnce, [] { SQLiteCalls().EnableSharedCache(1); });
 }
 
 // Copies the file (replacing the target), stopping when the cancel flag is set. 0 on success,
@@ -151,6 +156,11 @@ bool CSQLite3DBBase::Open(const CLunexString& name) {
     return false;
   }
 
+  if (SQLiteLibrary() == nullptr) {
+    m_lastError = "the SQLite library cannot be loaded";
+    QNLogTrace::GetInstance().GetStream() << "SQLITE3: sqlite3_open error: '" << m_lastError << "'\n";
+    return false;
+  }
   CopyFromCDRom();
   SQLiteEnableSharedCacheOnce();
   if (!OpenHandle()) return false;
@@ -162,11 +172,11 @@ bool CSQLite3DBBase::Open(const CLunexString& name) {
   QNLogTrace::GetInstance().GetStream() << "SQLITE3: database " << m_path << " connected successfully\n";
   // Loading extensions stays off whatever the library's default: a database's content must never
   // bring code into the process.
-  sqlite3_enable_load_extension(m_handle, 0);
+  SQLiteCalls().EnableLoadExtension(m_handle, 0);
   // Speed settings only: a database that refuses them works as it is.
   (void)Exec("PRAGMA synchronous = 0;", true);
   (void)Exec("PRAGMA temp_store = 0;", true);
-  m_lockFree = sqlite3_libversion_number() > kLockFreeLibraryVersion;
+  m_lockFree = SQLiteCalls().LibraryVersionNumber() > kLockFreeLibraryVersion;
   return true;
 }
 
@@ -197,16 +207,16 @@ bool CSQLite3DBBase::OpenHandle() {
   // A name that names no file becomes a new database there: a script can connect to a file it
   // is about to fill. The database server decides which names get that far.
   constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  int result = sqlite3_open_v2(m_openName.c_str(), &m_handle, kOpenFlags, nullptr);
+  int result = SQLiteCalls().Open(m_openName.c_str(), &m_handle, kOpenFlags, nullptr);
   if (result != SQLITE_OK && !m_alternativeName.IsEmpty()) {
-    sqlite3_close(m_handle);
+    SQLiteCalls().Close(m_handle);
     m_handle = nullptr;
     m_openName = m_alternativeName;
     m_path = m_alternativePath;
-    result = sqlite3_open_v2(m_openName.c_str(), &m_handle, kOpenFlags, nullptr);
+    result = SQLiteCalls().Open(m_openName.c_str(), &m_handle, kOpenFlags, nullptr);
   }
   if (result == SQLITE_OK) return true;
-  m_lastError = m_handle != nullptr ? sqlite3_errmsg(m_handle) : sqlite3_errstr(result);
+  m_lastError = m_handle != nullptr ? SQLiteCalls().ErrorMessage(m_handle) : SQLiteCalls().ErrorText(result);
   QNLogTrace::GetInstance().GetStream() << "SQLITE3: sqlite3_open error: '" << m_lastError << "'\n";
   Close();
   return false;
@@ -214,7 +224,7 @@ bool CSQLite3DBBase::OpenHandle() {
 
 void CSQLite3DBBase::Close() {
   if (m_handle != nullptr) {
-    sqlite3_close(m_handle);
+    SQLiteCalls().Close(m_handle);
     m_handle = nullptr;
   }
   if (!m_copyPath.IsEmpty()) {
@@ -234,11 +244,11 @@ bool CSQLite3DBBase::Exec(const CLunexString& sql, bool logErrors) {
   int result;
   {
     auto lock = LockUnlessFree();
-    result = sqlite3_exec(m_handle, sql.c_str(), nullptr, nullptr, &message);
+    result = SQLiteCalls().Exec(m_handle, sql.c_str(), nullptr, nullptr, &message);
   }
   if (result == SQLITE_OK) return true;
-  m_lastError = message != nullptr ? message : sqlite3_errmsg(m_handle);
-  sqlite3_free(message);
+  m_lastError = message != nullptr ? message : SQLiteCalls().ErrorMessage(m_handle);
+  SQLiteCalls().Free(message);
   if (logErrors) {
     QNLogTrace::GetInstance().GetStream()
         << "SQLITE3: sqlite3_exec error: '" << m_lastError << "', sql-statement: " << sql << "\n";
@@ -251,12 +261,13 @@ bool CSQLite3DBBase::IsSingleReadOnlyStatement(const CLunexString& sql) {
   sqlite3_stmt* statement = nullptr;
   const char* tail = nullptr;
   auto lock = LockUnlessFree();
-  if (sqlite3_prepare_v2(m_handle, sql.c_str(), -1, &statement, &tail) != SQLITE_OK || statement == nullptr) {
-    sqlite3_finalize(statement);
+  if (SQLiteCalls().Prepare(m_handle, sql.c_str(), -1, &statement, &tail) != SQLITE_OK ||
+      statement == nullptr) {
+    SQLiteCalls().Finalize(statement);
     return false;
   }
-  const bool readOnly = sqlite3_stmt_readonly(statement) != 0;
-  sqlite3_finalize(statement);
+  const bool readOnly = SQLiteCalls().StatementReadOnly(statement) != 0;
+  SQLiteCalls().Finalize(statement);
   // A second statement behind the first would run unchecked.
   for (; tail != nullptr && *tail != '\0'; ++tail) {
     if (*tail != ';' && std::isspace(static_cast<unsigned char>(*tail)) == 0) return false;
@@ -274,31 +285,31 @@ bool CSQLite3DBBase::Query(const CLunexString& sql, CSQLiteFieldMap& names, CSQL
   int result;
   {
     auto lock = LockUnlessFree();
-    result = sqlite3_prepare_v2(m_handle, sql.c_str(), -1, &statement, nullptr);
+    result = SQLiteCalls().Prepare(m_handle, sql.c_str(), -1, &statement, nullptr);
   }
   bool success = true;
   if (result != SQLITE_OK) {
-    m_lastError = sqlite3_errmsg(m_handle);
+    m_lastError = SQLiteCalls().ErrorMessage(m_handle);
     QNLogTrace::GetInstance().GetStream()
         << "SQLITE3: sqlite3_prepare error: '" << m_lastError << "', sql-statement: " << sql << "\n";
     success = false;
   } else if (statement != nullptr) {
-    const int columnCount = sqlite3_column_count(statement);
+    const int columnCount = SQLiteCalls().ColumnCount(statement);
     bool firstRow = true;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+    while (SQLiteCalls().Step(statement) == SQLITE_ROW) {
       if (firstRow) {
         names.clear();
         types.clear();
         rows.clear();
         for (int column = 0; column < columnCount; ++column) {
-          const char* rawName = sqlite3_column_name(statement, column);
+          const char* rawName = SQLiteCalls().ColumnName(statement, column);
           CLunexString fieldName(rawName != nullptr ? rawName : "");
           fieldName.MakeUpper();
           if (!keepQualifiedNames) {
             const size_t dot = fieldName.rfind('.');
             if (dot != std::string::npos) fieldName.erase(0, dot + 1);
           }
-          const int columnType = sqlite3_column_type(statement, column);
+          const int columnType = SQLiteCalls().ColumnType(statement, column);
           types[fieldName] = columnType == SQLITE_INTEGER ? kFieldTypeLong
                              : columnType == SQLITE_FLOAT ? kFieldTypeDouble
                                                           : kFieldTypeText;
@@ -308,8 +319,8 @@ bool CSQLite3DBBase::Query(const CLunexString& sql, CSQLiteFieldMap& names, CSQL
       }
       CLunexStringList& row = rows.emplace_back();
       for (int column = 0; column < columnCount; ++column) {
-        const unsigned char* text = sqlite3_column_text(statement, column);
-        const int bytes = sqlite3_column_bytes(statement, column);
+        const unsigned char* text = SQLiteCalls().ColumnText(statement, column);
+        const int bytes = SQLiteCalls().ColumnBytes(statement, column);
         if (text != nullptr && bytes >= 1) {
           row.Add(CLunexString(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes)));
         } else {
@@ -321,10 +332,10 @@ bool CSQLite3DBBase::Query(const CLunexString& sql, CSQLiteFieldMap& names, CSQL
   // A failed step shows in finalize's result.
   {
     auto lock = LockUnlessFree();
-    result = sqlite3_finalize(statement);
+    result = SQLiteCalls().Finalize(statement);
   }
   if (result != SQLITE_OK && success) {
-    m_lastError = sqlite3_errmsg(m_handle);
+    m_lastError = SQLiteCalls().ErrorMessage(m_handle);
     QNLogTrace::GetInstance().GetStream() << "SQLITE3: sqlite3_finalize error: '" << m_lastError << "'\n";
     success = false;
   }

@@ -4,22 +4,80 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <string>
+
 #include "foundation/log/QNLogTrace.h"
+#include "platform/system/SystemLibrary.h"
 
 namespace {
 
+// The PCRE2 functions used here, bound on first use: most runs compile no pattern, while linking
+// the library makes the dynamic linker map it at every start. A compiled pattern exists only once
+// the library is bound, so every call made with one finds the functions.
+struct SRegexLibrary {
+  decltype(&pcre2_compile) Compile;
+  decltype(&pcre2_code_copy) CodeCopy;
+  decltype(&pcre2_code_free) CodeFree;
+  decltype(&pcre2_get_error_message) GetErrorMessage;
+  decltype(&pcre2_match_context_create) MatchContextCreate;
+  decltype(&pcre2_match_context_free) MatchContextFree;
+  decltype(&pcre2_set_match_limit) SetMatchLimit;
+  decltype(&pcre2_set_depth_limit) SetDepthLimit;
+  decltype(&pcre2_set_heap_limit) SetHeapLimit;
+  decltype(&pcre2_match_data_create_from_pattern) MatchDataCreateFromPattern;
+  decltype(&pcre2_match_data_free) MatchDataFree;
+  decltype(&pcre2_match) Match;
+  decltype(&pcre2_get_ovector_pointer) GetOvectorPointer;
+};
+
+// The name the 8-bit PCRE2 library is installed under; the functions bound here keep their
+// signatures across its version 10 releases.
+constexpr const char* kRegexLibraryName = "libpcre2-8.so.0";
+
+// The bound library, or nullptr with the reason in the log; loaded on the first call from any
+// thread.
+const SRegexLibrary* RegexLibrary() {
+  static const SRegexLibrary* const library = []() -> const SRegexLibrary* {
+    static SRegexLibrary functions{};
+    std::string reason;
+    const auto bindAll = [](const auto& bind) {
+      bind("pcre2_compile_8", functions.Compile);
+      bind("pcre2_code_copy_8", functions.CodeCopy);
+      bind("pcre2_code_free_8", functions.CodeFree);
+      bind("pcre2_get_error_message_8", functions.GetErrorMessage);
+      bind("pcre2_match_context_create_8", functions.MatchContextCreate);
+      bind("pcre2_match_context_free_8", functions.MatchContextFree);
+      bind("pcre2_set_match_limit_8", functions.SetMatchLimit);
+      bind("pcre2_set_depth_limit_8", functions.SetDepthLimit);
+      bind("pcre2_set_heap_limit_8", functions.SetHeapLimit);
+      bind("pcre2_match_data_create_from_pattern_8", functions.MatchDataCreateFromPattern);
+      bind("pcre2_match_data_free_8", functions.MatchDataFree);
+      bind("pcre2_match_8", functions.Match);
+      bind("pcre2_get_ovector_pointer_8", functions.GetOvectorPointer);
+    };
+    if (OpenAndBindSystemLibrary(kRegexLibraryName, bindAll, reason)) return &functions;
+    QNLogTrace::GetInstance().GetStream()
+        << "[Regex: no library '" << kRegexLibraryName << "': " << reason << "]\n";
+    return nullptr;
+  }();
+  return library;
+}
+
+// The bound functions where a compiled pattern exists.
+const SRegexLibrary& RegexCalls() { return *RegexLibrary(); }
+
 struct CRegexMatchContextDeleter {
-  void operator()(pcre2_match_context* context) const { pcre2_match_context_free(context); }
+  void operator()(pcre2_match_context* context) const { RegexCalls().MatchContextFree(context); }
 };
 
 // One context with the limits serves every match; pcre2_match only reads it, so threads share it.
 const pcre2_match_context* LimitedMatchContext() {
   static const std::unique_ptr<pcre2_match_context, CRegexMatchContextDeleter> context = [] {
-    pcre2_match_context* made = pcre2_match_context_create(nullptr);
+    pcre2_match_context* made = RegexCalls().MatchContextCreate(nullptr);
     if (made != nullptr) {
-      pcre2_set_match_limit(made, kRegexMatchLimit);
-      pcre2_set_depth_limit(made, kRegexDepthLimit);
-      pcre2_set_heap_limit(made, kRegexHeapLimitKiB);
+      RegexCalls().SetMatchLimit(made, kRegexMatchLimit);
+      RegexCalls().SetDepthLimit(made, kRegexDepthLimit);
+      RegexCalls().SetHeapLimit(made, kRegexHeapLimitKiB);
     }
     return std::unique_ptr<pcre2_match_context, CRegexMatchContextDeleter>(made);
   }();
@@ -28,7 +86,7 @@ const pcre2_match_context* LimitedMatchContext() {
 
 CLunexString RegexErrorText(int errorCode) {
   PCRE2_UCHAR buffer[256];
-  int length = pcre2_get_error_message(errorCode, buffer, sizeof buffer);
+  int length = RegexCalls().GetErrorMessage(errorCode, buffer, sizeof buffer);
   if (length < 0) return CLunexString("unknown error");
   return CLunexString(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length));
 }
@@ -38,27 +96,28 @@ CLunexString RegexErrorText(int errorCode) {
 bool RunRegexMatch(const pcre2_code* code, const CLunexString& text, size_t start, int& matchStart,
                    int& matchEnd) {
   matchStart = matchEnd = -1;
+  if (code == nullptr) return false;
   const pcre2_match_context* context = LimitedMatchContext();
-  if (code == nullptr || context == nullptr) return false;
-  pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
+  if (context == nullptr) return false;
+  pcre2_match_data* data = RegexCalls().MatchDataCreateFromPattern(code, nullptr);
   if (data == nullptr) return false;
-  int result = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0, data,
-                           const_cast<pcre2_match_context*>(context));
+  int result = RegexCalls().Match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0,
+                                  data, const_cast<pcre2_match_context*>(context));
   bool matched = result >= 0;
   if (matched) {
-    const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(data);
+    const PCRE2_SIZE* offsets = RegexCalls().GetOvectorPointer(data);
     matchStart = static_cast<int>(offsets[0]);
     matchEnd = static_cast<int>(offsets[1]);
   } else if (result != PCRE2_ERROR_NOMATCH) {
     QNLogTrace::GetInstance().Printf("[Regex: match stopped: %s]\n", RegexErrorText(result).c_str());
   }
-  pcre2_match_data_free(data);
+  RegexCalls().MatchDataFree(data);
   return matched;
 }
 
 }  // namespace
 
-void CRegex::CCodeDeleter::operator()(pcre2_real_code_8* code) const { pcre2_code_free(code); }
+void CRegex::CCodeDeleter::operator()(pcre2_real_code_8* code) const { RegexCalls().CodeFree(code); }
 
 CRegex::CRegex() = default;
 CRegex::~CRegex() = default;
@@ -66,22 +125,27 @@ CRegex::CRegex(CRegex&& other) noexcept = default;
 CRegex& CRegex::operator=(CRegex&& other) noexcept = default;
 
 CRegex::CRegex(const CRegex& other) {
-  if (other.m_code != nullptr) m_code.reset(pcre2_code_copy(other.m_code.get()));
+  if (other.m_code != nullptr) m_code.reset(RegexCalls().CodeCopy(other.m_code.get()));
 }
 
 CRegex& CRegex::operator=(const CRegex& other) {
   if (this != &other) {
-    m_code.reset(other.m_code != nullptr ? pcre2_code_copy(other.m_code.get()) : nullptr);
+    m_code.reset(other.m_code != nullptr ? RegexCalls().CodeCopy(other.m_code.get()) : nullptr);
   }
   return *this;
 }
 
 bool CRegex::Compile(const CLunexString& pattern) {
   m_code.reset();
+  if (RegexLibrary() == nullptr) {
+    QNLogTrace::GetInstance().Printf("[RegexCompile: no regular expression library for \"%s\"]\n",
+                                     pattern.c_str());
+    return false;
+  }
   int errorCode = 0;
   PCRE2_SIZE errorOffset = 0;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), 0,
-                                   &errorCode, &errorOffset, nullptr);
+  pcre2_code* code = RegexCalls().Compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), 0,
+                                          &errorCode, &errorOffset, nullptr);
   if (code == nullptr) {
     QNLogTrace::GetInstance().Printf("[RegexCompile: %s at offset %zu of \"%s\"]\n",
                                      RegexErrorText(errorCode).c_str(), static_cast<size_t>(errorOffset),

@@ -10,12 +10,75 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/crypt/QNCryptCompress.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/xml/QNirrXMLReaders.h"
+#include "platform/system/SystemLibrary.h"
+
+namespace {
+
+// The expat functions the parse calls, bound on first use: most runs parse no XML, while linking
+// the library makes the dynamic linker map it at every start. A parse starts only once they are
+// bound, so every call made on a parser finds them.
+struct SXmlParserLibrary {
+  decltype(&XML_ParserCreate) ParserCreate;
+  decltype(&XML_ParserFree) ParserFree;
+  decltype(&XML_SetParamEntityParsing) SetParamEntityParsing;
+  decltype(&XML_SetUserData) SetUserData;
+  decltype(&XML_SetElementHandler) SetElementHandler;
+  decltype(&XML_SetCharacterDataHandler) SetCharacterDataHandler;
+  decltype(&XML_SetCommentHandler) SetCommentHandler;
+  decltype(&XML_SetCdataSectionHandler) SetCdataSectionHandler;
+  decltype(&XML_SetProcessingInstructionHandler) SetProcessingInstructionHandler;
+  decltype(&XML_SetStartDoctypeDeclHandler) SetStartDoctypeDeclHandler;
+  decltype(&XML_Parse) Parse;
+  decltype(&XML_GetErrorCode) GetErrorCode;
+  decltype(&XML_GetCurrentByteCount) GetCurrentByteCount;
+  decltype(&XML_StopParser) StopParser;
+};
+
+// The name expat is installed under; the functions bound here keep their signatures across its
+// version 2 releases.
+constexpr const char* kXmlParserLibraryName = "libexpat.so.1";
+
+// The bound library, or nullptr with the reason in the log; loaded on the first call from any
+// thread.
+const SXmlParserLibrary* XmlParserLibrary() {
+  static const SXmlParserLibrary* const library = []() -> const SXmlParserLibrary* {
+    static SXmlParserLibrary functions{};
+    std::string reason;
+    const auto bindAll = [](const auto& bind) {
+      bind("XML_ParserCreate", functions.ParserCreate);
+      bind("XML_ParserFree", functions.ParserFree);
+      bind("XML_SetParamEntityParsing", functions.SetParamEntityParsing);
+      bind("XML_SetUserData", functions.SetUserData);
+      bind("XML_SetElementHandler", functions.SetElementHandler);
+      bind("XML_SetCharacterDataHandler", functions.SetCharacterDataHandler);
+      bind("XML_SetCommentHandler", functions.SetCommentHandler);
+      bind("XML_SetCdataSectionHandler", functions.SetCdataSectionHandler);
+      bind("XML_SetProcessingInstructionHandler", functions.SetProcessingInstructionHandler);
+      bind("XML_SetStartDoctypeDeclHandler", functions.SetStartDoctypeDeclHandler);
+      bind("XML_Parse", functions.Parse);
+      bind("XML_GetErrorCode", functions.GetErrorCode);
+      bind("XML_GetCurrentByteCount", functions.GetCurrentByteCount);
+      bind("XML_StopParser", functions.StopParser);
+    };
+    if (OpenAndBindSystemLibrary(kXmlParserLibraryName, bindAll, reason)) return &functions;
+    QNLogTrace::GetInstance().GetStream()
+        << "[XML: no library '" << kXmlParserLibraryName << "': " << reason << "]\n";
+    return nullptr;
+  }();
+  return library;
+}
+
+// The bound functions where a parser exists.
+const SXmlParserLibrary& XmlParserCalls() { return *XmlParserLibrary(); }
+
+}  // namespace
 
 namespace irr::io {
 
@@ -60,7 +123,7 @@ struct CQNXmlParseRun {
   void Stop() {
     m_failed = true;
     m_stopped = true;
-    XML_StopParser(m_expat, XML_FALSE);
+    XmlParserCalls().StopParser(m_expat, XML_FALSE);
   }
 
   void LogParseError() const { QNirrXMLParser::LogParseError(m_elementCount); }
@@ -96,7 +159,7 @@ struct CQNXmlParseRun {
 
   static void XMLCALL EndElement(void* userData, const XML_Char* name) {
     Guarded(userData, [&](CQNXmlParseRun& run) {
-      if (run.m_hasPendingStart && XML_GetCurrentByteCount(run.m_expat) == 0) {
+      if (run.m_hasPendingStart && XmlParserCalls().GetCurrentByteCount(run.m_expat) == 0) {
         run.FlushPendingStart(true);
         return;
       }
@@ -202,14 +265,14 @@ constexpr size_t kXmlFirstChunk = size_t{64} << 10;
 // One parse from its start to its end: expat with the loop's handlers, and the run's state.
 struct CQNXmlParseSession {
   struct CExpatDeleter {
-    void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
+    void operator()(XML_ParserStruct* parser) const { XmlParserCalls().ParserFree(parser); }
   };
 
   explicit CQNXmlParseSession(QNirrXMLParser& parser) : run(parser) {}
 
   // Makes the expat parser and resets the parser's depths; false (logged) when expat fails.
   bool Start() {
-    expat.reset(XML_ParserCreate(nullptr));
+    if (XmlParserLibrary() != nullptr) expat.reset(XmlParserCalls().ParserCreate(nullptr));
     if (expat == nullptr) {
       QNirrXMLParser::LogParseError(0);
       run.m_failed = true;
@@ -224,21 +287,23 @@ struct CQNXmlParseSession {
 
     // Parameter entities (and with them any external DTD) are never read; no external entity
     // handler is installed, so external general entities are never fetched either.
-    XML_SetParamEntityParsing(expat.get(), XML_PARAM_ENTITY_PARSING_NEVER);
-    XML_SetUserData(expat.get(), &run);
-    XML_SetElementHandler(expat.get(), &CQNXmlParseRun::StartElement, &CQNXmlParseRun::EndElement);
-    XML_SetCharacterDataHandler(expat.get(), &CQNXmlParseRun::CharacterData);
-    XML_SetCommentHandler(expat.get(), &CQNXmlParseRun::Comment);
-    XML_SetCdataSectionHandler(expat.get(), &CQNXmlParseRun::StartCData, &CQNXmlParseRun::EndCData);
-    XML_SetProcessingInstructionHandler(expat.get(), &CQNXmlParseRun::ProcessingInstruction);
-    XML_SetStartDoctypeDeclHandler(expat.get(), &CQNXmlParseRun::StartDoctype);
+    XmlParserCalls().SetParamEntityParsing(expat.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+    XmlParserCalls().SetUserData(expat.get(), &run);
+    XmlParserCalls().SetElementHandler(expat.get(), &CQNXmlParseRun::StartElement,
+                                       &CQNXmlParseRun::EndElement);
+    XmlParserCalls().SetCharacterDataHandler(expat.get(), &CQNXmlParseRun::CharacterData);
+    XmlParserCalls().SetCommentHandler(expat.get(), &CQNXmlParseRun::Comment);
+    XmlParserCalls().SetCdataSectionHandler(expat.get(), &CQNXmlParseRun::StartCData,
+                                            &CQNXmlParseRun::EndCData);
+    XmlParserCalls().SetProcessingInstructionHandler(expat.get(), &CQNXmlParseRun::ProcessingInstruction);
+    XmlParserCalls().SetStartDoctypeDeclHandler(expat.get(), &CQNXmlParseRun::StartDoctype);
     return true;
   }
 
   // One step of the loop: false when the parse ends (an error, a stop, or the final piece).
   bool Piece(const char* bytes, size_t count, bool last) {
     if (ended) return false;
-    if (XML_Parse(expat.get(), bytes, static_cast<int>(count), last ? XML_TRUE : XML_FALSE) ==
+    if (XmlParserCalls().Parse(expat.get(), bytes, static_cast<int>(count), last ? XML_TRUE : XML_FALSE) ==
         XML_STATUS_ERROR) {
       ended = true;
       if (!run.m_stopped) {
@@ -252,7 +317,7 @@ struct CQNXmlParseSession {
       if (!run.m_stopped) {
         // A source with no element at all (a missing or empty file) fails quietly.
         const bool noElement =
-            XML_GetErrorCode(expat.get()) == XML_ERROR_NO_ELEMENTS && run.m_elementCount == 0;
+            XmlParserCalls().GetErrorCode(expat.get()) == XML_ERROR_NO_ELEMENTS && run.m_elementCount == 0;
         if (!noElement) run.LogParseError();
         run.m_failed = true;
       }

@@ -1,6 +1,8 @@
 // BuiltinTable.cpp - the registration object behind a table row.
 #include "script/builtins/BuiltinTable.h"
 
+#include <memory>
+
 #include "script/builtins/ApplicationBuiltins.h"
 #include "script/builtins/BuilderBuiltins.h"
 #include "script/builtins/DataServiceBuiltins.h"
@@ -36,12 +38,18 @@ private:
   BuiltinBody m_body;
 };
 
-CBuiltinTable::CBuiltinTable(std::span<const SBuiltinRow> rows) {
-  m_registrations.reserve(rows.size());
-  for (const SBuiltinRow& row : rows) m_registrations.push_back(std::make_unique<CTableBuiltin>(row));
+CBuiltinTable::CBuiltinTable(std::span<const SBuiltinRow> rows)
+    : m_registrations(std::allocator<CTableBuiltin>().allocate(rows.size())), m_size(rows.size()) {
+  for (const SBuiltinRow& row : rows) {
+    std::construct_at(m_registrations + m_constructed, row);
+    ++m_constructed;
+  }
 }
 
-CBuiltinTable::~CBuiltinTable() = default;
+CBuiltinTable::~CBuiltinTable() {
+  while (m_constructed > 0) std::destroy_at(m_registrations + --m_constructed);
+  std::allocator<CTableBuiltin>().deallocate(m_registrations, m_size);
+}
 
 int LinkScriptBuiltins() {
   return LinkStoreBuiltins() + LinkStringBuiltins() + LinkDatabaseBuiltins() + LinkApplicationBuiltins() +

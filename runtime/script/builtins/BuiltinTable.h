@@ -9,9 +9,7 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <span>
-#include <vector>
 
 class QNBExecContext;
 class TreeNode;
@@ -39,10 +37,14 @@ public:
   CBuiltinTable(const CBuiltinTable&) = delete;
   CBuiltinTable& operator=(const CBuiltinTable&) = delete;
 
-  size_t Size() const noexcept { return m_registrations.size(); }
+  size_t Size() const noexcept { return m_size; }
 
 private:
-  std::vector<std::unique_ptr<CTableBuiltin>> m_registrations;
+  // One block for the table's registrations, made in row order and destroyed in reverse order, so
+  // that each one leaves the end of the function list it joined.
+  CTableBuiltin* m_registrations = nullptr;
+  size_t m_size = 0;
+  size_t m_constructed = 0;
 };
 
 // Registers every group of built-ins (a static library keeps their objects only when something

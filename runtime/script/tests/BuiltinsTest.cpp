@@ -258,6 +258,21 @@ TEST(BuiltinsRegistrationTest, RestrictedNameTableHoldsTheEngineNamesInOrder) {
   EXPECT_TRUE(QNB::IsRestrictedBuiltinName("loadzxml"));
 }
 
+TEST(BuiltinsRegistrationTest, RestrictedNameCheckFindsExactlyTheTableNames) {
+  for (const std::string_view name : QNB::RestrictedNameTable()) {
+    EXPECT_TRUE(QNB::IsRestrictedBuiltinName(CLunexString(name.data(), name.size()))) << name;
+  }
+  for (const char* name : {"Object.fromJSON", "functionexec", "scriptexec", "stringExecute"}) {
+    EXPECT_TRUE(QNB::IsRestrictedBuiltinName(name)) << name;
+  }
+  // Neighbours of table names in length and order, other cases, and the empty name.
+  for (const char* name :
+       {"", "Cryp", "Crypts", "crypt", "eva", "evals", "Eval", "write ", "writ", "zzz", "Object.fromJson",
+        "scriptExec", "stringexecute", "usePlugins", "writestdinistrinG", "shellexecuteexblockinG"}) {
+    EXPECT_FALSE(QNB::IsRestrictedBuiltinName(name)) << name;
+  }
+}
+
 // ---- Argument helpers ----
 
 // A node that counts its evaluations and yields a fixed value.

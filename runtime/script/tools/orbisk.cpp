@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
   std::cerr << written.rdbuf();
   std::cerr.flush();
   written.close();
-  std::filesystem::remove_all(folder, error);
+  // The folder holds the log alone, unless something else was put there: then all of it goes.
+  if (unlink(logFile.c_str()) != 0 || rmdir(folder.c_str()) != 0) std::filesystem::remove_all(folder, error);
   return exitStatus;
 }

@@ -1,7 +1,8 @@
 // RestrictedEvaluation.cpp - the refused names and the check of one node.
 #include "script/engine/manager/RestrictedEvaluation.h"
 
-#include <algorithm>
+#include <array>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -94,16 +95,48 @@ constexpr std::string_view kRestrictedEvaluatingNames[] = {
     "stringExecute",
 };
 
+// Both tables in one open-addressed hash table, built at compile time: a look-up probes from the
+// name's slot to the first free one, so it finds exactly the names of the two tables, and
+// registering the built-ins (every name is checked once) costs one or two probes per name.
+// No restricted name is empty, so the empty view marks a free slot.
+constexpr size_t kRestrictedNameSlots = 256;
+
+constexpr size_t RestrictedNameSlot(std::string_view name) noexcept {
+  size_t hash = name.size();
+  for (const char c : {name.front(), name[name.size() / 2], name.back()}) {
+    hash = hash * 131 + static_cast<unsigned char>(c);
+  }
+  return (hash ^ (hash >> 7)) % kRestrictedNameSlots;
+}
+
+constexpr auto kRestrictedNameHashTable = [] {
+  std::array<std::string_view, kRestrictedNameSlots> slots{};
+  const auto enter = [&slots](std::span<const std::string_view> names) {
+    for (const std::string_view name : names) {
+      size_t slot = RestrictedNameSlot(name);
+      while (!slots[slot].empty()) slot = (slot + 1) % kRestrictedNameSlots;
+      slots[slot] = name;
+    }
+  };
+  enter(kRestrictedNames);
+  enter(kRestrictedEvaluatingNames);
+  return slots;
+}();
+static_assert(std::size(kRestrictedNames) + std::size(kRestrictedEvaluatingNames) <= kRestrictedNameSlots / 2,
+              "the hash table keeps at least half of its slots free, so probes stay short");
+
 thread_local int t_restrictedEvaluationDepth = 0;
 
 }  // namespace
 
 bool IsRestrictedBuiltinName(const CLunexString& name) noexcept {
   const std::string_view wanted(name.data(), name.size());
-  const auto holds = [wanted](std::span<const std::string_view> names) {
-    return std::find(names.begin(), names.end(), wanted) != names.end();
-  };
-  return holds(kRestrictedNames) || holds(kRestrictedEvaluatingNames);
+  if (wanted.empty()) return false;
+  for (size_t slot = RestrictedNameSlot(wanted);; slot = (slot + 1) % kRestrictedNameSlots) {
+    const std::string_view entry = kRestrictedNameHashTable[slot];
+    if (entry.empty()) return false;
+    if (entry == wanted) return true;
+  }
 }
 
 std::span<const std::string_view> RestrictedNameTable() noexcept { return kRestrictedNames; }

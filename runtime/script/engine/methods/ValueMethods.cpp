@@ -14,9 +14,11 @@
 #include "script/engine/methods/ValueMethods.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 #include <vector>
 
@@ -908,16 +910,21 @@ private:
   MethodRun m_run;
 };
 
-// Built during static initialisation, so every method is registered before the executer starts.
-const std::vector<std::unique_ptr<CValueMethod>> g_valueMethods = [] {
-  std::vector<std::unique_ptr<CValueMethod>> methods;
-  for (const SMethodRow& row : kMethodRows) methods.push_back(std::make_unique<CValueMethod>(row));
-  return methods;
-}();
+// The registrations in row order. Built during static initialisation, so every method is
+// registered before the executer starts; an array destroys its elements from the last, so each
+// method leaves the end of the value-method list.
+struct CValueMethodTable {
+  CValueMethodTable() {
+    for (size_t row = 0; row < std::size(kMethodRows); ++row) methods[row].emplace(kMethodRows[row]);
+  }
+  std::array<std::optional<CValueMethod>, std::size(kMethodRows)> methods;
+};
+
+const CValueMethodTable g_valueMethods;
 
 }  // namespace
 
 // Referenced by the engine's start-up so that this file is linked wherever scripts run.
-int LinkValueMethods() { return static_cast<int>(g_valueMethods.size()); }
+int LinkValueMethods() { return static_cast<int>(g_valueMethods.methods.size()); }
 
 }  // namespace QNB
