@@ -255,6 +255,13 @@ void CTechnicalDataCollection<Interface>::AddItem(CInterfacePtr<_Datenobjekt> it
 }
 
 template <class Interface>
+const std::u16string* CTechnicalDataCollection<Interface>::FindWert(std::u16string_view key) const {
+  const CInterfacePtr<_Datenobjekt>* item = m_items.Find(Utf16ToUtf8(key));
+  // Only Add and AddTexts put items in, and both make a CDatenobjekt.
+  return item != nullptr ? &static_cast<const CDatenobjekt*>(item->Get())->Wert() : nullptr;
+}
+
+template <class Interface>
 HRESULT CTechnicalDataCollection<Interface>::get_Item(VARIANT* vntIndexKey, _Datenobjekt** result) {
   return RunComMethod(SourceOfTechnicalData<Interface>(), [&] {
     RequireResultPointer(result);
@@ -296,6 +303,27 @@ template class CTechnicalDataCollection<_FremdDaten>;
 
 // ---- Wert ----
 
+CWert::CWert(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit,
+             CVariantValue value, int32_t digitsAfterDC)
+    : m_digitsAfterDC(digitsAfterDC), m_unit(unit), m_symbol(symbol), m_elementName(elementName) {
+  switch (value.Type()) {
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_BSTR:
+    case VT_BOOL:
+      // Owns its payload and refers to nothing: the copy put_Value would take equals it.
+      m_value = std::move(value);
+      break;
+    default:
+      m_value = ResolvedCopyOf(value.Get());
+      break;
+  }
+}
+
 HRESULT CWert::put_DigitsAfterDC(int32_t value) {
   m_digitsAfterDC = value;
   return S_OK;
@@ -328,16 +356,27 @@ HRESULT CWerte::Add(BSTR* ElementName, BSTR* Symbol, BSTR* Unit, VARIANT* Value,
     RaiseIfFailed(item->put_Unit(Unit != nullptr ? *Unit : nullptr));
     if (Value != nullptr) RaiseIfFailed(item->put_Value(*Value));
     RaiseIfFailed(item->put_DigitsAfterDC(DigitsAfterDC != nullptr ? *DigitsAfterDC : 0));
-    m_items.Add(item, KeyOfArgument(sKey));
+    // Only a CWert was made above.
+    m_items.Add(CInterfacePtr<CWert>(static_cast<CWert*>(item.Get())), KeyOfArgument(sKey));
     *result = item.Detach();
   });
+}
+
+void CWerte::AddColumn(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit,
+                       CVariantValue value, int32_t digitsAfterDC, std::u16string_view key) {
+  // Through the same COM edge as Add, so a failure carries the same number, source and text.
+  RaiseIfFailed(RunComMethod(kSourceWerte, [&] {
+    m_items.Add(
+        CInterfacePtr<CWert>::Adopt(new CWert(elementName, symbol, unit, std::move(value), digitsAfterDC)),
+        Utf16ToUtf8(key));
+  }));
 }
 
 HRESULT CWerte::get_Item(VARIANT* vntIndexKey, _Wert** result) {
   return RunComMethod(kSourceWerte, [&] {
     RequireResultPointer(result);
     *result = nullptr;
-    StoreObjectResult(m_items.Item(IndexOfArgument(vntIndexKey)).Get(), result);
+    StoreObjectResult<_Wert>(m_items.Item(IndexOfArgument(vntIndexKey)).Get(), result);
   });
 }
 
@@ -358,14 +397,23 @@ HRESULT CWerte::get_NewEnum(IUnknown** result) {
 HRESULT CZeile::get_Werte(_Werte** result) {
   return RunComMethod(kSourceZeile, [&] {
     RequireResultPointer(result);
-    if (!m_werte) m_werte = CInterfacePtr<_Werte>::Adopt(new CWerte());
-    StoreObjectResult(m_werte.Get(), result);
+    StoreObjectResult(m_werte ? m_werte.Get() : OwnWerte(), result);
   });
 }
 
 HRESULT CZeile::putref_Werte(_Werte* value) {
   m_werte = CInterfacePtr<_Werte>(value);
+  m_ownWerte = dynamic_cast<CWerte*>(value);
   return S_OK;
+}
+
+CWerte* CZeile::OwnWerte() {
+  if (!m_werte) {
+    CInterfacePtr<CWerte> created = CInterfacePtr<CWerte>::Adopt(new CWerte());
+    m_werte = CInterfacePtr<_Werte>(created.Get());
+    m_ownWerte = created.Get();
+  }
+  return m_ownWerte;
 }
 
 HRESULT CZeile::put_RowNumber(int32_t value) {
