@@ -30,7 +30,7 @@ constexpr const char* SourceOfTechnicalData() {
   }
 }
 
-HRESULT GetCollectionText(const std::u16string& field, BSTR* result, const char* source) {
+HRESULT GetCollectionText(std::u16string_view field, BSTR* result, const char* source) {
   return RunComMethod(source, [&] { StoreTextResult(field, result); });
 }
 
@@ -305,7 +305,8 @@ template class CTechnicalDataCollection<_FremdDaten>;
 
 CWert::CWert(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit,
              CVariantValue value, int32_t digitsAfterDC)
-    : m_digitsAfterDC(digitsAfterDC), m_unit(unit), m_symbol(symbol), m_elementName(elementName) {
+    : m_digitsAfterDC(digitsAfterDC) {
+  SetTexts(elementName, symbol, unit);
   switch (value.Type()) {
     case VT_EMPTY:
     case VT_NULL:
@@ -337,12 +338,28 @@ HRESULT CWert::put_Value(const VARIANT& value) {
 HRESULT CWert::get_Value(VARIANT* result) {
   return RunComMethod(kSourceWert, [&] { StoreVariantResult(m_value.Get(), result); });
 }
-HRESULT CWert::put_Unit(BSTR value) { return PutCollectionText(m_unit, value, kSourceWert); }
-HRESULT CWert::get_Unit(BSTR* result) { return GetCollectionText(m_unit, result, kSourceWert); }
-HRESULT CWert::put_Symbol(BSTR value) { return PutCollectionText(m_symbol, value, kSourceWert); }
-HRESULT CWert::get_Symbol(BSTR* result) { return GetCollectionText(m_symbol, result, kSourceWert); }
-HRESULT CWert::put_ElementName(BSTR value) { return PutCollectionText(m_elementName, value, kSourceWert); }
-HRESULT CWert::get_ElementName(BSTR* result) { return GetCollectionText(m_elementName, result, kSourceWert); }
+HRESULT CWert::put_Unit(BSTR value) {
+  return RunComMethod(kSourceWert, [&] { SetTexts(ElementName(), Symbol(), BstrView(value)); });
+}
+HRESULT CWert::get_Unit(BSTR* result) { return GetCollectionText(Unit(), result, kSourceWert); }
+HRESULT CWert::put_Symbol(BSTR value) {
+  return RunComMethod(kSourceWert, [&] { SetTexts(ElementName(), BstrView(value), Unit()); });
+}
+HRESULT CWert::get_Symbol(BSTR* result) { return GetCollectionText(Symbol(), result, kSourceWert); }
+HRESULT CWert::put_ElementName(BSTR value) {
+  return RunComMethod(kSourceWert, [&] { SetTexts(BstrView(value), Symbol(), Unit()); });
+}
+HRESULT CWert::get_ElementName(BSTR* result) { return GetCollectionText(ElementName(), result, kSourceWert); }
+
+void CWert::SetTexts(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit) {
+  // Built apart first: the arguments may be views into m_texts.
+  std::u16string texts;
+  texts.reserve(elementName.size() + symbol.size() + unit.size());
+  texts.append(elementName).append(symbol).append(unit);
+  m_symbolStart = static_cast<uint32_t>(elementName.size());
+  m_unitStart = static_cast<uint32_t>(elementName.size() + symbol.size());
+  m_texts.swap(texts);
+}
 
 // ---- Werte ----
 

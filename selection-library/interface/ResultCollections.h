@@ -122,8 +122,11 @@ public:
 
   // The fields as the library's own readers take them, without copies.
   const VARIANT& Value() const { return m_value.Get(); }
-  const std::u16string& Unit() const { return m_unit; }
-  const std::u16string& Symbol() const { return m_symbol; }
+  std::u16string_view ElementName() const { return std::u16string_view(m_texts).substr(0, m_symbolStart); }
+  std::u16string_view Symbol() const {
+    return std::u16string_view(m_texts).substr(m_symbolStart, m_unitStart - m_symbolStart);
+  }
+  std::u16string_view Unit() const { return std::u16string_view(m_texts).substr(m_unitStart); }
   int32_t DigitsAfterDC() const { return m_digitsAfterDC; }
 
   [[nodiscard]] HRESULT put_DigitsAfterDC(int32_t value) override;
@@ -138,11 +141,16 @@ public:
   [[nodiscard]] HRESULT get_ElementName(BSTR* result) override;
 
 private:
+  void SetTexts(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit);
+
   int32_t m_digitsAfterDC = 0;
+  // ElementName, Symbol and Unit one after the other in one text, so that the many Wert items of
+  // a list cost one allocation for their three texts; Symbol starts at m_symbolStart and Unit at
+  // m_unitStart.
+  uint32_t m_symbolStart = 0;
+  uint32_t m_unitStart = 0;
   CVariantValue m_value;
-  std::u16string m_unit;
-  std::u16string m_symbol;
-  std::u16string m_elementName;
+  std::u16string m_texts;
 };
 
 class CWerte final : public CDispatchObject<_Werte> {

@@ -40,3 +40,14 @@ std::string FoldCollectionKey(std::string_view key) {
   }
   return folded;
 }
+
+bool CollectionKeyFoldsTo(std::string_view key, std::string_view folded) {
+  // Folding maps each ASCII byte to one byte, so an ASCII beginning compares byte for byte.
+  for (size_t pos = 0; pos < key.size(); ++pos) {
+    const unsigned char byte = static_cast<unsigned char>(key[pos]);
+    if (byte >= 0x80) return FoldCollectionKey(key) == folded;
+    const char lower = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+    if (pos >= folded.size() || folded[pos] != lower) return false;
+  }
+  return key.size() == folded.size();
+}

@@ -9,7 +9,7 @@
 // Invariants:
 //  1. Entries live on the heap, so references to items stay valid until their item is removed,
 //     whatever is inserted or removed elsewhere.
-//  2. Each entry keeps its key as given and folded, with the hash of the folded key.
+//  2. Each entry keeps its key as given, with the hash of the folded key.
 //  3. m_keySlots is an open-addressing index (linear probing, a power-of-two size, at most half
 //     full, or empty while no entry has a key) holding exactly the entries that have a key; an
 //     entry sits at or after the slot of its hash with no free slot between, so a search stops
@@ -29,6 +29,8 @@
 
 // The key as it is compared: each character mapped to its lower-case form.
 std::string FoldCollectionKey(std::string_view key);
+// FoldCollectionKey(key) == folded, without folding an ASCII key into a new text.
+bool CollectionKeyFoldsTo(std::string_view key, std::string_view folded);
 
 template <class T>
 class CBasicCollection {
@@ -51,7 +53,7 @@ public:
       if (FindFolded(folded, hash) != nullptr) RaiseRuntimeError(kErrorDuplicateKey);
       ReserveKeySlot();
     }
-    auto entry = std::make_unique<CEntry>(CEntry{std::move(item), std::string(key), std::move(folded), hash});
+    auto entry = std::make_unique<CEntry>(CEntry{std::move(item), std::string(key), hash});
     CEntry* raw = entry.get();
     m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
     if (!raw->key.empty()) PlaceInKeySlots(raw);
@@ -104,7 +106,6 @@ private:
   struct CEntry {
     T item;
     std::string key;
-    std::string folded;
     size_t hash;
   };
 
@@ -144,7 +145,7 @@ private:
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
       CEntry* entry = m_keySlots[slot];
       if (entry == nullptr) return nullptr;
-      if (entry->hash == hash && entry->folded == folded) return entry;
+      if (entry->hash == hash && CollectionKeyFoldsTo(entry->key, folded)) return entry;
     }
   }
   // Makes room for one more keyed entry, so that placing it cannot fail; the index is unchanged

@@ -386,7 +386,9 @@ TEST(BasicRuntimeCollections, KeyIndexFollowsManyAddsAndRemovals) {
   for (int step = 0; step < 3000; ++step) {
     const uint32_t choice = next(10);
     if (choice < 6 || model.empty()) {
-      const std::string key = choice == 5 ? std::string() : "Key" + std::to_string(next(400));
+      // Half of the keys hold a letter beyond ASCII, which only the full folding compares.
+      const std::string key =
+          choice == 5 ? std::string() : (next(2) == 0 ? "Key" : "Kühl") + std::to_string(next(400));
       const std::string item = "item" + std::to_string(step);
       bool present = false;
       for (const auto& entry : model) present = present || (!key.empty() && lower(entry.first) == lower(key));
@@ -412,8 +414,8 @@ TEST(BasicRuntimeCollections, KeyIndexFollowsManyAddsAndRemovals) {
       ASSERT_EQ(collection.Item(static_cast<int32_t>(i + 1)), model[i].second);
       ASSERT_EQ(collection.KeyAt(static_cast<int32_t>(i + 1)), model[i].first);
     }
-    for (int number = 0; number < 400; ++number) {
-      const std::string key = "KEY" + std::to_string(number);
+    for (int number = 0; number < 800; ++number) {
+      const std::string key = (number % 2 == 0 ? "KEY" : "KüHL") + std::to_string(number / 2);
       const std::string* expected = nullptr;
       for (const auto& entry : model) {
         if (lower(entry.first) == lower(key)) expected = &entry.second;
