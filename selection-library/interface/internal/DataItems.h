@@ -32,6 +32,9 @@ inline double DataTextNumber(std::u16string_view text) {
 
 // The Wert of the item as a number.
 inline double DataItemNumber(_Daten& data, std::u16string_view name) {
+  if (const auto* own = dynamic_cast<const CDaten*>(&data)) {
+    if (const std::u16string* text = own->FindWert(name)) return DataTextNumber(*text);
+  }
   return DataTextNumber(DataItemText(data, name));
 }
 
