@@ -234,6 +234,14 @@ void VariantInit(VARIANT* value) {
 
 HRESULT VariantClear(VARIANT* value) {
   if (value == nullptr) return E_INVALIDARG;
+  // Most values are numbers or empty: they own nothing, and only the emptying is left.
+  const VARTYPE vt = value->vt;
+  if (vt <= VT_R8 || vt == VT_ERROR || vt == VT_BOOL) {
+    value->vt = VT_EMPTY;
+    value->wReserved1 = value->wReserved2 = value->wReserved3 = 0;
+    value->payloadBits = 0;
+    return S_OK;
+  }
   if (!IsKnownVariantType(value->vt)) return DISP_E_BADVARTYPE;
   if ((value->vt & VT_BYREF) == 0) {
     if ((value->vt & VT_ARRAY) != 0) {

@@ -78,6 +78,9 @@ std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
   size_t pos = 0;
+  // An ASCII beginning (most texts are ASCII throughout) maps byte for unit.
+  while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80)
+    out.push_back(static_cast<char16_t>(text[pos++]));
   while (pos < text.size()) AppendCodePointUtf16(out, DecodeUtf8CodePointOrReplacement(text, pos));
   return out;
 }
@@ -87,6 +90,10 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t code = text[i];
+    if (code < 0x80) {
+      out.push_back(static_cast<char>(code));
+      continue;
+    }
     if (IsHighSurrogate(code) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
       code = CombineSurrogates(code, text[++i]);
     } else if (IsSurrogate(code)) {

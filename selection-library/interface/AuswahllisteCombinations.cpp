@@ -8,6 +8,7 @@
 // what was written so far; the caller gets False and the reason in ErrorString.
 #include "selection-library/interface/Auswahlliste.h"
 
+#include "platform/automation/SafeArray.h"
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/ComArguments.h"
 #include "selection-library/interface/internal/ResultRows.h"
@@ -58,23 +59,52 @@ std::u16string TextOfWert(_Wert& wert, HRESULT (_Wert::*getter)(BSTR*)) {
   return std::u16string(text.View());
 }
 
+// The table cell of one value: an empty text stays an empty text, a value of a text unit is
+// copied (Kuehlart as an integer), any other value becomes its number rounded to its digits.
+template <class Digits>
+CVariantValue CombinationCell(const VARIANT& value, std::u16string_view unit, bool cooling, Digits&& digits) {
+  if (IsEmptyText(value)) return CVariantValue(std::u16string_view());
+  if (IsTextUnit(unit)) return cooling ? CVariantValue(ToInteger(value)) : ResolvedCopyOf(value);
+  return CVariantValue(RoundToDigits(CBasicDouble(ToDouble(value)), digits()).Value());
+}
+
+// Moves the cell into the table, in place of what the cell held.
+void MoveIntoTableCell(SAFEARRAY* table, int32_t row, int32_t column, CVariantValue& cell) {
+  const int32_t indices[2] = {row, column};
+  void* element = nullptr;
+  RaiseIfAutomationFailed(SafeArrayPtrOfIndex(table, indices, &element));
+  RaiseIfAutomationFailed(VariantClear(static_cast<VARIANT*>(element)));
+  cell.DetachTo(static_cast<VARIANT*>(element));
+}
+
 // One row of a list into the table row; Kuehlart (the column given, -1 for none) as an integer.
 void PutCombinationRow(SAFEARRAY* table, int32_t tableRow, _Zeile& row, int32_t coolingColumn) {
+  auto* zeile = dynamic_cast<CZeile*>(&row);
+  if (CWerte* own = zeile != nullptr ? zeile->OwnWerte() : nullptr) {
+    // The library's own row: its values are read in place.
+    const int32_t count = own->Count();
+    for (int32_t j = 0; j < count; ++j) {
+      const CWert& wert = own->WertAt(j + 1);
+      CVariantValue cell = CombinationCell(wert.Value(), wert.Unit(), j == coolingColumn,
+                                           [&] { return wert.DigitsAfterDC(); });
+      MoveIntoTableCell(table, tableRow, j, cell);
+    }
+    CVariantValue number(std::u16string_view(Utf8ToUtf16(ToText(zeile->RowNumber()))));
+    MoveIntoTableCell(table, tableRow, count, number);
+    return;
+  }
   const int32_t count = ValueCountOf(row);
   for (int32_t j = 0; j < count; ++j) {
     CInterfacePtr<_Wert> wert = RowWert(row, CVariantValue(j + 1));
     CVariantValue value;
     RaiseIfFailed(wert->get_Value(value.Ptr()));
-    CVariantValue cell;
-    if (IsEmptyText(value.Get())) {
-      cell = CVariantValue(std::u16string_view());
-    } else if (IsTextUnit(TextOfWert(*wert.Get(), &_Wert::get_Unit))) {
-      cell = j == coolingColumn ? CVariantValue(ToInteger(value.Get())) : ResolvedCopyOf(value.Get());
-    } else {
+    const std::u16string unit =
+        IsEmptyText(value.Get()) ? std::u16string() : TextOfWert(*wert.Get(), &_Wert::get_Unit);
+    const CVariantValue cell = CombinationCell(value.Get(), unit, j == coolingColumn, [&] {
       int32_t digits = 0;
       RaiseIfFailed(wert->get_DigitsAfterDC(&digits));
-      cell = CVariantValue(RoundToDigits(CBasicDouble(ToDouble(value.Get())), digits).Value());
-    }
+      return digits;
+    });
     PutVariantTableCell(table, tableRow, j, cell);
   }
   int32_t number = 0;

@@ -30,7 +30,7 @@ constexpr const char* SourceOfTechnicalData() {
   }
 }
 
-HRESULT GetCollectionText(const std::u16string& field, BSTR* result, const char* source) {
+HRESULT GetCollectionText(std::u16string_view field, BSTR* result, const char* source) {
   return RunComMethod(source, [&] { StoreTextResult(field, result); });
 }
 
@@ -255,6 +255,13 @@ void CTechnicalDataCollection<Interface>::AddItem(CInterfacePtr<_Datenobjekt> it
 }
 
 template <class Interface>
+const std::u16string* CTechnicalDataCollection<Interface>::FindWert(std::u16string_view key) const {
+  const CInterfacePtr<_Datenobjekt>* item = m_items.Find(Utf16ToUtf8(key));
+  // Only Add and AddTexts put items in, and both make a CDatenobjekt.
+  return item != nullptr ? &static_cast<const CDatenobjekt*>(item->Get())->Wert() : nullptr;
+}
+
+template <class Interface>
 HRESULT CTechnicalDataCollection<Interface>::get_Item(VARIANT* vntIndexKey, _Datenobjekt** result) {
   return RunComMethod(SourceOfTechnicalData<Interface>(), [&] {
     RequireResultPointer(result);
@@ -296,6 +303,28 @@ template class CTechnicalDataCollection<_FremdDaten>;
 
 // ---- Wert ----
 
+CWert::CWert(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit,
+             CVariantValue value, int32_t digitsAfterDC)
+    : m_digitsAfterDC(digitsAfterDC) {
+  SetTexts(elementName, symbol, unit);
+  switch (value.Type()) {
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_BSTR:
+    case VT_BOOL:
+      // Owns its payload and refers to nothing: the copy put_Value would take equals it.
+      m_value = std::move(value);
+      break;
+    default:
+      m_value = ResolvedCopyOf(value.Get());
+      break;
+  }
+}
+
 HRESULT CWert::put_DigitsAfterDC(int32_t value) {
   m_digitsAfterDC = value;
   return S_OK;
@@ -309,12 +338,28 @@ HRESULT CWert::put_Value(const VARIANT& value) {
 HRESULT CWert::get_Value(VARIANT* result) {
   return RunComMethod(kSourceWert, [&] { StoreVariantResult(m_value.Get(), result); });
 }
-HRESULT CWert::put_Unit(BSTR value) { return PutCollectionText(m_unit, value, kSourceWert); }
-HRESULT CWert::get_Unit(BSTR* result) { return GetCollectionText(m_unit, result, kSourceWert); }
-HRESULT CWert::put_Symbol(BSTR value) { return PutCollectionText(m_symbol, value, kSourceWert); }
-HRESULT CWert::get_Symbol(BSTR* result) { return GetCollectionText(m_symbol, result, kSourceWert); }
-HRESULT CWert::put_ElementName(BSTR value) { return PutCollectionText(m_elementName, value, kSourceWert); }
-HRESULT CWert::get_ElementName(BSTR* result) { return GetCollectionText(m_elementName, result, kSourceWert); }
+HRESULT CWert::put_Unit(BSTR value) {
+  return RunComMethod(kSourceWert, [&] { SetTexts(ElementName(), Symbol(), BstrView(value)); });
+}
+HRESULT CWert::get_Unit(BSTR* result) { return GetCollectionText(Unit(), result, kSourceWert); }
+HRESULT CWert::put_Symbol(BSTR value) {
+  return RunComMethod(kSourceWert, [&] { SetTexts(ElementName(), BstrView(value), Unit()); });
+}
+HRESULT CWert::get_Symbol(BSTR* result) { return GetCollectionText(Symbol(), result, kSourceWert); }
+HRESULT CWert::put_ElementName(BSTR value) {
+  return RunComMethod(kSourceWert, [&] { SetTexts(BstrView(value), Symbol(), Unit()); });
+}
+HRESULT CWert::get_ElementName(BSTR* result) { return GetCollectionText(ElementName(), result, kSourceWert); }
+
+void CWert::SetTexts(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit) {
+  // Built apart first: the arguments may be views into m_texts.
+  std::u16string texts;
+  texts.reserve(elementName.size() + symbol.size() + unit.size());
+  texts.append(elementName).append(symbol).append(unit);
+  m_symbolStart = static_cast<uint32_t>(elementName.size());
+  m_unitStart = static_cast<uint32_t>(elementName.size() + symbol.size());
+  m_texts.swap(texts);
+}
 
 // ---- Werte ----
 
@@ -328,16 +373,27 @@ HRESULT CWerte::Add(BSTR* ElementName, BSTR* Symbol, BSTR* Unit, VARIANT* Value,
     RaiseIfFailed(item->put_Unit(Unit != nullptr ? *Unit : nullptr));
     if (Value != nullptr) RaiseIfFailed(item->put_Value(*Value));
     RaiseIfFailed(item->put_DigitsAfterDC(DigitsAfterDC != nullptr ? *DigitsAfterDC : 0));
-    m_items.Add(item, KeyOfArgument(sKey));
+    // Only a CWert was made above.
+    m_items.Add(CInterfacePtr<CWert>(static_cast<CWert*>(item.Get())), KeyOfArgument(sKey));
     *result = item.Detach();
   });
+}
+
+void CWerte::AddColumn(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit,
+                       CVariantValue value, int32_t digitsAfterDC, std::u16string_view key) {
+  // Through the same COM edge as Add, so a failure carries the same number, source and text.
+  RaiseIfFailed(RunComMethod(kSourceWerte, [&] {
+    m_items.Add(
+        CInterfacePtr<CWert>::Adopt(new CWert(elementName, symbol, unit, std::move(value), digitsAfterDC)),
+        Utf16ToUtf8(key));
+  }));
 }
 
 HRESULT CWerte::get_Item(VARIANT* vntIndexKey, _Wert** result) {
   return RunComMethod(kSourceWerte, [&] {
     RequireResultPointer(result);
     *result = nullptr;
-    StoreObjectResult(m_items.Item(IndexOfArgument(vntIndexKey)).Get(), result);
+    StoreObjectResult<_Wert>(m_items.Item(IndexOfArgument(vntIndexKey)).Get(), result);
   });
 }
 
@@ -358,14 +414,23 @@ HRESULT CWerte::get_NewEnum(IUnknown** result) {
 HRESULT CZeile::get_Werte(_Werte** result) {
   return RunComMethod(kSourceZeile, [&] {
     RequireResultPointer(result);
-    if (!m_werte) m_werte = CInterfacePtr<_Werte>::Adopt(new CWerte());
-    StoreObjectResult(m_werte.Get(), result);
+    StoreObjectResult(m_werte ? m_werte.Get() : OwnWerte(), result);
   });
 }
 
 HRESULT CZeile::putref_Werte(_Werte* value) {
   m_werte = CInterfacePtr<_Werte>(value);
+  m_ownWerte = dynamic_cast<CWerte*>(value);
   return S_OK;
+}
+
+CWerte* CZeile::OwnWerte() {
+  if (!m_werte) {
+    CInterfacePtr<CWerte> created = CInterfacePtr<CWerte>::Adopt(new CWerte());
+    m_werte = CInterfacePtr<_Werte>(created.Get());
+    m_ownWerte = created.Get();
+  }
+  return m_ownWerte;
 }
 
 HRESULT CZeile::put_RowNumber(int32_t value) {

@@ -58,6 +58,9 @@ public:
   [[nodiscard]] HRESULT get_Status(BSTR* result) override;
   [[nodiscard]] HRESULT put_Status(BSTR value) override;
 
+  // The Wert as the library's own readers take it, without a copy.
+  const std::u16string& Wert() const { return m_wert; }
+
 private:
   std::u16string m_feldname;
   std::u16string m_symbol;
@@ -84,6 +87,9 @@ public:
   // Add for the library's own readers, without texts crossing as BSTRs: the same item under the
   // same key, and the same error raised as RaiseIfFailed of Add would raise.
   void AddTexts(SDatenobjektTexts texts, std::u16string_view key);
+  // The Wert of the item under the key, for the library's own readers; null when there is no
+  // such item (Item raises its not-found error then).
+  const std::u16string* FindWert(std::u16string_view key) const;
 
 protected:
   CTechnicalDataCollection() = default;
@@ -110,6 +116,18 @@ public:
 class CWert final : public CDispatchObject<_Wert> {
 public:
   CWert() = default;
+  // The Wert that Werte.Add makes of these arguments (the value as put_Value stores it).
+  CWert(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit,
+        CVariantValue value, int32_t digitsAfterDC);
+
+  // The fields as the library's own readers take them, without copies.
+  const VARIANT& Value() const { return m_value.Get(); }
+  std::u16string_view ElementName() const { return std::u16string_view(m_texts).substr(0, m_symbolStart); }
+  std::u16string_view Symbol() const {
+    return std::u16string_view(m_texts).substr(m_symbolStart, m_unitStart - m_symbolStart);
+  }
+  std::u16string_view Unit() const { return std::u16string_view(m_texts).substr(m_unitStart); }
+  int32_t DigitsAfterDC() const { return m_digitsAfterDC; }
 
   [[nodiscard]] HRESULT put_DigitsAfterDC(int32_t value) override;
   [[nodiscard]] HRESULT get_DigitsAfterDC(int32_t* result) override;
@@ -123,11 +141,16 @@ public:
   [[nodiscard]] HRESULT get_ElementName(BSTR* result) override;
 
 private:
+  void SetTexts(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit);
+
   int32_t m_digitsAfterDC = 0;
+  // ElementName, Symbol and Unit one after the other in one text, so that the many Wert items of
+  // a list cost one allocation for their three texts; Symbol starts at m_symbolStart and Unit at
+  // m_unitStart.
+  uint32_t m_symbolStart = 0;
+  uint32_t m_unitStart = 0;
   CVariantValue m_value;
-  std::u16string m_unit;
-  std::u16string m_symbol;
-  std::u16string m_elementName;
+  std::u16string m_texts;
 };
 
 class CWerte final : public CDispatchObject<_Werte> {
@@ -141,8 +164,18 @@ public:
   [[nodiscard]] HRESULT Remove(VARIANT* vntIndexKey) override;
   [[nodiscard]] HRESULT get_NewEnum(IUnknown** result) override;
 
+  // Add for the library's own row builders, without texts and the value crossing as BSTRs and
+  // Variants: the same item under the same key, and the same error raised as RaiseIfFailed of
+  // Add would raise.
+  void AddColumn(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit,
+                 CVariantValue value, int32_t digitsAfterDC, std::u16string_view key);
+  int32_t Count() const { return m_items.Count(); }
+  // The item at the 1-based position; 5 outside 1..Count.
+  const CWert& WertAt(int32_t position) const { return *m_items.Item(position).Get(); }
+
 private:
-  CBasicCollection<CInterfacePtr<_Wert>> m_items;
+  // Only Add and AddColumn put items in, so every item is a CWert.
+  CBasicCollection<CInterfacePtr<CWert>> m_items;
 };
 
 class CZeile final : public CDispatchObject<_Zeile> {
@@ -154,8 +187,15 @@ public:
   [[nodiscard]] HRESULT put_RowNumber(int32_t value) override;
   [[nodiscard]] HRESULT get_RowNumber(int32_t* result) override;
 
+  // The row's Werte when they are the library's own (made as get_Werte makes them when the row
+  // has none yet); null when putref_Werte gave the row another implementation.
+  CWerte* OwnWerte();
+  int32_t RowNumber() const { return m_rowNumber; }
+
 private:
   CInterfacePtr<_Werte> m_werte;
+  // m_werte as the library's class, or null while m_werte is null or of another implementation.
+  CWerte* m_ownWerte = nullptr;
   int32_t m_rowNumber = 0;
 };
 

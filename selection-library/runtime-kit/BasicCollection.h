@@ -6,24 +6,31 @@
 // finds "ä"). Errors are the runtime's: adding under a key already present raises duplicate key
 // (457); a position outside 1..Count or a key that is absent raises invalid procedure call (5).
 //
-// Invariant: m_keyIndex holds exactly the folded keys of the entries that have one, each
-// pointing at its entry; entries live on the heap, so references to items stay valid until their
-// item is removed, whatever is inserted or removed elsewhere.
+// Invariants:
+//  1. Entries live on the heap, so references to items stay valid until their item is removed,
+//     whatever is inserted or removed elsewhere.
+//  2. Each entry keeps its key as given, with the hash of the folded key.
+//  3. m_keySlots is an open-addressing index (linear probing, a power-of-two size, at most half
+//     full, or empty while no entry has a key) holding exactly the entries that have a key; an
+//     entry sits at or after the slot of its hash with no free slot between, so a search stops
+//     at the first free slot. Removal shifts the entries behind it back to keep that true.
 #pragma once
 
 #include "platform/automation/Variant.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 // The key as it is compared: each character mapped to its lower-case form.
 std::string FoldCollectionKey(std::string_view key);
+// FoldCollectionKey(key) == folded, without folding an ASCII key into a new text.
+bool CollectionKeyFoldsTo(std::string_view key, std::string_view folded);
 
 template <class T>
 class CBasicCollection {
@@ -39,21 +46,17 @@ public:
     if (before != 0) index = CheckedIndex(before);
     if (after != 0) index = CheckedIndex(after) + 1;
     std::string folded;
+    size_t hash = 0;
     if (!key.empty()) {
       folded = FoldCollectionKey(key);
-      if (m_keyIndex.count(folded) != 0) RaiseRuntimeError(kErrorDuplicateKey);
+      hash = HashOfFoldedKey(folded);
+      if (FindFolded(folded, hash) != nullptr) RaiseRuntimeError(kErrorDuplicateKey);
+      ReserveKeySlot();
     }
-    auto entry = std::make_unique<CEntry>(CEntry{std::move(item), std::string(key)});
+    auto entry = std::make_unique<CEntry>(CEntry{std::move(item), std::string(key), hash});
     CEntry* raw = entry.get();
     m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
-    if (!folded.empty()) {
-      try {
-        m_keyIndex.emplace(std::move(folded), raw);
-      } catch (...) {
-        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
-        throw;
-      }
-    }
+    if (!raw->key.empty()) PlaceInKeySlots(raw);
   }
 
   // The item at the 1-based position; 5 outside 1..Count.
@@ -93,7 +96,8 @@ public:
     }
   }
   void Clear() {
-    m_keyIndex.clear();
+    m_keySlots.clear();
+    m_keyedCount = 0;
     m_entries.clear();
   }
 
@@ -102,6 +106,7 @@ private:
   struct CEntry {
     T item;
     std::string key;
+    size_t hash;
   };
 
 public:
@@ -130,8 +135,56 @@ private:
   }
   CEntry* FindEntry(std::string_view key) const {
     if (key.empty()) return nullptr;
-    auto found = m_keyIndex.find(FoldCollectionKey(key));
-    return found != m_keyIndex.end() ? found->second : nullptr;
+    const std::string folded = FoldCollectionKey(key);
+    return FindFolded(folded, HashOfFoldedKey(folded));
+  }
+  static size_t HashOfFoldedKey(std::string_view folded) { return std::hash<std::string_view>()(folded); }
+  CEntry* FindFolded(std::string_view folded, size_t hash) const {
+    if (m_keySlots.empty()) return nullptr;
+    const size_t mask = m_keySlots.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      CEntry* entry = m_keySlots[slot];
+      if (entry == nullptr) return nullptr;
+      if (entry->hash == hash && CollectionKeyFoldsTo(entry->key, folded)) return entry;
+    }
+  }
+  // Makes room for one more keyed entry, so that placing it cannot fail; the index is unchanged
+  // when this throws.
+  void ReserveKeySlot() {
+    constexpr size_t kFirstKeySlots = 16;
+    if ((m_keyedCount + 1) * 2 <= m_keySlots.size()) return;
+    std::vector<CEntry*> slots(m_keySlots.empty() ? kFirstKeySlots : m_keySlots.size() * 2, nullptr);
+    const size_t mask = slots.size() - 1;
+    for (CEntry* entry : m_keySlots) {
+      if (entry == nullptr) continue;
+      size_t slot = entry->hash & mask;
+      while (slots[slot] != nullptr) slot = (slot + 1) & mask;
+      slots[slot] = entry;
+    }
+    m_keySlots.swap(slots);
+  }
+  void PlaceInKeySlots(CEntry* entry) {
+    const size_t mask = m_keySlots.size() - 1;
+    size_t slot = entry->hash & mask;
+    while (m_keySlots[slot] != nullptr) slot = (slot + 1) & mask;
+    m_keySlots[slot] = entry;
+    ++m_keyedCount;
+  }
+  void RemoveFromKeySlots(const CEntry* entry) {
+    const size_t mask = m_keySlots.size() - 1;
+    size_t hole = entry->hash & mask;
+    while (m_keySlots[hole] != entry) hole = (hole + 1) & mask;
+    // Backward shift: an entry behind the hole moves into it unless its own slot lies cyclically
+    // after the hole (then the hole is no gap on its search path).
+    for (size_t next = (hole + 1) & mask; m_keySlots[next] != nullptr; next = (next + 1) & mask) {
+      const size_t home = m_keySlots[next]->hash & mask;
+      if (((next - home) & mask) >= ((next - hole) & mask)) {
+        m_keySlots[hole] = m_keySlots[next];
+        hole = next;
+      }
+    }
+    m_keySlots[hole] = nullptr;
+    --m_keyedCount;
   }
   CEntry* FindOrRaise(std::string_view key) const {
     CEntry* entry = FindEntry(key);
@@ -146,7 +199,7 @@ private:
   }
   void RemoveAtIndex(size_t index) {
     const CEntry& entry = *m_entries[index];
-    if (!entry.key.empty()) m_keyIndex.erase(FoldCollectionKey(entry.key));
+    if (!entry.key.empty()) RemoveFromKeySlots(&entry);
     m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
   }
   static int32_t PositionOfVariant(const VARIANT& resolved) {
@@ -169,5 +222,6 @@ private:
   }
 
   std::vector<std::unique_ptr<CEntry>> m_entries;
-  std::unordered_map<std::string, CEntry*> m_keyIndex;
+  std::vector<CEntry*> m_keySlots;
+  size_t m_keyedCount = 0;
 };

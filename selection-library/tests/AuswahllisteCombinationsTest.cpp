@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,12 +27,37 @@ constexpr const char16_t* kSupplyShortType = u"DQV120";
 // Replaces the classes of the worked families by the values given in the statement that follows.
 constexpr const char* kClearClasses = "DELETE FROM LOGIK_SR WHERE MOTORKURZTYPE = 'SMP';";
 
+// Werte of another implementation: every call goes to the library's Werte inside, so rows
+// holding it take the general path through the interface.
+class CForwardingWerte final : public CDispatchObject<_Werte> {
+public:
+  HRESULT Add(BSTR* ElementName, BSTR* Symbol, BSTR* Unit, VARIANT* Value, int32_t* DigitsAfterDC, BSTR* sKey,
+              _Wert** result) override {
+    return m_inner->Add(ElementName, Symbol, Unit, Value, DigitsAfterDC, sKey, result);
+  }
+  HRESULT get_Item(VARIANT* vntIndexKey, _Wert** result) override {
+    return m_inner->get_Item(vntIndexKey, result);
+  }
+  HRESULT get_Count(int32_t* result) override { return m_inner->get_Count(result); }
+  HRESULT Remove(VARIANT* vntIndexKey) override { return m_inner->Remove(vntIndexKey); }
+  HRESULT get_NewEnum(IUnknown** result) override { return m_inner->get_NewEnum(result); }
+
+private:
+  CInterfacePtr<_Werte> m_inner = CInterfacePtr<_Werte>::Adopt(new CWerte());
+};
+
+bool g_rowsThroughAnotherWerte = false;
+
 // A row of fixed cells under the candidate's number, one more value with the additional
 // component on, so the lists of a search can be told apart.
 void AddsFixedCells(CAuswahlliste& selection, SRowBuilderCall& call) {
   VARIANT_BOOL withComponent = VARIANT_FALSE;
   RaiseIfFailed(selection.get_MitZusatz(&withComponent));
   CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(new CZeile());
+  if (g_rowsThroughAnotherWerte) {
+    CInterfacePtr<_Werte> werte = CInterfacePtr<_Werte>::Adopt(new CForwardingWerte());
+    RaiseIfFailed(row->putref_Werte(werte.Get()));
+  }
   AddColumn(*row.Get(), u"a", u"A", u"Nm", CVariantValue(2.5), 0, u"a");
   AddColumn(*row.Get(), u"b", u"B", u"Nm", CVariantValue(3.5), 0, u"b");
   AddColumn(*row.Get(), u"c", u"C", u"Nm", CVariantValue(1.23456), 2, u"c");
@@ -261,6 +287,38 @@ TEST_F(AuswahllisteCombinationsTest, CellsByUnitAndDigits) {
   EXPECT_EQ(VT_BSTR, TableCell(m_table, 1, 7).Type());
   EXPECT_EQ("1", Text(1, 7));
   EXPECT_EQ("2", Text(2, 7));
+}
+
+// The library's own rows are read in place; rows whose Werte are of another implementation go
+// through the interface. Both give the same table, cell for cell.
+TEST_F(AuswahllisteCombinationsTest, RowsThroughAnotherWerteGiveTheSameCells) {
+  std::vector<std::vector<CVariantValue>> tables[2];
+  for (bool throughAnotherWerte : {false, true}) {
+    g_rowsThroughAnotherWerte = throughAnotherWerte;
+    CInterfacePtr<CAuswahlliste> selection = Selection(m_database);
+    CAuswahllisteTestAccess(*selection.Get()).SetRowBuilder(alServosyn, &AddsFixedCells);
+    const bool found = Find(*selection.Get());
+    g_rowsThroughAnotherWerte = false;
+    ASSERT_TRUE(found);
+    std::vector<std::vector<CVariantValue>>& table = tables[throughAnotherWerte ? 1 : 0];
+    for (int32_t row = 0; row <= TableBound(m_table, 1); ++row) {
+      table.emplace_back();
+      for (int32_t column = 0; column <= TableBound(m_table, 2); ++column)
+        table.back().push_back(TableCell(m_table, row, column));
+    }
+  }
+  ASSERT_EQ(tables[0].size(), tables[1].size());
+  ASSERT_GT(tables[0].size(), 2u);
+  for (size_t row = 0; row < tables[0].size(); ++row) {
+    ASSERT_EQ(tables[0][row].size(), tables[1][row].size());
+    for (size_t column = 0; column < tables[0][row].size(); ++column) {
+      SCOPED_TRACE(testing::Message() << "cell " << row << ", " << column);
+      const VARIANT& own = tables[0][row][column].Get();
+      const VARIANT& other = tables[1][row][column].Get();
+      EXPECT_EQ(own.vt, other.vt);
+      EXPECT_TRUE(VariantsEqual(own, other)) << ToText(own) << " / " << ToText(other);
+    }
+  }
 }
 
 TEST_F(AuswahllisteCombinationsTest, FailuresAndEmptyResults) {

@@ -12,15 +12,16 @@
 
 namespace {
 
-// The element at (row, column) as a VARIANT; false when it cannot be read. Only arrays of
+// The element at (row, column), read in place; null when it cannot be read. Only arrays of
 // VARIANTs are read: the library sends no other kind, and an element of another type would not
-// fit the VARIANT it is read into.
-bool ReadResultElement(SAFEARRAY* array, int32_t row, int32_t column, CVariantValue& element) {
+// be a VARIANT.
+const VARIANT* ResultElement(SAFEARRAY* array, int32_t row, int32_t column) {
   VARTYPE elementType = VT_EMPTY;
-  if (FAILED(SafeArrayGetVartype(array, &elementType)) || elementType != VT_VARIANT) return false;
+  if (FAILED(SafeArrayGetVartype(array, &elementType)) || elementType != VT_VARIANT) return nullptr;
   const int32_t indices[2] = {row, column};
-  element.Clear();
-  return SUCCEEDED(SafeArrayGetElement(array, indices, element.Ptr()));
+  void* element = nullptr;
+  if (FAILED(SafeArrayPtrOfIndex(array, indices, &element))) return nullptr;
+  return static_cast<const VARIANT*>(element);
 }
 
 // A stored count the load may follow; a larger one is logged and refused.
@@ -66,10 +67,10 @@ bool ACOMDataArray::FromSafeArray(SAFEARRAY* array, int32_t listType, bool appen
 
 bool ACOMDataArray::ReadHeaders(CLunexStringList& headers, SAFEARRAY* array, int32_t columnCount) {
   headers.Clear();
-  CVariantValue element;
   for (int32_t column = 0; column < columnCount; ++column) {
-    if (!ReadResultElement(array, 0, column, element) || element.Type() != VT_BSTR) continue;
-    headers.Add(CLunexString(BstrToUtf8(element.Get().bstrVal)));
+    const VARIANT* element = ResultElement(array, 0, column);
+    if (element == nullptr || element->vt != VT_BSTR) continue;
+    headers.Add(CLunexString(BstrToUtf8(element->bstrVal)));
   }
   return headers.GetSize() > 0;
 }
@@ -78,10 +79,10 @@ bool ACOMDataArray::FillRowFromSafeArray(const CLunexStringList& headers, ACOMDa
                                          int32_t listType, int32_t rowIndex, int32_t columnCount) {
   if (headers.GetSize() == 0 || headers.GetSize() != columnCount) return false;
   row.SetListType(listType);
-  CVariantValue element;
   for (int32_t column = 0; column < columnCount; ++column) {
-    if (!ReadResultElement(array, rowIndex, column, element)) continue;
-    const VARIANT& value = element.Get();
+    const VARIANT* element = ResultElement(array, rowIndex, column);
+    if (element == nullptr) continue;
+    const VARIANT& value = *element;
     const CLunexString& name = headers[column];
     switch (value.vt) {
       case VT_BSTR:

@@ -338,8 +338,8 @@ CQNContainer::CEntryMap::iterator CQNContainer::Erase(const CLunexString& name) 
 }
 
 CVariant& CQNContainer::GetValue(const CLunexString& path) {
-  const CContainerPath split = SplitContainerPath(path);
   if (path.Find('.') < 0) return m_entries[path];
+  const CContainerPath split = SplitContainerPath(path);
   CQNContainer* child = ChildContainerForPath(split.first);
   if (child == nullptr) {
     static thread_local CVariant scratch;

@@ -6,13 +6,17 @@
 #pragma once
 
 #include "selection-library/interface/CorvaneTypeLibrary.h"
+#include "selection-library/interface/ResultCollections.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <string>
 #include <string_view>
 
-// The Wert of the item.
+// The Wert of the item; the library's own Daten give it without BSTR copies.
 inline std::u16string DataItemText(_Daten& data, std::u16string_view name) {
+  if (const auto* own = dynamic_cast<const CDaten*>(&data)) {
+    if (const std::u16string* text = own->FindWert(name)) return *text;
+  }
   CVariantValue key(name);
   CInterfacePtr<_Datenobjekt> item;
   RaiseIfFailed(data.get_Item(key.Ptr(), item.Receive()));
@@ -28,6 +32,9 @@ inline double DataTextNumber(std::u16string_view text) {
 
 // The Wert of the item as a number.
 inline double DataItemNumber(_Daten& data, std::u16string_view name) {
+  if (const auto* own = dynamic_cast<const CDaten*>(&data)) {
+    if (const std::u16string* text = own->FindWert(name)) return DataTextNumber(*text);
+  }
   return DataTextNumber(DataItemText(data, name));
 }
 

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "selection-library/interface/CorvaneTypeLibrary.h"
+#include "selection-library/interface/ResultCollections.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The parts of a list text between separators; the empty text is one empty part.
@@ -57,18 +59,24 @@ inline CVariantValue RowValue(_Zeile& row, int32_t position) {
   return RowValue(row, CVariantValue(position));
 }
 
-// Werte.Add of one column.
+// Werte.Add of one column; a row of the library's own classes takes it without BSTR copies.
 inline void AddColumn(_Zeile& row, std::u16string_view elementName, std::u16string_view symbol,
-                      std::u16string_view unit, const CVariantValue& value, int32_t digits,
+                      std::u16string_view unit, CVariantValue value, int32_t digits,
                       std::u16string_view key) {
+  if (auto* zeile = dynamic_cast<CZeile*>(&row)) {
+    if (CWerte* own = zeile->OwnWerte()) {
+      own->AddColumn(elementName, symbol, unit, std::move(value), digits, key);
+      return;
+    }
+  }
   CInterfacePtr<_Werte> werte;
   RaiseIfFailed(row.get_Werte(werte.Receive()));
   CBstr element(elementName), symbolText(symbol), unitText(unit), keyText(key);
   BSTR rawElement = element.Get(), rawSymbol = symbolText.Get(), rawUnit = unitText.Get(),
        rawKey = keyText.Get();
-  CVariantValue copy(value);
   CInterfacePtr<_Wert> added;
-  RaiseIfFailed(werte->Add(&rawElement, &rawSymbol, &rawUnit, copy.Ptr(), &digits, &rawKey, added.Receive()));
+  RaiseIfFailed(
+      werte->Add(&rawElement, &rawSymbol, &rawUnit, value.Ptr(), &digits, &rawKey, added.Receive()));
 }
 
 // Zeilen.Add under the row number as text; the row is released whether or not it was added.
