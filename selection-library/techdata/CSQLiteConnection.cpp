@@ -198,7 +198,9 @@ const VARIANT& CSQLiteRecordSet::Field(const VARIANT& positionOrName) const {
 
 int32_t CSQLiteRecordSet::PositionOfName(std::string_view name) const {
   for (size_t i = 0; i < m_columnNames.size(); ++i) {
-    if (EqualsNoCaseAscii(m_columnNames[i], name)) return static_cast<int32_t>(i);
+    // Names of other lengths differ in any case; most columns are passed over on that alone.
+    if (m_columnNames[i].size() == name.size() && EqualsNoCaseAscii(m_columnNames[i], name))
+      return static_cast<int32_t>(i);
   }
   RaiseTechDatabaseError("no column named " + std::string(name));
 }
