@@ -28,9 +28,11 @@ namespace {
   RaiseTechDatabaseError(database != nullptr ? sqlite3_errmsg(database) : "database not open");
 }
 
-// The indexes the readers' filters on the type code need. The shipped database has them from its
-// script; a file without them gets them when the library opens it. A file the library may not
-// change keeps working without them: every reader gives the same rows, only more slowly.
+// The indexes the readers' filters on the type code need, and the one on the item of a value
+// that the look-ups starting from items go through (kTechDataJoinedByItem). The shipped database
+// has them from its script; a file without them gets them when the library opens it. A file the
+// library may not change keeps working without them: every reader gives the same rows, only more
+// slowly.
 struct STechDataReadIndex {
   const char* name;
   const char* statement;
@@ -41,6 +43,8 @@ constexpr STechDataReadIndex kTechDataReadIndexes[] = {
     {"TECHNISCHEDATEN_CODE_NOCASE",
      "CREATE INDEX IF NOT EXISTS TECHNISCHEDATEN_CODE_NOCASE ON TECHNISCHEDATEN (TYPENSCHLUESSEL COLLATE "
      "NOCASE)"},
+    {"TECHNISCHEDATEN_ITEM",
+     "CREATE INDEX IF NOT EXISTS TECHNISCHEDATEN_ITEM ON TECHNISCHEDATEN (TDID, LFDNR)"},
 };
 
 void CreateMissingReadIndexes(sqlite3* database) {
@@ -234,6 +238,8 @@ void CSQLiteConnection::Open(std::string_view path) {
   m_statements.reset();
   // Closing the file ends its transaction.
   m_readTransactionOpen = false;
+  m_wildcardTypeCodesRead = false;
+  m_wildcardTypeCodes.clear();
   if (!m_connection->Open(path)) RaiseTechDatabaseError(m_connection->OpenError());
   CreateMissingReadIndexes(m_connection->Handle());
 }
@@ -314,7 +320,32 @@ void CSQLiteConnection::OpenKeptReadTransaction(sqlite3* database) {
   m_readTransactionOpen = true;
 }
 
+const std::vector<std::string>* CSQLiteConnection::WildcardTypeCodes() {
+  CTechStatementCache& statements = Statements();
+  OpenKeptReadTransaction(statements.Database());
+  if (!m_readTransactionOpen) return nullptr;
+  if (!m_wildcardTypeCodesRead) {
+    CTechStatementUse prepared(
+        statements.Database(),
+        statements.StatementOf("SELECT DISTINCT TYPENSCHLUESSEL FROM TECHNISCHEDATEN WHERE "
+                               "instr(TYPENSCHLUESSEL, '%') > 0 OR "
+                               "instr(TYPENSCHLUESSEL, '_') > 0"));
+    std::vector<std::string> codes;
+    while (prepared.Step() == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(prepared.Get(), 0);
+      const int length = sqlite3_column_bytes(prepared.Get(), 0);
+      codes.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "",
+                         text != nullptr ? static_cast<size_t>(length) : 0);
+    }
+    m_wildcardTypeCodes = std::move(codes);
+    m_wildcardTypeCodesRead = true;
+  }
+  return &m_wildcardTypeCodes;
+}
+
 void CSQLiteConnection::EndReadTransaction(sqlite3* database) {
+  m_wildcardTypeCodesRead = false;
+  m_wildcardTypeCodes.clear();
   if (!m_readTransactionOpen) return;
   m_readTransactionOpen = false;
   // Only reads ran in it, so committing changes nothing; a commit SQLite refuses still must not

@@ -110,6 +110,13 @@ public:
   // never raises (a failed end is rolled back and logged).
   void KeepReadTransaction(bool keep);
 
+  // The distinct stored type codes that hold a wildcard ("%" or "_"), for a pattern filter that
+  // names its candidates instead of probing every prefix of a code: read at the first call in a
+  // kept read transaction and kept until that transaction ends (a write, Open or turning the
+  // keeping off ends it), so they are those of the state the reads see. Null when no read
+  // transaction is kept; raises what the read raises.
+  const std::vector<std::string>* WildcardTypeCodes();
+
 private:
   // Opens the read transaction before a read when one is kept and none is open.
   void OpenKeptReadTransaction(sqlite3* database);
@@ -124,4 +131,7 @@ private:
   std::unique_ptr<CTechStatementCache> m_statements;
   bool m_keepReadTransaction = false;
   bool m_readTransactionOpen = false;
+  // What WildcardTypeCodes read in the open read transaction.
+  std::vector<std::string> m_wildcardTypeCodes;
+  bool m_wildcardTypeCodesRead = false;
 };

@@ -13,6 +13,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -276,17 +277,31 @@ TEST_F(TechDataSQLiteTest, PatternRangeTestKeepsExactlyTheRowsLikeMatches) {
     for (; !rows->IsEOF(); rows->MoveNext()) found.push_back(rows->Field(0).lVal);
     return found;
   };
-  size_t matches = 0;
-  for (const char16_t* code : codes) {
-    SCOPED_TRACE(Utf16ToUtf8(code));
+  // Each code through the ranges, and through the candidates named from the stored wildcard
+  // codes of a kept read transaction.
+  auto expectLikeRows = [&](const char16_t* code, const std::vector<std::string>* wildcardCodes) {
+    SCOPED_TRACE(Utf16ToUtf8(code) + (wildcardCodes != nullptr ? " (candidates)" : " (ranges)"));
     std::string condition;
     std::vector<CSqlParameter> parameters;
-    AppendTechDataPatternMatch(condition, parameters, code);
+    AppendTechDataPatternMatch(condition, parameters, code, wildcardCodes);
     const std::vector<int32_t> expected = rowids("? LIKE t.TYPENSCHLUESSEL", {SqlText(code)});
     EXPECT_EQ(expected, rowids(condition, parameters));
-    matches += expected.size();
-  }
+    return expected.size();
+  };
+  EXPECT_EQ(nullptr, m_connection->WildcardTypeCodes()) << "no read transaction is kept";
+  size_t matches = 0;
+  for (const char16_t* code : codes) matches += expectLikeRows(code, nullptr);
   EXPECT_GT(matches, std::size(codes) * 2) << "the table should make most codes match several patterns";
+  m_connection->KeepReadTransaction(true);
+  for (const char16_t* code : codes) expectLikeRows(code, m_connection->WildcardTypeCodes());
+  // A write ends the read transaction, so the next one reads the wildcard codes of the file anew.
+  m_connection->Execute("INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR) VALUES (?, 9999, 1)",
+                        {SqlText(u"SMX100A-2%")});
+  const std::vector<std::string>* wildcardCodes = m_connection->WildcardTypeCodes();
+  ASSERT_NE(nullptr, wildcardCodes);
+  EXPECT_NE(wildcardCodes->end(), std::find(wildcardCodes->begin(), wildcardCodes->end(), "SMX100A-2%"));
+  EXPECT_GT(expectLikeRows(u"SMX100A-2000-0", wildcardCodes), 0u);
+  m_connection->KeepReadTransaction(false);
 
   // The range test is answered by the index, not by a scan of every row.
   std::string condition;
