@@ -8,6 +8,7 @@
 // condition is "LIKE ? || '%'", in which "%" and "_" of the caller's text act as wildcards.
 #include "selection-library/techdata/CTechData.h"
 
+#include "platform/automation/Automation.h"
 #include "platform/automation/SafeArray.h"
 #include "selection-library/interface/internal/ComArguments.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
@@ -96,15 +97,24 @@ int32_t LastRowOf(const SAFEARRAY* array) {
 // copy fails. The last element read stays valid until the next read.
 class CTypeCodeArrayReader {
 public:
-  explicit CTypeCodeArrayReader(const SAFEARRAY* array) : m_array(array) {}
+  explicit CTypeCodeArrayReader(const SAFEARRAY* array) : m_array(array) {
+    if (array->vt == VT_VARIANT && SafeArrayGetDim(array) == 2) {
+      m_variants = static_cast<const VARIANT*>(array->pvData);
+      m_columns = array->rgsabound[0];
+      m_rows = array->rgsabound[1];
+    }
+  }
 
   const VARIANT& At(int32_t column, int32_t row) {
-    if (m_array->vt == VT_VARIANT && SafeArrayGetDim(m_array) == 2) {
-      int32_t indices[2] = {column, row};
-      void* element = nullptr;
-      // Only read: the array is not changed through the address.
-      RaiseIfAutomationFailed(SafeArrayPtrOfIndex(const_cast<SAFEARRAY*>(m_array), indices, &element));
-      const VARIANT& value = *static_cast<const VARIANT*>(element);
+    if (m_variants != nullptr) {
+      // The bounds test and the position of SafeArrayPtrOfIndex, the first index varying fastest.
+      const int64_t columnIndex = static_cast<int64_t>(column) - m_columns.lLbound;
+      const int64_t rowIndex = static_cast<int64_t>(row) - m_rows.lLbound;
+      if (columnIndex < 0 || columnIndex >= static_cast<int64_t>(m_columns.cElements) || rowIndex < 0 ||
+          rowIndex >= static_cast<int64_t>(m_rows.cElements))
+        RaiseIfAutomationFailed(DISP_E_BADINDEX);
+      const VARIANT& value =
+          m_variants[static_cast<size_t>(columnIndex) + static_cast<size_t>(rowIndex) * m_columns.cElements];
       if (IsPlainValue(value.vt)) return value;
     }
     m_copy = ArrayElement(m_array, column, row);
@@ -129,6 +139,10 @@ private:
   }
 
   const SAFEARRAY* m_array;
+  // The elements of a two-dimensional array of Variants, else null.
+  const VARIANT* m_variants = nullptr;
+  SAFEARRAYBOUND m_columns;
+  SAFEARRAYBOUND m_rows;
   CVariantValue m_copy;
 };
 
