@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
@@ -188,7 +189,14 @@ CSqlParameter SqlText(std::u16string_view text) { return CSqlParameter(Utf16ToUt
 
 CSQLiteRecordSet::CSQLiteRecordSet(std::vector<std::string> columnNames,
                                    std::vector<std::vector<CVariantValue>> rows)
-    : m_columnNames(std::move(columnNames)), m_rows(std::move(rows)) {}
+    : m_columnNames(std::move(columnNames)), m_rows(std::move(rows)) {
+  m_firstOfName.reserve(m_columnNames.size());
+  for (size_t i = 0; i < m_columnNames.size(); ++i) {
+    size_t first = 0;
+    while (!EqualsNoCaseAscii(m_columnNames[first], m_columnNames[i])) ++first;
+    m_firstOfName.push_back(static_cast<int32_t>(first));
+  }
+}
 
 void CSQLiteRecordSet::MoveNext() {
   if (IsEOF()) RaiseTechDatabaseError("no current row");
@@ -215,10 +223,19 @@ const VARIANT& CSQLiteRecordSet::Field(const VARIANT& positionOrName) const {
 }
 
 int32_t CSQLiteRecordSet::PositionOfName(std::string_view name) const {
+  SNameLookup& kept =
+      m_nameLookups[(reinterpret_cast<uintptr_t>(name.data()) / 8 + name.size()) % m_nameLookups.size()];
+  // Names equal without case are equal to the same columns, so a name equal to the kept column's
+  // name is first found where that name is.
+  if (kept.data == name.data() && kept.size == name.size() &&
+      EqualsNoCaseAscii(m_columnNames[static_cast<size_t>(kept.position)], name))
+    return m_firstOfName[static_cast<size_t>(kept.position)];
   for (size_t i = 0; i < m_columnNames.size(); ++i) {
     // Names of other lengths differ in any case; most columns are passed over on that alone.
-    if (m_columnNames[i].size() == name.size() && EqualsNoCaseAscii(m_columnNames[i], name))
+    if (m_columnNames[i].size() == name.size() && EqualsNoCaseAscii(m_columnNames[i], name)) {
+      kept = {name.data(), name.size(), static_cast<int32_t>(i)};
       return static_cast<int32_t>(i);
+    }
   }
   RaiseTechDatabaseError("no column named " + std::string(name));
 }

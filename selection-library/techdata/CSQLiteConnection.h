@@ -26,6 +26,8 @@
 
 #include "platform/automation/Variant.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -78,9 +80,21 @@ public:
 private:
   int32_t PositionOfName(std::string_view name) const;
 
+  // A name asked for before, by where its text lies: a reader asks for the same few names row
+  // after row, so a name asked for again at the same place is checked against the column found
+  // for it instead of against every column.
+  struct SNameLookup {
+    const char* data = nullptr;
+    size_t size = 0;
+    int32_t position = 0;
+  };
+
   std::vector<std::string> m_columnNames;
+  // For each column the first column of the same name (ASCII letters without case).
+  std::vector<int32_t> m_firstOfName;
   std::vector<std::vector<CVariantValue>> m_rows;
   size_t m_current = 0;
+  mutable std::array<SNameLookup, 16> m_nameLookups;
 };
 
 class CSQLiteConnection {

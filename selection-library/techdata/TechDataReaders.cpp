@@ -113,6 +113,21 @@ void AddTechDataEntryNamingDuplicate(_Daten& collection, const STechDataEntry& e
   }
 }
 
+void AddTechDataEntryNamingDuplicate(_Daten& collection, STechDataEntry&& entry) {
+  // The texts move into the item; the name stays for the key and the error.
+  const std::u16string name = entry.feldname;
+  try {
+    if (auto* own = dynamic_cast<CDaten*>(&collection)) {
+      own->AddTexts(std::move(entry), name);
+      return;
+    }
+    AddTechDataEntry(collection, entry, name);
+  } catch (const CBasicError& error) {
+    if (error.Number() != kErrorDuplicateKey) throw;
+    RaiseError(error.Number(), error.Source(), error.Description() + ": " + Utf16ToUtf8(name));
+  }
+}
+
 void StoreAllRowsOfTechData(const CSQLiteRecordSet& rows, VARIANT* result) {
   RequireResultPointer(result);
   CSafeArrayPtr array(rows.AllRows());
@@ -331,11 +346,11 @@ void CTechData::AddMainRows(_Daten& collection, CSQLiteRecordSet& rows, std::u16
     STechDataEntry entry = EntryOfTechDataRow(rows, ETechDataRowReader::kMainRows, settings);
     if (entry.sercosId == kSercosDeviceCode)
       entry.wert = TechDataDeviceCodeValue(workingCode, TechDataFieldText(rows, "WERT"));
-    AddTechDataEntryNamingDuplicate(collection, entry, entry.feldname);
     // The marker rows name the brake and fan by their raw stored value.
     std::u16string* marker = entry.feldname == u"Bremse"    ? &brakeCode
                              : entry.feldname == u"Luefter" ? &fanCode
                                                             : nullptr;
+    AddTechDataEntryNamingDuplicate(collection, std::move(entry));
     if (marker != nullptr) {
       if (TechDataFieldIsNull(rows, "WERT")) RaiseRuntimeError(kErrorInvalidUseOfNull);
       *marker = TechDataFieldText(rows, "WERT");

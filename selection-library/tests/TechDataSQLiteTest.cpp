@@ -74,6 +74,35 @@ TEST_F(TechDataSQLiteTest, RecordSetHoldsAllRowsAndMovesBackToTheFirst) {
   EXPECT_EQ("2.8", TextOfTechField(rows->Field(CVariantValue(int32_t{1}).Get())));
 }
 
+TEST(TechDataRecordSetTest, FieldNamesFindTheFirstColumnOfTheNameWhereverTheirTextLies) {
+  // Two columns of one name in two cases, and one name that is a prefix of another.
+  std::vector<std::vector<CVariantValue>> row(1);
+  for (const char* cell : {"wert", "name", "NAME2", "other name"})
+    row[0].push_back(CVariantValue::FromUtf8(cell));
+  const CSQLiteRecordSet rows({"WERT", "NAME", "NAME2", "name"}, std::move(row));
+  // One buffer asked for again and again while its text changes, as a reader's reused text does.
+  std::string name;
+  name.reserve(8);
+  struct SCase {
+    const char* name;
+    const char* expected;  // the cell found, null: no such column
+  };
+  const SCase cases[] = {{"NAME", "name"},   {"name", "name"},   {"Wert", "wert"}, {"WERT", "wert"},
+                         {"name2", "NAME2"}, {"NAMEX", nullptr}, {"nAmE", "name"}};
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const SCase& entry : cases) {
+      SCOPED_TRACE(entry.name);
+      name.assign(entry.name);
+      if (entry.expected == nullptr) {
+        EXPECT_THROW(static_cast<void>(rows.Field(std::string_view(name))), CBasicError);
+      } else {
+        EXPECT_EQ(entry.expected, TextOfTechField(rows.Field(std::string_view(name))));
+        EXPECT_EQ(entry.expected, TextOfTechField(rows.Field(std::string_view(entry.name))));
+      }
+    }
+  }
+}
+
 TEST_F(TechDataSQLiteTest, AllRowsAreIndexedByColumnThenRow) {
   std::unique_ptr<CSQLiteRecordSet> rows = m_connection->OpenRecordSet(
       "SELECT KURZTYPE, GERAETETYP FROM KURZTYPEN WHERE KURZTYPE LIKE ? ORDER BY KURZTYPE",

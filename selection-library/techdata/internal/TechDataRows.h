@@ -73,6 +73,8 @@ void AddTechDataEntry(_Daten& collection, const STechDataEntry& entry, std::u16s
 // shownName after the collection's description.
 void AddTechDataEntryNamingDuplicate(_Daten& collection, const STechDataEntry& entry,
                                      std::u16string_view shownName);
+// The same under its own name, for an entry the caller gives up: its texts move into the item.
+void AddTechDataEntryNamingDuplicate(_Daten& collection, STechDataEntry&& entry);
 // The eight texts of an entry of a collection.
 STechDataEntry TechDataEntryOf(_Datenobjekt& item);
 
