@@ -74,14 +74,22 @@ char32_t DecodeUtf8CodePointOrReplacement(std::string_view text, size_t& pos) {
   return kUnicodeReplacementCharacter;
 }
 
+// Most texts are ASCII throughout: an ASCII character is one byte and one unit in both forms,
+// so the conversions copy it without decoding.
+
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
   size_t pos = 0;
-  // An ASCII beginning (most texts are ASCII throughout) maps byte for unit.
-  while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80)
-    out.push_back(static_cast<char16_t>(text[pos++]));
-  while (pos < text.size()) AppendCodePointUtf16(out, DecodeUtf8CodePointOrReplacement(text, pos));
+  while (pos < text.size()) {
+    const unsigned char lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80) {
+      out.push_back(static_cast<char16_t>(lead));
+      ++pos;
+      continue;
+    }
+    AppendCodePointUtf16(out, DecodeUtf8CodePointOrReplacement(text, pos));
+  }
   return out;
 }
 

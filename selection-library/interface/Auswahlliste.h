@@ -342,7 +342,8 @@ private:
   CInterfacePtr<_Zeilen> RunListOfKind(std::u16string_view motorArgument, std::u16string_view reglerArgument,
                                        std::u16string_view versorgungArgument, int32_t listenart);
   // The controller rating that the small synchronous servo family's motor size asks for; false
-  // (with ErrorString) when a single motor was given a controller of another rating.
+  // (with ErrorString) when a single motor was given a controller of another rating. Only for a
+  // motor argument that names the family.
   bool RebuildControllerForMotorSize(std::u16string_view motorArgument,
                                      const std::vector<std::u16string>& motors, size_t motorIndex,
                                      std::u16string& regler);

@@ -17,6 +17,7 @@
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CProductCodeTable.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -366,10 +367,17 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
   std::vector<std::u16string> allComponents;
   bool haveAllComponents = false;
   const std::u16string pwm = Utf8ToUtf16(std::to_string(m_pwmFrequenz));
+  // Whether the motor argument names the small synchronous servo family; the argument holds
+  // every motor of the run, so it is searched once, when the first motor needs the answer.
+  std::optional<bool> namesSizedFamily;
   for (size_t motorIndex = 0; motorIndex < motors.size(); ++motorIndex) {
     SetZusatzkomponente(u"N/A");
     SetMotor(motors[motorIndex]);
-    if (!RebuildControllerForMotorSize(motorArgument, motors, motorIndex, regler)) return {};
+    if (!namesSizedFamily)
+      namesSizedFamily =
+          motorArgument.find(ListRunCode("SmallSyncServo.Family")) != std::u16string_view::npos;
+    if (*namesSizedFamily && !RebuildControllerForMotorSize(motorArgument, motors, motorIndex, regler))
+      return {};
     const bool asynchronous = listenart >= alHSP && listenart <= alServo;
     double ratedCurrent = 0.0;
     if (asynchronous) {
@@ -453,7 +461,6 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
 bool CAuswahlliste::RebuildControllerForMotorSize(std::u16string_view motorArgument,
                                                   const std::vector<std::u16string>& motors,
                                                   size_t motorIndex, std::u16string& regler) {
-  if (motorArgument.find(ListRunCode("SmallSyncServo.Family")) == std::u16string_view::npos) return true;
   // The controller rating that fits the size code (characters 5-7) of a motor code, if any.
   auto ratingOf = [](std::u16string_view motor) -> const std::u16string* {
     const std::u16string_view size = motor.size() > 4 ? motor.substr(4, 3) : std::u16string_view();

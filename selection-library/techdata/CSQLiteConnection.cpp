@@ -3,6 +3,7 @@
 
 #include "platform/text/AsciiText.h"
 
+#include "platform/automation/Automation.h"
 #include "platform/automation/SafeArray.h"
 #include "selection-library/SelectionLimits.h"
 #include "selection-library/interface/DatabaseSetup.h"
@@ -11,7 +12,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
@@ -28,9 +31,11 @@ namespace {
   RaiseTechDatabaseError(database != nullptr ? sqlite3_errmsg(database) : "database not open");
 }
 
-// The indexes the readers' filters on the type code need. The shipped database has them from its
-// script; a file without them gets them when the library opens it. A file the library may not
-// change keeps working without them: every reader gives the same rows, only more slowly.
+// The indexes the readers' filters on the type code need, and the one on the item of a value
+// that the look-ups starting from items go through (kTechDataJoinedByItem). The shipped database
+// has them from its script; a file without them gets them when the library opens it. A file the
+// library may not change keeps working without them: every reader gives the same rows, only more
+// slowly.
 struct STechDataReadIndex {
   const char* name;
   const char* statement;
@@ -41,6 +46,8 @@ constexpr STechDataReadIndex kTechDataReadIndexes[] = {
     {"TECHNISCHEDATEN_CODE_NOCASE",
      "CREATE INDEX IF NOT EXISTS TECHNISCHEDATEN_CODE_NOCASE ON TECHNISCHEDATEN (TYPENSCHLUESSEL COLLATE "
      "NOCASE)"},
+    {"TECHNISCHEDATEN_ITEM",
+     "CREATE INDEX IF NOT EXISTS TECHNISCHEDATEN_ITEM ON TECHNISCHEDATEN (TDID, LFDNR)"},
 };
 
 void CreateMissingReadIndexes(sqlite3* database) {
@@ -119,8 +126,20 @@ CVariantValue ColumnValueOfRow(sqlite3_stmt* statement, int column) {
       const unsigned char* text = sqlite3_column_text(statement, column);
       int length = sqlite3_column_bytes(statement, column);
       if (text == nullptr) return CVariantValue::FromUtf8("");
-      return CVariantValue::FromUtf8(
-          std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
+      const std::string_view bytes(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+      // An ASCII text, the common case, becomes its UTF-16 units in place in a new text.
+      if (std::all_of(bytes.begin(), bytes.end(),
+                      [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+        VARIANT value;
+        VariantInit(&value);
+        value.bstrVal = SysAllocStringLen(nullptr, static_cast<uint32_t>(bytes.size()));
+        if (value.bstrVal != nullptr) {
+          value.vt = VT_BSTR;
+          std::copy(bytes.begin(), bytes.end(), value.bstrVal);
+          return CVariantValue::Adopt(value);
+        }
+      }
+      return CVariantValue::FromUtf8(bytes);
     }
   }
 }
@@ -170,7 +189,14 @@ CSqlParameter SqlText(std::u16string_view text) { return CSqlParameter(Utf16ToUt
 
 CSQLiteRecordSet::CSQLiteRecordSet(std::vector<std::string> columnNames,
                                    std::vector<std::vector<CVariantValue>> rows)
-    : m_columnNames(std::move(columnNames)), m_rows(std::move(rows)) {}
+    : m_columnNames(std::move(columnNames)), m_rows(std::move(rows)) {
+  m_firstOfName.reserve(m_columnNames.size());
+  for (size_t i = 0; i < m_columnNames.size(); ++i) {
+    size_t first = 0;
+    while (!EqualsNoCaseAscii(m_columnNames[first], m_columnNames[i])) ++first;
+    m_firstOfName.push_back(static_cast<int32_t>(first));
+  }
+}
 
 void CSQLiteRecordSet::MoveNext() {
   if (IsEOF()) RaiseTechDatabaseError("no current row");
@@ -197,8 +223,19 @@ const VARIANT& CSQLiteRecordSet::Field(const VARIANT& positionOrName) const {
 }
 
 int32_t CSQLiteRecordSet::PositionOfName(std::string_view name) const {
+  SNameLookup& kept =
+      m_nameLookups[(reinterpret_cast<uintptr_t>(name.data()) / 8 + name.size()) % m_nameLookups.size()];
+  // Names equal without case are equal to the same columns, so a name equal to the kept column's
+  // name is first found where that name is.
+  if (kept.data == name.data() && kept.size == name.size() &&
+      EqualsNoCaseAscii(m_columnNames[static_cast<size_t>(kept.position)], name))
+    return m_firstOfName[static_cast<size_t>(kept.position)];
   for (size_t i = 0; i < m_columnNames.size(); ++i) {
-    if (EqualsNoCaseAscii(m_columnNames[i], name)) return static_cast<int32_t>(i);
+    // Names of other lengths differ in any case; most columns are passed over on that alone.
+    if (m_columnNames[i].size() == name.size() && EqualsNoCaseAscii(m_columnNames[i], name)) {
+      kept = {name.data(), name.size(), static_cast<int32_t>(i)};
+      return static_cast<int32_t>(i);
+    }
   }
   RaiseTechDatabaseError("no column named " + std::string(name));
 }
@@ -232,6 +269,8 @@ void CSQLiteConnection::Open(std::string_view path) {
   m_statements.reset();
   // Closing the file ends its transaction.
   m_readTransactionOpen = false;
+  m_wildcardTypeCodesRead = false;
+  m_wildcardTypeCodes.clear();
   if (!m_connection->Open(path)) RaiseTechDatabaseError(m_connection->OpenError());
   CreateMissingReadIndexes(m_connection->Handle());
 }
@@ -312,7 +351,32 @@ void CSQLiteConnection::OpenKeptReadTransaction(sqlite3* database) {
   m_readTransactionOpen = true;
 }
 
+const std::vector<std::string>* CSQLiteConnection::WildcardTypeCodes() {
+  CTechStatementCache& statements = Statements();
+  OpenKeptReadTransaction(statements.Database());
+  if (!m_readTransactionOpen) return nullptr;
+  if (!m_wildcardTypeCodesRead) {
+    CTechStatementUse prepared(
+        statements.Database(),
+        statements.StatementOf("SELECT DISTINCT TYPENSCHLUESSEL FROM TECHNISCHEDATEN WHERE "
+                               "instr(TYPENSCHLUESSEL, '%') > 0 OR "
+                               "instr(TYPENSCHLUESSEL, '_') > 0"));
+    std::vector<std::string> codes;
+    while (prepared.Step() == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(prepared.Get(), 0);
+      const int length = sqlite3_column_bytes(prepared.Get(), 0);
+      codes.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "",
+                         text != nullptr ? static_cast<size_t>(length) : 0);
+    }
+    m_wildcardTypeCodes = std::move(codes);
+    m_wildcardTypeCodesRead = true;
+  }
+  return &m_wildcardTypeCodes;
+}
+
 void CSQLiteConnection::EndReadTransaction(sqlite3* database) {
+  m_wildcardTypeCodesRead = false;
+  m_wildcardTypeCodes.clear();
   if (!m_readTransactionOpen) return;
   m_readTransactionOpen = false;
   // Only reads ran in it, so committing changes nothing; a commit SQLite refuses still must not

@@ -26,6 +26,8 @@
 
 #include "platform/automation/Variant.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -78,9 +80,21 @@ public:
 private:
   int32_t PositionOfName(std::string_view name) const;
 
+  // A name asked for before, by where its text lies: a reader asks for the same few names row
+  // after row, so a name asked for again at the same place is checked against the column found
+  // for it instead of against every column.
+  struct SNameLookup {
+    const char* data = nullptr;
+    size_t size = 0;
+    int32_t position = 0;
+  };
+
   std::vector<std::string> m_columnNames;
+  // For each column the first column of the same name (ASCII letters without case).
+  std::vector<int32_t> m_firstOfName;
   std::vector<std::vector<CVariantValue>> m_rows;
   size_t m_current = 0;
+  mutable std::array<SNameLookup, 16> m_nameLookups;
 };
 
 class CSQLiteConnection {
@@ -110,6 +124,13 @@ public:
   // never raises (a failed end is rolled back and logged).
   void KeepReadTransaction(bool keep);
 
+  // The distinct stored type codes that hold a wildcard ("%" or "_"), for a pattern filter that
+  // names its candidates instead of probing every prefix of a code: read at the first call in a
+  // kept read transaction and kept until that transaction ends (a write, Open or turning the
+  // keeping off ends it), so they are those of the state the reads see. Null when no read
+  // transaction is kept; raises what the read raises.
+  const std::vector<std::string>* WildcardTypeCodes();
+
 private:
   // Opens the read transaction before a read when one is kept and none is open.
   void OpenKeptReadTransaction(sqlite3* database);
@@ -124,4 +145,7 @@ private:
   std::unique_ptr<CTechStatementCache> m_statements;
   bool m_keepReadTransaction = false;
   bool m_readTransactionOpen = false;
+  // What WildcardTypeCodes read in the open read transaction.
+  std::vector<std::string> m_wildcardTypeCodes;
+  bool m_wildcardTypeCodesRead = false;
 };

@@ -152,7 +152,7 @@ HRESULT CTechData::check_Sonderprodukt(BSTR strTS, VARIANT* result) {
     if (secondGeneration) code = codes.Code(KitRewriteRole(3, 'S'));
     std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
         std::string("SELECT t.TYPENSCHLUESSEL, t.WERT, d.NAME, d.TDID, d.LFDNR, d.ABHaeNGIGVONFELDNUMMER") +
-            kTechDataJoinedTables +
+            kTechDataJoinedByItem +
             "WHERE t.TYPENSCHLUESSEL LIKE ? AND t.WERT = ? AND d.NAME = 'AWL-Sonder'" +
             (secondGeneration ? " AND d.GENERATION = '2'" : "") + kTechDataRowOrder,
         {SqlText(code + u"%"), std::to_string(m_sonderprodukte)});

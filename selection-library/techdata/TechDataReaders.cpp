@@ -12,6 +12,7 @@
 #include "selection-library/techdata/CTechData.h"
 
 #include "platform/automation/SafeArray.h"
+#include "platform/text/AsciiText.h"
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/ComArguments.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
@@ -41,6 +42,19 @@ bool TypeCodeHolds(std::u16string_view text, std::u16string_view part) {
 // Position 1-based as the rules count: the text from that position (empty past the end).
 std::u16string_view TypeCodeFromPosition(std::u16string_view text, size_t position) {
   return position - 1 < text.size() ? text.substr(position - 1) : std::u16string_view();
+}
+
+// Whether the stored code lies in one of the ranges the pattern filter tests for the code: for a
+// prefix of the code that ends at a character boundary, [prefix + w, prefix + the character
+// after w) under NOCASE for a wildcard w, which holds the texts that begin with the prefix
+// (ASCII letters without case) followed by w.
+bool StoredCodeInPrefixRange(std::string_view stored, std::string_view code) {
+  for (size_t length = 0; length <= code.size() && length < stored.size(); ++length) {
+    if (length > 0 && ToLowerAscii(stored[length - 1]) != ToLowerAscii(code[length - 1])) return false;
+    if (length < code.size() && (static_cast<unsigned char>(code[length]) & 0xC0) == 0x80) continue;
+    if (stored[length] == '%' || stored[length] == '_') return true;
+  }
+  return false;
 }
 
 // "0x41" -> "41": the character's code in upper-case hexadecimal without leading zeros.
@@ -99,6 +113,21 @@ void AddTechDataEntryNamingDuplicate(_Daten& collection, const STechDataEntry& e
   }
 }
 
+void AddTechDataEntryNamingDuplicate(_Daten& collection, STechDataEntry&& entry) {
+  // The texts move into the item; the name stays for the key and the error.
+  const std::u16string name = entry.feldname;
+  try {
+    if (auto* own = dynamic_cast<CDaten*>(&collection)) {
+      own->AddTexts(std::move(entry), name);
+      return;
+    }
+    AddTechDataEntry(collection, entry, name);
+  } catch (const CBasicError& error) {
+    if (error.Number() != kErrorDuplicateKey) throw;
+    RaiseError(error.Number(), error.Source(), error.Description() + ": " + Utf16ToUtf8(name));
+  }
+}
+
 void StoreAllRowsOfTechData(const CSQLiteRecordSet& rows, VARIANT* result) {
   RequireResultPointer(result);
   CSafeArrayPtr array(rows.AllRows());
@@ -134,10 +163,25 @@ std::string TechDataRowStatementHead(const STechDataReadSettings& settings) {
 }
 
 void AppendTechDataPatternMatch(std::string& statement, std::vector<CSqlParameter>& parameters,
-                                std::u16string_view code) {
+                                std::u16string_view code, const std::vector<std::string>* wildcardCodes) {
   const std::string text = Utf16ToUtf8(code);
   statement += "(t.TYPENSCHLUESSEL = ? COLLATE NOCASE";
   parameters.emplace_back(text);
+  if (wildcardCodes != nullptr) {
+    // A stored code lies in the range of a prefix exactly when it begins with the prefix, ASCII
+    // letters compared without case as NOCASE compares them, and the wildcard follows.
+    size_t candidates = 0;
+    for (const std::string& stored : *wildcardCodes) {
+      if (StoredCodeInPrefixRange(stored, text)) {
+        statement += candidates++ == 0 ? " OR t.TYPENSCHLUESSEL IN (?" : ", ?";
+        parameters.emplace_back(stored);
+      }
+    }
+    if (candidates > 0) statement += ")";
+    statement += ") AND ? LIKE t.TYPENSCHLUESSEL";
+    parameters.emplace_back(text);
+    return;
+  }
   // A wildcard sorts into the range [prefix + wildcard, prefix + the character after it). The
   // prefixes end at character boundaries: a UTF-8 continuation byte never begins a character.
   for (size_t length = 0; length <= text.size(); ++length) {
@@ -302,11 +346,11 @@ void CTechData::AddMainRows(_Daten& collection, CSQLiteRecordSet& rows, std::u16
     STechDataEntry entry = EntryOfTechDataRow(rows, ETechDataRowReader::kMainRows, settings);
     if (entry.sercosId == kSercosDeviceCode)
       entry.wert = TechDataDeviceCodeValue(workingCode, TechDataFieldText(rows, "WERT"));
-    AddTechDataEntryNamingDuplicate(collection, entry, entry.feldname);
     // The marker rows name the brake and fan by their raw stored value.
     std::u16string* marker = entry.feldname == u"Bremse"    ? &brakeCode
                              : entry.feldname == u"Luefter" ? &fanCode
                                                             : nullptr;
+    AddTechDataEntryNamingDuplicate(collection, std::move(entry));
     if (marker != nullptr) {
       if (TechDataFieldIsNull(rows, "WERT")) RaiseRuntimeError(kErrorInvalidUseOfNull);
       *marker = TechDataFieldText(rows, "WERT");
@@ -408,7 +452,7 @@ CInterfacePtr<_Daten> CTechData::ReadTechnicalData(std::u16string_view strTS,
     statement += "t.TYPENSCHLUESSEL = ?";
     parameters.push_back(SqlText(code));
   } else {
-    AppendTechDataPatternMatch(statement, parameters, code);
+    AppendTechDataPatternMatch(statement, parameters, code, Connection().WildcardTypeCodes());
   }
   statement += TechDataKindFilter(settings);
   statement += kTechDataRowOrder;

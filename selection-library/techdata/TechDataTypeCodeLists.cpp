@@ -180,12 +180,15 @@ CVariantValue CTechData::ExistingTypeCodes(std::u16string& group, std::u16string
   }
 
   const std::u16string family = group.substr(0, 3);
+  const bool foreignList = group == u"FR" || group == u"FV";
+  // The other lists are ordered by their codes, so they may start from the status items.
   std::string statement =
-      std::string("SELECT DISTINCT t.TYPENSCHLUESSEL") + kTechDataJoinedTables +
+      std::string("SELECT DISTINCT t.TYPENSCHLUESSEL") +
+      (foreignList ? kTechDataJoinedTables : kTechDataJoinedByItem) +
       "WHERE d.ABHAENGIGVONFELDNUMMER = ? AND d.NAME = 'AWL-Status' "
       "AND t.WERT NOT IN ('Inaktiv', 'Planung', 'inaktiv', 'planung') AND t.TYPENSCHLUESSEL LIKE ? || '%' ";
   std::vector<CSqlParameter> parameters = {SqlText(WithoutBlanks(dependentFields)), SqlText(group)};
-  if (group == u"FR" || group == u"FV") {
+  if (foreignList) {
     statement += std::string("AND m.PRODUKTGRUPPE = ? AND EXISTS (SELECT 1 FROM ") +
                  (group == u"FR" ? "FremdRegler" : "FremdVersorgung") +
                  " f WHERE f.typenschluessel = t.TYPENSCHLUESSEL AND f.User = ?)";

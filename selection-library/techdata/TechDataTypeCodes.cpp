@@ -8,6 +8,7 @@
 // condition is "LIKE ? || '%'", in which "%" and "_" of the caller's text act as wildcards.
 #include "selection-library/techdata/CTechData.h"
 
+#include "platform/automation/Automation.h"
 #include "platform/automation/SafeArray.h"
 #include "selection-library/interface/internal/ComArguments.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
@@ -89,6 +90,91 @@ int32_t LastRowOf(const SAFEARRAY* array) {
   RaiseIfAutomationFailed(SafeArrayGetUBound(array, 2, &lastRow));
   return lastRow;
 }
+
+// The elements of a two-dimensional array as a look-up compares them. A value of a plain type
+// (empty, null, number, Boolean, text) in an array of Variants is read in place, since a copy of
+// it is equal to it; every other element is copied as ArrayElement copies it, so it fails as the
+// copy fails. The last element read stays valid until the next read.
+class CTypeCodeArrayReader {
+public:
+  explicit CTypeCodeArrayReader(const SAFEARRAY* array) : m_array(array) {
+    if (array->vt == VT_VARIANT && SafeArrayGetDim(array) == 2) {
+      m_variants = static_cast<const VARIANT*>(array->pvData);
+      m_columns = array->rgsabound[0];
+      m_rows = array->rgsabound[1];
+    }
+  }
+
+  const VARIANT& At(int32_t column, int32_t row) {
+    if (m_variants != nullptr) {
+      // The bounds test and the position of SafeArrayPtrOfIndex, the first index varying fastest.
+      const int64_t columnIndex = static_cast<int64_t>(column) - m_columns.lLbound;
+      const int64_t rowIndex = static_cast<int64_t>(row) - m_rows.lLbound;
+      if (columnIndex < 0 || columnIndex >= static_cast<int64_t>(m_columns.cElements) || rowIndex < 0 ||
+          rowIndex >= static_cast<int64_t>(m_rows.cElements))
+        RaiseIfAutomationFailed(DISP_E_BADINDEX);
+      const VARIANT& value =
+          m_variants[static_cast<size_t>(columnIndex) + static_cast<size_t>(rowIndex) * m_columns.cElements];
+      if (IsPlainValue(value.vt)) return value;
+    }
+    m_copy = ArrayElement(m_array, column, row);
+    return m_copy.Get();
+  }
+
+private:
+  static bool IsPlainValue(VARTYPE type) {
+    switch (type) {
+      case VT_EMPTY:
+      case VT_NULL:
+      case VT_I2:
+      case VT_I4:
+      case VT_R4:
+      case VT_R8:
+      case VT_BOOL:
+      case VT_BSTR:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  const SAFEARRAY* m_array;
+  // The elements of a two-dimensional array of Variants, else null.
+  const VARIANT* m_variants = nullptr;
+  SAFEARRAYBOUND m_columns;
+  SAFEARRAYBOUND m_rows;
+  CVariantValue m_copy;
+};
+
+bool TypeCodeTextHoldsSurrogate(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; });
+}
+
+// VariantsEqual of the value with an element, the common answers of two texts decided here:
+// equal units are equal, and texts without surrogates differ when their units differ (the
+// runtime compares texts by their UTF-8 forms, one to one without surrogates).
+class CTypeCodeValueComparer {
+public:
+  explicit CTypeCodeValueComparer(const VARIANT& value)
+      : m_value(value),
+        m_text(value.vt == VT_BSTR ? BstrView(value.bstrVal) : std::u16string_view()),
+        m_textHoldsSurrogate(value.vt == VT_BSTR && TypeCodeTextHoldsSurrogate(m_text)) {}
+
+  bool Equals(const VARIANT& element) const {
+    if (m_value.vt == VT_BSTR && element.vt == VT_BSTR) {
+      const std::u16string_view text = BstrView(element.bstrVal);
+      if (text == m_text) return true;
+      if (!m_textHoldsSurrogate && !TypeCodeTextHoldsSurrogate(text)) return false;
+    }
+    return VariantsEqual(m_value, element);
+  }
+
+private:
+  const VARIANT& m_value;
+  std::u16string_view m_text;
+  bool m_textHoldsSurrogate;
+};
 
 // Integer mode: bCint is the number 1, or a text that reads as 1.
 bool IntegerModeOf(const VARIANT& flag) {
@@ -314,19 +400,24 @@ bool CTechData::ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT
   if (array == nullptr) return false;
   const bool integerMode = IntegerModeOf(integerFlag);
   const int32_t lastRow = LastRowOf(array);
+  CTypeCodeArrayReader elements(array);
   // Outside integer mode the value stays as it came, so it is resolved once, at the first row.
   std::optional<CVariantValue> resolved;
+  std::optional<CTypeCodeValueComparer> comparer;
   for (int32_t row = 0; row <= lastRow; ++row) {
-    CVariantValue element = ArrayElement(array, 0, row);
+    const VARIANT& element = elements.At(0, row);
     if (integerMode) {
       int16_t number = ToInteger(value);
       RaiseIfAutomationFailed(VariantClear(&value));
       value.vt = VT_I2;
       value.iVal = number;
-      if (ToInteger(element.Get()) == number) return true;
+      if (ToInteger(element) == number) return true;
     } else {
-      if (!resolved) resolved = ResolvedCopyOf(value);
-      if (VariantsEqual(resolved->Get(), element.Get())) return true;
+      if (!resolved) {
+        resolved = ResolvedCopyOf(value);
+        comparer.emplace(resolved->Get());
+      }
+      if (comparer->Equals(element)) return true;
     }
   }
 
@@ -334,14 +425,14 @@ bool CTechData::ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT
   // The dependent fields come from column 5 of the first row; an array with fewer columns or no
   // rows fails with subscript out of range before anything outside it is read.
   std::u16string code = ToUtf16Text(value);
-  std::u16string fields = ToUtf16Text(ArrayElement(array, 5, 0).Get());
+  std::u16string fields = ToUtf16Text(elements.At(5, 0));
   std::u16string pattern(TrimTechDataBlanks(patternSource().StoredPatternOf(code, fields)));
   std::replace(pattern.begin(), pattern.end(), u'_', u'?');
   for (int32_t row = 0; row <= lastRow; ++row) {
-    CVariantValue element = ArrayElement(array, 0, row);
+    const VARIANT& element = elements.At(0, row);
     if (integerMode) {
-      if (ToInteger(element.Get()) == ToInteger(Utf16ToUtf8(pattern))) return true;
-    } else if (ToUtf16Text(element.Get()) == pattern) {
+      if (ToInteger(element) == ToInteger(Utf16ToUtf8(pattern))) return true;
+    } else if (ToUtf16Text(element) == pattern) {
       return true;
     }
   }

@@ -13,6 +13,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -71,6 +72,35 @@ TEST_F(TechDataSQLiteTest, RecordSetHoldsAllRowsAndMovesBackToTheFirst) {
   // The second item carries a crest value; a Variant name or position reaches the same field.
   EXPECT_EQ("3.96", TextOfTechField(rows->Field(CVariantValue::FromUtf8("SCHEITEL").Get())));
   EXPECT_EQ("2.8", TextOfTechField(rows->Field(CVariantValue(int32_t{1}).Get())));
+}
+
+TEST(TechDataRecordSetTest, FieldNamesFindTheFirstColumnOfTheNameWhereverTheirTextLies) {
+  // Two columns of one name in two cases, and one name that is a prefix of another.
+  std::vector<std::vector<CVariantValue>> row(1);
+  for (const char* cell : {"wert", "name", "NAME2", "other name"})
+    row[0].push_back(CVariantValue::FromUtf8(cell));
+  const CSQLiteRecordSet rows({"WERT", "NAME", "NAME2", "name"}, std::move(row));
+  // One buffer asked for again and again while its text changes, as a reader's reused text does.
+  std::string name;
+  name.reserve(8);
+  struct SCase {
+    const char* name;
+    const char* expected;  // the cell found, null: no such column
+  };
+  const SCase cases[] = {{"NAME", "name"},   {"name", "name"},   {"Wert", "wert"}, {"WERT", "wert"},
+                         {"name2", "NAME2"}, {"NAMEX", nullptr}, {"nAmE", "name"}};
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const SCase& entry : cases) {
+      SCOPED_TRACE(entry.name);
+      name.assign(entry.name);
+      if (entry.expected == nullptr) {
+        EXPECT_THROW(static_cast<void>(rows.Field(std::string_view(name))), CBasicError);
+      } else {
+        EXPECT_EQ(entry.expected, TextOfTechField(rows.Field(std::string_view(name))));
+        EXPECT_EQ(entry.expected, TextOfTechField(rows.Field(std::string_view(entry.name))));
+      }
+    }
+  }
 }
 
 TEST_F(TechDataSQLiteTest, AllRowsAreIndexedByColumnThenRow) {
@@ -276,17 +306,31 @@ TEST_F(TechDataSQLiteTest, PatternRangeTestKeepsExactlyTheRowsLikeMatches) {
     for (; !rows->IsEOF(); rows->MoveNext()) found.push_back(rows->Field(0).lVal);
     return found;
   };
-  size_t matches = 0;
-  for (const char16_t* code : codes) {
-    SCOPED_TRACE(Utf16ToUtf8(code));
+  // Each code through the ranges, and through the candidates named from the stored wildcard
+  // codes of a kept read transaction.
+  auto expectLikeRows = [&](const char16_t* code, const std::vector<std::string>* wildcardCodes) {
+    SCOPED_TRACE(Utf16ToUtf8(code) + (wildcardCodes != nullptr ? " (candidates)" : " (ranges)"));
     std::string condition;
     std::vector<CSqlParameter> parameters;
-    AppendTechDataPatternMatch(condition, parameters, code);
+    AppendTechDataPatternMatch(condition, parameters, code, wildcardCodes);
     const std::vector<int32_t> expected = rowids("? LIKE t.TYPENSCHLUESSEL", {SqlText(code)});
     EXPECT_EQ(expected, rowids(condition, parameters));
-    matches += expected.size();
-  }
+    return expected.size();
+  };
+  EXPECT_EQ(nullptr, m_connection->WildcardTypeCodes()) << "no read transaction is kept";
+  size_t matches = 0;
+  for (const char16_t* code : codes) matches += expectLikeRows(code, nullptr);
   EXPECT_GT(matches, std::size(codes) * 2) << "the table should make most codes match several patterns";
+  m_connection->KeepReadTransaction(true);
+  for (const char16_t* code : codes) expectLikeRows(code, m_connection->WildcardTypeCodes());
+  // A write ends the read transaction, so the next one reads the wildcard codes of the file anew.
+  m_connection->Execute("INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR) VALUES (?, 9999, 1)",
+                        {SqlText(u"SMX100A-2%")});
+  const std::vector<std::string>* wildcardCodes = m_connection->WildcardTypeCodes();
+  ASSERT_NE(nullptr, wildcardCodes);
+  EXPECT_NE(wildcardCodes->end(), std::find(wildcardCodes->begin(), wildcardCodes->end(), "SMX100A-2%"));
+  EXPECT_GT(expectLikeRows(u"SMX100A-2000-0", wildcardCodes), 0u);
+  m_connection->KeepReadTransaction(false);
 
   // The range test is answered by the index, not by a scan of every row.
   std::string condition;

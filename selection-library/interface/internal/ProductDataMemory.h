@@ -2,17 +2,31 @@
 //
 // Only this library's own sources include this header. A collection is kept under everything
 // its read depended on: the code, the data kind, the additional component, the generation flag
-// (none, old or new values) and the language handed to the technical-data object.
+// (none, old or new values) and the language handed to the technical-data object. A list run
+// asks for the kept supply and motors thousands of times, so the keys are hashed: a look-up
+// costs one pass over the key's texts, not a walk through codes that share long prefixes.
 #pragma once
 
 #include "selection-library/interface/Auswahlliste.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 struct CAuswahlliste::SProductDataMemory {
   using Key = std::tuple<std::u16string, int32_t, std::u16string, int32_t, std::u16string>;
-  std::map<Key, CInterfacePtr<_Daten>> collections;
+  struct SKeyHash {
+    size_t operator()(const Key& key) const {
+      const std::hash<std::u16string> text;
+      size_t hash = text(std::get<0>(key));
+      for (size_t part : {static_cast<size_t>(std::get<1>(key)), text(std::get<2>(key)),
+                          static_cast<size_t>(std::get<3>(key)), text(std::get<4>(key))})
+        hash = hash * 31 + part;
+      return hash;
+    }
+  };
+  std::unordered_map<Key, CInterfacePtr<_Daten>, SKeyHash> collections;
 };

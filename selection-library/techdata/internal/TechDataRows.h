@@ -73,6 +73,8 @@ void AddTechDataEntry(_Daten& collection, const STechDataEntry& entry, std::u16s
 // shownName after the collection's description.
 void AddTechDataEntryNamingDuplicate(_Daten& collection, const STechDataEntry& entry,
                                      std::u16string_view shownName);
+// The same under its own name, for an entry the caller gives up: its texts move into the item.
+void AddTechDataEntryNamingDuplicate(_Daten& collection, STechDataEntry&& entry);
 // The eight texts of an entry of a collection.
 STechDataEntry TechDataEntryOf(_Datenobjekt& item);
 
@@ -99,6 +101,13 @@ struct STechDataReadSettings {
 inline constexpr const char* kTechDataJoinedTables =
     " FROM TECHNISCHEDATEN t INNER JOIN TECHDATDETAILDATEN d ON t.TDID = d.TDID AND t.LFDNR = d.LFDNR "
     "INNER JOIN TECHDATDEFINITIONMASTER m ON t.TDID = m.TDID ";
+// The same three tables for a query that picks a few items by name: the items first, then their
+// values through the index on (TDID, LFDNR), instead of a walk through every value. The rows are
+// those of kTechDataJoinedTables; only a query whose ORDER BY orders all of them may use it,
+// since the order of rows the ORDER BY leaves tied depends on the join order.
+inline constexpr const char* kTechDataJoinedByItem =
+    " FROM TECHDATDETAILDATEN d CROSS JOIN TECHNISCHEDATEN t ON t.TDID = d.TDID AND t.LFDNR = d.LFDNR "
+    "INNER JOIN TECHDATDEFINITIONMASTER m ON t.TDID = m.TDID ";
 // "SELECT <the shared columns> FROM <the three joined tables> WHERE ", ready for the filters.
 std::string TechDataRowStatementHead(const STechDataReadSettings& settings);
 // The generation filter: items of every generation, and those of the one asked for (bind
@@ -117,9 +126,12 @@ inline constexpr const char* kTechDataComponentFilter =
 // TECHNISCHEDATEN_CODE_NOCASE answers, so a read visits the few rows that can match instead of
 // every row: a pattern matches only when its text up to its first wildcard is, without regard
 // to case, a prefix of the code, so it is the code itself or a prefix of the code followed by
-// "%" or "_". The LIKE decides; the range test never drops a matching row.
+// "%" or "_". The LIKE decides; the range test never drops a matching row. With the stored codes
+// that hold a wildcard (CSQLiteConnection::WildcardTypeCodes) the test names those that fall in
+// one of the ranges instead, so the database looks up a few codes instead of probing every range.
 void AppendTechDataPatternMatch(std::string& statement, std::vector<CSqlParameter>& parameters,
-                                std::u16string_view code);
+                                std::u16string_view code,
+                                const std::vector<std::string>* wildcardCodes = nullptr);
 // " AND" and the data-kind filter when a kind is asked for, else "".
 std::string TechDataKindFilter(const STechDataReadSettings& settings);
 // The order of the rows; rows that tie on both sequence numbers keep the table's own order,
