@@ -237,9 +237,7 @@ HRESULT VariantClear(VARIANT* value) {
   // Most values are numbers or empty: they own nothing, and only the emptying is left.
   const VARTYPE vt = value->vt;
   if (vt <= VT_R8 || vt == VT_ERROR || vt == VT_BOOL) {
-    value->vt = VT_EMPTY;
-    value->wReserved1 = value->wReserved2 = value->wReserved3 = 0;
-    value->payloadBits = 0;
+    VariantInit(value);
     return S_OK;
   }
   if (!IsKnownVariantType(value->vt)) return DISP_E_BADVARTYPE;
@@ -281,6 +279,22 @@ HRESULT VariantCopy(VARIANT* dest, const VARIANT* source) {
   }
   *dest = copy;
   return S_OK;
+}
+
+bool VariantTypeIsSelfContained(VARTYPE vt) {
+  switch (vt) {
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_BSTR:
+    case VT_BOOL:
+      return true;
+    default:
+      return false;
+  }
 }
 
 const VARIANT& VariantResolved(const VARIANT& value) {

@@ -121,6 +121,9 @@ bool VariantIsMissing(const VARIANT& value);
 // The VARIANT a by-reference VARIANT finally points at (itself when it is none). A
 // VT_BYREF | VT_VARIANT chain is followed; other by-reference types are returned as they are.
 const VARIANT& VariantResolved(const VARIANT& value);
+// Whether a VARIANT of this type owns everything it holds and refers to nothing else (empty,
+// null, the numbers, Boolean, text): it can be read in place or moved where a copy would equal it.
+bool VariantTypeIsSelfContained(VARTYPE vt);
 
 // ---- number texts (the rules above), shared with the basic-runtime kit ----
 

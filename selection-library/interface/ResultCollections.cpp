@@ -307,22 +307,11 @@ CWert::CWert(std::u16string_view elementName, std::u16string_view symbol, std::u
              CVariantValue value, int32_t digitsAfterDC)
     : m_digitsAfterDC(digitsAfterDC) {
   SetTexts(elementName, symbol, unit);
-  switch (value.Type()) {
-    case VT_EMPTY:
-    case VT_NULL:
-    case VT_I2:
-    case VT_I4:
-    case VT_R4:
-    case VT_R8:
-    case VT_BSTR:
-    case VT_BOOL:
-      // Owns its payload and refers to nothing: the copy put_Value would take equals it.
-      m_value = std::move(value);
-      break;
-    default:
-      m_value = ResolvedCopyOf(value.Get());
-      break;
-  }
+  // A value that owns its payload and refers to nothing equals the copy put_Value would take.
+  if (VariantTypeIsSelfContained(value.Type()))
+    m_value = std::move(value);
+  else
+    m_value = ResolvedCopyOf(value.Get());
 }
 
 HRESULT CWert::put_DigitsAfterDC(int32_t value) {

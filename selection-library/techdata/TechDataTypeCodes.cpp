@@ -115,29 +115,13 @@ public:
         RaiseIfAutomationFailed(DISP_E_BADINDEX);
       const VARIANT& value =
           m_variants[static_cast<size_t>(columnIndex) + static_cast<size_t>(rowIndex) * m_columns.cElements];
-      if (IsPlainValue(value.vt)) return value;
+      if (VariantTypeIsSelfContained(value.vt)) return value;
     }
     m_copy = ArrayElement(m_array, column, row);
     return m_copy.Get();
   }
 
 private:
-  static bool IsPlainValue(VARTYPE type) {
-    switch (type) {
-      case VT_EMPTY:
-      case VT_NULL:
-      case VT_I2:
-      case VT_I4:
-      case VT_R4:
-      case VT_R8:
-      case VT_BOOL:
-      case VT_BSTR:
-        return true;
-      default:
-        return false;
-    }
-  }
-
   const SAFEARRAY* m_array;
   // The elements of a two-dimensional array of Variants, else null.
   const VARIANT* m_variants = nullptr;
