@@ -103,7 +103,8 @@ private:
 // The names CallBindArguments binds in native mode, in order: the parameters that get an
 // argument, after the this of a method call. No list (count -1) in the ECMA modes, whose
 // binding also stores the arguments array, and for more names than a pooled activation keeps.
-SBoundNames CallBoundNames(TreeNode* parameters, TreeNode* arguments, const OBVal* thisValue) {
+inline __attribute__((always_inline)) SBoundNames CallBoundNames(TreeNode* parameters, TreeNode* arguments,
+                                                                 const OBVal* thisValue) {
   SBoundNames bound;
   if ((GetLanguageMode() & kModeNative) == 0) return bound;
   const int pairs = parameters == nullptr || arguments == nullptr
@@ -235,8 +236,10 @@ void CallBindArguments(QNBExecContext& context, IFunction* callee, TreeNode* par
 
 // Runs a body in the pushed activation and hands the returned value to the call node
 // (invariant 2). A call that returned nothing leaves undefined, never a stale result of an
-// earlier evaluation of the same node.
-void CallRunBody(QNBExecContext& context, TreeNode* body, TreeNode& callNode) {
+// earlier evaluation of the same node. Inline with CallBoundNames in each kind of call: they run
+// at every call of a script function.
+inline __attribute__((always_inline)) void CallRunBody(QNBExecContext& context, TreeNode* body,
+                                                       TreeNode& callNode) {
   const size_t depth = context.GetValueStackDepth();
   context.SetReturnPending(false);
   if (body != nullptr) body->Evaluate(&context);

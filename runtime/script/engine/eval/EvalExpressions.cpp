@@ -8,6 +8,7 @@
 // Relational operators evaluate their right operand first.
 #include "script/engine/eval/EvalInternal.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -21,7 +22,9 @@
 
 namespace QNB {
 
-const CEvalKeys& EvalKeys() {
+std::atomic<const CEvalKeys*> g_evalKeys{nullptr};
+
+const CEvalKeys& MakeEvalKeys() {
   static const CEvalKeys keys{
       Symt::KeyOfSpecialSlot(Symt::kSlotThis),
       Symt::KeyOfSpecialSlot(Symt::kSlotArguments),
@@ -39,6 +42,7 @@ const CEvalKeys& EvalKeys() {
       InternKey("ECHO_BUFFER"),
       InternKey("execBreakpoint"),
   };
+  g_evalKeys.store(&keys, std::memory_order_release);
   return keys;
 }
 
@@ -697,8 +701,9 @@ TreeNode* ExprCallArguments(TreeNode& node) {
 }
 
 // A function under the call key in the current scope chain, invoked without this. The name
-// node keeps the answer for the next call.
-bool ExprTryGlobalCall(QNBExecContext& context, TreeNode& node, TreeNode& nameNode, int32_t key) {
+// node keeps the answer for the next call. Inline in ExprCall: every call by name runs it.
+inline __attribute__((always_inline)) bool ExprTryGlobalCall(QNBExecContext& context, TreeNode& node,
+                                                             TreeNode& nameNode, int32_t key) {
   Symt* scope = context.GetScopeTable();
   OBVal* found =
       scope != nullptr ? ExprLookupInScope(context, *scope, key, 0, nameNode.LookupCache()) : nullptr;

@@ -4,6 +4,7 @@
 // Only the files of runtime/script/engine/eval include it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "script/engine/values/OBVal.h"
@@ -32,7 +33,14 @@ struct CEvalKeys {
   int32_t echoBuffer;
   int32_t breakpoint;
 };
-const CEvalKeys& EvalKeys();
+// The keys, interned on the first call. Read inline at almost every call and name lookup, so
+// only the first call goes out of line; every later one reads the pointer that call left.
+const CEvalKeys& MakeEvalKeys();
+extern std::atomic<const CEvalKeys*> g_evalKeys;
+inline const CEvalKeys& EvalKeys() {
+  const CEvalKeys* keys = g_evalKeys.load(std::memory_order_acquire);
+  return keys != nullptr ? *keys : MakeEvalKeys();
+}
 
 // An operand's value for an evaluator that uses it up and then resets its children's results:
 // the node evaluated and its result moved out, the result object left with the node; a

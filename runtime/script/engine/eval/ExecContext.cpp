@@ -217,24 +217,6 @@ void QNBExecContext::SetSessionPath(const char* path) {
 
 // ---- Scopes ----------------------------------------------------------------------------------
 
-void QNBExecContext::UpdateScopeTable() noexcept {
-  m_scopeTable = m_scopes.empty() ? nullptr : m_scopes.back()->GetObject();
-}
-
-void QNBExecContext::PushScope(OBVal* value) {
-  if (value == nullptr) return;
-  m_scopes.push_back(value);
-  UpdateScopeTable();
-}
-
-OBVal* QNBExecContext::PopScope() {
-  if (m_scopes.empty()) return nullptr;
-  OBVal* value = m_scopes.back();
-  m_scopes.pop_back();
-  UpdateScopeTable();
-  return value;
-}
-
 void QNBExecContext::ClearScopes() {
   while (!m_scopes.empty()) {
     OBVal* value = m_scopes.back();
@@ -437,11 +419,6 @@ bool QNBExecContext::DeclareLet(int32_t key, OBVal& value) {
 }
 
 // ---- Value stack, control state, calls, output ---------------------------------------------------
-
-void QNBExecContext::PushValueMoved(OBVal& value) {
-  m_valueStack.emplace_back();
-  m_valueStack.back().Move(value);
-}
 
 void QNBExecContext::ResetControlState() noexcept {
   m_returnPending = false;

@@ -280,10 +280,20 @@ public:
   // ---- Scopes (design note 2) ----
 
   // Pushes the value (the stack owns it unless it is the global object); it becomes the
-  // current scope.
-  void PushScope(QNB::OBVal* value);
+  // current scope. Inline with PopScope: every script call pushes and pops its activation.
+  void PushScope(QNB::OBVal* value) {
+    if (value == nullptr) return;
+    m_scopes.push_back(value);
+    m_scopeTable = value->GetObject();
+  }
   // Pops the current scope and hands it to the caller (null when the stack is empty).
-  QNB::OBVal* PopScope();
+  QNB::OBVal* PopScope() {
+    if (m_scopes.empty()) return nullptr;
+    QNB::OBVal* value = m_scopes.back();
+    m_scopes.pop_back();
+    UpdateScopeTable();
+    return value;
+  }
   // The current scope value and its table (null outside any scope).
   QNB::OBVal* GetScope() const noexcept { return m_scopes.empty() ? nullptr : m_scopes.back(); }
   Symt* GetScopeTable() const noexcept { return m_scopeTable; }
@@ -342,7 +352,8 @@ public:
   // ---- Value stack ----
 
   void PushValue(const QNB::OBVal& value) { m_valueStack.push_back(value); }
-  void PushValueMoved(QNB::OBVal& value);
+  // Inline: every returned value passes through it.
+  void PushValueMoved(QNB::OBVal& value) { m_valueStack.emplace_back().Move(value); }
   // The top value (the stack must not be empty).
   QNB::OBVal& TopValue() { return m_valueStack.back(); }
   void PopValue() { m_valueStack.pop_back(); }
@@ -391,7 +402,9 @@ private:
   [[nodiscard]] static bool RunGuarded(QNBExecContext& context, Symt* arguments, RunCallback callback);
   void RunProgramBody(Symt* arguments, RunCallback callback);
   void RunTree(TreeNode& tree, bool isProgram, Symt* arguments);
-  void UpdateScopeTable() noexcept;
+  void UpdateScopeTable() noexcept {
+    m_scopeTable = m_scopes.empty() ? nullptr : m_scopes.back()->GetObject();
+  }
   void ReportFault(const CLunexString& message, TreeNode* node, int state);
 
   int32_t m_scriptKey = 0;
