@@ -137,7 +137,7 @@ public:
   CActivation(QNBExecContext& context, int32_t classKey, bool thisOnDemand, OBVal* outer, SBoundNames& bound)
       : m_context(context),
         m_value(context.NewScopeObject(classKey, thisOnDemand, outer, &bound)),
-        m_table(m_value->GetObject()),
+        m_table(bound.table),
         m_bound(bound),
         m_savedFrame(context.GetBoundFrame()) {}
   ~CActivation() {
@@ -155,7 +155,7 @@ public:
   // Makes the activation the current scope and, when its slots were kept, its parameters the
   // bound frame of the body.
   void Push() {
-    m_context.PushScope(m_value);
+    m_context.PushScope(m_value, m_table);
     m_pushed = true;
     m_context.SetBoundFrame(m_bound.kept ? &m_bound : nullptr);
   }

@@ -69,14 +69,10 @@ void ContextEnterHook(QNBExecContext& context, TreeNode& node) { context.SetCurr
 // so their values are released through them, each leaving its slot before it is freed. False
 // when a release reached back into the table and changed it: the slots left may be gone then.
 bool ContextReleaseBoundSlots(const Symt& table, const SBoundNames& bound) {
-  if (bound.withThis && bound.thisSlot != nullptr) {
-    OBVal released;
-    released.SwapWith(*bound.thisSlot);
-  }
+  if (bound.withThis && bound.thisSlot != nullptr) bound.thisSlot->ReleaseToFresh();
   for (int i = 0; i < bound.count; ++i) {
     if (table.GetChangeStamp() != bound.stamp) return false;
-    OBVal released;
-    released.SwapWith(*bound.slots[i]);
+    bound.slots[i]->ReleaseToFresh();
   }
   return table.GetChangeStamp() == bound.stamp;
 }
@@ -268,15 +264,17 @@ OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal
                                       QNB::SBoundNames* bound) {
   OBVal* value = nullptr;
   bool noted = false;
+  Symt* table = nullptr;
   if (!m_scopePool.empty()) {
     const PooledScope& pooled = m_scopePool.back();
     value = pooled.value;
+    table = value->GetObject();
     // The binding noted at the release names the same members and the table kept its stamp
     // since: the members are still exactly the noted slots, the answer HoldsExactly would give
     // (a binding is noted only when it was kept, so the table reads through no meta handler).
     // Parameter lists are short: plain loops, not the library's block copy and compare.
     noted = bound != nullptr && pooled.count >= 0 && pooled.count == bound->count &&
-            pooled.withThis == bound->withThis && pooled.stamp == value->GetObject()->GetChangeStamp();
+            pooled.withThis == bound->withThis && pooled.stamp == table->GetChangeStamp();
     for (int i = 0; noted && i < pooled.count; ++i) noted = pooled.keys[i] == bound->keys[i];
     if (noted) {
       for (int i = 0; i < pooled.count; ++i) bound->slots[i] = pooled.slots[i];
@@ -285,8 +283,8 @@ OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal
     m_scopePool.pop_back();
   } else {
     value = new OBVal(classKey, true);
+    table = value->GetObject();
   }
-  Symt* table = value->GetObject();
   table->SetRecycledMark(false);
   // Kept slots are exactly the ones the binding is about to fill, so the table reads as fresh
   // once it is bound; any other kept member would be a stale local, a kept "this" a stale

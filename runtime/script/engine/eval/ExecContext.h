@@ -119,11 +119,12 @@ const ExecHooks& GetExecHooks();
 // its members while it has that stamp. withoutChain is set for a kept table without outer
 // object (a kept table has no prototype or _parent): while the stamp holds, a name that is none
 // of the keys (and not "this" without withThis) misses the table and is the global table's.
+// table is the activation's table, set by NewScopeObject whether the slots were kept or not.
 struct SBoundNames {
   int32_t keys[kMaxKeptActivationMembers];
   OBVal* slots[kMaxKeptActivationMembers];
   OBVal* thisSlot = nullptr;
-  const Symt* table = nullptr;
+  Symt* table = nullptr;
   int count = -1;
   bool withThis = false;
   bool kept = false;
@@ -285,6 +286,11 @@ public:
     if (value == nullptr) return;
     m_scopes.push_back(value);
     m_scopeTable = value->GetObject();
+  }
+  // PushScope for a caller that holds the value's table already (a call's activation).
+  void PushScope(QNB::OBVal* value, Symt* table) {
+    m_scopes.push_back(value);
+    m_scopeTable = table;
   }
   // Pops the current scope and hands it to the caller (null when the stack is empty).
   QNB::OBVal* PopScope() {

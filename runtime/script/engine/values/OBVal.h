@@ -343,6 +343,20 @@ public:
     std::swap(m_object, other.m_object);
     std::swap(m_function, other.m_function);
   }
+  // Leaves the value a fresh integer 0 (flag bits and write protection gone) and only then
+  // releases what it held, so that a release reading the value back finds the 0: what an
+  // exchange with a fresh value and the end of that value do. Inline for the kept slots of
+  // an activation, released at every call: a value without heap parts only takes the fields.
+  void ReleaseToFresh() noexcept {
+    if (HoldsNothing()) {
+      m_type = kTypeInteger;
+      m_int = 0;
+      m_double = 0.0;
+      return;
+    }
+    OBVal released;
+    released.SwapWith(*this);
+  }
   // A new value on the heap: Assign without reset, plus the source's flag bits.
   OBVal* Clone() const;
   // Releases the table reference and deletes the function; the text is released (releaseText)
