@@ -342,7 +342,8 @@ void QNBExecContext::ReleaseScopeObject(OBVal* value, const QNB::SBoundNames* bo
       table->Erase(QNB::EvalKeys().argumentsKey);
     }
   }
-  if (!table->TestFlags(Symt::kFlagBound) && value->GetRefCount() == 1) {
+  // The table's own count is the value's (OBVal::GetRefCount), read inline.
+  if (!table->TestFlags(Symt::kFlagBound) && table->GetRefCount() == 1) {
     const bool throughBinding =
         bound != nullptr && bound->kept && bound->table == table && bound->stamp == table->GetChangeStamp();
     const bool slotsKept =
