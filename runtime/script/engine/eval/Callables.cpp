@@ -179,18 +179,46 @@ TreeNode* CallArgumentList(TreeNode& callNode) {
   return callNode.GetChild(callNode.GetChildCount());
 }
 
+// The binding of the ECMA modes (CallBindArguments): every argument also goes into a new
+// arguments array, and parameters without an argument are undefined.
+void CallBindArgumentsEcma(QNBExecContext& context, IFunction* callee, TreeNode* parameters,
+                           TreeNode* arguments, Symt& activation) {
+  const int parameterCount = parameters->GetChildCount();
+  const int argumentCount = arguments->GetChildCount();
+  OBVal* array = context.NewArgumentsArray();
+  auto* table = static_cast<ArgSymt*>(array->GetObject());
+  table->SetCallee(callee);
+  int index = 0;
+  for (int i = 1; i <= argumentCount; ++i, ++index) {
+    TreeNode* argument = arguments->GetChild(i);
+    OBVal value = EvalOperand(argument, context);
+    if (i <= parameterCount) EvalInsertValue(activation, parameters->GetChild(i)->GetKey(), value, false);
+    EvalInsertValue(*table, index, value, true);
+    argument->ResetResult();
+  }
+  for (int i = argumentCount + 1; i <= parameterCount; ++i, ++index) {
+    OBVal undefined(GetUndefined());
+    EvalInsertValue(activation, parameters->GetChild(i)->GetKey(), undefined, false);
+    EvalInsertValue(*table, index, undefined, true);
+  }
+  // A fresh activation table takes every member.
+  (void)activation.Insert(EvalKeys().argumentsKey, array, Symt::kTakeOver);
+}
+
 // Binds the arguments of a call to the parameters in the activation (design of the calls: in
 // the ECMA modes an arguments array with every argument, in native mode only the pairs).
 // With bound.kept the activation already holds the parameter slots (NewScopeObject), and
 // each value goes straight into its slot as the insert would have written it, as long as the
 // table's stamp says the slots are still its members: an argument's evaluation cannot reach
-// the activation, but a sweep of all tables (Symt::CleanUpAll) empties it too.
-void CallBindArguments(QNBExecContext& context, IFunction* callee, TreeNode* parameters, TreeNode* arguments,
-                       Symt& activation, const SBoundNames& bound) {
+// the activation, but a sweep of all tables (Symt::CleanUpAll) empties it too. The native
+// binding is inline in each kind of call, which runs it at every call.
+inline __attribute__((always_inline)) void CallBindArguments(QNBExecContext& context, IFunction* callee,
+                                                             TreeNode* parameters, TreeNode* arguments,
+                                                             Symt& activation, const SBoundNames& bound) {
   if (parameters == nullptr || arguments == nullptr) return;
-  const int parameterCount = parameters->GetChildCount();
-  const int argumentCount = arguments->GetChildCount();
   if ((GetLanguageMode() & kModeNative) != 0) {
+    const int parameterCount = parameters->GetChildCount();
+    const int argumentCount = arguments->GetChildCount();
     const int pairs = parameterCount < argumentCount ? parameterCount : argumentCount;
     for (int i = 1; i <= pairs; ++i) {
       TreeNode* argument = arguments->GetChild(i);
@@ -214,24 +242,7 @@ void CallBindArguments(QNBExecContext& context, IFunction* callee, TreeNode* par
     }
     return;
   }
-  OBVal* array = context.NewArgumentsArray();
-  auto* table = static_cast<ArgSymt*>(array->GetObject());
-  table->SetCallee(callee);
-  int index = 0;
-  for (int i = 1; i <= argumentCount; ++i, ++index) {
-    TreeNode* argument = arguments->GetChild(i);
-    OBVal value = EvalOperand(argument, context);
-    if (i <= parameterCount) EvalInsertValue(activation, parameters->GetChild(i)->GetKey(), value, false);
-    EvalInsertValue(*table, index, value, true);
-    argument->ResetResult();
-  }
-  for (int i = argumentCount + 1; i <= parameterCount; ++i, ++index) {
-    OBVal undefined(GetUndefined());
-    EvalInsertValue(activation, parameters->GetChild(i)->GetKey(), undefined, false);
-    EvalInsertValue(*table, index, undefined, true);
-  }
-  // A fresh activation table takes every member.
-  (void)activation.Insert(EvalKeys().argumentsKey, array, Symt::kTakeOver);
+  CallBindArgumentsEcma(context, callee, parameters, arguments, activation);
 }
 
 // Runs a body in the pushed activation and hands the returned value to the call node
