@@ -162,6 +162,11 @@ std::string TechDataRowStatementHead(const STechDataReadSettings& settings) {
          settings.descriptionColumn + ", m.DATENART" + kTechDataJoinedTables + "WHERE ";
 }
 
+std::string TechDataEntryStatementHead(const STechDataReadSettings& settings) {
+  return "SELECT t.WERT, t.SCHEITEL, t.Status, d.EINHEIT, d.NKS, d.SYMBOL, d.NAME, d.SERCOSID, d." +
+         settings.descriptionColumn + ", m.DATENART" + kTechDataJoinedTables + "WHERE ";
+}
+
 void AppendTechDataPatternMatch(std::string& statement, std::vector<CSqlParameter>& parameters,
                                 std::u16string_view code, const std::vector<std::string>* wildcardCodes) {
   const std::string text = Utf16ToUtf8(code);
@@ -362,7 +367,7 @@ void CTechData::AddMainRows(_Daten& collection, CSQLiteRecordSet& rows, std::u16
 
 std::unique_ptr<CSQLiteRecordSet> CTechData::OpenPseudoCodeRows(std::u16string_view pseudoCode,
                                                                 const STechDataReadSettings& settings) const {
-  return Connection().OpenRecordSet(TechDataRowStatementHead(settings) + kTechDataComponentFilter +
+  return Connection().OpenRecordSet(TechDataEntryStatementHead(settings) + kTechDataComponentFilter +
                                         " AND t.TYPENSCHLUESSEL = ?" + TechDataKindFilter(settings) +
                                         kTechDataRowOrder,
                                     {SqlText(settings.zusatzkomponente), SqlText(pseudoCode)});
@@ -440,7 +445,7 @@ CInterfacePtr<_Daten> CTechData::ReadTechnicalData(std::u16string_view strTS,
 
   // Codes of the two exact families never match through the stored wildcards.
   const bool exactMatch = TypeCodeBeginsWith(code, u"FR") || TypeCodeBeginsWith(code, u"FV");
-  std::string statement = TechDataRowStatementHead(settings);
+  std::string statement = TechDataEntryStatementHead(settings);
   if (highSpeed) statement += "d.Generation = '2' AND ";
   statement += kTechDataGenerationFilter;
   statement += " AND ";

@@ -110,6 +110,10 @@ inline constexpr const char* kTechDataJoinedByItem =
     "INNER JOIN TECHDATDEFINITIONMASTER m ON t.TDID = m.TDID ";
 // "SELECT <the shared columns> FROM <the three joined tables> WHERE ", ready for the filters.
 std::string TechDataRowStatementHead(const STechDataReadSettings& settings);
+// The same with only the columns an entry is made of (CTechData::EntryOfTechDataRow), for the
+// readers that take nothing else from their rows: every column a row carries costs its decoding
+// and its place in the sorter of the ORDER BY.
+std::string TechDataEntryStatementHead(const STechDataReadSettings& settings);
 // The generation filter: items of every generation, and those of the one asked for (bind
 // TechDataGenerationOf).
 inline constexpr const char* kTechDataGenerationFilter =
