@@ -113,6 +113,13 @@ public:
   // Runs a query and reads all of its rows.
   std::unique_ptr<CSQLiteRecordSet> OpenRecordSet(std::string_view statement,
                                                   const std::vector<CSqlParameter>& parameters = {});
+  // Runs a query without ORDER BY whose last keyCount columns are its sort keys, and reads its
+  // rows in the order "ORDER BY <those columns>" gives, as SQLite orders values with the BINARY
+  // collation (NULL first, then numbers by value, texts and blobs byte by byte); the record set
+  // holds the other columns. For a reader whose keys end with a rowid, so no two rows tie: a
+  // few rows are put in order here for less than the database's sorter costs.
+  std::unique_ptr<CSQLiteRecordSet> OpenRecordSetOrderedByLastColumns(
+      std::string_view statement, const std::vector<CSqlParameter>& parameters, int keyCount);
   // Runs an UPDATE, INSERT or DELETE; the number of rows it changed.
   int32_t Execute(std::string_view statement, const std::vector<CSqlParameter>& parameters = {});
 

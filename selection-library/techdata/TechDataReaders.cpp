@@ -164,7 +164,8 @@ std::string TechDataRowStatementHead(const STechDataReadSettings& settings) {
 
 std::string TechDataEntryStatementHead(const STechDataReadSettings& settings) {
   return "SELECT t.WERT, t.SCHEITEL, t.Status, d.EINHEIT, d.NKS, d.SYMBOL, d.NAME, d.SERCOSID, d." +
-         settings.descriptionColumn + ", m.DATENART" + kTechDataJoinedTables + "WHERE ";
+         settings.descriptionColumn + ", m.DATENART, d.HFOLGE, d.UFOLGE, t.rowid" + kTechDataJoinedTables +
+         "WHERE ";
 }
 
 void AppendTechDataPatternMatch(std::string& statement, std::vector<CSqlParameter>& parameters,
@@ -367,10 +368,10 @@ void CTechData::AddMainRows(_Daten& collection, CSQLiteRecordSet& rows, std::u16
 
 std::unique_ptr<CSQLiteRecordSet> CTechData::OpenPseudoCodeRows(std::u16string_view pseudoCode,
                                                                 const STechDataReadSettings& settings) const {
-  return Connection().OpenRecordSet(TechDataEntryStatementHead(settings) + kTechDataComponentFilter +
-                                        " AND t.TYPENSCHLUESSEL = ?" + TechDataKindFilter(settings) +
-                                        kTechDataRowOrder,
-                                    {SqlText(settings.zusatzkomponente), SqlText(pseudoCode)});
+  return Connection().OpenRecordSetOrderedByLastColumns(
+      TechDataEntryStatementHead(settings) + kTechDataComponentFilter + " AND t.TYPENSCHLUESSEL = ?" +
+          TechDataKindFilter(settings),
+      {SqlText(settings.zusatzkomponente), SqlText(pseudoCode)}, kTechDataEntryOrderColumns);
 }
 
 void CTechData::AddPseudoCodeRows(_Daten& collection, std::u16string_view pseudoCode, bool fanRows,
@@ -460,8 +461,8 @@ CInterfacePtr<_Daten> CTechData::ReadTechnicalData(std::u16string_view strTS,
     AppendTechDataPatternMatch(statement, parameters, code, Connection().WildcardTypeCodes());
   }
   statement += TechDataKindFilter(settings);
-  statement += kTechDataRowOrder;
-  std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(statement, parameters);
+  std::unique_ptr<CSQLiteRecordSet> rows =
+      Connection().OpenRecordSetOrderedByLastColumns(statement, parameters, kTechDataEntryOrderColumns);
   if (TypeCodeHolds(code, kSuffixNNNN)) code.erase(code.size() - kSuffixNNNN.size());
 
   if (rows->IsEOF() && rows->IsBOF()) RaiseNoTechnicalData(code);

@@ -110,10 +110,13 @@ inline constexpr const char* kTechDataJoinedByItem =
     "INNER JOIN TECHDATDEFINITIONMASTER m ON t.TDID = m.TDID ";
 // "SELECT <the shared columns> FROM <the three joined tables> WHERE ", ready for the filters.
 std::string TechDataRowStatementHead(const STechDataReadSettings& settings);
-// The same with only the columns an entry is made of (CTechData::EntryOfTechDataRow), for the
-// readers that take nothing else from their rows: every column a row carries costs its decoding
-// and its place in the sorter of the ORDER BY.
+// The same with only the columns an entry is made of (CTechData::EntryOfTechDataRow) and, last,
+// the kTechDataEntryOrderColumns keys of kTechDataRowOrder, for the readers that take nothing
+// else from their rows and have the connection put them in that order
+// (CSQLiteConnection::OpenRecordSetOrderedByLastColumns) instead of the database's sorter: every
+// column a row carries costs its decoding, and the sorter copies every row once more.
 std::string TechDataEntryStatementHead(const STechDataReadSettings& settings);
+inline constexpr int kTechDataEntryOrderColumns = 3;
 // The generation filter: items of every generation, and those of the one asked for (bind
 // TechDataGenerationOf).
 inline constexpr const char* kTechDataGenerationFilter =
