@@ -264,6 +264,11 @@ private:
   std::u16string GermanSercosDesignation(std::u16string_view sercosId);
   // Raises the no-data error for the code.
   [[noreturn]] void RaiseNoTechnicalData(std::u16string_view code) const;
+  // FormatiereWert of a row's stored text, which the caller gives up. Within a request the
+  // display text is kept under everything it depends on (the text, the places, whether a SERCOS
+  // id is given and both separator settings): the motors of a range share most of their values.
+  std::u16string FormattedRowValue(std::u16string wert, std::u16string_view nks,
+                                   std::u16string_view sercosId) const;
 
   // ---- technical data as texts (TechDataTextArrays.cpp) ----
 

@@ -337,12 +337,31 @@ STechDataEntry CTechData::EntryOfTechDataRow(const CSQLiteRecordSet& rows, ETech
     const bool placesRequired =
         reader == ETechDataRowReader::kKitPart || reader == ETechDataRowReader::kTextArrayMain;
     if (placesRequired && TechDataFieldIsNull(rows, "NKS")) RaiseRuntimeError(kErrorInvalidUseOfNull);
-    entry.wert = FormatiereWert(crest, TechDataFieldText(rows, "NKS"), formatId);
+    entry.wert = FormattedRowValue(std::move(crest), TechDataFieldText(rows, "NKS"), formatId);
   } else {
-    std::u16string wert = TechDataFieldText(rows, "WERT");
-    entry.wert = FormatiereWert(wert, TechDataFieldText(rows, "NKS"), formatId);
+    entry.wert = FormattedRowValue(TechDataFieldText(rows, "WERT"), TechDataFieldText(rows, "NKS"), formatId);
   }
   return entry;
+}
+
+std::u16string CTechData::FormattedRowValue(std::u16string wert, std::u16string_view nks,
+                                            std::u16string_view sercosId) const {
+  if (!m_requestMemory || nks.size() > 0xFFFF) return FormatiereWert(wert, nks, sercosId);
+  // The places' length first, so no two argument pairs make the same key.
+  std::u16string key;
+  key.reserve(4 + nks.size() + wert.size());
+  key += SeparatorIsComma() ? u',' : u'.';
+  key += static_cast<char16_t>(GetDecimalSeparator());
+  key += sercosId.empty() ? u'0' : u'1';
+  key += static_cast<char16_t>(nks.size());
+  key += nks;
+  key += wert;
+  std::unordered_map<std::u16string, std::u16string>& kept = m_requestMemory->valueTexts;
+  auto found = kept.find(key);
+  if (found != kept.end()) return found->second;
+  std::u16string text = FormatiereWert(wert, nks, sercosId);
+  if (kept.size() < kMaxRememberedValueTexts) kept.emplace(std::move(key), text);
+  return text;
 }
 
 void CTechData::AddMainRows(_Daten& collection, CSQLiteRecordSet& rows, std::u16string_view workingCode,

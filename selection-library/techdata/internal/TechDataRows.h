@@ -12,12 +12,14 @@
 #include "selection-library/techdata/CSQLiteConnection.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,7 +53,12 @@ struct STechDataRequestMemory {
   std::map<std::u16string, bool, std::less<>> highSpeedShortTypes;
   // The rows of a short-type query (mask, field definitions) by statement and short type.
   std::map<std::pair<std::string, std::u16string>, CSQLiteRecordSet> shortTypeRows;
+  // The display texts of stored values (CTechData::FormattedRowValue), by what they depend on.
+  std::unordered_map<std::u16string, std::u16string> valueTexts;
 };
+// The most display texts a request keeps: a request that reads more distinct values formats the
+// rest each time, so a huge read does not hold a second copy of all its values.
+inline constexpr size_t kMaxRememberedValueTexts = 65536;
 
 // The value kept under the key in a request's memory (the map), read and kept first when the
 // memory holds none; outside a request (no map) read every time. A read that raises keeps nothing.
