@@ -72,6 +72,9 @@ public:
   const VARIANT& Field(std::string_view name) const;
   // A Variant position (a number) or name (a text), references resolved.
   const VARIANT& Field(const VARIANT& positionOrName) const;
+  // The position Field(name) reads, for a reader that reads the same names row after row;
+  // raises when there is no such column.
+  int32_t FieldPosition(std::string_view name) const { return PositionOfName(name); }
 
   // A new array of VARIANTs of every column of every row, indexed (column, row) from 0; the
   // caller owns it. An empty result gives an array with no rows.

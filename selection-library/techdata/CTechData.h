@@ -33,6 +33,7 @@
 class CSQLiteConnection;
 class CSQLiteRecordSet;
 struct STechDataEntry;
+struct STechDataEntryColumns;
 struct STechDataReadSettings;
 struct STechDataRequestMemory;
 struct STechDataTextArray;
@@ -260,6 +261,9 @@ private:
   // The entry of the current row; the value of a "P-0-3000" row is the caller's.
   STechDataEntry EntryOfTechDataRow(const CSQLiteRecordSet& rows, ETechDataRowReader reader,
                                     const STechDataReadSettings& settings);
+  // The same with the entry's columns found before, for a reader of many rows.
+  STechDataEntry EntryOfTechDataRow(const CSQLiteRecordSet& rows, const STechDataEntryColumns& columns,
+                                    ETechDataRowReader reader, const STechDataReadSettings& settings);
   // The German SERCOS designation ("" when none is listed).
   std::u16string GermanSercosDesignation(std::u16string_view sercosId);
   // Raises the no-data error for the code.

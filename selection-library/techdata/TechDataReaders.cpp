@@ -310,36 +310,59 @@ void CTechData::LengthenToStoredCode(std::u16string& code) const {
   if (code.size() < length) code.append(length - code.size(), u'X');
 }
 
+STechDataEntryColumns::STechDataEntryColumns(const CSQLiteRecordSet& rows,
+                                             const STechDataReadSettings& settings)
+    : sercosId(rows.FieldPosition("SERCOSID")),
+      datenart(rows.FieldPosition("DATENART")),
+      einheit(rows.FieldPosition("EINHEIT")),
+      symbol(rows.FieldPosition("SYMBOL")),
+      name(rows.FieldPosition("NAME")),
+      status(rows.FieldPosition("Status")),
+      description(rows.FieldPosition(settings.descriptionColumn)),
+      crest(rows.FieldPosition("SCHEITEL")),
+      places(rows.FieldPosition("NKS")),
+      wert(rows.FieldPosition("WERT")) {}
+
 STechDataEntry CTechData::EntryOfTechDataRow(const CSQLiteRecordSet& rows, ETechDataRowReader reader,
                                              const STechDataReadSettings& settings) {
+  return EntryOfTechDataRow(rows, STechDataEntryColumns(rows, settings), reader, settings);
+}
+
+STechDataEntry CTechData::EntryOfTechDataRow(const CSQLiteRecordSet& rows,
+                                             const STechDataEntryColumns& columns, ETechDataRowReader reader,
+                                             const STechDataReadSettings& settings) {
+  auto text = [&](int32_t column) {
+    const VARIANT& value = rows.Field(column);
+    return value.vt == VT_NULL ? std::u16string() : ToUtf16Text(value);
+  };
   STechDataEntry entry;
-  entry.sercosId = TechDataFieldText(rows, "SERCOSID");
-  entry.datenart = TechDataFieldText(rows, "DATENART");
-  entry.einheit = TechDataFieldText(rows, "EINHEIT");
-  entry.symbol = TechDataFieldText(rows, "SYMBOL");
-  entry.feldname = TechDataFieldText(rows, "NAME");
-  entry.status = TechDataFieldText(rows, "Status");
+  entry.sercosId = text(columns.sercosId);
+  entry.datenart = text(columns.datenart);
+  entry.einheit = text(columns.einheit);
+  entry.symbol = text(columns.symbol);
+  entry.feldname = text(columns.name);
+  entry.status = text(columns.status);
 
   const bool passRows =
       reader == ETechDataRowReader::kPassRows || reader == ETechDataRowReader::kTextArrayPass;
   const bool designated = !entry.sercosId.empty() && (passRows || entry.sercosId != kSercosOwnDescription);
   if (designated) entry.definition = GermanSercosDesignation(entry.sercosId);
-  if (entry.definition.empty()) entry.definition = TechDataFieldText(rows, settings.descriptionColumn);
+  if (entry.definition.empty()) entry.definition = text(columns.description);
 
   const bool deviceCodeRule =
       reader == ETechDataRowReader::kMainRows || reader == ETechDataRowReader::kTextArrayMain;
   if (deviceCodeRule && entry.sercosId == kSercosDeviceCode) return entry;
   const bool withoutId = reader != ETechDataRowReader::kMainRows && reader != ETechDataRowReader::kPassRows;
   const std::u16string formatId = withoutId ? std::u16string() : entry.sercosId;
-  std::u16string crest = TechDataFieldText(rows, "SCHEITEL");
+  std::u16string crest = text(columns.crest);
   if (settings.alteWerte && !crest.empty()) {
     // These readers take the decimal places as a value that must not be Null.
     const bool placesRequired =
         reader == ETechDataRowReader::kKitPart || reader == ETechDataRowReader::kTextArrayMain;
-    if (placesRequired && TechDataFieldIsNull(rows, "NKS")) RaiseRuntimeError(kErrorInvalidUseOfNull);
-    entry.wert = FormattedRowValue(std::move(crest), TechDataFieldText(rows, "NKS"), formatId);
+    if (placesRequired && rows.Field(columns.places).vt == VT_NULL) RaiseRuntimeError(kErrorInvalidUseOfNull);
+    entry.wert = FormattedRowValue(std::move(crest), text(columns.places), formatId);
   } else {
-    entry.wert = FormattedRowValue(TechDataFieldText(rows, "WERT"), TechDataFieldText(rows, "NKS"), formatId);
+    entry.wert = FormattedRowValue(text(columns.wert), text(columns.places), formatId);
   }
   return entry;
 }
@@ -367,8 +390,9 @@ std::u16string CTechData::FormattedRowValue(std::u16string wert, std::u16string_
 void CTechData::AddMainRows(_Daten& collection, CSQLiteRecordSet& rows, std::u16string_view workingCode,
                             const STechDataReadSettings& settings) {
   std::u16string brakeCode, fanCode;
+  const STechDataEntryColumns columns(rows, settings);
   for (; !rows.IsEOF(); rows.MoveNext()) {
-    STechDataEntry entry = EntryOfTechDataRow(rows, ETechDataRowReader::kMainRows, settings);
+    STechDataEntry entry = EntryOfTechDataRow(rows, columns, ETechDataRowReader::kMainRows, settings);
     if (entry.sercosId == kSercosDeviceCode)
       entry.wert = TechDataDeviceCodeValue(workingCode, TechDataFieldText(rows, "WERT"));
     // The marker rows name the brake and fan by their raw stored value.
@@ -396,6 +420,7 @@ std::unique_ptr<CSQLiteRecordSet> CTechData::OpenPseudoCodeRows(std::u16string_v
 void CTechData::AddPseudoCodeRows(_Daten& collection, std::u16string_view pseudoCode, bool fanRows,
                                   const STechDataReadSettings& settings) {
   std::unique_ptr<CSQLiteRecordSet> rows = OpenPseudoCodeRows(pseudoCode, settings);
+  const STechDataEntryColumns columns(*rows, settings);
   for (; !rows->IsEOF(); rows->MoveNext()) {
     if (fanRows && TechDataFieldText(*rows, "NAME") == u"ICL") {
       // A fan's "ICL" gives way to the motor's own.
@@ -406,7 +431,7 @@ void CTechData::AddPseudoCodeRows(_Daten& collection, std::u16string_view pseudo
       RaiseIfFailed(IsInCollection(&held, &rawKey, &present));
       if (present != VARIANT_FALSE) continue;
     }
-    STechDataEntry entry = EntryOfTechDataRow(*rows, ETechDataRowReader::kPassRows, settings);
+    STechDataEntry entry = EntryOfTechDataRow(*rows, columns, ETechDataRowReader::kPassRows, settings);
     AddTechDataEntryNamingDuplicate(collection, entry, entry.feldname);
   }
 }

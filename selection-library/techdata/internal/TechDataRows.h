@@ -73,6 +73,16 @@ typename Memory::mapped_type RememberedForRequest(Memory* memory, Key&& key, Rea
 // The eight texts of a Datenobjekt.
 struct STechDataEntry : SDatenobjektTexts {};
 
+struct STechDataReadSettings;
+
+// The positions of the columns an entry is made of in a record set, found once for all its rows;
+// raises as CSQLiteRecordSet::Field does for a column the record set lacks.
+struct STechDataEntryColumns {
+  STechDataEntryColumns(const CSQLiteRecordSet& rows, const STechDataReadSettings& settings);
+
+  int32_t sercosId, datenart, einheit, symbol, name, status, description, crest, places, wert;
+};
+
 // Adds the entry under the key (none when empty) through the collection's Add; the collection's
 // error (457 for a key it holds) is raised as it came.
 void AddTechDataEntry(_Daten& collection, const STechDataEntry& entry, std::u16string_view key);
