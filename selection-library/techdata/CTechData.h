@@ -32,6 +32,7 @@
 
 class CSQLiteConnection;
 class CSQLiteRecordSet;
+class CTypeCodeListTexts;
 struct STechDataEntry;
 struct STechDataEntryColumns;
 struct STechDataReadSettings;
@@ -111,9 +112,12 @@ public:
   // The second pass builds the pattern (av the sixth column of the first row) on the object
   // patternSource gives, so the selection class can open one of its own only when it is needed;
   // the first pass needs no database.
+  // listTexts, when given, are the texts of arr (CTypeCodeListTexts::Of); they answer both
+  // passes for a text value without surrogates instead of a walk through the rows.
   using StoredPatternSource = std::function<const CTechData&()>;
   static bool ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag,
-                             const StoredPatternSource& patternSource);
+                             const StoredPatternSource& patternSource,
+                             const CTypeCodeListTexts* listTexts = nullptr);
 
   // ---- _TechData ----
 

@@ -17,9 +17,11 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -72,6 +74,20 @@ typename Memory::mapped_type RememberedForRequest(Memory* memory, Key&& key, Rea
 
 // The eight texts of a Datenobjekt.
 struct STechDataEntry : SDatenobjektTexts {};
+
+// The texts of column 0 of a type-code list, for the look-ups of many codes in one list
+// (CTechData::ValueIsInArray). Made only of a list whose every element there is a text without
+// surrogates, where each comparison of a text with an element is the equality of the two texts.
+class CTypeCodeListTexts {
+public:
+  // The texts of the list a Variant holds; none for anything else, or when reading fails (a
+  // look-up then reads the list as it would without them and fails as it fails).
+  static std::optional<CTypeCodeListTexts> Of(const VARIANT& list);
+  bool Holds(const std::u16string& text) const { return m_texts.contains(text); }
+
+private:
+  std::unordered_set<std::u16string> m_texts;
+};
 
 struct STechDataReadSettings;
 
