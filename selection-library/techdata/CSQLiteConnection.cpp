@@ -333,8 +333,7 @@ void CSQLiteConnection::Open(std::string_view path) {
   m_statements.reset();
   // Closing the file ends its transaction.
   m_readTransactionOpen = false;
-  m_wildcardTypeCodesRead = false;
-  m_wildcardTypeCodes.clear();
+  ForgetWildcardTypeCodes();
   if (!m_connection->Open(path)) RaiseTechDatabaseError(m_connection->OpenError());
   CreateMissingReadIndexes(m_connection->Handle());
 }
@@ -433,6 +432,8 @@ std::unique_ptr<CSQLiteRecordSet> CSQLiteConnection::OpenRecordSetOrderedByLastC
 int32_t CSQLiteConnection::Execute(std::string_view statement, const std::vector<CSqlParameter>& parameters) {
   CTechStatementCache& statements = Statements();
   EndReadTransaction(statements.Database());
+  // The data version counts only the changes of other connections.
+  ForgetWildcardTypeCodes();
   CTechStatementUse prepared(statements.Database(), statements.StatementOf(statement));
   prepared.Bind(parameters);
   while (prepared.Step() == SQLITE_ROW) {
@@ -467,7 +468,16 @@ const std::vector<std::string>* CSQLiteConnection::WildcardTypeCodes() {
   CTechStatementCache& statements = Statements();
   OpenKeptReadTransaction(statements.Database());
   if (!m_readTransactionOpen) return nullptr;
+  if (m_wildcardTypeCodesRead && !m_wildcardVersionChecked) {
+    // Read in the open transaction, so the version is that of the state its reads see.
+    if (DataVersion(statements) != m_wildcardDataVersion) {
+      m_wildcardTypeCodesRead = false;
+      m_wildcardTypeCodes.clear();
+    }
+    m_wildcardVersionChecked = true;
+  }
   if (!m_wildcardTypeCodesRead) {
+    m_wildcardDataVersion = DataVersion(statements);
     CTechStatementUse prepared(
         statements.Database(),
         statements.StatementOf("SELECT DISTINCT TYPENSCHLUESSEL FROM TECHNISCHEDATEN WHERE "
@@ -482,13 +492,25 @@ const std::vector<std::string>* CSQLiteConnection::WildcardTypeCodes() {
     }
     m_wildcardTypeCodes = std::move(codes);
     m_wildcardTypeCodesRead = true;
+    m_wildcardVersionChecked = true;
   }
   return &m_wildcardTypeCodes;
 }
 
-void CSQLiteConnection::EndReadTransaction(sqlite3* database) {
+int64_t CSQLiteConnection::DataVersion(CTechStatementCache& statements) {
+  CTechStatementUse prepared(statements.Database(), statements.StatementOf("PRAGMA data_version"));
+  if (prepared.Step() != SQLITE_ROW) RaiseTechDatabaseError("no data version");
+  return sqlite3_column_int64(prepared.Get(), 0);
+}
+
+void CSQLiteConnection::ForgetWildcardTypeCodes() {
   m_wildcardTypeCodesRead = false;
   m_wildcardTypeCodes.clear();
+}
+
+void CSQLiteConnection::EndReadTransaction(sqlite3* database) {
+  // The next read transaction checks whether the file changed meanwhile.
+  m_wildcardVersionChecked = false;
   if (!m_readTransactionOpen) return;
   m_readTransactionOpen = false;
   // Only reads ran in it, so committing changes nothing; a commit SQLite refuses still must not

@@ -135,10 +135,11 @@ public:
   void KeepReadTransaction(bool keep);
 
   // The distinct stored type codes that hold a wildcard ("%" or "_"), for a pattern filter that
-  // names its candidates instead of probing every prefix of a code: read at the first call in a
-  // kept read transaction and kept until that transaction ends (a write, Open or turning the
-  // keeping off ends it), so they are those of the state the reads see. Null when no read
-  // transaction is kept; raises what the read raises.
+  // names its candidates instead of probing every prefix of a code, as of the state the reads of
+  // the kept read transaction see: read at the first call in such a transaction and kept for the
+  // next ones while the file stays as it was, which the first call of each transaction checks
+  // (no other connection committed a change, PRAGMA data_version). A write through Execute and
+  // Open forget them. Null when no read transaction is kept; raises what the read raises.
   const std::vector<std::string>* WildcardTypeCodes();
 
 private:
@@ -146,6 +147,9 @@ private:
   void OpenKeptReadTransaction(sqlite3* database);
   // Ends the open read transaction, if any.
   void EndReadTransaction(sqlite3* database);
+  // PRAGMA data_version of the file, read in the open read transaction.
+  int64_t DataVersion(CTechStatementCache& statements);
+  void ForgetWildcardTypeCodes();
 
   sqlite3* Handle() const;
   // The kept statements of the open database, made on first use.
@@ -155,7 +159,10 @@ private:
   std::unique_ptr<CTechStatementCache> m_statements;
   bool m_keepReadTransaction = false;
   bool m_readTransactionOpen = false;
-  // What WildcardTypeCodes read in the open read transaction.
+  // What WildcardTypeCodes read, the data version of the file it read them in, and whether the
+  // open read transaction has checked that version yet.
   std::vector<std::string> m_wildcardTypeCodes;
   bool m_wildcardTypeCodesRead = false;
+  int64_t m_wildcardDataVersion = 0;
+  bool m_wildcardVersionChecked = false;
 };

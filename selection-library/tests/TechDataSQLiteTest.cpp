@@ -380,6 +380,21 @@ TEST_F(TechDataSQLiteTest, PatternRangeTestKeepsExactlyTheRowsLikeMatches) {
   EXPECT_GT(expectLikeRows(u"SMX100A-2000-0", wildcardCodes), 0u);
   m_connection->KeepReadTransaction(false);
 
+  // A code another connection commits meanwhile is among them in the next read transaction.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(m_path.c_str(), &other));
+  EXPECT_EQ(SQLITE_OK, sqlite3_exec(other,
+                                    "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR) "
+                                    "VALUES ('SMX200B-3%', 9999, 2)",
+                                    nullptr, nullptr, nullptr));
+  sqlite3_close(other);
+  m_connection->KeepReadTransaction(true);
+  wildcardCodes = m_connection->WildcardTypeCodes();
+  ASSERT_NE(nullptr, wildcardCodes);
+  EXPECT_NE(wildcardCodes->end(), std::find(wildcardCodes->begin(), wildcardCodes->end(), "SMX200B-3%"));
+  EXPECT_GT(expectLikeRows(u"SMX200B-3000-0", wildcardCodes), 0u);
+  m_connection->KeepReadTransaction(false);
+
   // The range test is answered by the index, not by a scan of every row.
   std::string condition;
   std::vector<CSqlParameter> parameters;
