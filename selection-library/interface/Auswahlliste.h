@@ -49,6 +49,7 @@ inline constexpr int32_t kErrorRowNumberMissing = kObjectErrorBase + 1045;  // 0
 
 class CAuswahlliste;
 class CSQLiteConnection;
+class CTypeCodeListTexts;
 
 // One call of a row builder: the curve array it replaces, the rows it may add to with their
 // running number, and the row variant (0 in the list run).
@@ -238,7 +239,7 @@ private:
   // IsInArray: the second pass builds the stored pattern on a technical-data object of its own,
   // opened into patternObject when it is still empty, so the look-ups of one call share it.
   bool ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag,
-                      CInterfacePtr<CTechData>& patternObject);
+                      CInterfacePtr<CTechData>& patternObject, const CTypeCodeListTexts* listTexts = nullptr);
 
   // ---- loading product data (AuswahllisteLoading.cpp) ----
 

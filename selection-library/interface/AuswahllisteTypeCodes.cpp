@@ -225,21 +225,25 @@ HRESULT CAuswahlliste::ReglerZusatz(BSTR Regler, BSTR* result) {
 }
 
 bool CAuswahlliste::ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag,
-                                   CInterfacePtr<CTechData>& patternObject) {
+                                   CInterfacePtr<CTechData>& patternObject,
+                                   const CTypeCodeListTexts* listTexts) {
   // The pattern is built on a technical-data object of its own, opened on the object's database
   // the first time a look-up of the caller needs it.
-  return CTechData::ValueIsInArray(value, arr, integerFlag, [&]() -> const CTechData& {
-    if (!patternObject) {
-      CInterfacePtr<CTechData> opened = CInterfacePtr<CTechData>::Adopt(new CTechData());
-      opened->SetDatenbankname(m_datenbankname);
-      RaiseIfFailed(opened->offline_sqlite());
-      // The object serves the look-ups of one call and goes with it: one request, whose memory
-      // goes with the object.
-      opened->BeginRequest();
-      patternObject = opened;
-    }
-    return *patternObject.Get();
-  });
+  return CTechData::ValueIsInArray(
+      value, arr, integerFlag,
+      [&]() -> const CTechData& {
+        if (!patternObject) {
+          CInterfacePtr<CTechData> opened = CInterfacePtr<CTechData>::Adopt(new CTechData());
+          opened->SetDatenbankname(m_datenbankname);
+          RaiseIfFailed(opened->offline_sqlite());
+          // The object serves the look-ups of one call and goes with it: one request, whose memory
+          // goes with the object.
+          opened->BeginRequest();
+          patternObject = opened;
+        }
+        return *patternObject.Get();
+      },
+      listTexts);
 }
 
 HRESULT CAuswahlliste::IsInArray(VARIANT* Value, VARIANT* arr, VARIANT* bCint, VARIANT* result) {
@@ -342,9 +346,20 @@ HRESULT CAuswahlliste::HoleTypenschluessel(VARIANT* KT, VARIANT* MotorFamilie, V
         };
         // One object builds the patterns of every candidate not listed directly.
         CInterfacePtr<CTechData> patternObject;
+        // Every candidate is looked up in the same two lists: their texts are gathered once.
+        std::optional<CTypeCodeListTexts> partnerSpecialTexts, specialTexts;
+        bool listTextsGathered = false;
         auto isListed = [&](const std::u16string& code, const CVariantValue& list) {
+          if (!listTextsGathered) {
+            partnerSpecialTexts = CTypeCodeListTexts::Of(partnerSpecial.Get());
+            specialTexts = CTypeCodeListTexts::Of(special.Get());
+            listTextsGathered = true;
+          }
+          const std::optional<CTypeCodeListTexts>& texts =
+              &list == &special ? specialTexts : partnerSpecialTexts;
           CVariantValue value(std::u16string_view{code}), flag(int16_t{0});
-          return ValueIsInArray(*value.Ptr(), list.Get(), flag.Get(), patternObject);
+          return ValueIsInArray(*value.Ptr(), list.Get(), flag.Get(), patternObject,
+                                texts ? &*texts : nullptr);
         };
         auto isHighSpeed = [&](std::u16string_view prefix) {
           CBstr text(prefix);

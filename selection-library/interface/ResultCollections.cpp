@@ -180,7 +180,19 @@ HRESULT CDatenobjekt::put_Symbol(BSTR value) {
   return PutCollectionText(m_symbol, value, kSourceDatenobjekt);
 }
 HRESULT CDatenobjekt::get_Wert(BSTR* result) { return GetCollectionText(m_wert, result, kSourceDatenobjekt); }
-HRESULT CDatenobjekt::put_Wert(BSTR value) { return PutCollectionText(m_wert, value, kSourceDatenobjekt); }
+HRESULT CDatenobjekt::put_Wert(BSTR value) {
+  m_numberSeparator = 0;
+  return PutCollectionText(m_wert, value, kSourceDatenobjekt);
+}
+
+double CDatenobjekt::WertNumber() const {
+  const char separator = GetDecimalSeparator();
+  if (m_numberSeparator != separator) {
+    m_number = ToDouble(std::string_view(Utf16ToUtf8(m_wert)));
+    m_numberSeparator = separator;
+  }
+  return m_number;
+}
 HRESULT CDatenobjekt::get_Einheit(BSTR* result) {
   return GetCollectionText(m_einheit, result, kSourceDatenobjekt);
 }
@@ -242,8 +254,13 @@ template <class Interface>
 void CTechnicalDataCollection<Interface>::AddTexts(SDatenobjektTexts texts, std::u16string_view key) {
   // Through the same COM edge as Add, so a failure carries the same number, source and text.
   RaiseIfFailed(RunComMethod(SourceOfTechnicalData<Interface>(), [&] {
-    AddItem(CInterfacePtr<_Datenobjekt>::Adopt(new CDatenobjekt(std::move(texts))), Utf16ToUtf8(key),
-            nullptr);
+    CInterfacePtr<_Datenobjekt> item = CInterfacePtr<_Datenobjekt>::Adopt(new CDatenobjekt(std::move(texts)));
+    char folded[kFoldedAsciiKeyCapacity], text[kFoldedAsciiKeyCapacity];
+    if (!key.empty() && FoldAsciiCollectionKey(key, folded, &text))
+      m_items.AddFoldedKey(std::move(item), std::string_view(text, key.size()),
+                           std::string_view(folded, key.size()));
+    else
+      AddItem(std::move(item), Utf16ToUtf8(key), nullptr);
   }));
 }
 
@@ -256,9 +273,19 @@ void CTechnicalDataCollection<Interface>::AddItem(CInterfacePtr<_Datenobjekt> it
 
 template <class Interface>
 const std::u16string* CTechnicalDataCollection<Interface>::FindWert(std::u16string_view key) const {
-  const CInterfacePtr<_Datenobjekt>* item = m_items.Find(Utf16ToUtf8(key));
+  const CDatenobjekt* item = FindDatenobjekt(key);
+  return item != nullptr ? &item->Wert() : nullptr;
+}
+
+template <class Interface>
+const CDatenobjekt* CTechnicalDataCollection<Interface>::FindDatenobjekt(std::u16string_view key) const {
+  // The readers ask by ASCII names, row after row: folded in place, without a UTF-8 copy.
+  char folded[kFoldedAsciiKeyCapacity];
+  const CInterfacePtr<_Datenobjekt>* item = FoldAsciiCollectionKey(key, folded)
+                                                ? m_items.FindFoldedKey(std::string_view(folded, key.size()))
+                                                : m_items.Find(Utf16ToUtf8(key));
   // Only Add and AddTexts put items in, and both make a CDatenobjekt.
-  return item != nullptr ? &static_cast<const CDatenobjekt*>(item->Get())->Wert() : nullptr;
+  return item != nullptr ? static_cast<const CDatenobjekt*>(item->Get()) : nullptr;
 }
 
 template <class Interface>
@@ -372,9 +399,15 @@ void CWerte::AddColumn(std::u16string_view elementName, std::u16string_view symb
                        CVariantValue value, int32_t digitsAfterDC, std::u16string_view key) {
   // Through the same COM edge as Add, so a failure carries the same number, source and text.
   RaiseIfFailed(RunComMethod(kSourceWerte, [&] {
-    m_items.Add(
-        CInterfacePtr<CWert>::Adopt(new CWert(elementName, symbol, unit, std::move(value), digitsAfterDC)),
-        Utf16ToUtf8(key));
+    CInterfacePtr<CWert> item =
+        CInterfacePtr<CWert>::Adopt(new CWert(elementName, symbol, unit, std::move(value), digitsAfterDC));
+    // The builders' keys are ASCII: folded in place, without a UTF-8 copy.
+    char folded[kFoldedAsciiKeyCapacity], text[kFoldedAsciiKeyCapacity];
+    if (!key.empty() && FoldAsciiCollectionKey(key, folded, &text))
+      m_items.AddFoldedKey(std::move(item), std::string_view(text, key.size()),
+                           std::string_view(folded, key.size()));
+    else
+      m_items.Add(std::move(item), Utf16ToUtf8(key));
   }));
 }
 

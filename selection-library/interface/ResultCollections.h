@@ -60,8 +60,16 @@ public:
 
   // The Wert as the library's own readers take it, without a copy.
   const std::u16string& Wert() const { return m_wert; }
+  // The Wert as a number under the decimal-separator setting (ToDouble of its text): a row
+  // builder reads the same items for every candidate, so the number is parsed once and kept
+  // until the Wert or the setting changes. A text that is no number raises ToDouble's error
+  // every time and keeps nothing.
+  double WertNumber() const;
 
 private:
+  // The separator m_number was parsed under; 0 while no number is kept.
+  mutable char m_numberSeparator = 0;
+  mutable double m_number = 0.0;
   std::u16string m_feldname;
   std::u16string m_symbol;
   std::u16string m_wert;
@@ -90,6 +98,8 @@ public:
   // The Wert of the item under the key, for the library's own readers; null when there is no
   // such item (Item raises its not-found error then).
   const std::u16string* FindWert(std::u16string_view key) const;
+  // The item under the key, for the library's own readers; null when there is no such item.
+  const CDatenobjekt* FindDatenobjekt(std::u16string_view key) const;
 
 protected:
   CTechnicalDataCollection() = default;

@@ -32,6 +32,15 @@ std::string FoldCollectionKey(std::string_view key);
 // FoldCollectionKey(key) == folded, without folding an ASCII key into a new text.
 bool CollectionKeyFoldsTo(std::string_view key, std::string_view folded);
 
+// The longest UTF-16 key FoldAsciiCollectionKey folds; item names and column keys are shorter.
+inline constexpr size_t kFoldedAsciiKeyCapacity = 64;
+// FoldCollectionKey of the UTF-8 form of an ASCII key, written to folded (key.size() bytes),
+// and the UTF-8 form itself to text when it is given; false when the key holds a character past
+// ASCII or is longer than kFoldedAsciiKeyCapacity. The UTF-8 form of an ASCII text is its
+// characters as bytes.
+bool FoldAsciiCollectionKey(std::u16string_view key, char (&folded)[kFoldedAsciiKeyCapacity],
+                            char (*text)[kFoldedAsciiKeyCapacity] = nullptr);
+
 template <class T>
 class CBasicCollection {
 public:
@@ -45,18 +54,12 @@ public:
     size_t index = m_entries.size();
     if (before != 0) index = CheckedIndex(before);
     if (after != 0) index = CheckedIndex(after) + 1;
-    std::string folded;
-    size_t hash = 0;
-    if (!key.empty()) {
-      folded = FoldCollectionKey(key);
-      hash = HashOfFoldedKey(folded);
-      if (FindFolded(folded, hash) != nullptr) RaiseRuntimeError(kErrorDuplicateKey);
-      ReserveKeySlot();
-    }
-    auto entry = std::make_unique<CEntry>(CEntry{std::move(item), std::string(key), hash});
-    CEntry* raw = entry.get();
-    m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
-    if (!raw->key.empty()) PlaceInKeySlots(raw);
+    InsertFolded(index, std::move(item), key, key.empty() ? std::string() : FoldCollectionKey(key));
+  }
+  // Add at the end under a key given with FoldCollectionKey's result, which the caller folded
+  // once; the same item under the same key, and the same error, as Add(item, key).
+  void AddFoldedKey(T item, std::string_view key, std::string_view folded) {
+    InsertFolded(m_entries.size(), std::move(item), key, folded);
   }
 
   // The item at the 1-based position; 5 outside 1..Count.
@@ -78,6 +81,12 @@ public:
   }
   const T* Find(std::string_view key) const {
     const CEntry* entry = FindEntry(key);
+    return entry != nullptr ? &entry->item : nullptr;
+  }
+  // Find of a key given as FoldCollectionKey's result, which the caller folded once.
+  const T* FindFoldedKey(std::string_view folded) const {
+    if (folded.empty()) return nullptr;
+    const CEntry* entry = FindFolded(folded, HashOfFoldedKey(folded));
     return entry != nullptr ? &entry->item : nullptr;
   }
   // The key the item at the position was added under ("" for none); 5 outside 1..Count.
@@ -129,6 +138,18 @@ public:
   CIterator end() const { return CIterator(m_entries.end()); }
 
 private:
+  void InsertFolded(size_t index, T item, std::string_view key, std::string_view folded) {
+    size_t hash = 0;
+    if (!key.empty()) {
+      hash = HashOfFoldedKey(folded);
+      if (FindFolded(folded, hash) != nullptr) RaiseRuntimeError(kErrorDuplicateKey);
+      ReserveKeySlot();
+    }
+    auto entry = std::make_unique<CEntry>(CEntry{std::move(item), std::string(key), hash});
+    CEntry* raw = entry.get();
+    m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
+    if (!raw->key.empty()) PlaceInKeySlots(raw);
+  }
   size_t CheckedIndex(int32_t position) const {
     if (position < 1 || position > Count()) RaiseRuntimeError(kErrorInvalidProcedureCall);
     return static_cast<size_t>(position - 1);

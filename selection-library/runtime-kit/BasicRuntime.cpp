@@ -275,7 +275,22 @@ int16_t ToInteger(std::string_view text) { return ToInteger(ToDouble(text)); }
 
 int32_t ToLong(std::string_view text) { return ToLong(ToDouble(text)); }
 
-double ToDouble(const VARIANT& value) { return ConvertForRuntime(value, VT_R8).dblVal; }
+double ToDouble(const VARIANT& value) {
+  // The numbers the list tables hold, decided as the conversion decides them without its copies;
+  // a double that is not finite takes the conversion's way to its overflow error.
+  switch (value.vt) {
+    case VT_R8:
+      if (std::isfinite(value.dblVal)) return value.dblVal;
+      break;
+    case VT_I4:
+      return value.lVal;
+    case VT_I2:
+      return value.iVal;
+    default:
+      break;
+  }
+  return ConvertForRuntime(value, VT_R8).dblVal;
+}
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include "selection-library/interface/DatabaseSetup.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
+#include <charconv>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -49,7 +51,7 @@ const CProductCodeTable& CProductCodeTable::OfProcess() {
 }
 
 bool CProductCodeTable::Parse(std::string_view text, CProductCodeTable& table, std::string& reason) {
-  std::map<std::string, std::u16string, std::less<>> codes;
+  CCodes codes;
   size_t lineNumber = 0;
   while (!text.empty()) {
     size_t end = text.find('\n');
@@ -87,8 +89,16 @@ const std::u16string* CProductCodeTable::Find(std::string_view role) const {
 
 namespace {
 
-// The code of "<listRole>.<entry>".
+// The code of "<listRole>.<entry>"; the rules ask for list entries at every candidate, so a
+// role of a usual length is put together on the stack.
 const std::u16string& EntryCode(const CProductCodeTable& table, std::string_view listRole, int entry) {
+  char role[64];
+  if (listRole.size() + 1 + 11 <= sizeof role) {
+    std::memcpy(role, listRole.data(), listRole.size());
+    role[listRole.size()] = '.';
+    const std::to_chars_result end = std::to_chars(role + listRole.size() + 1, role + sizeof role, entry);
+    return table.Code(std::string_view(role, static_cast<size_t>(end.ptr - role)));
+  }
   return table.Code(std::string(listRole) + "." + std::to_string(entry));
 }
 

@@ -8,10 +8,11 @@
 // every thread may read it.
 #pragma once
 
+#include <cstddef>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 class CProductCodeTable {
 public:
@@ -35,7 +36,15 @@ public:
   bool StartsWithEntryOf(std::u16string_view text, std::string_view listRole, int count) const;
 
 private:
-  std::map<std::string, std::u16string, std::less<>> m_codes;
+  // Roles are looked up by a view of their text, without making a string of it.
+  struct SRoleHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view role) const { return std::hash<std::string_view>()(role); }
+  };
+  using CCodes = std::unordered_map<std::string, std::u16string, SRoleHash, std::equal_to<>>;
+
+  // The rules ask for codes by role at every candidate of a list run: hashed, not ordered.
+  CCodes m_codes;
 };
 
 inline constexpr const char* kSourceProductCodes = "Corvane.ProductCodes";

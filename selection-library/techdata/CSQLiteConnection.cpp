@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -144,6 +145,69 @@ CVariantValue ColumnValueOfRow(sqlite3_stmt* statement, int column) {
   }
 }
 
+// A sort-key value as SQLite compares it: its storage class first (NULL, number, text, blob),
+// then numbers by value and texts and blobs byte by byte.
+struct SSqliteSortValue {
+  int storageClass = 0;
+  bool real = false;
+  int64_t whole = 0;
+  double number = 0.0;
+  std::string bytes;
+};
+
+SSqliteSortValue SortValueOfColumn(sqlite3_stmt* statement, int column) {
+  SSqliteSortValue value;
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+      break;
+    case SQLITE_INTEGER:
+      value.storageClass = 1;
+      value.whole = sqlite3_column_int64(statement, column);
+      break;
+    case SQLITE_FLOAT:
+      value.storageClass = 1;
+      value.real = true;
+      value.number = sqlite3_column_double(statement, column);
+      break;
+    default: {
+      const bool blob = sqlite3_column_type(statement, column) == SQLITE_BLOB;
+      value.storageClass = blob ? 3 : 2;
+      const void* data =
+          blob ? sqlite3_column_blob(statement, column) : sqlite3_column_text(statement, column);
+      const int length = sqlite3_column_bytes(statement, column);
+      if (data != nullptr) value.bytes.assign(static_cast<const char*>(data), static_cast<size_t>(length));
+      break;
+    }
+  }
+  return value;
+}
+
+// <0, 0, >0 as SQLite's comparison of two values under the BINARY collation. A whole number and
+// a real compare exactly: the long double of x86-64 holds every 64-bit integer, as SQLite's own
+// comparison takes it where it is that wide.
+int CompareSqliteSortValues(const SSqliteSortValue& a, const SSqliteSortValue& b) {
+  if (a.storageClass != b.storageClass) return a.storageClass < b.storageClass ? -1 : 1;
+  switch (a.storageClass) {
+    case 0:
+      return 0;
+    case 1: {
+      if (!a.real && !b.real) return a.whole < b.whole ? -1 : a.whole > b.whole ? 1 : 0;
+      const long double x = a.real ? static_cast<long double>(a.number) : static_cast<long double>(a.whole);
+      const long double y = b.real ? static_cast<long double>(b.number) : static_cast<long double>(b.whole);
+      return x < y ? -1 : x > y ? 1 : 0;
+    }
+    default: {
+      const size_t common = std::min(a.bytes.size(), b.bytes.size());
+      const int bytes = common == 0 ? 0 : std::memcmp(a.bytes.data(), b.bytes.data(), common);
+      if (bytes != 0) return bytes;
+      return a.bytes.size() < b.bytes.size() ? -1 : a.bytes.size() > b.bytes.size() ? 1 : 0;
+    }
+  }
+}
+
+static_assert(std::numeric_limits<long double>::digits >= 64,
+              "sort keys compare whole numbers with reals through a long double that holds them exactly");
+
 }  // namespace
 
 // The prepared statements of one open database, by their text.
@@ -269,8 +333,7 @@ void CSQLiteConnection::Open(std::string_view path) {
   m_statements.reset();
   // Closing the file ends its transaction.
   m_readTransactionOpen = false;
-  m_wildcardTypeCodesRead = false;
-  m_wildcardTypeCodes.clear();
+  ForgetWildcardTypeCodes();
   if (!m_connection->Open(path)) RaiseTechDatabaseError(m_connection->OpenError());
   CreateMissingReadIndexes(m_connection->Handle());
 }
@@ -318,9 +381,59 @@ std::unique_ptr<CSQLiteRecordSet> CSQLiteConnection::OpenRecordSet(
   return std::make_unique<CSQLiteRecordSet>(std::move(columnNames), std::move(rows));
 }
 
+std::unique_ptr<CSQLiteRecordSet> CSQLiteConnection::OpenRecordSetOrderedByLastColumns(
+    std::string_view statement, const std::vector<CSqlParameter>& parameters, int keyCount) {
+  CTechStatementCache& statements = Statements();
+  OpenKeptReadTransaction(statements.Database());
+  CTechStatementUse prepared(statements.Database(), statements.StatementOf(statement));
+  prepared.Bind(parameters);
+  const int columnCount = sqlite3_column_count(prepared.Get());
+  if (keyCount < 0 || keyCount > columnCount) RaiseTechDatabaseError("no such sort columns");
+  const int valueCount = columnCount - keyCount;
+  std::vector<std::string> columnNames;
+  columnNames.reserve(static_cast<size_t>(valueCount));
+  for (int column = 0; column < valueCount; ++column) {
+    const char* name = sqlite3_column_name(prepared.Get(), column);
+    if (name == nullptr) throw std::bad_alloc();
+    columnNames.emplace_back(name);
+  }
+  std::vector<std::vector<CVariantValue>> rows;
+  std::vector<std::vector<SSqliteSortValue>> keys;
+  while (prepared.Step() == SQLITE_ROW) {
+    if (rows.size() >= static_cast<size_t>(kMaxRecordSetRows)) {
+      RaiseTechDatabaseError("too many rows");
+    }
+    std::vector<CVariantValue> row;
+    row.reserve(static_cast<size_t>(valueCount));
+    for (int column = 0; column < valueCount; ++column)
+      row.push_back(ColumnValueOfRow(prepared.Get(), column));
+    std::vector<SSqliteSortValue> key;
+    key.reserve(static_cast<size_t>(keyCount));
+    for (int column = valueCount; column < columnCount; ++column)
+      key.push_back(SortValueOfColumn(prepared.Get(), column));
+    rows.push_back(std::move(row));
+    keys.push_back(std::move(key));
+  }
+  std::vector<size_t> order(rows.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    for (size_t k = 0; k < static_cast<size_t>(keyCount); ++k) {
+      const int compared = CompareSqliteSortValues(keys[a][k], keys[b][k]);
+      if (compared != 0) return compared < 0;
+    }
+    return false;
+  });
+  std::vector<std::vector<CVariantValue>> ordered;
+  ordered.reserve(rows.size());
+  for (size_t i : order) ordered.push_back(std::move(rows[i]));
+  return std::make_unique<CSQLiteRecordSet>(std::move(columnNames), std::move(ordered));
+}
+
 int32_t CSQLiteConnection::Execute(std::string_view statement, const std::vector<CSqlParameter>& parameters) {
   CTechStatementCache& statements = Statements();
   EndReadTransaction(statements.Database());
+  // The data version counts only the changes of other connections.
+  ForgetWildcardTypeCodes();
   CTechStatementUse prepared(statements.Database(), statements.StatementOf(statement));
   prepared.Bind(parameters);
   while (prepared.Step() == SQLITE_ROW) {
@@ -355,7 +468,16 @@ const std::vector<std::string>* CSQLiteConnection::WildcardTypeCodes() {
   CTechStatementCache& statements = Statements();
   OpenKeptReadTransaction(statements.Database());
   if (!m_readTransactionOpen) return nullptr;
+  if (m_wildcardTypeCodesRead && !m_wildcardVersionChecked) {
+    // Read in the open transaction, so the version is that of the state its reads see.
+    if (DataVersion(statements) != m_wildcardDataVersion) {
+      m_wildcardTypeCodesRead = false;
+      m_wildcardTypeCodes.clear();
+    }
+    m_wildcardVersionChecked = true;
+  }
   if (!m_wildcardTypeCodesRead) {
+    m_wildcardDataVersion = DataVersion(statements);
     CTechStatementUse prepared(
         statements.Database(),
         statements.StatementOf("SELECT DISTINCT TYPENSCHLUESSEL FROM TECHNISCHEDATEN WHERE "
@@ -370,13 +492,25 @@ const std::vector<std::string>* CSQLiteConnection::WildcardTypeCodes() {
     }
     m_wildcardTypeCodes = std::move(codes);
     m_wildcardTypeCodesRead = true;
+    m_wildcardVersionChecked = true;
   }
   return &m_wildcardTypeCodes;
 }
 
-void CSQLiteConnection::EndReadTransaction(sqlite3* database) {
+int64_t CSQLiteConnection::DataVersion(CTechStatementCache& statements) {
+  CTechStatementUse prepared(statements.Database(), statements.StatementOf("PRAGMA data_version"));
+  if (prepared.Step() != SQLITE_ROW) RaiseTechDatabaseError("no data version");
+  return sqlite3_column_int64(prepared.Get(), 0);
+}
+
+void CSQLiteConnection::ForgetWildcardTypeCodes() {
   m_wildcardTypeCodesRead = false;
   m_wildcardTypeCodes.clear();
+}
+
+void CSQLiteConnection::EndReadTransaction(sqlite3* database) {
+  // The next read transaction checks whether the file changed meanwhile.
+  m_wildcardVersionChecked = false;
   if (!m_readTransactionOpen) return;
   m_readTransactionOpen = false;
   // Only reads ran in it, so committing changes nothing; a commit SQLite refuses still must not

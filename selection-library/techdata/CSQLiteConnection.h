@@ -72,6 +72,9 @@ public:
   const VARIANT& Field(std::string_view name) const;
   // A Variant position (a number) or name (a text), references resolved.
   const VARIANT& Field(const VARIANT& positionOrName) const;
+  // The position Field(name) reads, for a reader that reads the same names row after row;
+  // raises when there is no such column.
+  int32_t FieldPosition(std::string_view name) const { return PositionOfName(name); }
 
   // A new array of VARIANTs of every column of every row, indexed (column, row) from 0; the
   // caller owns it. An empty result gives an array with no rows.
@@ -113,6 +116,13 @@ public:
   // Runs a query and reads all of its rows.
   std::unique_ptr<CSQLiteRecordSet> OpenRecordSet(std::string_view statement,
                                                   const std::vector<CSqlParameter>& parameters = {});
+  // Runs a query without ORDER BY whose last keyCount columns are its sort keys, and reads its
+  // rows in the order "ORDER BY <those columns>" gives, as SQLite orders values with the BINARY
+  // collation (NULL first, then numbers by value, texts and blobs byte by byte); the record set
+  // holds the other columns. For a reader whose keys end with a rowid, so no two rows tie: a
+  // few rows are put in order here for less than the database's sorter costs.
+  std::unique_ptr<CSQLiteRecordSet> OpenRecordSetOrderedByLastColumns(
+      std::string_view statement, const std::vector<CSqlParameter>& parameters, int keyCount);
   // Runs an UPDATE, INSERT or DELETE; the number of rows it changed.
   int32_t Execute(std::string_view statement, const std::vector<CSqlParameter>& parameters = {});
 
@@ -125,10 +135,11 @@ public:
   void KeepReadTransaction(bool keep);
 
   // The distinct stored type codes that hold a wildcard ("%" or "_"), for a pattern filter that
-  // names its candidates instead of probing every prefix of a code: read at the first call in a
-  // kept read transaction and kept until that transaction ends (a write, Open or turning the
-  // keeping off ends it), so they are those of the state the reads see. Null when no read
-  // transaction is kept; raises what the read raises.
+  // names its candidates instead of probing every prefix of a code, as of the state the reads of
+  // the kept read transaction see: read at the first call in such a transaction and kept for the
+  // next ones while the file stays as it was, which the first call of each transaction checks
+  // (no other connection committed a change, PRAGMA data_version). A write through Execute and
+  // Open forget them. Null when no read transaction is kept; raises what the read raises.
   const std::vector<std::string>* WildcardTypeCodes();
 
 private:
@@ -136,6 +147,9 @@ private:
   void OpenKeptReadTransaction(sqlite3* database);
   // Ends the open read transaction, if any.
   void EndReadTransaction(sqlite3* database);
+  // PRAGMA data_version of the file, read in the open read transaction.
+  int64_t DataVersion(CTechStatementCache& statements);
+  void ForgetWildcardTypeCodes();
 
   sqlite3* Handle() const;
   // The kept statements of the open database, made on first use.
@@ -145,7 +159,10 @@ private:
   std::unique_ptr<CTechStatementCache> m_statements;
   bool m_keepReadTransaction = false;
   bool m_readTransactionOpen = false;
-  // What WildcardTypeCodes read in the open read transaction.
+  // What WildcardTypeCodes read, the data version of the file it read them in, and whether the
+  // open read transaction has checked that version yet.
   std::vector<std::string> m_wildcardTypeCodes;
   bool m_wildcardTypeCodesRead = false;
+  int64_t m_wildcardDataVersion = 0;
+  bool m_wildcardVersionChecked = false;
 };

@@ -32,7 +32,9 @@
 
 class CSQLiteConnection;
 class CSQLiteRecordSet;
+class CTypeCodeListTexts;
 struct STechDataEntry;
+struct STechDataEntryColumns;
 struct STechDataReadSettings;
 struct STechDataRequestMemory;
 struct STechDataTextArray;
@@ -110,9 +112,12 @@ public:
   // The second pass builds the pattern (av the sixth column of the first row) on the object
   // patternSource gives, so the selection class can open one of its own only when it is needed;
   // the first pass needs no database.
+  // listTexts, when given, are the texts of arr (CTypeCodeListTexts::Of); they answer both
+  // passes for a text value without surrogates instead of a walk through the rows.
   using StoredPatternSource = std::function<const CTechData&()>;
   static bool ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag,
-                             const StoredPatternSource& patternSource);
+                             const StoredPatternSource& patternSource,
+                             const CTypeCodeListTexts* listTexts = nullptr);
 
   // ---- _TechData ----
 
@@ -260,10 +265,18 @@ private:
   // The entry of the current row; the value of a "P-0-3000" row is the caller's.
   STechDataEntry EntryOfTechDataRow(const CSQLiteRecordSet& rows, ETechDataRowReader reader,
                                     const STechDataReadSettings& settings);
+  // The same with the entry's columns found before, for a reader of many rows.
+  STechDataEntry EntryOfTechDataRow(const CSQLiteRecordSet& rows, const STechDataEntryColumns& columns,
+                                    ETechDataRowReader reader, const STechDataReadSettings& settings);
   // The German SERCOS designation ("" when none is listed).
   std::u16string GermanSercosDesignation(std::u16string_view sercosId);
   // Raises the no-data error for the code.
   [[noreturn]] void RaiseNoTechnicalData(std::u16string_view code) const;
+  // FormatiereWert of a row's stored text, which the caller gives up. Within a request the
+  // display text is kept under everything it depends on (the text, the places, whether a SERCOS
+  // id is given and both separator settings): the motors of a range share most of their values.
+  std::u16string FormattedRowValue(std::u16string wert, std::u16string_view nks,
+                                   std::u16string_view sercosId) const;
 
   // ---- technical data as texts (TechDataTextArrays.cpp) ----
 

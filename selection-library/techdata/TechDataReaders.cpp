@@ -162,6 +162,12 @@ std::string TechDataRowStatementHead(const STechDataReadSettings& settings) {
          settings.descriptionColumn + ", m.DATENART" + kTechDataJoinedTables + "WHERE ";
 }
 
+std::string TechDataEntryStatementHead(const STechDataReadSettings& settings) {
+  return "SELECT t.WERT, t.SCHEITEL, t.Status, d.EINHEIT, d.NKS, d.SYMBOL, d.NAME, d.SERCOSID, d." +
+         settings.descriptionColumn + ", m.DATENART, d.HFOLGE, d.UFOLGE, t.rowid" + kTechDataJoinedTables +
+         "WHERE ";
+}
+
 void AppendTechDataPatternMatch(std::string& statement, std::vector<CSqlParameter>& parameters,
                                 std::u16string_view code, const std::vector<std::string>* wildcardCodes) {
   const std::string text = Utf16ToUtf8(code);
@@ -304,46 +310,89 @@ void CTechData::LengthenToStoredCode(std::u16string& code) const {
   if (code.size() < length) code.append(length - code.size(), u'X');
 }
 
+STechDataEntryColumns::STechDataEntryColumns(const CSQLiteRecordSet& rows,
+                                             const STechDataReadSettings& settings)
+    : sercosId(rows.FieldPosition("SERCOSID")),
+      datenart(rows.FieldPosition("DATENART")),
+      einheit(rows.FieldPosition("EINHEIT")),
+      symbol(rows.FieldPosition("SYMBOL")),
+      name(rows.FieldPosition("NAME")),
+      status(rows.FieldPosition("Status")),
+      description(rows.FieldPosition(settings.descriptionColumn)),
+      crest(rows.FieldPosition("SCHEITEL")),
+      places(rows.FieldPosition("NKS")),
+      wert(rows.FieldPosition("WERT")) {}
+
 STechDataEntry CTechData::EntryOfTechDataRow(const CSQLiteRecordSet& rows, ETechDataRowReader reader,
                                              const STechDataReadSettings& settings) {
+  return EntryOfTechDataRow(rows, STechDataEntryColumns(rows, settings), reader, settings);
+}
+
+STechDataEntry CTechData::EntryOfTechDataRow(const CSQLiteRecordSet& rows,
+                                             const STechDataEntryColumns& columns, ETechDataRowReader reader,
+                                             const STechDataReadSettings& settings) {
+  auto text = [&](int32_t column) {
+    const VARIANT& value = rows.Field(column);
+    return value.vt == VT_NULL ? std::u16string() : ToUtf16Text(value);
+  };
   STechDataEntry entry;
-  entry.sercosId = TechDataFieldText(rows, "SERCOSID");
-  entry.datenart = TechDataFieldText(rows, "DATENART");
-  entry.einheit = TechDataFieldText(rows, "EINHEIT");
-  entry.symbol = TechDataFieldText(rows, "SYMBOL");
-  entry.feldname = TechDataFieldText(rows, "NAME");
-  entry.status = TechDataFieldText(rows, "Status");
+  entry.sercosId = text(columns.sercosId);
+  entry.datenart = text(columns.datenart);
+  entry.einheit = text(columns.einheit);
+  entry.symbol = text(columns.symbol);
+  entry.feldname = text(columns.name);
+  entry.status = text(columns.status);
 
   const bool passRows =
       reader == ETechDataRowReader::kPassRows || reader == ETechDataRowReader::kTextArrayPass;
   const bool designated = !entry.sercosId.empty() && (passRows || entry.sercosId != kSercosOwnDescription);
   if (designated) entry.definition = GermanSercosDesignation(entry.sercosId);
-  if (entry.definition.empty()) entry.definition = TechDataFieldText(rows, settings.descriptionColumn);
+  if (entry.definition.empty()) entry.definition = text(columns.description);
 
   const bool deviceCodeRule =
       reader == ETechDataRowReader::kMainRows || reader == ETechDataRowReader::kTextArrayMain;
   if (deviceCodeRule && entry.sercosId == kSercosDeviceCode) return entry;
   const bool withoutId = reader != ETechDataRowReader::kMainRows && reader != ETechDataRowReader::kPassRows;
   const std::u16string formatId = withoutId ? std::u16string() : entry.sercosId;
-  std::u16string crest = TechDataFieldText(rows, "SCHEITEL");
+  std::u16string crest = text(columns.crest);
   if (settings.alteWerte && !crest.empty()) {
     // These readers take the decimal places as a value that must not be Null.
     const bool placesRequired =
         reader == ETechDataRowReader::kKitPart || reader == ETechDataRowReader::kTextArrayMain;
-    if (placesRequired && TechDataFieldIsNull(rows, "NKS")) RaiseRuntimeError(kErrorInvalidUseOfNull);
-    entry.wert = FormatiereWert(crest, TechDataFieldText(rows, "NKS"), formatId);
+    if (placesRequired && rows.Field(columns.places).vt == VT_NULL) RaiseRuntimeError(kErrorInvalidUseOfNull);
+    entry.wert = FormattedRowValue(std::move(crest), text(columns.places), formatId);
   } else {
-    std::u16string wert = TechDataFieldText(rows, "WERT");
-    entry.wert = FormatiereWert(wert, TechDataFieldText(rows, "NKS"), formatId);
+    entry.wert = FormattedRowValue(text(columns.wert), text(columns.places), formatId);
   }
   return entry;
+}
+
+std::u16string CTechData::FormattedRowValue(std::u16string wert, std::u16string_view nks,
+                                            std::u16string_view sercosId) const {
+  if (!m_requestMemory || nks.size() > 0xFFFF) return FormatiereWert(wert, nks, sercosId);
+  // The places' length first, so no two argument pairs make the same key.
+  std::u16string key;
+  key.reserve(4 + nks.size() + wert.size());
+  key += SeparatorIsComma() ? u',' : u'.';
+  key += static_cast<char16_t>(GetDecimalSeparator());
+  key += sercosId.empty() ? u'0' : u'1';
+  key += static_cast<char16_t>(nks.size());
+  key += nks;
+  key += wert;
+  std::unordered_map<std::u16string, std::u16string>& kept = m_requestMemory->valueTexts;
+  auto found = kept.find(key);
+  if (found != kept.end()) return found->second;
+  std::u16string text = FormatiereWert(wert, nks, sercosId);
+  if (kept.size() < kMaxRememberedValueTexts) kept.emplace(std::move(key), text);
+  return text;
 }
 
 void CTechData::AddMainRows(_Daten& collection, CSQLiteRecordSet& rows, std::u16string_view workingCode,
                             const STechDataReadSettings& settings) {
   std::u16string brakeCode, fanCode;
+  const STechDataEntryColumns columns(rows, settings);
   for (; !rows.IsEOF(); rows.MoveNext()) {
-    STechDataEntry entry = EntryOfTechDataRow(rows, ETechDataRowReader::kMainRows, settings);
+    STechDataEntry entry = EntryOfTechDataRow(rows, columns, ETechDataRowReader::kMainRows, settings);
     if (entry.sercosId == kSercosDeviceCode)
       entry.wert = TechDataDeviceCodeValue(workingCode, TechDataFieldText(rows, "WERT"));
     // The marker rows name the brake and fan by their raw stored value.
@@ -362,15 +411,16 @@ void CTechData::AddMainRows(_Daten& collection, CSQLiteRecordSet& rows, std::u16
 
 std::unique_ptr<CSQLiteRecordSet> CTechData::OpenPseudoCodeRows(std::u16string_view pseudoCode,
                                                                 const STechDataReadSettings& settings) const {
-  return Connection().OpenRecordSet(TechDataRowStatementHead(settings) + kTechDataComponentFilter +
-                                        " AND t.TYPENSCHLUESSEL = ?" + TechDataKindFilter(settings) +
-                                        kTechDataRowOrder,
-                                    {SqlText(settings.zusatzkomponente), SqlText(pseudoCode)});
+  return Connection().OpenRecordSetOrderedByLastColumns(
+      TechDataEntryStatementHead(settings) + kTechDataComponentFilter + " AND t.TYPENSCHLUESSEL = ?" +
+          TechDataKindFilter(settings),
+      {SqlText(settings.zusatzkomponente), SqlText(pseudoCode)}, kTechDataEntryOrderColumns);
 }
 
 void CTechData::AddPseudoCodeRows(_Daten& collection, std::u16string_view pseudoCode, bool fanRows,
                                   const STechDataReadSettings& settings) {
   std::unique_ptr<CSQLiteRecordSet> rows = OpenPseudoCodeRows(pseudoCode, settings);
+  const STechDataEntryColumns columns(*rows, settings);
   for (; !rows->IsEOF(); rows->MoveNext()) {
     if (fanRows && TechDataFieldText(*rows, "NAME") == u"ICL") {
       // A fan's "ICL" gives way to the motor's own.
@@ -381,7 +431,7 @@ void CTechData::AddPseudoCodeRows(_Daten& collection, std::u16string_view pseudo
       RaiseIfFailed(IsInCollection(&held, &rawKey, &present));
       if (present != VARIANT_FALSE) continue;
     }
-    STechDataEntry entry = EntryOfTechDataRow(*rows, ETechDataRowReader::kPassRows, settings);
+    STechDataEntry entry = EntryOfTechDataRow(*rows, columns, ETechDataRowReader::kPassRows, settings);
     AddTechDataEntryNamingDuplicate(collection, entry, entry.feldname);
   }
 }
@@ -440,7 +490,7 @@ CInterfacePtr<_Daten> CTechData::ReadTechnicalData(std::u16string_view strTS,
 
   // Codes of the two exact families never match through the stored wildcards.
   const bool exactMatch = TypeCodeBeginsWith(code, u"FR") || TypeCodeBeginsWith(code, u"FV");
-  std::string statement = TechDataRowStatementHead(settings);
+  std::string statement = TechDataEntryStatementHead(settings);
   if (highSpeed) statement += "d.Generation = '2' AND ";
   statement += kTechDataGenerationFilter;
   statement += " AND ";
@@ -455,8 +505,8 @@ CInterfacePtr<_Daten> CTechData::ReadTechnicalData(std::u16string_view strTS,
     AppendTechDataPatternMatch(statement, parameters, code, Connection().WildcardTypeCodes());
   }
   statement += TechDataKindFilter(settings);
-  statement += kTechDataRowOrder;
-  std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(statement, parameters);
+  std::unique_ptr<CSQLiteRecordSet> rows =
+      Connection().OpenRecordSetOrderedByLastColumns(statement, parameters, kTechDataEntryOrderColumns);
   if (TypeCodeHolds(code, kSuffixNNNN)) code.erase(code.size() - kSuffixNNNN.size());
 
   if (rows->IsEOF() && rows->IsBOF()) RaiseNoTechnicalData(code);

@@ -378,13 +378,46 @@ std::u16string CTechData::StoredPatternOf(std::u16string_view code, std::u16stri
   return BuildStoredPattern(code, u"", code.substr(0, 6), av, selection, itemName);
 }
 
+std::optional<CTypeCodeListTexts> CTypeCodeListTexts::Of(const VARIANT& list) {
+  try {
+    const SAFEARRAY* array = ArrayOfVariant(list);
+    if (array == nullptr) return std::nullopt;
+    const int32_t lastRow = LastRowOf(array);
+    CTypeCodeArrayReader elements(array);
+    CTypeCodeListTexts texts;
+    for (int32_t row = 0; row <= lastRow; ++row) {
+      const VARIANT& element = elements.At(0, row);
+      if (element.vt != VT_BSTR) return std::nullopt;
+      const std::u16string_view text = BstrView(element.bstrVal);
+      if (TypeCodeTextHoldsSurrogate(text)) return std::nullopt;
+      texts.m_texts.emplace(text);
+    }
+    return texts;
+  } catch (const CBasicError&) {
+    return std::nullopt;
+  }
+}
+
 bool CTechData::ValueIsInArray(VARIANT& value, const VARIANT& arr, const VARIANT& integerFlag,
-                               const StoredPatternSource& patternSource) {
+                               const StoredPatternSource& patternSource,
+                               const CTypeCodeListTexts* listTexts) {
   const SAFEARRAY* array = ArrayOfVariant(arr);
   if (array == nullptr) return false;
   const bool integerMode = IntegerModeOf(integerFlag);
   const int32_t lastRow = LastRowOf(array);
   CTypeCodeArrayReader elements(array);
+  if (listTexts != nullptr && !integerMode) {
+    const CVariantValue resolved = ResolvedCopyOf(value);
+    if (resolved.Type() == VT_BSTR && !TypeCodeTextHoldsSurrogate(BstrView(resolved.Get().bstrVal))) {
+      if (listTexts->Holds(std::u16string(BstrView(resolved.Get().bstrVal)))) return true;
+      // The second pass as below, every element being the text it compares as.
+      std::u16string code = ToUtf16Text(value);
+      std::u16string fields = ToUtf16Text(elements.At(5, 0));
+      std::u16string pattern(TrimTechDataBlanks(patternSource().StoredPatternOf(code, fields)));
+      std::replace(pattern.begin(), pattern.end(), u'_', u'?');
+      return listTexts->Holds(pattern);
+    }
+  }
   // Outside integer mode the value stays as it came, so it is resolved once, at the first row.
   std::optional<CVariantValue> resolved;
   std::optional<CTypeCodeValueComparer> comparer;

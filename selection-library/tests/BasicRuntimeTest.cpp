@@ -99,6 +99,35 @@ TEST(BasicRuntimeNumbers, IntegerOverflowsAt32768) {
   EXPECT_EQ(HResultOfErrorNumber(kErrorOverflow), MakeHResult(0x800A0006u));
 }
 
+TEST(BasicRuntimeNumbers, VariantsAsDoublesWithTheConversionsErrors) {
+  double byReference = 2.5;
+  VARIANT reference;
+  VariantInit(&reference);
+  reference.vt = VT_BYREF | VT_R8;
+  reference.pdblVal = &byReference;
+  struct {
+    const char* name;
+    CVariantValue value;
+    double expected;
+    std::optional<int32_t> error;
+  } const cases[] = {
+      {"double", CVariantValue(-0.125), -0.125, std::nullopt},
+      {"long", CVariantValue(int32_t{-2147483647 - 1}), -2147483648.0, std::nullopt},
+      {"integer", CVariantValue(int16_t{-32768}), -32768.0, std::nullopt},
+      {"infinity", CVariantValue(std::numeric_limits<double>::infinity()), 0.0, kErrorOverflow},
+      {"NaN", CVariantValue(std::numeric_limits<double>::quiet_NaN()), 0.0, kErrorOverflow},
+      {"Null", CVariantValue::Null(), 0.0, kErrorInvalidUseOfNull},
+      {"text", CVariantValue::FromUtf8("12"), 12.0, std::nullopt},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    double value = 0.0;
+    EXPECT_EQ(RaisedNumber([&] { value = ToDouble(row.value.Get()); }), row.error);
+    if (!row.error) EXPECT_EQ(value, row.expected);
+  }
+  EXPECT_EQ(ToDouble(reference), 2.5);
+}
+
 TEST(BasicRuntimeNumbers, CheckedDoubleRaisesTheRuntimeErrors) {
   struct {
     const char* name;

@@ -3,9 +3,12 @@
 
 #include "platform/automation/ErrorInfo.h"
 #include "selection-library/interface/Auswahlliste.h"
+#include "selection-library/interface/internal/DataItems.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +110,16 @@ private:
   char m_saved;
 };
 
+// The number of the runtime error the step raised; none when it raised nothing.
+std::optional<int32_t> NumberRaisedBy(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const CBasicError& error) {
+    return error.Number();
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 TEST(DatenTest, KeysIgnoreCaseAndPositionsCountFromOne) {
@@ -192,6 +205,72 @@ TEST(DatenTest, DuplicateKeyAddsNothingAndRemoveKeepsTheOrder) {
     names.push_back(FeldnameOf(item.Get()));
   }
   EXPECT_EQ((std::vector<std::string>{"a", "c"}), names);
+}
+
+TEST(DatenTest, OwnReadersFindKeysOfAnyCaseAndReadTheCurrentNumber) {
+  CDaten daten;
+  daten.AddTexts(SDatenobjektTexts{.wert = u"12.5", .feldname = u"I_max"}, u"I_max");
+  daten.AddTexts(SDatenobjektTexts{.wert = u"3", .feldname = u"Kühlart"}, u"Kühlart");
+  daten.AddTexts(SDatenobjektTexts{.wert = u"kein Wert", .feldname = u"Status"}, u"Status");
+  const struct {
+    std::u16string_view key;
+    const char16_t* wert;  // null: no such item
+  } lookups[] = {{u"i_MAX", u"12.5"}, {u"KÜHLART", u"3"}, {u"kühlart", u"3"},
+                 {u"I_ma", nullptr},  {u"", nullptr},     {u"I_max ", nullptr}};
+  for (const auto& lookup : lookups) {
+    SCOPED_TRACE(Utf16ToUtf8(lookup.key));
+    const std::u16string* wert = daten.FindWert(lookup.key);
+    ASSERT_EQ(lookup.wert != nullptr, wert != nullptr);
+    if (wert != nullptr) EXPECT_EQ(lookup.wert, *wert);
+  }
+  for (std::u16string_view again : {u"I_MAX", u"KÜHLART"}) {
+    SCOPED_TRACE(Utf16ToUtf8(again));
+    EXPECT_EQ(kErrorDuplicateKey, NumberRaisedBy([&] { daten.AddTexts(SDatenobjektTexts{}, again); }));
+  }
+
+  // A number read once follows a new Wert and a new decimal separator ("7.25" groups to 725
+  // under ","); a text that is no number raises at every read.
+  EXPECT_EQ(12.5, DataItemNumber(daten, u"i_max"));
+  CVariantValue key = CVariantValue::FromUtf8("I_MAX");
+  CInterfacePtr<_Datenobjekt> item;
+  ASSERT_EQ(S_OK, daten.get_Item(key.Ptr(), item.Receive()));
+  CBstr changed(u"7.25");
+  ASSERT_EQ(S_OK, item->put_Wert(changed.Get()));
+  EXPECT_EQ(7.25, DataItemNumber(daten, u"I_max"));
+  {
+    CSortSeparatorScope comma(',');
+    EXPECT_EQ(725.0, DataItemNumber(daten, u"I_max"));
+  }
+  EXPECT_EQ(7.25, DataItemNumber(daten, u"I_max"));
+  for (int read = 0; read < 2; ++read)
+    EXPECT_EQ(kErrorTypeMismatch,
+              NumberRaisedBy([&] { static_cast<void>(DataItemNumber(daten, u"Status")); }));
+}
+
+TEST(WerteTest, BuilderColumnsAreFoundByKeysOfAnyCase) {
+  CWerte werte;
+  werte.AddColumn(u"Dauerbetriebsdaten", u"M0", u"Nm", CVariantValue(1.5), 2, u"MdN");
+  werte.AddColumn(u"Kühlart", u"", u"", CVariantValue(int16_t{1}), 0, u"Kühlart");
+  werte.AddColumn(u"ohne", u"", u"", CVariantValue(2.0), 0, u"");
+  for (std::u16string_view again : {u"MDN", u"KÜHLART"}) {
+    SCOPED_TRACE(Utf16ToUtf8(again));
+    EXPECT_EQ(kErrorDuplicateKey,
+              NumberRaisedBy([&] { werte.AddColumn(u"", u"", u"", CVariantValue(0.0), 0, again); }));
+  }
+  EXPECT_EQ(3, werte.Count());
+  const struct {
+    const char* key;
+    const char* elementName;
+  } lookups[] = {{"mdn", "Dauerbetriebsdaten"}, {"KÜHLART", "Kühlart"}};
+  for (const auto& lookup : lookups) {
+    SCOPED_TRACE(lookup.key);
+    CVariantValue key = CVariantValue::FromUtf8(lookup.key);
+    CInterfacePtr<_Wert> wert;
+    ASSERT_EQ(S_OK, werte.get_Item(key.Ptr(), wert.Receive()));
+    CBstr name;
+    ASSERT_EQ(S_OK, wert->get_ElementName(name.Receive()));
+    EXPECT_EQ(lookup.elementName, name.ToUtf8());
+  }
 }
 
 TEST(WerteTest, ValueIsACopyOfTheResolvedArgument) {

@@ -5,8 +5,14 @@
 // the library writes the separator of the user's locale, which the tests compare with.
 #include "TechDataServerFixture.h"
 
+#include "selection-library/interface/DatabaseSetup.h"
+#include "selection-library/techdata/CTechData.h"
+
 #include <algorithm>
+#include <filesystem>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -160,6 +166,42 @@ TEST_F(TechDataReadersTest, MotorControllerAndSupplyReadCompletely) {
   CBstr code(u"SMQ092C-3000-1");
   ASSERT_EQ(S_OK, techData->ReadDataCollection(code.Get(), tdAuswahldaten, nullptr, older.Receive()));
   EXPECT_EQ(NamesAndValuesOf(*motor.Get()), NamesAndValuesOf(*older.Get()));
+}
+
+TEST_F(TechDataReadersTest, ValuesReadInARequestFollowBothSeparatorSettings) {
+  // An object of this process, whose separator settings the test can change.
+  CInterfacePtr<CTechData> techData = CInterfacePtr<CTechData>::Adopt(new CTechData());
+  CBstr name = CBstr::FromUtf8(
+      std::filesystem::relative(CORVANE_TECHDB_PATH, GetApplicationFolder()).generic_string());
+  ASSERT_EQ(S_OK, techData->put_Datenbankname(name.Get()));
+  ASSERT_EQ(S_OK, techData->offline_sqlite()) << TakeTechDataErrorText();
+  const char savedSeparator = GetDecimalSeparator();
+  // The separator entry of the object, then the runtime's separator.
+  const std::pair<char, char> settings[] = {{'.', '.'}, {',', ','}, {',', '.'}, {'.', ','}, {'.', '.'}};
+  auto readUnder = [&](std::pair<char, char> setting) {
+    SetDecimalSeparator(setting.first);
+    techData->HoleDezimaltrenner();
+    SetDecimalSeparator(setting.second);
+    TextRows entries;
+    for (const char16_t* code : {u"SMQ092C-3000-1", u"DQV120-1"}) {
+      CInterfacePtr<_Daten> collection;
+      EXPECT_EQ(S_OK, ReadTechnicalData(*techData.Get(), {code}, collection)) << TakeTechDataErrorText();
+      if (collection) entries.push_back(testing::PrintToString(NamesAndValuesOf(*collection.Get())));
+    }
+    return entries;
+  };
+  std::vector<TextRows> outsideRequests;
+  for (const auto& setting : settings) outsideRequests.push_back(readUnder(setting));
+  EXPECT_NE(outsideRequests[0], outsideRequests[1]);
+  EXPECT_NE(outsideRequests[1], outsideRequests[2]);
+  // Within one request a value shown before is shown as a read outside it shows it.
+  techData->BeginRequest();
+  for (size_t i = 0; i < std::size(settings); ++i) {
+    SCOPED_TRACE(std::string(1, settings[i].first) + settings[i].second);
+    EXPECT_EQ(outsideRequests[i], readUnder(settings[i]));
+  }
+  techData->EndRequest();
+  SetDecimalSeparator(savedSeparator);
 }
 
 TEST_F(TechDataReadersTest, GenerationFilterFollowsAlteWerte) {

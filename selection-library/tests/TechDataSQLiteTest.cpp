@@ -134,6 +134,54 @@ TEST_F(TechDataSQLiteTest, AllRowsAreIndexedByColumnThenRow) {
   }
 }
 
+TEST_F(TechDataSQLiteTest, RowsOrderedByTheirLastColumnsComeAsTheDatabaseOrdersThem) {
+  // Keys of every storage class, with ties the next key decides: NULL first, whole numbers and
+  // reals by value (2^53 + 1 above the real 2^53, which a double comparison would tie), texts and
+  // blobs byte by byte, a shorter prefix first.
+  static_cast<void>(m_connection->Execute("CREATE TABLE ORDERCHECK (NAME TEXT, K1, K2)"));
+  const char* rows[] = {
+      "('text b', 'b', 1)",
+      "('text B', 'B', 1)",
+      "('text ab', 'ab', 1)",
+      "('text ä', 'ä', 1)",
+      "('empty', '', 1)",
+      "('blob 01', x'01', 1)",
+      "('blob 0001', x'0001', 1)",
+      "('null 2', NULL, 2)",
+      "('null 1', NULL, 1)",
+      "('null null', NULL, NULL)",
+      "('whole 2^53+1', 9007199254740993, 1)",
+      "('real 2^53', 9007199254740992.0, 1)",
+      "('whole 1 b', 1, 'x')",
+      "('real 1', 1.0, 2)",
+      "('whole 1 a', 1, 2)",
+      "('whole -5', -5, 0)",
+      "('min', -9223372036854775808, 0)",
+      "('real -1e300', -1e300, 0)",
+      "('tie a', 7, 7)",
+      "('tie b', 7, 7)",
+  };
+  for (const char* row : rows) {
+    SCOPED_TRACE(row);
+    ASSERT_EQ(1, m_connection->Execute(std::string("INSERT INTO ORDERCHECK VALUES ") + row));
+  }
+  auto namesOf = [](CSQLiteRecordSet& result) {
+    std::vector<std::string> names;
+    for (; !result.IsEOF(); result.MoveNext()) names.push_back(TextOfTechField(result.Field(0)));
+    return names;
+  };
+  std::unique_ptr<CSQLiteRecordSet> byDatabase =
+      m_connection->OpenRecordSet("SELECT NAME FROM ORDERCHECK ORDER BY K1, K2, rowid");
+  std::unique_ptr<CSQLiteRecordSet> byConnection =
+      m_connection->OpenRecordSetOrderedByLastColumns("SELECT NAME, K1, K2, rowid FROM ORDERCHECK", {}, 3);
+  EXPECT_EQ(1, byConnection->FieldCount());
+  const std::vector<std::string> expected = namesOf(*byDatabase);
+  ASSERT_EQ(std::size(rows), expected.size());
+  EXPECT_EQ(expected, namesOf(*byConnection));
+  EXPECT_THROW(m_connection->OpenRecordSetOrderedByLastColumns("SELECT NAME FROM ORDERCHECK", {}, 2),
+               CBasicError);
+}
+
 TEST_F(TechDataSQLiteTest, EmptyResultsAndBoundTextsThatLookLikeSql) {
   // A quote in a bound value is part of the value, never of the statement.
   std::unique_ptr<CSQLiteRecordSet> rows = m_connection->OpenRecordSet(
@@ -330,6 +378,21 @@ TEST_F(TechDataSQLiteTest, PatternRangeTestKeepsExactlyTheRowsLikeMatches) {
   ASSERT_NE(nullptr, wildcardCodes);
   EXPECT_NE(wildcardCodes->end(), std::find(wildcardCodes->begin(), wildcardCodes->end(), "SMX100A-2%"));
   EXPECT_GT(expectLikeRows(u"SMX100A-2000-0", wildcardCodes), 0u);
+  m_connection->KeepReadTransaction(false);
+
+  // A code another connection commits meanwhile is among them in the next read transaction.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(m_path.c_str(), &other));
+  EXPECT_EQ(SQLITE_OK, sqlite3_exec(other,
+                                    "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR) "
+                                    "VALUES ('SMX200B-3%', 9999, 2)",
+                                    nullptr, nullptr, nullptr));
+  sqlite3_close(other);
+  m_connection->KeepReadTransaction(true);
+  wildcardCodes = m_connection->WildcardTypeCodes();
+  ASSERT_NE(nullptr, wildcardCodes);
+  EXPECT_NE(wildcardCodes->end(), std::find(wildcardCodes->begin(), wildcardCodes->end(), "SMX200B-3%"));
+  EXPECT_GT(expectLikeRows(u"SMX200B-3000-0", wildcardCodes), 0u);
   m_connection->KeepReadTransaction(false);
 
   // The range test is answered by the index, not by a scan of every row.

@@ -2,6 +2,12 @@
 // _TechData.
 #include "TechDataServerFixture.h"
 
+#include "selection-library/interface/DatabaseSetup.h"
+#include "selection-library/techdata/CTechData.h"
+#include "selection-library/techdata/internal/TechDataRows.h"
+
+#include <filesystem>
+
 namespace {
 
 std::string CallGetKurztype(_TechData& techData, const char* code) {
@@ -239,6 +245,54 @@ TEST_F(TechDataServerTest, IsInArrayFindsTheValueOrItsStoredPattern) {
   CVariantValue word = CVariantValue::FromUtf8("ja");
   EXPECT_EQ(static_cast<HRESULT>(0x800A000Du),
             techData->IsInArray(missing.Ptr(), table.Ptr(), word.Ptr(), result.Ptr()));
+}
+
+TEST_F(TechDataServerTest, IsInArrayWithTheTextsOfItsListAnswersAsWithout) {
+  CInterfacePtr<CTechData> techData = CInterfacePtr<CTechData>::Adopt(new CTechData());
+  CBstr name = CBstr::FromUtf8(
+      std::filesystem::relative(CORVANE_TECHDB_PATH, GetApplicationFolder()).generic_string());
+  ASSERT_EQ(S_OK, techData->put_Datenbankname(name.Get()));
+  ASSERT_EQ(S_OK, techData->offline_sqlite()) << TakeTechDataErrorText();
+  CVariantValue table =
+      TextTable({{"SMQ071B-6000-0", "", "", "", "", "2,3"}, {"SMQ071B-3000-?", "", "", "", "", ""}});
+  const std::optional<CTypeCodeListTexts> texts = CTypeCodeListTexts::Of(table.Get());
+  ASSERT_TRUE(texts);
+  const CTechData::StoredPatternSource patterns = [&]() -> const CTechData& { return *techData.Get(); };
+  // Found itself, found by its stored pattern, found by neither; a number in integer mode.
+  const struct {
+    CVariantValue value;
+    const char* flag;
+  } cases[] = {{CVariantValue::FromUtf8("SMQ071B-6000-0"), "0"},
+               {CVariantValue::FromUtf8("SMQ071B-3000-1"), "0"},
+               {CVariantValue::FromUtf8("SMQ071C-3000-1"), "0"},
+               {CVariantValue::FromUtf8("smq071B-6000-0"), "0"},
+               {CVariantValue(int16_t{7}), "0"},
+               {CVariantValue::FromUtf8(" 7"), "1"}};
+  // The answer, the value as the look-up leaves it, or the error it raises.
+  auto answer = [&](CVariantValue value, const char* flagText, const CTypeCodeListTexts* listTexts) {
+    const CVariantValue flag = CVariantValue::FromUtf8(flagText);
+    try {
+      const bool found =
+          CTechData::ValueIsInArray(*value.Ptr(), table.Get(), flag.Get(), patterns, listTexts);
+      return std::string(found ? "found " : "absent ") + std::to_string(value.Type()) + " " +
+             ToText(value.Get());
+    } catch (const CBasicError& error) {
+      return "error " + std::to_string(error.Number());
+    }
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(ToText(entry.value.Get()) + " flag " + entry.flag);
+    EXPECT_EQ(answer(entry.value, entry.flag, nullptr), answer(entry.value, entry.flag, &*texts));
+  }
+  EXPECT_EQ("found 8 SMQ071B-3000-1", answer(cases[1].value, "0", &*texts));
+  // Only a list of texts has them.
+  EXPECT_TRUE(CTypeCodeListTexts::Of(TextTable({{"7", ""}}).Get()));
+  CVariantValue mixed = TextTable({{"SMQ071B-6000-0", "2,3"}, {"x", ""}});
+  const int32_t indices[2] = {0, 1};
+  CVariantValue number(int32_t{5});
+  ASSERT_EQ(S_OK, SafeArrayPutElement(mixed.Get().parray, indices, number.Ptr()));
+  EXPECT_FALSE(CTypeCodeListTexts::Of(mixed.Get()));
+  EXPECT_FALSE(CTypeCodeListTexts::Of(CVariantValue::FromUtf8("SMQ071B-6000-0").Get()));
 }
 
 TEST_F(TechDataServerTest, IsInArrayComparesPatternsAsNumbersInIntegerMode) {

@@ -30,10 +30,10 @@ inline double DataTextNumber(std::u16string_view text) {
   return ToDouble(std::string_view(Utf16ToUtf8(text)));
 }
 
-// The Wert of the item as a number.
+// The Wert of the item as a number; an item of the library's own Daten keeps it once parsed.
 inline double DataItemNumber(_Daten& data, std::u16string_view name) {
   if (const auto* own = dynamic_cast<const CDaten*>(&data)) {
-    if (const std::u16string* text = own->FindWert(name)) return DataTextNumber(*text);
+    if (const CDatenobjekt* item = own->FindDatenobjekt(name)) return item->WertNumber();
   }
   return DataTextNumber(DataItemText(data, name));
 }

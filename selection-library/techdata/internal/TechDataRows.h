@@ -12,12 +12,16 @@
 #include "selection-library/techdata/CSQLiteConnection.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -51,7 +55,12 @@ struct STechDataRequestMemory {
   std::map<std::u16string, bool, std::less<>> highSpeedShortTypes;
   // The rows of a short-type query (mask, field definitions) by statement and short type.
   std::map<std::pair<std::string, std::u16string>, CSQLiteRecordSet> shortTypeRows;
+  // The display texts of stored values (CTechData::FormattedRowValue), by what they depend on.
+  std::unordered_map<std::u16string, std::u16string> valueTexts;
 };
+// The most display texts a request keeps: a request that reads more distinct values formats the
+// rest each time, so a huge read does not hold a second copy of all its values.
+inline constexpr size_t kMaxRememberedValueTexts = 65536;
 
 // The value kept under the key in a request's memory (the map), read and kept first when the
 // memory holds none; outside a request (no map) read every time. A read that raises keeps nothing.
@@ -65,6 +74,30 @@ typename Memory::mapped_type RememberedForRequest(Memory* memory, Key&& key, Rea
 
 // The eight texts of a Datenobjekt.
 struct STechDataEntry : SDatenobjektTexts {};
+
+// The texts of column 0 of a type-code list, for the look-ups of many codes in one list
+// (CTechData::ValueIsInArray). Made only of a list whose every element there is a text without
+// surrogates, where each comparison of a text with an element is the equality of the two texts.
+class CTypeCodeListTexts {
+public:
+  // The texts of the list a Variant holds; none for anything else, or when reading fails (a
+  // look-up then reads the list as it would without them and fails as it fails).
+  static std::optional<CTypeCodeListTexts> Of(const VARIANT& list);
+  bool Holds(const std::u16string& text) const { return m_texts.contains(text); }
+
+private:
+  std::unordered_set<std::u16string> m_texts;
+};
+
+struct STechDataReadSettings;
+
+// The positions of the columns an entry is made of in a record set, found once for all its rows;
+// raises as CSQLiteRecordSet::Field does for a column the record set lacks.
+struct STechDataEntryColumns {
+  STechDataEntryColumns(const CSQLiteRecordSet& rows, const STechDataReadSettings& settings);
+
+  int32_t sercosId, datenart, einheit, symbol, name, status, description, crest, places, wert;
+};
 
 // Adds the entry under the key (none when empty) through the collection's Add; the collection's
 // error (457 for a key it holds) is raised as it came.
@@ -110,6 +143,13 @@ inline constexpr const char* kTechDataJoinedByItem =
     "INNER JOIN TECHDATDEFINITIONMASTER m ON t.TDID = m.TDID ";
 // "SELECT <the shared columns> FROM <the three joined tables> WHERE ", ready for the filters.
 std::string TechDataRowStatementHead(const STechDataReadSettings& settings);
+// The same with only the columns an entry is made of (CTechData::EntryOfTechDataRow) and, last,
+// the kTechDataEntryOrderColumns keys of kTechDataRowOrder, for the readers that take nothing
+// else from their rows and have the connection put them in that order
+// (CSQLiteConnection::OpenRecordSetOrderedByLastColumns) instead of the database's sorter: every
+// column a row carries costs its decoding, and the sorter copies every row once more.
+std::string TechDataEntryStatementHead(const STechDataReadSettings& settings);
+inline constexpr int kTechDataEntryOrderColumns = 3;
 // The generation filter: items of every generation, and those of the one asked for (bind
 // TechDataGenerationOf).
 inline constexpr const char* kTechDataGenerationFilter =
