@@ -288,6 +288,7 @@ HRESULT SafeArrayPutElement(SAFEARRAY* array, const int32_t* indices, const void
     case VT_VARIANT: {
       if (value == nullptr) return E_INVALIDARG;
       VARIANT copy;
+      VariantInit(&copy);
       HRESULT hr = VariantCopy(&copy, static_cast<const VARIANT*>(value));
       if (FAILED(hr)) return hr;
       VARIANT* slot = static_cast<VARIANT*>(element);

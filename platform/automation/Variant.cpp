@@ -312,6 +312,7 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* source) {
   if ((resolved.vt & VT_BYREF) == 0) {
     if (dest == &resolved) return S_OK;
     VARIANT copy;
+    VariantInit(&copy);
     HRESULT hr = VariantCopy(&copy, &resolved);
     if (FAILED(hr)) return hr;
     hr = VariantClear(dest);
@@ -363,6 +364,7 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* source) {
     }
   }
   VARIANT copy;
+  VariantInit(&copy);
   HRESULT hr = VariantCopy(&copy, &view);
   if (FAILED(hr)) return hr;
   hr = VariantClear(dest);
@@ -386,9 +388,11 @@ HRESULT VariantChangeTypeEx(VARIANT* dest, const VARIANT* source, char decimalSe
   if ((vt & VT_BYREF) != 0 || !IsKnownVariantType(vt)) return DISP_E_BADVARTYPE;
   // Resolve references into a private copy first, so dest == source works.
   VARIANT plain;
+  VariantInit(&plain);
   HRESULT hr = VariantCopyInd(&plain, source);
   if (FAILED(hr)) return hr;
   VARIANT result;
+  VariantInit(&result);
   if ((vt & VT_ARRAY) != 0) {
     if (plain.vt != vt) {
       hr = DISP_E_TYPEMISMATCH;

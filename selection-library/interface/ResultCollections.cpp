@@ -45,6 +45,7 @@ std::string KeyOfArgument(const BSTR* key) { return key == nullptr ? std::string
 const VARIANT& IndexOfArgument(const VARIANT* index) {
   static const VARIANT kLeftOut = [] {
     VARIANT missing;
+    VariantInit(&missing);
     VariantSetMissing(&missing);
     return missing;
   }();

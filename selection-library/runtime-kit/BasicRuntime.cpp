@@ -33,6 +33,7 @@ VARIANT ConvertForRuntime(const VARIANT& value, VARTYPE vt) {
   const VARIANT& resolved = VariantResolved(value);
   if (resolved.vt == VT_NULL) RaiseRuntimeError(kErrorInvalidUseOfNull);
   VARIANT result;
+  VariantInit(&result);
   HRESULT hr = VariantChangeTypeEx(&result, &resolved, GetDecimalSeparator(), 0, vt);
   if (FAILED(hr)) RaiseConversionFailure(hr);
   return result;

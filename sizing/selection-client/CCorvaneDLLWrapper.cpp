@@ -676,7 +676,9 @@ bool CCorvaneDLLWrapper::GetAdditionalComponents(CLunexStringList& components,
   // Handed over by reference: the library may replace it, freeing the one it was given.
   BSTR productArgument = CBstr::FromUtf8(joined).Detach();
   VARIANT answer;
+  VariantInit(&answer);
   answer.vt = VT_ARRAY | VT_BSTR;
+  answer.parray = nullptr;
   bool result = false;
   try {
     const HRESULT hr = m_selection->GeneriereZusatz(&productArgument, &answer);

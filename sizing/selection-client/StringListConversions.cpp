@@ -22,6 +22,7 @@ bool SafeArrayToStringList(CLunexStringList& list, const SAFEARRAY* array) {
   for (int32_t index = lower; index <= upper; ++index) {
     if (type == VT_VARIANT) {
       VARIANT element;
+      VariantInit(&element);
       if (SUCCEEDED(SafeArrayGetElement(array, &index, &element))) {
         const VARIANT& value = VariantResolved(element);
         if ((value.vt & VT_TYPEMASK) == VT_BSTR && (value.vt & VT_ARRAY) == 0) {
