@@ -77,6 +77,32 @@ TEST(EvalExpressionsTest, AppendingAConstantToANameStoresWhereTheAssignmentWrite
   RunExpressionCases(std::begin(cases), std::end(cases));
 }
 
+// An assignment target keeps the slot it found for its next evaluation; each row changes what
+// the name reaches between two evaluations of the same node.
+TEST(EvalExpressionsTest, AssignmentsFollowTheirNameWhenItsSlotChanges) {
+  const CExpressionCase cases[] = {
+      {"the name is erased in the loop that assigns it",
+       "#mode(ecma)\nfor (var i = 0; i < 4; i++) { if (i == 2) { objecterase(x); } x = i; x += 10; echo x, "
+       "\" \"; }",
+       "10 11 12 13 "},
+      {"a global erased in a call's loop",
+       "#mode(ecma)\nfunction f() { for (var k = 0; k < 4; k++) { if (k == 2) objecterase(_global, \"z\"); z "
+       "= k; } "
+       "return z; }\nz = 10; echo f(), \" \", typeof z",
+       "3 undefined"},
+      {"the global table gains the name between two calls",
+       "#mode(ecma)\nfunction f(v) { z = v; return typeof z; }\n"
+       "echo f(1), \" \", typeof z; z = 0; echo \" \", f(2), \" \", z",
+       "number undefined number 2"},
+      {"read through a prototype, written by the same node",
+       "#mode(ecma)\nfunction P() {}\nP.prototype.s = 1;\nvar o = new P();\n"
+       "o.f = function () { s++; s += 2; return s; };\n"
+       "echo o.f(), \" \", o.f(), \" \", o.s, \" \", P.prototype.s, \" \", typeof s",
+       "4 5 3 3 undefined"},
+  };
+  RunExpressionCases(std::begin(cases), std::end(cases));
+}
+
 TEST(EvalExpressionsTest, Operators) {
   const CExpressionCase cases[] = {
       {"precedence", "#mode(ecma)\necho 2 + 3 * 4 - 1", "13"},

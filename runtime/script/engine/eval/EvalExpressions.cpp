@@ -92,7 +92,9 @@ OBVal* EvalTargetGet(QNBExecContext& context, TreeNode& target, bool create) {
   OBVal* found = nullptr;
   const uint8_t code = target.GetKindCode();
   if (code == kKindCodeIdentifier && target.GetChildCount() == 0) {
-    if (Symt* scope = context.GetScopeTable()) found = scope->Lookup(target.GetKey(), 0, &context);
+    if (Symt* scope = context.GetScopeTable()) {
+      found = scope->LookupCached(target.GetKey(), 0, &context, target.LookupCache());
+    }
   } else if (code == kKindCodeIdentifier) {
     found = context.GetObjRT().AccessPath(target, nullptr, 0);
   } else if (code == kKindCodeMember) {
@@ -127,7 +129,15 @@ void EvalTargetSet(QNBExecContext& context, TreeNode& target, OBVal& value, bool
   if (code != kKindCodeIdentifier) return;
   Symt* scope = context.GetScopeTable();
   if (scope == nullptr) return;
-  EvalPutValue(&context, *scope, FunctionStoreKey(target.GetKey(), value), value, move);
+  // EvalPutValue through the target's cache, which its reads share.
+  const int32_t key = FunctionStoreKey(target.GetKey(), value);
+  if (move && !value.IsNumber()) {
+    auto* moved = new OBVal();
+    moved->Move(value);
+    (void)scope->PutCached(key, moved, Symt::kTakeOver, &context, target.LookupCache());
+  } else {
+    (void)scope->PutCached(key, &value, 0, &context, target.LookupCache());
+  }
 }
 
 namespace {
@@ -579,7 +589,8 @@ void ExprBitNot(QNBExecContext& context, TreeNode& node) {
 //  - the slot holds a string and is not write-protected (a const refuses the assignment);
 //  - the constant is a plain value, whose text is made without running script;
 //  - the skipped nodes still become the current node in evaluation order.
-// Nothing is cached: every evaluation checks again.
+// Only the lookups are cached (the target's cache, whose answers are Lookup's): every
+// evaluation checks the rest again.
 bool ExprAppendInPlace(QNBExecContext& context, TreeNode& node) {
   TreeNode* target = node.GetChild(1);
   TreeNode* sum = node.GetChild(2);
@@ -600,9 +611,10 @@ bool ExprAppendInPlace(QNBExecContext& context, TreeNode& node) {
   Symt* scope = context.GetScopeTable();
   if (scope == nullptr || (scope->GetKind() != Symt::kKindPlain && scope->GetKind() != Symt::kKindStatic))
     return false;
-  OBVal* slot = scope->Lookup(key, 0, &context);
+  CLookupCache& cache = target->LookupCache();
+  OBVal* slot = scope->LookupCached(key, 0, &context, cache);
   if (slot == nullptr || !slot->IsString() || slot->IsWriteProtected()) return false;
-  if (scope->Lookup(key, Symt::kOwnOnly, &context) != slot) return false;
+  if (scope->LookupCached(key, Symt::kOwnOnly, &context, cache) != slot) return false;
   context.SetCurrentNode(sum);
   context.SetCurrentNode(left);
   context.SetCurrentNode(right);
