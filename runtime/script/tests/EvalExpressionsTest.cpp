@@ -103,6 +103,24 @@ TEST(EvalExpressionsTest, AssignmentsFollowTheirNameWhenItsSlotChanges) {
   RunExpressionCases(std::begin(cases), std::end(cases));
 }
 
+// The remainder has the magnitude and sign fmod gives: the dividend's sign also on a zero
+// result (seen through 1 / r), NaN for a zero divisor, and exact beyond the 32-bit integers.
+TEST(EvalExpressionsTest, RemainderOfWholeAndFractionalNumbers) {
+  const CExpressionCase cases[] = {
+      {"zero results keep the dividend's sign", "#mode(ecma)\necho 1 / (-6 % 3), \" \", 1 / (6 % -3)",
+       "-Infinity Infinity"},
+      {"a zero divisor", "#mode(ecma)\necho 5 % 0, \" \", 5.5 % 0", "NaN NaN"},
+      {"signs", "#mode(ecma)\necho -7 % 3, \" \", 7 % -3, \" \", -2147483648 % -1", "-1 1 -0"},
+      {"fractions", "#mode(ecma)\necho -7.5 % 2, \" \", 5 % 2.5, \" \", (0.1 + 0.2) % 0.1",
+       "-1.5 0 2.77555756156289e-017"},
+      {"doubles past the integers",
+       "#mode(ecma)\necho 4294967301 % 4294967296, \" \", 9007199254740992 % 10, \" \", 1e300 % 7", "5 2 1"},
+      {"a loop of whole doubles", "{ s = 0; for (i = 0; i < 50; i++) { s = (s * 31 + i) % 1009; } echo s; }",
+       "524"},
+  };
+  RunExpressionCases(std::begin(cases), std::end(cases));
+}
+
 TEST(EvalExpressionsTest, Operators) {
   const CExpressionCase cases[] = {
       {"precedence", "#mode(ecma)\necho 2 + 3 * 4 - 1", "13"},

@@ -8,6 +8,7 @@
 // Relational operators evaluate their right operand first.
 #include "script/engine/eval/EvalInternal.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -264,6 +265,37 @@ void ExprMember(QNBExecContext& context, TreeNode& node) {
 
 // ---- Operators -------------------------------------------------------------------------------
 
+// Whether the number is a whole number of magnitude below 2^53, read from its bits so that no
+// status flag is raised (a conversion of a fraction raises "inexact", a comparison with a NaN
+// "invalid"); whole is then its exact value.
+bool ExprIsSmallWhole(double number, int64_t& whole) {
+  const auto bits = std::bit_cast<uint64_t>(number);
+  const uint64_t magnitude = bits & ~(uint64_t{1} << 63);
+  if (magnitude == 0) {
+    whole = 0;
+    return true;
+  }
+  const int exponent = static_cast<int>(magnitude >> 52) - 1023;
+  if (exponent < 0 || exponent > 52) return false;
+  if (exponent < 52 && (magnitude & ((uint64_t{1} << (52 - exponent)) - 1)) != 0) return false;
+  whole = static_cast<int64_t>(number);
+  return true;
+}
+
+// fmod of the two numbers. Whole numbers below 2^53 (every integer and most doubles a script
+// computes) take the integer remainder, which is exact as fmod is: the same magnitude, the sign
+// of the dividend (also for a zero result), and no status flag raised.
+double ExprRemainder(double dividend, double divisor) {
+  int64_t wholeDividend = 0;
+  int64_t wholeDivisor = 0;
+  if (ExprIsSmallWhole(dividend, wholeDividend) && ExprIsSmallWhole(divisor, wholeDivisor) &&
+      wholeDivisor != 0) {
+    const int64_t remainder = wholeDividend % wholeDivisor;
+    return remainder != 0 ? static_cast<double>(remainder) : std::copysign(0.0, dividend);
+  }
+  return std::fmod(dividend, divisor);
+}
+
 // left := left <op> right for the arithmetic, bitwise and store-path operators.
 void ExprApply(NodeKind kind, OBVal& left, const OBVal& right, QNBExecContext& context) {
   switch (kind) {
@@ -283,7 +315,7 @@ void ExprApply(NodeKind kind, OBVal& left, const OBVal& right, QNBExecContext& c
       left.AddInt(right.ToInt());
       return;
     case NodeKind::Node_Mod:
-      left = OBVal(std::fmod(left.GetDouble(), right.GetDouble()));
+      left = OBVal(ExprRemainder(left.GetDouble(), right.GetDouble()));
       return;
     case NodeKind::Node_BitAnd:
       left = OBVal(static_cast<int>(ExprInt32(left) & ExprInt32(right)));
