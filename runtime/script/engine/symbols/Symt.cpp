@@ -593,7 +593,7 @@ inline __attribute__((always_inline)) OBVal* Symt::LookupCachedOwner(int32_t key
   return found;
 }
 
-OBVal* Symt::LookupCached(int32_t key, int flags, QNBExecContext* context, CLookupCache& cache) {
+OBVal* Symt::LookupCachedRefill(int32_t key, int flags, QNBExecContext* context, CLookupCache& cache) {
   Symt* owner = nullptr;
   return LookupCachedOwner(key, flags, context, cache, owner);
 }

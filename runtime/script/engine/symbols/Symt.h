@@ -141,7 +141,15 @@ public:
   // Lookup for a caller that asks the same question again and again (a name node of a
   // script), answered from the cache while it is current and refilled when not. The answer is
   // always the one Lookup gives.
-  QNB::OBVal* LookupCached(int32_t key, int flags, QNBExecContext* context, CLookupCache& cache);
+  QNB::OBVal* LookupCached(int32_t key, int flags, QNBExecContext* context, CLookupCache& cache) {
+    // The answer kept as this table's own slot is tested inline: almost every repeated lookup
+    // ends here.
+    if (cache.owner == this && cache.ownerStamp == m_changeStamp && cache.key == key &&
+        ((cache.flags ^ flags) & ~kOwnOnly) == 0) {
+      return cache.slot;
+    }
+    return LookupCachedRefill(key, flags, context, cache);
+  }
   // Put for a caller that assigns to the same name again and again (an assignment target of a
   // script): the slot is found as LookupCached finds it, with the cache the reads of that name
   // keep. What it stores and returns is always what Put gives.
@@ -304,6 +312,8 @@ private:
   QNB::OBVal* FindOwnSlot(int32_t key, int flags);
   // Lookup that also names the table whose FindOwn answered.
   QNB::OBVal* LookupOwner(int32_t key, int flags, QNBExecContext* context, Symt*& owner);
+  // LookupCached past its inline test.
+  QNB::OBVal* LookupCachedRefill(int32_t key, int flags, QNBExecContext* context, CLookupCache& cache);
   // LookupCached that also names the table whose FindOwn answered (unset when nothing is
   // found).
   QNB::OBVal* LookupCachedOwner(int32_t key, int flags, QNBExecContext* context, CLookupCache& cache,
