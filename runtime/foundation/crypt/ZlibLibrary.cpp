@@ -25,6 +25,7 @@ const SZlibLibrary* LoadZlibLibrary() {
     bind("inflate", functions.Inflate);
     bind("inflateEnd", functions.InflateEnd);
     bind("deflateInit2_", functions.DeflateInit2Versioned);
+    bind("deflateBound", functions.DeflateBound);
     bind("deflate", functions.Deflate);
     bind("deflateEnd", functions.DeflateEnd);
     bind("gzdopen", functions.GzDopen);

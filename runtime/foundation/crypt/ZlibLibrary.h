@@ -1,8 +1,8 @@
 // ZlibLibrary.h - the zlib functions the programs call, bound on first use.
 //
 // Compression is needed by some runs only (compressed stores, crypted files, the compressed
-// XML readers), while linking libz makes the dynamic linker map it and resolve its symbols at
-// every start of every program built on the foundation. A program that also links the library
+// XML readers, gzip answers of the server), while linking libz makes the dynamic linker map it and resolve
+// its symbols at every start of every program built on the foundation. A program that also links the library
 // (a test, a library of its own) keeps one copy: opening it by its installed name gives the one
 // already loaded. The functions keep zlib's own types, so a call reads as it would against the
 // linked library; the two stream starts are zlib's functions behind its inflateInit2 and
@@ -22,6 +22,7 @@ struct SZlibLibrary {
   decltype(&inflate) Inflate;
   decltype(&inflateEnd) InflateEnd;
   decltype(&deflateInit2_) DeflateInit2Versioned;
+  decltype(&deflateBound) DeflateBound;
   decltype(&deflate) Deflate;
   decltype(&deflateEnd) DeflateEnd;
   decltype(&gzdopen) GzDopen;
