@@ -3,7 +3,6 @@
 #include "catalogue/store/CQNSirrXMLManager.h"
 
 #include <unistd.h>
-#include <zlib.h>
 
 #include <charconv>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "catalogue/store/StoreValues.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/crypt/QNCryptCompress.h"
+#include "foundation/crypt/ZlibLibrary.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/Utf8Conv.h"
 #include "foundation/log/QNLogTrace.h"
@@ -191,7 +191,13 @@ bool WriteStoreXmlGzip(const CLunexString& fileName, const CLunexString& text) {
   const int descriptor = dup(fileno(file));
   std::fclose(file);
   if (descriptor < 0) return false;
-  gzFile stream = gzdopen(descriptor, "wb");
+  // Without zlib (the reason is in the log) nothing is written.
+  const SZlibLibrary* zlib = ZlibLibrary();
+  if (zlib == nullptr) {
+    close(descriptor);
+    return false;
+  }
+  gzFile stream = zlib->GzDopen(descriptor, "wb");
   if (stream == nullptr) {
     close(descriptor);
     return false;
@@ -201,9 +207,10 @@ bool WriteStoreXmlGzip(const CLunexString& fileName, const CLunexString& text) {
   constexpr size_t kPiece = size_t{1} << 30;
   for (size_t offset = 0; offset < text.size() && written; offset += kPiece) {
     const size_t count = std::min(kPiece, text.size() - offset);
-    written = gzwrite(stream, text.data() + offset, static_cast<unsigned>(count)) == static_cast<int>(count);
+    written =
+        zlib->GzWrite(stream, text.data() + offset, static_cast<unsigned>(count)) == static_cast<int>(count);
   }
-  const bool closed = gzclose(stream) == Z_OK;
+  const bool closed = zlib->GzClose(stream) == Z_OK;
   return written && closed;
 }
 

@@ -6,11 +6,11 @@
 // nothing leaves the class.
 #include "foundation/crypt/QNCryptCompress.h"
 
+#include "foundation/crypt/ZlibLibrary.h"
 #include "foundation/data/CCryptedFile.h"
 
 #include <string.h>
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -377,12 +377,18 @@ bool QNCryptCompress::EncodeToFile(size_t length, const void* bytes, const CLune
   }
   const uint32_t plainChecksum = ContainerChecksum(length, plain);
 
+  // Without zlib (the reason is in the log) nothing can be compressed.
+  const SZlibLibrary* zlib = ZlibLibrary();
+  if (zlib == nullptr) {
+    SetLastError("data compression error: ", path);
+    return false;
+  }
   // Room for zlib's bound rounded up to whole blocks, so the padding is added in place.
-  uLongf compressedLength = compressBound(static_cast<uLong>(length));
+  uLongf compressedLength = zlib->CompressBound(static_cast<uLong>(length));
   const size_t capacity = RoundUpToAesBlock(compressedLength);
   std::unique_ptr<unsigned char[]> payload(new (std::nothrow) unsigned char[capacity]());
-  if (!payload || compress2(payload.get(), &compressedLength, plain, static_cast<uLong>(length),
-                            m_compressionLevel) != Z_OK) {
+  if (!payload || zlib->Compress2(payload.get(), &compressedLength, plain, static_cast<uLong>(length),
+                                  m_compressionLevel) != Z_OK) {
     SetLastError("data compression error: ", path);
     return false;
   }
@@ -494,8 +500,15 @@ bool QNCryptCompress::DecodeFile(const CLunexString& path, std::unique_ptr<char[
     LogCryptFailure("out of memory", path.c_str());
     return false;
   }
+  // Without zlib (the reason is in the log) nothing can be read back.
+  const SZlibLibrary* zlib = ZlibLibrary();
+  if (zlib == nullptr) {
+    LogCryptFailure("no zlib", path.c_str());
+    return false;
+  }
   uLongf produced = plainLength;
-  const int result = uncompress(reinterpret_cast<Bytef*>(plain.get()), &produced, payload, compressedLength);
+  const int result =
+      zlib->Uncompress(reinterpret_cast<Bytef*>(plain.get()), &produced, payload, compressedLength);
   // A wrong key leaves garbage that zlib rejects; the length test matters for plain data shorter
   // than 4 bytes, whose checksum is 0 whatever the output.
   if (result != Z_OK || produced != plainLength ||

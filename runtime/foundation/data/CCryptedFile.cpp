@@ -1,13 +1,12 @@
 // CCryptedFile.cpp - the scrambled, compressed file of the text databases, over zlib's raw deflate.
 #include "foundation/data/CCryptedFile.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "foundation/FoundationLimits.h"
+#include "foundation/crypt/ZlibLibrary.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
 
@@ -69,8 +68,10 @@ bool CryptedSkipOptionalHeaderFields(const uint8_t* data, size_t length, uint8_t
 // says how many input bytes the stream took. Null on success, else the reason.
 const char* CryptedInflateRaw(const uint8_t* data, size_t length, std::vector<uint8_t>& out,
                               size_t& consumed) {
+  const SZlibLibrary* zlib = ZlibLibrary();
+  if (zlib == nullptr) return "inflate cannot start";
   z_stream stream{};
-  if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return "inflate cannot start";
+  if (zlib->InflateInit2(&stream, -MAX_WBITS) != Z_OK) return "inflate cannot start";
   stream.next_in = const_cast<Bytef*>(data);
   stream.avail_in = static_cast<uInt>(length);
   // One byte beyond the bound shows that the bound was passed.
@@ -88,7 +89,7 @@ const char* CryptedInflateRaw(const uint8_t* data, size_t length, std::vector<ui
     }
     stream.next_out = out.data() + produced;
     stream.avail_out = static_cast<uInt>(out.size() - produced);
-    const int result = inflate(&stream, Z_NO_FLUSH);
+    const int result = zlib->Inflate(&stream, Z_NO_FLUSH);
     produced = out.size() - stream.avail_out;
     if (result == Z_STREAM_END) break;
     if (result == Z_OK || (result == Z_BUF_ERROR && stream.avail_out == 0)) continue;
@@ -96,7 +97,7 @@ const char* CryptedInflateRaw(const uint8_t* data, size_t length, std::vector<ui
     break;
   }
   consumed = length - stream.avail_in;
-  inflateEnd(&stream);
+  zlib->InflateEnd(&stream);
   if (reason == nullptr && produced > kMaxCryptedArchiveSize) reason = "archive too large";
   out.resize(reason == nullptr ? produced : 0);
   return reason;
@@ -106,15 +107,20 @@ const char* CryptedInflateRaw(const uint8_t* data, size_t length, std::vector<ui
 
 struct CCryptedFile::CDeflater {
   z_stream stream{};
-  bool started = false;
+  // Set by a successful Start (without zlib, whose reason is in the log, nothing starts).
+  const SZlibLibrary* zlib = nullptr;
 
   bool Start() {
-    started =
-        deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-    return started;
+    const SZlibLibrary* library = ZlibLibrary();
+    if (library == nullptr || library->DeflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
+                                                    Z_DEFAULT_STRATEGY) != Z_OK) {
+      return false;
+    }
+    zlib = library;
+    return true;
   }
   ~CDeflater() {
-    if (started) deflateEnd(&stream);
+    if (zlib != nullptr) zlib->DeflateEnd(&stream);
   }
 };
 
@@ -239,7 +245,7 @@ bool CCryptedFile::DeflateToFile(int flush) {
   for (;;) {
     stream.next_out = out;
     stream.avail_out = sizeof out;
-    const int result = deflate(&stream, flush);
+    const int result = m_deflater->zlib->Deflate(&stream, flush);
     if (result == Z_STREAM_ERROR) {
       Fail("deflate error");
       return false;
@@ -265,7 +271,7 @@ bool CCryptedFile::Write(const void* buffer, size_t count) {
   while (count > 0) {
     const size_t n = std::min(count, sizeof chunk);
     for (size_t i = 0; i < n; ++i) chunk[i] = static_cast<uint8_t>(bytes[i] ^ m_scrambleValue);
-    m_crc = static_cast<uint32_t>(crc32_z(m_crc, chunk, n));
+    m_crc = static_cast<uint32_t>(m_deflater->zlib->Crc32(m_crc, chunk, n));
     m_writtenLength += static_cast<uint32_t>(n);  // the trailer keeps the length modulo 2^32
     m_deflater->stream.next_in = chunk;
     m_deflater->stream.avail_in = static_cast<uInt>(n);
@@ -340,10 +346,12 @@ bool CCryptedFile::DecodeContainer(const uint8_t* data, size_t length, std::vect
       size_t consumed = 0;
       reason = CryptedInflateRaw(data + position, length - position, archive, consumed);
       position += consumed;
+      // An inflated archive had zlib bound.
+      const SZlibLibrary* zlib = reason == nullptr ? ZlibLibrary() : nullptr;
       if (reason == nullptr && length - position < kCryptedTrailerSize) reason = "trailer missing";
       if (reason == nullptr &&
           (CryptedDWordAt(data + position) !=
-               static_cast<uint32_t>(crc32_z(0, archive.data(), archive.size())) ||
+               static_cast<uint32_t>(zlib->Crc32(0, archive.data(), archive.size())) ||
            CryptedDWordAt(data + position + 4) != static_cast<uint32_t>(archive.size()))) {
         reason = "checksum or length mismatch";
       }

@@ -2,13 +2,13 @@
 #include "foundation/xml/QNirrXMLReaders.h"
 
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 
 #include "foundation/crypt/QNCryptCompress.h"
+#include "foundation/crypt/ZlibLibrary.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
 
@@ -101,7 +101,14 @@ QNirrZXMLReader::QNirrZXMLReader(const CLunexString& path) {
   const int descriptor = dup(fileno(file));
   std::fclose(file);
   if (descriptor < 0) return;
-  gzFile stream = gzdopen(descriptor, "rb");
+  // Without zlib (the reason is in the log) the file reads as failed.
+  const SZlibLibrary* zlib = ZlibLibrary();
+  if (zlib == nullptr) {
+    close(descriptor);
+    m_failed = true;
+    return;
+  }
+  gzFile stream = zlib->GzDopen(descriptor, "rb");
   if (stream == nullptr) {
     close(descriptor);
     return;
@@ -117,19 +124,19 @@ QNirrZXMLReader::QNirrZXMLReader(const CLunexString& path) {
       break;
     }
     m_text.resize(used + kReadStep);
-    const int count = gzread(stream, m_text.data() + used, static_cast<unsigned>(kReadStep));
+    const int count = zlib->GzRead(stream, m_text.data() + used, static_cast<unsigned>(kReadStep));
     if (count < 0) {
       int code = 0;
-      const char* message = gzerror(stream, &code);
+      const char* message = zlib->GzError(stream, &code);
       QNLogTrace::GetInstance().GetStream()
           << "QNirrZXMLReader: '" << path << "' read error: " << (message != nullptr ? message : "") << "\n";
       failed = true;
       break;
     }
     used += static_cast<size_t>(count);
-    if (count == 0 || gzeof(stream)) break;
+    if (count == 0 || zlib->GzEof(stream)) break;
   }
-  gzclose(stream);
+  zlib->GzClose(stream);
   m_failed = failed;
   if (failed) used = 0;
   m_text.resize(used);

@@ -2,13 +2,13 @@
 #include "host/server/QNSocketRequest.h"
 
 #include <strings.h>
-#include <zlib.h>
 
 #include <charconv>
 #include <ctime>
 #include <limits>
 #include <utility>
 
+#include "foundation/crypt/ZlibLibrary.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/QNMemBuffer.h"
 #include "foundation/web/FormDecoding.h"
@@ -63,19 +63,22 @@ void ParseHeaderLines(const std::string& text, size_t start, Map& headers) {
 }
 
 // gzip of the body (zlib level 1, window bits 31, memory level 9) in one pass; false when the
-// stream does not end, so the body goes out uncompressed.
+// stream does not end or zlib is missing (the reason is in the log), so the body goes out
+// uncompressed.
 bool GzipCompress(const std::string& body, std::string& out) {
+  const SZlibLibrary* zlib = ZlibLibrary();
+  if (zlib == nullptr) return false;
   z_stream stream{};
-  if (deflateInit2(&stream, 1, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-  out.resize(deflateBound(&stream, static_cast<uLong>(body.size())));
+  if (zlib->DeflateInit2(&stream, 1, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  out.resize(zlib->DeflateBound(&stream, static_cast<uLong>(body.size())));
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
   stream.avail_in = static_cast<uInt>(body.size());
   stream.next_out = reinterpret_cast<Bytef*>(out.data());
   stream.avail_out = static_cast<uInt>(out.size());
   const bool ended =
-      body.size() <= std::numeric_limits<uInt>::max() && deflate(&stream, Z_FINISH) == Z_STREAM_END;
+      body.size() <= std::numeric_limits<uInt>::max() && zlib->Deflate(&stream, Z_FINISH) == Z_STREAM_END;
   out.resize(stream.total_out);
-  deflateEnd(&stream);
+  zlib->DeflateEnd(&stream);
   return ended;
 }
 

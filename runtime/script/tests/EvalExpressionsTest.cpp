@@ -77,6 +77,50 @@ TEST(EvalExpressionsTest, AppendingAConstantToANameStoresWhereTheAssignmentWrite
   RunExpressionCases(std::begin(cases), std::end(cases));
 }
 
+// An assignment target keeps the slot it found for its next evaluation; each row changes what
+// the name reaches between two evaluations of the same node.
+TEST(EvalExpressionsTest, AssignmentsFollowTheirNameWhenItsSlotChanges) {
+  const CExpressionCase cases[] = {
+      {"the name is erased in the loop that assigns it",
+       "#mode(ecma)\nfor (var i = 0; i < 4; i++) { if (i == 2) { objecterase(x); } x = i; x += 10; echo x, "
+       "\" \"; }",
+       "10 11 12 13 "},
+      {"a global erased in a call's loop",
+       "#mode(ecma)\nfunction f() { for (var k = 0; k < 4; k++) { if (k == 2) objecterase(_global, \"z\"); z "
+       "= k; } "
+       "return z; }\nz = 10; echo f(), \" \", typeof z",
+       "3 undefined"},
+      {"the global table gains the name between two calls",
+       "#mode(ecma)\nfunction f(v) { z = v; return typeof z; }\n"
+       "echo f(1), \" \", typeof z; z = 0; echo \" \", f(2), \" \", z",
+       "number undefined number 2"},
+      {"read through a prototype, written by the same node",
+       "#mode(ecma)\nfunction P() {}\nP.prototype.s = 1;\nvar o = new P();\n"
+       "o.f = function () { s++; s += 2; return s; };\n"
+       "echo o.f(), \" \", o.f(), \" \", o.s, \" \", P.prototype.s, \" \", typeof s",
+       "4 5 3 3 undefined"},
+  };
+  RunExpressionCases(std::begin(cases), std::end(cases));
+}
+
+// The remainder has the magnitude and sign fmod gives: the dividend's sign also on a zero
+// result (seen through 1 / r), NaN for a zero divisor, and exact beyond the 32-bit integers.
+TEST(EvalExpressionsTest, RemainderOfWholeAndFractionalNumbers) {
+  const CExpressionCase cases[] = {
+      {"zero results keep the dividend's sign", "#mode(ecma)\necho 1 / (-6 % 3), \" \", 1 / (6 % -3)",
+       "-Infinity Infinity"},
+      {"a zero divisor", "#mode(ecma)\necho 5 % 0, \" \", 5.5 % 0", "NaN NaN"},
+      {"signs", "#mode(ecma)\necho -7 % 3, \" \", 7 % -3, \" \", -2147483648 % -1", "-1 1 -0"},
+      {"fractions", "#mode(ecma)\necho -7.5 % 2, \" \", 5 % 2.5, \" \", (0.1 + 0.2) % 0.1",
+       "-1.5 0 2.77555756156289e-017"},
+      {"doubles past the integers",
+       "#mode(ecma)\necho 4294967301 % 4294967296, \" \", 9007199254740992 % 10, \" \", 1e300 % 7", "5 2 1"},
+      {"a loop of whole doubles", "{ s = 0; for (i = 0; i < 50; i++) { s = (s * 31 + i) % 1009; } echo s; }",
+       "524"},
+  };
+  RunExpressionCases(std::begin(cases), std::end(cases));
+}
+
 TEST(EvalExpressionsTest, Operators) {
   const CExpressionCase cases[] = {
       {"precedence", "#mode(ecma)\necho 2 + 3 * 4 - 1", "13"},

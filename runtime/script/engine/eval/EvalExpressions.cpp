@@ -9,6 +9,7 @@
 #include "script/engine/eval/EvalInternal.h"
 
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -96,7 +97,9 @@ OBVal* EvalTargetGet(QNBExecContext& context, TreeNode& target, bool create) {
   OBVal* found = nullptr;
   const uint8_t code = target.GetKindCode();
   if (code == kKindCodeIdentifier && target.GetChildCount() == 0) {
-    if (Symt* scope = context.GetScopeTable()) found = scope->Lookup(target.GetKey(), 0, &context);
+    if (Symt* scope = context.GetScopeTable()) {
+      found = scope->LookupCached(target.GetKey(), 0, &context, target.LookupCache());
+    }
   } else if (code == kKindCodeIdentifier) {
     found = context.GetObjRT().AccessPath(target, nullptr, 0);
   } else if (code == kKindCodeMember) {
@@ -131,7 +134,15 @@ void EvalTargetSet(QNBExecContext& context, TreeNode& target, OBVal& value, bool
   if (code != kKindCodeIdentifier) return;
   Symt* scope = context.GetScopeTable();
   if (scope == nullptr) return;
-  EvalPutValue(&context, *scope, FunctionStoreKey(target.GetKey(), value), value, move);
+  // EvalPutValue through the target's cache, which its reads share.
+  const int32_t key = FunctionStoreKey(target.GetKey(), value);
+  if (move && !value.IsNumber()) {
+    auto* moved = new OBVal();
+    moved->Move(value);
+    (void)scope->PutCached(key, moved, Symt::kTakeOver, &context, target.LookupCache());
+  } else {
+    (void)scope->PutCached(key, &value, 0, &context, target.LookupCache());
+  }
 }
 
 namespace {
@@ -258,6 +269,37 @@ void ExprMember(QNBExecContext& context, TreeNode& node) {
 
 // ---- Operators -------------------------------------------------------------------------------
 
+// Whether the number is a whole number of magnitude below 2^53, read from its bits so that no
+// status flag is raised (a conversion of a fraction raises "inexact", a comparison with a NaN
+// "invalid"); whole is then its exact value.
+bool ExprIsSmallWhole(double number, int64_t& whole) {
+  const auto bits = std::bit_cast<uint64_t>(number);
+  const uint64_t magnitude = bits & ~(uint64_t{1} << 63);
+  if (magnitude == 0) {
+    whole = 0;
+    return true;
+  }
+  const int exponent = static_cast<int>(magnitude >> 52) - 1023;
+  if (exponent < 0 || exponent > 52) return false;
+  if (exponent < 52 && (magnitude & ((uint64_t{1} << (52 - exponent)) - 1)) != 0) return false;
+  whole = static_cast<int64_t>(number);
+  return true;
+}
+
+// fmod of the two numbers. Whole numbers below 2^53 (every integer and most doubles a script
+// computes) take the integer remainder, which is exact as fmod is: the same magnitude, the sign
+// of the dividend (also for a zero result), and no status flag raised.
+double ExprRemainder(double dividend, double divisor) {
+  int64_t wholeDividend = 0;
+  int64_t wholeDivisor = 0;
+  if (ExprIsSmallWhole(dividend, wholeDividend) && ExprIsSmallWhole(divisor, wholeDivisor) &&
+      wholeDivisor != 0) {
+    const int64_t remainder = wholeDividend % wholeDivisor;
+    return remainder != 0 ? static_cast<double>(remainder) : std::copysign(0.0, dividend);
+  }
+  return std::fmod(dividend, divisor);
+}
+
 // left := left <op> right for the arithmetic, bitwise and store-path operators.
 void ExprApply(NodeKind kind, OBVal& left, const OBVal& right, QNBExecContext& context) {
   switch (kind) {
@@ -277,7 +319,7 @@ void ExprApply(NodeKind kind, OBVal& left, const OBVal& right, QNBExecContext& c
       left.AddInt(right.ToInt());
       return;
     case NodeKind::Node_Mod:
-      left = OBVal(std::fmod(left.GetDouble(), right.GetDouble()));
+      left = OBVal(ExprRemainder(left.GetDouble(), right.GetDouble()));
       return;
     case NodeKind::Node_BitAnd:
       left = OBVal(static_cast<int>(ExprInt32(left) & ExprInt32(right)));
@@ -583,7 +625,8 @@ void ExprBitNot(QNBExecContext& context, TreeNode& node) {
 //  - the slot holds a string and is not write-protected (a const refuses the assignment);
 //  - the constant is a plain value, whose text is made without running script;
 //  - the skipped nodes still become the current node in evaluation order.
-// Nothing is cached: every evaluation checks again.
+// Only the lookups are cached (the target's cache, whose answers are Lookup's): every
+// evaluation checks the rest again.
 bool ExprAppendInPlace(QNBExecContext& context, TreeNode& node) {
   TreeNode* target = node.GetChild(1);
   TreeNode* sum = node.GetChild(2);
@@ -604,9 +647,10 @@ bool ExprAppendInPlace(QNBExecContext& context, TreeNode& node) {
   Symt* scope = context.GetScopeTable();
   if (scope == nullptr || (scope->GetKind() != Symt::kKindPlain && scope->GetKind() != Symt::kKindStatic))
     return false;
-  OBVal* slot = scope->Lookup(key, 0, &context);
+  CLookupCache& cache = target->LookupCache();
+  OBVal* slot = scope->LookupCached(key, 0, &context, cache);
   if (slot == nullptr || !slot->IsString() || slot->IsWriteProtected()) return false;
-  if (scope->Lookup(key, Symt::kOwnOnly, &context) != slot) return false;
+  if (scope->LookupCached(key, Symt::kOwnOnly, &context, cache) != slot) return false;
   context.SetCurrentNode(sum);
   context.SetCurrentNode(left);
   context.SetCurrentNode(right);

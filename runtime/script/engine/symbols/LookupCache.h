@@ -22,6 +22,9 @@ class OBVal;
 // since is harmless; a new table at the same address has another stamp. Tables whose lookups
 // run code of their own (dialog variables, arguments, any table with meta handlers) are
 // never cached.
+// Every kept answer is also the answer with kOwnOnly (an own slot comes first, a global answer
+// is the global table's own slot, or none found in a global table without chains), and the
+// other way round, so a cache kept under one serves both: the reads and the writes of a name.
 struct CLookupCache {
   const Symt* owner = nullptr;  // null: nothing kept
   uint64_t ownerStamp = 0;

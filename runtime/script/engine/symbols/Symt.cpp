@@ -545,31 +545,41 @@ bool Symt::HasNoChain() const {
          SpecialValue(kSlotParent) == nullptr;
 }
 
-OBVal* Symt::LookupCached(int32_t key, int flags, QNBExecContext* context, CLookupCache& cache) {
+inline __attribute__((always_inline)) OBVal* Symt::LookupCachedOwner(int32_t key, int flags,
+                                                                     QNBExecContext* context,
+                                                                     CLookupCache& cache, Symt*& owner) {
   // Each step below reads only this table and the global table, both live; CLookupCache says
   // what keeps a kept answer current. Every answer is the one Lookup gives: FindOwn of a
   // cacheable table is FindOwnBase, whose own slot comes first, and a table without chains
-  // sends a lookup that misses it on to the global table alone.
-  const bool kept = cache.owner != nullptr && cache.key == key && cache.flags == flags;
+  // sends a lookup that misses it on to the global table alone. A kept answer serves a lookup
+  // with or without kOwnOnly alike (CLookupCache), so that the reads and the writes of one
+  // name share it.
+  const bool kept = cache.owner != nullptr && cache.key == key && ((cache.flags ^ flags) & ~kOwnOnly) == 0;
   // Only a cacheable table is kept, and it stays one while its stamp is unchanged (a flag
   // change takes a new stamp, the kind never changes).
-  if (kept && cache.owner == this && cache.ownerStamp == m_changeStamp) return cache.slot;
-  if (!IsCacheable()) return Lookup(key, flags, context);
+  if (kept && cache.owner == this && cache.ownerStamp == m_changeStamp) {
+    owner = this;
+    return cache.slot;
+  }
+  if (!IsCacheable()) return LookupOwner(key, flags, context, owner);
   if (OBVal* own = FindOwnSlot(key, flags)) {
     cache = CLookupCache{this, m_changeStamp, own, key, flags};
+    owner = this;
     return own;
   }
   if (!HasNoChain()) {
     cache.owner = nullptr;
-    return Lookup(key, flags, context);
+    return LookupOwner(key, flags, context, owner);
   }
   const auto globalTable = SymtHookTable().globalTable;
   Symt* global = (flags & kNoGlobal) == 0 && context != nullptr && globalTable != nullptr
                      ? globalTable(*context)
                      : nullptr;
   if (global == nullptr || global == this) return nullptr;
-  if (kept && cache.owner == global && cache.ownerStamp == global->m_changeStamp) return cache.slot;
-  Symt* owner = nullptr;
+  if (kept && cache.owner == global && cache.ownerStamp == global->m_changeStamp) {
+    owner = global;
+    return cache.slot;
+  }
   OBVal* found = global->LookupOwner(key, flags, nullptr, owner);
   cache.owner = nullptr;
   // The global table's own slot, or none found in it and its (absent) chains.
@@ -581,6 +591,11 @@ OBVal* Symt::LookupCached(int32_t key, int flags, QNBExecContext* context, CLook
     cache = CLookupCache{global, global->m_changeStamp, found, key, flags};
   }
   return found;
+}
+
+OBVal* Symt::LookupCachedRefill(int32_t key, int flags, QNBExecContext* context, CLookupCache& cache) {
+  Symt* owner = nullptr;
+  return LookupCachedOwner(key, flags, context, cache, owner);
 }
 
 OBVal* Symt::GetInto(int32_t key, OBVal& out, int flags) {
@@ -716,6 +731,22 @@ OBVal* Symt::PutBase(int32_t key, OBVal* value, int flags, QNBExecContext* conte
   if (OBVal* slot = LookupOwner(key, flags | kOwnOnly, context, owner)) {
     return owner->StoreInto(slot, value, flags);
   }
+  return PutMissing(key, value, flags, context);
+}
+
+OBVal* Symt::PutCached(int32_t key, OBVal* value, int flags, QNBExecContext* context, CLookupCache& cache) {
+  if (value == nullptr) return nullptr;
+  // A cacheable table's Put is PutBase. Its lookup reads no kTakeOver, so leaving it out lets
+  // the answer kept for the reads of the name serve.
+  if (!IsCacheable()) return Put(key, value, flags, context);
+  Symt* owner = nullptr;
+  if (OBVal* slot = LookupCachedOwner(key, (flags & ~kTakeOver) | kOwnOnly, context, cache, owner)) {
+    return owner->StoreInto(slot, value, flags);
+  }
+  return PutMissing(key, value, flags, context);
+}
+
+OBVal* Symt::PutMissing(int32_t key, OBVal* value, int flags, QNBExecContext* context) {
   if ((flags & kNoGlobal) == 0 && (QNB::GetLanguageMode() & QNB::kModeFull) != 0 && context != nullptr) {
     const auto globalTable = SymtHookTable().globalTable;
     Symt* global = globalTable != nullptr ? globalTable(*context) : nullptr;

@@ -141,7 +141,20 @@ public:
   // Lookup for a caller that asks the same question again and again (a name node of a
   // script), answered from the cache while it is current and refilled when not. The answer is
   // always the one Lookup gives.
-  QNB::OBVal* LookupCached(int32_t key, int flags, QNBExecContext* context, CLookupCache& cache);
+  QNB::OBVal* LookupCached(int32_t key, int flags, QNBExecContext* context, CLookupCache& cache) {
+    // The answer kept as this table's own slot is tested inline: almost every repeated lookup
+    // ends here.
+    if (cache.owner == this && cache.ownerStamp == m_changeStamp && cache.key == key &&
+        ((cache.flags ^ flags) & ~kOwnOnly) == 0) {
+      return cache.slot;
+    }
+    return LookupCachedRefill(key, flags, context, cache);
+  }
+  // Put for a caller that assigns to the same name again and again (an assignment target of a
+  // script): the slot is found as LookupCached finds it, with the cache the reads of that name
+  // keep. What it stores and returns is always what Put gives.
+  QNB::OBVal* PutCached(int32_t key, QNB::OBVal* value, int flags, QNBExecContext* context,
+                        CLookupCache& cache);
   // Stores into this very table: an existing slot (own only) gets a copy (moved with
   // kTakeOver), else the special slot or a new member. Null when the key cannot be stored.
   virtual QNB::OBVal* Insert(int32_t key, QNB::OBVal* value, int flags);
@@ -299,6 +312,15 @@ private:
   QNB::OBVal* FindOwnSlot(int32_t key, int flags);
   // Lookup that also names the table whose FindOwn answered.
   QNB::OBVal* LookupOwner(int32_t key, int flags, QNBExecContext* context, Symt*& owner);
+  // LookupCached past its inline test.
+  QNB::OBVal* LookupCachedRefill(int32_t key, int flags, QNBExecContext* context, CLookupCache& cache);
+  // LookupCached that also names the table whose FindOwn answered (unset when nothing is
+  // found).
+  QNB::OBVal* LookupCachedOwner(int32_t key, int flags, QNBExecContext* context, CLookupCache& cache,
+                                Symt*& owner);
+  // What PutBase does for a key its lookup did not find: the new member goes to the global
+  // table or here.
+  QNB::OBVal* PutMissing(int32_t key, QNB::OBVal* value, int flags, QNBExecContext* context);
   // Stores into a special slot by the slot rules (copies; constructor clones the function;
   // prototype refuses this table; arguments and this take a kTakeOver value as it is).
   QNB::OBVal* StoreSpecial(int slot, QNB::OBVal* value, int flags);
