@@ -2,6 +2,7 @@
 #include "selection-client/internal/ClientTexts.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "foundation/log/QNLogTrace.h"
@@ -18,6 +19,64 @@ CLunexString FormatClientNumber(double value, std::chars_format format, int prec
   const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
   if (result.ec != std::errc()) return CLunexString();
   return CLunexString(buffer, static_cast<size_t>(result.ptr - buffer));
+}
+
+// Up to this many significant digits the shortest round-trip digits of a normal double, when
+// there are no more of them, are also its correctly rounded digits: the double lies within 2^-52
+// of them (relative), far inside half a step of the last digit kept.
+constexpr int kMostShortestDigits = 15;
+
+// printf's "%.<digits>g" of a normal double or zero built from its shortest round-trip digits,
+// which to_chars finds several times faster than the digits of a given precision. False when
+// the value has more shortest digits than asked for (or is no such double); the caller then
+// formats it at the precision.
+bool FormatShortestGeneralNumber(double value, int digits, CLunexString& text) {
+  if (digits < 1 || digits > kMostShortestDigits || !(std::isnormal(value) || value == 0.0)) return false;
+  // "-d.ddde-XXX": sign, at most 17 digits, point, 'e', sign, three exponent digits.
+  char scientific[32];
+  const std::to_chars_result result =
+      std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
+  if (result.ec != std::errc()) return false;
+  const char* const end = result.ptr;
+  const char* position = scientific;
+  const bool negative = *position == '-';
+  if (negative) ++position;
+  char significant[20];
+  int digitCount = 0;
+  for (; position < end && *position != 'e'; ++position) {
+    if (*position == '.') continue;
+    if (digitCount == static_cast<int>(sizeof significant)) return false;
+    significant[digitCount++] = *position;
+  }
+  if (digitCount > digits || position == end) return false;
+  int exponent = 0;
+  const char* exponentText = position + 1;
+  if (*exponentText == '+') ++exponentText;
+  if (std::from_chars(exponentText, end, exponent).ec != std::errc()) return false;
+  // %g writes the exponent form for exactly these exponents, and removes trailing zeros, which
+  // the shortest digits never have: the scientific text is then already the answer.
+  if (exponent < -4 || exponent >= digits) {
+    text.assign(scientific, static_cast<size_t>(end - scientific));
+    return true;
+  }
+  text.clear();
+  if (negative) text += '-';
+  if (exponent < 0) {
+    text += "0.";
+    text.append(static_cast<size_t>(-exponent - 1), '0');
+    text.append(significant, static_cast<size_t>(digitCount));
+    return true;
+  }
+  const int integerDigits = exponent + 1;
+  if (digitCount <= integerDigits) {
+    text.append(significant, static_cast<size_t>(digitCount));
+    text.append(static_cast<size_t>(integerDigits - digitCount), '0');
+  } else {
+    text.append(significant, static_cast<size_t>(integerDigits));
+    text += '.';
+    text.append(significant + integerDigits, static_cast<size_t>(digitCount - integerDigits));
+  }
+  return true;
 }
 
 // The text after leading blanks and one '+', which from_chars does not take.
@@ -42,6 +101,8 @@ CLunexString FormatFixedNumber(double value, int decimals) {
 }
 
 CLunexString FormatGeneralNumber(double value, int digits) {
+  CLunexString text;
+  if (FormatShortestGeneralNumber(value, digits, text)) return text;
   return FormatClientNumber(value, std::chars_format::general, digits);
 }
 
