@@ -225,18 +225,10 @@ HRESULT ConvertVariantScalar(const VARIANT& source, char decimalSeparator, VARTY
 
 // ---- clear and copy ----
 
-void VariantInit(VARIANT* value) {
-  if (value == nullptr) return;
-  value->vt = VT_EMPTY;
-  value->wReserved1 = value->wReserved2 = value->wReserved3 = 0;
-  value->payloadBits = 0;
-}
-
 HRESULT VariantClear(VARIANT* value) {
   if (value == nullptr) return E_INVALIDARG;
   // Most values are numbers or empty: they own nothing, and only the emptying is left.
-  const VARTYPE vt = value->vt;
-  if (vt <= VT_R8 || vt == VT_ERROR || vt == VT_BOOL) {
+  if (VariantTypeOwnsNothing(value->vt)) {
     VariantInit(value);
     return S_OK;
   }
@@ -616,8 +608,6 @@ CVariantValue& CVariantValue::operator=(CVariantValue other) noexcept {
 }
 
 // A value that cannot be cleared (unknown type, locked array) is given up: there is nobody to tell.
-CVariantValue::~CVariantValue() { (void)VariantClear(&m_value); }
-
 // A value that cannot be cleared (unknown type, locked array) is given up: Clear has no result.
 void CVariantValue::Clear() { (void)VariantClear(&m_value); }
 
