@@ -75,12 +75,33 @@ char32_t DecodeUtf8CodePointOrReplacement(std::string_view text, size_t& pos) {
 }
 
 // Most texts are ASCII throughout: an ASCII character is one byte and one unit in both forms,
-// so the conversions copy it without decoding.
+// so the conversions copy it without decoding, the leading ASCII run in one pass that writes
+// the output's characters in place.
+
+namespace {
+
+template <class Unit>
+size_t LeadingAsciiLength(std::basic_string_view<Unit> text) {
+  size_t length = 0;
+  while (length < text.size() && static_cast<char32_t>(text[length]) < 0x80) ++length;
+  return length;
+}
+
+// out := the first count units of text, each below 0x80, converted to the output's unit.
+template <class Output, class Unit>
+void AssignAsciiRun(Output& out, std::basic_string_view<Unit> text, size_t count) {
+  out.resize(count);
+  auto* units = out.data();
+  for (size_t i = 0; i < count; ++i) units[i] = static_cast<typename Output::value_type>(text[i]);
+}
+
+}  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
-  size_t pos = 0;
+  size_t pos = LeadingAsciiLength(text);
+  AssignAsciiRun(out, text, pos);
   while (pos < text.size()) {
     const unsigned char lead = static_cast<unsigned char>(text[pos]);
     if (lead < 0x80) {
@@ -96,7 +117,9 @@ std::u16string Utf8ToUtf16(std::string_view text) {
 std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
+  const size_t asciiLength = LeadingAsciiLength(text);
+  AssignAsciiRun(out, text, asciiLength);
+  for (size_t i = asciiLength; i < text.size(); ++i) {
     char32_t code = text[i];
     if (code < 0x80) {
       out.push_back(static_cast<char>(code));
