@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "foundation/log/QNLogTrace.h"
@@ -21,61 +22,63 @@ CLunexString FormatClientNumber(double value, std::chars_format format, int prec
   return CLunexString(buffer, static_cast<size_t>(result.ptr - buffer));
 }
 
-// Up to this many significant digits the shortest round-trip digits of a normal double, when
-// there are no more of them, are also its correctly rounded digits: the double lies within 2^-52
-// of them (relative), far inside half a step of the last digit kept.
-constexpr int kMostShortestDigits = 15;
+// Up to this many significant digits a double that a decimal of that many digits converts to
+// has that decimal as its correctly rounded digits: the decimal lies within one unit of the
+// double's last bit (2^-52 relative), far inside half a step of its own last digit.
+constexpr int kMostExactDigits = 15;
+// The powers of ten that are exact doubles, 10^0 to 10^22.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// %g writes numbers from 10^-4 on without an exponent.
+constexpr int kLowestFixedExponent = -4;
 
-// printf's "%.<digits>g" of a normal double or zero built from its shortest round-trip digits,
-// which to_chars finds several times faster than the digits of a given precision. False when
-// the value has more shortest digits than asked for (or is no such double); the caller then
-// formats it at the precision.
-bool FormatShortestGeneralNumber(double value, int digits, CLunexString& text) {
-  if (digits < 1 || digits > kMostShortestDigits || !(std::isnormal(value) || value == 0.0)) return false;
-  // "-d.ddde-XXX": sign, at most 17 digits, point, 'e', sign, three exponent digits.
-  char scientific[32];
-  const std::to_chars_result result =
-      std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
-  if (result.ec != std::errc()) return false;
-  const char* const end = result.ptr;
-  const char* position = scientific;
-  const bool negative = *position == '-';
-  if (negative) ++position;
-  char significant[20];
-  int digitCount = 0;
-  for (; position < end && *position != 'e'; ++position) {
-    if (*position == '.') continue;
-    if (digitCount == static_cast<int>(sizeof significant)) return false;
-    significant[digitCount++] = *position;
+// printf's "%.<digits>g" of a number that %g writes without an exponent and that is exactly the
+// double of a decimal with at most that many digits, as the library's rounded values are: the
+// number scaled to an integer of that many digits, checked by converting back, gives the digits
+// without the general conversion. False for any other value; the caller converts it.
+bool FormatDecimalGeneralNumber(double value, int digits, CLunexString& text) {
+  if (digits < 1 || digits > kMostExactDigits) return false;
+  const double magnitude = value < 0.0 ? -value : value;
+  // Also false for NaN.
+  if (!(magnitude >= 1e-4 && magnitude < kExactPowersOfTen[digits])) return false;
+  // The leading digit's exponent, guessed through a rounded product: a wrong guess puts the
+  // digits out of their range or fails the check after, and a guess that passes both is right.
+  int exponent = digits - 1;
+  while (exponent > kLowestFixedExponent && magnitude * kExactPowersOfTen[-kLowestFixedExponent] <
+                                                kExactPowersOfTen[exponent - kLowestFixedExponent]) {
+    --exponent;
   }
-  if (digitCount > digits || position == end) return false;
-  int exponent = 0;
-  const char* exponentText = position + 1;
-  if (*exponentText == '+') ++exponentText;
-  if (std::from_chars(exponentText, end, exponent).ec != std::errc()) return false;
-  // %g writes the exponent form for exactly these exponents, and removes trailing zeros, which
-  // the shortest digits never have: the scientific text is then already the answer.
-  if (exponent < -4 || exponent >= digits) {
-    text.assign(scientific, static_cast<size_t>(end - scientific));
-    return true;
+  const int scale = digits - 1 - exponent;
+  const double scaled = std::nearbyint(magnitude * kExactPowersOfTen[scale]);
+  if (!(scaled >= kExactPowersOfTen[digits - 1] && scaled < kExactPowersOfTen[digits])) return false;
+  if (scaled / kExactPowersOfTen[scale] != magnitude) return false;
+  char digitText[kMostExactDigits];
+  auto integer = static_cast<uint64_t>(scaled);
+  for (int i = digits - 1; i >= 0; --i) {
+    digitText[i] = static_cast<char>('0' + integer % 10);
+    integer /= 10;
   }
-  text.clear();
-  if (negative) text += '-';
+  int significant = digits;
+  while (significant > 1 && digitText[significant - 1] == '0') --significant;
+  // "-0." and four zeros at most before the digits.
+  char out[kMostExactDigits + 8];
+  char* end = out;
+  if (value < 0.0) *end++ = '-';
   if (exponent < 0) {
-    text += "0.";
-    text.append(static_cast<size_t>(-exponent - 1), '0');
-    text.append(significant, static_cast<size_t>(digitCount));
-    return true;
-  }
-  const int integerDigits = exponent + 1;
-  if (digitCount <= integerDigits) {
-    text.append(significant, static_cast<size_t>(digitCount));
-    text.append(static_cast<size_t>(integerDigits - digitCount), '0');
+    *end++ = '0';
+    *end++ = '.';
+    for (int zero = exponent + 1; zero < 0; ++zero) *end++ = '0';
+    for (int i = 0; i < significant; ++i) *end++ = digitText[i];
   } else {
-    text.append(significant, static_cast<size_t>(integerDigits));
-    text += '.';
-    text.append(significant + integerDigits, static_cast<size_t>(digitCount - integerDigits));
+    const int integerDigits = exponent + 1;
+    for (int i = 0; i < integerDigits; ++i) *end++ = digitText[i];
+    if (significant > integerDigits) {
+      *end++ = '.';
+      for (int i = integerDigits; i < significant; ++i) *end++ = digitText[i];
+    }
   }
+  text.assign(out, static_cast<size_t>(end - out));
   return true;
 }
 
@@ -102,7 +105,7 @@ CLunexString FormatFixedNumber(double value, int decimals) {
 
 CLunexString FormatGeneralNumber(double value, int digits) {
   CLunexString text;
-  if (FormatShortestGeneralNumber(value, digits, text)) return text;
+  if (FormatDecimalGeneralNumber(value, digits, text)) return text;
   return FormatClientNumber(value, std::chars_format::general, digits);
 }
 
