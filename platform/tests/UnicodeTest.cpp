@@ -60,8 +60,8 @@ TEST(Unicode, EncodersRoundTripEveryPlane) {
   }
 }
 
-// The strict conversions copy a leading ASCII run in one piece: what follows it, at any place,
-// is still decoded, replaced or combined as everywhere else.
+// The strict conversions copy an ASCII text in one piece: a character outside ASCII, at any place,
+// is still decoded, replaced or combined.
 TEST(Unicode, StrictConversionsAfterAnAsciiRun) {
   const std::string longAscii(40, 'k');
   const std::u16string longAsciiUnits(40, u'k');

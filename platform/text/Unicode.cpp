@@ -1,6 +1,8 @@
 // Unicode.cpp - the UTF-8 / UTF-16 codec.
 #include "platform/text/Unicode.h"
 
+#include <type_traits>
+
 void AppendCodePointUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
@@ -75,33 +77,42 @@ char32_t DecodeUtf8CodePointOrReplacement(std::string_view text, size_t& pos) {
 }
 
 // Most texts are ASCII throughout: an ASCII character is one byte and one unit in both forms,
-// so the conversions copy it without decoding, the leading ASCII run in one pass that writes
-// the output's characters in place.
+// so the conversions copy it without decoding, a text that is all ASCII in two passes (test,
+// then copy) that the compiler does many characters at a time.
 
 namespace {
 
+// Plain loops over local pointers and counts, so that stores of characters (which may alias
+// anything) leave nothing to reload.
 template <class Unit>
-size_t LeadingAsciiLength(std::basic_string_view<Unit> text) {
-  size_t length = 0;
-  while (length < text.size() && static_cast<char32_t>(text[length]) < 0x80) ++length;
-  return length;
+bool IsAsciiText(std::basic_string_view<Unit> text) {
+  const Unit* const units = text.data();
+  const size_t count = text.size();
+  char32_t bits = 0;
+  for (size_t i = 0; i < count; ++i) bits |= static_cast<std::make_unsigned_t<Unit>>(units[i]);
+  return bits < 0x80;
 }
 
-// out := the first count units of text, each below 0x80, converted to the output's unit.
+// out := the text, whose units are all below 0x80, in the output's unit.
 template <class Output, class Unit>
-void AssignAsciiRun(Output& out, std::basic_string_view<Unit> text, size_t count) {
+void AssignAsciiText(Output& out, std::basic_string_view<Unit> text) {
+  const Unit* const source = text.data();
+  const size_t count = text.size();
   out.resize(count);
-  auto* units = out.data();
-  for (size_t i = 0; i < count; ++i) units[i] = static_cast<typename Output::value_type>(text[i]);
+  typename Output::value_type* const target = out.data();
+  for (size_t i = 0; i < count; ++i) target[i] = static_cast<typename Output::value_type>(source[i]);
 }
 
 }  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string out;
+  if (IsAsciiText(text)) {
+    AssignAsciiText(out, text);
+    return out;
+  }
   out.reserve(text.size());
-  size_t pos = LeadingAsciiLength(text);
-  AssignAsciiRun(out, text, pos);
+  size_t pos = 0;
   while (pos < text.size()) {
     const unsigned char lead = static_cast<unsigned char>(text[pos]);
     if (lead < 0x80) {
@@ -116,10 +127,12 @@ std::u16string Utf8ToUtf16(std::string_view text) {
 
 std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;
+  if (IsAsciiText(text)) {
+    AssignAsciiText(out, text);
+    return out;
+  }
   out.reserve(text.size());
-  const size_t asciiLength = LeadingAsciiLength(text);
-  AssignAsciiRun(out, text, asciiLength);
-  for (size_t i = asciiLength; i < text.size(); ++i) {
+  for (size_t i = 0; i < text.size(); ++i) {
     char32_t code = text[i];
     if (code < 0x80) {
       out.push_back(static_cast<char>(code));
