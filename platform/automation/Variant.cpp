@@ -376,11 +376,23 @@ HRESULT VariantChangeTypeEx(VARIANT* dest, const VARIANT* source, char decimalSe
   if (dest == nullptr || source == nullptr) return E_INVALIDARG;
   if (!IsKnownVariantType(source->vt)) return DISP_E_BADVARTYPE;
   if ((vt & VT_BYREF) != 0 || !IsKnownVariantType(vt)) return DISP_E_BADVARTYPE;
+  VARIANT result;
+  // A plain number or text converts from where it is: the conversion only reads it, and what it
+  // makes is its own, so dest may still be source.
+  if ((vt & VT_ARRAY) == 0 && (VariantTypeOwnsNothing(source->vt) || source->vt == VT_BSTR)) {
+    HRESULT hr = ConvertVariantScalar(*source, decimalSeparator, vt, result);
+    if (SUCCEEDED(hr)) hr = VariantClear(dest);
+    if (FAILED(hr)) {
+      (void)VariantClear(&result);
+      return hr;
+    }
+    *dest = result;
+    return S_OK;
+  }
   // Resolve references into a private copy first, so dest == source works.
   VARIANT plain;
   HRESULT hr = VariantCopyInd(&plain, source);
   if (FAILED(hr)) return hr;
-  VARIANT result;
   if ((vt & VT_ARRAY) != 0) {
     if (plain.vt != vt) {
       hr = DISP_E_TYPEMISMATCH;
