@@ -72,6 +72,8 @@ TEST(Unicode, StrictConversionsAfterAnAsciiRun) {
       {"", u""},
       {std::string("a\0\x7F", 3), std::u16string(u"a\0\x7F", 3)},
       {longAscii, longAsciiUnits},
+      {std::string(100, 'q'), std::u16string(100, u'q')},
+      {std::string(99, 'q') + "\xC3\xBC", std::u16string(99, u'q') + u"\u00fc"},
       {longAscii + "\xC3\xBC" + "z", longAsciiUnits + u"\u00fcz"},
       {"Mmax\xF0\x9F\x98\x80", u"Mmax\U0001F600"},
       {"\xE2\x82\xAC" + longAscii, u"\u20ac" + longAsciiUnits},

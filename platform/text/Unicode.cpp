@@ -82,6 +82,9 @@ char32_t DecodeUtf8CodePointOrReplacement(std::string_view text, size_t& pos) {
 
 namespace {
 
+// Up to this many units a UTF-16 text is narrowed on the stack while it is tested for ASCII.
+constexpr size_t kShortAsciiTextLength = 64;
+
 // Plain loops over local pointers and counts, so that stores of characters (which may alias
 // anything) leave nothing to reload.
 template <class Unit>
@@ -126,6 +129,19 @@ std::u16string Utf8ToUtf16(std::string_view text) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
+  // Short texts (names, type codes, numbers) are narrowed into a local buffer in the same pass
+  // that tests them, and the result is made from it in one piece.
+  if (text.size() <= kShortAsciiTextLength) {
+    char narrowed[kShortAsciiTextLength];
+    const char16_t* const units = text.data();
+    const size_t count = text.size();
+    char16_t bits = 0;
+    for (size_t i = 0; i < count; ++i) {
+      bits |= units[i];
+      narrowed[i] = static_cast<char>(units[i]);
+    }
+    if (bits < 0x80) return std::string(narrowed, count);
+  }
   std::string out;
   if (IsAsciiText(text)) {
     AssignAsciiText(out, text);
