@@ -13,6 +13,7 @@
 
 #include "foundation/log/QNLogTrace.h"
 #include "selection-client/CCorvaneParameters.h"
+#include "selection-client/CDCBusValues.h"
 #include "selection-client/CDrive.h"
 #include "selection-client/CWorkingPointsData.h"
 #include "selection-client/tests/SelectionClientTestSupport.h"
@@ -112,6 +113,24 @@ TEST_F(CDrivesTest, ListDrivesAnswerAsDrivesFilledOneValueAtATime) {
   byName.SetString("Motor.Teil", "x");
   byName.SetString("Kenn.Linie", "flach");
   EXPECT_EQ(ObservedValues(listDrive), ObservedValues(byName));
+}
+
+TEST_F(CDrivesTest, ListDrivesStartWithDCBusValuesOfTheirOwn) {
+  CDrives drives = MakeTorqueList();
+  ASSERT_EQ(drives.GetRowCount(), 2);
+  CDrive byName;
+  const auto described = [](const CDCBusValues& values) {
+    std::ostringstream out;
+    (void)values.WriteXML("", out);
+    return out.str();
+  };
+  // The values' units and their texts are those of a drive made by itself; a change to one
+  // drive's values is its own.
+  drives.GetDrive(0)->GetDCBusValues().pCont.SetValue(1250.0);
+  byName.GetDCBusValues().pCont.SetValue(1250.0);
+  EXPECT_EQ(described(drives.GetDrive(0)->GetDCBusValues()), described(byName.GetDCBusValues()));
+  EXPECT_EQ(drives.GetDrive(1)->GetDCBusValues().pCont.GetValue("49"), -1.0);
+  EXPECT_EQ(described(drives.GetDrive(1)->GetDCBusValues()), described(CDrive().GetDCBusValues()));
 }
 
 TEST_F(CDrivesTest, WriteTableShowsUtilisationThenTheColumnsWithoutTheRowNumber) {
