@@ -225,18 +225,10 @@ HRESULT ConvertVariantScalar(const VARIANT& source, char decimalSeparator, VARTY
 
 // ---- clear and copy ----
 
-void VariantInit(VARIANT* value) {
-  if (value == nullptr) return;
-  value->vt = VT_EMPTY;
-  value->wReserved1 = value->wReserved2 = value->wReserved3 = 0;
-  value->payloadBits = 0;
-}
-
 HRESULT VariantClear(VARIANT* value) {
   if (value == nullptr) return E_INVALIDARG;
   // Most values are numbers or empty: they own nothing, and only the emptying is left.
-  const VARTYPE vt = value->vt;
-  if (vt <= VT_R8 || vt == VT_ERROR || vt == VT_BOOL) {
+  if (VariantTypeOwnsNothing(value->vt)) {
     VariantInit(value);
     return S_OK;
   }
@@ -386,13 +378,25 @@ HRESULT VariantChangeTypeEx(VARIANT* dest, const VARIANT* source, char decimalSe
   if (dest == nullptr || source == nullptr) return E_INVALIDARG;
   if (!IsKnownVariantType(source->vt)) return DISP_E_BADVARTYPE;
   if ((vt & VT_BYREF) != 0 || !IsKnownVariantType(vt)) return DISP_E_BADVARTYPE;
+  VARIANT result;
+  VariantInit(&result);
+  // A plain number or text converts from where it is: the conversion only reads it, and what it
+  // makes is its own, so dest may still be source.
+  if ((vt & VT_ARRAY) == 0 && (VariantTypeOwnsNothing(source->vt) || source->vt == VT_BSTR)) {
+    HRESULT hr = ConvertVariantScalar(*source, decimalSeparator, vt, result);
+    if (SUCCEEDED(hr)) hr = VariantClear(dest);
+    if (FAILED(hr)) {
+      (void)VariantClear(&result);
+      return hr;
+    }
+    *dest = result;
+    return S_OK;
+  }
   // Resolve references into a private copy first, so dest == source works.
   VARIANT plain;
   VariantInit(&plain);
   HRESULT hr = VariantCopyInd(&plain, source);
   if (FAILED(hr)) return hr;
-  VARIANT result;
-  VariantInit(&result);
   if ((vt & VT_ARRAY) != 0) {
     if (plain.vt != vt) {
       hr = DISP_E_TYPEMISMATCH;
@@ -620,8 +624,6 @@ CVariantValue& CVariantValue::operator=(CVariantValue other) noexcept {
 }
 
 // A value that cannot be cleared (unknown type, locked array) is given up: there is nobody to tell.
-CVariantValue::~CVariantValue() { (void)VariantClear(&m_value); }
-
 // A value that cannot be cleared (unknown type, locked array) is given up: Clear has no result.
 void CVariantValue::Clear() { (void)VariantClear(&m_value); }
 

@@ -94,8 +94,16 @@ struct DISPPARAMS {
   uint32_t cNamedArgs = 0;
 };
 
-// Makes the VARIANT empty without freeing anything.
-void VariantInit(VARIANT* value);
+// Makes the VARIANT empty without freeing anything. Inline: every clear ends here, and most
+// values cleared are numbers.
+inline void VariantInit(VARIANT* value) {
+  if (value == nullptr) return;
+  value->vt = VT_EMPTY;
+  value->wReserved1 = value->wReserved2 = value->wReserved3 = 0;
+  value->payloadBits = 0;
+}
+// Empty values, numbers, bools and error codes: a VARIANT of such a type refers to nothing.
+inline bool VariantTypeOwnsNothing(VARTYPE vt) { return vt <= VT_R8 || vt == VT_ERROR || vt == VT_BOOL; }
 // Frees what the VARIANT owns and makes it empty. E_INVALIDARG for null; DISP_E_BADVARTYPE (and
 // the value left alone) for an unknown type; DISP_E_ARRAYISLOCKED when its array is locked.
 [[nodiscard]] HRESULT VariantClear(VARIANT* value);
@@ -164,7 +172,10 @@ public:
   CVariantValue(const CVariantValue& other);
   CVariantValue(CVariantValue&& other) noexcept;
   CVariantValue& operator=(CVariantValue other) noexcept;
-  ~CVariantValue();
+  // A value that owns nothing is left as it is; nobody can look at it any more.
+  ~CVariantValue() {
+    if (!VariantTypeOwnsNothing(m_value.vt)) (void)VariantClear(&m_value);
+  }
 
   VARTYPE Type() const { return m_value.vt; }
   const VARIANT& Get() const { return m_value; }

@@ -240,6 +240,13 @@ TEST(AutomationVariant, ChangeTypeInPlaceAndThroughReference) {
   ASSERT_EQ(VariantChangeType(value.Ptr(), &value.Get(), 0, VT_I4), S_OK);
   ASSERT_EQ(value.Type(), VT_I4);
   EXPECT_EQ(value.Get().lVal, 41);
+  // A text converted to a text in place, and one that fails to convert, keep their text.
+  CVariantValue word = CVariantValue::FromUtf8("Motor");
+  ASSERT_EQ(VariantChangeType(word.Ptr(), &word.Get(), 0, VT_BSTR), S_OK);
+  EXPECT_EQ(BstrToUtf8(word.Get().bstrVal), "Motor");
+  EXPECT_EQ(VariantChangeType(word.Ptr(), &word.Get(), 0, VT_R8), DISP_E_TYPEMISMATCH);
+  ASSERT_EQ(word.Type(), VT_BSTR);
+  EXPECT_EQ(BstrToUtf8(word.Get().bstrVal), "Motor");
 
   double target = 7.25;
   VARIANT reference;

@@ -1,4 +1,5 @@
-// UnicodeTest.cpp - which byte sequences the UTF-8 decoder accepts, and where it leaves pos.
+// UnicodeTest.cpp - which byte sequences the UTF-8 decoder accepts, and where it leaves pos; the
+// strict and unchecked conversions between UTF-8 and UTF-16.
 #include "platform/text/Unicode.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,33 @@ TEST(Unicode, EncodersRoundTripEveryPlane) {
     EXPECT_EQ(Utf16ToUtf8(utf16), utf8) << static_cast<uint32_t>(code);
     EXPECT_EQ(Utf8ToUtf16(utf8), utf16) << static_cast<uint32_t>(code);
   }
+}
+
+// The strict conversions copy an ASCII text in one piece: a character outside ASCII, at any place,
+// is still decoded, replaced or combined.
+TEST(Unicode, StrictConversionsAfterAnAsciiRun) {
+  const std::string longAscii(40, 'k');
+  const std::u16string longAsciiUnits(40, u'k');
+  const struct {
+    std::string utf8;
+    std::u16string utf16;
+  } both[] = {
+      {"", u""},
+      {std::string("a\0\x7F", 3), std::u16string(u"a\0\x7F", 3)},
+      {longAscii, longAsciiUnits},
+      {std::string(100, 'q'), std::u16string(100, u'q')},
+      {std::string(99, 'q') + "\xC3\xBC", std::u16string(99, u'q') + u"\u00fc"},
+      {longAscii + "\xC3\xBC" + "z", longAsciiUnits + u"\u00fcz"},
+      {"Mmax\xF0\x9F\x98\x80", u"Mmax\U0001F600"},
+      {"\xE2\x82\xAC" + longAscii, u"\u20ac" + longAsciiUnits},
+  };
+  for (const auto& testCase : both) {
+    SCOPED_TRACE(testCase.utf8);
+    EXPECT_EQ(Utf8ToUtf16(testCase.utf8), testCase.utf16);
+    EXPECT_EQ(Utf16ToUtf8(testCase.utf16), testCase.utf8);
+  }
+  EXPECT_EQ(Utf8ToUtf16(longAscii + "\xFF" + "b"), longAsciiUnits + u"\uFFFDb");
+  EXPECT_EQ(Utf16ToUtf8(longAsciiUnits + char16_t(0xDC00) + u"b"), longAscii + "\xEF\xBF\xBD" + "b");
 }
 
 // The unchecked conversions keep what the strict ones replace: every byte and unit has a result

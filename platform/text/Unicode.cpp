@@ -1,6 +1,8 @@
 // Unicode.cpp - the UTF-8 / UTF-16 codec.
 #include "platform/text/Unicode.h"
 
+#include <type_traits>
+
 void AppendCodePointUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
@@ -75,10 +77,43 @@ char32_t DecodeUtf8CodePointOrReplacement(std::string_view text, size_t& pos) {
 }
 
 // Most texts are ASCII throughout: an ASCII character is one byte and one unit in both forms,
-// so the conversions copy it without decoding.
+// so the conversions copy it without decoding, a text that is all ASCII in two passes (test,
+// then copy) that the compiler does many characters at a time.
+
+namespace {
+
+// Up to this many units a UTF-16 text is narrowed on the stack while it is tested for ASCII.
+constexpr size_t kShortAsciiTextLength = 64;
+
+// Plain loops over local pointers and counts, so that stores of characters (which may alias
+// anything) leave nothing to reload.
+template <class Unit>
+bool IsAsciiText(std::basic_string_view<Unit> text) {
+  const Unit* const units = text.data();
+  const size_t count = text.size();
+  char32_t bits = 0;
+  for (size_t i = 0; i < count; ++i) bits |= static_cast<std::make_unsigned_t<Unit>>(units[i]);
+  return bits < 0x80;
+}
+
+// out := the text, whose units are all below 0x80, in the output's unit.
+template <class Output, class Unit>
+void AssignAsciiText(Output& out, std::basic_string_view<Unit> text) {
+  const Unit* const source = text.data();
+  const size_t count = text.size();
+  out.resize(count);
+  typename Output::value_type* const target = out.data();
+  for (size_t i = 0; i < count; ++i) target[i] = static_cast<typename Output::value_type>(source[i]);
+}
+
+}  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string out;
+  if (IsAsciiText(text)) {
+    AssignAsciiText(out, text);
+    return out;
+  }
   out.reserve(text.size());
   size_t pos = 0;
   while (pos < text.size()) {
@@ -94,7 +129,24 @@ std::u16string Utf8ToUtf16(std::string_view text) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
+  // Short texts (names, type codes, numbers) are narrowed into a local buffer in the same pass
+  // that tests them, and the result is made from it in one piece.
+  if (text.size() <= kShortAsciiTextLength) {
+    char narrowed[kShortAsciiTextLength];
+    const char16_t* const units = text.data();
+    const size_t count = text.size();
+    char16_t bits = 0;
+    for (size_t i = 0; i < count; ++i) {
+      bits |= units[i];
+      narrowed[i] = static_cast<char>(units[i]);
+    }
+    if (bits < 0x80) return std::string(narrowed, count);
+  }
   std::string out;
+  if (IsAsciiText(text)) {
+    AssignAsciiText(out, text);
+    return out;
+  }
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t code = text[i];

@@ -2,6 +2,8 @@
 // XML description.
 #include "selection-client/CDrive.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <ostream>
 
 #include "catalogue/store/CQNSStore.h"
@@ -9,6 +11,7 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "selection-client/ABaseFilter.h"
 #include "selection-client/ISelectionApplicationData.h"
+#include "selection-client/internal/CDriveColumns.h"
 #include "selection-client/internal/ClientTexts.h"
 
 namespace {
@@ -46,6 +49,11 @@ bool DriveValuesEqual(const CVariant& mine, const CVariant& theirs) {
 
 }  // namespace
 
+CDrive::CDrive(std::shared_ptr<const CDriveColumns> columns, const CDCBusValues& dcBusValues)
+    : m_columns(std::move(columns)), m_dcBusValues(dcBusValues) {
+  if (m_columns != nullptr) m_columnValues.resize(static_cast<size_t>(m_columns->GetSlotCount()));
+}
+
 CDrive* CDrive::CreateSimulatedDrive() {
   auto* drive = new CDrive();
   drive->m_simulated = true;
@@ -75,7 +83,7 @@ void CDrive::SetMotorOptionDigit(const ABaseFilter& filter, char digit) {
 }
 
 void CDrive::SetString(const CLunexString& name, const CLunexString& text) {
-  m_values.GetValue(name) = CVariant(text);
+  ValueToSet(name) = CVariant(text);
 }
 
 void CDrive::SetDouble(const CLunexString& name, double value) {
@@ -88,16 +96,17 @@ void CDrive::SetDouble(const CLunexString& name, double value) {
   SetString(name, text);
 }
 
-void CDrive::SetVariant(const CLunexString& name, int32_t value) { StoreIntValue(m_values, name, value); }
+void CDrive::SetVariant(const CLunexString& name, int32_t value) {
+  ValueToSet(name) = CVariant(static_cast<int>(value));
+}
 
 CVariant CDrive::GetAttribute(const CLunexString& name) const {
-  const auto found = m_values.GetEntries().find(name);
-  if (found != m_values.GetEntries().end()) return found->second;
+  if (const CVariant* value = FindValue(name)) return *value;
   if (IsCombinationColumn(name)) return CVariant(GetAppText("DRIVE_WITHOUT"));
   return CVariant("-");
 }
 
-bool CDrive::HasAttribute(const CLunexString& name) const { return m_values.GetEntries().count(name) != 0; }
+bool CDrive::HasAttribute(const CLunexString& name) const { return FindValue(name) != nullptr; }
 
 CLunexString CDrive::GetMotor() const { return GetAttribute("Motor").ToString(-1); }
 
@@ -119,8 +128,8 @@ bool CDrive::HasParallelMotors() const {
 }
 
 bool CDrive::IsValid() const {
-  const auto found = m_values.GetEntries().find("DRIVE_INVALID");
-  return found == m_values.GetEntries().end() || found->second.ToString(-1).CompareNoCase("true") != 0;
+  const CVariant* invalid = FindValue("DRIVE_INVALID");
+  return invalid == nullptr || invalid->ToString(-1).CompareNoCase("true") != 0;
 }
 
 void CDrive::SetCacheDataId(const CLunexString& id) { SetString("DRIVE_CACHE_DATA_ID", id); }
@@ -136,10 +145,9 @@ void CDrive::SetCharacteristicCurvesIfEmpty(const CCharacteristicCurveTable& cur
 
 bool CDrive::IsEqual(const CDrive* other) const {
   if (other == nullptr) return false;
-  const CQNContainer::CEntryMap& theirs = other->m_values.GetEntries();
-  for (const auto& [name, value] : m_values.GetEntries()) {
-    const auto found = theirs.find(name);
-    if (found == theirs.end() || !DriveValuesEqual(value, found->second)) return false;
+  for (const auto& [name, value] : ValuesInNameOrder()) {
+    const CVariant* theirs = other->FindValue(*name);
+    if (theirs == nullptr || !DriveValuesEqual(*value, *theirs)) return false;
   }
   return m_brakeValues == other->m_brakeValues;
 }
@@ -159,7 +167,12 @@ bool CDrive::Save(const CLunexString& path) const {
   (void)m_workingPoints.Save(key("WORKING_POINTS"));
   (void)m_dcBusValues.Save(key("DCBUS_VALUES"));
   (void)m_brakeValues.Save(key("BRAKE_VALUES"));
-  (void)SetStoreObject(key("BASE_DATA"), &m_values);
+  if (m_columns == nullptr) {
+    (void)SetStoreObject(key("BASE_DATA"), &m_values);
+  } else {
+    const CQNContainer values = CopyValues();
+    (void)SetStoreObject(key("BASE_DATA"), &values);
+  }
   return true;
 }
 
@@ -174,6 +187,8 @@ bool CDrive::Load(const CLunexString& path) {
   (void)m_settings.Load(key("SETTINGS"));
   (void)m_workingPoints.Load(key("WORKING_POINTS"));
   (void)m_dcBusValues.Load(key("DCBUS_VALUES"));
+  m_columns.reset();
+  m_columnValues.clear();
   m_values.Clear();
   const bool found = CopyStoreContainer(key("BASE_DATA"), &m_values);
   if (version < kFlagsVersion) {
@@ -199,20 +214,85 @@ bool CDrive::Load(const CLunexString& path) {
 
 bool CDrive::WriteLongDescription(std::ostream& out, const CLunexString& indentation) const {
   out << indentation << "<LongDescription>" << std::endl;
-  for (const auto& [name, value] : m_values.GetEntries()) {
-    if (IsInternalValueName(name)) continue;
+  for (const auto& [name, value] : ValuesInNameOrder()) {
+    if (IsInternalValueName(*name)) continue;
     // Catalogue texts such as "<ohne>" or "A & B" must not break the exported document.
-    out << indentation << "\t<DataItem><Name>" << CQNSirrXMLManager::EscapeStoreText(name) << "</Name><Value>"
-        << CQNSirrXMLManager::EscapeStoreText(GetAttribute(name).ToString(-1)) << "</Value></DataItem>"
-        << std::endl;
+    out << indentation << "\t<DataItem><Name>" << CQNSirrXMLManager::EscapeStoreText(*name)
+        << "</Name><Value>" << CQNSirrXMLManager::EscapeStoreText(value->ToString(-1))
+        << "</Value></DataItem>" << std::endl;
   }
   out << indentation << "</LongDescription>" << std::endl;
   return m_dcBusValues.WriteXML(indentation, out);
 }
 
-CLunexString CDrive::ValueText(const CLunexString& name) const {
+const CQNContainer& CDrive::GetValues() const {
+  if (m_columns != nullptr) MoveColumnValuesIntoContainer();
+  return m_values;
+}
+
+CQNContainer CDrive::CopyValues() const {
+  CQNContainer values(m_values);
+  if (m_columns != nullptr) {
+    for (int slot = 0; slot < m_columns->GetSlotCount(); ++slot) {
+      const CVariant& value = m_columnValues[static_cast<size_t>(slot)];
+      if (value.GetType() != CVariant::kTypeNone) values.GetValue(m_columns->GetName(slot)) = value;
+    }
+  }
+  return values;
+}
+
+const CVariant* CDrive::FindValue(const CLunexString& name) const {
+  if (m_columns != nullptr) {
+    int position = -1;
+    const int slot = m_columns->FindSlot(name, position);
+    if (slot >= 0) {
+      const CVariant& value = m_columnValues[static_cast<size_t>(slot)];
+      return value.GetType() != CVariant::kTypeNone ? &value : nullptr;
+    }
+  }
   const auto found = m_values.GetEntries().find(name);
-  return found != m_values.GetEntries().end() ? found->second.ToString(-1) : CLunexString();
+  return found != m_values.GetEntries().end() ? &found->second : nullptr;
+}
+
+CVariant& CDrive::ValueToSet(const CLunexString& name) {
+  if (m_columns != nullptr) {
+    const int slot = m_columns->FindSlot(name, m_nextColumnPosition);
+    if (slot >= 0) return m_columnValues[static_cast<size_t>(slot)];
+    if (name.Find('.') >= 0) MoveColumnValuesIntoContainer();
+  }
+  return m_values.GetValue(name);
+}
+
+void CDrive::MoveColumnValuesIntoContainer() const {
+  for (int slot = 0; slot < m_columns->GetSlotCount(); ++slot) {
+    CVariant& value = m_columnValues[static_cast<size_t>(slot)];
+    if (value.GetType() != CVariant::kTypeNone)
+      m_values.GetValue(m_columns->GetName(slot)) = std::move(value);
+  }
+  m_columns.reset();
+  m_columnValues.clear();
+}
+
+std::vector<CDrive::CNamedValue> CDrive::ValuesInNameOrder() const {
+  std::vector<CNamedValue> values;
+  values.reserve(m_values.GetEntries().size() + m_columnValues.size());
+  for (const auto& [name, value] : m_values.GetEntries()) values.emplace_back(&name, &value);
+  if (m_columns == nullptr) return values;
+  const size_t containerCount = values.size();
+  for (const int slot : m_columns->SlotsInNameOrder()) {
+    const CVariant& value = m_columnValues[static_cast<size_t>(slot)];
+    if (value.GetType() != CVariant::kTypeNone) values.emplace_back(&m_columns->GetName(slot), &value);
+  }
+  // Both runs are in name order, and no name is in both.
+  std::inplace_merge(
+      values.begin(), values.begin() + static_cast<std::ptrdiff_t>(containerCount), values.end(),
+      [](const CNamedValue& left, const CNamedValue& right) { return *left.first < *right.first; });
+  return values;
+}
+
+CLunexString CDrive::ValueText(const CLunexString& name) const {
+  const CVariant* value = FindValue(name);
+  return value != nullptr ? value->ToString(-1) : CLunexString();
 }
 
 CLunexString CDrive::AccelerationTimeText() const {

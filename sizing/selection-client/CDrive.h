@@ -6,7 +6,10 @@
 // selection parameters it was found under, its working points and characteristic curves, its
 // DC-bus values, utilisation and holding brake, and the motor type code shown to the user.
 //
-// A drive owns all of its members; copies and Clone are deep. Values that the program adds:
+// A drive owns all of its members; copies and Clone are deep (the column names of its list are
+// shared, they never change). A drive made for a list keeps the values of the list's columns in
+// a vector by the list's slots and every other value in its container; which of the two holds
+// a value is never visible. Values that the program adds:
 // "DRIVE_CACHE_DATA_ID" (the key of the drive's cache in the search data) and "DRIVE_INVALID"
 // (the text "true", in any case, marks the drive invalid).
 //
@@ -16,6 +19,9 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CVariant.h"
@@ -27,10 +33,14 @@
 #include "selection-client/CWorkingPointsData.h"
 
 class ABaseFilter;
+class CDriveColumns;
 
 class CDrive : public ACOMData {
 public:
   CDrive() = default;
+  // A drive of the list with these columns (null: none) whose DC-bus values start as a copy of
+  // the given ones.
+  CDrive(std::shared_ptr<const CDriveColumns> columns, const CDCBusValues& dcBusValues);
   CDrive(const CDrive& other) = default;
   ~CDrive() override = default;
 
@@ -101,7 +111,9 @@ public:
   // for XML), then the DC-bus element. Each line starts with the indentation. Always true.
   bool WriteLongDescription(std::ostream& out, const CLunexString& indentation) const;
 
-  const CQNContainer& GetValues() const { return m_values; }
+  // The container of every named value. The list's column values move into it first, so the
+  // drive keeps all its values there from then on.
+  const CQNContainer& GetValues() const;
   CCorvaneParameters& GetSettings() { return m_settings; }
   const CCorvaneParameters& GetSettings() const { return m_settings; }
   CWorkingPointsData& GetWorkingPoints() { return m_workingPoints; }
@@ -120,12 +132,29 @@ public:
   void SetCalculatedWithPreferredTypes(bool on) { m_calculatedWithPreferredTypes = on; }
 
 private:
+  using CNamedValue = std::pair<const CLunexString*, const CVariant*>;
+
+  // The named value; null when the drive lacks it.
+  const CVariant* FindValue(const CLunexString& name) const;
+  // The value to overwrite under the name, made empty when missing. A name with '.' is a path
+  // in the container (see CQNContainer::GetValue), so the column values move there first.
+  CVariant& ValueToSet(const CLunexString& name);
+  void MoveColumnValuesIntoContainer() const;
+  // A copy of every named value.
+  CQNContainer CopyValues() const;
+  // Every named value, in byte order of the names.
+  std::vector<CNamedValue> ValuesInNameOrder() const;
   // The value's text, "" when the drive lacks it.
   CLunexString ValueText(const CLunexString& name) const;
   // The text of the first of "tMmax", "tMMax", "tFmax" the drive has; "" when it has none.
   CLunexString AccelerationTimeText() const;
 
-  CQNContainer m_values;
+  // Invariant: a name that has a slot in m_columns is never an entry of m_values.
+  // Mutable for GetValues, which moves the column values into the container.
+  mutable std::shared_ptr<const CDriveColumns> m_columns;
+  mutable std::vector<CVariant> m_columnValues;  // by slot; type none where the drive has no value
+  int m_nextColumnPosition = 0;                  // where the next set value is likely to be
+  mutable CQNContainer m_values;
   CCorvaneParameters m_settings;
   CWorkingPointsData m_workingPoints;
   CCharacteristicCurveTable m_curves;

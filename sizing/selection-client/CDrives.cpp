@@ -6,7 +6,9 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/text/StoreKeys.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "selection-client/CDCBusValues.h"
 #include "selection-client/CDrive.h"
+#include "selection-client/internal/CDriveColumns.h"
 #include "selection-client/internal/ClientTexts.h"
 
 namespace {
@@ -87,7 +89,27 @@ void SetTableText(const CLunexString& path, const CLunexString& text) {
 
 }  // namespace
 
-ACOMData* CDrives::CreateRow() { return new CDrive(); }
+bool CDrives::FromSafeArray(SAFEARRAY* array, int32_t listType, bool append) {
+  // Made again by the next conversion: the unit tables may change in between.
+  struct CConversionScope {
+    CDrives& drives;
+    explicit CConversionScope(CDrives& owner) : drives(owner) { drives.m_converting = true; }
+    ~CConversionScope() {
+      drives.m_converting = false;
+      drives.m_convertedDCBusValues.reset();
+    }
+  } scope(*this);
+  return ACOMDataArray::FromSafeArray(array, listType, append);
+}
+
+ACOMData* CDrives::CreateRow() {
+  if (Headers().GetSize() == 0) return new CDrive();
+  if (m_columns == nullptr || !m_columns->IsMadeFrom(Headers()))
+    m_columns = std::make_shared<CDriveColumns>(Headers());
+  if (!m_converting) return new CDrive(m_columns, CDCBusValues());
+  if (m_convertedDCBusValues == nullptr) m_convertedDCBusValues = std::make_shared<CDCBusValues>();
+  return new CDrive(m_columns, *m_convertedDCBusValues);
+}
 
 void CDrives::Append(CDrive* drive) { AppendRow(drive); }
 

@@ -8,17 +8,26 @@
 // of force for a linear-motor list (headers "Fmax" and "vFmax"), of torque otherwise.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "selection-client/ACOMDataArray.h"
 
+class CDCBusValues;
 class CDrive;
+class CDriveColumns;
+struct SAFEARRAY;
 
 class CDrives : public ACOMDataArray {
 public:
   CDrives() = default;
   CDrives(const CDrives& other) = default;
 
+  // The table's conversion; the drives it makes start from the not-computed DC-bus values of
+  // the first one (their unit look-ups answer the same within one conversion).
+  bool FromSafeArray(SAFEARRAY* array, int32_t listType, bool append) override;
+  // A drive for the current headers: the drives made for the same headers share their names.
   ACOMData* CreateRow() override;
 
   // Take ownership; a null drive is ignored. InsertFront makes the drive row 0 (the simulated
@@ -50,4 +59,11 @@ public:
   // One list of texts per drive, as the page table's attributes, appended to rows; nothing
   // without rows.
   void WriteRows(std::vector<CLunexStringList>& rows, bool withoutUtilization) const;
+
+private:
+  // The columns of the headers the last row was made for.
+  std::shared_ptr<const CDriveColumns> m_columns;
+  // While FromSafeArray runs: the DC-bus values of its first drive, once made.
+  bool m_converting = false;
+  std::shared_ptr<const CDCBusValues> m_convertedDCBusValues;
 };

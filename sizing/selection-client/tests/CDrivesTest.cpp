@@ -1,5 +1,5 @@
-// CDrivesTest.cpp - the result list: conversion into drives, the project-file layout, the page
-// table and the lists for script callers.
+// CDrivesTest.cpp - the result list: conversion into drives, the list drives' shared columns, the
+// project-file layout, the page table and the lists for script callers.
 #include "selection-client/CDrives.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +7,13 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/log/QNLogTrace.h"
+#include "selection-client/CCorvaneParameters.h"
+#include "selection-client/CDCBusValues.h"
 #include "selection-client/CDrive.h"
 #include "selection-client/CWorkingPointsData.h"
 #include "selection-client/tests/SelectionClientTestSupport.h"
@@ -36,7 +39,99 @@ CDrives MakeTorqueList() {
 
 std::string TableText(const std::string& key) { return ClientStoreText(std::string(kTablePath) + "." + key); }
 
+// Everything a caller can read of a drive's values, as one text.
+std::string ObservedValues(const CDrive& drive) {
+  std::ostringstream out;
+  for (const char* name : {"ZeilenNummer", "Motor", "Mmax", "Kenn.Linie", "Kenn", "Linie", "Zusatz", "J",
+                           "Versorgung", "DRIVE_INVALID", "Motor.Teil", "mmax", "tMMax", "Bremse"}) {
+    const CVariant value = drive.GetAttribute(name);
+    out << name << '=' << value.GetType() << ':' << value.ToString(-1) << ':' << drive.HasAttribute(name)
+        << '\n';
+  }
+  out << "valid " << drive.IsValid() << ", parallel " << drive.HasParallelMotors() << '\n';
+  CCorvaneParameters block;
+  drive.ApplyToParameters(block);
+  out << block.rowNumber << ' ' << block.GetAdditionalComponent() << ' ' << block.GetAccelerationTime()
+      << '\n';
+  (void)drive.WriteLongDescription(out, "");
+  // GetValues moves a list drive's values into its container; a copy shows them and the drive
+  // keeps its slots.
+  const CDrive copy(drive);
+  for (const auto& [name, value] : copy.GetValues().GetEntries())
+    out << name << ' ' << value.GetType() << '\n';
+  out << copy.GetAttribute("Mmax").ToString(-1) << copy.HasAttribute("Zusatz") << '\n';
+  return out.str();
+}
+
 }  // namespace
+
+TEST_F(CDrivesTest, ListDrivesAnswerAsDrivesFilledOneValueAtATime) {
+  // A repeated column (the later wins) and a cell of a type that is skipped, so the drive lacks
+  // that column.
+  const CSafeArrayPtr array = MakeResultArray({
+      {Cell("ZeilenNummer"), Cell("Motor"), Cell("Mmax"), Cell("Mmax"), Cell("Zusatz"), Cell("J")},
+      {Cell(int32_t{4}), Cell("2xMX-4"), Cell(12.5), Cell(13.25), CVariantValue(), Cell(0.5)},
+  });
+  CDrives drives;
+  ASSERT_TRUE(drives.FromSafeArray(array.Get(), 5, false));
+  CDrive& listDrive = *drives.GetDrive(0);
+  CDrive byName;
+  ASSERT_TRUE(ACOMDataArray::FillRowFromSafeArray(drives.Headers(), byName, array.Get(), 5, 1, 6));
+  ASSERT_EQ(ObservedValues(listDrive), ObservedValues(byName));
+  EXPECT_EQ(listDrive.GetAttribute("Mmax").ToString(-1), "13.25");
+  EXPECT_FALSE(listDrive.HasAttribute("Zusatz"));
+
+  const CDrive listCopy(listDrive);
+  const CDrive byNameCopy(byName);
+  const auto change = [](CDrive& drive) {
+    drive.SetString("Mmax", "20");
+    drive.SetDouble("Mmax", 21.5);
+    drive.SetString("Zusatz", "ZK-1");
+    drive.SetString("DRIVE_INVALID", "TRUE");
+    drive.SetString("tMMax", "250");
+    drive.SetString("Bremse", "B1");
+    drive.SetVariant("ZeilenNummer", 9);
+  };
+  change(listDrive);
+  change(byName);
+  EXPECT_EQ(ObservedValues(listDrive), ObservedValues(byName));
+  EXPECT_EQ(listDrive.GetAttribute("Mmax").ToString(-1), "21.5");
+  EXPECT_TRUE(listDrive.IsEqual(&byName));
+  EXPECT_TRUE(byName.IsEqual(&listDrive));
+  // The copies kept the values they were made with.
+  EXPECT_EQ(ObservedValues(listCopy), ObservedValues(byNameCopy));
+  EXPECT_EQ(listCopy.GetAttribute("Mmax").ToString(-1), "13.25");
+  EXPECT_FALSE(listCopy.IsEqual(&listDrive));
+
+  // Saved and loaded, and after paths in the container, one below a column's name.
+  ASSERT_TRUE(listDrive.Save(kListPath));
+  CDrive loaded;
+  ASSERT_TRUE(loaded.Load(kListPath));
+  EXPECT_EQ(ObservedValues(loaded), ObservedValues(byName));
+  listDrive.SetString("Motor.Teil", "x");
+  listDrive.SetString("Kenn.Linie", "flach");
+  byName.SetString("Motor.Teil", "x");
+  byName.SetString("Kenn.Linie", "flach");
+  EXPECT_EQ(ObservedValues(listDrive), ObservedValues(byName));
+}
+
+TEST_F(CDrivesTest, ListDrivesStartWithDCBusValuesOfTheirOwn) {
+  CDrives drives = MakeTorqueList();
+  ASSERT_EQ(drives.GetRowCount(), 2);
+  CDrive byName;
+  const auto described = [](const CDCBusValues& values) {
+    std::ostringstream out;
+    (void)values.WriteXML("", out);
+    return out.str();
+  };
+  // The values' units and their texts are those of a drive made by itself; a change to one
+  // drive's values is its own.
+  drives.GetDrive(0)->GetDCBusValues().pCont.SetValue(1250.0);
+  byName.GetDCBusValues().pCont.SetValue(1250.0);
+  EXPECT_EQ(described(drives.GetDrive(0)->GetDCBusValues()), described(byName.GetDCBusValues()));
+  EXPECT_EQ(drives.GetDrive(1)->GetDCBusValues().pCont.GetValue("49"), -1.0);
+  EXPECT_EQ(described(drives.GetDrive(1)->GetDCBusValues()), described(CDrive().GetDCBusValues()));
+}
 
 TEST_F(CDrivesTest, WriteTableShowsUtilisationThenTheColumnsWithoutTheRowNumber) {
   CDrives drives = MakeTorqueList();
