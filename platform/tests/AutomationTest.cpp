@@ -193,6 +193,8 @@ TEST(AutomationVariant, ChangeTypeRules) {
       {"Empty to Long", CVariantValue(), '.', VT_I4, S_OK, CVariantValue(int32_t{0})},
       {"Null to Long", CVariantValue::Null(), '.', VT_I4, DISP_E_TYPEMISMATCH, CVariantValue()},
       {"Null stays Null", CVariantValue::Null(), '.', VT_NULL, S_OK, CVariantValue::Null()},
+      {"Long to Empty", CVariantValue(int32_t{7}), '.', VT_EMPTY, S_OK, CVariantValue()},
+      {"text to Empty", CVariantValue::FromUtf8("7"), '.', VT_EMPTY, S_OK, CVariantValue()},
       {"text TRUE to bool", CVariantValue::FromUtf8(" TRUE "), '.', VT_BOOL, S_OK, CVariantValue(true)},
       {"text 0 to bool", CVariantValue::FromUtf8("0"), '.', VT_BOOL, S_OK, CVariantValue(false)},
       {"text yes to bool", CVariantValue::FromUtf8("yes"), '.', VT_BOOL, DISP_E_TYPEMISMATCH,
@@ -212,6 +214,7 @@ TEST(AutomationVariant, ChangeTypeRules) {
     const VARIANT& got = result.Get();
     const VARIANT& want = row.expected.Get();
     switch (got.vt) {
+      case VT_EMPTY:
       case VT_NULL:
         break;
       case VT_I2:
