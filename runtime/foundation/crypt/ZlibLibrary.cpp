@@ -3,8 +3,7 @@
 
 #include <string>
 
-#include "foundation/log/QNLogTrace.h"
-#include "platform/system/SystemLibrary.h"
+#include "foundation/log/SystemLibraryLog.h"
 
 namespace {
 
@@ -15,7 +14,6 @@ constexpr const char* kZlibLibraryName = "libz.so.1";
 // The bound library, or nullptr with the reason in the log.
 const SZlibLibrary* LoadZlibLibrary() {
   static SZlibLibrary functions{};
-  std::string reason;
   const auto bindAll = [](const auto& bind) {
     bind("compressBound", functions.CompressBound);
     bind("compress2", functions.Compress2);
@@ -35,10 +33,7 @@ const SZlibLibrary* LoadZlibLibrary() {
     bind("gzeof", functions.GzEof);
     bind("gzclose", functions.GzClose);
   };
-  if (OpenAndBindSystemLibrary(kZlibLibraryName, bindAll, reason)) return &functions;
-  QNLogTrace::GetInstance().GetStream()
-      << "[zlib: no library '" << kZlibLibraryName << "': " << reason << "]\n";
-  return nullptr;
+  return BindSystemLibraryOrLog("zlib: no library", kZlibLibraryName, bindAll) ? &functions : nullptr;
 }
 
 }  // namespace

@@ -3,8 +3,7 @@
 
 #include <string>
 
-#include "foundation/log/QNLogTrace.h"
-#include "platform/system/SystemLibrary.h"
+#include "foundation/log/SystemLibraryLog.h"
 
 namespace {
 
@@ -15,7 +14,6 @@ constexpr const char* kCryptoLibraryName = "libcrypto.so.3";
 // The bound library, or nullptr with the reason in the log.
 const SCryptoLibrary* LoadCryptoLibrary() {
   static SCryptoLibrary functions{};
-  std::string reason;
   const auto bindAll = [](const auto& bind) {
     bind("EVP_aes_128_ecb", functions.Aes128Ecb);
     bind("EVP_aes_192_ecb", functions.Aes192Ecb);
@@ -26,10 +24,7 @@ const SCryptoLibrary* LoadCryptoLibrary() {
     bind("EVP_CIPHER_CTX_set_padding", functions.CipherContextSetPadding);
     bind("EVP_CipherUpdate", functions.CipherUpdate);
   };
-  if (OpenAndBindSystemLibrary(kCryptoLibraryName, bindAll, reason)) return &functions;
-  QNLogTrace::GetInstance().GetStream()
-      << "[Crypto: no library '" << kCryptoLibraryName << "': " << reason << "]\n";
-  return nullptr;
+  return BindSystemLibraryOrLog("Crypto: no library", kCryptoLibraryName, bindAll) ? &functions : nullptr;
 }
 
 }  // namespace

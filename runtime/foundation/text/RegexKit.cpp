@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/log/QNLogTrace.h"
-#include "platform/system/SystemLibrary.h"
+#include "foundation/log/SystemLibraryLog.h"
 
 namespace {
 
@@ -39,7 +39,6 @@ constexpr const char* kRegexLibraryName = "libpcre2-8.so.0";
 const SRegexLibrary* RegexLibrary() {
   static const SRegexLibrary* const library = []() -> const SRegexLibrary* {
     static SRegexLibrary functions{};
-    std::string reason;
     const auto bindAll = [](const auto& bind) {
       bind("pcre2_compile_8", functions.Compile);
       bind("pcre2_code_copy_8", functions.CodeCopy);
@@ -55,10 +54,7 @@ const SRegexLibrary* RegexLibrary() {
       bind("pcre2_match_8", functions.Match);
       bind("pcre2_get_ovector_pointer_8", functions.GetOvectorPointer);
     };
-    if (OpenAndBindSystemLibrary(kRegexLibraryName, bindAll, reason)) return &functions;
-    QNLogTrace::GetInstance().GetStream()
-        << "[Regex: no library '" << kRegexLibraryName << "': " << reason << "]\n";
-    return nullptr;
+    return BindSystemLibraryOrLog("Regex: no library", kRegexLibraryName, bindAll) ? &functions : nullptr;
   }();
   return library;
 }

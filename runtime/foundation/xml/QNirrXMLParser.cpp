@@ -16,8 +16,8 @@
 
 #include "foundation/crypt/QNCryptCompress.h"
 #include "foundation/log/QNLogTrace.h"
+#include "foundation/log/SystemLibraryLog.h"
 #include "foundation/xml/QNirrXMLReaders.h"
-#include "platform/system/SystemLibrary.h"
 
 namespace {
 
@@ -50,7 +50,6 @@ constexpr const char* kXmlParserLibraryName = "libexpat.so.1";
 const SXmlParserLibrary* XmlParserLibrary() {
   static const SXmlParserLibrary* const library = []() -> const SXmlParserLibrary* {
     static SXmlParserLibrary functions{};
-    std::string reason;
     const auto bindAll = [](const auto& bind) {
       bind("XML_ParserCreate", functions.ParserCreate);
       bind("XML_ParserFree", functions.ParserFree);
@@ -67,10 +66,7 @@ const SXmlParserLibrary* XmlParserLibrary() {
       bind("XML_GetCurrentByteCount", functions.GetCurrentByteCount);
       bind("XML_StopParser", functions.StopParser);
     };
-    if (OpenAndBindSystemLibrary(kXmlParserLibraryName, bindAll, reason)) return &functions;
-    QNLogTrace::GetInstance().GetStream()
-        << "[XML: no library '" << kXmlParserLibraryName << "': " << reason << "]\n";
-    return nullptr;
+    return BindSystemLibraryOrLog("XML: no library", kXmlParserLibraryName, bindAll) ? &functions : nullptr;
   }();
   return library;
 }

@@ -3,8 +3,7 @@
 
 #include <string>
 
-#include "foundation/log/QNLogTrace.h"
-#include "platform/system/SystemLibrary.h"
+#include "foundation/log/SystemLibraryLog.h"
 
 namespace {
 
@@ -15,7 +14,6 @@ constexpr const char* kRtfImageLibraryName = "libfreeimage.so.3";
 // The bound library, or nullptr with the reason in the log.
 const SRtfImageLibrary* LoadRtfImageLibrary() {
   static SRtfImageLibrary functions{};
-  std::string reason;
   const auto bindAll = [](const auto& bind) {
     bind("FreeImage_GetFileType", functions.GetFileType);
     bind("FreeImage_GetFIFFromFilename", functions.GetFIFFromFilename);
@@ -38,10 +36,8 @@ const SRtfImageLibrary* LoadRtfImageLibrary() {
     bind("FreeImage_FlipHorizontal", functions.FlipHorizontal);
     bind("FreeImage_Invert", functions.Invert);
   };
-  if (OpenAndBindSystemLibrary(kRtfImageLibraryName, bindAll, reason)) return &functions;
-  QNLogTrace::GetInstance().GetStream()
-      << "[RTFTemplate: no image library '" << kRtfImageLibraryName << "': " << reason << "]\n";
-  return nullptr;
+  return BindSystemLibraryOrLog("RTFTemplate: no image library", kRtfImageLibraryName, bindAll) ? &functions
+                                                                                                : nullptr;
 }
 
 }  // namespace

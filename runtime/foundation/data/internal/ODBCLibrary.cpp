@@ -3,8 +3,7 @@
 
 #include <string>
 
-#include "foundation/log/QNLogTrace.h"
-#include "platform/system/SystemLibrary.h"
+#include "foundation/log/SystemLibraryLog.h"
 
 namespace {
 
@@ -15,7 +14,6 @@ constexpr const char* kODBCLibraryName = "libodbc.so.2";
 // The bound library, or nullptr with the reason in the log.
 const SODBCLibrary* LoadODBCLibrary() {
   static SODBCLibrary functions{};
-  std::string reason;
   const auto bindAll = [](const auto& bind) {
     bind("SQLAllocHandle", functions.AllocHandle);
     bind("SQLFreeHandle", functions.FreeHandle);
@@ -33,10 +31,7 @@ const SODBCLibrary* LoadODBCLibrary() {
     bind("SQLFetchScroll", functions.FetchScroll);
     bind("SQLSetPos", functions.SetPos);
   };
-  if (OpenAndBindSystemLibrary(kODBCLibraryName, bindAll, reason)) return &functions;
-  QNLogTrace::GetInstance().GetStream()
-      << "[ODBC: no library '" << kODBCLibraryName << "': " << reason << "]\n";
-  return nullptr;
+  return BindSystemLibraryOrLog("ODBC: no library", kODBCLibraryName, bindAll) ? &functions : nullptr;
 }
 
 }  // namespace

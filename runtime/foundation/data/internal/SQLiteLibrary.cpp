@@ -3,8 +3,7 @@
 
 #include <string>
 
-#include "foundation/log/QNLogTrace.h"
-#include "platform/system/SystemLibrary.h"
+#include "foundation/log/SystemLibraryLog.h"
 
 namespace {
 
@@ -15,7 +14,6 @@ constexpr const char* kSQLiteLibraryName = "libsqlite3.so.0";
 // The bound library, or nullptr with the reason in the log.
 const SSQLiteLibrary* LoadSQLiteLibrary() {
   static SSQLiteLibrary functions{};
-  std::string reason;
   const auto bindAll = [](const auto& bind) {
     bind("sqlite3_enable_shared_cache", functions.EnableSharedCache);
     bind("sqlite3_enable_load_extension", functions.EnableLoadExtension);
@@ -36,10 +34,7 @@ const SSQLiteLibrary* LoadSQLiteLibrary() {
     bind("sqlite3_column_text", functions.ColumnText);
     bind("sqlite3_column_bytes", functions.ColumnBytes);
   };
-  if (OpenAndBindSystemLibrary(kSQLiteLibraryName, bindAll, reason)) return &functions;
-  QNLogTrace::GetInstance().GetStream()
-      << "[SQLite: no library '" << kSQLiteLibraryName << "': " << reason << "]\n";
-  return nullptr;
+  return BindSystemLibraryOrLog("SQLite: no library", kSQLiteLibraryName, bindAll) ? &functions : nullptr;
 }
 
 }  // namespace
