@@ -208,6 +208,45 @@ int CompareSqliteSortValues(const SSqliteSortValue& a, const SSqliteSortValue& b
 static_assert(std::numeric_limits<long double>::digits >= 64,
               "sort keys compare whole numbers with reals through a long double that holds them exactly");
 
+// What ReadTechRows read of a statement.
+struct STechRowsRead {
+  std::vector<std::string> columnNames;
+  std::vector<std::vector<CVariantValue>> rows;
+  // For each row, in the same order, the values of its columns after the first valueCount.
+  std::vector<std::vector<SSqliteSortValue>> keys;
+};
+
+// Steps a prepared, bound statement through all of its rows: the values of its first
+// valueCount columns under their names and, with keepKeys, the other columns of each row as its
+// sort keys.
+STechRowsRead ReadTechRows(CTechStatementUse& prepared, int valueCount, bool keepKeys) {
+  STechRowsRead read;
+  const int columnCount = sqlite3_column_count(prepared.Get());
+  read.columnNames.reserve(static_cast<size_t>(valueCount));
+  for (int column = 0; column < valueCount; ++column) {
+    const char* name = sqlite3_column_name(prepared.Get(), column);
+    if (name == nullptr) throw std::bad_alloc();
+    read.columnNames.emplace_back(name);
+  }
+  while (prepared.Step() == SQLITE_ROW) {
+    if (read.rows.size() >= static_cast<size_t>(kMaxRecordSetRows)) {
+      RaiseTechDatabaseError("too many rows");
+    }
+    std::vector<CVariantValue> row;
+    row.reserve(static_cast<size_t>(valueCount));
+    for (int column = 0; column < valueCount; ++column)
+      row.push_back(ColumnValueOfRow(prepared.Get(), column));
+    read.rows.push_back(std::move(row));
+    if (!keepKeys) continue;
+    std::vector<SSqliteSortValue> key;
+    key.reserve(static_cast<size_t>(columnCount - valueCount));
+    for (int column = valueCount; column < columnCount; ++column)
+      key.push_back(SortValueOfColumn(prepared.Get(), column));
+    read.keys.push_back(std::move(key));
+  }
+  return read;
+}
+
 }  // namespace
 
 // The prepared statements of one open database, by their text.
@@ -359,26 +398,8 @@ std::unique_ptr<CSQLiteRecordSet> CSQLiteConnection::OpenRecordSet(
   OpenKeptReadTransaction(statements.Database());
   CTechStatementUse prepared(statements.Database(), statements.StatementOf(statement));
   prepared.Bind(parameters);
-  int columnCount = sqlite3_column_count(prepared.Get());
-  std::vector<std::string> columnNames;
-  columnNames.reserve(static_cast<size_t>(columnCount));
-  for (int column = 0; column < columnCount; ++column) {
-    const char* name = sqlite3_column_name(prepared.Get(), column);
-    if (name == nullptr) throw std::bad_alloc();
-    columnNames.emplace_back(name);
-  }
-  std::vector<std::vector<CVariantValue>> rows;
-  while (prepared.Step() == SQLITE_ROW) {
-    if (rows.size() >= static_cast<size_t>(kMaxRecordSetRows)) {
-      RaiseTechDatabaseError("too many rows");
-    }
-    std::vector<CVariantValue> row;
-    row.reserve(static_cast<size_t>(columnCount));
-    for (int column = 0; column < columnCount; ++column)
-      row.push_back(ColumnValueOfRow(prepared.Get(), column));
-    rows.push_back(std::move(row));
-  }
-  return std::make_unique<CSQLiteRecordSet>(std::move(columnNames), std::move(rows));
+  STechRowsRead read = ReadTechRows(prepared, sqlite3_column_count(prepared.Get()), false);
+  return std::make_unique<CSQLiteRecordSet>(std::move(read.columnNames), std::move(read.rows));
 }
 
 std::unique_ptr<CSQLiteRecordSet> CSQLiteConnection::OpenRecordSetOrderedByLastColumns(
@@ -389,44 +410,20 @@ std::unique_ptr<CSQLiteRecordSet> CSQLiteConnection::OpenRecordSetOrderedByLastC
   prepared.Bind(parameters);
   const int columnCount = sqlite3_column_count(prepared.Get());
   if (keyCount < 0 || keyCount > columnCount) RaiseTechDatabaseError("no such sort columns");
-  const int valueCount = columnCount - keyCount;
-  std::vector<std::string> columnNames;
-  columnNames.reserve(static_cast<size_t>(valueCount));
-  for (int column = 0; column < valueCount; ++column) {
-    const char* name = sqlite3_column_name(prepared.Get(), column);
-    if (name == nullptr) throw std::bad_alloc();
-    columnNames.emplace_back(name);
-  }
-  std::vector<std::vector<CVariantValue>> rows;
-  std::vector<std::vector<SSqliteSortValue>> keys;
-  while (prepared.Step() == SQLITE_ROW) {
-    if (rows.size() >= static_cast<size_t>(kMaxRecordSetRows)) {
-      RaiseTechDatabaseError("too many rows");
-    }
-    std::vector<CVariantValue> row;
-    row.reserve(static_cast<size_t>(valueCount));
-    for (int column = 0; column < valueCount; ++column)
-      row.push_back(ColumnValueOfRow(prepared.Get(), column));
-    std::vector<SSqliteSortValue> key;
-    key.reserve(static_cast<size_t>(keyCount));
-    for (int column = valueCount; column < columnCount; ++column)
-      key.push_back(SortValueOfColumn(prepared.Get(), column));
-    rows.push_back(std::move(row));
-    keys.push_back(std::move(key));
-  }
-  std::vector<size_t> order(rows.size());
+  STechRowsRead read = ReadTechRows(prepared, columnCount - keyCount, true);
+  std::vector<size_t> order(read.rows.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     for (size_t k = 0; k < static_cast<size_t>(keyCount); ++k) {
-      const int compared = CompareSqliteSortValues(keys[a][k], keys[b][k]);
+      const int compared = CompareSqliteSortValues(read.keys[a][k], read.keys[b][k]);
       if (compared != 0) return compared < 0;
     }
     return false;
   });
   std::vector<std::vector<CVariantValue>> ordered;
-  ordered.reserve(rows.size());
-  for (size_t i : order) ordered.push_back(std::move(rows[i]));
-  return std::make_unique<CSQLiteRecordSet>(std::move(columnNames), std::move(ordered));
+  ordered.reserve(read.rows.size());
+  for (size_t i : order) ordered.push_back(std::move(read.rows[i]));
+  return std::make_unique<CSQLiteRecordSet>(std::move(read.columnNames), std::move(ordered));
 }
 
 int32_t CSQLiteConnection::Execute(std::string_view statement, const std::vector<CSqlParameter>& parameters) {
