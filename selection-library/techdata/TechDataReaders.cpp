@@ -39,6 +39,11 @@ bool TypeCodeHolds(std::u16string_view text, std::u16string_view part) {
   return text.find(part) != std::u16string_view::npos;
 }
 
+// The text of a field's value; Null gives "".
+std::u16string TextOfTechDataValue(const VARIANT& value) {
+  return value.vt == VT_NULL ? std::u16string() : ToUtf16Text(value);
+}
+
 // Position 1-based as the rules count: the text from that position (empty past the end).
 std::u16string_view TypeCodeFromPosition(std::u16string_view text, size_t position) {
   return position - 1 < text.size() ? text.substr(position - 1) : std::u16string_view();
@@ -80,8 +85,7 @@ std::u16string TechDataDeviceCodeValue(std::u16string_view workingCode, std::u16
 }
 
 std::u16string TechDataFieldText(const CSQLiteRecordSet& rows, std::string_view column) {
-  const VARIANT& value = rows.Field(column);
-  return value.vt == VT_NULL ? std::u16string() : ToUtf16Text(value);
+  return TextOfTechDataValue(rows.Field(column));
 }
 
 bool TechDataFieldIsNull(const CSQLiteRecordSet& rows, std::string_view column) {
@@ -331,10 +335,7 @@ STechDataEntry CTechData::EntryOfTechDataRow(const CSQLiteRecordSet& rows, ETech
 STechDataEntry CTechData::EntryOfTechDataRow(const CSQLiteRecordSet& rows,
                                              const STechDataEntryColumns& columns, ETechDataRowReader reader,
                                              const STechDataReadSettings& settings) {
-  auto text = [&](int32_t column) {
-    const VARIANT& value = rows.Field(column);
-    return value.vt == VT_NULL ? std::u16string() : ToUtf16Text(value);
-  };
+  auto text = [&](int32_t column) { return TextOfTechDataValue(rows.Field(column)); };
   STechDataEntry entry;
   entry.sercosId = text(columns.sercosId);
   entry.datenart = text(columns.datenart);
