@@ -1,6 +1,7 @@
 // Automation.cpp - class-id texts and COM strings.
 #include "platform/automation/Automation.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +76,13 @@ std::u16string_view BstrView(const char16_t* text) {
 }
 
 BSTR SysAllocStringFromUtf8(std::string_view text) {
+  // An ASCII text, the common case, is widened straight into the new text.
+  if (IsAsciiText(text)) {
+    if (text.size() > kMaxBstrLength) return nullptr;
+    BSTR copy = SysAllocStringLen(nullptr, static_cast<uint32_t>(text.size()));
+    if (copy != nullptr) std::copy(text.begin(), text.end(), copy);
+    return copy;
+  }
   std::u16string wide = Utf8ToUtf16(text);
   if (wide.size() > kMaxBstrLength) return nullptr;
   return SysAllocStringLen(wide.data(), static_cast<uint32_t>(wide.size()));

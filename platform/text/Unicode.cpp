@@ -88,7 +88,7 @@ constexpr size_t kShortAsciiTextLength = 64;
 // Plain loops over local pointers and counts, so that stores of characters (which may alias
 // anything) leave nothing to reload.
 template <class Unit>
-bool IsAsciiText(std::basic_string_view<Unit> text) {
+bool AllUnitsAscii(std::basic_string_view<Unit> text) {
   const Unit* const units = text.data();
   const size_t count = text.size();
   char32_t bits = 0;
@@ -108,9 +108,12 @@ void AssignAsciiText(Output& out, std::basic_string_view<Unit> text) {
 
 }  // namespace
 
+bool IsAsciiText(std::string_view text) { return AllUnitsAscii(text); }
+bool IsAsciiText(std::u16string_view text) { return AllUnitsAscii(text); }
+
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string out;
-  if (IsAsciiText(text)) {
+  if (AllUnitsAscii(text)) {
     AssignAsciiText(out, text);
     return out;
   }
@@ -143,7 +146,7 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     if (bits < 0x80) return std::string(narrowed, count);
   }
   std::string out;
-  if (IsAsciiText(text)) {
+  if (AllUnitsAscii(text)) {
     AssignAsciiText(out, text);
     return out;
   }

@@ -31,6 +31,10 @@ void AppendCodePointUtf16(std::u16string& out, char32_t code);
 // U+FFFD and moves pos by that one byte.
 char32_t DecodeUtf8CodePointOrReplacement(std::string_view text, size_t& pos);
 
+// Whether every byte or unit is below 0x80: such a text has one unit per character in both forms.
+bool IsAsciiText(std::string_view text);
+bool IsAsciiText(std::u16string_view text);
+
 // UTF-8 to and from UTF-16. Invalid UTF-8 bytes become U+FFFD one for one; unpaired surrogates
 // likewise.
 std::u16string Utf8ToUtf16(std::string_view text);

@@ -127,20 +127,8 @@ CVariantValue ColumnValueOfRow(sqlite3_stmt* statement, int column) {
       const unsigned char* text = sqlite3_column_text(statement, column);
       int length = sqlite3_column_bytes(statement, column);
       if (text == nullptr) return CVariantValue::FromUtf8("");
-      const std::string_view bytes(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
-      // An ASCII text, the common case, becomes its UTF-16 units in place in a new text.
-      if (std::all_of(bytes.begin(), bytes.end(),
-                      [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
-        VARIANT value;
-        VariantInit(&value);
-        value.bstrVal = SysAllocStringLen(nullptr, static_cast<uint32_t>(bytes.size()));
-        if (value.bstrVal != nullptr) {
-          value.vt = VT_BSTR;
-          std::copy(bytes.begin(), bytes.end(), value.bstrVal);
-          return CVariantValue::Adopt(value);
-        }
-      }
-      return CVariantValue::FromUtf8(bytes);
+      return CVariantValue::FromUtf8(
+          std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
     }
   }
 }
