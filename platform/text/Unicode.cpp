@@ -146,7 +146,8 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     if (bits < 0x80) return std::string(narrowed, count);
   }
   std::string out;
-  if (AllUnitsAscii(text)) {
+  // A short text came here only because it is not all ASCII.
+  if (text.size() > kShortAsciiTextLength && AllUnitsAscii(text)) {
     AssignAsciiText(out, text);
     return out;
   }
