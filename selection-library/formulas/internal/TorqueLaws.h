@@ -73,9 +73,11 @@ public:
     const double denominator = m_squareG + share;
     const double x = numerator / denominator;
     const double rest = 1.0 - x;
-    const bool finite = std::isfinite(n) && std::isfinite(power) && std::isfinite(numerator) &&
-                        std::isfinite(load) && std::isfinite(share) && std::isfinite(denominator) &&
-                        std::isfinite(x) && std::isfinite(rest);
+    // A product or a sum with a finite result has finite operands, and so has a quotient by a
+    // finite divisor. With every figure finite (m_plain), three tests therefore cover every
+    // intermediate value: the numerator stands for the power, the denominator for the share, the
+    // load and n, the rest for x.
+    const bool finite = std::isfinite(numerator) && std::isfinite(denominator) && std::isfinite(rest);
     if (!m_plain || !finite) return CheckedThermalTorque(m_f, m_fIn, m_M0, m_c, m_e, m_g, m_d, m_h, n);
     if (rest < 0.0) return 0.0;
     const double torque = m_fM0 * std::sqrt(rest);
