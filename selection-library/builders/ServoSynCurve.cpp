@@ -11,8 +11,12 @@
 #include "selection-library/formulas/internal/TorqueLaws.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -44,19 +48,34 @@ enum ECurveColumn : int32_t {
   kColumnFieldWeakening = 9,
 };
 
-// The 201 x 10 table of the sweep, every cell 0 until written. The cells are kept in the array's
-// own order (the row varies fastest) and become the array when the sweep ends.
+// The 201 x 10 table of the sweep. The cells are kept in the array's own order (the row varies
+// fastest) and become the array when the sweep ends. A sweep writes each column at every point or
+// at none, so the table zeroes at the start only the columns no point writes and at the end only
+// the rows past the last point: every cell no point wrote is 0, and no cell is cleared twice.
 class CCurveTable {
 public:
+  using SColumns = std::array<bool, kCurveColumns>;
+
+  // filled: the columns every point of the sweep writes.
+  explicit CCurveTable(const SColumns& filled) : m_filled(filled) {
+    for (int32_t column = 0; column < kCurveColumns; ++column) {
+      if (!m_filled[static_cast<size_t>(column)]) ClearRows(column, 0);
+    }
+  }
+
   // A row outside the table raises subscript out of range (9) before anything is written.
   void Put(int32_t row, int32_t column, double value) {
     if (row < 0 || row > kCurveLastRow) RaiseRuntimeError(kErrorSubscriptOutOfRange);
     m_cells[Index(row, column)] = value;
   }
   double Get(int32_t row, int32_t column) const { return m_cells[Index(row, column)]; }
-  // The cells become target's table. A target that already is a table of this shape, and that
-  // nobody holds locked, takes them in place, so a run of many sweeps keeps one array.
-  void StoreInto(CSafeArrayPtr& target) const {
+  // The cells, where the sweep made points rows 0 .. points - 1, become target's table. A target
+  // that already is a table of this shape, and that nobody holds locked, takes them in place, so
+  // a run of many sweeps keeps one array.
+  void StoreInto(CSafeArrayPtr& target, int32_t points) {
+    for (int32_t column = 0; column < kCurveColumns; ++column) {
+      if (m_filled[static_cast<size_t>(column)]) ClearRows(column, points);
+    }
     if (!HasCurveShape(target.Get())) {
       SAFEARRAYBOUND bounds[2] = {{kCurveLastRow + 1, 0}, {kCurveColumns, 0}};
       CSafeArrayPtr created;
@@ -74,6 +93,12 @@ private:
   static size_t Index(int32_t row, int32_t column) {
     return static_cast<size_t>(column) * (kCurveLastRow + 1) + static_cast<size_t>(row);
   }
+  // Rows first .. 200 of column become 0.
+  void ClearRows(int32_t column, int32_t first) {
+    if (first > kCurveLastRow) return;
+    std::fill_n(m_cells.begin() + static_cast<std::ptrdiff_t>(Index(first, column)),
+                kCurveLastRow + 1 - first, 0.0);
+  }
   static bool HasCurveShape(const SAFEARRAY* array) {
     VARTYPE type = VT_EMPTY;
     if (array == nullptr || array->cLocks != 0 || SafeArrayGetDim(array) != 2 ||
@@ -88,7 +113,9 @@ private:
     return true;
   }
 
-  std::array<double, (kCurveLastRow + 1) * kCurveColumns> m_cells{};
+  SColumns m_filled;
+  // Left unset here: the constructor and StoreInto clear what no point writes.
+  std::array<double, (kCurveLastRow + 1) * kCurveColumns> m_cells;
 };
 
 // The motor items of the sweep that are the same at every point.
@@ -104,6 +131,45 @@ struct SSweepItems {
   double dTmax60 = 0.0;
   double gearFactor = 0.0;
 };
+
+// The powers speed^b60 of the points of the last sweep that worked them out. The motors of one
+// series, and one motor with each of its controllers, sweep the same speeds with the same
+// exponent; std::pow is a pure function, so a kept power is the one it would give again. The
+// key is the bits of what fixes the points and the exponent: the start, the step, the end.
+struct SKeptSpeedPowers {
+  std::array<uint64_t, 4> key{};
+  // The points the powers cover; -1 while no complete sweep stands behind them.
+  int32_t count = -1;
+  std::array<double, kCurveLastRow + 1> powers{};
+};
+
+// Out of line, so a sweep looks the thread's row up once and not at every point.
+[[gnu::noinline]] SKeptSpeedPowers& KeptSpeedPowers() {
+  thread_local SKeptSpeedPowers kept;
+  return kept;
+}
+
+std::array<uint64_t, 4> SpeedPowersKey(double start, double step, double end, double exponent) {
+  return {std::bit_cast<uint64_t>(start), std::bit_cast<uint64_t>(step), std::bit_cast<uint64_t>(end),
+          std::bit_cast<uint64_t>(exponent)};
+}
+
+// CAuswahlliste::Min3 for the sweep's points, where the call costs more than the comparisons: a
+// later value replaces the smallest so far unless it is at least as large, so a NaN wins.
+inline double PointMin3(double a, double b, double c) {
+  double smallest = a;
+  if (!(b >= smallest)) smallest = b;
+  if (!(c >= smallest)) smallest = c;
+  return smallest;
+}
+
+// x + y on the checked arithmetic. Its checks raise only where the plain sum is no finite
+// number, so a finite sum is the checked one; any other goes the checked way to raise its error.
+inline double PointSum(double x, double y) {
+  const double sum = x + y;
+  if (std::isfinite(sum)) return sum;
+  return (CBasicDouble(x) + y).Value();
+}
 
 }  // namespace
 
@@ -161,7 +227,6 @@ void CServoSynRowBuilder::BuildCurve(CSafeArrayPtr& kennlinie, double stufe) {
 void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const SFieldWeakeningLaw* first,
                                       const SFieldWeakeningLaw* second) {
   const CAuswahlliste& s = m_selection;
-  CCurveTable table;
   const double dTvirt = MotorNumber(u"dT_virt");
   const bool smallSeries = m_smallSeries;
   const std::u16string_view speedItem = smallSeries ? u"nmaxtyp" : u"n_max";
@@ -170,8 +235,9 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
   double nEnd = nmax;
   if (s.m_arbeitspunktmodus) {
     if (s.m_arbeitspunktdrehzahl > nmax) {
+      CCurveTable table(CCurveTable::SColumns{});
       table.Put(0, kColumnSpeed, s.m_arbeitspunktdrehzahl);
-      table.StoreInto(result);
+      table.StoreInto(result, 0);
       return;
     }
     nStart = nEnd = s.m_arbeitspunktdrehzahl;
@@ -180,6 +246,19 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
   const bool smallFamily = MotorInSmallFamily();
   const bool fieldWeakening = first != nullptr && second != nullptr;
   const int16_t roundedStufe = ToInteger(stufe);
+  const bool combination = roundedStufe >= 1 && roundedStufe <= 3;
+  const bool thermalCooling =
+      s.m_coolingType == ctnone || s.m_coolingType == ctsurface || s.m_coolingType == ctliquid;
+  CCurveTable::SColumns filled{};
+  for (const ECurveColumn column :
+       {kColumnSpeed, kColumnMotorMaxUpper, kColumnMotorMaxActual, kColumnMotorShortTime})
+    filled[column] = true;
+  filled[kColumnMotorContinuous] = smallFamily || thermalCooling;
+  filled[kColumnCombinationMax] = filled[kColumnCombinationContinuous] = filled[kColumnCombinationShortTime] =
+      combination;
+  filled[kColumnGearMotorContinuous] = !smallFamily && s.m_dT60KGetriebe;
+  filled[kColumnFieldWeakening] = fieldWeakening;
+  CCurveTable table(filled);
   double limitTorque = 0.0;
 
   // The items every point uses, read once in the order the first point needs them, so a motor
@@ -232,10 +311,21 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
     return law.Exponent() == m_b60 ? law.AtPower(speed, power60) : law.At(speed);
   };
 
+  // The powers of the last sweep serve when it swept the same points with the same exponent;
+  // otherwise this sweep works them out and keeps them once it has made the whole table.
+  SKeptSpeedPowers& keptPowers = KeptSpeedPowers();
+  const std::array<uint64_t, 4> powersKey = SpeedPowersKey(nStart, step, nEnd, m_b60);
+  const bool reusePowers = !smallFamily && keptPowers.count >= 0 && keptPowers.key == powersKey;
+  if (!smallFamily && !reusePowers) keptPowers.count = -1;
+  int32_t points = 0;
+  // The supply's power in the torque limit at each point, for its plain path.
+  const double supplyPower = m_pdcSupply * kCurveNmPerKwMin;
+  const bool plainSupplyPower = std::isfinite(m_pdcSupply) && std::isfinite(supplyPower);
+
   CBasicInteger row(0);
-  for (double n = nStart; step >= 0.0 ? n <= nEnd : n >= nEnd; n = (CBasicDouble(n) + step).Value()) {
+  for (double n = nStart; step >= 0.0 ? n <= nEnd : n >= nEnd; n = PointSum(n, step)) {
     const int32_t i = row.Value();
-    const double speed = (CBasicDouble(n) + kCurveSpeedOffset).Value();
+    const double speed = PointSum(n, kCurveSpeedOffset);
     table.Put(i, kColumnSpeed, speed);
     const double maxUpper = upperLine.At(speed);
     table.Put(i, kColumnMotorMaxUpper, maxUpper);
@@ -255,35 +345,44 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
         torque = CAuswahlliste::Max2(
             (CBasicDouble(items.rated) - slope * (CBasicDouble(speed) - items.ratedSpeed)).Value(), 0.0);
       }
-      const double continuous = CAuswahlliste::Min3(torque, maxActual, kCurveNoLimit);
+      const double continuous = PointMin3(torque, maxActual, kCurveNoLimit);
       table.Put(i, kColumnMotorContinuous, continuous);
       table.Put(i, kColumnMotorShortTime, (CBasicDouble(items.shortTimeFactor) * continuous).Value());
     } else {
-      const double power60 = std::pow(speed, m_b60);
+      double power60 = 0.0;
+      if (reusePowers && i < keptPowers.count) {
+        power60 = keptPowers.powers[static_cast<size_t>(i)];
+      } else {
+        power60 = std::pow(speed, m_b60);
+        if (!reusePowers) keptPowers.powers[static_cast<size_t>(i)] = power60;
+      }
       switch (s.m_coolingType) {
         case ctnone:
         case ctsurface:
         case ctliquid:
           table.Put(i, kColumnMotorContinuous,
-                    CAuswahlliste::Min3(thermalAt(continuousLaw, speed, power60), maxUpper, m_m0Iact));
+                    PointMin3(thermalAt(continuousLaw, speed, power60), maxUpper, m_m0Iact));
           break;
         default:
           break;
       }
       table.Put(i, kColumnMotorShortTime,
-                CAuswahlliste::Min3(thermalAt(shortTimeLaw, speed, power60), maxUpper, kCurveNoLimit));
+                PointMin3(thermalAt(shortTimeLaw, speed, power60), maxUpper, kCurveNoLimit));
       if (s.m_dT60KGetriebe) {
         if (!gearLaw)
           gearLaw.emplace(1.0, (CBasicDouble(1.0) * items.gearFactor).Value(), m_m0Amb60, m_a60, m_b60,
                           items.dTmax60, m_nMd060, dTvirt);
         table.Put(i, kColumnGearMotorContinuous,
-                  CAuswahlliste::Min3(thermalAt(*gearLaw, speed, power60), maxUpper, m_m0Iact));
+                  PointMin3(thermalAt(*gearLaw, speed, power60), maxUpper, m_m0Iact));
       }
     }
 
-    const double supplyTorque = (CBasicDouble(m_pdcSupply) * kCurveNmPerKwMin / speed).Value();
+    // The checked quotient raises only for a divisor 0 or a result that is no finite number.
+    double supplyTorque = plainSupplyPower && speed != 0.0 ? supplyPower / speed : 0.0;
+    if (!plainSupplyPower || speed == 0.0 || !std::isfinite(supplyTorque))
+      supplyTorque = (CBasicDouble(m_pdcSupply) * kCurveNmPerKwMin / speed).Value();
     const double motorContinuous = table.Get(i, kColumnMotorContinuous);
-    if (roundedStufe >= 1 && roundedStufe <= 3) {
+    if (combination) {
       const double mkbS = roundedStufe == 1 ? m_first.mkb : roundedStufe == 2 ? m_second.mkb : m_mkb3;
       const double mmaxS = roundedStufe == 1 ? m_first.mmax : roundedStufe == 2 ? m_second.mmax : m_mmax3;
       if (speed > nmaxI) {
@@ -292,16 +391,15 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
         table.Put(i, kColumnCombinationShortTime, 0.0);
       } else {
         if (s.m_coolingType == ctnone || s.m_coolingType == ctsurface || s.m_coolingType == ctliquid)
-          limitTorque = CAuswahlliste::Min3(m_m0Cool, mkbS, m_m0Iact);
-        const double combinationMax = CAuswahlliste::Min3(mmaxS, maxActual, kCurveNoLimit);
+          limitTorque = PointMin3(m_m0Cool, mkbS, m_m0Iact);
+        const double combinationMax = PointMin3(mmaxS, maxActual, kCurveNoLimit);
         table.Put(i, kColumnCombinationMax, combinationMax);
-        table.Put(i, kColumnCombinationContinuous,
-                  CAuswahlliste::Min3(CAuswahlliste::Min3(limitTorque, motorContinuous, combinationMax),
-                                      supplyTorque, kCurveNoLimit));
+        table.Put(
+            i, kColumnCombinationContinuous,
+            PointMin3(PointMin3(limitTorque, motorContinuous, combinationMax), supplyTorque, kCurveNoLimit));
         table.Put(i, kColumnCombinationShortTime,
-                  CAuswahlliste::Min3(
-                      CAuswahlliste::Min3(mkbS, table.Get(i, kColumnMotorShortTime), combinationMax),
-                      supplyTorque, kCurveNoLimit));
+                  PointMin3(PointMin3(mkbS, table.Get(i, kColumnMotorShortTime), combinationMax),
+                            supplyTorque, kCurveNoLimit));
       }
     }
 
@@ -321,9 +419,14 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
       table.Put(i, kColumnFieldWeakening, weakened);
     }
 
+    points = i + 1;
     // A working point is one point, whatever the step.
     if (s.m_arbeitspunktmodus) break;
     ++row;
   }
-  table.StoreInto(result);
+  table.StoreInto(result, points);
+  if (!smallFamily && !reusePowers) {
+    keptPowers.key = powersKey;
+    keptPowers.count = points;
+  }
 }

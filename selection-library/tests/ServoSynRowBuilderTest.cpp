@@ -614,6 +614,13 @@ TEST_F(ServoSynRowBuilderTest, EveryCurveCellIsTheFormulasAtItsSpeed) {
        "UPDATE TECHNISCHEDATEN SET WERT = '30' WHERE TDID = 43 AND LFDNR = 26;"
        "UPDATE TECHNISCHEDATEN SET WERT = '4800' WHERE TDID = 43 AND LFDNR = 7;",
        u"400", ctnone, false, true, 2.0},
+      // Each case sweeps after the one before it: "steep" the same speeds with another heating
+      // law, this one the steep law over a lower speed limit, so no point may take the power of
+      // an earlier sweep's point.
+      {"steep, lower speed limit",
+       "UPDATE TECHNISCHEDATEN SET WERT = '30' WHERE TDID = 43 AND LFDNR = 26;"
+       "UPDATE TECHNISCHEDATEN SET WERT = '5000' WHERE TDID = 43 AND LFDNR = 21;",
+       u"400", ctnone, false, false, 1.0},
   };
   const Funktionen f;
   for (const SCase& testCase : cases) {
