@@ -247,12 +247,16 @@ void CServoSynRowBuilder::ComputeValues() {
       const std::u16string text(suffix);
       return m_formulas.Faktor_a(MotorNumber(u"Delta_T1_" + text), MotorNumber(u"n_L1_" + text), b);
     };
+    // At 60 K the selected law is the 60 K law: the same items through the same formulas, which
+    // raised already if they raise at all.
+    const bool sixtyKelvin = m_dTRef == u"60";
     m_b60 = exponent(u"60");
-    m_bDT = exponent(m_dTRef);
+    m_bDT = sixtyKelvin ? m_b60 : exponent(m_dTRef);
     m_a60 = factor(u"60", m_b60);
-    m_aDT = factor(m_dTRef, m_bDT);
+    m_aDT = sixtyKelvin ? m_a60 : factor(m_dTRef, m_bDT);
     m_nMd060 = m_formulas.Nmd0_2(m_a60, m_b60, MotorNumber(u"Delta_Tmax_60"), m_dtVirt);
-    m_nMd0DT = m_formulas.Nmd0_2(m_aDT, m_bDT, MotorNumber(u"Delta_Tmax_" + m_dTRef), m_dtVirt);
+    m_nMd0DT = sixtyKelvin ? m_nMd060
+                           : m_formulas.Nmd0_2(m_aDT, m_bDT, MotorNumber(u"Delta_Tmax_" + m_dTRef), m_dtVirt);
   }
   m_digitOffset =
       MotorInSmallFamily() || s.m_motor.find(ServoCode("Kit.Family")) != std::u16string::npos ? 1 : 0;
