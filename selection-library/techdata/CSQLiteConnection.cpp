@@ -520,19 +520,22 @@ const std::vector<std::string>* CSQLiteConnection::WildcardTypeCodes() {
   return &m_wildcardTypeCodes;
 }
 
-const CKeptReadValue* CSQLiteConnection::KeptReadValue(
+std::shared_ptr<const CKeptReadValue> CSQLiteConnection::KeptReadValue(
     std::string_view key, const std::function<std::unique_ptr<CKeptReadValue>()>& read) {
   CTechStatementCache& statements = Statements();
   if (!KeptReadValuesCurrent(statements)) return nullptr;
   auto kept = m_keptReadValues.find(key);
   if (kept == m_keptReadValues.end()) {
+    // Past the most values it keeps the connection keeps no more: the caller reads as it would
+    // without a kept read transaction, and the values handed out before stay valid.
+    if (m_keptReadValues.size() >= kMaxKeptReadValues) return nullptr;
     std::unique_ptr<CKeptReadValue> value = read();
     // The read may have ended the transaction (a write on its way); what it made then stands for
     // no kept state.
     if (!m_readTransactionOpen || value == nullptr) return nullptr;
     kept = m_keptReadValues.emplace(std::string(key), std::move(value)).first;
   }
-  return kept->second.get();
+  return kept->second;
 }
 
 int64_t CSQLiteConnection::DataVersion(CTechStatementCache& statements) {

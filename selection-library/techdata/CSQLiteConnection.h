@@ -88,6 +88,11 @@ private:
   sqlite3_stmt* m_statement;
 };
 
+// The values one connection keeps for a state of its file (CSQLiteConnection::KeptReadValue):
+// the readers keep one for each filter on items and each type-code prefix they meet, a few dozen;
+// the bound only keeps ever new type codes from growing the set without end.
+inline constexpr size_t kMaxKeptReadValues = 4096;
+
 // Something made of what the reads of a kept read transaction see (CSQLiteConnection::KeptReadValue).
 class CKeptReadValue {
 public:
@@ -193,9 +198,11 @@ public:
   // What read made of the file under the key, kept as the wildcard codes are: made at the first
   // call in a kept read transaction and handed out again while the file stays as it was; a write
   // through Execute and Open forget it. Null when no read transaction is kept; a read that raises
-  // keeps nothing and its failure passes on.
-  const CKeptReadValue* KeptReadValue(std::string_view key,
-                                      const std::function<std::unique_ptr<CKeptReadValue>()>& read);
+  // keeps nothing and its failure passes on. Null as well, without a read, once it keeps
+  // kMaxKeptReadValues values. A value handed out stays valid for its holder after the
+  // connection forgot it.
+  std::shared_ptr<const CKeptReadValue> KeptReadValue(
+      std::string_view key, const std::function<std::unique_ptr<CKeptReadValue>()>& read);
 
 private:
   // Opens the read transaction before a read when one is kept and none is open.
@@ -221,7 +228,7 @@ private:
   // in, and whether the open read transaction has checked that version yet.
   std::vector<std::string> m_wildcardTypeCodes;
   bool m_wildcardTypeCodesRead = false;
-  std::map<std::string, std::unique_ptr<CKeptReadValue>, std::less<>> m_keptReadValues;
+  std::map<std::string, std::shared_ptr<const CKeptReadValue>, std::less<>> m_keptReadValues;
   int64_t m_keptDataVersion = 0;
   bool m_keptVersionChecked = false;
 };

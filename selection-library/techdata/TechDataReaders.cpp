@@ -190,7 +190,9 @@ struct SJoinedTechDataRow {
 // The joined rows of a read, in the order of the entry statement's keys.
 class CJoinedEntryRows final : public CTechDataEntryRows {
 public:
-  explicit CJoinedEntryRows(std::vector<SJoinedTechDataRow> rows) : m_rows(std::move(rows)) {}
+  // The rows point into the items, which they hold.
+  CJoinedEntryRows(std::shared_ptr<const CTechDataItems> items, std::vector<SJoinedTechDataRow> rows)
+      : m_items(std::move(items)), m_rows(std::move(rows)) {}
 
   bool AtEnd() const override { return m_current >= m_rows.size(); }
   void MoveNext() override { ++m_current; }
@@ -232,6 +234,7 @@ private:
                                                 : row.status;
   }
 
+  std::shared_ptr<const CTechDataItems> m_items;
   std::vector<SJoinedTechDataRow> m_rows;
   size_t m_current = 0;
 };
@@ -272,8 +275,9 @@ std::optional<CJoinedEntryRows> ReadJoinedEntryRows(CSQLiteConnection& connectio
       key += '\0';
       key += *text;
     }
-    const auto* items = static_cast<const CTechDataItems*>(connection.KeptReadValue(
-        key, [&] { return CTechDataItems::Read(connection, itemStatement, itemParameters); }));
+    const std::shared_ptr<const CTechDataItems> items =
+        std::static_pointer_cast<const CTechDataItems>(connection.KeptReadValue(
+            key, [&] { return CTechDataItems::Read(connection, itemStatement, itemParameters); }));
     if (items == nullptr || !items->Joinable()) return std::nullopt;
 
     std::vector<SJoinedTechDataRow> rows;
@@ -297,7 +301,7 @@ std::optional<CJoinedEntryRows> ReadJoinedEntryRows(CSQLiteConnection& connectio
       if (compared == 0) compared = CompareSqliteSortValues(a.item->ufolge, b.item->ufolge);
       return compared != 0 ? compared < 0 : a.rowid < b.rowid;
     });
-    return CJoinedEntryRows(std::move(rows));
+    return CJoinedEntryRows(items, std::move(rows));
   } catch (const CBasicError&) {
     return std::nullopt;
   }
@@ -577,7 +581,19 @@ void CTechData::LengthenToStoredCode(std::u16string& code) const {
         {SqlText(prefix), SqlText(prefix + u'\u00FF')});
     return rows->IsEOF() ? 0 : TechDataFieldText(*rows, "TYPENSCHLUESSEL").size();
   };
-  const size_t length = RememberedForRequest(m_requestMemory ? &m_requestMemory->storedCodeLengths : nullptr,
+  // In a kept read transaction the length lasts while the file stays as it was, across requests;
+  // else a request keeps it.
+  struct CKeptLength final : CKeptReadValue {
+    explicit CKeptLength(size_t length) : length(length) {}
+    size_t length;
+  };
+  std::string key = "stored code length of ";
+  key.append(reinterpret_cast<const char*>(prefix.data()), prefix.size() * sizeof(char16_t));
+  const std::shared_ptr<const CKeptReadValue> kept =
+      Connection().KeptReadValue(key, [&] { return std::make_unique<CKeptLength>(storedLength()); });
+  const size_t length =
+      kept != nullptr ? static_cast<const CKeptLength&>(*kept).length
+                      : RememberedForRequest(m_requestMemory ? &m_requestMemory->storedCodeLengths : nullptr,
                                              prefix, storedLength);
   if (code.size() < length) code.append(length - code.size(), u'X');
 }

@@ -544,12 +544,14 @@ TEST_F(TechDataReadersTest, ReadsInAKeptReadTransactionGiveWhatReadsOutsideOneGi
   };
   const SDatabaseCase databases[] = {
       // Values that are no plain ASCII text, a Null crest value, an item text that is not ASCII,
-      // brake rows of another component and of a pseudo code in another case.
+      // items whose order is not that of their values, brake rows of another component and of a
+      // pseudo code in another case.
       {"odd-values.db3",
        "UPDATE TECHNISCHEDATEN SET WERT = 'Ä 9,5' WHERE TYPENSCHLUESSEL = 'SMQ092_-____-1' AND LFDNR = 1;"
        "UPDATE TECHNISCHEDATEN SET WERT = X'3132' WHERE TDID = 2 AND LFDNR = 1;"
        "UPDATE TECHNISCHEDATEN SET SCHEITEL = NULL WHERE TDID = 2 AND LFDNR = 2;"
        "UPDATE TECHDATDETAILDATEN SET EINHEIT = 'µm', HFOLGE = 5 WHERE TDID = 1 AND LFDNR = 3;"
+       "UPDATE TECHDATDETAILDATEN SET UFOLGE = 3 - UFOLGE WHERE TDID = 2 AND LFDNR IN (1, 2);"
        "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
        "('BREMSE-LB09', 5, 4, 'LK', '8.0'), ('bremse-LB09', 5, 3, 'N/A', '20');"},
       // An item whose key is no pair of whole numbers, and a value row of the motor whose key is
@@ -590,6 +592,11 @@ TEST_F(TechDataReadersTest, ReadsInAKeptReadTransactionSeeTheItemsAsTheFileHasTh
 
   techData->BeginReadTransaction();
   EXPECT_EQ(before, AllTextsOfRead(*techData.Get(), motor));
+  // A short code is lengthened to the first stored code of its first six characters, as the
+  // error of a code without data shows.
+  const SReadRequest shortCode(u"DQV120");
+  EXPECT_EQ(TextRows{"failed: ReadData|No data found for 'DQV120XX'"},
+            AllTextsOfRead(*techData.Get(), shortCode));
   // The object's own write of an item's data-kind flag takes the item out of the next read.
   int32_t tdid = 1, lfdnr = 5;
   CBstr value(u""), field(u"Auswahldaten");
@@ -602,18 +609,24 @@ TEST_F(TechDataReadersTest, ReadsInAKeptReadTransactionSeeTheItemsAsTheFileHasTh
   EXPECT_EQ(AllTextsOfRead(*fresh.Get(), motor), withoutItem);
   techData->EndReadTransaction();
 
-  // Another program's change of an item's texts and order between two read transactions.
+  // Another program changes an item's texts and order and the first stored code of a prefix between
+  // two read transactions.
   sqlite3* other = nullptr;
   ASSERT_EQ(SQLITE_OK, sqlite3_open(CopyPath().c_str(), &other));
-  EXPECT_EQ(SQLITE_OK, sqlite3_exec(other,
-                                    "UPDATE TECHDATDETAILDATEN SET EINHEIT = 'mNm', DEFINITION = 'Neu', "
-                                    "HFOLGE = 1 WHERE TDID = 1 AND LFDNR = 2",
-                                    nullptr, nullptr, nullptr));
+  EXPECT_EQ(SQLITE_OK,
+            sqlite3_exec(other,
+                         "UPDATE TECHDATDETAILDATEN SET EINHEIT = 'mNm', DEFINITION = 'Neu', "
+                         "HFOLGE = 1 WHERE TDID = 1 AND LFDNR = 2;"
+                         "UPDATE TECHNISCHEDATEN SET TYPENSCHLUESSEL = 'DQV120-_-_' WHERE rowid = "
+                         "(SELECT min(rowid) FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'DQV120-_')",
+                         nullptr, nullptr, nullptr));
   sqlite3_close(other);
   techData->BeginReadTransaction();
   const TextRows changed = AllTextsOfRead(*techData.Get(), motor);
   EXPECT_EQ(AllTextsOfRead(*fresh.Get(), motor), changed);
   ASSERT_FALSE(changed.empty());
   EXPECT_NE(std::string::npos, changed[0].find("|mNm|")) << changed[0];
+  EXPECT_EQ(TextRows{"failed: ReadData|No data found for 'DQV120XXXX'"},
+            AllTextsOfRead(*techData.Get(), shortCode));
   techData->EndReadTransaction();
 }

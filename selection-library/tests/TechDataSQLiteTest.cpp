@@ -456,7 +456,7 @@ TEST_F(TechDataSQLiteTest, KeptReadValuesLastOnlyWhileTheFileStaysAsItWas) {
   int reads = 0;
   // The number of brake rows, as a kept value: -1 when none is kept.
   auto keptCount = [&] {
-    const CKeptReadValue* kept = m_connection->KeptReadValue("brake rows", [&] {
+    const std::shared_ptr<const CKeptReadValue> kept = m_connection->KeptReadValue("brake rows", [&] {
       ++reads;
       return std::make_unique<CKeptCount>(
           m_connection
@@ -464,7 +464,7 @@ TEST_F(TechDataSQLiteTest, KeptReadValuesLastOnlyWhileTheFileStaysAsItWas) {
               ->Field(0)
               .lVal);
     });
-    return kept != nullptr ? static_cast<const CKeptCount*>(kept)->count : -1;
+    return kept != nullptr ? static_cast<const CKeptCount&>(*kept).count : -1;
   };
   const char* insert =
       "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR) VALUES ('BREMSE-LB09', 5, 9)";
@@ -502,9 +502,12 @@ TEST_F(TechDataSQLiteTest, KeptReadValuesLastOnlyWhileTheFileStaysAsItWas) {
                                     return nullptr;
                                   }),
       CBasicError);
-  const CKeptReadValue* kept =
+  const std::shared_ptr<const CKeptReadValue> kept =
       m_connection->KeptReadValue("failing", [] { return std::make_unique<CKeptCount>(7); });
   ASSERT_NE(nullptr, kept);
-  EXPECT_EQ(7, static_cast<const CKeptCount*>(kept)->count);
+  EXPECT_EQ(7, static_cast<const CKeptCount&>(*kept).count);
+  // What a holder has outlives the connection's forgetting it.
+  m_connection->Execute(insert);
+  EXPECT_EQ(7, static_cast<const CKeptCount&>(*kept).count);
   m_connection->KeepReadTransaction(false);
 }
