@@ -133,16 +133,6 @@ CVariantValue ColumnValueOfRow(sqlite3_stmt* statement, int column) {
   }
 }
 
-// A sort-key value as SQLite compares it: its storage class first (NULL, number, text, blob),
-// then numbers by value and texts and blobs byte by byte.
-struct SSqliteSortValue {
-  int storageClass = 0;
-  bool real = false;
-  int64_t whole = 0;
-  double number = 0.0;
-  std::string bytes;
-};
-
 SSqliteSortValue SortValueOfColumn(sqlite3_stmt* statement, int column) {
   SSqliteSortValue value;
   switch (sqlite3_column_type(statement, column)) {
@@ -170,9 +160,10 @@ SSqliteSortValue SortValueOfColumn(sqlite3_stmt* statement, int column) {
   return value;
 }
 
-// <0, 0, >0 as SQLite's comparison of two values under the BINARY collation. A whole number and
-// a real compare exactly: the long double of x86-64 holds every 64-bit integer, as SQLite's own
-// comparison takes it where it is that wide.
+}  // namespace
+
+// A whole number and a real compare exactly: the long double of x86-64 holds every 64-bit
+// integer, as SQLite's own comparison takes it where it is that wide.
 int CompareSqliteSortValues(const SSqliteSortValue& a, const SSqliteSortValue& b) {
   if (a.storageClass != b.storageClass) return a.storageClass < b.storageClass ? -1 : 1;
   switch (a.storageClass) {
@@ -195,6 +186,8 @@ int CompareSqliteSortValues(const SSqliteSortValue& a, const SSqliteSortValue& b
 
 static_assert(std::numeric_limits<long double>::digits >= 64,
               "sort keys compare whole numbers with reals through a long double that holds them exactly");
+
+namespace {
 
 // What ReadTechRows read of a statement.
 struct STechRowsRead {
@@ -275,6 +268,38 @@ private:
 };
 
 CSqlParameter SqlText(std::u16string_view text) { return CSqlParameter(Utf16ToUtf8(text)); }
+
+// ---- row ----
+
+int CSQLiteRow::ColumnCount() const { return sqlite3_column_count(m_statement); }
+
+ESqliteType CSQLiteRow::Type(int column) const {
+  switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL:
+      return ESqliteType::kNull;
+    case SQLITE_INTEGER:
+      return ESqliteType::kInteger;
+    case SQLITE_FLOAT:
+      return ESqliteType::kReal;
+    case SQLITE_BLOB:
+      return ESqliteType::kBlob;
+    default:
+      return ESqliteType::kText;
+  }
+}
+
+int64_t CSQLiteRow::Whole(int column) const { return sqlite3_column_int64(m_statement, column); }
+
+std::string_view CSQLiteRow::Text(int column) const {
+  const unsigned char* text = sqlite3_column_text(m_statement, column);
+  if (text == nullptr) return {};
+  return std::string_view(reinterpret_cast<const char*>(text),
+                          static_cast<size_t>(sqlite3_column_bytes(m_statement, column)));
+}
+
+CVariantValue CSQLiteRow::Value(int column) const { return ColumnValueOfRow(m_statement, column); }
+
+SSqliteSortValue CSQLiteRow::SortValue(int column) const { return SortValueOfColumn(m_statement, column); }
 
 // ---- record set ----
 
@@ -360,7 +385,8 @@ void CSQLiteConnection::Open(std::string_view path) {
   m_statements.reset();
   // Closing the file ends its transaction.
   m_readTransactionOpen = false;
-  ForgetWildcardTypeCodes();
+  ForgetKeptReadValues();
+  m_keptVersionChecked = false;
   if (!m_connection->Open(path)) RaiseTechDatabaseError(m_connection->OpenError());
   CreateMissingReadIndexes(m_connection->Handle());
 }
@@ -414,11 +440,21 @@ std::unique_ptr<CSQLiteRecordSet> CSQLiteConnection::OpenRecordSetOrderedByLastC
   return std::make_unique<CSQLiteRecordSet>(std::move(read.columnNames), std::move(ordered));
 }
 
+void CSQLiteConnection::ReadRows(std::string_view statement, const std::vector<CSqlParameter>& parameters,
+                                 const std::function<void(const CSQLiteRow&)>& reader) {
+  CTechStatementCache& statements = Statements();
+  OpenKeptReadTransaction(statements.Database());
+  CTechStatementUse prepared(statements.Database(), statements.StatementOf(statement));
+  prepared.Bind(parameters);
+  const CSQLiteRow row(prepared.Get());
+  while (prepared.Step() == SQLITE_ROW) reader(row);
+}
+
 int32_t CSQLiteConnection::Execute(std::string_view statement, const std::vector<CSqlParameter>& parameters) {
   CTechStatementCache& statements = Statements();
   EndReadTransaction(statements.Database());
   // The data version counts only the changes of other connections.
-  ForgetWildcardTypeCodes();
+  ForgetKeptReadValues();
   CTechStatementUse prepared(statements.Database(), statements.StatementOf(statement));
   prepared.Bind(parameters);
   while (prepared.Step() == SQLITE_ROW) {
@@ -449,20 +485,23 @@ void CSQLiteConnection::OpenKeptReadTransaction(sqlite3* database) {
   m_readTransactionOpen = true;
 }
 
+bool CSQLiteConnection::KeptReadValuesCurrent(CTechStatementCache& statements) {
+  OpenKeptReadTransaction(statements.Database());
+  if (!m_readTransactionOpen) return false;
+  if (!m_keptVersionChecked) {
+    // Read in the open transaction, so the version is that of the state its reads see.
+    const int64_t version = DataVersion(statements);
+    if (version != m_keptDataVersion) ForgetKeptReadValues();
+    m_keptDataVersion = version;
+    m_keptVersionChecked = true;
+  }
+  return true;
+}
+
 const std::vector<std::string>* CSQLiteConnection::WildcardTypeCodes() {
   CTechStatementCache& statements = Statements();
-  OpenKeptReadTransaction(statements.Database());
-  if (!m_readTransactionOpen) return nullptr;
-  if (m_wildcardTypeCodesRead && !m_wildcardVersionChecked) {
-    // Read in the open transaction, so the version is that of the state its reads see.
-    if (DataVersion(statements) != m_wildcardDataVersion) {
-      m_wildcardTypeCodesRead = false;
-      m_wildcardTypeCodes.clear();
-    }
-    m_wildcardVersionChecked = true;
-  }
+  if (!KeptReadValuesCurrent(statements)) return nullptr;
   if (!m_wildcardTypeCodesRead) {
-    m_wildcardDataVersion = DataVersion(statements);
     CTechStatementUse prepared(
         statements.Database(),
         statements.StatementOf("SELECT DISTINCT TYPENSCHLUESSEL FROM TECHNISCHEDATEN WHERE "
@@ -477,9 +516,26 @@ const std::vector<std::string>* CSQLiteConnection::WildcardTypeCodes() {
     }
     m_wildcardTypeCodes = std::move(codes);
     m_wildcardTypeCodesRead = true;
-    m_wildcardVersionChecked = true;
   }
   return &m_wildcardTypeCodes;
+}
+
+std::shared_ptr<const CKeptReadValue> CSQLiteConnection::KeptReadValue(
+    std::string_view key, const std::function<std::unique_ptr<CKeptReadValue>()>& read) {
+  CTechStatementCache& statements = Statements();
+  if (!KeptReadValuesCurrent(statements)) return nullptr;
+  auto kept = m_keptReadValues.find(key);
+  if (kept == m_keptReadValues.end()) {
+    // Past the most values it keeps the connection keeps no more: the caller reads as it would
+    // without a kept read transaction, and the values handed out before stay valid.
+    if (m_keptReadValues.size() >= kMaxKeptReadValues) return nullptr;
+    std::unique_ptr<CKeptReadValue> value = read();
+    // The read may have ended the transaction (a write on its way); what it made then stands for
+    // no kept state.
+    if (!m_readTransactionOpen || value == nullptr) return nullptr;
+    kept = m_keptReadValues.emplace(std::string(key), std::move(value)).first;
+  }
+  return kept->second;
 }
 
 int64_t CSQLiteConnection::DataVersion(CTechStatementCache& statements) {
@@ -488,14 +544,15 @@ int64_t CSQLiteConnection::DataVersion(CTechStatementCache& statements) {
   return sqlite3_column_int64(prepared.Get(), 0);
 }
 
-void CSQLiteConnection::ForgetWildcardTypeCodes() {
+void CSQLiteConnection::ForgetKeptReadValues() {
   m_wildcardTypeCodesRead = false;
   m_wildcardTypeCodes.clear();
+  m_keptReadValues.clear();
 }
 
 void CSQLiteConnection::EndReadTransaction(sqlite3* database) {
   // The next read transaction checks whether the file changed meanwhile.
-  m_wildcardVersionChecked = false;
+  m_keptVersionChecked = false;
   if (!m_readTransactionOpen) return;
   m_readTransactionOpen = false;
   // Only reads ran in it, so committing changes nothing; a commit SQLite refuses still must not

@@ -29,6 +29,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +41,7 @@ class CDatabaseConnection;
 class CTechStatementCache;
 struct SAFEARRAY;
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The number and source of every failure of the database layer.
 inline constexpr int32_t kErrorTechDatabase = static_cast<int32_t>(0x80004005u);  // E_FAIL
@@ -48,6 +51,53 @@ inline constexpr const char* kSourceTechDatabase = "Corvane.SQLite";
 using CSqlParameter = std::variant<std::monostate, int64_t, double, std::string>;
 // A text parameter from a COM text.
 CSqlParameter SqlText(std::u16string_view text);
+
+// A value as SQLite compares it when it orders rows under the BINARY collation: its storage
+// class first (NULL, number, text, blob), then numbers by value and texts and blobs byte by byte.
+struct SSqliteSortValue {
+  int storageClass = 0;
+  bool real = false;
+  int64_t whole = 0;
+  double number = 0.0;
+  std::string bytes;
+};
+// <0, 0, >0 as SQLite's comparison of the two values.
+int CompareSqliteSortValues(const SSqliteSortValue& a, const SSqliteSortValue& b);
+
+// The storage class of a value of a row.
+enum class ESqliteType { kNull, kInteger, kReal, kText, kBlob };
+
+// The current row of a statement as SQLite gives it, for a reader that takes its values itself
+// instead of through a record set. Texts are views into SQLite's memory, valid only while the
+// row is the current one.
+class CSQLiteRow {
+public:
+  explicit CSQLiteRow(sqlite3_stmt* statement) : m_statement(statement) {}
+
+  int ColumnCount() const;
+  ESqliteType Type(int column) const;
+  // The whole number of an integer value.
+  int64_t Whole(int column) const;
+  // The UTF-8 bytes of a text value.
+  std::string_view Text(int column) const;
+  // The value as a record set holds it (CSQLiteRecordSet::Field).
+  CVariantValue Value(int column) const;
+  SSqliteSortValue SortValue(int column) const;
+
+private:
+  sqlite3_stmt* m_statement;
+};
+
+// The values one connection keeps for a state of its file (CSQLiteConnection::KeptReadValue):
+// the readers keep one for each filter on items and each type-code prefix they meet, a few dozen;
+// the bound only keeps ever new type codes from growing the set without end.
+inline constexpr size_t kMaxKeptReadValues = 4096;
+
+// Something made of what the reads of a kept read transaction see (CSQLiteConnection::KeptReadValue).
+class CKeptReadValue {
+public:
+  virtual ~CKeptReadValue() = default;
+};
 
 class CSQLiteRecordSet {
 public:
@@ -123,6 +173,10 @@ public:
   // few rows are put in order here for less than the database's sorter costs.
   std::unique_ptr<CSQLiteRecordSet> OpenRecordSetOrderedByLastColumns(
       std::string_view statement, const std::vector<CSqlParameter>& parameters, int keyCount);
+  // Runs a query and hands each of its rows to the reader, in the order SQLite steps through them;
+  // raises as OpenRecordSet raises, and what the reader raises.
+  void ReadRows(std::string_view statement, const std::vector<CSqlParameter>& parameters,
+                const std::function<void(const CSQLiteRow&)>& reader);
   // Runs an UPDATE, INSERT or DELETE; the number of rows it changed.
   int32_t Execute(std::string_view statement, const std::vector<CSqlParameter>& parameters = {});
 
@@ -141,6 +195,14 @@ public:
   // (no other connection committed a change, PRAGMA data_version). A write through Execute and
   // Open forget them. Null when no read transaction is kept; raises what the read raises.
   const std::vector<std::string>* WildcardTypeCodes();
+  // What read made of the file under the key, kept as the wildcard codes are: made at the first
+  // call in a kept read transaction and handed out again while the file stays as it was; a write
+  // through Execute and Open forget it. Null when no read transaction is kept; a read that raises
+  // keeps nothing and its failure passes on. Null as well, without a read, once it keeps
+  // kMaxKeptReadValues values. A value handed out stays valid for its holder after the
+  // connection forgot it.
+  std::shared_ptr<const CKeptReadValue> KeptReadValue(
+      std::string_view key, const std::function<std::unique_ptr<CKeptReadValue>()>& read);
 
 private:
   // Opens the read transaction before a read when one is kept and none is open.
@@ -149,7 +211,10 @@ private:
   void EndReadTransaction(sqlite3* database);
   // PRAGMA data_version of the file, read in the open read transaction.
   int64_t DataVersion(CTechStatementCache& statements);
-  void ForgetWildcardTypeCodes();
+  // Opens the kept read transaction if none is open and, at its first call in it, forgets what
+  // was kept when the file changed since; false when no read transaction is kept.
+  bool KeptReadValuesCurrent(CTechStatementCache& statements);
+  void ForgetKeptReadValues();
 
   sqlite3* Handle() const;
   // The kept statements of the open database, made on first use.
@@ -159,10 +224,11 @@ private:
   std::unique_ptr<CTechStatementCache> m_statements;
   bool m_keepReadTransaction = false;
   bool m_readTransactionOpen = false;
-  // What WildcardTypeCodes read, the data version of the file it read them in, and whether the
-  // open read transaction has checked that version yet.
+  // What WildcardTypeCodes and KeptReadValue read, the data version of the file they were read
+  // in, and whether the open read transaction has checked that version yet.
   std::vector<std::string> m_wildcardTypeCodes;
   bool m_wildcardTypeCodesRead = false;
-  int64_t m_wildcardDataVersion = 0;
-  bool m_wildcardVersionChecked = false;
+  std::map<std::string, std::shared_ptr<const CKeptReadValue>, std::less<>> m_keptReadValues;
+  int64_t m_keptDataVersion = 0;
+  bool m_keptVersionChecked = false;
 };

@@ -32,6 +32,8 @@
 
 class CSQLiteConnection;
 class CSQLiteRecordSet;
+class CTechDataEntryCells;
+class CTechDataEntryRows;
 class CTypeCodeListTexts;
 struct STechDataEntry;
 struct STechDataEntryColumns;
@@ -248,7 +250,7 @@ private:
   // ReadDataCollectionQXZ without the error exit.
   CInterfacePtr<_Daten> ReadKitPartData(std::u16string_view strTS, const STechDataReadSettings& settings);
   // The main rows of the type code, then the brake and fan rows they name, into the collection.
-  void AddMainRows(_Daten& collection, CSQLiteRecordSet& rows, std::u16string_view workingCode,
+  void AddMainRows(_Daten& collection, CTechDataEntryRows& rows, std::u16string_view workingCode,
                    const STechDataReadSettings& settings);
   // The rows stored under a brake or fan pseudo type code, in the readers' order.
   std::unique_ptr<CSQLiteRecordSet> OpenPseudoCodeRows(std::u16string_view pseudoCode,
@@ -268,6 +270,9 @@ private:
   // The same with the entry's columns found before, for a reader of many rows.
   STechDataEntry EntryOfTechDataRow(const CSQLiteRecordSet& rows, const STechDataEntryColumns& columns,
                                     ETechDataRowReader reader, const STechDataReadSettings& settings);
+  // The same of the cells of a row.
+  STechDataEntry EntryOfTechDataRow(const CTechDataEntryCells& rows, ETechDataRowReader reader,
+                                    const STechDataReadSettings& settings);
   // The German SERCOS designation ("" when none is listed).
   std::u16string GermanSercosDesignation(std::u16string_view sercosId);
   // Raises the no-data error for the code.

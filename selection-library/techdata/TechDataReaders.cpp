@@ -11,8 +11,11 @@
 // caller with its own number and description and the source "ReadData".
 #include "selection-library/techdata/CTechData.h"
 
+#include "platform/PlatformLimits.h"
 #include "platform/automation/SafeArray.h"
 #include "platform/text/AsciiText.h"
+#include "platform/text/Unicode.h"
+#include "selection-library/SelectionLimits.h"
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/ComArguments.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
@@ -21,7 +24,14 @@
 #include "selection-library/techdata/internal/TechDataRows.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -69,9 +79,271 @@ std::u16string HexOfTypeCodeCharacter(char16_t ch) {
   return Utf8ToUtf16(text);
 }
 
+// The columns of the item statement (TechDataItemStatement): the key, then the cells of the
+// entry statement the items give, then its first two sort keys.
+enum ETechDataItemColumn {
+  kItemTdid,
+  kItemLfdnr,
+  kItemEinheit,
+  kItemPlaces,
+  kItemSymbol,
+  kItemName,
+  kItemSercosId,
+  kItemDescription,
+  kItemDatenart,
+  kItemHfolge,
+  kItemUfolge,
+};
+// The columns of the value statement (TechDataValueStatement).
+enum ETechDataValueColumn { kValueTdid, kValueLfdnr, kValueWert, kValueCrest, kValueStatus, kValueRowid };
+
+// The items, with their definitions' data kind, that pass a read's filters on items, by their key
+// (TDID, LFDNR): a read of many type codes passes the same few hundred items again and again, so
+// they are read once for the state of the file and each read steps through its value rows only,
+// joined with them here instead of by the database.
+class CTechDataItems final : public CKeptReadValue {
+public:
+  struct SItem {
+    // The values a record set of the entry statement holds for the item's cells, by
+    // ETechDataItemColumn from kItemEinheit.
+    std::array<CVariantValue, kItemHfolge - kItemEinheit> cells;
+    SSqliteSortValue hfolge, ufolge;
+
+    const VARIANT& Cell(ETechDataItemColumn column) const {
+      return cells[static_cast<size_t>(column - kItemEinheit)].Get();
+    }
+  };
+
+  // Reads the items of the statement. The join here stands for the database's only when every
+  // key is a pair of whole numbers held once: a value row then joins an item exactly when its
+  // key is the same pair of whole numbers. Otherwise none are kept and the reads join in the
+  // database.
+  static std::unique_ptr<CKeptReadValue> Read(CSQLiteConnection& connection, std::string_view statement,
+                                              const std::vector<CSqlParameter>& parameters) {
+    auto items = std::make_unique<CTechDataItems>();
+    connection.ReadRows(statement, parameters, [&](const CSQLiteRow& row) {
+      if (!items->m_joinable) return;
+      if (row.Type(kItemTdid) != ESqliteType::kInteger || row.Type(kItemLfdnr) != ESqliteType::kInteger) {
+        items->m_joinable = false;
+        return;
+      }
+      SItem item;
+      for (int column = kItemEinheit; column < kItemHfolge; ++column)
+        item.cells[static_cast<size_t>(column - kItemEinheit)] = row.Value(column);
+      item.hfolge = row.SortValue(kItemHfolge);
+      item.ufolge = row.SortValue(kItemUfolge);
+      if (!items->m_items.emplace(SKey{row.Whole(kItemTdid), row.Whole(kItemLfdnr)}, std::move(item)).second)
+        items->m_joinable = false;
+    });
+    if (!items->m_joinable) items->m_items.clear();
+    return items;
+  }
+
+  bool Joinable() const { return m_joinable; }
+  // The item of the key; null when none passed the filters.
+  const SItem* Find(int64_t tdid, int64_t lfdnr) const {
+    auto found = m_items.find(SKey{tdid, lfdnr});
+    return found != m_items.end() ? &found->second : nullptr;
+  }
+
+private:
+  struct SKey {
+    int64_t tdid, lfdnr;
+    bool operator==(const SKey&) const = default;
+  };
+  struct SKeyHash {
+    size_t operator()(const SKey& key) const {
+      return std::hash<int64_t>()(key.tdid) * 31 + std::hash<int64_t>()(key.lfdnr);
+    }
+  };
+
+  bool m_joinable = true;
+  std::unordered_map<SKey, SItem, SKeyHash> m_items;
+};
+
+// A cell of a value row as the entry readers take it: its text (NULL gives "") and whether it is NULL.
+struct STechDataValueCell {
+  std::u16string text;
+  bool null = false;
+};
+
+STechDataValueCell ValueCellOfRow(const CSQLiteRow& row, int column) {
+  const ESqliteType type = row.Type(column);
+  if (type == ESqliteType::kText) {
+    // An ASCII text becomes the same characters, as its BSTR in a record set would; every other
+    // value takes the record set's own way.
+    const std::string_view text = row.Text(column);
+    if (text.size() <= kMaxBstrLength && IsAsciiText(text))
+      return {std::u16string(text.begin(), text.end()), false};
+  }
+  const CVariantValue value = row.Value(column);
+  return {TextOfTechDataValue(value.Get()), value.Get().vt == VT_NULL};
+}
+
+// A row of the entry statement joined here: a value row and its item.
+struct SJoinedTechDataRow {
+  const CTechDataItems::SItem* item;
+  STechDataValueCell wert, crest, status;
+  int64_t rowid;
+};
+
+// The joined rows of a read, in the order of the entry statement's keys.
+class CJoinedEntryRows final : public CTechDataEntryRows {
+public:
+  // The rows point into the items, which they hold.
+  CJoinedEntryRows(std::shared_ptr<const CTechDataItems> items, std::vector<SJoinedTechDataRow> rows)
+      : m_items(std::move(items)), m_rows(std::move(rows)) {}
+
+  bool AtEnd() const override { return m_current >= m_rows.size(); }
+  void MoveNext() override { ++m_current; }
+  std::u16string Text(ETechDataEntryCell cell) const override {
+    if (const VARIANT* value = ItemCell(cell)) return TextOfTechDataValue(*value);
+    return OwnCell(cell).text;
+  }
+  bool IsNull(ETechDataEntryCell cell) const override {
+    if (const VARIANT* value = ItemCell(cell)) return value->vt == VT_NULL;
+    return OwnCell(cell).null;
+  }
+
+private:
+  const VARIANT* ItemCell(ETechDataEntryCell cell) const {
+    const CTechDataItems::SItem& item = *m_rows[m_current].item;
+    switch (cell) {
+      case ETechDataEntryCell::kSercosId:
+        return &item.Cell(kItemSercosId);
+      case ETechDataEntryCell::kDatenart:
+        return &item.Cell(kItemDatenart);
+      case ETechDataEntryCell::kEinheit:
+        return &item.Cell(kItemEinheit);
+      case ETechDataEntryCell::kSymbol:
+        return &item.Cell(kItemSymbol);
+      case ETechDataEntryCell::kName:
+        return &item.Cell(kItemName);
+      case ETechDataEntryCell::kDescription:
+        return &item.Cell(kItemDescription);
+      case ETechDataEntryCell::kPlaces:
+        return &item.Cell(kItemPlaces);
+      default:
+        return nullptr;
+    }
+  }
+  const STechDataValueCell& OwnCell(ETechDataEntryCell cell) const {
+    const SJoinedTechDataRow& row = m_rows[m_current];
+    return cell == ETechDataEntryCell::kWert    ? row.wert
+           : cell == ETechDataEntryCell::kCrest ? row.crest
+                                                : row.status;
+  }
+
+  std::shared_ptr<const CTechDataItems> m_items;
+  std::vector<SJoinedTechDataRow> m_rows;
+  size_t m_current = 0;
+};
+
+std::string TechDataItemStatement(const STechDataReadSettings& settings, std::string_view itemFilter) {
+  return "SELECT d.TDID, d.LFDNR, d.EINHEIT, d.NKS, d.SYMBOL, d.NAME, d.SERCOSID, d." +
+         settings.descriptionColumn +
+         ", m.DATENART, d.HFOLGE, d.UFOLGE FROM TECHDATDETAILDATEN d INNER JOIN TECHDATDEFINITIONMASTER m ON "
+         "d.TDID = m.TDID WHERE " +
+         std::string(itemFilter);
+}
+
+std::string TechDataValueStatement(std::string_view valueFilter) {
+  return "SELECT t.TDID, t.LFDNR, t.WERT, t.SCHEITEL, t.Status, t.rowid FROM TECHNISCHEDATEN t WHERE " +
+         std::string(valueFilter);
+}
+
+// The rows of the entry statement "WHERE <item filter> AND <value filter>", the item filter's
+// values first, in its order, joined here from the items kept for the state of the file and the
+// read's value rows. The item filter tests only the items and definitions (d and m of
+// kTechDataJoinedTables), the value filter only the values (t). None when no read transaction is
+// kept, when the items cannot be joined here (CTechDataItems::Read), when a value's key is no pair
+// of whole numbers, or when a statement fails: the caller then reads the entry statement, which
+// gives the same rows or raises its own failure.
+std::optional<CJoinedEntryRows> ReadJoinedEntryRows(CSQLiteConnection& connection,
+                                                    const STechDataReadSettings& settings,
+                                                    std::string_view itemFilter,
+                                                    const std::vector<CSqlParameter>& itemParameters,
+                                                    std::string_view valueFilter,
+                                                    const std::vector<CSqlParameter>& valueParameters) {
+  try {
+    const std::string itemStatement = TechDataItemStatement(settings, itemFilter);
+    // The item filter's values are part of what the items depend on.
+    std::string key = itemStatement;
+    for (const CSqlParameter& parameter : itemParameters) {
+      const std::string* text = std::get_if<std::string>(&parameter);
+      if (text == nullptr) return std::nullopt;
+      key += '\0';
+      key += *text;
+    }
+    const std::shared_ptr<const CTechDataItems> items =
+        std::static_pointer_cast<const CTechDataItems>(connection.KeptReadValue(
+            key, [&] { return CTechDataItems::Read(connection, itemStatement, itemParameters); }));
+    if (items == nullptr || !items->Joinable()) return std::nullopt;
+
+    std::vector<SJoinedTechDataRow> rows;
+    bool joinable = true;
+    connection.ReadRows(TechDataValueStatement(valueFilter), valueParameters, [&](const CSQLiteRow& row) {
+      if (!joinable) return;
+      if (row.Type(kValueTdid) != ESqliteType::kInteger || row.Type(kValueLfdnr) != ESqliteType::kInteger) {
+        joinable = false;
+        return;
+      }
+      const CTechDataItems::SItem* item = items->Find(row.Whole(kValueTdid), row.Whole(kValueLfdnr));
+      if (item == nullptr) return;
+      rows.push_back({item, ValueCellOfRow(row, kValueWert), ValueCellOfRow(row, kValueCrest),
+                      ValueCellOfRow(row, kValueStatus), row.Whole(kValueRowid)});
+    });
+    // Past the most rows a record set holds the entry statement raises its own failure.
+    if (!joinable || rows.size() > static_cast<size_t>(kMaxRecordSetRows)) return std::nullopt;
+    // The order of kTechDataRowOrder; the rowid is the last key, so no two rows tie.
+    std::sort(rows.begin(), rows.end(), [](const SJoinedTechDataRow& a, const SJoinedTechDataRow& b) {
+      int compared = CompareSqliteSortValues(a.item->hfolge, b.item->hfolge);
+      if (compared == 0) compared = CompareSqliteSortValues(a.item->ufolge, b.item->ufolge);
+      return compared != 0 ? compared < 0 : a.rowid < b.rowid;
+    });
+    return CJoinedEntryRows(items, std::move(rows));
+  } catch (const CBasicError&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 // ---- shared row helpers ----
+
+std::u16string CRecordSetEntryCells::Text(ETechDataEntryCell cell) const {
+  return TextOfTechDataValue(m_rows.Field(Position(cell)));
+}
+
+bool CRecordSetEntryCells::IsNull(ETechDataEntryCell cell) const {
+  return m_rows.Field(Position(cell)).vt == VT_NULL;
+}
+
+int32_t CRecordSetEntryCells::Position(ETechDataEntryCell cell) const {
+  switch (cell) {
+    case ETechDataEntryCell::kSercosId:
+      return m_columns.sercosId;
+    case ETechDataEntryCell::kDatenart:
+      return m_columns.datenart;
+    case ETechDataEntryCell::kEinheit:
+      return m_columns.einheit;
+    case ETechDataEntryCell::kSymbol:
+      return m_columns.symbol;
+    case ETechDataEntryCell::kName:
+      return m_columns.name;
+    case ETechDataEntryCell::kStatus:
+      return m_columns.status;
+    case ETechDataEntryCell::kDescription:
+      return m_columns.description;
+    case ETechDataEntryCell::kCrest:
+      return m_columns.crest;
+    case ETechDataEntryCell::kPlaces:
+      return m_columns.places;
+    case ETechDataEntryCell::kWert:
+      return m_columns.wert;
+  }
+  return m_columns.wert;
+}
 
 std::u16string TechDataDeviceCodeValue(std::u16string_view workingCode, std::u16string_view wert) {
   if (workingCode.size() < 7) RaiseRuntimeError(kErrorInvalidProcedureCall);
@@ -309,7 +581,19 @@ void CTechData::LengthenToStoredCode(std::u16string& code) const {
         {SqlText(prefix), SqlText(prefix + u'\u00FF')});
     return rows->IsEOF() ? 0 : TechDataFieldText(*rows, "TYPENSCHLUESSEL").size();
   };
-  const size_t length = RememberedForRequest(m_requestMemory ? &m_requestMemory->storedCodeLengths : nullptr,
+  // In a kept read transaction the length lasts while the file stays as it was, across requests;
+  // else a request keeps it.
+  struct CKeptLength final : CKeptReadValue {
+    explicit CKeptLength(size_t length) : length(length) {}
+    size_t length;
+  };
+  std::string key = "stored code length of ";
+  key.append(reinterpret_cast<const char*>(prefix.data()), prefix.size() * sizeof(char16_t));
+  const std::shared_ptr<const CKeptReadValue> kept =
+      Connection().KeptReadValue(key, [&] { return std::make_unique<CKeptLength>(storedLength()); });
+  const size_t length =
+      kept != nullptr ? static_cast<const CKeptLength&>(*kept).length
+                      : RememberedForRequest(m_requestMemory ? &m_requestMemory->storedCodeLengths : nullptr,
                                              prefix, storedLength);
   if (code.size() < length) code.append(length - code.size(), u'X');
 }
@@ -335,35 +619,40 @@ STechDataEntry CTechData::EntryOfTechDataRow(const CSQLiteRecordSet& rows, ETech
 STechDataEntry CTechData::EntryOfTechDataRow(const CSQLiteRecordSet& rows,
                                              const STechDataEntryColumns& columns, ETechDataRowReader reader,
                                              const STechDataReadSettings& settings) {
-  auto text = [&](int32_t column) { return TextOfTechDataValue(rows.Field(column)); };
+  return EntryOfTechDataRow(CRecordSetEntryCells(rows, columns), reader, settings);
+}
+
+STechDataEntry CTechData::EntryOfTechDataRow(const CTechDataEntryCells& rows, ETechDataRowReader reader,
+                                             const STechDataReadSettings& settings) {
+  using enum ETechDataEntryCell;
   STechDataEntry entry;
-  entry.sercosId = text(columns.sercosId);
-  entry.datenart = text(columns.datenart);
-  entry.einheit = text(columns.einheit);
-  entry.symbol = text(columns.symbol);
-  entry.feldname = text(columns.name);
-  entry.status = text(columns.status);
+  entry.sercosId = rows.Text(kSercosId);
+  entry.datenart = rows.Text(kDatenart);
+  entry.einheit = rows.Text(kEinheit);
+  entry.symbol = rows.Text(kSymbol);
+  entry.feldname = rows.Text(kName);
+  entry.status = rows.Text(kStatus);
 
   const bool passRows =
       reader == ETechDataRowReader::kPassRows || reader == ETechDataRowReader::kTextArrayPass;
   const bool designated = !entry.sercosId.empty() && (passRows || entry.sercosId != kSercosOwnDescription);
   if (designated) entry.definition = GermanSercosDesignation(entry.sercosId);
-  if (entry.definition.empty()) entry.definition = text(columns.description);
+  if (entry.definition.empty()) entry.definition = rows.Text(kDescription);
 
   const bool deviceCodeRule =
       reader == ETechDataRowReader::kMainRows || reader == ETechDataRowReader::kTextArrayMain;
   if (deviceCodeRule && entry.sercosId == kSercosDeviceCode) return entry;
   const bool withoutId = reader != ETechDataRowReader::kMainRows && reader != ETechDataRowReader::kPassRows;
   const std::u16string formatId = withoutId ? std::u16string() : entry.sercosId;
-  std::u16string crest = text(columns.crest);
+  std::u16string crest = rows.Text(kCrest);
   if (settings.alteWerte && !crest.empty()) {
     // These readers take the decimal places as a value that must not be Null.
     const bool placesRequired =
         reader == ETechDataRowReader::kKitPart || reader == ETechDataRowReader::kTextArrayMain;
-    if (placesRequired && rows.Field(columns.places).vt == VT_NULL) RaiseRuntimeError(kErrorInvalidUseOfNull);
-    entry.wert = FormattedRowValue(std::move(crest), text(columns.places), formatId);
+    if (placesRequired && rows.IsNull(kPlaces)) RaiseRuntimeError(kErrorInvalidUseOfNull);
+    entry.wert = FormattedRowValue(std::move(crest), rows.Text(kPlaces), formatId);
   } else {
-    entry.wert = FormattedRowValue(text(columns.wert), text(columns.places), formatId);
+    entry.wert = FormattedRowValue(rows.Text(kWert), rows.Text(kPlaces), formatId);
   }
   return entry;
 }
@@ -388,22 +677,21 @@ std::u16string CTechData::FormattedRowValue(std::u16string wert, std::u16string_
   return text;
 }
 
-void CTechData::AddMainRows(_Daten& collection, CSQLiteRecordSet& rows, std::u16string_view workingCode,
+void CTechData::AddMainRows(_Daten& collection, CTechDataEntryRows& rows, std::u16string_view workingCode,
                             const STechDataReadSettings& settings) {
   std::u16string brakeCode, fanCode;
-  const STechDataEntryColumns columns(rows, settings);
-  for (; !rows.IsEOF(); rows.MoveNext()) {
-    STechDataEntry entry = EntryOfTechDataRow(rows, columns, ETechDataRowReader::kMainRows, settings);
+  for (; !rows.AtEnd(); rows.MoveNext()) {
+    STechDataEntry entry = EntryOfTechDataRow(rows, ETechDataRowReader::kMainRows, settings);
     if (entry.sercosId == kSercosDeviceCode)
-      entry.wert = TechDataDeviceCodeValue(workingCode, TechDataFieldText(rows, "WERT"));
+      entry.wert = TechDataDeviceCodeValue(workingCode, rows.Text(ETechDataEntryCell::kWert));
     // The marker rows name the brake and fan by their raw stored value.
     std::u16string* marker = entry.feldname == u"Bremse"    ? &brakeCode
                              : entry.feldname == u"Luefter" ? &fanCode
                                                             : nullptr;
     AddTechDataEntryNamingDuplicate(collection, std::move(entry));
     if (marker != nullptr) {
-      if (TechDataFieldIsNull(rows, "WERT")) RaiseRuntimeError(kErrorInvalidUseOfNull);
-      *marker = TechDataFieldText(rows, "WERT");
+      if (rows.IsNull(ETechDataEntryCell::kWert)) RaiseRuntimeError(kErrorInvalidUseOfNull);
+      *marker = rows.Text(ETechDataEntryCell::kWert);
     }
   }
   if (!brakeCode.empty()) AddPseudoCodeRows(collection, u"BREMSE-" + brakeCode, false, settings);
@@ -420,10 +708,22 @@ std::unique_ptr<CSQLiteRecordSet> CTechData::OpenPseudoCodeRows(std::u16string_v
 
 void CTechData::AddPseudoCodeRows(_Daten& collection, std::u16string_view pseudoCode, bool fanRows,
                                   const STechDataReadSettings& settings) {
-  std::unique_ptr<CSQLiteRecordSet> rows = OpenPseudoCodeRows(pseudoCode, settings);
-  const STechDataEntryColumns columns(*rows, settings);
-  for (; !rows->IsEOF(); rows->MoveNext()) {
-    if (fanRows && TechDataFieldText(*rows, "NAME") == u"ICL") {
+  // The filters of OpenPseudoCodeRows, apart.
+  std::optional<CJoinedEntryRows> joined =
+      ReadJoinedEntryRows(Connection(), settings, "1" + TechDataKindFilter(settings), {},
+                          std::string(kTechDataComponentFilter) + " AND t.TYPENSCHLUESSEL = ?",
+                          {SqlText(settings.zusatzkomponente), SqlText(pseudoCode)});
+  std::unique_ptr<CSQLiteRecordSet> recordSet;
+  std::optional<STechDataEntryColumns> columns;
+  std::optional<CRecordSetEntryRows> read;
+  if (!joined) {
+    recordSet = OpenPseudoCodeRows(pseudoCode, settings);
+    columns.emplace(*recordSet, settings);
+    read.emplace(*recordSet, *columns);
+  }
+  CTechDataEntryRows& rows = joined ? static_cast<CTechDataEntryRows&>(*joined) : *read;
+  for (; !rows.AtEnd(); rows.MoveNext()) {
+    if (fanRows && rows.Text(ETechDataEntryCell::kName) == u"ICL") {
       // A fan's "ICL" gives way to the motor's own.
       CBstr key(u"ICL");
       BSTR rawKey = key.Get();
@@ -432,7 +732,7 @@ void CTechData::AddPseudoCodeRows(_Daten& collection, std::u16string_view pseudo
       RaiseIfFailed(IsInCollection(&held, &rawKey, &present));
       if (present != VARIANT_FALSE) continue;
     }
-    STechDataEntry entry = EntryOfTechDataRow(*rows, columns, ETechDataRowReader::kPassRows, settings);
+    STechDataEntry entry = EntryOfTechDataRow(rows, ETechDataRowReader::kPassRows, settings);
     AddTechDataEntryNamingDuplicate(collection, entry, entry.feldname);
   }
 }
@@ -491,28 +791,42 @@ CInterfacePtr<_Daten> CTechData::ReadTechnicalData(std::u16string_view strTS,
 
   // Codes of the two exact families never match through the stored wildcards.
   const bool exactMatch = TypeCodeBeginsWith(code, u"FR") || TypeCodeBeginsWith(code, u"FV");
-  std::string statement = TechDataEntryStatementHead(settings);
-  if (highSpeed) statement += "d.Generation = '2' AND ";
-  statement += kTechDataGenerationFilter;
-  statement += " AND ";
-  statement += kTechDataComponentFilter;
-  statement += " AND ";
-  std::vector<CSqlParameter> parameters = {TechDataGenerationOf(settings),
-                                           SqlText(settings.zusatzkomponente)};
+  // The entry statement's filters on the items, then those on the values.
+  std::string itemFilter = highSpeed ? "d.Generation = '2' AND " : "";
+  itemFilter += kTechDataGenerationFilter;
+  const std::vector<CSqlParameter> itemParameters = {TechDataGenerationOf(settings)};
+  const std::string kindFilter = TechDataKindFilter(settings);
+  std::string valueFilter = kTechDataComponentFilter;
+  valueFilter += " AND ";
+  std::vector<CSqlParameter> valueParameters = {SqlText(settings.zusatzkomponente)};
   if (exactMatch) {
-    statement += "t.TYPENSCHLUESSEL = ?";
-    parameters.push_back(SqlText(code));
+    valueFilter += "t.TYPENSCHLUESSEL = ?";
+    valueParameters.push_back(SqlText(code));
   } else {
-    AppendTechDataPatternMatch(statement, parameters, code, Connection().WildcardTypeCodes());
+    AppendTechDataPatternMatch(valueFilter, valueParameters, code, Connection().WildcardTypeCodes());
   }
-  statement += TechDataKindFilter(settings);
-  std::unique_ptr<CSQLiteRecordSet> rows =
-      Connection().OpenRecordSetOrderedByLastColumns(statement, parameters, kTechDataEntryOrderColumns);
+  std::optional<CJoinedEntryRows> joined = ReadJoinedEntryRows(
+      Connection(), settings, itemFilter + kindFilter, itemParameters, valueFilter, valueParameters);
+  std::unique_ptr<CSQLiteRecordSet> recordSet;
+  if (!joined) {
+    // The statement as one, the kind filter on the items last: the text the reads have always run.
+    std::vector<CSqlParameter> parameters = itemParameters;
+    parameters.insert(parameters.end(), valueParameters.begin(), valueParameters.end());
+    recordSet = Connection().OpenRecordSetOrderedByLastColumns(
+        TechDataEntryStatementHead(settings) + itemFilter + " AND " + valueFilter + kindFilter, parameters,
+        kTechDataEntryOrderColumns);
+  }
   if (TypeCodeHolds(code, kSuffixNNNN)) code.erase(code.size() - kSuffixNNNN.size());
 
-  if (rows->IsEOF() && rows->IsBOF()) RaiseNoTechnicalData(code);
+  if (joined ? joined->AtEnd() : recordSet->IsEOF() && recordSet->IsBOF()) RaiseNoTechnicalData(code);
   CInterfacePtr<_Daten> collection = CInterfacePtr<_Daten>::Adopt(new CDaten());
-  AddMainRows(*collection.Get(), *rows, code, settings);
+  if (joined) {
+    AddMainRows(*collection.Get(), *joined, code, settings);
+  } else {
+    const STechDataEntryColumns columns(*recordSet, settings);
+    CRecordSetEntryRows rows(*recordSet, columns);
+    AddMainRows(*collection.Get(), rows, code, settings);
+  }
   if (typeMaskReads) AddTypeMaskRows(*collection.Get(), code, highSpeed, settings);
   return collection;
 }

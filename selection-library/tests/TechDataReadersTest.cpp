@@ -487,3 +487,146 @@ TEST_F(TechDataReadersTest, SpecialProductsAndFanFactors) {
   EXPECT_EQ(static_cast<HRESULT>(0x800403F8u), techData->KFLuefterCOLL(none.Get(), collection.Receive()));
   EXPECT_EQ("ReadData|No data found for 'JQD4' OR '1'='1'", TakeTechDataErrorText());
 }
+
+namespace {
+
+// An object of this process on the database named relative to the library folder: only such an
+// object can be asked to keep a read transaction.
+CInterfacePtr<CTechData> OpenTechDataInProcess(const std::string& path) {
+  CInterfacePtr<CTechData> techData = CInterfacePtr<CTechData>::Adopt(new CTechData());
+  CBstr name = CBstr::FromUtf8(std::filesystem::relative(path, GetApplicationFolder()).generic_string());
+  EXPECT_EQ(S_OK, techData->put_Datenbankname(name.Get()));
+  EXPECT_EQ(S_OK, techData->offline_sqlite()) << TakeTechDataErrorText();
+  return techData;
+}
+
+// Every entry of a read with all eight texts, in the collection's order, or the read's error.
+TextRows AllTextsOfRead(_TechData& techData, const SReadRequest& request) {
+  CInterfacePtr<_Daten> collection;
+  if (FAILED(ReadTechnicalData(techData, request, collection))) return {"failed: " + TakeTechDataErrorText()};
+  int32_t count = -1;
+  EXPECT_EQ(S_OK, collection->get_Count(&count));
+  TextRows entries;
+  for (int32_t position = 1; position <= count; ++position) {
+    CVariantValue index(position);
+    CInterfacePtr<_Datenobjekt> item;
+    if (FAILED(collection->get_Item(index.Ptr(), item.Receive()))) return {"<no item>"};
+    std::string text;
+    for (auto getter : {&_Datenobjekt::get_SercosID, &_Datenobjekt::get_Datenart,
+                        &_Datenobjekt::get_Definition, &_Datenobjekt::get_Einheit, &_Datenobjekt::get_Wert,
+                        &_Datenobjekt::get_Symbol, &_Datenobjekt::get_Feldname, &_Datenobjekt::get_Status})
+      text += TextOfDatenobjekt(*item.Get(), getter) + "|";
+    entries.push_back(text);
+  }
+  return entries;
+}
+
+// Reads of every reader rule: data kinds, both generations, an additional component, brake and
+// fan rows, the high-speed generation filter, type-mask parts, an exact family, no data.
+const SReadRequest kKeptTransactionReads[] = {
+    {u"SMQ092C-3000-1"},
+    {u"SMQ092C-3000-1", tdAuswahldaten},
+    {u"SMQ092C-3000-1", tdAlles, u"LK", false},
+    {u"QXZ4H10-0300-1", tdAuswahldaten},
+    {u"QXZ4N10-0300-1", tdAuswahldaten},
+    {u"DQC010-1-NN", tdAlles, u"---", false},
+    {u"DQV120-1"},
+    {u"FRX010-1"},
+    {u"NOSUCH-1", tdAuswahldaten},
+};
+
+}  // namespace
+
+TEST_F(TechDataReadersTest, ReadsInAKeptReadTransactionGiveWhatReadsOutsideOneGive) {
+  struct SDatabaseCase {
+    const char* name;
+    const char* statements;
+  };
+  const SDatabaseCase databases[] = {
+      // Values that are no plain ASCII text, a Null crest value, an item text that is not ASCII,
+      // items whose order is not that of their values, brake rows of another component and of a
+      // pseudo code in another case.
+      {"odd-values.db3",
+       "UPDATE TECHNISCHEDATEN SET WERT = 'Ä 9,5' WHERE TYPENSCHLUESSEL = 'SMQ092_-____-1' AND LFDNR = 1;"
+       "UPDATE TECHNISCHEDATEN SET WERT = X'3132' WHERE TDID = 2 AND LFDNR = 1;"
+       "UPDATE TECHNISCHEDATEN SET SCHEITEL = NULL WHERE TDID = 2 AND LFDNR = 2;"
+       "UPDATE TECHDATDETAILDATEN SET EINHEIT = 'µm', HFOLGE = 5 WHERE TDID = 1 AND LFDNR = 3;"
+       "UPDATE TECHDATDETAILDATEN SET UFOLGE = 3 - UFOLGE WHERE TDID = 2 AND LFDNR IN (1, 2);"
+       "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
+       "('BREMSE-LB09', 5, 4, 'LK', '8.0'), ('bremse-LB09', 5, 3, 'N/A', '20');"},
+      // An item whose key is no pair of whole numbers, and a value row of the motor whose key is
+      // none either: the database joins them as it does.
+      {"odd-item-key.db3",
+       "INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, Auswahldaten) VALUES ('1', 'x', 'Odd', 'X');"},
+      {"odd-value-key.db3",
+       "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT) VALUES "
+       "('SMQ092C-3000-1', 1, 'x', 'N/A', '1'), ('SMQ092C-3000-1', 1.5, 1, 'N/A', '2');"},
+  };
+  for (const SDatabaseCase& database : databases) {
+    SCOPED_TRACE(database.name);
+    ASSERT_TRUE(OpenChangedCopy(database.statements, database.name));
+    CInterfacePtr<CTechData> techData = OpenTechDataInProcess(CopyPath(database.name));
+    std::vector<TextRows> outside;
+    for (const SReadRequest& request : kKeptTransactionReads)
+      outside.push_back(AllTextsOfRead(*techData.Get(), request));
+    // Twice: the first reads of the transaction read what later ones keep.
+    techData->BeginReadTransaction();
+    for (int pass = 0; pass < 2; ++pass) {
+      for (size_t i = 0; i < std::size(kKeptTransactionReads); ++i) {
+        SCOPED_TRACE(Utf16ToUtf8(kKeptTransactionReads[i].code) + " pass " + std::to_string(pass));
+        EXPECT_EQ(outside[i], AllTextsOfRead(*techData.Get(), kKeptTransactionReads[i]));
+      }
+    }
+    techData->EndReadTransaction();
+  }
+}
+
+TEST_F(TechDataReadersTest, ReadsInAKeptReadTransactionSeeTheItemsAsTheFileHasThem) {
+  ASSERT_TRUE(OpenChangedCopy(""));
+  CInterfacePtr<CTechData> techData = OpenTechDataInProcess(CopyPath());
+  // Reads on a connection of its own, which never keeps a read transaction.
+  CInterfacePtr<CTechData> fresh = OpenTechDataInProcess(CopyPath());
+  const SReadRequest motor(u"SMQ092C-3000-1", tdAuswahldaten);
+  const TextRows before = AllTextsOfRead(*techData.Get(), motor);
+  ASSERT_GT(before.size(), 10u);
+
+  techData->BeginReadTransaction();
+  EXPECT_EQ(before, AllTextsOfRead(*techData.Get(), motor));
+  // A short code is lengthened to the first stored code of its first six characters, as the
+  // error of a code without data shows.
+  const SReadRequest shortCode(u"DQV120");
+  EXPECT_EQ(TextRows{"failed: ReadData|No data found for 'DQV120XX'"},
+            AllTextsOfRead(*techData.Get(), shortCode));
+  // The object's own write of an item's data-kind flag takes the item out of the next read.
+  int32_t tdid = 1, lfdnr = 5;
+  CBstr value(u""), field(u"Auswahldaten");
+  BSTR rawValue = value.Get(), rawField = field.Get();
+  CBstr result;
+  ASSERT_EQ(S_OK, techData->StoreXForItem(&tdid, &lfdnr, &rawValue, &rawField, result.Receive()))
+      << TakeTechDataErrorText();
+  const TextRows withoutItem = AllTextsOfRead(*techData.Get(), motor);
+  EXPECT_EQ(before.size() - 1, withoutItem.size());
+  EXPECT_EQ(AllTextsOfRead(*fresh.Get(), motor), withoutItem);
+  techData->EndReadTransaction();
+
+  // Another program changes an item's texts and order and the first stored code of a prefix between
+  // two read transactions.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(CopyPath().c_str(), &other));
+  EXPECT_EQ(SQLITE_OK,
+            sqlite3_exec(other,
+                         "UPDATE TECHDATDETAILDATEN SET EINHEIT = 'mNm', DEFINITION = 'Neu', "
+                         "HFOLGE = 1 WHERE TDID = 1 AND LFDNR = 2;"
+                         "UPDATE TECHNISCHEDATEN SET TYPENSCHLUESSEL = 'DQV120-_-_' WHERE rowid = "
+                         "(SELECT min(rowid) FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'DQV120-_')",
+                         nullptr, nullptr, nullptr));
+  sqlite3_close(other);
+  techData->BeginReadTransaction();
+  const TextRows changed = AllTextsOfRead(*techData.Get(), motor);
+  EXPECT_EQ(AllTextsOfRead(*fresh.Get(), motor), changed);
+  ASSERT_FALSE(changed.empty());
+  EXPECT_NE(std::string::npos, changed[0].find("|mNm|")) << changed[0];
+  EXPECT_EQ(TextRows{"failed: ReadData|No data found for 'DQV120XXXX'"},
+            AllTextsOfRead(*techData.Get(), shortCode));
+  techData->EndReadTransaction();
+}

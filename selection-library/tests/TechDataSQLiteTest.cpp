@@ -447,3 +447,67 @@ TEST_F(TechDataSQLiteTest, KeptReadTransactionHoldsTheFileUntilItEndsAndLetsWrit
   EXPECT_EQ(SQLITE_OK, outsideWrite("4.0")) << "a read outside a kept transaction holds nothing";
   sqlite3_close(outside);
 }
+
+TEST_F(TechDataSQLiteTest, KeptReadValuesLastOnlyWhileTheFileStaysAsItWas) {
+  struct CKeptCount final : CKeptReadValue {
+    explicit CKeptCount(int32_t count) : count(count) {}
+    int32_t count;
+  };
+  int reads = 0;
+  // The number of brake rows, as a kept value: -1 when none is kept.
+  auto keptCount = [&] {
+    const std::shared_ptr<const CKeptReadValue> kept = m_connection->KeptReadValue("brake rows", [&] {
+      ++reads;
+      return std::make_unique<CKeptCount>(
+          m_connection
+              ->OpenRecordSet("SELECT count(*) FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'BREMSE-LB09'")
+              ->Field(0)
+              .lVal);
+    });
+    return kept != nullptr ? static_cast<const CKeptCount&>(*kept).count : -1;
+  };
+  const char* insert =
+      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR) VALUES ('BREMSE-LB09', 5, 9)";
+  EXPECT_EQ(-1, keptCount()) << "no read transaction is kept";
+  EXPECT_EQ(0, reads);
+
+  m_connection->KeepReadTransaction(true);
+  const int32_t count = keptCount();
+  EXPECT_GT(count, 0);
+  EXPECT_EQ(count, keptCount());
+  m_connection->KeepReadTransaction(false);
+  m_connection->KeepReadTransaction(true);
+  EXPECT_EQ(count, keptCount()) << "the file did not change between the transactions";
+  EXPECT_EQ(1, reads);
+
+  // The connection's own write, another connection's commit and another file are read anew.
+  m_connection->Execute(insert);
+  EXPECT_EQ(count + 1, keptCount());
+  m_connection->KeepReadTransaction(false);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(m_path.c_str(), &other));
+  EXPECT_EQ(SQLITE_OK, sqlite3_exec(other, insert, nullptr, nullptr, nullptr));
+  sqlite3_close(other);
+  m_connection->KeepReadTransaction(true);
+  EXPECT_EQ(count + 2, keptCount());
+  m_connection->Open(m_path);
+  EXPECT_EQ(count + 2, keptCount());
+  EXPECT_EQ(4, reads);
+
+  // A read that fails keeps nothing; the next call reads again.
+  EXPECT_THROW(
+      m_connection->KeptReadValue("failing",
+                                  [&]() -> std::unique_ptr<CKeptReadValue> {
+                                    m_connection->OpenRecordSet("SELECT no_such_column FROM TECHNISCHEDATEN");
+                                    return nullptr;
+                                  }),
+      CBasicError);
+  const std::shared_ptr<const CKeptReadValue> kept =
+      m_connection->KeptReadValue("failing", [] { return std::make_unique<CKeptCount>(7); });
+  ASSERT_NE(nullptr, kept);
+  EXPECT_EQ(7, static_cast<const CKeptCount&>(*kept).count);
+  // What a holder has outlives the connection's forgetting it.
+  m_connection->Execute(insert);
+  EXPECT_EQ(7, static_cast<const CKeptCount&>(*kept).count);
+  m_connection->KeepReadTransaction(false);
+}

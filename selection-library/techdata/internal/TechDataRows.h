@@ -99,6 +99,69 @@ struct STechDataEntryColumns {
   int32_t sercosId, datenart, einheit, symbol, name, status, description, crest, places, wert;
 };
 
+// The cells of a row an entry is made of (CTechData::EntryOfTechDataRow).
+enum class ETechDataEntryCell {
+  kSercosId,
+  kDatenart,
+  kEinheit,
+  kSymbol,
+  kName,
+  kStatus,
+  kDescription,
+  kCrest,
+  kPlaces,
+  kWert
+};
+
+// The cells of a row an entry is made of, as text (NULL gives "") and whether they are NULL.
+class CTechDataEntryCells {
+public:
+  virtual ~CTechDataEntryCells() = default;
+  virtual std::u16string Text(ETechDataEntryCell cell) const = 0;
+  virtual bool IsNull(ETechDataEntryCell cell) const = 0;
+};
+
+// The rows an entry reader walks through, their cells those of the current row: the rows of a
+// record set of the entry statement, or the same rows joined here from the kept items and the
+// value rows of a read.
+class CTechDataEntryRows : public CTechDataEntryCells {
+public:
+  virtual bool AtEnd() const = 0;
+  virtual void MoveNext() = 0;
+};
+
+// The cells of the current row of a record set of the entry statement (or of the row statement).
+class CRecordSetEntryCells final : public CTechDataEntryCells {
+public:
+  CRecordSetEntryCells(const CSQLiteRecordSet& rows, const STechDataEntryColumns& columns)
+      : m_rows(rows), m_columns(columns) {}
+
+  std::u16string Text(ETechDataEntryCell cell) const override;
+  bool IsNull(ETechDataEntryCell cell) const override;
+
+private:
+  int32_t Position(ETechDataEntryCell cell) const;
+
+  const CSQLiteRecordSet& m_rows;
+  const STechDataEntryColumns& m_columns;
+};
+
+// The rows of such a record set from its current row on.
+class CRecordSetEntryRows final : public CTechDataEntryRows {
+public:
+  CRecordSetEntryRows(CSQLiteRecordSet& rows, const STechDataEntryColumns& columns)
+      : m_rows(rows), m_cells(rows, columns) {}
+
+  bool AtEnd() const override { return m_rows.IsEOF(); }
+  void MoveNext() override { m_rows.MoveNext(); }
+  std::u16string Text(ETechDataEntryCell cell) const override { return m_cells.Text(cell); }
+  bool IsNull(ETechDataEntryCell cell) const override { return m_cells.IsNull(cell); }
+
+private:
+  CSQLiteRecordSet& m_rows;
+  CRecordSetEntryCells m_cells;
+};
+
 // Adds the entry under the key (none when empty) through the collection's Add; the collection's
 // error (457 for a key it holds) is raised as it came.
 void AddTechDataEntry(_Daten& collection, const STechDataEntry& entry, std::u16string_view key);
