@@ -159,19 +159,29 @@ private:
       if (FindFolded(folded, hash) != nullptr) RaiseRuntimeError(kErrorDuplicateKey);
       ReserveKeySlot();
     }
-    // Room first and the position list reserved, so that nothing fails once the entry is made.
-    void* room = ReserveRoom();
+    // The position list is reserved before the room is taken, so that nothing fails once the
+    // entry is made; a room whose entry cannot be made goes back to the free list.
     m_entries.reserve(m_entries.size() + 1);
-    CEntry* raw = new (room) CEntry{std::move(item), std::string(key), hash};
-    TakeRoom(room);
+    void* room = TakeRoom();
+    CEntry* raw = nullptr;
+    try {
+      raw = new (room) CEntry{std::move(item), std::string(key), hash};
+    } catch (...) {
+      FreeRoom(room);
+      throw;
+    }
     m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(index), raw);
     if (!raw->key.empty()) PlaceInKeySlots(raw);
   }
-  // Room for one more entry (a removed entry's, else the last block's next, else a new block's
-  // first); nothing is taken until TakeRoom. A new block also grows the position list and the key
-  // index for every entry it holds, so the adds that fill it allocate nothing.
-  void* ReserveRoom() {
-    if (m_freeRoom != nullptr) return m_freeRoom;
+  // Room for one more entry: a removed entry's, else the last block's next, else a new block's
+  // first. A new block also grows the position list and the key index for every entry it holds,
+  // so the adds that fill it allocate nothing; nothing is taken when that fails.
+  void* TakeRoom() {
+    if (m_freeRoom != nullptr) {
+      CFreeRoom* room = m_freeRoom;
+      m_freeRoom = room->next;
+      return room;
+    }
     if (m_blocks.empty() || m_lastBlockUsed == m_blocks.back().size) {
       const size_t size = m_capacity == 0 ? kFirstBlockEntries : m_capacity;
       m_entries.reserve(m_capacity + size);
@@ -181,19 +191,14 @@ private:
       m_lastBlockUsed = 0;
       m_capacity += size;
     }
-    return m_blocks.back().room + m_lastBlockUsed;
+    return m_blocks.back().room + m_lastBlockUsed++;
   }
-  // Marks the room ReserveRoom gave as used by an entry.
-  void TakeRoom(void* room) {
-    if (room == m_freeRoom)
-      m_freeRoom = m_freeRoom->next;
-    else
-      ++m_lastBlockUsed;
-  }
+  // Puts a room that holds no entry on the free list.
+  void FreeRoom(void* room) { m_freeRoom = new (room) CFreeRoom{m_freeRoom}; }
   // Destroys the entry and keeps its room for the next add.
   void FreeEntry(CEntry* entry) {
     entry->~CEntry();
-    m_freeRoom = new (static_cast<void*>(entry)) CFreeRoom{m_freeRoom};
+    FreeRoom(entry);
   }
   void DestroyEntries() {
     for (CEntry* entry : m_entries) entry->~CEntry();
