@@ -369,13 +369,24 @@ HRESULT CWert::put_ElementName(BSTR value) {
 HRESULT CWert::get_ElementName(BSTR* result) { return GetCollectionText(ElementName(), result, kSourceWert); }
 
 void CWert::SetTexts(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit) {
-  // Built apart first: the arguments may be views into m_texts.
-  std::u16string texts;
-  texts.reserve(elementName.size() + symbol.size() + unit.size());
-  texts.append(elementName).append(symbol).append(unit);
+  // Built apart first: the arguments may be views into the texts held now.
+  const size_t length = elementName.size() + symbol.size() + unit.size();
+  if (length <= kShortTextsCapacity) {
+    char16_t texts[kShortTextsCapacity];
+    elementName.copy(texts, elementName.size());
+    symbol.copy(texts + elementName.size(), symbol.size());
+    unit.copy(texts + elementName.size() + symbol.size(), unit.size());
+    std::u16string_view(texts, length).copy(m_shortTexts, length);
+    m_longTexts.clear();
+  } else {
+    std::u16string texts;
+    texts.reserve(length);
+    texts.append(elementName).append(symbol).append(unit);
+    m_longTexts.swap(texts);
+  }
+  m_textsLength = static_cast<uint32_t>(length);
   m_symbolStart = static_cast<uint32_t>(elementName.size());
   m_unitStart = static_cast<uint32_t>(elementName.size() + symbol.size());
-  m_texts.swap(texts);
 }
 
 // ---- Werte ----

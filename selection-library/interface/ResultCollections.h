@@ -132,11 +132,9 @@ public:
 
   // The fields as the library's own readers take them, without copies.
   const VARIANT& Value() const { return m_value.Get(); }
-  std::u16string_view ElementName() const { return std::u16string_view(m_texts).substr(0, m_symbolStart); }
-  std::u16string_view Symbol() const {
-    return std::u16string_view(m_texts).substr(m_symbolStart, m_unitStart - m_symbolStart);
-  }
-  std::u16string_view Unit() const { return std::u16string_view(m_texts).substr(m_unitStart); }
+  std::u16string_view ElementName() const { return Texts().substr(0, m_symbolStart); }
+  std::u16string_view Symbol() const { return Texts().substr(m_symbolStart, m_unitStart - m_symbolStart); }
+  std::u16string_view Unit() const { return Texts().substr(m_unitStart); }
   int32_t DigitsAfterDC() const { return m_digitsAfterDC; }
 
   [[nodiscard]] HRESULT put_DigitsAfterDC(int32_t value) override;
@@ -151,16 +149,26 @@ public:
   [[nodiscard]] HRESULT get_ElementName(BSTR* result) override;
 
 private:
+  // The three texts of a list column fit in this many characters nearly always.
+  static constexpr size_t kShortTextsCapacity = 32;
+
   void SetTexts(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit);
+  std::u16string_view Texts() const {
+    return m_textsLength <= kShortTextsCapacity ? std::u16string_view(m_shortTexts, m_textsLength)
+                                                : std::u16string_view(m_longTexts);
+  }
 
   int32_t m_digitsAfterDC = 0;
-  // ElementName, Symbol and Unit one after the other in one text, so that the many Wert items of
-  // a list cost one allocation for their three texts; Symbol starts at m_symbolStart and Unit at
-  // m_unitStart.
+  // ElementName, Symbol and Unit one after the other in one text; Symbol starts at m_symbolStart
+  // and Unit at m_unitStart. Texts of up to kShortTextsCapacity characters sit in the object
+  // itself, so that the many Wert items of a list cost no allocation for them; longer ones in
+  // m_longTexts (empty otherwise).
   uint32_t m_symbolStart = 0;
   uint32_t m_unitStart = 0;
+  uint32_t m_textsLength = 0;
   CVariantValue m_value;
-  std::u16string m_texts;
+  char16_t m_shortTexts[kShortTextsCapacity] = {};
+  std::u16string m_longTexts;
 };
 
 class CWerte final : public CDispatchObject<_Werte> {

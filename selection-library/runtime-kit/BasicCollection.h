@@ -7,8 +7,11 @@
 // (457); a position outside 1..Count or a key that is absent raises invalid procedure call (5).
 //
 // Invariants:
-//  1. Entries live on the heap, so references to items stay valid until their item is removed,
-//     whatever is inserted or removed elsewhere.
+//  1. Entries live in blocks of room that never move, so references to items stay valid until
+//     their item is removed, whatever is inserted or removed elsewhere. A block holds as many
+//     entries as all blocks before it (the first kFirstBlockEntries), so a collection of n items
+//     costs about log2(n) allocations instead of one an item; the room of a removed entry is
+//     kept on a free list and taken again before a block is touched.
 //  2. Each entry keeps its key as given, with the hash of the folded key.
 //  3. m_keySlots is an open-addressing index (linear probing, a power-of-two size, at most half
 //     full, or empty while no entry has a key) holding exactly the entries that have a key; an
@@ -22,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +48,11 @@ bool FoldAsciiCollectionKey(std::u16string_view key, char (&folded)[kFoldedAscii
 template <class T>
 class CBasicCollection {
 public:
+  CBasicCollection() = default;
+  CBasicCollection(const CBasicCollection&) = delete;
+  CBasicCollection& operator=(const CBasicCollection&) = delete;
+  ~CBasicCollection() { DestroyEntries(); }
+
   int32_t Count() const { return static_cast<int32_t>(m_entries.size()); }
 
   // Adds at the end, or before position `before` / after position `after` when one of them is
@@ -107,7 +116,12 @@ public:
   void Clear() {
     m_keySlots.clear();
     m_keyedCount = 0;
+    DestroyEntries();
     m_entries.clear();
+    m_blocks.clear();
+    m_freeRoom = nullptr;
+    m_lastBlockUsed = 0;
+    m_capacity = 0;
   }
 
 private:
@@ -122,7 +136,7 @@ public:
   // Walks the items in order (for range-for).
   class CIterator {
   public:
-    using Inner = typename std::vector<std::unique_ptr<typename CBasicCollection::CEntry>>::const_iterator;
+    using Inner = typename std::vector<typename CBasicCollection::CEntry*>::const_iterator;
     explicit CIterator(Inner inner) : m_inner(inner) {}
     T& operator*() const { return (*m_inner)->item; }
     CIterator& operator++() {
@@ -145,10 +159,49 @@ private:
       if (FindFolded(folded, hash) != nullptr) RaiseRuntimeError(kErrorDuplicateKey);
       ReserveKeySlot();
     }
-    auto entry = std::make_unique<CEntry>(CEntry{std::move(item), std::string(key), hash});
-    CEntry* raw = entry.get();
-    m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
+    // The position list is reserved before the room is taken, so that nothing fails once the
+    // entry is made; a room whose entry cannot be made goes back to the free list.
+    m_entries.reserve(m_entries.size() + 1);
+    void* room = TakeRoom();
+    CEntry* raw = nullptr;
+    try {
+      raw = new (room) CEntry{std::move(item), std::string(key), hash};
+    } catch (...) {
+      FreeRoom(room);
+      throw;
+    }
+    m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(index), raw);
     if (!raw->key.empty()) PlaceInKeySlots(raw);
+  }
+  // Room for one more entry: a removed entry's, else the last block's next, else a new block's
+  // first. A new block also grows the position list and the key index for every entry it holds,
+  // so the adds that fill it allocate nothing; nothing is taken when that fails.
+  void* TakeRoom() {
+    if (m_freeRoom != nullptr) {
+      CFreeRoom* room = m_freeRoom;
+      m_freeRoom = room->next;
+      return room;
+    }
+    if (m_blocks.empty() || m_lastBlockUsed == m_blocks.back().size) {
+      const size_t size = m_capacity == 0 ? kFirstBlockEntries : m_capacity;
+      m_entries.reserve(m_capacity + size);
+      ReserveKeySlots(m_capacity + size);
+      m_blocks.reserve(m_blocks.size() + 1);
+      m_blocks.push_back(CEntryBlock{std::allocator<CEntry>().allocate(size), size});
+      m_lastBlockUsed = 0;
+      m_capacity += size;
+    }
+    return m_blocks.back().room + m_lastBlockUsed++;
+  }
+  // Puts a room that holds no entry on the free list.
+  void FreeRoom(void* room) { m_freeRoom = new (room) CFreeRoom{m_freeRoom}; }
+  // Destroys the entry and keeps its room for the next add.
+  void FreeEntry(CEntry* entry) {
+    entry->~CEntry();
+    FreeRoom(entry);
+  }
+  void DestroyEntries() {
+    for (CEntry* entry : m_entries) entry->~CEntry();
   }
   size_t CheckedIndex(int32_t position) const {
     if (position < 1 || position > Count()) RaiseRuntimeError(kErrorInvalidProcedureCall);
@@ -171,10 +224,14 @@ private:
   }
   // Makes room for one more keyed entry, so that placing it cannot fail; the index is unchanged
   // when this throws.
-  void ReserveKeySlot() {
+  void ReserveKeySlot() { ReserveKeySlots(m_keyedCount + 1); }
+  // Makes room for `keyed` keyed entries at most half filling the index.
+  void ReserveKeySlots(size_t keyed) {
     constexpr size_t kFirstKeySlots = 16;
-    if ((m_keyedCount + 1) * 2 <= m_keySlots.size()) return;
-    std::vector<CEntry*> slots(m_keySlots.empty() ? kFirstKeySlots : m_keySlots.size() * 2, nullptr);
+    if (keyed * 2 <= m_keySlots.size()) return;
+    size_t size = m_keySlots.empty() ? kFirstKeySlots : m_keySlots.size() * 2;
+    while (keyed * 2 > size) size *= 2;
+    std::vector<CEntry*> slots(size, nullptr);
     const size_t mask = slots.size() - 1;
     for (CEntry* entry : m_keySlots) {
       if (entry == nullptr) continue;
@@ -214,14 +271,15 @@ private:
   }
   size_t IndexOfEntry(const CEntry* entry) const {
     for (size_t i = 0; i < m_entries.size(); ++i) {
-      if (m_entries[i].get() == entry) return i;
+      if (m_entries[i] == entry) return i;
     }
     RaiseRuntimeError(kErrorInvalidProcedureCall);
   }
   void RemoveAtIndex(size_t index) {
-    const CEntry& entry = *m_entries[index];
-    if (!entry.key.empty()) RemoveFromKeySlots(&entry);
+    CEntry* entry = m_entries[index];
+    if (!entry->key.empty()) RemoveFromKeySlots(entry);
     m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
+    FreeEntry(entry);
   }
   static int32_t PositionOfVariant(const VARIANT& resolved) {
     switch (resolved.vt) {
@@ -242,7 +300,46 @@ private:
     return self.Item(PositionOfVariant(resolved));
   }
 
-  std::vector<std::unique_ptr<CEntry>> m_entries;
+  static constexpr size_t kFirstBlockEntries = 16;
+  // A block of raw room for entries, made with std::allocator<CEntry>.
+  struct CEntryBlock {
+    CEntry* room;
+    size_t size;
+  };
+  // What the room of a removed entry holds: the next free room.
+  struct CFreeRoom {
+    CFreeRoom* next;
+  };
+  static_assert(sizeof(CEntry) >= sizeof(CFreeRoom) && alignof(CEntry) >= alignof(CFreeRoom));
+
+  // The entries in position order; each lives in a room of m_blocks.
+  std::vector<CEntry*> m_entries;
   std::vector<CEntry*> m_keySlots;
   size_t m_keyedCount = 0;
+  // The blocks, freed when the collection goes (its destructor has destroyed the entries then).
+  class CBlocks {
+  public:
+    CBlocks() = default;
+    CBlocks(const CBlocks&) = delete;
+    CBlocks& operator=(const CBlocks&) = delete;
+    ~CBlocks() { clear(); }
+    bool empty() const { return m_list.empty(); }
+    CEntryBlock& back() { return m_list.back(); }
+    size_t size() const { return m_list.size(); }
+    void reserve(size_t size) { m_list.reserve(size); }
+    void push_back(CEntryBlock block) { m_list.push_back(block); }
+    void clear() {
+      for (CEntryBlock& block : m_list) std::allocator<CEntry>().deallocate(block.room, block.size);
+      m_list.clear();
+    }
+
+  private:
+    std::vector<CEntryBlock> m_list;
+  };
+  CBlocks m_blocks;
+  CFreeRoom* m_freeRoom = nullptr;
+  // Rooms of the last block that have held an entry.
+  size_t m_lastBlockUsed = 0;
+  // Rooms of all blocks.
+  size_t m_capacity = 0;
 };

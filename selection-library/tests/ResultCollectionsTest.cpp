@@ -307,6 +307,44 @@ TEST(WerteTest, ValueIsACopyOfTheResolvedArgument) {
   ClearErrorInfo();
 }
 
+// A Wert keeps its three texts in the object up to a length and apart beyond it; every put of
+// one text moves them across that line one way or the other, and the other two stay as they were.
+TEST(WertTest, TextsReadBackAcrossEveryPutOfOneText) {
+  const std::u16string longText(40, u'L');
+  const std::u16string shortText = u"Kurzzeitbetriebsdaten";  // 21 of the 32 kept in the object
+  CWert wert(shortText, u"Mkb", u"Nm", CVariantValue(1.0), 1);
+  std::u16string element = shortText, symbol = u"Mkb", unit = u"Nm";
+  const struct {
+    HRESULT (_Wert::*put)(BSTR);
+    std::u16string* field;
+    std::u16string text;
+  } puts[] = {
+      {&_Wert::put_ElementName, &element, longText},            // 45 characters: apart
+      {&_Wert::put_ElementName, &element, u"Maximaldaten"},     // back in the object
+      {&_Wert::put_Symbol, &symbol, std::u16string(18, u'S')},  // 12 + 18 + 2 = 32: still inside
+      {&_Wert::put_Unit, &unit, u"min-1"},                      // 35: apart
+      {&_Wert::put_Symbol, &symbol, u""},                       // 17: inside again
+      {&_Wert::put_Unit, &unit, longText + u"ü"},               // apart, past ASCII
+      {&_Wert::put_ElementName, &element, u""},                 // still apart
+      {&_Wert::put_Unit, &unit, u""},                           // all empty
+  };
+  for (const auto& step : puts) {
+    CBstr text(step.text);
+    ASSERT_EQ(S_OK, (wert.*step.put)(text.Get()));
+    *step.field = step.text;
+    CBstr readElement, readSymbol, readUnit;
+    ASSERT_EQ(S_OK, wert.get_ElementName(readElement.Receive()));
+    ASSERT_EQ(S_OK, wert.get_Symbol(readSymbol.Receive()));
+    ASSERT_EQ(S_OK, wert.get_Unit(readUnit.Receive()));
+    EXPECT_EQ(element, readElement.View());
+    EXPECT_EQ(symbol, readSymbol.View());
+    EXPECT_EQ(unit, readUnit.View());
+    EXPECT_EQ(element, wert.ElementName());
+    EXPECT_EQ(symbol, wert.Symbol());
+    EXPECT_EQ(unit, wert.Unit());
+  }
+}
+
 TEST(ZeileTest, WerteIsCreatedEmptyOnFirstRead) {
   CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(new CZeile());
   CInterfacePtr<_Werte> first, second;

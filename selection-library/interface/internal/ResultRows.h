@@ -9,6 +9,8 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -63,8 +65,11 @@ inline CVariantValue RowValue(_Zeile& row, int32_t position) {
 inline void AddColumn(_Zeile& row, std::u16string_view elementName, std::u16string_view symbol,
                       std::u16string_view unit, CVariantValue value, int32_t digits,
                       std::u16string_view key) {
-  if (auto* zeile = dynamic_cast<CZeile*>(&row)) {
-    if (CWerte* own = zeile->OwnWerte()) {
+  // CZeile is final, so the row is one exactly when its type is CZeile: a type comparison
+  // instead of a dynamic_cast for every cell.
+  static_assert(std::is_final_v<CZeile>);
+  if (typeid(row) == typeid(CZeile)) {
+    if (CWerte* own = static_cast<CZeile&>(row).OwnWerte()) {
       own->AddColumn(elementName, symbol, unit, std::move(value), digits, key);
       return;
     }
