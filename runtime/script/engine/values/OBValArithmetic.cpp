@@ -130,6 +130,19 @@ void OBVal::SetNumberResult(double value) noexcept {
 // ---- Arithmetic -----------------------------------------------------------------------------
 
 void OBVal::Add(const OBVal& b, QNBExecContext* context) {
+  // Two integers, the usual case of a counter or a sum: no text is involved, so the mode does
+  // not matter and the checked add of the integer case below decides alone.
+  if (IsInteger() && b.IsInteger()) {
+    int sum = 0;
+    if (CheckedAdd(m_int, b.m_int, sum)) {
+      m_type = kTypeInteger;
+      m_int = sum;
+    } else {
+      m_type = kTypeDouble;
+      m_double = static_cast<double>(m_int) + static_cast<double>(b.m_int);
+    }
+    return;
+  }
   const EArithKind kindA = ArithKindOf(*this);
   const EArithKind kindB = ArithKindOf(b);
   if ((GetLanguageMode() & kModeFull) != 0 && (kindA == EArithKind::String || kindB == EArithKind::String)) {
@@ -239,6 +252,15 @@ void ArithStoreDouble(OBVal& a, double value) { a.SetDouble(value); }
 }  // namespace
 
 void OBVal::Sub(const OBVal& b) {
+  // Two integers: the integer case of ArithNumericStep without its dispatch; an overflow
+  // takes the general path, which turns the result into a double.
+  if (IsInteger() && b.IsInteger()) {
+    int difference = 0;
+    if (CheckedSubtract(m_int, b.m_int, difference)) {
+      SetInt(difference);
+      return;
+    }
+  }
   ArithNumericStep(*this, b, EArithOp::Sub, &CheckedSubtract, &ArithStoreNumber);
 }
 
