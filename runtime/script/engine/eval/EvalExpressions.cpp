@@ -442,6 +442,19 @@ bool ExprCompareReadsAsStored(const OBVal& left, const OBVal& right) {
   return left.GetCanonicalType() == OBVal::kTypeDouble && right.GetCanonicalType() == OBVal::kTypeDouble;
 }
 
+// OBVal::Compare for operands read in place, whose order only counts by its sign. Two integers
+// are ordered here: Compare gives them the sign of their difference too (by its integer
+// comparison, or by its double one when both have a double view cached, which orders whole
+// numbers the same way).
+int ExprOrderInPlace(const OBVal& left, const OBVal& right) {
+  if (left.IsInteger() && right.IsInteger()) {
+    const int a = left.ToInt();
+    const int b = right.ToInt();
+    return (a > b) - (a < b);
+  }
+  return OBVal::Compare(left, right);
+}
+
 // Whether the three-way order of a relational operator's operands makes it true.
 template <NodeKind kKind>
 bool ExprOrderHolds(int order) {
@@ -467,7 +480,7 @@ void ExprCompare(QNBExecContext& context, TreeNode& node) {
         const OBVal* leftSource = ExprInPlace(leftNode, context);
         int order = 0;
         if (leftSource != nullptr && ExprCompareReadsAsStored(*leftSource, *rightSource)) {
-          order = OBVal::Compare(*leftSource, *rightSource);
+          order = ExprOrderInPlace(*leftSource, *rightSource);
         } else {
           const OBVal right(*rightSource);
           const OBVal left = leftSource != nullptr ? OBVal(*leftSource) : ExprEvaluated(leftNode, context);
