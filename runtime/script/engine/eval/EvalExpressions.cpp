@@ -197,8 +197,9 @@ inline __attribute__((always_inline)) OBVal* ExprLookupInScope(QNBExecContext& c
 }
 
 // The slot of a plain name (an identifier without member path) in the current scope chain, or
-// null; the node keeps the answer for its next evaluation.
-OBVal* ExprLookupName(QNBExecContext& context, TreeNode& node) {
+// null; the node keeps the answer for its next evaluation. Inline in every operand read in
+// place: a parameter of the running call is read there at almost every use.
+inline __attribute__((always_inline)) OBVal* ExprLookupName(QNBExecContext& context, TreeNode& node) {
   Symt* scope = context.GetScopeTable();
   if (scope == nullptr) return nullptr;
   return ExprLookupInScope(context, *scope, node.GetKey(), 0, node.LookupCache());

@@ -125,7 +125,8 @@ void StatementFunctionDefinition(QNBExecContext& context, TreeNode& node) { Defi
 
 bool StatementCondition(QNBExecContext& context, TreeNode* condition) {
   if (condition == nullptr) return true;
-  const OBVal& value = TreeNode::Eval(condition, &context);
+  condition->Evaluate(&context);
+  const OBVal& value = condition->GetValue();
   // A comparison answers an integer outside full mode; ToBool reads an integer the same way.
   return value.IsInteger() ? value.ToInt() != 0 : value.ToBool();
 }
