@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -98,8 +99,14 @@ private:
   int32_t FreeIdBelowLocked(int32_t id) const;
 
   mutable std::mutex m_lock;
+  // The nodes and buckets of m_KeyStringMap. No id is ever removed (invariant 2), so its
+  // memory is handed out in order from large blocks and given back only with the table: an
+  // interned name costs no allocation of its own but its text, when that is too long to be
+  // held in place. A rehash leaves the old buckets unused in their block; each rehash doubles
+  // the buckets, so that is less than the buckets in use.
+  std::pmr::monotonic_buffer_resource m_keyNodePool;
   // Id to name; the member the shutdown line names.
-  std::unordered_map<int32_t, CLunexString> m_KeyStringMap;
+  std::pmr::unordered_map<int32_t, CLunexString> m_KeyStringMap{&m_keyNodePool};
   // Index key to its decimal text.
   std::unordered_map<int32_t, CLunexString> m_indexTextCache;
   // The names that collided, with the free id each got; every other name has its hash id.
