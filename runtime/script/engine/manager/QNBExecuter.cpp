@@ -176,9 +176,9 @@ void QNBExecuter::InstallHooks() {
 }
 
 void QNBExecuter::InitDefaults() {
-  m_userFunctions.clear();
-  m_valueMethods.clear();
-  m_dottedNames.clear();
+  m_userFunctions.Clear();
+  m_valueMethods.Clear();
+  m_dottedNames.Clear();
   m_builtinsRegistered = false;
   m_runningCount = 0;
 }
@@ -196,19 +196,20 @@ void QNBExecuter::RegisterBuiltins() {
   const auto enterDotted = [this](const CLunexString& name, int32_t fullKey) {
     const int dot = name.Find('.');
     if (dot < 0) return;
-    const CLunexString object = name.Left(dot);
-    const CLunexString method = name.Mid(dot + 1);
-    const int32_t objectKey = QNB::InternKey(object.c_str(), object.GetLength());
-    const int32_t methodKey = QNB::InternKey(method.c_str(), method.GetLength());
+    // The two parts are interned straight from the name, without a copy of either.
+    const int32_t objectKey = QNB::InternKey(name.c_str(), dot);
+    const int32_t methodKey = QNB::InternKey(name.c_str() + dot + 1, name.GetLength() - dot - 1);
     const uint64_t dotted = (static_cast<uint64_t>(static_cast<uint32_t>(objectKey)) << 32) +
                             static_cast<uint64_t>(static_cast<int64_t>(methodKey));
-    m_dottedNames[static_cast<int64_t>(dotted)] = fullKey;
+    m_dottedNames.Assign(static_cast<int64_t>(dotted), fullKey);
   };
+  m_userFunctions.Reserve(GetUserFunctionList().size());
+  m_valueMethods.Reserve(GetValueFunctionList().size());
   for (OrbiskUserFn* function : GetUserFunctionList()) {
     const CLunexString& name = function->GetName();
     function->SetRestricted(QNB::IsRestrictedBuiltinName(name));
     function->SetKey(QNB::InternKey(name.c_str(), name.GetLength()));
-    if (!m_userFunctions.emplace(combined(function->GetKey(), function->GetArgCount()), function).second) {
+    if (!m_userFunctions.Insert(combined(function->GetKey(), function->GetArgCount()), function)) {
       QNLogTrace::GetInstance().GetStream() << "[ORBISK: User function '" << name << "' already known.]\n";
       continue;
     }
@@ -218,7 +219,7 @@ void QNBExecuter::RegisterBuiltins() {
     const CLunexString& name = method->GetName();
     method->SetRestricted(QNB::IsRestrictedBuiltinName(name));
     method->SetKey(QNB::InternKey(name.c_str(), name.GetLength()));
-    if (!m_valueMethods.emplace(combined(method->GetKey(), method->GetArgCount()), method).second) {
+    if (!m_valueMethods.Insert(combined(method->GetKey(), method->GetArgCount()), method)) {
       QNLogTrace::GetInstance().GetStream() << "[ORBISK: OBVal function '" << name << "' already known.]\n";
       continue;
     }
@@ -243,8 +244,8 @@ QNB::ICallable* QNBExecuter::CreateBuiltinCall(int32_t combinedKey, int argCount
 
 int32_t QNBExecuter::FindDottedName(int64_t dottedKey) {
   if (!m_builtinsRegistered) RegisterBuiltins();
-  auto entry = m_dottedNames.find(dottedKey);
-  return entry == m_dottedNames.end() ? 0 : entry->second;
+  const int32_t* entry = m_dottedNames.Find(dottedKey);
+  return entry == nullptr ? 0 : *entry;
 }
 
 // ---- Running scripts -------------------------------------------------------------------------
