@@ -81,6 +81,22 @@ public:
   // when intern is set, else as FindKey.
   void GetKeys(const std::string_view* names, size_t count, int32_t* keys, bool intern);
 
+  // Holds the table's lock for a run of interning by one caller, so that the names of the run,
+  // entered in the order given as by GetKey, take no lock each. While a run is open its thread
+  // must not reach the table by any other way: the lock is not recursive.
+  class CInternRun {
+  public:
+    explicit CInternRun(QNStringtable& table) : m_table(table), m_hold(table.m_lock) {}
+    CInternRun(const CInternRun&) = delete;
+    CInternRun& operator=(const CInternRun&) = delete;
+    // GetKey under the run's hold.
+    int32_t GetKey(std::string_view name) { return m_table.InternLocked(name); }
+
+  private:
+    QNStringtable& m_table;
+    std::lock_guard<std::mutex> m_hold;
+  };
+
   // A negative key: its interned name, or the empty text when no name has that id. A key of 0 or
   // more: its decimal text, formatted once and cached. The reference stays valid (invariant 2).
   const CLunexString& GetName(int32_t key);
