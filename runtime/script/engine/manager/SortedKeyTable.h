@@ -19,7 +19,6 @@ public:
   // Room for count entries without growing.
   void Reserve(size_t count) { m_entries.reserve(count); }
   void Clear() noexcept { m_entries.clear(); }
-  size_t Size() const noexcept { return m_entries.size(); }
 
   // The value stored for the key, or null when there is none.
   const Value* Find(Key key) const noexcept {
