@@ -261,6 +261,13 @@ void OBVal::Sub(const OBVal& b) {
       return;
     }
   }
+  // A double (number kind, double view only) less any value with a double view: the double
+  // case of ArithNumericStep, where GetDouble and GetDoubleStrict both answer the stored double.
+  // The values a remainder leaves are such doubles, so a comparator's p - q often takes it.
+  if ((m_type & (kKindMask | kIntView | kDoubleView)) == kTypeDouble && (b.m_type & kDoubleView) != 0) {
+    SetDouble(m_double - b.m_double);
+    return;
+  }
   ArithNumericStep(*this, b, EArithOp::Sub, &CheckedSubtract, &ArithStoreNumber);
 }
 
