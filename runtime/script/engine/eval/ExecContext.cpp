@@ -689,7 +689,15 @@ QNBExecContext::CRepeatedCall::~CRepeatedCall() {
 
 bool QNBExecContext::CRepeatedCall::Call(QNBExecContext& context, OBVal& result, OBVal* thisValue,
                                          const OBVal* first, const OBVal* second) {
-  if (m_call == nullptr) return false;
+  const OBVal* value = CallInPlace(context, thisValue, first, second);
+  if (value == nullptr) return false;
+  result.Assign(*value, true);
+  return true;
+}
+
+const OBVal* QNBExecContext::CRepeatedCall::CallInPlace(QNBExecContext& context, OBVal* thisValue,
+                                                        const OBVal* first, const OBVal* second) {
+  if (m_call == nullptr) return nullptr;
   const std::vector<TreeNode*>& arguments = m_call->GetChild(1)->GetChildren();
   size_t index = 0;
   for (const OBVal* value : {first, second}) {
@@ -707,8 +715,7 @@ bool QNBExecContext::CRepeatedCall::Call(QNBExecContext& context, OBVal& result,
   } else {
     callee->Invoke(&context, m_call, thisValue);
   }
-  result.Assign(m_call->GetValue(), true);
-  return true;
+  return &m_call->GetValue();
 }
 
 bool QNBExecContext::CallFunctionValue(const OBVal& function, QNBExecContext& context, OBVal& result,
