@@ -15,6 +15,10 @@ std::mutex g_keyNameTableLock;
 // Names the table has room for from its start: the script engine enters about 550 when it
 // starts (its built-ins and fixed keys), which then rehashes nothing.
 constexpr size_t kKeyTableStartCapacity = 1024;
+// The first block of the node pool: the buckets for that capacity and the nodes of the names
+// the engine enters at start, with room to spare (a node holds an id, a string and a link,
+// 48 bytes). Later blocks grow from it.
+constexpr size_t kKeyNodePoolFirstBlock = 64u * 1024u;
 
 // QNSHashName's steps taken two bytes at a time, an even and an odd position, so that the loop
 // that every look-up runs has no test of the position; the same id for every name.
@@ -51,7 +55,7 @@ void QNStringtable::DestroyInstance() {
   delete g_keyNameTable.exchange(nullptr, std::memory_order_acq_rel);
 }
 
-QNStringtable::QNStringtable() {
+QNStringtable::QNStringtable() : m_keyNodePool(kKeyNodePoolFirstBlock) {
   m_KeyStringMap.max_load_factor(1.0f);
   m_KeyStringMap.reserve(kKeyTableStartCapacity);
   m_indexTextCache.max_load_factor(1.0f);

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -80,6 +81,22 @@ public:
   // when intern is set, else as FindKey.
   void GetKeys(const std::string_view* names, size_t count, int32_t* keys, bool intern);
 
+  // Holds the table's lock for a run of interning by one caller, so that the names of the run,
+  // entered in the order given as by GetKey, take no lock each. While a run is open its thread
+  // must not reach the table by any other way: the lock is not recursive.
+  class CInternRun {
+  public:
+    explicit CInternRun(QNStringtable& table) : m_table(table), m_hold(table.m_lock) {}
+    CInternRun(const CInternRun&) = delete;
+    CInternRun& operator=(const CInternRun&) = delete;
+    // GetKey under the run's hold.
+    int32_t GetKey(std::string_view name) { return m_table.InternLocked(name); }
+
+  private:
+    QNStringtable& m_table;
+    std::lock_guard<std::mutex> m_hold;
+  };
+
   // A negative key: its interned name, or the empty text when no name has that id. A key of 0 or
   // more: its decimal text, formatted once and cached. The reference stays valid (invariant 2).
   const CLunexString& GetName(int32_t key);
@@ -98,8 +115,14 @@ private:
   int32_t FreeIdBelowLocked(int32_t id) const;
 
   mutable std::mutex m_lock;
+  // The nodes and buckets of m_KeyStringMap. No id is ever removed (invariant 2), so its
+  // memory is handed out in order from large blocks and given back only with the table: an
+  // interned name costs no allocation of its own but its text, when that is too long to be
+  // held in place. A rehash leaves the old buckets unused in their block; each rehash doubles
+  // the buckets, so that is less than the buckets in use.
+  std::pmr::monotonic_buffer_resource m_keyNodePool;
   // Id to name; the member the shutdown line names.
-  std::unordered_map<int32_t, CLunexString> m_KeyStringMap;
+  std::pmr::unordered_map<int32_t, CLunexString> m_KeyStringMap{&m_keyNodePool};
   // Index key to its decimal text.
   std::unordered_map<int32_t, CLunexString> m_indexTextCache;
   // The names that collided, with the free id each got; every other name has its hash id.

@@ -122,6 +122,51 @@ TEST(QNStringtableTest, CollidingNamesGetIdsOfTheirOwn) {
   EXPECT_NE(text.find("-538201920"), std::string::npos) << text;
 }
 
+// A run of interning under one hold of the lock enters its names in the order given, exactly as
+// GetKey one by one: whichever of two colliding names comes first keeps the hash id.
+TEST(QNStringtableTest, InternRunGivesTheIdsOfGetKeyInItsOrder) {
+  const std::vector<std::vector<std::string>> orders = {
+      {kCollidingFirst, "Abc", kCollidingSecond, "Abc"},
+      {kCollidingSecond, kCollidingFirst, "", "*"},
+  };
+  CLogCapture capture;
+  for (const auto& names : orders) {
+    SCOPED_TRACE(names.front());
+    std::vector<int32_t> expected;
+    {
+      QNStringtable table;
+      for (const std::string& name : names) expected.push_back(table.GetKey(name));
+    }
+    QNStringtable table;
+    std::vector<int32_t> got;
+    {
+      QNStringtable::CInternRun run(table);
+      for (const std::string& name : names) got.push_back(run.GetKey(name));
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(got.front(), kCollidingId);
+    // The run has let the lock go, and its names are in the table.
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(table.GetKey(names[i]), got[i]);
+    EXPECT_EQ(table.GetName(got[0]), names[0]);
+  }
+}
+
+// Names are never removed, so a name's text stays where it is while many more names come in,
+// past the table's start capacity and the first block of its node pool.
+TEST(QNStringtableTest, NamesStayInPlaceWhileTheTableGrows) {
+  QNStringtable table;
+  const int32_t early = table.GetKey("EARLY");
+  const CLunexString& earlyName = table.GetName(early);
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 5000; ++i) ids.push_back(table.GetKey("NAME_WITH_A_LONG_TEXT_" + std::to_string(i)));
+  EXPECT_EQ(&table.GetName(early), &earlyName);
+  EXPECT_EQ(earlyName, "EARLY");
+  EXPECT_EQ(table.GetNameCount(), 5003u);
+  for (int i = 0; i < 5000; i += 999) {
+    EXPECT_EQ(table.GetName(ids[static_cast<size_t>(i)]), "NAME_WITH_A_LONG_TEXT_" + std::to_string(i));
+  }
+}
+
 TEST(QNStringtableTest, ShutdownLineCountsTheNames) {
   CLogCapture capture;
   {

@@ -121,6 +121,12 @@ TEST(EvalCallablesTest, Recursion) {
        "#mode(ecma)\nfunction fact(n) { var r = 1; if (n > 1) { r = n * fact(n - 1) } return r }\necho "
        "fact(10)",
        "3628800"},
+      {"errors thrown from deep frames leave the next calls fresh",
+       "f(n) { if (n == 0) throw \"deep\"; return f(n - 1) + 1 }\n"
+       "fib(n) { if (n < 2) return n\n return fib(n - 1) + fib(n - 2) }\n"
+       "{ try { f(5) } catch (e) { echo e } echo \" \", fib(10), \" \"; try { f(3) } catch (e) { echo e } "
+       "echo \" \", fib(11) }",
+       "deep 55 deep 89"},
       {"mutual recursion",
        "#mode(ecma)\nfunction even(n) { if (n == 0) return 1; return odd(n - 1) }\n"
        "function odd(n) { if (n == 0) return 0; return even(n - 1) }\necho even(10), odd(7)",

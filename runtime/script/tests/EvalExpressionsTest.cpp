@@ -162,6 +162,10 @@ TEST(EvalExpressionsTest, OperandsReadWhereTheyAreStored) {
       {"comparisons with constants",
        "#mode(ecma)\ni = 2; d = 2.5; s = \"10\"; echo i < 3, i < 2.5, d < 3, d >= 2.5, d > 2, s < 9, i <= 2",
        "1111101"},
+      {"integers at the ends of the range beside constants",
+       "#mode(ecma)\nlo = -2147483647 - 1; hi = 2147483647;\n"
+       "echo lo < 2147483647, hi < 2147483647, hi <= 2147483647, lo > 0, lo >= 0, hi > 0, lo < 0",
+       "1010011"},
       {"a computed left operand beside a constant",
        "#mode(ecma)\nfunction f() { return 4 }\necho f() < 5, f() > 5, f() >= 4.0", "101"},
       {"native mode orders a text on the left textually",

@@ -130,6 +130,53 @@ TEST(MethodsScript, SortWithAComparisonThatActs) {
   RunMethodsCases(std::begin(cases), std::end(cases));
 }
 
+// What a comparison function answers is truncated to an integer whose sign orders the pair: a
+// text is read as a number; a fraction, NaN or no result count as equal. The order, and where
+// logged the sequence of pairs compared, are the ones the sort has always given.
+TEST(MethodsScript, SortByWhatTheComparisonAnswers) {
+  const CMethodsCase cases[] = {
+      {"a text result is read as a number, in the same comparison sequence",
+       "a = [3, 1, 5, 2, 4]; g = []; a.sort(function (p, q) { g.push(p, q); return (p - q).toString(); }); "
+       "echo a.join(\",\"), \" \", g.join(\"\")",
+       "1,2,3,4,5 3115522413534323532345451212"},
+      {"a text with trailing characters is read loosely",
+       "a = [3, 1, 5, 2, 4]; a.sort(function (p, q) { return p < q ? \" -7px\" : \"3.9\"; }); echo "
+       "a.join(\",\")",
+       "1,2,3,4,5"},
+      {"a text whose number was read before returning it",
+       "a = [3, 1, 5, 2, 4]; a.sort(function (p, q) { var t = (q - p).toString(); t - 0; return t; }); echo "
+       "a.join(\",\")",
+       "5,4,3,2,1"},
+      {"a fraction counts as equal, in the same comparison sequence",
+       "a = [30, 10, 50, 20, 41, 44]; g = []; a.sort(function (p, q) { g.push(p - q); return (p - q) / 10; "
+       "}); echo a.join(\",\"), \" \", g.join(\",\")",
+       "10,20,30,44,50,41 20,-40,30,-21,-3,-20,20,14,11,-10,20,-10,-10,-10,-9,-6,-9,-6"},
+      {"a double beyond 32 bits keeps its sign",
+       "a = [3, 1, 5, 2, 4]; a.sort(function (p, q) { return (p - q) * 1e12; }); echo a.join(\",\")",
+       "1,2,3,4,5"},
+      {"doubles and integers whose difference overflows",
+       "a = [0.5, -0.25, 2.75, 1.5, 2147483647, -2147483648]; a.sort(function (p, q) { return p - q; }); "
+       "echo a.join(\",\")",
+       "-2147483648,0.5,-0.25,1.5,2.75,2147483647"},
+      {"NaN counts as equal",
+       "a = [3, 1, 5, 2, 4]; g = []; a.sort(function (p, q) { g.push(p, q); return 0 / 0; }); echo "
+       "a.join(\",\"), \" \", g.join(\"\")",
+       "3,1,5,2,4 31155224"},
+      {"an object result",
+       "a = [3, 1, 5, 2, 4]; a.sort(function (p, q) { return {v: p - q}; }); echo a.join(\",\")",
+       "4,2,5,1,3"},
+      {"no result counts as equal",
+       "a = [3, 1, 5, 2, 4]; g = []; a.sort(function (p, q) { g.push(p, q); }); echo a.join(\",\"), \" \", "
+       "g.join(\"\")",
+       "3,1,5,2,4 31155224"},
+      {"the third comparison throws",
+       "a = [3, 1, 5, 2, 4]; n = 0; try { a.sort(function (p, q) { n = n + 1; if (n == 3) { throw \"at \" + "
+       "p + q; } return p - q; }); } catch (e) { echo e; } echo \" \", n, \" \", a.join(\",\")",
+       "at 52 14 4,2,3,1,5"},
+  };
+  RunMethodsCases(std::begin(cases), std::end(cases));
+}
+
 TEST(MethodsScript, NumberMethods) {
   const CMethodsCase cases[] = {
       {"roman", "n = 1999; echo n.toString(\"roman\")", "MCMXCIX"},

@@ -153,8 +153,8 @@ public:
 
   Symt& Table() const { return *m_table; }
   // Makes the activation the current scope and, when its slots were kept, its parameters the
-  // bound frame of the body.
-  void Push() {
+  // bound frame of the body. Inline: every call runs it.
+  __attribute__((always_inline)) void Push() {
     m_context.PushScope(m_value, m_table);
     m_pushed = true;
     m_context.SetBoundFrame(m_bound.kept ? &m_bound : nullptr);

@@ -161,9 +161,13 @@ void ExprIdentifier(QNBExecContext& context, TreeNode& node);
 // table answers first, and in a table without chain any other name misses the table and gets
 // the global table's answer ("this" only when it cannot be made on demand): the answers
 // LookupCached would give, without the miss each new depth of a recursion costs the cache.
-// Inline at each place: every plain name and every call by name runs it.
+// Inline at each place: every plain name and every call by name runs it. A call by name looks
+// up its receiver and then its callee; knownGlobal, when given, carries the global table from
+// the first lookup to the second: it is set only where the first lookup answered from a kept
+// answer, so that no code ran between the two that could have replaced the global table.
 inline __attribute__((always_inline)) OBVal* ExprLookupInScope(QNBExecContext& context, Symt& scope,
-                                                               int32_t key, int flags, CLookupCache& cache) {
+                                                               int32_t key, int flags, CLookupCache& cache,
+                                                               Symt** knownGlobal = nullptr) {
   if (const SBoundNames* frame = context.GetBoundFrame();
       frame != nullptr && frame->table == &scope && scope.GetChangeStamp() == frame->stamp) {
     for (int i = 0; i < frame->count; ++i) {
@@ -173,13 +177,17 @@ inline __attribute__((always_inline)) OBVal* ExprLookupInScope(QNBExecContext& c
     if (isThis && frame->withThis) return frame->thisSlot;
     const bool missesTable = isThis ? (flags & Symt::kNoThisCreation) != 0 : Symt::SpecialSlotOfKey(key) < 0;
     if (frame->withoutChain && missesTable && (flags & ~Symt::kNoThisCreation) == 0) {
-      const auto globalTable = GetSymtHooks().globalTable;
-      Symt* global = globalTable != nullptr ? globalTable(context) : nullptr;
-      if (global == nullptr || global == &scope) return nullptr;
+      Symt* global = knownGlobal != nullptr ? *knownGlobal : nullptr;
+      if (global == nullptr) {
+        const auto globalTable = GetSymtHooks().globalTable;
+        global = globalTable != nullptr ? globalTable(context) : nullptr;
+        if (global == nullptr || global == &scope) return nullptr;
+      }
       // The global table's answer the node kept, while the global table keeps its stamp: the
       // first test LookupCached makes, without the call.
       if (cache.owner == global && cache.ownerStamp == global->GetChangeStamp() && cache.key == key &&
           cache.flags == flags) {
+        if (knownGlobal != nullptr) *knownGlobal = global;
         return cache.slot;
       }
       return global->LookupCached(key, flags, &context, cache);
@@ -189,8 +197,9 @@ inline __attribute__((always_inline)) OBVal* ExprLookupInScope(QNBExecContext& c
 }
 
 // The slot of a plain name (an identifier without member path) in the current scope chain, or
-// null; the node keeps the answer for its next evaluation.
-OBVal* ExprLookupName(QNBExecContext& context, TreeNode& node) {
+// null; the node keeps the answer for its next evaluation. Inline in every operand read in
+// place: a parameter of the running call is read there at almost every use.
+inline __attribute__((always_inline)) OBVal* ExprLookupName(QNBExecContext& context, TreeNode& node) {
   Symt* scope = context.GetScopeTable();
   if (scope == nullptr) return nullptr;
   return ExprLookupInScope(context, *scope, node.GetKey(), 0, node.LookupCache());
@@ -434,6 +443,19 @@ bool ExprCompareReadsAsStored(const OBVal& left, const OBVal& right) {
   return left.GetCanonicalType() == OBVal::kTypeDouble && right.GetCanonicalType() == OBVal::kTypeDouble;
 }
 
+// OBVal::Compare for operands read in place, whose order only counts by its sign. Two integers
+// are ordered here: Compare gives them the sign of their difference too (by its integer
+// comparison, or by its double one when both have a double view cached, which orders whole
+// numbers the same way).
+int ExprOrderInPlace(const OBVal& left, const OBVal& right) {
+  if (left.IsInteger() && right.IsInteger()) {
+    const int a = left.ToInt();
+    const int b = right.ToInt();
+    return (a > b) - (a < b);
+  }
+  return OBVal::Compare(left, right);
+}
+
 // Whether the three-way order of a relational operator's operands makes it true.
 template <NodeKind kKind>
 bool ExprOrderHolds(int order) {
@@ -459,7 +481,7 @@ void ExprCompare(QNBExecContext& context, TreeNode& node) {
         const OBVal* leftSource = ExprInPlace(leftNode, context);
         int order = 0;
         if (leftSource != nullptr && ExprCompareReadsAsStored(*leftSource, *rightSource)) {
-          order = OBVal::Compare(*leftSource, *rightSource);
+          order = ExprOrderInPlace(*leftSource, *rightSource);
         } else {
           const OBVal right(*rightSource);
           const OBVal left = leftSource != nullptr ? OBVal(*leftSource) : ExprEvaluated(leftNode, context);
@@ -747,10 +769,12 @@ TreeNode* ExprCallArguments(TreeNode& node) {
 // A function under the call key in the current scope chain, invoked without this. The name
 // node keeps the answer for the next call. Inline in ExprCall: every call by name runs it.
 inline __attribute__((always_inline)) bool ExprTryGlobalCall(QNBExecContext& context, TreeNode& node,
-                                                             TreeNode& nameNode, int32_t key) {
+                                                             TreeNode& nameNode, int32_t key,
+                                                             Symt** knownGlobal = nullptr) {
   Symt* scope = context.GetScopeTable();
-  OBVal* found =
-      scope != nullptr ? ExprLookupInScope(context, *scope, key, 0, nameNode.LookupCache()) : nullptr;
+  OBVal* found = scope != nullptr
+                     ? ExprLookupInScope(context, *scope, key, 0, nameNode.LookupCache(), knownGlobal)
+                     : nullptr;
   if (found == nullptr || !found->HasFunction()) return false;
   found->GetFunction()->Invoke(&context, &node, nullptr);
   return true;
@@ -809,8 +833,11 @@ void ExprCall(QNBExecContext& context, TreeNode& node) {
   Symt* scope = context.GetScopeTable();
 
   OBVal* object = nullptr;
-  if (objectName != keys.noThis && scope != nullptr)
-    object = ExprLookupInScope(context, *scope, objectName, Symt::kNoThisCreation, objectNode->LookupCache());
+  Symt* knownGlobal = nullptr;
+  if (objectName != keys.noThis && scope != nullptr) {
+    object = ExprLookupInScope(context, *scope, objectName, Symt::kNoThisCreation, objectNode->LookupCache(),
+                               &knownGlobal);
+  }
   if (object != nullptr && object->IsObject()) {
     QNBObjRT& runtime = context.GetObjRT();
     CExprObjectKeyScope key(*objectNode, objectName);
@@ -828,7 +855,7 @@ void ExprCall(QNBExecContext& context, TreeNode& node) {
       callKey = CombineFunctionKey(nameKey, count);
       if (arguments != nullptr) arguments->SetKey(callKey);
     }
-    if (ExprTryGlobalCall(context, node, *nameNode, callKey)) return;
+    if (ExprTryGlobalCall(context, node, *nameNode, callKey, &knownGlobal)) return;
     if (count > 0) {
       callKey = callKey == nameKey ? nameKey + 16 * count : nameKey;
       arguments->SetKey(callKey);

@@ -124,7 +124,11 @@ void StatementFunctionDefinition(QNBExecContext& context, TreeNode& node) { Defi
 // ---- Conditionals and loops --------------------------------------------------------------------
 
 bool StatementCondition(QNBExecContext& context, TreeNode* condition) {
-  return condition == nullptr || TreeNode::Eval(condition, &context).ToBool();
+  if (condition == nullptr) return true;
+  condition->Evaluate(&context);
+  const OBVal& value = condition->GetValue();
+  // A comparison answers an integer outside full mode; ToBool reads an integer the same way.
+  return value.IsInteger() ? value.ToInt() != 0 : value.ToBool();
 }
 
 // The rule after each run of a loop body: true when the loop must end.

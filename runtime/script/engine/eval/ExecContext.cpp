@@ -268,14 +268,18 @@ OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal
   if (!m_scopePool.empty()) {
     const PooledScope& pooled = m_scopePool.back();
     value = pooled.value;
-    table = value->GetObject();
+    // GetObject, read here where the table type is known.
+    table = static_cast<Symt*>(value->GetSharedTable());
     // The binding noted at the release names the same members and the table kept its stamp
     // since: the members are still exactly the noted slots, the answer HoldsExactly would give
     // (a binding is noted only when it was kept, so the table reads through no meta handler).
     // Parameter lists are short: plain loops, not the library's block copy and compare.
-    noted = bound != nullptr && pooled.count >= 0 && pooled.count == bound->count &&
-            pooled.withThis == bound->withThis && pooled.stamp == table->GetChangeStamp();
-    for (int i = 0; noted && i < pooled.count; ++i) noted = pooled.keys[i] == bound->keys[i];
+    if (bound != nullptr && pooled.count >= 0 && pooled.count == bound->count &&
+        pooled.withThis == bound->withThis && pooled.stamp == table->GetChangeStamp()) {
+      int same = 0;
+      while (same < pooled.count && pooled.keys[same] == bound->keys[same]) ++same;
+      noted = same == pooled.count;
+    }
     if (noted) {
       for (int i = 0; i < pooled.count; ++i) bound->slots[i] = pooled.slots[i];
       bound->thisSlot = pooled.thisSlot;
@@ -296,12 +300,14 @@ OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal
   if (!kept && (!table->IsEmpty() || table->GetSpecial(Symt::kSlotThis) != nullptr)) table->Clear();
   // Each setter takes a new stamp only for a real change, so the same kind of call on a kept
   // table leaves the stamp as the previous call left it.
-  if (thisOnDemand) {
+  // The tests before each setter only spare the call when nothing changes.
+  const bool hasThisOnDemand = table->TestFlags(Symt::kFlagThisOnDemand);
+  if (thisOnDemand && !hasThisOnDemand) {
     table->SetFlags(Symt::kFlagThisOnDemand);
-  } else {
+  } else if (!thisOnDemand && hasThisOnDemand) {
     table->ClearFlags(Symt::kFlagThisOnDemand);
   }
-  table->SetOuter(outer);
+  if (table->GetOuter() != outer) table->SetOuter(outer);
   table->SetClassKey(classKey);
   if (bound != nullptr) {
     bound->kept = kept;
@@ -324,7 +330,8 @@ OBVal* QNBExecContext::NewArgumentsArray() {
 
 void QNBExecContext::ReleaseScopeObject(OBVal* value, const QNB::SBoundNames* bound) {
   if (value == nullptr) return;
-  Symt* table = value->GetObject();
+  // GetObject, read here where the table type is known.
+  auto* table = static_cast<Symt*>(value->GetSharedTable());
   if (table == nullptr || table->GetKind() != Symt::kKindPlain) {
     delete value;
     return;
@@ -682,7 +689,15 @@ QNBExecContext::CRepeatedCall::~CRepeatedCall() {
 
 bool QNBExecContext::CRepeatedCall::Call(QNBExecContext& context, OBVal& result, OBVal* thisValue,
                                          const OBVal* first, const OBVal* second) {
-  if (m_call == nullptr) return false;
+  const OBVal* value = CallInPlace(context, thisValue, first, second);
+  if (value == nullptr) return false;
+  result.Assign(*value, true);
+  return true;
+}
+
+const OBVal* QNBExecContext::CRepeatedCall::CallInPlace(QNBExecContext& context, OBVal* thisValue,
+                                                        const OBVal* first, const OBVal* second) {
+  if (m_call == nullptr) return nullptr;
   const std::vector<TreeNode*>& arguments = m_call->GetChild(1)->GetChildren();
   size_t index = 0;
   for (const OBVal* value : {first, second}) {
@@ -700,8 +715,7 @@ bool QNBExecContext::CRepeatedCall::Call(QNBExecContext& context, OBVal& result,
   } else {
     callee->Invoke(&context, m_call, thisValue);
   }
-  result.Assign(m_call->GetValue(), true);
-  return true;
+  return &m_call->GetValue();
 }
 
 bool QNBExecContext::CallFunctionValue(const OBVal& function, QNBExecContext& context, OBVal& result,

@@ -207,6 +207,11 @@ public:
     // of the construction from there on); false when the value holds no function.
     [[nodiscard]] bool Call(QNBExecContext& context, QNB::OBVal& result, QNB::OBVal* thisValue,
                             const QNB::OBVal* first = nullptr, const QNB::OBVal* second = nullptr);
+    // As Call, but answers the value where the call left it (valid until the next call or the
+    // end of the series) instead of assigning a copy; null when the value holds no function.
+    [[nodiscard]] const QNB::OBVal* CallInPlace(QNBExecContext& context, QNB::OBVal* thisValue,
+                                                const QNB::OBVal* first = nullptr,
+                                                const QNB::OBVal* second = nullptr);
 
   private:
     QNB::OBVal m_callee;

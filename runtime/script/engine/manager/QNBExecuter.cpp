@@ -9,6 +9,7 @@
 
 #include "catalogue/objects/CContextInfo.h"
 #include "catalogue/store/JsonToStore.h"
+#include "catalogue/store/QNStringtable.h"
 #include "foundation/log/QNLogTrace.h"
 #include "script/engine/ScriptLimits.h"
 #include "script/engine/eval/Callables.h"
@@ -176,9 +177,9 @@ void QNBExecuter::InstallHooks() {
 }
 
 void QNBExecuter::InitDefaults() {
-  m_userFunctions.clear();
-  m_valueMethods.clear();
-  m_dottedNames.clear();
+  m_userFunctions.Clear();
+  m_valueMethods.Clear();
+  m_dottedNames.Clear();
   m_builtinsRegistered = false;
   m_runningCount = 0;
 }
@@ -193,22 +194,30 @@ void QNBExecuter::RegisterBuiltins() {
   const auto combined = [](int32_t key, int count) {
     return static_cast<int32_t>(static_cast<uint32_t>(key) + 16u * static_cast<uint32_t>(count));
   };
-  const auto enterDotted = [this](const CLunexString& name, int32_t fullKey) {
+  // Every name is interned in one run under one hold of the key table's lock, in the order of
+  // the lists: a name's id depends on the names before it when two hash to one id. Nothing in
+  // the loops below reaches the key table another way.
+  QNStringtable::CInternRun keys(QNStringtable::Instance());
+  const auto intern = [&keys](const char* text, int length) {
+    return keys.GetKey(std::string_view(text, static_cast<size_t>(length)));
+  };
+  const auto enterDotted = [this, &intern](const CLunexString& name, int32_t fullKey) {
     const int dot = name.Find('.');
     if (dot < 0) return;
-    const CLunexString object = name.Left(dot);
-    const CLunexString method = name.Mid(dot + 1);
-    const int32_t objectKey = QNB::InternKey(object.c_str(), object.GetLength());
-    const int32_t methodKey = QNB::InternKey(method.c_str(), method.GetLength());
+    // The two parts are interned straight from the name, without a copy of either.
+    const int32_t objectKey = intern(name.c_str(), dot);
+    const int32_t methodKey = intern(name.c_str() + dot + 1, name.GetLength() - dot - 1);
     const uint64_t dotted = (static_cast<uint64_t>(static_cast<uint32_t>(objectKey)) << 32) +
                             static_cast<uint64_t>(static_cast<int64_t>(methodKey));
-    m_dottedNames[static_cast<int64_t>(dotted)] = fullKey;
+    m_dottedNames.Assign(static_cast<int64_t>(dotted), fullKey);
   };
+  m_userFunctions.Reserve(GetUserFunctionList().size());
+  m_valueMethods.Reserve(GetValueFunctionList().size());
   for (OrbiskUserFn* function : GetUserFunctionList()) {
     const CLunexString& name = function->GetName();
     function->SetRestricted(QNB::IsRestrictedBuiltinName(name));
-    function->SetKey(QNB::InternKey(name.c_str(), name.GetLength()));
-    if (!m_userFunctions.emplace(combined(function->GetKey(), function->GetArgCount()), function).second) {
+    function->SetKey(intern(name.c_str(), name.GetLength()));
+    if (!m_userFunctions.Insert(combined(function->GetKey(), function->GetArgCount()), function)) {
       QNLogTrace::GetInstance().GetStream() << "[ORBISK: User function '" << name << "' already known.]\n";
       continue;
     }
@@ -217,8 +226,8 @@ void QNBExecuter::RegisterBuiltins() {
   for (OrbiskValueFn* method : GetValueFunctionList()) {
     const CLunexString& name = method->GetName();
     method->SetRestricted(QNB::IsRestrictedBuiltinName(name));
-    method->SetKey(QNB::InternKey(name.c_str(), name.GetLength()));
-    if (!m_valueMethods.emplace(combined(method->GetKey(), method->GetArgCount()), method).second) {
+    method->SetKey(intern(name.c_str(), name.GetLength()));
+    if (!m_valueMethods.Insert(combined(method->GetKey(), method->GetArgCount()), method)) {
       QNLogTrace::GetInstance().GetStream() << "[ORBISK: OBVal function '" << name << "' already known.]\n";
       continue;
     }
@@ -243,8 +252,8 @@ QNB::ICallable* QNBExecuter::CreateBuiltinCall(int32_t combinedKey, int argCount
 
 int32_t QNBExecuter::FindDottedName(int64_t dottedKey) {
   if (!m_builtinsRegistered) RegisterBuiltins();
-  auto entry = m_dottedNames.find(dottedKey);
-  return entry == m_dottedNames.end() ? 0 : entry->second;
+  const int32_t* entry = m_dottedNames.Find(dottedKey);
+  return entry == nullptr ? 0 : *entry;
 }
 
 // ---- Running scripts -------------------------------------------------------------------------

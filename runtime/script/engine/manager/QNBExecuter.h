@@ -34,6 +34,7 @@
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/manager/ExecuterSettings.h"
 #include "script/engine/manager/ScriptStore.h"
+#include "script/engine/manager/SortedKeyTable.h"
 #include "script/engine/parser/Parser.h"
 
 class IQNContext;
@@ -109,7 +110,7 @@ public:
   // ECMA modes k + 16 x count, then k - 16.
   template <class Registration>
   static Registration* FindFunctionByKey(int32_t combinedKey, int argCount,
-                                         const std::map<int32_t, Registration*>& table);
+                                         const CSortedKeyTable<int32_t, Registration*>& table);
   OrbiskValueFn* FindValueMethod(int32_t nameKey, int argCount);
   // IBuiltinBinder: the parser binds calls of built-ins through these.
   QNB::ICallable* CreateBuiltinCall(int32_t combinedKey, int argCount) override;
@@ -194,9 +195,9 @@ private:
   QNB::CScriptStore m_store;
   QNB::CScriptParser m_parser;
   QNB::CExecuterSettings m_settings;
-  std::map<int32_t, OrbiskUserFn*> m_userFunctions;
-  std::map<int32_t, OrbiskValueFn*> m_valueMethods;
-  std::map<int64_t, int32_t> m_dottedNames;
+  CSortedKeyTable<int32_t, OrbiskUserFn*> m_userFunctions;
+  CSortedKeyTable<int32_t, OrbiskValueFn*> m_valueMethods;
+  CSortedKeyTable<int64_t, int32_t> m_dottedNames;
   std::set<CLunexString> m_cachedPaths;  // paths with a tree in the parser's cache
   std::map<int32_t, int> m_errorCounts;  // script key -> errors counted (design note 4)
   // Trees of evaluated texts that defined functions: function values point into them, so they
@@ -213,10 +214,10 @@ private:
 
 template <class Registration>
 Registration* QNBExecuter::FindFunctionByKey(int32_t combinedKey, int argCount,
-                                             const std::map<int32_t, Registration*>& table) {
+                                             const CSortedKeyTable<int32_t, Registration*>& table) {
   const auto find = [&table](int32_t key) -> Registration* {
-    auto entry = table.find(key);
-    return entry == table.end() ? nullptr : entry->second;
+    Registration* const* entry = table.Find(key);
+    return entry == nullptr ? nullptr : *entry;
   };
   const auto shifted = [](int32_t key, int64_t by) {
     return static_cast<int32_t>(static_cast<uint32_t>(key) + static_cast<uint32_t>(by));

@@ -701,12 +701,26 @@ int MethodCompareByNode(QNBExecContext* context, TreeNode& compareNode, const OB
   auto* sortNode = typeid(compareNode) == typeid(CSortCompareNode)
                        ? static_cast<CSortCompareNode*>(&compareNode)
                        : nullptr;
-  const bool called = sortNode != nullptr
-                          ? sortNode->Call().Call(*context, result, nullptr, &first, &second)
-                          : QNBExecContext::CallFunctionValue(compareNode.GetValue(), *context, result,
-                                                              nullptr, &first, &second);
-  if (!called) return 0;
-  const long long order = result.ToInteger();
+  long long order = 0;
+  if (sortNode != nullptr) {
+    const OBVal* value = sortNode->Call().CallInPlace(*context, nullptr, &first, &second);
+    if (value == nullptr) return 0;
+    // A number is read where the call left it: a copy keeps its number views, so ToInteger
+    // answers the same. Any other kind is read from a copy, as the general path reads it (a
+    // copy of a text drops the number views cached on it).
+    if (value->IsNumber()) {
+      order = value->ToInteger();
+    } else {
+      result.Assign(*value, true);
+      order = result.ToInteger();
+    }
+  } else {
+    if (!QNBExecContext::CallFunctionValue(compareNode.GetValue(), *context, result, nullptr, &first,
+                                           &second)) {
+      return 0;
+    }
+    order = result.ToInteger();
+  }
   return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 

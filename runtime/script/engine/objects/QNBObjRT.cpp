@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "catalogue/store/QNStringtable.h"
 #include "foundation/log/QNLogTrace.h"
 #include "script/engine/ScriptLimits.h"
 #include "script/engine/eval/Callables.h"
@@ -526,7 +527,9 @@ constexpr uint32_t kRuntimeKeyTableChecksum = 4240086337u;
 
 uint32_t QNBObjRT::KeyTableChecksum() {
   uint32_t sum = 0;
-  for (const char* name : kRuntimeBuiltinKeyNames) sum += static_cast<uint32_t>(QNB::InternKey(name));
+  // One hold of the key table's lock for all the names, interned in the table's order.
+  QNStringtable::CInternRun keys(QNStringtable::Instance());
+  for (const char* name : kRuntimeBuiltinKeyNames) sum += static_cast<uint32_t>(keys.GetKey(name));
   return sum;
 }
 

@@ -933,8 +933,11 @@ bool Symt::SortSwap(CSortView& view, int32_t i, int32_t j) {
   return true;
 }
 
-int Symt::CompareElements(QNBExecContext* context, TreeNode* compareNode, CSortView& view, int32_t i,
-                          int32_t j) {
+// Inline at each use as well: its own call would cost a sizeable part of what it does around
+// the comparator's call.
+inline __attribute__((always_inline)) int Symt::CompareElements(QNBExecContext* context,
+                                                                TreeNode* compareNode, CSortView& view,
+                                                                int32_t i, int32_t j) {
   const OBVal* a = SortElement(view, i);
   const OBVal* b = SortElement(view, j);
   if (a == nullptr || b == nullptr) return 0;

@@ -208,8 +208,10 @@ void TreeAppendValueText(CLunexString& out, const OBVal& value) {
 
 // The installed evaluator of a kind that is no marker, then the children's results reset:
 // what an ExecuterFunction does with a context. The evaluator is read at every call, so a
-// re-installed one takes effect at once.
-void TreeRunKindEvaluator(NodeKind kind, QNBExecContext& context, TreeNode& node) {
+// re-installed one takes effect at once. Inline in Evaluate, which runs it for almost every
+// node.
+inline __attribute__((always_inline)) void TreeRunKindEvaluator(NodeKind kind, QNBExecContext& context,
+                                                                TreeNode& node) {
   if (NodeEvaluator evaluator = GetNodeEvaluator(kind)) evaluator(context, node);
   node.ResetChildValues();
 }
@@ -369,8 +371,8 @@ void TreeNode::EvalInto(TreeNode* node, QNB::OBVal& out, QNBExecContext* context
   }
 }
 
-QNB::OBVal& TreeNode::GetValue() {
-  if (m_result == nullptr) m_result = QNB::TreeNewResult();
+QNB::OBVal& TreeNode::MakeResult() {
+  m_result = QNB::TreeNewResult();
   return *m_result;
 }
 

@@ -305,8 +305,9 @@ public:
   bool HasResult() const noexcept { return m_result != nullptr; }
   // The result or null.
   QNB::OBVal* GetResult() const noexcept { return m_result; }
-  // The result, created as integer 0 when missing.
-  QNB::OBVal& GetValue();
+  // The result, created as integer 0 when missing. Inline: evaluators store into it at
+  // almost every node.
+  QNB::OBVal& GetValue() { return m_result != nullptr ? *m_result : MakeResult(); }
   // Copies the value into the existing result, or stores a new copy.
   void SetValue(const QNB::OBVal& value);
   // Replaces the result by the given one (owned from now on; null leaves none).
@@ -413,6 +414,9 @@ public:
   static int LiveNodeCount() noexcept;
 
 private:
+  // GetValue for a node without a result: a new integer 0 becomes it.
+  QNB::OBVal& MakeResult();
+
   std::vector<TreeNode*> m_children;
   TreeNode* m_parent = nullptr;
   int32_t m_key = 0;

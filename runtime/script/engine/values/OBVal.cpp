@@ -25,7 +25,6 @@ namespace QNB {
 
 namespace {
 
-std::atomic<uint32_t> g_obvLanguageMode{kModeDefault};
 std::atomic<ObjectTextWriter> g_obvObjectTextWriter{nullptr};
 
 const CLunexString& ObvEmptyText() {
@@ -96,11 +95,11 @@ bool ObvFitsInt(long long value) noexcept { return value >= INT32_MIN && value <
 
 // ---- Language mode and keys -----------------------------------------------------------------
 
-uint32_t GetLanguageMode() noexcept { return g_obvLanguageMode.load(std::memory_order_relaxed); }
+std::atomic<uint32_t> g_languageMode{kModeDefault};
 
 void SetLanguageMode(uint32_t mode) noexcept {
   const uint32_t masked = mode & kModeMask;
-  if (masked != 0) g_obvLanguageMode.store(masked, std::memory_order_relaxed);
+  if (masked != 0) g_languageMode.store(masked, std::memory_order_relaxed);
 }
 
 uint32_t LanguageModeFromText(const char* text) noexcept {
@@ -160,10 +159,6 @@ OBVal::OBVal(long long value) {
 }
 
 OBVal::OBVal(double value) noexcept : m_type(kTypeDouble), m_double(value) {}
-
-OBVal::OBVal(bool value) noexcept : m_int(value ? 1 : 0) {
-  if ((GetLanguageMode() & kModeFull) != 0) m_type = kTypeBoolean;
-}
 
 OBVal::OBVal(const CLunexString& text) : m_type(kTypeString) {
   if (!text.empty() && text[0] != '\0') m_text = new CLunexString(text);
@@ -248,12 +243,6 @@ void OBVal::ResetHeld(bool releaseText) {
 }
 
 // ---- Setters --------------------------------------------------------------------------------
-
-void OBVal::SetInt(int value) {
-  Reset(true);
-  m_type = kTypeInteger;
-  m_int = value;
-}
 
 void OBVal::SetInt64(long long value) {
   if (ObvFitsInt(value)) {

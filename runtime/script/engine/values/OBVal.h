@@ -37,6 +37,7 @@
 // that depends on it says so below.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -68,7 +69,9 @@ inline constexpr uint32_t kModeFullEcmaWord = 0x30000000;  // "full-ecma"
 
 // The process-wide mode word (kModeDefault until set). One word for all threads: scripts of
 // one process share the language mode, and syntax-tree nodes keep the bits of their creation.
-uint32_t GetLanguageMode() noexcept;
+// Read inline: calls, blocks and booleans test it many times per script call.
+extern std::atomic<uint32_t> g_languageMode;
+inline uint32_t GetLanguageMode() noexcept { return g_languageMode.load(std::memory_order_relaxed); }
 // Sets the mode word to mode AND kModeMask; a result of 0 leaves the mode unchanged.
 void SetLanguageMode(uint32_t mode) noexcept;
 // The mode word named by a setting text: "ecma" kModeEcmaWord, "full-ecma" kModeFullEcmaWord
@@ -127,7 +130,9 @@ public:
   // Always a double (0x202), also when it is integral.
   OBVal(double value) noexcept;  // NOLINT
   // A boolean (kind 16) in full mode, else the integer 0 or 1.
-  OBVal(bool value) noexcept;  // NOLINT
+  OBVal(bool value) noexcept : m_int(value ? 1 : 0) {  // NOLINT
+    if ((GetLanguageMode() & kModeFull) != 0) m_type = kTypeBoolean;
+  }
   // Strings. A null source, or one whose first byte is zero, gives an empty string that holds
   // no text object. A length of -1 reads up to the terminator.
   OBVal(const CLunexString& text);  // NOLINT
@@ -171,7 +176,11 @@ public:
   // value first; none looks at write protection, and all but SetFunction replace the whole type
   // word (so SetInt into a write-protected value succeeds and removes the protection). --
 
-  void SetInt(int value);
+  void SetInt(int value) {
+    Reset(true);
+    m_type = kTypeInteger;
+    m_int = value;
+  }
   // As the 64-bit constructor.
   void SetInt64(long long value);
   void SetDouble(double value);

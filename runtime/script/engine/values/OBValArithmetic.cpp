@@ -130,6 +130,19 @@ void OBVal::SetNumberResult(double value) noexcept {
 // ---- Arithmetic -----------------------------------------------------------------------------
 
 void OBVal::Add(const OBVal& b, QNBExecContext* context) {
+  // Two integers, the usual case of a counter or a sum: no text is involved, so the mode does
+  // not matter and the checked add of the integer case below decides alone.
+  if (IsInteger() && b.IsInteger()) {
+    int sum = 0;
+    if (CheckedAdd(m_int, b.m_int, sum)) {
+      m_type = kTypeInteger;
+      m_int = sum;
+    } else {
+      m_type = kTypeDouble;
+      m_double = static_cast<double>(m_int) + static_cast<double>(b.m_int);
+    }
+    return;
+  }
   const EArithKind kindA = ArithKindOf(*this);
   const EArithKind kindB = ArithKindOf(b);
   if ((GetLanguageMode() & kModeFull) != 0 && (kindA == EArithKind::String || kindB == EArithKind::String)) {
@@ -239,6 +252,22 @@ void ArithStoreDouble(OBVal& a, double value) { a.SetDouble(value); }
 }  // namespace
 
 void OBVal::Sub(const OBVal& b) {
+  // Two integers: the integer case of ArithNumericStep without its dispatch; an overflow
+  // takes the general path, which turns the result into a double.
+  if (IsInteger() && b.IsInteger()) {
+    int difference = 0;
+    if (CheckedSubtract(m_int, b.m_int, difference)) {
+      SetInt(difference);
+      return;
+    }
+  }
+  // A double (number kind, double view only) less any value with a double view: the double
+  // case of ArithNumericStep, where GetDouble and GetDoubleStrict both answer the stored double.
+  // The values a remainder leaves are such doubles, so a comparator's p - q often takes it.
+  if ((m_type & (kKindMask | kIntView | kDoubleView)) == kTypeDouble && (b.m_type & kDoubleView) != 0) {
+    SetDouble(m_double - b.m_double);
+    return;
+  }
   ArithNumericStep(*this, b, EArithOp::Sub, &CheckedSubtract, &ArithStoreNumber);
 }
 
