@@ -33,10 +33,32 @@ constexpr std::u16string_view kStartAccelerationClass = u"400";
 const std::u16string& CombinationCode(const char* role) { return CProductCodeTable::OfProcess().Code(role); }
 
 // A unit whose values the table copies as texts.
+// The marks are looked for in one pass over the unit: a mark occurs exactly when it starts at
+// some position, and each mark begins with its own letter, so only that mark is compared there.
 bool IsTextUnit(std::u16string_view unit) {
   if (unit.empty() || unit == u"V") return true;
-  for (std::u16string_view mark : {u"f_amb", u"NN", u"seitig", u"mains", u"DC-bus"}) {
-    if (unit.find(mark) != std::u16string_view::npos) return true;
+  for (size_t i = 0; i < unit.size(); ++i) {
+    std::u16string_view mark;
+    switch (unit[i]) {
+      case u'f':
+        mark = u"f_amb";
+        break;
+      case u'N':
+        mark = u"NN";
+        break;
+      case u's':
+        mark = u"seitig";
+        break;
+      case u'm':
+        mark = u"mains";
+        break;
+      case u'D':
+        mark = u"DC-bus";
+        break;
+      default:
+        continue;
+    }
+    if (unit.substr(i).starts_with(mark)) return true;
   }
   return false;
 }

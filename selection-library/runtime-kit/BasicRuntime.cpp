@@ -212,7 +212,12 @@ CBasicDouble RoundToDigits(CBasicDouble value, int digits) {
   if (digits < 0) RaiseRuntimeError(kErrorInvalidProcedureCall);
   // Beyond 22 digits a double has no fraction digits left to round.
   if (digits > 22) return value;
-  double scale = std::pow(10.0, digits);
+  // 10^0 .. 10^22 are exact doubles, and std::pow gives exactly them: a table instead of a pow
+  // call for every rounded value.
+  static constexpr double kPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double scale = kPowersOfTen[digits];
   double scaled = value.Value() * scale;
   if (!std::isfinite(scaled)) return value;
   return CBasicDouble(RoundHalfToEven(scaled) / scale);

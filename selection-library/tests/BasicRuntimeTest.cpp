@@ -9,6 +9,7 @@
 #include <locale.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -58,6 +59,20 @@ TEST(BasicRuntimeNumbers, RoundsHalvesToEven) {
   EXPECT_EQ(ToInteger(3.5), 4);
   EXPECT_EQ(ToLong(-0.5), 0);
   EXPECT_EQ(RaisedNumber([] { RoundToDigits(1.0, -1); }), kErrorInvalidProcedureCall);
+}
+
+// Every digit count that rounds at all gives what scaling by std::pow(10, digits) gives, so the
+// scales kept in a table are the same doubles.
+TEST(BasicRuntimeNumbers, RoundsWithTheScaleOfPowForEveryDigitCount) {
+  for (int digits = 0; digits <= 22; ++digits) {
+    const double scale = std::pow(10.0, digits);
+    for (double value : {1.0 / 3.0, -2.0 / 7.0, 123456.789, 6.02e-5}) {
+      SCOPED_TRACE(testing::Message() << value << " to " << digits);
+      const double scaled = value * scale;
+      const double expected = std::isfinite(scaled) ? std::nearbyint(scaled) / scale : value;
+      EXPECT_EQ(RoundToDigits(value, digits).Value(), expected);
+    }
+  }
 }
 
 TEST(BasicRuntimeNumbers, IntegerOverflowsAt32768) {

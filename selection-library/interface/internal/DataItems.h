@@ -11,11 +11,16 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 // The Wert of the item; the library's own Daten give it without BSTR copies.
 inline std::u16string DataItemText(_Daten& data, std::u16string_view name) {
-  if (const auto* own = dynamic_cast<const CDaten*>(&data)) {
-    if (const std::u16string* text = own->FindWert(name)) return *text;
+  // CDaten is final, so the collection is one exactly when its type is CDaten: a type
+  // comparison instead of a dynamic_cast for every item read.
+  static_assert(std::is_final_v<CDaten>);
+  if (typeid(data) == typeid(CDaten)) {
+    if (const std::u16string* text = static_cast<const CDaten&>(data).FindWert(name)) return *text;
   }
   CVariantValue key(name);
   CInterfacePtr<_Datenobjekt> item;
@@ -32,8 +37,10 @@ inline double DataTextNumber(std::u16string_view text) {
 
 // The Wert of the item as a number; an item of the library's own Daten keeps it once parsed.
 inline double DataItemNumber(_Daten& data, std::u16string_view name) {
-  if (const auto* own = dynamic_cast<const CDaten*>(&data)) {
-    if (const CDatenobjekt* item = own->FindDatenobjekt(name)) return item->WertNumber();
+  // A type comparison as in DataItemText: CDaten is final.
+  if (typeid(data) == typeid(CDaten)) {
+    if (const CDatenobjekt* item = static_cast<const CDaten&>(data).FindDatenobjekt(name))
+      return item->WertNumber();
   }
   return DataTextNumber(DataItemText(data, name));
 }
