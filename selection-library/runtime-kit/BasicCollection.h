@@ -9,9 +9,9 @@
 // Invariants:
 //  1. Entries live in blocks of room that never move, so references to items stay valid until
 //     their item is removed, whatever is inserted or removed elsewhere. A block holds as many
-//     entries as all blocks before it (the first kFirstBlockEntries), so a collection of n items
-//     costs about log2(n) allocations instead of one an item; the room of a removed entry is
-//     kept on a free list and taken again before a block is touched.
+//     entries as all blocks before it (the first kFirstBlockEntries), up to kMaxBlockEntries, so
+//     a collection of n items costs a few allocations instead of one an item; the room of a
+//     removed entry is kept on a free list and taken again before a block is touched.
 //  2. Each entry keeps its key as given, with the hash of the folded key.
 //  3. m_keySlots is an open-addressing index (linear probing, a power-of-two size, at most half
 //     full, or empty while no entry has a key) holding exactly the entries that have a key; an
@@ -22,6 +22,7 @@
 #include "platform/automation/Variant.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -183,7 +184,7 @@ private:
       return room;
     }
     if (m_blocks.empty() || m_lastBlockUsed == m_blocks.back().size) {
-      const size_t size = m_capacity == 0 ? kFirstBlockEntries : m_capacity;
+      const size_t size = m_capacity == 0 ? kFirstBlockEntries : std::min(m_capacity, kMaxBlockEntries);
       m_entries.reserve(m_capacity + size);
       ReserveKeySlots(m_capacity + size);
       m_blocks.reserve(m_blocks.size() + 1);
@@ -301,6 +302,9 @@ private:
   }
 
   static constexpr size_t kFirstBlockEntries = 16;
+  // Blocks stop growing here: a larger block would come past the allocator's threshold for
+  // mapping whole pages, so every request would map, fault in and unmap its long lists afresh.
+  static constexpr size_t kMaxBlockEntries = 256;
   // A block of raw room for entries, made with std::allocator<CEntry>.
   struct CEntryBlock {
     CEntry* room;
