@@ -154,15 +154,6 @@ std::array<uint64_t, 4> SpeedPowersKey(double start, double step, double end, do
           std::bit_cast<uint64_t>(exponent)};
 }
 
-// CAuswahlliste::Min3 for the sweep's points, where the call costs more than the comparisons: a
-// later value replaces the smallest so far unless it is at least as large, so a NaN wins.
-inline double PointMin3(double a, double b, double c) {
-  double smallest = a;
-  if (!(b >= smallest)) smallest = b;
-  if (!(c >= smallest)) smallest = c;
-  return smallest;
-}
-
 // x + y on the checked arithmetic. Its checks raise only where the plain sum is no finite
 // number, so a finite sum is the checked one; any other goes the checked way to raise its error.
 inline double PointSum(double x, double y) {
@@ -345,7 +336,7 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
         torque = CAuswahlliste::Max2(
             (CBasicDouble(items.rated) - slope * (CBasicDouble(speed) - items.ratedSpeed)).Value(), 0.0);
       }
-      const double continuous = PointMin3(torque, maxActual, kCurveNoLimit);
+      const double continuous = CAuswahlliste::Min3(torque, maxActual, kCurveNoLimit);
       table.Put(i, kColumnMotorContinuous, continuous);
       table.Put(i, kColumnMotorShortTime, (CBasicDouble(items.shortTimeFactor) * continuous).Value());
     } else {
@@ -361,19 +352,19 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
         case ctsurface:
         case ctliquid:
           table.Put(i, kColumnMotorContinuous,
-                    PointMin3(thermalAt(continuousLaw, speed, power60), maxUpper, m_m0Iact));
+                    CAuswahlliste::Min3(thermalAt(continuousLaw, speed, power60), maxUpper, m_m0Iact));
           break;
         default:
           break;
       }
       table.Put(i, kColumnMotorShortTime,
-                PointMin3(thermalAt(shortTimeLaw, speed, power60), maxUpper, kCurveNoLimit));
+                CAuswahlliste::Min3(thermalAt(shortTimeLaw, speed, power60), maxUpper, kCurveNoLimit));
       if (s.m_dT60KGetriebe) {
         if (!gearLaw)
           gearLaw.emplace(1.0, (CBasicDouble(1.0) * items.gearFactor).Value(), m_m0Amb60, m_a60, m_b60,
                           items.dTmax60, m_nMd060, dTvirt);
         table.Put(i, kColumnGearMotorContinuous,
-                  PointMin3(thermalAt(*gearLaw, speed, power60), maxUpper, m_m0Iact));
+                  CAuswahlliste::Min3(thermalAt(*gearLaw, speed, power60), maxUpper, m_m0Iact));
       }
     }
 
@@ -391,15 +382,16 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
         table.Put(i, kColumnCombinationShortTime, 0.0);
       } else {
         if (s.m_coolingType == ctnone || s.m_coolingType == ctsurface || s.m_coolingType == ctliquid)
-          limitTorque = PointMin3(m_m0Cool, mkbS, m_m0Iact);
-        const double combinationMax = PointMin3(mmaxS, maxActual, kCurveNoLimit);
+          limitTorque = CAuswahlliste::Min3(m_m0Cool, mkbS, m_m0Iact);
+        const double combinationMax = CAuswahlliste::Min3(mmaxS, maxActual, kCurveNoLimit);
         table.Put(i, kColumnCombinationMax, combinationMax);
-        table.Put(
-            i, kColumnCombinationContinuous,
-            PointMin3(PointMin3(limitTorque, motorContinuous, combinationMax), supplyTorque, kCurveNoLimit));
+        table.Put(i, kColumnCombinationContinuous,
+                  CAuswahlliste::Min3(CAuswahlliste::Min3(limitTorque, motorContinuous, combinationMax),
+                                      supplyTorque, kCurveNoLimit));
         table.Put(i, kColumnCombinationShortTime,
-                  PointMin3(PointMin3(mkbS, table.Get(i, kColumnMotorShortTime), combinationMax),
-                            supplyTorque, kCurveNoLimit));
+                  CAuswahlliste::Min3(
+                      CAuswahlliste::Min3(mkbS, table.Get(i, kColumnMotorShortTime), combinationMax),
+                      supplyTorque, kCurveNoLimit));
       }
     }
 

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -296,9 +297,17 @@ private:
   // The component entries of the ":"-list of products (one text per entry, "" for none); a
   // product of the rule that offers two components is entered twice into prods.
   static std::vector<std::u16string> ComponentsOfProducts(std::u16string& prods);
-  static double Min3(double a, double b, double c);
-  static double Min4(double a, double b, double c, double d);
-  static double Max2(double a, double b);
+  // Inline, since the curve sweeps take them at every point. "v >= m is false" keeps the earlier
+  // of equal values, and a NaN wins.
+  static double Min3(double a, double b, double c) { return Min4(a, b, c, c); }
+  static double Min4(double a, double b, double c, double d) {
+    double smallest = a;
+    for (double value : {b, c, d}) {
+      if (!(value >= smallest)) smallest = value;
+    }
+    return smallest;
+  }
+  static double Max2(double a, double b) { return a > b ? a : b; }
   // The largest value of one column of a two-dimensional Double table, never below 0. A column
   // outside the second dimension raises subscript out of range (9).
   static double MaxTabellenzeile(const SAFEARRAY* table, int32_t column);

@@ -170,19 +170,6 @@ HRESULT CAuswahlliste::GeneriereZusatz(BSTR* prods, VARIANT* arrzusatz) {
 
 // ---- table routines ----
 
-// "v >= m is false" keeps the earlier of equal values.
-double CAuswahlliste::Min3(double a, double b, double c) { return Min4(a, b, c, c); }
-
-double CAuswahlliste::Min4(double a, double b, double c, double d) {
-  double smallest = a;
-  for (double value : {b, c, d}) {
-    if (!(value >= smallest)) smallest = value;
-  }
-  return smallest;
-}
-
-double CAuswahlliste::Max2(double a, double b) { return a > b ? a : b; }
-
 double CAuswahlliste::MaxTabellenzeile(const SAFEARRAY* table, int32_t column) {
   RequireTableColumn(table, column);
   double largest = 0.0;
