@@ -193,6 +193,8 @@ const CBuiltinTable g_applicationBuiltins(kApplicationBuiltins);
 
 }  // namespace
 
-int LinkApplicationBuiltins() { return static_cast<int>(g_applicationBuiltins.Size()); }
+[[gnu::section(".text.startup")]] int LinkApplicationBuiltins() {
+  return static_cast<int>(g_applicationBuiltins.Size());
+}
 
 }  // namespace QNB

@@ -157,6 +157,8 @@ const CBuiltinTable g_builderBuiltins(kBuilderBuiltins);
 
 }  // namespace
 
-int LinkBuilderBuiltins() { return static_cast<int>(g_builderBuiltins.Size()); }
+[[gnu::section(".text.startup")]] int LinkBuilderBuiltins() {
+  return static_cast<int>(g_builderBuiltins.Size());
+}
 
 }  // namespace QNB

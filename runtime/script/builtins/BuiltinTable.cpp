@@ -51,7 +51,7 @@ CBuiltinTable::~CBuiltinTable() {
   std::allocator<CTableBuiltin>().deallocate(m_registrations, m_size);
 }
 
-int LinkScriptBuiltins() {
+[[gnu::section(".text.startup")]] int LinkScriptBuiltins() {
   return LinkStoreBuiltins() + LinkStringBuiltins() + LinkDatabaseBuiltins() + LinkApplicationBuiltins() +
          LinkFileBuiltins() + LinkXmlBuiltins() + LinkDateStateBuiltins() + LinkSessionBuiltins() +
          LinkBuilderBuiltins() + LinkDialogVarBuiltins() + LinkDataServiceBuiltins() + LinkMathBuiltins() +

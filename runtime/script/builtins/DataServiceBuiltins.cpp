@@ -580,6 +580,8 @@ const CBuiltinTable g_dataServiceBuiltins(kDataServiceBuiltins);
 
 }  // namespace
 
-int LinkDataServiceBuiltins() { return static_cast<int>(g_dataServiceBuiltins.Size()); }
+[[gnu::section(".text.startup")]] int LinkDataServiceBuiltins() {
+  return static_cast<int>(g_dataServiceBuiltins.Size());
+}
 
 }  // namespace QNB

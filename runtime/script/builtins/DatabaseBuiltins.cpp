@@ -227,6 +227,8 @@ const CBuiltinTable g_databaseBuiltins(kDatabaseBuiltins);
 
 }  // namespace
 
-int LinkDatabaseBuiltins() { return static_cast<int>(g_databaseBuiltins.Size()); }
+[[gnu::section(".text.startup")]] int LinkDatabaseBuiltins() {
+  return static_cast<int>(g_databaseBuiltins.Size());
+}
 
 }  // namespace QNB

@@ -106,6 +106,8 @@ const CBuiltinTable g_dateStateBuiltins(kDateStateBuiltins);
 
 }  // namespace
 
-int LinkDateStateBuiltins() { return static_cast<int>(g_dateStateBuiltins.Size()); }
+[[gnu::section(".text.startup")]] int LinkDateStateBuiltins() {
+  return static_cast<int>(g_dateStateBuiltins.Size());
+}
 
 }  // namespace QNB

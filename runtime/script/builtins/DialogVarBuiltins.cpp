@@ -90,6 +90,8 @@ const CBuiltinTable g_dialogVarBuiltins(kDialogVarBuiltins);
 
 }  // namespace
 
-int LinkDialogVarBuiltins() { return static_cast<int>(g_dialogVarBuiltins.Size()); }
+[[gnu::section(".text.startup")]] int LinkDialogVarBuiltins() {
+  return static_cast<int>(g_dialogVarBuiltins.Size());
+}
 
 }  // namespace QNB

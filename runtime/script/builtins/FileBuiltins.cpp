@@ -329,6 +329,6 @@ const CBuiltinTable g_fileBuiltins(kFileBuiltins);
 
 }  // namespace
 
-int LinkFileBuiltins() { return static_cast<int>(g_fileBuiltins.Size()); }
+[[gnu::section(".text.startup")]] int LinkFileBuiltins() { return static_cast<int>(g_fileBuiltins.Size()); }
 
 }  // namespace QNB

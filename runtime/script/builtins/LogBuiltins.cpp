@@ -79,6 +79,6 @@ const CBuiltinTable g_logBuiltins(kLogBuiltins);
 
 }  // namespace
 
-int LinkLogBuiltins() { return static_cast<int>(g_logBuiltins.Size()); }
+[[gnu::section(".text.startup")]] int LinkLogBuiltins() { return static_cast<int>(g_logBuiltins.Size()); }
 
 }  // namespace QNB

@@ -151,6 +151,6 @@ const CBuiltinTable g_mathBuiltins(kMathBuiltins);
 
 void SeedScriptRandom(uint32_t seed) noexcept { t_mathRandState = seed; }
 
-int LinkMathBuiltins() { return static_cast<int>(g_mathBuiltins.Size()); }
+[[gnu::section(".text.startup")]] int LinkMathBuiltins() { return static_cast<int>(g_mathBuiltins.Size()); }
 
 }  // namespace QNB

@@ -189,6 +189,6 @@ const CBuiltinTable g_rtfBuiltins(kRtfBuiltins);
 
 }  // namespace
 
-int LinkRtfBuiltins() { return static_cast<int>(g_rtfBuiltins.Size()); }
+[[gnu::section(".text.startup")]] int LinkRtfBuiltins() { return static_cast<int>(g_rtfBuiltins.Size()); }
 
 }  // namespace QNB

@@ -383,6 +383,8 @@ const CBuiltinTable g_runtimeBuiltins(kRuntimeBuiltins);
 
 }  // namespace
 
-int LinkRuntimeBuiltins() { return static_cast<int>(g_runtimeBuiltins.Size()); }
+[[gnu::section(".text.startup")]] int LinkRuntimeBuiltins() {
+  return static_cast<int>(g_runtimeBuiltins.Size());
+}
 
 }  // namespace QNB

@@ -160,7 +160,7 @@ const CBuiltinTable g_eventLanguageBuiltins(kEventLanguageBuiltins);
 
 }  // namespace
 
-int LinkSessionBuiltins() {
+[[gnu::section(".text.startup")]] int LinkSessionBuiltins() {
   return static_cast<int>(g_sessionBuiltins.Size() + g_eventLanguageBuiltins.Size());
 }
 

@@ -165,6 +165,8 @@ const CBuiltinTable g_socketBuiltins(kSocketBuiltins);
 
 }  // namespace
 
-int LinkSocketBuiltins() { return static_cast<int>(g_socketBuiltins.Size()); }
+[[gnu::section(".text.startup")]] int LinkSocketBuiltins() {
+  return static_cast<int>(g_socketBuiltins.Size());
+}
 
 }  // namespace QNB

@@ -480,6 +480,6 @@ const CBuiltinTable g_storeBuiltins(kStoreBuiltins);
 
 }  // namespace
 
-int LinkStoreBuiltins() { return static_cast<int>(g_storeBuiltins.Size()); }
+[[gnu::section(".text.startup")]] int LinkStoreBuiltins() { return static_cast<int>(g_storeBuiltins.Size()); }
 
 }  // namespace QNB

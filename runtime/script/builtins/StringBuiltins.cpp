@@ -517,6 +517,8 @@ const CBuiltinTable g_stringBuiltins(kStringBuiltins);
 
 }  // namespace
 
-int LinkStringBuiltins() { return static_cast<int>(g_stringBuiltins.Size()); }
+[[gnu::section(".text.startup")]] int LinkStringBuiltins() {
+  return static_cast<int>(g_stringBuiltins.Size());
+}
 
 }  // namespace QNB

@@ -105,6 +105,8 @@ const CBuiltinTable g_xmlFormatBuiltins(kXmlFormatBuiltins);
 
 }  // namespace
 
-int LinkXmlBuiltins() { return static_cast<int>(g_xmlDocumentBuiltins.Size() + g_xmlFormatBuiltins.Size()); }
+[[gnu::section(".text.startup")]] int LinkXmlBuiltins() {
+  return static_cast<int>(g_xmlDocumentBuiltins.Size() + g_xmlFormatBuiltins.Size());
+}
 
 }  // namespace QNB

@@ -14,6 +14,7 @@
 // Exit status: 0 the script ran; 1 no such script; 2 it did not parse (no tree, or a reported
 // syntax error kept it from running); 3 a run-time error ended it; 64 wrong usage.
 #include <dirent.h>
+#include <malloc.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -87,9 +88,11 @@ void OrbiskRemoveStaleFolders(const std::filesystem::path& temp) {
 }
 
 // The log and the folder of this run, for the signal handler, which may only make
-// async-signal-safe calls.
-char g_orbiskLogFile[PATH_MAX];
-char g_orbiskFolder[PATH_MAX];
+// async-signal-safe calls. Heap copies kept until the process ends (the handler may run until
+// then) rather than two arrays of PATH_MAX: those would be two pages of zeroed data that every
+// start faults in.
+const char* g_orbiskLogFile = nullptr;
+const char* g_orbiskFolder = nullptr;
 
 extern "C" void OrbiskOnSignal(int signalNumber) {
   // A signal handler can do nothing about a file it cannot remove.
@@ -103,9 +106,10 @@ extern "C" void OrbiskOnSignal(int signalNumber) {
 // SIGINT and SIGTERM remove the folder before they end the process. A signal the caller set to
 // be ignored (a background job of a shell) stays ignored.
 void OrbiskRemoveFolderOnSignals(const std::string& folder, const std::string& logFile) {
-  if (folder.size() >= sizeof g_orbiskFolder || logFile.size() >= sizeof g_orbiskLogFile) return;
-  std::memcpy(g_orbiskFolder, folder.c_str(), folder.size() + 1);
-  std::memcpy(g_orbiskLogFile, logFile.c_str(), logFile.size() + 1);
+  if (folder.size() >= PATH_MAX || logFile.size() >= PATH_MAX) return;
+  g_orbiskFolder = strdup(folder.c_str());
+  g_orbiskLogFile = strdup(logFile.c_str());
+  if (g_orbiskFolder == nullptr || g_orbiskLogFile == nullptr) return;
   struct sigaction action {};
   action.sa_handler = OrbiskOnSignal;
   sigemptyset(&action.sa_mask);
@@ -144,6 +148,10 @@ int OrbiskRun(const CLunexString& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The script runs on a thread of its own (for its larger stack) while this thread waits, so
+  // one script allocates at a time: a second heap arena for that thread would only map and
+  // fault in fresh memory beside the pages this thread has already touched.
+  (void)mallopt(M_ARENA_MAX, 1);
   if (argc != 2 || argv[1][0] == '\0') {
     std::cerr << "usage: orbisk FILE\n";
     return kOrbiskUsage;

@@ -2,6 +2,7 @@
 #include "script/engine/manager/RestrictedEvaluation.h"
 
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <span>
 #include <string_view>
@@ -98,8 +99,19 @@ constexpr std::string_view kRestrictedEvaluatingNames[] = {
 // Both tables in one open-addressed hash table, built at compile time: a look-up probes from the
 // name's slot to the first free one, so it finds exactly the names of the two tables, and
 // registering the built-ins (every name is checked once) costs one or two probes per name.
-// No restricted name is empty, so the empty view marks a free slot.
+// A slot holds 0 when free, else 1 + the name's position in the two tables read one after the
+// other. Positions rather than views: a table of views is a page of pointers that the loader
+// relocates (and so writes) at every start; the positions need no relocation and stay in the
+// read-only data.
 constexpr size_t kRestrictedNameSlots = 256;
+constexpr size_t kRestrictedNameCount = std::size(kRestrictedNames) + std::size(kRestrictedEvaluatingNames);
+static_assert(kRestrictedNameCount < 256, "a slot holds a name's position in one byte");
+
+constexpr std::string_view RestrictedNameAt(size_t position) noexcept {
+  return position < std::size(kRestrictedNames)
+             ? kRestrictedNames[position]
+             : kRestrictedEvaluatingNames[position - std::size(kRestrictedNames)];
+}
 
 constexpr size_t RestrictedNameSlot(std::string_view name) noexcept {
   size_t hash = name.size();
@@ -110,19 +122,15 @@ constexpr size_t RestrictedNameSlot(std::string_view name) noexcept {
 }
 
 constexpr auto kRestrictedNameHashTable = [] {
-  std::array<std::string_view, kRestrictedNameSlots> slots{};
-  const auto enter = [&slots](std::span<const std::string_view> names) {
-    for (const std::string_view name : names) {
-      size_t slot = RestrictedNameSlot(name);
-      while (!slots[slot].empty()) slot = (slot + 1) % kRestrictedNameSlots;
-      slots[slot] = name;
-    }
-  };
-  enter(kRestrictedNames);
-  enter(kRestrictedEvaluatingNames);
+  std::array<uint8_t, kRestrictedNameSlots> slots{};
+  for (size_t position = 0; position < kRestrictedNameCount; ++position) {
+    size_t slot = RestrictedNameSlot(RestrictedNameAt(position));
+    while (slots[slot] != 0) slot = (slot + 1) % kRestrictedNameSlots;
+    slots[slot] = static_cast<uint8_t>(position + 1);
+  }
   return slots;
 }();
-static_assert(std::size(kRestrictedNames) + std::size(kRestrictedEvaluatingNames) <= kRestrictedNameSlots / 2,
+static_assert(kRestrictedNameCount <= kRestrictedNameSlots / 2,
               "the hash table keeps at least half of its slots free, so probes stay short");
 
 thread_local int t_restrictedEvaluationDepth = 0;
@@ -133,9 +141,9 @@ bool IsRestrictedBuiltinName(const CLunexString& name) noexcept {
   const std::string_view wanted(name.data(), name.size());
   if (wanted.empty()) return false;
   for (size_t slot = RestrictedNameSlot(wanted);; slot = (slot + 1) % kRestrictedNameSlots) {
-    const std::string_view entry = kRestrictedNameHashTable[slot];
-    if (entry.empty()) return false;
-    if (entry == wanted) return true;
+    const uint8_t entry = kRestrictedNameHashTable[slot];
+    if (entry == 0) return false;
+    if (RestrictedNameAt(entry - 1u) == wanted) return true;
   }
 }
 

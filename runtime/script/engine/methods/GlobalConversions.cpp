@@ -172,6 +172,8 @@ const CBuiltinTable g_conversionFunctions(kConversionRows);
 
 }  // namespace
 
-int LinkGlobalConversions() { return static_cast<int>(g_conversionFunctions.Size()); }
+[[gnu::section(".text.startup")]] int LinkGlobalConversions() {
+  return static_cast<int>(g_conversionFunctions.Size());
+}
 
 }  // namespace QNB

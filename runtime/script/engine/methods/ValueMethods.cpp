@@ -939,6 +939,8 @@ const CValueMethodTable g_valueMethods;
 }  // namespace
 
 // Referenced by the engine's start-up so that this file is linked wherever scripts run.
-int LinkValueMethods() { return static_cast<int>(g_valueMethods.methods.size()); }
+[[gnu::section(".text.startup")]] int LinkValueMethods() {
+  return static_cast<int>(g_valueMethods.methods.size());
+}
 
 }  // namespace QNB

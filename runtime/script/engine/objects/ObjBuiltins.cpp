@@ -400,6 +400,8 @@ const CBuiltinTable g_objectBuiltins(kBuiltinRows);
 
 }  // namespace
 
-int LinkObjectBuiltins() { return static_cast<int>(g_objectBuiltins.Size()); }
+[[gnu::section(".text.startup")]] int LinkObjectBuiltins() {
+  return static_cast<int>(g_objectBuiltins.Size());
+}
 
 }  // namespace QNB
