@@ -107,10 +107,19 @@ public:
     // The values a record set of the entry statement holds for the item's cells, by
     // ETechDataItemColumn from kItemEinheit.
     std::array<CVariantValue, kItemHfolge - kItemEinheit> cells;
+    // The entry text of each cell that holds a text or Null, made once: every read of the
+    // item's entries takes the same text, which no setting changes. A number's text follows the
+    // decimal separator, so such a cell is formatted at each read (textKept false).
+    std::array<std::u16string, kItemHfolge - kItemEinheit> texts;
+    std::array<bool, kItemHfolge - kItemEinheit> textKept{};
     SSqliteSortValue hfolge, ufolge;
 
     const VARIANT& Cell(ETechDataItemColumn column) const {
       return cells[static_cast<size_t>(column - kItemEinheit)].Get();
+    }
+    std::u16string Text(ETechDataItemColumn column) const {
+      const size_t index = static_cast<size_t>(column - kItemEinheit);
+      return textKept[index] ? texts[index] : TextOfTechDataValue(cells[index].Get());
     }
   };
 
@@ -128,8 +137,15 @@ public:
         return;
       }
       SItem item;
-      for (int column = kItemEinheit; column < kItemHfolge; ++column)
-        item.cells[static_cast<size_t>(column - kItemEinheit)] = row.Value(column);
+      for (int column = kItemEinheit; column < kItemHfolge; ++column) {
+        const size_t index = static_cast<size_t>(column - kItemEinheit);
+        item.cells[index] = row.Value(column);
+        const VARTYPE type = item.cells[index].Get().vt;
+        if (type == VT_BSTR || type == VT_NULL) {
+          item.texts[index] = TextOfTechDataValue(item.cells[index].Get());
+          item.textKept[index] = true;
+        }
+      }
       item.hfolge = row.SortValue(kItemHfolge);
       item.ufolge = row.SortValue(kItemUfolge);
       if (!items->m_items.emplace(SKey{row.Whole(kItemTdid), row.Whole(kItemLfdnr)}, std::move(item)).second)
@@ -283,34 +299,36 @@ public:
   bool AtEnd() const override { return m_current >= m_rows.size(); }
   void MoveNext() override { ++m_current; }
   std::u16string Text(ETechDataEntryCell cell) const override {
-    if (const VARIANT* value = ItemCell(cell)) return TextOfTechDataValue(*value);
+    if (const std::optional<ETechDataItemColumn> column = ItemColumn(cell))
+      return m_rows[m_current].item->Text(*column);
     return OwnCell(cell).text;
   }
   bool IsNull(ETechDataEntryCell cell) const override {
-    if (const VARIANT* value = ItemCell(cell)) return value->vt == VT_NULL;
+    if (const std::optional<ETechDataItemColumn> column = ItemColumn(cell))
+      return m_rows[m_current].item->Cell(*column).vt == VT_NULL;
     return OwnCell(cell).null;
   }
 
 private:
-  const VARIANT* ItemCell(ETechDataEntryCell cell) const {
-    const CTechDataItems::SItem& item = *m_rows[m_current].item;
+  // The column of the item statement that gives the cell; none for the value row's own cells.
+  static std::optional<ETechDataItemColumn> ItemColumn(ETechDataEntryCell cell) {
     switch (cell) {
       case ETechDataEntryCell::kSercosId:
-        return &item.Cell(kItemSercosId);
+        return kItemSercosId;
       case ETechDataEntryCell::kDatenart:
-        return &item.Cell(kItemDatenart);
+        return kItemDatenart;
       case ETechDataEntryCell::kEinheit:
-        return &item.Cell(kItemEinheit);
+        return kItemEinheit;
       case ETechDataEntryCell::kSymbol:
-        return &item.Cell(kItemSymbol);
+        return kItemSymbol;
       case ETechDataEntryCell::kName:
-        return &item.Cell(kItemName);
+        return kItemName;
       case ETechDataEntryCell::kDescription:
-        return &item.Cell(kItemDescription);
+        return kItemDescription;
       case ETechDataEntryCell::kPlaces:
-        return &item.Cell(kItemPlaces);
+        return kItemPlaces;
       default:
-        return nullptr;
+        return std::nullopt;
     }
   }
   const STechDataValueCell& OwnCell(ETechDataEntryCell cell) const {

@@ -666,3 +666,32 @@ TEST_F(TechDataReadersTest, ReadsInAKeptReadTransactionSeeTheValuesAsTheFileHasT
   EXPECT_EQ(after, AllTextsOfRead(*techData.Get(), motor));
   techData->EndReadTransaction();
 }
+
+TEST_F(TechDataReadersTest, KeptItemsGiveANumberCellInTheSeparatorOfEachRead) {
+  // An item whose symbol the file holds as a number, in a symbol column without a type (a text
+  // column would store the number as its text): its text follows the separator setting.
+  ASSERT_TRUE(
+      OpenChangedCopy("ALTER TABLE TECHDATDETAILDATEN RENAME COLUMN SYMBOL TO SYMBOL_TEXT;"
+                      "ALTER TABLE TECHDATDETAILDATEN ADD COLUMN SYMBOL;"
+                      "UPDATE TECHDATDETAILDATEN SET SYMBOL = SYMBOL_TEXT;"
+                      "UPDATE TECHDATDETAILDATEN SET SYMBOL = 1.5 WHERE TDID = 1 AND LFDNR = 2;"));
+  CInterfacePtr<CTechData> techData = OpenTechDataInProcess(CopyPath());
+  CInterfacePtr<CTechData> fresh = OpenTechDataInProcess(CopyPath());
+  const SReadRequest motor(u"SMQ092C-3000-1", tdAuswahldaten);
+  const char saved = GetDecimalSeparator();
+  for (const char separator : {'.', ','}) {
+    SCOPED_TRACE(std::string(1, separator));
+    SetDecimalSeparator(separator);
+    // Both transactions see one state of the file, so the second reads the items the first kept.
+    techData->BeginReadTransaction();
+    const TextRows kept = AllTextsOfRead(*techData.Get(), motor);
+    techData->EndReadTransaction();
+    const TextRows expected = AllTextsOfRead(*fresh.Get(), motor);
+    EXPECT_EQ(expected, kept);
+    const std::string symbol = std::string("|1") + separator + "5|";
+    EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [&](const std::string& entry) {
+      return entry.find(symbol) != std::string::npos;
+    }));
+  }
+  SetDecimalSeparator(saved);
+}
