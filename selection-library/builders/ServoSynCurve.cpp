@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -69,6 +70,11 @@ public:
     m_cells[Index(row, column)] = value;
   }
   double Get(int32_t row, int32_t column) const { return m_cells[Index(row, column)]; }
+  // Rows 0 .. count - 1 of the column from values; count lies within the table.
+  void PutColumn(int32_t column, const double* values, int32_t count) {
+    assert(count >= 0 && count <= kCurveLastRow + 1 && "a kept column comes from a sweep of the table");
+    std::copy_n(values, count, m_cells.begin() + static_cast<std::ptrdiff_t>(Index(0, column)));
+  }
   // The cells, where the sweep made points rows 0 .. points - 1, become target's table. A target
   // that already is a table of this shape, and that nobody holds locked, takes them in place, so
   // a run of many sweeps keeps one array.
@@ -152,6 +158,33 @@ struct SKeptSpeedPowers {
 std::array<uint64_t, 4> SpeedPowersKey(double start, double step, double end, double exponent) {
   return {std::bit_cast<uint64_t>(start), std::bit_cast<uint64_t>(step), std::bit_cast<uint64_t>(end),
           std::bit_cast<uint64_t>(exponent)};
+}
+
+// The motor's own curves of the last sweep that made them: everything at its points that depends
+// on the motor and the settings only, not on the controller or the supply. A list run sweeps one
+// motor with each of its controllers one after the other, so the next sweep of the same motor
+// takes them instead of working out its voltage lines and thermal laws again. Every value comes
+// from pure functions of the figures in the key (the bits of each), so a kept value is the one
+// the sweep would work out again; they are kept only after a sweep that went through all its
+// points without raising, so a sweep that takes them would not have raised in them either.
+constexpr size_t kMotorCurvesKeySize = 30;
+struct SKeptMotorCurves {
+  std::array<uint64_t, kMotorCurvesKeySize> key{};
+  // The points the curves cover; -1 while no complete sweep stands behind them.
+  int32_t count = -1;
+  std::array<double, kCurveLastRow + 1> speed{};
+  std::array<double, kCurveLastRow + 1> maxUpper{};
+  std::array<double, kCurveLastRow + 1> maxActual{};
+  // The continuous and gear-motor thermal torques before the limits of the combination.
+  std::array<double, kCurveLastRow + 1> continuousThermal{};
+  std::array<double, kCurveLastRow + 1> gearThermal{};
+  std::array<double, kCurveLastRow + 1> shortTime{};
+};
+
+// Out of line for the same reason as KeptSpeedPowers.
+[[gnu::noinline]] SKeptMotorCurves& KeptMotorCurves() {
+  thread_local SKeptMotorCurves kept;
+  return kept;
 }
 
 // x + y on the checked arithmetic. Its checks raise only where the plain sum is no finite
@@ -307,67 +340,37 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
   SKeptSpeedPowers& keptPowers = KeptSpeedPowers();
   const std::array<uint64_t, 4> powersKey = SpeedPowersKey(nStart, step, nEnd, m_b60);
   const bool reusePowers = !smallFamily && keptPowers.count >= 0 && keptPowers.key == powersKey;
-  if (!smallFamily && !reusePowers) keptPowers.count = -1;
+
+  // The motor's own curves of the last sweep serve a sweep of the same figures over the same
+  // points. The small family reads items at its points and a working point is a single point;
+  // both always take the general loop.
+  const bool motorCurvesKept = !smallFamily && !s.m_arbeitspunktmodus;
+  SKeptMotorCurves& keptCurves = KeptMotorCurves();
+  std::array<uint64_t, kMotorCurvesKeySize> curvesKey{};
+  if (motorCurvesKept) {
+    size_t position = 0;
+    auto add = [&](double figure) { curvesKey[position++] = std::bit_cast<uint64_t>(figure); };
+    for (double figure : {nStart, step, nEnd, m_mMax, m_udcMax, m_nUDCminMmax, m_nUDCminM0, m_udcMin,
+                          m_nUDCmaxMmax, m_nUDCmaxM0, s.m_udcAct})
+      add(figure);
+    for (double figure : continuousLaw.Figures()) add(figure);
+    for (double figure : shortTimeLaw.Figures()) add(figure);
+    add(thermalCooling ? 1.0 : 0.0);
+    add(s.m_dT60KGetriebe ? 1.0 : 0.0);
+    add(items.gearFactor);
+    assert(position == kMotorCurvesKeySize && "every figure of the motor curves is in the key");
+  }
+  const bool reuseCurves = motorCurvesKept && keptCurves.count >= 0 && keptCurves.key == curvesKey;
+  if (motorCurvesKept && !reuseCurves) keptCurves.count = -1;
+
   int32_t points = 0;
   // The supply's power in the torque limit at each point, for its plain path.
   const double supplyPower = m_pdcSupply * kCurveNmPerKwMin;
   const bool plainSupplyPower = std::isfinite(m_pdcSupply) && std::isfinite(supplyPower);
 
-  CBasicInteger row(0);
-  for (double n = nStart; step >= 0.0 ? n <= nEnd : n >= nEnd; n = PointSum(n, step)) {
-    const int32_t i = row.Value();
-    const double speed = PointSum(n, kCurveSpeedOffset);
-    table.Put(i, kColumnSpeed, speed);
-    const double maxUpper = upperLine.At(speed);
-    table.Put(i, kColumnMotorMaxUpper, maxUpper);
-    const double maxActual = actualLine.At(speed);
-    table.Put(i, kColumnMotorMaxActual, maxActual);
-
-    if (smallFamily) {
-      double torque = items.rated;
-      if (items.ratedSpeed < speed) {
-        if (!lineEndTorque) {
-          lineEndTorque = MotorNumber(u"Mdmin");
-          lineEndSpeed = MotorNumber(u"n_Mdmin");
-        }
-        // The straight line from (nN, Mn) to (n_Mdmin, Mdmin), never below 0.
-        const CBasicDouble slope =
-            (CBasicDouble(items.rated) - *lineEndTorque) / (CBasicDouble(*lineEndSpeed) - items.ratedSpeed);
-        torque = CAuswahlliste::Max2(
-            (CBasicDouble(items.rated) - slope * (CBasicDouble(speed) - items.ratedSpeed)).Value(), 0.0);
-      }
-      const double continuous = CAuswahlliste::Min3(torque, maxActual, kCurveNoLimit);
-      table.Put(i, kColumnMotorContinuous, continuous);
-      table.Put(i, kColumnMotorShortTime, (CBasicDouble(items.shortTimeFactor) * continuous).Value());
-    } else {
-      double power60 = 0.0;
-      if (reusePowers && i < keptPowers.count) {
-        power60 = keptPowers.powers[static_cast<size_t>(i)];
-      } else {
-        power60 = std::pow(speed, m_b60);
-        if (!reusePowers) keptPowers.powers[static_cast<size_t>(i)] = power60;
-      }
-      switch (s.m_coolingType) {
-        case ctnone:
-        case ctsurface:
-        case ctliquid:
-          table.Put(i, kColumnMotorContinuous,
-                    CAuswahlliste::Min3(thermalAt(continuousLaw, speed, power60), maxUpper, m_m0Iact));
-          break;
-        default:
-          break;
-      }
-      table.Put(i, kColumnMotorShortTime,
-                CAuswahlliste::Min3(thermalAt(shortTimeLaw, speed, power60), maxUpper, kCurveNoLimit));
-      if (s.m_dT60KGetriebe) {
-        if (!gearLaw)
-          gearLaw.emplace(1.0, (CBasicDouble(1.0) * items.gearFactor).Value(), m_m0Amb60, m_a60, m_b60,
-                          items.dTmax60, m_nMd060, dTvirt);
-        table.Put(i, kColumnGearMotorContinuous,
-                  CAuswahlliste::Min3(thermalAt(*gearLaw, speed, power60), maxUpper, m_m0Iact));
-      }
-    }
-
+  // What a point adds to the motor's curves: the combination's curves and the field-weakening
+  // torque, from the motor columns of the point already in the table.
+  auto combinationPoint = [&](int32_t i, double speed, double maxActual) {
     // The checked quotient raises only for a divisor 0 or a result that is no finite number.
     double supplyTorque = plainSupplyPower && speed != 0.0 ? supplyPower / speed : 0.0;
     if (!plainSupplyPower || speed == 0.0 || !std::isfinite(supplyTorque))
@@ -410,11 +413,111 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
       if (weakened < combinationMax) weakened = combinationMax;
       table.Put(i, kColumnFieldWeakening, weakened);
     }
+  };
+
+  if (reuseCurves) {
+    // The kept curves stand for the general loop's motor part: the same points, each with the
+    // values that loop would put, and none of them raises. What remains of a point is the part
+    // of the combination, in the order the general loop takes it.
+    points = keptCurves.count;
+    table.PutColumn(kColumnSpeed, keptCurves.speed.data(), points);
+    table.PutColumn(kColumnMotorMaxUpper, keptCurves.maxUpper.data(), points);
+    table.PutColumn(kColumnMotorMaxActual, keptCurves.maxActual.data(), points);
+    table.PutColumn(kColumnMotorShortTime, keptCurves.shortTime.data(), points);
+    for (int32_t i = 0; i < points; ++i) {
+      const size_t point = static_cast<size_t>(i);
+      if (thermalCooling)
+        table.Put(
+            i, kColumnMotorContinuous,
+            CAuswahlliste::Min3(keptCurves.continuousThermal[point], keptCurves.maxUpper[point], m_m0Iact));
+      if (s.m_dT60KGetriebe)
+        table.Put(i, kColumnGearMotorContinuous,
+                  CAuswahlliste::Min3(keptCurves.gearThermal[point], keptCurves.maxUpper[point], m_m0Iact));
+      combinationPoint(i, keptCurves.speed[point], keptCurves.maxActual[point]);
+    }
+    table.StoreInto(result, points);
+    return;
+  }
+
+  if (!smallFamily && !reusePowers) keptPowers.count = -1;
+  CBasicInteger row(0);
+  for (double n = nStart; step >= 0.0 ? n <= nEnd : n >= nEnd; n = PointSum(n, step)) {
+    const int32_t i = row.Value();
+    const size_t point = static_cast<size_t>(i);
+    const double speed = PointSum(n, kCurveSpeedOffset);
+    table.Put(i, kColumnSpeed, speed);
+    const double maxUpper = upperLine.At(speed);
+    table.Put(i, kColumnMotorMaxUpper, maxUpper);
+    const double maxActual = actualLine.At(speed);
+    table.Put(i, kColumnMotorMaxActual, maxActual);
+
+    if (smallFamily) {
+      double torque = items.rated;
+      if (items.ratedSpeed < speed) {
+        if (!lineEndTorque) {
+          lineEndTorque = MotorNumber(u"Mdmin");
+          lineEndSpeed = MotorNumber(u"n_Mdmin");
+        }
+        // The straight line from (nN, Mn) to (n_Mdmin, Mdmin), never below 0.
+        const CBasicDouble slope =
+            (CBasicDouble(items.rated) - *lineEndTorque) / (CBasicDouble(*lineEndSpeed) - items.ratedSpeed);
+        torque = CAuswahlliste::Max2(
+            (CBasicDouble(items.rated) - slope * (CBasicDouble(speed) - items.ratedSpeed)).Value(), 0.0);
+      }
+      const double continuous = CAuswahlliste::Min3(torque, maxActual, kCurveNoLimit);
+      table.Put(i, kColumnMotorContinuous, continuous);
+      table.Put(i, kColumnMotorShortTime, (CBasicDouble(items.shortTimeFactor) * continuous).Value());
+    } else {
+      double power60 = 0.0;
+      if (reusePowers && i < keptPowers.count) {
+        power60 = keptPowers.powers[point];
+      } else {
+        power60 = std::pow(speed, m_b60);
+        if (!reusePowers) keptPowers.powers[point] = power60;
+      }
+      double continuousThermal = 0.0;
+      switch (s.m_coolingType) {
+        case ctnone:
+        case ctsurface:
+        case ctliquid:
+          continuousThermal = thermalAt(continuousLaw, speed, power60);
+          table.Put(i, kColumnMotorContinuous, CAuswahlliste::Min3(continuousThermal, maxUpper, m_m0Iact));
+          break;
+        default:
+          break;
+      }
+      const double shortTime =
+          CAuswahlliste::Min3(thermalAt(shortTimeLaw, speed, power60), maxUpper, kCurveNoLimit);
+      table.Put(i, kColumnMotorShortTime, shortTime);
+      double gearThermal = 0.0;
+      if (s.m_dT60KGetriebe) {
+        if (!gearLaw)
+          gearLaw.emplace(1.0, (CBasicDouble(1.0) * items.gearFactor).Value(), m_m0Amb60, m_a60, m_b60,
+                          items.dTmax60, m_nMd060, dTvirt);
+        gearThermal = thermalAt(*gearLaw, speed, power60);
+        table.Put(i, kColumnGearMotorContinuous, CAuswahlliste::Min3(gearThermal, maxUpper, m_m0Iact));
+      }
+      if (motorCurvesKept) {
+        // The rows are those of the table, which the puts above checked.
+        keptCurves.speed[point] = speed;
+        keptCurves.maxUpper[point] = maxUpper;
+        keptCurves.maxActual[point] = maxActual;
+        keptCurves.continuousThermal[point] = continuousThermal;
+        keptCurves.gearThermal[point] = gearThermal;
+        keptCurves.shortTime[point] = shortTime;
+      }
+    }
+
+    combinationPoint(i, speed, maxActual);
 
     points = i + 1;
     // A working point is one point, whatever the step.
     if (s.m_arbeitspunktmodus) break;
     ++row;
+  }
+  if (motorCurvesKept) {
+    keptCurves.key = curvesKey;
+    keptCurves.count = points;
   }
   table.StoreInto(result, points);
   if (!smallFamily && !reusePowers) {

@@ -107,10 +107,19 @@ public:
     // The values a record set of the entry statement holds for the item's cells, by
     // ETechDataItemColumn from kItemEinheit.
     std::array<CVariantValue, kItemHfolge - kItemEinheit> cells;
+    // The entry text of each cell that holds a text or Null, made once: every read of the
+    // item's entries takes the same text, which no setting changes. A number's text follows the
+    // decimal separator, so such a cell is formatted at each read (textKept false).
+    std::array<std::u16string, kItemHfolge - kItemEinheit> texts;
+    std::array<bool, kItemHfolge - kItemEinheit> textKept{};
     SSqliteSortValue hfolge, ufolge;
 
     const VARIANT& Cell(ETechDataItemColumn column) const {
       return cells[static_cast<size_t>(column - kItemEinheit)].Get();
+    }
+    std::u16string Text(ETechDataItemColumn column) const {
+      const size_t index = static_cast<size_t>(column - kItemEinheit);
+      return textKept[index] ? texts[index] : TextOfTechDataValue(cells[index].Get());
     }
   };
 
@@ -128,8 +137,15 @@ public:
         return;
       }
       SItem item;
-      for (int column = kItemEinheit; column < kItemHfolge; ++column)
-        item.cells[static_cast<size_t>(column - kItemEinheit)] = row.Value(column);
+      for (int column = kItemEinheit; column < kItemHfolge; ++column) {
+        const size_t index = static_cast<size_t>(column - kItemEinheit);
+        item.cells[index] = row.Value(column);
+        const VARTYPE type = item.cells[index].Get().vt;
+        if (type == VT_BSTR || type == VT_NULL) {
+          item.texts[index] = TextOfTechDataValue(item.cells[index].Get());
+          item.textKept[index] = true;
+        }
+      }
       item.hfolge = row.SortValue(kItemHfolge);
       item.ufolge = row.SortValue(kItemUfolge);
       if (!items->m_items.emplace(SKey{row.Whole(kItemTdid), row.Whole(kItemLfdnr)}, std::move(item)).second)
@@ -180,61 +196,150 @@ STechDataValueCell ValueCellOfRow(const CSQLiteRow& row, int column) {
   return {TextOfTechDataValue(value.Get()), value.Get().vt == VT_NULL};
 }
 
+// A row of the value statement as the join takes it.
+struct STechDataValueRow {
+  int64_t tdid, lfdnr;
+  STechDataValueCell wert, crest, status;
+  int64_t rowid;
+};
+
+// The rows one value statement gave, in the order SQLite stepped through them; none when a key
+// was no pair of whole numbers (the join cannot take such a read).
+struct STechDataValueRows {
+  bool joinable = true;
+  std::vector<STechDataValueRow> rows;
+};
+
+// The most value rows the store below keeps for one state of the file: a list run over a few
+// thousand motors reads some tens of thousands; past the bound the reads are read afresh each
+// time, so a larger range costs only time, never memory without end.
+constexpr size_t kMaxKeptTechDataValueRows = 131072;
+
+// The value rows of the reads made in the kept read transactions of one state of the file, by
+// the read's statement and values. A list request reads each of its motors once, and the next
+// request over the same range reads them again: while the file stays as it was, the rows are
+// those the database gave the first time. The store is itself a value the connection keeps for
+// that state, so it is forgotten with the state; it belongs to that one connection and its
+// thread, so it grows through a shared value without a lock.
+class CTechDataValueRowStore final : public CKeptReadValue {
+public:
+  // The rows kept under the key, or null.
+  std::shared_ptr<const STechDataValueRows> Find(const std::string& key) const {
+    auto found = m_reads.find(key);
+    return found != m_reads.end() ? found->second : nullptr;
+  }
+  // Keeps the rows under the key while the bound allows.
+  void Keep(std::string key, std::shared_ptr<const STechDataValueRows> rows) const {
+    if (m_rowCount + rows->rows.size() > kMaxKeptTechDataValueRows) return;
+    m_rowCount += rows->rows.size();
+    m_reads.emplace(std::move(key), std::move(rows));
+  }
+
+private:
+  mutable std::unordered_map<std::string, std::shared_ptr<const STechDataValueRows>> m_reads;
+  mutable size_t m_rowCount = 0;
+};
+
+// The rows of the value statement with its values: from the store while a read transaction is
+// kept and the same read was made in the same state of the file, else from the database (and
+// then kept for the next read). Raises what the read raises.
+std::shared_ptr<const STechDataValueRows> ReadTechDataValueRows(
+    CSQLiteConnection& connection, const std::string& statement,
+    const std::vector<CSqlParameter>& parameters) {
+  std::shared_ptr<const CTechDataValueRowStore> store;
+  // The values are part of the key; a read with a value that is no text is not kept.
+  std::string key = statement;
+  bool keyed = true;
+  for (const CSqlParameter& parameter : parameters) {
+    const std::string* text = std::get_if<std::string>(&parameter);
+    if (text == nullptr) {
+      keyed = false;
+      break;
+    }
+    key += '\0';
+    key += *text;
+  }
+  if (keyed) {
+    store = std::static_pointer_cast<const CTechDataValueRowStore>(connection.KeptReadValue(
+        "value rows of the technical-data reads", [] { return std::make_unique<CTechDataValueRowStore>(); }));
+    if (store != nullptr) {
+      if (std::shared_ptr<const STechDataValueRows> kept = store->Find(key)) return kept;
+    }
+  }
+  auto read = std::make_shared<STechDataValueRows>();
+  connection.ReadRows(statement, parameters, [&](const CSQLiteRow& row) {
+    if (!read->joinable) return;
+    if (row.Type(kValueTdid) != ESqliteType::kInteger || row.Type(kValueLfdnr) != ESqliteType::kInteger) {
+      read->joinable = false;
+      read->rows.clear();
+      return;
+    }
+    read->rows.push_back({row.Whole(kValueTdid), row.Whole(kValueLfdnr), ValueCellOfRow(row, kValueWert),
+                          ValueCellOfRow(row, kValueCrest), ValueCellOfRow(row, kValueStatus),
+                          row.Whole(kValueRowid)});
+  });
+  if (store != nullptr) store->Keep(std::move(key), read);
+  return read;
+}
+
 // A row of the entry statement joined here: a value row and its item.
 struct SJoinedTechDataRow {
   const CTechDataItems::SItem* item;
-  STechDataValueCell wert, crest, status;
-  int64_t rowid;
+  const STechDataValueRow* value;
 };
 
 // The joined rows of a read, in the order of the entry statement's keys.
 class CJoinedEntryRows final : public CTechDataEntryRows {
 public:
-  // The rows point into the items, which they hold.
-  CJoinedEntryRows(std::shared_ptr<const CTechDataItems> items, std::vector<SJoinedTechDataRow> rows)
-      : m_items(std::move(items)), m_rows(std::move(rows)) {}
+  // The rows point into the items and the value rows, which they hold.
+  CJoinedEntryRows(std::shared_ptr<const CTechDataItems> items,
+                   std::shared_ptr<const STechDataValueRows> values, std::vector<SJoinedTechDataRow> rows)
+      : m_items(std::move(items)), m_values(std::move(values)), m_rows(std::move(rows)) {}
 
   bool AtEnd() const override { return m_current >= m_rows.size(); }
   void MoveNext() override { ++m_current; }
   std::u16string Text(ETechDataEntryCell cell) const override {
-    if (const VARIANT* value = ItemCell(cell)) return TextOfTechDataValue(*value);
+    if (const std::optional<ETechDataItemColumn> column = ItemColumn(cell))
+      return m_rows[m_current].item->Text(*column);
     return OwnCell(cell).text;
   }
   bool IsNull(ETechDataEntryCell cell) const override {
-    if (const VARIANT* value = ItemCell(cell)) return value->vt == VT_NULL;
+    if (const std::optional<ETechDataItemColumn> column = ItemColumn(cell))
+      return m_rows[m_current].item->Cell(*column).vt == VT_NULL;
     return OwnCell(cell).null;
   }
 
 private:
-  const VARIANT* ItemCell(ETechDataEntryCell cell) const {
-    const CTechDataItems::SItem& item = *m_rows[m_current].item;
+  // The column of the item statement that gives the cell; none for the value row's own cells.
+  static std::optional<ETechDataItemColumn> ItemColumn(ETechDataEntryCell cell) {
     switch (cell) {
       case ETechDataEntryCell::kSercosId:
-        return &item.Cell(kItemSercosId);
+        return kItemSercosId;
       case ETechDataEntryCell::kDatenart:
-        return &item.Cell(kItemDatenart);
+        return kItemDatenart;
       case ETechDataEntryCell::kEinheit:
-        return &item.Cell(kItemEinheit);
+        return kItemEinheit;
       case ETechDataEntryCell::kSymbol:
-        return &item.Cell(kItemSymbol);
+        return kItemSymbol;
       case ETechDataEntryCell::kName:
-        return &item.Cell(kItemName);
+        return kItemName;
       case ETechDataEntryCell::kDescription:
-        return &item.Cell(kItemDescription);
+        return kItemDescription;
       case ETechDataEntryCell::kPlaces:
-        return &item.Cell(kItemPlaces);
+        return kItemPlaces;
       default:
-        return nullptr;
+        return std::nullopt;
     }
   }
   const STechDataValueCell& OwnCell(ETechDataEntryCell cell) const {
-    const SJoinedTechDataRow& row = m_rows[m_current];
+    const STechDataValueRow& row = *m_rows[m_current].value;
     return cell == ETechDataEntryCell::kWert    ? row.wert
            : cell == ETechDataEntryCell::kCrest ? row.crest
                                                 : row.status;
   }
 
   std::shared_ptr<const CTechDataItems> m_items;
+  std::shared_ptr<const STechDataValueRows> m_values;
   std::vector<SJoinedTechDataRow> m_rows;
   size_t m_current = 0;
 };
@@ -280,28 +385,24 @@ std::optional<CJoinedEntryRows> ReadJoinedEntryRows(CSQLiteConnection& connectio
             key, [&] { return CTechDataItems::Read(connection, itemStatement, itemParameters); }));
     if (items == nullptr || !items->Joinable()) return std::nullopt;
 
+    const std::shared_ptr<const STechDataValueRows> values =
+        ReadTechDataValueRows(connection, TechDataValueStatement(valueFilter), valueParameters);
+    if (!values->joinable) return std::nullopt;
     std::vector<SJoinedTechDataRow> rows;
-    bool joinable = true;
-    connection.ReadRows(TechDataValueStatement(valueFilter), valueParameters, [&](const CSQLiteRow& row) {
-      if (!joinable) return;
-      if (row.Type(kValueTdid) != ESqliteType::kInteger || row.Type(kValueLfdnr) != ESqliteType::kInteger) {
-        joinable = false;
-        return;
-      }
-      const CTechDataItems::SItem* item = items->Find(row.Whole(kValueTdid), row.Whole(kValueLfdnr));
-      if (item == nullptr) return;
-      rows.push_back({item, ValueCellOfRow(row, kValueWert), ValueCellOfRow(row, kValueCrest),
-                      ValueCellOfRow(row, kValueStatus), row.Whole(kValueRowid)});
-    });
+    rows.reserve(values->rows.size());
+    for (const STechDataValueRow& value : values->rows) {
+      if (const CTechDataItems::SItem* item = items->Find(value.tdid, value.lfdnr))
+        rows.push_back({item, &value});
+    }
     // Past the most rows a record set holds the entry statement raises its own failure.
-    if (!joinable || rows.size() > static_cast<size_t>(kMaxRecordSetRows)) return std::nullopt;
+    if (rows.size() > static_cast<size_t>(kMaxRecordSetRows)) return std::nullopt;
     // The order of kTechDataRowOrder; the rowid is the last key, so no two rows tie.
     std::sort(rows.begin(), rows.end(), [](const SJoinedTechDataRow& a, const SJoinedTechDataRow& b) {
       int compared = CompareSqliteSortValues(a.item->hfolge, b.item->hfolge);
       if (compared == 0) compared = CompareSqliteSortValues(a.item->ufolge, b.item->ufolge);
-      return compared != 0 ? compared < 0 : a.rowid < b.rowid;
+      return compared != 0 ? compared < 0 : a.value->rowid < b.value->rowid;
     });
-    return CJoinedEntryRows(items, std::move(rows));
+    return CJoinedEntryRows(items, values, std::move(rows));
   } catch (const CBasicError&) {
     return std::nullopt;
   }

@@ -607,6 +607,9 @@ TEST_F(ServoSynRowBuilderTest, EveryCurveCellIsTheFormulasAtItsSpeed) {
   const SCase cases[] = {
       {"worked", nullptr, u"1,5", ctnone, false, false, 1.0},
       {"100 K with gear", nullptr, u"1,5", ctnone, true, true, 1.0},
+      // The motor and settings of the case before with another current class: the motor's curves
+      // of that sweep serve again, the combination's limits are this case's own.
+      {"100 K with gear, class 400", nullptr, u"400", ctnone, true, true, 1.0},
       {"surface, second set", nullptr, u"400", ctsurface, false, true, 2.0},
       {"liquid", nullptr, u"400", ctliquid, false, false, 1.0},
       // A steeper heating law and voltage lines that end before the speed limit.

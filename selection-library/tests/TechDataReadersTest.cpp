@@ -630,3 +630,68 @@ TEST_F(TechDataReadersTest, ReadsInAKeptReadTransactionSeeTheItemsAsTheFileHasTh
             AllTextsOfRead(*techData.Get(), shortCode));
   techData->EndReadTransaction();
 }
+
+TEST_F(TechDataReadersTest, ReadsInAKeptReadTransactionSeeTheValuesAsTheFileHasThem) {
+  ASSERT_TRUE(OpenChangedCopy(""));
+  CInterfacePtr<CTechData> techData = OpenTechDataInProcess(CopyPath());
+  // Reads on a connection of its own, which never keeps a read transaction.
+  CInterfacePtr<CTechData> fresh = OpenTechDataInProcess(CopyPath());
+  const SReadRequest motor(u"SMQ092C-3000-1", tdAuswahldaten);
+  const TextRows before = AllTextsOfRead(*fresh.Get(), motor);
+  ASSERT_GT(before.size(), 10u);
+  // Two read transactions of the file as it is: the second takes the value rows the first read.
+  for (int transaction = 0; transaction < 2; ++transaction) {
+    techData->BeginReadTransaction();
+    EXPECT_EQ(before, AllTextsOfRead(*techData.Get(), motor)) << "transaction " << transaction;
+    techData->EndReadTransaction();
+  }
+
+  // Another program changes a value of the motor's own code, one of a pattern it matches, and
+  // removes a third between two read transactions: the next one reads the rows as they are now.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(CopyPath().c_str(), &other));
+  EXPECT_EQ(SQLITE_OK,
+            sqlite3_exec(other,
+                         "UPDATE TECHNISCHEDATEN SET WERT = '10.25' WHERE TYPENSCHLUESSEL = 'SMQ092C-____-1' "
+                         "AND TDID = 1 AND LFDNR = 7;"
+                         "UPDATE TECHNISCHEDATEN SET WERT = '6100' WHERE TYPENSCHLUESSEL = 'SMQ092_-____-_' "
+                         "AND TDID = 1 AND LFDNR = 4;"
+                         "DELETE FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'SMQ092C-____-_' AND TDID = 1 "
+                         "AND LFDNR = 3",
+                         nullptr, nullptr, nullptr));
+  sqlite3_close(other);
+  const TextRows after = AllTextsOfRead(*fresh.Get(), motor);
+  ASSERT_EQ(before.size() - 1, after.size());
+  techData->BeginReadTransaction();
+  EXPECT_EQ(after, AllTextsOfRead(*techData.Get(), motor));
+  techData->EndReadTransaction();
+}
+
+TEST_F(TechDataReadersTest, KeptItemsGiveANumberCellInTheSeparatorOfEachRead) {
+  // An item whose symbol the file holds as a number, in a symbol column without a type (a text
+  // column would store the number as its text): its text follows the separator setting.
+  ASSERT_TRUE(
+      OpenChangedCopy("ALTER TABLE TECHDATDETAILDATEN RENAME COLUMN SYMBOL TO SYMBOL_TEXT;"
+                      "ALTER TABLE TECHDATDETAILDATEN ADD COLUMN SYMBOL;"
+                      "UPDATE TECHDATDETAILDATEN SET SYMBOL = SYMBOL_TEXT;"
+                      "UPDATE TECHDATDETAILDATEN SET SYMBOL = 1.5 WHERE TDID = 1 AND LFDNR = 2;"));
+  CInterfacePtr<CTechData> techData = OpenTechDataInProcess(CopyPath());
+  CInterfacePtr<CTechData> fresh = OpenTechDataInProcess(CopyPath());
+  const SReadRequest motor(u"SMQ092C-3000-1", tdAuswahldaten);
+  const char saved = GetDecimalSeparator();
+  for (const char separator : {'.', ','}) {
+    SCOPED_TRACE(std::string(1, separator));
+    SetDecimalSeparator(separator);
+    // Both transactions see one state of the file, so the second reads the items the first kept.
+    techData->BeginReadTransaction();
+    const TextRows kept = AllTextsOfRead(*techData.Get(), motor);
+    techData->EndReadTransaction();
+    const TextRows expected = AllTextsOfRead(*fresh.Get(), motor);
+    EXPECT_EQ(expected, kept);
+    const std::string symbol = std::string("|1") + separator + "5|";
+    EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [&](const std::string& entry) {
+      return entry.find(symbol) != std::string::npos;
+    }));
+  }
+  SetDecimalSeparator(saved);
+}

@@ -11,6 +11,7 @@
 #include "selection-library/formulas/internal/VoltageSpeeds.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
+#include <array>
 #include <cmath>
 
 // m_ueber_n on the checked arithmetic: f x M0 x Sqr(1 - c n^e / (fIn² g + h n / d)), 0 where the
@@ -64,6 +65,9 @@ public:
   }
 
   double Exponent() const { return m_e; }
+  // The figures the law was made of, in the constructor's order: with the speed they fix every
+  // torque of the law.
+  std::array<double, 8> Figures() const { return {m_f, m_fIn, m_M0, m_c, m_e, m_g, m_d, m_h}; }
   double At(double n) const { return AtPower(n, std::pow(n, m_e)); }
   // The torque at n where power is n^Exponent() (std::pow), computed once for several laws.
   double AtPower(double n, double power) const {
