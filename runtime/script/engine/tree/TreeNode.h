@@ -333,8 +333,9 @@ public:
 
   // The n-th child counting from 1, or null (also for 0 and beyond the count).
   TreeNode* GetChild(int n) const noexcept {
-    if (n < 1 || n > static_cast<int>(m_children.size())) return nullptr;
-    return m_children[static_cast<size_t>(n - 1)];
+    // One unsigned test: 0 and negative counts wrap past every index.
+    const size_t index = static_cast<size_t>(static_cast<unsigned>(n)) - 1;
+    return index < m_children.size() ? m_children[index] : nullptr;
   }
   int GetChildCount() const noexcept { return static_cast<int>(m_children.size()); }
   const std::vector<TreeNode*>& GetChildren() const noexcept { return m_children; }
