@@ -254,4 +254,19 @@ TEST(EvalStatementsTest, ConditionsEnterTheirNodesInOrder) {
                                         QNB::NodeKind::Node_Identifier, QNB::NodeKind::Node_Echo}));
 }
 
+void StatementsTestNeverLess(QNBExecContext& /*context*/, TreeNode& node) { node.SetValue(QNB::OBVal(0)); }
+
+// A condition answered in place gives way to another evaluator installed for its kind.
+TEST(EvalStatementsTest, ConditionsFollowTheInstalledEvaluator) {
+  QNB::CEvalTestRunner runner;
+  const QNB::NodeEvaluator saved = QNB::GetNodeEvaluator(QNB::NodeKind::Node_Less);
+  QNB::SetNodeEvaluator(QNB::NodeKind::Node_Less, StatementsTestNeverLess);
+  const auto replaced = runner.Run("#mode(ecma)\nn = 1; if (n < 2) echo \"t\"; else echo \"f\"");
+  QNB::SetNodeEvaluator(QNB::NodeKind::Node_Less, saved);
+  const auto restored = runner.Run("#mode(ecma)\nn = 1; if (n < 2) echo \"t\"; else echo \"f\"");
+  EXPECT_TRUE(replaced.ran) << replaced.log;
+  EXPECT_EQ(replaced.echo, "f");
+  EXPECT_EQ(restored.echo, "t");
+}
+
 }  // namespace
