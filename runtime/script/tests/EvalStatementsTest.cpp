@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <vector>
 
+#include "script/engine/tree/TreeNode.h"
 #include "script/tests/EvalTestRunner.h"
 
 namespace {
@@ -186,6 +190,83 @@ TEST(EvalStatementsTest, TablesChangingShape) {
        "6 69 3 undefined"},
   };
   RunStatementCases(std::begin(cases), std::end(cases));
+}
+
+// A condition comparing with a constant is answered without its node's result; each time it
+// is reached it must read its operand as it is then (a name changing kind in the loop, a call
+// run for its value) and give the answer the same comparison gives as a value.
+TEST(EvalStatementsTest, ConditionsComparingWithAConstant) {
+  const CStatementCase cases[] = {
+      {"every kind of operand in if",
+       "#mode(ecma)\ni = 2; d = 2.5; s = \"10\"; n = 0;\n"
+       "if (i < 3) n += 1; if (i < 2.5) n += 2; if (d >= 2.5) n += 4; if (d > 2.5) n += 8; if (s < 9) n += "
+       "16;\n"
+       "if (nothing < 1) n += 32; echo n",
+       "39"},
+      {"native mode orders a text on the left textually",
+       "{ s = \"10\"; if (s < 9) echo \"t\"; else echo \"f\"; if (nothing < 1) echo \"a\"; else echo \"b\" }",
+       "ta"},
+      {"integers at the end of the range and past it",
+       "{ v = 2147483647; if (v + 1 > 2147483647) echo \"o\"; if (v >= 2147483647) echo \"m\"; "
+       "if (v < -2147483648) echo \"x\" }",
+       "om"},
+      {"a loop condition whose name turns into a double",
+       "#mode(ecma)\nv = 0; k = 0; while (v < 2) { v = v + 0.75; k++ } echo k, \" \", v", "3 2.25"},
+      {"a loop condition whose name turns into a text",
+       "#mode(ecma)\nv = 1; k = 0; while (v < 3) { k++; if (k == 2) v = \"9\"; else v = v + 1 } echo k", "2"},
+      {"a call on the left runs once per test",
+       "#mode(ecma)\nfunction l() { echo \"L\"; return 1 }\nif (l() < 2) echo \"T\"; r = (l() > 1) ? \"y\" : "
+       "\"n\"; echo r",
+       "LTLn"},
+      {"do-while and for",
+       "#mode(ecma)\nk = 0; do { k++ } while (k < 4); echo k, \" \"; for (j = 5; j > 0; j -= 2) echo j",
+       "4 531"},
+  };
+  RunStatementCases(std::begin(cases), std::end(cases));
+}
+
+std::vector<QNB::NodeKind> g_statementsEntered;
+void StatementsTestEnter(QNBExecContext& /*context*/, TreeNode& node) {
+  g_statementsEntered.push_back(node.GetDirectKind());
+}
+
+// The enter hook (debugger stops, the current node of error texts) sees such a condition as an
+// evaluation shows it: the comparison, then its right operand, then its left one.
+TEST(EvalStatementsTest, ConditionsEnterTheirNodesInOrder) {
+  QNB::CEvalTestRunner runner;
+  const QNB::NodeEnterHook saved = QNB::g_treeEnterHook;
+  QNB::SetNodeEnterHook(StatementsTestEnter);
+  g_statementsEntered.clear();
+  const auto result = runner.Run("#mode(ecma)\nn = 1; if (n < 2) echo \"y\"");
+  QNB::SetNodeEnterHook(saved);
+  EXPECT_TRUE(result.ran) << result.log;
+  EXPECT_EQ(result.echo, "y");
+  std::vector<QNB::NodeKind> around;
+  for (size_t i = 0; i < g_statementsEntered.size(); ++i) {
+    if (g_statementsEntered[i] != QNB::NodeKind::Node_Less) continue;
+    around.assign(g_statementsEntered.begin() + static_cast<std::ptrdiff_t>(i - 1),
+                  g_statementsEntered.begin() +
+                      static_cast<std::ptrdiff_t>(std::min(i + 4, g_statementsEntered.size())));
+  }
+  // The constant has no installed kind (NodeKind::None).
+  EXPECT_EQ(around,
+            (std::vector<QNB::NodeKind>{QNB::NodeKind::Node_If, QNB::NodeKind::Node_Less, QNB::NodeKind::None,
+                                        QNB::NodeKind::Node_Identifier, QNB::NodeKind::Node_Echo}));
+}
+
+void StatementsTestNeverLess(QNBExecContext& /*context*/, TreeNode& node) { node.SetValue(QNB::OBVal(0)); }
+
+// A condition answered in place gives way to another evaluator installed for its kind.
+TEST(EvalStatementsTest, ConditionsFollowTheInstalledEvaluator) {
+  QNB::CEvalTestRunner runner;
+  const QNB::NodeEvaluator saved = QNB::GetNodeEvaluator(QNB::NodeKind::Node_Less);
+  QNB::SetNodeEvaluator(QNB::NodeKind::Node_Less, StatementsTestNeverLess);
+  const auto replaced = runner.Run("#mode(ecma)\nn = 1; if (n < 2) echo \"t\"; else echo \"f\"");
+  QNB::SetNodeEvaluator(QNB::NodeKind::Node_Less, saved);
+  const auto restored = runner.Run("#mode(ecma)\nn = 1; if (n < 2) echo \"t\"; else echo \"f\"");
+  EXPECT_TRUE(replaced.ran) << replaced.log;
+  EXPECT_EQ(replaced.echo, "f");
+  EXPECT_EQ(restored.echo, "t");
 }
 
 }  // namespace

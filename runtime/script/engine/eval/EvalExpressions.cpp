@@ -179,8 +179,9 @@ inline __attribute__((always_inline)) OBVal* ExprLookupInScope(QNBExecContext& c
     if (frame->withoutChain && missesTable && (flags & ~Symt::kNoThisCreation) == 0) {
       Symt* global = knownGlobal != nullptr ? *knownGlobal : nullptr;
       if (global == nullptr) {
-        const auto globalTable = GetSymtHooks().globalTable;
-        global = globalTable != nullptr ? globalTable(context) : nullptr;
+        // The answer of the global-table hook, which the context installs with the
+        // evaluators (ContextGlobalTable), read without the call.
+        global = context.GetGlobalTable();
         if (global == nullptr || global == &scope) return nullptr;
       }
       // The global table's answer the node kept, while the global table keeps its stamp: the
@@ -465,29 +466,39 @@ bool ExprOrderHolds(int order) {
   return order >= 0;
 }
 
+// Whether a relational operator's operands take the in-place order below: a constant right
+// operand (read in place) and a left operand that is read in place too or evaluated.
+bool ExprRightIsConstant(const TreeNode* leftNode, const TreeNode* rightNode) {
+  return rightNode != nullptr && leftNode != nullptr && rightNode->GetKindCode() == kKindCodeConstant;
+}
+
+// The answer of a relational operator whose right operand is the constant rightSource (read in
+// place, its enter hook run): a left operand read in place too is ordered where it is stored
+// when Compare only reads them (ExprCompareReadsAsStored): nothing between the reads can
+// change a constant (the enter hook of the left operand runs between them), and no script runs
+// between the left read and the comparison. Any other left operand is evaluated and compared
+// as a copy.
+template <NodeKind kKind>
+bool ExprHoldsInPlace(QNBExecContext& context, TreeNode& leftNode, const OBVal& rightSource) {
+  const OBVal* leftSource = ExprInPlace(&leftNode, context);
+  if (leftSource != nullptr && ExprCompareReadsAsStored(*leftSource, rightSource)) {
+    return ExprOrderHolds<kKind>(ExprOrderInPlace(*leftSource, rightSource));
+  }
+  const OBVal right(rightSource);
+  const OBVal left = leftSource != nullptr ? OBVal(*leftSource) : ExprEvaluated(&leftNode, context);
+  return ExprOrderHolds<kKind>(OBVal::Compare(left, right));
+}
+
 template <NodeKind kKind>
 void ExprCompare(QNBExecContext& context, TreeNode& node) {
   if constexpr (kKind == NodeKind::Node_Less || kKind == NodeKind::Node_LessEqual ||
                 kKind == NodeKind::Node_Greater || kKind == NodeKind::Node_GreaterEqual) {
-    // A constant right operand and a left operand read in place are ordered where they are
-    // stored when Compare only reads them (ExprCompareReadsAsStored): nothing between the
-    // reads can change a constant (the enter hook of the left operand runs between them), and
-    // no script runs between the left read and the comparison. The right operand comes first,
-    // as below.
+    // The right operand comes first, as below.
     TreeNode* rightNode = node.GetChild(2);
     TreeNode* leftNode = node.GetChild(1);
-    if (rightNode != nullptr && leftNode != nullptr && rightNode->GetKindCode() == kKindCodeConstant) {
+    if (ExprRightIsConstant(leftNode, rightNode)) {
       if (const OBVal* rightSource = ExprInPlace(rightNode, context)) {
-        const OBVal* leftSource = ExprInPlace(leftNode, context);
-        int order = 0;
-        if (leftSource != nullptr && ExprCompareReadsAsStored(*leftSource, *rightSource)) {
-          order = ExprOrderInPlace(*leftSource, *rightSource);
-        } else {
-          const OBVal right(*rightSource);
-          const OBVal left = leftSource != nullptr ? OBVal(*leftSource) : ExprEvaluated(leftNode, context);
-          order = OBVal::Compare(left, right);
-        }
-        OBVal result(ExprOrderHolds<kKind>(order));
+        OBVal result(ExprHoldsInPlace<kKind>(context, *leftNode, *rightSource));
         ExprSetResult(node, result);
         return;
       }
@@ -925,7 +936,42 @@ void ExprSessionObject(QNBExecContext& context, TreeNode& node) {
   ExprSetResult(node, value);
 }
 
+// The relational operators answered by ExprHoldsInPlace, each while its installed evaluator
+// is ExprCompare of its kind.
+template <NodeKind kKind>
+bool ExprConditionHolds(QNBExecContext& context, TreeNode& condition, bool& holds) {
+  if (GetNodeEvaluator(kKind) != &ExprCompare<kKind>) return false;
+  TreeNode* rightNode = condition.GetChild(2);
+  TreeNode* leftNode = condition.GetChild(1);
+  // The test ExprInPlace makes of a constant, made before any hook runs.
+  if (!ExprRightIsConstant(leftNode, rightNode) || rightNode->GetChildCount() != 0 ||
+      !ExprEvaluatesForValue(*rightNode)) {
+    return false;
+  }
+  // What Evaluate and ExprCompare run, in their order, without storing the answer.
+  RunNodeEnterHook(context, condition);
+  holds = ExprHoldsInPlace<kKind>(context, *leftNode, *ExprInPlace(rightNode, context));
+  condition.ResetChildValues();
+  return true;
+}
+
 }  // namespace
+
+bool EvalConditionInPlace(QNBExecContext& context, TreeNode& condition, bool& holds) {
+  if (!ExprEvaluatesForValue(condition)) return false;
+  switch (condition.GetDirectKind()) {
+    case NodeKind::Node_Less:
+      return ExprConditionHolds<NodeKind::Node_Less>(context, condition, holds);
+    case NodeKind::Node_LessEqual:
+      return ExprConditionHolds<NodeKind::Node_LessEqual>(context, condition, holds);
+    case NodeKind::Node_Greater:
+      return ExprConditionHolds<NodeKind::Node_Greater>(context, condition, holds);
+    case NodeKind::Node_GreaterEqual:
+      return ExprConditionHolds<NodeKind::Node_GreaterEqual>(context, condition, holds);
+    default:
+      return false;
+  }
+}
 
 void InstallExpressionEvaluators() {
   const struct {

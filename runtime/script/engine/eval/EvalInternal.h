@@ -48,6 +48,14 @@ inline const CEvalKeys& EvalKeys() {
 // with the enter hook run as an evaluation runs it. Integer 0 for a null node.
 OBVal EvalOperand(TreeNode* node, QNBExecContext& context);
 
+// A condition that is a relational operator with a constant right operand (`n < 2`), as its
+// evaluation would answer it, without the node's result: the enter hooks run and the operands
+// are read (the left one evaluated unless it is read in place) in the order of an evaluation,
+// and the node's children are reset afterwards. Only the condition's truth is needed, so the
+// answer is not stored: the caller reads nothing else of the node. False, with nothing run,
+// for any other condition (or one whose kind has another evaluator installed).
+[[nodiscard]] bool EvalConditionInPlace(QNBExecContext& context, TreeNode& condition, bool& holds);
+
 // Reading a target (compound assignment, typeof, instanceof): a plain name by Lookup in the
 // current scope, a member path or member node through the object runtime, any other node by
 // its evaluated result. With create, a target that is not found reads as a copy of undefined

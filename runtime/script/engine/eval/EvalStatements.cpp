@@ -125,6 +125,7 @@ void StatementFunctionDefinition(QNBExecContext& context, TreeNode& node) { Defi
 
 bool StatementCondition(QNBExecContext& context, TreeNode* condition) {
   if (condition == nullptr) return true;
+  if (bool holds = false; EvalConditionInPlace(context, *condition, holds)) return holds;
   condition->Evaluate(&context);
   const OBVal& value = condition->GetValue();
   // A comparison answers an integer outside full mode; ToBool reads an integer the same way.

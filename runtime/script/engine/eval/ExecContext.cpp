@@ -29,6 +29,8 @@
 
 namespace QNB {
 
+void ContextEnterHook(QNBExecContext& context, TreeNode& node) { context.SetCurrentNode(&node); }
+
 namespace {
 
 ExecHooks& ContextHookTable() {
@@ -61,8 +63,6 @@ const char* ContextStackLimit() {
   }
   return t_contextStackLimit;
 }
-
-void ContextEnterHook(QNBExecContext& context, TreeNode& node) { context.SetCurrentNode(&node); }
 
 // Symt::ReleaseMemberValues for a table that still has the stamp of a binding that kept its
 // slots: the slots of the binding are then all its members ("this" among them with withThis),

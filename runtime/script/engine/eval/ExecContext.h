@@ -132,6 +132,10 @@ struct SBoundNames {
   uint64_t stamp = 0;
 };
 
+// The enter hook the context installs for every tree (SetNodeEnterHook, TreeNode.h): it makes
+// the node the context's current node (the node of error texts) and does nothing else.
+void ContextEnterHook(QNBExecContext& context, TreeNode& node);
+
 // The prototypes a context holds for the object runtime and value methods.
 enum EPrototype {
   kProtoObject,

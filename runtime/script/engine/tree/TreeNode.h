@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
+#include "script/engine/eval/ExecContext.h"
 #include "script/engine/symbols/LookupCache.h"
 #include "script/engine/tree/PtrStack.h"
 #include "script/engine/values/IFunction.h"
@@ -203,10 +204,17 @@ inline NodeEvaluator GetNodeEvaluator(NodeKind kind) noexcept {
   const auto index = static_cast<size_t>(kind);
   return index < static_cast<size_t>(kNodeKindCount) ? g_treeEvaluators[index] : nullptr;
 }
-// Runs the installed enter hook for a node whose value an evaluator reads without evaluating
-// the node, so that the hook sees the same nodes in the same order.
+// Runs the installed enter hook: Evaluate before the evaluator, and an evaluator for a node
+// whose value it reads without evaluating the node, so that the hook sees the same nodes in the
+// same order. The hook the context installs only records the current node, so while it is the
+// installed one the store is made here, without the call through the pointer.
 inline void RunNodeEnterHook(QNBExecContext& context, TreeNode& node) {
-  if (g_treeEnterHook != nullptr) g_treeEnterHook(context, node);
+  const NodeEnterHook hook = g_treeEnterHook;
+  if (hook == &ContextEnterHook) {
+    context.SetCurrentNode(&node);
+  } else if (hook != nullptr) {
+    hook(context, node);
+  }
 }
 
 // A member operation of the execution context as a callable: the evaluator of almost every
@@ -323,9 +331,10 @@ public:
   }
   // Resets the result of every child, releasing intermediate values at once. Runs after every
   // evaluation, so it stays inline: a child result that holds no heap part costs one test.
+  // The list holds no null child (AddChild and AddChildFirst leave a null out).
   void ResetChildValues() {
     for (TreeNode* child : m_children) {
-      if (child != nullptr && child->m_result != nullptr) child->m_result->Reset(true);
+      if (child->m_result != nullptr) child->m_result->Reset(true);
     }
   }
 
@@ -333,8 +342,9 @@ public:
 
   // The n-th child counting from 1, or null (also for 0 and beyond the count).
   TreeNode* GetChild(int n) const noexcept {
-    if (n < 1 || n > static_cast<int>(m_children.size())) return nullptr;
-    return m_children[static_cast<size_t>(n - 1)];
+    // One unsigned test: 0 and negative counts wrap past every index.
+    const size_t index = static_cast<size_t>(static_cast<unsigned>(n)) - 1;
+    return index < m_children.size() ? m_children[index] : nullptr;
   }
   int GetChildCount() const noexcept { return static_cast<int>(m_children.size()); }
   const std::vector<TreeNode*>& GetChildren() const noexcept { return m_children; }
