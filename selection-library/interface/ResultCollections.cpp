@@ -3,6 +3,7 @@
 
 #include "platform/automation/ErrorInfo.h"
 #include "selection-library/interface/internal/ComArguments.h"
+#include "selection-library/interface/internal/SlabRooms.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -167,6 +168,11 @@ CDatenobjekt::CDatenobjekt(SDatenobjektTexts texts)
       m_datenart(std::move(texts.datenart)),
       m_sercosId(std::move(texts.sercosId)),
       m_status(std::move(texts.status)) {}
+
+void* CDatenobjekt::operator new(size_t size) { return CSlabRooms<CDatenobjekt>::Take(size); }
+void CDatenobjekt::operator delete(void* object, size_t size) noexcept {
+  CSlabRooms<CDatenobjekt>::Give(object, size);
+}
 
 HRESULT CDatenobjekt::get_Feldname(BSTR* result) {
   return GetCollectionText(m_feldname, result, kSourceDatenobjekt);
@@ -341,6 +347,9 @@ CWert::CWert(std::u16string_view elementName, std::u16string_view symbol, std::u
   else
     m_value = ResolvedCopyOf(value.Get());
 }
+
+void* CWert::operator new(size_t size) { return CSlabRooms<CWert>::Take(size); }
+void CWert::operator delete(void* object, size_t size) noexcept { CSlabRooms<CWert>::Give(object, size); }
 
 HRESULT CWert::put_DigitsAfterDC(int32_t value) {
   m_digitsAfterDC = value;

@@ -41,6 +41,11 @@ public:
   CDatenobjekt() = default;
   explicit CDatenobjekt(SDatenobjektTexts texts);
 
+  // A motor read makes a hundred items at once and a request drops them together: their room
+  // comes from slabs of the library's own (internal/SlabRooms.h) instead of one heap block each.
+  static void* operator new(size_t size);
+  static void operator delete(void* object, size_t size) noexcept;
+
   [[nodiscard]] HRESULT get_Feldname(BSTR* result) override;
   [[nodiscard]] HRESULT put_Feldname(BSTR value) override;
   [[nodiscard]] HRESULT get_Symbol(BSTR* result) override;
@@ -129,6 +134,11 @@ public:
   // The Wert that Werte.Add makes of these arguments (the value as put_Value stores it).
   CWert(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit,
         CVariantValue value, int32_t digitsAfterDC);
+
+  // A list of thousands of rows makes every column a Wert and drops them together: their room
+  // comes from slabs, as for CDatenobjekt.
+  static void* operator new(size_t size);
+  static void operator delete(void* object, size_t size) noexcept;
 
   // The fields as the library's own readers take them, without copies.
   const VARIANT& Value() const { return m_value.Get(); }
