@@ -29,6 +29,9 @@ constexpr const char* kServoBuilderName = "ErzeugeZeileServoSyn";
 constexpr std::u16string_view kAxisCountItem = u"Anzahl_Achsen";
 // The component text of a selection without a component.
 constexpr std::u16string_view kNoComponentText = u"---";
+// The columns of a row, and of a row with the sizing program's columns (at most).
+constexpr size_t kServoRowColumns = 25;
+constexpr size_t kServoRowColumnsWithSizing = 47;
 // The builders ask for a handful of captions; the bound only keeps a stray caller from growing
 // the request's list.
 constexpr size_t kMaxKeptCaptions = 64;
@@ -173,8 +176,10 @@ CInterfacePtr<_Zeile> CServoSynRowBuilder::BuildRow(bool second) {
   CAuswahlliste& s = m_selection;
   const SServoRowValues& values = second ? m_second : m_first;
   const int32_t d = m_digitOffset;
-  CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(new CZeile());
+  CZeile* const own = new CZeile();
+  CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(own);
   _Zeile& row = *created.Get();
+  own->OwnWerte()->Reserve(s.m_mekasto ? kServoRowColumnsWithSizing : kServoRowColumns);
 
   m_m0Cool = StandstillTorqueForCooling();
   const std::u16string limitMark =

@@ -198,6 +198,8 @@ public:
   void AddColumn(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit,
                  CVariantValue value, int32_t digitsAfterDC, std::u16string_view key);
   int32_t Count() const { return m_items.Count(); }
+  // Room for count columns before the first (see CBasicCollection::Reserve).
+  void Reserve(size_t count) { m_items.Reserve(count); }
   // The item at the 1-based position; 5 outside 1..Count.
   const CWert& WertAt(int32_t position) const { return *m_items.Item(position).Get(); }
 
