@@ -340,7 +340,7 @@ template class CTechnicalDataCollection<_FremdDaten>;
 CWert::CWert(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit,
              CVariantValue value, int32_t digitsAfterDC)
     : m_digitsAfterDC(digitsAfterDC) {
-  SetTexts(elementName, symbol, unit);
+  InitTexts(elementName, symbol, unit);
   // A value that owns its payload and refers to nothing equals the copy put_Value would take.
   if (VariantTypeIsSelfContained(value.Type()))
     m_value = std::move(value);
@@ -376,6 +376,21 @@ HRESULT CWert::put_ElementName(BSTR value) {
   return RunComMethod(kSourceWert, [&] { SetTexts(BstrView(value), Symbol(), Unit()); });
 }
 HRESULT CWert::get_ElementName(BSTR* result) { return GetCollectionText(ElementName(), result, kSourceWert); }
+
+void CWert::InitTexts(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit) {
+  const size_t length = elementName.size() + symbol.size() + unit.size();
+  if (length > kShortTextsCapacity) {
+    SetTexts(elementName, symbol, unit);
+    return;
+  }
+  // A new item holds no texts yet, so no argument can be a view into it: copied in place.
+  char16_t* end = std::copy(elementName.begin(), elementName.end(), m_shortTexts);
+  end = std::copy(symbol.begin(), symbol.end(), end);
+  std::copy(unit.begin(), unit.end(), end);
+  m_textsLength = static_cast<uint32_t>(length);
+  m_symbolStart = static_cast<uint32_t>(elementName.size());
+  m_unitStart = static_cast<uint32_t>(elementName.size() + symbol.size());
+}
 
 void CWert::SetTexts(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit) {
   // Built apart first: the arguments may be views into the texts held now.
