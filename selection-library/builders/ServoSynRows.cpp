@@ -10,13 +10,17 @@
 
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/DataItems.h"
+#include "selection-library/interface/internal/ProductDataMemory.h"
 #include "selection-library/interface/internal/ResultRows.h"
 #include "selection-library/interface/internal/SkippedStepLog.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CProductCodeTable.h"
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,10 +29,41 @@ constexpr const char* kServoBuilderName = "ErzeugeZeileServoSyn";
 constexpr std::u16string_view kAxisCountItem = u"Anzahl_Achsen";
 // The component text of a selection without a component.
 constexpr std::u16string_view kNoComponentText = u"---";
+// The columns of a row, and of a row with the sizing program's columns (at most).
+constexpr size_t kServoRowColumns = 25;
+constexpr size_t kServoRowColumnsWithSizing = 47;
+// The builders ask for a handful of captions; the bound only keeps a stray caller from growing
+// the request's list.
+constexpr size_t kMaxKeptCaptions = 64;
 
 const std::u16string& RowCode(const std::string& role) { return CProductCodeTable::OfProcess().Code(role); }
 
-std::u16string NumberText(double value) { return Utf8ToUtf16(ToText(value)); }
+// ToText of a number as UTF-16. The rows of a list show the same few settings (ambient factor,
+// voltage, tolerance) on every row: the last texts made on this thread are kept with the value's
+// bits and the decimal separator, the only inputs of the text.
+std::u16string NumberText(double value) {
+  struct SKeptNumberText {
+    uint64_t bits = 0;
+    char separator = 0;  // 0: nothing kept
+    std::u16string text;
+  };
+  constexpr size_t kKeptNumberTexts = 4;
+  static thread_local SKeptNumberText kept[kKeptNumberTexts];
+  static thread_local size_t nextKept = 0;
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const char separator = GetDecimalSeparator();
+  for (const SKeptNumberText& entry : kept) {
+    if (entry.separator == separator && entry.bits == bits) return entry.text;
+  }
+  std::u16string text = Utf8ToUtf16(ToText(value));
+  SKeptNumberText& slot = kept[nextKept];
+  nextKept = (nextKept + 1) % kKeptNumberTexts;
+  slot.separator = 0;  // nothing kept should the copy fail
+  slot.text = text;
+  slot.bits = bits;
+  slot.separator = separator;
+  return text;
+}
 
 // Characters first..first+count-1 (from 1), fewer or none where the text ends.
 std::u16string_view RowTextMiddle(std::u16string_view text, size_t first, size_t count) {
@@ -56,8 +91,28 @@ void TolerantStep(CResumeNextSection& section, Step&& step) {
 
 std::u16string CServoSynRowBuilder::Caption(std::u16string_view key) {
   std::u16string caption;
-  if (CTechData* techData = m_selection.TechData())
-    caption = techData->TranslateKey(m_selection.m_sprache, key);
+  if (CTechData* techData = m_selection.TechData()) {
+    // Only the request's own technical data keeps its translations (see SProductDataMemory).
+    CAuswahlliste::SProductDataMemory* memory = m_selection.m_productDataMemory.get();
+    const bool keeps = memory != nullptr && memory->techData == techData;
+    if (keeps && memory->captionLanguage != m_selection.m_sprache) {
+      memory->captions.clear();
+      memory->captionLanguage = m_selection.m_sprache;
+    }
+    const std::u16string* kept = nullptr;
+    if (keeps) {
+      for (const auto& [keptKey, keptCaption] : memory->captions) {
+        if (keptKey == key) kept = &keptCaption;
+      }
+    }
+    if (kept != nullptr) {
+      caption = *kept;
+    } else {
+      caption = techData->TranslateKey(m_selection.m_sprache, key);
+      if (keeps && !caption.empty() && memory->captions.size() < kMaxKeptCaptions)
+        memory->captions.emplace_back(key, caption);
+    }
+  }
   // The symbol of a caption the table lacks is "-1"; two such columns show the same symbol.
   if (caption == u"-1")
     LogLibraryLine(kServoBuilderName, "no translation of the caption \"" + Utf16ToUtf8(key) + "\"");
@@ -121,8 +176,10 @@ CInterfacePtr<_Zeile> CServoSynRowBuilder::BuildRow(bool second) {
   CAuswahlliste& s = m_selection;
   const SServoRowValues& values = second ? m_second : m_first;
   const int32_t d = m_digitOffset;
-  CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(new CZeile());
+  CZeile* const own = new CZeile();
+  CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(own);
   _Zeile& row = *created.Get();
+  own->OwnWerte()->Reserve(s.m_mekasto ? kServoRowColumnsWithSizing : kServoRowColumns);
 
   m_m0Cool = StandstillTorqueForCooling();
   const std::u16string limitMark =

@@ -108,8 +108,10 @@ CAuswahlliste::CRequestScope::CRequestScope(CAuswahlliste& selection, EReads rea
     : m_selection(selection),
       m_techData(selection.m_techData),
       m_readTransaction(reads == EReads::kOneReadTransaction && m_techData) {
-  if (m_selection.m_requestDepth++ == 0)
+  if (m_selection.m_requestDepth++ == 0) {
     m_selection.m_productDataMemory = std::make_unique<SProductDataMemory>();
+    m_selection.m_productDataMemory->techData = m_techData.Get();
+  }
   if (m_techData) m_techData->BeginRequest();
   if (m_readTransaction) m_techData->BeginReadTransaction();
 }

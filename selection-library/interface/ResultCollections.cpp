@@ -3,6 +3,7 @@
 
 #include "platform/automation/ErrorInfo.h"
 #include "selection-library/interface/internal/ComArguments.h"
+#include "selection-library/interface/internal/SlabRooms.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -167,6 +168,11 @@ CDatenobjekt::CDatenobjekt(SDatenobjektTexts texts)
       m_datenart(std::move(texts.datenart)),
       m_sercosId(std::move(texts.sercosId)),
       m_status(std::move(texts.status)) {}
+
+void* CDatenobjekt::operator new(size_t size) { return CSlabRooms<CDatenobjekt>::Take(size); }
+void CDatenobjekt::operator delete(void* object, size_t size) noexcept {
+  CSlabRooms<CDatenobjekt>::Give(object, size);
+}
 
 HRESULT CDatenobjekt::get_Feldname(BSTR* result) {
   return GetCollectionText(m_feldname, result, kSourceDatenobjekt);
@@ -334,13 +340,16 @@ template class CTechnicalDataCollection<_FremdDaten>;
 CWert::CWert(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit,
              CVariantValue value, int32_t digitsAfterDC)
     : m_digitsAfterDC(digitsAfterDC) {
-  SetTexts(elementName, symbol, unit);
+  InitTexts(elementName, symbol, unit);
   // A value that owns its payload and refers to nothing equals the copy put_Value would take.
   if (VariantTypeIsSelfContained(value.Type()))
     m_value = std::move(value);
   else
     m_value = ResolvedCopyOf(value.Get());
 }
+
+void* CWert::operator new(size_t size) { return CSlabRooms<CWert>::Take(size); }
+void CWert::operator delete(void* object, size_t size) noexcept { CSlabRooms<CWert>::Give(object, size); }
 
 HRESULT CWert::put_DigitsAfterDC(int32_t value) {
   m_digitsAfterDC = value;
@@ -367,6 +376,21 @@ HRESULT CWert::put_ElementName(BSTR value) {
   return RunComMethod(kSourceWert, [&] { SetTexts(BstrView(value), Symbol(), Unit()); });
 }
 HRESULT CWert::get_ElementName(BSTR* result) { return GetCollectionText(ElementName(), result, kSourceWert); }
+
+void CWert::InitTexts(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit) {
+  const size_t length = elementName.size() + symbol.size() + unit.size();
+  if (length > kShortTextsCapacity) {
+    SetTexts(elementName, symbol, unit);
+    return;
+  }
+  // A new item holds no texts yet, so no argument can be a view into it: copied in place.
+  char16_t* end = std::copy(elementName.begin(), elementName.end(), m_shortTexts);
+  end = std::copy(symbol.begin(), symbol.end(), end);
+  std::copy(unit.begin(), unit.end(), end);
+  m_textsLength = static_cast<uint32_t>(length);
+  m_symbolStart = static_cast<uint32_t>(elementName.size());
+  m_unitStart = static_cast<uint32_t>(elementName.size() + symbol.size());
+}
 
 void CWert::SetTexts(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit) {
   // Built apart first: the arguments may be views into the texts held now.

@@ -41,6 +41,11 @@ public:
   CDatenobjekt() = default;
   explicit CDatenobjekt(SDatenobjektTexts texts);
 
+  // A motor read makes a hundred items at once and a request drops them together: their room
+  // comes from slabs of the library's own (internal/SlabRooms.h) instead of one heap block each.
+  static void* operator new(size_t size);
+  static void operator delete(void* object, size_t size) noexcept;
+
   [[nodiscard]] HRESULT get_Feldname(BSTR* result) override;
   [[nodiscard]] HRESULT put_Feldname(BSTR value) override;
   [[nodiscard]] HRESULT get_Symbol(BSTR* result) override;
@@ -130,6 +135,11 @@ public:
   CWert(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit,
         CVariantValue value, int32_t digitsAfterDC);
 
+  // A list of thousands of rows makes every column a Wert and drops them together: their room
+  // comes from slabs, as for CDatenobjekt.
+  static void* operator new(size_t size);
+  static void operator delete(void* object, size_t size) noexcept;
+
   // The fields as the library's own readers take them, without copies.
   const VARIANT& Value() const { return m_value.Get(); }
   std::u16string_view ElementName() const { return Texts().substr(0, m_symbolStart); }
@@ -153,6 +163,8 @@ private:
   static constexpr size_t kShortTextsCapacity = 32;
 
   void SetTexts(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit);
+  // SetTexts of the constructor, which holds no texts the arguments could be views into.
+  void InitTexts(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit);
   std::u16string_view Texts() const {
     return m_textsLength <= kShortTextsCapacity ? std::u16string_view(m_shortTexts, m_textsLength)
                                                 : std::u16string_view(m_longTexts);
@@ -188,6 +200,8 @@ public:
   void AddColumn(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit,
                  CVariantValue value, int32_t digitsAfterDC, std::u16string_view key);
   int32_t Count() const { return m_items.Count(); }
+  // Room for count columns before the first (see CBasicCollection::Reserve).
+  void Reserve(size_t count) { m_items.Reserve(count); }
   // The item at the 1-based position; 5 outside 1..Count.
   const CWert& WertAt(int32_t position) const { return *m_items.Item(position).Get(); }
 

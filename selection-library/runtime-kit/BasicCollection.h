@@ -72,6 +72,20 @@ public:
     InsertFolded(m_entries.size(), std::move(item), key, folded);
   }
 
+  // Room for count entries in the first block, taken before the first add: a caller that knows
+  // how many items come saves the growth of blocks, positions and key index (at most
+  // kMaxBlockEntries are reserved). Nothing happens once the collection has room.
+  void Reserve(size_t count) {
+    if (m_capacity != 0 || count == 0) return;
+    const size_t size = std::min(count, kMaxBlockEntries);
+    m_entries.reserve(size);
+    ReserveKeySlots(size);
+    m_blocks.reserve(1);
+    m_blocks.push_back(CEntryBlock{std::allocator<CEntry>().allocate(size), size});
+    m_lastBlockUsed = 0;
+    m_capacity = size;
+  }
+
   // The item at the 1-based position; 5 outside 1..Count.
   T& Item(int32_t position) { return m_entries[CheckedIndex(position)]->item; }
   const T& Item(int32_t position) const { return m_entries[CheckedIndex(position)]->item; }

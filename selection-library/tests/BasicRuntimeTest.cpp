@@ -414,59 +414,67 @@ TEST(BasicRuntimeCollections, PositionsFollowInsertionAndRemoval) {
 
 // Many keys, added at the end and in the middle and removed in a fixed pseudo-random order,
 // against a plain list of (key, item) pairs searched without regard to case: the key index
-// finds every key present and none that went, through its growth and the removals.
+// finds every key present and none that went, through its growth and the removals. Reserved
+// room changes only the sizes of the blocks: none, a first block smaller than the items, and
+// more than a block may hold.
 TEST(BasicRuntimeCollections, KeyIndexFollowsManyAddsAndRemovals) {
-  CBasicCollection<std::string> collection;
-  std::vector<std::pair<std::string, std::string>> model;  // in position order; "" = no key
-  auto lower = [](std::string text) {
-    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return text;
-  };
-  uint32_t state = 12345;
-  auto next = [&state](uint32_t bound) {
-    state = state * 1103515245u + 12345u;
-    return (state >> 8) % bound;
-  };
-  for (int step = 0; step < 3000; ++step) {
-    const uint32_t choice = next(10);
-    if (choice < 6 || model.empty()) {
-      // Half of the keys hold a letter beyond ASCII, which only the full folding compares.
-      const std::string key =
-          choice == 5 ? std::string() : (next(2) == 0 ? "Key" : "Kühl") + std::to_string(next(400));
-      const std::string item = "item" + std::to_string(step);
-      bool present = false;
-      for (const auto& entry : model) present = present || (!key.empty() && lower(entry.first) == lower(key));
-      const int32_t before = model.empty() || next(2) == 0 ? 0 : static_cast<int32_t>(next(model.size()) + 1);
-      if (present) {
-        EXPECT_EQ(RaisedNumber([&] { collection.Add(item, lower(key), before); }), kErrorDuplicateKey);
-        continue;
-      }
-      collection.Add(item, key, before);
-      model.insert(before == 0 ? model.end() : model.begin() + (before - 1), {key, item});
-    } else {
-      const size_t index = next(model.size());
-      if (!model[index].first.empty() && next(2) == 0) {
-        collection.Remove(std::string_view(lower(model[index].first)));
+  for (size_t reserved : {size_t{0}, size_t{5}, size_t{300}}) {
+    SCOPED_TRACE(reserved);
+    CBasicCollection<std::string> collection;
+    collection.Reserve(reserved);
+    std::vector<std::pair<std::string, std::string>> model;  // in position order; "" = no key
+    auto lower = [](std::string text) {
+      for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      return text;
+    };
+    uint32_t state = 12345;
+    auto next = [&state](uint32_t bound) {
+      state = state * 1103515245u + 12345u;
+      return (state >> 8) % bound;
+    };
+    for (int step = 0; step < 3000; ++step) {
+      const uint32_t choice = next(10);
+      if (choice < 6 || model.empty()) {
+        // Half of the keys hold a letter beyond ASCII, which only the full folding compares.
+        const std::string key =
+            choice == 5 ? std::string() : (next(2) == 0 ? "Key" : "Kühl") + std::to_string(next(400));
+        const std::string item = "item" + std::to_string(step);
+        bool present = false;
+        for (const auto& entry : model)
+          present = present || (!key.empty() && lower(entry.first) == lower(key));
+        const int32_t before =
+            model.empty() || next(2) == 0 ? 0 : static_cast<int32_t>(next(model.size()) + 1);
+        if (present) {
+          EXPECT_EQ(RaisedNumber([&] { collection.Add(item, lower(key), before); }), kErrorDuplicateKey);
+          continue;
+        }
+        collection.Add(item, key, before);
+        model.insert(before == 0 ? model.end() : model.begin() + (before - 1), {key, item});
       } else {
-        collection.Remove(static_cast<int32_t>(index + 1));
+        const size_t index = next(model.size());
+        if (!model[index].first.empty() && next(2) == 0) {
+          collection.Remove(std::string_view(lower(model[index].first)));
+        } else {
+          collection.Remove(static_cast<int32_t>(index + 1));
+        }
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(index));
       }
-      model.erase(model.begin() + static_cast<std::ptrdiff_t>(index));
-    }
-    if (step % 100 != 0) continue;
-    ASSERT_EQ(collection.Count(), static_cast<int32_t>(model.size()));
-    for (size_t i = 0; i < model.size(); ++i) {
-      ASSERT_EQ(collection.Item(static_cast<int32_t>(i + 1)), model[i].second);
-      ASSERT_EQ(collection.KeyAt(static_cast<int32_t>(i + 1)), model[i].first);
-    }
-    for (int number = 0; number < 800; ++number) {
-      const std::string key = (number % 2 == 0 ? "KEY" : "KüHL") + std::to_string(number / 2);
-      const std::string* expected = nullptr;
-      for (const auto& entry : model) {
-        if (lower(entry.first) == lower(key)) expected = &entry.second;
+      if (step % 100 != 0) continue;
+      ASSERT_EQ(collection.Count(), static_cast<int32_t>(model.size()));
+      for (size_t i = 0; i < model.size(); ++i) {
+        ASSERT_EQ(collection.Item(static_cast<int32_t>(i + 1)), model[i].second);
+        ASSERT_EQ(collection.KeyAt(static_cast<int32_t>(i + 1)), model[i].first);
       }
-      const std::string* found = collection.Find(key);
-      ASSERT_EQ(found == nullptr, expected == nullptr) << key;
-      if (found != nullptr) ASSERT_EQ(*found, *expected) << key;
+      for (int number = 0; number < 800; ++number) {
+        const std::string key = (number % 2 == 0 ? "KEY" : "KüHL") + std::to_string(number / 2);
+        const std::string* expected = nullptr;
+        for (const auto& entry : model) {
+          if (lower(entry.first) == lower(key)) expected = &entry.second;
+        }
+        const std::string* found = collection.Find(key);
+        ASSERT_EQ(found == nullptr, expected == nullptr) << key;
+        if (found != nullptr) ASSERT_EQ(*found, *expected) << key;
+      }
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -343,6 +344,56 @@ TEST(WertTest, TextsReadBackAcrossEveryPutOfOneText) {
     EXPECT_EQ(symbol, wert.Symbol());
     EXPECT_EQ(unit, wert.Unit());
   }
+}
+
+// Wert items share slabs of room with the items made after them on the same thread. An item
+// kept past its collection and past the thread that made it keeps its room and its texts; the
+// slabs go once the last of their items is released, on whatever thread (the sanitizer build
+// reports a slab left behind or freed too early).
+TEST(WertTest, ItemsOutliveTheirCollectionAndTheThreadThatMadeThem) {
+  constexpr int kColumns = 150;  // more than two slabs' worth, the last one partly used
+  auto textOf = [](int column) { return Utf8ToUtf16("Spalte " + std::to_string(column)); };
+  std::vector<CInterfacePtr<_Wert>> kept;
+  std::thread maker([&] {
+    CInterfacePtr<CWerte> werte = CInterfacePtr<CWerte>::Adopt(new CWerte());
+    for (int column = 0; column < kColumns; ++column) {
+      const std::u16string text = textOf(column);
+      // Every fifth element name is too long to be kept inside the item.
+      werte->AddColumn(column % 5 == 0 ? text + std::u16string(40, u'x') : text, u"M", u"Nm",
+                       CVariantValue(std::u16string_view(text)), column % 7, text);
+    }
+    for (int position = 1; position <= kColumns; position += 3) {
+      CVariantValue index(position);
+      CInterfacePtr<_Wert> wert;
+      ASSERT_EQ(S_OK, werte->get_Item(index.Ptr(), wert.Receive()));
+      kept.push_back(std::move(wert));
+    }
+  });
+  maker.join();
+
+  // Items made here, while the other thread's are still held, take rooms of their own.
+  CWerte werte;
+  werte.AddColumn(u"hier", u"", u"", CVariantValue(2.5), 1, u"hier");
+  ASSERT_EQ(static_cast<size_t>((kColumns + 2) / 3), kept.size());
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const int column = static_cast<int>(i) * 3;
+    SCOPED_TRACE(column);
+    const std::u16string text = textOf(column);
+    CBstr element;
+    ASSERT_EQ(S_OK, kept[i]->get_ElementName(element.Receive()));
+    EXPECT_EQ(column % 5 == 0 ? text + std::u16string(40, u'x') : text, element.View());
+    CVariantValue value;
+    ASSERT_EQ(S_OK, kept[i]->get_Value(value.Ptr()));
+    ASSERT_EQ(VT_BSTR, value.Type());
+    EXPECT_EQ(text, BstrView(value.Get().bstrVal));
+    int32_t digits = -1;
+    ASSERT_EQ(S_OK, kept[i]->get_DigitsAfterDC(&digits));
+    EXPECT_EQ(column % 7, digits);
+  }
+  // Released here, in an order across the slabs.
+  for (size_t i = 0; i < kept.size(); i += 2) kept[i] = CInterfacePtr<_Wert>();
+  kept.clear();
+  EXPECT_EQ(2.5, werte.WertAt(1).Value().dblVal);
 }
 
 TEST(ZeileTest, WerteIsCreatedEmptyOnFirstRead) {

@@ -504,6 +504,46 @@ TEST_F(ServoSynRowBuilderTest, AMissingCaptionIsMinusOneAndLogged) {
   EXPECT_NE(std::string::npos, log.find("no translation of the caption \"Zusatz\"")) << log;
 }
 
+// Within one request the rows of every candidate repeat the same captions and setting texts; a
+// change of the language or the decimal separator between two candidates shows in the next
+// row, and a missing caption is logged for every row.
+TEST_F(ServoSynRowBuilderTest, CaptionsAndSettingTextsFollowTheSettingsWithinOneRequest) {
+  CTechDatabaseCopy database("DELETE FROM translation WHERE SCHLUESSEL = 'Zusatz'");
+  CInterfacePtr<CAuswahlliste> selection = Combination(database, u"1,5");
+  const auto request = CAuswahllisteTestAccess(*selection.Get()).OpenRequest();
+  ASSERT_EQ(S_OK, selection->put_fUmgeb(97.5));
+  const struct {
+    const char16_t* language;
+    char separator;
+    const char* supplyCaption;
+    const char* coolingCaption;
+    const char* motorUnit;
+  } builds[] = {
+      {u"DE", '.', "Versorgung", "Kuehlart", "(f_amb:97.5%)"},
+      {u"DE", '.', "Versorgung", "Kuehlart", "(f_amb:97.5%)"},
+      {u"EN", '.', "Supply", "Cooling", "(f_amb:97.5%)"},
+      {u"EN", ',', "Supply", "Cooling", "(f_amb:97,5%)"},
+      {u"DE", ',', "Versorgung", "Kuehlart", "(f_amb:97,5%)"},
+  };
+  for (const auto& build : builds) {
+    SCOPED_TRACE(std::string(1, build.separator) + Utf16ToUtf8(build.language));
+    CBstr language(build.language);
+    ASSERT_EQ(S_OK, selection->put_Sprache(language.Get()));
+    SetDecimalSeparator(build.separator);
+    m_rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+    testing::internal::CaptureStderr();
+    Build(*selection.Get());
+    const std::string log = testing::internal::GetCapturedStderr();
+    CInterfacePtr<_Zeile> row = RowOf(*m_rows.Get(), u"7");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(build.supplyCaption, SymbolOf(*row.Get(), u"Versorgung"));
+    EXPECT_EQ(build.coolingCaption, SymbolOf(*row.Get(), u"Kühlart"));
+    EXPECT_EQ("-1", SymbolOf(*row.Get(), u"Zusatz"));
+    EXPECT_EQ(build.motorUnit, UnitOf(*row.Get(), u"Motor"));
+    EXPECT_NE(std::string::npos, log.find("no translation of the caption \"Zusatz\"")) << log;
+  }
+}
+
 TEST_F(ServoSynRowBuilderTest, SettingsChooseItemsDeratingAndColumnForms) {
   struct SCase {
     const char* name;

@@ -93,9 +93,13 @@ bool CDrives::FromSafeArray(SAFEARRAY* array, int32_t listType, bool append) {
   // Made again by the next conversion: the unit tables may change in between.
   struct CConversionScope {
     CDrives& drives;
-    explicit CConversionScope(CDrives& owner) : drives(owner) { drives.m_converting = true; }
+    explicit CConversionScope(CDrives& owner) : drives(owner) {
+      drives.m_converting = true;
+      drives.m_columnsMatchConversion = false;
+    }
     ~CConversionScope() {
       drives.m_converting = false;
+      drives.m_columnsMatchConversion = false;
       drives.m_convertedDCBusValues.reset();
     }
   } scope(*this);
@@ -104,8 +108,13 @@ bool CDrives::FromSafeArray(SAFEARRAY* array, int32_t listType, bool append) {
 
 ACOMData* CDrives::CreateRow() {
   if (Headers().GetSize() == 0) return new CDrive();
-  if (m_columns == nullptr || !m_columns->IsMadeFrom(Headers()))
-    m_columns = std::make_shared<CDriveColumns>(Headers());
+  // A conversion reads its headers before its first row and keeps them to its last: the columns
+  // are compared with them once, at its first row.
+  if (!m_columnsMatchConversion) {
+    if (m_columns == nullptr || !m_columns->IsMadeFrom(Headers()))
+      m_columns = std::make_shared<CDriveColumns>(Headers());
+    m_columnsMatchConversion = m_converting;
+  }
   if (!m_converting) return new CDrive(m_columns, CDCBusValues());
   if (m_convertedDCBusValues == nullptr) m_convertedDCBusValues = std::make_shared<CDCBusValues>();
   return new CDrive(m_columns, *m_convertedDCBusValues);

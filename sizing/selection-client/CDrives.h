@@ -65,5 +65,7 @@ private:
   std::shared_ptr<const CDriveColumns> m_columns;
   // While FromSafeArray runs: the DC-bus values of its first drive, once made.
   bool m_converting = false;
+  // While FromSafeArray runs: m_columns were made from or compared with its headers.
+  bool m_columnsMatchConversion = false;
   std::shared_ptr<const CDCBusValues> m_convertedDCBusValues;
 };

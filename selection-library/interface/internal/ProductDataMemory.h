@@ -4,7 +4,8 @@
 // its read depended on: the code, the data kind, the additional component, the generation flag
 // (none, old or new values) and the language handed to the technical-data object. A list run
 // asks for the kept supply and motors thousands of times, so the keys are hashed: a look-up
-// costs one pass over the key's texts, not a walk through codes that share long prefixes.
+// costs one pass over the key's texts, not a walk through codes that share long prefixes. The
+// row builders' column captions are kept beside them.
 #pragma once
 
 #include "selection-library/interface/Auswahlliste.h"
@@ -15,6 +16,8 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 struct CAuswahlliste::SProductDataMemory {
   using Key = std::tuple<std::u16string, int32_t, std::u16string, int32_t, std::u16string>;
@@ -29,4 +32,13 @@ struct CAuswahlliste::SProductDataMemory {
     }
   };
   std::unordered_map<Key, CInterfacePtr<_Daten>, SKeyHash> collections;
+
+  // The technical-data object the request began on. It keeps every key translation it reads
+  // until the request ends, so a caption it gave once reads the same for the rest of the
+  // request; no other object's captions are kept.
+  const CTechData* techData = nullptr;
+  // The row builders' captions of this request under captionLanguage, by key. An empty caption
+  // is a failed translation, which the technical data asks again: it is never kept.
+  std::u16string captionLanguage;
+  std::vector<std::pair<std::u16string, std::u16string>> captions;
 };

@@ -65,6 +65,47 @@ std::string ObservedValues(const CDrive& drive) {
 
 }  // namespace
 
+// Conversions one after the other into one list, each with headers of its own: every drive
+// keeps its values under its own list's names, and the names of a list seen before are found
+// again.
+TEST_F(CDrivesTest, EachConversionTakesTheColumnsOfItsOwnHeaders) {
+  const CSafeArrayPtr torqueList = MakeResultArray({
+      {Cell("ZeilenNummer"), Cell("Motor"), Cell("Mmax")},
+      {Cell(int32_t{1}), Cell("MX-4"), Cell(12.5)},
+      {Cell(int32_t{2}), Cell("MX-6"), Cell(20.0)},
+  });
+  const CSafeArrayPtr otherList = MakeResultArray({
+      {Cell("Mkb"), Cell("ZeilenNummer"), Cell("Regelgeraet"), Cell("Motor")},
+      {Cell(7.5), Cell(int32_t{3}), Cell("RG-1"), Cell("MX-8")},
+  });
+  CDrives drives;
+  ASSERT_TRUE(drives.FromSafeArray(torqueList.Get(), 5, false));
+  ASSERT_TRUE(drives.FromSafeArray(otherList.Get(), 5, true));
+  ASSERT_TRUE(drives.FromSafeArray(torqueList.Get(), 5, true));
+  ASSERT_EQ(5, drives.GetRowCount());
+  const struct {
+    const char* motor;
+    const char* rowNumber;
+    const char* mmax;
+    const char* mkb;
+    const char* controller;
+  } expected[] = {
+      {"MX-4", "1", "12.5", "-", nullptr}, {"MX-6", "2", "20", "-", nullptr},
+      {"MX-8", "3", "-", "7.5", "RG-1"},   {"MX-4", "1", "12.5", "-", nullptr},
+      {"MX-6", "2", "20", "-", nullptr},
+  };
+  for (int i = 0; i < drives.GetRowCount(); ++i) {
+    SCOPED_TRACE(i);
+    const CDrive& drive = *drives.GetDrive(i);
+    EXPECT_EQ(expected[i].motor, drive.GetMotor());
+    EXPECT_EQ(expected[i].rowNumber, drive.GetAttribute("ZeilenNummer").ToString(-1));
+    EXPECT_EQ(expected[i].mmax, drive.GetAttribute("Mmax").ToString(-1));
+    EXPECT_EQ(expected[i].mkb, drive.GetAttribute("Mkb").ToString(-1));
+    EXPECT_EQ(expected[i].controller != nullptr, drive.HasAttribute("Regelgeraet"));
+    if (expected[i].controller != nullptr) EXPECT_EQ(expected[i].controller, drive.GetRegulator());
+  }
+}
+
 TEST_F(CDrivesTest, ListDrivesAnswerAsDrivesFilledOneValueAtATime) {
   // A repeated column (the later wins) and a cell of a type that is skipped, so the drive lacks
   // that column.
