@@ -15,6 +15,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 struct CAuswahlliste::SProductDataMemory {
   using Key = std::tuple<std::u16string, int32_t, std::u16string, int32_t, std::u16string>;
@@ -29,4 +30,23 @@ struct CAuswahlliste::SProductDataMemory {
     }
   };
   std::unordered_map<Key, CInterfacePtr<_Daten>, SKeyHash> collections;
+
+  // The supply powers (BerechneVersorgungsleistung) worked out during the request, under
+  // everything they were worked out of besides the kept collection's items, which stay as they
+  // are. The entry holds its collection, so no other collection can take its address while the
+  // entry lasts. A request loads one or two supplies: a short list, searched from the front.
+  struct SSupplyPowers {
+    CInterfacePtr<_Daten> data;
+    std::u16string code;
+    double spannung = 0.0;
+    double spannungsToleranz = 0.0;
+    double udcAct = 0.0;
+    bool mitZusatz = false;
+    int16_t phasenzahl = 0;
+    int16_t listenart = 0;
+    double powers[4] = {};
+    // False when the fourth power is left as passed.
+    bool fourthWritten = false;
+  };
+  std::vector<SSupplyPowers> supplyPowers;
 };
