@@ -72,6 +72,7 @@ void CAuswahlliste::BerechneVersorgungsleistung(double& p1, double& p2, double& 
     }
   }
   const bool fourthWritten = SupplyPowersOfLoadedSupply(p1, p2, p3, p4, listenart);
+  if (memory->supplyPowers.size() >= SProductDataMemory::kMostKeptSupplies) return;
   SProductDataMemory::SSupplyPowers& kept = memory->supplyPowers.emplace_back();
   kept.data = m_versorgungDaten;
   kept.code = m_versorgung;

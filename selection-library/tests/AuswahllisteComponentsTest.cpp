@@ -298,6 +298,50 @@ TEST_F(AuswahllisteSupplyPowerTest, RequestGivesEachSettingThePowersItHasWithout
   }
 }
 
+TEST_F(AuswahllisteSupplyPowerTest, RequestLoadsEachSupplyAsWithoutARequest) {
+  // Loads in turn, each under other mains settings than the last load of the same supply; the
+  // supplies alternate, so that every load reads its supply again.
+  struct SLoad {
+    const char16_t* supply;
+    double spannung;
+    double toleranz;
+    int16_t phases;
+  };
+  const SLoad loads[] = {
+      {u"DQV120-1", 400.0, -5.0, 3},      {u"KCS01.1-008-N", 400.0, -5.0, 3},
+      {u"DQV120-1", 400.0, 5.0, 3},       {u"KCS01.1-008-N", 400.0, -5.0, 1},
+      {u"DQV120-1", 480.0, 5.0, 1},       {u"KCS01.1-008-N", 480.0, -5.0, 1},
+      {u"FVX050-1", 480.0, -5.0, 1},      {u"KCS01.1-008-N", 480.0, -5.0, 3},
+      {u"HMV01.1R-W0130", 400.0, 0.0, 3},
+  };
+  // What a load leaves: the DC-bus voltages, the mains text and the supply's continuous power.
+  auto loadsInTurn = [&](CAuswahlliste& selection) {
+    std::vector<std::string> loaded;
+    CAuswahllisteTestAccess access(selection);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const SLoad& load : loads) {
+        EXPECT_EQ(S_OK, selection.put_Spannung(load.spannung));
+        EXPECT_EQ(S_OK, selection.put_SpannungsToleranz(load.toleranz));
+        access.SetPhasenzahl(load.phases);
+        EXPECT_EQ(S_OK, PutSupply(selection, load.supply));
+        std::vector<double> p = {0.0, 0.0, 0.0, 0.0};
+        access.BerechneVersorgungsleistung(p[0], p[1], p[2], p[3], 5);
+        const std::u16string mains = access.Netzbezeichnung();
+        loaded.push_back(std::to_string(access.UdcAct()) + " " + std::to_string(access.UdcNenn()) + " " +
+                         std::string(mains.begin(), mains.end()) + " " + std::to_string(p[0]));
+      }
+    }
+    return loaded;
+  };
+  const std::vector<std::string> expected = loadsInTurn(*m_selection.Get());
+  ASSERT_NE(expected[0], expected[2]);
+  ASSERT_NE(expected[1], expected[3]);
+
+  CInterfacePtr<CAuswahlliste> selection = m_database.OpenSelection();
+  const auto request = CAuswahllisteTestAccess(*selection.Get()).OpenRequest();
+  EXPECT_EQ(expected, loadsInTurn(*selection.Get()));
+}
+
 TEST(AuswahllisteSupplyPowerFailureTest, FailuresKeepWhatWasWrittenBefore) {
   struct SCase {
     const char* statements;

@@ -49,4 +49,27 @@ struct CAuswahlliste::SProductDataMemory {
     bool fourthWritten = false;
   };
   std::vector<SSupplyPowers> supplyPowers;
+
+  // The supplies SetVersorgung loaded during the request, under everything the load depended
+  // on: its collection is the one ReadProductData keeps under the same code, component and
+  // language, and the voltages and mains text follow from the code, the mains settings and the
+  // decimal separator the text is written with.
+  struct SLoadedSupply {
+    std::u16string code;
+    std::u16string component;
+    std::u16string language;
+    double spannung = 0.0;
+    double spannungsToleranz = 0.0;
+    int16_t phasenzahl = 0;
+    char decimalSeparator = '.';
+    CInterfacePtr<_Daten> data;
+    double udcAct = 0.0;
+    double udcNenn = 0.0;
+    std::u16string mains;
+  };
+  std::vector<SLoadedSupply> loadedSupplies;
+
+  // Both lists are searched from the front; past this many entries a request works out what
+  // it asks for as without them, so a request over many supplies searches no long list.
+  static constexpr size_t kMostKeptSupplies = 32;
 };
