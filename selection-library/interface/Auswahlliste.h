@@ -490,6 +490,9 @@ private:
   // stays as passed for a foreign supply outside the servo lists. A missing data item, a text
   // that is no number or equal table voltages raise; what was written before stays written.
   void BerechneVersorgungsleistung(double& p1, double& p2, double& p3, double& p4, int16_t listenart) const;
+  // The work of BerechneVersorgungsleistung without the request's kept powers; false when p4
+  // is left as passed.
+  bool SupplyPowersOfLoadedSupply(double& p1, double& p2, double& p3, double& p4, int16_t listenart) const;
 
   // Database set-up.
   std::unique_ptr<CSQLiteConnection> m_verbindung;

@@ -16,6 +16,8 @@
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CProductCodeTable.h"
 
+#include <bit>
+#include <cstdint>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -246,6 +248,30 @@ void CAuswahlliste::SetVersorgung(std::u16string_view code) {
     if (m_spannungsToleranz < -kLargestSupplyTolerance || m_spannungsToleranz > kLargestSupplyTolerance)
       RaiseError(kErrorLoadingData, kSourceSupplyData, TranslatedText("fehlerspannungstoleranztechdata"));
 
+    // Fast path: a list request loads the same supply again for every candidate, with the
+    // component set and reset around it. It assumes what ReadProductData's memory assumes: the
+    // request's kept collections stay as they are, so a supply loaded before under equal
+    // settings loads as it did. Only a load without an error is kept.
+    SProductDataMemory* memory = m_productDataMemory.get();
+    const char decimalSeparator = GetDecimalSeparator();
+    auto sameBits = [](double kept, double now) {
+      return std::bit_cast<uint64_t>(kept) == std::bit_cast<uint64_t>(now);
+    };
+    if (memory != nullptr) {
+      for (const SProductDataMemory::SLoadedSupply& kept : memory->loadedSupplies) {
+        if (kept.phasenzahl == m_phasenzahl && kept.decimalSeparator == decimalSeparator &&
+            sameBits(kept.spannung, m_spannung) && sameBits(kept.spannungsToleranz, m_spannungsToleranz) &&
+            kept.code == code && kept.component == m_zusatzkomponente && kept.language == m_sprache) {
+          m_versorgungDaten = kept.data;
+          m_udcAct = kept.udcAct;
+          m_udcNenn = kept.udcNenn;
+          m_netzbezeichnung = kept.mains;
+          m_versorgung.assign(code);
+          return;
+        }
+      }
+    }
+
     double udcAct = 0.0;
     double udcNenn = 0.0;
     std::u16string mains;
@@ -272,6 +298,11 @@ void CAuswahlliste::SetVersorgung(std::u16string_view code) {
       udcAct = udcNenn = DataItemNumber(*data.Get(), u"UDC1");
     }
 
+    if (memory != nullptr && memory->loadedSupplies.size() < SProductDataMemory::kMostKeptSupplies) {
+      memory->loadedSupplies.push_back({std::u16string(code), m_zusatzkomponente, m_sprache, m_spannung,
+                                        m_spannungsToleranz, m_phasenzahl, decimalSeparator, data, udcAct,
+                                        udcNenn, mains});
+    }
     m_versorgungDaten = std::move(data);
     m_udcAct = udcAct;
     m_udcNenn = udcNenn;

@@ -8,8 +8,12 @@
 
 #include "selection-library/formulas/Funktionen.h"
 #include "selection-library/interface/internal/DataItems.h"
+#include "selection-library/interface/internal/ProductDataMemory.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CProductCodeTable.h"
+
+#include <bit>
+#include <cstdint>
 
 namespace {
 
@@ -35,10 +39,58 @@ bool IsServoListKind(int16_t listenart) {
   return false;
 }
 
+// Settings are compared bit for bit, so that -0 and 0 or two NaNs never stand for each other.
+bool SupplyPowerSettingEquals(double kept, double now) {
+  return std::bit_cast<uint64_t>(kept) == std::bit_cast<uint64_t>(now);
+}
+
 }  // namespace
 
 void CAuswahlliste::BerechneVersorgungsleistung(double& p1, double& p2, double& p3, double& p4,
                                                 int16_t listenart) const {
+  // Fast path: a list request works out the powers of the same kept supply under the same
+  // settings for every candidate. It assumes that the request's kept collections are only read
+  // (see SProductDataMemory), so the powers of an earlier call under equal settings are the
+  // ones this call would work out. Only a call without an error is kept: a failing one runs
+  // again and raises again, having written what it wrote before.
+  SProductDataMemory* memory = m_productDataMemory.get();
+  if (memory == nullptr) {
+    static_cast<void>(SupplyPowersOfLoadedSupply(p1, p2, p3, p4, listenart));
+    return;
+  }
+  _Daten* data = m_versorgungDaten.Get();
+  for (const SProductDataMemory::SSupplyPowers& kept : memory->supplyPowers) {
+    if (kept.data.Get() == data && kept.listenart == listenart && kept.phasenzahl == m_phasenzahl &&
+        kept.mitZusatz == m_mitZusatz && SupplyPowerSettingEquals(kept.spannung, m_spannung) &&
+        SupplyPowerSettingEquals(kept.spannungsToleranz, m_spannungsToleranz) &&
+        SupplyPowerSettingEquals(kept.udcAct, m_udcAct) && kept.code == m_versorgung) {
+      p1 = kept.powers[0];
+      p2 = kept.powers[1];
+      p3 = kept.powers[2];
+      if (kept.fourthWritten) p4 = kept.powers[3];
+      return;
+    }
+  }
+  const bool fourthWritten = SupplyPowersOfLoadedSupply(p1, p2, p3, p4, listenart);
+  if (memory->supplyPowers.size() >= SProductDataMemory::kMostKeptSupplies) return;
+  SProductDataMemory::SSupplyPowers& kept = memory->supplyPowers.emplace_back();
+  kept.data = m_versorgungDaten;
+  kept.code = m_versorgung;
+  kept.spannung = m_spannung;
+  kept.spannungsToleranz = m_spannungsToleranz;
+  kept.udcAct = m_udcAct;
+  kept.mitZusatz = m_mitZusatz;
+  kept.phasenzahl = m_phasenzahl;
+  kept.listenart = listenart;
+  kept.powers[0] = p1;
+  kept.powers[1] = p2;
+  kept.powers[2] = p3;
+  kept.powers[3] = p4;
+  kept.fourthWritten = fourthWritten;
+}
+
+bool CAuswahlliste::SupplyPowersOfLoadedSupply(double& p1, double& p2, double& p3, double& p4,
+                                               int16_t listenart) const {
   const Funktionen formulas;
   _Daten& data = *RequireObject(m_versorgungDaten.Get());
   const std::u16string& code = m_versorgung;
@@ -53,9 +105,9 @@ void CAuswahlliste::BerechneVersorgungsleistung(double& p1, double& p2, double& 
     p2 = atDCBus(u"PKB30_1", u"PKB30_2");
     p3 = atDCBus(u"PKB3_1", u"PKB3_2");
     // Foreign supplies state their fourth power for the servo lists only.
-    if (!SupplyCodeHolds(code, "SupplyPower.Table1") || IsServoListKind(listenart))
-      p4 = atDCBus(u"PKB03_1", u"PKB03_2");
-    return;
+    if (SupplyCodeHolds(code, "SupplyPower.Table1") && !IsServoListKind(listenart)) return false;
+    p4 = atDCBus(u"PKB03_1", u"PKB03_2");
+    return true;
   }
 
   double actualMains = formulas.U_LN_act(m_spannung, m_spannungsToleranz);
@@ -80,7 +132,7 @@ void CAuswahlliste::BerechneVersorgungsleistung(double& p1, double& p2, double& 
     p2 = formulas.P_DC_Ind_geregelt(continuous, actualMains, nominalMains());
     p3 = formulas.P_DC_Ind_geregelt(maximum, actualMains, nominalMains());
     p4 = formulas.P_DC_Ind_geregelt(maximum, actualMains, nominalMains());
-    return;
+    return true;
   }
   p1 = formulas.P_DC_Ind_ungeregelt(continuous, actualMains, nominalMains());
   p2 = formulas.P_DC_Ind_ungeregelt(continuous, actualMains, nominalMains());
@@ -92,4 +144,5 @@ void CAuswahlliste::BerechneVersorgungsleistung(double& p1, double& p2, double& 
   }
   p3 = formulas.P_DC_Ind_ungeregelt(maximum, actualMains, nominalMains());
   p4 = formulas.P_DC_Ind_ungeregelt(maximum, actualMains, nominalMains());
+  return true;
 }

@@ -50,8 +50,43 @@ const CProductCodeTable& CProductCodeTable::OfProcess() {
   return loaded.table;
 }
 
+uint64_t CProductCodeTable::RoleHash(std::string_view role) {
+  uint64_t first = 0;
+  uint64_t last = 0;
+  if (role.size() >= sizeof first) {
+    std::memcpy(&first, role.data(), sizeof first);
+    std::memcpy(&last, role.data() + role.size() - sizeof last, sizeof last);
+  } else if (!role.empty()) {
+    std::memcpy(&first, role.data(), role.size());
+  }
+  uint64_t hash = (first ^ ((last << 23) | (last >> 41)) ^ role.size()) * 0x9E3779B97F4A7C15ull;
+  hash ^= hash >> 32;
+  hash *= 0xD6E8FEB86659FD93ull;
+  return hash ^ (hash >> 29);
+}
+
+size_t CProductCodeTable::SlotOf(std::string_view role) const {
+  const size_t mask = m_slots.size() - 1;
+  size_t slot = static_cast<size_t>(RoleHash(role)) & mask;
+  while (m_slots[slot] != 0 && m_entries[m_slots[slot] - 1].role != role) slot = (slot + 1) & mask;
+  return slot;
+}
+
+bool CProductCodeTable::Insert(std::string_view role, std::u16string code) {
+  if (m_slots.empty()) m_slots.assign(16, 0);
+  if (m_slots[SlotOf(role)] != 0) return false;
+  m_entries.push_back({std::string(role), std::move(code)});
+  if (m_entries.size() * 2 > m_slots.size()) {
+    m_slots.assign(m_slots.size() * 2, 0);
+    for (size_t entry = 0; entry + 1 < m_entries.size(); ++entry)
+      m_slots[SlotOf(m_entries[entry].role)] = static_cast<uint32_t>(entry + 1);
+  }
+  m_slots[SlotOf(role)] = static_cast<uint32_t>(m_entries.size());
+  return true;
+}
+
 bool CProductCodeTable::Parse(std::string_view text, CProductCodeTable& table, std::string& reason) {
-  CCodes codes;
+  CProductCodeTable codes;
   size_t lineNumber = 0;
   while (!text.empty()) {
     size_t end = text.find('\n');
@@ -66,13 +101,12 @@ bool CProductCodeTable::Parse(std::string_view text, CProductCodeTable& table, s
       reason = "line " + std::to_string(lineNumber) + " is no \"role = code\"";
       return false;
     }
-    std::u16string code = Utf8ToUtf16(TrimView(line.substr(equals + 1)));
-    if (!codes.emplace(std::string(role), std::move(code)).second) {
+    if (!codes.Insert(role, Utf8ToUtf16(TrimView(line.substr(equals + 1))))) {
       reason = "line " + std::to_string(lineNumber) + " gives role " + std::string(role) + " again";
       return false;
     }
   }
-  table.m_codes = std::move(codes);
+  table = std::move(codes);
   return true;
 }
 
@@ -83,8 +117,9 @@ const std::u16string& CProductCodeTable::Code(std::string_view role) const {
 }
 
 const std::u16string* CProductCodeTable::Find(std::string_view role) const {
-  auto found = m_codes.find(role);
-  return found != m_codes.end() ? &found->second : nullptr;
+  if (m_slots.empty()) return nullptr;
+  const uint32_t entry = m_slots[SlotOf(role)];
+  return entry != 0 ? &m_entries[entry - 1].code : nullptr;
 }
 
 namespace {

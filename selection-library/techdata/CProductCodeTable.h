@@ -9,10 +9,10 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 class CProductCodeTable {
 public:
@@ -36,15 +36,24 @@ public:
   bool StartsWithEntryOf(std::u16string_view text, std::string_view listRole, int count) const;
 
 private:
-  // Roles are looked up by a view of their text, without making a string of it.
-  struct SRoleHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view role) const { return std::hash<std::string_view>()(role); }
+  struct SEntry {
+    std::string role;
+    std::u16string code;
   };
-  using CCodes = std::unordered_map<std::string, std::u16string, SRoleHash, std::equal_to<>>;
+  // The rules ask for codes by role at every candidate of a list run, hundreds of thousands of
+  // times a request. The roles are hashed from their length and their first and last eight
+  // characters (roles of one list differ at their end) into an open-addressed table, so a
+  // look-up costs a few multiplications and one comparison. The slots hold indices into the
+  // entries, so a copied table looks up in its own entries.
+  static uint64_t RoleHash(std::string_view role);
+  // The slot that holds the role, or the empty slot where it would go.
+  size_t SlotOf(std::string_view role) const;
+  // Adds the role's entry; false (the table unchanged) when it has the role already.
+  bool Insert(std::string_view role, std::u16string code);
 
-  // The rules ask for codes by role at every candidate of a list run: hashed, not ordered.
-  CCodes m_codes;
+  std::vector<SEntry> m_entries;
+  // A power of two of slots, less than half of them taken: an entry's index + 1, 0 when empty.
+  std::vector<uint32_t> m_slots;
 };
 
 inline constexpr const char* kSourceProductCodes = "Corvane.ProductCodes";

@@ -246,6 +246,102 @@ TEST_F(AuswahllisteSupplyPowerTest, MainsTextOfARow) {
   EXPECT_EQ(u"3xAC400...480V", CAuswahllisteTestAccess(*m_selection.Get()).BildeSpannungstext(u"-5"));
 }
 
+TEST_F(AuswahllisteSupplyPowerTest, RequestGivesEachSettingThePowersItHasWithoutARequest) {
+  // Settings a request may meet in turn: each differs from the one before in one thing the
+  // powers depend on (tolerance, choke, phase count, list kind, supply).
+  struct SSetting {
+    const char16_t* supply;
+    double toleranz;
+    bool choke;
+    int16_t phases;
+    int16_t listenart;
+  };
+  const SSetting settings[] = {
+      {u"DQV120-1", -5.0, false, 3, 5},        {u"DQV120-1", -5.0, true, 3, 5},
+      {u"DQV120-1", 5.0, true, 3, 5},          {u"DQV120-1", 5.0, true, 3, 0},
+      {u"KCS01.1-008-N", 0.0, false, 3, 0},    {u"KCS01.1-008-N", 0.0, false, 1, 0},
+      {u"FVX050-1", 0.0, false, 1, 5},         {u"FVX050-1", 0.0, false, 1, 0},
+      {u"HMV01.1R-W0130", -10.0, false, 1, 0}, {u"HMV01.1R-W0130", 10.0, false, 1, 0},
+      {u"TVM100-1", 10.0, false, 1, 0},        {u"TVM100-1", -5.0, false, 1, 0},
+  };
+  // Two passes over the settings; p4 starts at another value in each, so that a power left
+  // unwritten shows as the one passed in.
+  auto powersInTurn = [&](CAuswahlliste& selection) {
+    std::vector<std::vector<double>> powers;
+    CAuswahllisteTestAccess access(selection);
+    for (double fourth : {-1.0, -2.0}) {
+      for (const SSetting& setting : settings) {
+        EXPECT_EQ(S_OK, selection.put_SpannungsToleranz(setting.toleranz));
+        EXPECT_EQ(S_OK, selection.put_MitZusatz(setting.choke ? VARIANT_TRUE : VARIANT_FALSE));
+        access.SetPhasenzahl(setting.phases);
+        EXPECT_EQ(S_OK, PutSupply(selection, setting.supply));
+        std::vector<double> p = {0.0, 0.0, 0.0, fourth};
+        access.BerechneVersorgungsleistung(p[0], p[1], p[2], p[3], setting.listenart);
+        powers.push_back(p);
+      }
+    }
+    return powers;
+  };
+  const std::vector<std::vector<double>> expected = powersInTurn(*m_selection.Get());
+  ASSERT_EQ(expected[6][3], 60.0);
+  ASSERT_EQ(expected[7][3], -1.0);
+  ASSERT_EQ(expected[7 + std::size(settings)][3], -2.0);
+
+  CInterfacePtr<CAuswahlliste> selection = m_database.OpenSelection();
+  const auto request = CAuswahllisteTestAccess(*selection.Get()).OpenRequest();
+  const std::vector<std::vector<double>> inRequest = powersInTurn(*selection.Get());
+  ASSERT_EQ(expected.size(), inRequest.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    // Equal to the bit: the kept powers are the ones worked out, not near them.
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(expected[i][k], inRequest[i][k]) << "P" << k + 1;
+  }
+}
+
+TEST_F(AuswahllisteSupplyPowerTest, RequestLoadsEachSupplyAsWithoutARequest) {
+  // Loads in turn, each under other mains settings than the last load of the same supply; the
+  // supplies alternate, so that every load reads its supply again.
+  struct SLoad {
+    const char16_t* supply;
+    double spannung;
+    double toleranz;
+    int16_t phases;
+  };
+  const SLoad loads[] = {
+      {u"DQV120-1", 400.0, -5.0, 3},      {u"KCS01.1-008-N", 400.0, -5.0, 3},
+      {u"DQV120-1", 400.0, 5.0, 3},       {u"KCS01.1-008-N", 400.0, -5.0, 1},
+      {u"DQV120-1", 480.0, 5.0, 1},       {u"KCS01.1-008-N", 480.0, -5.0, 1},
+      {u"FVX050-1", 480.0, -5.0, 1},      {u"KCS01.1-008-N", 480.0, -5.0, 3},
+      {u"HMV01.1R-W0130", 400.0, 0.0, 3},
+  };
+  // What a load leaves: the DC-bus voltages, the mains text and the supply's continuous power.
+  auto loadsInTurn = [&](CAuswahlliste& selection) {
+    std::vector<std::string> loaded;
+    CAuswahllisteTestAccess access(selection);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const SLoad& load : loads) {
+        EXPECT_EQ(S_OK, selection.put_Spannung(load.spannung));
+        EXPECT_EQ(S_OK, selection.put_SpannungsToleranz(load.toleranz));
+        access.SetPhasenzahl(load.phases);
+        EXPECT_EQ(S_OK, PutSupply(selection, load.supply));
+        std::vector<double> p = {0.0, 0.0, 0.0, 0.0};
+        access.BerechneVersorgungsleistung(p[0], p[1], p[2], p[3], 5);
+        const std::u16string mains = access.Netzbezeichnung();
+        loaded.push_back(std::to_string(access.UdcAct()) + " " + std::to_string(access.UdcNenn()) + " " +
+                         std::string(mains.begin(), mains.end()) + " " + std::to_string(p[0]));
+      }
+    }
+    return loaded;
+  };
+  const std::vector<std::string> expected = loadsInTurn(*m_selection.Get());
+  ASSERT_NE(expected[0], expected[2]);
+  ASSERT_NE(expected[1], expected[3]);
+
+  CInterfacePtr<CAuswahlliste> selection = m_database.OpenSelection();
+  const auto request = CAuswahllisteTestAccess(*selection.Get()).OpenRequest();
+  EXPECT_EQ(expected, loadsInTurn(*selection.Get()));
+}
+
 TEST(AuswahllisteSupplyPowerFailureTest, FailuresKeepWhatWasWrittenBefore) {
   struct SCase {
     const char* statements;
@@ -279,5 +375,19 @@ TEST(AuswahllisteSupplyPowerFailureTest, FailuresKeepWhatWasWrittenBefore) {
     }
     for (size_t i = 0; i < powers.size(); ++i)
       EXPECT_NEAR(testCase.powers[i], powers[i], 1e-3) << "P" << i + 1;
+    // Within a request the failing supply fails at every call, as it does without one.
+    const auto request = CAuswahllisteTestAccess(*selection.Get()).OpenRequest();
+    for (int call = 0; call < 2; ++call) {
+      SCOPED_TRACE(call);
+      std::vector<double> again = {0.0, 0.0, 0.0, -1.0};
+      try {
+        CAuswahllisteTestAccess(*selection.Get())
+            .BerechneVersorgungsleistung(again[0], again[1], again[2], again[3], 5);
+        ADD_FAILURE() << "no error";
+      } catch (const CBasicError& error) {
+        EXPECT_EQ(testCase.number, error.Number());
+      }
+      for (size_t i = 0; i < again.size(); ++i) EXPECT_EQ(powers[i], again[i]) << "P" << i + 1;
+    }
   }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 TEST(ProductCodeTableTest, RolesAndCodesWithCommentsAndBlanks) {
   CProductCodeTable table;
@@ -71,4 +72,38 @@ TEST(ProductCodeTableTest, EntriesOfAListRoleHeldOrLeading) {
   // An entry the table lacks is an error only when the search reaches it.
   EXPECT_TRUE(table.HoldsEntryOf(u"QA", "Series", 4));
   EXPECT_THROW(table.HoldsEntryOf(u"QD", "Series", 4), CBasicError);
+}
+
+TEST(ProductCodeTableTest, ManyRolesAlikeAtBothEndsAreTold) {
+  // Roles of one length with equal first and last eight characters differ only in between; the
+  // table grows several times while it is read, and a role given again is still noticed there.
+  std::string text;
+  std::vector<std::string> roles;
+  for (int i = 0; i < 300; ++i) {
+    const std::string middle = std::to_string(1000 + i);
+    for (const std::string& role :
+         {"SupplyPo" + middle + "r.Table1", "R" + middle, "Series." + std::to_string(i)}) {
+      roles.push_back(role);
+      text += role + " = c" + role + "\n";
+    }
+  }
+  CProductCodeTable original;
+  std::string reason;
+  ASSERT_TRUE(CProductCodeTable::Parse(text, original, reason)) << reason;
+  const CProductCodeTable table = [&] {
+    const CProductCodeTable copy = original;
+    original = CProductCodeTable();
+    return copy;
+  }();
+  for (const std::string& role : roles) {
+    SCOPED_TRACE(role);
+    ASSERT_NE(nullptr, table.Find(role));
+    EXPECT_EQ(u"c" + std::u16string(role.begin(), role.end()), *table.Find(role));
+  }
+  for (const char* absent : {"SupplyPo9999r.Table1", "SupplyPo1000r.Table2", "R999", "R", "", "Series.300"})
+    EXPECT_EQ(nullptr, table.Find(absent)) << absent;
+  EXPECT_EQ(nullptr, original.Find("R1000"));
+
+  EXPECT_FALSE(CProductCodeTable::Parse(text + "R1150 = again\n", original, reason));
+  EXPECT_EQ("line " + std::to_string(roles.size() + 1) + " gives role R1150 again", reason);
 }

@@ -41,4 +41,46 @@ struct CAuswahlliste::SProductDataMemory {
   // is a failed translation, which the technical data asks again: it is never kept.
   std::u16string captionLanguage;
   std::vector<std::pair<std::u16string, std::u16string>> captions;
+
+  // The supply powers (BerechneVersorgungsleistung) worked out during the request, under
+  // everything they were worked out of besides the kept collection's items, which stay as they
+  // are. The entry holds its collection, so no other collection can take its address while the
+  // entry lasts. A request loads one or two supplies: a short list, searched from the front.
+  struct SSupplyPowers {
+    CInterfacePtr<_Daten> data;
+    std::u16string code;
+    double spannung = 0.0;
+    double spannungsToleranz = 0.0;
+    double udcAct = 0.0;
+    bool mitZusatz = false;
+    int16_t phasenzahl = 0;
+    int16_t listenart = 0;
+    double powers[4] = {};
+    // False when the fourth power is left as passed.
+    bool fourthWritten = false;
+  };
+  std::vector<SSupplyPowers> supplyPowers;
+
+  // The supplies SetVersorgung loaded during the request, under everything the load depended
+  // on: its collection is the one ReadProductData keeps under the same code, component and
+  // language, and the voltages and mains text follow from the code, the mains settings and the
+  // decimal separator the text is written with.
+  struct SLoadedSupply {
+    std::u16string code;
+    std::u16string component;
+    std::u16string language;
+    double spannung = 0.0;
+    double spannungsToleranz = 0.0;
+    int16_t phasenzahl = 0;
+    char decimalSeparator = '.';
+    CInterfacePtr<_Daten> data;
+    double udcAct = 0.0;
+    double udcNenn = 0.0;
+    std::u16string mains;
+  };
+  std::vector<SLoadedSupply> loadedSupplies;
+
+  // Both lists are searched from the front; past this many entries a request works out what
+  // it asks for as without them, so a request over many supplies searches no long list.
+  static constexpr size_t kMostKeptSupplies = 32;
 };
