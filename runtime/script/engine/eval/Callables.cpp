@@ -217,9 +217,14 @@ inline __attribute__((always_inline)) void CallBindArguments(QNBExecContext& con
                                                              Symt& activation, const SBoundNames& bound) {
   if (parameters == nullptr || arguments == nullptr) return;
   if ((GetLanguageMode() & kModeNative) != 0) {
-    const int parameterCount = parameters->GetChildCount();
-    const int argumentCount = arguments->GetChildCount();
-    const int pairs = parameterCount < argumentCount ? parameterCount : argumentCount;
+    // CallBoundNames counted the pairs already when it made a list of them (the lists stay as
+    // they are while a call binds); only past the pooled size are they counted here.
+    int pairs = bound.count;
+    if (pairs < 0) {
+      const int parameterCount = parameters->GetChildCount();
+      const int argumentCount = arguments->GetChildCount();
+      pairs = parameterCount < argumentCount ? parameterCount : argumentCount;
+    }
     for (int i = 1; i <= pairs; ++i) {
       TreeNode* argument = arguments->GetChild(i);
       const auto bind = [&](OBVal& value) {

@@ -43,8 +43,9 @@ thread_local bool t_contextOnScriptStack = false;
 // The lowest stack address script calls may reach on this thread (0: not computed yet).
 thread_local const char* t_contextStackLimit = nullptr;
 
-const char* ContextStackLimit() {
-  if (t_contextStackLimit != nullptr) return t_contextStackLimit;
+// Computes the limit on the first call of a thread: kept out of line, so that the test of
+// every later call stays inline in EnterCall.
+__attribute__((noinline)) const char* ContextComputeStackLimit() {
   pthread_attr_t attributes;
   void* base = nullptr;
   size_t size = 0;
@@ -62,6 +63,11 @@ const char* ContextStackLimit() {
     t_contextStackLimit = low + kStackReserve;
   }
   return t_contextStackLimit;
+}
+
+inline const char* ContextStackLimit() {
+  const char* limit = t_contextStackLimit;
+  return limit != nullptr ? limit : ContextComputeStackLimit();
 }
 
 // Symt::ReleaseMemberValues for a table that still has the stamp of a binding that kept its
