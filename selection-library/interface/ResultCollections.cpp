@@ -287,10 +287,11 @@ const std::u16string* CTechnicalDataCollection<Interface>::FindWert(std::u16stri
 template <class Interface>
 const CDatenobjekt* CTechnicalDataCollection<Interface>::FindDatenobjekt(std::u16string_view key) const {
   // The readers ask by ASCII names, row after row: folded in place, without a UTF-8 copy.
-  char folded[kFoldedAsciiKeyCapacity];
-  const CInterfacePtr<_Datenobjekt>* item = FoldAsciiCollectionKey(key, folded)
-                                                ? m_items.FindFoldedKey(std::string_view(folded, key.size()))
-                                                : m_items.Find(Utf16ToUtf8(key));
+  char folded[kFoldedAsciiKeyCapacity], text[kFoldedAsciiKeyCapacity];
+  const CInterfacePtr<_Datenobjekt>* item =
+      FoldAsciiCollectionKey(key, folded, &text)
+          ? m_items.FindFoldedKey(std::string_view(text, key.size()), std::string_view(folded, key.size()))
+          : m_items.Find(Utf16ToUtf8(key));
   // Only Add and AddTexts put items in, and both make a CDatenobjekt.
   return item != nullptr ? static_cast<const CDatenobjekt*>(item->Get()) : nullptr;
 }
