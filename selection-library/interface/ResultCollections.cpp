@@ -31,6 +31,35 @@ constexpr const char* SourceOfTechnicalData() {
   }
 }
 
+// A column key past ASCII in its UTF-8 form and folded, as Werte::Add keys it.
+struct SWideColumnKey {
+  std::u16string key;
+  std::string text;
+  std::string folded;
+};
+
+// The row builders give every row the same two keys past ASCII ("Kühlart", "Regelgerät"): the
+// last two such keys of the thread are kept with their forms, so a row finds them by one
+// comparison instead of converting and folding them again. The forms depend on the key alone.
+const SWideColumnKey& WideColumnKeyOf(std::u16string_view key) {
+  constexpr size_t kKeptWideKeys = 2;
+  thread_local SWideColumnKey kept[kKeptWideKeys];
+  thread_local size_t nextReplaced = 0;
+  for (const SWideColumnKey& entry : kept) {
+    if (!entry.text.empty() && entry.key == key) return entry;
+  }
+  SWideColumnKey& entry = kept[nextReplaced];
+  nextReplaced = (nextReplaced + 1) % kKeptWideKeys;
+  // Emptied first, so an allocation failure below leaves no entry that looks kept.
+  entry.text.clear();
+  std::string text = Utf16ToUtf8(key);
+  std::string folded = FoldCollectionKey(text);
+  entry.key.assign(key);
+  entry.folded.swap(folded);
+  entry.text.swap(text);
+  return entry;
+}
+
 HRESULT GetCollectionText(std::u16string_view field, BSTR* result, const char* source) {
   return RunComMethod(source, [&] { StoreTextResult(field, result); });
 }
@@ -440,11 +469,15 @@ void CWerte::AddColumn(std::u16string_view elementName, std::u16string_view symb
         CInterfacePtr<CWert>::Adopt(new CWert(elementName, symbol, unit, std::move(value), digitsAfterDC));
     // The builders' keys are ASCII: folded in place, without a UTF-8 copy.
     char folded[kFoldedAsciiKeyCapacity], text[kFoldedAsciiKeyCapacity];
-    if (!key.empty() && FoldAsciiCollectionKey(key, folded, &text))
+    if (key.empty()) {
+      m_items.Add(std::move(item));
+    } else if (FoldAsciiCollectionKey(key, folded, &text)) {
       m_items.AddFoldedKey(std::move(item), std::string_view(text, key.size()),
                            std::string_view(folded, key.size()));
-    else
-      m_items.Add(std::move(item), Utf16ToUtf8(key));
+    } else {
+      const SWideColumnKey& wide = WideColumnKeyOf(key);
+      m_items.AddFoldedKey(std::move(item), wide.text, wide.folded);
+    }
   }));
 }
 
