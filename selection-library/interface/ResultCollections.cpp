@@ -31,6 +31,35 @@ constexpr const char* SourceOfTechnicalData() {
   }
 }
 
+// A column key past ASCII in its UTF-8 form and folded, as Werte::Add keys it.
+struct SWideColumnKey {
+  std::u16string key;
+  std::string text;
+  std::string folded;
+};
+
+// The row builders give every row the same two keys past ASCII ("Kühlart", "Regelgerät"): the
+// last two such keys of the thread are kept with their forms, so a row finds them by one
+// comparison instead of converting and folding them again. The forms depend on the key alone.
+const SWideColumnKey& WideColumnKeyOf(std::u16string_view key) {
+  constexpr size_t kKeptWideKeys = 2;
+  thread_local SWideColumnKey kept[kKeptWideKeys];
+  thread_local size_t nextReplaced = 0;
+  for (const SWideColumnKey& entry : kept) {
+    if (!entry.text.empty() && entry.key == key) return entry;
+  }
+  SWideColumnKey& entry = kept[nextReplaced];
+  nextReplaced = (nextReplaced + 1) % kKeptWideKeys;
+  // Emptied first, so an allocation failure below leaves no entry that looks kept.
+  entry.text.clear();
+  std::string text = Utf16ToUtf8(key);
+  std::string folded = FoldCollectionKey(text);
+  entry.key.assign(key);
+  entry.folded.swap(folded);
+  entry.text.swap(text);
+  return entry;
+}
+
 HRESULT GetCollectionText(std::u16string_view field, BSTR* result, const char* source) {
   return RunComMethod(source, [&] { StoreTextResult(field, result); });
 }
@@ -287,10 +316,11 @@ const std::u16string* CTechnicalDataCollection<Interface>::FindWert(std::u16stri
 template <class Interface>
 const CDatenobjekt* CTechnicalDataCollection<Interface>::FindDatenobjekt(std::u16string_view key) const {
   // The readers ask by ASCII names, row after row: folded in place, without a UTF-8 copy.
-  char folded[kFoldedAsciiKeyCapacity];
-  const CInterfacePtr<_Datenobjekt>* item = FoldAsciiCollectionKey(key, folded)
-                                                ? m_items.FindFoldedKey(std::string_view(folded, key.size()))
-                                                : m_items.Find(Utf16ToUtf8(key));
+  char folded[kFoldedAsciiKeyCapacity], text[kFoldedAsciiKeyCapacity];
+  const CInterfacePtr<_Datenobjekt>* item =
+      FoldAsciiCollectionKey(key, folded, &text)
+          ? m_items.FindFoldedKey(std::string_view(text, key.size()), std::string_view(folded, key.size()))
+          : m_items.Find(Utf16ToUtf8(key));
   // Only Add and AddTexts put items in, and both make a CDatenobjekt.
   return item != nullptr ? static_cast<const CDatenobjekt*>(item->Get()) : nullptr;
 }
@@ -439,11 +469,15 @@ void CWerte::AddColumn(std::u16string_view elementName, std::u16string_view symb
         CInterfacePtr<CWert>::Adopt(new CWert(elementName, symbol, unit, std::move(value), digitsAfterDC));
     // The builders' keys are ASCII: folded in place, without a UTF-8 copy.
     char folded[kFoldedAsciiKeyCapacity], text[kFoldedAsciiKeyCapacity];
-    if (!key.empty() && FoldAsciiCollectionKey(key, folded, &text))
+    if (key.empty()) {
+      m_items.Add(std::move(item));
+    } else if (FoldAsciiCollectionKey(key, folded, &text)) {
       m_items.AddFoldedKey(std::move(item), std::string_view(text, key.size()),
                            std::string_view(folded, key.size()));
-    else
-      m_items.Add(std::move(item), Utf16ToUtf8(key));
+    } else {
+      const SWideColumnKey& wide = WideColumnKeyOf(key);
+      m_items.AddFoldedKey(std::move(item), wide.text, wide.folded);
+    }
   }));
 }
 

@@ -107,10 +107,11 @@ public:
     const CEntry* entry = FindEntry(key);
     return entry != nullptr ? &entry->item : nullptr;
   }
-  // Find of a key given as FoldCollectionKey's result, which the caller folded once.
-  const T* FindFoldedKey(std::string_view folded) const {
+  // Find of a key given as spelled and as FoldCollectionKey's result, which the caller folded
+  // once; the same item as Find(key).
+  const T* FindFoldedKey(std::string_view key, std::string_view folded) const {
     if (folded.empty()) return nullptr;
-    const CEntry* entry = FindFolded(folded, HashOfFoldedKey(folded));
+    const CEntry* entry = FindFolded(folded, HashOfFoldedKey(folded), key);
     return entry != nullptr ? &entry->item : nullptr;
   }
   // The key the item at the position was added under ("" for none); 5 outside 1..Count.
@@ -228,13 +229,19 @@ private:
     return FindFolded(folded, HashOfFoldedKey(folded));
   }
   static size_t HashOfFoldedKey(std::string_view folded) { return std::hash<std::string_view>()(folded); }
-  CEntry* FindFolded(std::string_view folded, size_t hash) const {
+  // The entry whose key folds to folded. A key asked for is nearly always spelled as it was
+  // added, and a key spelled alike folds alike, so when the caller gives its spelling a plain
+  // comparison settles the match before the key is folded character by character; keys being
+  // unique after folding, both tests find the same entry.
+  CEntry* FindFolded(std::string_view folded, size_t hash, std::string_view spelled = {}) const {
     if (m_keySlots.empty()) return nullptr;
     const size_t mask = m_keySlots.size() - 1;
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
       CEntry* entry = m_keySlots[slot];
       if (entry == nullptr) return nullptr;
-      if (entry->hash == hash && CollectionKeyFoldsTo(entry->key, folded)) return entry;
+      if (entry->hash == hash &&
+          ((!spelled.empty() && entry->key == spelled) || CollectionKeyFoldsTo(entry->key, folded)))
+        return entry;
     }
   }
   // Makes room for one more keyed entry, so that placing it cannot fail; the index is unchanged

@@ -379,6 +379,53 @@ TEST(BasicRuntimeCollections, KeysIgnoreCaseAndAreUnique) {
   EXPECT_EQ(RaisedNumber([&] { data.Item(""); }), kErrorInvalidProcedureCall);
 }
 
+TEST(BasicRuntimeCollections, AsciiKeysFoldInPlaceAsTheGeneralFoldDoes) {
+  const std::u16string longest(kFoldedAsciiKeyCapacity, u'Q');
+  const struct {
+    std::u16string key;
+    bool ascii;  // folded in place
+  } cases[] = {
+      {u"", true},
+      {u"@AZ[`az{", true},
+      {u"Mehrachs_Achse_1_Name_mit_mehr_als_zweiunddreissig_Zeichen", true},
+      {std::u16string(1, u'\x7F') + u"X", true},
+      {longest, true},
+      {longest + u"Q", false},
+      {u"\u00C4rger", false},
+      {u"K\u00FChlart", false},
+      {u"Regelger\u00E4t", false},
+      {u"ABCDEFGHIJKLMNOPQRSTUVW" + std::u16string(1, u'\x80'), false},
+      {u"abc\uFFFF", false},
+  };
+  CBasicCollection<int> data;
+  int value = 0;
+  for (const auto& entry : cases) {
+    if (!entry.key.empty() && entry.ascii) data.Add(++value, Utf16ToUtf8(entry.key));
+  }
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(entry.key));
+    char folded[kFoldedAsciiKeyCapacity], text[kFoldedAsciiKeyCapacity];
+    ASSERT_EQ(entry.ascii, FoldAsciiCollectionKey(entry.key, folded, &text));
+    if (!entry.ascii) continue;
+    const std::string utf8 = Utf16ToUtf8(entry.key);
+    const std::string_view foldedKey(folded, entry.key.size());
+    EXPECT_EQ(FoldCollectionKey(utf8), foldedKey);
+    EXPECT_EQ(utf8, std::string_view(text, entry.key.size()));
+    // Found by its own spelling, by another one and not at all, as Find finds them.
+    std::string upper = utf8, lower = utf8;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const std::string& spelled : {utf8, upper, lower, utf8 + "x"}) {
+      const std::string spelledFolded = FoldCollectionKey(spelled);
+      EXPECT_EQ(data.Find(spelled), data.FindFoldedKey(spelled, spelledFolded)) << spelled;
+    }
+    if (!utf8.empty()) {
+      ASSERT_NE(nullptr, data.FindFoldedKey(lower, FoldCollectionKey(lower)));
+      EXPECT_EQ(nullptr, data.FindFoldedKey(utf8 + "x", FoldCollectionKey(utf8 + "x")));
+    }
+  }
+}
+
 TEST(BasicRuntimeCollections, PositionsFollowInsertionAndRemoval) {
   CBasicCollection<std::string> rows;
   rows.Add("b", "2");

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -271,6 +272,51 @@ TEST(WerteTest, BuilderColumnsAreFoundByKeysOfAnyCase) {
     CBstr name;
     ASSERT_EQ(S_OK, wert->get_ElementName(name.Receive()));
     EXPECT_EQ(lookup.elementName, name.ToUtf8());
+  }
+}
+
+TEST(WerteTest, KeysPastAsciiKeepTheirFormsAcrossRowsAndThreads) {
+  // Three keys past ASCII in turn over several rows and a fourth one on every row, more than a
+  // thread keeps, and a row made on another thread in between.
+  const std::u16string_view keys[] = {u"Kühlart", u"Regelgerät", u"Größe"};
+  const std::u16string_view otherSpellings[] = {u"kÜhlart", u"REGELGERÄT", u"GRÖßE"};
+  auto fillRow = [&](CWerte& werte, size_t first) {
+    for (size_t column = 0; column < 3; ++column) {
+      const std::u16string_view key = keys[(first + column) % 3];
+      werte.AddColumn(key, u"", u"", CVariantValue(static_cast<double>(column)), 0, key);
+    }
+    EXPECT_EQ(kErrorDuplicateKey, NumberRaisedBy([&] {
+                werte.AddColumn(u"", u"", u"", CVariantValue(0.0), 0, otherSpellings[first % 3]);
+              }));
+  };
+  std::vector<std::unique_ptr<CWerte>> rows;
+  for (size_t row = 0; row < 5; ++row) {
+    rows.push_back(std::make_unique<CWerte>());
+    fillRow(*rows.back(), row);
+    if (row == 2) {
+      std::thread other([&] {
+        CWerte werte;
+        fillRow(werte, 1);
+      });
+      other.join();
+    }
+  }
+  for (size_t row = 0; row < rows.size(); ++row) {
+    SCOPED_TRACE(row);
+    ASSERT_EQ(3, rows[row]->Count());
+    for (size_t column = 0; column < 3; ++column) {
+      const size_t keyIndex = (row + column) % 3;
+      CVariantValue byKey(otherSpellings[keyIndex]);
+      CInterfacePtr<_Wert> wert;
+      ASSERT_EQ(S_OK, rows[row]->get_Item(byKey.Ptr(), wert.Receive()));
+      CBstr name;
+      ASSERT_EQ(S_OK, wert->get_ElementName(name.Receive()));
+      EXPECT_EQ(Utf16ToUtf8(keys[keyIndex]), name.ToUtf8());
+      CVariantValue position(static_cast<int32_t>(column + 1));
+      CInterfacePtr<_Wert> atPosition;
+      ASSERT_EQ(S_OK, rows[row]->get_Item(position.Ptr(), atPosition.Receive()));
+      EXPECT_EQ(wert.Get(), atPosition.Get());
+    }
   }
 }
 
