@@ -234,6 +234,8 @@ void StatementsTestEnter(QNBExecContext& /*context*/, TreeNode& node) {
 // evaluation shows it: the comparison, then its right operand, then its left one.
 TEST(EvalStatementsTest, ConditionsEnterTheirNodesInOrder) {
   QNB::CEvalTestRunner runner;
+  // The first run installs the engine's own hook and evaluators, which would replace the test's.
+  static_cast<void>(runner.Run("n = 0"));
   const QNB::NodeEnterHook saved = QNB::g_treeEnterHook;
   QNB::SetNodeEnterHook(StatementsTestEnter);
   g_statementsEntered.clear();
@@ -259,6 +261,7 @@ void StatementsTestNeverLess(QNBExecContext& /*context*/, TreeNode& node) { node
 // A condition answered in place gives way to another evaluator installed for its kind.
 TEST(EvalStatementsTest, ConditionsFollowTheInstalledEvaluator) {
   QNB::CEvalTestRunner runner;
+  static_cast<void>(runner.Run("n = 0"));
   const QNB::NodeEvaluator saved = QNB::GetNodeEvaluator(QNB::NodeKind::Node_Less);
   QNB::SetNodeEvaluator(QNB::NodeKind::Node_Less, StatementsTestNeverLess);
   const auto replaced = runner.Run("#mode(ecma)\nn = 1; if (n < 2) echo \"t\"; else echo \"f\"");
