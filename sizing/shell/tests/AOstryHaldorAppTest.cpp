@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -115,6 +117,21 @@ TEST(AOstryHaldorAppTest, MessageBoxCaptionIsTheProgramLabelAndVersion) {
 // file "opened"), and its stdout and stderr in files.
 class CMekastoProgramTest : public testing::Test {
 protected:
+  // A program started here registers the selection library in the machine part of the
+  // registration store, which every process of this machine shares, and removes it again when it
+  // ends: a second program test running beside this one would unregister the library under it.
+  // So these tests take turns, whichever test binaries run them.
+  void SetUp() override {
+    const std::string lockFile =
+        (std::filesystem::temp_directory_path() / "mekasto-program-tests.lock").string();
+    m_turn = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(m_turn, 0) << lockFile;
+    ASSERT_EQ(flock(m_turn, LOCK_EX), 0) << lockFile;
+  }
+  void TearDown() override {
+    if (m_turn >= 0) close(m_turn);
+  }
+
   void CopyProgram(bool withSelectionLibrary) const {
     std::filesystem::copy_file(MEKASTO_PROGRAM, m_folder.PathOf("mekasto"));
     if (withSelectionLibrary) {
@@ -184,6 +201,7 @@ protected:
   }
 
   CHostProgramFolder m_folder;
+  int m_turn = -1;
 };
 
 // A batch run: the run script runs, the worker starts and is stopped at the end (its call log
