@@ -16,7 +16,6 @@
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CProductCodeTable.h"
 
-#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
@@ -254,13 +253,11 @@ void CAuswahlliste::SetVersorgung(std::u16string_view code) {
     // settings loads as it did. Only a load without an error is kept.
     SProductDataMemory* memory = m_productDataMemory.get();
     const char decimalSeparator = GetDecimalSeparator();
-    auto sameBits = [](double kept, double now) {
-      return std::bit_cast<uint64_t>(kept) == std::bit_cast<uint64_t>(now);
-    };
     if (memory != nullptr) {
       for (const SProductDataMemory::SLoadedSupply& kept : memory->loadedSupplies) {
         if (kept.phasenzahl == m_phasenzahl && kept.decimalSeparator == decimalSeparator &&
-            sameBits(kept.spannung, m_spannung) && sameBits(kept.spannungsToleranz, m_spannungsToleranz) &&
+            SProductDataMemory::SameSetting(kept.spannung, m_spannung) &&
+            SProductDataMemory::SameSetting(kept.spannungsToleranz, m_spannungsToleranz) &&
             kept.code == code && kept.component == m_zusatzkomponente && kept.language == m_sprache) {
           m_versorgungDaten = kept.data;
           m_udcAct = kept.udcAct;

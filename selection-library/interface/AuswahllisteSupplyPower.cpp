@@ -12,7 +12,6 @@
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CProductCodeTable.h"
 
-#include <bit>
 #include <cstdint>
 
 namespace {
@@ -39,11 +38,6 @@ bool IsServoListKind(int16_t listenart) {
   return false;
 }
 
-// Settings are compared bit for bit, so that -0 and 0 or two NaNs never stand for each other.
-bool SupplyPowerSettingEquals(double kept, double now) {
-  return std::bit_cast<uint64_t>(kept) == std::bit_cast<uint64_t>(now);
-}
-
 }  // namespace
 
 void CAuswahlliste::BerechneVersorgungsleistung(double& p1, double& p2, double& p3, double& p4,
@@ -61,9 +55,9 @@ void CAuswahlliste::BerechneVersorgungsleistung(double& p1, double& p2, double& 
   _Daten* data = m_versorgungDaten.Get();
   for (const SProductDataMemory::SSupplyPowers& kept : memory->supplyPowers) {
     if (kept.data.Get() == data && kept.listenart == listenart && kept.phasenzahl == m_phasenzahl &&
-        kept.mitZusatz == m_mitZusatz && SupplyPowerSettingEquals(kept.spannung, m_spannung) &&
-        SupplyPowerSettingEquals(kept.spannungsToleranz, m_spannungsToleranz) &&
-        SupplyPowerSettingEquals(kept.udcAct, m_udcAct) && kept.code == m_versorgung) {
+        kept.mitZusatz == m_mitZusatz && SProductDataMemory::SameSetting(kept.spannung, m_spannung) &&
+        SProductDataMemory::SameSetting(kept.spannungsToleranz, m_spannungsToleranz) &&
+        SProductDataMemory::SameSetting(kept.udcAct, m_udcAct) && kept.code == m_versorgung) {
       p1 = kept.powers[0];
       p2 = kept.powers[1];
       p3 = kept.powers[2];

@@ -6,6 +6,7 @@
 #include "selection-library/interface/internal/SlabRooms.h"
 
 #include <algorithm>
+#include <functional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -370,7 +371,7 @@ template class CTechnicalDataCollection<_FremdDaten>;
 CWert::CWert(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit,
              CVariantValue value, int32_t digitsAfterDC)
     : m_digitsAfterDC(digitsAfterDC) {
-  InitTexts(elementName, symbol, unit);
+  SetTexts(elementName, symbol, unit);
   // A value that owns its payload and refers to nothing equals the copy put_Value would take.
   if (VariantTypeIsSelfContained(value.Type()))
     m_value = std::move(value);
@@ -407,32 +408,31 @@ HRESULT CWert::put_ElementName(BSTR value) {
 }
 HRESULT CWert::get_ElementName(BSTR* result) { return GetCollectionText(ElementName(), result, kSourceWert); }
 
-void CWert::InitTexts(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit) {
-  const size_t length = elementName.size() + symbol.size() + unit.size();
-  if (length > kShortTextsCapacity) {
-    SetTexts(elementName, symbol, unit);
-    return;
-  }
-  // A new item holds no texts yet, so no argument can be a view into it: copied in place.
-  char16_t* end = std::copy(elementName.begin(), elementName.end(), m_shortTexts);
-  end = std::copy(symbol.begin(), symbol.end(), end);
-  std::copy(unit.begin(), unit.end(), end);
-  m_textsLength = static_cast<uint32_t>(length);
-  m_symbolStart = static_cast<uint32_t>(elementName.size());
-  m_unitStart = static_cast<uint32_t>(elementName.size() + symbol.size());
-}
-
 void CWert::SetTexts(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit) {
-  // Built apart first: the arguments may be views into the texts held now.
   const size_t length = elementName.size() + symbol.size() + unit.size();
   if (length <= kShortTextsCapacity) {
-    char16_t texts[kShortTextsCapacity];
-    elementName.copy(texts, elementName.size());
-    symbol.copy(texts + elementName.size(), symbol.size());
-    unit.copy(texts + elementName.size() + symbol.size(), unit.size());
-    std::u16string_view(texts, length).copy(m_shortTexts, length);
+    const auto write = [&](char16_t* into) {
+      into = std::copy(elementName.begin(), elementName.end(), into);
+      into = std::copy(symbol.begin(), symbol.end(), into);
+      std::copy(unit.begin(), unit.end(), into);
+    };
+    // An argument may be a view into the texts held in the object now, which writing them in
+    // place would overwrite: then they are built apart first. A new item holds none.
+    const std::less<const char16_t*> before;
+    const auto heldHere = [&](std::u16string_view text) {
+      return !text.empty() && !before(text.data(), m_shortTexts) &&
+             before(text.data(), m_shortTexts + kShortTextsCapacity);
+    };
+    if (heldHere(elementName) || heldHere(symbol) || heldHere(unit)) {
+      char16_t texts[kShortTextsCapacity];
+      write(texts);
+      std::copy(texts, texts + length, m_shortTexts);
+    } else {
+      write(m_shortTexts);
+    }
     m_longTexts.clear();
   } else {
+    // Built apart first: the arguments may be views into the long text held now.
     std::u16string texts;
     texts.reserve(length);
     texts.append(elementName).append(symbol).append(unit);

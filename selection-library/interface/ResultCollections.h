@@ -163,8 +163,6 @@ private:
   static constexpr size_t kShortTextsCapacity = 32;
 
   void SetTexts(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit);
-  // SetTexts of the constructor, which holds no texts the arguments could be views into.
-  void InitTexts(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit);
   std::u16string_view Texts() const {
     return m_textsLength <= kShortTextsCapacity ? std::u16string_view(m_shortTexts, m_textsLength)
                                                 : std::u16string_view(m_longTexts);

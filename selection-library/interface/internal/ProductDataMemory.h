@@ -10,6 +10,7 @@
 
 #include "selection-library/interface/Auswahlliste.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -83,4 +84,10 @@ struct CAuswahlliste::SProductDataMemory {
   // Both lists are searched from the front; past this many entries a request works out what
   // it asks for as without them, so a request over many supplies searches no long list.
   static constexpr size_t kMostKeptSupplies = 32;
+
+  // Whether a kept setting is the one asked for now: compared bit for bit, so that -0 and 0 or
+  // two NaNs never stand for each other.
+  static bool SameSetting(double kept, double now) {
+    return std::bit_cast<uint64_t>(kept) == std::bit_cast<uint64_t>(now);
+  }
 };
