@@ -65,7 +65,8 @@ using RowBuilderFunction = void (*)(CAuswahlliste& selection, SRowBuilderCall& c
 // The list kinds 0-12, each with its row builder.
 inline constexpr int32_t kListKindCount = 13;
 
-class CAuswahlliste final : public CDispatchObject<_Auswahlliste> {
+// Not final: the client's tests serve a class derived from it that throws from chosen calls.
+class CAuswahlliste : public CDispatchObject<_Auswahlliste> {
 public:
   CAuswahlliste();
   ~CAuswahlliste() override;

@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
 #include "host/curves/CCharacteristicCurveTable.h"
+#include "platform/automation/ClassRegistry.h"
 #include "platform/automation/RegistrationStore.h"
 #include "platform/process/Process.h"
 #include "platform/tests/support/ScopedEnvironment.h"
@@ -264,6 +268,94 @@ TEST_F(CCorvaneWorkerTest, ThreadEndsAlsoWhenDeinitFails) {
   SetMachineRegistrationFile(plainFile + "/classes.ini");
   EXPECT_FALSE(CCorvaneWorker::Stop());
   EXPECT_FALSE(CCorvaneWorker::GetInstance().IsRunning());
+}
+
+// The worker over a stand-in of the library that throws from the call the test names, once.
+class CCorvaneWorkerExceptionTest : public ::testing::Test {
+protected:
+  static constexpr int kThrowInFindeKombinationen = 1;
+  static constexpr int kThrowInPutDirectSelection = 2;
+
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(m_server.Open(THROWING_TEST_SERVER_PATH, error)) << error;
+    m_setThrow = reinterpret_cast<void (*)(int)>(m_server.FindExport("ThrowingTestServerSetThrow"));
+    const auto message =
+        reinterpret_cast<const char* (*)()>(m_server.FindExport("ThrowingTestServerMessage"));
+    ASSERT_NE(nullptr, m_setThrow);
+    ASSERT_NE(nullptr, message);
+    m_message = message();
+    CCorvaneModule::GetInstance().SetLibraryPath(THROWING_TEST_SERVER_PATH);
+    CCorvaneWorker::SetCallLogFolder(m_environment.Folder().Path());
+    QNLogTrace::Destroy();
+    QNLogTrace::GetInstance().SetFileName(m_environment.Folder().PathOf("process-log.txt").c_str());
+    QNLogTrace::GetInstance().Enable();
+    ASSERT_TRUE(CCorvaneWorker::Start()) << LastError();
+  }
+  void TearDown() override {
+    if (CCorvaneWorker::GetInstance().IsRunning()) {
+      EXPECT_TRUE(CCorvaneWorker::Stop());
+    }
+    CCorvaneModule::GetInstance().SetLibraryPath("");
+    CCorvaneWorker::SetCallLogFolder("");
+    QNLogTrace::Destroy();
+  }
+  static std::string LastError() {
+    CLunexString text;
+    return CCorvaneWorker::GetLastError(text);
+  }
+  std::string ProcessLog() {
+    QNLogTrace::GetInstance().Flush();
+    std::ifstream in(m_environment.Folder().PathOf("process-log.txt"), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+  CCorvaneTestEnvironment m_environment;
+  CServerLibrary m_server;
+  void (*m_setThrow)(int) = nullptr;
+  std::string m_message;
+};
+
+TEST_F(CCorvaneWorkerExceptionTest, ExceptionInsideARequestGivesFalseAndTheNextRequestIsServed) {
+  // Thrown inside the calculation the wrapper catches it and keeps its text as the last error;
+  // thrown while the settings are copied it leaves the wrapper and the worker catches it. Either
+  // way the request gives false, its table stays empty and the same request is served next.
+  struct SCase {
+    int call;
+    const char* lastError;  // null: the wrapper's last error stays as it was
+  };
+  const SCase cases[] = {
+      {kThrowInFindeKombinationen, "CCorvaneDLLWrapper::FindCombinations(...) - Exception occured: "},
+      {kThrowInPutDirectSelection, nullptr},
+  };
+  CCorvaneParameters parameters;
+  CLunexString motor = "SMP080", controller = "DQS010", supply = "DQV120";
+  for (const SCase& test : cases) {
+    SCOPED_TRACE(test.call);
+    const std::string errorBefore = LastError();
+    m_setThrow(test.call);
+    CDrives failed;
+    uint32_t duration = kUntouched;
+    EXPECT_FALSE(CCorvaneWorker::FindCombinations(&duration, &failed, &parameters, &motor, &controller,
+                                                  &supply, kListKindServo));
+    EXPECT_EQ(0, failed.GetRowCount());
+    if (test.lastError != nullptr) {
+      EXPECT_EQ(test.lastError + m_message, LastError());
+      EXPECT_NE(kUntouched, duration) << "the failed calculation's time is still reported";
+    } else {
+      EXPECT_EQ(errorBefore, LastError());
+      EXPECT_NE(std::string::npos,
+                ProcessLog().find("CCorvaneWorker - Exception occured: " + m_message + "\n"));
+    }
+    CDrives served;
+    EXPECT_TRUE(CCorvaneWorker::FindCombinations(&duration, &served, &parameters, &motor, &controller,
+                                                 &supply, kListKindServo))
+        << LastError();
+    EXPECT_GT(served.GetRowCount(), 0);
+  }
+  EXPECT_TRUE(CCorvaneWorker::Stop());
+  EXPECT_FALSE(CCorvaneWorker::GetInstance().IsRunning());
+  EXPECT_EQ(std::string::npos, ReadTextFile(m_environment.MachineFile()).find("Corvane.Auswahlliste"));
 }
 
 TEST(CCorvaneDLLWrapperTest, CallLogMovesToTheStateFolderWhenTheProgramFolderRefusesIt) {
