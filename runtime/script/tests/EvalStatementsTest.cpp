@@ -123,6 +123,47 @@ TEST(EvalStatementsTest, Exceptions) {
   RunStatementCases(std::begin(cases), std::end(cases));
 }
 
+// A return, break, continue or exception pending when the finally block starts waits until the
+// whole block has run and is pending again afterwards; a jump the block makes itself replaces it.
+TEST(EvalStatementsTest, FinallyHoldsThePendingJump) {
+  const CStatementCase cases[] = {
+      {"after a return every statement runs",
+       "#mode(ecma)\nfunction f() { try { return 1 } catch (e) { } finally { echo \"a\"; echo \"b\" } }\n"
+       "echo f()",
+       "ab1"},
+      {"a call inside keeps the pending return",
+       "#mode(ecma)\nfunction g() { return 5 }\nfunction f() { try { return 1 } catch (e) { } finally { g() "
+       "} }\n"
+       "echo f(), f()",
+       "11"},
+      {"a return inside replaces the held one",
+       "#mode(ecma)\nfunction f() { try { return 1 } catch (e) { } finally { return 2 } }\necho f(), f()",
+       "22"},
+      {"a break waits for the block",
+       "#mode(ecma)\nfor (i = 0; i < 3; i++) { try { break } catch (e) { } finally { echo \"f\"; echo i } }\n"
+       "echo \"end\"",
+       "f0end"},
+      {"a continue waits for the block",
+       "#mode(ecma)\nfor (i = 0; i < 3; i++) { try { if (i == 1) continue; echo i } catch (e) { } finally { "
+       "echo \"f\"; echo \"g\" } }",
+       "0fgfg2fg"},
+      {"an exception thrown by catch passes through",
+       "#mode(ecma)\ntry { try { throw 1 } catch (e) { throw e + 1 } finally { echo \"f\"; echo \"g\" } } "
+       "catch (e) { echo e }",
+       "fg2"},
+      {"an exception thrown inside replaces the held return",
+       "#mode(ecma)\nfunction f() { try { return 1 } catch (e) { } finally { throw \"x\" } }\n"
+       "try { r = f(); echo \"no\" } catch (e) { echo e } echo \"!\"",
+       "x!"},
+      {"a break inside drops the held exception",
+       "#mode(ecma)\nfor (i = 0; i < 3; i++) { try { try { throw 1 } catch (e) { throw 2 } finally { break } "
+       "} "
+       "catch (e) { echo \"no\" } } echo i",
+       "0"},
+  };
+  RunStatementCases(std::begin(cases), std::end(cases));
+}
+
 TEST(EvalStatementsTest, EchoBuffer) {
   const CStatementCase cases[] = {
       {"echoBuffer(0) keeps the buffer", "#mode(ecma)\necho \"ab\"; t = echoBuffer(0); echo t", "abab"},

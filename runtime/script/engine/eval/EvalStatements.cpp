@@ -320,6 +320,7 @@ void StatementThrow(QNBExecContext& context, TreeNode& node) {
 }
 
 void StatementTry(QNBExecContext& context, TreeNode& node) {
+  const size_t entryDepth = context.GetValueStackDepth();
   context.SetTryDepth(context.GetTryDepth() + 1);
   StatementRun(context, node.GetChild(1));
   context.SetTryDepth(context.GetTryDepth() - 1);
@@ -337,7 +338,32 @@ void StatementTry(QNBExecContext& context, TreeNode& node) {
     }
     StatementRun(context, node.GetChild(3));
   }
-  StatementRun(context, node.GetChild(4));
+  TreeNode* finallyBlock = node.GetChild(4);
+  if (finallyBlock == nullptr) return;
+  // The finally block runs whole, whatever ended the blocks before it. A pending return, break,
+  // continue or exception is held while it runs, so that its statements do not stop after the
+  // first and a call inside it does not clear the pending return, and is pending again after it.
+  // A jump the finally block makes itself replaces the held one; the held value (the value
+  // returned or thrown, on top of the value stack) then leaves the stack.
+  const bool heldReturn = context.IsReturnPending();
+  const bool heldException = context.IsExceptionPending();
+  const int heldBreaks = context.GetBreakCount();
+  const int heldContinues = context.GetContinueCount();
+  const size_t heldDepth = context.GetValueStackDepth();
+  const bool heldValue = (heldReturn || heldException) && heldDepth > entryDepth;
+  context.SetReturnPending(false);
+  context.SetExceptionPending(false);
+  context.SetBreakCount(0);
+  context.SetContinueCount(0);
+  StatementRun(context, finallyBlock);
+  if (!context.IsJumpPending()) {
+    context.SetReturnPending(heldReturn);
+    context.SetExceptionPending(heldException);
+    context.SetBreakCount(heldBreaks);
+    context.SetContinueCount(heldContinues);
+  } else if (heldValue && context.GetValueStackDepth() >= heldDepth) {
+    context.EraseValue(heldDepth - 1);
+  }
 }
 
 // ---- Output and engine statements ------------------------------------------------------------

@@ -372,6 +372,8 @@ public:
   // The top value (the stack must not be empty).
   QNB::OBVal& TopValue() { return m_valueStack.back(); }
   void PopValue() { m_valueStack.pop_back(); }
+  // Removes the value at the index (counted from the bottom); those above it move down one.
+  void EraseValue(size_t index) { m_valueStack.erase(m_valueStack.begin() + static_cast<ptrdiff_t>(index)); }
   size_t GetValueStackDepth() const noexcept { return m_valueStack.size(); }
   void ClearValueStack() { m_valueStack.clear(); }
 
