@@ -103,6 +103,33 @@ TEST(EvalExpressionsTest, AssignmentsFollowTheirNameWhenItsSlotChanges) {
   RunExpressionCases(std::begin(cases), std::end(cases));
 }
 
+// `name++` and `name--` change an integer where it is stored when the store would put the slot
+// into itself; each row is a case where the slot, its type or the name's table decides.
+TEST(EvalExpressionsTest, CountersChangeWhereTheyAreStored) {
+  const CExpressionCase cases[] = {
+      {"past the largest integer a double",
+       "#mode(ecma)\ni = 2147483646; i++; echo i; i++; echo \" \", i, \" \", typeof i",
+       "2147483647 2147483648 number"},
+      {"past the smallest integer a double", "#mode(ecma)\nx = -2147483647; x--; x--; echo x", "-2147483649"},
+      {"the old value of the counter",
+       "#mode(ecma)\nm = 0; for (var k = 0; k < 3; k++) { y = m++; } echo y, m", "23"},
+      {"the counter erased between two increments by the same node",
+       "#mode(ecma)\nfor (var k = 0; k < 3; k++) { if (k == 1) { objecterase(n); } n = 5; n++; echo n; }",
+       "666"},
+      {"a constant refuses",
+       "#mode(ecma)\nconst c = 1; c++; echo c; for (var k = 0; k < 2; k++) { c++; } echo c", "11"},
+      {"a name of the outer scope, across calls",
+       "#mode(ecma)\nn = 0; function f() { n++; n--; n++; } f(); f(); echo n", "2"},
+      {"a local counter of each call",
+       "#mode(ecma)\nfunction g() { var m = 0; for (var k = 0; k < 3; k++) { m++; } "
+       "return m; } echo g(), g()",
+       "33"},
+      {"text and fractions take the general rules",
+       "#mode(ecma)\nt = \"5\"; t++; echo t, \" \", typeof t; u = 1.5; u++; echo \" \", u", "6 number 2.5"},
+  };
+  RunExpressionCases(std::begin(cases), std::end(cases));
+}
+
 // The remainder has the magnitude and sign fmod gives: the dividend's sign also on a zero
 // result (seen through 1 / r), NaN for a zero divisor, and exact beyond the 32-bit integers.
 TEST(EvalExpressionsTest, RemainderOfWholeAndFractionalNumbers) {

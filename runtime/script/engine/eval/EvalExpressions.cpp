@@ -704,16 +704,45 @@ void ExprAssign(QNBExecContext& context, TreeNode& node) {
   ExprSetResult(node, value);
 }
 
+// Whether storing the slot back into the plain name target would store it into itself: the
+// target's cache holds the slot as the current scope's own slot, so PutCached finds the same
+// slot through the same kept answer and leaves it as it is. A kept own slot proves the scope
+// cacheable (no meta handlers, no dialog variables or arguments, whose stores run rules of
+// their own), and its change stamp proves the slot is still the key's.
+bool ExprStoresIntoItself(QNBExecContext& context, TreeNode& target, const OBVal* slot) {
+  if (target.GetKindCode() != kKindCodeIdentifier || target.GetChildCount() != 0) return false;
+  const Symt* scope = context.GetScopeTable();
+  const CLookupCache& cache = target.LookupCache();
+  return scope != nullptr && cache.owner == scope && cache.ownerStamp == scope->GetChangeStamp() &&
+         cache.slot == slot && cache.key == target.GetKey() && !slot->IsObjectOrFunction();
+}
+
 void ExprCompoundAssign(QNBExecContext& context, TreeNode& node) {
   TreeNode* target = node.GetChild(1);
   TreeNode* operatorNode = node.GetChild(3);
   if (target == nullptr || operatorNode == nullptr) return;
-  const OBVal right = ExprOperand(node.GetChild(2), context);
+  // A constant operand (the step of ++ and --) is read where it stands: nothing that runs
+  // below can change it. Any other operand is copied before the target is read.
+  TreeNode* rightNode = node.GetChild(2);
+  OBVal evaluated;
+  const OBVal* constant = rightNode != nullptr && rightNode->GetKindCode() == kKindCodeConstant
+                              ? ExprInPlace(rightNode, context)
+                              : nullptr;
+  if (constant == nullptr) evaluated = ExprOperand(rightNode, context);
+  const OBVal& right = constant != nullptr ? *constant : evaluated;
   OBVal* slot = EvalTargetGet(context, *target, true);
   const uint8_t code = operatorNode->GetKindCode();
   if (ExprValueUsed(node)) {
     OBVal old = code == kKindCodeIncOp && !slot->IsInteger() ? OBVal(slot->GetDouble()) : OBVal(*slot);
     ExprSetResult(node, old);
+  }
+  // The counter of a loop: an integer name changed by ++ or -- where it is stored. The store
+  // the general path ends with would store the slot into itself (ExprStoresIntoItself), so it
+  // is left out.
+  if (code == kKindCodeIncOp && slot->IsInteger() && !slot->IsWriteProtected() &&
+      ExprStoresIntoItself(context, *target, slot)) {
+    slot->AddInt(right.ToInt());
+    return;
   }
   // A constant is never changed in place: the changed copy is offered to the assignment,
   // which refuses it.
