@@ -120,7 +120,8 @@ inline __attribute__((always_inline)) SBoundNames CallBoundNames(TreeNode* param
 // Stores the this of a call in its activation: into the kept slot as the insert into a fresh
 // table would have copied it, else through the insert (a fresh activation table takes every
 // member).
-void CallBindThis(Symt& activation, OBVal* thisValue, const SBoundNames& bound) {
+inline __attribute__((always_inline)) void CallBindThis(Symt& activation, OBVal* thisValue,
+                                                        const SBoundNames& bound) {
   if (thisValue == nullptr) return;
   if (bound.kept) {
     bound.thisSlot->Assign(*thisValue, true);
@@ -240,8 +241,8 @@ inline __attribute__((always_inline)) void CallBindArguments(QNBExecContext& con
         RunNodeEnterHook(context, *argument);
         bind(*argument->GetResult());
       } else {
-        OBVal value = EvalOperand(argument, context);
-        bind(value);
+        OBVal scratch;
+        bind(*EvalOperandSource(argument, context, scratch));
       }
       argument->ResetResult();
     }

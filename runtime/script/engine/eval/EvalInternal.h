@@ -47,6 +47,16 @@ inline const CEvalKeys& EvalKeys() {
 // constant or a plain name evaluated by the installed identifier evaluator is read in place,
 // with the enter hook run as an evaluation runs it. Integer 0 for a null node.
 OBVal EvalOperand(TreeNode* node, QNBExecContext& context);
+// EvalOperand for a caller that moves the value on at once (a return, an argument binding):
+// the value to move from, without the intermediate value. An operand read in place is copied
+// into scratch as EvalOperand copies it; an evaluated one is answered where its node holds it
+// (its result, which the caller moves from and its parent resets afterwards); scratch (integer
+// 0) for a null node or one that left no result.
+OBVal* EvalOperandSource(TreeNode* node, QNBExecContext& context, OBVal& scratch);
+// context.PushValueMoved(EvalOperand(node, context)) without the intermediate value: an operand
+// read in place is pushed as a copy, an evaluated one moved from its node's result. The value
+// is pushed only after the evaluation, which may push and pop values of its own.
+void EvalPushOperand(TreeNode* node, QNBExecContext& context);
 
 // A condition that is a relational operator with a constant right operand (`n < 2`), as its
 // evaluation would answer it, without the node's result: the enter hooks run and the operands
