@@ -137,7 +137,7 @@ class CActivation {
 public:
   CActivation(QNBExecContext& context, int32_t classKey, bool thisOnDemand, OBVal* outer, SBoundNames& bound)
       : m_context(context),
-        m_value(context.NewScopeObject(classKey, thisOnDemand, outer, &bound)),
+        m_value(context.NewCallScope(classKey, thisOnDemand, outer, bound)),
         m_table(bound.table),
         m_bound(bound),
         m_savedFrame(context.GetBoundFrame()) {}
@@ -147,7 +147,7 @@ public:
       (void)m_context.PopScope();
       m_context.SetBoundFrame(m_savedFrame);
     }
-    m_context.ReleaseScopeObject(m_value, &m_bound);
+    m_context.ReleaseCallScope(m_value, m_bound);
   }
   CActivation(const CActivation&) = delete;
   CActivation& operator=(const CActivation&) = delete;

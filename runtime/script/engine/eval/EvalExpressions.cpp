@@ -175,7 +175,7 @@ inline __attribute__((always_inline)) OBVal* ExprLookupInScope(QNBExecContext& c
     }
     const bool isThis = key == EvalKeys().thisKey;
     if (isThis && frame->withThis) return frame->thisSlot;
-    const bool missesTable = isThis ? (flags & Symt::kNoThisCreation) != 0 : Symt::SpecialSlotOfKey(key) < 0;
+    const bool missesTable = isThis ? (flags & Symt::kNoThisCreation) != 0 : Symt::IsOrdinaryKey(key);
     if (frame->withoutChain && missesTable && (flags & ~Symt::kNoThisCreation) == 0) {
       Symt* global = knownGlobal != nullptr ? *knownGlobal : nullptr;
       if (global == nullptr) {
@@ -1025,7 +1025,15 @@ bool ExprConditionHolds(QNBExecContext& context, TreeNode& condition, bool& hold
   // What Evaluate and ExprCompare run, in their order, without storing the answer.
   RunNodeEnterHook(context, condition);
   holds = ExprHoldsInPlace<kKind>(context, *leftNode, *ExprInPlace(rightNode, context));
-  condition.ResetChildValues();
+  // ResetChildValues, unrolled for the two operands a relational node has: a name or a
+  // constant read in place keeps no result of its own, so each test is usually all there is.
+  if (condition.GetChildCount() == 2) {
+    for (TreeNode* operand : {leftNode, rightNode}) {
+      if (OBVal* result = operand->GetResult()) result->Reset(true);
+    }
+  } else {
+    condition.ResetChildValues();
+  }
   return true;
 }
 
