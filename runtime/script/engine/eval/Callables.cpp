@@ -240,6 +240,16 @@ inline __attribute__((always_inline)) void CallBindArguments(QNBExecContext& con
         // its result is bound as the value moved out of it would have been.
         RunNodeEnterHook(context, *argument);
         bind(*argument->GetResult());
+      } else if (argument->GetChildCount() != 0) {
+        // An expression with operands (`n - 1`) is never read in place (EvalOperandSource):
+        // it is evaluated, and its result is bound as the value moved out of it would be.
+        argument->Evaluate(&context);
+        if (OBVal* result = argument->GetResult()) {
+          bind(*result);
+        } else {
+          OBVal none;
+          bind(none);
+        }
       } else {
         OBVal scratch;
         bind(*EvalOperandSource(argument, context, scratch));
