@@ -449,15 +449,16 @@ void ExprBinary(QNBExecContext& context, TreeNode& node) {
     if (rightNode != nullptr && leftNode != nullptr) {
       // A number read in place on the left (`n - 1`) is copied straight into the node's
       // result, which a right operand read in place then changes there: no script runs
-      // between the two reads, so nothing can evaluate this node again in between (recursion
-      // through it would overwrite the result). The result is reset first, so that the copy
-      // is the one ExprOperand makes into a fresh value, and a write-protected result, which
-      // the final move would leave unchanged, takes the general path. Should the right
-      // operand need an evaluation after all, the copy moves back out into a value of its
-      // own first.
+      // between the two reads or in arithmetic on a number, so nothing can evaluate this node
+      // again in between (recursion through it would overwrite the result). The result is
+      // reset first, so that the copy is the one ExprOperand makes into a fresh value. A left
+      // operand that is no number, a node without a result yet and a write-protected result
+      // (which the final move would leave unchanged) take the general path with a value of
+      // their own; should the right operand need an evaluation, the copy moves back out into
+      // such a value before it runs.
       if (const OBVal* leftSource = ExprInPlace(leftNode, context)) {
-        OBVal* out = node.GetResult();
-        if (out == nullptr || out->IsWriteProtected() || !leftSource->IsNumber()) {
+        OBVal* out = leftSource->IsNumber() ? node.GetResult() : nullptr;
+        if (out == nullptr || out->IsWriteProtected()) {
           OBVal left(*leftSource);
           ExprArithmeticWithRight<kKind>(context, left, *rightNode);
           ExprSetResult(node, left);
