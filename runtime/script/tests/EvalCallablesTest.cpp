@@ -188,6 +188,49 @@ TEST(EvalCallablesTest, ActivationsReusedFromCallToCall) {
   RunCallableCases(std::begin(cases), std::end(cases));
 }
 
+// Returned values and arguments are moved on from where their expressions left them, and a
+// call's activation comes back from the pool with its slots in place: neither may leave a
+// value behind or take one from another depth.
+TEST(EvalCallablesTest, ValuesPassedThroughCalls) {
+  const CCallableCase cases[] = {
+      {"a call returning its own call node's value",
+       "h(n) { if (n < 1) return 7; return h(n - 1) }\nw(n) { if (n < 1) return \"e\"; return w(n - 1) ~ n "
+       "}\n"
+       "{ echo h(4), \" \", w(3), \" \", w(2) }",
+       "7 e.1.2.3 e.1.2"},
+      {"texts built for the arguments of each call",
+       "k(a, b) { return b ~ a }\n{ s = \"\"; for (i = 0; i < 3; i++) s = k(s, i ~ \"x\"); echo s }",
+       "2.x.1.x.0.x"},
+      {"a parameter named like a name of the caller",
+       "f(n) { return n + 1 }\n{ n = 100; echo f(1), \" \", n, \" \", f(n), \" \", f(f(n)) }",
+       "2 100 101 102"},
+      {"closures that hold the activation of a call binding only its parameters",
+       "mk(n) { return function(a) { return n + a } }\n{ p = mk(1); q = mk(20); echo p(2), \" \", q(3), \" "
+       "\", p(4) }",
+       "3 23 5"},
+      {"closures made at every depth of a recursion",
+       "mk(n) { if (n == 0) return function(a) { return a }; g = mk(n - 1); return function(a) { return n + "
+       "g(a) } }\n{ h = mk(3); m = mk(1); echo h(10), \" \", m(5), \" \", h(0) }",
+       "16 6 6"},
+  };
+  RunCallableCases(std::begin(cases), std::end(cases));
+}
+
+// A script error at the bottom of a recursion ends the run through every activation in
+// between; the next run of the same function starts from fresh tables.
+TEST(EvalCallablesTest, ErrorThroughARecursion) {
+  QNB::CEvalTestRunner runner;
+  const char* const failing =
+      "f(n) { if (n == 0) return missing(n); return f(n - 1) + n }\n{ echo f(1) + f(4) }";
+  const auto failed = runner.Run(failing);
+  EXPECT_FALSE(failed.ran);
+  EXPECT_EQ(failed.lastError, QNB::kLastErrorScript);
+  EXPECT_NE(failed.log.find("unknown function: missing:1"), std::string::npos) << failed.log;
+  const auto next = runner.Run("f(n) { if (n == 0) return 0; return f(n - 1) + n }\n{ echo f(1) + f(4) }");
+  EXPECT_TRUE(next.ran) << next.log;
+  EXPECT_EQ(next.echo, "11");
+}
+
 // A call reached again (in a loop, at another depth of a recursion, in the next call) finds
 // its callee anew: redefined in the global table, shadowed by a local of the calling
 // activation, or a this that appears in the activation.

@@ -201,6 +201,29 @@ TEST(EvalExpressionsTest, OperandsReadWhereTheyAreStored) {
   RunExpressionCases(std::begin(cases), std::end(cases));
 }
 
+// Arithmetic on a number read in place is done in the operator's own result when its right
+// operand is read in place too; a right operand that must be evaluated may run the same node
+// again (recursion), so the left value leaves the result before it runs, and a result that
+// held another kind of value before is replaced whole.
+TEST(EvalExpressionsTest, ArithmeticInTheOperatorsResult) {
+  const CExpressionCase cases[] = {
+      {"a right operand that runs the same node again",
+       "f(n) { if (n < 1) return 0; return n - f(n - 1) }\n"
+       "p(n) { if (n < 2) return 1; return n * p(n - 1) }\n"
+       "{ echo f(5), \" \", p(6), \" \", f(4) }",
+       "3 720 2"},
+      {"one node for a text, a number, an overflow and a double",
+       "#mode(ecma)\nfunction g(a) { return a + 1 }\n"
+       "echo g(\"x\"), \" \", g(5), \" \", typeof g(5), \" \", g(2147483647), \" \", g(0.5), \" \", g(\"y\")",
+       "x1 6 number 2147483648 1.5 y1"},
+      {"an evaluated right operand read where its node left it",
+       "#mode(ecma)\nfunction h() { return 3 }\nfunction t() { return \"4\" }\n"
+       "i = 10; d = 2.5; echo i - h(), \" \", i / h(), \" \", d * h(), \" \", i - t(), \" \", i, d",
+       "7 3.33333333333333 7.5 6 102.5"},
+  };
+  RunExpressionCases(std::begin(cases), std::end(cases));
+}
+
 TEST(EvalExpressionsTest, RelationalOperatorsEvaluateTheRightOperandFirst) {
   QNB::CEvalTestRunner runner;
   const auto result = runner.Run(

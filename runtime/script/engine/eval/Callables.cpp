@@ -120,7 +120,8 @@ inline __attribute__((always_inline)) SBoundNames CallBoundNames(TreeNode* param
 // Stores the this of a call in its activation: into the kept slot as the insert into a fresh
 // table would have copied it, else through the insert (a fresh activation table takes every
 // member).
-void CallBindThis(Symt& activation, OBVal* thisValue, const SBoundNames& bound) {
+inline __attribute__((always_inline)) void CallBindThis(Symt& activation, OBVal* thisValue,
+                                                        const SBoundNames& bound) {
   if (thisValue == nullptr) return;
   if (bound.kept) {
     bound.thisSlot->Assign(*thisValue, true);
@@ -136,7 +137,7 @@ class CActivation {
 public:
   CActivation(QNBExecContext& context, int32_t classKey, bool thisOnDemand, OBVal* outer, SBoundNames& bound)
       : m_context(context),
-        m_value(context.NewScopeObject(classKey, thisOnDemand, outer, &bound)),
+        m_value(context.NewCallScope(classKey, thisOnDemand, outer, bound)),
         m_table(bound.table),
         m_bound(bound),
         m_savedFrame(context.GetBoundFrame()) {}
@@ -146,7 +147,7 @@ public:
       (void)m_context.PopScope();
       m_context.SetBoundFrame(m_savedFrame);
     }
-    m_context.ReleaseScopeObject(m_value, &m_bound);
+    m_context.ReleaseCallScope(m_value, m_bound);
   }
   CActivation(const CActivation&) = delete;
   CActivation& operator=(const CActivation&) = delete;
@@ -239,9 +240,19 @@ inline __attribute__((always_inline)) void CallBindArguments(QNBExecContext& con
         // its result is bound as the value moved out of it would have been.
         RunNodeEnterHook(context, *argument);
         bind(*argument->GetResult());
+      } else if (argument->GetChildCount() != 0) {
+        // An expression with operands (`n - 1`) is never read in place (EvalOperandSource):
+        // it is evaluated, and its result is bound as the value moved out of it would be.
+        argument->Evaluate(&context);
+        if (OBVal* result = argument->GetResult()) {
+          bind(*result);
+        } else {
+          OBVal none;
+          bind(none);
+        }
       } else {
-        OBVal value = EvalOperand(argument, context);
-        bind(value);
+        OBVal scratch;
+        bind(*EvalOperandSource(argument, context, scratch));
       }
       argument->ResetResult();
     }

@@ -175,7 +175,7 @@ inline __attribute__((always_inline)) OBVal* ExprLookupInScope(QNBExecContext& c
     }
     const bool isThis = key == EvalKeys().thisKey;
     if (isThis && frame->withThis) return frame->thisSlot;
-    const bool missesTable = isThis ? (flags & Symt::kNoThisCreation) != 0 : Symt::SpecialSlotOfKey(key) < 0;
+    const bool missesTable = isThis ? (flags & Symt::kNoThisCreation) != 0 : Symt::IsOrdinaryKey(key);
     if (frame->withoutChain && missesTable && (flags & ~Symt::kNoThisCreation) == 0) {
       Symt* global = knownGlobal != nullptr ? *knownGlobal : nullptr;
       if (global == nullptr) {
@@ -249,6 +249,33 @@ OBVal ExprOperand(TreeNode* node, QNBExecContext& context) {
 }  // namespace
 
 OBVal EvalOperand(TreeNode* node, QNBExecContext& context) { return ExprOperand(node, context); }
+
+OBVal* EvalOperandSource(TreeNode* node, QNBExecContext& context, OBVal& scratch) {
+  if (node == nullptr) return &scratch;
+  if (const OBVal* source = ExprInPlace(node, context)) {
+    scratch.Assign(*source, false);
+    return &scratch;
+  }
+  node->Evaluate(&context);
+  OBVal* result = node->GetResult();
+  return result != nullptr ? result : &scratch;
+}
+
+void EvalPushOperand(TreeNode* node, QNBExecContext& context) {
+  if (node != nullptr) {
+    if (const OBVal* source = ExprInPlace(node, context)) {
+      // A slot of a table or a constant, never an element of the value stack.
+      context.PushValue(*source);
+      return;
+    }
+    node->Evaluate(&context);
+    if (OBVal* result = node->GetResult()) {
+      context.PushValueMoved(*result);
+      return;
+    }
+  }
+  context.PushValue(OBVal());
+}
 
 namespace {
 
@@ -386,32 +413,80 @@ bool ExprArithmeticReadsAsStored(const OBVal& left, const OBVal& right) {
   return right.IsInteger() ? left.IsInteger() : right.GetCanonicalType() == OBVal::kTypeDouble;
 }
 
+// The arithmetic of ExprBinary once its left operand is a value of its own: the right operand
+// read in place is used where it is stored when the operation cannot change it (no script runs
+// between the read and the operation, which only reads it: ExprArithmeticReadsAsStored), and
+// so is the result an evaluated right operand leaves in its node, read right after the
+// evaluation; any other right operand is copied as ExprOperand copies it. The result is left
+// in left.
+template <NodeKind kKind>
+void ExprArithmeticWithRight(QNBExecContext& context, OBVal& left, TreeNode& rightNode) {
+  if (const OBVal* source = ExprInPlace(&rightNode, context)) {
+    if (ExprArithmeticReadsAsStored(left, *source)) {
+      ExprApply(kKind, left, *source, context);
+    } else {
+      const OBVal right(*source);
+      ExprApply(kKind, left, right, context);
+    }
+    return;
+  }
+  rightNode.Evaluate(&context);
+  OBVal* result = rightNode.GetResult();
+  if (result != nullptr && ExprArithmeticReadsAsStored(left, *result)) {
+    ExprApply(kKind, left, *result, context);
+    return;
+  }
+  const OBVal right = result != nullptr ? OBVal(std::move(*result)) : OBVal();
+  ExprApply(kKind, left, right, context);
+}
+
 template <NodeKind kKind>
 void ExprBinary(QNBExecContext& context, TreeNode& node) {
-  OBVal left = ExprOperand(node.GetChild(1), context);
+  TreeNode* leftNode = node.GetChild(1);
   TreeNode* rightNode = node.GetChild(2);
   if constexpr (kKind == NodeKind::Node_Add || kKind == NodeKind::Node_Sub || kKind == NodeKind::Node_Mul ||
                 kKind == NodeKind::Node_Div) {
-    // A right operand read in place is used where it is stored when the operation cannot change
-    // it: no script runs between the read and the operation, and the operation only reads it
-    // (ExprArithmeticReadsAsStored). Any other right operand is copied as ExprOperand copies it.
-    if (rightNode != nullptr) {
-      if (const OBVal* source = ExprInPlace(rightNode, context)) {
-        if (ExprArithmeticReadsAsStored(left, *source)) {
-          ExprApply(kKind, left, *source, context);
-        } else {
-          const OBVal right(*source);
-          ExprApply(kKind, left, right, context);
+    if (rightNode != nullptr && leftNode != nullptr) {
+      // A number read in place on the left (`n - 1`) is copied straight into the node's
+      // result, which a right operand read in place then changes there: no script runs
+      // between the two reads or in arithmetic on a number, so nothing can evaluate this node
+      // again in between (recursion through it would overwrite the result). The result is
+      // reset first, so that the copy is the one ExprOperand makes into a fresh value. A left
+      // operand that is no number, a node without a result yet and a write-protected result
+      // (which the final move would leave unchanged) take the general path with a value of
+      // their own; should the right operand need an evaluation, the copy moves back out into
+      // such a value before it runs.
+      if (const OBVal* leftSource = ExprInPlace(leftNode, context)) {
+        OBVal* out = leftSource->IsNumber() ? node.GetResult() : nullptr;
+        if (out == nullptr || out->IsWriteProtected()) {
+          OBVal left(*leftSource);
+          ExprArithmeticWithRight<kKind>(context, left, *rightNode);
+          ExprSetResult(node, left);
+          return;
         }
+        out->Reset(true);
+        out->Assign(*leftSource, false);
+        if (const OBVal* source = ExprInPlace(rightNode, context)) {
+          if (ExprArithmeticReadsAsStored(*out, *source)) {
+            ExprApply(kKind, *out, *source, context);
+          } else {
+            const OBVal right(*source);
+            ExprApply(kKind, *out, right, context);
+          }
+          return;
+        }
+        OBVal left(std::move(*out));
+        ExprArithmeticWithRight<kKind>(context, left, *rightNode);
         ExprSetResult(node, left);
         return;
       }
-      const OBVal right = ExprEvaluated(rightNode, context);
-      ExprApply(kKind, left, right, context);
+      OBVal left = ExprEvaluated(leftNode, context);
+      ExprArithmeticWithRight<kKind>(context, left, *rightNode);
       ExprSetResult(node, left);
       return;
     }
   }
+  OBVal left = ExprOperand(leftNode, context);
   const OBVal right = ExprOperand(rightNode, context);
   ExprApply(kKind, left, right, context);
   ExprSetResult(node, left);
@@ -980,7 +1055,15 @@ bool ExprConditionHolds(QNBExecContext& context, TreeNode& condition, bool& hold
   // What Evaluate and ExprCompare run, in their order, without storing the answer.
   RunNodeEnterHook(context, condition);
   holds = ExprHoldsInPlace<kKind>(context, *leftNode, *ExprInPlace(rightNode, context));
-  condition.ResetChildValues();
+  // ResetChildValues, unrolled for the two operands a relational node has: a name or a
+  // constant read in place keeps no result of its own, so each test is usually all there is.
+  if (condition.GetChildCount() == 2) {
+    for (TreeNode* operand : {leftNode, rightNode}) {
+      if (OBVal* result = operand->GetResult()) result->Reset(true);
+    }
+  } else {
+    condition.ResetChildValues();
+  }
   return true;
 }
 

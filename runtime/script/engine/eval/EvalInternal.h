@@ -7,10 +7,10 @@
 #include <atomic>
 #include <cstdint>
 
+#include "script/engine/eval/ExecContext.h"
+#include "script/engine/symbols/Symt.h"
 #include "script/engine/values/OBVal.h"
 
-class QNBExecContext;
-class Symt;
 class TreeNode;
 
 namespace QNB {
@@ -47,6 +47,16 @@ inline const CEvalKeys& EvalKeys() {
 // constant or a plain name evaluated by the installed identifier evaluator is read in place,
 // with the enter hook run as an evaluation runs it. Integer 0 for a null node.
 OBVal EvalOperand(TreeNode* node, QNBExecContext& context);
+// EvalOperand for a caller that moves the value on at once (a return, an argument binding):
+// the value to move from, without the intermediate value. An operand read in place is copied
+// into scratch as EvalOperand copies it; an evaluated one is answered where its node holds it
+// (its result, which the caller moves from and its parent resets afterwards); scratch (integer
+// 0) for a null node or one that left no result.
+OBVal* EvalOperandSource(TreeNode* node, QNBExecContext& context, OBVal& scratch);
+// context.PushValueMoved(EvalOperand(node, context)) without the intermediate value: an operand
+// read in place is pushed as a copy, an evaluated one moved from its node's result. The value
+// is pushed only after the evaluation, which may push and pop values of its own.
+void EvalPushOperand(TreeNode* node, QNBExecContext& context);
 
 // A condition that is a relational operator with a constant right operand (`n < 2`), as its
 // evaluation would answer it, without the node's result: the enter hooks run and the operands
@@ -74,4 +84,90 @@ void EvalInsertValue(Symt& table, int32_t key, OBVal& value, bool move);
 void InstallStatementEvaluators();
 void InstallExpressionEvaluators();
 
+// Symt::ReleaseMemberValues for a table that still has the stamp of a binding that kept its
+// slots: the slots of the binding are then all its members ("this" among them with withThis),
+// so their values are released through them, each leaving its slot before it is freed. False
+// when a release reached back into the table and changed it: the slots left may be gone then.
+inline bool ReleaseBoundSlots(const Symt& table, const SBoundNames& bound) {
+  if (bound.withThis && bound.thisSlot != nullptr) bound.thisSlot->ReleaseToFresh();
+  for (int i = 0; i < bound.count; ++i) {
+    if (table.GetChangeStamp() != bound.stamp) return false;
+    bound.slots[i]->ReleaseToFresh();
+  }
+  return table.GetChangeStamp() == bound.stamp;
+}
+
 }  // namespace QNB
+
+// The pooled table NewScopeObject would hand back with the noted slots, when it needs none of
+// the setters: the pool's last table was released through a binding of these very names (the
+// stamp it had then, which every change of the table replaces, proves it still holds exactly
+// those slots), and it already has the flag of a this on demand as this call wants it and
+// this call's outer object. NewScopeObject would take the slots, clear the pool mark, find
+// every setter but the class key a no-op and report the slots kept; so does this. Any other
+// case goes to NewScopeObject.
+inline __attribute__((always_inline)) QNB::OBVal* QNBExecContext::NewCallScope(int32_t classKey,
+                                                                               bool thisOnDemand,
+                                                                               QNB::OBVal* outer,
+                                                                               QNB::SBoundNames& bound) {
+  if (!m_scopePool.empty()) {
+    const PooledScope& pooled = m_scopePool.back();
+    auto* table = static_cast<Symt*>(pooled.value->GetSharedTable());
+    if (pooled.count >= 0 && pooled.count == bound.count && pooled.withThis == bound.withThis &&
+        pooled.stamp == table->GetChangeStamp() &&
+        table->TestFlags(Symt::kFlagThisOnDemand) == thisOnDemand && table->GetOuter() == outer) {
+      int same = 0;
+      while (same < pooled.count && pooled.keys[same] == bound.keys[same]) ++same;
+      if (same == pooled.count) {
+        for (int i = 0; i < pooled.count; ++i) bound.slots[i] = pooled.slots[i];
+        bound.thisSlot = pooled.thisSlot;
+        QNB::OBVal* value = pooled.value;
+        m_scopePool.pop_back();
+        table->SetRecycledMark(false);
+        table->SetClassKey(classKey);
+        bound.kept = true;
+        bound.withoutChain = outer == nullptr;
+        bound.stamp = table->GetChangeStamp();
+        bound.table = table;
+        return value;
+      }
+    }
+  }
+  return NewScopeObject(classKey, thisOnDemand, outer, &bound);
+}
+
+// ReleaseScopeObject of a call's activation whose binding kept its slots, while the table has
+// the binding's stamp and nothing else holds it: NewScopeObject made it a plain table (a kind
+// never changes) and, with the stamp unchanged, no arguments array and no flag came since
+// (each takes a new stamp), so ReleaseScopeObject would release the slots through the
+// binding and pool the table with the binding noted; so does this, and a release that changed
+// the table has it emptied and pooled without a binding, as there. Any other case goes to
+// ReleaseScopeObject.
+inline __attribute__((always_inline)) void QNBExecContext::ReleaseCallScope(QNB::OBVal* value,
+                                                                            const QNB::SBoundNames& bound) {
+  if (value == nullptr) return;
+  auto* table = static_cast<Symt*>(value->GetSharedTable());
+  if (!bound.kept || bound.table != table || table == nullptr || bound.stamp != table->GetChangeStamp() ||
+      table->GetRefCount() != 1 || table->TestFlags(Symt::kFlagBound)) {
+    ReleaseScopeObject(value, &bound);
+    return;
+  }
+  if (!QNB::ReleaseBoundSlots(*table, bound)) {
+    table->SetOuter(nullptr);
+    table->Clear();
+    table->SetRecycledMark(true);
+    m_scopePool.emplace_back().value = value;
+    return;
+  }
+  table->SetRecycledMark(true);
+  PooledScope& pooled = m_scopePool.emplace_back();
+  pooled.value = value;
+  pooled.stamp = table->GetChangeStamp();
+  pooled.count = bound.count;
+  pooled.withThis = bound.withThis;
+  for (int i = 0; i < bound.count; ++i) {
+    pooled.keys[i] = bound.keys[i];
+    pooled.slots[i] = bound.slots[i];
+  }
+  pooled.thisSlot = bound.thisSlot;
+}

@@ -291,10 +291,7 @@ void StatementSwitch(QNBExecContext& context, TreeNode& node) {
 // ---- Jumps and exceptions --------------------------------------------------------------------
 
 void StatementReturn(QNBExecContext& context, TreeNode& node) {
-  if (TreeNode* value = node.GetChild(1)) {
-    OBVal returned = EvalOperand(value, context);
-    context.PushValueMoved(returned);
-  }
+  if (TreeNode* value = node.GetChild(1)) EvalPushOperand(value, context);
   context.SetReturnPending(true);
 }
 

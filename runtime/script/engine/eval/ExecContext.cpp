@@ -40,12 +40,14 @@ ExecHooks& ContextHookTable() {
 
 // Set on a thread made by RunOnScriptStack: work started there runs in place.
 thread_local bool t_contextOnScriptStack = false;
-// The lowest stack address script calls may reach on this thread (0: not computed yet).
-thread_local const char* t_contextStackLimit = nullptr;
+
+}  // namespace
+
+constinit thread_local const char* t_callStackLimit = nullptr;
 
 // Computes the limit on the first call of a thread: kept out of line, so that the test of
 // every later call stays inline in EnterCall.
-__attribute__((noinline)) const char* ContextComputeStackLimit() {
+__attribute__((noinline)) const char* ComputeCallStackLimit() {
   pthread_attr_t attributes;
   void* base = nullptr;
   size_t size = 0;
@@ -58,30 +60,16 @@ __attribute__((noinline)) const char* ContextComputeStackLimit() {
   if (low == nullptr || size <= kStackReserve) {
     // Unknown bounds: a limit no frame reaches, so only the depth count applies.
     static const char kNoLimit = 0;
-    t_contextStackLimit = &kNoLimit;
+    t_callStackLimit = &kNoLimit;
   } else {
-    t_contextStackLimit = low + kStackReserve;
+    t_callStackLimit = low + kStackReserve;
   }
-  return t_contextStackLimit;
+  return t_callStackLimit;
 }
 
-inline const char* ContextStackLimit() {
-  const char* limit = t_contextStackLimit;
-  return limit != nullptr ? limit : ContextComputeStackLimit();
-}
+void ThrowStackOverflow() { throw GuardFault{EGuardFault::StackOverflow}; }
 
-// Symt::ReleaseMemberValues for a table that still has the stamp of a binding that kept its
-// slots: the slots of the binding are then all its members ("this" among them with withThis),
-// so their values are released through them, each leaving its slot before it is freed. False
-// when a release reached back into the table and changed it: the slots left may be gone then.
-bool ContextReleaseBoundSlots(const Symt& table, const SBoundNames& bound) {
-  if (bound.withThis && bound.thisSlot != nullptr) bound.thisSlot->ReleaseToFresh();
-  for (int i = 0; i < bound.count; ++i) {
-    if (table.GetChangeStamp() != bound.stamp) return false;
-    bound.slots[i]->ReleaseToFresh();
-  }
-  return table.GetChangeStamp() == bound.stamp;
-}
+namespace {
 
 Symt* ContextGlobalTable(QNBExecContext& context) { return context.GetGlobalTable(); }
 
@@ -360,7 +348,7 @@ void QNBExecContext::ReleaseScopeObject(OBVal* value, const QNB::SBoundNames* bo
     const bool throughBinding =
         bound != nullptr && bound->kept && bound->table == table && bound->stamp == table->GetChangeStamp();
     const bool slotsKept =
-        throughBinding ? QNB::ContextReleaseBoundSlots(*table, *bound) : table->ReleaseMemberValues();
+        throughBinding ? QNB::ReleaseBoundSlots(*table, *bound) : table->ReleaseMemberValues();
     if (!slotsKept) {
       table->SetOuter(nullptr);
       table->Clear();
@@ -438,14 +426,6 @@ void QNBExecContext::ResetControlState() noexcept {
   m_exceptionPending = false;
   m_breakCount = 0;
   m_continueCount = 0;
-}
-
-void QNBExecContext::EnterCall() {
-  const char* frame = static_cast<const char*>(__builtin_frame_address(0));
-  if (m_callDepth >= QNB::kMaxCallDepth || frame < QNB::ContextStackLimit()) {
-    throw QNB::GuardFault{QNB::EGuardFault::StackOverflow};
-  }
-  ++m_callDepth;
 }
 
 void QNBExecContext::AppendEcho(const CLunexString& text) {

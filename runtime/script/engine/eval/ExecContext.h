@@ -132,6 +132,12 @@ struct SBoundNames {
   uint64_t stamp = 0;
 };
 
+// The lowest stack address script calls may reach on this thread (null: not computed yet), the
+// computation of the first call of a thread, and the fault past it (EnterCall).
+extern thread_local constinit const char* t_callStackLimit;
+const char* ComputeCallStackLimit();
+[[noreturn]] void ThrowStackOverflow();
+
 // The enter hook the context installs for every tree (SetNodeEnterHook, TreeNode.h): it makes
 // the node the context's current node (the node of error texts) and does nothing else.
 void ContextEnterHook(QNBExecContext& context, TreeNode& node);
@@ -341,6 +347,14 @@ public:
   // of a binding that kept its slots, those slots are all its members and are released as they
   // are, without a walk over the table.
   void ReleaseScopeObject(QNB::OBVal* value, const QNB::SBoundNames* bound = nullptr);
+  // NewScopeObject and ReleaseScopeObject for the activation of a script call (bound is the
+  // call's binding), with the usual case of a loop of calls or a recursion done inline by the
+  // call (EvalInternal.h defines both for the evaluator's files): the last pooled table was
+  // released through a binding of the same names and the same kind of call (this on demand or
+  // not, the same outer object), and the call's binding kept its slots until its end. Any
+  // other case is the general function's, and every case ends as the general one would.
+  QNB::OBVal* NewCallScope(int32_t classKey, bool thisOnDemand, QNB::OBVal* outer, QNB::SBoundNames& bound);
+  void ReleaseCallScope(QNB::OBVal* value, const QNB::SBoundNames& bound);
   // The parameters of the innermost script call whose activation kept its slots (null: none),
   // set by the call for its body and restored after it. A name of the body that is one of the
   // parameters is answered from the slots while the scope is that activation under the stamp
@@ -397,8 +411,15 @@ public:
   void ResetControlState() noexcept;
 
   // Script calls: EnterCall throws GuardFault{StackOverflow} past kMaxCallDepth or when the
-  // machine stack is nearly used up; LeaveCall undoes one EnterCall.
-  void EnterCall();
+  // machine stack is nearly used up; LeaveCall undoes one EnterCall. Inline: every script call
+  // runs it, and only the first call of a thread computes the stack limit out of line.
+  void EnterCall() {
+    const char* frame = static_cast<const char*>(__builtin_frame_address(0));
+    const char* limit = QNB::t_callStackLimit;
+    if (limit == nullptr) limit = QNB::ComputeCallStackLimit();
+    if (m_callDepth >= QNB::kMaxCallDepth || frame < limit) QNB::ThrowStackOverflow();
+    ++m_callDepth;
+  }
   void LeaveCall() noexcept { --m_callDepth; }
   int GetCallDepth() const noexcept { return m_callDepth; }
 

@@ -173,7 +173,20 @@ const SymtHooks& GetSymtHooks() { return SymtHookTable(); }
 
 // ---- Keys -------------------------------------------------------------------------------------
 
-int Symt::SpecialSlotOfKey(int32_t key) { return SymtSlotOfKey(key); }
+std::atomic<const Symt::CSpecialKeyIndex*> Symt::s_specialKeyIndex{nullptr};
+
+int Symt::SpecialSlotOfKey(int32_t key) {
+  // The first call publishes the index for IsOrdinaryKey; without a mask the index is never
+  // published, and IsOrdinaryKey keeps calling here.
+  if (s_specialKeyIndex.load(std::memory_order_relaxed) == nullptr) {
+    const SSymtKeys& keys = SymtKeys();
+    if (keys.lowBitsMask != 0) {
+      static const CSpecialKeyIndex index{keys.special, keys.slotOfLowBits, keys.lowBitsMask};
+      s_specialKeyIndex.store(&index, std::memory_order_release);
+    }
+  }
+  return SymtSlotOfKey(key);
+}
 
 int32_t Symt::KeyOfSpecialSlot(ESpecialSlot slot) { return SymtKeys().special[slot]; }
 

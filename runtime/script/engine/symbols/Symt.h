@@ -26,6 +26,7 @@
 // registry has its own lock, because the last value of a table may be released on any thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -93,6 +94,15 @@ public:
   };
   // The slot a key addresses, or -1 for an ordinary key.
   static int SpecialSlotOfKey(int32_t key);
+  // SpecialSlotOfKey(key) < 0, inline for the evaluator, which asks it at almost every call by
+  // name: the index SpecialSlotOfKey reads, once it is built, read here without the call.
+  static bool IsOrdinaryKey(int32_t key) noexcept {
+    if (key >= 0) return true;
+    const CSpecialKeyIndex* index = s_specialKeyIndex.load(std::memory_order_acquire);
+    if (index == nullptr) return SpecialSlotOfKey(key) < 0;
+    const int slot = index->slotOfLowBits[static_cast<uint32_t>(key) & index->lowBitsMask];
+    return slot < 0 || index->special[slot] != key;
+  }
   // The key of a special slot's name ("arguments", "constructor", "meta get", "meta set",
   // "_parent", "prototype", "this").
   static int32_t KeyOfSpecialSlot(ESpecialSlot slot);
@@ -293,6 +303,16 @@ protected:
   int IndexCount() const;
 
 private:
+  // The low-bits index of the special keys (Symt.cpp): the slot whose key alone can have the
+  // low bits of a key under the mask, or -1. Published when the index is built; null before,
+  // and for ever when no mask keeps the seven keys apart.
+  struct CSpecialKeyIndex {
+    const int32_t* special;
+    const int8_t* slotOfLowBits;
+    uint32_t lowBitsMask;
+  };
+  static std::atomic<const CSpecialKeyIndex*> s_specialKeyIndex;
+
   // FindMember for a key known not to address a special slot.
   QNB::OBVal* FindOrdinaryMember(int32_t key) const;
   // A new change stamp (m_changeStamp).
