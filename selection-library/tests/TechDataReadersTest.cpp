@@ -611,16 +611,11 @@ TEST_F(TechDataReadersTest, ReadsInAKeptReadTransactionSeeTheItemsAsTheFileHasTh
 
   // Another program changes an item's texts and order and the first stored code of a prefix between
   // two read transactions.
-  sqlite3* other = nullptr;
-  ASSERT_EQ(SQLITE_OK, sqlite3_open(CopyPath().c_str(), &other));
-  EXPECT_EQ(SQLITE_OK,
-            sqlite3_exec(other,
-                         "UPDATE TECHDATDETAILDATEN SET EINHEIT = 'mNm', DEFINITION = 'Neu', "
-                         "HFOLGE = 1 WHERE TDID = 1 AND LFDNR = 2;"
-                         "UPDATE TECHNISCHEDATEN SET TYPENSCHLUESSEL = 'DQV120-_-_' WHERE rowid = "
-                         "(SELECT min(rowid) FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'DQV120-_')",
-                         nullptr, nullptr, nullptr));
-  sqlite3_close(other);
+  ChangeCopy(
+      "UPDATE TECHDATDETAILDATEN SET EINHEIT = 'mNm', DEFINITION = 'Neu', "
+      "HFOLGE = 1 WHERE TDID = 1 AND LFDNR = 2;"
+      "UPDATE TECHNISCHEDATEN SET TYPENSCHLUESSEL = 'DQV120-_-_' WHERE rowid = "
+      "(SELECT min(rowid) FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'DQV120-_')");
   techData->BeginReadTransaction();
   const TextRows changed = AllTextsOfRead(*techData.Get(), motor);
   EXPECT_EQ(AllTextsOfRead(*fresh.Get(), motor), changed);
@@ -648,18 +643,13 @@ TEST_F(TechDataReadersTest, ReadsInAKeptReadTransactionSeeTheValuesAsTheFileHasT
 
   // Another program changes a value of the motor's own code, one of a pattern it matches, and
   // removes a third between two read transactions: the next one reads the rows as they are now.
-  sqlite3* other = nullptr;
-  ASSERT_EQ(SQLITE_OK, sqlite3_open(CopyPath().c_str(), &other));
-  EXPECT_EQ(SQLITE_OK,
-            sqlite3_exec(other,
-                         "UPDATE TECHNISCHEDATEN SET WERT = '10.25' WHERE TYPENSCHLUESSEL = 'SMQ092C-____-1' "
-                         "AND TDID = 1 AND LFDNR = 7;"
-                         "UPDATE TECHNISCHEDATEN SET WERT = '6100' WHERE TYPENSCHLUESSEL = 'SMQ092_-____-_' "
-                         "AND TDID = 1 AND LFDNR = 4;"
-                         "DELETE FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'SMQ092C-____-_' AND TDID = 1 "
-                         "AND LFDNR = 3",
-                         nullptr, nullptr, nullptr));
-  sqlite3_close(other);
+  ChangeCopy(
+      "UPDATE TECHNISCHEDATEN SET WERT = '10.25' WHERE TYPENSCHLUESSEL = 'SMQ092C-____-1' "
+      "AND TDID = 1 AND LFDNR = 7;"
+      "UPDATE TECHNISCHEDATEN SET WERT = '6100' WHERE TYPENSCHLUESSEL = 'SMQ092_-____-_' "
+      "AND TDID = 1 AND LFDNR = 4;"
+      "DELETE FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'SMQ092C-____-_' AND TDID = 1 "
+      "AND LFDNR = 3");
   const TextRows after = AllTextsOfRead(*fresh.Get(), motor);
   ASSERT_EQ(before.size() - 1, after.size());
   techData->BeginReadTransaction();

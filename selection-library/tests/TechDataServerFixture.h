@@ -157,12 +157,17 @@ protected:
   CInterfacePtr<_TechData> OpenChangedCopy(const char* statements, const char* copyName = "changed.db3") {
     std::string copy = m_folder + "/" + copyName;
     std::filesystem::copy_file(CORVANE_TECHDB_PATH, copy);
+    ChangeCopy(statements, copyName);
+    return OpenTechData(std::filesystem::relative(copy, m_libraryFolder).string());
+  }
+  // Runs the statements on the copy through a connection of their own, as another program
+  // changing the file would.
+  void ChangeCopy(const char* statements, const char* copyName = "changed.db3") {
     sqlite3* database = nullptr;
-    EXPECT_EQ(SQLITE_OK, sqlite3_open(copy.c_str(), &database));
+    EXPECT_EQ(SQLITE_OK, sqlite3_open(CopyPath(copyName).c_str(), &database));
     EXPECT_EQ(SQLITE_OK, sqlite3_exec(database, statements, nullptr, nullptr, nullptr))
         << sqlite3_errmsg(database);
     sqlite3_close(database);
-    return OpenTechData(std::filesystem::relative(copy, m_libraryFolder).string());
   }
 
   // The file of a copy OpenChangedCopy made.

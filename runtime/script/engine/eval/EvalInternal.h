@@ -113,24 +113,18 @@ inline __attribute__((always_inline)) QNB::OBVal* QNBExecContext::NewCallScope(i
   if (!m_scopePool.empty()) {
     const PooledScope& pooled = m_scopePool.back();
     auto* table = static_cast<Symt*>(pooled.value->GetSharedTable());
-    if (pooled.count >= 0 && pooled.count == bound.count && pooled.withThis == bound.withThis &&
-        pooled.stamp == table->GetChangeStamp() &&
+    if (pooled.NotesBinding(table->GetChangeStamp(), bound) &&
         table->TestFlags(Symt::kFlagThisOnDemand) == thisOnDemand && table->GetOuter() == outer) {
-      int same = 0;
-      while (same < pooled.count && pooled.keys[same] == bound.keys[same]) ++same;
-      if (same == pooled.count) {
-        for (int i = 0; i < pooled.count; ++i) bound.slots[i] = pooled.slots[i];
-        bound.thisSlot = pooled.thisSlot;
-        QNB::OBVal* value = pooled.value;
-        m_scopePool.pop_back();
-        table->SetRecycledMark(false);
-        table->SetClassKey(classKey);
-        bound.kept = true;
-        bound.withoutChain = outer == nullptr;
-        bound.stamp = table->GetChangeStamp();
-        bound.table = table;
-        return value;
-      }
+      pooled.HandSlots(bound);
+      QNB::OBVal* value = pooled.value;
+      m_scopePool.pop_back();
+      table->SetRecycledMark(false);
+      table->SetClassKey(classKey);
+      bound.kept = true;
+      bound.withoutChain = outer == nullptr;
+      bound.stamp = table->GetChangeStamp();
+      bound.table = table;
+      return value;
     }
   }
   return NewScopeObject(classKey, thisOnDemand, outer, &bound);
@@ -152,22 +146,19 @@ inline __attribute__((always_inline)) void QNBExecContext::ReleaseCallScope(QNB:
     ReleaseScopeObject(value, &bound);
     return;
   }
-  if (!QNB::ReleaseBoundSlots(*table, bound)) {
-    table->SetOuter(nullptr);
-    table->Clear();
-    table->SetRecycledMark(true);
-    m_scopePool.emplace_back().value = value;
-    return;
+  PoolScope(value, *table, &bound);
+}
+
+inline __attribute__((always_inline)) void QNBExecContext::PoolScope(QNB::OBVal* value, Symt& table,
+                                                                     const QNB::SBoundNames* binding) {
+  const bool slotsKept =
+      binding != nullptr ? QNB::ReleaseBoundSlots(table, *binding) : table.ReleaseMemberValues();
+  if (!slotsKept) {
+    table.SetOuter(nullptr);
+    table.Clear();
   }
-  table->SetRecycledMark(true);
+  table.SetRecycledMark(true);
   PooledScope& pooled = m_scopePool.emplace_back();
   pooled.value = value;
-  pooled.stamp = table->GetChangeStamp();
-  pooled.count = bound.count;
-  pooled.withThis = bound.withThis;
-  for (int i = 0; i < bound.count; ++i) {
-    pooled.keys[i] = bound.keys[i];
-    pooled.slots[i] = bound.slots[i];
-  }
-  pooled.thisSlot = bound.thisSlot;
+  if (binding != nullptr && slotsKept) pooled.NoteBinding(table.GetChangeStamp(), *binding);
 }

@@ -267,17 +267,8 @@ OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal
     // The binding noted at the release names the same members and the table kept its stamp
     // since: the members are still exactly the noted slots, the answer HoldsExactly would give
     // (a binding is noted only when it was kept, so the table reads through no meta handler).
-    // Parameter lists are short: plain loops, not the library's block copy and compare.
-    if (bound != nullptr && pooled.count >= 0 && pooled.count == bound->count &&
-        pooled.withThis == bound->withThis && pooled.stamp == table->GetChangeStamp()) {
-      int same = 0;
-      while (same < pooled.count && pooled.keys[same] == bound->keys[same]) ++same;
-      noted = same == pooled.count;
-    }
-    if (noted) {
-      for (int i = 0; i < pooled.count; ++i) bound->slots[i] = pooled.slots[i];
-      bound->thisSlot = pooled.thisSlot;
-    }
+    noted = bound != nullptr && pooled.NotesBinding(table->GetChangeStamp(), *bound);
+    if (noted) pooled.HandSlots(*bound);
     m_scopePool.pop_back();
   } else {
     value = new OBVal(classKey, true);
@@ -347,25 +338,7 @@ void QNBExecContext::ReleaseScopeObject(OBVal* value, const QNB::SBoundNames* bo
   if (!table->TestFlags(Symt::kFlagBound) && table->GetRefCount() == 1) {
     const bool throughBinding =
         bound != nullptr && bound->kept && bound->table == table && bound->stamp == table->GetChangeStamp();
-    const bool slotsKept =
-        throughBinding ? QNB::ReleaseBoundSlots(*table, *bound) : table->ReleaseMemberValues();
-    if (!slotsKept) {
-      table->SetOuter(nullptr);
-      table->Clear();
-    }
-    table->SetRecycledMark(true);
-    PooledScope& pooled = m_scopePool.emplace_back();
-    pooled.value = value;
-    if (throughBinding && slotsKept) {
-      pooled.stamp = table->GetChangeStamp();
-      pooled.count = bound->count;
-      pooled.withThis = bound->withThis;
-      for (int i = 0; i < bound->count; ++i) {
-        pooled.keys[i] = bound->keys[i];
-        pooled.slots[i] = bound->slots[i];
-      }
-      pooled.thisSlot = bound->thisSlot;
-    }
+    PoolScope(value, *table, throughBinding ? bound : nullptr);
     return;
   }
   // Captured by a closure: the table outlives the call, so the outer object it searches (the

@@ -466,6 +466,33 @@ private:
   struct PooledScope {
     // The arrays are left unset: only the first count entries are ever read.
     PooledScope() noexcept {}
+    // Whether the binding noted here has the names of bound and the table, with tableStamp
+    // now, kept the stamp it had then: its members are still exactly the noted slots.
+    bool NotesBinding(uint64_t tableStamp, const QNB::SBoundNames& bound) const noexcept {
+      if (count < 0 || count != bound.count || withThis != bound.withThis || stamp != tableStamp)
+        return false;
+      // Parameter lists are short: plain loops, not the library's block copy and compare.
+      for (int i = 0; i < count; ++i) {
+        if (keys[i] != bound.keys[i]) return false;
+      }
+      return true;
+    }
+    // Hands the noted slots to bound (NotesBinding holds).
+    void HandSlots(QNB::SBoundNames& bound) const noexcept {
+      for (int i = 0; i < count; ++i) bound.slots[i] = slots[i];
+      bound.thisSlot = thisSlot;
+    }
+    // Notes the binding whose slots the table keeps, under the table's stamp now.
+    void NoteBinding(uint64_t tableStamp, const QNB::SBoundNames& bound) noexcept {
+      stamp = tableStamp;
+      count = bound.count;
+      withThis = bound.withThis;
+      for (int i = 0; i < bound.count; ++i) {
+        keys[i] = bound.keys[i];
+        slots[i] = bound.slots[i];
+      }
+      thisSlot = bound.thisSlot;
+    }
     QNB::OBVal* value = nullptr;
     uint64_t stamp = 0;
     int count = -1;  // -1: no binding noted
@@ -475,6 +502,10 @@ private:
     QNB::OBVal* thisSlot = nullptr;
   };
   std::vector<PooledScope> m_scopePool;
+  // The end of both releases for a table nothing else holds: its values are released (through
+  // binding, when given, which then stays noted with the pool entry, else by a walk over the
+  // table) and it is pooled, emptied first when a release changed it.
+  void PoolScope(QNB::OBVal* value, Symt& table, const QNB::SBoundNames* binding);
   const QNB::SBoundNames* m_boundFrame = nullptr;
   std::vector<QNB::OBVal*> m_argumentsPool;
   QNB::OBVal* m_prototypes[QNB::kPrototypeCount] = {};
