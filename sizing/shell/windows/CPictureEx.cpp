@@ -57,8 +57,11 @@ bool CPictureEx::LoadFromMemory(const uint8_t* data, size_t size) {
     CGifFrameBytes frame;
     if (!ExtractGifFrame(data, size, screen, offset, frame) || !IsGifFrameOnScreen(frame, screen))
       return false;
+    // The decoder gets the frame as cut out, never the file: blocks after the one whole frame
+    // (an image reaching outside the screen, cut off or broken) would be decoded too, and the
+    // decoder writes such an image past its canvas.
     auto still = std::make_unique<CDIB>();
-    if (!still->LoadFromMemory(data, size, true, kMaxPicturePixels)) return false;
+    if (!still->LoadFromMemory(frame.gif.data(), frame.gif.size(), true, kMaxPicturePixels)) return false;
     m_still = std::move(still);
     return PrepareSurface(screen.width, screen.height);
   }
