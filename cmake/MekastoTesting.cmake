@@ -5,6 +5,34 @@ if(BUILD_TESTING)
   include(GoogleTest)
 endif()
 
+option(MEKASTO_UNITY_TESTS "Compile each test program's sources in batches (unity build) over a precompiled GoogleTest header" ON)
+set(MEKASTO_UNITY_TESTS_BATCH 8 CACHE STRING "Test sources per unity batch")
+
+# mekasto_speed_up_tests(<target>): nearly all of a test file's compile time goes to the
+# GoogleTest/GoogleMock headers and to generating their inline code once more in every object.
+# The headers are parsed once per program (a precompiled header) and the sources are compiled a
+# batch at a time, so that the shared code is generated once per batch. A test file that cannot
+# share a batch (a macro or a file-local name clashing with another file's) says so with
+#   set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# in its CMakeLists.txt. -DMEKASTO_UNITY_TESTS=OFF compiles every file alone, to find such clashes
+# or an include a file forgot.
+#
+# Under the sanitizers the test files themselves are compiled without optimisation: generating
+# optimised code for test bodies and GoogleTest's templates costs two thirds of their compile time
+# and checks nothing, while the libraries under test keep the build's own level (-O1 in ./check)
+# and every sanitizer still instruments both.
+function(mekasto_speed_up_tests target)
+  if(MEKASTO_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+  if(NOT MEKASTO_UNITY_TESTS)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MEKASTO_UNITY_TESTS_BATCH})
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint>
+    <cstring> <functional> <map> <memory> <string> <utility> <vector>)
+endfunction()
+
 # mekasto_add_tests(<library> <sources...> [LIBRARIES <libraries...>]): builds <library>_tests
 # from the sources and lets CTest run every test case in it. LIBRARIES names the other libraries
 # whose headers the tests include. Discovery happens when CTest runs, not at build time, so the
@@ -18,6 +46,7 @@ function(mekasto_add_tests library)
   add_executable(${target} ${tests_UNPARSED_ARGUMENTS})
   target_link_libraries(${target} PRIVATE ${library} ${tests_LIBRARIES} test_support GTest::gtest
     GTest::gtest_main GTest::gmock)
+  mekasto_speed_up_tests(${target})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain and build
   build-essential g++ cmake make pkg-config
+  # the build of ./check: Ninja schedules it and logs each step's time, lld links it
+  ninja-build lld
   # fuzz build: clang with libFuzzer and its sanitizer runtimes; the format stage of ./check
   clang libclang-rt-14-dev clang-format
   # tests and benchmarks

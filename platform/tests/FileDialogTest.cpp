@@ -35,7 +35,7 @@ TEST(FileDialogTest, AnInstalledHandlerAnswersUntilItIsRemoved) {
   std::string path;
   EXPECT_EQ(ShowFileDialog(request, path), kFileDialogOk);
   EXPECT_EQ(path, "/data/axis.mka");
-  SetFileDialogHandler(nullptr);
+  SetFileDialogHandler(FileDialogHandler{nullptr});
   EXPECT_EQ(ShowFileDialog(request, path), kFileDialogCancel);
   EXPECT_EQ(path, "");
 }

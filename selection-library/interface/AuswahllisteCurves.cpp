@@ -10,6 +10,7 @@
 
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/ComArguments.h"
+#include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/runtime-kit/DoubleTable.h"
 #include "selection-library/techdata/CProductCodeTable.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr const char* kSourceCurve = "ErzeugeGraphGif";
 constexpr const char* kSourceRowBuilders = "ActiveList";
-constexpr std::u16string_view kNoComponent = u"---";
 // The last point of the curve arrays: 200 speed points, 4 corner points for the linear kind.
 constexpr int32_t kLastCurvePoint = 200;
 constexpr int32_t kLastLinearCurvePoint = 4;

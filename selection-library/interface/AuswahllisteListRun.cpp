@@ -25,7 +25,6 @@
 namespace {
 
 constexpr const char* kSourceListRun = "ErzeugeListe";
-constexpr std::u16string_view kNoComponent = u"---";
 constexpr std::u16string_view kLineEnd = u"\r\n";
 
 const std::u16string& ListRunCode(const std::string& role) {

@@ -27,8 +27,6 @@ constexpr const char* kSourceLoading = "Corvane.Auswahlliste";
 constexpr const char* kSourceMotorData = "Motor-Daten:";
 constexpr const char* kSourceControllerData = "Regler-Daten:";
 constexpr const char* kSourceSupplyData = "Versorgung-Daten:";
-// The additional component of reads that take none.
-constexpr std::u16string_view kNoComponent = u"---";
 // The controller code of a kit motor that brings its own electronics.
 constexpr std::u16string_view kNoController = u"----";
 // Group S1 and S2 supplies feed the DC bus at fixed voltages.

@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr const char16_t* kWorkedMotor = u"SMP080C-3000-0";
-constexpr const char16_t* kWorkedController = u"DQS010-1-NN";
-constexpr const char16_t* kWorkedSupply = u"DQV120-1";
+constexpr const char16_t* kListRunMotor = u"SMP080C-3000-0";
+constexpr const char16_t* kListRunController = u"DQS010-1-NN";
+constexpr const char16_t* kListRunSupply = u"DQV120-1";
 constexpr const char* kNoCombination = "Keine passende Kombination gefunden";
 
 int g_scriptedCalls = 0;
@@ -49,7 +49,7 @@ protected:
 
   HRESULT Run(CAuswahlliste& selection, std::u16string_view motor, std::u16string_view controllers,
               Listenarten kind = alServosyn) {
-    return RunListOf(selection, motor, controllers, kWorkedSupply, kind, m_rows);
+    return RunListOf(selection, motor, controllers, kListRunSupply, kind, m_rows);
   }
 
   int32_t Count() const { return RowCountOf(*m_rows.Get()); }
@@ -80,7 +80,7 @@ TEST_F(AuswahllisteListRunTest, NoPwmFrequencyEndsTheRunBeforeAnyCandidate) {
     CInterfacePtr<CAuswahlliste> selection = Selection(m_database, u"1,5");
     ASSERT_EQ(S_OK, selection->put_PWMFrequenz(0));
     ASSERT_EQ(S_OK, selection->put_Trace(trace ? VARIANT_TRUE : VARIANT_FALSE));
-    EXPECT_EQ(static_cast<HRESULT>(0x800403EAu), Run(*selection.Get(), kWorkedMotor, kWorkedController));
+    EXPECT_EQ(static_cast<HRESULT>(0x800403EAu), Run(*selection.Get(), kListRunMotor, kListRunController));
     CErrorInformation info;
     ASSERT_TRUE(GetErrorInfo(info));
     EXPECT_EQ("ErzeugeListe", info.source);
@@ -95,7 +95,7 @@ TEST_F(AuswahllisteListRunTest, NoPwmFrequencyEndsTheRunBeforeAnyCandidate) {
 TEST_F(AuswahllisteListRunTest, ParameterRowAndTheCandidatesKeys) {
   CInterfacePtr<CAuswahlliste> selection = Selection(m_database, u"1,5");
   ASSERT_EQ(S_OK, selection->put_Trace(VARIANT_TRUE));
-  ASSERT_EQ(S_OK, Run(*selection.Get(), kWorkedMotor, kWorkedController));
+  ASSERT_EQ(S_OK, Run(*selection.Get(), kListRunMotor, kListRunController));
   ASSERT_EQ(2, Count());
   CInterfacePtr<_Zeile> parameters = Row(CVariantValue(std::u16string_view(u"1")));
   ASSERT_TRUE(parameters);
@@ -117,14 +117,14 @@ TEST_F(AuswahllisteListRunTest, NoPassingCandidate) {
     SCOPED_TRACE(testCase.trace);
     CInterfacePtr<CAuswahlliste> selection = Selection(m_database, u"");
     ASSERT_EQ(S_OK, selection->put_Trace(testCase.trace ? VARIANT_TRUE : VARIANT_FALSE));
-    ASSERT_EQ(S_OK, Run(*selection.Get(), kWorkedMotor, u"DQS010-1-NN:DQS010-1-NN:DQS010-1-NN"));
+    ASSERT_EQ(S_OK, Run(*selection.Get(), kListRunMotor, u"DQS010-1-NN:DQS010-1-NN:DQS010-1-NN"));
     EXPECT_EQ(testCase.rows, Count());
     EXPECT_EQ(testCase.errorText, ErrorText(*selection.Get()));
   }
 
   // A kind outside the list kinds tries the candidates without a step.
   CInterfacePtr<CAuswahlliste> selection = Selection(m_database, u"1,5");
-  ASSERT_EQ(S_OK, Run(*selection.Get(), kWorkedMotor, kWorkedController, static_cast<Listenarten>(13)));
+  ASSERT_EQ(S_OK, Run(*selection.Get(), kListRunMotor, kListRunController, static_cast<Listenarten>(13)));
   EXPECT_EQ(0, Count());
   EXPECT_EQ(kNoCombination, ErrorText(*selection.Get()));
 }
@@ -147,7 +147,7 @@ TEST_F(AuswahllisteListRunTest, PeakCurrentCountsAsAWholeNumber) {
                                    "' WHERE TDID = 44 AND LFDNR = 1 AND TYPENSCHLUESSEL = 'DQS010-_-__'";
     CTechDatabaseCopy database(statements.c_str());
     CInterfacePtr<CAuswahlliste> selection = Selection(database, u"1,5");
-    ASSERT_EQ(S_OK, Run(*selection.Get(), kWorkedMotor, kWorkedController));
+    ASSERT_EQ(S_OK, Run(*selection.Get(), kListRunMotor, kListRunController));
     EXPECT_EQ(testCase.passes, Count() > 0) << ErrorText(*selection.Get());
     EXPECT_EQ(testCase.passes ? "" : kNoCombination, ErrorText(*selection.Get()));
   }
@@ -159,14 +159,14 @@ TEST_F(AuswahllisteListRunTest, CoolingFactorOfTheSpecialFamilySetsTheLowerRatio
       "AND TYPENSCHLUESSEL = 'SMW080C-____-_'");
   CInterfacePtr<CAuswahlliste> selection = Selection(database, u"1,5");
   ASSERT_EQ(S_OK, selection->put_CoolingType(ctsurface));
-  ASSERT_EQ(S_OK, Run(*selection.Get(), u"SMW080C-3002-0", kWorkedController));
+  ASSERT_EQ(S_OK, Run(*selection.Get(), u"SMW080C-3002-0", kListRunController));
   EXPECT_DOUBLE_EQ(1.5 / 1.25, CAuswahllisteTestAccess(*selection.Get()).FaktorIReglerMin());
 }
 
 TEST_F(AuswahllisteListRunTest, EqualRowsOfTheSameMotorEndItsCandidates) {
   // The second candidate's row equals the first in motor, SB and MKB: it goes again.
   CInterfacePtr<CAuswahlliste> selection = Selection(m_database, u"1,5");
-  ASSERT_EQ(S_OK, Run(*selection.Get(), kWorkedMotor, u"DQS010-1-NN:DQS010-1-NN:DQS010-1-NN"));
+  ASSERT_EQ(S_OK, Run(*selection.Get(), kListRunMotor, u"DQS010-1-NN:DQS010-1-NN:DQS010-1-NN"));
   ASSERT_EQ(1, Count());
   EXPECT_TRUE(Row(CVariantValue(std::u16string_view(u"1"))));
 }
@@ -175,7 +175,7 @@ TEST_F(AuswahllisteListRunTest, AFailingBuilderLeavesNoRowBehind) {
   CInterfacePtr<CAuswahlliste> selection = Selection(m_database, u"1,5");
   CAuswahllisteTestAccess(*selection.Get()).SetRowBuilder(alServosyn, &AddsARowThenFailsOnce);
   g_scriptedCalls = 0;
-  ASSERT_EQ(S_OK, Run(*selection.Get(), kWorkedMotor, u"DQS010-1-NN:DQS010-1-NN"));
+  ASSERT_EQ(S_OK, Run(*selection.Get(), kListRunMotor, u"DQS010-1-NN:DQS010-1-NN"));
   EXPECT_EQ("SMP080C-3000-0: DQS010-1-NN: scripted failure\r\n", ErrorText(*selection.Get()));
   ASSERT_EQ(1, Count());
   // The second candidate's row under the key of its position.
@@ -278,7 +278,7 @@ TEST_F(AuswahllisteListRunTest, MainSpindleListCurrentChecks) {
     ASSERT_EQ(S_OK, selection->put_CoolingType(testCase.cooling));
     CAuswahllisteTestAccess(*selection.Get()).SetRowBuilder(alHSPSyn, &AddsAMainListRow);
     g_builder = {};
-    ASSERT_EQ(S_OK, Run(*selection.Get(), kWorkedMotor, kWorkedController, alHSPSyn));
+    ASSERT_EQ(S_OK, Run(*selection.Get(), kListRunMotor, kListRunController, alHSPSyn));
     EXPECT_EQ(testCase.passes ? 1 : 0, Count());
     EXPECT_EQ(testCase.passes ? 1 : 0, g_builder.calls);
     EXPECT_EQ(testCase.errorText, ErrorText(*selection.Get()));
@@ -290,7 +290,7 @@ TEST_F(AuswahllisteListRunTest, MainSpindleListCurrentChecks) {
   CInterfacePtr<CAuswahlliste> selection = Selection(database, u"1,5");
   CAuswahllisteTestAccess(*selection.Get()).SetRowBuilder(alHSPSyn, &AddsAMainListRow);
   g_builder = {};
-  ASSERT_EQ(S_OK, Run(*selection.Get(), kWorkedMotor, kWorkedController, alHSPSyn));
+  ASSERT_EQ(S_OK, Run(*selection.Get(), kListRunMotor, kListRunController, alHSPSyn));
   EXPECT_EQ(0, g_builder.calls);
   EXPECT_EQ(std::string("SMP080C-3000-0: Parameter 'I_Stillstand_60' nicht gefunden!\r\n") + kNoCombination,
             ErrorText(*selection.Get()));
@@ -312,7 +312,7 @@ TEST_F(AuswahllisteListRunTest, MainListRowsThatRepeatTheRowBeforeEndTheMotor) {
     g_builder = {};
     g_builder.varyingPosition = testCase.varyingPosition;
     CBstr motors(u"SMP080C-3000-0:SMW080C-3002-0"), controllers(u"DQS010-1-NN:DQS010-1-NN:DQS010-1-NN"),
-        supply(kWorkedSupply);
+        supply(kListRunSupply);
     ASSERT_EQ(S_OK, selection->ErzeugeListe(motors.Get(), controllers.Get(), supply.Get(), alHSPSyn, nullptr,
                                             m_rows.Receive()));
     EXPECT_EQ(testCase.builderCalls, g_builder.calls);
@@ -359,7 +359,7 @@ TEST_F(AuswahllisteListRunTest, S1ListSpeedAndReferenceCurrentChecks) {
     access.SetRowBuilder(alS1Syn, &StoresTheReferenceOrAddsARow);
     g_builder = {};
     g_builder.referenceCurrent = testCase.referenceCurrent;
-    ASSERT_EQ(S_OK, Run(*selection.Get(), kWorkedMotor, testCase.controllers, alS1Syn));
+    ASSERT_EQ(S_OK, Run(*selection.Get(), kListRunMotor, testCase.controllers, alS1Syn));
     EXPECT_EQ(testCase.rows, Count());
     EXPECT_EQ(testCase.builderCalls, g_builder.calls);
     EXPECT_EQ(testCase.errorText, ErrorText(*selection.Get()));
@@ -374,7 +374,7 @@ TEST_F(AuswahllisteListRunTest, S1ListSpeedAndReferenceCurrentChecks) {
   g_builder.referenceCurrent = 10.0;
   g_builder.rowFamily = u"SMW";
   CBstr motors(u"SMP080C-3000-0:SMW080C-3002-0"), controllers(u"DQS010-1-NN:DQS010-1-NN"),
-      supply(kWorkedSupply);
+      supply(kListRunSupply);
   ASSERT_EQ(S_OK, selection->ErzeugeListe(motors.Get(), controllers.Get(), supply.Get(), alS1Syn, nullptr,
                                           m_rows.Receive()));
   EXPECT_EQ(6, g_builder.calls);
@@ -402,8 +402,8 @@ TEST_F(AuswahllisteListRunTest, RatedCurrentBoundsOfTheAsynchronousKinds) {
   CInterfacePtr<CAuswahlliste> selection = Selection(database, u"1,5");
   CAuswahllisteTestAccess(*selection.Get()).SetRowBuilder(alHSP, &NotesTheCurrentBounds);
   g_builder = {};
-  CBstr motors(u"SMW080C-3002-0:SMP080C-3000-0:ASP080C-3000-0"), controllers(kWorkedController),
-      supply(kWorkedSupply);
+  CBstr motors(u"SMW080C-3002-0:SMP080C-3000-0:ASP080C-3000-0"), controllers(kListRunController),
+      supply(kListRunSupply);
   ASSERT_EQ(S_OK, selection->ErzeugeListe(motors.Get(), controllers.Get(), supply.Get(), alHSP, nullptr,
                                           m_rows.Receive()));
   EXPECT_EQ("4.2 25.8|3.5 21.5|", g_builder.seen);

@@ -4,8 +4,15 @@
 // give the plain checksum, the padding and the plain length as the header states them, the
 // remaining bytes are encrypted with the default key as the payload and the cipher checksum is
 // made to match, so the fuzzer reaches the decryption and zlib paths with hostile lengths instead
-// of stopping at the checksum. The reader must fail cleanly or give a NUL-terminated buffer no
-// longer than the header's plain length; nothing may crash, overread or allocate out of bounds.
+// of stopping at the checksum. Nothing may crash, overread or allocate out of bounds, and each of
+// the three ways a file can go holds its own promise:
+//   - a container (the magic first): success gives a NUL-terminated buffer of exactly the
+//     header's plain length, from a file at least a header and a block long;
+//   - a scrambled file (no magic, the marker at offset 10): the result is the scrambled-file
+//     reader's, its bytes cut at 128 times the file's size, NUL-terminated; a file the reader
+//     refuses fails with the read error;
+//   - anything else is refused as an unknown format.
+// Every failure leaves no buffer and says why.
 #include "foundation/crypt/QNCryptCompress.h"
 
 #include <stdlib.h>
@@ -19,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/data/CCryptedFile.h"
 #include "foundation/files/Utf8Conv.h"
 
 namespace {
@@ -95,13 +103,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (out == nullptr) std::abort();
   if (std::fwrite(file.data(), 1, file.size(), out) != file.size() || std::fclose(out) != 0) std::abort();
 
+  const bool container =
+      file.size() >= QNCryptCompress::kMagicLength &&
+      std::memcmp(file.data(), QNCryptCompress::kMagic, QNCryptCompress::kMagicLength) == 0;
+  const bool scrambled = !container && file.size() >= 12 &&
+                         (static_cast<uint8_t>(file[10]) | static_cast<uint8_t>(file[11]) << 8) == 1050;
+
   std::unique_ptr<char[]> buffer;
   size_t length = 0;
-  if (crypt.DecodeFile(folder.File(), buffer, length)) {
-    if (file.size() < QNCryptCompress::kHeaderSize + 16 || buffer == nullptr || buffer[length] != '\0')
-      std::abort();
-    if (length != CryptFuzzWord(reinterpret_cast<const uint8_t*>(file.data()) + 22)) std::abort();
+  const bool decoded = crypt.DecodeFile(folder.File(), buffer, length);
+  if (decoded) {
+    if (buffer == nullptr || buffer[length] != '\0') std::abort();
   } else if (buffer != nullptr || length != 0 || crypt.GetLastErrorMsg().empty()) {
+    std::abort();
+  }
+  if (container) {
+    if (decoded && (file.size() < QNCryptCompress::kHeaderSize + 16 ||
+                    length != CryptFuzzWord(reinterpret_cast<const uint8_t*>(file.data()) + 22)))
+      std::abort();
+  } else if (scrambled) {
+    const size_t maxLength = file.size() * 128;
+    CLunexString expected;
+    const bool readable = ReadScrambledFile(CLunexString(folder.File().c_str()), maxLength, expected);
+    if (readable != decoded) std::abort();
+    if (decoded && (length != expected.size() || std::memcmp(buffer.get(), expected.data(), length) != 0))
+      std::abort();
+    if (!decoded && crypt.GetLastErrorMsg().find("file open error (read): ") != 0) std::abort();
+  } else if (decoded || crypt.GetLastErrorMsg().find("unknown file format: ") != 0) {
     std::abort();
   }
   // Only crashes and sanitizer reports count for the file probe.

@@ -3,6 +3,7 @@
 // Expected cipher texts and containers were made outside this code: the AES vectors are the
 // published ECB examples, the others come from the openssl command line and zlib's compress.
 #include "foundation/crypt/QNCryptCompress.h"
+#include "foundation/data/CCryptedFile.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -602,6 +603,36 @@ TEST_F(QNCryptCompressTest, ScrambledFilesGoToTheirReader) {
   CryptTestDecoded(crypt, PathOf("units.dtx"), decoded);
   EXPECT_FALSE(decoded);
   EXPECT_EQ(crypt.GetLastErrorMsg(), "file open error (read): " + PathOf("units.dtx"));
+}
+
+// Short files that carry the marker at offset 10, read by the real text-database reader. A file
+// without gzip framing is the header word followed by the scrambled archive as it stands, so one
+// that also starts with 1050 is an intact file of that layout; the marker alone is not.
+TEST_F(QNCryptCompressTest, ShortFilesWithTheMarkerAreReadOrRefusedByTheTextDatabaseLayout) {
+  struct CCase {
+    const char* name;
+    std::string file;
+    bool decoded;
+    std::string plain;
+  };
+  const std::string unframed("\x1A\x04\x00\x1A\x04\x00\x00\xF2\x00\xF2\x1A\x04\x00\x00", 14);
+  std::string unscrambled = unframed.substr(2);
+  for (char& byte : unscrambled) byte = static_cast<char>(byte ^ CCryptedFile::kScrambleValue);
+  const CCase cases[] = {
+      {"unframed.dtx", unframed, true, unscrambled},
+      {"marker-only.dtx", std::string("bbcdefghij\x1A\x04xx", 14), false, ""},
+      {"framed-empty.dtx", std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03\x1A\x04", 12), false, ""},
+  };
+  QNCryptCompress crypt;
+  for (const CCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    CryptTestWriteFile(PathOf(test.name), test.file);
+    ASSERT_NE(GetScrambledFileSize(PathOf(test.name)), 0);
+    bool decoded = !test.decoded;
+    EXPECT_EQ(CryptTestDecoded(crypt, PathOf(test.name), decoded), test.plain);
+    EXPECT_EQ(decoded, test.decoded);
+    if (!test.decoded) EXPECT_EQ(crypt.GetLastErrorMsg(), "file open error (read): " + PathOf(test.name));
+  }
 }
 
 }  // namespace

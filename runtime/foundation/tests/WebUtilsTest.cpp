@@ -202,7 +202,7 @@ TEST_F(WebUtilsTest, FileDialogHandsRepairedTextsToAnInstalledHandler) {
   SetFileDialogHandler(WebUtilsTestDialog);
   CLunexString result;
   const int answer = FileDialogUtf8(true, "txt", "M\xE4rz.txt", "Text|*.txt", "/home", 4, result);
-  SetFileDialogHandler(nullptr);
+  SetFileDialogHandler(Utf8FileDialogHandler{nullptr});
   EXPECT_EQ(answer, kFileDialogOk);
   EXPECT_EQ(result, "/data/chosen.txt");
   ASSERT_TRUE(g_webUtilsTestRequest.has_value());

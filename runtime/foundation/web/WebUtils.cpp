@@ -95,7 +95,7 @@ CLunexString WebLocaleLanguage(std::string_view locale) {
 
 // ---- file dialog ----
 
-std::atomic<FileDialogHandler> g_fileDialogHandler{nullptr};
+std::atomic<Utf8FileDialogHandler> g_fileDialogHandler{nullptr};
 
 CLunexString WebRepairedUtf8(const CLunexString& text) {
   CLunexString repaired = text;
@@ -224,7 +224,7 @@ int FileDialogUtf8(bool open, const CLunexString& defaultExtension, const CLunex
                    const CLunexString& filter, const CLunexString& initialFolder, int flags,
                    CLunexString& result) {
   result.clear();
-  const FileDialogHandler handler = g_fileDialogHandler.load();
+  const Utf8FileDialogHandler handler = g_fileDialogHandler.load();
   if (handler == nullptr) {
     QNLogTrace::GetInstance().Printf(
         "[FileDialogUtf8: no desktop for the %s dialog, answered as cancelled]\n", open ? "open" : "save");
@@ -248,7 +248,7 @@ int FileDialogUtf8(bool open, const CLunexString& defaultExtension, const CLunex
   return answer;
 }
 
-void SetFileDialogHandler(FileDialogHandler handler) { g_fileDialogHandler.store(handler); }
+void SetFileDialogHandler(Utf8FileDialogHandler handler) { g_fileDialogHandler.store(handler); }
 
 // ---- local ports ----
 

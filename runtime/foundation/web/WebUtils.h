@@ -13,6 +13,7 @@
 
 #include "foundation/text/CLunexString.h"
 #include "foundation/web/FormDecoding.h"
+#include "platform/desktop/FileDialog.h"
 
 class IWebValueStore;
 
@@ -70,9 +71,7 @@ void ResolveStoreReference(CLunexString& text, const CLunexString& basePath, con
 
 // ---- file dialog ----
 
-// The answers of the file dialog.
-inline constexpr int kFileDialogOk = 1;
-inline constexpr int kFileDialogCancel = 2;
+// The answers of the file dialog are the desktop's: kFileDialogOk and kFileDialogCancel.
 
 // What a file dialog is asked to show; every text is valid UTF-8.
 struct CFileDialogRequest {
@@ -85,7 +84,7 @@ struct CFileDialogRequest {
 };
 
 // Shows the dialog and answers kFileDialogOk with the chosen path in result, or kFileDialogCancel.
-using FileDialogHandler = int (*)(const CFileDialogRequest& request, CLunexString& result);
+using Utf8FileDialogHandler = int (*)(const CFileDialogRequest& request, CLunexString& result);
 
 // The open or save dialog. The texts are repaired as UTF-8 and handed to the installed handler;
 // its answer is returned and the chosen path, repaired, is the result. The working folder is put
@@ -97,7 +96,7 @@ int FileDialogUtf8(bool open, const CLunexString& defaultExtension, const CLunex
                    CLunexString& result);
 
 // Installs the handler of FileDialogUtf8; null restores the headless answer. Any thread.
-void SetFileDialogHandler(FileDialogHandler handler);
+void SetFileDialogHandler(Utf8FileDialogHandler handler);
 
 // ---- local ports ----
 

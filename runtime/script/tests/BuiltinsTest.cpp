@@ -684,7 +684,7 @@ TEST_F(BuiltinsRunTest, FormatXmlFileAnswersOneOrZero) {
 }
 
 // Without a host a text id is its own translation; an installed host answers instead.
-class CBuiltinsTestHost final : public IQNBuiltinHost {
+class CBuiltinsStubHost final : public IQNBuiltinHost {
 public:
   CLunexString Translate(const CLunexString& textId) override { return "T:" + textId; }
   CLunexString TranslateForLanguage(const CLunexString& textId, const CLunexString& languageId) override {
@@ -702,7 +702,7 @@ public:
 TEST_F(BuiltinsRunTest, TranslationGoesThroughTheInstalledHost) {
   const char* script = "echo translate(\"ID\"), \"|\", translate2(\"ID\", \"DE\")";
   EXPECT_EQ(Run(script), "ID|ID");
-  CBuiltinsTestHost host;
+  CBuiltinsStubHost host;
   QNB::SetBuiltinHost(&host);
   EXPECT_EQ(Run(script), "T:ID|DE:ID");
   QNB::SetBuiltinHost(nullptr);

@@ -14,6 +14,9 @@
 #include <type_traits>
 #include <typeinfo>
 
+// The additional component of a product read or a result row that has none.
+inline constexpr std::u16string_view kNoComponent = u"---";
+
 // The Wert of the item; the library's own Daten give it without BSTR copies.
 inline std::u16string DataItemText(_Daten& data, std::u16string_view name) {
   // CDaten is final, so the collection is one exactly when its type is CDaten: a type

@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr const char* kPage = "SN0";
+constexpr const char* kMechanicsPage = "SN0";
 constexpr const char* kVariables = "SN0.DLGDATA.DLGVARS.IDD_MECHANICS.";
 constexpr const char* kArray = "SN0.DLGDATA.DLGVARS.IDD_MECHANICS.MECHANICS_DATA";
 
-const std::map<CLunexString, CLunexString> kUnits = {{"1", "1"},  {"2", "4"},   {"7", "29"}, {"8", "33"},
-                                                     {"9", "37"}, {"21", "69"}, {"22", "70"}};
+const std::map<CLunexString, CLunexString> kMechanicsPageUnits = {
+    {"1", "1"}, {"2", "4"}, {"7", "29"}, {"8", "33"}, {"9", "37"}, {"21", "69"}, {"22", "70"}};
 
 class MechanicsPageTest : public CConnectionElementTest {
 protected:
@@ -30,7 +30,7 @@ protected:
     CConnectionElementTest::SetUp();
     const std::string file = m_folder.PathOf("mechanics.db");
     WriteMechanicsTestDatabase(file, kMechanicsTestPictureInfo);
-    m_pageShell = std::make_unique<CApplicationShellStandIn>(file, kUnits);
+    m_pageShell = std::make_unique<CApplicationShellStandIn>(file, kMechanicsPageUnits);
     SetApplicationShell(m_pageShell.get());
   }
   void TearDown() override {
@@ -71,11 +71,11 @@ protected:
     return line;
   }
   static void Write(const MechanicsDataLines& lines) {
-    ASSERT_TRUE(lines.WriteDataLines(kPage, "MECHANICS_DATA", "MECHANICS_DATA_COUNT"));
+    ASSERT_TRUE(lines.WriteDataLines(kMechanicsPage, "MECHANICS_DATA", "MECHANICS_DATA_COUNT"));
   }
   bool Event(CMechanicsController& controller, const char* event, const char* dialog = "IDD_MECHANICS") {
     bool handled = false;
-    return controller.OnDialogEvent(handled, kPage, event, dialog);
+    return controller.OnDialogEvent(handled, kMechanicsPage, event, dialog);
   }
 
   std::unique_ptr<CApplicationShellStandIn> m_pageShell;
@@ -184,7 +184,7 @@ TEST_F(MechanicsPageTest, ReadingBackTakesTheValuesThePageHolds) {
   ASSERT_TRUE(CQNSStore::SetTechVal(Element(3, "ATTRIBUTE"), CQNTechvalue("9999", 7.0)));
   const int elements = CQNSStore::GetCount(kArray);
   SetStoreText(CLunexString(kVariables) + "MECHANICS_DATA_COUNT", "1000000");
-  EXPECT_TRUE(ReadDataLines(drive, kPage));
+  EXPECT_TRUE(ReadDataLines(drive, kMechanicsPage));
   EXPECT_EQ(drive.GetText("MID_SHIFTED_MASS"), "2.5");
   EXPECT_EQ(drive.GetText("MID_SHIFTED_MASS_UNIT"), "28");
   EXPECT_EQ(drive.GetText("MID_FRICTION_FORCE"), "7");
@@ -240,7 +240,7 @@ TEST_F(MechanicsPageTest, PageEvents) {
   EXPECT_TRUE(Event(drive, "EXIT"));
   EXPECT_TRUE(Event(drive, "IDC_ABBRECHEN_BUTTON"));
   EXPECT_EQ(Variable("MECHANICS_DATA_COUNT"), "marker");
-  EXPECT_EQ(m_pageShell->GetClosedAxisSessions(), (std::vector<CLunexString>{kPage}));
+  EXPECT_EQ(m_pageShell->GetClosedAxisSessions(), (std::vector<CLunexString>{kMechanicsPage}));
 
   // Reset writes the lines of the emptied controller.
   SetStoreText(CLunexString(kVariables) + "MECHANICS_DATA_COUNT", "9");

@@ -61,7 +61,7 @@ INSERT INTO COLUMNS VALUES ('MECHANICS', 3, 'ATTRIBUTE.UNITS', '', 'C3', 'combob
   '', '', 'x', 'H');
 )sql";
 
-constexpr const char* kArray = "SN1.DLGDATA.DLGVARS.IDD_MECHANICS.MECHANICS_DATA";
+constexpr const char* kBuilderArray = "SN1.DLGDATA.DLGVARS.IDD_MECHANICS.MECHANICS_DATA";
 
 // The application with the mechanics builder in its table-builder factory, as the shell has it.
 class CMechanicsPageApp : public CQuindleUIApp {
@@ -124,7 +124,7 @@ protected:
     return built;
   }
   static CLunexString Element(int index, const char* field) {
-    return JoinStoreKey(MakeIndexedKey(kArray, index), field);
+    return JoinStoreKey(MakeIndexedKey(kBuilderArray, index), field);
   }
   static void SetField(int index, const char* field, const char* text) {
     ASSERT_TRUE(CQNSStore::SetString(Element(index, field), text));
@@ -145,7 +145,7 @@ TEST_F(MechanicsTableBuilderTest, OnlyTheMechanicsDialogsGetTheBuilder) {
 
 TEST_F(MechanicsTableBuilderTest, HeaderAndRowsOfAnArrayWithAGap) {
   std::string rows;
-  ASSERT_TRUE(CQNSStore::SetString(std::string(kArray) + ".NAME", "not a row"));
+  ASSERT_TRUE(CQNSStore::SetString(std::string(kBuilderArray) + ".NAME", "not a row"));
   EXPECT_TRUE(Rows("MECHANICS_DATA_CONTENT", rows));
   EXPECT_EQ(rows.rfind(kHeader, 0), 0u) << rows;
   EXPECT_EQ(rows.find("MECHANICS_DATA_0"), std::string::npos);  // an array without rows: the header only
@@ -179,7 +179,7 @@ TEST_F(MechanicsTableBuilderTest, HeaderAndRowsOfAnArrayWithAGap) {
 
 TEST_F(MechanicsTableBuilderTest, ADescriptionIdInDollarsNamesAStoreValue) {
   std::string rows;
-  ASSERT_TRUE(CQNSStore::SetString(std::string(kArray) + ".NAME", "not a row"));
+  ASSERT_TRUE(CQNSStore::SetString(std::string(kBuilderArray) + ".NAME", "not a row"));
   EXPECT_FALSE(Rows("NAMED_CONTENT", rows));  // the store names no description yet
   ASSERT_TRUE(CQNSStore::SetString("SN1.DESCRIPTION_NAME", "MECHANICS"));
   ASSERT_TRUE(Rows("NAMED_CONTENT", rows));

@@ -16,7 +16,7 @@ namespace {
 
 // Torque rows of "QTM01", the rows "QTM2..." that stand for the integrated-servo family (motor
 // at 3-6, winding at 9-10) and force rows of "LMP1A".
-constexpr const char* kRows = R"(
+constexpr const char* kPreselectionRows = R"(
 CREATE TABLE Vorauswahl (typenschluessel TEXT, M_Max TEXT, M_Nenn TEXT, F_max TEXT, F_Nenn TEXT);
 INSERT INTO Vorauswahl (typenschluessel, M_Max, M_Nenn) VALUES
   ('QTM01-A', '50', '20'), ('QTM01-B', '80', '10'), ('QTM01-C', '30', '30'),
@@ -28,7 +28,8 @@ INSERT INTO Vorauswahl (typenschluessel, F_max, F_Nenn) VALUES
 class CPreselectionTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    OpenClientTestDatabase(m_server, m_folder, "filter.db", CPreselectionTable::kDatabaseAlias, kRows);
+    OpenClientTestDatabase(m_server, m_folder, "filter.db", CPreselectionTable::kDatabaseAlias,
+                           kPreselectionRows);
     ASSERT_FALSE(HasFatalFailure());
     SetApplicationDBServer(&m_server);
     CPreselectionTable::GetInstance().SetTorqueMotorRowsPrefix("QTM");

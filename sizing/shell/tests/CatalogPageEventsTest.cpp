@@ -88,7 +88,7 @@ TEST_F(CatalogPageEventsTest, ActiveProjectLineCutsLongNames) {
     ASSERT_TRUE(Post("IDC_SPEICHERN_UNTER_BUTTON", "IDD_PROJECTLIST"));
     EXPECT_EQ(StoreText("SN0.DLGDATA.DLGVARS.PROJECT_NAME"), row.line);
   }
-  SetFileDialogHandler(nullptr);
+  SetFileDialogHandler(FileDialogHandler{nullptr});
 }
 
 // Three dimensions fill two rows of the default-units grid, the second with an empty column.

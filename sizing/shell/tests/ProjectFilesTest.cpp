@@ -66,7 +66,7 @@ protected:
     SetDesktopMode(true);
   }
   void TearDown() override {
-    SetFileDialogHandler(nullptr);
+    SetFileDialogHandler(FileDialogHandler{nullptr});
     CRuntimeContext::Instance().SetProgramFolder(m_savedProgramFolder);
     GetProgramConfiguration() = ProgramConfiguration();
   }
