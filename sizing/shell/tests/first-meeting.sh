@@ -65,9 +65,8 @@ grep -qF "Active project: unnamed" "$work/start.html" || fail "the start page la
 session=$(sed -n 's/.*id="session" *>\([^<]*\)<.*/\1/p' "$work/start.html" | head -n 1)
 [ -n "$session" ] || fail "the start page names no session"
 
-# A text with every byte but letters, digits and "-._~" as "%XX", as the pages post it. The
-# server keeps a "+" in a posted value as it is, so a blank must not travel as one (curl's
-# --data-urlencode writes it so).
+# A text with every byte but letters, digits and "-._~" as "%XX", so that a value such as
+# "Ada Lind + Co" arrives byte for byte, its "+" as "%2B" and its blanks as "%20".
 encode() {
   local LC_ALL=C
   local text=$1 out= character index
