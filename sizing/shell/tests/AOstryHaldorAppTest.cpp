@@ -99,17 +99,26 @@ TEST(AOstryHaldorAppTest, TableBuildersByDialog) {
   }
 }
 
+// Without a catalogue's texts the label is the program's name, never the text id.
 TEST(AOstryHaldorAppTest, MessageBoxCaptionIsTheProgramLabelAndVersion) {
   CHostTestScope scope;
   CHostProgramFolder folder;
   CMekastoApp app{CLunexString(folder.PathOf("mekasto"))};
+  const struct {
+    const char* version;
+    const char* caption;
+  } cases[] = {{"", "Mekasto"}, {"3.1.0", "Mekasto 3.1.0"}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.version);
+    GetProgramConfiguration().programVersion = row.version;
+    SetMessageBoxHandler(&RecordBox);
+    EXPECT_EQ(app.ShowMessageBox("Careful", "ignored", kMessageBoxOk), kAnswerOk);
+    SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(g_shown.text, "Careful");
+    EXPECT_EQ(g_shown.caption, row.caption);
+    EXPECT_EQ(g_shown.style & 0xF0u, 0x30u);
+  }
   GetProgramConfiguration().programVersion.clear();
-  SetMessageBoxHandler(&RecordBox);
-  EXPECT_EQ(app.ShowMessageBox("Careful", "ignored", kMessageBoxOk), kAnswerOk);
-  SetMessageBoxHandler(nullptr);
-  EXPECT_EQ(g_shown.text, "Careful");
-  EXPECT_EQ(g_shown.caption, "IDC_PROGRAM_LABEL ");
-  EXPECT_EQ(g_shown.style & 0xF0u, 0x30u);
 }
 
 // The program in a temporary program folder: a copy of `mekasto`, with or without the selection
@@ -229,14 +238,17 @@ TEST_F(CMekastoProgramTest, BatchModeRunsTheScriptsAndStopsTheWorker) {
   }
 }
 
-// Without the selection library the worker does not start: its last error on stderr (the
-// headless message box) and status 1.
+// Without the selection library the worker does not start: status 1, and the headless message
+// box says on stderr, in one plain line, which file is missing where and what to do about it.
 TEST_F(CMekastoProgramTest, WithoutTheSelectionLibraryStartUpFails) {
   CopyProgram(false);
   WriteInit(FreeLoopbackPort(), "setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n");
   EXPECT_EQ(Wait(Start()), 1);
-  const std::string errors = m_folder.Read("stderr.txt");
-  EXPECT_NE(errors.find("IDC_PROGRAM_LABEL : CCorvaneDLLWrapper::Init()"), std::string::npos) << errors;
+  const std::string folder = std::filesystem::canonical(m_folder.Path()).string() + "/";
+  EXPECT_EQ(m_folder.Read("stderr.txt"),
+            "Mekasto: The selection library " + folder +
+                "libcorvane.so is missing. Copy libcorvane.so and its database corvane_2003_test.db3 into " +
+                folder + " (the program's folder) and start the program again.\n");
 }
 
 // "--help" prints the usage and an unknown option is refused, both before anything starts: no
