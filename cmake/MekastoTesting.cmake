@@ -2,8 +2,8 @@
 if(BUILD_TESTING)
   enable_testing()
   find_package(GTest REQUIRED)
-  include(GoogleTest)
 endif()
+set(MEKASTO_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/MekastoTestSuites.cmake)
 
 option(MEKASTO_UNITY_TESTS "Compile each test program's sources in batches (unity build) over a precompiled GoogleTest header" ON)
 set(MEKASTO_UNITY_TESTS_BATCH 16 CACHE STRING "Test sources per unity batch")
@@ -35,8 +35,8 @@ endfunction()
 
 # mekasto_add_tests(<library> <sources...> [LIBRARIES <libraries...>]): builds <library>_tests
 # from the sources and lets CTest run every test case in it. LIBRARIES names the other libraries
-# whose headers the tests include. Discovery happens when CTest runs, not at build time, so the
-# build stays free of sanitizer start-up costs.
+# whose headers the tests include. CTest runs each GoogleTest suite as one test; the suites are
+# listed when CTest runs, not at build time, so the build stays free of sanitizer start-up costs.
 function(mekasto_add_tests library)
   if(NOT BUILD_TESTING)
     return()
@@ -47,8 +47,14 @@ function(mekasto_add_tests library)
   target_link_libraries(${target} PRIVATE ${library} ${tests_LIBRARIES} test_support GTest::gtest
     GTest::gtest_main GTest::gmock)
   mekasto_speed_up_tests(${target})
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # One CTest test per suite, listed when CTest runs (MekastoTestSuites.cmake).
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites)
+  file(GENERATE OUTPUT ${suites}_include.cmake CONTENT
+    "set(SUITES_PROGRAM [==[$<TARGET_FILE:${target}>]==])\n\
+set(SUITES_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n\
+set(SUITES_OUTPUT [==[${suites}_tests.cmake]==])\n\
+include([==[${MEKASTO_TEST_SUITES_SCRIPT}]==])\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${suites}_include.cmake)
 endfunction()
 
 # mekasto_add_fuzzer(<name> <source> <libraries...>): a libFuzzer target, built only when
