@@ -34,7 +34,7 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir -p "$work/program"
-for entry in mekasto libcorvane.so corvane_2003_test.db3 productcodes.ini init.ob scripts catalog htdocs projects; do
+for entry in mekasto libcorvane.so corvane_2003_test.db3 productcodes.ini qnunits.dtx init.ob scripts catalog htdocs projects; do
   cp -R "$source_folder/$entry" "$work/program/"
 done
 [ -d "$work/program/projects" ] || fail "the program folder has no folder projects"
@@ -62,7 +62,7 @@ case "$answer" in
 esac
 grep -qF "Welcome to Mekasto" "$work/start.html" || fail "the start page lacks its welcome text"
 grep -qF "Active project: unnamed" "$work/start.html" || fail "the start page lacks the active project"
-session=$(sed -n 's/.*id="session" *>\([^<]*\)<.*/\1/p' "$work/start.html" | head -n 1)
+session=$(sed -n 's/.*name="sessionid" value="\([^"]*\)".*/\1/p' "$work/start.html" | head -n 1)
 [ -n "$session" ] || fail "the start page names no session"
 
 # A text with every byte but letters, digits and "-._~" as "%XX", as the pages post it. The
