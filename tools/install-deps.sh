@@ -17,6 +17,9 @@ packages=(
   # the demo catalogue: its database is made with the sqlite3 tool; its end-to-end test fetches
   # the first page with curl and with a headless browser
   sqlite3 curl chromium
+  # the browser walk of the sizing pages: Selenium for Debian's python3, driving headless Chromium
+  # through chromedriver
+  python3-selenium chromium-driver
   # the project tests check the XML export with xmllint
   libxml2-utils
   # libraries the code uses

@@ -1,0 +1,666 @@
+"""mekasto_browser.py - Mekasto's pages driven in headless Chromium, as a user drives them.
+
+The harness of the browser walk and of every page test after it. It copies a program folder
+(the program beside its catalogue, as the build assembles it) into a scratch folder, starts it
+there on a free loopback port with its own settings, state and temporary folders, and drives its
+pages through Selenium with clicks and typing only: no form is posted by hand and no value is set
+through JavaScript, so a page that a user cannot follow fails here too.
+
+    with MekastoProgram(program_folder, work_folder) as program:
+        with MekastoBrowser(program, work_folder) as browser:
+            with browser.step("start page"):
+                browser.open_start_page()
+                browser.assert_text("Welcome to Mekasto")
+        errors = program.error_lines()
+
+Controls are named the way a user sees them: a button or link by its visible label (or its id), a
+field by its label (or its name or id), an option by its visible text. When a step fails, its
+screenshot (PNG) and page source (HTML) are saved in the work folder, named after the step, and
+the program is stopped.
+
+Run by Debian's /usr/bin/python3 with python3-selenium, chromium and chromium-driver. Without
+them MissingBrowser is raised, and callers skip rather than pass.
+"""
+
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import time
+from contextlib import contextmanager
+
+try:
+    from selenium import webdriver
+    from selenium.common.exceptions import (NoSuchElementException, StaleElementReferenceException,
+                                            TimeoutException, WebDriverException)
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.support import expected_conditions
+    from selenium.webdriver.support.ui import Select, WebDriverWait
+    SELENIUM_IMPORT_ERROR = None
+except ImportError as error:  # reported by MissingBrowser when a browser is opened
+    SELENIUM_IMPORT_ERROR = error
+
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+
+# Waits. The program runs under AddressSanitizer in the check build, several times slower than a
+# release and beside other tests, so each wait is generous; each is bounded, so a page that never
+# comes fails the step instead of hanging the test.
+SERVER_READY_SECONDS = 120  # start-up: catalogue, databases, the selection library's worker
+PAGE_SECONDS = 60  # one page answered and loaded after a click or the start address
+ELEMENT_SECONDS = 20  # a control or text that the loaded page should show
+STOP_SECONDS = 30  # the program's own end after SIGINT or its exit button
+
+# Lines the log must show; the port is the one the server really listens on (it moves on from a
+# port in use).
+SERVER_READY_LINE = "[SOCKETSERVER: server ready]"
+LISTENING_PATTERN = re.compile(r"\[SOCKETSERVER: listening on port: ([0-9]+)\]")
+
+# The process log has no severity field. Each line is "[YYYY-MM-DD HH:MM:SS] ", the seconds of the
+# current request "SSSS.mmm: " and the text its subsystem wrote: "[ORBISK: ...]", "[APP: ...]",
+# "[SOCKETSERVER: ...]", "SQLITE3: ...", "CDBServer::Select() SQLite-Exception ...", and the
+# configurator's "#Error - ", "#Warning - ", "#Info - ". So a line is an error line by what it says:
+#  - it starts with "#Error - ", or
+#  - it does not start with "#Warning - " or "#Info - " (those name their own, lesser, severity)
+#    and says that something failed: the word "error" or "exception" ("exec error", "sqlite3_open
+#    error", "SQLite-Exception"), "no such table/column", "not found", "cannot", "could not",
+#    "did not start", "failed", "missing", "refused", "rejected", as SQLite, the script engine,
+#    the page pipeline and the server phrase their failures.
+# Words are matched whole and without case, so keys such as "ERROR_MESSAGE" do not count. The walk
+# types only texts of its own, so no submitted value can make a line look like an error.
+LOG_STAMP = re.compile(r"^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\] (?:\d+\.\d{3}: )?")
+LOG_ERROR_MARK = "#Error - "
+LOG_LESSER_MARKS = ("#Warning - ", "#Info - ")
+LOG_ERROR_WORDS = re.compile(
+    r"\berrors?\b|exception|\bno such (?:table|column)\b|\bnot found\b|\bcannot\b|\bcan't\b"
+    r"|\bcould not\b|\bdid not start\b|\bfailed\b|\bfails\b|\bfailure\b|\bmissing\b|\brefused\b"
+    r"|\brejected\b",
+    re.IGNORECASE)
+# What the sanitizers write to stderr: each report is a fault whether or not it ends the program.
+SANITIZER_REPORT = re.compile(r"ERROR: (?:Address|Leak|Thread|Memory)Sanitizer|runtime error: ")
+
+# The form fields a user fills in.
+FIELD_SELECTOR = "input, select, textarea"
+
+# Entries of a program folder that belong to the build, not to the program: they are not copied.
+BUILD_ENTRIES = {"CMakeFiles", "CTestTestfile.cmake", "cmake_install.cmake", "Makefile", "build.ninja"}
+# Left behind by an earlier run of the program in its folder; a copy starts without them.
+RUN_ENTRIES = {"logfile.txt", "logfile.txt_", "access.log"}
+
+
+class MissingBrowser(Exception):
+    """Chromium, chromedriver or Selenium is not installed: the test cannot run (a skip)."""
+
+
+class WalkFailure(AssertionError):
+    """A step found the program or a page not as expected."""
+
+
+def find_missing_browser_parts():
+    """What of Selenium, Chromium and chromedriver is missing, as a list of sentences."""
+    missing = []
+    if SELENIUM_IMPORT_ERROR is not None:
+        missing.append(f"Selenium for this python ({SELENIUM_IMPORT_ERROR}; Debian package python3-selenium)")
+    if not os.access(CHROMIUM, os.X_OK):
+        missing.append(f"{CHROMIUM} (Debian package chromium)")
+    if not os.access(CHROMEDRIVER, os.X_OK):
+        missing.append(f"{CHROMEDRIVER} (Debian package chromium-driver)")
+    return missing
+
+
+def is_error_line(text):
+    """Whether one line of the process log reports an error (see LOG_ERROR_WORDS)."""
+    text = LOG_STAMP.sub("", text, count=1)
+    if text.startswith(LOG_ERROR_MARK):
+        return True
+    if text.startswith(LOG_LESSER_MARKS):
+        return False
+    return LOG_ERROR_WORDS.search(text) is not None
+
+
+def read_text_file(path):
+    """A text file's content, "" when it does not exist; bytes that are not UTF-8 become U+FFFD."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as stream:
+            return stream.read()
+    except FileNotFoundError:
+        return ""
+
+
+def find_error_lines(log_text, stderr_text):
+    """The log's error lines (is_error_line), then each sanitizer report line of stderr, marked "stderr: "."""
+    errors = [line for line in log_text.splitlines() if is_error_line(line)]
+    errors += [f"stderr: {line}" for line in stderr_text.splitlines() if SANITIZER_REPORT.search(line)]
+    return errors
+
+
+def label_key(text):
+    """A label as compared: blanks at the ends and a closing colon do not count."""
+    return text.strip().rstrip(":").strip()
+
+
+def slug(name):
+    """A file-name part made of a step name: "save as 'Walk'" gives "save-as-walk"."""
+    return re.sub(r"[^a-z0-9]+", "-", name.lower()).strip("-") or "step"
+
+
+def free_loopback_port():
+    """A port that is free on 127.0.0.1 now; the program moves on by itself if it is taken."""
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class MekastoProgram:
+    """The program of a program folder, run from a copy in work_folder/program.
+
+    start() copies the folder and starts the program on a free loopback port, with HOME,
+    XDG_CONFIG_HOME (its user INI file), XDG_STATE_HOME, XDG_RUNTIME_DIR (its mutexes) and TMPDIR in
+    the work folder and no display (the address is not handed to a desktop browser). It returns
+    once the log says "server ready". stop() ends it; as a context manager the program is stopped
+    on every way out. The copy keeps this run's log, settings, database rows and project files
+    apart from the build and from every other test.
+    """
+
+    def __init__(self, program_folder, work_folder, arguments=()):
+        # Without a program folder the object only reads the files of a run that has ended.
+        self.source = os.path.abspath(program_folder) if program_folder else None
+        self.work = os.path.abspath(work_folder)
+        self.folder = os.path.join(self.work, "program")
+        self.arguments = list(arguments)
+        self.process = None
+        self.port = None
+        self.exit_status = None
+        self.stdout_path = os.path.join(self.work, "program.stdout")
+        self.stderr_path = os.path.join(self.work, "program.stderr")
+        self._stdout = None
+        self._stderr = None
+
+    @property
+    def log_path(self):
+        """The process log of the copy: logfile.txt in its folder (the program's working folder)."""
+        return os.path.join(self.folder, "logfile.txt")
+
+    @property
+    def start_address(self):
+        """The page request a user opens: http://127.0.0.1:<port>/pantra.php."""
+        return f"http://127.0.0.1:{self.port}/pantra.php"
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exception):
+        self.stop(check=exception[0] is None)
+        return False
+
+    def start(self):
+        """Copies the folder, starts the program and waits for its server; WalkFailure if it fails."""
+        if self.source is None:
+            raise WalkFailure("no program folder to start")
+        for needed in ("mekasto", "init.ob", os.path.join("catalog", "mekasto.db")):
+            if not os.path.exists(os.path.join(self.source, needed)):
+                raise WalkFailure(f"{self.source} has no {needed}: build the targets mekasto and "
+                                  f"mekasto_catalogue first")
+        self._copy_program_folder()
+        for folder in ("home", "config", "state", "runtime", "tmp"):
+            os.makedirs(os.path.join(self.work, folder), mode=0o700, exist_ok=True)
+        environment = {key: value for key, value in os.environ.items()
+                       if key not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        environment.update(HOME=os.path.join(self.work, "home"),
+                           XDG_CONFIG_HOME=os.path.join(self.work, "config"),
+                           XDG_STATE_HOME=os.path.join(self.work, "state"),
+                           XDG_RUNTIME_DIR=os.path.join(self.work, "runtime"),
+                           TMPDIR=os.path.join(self.work, "tmp"))
+        self._stdout = open(self.stdout_path, "wb")
+        self._stderr = open(self.stderr_path, "wb")
+        # The catalogue takes "--port=N" as the first argument: the first port it tries.
+        command = [os.path.join(self.folder, "mekasto"), f"--port={free_loopback_port()}"] + self.arguments
+        self.process = subprocess.Popen(command, cwd=self.folder, env=environment, stdin=subprocess.DEVNULL,
+                                        stdout=self._stdout, stderr=self._stderr,
+                                        restore_signals=True, start_new_session=True)
+        self._wait_for_server()
+        return self
+
+    def _copy_program_folder(self):
+        if os.path.exists(self.folder):
+            shutil.rmtree(self.folder)
+        os.makedirs(self.folder)
+        for entry in sorted(os.listdir(self.source)):
+            path = os.path.join(self.source, entry)
+            if entry in BUILD_ENTRIES or entry in RUN_ENTRIES or entry.endswith(".a"):
+                continue
+            if os.path.isdir(path):
+                # A folder with its own build files is a sub-project of the build (tests, richedit).
+                if os.path.exists(os.path.join(path, "CMakeFiles")) or \
+                        os.path.exists(os.path.join(path, "cmake_install.cmake")):
+                    continue
+                shutil.copytree(path, os.path.join(self.folder, entry), symlinks=False)
+            else:
+                shutil.copy2(path, os.path.join(self.folder, entry))
+
+    def _wait_for_server(self):
+        deadline = time.monotonic() + SERVER_READY_SECONDS
+        while time.monotonic() < deadline:
+            log = self.read_log()
+            if SERVER_READY_LINE in log:
+                ports = LISTENING_PATTERN.findall(log)
+                if not ports:
+                    raise WalkFailure("the log says \"server ready\" but names no port it listens on")
+                self.port = int(ports[-1])
+                return
+            if self.process.poll() is not None:
+                raise WalkFailure(f"the program ended with status {self.process.returncode} before its "
+                                  f"server was ready{self.describe_output()}")
+            time.sleep(0.1)
+        raise WalkFailure(f"no \"server ready\" in the log within {SERVER_READY_SECONDS} s"
+                          f"{self.describe_output()}")
+
+    def read_log(self):
+        """The log's text so far ("" before the program made it)."""
+        return read_text_file(self.log_path)
+
+    def read_stderr(self):
+        """What the program wrote to stderr so far."""
+        return read_text_file(self.stderr_path)
+
+    def error_lines(self):
+        """The error lines of the log and the sanitizer reports on stderr (find_error_lines)."""
+        return find_error_lines(self.read_log(), self.read_stderr())
+
+    def describe_output(self, lines=30):
+        """The last lines of the log and of stderr, for a failure message."""
+        text = ""
+        for name, content in (("logfile.txt", self.read_log()), ("stderr", self.read_stderr())):
+            tail = content.splitlines()[-lines:]
+            if tail:
+                text += f"\n--- last lines of {name}\n" + "\n".join(tail)
+        return text
+
+    def stop(self, check=True):
+        """Ends the program: SIGINT, as Ctrl-C, then at most STOP_SECONDS.
+
+        With check, WalkFailure when it had ended before, does not end in time (it is then killed)
+        or ends with a status other than 0. Does nothing when it was not started or is stopped.
+        """
+        if self.process is None or self.exit_status is not None:
+            return
+        problem = None
+        if self.process.poll() is not None:
+            problem = f"the program had ended by itself with status {self.process.returncode}"
+        else:
+            self.process.send_signal(signal.SIGINT)
+            try:
+                self.process.wait(timeout=STOP_SECONDS)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.process.pid, signal.SIGKILL)
+                self.process.wait()
+                problem = f"the program did not end within {STOP_SECONDS} s of SIGINT"
+        self._ended()
+        if problem is None and self.exit_status != 0:
+            problem = f"the program ended with status {self.exit_status} after SIGINT"
+        if check and problem is not None:
+            raise WalkFailure(problem + self.describe_output())
+
+    def _ended(self):
+        self.exit_status = self.process.returncode
+        for stream in (self._stdout, self._stderr):
+            if stream is not None:
+                stream.close()
+
+    def wait_for_exit(self):
+        """Waits for the program to end by itself (its exit button); WalkFailure unless with status 0."""
+        try:
+            self.process.wait(timeout=STOP_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise WalkFailure(f"the program did not end within {STOP_SECONDS} s") from None
+        self._ended()
+        if self.exit_status != 0:
+            raise WalkFailure(f"the program ended with status {self.exit_status}{self.describe_output()}")
+
+
+class MekastoBrowser:
+    """Headless Chromium on the pages of a running MekastoProgram.
+
+    Page helpers (each raises WalkFailure when the page is not as expected):
+      open_start_page()                    the start address, as a user types it
+      click(label)                         a button or link: id, visible text or value
+      type_into(field, text)               a text field or text area: label, name or id
+      choose(field, option)                a select's option or a radio group's choice by its text
+      set_checked(field, checked=True)     a check box
+      read_value(field) -> str             a field's value, a select's or radio group's choice
+      read_text(element) -> str            the text of an element (id) or of the page (None)
+      read_table(table) -> [[str]]         a table's body rows as cell texts
+      assert_title(text)                   the window title
+      assert_heading(text)                 the page's first heading
+      assert_text(text)                    the text appears on the page
+      screenshot(name) -> path             PNG of the page in the work folder
+    Each step of a walk runs in `with browser.step(name):`.
+    """
+
+    def __init__(self, program, work_folder, width=1280, height=900):
+        missing = find_missing_browser_parts()
+        if missing:
+            raise MissingBrowser("not installed: " + "; ".join(missing))
+        self.program = program
+        self.work = os.path.abspath(work_folder)
+        self.step_number = 0
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                         "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
+                         "--disable-extensions", "--disable-sync", f"--window-size={width},{height}",
+                         f"--user-data-dir={os.path.join(self.work, 'chromium-profile')}"):
+            options.add_argument(argument)
+        environment = dict(os.environ, HOME=os.path.join(self.work, "home"))
+        service = Service(executable_path=CHROMEDRIVER, log_path=os.path.join(self.work, "chromedriver.log"),
+                          env=environment)
+        try:
+            self.driver = webdriver.Chrome(service=service, options=options)
+        except WebDriverException as error:
+            raise WalkFailure(f"headless Chromium did not start: {error.msg}") from None
+        self.driver.set_page_load_timeout(PAGE_SECONDS)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+        return False
+
+    def close(self):
+        """Ends Chromium and its driver."""
+        if self.driver is not None:
+            try:
+                self.driver.quit()
+            except WebDriverException:
+                pass
+            self.driver = None
+
+    # ---- Steps ----
+
+    @contextmanager
+    def step(self, name):
+        """One step of a walk: on any failure inside, the page's screenshot and source are saved as
+        NN-<name>.png and NN-<name>.html in the work folder, the program is stopped, and the
+        failure goes on as WalkFailure, its message naming the saved files, the log's error lines
+        and its last lines."""
+        self.step_number += 1
+        base = os.path.join(self.work, f"{self.step_number:02d}-{slug(name)}")
+        try:
+            yield self
+        except Exception as error:
+            saved = self._save_evidence(base)
+            self.program.stop(check=False)
+            errors = "".join(f"\n  {line}" for line in self.program.error_lines())
+            if errors:
+                errors = "\n--- error lines of the log" + errors
+            message = f"step '{name}': {error}\n{saved}{errors}{self.program.describe_output()}"
+            raise WalkFailure(message) from error
+
+    def _save_evidence(self, base):
+        notes = []
+        try:
+            self.driver.save_screenshot(base + ".png")
+            notes.append(f"screenshot: {base}.png")
+        except WebDriverException as error:
+            notes.append(f"no screenshot: {error.msg}")
+        try:
+            with open(base + ".html", "w", encoding="utf-8") as source:
+                source.write(self.driver.page_source)
+            notes.append(f"page source: {base}.html")
+        except WebDriverException as error:
+            notes.append(f"no page source: {error.msg}")
+        notes.append(f"address: {self._current_address()}")
+        return "\n".join(notes)
+
+    def _current_address(self):
+        try:
+            return self.driver.current_url
+        except WebDriverException:
+            return "(unknown)"
+
+    def screenshot(self, name):
+        """Saves the page as <name>.png in the work folder and returns the path."""
+        path = os.path.join(self.work, f"{slug(name)}.png")
+        if not self.driver.save_screenshot(path):
+            raise WalkFailure(f"no screenshot could be saved at {path}")
+        return path
+
+    # ---- Pages ----
+
+    def open_start_page(self):
+        """Opens the start address as a user types it into the address bar."""
+        try:
+            self.driver.get(self.program.start_address)
+        except TimeoutException:
+            raise WalkFailure(f"{self.program.start_address} did not load within {PAGE_SECONDS} s") from None
+        self._wait_until_loaded()
+        # An answer the browser does not show as a page (a download, say) leaves it where it was.
+        if not self._current_address().startswith(self.program.start_address.rsplit("/", 1)[0] + "/"):
+            raise WalkFailure(f"{self.program.start_address} was not shown as a page; the browser is at "
+                              f"{self._current_address()}")
+
+    def _wait_until_loaded(self):
+        # Reads the document's state; nothing on the page is changed.
+        try:
+            WebDriverWait(self.driver, PAGE_SECONDS).until(
+                lambda driver: driver.execute_script("return document.readyState") == "complete")
+        except TimeoutException:
+            raise WalkFailure(f"the page did not finish loading within {PAGE_SECONDS} s") from None
+
+    def _wait_for(self, find, what):
+        """The first result of find() that is not None, waiting at most ELEMENT_SECONDS."""
+        try:
+            # A page that is being replaced drops its elements under the search: look again.
+            return WebDriverWait(self.driver, ELEMENT_SECONDS, ignored_exceptions=(
+                NoSuchElementException, StaleElementReferenceException)).until(lambda driver: find())
+        except TimeoutException:
+            raise WalkFailure(f"{what} within {ELEMENT_SECONDS} s on {self._describe_page()}") from None
+
+    def _describe_page(self):
+        try:
+            title = self.driver.title
+        except WebDriverException:
+            title = "?"
+        return f"the page '{title}' ({self._current_address()})"
+
+    @staticmethod
+    def _shown(elements):
+        return [element for element in elements if element.is_displayed()]
+
+    def _clickables(self, label):
+        """Displayed controls a user clicks, found by id, then visible text, then value or name."""
+        by_id = self._shown(self.driver.find_elements(By.ID, label))
+        if by_id:
+            return by_id
+        candidates = self._shown(self.driver.find_elements(
+            By.CSS_SELECTOR, "a, button, input[type=submit], input[type=button], input[type=image], "
+                             "input[type=reset], [role=button], area"))
+        by_text = [element for element in candidates if element.text.strip() == label]
+        if by_text:
+            return by_text
+        return [element for element in candidates
+                if label in (element.get_attribute("value"), element.get_attribute("name"),
+                             element.get_attribute("title"), element.get_attribute("alt"))]
+
+    def click(self, label, navigates=True):
+        """Clicks the one button or link with this id, visible label, value or name.
+
+        With navigates (a form is sent or a link followed), waits until the next page has loaded.
+        WalkFailure when there is no such control, or more than one and the label does not say which.
+        """
+        matches = self._wait_for(lambda: self._clickables(label) or None, f"no button or link '{label}'")
+        if len(matches) > 1:
+            names = ", ".join(repr(element.get_attribute("id") or element.text) for element in matches)
+            raise WalkFailure(f"'{label}' names {len(matches)} controls ({names}); click one by its id")
+        control = matches[0]
+        old_page = self.driver.find_element(By.TAG_NAME, "html")
+        control.click()
+        if not navigates:
+            return
+        try:
+            WebDriverWait(self.driver, PAGE_SECONDS).until(expected_conditions.staleness_of(old_page))
+        except TimeoutException:
+            raise WalkFailure(f"clicking '{label}' led to no new page within {PAGE_SECONDS} s") from None
+        self._wait_until_loaded()
+
+    def _field_candidates(self, field):
+        """Form fields named field: by id, by name, by the text of their <label> or of the legend of
+        their fieldset (a radio group), by aria-label or placeholder."""
+        driver = self.driver
+        wanted = label_key(field)
+        found = driver.find_elements(By.ID, field) + driver.find_elements(By.NAME, field)
+        for label in driver.find_elements(By.TAG_NAME, "label"):
+            if label_key(self._label_text(label)) != wanted:
+                continue
+            target = label.get_attribute("for")
+            if target:
+                found += driver.find_elements(By.ID, target)
+            found += label.find_elements(By.CSS_SELECTOR, FIELD_SELECTOR)
+        for legend in driver.find_elements(By.TAG_NAME, "legend"):
+            if label_key(legend.text) == wanted:
+                found += legend.find_elements(By.XPATH, "..")[0].find_elements(By.CSS_SELECTOR, FIELD_SELECTOR)
+        found += [element for element in driver.find_elements(By.CSS_SELECTOR, FIELD_SELECTOR)
+                  if field in (element.get_attribute("aria-label"), element.get_attribute("placeholder"))]
+        unique = []
+        for element in found:
+            if element not in unique:
+                unique.append(element)
+        return unique
+
+    def _label_text(self, label):
+        """A label's own text, without the options of a select or the text of a text area inside it."""
+        if not label.find_elements(By.CSS_SELECTOR, "select, textarea"):
+            return label.text
+        # Read from a detached copy: the page itself is not touched.
+        return self.driver.execute_script(
+            "const copy = arguments[0].cloneNode(true);"
+            "copy.querySelectorAll('select, textarea').forEach(node => node.remove());"
+            "return copy.textContent;", label)
+
+    def _field(self, field, kinds):
+        """The form fields named field whose tag or input type is in kinds, displayed (radio buttons
+        and check boxes also when a style hides the box behind its label)."""
+        def find():
+            matches = [element for element in self._field_candidates(field) if self._kind(element) in kinds and
+                       (element.is_displayed() or self._kind(element) in ("radio", "checkbox"))]
+            return matches or None
+        return self._wait_for(find, f"no field '{field}' ({'/'.join(sorted(kinds))})")
+
+    @staticmethod
+    def _kind(element):
+        tag = element.tag_name.lower()
+        if tag == "input":
+            return (element.get_attribute("type") or "text").lower()
+        return tag
+
+    def type_into(self, field, text):
+        """Empties the text field (or text area) named field and types text into it, key by key."""
+        matches = self._field(field, {"text", "textarea", "number", "email", "tel", "search", "password", "url"})
+        if len(matches) > 1:
+            raise WalkFailure(f"'{field}' names {len(matches)} text fields; name one by its id")
+        element = matches[0]
+        element.clear()
+        element.send_keys(text)
+        if element.get_attribute("value") != text:
+            raise WalkFailure(f"the field '{field}' holds '{element.get_attribute('value')}' after typing '{text}'")
+
+    def choose(self, field, option):
+        """Chooses option (its visible text, else its value) in the select or radio group named field."""
+        matches = self._field(field, {"select", "radio"})
+        if self._kind(matches[0]) == "select":
+            if len(matches) > 1:
+                raise WalkFailure(f"'{field}' names {len(matches)} selects; name one by its id")
+            select = Select(matches[0])
+            texts = [choice.text.strip() for choice in select.options]
+            if option in texts:
+                select.select_by_visible_text(option)
+            elif option in [choice.get_attribute("value") for choice in select.options]:
+                select.select_by_value(option)
+            else:
+                raise WalkFailure(f"the select '{field}' offers no '{option}' (it offers {texts})")
+            return
+        for radio in matches:
+            if option in (self._radio_text(radio), radio.get_attribute("value")):
+                radio.click()
+                if not radio.is_selected():
+                    raise WalkFailure(f"the choice '{option}' of '{field}' is not selected after the click")
+                return
+        offered = [self._radio_text(radio) or radio.get_attribute("value") for radio in matches]
+        raise WalkFailure(f"the radio group '{field}' offers no '{option}' (it offers {offered})")
+
+    def _radio_text(self, radio):
+        """The visible text of the <label> of a radio button or check box."""
+        identifier = radio.get_attribute("id")
+        if identifier:
+            for label in self.driver.find_elements(By.CSS_SELECTOR, f"label[for='{identifier}']"):
+                return label.text.strip()
+        enclosing = radio.find_elements(By.XPATH, "ancestor::label[1]")
+        return enclosing[0].text.strip() if enclosing else ""
+
+    def set_checked(self, field, checked=True):
+        """Clicks the check box named field (or its label) until it is checked or unchecked as asked."""
+        matches = self._field(field, {"checkbox"})
+        if len(matches) > 1:
+            raise WalkFailure(f"'{field}' names {len(matches)} check boxes; name one by its id")
+        box = matches[0]
+        if box.is_selected() != checked:
+            box.click()
+        if box.is_selected() != checked:
+            raise WalkFailure(f"the check box '{field}' is not {'checked' if checked else 'unchecked'} after the click")
+
+    def read_value(self, field):
+        """A field's current value: a text field's text, a select's chosen option text, the chosen
+        radio button's label (or value), "true"/"false" for a check box."""
+        matches = self._field(field, {"text", "textarea", "number", "email", "tel", "search", "url",
+                                      "select", "radio", "checkbox", "hidden"})
+        kind = self._kind(matches[0])
+        if kind == "select":
+            return Select(matches[0]).first_selected_option.text.strip()
+        if kind == "radio":
+            chosen = [radio for radio in matches if radio.is_selected()]
+            return (self._radio_text(chosen[0]) or chosen[0].get_attribute("value")) if chosen else ""
+        if kind == "checkbox":
+            return "true" if matches[0].is_selected() else "false"
+        return matches[0].get_attribute("value") or ""
+
+    def read_text(self, element=None):
+        """The visible text of the element with this id, or of the whole page when element is None."""
+        if element is None:
+            return self.driver.find_element(By.TAG_NAME, "body").text
+        found = self._wait_for(lambda: (self.driver.find_elements(By.ID, element) or [None])[0],
+                               f"no element '{element}'")
+        return found.text.strip()
+
+    def read_table(self, table):
+        """The rows of the table with this id, as lists of cell texts; header rows (th only) left out."""
+        found = self._wait_for(lambda: (self.driver.find_elements(By.ID, table) or [None])[0], f"no table '{table}'")
+        rows = []
+        for row in found.find_elements(By.TAG_NAME, "tr"):
+            cells = row.find_elements(By.TAG_NAME, "td")
+            if cells:
+                rows.append([cell.text.strip() for cell in cells])
+        return rows
+
+    def assert_title(self, expected):
+        """The window title is expected."""
+        if self.driver.title != expected:
+            raise WalkFailure(f"the title is '{self.driver.title}', not '{expected}'")
+
+    def assert_heading(self, expected):
+        """The page's first heading (h1, else h2) reads expected."""
+        headings = self.driver.find_elements(By.TAG_NAME, "h1") or self.driver.find_elements(By.TAG_NAME, "h2")
+        if not headings:
+            raise WalkFailure(f"the page has no heading; expected '{expected}'")
+        if headings[0].text.strip() != expected:
+            raise WalkFailure(f"the heading is '{headings[0].text.strip()}', not '{expected}'")
+
+    def assert_text(self, expected):
+        """The visible page contains expected."""
+        def find():
+            return True if expected in self.read_text() else None
+        self._wait_for(find, f"no text '{expected}'")
