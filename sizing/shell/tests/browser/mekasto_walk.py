@@ -135,11 +135,19 @@ class ProjectListPage:
     def saved_projects(self):
         return self.browser.read_text("*.PROJECT.SETTINGS.SEL_PROJEKT")
 
-    def open_saved(self, name):
-        """Chooses the saved project whose entry starts with name, and opens it."""
+    def delete_saved(self, name):
+        """Chooses the saved project whose entry starts with name, and takes it off the list."""
+        self.browser.choose("Saved projects", self._saved_entry(name))
+        self.browser.click("Delete from the list")
+
+    def _saved_entry(self, name):
         entries = [line for line in self.saved_projects().splitlines() if line.startswith(name + " (")]
         expect(len(entries) == 1, f"the saved projects offer {len(entries)} entries for '{name}'")
-        self.browser.choose("Saved projects", entries[0])
+        return entries[0]
+
+    def open_saved(self, name):
+        """Chooses the saved project whose entry starts with name, and opens it."""
+        self.browser.choose("Saved projects", self._saved_entry(name))
         self.browser.click("Open")
 
 
@@ -171,6 +179,18 @@ class DefaultUnitsPage:
 
     def apply(self):
         self.browser.click("Apply")
+
+
+class OtherSettingsPage:
+    def __init__(self, walk):
+        self.browser = walk.browser
+
+    def set_max_search_results(self, count):
+        self.browser.type_into("Maximum number of search results", str(count))
+        self.browser.click("Apply")
+
+    def max_search_results(self):
+        return self.browser.read_value("Maximum number of search results")
 
 
 class AddressesPage:
@@ -221,9 +241,9 @@ def save_with_new_axis(walk):
 def save_as(walk):
     page = ProjectListPage(walk)
     page.save_as()
-    name = StartPage(walk).active_project_name()
-    expect(name not in ("unnamed", walk.saved_name), f"save as kept the name '{name}'")
-    expect(name in page.saved_projects(), f"the saved projects do not offer '{name}'")
+    walk.copy_name = StartPage(walk).active_project_name()
+    expect(walk.copy_name not in ("unnamed", walk.saved_name), f"save as kept the name '{walk.copy_name}'")
+    expect(walk.copy_name in page.saved_projects(), f"the saved projects do not offer '{walk.copy_name}'")
 
 
 def new_project_again(walk):
@@ -238,6 +258,24 @@ def open_saved(walk):
     StartPage(walk).active_project(walk.saved_name)
     axes = ProjectListPage(walk).axes()
     expect(len(axes) == 1, f"the opened project has {len(axes)} axes, not the one it was saved with: {axes}")
+
+
+def delete_the_copy(walk):
+    page = ProjectListPage(walk)
+    page.delete_saved(walk.copy_name)
+    expect(walk.copy_name not in page.saved_projects(), f"'{walk.copy_name}' is still offered")
+    expect(walk.saved_name in page.saved_projects(), f"deleting the copy took '{walk.saved_name}' too")
+
+
+def other_settings(walk):
+    Navigation(walk).go("Other settings")
+    page = OtherSettingsPage(walk)
+    page.set_max_search_results(4)
+    walk.browser.assert_text("The number of search results must lie between 5 and 500.")
+    page.set_max_search_results(40)
+    StartPage(walk).check("Welcome to Mekasto", walk.version)
+    Navigation(walk).go("Other settings")
+    expect(page.max_search_results() == "40", f"the setting came back as '{page.max_search_results()}'")
 
 
 def german(walk):
@@ -314,6 +352,8 @@ STEPS = [
     Step("save as", save_as),
     Step("new project again", new_project_again),
     Step("open the saved project", open_saved),
+    Step("delete the copy from the list", delete_the_copy),
+    Step("other settings", other_settings),
     Step("German", german),
     Step("English again", english_again),
     Step("units imperial then metric", units_imperial_then_metric),
