@@ -260,6 +260,15 @@ def open_saved(walk):
     expect(len(axes) == 1, f"the opened project has {len(axes)} axes, not the one it was saved with: {axes}")
 
 
+def address_typed_again(walk):
+    # A fresh request without the session's ids, as from the address bar or a bookmark, comes
+    # back to the session and its open project instead of a new one.
+    page = StartPage(walk)
+    page.open()
+    page.check("Welcome to Mekasto", walk.version)
+    page.active_project(walk.saved_name)
+
+
 def delete_the_copy(walk):
     page = ProjectListPage(walk)
     page.delete_saved(walk.copy_name)
@@ -353,6 +362,7 @@ STEPS = [
     Step("new project again", new_project_again),
     Step("open the saved project", open_saved),
     Step("delete the copy from the list", delete_the_copy),
+    Step("the address typed again keeps the session", address_typed_again),
     Step("other settings", other_settings),
     Step("German", german),
     Step("English again", english_again),
