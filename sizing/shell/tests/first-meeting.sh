@@ -125,6 +125,16 @@ grep -qF "Basel" "$file" || fail "the sales address did not come back"
 grep -A1 -F 'name="DRIVE_COUNT"' "$file" | grep -qF '>1<' || fail "the axis did not come back"
 [ "$(ls "$work/program/projects" | wc -l)" -eq 1 ] || fail "the saves of the opened project made new files"
 
+# The start address requested anew, without the page's ids, returns to the session its cookie
+# names and its open project; a cookie holding more than a session id is not used.
+back=$(curl -s --max-time 30 -H "Cookie: mekasto_session=$session" "http://127.0.0.1:$port/pantra.php")
+grep -qF "url=/pantra.php?sessionid=$session\"" <<<"$back" || fail "the cookie did not lead back: $back"
+back=$(curl -s --max-time 30 "http://127.0.0.1:$port/pantra.php?sessionid=$session")
+grep -qF "Active project: ${name%.zav}" <<<"$back" || fail "the session came back without its project: $back"
+back=$(curl -s --max-time 30 -H "Cookie: mekasto_session=$session\"><b>" "http://127.0.0.1:$port/pantra.php")
+grep -qF "Welcome to Mekasto" <<<"$back" || fail "a foreign cookie did not lead to a new session: $back"
+grep -qF "value=\"$session\"" <<<"$back" && fail "a cookie holding more than an id named the session"
+
 curl -s --max-time 30 --data-urlencode "sessionid=$session" --data-urlencode "stateid=2" \
   --data-urlencode "QNSUBMITEVENT=IDC_EXIT_BUTTON" "http://127.0.0.1:$port/quin" >/dev/null || true
 for _ in $(seq 1 300); do
