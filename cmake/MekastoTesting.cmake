@@ -6,7 +6,7 @@ if(BUILD_TESTING)
 endif()
 
 option(MEKASTO_UNITY_TESTS "Compile each test program's sources in batches (unity build) over a precompiled GoogleTest header" ON)
-set(MEKASTO_UNITY_TESTS_BATCH 8 CACHE STRING "Test sources per unity batch")
+set(MEKASTO_UNITY_TESTS_BATCH 16 CACHE STRING "Test sources per unity batch")
 
 # mekasto_speed_up_tests(<target>): nearly all of a test file's compile time goes to the
 # GoogleTest/GoogleMock headers and to generating their inline code once more in every object.

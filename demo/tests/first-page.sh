@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # first-page.sh - the demo catalogue end to end: started on a free loopback port, its first page
-# fetched with curl and rendered by a headless Chromium, then stopped by its pid.
+# and its static files fetched with curl, the page rendered by a headless Chromium, then stopped
+# by its pid.
 #
 # Usage: first-page.sh PROGRAM_FOLDER
 # The program folder (the assembled demo) is copied first, so that the logs and the user INI file
@@ -64,6 +65,11 @@ grep -qiE '^Content-Type: text/html' "$work/headers.txt" || fail "no text/html: 
 grep -qF 'Cache-Control: no-cache' "$work/headers.txt" || fail "no Cache-Control: no-cache"
 grep -qF 'Pragma: no-cache' "$work/headers.txt" || fail "no Pragma: no-cache"
 grep -qF 'Welcome' "$work/body" || fail "the page has no welcome: $(head -c 2000 "$work/body")"
+
+# Every static file is answered with its type, so a browser renders the about page and applies
+# the style sheet instead of showing their source.
+"$(dirname "$0")/../../tools/check-served-types.sh" "http://127.0.0.1:$port" "$work/program/htdocs" ||
+  fail "a static file is answered with the wrong type"
 
 # The page as a browser builds it. timeout ends the browser's whole process group.
 browser=$(command -v chromium || command -v chromium-browser) || fail "no chromium on PATH"

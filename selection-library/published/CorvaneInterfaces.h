@@ -5,5 +5,8 @@
 // interfaces only; it never links the library.
 #pragma once
 
-#include "../interface/CorvaneTypeLibrary.h"
-#include "../techdata/TechDataInterface.h"
+// Through the library's own prefix, which this target's include folder also carries: a path
+// climbing out of the linked folder ("../") names a file that does not exist where the build
+// looks for it, so every build would take the header as changed and compile its clients again.
+#include "selection-library/interface/CorvaneTypeLibrary.h"
+#include "selection-library/techdata/TechDataInterface.h"

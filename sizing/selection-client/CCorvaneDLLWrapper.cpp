@@ -175,7 +175,15 @@ bool CCorvaneDLLWrapper::Init(bool logging) {
   }
   CCorvaneModule& module = CCorvaneModule::GetInstance();
   if (!module.Register()) {
-    LogError(CLunexString("CCorvaneDLLWrapper::Init() - error on calling ") + module.GetLastError());
+    if (module.IsLibraryMissing()) {
+      // A program folder without the library is the user's to mend: the message says how.
+      const std::string path = module.GetLibraryPath();
+      const CLunexString folder(path.substr(0, path.rfind('/') + 1));
+      LogError(module.GetLastError() + " Copy " + CCorvaneModule::kLibraryFileName + " and its database " +
+               kDatabaseName + " into " + folder + " (the program's folder) and start the program again.");
+    } else {
+      LogError(CLunexString("CCorvaneDLLWrapper::Init() - error on calling ") + module.GetLastError());
+    }
     return false;
   }
   m_registered = true;

@@ -6,6 +6,7 @@
 
 #include "foundation/log/QNLogTrace.h"
 #include "platform/automation/RegistrationStore.h"
+#include "platform/files/FileSystem.h"
 #include "platform/process/Process.h"
 
 namespace {
@@ -72,9 +73,18 @@ bool CCorvaneModule::Register() {
     return false;
   }
   m_lastError.Empty();
+  m_libraryMissing = false;
+  const CLunexString path(GetLibraryPath());
   std::string openError;
-  if (!m_library.Open(GetLibraryPath(), openError)) {
-    LogError("CCorvaneModule::Register() - The module Corvane.dll is not present in the current directory");
+  if (!m_library.Open(path, openError)) {
+    // The library is only ever looked for at this one path, so that is what the user is told.
+    m_libraryMissing = !PathEntryExists(path);
+    if (m_libraryMissing) {
+      LogError(CLunexString("The selection library ") + path + " is missing.");
+    } else {
+      LogError(CLunexString("CCorvaneModule::Register() - the selection library ") + path +
+               " could not be loaded: " + CLunexString(openError));
+    }
     return false;
   }
   auto registerServer =

@@ -32,6 +32,8 @@ public:
   // the last error text, when it is loaded already, cannot be loaded, exports no
   // DllRegisterServer, or the registration failed (also after the per-user attempt). The library
   // stays loaded after a failed registration, so Unregister follows as after a successful one.
+  // A library file that is not there at all is told apart (IsLibraryMissing): the last error
+  // text is then a sentence for the user naming the path looked at.
   [[nodiscard]] bool Register();
   // Runs the self-unregistration (in the user's part once a per-user registration was tried) and
   // unloads the library in every case. False, with the reason logged, when nothing was loaded or
@@ -47,6 +49,8 @@ public:
 
   CLunexString GetLastError() const { return m_lastError; }
   bool IsLoaded() const { return m_library.IsOpen(); }
+  // Whether the last Register found no file at GetLibraryPath().
+  bool IsLibraryMissing() const { return m_libraryMissing; }
   // The file Register loads: kLibraryFileName in the running program's folder unless another
   // absolute path was set (an empty path restores the default).
   std::string GetLibraryPath() const;
@@ -56,5 +60,6 @@ private:
   CLunexString m_lastError;
   CServerLibrary m_library;
   bool m_perUser = false;
+  bool m_libraryMissing = false;
   std::string m_libraryPath;
 };

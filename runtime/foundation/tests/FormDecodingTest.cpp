@@ -37,21 +37,31 @@ struct CPairCase {
   const char* value;
 };
 
+struct CPercentPairCase {
+  const char* piece;
+  bool plusIsBlank;
+  const char* name;
+  const char* value;
+};
+
 TEST(FormDecodingTest, DecodePercentPairTable) {
-  const CPairCase cases[] = {
-      {"na%6De=v%3Dal+ue", "name", "v=al+ue"},  // "+" stays, a decoded "=" is data
-      {"%3D=x", "=", "x"},
-      {"a=b=c", "a", "b=c"},
-      {"alone", "alone", ""},
-      {"a=%4", "a", ""},
-      {"=v", "", "v"},
-      {"%2=x", "%2", "x"},  // "%2=" is no escape: "%" is copied, "=" splits
+  const CPercentPairCase cases[] = {
+      {"na%6De=v%3Dal+ue", false, "name", "v=al+ue"},  // "+" stays, a decoded "=" is data
+      {"%3D=x", false, "=", "x"},
+      {"a=b=c", false, "a", "b=c"},
+      {"alone", false, "alone", ""},
+      {"a=%4", false, "a", ""},
+      {"=v", false, "", "v"},
+      {"%2=x", false, "%2", "x"},  // "%2=" is no escape: "%" is copied, "=" splits
+      // As a browser writes a form: "+" is a blank, "%2B" the plus sign itself.
+      {"first+name=Acme+Drives+%2B+Co", true, "first name", "Acme Drives + Co"},
+      {"a=++%2B%2b", true, "a", "  ++"},
   };
-  for (const CPairCase& c : cases) {
+  for (const CPercentPairCase& c : cases) {
     SCOPED_TRACE(c.piece);
     CLunexString name = "old name";
     CLunexString value = "old value";
-    DecodePercentPair(c.piece, name, value);
+    DecodePercentPair(c.piece, name, value, c.plusIsBlank);
     EXPECT_EQ(name, c.name);
     EXPECT_EQ(value, c.value);
   }
@@ -105,6 +115,44 @@ TEST(FormDecodingTest, FormDataSplitsAtAmpersandsNotStartingReferences) {
   ASSERT_TRUE(ParseFormData("a=1&b=x&#38;y&#x26;z&c=%26+&a=2", values));
   const CFormValueMap expected = {{"a", "1"}, {"b", "x&#38;y&#x26;z"}, {"c", "&+"}};
   EXPECT_EQ(values, expected);
+}
+
+// "+" is a blank in a URL-encoded body only when the caller says the body is one; a multipart
+// body keeps it in every case, since a browser sends a field's bytes there as they are.
+TEST(FormDecodingTest, FormDataReadsPlusAsBlankOnlyWhenAskedAndNeverInMultipart) {
+  const CLunexString urlEncoded = "company=Acme+Drives&note=a%2Bb";
+  const CLunexString multipart =
+      "--b\r\nContent-Disposition: form-data; name=\"company\"\r\n\r\nAcme+Drives\r\n--b--\r\n";
+  for (const bool plusIsBlank : {false, true}) {
+    SCOPED_TRACE(plusIsBlank);
+    CFormValueMap values;
+    ASSERT_TRUE(ParseFormData(urlEncoded, values, plusIsBlank));
+    EXPECT_EQ(values["company"], plusIsBlank ? "Acme Drives" : "Acme+Drives");
+    EXPECT_EQ(values["note"], "a+b");
+    values.clear();
+    ASSERT_TRUE(ParseFormData(multipart, values, plusIsBlank));
+    EXPECT_EQ(values["company"], "Acme+Drives");
+  }
+}
+
+TEST(FormDecodingTest, FormUrlEncodedTypeIsTheMediaTypeBeforeItsParameters) {
+  const struct {
+    const char* contentType;
+    bool urlEncoded;
+  } cases[] = {
+      {"application/x-www-form-urlencoded", true},
+      {"Application/X-WWW-Form-UrlEncoded; charset=UTF-8", true},
+      {" application/x-www-form-urlencoded\t;charset=utf-8", true},
+      {"multipart/form-data; boundary=b", false},
+      {"text/plain", false},
+      {"application/x-www-form-urlencodedx", false},
+      {"", false},
+      {";", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contentType);
+    EXPECT_EQ(IsFormUrlEncodedType(c.contentType), c.urlEncoded);
+  }
 }
 
 struct CFormKindCase {

@@ -3,10 +3,12 @@
 
 #include <charconv>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/web/Multipart.h"
+#include "platform/text/AsciiText.h"
 
 namespace {
 
@@ -94,7 +96,7 @@ CLunexString UrlDecode(const CLunexString& text, bool plusIsBlank, bool keepCutE
   return out;
 }
 
-void DecodePercentPair(const CLunexString& piece, CLunexString& name, CLunexString& value) {
+void DecodePercentPair(const CLunexString& piece, CLunexString& name, CLunexString& value, bool plusIsBlank) {
   name.clear();
   value.clear();
   CLunexString* out = &name;
@@ -112,6 +114,9 @@ void DecodePercentPair(const CLunexString& piece, CLunexString& name, CLunexStri
         pos += 2;
         continue;
       }
+    } else if (ch == '+' && plusIsBlank) {
+      *out += ' ';
+      continue;
     }
     *out += ch;
   }
@@ -163,7 +168,7 @@ bool ParseUrlEncodedForm(const CLunexString& body, CFormValueMap& values) {
   return complete;
 }
 
-bool ParseFormData(const CLunexString& body, CFormValueMap& values) {
+bool ParseFormData(const CLunexString& body, CFormValueMap& values, bool plusIsBlank) {
   if (!FormBodyWithinLimit(body, "ParseFormData")) return false;
   if (body.size() >= 3 && body.compare(0, 2, "--") == 0) {
     const size_t equals = body.find('=');
@@ -185,10 +190,19 @@ bool ParseFormData(const CLunexString& body, CFormValueMap& values) {
         FormLogFieldLimit("ParseFormData");
         return false;
       }
-      DecodePercentPair(body.substr(start, end - start), name, value);
+      DecodePercentPair(body.substr(start, end - start), name, value, plusIsBlank);
       values.emplace(name, value);
     }
     start = end + 1;
   }
   return true;
+}
+
+bool IsFormUrlEncodedType(const CLunexString& contentType) {
+  std::string_view type(contentType);
+  type = type.substr(0, type.find(';'));
+  const size_t first = type.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return false;
+  type = type.substr(first, type.find_last_not_of(" \t") - first + 1);
+  return EqualsNoCaseAscii(type, "application/x-www-form-urlencoded");
 }

@@ -2,7 +2,10 @@
 //
 // The web front end hands every submitted body to ParseFormData (a browser form, URL-encoded or
 // multipart) or to ParseUrlEncodedForm (the pages' own posts, whose names and values travel as
-// hexadecimal pairs). Names and values are bytes; nothing here interprets them, so a value is
+// hexadecimal pairs). A browser writes a blank in a form field as "+" only where it sends the
+// form as application/x-www-form-urlencoded (a POST body of that type, or the query of a form
+// sent by GET); there the caller asks ParseFormData to read "+" as a blank, everywhere else a
+// "+" is data. Names and values are bytes; nothing here interprets them, so a value is
 // only ever data for the caller. A map insert keeps an existing entry: the first occurrence of a
 // name wins, except for the "[]" array elements and their counters, which are assigned.
 //
@@ -28,8 +31,10 @@ CLunexString UrlDecode(const CLunexString& text, bool plusIsBlank, bool keepCutE
 
 // Clears both outputs, then decodes the piece left to right: bytes go to the name until the first
 // "=", the rest to the value. "%" and two hexadecimal digits give that byte (a decoded "=" does not
-// switch to the value); "+" stays "+"; a "%" with fewer than two bytes after it ends the decoding.
-void DecodePercentPair(const CLunexString& piece, CLunexString& name, CLunexString& value);
+// switch to the value); with plusIsBlank "+" gives a blank, otherwise it stays "+"; a "%" with
+// fewer than two bytes after it ends the decoding.
+void DecodePercentPair(const CLunexString& piece, CLunexString& name, CLunexString& value,
+                       bool plusIsBlank = false);
 
 // Clears both outputs, then reads the piece as hexadecimal pairs, two characters giving one byte:
 // into the name until a "=" in place of a pair, then into the value. A single character left at
@@ -49,8 +54,12 @@ void DecodeHexPair(const CLunexString& piece, CLunexString& name, CLunexString& 
 // A browser form body. A body of at least three bytes that starts with "--" and either holds no
 // "=" or holds its first "=" before its first "\r\n\r\n" is multipart (ParseMultipartForm).
 // Any other body is cut at each "&" that is not followed by "#" (so a numeric character reference
-// stays inside its value) and each piece is decoded with DecodePercentPair and inserted (empty
-// pieces are passed over). False, logged, for a body larger than kMaxFormBodySize (nothing is
-// parsed), for more than kMaxFormFields pieces (what came before stays), or when the multipart
-// parser fails.
-[[nodiscard]] bool ParseFormData(const CLunexString& body, CFormValueMap& values);
+// stays inside its value) and each piece is decoded with DecodePercentPair, plusIsBlank passed on,
+// and inserted (empty pieces are passed over); a multipart body keeps its "+" whatever the flag.
+// False, logged, for a body larger than kMaxFormBodySize (nothing is parsed), for more than
+// kMaxFormFields pieces (what came before stays), or when the multipart parser fails.
+[[nodiscard]] bool ParseFormData(const CLunexString& body, CFormValueMap& values, bool plusIsBlank = false);
+
+// True when a "Content-Type" value names application/x-www-form-urlencoded: the media type before
+// any ";" parameter, blanks and tabs around it ignored, compared without regard to case.
+bool IsFormUrlEncodedType(const CLunexString& contentType);

@@ -81,13 +81,21 @@ CLunexString SessionIdOf(const CFormValueMap& values) {
   return entry == values.end() ? CLunexString() : entry->second;
 }
 
+// Whether a "+" in the body stands for a blank: only in a body the browser wrote as
+// application/x-www-form-urlencoded. A query is always written that way (a form sent by GET).
+bool BodyPlusIsBlank(const QNSocketRequest& request) {
+  return IsFormUrlEncodedType(request.GetHeader("Content-Type"));
+}
+
 // The submitted values of a catalogue request: the body, or the query when the body is empty.
 CFormValueMap SubmittedValues(const QNSocketRequest& request) {
   CFormValueMap values;
-  const CLunexString& source =
-      request.GetBody().empty() ? request.GetQuery() : CLunexString(request.GetBody());
   // A body that does not parse submits what it gave before the fault.
-  (void)ParseFormData(source, values);
+  if (request.GetBody().empty()) {
+    (void)ParseFormData(request.GetQuery(), values, true);
+  } else {
+    (void)ParseFormData(CLunexString(request.GetBody()), values, BodyPlusIsBlank(request));
+  }
   return values;
 }
 
@@ -207,11 +215,11 @@ bool CQNCatalogRequestHost::RunTemplateFunction(const CLunexString& functionName
                                                 QNSocketRequest& request, CLunexString& result) {
   if (m_executer == nullptr) return false;
   CFormValueMap submitted;
-  (void)ParseFormData(request.GetQuery(), submitted);  // what parsed is submitted
+  (void)ParseFormData(request.GetQuery(), submitted, true);  // what parsed is submitted
   QNInternetSession* session = FindNamedSession(submitted);
   if (session == nullptr && SessionIdOf(submitted).IsEmpty()) {
     CFormValueMap bodyValues;
-    (void)ParseFormData(CLunexString(request.GetBody()), bodyValues);
+    (void)ParseFormData(CLunexString(request.GetBody()), bodyValues, BodyPlusIsBlank(request));
     session = FindNamedSession(bodyValues);
   }
   const CLunexString sessionPath = session != nullptr ? session->GetStorePath() : kDefaultRequestSessionPath;

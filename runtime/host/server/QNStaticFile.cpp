@@ -34,7 +34,8 @@ bool ReadWholeFile(std::FILE* file, uint64_t size, std::string& content) {
 // True when it ran; its result is then the content.
 bool RunTemplateCall(QNSocketRequest& request, std::mutex& serverLock, std::string& content) {
   CFormValueMap values;
-  if (!ParseFormData(request.GetQuery(), values)) return false;
+  // A query is form data as a browser sends it by GET: "+" stands for a blank.
+  if (!ParseFormData(request.GetQuery(), values, true)) return false;
   const auto exec = values.find("exec");
   if (exec == values.end() || exec->second.IsEmpty()) return false;
   IQNRequestHost* host = GetRequestHost();

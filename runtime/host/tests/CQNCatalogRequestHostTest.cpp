@@ -172,6 +172,51 @@ TEST_F(CQNCatalogRequestHostTest, AFirstFileRequestAnswersThePageProcessMade) {
             "<html>start</html>");
 }
 
+// A field a browser posts reaches the session's store as the user typed it: in a body sent as
+// application/x-www-form-urlencoded, and in the query of a form sent by GET, "+" is a blank and
+// "%2B" a plus sign. A body of another type, multipart among them, keeps its "+" as data.
+TEST_F(CQNCatalogRequestHostTest, APostedFieldReachesTheStoreAsTheBrowserMeantIt) {
+  m_folder.Write("PROCESS.b", "#mode(ecma)\nnew_dlg = \"START\";\n");
+  m_folder.Write("PANTRATRANSFORM.b", "#mode(ecma)\nreturn \"pages/START.htm\";\n");
+  m_folder.Write("pages/START.htm", "<html>start</html>");
+  StartCatalog("");
+  ASSERT_EQ(Exchange("POST /quin HTTP/1.1\r\nContent-Length: 18\r\n\r\nQNSUBMITEVENT=INIT").substr(0, 17),
+            "HTTP/1.0 200 OK\r\n");
+  ASSERT_NE(Catalog().GetSessionAt(1), nullptr);
+  const std::string session = Catalog().GetSessionAt(1)->GetId();
+  const std::string fields = "sessionid=" + session + "&stateid=1&QNSUBMITEVENT=NEXT";
+  const auto post = [](const std::string& contentType, const std::string& body) {
+    return "POST /pantra.php HTTP/1.1\r\n" +
+           (contentType.empty() ? "" : "Content-Type: " + contentType + "\r\n") +
+           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  const std::string part = "--b\r\nContent-Disposition: form-data; name=\"";
+  const std::string multipart = part + "sessionid\"\r\n\r\n" + session + "\r\n" + part +
+                                "stateid\"\r\n\r\n1\r\n" + part + "QNSUBMITEVENT\"\r\n\r\nNEXT\r\n" + part +
+                                "*.CUSTOMER\"\r\n\r\nPart+Drives\r\n--b--\r\n";
+  struct CFieldCase {
+    const char* name;
+    std::string request;
+    const char* stored;
+  };
+  const CFieldCase cases[] = {
+      {"a browser form's body",
+       post("application/x-www-form-urlencoded", fields + "&*.CUSTOMER=Acme+Drives+%2B+Co"),
+       "Acme Drives + Co"},
+      {"a form sent by GET", "GET /pantra.php?" + fields + "&*.CUSTOMER=Acme+Drives HTTP/1.1\r\n\r\n",
+       "Acme Drives"},
+      {"a body without a type", post("", fields + "&*.CUSTOMER=Bare+Drives"), "Bare+Drives"},
+      {"a text body", post("text/plain", fields + "&*.CUSTOMER=Text+Drives"), "Text+Drives"},
+      {"a multipart body", post("multipart/form-data; boundary=b", multipart), "Part+Drives"},
+  };
+  for (const CFieldCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string answer = Exchange(row.request);
+    EXPECT_EQ(BodyOf(answer), "<html>start</html>") << answer;
+    EXPECT_EQ(StoreText("SN1.CUSTOMER"), row.stored);
+  }
+}
+
 TEST_F(CQNCatalogRequestHostTest, FileRequestsGetTheReplyAndPagesTheirFile) {
   m_folder.Write("page.html", "<html>P</html>");
   m_folder.Write("page.xml", "<gui/>");

@@ -23,6 +23,7 @@ namespace {
 struct CMekastoRun {
   int status = -1;  // the exit status; -1 when the program did not end by itself in time
   std::string errors;
+  std::string output;
 };
 
 // A program folder holding a copy of the program (its folder is where it finds the catalogue),
@@ -49,9 +50,11 @@ protected:
     std::filesystem::permissions(m_folder.PathOf(name), std::filesystem::perms::owner_all);
   }
 
-  // Starts the program with the arguments; its stderr goes to a file. -1 when it did not start.
+  // Starts the program with the arguments; its stdout and stderr go to files. -1 when it did not
+  // start.
   pid_t Start(const std::vector<std::string>& arguments) const {
     const std::string program = m_folder.PathOf("mekasto");
+    const std::string outputFile = m_folder.PathOf("stdout.txt");
     const std::string errorsFile = m_folder.PathOf("stderr.txt");
     std::vector<std::string> texts = {program};
     texts.insert(texts.end(), arguments.begin(), arguments.end());
@@ -67,7 +70,7 @@ protected:
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -91,6 +94,7 @@ protected:
       run.status = WEXITSTATUS(waitStatus);
     }
     run.errors = m_folder.Read("stderr.txt");
+    run.output = m_folder.Read("stdout.txt");
     return run;
   }
 
@@ -222,6 +226,54 @@ TEST_F(MekastoBatchTest, StartScriptsRunAndTheirAnswerDecides) {
     const CMekastoRun run = Run(row.arguments);
     EXPECT_EQ(run.status, row.status) << run.errors;
     EXPECT_EQ(m_folder.Read("opened"), row.mainWindow ? "http://127.0.0.1:80/pantra.php\n" : "");
+  }
+}
+
+// "--help" and a refused option end the program before the catalogue starts (whose run script
+// would end it with status 5); every other form of argument reaches the scripts as given.
+TEST_F(MekastoBatchTest, TheCommandLineIsAnsweredBeforeTheCatalogueStarts) {
+  WriteScript("init.ob", "setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n");
+  // The run script records the first four arguments, each in brackets.
+  std::string record = "writefile(\"" + m_folder.PathOf("arguments") + "\", \"\"";
+  for (const char* index : {"0", "1", "2", "3"})
+    record += std::string(" + \"[\" + getstring(\"PARAM\", \"ROOT.CATALOG.CMDLINE[") + index + "]\") + \"]\"";
+  WriteScript("RUN_CATALOG.b", record + ");\nsetexitcode(5);\nreturn 1;\n");
+  const std::string refusal = " (mekasto --help lists the options)\n";
+  struct CCommandLineCase {
+    std::vector<std::string> arguments;
+    int status;
+    std::string errors;  // exactly
+    std::string seen;    // the arguments the run script saw; empty when it did not run
+  };
+  const CCommandLineCase cases[] = {
+      {{"--bogus"}, 2, "mekasto: unknown option '--bogus'" + refusal, ""},
+      {{"a", "--verbose", "b"}, 2, "mekasto: unknown option '--verbose'" + refusal, ""},
+      {{"--port"}, 2, "mekasto: unknown option '--port'" + refusal, ""},
+      {{"--port=http"}, 2, "mekasto: '--port=http' needs a port number from 1 to 65535" + refusal, ""},
+      {{"--port=70000"}, 2, "mekasto: '--port=70000' needs a port number from 1 to 65535" + refusal, ""},
+      {{"--port=0"}, 2, "mekasto: '--port=0' needs a port number from 1 to 65535" + refusal, ""},
+      {{"--port=8123", "a", "-x", "b c"}, 5, "", "[--port=8123][a][-x][b c]"},
+      {{"--", "--verbose", "--help"}, 5, "", "[--][--verbose][--help][]"},
+  };
+  for (const CCommandLineCase& row : cases) {
+    SCOPED_TRACE(row.arguments.front());
+    std::filesystem::remove(m_folder.PathOf("arguments"));
+    const CMekastoRun run = Run(row.arguments);
+    EXPECT_EQ(run.status, row.status) << run.errors;
+    EXPECT_EQ(run.errors, row.errors);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(m_folder.Read("arguments"), row.seen);
+  }
+  const std::vector<std::string> helpCases[] = {{"--help"}, {"a", "--help", "--bogus"}};
+  for (const std::vector<std::string>& arguments : helpCases) {
+    SCOPED_TRACE(arguments.size());
+    std::filesystem::remove(m_folder.PathOf("arguments"));
+    const CMekastoRun run = Run(arguments);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output.rfind("usage: mekasto [--port=N] [ARGUMENT...]\n", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find("\n  --port=N  "), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(m_folder.Read("arguments"), "") << "the catalogue did not start";
   }
 }
 

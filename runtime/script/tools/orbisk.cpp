@@ -1,4 +1,4 @@
-// orbisk.cpp - the command-line runner of Orbisk scripts: `orbisk FILE`.
+// orbisk.cpp - the command-line runner of Orbisk scripts: `orbisk [--] FILE`.
 //
 // Runs one script through the script manager with the process's value store and the process
 // log, as the runtime host would, so that scripts can be tried, tested and measured from
@@ -11,8 +11,13 @@
 // and when SIGINT or SIGTERM ends it; a run killed otherwise or crashed leaves it behind, so each
 // run first removes the folders of this user whose process no longer exists.
 //
-// Exit status: 0 the script ran; 1 no such script; 2 it did not parse (no tree, or a reported
-// syntax error kept it from running); 3 a run-time error ended it; 64 wrong usage.
+// "--help" prints the usage and ends with status 0; any other argument beginning with "--" is
+// refused with one line on stderr and status 2, so a mistyped option is never run as a script.
+// "--" ends the options, for a script whose name begins with "--".
+//
+// Exit status: 0 the script ran (or the usage was asked for); 1 no such script; 2 it did not
+// parse (no tree, or a reported syntax error kept it from running), or an option was refused;
+// 3 a run-time error ended it; 64 no script named, or more than one.
 #include <dirent.h>
 #include <malloc.h>
 #include <signal.h>
@@ -41,7 +46,22 @@ constexpr int kOrbiskRan = 0;
 constexpr int kOrbiskNotFound = 1;
 constexpr int kOrbiskParseError = 2;
 constexpr int kOrbiskRuntimeError = 3;
+constexpr int kOrbiskOptionRefused = 2;
 constexpr int kOrbiskUsage = 64;
+
+constexpr char kOrbiskUsageText[] =
+    "usage: orbisk [--] FILE\n"
+    "       orbisk --help\n"
+    "\n"
+    "Runs the Orbisk script FILE with the process's value store. Its echo output goes to stdout,\n"
+    "the process log to stderr; the scripts it runs by name are found in FILE's folder.\n"
+    "\n"
+    "Options:\n"
+    "  --help  prints this text and exits\n"
+    "  --      ends the options, for a FILE whose name begins with \"--\"\n"
+    "\n"
+    "Exit status: 0 the script ran, 1 no such script, 2 it did not parse or an option was\n"
+    "refused, 3 a run-time error ended it, 64 no FILE or more than one.\n";
 
 constexpr char kOrbiskFolderPrefix[] = "orbisk-";
 
@@ -145,6 +165,34 @@ int OrbiskRun(const CLunexString& file) {
   return kOrbiskRan;
 }
 
+// The script the command line names, or the exit status when it names none to run: the usage
+// asked for, an option refused, or no single script.
+int OrbiskScriptArgument(int argc, char** argv, std::string& file) {
+  std::vector<std::string> files;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && argument == "--help") {
+      std::cout << kOrbiskUsageText;
+      std::cout.flush();
+      return kOrbiskRan;
+    } else if (!optionsEnded && argument.rfind("--", 0) == 0) {
+      std::cerr << "orbisk: unknown option '" << argument << "' (orbisk --help lists the options)\n";
+      return kOrbiskOptionRefused;
+    } else {
+      files.push_back(argument);
+    }
+  }
+  if (files.size() != 1 || files[0].empty()) {
+    std::cerr << "usage: orbisk [--] FILE (orbisk --help tells more)\n";
+    return kOrbiskUsage;
+  }
+  file = files[0];
+  return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,10 +200,8 @@ int main(int argc, char** argv) {
   // one script allocates at a time: a second heap arena for that thread would only map and
   // fault in fresh memory beside the pages this thread has already touched.
   (void)mallopt(M_ARENA_MAX, 1);
-  if (argc != 2 || argv[1][0] == '\0') {
-    std::cerr << "usage: orbisk FILE\n";
-    return kOrbiskUsage;
-  }
+  std::string script;
+  if (const int status = OrbiskScriptArgument(argc, argv, script); status >= 0) return status;
   std::error_code error;
   const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
   if (!error) OrbiskRemoveStaleFolders(temp);
@@ -171,7 +217,7 @@ int main(int argc, char** argv) {
   log.SetTimeStampMode(false);
   log.SetAutoFlush(true);
   log.Enable();
-  const int exitStatus = OrbiskRun(argv[1]);
+  const int exitStatus = OrbiskRun(script);
   QNLogTrace::Destroy();
   std::ifstream written(logFile, std::ios::binary);
   std::cerr << written.rdbuf();

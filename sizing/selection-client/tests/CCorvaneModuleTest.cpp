@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/automation/ClassRegistry.h"
@@ -96,6 +97,34 @@ TEST(CCorvaneModuleTest, RegisterTwiceAndUnregisterUnloadedAreRefused) {
             module.GetLastError());
   EXPECT_TRUE(module.IsLoaded());
   EXPECT_TRUE(module.Unregister());
+}
+
+// A library file that is not there is told apart from one that does not load: only the first
+// is the user's to mend by copying the file, so only it is marked missing.
+TEST(CCorvaneModuleTest, AMissingLibraryIsToldApartFromOneThatDoesNotLoad) {
+  CCorvaneTestEnvironment environment;
+  const std::string missing = environment.Folder().PathOf("none/libcorvane.so");
+  const std::string broken = environment.Folder().PathOf("libcorvane.so");
+  std::ofstream(broken) << "not a library";
+  struct Case {
+    std::string path;
+    bool missing;
+    std::string message;  // the start of the last error text
+  };
+  const Case cases[] = {
+      {missing, true, "The selection library " + missing + " is missing."},
+      {broken, false,
+       "CCorvaneModule::Register() - the selection library " + broken + " could not be loaded: "},
+  };
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.path);
+    CCorvaneModule module;
+    module.SetLibraryPath(testCase.path);
+    EXPECT_FALSE(module.Register());
+    EXPECT_EQ(module.IsLibraryMissing(), testCase.missing);
+    EXPECT_EQ(std::string(module.GetLastError()).rfind(testCase.message, 0), 0u) << module.GetLastError();
+    EXPECT_FALSE(module.IsLoaded());
+  }
 }
 
 TEST(CCorvaneModuleTest, LibraryPlantedInTheWorkingFolderIsNeverLoaded) {

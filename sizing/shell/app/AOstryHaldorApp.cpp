@@ -201,8 +201,12 @@ CXMLDialogVarsTransformer* AOstryHaldorApp::CreateTableBuilder(
 
 int AOstryHaldorApp::ShowMessageBox(const CLunexString& text, const CLunexString& /*caption*/,
                                     unsigned type) {
-  const CLunexString caption =
-      Translate("IDC_PROGRAM_LABEL") + " " + GetProgramConfiguration().programVersion;
+  // A catalogue without the program's texts (a batch catalogue, say) answers the text id itself,
+  // which would stand before every message: the program's name takes its place.
+  CLunexString caption = Translate("IDC_PROGRAM_LABEL");
+  if (caption == "IDC_PROGRAM_LABEL") caption = "Mekasto";
+  const CLunexString& version = GetProgramConfiguration().programVersion;
+  if (!version.empty()) caption += " " + version;
   return CQuindleUIApp::ShowMessageBox(text, caption, AddDefaultMessageBoxIcon(type));
 }
 

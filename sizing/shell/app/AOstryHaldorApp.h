@@ -59,7 +59,8 @@ public:
                                                 std::map<CLunexString, CLunexString>& variables,
                                                 const CLunexString& dialogName,
                                                 bool markUnresolvedKeys) override;
-  // Caption: the translation of "IDC_PROGRAM_LABEL", a blank and the program version.
+  // Caption: the translation of "IDC_PROGRAM_LABEL" ("Mekasto" when the catalogue has no text
+  // for it), a blank and the program version (neither when there is no version).
   int ShowMessageBox(const CLunexString& text, const CLunexString& caption, unsigned type) override;
   // The window title (the translation of "IDD_APP_TITLE", also "CATALOG.TITLE") and the main
   // frame, whose close asks the catalogue ("ONCLOSE_BROWSER") and then the script "APP". True.

@@ -4,7 +4,9 @@
 // initialisation script ("INIT_CATALOG", "init.ob" or "init.js") sets everything else. Start-up
 // runs, then the mode selection; only a mode that asks for it gets the event loop. The exit
 // status is the one the application answers at shut-down: a code a script set, else 1 for a
-// start-up that failed and 0 otherwise.
+// start-up that failed and 0 otherwise. "--help" and a refused option end the program before
+// anything starts (status 0 and 2).
+#include "host/app/ProgramOptions.h"
 #include "selection-client/CCorvaneWorker.h"
 #include "selection-client/ISelectionApplicationData.h"
 #include "selection-client/SelectionCatalogueData.h"
@@ -38,6 +40,7 @@ void StopCorvaneWorker() { (void)CCorvaneWorker::Stop(); }
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int status = AnswerProgramOptions(argc, argv); status >= 0) return status;
   CApplicationBrakeData brakeData;
   SetSelectionApplicationData(&brakeData);
   SetSelectionWorkerControl({&StartCorvaneWorker, &StopCorvaneWorker});

@@ -99,17 +99,26 @@ TEST(AOstryHaldorAppTest, TableBuildersByDialog) {
   }
 }
 
+// Without a catalogue's texts the label is the program's name, never the text id.
 TEST(AOstryHaldorAppTest, MessageBoxCaptionIsTheProgramLabelAndVersion) {
   CHostTestScope scope;
   CHostProgramFolder folder;
   CMekastoApp app{CLunexString(folder.PathOf("mekasto"))};
+  const struct {
+    const char* version;
+    const char* caption;
+  } cases[] = {{"", "Mekasto"}, {"3.1.0", "Mekasto 3.1.0"}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.version);
+    GetProgramConfiguration().programVersion = row.version;
+    SetMessageBoxHandler(&RecordBox);
+    EXPECT_EQ(app.ShowMessageBox("Careful", "ignored", kMessageBoxOk), kAnswerOk);
+    SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(g_shown.text, "Careful");
+    EXPECT_EQ(g_shown.caption, row.caption);
+    EXPECT_EQ(g_shown.style & 0xF0u, 0x30u);
+  }
   GetProgramConfiguration().programVersion.clear();
-  SetMessageBoxHandler(&RecordBox);
-  EXPECT_EQ(app.ShowMessageBox("Careful", "ignored", kMessageBoxOk), kAnswerOk);
-  SetMessageBoxHandler(nullptr);
-  EXPECT_EQ(g_shown.text, "Careful");
-  EXPECT_EQ(g_shown.caption, "IDC_PROGRAM_LABEL ");
-  EXPECT_EQ(g_shown.style & 0xF0u, 0x30u);
 }
 
 // The program in a temporary program folder: a copy of `mekasto`, with or without the selection
@@ -142,7 +151,7 @@ protected:
     std::filesystem::permissions(m_folder.PathOf("bin/xdg-open"), std::filesystem::perms::owner_all);
   }
 
-  pid_t Start() const {
+  pid_t Start(std::vector<std::string> arguments = {}) const {
     std::string program = m_folder.PathOf("mekasto");
     std::vector<std::string> environment = {
         "XDG_RUNTIME_DIR=" + m_folder.Path(), "XDG_CONFIG_HOME=" + m_folder.Path(), "HOME=" + m_folder.Path(),
@@ -150,7 +159,9 @@ protected:
     std::vector<char*> envp;
     for (std::string& text : environment) envp.push_back(text.data());
     envp.push_back(nullptr);
-    char* argv[] = {program.data(), nullptr};
+    std::vector<char*> argv = {program.data()};
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, m_folder.PathOf("stdout.txt").c_str(),
@@ -158,7 +169,7 @@ protected:
     posix_spawn_file_actions_addopen(&actions, 2, m_folder.PathOf("stderr.txt").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return spawned == 0 ? pid : -1;
   }
@@ -227,14 +238,33 @@ TEST_F(CMekastoProgramTest, BatchModeRunsTheScriptsAndStopsTheWorker) {
   }
 }
 
-// Without the selection library the worker does not start: its last error on stderr (the
-// headless message box) and status 1.
+// Without the selection library the worker does not start: status 1, and the headless message
+// box says on stderr, in one plain line, which file is missing where and what to do about it.
 TEST_F(CMekastoProgramTest, WithoutTheSelectionLibraryStartUpFails) {
   CopyProgram(false);
   WriteInit(FreeLoopbackPort(), "setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n");
   EXPECT_EQ(Wait(Start()), 1);
-  const std::string errors = m_folder.Read("stderr.txt");
-  EXPECT_NE(errors.find("IDC_PROGRAM_LABEL : CCorvaneDLLWrapper::Init()"), std::string::npos) << errors;
+  const std::string folder = std::filesystem::canonical(m_folder.Path()).string() + "/";
+  EXPECT_EQ(m_folder.Read("stderr.txt"),
+            "Mekasto: The selection library " + folder +
+                "libcorvane.so is missing. Copy libcorvane.so and its database corvane_2003_test.db3 into " +
+                folder + " (the program's folder) and start the program again.\n");
+}
+
+// "--help" prints the usage and an unknown option is refused, both before anything starts: no
+// log, no server, no selection library (this folder has none, which would fail start-up).
+TEST_F(CMekastoProgramTest, HelpAndUnknownOptionsEndTheProgramBeforeStartUp) {
+  CopyProgram(false);
+  WriteInit(FreeLoopbackPort(), "");
+  EXPECT_EQ(Wait(Start({"--help"})), 0) << m_folder.Read("stderr.txt");
+  EXPECT_EQ(m_folder.Read("stdout.txt").rfind("usage: mekasto [--port=N] [ARGUMENT...]\n", 0), 0u)
+      << m_folder.Read("stdout.txt");
+  EXPECT_EQ(m_folder.Read("stderr.txt"), "");
+  EXPECT_EQ(Wait(Start({"--bogus"})), 2);
+  EXPECT_EQ(m_folder.Read("stderr.txt"),
+            "mekasto: unknown option '--bogus' (mekasto --help lists the options)\n");
+  EXPECT_EQ(m_folder.Read("stdout.txt"), "");
+  EXPECT_FALSE(std::filesystem::exists(m_folder.PathOf("logfile.txt"))) << "the catalogue started";
 }
 
 TEST_F(CMekastoProgramTest, ServerOnlyModeShowsTheTrayTextsAndEndsOnSigterm) {

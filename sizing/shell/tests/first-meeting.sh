@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # first-meeting.sh - Mekasto as a new user meets it: the assembled program folder started in
-# main-window mode on a free loopback port without a display, its start page fetched with curl,
-# then page events posted to "/quin": the project list, a new axis, a save, a new project, the
-# saved entry opened and saved twice more, and the exit button.
+# main-window mode on a free loopback port without a display, its start page and static files
+# fetched with curl, then page events posted to "/quin": the project list, a new axis, a save, a
+# new project, the saved entry opened and saved twice more, and the exit button.
 #
 # Usage: first-meeting.sh PROGRAM_FOLDER
 # The program folder is copied first, so this run's logs, user settings and projects stay apart.
@@ -61,13 +61,14 @@ case "$answer" in
   *) fail "the start address answered '$answer'" ;;
 esac
 grep -qF "Welcome to Mekasto" "$work/start.html" || fail "the start page lacks its welcome text"
+"$(dirname "$0")/../../../tools/check-served-types.sh" "http://127.0.0.1:$port" "$work/program/htdocs" ||
+  fail "a static file is answered with the wrong type"
 grep -qF "Active project: unnamed" "$work/start.html" || fail "the start page lacks the active project"
 session=$(sed -n 's/.*name="sessionid" value="\([^"]*\)".*/\1/p' "$work/start.html" | head -n 1)
 [ -n "$session" ] || fail "the start page names no session"
 
-# A text with every byte but letters, digits and "-._~" as "%XX", as the pages post it. The
-# server keeps a "+" in a posted value as it is, so a blank must not travel as one (curl's
-# --data-urlencode writes it so).
+# A text with every byte but letters, digits and "-._~" as "%XX", so that a value such as
+# "Ada Lind + Co" arrives byte for byte, its "+" as "%2B" and its blanks as "%20".
 encode() {
   local LC_ALL=C
   local text=$1 out= character index
