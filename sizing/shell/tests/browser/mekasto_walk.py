@@ -41,9 +41,6 @@ RESULT_FILE = "walk-result.txt"
 STEP_FILE = re.compile(r"^[0-9]{2}-[a-z0-9-]+\.(?:png|html)$")
 
 # Pages or mends the catalogue does not offer yet; each pending step says which one it waits for.
-PLUS_DECODING = "a form value's blank travels as '+' and is stored so (issue 85, the form-decoding mend)"
-
-
 class Walk:
     """What the steps share: the browser, the program and the catalogue's own figures."""
 
@@ -367,7 +364,7 @@ STEPS = [
     Step("German", german),
     Step("English again", english_again),
     Step("units imperial then metric", units_imperial_then_metric),
-    Step("addresses saved and reopened", addresses_saved_and_reopened, pending=PLUS_DECODING),
+    Step("addresses saved and reopened", addresses_saved_and_reopened),
     Step("about", about),
     Step("exit button", exit_button),
 ]
