@@ -333,7 +333,9 @@ bool CQNSStore::SetAlias(CQNSTextArg target, CQNSTextArg aliasPath, bool relativ
     targetText = cut <= targetText.size() ? targetText.substr(cut) : std::string_view();
   }
   std::unique_ptr<IQNGeneralValue> alias = std::make_unique<CQNSAliasValue>(CQNSAlias(targetText));
-  return map.SetValue(QNSKeyList(aliasPath), alias, true);
+  // An alias already at the path is replaced, not followed: following it would put the new alias
+  // in place of the node the old one stood for.
+  return map.SetValue(QNSKeyList(aliasPath), alias, false);
 }
 
 bool CQNSStore::GetAlias(CQNSTextArg path, CLunexString& target, QNSStorageMap& map) {

@@ -457,6 +457,16 @@ TEST_F(CQNSStoreTest, AliasesResolveRelativeToTheirParent) {
   EXPECT_EQ(target, "M");
   EXPECT_FALSE(CQNSStore::GetAlias("X.M", target, m_store));
 
+  // An alias set where one stands replaces that alias; the node it stood for stays as it was
+  // (a table's row alias moved from row to row must not overwrite the rows).
+  ASSERT_TRUE(CQNSStore::SetAlias("M", "X.R", false, m_store));
+  ASSERT_TRUE(CQNSStore::SetAlias("L", "X.R", false, m_store));
+  EXPECT_TRUE(CQNSStore::GetAlias("X.R", target, m_store));
+  EXPECT_EQ(target, "L");
+  EXPECT_FALSE(CQNSStore::GetAlias("X.M", target, m_store));
+  EXPECT_EQ(Int("X.M.Y"), 1);
+  ASSERT_TRUE(CQNSStore::Delete("X.R", m_store));
+
   // A setter on the alias writes through to its target.
   ASSERT_TRUE(CQNSStore::SetAlias("X.M.Y", "X.Q", true, m_store));  // relative: "M.Y"
   EXPECT_TRUE(CQNSStore::GetAlias("X.Q", target, m_store));

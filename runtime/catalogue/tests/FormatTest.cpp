@@ -275,7 +275,7 @@ public:
 
 TEST(CFormatStringTest, UserDecimalSeparatorOnTheCallingThreadOnly) {
   CFormatTestLocaleGuard guard;
-  CFormatTestLeakPause leakPause;
+  [[maybe_unused]] CFormatTestLeakPause leakPause;
   CFormatTestLocaleFolder localeFolder;
   const CLunexString name = FormatTestCommaLocale(localeFolder);
   if (name.IsEmpty()) GTEST_SKIP() << "no locale with a decimal comma can be installed here";

@@ -151,6 +151,13 @@ bool AOstryHaldorCatalog::OnEvent(const CLunexString& sessionPath, const CLunexS
     event = event == "IDC_DIREKTE_ANTRIEBSAUSWAHL" ? "IDC_DIRECT_LABEL" : "IDC_FULL_AXIS_LABEL";
     dialog = "IDD_START";
   }
+  // The start page offers the project list's new, save and save-as commands; they act on the
+  // same project as there, and the catalogue's pages then show the project list. Opening needs
+  // the list's choice of a saved project, so the start page only leads there.
+  if (dialog == "IDD_MAIN" && (event == "IDC_NEU_BUTTON" || event == "IDC_SPEICHERN_BUTTON" ||
+                               event == "IDC_SPEICHERN_UNTER_BUTTON")) {
+    dialog = "IDD_PROJECTLIST";
+  }
   if (dialog == "IDD_MAIN") return OnMainPageEvent(sessionPath, receivedEvent);
   if (dialog == "IDD_ABOUT") return OnAboutPageEvent(sessionPath, event);
   if (dialog == "IDD_UPDATE") return HandleUpdatePage(sessionPath, event);

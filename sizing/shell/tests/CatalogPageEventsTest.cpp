@@ -107,6 +107,12 @@ TEST_F(CatalogPageEventsTest, DefaultUnitsGridOfThreeDimensions) {
   EXPECT_FALSE(StoreText(page + "MASSEINHEITEN_DATA[1].DIMENSION1").empty());
   EXPECT_NE(StoreText(page + "MASSEINHEITEN_DATA[0].UNIT1_COMBOBOX_ITEMS").find('='), std::string::npos);
   EXPECT_TRUE(CQNSStore::Exists(page + "MASSEINHEITEN_DATA[1].userdata"));
+  // A preset fills the grid anew, its first row too.
+  const std::string first = StoreText(page + "MASSEINHEITEN_DATA[0].DIMENSION1");
+  ASSERT_TRUE(Post("IDC_DEFAULT_BRITISCH_BUTTON", "IDD_DEFAULT_MASSEINHEITEN"));
+  EXPECT_EQ(CQNSStore::GetCount(page + "MASSEINHEITEN_DATA"), 2);
+  EXPECT_EQ(StoreText(page + "MASSEINHEITEN_DATA[0].DIMENSION1"), first);
+  EXPECT_FALSE(StoreText(page + "MASSEINHEITEN_DATA[0].UNIT1").empty());
 }
 
 // The start page leads into the project list: a choice of selection type starts a new axis
@@ -126,4 +132,21 @@ TEST_F(CatalogPageEventsTest, StartPageChoicesStartAnAxis) {
   // The project list's first INIT now keeps the axis being defined.
   ASSERT_TRUE(Post("INIT", "IDD_PROJECTLIST"));
   EXPECT_EQ(Catalog().GetCurrentDriveHandler("SN0", false), handler);
+}
+
+// The start page's project commands act as on the project list: a new project there drops the
+// axis being defined, and the project list's next INIT keeps the new project.
+TEST_F(CatalogPageEventsTest, StartPageProjectCommandsActOnTheProject) {
+  ASSERT_TRUE(Post("INIT", "IDD_MAIN"));
+  ASSERT_TRUE(Post("IDC_ANTRIEBSBERECHNUNG", "IDD_MAIN"));
+  AOstryHaldorDriveHandler* defining = Catalog().GetCurrentDriveHandler("SN0", false);
+  ASSERT_NE(defining, nullptr);
+  ASSERT_NE(defining->GetEditedAxis(), nullptr);
+  ASSERT_TRUE(Post("IDC_NEU_BUTTON", "IDD_MAIN"));
+  AOstryHaldorDriveHandler* fresh = Catalog().GetCurrentDriveHandler("SN0", false);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->GetEditedAxis(), nullptr);
+  EXPECT_EQ(StoreText("SN0.DLGDATA.DLGVARS.PROJECT_NAME"), "ActiveProject unnamed");
+  ASSERT_TRUE(Post("INIT", "IDD_PROJECTLIST"));
+  EXPECT_EQ(Catalog().GetCurrentDriveHandler("SN0", false), fresh);
 }

@@ -34,7 +34,7 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir -p "$work/program"
-for entry in mekasto libcorvane.so corvane_2003_test.db3 productcodes.ini init.ob scripts catalog htdocs projects; do
+for entry in mekasto libcorvane.so corvane_2003_test.db3 productcodes.ini qnunits.dtx init.ob scripts catalog htdocs projects; do
   cp -R "$source_folder/$entry" "$work/program/"
 done
 [ -d "$work/program/projects" ] || fail "the program folder has no folder projects"
@@ -64,7 +64,7 @@ grep -qF "Welcome to Mekasto" "$work/start.html" || fail "the start page lacks i
 "$(dirname "$0")/../../../tools/check-served-types.sh" "http://127.0.0.1:$port" "$work/program/htdocs" ||
   fail "a static file is answered with the wrong type"
 grep -qF "Active project: unnamed" "$work/start.html" || fail "the start page lacks the active project"
-session=$(sed -n 's/.*id="session" *>\([^<]*\)<.*/\1/p' "$work/start.html" | head -n 1)
+session=$(sed -n 's/.*name="sessionid" value="\([^"]*\)".*/\1/p' "$work/start.html" | head -n 1)
 [ -n "$session" ] || fail "the start page names no session"
 
 # A text with every byte but letters, digits and "-._~" as "%XX", so that a value such as
@@ -125,6 +125,16 @@ grep -qF "Ada Lind + Co" "$file" || fail "the user name did not come back"
 grep -qF "Basel" "$file" || fail "the sales address did not come back"
 grep -A1 -F 'name="DRIVE_COUNT"' "$file" | grep -qF '>1<' || fail "the axis did not come back"
 [ "$(ls "$work/program/projects" | wc -l)" -eq 1 ] || fail "the saves of the opened project made new files"
+
+# The start address requested anew, without the page's ids, returns to the session its cookie
+# names and its open project; a cookie holding more than a session id is not used.
+back=$(curl -s --max-time 30 -H "Cookie: mekasto_session=$session" "http://127.0.0.1:$port/pantra.php")
+grep -qF "url=/pantra.php?sessionid=$session\"" <<<"$back" || fail "the cookie did not lead back: $back"
+back=$(curl -s --max-time 30 "http://127.0.0.1:$port/pantra.php?sessionid=$session")
+grep -qF "Active project: ${name%.zav}" <<<"$back" || fail "the session came back without its project: $back"
+back=$(curl -s --max-time 30 -H "Cookie: mekasto_session=$session\"><b>" "http://127.0.0.1:$port/pantra.php")
+grep -qF "Welcome to Mekasto" <<<"$back" || fail "a foreign cookie did not lead to a new session: $back"
+grep -qF "value=\"$session\"" <<<"$back" && fail "a cookie holding more than an id named the session"
 
 curl -s --max-time 30 --data-urlencode "sessionid=$session" --data-urlencode "stateid=2" \
   --data-urlencode "QNSUBMITEVENT=IDC_EXIT_BUTTON" "http://127.0.0.1:$port/quin" >/dev/null || true

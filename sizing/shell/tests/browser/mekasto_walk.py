@@ -40,30 +40,27 @@ SKIPPED = 77
 RESULT_FILE = "walk-result.txt"
 STEP_FILE = re.compile(r"^[0-9]{2}-[a-z0-9-]+\.(?:png|html)$")
 
-# Pages the catalogue does not offer yet; each pending step says which one it waits for.
-NO_NAVIGATION = "the start page has no link or button yet (issue 85)"
-
-
+# Pages or mends the catalogue does not offer yet; each pending step says which one it waits for.
 class Walk:
     """What the steps share: the browser, the program and the catalogue's own figures."""
 
     def __init__(self, browser, program):
         self.browser = browser
         self.program = program
-        self.version, self.database_version = read_catalogue_versions(program.folder)
+        self.version, self.catalogue_version = read_catalogue_versions(program.folder)
 
 
 def read_catalogue_versions(program_folder):
-    """The program and database versions the catalogue's CONFIGURATION table holds, which the
+    """The program and catalogue versions the catalogue's CONFIGURATION table holds, which the
     start and about pages show."""
     path = os.path.join(program_folder, "catalog", "mekasto.db")
     # Read-only: the program's own rows stay as the walk leaves them.
     with closing(sqlite3.connect(f"file:{quote(path)}?mode=ro", uri=True)) as database:
         rows = dict(database.execute("SELECT KEY, VALUE FROM CONFIGURATION WHERE KEY IN "
-                                     "('PROGRAM_VERSION', 'DRIVE_BASE_DB_VERSION')"))
+                                     "('PROGRAM_VERSION', 'CATALOGUE_VERSION')"))
     if "PROGRAM_VERSION" not in rows:
         raise WalkFailure(f"{path} has no PROGRAM_VERSION in its CONFIGURATION table")
-    return rows["PROGRAM_VERSION"], rows.get("DRIVE_BASE_DB_VERSION", "")
+    return rows["PROGRAM_VERSION"], rows.get("CATALOGUE_VERSION", "")
 
 
 def expect(condition, message):
@@ -81,24 +78,34 @@ class StartPage:
         self.browser.open_start_page()
 
     def check(self, welcome, version):
-        self.browser.assert_title("Mekasto")
-        self.browser.assert_heading("Mekasto")
-        self.browser.assert_text(welcome)
+        self.browser.assert_title(f"{welcome} - Mekasto")
+        self.browser.assert_heading(welcome)
         self.browser.assert_text(f"Mekasto {version}")
 
     def active_project(self, name, caption="Active project:"):
         self.browser.assert_text(f"{caption} {name}")
 
+    def active_project_name(self, caption="Active project:"):
+        """The name the active-project line shows."""
+        line = self.browser.read_text("project")
+        expect(line.startswith(caption + " "), f"the active-project line reads '{line}'")
+        return line[len(caption) + 1:]
+
 
 class Navigation:
-    """The navigation strip every page carries."""
+    """The navigation strip every page carries; its buttons are known by id, as a page's own
+    buttons may carry the same texts."""
+
+    ITEMS = {"Start": "NAV_START", "Project organisation": "NAV_PROJECTS", "Addresses": "NAV_ADDRESSES",
+             "Other settings": "NAV_SETTINGS", "Default units": "NAV_UNITS", "Languages": "NAV_LANGUAGES",
+             "About": "NAV_ABOUT", "Exit": "NAV_EXIT"}
 
     def __init__(self, walk):
         self.browser = walk.browser
 
-    def go(self, item):
-        """item: "Start", "Project organisation", "Languages", "Default units", "Addresses", "About"."""
-        self.browser.click(item)
+    def go(self, item, navigates=True):
+        """item: a key of ITEMS, whatever the page's language."""
+        self.browser.click(self.ITEMS[item], navigates=navigates)
 
 
 class ProjectListPage:
@@ -114,12 +121,30 @@ class ProjectListPage:
     def axes(self):
         return self.browser.read_table("DRIVES")
 
-    def save_as(self, name):
-        self.browser.type_into("Project name", name)
+    def save_with_new_axis(self):
+        """Saves the project with the axis being defined (the axis pages, which would finish it,
+        are not there yet); the server names the file."""
+        self.browser.click("Save with the new axis")
+
+    def save_as(self):
         self.browser.click("Save as")
 
+    def saved_projects(self):
+        return self.browser.read_text("*.PROJECT.SETTINGS.SEL_PROJEKT")
+
+    def delete_saved(self, name):
+        """Chooses the saved project whose entry starts with name, and takes it off the list."""
+        self.browser.choose("Saved projects", self._saved_entry(name))
+        self.browser.click("Delete from the list")
+
+    def _saved_entry(self, name):
+        entries = [line for line in self.saved_projects().splitlines() if line.startswith(name + " (")]
+        expect(len(entries) == 1, f"the saved projects offer {len(entries)} entries for '{name}'")
+        return entries[0]
+
     def open_saved(self, name):
-        self.browser.choose("Saved projects", name)
+        """Chooses the saved project whose entry starts with name, and opens it."""
+        self.browser.choose("Saved projects", self._saved_entry(name))
         self.browser.click("Open")
 
 
@@ -127,7 +152,7 @@ class LanguagesPage:
     def __init__(self, walk):
         self.browser = walk.browser
 
-    def switch_to(self, language, field="Language", apply="Apply"):
+    def switch_to(self, language, field="Language of the pages", apply="Apply"):
         self.browser.choose(field, language)
         self.browser.click(apply)
 
@@ -141,10 +166,28 @@ class DefaultUnitsPage:
         self.browser.click(label)
 
     def unit_of(self, dimension):
-        return self.browser.read_value(dimension)
+        """The unit chosen for the dimension: the select in the cell after its name."""
+        from selenium.webdriver.common.by import By
+        from selenium.webdriver.support.ui import Select
+        cells = self.browser.driver.find_elements(
+            By.XPATH, f"//table[@id='MASSEINHEITEN']//td[normalize-space(.)='{dimension}']/following-sibling::td[1]//select")
+        expect(len(cells) == 1, f"the default units show {len(cells)} unit choices for '{dimension}'")
+        return Select(cells[0]).first_selected_option.text.strip()
 
     def apply(self):
         self.browser.click("Apply")
+
+
+class OtherSettingsPage:
+    def __init__(self, walk):
+        self.browser = walk.browser
+
+    def set_max_search_results(self, count):
+        self.browser.type_into("Maximum number of search results", str(count))
+        self.browser.click("Apply")
+
+    def max_search_results(self):
+        return self.browser.read_value("Maximum number of search results")
 
 
 class AddressesPage:
@@ -179,18 +222,25 @@ def new_project(walk):
 
 
 def new_axis(walk):
-    ProjectListPage(walk).new_axis()
+    Navigation(walk).go("Start")
+    walk.browser.click("New axis")
+    walk.browser.assert_heading("Project organisation")
 
 
-def project_list_with_one_axis(walk):
-    Navigation(walk).go("Project organisation")
-    axes = ProjectListPage(walk).axes()
-    expect(len(axes) == 1, f"the axes table has {len(axes)} rows, not the one new axis: {axes}")
+def save_with_new_axis(walk):
+    page = ProjectListPage(walk)
+    page.save_with_new_axis()
+    walk.saved_name = StartPage(walk).active_project_name()
+    expect(walk.saved_name != "unnamed", "the saved project is still unnamed")
+    expect(walk.saved_name in page.saved_projects(), f"the saved projects do not offer '{walk.saved_name}'")
 
 
-def save_as_walk(walk):
-    ProjectListPage(walk).save_as("Walk")
-    StartPage(walk).active_project("Walk")
+def save_as(walk):
+    page = ProjectListPage(walk)
+    page.save_as()
+    walk.copy_name = StartPage(walk).active_project_name()
+    expect(walk.copy_name not in ("unnamed", walk.saved_name), f"save as kept the name '{walk.copy_name}'")
+    expect(walk.copy_name in page.saved_projects(), f"the saved projects do not offer '{walk.copy_name}'")
 
 
 def new_project_again(walk):
@@ -200,24 +250,49 @@ def new_project_again(walk):
     expect(axes == [], f"the new project has axes: {axes}")
 
 
-def open_walk(walk):
-    ProjectListPage(walk).open_saved("Walk")
-    StartPage(walk).active_project("Walk")
+def open_saved(walk):
+    ProjectListPage(walk).open_saved(walk.saved_name)
+    StartPage(walk).active_project(walk.saved_name)
     axes = ProjectListPage(walk).axes()
     expect(len(axes) == 1, f"the opened project has {len(axes)} axes, not the one it was saved with: {axes}")
+
+
+def address_typed_again(walk):
+    # A fresh request without the session's ids, as from the address bar or a bookmark, comes
+    # back to the session and its open project instead of a new one.
+    page = StartPage(walk)
+    page.open()
+    page.check("Welcome to Mekasto", walk.version)
+    page.active_project(walk.saved_name)
+
+
+def delete_the_copy(walk):
+    page = ProjectListPage(walk)
+    page.delete_saved(walk.copy_name)
+    expect(walk.copy_name not in page.saved_projects(), f"'{walk.copy_name}' is still offered")
+    expect(walk.saved_name in page.saved_projects(), f"deleting the copy took '{walk.saved_name}' too")
+
+
+def other_settings(walk):
+    Navigation(walk).go("Other settings")
+    page = OtherSettingsPage(walk)
+    page.set_max_search_results(4)
+    walk.browser.assert_text("The number of search results must lie between 5 and 500.")
+    page.set_max_search_results(40)
+    StartPage(walk).check("Welcome to Mekasto", walk.version)
+    Navigation(walk).go("Other settings")
+    expect(page.max_search_results() == "40", f"the setting came back as '{page.max_search_results()}'")
 
 
 def german(walk):
     Navigation(walk).go("Languages")
     LanguagesPage(walk).switch_to("Deutsch")
-    Navigation(walk).go("Start")
     StartPage(walk).check("Willkommen bei Mekasto", walk.version)
 
 
 def english_again(walk):
-    Navigation(walk).go("Sprachen")
-    LanguagesPage(walk).switch_to("English", field="Sprache", apply="Übernehmen")
-    Navigation(walk).go("Start")
+    Navigation(walk).go("Languages")
+    LanguagesPage(walk).switch_to("English", field="Sprache der Seiten", apply="Übernehmen")
     StartPage(walk).check("Welcome to Mekasto", walk.version)
 
 
@@ -226,13 +301,19 @@ def units_imperial_then_metric(walk):
     page = DefaultUnitsPage(walk)
     page.preset("Imperial")
     expect(page.unit_of("Length") == "in", f"imperial length unit: '{page.unit_of('Length')}', not 'in'")
+    expect(page.unit_of("Mass") == "lb", f"imperial mass unit: '{page.unit_of('Mass')}', not 'lb'")
     page.preset("Metric")
     expect(page.unit_of("Length") == "mm", f"metric length unit: '{page.unit_of('Length')}', not 'mm'")
+    expect(page.unit_of("Mass") == "kg", f"metric mass unit: '{page.unit_of('Mass')}', not 'kg'")
     page.apply()
+    Navigation(walk).go("Default units")
+    expect(page.unit_of("Length") == "mm", f"the applied length unit came back as '{page.unit_of('Length')}'")
 
 
-# A blank in a value travels as "+" in a form post: the value must come back with its blank.
-ADDRESS = {"Company": "Acme Drives", "Name": "Ada Lind", "City": "Basel"}
+# A blank in a value travels as "+" in a form post: the value must come back with its blank. The
+# user's and the sales contact's fields carry the same labels, so they are named by id.
+ADDRESS = {"*.USER.ADDRESS.COMPANY": "Acme Drives", "*.USER.ADDRESS.NAME": "Ada Lind",
+           "*.USER.ADDRESS.CITY": "Basel"}
 
 
 def addresses_saved_and_reopened(walk):
@@ -240,7 +321,6 @@ def addresses_saved_and_reopened(walk):
     page = AddressesPage(walk)
     page.fill(ADDRESS)
     page.apply()
-    Navigation(walk).go("Start")
     Navigation(walk).go("Addresses")
     for field, text in ADDRESS.items():
         expect(page.value_of(field) == text, f"the address field '{field}' came back as "
@@ -248,14 +328,16 @@ def addresses_saved_and_reopened(walk):
 
 
 def about(walk):
-    expect(walk.database_version, "the catalogue's CONFIGURATION table has no DRIVE_BASE_DB_VERSION")
+    expect(walk.catalogue_version, "the catalogue's CONFIGURATION table has no CATALOGUE_VERSION")
     Navigation(walk).go("About")
+    walk.browser.assert_heading("About Mekasto")
     walk.browser.assert_text(f"Mekasto {walk.version}")
-    walk.browser.assert_text(walk.database_version)
+    walk.browser.assert_text(walk.catalogue_version)
+    walk.browser.assert_text("The results are a proposal")
 
 
 def exit_button(walk):
-    walk.browser.click("Exit", navigates=False)
+    Navigation(walk).go("Exit", navigates=False)
     walk.program.wait_for_exit()
 
 
@@ -270,18 +352,21 @@ class Step:
 # The walk, in order: each page issue adds its steps here, a line each.
 STEPS = [
     Step("start page", start_page),
-    Step("new project", new_project, pending=NO_NAVIGATION),
-    Step("new axis", new_axis, pending=NO_NAVIGATION),
-    Step("project list with one axis", project_list_with_one_axis, pending=NO_NAVIGATION),
-    Step("save as 'Walk'", save_as_walk, pending=NO_NAVIGATION),
-    Step("new project again", new_project_again, pending=NO_NAVIGATION),
-    Step("open 'Walk'", open_walk, pending=NO_NAVIGATION),
-    Step("German", german, pending=NO_NAVIGATION),
-    Step("English again", english_again, pending=NO_NAVIGATION),
-    Step("units imperial then metric", units_imperial_then_metric, pending=NO_NAVIGATION),
-    Step("addresses saved and reopened", addresses_saved_and_reopened, pending=NO_NAVIGATION),
-    Step("about", about, pending=NO_NAVIGATION),
-    Step("exit button", exit_button, pending=NO_NAVIGATION),
+    Step("new project", new_project),
+    Step("new axis", new_axis),
+    Step("save with the new axis", save_with_new_axis),
+    Step("save as", save_as),
+    Step("new project again", new_project_again),
+    Step("open the saved project", open_saved),
+    Step("delete the copy from the list", delete_the_copy),
+    Step("the address typed again keeps the session", address_typed_again),
+    Step("other settings", other_settings),
+    Step("German", german),
+    Step("English again", english_again),
+    Step("units imperial then metric", units_imperial_then_metric),
+    Step("addresses saved and reopened", addresses_saved_and_reopened),
+    Step("about", about),
+    Step("exit button", exit_button),
 ]
 
 
@@ -335,18 +420,10 @@ def run_walk(program_folder, work, screenshots):
     return 0
 
 
-# Error lines every run writes today, each a fault of the catalogue that issue 85 mends: missing
-# tables, scripts and the unit table. They are listed here, not hidden: the check prints them, and
-# fails when one of them is no longer written, so that the mend deletes its entry and the list only
-# shrinks. Any other error line fails the check.
-KNOWN_ERRORS = [
-    re.compile(r"\[CCryptedFile: cannot open \(system error 2\): .*/qnunits\.dtx\]$"),
-    re.compile(r"\[ORBISK: exec error, script 'RUN_CATALOG\.OB' not found!\]$"),
-    re.compile(r"\[ORBISK: exec error, script 'INIT_SESSION\.OB' not found!\]$"),
-    re.compile(r"SQLITE3: sqlite3_prepare error: 'no such table: SELECTION_CATALOG_DATA'"),
-    re.compile(r"SQLITE3: sqlite3_prepare error: 'no such table: DEFAULT_UNITS'"),
-    re.compile(r"SQLITE3: sqlite3_prepare error: 'no such table: QNTR_DIMENSIONS'"),
-]
+# Error lines a run is known to write, each a fault still to be mended. They are listed here, not
+# hidden: the check prints them, and fails when one of them is no longer written, so that the mend
+# deletes its entry and the list only shrinks. Any other error line fails the check. None today.
+KNOWN_ERRORS = []
 
 
 def check_log(work, known_errors=KNOWN_ERRORS):
