@@ -106,8 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool container =
       file.size() >= QNCryptCompress::kMagicLength &&
       std::memcmp(file.data(), QNCryptCompress::kMagic, QNCryptCompress::kMagicLength) == 0;
-  const bool scrambled = !container && file.size() >= 12 &&
-                         (static_cast<uint8_t>(file[10]) | static_cast<uint8_t>(file[11]) << 8) == 1050;
+  const bool scrambled =
+      !container && file.size() >= 12 &&
+      (static_cast<uint8_t>(file[10]) | static_cast<uint8_t>(file[11]) << 8) == CCryptedFile::kHeaderWord;
 
   std::unique_ptr<char[]> buffer;
   size_t length = 0;
