@@ -454,10 +454,18 @@ class MekastoBrowser:
 
     def _wait_for(self, find, what):
         """The first result of find() that is not None, waiting at most ELEMENT_SECONDS."""
+        def attempt(driver):
+            try:
+                return find()
+            except WebDriverException as error:
+                # The same race, as Chromium reports it when the node went with its document.
+                if "does not belong to the document" in str(error):
+                    return None
+                raise
         try:
             # A page that is being replaced drops its elements under the search: look again.
             return WebDriverWait(self.driver, ELEMENT_SECONDS, ignored_exceptions=(
-                NoSuchElementException, StaleElementReferenceException)).until(lambda driver: find())
+                NoSuchElementException, StaleElementReferenceException)).until(attempt)
         except TimeoutException:
             raise WalkFailure(f"{what} within {ELEMENT_SECONDS} s on {self._describe_page()}") from None
 

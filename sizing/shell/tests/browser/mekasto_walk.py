@@ -148,6 +148,40 @@ class ProjectListPage:
         self.browser.click("Open")
 
 
+class ApplicationSelectionPage:
+    """The first page of an axis: the mechanics kinds (pictured choices) and the motion profiles
+    that go with the chosen kind."""
+
+    MECHANICS = "How is the load moved?"
+    PROFILE = "How does the load move?"
+
+    def __init__(self, walk):
+        self.browser = walk.browser
+
+    def check(self):
+        self.browser.assert_title("Choose the application - Mekasto")
+        pictures = self.browser.driver.find_elements("css selector", "fieldset.radiogroup label.pictured img")
+        expect(len(pictures) == 10, f"the application page shows {len(pictures)} pictured mechanics kinds")
+
+    def choose_mechanics(self, kind):
+        self.browser.choose(self.MECHANICS, kind)
+
+    def choose_profile(self, profile):
+        self.browser.choose(self.PROFILE, profile)
+
+    def open_profiles(self):
+        """The texts of the motion profiles a user can still choose."""
+        radios = self.browser.driver.find_elements(
+            "css selector", "input[type=radio][name='*.DLGDATA.DLGVARS.IDD_APPLICATION_SELECTION.MOTION_PROFILE']")
+        return [radio.find_element("xpath", "..").text.strip() for radio in radios if radio.is_enabled()]
+
+    def next(self):
+        self.browser.click("Next")
+
+    def back(self):
+        self.browser.click("Back")
+
+
 class LanguagesPage:
     def __init__(self, walk):
         self.browser = walk.browser
@@ -222,8 +256,22 @@ def new_project(walk):
 
 
 def new_axis(walk):
+    """A new axis from the start page opens the application selection; "Next" without a choice is
+    refused with the page's message, and a mechanics kind leaves open only its motion profiles."""
     Navigation(walk).go("Start")
     walk.browser.click("New axis")
+    page = ApplicationSelectionPage(walk)
+    page.check()
+    page.next()
+    walk.browser.assert_heading("Choose the application")
+    expect(walk.browser.read_text("message") == "Please choose a mechanics kind.",
+           f"'Next' without a choice says '{walk.browser.read_text('message')}'")
+    page.choose_mechanics("Linear axis: belt and pulley")
+    offered = page.open_profiles()
+    expect(offered == ["Standard profile, linear", "Relative power-on time", "Flying cut-off"],
+           f"belt and pulley leaves open the profiles {offered}")
+    # Back on the project list, the axis is still the one being defined: the next step saves it.
+    page.back()
     walk.browser.assert_heading("Project organisation")
 
 
