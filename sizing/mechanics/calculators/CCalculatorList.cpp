@@ -41,6 +41,15 @@ constexpr const char* kCalculatorKindNames[] = {
 };
 constexpr int kCalculatorKindCount = static_cast<int>(std::size(kCalculatorKindNames));
 
+// The kind of calculator a dialog id ("IDD_CALCULATION_...") names. The gear and the belt drive
+// share one dialog: the page recorded in the calculator type which of them opened it.
+int KindOfDialog(const CLunexString& dialog, const CLunexString& prefix) {
+  const CLunexString name = WithoutDialogPrefix(dialog);
+  return CCalculatorList::GetCalculatorKind(
+      name == "CALCULATION_GEAR_RATIO" ? GetStoreText(MechanicsVariableKey(prefix, "CALCULATOR_TYPE"))
+                                       : name);
+}
+
 }  // namespace
 
 CCalculatorList::CCalculatorList(CMechanicsController* owner) : m_owner(owner) {}
@@ -179,11 +188,7 @@ bool CCalculatorList::OnEvent(const CLunexString& dialog, const CLunexString& pr
     return true;
   }
   if (dialog.Find("IDD_CALCULATION") >= 0) {
-    const CLunexString name = WithoutDialogPrefix(dialog);
-    // The gear and the belt drive share one dialog: the page recorded which one opened it.
-    const int kind = GetCalculatorKind(name == "CALCULATION_GEAR_RATIO"
-                                           ? GetStoreText(MechanicsVariableKey(prefix, "CALCULATOR_TYPE"))
-                                           : name);
+    const int kind = KindOfDialog(dialog, prefix);
     if (CBaseCalculatorAssistent* calculator = GetOrCreate(kind)) {
       (void)calculator->OnDialogEvent(prefix, event, dialog);
       CalculatorResults results;
@@ -198,7 +203,7 @@ bool CCalculatorList::OnEvent(const CLunexString& dialog, const CLunexString& pr
   if (dialog.Find("IDD_TYPISCHE") >= 0) {
     const CLunexString started = GetStoreText(MechanicsVariableKey(prefix, "TYPICAL_VALUES_STARTED"));
     if (!started.IsEmpty()) {
-      if (CBaseCalculatorAssistent* calculator = GetOrCreate(GetCalculatorKind(WithoutDialogPrefix(started))))
+      if (CBaseCalculatorAssistent* calculator = GetOrCreate(KindOfDialog(started, prefix)))
         (void)calculator->OnDialogEvent(prefix, event, dialog);
     }
     handled = true;

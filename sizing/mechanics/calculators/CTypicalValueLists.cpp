@@ -197,8 +197,9 @@ bool CTypicalValueLists::OnCalculatorEvent(const CLunexString& dialog, const CLu
     ABaseTypicalValues* list = GetList(kind);
     if (list == nullptr) return true;
     if (techvalue != nullptr) list->SetTargetFromTechvalue(*techvalue, event);
+    // The calculator type stays: the gear and the belt drive share one dialog, and only the type
+    // tells which of them the list hands its value to and which one the dialog shows afterwards.
     SetStoreText(MechanicsVariableKey(prefix, "TYPICAL_VALUES_TYPE"), GetTypicalValuesListName(kind));
-    SetStoreText(MechanicsVariableKey(prefix, "CALCULATOR_TYPE"), "");
     return true;
   }
   if (dialog.Find("IDD_TYPISCHE") < 0) return true;

@@ -68,6 +68,33 @@ TEST_F(CCalculatorListTest, AnElementsGearRatioButtonAndItsAccept) {
   EXPECT_EQ(Dialog("GEAR_RATIO_IMAGE"), "/MekastoImages/J_pulley_ratio.gif");
 }
 
+TEST_F(CCalculatorListTest, TheBeltDriveKeepsItsSharedDialogAcrossTheTypicalDensities) {
+  m_lines.AddLine(Line("MID_GEAR_RATIO_2", "1", "", kCalculationBeltDrive));
+  m_lines.AddLine(Line("MID_MOMENT_OF_INERTIA_2", "7", "69", kCalculationBeltDrive));
+  ASSERT_TRUE(Send("", "MID_GEAR_RATIO_2"));
+  ASSERT_TRUE(Send("IDD_CALCULATION_GEAR_RATIO", "INIT"));
+  ASSERT_TRUE(Send("IDD_CALCULATION_GEAR_RATIO", "IDC_MATERIAL_DENSITY_OUTPUT_IMAGE"));
+  EXPECT_EQ(Page("TYPICAL_VALUES_TYPE"), "TYPISCHE_DICHTEN");
+  EXPECT_EQ(Page("TYPICAL_VALUES_STARTED"), "IDD_CALCULATION_GEAR_RATIO");
+
+  // Aluminium, 2700 kg/m³, for the driven pulley.
+  ASSERT_TRUE(Send("IDD_TYPISCHE_DICHTEN", "INIT"));
+  SetStoreText("SN0.DLGDATA.DLGVARS.IDD_TYPISCHE_DICHTEN.TYPISCHE_DICHTEN_SELECTED", "1");
+  ASSERT_TRUE(Send("IDD_TYPISCHE_DICHTEN", "IDC_UEBERNEHMEN_BUTTON"));
+  EXPECT_FALSE(m_list.Has(kCalculationGearRatio));
+  CBaseCalculatorAssistent* belt = m_list.Find(kCalculationBeltDrive);
+  ASSERT_NE(belt, nullptr);
+  EXPECT_DOUBLE_EQ(Number(*belt, "ID_DENSITY_OUTPUT", "74"), 2700.0);
+
+  // Back on the dialog the belt drive still answers: its picture, its ratio into the line.
+  ASSERT_TRUE(Send("IDD_CALCULATION_GEAR_RATIO", "INIT"));
+  EXPECT_EQ(Dialog("GEAR_RATIO_IMAGE"), "/MekastoImages/J_pulley_ratio.gif");
+  SetDialog("OUTER_DIAMETER_OUTPUT", "75");
+  ASSERT_TRUE(Send("IDD_CALCULATION_GEAR_RATIO", "IDC_UEBERNEHMEN_BUTTON"));
+  EXPECT_EQ(ValueOf(m_lines, "MID_GEAR_RATIO_2"), "3");  // 75 mm over 25 mm
+  EXPECT_FALSE(m_list.Has(kCalculationGearRatio));
+}
+
 TEST_F(CCalculatorListTest, AnAcceptWithoutAResultChangesNoLine) {
   m_lines.AddLine(Line("MID_SHIFTED_MASS", "5", "28", kCalculationMass));
   ASSERT_TRUE(Send("IDD_CALCULATION_MASS", "INIT"));
