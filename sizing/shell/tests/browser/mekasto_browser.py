@@ -511,10 +511,21 @@ class MekastoBrowser:
         if not navigates:
             return
         try:
-            WebDriverWait(self.driver, PAGE_SECONDS).until(expected_conditions.staleness_of(old_page))
+            WebDriverWait(self.driver, PAGE_SECONDS).until(lambda driver: self._gone(old_page))
         except TimeoutException:
             raise WalkFailure(f"clicking '{label}' led to no new page within {PAGE_SECONDS} s") from None
         self._wait_until_loaded()
+
+    @staticmethod
+    def _gone(element):
+        """True once element went with its document: Selenium calls it stale, or Chromium answers
+        that the node no longer belongs to the document (the race of a page being replaced)."""
+        try:
+            return expected_conditions.staleness_of(element)(None)
+        except WebDriverException as error:
+            if "does not belong to the document" in str(error):
+                return True
+            raise
 
     def _field_candidates(self, field):
         """Form fields named field: by id, by name, by the text of their <label> or of the legend of
