@@ -18,6 +18,7 @@ SKIP_RETURN_CODE). A step marked `pending` is listed as such and not run: it nam
 not exist yet, and it is switched on by deleting its `pending` text once the page is there.
 """
 
+import math
 import os
 import re
 import sqlite3
@@ -239,6 +240,83 @@ class AddressesPage:
         self.browser.click("Apply")
 
 
+class MechanicsPage:
+    """The mechanics page of an axis: one line per input, a line's tool button (a calculator or a
+    typical-value list) posts the line's id."""
+
+    def __init__(self, walk):
+        self.browser = walk.browser
+
+    def open_tool(self, line_id):
+        self.browser.click(line_id)
+
+    def line_value(self, line_id):
+        """The number the line with this id shows in its text field."""
+        from selenium.webdriver.common.by import By
+        rows = self.browser.driver.find_elements(
+            By.XPATH, f"//tr[.//*[@id='{line_id}' or @value='{line_id}']]")
+        expect(len(rows) == 1, f"the mechanics page shows {len(rows)} lines '{line_id}'")
+        fields = rows[0].find_elements(By.CSS_SELECTOR, "input[type=text]")
+        expect(fields, f"the line '{line_id}' has no text field")
+        return number_in(fields[0].get_attribute("value"), f"the line '{line_id}'")
+
+
+class CalculatorPage:
+    """A calculator page: values with their units, "Calculate", results, apply and cancel."""
+
+    def __init__(self, walk):
+        self.browser = walk.browser
+
+    def enter(self, values):
+        for field, text in values.items():
+            self.browser.type_into(field, text)
+
+    def number(self, field):
+        return number_in(self.browser.read_value(field), f"the field '{field}'")
+
+    def unit(self, value):
+        """The unit chosen for a value, named by its store id: the select posted as "<id>_UNIT"."""
+        return self.browser.read_value(f"*.DLGDATA.DLGVARS.IDD_CALCULATORS.{value}_UNIT")
+
+    def calculate(self):
+        self.browser.click("Calculate")
+
+
+class TypicalValuesPage:
+    """A typical-value list: one choice per row, "name: value unit"."""
+
+    def __init__(self, walk, field):
+        self.browser = walk.browser
+        self.field = field
+
+    def _row(self, name):
+        rows = [row for row in self.browser.read_text().splitlines() if row.startswith(name + ": ")]
+        expect(len(rows) == 1, f"the list offers {len(rows)} rows '{name}'")
+        return rows[0]
+
+    def value_of(self, name):
+        """The number and the unit the list gives for the row called name."""
+        text = self._row(name)[len(name) + 2:]
+        return number_in(text, f"the row '{name}'"), text.split(" ", 1)[1] if " " in text else ""
+
+    def take(self, name):
+        """Chooses the row called name and applies it."""
+        self.browser.choose(self.field, self._row(name))
+        self.browser.click("Apply")
+
+
+def number_in(text, what):
+    """The number a text starts with (a value, or a value and its unit)."""
+    found = re.match(r"\s*([-+]?[0-9]*\.?[0-9]+(?:[eE][-+]?[0-9]+)?)", text or "")
+    expect(found, f"{what} shows no number: '{text}'")
+    return float(found.group(1))
+
+
+def close_to(shown, expected, digits=5):
+    """shown is expected as a value written with digits significant digits."""
+    return abs(shown - expected) <= abs(expected) * 10 ** (1 - digits)
+
+
 # ---- The steps ----
 
 def start_page(walk):
@@ -358,6 +436,87 @@ def units_imperial_then_metric(walk):
     expect(page.unit_of("Length") == "mm", f"the applied length unit came back as '{page.unit_of('Length')}'")
 
 
+def belt_axis_mechanics(walk):
+    """A new belt-and-pulley axis goes from the application page to its mechanics page."""
+    Navigation(walk).go("Start")
+    walk.browser.click("New axis")
+    page = ApplicationSelectionPage(walk)
+    page.choose_mechanics("Linear axis: belt and pulley")
+    page.choose_profile("Standard profile, linear")
+    page.next()
+    MechanicsPage(walk).line_value("MID_SHIFTED_MASS")
+
+
+CYLINDER_DIAMETER_MM = 40.0
+CYLINDER_LENGTH_MM = 200.0
+
+
+def moved_mass_of_a_steel_cylinder(walk):
+    """The moved mass from the mass calculator: a steel cylinder whose density comes from the
+    typical densities. Cancel afterwards leaves the line as it is."""
+    mechanics = MechanicsPage(walk)
+    mechanics.open_tool("MID_SHIFTED_MASS")
+    walk.browser.assert_heading("Mass of the moved parts")
+    walk.browser.click("Cylinder")
+    calculator = CalculatorPage(walk)
+    calculator.enter({"Diameter d": f"{CYLINDER_DIAMETER_MM:g}", "Length l": f"{CYLINDER_LENGTH_MM:g}"})
+    walk.browser.click("Typical densities …")
+    densities = TypicalValuesPage(walk, "Material")
+    steel, unit = densities.value_of("Steel")
+    expect(unit == "g/cm³", f"the typical densities give steel in '{unit}'")
+    densities.take("Steel")
+    walk.browser.assert_heading("Mass of the moved parts")
+    expect(calculator.number("Diameter d") == CYLINDER_DIAMETER_MM, "the diameter was lost on the way to the list")
+    expect(calculator.number("Density ρ") == steel, f"the density came back as {calculator.number('Density ρ')}")
+    calculator.calculate()
+    # m = ρ · π/4 · d² · l, with d and l in cm (volume in cm³) and ρ in g/cm³: grams, shown in kg.
+    expected = steel * math.pi / 4 * (CYLINDER_DIAMETER_MM / 10) ** 2 * (CYLINDER_LENGTH_MM / 10) / 1000
+    expect(calculator.unit("ZYLINDER_MASS") == "kg", f"the mass is shown in '{calculator.unit('ZYLINDER_MASS')}'")
+    expect(close_to(calculator.number("Mass m"), expected),
+           f"the cylinder's mass is {calculator.number('Mass m')} kg, not {expected:.6g} kg")
+    walk.browser.click("Apply the body’s mass")
+    shown = mechanics.line_value("MID_SHIFTED_MASS")
+    expect(close_to(shown, expected), f"the moved-mass line shows {shown}, not {expected:.6g} kg")
+    mechanics.open_tool("MID_SHIFTED_MASS")
+    calculator.enter({"Diameter d": "80"})
+    calculator.calculate()
+    walk.browser.click("Cancel")
+    expect(mechanics.line_value("MID_SHIFTED_MASS") == shown, "cancelling the calculator changed the line")
+
+
+def pulley_inertia(walk):
+    """The pulleys' moment of inertia from their calculator, taken back into the line."""
+    mechanics = MechanicsPage(walk)
+    mechanics.open_tool("MID_MOMENT_OF_INERTIA_PULLEY")
+    walk.browser.assert_heading("Moment of inertia of the pulleys")
+    calculator = CalculatorPage(walk)
+    calculator.enter({"Outer diameter D": "60", "Inner diameter d (0: solid)": "10", "Width b": "30"})
+    pulleys = calculator.number("Number of pulleys n")
+    density = calculator.number("Density ρ")
+    expect(calculator.unit("MATERIAL_DENSITY") == "g/cm³", "the density is not shown in g/cm³")
+    calculator.calculate()
+    # J = n · π/32 · ρ · b · (D⁴ − d⁴) in kg·m² from kg/m³ and m, shown in kg·cm².
+    expected = pulleys * math.pi / 32 * (density * 1000) * 0.030 * (0.060 ** 4 - 0.010 ** 4) * 1e4
+    expect(calculator.unit("INERTIA") == "kg·cm²", f"the inertia is shown in '{calculator.unit('INERTIA')}'")
+    result = calculator.number("Moment of inertia J")
+    expect(close_to(result, expected), f"the pulleys' inertia is {result} kg·cm², not {expected:.6g}")
+    walk.browser.click("Apply")
+    shown = mechanics.line_value("MID_MOMENT_OF_INERTIA_PULLEY")
+    expect(close_to(shown, expected), f"the pulley line shows {shown}, not {expected:.6g} kg·cm²")
+
+
+def friction_factor_from_the_list(walk):
+    """A friction factor chosen from the typical friction factors of the line."""
+    mechanics = MechanicsPage(walk)
+    mechanics.open_tool("MID_FRICTION_FACTOR")
+    walk.browser.assert_heading("Typical friction factors")
+    factors = TypicalValuesPage(walk, "Guide or pairing of materials")
+    factor, _ = factors.value_of("Steel on steel, lubricated")
+    factors.take("Steel on steel, lubricated")
+    shown = mechanics.line_value("MID_FRICTION_FACTOR")
+    expect(close_to(shown, factor), f"the friction line shows {shown}, not {factor}")
+
+
 # A blank in a value travels as "+" in a form post: the value must come back with its blank. The
 # user's and the sales contact's fields carry the same labels, so they are named by id.
 ADDRESS = {"*.USER.ADDRESS.COMPANY": "Acme Drives", "*.USER.ADDRESS.NAME": "Ada Lind",
@@ -398,6 +557,7 @@ class Step:
 
 
 # The walk, in order: each page issue adds its steps here, a line each.
+MECHANICS_PAGE = "the mechanics page (IDD_MECHANICS) is not in this catalogue yet"
 STEPS = [
     Step("start page", start_page),
     Step("new project", new_project),
@@ -412,6 +572,10 @@ STEPS = [
     Step("German", german),
     Step("English again", english_again),
     Step("units imperial then metric", units_imperial_then_metric),
+    Step("a belt-and-pulley axis on its mechanics page", belt_axis_mechanics, pending=MECHANICS_PAGE),
+    Step("the moved mass of a steel cylinder", moved_mass_of_a_steel_cylinder, pending=MECHANICS_PAGE),
+    Step("the pulleys' moment of inertia", pulley_inertia, pending=MECHANICS_PAGE),
+    Step("a friction factor from the typical values", friction_factor_from_the_list, pending=MECHANICS_PAGE),
     Step("addresses saved and reopened", addresses_saved_and_reopened),
     Step("about", about),
     Step("exit button", exit_button),
