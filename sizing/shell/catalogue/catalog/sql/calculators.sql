@@ -187,6 +187,12 @@ INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CALC_INERTIA_RESULT', 'Trägheitsmome
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CALC_WHEEL_WIDTH', 'Breite b beider Räder', 'Width b of both wheels');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CALC_GEAR_RATIO', 'Übersetzung i', 'Ratio i');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CALC_REDUCED_INERTIA', 'Trägheitsmoment beider Räder, von der Motorseite gesehen', 'Moment of inertia of both wheels, seen from the motor side');
+-- The same texts for the belt drive, which shares the gear's page.
+INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_CALC_DRIVE_WHEEL_BELT', 'Treibende Scheibe (Motorseite)', 'Driving pulley (motor side)');
+INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_CALC_OUTPUT_WHEEL_BELT', 'Getriebene Scheibe (Lastseite)', 'Driven pulley (load side)');
+INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_CALC_BOTH_WHEELS_BELT', 'Beide Scheiben', 'Both pulleys');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CALC_WHEEL_WIDTH_BELT', 'Breite b beider Scheiben', 'Width b of both pulleys');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CALC_REDUCED_INERTIA_BELT', 'Trägheitsmoment beider Scheiben, von der Motorseite gesehen', 'Moment of inertia of both pulleys, seen from the motor side');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_CALCULATE_BUTTON', 'Berechnen', 'Calculate');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_TYPICAL_DENSITIES_BUTTON', 'Typische Dichten …', 'Typical densities …');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_PLUS_BUTTON', 'Körper addieren (+)', 'Add the body (+)');
