@@ -146,9 +146,6 @@ CDataDescriptionServer::CDataDescriptionServer(CDataServer* dataServer, CFileExt
     (void)RegisterTranslator("DOCS", "DOKUMENTE");
     (void)RegisterTranslator("DOCCLASSES", "DOKUMENT_PFADE");
     g_unitTranslationOperator = RegisterTranslator("QNTR_UNIT_TRANSLATIONS", "QNTR_UNIT_TRANSLATIONS");
-    // The unit texts (a value's unit, the options of a unit choice) come from this table.
-    if (auto* units = dynamic_cast<IQNOperator*>(g_unitTranslationOperator))
-      CQNSUnitProfileServer::Instance().SetUnitTranslator(units);
     (void)RegisterTranslator("QNTR_ATTRIBUTE_TRANSLATIONS", "QNTR_ATTRIBUTE_TRANSLATIONS");
     (void)GetOrCreate(kObjTypeOpDereferencer, "STD");
   }
@@ -167,12 +164,7 @@ CDataDescriptionServer::~CDataDescriptionServer() {
   }
   for (auto& kind : m_registry) {
     for (auto& entry : kind.second) {
-      if (entry.second == g_unitTranslationOperator) {
-        g_unitTranslationOperator = nullptr;
-        CQNSUnitProfileServer& units = CQNSUnitProfileServer::Instance();
-        if (static_cast<IQNObject*>(units.GetUnitTranslator()) == entry.second)
-          units.SetUnitTranslator(nullptr);
-      }
+      if (entry.second == g_unitTranslationOperator) g_unitTranslationOperator = nullptr;
       CQNObjectFactory::Instance().Destroy(entry.second);
     }
   }

@@ -8,7 +8,6 @@
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/tests/support/DataServerFixture.h"
-#include "catalogue/units/CUnitProfileServer.h"
 
 namespace {
 
@@ -138,17 +137,6 @@ TEST_F(CDataDescriptionServerTest, RegistryServesAndForgets) {
   m_descriptions->Remove(kObjTypeOpTechvalue, "PRF_SPEED");
   EXPECT_EQ(m_descriptions->Find(kObjTypeOpTechvalue, "PRF_SPEED"), nullptr);
   m_descriptions->Remove(kObjTypeOpTechvalue, "PRF_SPEED");
-}
-
-TEST_F(CDataDescriptionServerTest, UnitTextsComeFromTheUnitTranslationsTableWhileTheServerLives) {
-  CQNSUnitProfileServer& units = CQNSUnitProfileServer::Instance();
-  EXPECT_EQ(units.TranslateUnit("EN", "1/min"), "rpm");
-  EXPECT_EQ(units.TranslateUnit("DE", "1/min"), "U/min");
-  EXPECT_EQ(units.TranslateUnit("EN", "kg"), "kg");  // no text: the identifier
-  // Gone with its server: no unit text is read through a deleted translator.
-  m_dataServer.reset();
-  EXPECT_EQ(units.GetUnitTranslator(), nullptr);
-  EXPECT_EQ(units.TranslateUnit("EN", "1/min"), "1/min");
 }
 
 }  // namespace
