@@ -557,7 +557,6 @@ class Step:
 
 
 # The walk, in order: each page issue adds its steps here, a line each.
-MECHANICS_PAGE = "the mechanics page (IDD_MECHANICS) is not in this catalogue yet"
 STEPS = [
     Step("start page", start_page),
     Step("new project", new_project),
@@ -572,10 +571,10 @@ STEPS = [
     Step("German", german),
     Step("English again", english_again),
     Step("units imperial then metric", units_imperial_then_metric),
-    Step("a belt-and-pulley axis on its mechanics page", belt_axis_mechanics, pending=MECHANICS_PAGE),
-    Step("the moved mass of a steel cylinder", moved_mass_of_a_steel_cylinder, pending=MECHANICS_PAGE),
-    Step("the pulleys' moment of inertia", pulley_inertia, pending=MECHANICS_PAGE),
-    Step("a friction factor from the typical values", friction_factor_from_the_list, pending=MECHANICS_PAGE),
+    Step("a belt-and-pulley axis on its mechanics page", belt_axis_mechanics),
+    Step("the moved mass of a steel cylinder", moved_mass_of_a_steel_cylinder),
+    Step("the pulleys' moment of inertia", pulley_inertia),
+    Step("a friction factor from the typical values", friction_factor_from_the_list),
     Step("addresses saved and reopened", addresses_saved_and_reopened),
     Step("about", about),
     Step("exit button", exit_button),
