@@ -13,7 +13,8 @@
 //                link is followed: the link stays, the file it names gets the contents);
 //   OpenFolder   the target's folder is opened (it must exist);
 //   Create       the temporary file is created;
-//   Permissions  it gets the target's permissions, or the ones asked for;
+//   Permissions  it gets the target's owner (where this process may give it) and permissions,
+//                or the permissions asked for;
 //   Write        the bytes are written (a write that takes nothing counts as EIO);
 //   SyncFile     the temporary file is synced to the disk (fsync);
 //   CloseFile    and closed (a delayed write error shows here);

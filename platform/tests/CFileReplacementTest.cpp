@@ -18,6 +18,7 @@
 #include "platform/files/FileTransfer.h"
 #include "platform/tests/support/SmallFileSystem.h"
 #include "platform/tests/support/TempFolder.h"
+#include "platform/tests/support/UnprivilegedRun.h"
 
 namespace {
 
@@ -208,6 +209,25 @@ TEST(CFileReplacementTest, PiecesGoInAtCommitAndAnAbandonedReplacementChangesNot
   // Over means over: nothing more goes in.
   EXPECT_FALSE(replacement.Write("more", failure));
   EXPECT_FALSE(replacement.Commit(failure));
+}
+
+// Root saving a user's file (a setting the program writes for that user) leaves it the user's.
+TEST(CFileReplacementTest, TheFileKeepsItsOwnerAndMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user's";
+  const passwd* user = getpwnam(kUnprivilegedTestUser);
+  if (user == nullptr) GTEST_SKIP() << "the user " << kUnprivilegedTestUser << " is missing";
+  CTempFolder temp("replacement");
+  const std::string target = temp.PathOf("user.ini");
+  ReplaceTestWrite(target, kOldDocument);
+  ASSERT_EQ(chown(target.c_str(), user->pw_uid, user->pw_gid), 0);
+  ASSERT_EQ(chmod(target.c_str(), 0604), 0);
+  CFileReplaceFailure failure;
+  ASSERT_TRUE(ReplaceFileContents(target, kNewDocument, failure));
+  struct stat status {};
+  ASSERT_EQ(stat(target.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, user->pw_uid);
+  EXPECT_EQ(status.st_gid, user->pw_gid);
+  EXPECT_EQ(status.st_mode & 07777, 0604u);
 }
 
 TEST(CFileReplacementTest, ANameAtTheSystemsLimitStillGetsATemporaryFile) {

@@ -24,7 +24,8 @@ public:
     }
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
     if (mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
-      m_reason = std::string("mounting a small file system is not permitted here: ") + std::strerror(errno);
+      m_reason = "mounting a small file system is not permitted here: ";
+      m_reason += std::strerror(errno);
       return;
     }
     m_mounted = true;
