@@ -231,11 +231,12 @@ bool CFileReplacement::Begin(std::string_view path, CFileReplaceFailure& failure
     Fail(EFileReplaceStep::Create, m_fileDescriptor < 0 ? errno : faultError, failure);
     return false;
   }
-  // The file keeps its owner where this process may give it one (root saving a user's file);
-  // elsewhere it belongs to the writer, as every file it makes does. Before the mode: a change of
-  // owner clears the set-user-id bits.
-  if (exists && (oldStatus.st_uid != geteuid() || oldStatus.st_gid != getegid()))
-    (void)fchown(m_fileDescriptor, oldStatus.st_uid, oldStatus.st_gid);
+  // The file keeps its owner where this process may give it one (root saving a user's file).
+  // Before the mode: a change of owner clears the set-user-id bits.
+  if (exists && (oldStatus.st_uid != geteuid() || oldStatus.st_gid != getegid()) &&
+      fchown(m_fileDescriptor, oldStatus.st_uid, oldStatus.st_gid) != 0) {
+    // Not permitted: the file belongs to the writer, as every file it makes does; no failure.
+  }
   const mode_t mode = permissions != kKeepFilePermissions ? static_cast<mode_t>(permissions & 07777)
                       : exists                            ? (oldStatus.st_mode & 07777)
                                                           : ReplaceNewFileMode();
