@@ -41,3 +41,12 @@ inline constexpr size_t kMaxPasswordEntryBytes = 16384;
 inline constexpr size_t kMaxWorkingFolderBytes = size_t{1} << 20;
 // The buffer for the program's own path read from /proc/self/exe (the system's PATH_MAX).
 inline constexpr size_t kMaxProgramPathBytes = 4096;
+
+// ---- file replacement ----
+
+// The longest name a folder entry may have (the system's NAME_MAX): a replacement's temporary
+// name is cut to fit it.
+inline constexpr size_t kMaxReplaceNameBytes = 255;
+// Random temporary names are drawn this often before a replacement gives up: each one that is
+// taken already means one more file of that pattern in the folder, so many would be an attack.
+inline constexpr int kMaxReplaceNameAttempts = 100;

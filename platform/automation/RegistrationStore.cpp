@@ -32,9 +32,9 @@ HRESULT RegistryWriteError(int error) {
 // Writes the document to a new temporary file in the folder and renames it over the path.
 // Registrations are read by every user of the machine part.
 HRESULT RegistryWriteFileReplacing(const std::string& path, const CIniDocument& document) {
-  int error = 0;
-  if (!ReplaceFileContents(path, IniFormatDocument(document, kRegistrationFileComment), error, 0644))
-    return RegistryWriteError(error);
+  CFileReplaceFailure failure;
+  if (!ReplaceFileContents(path, IniFormatDocument(document, kRegistrationFileComment), failure, 0644))
+    return RegistryWriteError(failure.error);
   return S_OK;
 }
 

@@ -236,41 +236,6 @@ std::string FsTempFolder() {
   return "/tmp";
 }
 
-// The mode a plain creation gives a new file: 0666 less the process's umask, read from the
-// kernel's status without changing the umask (umask(2) can only be read by setting it, which
-// would race with other threads); 0600 when the status cannot be read.
-mode_t FsNewFileMode() {
-  int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0600;
-  std::string status;
-  char buffer[4096];
-  for (ssize_t n = 0; (n = read(fd, buffer, sizeof buffer)) > 0;)
-    status.append(buffer, static_cast<size_t>(n));
-  close(fd);
-  constexpr std::string_view kUmaskField = "\nUmask:";
-  size_t field = status.find(kUmaskField);
-  if (field == std::string::npos) return 0600;
-  size_t digits = status.find_first_not_of(" \t", field + kUmaskField.size());
-  if (digits == std::string::npos) return 0600;
-  unsigned mask = 0;
-  const char* end = status.data() + status.size();
-  if (std::from_chars(status.data() + digits, end, mask, 8).ec != std::errc()) return 0600;
-  return static_cast<mode_t>(0666 & ~mask);
-}
-
-bool FsWriteAll(int fd, std::string_view bytes, int& error) {
-  while (!bytes.empty()) {
-    ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      error = written < 0 ? errno : EIO;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
-}
-
 // File-system magic numbers of statfs(2), as the kernel defines them.
 constexpr long kFsMagicIso9660 = 0x9660;
 constexpr long kFsMagicUdf = 0x15013346;
@@ -560,52 +525,6 @@ bool CreateFolderChain(std::string_view path, unsigned permissions, int& error) 
   }
   error = 0;
   return true;
-}
-
-bool ReplaceFileContents(std::string_view path, std::string_view content, int& error, unsigned permissions) {
-  error = 0;
-  std::string target = ToSystemPath(path);
-  if (target.empty()) {
-    error = ENOENT;
-    return false;
-  }
-  struct stat oldStatus {};
-  bool exists = stat(target.c_str(), &oldStatus) == 0;
-  if (exists) {
-    // The rename goes to the file a link names, so that the link itself stays.
-    char* resolved = realpath(target.c_str(), nullptr);
-    if (resolved == nullptr) {
-      error = errno;
-      return false;
-    }
-    target = resolved;
-    std::free(resolved);
-  }
-  size_t slash = target.rfind('/');
-  std::string folder =
-      slash == std::string::npos ? std::string(".") : target.substr(0, slash == 0 ? 1 : slash);
-  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temporary = folder + (folder.back() == '/' ? "." : "/.") + name + ".XXXXXX";
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    error = errno;
-    return false;
-  }
-  mode_t mode = permissions != kKeepFilePermissions ? static_cast<mode_t>(permissions & 07777)
-                : exists                            ? (oldStatus.st_mode & 07777)
-                                                    : FsNewFileMode();
-  bool written = fchmod(fd, mode) == 0 && FsWriteAll(fd, content, error) && fsync(fd) == 0;
-  if (!written && error == 0) error = errno;
-  if (close(fd) != 0 && written) {
-    error = errno;
-    written = false;
-  }
-  if (written && rename(temporary.c_str(), target.c_str()) != 0) {
-    error = errno;
-    written = false;
-  }
-  if (!written) unlink(temporary.c_str());
-  return written;
 }
 
 bool SetPathModeCodes(std::string_view path, unsigned modeCodes) {

@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/CFileReplacement.h"
+
 // ---- separators and names ----
 
 // The path with every "\" turned into "/".
@@ -164,17 +166,14 @@ private:
 // Creates a new empty file (failing when the name exists) and closes it. True when created.
 [[nodiscard]] bool CreateNewFile(std::string_view path);
 
-// Tells ReplaceFileContents to keep the permissions the file has.
-inline constexpr unsigned kKeepFilePermissions = ~0u;
-
 // Replaces the whole contents of the file, or creates it, so that no reader ever sees a
-// half-written file: the content goes to a new temporary file with an unpredictable name in the
-// same folder, is flushed to disk, and the temporary file is renamed over the target. A symbolic
-// link is followed: the link stays and its target gets the contents. The file gets the
-// permissions given, or with kKeepFilePermissions the ones it had (a new file: 0666 less the
-// umask, as a plain creation gives). False, with the errno of the step that failed in error, when
-// anything fails; the old file is then as it was and no temporary file stays behind.
-[[nodiscard]] bool ReplaceFileContents(std::string_view path, std::string_view content, int& error,
+// half-written file and a failure or a crash leaves the previous file byte for byte: a
+// CFileReplacement (CFileReplacement.h, which describes the steps) begun, written and committed
+// at once. The file gets the permissions given, or with kKeepFilePermissions the ones it had (a
+// new file: 0666 less the umask). False, with the failed step and its errno in failure, when
+// anything fails.
+[[nodiscard]] bool ReplaceFileContents(std::string_view path, std::string_view content,
+                                       CFileReplaceFailure& failure,
                                        unsigned permissions = kKeepFilePermissions);
 
 // ---- working folder and absolute paths ----

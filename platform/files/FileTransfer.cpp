@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/files/CFileReplacement.h"
 #include "platform/files/FileSystem.h"
 #include "platform/system/SystemInfo.h"
 
@@ -23,40 +24,24 @@ public:
   CTransferFd(const CTransferFd&) = delete;
   CTransferFd& operator=(const CTransferFd&) = delete;
   int Get() const { return m_fd; }
-  // Closes now; false when closing reports an error (a delayed write failure).
-  bool Close() {
-    const int fd = m_fd;
-    m_fd = -1;
-    return close(fd) == 0;
-  }
 
 private:
   int m_fd;
 };
 
-bool TransferWriteAll(int fd, const char* bytes, size_t length) {
-  while (length > 0) {
-    const ssize_t written = write(fd, bytes, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += written;
-    length -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
-bool TransferCopyBytes(int from, int to) {
+// Copies the rest of the open file into the replacement; false, with the step in failure, on a
+// read or write error.
+bool TransferCopyBytes(int from, CFileReplacement& replacement, CFileReplaceFailure& failure) {
   char buffer[65536];
   for (;;) {
     const ssize_t got = read(from, buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
+      failure = {EFileReplaceStep::Write, errno};
       return false;
     }
     if (got == 0) return true;
-    if (!TransferWriteAll(to, buffer, static_cast<size_t>(got))) return false;
+    if (!replacement.Write(std::string_view(buffer, static_cast<size_t>(got)), failure)) return false;
   }
 }
 
@@ -69,12 +54,19 @@ bool CopyFileAtPath(std::string_view source, std::string_view target, bool failI
   CTransferFd input(open(from.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat info {};
   if (input.Get() < 0 || fstat(input.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | (failIfExists ? O_EXCL : O_TRUNC);
-  const bool existed = PathEntryExists(to);
-  CTransferFd output(open(to.c_str(), flags, info.st_mode & 07777));
-  if (output.Get() < 0) return false;
-  if (TransferCopyBytes(input.Get(), output.Get()) && output.Close()) return true;
-  if (!existed) (void)unlink(to.c_str());
+  // With failIfExists the name is taken exclusively first; the copy then replaces that empty
+  // file of its own, and a failed copy takes it away again.
+  if (failIfExists) {
+    CTransferFd reserved(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
+    if (reserved.Get() < 0) return false;
+  }
+  CFileReplacement replacement;
+  CFileReplaceFailure failure;
+  if (replacement.Begin(to, failure, info.st_mode & 07777) &&
+      TransferCopyBytes(input.Get(), replacement, failure) && replacement.Commit(failure)) {
+    return true;
+  }
+  if (failIfExists) (void)unlink(to.c_str());
   return false;
 }
 

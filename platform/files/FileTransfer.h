@@ -7,8 +7,10 @@
 #include <string_view>
 
 // Copies the regular file's bytes to the target, which gets the source's permission bits. With
-// failIfExists an existing target is left alone and the copy fails; otherwise it is replaced.
-// False on any failure; a target made by a copy that then failed is removed again.
+// failIfExists an existing target (a link included) is left alone and the copy fails; otherwise
+// it is replaced as ReplaceFileContents replaces a file (FileSystem.h): a failed copy leaves the
+// previous target byte for byte. False on any failure; a target made by a copy that then failed
+// is removed again.
 [[nodiscard]] bool CopyFileAtPath(std::string_view source, std::string_view target, bool failIfExists);
 
 // rename(2): moves or renames a file or folder within one file system, replacing an existing

@@ -181,7 +181,8 @@ ERegistryResult RegistryModify(ERegistryRoot root, bool createFolder, TChange&& 
     const ERegistryResult result = change(document);
     if (result != ERegistryResult::Done) return result;
     // The registry holds the user's settings, which may be private: only the user reads them.
-    if (!ReplaceFileContents(path, IniFormatDocument(document, kRegistryFileComment), error, 0600))
+    CFileReplaceFailure failure;
+    if (!ReplaceFileContents(path, IniFormatDocument(document, kRegistryFileComment), failure, 0600))
       return ERegistryResult::Failed;
     return ERegistryResult::Done;
   } catch (const std::bad_alloc&) {

@@ -317,21 +317,22 @@ TEST_F(FileSystemTest, ReplaceFileContentsWritesExactlyTheNewBytes) {
   const std::string bigContent(3 * 1024 * 1024, 'z');
   std::string existing = Write("existing.ini", "old contents that are longer than the new ones\n");
   ASSERT_EQ(chmod(existing.c_str(), 0640), 0);
-  int error = -1;
-  ASSERT_TRUE(ReplaceFileContents(existing, content, error)) << error;
-  EXPECT_EQ(error, 0);
+  CFileReplaceFailure failure{EFileReplaceStep::Write, -1};
+  ASSERT_TRUE(ReplaceFileContents(existing, content, failure)) << failure.error;
+  EXPECT_EQ(failure.step, EFileReplaceStep::None);
+  EXPECT_EQ(failure.error, 0);
   EXPECT_EQ(Read(existing), content);
   struct stat status {};
   ASSERT_EQ(stat(existing.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);  // the permissions stay
 
-  ASSERT_TRUE(ReplaceFileContents(existing, bigContent, error, 0604));
+  ASSERT_TRUE(ReplaceFileContents(existing, bigContent, failure, 0604));
   EXPECT_EQ(Read(existing), bigContent);
   ASSERT_EQ(stat(existing.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0604u);
 
   // A new file, named with backslashes, gets what a plain creation gives.
-  ASSERT_TRUE(ReplaceFileContents(m_folder + "\\created.ini", "", error));
+  ASSERT_TRUE(ReplaceFileContents(m_folder + "\\created.ini", "", failure));
   EXPECT_EQ(Read(m_folder + "/created.ini"), "");
   const mode_t mask = umask(022);
   umask(mask);
@@ -340,7 +341,7 @@ TEST_F(FileSystemTest, ReplaceFileContentsWritesExactlyTheNewBytes) {
 
   // Through a link, the target changes and the link stays a link.
   std::filesystem::create_symlink(existing, m_folder + "/link.ini");
-  ASSERT_TRUE(ReplaceFileContents(m_folder + "/link.ini", "through the link", error));
+  ASSERT_TRUE(ReplaceFileContents(m_folder + "/link.ini", "through the link", failure));
   EXPECT_TRUE(IsSymbolicLinkPath(m_folder + "/link.ini"));
   EXPECT_EQ(Read(existing), "through the link");
 
@@ -350,22 +351,23 @@ TEST_F(FileSystemTest, ReplaceFileContentsWritesExactlyTheNewBytes) {
 TEST_F(FileSystemTest, AFailedReplaceLeavesTheOldFile) {
   // The rename cannot put a file in place of a folder: the temporary file was written and goes.
   std::filesystem::create_directories(m_folder + "/folder.ini/inside");
-  int error = 0;
-  EXPECT_FALSE(ReplaceFileContents(m_folder + "/folder.ini", "text", error));
-  EXPECT_EQ(error, EISDIR);
+  CFileReplaceFailure failure;
+  EXPECT_FALSE(ReplaceFileContents(m_folder + "/folder.ini", "text", failure));
+  EXPECT_EQ(failure.error, EISDIR);
   EXPECT_EQ(NamesIn(), (std::vector<std::string>{"folder.ini"}));
   EXPECT_EQ(NamesIn("folder.ini"), (std::vector<std::string>{"inside"}));
 
-  error = 0;
-  EXPECT_FALSE(ReplaceFileContents(m_folder + "/missing/file.ini", "text", error));
-  EXPECT_EQ(error, ENOENT);
+  EXPECT_FALSE(ReplaceFileContents(m_folder + "/missing/file.ini", "text", failure));
+  EXPECT_EQ(failure.step, EFileReplaceStep::OpenFolder);
+  EXPECT_EQ(failure.error, ENOENT);
 
   std::string guarded = Write("guarded/file.ini", "old");
   ASSERT_EQ(chmod((m_folder + "/guarded").c_str(), 0555), 0);
   RunUnprivileged(m_folder, [&] {
-    int deniedError = 0;
-    EXPECT_FALSE(ReplaceFileContents(guarded, "new", deniedError));
-    EXPECT_EQ(deniedError, EACCES);
+    CFileReplaceFailure denied;
+    EXPECT_FALSE(ReplaceFileContents(guarded, "new", denied));
+    EXPECT_EQ(denied.step, EFileReplaceStep::Create);
+    EXPECT_EQ(denied.error, EACCES);
     EXPECT_EQ(Read(guarded), "old");
     EXPECT_EQ(NamesIn("guarded"), (std::vector<std::string>{"file.ini"}));
   });

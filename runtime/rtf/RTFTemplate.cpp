@@ -2,9 +2,7 @@
 #include "rtf/RTFTemplate.h"
 
 #include <cctype>
-#include <cstdio>
 #include <functional>
-#include <memory>
 #include <string_view>
 
 #include "catalogue/store/CQNSStore.h"
@@ -198,17 +196,17 @@ bool RTFTemplate::Write(const CLunexString& path) {
       }
     }
   }
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(FOpenUtf8(shownPath, "wb"), &std::fclose);
-  bool written = false;
-  if (file != nullptr) {
-    written = ForEachRtfPiece(
-        m_document, GetReferenceFolder(),
-        [&file](std::string_view piece) {
-          return std::fwrite(piece.data(), 1, piece.size(), file.get()) == piece.size();
-        },
-        false);
-    if (std::fclose(file.release()) != 0) written = false;
-  }
+  // The document is put together first and replaces the file whole: a reference that cannot be
+  // expanded or a failed write leaves the previous report as it was.
+  std::string document;
+  bool written = ForEachRtfPiece(
+      m_document, GetReferenceFolder(),
+      [&document](std::string_view piece) {
+        document += piece;
+        return true;
+      },
+      false);
+  written = written && WriteFileVerified(shownPath, document.data(), document.size());
   // The document itself may be complete while a picture it links is missing; that is no success.
   written = written && picturesCopied;
   if (!written)

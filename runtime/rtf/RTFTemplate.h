@@ -79,8 +79,9 @@ public:
   void SetFormat(bool rtfMode) { m_rtfMode = rtfMode; }
   bool IsRtfMode() const { return m_rtfMode; }
   // Writes the document with its linked pictures (copied into the picture folder beside the file)
-  // and its picture references expanded. False, with "[RTFTemplate: write error: '<path>']" in
-  // the log, when the file or a picture reference cannot be written completely.
+  // and its picture references expanded; the file is replaced whole (WriteFileVerified). False,
+  // with "[RTFTemplate: write error: '<path>']" in the log, when the file or a picture reference
+  // cannot be written completely; the previous file then stays as it was.
   [[nodiscard]] bool Write(const CLunexString& path);
   // RTF mode: removes every table row that still carries a row-iterator tag "$*:".
   void KillTabRowIterators();

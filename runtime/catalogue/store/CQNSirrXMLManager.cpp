@@ -2,8 +2,7 @@
 // load and save entries for plain, container, gzip and string sources.
 #include "catalogue/store/CQNSirrXMLManager.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -185,33 +184,42 @@ void LogStoreXmlExportError(CQNSTextArg storePath, const CLunexString& fileName)
       << "[CQNSirrXMLManager: export error, '" << storePath.View() << "' to '" << fileName << "']\n";
 }
 
-bool WriteStoreXmlGzip(const CLunexString& fileName, const CLunexString& text) {
-  std::FILE* file = FOpenUtf8(fileName, "wb");
-  if (file == nullptr) return false;
-  const int descriptor = dup(fileno(file));
-  std::fclose(file);
-  if (descriptor < 0) return false;
-  // Without zlib (the reason is in the log) nothing is written.
+// The text as one gzip member, as zlib's gzip writer makes it (default level, no name, zero
+// time); false when zlib is missing (the reason is in the log) or fails.
+bool CompressStoreXmlGzip(const CLunexString& text, std::string& compressed) {
   const SZlibLibrary* zlib = ZlibLibrary();
-  if (zlib == nullptr) {
-    close(descriptor);
+  z_stream stream{};
+  constexpr int kGzipWindowBits = MAX_WBITS + 16;
+  if (zlib == nullptr || zlib->DeflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, 8,
+                                            Z_DEFAULT_STRATEGY) != Z_OK)
     return false;
-  }
-  gzFile stream = zlib->GzDopen(descriptor, "wb");
-  if (stream == nullptr) {
-    close(descriptor);
-    return false;
-  }
-  bool written = true;
-  // gzwrite takes an unsigned count: large texts go in pieces.
+  // zlib counts its input in unsigned ints: large texts go in pieces.
   constexpr size_t kPiece = size_t{1} << 30;
-  for (size_t offset = 0; offset < text.size() && written; offset += kPiece) {
-    const size_t count = std::min(kPiece, text.size() - offset);
-    written =
-        zlib->GzWrite(stream, text.data() + offset, static_cast<unsigned>(count)) == static_cast<int>(count);
+  constexpr size_t kOutputChunk = 65536;
+  size_t offset = 0;
+  int result = Z_OK;
+  while (result == Z_OK) {
+    if (stream.avail_in == 0 && offset < text.size()) {
+      const size_t count = std::min(kPiece, text.size() - offset);
+      stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data() + offset));
+      stream.avail_in = static_cast<uInt>(count);
+      offset += count;
+    }
+    const size_t start = compressed.size();
+    compressed.resize(start + kOutputChunk);
+    stream.next_out = reinterpret_cast<Bytef*>(compressed.data() + start);
+    stream.avail_out = static_cast<uInt>(kOutputChunk);
+    result = zlib->Deflate(&stream, offset == text.size() ? Z_FINISH : Z_NO_FLUSH);
+    compressed.resize(start + kOutputChunk - stream.avail_out);
   }
-  const bool closed = zlib->GzClose(stream) == Z_OK;
-  return written && closed;
+  zlib->DeflateEnd(&stream);
+  return result == Z_STREAM_END;
+}
+
+bool WriteStoreXmlGzip(const CLunexString& fileName, const CLunexString& text) {
+  std::string compressed;
+  return CompressStoreXmlGzip(text, compressed) &&
+         WriteFileVerified(fileName, compressed.data(), compressed.size());
 }
 
 }  // namespace

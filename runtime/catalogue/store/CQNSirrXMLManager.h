@@ -39,10 +39,13 @@ public:
   [[nodiscard]] static bool ExportXML(CQNSTextArg storePath, CLunexString& out,
                                       QNSStorageMap& map = CQNSStore::Root());
   // Exports and writes the file: plainly (read back to compare) or, with encrypted, as a
-  // container. On failure "[CQNSirrXMLManager: export error, '<path>' to '<file>']\n" is logged.
+  // container. Either way the file is replaced whole (WriteFileVerified, foundation/files/
+  // FileUtil.h): a save that fails leaves the previous file byte for byte. On failure
+  // "[CQNSirrXMLManager: export error, '<path>' to '<file>']\n" is logged after the reason.
   [[nodiscard]] static bool QNSaveStoreXML(CQNSTextArg storePath, const CLunexString& fileName,
                                            bool encrypted, QNSStorageMap& map = CQNSStore::Root());
-  // Exports and writes the file through a gzip stream; true when the stream reports no error.
+  // Exports the path and replaces the file with the document as one gzip member, as
+  // QNSaveStoreXML replaces a plain file.
   [[nodiscard]] static bool QNSaveStoreZXML(CQNSTextArg storePath, const CLunexString& fileName,
                                             QNSStorageMap& map = CQNSStore::Root());
   // Replaces the node at the path (a final alias followed) by the file's content, once the whole

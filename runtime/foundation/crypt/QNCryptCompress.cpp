@@ -26,6 +26,7 @@
 #include "foundation/files/Utf8Conv.h"
 #include "foundation/internal/CryptoLibrary.h"
 #include "foundation/log/QNLogTrace.h"
+#include "platform/files/CFileReplacement.h"
 #include "platform/framework/CString.h"
 
 // The keyed AES engine: single-block encryption and decryption over whole blocks. OpenSSL's
@@ -198,12 +199,25 @@ void LogCryptFailure(const char* reason, const char* detail) {
   QNLogTrace::GetInstance().Printf("[QNCryptCompress: %s: %s]\n", reason, detail);
 }
 
-// Writes every byte and closes the file; false when a write or the close fails.
-bool WriteAndCloseCryptFile(std::FILE* file, const unsigned char* header, size_t headerLength,
-                            const unsigned char* bytes, size_t length) {
-  bool complete = headerLength == 0 || std::fwrite(header, 1, headerLength, file) == headerLength;
-  if (complete && length > 0) complete = std::fwrite(bytes, 1, length, file) == length;
-  return std::fclose(file) == 0 && complete;
+// Replaces the file with the header and the bytes. False, with the reason logged and the
+// error text to report in message, when that fails; the previous file then stays as it was.
+bool ReplaceCryptFile(const CLunexString& path, const unsigned char* header, size_t headerLength,
+                      const unsigned char* bytes, size_t length, const char*& message) {
+  CFileReplacement replacement;
+  CFileReplaceFailure failure;
+  const std::string_view headerBytes(reinterpret_cast<const char*>(header), headerLength);
+  const std::string_view contentBytes(reinterpret_cast<const char*>(bytes), length);
+  if (replacement.Begin(MakeSystemFilePath(path), failure) && replacement.Write(headerBytes, failure) &&
+      replacement.Write(contentBytes, failure) && replacement.Commit(failure)) {
+    return true;
+  }
+  LogCryptFailure("file not written", DescribeFileReplaceFailure(path, failure).c_str());
+  // No temporary file could be made beside the target: the target cannot be opened. Any later
+  // step (a target that is no regular file included) is a write that did not arrive.
+  const bool opened =
+      failure.step != EFileReplaceStep::OpenFolder && failure.step != EFileReplaceStep::Create;
+  message = opened ? "write error: " : "file open error (write): ";
+  return false;
 }
 
 }  // namespace
@@ -327,14 +341,10 @@ bool QNCryptCompress::DecryptFile(const CLunexString& source, const CLunexString
   size_t length = 0;
   std::unique_ptr<char[]> plain;
   if (!DecodeFile(source, plain, length)) return false;
-  std::FILE* file = FOpenUtf8(target, "wb");
-  if (file == nullptr) {
-    SetLastError("file open error (write): ", target);
-    return false;
-  }
-  if (!WriteAndCloseCryptFile(file, nullptr, 0, reinterpret_cast<const unsigned char*>(plain.get()),
-                              length)) {
-    SetLastError("write error: ", target);
+  const char* message = nullptr;
+  if (!ReplaceCryptFile(target, nullptr, 0, reinterpret_cast<const unsigned char*>(plain.get()), length,
+                        message)) {
+    SetLastError(message, target);
     return false;
   }
   return true;
@@ -401,19 +411,15 @@ bool QNCryptCompress::EncodeToFile(size_t length, const void* bytes, const CLune
     return false;
   }
 
-  std::FILE* file = FOpenUtf8(path, "wb");
-  if (file == nullptr) {
-    SetLastError("file open error (write): ", path);
-    return false;
-  }
   unsigned char header[kHeaderSize];
   std::memcpy(header, kMagic, kMagicLength);
   WriteContainerWord(header + 10, plainChecksum);
   WriteContainerWord(header + 14, ContainerChecksum(payloadLength, payload.get()));
   WriteContainerWord(header + 18, static_cast<uint32_t>(payloadLength - compressedLength));
   WriteContainerWord(header + 22, static_cast<uint32_t>(length));
-  if (!WriteAndCloseCryptFile(file, header, kHeaderSize, payload.get(), payloadLength)) {
-    SetLastError("write error: ", path);
+  const char* message = nullptr;
+  if (!ReplaceCryptFile(path, header, kHeaderSize, payload.get(), payloadLength, message)) {
+    SetLastError(message, path);
     return false;
   }
 

@@ -67,8 +67,10 @@ public:
   // Reads the source whole and writes it as a container to the target. A source that cannot be
   // read gives "file open error (read): " + source.
   [[nodiscard]] bool EncryptFile(const CLunexString& source, const CLunexString& target);
-  // Decodes the source container and writes the plain bytes to the target. A target that does not
-  // open gives "file open error (write): " + target, a short write "write error: " + target.
+  // Decodes the source container and writes the plain bytes to the target, replacing it whole
+  // (ReplaceFileContents, platform/files/FileSystem.h: a failure leaves the previous target as it
+  // was and logs the step and system error). A target beside which no file can be made gives
+  // "file open error (write): " + target, any later failure "write error: " + target.
   [[nodiscard]] bool DecryptFile(const CLunexString& source, const CLunexString& target);
   // EncodeToFile of the text's bytes.
   [[nodiscard]] bool WriteStringToFile(const CLunexString& text, const CLunexString& path);
@@ -81,10 +83,10 @@ public:
   // The last error text; later successes do not clear it.
   const CLunexString& GetLastErrorMsg() const { return m_lastError; }
 
-  // Writes the bytes as a container and reads the file back to compare. Errors (each followed by
-  // the path): "data compression error: " (zlib failed, or more than 2^32 - 1 bytes),
-  // "file open error (write): ", "write error: ". A file that reads back different gives false
-  // with a log line and no error text.
+  // Writes the bytes as a container, replacing the file whole as DecryptFile does, and reads the
+  // file back to compare. Errors (each followed by the path): "data compression error: " (zlib
+  // failed, or more than 2^32 - 1 bytes), "file open error (write): ", "write error: ". A file
+  // that reads back different gives false with a log line and no error text.
   [[nodiscard]] bool EncodeToFile(size_t length, const void* bytes, const CLunexString& path);
   // Reads a container. On success buffer holds length plain bytes and a NUL after them. On
   // failure buffer is empty, length 0, and the last error is one of (each followed by the path):

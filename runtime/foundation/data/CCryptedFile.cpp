@@ -9,6 +9,7 @@
 #include "foundation/crypt/ZlibLibrary.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
+#include "platform/files/CFileReplacement.h"
 
 namespace {
 
@@ -131,12 +132,12 @@ CCryptedFile::CCryptedFile(const CLunexString& fileName) { (void)Open(fileName, 
 
 CCryptedFile::~CCryptedFile() {
   // A destructor cannot report; writers call Close themselves and check it.
-  if (m_file != nullptr) (void)Close();
+  if (IsOpen()) (void)Close();
 }
 
 bool CCryptedFile::Open(const CLunexString& fileName, unsigned openFlags) {
   // A file still open from before is given up; writers call Close themselves and check it.
-  if (m_file != nullptr) (void)Close();
+  if (IsOpen()) (void)Close();
   m_fileName = fileName;
   m_writing = (openFlags & (kModeWrite | kModeReadWrite)) != 0;
   m_failed = false;
@@ -148,21 +149,31 @@ bool CCryptedFile::Open(const CLunexString& fileName, unsigned openFlags) {
   m_writtenLength = 0;
   m_deflater.reset();
 
-  m_file = FOpenUtf8(fileName, m_writing ? "wb" : "rb");
-  if (m_file == nullptr) {
-    QNLogTrace::GetInstance().Printf("[CCryptedFile: cannot open (system error %d): %s]\n", errno,
-                                     fileName.c_str());
-    return false;
-  }
-  if (m_writing) {
-    m_deflater = std::make_unique<CDeflater>();
-    if (!m_deflater->Start()) {
-      CryptedLogFailure("deflate cannot start", fileName);
-      std::fclose(m_file);
-      m_file = nullptr;
-      m_deflater.reset();
+  if (!m_writing) {
+    m_file = FOpenUtf8(fileName, "rb");
+    if (m_file == nullptr) {
+      QNLogTrace::GetInstance().Printf("[CCryptedFile: cannot open (system error %d): %s]\n", errno,
+                                       fileName.c_str());
       return false;
     }
+    return true;
+  }
+  m_deflater = std::make_unique<CDeflater>();
+  if (!m_deflater->Start()) {
+    CryptedLogFailure("deflate cannot start", fileName);
+    m_deflater.reset();
+    return false;
+  }
+  m_replacement = std::make_unique<CFileReplacement>();
+  CFileReplaceFailure failure;
+  if (!m_replacement->Begin(MakeSystemFilePath(fileName), failure)) {
+    QNLogTrace::GetInstance().Printf("[CCryptedFile: cannot open (system error %d): %s]\n", failure.error,
+                                     fileName.c_str());
+    QNLogTrace::GetInstance().Printf("[CCryptedFile: %s]\n",
+                                     DescribeFileReplaceFailure(fileName, failure).c_str());
+    m_replacement.reset();
+    m_deflater.reset();
+    return false;
   }
   return true;
 }
@@ -232,11 +243,16 @@ bool CCryptedFile::WriteHeader() {
   header[kCryptedGzipHeaderSize] = static_cast<uint8_t>(m_pendingHeaderWord & 0xFF);
   header[kCryptedGzipHeaderSize + 1] = static_cast<uint8_t>(m_pendingHeaderWord >> 8);
   m_pendingHeaderWord = 0;
-  if (std::fwrite(header, 1, sizeof header, m_file) != sizeof header) {
-    Fail("write error");
-    return false;
-  }
-  return true;
+  return WriteOut(header, sizeof header);
+}
+
+bool CCryptedFile::WriteOut(const void* bytes, size_t count) {
+  CFileReplaceFailure failure;
+  if (m_replacement->Write(std::string_view(static_cast<const char*>(bytes), count), failure)) return true;
+  Fail("write error");
+  QNLogTrace::GetInstance().Printf("[CCryptedFile: %s]\n",
+                                   DescribeFileReplaceFailure(m_fileName, failure).c_str());
+  return false;
 }
 
 bool CCryptedFile::DeflateToFile(int flush) {
@@ -251,10 +267,7 @@ bool CCryptedFile::DeflateToFile(int flush) {
       return false;
     }
     const size_t have = sizeof out - stream.avail_out;
-    if (have > 0 && std::fwrite(out, 1, have, m_file) != have) {
-      Fail("write error");
-      return false;
-    }
+    if (have > 0 && !WriteOut(out, have)) return false;
     if (flush == Z_FINISH) {
       if (result == Z_STREAM_END) return true;
     } else if (stream.avail_out != 0) {
@@ -264,7 +277,7 @@ bool CCryptedFile::DeflateToFile(int flush) {
 }
 
 bool CCryptedFile::Write(const void* buffer, size_t count) {
-  if (m_file == nullptr || !m_writing || m_failed) return false;
+  if (m_replacement == nullptr || m_failed) return false;
   if (m_pendingHeaderWord != 0 && !WriteHeader()) return false;
   const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
   uint8_t chunk[kCryptedChunkSize];
@@ -283,7 +296,7 @@ bool CCryptedFile::Write(const void* buffer, size_t count) {
 }
 
 bool CCryptedFile::Close() {
-  if (m_file == nullptr) return true;
+  if (!IsOpen()) return true;
   bool ok = !m_failed;
   if (m_writing) {
     if (ok && m_pendingHeaderWord != 0) ok = WriteHeader();
@@ -296,15 +309,19 @@ bool CCryptedFile::Close() {
       uint8_t trailer[kCryptedTrailerSize];
       CryptedPutDWord(trailer, m_crc);
       CryptedPutDWord(trailer + 4, m_writtenLength);
-      if (std::fwrite(trailer, 1, sizeof trailer, m_file) != sizeof trailer || std::fflush(m_file) != 0) {
-        Fail("write error");
-        ok = false;
-      }
+      ok = WriteOut(trailer, sizeof trailer);
     }
-  }
-  if (std::fclose(m_file) != 0 && m_writing && ok) {
-    Fail("close error");
-    ok = false;
+    CFileReplaceFailure failure;
+    if (ok && !m_replacement->Commit(failure)) {
+      Fail("close error");
+      QNLogTrace::GetInstance().Printf("[CCryptedFile: %s]\n",
+                                       DescribeFileReplaceFailure(m_fileName, failure).c_str());
+      ok = false;
+    }
+    // A replacement that was not committed goes with its temporary file.
+    m_replacement.reset();
+  } else {
+    std::fclose(m_file);
   }
   m_file = nullptr;
   m_writing = false;

@@ -16,8 +16,10 @@
 // Reading decodes the whole file at the first Read: a wrong header word, a damaged or truncated
 // deflate stream, a missing trailer or a CRC or length that does not match fail that Read, and no
 // byte of a damaged file reaches the caller. Writing streams through the deflater; Close finishes
-// the stream and the trailer and says whether everything reached the file. Every failure writes
-// its reason to the process log. Nothing here throws.
+// the stream and the trailer and says whether everything reached the file: the bytes go to a
+// replacement of the file (platform/files/CFileReplacement.h) that Close commits, so a write that
+// fails leaves the previous file byte for byte. Every failure writes its reason
+// to the process log. Nothing here throws.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +29,8 @@
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
+
+class CFileReplacement;
 
 class CCryptedFile {
 public:
@@ -48,10 +52,11 @@ public:
   CCryptedFile(const CCryptedFile&) = delete;
   CCryptedFile& operator=(const CCryptedFile&) = delete;
 
-  // Opens for writing (created or truncated) when the flags ask for writing or reading and
-  // writing, else for reading. A file already open is closed first. False when it did not open.
+  // Opens for writing (the file is replaced, or created, at Close) when the flags ask for writing
+  // or reading and writing, else for reading. A file already open is closed first. False when it
+  // did not open.
   [[nodiscard]] bool Open(const CLunexString& fileName, unsigned openFlags);
-  bool IsOpen() const { return m_file != nullptr; }
+  bool IsOpen() const { return m_file != nullptr || m_replacement != nullptr; }
   // Whether a read or write failed since the file was opened.
   bool Failed() const { return m_failed; }
   // The header word still to be read or written: kHeaderWord after opening, 0 once it was.
@@ -67,8 +72,9 @@ public:
   // in front. False once a write failed.
   [[nodiscard]] bool Write(const void* buffer, size_t count);
   // Closes the file. After writing it finishes the deflate stream and writes the trailer (and the
-  // header first when nothing was written). False when a write or the close failed, or when the
-  // file was damaged; true for a file that was not open.
+  // header first when nothing was written), then puts the new file in place. False when a write
+  // or the replacement failed (the previous file stays), or when the file was damaged; true for a
+  // file that was not open.
   [[nodiscard]] bool Close();
 
   // The archive held in a whole file's bytes, unscrambled; false, with the reason logged under
@@ -84,9 +90,11 @@ private:
   [[nodiscard]] bool DecodeWholeFile();
   [[nodiscard]] bool WriteHeader();
   [[nodiscard]] bool DeflateToFile(int flush);
+  [[nodiscard]] bool WriteOut(const void* bytes, size_t count);
   void Fail(const char* reason);
 
-  std::FILE* m_file = nullptr;
+  std::FILE* m_file = nullptr;                      // reading
+  std::unique_ptr<CFileReplacement> m_replacement;  // writing
   bool m_writing = false;
   bool m_failed = false;
   uint16_t m_pendingHeaderWord = kHeaderWord;

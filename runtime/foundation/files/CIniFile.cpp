@@ -24,6 +24,7 @@
 
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/files/FileUtil.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
 
 namespace {
@@ -212,8 +213,11 @@ bool IniWriteProfileString(const CLunexString& systemPath, std::string_view sect
     if (!content.empty()) content += lineEnd;
     content += "[" + std::string(section) + "]" + lineEnd + keyLine + lineEnd;
   }
-  int error = 0;
-  return ReplaceFileContents(systemPath, content, error);
+  CFileReplaceFailure failure;
+  if (ReplaceFileContents(systemPath, content, failure)) return true;
+  QNLogTrace::GetInstance().Printf("[CIniFile: %s]\n",
+                                   DescribeFileReplaceFailure(systemPath, failure).c_str());
+  return false;
 }
 
 // The application's own profile file; empty when no application name is set or there is no

@@ -40,7 +40,8 @@ public:
   // Every other line stays as it was. The file is replaced whole, so a failed write leaves the old
   // file untouched. False on any failure: no application profile, a folder that does not exist,
   // no permission, or a section, key or value that cannot be stored as one line (a line break in
-  // any of them, "=" in the key or "]" in the section).
+  // any of them, "=" in the key or "]" in the section); a failed replacement of the file is
+  // logged with its step and system error.
   [[nodiscard]] virtual bool WriteString(const CLunexString& key, const CLunexString& value);
   // The value formatted "%d".
   [[nodiscard]] virtual bool WriteInt(const CLunexString& key, int value);

@@ -176,6 +176,8 @@ bool ReadFileToBuffer(const CLunexString& path, QNMemBuffer<char>& buffer) {
   return ok;
 }
 
+CLunexString MakeSystemFilePath(const CLunexString& path) { return FileUtilSystemPath(path); }
+
 bool WriteTextFile(const CLunexString& text, const CLunexString& path) {
   return WriteFileVerified(path, text.data(), text.size());
 }
@@ -185,15 +187,12 @@ bool WriteFileVerified(const CLunexString& path, const void* bytes, size_t lengt
     FileUtilLogWriteFailure("no data", path);
     return false;
   }
-  std::FILE* file = FOpenUtf8(path, "wb");
-  if (file == nullptr) {
-    FileUtilLogWriteFailure("cannot open", path);
-    return false;
-  }
-  size_t written = length > 0 ? std::fwrite(bytes, 1, length, file) : 0;
-  bool closed = std::fclose(file) == 0;
-  if (written != length || !closed) {
-    FileUtilLogWriteFailure("write error", path);
+  const std::string_view content(static_cast<const char*>(bytes), bytes != nullptr ? length : 0);
+  const CLunexString systemPath = FileUtilSystemPath(path);
+  CFileReplaceFailure failure;
+  if (!ReplaceFileContents(systemPath, content, failure)) {
+    QNLogTrace::GetInstance().Printf("WriteFileVerified: %s\n",
+                                     DescribeFileReplaceFailure(systemPath, failure).c_str());
     return false;
   }
   if (!FileUtilContentEquals(path, static_cast<const unsigned char*>(bytes), length)) {

@@ -36,12 +36,20 @@ class QNMemBuffer;
 // open, a read fails or the file does not fit a 32-bit length.
 [[nodiscard]] bool ReadFileToBuffer(const CLunexString& path, QNMemBuffer<char>& buffer);
 
+// The path as it enters the system: repaired as UTF-8, every "\" turned into "/". For writers
+// that stream through a CFileReplacement (platform/files/CFileReplacement.h) themselves, so that
+// they name the same file the helpers here read.
+CLunexString MakeSystemFilePath(const CLunexString& path);
+
 // WriteFileVerified with the text's bytes.
 [[nodiscard]] bool WriteTextFile(const CLunexString& text, const CLunexString& path);
 
-// Writes the bytes to the file (created or truncated, binary). True only when every byte was
-// written, the file closed cleanly and reading it back gives exactly the same length and bytes;
-// every failure writes its reason to the process log. A failed write may leave a partial file.
+// Replaces the file's contents with the bytes, or creates it (ReplaceFileContents, FileSystem.h:
+// a temporary file synced and renamed over the file, which keeps its permissions). True only
+// when that succeeded and reading the file back gives exactly the same length and bytes. Every
+// failure writes its reason to the process log, with the file, the step and the system's error;
+// a failed write leaves the previous file byte for byte (only when a read-back differs, or the
+// folder sync after the rename failed, does the file hold the new bytes).
 [[nodiscard]] bool WriteFileVerified(const CLunexString& path, const void* bytes, size_t length);
 
 // Deletes the file; a read-only regular file is made writable first (a symbolic link is removed

@@ -19,6 +19,7 @@
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/app/IProgressWindow.h"
 #include "foundation/text/CLunexStringList.h"
+#include "platform/files/CFileReplacement.h"
 #include "platform/net/Sockets.h"
 #include "platform/process/Process.h"
 
@@ -407,9 +408,11 @@ void QNLogTrace::RotateFile() {
 bool WriteLinesToFile(const CLunexStringList& lines, const CLunexString& path) {
   if (!IsInternetServerInCDMode()) return true;
   try {
-    std::ofstream file(LogPathToSystem(path), std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!file.is_open()) {
-      QNLogTrace::GetInstance().Printf("[WriteLinesToFile: cannot open %s]\n", path.c_str());
+    CFileReplacement file;
+    CFileReplaceFailure failure;
+    if (!file.Begin(LogPathToSystem(path), failure)) {
+      QNLogTrace::GetInstance().Printf("[WriteLinesToFile: cannot open %s (%s)]\n", path.c_str(),
+                                       DescribeFileReplaceFailure(path, failure).c_str());
       return false;
     }
     std::unique_ptr<IProgressWindow> progress = CreateProgressWindow();
@@ -421,16 +424,16 @@ bool WriteLinesToFile(const CLunexStringList& lines, const CLunexString& path) {
     bool written = true;
     for (int index = 0; index < lines.GetSize() && written; ++index) {
       if (index % kLinesPerProgressStep == 0) progress->StepIt(kLinesPerProgressStep);
-      file.write(lines[index].data(), lines[index].GetLength());
-      file.put('\n');
-      file.flush();
-      written = file.good();
+      written = file.Write(lines[index], failure) && file.Write("\n", failure);
     }
-    file.close();
-    written = written && !file.fail();
+    // The lines replace the file only once they are all there.
+    written = written && file.Commit(failure);
     progress->Complete();
     progress->Close();
-    if (!written) QNLogTrace::GetInstance().Printf("[WriteLinesToFile: cannot write %s]\n", path.c_str());
+    if (!written) {
+      QNLogTrace::GetInstance().Printf("[WriteLinesToFile: cannot write %s (%s)]\n", path.c_str(),
+                                       DescribeFileReplaceFailure(path, failure).c_str());
+    }
     return written;
   } catch (const std::exception& error) {
     QNLogTrace::GetInstance().Printf("[WriteLinesToFile: %s: %s]\n", path.c_str(), error.what());

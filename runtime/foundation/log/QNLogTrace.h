@@ -159,8 +159,10 @@ private:
   std::unique_ptr<CState> m_state;
 };
 
-// Writes each line and a "\n" to the file at path (created or truncated) under a progress
-// window, flushing after each line. Only in CD mode (IsInternetServerInCDMode); otherwise
-// nothing is written and the result is true. False, with a log line, when the file cannot be
-// opened or a write fails, or when an exception ends the writing.
+// Writes each line and a "\n" to the file at path under a progress window; the lines replace
+// the file whole once they are all written (CFileReplacement, platform/files), so a failure
+// leaves the previous file as it was. Only in CD mode (IsInternetServerInCDMode); otherwise
+// nothing is written and the result is true. False, with a log line that gives the step and the
+// system's reason, when the file cannot be opened or a write fails, or when an exception ends
+// the writing.
 [[nodiscard]] bool WriteLinesToFile(const CLunexStringList& lines, const CLunexString& path);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "foundation/log/QNLogTrace.h"
+#include "platform/files/CFileReplacement.h"
 
 namespace {
 
@@ -111,6 +114,52 @@ TEST_F(CCryptedFileTest, WrittenFileHasTheLayout) {
       CryptedTestInflateRaw(bytes.substr(12, bytes.size() - 20), archive.size() + 1);
   EXPECT_TRUE(scrambled == CryptedTestScramble(archive));
   EXPECT_EQ(bytes.substr(bytes.size() - 8), CryptedTestTrailer(scrambled));
+}
+
+// The new file goes in only at Close: while it is written, and when a write or the close fails
+// (the disk full after the header, a sync that fails), the previous file stays and reads as before.
+TEST_F(CCryptedFileTest, AFailedWriteKeepsThePreviousFile) {
+  const std::string archive = CryptedTestArchive();
+  const std::string path = PathOf("texts.dtx");
+  const std::string previous = CryptedTestFile("the previous texts");
+  const struct {
+    const char* name;
+    EFileReplaceStep step;
+    int error;
+    const char* reason;
+  } faults[] = {
+      {"disk full", EFileReplaceStep::Write, ENOSPC, "write the temporary file: No space left on device"},
+      {"sync fails", EFileReplaceStep::SyncFile, EIO, "sync the temporary file: Input/output error"},
+  };
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    WriteBytes(path, previous);
+    StartLog();
+    CFileReplaceFault injected;
+    injected.step = fault.step;
+    injected.error = fault.error;
+    injected.bytesBefore = 16;
+    SetFileReplaceFaultForTesting(injected);
+    CCryptedFile file;
+    ASSERT_TRUE(file.Open(path, CCryptedFile::kModeWrite));
+    const bool written = file.Write(archive.data(), archive.size());
+    EXPECT_TRUE(ReadBytes(path) == previous);
+    const bool closed = file.Close();
+    SetFileReplaceFaultForTesting(CFileReplaceFault{});
+    const std::string log = StopLog();
+    EXPECT_FALSE(written && closed);
+    EXPECT_TRUE(ReadBytes(path) == previous);
+    EXPECT_NE(log.find("'" + path + "' not saved: " + fault.reason), std::string::npos) << log;
+    CCryptedFile reader(path);
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(reader.ReadAll(read));
+    EXPECT_EQ(std::string(read.begin(), read.end()), "the previous texts");
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"log.txt", "texts.dtx"}));
 }
 
 TEST_F(CCryptedFileTest, ReadsBackInPieces) {

@@ -402,7 +402,9 @@ TEST_F(WriteLinesToFileTest, FileThatCannotBeOpenedIsAFailure) {
   EXPECT_FALSE(WriteLinesToFile(lines, "no-such-folder/report.txt"));
   Log().Disable();
   EXPECT_EQ(ReadWholeFile("logfile.txt"),
-            kBanner + "[WriteLinesToFile: cannot open no-such-folder/report.txt]\n");
+            kBanner +
+                "[WriteLinesToFile: cannot open no-such-folder/report.txt ('no-such-folder/report.txt' not "
+                "saved: open the folder: No such file or directory (errno 2))]\n");
 }
 
 TEST_F(WriteLinesToFileTest, WriteFailureIsAFailure) {

@@ -8,10 +8,8 @@
 
 #include "foundation/FoundationLimits.h"
 #include "foundation/files/FileUtil.h"
-#include "foundation/files/Utf8Conv.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/web/IWebValueStore.h"
-#include "platform/files/FileSystem.h"
 
 namespace {
 
@@ -26,12 +24,6 @@ int LocalHtmlServerPort(IWebValueStore& store) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
   if (error != std::errc() || end != text.data() + text.size() || port < 1 || port > kMaxTcpPort) return 0;
   return port;
-}
-
-CLunexString LocalHtmlSystemPath(const CLunexString& path) {
-  CLunexString repaired = path;
-  MakeValidUtf8(repaired);
-  return CLunexString(ToSystemPath(repaired));
 }
 
 }  // namespace
@@ -93,17 +85,8 @@ bool CLocalServerHtmlRewriter::Rewrite(const CLunexString& path, IWebValueStore&
     output += '\n';
   }
 
-  const CLunexString newPath = path + "_";
-  if (!WriteFileVerified(newPath, output.data(), output.size())) {
-    // Removing the half-written copy is clean-up on a failure that is already being reported.
-    (void)RemoveFileUtf8(newPath);
-    log.Printf("[RewriteHtmlForLocalServer: %s cannot be written]\n", newPath.c_str());
-    return false;
-  }
-  if (std::rename(LocalHtmlSystemPath(newPath).c_str(), LocalHtmlSystemPath(path).c_str()) != 0) {
-    // Removing the half-written copy is clean-up on a failure that is already being reported.
-    (void)RemoveFileUtf8(newPath);
-    log.Printf("[RewriteHtmlForLocalServer: %s cannot replace %s]\n", newPath.c_str(), path.c_str());
+  if (!WriteFileVerified(path, output.data(), output.size())) {
+    log.Printf("[RewriteHtmlForLocalServer: %s cannot be written]\n", path.c_str());
     return false;
   }
   return true;

@@ -30,15 +30,15 @@ public:
   //     target `action="http://` kLocalServerHostName ":" port `/pantra.php"`, with the port
   //     read from the store's "CATALOG.PORT" at each call.
   //  2. The file is read line by line (split at line feeds; a line keeps a carriage return it
-  //     ends with) and written to the same name with "_" appended. When "CATALOG.ENCODING.SCREEN"
+  //     ends with) and written to a new file beside it. When "CATALOG.ENCODING.SCREEN"
   //     is "utf-8", the UTF-8 byte-order mark is written first unless the first line starts with
   //     it. Until one replacement has happened, a line has "/varmik/varmik.php" replaced by the
   //     page address, or, when that is not in the line, `action="index.php"` by the form target.
   //     Every alias pattern is replaced in every line; each line is written with a line feed.
-  //  3. The new file then takes the old one's name.
+  //  3. The new file then takes the old one's name (WriteFileVerified, FileUtil.h).
   // False, with a line in the process log and the file unchanged, when "CATALOG.PORT" holds no
   // port from 1 to 65535, or when the file cannot be read, the new file not be written or not be
-  // renamed (the "_" file is then removed).
+  // renamed (the new file is then removed).
   [[nodiscard]] bool Rewrite(const CLunexString& path, IWebValueStore& store) const;
 
   // Pattern and replacement, two for each alias, in the order of the store array.

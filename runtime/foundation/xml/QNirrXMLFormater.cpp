@@ -28,9 +28,7 @@ bool IsFormaterProlog(const CLunexString& text) {
 
 }  // namespace
 
-QNirrXMLFormater::~QNirrXMLFormater() {
-  if (m_output != nullptr) std::fclose(m_output);
-}
+QNirrXMLFormater::~QNirrXMLFormater() = default;
 
 bool QNirrXMLFormater::Format(const CLunexString& inPath, const CLunexString& outPath, bool escape) {
   m_escape = escape;
@@ -53,20 +51,17 @@ bool QNirrXMLFormater::Format(const CLunexString& inPath, const CLunexString& ou
   std::fclose(input);
   if (!IsFormaterProlog(m_prolog)) m_prolog.Empty();
 
-  m_output = FOpenUtf8(outPath, "w");
-  if (m_output == nullptr) {
-    QNLogTrace::GetInstance().GetStream() << "QNirrXMLFormater::Format(): cannot write '" << outPath << "'\n";
-    return false;
-  }
+  // The output is put together in memory and replaces the file whole, so a failed write leaves
+  // the previous file as it was.
+  m_output.Empty();
   Write(m_prolog);
   m_html = m_prolog.Find("HTML") >= 0;
   bool result = ParseFile(inPath);
-  const bool writeFailed = std::ferror(m_output) != 0;
-  if (std::fclose(m_output) != 0 || writeFailed) {
-    QNLogTrace::GetInstance().GetStream() << "QNirrXMLFormater::Format(): write error '" << outPath << "'\n";
+  if (!WriteFileVerified(outPath, m_output.data(), m_output.size())) {
+    QNLogTrace::GetInstance().GetStream() << "QNirrXMLFormater::Format(): cannot write '" << outPath << "'\n";
     result = false;
   }
-  m_output = nullptr;
+  m_output.Empty();
   return result;
 }
 
@@ -78,9 +73,7 @@ CLunexString QNirrXMLFormater::IndentationText() const {
   return text;
 }
 
-void QNirrXMLFormater::Write(const CLunexString& text) {
-  if (m_output != nullptr && !text.empty()) std::fwrite(text.data(), 1, text.size(), m_output);
-}
+void QNirrXMLFormater::Write(const CLunexString& text) { m_output += text; }
 
 CLunexString QNirrXMLFormater::Escaped(const CLunexString& text) {
   CLunexString copy(text);

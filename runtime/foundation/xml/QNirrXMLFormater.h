@@ -9,7 +9,6 @@
 // With the escape flag, attribute values and inline texts are written escaped.
 #pragma once
 
-#include <cstdio>
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
@@ -22,8 +21,9 @@ public:
   QNirrXMLFormater() = default;
   ~QNirrXMLFormater() override;
 
-  // Formats inPath into outPath (created or truncated). False, and nothing written, when the
-  // input cannot be read; false when the output does not open or the input does not parse.
+  // Formats inPath into outPath, which is replaced whole (WriteFileVerified) with what was
+  // formatted. False, and nothing written, when the input cannot be read; false when the output
+  // cannot be written (the previous file stays) or the input does not parse.
   [[nodiscard]] bool Format(const CLunexString& inPath, const CLunexString& outPath, bool escape);
 
   void OnElementStart(const CLunexString& name, bool empty) override;
@@ -54,7 +54,8 @@ private:
   std::vector<CLunexString> m_openElements;
   // Void elements (HTML mode) written self-closed whose end tags are still to come.
   std::vector<CLunexString> m_voidEndsPending;
-  std::FILE* m_output = nullptr;
+  // The formatted document, written to the output file at the end.
+  CLunexString m_output;
 };
 
 }  // namespace irr::io

@@ -352,10 +352,10 @@ void WriteTreeCache(CDataServer& server, const CLunexString& key, const CLunexSt
   // The key is one file name (invariant 3); the check keeps it so whatever made it.
   if (key.find_first_of("/\\") != CLunexString::npos || key.find("..") != CLunexString::npos) return;
   const std::string path = folder + "/" + key + ".txt";
-  int error = 0;
-  if (!ReplaceFileContents(path, text + "\n", error))
+  CFileReplaceFailure failure;
+  if (!ReplaceFileContents(path, text + "\n", failure))
     QNLogTrace::GetInstance().GetStream()
-        << "[PAGE: tree cache not written: '" << path << "' (" << error << ")]\n";
+        << "[PAGE: tree cache not written: " << DescribeFileReplaceFailure(path, failure) << "]\n";
 }
 
 bool DialogStartsWithDollar(const CLunexString& text) { return !text.empty() && text[0] == '$'; }

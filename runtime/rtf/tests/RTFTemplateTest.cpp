@@ -272,8 +272,12 @@ TEST_F(RTFTemplateTest, ReadAndWriteFiles) {
   EXPECT_FALSE(rtf.Write(folder.PathOf("no-folder/out.rtf")));
   CLunexString shownPath = folder.PathOf("no-folder/out.rtf");
   (void)shownPath.Replace('/', '\\');
+  // The write's own line says why, between the read's line and the template's.
   EXPECT_NE(log.Text().find("\n[RTFTemplate: read error: '" + folder.PathOf("missing.rtf") +
-                            "']\n[RTFTemplate: write error: '" + std::string(shownPath) + "']\n"),
+                            "']\nWriteFileVerified: '" + folder.PathOf("no-folder/out.rtf") +
+                            "' not saved: open the folder: No such file or directory (errno 2)\n"
+                            "[RTFTemplate: write error: '" +
+                            std::string(shownPath) + "']\n"),
             std::string::npos)
       << log.Text();
 }

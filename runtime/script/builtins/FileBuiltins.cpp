@@ -102,9 +102,11 @@ void FileReadFile(QNBExecContext& context, TreeNode& call) {
   FileSetText(call, content);
 }
 
-// True when the file opened and every byte was written and closed.
+// True when every byte arrived. Writing replaces the file whole (a failure, logged, leaves the
+// previous file as it was); appending adds to its end.
 bool FileWriteBytes(const CLunexString& path, const CLunexString& data, bool append) {
-  std::FILE* file = FOpenUtf8(path, append ? "ab" : "wb");
+  if (!append) return WriteFileVerified(path, data.data(), data.size());
+  std::FILE* file = FOpenUtf8(path, "ab");
   if (file == nullptr) return false;
   const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
   return std::fclose(file) == 0 && written;
@@ -123,13 +125,8 @@ void FileWriteFile(QNBExecContext& context, TreeNode& call) {
 void FileWrite(QNBExecContext& context, TreeNode& call) {
   const CLunexString path = ArgText(context, call, 1);
   const CLunexString data = ArgText(context, call, 2);
-  std::FILE* file = FOpenUtf8(path, "wb");
-  if (file == nullptr) {
+  if (!WriteFileVerified(path, data.data(), data.size()))
     std::cerr << "could not open file :" << path << " for writing\n";
-    return;
-  }
-  (void)std::fwrite(data.data(), 1, data.size(), file);
-  (void)std::fclose(file);
 }
 
 void FileGetFileSize(QNBExecContext& context, TreeNode& call) {

@@ -52,10 +52,10 @@ bool CSearchReport::WriteLogFile(const CLunexString& path) const {
     content += std::string(line);
     content += '\n';
   }
-  int error = 0;
-  if (path.IsEmpty() || !ReplaceFileContents(std::string(path), content, error)) {
-    QNLogTrace::GetInstance().GetStream()
-        << "CSearchReport::WriteLogFile(): cannot write " << path << ": " << std::strerror(error) << "\n";
+  CFileReplaceFailure failure;
+  if (path.IsEmpty() || !ReplaceFileContents(std::string(path), content, failure)) {
+    QNLogTrace::GetInstance().GetStream() << "CSearchReport::WriteLogFile(): cannot write " << path << " ("
+                                          << DescribeFileReplaceFailure(path, failure) << ")\n";
     return false;
   }
   return true;

@@ -280,9 +280,11 @@ bool AOstryHaldorCatalog::ExportProjectXml(const CLunexString& session) {
   }
   std::ostringstream document;
   (void)WriteProjectXml(document, session);
-  int error = 0;
-  if (!ReplaceFileContents(file.c_str(), ProjectXmlLatin1(document.str()), error)) {
-    OnSaveFailure(session, file, "the export file cannot be created");
+  CFileReplaceFailure failure;
+  if (!ReplaceFileContents(file.c_str(), ProjectXmlLatin1(document.str()), failure)) {
+    const std::string reason =
+        "the export file cannot be created: " + DescribeFileReplaceFailure(file, failure);
+    OnSaveFailure(session, file, reason.c_str());
     return false;
   }
   return true;

@@ -209,10 +209,10 @@ CLunexString COwnRichEditCtrl::GetRtf() const {
 
 bool COwnRichEditCtrl::StreamOutRtf(const CLunexString& path) {
   if (path.IsEmpty()) return false;
-  int error = 0;
-  if (!ReplaceFileContents(std::string(path), std::string(GetRtf()), error)) {
-    QNLogTrace::GetInstance().GetStream()
-        << "COwnRichEditCtrl::StreamOutRtf(): cannot write " << path << ": " << std::strerror(error) << "\n";
+  CFileReplaceFailure failure;
+  if (!ReplaceFileContents(std::string(path), std::string(GetRtf()), failure)) {
+    QNLogTrace::GetInstance().GetStream() << "COwnRichEditCtrl::StreamOutRtf(): cannot write " << path << " ("
+                                          << DescribeFileReplaceFailure(path, failure) << ")\n";
     return false;
   }
   m_modified = false;

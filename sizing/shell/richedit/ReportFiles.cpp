@@ -37,10 +37,10 @@ bool WriteSearchReport(const ISearchReportReasons& report, const CLunexString& p
     return false;
   }
   (void)MakeValidUtf8(text);
-  int error = 0;
-  if (path.IsEmpty() || !ReplaceFileContents(std::string(path), std::string(text), error)) {
-    QNLogTrace::GetInstance().GetStream()
-        << "WriteSearchReport(): cannot write " << path << ": " << std::strerror(error) << "\n";
+  CFileReplaceFailure failure;
+  if (path.IsEmpty() || !ReplaceFileContents(std::string(path), std::string(text), failure)) {
+    QNLogTrace::GetInstance().GetStream() << "WriteSearchReport(): cannot write " << path << " ("
+                                          << DescribeFileReplaceFailure(path, failure) << ")\n";
     return false;
   }
   return true;

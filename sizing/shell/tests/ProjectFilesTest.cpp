@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "platform/desktop/FileDialog.h"
+#include "platform/files/CFileReplacement.h"
 #include "shell/app/AOstryHaldorDriveHandler.h"
 #include "shell/data/ProgramConfiguration.h"
 #include "shell/tests/ShellProjectSupport.h"
@@ -233,6 +235,66 @@ TEST_F(ProjectFilesTest, FailedSavesAndOpensChangeNothing) {
   g_dialogAnswers = {m_folder.PathOf("other.ZAV")};
   EXPECT_TRUE(Catalog().OpenProject(session));
   EXPECT_EQ(Text(session, "PROJECT.NAME"), "kept");
+}
+
+// A save that cannot complete (the disk is full once the first 256 bytes are written) says so on the
+// page and in the log, leaves the project modified, and keeps the project file and the axis file
+// saved before byte for byte: the project opens as it was saved.
+TEST_F(ProjectFilesTest, ASaveThatCannotCompleteKeepsTheFilesSavedBefore) {
+  const std::string session = "SN0";
+  FillProject(session);
+  const std::string project = m_folder.PathOf("line.zav");
+  const std::string axis = m_folder.PathOf("first.zan");
+  g_dialogAnswers = {project};
+  ASSERT_TRUE(Catalog().SaveProject(session, false));
+  AOstryHaldorDriveHandler* handler = Catalog().GetCurrentDriveHandler(session, false);
+  Set(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED", "0");
+  g_dialogAnswers = {axis};
+  ASSERT_TRUE(handler->SaveAxisFile(session));
+  const std::string savedProject = m_folder.Read("line.zav");
+  const std::string savedAxis = m_folder.Read("first.zan");
+  ASSERT_NE(savedAxis.find(">first<"), std::string::npos);
+
+  // A company name of 80 KB and a renamed axis no longer fit.
+  Set(session, "USER.ADDRESS.COMPANY", std::string(80000, 'C'));
+  Set(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG", "MODIFIED");
+  handler->GetAxis(0)->SetAxisName("renamed");
+  CFileReplaceFault full;
+  full.step = EFileReplaceStep::Write;
+  full.error = ENOSPC;
+  full.bytesBefore = 256;
+  SetFileReplaceFaultForTesting(full);
+  Set(session, "DLGDATA.DLGVARS.ERROR_MESSAGE", "");
+  const bool projectSaved = Catalog().SaveProject(session, false);
+  const std::string projectMessage = Text(session, "DLGDATA.DLGVARS.ERROR_MESSAGE");
+  Set(session, "DLGDATA.DLGVARS.ERROR_MESSAGE", "");
+  g_dialogAnswers = {axis};
+  const bool axisSaved = handler->SaveAxisFile(session);
+  SetFileReplaceFaultForTesting(CFileReplaceFault{});
+
+  EXPECT_FALSE(projectSaved);
+  EXPECT_EQ(projectMessage, "ERROR_SAVE_FILE");
+  EXPECT_FALSE(axisSaved);
+  EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.ERROR_MESSAGE"), "ERROR_SAVE_FILE");
+  EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "MODIFIED");
+  EXPECT_EQ(m_folder.Read("line.zav"), savedProject);
+  EXPECT_EQ(m_folder.Read("first.zan"), savedAxis);
+  for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path() << " was left behind";
+  const std::string log = m_scope.LogText();
+  for (const std::string& file : {project, axis}) {
+    EXPECT_NE(log.find("'" + file + "' not saved: write the temporary file: No space left on device"),
+              std::string::npos)
+        << log;
+  }
+  EXPECT_NE(log.find("[PROJECTS: the project was not saved to '" + project + "'"), std::string::npos) << log;
+  EXPECT_NE(log.find("[PROJECTS: the axis file " + axis + " was not written]"), std::string::npos) << log;
+
+  ASSERT_TRUE(Catalog().NewProject(session));
+  g_dialogAnswers = {project};
+  ASSERT_TRUE(Catalog().OpenProject(session));
+  EXPECT_EQ(Text(session, "USER.ADDRESS.COMPANY"), std::string("user COMPANY ") + kHardText);
+  EXPECT_EQ(Catalog().GetCurrentDriveHandler(session, false)->GetAxis(0)->GetAxisName(), "first");
 }
 
 // The server mode: generated names in "projects", one file per session, list entries only

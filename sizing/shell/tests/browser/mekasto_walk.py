@@ -127,6 +127,9 @@ class ProjectListPage:
         are not there yet); the server names the file."""
         self.browser.click("Save with the new axis")
 
+    def save(self):
+        self.browser.click("Save")
+
     def save_as(self):
         self.browser.click("Save as")
 
