@@ -156,6 +156,12 @@ bool QNSocket::TimedOut(size_t entryCount) {
   if (SocketNow() - m_lastActivity <= allowed) return false;
   // An answer stuck half-way cannot be replaced by another one: such a connection just closes.
   if (m_socket < 0 || m_request.TimeoutAnswered() || m_request.IsSending()) return true;
+  // A connection that has sent nothing of a next request (one a browser opens ahead of need, or
+  // keeps alive after its answer) just closes: there is no request to answer, and nothing went
+  // wrong that the log should report.
+  if (m_pendingHeaderLength == 0 && !m_request.HasPendingHeader() &&
+      m_input.find_first_not_of(" \t\r\n") == std::string::npos)
+    return true;
   m_request.MarkTimeoutAnswered();
   m_request.ClearKeepAlive();
   m_request.SendErrorPage(408);

@@ -335,6 +335,10 @@ TEST_F(QNSocketServerTest, MalformedRequestsOverRawSockets) {
        {"HTTP/1.1 200 OK"},
        "AAAA"},
       {"header block without end", std::string(20000, 'a'), {}, ""},
+      // Idle connections close without an answer: a browser's spare one, and a kept-alive one.
+      {"nothing sent", "", {}, ""},
+      {"blank lines only", "\r\n\r\n", {}, ""},
+      {"kept alive, nothing more", get, {"HTTP/1.1 200 OK"}, "AAAA"},
       {"body never completes",
        "POST /x HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc",
        {"HTTP/1.1 408 Request Timeout"},
