@@ -146,6 +146,9 @@ CDataDescriptionServer::CDataDescriptionServer(CDataServer* dataServer, CFileExt
     (void)RegisterTranslator("DOCS", "DOKUMENTE");
     (void)RegisterTranslator("DOCCLASSES", "DOKUMENT_PFADE");
     g_unitTranslationOperator = RegisterTranslator("QNTR_UNIT_TRANSLATIONS", "QNTR_UNIT_TRANSLATIONS");
+    // The unit texts of technical values (their unit lists and symbols) come through it.
+    CQNSUnitProfileServer::Instance().SetUnitTranslator(
+        dynamic_cast<IQNOperator*>(g_unitTranslationOperator));
     (void)RegisterTranslator("QNTR_ATTRIBUTE_TRANSLATIONS", "QNTR_ATTRIBUTE_TRANSLATIONS");
     (void)GetOrCreate(kObjTypeOpDereferencer, "STD");
   }
@@ -165,6 +168,8 @@ CDataDescriptionServer::~CDataDescriptionServer() {
   for (auto& kind : m_registry) {
     for (auto& entry : kind.second) {
       if (entry.second == g_unitTranslationOperator) g_unitTranslationOperator = nullptr;
+      if (dynamic_cast<IQNOperator*>(entry.second) == CQNSUnitProfileServer::Instance().GetUnitTranslator())
+        CQNSUnitProfileServer::Instance().SetUnitTranslator(nullptr);
       CQNObjectFactory::Instance().Destroy(entry.second);
     }
   }

@@ -91,7 +91,8 @@ public:
   // Fills the range from the rows of QNTR_RANGES of the id; false when there are none.
   [[nodiscard]] bool FillRange(const CLunexString& rangeId, CQNRange& range, const CVariant* prototype);
 
-  // The process-wide translator of unit texts (the one of the latest full construction), or null.
+  // The process-wide translator of unit texts (the one of the latest full construction), or null;
+  // the unit-profile server translates unit identifiers through it while it exists.
   static IQNObject* GetUnitTranslationOperator();
 
 private:

@@ -8,6 +8,7 @@
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/tests/support/DataServerFixture.h"
+#include "catalogue/units/CUnitProfileServer.h"
 
 namespace {
 
@@ -137,6 +138,19 @@ TEST_F(CDataDescriptionServerTest, RegistryServesAndForgets) {
   m_descriptions->Remove(kObjTypeOpTechvalue, "PRF_SPEED");
   EXPECT_EQ(m_descriptions->Find(kObjTypeOpTechvalue, "PRF_SPEED"), nullptr);
   m_descriptions->Remove(kObjTypeOpTechvalue, "PRF_SPEED");
+}
+
+// The unit lists of technical values show unit texts, not identifiers, while a description server
+// exists; after it is gone the identifiers stand for themselves again.
+TEST_F(CDataDescriptionServerTest, UnitTextsComeFromTheUnitTranslationTable) {
+  CQNSUnitProfileServer& profiles = CQNSUnitProfileServer::Instance();
+  EXPECT_EQ(profiles.GetUnitTranslator(), CDataDescriptionServer::GetUnitTranslationOperator());
+  EXPECT_EQ(profiles.TranslateUnit("EN", "1/min"), "rpm");
+  EXPECT_EQ(profiles.TranslateUnit("DE", "1/min"), "U/min");
+  EXPECT_EQ(profiles.TranslateUnit("EN", "no such unit"), "no such unit");
+  m_dataServer.reset();
+  EXPECT_EQ(profiles.GetUnitTranslator(), nullptr);
+  EXPECT_EQ(profiles.TranslateUnit("EN", "1/min"), "1/min");
 }
 
 }  // namespace

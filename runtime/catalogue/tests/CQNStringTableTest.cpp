@@ -234,6 +234,23 @@ TEST_F(CQNStringTableTest, UnloadedTableAsksTheDatabaseForEachKey) {
   EXPECT_EQ(table.Translate("|CAT|/n|DOG|", m_noOverrides, "EN"), "cat\r\ndog");
 }
 
+// The data server makes its translators' tables at start-up, before the catalogue's databases
+// are open: such a table reads from the standard connection as soon as it is open.
+TEST_F(CQNStringTableTest, TableMadeBeforeTheDatabaseReadsItOnceOpen) {
+  CDBServer late;
+  CQNStringTable table(&late, nullptr);
+  MakeTable(table, false);
+  EXPECT_EQ(table.Load(""), 0);
+  EXPECT_EQ(table.GetText("HELLO", "EN"), "HELLO");
+  ASSERT_NE(late.InitDB(CLunexString("SQLITE;" + m_folder + "/texts.db3"), CDBServer::kStandardName),
+            nullptr);
+  EXPECT_EQ(table.GetText("HELLO", "EN"), "Hello");
+  CLunexString text = "DOG";
+  EXPECT_TRUE(table.LookupInPlace("DE", text));
+  EXPECT_EQ(text, "Hund");
+  EXPECT_TRUE(late.CloseAll());
+}
+
 TEST_F(CQNStringTableTest, LoadWithoutRowsOrNameLeavesTheTableOnTheDatabase) {
   CQNStringTable unnamed(&m_server, m_connection);
   EXPECT_EQ(unnamed.Load(""), 0);

@@ -74,7 +74,7 @@ int CQNStringTable::Load(const CLunexString& columnList) {
       columnList.IsEmpty() ? CLunexString("*") : CLunexString(kStringTableCodeField) + "," + columnList;
   const CLunexString query = "SELECT " + columns + " FROM " + m_tableName;
   CDBRecSet handle;
-  const int32_t count = m_dbServer->Select(m_connection, query, handle, true, false);
+  const int32_t count = m_dbServer->Select(Connection(), query, handle, true, false);
   if (count <= 0) return count;
 
   const int fieldCount = handle.GetNumFields();
@@ -111,7 +111,12 @@ int CQNStringTable::Load(const CLunexString& columnList) {
 bool CQNStringTable::QueryKey(const CLunexString& key, CDBRecSet& handle) {
   if (m_dbServer == nullptr || m_singleKeyQuery.IsEmpty()) return false;
   const CLunexString query = m_singleKeyQuery + CSQLBuilder::QuoteText(key);
-  return m_dbServer->Select(m_connection, query, handle, true, false) > 0 && !handle.IsEof();
+  return m_dbServer->Select(Connection(), query, handle, true, false) > 0 && !handle.IsEof();
+}
+
+CDBConnection* CQNStringTable::Connection() const {
+  if (m_connection != nullptr || m_dbServer == nullptr) return m_connection;
+  return m_dbServer->GetStandardDB();
 }
 
 bool CQNStringTable::FindTextInDatabase(const CLunexString& key, const CLunexString& language,

@@ -67,7 +67,9 @@ protected:
 
 class CQNStringTable : public IQNStringTable {
 public:
-  // Neither is owned. The language starts as "DE", without second language, not loaded.
+  // Neither is owned. The language starts as "DE", without second language, not loaded. Without a
+  // connection (a table made before the catalogue's databases were open) the table reads from the
+  // server's standard connection, once there is one.
   CQNStringTable(CDBServer* dbServer, CDBConnection* connection);
   CQNStringTable(const CQNStringTable&) = delete;
   CQNStringTable& operator=(const CQNStringTable&) = delete;
@@ -119,6 +121,8 @@ private:
 
   // The text of the key and whether it came from the table, as Lookup answers.
   [[nodiscard]] bool FindText(const CLunexString& key, const CLunexString& language, CLunexString& result);
+  // The connection given, else the server's standard connection (null while there is none).
+  CDBConnection* Connection() const;
   // The single-key query; true with the handle on the key's record.
   [[nodiscard]] bool QueryKey(const CLunexString& key, CDBRecSet& handle);
   // GetText's database path.

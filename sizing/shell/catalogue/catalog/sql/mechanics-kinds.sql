@@ -18,27 +18,29 @@ INSERT INTO QM_COMBINATIONS
   SELECT 1, 1, bits.b, motors.m3, motors.m4, 1, couplings.wk1, couplings.wk2, 0
   FROM bits, motors, couplings;
 
--- PROVISIONAL until the general mechanics page lands: its line columns.
-INSERT INTO TABLE_COLUMNS VALUES ('PROVISIONAL_LINES', 0, 0, 'INPUT_QUANTITY', '', 'cell', '', '', '', 0, 'Quantity', '', '', '', 'head');
-INSERT INTO TABLE_COLUMNS VALUES ('PROVISIONAL_LINES', 1, 0, 'ACTIVITY', '', 'cell', '', 'image', '', 2, '', '', '', '', 'head');
-INSERT INTO TABLE_COLUMNS VALUES ('PROVISIONAL_LINES', 2, 0, 'ATTRIBUTE.VALUE', '', 'cell', '', 'edit', '', 2, 'Value', '', '', '', 'head');
-INSERT INTO TABLE_COLUMNS VALUES ('PROVISIONAL_LINES', 3, 0, 'ATTRIBUTE.UNITS', '', 'cell', '', 'combobox', '', 2, 'Unit', '', '', '', 'head');
-
--- ---- The pages' tables and controls ----
--- The data lines of both pages are laid out as those of the general mechanics page; the rotary
--- knife's additional lines (roller coupling, couplings and gear) likewise.
-INSERT INTO DLG_IN_VARS VALUES ('IDD_MECHANICS_ROTARY_KNIFE', 'MECHANICS_DATA_CONTENT', '', 'table', 'MECHANICS_DATA',
-  'DLGDATA.DLGVARS.IDD_MECHANICS', '', '', 'PROVISIONAL_LINES');
-INSERT INTO DLG_IN_VARS VALUES ('IDD_MECHANICS_ROTARY_KNIFE', 'ADDITIONAL_DATA_CONTENT', '', 'table', 'ADDITIONAL_DATA',
-  'DLGDATA.DLGVARS.IDD_MECHANICS', '', '', 'PROVISIONAL_LINES');
-INSERT INTO DLG_IN_VARS VALUES ('IDD_MECHANICS_ROLLER_FEED', 'MECHANICS_DATA_CONTENT', '', 'table', 'MECHANICS_DATA',
-  'DLGDATA.DLGVARS.IDD_MECHANICS', '', '', 'PROVISIONAL_LINES');
-INSERT INTO DLG_OUT_VARS VALUES ('IDD_MECHANICS_ROTARY_KNIFE', 'MECHANICS_DATA_CONTENT', '', 'table',
-  'DLGDATA.DLGVARS.IDD_MECHANICS', 'MECHANICS_DATA', '', '', 'PROVISIONAL_LINES');
-INSERT INTO DLG_OUT_VARS VALUES ('IDD_MECHANICS_ROTARY_KNIFE', 'ADDITIONAL_DATA_CONTENT', '', 'table',
-  'DLGDATA.DLGVARS.IDD_MECHANICS', 'ADDITIONAL_DATA', '', '', 'PROVISIONAL_LINES');
-INSERT INTO DLG_OUT_VARS VALUES ('IDD_MECHANICS_ROLLER_FEED', 'MECHANICS_DATA_CONTENT', '', 'table',
-  'DLGDATA.DLGVARS.IDD_MECHANICS', 'MECHANICS_DATA', '', '', 'PROVISIONAL_LINES');
+-- ---- The pages' tables ----
+-- The rows of both pages are laid out and posted back as those of the mechanics page (its
+-- columns "MECHANICS", units before values); the rotary knife's additional lines (roller
+-- coupling, couplings and gear) are a second table of the same columns, whose cells are named
+-- "MECHANICS_ADDITIONAL_<row>_<column>_...".
+INSERT INTO DLG_IN_VARS VALUES ('IDD_MECHANICS_ROTARY_KNIFE', 'MECHANICS_CONTENT', '', 'table', 'MECHANICS_DATA',
+  'DLGDATA.DLGVARS.IDD_MECHANICS', '', '', 'MECHANICS');
+INSERT INTO DLG_IN_VARS VALUES ('IDD_MECHANICS_ROTARY_KNIFE', 'MECHANICS_ADDITIONAL_CONTENT', '', 'table', 'ADDITIONAL_DATA',
+  'DLGDATA.DLGVARS.IDD_MECHANICS', '', '', 'MECHANICS');
+INSERT INTO DLG_IN_VARS VALUES ('IDD_MECHANICS_ROLLER_FEED', 'MECHANICS_CONTENT', '', 'table', 'MECHANICS_DATA',
+  'DLGDATA.DLGVARS.IDD_MECHANICS', '', '', 'MECHANICS');
+INSERT INTO DLG_OUT_VARS VALUES ('IDD_MECHANICS_ROTARY_KNIFE', 'MECHANICS', '', 'table',
+  'DLGDATA.DLGVARS.IDD_MECHANICS', 'MECHANICS_DATA', '', '', 'MECHANICS_SUBMIT_UNITS');
+INSERT INTO DLG_OUT_VARS VALUES ('IDD_MECHANICS_ROTARY_KNIFE', 'MECHANICS_CONTENT', '', 'table',
+  'DLGDATA.DLGVARS.IDD_MECHANICS', 'MECHANICS_DATA', '', '', 'MECHANICS_SUBMIT_VALUES');
+INSERT INTO DLG_OUT_VARS VALUES ('IDD_MECHANICS_ROTARY_KNIFE', 'MECHANICS_ADDITIONAL', '', 'table',
+  'DLGDATA.DLGVARS.IDD_MECHANICS', 'ADDITIONAL_DATA', '', '', 'MECHANICS_SUBMIT_UNITS');
+INSERT INTO DLG_OUT_VARS VALUES ('IDD_MECHANICS_ROTARY_KNIFE', 'MECHANICS_ADDITIONAL_CONTENT', '', 'table',
+  'DLGDATA.DLGVARS.IDD_MECHANICS', 'ADDITIONAL_DATA', '', '', 'MECHANICS_SUBMIT_VALUES');
+INSERT INTO DLG_OUT_VARS VALUES ('IDD_MECHANICS_ROLLER_FEED', 'MECHANICS', '', 'table',
+  'DLGDATA.DLGVARS.IDD_MECHANICS', 'MECHANICS_DATA', '', '', 'MECHANICS_SUBMIT_UNITS');
+INSERT INTO DLG_OUT_VARS VALUES ('IDD_MECHANICS_ROLLER_FEED', 'MECHANICS_CONTENT', '', 'table',
+  'DLGDATA.DLGVARS.IDD_MECHANICS', 'MECHANICS_DATA', '', '', 'MECHANICS_SUBMIT_VALUES');
 
 -- The check boxes: each posts under its event's id, and its state goes to the page variable the
 -- controller reads ("true" ticked; the hidden "false" after it when not).
@@ -52,7 +54,7 @@ INSERT INTO DLG_OUT_VARS VALUES ('IDD_MECHANICS_ROLLER_FEED', 'IDC_ROLLER_CHECK'
 -- ---- Texts ----
 -- The rotary knife's page: its arrangement and switches. The parts' names are those of the
 -- picture: motors M, knife rollers W, roller couplings WK, couplings K and the gear G.
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MECHANICS_ROTARY_KNIFE', 'Mechanik des Rotationsmessers', 'Mechanics of the rotary knife');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MECHANICS_ROTARY_KNIFE', 'Mechanik des rotierenden Messers', 'Mechanics of the rotary knife');
 INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_RK_ARRANGEMENT', 'Anordnung', 'Arrangement');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_RK_PICTURE', 'Anordnung von Motoren, Messerwalzen, Kupplungen und Getriebe', 'Arrangement of motors, knife rollers, couplings and gear');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_RK_PICTURE_HINT', 'Eine Kupplung oder das Getriebe im Bild anklicken, um seine Daten unten zu bearbeiten. Die Teile der Anordnung werden mit den Kästchen ein- und ausgeschaltet; gestrichelt sind die Plätze, die frei bleiben.', 'Click a coupling or the gear in the picture to edit its data below. The boxes switch the parts of the arrangement on and off; dashed outlines are the places left empty.');
@@ -75,153 +77,81 @@ INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_GEAR', 'Getriebe', 'Gear');
 
 -- The knife's lines and the roller coupling's. A choice of quantity names its alternatives, in
 -- their order, in its text, joined by "|".
-INSERT INTO QNTR_DICTIONARY VALUES ('TITLE_INPUT_DATA_ROTARY_KNIFE', 'Rotationsmesser', 'Rotary knife');
+INSERT INTO QNTR_DICTIONARY VALUES ('TITLE_INPUT_DATA_ROTARY_KNIFE', 'Rotierendes Messer', 'Rotary knife');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DIAMETER_ROLLERS', 'Außendurchmesser der Messerwalze', 'Outer diameter of the knife roller');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_DIAMETER_ROLLERS', 'Durchmesser über den Messern', 'Diameter over the knives');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_DIAMETER_ROLLERS', 'D', 'D');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MOMENT_OF_INERTIA_ROTARY_KNIFE', 'Trägheitsmoment des Messers', 'Moment of inertia of the knife');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MOMENT_OF_INERTIA_ROTARY_KNIFE', 'Trägheitsmoment der Messerwalzen mit den Messern', 'Moment of inertia of the knife rollers with their knives');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_MOMENT_OF_INERTIA_ROTARY_KNIFE', 'J', 'J');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_CALCULATION_INERTIA_ROTARY_KNIFE', 'Trägheitsmoment der Messerwalzen berechnen', 'Calculate the moment of inertia of the knife rollers');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_CUTTING_MOMENT', 'Schnittmoment', 'Cutting torque');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_CUTTING_MOMENT', 'Drehmoment, das der Schnitt an der Messerwalze braucht', 'Torque the cut takes at the knife roller');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_CUTTING_MOMENT', 'Ms', 'Mc');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_NUMBER_OF_KNIVES', 'Anzahl der Messer', 'Number of knives');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_NUMBER_OF_KNIVES', 'Messer auf dem Umfang der Walze', 'Knives round the roller');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_NUMBER_OF_KNIVES', 'z', 'z');
 INSERT INTO QNTR_DICTIONARY VALUES ('TITLE_INPUT_DATA_ROLLER_COUPLING', 'Walzenkupplung', 'Roller coupling');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MOMENT_OF_INERTIA_ROLLER_COUPLING', 'Trägheitsmoment der Walzenkupplung', 'Moment of inertia of the roller coupling');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MOMENT_OF_INERTIA_ROLLER_COUPLING', 'Trägheitsmoment einer Kupplung zwischen den Messerwalzen', 'Moment of inertia of one coupling between the knife rollers');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_MOMENT_OF_INERTIA_ROLLER_COUPLING', 'J', 'J');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_CALCULATION_INERTIA_ROLLER_COUPLING', 'Trägheitsmoment der Walzenkupplungen berechnen', 'Calculate the moment of inertia of the roller couplings');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_NoOuterDiameter', 'Bitte den Außendurchmesser der Messerwalze angeben.', 'Please enter the outer diameter of the knife roller.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_ODMESSER_BIGGER_OUTER_DIAMETER', 'Der Durchmesser des Querschneiders darf nicht kleiner sein als der der Messerwalze.', 'The diameter of the cross cutter may not be smaller than that of the knife roller.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_NUMBER_OF_KNIVES', 'Bitte mindestens ein Messer angeben.', 'Please enter at least one knife.');
 
 -- The roller feed's page and lines.
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MECHANICS_ROLLER_FEED', 'Mechanik des Walzenvorschubs', 'Mechanics of the roller feed');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MECHANICS_ROLLER_FEED', 'Mechanik des Rollenvorschubs', 'Mechanics of the roller feed');
 INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_ROLLER_FEED', 'Material, Vorschub- und Richtwalzen', 'Material, feed and straightening rollers');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_ROLLER_CHECK', 'Mit Richtwalzen vor den Vorschubwalzen', 'With straightening rollers before the feed rollers');
-INSERT INTO QNTR_DICTIONARY VALUES ('TITLE_INPUT_DATA_ROLLER_FEED', 'Walzenvorschub und Material', 'Roller feed and material');
+INSERT INTO QNTR_DICTIONARY VALUES ('TITLE_INPUT_DATA_ROLLER_FEED', 'Rollenvorschub und Material', 'Roller feed and material');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MATERIAL_WIDTH', 'Breite des Materials', 'Width of the material');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MATERIAL_WIDTH', 'Breite des Bandes', 'Width of the strip');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_MATERIAL_WIDTH', 'b', 'w');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MATERIAL_STRENGTH', 'Dicke des Materials', 'Thickness of the material');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MATERIAL_STRENGTH', 'Dicke des Bandes', 'Thickness of the strip');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_MATERIAL_STRENGTH', 's', 't');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MATERIAL_DENSITY', 'Dichte des Materials', 'Density of the material');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MATERIAL_DENSITY', 'Dichte des Bandes', 'Density of the strip');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_MATERIAL_DENSITY', 'ρ', 'ρ');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_LENGTH_IN_MACHINE', 'Materiallänge in der Maschine', 'Length of material in the machine');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_LENGTH_IN_MACHINE', 'Länge des Bandes, das in der Maschine mitbewegt wird', 'Length of strip moved along inside the machine');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_LENGTH_IN_MACHINE', 'lM', 'lM');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_LENGTH_IN_LOOP', 'Materiallänge in der Schlaufe', 'Length of material in the loop');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_LENGTH_IN_LOOP', 'Länge des Bandes in der Schlaufe vor dem Vorschub', 'Length of strip in the loop before the feed');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_LENGTH_IN_LOOP', 'lS', 'lL');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DIAMETER_FEED_ROLLERS', 'Durchmesser der Vorschubwalzen', 'Diameter of the feed rollers');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_DIAMETER_FEED_ROLLERS', 'Durchmesser der Walzen, die das Band ziehen', 'Diameter of the rollers that pull the strip');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_DIAMETER_FEED_ROLLERS', 'dV', 'dF');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MOMENT_OF_INERTIA_FEED_ROLLERS', 'Trägheitsmoment der Vorschubwalzen', 'Moment of inertia of the feed rollers');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MOMENT_OF_INERTIA_FEED_ROLLERS', 'Trägheitsmoment beider Vorschubwalzen', 'Moment of inertia of both feed rollers');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_MOMENT_OF_INERTIA_FEED_ROLLERS', 'JV', 'JF');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_CALCULATION_INERTIA_FEED_ROLLERS', 'Trägheitsmoment der Vorschubwalzen berechnen', 'Calculate the moment of inertia of the feed rollers');
 INSERT INTO QNTR_DICTIONARY VALUES ('TITLE_INPUT_DATA_STRAIGHTENING_ROLLERS', 'Richtwalzen', 'Straightening rollers');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DIAMETER_STRAIGHTENING_ROLLERS', 'Durchmesser der Richtwalzen', 'Diameter of the straightening rollers');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_DIAMETER_STRAIGHTENING_ROLLERS', 'Durchmesser der Walzen, durch die das Band vor dem Vorschub läuft', 'Diameter of the rollers the strip runs through before the feed');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_DIAMETER_STRAIGHTENING_ROLLERS', 'dR', 'dS');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DIAMETER_STRAIGHTENING_ROLLERS2', 'Durchmesser der Richtwalzen', 'Diameter of the straightening rollers');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MOMENT_OF_INERTIA_STRAIGHTENING_ROLLERS', 'Trägheitsmoment der Richtwalzen', 'Moment of inertia of the straightening rollers');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MOMENT_OF_INERTIA_STRAIGHTENING_ROLLERS', 'Trägheitsmoment aller Richtwalzen', 'Moment of inertia of all straightening rollers');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_MOMENT_OF_INERTIA_STRAIGHTENING_ROLLERS', 'JR', 'JS');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MOMENT_OF_INERTIA_STRAIGHTENING_ROLLERS2', 'Trägheitsmoment der Richtwalzen', 'Moment of inertia of the straightening rollers');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_CALCULATION_INERTIA_STRAIGHTENING_ROLLERS', 'Trägheitsmoment der Richtwalzen berechnen', 'Calculate the moment of inertia of the straightening rollers');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_CHOICE_DEFLECTING_VALUES', 'Umlenkkraft|Umlenkmoment|Umlenkleistung', 'Deflecting force|Deflecting torque|Deflecting power');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_CHOICE_DEFLECTING_VALUES', 'Kraft, Drehmoment oder Leistung, die das Biegen des Bandes kostet', 'The force, torque or power that bending the strip costs');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_CHOICE_DEFLECTING_VALUES', '', '');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DEFLECTING_FORCE', 'Umlenkkraft', 'Deflecting force');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DEFLECTING_TORQUE', 'Umlenkmoment', 'Deflecting torque');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DEFLECTING_POWER', 'Umlenkleistung', 'Deflecting power');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_GEAR_RATIO_STRAIGHTENING_ROLLERS', 'Übersetzung zu den Richtwalzen', 'Gear ratio to the straightening rollers');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_GEAR_RATIO_STRAIGHTENING_ROLLERS', 'Aus den Durchmessern der Walzen und der Übersetzung zu den Vorschubwalzen', 'From the rollers'' diameters and the gear ratio to the feed rollers');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_GEAR_RATIO_STRAIGHTENING_ROLLERS', 'iR', 'iS');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_NO_ROLLERS_SELECTED', 'Keine Richtwalzen', 'No straightening rollers');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_NoDiameterFeedRollers', 'Bitte den Durchmesser der Vorschubwalzen angeben.', 'Please enter the diameter of the feed rollers.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_NoRatioFeedRollers', 'Bitte die Übersetzung zu den Vorschubwalzen angeben.', 'Please enter the gear ratio to the feed rollers.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_NoDiameterStraighteningRollers', 'Bitte den Durchmesser der Richtwalzen angeben.', 'Please enter the diameter of the straightening rollers.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_WrongStraighteningRollersEfficiency', 'Der Wirkungsgrad der Richtwalzen muss zwischen 0 und 1 liegen.', 'The efficiency of the straightening rollers must lie between 0 and 1.');
 
--- The rotary drive's lines (on the general mechanics page).
-INSERT INTO QNTR_DICTIONARY VALUES ('TITLE_INPUT_DATA_ROTARY_DRIVE', 'Rundtischantrieb', 'Rotary drive');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_TABLE_TORQUE', 'Lastmoment am Tisch', 'Load torque at the table');
-INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_TABLE_TORQUE', 'Drehmoment, das der Prozess am Tisch braucht', 'Torque the process takes at the table');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_TABLE_TORQUE', 'ML', 'ML');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_ADDITIONAL_FORCE', 'Zusätzliche Kraft', 'Additional force');
-INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_ADDITIONAL_FORCE', 'Kraft am Tisch, im Abstand unten von der Drehachse', 'Force on the table, at the distance below from the axis of rotation');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_ADDITIONAL_FORCE', 'FZ', 'FA');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_ADDITIONAL_DISTANCE', 'Abstand der zusätzlichen Kraft', 'Distance of the additional force');
-INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_ADDITIONAL_DISTANCE', 'Abstand der zusätzlichen Kraft von der Drehachse', 'Distance of the additional force from the axis of rotation');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_ADDITIONAL_DISTANCE', 'r', 'r');
-INSERT INTO QNTR_DICTIONARY VALUES ('TITLE_INPUT_DATA_ROTARY_TABLE', 'Rundtisch', 'Rotary table');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_TABLE_INERTIA', 'Trägheitsmoment des Tisches', 'Moment of inertia of the table');
+-- The tooltips of the rotary drive's and the winder's lines (their page is the general mechanics
+-- page, which has their texts).
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_TABLE_INERTIA', 'Trägheitsmoment des Rundtisches um seine Drehachse', 'Moment of inertia of the rotary table about its axis');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_TABLE_INERTIA', 'JT', 'JT');
-INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_CALCULATION_INERTIA_TABLE', 'Trägheitsmoment des Tisches berechnen', 'Calculate the moment of inertia of the table');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_TABLE_MASS', 'Masse des Tisches', 'Mass of the table');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_TABLE_MASS', 'Masse des Rundtisches', 'Mass of the rotary table');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_TABLE_MASS', 'mT', 'mT');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_TABLE_FRICTION_FACTOR', 'Reibwert der Tischlagerung', 'Friction factor of the table bearing');
-INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_TABLE_FRICTION_FACTOR', 'Reibwert der Lagerung des Rundtisches', 'Friction factor of the rotary table''s bearing');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_TABLE_FRICTION_FACTOR', 'μ', 'μ');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_TABLE_DIAMETER', 'Lagerdurchmesser des Tisches', 'Bearing diameter of the table');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_TABLE_FRICTION_FACTOR', 'Reibungskoeffizient der Lagerung des Rundtisches', 'Friction coefficient of the rotary table''s bearing');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_TABLE_DIAMETER', 'Durchmesser, an dem die Reibung der Lagerung angreift', 'Diameter at which the bearing''s friction acts');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_TABLE_DIAMETER', 'dT', 'dT');
-INSERT INTO QNTR_DICTIONARY VALUES ('TITLE_INPUT_DATA_WORKPIECE_ROTARY_TABLE', 'Werkstück auf dem Rundtisch', 'Workpiece on the rotary table');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_WORKPIECE_INERTIA', 'Trägheitsmoment des Werkstücks', 'Moment of inertia of the workpiece');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_WORKPIECE_INERTIA', 'Trägheitsmoment der Werkstücke um die Drehachse des Tisches', 'Moment of inertia of the workpieces about the table''s axis');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_WORKPIECE_INERTIA', 'JW', 'JW');
-INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_CALCULATION_INERTIA_WORKPIECE', 'Trägheitsmoment des Werkstücks berechnen', 'Calculate the moment of inertia of the workpiece');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_WORKPIECE_MASS', 'Masse des Werkstücks', 'Mass of the workpiece');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_WORKPIECE_MASS', 'Masse der Werkstücke auf dem Tisch', 'Mass of the workpieces on the table');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_WORKPIECE_MASS', 'mW', 'mW');
 
--- The winder's lines (on the general mechanics page).
-INSERT INTO QNTR_DICTIONARY VALUES ('TITLE_INPUT_DATA_WINDER', 'Wickler', 'Winder');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_FRICTION_POWER', 'Reibleistung', 'Friction power');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_FRICTION_POWER', 'Leistung, die die Reibung des Wicklers kostet', 'Power the winder''s friction costs');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_FRICTION_POWER', 'PR', 'PF');
-INSERT INTO QNTR_DICTIONARY VALUES ('TITLE_INPUT_DATA_ROLL_SHAFT', 'Wickelwelle', 'Roll shaft');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_ROLL_SHAFT_INNER_DIAMETER', 'Innendurchmesser der Wickelwelle', 'Inner diameter of the roll shaft');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_ROLL_SHAFT_INNER_DIAMETER', 'Bohrung der Welle; 0 für eine volle Welle', 'Bore of the shaft; 0 for a solid shaft');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_ROLL_SHAFT_INNER_DIAMETER', 'di', 'di');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_ROLL_SHAFT_OUTER_DIAMETER', 'Außendurchmesser der Wickelwelle', 'Outer diameter of the roll shaft');
-INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_ROLL_SHAFT_OUTER_DIAMETER', 'Durchmesser, auf den das Material gewickelt wird', 'Diameter the material is wound on');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_ROLL_SHAFT_OUTER_DIAMETER', 'da', 'do');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_ROLL_SHAFT_WIDTH', 'Breite der Wickelwelle', 'Width of the roll shaft');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_ROLL_SHAFT_OUTER_DIAMETER', 'Durchmesser, auf den das Bahnmaterial gewickelt wird', 'Diameter the web material is wound on');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_ROLL_SHAFT_WIDTH', 'Länge der Wickelwelle', 'Length of the roll shaft');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_ROLL_SHAFT_WIDTH', 'bW', 'wS');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_ROLL_SHAFT_DENSITY', 'Dichte der Wickelwelle', 'Density of the roll shaft');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_ROLL_SHAFT_DENSITY', 'Dichte des Werkstoffs der Welle', 'Density of the shaft''s material');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_ROLL_SHAFT_DENSITY', 'ρW', 'ρS');
-INSERT INTO QNTR_DICTIONARY VALUES ('TITLE_INPUT_DATA_PATH_MATERIAL', 'Wickelgut', 'Wound material');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_PATH_MATERIAL_DIAMETER', 'Durchmesser des Wickels', 'Diameter of the roll');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_PATH_MATERIAL_DIAMETER', 'Größter Durchmesser des vollen Wickels', 'Largest diameter of the full roll');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_PATH_MATERIAL_DIAMETER', 'D', 'D');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_PATH_MATERIAL_WIDTH', 'Breite der Bahn', 'Width of the web');
-INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_PATH_MATERIAL_WIDTH', 'Breite des gewickelten Materials', 'Width of the wound material');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_PATH_MATERIAL_WIDTH', 'b', 'w');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_PATH_MATERIAL_DENSITY', 'Dichte des Wickelguts', 'Density of the wound material');
-INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_PATH_MATERIAL_DENSITY', 'Dichte des gewickelten Materials', 'Density of the wound material');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_PATH_MATERIAL_DENSITY', 'ρ', 'ρ');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_PATH_MATERIAL_LENGTH', 'Länge der Bahn', 'Length of the web');
-INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_PATH_MATERIAL_LENGTH', 'Länge des Materials auf dem vollen Wickel', 'Length of material on the full roll');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_PATH_MATERIAL_LENGTH', 'l', 'l');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_PATH_MATERIAL_THICKNESS', 'Dicke der Bahn', 'Thickness of the web');
-INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_PATH_MATERIAL_THICKNESS', 'Dicke des gewickelten Materials', 'Thickness of the wound material');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_PATH_MATERIAL_THICKNESS', 's', 't');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_CHOICE_PATH_MATERIAL_VALUES', 'Zugspannung|Zugkraft|Zugleistung', 'Tension|Pulling force|Pulling power');
-INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_CHOICE_PATH_MATERIAL_VALUES', 'Zugspannung, Zugkraft oder Leistung in der Bahn', 'Tension, force or power in the web');
-INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_CHOICE_PATH_MATERIAL_VALUES', '', '');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_PATH_MATERIAL_TENSION', 'Zugspannung', 'Tension');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_PATH_MATERIAL_FORCE', 'Zugkraft', 'Pulling force');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_PATH_MATERIAL_POWER', 'Zugleistung', 'Pulling power');
-INSERT INTO QNTR_DICTIONARY VALUES ('MSG_INNER_DIAMETER_BIGGER_OUTER_DIAMETER', 'Der Innendurchmesser der Wickelwelle muss kleiner sein als ihr Außendurchmesser.', 'The inner diameter of the roll shaft must be smaller than its outer diameter.');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_PATH_MATERIAL_WIDTH', 'Breite des Bahnmaterials auf der Welle', 'Width of the web material on the shaft');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_PATH_MATERIAL_DENSITY', 'Dichte des Bahnmaterials', 'Density of the web material');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_PATH_MATERIAL_LENGTH', 'Länge des Bahnmaterials auf dem vollen Wickel', 'Length of web material on the full roll');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_PATH_MATERIAL_THICKNESS', 'Dicke des Bahnmaterials', 'Thickness of the web material');
