@@ -62,11 +62,10 @@ void ReadTechvalueField(MechanicsDataLines& lines, const CLunexString& id, doubl
 
 void ReadAttribute(MechanicsDataLines& lines, const CLunexString& element, const CLunexString& id) {
   const CLunexString attribute = JoinStoreKey(element, "ATTRIBUTE");
-  double number = 0.0;
-  CLunexString unit;
-  CLunexString profile;
-  if (CQNSStore::GetTechVal(attribute, number, unit, profile)) {
-    ReadTechvalueField(lines, id, number, unit);
+  CQNTechvalue techvalue;
+  if (GetTechvalueAt(attribute, techvalue)) {
+    const CLunexString unit = techvalue.GetUnit();
+    ReadTechvalueField(lines, id, techvalue.GetValue(unit), unit);
   } else {
     (void)lines.SetLineValue(id, GetStoreText(JoinStoreKey(attribute, "VALUE")), false);
   }

@@ -13,6 +13,7 @@
 #include "mechanics/controllers/CElementsDrawingHelper.h"
 #include "mechanics/controllers/LinearAxisControllers.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "mechanics/framework/TechvalueStore.h"
 #include "mechanics/tests/ConnectionElementTestSupport.h"
 
 namespace {
@@ -48,11 +49,9 @@ protected:
   static CLunexString Field(int index, const char* field) { return Text(Element(index, field)); }
   // The number and unit of the technical value of element index.
   static std::pair<double, CLunexString> Attribute(int index) {
-    double value = -1.0;
-    CLunexString unit;
-    CLunexString profile;
-    EXPECT_TRUE(CQNSStore::GetTechVal(Element(index, "ATTRIBUTE"), value, unit, profile));
-    return {value, unit};
+    CQNTechvalue techvalue;
+    EXPECT_TRUE(GetTechvalueAt(Element(index, "ATTRIBUTE"), techvalue));
+    return {techvalue.GetValue(techvalue.GetUnit()), techvalue.GetUnit()};
   }
   static CLunexString LineCount(CMechanicsController& controller) {
     MechanicsDataLines lines;
@@ -190,6 +189,22 @@ TEST_F(MechanicsPageTest, ReadingBackTakesTheValuesThePageHolds) {
   EXPECT_EQ(drive.GetText("MID_FRICTION_FORCE"), "7");
   EXPECT_EQ(drive.GetText("MID_FRICTION_FORCE_UNIT"), "33");
   EXPECT_EQ(CQNSStore::GetCount(kArray), elements);
+}
+
+// The posted page writes a line's unit and number through the store paths of its technical
+// value, "ATTRIBUTE.UNIT" first and then "ATTRIBUTE.VALUE", and the next event reads both.
+TEST_F(MechanicsPageTest, APostedUnitAndNumberReachTheController) {
+  CLinearDriveController drive;
+  EXPECT_TRUE(Event(drive, "INIT"));
+  ASSERT_EQ(Field(1, "ID"), "MID_SHIFTED_MASS");
+  EXPECT_EQ(Field(1, "ATTRIBUTE.UNIT"), "29");
+  ASSERT_TRUE(CQNSStore::SetValueText(Element(1, "ATTRIBUTE.UNIT"), "28"));
+  ASSERT_TRUE(CQNSStore::SetValueText(Element(1, "ATTRIBUTE.VALUE"), "3.5"));
+  EXPECT_TRUE(Event(drive, "IDC_UEBERNEHMEN_BUTTON"));
+  EXPECT_EQ(drive.GetText("MID_SHIFTED_MASS"), "3.5");
+  EXPECT_EQ(drive.GetText("MID_SHIFTED_MASS_UNIT"), "28");
+  // The page written again shows what was posted.
+  EXPECT_EQ(Attribute(1), std::make_pair(3.5, CLunexString("28")));
 }
 
 TEST_F(MechanicsPageTest, ImageMapScript) {
