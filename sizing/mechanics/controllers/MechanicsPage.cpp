@@ -190,6 +190,9 @@ bool CMechanicsController::OnDialogEvent(bool& handled, const CLunexString& page
     }
     if (event != "EXIT" && event != "IDC_ABBRECHEN_BUTTON") {
       WritePageImages(page);
+      // The load at the motor shaft follows the values just taken; its lines are only shown and
+      // never read back (derived lines have no input).
+      AddMotorShaftLines(lines);
       (void)lines.WriteDataLines(page, "MECHANICS_DATA", "MECHANICS_DATA_COUNT");
     }
     if (event == "IDC_WEITER_BUTTON") {
