@@ -205,6 +205,11 @@ TEST_F(MechanicsPageTest, APostedUnitAndNumberReachTheController) {
   EXPECT_EQ(drive.GetText("MID_SHIFTED_MASS_UNIT"), "28");
   // The page written again shows what was posted.
   EXPECT_EQ(Attribute(1), std::make_pair(3.5, CLunexString("28")));
+  // A small number keeps its digits.
+  ASSERT_EQ(Field(3, "ID"), "MID_FRICTION_FORCE");
+  ASSERT_TRUE(CQNSStore::SetValueText(Element(3, "ATTRIBUTE.VALUE"), "0.0000123"));
+  EXPECT_TRUE(Event(drive, "IDC_UEBERNEHMEN_BUTTON"));
+  EXPECT_EQ(drive.GetText("MID_FRICTION_FORCE"), "1.23e-05");
 }
 
 // The page ends with the load at the motor shaft: the input-shaft load of a 50 mm pulley moving
