@@ -86,3 +86,4 @@ INSERT INTO QNTR_DICTIONARY VALUES ('MSG_ResetFullProfile', 'Alle Angaben der Ac
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_MechanicsChanged', 'Die Mechanik wurde geändert: ihre Angaben beginnen neu.', 'The mechanics were changed: their values start anew.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_ProfileChanged', 'Das Bewegungsprofil wurde geändert: seine Angaben beginnen neu.', 'The motion profile was changed: its values start anew.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_BothChanged', 'Mechanik und Bewegungsprofil wurden geändert: ihre Angaben beginnen neu.', 'Mechanics and motion profile were changed: their values start anew.');
+INSERT INTO QNTR_DICTIONARY VALUES ('MSG_STEP_NOT_AVAILABLE', 'Dieser Schritt ist in dieser Version noch nicht verfügbar.', 'This step is not available yet in this version.');
