@@ -68,7 +68,8 @@ bool GetTechvalueFieldText(const CLunexString& path, CLunexString& text) {
   CQNTechvalue techvalue;
   if (!GetTechvalueAt(path.Left(dot), techvalue)) return false;
   if (part == "VALUE") {
-    text = CVariant(techvalue.GetValue(techvalue.GetUnit())).ToString(-1);
+    // All the digits a double holds: the row formats the number with its unit's format.
+    text = CVariant(techvalue.GetValue(techvalue.GetUnit())).ToString(-17);
   } else if (part == "UNIT") {
     text = techvalue.GetUnit();
   } else {

@@ -79,6 +79,11 @@ LOG_ERROR_WORDS = re.compile(
     r"|\bcould not\b|\bdid not start\b|\bfailed\b|\bfails\b|\bfailure\b|\bmissing\b|\brefused\b"
     r"|\brejected\b",
     re.IGNORECASE)
+# A connection the browser keeps open without a request (a spare or an idle keep-alive one) is
+# answered 408 once the server's idle time-out has passed, and the server logs that answer like a
+# refused request, with no address. That is the time-out doing its job, in any walk longer than the
+# time-out, not a failure.
+LOG_IDLE_CONNECTION = "[SOCKETSERVER: request error: 408 Request Timeout, url ]"
 # What the sanitizers write to stderr: each report is a fault whether or not it ends the program.
 SANITIZER_REPORT = re.compile(r"ERROR: (?:Address|Leak|Thread|Memory)Sanitizer|runtime error: ")
 
@@ -114,6 +119,8 @@ def find_missing_browser_parts():
 def is_error_line(text):
     """Whether one line of the process log reports an error (see LOG_ERROR_WORDS)."""
     text = LOG_STAMP.sub("", text, count=1)
+    if text.rstrip() == LOG_IDLE_CONNECTION:
+        return False
     if text.startswith(LOG_ERROR_MARK):
         return True
     if text.startswith(LOG_LESSER_MARKS):
@@ -515,6 +522,28 @@ class MekastoBrowser:
         except TimeoutException:
             raise WalkFailure(f"clicking '{label}' led to no new page within {PAGE_SECONDS} s") from None
         self._wait_until_loaded()
+
+    def click_and_confirm(self, label):
+        """Clicks the one button with this label that asks its question first (the browser's
+        confirm dialog), answers yes as a user would, waits for the next page and returns the
+        question. WalkFailure when no question comes."""
+        matches = self._wait_for(lambda: self._clickables(label) or None, f"no button or link '{label}'")
+        if len(matches) > 1:
+            raise WalkFailure(f"'{label}' names {len(matches)} controls; click one by its id")
+        old_page = self.driver.find_element(By.TAG_NAME, "html")
+        matches[0].click()
+        try:
+            WebDriverWait(self.driver, ELEMENT_SECONDS).until(expected_conditions.alert_is_present())
+        except TimeoutException:
+            raise WalkFailure(f"clicking '{label}' asked no question within {ELEMENT_SECONDS} s") from None
+        question = self.driver.switch_to.alert.text
+        self.driver.switch_to.alert.accept()
+        try:
+            WebDriverWait(self.driver, PAGE_SECONDS).until(expected_conditions.staleness_of(old_page))
+        except TimeoutException:
+            raise WalkFailure(f"confirming '{label}' led to no new page within {PAGE_SECONDS} s") from None
+        self._wait_until_loaded()
+        return question
 
     def _field_candidates(self, field):
         """Form fields named field: by id, by name, by the text of their <label> or of the legend of

@@ -147,6 +147,11 @@ class ProjectListPage:
         self.browser.choose("Saved projects", self._saved_entry(name))
         self.browser.click("Open")
 
+    def edit_axis(self, entry):
+        """Chooses the axis of the entry ("1 unnamed": position and name) and edits it."""
+        self.browser.choose("Choose an axis", entry)
+        self.browser.click("Edit axis")
+
 
 class ApplicationSelectionPage:
     """The first page of an axis: the mechanics kinds (pictured choices) and the motion profiles
@@ -180,6 +185,91 @@ class ApplicationSelectionPage:
 
     def back(self):
         self.browser.click("Back")
+
+
+class MechanicsPage:
+    """The mechanics page: the table of lines (quantity, aid, value, unit) in groups under their
+    title lines, the arrangement of motor, connection elements and mechanics with the elements to
+    insert, and the buttons of the axis. A line is named by its quantity and the title of its
+    group, as the user reads them."""
+
+    TABLE = "MECHANICS"
+    MOTOR_SHAFT = "Load at the motor shaft (calculated)"
+
+    def __init__(self, walk):
+        self.browser = walk.browser
+
+    def check(self, kind):
+        self.browser.assert_title("Mechanics - Mekasto")
+        expect(self.groups()[:1] == [kind], f"the mechanics table starts with the groups {self.groups()}")
+
+    def groups(self):
+        """The titles of the table's groups, in order."""
+        return [row[0] for row in self.browser.read_table(self.TABLE) if len(row) == 1]
+
+    def _row(self, group, quantity):
+        """The id of the row of the quantity within the group."""
+        from selenium.webdriver.common.by import By
+        current = None
+        for row in self.browser.driver.find_elements(By.CSS_SELECTOR, f"#{self.TABLE} tr[id]"):
+            cells = row.find_elements(By.TAG_NAME, "td")
+            if len(cells) == 1:
+                current = cells[0].text.strip()
+            elif cells and current == group and cells[0].text.strip() == quantity:
+                return row.get_attribute("id")
+        raise WalkFailure(f"the mechanics table has no line '{quantity}' under '{group}'")
+
+    def enter(self, group, quantity, value, unit=None):
+        """Types the value of the line; with a unit, chooses it first: the number is read in the
+        unit shown beside it."""
+        row = self._row(group, quantity)
+        if unit is not None:
+            self.browser.choose(f"{row}_3_COBX", unit)
+        self.browser.type_into(f"{row}_2_EDIT", value)
+
+    def value(self, group, quantity):
+        """The line's number and unit as the page shows them (the chosen one of a unit choice)."""
+        from selenium.webdriver.common.by import By
+        row = self._row(group, quantity)
+        number = self.browser.read_value(f"{row}_2_EDIT")
+        if self.browser.driver.find_elements(By.ID, f"{row}_3_COBX"):
+            return number, self.browser.read_value(f"{row}_3_COBX")
+        return number, self.browser.read_text(f"{row}_3")
+
+    def motor_shaft(self):
+        """The load at the motor shaft: quantity -> (number, unit)."""
+        return {quantity: self.value(self.MOTOR_SHAFT, quantity)
+                for quantity in ("Moment of inertia of the load", "Static load torque", "Travel per motor revolution")}
+
+    def apply(self):
+        self.browser.click("Apply")
+
+    def insert(self, element, side):
+        """element "Gear", "Belt drive" or "Coupling"; side "motor" or "load" of the selected one."""
+        self.browser.choose("Element to insert", element)
+        self.browser.click(f"Insert on the {side} side")
+
+    def chain(self):
+        """The elements of the arrangement from the motor to the mechanics."""
+        from selenium.webdriver.common.by import By
+        areas = self.browser.driver.find_elements(By.CSS_SELECTOR, "#arrangement button.area")
+        return [area.get_attribute("title") for area in areas]
+
+    def select(self, element):
+        """Clicks the element in the arrangement."""
+        self.browser.click(element)
+
+    def delete_selected(self):
+        return self.browser.click_and_confirm("Delete the selected element")
+
+
+def near(text, expected, places=4):
+    """Whether the page's number text is expected to the given significant places."""
+    try:
+        number = float(text)
+    except ValueError:
+        return False
+    return abs(number - expected) <= abs(expected) * 10 ** -places + 1e-12
 
 
 class LanguagesPage:
@@ -375,6 +465,122 @@ def addresses_saved_and_reopened(walk):
                                              f"'{page.value_of(field)}', not '{text}'")
 
 
+# The belt-and-pulley axis of the mechanics steps: a 50 mm pulley of 0.0001 kg m^2 moving 10 kg
+# on a horizontal axis without friction, efficiency 0.9.
+BELT = "Linear axis: belt and pulley"
+
+
+def check_motor_shaft(page, expected):
+    """expected: quantity -> (number, unit) of the load at the motor shaft."""
+    shown = page.motor_shaft()
+    for quantity, (number, unit) in expected.items():
+        expect(near(shown[quantity][0], number) and shown[quantity][1] == unit,
+               f"'{quantity}' at the motor shaft shows {shown[quantity]}, not {number:g} {unit}")
+
+
+def mechanics_belt_and_pulley(walk):
+    """The load at the motor shaft of the inputs, the belt and pulley's formulas with d = 50 mm,
+    m = 10 kg, J_p = 0.0001 kg m^2, eta = 0.9, phi = 0, no friction (the default units are the
+    metric ones the units step applied):
+      J = (d/2)^2 m + J_p = 0.025^2 * 10 + 0.0001 = 0.00635 kg m^2 = 63.5 kg cm^2;
+      T = M_R + (F_R + mu m g cos phi) d / (2 eta) + m g sin phi d / (2 eta) = 0 Nm;
+      travel per revolution = pi d = 157.08 mm."""
+    Navigation(walk).go("Project organisation")
+    ProjectListPage(walk).new_project()
+    walk.browser.click("New axis")
+    selection = ApplicationSelectionPage(walk)
+    selection.choose_mechanics(BELT)
+    selection.choose_profile("Standard profile, linear")
+    selection.next()
+    page = MechanicsPage(walk)
+    page.check(BELT)
+    for quantity in ("Inclination of the axis", "Friction coefficient of the guide", "Friction force",
+                     "Friction torque"):
+        expect(page.value(BELT, quantity)[0] == "0", f"'{quantity}' starts as {page.value(BELT, quantity)}")
+    page.enter(BELT, "Moved mass", "10", "kg")
+    page.enter(BELT, "Pulley diameter", "50", "mm")
+    page.enter(BELT, "Moment of inertia of the pulleys", "0.0001", "kg·m²")
+    page.enter(BELT, "Efficiency", "0.9")
+    page.apply()
+    expect(page.value(BELT, "Pulley diameter") == ("50", "mm"),
+           f"the pulley diameter came back as {page.value(BELT, 'Pulley diameter')}")
+    check_motor_shaft(page, {"Moment of inertia of the load": (63.5, "kg·cm²"),
+                             "Static load torque": (0.0, "Nm"),
+                             "Travel per motor revolution": (157.08, "mm")})
+
+
+def mechanics_gear(walk):
+    """A gear of ratio i = 3 (efficiency 1, no inertia of its own) between motor and pulley: the
+    load's inertia is reduced by i^2 (63.5 / 9 = 7.05556 kg cm^2), a torque by i * eta, and one
+    motor revolution moves the load 157.08 / 3 = 52.3599 mm. A coupling inserted next to the
+    selected gear and deleted again leaves the gear alone."""
+    page = MechanicsPage(walk)
+    page.insert("Gear", "motor")
+    expect(page.chain() == ["Gear 1"], f"the chain holds {page.chain()}")
+    expect("Gear 1" in page.groups(), f"the table's groups are {page.groups()}")
+    page.enter("Gear 1", "Ratio", "3")
+    page.apply()
+    gear = {"Moment of inertia of the load": (7.05556, "kg·cm²"),
+            "Static load torque": (0.0, "Nm"),
+            "Travel per motor revolution": (52.3599, "mm")}
+    check_motor_shaft(page, gear)
+
+    page.select("Gear 1")
+    walk.browser.assert_text("Selected: Gear 1")
+    page.insert("Coupling", "load")
+    expect(page.chain() == ["Gear 1", "Coupling 1"], f"the chain holds {page.chain()}")
+    page.select("Coupling 1")
+    question = page.delete_selected()
+    expect(question == "Delete the selected connection element?", f"deleting asks '{question}'")
+    expect(page.chain() == ["Gear 1"], f"after deleting the coupling the chain holds {page.chain()}")
+    check_motor_shaft(page, gear)
+
+
+def mechanics_saved(walk):
+    """Saved from the mechanics page, the project has its name; the page itself stays (its
+    active-project line is refreshed by the project list)."""
+    walk.browser.click("Save with the new axis")
+    MechanicsPage(walk).check(BELT)
+    Navigation(walk).go("Project organisation")
+    walk.mechanics_project = StartPage(walk).active_project_name()
+    expect(walk.mechanics_project != "unnamed", "the project saved from the mechanics page is still unnamed")
+    expect(walk.mechanics_project in ProjectListPage(walk).saved_projects(),
+           f"the saved projects do not offer '{walk.mechanics_project}'")
+
+
+def mechanics_reopened_in_imperial_units(walk):
+    """Imperial default units; the saved project opened again: every input comes back as entered
+    (in the units it was entered in), and the load at the motor shaft shows in the imperial units:
+    7.05556 kg cm^2 / 2.9263965 (kg cm^2 per lb in^2) = 2.41100 lb in^2, 0 lbf in,
+    52.3599 mm / 25.4 = 2.06141 in."""
+    Navigation(walk).go("Default units")
+    units = DefaultUnitsPage(walk)
+    units.preset("Imperial")
+    units.apply()
+    Navigation(walk).go("Project organisation")
+    projects = ProjectListPage(walk)
+    projects.new_project()
+    Navigation(walk).go("Project organisation")
+    projects.open_saved(walk.mechanics_project)
+    Navigation(walk).go("Project organisation")
+    projects.edit_axis("1 unnamed")
+    ApplicationSelectionPage(walk).next()
+    page = MechanicsPage(walk)
+    page.check(BELT)
+    entered = {(BELT, "Moved mass"): ("10", "kg"), (BELT, "Pulley diameter"): ("50", "mm"),
+               (BELT, "Moment of inertia of the pulleys"): ("0.0001", "kg·m²"), (BELT, "Efficiency"): ("0.9", "–"),
+               ("Gear 1", "Ratio"): ("3", "")}
+    for (group, quantity), value in entered.items():
+        expect(page.value(group, quantity) == value,
+               f"'{quantity}' ({group}) came back as {page.value(group, quantity)}, not {value}")
+    check_motor_shaft(page, {"Moment of inertia of the load": (2.41100, "lb·in²"),
+                             "Static load torque": (0.0, "lbf·in"),
+                             "Travel per motor revolution": (2.06141, "in")})
+    Navigation(walk).go("Default units")
+    units.preset("Metric")
+    units.apply()
+
+
 def about(walk):
     expect(walk.catalogue_version, "the catalogue's CONFIGURATION table has no CATALOGUE_VERSION")
     Navigation(walk).go("About")
@@ -413,6 +619,10 @@ STEPS = [
     Step("English again", english_again),
     Step("units imperial then metric", units_imperial_then_metric),
     Step("addresses saved and reopened", addresses_saved_and_reopened),
+    Step("mechanics of a belt-and-pulley axis", mechanics_belt_and_pulley),
+    Step("a gear in the chain", mechanics_gear),
+    Step("mechanics saved with the new axis", mechanics_saved),
+    Step("mechanics reopened in imperial units", mechanics_reopened_in_imperial_units),
     Step("about", about),
     Step("exit button", exit_button),
 ]

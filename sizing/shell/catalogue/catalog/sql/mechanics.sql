@@ -185,7 +185,7 @@ INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_PATH_MATERIAL_POWER', 'Bahnleistung', 
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MOTOR_SHAFT_INERTIA', 'Trägheitsmoment der Last', 'Moment of inertia of the load');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MOTOR_SHAFT_INERTIA', 'Bewegte Masse, Mechanik und Übertragungselemente, von der Motorwelle aus gesehen', 'Moved mass, mechanics and connection elements, seen from the motor shaft');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MOTOR_SHAFT_TORQUE', 'Statisches Lastmoment', 'Static load torque');
-INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MOTOR_SHAFT_TORQUE', 'Reibung, Gewicht und konstante Kräfte im Stillstand, an der Motorwelle, je Motor', 'Friction, weight and constant forces at standstill, at the motor shaft, per motor');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MOTOR_SHAFT_TORQUE', 'Reibung und Gewicht bei ruhender Last, an der Motorwelle', 'Friction and weight with the load at rest, at the motor shaft');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MOTOR_SHAFT_TRAVEL', 'Weg je Motorumdrehung', 'Travel per motor revolution');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MOTOR_SHAFT_TRAVEL', 'Wie weit sich die Last bewegt, während sich die Motorwelle einmal dreht', 'How far the load moves while the motor shaft turns once');
 INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_MOVED_PARTS', 'Primärteil|Sekundärteil', 'Primary part|Secondary part');
