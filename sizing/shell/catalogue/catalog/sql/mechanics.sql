@@ -44,7 +44,7 @@ INSERT INTO CONNECTION_ELEMENTS_PICTURE_INFO VALUES ('MOTOR', 'ALL', 0, 80, 'cat
 
 -- The page.
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MECHANICS', 'Mechanik', 'Mechanics');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MECHANICS_HINT', 'Geben Sie die Daten der Mechanik, der Übertragungselemente und des Motors ein; „Übernehmen“ (oder die Eingabetaste) übernimmt sie und berechnet die Last an der Motorwelle am Ende der Tabelle neu.', 'Enter the data of the mechanics, of the connection elements and of the motor; "Apply" (or Enter) takes them and recalculates the load at the motor shaft at the end of the table.');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MECHANICS_HINT', 'Geben Sie die Daten der Mechanik, der Übertragungselemente und des Motors ein; „Übernehmen“ (oder die Eingabetaste) übernimmt sie und berechnet die Last an der Motorwelle neu, die das Ende der Tabelle für die meisten Mechaniken zeigt.', 'Enter the data of the mechanics, of the connection elements and of the motor; "Apply" (or Enter) takes them and works out anew the load at the motor shaft that the end of the table shows for most kinds of mechanics.');
 INSERT INTO QNTR_DICTIONARY VALUES ('COL_QUANTITY', 'Größe', 'Quantity');
 INSERT INTO QNTR_DICTIONARY VALUES ('COL_HELP', 'Hilfe', 'Aid');
 INSERT INTO QNTR_DICTIONARY VALUES ('TIP_HELP', 'Ein Rechner oder eine Liste typischer Werte für die Zeile', 'A calculator or a list of typical values for the line');
