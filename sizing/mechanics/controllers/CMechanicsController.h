@@ -30,6 +30,15 @@ class CTypicalValueLists;
 
 using ActionParameters = std::map<CLunexString, CLunexString>;
 
+// The load of the mechanics at its input shaft (the shaft the connection elements or the motor
+// drive), with the load at rest: no acceleration, no process force, no additional mass.
+struct InputShaftLoad {
+  double inertia = 0.0;  // unit "69"
+  double torque = 0.0;   // weight and friction, the motor driving; unit "37"
+  double travel = 0.0;   // load travel per revolution, unit "3"; 0 for a rotating load
+  bool hasTorque = false;
+};
+
 class CMechanicsController : public CBaseController {
 public:
   CMechanicsController();
@@ -89,6 +98,13 @@ public:
   virtual double GetShiftedMass() const;
   // The own rotating element's inertia in unit "69"; 0 here.
   virtual double GetOwnInertia() const;
+  // The load at the input shaft from the named values; false (nothing to show at the motor
+  // shaft) here and for a mechanics without a rotating input shaft.
+  virtual bool GetInputShaftLoad(InputShaftLoad& load) const;
+  // The input-shaft load brought through the chain to the motor shaft, as a title and derived
+  // lines (inertia, torque when known, travel per motor revolution for a linear axis) in the
+  // default units; nothing when GetInputShaftLoad answers false.
+  void AddMotorShaftLines(MechanicsDataLines& lines) const;
   // The connection elements' report rows.
   virtual bool WriteConnectionElementsReport(ReportRows& rows) const;
   virtual bool FillReportTable(ReportRows& rows, const MechanicsDataLines& lines,

@@ -53,6 +53,11 @@ bool CRotaryDriveController::GetTypicalValueTarget(CCalculatorValue& target, con
   return true;
 }
 
+bool CRotaryDriveController::GetInputShaftLoad(InputShaftLoad& load) const {
+  load.inertia = GetOwnInertia();
+  return true;
+}
+
 double CRotaryDriveController::GetOwnInertia() const {
   return GetValueIn("MID_WORKPIECE_INERTIA", "69") + GetValueIn("MID_TABLE_INERTIA", "69");
 }

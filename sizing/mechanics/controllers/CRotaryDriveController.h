@@ -21,6 +21,8 @@ public:
                              const CLunexString& id) const override;
   // Table and workpiece inertia, each in its stored unit (absent: 0), summed in unit "69".
   double GetOwnInertia() const override;
+  // The inertia of table and workpiece; the torques of the rotary drive are the motor search's.
+  bool GetInputShaftLoad(InputShaftLoad& load) const override;
   // The section "Rotary Drive Mechanics", "Rotary Table" or "Workpiece on Rotary Table" (two
   // rows each); any other name all three. True.
   bool FillReportTable(ReportRows& rows, const MechanicsDataLines& lines,

@@ -2,6 +2,8 @@
 // presets built from it.
 #include "mechanics/controllers/LinearAxisControllers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "catalogue/objects/CVariant.h"
@@ -10,6 +12,7 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/internal/ControllerFactory.h"
 #include "mechanics/internal/DefaultUnits.h"
+#include "mechanics/internal/MechanicsValueIds.h"
 #include "mechanics/internal/NamedValues.h"
 
 namespace {
@@ -180,6 +183,53 @@ bool CLinearAxisController::GetCalculatorInputs(CalculatorInputs& inputs, int ca
 double CLinearAxisController::GetOwnInertia() const {
   const char* inertia = GetKind().inertiaId;
   return inertia != nullptr ? GetValueIn(inertia, "69") : 0.0;
+}
+
+bool CLinearAxisController::GetInputShaftLoad(InputShaftLoad& load) const {
+  const LinearAxisKind& kind = GetKind();
+  const auto shows = [&kind](LinearAxisLine line) {
+    return std::find(kind.lines.begin(), kind.lines.end(), line) != kind.lines.end();
+  };
+  constexpr double kPi = 3.14159265358979323846;
+  constexpr double kGravity = 9.81;
+  double lever = 0.0;  // m: the wheel's radius, or the screw's travel per radian
+  if (kind.diameterId != nullptr) {
+    const double diameter = GetValueIn(kind.diameterId, "3");
+    lever = diameter / 2.0;
+    load.travel = kPi * diameter;
+  } else if (shows(LinearAxisLine::SpindleSlope)) {
+    const double pitch = GetValueIn("MID_SPINDLE_SLOPE", "3");
+    lever = pitch / (2.0 * kPi);
+    load.travel = pitch;
+  } else {
+    return false;
+  }
+  const double mass = GetShiftedMass();
+  // The rotating nut travels with the load: its weight is lifted, its own inertia is the
+  // kind's inertia line.
+  const double nutMass = shows(LinearAxisLine::NutMass) ? GetValueIn("MID_NUT_MASS", "28") : 0.0;
+  // The counterweight balances the share of the whole travelling mass, or is given as a mass.
+  const double counterweight = IsCounterbalanceWeight()
+                                   ? GetValueIn("MID_COUNTERBALANCE_MECHANIC_WEIGHT", "28")
+                                   : (mass + nutMass) * GetValueIn("MID_COUNTERBALANCE_MECHANIC", "1");
+  load.inertia = lever * lever * (mass + counterweight) + GetOwnInertia();
+
+  const double efficiency = GetValueIn("MID_EFFICIENCY", "1");
+  const double slope = GetValueIn("MID_AXIS_SLOPE", "70");
+  load.hasTorque = true;
+  // Without an efficiency nothing reaches the load: the torques count as 0, as in a division
+  // that has no result.
+  if (!(efficiency > 0.0)) return true;
+  const double friction = GetValueIn("MID_FRICTION_MOMENT", "37") +
+                          (GetValueIn("MID_FRICTION_FORCE", "33") +
+                           GetValueIn("MID_FRICTION_FACTOR", "1") * mass * kGravity * std::cos(slope)) *
+                              lever / efficiency;
+  // The hydraulic counterbalance carries a share of the moved mass's weight alone.
+  const double lifted =
+      mass + nutMass - counterweight - GetValueIn("MID_COUNTERBALANCE_HYDRAULIC", "1") * mass;
+  const double weight = lifted * kGravity * std::sin(slope) * lever / efficiency;
+  load.torque = friction + weight;
+  return true;
 }
 
 bool CLinearAxisController::BuildLines(MechanicsDataLines& lines, const ActionParameters& /*parameters*/,

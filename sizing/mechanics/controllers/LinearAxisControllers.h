@@ -59,6 +59,11 @@ public:
   bool GetCalculatorInputs(CalculatorInputs& inputs, int calculatorKind) const override;
   // The kind's inertia value in unit "69"; 0 without one or when it is not stored.
   double GetOwnInertia() const override;
+  // The wheel kinds (lever d / 2) and the screw kinds (lever h / 2 pi): the moved mass and the
+  // counterweight reduced through the lever plus the own inertia; the friction moment, the
+  // friction force and Coulomb friction, and the weight along the slope less the mechanical and
+  // hydraulic counterbalance, through the lever and the efficiency. False for the linear motor.
+  bool GetInputShaftLoad(InputShaftLoad& load) const override;
   bool FillReportTable(ReportRows& rows, const MechanicsDataLines& lines,
                        const CLunexString& option) const override;
   bool BuildLines(MechanicsDataLines& lines, const ActionParameters& parameters,

@@ -2,6 +2,7 @@
 // the filling of a line from the named values and the report pairs.
 #include <string>
 
+#include "catalogue/objects/CQNTechvalue.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/units/UnitFormatTable.h"
 #include "mechanics/calculators/CCalculatorList.h"
@@ -92,6 +93,48 @@ void CMechanicsController::SetTypicalValues(MechanicsDataLine& line, int listKin
   line.m_handler.SetTypicalValuesKind(listKind);
   line.m_handler.m_imagePath = LineHandler::kCalculatorImage;
   line.m_handler.m_tooltip = GetAppText(tooltipKey);
+}
+
+bool CMechanicsController::GetInputShaftLoad(InputShaftLoad& /*load*/) const { return false; }
+
+void CMechanicsController::AddMotorShaftLines(MechanicsDataLines& lines) const {
+  InputShaftLoad load;
+  if (!GetInputShaftLoad(load)) return;
+  MechanicsDataLine line;
+  MakeTitle(line, "MID_TITLE_MOTOR_SHAFT", "TITLE_MOTOR_SHAFT");
+  (void)lines.AddLine(line);
+  // A derived line of the value (in the computation unit) shown in the dimension's default unit.
+  const auto add = [&lines, &line](const char* id, const char* unitKind, const char* dimension,
+                                   const CQNTechvalue& value) {
+    StartLine(line, kLineDerived, id);
+    line.m_unitKind = unitKind;
+    line.m_unit = GetDefaultUnit(dimension);
+    line.SetDisplayUnit(line.m_unit);
+    line.m_value =
+        FormatValueWithUnit(GetUnitFormatTable(), line.m_unit, false, false, value.GetValue(line.m_unit));
+    (void)lines.AddLine(line);
+  };
+  CConnectionElementChain chain;
+  m_connectionElements->CopyConnectionElements(chain);
+  // The load's inertia referred to the motor shaft, then the elements' own.
+  CQNTechvalue inertia("69", 0.0);
+  chain.ReduceInertia(CQNTechvalue("69", load.inertia), inertia, false);
+  inertia.SetValue("69", inertia.GetValue("69") + chain.GetTotalInertia(false).GetValue("69"));
+  add("MID_MOTOR_SHAFT_INERTIA", "TRAEGHEITSMOMENT", "21", inertia);
+  if (load.hasTorque) {
+    int motors = 1;
+    (void)GetInt("MID_NUMBER_OF_MOTORS", motors);
+    add("MID_MOTOR_SHAFT_TORQUE", "DREHMOMENT", "9",
+        chain.TransformTorque(CQNTechvalue("37", load.torque), motors, false));
+  }
+  if (load.travel > 0.0) {
+    // The motor turns as many times faster as the ratios make it: one turn moves the load less.
+    CQNTechvalue ratios("63", 0.0);
+    chain.TransformSpeed(CQNTechvalue("63", 1.0), ratios, false);
+    const double product = ratios.GetValue("63");
+    add("MID_MOTOR_SHAFT_TRAVEL", "LAENGE", "2",
+        CQNTechvalue("3", product > 0.0 ? load.travel / product : 0.0));
+  }
 }
 
 void CMechanicsController::MakeTitleLine(MechanicsDataLine& line, const CQNContainer& /*values*/) const {

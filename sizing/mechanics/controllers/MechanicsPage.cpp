@@ -56,17 +56,18 @@ void ReadTechvalueField(MechanicsDataLines& lines, const CLunexString& id, doubl
         << "ReadDataLines() unit " << unit << " is not offered for " << id << "; ignored\n";
     unit = unitLine->m_displayUnit;
   }
-  const CLunexString text = CVariant(number < 0 ? -number : number).ToString(-1);
+  // Fifteen significant digits: six decimals would turn a small inertia such as 0.0000123 into
+  // 0.000012 on every round trip.
+  const CLunexString text = CVariant(number < 0 ? -number : number).ToString(-15);
   (void)lines.SetLineValueWithUnit(unit, id, text);
 }
 
 void ReadAttribute(MechanicsDataLines& lines, const CLunexString& element, const CLunexString& id) {
   const CLunexString attribute = JoinStoreKey(element, "ATTRIBUTE");
-  double number = 0.0;
-  CLunexString unit;
-  CLunexString profile;
-  if (CQNSStore::GetTechVal(attribute, number, unit, profile)) {
-    ReadTechvalueField(lines, id, number, unit);
+  CQNTechvalue techvalue;
+  if (GetTechvalueAt(attribute, techvalue)) {
+    const CLunexString unit = techvalue.GetUnit();
+    ReadTechvalueField(lines, id, techvalue.GetValue(unit), unit);
   } else {
     (void)lines.SetLineValue(id, GetStoreText(JoinStoreKey(attribute, "VALUE")), false);
   }
@@ -191,6 +192,9 @@ bool CMechanicsController::OnDialogEvent(bool& handled, const CLunexString& page
     }
     if (event != "EXIT" && event != "IDC_ABBRECHEN_BUTTON") {
       WritePageImages(page);
+      // The load at the motor shaft follows the values just taken; its lines are only shown and
+      // never read back (derived lines have no input).
+      AddMotorShaftLines(lines);
       (void)lines.WriteDataLines(page, "MECHANICS_DATA", "MECHANICS_DATA_COUNT");
     }
     if (event == "IDC_WEITER_BUTTON") {

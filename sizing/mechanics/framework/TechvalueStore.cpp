@@ -22,6 +22,22 @@ CLunexString MakeTechvalueUnitList(const CQNTechvalue& techvalue) {
   return list;
 }
 
+bool GetTechvalueAt(const CLunexString& path, CQNTechvalue& out) {
+  IQNObject* object = nullptr;
+  if (CQNSStore::GetObject(path, object)) {
+    const auto* held = dynamic_cast<const CQNTechvalue*>(object);
+    if (held == nullptr) return false;
+    out = *held;
+    return true;
+  }
+  double number = 0.0;
+  CLunexString unit;
+  CLunexString profile;
+  if (!CQNSStore::GetTechVal(path, number, unit, profile)) return false;
+  out = profile.IsEmpty() ? CQNTechvalue(unit, number) : CQNTechvalue(profile, unit, number);
+  return true;
+}
+
 bool WriteTechvalueToStore(const CQNTechvalue* techvalue, const CLunexString& key) {
   if (techvalue == nullptr) return false;
   SetStoreText(key, FormatTechValueText(*techvalue, GetUnitFormatTable(), false, false));

@@ -18,6 +18,10 @@ bool WriteTechvalueToStore(const CQNTechvalue* techvalue, const CLunexString& ke
 // then, when K_UNIT is not empty, the unit switched to it keeping the quantity. False, nothing
 // changed, for a null value or an absent K.
 bool ReadTechvalueFromStore(CQNTechvalue* techvalue, const CLunexString& key);
+// The technical value at the store path, held there as a technical-value object (what a page's
+// data lines keep, so that a posted page sets its "VALUE" and "UNIT" through the path) or as a
+// technical-value node; false, out unchanged, when the path holds neither.
+[[nodiscard]] bool GetTechvalueAt(const CLunexString& path, CQNTechvalue& out);
 // The "<id>=<label>|..." list of the value's selectable units; "" without any.
 CLunexString MakeTechvalueUnitList(const CQNTechvalue& techvalue);
 // A value kept as the two plain named values name and name_UNIT, as a technical value shown in

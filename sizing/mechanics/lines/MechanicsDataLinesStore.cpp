@@ -11,9 +11,12 @@
 
 namespace {
 
+// Kept as an object: the posted page sets the unit and the number through "ATTRIBUTE.UNIT" and
+// "ATTRIBUTE.VALUE", which a plain technical-value node of the store does not answer.
 void SetTechvalueField(const CLunexString& element, const CLunexString& unit, const CLunexString& value) {
-  const CQNTechvalue techvalue(unit, CVariant(value).ToDouble());
-  (void)CQNSStore::SetTechVal(JoinStoreKey(element, "ATTRIBUTE"), techvalue);
+  CQNTechvalue techvalue(unit, CVariant(value).ToDouble());
+  // The store keeps a copy; a path that leads nowhere leaves the field out, as a text would be.
+  (void)CQNSStore::SetObject(JoinStoreKey(element, "ATTRIBUTE"), &techvalue, true);
 }
 
 // Items i of a multi-valued field as "i=item", joined by "|".

@@ -1,14 +1,16 @@
-// CArrangementDrawingHelper.h - the picture of a rotary knife's arrangement, composed from the
-// pictures of its parts ("M1", "W1", "M2" ... "G4").
+// CArrangementDrawingHelper.h - the picture of a rotary knife's arrangement, composed from its
+// parts ("M1", "W1", "M2" ... "G4").
 //
-// Until the results presentation's drawing lands this draws no picture, so the page shows its
-// empty picture, and gives fixed clickable rectangles: the n-th clickable part (coupling or gear,
-// in the order of the arrangement's titles) stands kFirstLeft + n * kPitch from the left, at
-// kExpandedTop on the expanded picture and kCollapsedTop on the collapsed one, kWidth by kHeight
-// pixels.
+// Every part has a fixed place on a kPictureWidth x kPictureHeight picture: the knife roller W1
+// in the middle of the upper row between its two drive sides (M1 on the left, M2 on the right),
+// each with coupling 1 at the motor, the gear and coupling 2 at the roller; the second roller W2
+// below it with M3 and M4 in the same way, and the roller couplings WK1 (left) and WK2 (right)
+// between the two rollers. The couplings and gears of M1's side and of the mirrored side (M2's,
+// else M4's) are the clickable parts, in the order of the arrangement's image titles. The
+// expanded picture (the page shows its check boxes) also outlines the places of the parts that
+// are switched off, so that each check box can be found in it.
 #pragma once
 
-#include <utility>
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
@@ -18,25 +20,23 @@ class CArrangementDrawingHelper {
 public:
   static constexpr int kPictureWidth = 624;
   static constexpr int kPictureHeight = 184;
-  static constexpr int kFirstLeft = 200;
-  static constexpr int kPitch = 60;
-  static constexpr int kExpandedTop = 40;
-  static constexpr int kCollapsedTop = 70;
-  static constexpr int kWidth = 40;
-  static constexpr int kHeight = 40;
 
-  // The part names in drawing order and how many clickable parts the picture shows.
-  CArrangementDrawingHelper(std::vector<CLunexString> parts, int clickableParts)
-      : m_parts(std::move(parts)), m_clickableParts(clickableParts) {}
+  // The names of the parts present, as RotaryKnifeArrangement::GetPictureParts gives them.
+  explicit CArrangementDrawingHelper(std::vector<CLunexString> parts);
 
-  // Draws the expanded or collapsed picture as a kPictureWidth x kPictureHeight PNG at the
-  // path; false when it cannot be made (always, until the drawing lands).
-  bool DrawToPng(const CLunexString& path, bool expanded) const;
-  // The clickable rectangles of the expanded or collapsed picture; true when there is one.
+  // Draws the expanded or collapsed picture as a PNG at the path; false (logged) when it cannot
+  // be drawn or written.
+  [[nodiscard]] bool DrawToPng(const CLunexString& path, bool expanded) const;
+  // The clickable rectangles, the same on both pictures: coupling 2, gear, coupling 1 of M1's
+  // side, then coupling 1, gear, coupling 2 of the mirrored side, each when present. True when
+  // there is one.
   bool GetClickableRectangles(bool expanded, std::vector<ElementRectangle>& rectangles) const;
   const std::vector<CLunexString>& GetParts() const { return m_parts; }
+  // The place of a part on the picture; false for a name that has none.
+  static bool GetPartRectangle(const CLunexString& part, ElementRectangle& rectangle);
 
 private:
+  bool Has(const char* part) const;
+
   std::vector<CLunexString> m_parts;
-  int m_clickableParts;
 };

@@ -153,11 +153,6 @@ std::vector<CLunexString> RotaryKnifeArrangement::GetPictureParts() const {
   return parts;
 }
 
-int RotaryKnifeArrangement::CountImageTitles() const {
-  const int side = m_coupling2 + m_gear + m_coupling1;
-  return (m_motor2 || m_motor4) ? 2 * side : side;
-}
-
 bool RotaryKnifeArrangement::GetImageTitles(CLunexStringList& titles) const {
   titles.Clear();
   const CLunexString coupling = GetAppText("TOOLTIP_COUPLING");
@@ -174,12 +169,11 @@ bool RotaryKnifeArrangement::GetImageTitles(CLunexStringList& titles) const {
 }
 
 bool RotaryKnifeArrangement::GetImageAreas(std::vector<ElementRectangle>& areas) const {
-  return CArrangementDrawingHelper(GetPictureParts(), CountImageTitles())
-      .GetClickableRectangles(m_expanded, areas);
+  return CArrangementDrawingHelper(GetPictureParts()).GetClickableRectangles(m_expanded, areas);
 }
 
 void RotaryKnifeArrangement::WriteMechanicsImage(const CLunexString& page) const {
-  const CArrangementDrawingHelper drawing(GetPictureParts(), CountImageTitles());
+  const CArrangementDrawingHelper drawing(GetPictureParts());
   const CLunexString file = MakeTempPngFileName();
   const bool drawn = !file.IsEmpty() && drawing.DrawToPng(file, m_expanded);
   SetStoreText(MechanicsVariableKey(page, "MECHANICS_IMAGE"),

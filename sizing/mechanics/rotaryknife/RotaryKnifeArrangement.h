@@ -92,5 +92,4 @@ private:
   void ReadSwitches(const CLunexString& base, const char* suffix);
   void WriteSwitches(const CLunexString& base, const char* suffix) const;
   void CopySwitches(const RotaryKnifeArrangement& other);
-  int CountImageTitles() const;
 };

@@ -65,17 +65,15 @@ bool GetTechvalueFieldText(const CLunexString& path, CLunexString& text) {
   if (dot < 0) return false;
   const CLunexString part = path.Mid(dot + 1);
   if (part != "VALUE" && part != "UNIT" && part != "UNITS") return false;
-  double value = 0.0;
-  CLunexString unit;
-  CLunexString profile;
-  if (!CQNSStore::GetTechVal(path.Left(dot), value, unit, profile)) return false;
+  CQNTechvalue techvalue;
+  if (!GetTechvalueAt(path.Left(dot), techvalue)) return false;
   if (part == "VALUE") {
-    text = CVariant(value).ToString(-1);
+    // All the digits a double holds: the row formats the number with its unit's format.
+    text = CVariant(techvalue.GetValue(techvalue.GetUnit())).ToString(-17);
   } else if (part == "UNIT") {
-    text = unit;
+    text = techvalue.GetUnit();
   } else {
-    text = MakeTechvalueUnitList(profile.IsEmpty() ? CQNTechvalue(unit, value)
-                                                   : CQNTechvalue(profile, unit, value));
+    text = MakeTechvalueUnitList(techvalue);
   }
   return true;
 }

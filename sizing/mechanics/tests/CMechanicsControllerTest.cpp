@@ -6,10 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "foundation/files/CPathFinder.h"
 #include "foundation/text/CLunexStringList.h"
 #include "mechanics/axis/ControllerRegistries.h"
+#include "mechanics/controllers/CRotaryDriveController.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/tests/ConnectionElementTestSupport.h"
 #include "mechanics/tests/MechanicsLinesTestSupport.h"
@@ -218,6 +222,130 @@ TEST_F(CMechanicsControllerTest, ValidateChecksTheEfficiencyThenTheElements) {
   CBeltAndPulleyController belt;
   belt.GetConnectionElementsController()->GetConnectionElements().InsertAt(-1, Make<CGear>(0.0, 1.0, 0.0));
   EXPECT_FALSE(belt.Validate());
+}
+
+// The load at the input shaft, g = 9.81, with the lever r = d / 2 of a wheel or h / (2 pi) of a
+// screw and the moved mass m:
+//   J = r^2 (m + m_c) + J_own, m_c the counterweight (a share of the travelling mass or a mass);
+//   T = M_R + (F_R + mu m g cos(phi)) r / eta + (m + m_nut - m_c - k_h m) g sin(phi) r / eta;
+//   travel per revolution = pi d, or h.
+TEST_F(CMechanicsControllerTest, InputShaftLoadOfEachKind) {
+  constexpr double kHalfTurn = 1.5707963267948966;  // a vertical axis, in radians
+  struct Value {
+    const char* id;
+    double number;
+    const char* unit;
+  };
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<CMechanicsController>()> make;
+    std::vector<Value> values;
+    int counterbalanceChoice;  // 1: the counterweight is a mass
+    bool hasLoad;
+    double inertia;
+    double torque;
+    double travel;
+  };
+  const auto belt = [] { return std::make_unique<CBeltAndPulleyController>(); };
+  const auto spindle = [] { return std::make_unique<CRotatingSpindleController>(); };
+  const std::vector<Value> pulley = {{"MID_SHIFTED_MASS", 10.0, "28"},
+                                     {"MID_PULLEY_DIAMETER", 50.0, "4"},
+                                     {"MID_MOMENT_OF_INERTIA_PULLEY", 0.0001, "69"},
+                                     {"MID_EFFICIENCY", 0.9, "1"}};
+  const auto with = [](std::vector<Value> values, std::initializer_list<Value> more) {
+    values.insert(values.end(), more);
+    return values;
+  };
+  const std::vector<Value> screw = {{"MID_SHIFTED_MASS", 100.0, "28"},
+                                    {"MID_SPINDLE_SLOPE", 10.0, "4"},
+                                    {"MID_EFFICIENCY", 0.9, "1"},
+                                    {"MID_AXIS_SLOPE", kHalfTurn, "70"}};
+  const Case cases[] = {
+      // 0.025^2 * 10 + 0.0001; pi * 0.05.
+      {"belt, horizontal, no friction", belt, pulley, 0, true, 0.00635, 0.0, 0.15707963},
+      // 0.5 + (20 + 0.1 * 10 * 9.81) * 0.025 / 0.9.
+      {"belt with friction", belt,
+       with(pulley, {{"MID_FRICTION_FACTOR", 0.1, "1"},
+                     {"MID_FRICTION_FORCE", 20.0, "33"},
+                     {"MID_FRICTION_MOMENT", 0.5, "37"}}),
+       0, true, 0.00635, 1.32805556, 0.15707963},
+      // A counterweight of half the moved mass: 0.025^2 * (10 + 5) + 0.0001.
+      {"belt, counterweight share", belt, with(pulley, {{"MID_COUNTERBALANCE_MECHANIC", 0.5, "1"}}), 0, true,
+       0.009475, 0.0, 0.15707963},
+      // The hydraulic counterbalance carries the whole weight.
+      {"belt, vertical, hydraulic", belt,
+       with(pulley, {{"MID_AXIS_SLOPE", kHalfTurn, "70"}, {"MID_COUNTERBALANCE_HYDRAULIC", 1.0, "1"}}), 0,
+       true, 0.00635, 0.0, 0.15707963},
+      // Without an efficiency no torque reaches the load, the friction moment included.
+      {"belt, no efficiency",
+       belt,
+       {{"MID_SHIFTED_MASS", 10.0, "28"},
+        {"MID_PULLEY_DIAMETER", 50.0, "4"},
+        {"MID_FRICTION_MOMENT", 0.5, "37"}},
+       0,
+       true,
+       0.00625,
+       0.0,
+       0.15707963},
+      // 10 * 9.81 * 0.025 with eta 1.
+      {"rack and pinion, vertical",
+       [] { return std::make_unique<CRackAndPinionController>(); },
+       {{"MID_SHIFTED_MASS", 10.0, "28"},
+        {"MID_PINION_DIAMETER", 50.0, "4"},
+        {"MID_EFFICIENCY", 1.0, "1"},
+        {"MID_AXIS_SLOPE", kHalfTurn, "70"}},
+       0,
+       true,
+       0.00625,
+       2.4525,
+       0.15707963},
+      // 100 * 9.81 * 0.01 / (2 pi * 0.9); (0.01 / 2 pi)^2 * 100.
+      {"rotating spindle, vertical", spindle, screw, 0, true, 0.00025330296, 1.73478888, 0.01},
+      // A counterweight of the moved mass balances the weight and doubles the inertia.
+      {"rotating spindle, counterweight mass", spindle,
+       with(screw, {{"MID_COUNTERBALANCE_MECHANIC_WEIGHT", 100.0, "28"}}), 1, true, 0.00050660592, 0.0, 0.01},
+      // The nut's weight is still lifted: 5 * 9.81 * 0.01 / (2 pi * 0.9); its inertia is added.
+      {"rotating nut, counterweight mass", [] { return std::make_unique<CRotatingNutController>(); },
+       with(screw, {{"MID_COUNTERBALANCE_MECHANIC_WEIGHT", 100.0, "28"},
+                    {"MID_NUT_MASS", 5.0, "28"},
+                    {"MID_MOMENT_OF_INERTIA_NUT", 0.0003, "69"}}),
+       1, true, 0.00080660592, 0.08673944, 0.01},
+      {"linear motor",
+       [] { return std::make_unique<CLinearDriveController>(); },
+       {{"MID_SHIFTED_MASS", 10.0, "28"}},
+       0,
+       false,
+       0.0,
+       0.0,
+       0.0},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<CMechanicsController> controller = c.make();
+    for (const Value& value : c.values) {
+      controller->SetDouble(value.id, value.number);
+      controller->SetString(CMechanicsController::MakeUnitKey(value.id), value.unit);
+    }
+    controller->SetInt("MID_COUNTERBALANCE_MECHANIC|MID_COUNTERBALANCE_MECHANIC_WEIGHT",
+                       c.counterbalanceChoice);
+    InputShaftLoad load;
+    ASSERT_EQ(controller->GetInputShaftLoad(load), c.hasLoad) << c.name;
+    EXPECT_NEAR(load.inertia, c.inertia, 1e-10) << c.name;
+    EXPECT_NEAR(load.torque, c.torque, 1e-7) << c.name;
+    EXPECT_NEAR(load.travel, c.travel, 1e-8) << c.name;
+    EXPECT_EQ(load.hasTorque, c.hasLoad) << c.name;
+  }
+
+  // The rotary drive: the inertia of table and workpiece (2000 kg cm^2 = 0.2 kg m^2), no torque.
+  CRotaryDriveController rotary;
+  rotary.SetString("MID_TABLE_INERTIA", "0.5");
+  rotary.SetString("MID_TABLE_INERTIA_UNIT", "69");
+  rotary.SetString("MID_WORKPIECE_INERTIA", "2000");
+  rotary.SetString("MID_WORKPIECE_INERTIA_UNIT", "169");
+  InputShaftLoad load;
+  ASSERT_TRUE(rotary.GetInputShaftLoad(load));
+  EXPECT_NEAR(load.inertia, 0.7, 1e-12);
+  EXPECT_FALSE(load.hasTorque);
+  EXPECT_EQ(load.travel, 0.0);
 }
 
 TEST_F(CMechanicsControllerTest, PicturesComeFromTheOwnRowElseTheCommonOne) {

@@ -13,6 +13,7 @@
 #include "mechanics/controllers/CElementsDrawingHelper.h"
 #include "mechanics/controllers/LinearAxisControllers.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "mechanics/framework/TechvalueStore.h"
 #include "mechanics/tests/ConnectionElementTestSupport.h"
 
 namespace {
@@ -48,11 +49,9 @@ protected:
   static CLunexString Field(int index, const char* field) { return Text(Element(index, field)); }
   // The number and unit of the technical value of element index.
   static std::pair<double, CLunexString> Attribute(int index) {
-    double value = -1.0;
-    CLunexString unit;
-    CLunexString profile;
-    EXPECT_TRUE(CQNSStore::GetTechVal(Element(index, "ATTRIBUTE"), value, unit, profile));
-    return {value, unit};
+    CQNTechvalue techvalue;
+    EXPECT_TRUE(GetTechvalueAt(Element(index, "ATTRIBUTE"), techvalue));
+    return {techvalue.GetValue(techvalue.GetUnit()), techvalue.GetUnit()};
   }
   static CLunexString LineCount(CMechanicsController& controller) {
     MechanicsDataLines lines;
@@ -190,6 +189,83 @@ TEST_F(MechanicsPageTest, ReadingBackTakesTheValuesThePageHolds) {
   EXPECT_EQ(drive.GetText("MID_FRICTION_FORCE"), "7");
   EXPECT_EQ(drive.GetText("MID_FRICTION_FORCE_UNIT"), "33");
   EXPECT_EQ(CQNSStore::GetCount(kArray), elements);
+}
+
+// The posted page writes a line's unit and number through the store paths of its technical
+// value, "ATTRIBUTE.UNIT" first and then "ATTRIBUTE.VALUE", and the next event reads both.
+TEST_F(MechanicsPageTest, APostedUnitAndNumberReachTheController) {
+  CLinearDriveController drive;
+  EXPECT_TRUE(Event(drive, "INIT"));
+  ASSERT_EQ(Field(1, "ID"), "MID_SHIFTED_MASS");
+  EXPECT_EQ(Field(1, "ATTRIBUTE.UNIT"), "29");
+  ASSERT_TRUE(CQNSStore::SetValueText(Element(1, "ATTRIBUTE.UNIT"), "28"));
+  ASSERT_TRUE(CQNSStore::SetValueText(Element(1, "ATTRIBUTE.VALUE"), "3.5"));
+  EXPECT_TRUE(Event(drive, "IDC_UEBERNEHMEN_BUTTON"));
+  EXPECT_EQ(drive.GetText("MID_SHIFTED_MASS"), "3.5");
+  EXPECT_EQ(drive.GetText("MID_SHIFTED_MASS_UNIT"), "28");
+  // The page written again shows what was posted.
+  EXPECT_EQ(Attribute(1), std::make_pair(3.5, CLunexString("28")));
+  // A small number keeps its digits.
+  ASSERT_EQ(Field(3, "ID"), "MID_FRICTION_FORCE");
+  ASSERT_TRUE(CQNSStore::SetValueText(Element(3, "ATTRIBUTE.VALUE"), "0.0000123"));
+  EXPECT_TRUE(Event(drive, "IDC_UEBERNEHMEN_BUTTON"));
+  EXPECT_EQ(drive.GetText("MID_FRICTION_FORCE"), "1.23e-05");
+}
+
+// The page ends with the load at the motor shaft: the input-shaft load of a 50 mm pulley moving
+// 10 kg (J = 0.025^2 * 10 + 0.0001 = 0.00635 kg m^2, T = 0.5 + (20 + 0.1 * 10 * 9.81) * 0.025 /
+// 0.9 = 1.328056 Nm, pi * 50 mm per turn) through a gear of ratio 3, efficiency 0.9 and inertia
+// 0.0002: J / 3^2 + 0.0002, T / (3 * 0.9), travel / 3.
+TEST_F(MechanicsPageTest, TheLoadAtTheMotorShaftFollowsTheChain) {
+  CBeltAndPulleyController belt;
+  const struct {
+    const char* id;
+    const char* number;
+    const char* unit;
+  } values[] = {{"MID_SHIFTED_MASS", "10", "28"},
+                {"MID_PULLEY_DIAMETER", "50", "4"},
+                {"MID_MOMENT_OF_INERTIA_PULLEY", "0.0001", "69"},
+                {"MID_EFFICIENCY", "0.9", "1"},
+                {"MID_FRICTION_FACTOR", "0.1", "1"},
+                {"MID_FRICTION_FORCE", "20", "33"},
+                {"MID_FRICTION_MOMENT", "0.5", "37"}};
+  for (const auto& value : values) {
+    belt.SetString(value.id, value.number);
+    belt.SetString(CMechanicsController::MakeUnitKey(value.id), value.unit);
+  }
+  // The element of the derived line of the id, -1 when the page has none.
+  const auto derived = [](const char* id) {
+    for (int i = 0; i < CQNSStore::GetCount(kArray); ++i)
+      if (Field(i, "ID") == CLunexString("DERIVED") + id) return i;
+    return -1;
+  };
+  const auto expectAt = [&derived](const char* id, double number, const char* unit, double tolerance) {
+    const int index = derived(id);
+    ASSERT_GE(index, 0) << id;
+    EXPECT_EQ(Field(index, "style"), "MD_Derived") << id;
+    const std::pair<double, CLunexString> value = Attribute(index);
+    EXPECT_NEAR(value.first, number, tolerance) << id;
+    EXPECT_EQ(value.second, unit) << id;
+  };
+  EXPECT_TRUE(Event(belt, "INIT"));
+  expectAt("MID_MOTOR_SHAFT_INERTIA", 0.00635, "69", 1e-9);
+  expectAt("MID_MOTOR_SHAFT_TORQUE", 1.328056, "37", 1e-3);
+  expectAt("MID_MOTOR_SHAFT_TRAVEL", 157.0796, "4", 1e-3);
+  const int count = CQNSStore::GetCount(kArray);
+  EXPECT_EQ(Field(count - 4, "ID"), "MID_TITLE_MOTOR_SHAFT");
+
+  belt.GetConnectionElementsController()->GetConnectionElements().InsertAt(-1, Make<CGear>(3.0, 0.9, 0.0002));
+  EXPECT_TRUE(Event(belt, "IDC_UEBERNEHMEN_BUTTON"));
+  expectAt("MID_MOTOR_SHAFT_INERTIA", 0.000905556, "69", 1e-9);
+  expectAt("MID_MOTOR_SHAFT_TORQUE", 0.491872, "37", 1e-3);
+  expectAt("MID_MOTOR_SHAFT_TRAVEL", 52.35988, "4", 1e-4);
+  // What the page shows is never taken back as an input.
+  EXPECT_FALSE(belt.HasValue("MID_MOTOR_SHAFT_INERTIA"));
+
+  // A linear motor has no shaft of its own: no such lines.
+  CLinearDriveController drive;
+  EXPECT_TRUE(Event(drive, "INIT"));
+  EXPECT_EQ(derived("MID_MOTOR_SHAFT_INERTIA"), -1);
 }
 
 TEST_F(MechanicsPageTest, ImageMapScript) {

@@ -208,7 +208,8 @@ TEST_F(MechanicsTableBuilderTest, EachKindOfLineGetsItsRow) {
   for (const MechanicsDataLine& line :
        {make(kLineTitle, "MID_TITLE_INPUT_DATA_A", ""), make(kLineValueWithUnit, "MID_SHIFTED_MASS", "2.5"),
         choice, make(kLineDerived, "MID_INERTIA", "4"), make(kLineSimpleDerived, "MID_RATIO", "5"),
-        make(kLineSimpleStringEdit, "MID_TYPE", "a\"b<c"), moved, make(kLineEmpty, "", "")})
+        make(kLineSimpleStringEdit, "MID_TYPE", "a\"b<c"), moved, make(kLineEmpty, "", ""),
+        make(kLineValueWithUnit, "MID_SMALL", "0.0000123", "69")})
     lines.AddLine(line);
   ASSERT_TRUE(lines.WriteDataLines("SN1", "MECHANICS_DATA", "MECHANICS_DATA_COUNT"));
   // The mass values of the catalogue's profile offer their units.
@@ -249,6 +250,8 @@ TEST_F(MechanicsTableBuilderTest, EachKindOfLineGetsItsRow) {
       {"MECHANICS_DATA_5_2_EDIT", "text", "a&quot;b&lt;c"},
       {"MECHANICS_DATA_6_2_COBX", "items", "0=one|1=two"},
       {"MECHANICS_DATA_7_0", "text", "&nbsp;"},
+      // A small number keeps the digits its unit's format shows.
+      {"MECHANICS_DATA_8_2_EDIT", "text", "1.23e-05"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(index.Attribute(c.id, c.attribute), c.expected) << c.id << " " << c.attribute;

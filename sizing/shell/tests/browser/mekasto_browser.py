@@ -37,6 +37,7 @@ try:
                                             TimeoutException, WebDriverException)
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
     from selenium.webdriver.support import expected_conditions
     from selenium.webdriver.support.ui import Select, WebDriverWait
     SELENIUM_IMPORT_ERROR = None
@@ -79,6 +80,11 @@ LOG_ERROR_WORDS = re.compile(
     r"|\bcould not\b|\bdid not start\b|\bfailed\b|\bfails\b|\bfailure\b|\bmissing\b|\brefused\b"
     r"|\brejected\b",
     re.IGNORECASE)
+# A connection the browser keeps open without a request (a spare or an idle keep-alive one) is
+# answered 408 once the server's idle time-out has passed, and the server logs that answer like a
+# refused request, with no address. That is the time-out doing its job, in any walk longer than the
+# time-out, not a failure.
+LOG_IDLE_CONNECTION = "[SOCKETSERVER: request error: 408 Request Timeout, url ]"
 # What the sanitizers write to stderr: each report is a fault whether or not it ends the program.
 SANITIZER_REPORT = re.compile(r"ERROR: (?:Address|Leak|Thread|Memory)Sanitizer|runtime error: ")
 
@@ -114,6 +120,8 @@ def find_missing_browser_parts():
 def is_error_line(text):
     """Whether one line of the process log reports an error (see LOG_ERROR_WORDS)."""
     text = LOG_STAMP.sub("", text, count=1)
+    if text.rstrip() == LOG_IDLE_CONNECTION:
+        return False
     if text.startswith(LOG_ERROR_MARK):
         return True
     if text.startswith(LOG_LESSER_MARKS):
@@ -506,26 +514,52 @@ class MekastoBrowser:
             names = ", ".join(repr(element.get_attribute("id") or element.text) for element in matches)
             raise WalkFailure(f"'{label}' names {len(matches)} controls ({names}); click one by its id")
         control = matches[0]
-        old_page = self.driver.find_element(By.TAG_NAME, "html")
+        old_origin = self._page_origin()
         control.click()
         if not navigates:
             return
-        try:
-            WebDriverWait(self.driver, PAGE_SECONDS).until(lambda driver: self._gone(old_page))
-        except TimeoutException:
-            raise WalkFailure(f"clicking '{label}' led to no new page within {PAGE_SECONDS} s") from None
-        self._wait_until_loaded()
+        self._wait_for_next_page(old_origin, f"clicking '{label}'")
 
-    @staticmethod
-    def _gone(element):
-        """True once element went with its document: Selenium calls it stale, or Chromium answers
-        that the node no longer belongs to the document (the race of a page being replaced)."""
+    def _page_origin(self):
+        """The time the current document started (performance.timeOrigin): each page loaded has
+        its own. Read only; None while a page is being replaced."""
         try:
-            return expected_conditions.staleness_of(element)(None)
-        except WebDriverException as error:
-            if "does not belong to the document" in str(error):
-                return True
-            raise
+            return self.driver.execute_script("return performance.timeOrigin")
+        except WebDriverException:
+            return None
+
+    def _wait_for_next_page(self, old_origin, action):
+        """Waits until a document other than the one that started at old_origin has loaded. The
+        old page's elements are no sure sign: in a race Chromium reports a node of a page being
+        replaced as not belonging to the document while that document is still the current one."""
+        def loaded(driver):
+            try:
+                origin, state = driver.execute_script("return [performance.timeOrigin, document.readyState]")
+            except WebDriverException:
+                return False
+            return origin != old_origin and state == "complete"
+        try:
+            WebDriverWait(self.driver, PAGE_SECONDS).until(loaded)
+        except TimeoutException:
+            raise WalkFailure(f"{action} led to no new page within {PAGE_SECONDS} s") from None
+
+    def click_and_confirm(self, label):
+        """Clicks the one button with this label that asks its question first (the browser's
+        confirm dialog), answers yes as a user would, waits for the next page and returns the
+        question. WalkFailure when no question comes."""
+        matches = self._wait_for(lambda: self._clickables(label) or None, f"no button or link '{label}'")
+        if len(matches) > 1:
+            raise WalkFailure(f"'{label}' names {len(matches)} controls; click one by its id")
+        old_origin = self._page_origin()
+        matches[0].click()
+        try:
+            WebDriverWait(self.driver, ELEMENT_SECONDS).until(expected_conditions.alert_is_present())
+        except TimeoutException:
+            raise WalkFailure(f"clicking '{label}' asked no question within {ELEMENT_SECONDS} s") from None
+        question = self.driver.switch_to.alert.text
+        self.driver.switch_to.alert.accept()
+        self._wait_for_next_page(old_origin, f"confirming '{label}'")
+        return question
 
     def _field_candidates(self, field):
         """Form fields named field: by id, by name, by the text of their <label> or of the legend of
@@ -533,7 +567,10 @@ class MekastoBrowser:
         driver = self.driver
         wanted = label_key(field)
         found = driver.find_elements(By.ID, field) + driver.find_elements(By.NAME, field)
-        for label in driver.find_elements(By.TAG_NAME, "label"):
+        # Labels without text (a table's cells have many) cannot name a field: one script skips them.
+        labels = driver.execute_script(
+            "return [...document.querySelectorAll('label')].filter(label => label.textContent.trim() !== '');")
+        for label in labels:
             if label_key(self._label_text(label)) != wanted:
                 continue
             target = label.get_attribute("for")
@@ -543,8 +580,11 @@ class MekastoBrowser:
         for legend in driver.find_elements(By.TAG_NAME, "legend"):
             if label_key(legend.text) == wanted:
                 found += legend.find_elements(By.XPATH, "..")[0].find_elements(By.CSS_SELECTOR, FIELD_SELECTOR)
-        found += [element for element in driver.find_elements(By.CSS_SELECTOR, FIELD_SELECTOR)
-                  if field in (element.get_attribute("aria-label"), element.get_attribute("placeholder"))]
+        # One script for all fields: a page with a table has many.
+        found += driver.execute_script(
+            "return [...document.querySelectorAll(arguments[1])].filter(element =>"
+            "  element.getAttribute('aria-label') === arguments[0] || element.getAttribute('placeholder') === arguments[0]);",
+            field, FIELD_SELECTOR)
         unique = []
         for element in found:
             if element not in unique:
@@ -577,16 +617,27 @@ class MekastoBrowser:
             return (element.get_attribute("type") or "text").lower()
         return tag
 
-    def type_into(self, field, text):
-        """Empties the text field (or text area) named field and types text into it, key by key."""
+    def type_into(self, field, text, sends=False):
+        """Empties the text field (or text area) named field and types text into it, key by key.
+
+        With sends (a field whose change sends its page), the old text is selected and typed over,
+        as emptying the field would already be a change, and the field is left with Tab, as a user
+        leaves it; then waits for the next page."""
         matches = self._field(field, {"text", "textarea", "number", "email", "tel", "search", "password", "url"})
         if len(matches) > 1:
             raise WalkFailure(f"'{field}' names {len(matches)} text fields; name one by its id")
         element = matches[0]
-        element.clear()
+        if sends:
+            element.send_keys(Keys.CONTROL, "a")
+        else:
+            element.clear()
         element.send_keys(text)
         if element.get_attribute("value") != text:
             raise WalkFailure(f"the field '{field}' holds '{element.get_attribute('value')}' after typing '{text}'")
+        if sends:
+            old_origin = self._page_origin()
+            element.send_keys(Keys.TAB)
+            self._wait_for_next_page(old_origin, f"leaving the field '{field}'")
 
     def choose(self, field, option):
         """Chooses option (its visible text, else its value) in the select or radio group named field."""
@@ -621,14 +672,21 @@ class MekastoBrowser:
         enclosing = radio.find_elements(By.XPATH, "ancestor::label[1]")
         return enclosing[0].text.strip() if enclosing else ""
 
-    def set_checked(self, field, checked=True):
-        """Clicks the check box named field (or its label) until it is checked or unchecked as asked."""
+    def set_checked(self, field, checked=True, navigates=False):
+        """Clicks the check box named field (or its label) until it is checked or unchecked as asked.
+
+        With navigates (a box whose change sends its page), waits for the next page and finds the
+        box again there."""
         matches = self._field(field, {"checkbox"})
         if len(matches) > 1:
             raise WalkFailure(f"'{field}' names {len(matches)} check boxes; name one by its id")
         box = matches[0]
         if box.is_selected() != checked:
+            old_origin = self._page_origin()
             box.click()
+            if navigates:
+                self._wait_for_next_page(old_origin, f"ticking '{field}'")
+                box = self._field(field, {"checkbox"})[0]
         if box.is_selected() != checked:
             raise WalkFailure(f"the check box '{field}' is not {'checked' if checked else 'unchecked'} after the click")
 

@@ -35,6 +35,10 @@ class LogRuleTest(unittest.TestCase):
             ("[APP: not opened, no display: http://127.0.0.1:8080/pantra.php]", False),
             ("[SOCKETSERVER: listening on port: 8080]", False),
             ("[SOCKETSERVER: server ready]", False),
+            # An idle connection closed by the server's time-out; a refused request names its address.
+            ("[SOCKETSERVER: request error: 408 Request Timeout, url ]", False),
+            ("[SOCKETSERVER: request error: 408 Request Timeout, url /pantra.php]", True),
+            ("[SOCKETSERVER: request error: 404 Not Found, url /missing.png]", True),
             ("SQLITE3: database /tmp/program/catalog/mekasto.db connected successfully", False),
             ("QNInternetSession() new session: n=1 id=s3A12 path=SN1", False),
             ("[ORBISK: exec 'scripts/PROCESS.ob']", False),

@@ -151,6 +151,11 @@ class ProjectListPage:
         self.browser.choose("Saved projects", self._saved_entry(name))
         self.browser.click("Open")
 
+    def edit_axis(self, entry):
+        """Chooses the axis of the entry ("1 unnamed": position and name) and edits it."""
+        self.browser.choose("Choose an axis", entry)
+        self.browser.click("Edit axis")
+
 
 class ApplicationSelectionPage:
     """The first page of an axis: the mechanics kinds (pictured choices) and the motion profiles
@@ -184,6 +189,105 @@ class ApplicationSelectionPage:
 
     def back(self):
         self.browser.click("Back")
+
+
+class MechanicsPage:
+    """The mechanics page: the table of lines (quantity, aid, value, unit) in groups under their
+    title lines, the arrangement of motor, connection elements and mechanics with the elements to
+    insert, and the buttons of the axis. A line is named by its quantity and the title of its
+    group, as the user reads them."""
+
+    TABLE = "MECHANICS"
+    MOTOR_SHAFT = "Load at the motor shaft (calculated)"
+
+    def __init__(self, walk):
+        self.browser = walk.browser
+
+    def check(self, kind):
+        self.browser.assert_title("Mechanics - Mekasto")
+        expect(self.groups()[:1] == [kind], f"the mechanics table starts with the groups {self.groups()}")
+
+    def groups(self):
+        """The titles of the table's groups, in order."""
+        return [row[0] for row in self.browser.read_table(self.TABLE) if len(row) == 1]
+
+    def _row(self, group, quantity):
+        """The id of the row of the quantity within the group."""
+        from selenium.webdriver.common.by import By
+        current = None
+        for row in self.browser.driver.find_elements(By.CSS_SELECTOR, f"#{self.TABLE} tr[id]"):
+            cells = row.find_elements(By.TAG_NAME, "td")
+            if len(cells) == 1:
+                current = cells[0].text.strip()
+            elif cells and current == group and cells[0].text.strip() == quantity:
+                return row.get_attribute("id")
+        raise WalkFailure(f"the mechanics table has no line '{quantity}' under '{group}'")
+
+    def enter(self, group, quantity, value, unit=None):
+        """Types the value of the line; with a unit, chooses it first: the number is read in the
+        unit shown beside it."""
+        row = self._row(group, quantity)
+        if unit is not None:
+            self.browser.choose(f"{row}_3_COBX", unit)
+        self.browser.type_into(f"{row}_2_EDIT", value)
+
+    def value(self, group, quantity):
+        """The line's number and unit as the page shows them (the chosen one of a unit choice)."""
+        from selenium.webdriver.common.by import By
+        row = self._row(group, quantity)
+        number = self.browser.read_value(f"{row}_2_EDIT")
+        if self.browser.driver.find_elements(By.ID, f"{row}_3_COBX"):
+            return number, self.browser.read_value(f"{row}_3_COBX")
+        return number, self.browser.read_text(f"{row}_3")
+
+    def motor_shaft(self):
+        """The load at the motor shaft: quantity -> (number, unit)."""
+        return {quantity: self.value(self.MOTOR_SHAFT, quantity)
+                for quantity in ("Moment of inertia of the load", "Static load torque", "Travel per motor revolution")}
+
+    def apply(self):
+        self.browser.click("Apply")
+
+    def insert(self, element, side):
+        """element "Gear", "Belt drive" or "Coupling"; side "motor" or "load" of the selected one."""
+        self.browser.choose("Element to insert", element)
+        self.browser.click(f"Insert on the {side} side")
+
+    def chain(self):
+        """The elements of the arrangement from the motor to the mechanics."""
+        from selenium.webdriver.common.by import By
+        areas = self.browser.driver.find_elements(By.CSS_SELECTOR, "#arrangement button.area")
+        return [area.get_attribute("title") for area in areas]
+
+    def select(self, element):
+        """Clicks the element in the arrangement."""
+        self.browser.click(element)
+
+    def delete_selected(self):
+        return self.browser.click_and_confirm("Delete the selected element")
+
+    def open_tool(self, line_id):
+        """Opens the calculator or typical-value list of the line with this id (its aid button)."""
+        self.browser.click(line_id)
+
+    def line_value(self, line_id):
+        """The number the line with this id shows in its text field."""
+        from selenium.webdriver.common.by import By
+        rows = self.browser.driver.find_elements(
+            By.XPATH, f"//tr[.//*[@id='{line_id}' or @value='{line_id}']]")
+        expect(len(rows) == 1, f"the mechanics page shows {len(rows)} lines '{line_id}'")
+        fields = rows[0].find_elements(By.CSS_SELECTOR, "input[type=text]")
+        expect(fields, f"the line '{line_id}' has no text field")
+        return number_in(fields[0].get_attribute("value"), f"the line '{line_id}'")
+
+
+def near(text, expected, places=4):
+    """Whether the page's number text is expected to the given significant places."""
+    try:
+        number = float(text)
+    except ValueError:
+        return False
+    return abs(number - expected) <= abs(expected) * 10 ** -places + 1e-12
 
 
 class LanguagesPage:
@@ -243,27 +347,6 @@ class AddressesPage:
         self.browser.click("Apply")
 
 
-class MechanicsPage:
-    """The mechanics page of an axis: one line per input, a line's tool button (a calculator or a
-    typical-value list) posts the line's id."""
-
-    def __init__(self, walk):
-        self.browser = walk.browser
-
-    def open_tool(self, line_id):
-        self.browser.click(line_id)
-
-    def line_value(self, line_id):
-        """The number the line with this id shows in its text field."""
-        from selenium.webdriver.common.by import By
-        rows = self.browser.driver.find_elements(
-            By.XPATH, f"//tr[.//*[@id='{line_id}' or @value='{line_id}']]")
-        expect(len(rows) == 1, f"the mechanics page shows {len(rows)} lines '{line_id}'")
-        fields = rows[0].find_elements(By.CSS_SELECTOR, "input[type=text]")
-        expect(fields, f"the line '{line_id}' has no text field")
-        return number_in(fields[0].get_attribute("value"), f"the line '{line_id}'")
-
-
 class CalculatorPage:
     """A calculator page: values with their units, "Calculate", results, apply and cancel."""
 
@@ -318,6 +401,54 @@ def number_in(text, what):
 def close_to(shown, expected, digits=5):
     """shown is expected as a value written with digits significant digits."""
     return abs(shown - expected) <= abs(expected) * 10 ** (1 - digits)
+
+
+class MechanicsKindPage(MechanicsPage):
+    """A mechanics page of any kind (the general one, the roller feed's, the rotary knife's): the
+    lines of the mechanics page, check boxes that rebuild the page, "Next" and the ways out; the
+    rotary knife's arrangement picture with its areas."""
+
+    NOT_AVAILABLE = "The motion profile, the next step of the axis, is not available yet."
+
+    def next(self):
+        self.browser.click("Next")
+
+    def message(self):
+        return self.browser.read_text("message")
+
+    def back(self):
+        self.browser.click("Back")
+
+    def cancel(self):
+        self.browser.click("Cancel")
+
+    def enter(self, group, quantity, value, unit=None):
+        """As on the mechanics page; a field whose change sends the page (the roller feed rebuilds
+        its derived gear ratio) is left as a user leaves it, and the rebuilt page awaited."""
+        from selenium.webdriver.common.by import By
+        field = f"{self._row(group, quantity)}_2_EDIT"
+        if self.browser.driver.find_element(By.ID, field).get_attribute("data-submit-on-change"):
+            self.browser.type_into(field, value, sends=True)
+        else:
+            super().enter(group, quantity, value, unit)
+
+    def tick(self, label, on=True):
+        """Ticks or unticks a check box that sends the page (the straightening rollers, a part of
+        the arrangement); the page comes back rebuilt."""
+        self.browser.set_checked(label, on, navigates=True)
+
+    def picture_shown(self):
+        """Whether the arrangement picture is there and has loaded (a drawing, not the empty one)."""
+        return self.browser.driver.execute_script(
+            "const picture = document.querySelector('#IDC_MECHANICS_IMAGE > img');"
+            "return !!picture && picture.complete && picture.naturalWidth > 1 && !picture.src.endsWith('leer.gif');")
+
+    def area_titles(self):
+        areas = self.browser.driver.find_elements("css selector", "#IDC_MECHANICS_IMAGE button.area")
+        return [area.get_attribute("title") for area in areas]
+
+    def hint(self):
+        return self.browser.read_text("arrangement-hint")
 
 
 # ---- The steps ----
@@ -537,6 +668,122 @@ def addresses_saved_and_reopened(walk):
                                              f"'{page.value_of(field)}', not '{text}'")
 
 
+# The belt-and-pulley axis of the mechanics steps: a 50 mm pulley of 0.0001 kg m^2 moving 10 kg
+# on a horizontal axis without friction, efficiency 0.9.
+BELT = "Linear axis: belt and pulley"
+
+
+def check_motor_shaft(page, expected):
+    """expected: quantity -> (number, unit) of the load at the motor shaft."""
+    shown = page.motor_shaft()
+    for quantity, (number, unit) in expected.items():
+        expect(near(shown[quantity][0], number) and shown[quantity][1] == unit,
+               f"'{quantity}' at the motor shaft shows {shown[quantity]}, not {number:g} {unit}")
+
+
+def mechanics_belt_and_pulley(walk):
+    """The load at the motor shaft of the inputs, the belt and pulley's formulas with d = 50 mm,
+    m = 10 kg, J_p = 0.0001 kg m^2, eta = 0.9, phi = 0, no friction (the default units are the
+    metric ones the units step applied):
+      J = (d/2)^2 m + J_p = 0.025^2 * 10 + 0.0001 = 0.00635 kg m^2 = 63.5 kg cm^2;
+      T = M_R + (F_R + mu m g cos phi) d / (2 eta) + m g sin phi d / (2 eta) = 0 Nm;
+      travel per revolution = pi d = 157.08 mm."""
+    Navigation(walk).go("Project organisation")
+    ProjectListPage(walk).new_project()
+    walk.browser.click("New axis")
+    selection = ApplicationSelectionPage(walk)
+    selection.choose_mechanics(BELT)
+    selection.choose_profile("Standard profile, linear")
+    selection.next()
+    page = MechanicsPage(walk)
+    page.check(BELT)
+    for quantity in ("Inclination of the axis", "Friction coefficient of the guide", "Friction force",
+                     "Friction torque"):
+        expect(page.value(BELT, quantity)[0] == "0", f"'{quantity}' starts as {page.value(BELT, quantity)}")
+    page.enter(BELT, "Moved mass", "10", "kg")
+    page.enter(BELT, "Pulley diameter", "50", "mm")
+    page.enter(BELT, "Moment of inertia of the pulleys", "0.0001", "kg·m²")
+    page.enter(BELT, "Efficiency", "0.9")
+    page.apply()
+    expect(page.value(BELT, "Pulley diameter") == ("50", "mm"),
+           f"the pulley diameter came back as {page.value(BELT, 'Pulley diameter')}")
+    check_motor_shaft(page, {"Moment of inertia of the load": (63.5, "kg·cm²"),
+                             "Static load torque": (0.0, "Nm"),
+                             "Travel per motor revolution": (157.08, "mm")})
+
+
+def mechanics_gear(walk):
+    """A gear of ratio i = 3 (efficiency 1, no inertia of its own) between motor and pulley: the
+    load's inertia is reduced by i^2 (63.5 / 9 = 7.05556 kg cm^2), a torque by i * eta, and one
+    motor revolution moves the load 157.08 / 3 = 52.3599 mm. A coupling inserted next to the
+    selected gear and deleted again leaves the gear alone."""
+    page = MechanicsPage(walk)
+    page.insert("Gear", "motor")
+    expect(page.chain() == ["Gear 1"], f"the chain holds {page.chain()}")
+    expect("Gear 1" in page.groups(), f"the table's groups are {page.groups()}")
+    page.enter("Gear 1", "Ratio", "3")
+    page.apply()
+    gear = {"Moment of inertia of the load": (7.05556, "kg·cm²"),
+            "Static load torque": (0.0, "Nm"),
+            "Travel per motor revolution": (52.3599, "mm")}
+    check_motor_shaft(page, gear)
+
+    page.select("Gear 1")
+    walk.browser.assert_text("Selected: Gear 1")
+    page.insert("Coupling", "load")
+    expect(page.chain() == ["Gear 1", "Coupling 1"], f"the chain holds {page.chain()}")
+    page.select("Coupling 1")
+    question = page.delete_selected()
+    expect(question == "Delete the selected connection element?", f"deleting asks '{question}'")
+    expect(page.chain() == ["Gear 1"], f"after deleting the coupling the chain holds {page.chain()}")
+    check_motor_shaft(page, gear)
+
+
+def mechanics_saved(walk):
+    """Saved from the mechanics page, the project has its name; the page itself stays (its
+    active-project line is refreshed by the project list)."""
+    walk.browser.click("Save with the new axis")
+    MechanicsPage(walk).check(BELT)
+    Navigation(walk).go("Project organisation")
+    walk.mechanics_project = StartPage(walk).active_project_name()
+    expect(walk.mechanics_project != "unnamed", "the project saved from the mechanics page is still unnamed")
+    expect(walk.mechanics_project in ProjectListPage(walk).saved_projects(),
+           f"the saved projects do not offer '{walk.mechanics_project}'")
+
+
+def mechanics_reopened_in_imperial_units(walk):
+    """Imperial default units; the saved project opened again: every input comes back as entered
+    (in the units it was entered in), and the load at the motor shaft shows in the imperial units:
+    7.05556 kg cm^2 / 2.9263965 (kg cm^2 per lb in^2) = 2.41100 lb in^2, 0 lbf in,
+    52.3599 mm / 25.4 = 2.06141 in."""
+    Navigation(walk).go("Default units")
+    units = DefaultUnitsPage(walk)
+    units.preset("Imperial")
+    units.apply()
+    Navigation(walk).go("Project organisation")
+    projects = ProjectListPage(walk)
+    projects.new_project()
+    Navigation(walk).go("Project organisation")
+    projects.open_saved(walk.mechanics_project)
+    Navigation(walk).go("Project organisation")
+    projects.edit_axis("1 unnamed")
+    ApplicationSelectionPage(walk).next()
+    page = MechanicsPage(walk)
+    page.check(BELT)
+    entered = {(BELT, "Moved mass"): ("10", "kg"), (BELT, "Pulley diameter"): ("50", "mm"),
+               (BELT, "Moment of inertia of the pulleys"): ("0.0001", "kg·m²"), (BELT, "Efficiency"): ("0.9", "–"),
+               ("Gear 1", "Ratio"): ("3", "")}
+    for (group, quantity), value in entered.items():
+        expect(page.value(group, quantity) == value,
+               f"'{quantity}' ({group}) came back as {page.value(group, quantity)}, not {value}")
+    check_motor_shaft(page, {"Moment of inertia of the load": (2.41100, "lb·in²"),
+                             "Static load torque": (0.0, "lbf·in"),
+                             "Travel per motor revolution": (2.06141, "in")})
+    Navigation(walk).go("Default units")
+    units.preset("Metric")
+    units.apply()
+
+
 def about(walk):
     expect(walk.catalogue_version, "the catalogue's CONFIGURATION table has no CATALOGUE_VERSION")
     Navigation(walk).go("About")
@@ -549,6 +796,141 @@ def about(walk):
 def exit_button(walk):
     Navigation(walk).go("Exit", navigates=False)
     walk.program.wait_for_exit()
+
+
+# ---- The mechanics kinds, each reached through the application page ----
+
+@dataclass
+class MechanicsCase:
+    name: str
+    kind: str       # the mechanics kind and the motion profile as the application page names them
+    profile: str
+    heading: str
+    values: list    # (group, quantity, text typed) in the page's units: the metric preset's mm, kg
+    leave: str      # "Cancel" (the axis closed) or "Back" (to the application page, then its Cancel)
+    motor_shaft: Optional[dict] = None  # quantity -> (number, unit) after Apply; None: no such lines
+    derived: Optional[dict] = None  # (group, quantity) -> number of a derived line after Apply
+    switch: str = ""  # a check box that rebuilds the page, ticked before the values are typed
+    area: str = ""    # the one area of the arrangement picture the switch gives, clicked to select it
+
+
+# The load at the motor shaft with no element in the chain, no friction, a horizontal axis:
+#   wheel kinds (lever d / 2): J = m (d/2)^2, travel = pi d;
+#   screw kinds (lever h / 2 pi): J = m (h / 2 pi)^2, travel = h;
+#   rotary table: J = J_table + J_workpiece.
+# The roller feed, the winder and the rotary knife show none: their load needs the motion profile.
+MECHANICS_CASES = [
+    # 12 kg, d = 50 mm: J = 12 * 0.025^2 = 0.0075 kg m^2 = 75 kg cm^2; travel = 157.080 mm.
+    MechanicsCase("rack and pinion", "Linear axis: rack and pinion", "Standard profile, linear", "Mechanics",
+                  [("Linear axis: rack and pinion", "Moved mass", "12"),
+                   ("Linear axis: rack and pinion", "Pinion diameter", "50")], "Cancel",
+                  {"Moment of inertia of the load": (75.0, "kg·cm²"), "Travel per motor revolution": (157.080, "mm")}),
+    # 20 kg, h = 10 mm: J = 20 * (0.01 / 2 pi)^2 = 5.06606e-5 kg m^2 = 0.506606 kg cm^2.
+    MechanicsCase("rotating spindle", "Linear axis: ball screw, rotating spindle", "Standard profile, linear",
+                  "Mechanics", [("Linear axis: ball screw, rotating spindle", "Moved mass", "20"),
+                                ("Linear axis: ball screw, rotating spindle", "Spindle lead", "10")], "Back",
+                  {"Moment of inertia of the load": (0.506606, "kg·cm²"), "Travel per motor revolution": (10.0, "mm")}),
+    # 8 kg, h = 20 mm: J = 8 * (0.02 / 2 pi)^2 = 8.10569e-5 kg m^2 = 0.810569 kg cm^2.
+    MechanicsCase("rotating nut", "Linear axis: ball screw, rotating nut", "Standard profile, linear", "Mechanics",
+                  [("Linear axis: ball screw, rotating nut", "Moved mass", "8"),
+                   ("Linear axis: ball screw, rotating nut", "Spindle lead", "20")], "Cancel",
+                  {"Moment of inertia of the load": (0.810569, "kg·cm²"), "Travel per motor revolution": (20.0, "mm")}),
+    # 5 kg, d = 80 mm: J = 5 * 0.04^2 = 0.008 kg m^2 = 80 kg cm^2; travel = 251.327 mm.
+    MechanicsCase("roll feed", "Linear axis: roll feed", "Standard profile, linear", "Mechanics",
+                  [("Linear axis: roll feed", "Moved mass", "5"), ("Linear axis: roll feed", "Roll diameter", "80")],
+                  "Cancel",
+                  {"Moment of inertia of the load": (80.0, "kg·cm²"), "Travel per motor revolution": (251.327, "mm")}),
+    # No rotating shaft: no load at a motor shaft.
+    MechanicsCase("linear motor", "Linear axis: linear motor", "Standard profile, linear", "Mechanics",
+                  [("Linear axis: linear motor", "Moved mass", "15")], "Back"),
+    # J = 2 + 3 = 5 kg cm^2; a rotating load has no travel.
+    MechanicsCase("rotary table", "Rotary table", "Standard profile, rotary", "Mechanics",
+                  [("Table", "Moment of inertia of the table", "2"),
+                   ("Workpiece on the table", "Moment of inertia of the workpiece", "3")], "Cancel",
+                  {"Moment of inertia of the load": (5.0, "kg·cm²")}),
+    MechanicsCase("roller feed", "Roller feed", "Intermittent feed", "Mechanics of the roller feed",
+                  [("Roller feed and material", "Diameter of the feed rollers", "100"),
+                   ("Roller feed and material", "Width of the material", "500"),
+                   ("Straightening rollers", "Diameter of the straightening rollers", "80")], "Cancel",
+                  switch="With straightening rollers before the feed rollers",
+                  # i_straightening = i_feed * d_straightening / d_feed = 1 * 80 / 100
+                  derived={("Straightening rollers", "Gear ratio to the straightening rollers"): 0.8}),
+    MechanicsCase("winder", "Winder", "Winding profile", "Mechanics",
+                  [("Web material", "Largest diameter of the roll", "800"), ("Web material", "Width of the web", "1200")],
+                  "Back"),
+    MechanicsCase("rotary knife", "Rotary knife", "Cutting profile of the knife", "Mechanics of the rotary knife",
+                  [("Rotary knife", "Outer diameter of the knife roller", "300"),
+                   ("Rotary knife", "Number of knives", "2")], "Cancel", switch="Gear G1", area="Gear"),
+]
+
+
+def mechanics_kind_page(walk, case):
+    """From the project list: a new axis of the case's kind and profile, its mechanics page (with
+    the case's check box ticked, which brings its lines), the typed values kept after "Apply" and
+    the load at the motor shaft it shows; "Next" stays on the page and says that the motion profile
+    is not there yet. A page with an arrangement picture (the rotary knife's) shows it without
+    areas at first; the part ticked appears as an area, and a click on it selects it."""
+    Navigation(walk).go("Project organisation")
+    ProjectListPage(walk).new_axis()
+    application = ApplicationSelectionPage(walk)
+    application.choose_mechanics(case.kind)
+    application.choose_profile(case.profile)
+    application.next()
+    walk.browser.assert_heading(case.heading)
+    page = MechanicsKindPage(walk)
+    if case.area:
+        expect(page.picture_shown(), f"the {case.name} page shows no arrangement picture")
+        expect(page.area_titles() == [], f"a new {case.name} offers the areas {page.area_titles()}")
+    if case.switch:
+        page.tick(case.switch)
+    if case.area:
+        expect(page.area_titles() == [case.area], f"with '{case.switch}' the picture offers {page.area_titles()}")
+        page.select(case.area)
+        expect(page.hint().startswith(f"Selected: {case.area}."),
+               f"after a click on '{case.area}' the picture says '{page.hint()}'")
+    for group, quantity, text in case.values:
+        page.enter(group, quantity, text)
+    page.apply()
+    walk.browser.assert_heading(case.heading)
+    for group, quantity, text in case.values:
+        expect(page.value(group, quantity)[0] == text,
+               f"'{quantity}' reads {page.value(group, quantity)} after Apply, not '{text}'")
+    groups = page.groups()
+    expect((MechanicsPage.MOTOR_SHAFT in groups) == (case.motor_shaft is not None),
+           f"the {case.name} page's groups are {groups}")
+    for quantity, (number, unit) in (case.motor_shaft or {}).items():
+        shown = page.value(MechanicsPage.MOTOR_SHAFT, quantity)
+        expect(near(shown[0], number) and shown[1] == unit,
+               f"'{quantity}' at the motor shaft shows {shown}, not {number:g} {unit}")
+    for (group, quantity), number in (case.derived or {}).items():
+        shown = page.value(group, quantity)
+        expect(near(shown[0], number), f"'{quantity}' shows {shown}, not {number:g}")
+    page.next()
+    walk.browser.assert_heading(case.heading)
+    expect(page.message().startswith(MechanicsKindPage.NOT_AVAILABLE),
+           f"Next on the {case.name} page says '{page.message()}'")
+
+
+def mechanics_kind_left(walk, case):
+    """The page left by the case's way out: Cancel closes the axis and shows the project list;
+    Back returns to the application page, whose Cancel then goes to the project list."""
+    page = MechanicsKindPage(walk)
+    if case.leave == "Back":
+        page.back()
+        walk.browser.assert_title("Choose the application - Mekasto")
+        walk.browser.click("Cancel")
+    else:
+        page.cancel()
+    walk.browser.assert_heading("Project organisation")
+
+
+def mechanics_kind_steps():
+    steps = []
+    for case in MECHANICS_CASES:
+        steps.append(Step(f"{case.name}: mechanics page", lambda walk, case=case: mechanics_kind_page(walk, case)))
+        steps.append(Step(f"{case.name}: {case.leave.lower()} to the project list",
+                          lambda walk, case=case: mechanics_kind_left(walk, case)))
+    return steps
 
 
 @dataclass
@@ -579,6 +961,11 @@ STEPS = [
     Step("the pulleys' moment of inertia", pulley_inertia),
     Step("a friction factor from the typical values", friction_factor_from_the_list),
     Step("addresses saved and reopened", addresses_saved_and_reopened),
+    Step("mechanics of a belt-and-pulley axis", mechanics_belt_and_pulley),
+    Step("a gear in the chain", mechanics_gear),
+    Step("mechanics saved with the new axis", mechanics_saved),
+    Step("mechanics reopened in imperial units", mechanics_reopened_in_imperial_units),
+    *mechanics_kind_steps(),
     Step("about", about),
     Step("exit button", exit_button),
 ]

@@ -44,7 +44,7 @@ INSERT INTO CONNECTION_ELEMENTS_PICTURE_INFO VALUES ('MOTOR', 'ALL', 0, 80, 'cat
 
 -- The page.
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MECHANICS', 'Mechanik', 'Mechanics');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MECHANICS_HINT', 'Geben Sie die Daten der Mechanik, der Übertragungselemente und des Motors ein; „Übernehmen“ (oder die Eingabetaste) übernimmt sie und berechnet die Last an der Motorwelle am Ende der Tabelle neu.', 'Enter the data of the mechanics, of the connection elements and of the motor; "Apply" (or Enter) takes them and recalculates the load at the motor shaft at the end of the table.');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MECHANICS_HINT', 'Geben Sie die Daten der Mechanik, der Übertragungselemente und des Motors ein; „Übernehmen“ (oder die Eingabetaste) übernimmt sie und berechnet die Last an der Motorwelle neu, die das Ende der Tabelle für die meisten Mechaniken zeigt.', 'Enter the data of the mechanics, of the connection elements and of the motor; "Apply" (or Enter) takes them and works out anew the load at the motor shaft that the end of the table shows for most kinds of mechanics.');
 INSERT INTO QNTR_DICTIONARY VALUES ('COL_QUANTITY', 'Größe', 'Quantity');
 INSERT INTO QNTR_DICTIONARY VALUES ('COL_HELP', 'Hilfe', 'Aid');
 INSERT INTO QNTR_DICTIONARY VALUES ('TIP_HELP', 'Ein Rechner oder eine Liste typischer Werte für die Zeile', 'A calculator or a list of typical values for the line');
@@ -185,7 +185,7 @@ INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_PATH_MATERIAL_POWER', 'Bahnleistung', 
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MOTOR_SHAFT_INERTIA', 'Trägheitsmoment der Last', 'Moment of inertia of the load');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MOTOR_SHAFT_INERTIA', 'Bewegte Masse, Mechanik und Übertragungselemente, von der Motorwelle aus gesehen', 'Moved mass, mechanics and connection elements, seen from the motor shaft');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MOTOR_SHAFT_TORQUE', 'Statisches Lastmoment', 'Static load torque');
-INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MOTOR_SHAFT_TORQUE', 'Reibung, Gewicht und konstante Kräfte im Stillstand, an der Motorwelle, je Motor', 'Friction, weight and constant forces at standstill, at the motor shaft, per motor');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MOTOR_SHAFT_TORQUE', 'Reibung und Gewicht bei ruhender Last, an der Motorwelle', 'Friction and weight with the load at rest, at the motor shaft');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MOTOR_SHAFT_TRAVEL', 'Weg je Motorumdrehung', 'Travel per motor revolution');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MOTOR_SHAFT_TRAVEL', 'Wie weit sich die Last bewegt, während sich die Motorwelle einmal dreht', 'How far the load moves while the motor shaft turns once');
 INSERT INTO QNTR_DICTIONARY VALUES ('SYMBOL_MOVED_PARTS', 'Primärteil|Sekundärteil', 'Primary part|Secondary part');
