@@ -128,6 +128,23 @@ def is_error_line(text):
     return LOG_ERROR_WORDS.search(text) is not None
 
 
+def page_replaced(old_page):
+    """The wait condition "the page of old_page is gone": Selenium's staleness_of, which also takes
+    Chromium's other answer for an element of a document that has been replaced ("does not belong
+    to the document", an unknown error) as gone instead of failing the wait with it."""
+    def replaced(driver):
+        try:
+            old_page.is_enabled()
+            return False
+        except StaleElementReferenceException:
+            return True
+        except WebDriverException as error:
+            if "does not belong to the document" in str(error):
+                return True
+            raise
+    return replaced
+
+
 def read_text_file(path):
     """A text file's content, "" when it does not exist; bytes that are not UTF-8 become U+FFFD."""
     try:
@@ -459,6 +476,12 @@ class MekastoBrowser:
         except TimeoutException:
             raise WalkFailure(f"the page did not finish loading within {PAGE_SECONDS} s") from None
 
+    def wait_for(self, find, what):
+        """For page classes that read the page their own way: the first answer of find() that is
+        not None within ELEMENT_SECONDS, searched again while the page is being replaced;
+        WalkFailure saying "what" otherwise."""
+        return self._wait_for(find, what)
+
     def _wait_for(self, find, what):
         """The first result of find() that is not None, waiting at most ELEMENT_SECONDS."""
         def attempt(driver):
@@ -518,7 +541,7 @@ class MekastoBrowser:
         if not navigates:
             return
         try:
-            WebDriverWait(self.driver, PAGE_SECONDS).until(expected_conditions.staleness_of(old_page))
+            WebDriverWait(self.driver, PAGE_SECONDS).until(page_replaced(old_page))
         except TimeoutException:
             raise WalkFailure(f"clicking '{label}' led to no new page within {PAGE_SECONDS} s") from None
         self._wait_until_loaded()
@@ -539,7 +562,7 @@ class MekastoBrowser:
         question = self.driver.switch_to.alert.text
         self.driver.switch_to.alert.accept()
         try:
-            WebDriverWait(self.driver, PAGE_SECONDS).until(expected_conditions.staleness_of(old_page))
+            WebDriverWait(self.driver, PAGE_SECONDS).until(page_replaced(old_page))
         except TimeoutException:
             raise WalkFailure(f"confirming '{label}' led to no new page within {PAGE_SECONDS} s") from None
         self._wait_until_loaded()
