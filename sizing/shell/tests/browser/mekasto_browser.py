@@ -460,6 +460,12 @@ class MekastoBrowser:
         except TimeoutException:
             raise WalkFailure(f"the page did not finish loading within {PAGE_SECONDS} s") from None
 
+    def wait_for(self, find, what):
+        """For page classes that read the page their own way: the first answer of find() that is
+        not None within ELEMENT_SECONDS, searched again while the page is being replaced;
+        WalkFailure saying "what" otherwise."""
+        return self._wait_for(find, what)
+
     def _wait_for(self, find, what):
         """The first result of find() that is not None, waiting at most ELEMENT_SECONDS."""
         def attempt(driver):

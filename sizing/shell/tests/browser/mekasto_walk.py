@@ -207,20 +207,28 @@ class MechanicsPage:
         self.browser.assert_title("Mechanics - Mekasto")
         expect(self.groups()[:1] == [kind], f"the mechanics table starts with the groups {self.groups()}")
 
+    # Reads the table in one pass, nothing on the page changed: the rows as [id, first cell's
+    # text, number of cells]. Asking the browser cell by cell takes seconds for each line.
+    ROWS_SCRIPT = ("return Array.from(document.querySelectorAll('#' + arguments[0] + ' tr[id]'), row => {"
+                   " const cells = row.querySelectorAll('td');"
+                   " return [row.id, cells.length ? cells[0].innerText.trim() : '', cells.length]; });")
+
+    def _rows(self):
+        return self.browser.wait_for(lambda: self.browser.driver.execute_script(self.ROWS_SCRIPT, self.TABLE) or None,
+                                     "no mechanics table")
+
     def groups(self):
         """The titles of the table's groups, in order."""
-        return [row[0] for row in self.browser.read_table(self.TABLE) if len(row) == 1]
+        return [text for _, text, cells in self._rows() if cells == 1]
 
     def _row(self, group, quantity):
         """The id of the row of the quantity within the group."""
-        from selenium.webdriver.common.by import By
         current = None
-        for row in self.browser.driver.find_elements(By.CSS_SELECTOR, f"#{self.TABLE} tr[id]"):
-            cells = row.find_elements(By.TAG_NAME, "td")
-            if len(cells) == 1:
-                current = cells[0].text.strip()
-            elif cells and current == group and cells[0].text.strip() == quantity:
-                return row.get_attribute("id")
+        for row, text, cells in self._rows():
+            if cells == 1:
+                current = text
+            elif current == group and text == quantity:
+                return row
         raise WalkFailure(f"the mechanics table has no line '{quantity}' under '{group}'")
 
     def enter(self, group, quantity, value, unit=None):
@@ -231,14 +239,19 @@ class MechanicsPage:
             self.browser.choose(f"{row}_3_COBX", unit)
         self.browser.type_into(f"{row}_2_EDIT", value)
 
+    # A line's number and unit as shown: the value cell's field and the unit cell's chosen option
+    # or text.
+    VALUE_SCRIPT = ("const cells = document.getElementById(arguments[0]).cells;"
+                    " const field = cells[2].querySelector('input');"
+                    " const choice = cells[3] ? cells[3].querySelector('select') : null;"
+                    " return [field ? field.value : '', choice ? choice.options[choice.selectedIndex].text.trim()"
+                    " : (cells[3] ? cells[3].innerText.trim() : '')];")
+
     def value(self, group, quantity):
         """The line's number and unit as the page shows them (the chosen one of a unit choice)."""
-        from selenium.webdriver.common.by import By
         row = self._row(group, quantity)
-        number = self.browser.read_value(f"{row}_2_EDIT")
-        if self.browser.driver.find_elements(By.ID, f"{row}_3_COBX"):
-            return number, self.browser.read_value(f"{row}_3_COBX")
-        return number, self.browser.read_text(f"{row}_3")
+        return tuple(self.browser.wait_for(lambda: self.browser.driver.execute_script(self.VALUE_SCRIPT, row),
+                                           f"no line '{quantity}'"))
 
     def motor_shaft(self):
         """The load at the motor shaft: quantity -> (number, unit)."""
@@ -255,9 +268,9 @@ class MechanicsPage:
 
     def chain(self):
         """The elements of the arrangement from the motor to the mechanics."""
-        from selenium.webdriver.common.by import By
-        areas = self.browser.driver.find_elements(By.CSS_SELECTOR, "#arrangement button.area")
-        return [area.get_attribute("title") for area in areas]
+        return self.browser.wait_for(lambda: self.browser.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#arrangement button.area'), area => area.title);"),
+            "no arrangement")
 
     def select(self, element):
         """Clicks the element in the arrangement."""
