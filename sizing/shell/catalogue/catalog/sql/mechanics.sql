@@ -131,9 +131,9 @@ INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_AXIS_SLOPE', 'Neigung der Achse', 'Inc
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_AXIS_SLOPE', '0° waagrecht, 90° senkrecht', '0° horizontal, 90° vertical');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_COUNTERBALANCE_HYDRAULIC', 'Hydraulischer Gewichtsausgleich', 'Hydraulic counterbalance');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_COUNTERBALANCE_HYDRAULIC', 'Der Anteil der Gewichtskraft der bewegten Masse, den ein Hydraulikzylinder trägt', 'The share of the moved mass''s weight a hydraulic cylinder carries');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_CHOICE_MECHANIC_COUNTERBALANCES', 'Gegengewicht, Anteil der bewegten Masse|Gegengewicht, Masse', 'Counterweight, share of the mass|Counterweight, mass');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_CHOICE_MECHANIC_COUNTERBALANCES', 'Gegengewicht, Anteil der Masse|Gegengewicht, Masse', 'Counterweight, share of the mass|Counterweight, mass');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_CHOICE_MECHANIC_COUNTERBALANCES', 'Ein mechanisches Gegengewicht, als Anteil der bewegten Masse oder als eigene Masse', 'A mechanical counterweight, as a share of the moved mass or as its own mass');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_COUNTERBALANCE_MECHANIC', 'Gegengewicht, Anteil der bewegten Masse', 'Counterweight, share of the mass');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_COUNTERBALANCE_MECHANIC', 'Gegengewicht, Anteil der Masse', 'Counterweight, share of the mass');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_COUNTERBALANCE_MECHANIC_WEIGHT', 'Gegengewicht, Masse', 'Counterweight, mass');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_COUNTERBALANCE_MECHANIC2', 'Gegengewicht', 'Counterweight');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_LINEAR_FRICTION_FACTOR', 'Reibungskoeffizient der Führung', 'Friction coefficient of the guide');
