@@ -35,8 +35,9 @@ using ActionParameters = std::map<CLunexString, CLunexString>;
 struct InputShaftLoad {
   double inertia = 0.0;  // unit "69"
   double torque = 0.0;   // weight and friction, the motor driving; unit "37"
-  double travel = 0.0;   // load travel per revolution, unit "3"; 0 for a rotating load
+  double travel = 0.0;   // load travel per revolution, unit "3"
   bool hasTorque = false;
+  bool hasTravel = false;  // a load moved along a line
 };
 
 class CMechanicsController : public CBaseController {

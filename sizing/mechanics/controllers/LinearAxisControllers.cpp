@@ -204,6 +204,7 @@ bool CLinearAxisController::GetInputShaftLoad(InputShaftLoad& load) const {
   } else {
     return false;
   }
+  load.hasTravel = true;
   const double mass = GetShiftedMass();
   // The rotating nut travels with the load: its weight is lifted, its own inertia is the
   // kind's inertia line.

@@ -127,7 +127,7 @@ void CMechanicsController::AddMotorShaftLines(MechanicsDataLines& lines) const {
     add("MID_MOTOR_SHAFT_TORQUE", "DREHMOMENT", "9",
         chain.TransformTorque(CQNTechvalue("37", load.torque), motors, false));
   }
-  if (load.travel > 0.0) {
+  if (load.hasTravel) {
     // The motor turns as many times faster as the ratios make it: one turn moves the load less.
     CQNTechvalue ratios("63", 0.0);
     chain.TransformSpeed(CQNTechvalue("63", 1.0), ratios, false);

@@ -333,6 +333,7 @@ TEST_F(CMechanicsControllerTest, InputShaftLoadOfEachKind) {
     EXPECT_NEAR(load.torque, c.torque, 1e-7) << c.name;
     EXPECT_NEAR(load.travel, c.travel, 1e-8) << c.name;
     EXPECT_EQ(load.hasTorque, c.hasLoad) << c.name;
+    EXPECT_EQ(load.hasTravel, c.hasLoad) << c.name;
   }
 
   // The rotary drive: the inertia of table and workpiece (2000 kg cm^2 = 0.2 kg m^2), no torque.
@@ -345,7 +346,7 @@ TEST_F(CMechanicsControllerTest, InputShaftLoadOfEachKind) {
   ASSERT_TRUE(rotary.GetInputShaftLoad(load));
   EXPECT_NEAR(load.inertia, 0.7, 1e-12);
   EXPECT_FALSE(load.hasTorque);
-  EXPECT_EQ(load.travel, 0.0);
+  EXPECT_FALSE(load.hasTravel);
 }
 
 TEST_F(CMechanicsControllerTest, PicturesComeFromTheOwnRowElseTheCommonOne) {

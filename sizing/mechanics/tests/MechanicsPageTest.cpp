@@ -262,6 +262,13 @@ TEST_F(MechanicsPageTest, TheLoadAtTheMotorShaftFollowsTheChain) {
   // What the page shows is never taken back as an input.
   EXPECT_FALSE(belt.HasValue("MID_MOTOR_SHAFT_INERTIA"));
 
+  // Without a diameter the travel is shown as 0.
+  int diameter = 0;
+  while (diameter < CQNSStore::GetCount(kArray) && Field(diameter, "ID") != "MID_PULLEY_DIAMETER") ++diameter;
+  ASSERT_TRUE(CQNSStore::SetValueText(Element(diameter, "ATTRIBUTE.VALUE"), "0"));
+  EXPECT_TRUE(Event(belt, "IDC_UEBERNEHMEN_BUTTON"));
+  expectAt("MID_MOTOR_SHAFT_TRAVEL", 0.0, "4", 0.0);
+
   // A linear motor has no shaft of its own: no such lines.
   CLinearDriveController drive;
   EXPECT_TRUE(Event(drive, "INIT"));
