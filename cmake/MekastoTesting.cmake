@@ -4,6 +4,8 @@ if(BUILD_TESTING)
   find_package(GTest REQUIRED)
 endif()
 set(MEKASTO_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/MekastoTestSuites.cmake)
+# The seconds the long suites take, so that CTest starts them first (tools/check-costs.txt).
+set(MEKASTO_TEST_COSTS ${PROJECT_SOURCE_DIR}/tools/check-costs.txt)
 
 option(MEKASTO_UNITY_TESTS "Compile each test program's sources in batches (unity build) over a precompiled GoogleTest header" ON)
 set(MEKASTO_UNITY_TESTS_BATCH 16 CACHE STRING "Test sources per unity batch")
@@ -53,6 +55,7 @@ function(mekasto_add_tests library)
     "set(SUITES_PROGRAM [==[$<TARGET_FILE:${target}>]==])\n\
 set(SUITES_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n\
 set(SUITES_OUTPUT [==[${suites}_tests.cmake]==])\n\
+set(SUITES_COSTS [==[${MEKASTO_TEST_COSTS}]==])\n\
 include([==[${MEKASTO_TEST_SUITES_SCRIPT}]==])\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${suites}_include.cmake)
 endfunction()
