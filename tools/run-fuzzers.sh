@@ -99,6 +99,10 @@ while read -r name seconds; do
   case "$name" in '' | '#'*) continue ;; esac
   cost[$name]=$seconds
 done <"$(dirname "$0")/check-costs.txt"
+if [ ! -f "$build/fuzzers.txt" ]; then
+  echo "run-fuzzers: $build/fuzzers.txt is missing: $build is not a fuzz build (-DMEKASTO_FUZZ=ON)" >&2
+  exit 2
+fi
 targets=()
 while read -r _ _ target; do
   targets+=("$target")
