@@ -4,14 +4,18 @@ if(BUILD_TESTING)
   find_package(GTest REQUIRED)
 endif()
 set(MEKASTO_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/MekastoTestSuites.cmake)
+# The seconds the long suites take, so that CTest starts them first (tools/check-costs.txt).
+set(MEKASTO_TEST_COSTS ${PROJECT_SOURCE_DIR}/tools/check-costs.txt)
 
 option(MEKASTO_UNITY_TESTS "Compile each test program's sources in batches (unity build) over a precompiled GoogleTest header" ON)
 set(MEKASTO_UNITY_TESTS_BATCH 16 CACHE STRING "Test sources per unity batch")
 
 # mekasto_speed_up_tests(<target>): nearly all of a test file's compile time goes to the
 # GoogleTest/GoogleMock headers and to generating their inline code once more in every object.
-# The headers are parsed once per program (a precompiled header) and the sources are compiled a
-# batch at a time, so that the shared code is generated once per batch. A test file that cannot
+# The headers are parsed once for all test programs (one precompiled header, built by the program
+# mekasto_test_pch, which has no compile definitions of its own that a test program's could
+# contradict) and the sources are compiled a batch at a time, so that the shared code is
+# generated once per batch. A test file that cannot
 # share a batch (a macro or a file-local name clashing with another file's) says so with
 #   set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # in its CMakeLists.txt. -DMEKASTO_UNITY_TESTS=OFF compiles every file alone, to find such clashes
@@ -29,8 +33,12 @@ function(mekasto_speed_up_tests target)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MEKASTO_UNITY_TESTS_BATCH})
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint>
-    <cstring> <functional> <map> <memory> <string> <utility> <vector>)
+  if(target STREQUAL "mekasto_test_pch")
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint>
+      <cstring> <functional> <map> <memory> <string> <utility> <vector>)
+  else()
+    target_precompile_headers(${target} REUSE_FROM mekasto_test_pch)
+  endif()
 endfunction()
 
 # mekasto_add_tests(<library> <sources...> [LIBRARIES <libraries...>]): builds <library>_tests
@@ -53,6 +61,7 @@ function(mekasto_add_tests library)
     "set(SUITES_PROGRAM [==[$<TARGET_FILE:${target}>]==])\n\
 set(SUITES_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n\
 set(SUITES_OUTPUT [==[${suites}_tests.cmake]==])\n\
+set(SUITES_COSTS [==[${MEKASTO_TEST_COSTS}]==])\n\
 include([==[${MEKASTO_TEST_SUITES_SCRIPT}]==])\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${suites}_include.cmake)
 endfunction()
@@ -79,3 +88,8 @@ function(mekasto_add_benchmark name)
   add_executable(${name} ${bench_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${bench_LIBRARIES} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# The program that builds the test programs' shared precompiled header.
+if(BUILD_TESTING AND MEKASTO_UNITY_TESTS)
+  add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/test-pch ${CMAKE_BINARY_DIR}/test-pch)
+endif()

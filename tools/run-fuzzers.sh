@@ -30,7 +30,7 @@ name_seed() {
 # run_target TARGET: one target's run; its output goes to $logs/TARGET.log, and a failure leaves
 # the lines that tell how to repeat it in $logs/TARGET.failed.
 run_target() {
-  local target=$1 binary seeds seed work max_len target_runs shown
+  local target=$1 start=$SECONDS binary seeds seed work max_len target_runs shown
   local -a budget options
   binary=$(find "$build" -type f -name "$target" -perm -u+x | head -n 1)
   if [ -z "$binary" ]; then
@@ -72,6 +72,9 @@ run_target() {
       echo "run-fuzzers: the same run again: $binary ${budget[*]} ${options[*]} \"\$(mktemp -d)\" ${seeds:-}"
       echo "run-fuzzers: one input again: $binary $artifacts/$target/<crash file>"
     } >"$logs/$target.failed"
+    echo "fuzz: $target failed after $((SECONDS - start)) s"
+  else
+    echo "fuzz: $target passed in $((SECONDS - start)) s"
   fi
   rm -rf "$work"
 }
@@ -89,10 +92,23 @@ esac
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 parallel=${MEKASTO_FUZZ_JOBS:-$(nproc)}
+# The long targets start first, longest first (tools/check-costs.txt), the others after them in
+# the build's order: started late, a long target would run on alone while the other cores idle.
+declare -A cost=()
+while read -r name seconds; do
+  case "$name" in '' | '#'*) continue ;; esac
+  cost[$name]=$seconds
+done <"$(dirname "$0")/check-costs.txt"
+if [ ! -f "$build/fuzzers.txt" ]; then
+  echo "run-fuzzers: $build/fuzzers.txt is missing: $build is not a fuzz build (-DMEKASTO_FUZZ=ON)" >&2
+  exit 2
+fi
 targets=()
-while read -r target; do
-  [ -n "$target" ] && targets+=("$target")
-done <"$build/fuzzers.txt"
+while read -r _ _ target; do
+  targets+=("$target")
+done < <(n=0; while read -r target; do
+  [ -n "$target" ] && echo "${cost[$target]:-0} $((n++)) $target"
+done <"$build/fuzzers.txt" | sort -k1,1nr -k2,2n)
 running=0
 for target in "${targets[@]}"; do
   if [ "$running" -ge "$parallel" ]; then

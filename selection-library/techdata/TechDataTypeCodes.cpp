@@ -41,7 +41,7 @@ std::u16string_view Middle(std::u16string_view text, int32_t position, int32_t c
   return text.substr(start, static_cast<size_t>(count));
 }
 
-std::u16string_view Left(std::u16string_view text, size_t count) { return text.substr(0, count); }
+std::u16string_view TypeCodeLeft(std::u16string_view text, size_t count) { return text.substr(0, count); }
 
 // Overwrites the characters of text from the 1-based position on with those of replacement, at
 // most count of them; the text never grows.
@@ -215,7 +215,7 @@ std::u16string CTechData::BuildStoredPattern(std::u16string_view ts, std::u16str
     auto isListed = [&](int32_t number) {
       return av.find(u"," + Utf8ToUtf16(std::to_string(number))) != std::u16string::npos;
     };
-    const bool olderSeriesSelection = Left(ts, 3) == olderSeries &&
+    const bool olderSeriesSelection = TypeCodeLeft(ts, 3) == olderSeries &&
                                       Middle(ts, 4, 4) != codes.Code(kRoleOlderMotorExcludedSize) &&
                                       auswahl == u"x" && av.find(u",7") != std::u16string::npos;
     w = FieldText(*masks, "MASKETYPENSCHLUESSEL");
@@ -256,11 +256,12 @@ std::u16string CTechData::BuildStoredPattern(std::u16string_view ts, std::u16str
     }
     return upper;
   };
-  if (Left(w, 3) == codes.Code(kRoleWildcardController) && w.size() >= 7 && w[6] == u'3') {
+  if (TypeCodeLeft(w, 3) == codes.Code(kRoleWildcardController) && w.size() >= 7 && w[6] == u'3') {
     Overwrite(w, 4, 2, u"__");
   } else if (av == u",1") {
     Overwrite(w, 4, 2, u"__");
-  } else if (Left(w, 3) == olderSeries && Left(w, 6) != codes.Code(kRoleOlderMotorExcludedPrefix) &&
+  } else if (TypeCodeLeft(w, 3) == olderSeries &&
+             TypeCodeLeft(w, 6) != codes.Code(kRoleOlderMotorExcludedPrefix) &&
              av.find(u'7') != std::u16string::npos) {
     std::u16string upper = upperName();
     static constexpr std::u16string_view kItemsWithFullCode[] = {u"BREMSE", u"LUEFTER", u"BREMSSTROM",
@@ -488,21 +489,21 @@ HRESULT CTechData::GetAntriebsfamilie(BSTR motor, BSTR Regler, BSTR* result) {
             controller.find(codes.Code(kRoleWildcardController)) != std::u16string::npos &&
             motorCode.find(codes.Code("MotorFamily.B")) != std::u16string::npos;
         std::string statement = "SELECT * FROM ZUORDNUNG WHERE REGLERKURZTYPE LIKE ? || '%'";
-        std::vector<CSqlParameter> parameters = {SqlText(Left(controller, 3))};
+        std::vector<CSqlParameter> parameters = {SqlText(TypeCodeLeft(controller, 3))};
         if (byMotorFamily) {
           statement += " AND MOTORKURZTYPE LIKE ? || '%'";
-          parameters.push_back(SqlText(Left(motorCode, 3)));
+          parameters.push_back(SqlText(TypeCodeLeft(motorCode, 3)));
         }
         std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(statement, parameters);
         std::u16string family;
         if (!rows->IsEOF()) {
-          std::u16string key(Left(controller, FieldText(*rows, "REGLERKURZTYPE").size()));
+          std::u16string key(TypeCodeLeft(controller, FieldText(*rows, "REGLERKURZTYPE").size()));
           for (; !rows->IsEOF(); rows->MoveNext()) {
             if (TechDataFieldText(*rows, "REGLERKURZTYPE") != key) continue;
             // A NULL motor family matches no motor, as "" stands for every motor.
             if (TechDataFieldIsNull(*rows, "MOTORKURZTYPE")) continue;
             std::u16string motorFamily = TechDataFieldText(*rows, "MOTORKURZTYPE");
-            if (motorFamily.empty() || motorFamily == Left(motorCode, 3)) {
+            if (motorFamily.empty() || motorFamily == TypeCodeLeft(motorCode, 3)) {
               family = FieldText(*rows, "ANTRIEBSFAMILIE");
               break;
             }

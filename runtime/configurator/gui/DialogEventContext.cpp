@@ -10,7 +10,7 @@ namespace {
 
 DialogEventContext::EventHandler g_eventHandler = nullptr;
 
-CLunexString SessionKey(const CLunexString& sessionPath, const char* key) {
+CLunexString DialogSessionKey(const CLunexString& sessionPath, const char* key) {
   return sessionPath.empty() ? CLunexString(key) : sessionPath + "." + key;
 }
 
@@ -29,7 +29,7 @@ void DialogEventContext::Run(const CLunexString& event) {
                                             << event << "' of '" << m_action << "'\n";
     } else if (!g_eventHandler(m_sessionPath, event, m_action)) {
       // A session path the store refuses has no page to keep from rendering.
-      (void)CQNSStore::SetString(SessionKey(m_sessionPath, "DOACTION"), "false");
+      (void)CQNSStore::SetString(DialogSessionKey(m_sessionPath, "DOACTION"), "false");
     }
   } catch (const std::exception& error) {
     QNLogTrace::GetInstance().GetStream()
@@ -44,5 +44,5 @@ void DialogEventContext::Run(const CLunexString& event) {
 }
 
 void DialogEventContext::SetSubmitEventDoNothing() const {
-  (void)CQNSStore::SetString(SessionKey(m_sessionPath, "QNSUBMITEVENT"), "DO_NOTHING");
+  (void)CQNSStore::SetString(DialogSessionKey(m_sessionPath, "QNSUBMITEVENT"), "DO_NOTHING");
 }
