@@ -16,6 +16,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include "platform/tests/support/ScopedEnvironment.h"
@@ -469,7 +470,14 @@ TEST(BasicRuntimeCollections, KeyIndexFollowsManyAddsAndRemovals) {
     SCOPED_TRACE(reserved);
     CBasicCollection<std::string> collection;
     collection.Reserve(reserved);
-    std::vector<std::pair<std::string, std::string>> model;  // in position order; "" = no key
+    // In position order; "" = no key. Each entry keeps its key folded too, so that the plain
+    // search of the model costs no folding of its own.
+    struct SEntry {
+      std::string key;
+      std::string folded;
+      std::string item;
+    };
+    std::vector<SEntry> model;
     auto lower = [](std::string text) {
       for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       return text;
@@ -486,21 +494,21 @@ TEST(BasicRuntimeCollections, KeyIndexFollowsManyAddsAndRemovals) {
         const std::string key =
             choice == 5 ? std::string() : (next(2) == 0 ? "Key" : "Kühl") + std::to_string(next(400));
         const std::string item = "item" + std::to_string(step);
+        const std::string folded = lower(key);
         bool present = false;
-        for (const auto& entry : model)
-          present = present || (!key.empty() && lower(entry.first) == lower(key));
+        for (const auto& entry : model) present = present || (!key.empty() && entry.folded == folded);
         const int32_t before =
             model.empty() || next(2) == 0 ? 0 : static_cast<int32_t>(next(model.size()) + 1);
         if (present) {
-          EXPECT_EQ(RaisedNumber([&] { collection.Add(item, lower(key), before); }), kErrorDuplicateKey);
+          EXPECT_EQ(RaisedNumber([&] { collection.Add(item, folded, before); }), kErrorDuplicateKey);
           continue;
         }
         collection.Add(item, key, before);
-        model.insert(before == 0 ? model.end() : model.begin() + (before - 1), {key, item});
+        model.insert(before == 0 ? model.end() : model.begin() + (before - 1), {key, folded, item});
       } else {
         const size_t index = next(model.size());
-        if (!model[index].first.empty() && next(2) == 0) {
-          collection.Remove(std::string_view(lower(model[index].first)));
+        if (!model[index].key.empty() && next(2) == 0) {
+          collection.Remove(std::string_view(model[index].folded));
         } else {
           collection.Remove(static_cast<int32_t>(index + 1));
         }
@@ -509,15 +517,17 @@ TEST(BasicRuntimeCollections, KeyIndexFollowsManyAddsAndRemovals) {
       if (step % 100 != 0) continue;
       ASSERT_EQ(collection.Count(), static_cast<int32_t>(model.size()));
       for (size_t i = 0; i < model.size(); ++i) {
-        ASSERT_EQ(collection.Item(static_cast<int32_t>(i + 1)), model[i].second);
-        ASSERT_EQ(collection.KeyAt(static_cast<int32_t>(i + 1)), model[i].first);
+        ASSERT_EQ(collection.Item(static_cast<int32_t>(i + 1)), model[i].item);
+        ASSERT_EQ(collection.KeyAt(static_cast<int32_t>(i + 1)), model[i].key);
+      }
+      std::unordered_map<std::string, const std::string*> present;  // folded key -> item
+      for (const auto& entry : model) {
+        if (!entry.key.empty()) present.emplace(entry.folded, &entry.item);
       }
       for (int number = 0; number < 800; ++number) {
         const std::string key = (number % 2 == 0 ? "KEY" : "KüHL") + std::to_string(number / 2);
-        const std::string* expected = nullptr;
-        for (const auto& entry : model) {
-          if (lower(entry.first) == lower(key)) expected = &entry.second;
-        }
+        const auto entry = present.find(lower(key));
+        const std::string* expected = entry == present.end() ? nullptr : entry->second;
         const std::string* found = collection.Find(key);
         ASSERT_EQ(found == nullptr, expected == nullptr) << key;
         if (found != nullptr) ASSERT_EQ(*found, *expected) << key;

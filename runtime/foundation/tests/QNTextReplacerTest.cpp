@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -23,7 +24,7 @@ public:
     return true;
   }
 
-  std::map<std::string, std::string> m_values;
+  std::unordered_map<std::string, std::string> m_values;  // hashed: the budget test looks up millions
   int m_calls = 0;
   void* m_lastContext = nullptr;
 };
@@ -129,7 +130,7 @@ TEST(QNTextReplacerTest, ContextReachesTheValueSource) {
 
 TEST(QNTextReplacerTest, MarkerPairStopsSelfReferringValues) {
   struct Case {
-    std::map<std::string, std::string> values;
+    std::unordered_map<std::string, std::string> values;
     std::string expected;
   };
   const std::string depth(kMaxTextReplaceNesting, 'a');

@@ -1,17 +1,20 @@
 #!/usr/bin/python3
 """mekasto_walk.py - the browser walk: Mekasto's pages followed by a user with a browser alone.
 
-    mekasto_walk.py walk PROGRAM_FOLDER WORK_FOLDER [--screenshots]
-    mekasto_walk.py log WORK_FOLDER
+    mekasto_walk.py walk PROGRAM_FOLDER WORK_FOLDER [--part NAME] [--screenshots]
+    mekasto_walk.py log WORK_FOLDER...
 
-"walk" copies the program folder into WORK_FOLDER, starts it, opens its start address in headless
-Chromium and runs the steps of STEPS in order, by clicks and typing only (mekasto_browser.py). A
-failing step leaves NN-<step>.png and NN-<step>.html in WORK_FOLDER; --screenshots keeps one of
-every page a step ends on. The outcome goes to WORK_FOLDER/walk-result.txt.
+The walk comes in parts (PARTS), each a user's session of its own: a part starts the program and
+the browser afresh, so that parts can run side by side. "walk --part NAME" copies the program
+folder into WORK_FOLDER, starts it, opens its start address in headless Chromium and runs the
+part's steps in order, by clicks and typing only (mekasto_browser.py); without --part every part
+runs, one after the other, each in WORK_FOLDER/NAME. A failing step leaves NN-<step>.png and
+NN-<step>.html in the part's folder; --screenshots keeps one of every page a step ends on. The
+outcome goes to walk-result.txt in the part's folder.
 
-"log" then reads the log of that run (start-up and every page of the walk) and fails when it holds
-an error line (mekasto_browser.is_error_line says what counts) other than the KNOWN_ERRORS, or
-stderr a sanitizer report.
+"log" then reads the log of each run named (start-up and every page of its part) and fails when
+one holds an error line (mekasto_browser.is_error_line says what counts) other than the
+KNOWN_ERRORS, or stderr a sanitizer report.
 
 Exit status: 0 passed, 1 failed, 77 skipped (Chromium, chromedriver or Selenium missing; CTest's
 SKIP_RETURN_CODE). A step marked `pending` is listed as such and not run: it names a page that does
@@ -23,6 +26,7 @@ import os
 import re
 import sqlite3
 import sys
+import time
 import traceback
 from contextlib import closing
 from dataclasses import dataclass
@@ -35,8 +39,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from mekasto_browser import (MekastoBrowser, MekastoProgram, MissingBrowser, WalkFailure,  # noqa: E402
                              find_missing_browser_parts, slug)
 
-USAGE = ("usage: mekasto_walk.py walk PROGRAM_FOLDER WORK_FOLDER [--screenshots]\n"
-         "       mekasto_walk.py log WORK_FOLDER")
+USAGE = ("usage: mekasto_walk.py walk PROGRAM_FOLDER WORK_FOLDER [--part NAME] [--screenshots]\n"
+         "       mekasto_walk.py log WORK_FOLDER...")
 SKIPPED = 77
 RESULT_FILE = "walk-result.txt"
 STEP_FILE = re.compile(r"^[0-9]{2}-[a-z0-9-]+\.(?:png|html)$")
@@ -583,6 +587,17 @@ def units_imperial_then_metric(walk):
     expect(page.unit_of("Length") == "mm", f"the applied length unit came back as '{page.unit_of('Length')}'")
 
 
+def metric_units(walk):
+    """The metric preset applied: a new user's default units are the base units, and the steps
+    type their values in the metric preset's."""
+    Navigation(walk).go("Default units")
+    page = DefaultUnitsPage(walk)
+    page.preset("Metric")
+    page.apply()
+    Navigation(walk).go("Default units")
+    expect(page.unit_of("Length") == "mm", f"the applied length unit came back as '{page.unit_of('Length')}'")
+
+
 def belt_axis_mechanics(walk):
     """A new belt-and-pulley axis goes from the application page to its mechanics page."""
     Navigation(walk).go("Start")
@@ -954,34 +969,48 @@ class Step:
     pending: Optional[str] = None
 
 
-# The walk, in order: each page issue adds its steps here, a line each.
-STEPS = [
-    Step("start page", start_page),
-    Step("new project", new_project),
-    Step("new axis", new_axis),
-    Step("save with the new axis", save_with_new_axis),
-    Step("save as", save_as),
-    Step("new project again", new_project_again),
-    Step("open the saved project", open_saved),
-    Step("delete the copy from the list", delete_the_copy),
-    Step("the address typed again keeps the session", address_typed_again),
-    Step("other settings", other_settings),
-    Step("German", german),
-    Step("English again", english_again),
-    Step("units imperial then metric", units_imperial_then_metric),
-    Step("a belt-and-pulley axis on its mechanics page", belt_axis_mechanics),
-    Step("the moved mass of a steel cylinder", moved_mass_of_a_steel_cylinder),
-    Step("the pulleys' moment of inertia", pulley_inertia),
-    Step("a friction factor from the typical values", friction_factor_from_the_list),
-    Step("addresses saved and reopened", addresses_saved_and_reopened),
-    Step("mechanics of a belt-and-pulley axis", mechanics_belt_and_pulley),
-    Step("a gear in the chain", mechanics_gear),
-    Step("mechanics saved with the new axis", mechanics_saved),
-    Step("mechanics reopened in imperial units", mechanics_reopened_in_imperial_units),
-    *mechanics_kind_steps(),
-    Step("about", about),
-    Step("exit button", exit_button),
-]
+# The walk in parts, each a session of its own from the start page to the exit button; a part's
+# steps run in order. Each page issue adds its steps to the part they belong to, a line each; a
+# part that grows past a few minutes is split, so that the check runs the parts side by side.
+PARTS = {
+    "projects": [
+        Step("start page", start_page),
+        Step("new project", new_project),
+        Step("new axis", new_axis),
+        Step("save with the new axis", save_with_new_axis),
+        Step("save as", save_as),
+        Step("new project again", new_project_again),
+        Step("open the saved project", open_saved),
+        Step("delete the copy from the list", delete_the_copy),
+        Step("the address typed again keeps the session", address_typed_again),
+        Step("other settings", other_settings),
+        Step("German", german),
+        Step("English again", english_again),
+        Step("units imperial then metric", units_imperial_then_metric),
+        Step("addresses saved and reopened", addresses_saved_and_reopened),
+        Step("about", about),
+        Step("exit button", exit_button),
+    ],
+    "mechanics": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("a belt-and-pulley axis on its mechanics page", belt_axis_mechanics),
+        Step("the moved mass of a steel cylinder", moved_mass_of_a_steel_cylinder),
+        Step("the pulleys' moment of inertia", pulley_inertia),
+        Step("a friction factor from the typical values", friction_factor_from_the_list),
+        Step("mechanics of a belt-and-pulley axis", mechanics_belt_and_pulley),
+        Step("a gear in the chain", mechanics_gear),
+        Step("mechanics saved with the new axis", mechanics_saved),
+        Step("mechanics reopened in imperial units", mechanics_reopened_in_imperial_units),
+        Step("exit button", exit_button),
+    ],
+    "kinds": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        *mechanics_kind_steps(),
+        Step("exit button", exit_button),
+    ],
+}
 
 
 def write_result(work, text):
@@ -989,7 +1018,24 @@ def write_result(work, text):
         result.write(text + "\n")
 
 
-def run_walk(program_folder, work, screenshots):
+def run_walk(program_folder, work, screenshots, part=None):
+    """One part in work, or without a part every part in turn, each in its own folder below work;
+    the first failure ends the walk."""
+    if part is None:
+        for name in PARTS:
+            outcome = run_part(program_folder, os.path.join(work, name), name, screenshots)
+            if outcome != 0:
+                return outcome
+        folders = " ".join(os.path.join(work, name) for name in PARTS)
+        print(f"walk: every part passed; the logs are checked by 'mekasto_walk.py log {folders}'")
+        return 0
+    if part not in PARTS:
+        print(f"walk: no part '{part}'; the parts are {', '.join(PARTS)}", file=sys.stderr)
+        return 2
+    return run_part(program_folder, work, part, screenshots)
+
+
+def run_part(program_folder, work, part, screenshots):
     os.makedirs(work, exist_ok=True)
     # What an earlier run left would pass for this run's evidence.
     for entry in os.listdir(work):
@@ -1006,16 +1052,17 @@ def run_walk(program_folder, work, screenshots):
         with MekastoProgram(program_folder, work) as program:
             with MekastoBrowser(program, work) as browser:
                 walk = Walk(browser, program)
-                for step in STEPS:
+                for step in PARTS[part]:
                     if step.pending:
                         print(f"pending  {step.name}: {step.pending}")
                         pending += 1
                         continue
+                    started = time.monotonic()
                     with browser.step(step.name):
                         step.run(walk)
                         if screenshots:
                             browser.screenshot(f"{browser.step_number:02d}-{slug(step.name)}")
-                    print(f"passed   {step.name}")
+                    print(f"passed   {step.name} ({time.monotonic() - started:.1f} s)")
                     ran += 1
     except MissingBrowser as error:
         write_result(work, "skipped")
@@ -1030,7 +1077,8 @@ def run_walk(program_folder, work, screenshots):
         traceback.print_exc()
         return 1
     write_result(work, "passed")
-    print(f"walk: steps passed: {ran}, pending: {pending}; the log is checked by 'mekasto_walk.py log {work}'")
+    print(f"walk: {part}: steps passed: {ran}, pending: {pending}; the log is checked by "
+          f"'mekasto_walk.py log {work}'")
     return 0
 
 
@@ -1082,10 +1130,24 @@ def check_log(work, known_errors=KNOWN_ERRORS):
 
 
 def main(arguments):
-    if len(arguments) >= 3 and arguments[0] == "walk" and set(arguments[3:]) <= {"--screenshots"}:
-        return run_walk(arguments[1], os.path.abspath(arguments[2]), "--screenshots" in arguments[3:])
-    if len(arguments) == 2 and arguments[0] == "log":
-        return check_log(os.path.abspath(arguments[1]))
+    if len(arguments) >= 3 and arguments[0] == "walk":
+        options = arguments[3:]
+        part = None
+        if "--part" in options:
+            at = options.index("--part")
+            if at + 1 == len(options):
+                print(USAGE, file=sys.stderr)
+                return 2
+            part = options[at + 1]
+            options = options[:at] + options[at + 2:]
+        if set(options) <= {"--screenshots"}:
+            return run_walk(arguments[1], os.path.abspath(arguments[2]), "--screenshots" in options, part)
+    if len(arguments) >= 2 and arguments[0] == "log":
+        # Every folder is checked, so that one run's report names all that failed.
+        outcomes = [check_log(os.path.abspath(folder)) for folder in arguments[1:]]
+        if any(outcome not in (0, SKIPPED) for outcome in outcomes):
+            return 1
+        return SKIPPED if all(outcome == SKIPPED for outcome in outcomes) else 0
     print(USAGE, file=sys.stderr)
     return 2
 
