@@ -378,6 +378,23 @@ TEST_F(CUnitServerTest, TheProfileOfAUnitIsTheOneWithTheMostUnits) {
   CLunexString profile = "unchanged";
   EXPECT_FALSE(Profiles().FindProfileOfUnit("parsec", profile));
   EXPECT_EQ(profile, "unchanged");
+
+  // Found once, kept until a profile is read again or Reset; a unit no profile listed is asked
+  // for again.
+  ASSERT_TRUE(
+      Exec("UPDATE QNTR_UNITPROFILES SET QNCR_ID = 'PRESSURE' WHERE QNCR_ID = 'PRESS';"
+           "INSERT INTO QNTR_UNITPROFILES VALUES ('ASTRO', 'parsec', 1, 1, 1, '%.2f', 1);"));
+  ASSERT_TRUE(Profiles().FindProfileOfUnit("psi", profile));
+  EXPECT_EQ(profile, "PRESS");
+  ASSERT_TRUE(Profiles().FindProfileOfUnit("parsec", profile));
+  EXPECT_EQ(profile, "ASTRO");
+  ASSERT_TRUE(Profiles().LoadProfile("ASTRO"));
+  ASSERT_TRUE(Profiles().FindProfileOfUnit("psi", profile));
+  EXPECT_EQ(profile, "PRESSURE");
+  ASSERT_TRUE(Exec("UPDATE QNTR_UNITPROFILES SET QNCR_ID = 'PRESS' WHERE QNCR_ID = 'PRESSURE'"));
+  Profiles().Reset();
+  ASSERT_TRUE(Profiles().FindProfileOfUnit("psi", profile));
+  EXPECT_EQ(profile, "PRESS");
 }
 
 TEST_F(CUnitServerTest, DimensionsServeAsProfilesOfAllTheirUnits) {

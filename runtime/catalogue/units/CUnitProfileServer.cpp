@@ -99,6 +99,8 @@ CLunexString CQNSUnitProfileServer::GetBaseUnit(const CLunexString& profile) {
 
 bool CQNSUnitProfileServer::LoadProfile(const CLunexString& profile) {
   ForgetProfile(profile);
+  // A reload may follow a change of the rows: which profile lists a unit is asked for again.
+  m_profileOfUnit.clear();
   CDBRecSet handle;
   if (!UnitQuerySelect(UnitProfileRowsQuery(profile), handle) || handle.IsEof()) return false;
 
@@ -149,9 +151,14 @@ CLunexString CQNSUnitProfileServer::GetDimensionProfile(const CLunexString& dime
 }
 
 bool CQNSUnitProfileServer::FindProfileOfUnit(const CLunexString& unit, CLunexString& profile) {
+  if (auto known = m_profileOfUnit.find(unit); known != m_profileOfUnit.end()) {
+    profile = known->second;
+    return true;
+  }
   CDBRecSet handle;
   if (!UnitQuerySelect(UnitProfileOfUnitQuery(unit), handle) || handle.IsEof()) return false;
   profile = handle.GetString("QNCR_ID").Str();
+  m_profileOfUnit[unit] = profile;
   return true;
 }
 
@@ -233,5 +240,6 @@ const CQNSUnitProfileServer::CUnitList* CQNSUnitProfileServer::GetCachedUnits(
 void CQNSUnitProfileServer::Reset() {
   m_profiles.clear();
   m_baseUnits.clear();
+  m_profileOfUnit.clear();
   m_unitTranslator = nullptr;
 }

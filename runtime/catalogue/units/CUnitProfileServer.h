@@ -11,7 +11,9 @@
 // 1. A profile's rows are read once, on first use, from the standard connection of the
 //    application's database server and kept until Reset or exit; LoadProfile and
 //    LoadDimensionProfile replace what they reload. A profile that could not be read is not
-//    remembered as missing: it is asked for again at its next use.
+//    remembered as missing: it is asked for again at its next use. The profile found for a unit
+//    is kept the same way (every technical value made with a unit asks for it), until Reset or
+//    the next reload of any profile; a unit that no profile lists is asked for again.
 // 2. Each profile's member list, once created, stays at one address for the server's lifetime
 //    (a reload empties and refills it), so an iterator may keep a pointer to it. The members are
 //    owned here; pointers to them stay valid until their profile is reloaded or Reset.
@@ -116,5 +118,6 @@ private:
 
   std::map<CLunexString, CUnitList> m_profiles;
   std::map<CLunexString, CLunexString> m_baseUnits;
+  std::map<CLunexString, CLunexString> m_profileOfUnit;  // what FindProfileOfUnit found
   IQNOperator* m_unitTranslator = nullptr;
 };
