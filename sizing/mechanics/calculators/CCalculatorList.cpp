@@ -15,9 +15,10 @@
 #include "mechanics/calculators/CInertiaSumCalculators.h"
 #include "mechanics/calculators/CMassCalculatorAssistent.h"
 #include "mechanics/calculators/CTypicalValueLists.h"
-#include "mechanics/controllers/CMechanicsController.h"
+#include "mechanics/calculators/ICalculatorOwner.h"
 #include "mechanics/framework/MechanicsStoreNames.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "mechanics/lines/MechanicsDataLines.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ int KindOfDialog(const CLunexString& dialog, const CLunexString& prefix) {
 
 }  // namespace
 
-CCalculatorList::CCalculatorList(CMechanicsController* owner) : m_owner(owner) {}
+CCalculatorList::CCalculatorList(ICalculatorOwner* owner) : m_owner(owner) {}
 
-CCalculatorList::CCalculatorList(const CCalculatorList& other, CMechanicsController* owner) : m_owner(owner) {
+CCalculatorList::CCalculatorList(const CCalculatorList& other, ICalculatorOwner* owner) : m_owner(owner) {
   for (const auto& [kind, calculator] : other.m_calculators) m_calculators[kind].reset(calculator->Clone());
 }
 

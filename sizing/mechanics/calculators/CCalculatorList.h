@@ -11,7 +11,7 @@
 
 #include "mechanics/calculators/CBaseCalculatorAssistent.h"
 
-class CMechanicsController;
+class ICalculatorOwner;
 class MechanicsDataLines;
 
 // The calculator kinds; 0 is none.
@@ -35,9 +35,9 @@ enum CalculatorKind : int {
 
 class CCalculatorList {
 public:
-  explicit CCalculatorList(CMechanicsController* owner);
+  explicit CCalculatorList(ICalculatorOwner* owner);
   // Clones of the other's calculators, serving the new owner.
-  CCalculatorList(const CCalculatorList& other, CMechanicsController* owner);
+  CCalculatorList(const CCalculatorList& other, ICalculatorOwner* owner);
   CCalculatorList& operator=(const CCalculatorList&) = delete;
   ~CCalculatorList();
 
@@ -48,7 +48,7 @@ public:
   // A new calculator of the kind; null for 0 or an unknown kind.
   static std::unique_ptr<CBaseCalculatorAssistent> CreateCalculator(int kind);
 
-  CMechanicsController* GetOwner() const { return m_owner; }
+  ICalculatorOwner* GetOwner() const { return m_owner; }
   bool Has(int kind) const { return m_calculators.count(kind) != 0; }
   // The list's calculator of the kind, null when it holds none.
   CBaseCalculatorAssistent* Find(int kind) const;
@@ -79,6 +79,6 @@ public:
   bool Save(const CLunexString& node);
 
 private:
-  CMechanicsController* m_owner;
+  ICalculatorOwner* m_owner;
   std::map<int, std::unique_ptr<CBaseCalculatorAssistent>> m_calculators;
 };

@@ -8,9 +8,10 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/text/CLunexStringList.h"
 #include "foundation/text/StoreKeys.h"
-#include "mechanics/controllers/CMechanicsController.h"
+#include "mechanics/calculators/ICalculatorOwner.h"
 #include "mechanics/framework/MechanicsStoreNames.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "mechanics/lines/MechanicsDataLines.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ void CTypicalFrictionValues::GetNames(CLunexString& dialog, CLunexString& list) 
 
 void CTypicalFrictionValues::LoadValues() { (void)LoadRows("DIMENSIONSLOS"); }
 
-CTypicalValueLists::CTypicalValueLists(const CTypicalValueLists& other, CMechanicsController* owner)
+CTypicalValueLists::CTypicalValueLists(const CTypicalValueLists& other, ICalculatorOwner* owner)
     : m_densities(other.m_densities), m_frictionValues(other.m_frictionValues), m_owner(owner) {}
 
 ABaseTypicalValues* CTypicalValueLists::GetList(int kind) {

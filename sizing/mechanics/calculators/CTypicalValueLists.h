@@ -12,7 +12,7 @@
 #include "mechanics/axis/IApplicationShell.h"
 #include "mechanics/calculators/CBaseCalculatorAssistent.h"
 
-class CMechanicsController;
+class ICalculatorOwner;
 class CQNTechvalue;
 class MechanicsDataLines;
 
@@ -75,12 +75,12 @@ public:
 class CTypicalValueLists {
 public:
   // owner is null for the lists of a calculator.
-  explicit CTypicalValueLists(CMechanicsController* owner) : m_owner(owner) {}
+  explicit CTypicalValueLists(ICalculatorOwner* owner) : m_owner(owner) {}
   // Copies of both lists, with the new owner.
-  CTypicalValueLists(const CTypicalValueLists& other, CMechanicsController* owner);
+  CTypicalValueLists(const CTypicalValueLists& other, ICalculatorOwner* owner);
   CTypicalValueLists& operator=(const CTypicalValueLists&) = delete;
 
-  CMechanicsController* GetOwner() const { return m_owner; }
+  ICalculatorOwner* GetOwner() const { return m_owner; }
   // The list of the kind, null for any other kind.
   ABaseTypicalValues* GetList(int kind);
 
@@ -103,7 +103,7 @@ private:
 
   CTypicalDensities m_densities;
   CTypicalFrictionValues m_frictionValues;
-  CMechanicsController* m_owner;
+  ICalculatorOwner* m_owner;
 };
 
 // "TYPISCHE_REIBWERTE" for 1, "TYPISCHE_DICHTEN" for 2, else "".

@@ -18,6 +18,7 @@
 
 #include "catalogue/objects/CQNTechvalue.h"
 #include "mechanics/calculators/CBaseCalculatorAssistent.h"
+#include "mechanics/calculators/ICalculatorOwner.h"
 #include "mechanics/controllers/CMotorData.h"
 #include "mechanics/elements/CConnectionElementsController.h"
 #include "mechanics/framework/CBaseController.h"
@@ -40,7 +41,7 @@ struct InputShaftLoad {
   bool hasTravel = false;  // a load moved along a line
 };
 
-class CMechanicsController : public CBaseController {
+class CMechanicsController : public CBaseController, public ICalculatorOwner {
 public:
   CMechanicsController();
   // The named values and copies of the four members, owned by the copy.
@@ -84,10 +85,10 @@ public:
   // False for any other action.
   virtual bool OnAction(MechanicsDataLines& lines, const ActionParameters& parameters);
   // Which calculator value of the kind is supplied by which line; false: no preset.
-  virtual bool GetCalculatorInputs(CalculatorInputs& inputs, int calculatorKind) const;
+  bool GetCalculatorInputs(CalculatorInputs& inputs, int calculatorKind) const override;
   // For "MID_FRICTION_FACTOR" only: target = that id, 0, the default dimensionless unit; true.
-  virtual bool GetTypicalValueTarget(CCalculatorValue& target, const CLunexString& list,
-                                     const CLunexString& id) const;
+  bool GetTypicalValueTarget(CCalculatorValue& target, const CLunexString& list,
+                             const CLunexString& id) const override;
   // The gear, belt and coupling pictures that exist (kinds and "/QuindleImages/" addresses);
   // true.
   virtual bool GetAvailableElementPictures(std::vector<int>& kinds, CLunexStringList& urls) const;
