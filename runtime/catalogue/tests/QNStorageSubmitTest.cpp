@@ -513,8 +513,9 @@ TEST_F(QNStorageSubmitTest, NamesWithControlCharactersAreRefused) {
                           {"*.C\x1B", "v"},
                           {"*R.PROJECT.A\x01", "v"},
                           {"*.TAB\tNAME", "kept"}};
+  const int childrenBefore = CQNSStore::GetCount("SES", m_store);
   Submit(values, nullptr);
-  EXPECT_EQ(CQNSStore::GetCount("SES", m_store), 1);
+  EXPECT_EQ(CQNSStore::GetCount("SES", m_store), childrenBefore + 1);
   EXPECT_EQ(Text("SES.TAB\tNAME"), "kept");
   EXPECT_FALSE(CQNSStore::Exists("PROJECT", m_store));
   CLunexString exported;
