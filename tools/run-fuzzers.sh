@@ -52,8 +52,11 @@ run_target() {
   target_runs=$runs
   # The parser's costs of long comma lists and operator chains show only in long input; it is
   # left to grow its inputs (from short seeds) up to 64 KiB, at the full number of runs.
+  # The INI and store file targets replace files (written, synced and renamed) for every input,
+  # so they too get a tenth of the runs.
   case "$target" in
     *xml*) max_len=131072; target_runs=$(( (runs + 9) / 10 )) ;;
+    foundation_ini_file_fuzz | catalogue_store_file_fuzz) target_runs=$(( (runs + 9) / 10 )) ;;
     script_parser_fuzz) max_len=65536 ;;
   esac
   if [ -n "$seconds" ]; then

@@ -396,6 +396,10 @@ bool QNStorageSubmit::IsBaseUsable() const {
 
 bool QNStorageSubmit::ApplyControl(const CLunexString& name, const CLunexString& submitted) {
   if (!IsBaseUsable()) return false;
+  if (HasSubmittedControlCharacter(name)) {
+    SubmitLog(name, "its name holds a control character");
+    return false;
+  }
   const CLunexString value = CleanSubmitted(name, submitted);
   if (name.size() > 2 && SubmitStartsWith(name, "*.") && name.find(kSubmitRemovedMark) == std::string::npos) {
     const CLunexString rest = name.Mid(2);

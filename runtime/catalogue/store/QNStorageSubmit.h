@@ -10,7 +10,8 @@
 //  1. No submitted value is evaluated or parsed into a sub-tree: a value is set from its text, so
 //     an existing node keeps its kind ("[1, 2]" typed into an int field leaves an int) and a new
 //     node becomes a text. C0 control characters other than tab, CR and LF are dropped from every
-//     value (logged), since the store's XML could not hold them.
+//     value (logged), since the store's XML could not hold them; a name holding one is refused
+//     (logged), since dropping them would address another node.
 //  2. A name that would write an absolute store path ("*R.") or run script ("**.") is refused,
 //     with a line in the process log, unless the catalogue put it, exactly as submitted, on the
 //     allow-list kSubmitAllowListKey. So is a "*." name that would leave the base path (a "ROOT"

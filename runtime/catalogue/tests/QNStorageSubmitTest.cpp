@@ -12,6 +12,7 @@
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/objects/IQNObject.h"
 #include "catalogue/store/CQNSStore.h"
+#include "catalogue/store/CQNSirrXMLManager.h"
 #include "catalogue/store/QNGeneralStorageMap.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/IRecSet.h"
@@ -502,6 +503,26 @@ TEST_F(QNStorageSubmitTest, ControlCharactersAreDroppedAndLogged) {
       << log;
   EXPECT_NE(log.find("[QNStorageSubmit: control \"C_AREA\": 1 control characters dropped]\n"),
             std::string::npos);
+}
+
+// A name cannot drop control characters (it would address another node) and a store name holding
+// one could not be saved: the control is refused, the session still saves.
+TEST_F(QNStorageSubmitTest, NamesWithControlCharactersAreRefused) {
+  Allow({"*R.PROJECT.A\x01"});
+  CFormValueMap values = {{CLunexString(std::string("*.A\0B", 5)), "v"},
+                          {"*.C\x1B", "v"},
+                          {"*R.PROJECT.A\x01", "v"},
+                          {"*.TAB\tNAME", "kept"}};
+  const int childrenBefore = CQNSStore::GetCount("SES", m_store);
+  Submit(values, nullptr);
+  EXPECT_EQ(CQNSStore::GetCount("SES", m_store), childrenBefore + 1);
+  EXPECT_EQ(Text("SES.TAB\tNAME"), "kept");
+  EXPECT_FALSE(CQNSStore::Exists("PROJECT", m_store));
+  CLunexString exported;
+  EXPECT_TRUE(CQNSirrXMLManager::ExportXML("SES", exported, m_store));
+  EXPECT_NE(
+      StopLog().find("[QNStorageSubmit: control \"*.A?B\" not applied: its name holds a control character]"),
+      std::string::npos);
 }
 
 // A base path "*" or "ROOT" (or one holding such a segment) would put the page at the store's

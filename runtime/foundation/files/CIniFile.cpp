@@ -176,6 +176,14 @@ bool IniCanStore(std::string_view section, std::string_view key, std::string_vie
   return key.front() != ';' && key.front() != '[';
 }
 
+// The value as it stands in the file so that it reads back as itself: the reader trims blanks
+// and takes one pair of enclosing quotes off, so a value that either would change goes inside a
+// pair of double quotes.
+std::string IniStoredValue(std::string_view value) {
+  if (TrimView(value) == value && IniUnquoteValue(value) == value) return std::string(value);
+  return "\"" + std::string(value) + "\"";
+}
+
 // The private-profile write: updates the key in place, or adds it at the end of its section, or
 // adds the section at the end of the file; creates a missing file.
 bool IniWriteProfileString(const CLunexString& systemPath, std::string_view section, std::string_view key,
@@ -183,6 +191,7 @@ bool IniWriteProfileString(const CLunexString& systemPath, std::string_view sect
   section = TrimView(section);
   key = TrimView(key);
   if (!IniCanStore(section, key, value)) return false;
+  const std::string stored = IniStoredValue(value);
   std::string content;
   int errorNumber = 0;
   if (!IniReadWholeFile(systemPath, content, errorNumber) && errorNumber != ENOENT) return false;
@@ -192,7 +201,7 @@ bool IniWriteProfileString(const CLunexString& systemPath, std::string_view sect
   std::string lineEnd =
       firstLineFeed != std::string::npos && firstLineFeed > 0 && content[firstLineFeed - 1] == '\r' ? "\r\n"
                                                                                                     : "\n";
-  std::string keyLine = std::string(key) + "=" + std::string(value);
+  std::string keyLine = std::string(key) + "=" + stored;
 
   std::vector<CIniProfileLine> lines = IniSplitProfileLines(content);
   CIniSectionPlace place = IniLocateKey(content, lines, section, key);
@@ -203,10 +212,14 @@ bool IniWriteProfileString(const CLunexString& systemPath, std::string_view sect
         line.begin +
         IniReadLineMeaning(std::string_view(content).substr(line.begin, line.end - line.begin)).valueOffset;
     while (valueStart < line.end && (content[valueStart] == ' ' || content[valueStart] == '\t')) ++valueStart;
-    content.replace(valueStart, line.end - valueStart, value);
+    content.replace(valueStart, line.end - valueStart, stored);
   } else if (place.header >= 0) {
     const CIniProfileLine& line = lines[static_cast<size_t>(place.lastFilled)];
-    std::string insertion = line.next == line.end ? lineEnd + keyLine : keyLine + lineEnd;
+    // The section's last line may end the file without a line feed (a lone carriage return
+    // included, which does not end a line): the new line then needs one before it.
+    const bool lastLineOpen =
+        line.next == content.size() && (line.next == 0 || content[line.next - 1] != '\n');
+    std::string insertion = lastLineOpen ? lineEnd + keyLine : keyLine + lineEnd;
     content.insert(line.next, insertion);
   } else {
     if (!content.empty() && content.back() != '\n') content += lineEnd;

@@ -37,11 +37,12 @@ public:
 
   // Writes the key into the section: an existing key is updated in place, a new key goes at the
   // end of its section, a new section at the end of the file, and a missing file is created.
-  // Every other line stays as it was. The file is replaced whole, so a failed write leaves the old
-  // file untouched. False on any failure: no application profile, a folder that does not exist,
-  // no permission, or a section, key or value that cannot be stored as one line (a line break in
-  // any of them, "=" in the key or "]" in the section); a failed replacement of the file is
-  // logged with its step and system error.
+  // Every other line stays as it was. A value with blanks at either end, or enclosed in a pair of
+  // quotes, is written inside double quotes, so that it reads back as written. The file is replaced whole, so
+  // a failed write leaves the old file untouched. False on any failure: no application profile, a folder that
+  // does not exist, no permission, or a section, key or value that cannot be stored as one line (a line break
+  // in any of them, "=" in the key or "]" in the section); a failed replacement of the file is logged with
+  // its step and system error.
   [[nodiscard]] virtual bool WriteString(const CLunexString& key, const CLunexString& value);
   // The value formatted "%d".
   [[nodiscard]] virtual bool WriteInt(const CLunexString& key, int value);

@@ -270,6 +270,40 @@ TEST_F(CIniFileTest, WritesFollowTheFileLineEnds) {
   EXPECT_EQ(ReadBack(path), "[A]\r\nx=10\r\nz=3\r\n[B]\r\ny=2\r\nw=4");
 }
 
+// The reader trims blanks and takes a pair of enclosing quotes off: a write of any value the
+// file can hold on one line reads back as written, in a new key, an updated one, and after a
+// last line that a lone carriage return does not end.
+TEST_F(CIniFileTest, WrittenValuesReadBackAsWritten) {
+  struct Row {
+    const char* value;
+    const char* line;
+  };
+  const Row rows[] = {
+      {"plain", "k=plain"},
+      {" 12.5 kg ", "k=\" 12.5 kg \""},
+      {"\ttab", "k=\"\ttab\""},
+      {"\"q\"", "k=\"\"q\"\""},
+      {"'s'", "k=\"'s'\""},
+      {"\"open", "k=\"open"},
+      {"", "k="},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.value);
+    const std::string path = WriteFixture("quoted.ini", "[S]\nold=1\n");
+    CIniFile ini(path, "S");
+    ASSERT_TRUE(ini.WriteString("k", row.value));
+    EXPECT_EQ(ReadBack(path), "[S]\nold=1\n" + std::string(row.line) + "\n");
+    EXPECT_EQ(ini.GetString("k", "absent"), row.value);
+    ASSERT_TRUE(ini.WriteString("old", row.value));
+    EXPECT_EQ(ini.GetString("old", "absent"), row.value);
+  }
+  const std::string path = WriteFixture("open-end.ini", "[S]\nType=servo\r");
+  CIniFile ini(path, "S");
+  ASSERT_TRUE(ini.WriteString("Mass", "3"));
+  EXPECT_EQ(ini.GetString("Mass", "absent"), "3");
+  EXPECT_EQ(ini.GetString("Type", "absent"), "servo");
+}
+
 TEST_F(CIniFileTest, CreatesFilesAndAcceptsBackslashes) {
   std::string backslashPath = m_folder + "\\created.ini";
   CIniFile ini(backslashPath, "New");

@@ -145,6 +145,18 @@ TEST_F(WebUtilsTest, DialogVarsDropControlCharacters) {
   EXPECT_EQ(m_store.m_values["S.PLAIN"], "x\x7Fy");  // DEL is a character XML holds
   EXPECT_NE(Log().find("[DialogVarsToStore: variable \"NOTE\": 3 control characters dropped]\n"),
             std::string::npos);
+
+  // A name cannot drop them (it would address another node): it is refused, and shown in the log
+  // with "?" in their place.
+  m_store.m_values.clear();
+  const CFormValueMap names = {
+      {CLunexString(std::string("*.A\0B", 5)), "v"}, {"C\x1B\nD", "v"}, {"E\tF", "v"}};
+  EXPECT_FALSE(DialogVarsToStore(names, "S", "DLG", false, m_store));
+  EXPECT_EQ(m_store.m_values, (std::map<CLunexString, CLunexString>{{"S.DLG.E\tF", "v"}}));
+  EXPECT_NE(
+      Log().find("[DialogVarsToStore: variable \"*.A?B\" refused: the name holds a control character]\n"),
+      std::string::npos);
+  EXPECT_NE(Log().find("[DialogVarsToStore: variable \"C??D\" refused"), std::string::npos);
 }
 
 CLunexString WebUtilsTestTranslate(const CLunexString& text, const CLunexString& language) {

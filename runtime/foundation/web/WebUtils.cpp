@@ -44,8 +44,14 @@ bool WebLooksLikeJson(std::string_view text) {
   return text[end - 1] == (text.front() == '{' ? '}' : ']');
 }
 
+// The name is shown with every control character as "?", so that a submitted name can neither
+// forge a log line nor cut the line short.
 void WebLogRefusedName(const CLunexString& name, const char* reason) {
-  QNLogTrace::GetInstance().Printf("[DialogVarsToStore: variable \"%s\" refused: %s]\n", name.c_str(),
+  CLunexString shown = name;
+  for (char& ch : shown) {
+    if (static_cast<unsigned char>(ch) < 0x20) ch = '?';
+  }
+  QNLogTrace::GetInstance().Printf("[DialogVarsToStore: variable \"%s\" refused: %s]\n", shown.c_str(),
                                    reason);
 }
 
@@ -144,6 +150,13 @@ size_t DropSubmittedControlCharacters(CLunexString& text) {
   return dropped;
 }
 
+bool HasSubmittedControlCharacter(std::string_view text) {
+  for (const char ch : text) {
+    if (static_cast<unsigned char>(ch) < 0x20 && ch != '\t' && ch != '\n' && ch != '\r') return true;
+  }
+  return false;
+}
+
 // ---- dialog variables and store references ----
 
 bool DialogVarsToStore(const CFormValueMap& pairs, const CLunexString& basePath,
@@ -164,6 +177,11 @@ bool DialogVarsToStore(const CFormValueMap& pairs, const CLunexString& basePath,
     }
     if (name.empty()) {
       WebLogRefusedName(name, "empty name");
+      complete = false;
+      continue;
+    }
+    if (HasSubmittedControlCharacter(name)) {
+      WebLogRefusedName(name, "the name holds a control character");
       complete = false;
       continue;
     }

@@ -33,6 +33,10 @@ bool PathHasRootOrStarSegment(std::string_view path);
 // text (XML 1.0 cannot hold them, so a store holding one could not be saved and read back);
 // answers how many were dropped. The callers log a line when it is not 0.
 size_t DropSubmittedControlCharacters(CLunexString& text);
+// Whether a submitted name holds one of those control characters. A name cannot drop them as a
+// value does (it would address another node), and a store name holding one could not be saved,
+// so the writers of submitted names refuse it (logged).
+bool HasSubmittedControlCharacter(std::string_view text);
 
 // Writes submitted dialog variables into the store.
 //  1. The dialog's node is the base path joined with the dialog name. With a dialog name and keep
@@ -44,7 +48,8 @@ size_t DropSubmittedControlCharacters(CLunexString& text);
 //     white space aside, with the matching "}" or "]") is written as a sub-tree at the dialog node
 //     joined with the name by the store's JSON reader; any other value, and one the reader
 //     refuses, is stored there as text.
-// Refused with a line in the process log, and left out: an empty name, a name with a "ROOT"
+// Refused with a line in the process log, and left out: an empty name, a name with a control
+// character (HasSubmittedControlCharacter), a name with a "ROOT"
 // segment (the store would read it as a jump to its root), and a "*." name when the base path is
 // empty (it would address the whole store). A dialog name with a "ROOT" or "*" segment refuses the
 // whole call before anything is removed (with "*" the dialog node would be the base path itself).

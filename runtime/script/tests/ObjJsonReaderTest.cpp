@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "catalogue/store/JsonToStore.h"
+#include "catalogue/store/QNStringtable.h"
 #include "foundation/FoundationLimits.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/values/OBVal.h"
@@ -123,6 +125,45 @@ TEST(ObjJsonReader, DepthLimitEndsHostileNesting) {
                   value, &error));
   EXPECT_NE(error.find("nesting too deep"), CLunexString::npos);
   EXPECT_FALSE(ObjJsonRead(std::string(1 << 20, '['), value));
+}
+
+// Member names stay in the key-name table for the rest of the run, so a text may bring only as
+// many new ones as the store's JSON reader takes (its setting, at a lower value here so the texts
+// stay small); known names and repeats do not count.
+TEST(ObjJsonReader, NewMemberNamesStopAtTheStoreBound) {
+  ASSERT_EQ(GetJsonNewNameLimit(), kDefaultJsonNewNameLimit);
+  auto object = [](const std::string& prefix, size_t count) {
+    std::string text = "{";
+    for (size_t i = 0; i < count; ++i) text += (i == 0 ? "\"" : ",\"") + prefix + std::to_string(i) + "\":1";
+    return text + "}";
+  };
+  constexpr size_t kBound = 1000;
+  SetJsonNewNameLimit(kBound);
+  OBVal value("kept");
+  CLunexString error;
+  EXPECT_FALSE(ObjJsonRead(object("OBJBOUND_A", kBound + 1), value, &error));
+  EXPECT_EQ(value.GetString(), "kept");
+  EXPECT_EQ(error.find("more new member names than the limit at offset "), 0u) << error;
+  ASSERT_TRUE(ObjJsonRead(object("OBJBOUND_B", kBound), value, &error)) << error;
+  EXPECT_EQ(value.GetObject()->Count(), static_cast<int>(kBound));
+
+  SetJsonNewNameLimit(2);
+  struct Row {
+    const char* text;
+    bool taken;
+  };
+  const Row rows[] = {
+      {R"({"OBJBOUND_X1":1,"OBJBOUND_X2":2,"OBJBOUND_X3":3})", false},
+      {R"({"OBJBOUND_Z1":1,"OBJBOUND_B0":{"OBJBOUND_Z2":2,"OBJBOUND_B1":[{"OBJBOUND_Z3":3}]}})", false},
+      {R"({"OBJBOUND_B0":1,"OBJBOUND_B1":2,"OBJBOUND_Y1":3,"OBJBOUND_Y1":4,"OBJBOUND_Y2":5})", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    OBVal read("kept");
+    EXPECT_EQ(ObjJsonRead(row.text, read, &error), row.taken) << error;
+    EXPECT_EQ(read.IsObject(), row.taken);
+  }
+  SetJsonNewNameLimit(0);
 }
 
 TEST(ObjJsonReader, ContainerTestForStoreTexts) {

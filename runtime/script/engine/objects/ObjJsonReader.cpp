@@ -11,7 +11,11 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
+#include "catalogue/store/JsonToStore.h"
+#include "catalogue/store/QNStringtable.h"
 #include "foundation/text/JsonTokenizer.h"
 #include "platform/text/AsciiText.h"
 #include "script/engine/symbols/Symt.h"
@@ -171,6 +175,7 @@ private:
       if (m_token.kind != EJsonToken::String) return Fail("member name expected", m_token.start);
       if (m_token.error != EJsonError::None) return FailToken();
       const CLunexString name(std::move(m_token.text));
+      if (!CountNewName(name)) return false;
       ReadToken();
       if (m_token.kind != EJsonToken::Colon) return Fail("':' expected", m_token.start);
       ReadToken();
@@ -192,6 +197,19 @@ private:
     // An unknown class leaves the plain object, which the reader keeps.
     if (hasClass && m_maker != nullptr) (void)m_maker->ApplyClass(object, className);
     out = std::move(object);
+    return true;
+  }
+
+  // Member names enter the key-name table for the rest of the run, so a text may bring at most
+  // the store's bound of names the table does not know yet (repeats count once); the reading
+  // stops at the first name beyond it.
+  bool CountNewName(const CLunexString& name) {
+    const std::string_view view(name.data(), name.size());
+    QNStringtable& table = QNStringtable::Instance();
+    if (m_newNames.count(name) != 0 || table.GetName(table.FindKey(view)) == name) return true;
+    if (m_newNames.size() >= m_newNameLimit)
+      return Fail("more new member names than the limit", m_token.start);
+    m_newNames.insert(name);
     return true;
   }
 
@@ -231,6 +249,8 @@ private:
   SJsonToken m_token;
   IJsonObjectMaker* m_maker;
   CLunexString m_error;
+  std::unordered_set<std::string> m_newNames;
+  size_t m_newNameLimit = GetJsonNewNameLimit();
 };
 
 }  // namespace

@@ -35,7 +35,10 @@ public:
 };
 
 // Reads one JSON value (white space around it allowed) from text; objects and arrays may nest
-// kMaxJsonNestingDepth (FoundationLimits.h) levels. With a null maker, objects
+// kMaxJsonNestingDepth (FoundationLimits.h) levels, and the text may bring at most
+// GetJsonNewNameLimit() member names the key-name table does not know yet, the bound of the
+// store's JSON reader (catalogue/store/JsonToStore.h); a text beyond it is refused with
+// "more new member names than the limit at offset <n>". With a null maker, objects
 // and arrays are registered tables without prototypes. On failure out is left unchanged,
 // error (when given) holds the reason and the byte offset, and the result is false.
 [[nodiscard]] bool ReadJsonText(const char* text, size_t length, OBVal& out, IJsonObjectMaker* maker,
