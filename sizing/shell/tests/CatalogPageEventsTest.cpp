@@ -70,6 +70,67 @@ TEST_F(CatalogPageEventsTest, SettingsPageChecksTheSearchResultCount) {
   }
 }
 
+// Every browser session starts with the user's settings, whichever session came first and
+// whatever it accepted: a later session's settings page shows them and accepts them, its new
+// project keeps them, and what it accepts (settings, addresses) reaches the user INI file from
+// its own values, so that its next new project takes its address back.
+TEST_F(CatalogPageEventsTest, EverySessionStartsWithTheUserSettings) {
+  const std::string iniFile = m_programFolder.PathOf("user.ini");
+  {
+    CIniFile ini(iniFile, "MotorSearch");
+    ASSERT_TRUE(ini.WriteString("MaxSearchResultCount", "40"));
+    ini.SetSection("MotionProfile");
+    ASSERT_TRUE(ini.WriteString("FeedTableRowcount", "12"));
+    // No disclaimer: the start page then ends the first start.
+    ini.SetSection("System");
+    ASSERT_TRUE(ini.WriteString("ShowDisclaimerDialogOnStart", "false"));
+  }
+  const CLunexString later = "SN7";
+  (void)CQNSStore::Remove(later);
+  const auto post = [this](const CLunexString& session, const char* event, const char* dialog) {
+    ASSERT_TRUE(Catalog().OnEvent(session, event, dialog));
+  };
+  // The first session accepts its settings page before it has a project.
+  post("SN0", "INIT", "IDD_MAIN");
+  post("SN0", "INIT", "IDD_START");
+  ASSERT_FALSE(Catalog().IsFirstStart());
+  post("SN0", "INIT", "IDD_OTHER_SETTINGS");
+  post("SN0", "IDC_UEBERNEHMEN_BUTTON", "IDD_OTHER_SETTINGS");
+  EXPECT_EQ(StoreText("SN0.DLGDATA.DLGVARS.ERROR_MESSAGE"), "");
+  EXPECT_EQ(StoreText("SN0.PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT"), "40");
+
+  const struct {
+    const char* key;
+    const char* text;
+  } settings[] = {{"MAX_SEARCHRESULT_COUNT", "40"},
+                  {"ROLL_FEED_TABLE_ROWCOUNT", "12"},
+                  {"CAM_POINTS", "16"},
+                  {"SECURITY_CHECKS.CHECK_DELETE_DRIVE", "true"}};
+  post(later, "INIT", "IDD_MAIN");
+  post(later, "INIT", "IDD_PROJECTLIST");
+  post(later, "INIT", "IDD_OTHER_SETTINGS");
+  for (const auto& row : settings) {
+    SCOPED_TRACE(row.key);
+    EXPECT_EQ(StoreText(later + ".PROJECT.SETTINGS." + row.key), row.text);
+    EXPECT_EQ(StoreText(later + ".DLGDATA.DLGVARS.OTHER_SETTINGS." + row.key), row.text);
+  }
+  SetStoreText(later + ".DLGDATA.DLGVARS.OTHER_SETTINGS.MAX_SEARCHRESULT_COUNT", "60");
+  post(later, "IDC_UEBERNEHMEN_BUTTON", "IDD_OTHER_SETTINGS");
+  EXPECT_EQ(StoreText(later + ".DLGDATA.DLGVARS.ERROR_MESSAGE"), "");
+  EXPECT_EQ(StoreText(later + ".PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT"), "60");
+  EXPECT_EQ(CIniFile(iniFile, "MotorSearch").GetString("MaxSearchResultCount", ""), "60");
+  EXPECT_EQ(StoreText("SN0.PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT"), "40");
+
+  post(later, "INIT", "IDD_ADRESSES");
+  SetStoreText(later + ".USER.ADDRESS.NAME", "Ada Lind");
+  post(later, "IDC_UEBERNEHMEN_BUTTON", "IDD_ADRESSES");
+  EXPECT_EQ(CIniFile(iniFile, "UserAdress").GetString("Name", ""), "Ada Lind");
+  post(later, "IDC_NEU_BUTTON", "IDD_PROJECTLIST");
+  EXPECT_EQ(StoreText(later + ".USER.ADDRESS.NAME"), "Ada Lind");
+  EXPECT_EQ(StoreText(later + ".PROJECT.SETTINGS.ROLL_FEED_TABLE_ROWCOUNT"), "12");
+  (void)CQNSStore::Remove(later);
+}
+
 // The active-project line shows a name of up to 35 characters whole, a longer one cut to 32.
 TEST_F(CatalogPageEventsTest, ActiveProjectLineCutsLongNames) {
   const std::string name35(35, 'n');

@@ -1,0 +1,146 @@
+#!/usr/bin/python3
+"""mekasto_session_settings.py - the settings every session starts with, and that Apply keeps.
+
+    mekasto_session_settings.py PROGRAM_FOLDER WORK_FOLDER
+
+Starts the program of PROGRAM_FOLDER as the browser walk does (mekasto_browser.py). A first user
+opens the other-settings page before there is a project and presses Apply; the user then creates
+a project and saves it. A second user (another browser, so another session) does the same. Each
+settings page, before and after the new project, must show the program's defaults (50 search
+results, 10 rows of the roll-feed table, 16 points of a cam profile, updates looked for at start)
+and accept them with Apply, back on the start page without a message; and the second user's
+project file must hold the same settings as the first user's. The log must hold no error line.
+
+Without Chromium, chromedriver or Selenium the test is skipped. Exit status: 0 passed, 1 failed,
+77 skipped (CTest's SKIP_RETURN_CODE).
+"""
+
+import os
+import sys
+import traceback
+import xml.etree.ElementTree as ElementTree
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source folder
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from mekasto_browser import (MekastoBrowser, MekastoProgram, MissingBrowser, WalkFailure,  # noqa: E402
+                             find_missing_browser_parts)
+from mekasto_walk import Navigation, ProjectListPage, StartPage, Walk, expect  # noqa: E402
+
+USAGE = "usage: mekasto_session_settings.py PROGRAM_FOLDER WORK_FOLDER"
+SKIPPED = 77
+# The program's defaults of the settings page, by the labels a user reads.
+DEFAULTS = {"Maximum number of search results": "50", "Rows of the roll-feed table": "10",
+            "Points of a cam profile": "16", "Look for updates at start": "true"}
+# Settings a save writes for its own file, not taken from the defaults.
+SAVE_OWN_SETTINGS = {"SAVEDATE", "SEL_PROJEKT"}
+
+
+def settings_page_keeps_the_defaults(walk, when):
+    """Opens the other-settings page, sees the defaults and presses Apply, which must lead back to
+    the start page without a message."""
+    browser = walk.browser
+    Navigation(walk).go("Other settings")
+    browser.assert_heading("Other settings")
+    shown = {label: browser.read_value(label) for label in DEFAULTS}
+    expect(shown == DEFAULTS, f"{when}, the settings page shows {shown}, not the defaults {DEFAULTS}")
+    browser.click("Apply")
+    message = browser.read_text("message")
+    expect(message == "", f"{when}, Apply on the settings page says '{message}'")
+    browser.assert_heading("Welcome to Mekasto")
+
+
+def saved_settings(path):
+    """The settings a project file holds: store path below SETTINGS -> value text."""
+    project = ElementTree.parse(path).getroot()
+    found = [item for item in project.findall("item") if item.get("name") == "SETTINGS"]
+    expect(len(found) == 1, f"{path} holds {len(found)} SETTINGS nodes")
+    values = {}
+
+    def collect(node, prefix):
+        for item in node.findall("item"):
+            key = prefix + item.get("name")
+            value = item.find("value")
+            if value is not None:
+                values[key] = value.text or ""
+            collect(item, key + ".")
+
+    collect(found[0], "")
+    return {key: text for key, text in values.items() if key not in SAVE_OWN_SETTINGS}
+
+
+def one_user(walk, user, projects):
+    """The user's settings page before and after a new project, and the project saved; answers the
+    path of the file the save added."""
+    before = set(os.listdir(projects))
+    with walk.browser.step(f"{user}: start page"):
+        StartPage(walk).open()
+        StartPage(walk).active_project("unnamed")
+    with walk.browser.step(f"{user}: settings without a project"):
+        settings_page_keeps_the_defaults(walk, f"{user} without a project")
+    with walk.browser.step(f"{user}: new project"):
+        Navigation(walk).go("Project organisation")
+        ProjectListPage(walk).new_project()
+        StartPage(walk).active_project("unnamed")
+    with walk.browser.step(f"{user}: settings of the new project"):
+        settings_page_keeps_the_defaults(walk, f"{user} with a new project")
+    with walk.browser.step(f"{user}: project saved"):
+        Navigation(walk).go("Project organisation")
+        ProjectListPage(walk).save()
+        added = sorted(set(os.listdir(projects)) - before)
+        expect(len(added) == 1, f"the save of {user} added {added} to the projects folder")
+    return os.path.join(projects, added[0])
+
+
+def check_log(program):
+    errors = program.error_lines()
+    if errors:
+        raise WalkFailure("the log holds error lines:" + "".join(f"\n  {line}" for line in errors))
+
+
+def run(program_folder, work):
+    missing = find_missing_browser_parts()
+    if missing:
+        print("session settings: skipped, not installed: " + "; ".join(missing))
+        return SKIPPED
+    os.makedirs(work, exist_ok=True)
+    program = MekastoProgram(program_folder, work)
+    try:
+        with program:
+            projects = os.path.join(program.folder, "projects")
+            files = {}
+            for user in ("first user", "second user"):
+                # Each browser has its own profile folder, so the second one starts a new session.
+                browser_work = os.path.join(work, user.replace(" ", "-"))
+                os.makedirs(browser_work, exist_ok=True)
+                with MekastoBrowser(program, browser_work) as browser:
+                    files[user] = one_user(Walk(browser, program), user, projects)
+            first = saved_settings(files["first user"])
+            second = saved_settings(files["second user"])
+            expect(first.get("MAX_SEARCHRESULT_COUNT") == "50",
+                   f"the first user's project holds the settings {first}")
+            expect(second == first, "the second user's project does not hold the first one's settings:"
+                   f"\n  first:  {first}\n  second: {second}")
+        check_log(program)
+    except MissingBrowser as error:
+        print(f"session settings: skipped, {error}")
+        return SKIPPED
+    except WalkFailure as failure:
+        print(f"session settings: failed: {failure}", file=sys.stderr)
+        return 1
+    except Exception:
+        traceback.print_exc()
+        return 1
+    print("session settings: passed; both sessions kept the defaults through Apply and into their projects")
+    return 0
+
+
+def main(arguments):
+    if len(arguments) != 2:
+        print(USAGE, file=sys.stderr)
+        return 2
+    return run(arguments[0], os.path.abspath(arguments[1]))
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
