@@ -4,18 +4,21 @@
     mekasto_session_settings.py PROGRAM_FOLDER WORK_FOLDER
 
 Starts the program of PROGRAM_FOLDER as the browser walk does (mekasto_browser.py). A first user
-opens the other-settings page before there is a project and presses Apply; the user then creates
-a project and saves it. A second user (another browser, so another session) does the same. Each
-settings page, before and after the new project, must show the program's defaults (50 search
-results, 10 rows of the roll-feed table, 16 points of a cam profile, updates looked for at start)
-and accept them with Apply, back on the start page without a message; and the second user's
-project file must hold the same settings as the first user's. The log must hold no error line.
+opens the other-settings page before there is a project and presses Apply, types an own name on
+the addresses page and presses Apply; the user then creates a project and saves it. A second user
+(another browser, so another session) does the same. Each settings page, before and after the new
+project, must show the program's defaults (50 search results, 10 rows of the roll-feed table, 16
+points of a cam profile, updates looked for at start) and accept them with Apply, back on the
+start page without a message; the new project must keep the typed name, and the saved file hold
+it; and the second user's project file must hold the same settings as the first user's. The log
+must hold no error line.
 
 Without Chromium, chromedriver or Selenium the test is skipped. Exit status: 0 passed, 1 failed,
 77 skipped (CTest's SKIP_RETURN_CODE).
 """
 
 import os
+import re
 import sys
 import traceback
 import xml.etree.ElementTree as ElementTree
@@ -32,8 +35,11 @@ SKIPPED = 77
 # The program's defaults of the settings page, by the labels a user reads.
 DEFAULTS = {"Maximum number of search results": "50", "Rows of the roll-feed table": "10",
             "Points of a cam profile": "16", "Look for updates at start": "true"}
-# Settings a save writes for its own file, not taken from the defaults.
-SAVE_OWN_SETTINGS = {"SAVEDATE", "SEL_PROJEKT"}
+# The user's and the sales contact's fields carry the same labels, so the name is known by its id.
+USER_NAME_FIELD = "*.USER.ADDRESS.NAME"
+# Settings of a project's own, not taken from the defaults: written by a save for its file, or the
+# addresses and the note the addresses page copies into the settings.
+OWN_SETTINGS = re.compile(r"^(?:SAVEDATE|SEL_PROJEKT|ADDITIONAL_INFORMATION|(?:CLIENT|SALES)\..*)$")
 
 
 def settings_page_keeps_the_defaults(walk, when):
@@ -50,15 +56,16 @@ def settings_page_keeps_the_defaults(walk, when):
     browser.assert_heading("Welcome to Mekasto")
 
 
-def saved_settings(path):
-    """The settings a project file holds: store path below SETTINGS -> value text."""
+def saved_texts(path, node):
+    """The texts a project file holds below its node (SETTINGS, USER_ADRESS): store path below the
+    node -> value text."""
     project = ElementTree.parse(path).getroot()
-    found = [item for item in project.findall("item") if item.get("name") == "SETTINGS"]
-    expect(len(found) == 1, f"{path} holds {len(found)} SETTINGS nodes")
+    found = [item for item in project.findall("item") if item.get("name") == node]
+    expect(len(found) == 1, f"{path} holds {len(found)} {node} nodes")
     values = {}
 
-    def collect(node, prefix):
-        for item in node.findall("item"):
+    def collect(item_node, prefix):
+        for item in item_node.findall("item"):
             key = prefix + item.get("name")
             value = item.find("value")
             if value is not None:
@@ -66,30 +73,48 @@ def saved_settings(path):
             collect(item, key + ".")
 
     collect(found[0], "")
-    return {key: text for key, text in values.items() if key not in SAVE_OWN_SETTINGS}
+    return values
+
+
+def saved_settings(path):
+    """The settings a project file holds, without the project's own."""
+    return {key: text for key, text in saved_texts(path, "SETTINGS").items() if not OWN_SETTINGS.match(key)}
 
 
 def one_user(walk, user, projects):
-    """The user's settings page before and after a new project, and the project saved; answers the
-    path of the file the save added."""
+    """The user's settings page before and after a new project, the user's name typed before it,
+    and the project saved; answers the path of the file the save added."""
     before = set(os.listdir(projects))
+    # A blank travels as "+" in a form post: the name must come back with its blank.
+    name = f"{user.split()[0].capitalize()} Lind"
     with walk.browser.step(f"{user}: start page"):
         StartPage(walk).open()
         StartPage(walk).active_project("unnamed")
     with walk.browser.step(f"{user}: settings without a project"):
         settings_page_keeps_the_defaults(walk, f"{user} without a project")
+    with walk.browser.step(f"{user}: own name without a project"):
+        Navigation(walk).go("Addresses")
+        walk.browser.type_into(USER_NAME_FIELD, name)
+        walk.browser.click("Apply")
+        walk.browser.assert_heading("Welcome to Mekasto")
     with walk.browser.step(f"{user}: new project"):
         Navigation(walk).go("Project organisation")
         ProjectListPage(walk).new_project()
         StartPage(walk).active_project("unnamed")
     with walk.browser.step(f"{user}: settings of the new project"):
         settings_page_keeps_the_defaults(walk, f"{user} with a new project")
+        Navigation(walk).go("Addresses")
+        shown = walk.browser.read_value(USER_NAME_FIELD)
+        expect(shown == name, f"the new project of {user} shows the name '{shown}', not '{name}'")
     with walk.browser.step(f"{user}: project saved"):
         Navigation(walk).go("Project organisation")
         ProjectListPage(walk).save()
         added = sorted(set(os.listdir(projects)) - before)
         expect(len(added) == 1, f"the save of {user} added {added} to the projects folder")
-    return os.path.join(projects, added[0])
+        saved = os.path.join(projects, added[0])
+        saved_name = saved_texts(saved, "USER_ADRESS").get("NAME")
+        expect(saved_name == name, f"the project of {user} saved the name '{saved_name}', not '{name}'")
+    return saved
 
 
 def check_log(program):
@@ -131,7 +156,8 @@ def run(program_folder, work):
     except Exception:
         traceback.print_exc()
         return 1
-    print("session settings: passed; both sessions kept the defaults through Apply and into their projects")
+    print("session settings: passed; both sessions kept the defaults and their names through Apply and into "
+          "their projects")
     return 0
 
 
