@@ -9,7 +9,8 @@ the addresses page and presses Apply; the user then creates a project and saves 
 (another browser, so another session) does the same. Each settings page, before and after the new
 project, must show the program's defaults (50 search results, 10 rows of the roll-feed table, 16
 points of a cam profile, updates looked for at start) and accept them with Apply, back on the
-start page without a message; the new project must keep the typed name, and the saved file hold
+start page without a message (a refused value's message stays with its page, not the next one);
+the new project must keep the typed name, and the saved file hold
 it; and the second user's project file must hold the same settings as the first user's. The log
 must hold no error line.
 
@@ -35,6 +36,7 @@ SKIPPED = 77
 # The program's defaults of the settings page, by the labels a user reads.
 DEFAULTS = {"Maximum number of search results": "50", "Rows of the roll-feed table": "10",
             "Points of a cam profile": "16", "Look for updates at start": "true"}
+REFUSED_MESSAGE = "The number of search results must lie between 5 and 500."
 # The user's and the sales contact's fields carry the same labels, so the name is known by its id.
 USER_NAME_FIELD = "*.USER.ADDRESS.NAME"
 # Settings of a project's own, not taken from the defaults: written by a save for its file, or the
@@ -92,8 +94,16 @@ def one_user(walk, user, projects):
         StartPage(walk).active_project("unnamed")
     with walk.browser.step(f"{user}: settings without a project"):
         settings_page_keeps_the_defaults(walk, f"{user} without a project")
-    with walk.browser.step(f"{user}: own name without a project"):
+    with walk.browser.step(f"{user}: a refused value and the next page"):
+        Navigation(walk).go("Other settings")
+        walk.browser.type_into("Maximum number of search results", "4")
+        walk.browser.click("Apply")
+        message = walk.browser.read_text("message")
+        expect(message == REFUSED_MESSAGE, f"Apply of 4 search results says '{message}'")
         Navigation(walk).go("Addresses")
+        message = walk.browser.read_text("message")
+        expect(message == "", f"the addresses page, opened after the refusal, says '{message}'")
+    with walk.browser.step(f"{user}: own name without a project"):
         walk.browser.type_into(USER_NAME_FIELD, name)
         walk.browser.click("Apply")
         walk.browser.assert_heading("Welcome to Mekasto")
