@@ -48,10 +48,11 @@ AOstryHaldorUnitDataServer& AOstryHaldorCatalog::GetUnitDataServer() {
   return *m_unitDataServer;
 }
 
-AOstryHaldorPresets& AOstryHaldorCatalog::GetPresets() {
-  if (!m_presets) m_presets.reset(CreatePresets());
-  assert(m_presets && "the catalogue's presets factory answered no object");
-  return *m_presets;
+AOstryHaldorPresets& AOstryHaldorCatalog::GetPresets(const CLunexString& session) {
+  std::unique_ptr<AOstryHaldorPresets>& presets = m_presets[session];
+  if (!presets) presets.reset(CreatePresets(session));
+  assert(presets && "the catalogue's presets factory answered no object");
+  return *presets;
 }
 
 CDefaultUnits& AOstryHaldorCatalog::GetDefaultUnits() {
@@ -207,11 +208,11 @@ bool AOstryHaldorCatalog::OnStartPageEvent(const CLunexString& session, CLunexSt
   handled = true;
   if (event == "INIT") {
     if (m_firstStart) {
-      if (IsDisclaimerDue(GetPresets()) && IsInternetServerInCDMode()) {
+      if (IsDisclaimerDue(GetPresets(session)) && IsInternetServerInCDMode()) {
         CQuindleUIApp* runningApp = CQuindleUIApp::GetRunningApp();
         const CDisclaimerSources sources{GetDataServer(), GetApplicationPathFinder(),
                                          runningApp != nullptr ? runningApp->GetLanguage() : CLunexString(),
-                                         GetPresets(), GetUserIniFile()};
+                                         GetPresets(session), GetUserIniFile()};
         if (!ShowDisclaimerDialog(true, sources)) {
           // No exit question follows a refused disclaimer (parameter -1).
           if (!PostToMainWindow(COstryHaldorMainFrame::kCloseCommand, -1)) {

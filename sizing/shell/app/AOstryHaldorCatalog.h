@@ -9,7 +9,10 @@
 //
 // State: the first-start flag is one per program. The project path, the has-file flag and the
 // new-project flag are kept per browser session (by session path), so that one session's save
-// never writes another session's file. Everything is touched on the catalogue thread only.
+// never writes another session's file. The presets are one object per session too, as they keep
+// their values in that session's store: every session starts with the settings of the user INI
+// file, and what a session accepts goes back to that file from its own values. Everything is
+// touched on the catalogue thread only.
 #pragma once
 
 #include <iosfwd>
@@ -97,13 +100,14 @@ public:
   // The owned servers and settings, made on first use.
   AOstryHaldorDataServer& GetDataServer();
   AOstryHaldorUnitDataServer& GetUnitDataServer();
-  AOstryHaldorPresets& GetPresets();
+  // The presets of the session (its settings below the session path).
+  AOstryHaldorPresets& GetPresets(const CLunexString& session);
   CDefaultUnits& GetDefaultUnits();
 
-  // The presets from the user INI file; false when it does not exist.
-  virtual bool LoadPresets() = 0;
-  // The presets into the user INI file.
-  virtual void SavePresets() = 0;
+  // The session's presets from the user INI file; false when it does not exist.
+  virtual bool LoadPresets(const CLunexString& session) = 0;
+  // The session's presets into the user INI file.
+  virtual void SavePresets(const CLunexString& session) = 0;
 
   bool IsFirstStart() const { return m_firstStart; }
   // The flags of the session; without one, of the session being served.
@@ -135,7 +139,7 @@ protected:
   // The factories: each answers a new object the catalogue then owns; never null.
   virtual AOstryHaldorDataServer* CreateDataServer() = 0;
   virtual AOstryHaldorUnitDataServer* CreateUnitDataServer() = 0;
-  virtual AOstryHaldorPresets* CreatePresets() = 0;
+  virtual AOstryHaldorPresets* CreatePresets(const CLunexString& session) = 0;
   // Fills the three controller registries; true.
   virtual bool RegisterControllerFactories() = 0;
 
@@ -163,7 +167,7 @@ private:
   void OnSaveFailure(const CLunexString& session, const CLunexString& file, const char* reason);
 
   std::unique_ptr<AOstryHaldorDataServer> m_dataServer;
-  std::unique_ptr<AOstryHaldorPresets> m_presets;
+  std::map<CLunexString, std::unique_ptr<AOstryHaldorPresets>> m_presets;
   std::unique_ptr<AOstryHaldorUnitDataServer> m_unitDataServer;
   std::unique_ptr<CDefaultUnits> m_defaultUnits;
   bool m_firstStart = true;

@@ -47,8 +47,12 @@ CLunexString UnitsCellKey(const CLunexString& session, size_t index, const char*
 
 bool AOstryHaldorCatalog::OnMainPageEvent(const CLunexString& session, const CLunexString& event) {
   if (event != "INIT") return true;
+  // A session that has no settings yet is a new one: it takes the user's settings as the first
+  // one did, or its projects would save without them and its settings page would show none.
+  if (m_firstStart || !CQNSStore::Exists(JoinStoreKey(session, "PROJECT.SETTINGS"))) {
+    if (!LoadPresets(session)) SavePresets(session);
+  }
   if (m_firstStart) {
-    if (!LoadPresets()) SavePresets();
     CDefaultUnits& units = GetDefaultUnits();
     (void)units.Reload();
     const CLunexString ini = GetUserIniFile();
@@ -97,7 +101,7 @@ bool AOstryHaldorCatalog::OnAddressesPageEvent(bool& handled, const CLunexString
     replaceNode("SALES.ADDRESS", "PROJECT.SETTINGS.SALES");
     replaceNode("DLGDATA.ADDITIONAL_INFORMATION", "PROJECT.SETTINGS.ADDITIONAL_INFORMATION");
     if (CQNSStore::Exists(information)) SetStoreText(information, CrLfToBreaks(GetStoreText(information)));
-    SavePresets();
+    SavePresets(session);
   } else if (event == "IDC_ABBRECHEN_BUTTON") {
     replaceNode("TMP.USER", "USER");
     replaceNode("TMP.SALES", "SALES");
@@ -200,7 +204,7 @@ void AOstryHaldorCatalog::SetLanguage(const CLunexString& session, const CLunexS
   UpdateAxisNameText(session);
   UpdateProjectNameText(session);
   SetQuickstartPath(session);
-  SavePresets();
+  SavePresets(session);
 }
 
 void AOstryHaldorCatalog::UpdateProjectNameText(const CLunexString& session) {

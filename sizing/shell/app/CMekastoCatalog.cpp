@@ -75,11 +75,13 @@ CMekastoCatalog::CMekastoCatalog() {
   }
 }
 
-bool CMekastoCatalog::LoadPresets() { return GetPresets().LoadFromIni(GetUserIniFile()); }
+bool CMekastoCatalog::LoadPresets(const CLunexString& session) {
+  return GetPresets(session).LoadFromIni(GetUserIniFile());
+}
 
-void CMekastoCatalog::SavePresets() {
+void CMekastoCatalog::SavePresets(const CLunexString& session) {
   const CLunexString file = GetUserIniFile();
-  if (!GetPresets().SaveToIni(file))
+  if (!GetPresets(session).SaveToIni(file))
     QNLogTrace::GetInstance().GetStream() << "CMekastoCatalog::SavePresets(): cannot write " << file << "\n";
 }
 
@@ -94,7 +96,9 @@ bool CMekastoCatalog::RegisterControllerFactories() {
 
 AOstryHaldorDataServer* CMekastoCatalog::CreateDataServer() { return new CMekastoDataServer(); }
 AOstryHaldorUnitDataServer* CMekastoCatalog::CreateUnitDataServer() { return new CMekastoUnitDataServer(); }
-AOstryHaldorPresets* CMekastoCatalog::CreatePresets() { return new CMekastoPresets(); }
+AOstryHaldorPresets* CMekastoCatalog::CreatePresets(const CLunexString& session) {
+  return new CMekastoPresets(session);
+}
 
 AOstryHaldorDriveHandler* CMekastoCatalog::CreateDriveHandler() { return new CMekastoDriveHandler(); }
 
@@ -163,7 +167,7 @@ bool CMekastoCatalog::OnOtherSettingsPageEvent(bool& handled, const CLunexString
       copyNode(JoinStoreKey(page, "SECURITY_CHECKS"), JoinStoreKey(settings, "SECURITY_CHECKS"));
       for (const char* key : kOtherSettingsTexts)
         SetStoreText(JoinStoreKey(settings, key), GetStoreText(JoinStoreKey(page, key)));
-      (void)GetPresets().SaveToIni(GetUserIniFile());
+      (void)GetPresets(session).SaveToIni(GetUserIniFile());
     }
   } else if (event != "IDC_ABBRECHEN_BUTTON") {
     return true;

@@ -13,8 +13,8 @@ public:
   // Fills the menu-item table.
   CMekastoCatalog();
   void Init() override;
-  bool LoadPresets() override;
-  void SavePresets() override;
+  bool LoadPresets(const CLunexString& session) override;
+  void SavePresets(const CLunexString& session) override;
   // Registers the 41 controller classes: 24 motor-selection, then 10 mechanics, then 7
   // motion-profile controllers. Registering again replaces the same entries; true.
   bool RegisterControllerFactories() override;
@@ -33,5 +33,5 @@ protected:
   void SetProgramLabel(const CLunexString& session, bool flag) override;
   AOstryHaldorDataServer* CreateDataServer() override;
   AOstryHaldorUnitDataServer* CreateUnitDataServer() override;
-  AOstryHaldorPresets* CreatePresets() override;
+  AOstryHaldorPresets* CreatePresets(const CLunexString& session) override;
 };

@@ -25,6 +25,8 @@ CLunexString BoolText(bool value) { return value ? "true" : "false"; }
 
 AOstryHaldorPresets::AOstryHaldorPresets() : m_sessionPath(GetSessionPath()) {}
 
+AOstryHaldorPresets::AOstryHaldorPresets(const CLunexString& sessionPath) : m_sessionPath(sessionPath) {}
+
 CLunexString AOstryHaldorPresets::Key(const CLunexString& key) const {
   return JoinStoreKey(m_sessionPath, key);
 }

@@ -24,7 +24,9 @@ public:
   static constexpr int kMainSpindle = 2;
   static constexpr int kS1 = 3;
 
+  // For the session being served (GetSessionPath), or for the session path given.
   AOstryHaldorPresets();
+  explicit AOstryHaldorPresets(const CLunexString& sessionPath);
   virtual ~AOstryHaldorPresets() = default;
   // The settings into the user INI file. True.
   virtual bool SaveToIni(const CLunexString& filePath) = 0;

@@ -15,6 +15,7 @@
 
 class CMekastoPresets : public AOstryHaldorPresets {
 public:
+  using AOstryHaldorPresets::AOstryHaldorPresets;
   bool SaveToIni(const CLunexString& filePath) override;
   bool LoadFromIni(const CLunexString& filePath) override;
 };

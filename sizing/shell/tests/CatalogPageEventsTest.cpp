@@ -6,8 +6,10 @@
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
+#include "catalogue/store/QNStorageSubmit.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/files/CIniFile.h"
+#include "foundation/web/FormDecoding.h"
 #include "host/tests/HostTestSupport.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "platform/desktop/FileDialog.h"
@@ -68,6 +70,106 @@ TEST_F(CatalogPageEventsTest, SettingsPageChecksTheSearchResultCount) {
       EXPECT_EQ(ini.GetString("MaxSearchResultCount", ""), row.count);
     }
   }
+}
+
+// Every browser session starts with the user's settings, whichever session came first and
+// whatever it accepted: a later session's settings page shows them and accepts them, its new
+// project keeps them, and what it accepts reaches the user INI file from its own values.
+TEST_F(CatalogPageEventsTest, EverySessionStartsWithTheUserSettings) {
+  const std::string iniFile = m_programFolder.PathOf("user.ini");
+  {
+    CIniFile ini(iniFile, "MotorSearch");
+    ASSERT_TRUE(ini.WriteString("MaxSearchResultCount", "40"));
+    ini.SetSection("MotionProfile");
+    ASSERT_TRUE(ini.WriteString("FeedTableRowcount", "12"));
+    // No disclaimer: the start page then ends the first start.
+    ini.SetSection("System");
+    ASSERT_TRUE(ini.WriteString("ShowDisclaimerDialogOnStart", "false"));
+  }
+  const CLunexString later = "SN7";
+  (void)CQNSStore::Remove(later);
+  const auto post = [this](const CLunexString& session, const char* event, const char* dialog) {
+    ASSERT_TRUE(Catalog().OnEvent(session, event, dialog));
+  };
+  // The first session accepts its settings page before it has a project.
+  post("SN0", "INIT", "IDD_MAIN");
+  post("SN0", "INIT", "IDD_START");
+  ASSERT_FALSE(Catalog().IsFirstStart());
+  post("SN0", "INIT", "IDD_OTHER_SETTINGS");
+  post("SN0", "IDC_UEBERNEHMEN_BUTTON", "IDD_OTHER_SETTINGS");
+  EXPECT_EQ(StoreText("SN0.DLGDATA.DLGVARS.ERROR_MESSAGE"), "");
+  EXPECT_EQ(StoreText("SN0.PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT"), "40");
+
+  const struct {
+    const char* key;
+    const char* text;
+  } settings[] = {{"MAX_SEARCHRESULT_COUNT", "40"},
+                  {"ROLL_FEED_TABLE_ROWCOUNT", "12"},
+                  {"CAM_POINTS", "16"},
+                  {"SECURITY_CHECKS.CHECK_DELETE_DRIVE", "true"}};
+  post(later, "INIT", "IDD_MAIN");
+  post(later, "INIT", "IDD_PROJECTLIST");
+  post(later, "INIT", "IDD_OTHER_SETTINGS");
+  for (const auto& row : settings) {
+    SCOPED_TRACE(row.key);
+    EXPECT_EQ(StoreText(later + ".PROJECT.SETTINGS." + row.key), row.text);
+    EXPECT_EQ(StoreText(later + ".DLGDATA.DLGVARS.OTHER_SETTINGS." + row.key), row.text);
+  }
+  SetStoreText(later + ".DLGDATA.DLGVARS.OTHER_SETTINGS.MAX_SEARCHRESULT_COUNT", "60");
+  post(later, "IDC_UEBERNEHMEN_BUTTON", "IDD_OTHER_SETTINGS");
+  EXPECT_EQ(StoreText(later + ".DLGDATA.DLGVARS.ERROR_MESSAGE"), "");
+  EXPECT_EQ(StoreText(later + ".PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT"), "60");
+  EXPECT_EQ(CIniFile(iniFile, "MotorSearch").GetString("MaxSearchResultCount", ""), "60");
+  EXPECT_EQ(StoreText("SN0.PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT"), "40");
+  post(later, "IDC_NEU_BUTTON", "IDD_PROJECTLIST");
+  EXPECT_EQ(StoreText(later + ".PROJECT.SETTINGS.ROLL_FEED_TABLE_ROWCOUNT"), "12");
+  (void)CQNSStore::Remove(later);
+}
+
+// The address fields a later session's address page posts reach its store as typed (a blank
+// travels as "+", a "+" as "%2B"), Apply writes them to the user INI file, and the session's next
+// new project takes them back from there; the first session's address stays its own.
+TEST_F(CatalogPageEventsTest, PostedAddressesReachTheStoreAndTheNextProject) {
+  const struct {
+    const char* name;
+    const char* posted;
+    const char* stored;
+    const char* iniSection;
+    const char* iniKey;
+  } fields[] = {
+      {"*.USER.ADDRESS.NAME", "Ada+Lind", "Ada Lind", "UserAdress", "Name"},
+      {"*.USER.ADDRESS.COMPANY", "Acme+%26+Co", "Acme & Co", "UserAdress", "Company"},
+      {"*.USER.ADDRESS.ZIP", "4051", "4051", "UserAdress", "ZipCode"},
+      {"*.USER.ADDRESS.TEL", "%2B41+61", "+41 61", "UserAdress", "Phone"},
+      {"*.SALES.ADDRESS.NAME", "Bo", "Bo", "SalesAdress", "Name"},
+      {"*.SALES.ADDRESS.EMAIL", "bo%40example.org", "bo@example.org", "SalesAdress", "EMail"},
+  };
+  const CLunexString later = "SN7";
+  (void)CQNSStore::Remove(later);
+  ASSERT_TRUE(Catalog().OnEvent("SN0", "INIT", "IDD_MAIN"));
+  ASSERT_TRUE(Catalog().OnEvent(later, "INIT", "IDD_MAIN"));
+  ASSERT_TRUE(Catalog().OnEvent(later, "INIT", "IDD_ADRESSES"));
+  CLunexString body = "sessionid=s1&stateid=2&QNSUBMITEVENT=IDC_UEBERNEHMEN_BUTTON";
+  for (const auto& field : fields) body += CLunexString("&") + field.name + "=" + field.posted;
+  CFormValueMap posted;
+  // As the server reads a browser's URL-encoded form.
+  ASSERT_TRUE(ParseFormData(body, posted, /*plusIsBlank=*/true));
+  { const QNStorageSubmit submit(posted, later, CQNSubmitServices{}); }
+  const auto storeKey = [&later](const char* name) { return later + CLunexString(name).Mid(1); };
+  for (const auto& field : fields) {
+    SCOPED_TRACE(field.name);
+    EXPECT_EQ(StoreText(storeKey(field.name)), field.stored);
+  }
+  ASSERT_TRUE(Catalog().OnEvent(later, "IDC_UEBERNEHMEN_BUTTON", "IDD_ADRESSES"));
+  ASSERT_TRUE(Catalog().OnEvent(later, "IDC_NEU_BUTTON", "IDD_PROJECTLIST"));
+  for (const auto& field : fields) {
+    SCOPED_TRACE(field.name);
+    EXPECT_EQ(CIniFile(m_programFolder.PathOf("user.ini"), field.iniSection).GetString(field.iniKey, ""),
+              field.stored);
+    EXPECT_EQ(StoreText(storeKey(field.name)), field.stored);
+  }
+  EXPECT_EQ(StoreText("SN0.USER.ADDRESS.NAME"), "");
+  (void)CQNSStore::Remove(later);
 }
 
 // The active-project line shows a name of up to 35 characters whole, a longer one cut to 32.

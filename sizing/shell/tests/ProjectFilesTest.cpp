@@ -140,8 +140,10 @@ TEST_F(ProjectFilesTest, SaveNewAndOpenBringTheProjectBack) {
   const std::string file = m_folder.PathOf("plant line.zav");
   g_dialogAnswers = {file};
   ASSERT_TRUE(Catalog().SaveProject(session, false));
-  // The axes as the first open reads them back; every later open and save keeps them so.
-  std::string drivesBefore;
+  // The axes as they were written: every open reads them back so, without an entry more (a
+  // container saved without an id must not come back with an empty "ID").
+  const std::string drivesBefore = Export(session + ".PROJECT.DRIVES");
+  ASSERT_NE(drivesBefore.find("<obj type="), std::string::npos);
   ASSERT_EQ(g_dialogRequests.size(), 1u);
   EXPECT_EQ(g_dialogRequests[0].fileName, "unnamed.zav");
   EXPECT_EQ(g_dialogRequests[0].title, "IDC_SPEICHERN_BUTTON");
@@ -169,7 +171,6 @@ TEST_F(ProjectFilesTest, SaveNewAndOpenBringTheProjectBack) {
     EXPECT_EQ(Text(session, "PROJECT.NAME"), "plant line");
     EXPECT_EQ(Text(session, "PROJECT.VERSION"), "3.1.0");
     EXPECT_EQ(Text(session, "PROJECT.DRIVES.DRIVE_COUNT"), "3");
-    if (drivesBefore.empty()) drivesBefore = Export(session + ".PROJECT.DRIVES");
     EXPECT_EQ(Export(session + ".PROJECT.DRIVES"), drivesBefore);
     EXPECT_EQ(Export(session + ".USER.ADDRESS"), userBefore);
     EXPECT_EQ(Export(session + ".SALES.ADDRESS"), salesBefore);
