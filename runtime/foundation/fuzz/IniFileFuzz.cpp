@@ -112,7 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CLunexString writtenKey(key);
   writtenKey.Trim();
   for (const auto& [name, read] : before) {
-    if (name.CompareNoCase(writtenKey.c_str()) == 0) continue;
+    // A listed line without "=" keeps its blanks, but is read as the key it names trimmed.
+    CLunexString readKey(name);
+    readKey.Trim();
+    if (readKey.CompareNoCase(writtenKey.c_str()) == 0) continue;
     IniFuzzCheck(ini.GetString(name, "INIFILEERROR") == read, __LINE__);
   }
   return 0;
