@@ -317,11 +317,63 @@ TEST_F(QNSocketServerTest, LinkOutOfTheRootIsNotFollowed) {
   rmdir(sibling.c_str());
 }
 
+// A host that answers catalogue requests with their body and counts the sessions it was asked for.
+class CEchoHost : public IQNRequestHost {
+public:
+  bool ExecuteHostRequest(EQNHostRequestKind kind, QNSocketRequest& request) override {
+    std::lock_guard<std::mutex> guard(lock);
+    kinds.push_back(kind);
+    bodies.push_back(request.GetBody());
+    // The file-request reply goes out exactly as the host wrote it.
+    if (request.GetPath() == "/quin")
+      request.SetRawResponse("HTTP/1.0 200 OK\r\nContent-length: 3\r\n\r\n" + request.GetBody());
+    else
+      request.SetResponse("echo:" + request.GetBody(), "text/plain", "", "");
+    return true;
+  }
+  bool RunTemplateFunction(const CLunexString& name, const CLunexString& content,
+                           QNSocketRequest& /*request*/, CLunexString& result) override {
+    result = name + "(" + content + ")";
+    return true;
+  }
+  unsigned GetSessionCount() override { return 0; }
+
+  std::mutex lock;
+  std::vector<EQNHostRequestKind> kinds;
+  std::vector<std::string> bodies;
+};
+
+// The status lines of the answers in what a connection received, and the body of the last.
+std::vector<std::string> SplitAnswers(const std::string& received, std::string& lastBody) {
+  std::vector<std::string> statusLines;
+  std::string rest = received;
+  lastBody.clear();
+  while (!rest.empty()) {
+    std::string header;
+    SplitAnswer(rest, header, lastBody);
+    statusLines.push_back(header.substr(0, header.find("\r\n")));
+    const size_t lengthAt = header.find("Content-Length: ");
+    const size_t length =
+        lengthAt == std::string::npos ? lastBody.size() : std::stoul(header.substr(lengthAt + 16));
+    rest = lastBody.substr(std::min(length, lastBody.size()));
+    lastBody.resize(std::min(length, lastBody.size()));
+  }
+  return statusLines;
+}
+
+// Every row goes over a connection of its own; a refused request is answered and then the
+// connection closes, so nothing after it, least of all a request hidden in its body, is answered.
 TEST_F(QNSocketServerTest, MalformedRequestsOverRawSockets) {
   WriteFile("a.txt", "AAAA");
   ASSERT_TRUE(CQNSStore::SetInt("CATALOG.SOCKETSERVER.SOCKET_TIMEOUT", 1));
+  CEchoHost host;
+  SetRequestHost(&host);
   ASSERT_GT(StartServer(), 0);
   const std::string get = "GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n";
+  const std::string hidden = "GET /a.txt HTTP/1.1\r\n\r\n";
+  char hiddenSize[8];
+  std::snprintf(hiddenSize, sizeof(hiddenSize), "%zx", hidden.size());
+  const std::string echoHidden = "echo:" + hidden;
   struct CCase {
     const char* why;
     std::string bytes;
@@ -332,9 +384,37 @@ TEST_F(QNSocketServerTest, MalformedRequestsOverRawSockets) {
       {"unknown method", "FOO /x HTTP/1.1\r\n\r\n", {"HTTP/1.1 403 Forbidden"}, "403 Forbidden\r\nURL: /x"},
       {"header line without colon",
        "GET /a.txt HTTP/1.1\r\nno colon here\r\n\r\n",
-       {"HTTP/1.1 200 OK"},
-       "AAAA"},
-      {"header block without end", std::string(20000, 'a'), {}, ""},
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /a.txt"},
+      {"folded header line",
+       "GET /a.txt HTTP/1.1\r\nX-A: 1\r\n  folded\r\n\r\n",
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /a.txt"},
+      {"blank before the colon",
+       "GET /a.txt HTTP/1.1\r\nHost : x\r\n\r\n",
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /a.txt"},
+      {"request line without end",
+       std::string(20000, 'a'),
+       {"HTTP/1.1 414 Request-URI Too Long"},
+       "414 Request-URI Too Long\r\nURL: "},
+      {"target over the limit",
+       "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n",
+       {"HTTP/1.1 414 Request-URI Too Long"},
+       "414 Request-URI Too Long\r\nURL: "},
+      {"head over the limit",
+       "GET /a.txt HTTP/1.1\r\nX-Fill: " + std::string(40000, 'b') + "\r\n\r\n",
+       {"HTTP/1.1 431 Request Header Fields Too Large"},
+       "431 Request Header Fields Too Large\r\nURL: "},
+      {"unsupported version",
+       "GET /a.txt HTTP/9.9\r\n\r\n",
+       {"HTTP/1.1 505 HTTP Version Not Supported"},
+       "505 HTTP Version Not Supported\r\nURL: /a.txt"},
+      {"no version at all",
+       "GET /a.txt FOO/1.1\r\n\r\n",
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /a.txt"},
+      {"a later minor version reads as 1.1", "GET /a.txt HTTP/1.7\r\n\r\n", {"HTTP/1.1 200 OK"}, "AAAA"},
       // Idle connections close without an answer: a browser's spare one, and a kept-alive one.
       {"nothing sent", "", {}, ""},
       {"blank lines only", "\r\n\r\n", {}, ""},
@@ -352,36 +432,86 @@ TEST_F(QNSocketServerTest, MalformedRequestsOverRawSockets) {
        "POST /x HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n",
        {"HTTP/1.1 413 Request Entity Too Large"},
        "413 Request Entity Too Large\r\nURL: /x"},
+      {"two lengths that differ, a request behind the shorter",
+       "POST /x HTTP/1.1\r\nContent-Length: 0\r\nContent-Length: " + std::to_string(hidden.size()) +
+           "\r\n\r\n" + hidden,
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /x"},
+      {"the same length twice",
+       "POST /x HTTP/1.1\r\nContent-Length: 3, 3\r\nContent-Length: 3\r\n\r\nabc",
+       {"HTTP/1.1 200 OK"},
+       "echo:abc"},
+      {"length and chunked, a request in the chunks",
+       "POST /x HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + hidden,
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /x"},
+      {"chunked body with an extension and a trailer",
+       "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2;name=v\r\nde\r\n0\r\nX-T: "
+       "1\r\n\r\n",
+       {"HTTP/1.1 200 OK"},
+       "echo:abcde"},
+      {"a request inside a chunk is body",
+       "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" + std::string(hiddenSize) + "\r\n" + hidden +
+           "\r\n0\r\n\r\n",
+       {"HTTP/1.1 200 OK"},
+       echoHidden},
+      {"kept-alive chunked body, then a request",
+       "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\nConnection: keep-alive\r\n\r\n1\r\nz\r\n0\r\n\r\n" +
+           hidden,
+       {"HTTP/1.1 200 OK", "HTTP/1.1 200 OK"},
+       "AAAA"},
+      {"chunked after another coding",
+       "POST /x HTTP/1.1\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n",
+       {"HTTP/1.1 501 Not Implemented"},
+       "501 Not Implemented\r\nURL: /x"},
+      {"chunked not the last coding",
+       "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n\r\n0\r\n\r\n",
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /x"},
+      {"chunk size that is not hexadecimal",
+       "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n" + hidden,
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /x"},
+      {"chunk without its line end",
+       "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nab\r\n0\r\n\r\n",
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /x"},
+      {"chunk above the body limit",
+       "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFF\r\n",
+       {"HTTP/1.1 413 Request Entity Too Large"},
+       "413 Request Entity Too Large\r\nURL: /x"},
+      {"a refused request hides what follows",
+       "GET /a.txt HTTP/1.1\r\nbad line\r\n\r\n" + hidden,
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /a.txt"},
       {"two requests in one write",
        get + "GET /a.txt HTTP/1.1\r\n\r\n",
        {"HTTP/1.1 200 OK", "HTTP/1.1 200 OK"},
        "AAAA"},
   };
+  // All rows are sent first and read afterwards: the rows that wait for a time-out wait together.
+  const auto started = std::chrono::steady_clock::now();
+  std::vector<std::unique_ptr<CRawClient>> clients;
   for (const CCase& row : cases) {
     SCOPED_TRACE(row.why);
-    const auto started = std::chrono::steady_clock::now();
-    CRawClient client(m_server->GetPort());
-    ASSERT_TRUE(client.IsConnected());
-    ASSERT_TRUE(client.Send(row.bytes));
+    clients.push_back(std::make_unique<CRawClient>(m_server->GetPort()));
+    ASSERT_TRUE(clients.back()->IsConnected());
+    ASSERT_TRUE(clients.back()->Send(row.bytes));
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const CCase& row = cases[i];
+    SCOPED_TRACE(row.why);
     bool closed = false;
-    const std::string answer = client.ReadUntilClosed(10000, closed);
+    const std::string answer = clients[i]->ReadUntilClosed(10000, closed);
     EXPECT_TRUE(closed);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-    std::vector<std::string> statusLines;
-    std::string rest = answer, body;
-    while (!rest.empty()) {
-      std::string header;
-      SplitAnswer(rest, header, body);
-      statusLines.push_back(header.substr(0, header.find("\r\n")));
-      const size_t lengthAt = header.find("Content-Length: ");
-      const size_t length =
-          lengthAt == std::string::npos ? body.size() : std::stoul(header.substr(lengthAt + 16));
-      rest = body.substr(std::min(length, body.size()));
-      body.resize(std::min(length, body.size()));
-    }
-    EXPECT_EQ(statusLines, row.statusLines) << answer;
+    std::string body;
+    EXPECT_EQ(SplitAnswers(answer, body), row.statusLines) << answer;
     EXPECT_EQ(body, row.lastBody);
   }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  // The host saw exactly the bodies of the requests it answered: none cut out of another.
+  std::lock_guard<std::mutex> guard(host.lock);
+  EXPECT_EQ(host.bodies.size(), 4u);
 }
 
 TEST_F(QNSocketServerTest, ManyIdleConnectionsStillLeaveRoomForARequest) {
@@ -428,32 +558,6 @@ TEST_F(QNSocketServerTest, APeerThatDoesNotReadItsAnswersHoldsUpNobody) {
   EXPECT_EQ(answers, static_cast<size_t>(kRequests));
   EXPECT_EQ(bodies, static_cast<size_t>(kRequests)) << "every answer arrives whole and in order";
 }
-
-// A host that answers catalogue requests with their body and counts the sessions it was asked for.
-class CEchoHost : public IQNRequestHost {
-public:
-  bool ExecuteHostRequest(EQNHostRequestKind kind, QNSocketRequest& request) override {
-    std::lock_guard<std::mutex> guard(lock);
-    kinds.push_back(kind);
-    bodies.push_back(request.GetBody());
-    // The file-request reply goes out exactly as the host wrote it.
-    if (request.GetPath() == "/quin")
-      request.SetRawResponse("HTTP/1.0 200 OK\r\nContent-length: 3\r\n\r\n" + request.GetBody());
-    else
-      request.SetResponse("echo:" + request.GetBody(), "text/plain", "", "");
-    return true;
-  }
-  bool RunTemplateFunction(const CLunexString& name, const CLunexString& content,
-                           QNSocketRequest& /*request*/, CLunexString& result) override {
-    result = name + "(" + content + ")";
-    return true;
-  }
-  unsigned GetSessionCount() override { return 0; }
-
-  std::mutex lock;
-  std::vector<EQNHostRequestKind> kinds;
-  std::vector<std::string> bodies;
-};
 
 TEST_F(QNSocketServerTest, RequestsForTheRuntimeGoThroughItsHost) {
   WriteFile("t.html", "T");
