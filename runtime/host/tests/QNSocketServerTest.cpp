@@ -5,8 +5,10 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -16,7 +18,9 @@
 #include <clocale>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -610,6 +614,131 @@ TEST_F(QNSocketServerTest, StateReportOnlyWhenSwitchedOn) {
   for (const char* part :
        {"'nSessions':0,\n", "'lastAccess':-1,\n", "'requestRuntime':-1,\n", "'catalogName':'Bob\\'s'}"})
     EXPECT_NE(body.find(part), std::string::npos) << part << body;
+}
+
+// The CPU seconds a process used so far (user and system), from /proc; -1 when unreadable.
+double ProcessCpuSeconds(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const size_t nameEnd = text.rfind(')');
+  if (nameEnd == std::string::npos) return -1;
+  std::istringstream fields(text.substr(nameEnd + 2));
+  std::string field;
+  long long userTicks = -1, systemTicks = -1;
+  // After the name: state is field 3, user time 14 and system time 15.
+  for (int number = 3; number <= 15 && fields >> field; ++number) {
+    if (number == 14) userTicks = std::stoll(field);
+    if (number == 15) systemTicks = std::stoll(field);
+  }
+  if (userTicks < 0 || systemTicks < 0) return -1;
+  return static_cast<double>(userTicks + systemTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// A server in a child process of its own whose descriptor limit is low, so the limit is reached
+// without touching the test process's. The child serves until the test closes its end of the
+// stop pipe, then ends at once.
+class CLimitedServerProcess {
+public:
+  CLimitedServerProcess(const std::string& root, int descriptorLimit, int maxConnections) {
+    int portPipe[2], stopPipe[2];
+    if (pipe(portPipe) != 0 || pipe(stopPipe) != 0) return;
+    m_pid = fork();
+    if (m_pid == 0) {
+      close(portPipe[0]);
+      close(stopPipe[1]);
+      const rlimit limit{static_cast<rlim_t>(descriptorLimit), static_cast<rlim_t>(descriptorLimit)};
+      int port = -1;
+      const bool configured = setrlimit(RLIMIT_NOFILE, &limit) == 0 &&
+                              CQNSStore::SetString("CATALOG.SOCKETSERVER.DOCUMENT_ROOT", root) &&
+                              CQNSStore::SetBool("CATALOG.CDSOCKETMODE", true) &&
+                              CQNSStore::SetInt("CATALOG.SOCKETSERVER.THREADS", 2) &&
+                              CQNSStore::SetInt("CATALOG.SOCKETSERVER.HEADER_TIMEOUT", 1) &&
+                              CQNSStore::SetInt("CATALOG.SOCKETSERVER.MAX_CONNECTIONS", maxConnections);
+      auto* server = new QNSocketServer();  // the child ends with _exit and never frees it
+      server->SetPort(0);
+      if (configured && server->Start() == 0) port = server->GetPort();
+      if (write(portPipe[1], &port, sizeof(port)) != sizeof(port)) _exit(1);
+      char stop = 0;
+      while (read(stopPipe[0], &stop, 1) > 0) {
+      }
+      _exit(0);
+    }
+    close(portPipe[1]);
+    close(stopPipe[0]);
+    m_stop = stopPipe[1];
+    pollfd entry{portPipe[0], POLLIN, 0};
+    if (m_pid > 0 && poll(&entry, 1, 10000) == 1 &&
+        read(portPipe[0], &m_port, sizeof(m_port)) != sizeof(m_port))
+      m_port = -1;
+    close(portPipe[0]);
+  }
+  ~CLimitedServerProcess() {
+    if (m_stop >= 0) close(m_stop);
+    if (m_pid > 0) waitpid(m_pid, nullptr, 0);
+  }
+  int GetPort() const { return m_port; }
+  pid_t GetPid() const { return m_pid; }
+
+private:
+  pid_t m_pid = -1;
+  int m_stop = -1;
+  int m_port = -1;
+};
+
+// Slow clients, far more than the server's descriptors, each trickle a head that never ends;
+// a normal request is still answered at once, the heads are cut off at their deadline, and the
+// saturated server spends little CPU. The cap comes from the descriptor limit, or is set above
+// it so that accepting runs out of descriptors.
+TEST(QNSocketServerLimitsTest, SlowConnectionsPastTheDescriptorLimitLeaveRoomForARequest) {
+  CTempFolder root("host-server-limits");
+  std::ofstream(root.PathOf("a.txt")) << "AAAA";
+  constexpr int kDescriptorLimit = 64;
+  constexpr int kSlowClients = 100;
+  struct CCase {
+    const char* why;
+    int maxConnections;
+  } cases[] = {{"cap from the descriptor limit", 0}, {"cap above the descriptor limit", 1000}};
+  for (const CCase& row : cases) {
+    SCOPED_TRACE(row.why);
+    CLimitedServerProcess server(root.Path(), kDescriptorLimit, row.maxConnections);
+    ASSERT_GT(server.GetPort(), 0);
+    std::vector<std::unique_ptr<CRawClient>> slow;
+    for (int i = 0; i < kSlowClients; ++i) {
+      slow.push_back(std::make_unique<CRawClient>(server.GetPort()));
+      ASSERT_TRUE(slow.back()->IsConnected());
+      (void)slow.back()->Send("GET /a.txt HTTP/1.1\r\nX-Slow: ");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto started = std::chrono::steady_clock::now();
+    const double cpuBefore = ProcessCpuSeconds(server.GetPid());
+    std::chrono::steady_clock::duration answerTime{};
+    std::string answer;
+    for (int round = 0; round < 10; ++round) {
+      for (const auto& client : slow) (void)client->Send("a");  // a closed one fails: it was let go
+      if (round == 0) {
+        const auto asked = std::chrono::steady_clock::now();
+        answer = ExchangeWithServer(server.GetPort(), "GET /a.txt HTTP/1.1\r\n\r\n", 2000);
+        answerTime = std::chrono::steady_clock::now() - asked;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double cpuSeconds = ProcessCpuSeconds(server.GetPid()) - cpuBefore;
+    EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 200 OK") << answer;
+    EXPECT_EQ(answer.substr(answer.size() < 4 ? 0 : answer.size() - 4), "AAAA");
+    EXPECT_LT(answerTime, std::chrono::milliseconds(500));
+    ASSERT_GE(cpuBefore, 0);
+    EXPECT_LT(cpuSeconds, 0.3 * seconds) << "the saturated server must not spin";
+    // The heads still held were cut off at their deadline; none of them was taken as a request.
+    int timedOut = 0;
+    for (const auto& client : slow) {
+      bool closed = false;
+      const std::string received = client->ReadAvailable(closed);
+      EXPECT_EQ(received.find("200 OK"), std::string::npos) << received;
+      if (received.compare(0, 28, "HTTP/1.1 408 Request Timeout") == 0) ++timedOut;
+    }
+    EXPECT_GT(timedOut, 0);
+  }
 }
 
 // A host that reports one session table slot.
