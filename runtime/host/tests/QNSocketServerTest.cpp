@@ -599,6 +599,33 @@ TEST_F(QNSocketServerTest, RequestsForTheRuntimeGoThroughItsHost) {
   EXPECT_EQ(header.substr(0, 22), "HTTP/1.1 404 Not Found");
 }
 
+std::atomic<int> g_cleanUps{0};
+std::atomic<bool> g_cleanUpsOnPoolB{true};
+std::atomic<QNSocketServer*> g_cleanedServer{nullptr};
+
+void CountCleanUp() {
+  ++g_cleanUps;
+  QNSocketServer* server = g_cleanedServer;
+  if (server == nullptr || !server->GetPoolB().IsWorkerThread()) g_cleanUpsOnPoolB = false;
+}
+
+// Idle sessions and their pages time out in every mode, not in server-only mode alone; the
+// clean-up runs on the thread of catalogue requests, the only one that may stop sessions.
+TEST_F(QNSocketServerTest, TheCleanUpRunsInWindowModeToo) {
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.SOCKETSERVER.CLEANUP_TIMER", 0));
+  m_server = std::make_unique<QNSocketServer>();
+  m_server->SetPort(0);
+  g_cleanedServer = m_server.get();
+  SetServerCleanUp(&CountCleanUp);
+  ASSERT_EQ(m_server->Start(), 0);
+  for (int i = 0; i < 200 && g_cleanUps < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  m_server.reset();
+  SetServerCleanUp(nullptr);
+  g_cleanedServer = nullptr;
+  EXPECT_GE(g_cleanUps, 1);
+  EXPECT_TRUE(g_cleanUpsOnPoolB);
+}
+
 TEST_F(QNSocketServerTest, StateReportOnlyWhenSwitchedOn) {
   ASSERT_GT(StartServer(), 0);
   std::string header, body;
