@@ -25,9 +25,8 @@ int64_t SocketNowMs() {
       .count();
 }
 
-// Raw bytes a chunked body may take beyond its decoded size (size lines, extensions, trailers),
-// as a share of the body limit plus a fixed allowance, so framing cannot be made to cost memory
-// without bound.
+// A chunked body may take at most twice the body limit plus this allowance in raw bytes (size
+// lines, extensions, trailers), so that its framing cannot make the input grow without bound.
 constexpr uint64_t kChunkFramingAllowance = 65536;
 
 // The request line's raw URL (between its first and its last white space, trimmed) and protocol
