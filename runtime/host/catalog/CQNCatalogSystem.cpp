@@ -31,7 +31,7 @@ int CatalogPositiveInt(const char* key, int defaultValue) {
   return CQNSStore::GetInt(key, value) && value > 0 ? value : defaultValue;
 }
 
-// The catalogue whose server runs; the accept loop's clean-up in server-only mode reaches it here.
+// The catalogue whose server runs; the clean-up the accept loop posts to pool B reaches it here.
 std::atomic<CQNCatalogSystem*> g_servedCatalog{nullptr};
 
 void CleanUpServedCatalog() {

@@ -17,8 +17,9 @@
 // deleted at a later clean-up.
 //
 // Start-up and shut-down run on the UI thread; clean-ups and the session table's changes run on
-// pool B (after a request) or the accept loop (server-only mode) while a server runs. The session
-// table has no lock of its own: pool B serialises the requests that change it.
+// pool B while a server runs: after each request, and when the accept loop's timer posts one in
+// any mode. The session table has no lock of its own: pool B serialises everything that changes
+// it.
 #pragma once
 
 #include <cstdint>
