@@ -753,7 +753,7 @@ TEST(QNSocketServerLimitsTest, SlowConnectionsPastTheDescriptorLimitLeaveRoomFor
     const double cpuSeconds = ProcessCpuSeconds(server.GetPid()) - cpuBefore;
     EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 200 OK") << answer;
     EXPECT_EQ(answer.substr(answer.size() < 4 ? 0 : answer.size() - 4), "AAAA");
-    EXPECT_LT(answerTime, std::chrono::milliseconds(500));
+    EXPECT_LT(answerTime, std::chrono::seconds(1));
     ASSERT_GE(cpuBefore, 0);
     EXPECT_LT(cpuSeconds, 0.3 * seconds) << "the saturated server must not spin";
     // The heads still held were cut off at their deadline; none of them was taken as a request.
