@@ -40,7 +40,8 @@ constexpr int kAcceptPauseMs = 100;
 // Descriptors kept free below the point where the process ran out, for the files, pages and
 // databases the open connections' requests need.
 constexpr size_t kDescriptorHeadroom = 16;
-// Running out of descriptors is logged at most this often.
+// Running out of descriptors is logged at most this often; after as long without it, the lowered
+// cap grows back by one with each connection accepted, up to the configured one.
 constexpr int64_t kExhaustionLogIntervalMs = 10000;
 
 int64_t SteadyMilliseconds() {
@@ -205,8 +206,10 @@ int QNSocketServer::Start() {
     m_listener = -1;
     return -1;
   }
-  m_connectionCap = static_cast<size_t>(
+  m_configuredCap = static_cast<size_t>(
       settings.maxConnections > 0 ? settings.maxConnections : DefaultMaxConnections(OpenDescriptorLimit()));
+  m_connectionCap = m_configuredCap;
+  m_lastExhaustionMs = 0;
   m_acceptPausedUntilMs = 0;
   (void)CQNSStore::SetString("CATALOG.PORT", std::to_string(m_port));  // a fresh root key cannot fail
   log.GetStream() << "[SOCKETSERVER: listening on port: " << m_port << "]\n";
@@ -397,6 +400,7 @@ void QNSocketServer::AcceptWaitingConnections() {
       m_connectionCap = std::max<size_t>(
           1, std::min(m_connectionCap, held > kDescriptorHeadroom ? held - kDescriptorHeadroom : 1));
       const int64_t now = SteadyMilliseconds();
+      m_lastExhaustionMs = now;
       if (now - m_lastExhaustionLogMs >= kExhaustionLogIntervalMs || m_lastExhaustionLogMs == 0) {
         m_lastExhaustionLogMs = now;
         QNLogTrace::GetInstance().GetStream()
@@ -410,6 +414,9 @@ void QNSocketServer::AcceptWaitingConnections() {
       }
       continue;
     }
+    if (m_connectionCap < m_configuredCap &&
+        SteadyMilliseconds() - m_lastExhaustionMs > kExhaustionLogIntervalMs)
+      ++m_connectionCap;
     auto connection = std::make_shared<QNSocket>(socket, FormatPeerAddress(address, port));
     connection->SetBlocking(settings.nonBlocking);
     m_connections.push_front(connection);

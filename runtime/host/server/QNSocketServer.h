@@ -18,8 +18,8 @@
 //    cap takes the place of the one that has waited longest for a request (an idle kept-alive
 //    one, or one whose head trickles in); with none to close, accepting pauses. Running out of
 //    descriptors lowers the cap to what the process can hold, less room for the files requests
-//    open, and never makes the loop retry at once: the loop never spins on a listener it cannot
-//    serve.
+//    open (it grows back once descriptors stop running out), and never makes the loop retry at
+//    once: the loop never spins on a listener it cannot serve.
 // 5. The catalogue's clean-up is triggered in every mode, and runs on pool B under the server
 //    lock, the thread and lock of every catalogue request, since it stops sessions.
 #pragma once
@@ -86,7 +86,9 @@ private:
   int m_listener = -1;
   std::list<std::shared_ptr<QNSocket>> m_connections;
   double m_lastCleanup = 0;
+  size_t m_configuredCap = 1;
   size_t m_connectionCap = 1;
+  int64_t m_lastExhaustionMs = 0;
   int64_t m_acceptPausedUntilMs = 0;
   int64_t m_lastExhaustionLogMs = 0;
   std::atomic<bool> m_cleanUpQueued{false};
