@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <cerrno>
@@ -106,6 +107,30 @@ bool SetSocketNonBlocking(int socket, bool nonBlocking) {
   const int wanted = nonBlocking ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK);
   if (wanted != flags && fcntl(socket, F_SETFL, wanted) != 0) return FailWithErrno(), false;
   return true;
+}
+
+size_t DiscardPendingInput(int socket, size_t maxBytes) {
+  // Our side is done sending; the peer sees the end of the answer before its next write.
+  (void)shutdown(socket, SHUT_WR);
+  size_t discarded = 0;
+  char buffer[16384];
+  while (discarded < maxBytes) {
+    const ssize_t count = recv(socket, buffer, sizeof(buffer), MSG_DONTWAIT);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    discarded += static_cast<size_t>(count);
+  }
+  return discarded;
+}
+
+size_t OpenDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1024;
+  return static_cast<size_t>(limit.rlim_cur);
+}
+
+bool IsDescriptorExhaustion(int error) {
+  return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
 }
 
 bool CloseSocket(int socket) {

@@ -46,6 +46,18 @@ long SendToSocketNow(int socket, const char* data, size_t size);
 // Switches the socket to non-blocking (true) or blocking mode; false when the system refuses.
 [[nodiscard]] bool SetSocketNonBlocking(int socket, bool nonBlocking);
 
+// Ends our sending side and reads, without waiting, at most maxBytes the peer already sent, so
+// that a close right after does not answer them with a reset that could destroy what we sent.
+// The count of bytes dropped.
+size_t DiscardPendingInput(int socket, size_t maxBytes);
+
+// The process's limit of open descriptors (its soft limit; 1024 when it has none).
+size_t OpenDescriptorLimit();
+
+// Whether a failed accept's error means the process or the system ran out of descriptors or
+// memory for a socket: waiting for one to be freed helps, retrying at once does not.
+bool IsDescriptorExhaustion(int error);
+
 // Closes the handle; false (with LastSocketError) when the system reports an error.
 bool CloseSocket(int socket);
 

@@ -96,6 +96,11 @@ run() {
   local rate p99
   rate=$(awk '/^Requests\/sec:/ {print $2}' <<<"$output")
   p99=$(awk '$1 == "99%" {print $2}' <<<"$output")
+  if [ -z "$rate" ] || [ -z "$p99" ] || ! awk -v r="$rate" 'BEGIN { exit !(r + 0 > 0) }'; then
+    echo "serve-benchmark: no figures for $path:" >&2
+    echo "$output" >&2
+    exit 1
+  fi
   echo "$rate $p99"
 }
 
@@ -103,8 +108,9 @@ printf '%-34s %14s %10s %14s %10s %8s\n' "run" "ours req/s" "ours p99" "nginx re
 row() {
   local name=$1 path=$2 connections=$3 header=${4:-}
   local ours theirs
-  ours=$(run "$ours_port" "$path" "$connections" "$header")
-  theirs=$(run "$nginx_port" "$path" "$connections" "$header")
+  # A failed run exits only its command substitution: the row must stop the script itself.
+  ours=$(run "$ours_port" "$path" "$connections" "$header") || exit 1
+  theirs=$(run "$nginx_port" "$path" "$connections" "$header") || exit 1
   read -r our_rate our_p99 <<<"$ours"
   read -r their_rate their_p99 <<<"$theirs"
   printf '%-34s %14s %10s %14s %10s %8s\n' "$name" "$our_rate" "$our_p99" "$their_rate" "$their_p99" \
@@ -116,7 +122,13 @@ row "picture (1 MiB), 8 connections" /picture.png 8 "Connection: keep-alive"
 
 # The catalogue: the program beside its init script, serving only its html folder.
 mkdir -p "$work/catalog/html"
+# The program loads the selection library and its database from its own folder at start-up.
 cp "$program" "$work/catalog/mekasto"
+program_folder=$(dirname "$program")
+for beside in libcorvane.so corvane_2003_test.db3; do
+  [ -f "$program_folder/$beside" ] || { echo "serve-benchmark: $program_folder/$beside is missing" >&2; exit 1; }
+  cp "$program_folder/$beside" "$work/catalog/"
+done
 quin_port=$(free_port)
 cat >"$work/catalog/init.ob" <<INIT
 #mode(ecma)
@@ -141,11 +153,14 @@ wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
 LUA
 (cd "$work/catalog" && exec ./mekasto >"$work/catalog.out" 2>&1) &
 pids+=($!)
+quin_up=
 for _ in $(seq 1 100); do
-  (exec 3<>"/dev/tcp/127.0.0.1/$quin_port") 2>/dev/null && break
+  (exec 3<>"/dev/tcp/127.0.0.1/$quin_port") 2>/dev/null && { quin_up=1; break; }
   sleep 0.1
 done
-read -r quin_rate quin_p99 <<<"$(run "$quin_port" /quin 8 "Connection: keep-alive" "$work/post.lua")"
+[ -n "$quin_up" ] || { echo "serve-benchmark: the program did not start" >&2; cat "$work/catalog.out" >&2; exit 1; }
+quin=$(run "$quin_port" /quin 8 "Connection: keep-alive" "$work/post.lua") || exit 1
+read -r quin_rate quin_p99 <<<"$quin"
 printf '%-34s %14s %10s %14s %10s %8s\n' "POST /quin script page, 8 conn." "$quin_rate" "$quin_p99" "-" "-" \
   "$(awk -v p="$quin_p99" 'BEGIN {
     v = p + 0; if (p ~ /us$/) v /= 1000; else if (p ~ /ms$/) v += 0; else if (p ~ /s$/) v *= 1000;

@@ -21,6 +21,11 @@ namespace {
 // The path of session 1, which scripts run with when the request names no session.
 constexpr char kDefaultRequestSessionPath[] = "SN1";
 constexpr char kFileRequestPrefix[] = "/quin";
+// The answer to a visitor for whom no session can be made.
+constexpr char kSessionLimitPage[] =
+    "<!DOCTYPE html><html><head><title>Server busy</title></head><body>"
+    "<h1>Server busy</h1><p>All sessions of this server are in use. Please try again later.</p>"
+    "</body></html>\n";
 
 // The global variables a script page and the request handler see, and the answer they leave in
 // them ("RESULT", "MIMETYPE", "ADDITIONAL_HEADER", "RESULT_ENCODING").
@@ -179,6 +184,14 @@ bool CQNCatalogRequestHost::ExecuteCatalogueRequest(QNSocketRequest& request) {
       StoreRequestInfo(request, *created);
   }
   log.Flush();
+  if (!handled && session == nullptr && m_catalog.IsSessionLimitReached()) {
+    // Every session is in use by someone's work: the visitor is told so, nobody loses theirs.
+    request.SetResponse(kSessionLimitPage, "text/html", "Retry-After: 60\r\nCache-Control: no-cache\r\n",
+                        "HTTP/1.1 503 Service Unavailable\r\n");
+    WriteAccessLog(request.GetClientAddress(), request.GetRequestLine(), 503,
+                   static_cast<int64_t>(request.GetBodyLength()));
+    return true;
+  }
   if (!handled) return false;
 
   if (fileRequest) {

@@ -31,7 +31,7 @@ int CatalogPositiveInt(const char* key, int defaultValue) {
   return CQNSStore::GetInt(key, value) && value > 0 ? value : defaultValue;
 }
 
-// The catalogue whose server runs; the accept loop's clean-up in server-only mode reaches it here.
+// The catalogue whose server runs; the clean-up the accept loop posts to pool B reaches it here.
 std::atomic<CQNCatalogSystem*> g_servedCatalog{nullptr};
 
 void CleanUpServedCatalog() {
@@ -114,7 +114,7 @@ bool CQNCatalogSystem::RunCatalog() {
   return true;
 }
 
-void CQNCatalogSystem::StopLongestIdleSessionAtLimit() {
+bool CQNCatalogSystem::MakeRoomForSession() {
   const int limit = CatalogPositiveInt("CATALOG.SESSION.MAX_SESSIONS", kDefaultMaxSessions);
   int count = 0;
   int idlest = 0;
@@ -122,20 +122,28 @@ void CQNCatalogSystem::StopLongestIdleSessionAtLimit() {
     const QNInternetSession* session = m_sessions[static_cast<size_t>(i)];
     if (session == nullptr) continue;
     ++count;
-    if (session->GetBusyState() == QNInternetSession::kBusyRunning) continue;
+    // A flood of new visitors must not cost a user the project open in its session.
+    if (session->GetBusyState() == QNInternetSession::kBusyRunning || session->HoldsUserWork()) continue;
     if (idlest == 0 || session->GetAccessTime() < m_sessions[static_cast<size_t>(idlest)]->GetAccessTime()) {
       idlest = i;
     }
   }
-  if (count < limit || idlest == 0) return;
-  QNLogTrace::GetInstance().GetStream()
-      << "CQNCatalogSystem::CreateSession() " << count
-      << " sessions reached the limit: stopping the longest idle session 'SN" << idlest << "'\n";
+  if (count < limit) return true;
+  QNLogTrace& log = QNLogTrace::GetInstance();
+  if (idlest == 0) {
+    log.GetStream() << "CQNCatalogSystem::CreateSession() " << count
+                    << " sessions reached the limit: new session refused\n";
+    return false;
+  }
+  log.GetStream() << "CQNCatalogSystem::CreateSession() " << count
+                  << " sessions reached the limit: stopping the longest idle session 'SN" << idlest << "'\n";
   StopSession(idlest);
+  return true;
 }
 
 QNInternetSession* CQNCatalogSystem::CreateSession() {
-  StopLongestIdleSessionAtLimit();
+  m_sessionLimitReached = !MakeRoomForSession();
+  if (m_sessionLimitReached) return nullptr;
   QNInternetSession* session = nullptr;
   for (size_t i = 1; i < m_sessions.size() && session == nullptr; ++i) {
     if (m_sessions[i] == nullptr) m_sessions[i] = session = new QNInternetSession(static_cast<int>(i));

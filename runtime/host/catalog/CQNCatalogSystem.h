@@ -17,8 +17,9 @@
 // deleted at a later clean-up.
 //
 // Start-up and shut-down run on the UI thread; clean-ups and the session table's changes run on
-// pool B (after a request) or the accept loop (server-only mode) while a server runs. The session
-// table has no lock of its own: pool B serialises the requests that change it.
+// pool B while a server runs: after each request, and when the accept loop's timer posts one in
+// any mode. The session table has no lock of its own: pool B serialises everything that changes
+// it.
 #pragma once
 
 #include <cstdint>
@@ -60,11 +61,16 @@ public:
   [[nodiscard]] virtual bool RunCatalog();
   // A new session in the first free entry from index 1, else appended; entered in the id index
   // and touched. At the session limit ("CATALOG.SESSION.MAX_SESSIONS", default 1000) the session
-  // idle longest that is not running a request is stopped first (logged).
+  // idle longest among those that never got past their first page and run no request is stopped
+  // first; a session that holds a user's work is never stopped for a new one: with no other to
+  // stop, the new session is refused (null, logged, and IsSessionLimitReached is true until a
+  // session is made again).
   virtual QNInternetSession* CreateSession();
   virtual QNInternetSession* NewSession() { return CreateSession(); }
   // CreateSession, then the session's first store values, and it becomes the current session.
   QNInternetSession* OpenSession();
+  // Whether the last CreateSession was refused at the session limit.
+  bool IsSessionLimitReached() const { return m_sessionLimitReached; }
   // The index of the id; 0 when unknown.
   virtual int FindSessionIndex(const CLunexString& id) const;
   // Logs, deletes the session's data and the session, and frees the entry. With a server, the
@@ -107,7 +113,9 @@ public:
   std::mutex* GetServerLock() const;
 
 private:
-  void StopLongestIdleSessionAtLimit();
+  // At the session limit, stops the longest idle session without a user's work; false when the
+  // limit is reached and no session may be stopped.
+  [[nodiscard]] bool MakeRoomForSession();
   // Deletes the server (stopped or never started) and removes the request host.
   void ReleaseWebServer();
 
@@ -122,6 +130,7 @@ private:
   bool m_cdMode = false;
   bool m_cdSocketMode = false;
   bool m_serverStartFailed = false;
+  bool m_sessionLimitReached = false;
   CLunexString m_name;
   int64_t m_lastCleanUp;
   std::unique_ptr<CQNCatalogRequestHost> m_requestHost;

@@ -222,6 +222,7 @@ bool QNInternetSession::HandleWebRequest(CFormValueMap& request, CLunexString& a
       }
     }
     sessionId = session->GetId();
+    session->CountRequest();
     session->SetBusyState(kBusyRunning);
     catalog->SetCurrentSessionNumber(session->GetNumber());
     (void)session->HandleWebRequest(values, requestNames, answer, contentType, third, html);

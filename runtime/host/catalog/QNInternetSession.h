@@ -84,6 +84,12 @@ public:
   // Touches the session and sets the state (running or waiting).
   void SetBusyState(int state);
   int GetBusyState() const { return m_busyState; }
+  // Requests the session has handled. A session that handled at most one never got past the
+  // page it was made for (a new visitor, or a client that does not send the id back): it holds
+  // no work of a user, and is the first to go when the session table is full.
+  int GetRequestCount() const { return m_requestCount; }
+  void CountRequest() { ++m_requestCount; }
+  bool HoldsUserWork() const { return m_requestCount > 1; }
   // The mark of a session that was sent its SESSION_TIMEOUT event.
   bool IsTimeoutMarked() const { return m_timeoutMarked; }
   void SetTimeoutMarked() { m_timeoutMarked = true; }
@@ -105,6 +111,7 @@ private:
   int64_t m_accessTime = 0;
   int m_busyState = kBusyStopped;
   bool m_timeoutMarked = false;
+  int m_requestCount = 0;
 };
 
 // Makes the store node at the path an empty object node (creating it when missing): a child is

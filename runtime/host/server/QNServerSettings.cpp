@@ -1,6 +1,7 @@
 // QNServerSettings.cpp - reading the server settings from the value store.
 #include "host/server/QNServerSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "catalogue/store/CQNSStore.h"
@@ -46,6 +47,8 @@ void CQNServerSettings::ReadFromStore() {
   int timeout = -1;
   if (CQNSStore::GetInt("CATALOG.SOCKETSERVER.SOCKET_TIMEOUT", timeout))
     socketTimeout = timeout < 0 ? 180 : timeout;
+  ReadIntSetting("CATALOG.SOCKETSERVER.HEADER_TIMEOUT", 0, headerTimeout);
+  ReadIntSetting("CATALOG.SOCKETSERVER.MAX_CONNECTIONS", 0, maxConnections);
   int threadCount = 0;
   threads = CQNSStore::GetInt("CATALOG.SOCKETSERVER.THREADS", threadCount) ? threadCount : 0;
   ReadTextSetting("CATALOG.SOCKETSERVER.REQUEST_HANDLER", requestHandler);
@@ -76,6 +79,12 @@ bool CQNServerSettings::IsTemplateFunction(const CLunexString& name) const {
     start = end + 1;
   }
   return false;
+}
+
+int DefaultMaxConnections(size_t descriptorLimit) {
+  const size_t reserve = std::max<size_t>(32, descriptorLimit / 4);
+  const size_t room = descriptorLimit > reserve ? descriptorLimit - reserve : 1;
+  return static_cast<int>(std::min<size_t>(std::max<size_t>(room, 1), 4096));
 }
 
 CQNServerSettings& ServerSettings() {

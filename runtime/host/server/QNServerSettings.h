@@ -30,6 +30,14 @@ struct CQNServerSettings {
   int maxSendBufferSize = 4194304;
   bool nonBlocking = false;
   int socketTimeout = 180;
+  // "CATALOG.SOCKETSERVER.HEADER_TIMEOUT": seconds from a request's first byte until its head must
+  // be complete (408 otherwise); 0 switches the deadline off. A browser sends its head at once;
+  // only a peer that holds connections on purpose needs more than a moment.
+  int headerTimeout = 20;
+  // "CATALOG.SOCKETSERVER.MAX_CONNECTIONS": connections held open at once; 0 takes the default,
+  // derived from the process's descriptor limit at start (DefaultMaxConnections). Past the cap
+  // the connection that has waited longest for a request is closed to make room.
+  int maxConnections = 0;
   int threads = 0;
   CLunexString requestHandler = "HANDLE_REQUEST";
   int64_t maxRequestBody = kDefaultMaxRequestBody;
@@ -44,6 +52,11 @@ struct CQNServerSettings {
   // Whether the name is one of the blank-separated template functions.
   bool IsTemplateFunction(const CLunexString& name) const;
 };
+
+// The connection cap for a descriptor limit: room for pages, databases, logs and the pools is kept
+// beside the connections (a quarter of the limit, at least 32 descriptors), and at most 4096
+// connections are watched, since every pass of the accept loop looks at each of them.
+int DefaultMaxConnections(size_t descriptorLimit);
 
 // The process's settings.
 CQNServerSettings& ServerSettings();

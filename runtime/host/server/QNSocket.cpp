@@ -19,16 +19,15 @@ constexpr int kSendStepTimeoutMs = 5000;
 
 int64_t SocketNow() { return static_cast<int64_t>(std::time(nullptr)); }
 
-// A Content-Length value that is a plain non-negative number (empty: 0); -1 otherwise. Values
-// beyond 64 bits stay at the largest one, which every body limit refuses.
-int64_t ParseContentLength(const CLunexString& text) {
-  int64_t value = 0;
-  for (char ch : text) {
-    if (ch < '0' || ch > '9') return -1;
-    value = value > (INT64_MAX - 9) / 10 ? INT64_MAX : value * 10 + (ch - '0');
-  }
-  return value;
+int64_t SocketNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
+
+// A chunked body may take at most twice the body limit plus this allowance in raw bytes (size
+// lines, extensions, trailers), so that its framing cannot make the input grow without bound.
+constexpr uint64_t kChunkFramingAllowance = 65536;
 
 // The request line's raw URL (between its first and its last white space, trimmed) and protocol
 // text (from the last white space on); false when either is missing.
@@ -50,6 +49,8 @@ QNSocket::QNSocket(int socket, const CLunexString& peer)
     : m_socket(socket),
       m_peer(peer),
       m_lastActivity(SocketNow()),
+      m_lastActivityMs(SocketNowMs()),
+      m_headTimeoutMs(ServerSettings().headerTimeout * 1000),
       m_timeout(ServerSettings().socketTimeout),
       m_blockSize(ServerSettings().tcpBlockSize) {}
 
@@ -59,6 +60,9 @@ QNSocket::~QNSocket() {
 
 void QNSocket::Close() {
   if (m_socket >= 0) {
+    // After a refusal the peer may still be sending: what already arrived is read and dropped
+    // first, so that closing does not reset the connection under the answer.
+    if (m_refused) DiscardPendingInput(m_socket, kReceiveSize * 64);
     SetBlocking(false);
     if (!CloseSocket(m_socket) && ServerSettings().logFileRequests) {
       QNLogTrace::GetInstance().GetStream()
@@ -93,45 +97,62 @@ bool QNSocket::Receive(bool full) {
 
 bool QNSocket::TakeInput(const char* data, size_t length) {
   m_lastActivity = SocketNow();
+  m_lastActivityMs = SocketNowMs();
+  if (m_refused) return false;
   m_input.append(data, length);
   return ParseInput();
 }
 
 bool QNSocket::ParseBufferedInput() {
-  if (!m_unparsedInput || m_request.IsComplete() || m_request.IsSending()) return false;
+  if (!m_unparsedInput || m_refused || m_request.IsComplete() || m_request.IsSending()) return false;
   return ParseInput();
+}
+
+bool QNSocket::Refuse(int status) {
+  m_input.clear();
+  m_pendingHeaderLength = 0;
+  m_pendingBodyLength = 0;
+  m_pendingChunked = false;
+  m_headStartMs = 0;
+  m_refused = true;
+  m_unparsedInput = false;
+  m_chunkedBody.Reset();
+  // The head is not echoed back: it may be long, and it was not understood.
+  CLunexString rawUrl, protocol;
+  if (status != 414 && status != 431) (void)SplitRequestLine(m_request.GetRequestLine(), rawUrl, protocol);
+  if (status == 414 || status == 431) m_request.SetHeaderBlock("");
+  m_request.SetUp(m_peer, rawUrl, "");
+  m_request.SetProtocolError(status);
+  ++m_requestCount;
+  return true;
 }
 
 bool QNSocket::ParseInput() {
   m_unparsedInput = false;
+  if (m_refused) return false;
+  const CQNServerSettings& settings = ServerSettings();
   if (m_pendingHeaderLength == 0) {
     const size_t first = m_input.find_first_not_of(" \t\r\n");
     m_input.erase(0, first == std::string::npos ? m_input.size() : first);
+    if (m_input.empty()) return false;
+    if (m_headStartMs == 0) m_headStartMs = SocketNowMs();
     const size_t end = m_input.find("\r\n\r\n");
     if (end == std::string::npos || end + 4 > kMaxHeaderBytes) {
-      // A header block that cannot end within the limit is never answered.
-      if (m_input.size() > kMaxHeaderBytes) Close();
+      if (m_input.size() >= kMaxHeaderBytes) return Refuse(OverlongHeadStatus(m_input));
       return false;
     }
-    m_pendingHeaderLength = end + 4;
     m_request.SetHeaderBlock(m_input.substr(0, end + 2));
-    const int64_t contentLength = ParseContentLength(m_request.GetHeader("Content-Length"));
-    CLunexString rawUrl, protocol;
-    int error = 0;
-    if (!SplitRequestLine(m_request.GetRequestLine(), rawUrl, protocol) || contentLength < 0)
-      error = 400;
-    else if (contentLength > ServerSettings().maxRequestBody)
-      error = 413;
-    if (error != 0) {
-      m_input.clear();
-      m_pendingHeaderLength = 0;
-      m_request.SetUp(m_peer, rawUrl, "");
-      m_request.SetProtocolError(error);
-      ++m_requestCount;
-      return true;
-    }
-    m_pendingBodyLength = static_cast<uint64_t>(contentLength);
+    const CQNRequestFraming framing = CheckRequestFraming(std::string_view(m_input).substr(0, end + 2));
+    if (framing.status != 0) return Refuse(framing.status);
+    if (!framing.chunked && framing.contentLength > static_cast<uint64_t>(settings.maxRequestBody))
+      return Refuse(413);
+    m_pendingHeaderLength = end + 4;
+    m_pendingChunked = framing.chunked;
+    m_pendingBodyLength = framing.contentLength;
+    m_headStartMs = 0;
+    m_chunkedBody.Reset();
   }
+  if (m_pendingChunked) return ParseChunkedBody();
   if (m_input.size() - m_pendingHeaderLength < m_pendingBodyLength) return false;
   CLunexString rawUrl, protocol;
   (void)SplitRequestLine(m_request.GetRequestLine(), rawUrl, protocol);  // checked with the header
@@ -145,12 +166,48 @@ bool QNSocket::ParseInput() {
   return true;
 }
 
+bool QNSocket::ParseChunkedBody() {
+  const uint64_t maxBody = static_cast<uint64_t>(ServerSettings().maxRequestBody);
+  const std::string_view body = std::string_view(m_input).substr(m_pendingHeaderLength);
+  const CQNChunkedBody::EState state = m_chunkedBody.Feed(body, maxBody);
+  if (state == CQNChunkedBody::EState::Failed) return Refuse(m_chunkedBody.GetStatus());
+  if (state == CQNChunkedBody::EState::NeedMore) {
+    if (body.size() > 2 * maxBody + kChunkFramingAllowance) return Refuse(413);
+    return false;
+  }
+  CLunexString rawUrl, protocol;
+  (void)SplitRequestLine(m_request.GetRequestLine(), rawUrl, protocol);  // checked with the header
+  m_request.SetBody(std::string(m_chunkedBody.GetBody()));
+  m_input.erase(0, m_pendingHeaderLength + m_chunkedBody.GetConsumed());
+  m_chunkedBody.Reset();
+  m_pendingHeaderLength = 0;
+  m_pendingChunked = false;
+  m_unparsedInput = !m_input.empty();
+  m_request.SetUp(m_peer, rawUrl, protocol);
+  ++m_requestCount;
+  return true;
+}
+
 int QNSocket::Probe() {
   if (m_socket >= 0 && WaitSocketReadable(m_socket, 0)) Receive(false);
   return m_socket < 0 ? -1 : 0;
 }
 
 bool QNSocket::TimedOut(size_t entryCount) {
+  // A head that trickles in is cut off at its deadline however lively the peer looks: one byte
+  // now and then would otherwise hold the connection for ever.
+  if (m_headStartMs != 0 && m_headTimeoutMs > 0 && !m_refused &&
+      SocketNowMs() - m_headStartMs > m_headTimeoutMs) {
+    m_headStartMs = 0;
+    m_input.clear();
+    m_refused = true;
+    m_request.MarkTimeoutAnswered();
+    m_request.ClearKeepAlive();
+    m_request.SendErrorPage(408);
+    m_lastActivity =
+        SocketNow() + 5 - (m_timeout > 0 ? m_timeout / static_cast<int64_t>(entryCount / 64 + 1) : 0);
+    return false;
+  }
   if (m_timeout <= 0) return false;
   const int64_t allowed = m_timeout / static_cast<int64_t>(entryCount / 64 + 1);
   if (SocketNow() - m_lastActivity <= allowed) return false;
@@ -165,8 +222,20 @@ bool QNSocket::TimedOut(size_t entryCount) {
   m_request.MarkTimeoutAnswered();
   m_request.ClearKeepAlive();
   m_request.SendErrorPage(408);
+  m_refused = true;
   m_lastActivity = SocketNow() + 5 - allowed;
   return false;
+}
+
+bool QNSocket::IsWaitingForRequest() {
+  return m_socket >= 0 && !m_busy && m_request.Classify() == EQNRequestClass::Waiting && !m_refused;
+}
+
+bool QNSocket::HoldsPartialRequest() const { return m_pendingHeaderLength != 0 || m_headStartMs != 0; }
+
+int64_t QNSocket::GetWaitingSinceMs() const {
+  if (m_pendingHeaderLength == 0 && m_headStartMs != 0) return m_headStartMs;
+  return m_lastActivityMs;
 }
 
 void QNSocket::EndWithSendError() {
@@ -187,6 +256,7 @@ void QNSocket::SendWithoutWaiting() {
   const bool keepAlive = m_request.IsKeepAlive();
   if (m_request.AdvanceSent(static_cast<uint64_t>(count)) && !keepAlive) Close();
   m_lastActivity = SocketNow();
+  m_lastActivityMs = SocketNowMs();
 }
 
 bool QNSocket::SendBlock() {
@@ -226,5 +296,6 @@ bool QNSocket::SendBlock() {
   }
   if (done && !keepAlive) Close();
   m_lastActivity = SocketNow();
+  m_lastActivityMs = SocketNowMs();
   return true;
 }

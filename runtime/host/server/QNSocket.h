@@ -8,8 +8,14 @@
 // 1. The input buffer holds the bytes received and not yet consumed; a request consumes exactly
 //    its header and body, so the bytes of a pipelined request stay and are parsed as soon as the
 //    previous answer is out (ParseBufferedInput), without waiting for more bytes.
-// 2. A header block must end within kMaxHeaderBytes; a body above the configured limit is never
-//    read: the request is answered 413 and the connection closes.
+// 2. A head must end within kMaxHeaderBytes (else 431, or 414 for a request line that does not
+//    end within the target limit) and within the head deadline from its first byte (else 408);
+//    a body above the configured limit is never read (413). A head whose framing is not certain
+//    is refused (QNRequestFraming.h). After any refusal the connection takes no further input:
+//    the answer goes out and the connection closes, so no request is ever read out of the bytes
+//    of a refused one.
+// 3. A chunked body is decoded as it arrives; the request then carries the decoded body, exactly
+//    as if it had come with its Content-Length.
 #pragma once
 
 #include <atomic>
@@ -17,6 +23,7 @@
 #include <string>
 
 #include "foundation/text/CLunexString.h"
+#include "host/server/QNRequestFraming.h"
 #include "host/server/QNSocketRequest.h"
 
 class QNSocket {
@@ -57,6 +64,12 @@ public:
   // Whether the connection has been idle too long; n is the number of the server's entries. The
   // first expiry composes the 408 answer and grants 5 seconds to send it; the next one is true.
   bool TimedOut(size_t entryCount);
+  // Whether the connection waits for a request (nothing is pending, executing or being sent) and
+  // so may be closed to make room; since when it waits (milliseconds of the steady clock): its
+  // last activity when it holds no part of a request, else the first byte of the partial one.
+  bool IsWaitingForRequest();
+  bool HoldsPartialRequest() const;
+  int64_t GetWaitingSinceMs() const;
   // One send step of the pending answer; false when nothing is pending.
   bool SendBlock();
   // Sends what fits now of an answer held whole in the buffer, never waiting; the rest goes out
@@ -66,12 +79,20 @@ public:
 
 private:
   bool ParseInput();
+  // Refuses the request being read with the status: it becomes a protocol error whose answer
+  // closes the connection, and further input is dropped. True (a request is complete).
+  bool Refuse(int status);
+  // Decodes the chunked body of the pending head; true when the request became complete.
+  bool ParseChunkedBody();
   // Logs the failed send (with the socket's error), drops the answer and closes.
   void EndWithSendError();
 
   int m_socket;
   CLunexString m_peer;
   int64_t m_lastActivity;
+  int64_t m_lastActivityMs;
+  int64_t m_headStartMs = 0;  // first byte of a head not yet complete; 0 for none
+  int m_headTimeoutMs;
   int m_timeout;
   int m_blockSize;
   bool m_nonBlocking = false;
@@ -80,6 +101,9 @@ private:
   size_t m_pendingHeaderLength = 0;  // header length of a request whose body is awaited
   uint64_t m_pendingBodyLength = 0;
   bool m_unparsedInput = false;  // the input may hold the start of another request
+  bool m_pendingChunked = false;
+  bool m_refused = false;  // a request was refused: the connection reads no further request
+  CQNChunkedBody m_chunkedBody;
   QNSocketRequest m_request;
   uint64_t m_requestCount = 0;
 };

@@ -133,6 +133,7 @@ void QNSocketRequest::SetUp(const CLunexString& peerText, const CLunexString& ra
   m_catalogueRequest = m_stateInfo = m_debugger = m_directoryRedirect = m_staticFile = false;
   m_keepAlive = m_base64Body = m_gzip = m_chunked = m_download = m_timeoutAnswered = false;
   m_protocolError = 0;
+  m_baseHeader.Empty();
   m_fullPath.Empty();
   m_staticFileSize = UINT64_MAX;
   m_staticFileMime = CQNMimeSettings();
@@ -351,6 +352,7 @@ const char* QNSocketRequest::StatusTextOf(int statusCode) {
       {415, "415 Unsupported Media Type"},
       {416, "416 Requested Range Not Satisfiable"},
       {417, "417 Expectation Failed"},
+      {431, "431 Request Header Fields Too Large"},
       {500, "500 Internal Server Error"},
       {501, "501 Not Implemented"},
       {502, "502 Bad Gateway"},
@@ -440,6 +442,8 @@ std::string QNSocketRequest::ComposeHeader(const CLunexString& statusLine, const
   put("Date", date);
   if (!contentType.IsEmpty()) put("Content-Type", contentType);
   put("Connection", m_keepAlive ? "keep-alive" : "close");
+  ParseHeaderLines(m_baseHeader, 0, headers);
+  m_baseHeader.Empty();
   ParseHeaderLines(extraHeader, 0, headers);
   if (compressed)
     put("Content-Encoding", "gzip");

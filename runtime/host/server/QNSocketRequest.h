@@ -51,7 +51,8 @@ public:
 
   // Parses the header block (request line and header lines with their "\r\n", without the empty
   // line) into the header text, the request line and the header map. Lines without ':' and lines
-  // with an empty name are skipped; a repeated name keeps its last value.
+  // with an empty name are skipped (the connection refuses such heads before they get here); a
+  // repeated name keeps its last value.
   void SetHeaderBlock(const std::string& headerText);
   // The body as received: multipart bodies are rewritten so that binary parts travel as Base64;
   // any other body with a 0 byte is Base64-encoded whole and marked "Internal-Encoding: base64".
@@ -114,6 +115,9 @@ public:
   // The error page of the code: "<code text>\r\nURL: <raw URL>" as text/plain, logged. Code 1
   // composes nothing; an unknown code is "400 Bad Request".
   void SendErrorPage(int statusCode);
+  // Header lines the next composed answer starts from; the extra header text given to it comes
+  // after them and wins where both name a field. Cleared once an answer is composed.
+  void SetAnswerBaseHeader(const CLunexString& header) { m_baseHeader = header; }
   // The next SetResponse decodes its body from Base64 first.
   void SetBase64Body(bool base64) { m_base64Body = base64; }
   void SetGzip(bool gzip) { m_gzip = gzip; }
@@ -171,6 +175,7 @@ private:
   CLunexString m_clientAddress;
   CLunexString m_peerText;
   CHeaderMap m_headers;
+  CLunexString m_baseHeader;
   bool m_mapped = false;
   int m_protocolError = 0;
 

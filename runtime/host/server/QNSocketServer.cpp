@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -31,6 +32,48 @@ constexpr int kForcePortPauseMs = 5000;
 // The accept loop's poll: idle, and while connections are open.
 constexpr int kIdlePollMs = 250;
 constexpr int kBusyPollMs = 10;
+// Connections accepted in one pass at most, so a flood of them cannot hold up the others' work.
+constexpr int kAcceptBurst = 32;
+// How long accepting pauses when no connection can be taken (cap reached with nothing to close,
+// or no descriptor left).
+constexpr int kAcceptPauseMs = 100;
+// Descriptors kept free below the point where the process ran out, for the files, pages and
+// databases the open connections' requests need.
+constexpr size_t kDescriptorHeadroom = 16;
+// Running out of descriptors is logged at most this often; after as long without it, the lowered
+// cap grows back by one with each connection accepted, up to the configured one.
+constexpr int64_t kExhaustionLogIntervalMs = 10000;
+
+int64_t SteadyMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(CServerClock::now().time_since_epoch())
+      .count();
+}
+
+// Runs the catalogue's clean-up on pool B, under the server lock, and lets the next be queued.
+class QNCleanUpWorkItem : public WorkItemBase {
+public:
+  QNCleanUpWorkItem(ServerCleanUpFunction cleanUp, std::mutex& serverLock, std::atomic<bool>& queued)
+      : m_cleanUp(cleanUp), m_serverLock(serverLock), m_queued(queued) {}
+  void DoWork(int /*argument*/) override {
+    {
+      std::lock_guard<std::mutex> guard(m_serverLock);
+      m_cleanUp();
+    }
+    Finish();
+  }
+  void Abort() override { Finish(); }
+
+private:
+  void Finish() {
+    std::atomic<bool>& queued = m_queued;
+    delete this;
+    queued = false;
+  }
+
+  ServerCleanUpFunction m_cleanUp;
+  std::mutex& m_serverLock;
+  std::atomic<bool>& m_queued;
+};
 
 std::atomic<int64_t> g_serverClockStart{0};  // steady-clock ticks at the server's start; 0 before
 std::atomic<int> g_requestTimerDepth{0};
@@ -156,6 +199,18 @@ int QNSocketServer::Start() {
     return -1;
   }
   m_port = boundPort;
+  // Accepting in bursts needs a listener that says when nothing waits instead of blocking.
+  if (!SetSocketNonBlocking(m_listener, true)) {
+    log.GetStream() << "[SOCKETSERVER: socket error, code " << LastSocketError() << "]\n";
+    CloseSocket(m_listener);
+    m_listener = -1;
+    return -1;
+  }
+  m_configuredCap = static_cast<size_t>(
+      settings.maxConnections > 0 ? settings.maxConnections : DefaultMaxConnections(OpenDescriptorLimit()));
+  m_connectionCap = m_configuredCap;
+  m_lastExhaustionMs = 0;
+  m_acceptPausedUntilMs = 0;
   (void)CQNSStore::SetString("CATALOG.PORT", std::to_string(m_port));  // a fresh root key cannot fail
   log.GetStream() << "[SOCKETSERVER: listening on port: " << m_port << "]\n";
   InstallRequestFaultHandler();
@@ -202,7 +257,7 @@ void QNSocketServer::AcceptStep() {
   polled.reserve(entries);
   CSocketPollEntry listenerEntry;
   listenerEntry.socket = m_listener;
-  listenerEntry.watchRead = true;
+  listenerEntry.watchRead = SteadyMilliseconds() >= m_acceptPausedUntilMs;
   polled.push_back(listenerEntry);
   CSocketPollEntry wakeupEntry;
   wakeupEntry.socket = m_wakeup.GetHandle();
@@ -286,26 +341,88 @@ void QNSocketServer::AcceptStep() {
     }
     entry = m_connections.erase(entry);
   }
-  if (!m_stop && polled[0].readable) {
-    uint32_t address = 0;
-    uint16_t port = 0;
-    const int socket = AcceptTcpConnection(m_listener, address, port);
-    if (socket >= 0) {
-      auto connection = std::make_shared<QNSocket>(socket, FormatPeerAddress(address, port));
-      connection->SetBlocking(settings.nonBlocking);
-      m_connections.push_front(connection);
-      if (settings.logFileRequests) {
-        QNLogTrace::GetInstance().GetStream() << "[SOCKETSERVER: new socket: " << connection->PeerText()
-                                              << ", " << m_connections.size() << " sockets]\n";
-      }
-    }
-  }
+  if (!m_stop && polled[0].readable) AcceptWaitingConnections();
   const double now = ServerClockSeconds();
   if (workInProgress && !settings.directCleanup) m_lastCleanup = now;
   if (!m_stop && g_serverClockStart != 0 && now - m_lastCleanup > settings.cleanupTimer) {
     m_lastCleanup = now;
-    if (settings.serverOnlyMode) {
-      if (ServerCleanUpFunction cleanUp = g_serverCleanUp) cleanUp();
+    PostCleanUp();
+  }
+}
+
+void QNSocketServer::PostCleanUp() {
+  const ServerCleanUpFunction cleanUp = g_serverCleanUp;
+  if (cleanUp == nullptr || m_cleanUpQueued.exchange(true)) return;
+  auto* item = new QNCleanUpWorkItem(cleanUp, m_serverLock, m_cleanUpQueued);
+  if (!GetPoolB().Post(item)) {
+    delete item;
+    m_cleanUpQueued = false;
+  }
+}
+
+bool QNSocketServer::CloseLongestWaitingConnection() {
+  auto longest = m_connections.end();
+  int64_t since = 0;
+  for (auto entry = m_connections.begin(); entry != m_connections.end(); ++entry) {
+    QNSocket& connection = **entry;
+    if (!connection.IsWaitingForRequest()) continue;
+    const int64_t waiting = connection.GetWaitingSinceMs();
+    if (longest == m_connections.end() || waiting < since) {
+      longest = entry;
+      since = waiting;
+    }
+  }
+  if (longest == m_connections.end()) return false;
+  if (ServerSettings().logFileRequests) {
+    QNLogTrace::GetInstance().GetStream()
+        << "[SOCKETSERVER: " << (*longest)->PeerText() << " closed for a new connection, "
+        << m_connections.size() << " sockets]\n";
+  }
+  (*longest)->Close();
+  m_connections.erase(longest);
+  return true;
+}
+
+void QNSocketServer::AcceptWaitingConnections() {
+  const CQNServerSettings& settings = ServerSettings();
+  for (int accepted = 0; accepted < kAcceptBurst && !m_stop; ++accepted) {
+    if (m_connections.size() >= m_connectionCap && !CloseLongestWaitingConnection()) {
+      m_acceptPausedUntilMs = SteadyMilliseconds() + kAcceptPauseMs;
+      return;
+    }
+    uint32_t address = 0;
+    uint16_t port = 0;
+    const int socket = AcceptTcpConnection(m_listener, address, port);
+    if (socket < 0) {
+      const int error = LastSocketError();
+      if (!IsDescriptorExhaustion(error)) return;  // nothing waits any more, or it went away
+      const size_t held = m_connections.size();
+      m_connectionCap = std::max<size_t>(
+          1, std::min(m_connectionCap, held > kDescriptorHeadroom ? held - kDescriptorHeadroom : 1));
+      const int64_t now = SteadyMilliseconds();
+      m_lastExhaustionMs = now;
+      if (now - m_lastExhaustionLogMs >= kExhaustionLogIntervalMs || m_lastExhaustionLogMs == 0) {
+        m_lastExhaustionLogMs = now;
+        QNLogTrace::GetInstance().GetStream()
+            << "[SOCKETSERVER: accept error, code " << error << ", " << held << " sockets: at most "
+            << m_connectionCap << " connections from now on]\n";
+      }
+      // The next turn closes connections down to the lowered cap; with none to close it pauses.
+      if (held == 0) {
+        m_acceptPausedUntilMs = now + kAcceptPauseMs;
+        return;
+      }
+      continue;
+    }
+    if (m_connectionCap < m_configuredCap &&
+        SteadyMilliseconds() - m_lastExhaustionMs > kExhaustionLogIntervalMs)
+      ++m_connectionCap;
+    auto connection = std::make_shared<QNSocket>(socket, FormatPeerAddress(address, port));
+    connection->SetBlocking(settings.nonBlocking);
+    m_connections.push_front(connection);
+    if (settings.logFileRequests) {
+      QNLogTrace::GetInstance().GetStream() << "[SOCKETSERVER: new socket: " << connection->PeerText() << ", "
+                                            << m_connections.size() << " sockets]\n";
     }
   }
 }

@@ -14,6 +14,14 @@
 //    the script engine's lock, then the process log's lock.
 // 3. A memory fault while a request runs cannot be survived: the fault handler writes
 //    "[SOCKETSERVER: Exception: ExecReq(), access violation]" and the process ends.
+// 4. At most the connection cap of connections are open at once. A connection that arrives at the
+//    cap takes the place of the one that has waited longest for a request (an idle kept-alive
+//    one, or one whose head trickles in); with none to close, accepting pauses. Running out of
+//    descriptors lowers the cap to what the process can hold, less room for the files requests
+//    open (it grows back once descriptors stop running out), and never makes the loop retry at
+//    once: the loop never spins on a listener it cannot serve.
+// 5. The catalogue's clean-up is triggered in every mode, and runs on pool B under the server
+//    lock, the thread and lock of every catalogue request, since it stops sessions.
 #pragma once
 
 #include <atomic>
@@ -51,6 +59,9 @@ public:
   void RunAcceptLoop();
   // One pass over all connections.
   void AcceptStep();
+  // The connection cap in force: the setting, or the default for the descriptor limit, lowered
+  // when the process ran out of descriptors.
+  size_t GetConnectionCap() const { return m_connectionCap; }
 
   // Makes the accept loop's current wait end, so a connection a worker hands back is looked at
   // at once instead of after the wait's time-out.
@@ -62,12 +73,25 @@ public:
   std::time_t GetStartTime() const { return m_startTime; }
 
 private:
+  // Accepts what waits on the listener, a burst at most, within the connection cap.
+  void AcceptWaitingConnections();
+  // Closes the connection that has waited longest for a request; false when none waits.
+  bool CloseLongestWaitingConnection();
+  // Posts the catalogue's clean-up to pool B unless one is queued already.
+  void PostCleanUp();
+
   int m_port = 80;
   std::atomic<bool> m_running{false};
   std::atomic<bool> m_stop{false};
   int m_listener = -1;
   std::list<std::shared_ptr<QNSocket>> m_connections;
   double m_lastCleanup = 0;
+  size_t m_configuredCap = 1;
+  size_t m_connectionCap = 1;
+  int64_t m_lastExhaustionMs = 0;
+  int64_t m_acceptPausedUntilMs = 0;
+  int64_t m_lastExhaustionLogMs = 0;
+  std::atomic<bool> m_cleanUpQueued{false};
   std::unique_ptr<CWorkQueue> m_poolA;
   std::unique_ptr<CWorkQueue> m_poolB;
   std::mutex m_serverLock;
@@ -90,6 +114,6 @@ public:
 // The text of the server-state report ("{'sessionData':[...], 'nSessions':n, ...}").
 CLunexString BuildServerStateReport();
 
-// The catalogue system's clean-up, called by the accept loop in server-only mode.
+// The catalogue system's clean-up, run for the accept loop on pool B under the server lock.
 using ServerCleanUpFunction = void (*)();
 void SetServerCleanUp(ServerCleanUpFunction cleanUp);

@@ -19,6 +19,8 @@
 namespace {
 
 constexpr char kScriptPageType[] = "application/x-httpd-orbisk";
+// A dynamic answer (script page, template call) is made for this request alone: no cache keeps it.
+constexpr char kDynamicAnswerHeader[] = "Cache-Control: private, max-age=0\r\nExpires: -1\r\n";
 
 void RefuseFile(QNSocketRequest& request, int status) {
   WriteAccessLog(request.GetClientAddress(), request.GetRequestLine(), status, 0);
@@ -89,9 +91,15 @@ void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
     if (host != nullptr) {
       std::lock_guard<std::mutex> guard(serverLock);
       CQNRequestTimerScope timer;
+      // The host composes the answer: the headers of a dynamic one go in first, and a header
+      // the script sets itself still wins.
+      request.SetAnswerBaseHeader(kDynamicAnswerHeader);
       answered = host->ExecuteHostRequest(EQNHostRequestKind::ScriptPage, request);
     }
-    if (!answered) RefuseFile(request, 404);
+    if (!answered) {
+      request.SetAnswerBaseHeader("");
+      RefuseFile(request, 404);
+    }
     return;
   }
   std::string content;
@@ -107,7 +115,7 @@ void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
   if (request.AcceptsGzip() && mime.gzipEncoding.CompareNoCase("true") != 0) request.SetGzip(false);
   CLunexString extraHeader;
   if (dynamic) {
-    extraHeader = "Cache-Control: private, max-age=0\r\nExpires: -1\r\n";
+    extraHeader = kDynamicAnswerHeader;
   } else {
     extraHeader = "Last-Modified: " + FormatHttpDate(static_cast<std::time_t>(status.writeTime)) +
                   "Expires: " + FormatHttpDate(std::time(nullptr) + mime.expires) +

@@ -121,31 +121,41 @@ TEST_F(CQNCatalogRequestHostTest, ScriptsAnswerThroughTheRequestVariables) {
   struct CAnswerCase {
     const char* request;
     const char* statusLine;
-    const char* headerLine;  // a line the header must hold
+    std::vector<std::string> headerLines;  // lines the header must hold
     const char* body;
   };
   const CAnswerCase cases[] = {
-      {"POST /free HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1", "HTTP/1.1 200 OK", "X-Free: 1", "free:a=1:"},
-      {"GET /free?q=2 HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", "Content-Type: text/x-free", "free::q=2"},
-      {"POST /free64 HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "HTTP/1.1 200 OK", "Content-Type: text/plain",
+      {"POST /free HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1", "HTTP/1.1 200 OK", {"X-Free: 1"}, "free:a=1:"},
+      {"GET /free?q=2 HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", {"Content-Type: text/x-free"}, "free::q=2"},
+      {"POST /free64 HTTP/1.1\r\nContent-Length: 0\r\n\r\n",
+       "HTTP/1.1 200 OK",
+       {"Content-Type: text/plain"},
        "hello"},
       // A handler that does not answer leaves the request to the session; a path ending in "/" is refused.
-      {"POST /forms/ HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1", "HTTP/1.1 404 Not Found",
-       "Content-Length: 27", "404 Not Found\r\nURL: /forms/"},
-      {"GET /page.orb?x=1 HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", "Content-Type: text/html",
+      {"POST /forms/ HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1",
+       "HTTP/1.1 404 Not Found",
+       {"Content-Length: 27"},
+       "404 Not Found\r\nURL: /forms/"},
+      // A script page is made for this request: no cache may keep it.
+      {"GET /page.orb?x=1 HTTP/1.1\r\n\r\n",
+       "HTTP/1.1 200 OK",
+       {"Content-Type: text/html", "Cache-Control: private, max-age=0", "Expires: -1"},
        "page:x=1:/page.orb?x=1"},
-      {"GET /t.html?exec=FILL&k=v HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", "Cache-Control: private, max-age=0",
+      {"GET /t.html?exec=FILL&k=v HTTP/1.1\r\n\r\n",
+       "HTTP/1.1 200 OK",
+       {"Cache-Control: private, max-age=0", "Expires: -1"},
        templateAnswer.c_str()},
-      {"GET /t.html?exec=EVAL HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", "Content-Length: 1", "T"},
+      {"GET /t.html?exec=EVAL HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", {"Content-Length: 1"}, "T"},
       // No debugger in this build: an empty answer.
-      {"GET /ORBISK_DEBUGGER?step HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", "Content-Length: 0", ""},
+      {"GET /ORBISK_DEBUGGER?step HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", {"Content-Length: 0"}, ""},
   };
   for (const CAnswerCase& row : cases) {
     SCOPED_TRACE(row.request);
     const std::string answer = Exchange(row.request);
     const std::string header = HeaderOf(answer);
     EXPECT_EQ(header.substr(0, header.find("\r\n")), row.statusLine) << answer;
-    EXPECT_NE(header.find(std::string("\r\n") + row.headerLine + "\r\n"), std::string::npos) << header;
+    for (const std::string& line : row.headerLines)
+      EXPECT_NE(header.find("\r\n" + line + "\r\n"), std::string::npos) << line << header;
     EXPECT_EQ(BodyOf(answer), row.body);
   }
 }
@@ -170,6 +180,34 @@ TEST_F(CQNCatalogRequestHostTest, AFirstFileRequestAnswersThePageProcessMade) {
   EXPECT_EQ(BodyOf(Exchange("POST /pantra.php HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) +
                             "\r\n\r\n" + body)),
             "<html>start</html>");
+}
+
+// At the session limit a new visitor takes the place of one who saw only the first page, but a
+// session the user worked in stays: the next visitor gets a page that says the server is busy.
+TEST_F(CQNCatalogRequestHostTest, AFullSessionTableRefusesNewVisitorsAndKeepsItsUser) {
+  m_folder.Write("PROCESS.b", "#mode(ecma)\nnew_dlg = \"START\";\n");
+  m_folder.Write("PANTRATRANSFORM.b",
+                 "#mode(ecma)\nreturn \"pages/\" + getstring(\"DLG_ID\", \"PANTRATRANSFORM\") + \".htm\";\n");
+  m_folder.Write("pages/START.htm", "<html>start</html>");
+  StartCatalog("setint(\"MAX_SESSIONS\", \"CATALOG.SESSION\", 1);\n");
+  const std::string visit = "POST /pantra.php HTTP/1.1\r\nContent-Length: 18\r\n\r\nQNSUBMITEVENT=INIT";
+  EXPECT_EQ(BodyOf(Exchange(visit)), "<html>start</html>");
+  ASSERT_NE(Catalog().GetSessionAt(1), nullptr);
+  const CLunexString firstVisitor = Catalog().GetSessionAt(1)->GetId();
+  EXPECT_EQ(BodyOf(Exchange(visit)), "<html>start</html>");
+  ASSERT_NE(Catalog().GetSessionAt(1), nullptr);
+  const CLunexString user = Catalog().GetSessionAt(1)->GetId();
+  EXPECT_NE(user, firstVisitor) << "the first visitor's session made room";
+  const std::string body = "sessionid=" + user + "&QNSUBMITEVENT=NEXT";
+  EXPECT_EQ(BodyOf(Exchange("POST /pantra.php HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) +
+                            "\r\n\r\n" + body)),
+            "<html>start</html>");
+  const std::string refused = Exchange(visit);
+  const std::string header = HeaderOf(refused);
+  EXPECT_EQ(header.substr(0, header.find("\r\n")), "HTTP/1.1 503 Service Unavailable") << refused;
+  EXPECT_NE(BodyOf(refused).find("All sessions of this server are in use."), std::string::npos) << refused;
+  ASSERT_NE(Catalog().GetSessionAt(1), nullptr);
+  EXPECT_EQ(Catalog().GetSessionAt(1)->GetId(), user);
 }
 
 // A field a browser posts reaches the session's store as the user typed it: in a body sent as

@@ -111,6 +111,46 @@ TEST_F(CQNCatalogSystemTest, TheSessionLimitStopsTheLongestIdleSessionThatIsNotB
   EXPECT_EQ(m_catalog.GetSessionAt(3), fourth);
 }
 
+// A flood of new visitors must not cost a user the work in a session: at the limit only sessions
+// that never got past their first page go, and with none of those the new session is refused.
+TEST_F(CQNCatalogSystemTest, ASessionWithAUsersWorkIsNeverStoppedForANewOne) {
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.SESSION.MAX_SESSIONS", 3));
+  QNInternetSession* sessions[3] = {m_catalog.CreateSession(), m_catalog.CreateSession(),
+                                    m_catalog.CreateSession()};
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  sessions[0]->CountRequest();
+  sessions[0]->CountRequest();
+  sessions[0]->SetAccessTime(now - 5000);  // idle longest, with the user's open project
+  sessions[1]->CountRequest();
+  sessions[1]->SetAccessTime(now - 100);
+  sessions[2]->CountRequest();
+  sessions[2]->SetAccessTime(now - 300);
+  QNInternetSession* visitor = m_catalog.CreateSession();
+  ASSERT_NE(visitor, nullptr);
+  EXPECT_FALSE(m_catalog.IsSessionLimitReached());
+  EXPECT_EQ(m_catalog.GetSessionAt(1), sessions[0]);
+  EXPECT_EQ(m_catalog.GetSessionAt(2), sessions[1]);
+  EXPECT_EQ(m_catalog.GetSessionAt(3), visitor) << "the idlest first-page session made room";
+  // Every session now holds a user's work: the next visitor is refused and nobody is stopped.
+  for (QNInternetSession* session : {sessions[1], visitor}) {
+    session->CountRequest();
+    session->CountRequest();
+  }
+  EXPECT_EQ(m_catalog.CreateSession(), nullptr);
+  EXPECT_TRUE(m_catalog.IsSessionLimitReached());
+  EXPECT_EQ(m_catalog.GetSessionAt(1), sessions[0]);
+  EXPECT_EQ(m_catalog.GetSessionAt(2), sessions[1]);
+  EXPECT_EQ(m_catalog.GetSessionAt(3), visitor);
+  EXPECT_NE(m_scope.LogText().find("CQNCatalogSystem::CreateSession() 3 sessions reached the limit: new "
+                                   "session refused\n"),
+            std::string::npos)
+      << m_scope.LogText();
+  // Once a user's session has gone, a visitor gets one again.
+  m_catalog.StopSession(2);
+  EXPECT_NE(m_catalog.CreateSession(), nullptr);
+  EXPECT_FALSE(m_catalog.IsSessionLimitReached());
+}
+
 TEST_F(CQNCatalogSystemTest, StoppingASessionEmptiesItsStoreNode) {
   QNInternetSession* session = m_catalog.CreateSession();
   ASSERT_TRUE(CQNSStore::SetString("SN1.A.B", "x"));

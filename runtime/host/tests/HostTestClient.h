@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 
@@ -43,6 +44,22 @@ public:
         return received;
       }
       received.append(buffer, static_cast<size_t>(count));
+    }
+  }
+
+  // What the server has sent by now, without waiting; closed tells whether it closed.
+  std::string ReadAvailable(bool& closed) {
+    std::string received;
+    closed = false;
+    char buffer[65536];
+    for (;;) {
+      const ssize_t count = recv(m_socket, buffer, sizeof(buffer), MSG_DONTWAIT);
+      if (count > 0) {
+        received.append(buffer, static_cast<size_t>(count));
+        continue;
+      }
+      closed = count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+      return received;
     }
   }
 

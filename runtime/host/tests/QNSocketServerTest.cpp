@@ -5,8 +5,10 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -16,7 +18,9 @@
 #include <clocale>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -317,11 +321,63 @@ TEST_F(QNSocketServerTest, LinkOutOfTheRootIsNotFollowed) {
   rmdir(sibling.c_str());
 }
 
+// A host that answers catalogue requests with their body and counts the sessions it was asked for.
+class CEchoHost : public IQNRequestHost {
+public:
+  bool ExecuteHostRequest(EQNHostRequestKind kind, QNSocketRequest& request) override {
+    std::lock_guard<std::mutex> guard(lock);
+    kinds.push_back(kind);
+    bodies.push_back(request.GetBody());
+    // The file-request reply goes out exactly as the host wrote it.
+    if (request.GetPath() == "/quin")
+      request.SetRawResponse("HTTP/1.0 200 OK\r\nContent-length: 3\r\n\r\n" + request.GetBody());
+    else
+      request.SetResponse("echo:" + request.GetBody(), "text/plain", "", "");
+    return true;
+  }
+  bool RunTemplateFunction(const CLunexString& name, const CLunexString& content,
+                           QNSocketRequest& /*request*/, CLunexString& result) override {
+    result = name + "(" + content + ")";
+    return true;
+  }
+  unsigned GetSessionCount() override { return 0; }
+
+  std::mutex lock;
+  std::vector<EQNHostRequestKind> kinds;
+  std::vector<std::string> bodies;
+};
+
+// The status lines of the answers in what a connection received, and the body of the last.
+std::vector<std::string> SplitAnswers(const std::string& received, std::string& lastBody) {
+  std::vector<std::string> statusLines;
+  std::string rest = received;
+  lastBody.clear();
+  while (!rest.empty()) {
+    std::string header;
+    SplitAnswer(rest, header, lastBody);
+    statusLines.push_back(header.substr(0, header.find("\r\n")));
+    const size_t lengthAt = header.find("Content-Length: ");
+    const size_t length =
+        lengthAt == std::string::npos ? lastBody.size() : std::stoul(header.substr(lengthAt + 16));
+    rest = lastBody.substr(std::min(length, lastBody.size()));
+    lastBody.resize(std::min(length, lastBody.size()));
+  }
+  return statusLines;
+}
+
+// Every row goes over a connection of its own; a refused request is answered and then the
+// connection closes, so nothing after it, least of all a request hidden in its body, is answered.
 TEST_F(QNSocketServerTest, MalformedRequestsOverRawSockets) {
   WriteFile("a.txt", "AAAA");
   ASSERT_TRUE(CQNSStore::SetInt("CATALOG.SOCKETSERVER.SOCKET_TIMEOUT", 1));
+  CEchoHost host;
+  SetRequestHost(&host);
   ASSERT_GT(StartServer(), 0);
   const std::string get = "GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n";
+  const std::string hidden = "GET /a.txt HTTP/1.1\r\n\r\n";
+  char hiddenSize[8];
+  std::snprintf(hiddenSize, sizeof(hiddenSize), "%zx", hidden.size());
+  const std::string echoHidden = "echo:" + hidden;
   struct CCase {
     const char* why;
     std::string bytes;
@@ -332,9 +388,37 @@ TEST_F(QNSocketServerTest, MalformedRequestsOverRawSockets) {
       {"unknown method", "FOO /x HTTP/1.1\r\n\r\n", {"HTTP/1.1 403 Forbidden"}, "403 Forbidden\r\nURL: /x"},
       {"header line without colon",
        "GET /a.txt HTTP/1.1\r\nno colon here\r\n\r\n",
-       {"HTTP/1.1 200 OK"},
-       "AAAA"},
-      {"header block without end", std::string(20000, 'a'), {}, ""},
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /a.txt"},
+      {"folded header line",
+       "GET /a.txt HTTP/1.1\r\nX-A: 1\r\n  folded\r\n\r\n",
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /a.txt"},
+      {"blank before the colon",
+       "GET /a.txt HTTP/1.1\r\nHost : x\r\n\r\n",
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /a.txt"},
+      {"request line without end",
+       std::string(20000, 'a'),
+       {"HTTP/1.1 414 Request-URI Too Long"},
+       "414 Request-URI Too Long\r\nURL: "},
+      {"target over the limit",
+       "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n",
+       {"HTTP/1.1 414 Request-URI Too Long"},
+       "414 Request-URI Too Long\r\nURL: "},
+      {"head over the limit",
+       "GET /a.txt HTTP/1.1\r\nX-Fill: " + std::string(40000, 'b') + "\r\n\r\n",
+       {"HTTP/1.1 431 Request Header Fields Too Large"},
+       "431 Request Header Fields Too Large\r\nURL: "},
+      {"unsupported version",
+       "GET /a.txt HTTP/9.9\r\n\r\n",
+       {"HTTP/1.1 505 HTTP Version Not Supported"},
+       "505 HTTP Version Not Supported\r\nURL: /a.txt"},
+      {"no version at all",
+       "GET /a.txt FOO/1.1\r\n\r\n",
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /a.txt"},
+      {"a later minor version reads as 1.1", "GET /a.txt HTTP/1.7\r\n\r\n", {"HTTP/1.1 200 OK"}, "AAAA"},
       // Idle connections close without an answer: a browser's spare one, and a kept-alive one.
       {"nothing sent", "", {}, ""},
       {"blank lines only", "\r\n\r\n", {}, ""},
@@ -352,36 +436,86 @@ TEST_F(QNSocketServerTest, MalformedRequestsOverRawSockets) {
        "POST /x HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n",
        {"HTTP/1.1 413 Request Entity Too Large"},
        "413 Request Entity Too Large\r\nURL: /x"},
+      {"two lengths that differ, a request behind the shorter",
+       "POST /x HTTP/1.1\r\nContent-Length: 0\r\nContent-Length: " + std::to_string(hidden.size()) +
+           "\r\n\r\n" + hidden,
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /x"},
+      {"the same length twice",
+       "POST /x HTTP/1.1\r\nContent-Length: 3, 3\r\nContent-Length: 3\r\n\r\nabc",
+       {"HTTP/1.1 200 OK"},
+       "echo:abc"},
+      {"length and chunked, a request in the chunks",
+       "POST /x HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + hidden,
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /x"},
+      {"chunked body with an extension and a trailer",
+       "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2;name=v\r\nde\r\n0\r\nX-T: "
+       "1\r\n\r\n",
+       {"HTTP/1.1 200 OK"},
+       "echo:abcde"},
+      {"a request inside a chunk is body",
+       "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" + std::string(hiddenSize) + "\r\n" + hidden +
+           "\r\n0\r\n\r\n",
+       {"HTTP/1.1 200 OK"},
+       echoHidden},
+      {"kept-alive chunked body, then a request",
+       "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\nConnection: keep-alive\r\n\r\n1\r\nz\r\n0\r\n\r\n" +
+           hidden,
+       {"HTTP/1.1 200 OK", "HTTP/1.1 200 OK"},
+       "AAAA"},
+      {"chunked after another coding",
+       "POST /x HTTP/1.1\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n",
+       {"HTTP/1.1 501 Not Implemented"},
+       "501 Not Implemented\r\nURL: /x"},
+      {"chunked not the last coding",
+       "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n\r\n0\r\n\r\n",
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /x"},
+      {"chunk size that is not hexadecimal",
+       "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n" + hidden,
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /x"},
+      {"chunk without its line end",
+       "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nab\r\n0\r\n\r\n",
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /x"},
+      {"chunk above the body limit",
+       "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFF\r\n",
+       {"HTTP/1.1 413 Request Entity Too Large"},
+       "413 Request Entity Too Large\r\nURL: /x"},
+      {"a refused request hides what follows",
+       "GET /a.txt HTTP/1.1\r\nbad line\r\n\r\n" + hidden,
+       {"HTTP/1.1 400 Bad Request"},
+       "400 Bad Request\r\nURL: /a.txt"},
       {"two requests in one write",
        get + "GET /a.txt HTTP/1.1\r\n\r\n",
        {"HTTP/1.1 200 OK", "HTTP/1.1 200 OK"},
        "AAAA"},
   };
+  // All rows are sent first and read afterwards: the rows that wait for a time-out wait together.
+  const auto started = std::chrono::steady_clock::now();
+  std::vector<std::unique_ptr<CRawClient>> clients;
   for (const CCase& row : cases) {
     SCOPED_TRACE(row.why);
-    const auto started = std::chrono::steady_clock::now();
-    CRawClient client(m_server->GetPort());
-    ASSERT_TRUE(client.IsConnected());
-    ASSERT_TRUE(client.Send(row.bytes));
+    clients.push_back(std::make_unique<CRawClient>(m_server->GetPort()));
+    ASSERT_TRUE(clients.back()->IsConnected());
+    ASSERT_TRUE(clients.back()->Send(row.bytes));
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const CCase& row = cases[i];
+    SCOPED_TRACE(row.why);
     bool closed = false;
-    const std::string answer = client.ReadUntilClosed(10000, closed);
+    const std::string answer = clients[i]->ReadUntilClosed(10000, closed);
     EXPECT_TRUE(closed);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-    std::vector<std::string> statusLines;
-    std::string rest = answer, body;
-    while (!rest.empty()) {
-      std::string header;
-      SplitAnswer(rest, header, body);
-      statusLines.push_back(header.substr(0, header.find("\r\n")));
-      const size_t lengthAt = header.find("Content-Length: ");
-      const size_t length =
-          lengthAt == std::string::npos ? body.size() : std::stoul(header.substr(lengthAt + 16));
-      rest = body.substr(std::min(length, body.size()));
-      body.resize(std::min(length, body.size()));
-    }
-    EXPECT_EQ(statusLines, row.statusLines) << answer;
+    std::string body;
+    EXPECT_EQ(SplitAnswers(answer, body), row.statusLines) << answer;
     EXPECT_EQ(body, row.lastBody);
   }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  // The host saw exactly the bodies of the requests it answered: none cut out of another.
+  std::lock_guard<std::mutex> guard(host.lock);
+  EXPECT_EQ(host.bodies.size(), 4u);
 }
 
 TEST_F(QNSocketServerTest, ManyIdleConnectionsStillLeaveRoomForARequest) {
@@ -429,32 +563,6 @@ TEST_F(QNSocketServerTest, APeerThatDoesNotReadItsAnswersHoldsUpNobody) {
   EXPECT_EQ(bodies, static_cast<size_t>(kRequests)) << "every answer arrives whole and in order";
 }
 
-// A host that answers catalogue requests with their body and counts the sessions it was asked for.
-class CEchoHost : public IQNRequestHost {
-public:
-  bool ExecuteHostRequest(EQNHostRequestKind kind, QNSocketRequest& request) override {
-    std::lock_guard<std::mutex> guard(lock);
-    kinds.push_back(kind);
-    bodies.push_back(request.GetBody());
-    // The file-request reply goes out exactly as the host wrote it.
-    if (request.GetPath() == "/quin")
-      request.SetRawResponse("HTTP/1.0 200 OK\r\nContent-length: 3\r\n\r\n" + request.GetBody());
-    else
-      request.SetResponse("echo:" + request.GetBody(), "text/plain", "", "");
-    return true;
-  }
-  bool RunTemplateFunction(const CLunexString& name, const CLunexString& content,
-                           QNSocketRequest& /*request*/, CLunexString& result) override {
-    result = name + "(" + content + ")";
-    return true;
-  }
-  unsigned GetSessionCount() override { return 0; }
-
-  std::mutex lock;
-  std::vector<EQNHostRequestKind> kinds;
-  std::vector<std::string> bodies;
-};
-
 TEST_F(QNSocketServerTest, RequestsForTheRuntimeGoThroughItsHost) {
   WriteFile("t.html", "T");
   ASSERT_TRUE(CQNSStore::SetString("CATALOG.SOCKETSERVER.TEMPLATE_FUNCTIONS", "FILL OTHER"));
@@ -491,6 +599,33 @@ TEST_F(QNSocketServerTest, RequestsForTheRuntimeGoThroughItsHost) {
   EXPECT_EQ(header.substr(0, 22), "HTTP/1.1 404 Not Found");
 }
 
+std::atomic<int> g_cleanUps{0};
+std::atomic<bool> g_cleanUpsOnPoolB{true};
+std::atomic<QNSocketServer*> g_cleanedServer{nullptr};
+
+void CountCleanUp() {
+  ++g_cleanUps;
+  QNSocketServer* server = g_cleanedServer;
+  if (server == nullptr || !server->GetPoolB().IsWorkerThread()) g_cleanUpsOnPoolB = false;
+}
+
+// Idle sessions and their pages time out in every mode, not in server-only mode alone; the
+// clean-up runs on the thread of catalogue requests, the only one that may stop sessions.
+TEST_F(QNSocketServerTest, TheCleanUpRunsInWindowModeToo) {
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.SOCKETSERVER.CLEANUP_TIMER", 0));
+  m_server = std::make_unique<QNSocketServer>();
+  m_server->SetPort(0);
+  g_cleanedServer = m_server.get();
+  SetServerCleanUp(&CountCleanUp);
+  ASSERT_EQ(m_server->Start(), 0);
+  for (int i = 0; i < 200 && g_cleanUps < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  m_server.reset();
+  SetServerCleanUp(nullptr);
+  g_cleanedServer = nullptr;
+  EXPECT_GE(g_cleanUps, 1);
+  EXPECT_TRUE(g_cleanUpsOnPoolB);
+}
+
 TEST_F(QNSocketServerTest, StateReportOnlyWhenSwitchedOn) {
   ASSERT_GT(StartServer(), 0);
   std::string header, body;
@@ -506,6 +641,131 @@ TEST_F(QNSocketServerTest, StateReportOnlyWhenSwitchedOn) {
   for (const char* part :
        {"'nSessions':0,\n", "'lastAccess':-1,\n", "'requestRuntime':-1,\n", "'catalogName':'Bob\\'s'}"})
     EXPECT_NE(body.find(part), std::string::npos) << part << body;
+}
+
+// The CPU seconds a process used so far (user and system), from /proc; -1 when unreadable.
+double ProcessCpuSeconds(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const size_t nameEnd = text.rfind(')');
+  if (nameEnd == std::string::npos) return -1;
+  std::istringstream fields(text.substr(nameEnd + 2));
+  std::string field;
+  long long userTicks = -1, systemTicks = -1;
+  // After the name: state is field 3, user time 14 and system time 15.
+  for (int number = 3; number <= 15 && fields >> field; ++number) {
+    if (number == 14) userTicks = std::stoll(field);
+    if (number == 15) systemTicks = std::stoll(field);
+  }
+  if (userTicks < 0 || systemTicks < 0) return -1;
+  return static_cast<double>(userTicks + systemTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// A server in a child process of its own whose descriptor limit is low, so the limit is reached
+// without touching the test process's. The child serves until the test closes its end of the
+// stop pipe, then ends at once.
+class CLimitedServerProcess {
+public:
+  CLimitedServerProcess(const std::string& root, int descriptorLimit, int maxConnections) {
+    int portPipe[2], stopPipe[2];
+    if (pipe(portPipe) != 0 || pipe(stopPipe) != 0) return;
+    m_pid = fork();
+    if (m_pid == 0) {
+      close(portPipe[0]);
+      close(stopPipe[1]);
+      const rlimit limit{static_cast<rlim_t>(descriptorLimit), static_cast<rlim_t>(descriptorLimit)};
+      int port = -1;
+      const bool configured = setrlimit(RLIMIT_NOFILE, &limit) == 0 &&
+                              CQNSStore::SetString("CATALOG.SOCKETSERVER.DOCUMENT_ROOT", root) &&
+                              CQNSStore::SetBool("CATALOG.CDSOCKETMODE", true) &&
+                              CQNSStore::SetInt("CATALOG.SOCKETSERVER.THREADS", 2) &&
+                              CQNSStore::SetInt("CATALOG.SOCKETSERVER.HEADER_TIMEOUT", 1) &&
+                              CQNSStore::SetInt("CATALOG.SOCKETSERVER.MAX_CONNECTIONS", maxConnections);
+      auto* server = new QNSocketServer();  // the child ends with _exit and never frees it
+      server->SetPort(0);
+      if (configured && server->Start() == 0) port = server->GetPort();
+      if (write(portPipe[1], &port, sizeof(port)) != sizeof(port)) _exit(1);
+      char stop = 0;
+      while (read(stopPipe[0], &stop, 1) > 0) {
+      }
+      _exit(0);
+    }
+    close(portPipe[1]);
+    close(stopPipe[0]);
+    m_stop = stopPipe[1];
+    pollfd entry{portPipe[0], POLLIN, 0};
+    if (m_pid > 0 && poll(&entry, 1, 10000) == 1 &&
+        read(portPipe[0], &m_port, sizeof(m_port)) != sizeof(m_port))
+      m_port = -1;
+    close(portPipe[0]);
+  }
+  ~CLimitedServerProcess() {
+    if (m_stop >= 0) close(m_stop);
+    if (m_pid > 0) waitpid(m_pid, nullptr, 0);
+  }
+  int GetPort() const { return m_port; }
+  pid_t GetPid() const { return m_pid; }
+
+private:
+  pid_t m_pid = -1;
+  int m_stop = -1;
+  int m_port = -1;
+};
+
+// Slow clients, far more than the server's descriptors, each trickle a head that never ends;
+// a normal request is still answered at once, the heads are cut off at their deadline, and the
+// saturated server spends little CPU. The cap comes from the descriptor limit, or is set above
+// it so that accepting runs out of descriptors.
+TEST(QNSocketServerLimitsTest, SlowConnectionsPastTheDescriptorLimitLeaveRoomForARequest) {
+  CTempFolder root("host-server-limits");
+  std::ofstream(root.PathOf("a.txt")) << "AAAA";
+  constexpr int kDescriptorLimit = 64;
+  constexpr int kSlowClients = 100;
+  struct CCase {
+    const char* why;
+    int maxConnections;
+  } cases[] = {{"cap from the descriptor limit", 0}, {"cap above the descriptor limit", 1000}};
+  for (const CCase& row : cases) {
+    SCOPED_TRACE(row.why);
+    CLimitedServerProcess server(root.Path(), kDescriptorLimit, row.maxConnections);
+    ASSERT_GT(server.GetPort(), 0);
+    std::vector<std::unique_ptr<CRawClient>> slow;
+    for (int i = 0; i < kSlowClients; ++i) {
+      slow.push_back(std::make_unique<CRawClient>(server.GetPort()));
+      ASSERT_TRUE(slow.back()->IsConnected());
+      (void)slow.back()->Send("GET /a.txt HTTP/1.1\r\nX-Slow: ");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto started = std::chrono::steady_clock::now();
+    const double cpuBefore = ProcessCpuSeconds(server.GetPid());
+    std::chrono::steady_clock::duration answerTime{};
+    std::string answer;
+    for (int round = 0; round < 10; ++round) {
+      for (const auto& client : slow) (void)client->Send("a");  // a closed one fails: it was let go
+      if (round == 0) {
+        const auto asked = std::chrono::steady_clock::now();
+        answer = ExchangeWithServer(server.GetPort(), "GET /a.txt HTTP/1.1\r\n\r\n", 2000);
+        answerTime = std::chrono::steady_clock::now() - asked;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double cpuSeconds = ProcessCpuSeconds(server.GetPid()) - cpuBefore;
+    EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 200 OK") << answer;
+    EXPECT_EQ(answer.substr(answer.size() < 4 ? 0 : answer.size() - 4), "AAAA");
+    EXPECT_LT(answerTime, std::chrono::seconds(1));
+    ASSERT_GE(cpuBefore, 0);
+    EXPECT_LT(cpuSeconds, 0.3 * seconds) << "the saturated server must not spin";
+    // The heads still held were cut off at their deadline; none of them was taken as a request.
+    int timedOut = 0;
+    for (const auto& client : slow) {
+      bool closed = false;
+      const std::string received = client->ReadAvailable(closed);
+      EXPECT_EQ(received.find("200 OK"), std::string::npos) << received;
+      if (received.compare(0, 28, "HTTP/1.1 408 Request Timeout") == 0) ++timedOut;
+    }
+    EXPECT_GT(timedOut, 0);
+  }
 }
 
 // A host that reports one session table slot.
