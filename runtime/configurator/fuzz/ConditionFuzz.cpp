@@ -145,7 +145,7 @@ private:
 
 // The configuration data the conditions read, made once: numbers, a text, a multi-valued
 // attribute with one of three elements selected, attributes with one selected and one unselected
-// element, and an owner; the session holds a setting and a value of its own.
+// element, and an owner; the session holds a setting, a value and an object of its own.
 struct CConditionFuzzWorld {
   CCFGData data{"DATA"};
   CQNContainer owner;
@@ -178,6 +178,9 @@ CConditionFuzzWorld& ConditionFuzzWorld() {
     ConditionFuzzCheck(made->data.SetOwner(&made->owner), __LINE__);
     ConditionFuzzCheck(CQNSStore::SetString("SN1.CFGSETTINGS.LANG", "de"), __LINE__);
     ConditionFuzzCheck(CQNSStore::SetInt("SN1.V", 5), __LINE__);
+    auto* stored = new CQNContainer();
+    ConditionFuzzCheck(stored->SetValue("K", CVariant("k7"), nullptr), __LINE__);
+    ConditionFuzzCheck(CQNSStore::SetObject("SN1.OBJ", stored, false), __LINE__);
     made->context.ObjectRef("CFGDATA_THIS") = &made->data;
     made->context.SetSession(&made->session);
     return made;
@@ -375,6 +378,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (CConditionSet* set : complex->GetSets()) {
     bool all = true;
     for (CCondition* condition : set->GetConditions()) {
+      // An operator text outside the table loads as "=".
+      ConditionFuzzCheck(
+          condition->GetOperator() >= CCondition::kEqual && condition->GetOperator() <= CCondition::kLike,
+          __LINE__);
       const bool value = condition->Evaluate(&world.context);
       ConditionFuzzCheck(condition->Evaluate(&world.context) == value, __LINE__);
       conditionValues[condition] = value;
