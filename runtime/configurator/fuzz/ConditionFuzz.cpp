@@ -393,11 +393,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const bool complexValue = complex->Evaluate(&world.context);
   ConditionFuzzCheck(complexValue == anySet, __LINE__);
-  CLunexString dump;
-  ConditionFuzzCheckDump(complex->Dump(dump, &world.context), complexId, *complex, complexValue, setValues,
-                         conditionValues);
-  const CLunexString first = dump;
-  ConditionFuzzCheck(complex->Dump(dump, &world.context) == first && dump == first, __LINE__);
+  CLunexString dump = "replaced";
+  const CLunexString answered = complex->Dump(dump, &world.context);
+  ConditionFuzzCheck(answered == dump, __LINE__);
+  ConditionFuzzCheckDump(dump, complexId, *complex, complexValue, setValues, conditionValues);
   if ((switches & 2) != 0) (void)complex->Evaluate(nullptr);
   return 0;
 }
