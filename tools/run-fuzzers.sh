@@ -53,10 +53,13 @@ run_target() {
   # The parser's costs of long comma lists and operator chains show only in long input; it is
   # left to grow its inputs (from short seeds) up to 64 KiB, at the full number of runs.
   # The INI and store file targets replace files (written, synced and renamed) for every input,
-  # so they too get a tenth of the runs.
+  # so they too get a tenth of the runs. The string table and condition targets translate or
+  # evaluate each input several times over, and the libraries they link make each run's coverage
+  # costly to collect, so they get a fifth.
   case "$target" in
     *xml*) max_len=131072; target_runs=$(( (runs + 9) / 10 )) ;;
     foundation_ini_file_fuzz | catalogue_store_file_fuzz) target_runs=$(( (runs + 9) / 10 )) ;;
+    catalogue_string_table_fuzz | configurator_condition_fuzz) target_runs=$(( (runs + 4) / 5 )) ;;
     script_parser_fuzz) max_len=65536 ;;
   esac
   if [ -n "$seconds" ]; then

@@ -191,6 +191,34 @@ TEST_F(CQNStringTableTest, MarkersTranslateEachKeyBetweenBars) {
   EXPECT_EQ(table.Translate("|CAT| |DOG|", overrides, "DE"), "Mieze Hund");
 }
 
+TEST_F(CQNStringTableTest, TranslationsPutInAreNeverReadForMarkers) {
+  CQNStringTable table(&m_server, m_connection);
+  MakeTable(table);
+  // Bars in a translation are text, wherever the translation lands: the second occurrence of a
+  // marker is no different from the first, and a translation that holds its own marker twice
+  // ends the translation as well.
+  const CQNStringOverrideMap overrides = {{"TWICE", "|TWICE||TWICE|"}, {"TOCAT", "|CAT|"}, {"OPEN", "x|"}};
+  struct Case {
+    const char* text;
+    const char* expected;
+    int count;
+  };
+  const Case cases[] = {
+      {"|TWICE||TWICE|", "|TWICE||TWICE||TWICE||TWICE|", 1},
+      {"|TOCAT| and |TOCAT|", "|CAT| and |CAT|", 1},
+      {"|TOCAT| |DOG|", "|CAT| Hund", 2},
+      // A bar of a translation does not pair with one of the text after it.
+      {"|OPEN|CAT|", "x|CAT|", 1},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(table.Translate(row.text, overrides, "DE"), row.expected);
+    CLunexString text = row.text;
+    EXPECT_EQ(table.TranslateInPlace(text, overrides, "DE"), row.count);
+    EXPECT_EQ(text, row.expected);
+  }
+}
+
 TEST_F(CQNStringTableTest, CurrentLanguageTranslationFallsBackToEnglishThenGerman) {
   CQNStringTable table(&m_server, m_connection);
   MakeTable(table);

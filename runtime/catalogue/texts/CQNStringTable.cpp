@@ -32,14 +32,28 @@ const CLunexString* StringTableRowText(const std::vector<CLunexString>& row, int
   return &row[static_cast<size_t>(index)];
 }
 
-// Replaces every occurrence of the marker at or after the start with the translation, left to
-// right, without scanning inserted text again.
-void StringTableReplaceFrom(CLunexString& text, size_t start, const CLunexString& marker,
-                            const CLunexString& translation) {
-  CLunexString tail = text.substr(start);
-  // The count of replacements is not needed.
-  (void)tail.Replace(marker.c_str(), translation.c_str());
-  text.replace(start, CLunexString::npos, tail);
+// A stretch of a text being translated: text as it was given, which may still hold markers, or a
+// translation put in, which is text and never read for markers again.
+struct CStringTablePiece {
+  CLunexString text;
+  bool translated = false;
+};
+
+// Appends the piece to the pieces, a stretch as it was given cut at every occurrence of the
+// marker (left to right, not overlapping), each occurrence becoming the translation.
+void StringTableSplitAtMarker(CStringTablePiece&& piece, const CLunexString& marker,
+                              const CLunexString& translation, std::vector<CStringTablePiece>& pieces) {
+  if (piece.translated) {
+    pieces.push_back(std::move(piece));
+    return;
+  }
+  size_t from = 0;
+  for (size_t at = piece.text.find(marker); at != CLunexString::npos; at = piece.text.find(marker, from)) {
+    if (at > from) pieces.push_back({piece.text.substr(from, at - from), false});
+    pieces.push_back({translation, true});
+    from = at + marker.size();
+  }
+  if (from < piece.text.size()) pieces.push_back({piece.text.substr(from), false});
 }
 
 }  // namespace
@@ -199,21 +213,38 @@ bool CQNStringTable::LookupInPlace(const CLunexString& language, CLunexString& t
 
 int CQNStringTable::ReplaceMarkers(CLunexString& text, const CQNStringOverrideMap& overrides,
                                    const CLunexString& language) {
+  // The text is kept as pieces so that no translation is ever read for markers: a translation
+  // that holds bars, even its own marker twice, is text. Each round turns at least one marker of
+  // the given text into a translation, so the rounds end.
+  std::vector<CStringTablePiece> pieces;
+  pieces.push_back({text, false});
   int count = 0;
-  int start = text.Find('|');
-  while (start >= 0) {
-    const int end = text.Find('|', start + 1);
-    if (end < 0) break;
-    const CLunexString key = text.Mid(start + 1, end - start - 1);
+  for (size_t index = 0; index < pieces.size(); ++index) {
+    if (pieces[index].translated) continue;
+    const size_t start = pieces[index].text.find('|');
+    if (start == CLunexString::npos) continue;
+    const size_t end = pieces[index].text.find('|', start + 1);
+    // A bar without a second one in its stretch is text; the stretches after the next
+    // translation are read on their own.
+    if (end == CLunexString::npos) continue;
+    const CLunexString key = pieces[index].text.substr(start + 1, end - start - 1);
     const auto given = overrides.find(key);
     CLunexString translation = given != overrides.end() ? given->second : GetText(key, language);
     if (translation.IsEmpty()) translation = key;
-    StringTableReplaceFrom(text, static_cast<size_t>(start), "|" + key + "|", translation);
+    // Every occurrence of the marker from here on becomes the translation; the stretch before
+    // the first one holds no bar and stays as it is.
+    const CLunexString marker = "|" + key + "|";
+    std::vector<CStringTablePiece> split;
+    split.reserve(pieces.size() + 2);
+    for (size_t kept = 0; kept < index; ++kept) split.push_back(std::move(pieces[kept]));
+    for (size_t later = index; later < pieces.size(); ++later)
+      StringTableSplitAtMarker(std::move(pieces[later]), marker, translation, split);
+    pieces = std::move(split);
     ++count;
-    // The search goes on after the inserted text: a translation that holds bars is text, not
-    // markers, so a translation can never bring its own marker back.
-    start = text.Find('|', start + translation.GetLength());
   }
+  if (count == 0) return 0;
+  text.clear();
+  for (const CStringTablePiece& piece : pieces) text += piece.text;
   return count;
 }
 

@@ -40,7 +40,8 @@ public:
   virtual CLunexString GetTableName() const = 0;
   // A copy of the text with every "|key|" marker translated into the language (the current
   // language when it is empty), or, when it holds no marker, the whole text as one key; line
-  // feeds are then normalised (see TranslateInPlace).
+  // feeds are then normalised (see TranslateInPlace). A translation is text: bars in it never
+  // make markers, so a translation that names its own key ends the translation all the same.
   virtual CLunexString Translate(const CLunexString& text, const CQNStringOverrideMap& overrides,
                                  const CLunexString& language) = 0;
   virtual CLunexString Translate(const CLunexString& text, const CQNStringOverrideMap& overrides) = 0;
@@ -128,7 +129,8 @@ private:
   // GetText's database path.
   [[nodiscard]] bool FindTextInDatabase(const CLunexString& key, const CLunexString& language,
                                         CLunexString& result);
-  // Replaces the markers; returns how many distinct markers were replaced.
+  // Replaces the markers, each key's every occurrence after its first at once; translations put
+  // in are never read for markers again. Returns how many distinct markers were replaced.
   int ReplaceMarkers(CLunexString& text, const CQNStringOverrideMap& overrides, const CLunexString& language);
 
   CDBServer* m_dbServer;

@@ -91,6 +91,29 @@ bool IsSelectedInRange(IQNObject* rangeObject, const CVariant& value) {
   return element != nullptr && element->TestStateFlags(CVariant::kFlagSelected);
 }
 
+// A text inside a single-quoted literal of a dump. Pages evaluate dumps as script and the texts
+// are the catalogue's, so no text may end its literal or break it across lines: a backslash goes
+// before every backslash and quote, and control characters become \u00XX escapes, which keeps
+// the text whole.
+CLunexString ConditionDumpText(const CLunexString& text) {
+  CLunexString out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    if (ch == '\\' || ch == '\'' || ch == '"') {
+      out += '\\';
+      out += ch;
+    } else if (static_cast<unsigned char>(ch) < 0x20) {
+      constexpr char kHexDigits[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHexDigits[static_cast<unsigned char>(ch) >> 4];
+      out += kHexDigits[static_cast<unsigned char>(ch) & 0xF];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 // "{\n<kind>:\n[\n", the dumps of the parts (the last one's ",\n" removed), then "\n],\n".
 template <class TPart>
 CLunexString DumpConditionParts(const char* kind, const std::vector<TPart*>& parts, IQNContext* context) {
@@ -277,9 +300,8 @@ bool CCondition::Compare(const CVariant& left, const CVariant& right) {
 
 CLunexString CCondition::Dump(CLunexString& out, IQNContext* context) {
   const bool result = Evaluate(context);
-  out.clear();
-  out.Format("\t{ cond: '%s %s %s', val: %s },\n", m_leftExpression.c_str(), OperatorDumpText(m_operator),
-             m_rightExpression.c_str(), result ? "true" : "false");
+  out = "\t{ cond: '" + ConditionDumpText(m_leftExpression) + " " + OperatorDumpText(m_operator) + " " +
+        ConditionDumpText(m_rightExpression) + "', val: " + (result ? "true" : "false") + " },\n";
   return out;
 }
 
@@ -323,7 +345,7 @@ CLunexString CConditionComplex::Dump(CLunexString& out, IQNContext* context) {
   out.clear();
   if (!EnsureLoaded()) return out;
   const bool result = Evaluate(context);
-  out = DumpConditionParts("condcompl", m_sets, context) + "ident: '" + m_id +
+  out = DumpConditionParts("condcompl", m_sets, context) + "ident: '" + ConditionDumpText(m_id) +
         "',\nval: " + (result ? "true" : "false") + "\n},\n";
   return out;
 }

@@ -53,7 +53,9 @@ public:
   CCondition();
 
   bool Evaluate(IQNContext* context) override;
-  // "\t{ cond: '<left> <operator> <right>', val: <true|false> },\n" with the loaded operator's text.
+  // "\t{ cond: '<left> <operator> <right>', val: <true|false> },\n" with the loaded operator's text;
+  // in the expressions (and a complex's id) a backslash goes before every backslash and quote and
+  // control characters become \u00XX, so the literal reads back as the texts whatever they hold.
   CLunexString Dump(CLunexString& out, IQNContext* context) override;
   // The comparison by the effective operator. A left side without a value is true against
   // "_undefined_" with "=" and against anything else with "!=" (always, while the switch for

@@ -173,6 +173,39 @@ TEST_F(CConditionTest, DumpsShowTheLoadedOperator) {
             "{\ncondset:\n[\n\t{ cond: 'X == 2', val: true }\n],\nval: true\n},\n");
 }
 
+TEST_F(CConditionTest, DumpedTextsCannotEndOrBreakTheirLiteral) {
+  // The page evaluates the dump as script: a quote, a backslash or a line end of the catalogue's
+  // texts is escaped, so the literal holds the whole text.
+  struct Case {
+    const char* left;
+    const char* right;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"NAME", "it's", "\t{ cond: 'NAME == it\\'s', val: false },\n"},
+      {"PATH", "C:\\dir\\", "\t{ cond: 'PATH == C:\\\\dir\\\\', val: false },\n"},
+      {"A\"B", "line\nnext\r\t", "\t{ cond: 'A\\\"B == line\\u000anext\\u000d\\u0009', val: false },\n"},
+  };
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.right);
+    CCondition condition;
+    LoadCondition(condition, testCase.left, "=", testCase.right);
+    CLunexString dump;
+    EXPECT_EQ(condition.Dump(dump, &m_context), testCase.expected);
+  }
+
+  CCondition condition;
+  LoadCondition(condition, "N", "=", "1");
+  CConditionSet set;
+  set.Append(&condition);
+  CConditionComplex complex("O'NEIL\n", nullptr);
+  complex.Append(&set);
+  CLunexString dump;
+  EXPECT_EQ(complex.Dump(dump, &m_context),
+            "{\ncondcompl:\n[\n{\ncondset:\n[\n\t{ cond: 'N == 1', val: false }\n],\nval: false\n}\n],\n"
+            "ident: 'O\\'NEIL\\u000a',\nval: false\n},\n");
+}
+
 TEST_F(CConditionTest, TheRightConstantTakesTheTypeOfTheFirstLeftValue) {
   ASSERT_TRUE(m_data.SetValue("V", CVariant("9"), nullptr));
   CCondition condition;
