@@ -368,7 +368,8 @@ bool LoadStoreXmlInto(CQNSTextArg storePath, QNSStorageMap& map, TParse parse) {
   bool loaded = false;
   {
     CQNSirrXMLParser parser(storePath, parsed, map);
-    loaded = parse(parser);
+    // A document read to its end may still have held what the reader could not take.
+    loaded = parse(parser) && !parser.HasFailed();
   }
   if (!loaded) return false;
   if (keys.IsEmpty()) {

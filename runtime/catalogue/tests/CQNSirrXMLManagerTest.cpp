@@ -293,6 +293,69 @@ TEST_F(CQNSirrXMLManagerTest, BrokenOrMissingFileLeavesTheTargetAsItWas) {
   EXPECT_EQ(Text("T.X"), "3");
 }
 
+// A document with anything the reader cannot take whole fails to load, says why, and leaves the
+// target as it was: nothing of it is dropped in silence.
+TEST_F(CQNSirrXMLManagerTest, WhatTheReaderCannotTakeFailsTheLoad) {
+  const struct {
+    const char* label;
+    const char* document;
+    const char* reason;
+  } cases[] = {
+      {"an object handed to a sequence position it cannot hold (a crash once)",
+       "<d><obj type=\"69\"><item><value></value></item></obj><item name=\"]]\"><obj type=\"69\"></obj>",
+       "an element 'd' the store XML does not know"},
+      {"the same in a well-formed document",
+       "<data><obj type=\"69\"><item><value></value></item></obj>"
+       "<item name=\"]]\"><obj type=\"69\"></obj></item></data>",
+       "the store refuses the object at 'T[0][0]'"},
+      {"an unknown element", "<data><item name=\"X\"><vale type=\"5\">1</vale></item></data>",
+       "an element 'vale' the store XML does not know"},
+      {"a value of an unknown type", "<data><item name=\"X\"><value type=\"99\">1</value></item></data>",
+       "a value of the unknown type 99 at 'T.X'"},
+      {"an index no key holds",
+       "<data><item name=\"L[99999999999]\"><value type=\"5\">4</value></item></data>",
+       "the item name 'L[99999999999]' holds an index no key can hold"},
+      {"a value below a leaf",
+       "<data><item name=\"A\"><value type=\"5\">1</value></item>"
+       "<item name=\"A.B\"><value type=\"5\">2</value></item></data>",
+       "the store refuses the value at 'T.A.B'"},
+      {"an object of no known type", "<data><item name=\"X\"><obj type=\"9999\" name=\"X\"/></item></data>",
+       "no object of the type '9999'"},
+      {"a nested object of no known type",
+       "<data><item name=\"X\"><obj type=\"47\"><item name=\"G\"><value vt_type=\"100\">"
+       "<obj type=\"9999\"/></value></item></obj></item></data>",
+       "no object of the type '9999'"},
+      {"a stored object that is not there",
+       "<data><item name=\"X\"><obj type=\"47\" sto=\"NOWHERE\" name=\"N\"/></item></data>",
+       "no object at 'NOWHERE' named 'N'"},
+      {"an item an object refuses",
+       "<data><item name=\"X\"><obj type=\"47\"><item name=\"OWNER.Q\"><value vt_type=\"4\">1</value>"
+       "</item></obj></item></data>",
+       "an object of the type 47 refuses its item 'OWNER.Q'"},
+      {"an object's item without a value",
+       "<data><item name=\"X\"><obj type=\"47\"><item name=\"Q\"/></obj></item></data>",
+       "the item 'Q' of an object holds no value"},
+      {"a value outside an item of an object",
+       "<data><item name=\"X\"><obj type=\"47\"><value vt_type=\"4\">1</value>"
+       "<item name=\"Q\"><value vt_type=\"4\">2</value></item></obj></item></data>",
+       "a value element where the object form has no place for it"},
+      {"an unknown element in an object",
+       "<data><item name=\"X\"><obj type=\"47\"><entry name=\"Q\"/></obj></item></data>",
+       "an element 'entry' the object form does not know"},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.label);
+    ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString(
+        "T", "<data><item name=\"KEEP\"><value type=\"5\">1</value></item></data>", m_store));
+    StartLog();
+    EXPECT_FALSE(CQNSirrXMLManager::QNLoadStoreXMLString("T", entry.document, m_store));
+    const std::string log = StopLog();
+    EXPECT_NE(log.find(std::string("[CQNSirrXMLParser: ") + entry.reason + "]\n"), std::string::npos) << log;
+    EXPECT_EQ(CQNSStore::GetCount("T", m_store), 1);
+    EXPECT_EQ(Text("T.KEEP"), "1");
+  }
+}
+
 TEST_F(CQNSirrXMLManagerTest, ExportFailuresWriteNoFile) {
   StartLog();
   CLunexString out = "kept";
@@ -488,7 +551,6 @@ TEST_F(CQNSirrXMLManagerTest, ReadingRulesOfValueTexts) {
       {"<value type=\"6\">2.5e3</value>", "T.X", kNodeDouble, "2500"},
       {"<value type=\"7\">a\\qb\\</value>", "T.X", kNodeText, "a\\qb\\"},
       {"<value type=\"7\"/>", "T.X", kNodeText, ""},
-      {"<value type=\"99\">ignored</value>", "T.X", kNodeNone, ""},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.value);
@@ -515,7 +577,6 @@ TEST_F(CQNSirrXMLManagerTest, ItemNamesWithPathsAndBrackets) {
       "<item name=\"A.B\"><item name=\"C\"><value type=\"5\">1</value></item></item>"
       "<item name=\"[[2][3]\"><value type=\"5\">2</value></item>"
       "<item name=\"D\"><value type=\"5\">3</value></item>"
-      "<item name=\"L[99999999999]\"><value type=\"5\">4</value></item>"
       "</data>",
       m_store));
   int value = 0;
@@ -525,7 +586,6 @@ TEST_F(CQNSirrXMLManagerTest, ItemNamesWithPathsAndBrackets) {
   EXPECT_TRUE(CQNSStore::GetInt("T.D", value, m_store));
   EXPECT_EQ(value, 3);
   EXPECT_EQ(CQNSStore::GetCount("T", m_store), 3);  // A, D and what "[[2][3]" names
-  EXPECT_FALSE(CQNSStore::Exists("T.L", m_store));
 }
 
 TEST_F(CQNSirrXMLManagerTest, ObjectElementsBuildNestedObjects) {
@@ -537,10 +597,7 @@ TEST_F(CQNSirrXMLManagerTest, ObjectElementsBuildNestedObjects) {
       "<item name=\"E\"><value vt_type=\"12\" type=\"12\"></value></item>"
       "<item name=\"INNER\"><value vt_type=\"100\"><obj type=\"47\" name=\"IN\">"
       "<item name=\"S\"><value vt_type=\"12\"><![CDATA[a<b]]></value></item></obj></value></item>"
-      "<item name=\"GONE\"><value vt_type=\"100\"><obj type=\"9999\"><item name=\"Q\">"
-      "<value vt_type=\"4\">1</value></item></obj></value></item>"
       "</obj></item>"
-      "<item name=\"SKIPPED\"><obj type=\"9999\" name=\"X\"/></item>"
       "<item name=\"AFTER\"><value type=\"5\">5</value></item>"
       "</data>",
       m_store));
@@ -557,10 +614,6 @@ TEST_F(CQNSirrXMLManagerTest, ObjectElementsBuildNestedObjects) {
   EXPECT_FALSE(empty.TestStateFlags(CVariant::kFlagPresent));
   EXPECT_EQ(box->GetValueText("INNER.ID", nullptr, nullptr), "IN");
   EXPECT_EQ(box->GetValueText("INNER.S", nullptr, nullptr), "a<b");
-  CVariant gone;
-  EXPECT_FALSE(box->GetValue("GONE", gone, nullptr) && gone.GetObject() != nullptr);
-  // An obj whose type no class has is skipped with its content; reading goes on after it.
-  EXPECT_FALSE(CQNSStore::Exists("T.SKIPPED", m_store));
   int after = 0;
   EXPECT_TRUE(CQNSStore::GetInt("T.AFTER", after, m_store));
   EXPECT_EQ(after, 5);
