@@ -254,8 +254,9 @@ void CQNSirrXMLParser::StartPlainElement(const CLunexString& name, bool empty) {
     if (!StoreXmlNameIs(parent, "data") && !StoreXmlNameIs(parent, "item"))
       Fail("a value element outside data and item elements");
     m_valueType = StoreXmlReadInt(AttributeIgnoringCase("type"));
-    m_unit = AttributeIgnoringCase("unit");
-    m_profile = AttributeIgnoringCase("profile");
+    // Unit and profile are written with the text escapes, like every text of the file.
+    m_unit = UnescapeStoreText(AttributeIgnoringCase("unit"));
+    m_profile = UnescapeStoreText(AttributeIgnoringCase("profile"));
     m_text.Empty();
     m_collecting = true;
   } else {
@@ -313,11 +314,12 @@ bool CQNSirrXMLParser::StoreCollectedValue() {
       stored = m_map.SetValueText(keys, UnescapeStoreText(m_text));
       break;
     case kNodeAlias: {
+      const CLunexString target = UnescapeStoreText(m_text);
       auto* existing = AsStoreValue<CQNSAliasValue>(m_map.FindNode(keys, false, true));
       if (existing != nullptr) {
-        stored = existing->FromText(m_text);
+        stored = existing->FromText(target);
       } else {
-        std::unique_ptr<IQNGeneralValue> alias = std::make_unique<CQNSAliasValue>(CQNSAlias(m_text));
+        std::unique_ptr<IQNGeneralValue> alias = std::make_unique<CQNSAliasValue>(CQNSAlias(target));
         stored = m_map.SetValue(keys, alias, false);
       }
       break;
@@ -357,14 +359,14 @@ IQNObject* CQNSirrXMLParser::CreateObject() {
   if (typeId == kObjTypeRange) {
     // An object that refuses a stored property keeps its own; the load goes on with the rest.
     (void)object->SetValue("SIZE", CVariant(StoreXmlReadInt(GetAttributeValueSafe("size"))), nullptr);
-    if (auto* range = dynamic_cast<CQNRange*>(object)) {
-      range->SetKeyText(name);
-      range->SetSetFlags(static_cast<uint8_t>(StoreXmlReadInt(GetAttributeValueSafe("flags"))), true);
-    }
+    if (auto* range = dynamic_cast<CQNRange*>(object)) range->SetKeyText(name);
   } else if (typeId == kObjTypeConfiguration) {
     // An object that refuses a stored property keeps its own; the load goes on with the rest.
     (void)object->SetValue("SESSION_", CVariant(sessionPrefix), nullptr);
   }
+  // A set (range, interval) adds the flags it was written with to those it starts with.
+  if (auto* set = dynamic_cast<CQNSet*>(object); set != nullptr && HasAttribute("flags"))
+    set->SetSetFlags(static_cast<uint8_t>(StoreXmlReadInt(GetAttributeValueSafe("flags"))), true);
   if (typeId < 50 || typeId == kObjTypeTechvector3D) {
     if (HasAttribute("op_type")) {
       if (IQNObject* op = FindOperator(name, sessionPrefix)) {
