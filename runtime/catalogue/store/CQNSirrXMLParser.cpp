@@ -210,7 +210,13 @@ void CQNSirrXMLParser::OnElementEnd(const CLunexString& name) {
 }
 
 void CQNSirrXMLParser::OnText(const CLunexString& text) {
-  if (m_collecting && m_skipDepth == 0) m_text += text;
+  if (m_skipDepth > 0) return;
+  if (m_collecting) {
+    m_text += text;
+  } else if (text.find_first_not_of(" \t\r\n") != std::string::npos) {
+    // Only the line breaks the writer puts between elements stand outside a value.
+    Fail("a text outside a value element");
+  }
 }
 
 void CQNSirrXMLParser::OnCData(const CLunexString& text) { OnText(text); }

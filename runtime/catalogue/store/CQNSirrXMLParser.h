@@ -15,7 +15,8 @@
 //     when the parse ends early.
 //  3. Numbers are read with the "C" rules; a text that is not a number reads as 0.
 //  4. Nothing is dropped in silence: an element the store XML has no place for (an unknown name,
-//     or a known one where it cannot stand), an item name no key list can hold, a value of an
+//     or a known one where it cannot stand), a text outside a value element (other than blanks
+//     and line breaks), an item name no key list can hold, a value of an
 //     unknown type, an obj for which no object is obtained, and a value that the store or an
 //     object refuses each make the reader fail (HasFailed) with one log line
 //     "[CQNSirrXMLParser: <reason>]\n" for the first of them; the load then answers false.

@@ -314,6 +314,8 @@ TEST_F(CQNSirrXMLManagerTest, WhatTheReaderCannotTakeFailsTheLoad) {
        "the store refuses the object at 'T[0][0]'"},
       {"an unknown element", "<data><item name=\"X\"><vale type=\"5\">1</vale></item></data>",
        "an element 'vale' the store XML does not know"},
+      {"a text outside a value", "<data>\n<item name=\"X\">lost<value type=\"5\">1</value></item>\n</data>",
+       "a text outside a value element"},
       {"a value of an unknown type", "<data><item name=\"X\"><value type=\"99\">1</value></item></data>",
        "a value of the unknown type 99 at 'T.X'"},
       {"an index no key holds",
