@@ -19,10 +19,10 @@
 //
 // An export never succeeds with a document its reader would refuse: a text or name with a C0
 // control character other than tab, CR and LF (XML 1.0 has no form for them), and anything else
-// the reader refuses (checked by reading the document once, so save and load share the reader's
-// depth limit) make it fail with a log line. Loading parses the whole source into a sub-tree of
-// its own first and replaces the target only when that succeeded, so a failed load leaves the
-// target as it was. Every failure is a false result and, where the operation names one, a log
+// the reader refuses (checked by reading the document once with the store's reader, so save and
+// load share its depth limit and its rules for objects) make it fail with a log line. Loading parses the
+// whole source into a sub-tree of its own first and replaces the target only when that succeeded, so a failed
+// load leaves the target as it was. Every failure is a false result and, where the operation names one, a log
 // line.
 #pragma once
 

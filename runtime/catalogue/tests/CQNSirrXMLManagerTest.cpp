@@ -24,6 +24,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNStringtable.h"
 #include "catalogue/store/StoreValues.h"
+#include "catalogue/tests/ContainerTestSupport.h"
 #include "catalogue/tests/TechvalueTestSupport.h"
 #include "foundation/FoundationLimits.h"
 #include "foundation/crypt/QNCryptCompress.h"
@@ -473,7 +474,8 @@ TEST_F(CQNSirrXMLManagerTest, ArrayNodesRoundTripToTheSamePath) {
 }
 
 // What the reader would refuse is never saved: C0 control characters in texts and names, bytes
-// that are no UTF-8, and nesting beyond the reader's depth limit (one limit for both).
+// that are no UTF-8, an object the reader cannot take back, and nesting beyond the reader's depth
+// limit (one limit for both).
 TEST_F(CQNSirrXMLManagerTest, ExportRefusesWhatItsReaderWouldRefuse) {
   struct {
     const char* label;
@@ -488,6 +490,12 @@ TEST_F(CQNSirrXMLManagerTest, ExportRefusesWhatItsReaderWouldRefuse) {
       {"control character in a name", [&] { return CQNSStore::SetInt("A.N\x01", 1, m_store); },
        "the name of 'A.N\x01' holds a control character"},
       {"overlong UTF-8", [&] { return CQNSStore::SetString("A.T", "a\xC0\x80", m_store); },
+       "the store XML reader refuses the document"},
+      {"an object of a type the reader cannot make",
+       [&] {
+         return CQNSStore::SetObject("A.O", new CCountedTestObject(9999, nullptr), false,
+                                     EStoreOwnership::Own, m_store);
+       },
        "the store XML reader refuses the document"},
   };
   for (const auto& entry : cases) {
