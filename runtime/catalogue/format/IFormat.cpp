@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "catalogue/CatalogueLimits.h"
+#include "catalogue/objects/CQNSet.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/objects/IContainerItems.h"
 #include "catalogue/objects/IQNObject.h"
@@ -172,6 +173,16 @@ bool FormatNamedValueText(IQNObject* object, const char* name, CLunexString& tex
   return !text.IsEmpty();
 }
 
+// " flags=\"n\"" with the set flags of a range or interval (which bounds an interval includes);
+// nothing for an object that is no set.
+CLunexString FormatXmlSetFlagsText(IQNObject* object) {
+  const auto* set = dynamic_cast<const CQNSet*>(object);
+  if (set == nullptr) return CLunexString();
+  CLunexString text;
+  text.Format(" flags=\"%d\"", static_cast<int>(set->GetSetFlags()));
+  return text;
+}
+
 // The attribute text of an object's start tag, by its type id. Parts that only the object's class
 // can give (an attribute's format text and condition name, the set flags of ranges and intervals,
 // the file-system reference's access mode, the technical vector's operator) are added when those
@@ -206,6 +217,11 @@ CLunexString FormatXmlAttributeText(IQNObject* object) {
     (void)object->GetValue("SIZE", size, nullptr);
     text.Format("name=\"%s\" size=\"%d\"",
                 EscapeFormatXmlText(object->GetKeyValue(nullptr).ToString(-1)).c_str(), size.ToInt());
+    text += FormatXmlSetFlagsText(object);
+  } else if (typeId == kObjTypeIntervall || typeId == kObjTypeIntervallStep) {
+    text = FormatXmlSetFlagsText(object);
+  } else if (typeId == kObjTypeTechvector3D) {
+    if (IQNObject* op = FormatNamedObject(object, "OPERATOR")) text = FormatXmlAttributeText(op);
   }
   return text;
 }
@@ -431,8 +447,8 @@ void CFormatXML::AppendItem(CLunexString& out, const CLunexString& name, const C
 }
 
 // Items by type id, read through the object's named values; the entries of containers and
-// sequence containers through their items view. A technical vector, like every type not named
-// here, writes no items: its tag alone is written.
+// sequence containers through their items view. A type not named here writes no items: its tag
+// alone is written.
 void CFormatXML::AppendItems(CLunexString& out, IQNObject* object) {
   const int typeId = object->GetTypeId();
   CVariant value;
@@ -481,6 +497,22 @@ void CFormatXML::AppendItems(CLunexString& out, IQNObject* object) {
       (void)object->GetValue(FormatPositionName(position), element, nullptr);
       AppendItem(out, FormatPositionName(position), element, m_escapeMode);
     }
+  } else if (typeId == kObjTypeTechvector3D) {
+    // A component that was never given a value is written as an empty value, which the vector
+    // reads back as unset; the others as their stored number.
+    for (const char* component : {"X", "Y", "Z"}) {
+      CVariant number;
+      if (object->HasValue(component) &&
+          object->GetValue(CLunexString(component) + ".RAW", number, nullptr)) {
+        number.SetDouble(number.ToDouble());
+      } else {
+        // An empty text always parses, and leaves the empty flag.
+        (void)number.Parse(CVariant::kTypeDouble, "", false);
+      }
+      AppendItem(out, component, number, m_escapeMode);
+    }
+    if (IQNObject* range = object->GetRange()) AppendItem(out, "RANGE", CVariant(range), m_escapeMode);
+    if (object->GetValue("UNIT", value, nullptr)) AppendItem(out, "UNIT", value, m_escapeMode);
   } else if (typeId == kObjTypeIntervall || typeId == kObjTypeIntervallStep) {
     for (const char* bound : {"LBOUND", "UBOUND", "STEP"}) {
       if (typeId == kObjTypeIntervall && CLunexString(bound) == "STEP") break;

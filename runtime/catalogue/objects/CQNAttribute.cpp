@@ -574,6 +574,11 @@ bool CQNPreAttribute::SetValue(const CLunexString& name, const CVariant& value, 
     CQNRange* range = dynamic_cast<CQNRange*>(value.GetObject());
     if (range != m_range) AttributeDeleteOwnedRange(m_range, this);
     m_range = range;
+    // As for an attribute: a free range without a name becomes this object's, so a range read
+    // with it (a vector's from a file) goes with it; a named or owned one stays where it is.
+    if (range != nullptr && range->GetKeyText().IsEmpty() && range->GetOwner(-1) == nullptr)
+      // SetOwner refuses only an owner cycle, which it logs; the object then keeps its owner.
+      (void)range->SetOwner(this);
     return true;
   }
   if (first == "OPERATOR") {

@@ -179,7 +179,7 @@ public:
   // for the empty name without format and when GetValue fails.
   CLunexString GetValueText(const CLunexString& name, IFormat* format, IQNContext* context) override;
   // "RANGE" and "OPERATOR" with a rest forward it; with an object value they replace the range
-  // (an owned one deleted) or the operator. Anything else false.
+  // (an owned one deleted; a free one without a name is adopted) or the operator. Anything else false.
   [[nodiscard]] bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
   // "RANGE.<rest>" and "OPERATOR.<rest>" forward the rest; anything else false.
   [[nodiscard]] bool SetValueText(const CLunexString& name, const CLunexString& text,

@@ -113,6 +113,10 @@ bool CQNSeqContainer::SetValue(const CLunexString& name, const CVariant& value, 
     if (IQNObject* child = m_entries[position].value.GetObject()) {
       if (path.HasRest()) return child->SetValue(path.rest, value, context);
     }
+    // A false answer leaves an object value its caller's, who may destroy it: the entry must not
+    // hold it then. A plain value is taken even with a rest (the answer says the rest went
+    // nowhere); it owns nothing.
+    if (path.HasRest() && value.GetObject() != nullptr) return false;
     return ReplaceEntryAt(position, value, true) && !path.HasRest();
   }
   if (!path.HasRest()) return AppendEntry(path.first, value, true);

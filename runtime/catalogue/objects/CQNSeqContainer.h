@@ -48,9 +48,10 @@ public:
   // answers true only without rest. False for anything else.
   [[nodiscard]] bool GetValue(const CLunexString& name, CVariant& value, IQNContext* context) override;
   // "OWNER" forwards. A position sets that entry (a plain one takes the value and answers false
-  // when a rest was given; an object entry gets the rest). A name with a rest goes to its first
-  // entry's object (false for a plain entry); a missing name gets an empty child container
-  // appended. A name without a rest appends a new entry, even when the name exists.
+  // when a rest was given, but refuses an object value then and stays as it was, so a false answer
+  // never leaves the entry holding an object the caller still owns; an object entry gets the rest). A name
+  // with a rest goes to its first entry's object (false for a plain entry); a missing name gets an empty
+  // child container appended. A name without a rest appends a new entry, even when the name exists.
   [[nodiscard]] bool SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) override;
   // As SetValue, texts parsed strictly into the entry's type; a name without a rest sets its
   // first entry (an object entry gets the text with an empty name) and appends a STRING entry

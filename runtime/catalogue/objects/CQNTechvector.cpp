@@ -247,6 +247,11 @@ bool CQNTechvector3D::GetValue(const CLunexString& name, CVariant& value, IQNCon
   return CQNPreAttribute::GetValue(name, value, context);
 }
 
+bool CQNTechvector3D::HasValue(const CLunexString& name) const {
+  const int component = TechvectorComponentIndex(name);
+  return component >= 0 && IsComponentSet(component);
+}
+
 CLunexString CQNTechvector3D::GetValueText(const CLunexString& name, IFormat* format, IQNContext* context) {
   if (name == "UNITS" || name == "UNIT.RANGE") {
     CLunexString text;

@@ -92,6 +92,9 @@ public:
   // pre-attribute's.
   [[nodiscard]] bool SetValueText(const CLunexString& name, const CLunexString& text,
                                   IQNContext* context) override;
+  // A component "X"/"0", "Y"/"1", "Z"/"2" (no sub-key): whether it was given a value, also one
+  // of 0, which its text alone cannot tell. Anything else false.
+  bool HasValue(const CLunexString& name) const override;
   // DOUBLE 0.
   CVariant GetKeyValue(IQNContext* context) override;
   // Own unit := the profile's default unit in the system (possibly empty).

@@ -171,7 +171,8 @@ public:
   static int GetKind(CQNSTextArg path, QNSStorageMap& map = Root());
   static int GetCount(CQNSTextArg path, QNSStorageMap& map = Root());
   // Copies the value (a node: its children, merged into the target). False when the source is
-  // absent or the target lies in or at the source.
+  // absent or the target lies in or at the source, and when the target could not take all of a
+  // node's values (QNSStorageMap::Copy).
   [[nodiscard]] static bool Copy(CQNSTextArg source, CQNSTextArg target, QNSStorageMap& map = Root());
   [[nodiscard]] static bool Move(CQNSTextArg source, CQNSTextArg target, QNSStorageMap& map = Root());
   // Renumbers the children of an array node 0 .. n-1 in their order; false for other nodes.

@@ -19,7 +19,6 @@
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/Utf8Conv.h"
 #include "foundation/log/QNLogTrace.h"
-#include "foundation/xml/QNirrXMLParser.h"
 
 namespace {
 
@@ -318,10 +317,13 @@ bool CQNSirrXMLManager::ExportXML(CQNSTextArg storePath, CLunexString& out, QNSS
   }
   state.out += "</data>\n";
   // What the reader refuses for any other reason (bytes that are no UTF-8, nesting beyond its
-  // depth limit, an object's form) is found by reading the document once with the same reader.
+  // depth limit, an object whose form it cannot take back) is found by reading the document once
+  // with the store's own reader, into a scratch map that goes with it (the reader logs why).
   if (state.failure.empty()) {
-    irr::io::QNirrXMLParser reader;
-    if (!reader.ParseString(state.out)) state.failure = "the store XML reader refuses the document";
+    QNSStorageMap scratch;
+    CQNSirrXMLParser reader(storePath, scratch, map);
+    if (!reader.ParseString(state.out) || reader.HasFailed())
+      state.failure = "the store XML reader refuses the document";
   }
   if (!state.failure.empty()) {
     QNLogTrace::GetInstance().GetStream()
@@ -368,7 +370,8 @@ bool LoadStoreXmlInto(CQNSTextArg storePath, QNSStorageMap& map, TParse parse) {
   bool loaded = false;
   {
     CQNSirrXMLParser parser(storePath, parsed, map);
-    loaded = parse(parser);
+    // A document read to its end may still have held what the reader could not take.
+    loaded = parse(parser) && !parser.HasFailed();
   }
   if (!loaded) return false;
   if (keys.IsEmpty()) {

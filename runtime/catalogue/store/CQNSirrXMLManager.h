@@ -19,10 +19,10 @@
 //
 // An export never succeeds with a document its reader would refuse: a text or name with a C0
 // control character other than tab, CR and LF (XML 1.0 has no form for them), and anything else
-// the reader refuses (checked by reading the document once, so save and load share the reader's
-// depth limit) make it fail with a log line. Loading parses the whole source into a sub-tree of
-// its own first and replaces the target only when that succeeded, so a failed load leaves the
-// target as it was. Every failure is a false result and, where the operation names one, a log
+// the reader refuses (checked by reading the document once with the store's reader, so save and
+// load share its depth limit and its rules for objects) make it fail with a log line. Loading parses the
+// whole source into a sub-tree of its own first and replaces the target only when that succeeded, so a failed
+// load leaves the target as it was. Every failure is a false result and, where the operation names one, a log
 // line.
 #pragma once
 
@@ -49,15 +49,16 @@ public:
   [[nodiscard]] static bool QNSaveStoreZXML(CQNSTextArg storePath, const CLunexString& fileName,
                                             QNSStorageMap& map = CQNSStore::Root());
   // Replaces the node at the path (a final alias followed) by the file's content, once the whole
-  // file has been read. On failure the path keeps what it held and "[CQNSirrXMLManager: import
-  // error, '<file>' to '<path>']\n" is logged. With encrypted, a container file is read through
-  // the container, any other plainly.
+  // file has been read. A document that is not well-formed, or that holds anything the reader
+  // cannot take (CQNSirrXMLParser, invariant 4: its reason is logged), fails. On failure the path keeps what
+  // it held and "[CQNSirrXMLManager: import error, '<file>' to '<path>']\n" is logged. With encrypted, a
+  // container file is read through the container, any other plainly.
   [[nodiscard]] static bool QNLoadStoreXML(const CLunexString& fileName, CQNSTextArg storePath,
                                            bool encrypted, QNSStorageMap& map = CQNSStore::Root());
-  // The same from a gzip file, without a log line.
+  // The same from a gzip file, without the import error line.
   [[nodiscard]] static bool QNLoadStoreZXML(const CLunexString& fileName, CQNSTextArg storePath,
                                             QNSStorageMap& map = CQNSStore::Root());
-  // The same from a text, without a log line.
+  // The same from a text, without the import error line.
   [[nodiscard]] static bool QNLoadStoreXMLString(CQNSTextArg storePath, const CLunexString& xml,
                                                  QNSStorageMap& map = CQNSStore::Root());
 

@@ -19,6 +19,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNStringtable.h"
 #include "catalogue/store/StoreValues.h"
+#include "foundation/log/QNLogTrace.h"
 
 namespace {
 
@@ -209,101 +210,134 @@ void CQNSirrXMLParser::OnElementEnd(const CLunexString& name) {
 }
 
 void CQNSirrXMLParser::OnText(const CLunexString& text) {
-  if (m_collecting && m_skipDepth == 0) m_text += text;
+  if (m_skipDepth > 0) return;
+  if (m_collecting) {
+    m_text += text;
+  } else if (text.find_first_not_of(" \t\r\n") != std::string::npos) {
+    // Only the line breaks the writer puts between elements stand outside a value.
+    Fail("a text outside a value element");
+  }
 }
 
 void CQNSirrXMLParser::OnCData(const CLunexString& text) { OnText(text); }
 
 // --- Outside objects ---
 
+void CQNSirrXMLParser::Fail(const CLunexString& reason) {
+  if (!m_failure.empty()) return;
+  m_failure = reason;
+  QNLogTrace::GetInstance().GetStream() << "[CQNSirrXMLParser: " << reason << "]\n";
+}
+
+void CQNSirrXMLParser::MarkItemFilled() {
+  for (size_t index = m_itemFilled.size(); index > 0 && !m_itemFilled[index - 1]; --index)
+    m_itemFilled[index - 1] = true;
+}
+
 void CQNSirrXMLParser::StartPlainElement(const CLunexString& name, bool empty) {
+  const CLunexString parent = m_plainElements.empty() ? CLunexString() : m_plainElements.back();
+  m_plainElements.push_back(name);
   if (StoreXmlNameIs(name, "data")) {
+    if (GetDepth() != 0) Fail("a data element inside the document");
     const CLunexString build = GetAttributeValueSafe("build");
     m_oldFile = StoreXmlReadInt(build) < kStoreXmlOldBuild;
   } else if (StoreXmlNameIs(name, "item")) {
+    if (!StoreXmlNameIs(parent, "data") && !StoreXmlNameIs(parent, "item"))
+      Fail("an item element outside data and item elements");
     std::vector<int32_t> itemKeys;
-    if (ParseItemName(AttributeIgnoringCase("name"), m_keys, itemKeys)) {
+    const CLunexString itemName = AttributeIgnoringCase("name");
+    if (ParseItemName(itemName, m_keys, itemKeys)) {
       for (const int32_t key : itemKeys) m_keys.Append(key);
       m_itemKeyCounts.push_back(itemKeys.size());
     } else {
-      // An index no key can hold: the item and everything in it are left out.
+      // The item and everything in it are left out, and the load fails.
+      Fail("the item name '" + itemName + "' holds an index no key can hold");
       ++m_invalidItems;
       m_itemKeyCounts.push_back(SIZE_MAX);
     }
+    m_itemFilled.push_back(false);
   } else if (StoreXmlNameIs(name, "value")) {
+    if (!StoreXmlNameIs(parent, "data") && !StoreXmlNameIs(parent, "item"))
+      Fail("a value element outside data and item elements");
     m_valueType = StoreXmlReadInt(AttributeIgnoringCase("type"));
-    m_unit = AttributeIgnoringCase("unit");
-    m_profile = AttributeIgnoringCase("profile");
+    // Unit and profile are written with the text escapes, like every text of the file.
+    m_unit = UnescapeStoreText(AttributeIgnoringCase("unit"));
+    m_profile = UnescapeStoreText(AttributeIgnoringCase("profile"));
     m_text.Empty();
     m_collecting = true;
+  } else {
+    Fail("an element '" + name + "' the store XML does not know");
   }
   if (empty) EndPlainElement(name);
 }
 
 void CQNSirrXMLParser::EndPlainElement(const CLunexString& name) {
+  if (!m_plainElements.empty()) m_plainElements.pop_back();
   if (StoreXmlNameIs(name, "item")) {
     if (m_itemKeyCounts.empty()) return;
     const size_t count = m_itemKeyCounts.back();
+    const bool filled = m_itemFilled.back();
     m_itemKeyCounts.pop_back();
+    m_itemFilled.pop_back();
     if (count == SIZE_MAX) {
       --m_invalidItems;
       return;
     }
+    if (!filled && m_invalidItems == 0 && m_map.FindNode(m_keys, false, true) == nullptr) {
+      std::unique_ptr<IQNGeneralValue> node = std::make_unique<CQNSNodeValue>();
+      if (!m_map.SetValue(m_keys, node, false))
+        Fail("the store refuses the empty node at '" + m_keys.GetText() + "'");
+    }
+    MarkItemFilled();
     for (size_t removed = 0; removed < count; ++removed) m_keys.RemoveLast();
   } else if (StoreXmlNameIs(name, "value")) {
-    if (m_collecting && m_invalidItems == 0) StoreCollectedValue();
+    if (m_collecting && m_invalidItems == 0 && StoreCollectedValue()) MarkItemFilled();
     m_text.Empty();
     m_collecting = false;
   }
 }
 
-void CQNSirrXMLParser::StoreCollectedValue() {
+bool CQNSirrXMLParser::StoreCollectedValue() {
   const QNSKeyList keys(m_keys);
+  bool stored = false;
   switch (m_valueType) {
     case kNodeTechvalue: {
       std::unique_ptr<IQNGeneralValue> value =
           std::make_unique<CQNSTechValue>(CQNTechvalue(m_profile, m_unit, StoreXmlReadDouble(m_text)));
-      // A value the store refuses (a path through an object that does not take it) is left out; the load goes
-      // on with the rest.
-      (void)m_map.SetValue(keys, value, true);
+      stored = m_map.SetValue(keys, value, true);
       break;
     }
     case kNodeBool:
-      // A value the store refuses (a path through an object that does not take it) is left out; the load goes
-      // on with the rest.
-      (void)m_map.SetBool(keys, m_text.CompareNoCase("true") == 0 || StoreXmlReadLong(m_text) > 0);
+      stored = m_map.SetBool(keys, m_text.CompareNoCase("true") == 0 || StoreXmlReadLong(m_text) > 0);
       break;
     case kNodeInt:
-      // A value the store refuses (a path through an object that does not take it) is left out; the load goes
-      // on with the rest.
-      (void)m_map.SetInt(keys, StoreXmlReadInt(m_text));
+      stored = m_map.SetInt(keys, StoreXmlReadInt(m_text));
       break;
     case kNodeDouble:
-      // A value the store refuses (a path through an object that does not take it) is left out; the load goes
-      // on with the rest.
-      (void)m_map.SetDouble(keys, StoreXmlReadDouble(m_text));
+      stored = m_map.SetDouble(keys, StoreXmlReadDouble(m_text));
       break;
     case kNodeText:
-      // A value the store refuses (a path through an object that does not take it) is left out; the load goes
-      // on with the rest.
-      (void)m_map.SetValueText(keys, UnescapeStoreText(m_text));
+      stored = m_map.SetValueText(keys, UnescapeStoreText(m_text));
       break;
     case kNodeAlias: {
+      const CLunexString target = UnescapeStoreText(m_text);
       auto* existing = AsStoreValue<CQNSAliasValue>(m_map.FindNode(keys, false, true));
       if (existing != nullptr) {
-        // An alias text always reads.
-        (void)existing->FromText(m_text);
+        stored = existing->FromText(target);
       } else {
-        std::unique_ptr<IQNGeneralValue> alias = std::make_unique<CQNSAliasValue>(CQNSAlias(m_text));
-        // A value the store refuses (a path through an object that does not take it) is left out; the load
-        // goes on with the rest.
-        (void)m_map.SetValue(keys, alias, false);
+        std::unique_ptr<IQNGeneralValue> alias = std::make_unique<CQNSAliasValue>(CQNSAlias(target));
+        stored = m_map.SetValue(keys, alias, false);
       }
       break;
     }
     default:
-      break;
+      Fail("a value of the unknown type " + CLunexString(std::to_string(m_valueType)) + " at '" +
+           keys.GetText() + "'");
+      return false;
   }
+  // A path through a leaf, or an object that does not take the value.
+  if (!stored) Fail("the store refuses the value at '" + keys.GetText() + "'");
+  return stored;
 }
 
 // --- Object mode ---
@@ -331,14 +365,14 @@ IQNObject* CQNSirrXMLParser::CreateObject() {
   if (typeId == kObjTypeRange) {
     // An object that refuses a stored property keeps its own; the load goes on with the rest.
     (void)object->SetValue("SIZE", CVariant(StoreXmlReadInt(GetAttributeValueSafe("size"))), nullptr);
-    if (auto* range = dynamic_cast<CQNRange*>(object)) {
-      range->SetKeyText(name);
-      range->SetSetFlags(static_cast<uint8_t>(StoreXmlReadInt(GetAttributeValueSafe("flags"))), true);
-    }
+    if (auto* range = dynamic_cast<CQNRange*>(object)) range->SetKeyText(name);
   } else if (typeId == kObjTypeConfiguration) {
     // An object that refuses a stored property keeps its own; the load goes on with the rest.
     (void)object->SetValue("SESSION_", CVariant(sessionPrefix), nullptr);
   }
+  // A set (range, interval) adds the flags it was written with to those it starts with.
+  if (auto* set = dynamic_cast<CQNSet*>(object); set != nullptr && HasAttribute("flags"))
+    set->SetSetFlags(static_cast<uint8_t>(StoreXmlReadInt(GetAttributeValueSafe("flags"))), true);
   if (typeId < 50 || typeId == kObjTypeTechvector3D) {
     if (HasAttribute("op_type")) {
       if (IQNObject* op = FindOperator(name, sessionPrefix)) {
@@ -407,10 +441,40 @@ void CQNSirrXMLParser::StartObjectElement(const CLunexString& name, bool empty) 
     m_collecting = true;
     return;
   }
+  // Each element has one place: item inside obj, value inside item (one per item), obj inside a
+  // value that holds an object, the outermost obj inside data or item.
+  const CLunexString parent = m_elementNames.empty() ? CLunexString() : m_elementNames.back();
+  bool placed = false;
+  if (name == "item") {
+    placed = parent == "obj";
+  } else if (name == "value") {
+    placed =
+        parent == "item" && !m_itemVariantCounts.empty() && m_variants.size() == m_itemVariantCounts.back();
+  } else if (name == "obj") {
+    if (m_elementNames.empty()) {
+      placed = m_plainElements.empty() || StoreXmlNameIs(m_plainElements.back(), "data") ||
+               StoreXmlNameIs(m_plainElements.back(), "item");
+    } else {
+      placed = parent == "value" && !m_variants.empty() &&
+               m_variants.back().GetType() == CVariant::kTypeObject &&
+               m_variants.back().GetObject() == nullptr;
+    }
+  } else {
+    Fail("an element '" + name + "' the object form does not know");
+  }
+  if (!placed) {
+    if (name == "item" || name == "value" || name == "obj")
+      Fail("a " + name + " element where the object form has no place for it");
+    // Skipped with its content, as an obj without an object is.
+    m_skipDepth = 1;
+    if (empty) EndObjectElement(name);
+    return;
+  }
   m_elementNames.push_back(name);
   m_collecting = false;
   if (name == "item") {
     m_itemNames.push_back(GetAttributeValueSafe("name"));
+    m_itemVariantCounts.push_back(m_variants.size());
   } else if (name == "value") {
     const CLunexString typeText = GetAttributeValueSafe("type");
     const CLunexString variantType = GetAttributeValueSafe("vt_type");
@@ -422,6 +486,9 @@ void CQNSirrXMLParser::StartObjectElement(const CLunexString& name, bool empty) 
     IQNObject* object = CreateObject();
     if (object == nullptr) {
       // No object: the element is skipped with its content.
+      const CLunexString sto = GetAttributeValueSafe("sto");
+      Fail(sto.empty() ? "no object of the type '" + CLunexString(GetAttributeValueSafe("type")) + "'"
+                       : "no object at '" + sto + "' named '" + GetAttributeValueSafe("name") + "'");
       m_elementNames.pop_back();
       m_skipDepth = 1;
     } else {
@@ -466,30 +533,36 @@ void CQNSirrXMLParser::EndObjectElement(const CLunexString& name) {
       itemName = m_itemNames.back();
       m_itemNames.pop_back();
     }
-    if (!m_variants.empty()) {
+    const size_t variantsBefore = m_itemVariantCounts.empty() ? 0 : m_itemVariantCounts.back();
+    if (!m_itemVariantCounts.empty()) m_itemVariantCounts.pop_back();
+    if (m_variants.size() > variantsBefore) {
       CVariant variant = m_variants.back();
       m_variants.pop_back();
       const bool accepted =
           !m_objects.empty() && m_objects.back().object->SetValue(itemName, variant, nullptr);
-      if (!accepted && variant.GetType() == CVariant::kTypeObject) DestroyStoreXmlObject(variant.GetObject());
+      if (!accepted) {
+        Fail("an object of the type " +
+             CLunexString(std::to_string(m_objects.empty() ? 0 : m_objects.back().object->GetTypeId())) +
+             " refuses its item '" + itemName + "'");
+        if (variant.GetType() == CVariant::kTypeObject) DestroyStoreXmlObject(variant.GetObject());
+      }
+    } else {
+      Fail("the item '" + itemName + "' of an object holds no value");
     }
   } else if (name == "obj") {
     if (m_objects.empty()) return;
     const CObjectFrame frame = m_objects.back();
     m_objects.pop_back();
     if (!m_elementNames.empty()) {
-      if (!m_variants.empty() && m_variants.back().GetType() == CVariant::kTypeObject &&
-          m_variants.back().GetObject() == nullptr) {
-        m_variants.back().SetObject(frame.object);
-        frame.object->UpgradeFromVersion(frame.version);
-      } else {
-        // An object with no value to hold it is taken by nobody.
-        DestroyStoreXmlObject(frame.object);
-      }
+      // The start tag found the value that holds it (its place is checked there).
+      m_variants.back().SetObject(frame.object);
+      frame.object->UpgradeFromVersion(frame.version);
     } else {
       if (m_invalidItems == 0 && m_map.SetObject(m_keys, frame.object, EStoreOwnership::Own)) {
         frame.object->UpgradeFromVersion(frame.version);
+        MarkItemFilled();
       } else {
+        if (m_invalidItems == 0) Fail("the store refuses the object at '" + m_keys.GetText() + "'");
         DestroyStoreXmlObject(frame.object);
       }
       m_objectMode = false;

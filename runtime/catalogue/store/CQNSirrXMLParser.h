@@ -14,6 +14,14 @@
 //     or to the store; an object that nobody took is destroyed through the object factory, also
 //     when the parse ends early.
 //  3. Numbers are read with the "C" rules; a text that is not a number reads as 0.
+//  4. Nothing is dropped in silence: an element the store XML has no place for (an unknown name,
+//     or a known one where it cannot stand), a text outside a value element (other than blanks
+//     and line breaks), an item name no key list can hold, a value of an
+//     unknown type, an obj for which no object is obtained, and a value that the store or an
+//     object refuses each make the reader fail (HasFailed) with one log line
+//     "[CQNSirrXMLParser: <reason>]\n" for the first of them; the load then answers false.
+//  5. An item with nothing in it stands for an empty node, which it creates when its path holds
+//     nothing yet (the writer writes an empty node as an empty item).
 #pragma once
 
 #include <cstdint>
@@ -56,15 +64,24 @@ public:
   [[nodiscard]] static bool ParseItemName(const CLunexString& name, const QNSKeyList& current,
                                           std::vector<int32_t>& keys);
 
+  // Whether the document held something the reader could not take (invariant 4), and the first
+  // reason. A load must not report success once this is set.
+  bool HasFailed() const { return !m_failure.empty(); }
+  const CLunexString& GetFailure() const { return m_failure; }
+
 private:
   struct CObjectFrame {
     IQNObject* object = nullptr;
     int version = 0;
   };
 
+  // Records the first reason the document cannot be taken whole and logs it.
+  void Fail(const CLunexString& reason);
   void StartPlainElement(const CLunexString& name, bool empty);
   void EndPlainElement(const CLunexString& name);
-  void StoreCollectedValue();
+  [[nodiscard]] bool StoreCollectedValue();
+  // The innermost open item (outside objects) holds something now, and so do those around it.
+  void MarkItemFilled();
   void StartObjectElement(const CLunexString& name, bool empty);
   void EndObjectElement(const CLunexString& name);
   // The object of an obj start tag (a new one, or a clone of the one sto names); null when none.
@@ -83,7 +100,12 @@ private:
   CLunexString m_storePath;
   QNSKeyList m_targetKeys;
   QNSKeyList m_keys;
+  CLunexString m_failure;
+  // Outside objects: the open elements, and per open item the keys it added (SIZE_MAX for an
+  // item whose name named no keys) and whether anything was stored in it.
+  std::vector<CLunexString> m_plainElements;
   std::vector<size_t> m_itemKeyCounts;
+  std::vector<bool> m_itemFilled;
   int m_invalidItems = 0;
   CLunexString m_text;
   bool m_collecting = false;
@@ -98,6 +120,9 @@ private:
   int m_skipDepth = 0;
   std::vector<CLunexString> m_elementNames;
   std::vector<CLunexString> m_itemNames;
+  // Per open item in object mode: the number of variants open when it started (it holds its
+  // value once there is one more).
+  std::vector<size_t> m_itemVariantCounts;
   std::vector<CVariant> m_variants;
   std::vector<CObjectFrame> m_objects;
 };

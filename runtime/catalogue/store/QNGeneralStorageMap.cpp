@@ -555,17 +555,22 @@ bool QNSStorageMap::Copy(const QNSKeyList& source, const QNSKeyList& target) {
     CWalk targetWalk(target);
     return SetValueAt(targetWalk, copy, true);
   }
-  MergeCopiedNode(copyNode->Map(), target);
-  return true;
+  const int leftOut = MergeCopiedNode(copyNode->Map(), target);
+  if (leftOut == 0) return true;
+  QNLogTrace::GetInstance().GetStream()
+      << "[CQNSStore::Copy: " << leftOut << " value(s) of '" << source.GetText() << "' left out: the target '"
+      << target.GetText() << "' holds a value or an object that does not take them]\n";
+  return false;
 }
 
-void QNSStorageMap::MergeCopiedNode(QNSStorageMap& copied, const QNSKeyList& target) {
+int QNSStorageMap::MergeCopiedNode(QNSStorageMap& copied, const QNSKeyList& target) {
   // Depth first in key order, one frame per node of the copy. A frame's target map is found
   // (and created) only when a leaf below it is written, so an empty node creates nothing, and
   // each target node is reached once from its parent's map: the cost grows with the size of the
   // copy, not with size times depth. A target key that holds an alias is followed (relative to
   // its parent, as every walk does); one that holds an object hands the leaves below it to the
-  // object; one that holds another leaf takes nothing below it.
+  // object; one that holds another leaf takes nothing below it. Every leaf that does not arrive
+  // (below such a leaf, refused by an object, or at an alias that leads nowhere) is counted.
   enum class EFrameState { Pending, Ready, ThroughObject, Skipped };
   struct CCopyFrame {
     QNSStorageMap* source;
@@ -612,6 +617,7 @@ void QNSStorageMap::MergeCopiedNode(QNSStorageMap& copied, const QNSKeyList& tar
     }
   };
 
+  int leftOut = 0;
   std::vector<CCopyFrame> frames;
   frames.push_back(
       {&copied, copied.m_children.begin(), kNoParent, 0, EFrameState::Pending, nullptr, nullptr, {}});
@@ -641,19 +647,21 @@ void QNSStorageMap::MergeCopiedNode(QNSStorageMap& copied, const QNSKeyList& tar
       settle(frame, frame.parent == kNoParent ? nullptr : &frames[frame.parent]);
     }
     CCopyFrame& frame = frames[current];
+    bool arrived = false;
     if (frame.state == EFrameState::Ready) {
       const QNSKeyList leafKeys(key);
       CWalk walk(leafKeys);
-      // A leaf the target cannot take (an alias that leads nowhere) is left out; the merge copies what it
-      // can.
-      (void)frame.target->SetValueAt(walk, child, true);
+      // The merge copies what it can and counts the rest.
+      arrived = frame.target->SetValueAt(walk, child, true);
     } else if (frame.state == EFrameState::ThroughObject) {
       std::vector<int32_t> keys = frame.rest;
       keys.push_back(key);
-      DelegateValueToObject(frame.object, QNSKeyList::GetDottedText(keys.data(), keys.data() + keys.size()),
-                            child);
+      arrived = DelegateValueToObject(
+          frame.object, QNSKeyList::GetDottedText(keys.data(), keys.data() + keys.size()), child);
     }
+    if (!arrived) ++leftOut;
   }
+  return leftOut;
 }
 
 bool QNSStorageMap::ReindexArray(const QNSKeyList& keys) {

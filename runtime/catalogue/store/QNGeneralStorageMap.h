@@ -134,7 +134,8 @@ public:
   [[nodiscard]] bool Move(const QNSKeyList& source, const QNSKeyList& target);
   // Copies the value (a node: its children, merged into what the target has; an empty node
   // creates nothing). False when the source is absent or the target is the source or lies in its
-  // sub-tree.
+  // sub-tree, and false with a log line when a node's copy left out a value the target could not
+  // take (a leaf or an object in the way); the values that arrived stay.
   [[nodiscard]] bool Copy(const QNSKeyList& source, const QNSKeyList& target);
   // Renumbers an array node's children 0 .. n-1 in their order; false for anything but an array
   // node (an empty node is an object node).
@@ -190,7 +191,8 @@ private:
   template <class TValue, class TPayload>
   [[nodiscard]] bool GetSimple(const QNSKeyList& keys, TPayload& out);
   bool IsWithin(const QNGeneralStorageMap* inner, const QNGeneralStorageMap* outer) const;
-  void MergeCopiedNode(QNGeneralStorageMap& copied, const QNSKeyList& target);
+  // Puts the leaves of a copied node at the target (Copy); answers how many did not arrive.
+  [[nodiscard]] int MergeCopiedNode(QNGeneralStorageMap& copied, const QNSKeyList& target);
   template <class TVisit>
   [[nodiscard]] bool VisitObjects(const QNSKeyList& keys, const char* operation, TVisit visit);
 

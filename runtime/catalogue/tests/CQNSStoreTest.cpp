@@ -404,6 +404,12 @@ TEST_F(CQNSStoreTest, CopyMergesAndRefusesItsOwnSubtree) {
 
   ASSERT_TRUE(CQNSStore::Copy("A.KEEP", "LEAF", m_store));
   EXPECT_EQ(Int("LEAF"), 3);
+  // A leaf in the target where the source has a node takes nothing below it: the copy fails,
+  // and what did arrive stays.
+  ASSERT_TRUE(CQNSStore::SetInt("MIXED.Y", 5, m_store));
+  EXPECT_FALSE(CQNSStore::Copy("A.B", "MIXED", m_store));
+  EXPECT_EQ(Int("MIXED.X"), 1);
+  EXPECT_EQ(Int("MIXED.Y"), 5);
   ASSERT_TRUE(CQNSStore::SetInt("EMPTY.X", 1, m_store));
   ASSERT_TRUE(CQNSStore::Remove("EMPTY.X", m_store));
   EXPECT_TRUE(CQNSStore::Copy("EMPTY", "NEWPLACE", m_store));
@@ -633,6 +639,7 @@ TEST_F(CQNSStoreTest, ObjectsAnswerTheRestOfThePath) {
 
   object.m_refuseSets = true;
   EXPECT_FALSE(CQNSStore::SetInt("P.OBJ.NEW", 6, m_store));
+  EXPECT_FALSE(CQNSStore::Copy("SRC", "P.OBJ.SUB", m_store));
   EXPECT_FALSE(CQNSStore::SetObject("P.OBJ.OTHER", &child, false, EStoreOwnership::Refer, m_store));
   EXPECT_EQ(destroyed, 1);  // the refused clone
 

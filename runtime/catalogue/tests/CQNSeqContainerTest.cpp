@@ -137,8 +137,18 @@ TEST(CQNSeqContainerTest, OwnedEntriesAndErase) {
     EXPECT_EQ(destroyed, 2);
     EXPECT_EQ(sequence.GetCount(), 0);
     ASSERT_TRUE(sequence.SetValue("O4", CVariant(new CCountedTestObject(48, &destroyed)), nullptr));
+
+    // An object refused for a position with a rest on a plain entry stays the caller's: the entry
+    // keeps its value and never holds the object, which the caller then destroys.
+    ASSERT_TRUE(sequence.SetValue("", CVariant(), nullptr));
+    auto* refused = new CCountedTestObject(48, &destroyed);
+    EXPECT_FALSE(sequence.SetValue("1.0", CVariant(refused), nullptr));
+    EXPECT_EQ(sequence.GetValueCopy("1", nullptr).GetType(), CVariant::kTypeNone);
+    EXPECT_EQ(refused->GetOwner(-1), nullptr);
+    delete refused;
+    EXPECT_EQ(destroyed, 3);
   }
-  EXPECT_EQ(destroyed, 3);
+  EXPECT_EQ(destroyed, 4);
 }
 
 TEST(CQNSeqContainerTest, AppendOwnedAndSetOwnedAtTakeAnyObject) {

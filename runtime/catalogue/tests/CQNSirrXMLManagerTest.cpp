@@ -13,13 +13,18 @@
 #include "catalogue/objects/COpTranslator.h"
 #include "catalogue/objects/CQNAttribute.h"
 #include "catalogue/objects/CQNContainer.h"
+#include "catalogue/objects/CQNIntervall.h"
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CQNRange.h"
+#include "catalogue/objects/CQNSeqContainer.h"
 #include "catalogue/objects/CQNTechvalue.h"
+#include "catalogue/objects/CQNTechvector.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/objects/IQNPDataServer.h"
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNStringtable.h"
+#include "catalogue/store/StoreValues.h"
+#include "catalogue/tests/ContainerTestSupport.h"
 #include "catalogue/tests/TechvalueTestSupport.h"
 #include "foundation/FoundationLimits.h"
 #include "foundation/crypt/QNCryptCompress.h"
@@ -293,6 +298,71 @@ TEST_F(CQNSirrXMLManagerTest, BrokenOrMissingFileLeavesTheTargetAsItWas) {
   EXPECT_EQ(Text("T.X"), "3");
 }
 
+// A document with anything the reader cannot take whole fails to load, says why, and leaves the
+// target as it was: nothing of it is dropped in silence.
+TEST_F(CQNSirrXMLManagerTest, WhatTheReaderCannotTakeFailsTheLoad) {
+  const struct {
+    const char* label;
+    const char* document;
+    const char* reason;
+  } cases[] = {
+      {"an object handed to a sequence position it cannot hold (a crash once)",
+       "<d><obj type=\"69\"><item><value></value></item></obj><item name=\"]]\"><obj type=\"69\"></obj>",
+       "an element 'd' the store XML does not know"},
+      {"the same in a well-formed document",
+       "<data><obj type=\"69\"><item><value></value></item></obj>"
+       "<item name=\"]]\"><obj type=\"69\"></obj></item></data>",
+       "the store refuses the object at 'T[0][0]'"},
+      {"an unknown element", "<data><item name=\"X\"><vale type=\"5\">1</vale></item></data>",
+       "an element 'vale' the store XML does not know"},
+      {"a text outside a value", "<data>\n<item name=\"X\">lost<value type=\"5\">1</value></item>\n</data>",
+       "a text outside a value element"},
+      {"a value of an unknown type", "<data><item name=\"X\"><value type=\"99\">1</value></item></data>",
+       "a value of the unknown type 99 at 'T.X'"},
+      {"an index no key holds",
+       "<data><item name=\"L[99999999999]\"><value type=\"5\">4</value></item></data>",
+       "the item name 'L[99999999999]' holds an index no key can hold"},
+      {"a value below a leaf",
+       "<data><item name=\"A\"><value type=\"5\">1</value></item>"
+       "<item name=\"A.B\"><value type=\"5\">2</value></item></data>",
+       "the store refuses the value at 'T.A.B'"},
+      {"an object of no known type", "<data><item name=\"X\"><obj type=\"9999\" name=\"X\"/></item></data>",
+       "no object of the type '9999'"},
+      {"a nested object of no known type",
+       "<data><item name=\"X\"><obj type=\"47\"><item name=\"G\"><value vt_type=\"100\">"
+       "<obj type=\"9999\"/></value></item></obj></item></data>",
+       "no object of the type '9999'"},
+      {"a stored object that is not there",
+       "<data><item name=\"X\"><obj type=\"47\" sto=\"NOWHERE\" name=\"N\"/></item></data>",
+       "no object at 'NOWHERE' named 'N'"},
+      {"an item an object refuses",
+       "<data><item name=\"X\"><obj type=\"47\"><item name=\"OWNER.Q\"><value vt_type=\"4\">1</value>"
+       "</item></obj></item></data>",
+       "an object of the type 47 refuses its item 'OWNER.Q'"},
+      {"an object's item without a value",
+       "<data><item name=\"X\"><obj type=\"47\"><item name=\"Q\"/></obj></item></data>",
+       "the item 'Q' of an object holds no value"},
+      {"a value outside an item of an object",
+       "<data><item name=\"X\"><obj type=\"47\"><value vt_type=\"4\">1</value>"
+       "<item name=\"Q\"><value vt_type=\"4\">2</value></item></obj></item></data>",
+       "a value element where the object form has no place for it"},
+      {"an unknown element in an object",
+       "<data><item name=\"X\"><obj type=\"47\"><entry name=\"Q\"/></obj></item></data>",
+       "an element 'entry' the object form does not know"},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.label);
+    ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString(
+        "T", "<data><item name=\"KEEP\"><value type=\"5\">1</value></item></data>", m_store));
+    StartLog();
+    EXPECT_FALSE(CQNSirrXMLManager::QNLoadStoreXMLString("T", entry.document, m_store));
+    const std::string log = StopLog();
+    EXPECT_NE(log.find(std::string("[CQNSirrXMLParser: ") + entry.reason + "]\n"), std::string::npos) << log;
+    EXPECT_EQ(CQNSStore::GetCount("T", m_store), 1);
+    EXPECT_EQ(Text("T.KEEP"), "1");
+  }
+}
+
 TEST_F(CQNSirrXMLManagerTest, ExportFailuresWriteNoFile) {
   StartLog();
   CLunexString out = "kept";
@@ -404,7 +474,8 @@ TEST_F(CQNSirrXMLManagerTest, ArrayNodesRoundTripToTheSamePath) {
 }
 
 // What the reader would refuse is never saved: C0 control characters in texts and names, bytes
-// that are no UTF-8, and nesting beyond the reader's depth limit (one limit for both).
+// that are no UTF-8, an object the reader cannot take back, and nesting beyond the reader's depth
+// limit (one limit for both).
 TEST_F(CQNSirrXMLManagerTest, ExportRefusesWhatItsReaderWouldRefuse) {
   struct {
     const char* label;
@@ -419,6 +490,12 @@ TEST_F(CQNSirrXMLManagerTest, ExportRefusesWhatItsReaderWouldRefuse) {
       {"control character in a name", [&] { return CQNSStore::SetInt("A.N\x01", 1, m_store); },
        "the name of 'A.N\x01' holds a control character"},
       {"overlong UTF-8", [&] { return CQNSStore::SetString("A.T", "a\xC0\x80", m_store); },
+       "the store XML reader refuses the document"},
+      {"an object of a type the reader cannot make",
+       [&] {
+         return CQNSStore::SetObject("A.O", new CCountedTestObject(9999, nullptr), false,
+                                     EStoreOwnership::Own, m_store);
+       },
        "the store XML reader refuses the document"},
   };
   for (const auto& entry : cases) {
@@ -488,7 +565,6 @@ TEST_F(CQNSirrXMLManagerTest, ReadingRulesOfValueTexts) {
       {"<value type=\"6\">2.5e3</value>", "T.X", kNodeDouble, "2500"},
       {"<value type=\"7\">a\\qb\\</value>", "T.X", kNodeText, "a\\qb\\"},
       {"<value type=\"7\"/>", "T.X", kNodeText, ""},
-      {"<value type=\"99\">ignored</value>", "T.X", kNodeNone, ""},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.value);
@@ -515,7 +591,6 @@ TEST_F(CQNSirrXMLManagerTest, ItemNamesWithPathsAndBrackets) {
       "<item name=\"A.B\"><item name=\"C\"><value type=\"5\">1</value></item></item>"
       "<item name=\"[[2][3]\"><value type=\"5\">2</value></item>"
       "<item name=\"D\"><value type=\"5\">3</value></item>"
-      "<item name=\"L[99999999999]\"><value type=\"5\">4</value></item>"
       "</data>",
       m_store));
   int value = 0;
@@ -525,7 +600,6 @@ TEST_F(CQNSirrXMLManagerTest, ItemNamesWithPathsAndBrackets) {
   EXPECT_TRUE(CQNSStore::GetInt("T.D", value, m_store));
   EXPECT_EQ(value, 3);
   EXPECT_EQ(CQNSStore::GetCount("T", m_store), 3);  // A, D and what "[[2][3]" names
-  EXPECT_FALSE(CQNSStore::Exists("T.L", m_store));
 }
 
 TEST_F(CQNSirrXMLManagerTest, ObjectElementsBuildNestedObjects) {
@@ -537,10 +611,7 @@ TEST_F(CQNSirrXMLManagerTest, ObjectElementsBuildNestedObjects) {
       "<item name=\"E\"><value vt_type=\"12\" type=\"12\"></value></item>"
       "<item name=\"INNER\"><value vt_type=\"100\"><obj type=\"47\" name=\"IN\">"
       "<item name=\"S\"><value vt_type=\"12\"><![CDATA[a<b]]></value></item></obj></value></item>"
-      "<item name=\"GONE\"><value vt_type=\"100\"><obj type=\"9999\"><item name=\"Q\">"
-      "<value vt_type=\"4\">1</value></item></obj></value></item>"
       "</obj></item>"
-      "<item name=\"SKIPPED\"><obj type=\"9999\" name=\"X\"/></item>"
       "<item name=\"AFTER\"><value type=\"5\">5</value></item>"
       "</data>",
       m_store));
@@ -557,10 +628,6 @@ TEST_F(CQNSirrXMLManagerTest, ObjectElementsBuildNestedObjects) {
   EXPECT_FALSE(empty.TestStateFlags(CVariant::kFlagPresent));
   EXPECT_EQ(box->GetValueText("INNER.ID", nullptr, nullptr), "IN");
   EXPECT_EQ(box->GetValueText("INNER.S", nullptr, nullptr), "a<b");
-  CVariant gone;
-  EXPECT_FALSE(box->GetValue("GONE", gone, nullptr) && gone.GetObject() != nullptr);
-  // An obj whose type no class has is skipped with its content; reading goes on after it.
-  EXPECT_FALSE(CQNSStore::Exists("T.SKIPPED", m_store));
   int after = 0;
   EXPECT_TRUE(CQNSStore::GetInt("T.AFTER", after, m_store));
   EXPECT_EQ(after, 5);
@@ -726,6 +793,214 @@ TEST_F(CQNSirrXMLOperatorTest, RangeAndSessionContainerForms) {
     EXPECT_EQ(object->GetTypeId(), kObjTypeConfiguration);
     EXPECT_EQ(object->GetValueText("ID", nullptr, nullptr), "C1");
     EXPECT_EQ(object->GetValueText("SESSION_", nullptr, nullptr), entry.session);
+  }
+}
+
+// What a reader of a sub-tree sees, taken from the values' and objects' own interfaces (never
+// from their XML form): two trees are equal, deep, when their descriptions are. Objects are
+// described by their class: entries in order, range elements with their tag words, interval
+// bounds and flags, vector components with whether they were set, attribute values and the
+// operator they share.
+std::string DescribeStoreObject(IQNObject* object);
+
+std::string DescribeStoreVariant(const CVariant& value) {
+  std::string text = "(" + std::to_string(value.GetTagWord()) + ")";
+  if (value.GetType() == CVariant::kTypeObject) return text + DescribeStoreObject(value.GetObject());
+  return text + std::string(value.ToString(-1));
+}
+
+std::string DescribeStoreObject(IQNObject* object) {
+  if (object == nullptr) return "null";
+  std::string text = "obj" + std::to_string(object->GetTypeId()) + "{";
+  auto named = [&](const std::string& name) {
+    CVariant value;
+    text += name + "=";
+    text += object->GetValue(name, value, nullptr) ? DescribeStoreVariant(value) : "-";
+    text += ";";
+  };
+  if (auto* identified = dynamic_cast<IIdentifiable*>(object)) text += "id=" + identified->GetId() + ";";
+  if (const auto* items = dynamic_cast<const IContainerItems*>(object)) {
+    struct CDescriber : IContainerItemVisitor {
+      std::string* text = nullptr;
+      void VisitItem(const CLunexString& name, const CVariant& entry) override {
+        *text += std::string(name) + "=" + DescribeStoreVariant(entry) + ";";
+      }
+    } describer;
+    describer.text = &text;
+    items->VisitItems(describer);
+  }
+  if (const auto* set = dynamic_cast<const CQNSet*>(object))
+    text += "flags=" + std::to_string(set->GetSetFlags()) + ";";
+  if (auto* range = dynamic_cast<CQNRange*>(object)) {
+    text += "key=" + range->GetKeyText() + ";";
+    for (int position = 0; position < range->GetCount(); ++position) named(std::to_string(position));
+  }
+  if (dynamic_cast<CQNIntervall*>(object) != nullptr) {
+    named("LBOUND");
+    named("UBOUND");
+    if (object->GetTypeId() == kObjTypeIntervallStep) named("STEP");
+  }
+  if (auto* vector = dynamic_cast<CQNTechvector3D*>(object)) {
+    for (int component = 0; component < 3; ++component) {
+      CVariant number;
+      text += vector->IsComponentSet(component) ? "set:" : "unset:";
+      EXPECT_TRUE(object->GetValue(std::to_string(component) + ".RAW", number, nullptr));
+      text += number.ToString(-1) + ";";
+    }
+    text += "unit=" + vector->GetUnit() + ";profile=" + vector->GetUnitProfile() + ";";
+    text += "range=" + DescribeStoreObject(vector->GetRange()) + ";";
+  }
+  if (auto* attribute = dynamic_cast<CQNAttribute*>(object)) {
+    named("RAW");
+    named("FLAGS");
+    text += "op=" + std::to_string(reinterpret_cast<uintptr_t>(attribute->GetOperator())) + ";";
+    text += "range=" + DescribeStoreObject(attribute->GetRange()) + ";";
+    text += "exinfo=" + DescribeStoreObject(attribute->GetExInfo()) + ";";
+  }
+  if (auto* technical = dynamic_cast<CQNTechvalue*>(object)) {
+    text += "unit=" + technical->GetUnit() + ";profile=" + technical->GetUnitProfile() + ";";
+  }
+  return text + "}";
+}
+
+std::string DescribeStoreTree(const QNSStorageMap& map) {
+  std::string text = "{";
+  for (const auto& [key, value] : map.GetChildren()) {
+    text += key >= 0 ? "[" + std::to_string(key) + "]" : std::string(QNStringtable::Instance().GetName(key));
+    text += ":" + std::to_string(value->GetKind()) + "=";
+    if (auto* node = AsStoreValue<CQNSNodeValue>(value.get())) {
+      text += DescribeStoreTree(node->Map());
+    } else if (auto* reference = AsStoreValue<CQNSObjectValue>(value.get())) {
+      text += DescribeStoreObject(reference->Get());
+    } else if (const CQNTechvalue* technical = GetStoredTechvalue(value.get())) {
+      text += std::string(technical->GetUnitProfile() + "|" + technical->GetUnit()) + "|" +
+              std::to_string(technical->GetValue(technical->GetUnit()));
+    } else {
+      CLunexString leaf;
+      EXPECT_TRUE(value->ToText(leaf));
+      text += leaf;
+    }
+    text += ";";
+  }
+  return text + "}";
+}
+
+// Every kind of node and object the writer emits, each in a store of its own: written, read at
+// another path and compared deep with the original; written again, the document is the same.
+TEST_F(CQNSirrXMLOperatorTest, StoresOfEveryKindReadBackEqual) {
+  const struct {
+    const char* label;
+    std::function<void()> fill;  // fills S
+  } cases[] = {
+      {"nested nodes, arrays, an empty node and escaped names and texts",
+       [&] {
+         ASSERT_TRUE(CQNSStore::SetInt("S.A.B.C", -7, m_store));
+         ASSERT_TRUE(CQNSStore::SetString("S.A.T", "x<y&\"z\\ \n\r\t>", m_store));
+         ASSERT_TRUE(CQNSStore::SetBool("S.A.F", false, m_store));
+         ASSERT_TRUE(CQNSStore::SetDouble("S.A.D", 0.1, m_store));
+         ASSERT_TRUE(CQNSStore::SetString("S.L[0]", "p", m_store));
+         ASSERT_TRUE(CQNSStore::SetString("S.L[2]", "q", m_store));
+         ASSERT_TRUE(CQNSStore::SetInt("S.G[0][1]", 5, m_store));
+         std::unique_ptr<IQNGeneralValue> empty = std::make_unique<CQNSNodeValue>();
+         ASSERT_TRUE(m_store.SetValue(QNSKeyList("S.E.INNER"), empty, false));
+         QNSKeyList odd("S");
+         odd.Append(QNStringtable::Instance().GetKey(std::string_view("a.b[1]\\\"<&\t")));
+         ASSERT_TRUE(m_store.SetInt(odd, 3));
+       }},
+      {"technical values and aliases with escaped texts",
+       [&] {
+         std::unique_ptr<IQNGeneralValue> technical =
+             std::make_unique<CQNSTechValue>(CQNTechvalue("P\\\"<", "u\\n", 2.5));
+         ASSERT_TRUE(m_store.SetValue(QNSKeyList("S.TV"), technical, false));
+         ASSERT_TRUE(CQNSStore::SetInt("S.V", 1, m_store));
+         ASSERT_TRUE(CQNSStore::SetAlias("V\\X", "S.AL", false, m_store));
+       }},
+      {"a range with flags, element states, an interval and an object element",
+       [&] {
+         auto* range = new CQNRange();
+         range->SetKeyText("R<\"1");
+         range->SetFlag01(true);
+         range->Add(CVariant(10));
+         CVariant chosen("b<&\"]]>");
+         chosen.SetSelected(true);
+         range->Add(chosen);
+         CVariant hidden(2.5);
+         hidden.SetHidden(true);
+         range->Add(hidden);
+         range->Add(
+             CVariant(static_cast<IQNObject*>(new CQNIntervall(CVariant(1), CVariant(5), true, false))));
+         auto* box = new CQNContainer();
+         ASSERT_TRUE(box->SetId("BOX"));
+         ASSERT_TRUE(box->SetValue("N", CVariant(4), nullptr));
+         range->Add(CVariant(static_cast<IQNObject*>(box)));
+         ASSERT_TRUE(CQNSStore::SetObject("S.RANGE", range, false, EStoreOwnership::Own, m_store));
+       }},
+      {"intervals with a step and with included bounds",
+       [&] {
+         ASSERT_TRUE(CQNSStore::SetObject("S.STEP",
+                                          new CQNIntervallStep(CVariant(1), CVariant(9), CVariant(2)), false,
+                                          EStoreOwnership::Own, m_store));
+         ASSERT_TRUE(CQNSStore::SetObject("S.CLOSED",
+                                          new CQNIntervall(CVariant(0.5), CVariant(2.5), true, true), false,
+                                          EStoreOwnership::Own, m_store));
+       }},
+      {"technical vectors with set and unset components",
+       [&] {
+         auto* vector = new CQNTechvector3D();
+         ASSERT_TRUE(vector->SetValue("OPERATOR", CVariant(TechvalueTestOperatorLookup("LEN")), nullptr));
+         ASSERT_TRUE(vector->SetValue("X", CVariant(1.5), nullptr));
+         ASSERT_TRUE(vector->SetValue("Y", CVariant(0.0), nullptr));
+         ASSERT_TRUE(vector->SetValueText("UNIT", "m", nullptr));
+         auto* range = new CQNRange();
+         range->Add(CVariant(3));
+         ASSERT_NE(vector->SetRange(range, false, true), nullptr);
+         ASSERT_TRUE(CQNSStore::SetObject("S.VEC", vector, false, EStoreOwnership::Own, m_store));
+         ASSERT_TRUE(
+             CQNSStore::SetObject("S.BARE", new CQNTechvector3D(), false, EStoreOwnership::Own, m_store));
+       }},
+      {"an attribute with an escaped raw text and a range, a technical value object",
+       [&] {
+         auto* attribute = new CQNAttribute();
+         ASSERT_TRUE(attribute->SetValue("OPERATOR", CVariant(&m_dataServer.m_translator), nullptr));
+         ASSERT_TRUE(attribute->SetValue("RAW", CVariant("a\\b\"<&]]>"), nullptr));
+         auto* range = new CQNRange();
+         range->Add(CVariant("x"));
+         range->Add(CVariant("y"));
+         ASSERT_NE(attribute->SetRange(range, false, true), nullptr);
+         ASSERT_TRUE(CQNSStore::SetObject("S.ATTR", attribute, false, EStoreOwnership::Own, m_store));
+         ASSERT_TRUE(CQNSStore::SetObject("S.LEN", new CQNTechvalue("LEN", "m", 0.25), false,
+                                          EStoreOwnership::Own, m_store));
+       }},
+      {"a sequence with repeated names inside a container",
+       [&] {
+         auto* sequence = new CQNSeqContainer();
+         ASSERT_TRUE(sequence->SetId("SEQ\"<"));
+         ASSERT_TRUE(sequence->AppendOwned("a", CVariant(1)));
+         ASSERT_TRUE(sequence->AppendOwned("a", CVariant("two")));
+         ASSERT_TRUE(sequence->AppendOwned("", CVariant(3.5)));
+         auto* outer = new CQNContainer();
+         ASSERT_TRUE(outer->SetId("OUT"));
+         ASSERT_TRUE(outer->SetValue("SEQ", CVariant(static_cast<IQNObject*>(sequence)), nullptr));
+         ASSERT_TRUE(outer->SetValue("T", CVariant("&amp;"), nullptr));
+         ASSERT_TRUE(CQNSStore::SetObject("S.OUTER", outer, false, EStoreOwnership::Own, m_store));
+       }},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.label);
+    entry.fill();
+    const std::string text = Export("S");
+    ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString("R", text, m_store)) << text;
+    auto* original = AsStoreValue<CQNSNodeValue>(m_store.FindNode(QNSKeyList("S"), false, false));
+    auto* loaded = AsStoreValue<CQNSNodeValue>(m_store.FindNode(QNSKeyList("R"), false, false));
+    ASSERT_NE(original, nullptr);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(DescribeStoreTree(loaded->Map()), DescribeStoreTree(original->Map())) << text;
+    // The header names the path; what follows it is the same.
+    const size_t body = text.find("\">\n") + 3;
+    const std::string again = Export("R");
+    EXPECT_EQ(again.substr(again.find("\">\n") + 3), text.substr(body));
+    ASSERT_TRUE(CQNSStore::Remove("S", m_store));
+    ASSERT_TRUE(CQNSStore::Remove("R", m_store));
   }
 }
 

@@ -289,7 +289,8 @@ void StoreDelete(QNBExecContext& context, TreeNode& call) {
 void StoreCopy(QNBExecContext& context, TreeNode& call) {
   const CLunexString target = SinglePath(context, ArgText(context, call, 2));
   const CLunexString source = SinglePath(context, ArgText(context, call, 1));
-  (void)CQNSStore::Copy(source, target);
+  // False also when the target could not take all of the node (the store logs what was left out).
+  call.SetValue(OBVal(CQNSStore::Copy(source, target)));
 }
 
 void StoreMove(QNBExecContext& context, TreeNode& call) {

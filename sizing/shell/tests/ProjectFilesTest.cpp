@@ -350,6 +350,51 @@ TEST_F(ProjectFilesTest, ServerModeFilesStayInsideProjects) {
   EXPECT_EQ(Text("SN2", "PROJECT.NAME"), first.substr(9, first.size() - 13));
 }
 
+// A crafted project file in the project list (such files once crashed the program) is answered
+// with the page's error and a new project; the log says why, the other session keeps its project,
+// and a saved project opens in the same session afterwards.
+TEST_F(ProjectFilesTest, CraftedProjectFilesAreAnsweredOnThePage) {
+  SetDesktopMode(false);
+  std::filesystem::create_directories(m_folder.PathOf("projects"));
+  FillProject("SN1");
+  ASSERT_TRUE(Catalog().SaveProject("SN1", false));
+  const std::string saved = Text("SN1", "TEMP.SAVE_FILENAME");
+  const std::string kept = Export("SN1.PROJECT");
+  const struct {
+    const char* file;
+    const char* bytes;
+    const char* reason;
+  } crafted[] = {
+      {"projects/crafted.zav",
+       "<d><obj type=\"69\"><item><value></value></item></obj><item name=\"]]\"><obj type=\"69\"></obj>",
+       "[CQNSirrXMLParser: an element 'd' the store XML does not know]"},
+      {"projects/crafted-data.zav",
+       "<data><obj type=\"69\"><item><value></value></item></obj>"
+       "<item name=\"]]\"><obj type=\"69\"></obj></item></data>",
+       "[CQNSirrXMLParser: the store refuses the object at 'SN2.PROJECT[0][0]']"},
+  };
+  for (const auto& row : crafted) {
+    SCOPED_TRACE(row.file);
+    m_folder.Write(row.file, row.bytes);
+    FillProject("SN2");
+    Set("SN2", "PROJECT.SETTINGS.SEL_PROJEKT", "0");
+    Set("SN2", "TEMP.PROJEKTLISTE[0].DATEINAME", row.file);
+    EXPECT_TRUE(Catalog().OnEvent("SN2", "IDC_OEFFNEN_BUTTON", "IDD_PROJECTLIST"));
+    EXPECT_EQ(Text("SN2", "DLGDATA.DLGVARS.ERROR_MESSAGE"), "ERROR_OPEN_PROJECT");
+    EXPECT_EQ(Text("SN2", "PROJECT.NAME"), "unnamed");
+    EXPECT_FALSE(Catalog().HasFile("SN2"));
+    const std::string log = m_scope.LogText();
+    EXPECT_NE(log.find(row.reason), std::string::npos) << log;
+    EXPECT_NE(log.find("[CQNSirrXMLManager: import error, '"), std::string::npos);
+    EXPECT_EQ(Export("SN1.PROJECT"), kept);
+  }
+  Set("SN2", "TEMP.PROJEKTLISTE[0].DATEINAME", saved);
+  EXPECT_TRUE(Catalog().OnEvent("SN2", "IDC_OEFFNEN_BUTTON", "IDD_PROJECTLIST"));
+  EXPECT_EQ(Text("SN2", "DLGDATA.DLGVARS.ERROR_MESSAGE"), "");
+  EXPECT_EQ(Text("SN2", "PROJECT.NAME"), Text("SN1", "PROJECT.NAME"));
+  EXPECT_TRUE(Catalog().HasFile("SN2"));
+}
+
 // An unfinished save writes the axis being edited as one more item and no version; closing the
 // axis afterwards keeps it.
 TEST_F(ProjectFilesTest, UnfinishedSaveKeepsTheEditedAxis) {

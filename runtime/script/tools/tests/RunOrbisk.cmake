@@ -129,6 +129,17 @@ elseif(CASE STREQUAL "long_line")
   set(expectedOut "")
   set(expectedErr "col= 100009\n\n1\t:#mode(ecma)\n2=>\t:...aaaa" "aaaa\" @ \"bbbb" "bbbb...\n3\t:echo")
   set(errLimit 2000)
+elseif(CASE STREQUAL "loadxml_crafted")
+  # A crafted store XML file (it once crashed every loader) fails to load with the reader's
+  # reason; the target stays empty and the script runs on.
+  set(crafted "${CASES}/../../../catalogue/fuzz/corpus/catalogue_store_xml_fuzz/object-taken-by-refused-sequence-position.xml")
+  set(generated "#mode(ecma)\nsetint(\"N\", \"P\", 1)\nok = loadxml(\"P\", \"${crafted}\")\n"
+                "setint(\"N\", \"Q\", 2)\n"
+                "echo \"loaded: \", ok, \" kept: \", checkexist(\"N\", \"P\"), \" after: \", getint(\"N\", \"Q\")\n")
+  set(expectedStatus 0)
+  set(expectedOut "loaded: 0 kept: 0 after: 2")
+  set(expectedErr "CQNSirrXMLParser: an element 'd' the store XML does not know"
+                  "CQNSirrXMLManager: import error, '${crafted}' to 'P'")
 elseif(CASE STREQUAL "member_call_native")
   set(expectedStatus 0)
   set(expectedOut "5 2.50 MOTOR own")
