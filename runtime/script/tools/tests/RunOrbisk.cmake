@@ -106,10 +106,11 @@ elseif(CASE STREQUAL "operator_chain" OR CASE STREQUAL "operator_chain_native")
   set(expectedOut "5000")
   set(expectedErr "")
 elseif(CASE STREQUAL "operator_chain_too_long")
-  # Past the chain limit, in native mode with error messages off: still a syntax report.
+  # Past the chain limit, in native mode with error messages off: still a syntax report, and
+  # the tree cut short at the limit does not run.
   string(REPEAT "1+" 20001 terms)
   set(generated "{\n  x = ${terms}1\n  echo \"ran\"\n}\n")
-  set(expectedStatus 3)
+  set(expectedStatus 2)
   set(expectedOut "")
   set(expectedErr "syntax error: script nested too deeply\nPosition:\t row=2")
 elseif(CASE STREQUAL "comma_list")
