@@ -263,15 +263,24 @@ TEST(EvalExpressionsTest, TypeOfInAndInstanceOf) {
        "#mode(ecma)\nf = function() {}; a = []; n = null; i = 1; d = 1.5; s = \"s\"\n"
        "echo typeof i, \" \", typeof d, \" \", typeof s, \" \", typeof f, \" \", typeof a, \" \", typeof n",
        "number number string function object object"},
-      {"typeof of a parenthesised expression",
-       "#mode(ecma)\ns = \"s\"; echo typeof (1 == 1) == typeof true, \" \", typeof (s + 1), \" \", "
-       "typeof(s), "
-       "\" \", typeof (nothing)",
-       "1 string string undefined"},
+      {"typeof of a primary in parentheses",
+       "#mode(ecma)\ns = \"s\"; o = {a: 1}; f = function () { return 1; }\n"
+       "echo typeof(s), \" \", typeof (nothing), \" \", typeof (o.a), \" \", typeof (f()), \" \", typeof "
+       "(o.a) == \"number\"",
+       "string undefined number number 1"},
       {"in finds members and indices",
        "#mode(ecma)\no = {a: 1}; a = [5]; echo \"a\" in o, \"b\" in o, 0 in a, 1 in a, \"a\" in 5", "10100"},
   };
   RunExpressionCases(std::begin(cases), std::end(cases));
+
+  // The operand of typeof is a primary also in parentheses: an operator there is a syntax error.
+  QNB::CEvalTestRunner runner;
+  for (const char* script :
+       {"#mode(ecma)\necho typeof (1 == 1)", "#mode(ecma)\ns = 1; echo typeof (s + 1)"}) {
+    SCOPED_TRACE(script);
+    const auto result = runner.Run(script);
+    EXPECT_GE(result.syntaxErrors, 1);
+  }
 }
 
 // "length" after a computed value is the length of that value, as at the end of a path; a
