@@ -5,13 +5,15 @@
 # bytes stderr may have). Cases whose script is too long to keep are written into the scratch
 # folder first; cases with many lines of output keep the exact stdout in <case>.expected.
 # The command-line cases give the arguments themselves (run in the scratch folder), and may give
-# a pattern stdout must match in place of its exact text, or the exact stderr.
+# a pattern stdout must match in place of its exact text, or the exact stderr. errAbsent lists
+# texts stderr must not contain.
 set(errCount "")
 set(errLimit "")
 set(generated "")
 set(arguments "")
 set(outMatch "")
 set(errExact "")
+set(errAbsent "")
 if(CASE STREQUAL "option_help")
   set(arguments --help)
   set(expectedStatus 0)
@@ -42,6 +44,11 @@ elseif(CASE STREQUAL "broken")
   set(expectedStatus 2)
   set(expectedOut "")
   set(expectedErr "Position:\t row=3\t col= 6\n\n1\t:#mode(ecma)\n2\t:x = 1\n3=>\t:y = @\n4\t:echo \"never\"\n")
+elseif(CASE STREQUAL "syntax_error_native")
+  set(expectedStatus 0)
+  set(expectedOut "ran end")
+  set(expectedErr "")
+  set(errAbsent "Orbisk error in file" "Illegal char/token")
 elseif(CASE STREQUAL "unclosed")
   # A block comment that is never closed is a syntax error, reported where it opens.
   set(expectedStatus 2)
@@ -210,6 +217,12 @@ foreach(needle IN LISTS expectedErr)
   string(FIND "${err}" "${needle}" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "stderr lacks '${needle}':\n${err}")
+  endif()
+endforeach()
+foreach(needle IN LISTS errAbsent)
+  string(FIND "${err}" "${needle}" found)
+  if(NOT found EQUAL -1)
+    message(FATAL_ERROR "stderr holds '${needle}':\n${err}")
   endif()
 endforeach()
 if(NOT errCount STREQUAL "")
