@@ -131,11 +131,12 @@ TEST(EvalExpressionsTest, CountersChangeWhereTheyAreStored) {
 }
 
 // The remainder has the magnitude and sign fmod gives: the dividend's sign also on a zero
-// result (seen through 1 / r), NaN for a zero divisor, and exact beyond the 32-bit integers.
+// result (seen through the sign of 1 / r), NaN for a zero divisor, and exact beyond the 32-bit
+// integers.
 TEST(EvalExpressionsTest, RemainderOfWholeAndFractionalNumbers) {
   const CExpressionCase cases[] = {
-      {"zero results keep the dividend's sign", "#mode(ecma)\necho 1 / (-6 % 3), \" \", 1 / (6 % -3)",
-       "-Infinity Infinity"},
+      {"zero results keep the dividend's sign",
+       "#mode(ecma)\necho 1 / (-6 % 3) < 0, \" \", 1 / (6 % -3) > 0, \" \", 1 / (-6 % 3)", "1 1 Infinity"},
       {"a zero divisor", "#mode(ecma)\necho 5 % 0, \" \", 5.5 % 0", "NaN NaN"},
       {"signs", "#mode(ecma)\necho -7 % 3, \" \", 7 % -3, \" \", -2147483648 % -1", "-1 1 -0"},
       {"fractions", "#mode(ecma)\necho -7.5 % 2, \" \", 5 % 2.5, \" \", (0.1 + 0.2) % 0.1",
@@ -144,6 +145,25 @@ TEST(EvalExpressionsTest, RemainderOfWholeAndFractionalNumbers) {
        "#mode(ecma)\necho 4294967301 % 4294967296, \" \", 9007199254740992 % 10, \" \", 1e300 % 7", "5 2 1"},
       {"a loop of whole doubles", "{ s = 0; for (i = 0; i < 50; i++) { s = (s * 31 + i) % 1009; } echo s; }",
        "524"},
+  };
+  RunExpressionCases(std::begin(cases), std::end(cases));
+}
+
+// Every way a script turns a number into text names an infinity of either sign "Infinity" in
+// ecma mode; the value keeps its sign for comparisons. Native mode writes the C library's text,
+// sign included.
+TEST(EvalExpressionsTest, InfinitiesAsText) {
+  const CExpressionCase cases[] = {
+      {"a double zero divisor", "#mode(ecma)\nz = 0.5 - 0.5\necho -1 / z, \" \", 1 / z, \" \", -1 / z < 0",
+       "Infinity Infinity 1"},
+      {"the negated literal and a built-in's result", "#mode(ecma)\necho -Infinity, \" \", Math.log(0)",
+       "Infinity Infinity"},
+      {"conversions and formatting",
+       "#mode(ecma)\nz = 0.5 - 0.5; n = -1 / z\necho String(n), \" \", n + \"\", \" \", n.toFixed(2), \" \", "
+       "n.toString()",
+       "Infinity Infinity Infinity Infinity"},
+      {"NaN keeps its name", "#mode(ecma)\nz = 0.5 - 0.5\necho z / z", "NaN"},
+      {"native mode keeps the sign", "{ z = 0.5 - 0.5; echo (\"\" + -1 / z) == (\"\" + 1 / z) }", "0"},
   };
   RunExpressionCases(std::begin(cases), std::end(cases));
 }
@@ -243,15 +263,24 @@ TEST(EvalExpressionsTest, TypeOfInAndInstanceOf) {
        "#mode(ecma)\nf = function() {}; a = []; n = null; i = 1; d = 1.5; s = \"s\"\n"
        "echo typeof i, \" \", typeof d, \" \", typeof s, \" \", typeof f, \" \", typeof a, \" \", typeof n",
        "number number string function object object"},
-      {"typeof of a parenthesised expression",
-       "#mode(ecma)\ns = \"s\"; echo typeof (1 == 1) == typeof true, \" \", typeof (s + 1), \" \", "
-       "typeof(s), "
-       "\" \", typeof (nothing)",
-       "1 string string undefined"},
+      {"typeof of a primary in parentheses",
+       "#mode(ecma)\ns = \"s\"; o = {a: 1}; f = function () { return 1; }\n"
+       "echo typeof(s), \" \", typeof (nothing), \" \", typeof (o.a), \" \", typeof (f()), \" \", typeof "
+       "(o.a) == \"number\"",
+       "string undefined number number 1"},
       {"in finds members and indices",
        "#mode(ecma)\no = {a: 1}; a = [5]; echo \"a\" in o, \"b\" in o, 0 in a, 1 in a, \"a\" in 5", "10100"},
   };
   RunExpressionCases(std::begin(cases), std::end(cases));
+
+  // The operand of typeof is a primary also in parentheses: an operator there is a syntax error.
+  QNB::CEvalTestRunner runner;
+  for (const char* script :
+       {"#mode(ecma)\necho typeof (1 == 1)", "#mode(ecma)\ns = 1; echo typeof (s + 1)"}) {
+    SCOPED_TRACE(script);
+    const auto result = runner.Run(script);
+    EXPECT_GE(result.syntaxErrors, 1);
+  }
 }
 
 // "length" after a computed value is the length of that value, as at the end of a path; a

@@ -214,14 +214,43 @@ TEST_F(ExecuterTest, ErrorCountsAreKeptPerScript) {
   EXPECT_EQ(m_executer->GetErrorCount("many"), 0);
 }
 
-TEST_F(ExecuterTest, NativeSyntaxErrorsAreLoggedAndTheTreeStillRuns) {
-  // With error messages off, native mode runs the tree despite the error; the report still
-  // reaches the log.
-  m_folder.Write("scripts/quiet.b", "main {\n  x = @\n  echo \"ran\"\n}\n");
-  EXPECT_EQ(Run("quiet"), "ran");
-  EXPECT_EQ(m_log.Count("Syntax error, expected: '('\nPosition:\t row=1\t col= 7\n"), 1);
-  EXPECT_GE(m_executer->GetErrorCount("quiet"), 1);
-  EXPECT_TRUE(m_executer->GetRunFlag());
+// A syntax error is always counted. Native mode with error messages off neither reports it nor
+// keeps the tree from running (the error node yields false); with messages on, and in ecma
+// mode, it is reported and the tree does not run. (A parse ended at a limit is reported in every
+// mode and its tree never runs: the orbisk case operator_chain_too_long.)
+TEST_F(ExecuterTest, SyntaxErrorsByModeAndSetting) {
+  const struct {
+    const char* name;
+    bool showErrors;
+    const char* script;
+    const char* echo;
+    const char* reported;  // empty: nothing reported
+  } cases[] = {
+      {"nativequiet", false, "main {\n  x = @\n  echo \"ran\"\n}\n", "ran", ""},
+      {"nativeshown", true, "main {\n  x = @\n  echo \"ran\"\n}\n", "", "Syntax error, expected: '('\n"},
+      {"ecmaquiet", false, "#mode(ecma)\nx = @\necho \"ran\"\n", "",
+       "Illegal char/token in expression: '@'\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QNB::SetShowErrorsFlag(c.showErrors);
+    m_folder.Write(std::string("scripts/") + c.name + ".b", c.script);
+    const int blocksBefore =
+        m_log.Count("[ORBISK: *************************************\nOrbisk error in file");
+    EXPECT_EQ(Run(c.name), c.echo);
+    const int blocks =
+        m_log.Count("[ORBISK: *************************************\nOrbisk error in file") - blocksBefore;
+    EXPECT_GE(m_executer->GetErrorCount(c.name), 1);
+    if (*c.reported == '\0') {
+      EXPECT_EQ(blocks, 0) << m_log.Text();
+      EXPECT_TRUE(m_executer->GetRunFlag());
+    } else {
+      EXPECT_GE(blocks, 1) << m_log.Text();
+      EXPECT_EQ(m_log.Count(m_folder.Str(std::string("scripts/") + c.name + ".b") + ":\n" + c.reported), 1)
+          << m_log.Text();
+      EXPECT_FALSE(m_executer->GetRunFlag());
+    }
+  }
 }
 
 TEST_F(ExecuterTest, AScriptOfAnotherThreadWaitsForTheRunningOne) {

@@ -10,6 +10,7 @@
 #include "catalogue/store/QNGeneralStorageMap.h"
 #include "catalogue/store/QNSKeyList.h"
 #include "foundation/tests/support/LogCapture.h"
+#include "script/engine/manager/ExecuterSettings.h"
 #include "script/engine/methods/ValueMethods.h"
 #include "script/engine/objects/ObjBuiltins.h"
 #include "script/engine/symbols/Symt.h"
@@ -58,8 +59,9 @@ TEST(ObjScript, JsonWriting) {
       {"functions and undefined are left out", "o = {f: function () { return 1; }, n: 2}; echo o.toJSON()",
        "{\"n\":2}"},
       {"a cycle yields no text", "o = {n: 1}; o.self = o; echo o.toJSON()", "{\"n\":1}"},
-      {"both infinities keep their sign", "a = [-Infinity, Infinity]; echo a.toJSON(), \" \", a[0]",
-       "[-Infinity,\nInfinity] -Infinity"},
+      {"numbers are written as their text, both infinities as Infinity",
+       "a = [-Infinity, Infinity]; echo a.toJSON(), \" \", a[0], \" \", a[0] < 0",
+       "[Infinity,\nInfinity] Infinity 1"},
   };
   RunObjCases(std::begin(cases), std::end(cases));
 }
@@ -113,10 +115,13 @@ TEST(ObjScript, ClassInstances) {
 }
 
 // A call on the end of a member path runs the value method of the member's value when that
-// value is no object; a function member of an object still wins over a value method's name.
+// value is no object (the comparator sortarray writes, a['F'].compareNoCase(b['F']), is such a
+// call); a function member of an object still wins over a value method's name.
 TEST(ObjScript, ValueMethodOnTheEndOfAMemberPath) {
   const CObjCase cases[] = {
       {"one level, text", "o = {name: \"Motor\"}; echo o.name.length(), o.name.toUpperCase()", "5MOTOR"},
+      {"length without parentheses is the same call", "o = {z: \"abc\"}; echo o.z.length, o.z.lengthUtf8",
+       "33"},
       {"one level, text argument from another path",
        "a = {w: \"abc\"}; b = {w: \"ABC\"}; c = {w: \"abd\"}; "
        "echo a.w.compareNoCase(b.w), \" \", a.w.compareNoCase(c.w) < 0",
@@ -148,6 +153,36 @@ TEST(ObjScript, ValueMethodOnTheEndOfAMemberPath) {
     EXPECT_FALSE(result.ran);
     EXPECT_NE(result.log.find(std::string("[ORBISK: Error, ") + failure.error), std::string::npos)
         << result.log;
+  }
+}
+
+// A path read walks objects only: a text or number on the way makes its base unknown, which
+// reads as undefined, and with undefined values dumped raises "unknown object: " and the path.
+// (A string's own characters are reached only from a name that holds it: s[1].)
+TEST(ObjScript, ReadingThroughAValueIsAnUnknownBase) {
+  const struct {
+    const char* path;
+    const char* error;
+  } cases[] = {
+      {"o.z.w", "unknown object: o.z.w"},
+      {"o.z[1]", "unknown object: o.z[1]"},
+      {"o.n.w.v", "unknown object: o.n.w.v"},
+  };
+  QNB::CEvalTestRunner runner;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string script =
+        std::string("#mode(ecma)\no = {z: \"abc\", n: 5}; s = o.z; echo s[1], \" \"; echo ") + c.path;
+    QNB::SetDumpUndefinedFlag(false);
+    const auto quiet = runner.Run(script);
+    EXPECT_TRUE(quiet.ran) << quiet.log;
+    EXPECT_EQ(quiet.echo, "b undefined");
+    QNB::SetDumpUndefinedFlag(true);
+    const auto dumped = runner.Run(script);
+    QNB::SetDumpUndefinedFlag(false);
+    EXPECT_FALSE(dumped.ran);
+    EXPECT_NE(dumped.log.find(std::string("[ORBISK: Error, ") + c.error + "]"), std::string::npos)
+        << dumped.log;
   }
 }
 

@@ -146,16 +146,36 @@ void OrbiskRemoveFolderOnSignals(const std::string& folder, const std::string& l
   }
 }
 
+// A run that a run-time error ends leaves no echo text in the run's text map; the runner keeps
+// what the script had echoed when the error was reported, so that the output before the error
+// is written as it would have been. The last report is the one that ended the run: a nested
+// run that failed earlier was reported before it, and the outer run's own end comes last.
+QNB::ExecHooks g_orbiskEngineHooks;
+CLunexString g_orbiskEchoAtError;
+
+void OrbiskReportRuntimeError(const CLunexString& message, TreeNode* node, QNBExecContext& context) {
+  g_orbiskEchoAtError = context.GetEchoText();
+  if (g_orbiskEngineHooks.reportRuntimeError != nullptr) {
+    g_orbiskEngineHooks.reportRuntimeError(message, node, context);
+  }
+}
+
 int OrbiskRun(const CLunexString& file) {
   QNBExecuter executer;
   CLunexString folder;
   // A folder the store refuses keeps the script path it had.
   if (executer.ScriptDirectory(file, folder)) (void)executer.SetScriptPath(folder);
+  // The executer installed its hooks when it was made; the runner's report wraps its own.
+  g_orbiskEngineHooks = QNB::GetExecHooks();
+  QNB::ExecHooks hooks = g_orbiskEngineHooks;
+  hooks.reportRuntimeError = &OrbiskReportRuntimeError;
+  QNB::SetExecHooks(hooks);
 
   QNB::TextMap texts;
   QNB::OBVal result;
   executer.ExecScript(result, &texts, nullptr, file, nullptr);
-  std::cout << texts["ECHO_BUFFER"];
+  const CLunexString& echo = executer.LastRunFailed() ? g_orbiskEchoAtError : texts["ECHO_BUFFER"];
+  std::cout << echo;
   std::cout.flush();
 
   if (executer.LastRunFailed()) return kOrbiskRuntimeError;

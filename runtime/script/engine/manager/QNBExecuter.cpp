@@ -620,10 +620,14 @@ int QNBExecuter::GetErrorCount(const CLunexString& scriptName) {
 
 void QNBExecuter::ReportScriptError(const QNB::CScriptErrorRecord& error) {
   const int countBefore = m_errorCounts[m_store.ScriptKey(error.scriptName)]++;
+  // A parse ended at a limit left a tree cut short, which must not run whatever the mode, and
+  // the limit is always reported (as far as the count allows), so it is never hit unseen.
+  if (error.endsParse) m_runFlag = false;
   if (countBefore >= QNB::kMaxSyntaxReports) return;
   // Native mode with error messages off runs a tree despite its syntax errors (error nodes
-  // yield false); the report still reaches the log, so no parse failure goes unreported.
-  const bool keepsRunning = !QNB::GetShowErrorsFlag() && (QNB::GetLanguageMode() & QNB::kModeNative) != 0;
+  // yield false): the error is counted only, neither reported nor kept from running.
+  const bool quietNative = !QNB::GetShowErrorsFlag() && (QNB::GetLanguageMode() & QNB::kModeNative) != 0;
+  if (quietNative && !error.endsParse) return;
 
   std::vector<QNB::CReportLine> lines;
   int row = 0;
@@ -646,7 +650,7 @@ void QNBExecuter::ReportScriptError(const QNB::CScriptErrorRecord& error) {
   if (m_store.ResolveScriptPath(error.scriptName, path, false))
     command = QNB::BuildEditorCommand(path, row, column);
   QNB::ShowScriptError(report, command);
-  if (!keepsRunning) m_runFlag = false;
+  m_runFlag = false;
 }
 
 void QNBExecuter::ReportRuntimeError(TreeNode* node, const CLunexString& message, QNBExecContext* context) {

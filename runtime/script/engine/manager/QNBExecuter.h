@@ -154,7 +154,8 @@ public:
   void Init();
   // Reports a syntax error the parser found: counted for its script; reported while fewer
   // than two were counted for it and either error messages are on or the mode is not native;
-  // a report clears the run flag.
+  // a report clears the run flag. An error that ended the parse at a limit is reported in every
+  // mode and always clears the run flag: its tree is cut short.
   void ReportScriptError(const QNB::CScriptErrorRecord& error);
   // Reports a run-time error at the node (none: the context's current node) in the context
   // (none: the thread's current one): counted for the node's script, reported while fewer than

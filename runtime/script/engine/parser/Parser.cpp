@@ -86,7 +86,9 @@ void CScriptParser::StopAtDepthLimit() { StopParse(kParserTooDeepMessage); }
 
 void CScriptParser::StopParse(const char* message) {
   if (m_stopped) return;
+  m_reportingStop = true;
   ReportScriptError(message);
+  m_reportingStop = false;
   m_stopped = true;
   m_token.Reset();
   m_tokenPosition = 0;
@@ -366,6 +368,7 @@ void CScriptParser::ReportScriptErrorAt(const CLunexString& message, int32_t pos
   record.scriptName =
       m_source != nullptr ? m_source->GetCurrentName() : CLunexString(CScriptSource::kTempScriptName);
   record.position = position;
+  record.endsParse = m_reportingStop;
   PlaceInText(record);
   if (m_errors.size() < kMaxErrorRecords) m_errors.push_back(record);
   if (m_errorHandler) {

@@ -101,6 +101,7 @@ struct CScriptErrorRecord {
   int32_t position = 0;     // byte offset in the script's normalised text
   int32_t row = 0;          // 1-based line; 0 when the position cannot be placed
   int32_t column = 0;       // 1-based column; 0 when the position cannot be placed
+  bool endsParse = false;   // a limit was hit: the parse ended there and the tree is cut short
 };
 
 // ---- The parser ------------------------------------------------------------------------------
@@ -370,6 +371,7 @@ private:
   mutable int32_t m_placedLength = 0;
   mutable std::vector<int32_t> m_placedStarts;
   bool m_stopped = false;
+  bool m_reportingStop = false;  // the error being reported is the one StopParse ends the parse with
   int m_unterminatedTemplates = 0;
   int m_errorCount = 0;
   std::vector<CScriptErrorRecord> m_errors;

@@ -533,10 +533,11 @@ TreeNode* CScriptParser::ParseTypeOf() {
   m_source->SetSkipSemicolons(false);
   Advance();
   if (m_token.kind == '(') {
-    // The parenthesised operand is a whole expression (typeof (a == b)), as everywhere else.
+    // The operand in parentheses is a primary, as without them: a name, a path, a call or a
+    // literal; an operator inside (typeof (a == b)) is a syntax error at the operator.
     m_source->SetSkipSemicolons(skip);
     Advance();
-    node->AddChild(ParseExpression());
+    node->AddChild(ParsePrimary());
     Expect(static_cast<TokenKind>(')'));
   } else {
     node->AddChild(ParsePrimary());

@@ -419,8 +419,8 @@ public:
   // This section belongs to the text and number conversions; additions they need go here.
 
   // The number text of a double into out (replacing its content): "%.15g" in the "C" rules
-  // with at least three exponent digits (1e+021); in ecma mode NaN "NaN" and the infinities
-  // "Infinity" and "-Infinity".
+  // with at least three exponent digits (1e+021); in ecma mode NaN "NaN" and an infinity of
+  // either sign "Infinity".
   static void WriteNumberText(double value, CLunexString& out);
   // Reads a number from the start of text: hexadecimal after a digit and "x", else a decimal
   // number in the "C" rules (exponent letters e, E, d, D; with comma set a "," as decimal

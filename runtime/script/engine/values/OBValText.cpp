@@ -242,8 +242,10 @@ void OBVal::WriteNumberText(double value, CLunexString& out) {
       out.assign("NaN");
       return;
     }
+    // Both infinities have the one name: the text does not carry the sign, the value does
+    // (x < 0 still tells a negative infinity).
     if (std::isinf(value)) {
-      out.assign(value < 0 ? "-Infinity" : "Infinity");
+      out.assign("Infinity");
       return;
     }
   }

@@ -1,4 +1,4 @@
 #mode(ecma)
-echo "before"
+echo("before\n")
 nope(1)
 echo "after"
