@@ -33,6 +33,7 @@ CQNTechvalue CMotionProfileController::GetTechvalue(const CLunexString& name,
 }
 
 void CMotionProfileController::WriteValuesText(const CLunexString& root, const CLunexString& text) const {
+  // The dialog's variables lie below the session's own node: they take texts.
   (void)CQNSStore::SetString(JoinStoreKey(JoinStoreKey(root, GetDialogVarsPath()), "VALUES_TEXT"), text);
 }
 
