@@ -75,12 +75,12 @@ bool CHoldingBrakeOption::FillItems(CQNSStore& root, const CLunexString& dialogP
   }
   for (size_t index = 0; index < kinds.size(); ++index) {
     const CLunexString item = MakeIndexedKey(listKey, static_cast<int>(index));
-    // The dialog's variables lie below the session's own node: they take texts.
+    // A page variable the store refuses (a path through a leaf) is only missing from the page.
     (void)CQNSStore::SetString(item + ".id", kinds[index], root);
     (void)CQNSStore::SetString(item + ".text", GetAppText(kinds[index]), root);
   }
   const bool choice = kinds.size() > 1;
-  // The dialog's variables lie below the session's own node: they take texts.
+  // A page variable the store refuses (a path through a leaf) is only missing from the page.
   (void)CQNSStore::SetString(dialogPath + ".HOLDINGBRAKE_COMBO_DISABLED", StoreFlagText(!choice), root);
   (void)CQNSStore::SetString(dialogPath + ".HOLDINGBRAKE_EDIT_DISABLED", StoreFlagText(!choice || !IsSet()),
                              root);

@@ -168,7 +168,7 @@ bool CCalculatorList::RefreshIfUnchanged(const CLunexString& prefix, int kind, M
   }
   // The user has typed a value of his own: it stays.
   if (CompareWithTolerance(4, shown, result.value) != 0) return false;
-  // The calculator's "INIT" always succeeds; its result is read below.
+  // Always true; the result read below decides.
   (void)calculator->OnDialogEvent(prefix, "INIT", "");
   if (!calculator->GetResults(prefix, results)) return false;
   ApplyResults(results, lines);
@@ -192,7 +192,7 @@ bool CCalculatorList::OnEvent(const CLunexString& dialog, const CLunexString& pr
   if (dialog.Find("IDD_CALCULATION") >= 0) {
     const int kind = KindOfDialog(dialog, prefix);
     if (CBaseCalculatorAssistent* calculator = GetOrCreate(kind)) {
-      // A calculator's event shows its own failures in its dialog.
+      // Always true.
       (void)calculator->OnDialogEvent(prefix, event, dialog);
       CalculatorResults results;
       if ((event == "IDC_UEBERNEHMEN_BUTTON" || event == "IDC_APPLY_PFEIL") &&
@@ -207,7 +207,7 @@ bool CCalculatorList::OnEvent(const CLunexString& dialog, const CLunexString& pr
     const CLunexString started = GetStoreText(MechanicsVariableKey(prefix, "TYPICAL_VALUES_STARTED"));
     if (!started.IsEmpty()) {
       if (CBaseCalculatorAssistent* calculator = GetOrCreate(KindOfDialog(started, prefix)))
-        // A calculator's event shows its own failures in its dialog.
+        // Always true.
         (void)calculator->OnDialogEvent(prefix, event, dialog);
     }
     handled = true;

@@ -127,7 +127,7 @@ void CTypicalDensities::GetNames(CLunexString& dialog, CLunexString& list) const
   list = "TYPISCHE_DICHTEN";
 }
 
-// Without database rows the list keeps its built-in rows.
+// Without database rows the list keeps the rows it has.
 void CTypicalDensities::LoadValues() { (void)LoadRows("DICHTE"); }
 
 void CTypicalFrictionValues::GetNames(CLunexString& dialog, CLunexString& list) const {
@@ -135,7 +135,7 @@ void CTypicalFrictionValues::GetNames(CLunexString& dialog, CLunexString& list) 
   list = "TYPISCHE_REIBWERTE";
 }
 
-// Without database rows the list keeps its built-in rows.
+// Without database rows the list keeps the rows it has.
 void CTypicalFrictionValues::LoadValues() { (void)LoadRows("DIMENSIONSLOS"); }
 
 CTypicalValueLists::CTypicalValueLists(const CTypicalValueLists& other, ICalculatorOwner* owner)

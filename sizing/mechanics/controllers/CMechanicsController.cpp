@@ -121,7 +121,7 @@ bool CMechanicsController::OnAction(MechanicsDataLines& lines, const ActionParam
   if (action == "ACTION_DATA_RESET") {
     CQNContainer empty;
     if (BuildLines(lines, parameters, empty)) {
-      // The lines stay as built when nothing follows them.
+      // False means only that the kind adds nothing after the lines; they stay as built.
       (void)AfterBuildLines(lines, parameters);
       m_values.Clear();
     }

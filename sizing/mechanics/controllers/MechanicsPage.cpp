@@ -169,7 +169,7 @@ bool CMechanicsController::OnDialogEvent(bool& handled, const CLunexString& page
       SetStoreText(MechanicsVariableKey(page, "COMBINATION_POSITION"), "-1");
       WritePageStartVariables(page);
     } else {
-      // Reading back always succeeds; lines the page did not post keep their values.
+      // A page that posted no lines leaves the values as they are, as any line it did not post does.
       (void)ReadPage(page);
     }
     // Building the page's lines always succeeds.

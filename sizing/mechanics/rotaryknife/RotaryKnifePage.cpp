@@ -70,7 +70,7 @@ void CRotaryKnifeController::OnRotaryKnifePageEvent(bool& handled, const CLunexS
     CLunexString message;
     // A refused combination keeps the old switches; the event goes on with them.
     if (!m_arrangement.TakeCheckBoxes(message, page, event)) SetErrorMessage(message);
-    // Reading back always succeeds; lines the page did not post keep their values.
+    // A page that posted no lines leaves the values as they are, as any line it did not post does.
     (void)ReadPage(page);
     (void)ReadAdditionalLines(page);
     // The motor line posted back still shows the count of the page before this event; the

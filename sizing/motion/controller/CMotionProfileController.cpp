@@ -33,7 +33,7 @@ CQNTechvalue CMotionProfileController::GetTechvalue(const CLunexString& name,
 }
 
 void CMotionProfileController::WriteValuesText(const CLunexString& root, const CLunexString& text) const {
-  // The dialog's variables lie below the session's own node: they take texts.
+  // A page variable the store refuses (a path through a leaf) is only missing from the page.
   (void)CQNSStore::SetString(JoinStoreKey(JoinStoreKey(root, GetDialogVarsPath()), "VALUES_TEXT"), text);
 }
 

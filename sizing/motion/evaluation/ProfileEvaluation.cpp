@@ -98,7 +98,7 @@ void WritePhaseCell(const CQNTechvalue* value, const CLunexString& key, const CL
   const double number = value->GetValue(unit);
   CLunexString text = FormatValueWithUnit(GetUnitFormatTable(), unit, false, false, number);
   if (directionUp != nullptr && number > 0) text = CLunexString(*directionUp ? "+" : "-") + text;
-  // The phase table lies below the session's own node: its cells take texts.
+  // A cell the store refuses (a path through a leaf) is only missing from the shown table.
   (void)CQNSStore::SetString(JoinStoreKey(key, cell), text);
 }
 

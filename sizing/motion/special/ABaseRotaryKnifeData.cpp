@@ -58,7 +58,7 @@ CLunexString KnifeValueText(const char* unit, double value) {
 }
 
 void SetKnifeText(const CLunexString& key, const CLunexString& text) {
-  // The dialog's variables lie below the session's own node: they take texts.
+  // A page variable the store refuses (a path through a leaf) is only missing from the page.
   (void)CQNSStore::SetString(key, text);
 }
 

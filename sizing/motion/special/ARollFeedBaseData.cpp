@@ -134,7 +134,7 @@ void ARollFeedBaseData::WriteInputVisibility(const CLunexString& root) {
 }
 
 void ARollFeedBaseData::WriteHiddenFlag(const CLunexString& key, bool visible) {
-  // The dialog's variables lie below the session's own node: they take texts.
+  // A page variable the store refuses (a path through a leaf) is only missing from the page.
   (void)CQNSStore::SetString(key, visible ? "false" : "true");
 }
 
