@@ -14,6 +14,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileTransfer.h"
 #include "rtf/IRTFTemplateServices.h"
+#include "rtf/RtfLimits.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ CLunexString RtfRecordText(CDBRecSet& rows, const char* column) {
 RTFTemplate::RTFTemplate(IRTFTemplateServices* services, const CLunexString& storeBasePath,
                          const TextMap* dialogVariables)
     : m_storeBasePath(storeBasePath), m_dialogVariables(dialogVariables), m_services(services) {
+  // A fixed pattern that compiles; were it refused, no format would count as a number format.
   (void)RegexCompile("%.?[0-9]*[f,g]", m_numberFormatPattern);
   CLunexString encoding;
   if (CQNSStore::GetString("CATALOG.ENCODING.RTF", encoding)) m_utf8 = encoding.CompareNoCase("utf-8") == 0;
@@ -107,6 +109,7 @@ CLunexString RTFTemplate::GetDocument(bool expand) const {
   if (!expand) return m_document;
   CLunexString expanded;
   expanded.reserve(m_document.size() + m_outsidePictureSize);
+  // Missing references stay and the sink takes every piece: the walk always completes.
   (void)ForEachRtfPiece(
       m_document, GetReferenceFolder(),
       [&expanded](std::string_view piece) {
@@ -169,6 +172,7 @@ bool RTFTemplate::AppendDocument(const RTFTemplate& other, bool pageBreak, const
 
 bool RTFTemplate::Write(const CLunexString& path) {
   CLunexString shownPath = path;
+  // The count of separators turned does not matter.
   (void)shownPath.Replace('/', '\\');
   bool picturesCopied = true;
   if (!m_linkedPictures.empty()) {
@@ -181,14 +185,17 @@ bool RTFTemplate::Write(const CLunexString& path) {
       folder = CLunexString(shownPath.substr(0, separator + 1)) + baseName;
     }
     CLunexString fieldFolder = folder;
+    // The counts of replacements do not matter: a document without the mark links no folder.
     (void)fieldFolder.Replace("\\", "\\\\\\\\");
     (void)m_document.Replace("~~PICTUREFOLDER~~", fieldFolder.c_str());
     CLunexString systemFolder = folder;
+    // The count of separators turned does not matter.
     (void)systemFolder.Replace('\\', '/');
     // An existing folder is fine; a missing one that cannot be made fails the copies below.
     (void)CreateFolderAtPath(systemFolder);
     for (const auto& [source, target] : m_linkedPictures) {
       CLunexString systemSource = source;
+      // The count of separators turned does not matter.
       (void)systemSource.Replace('\\', '/');
       if (!CopyFileAtPath(systemSource, systemFolder + "/" + target, false)) {
         QNLogTrace::GetInstance().GetStream() << "[RTFTemplate: picture copy error: '" << source << "']\n";

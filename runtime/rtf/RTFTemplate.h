@@ -27,14 +27,6 @@
 class CTmpFiles;
 class IRTFTemplateServices;
 
-// Expressions of the variable table may name other variables whose entries are expressions
-// again, and the dialog variables they read are submitted data; this bounds that chain so a
-// table or a form that refers to itself ends in a logged error, not in a stack overflow.
-inline constexpr int kMaxRTFExpressionDepth = 64;
-
-// The size the document buffer is reserved with, so that growing a document rarely moves it.
-inline constexpr size_t kRTFDocumentReserve = 262144;
-
 class RTFTemplate {
 public:
   using TextMap = std::map<CLunexString, CLunexString>;
@@ -68,7 +60,7 @@ public:
   [[nodiscard]] bool ReadTemplate(const CLunexString& path, ERTFTemplateCut& cut);
   // Fills the placeholders (see the file comment); the iterator names the template rows that
   // get one filled copy each ("" for "$*:$"). Always true.
-  bool ParseAndReplace(const CLunexString& iteratorName);
+  [[nodiscard]] bool ParseAndReplace(const CLunexString& iteratorName);
   // The size of the picture data kept outside the document drops to 0; with emptyDocument the
   // document is emptied too.
   void Clear(bool emptyDocument);
@@ -86,12 +78,12 @@ public:
   // RTF mode: removes every table row that still carries a row-iterator tag "$*:".
   void KillTabRowIterators();
   // Replaces the first occurrence of search (bytes); false when there is none.
-  bool Replace(const CLunexString& search, const CLunexString& replacement);
+  [[nodiscard]] bool Replace(const CLunexString& search, const CLunexString& replacement);
   // Appends the body of the other document before this document's closing brace, after a page
   // break (pageBreak) and the separator (when not empty). With "TEMP.NO_RTF_HEADER" below the
   // base path reading "NO_RTF_HEADER" the other document goes in whole. The other template's
   // linked pictures are taken over. False, nothing appended, when this document has no "}".
-  bool AppendDocument(const RTFTemplate& other, bool pageBreak, const CLunexString& separator);
+  [[nodiscard]] bool AppendDocument(const RTFTemplate& other, bool pageBreak, const CLunexString& separator);
   // RtfCharCodesToUnicode on the document.
   void CharCodesToUnicode() { RtfCharCodesToUnicode(m_document); }
   // GetRtfBody of the document.
@@ -100,7 +92,7 @@ public:
   // Formats a value in place by the format (empty or "text": unchanged; numbers, prices, linked
   // and embedded pictures). False only for a picture that could not be made; the value is then
   // the image-error text.
-  bool FormatValue(CLunexString& value, const CLunexString& format);
+  [[nodiscard]] bool FormatValue(CLunexString& value, const CLunexString& format);
   // Turns the value into RTF (translated when asked and short, escaped, its tags turned into
   // groups) and puts it in place of the length bytes at position. Returns the position after it.
   size_t InsertValue(CLunexString value, size_t position, size_t length, bool translate);
@@ -150,11 +142,11 @@ private:
   // Embeds the picture the value names (see the file comment of RTFTemplatePictures.cpp). With
   // automatic, a value that names no picture the image library reads stays as it is. False, the
   // value the image-error text and a log line, when no picture could be embedded.
-  bool EmbedPicture(CLunexString& value, const CLunexString& options, bool automatic);
+  [[nodiscard]] bool EmbedPicture(CLunexString& value, const CLunexString& options, bool automatic);
   // True when the path names an existing file the image library loads. The format's "/" options
   // (depth, rotation, flips, inversion, dithering, grey) are applied to a copy saved as a new
   // temporary JPEG file, which the path then names; when the copy cannot be saved the path stays.
-  bool PrepareImage(CLunexString& path, const CLunexString& options);
+  [[nodiscard]] bool PrepareImage(CLunexString& path, const CLunexString& options);
   // The size header of the picture at the scale (empty when nothing could measure it) and the
   // image library's format of the file (-1 when it does not read it). Measured once per path;
   // a picture that PrepareImage or ConvertToJpeg loaded is measured already.

@@ -27,15 +27,13 @@
 #include "platform/desktop/SystemPicture.h"
 #include "platform/files/FileSystem.h"
 #include "rtf/IRTFTemplateServices.h"
+#include "rtf/RtfLimits.h"
 #include "rtf/internal/RtfImageLibrary.h"
 
 namespace {
 
 constexpr const char* kImageErrorText = "\r\n\\par\\pard *** Image Error! ***\\par\r\n";
 
-// RTF picture goal sizes are 16-bit; a larger picture is halved until it fits, with its scale
-// doubled for each halving so that it shows at the same size.
-constexpr double kRtfMaxGoalSize = 32767.0;
 constexpr double kTwipsPerPixel = 15.0;
 constexpr int64_t kHimetricPerInch = 2540;
 
@@ -290,6 +288,7 @@ bool RTFTemplate::WritePictureReference(const CLunexString& path, const CLunexSt
   group += " \r\n" + hex + "}\r\n";
   const CLunexString file = folder + "/" + name + ".txt";
   if (!WriteTextFile(group, file)) return false;
+  // An unregistered file is only left behind in the temporary folder; the reference is good.
   (void)tempFiles->Register(CTmpFiles::kDefaultFileSet, file);
   m_outsidePictureSize += hex.size();
   reference = name;

@@ -15,6 +15,7 @@
 #include "foundation/data/CSQLBuilder.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/NumberText.h"
+#include "rtf/RtfLimits.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ int RtfFlagBits(const CLunexString& flag) {
   int bits = 0;
   const char* first = flag.data();
   while (first < flag.data() + flag.size() && *first == ' ') ++first;
+  // A flag that is no number has no bits.
   (void)std::from_chars(first, flag.data() + flag.size(), bits);
   return bits;
 }
@@ -159,6 +161,7 @@ void RTFTemplate::DuplicateTemplateRows() {
       continue;
     }
     CLunexString copy = m_document.substr(rowStart, rowEnd - rowStart);
+    // The count of tags turned does not matter.
     (void)copy.Replace("$*:", "$:");
     m_document.insert(rowStart, copy);
     pos += copy.size() + m_rowIteratorTag.size();
@@ -221,6 +224,7 @@ size_t RTFTemplate::ReplacePlaceholder(const SPlaceholder& placeholder) {
       if (const auto found = m_dialogVariables->find(name); found != m_dialogVariables->end())
         value = found->second;
     }
+    // A picture that could not be made leaves the image-error text as the value, which is shown.
     (void)FormatValue(value, CLunexString());
     return InsertValue(value, placeholder.start, placeholder.length, true);
   }
@@ -231,12 +235,14 @@ size_t RTFTemplate::ReplacePlaceholder(const SPlaceholder& placeholder) {
   const CLunexString& context = variable.context;
   if ((context == "MASKE" || context == "VARMAP" || context == "DLGVAR") && m_dialogVariables != nullptr) {
     CLunexString value = Resolve(name, 0);
+    // A picture that could not be made leaves the image-error text as the value, which is shown.
     (void)FormatValue(value, variable.format.empty() ? m_currentNumberFormat : variable.format);
     return InsertValue(value, placeholder.start, placeholder.length, translate);
   }
   if (FindRtfComparison(variable.programVariable).position != CLunexString::npos) {
     CLunexString value = Resolve(variable.programVariable, 0);
     if (name.find('*') == CLunexString::npos) {
+      // A picture that could not be made leaves the image-error text as the value, which is shown.
       (void)FormatValue(value, variable.format.empty() ? m_currentNumberFormat : variable.format);
       return InsertValue(value, placeholder.start, placeholder.length, translate);
     }
@@ -247,6 +253,7 @@ size_t RTFTemplate::ReplacePlaceholder(const SPlaceholder& placeholder) {
   }
   CLunexString value;
   if (CQNSStore::GetString(ProgramVariablePath(variable), value)) {
+    // A picture that could not be made leaves the image-error text as the value, which is shown.
     (void)FormatValue(value, variable.format);
     return InsertValue(value, placeholder.start, placeholder.length, translate);
   }
@@ -307,6 +314,7 @@ CLunexString RTFTemplate::ResolveVariable(const CLunexString& expression, int de
   if (FindRtfComparison(variable.programVariable).position == CLunexString::npos) {
     m_currentNumberFormat = variable.format;
     CLunexString value;
+    // An absent key reads as the empty text.
     (void)CQNSStore::GetString(ProgramVariablePath(variable), value);
     return value;
   }

@@ -16,6 +16,7 @@
 #include "foundation/text/FormatCheck.h"
 #include "foundation/text/NumberText.h"
 #include "rtf/IRTFTemplateServices.h"
+#include "rtf/RtfLimits.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ public:
         m_locale != static_cast<locale_t>(nullptr) ? uselocale(m_locale) : static_cast<locale_t>(nullptr);
     CLunexString text;
     text.Format(format.c_str(), number);  // checked by the caller
+    // Going back to the thread's previous locale cannot fail for a locale it had.
     if (previous != static_cast<locale_t>(nullptr)) (void)uselocale(previous);
     return text;
   }
@@ -190,6 +192,7 @@ void RTFTemplate::LinkPicture(CLunexString& value, const CLunexString& options) 
     location = "~~PICTUREFOLDER~~\\\\\\\\" + entry->second;
   } else {
     location = value;
+    // The counts of separators turned and doubled do not matter.
     (void)location.Replace('/', '\\');
     (void)location.Replace("\\", "\\\\\\\\");
   }
@@ -197,12 +200,14 @@ void RTFTemplate::LinkPicture(CLunexString& value, const CLunexString& options) 
 }
 
 size_t RTFTemplate::InsertValue(CLunexString value, size_t position, size_t length, bool translate) {
-  if (translate && !value.empty() && value.size() < 256) value = TranslateText(value);
+  if (translate && !value.empty() && value.size() < kMaxTranslatedValueLength) value = TranslateText(value);
   if (m_rtfMode && !m_pictureInserted) {
     if (m_utf8) value = Utf8ToRtfEscapes(value);
     for (const SRtfReplacement& replacement : kRtfValueReplacements) {
+      // The count of replacements does not matter.
       (void)value.Replace(replacement.from, replacement.to);
     }
+    // An unbalanced value has its braces blanked and is logged; it is inserted as repaired.
     (void)RtfCheckAndCorrectSyntax(value);
     if (!value.empty()) value = "{" + value + "}";
   }

@@ -24,6 +24,7 @@ void AppendUnicodeEscape(CLunexString& out, uint16_t unit) {
 void AppendRepairedEscapes(CLunexString& out, const CLunexString& text, size_t from, size_t to) {
   if (from == to) return;
   CLunexString run(text.data() + from, to - from);
+  // A run that needed repairing is escaped as repaired.
   (void)MakeValidUtf8(run);
   Utf8ToRtf(run);
   out += run;
@@ -113,6 +114,7 @@ bool RtfCheckAndCorrectSyntax(CLunexString& text) {
 
 CLunexString GetRtfBody(const CLunexString& document) {
   CLunexString body = document;
+  // The count of line breaks removed does not matter.
   (void)body.Replace("\r\n", "");
   const size_t last = body.rfind('}');
   if (body.size() >= 5 && last != CLunexString::npos && last + 4 >= body.size()) body.erase(last);
@@ -127,6 +129,7 @@ CLunexString GetRtfBody(const CLunexString& document) {
   return body;
 }
 
+// The count of tags turned does not matter.
 void MarkRowIterators(CLunexString& document) { (void)document.Replace("$*$", "$*:$"); }
 
 ERTFTemplateCut CutTemplateBody(CLunexString& document) {

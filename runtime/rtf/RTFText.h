@@ -21,7 +21,7 @@ void RtfCharCodesToUnicode(CLunexString& text);
 
 // Counts the "{" and the "}" of the text. When the counts differ, logs
 // "[RTFTemplate: syntax error: '<text>']", turns every brace into a blank and returns false.
-bool RtfCheckAndCorrectSyntax(CLunexString& text);
+[[nodiscard]] bool RtfCheckAndCorrectSyntax(CLunexString& text);
 
 // The document without its frame, ready to be put inside another document: line breaks (CR LF)
 // removed, the closing brace dropped, the header groups (fonts, colours, style sheet, headers,

@@ -24,12 +24,12 @@ public:
   virtual ~ABaseDCBusCalculator() = default;
 
   // The held drive's values into the record; false when they cannot be computed.
-  virtual bool Calculate(CDCBusValues& values, bool flag) = 0;
+  [[nodiscard]] virtual bool Calculate(CDCBusValues& values, bool flag) = 0;
   // The drive's attribute of that name as a number (the variant's conversion); 0 without a drive.
   virtual double GetMotorValue(const CLunexString& name) const;
 
   // A given drive replaces the held one; then Calculate.
-  bool CalculateForDrive(CDrive* drive, CDCBusValues& values, bool flag);
+  [[nodiscard]] bool CalculateForDrive(CDrive* drive, CDCBusValues& values, bool flag);
   // The drive's attribute as the variant's default text; "" without a drive.
   CLunexString GetDriveAttribute(const CLunexString& name) const;
 

@@ -14,11 +14,11 @@ public:
   static constexpr const char* kDialogRootPrefix = "DLGDATA.DLGVARS.IDD_DIRECT_SELECTION.";
 
   // LoadCommon / SaveCommon.
-  bool Load(const CLunexString& path) override { return LoadCommon(path); }
-  bool Save(const CLunexString& path) override { return SaveCommon(path); }
+  [[nodiscard]] bool Load(const CLunexString& path) override { return LoadCommon(path); }
+  [[nodiscard]] bool Save(const CLunexString& path) override { return SaveCommon(path); }
   // ReadFields / WriteFields on the page path, with the brake option.
-  bool ReadDialog(const CLunexString& basePath) override;
-  bool WriteDialog(const CLunexString& basePath) override;
+  [[nodiscard]] bool ReadDialog(const CLunexString& basePath) override;
+  [[nodiscard]] bool WriteDialog(const CLunexString& basePath) override;
   CLunexString GetDialogRoot() const override;
   // The common block with DirekteAntriebsauswahl set.
   CCorvaneParameters FillParameters() const override;
@@ -26,7 +26,7 @@ public:
 
 class CDirectServoRotativeFilter : public ABaseDirectFilter {
 public:
-  ABaseFilter* Clone() const override { return new CDirectServoRotativeFilter(*this); }
+  [[nodiscard]] ABaseFilter* Clone() const override { return new CDirectServoRotativeFilter(*this); }
   CLunexString GetListName() const override { return "ROTATIVE"; }
 };
 
@@ -36,15 +36,15 @@ public:
   static constexpr double kLowestSpeed = 1.0;
   static constexpr double kHighestSpeed = 30000.0;
 
-  ABaseFilter* Clone() const override { return new CDirectS1Filter(*this); }
+  [[nodiscard]] ABaseFilter* Clone() const override { return new CDirectS1Filter(*this); }
   CLunexString GetListName() const override { return "S1"; }
   // "ERROR_NO_S1SPEED" for an empty speed, "ERROR_S1SPEED_RANGE" outside 1 to 30000, each
   // alone; otherwise the common checks.
-  bool Validate(CLunexString& errorText, const CLunexString& basePath) const override;
+  [[nodiscard]] bool Validate(CLunexString& errorText, const CLunexString& basePath) const override;
 };
 
 class CDirectMainSpindleFilter : public ABaseDirectFilter {
 public:
-  ABaseFilter* Clone() const override { return new CDirectMainSpindleFilter(*this); }
+  [[nodiscard]] ABaseFilter* Clone() const override { return new CDirectMainSpindleFilter(*this); }
   CLunexString GetListName() const override { return "MAIN_SPINDLE"; }
 };

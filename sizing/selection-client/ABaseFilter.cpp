@@ -99,6 +99,7 @@ void ABaseFilter::SetCommonDefaults(const CLunexString& motorFamily, const CLune
   m_option.clear();
   m_operatingSpeed = "1000";
   m_listKind = kServoListKind;
+  // Always true.
   (void)m_brakeOption.Reset();
 }
 
@@ -114,6 +115,7 @@ bool ABaseFilter::WriteFields(const CLunexString& path, bool withBrake) {
     SetStoreText(key,
                  field.text != nullptr ? this->*field.text : CLunexString(StoreFlagText(this->*field.flag)));
   }
+  // The store refuses a write only for a path through a leaf; the field is then not saved there.
   (void)CQNSStore::SetInt(JoinStoreKey(path, "LIST_TYPE"), m_listKind);
   return withBrake ? m_brakeOption.WriteToDialog(path) : true;
 }
@@ -128,12 +130,14 @@ bool ABaseFilter::ReadFields(const CLunexString& path, bool withBrake) {
     }
   }
   int listKind = 0;
+  // Without a stored list kind the servo list's 0 stands until set below.
   (void)CQNSStore::GetInt(JoinStoreKey(path, "LIST_TYPE"), listKind);
   m_listKind = listKind;
   return withBrake ? m_brakeOption.ReadFromDialog(path) : true;
 }
 
 bool ABaseFilter::SaveCommon(const CLunexString& path) {
+  // The store refuses a write only for a path through a leaf; the brake record's answer below tells.
   (void)CQNSStore::SetDouble(JoinStoreKey(path, "__VERSION__"), kFilterVersion);
   (void)WriteFields(path, false);
   return m_brakeOption.Save(path);
@@ -142,6 +146,7 @@ bool ABaseFilter::SaveCommon(const CLunexString& path) {
 bool ABaseFilter::LoadCommon(const CLunexString& path) {
   double version = 0.0;
   if (CQNSStore::GetDouble(JoinStoreKey(path, "__VERSION__"), version) && version >= kFilterVersion) {
+    // Without the brake flag the fields are always read.
     (void)ReadFields(path, false);
   }
   return m_brakeOption.Load(path);

@@ -39,40 +39,40 @@ public:
   virtual ~ABaseFilter() = default;
 
   // A new filter of the same class with every value; owned by the caller.
-  virtual ABaseFilter* Clone() const = 0;
+  [[nodiscard]] virtual ABaseFilter* Clone() const = 0;
   // The family's own keys, then LoadCommon / SaveCommon.
-  virtual bool Load(const CLunexString& path) = 0;
-  virtual bool Save(const CLunexString& path) = 0;
+  [[nodiscard]] virtual bool Load(const CLunexString& path) = 0;
+  [[nodiscard]] virtual bool Save(const CLunexString& path) = 0;
   // Page values below the base path joined with GetDialogRoot, into and out of the filter.
-  virtual bool ReadDialog(const CLunexString& basePath) = 0;
-  virtual bool WriteDialog(const CLunexString& basePath) = 0;
+  [[nodiscard]] virtual bool ReadDialog(const CLunexString& basePath) = 0;
+  [[nodiscard]] virtual bool WriteDialog(const CLunexString& basePath) = 0;
   // "ROTATIVE", "LINEAR", "S1" or "MAIN_SPINDLE".
   virtual CLunexString GetListName() const = 0;
   virtual CLunexString GetDialogRoot() const { return "DLGDATA.DLGVARS.IDD_MOTORSEARCH"; }
   // Both texts are ignored: SetDefaults.
-  virtual bool Init(const CLunexString& ownerName, const CLunexString& listName);
+  [[nodiscard]] virtual bool Init(const CLunexString& ownerName, const CLunexString& listName);
   // Every combo box, label and check box of the page from the catalogue (ABaseFilterControls.cpp);
   // the weight-moment flag lets the brake option offer a brake chosen by the weight moment.
-  virtual bool FillControls(const CLunexString& basePath, bool weightMoment);
+  [[nodiscard]] virtual bool FillControls(const CLunexString& basePath, bool weightMoment);
   // The controls that depend on the changed one (named by its page control name) filled again.
-  virtual bool OnComboChanged(const CLunexString& basePath, const CLunexString& controlName,
-                              bool weightMoment);
+  [[nodiscard]] virtual bool OnComboChanged(const CLunexString& basePath, const CLunexString& controlName,
+                                            bool weightMoment);
   // SetDefaults, then FillControls.
-  virtual bool ResetControls(const CLunexString& basePath, bool weightMoment);
+  [[nodiscard]] virtual bool ResetControls(const CLunexString& basePath, bool weightMoment);
   // A new block with the block's defaults and the filter's choices.
   virtual CCorvaneParameters FillParameters() const;
   // The caller passes an empty error text; true when it is still empty. The base path is not used.
-  virtual bool Validate(CLunexString& errorText, const CLunexString& basePath) const;
+  [[nodiscard]] virtual bool Validate(CLunexString& errorText, const CLunexString& basePath) const;
   // Applied to the displayed motor type code of a found drive after its option digit is set.
   virtual void AdaptTypeCode(CLunexString& typeCode) const;
   // SetDefaults, then the fields and the brake option into the page.
-  virtual bool ResetDialog(const CLunexString& basePath);
+  [[nodiscard]] virtual bool ResetDialog(const CLunexString& basePath);
   // The default choices, list kind 5 and the brake option reset. True.
-  virtual bool SetDefaults();
+  [[nodiscard]] virtual bool SetDefaults();
   // The common fields from or to any store path; with the brake flag also the brake option's
   // page values, whose result is returned.
-  virtual bool ReadFields(const CLunexString& path, bool withBrake);
-  virtual bool WriteFields(const CLunexString& path, bool withBrake);
+  [[nodiscard]] virtual bool ReadFields(const CLunexString& path, bool withBrake);
+  [[nodiscard]] virtual bool WriteFields(const CLunexString& path, bool withBrake);
   // One combo box each, on the page path; a query that finds nothing leaves its combo as it was
   // unless the filter's rules empty the field.
   virtual void FillAccelerationTimeCombo(const CLunexString& pagePath);
@@ -93,10 +93,10 @@ public:
   virtual bool OffersOverTemperature() const { return true; }
 
   // "__VERSION__" 5.0, the fields without the brake page values, and the brake option's record.
-  bool SaveCommon(const CLunexString& path);
+  [[nodiscard]] bool SaveCommon(const CLunexString& path);
   // The fields only from a record of version 5.0 or later; the brake option always. Returns the
   // brake option's result.
-  bool LoadCommon(const CLunexString& path);
+  [[nodiscard]] bool LoadCommon(const CLunexString& path);
 
   // The page path of the filter: the base path joined with the dialog root.
   CLunexString GetPagePath(const CLunexString& basePath) const;
@@ -157,7 +157,7 @@ public:
 
 protected:
   // The controller type from the catalogue's controllers of the choice; false when there are none.
-  bool RenewControllerType();
+  [[nodiscard]] bool RenewControllerType();
   // The combos that follow the drive family: acceleration time, PWM frequency, supply, supply
   // voltage and frame size, in this order.
   void FillDriveFamilyDependents(const CLunexString& pagePath);
@@ -165,9 +165,9 @@ protected:
   // dependents, motor type, controller and option combos, the additional component, the
   // tolerance label, the parallel check, the list kind and the holding-brake items, in this
   // order; the holding-brake option's answer.
-  bool FillMotorFamilyDependents(const CLunexString& pagePath, bool weightMoment);
+  [[nodiscard]] bool FillMotorFamilyDependents(const CLunexString& pagePath, bool weightMoment);
   // The controller combo after the additional-component choice; false when the library failed.
-  bool FillControllerComboForAdditionalComponent(const CLunexString& pagePath);
+  [[nodiscard]] bool FillControllerComboForAdditionalComponent(const CLunexString& pagePath);
 
   // The defaults the linear filters share with the others before their own.
   void SetCommonDefaults(const CLunexString& motorFamily, const CLunexString& driveFamily,

@@ -46,6 +46,7 @@ double VoltageNumber(const CLunexString& text) { return CVariant(text).ToDouble(
 
 void ABaseFilter::ClearCombo(const CLunexString& pagePath, const CLunexString& name) {
   const CLunexString node = JoinStoreKey(pagePath, name + "_COMBO");
+  // Checked to exist just before; removal of an existing node succeeds.
   if (CQNSStore::Exists(node)) (void)CQNSStore::Remove(node);
 }
 
@@ -171,6 +172,7 @@ bool ABaseFilter::RenewControllerType() {
 }
 
 void ABaseFilter::FillMotorSizeCombo(const CLunexString& pagePath) {
+  // Without controllers of the choice the type stays; the sizes are still listed.
   (void)RenewControllerType();
   CLunexStringList list;
   if (FilterQueries::GetMotorSizes(list, m_cooling, m_driveFamily, m_motorFamily)) {
@@ -371,6 +373,7 @@ bool ABaseFilter::FillControls(const CLunexString& basePath, bool weightMoment) 
 }
 
 bool ABaseFilter::ResetControls(const CLunexString& basePath, bool weightMoment) {
+  // Always true.
   (void)SetDefaults();
   return FillControls(basePath, weightMoment);
 }
@@ -388,6 +391,7 @@ bool ABaseFilter::OnComboChanged(const CLunexString& basePath, const CLunexStrin
     return m_brakeOption.FillItems(CQNSStore::Root(), page, m_motorFamily, weightMoment);
   }
   if (ControlNameContains(controlName, {"ZUSATZ_CHECK"})) {
+    // A library failure leaves the combo as it was and is logged by the wrapper; the change itself is taken.
     (void)FillControllerComboForAdditionalComponent(page);
     return true;
   }

@@ -24,11 +24,11 @@ public:
 
   // The container stored at the path into the own one; false, the own one unchanged, when the
   // path holds none.
-  virtual bool LoadContainer(const CLunexString& path);
+  [[nodiscard]] virtual bool LoadContainer(const CLunexString& path);
   // A copy of the own container at the path, replacing what was there. True.
-  virtual bool SaveContainer(const CLunexString& path) const;
+  [[nodiscard]] virtual bool SaveContainer(const CLunexString& path) const;
   // A new object of the same class with every value; owned by the caller.
-  virtual ABaseSearchData* Clone() const = 0;
+  [[nodiscard]] virtual ABaseSearchData* Clone() const = 0;
 
   CQNContainer& GetValues() { return m_values; }
   const CQNContainer& GetValues() const { return m_values; }
@@ -42,14 +42,15 @@ public:
   ABaseTechnicalSearchData() = default;
   ABaseTechnicalSearchData(const ABaseTechnicalSearchData& other) = default;
 
-  ABaseTechnicalSearchData* Clone() const override = 0;
+  [[nodiscard]] ABaseTechnicalSearchData* Clone() const override = 0;
   // Whether freshly built data still fit stored results; false for null.
   virtual bool IsEqual(const ABaseTechnicalSearchData* other) const = 0;
   // The motor-independent values into the report, headed
   // " Global Technical Search Data ( independent of motor data ):".
   virtual void TraceGlobalValues(CSearchReport& report) const = 0;
   // The motion profile of the controller into the report; false when it has no detailed one.
-  virtual bool TraceMotionProfile(const CBaseController* profileController, CSearchReport& report) = 0;
+  [[nodiscard]] virtual bool TraceMotionProfile(const CBaseController* profileController,
+                                                CSearchReport& report) = 0;
   // Whether the load has a weight moment, which the filter's brake choice offers.
   virtual bool HasWeightMoment() const = 0;
 

@@ -41,21 +41,23 @@ public:
   // The full test against a detailed motion profile. The option digit is the character the
   // search puts into the drive's displayed type code; the points and the table are the ones the
   // utilisation is computed from afterwards.
-  virtual bool Test(char& optionDigit, SpeedValuePoints& points, CWorkingPointsData& table,
-                    ABaseTechnicalSearchDataCache* cache, CSearchReport& report) = 0;
+  [[nodiscard]] virtual bool Test(char& optionDigit, SpeedValuePoints& points, CWorkingPointsData& table,
+                                  ABaseTechnicalSearchDataCache* cache, CSearchReport& report) = 0;
   // The test without a detailed motion profile.
-  virtual bool TestCurvesOnly(char& optionDigit, SpeedValuePoints& points, CWorkingPointsData& table,
-                              ABaseTechnicalSearchDataCache* cache, CSearchReport& report) = 0;
-  virtual bool GetUtilization(double& continuousPercent, double& maximumPercent,
-                              const SpeedValuePoints& points, const CWorkingPointsData& table) = 0;
+  [[nodiscard]] virtual bool TestCurvesOnly(char& optionDigit, SpeedValuePoints& points,
+                                            CWorkingPointsData& table, ABaseTechnicalSearchDataCache* cache,
+                                            CSearchReport& report) = 0;
+  [[nodiscard]] virtual bool GetUtilization(double& continuousPercent, double& maximumPercent,
+                                            const SpeedValuePoints& points,
+                                            const CWorkingPointsData& table) = 0;
 
   // False, nothing remembered, without search data. Otherwise the drive becomes the drive under
   // test and Test (motion-profile flag set) or TestCurvesOnly answers.
-  bool TestDrive(char& optionDigit, SpeedValuePoints& points, CWorkingPointsData& table, CDrive* drive,
-                 ABaseTechnicalSearchDataCache* cache, CSearchReport& report);
+  [[nodiscard]] bool TestDrive(char& optionDigit, SpeedValuePoints& points, CWorkingPointsData& table,
+                               CDrive* drive, ABaseTechnicalSearchDataCache* cache, CSearchReport& report);
   // Both outputs 0, then GetUtilization.
-  bool GetUtilizationFactors(double& continuousPercent, double& maximumPercent,
-                             const SpeedValuePoints& points, const CWorkingPointsData& table);
+  [[nodiscard]] bool GetUtilizationFactors(double& continuousPercent, double& maximumPercent,
+                                           const SpeedValuePoints& points, const CWorkingPointsData& table);
 
   // The largest value x 100 / curve value over the judged points, in percent; 0 when no point
   // could be judged. A point whose curve value is 0 has no utilisation: it is left out, with a
@@ -65,9 +67,10 @@ public:
   // False at the first judged point whose value x factor exceeds its curve value (a point on
   // the curve passes); the reason flag then goes to category 3 of the report's candidate under
   // test. True when no point fails.
-  static bool CheckPointsBelowCurve(CSearchReport& report, const CWorkingPointsData& table,
-                                    const SpeedValuePoints& points, const CLunexString& curveName,
-                                    unsigned reasonFlag, double factor);
+  [[nodiscard]] static bool CheckPointsBelowCurve(CSearchReport& report, const CWorkingPointsData& table,
+                                                  const SpeedValuePoints& points,
+                                                  const CLunexString& curveName, unsigned reasonFlag,
+                                                  double factor);
 
   CDrive* GetDrive() const { return m_drive; }
 

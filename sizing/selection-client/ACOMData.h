@@ -24,7 +24,7 @@ public:
   virtual ~ACOMData() = default;
 
   // A deep copy of the same concrete class, owned by the caller.
-  virtual ACOMData* Clone() const = 0;
+  [[nodiscard]] virtual ACOMData* Clone() const = 0;
   // Puts the row's identity into the block before a follow-up request for it; rows without
   // one leave the block alone.
   virtual void ApplyToParameters(CCorvaneParameters& /*parameters*/) const {}

@@ -151,8 +151,10 @@ void ACOMDataArray::SaveToStore(const CLunexString& path, const CStoreKeys& keys
   // The store refuses a write only for a path through a leaf; the table is then not saved there.
   (void)CQNSStore::SetInt(JoinStoreKey(path, keys.headerCount), m_headers.GetSize());
   for (int i = 0; i < m_headers.GetSize(); ++i) {
+    // The store refuses a write only for a path through a leaf; the table is then not saved there.
     (void)CQNSStore::SetString(JoinStoreKey(path, MakeIndexedKey(keys.header, i)), m_headers[i]);
   }
+  // As above: a refused write leaves the table unsaved at this path.
   (void)CQNSStore::SetInt(JoinStoreKey(path, keys.rowCount), GetRowCount());
   for (int i = 0; i < GetRowCount(); ++i)
     saveRow(*m_rows[static_cast<size_t>(i)], JoinStoreKey(path, MakeIndexedKey(keys.row, i)));
@@ -167,6 +169,7 @@ bool ACOMDataArray::LoadFromStore(const CLunexString& path, const CStoreKeys& ke
   if (!IsStoredTableCountInRange(headerCountKey, headerCount)) return false;
   for (int i = 0; i < headerCount; ++i) {
     CLunexString header;
+    // A header the record lacks reads as the empty text.
     (void)CQNSStore::GetString(JoinStoreKey(path, MakeIndexedKey(keys.header, i)), header);
     m_headers.Add(header);
   }

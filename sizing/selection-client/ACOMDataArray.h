@@ -48,19 +48,20 @@ public:
   // (rows, then columns) with lower bounds 0, at least one data row and at least two columns;
   // otherwise false. Row 0's names replace the headers when at least one was read; a data row is
   // kept only when every column had a name. True when the table holds at least one row after.
-  virtual bool FromSafeArray(SAFEARRAY* array, int32_t listType, bool append);
+  [[nodiscard]] virtual bool FromSafeArray(SAFEARRAY* array, int32_t listType, bool append);
   // Replaces headers by the texts of row 0's elements that are strings (VT_BSTR), in column order;
   // other elements and unreadable ones are skipped. True when at least one name was read.
-  virtual bool ReadHeaders(CLunexStringList& headers, SAFEARRAY* array, int32_t columnCount);
+  [[nodiscard]] virtual bool ReadHeaders(CLunexStringList& headers, SAFEARRAY* array, int32_t columnCount);
   // A new empty row of the table's row class, owned by the caller; null when it has none.
-  virtual ACOMData* CreateRow() = 0;
+  [[nodiscard]] virtual ACOMData* CreateRow() = 0;
 
   // Fills one row from the array's row rowIndex: list type, then each column's value by its VARIANT
   // type (text, double, single widened to double, 32- and 16-bit integers; other types and
   // unreadable elements skipped). False, the row untouched, when the headers are empty or their
   // number differs from columnCount.
-  static bool FillRowFromSafeArray(const CLunexStringList& headers, ACOMData& row, SAFEARRAY* array,
-                                   int32_t listType, int32_t rowIndex, int32_t columnCount);
+  [[nodiscard]] static bool FillRowFromSafeArray(const CLunexStringList& headers, ACOMData& row,
+                                                 SAFEARRAY* array, int32_t listType, int32_t rowIndex,
+                                                 int32_t columnCount);
 
   // Copies the other table's headers and clones of its rows in place of the own; nothing happens
   // when other is this table.
@@ -90,7 +91,7 @@ protected:
   // True without a header count, or with headers but without a row count; otherwise true when at
   // least one row was loaded. A count above kMaxStoredTableEntries ends the load there: false and a
   // log line.
-  bool LoadFromStore(const CLunexString& path, const CStoreKeys& keys, LoadRowFunction loadRow);
+  [[nodiscard]] bool LoadFromStore(const CLunexString& path, const CStoreKeys& keys, LoadRowFunction loadRow);
 
   // Takes ownership; a null row is ignored.
   void AppendRow(ACOMData* row);

@@ -23,7 +23,7 @@ class ABaseTechnicalSearchDataCache {
 public:
   virtual ~ABaseTechnicalSearchDataCache() = default;
   // A new cache of the same class with every value; owned by the caller.
-  virtual ABaseTechnicalSearchDataCache* Clone() const = 0;
+  [[nodiscard]] virtual ABaseTechnicalSearchDataCache* Clone() const = 0;
   virtual void Trace(const CLunexString& name, CSearchReport& report) const = 0;
   // Whether a freshly computed cache still fits a stored one; false for null.
   virtual bool IsEqual(const ABaseTechnicalSearchDataCache* other) const = 0;
@@ -41,10 +41,10 @@ public:
   // The motor-independent comparison; the caches take no part.
   bool IsEqual(const ABaseTechnicalSearchData* other) const override;
   // A new, empty cache of the family; owned by the caller.
-  virtual ABaseTechnicalSearchDataCache* CreateCache() const = 0;
+  [[nodiscard]] virtual ABaseTechnicalSearchDataCache* CreateCache() const = 0;
 
   // The cache under the key, or null.
-  ABaseTechnicalSearchDataCache* FindCache(const CLunexString& key) const;
+  [[nodiscard]] ABaseTechnicalSearchDataCache* FindCache(const CLunexString& key) const;
   // Takes ownership and stores the cache under the key, deleting another cache stored there;
   // ignored for an empty key or a null cache.
   void AddCache(const CLunexString& key, ABaseTechnicalSearchDataCache* cache);

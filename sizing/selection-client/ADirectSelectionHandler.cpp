@@ -101,6 +101,7 @@ bool ADirectSelectionHandler::Load(const CLunexString& node) {
   }
 
   double version = 0;
+  // Without a stored version the record is the oldest form (0).
   (void)CQNSStore::GetDouble(JoinStoreKey(node, "__VERSION__"), version);
   if (version < kHandlerVersion) {
     m_results = std::make_unique<CDrives>();
@@ -118,11 +119,13 @@ bool ADirectSelectionHandler::Load(const CLunexString& node) {
   }
 
   m_results = std::make_unique<CDrives>();
+  // Saved projects may hold no results (the setting to keep them is off); the list is then empty.
   (void)m_results->Load(node);
   return result;
 }
 
 bool ADirectSelectionHandler::Save(const CLunexString& node) {
+  // The store refuses a write only for a path through a leaf; the filter's answer below tells.
   (void)CQNSStore::SetDouble(JoinStoreKey(node, "__VERSION__"), kHandlerVersion);
   bool result = true;
   if (ABaseDirectFilter* filter = GetFilter()) result = filter->Save(JoinStoreKey(node, "FILTER"));
@@ -140,6 +143,7 @@ bool ADirectSelectionHandler::Save(const CLunexString& node) {
     SetStoreText(JoinStoreKey(pointNode, "CONDITION"), m_workingPoints[i].condition);
   }
 
+  // Always true.
   if (GetStoreText("PROJECT.SETTINGS.SAVESEARCHRESULTS") != "false") (void)m_results->Save(node);
   return result;
 }
@@ -162,6 +166,7 @@ CLunexString ADirectSelectionHandler::GetYUnitLabel() const { return Translate("
 ABaseDirectFilter* ADirectSelectionHandler::GetFilter() {
   if (!m_filter) {
     m_filter.reset(CreateFilter());
+    // Always true.
     if (m_filter) (void)m_filter->Init("CDirectSelectionController", GetListName());
   }
   return m_filter.get();
@@ -190,5 +195,6 @@ void ADirectSelectionHandler::SetSelectedDrive(const CDrive* drive) {
 
 void ADirectSelectionHandler::CalculateDCBusForDrive(CDrive* drive) {
   std::unique_ptr<ABaseDCBusCalculator> calculator(CreateDCBusCalculator(drive, GetFilter()));
+  // Values that cannot be computed stay not computed, which the page shows.
   if (calculator && drive != nullptr) (void)calculator->Calculate(drive->GetDCBusValues(), true);
 }

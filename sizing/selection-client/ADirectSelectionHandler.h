@@ -77,12 +77,12 @@ public:
   virtual ~ADirectSelectionHandler();
 
   // A new handler of the same family copied from this one; owned by the caller.
-  virtual ADirectSelectionHandler* Clone() const = 0;
+  [[nodiscard]] virtual ADirectSelectionHandler* Clone() const = 0;
   // The details assistant's ShortDescription element of the selected drive as one line (indent,
   // element, line end), its attribute values escaped for XML; then the drive's long description.
   // False without a selected drive (the line is still written when an assistant exists) and
   // without a details assistant (nothing written).
-  virtual bool WriteShortDescription(std::ostream& out, const CLunexString& indent);
+  [[nodiscard]] virtual bool WriteShortDescription(std::ostream& out, const CLunexString& indent);
   // The page's selected row (GetSelectedIndex) becomes the selected drive when it is a row of
   // the results other than the selected index.
   virtual void SelectDriveAtIndex(const CLunexString& session);
@@ -94,22 +94,22 @@ public:
   // filter (below "FILTER"), the selected drive (below "SELECTED_DRIVE" when "IS_SELECTION") and
   // the results below the node. False for a record
   // older than version 5.0 (see design note 3) and when the filter does not load.
-  virtual bool Load(const CLunexString& node);
+  [[nodiscard]] virtual bool Load(const CLunexString& node);
   // "__VERSION__" 5.0, the filter, the selection, the working points and, when the project
   // setting "PROJECT.SETTINGS.SAVESEARCHRESULTS" is not "false", the results. False when the
   // filter or the selected drive does not save; after a failed filter save the drive is not
   // saved.
-  virtual bool Save(const CLunexString& node);
+  [[nodiscard]] virtual bool Save(const CLunexString& node);
   // The family's DC-bus calculator for the drive; owned by the caller, null when the family has
   // none.
-  virtual ABaseDCBusCalculator* CreateDCBusCalculator(CDrive* drive, ABaseFilter* filter) = 0;
+  [[nodiscard]] virtual ABaseDCBusCalculator* CreateDCBusCalculator(CDrive* drive, ABaseFilter* filter) = 0;
   // The translated message of a failed preselection: 1 "ERROR_PRESELECTION_M_MAX",
   // 2 "ERROR_PRESELECTION_M_NENN", 3 "ERROR_PRESELECTION_M_MAX_M_NENN"; "" for any other code.
   virtual CLunexString GetPreselectionErrorText(int code) const;
   // The family's details assistant and direct filter; owned by the caller, null when the family
   // has none.
-  virtual CDetailsAssistent* CreateDetailsAssistant() = 0;
-  virtual ABaseDirectFilter* CreateFilter() = 0;
+  [[nodiscard]] virtual CDetailsAssistent* CreateDetailsAssistant() = 0;
+  [[nodiscard]] virtual ABaseDirectFilter* CreateFilter() = 0;
   // Symbols, unit labels (translated) and unit ids of the two quantities.
   virtual CLunexString GetXName() const { return "n"; }
   virtual CLunexString GetYName() const { return "M"; }
@@ -137,8 +137,8 @@ public:
   // result table.
   virtual void WritePageValues(const CLunexString& session);
   // The events of "IDD_DIRECT_SELECTION"; other dialogs are left untouched. True.
-  virtual bool OnDialogEvent(bool& handled, const CLunexString& session, const CLunexString& event,
-                             const CLunexString& dialog);
+  [[nodiscard]] virtual bool OnDialogEvent(bool& handled, const CLunexString& session,
+                                           const CLunexString& event, const CLunexString& dialog);
   // Six default points unless exactly six are held, and their condition choices.
   void InitWorkingPoints(const CLunexString& session);
   void WriteConditionItems(const CLunexString& session, int point);
@@ -146,7 +146,7 @@ public:
   void SelectFirstDrive(const CLunexString& session);
   // The row of the first result equal to the selected drive into "MOTOR_SELECTED"; false
   // without a selected drive, without results or when none is equal.
-  bool ReselectDrive(const CLunexString& session);
+  [[nodiscard]] bool ReselectDrive(const CLunexString& session);
   void WriteMotorList(const CLunexString& session);
   void RemoveMotorList(const CLunexString& session);
   void ResetWorkingPointsChanged(const CLunexString& session);
@@ -154,7 +154,7 @@ public:
   bool AreWorkingPointsChanged(const CLunexString& session) const;
   // The report sections "Title Working Points" and "Working Points" (Y column before X); false
   // for any other section.
-  bool WriteReportTable(std::vector<CLunexStringList>& rows, const CLunexString& section) const;
+  [[nodiscard]] bool WriteReportTable(std::vector<CLunexStringList>& rows, const CLunexString& section) const;
   // Three style-4 lines per point for the details page.
   void WriteWorkingPointTable(DetailsLineList& lines) const;
   // The (X, Y) of the points of the curve kind's condition: 2 "0", 3 "1", 4 "2".
@@ -169,15 +169,15 @@ public:
   // The drive at the page's row judged against the points; the drive's working points are
   // renewed. False when the library's request fails or a point is above its curve, or the
   // brake option cannot be met; true without a selected drive or for an invalid drive.
-  virtual bool TestDrive();
+  [[nodiscard]] virtual bool TestDrive();
   // The points of the three conditions against the family's curves; the flag 4, 2 or 1 of
   // category 3 goes to the report's drive under test for the first that fails.
-  virtual bool TestWorkingPoints(CSearchReport& report, const CWorkingPointsData& table,
-                                 const CDirectPointSet& points, CDrive* drive);
+  [[nodiscard]] virtual bool TestWorkingPoints(CSearchReport& report, const CWorkingPointsData& table,
+                                               const CDirectPointSet& points, CDrive* drive);
   virtual void FillSpeedPointSet(CDirectPointSet& points) const;
   // False with "ERROR_SPEED_TOO_BIG" (translated) for a speed above 100000, else the filter's
   // check.
-  bool CheckSpeeds(CLunexString& errorText, const CLunexString& session);
+  [[nodiscard]] bool CheckSpeeds(CLunexString& errorText, const CLunexString& session);
   // The selection and results cleared, Search, and the report's log file when it is kept.
   void RunSearch();
   // The motor list of the search into motors: 100 when preferred types leave no motor, 1 to 3
@@ -185,11 +185,11 @@ public:
   int32_t Preselect(ABaseDirectFilter& filter, CLunexString& motors, const CCorvaneParameters& parameters,
                     bool usePreferred);
   // The controller list of the search; false when it is empty.
-  bool BuildControllerList(CLunexString& controllers, const CCorvaneParameters& parameters,
-                           const ABaseDirectFilter& filter, bool usePreferred) const;
+  [[nodiscard]] bool BuildControllerList(CLunexString& controllers, const CCorvaneParameters& parameters,
+                                         const ABaseDirectFilter& filter, bool usePreferred) const;
   // The largest Y value per condition; true when one is above 0.
-  bool GetConditionMaxima(double& maximum, double& shortTime, double& continuous) const;
-  bool StoreBrakeValues(CDrive* drive, ABaseDirectFilter* filter);
+  [[nodiscard]] bool GetConditionMaxima(double& maximum, double& shortTime, double& continuous) const;
+  [[nodiscard]] bool StoreBrakeValues(CDrive* drive, ABaseDirectFilter* filter);
   void CalculateDCBusForDrives(CDrives& drives, ABaseDirectFilter* filter);
   // The failure report into a new temporary file whose address goes to the page's
   // "FAILURE_REPORT" ("" when it could not be written).
@@ -198,14 +198,14 @@ public:
   int32_t PreselectWithFilter(CLunexString& motors);
   // The staged search's start: page read, points checked, report cleared, controller list made,
   // selection and results emptied. Stop is set when the search cannot go on. True.
-  bool PrepareStagedSearch(CLunexString& errorText, bool& stop, const CLunexString& session);
+  [[nodiscard]] bool PrepareStagedSearch(CLunexString& errorText, bool& stop, const CLunexString& session);
   // One stage: the motor type's candidates judged and appended to the results; the stage's
   // drives are returned (owned by the caller). Stop is set at the maximum (with the message)
   // and after a cancel.
   CDrives* StagedSearch(CLunexString& message, bool& headersSet, bool& cancelled, bool& stop,
                         const CLunexString& motorType);
   // The staged search's end: headers, selection, failure report, DC-bus values, page values.
-  bool FinishSearch(CLunexString& failureReport, int& selectedRow, const CLunexString& session);
+  [[nodiscard]] bool FinishSearch(CLunexString& failureReport, int& selectedRow, const CLunexString& session);
   // The progress the searches report to; null for none. Not owned.
   void SetProgress(IDirectSelectionProgress* progress) { m_progress = progress; }
   IDirectSelectionProgress* GetProgress() const { return m_progress; }
@@ -244,10 +244,10 @@ private:
   // The candidates judged one by one (report index firstIndex + i); the passing ones cloned into
   // kept. Stop is set after a cancel or when kept holds maximum drives; answers whether the
   // user cancelled. The filter must exist.
-  bool JudgeDirectCandidates(CSearchReport& report, CDrives& candidates, CDrives& kept,
-                             const CDirectPointSet& points, const CLunexString& speeds,
-                             CCorvaneParameters& parameters, bool usePreferred, int maximum,
-                             int32_t firstIndex, const char* progressKey, bool& stop);
+  [[nodiscard]] bool JudgeDirectCandidates(CSearchReport& report, CDrives& candidates, CDrives& kept,
+                                           const CDirectPointSet& points, const CLunexString& speeds,
+                                           CCorvaneParameters& parameters, bool usePreferred, int maximum,
+                                           int32_t firstIndex, const char* progressKey, bool& stop);
 
   std::unique_ptr<ABaseDirectFilter> m_filter;
   std::unique_ptr<CDetailsAssistent> m_detailsAssistant;

@@ -22,7 +22,8 @@ public:
   // For a standard motion-profile controller with at least one phase: the phase table rebuilt
   // from it and traced, true. For one without phases the line
   // " no detailed Motionprofile present.", false. Any other controller: false, nothing written.
-  bool TraceMotionProfile(const CBaseController* profileController, CSearchReport& report) override;
+  [[nodiscard]] bool TraceMotionProfile(const CBaseController* profileController,
+                                        CSearchReport& report) override;
 
   std::vector<CPhaseTechnicalValues>& GetPhaseTable() { return m_phaseTable; }
   const std::vector<CPhaseTechnicalValues>& GetPhaseTable() const { return m_phaseTable; }

@@ -17,15 +17,15 @@ public:
   // The five values from "FACTOR_MEFF", "FACTOR_MMAX", "FACTOR_MKB", "MIN_JLAST_JMOTOR" and
   // "MAX_JLAST_JMOTOR" (an empty or missing one takes its default, the short-time factor the
   // maximum factor; anything else its number, 0 for a non-number, unchecked), then LoadCommon.
-  bool Load(const CLunexString& path) override;
+  [[nodiscard]] bool Load(const CLunexString& path) override;
   // The five in that order as default variant texts (10.0 as "10"), then SaveCommon.
-  bool Save(const CLunexString& path) override;
+  [[nodiscard]] bool Save(const CLunexString& path) override;
   // "MAXIMUM_TORQUE_FACTOR" gives the maximum and the short-time factor, "EFFECTIVE_TORQUE_FACTOR"
   // the effective one; a factor not above 0 becomes 1 (the short-time one the maximum factor).
   // The ratios unchecked. Then ReadFields with the brake option.
-  bool ReadDialog(const CLunexString& basePath) override;
+  [[nodiscard]] bool ReadDialog(const CLunexString& basePath) override;
   // The two page factors in "%.8g", the ratios as default variant texts, then WriteFields.
-  bool WriteDialog(const CLunexString& basePath) override;
+  [[nodiscard]] bool WriteDialog(const CLunexString& basePath) override;
 
   // " [min...max]" with each ratio in "%.2g".
   void FormatInertiaRange(CLunexString& text) const;

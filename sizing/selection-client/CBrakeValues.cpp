@@ -23,9 +23,11 @@ bool CBrakeValues::Save(const CLunexString& path) const {
 
 bool CBrakeValues::Load(const CLunexString& path) {
   selected = ReadStoreFlag(JoinStoreKey(path, "SELECTED"));
+  // Fields the record lacks keep their defaults.
   (void)CQNSStore::GetDouble(JoinStoreKey(path, "TORQUE"), torque);
   (void)CQNSStore::GetDouble(JoinStoreKey(path, "INERTIA"), inertia);
   int digitCode = 0;
+  // Without a stored digit the code is 0.
   (void)CQNSStore::GetInt(JoinStoreKey(path, "DIGIT_FOR_MOTOR_ID"), digitCode);
   digit = static_cast<char>(digitCode);
   return true;

@@ -14,10 +14,10 @@ public:
 
   // Below the path: "__VERSION__" 2.0, "SELECTED" ("true"/"false"), "TORQUE", "INERTIA" and
   // "DIGIT_FOR_MOTOR_ID" (the digit's character code). Always true.
-  bool Save(const CLunexString& path) const;
+  [[nodiscard]] bool Save(const CLunexString& path) const;
   // Reads what Save writes (the version is not read): absent numbers give 0, an absent digit the
   // character code 0, selected only the text "true". Always true.
-  bool Load(const CLunexString& path);
+  [[nodiscard]] bool Load(const CLunexString& path);
 
   bool operator==(const CBrakeValues& other) const = default;
 

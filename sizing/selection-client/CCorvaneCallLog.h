@@ -31,7 +31,7 @@ public:
   void WriteTimeStamp();
 
 private:
-  bool PrepareStream();
+  [[nodiscard]] bool PrepareStream();
 
   bool m_active;
   bool m_separator;

@@ -23,12 +23,10 @@
 #include "selection-client/CDrives.h"
 #include "selection-client/CWorkingPointsData.h"
 #include "selection-client/LinearWorkingPoints.h"
+#include "selection-client/SelectionClientLimits.h"
 #include "selection-client/StringListConversions.h"
 
 namespace {
-
-// Exception messages are cut to this many characters before they are logged.
-constexpr size_t kExceptionMessageLength = 255;
 
 uint32_t TickMilliseconds() {
   using namespace std::chrono;
@@ -111,6 +109,7 @@ void WriteCallArguments(CCorvaneCallLog& log, const CLunexString& motor, const C
 CCorvaneDLLWrapper::CCorvaneDLLWrapper() = default;
 
 CCorvaneDLLWrapper::~CCorvaneDLLWrapper() {
+  // Nothing is left to tell at destruction; a failed unregistration is logged by Deinit.
   if (m_registered || m_created) (void)Deinit();
   ReleaseInterface(m_techData);
   ReleaseInterface(m_selection);
@@ -292,6 +291,7 @@ bool CCorvaneDLLWrapper::SetParameters(const CCorvaneParameters& parameters) {
   BSTR accelerationText = accelerationTime.Get();
   BSTR arrangementText = arrangement.Get();
   const int32_t cooling = parameters.cooling;
+  // The property setters only store values; the call below answers for the request.
   (void)selection.put_PWMFrequenz(static_cast<int16_t>(parameters.pwmFrequency));
   (void)selection.put_fUmgeb(parameters.ambientFactor);
   (void)selection.put_Betriebsdrehzahl(static_cast<int16_t>(parameters.operatingSpeed));
@@ -310,6 +310,7 @@ bool CCorvaneDLLWrapper::SetParameters(const CCorvaneParameters& parameters) {
   (void)selection.put_Sprache(language.Get());
   const HRESULT result =
       selection.put_direkte_Antriebsauswahl(parameters.directSelection ? VARIANT_TRUE : VARIANT_FALSE);
+  // The property setters only store values; the call below answers for the request.
   (void)selection.put_Anbauart(mounting.Get());
   if (FAILED(result)) {
     CLunexString message;
@@ -545,6 +546,7 @@ bool CCorvaneDLLWrapper::GetMotorSizes(CLunexStringList& sizes, const CLunexStri
   WriteCoolingLine(log, coolingType);
   log.Write("\tParameter für die Funktion:\n\t\tKT: %s\n\t\tRegler: %s\n", motorFamily.c_str(),
             controller.c_str());
+  // The property setters only store values; the call below answers for the request.
   (void)m_techData->put_CoolingType(coolingType);
   const uint32_t start = TickMilliseconds();
   bool result = false;
@@ -600,6 +602,7 @@ bool CCorvaneDLLWrapper::GetTypeKeys(CLunexStringList& types, const CLunexString
                                      const CLunexString& controller, uint8_t mode, double voltage) {
   if (m_selection == nullptr) return false;
   const Coolingtypes coolingType = CoolingFromText(cooling);
+  // The property setters only store values; the call below answers for the request.
   (void)m_selection->put_CoolingType(coolingType);
   if (mode == 1) (void)m_selection->put_Spannung(voltage);
   CLunexString family = driveFamily;
@@ -633,6 +636,7 @@ bool CCorvaneDLLWrapper::GetTypeKeys(CLunexStringList& types, const CLunexString
   } catch (const std::exception& error) {
     LogException("GetTypeKeys", error.what());
   }
+  // Clearing a variant the call filled or left empty always succeeds.
   (void)VariantClear(&typeArgument);
   (void)VariantClear(&motorArgument);
   (void)VariantClear(&familyArgument);
@@ -703,6 +707,7 @@ bool CCorvaneDLLWrapper::GetAdditionalComponents(CLunexStringList& components,
     LogException("GetAdditionalComponents", error.what());
   }
   SysFreeString(productArgument);
+  // Clearing a variant the call filled or left empty always succeeds.
   (void)VariantClear(&answer);
   WriteResultLine(log, "Zusatzkomponenten", components, result);
   LogDuration(TickMilliseconds() - start, log);

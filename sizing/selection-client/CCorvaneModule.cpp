@@ -56,6 +56,7 @@ CCorvaneModule& CCorvaneModule::GetInstance() {
 }
 
 CCorvaneModule::~CCorvaneModule() {
+  // Nothing is left to tell at destruction; Unregister logs its failures.
   if (m_library.IsOpen()) (void)Unregister();
 }
 
@@ -108,6 +109,7 @@ bool CCorvaneModule::Register() {
       ReportRegisterError(result, kPrefix);
     }
     m_perUser = true;
+    // Always true when restoring.
     (void)OverrideClassesRoot(true);
   }
   return m_lastError.IsEmpty();
@@ -128,11 +130,13 @@ bool CCorvaneModule::Unregister() {
   } else {
     const bool redirected = m_perUser && OverrideClassesRoot(false);
     HRESULT result = unregisterServer();
+    // Always true when restoring.
     if (redirected) (void)OverrideClassesRoot(true);
     if (FAILED(result))
       ReportRegisterError(result, "CCorvaneModule::Unregister() - DllUnregisterServer failed");
     std::this_thread::sleep_for(kPauseAfterUnregister);
   }
+  // The module is dropped either way; its registration result was reported above.
   (void)m_library.Close();
   return m_lastError.IsEmpty();
 }

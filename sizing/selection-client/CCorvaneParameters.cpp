@@ -15,6 +15,7 @@ constexpr double kParametersVersion = 2.0;
 class CParameterWriter {
 public:
   explicit CParameterWriter(const CLunexString& path) : m_path(path) {}
+  // The store refuses a write only for a path through a leaf; the parameters are then not saved there.
   void Int(const char* key, int32_t value) const { (void)CQNSStore::SetInt(Key(key), value); }
   void Double(const char* key, double value) const { (void)CQNSStore::SetDouble(Key(key), value); }
   void Text(const char* key, const CLunexString& text) const { (void)CQNSStore::SetString(Key(key), text); }
@@ -31,11 +32,13 @@ public:
   explicit CParameterReader(const CLunexString& path) : m_path(path) {}
   int32_t Int(const char* key) const {
     int value = 0;
+    // A value the record lacks reads as 0.
     (void)CQNSStore::GetInt(Key(key), value);
     return value;
   }
   double Double(const char* key) const {
     double value = 0.0;
+    // A value the record lacks reads as 0.
     (void)CQNSStore::GetDouble(Key(key), value);
     return value;
   }

@@ -33,12 +33,12 @@ public:
 
   // Writes "__VERSION__" 2.0 and every field as children of the store path (keys joined to it with
   // "."; an empty path puts them at the top). Keys that exist are overwritten. Always true.
-  bool Save(const CLunexString& path) const;
+  [[nodiscard]] bool Save(const CLunexString& path) const;
   // Reads the keys Save writes. Absent numbers read as 0, absent texts as "", a flag is set only
   // by the text "true". Before version 2.0 the over-temperature class comes from "T100K" ("true"
   // gives 2, anything else 0); from 2.0 on "Uebertemperatur" is taken as stored, unchecked. A
   // cooling outside 0-2 becomes 0, a mounting other than "A" to "D" becomes "A". Never fails.
-  bool Load(const CLunexString& path);
+  [[nodiscard]] bool Load(const CLunexString& path);
 
   CLunexString GetAdditionalComponent() const { return m_additionalComponent; }
   CLunexString GetAccelerationTime() const { return m_accelerationTime; }

@@ -232,6 +232,7 @@ CLunexString CCorvaneWorker::GetLastError(CLunexString& text) {
   std::unique_lock lock(block.m_lock);
   block.ClearArguments();
   block.m_type = kRequestLastError;
+  // Without an answer the error text stays empty, which is returned.
   (void)block.PostLocked(lock);
   text = block.m_errorText;
   return text;

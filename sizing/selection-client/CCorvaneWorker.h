@@ -97,7 +97,7 @@ public:
   static void SetCallLogging(bool on) { GetInstance().m_callLogging = on; }
 
   // False for a type above 10 and for a request missing a required argument.
-  bool CheckArguments() const;
+  [[nodiscard]] bool CheckArguments() const;
   bool IsRunning() const { return m_thread.joinable(); }
 
 private:
@@ -105,14 +105,15 @@ private:
   void ClearArguments();
   // The arguments every calculation request sets over what the block holds.
   // Clears the arguments, sets those of a type-code or size query and posts it.
-  bool PostTypeQuery(int32_t type, CLunexStringList* result, const CLunexString* cooling,
-                     const CLunexString* driveFamily, const CLunexString* motorFamily,
-                     const CLunexString* controller, double voltage);
-  bool PostProductQuery(int32_t type, CLunexStringList* result, const CLunexStringList* products);
+  [[nodiscard]] bool PostTypeQuery(int32_t type, CLunexStringList* result, const CLunexString* cooling,
+                                   const CLunexString* driveFamily, const CLunexString* motorFamily,
+                                   const CLunexString* controller, double voltage);
+  [[nodiscard]] bool PostProductQuery(int32_t type, CLunexStringList* result,
+                                      const CLunexStringList* products);
   void SetCalculation(int32_t type, const CCorvaneParameters* parameters, const CLunexString* motor,
                       const CLunexString* controller, const CLunexString* supply, int32_t listKind);
   // Under the lock: stores nothing itself, wakes the worker and waits for its answer.
-  bool PostLocked(std::unique_lock<std::mutex>& lock);
+  [[nodiscard]] bool PostLocked(std::unique_lock<std::mutex>& lock);
   static void ThreadProc(CCorvaneWorker* block);
   void RunRequest(CCorvaneDLLWrapper& wrapper);
 

@@ -40,6 +40,7 @@ void CDCBusValues::Reset() {
 
 bool CDCBusValues::Save(const CLunexString& path) const {
   for (const CDCBusEntry& entry : kDCBusEntries) {
+    // The store refuses a write only for a path through a leaf; the record is then not saved there.
     (void)WriteTechvalueToStore(&(this->*entry.value), JoinStoreKey(path, entry.name));
   }
   return true;

@@ -22,14 +22,14 @@ public:
   // Each value below the path as a page shows a technical value: the number at "PCont", "PMax",
   // "PZWKRd", "PZWKRMax" and "WZWKMax", its unit at the key with "_UNIT", the units on offer at
   // "_UNITS". Always true.
-  bool Save(const CLunexString& path) const;
+  [[nodiscard]] bool Save(const CLunexString& path) const;
   // All five reset, then each key that exists is read. Always true.
-  bool Load(const CLunexString& path);
+  [[nodiscard]] bool Load(const CLunexString& path);
 
   // The element ValuesOnDCBus: its opening line, one data item for each computed value (above -1
   // in unit "49", for WZWKMax "118") and its closing line, each line starting with the indentation
   // and its items with one more tab. Always true; stream errors are the caller's.
-  bool WriteXML(const CLunexString& indentation, std::ostream& out) const;
+  [[nodiscard]] bool WriteXML(const CLunexString& indentation, std::ostream& out) const;
 
   CQNTechvalue pCont;
   CQNTechvalue pMax;

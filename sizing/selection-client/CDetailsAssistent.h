@@ -31,8 +31,8 @@ public:
   void Reinit(CDrive* drive, ABaseFilter* filter, ABaseTechnicalSearchData* searchData);
   bool HasDrive() const { return m_drive != nullptr; }
   // An event of the family's details page; false for a page it does not serve.
-  virtual bool OnDialogEvent(bool& /*handled*/, const CLunexString& /*session*/,
-                             const CLunexString& /*event*/, const CLunexString& /*dialog*/) {
+  [[nodiscard]] virtual bool OnDialogEvent(bool& /*handled*/, const CLunexString& /*session*/,
+                                           const CLunexString& /*event*/, const CLunexString& /*dialog*/) {
     return false;
   }
 

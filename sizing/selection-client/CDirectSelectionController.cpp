@@ -113,13 +113,15 @@ bool CDirectSelectionController::Load(const CLunexString& node) {
 }
 
 bool CDirectSelectionController::Save(const CLunexString& node) {
-  (void)CQNSStore::SetDouble(JoinStoreKey(node, "__VERSION__"), kDirectControllerVersion);
+  // The store refuses a write only for a path through a leaf: the node then takes nothing, and
+  // the save must not answer success. A list that fails does not stop the others.
+  bool saved = CQNSStore::SetDouble(JoinStoreKey(node, "__VERSION__"), kDirectControllerVersion);
   SetStoreText(JoinStoreKey(node, "SEARCH_LIST"), m_listName);
-  (void)GetSafeServoRotativeHandler()->Save(JoinStoreKey(node, "ROTATIVE"));
-  (void)GetSafeServoLinearHandler()->Save(JoinStoreKey(node, "LINEAR"));
-  (void)GetSafeS1Handler()->Save(JoinStoreKey(node, "S1"));
-  (void)GetSafeMainSpindleHandler()->Save(JoinStoreKey(node, "MAIN_SPINDLE"));
-  return true;
+  saved = GetSafeServoRotativeHandler()->Save(JoinStoreKey(node, "ROTATIVE")) && saved;
+  saved = GetSafeServoLinearHandler()->Save(JoinStoreKey(node, "LINEAR")) && saved;
+  saved = GetSafeS1Handler()->Save(JoinStoreKey(node, "S1")) && saved;
+  saved = GetSafeMainSpindleHandler()->Save(JoinStoreKey(node, "MAIN_SPINDLE")) && saved;
+  return saved;
 }
 
 bool CDirectSelectionController::WriteReportRows(std::vector<CLunexStringList>& rows,
@@ -137,6 +139,7 @@ bool CDirectSelectionController::OnDialogEvent(bool& handled, const CLunexString
     if (!HasSelectedDrive()) {
       SetSubmitEventDoNothing();
     } else if (CDetailsAssistent* assistant = GetDetailsAssistant()) {
+      // The assistant shows its own failures on its page.
       (void)assistant->OnDialogEvent(handled, session, event, dialog);
     } else {
       SetSubmitEventDoNothing();
@@ -149,6 +152,7 @@ bool CDirectSelectionController::OnDialogEvent(bool& handled, const CLunexString
     ADirectSelectionHandler* handlers[4] = {GetSafeServoRotativeHandler(), GetSafeServoLinearHandler(),
                                             GetSafeS1Handler(), GetSafeMainSpindleHandler()};
     for (ADirectSelectionHandler* handler : handlers)
+      // Each handler shows its own failures on its page; whether the event was taken is in handled.
       (void)handler->OnDialogEvent(handled, session, event, dialog);
     handled = true;
     return true;

@@ -32,28 +32,31 @@ public:
   ~CDirectSelectionController() override;
 
   const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
-  CBaseController* Clone() const override { return new CDirectSelectionController(*this); }
+  [[nodiscard]] CBaseController* Clone() const override { return new CDirectSelectionController(*this); }
   // "SEARCH_LIST", then the four lists in order; stops at the first that fails (false).
-  bool Load(const CLunexString& node) override;
-  // "__VERSION__" 5.0, "SEARCH_LIST" and all four lists (each created when needed). True.
-  bool Save(const CLunexString& node) override;
-  bool WriteReportRows(std::vector<CLunexStringList>& rows, const CLunexString& section) override;
-  bool OnDialogEvent(bool& handled, const CLunexString& session, const CLunexString& event,
-                     const CLunexString& dialog) override;
+  [[nodiscard]] bool Load(const CLunexString& node) override;
+  // "__VERSION__" 5.0, "SEARCH_LIST" and all four lists (each created when needed); false when
+  // the node takes no values or a list does not save (the others are still saved).
+  [[nodiscard]] bool Save(const CLunexString& node) override;
+  [[nodiscard]] bool WriteReportRows(std::vector<CLunexStringList>& rows,
+                                     const CLunexString& section) override;
+  [[nodiscard]] bool OnDialogEvent(bool& handled, const CLunexString& session, const CLunexString& event,
+                                   const CLunexString& dialog) override;
   bool HasSelectedDrive() override;
   CDrive* GetSelectedDrive() override;
   CDetailsAssistent* GetDetailsAssistant() override;
   CDrives* Search(CSearchReport& report) override;
-  bool StagedBuildTechnicalSearchData(CLunexString& errorText, bool& stop,
-                                      const CLunexString& session) override;
-  bool FinishSearch(CLunexString& errorFile, int& selectedRow, const CLunexString& session) override;
-  ABaseDCBusCalculator* CreateDCBusCalculator(ABaseTechnicalSearchData* searchData, CDrive* drive,
-                                              ABaseFilter* filter,
-                                              ABaseTechnicalSearchDataCache* cache) override;
+  [[nodiscard]] bool StagedBuildTechnicalSearchData(CLunexString& errorText, bool& stop,
+                                                    const CLunexString& session) override;
+  [[nodiscard]] bool FinishSearch(CLunexString& errorFile, int& selectedRow,
+                                  const CLunexString& session) override;
+  [[nodiscard]] ABaseDCBusCalculator* CreateDCBusCalculator(ABaseTechnicalSearchData* searchData,
+                                                            CDrive* drive, ABaseFilter* filter,
+                                                            ABaseTechnicalSearchDataCache* cache) override;
   // The current handler's filter and details assistant; they stay owned by the handler.
-  ABaseFilter* CreateFilter() override;
+  [[nodiscard]] ABaseFilter* CreateFilter() override;
   ABaseFilter* GetFilter() override;
-  CDetailsAssistent* CreateDetailsAssistant() override;
+  [[nodiscard]] CDetailsAssistent* CreateDetailsAssistant() override;
   void WriteMotorList(const CLunexString& session) override;
   void RemoveMotorList(const CLunexString& session) override;
   CLunexString GetPreselectionErrorText(int code) override;

@@ -10,30 +10,30 @@
 
 class CDirectServoLinearFilter : public ABaseDirectFilter {
 public:
-  ABaseFilter* Clone() const override { return new CDirectServoLinearFilter(*this); }
+  [[nodiscard]] ABaseFilter* Clone() const override { return new CDirectServoLinearFilter(*this); }
   CLunexString GetListName() const override { return "LINEAR"; }
 
   // Enclosure and mounting first, then the common record or page values.
-  bool Load(const CLunexString& path) override;
-  bool Save(const CLunexString& path) override;
-  bool ReadDialog(const CLunexString& basePath) override;
-  bool WriteDialog(const CLunexString& basePath) override;
+  [[nodiscard]] bool Load(const CLunexString& path) override;
+  [[nodiscard]] bool Save(const CLunexString& path) override;
+  [[nodiscard]] bool ReadDialog(const CLunexString& basePath) override;
+  [[nodiscard]] bool WriteDialog(const CLunexString& basePath) override;
   // The common controls, then the enclosure and mounting combos; the common result.
-  bool FillControls(const CLunexString& basePath, bool weightMoment) override;
+  [[nodiscard]] bool FillControls(const CLunexString& basePath, bool weightMoment) override;
   // The common renewal; a new motor family or cooling also renews the enclosure and mounting,
   // a new drive family the mounting only.
-  bool OnComboChanged(const CLunexString& basePath, const CLunexString& controlName,
-                      bool weightMoment) override;
+  [[nodiscard]] bool OnComboChanged(const CLunexString& basePath, const CLunexString& controlName,
+                                    bool weightMoment) override;
   // The direct selection's block with the mounting as Motormontage.
   CCorvaneParameters FillParameters() const override;
   // A code of the linear family longer than 15 characters gets the enclosure "S" or "T" at
   // position 14; any other code or enclosure leaves it unchanged.
   void AdaptTypeCode(CLunexString& typeCode) const override;
   // The common reset, then the enclosure and mounting page values.
-  bool ResetDialog(const CLunexString& basePath) override;
+  [[nodiscard]] bool ResetDialog(const CLunexString& basePath) override;
   // The common defaults with the linear family "YVN", liquid cooling, the catalogue's linear drive
   // family and controller type, no enclosure and mounting "B".
-  bool SetDefaults() override;
+  [[nodiscard]] bool SetDefaults() override;
 
   const CLunexString& GetEnclosure() const { return m_enclosure; }
   const CLunexString& GetMounting() const { return m_mounting; }

@@ -161,6 +161,7 @@ bool CDrive::Save(const CLunexString& path) const {
   (void)CQNSStore::SetString(key("SIMULATED_DRIVE"), StoreFlagText(m_simulated));
   (void)CQNSStore::SetString(key("CALCULATED_WITH_PREFERRED_TYPES"),
                              StoreFlagText(m_calculatedWithPreferredTypes));
+  // As above: a refused write leaves the record unsaved at this path.
   (void)CQNSStore::SetString(key("UI_MOTOR"), m_uiMotor);
   (void)CQNSStore::SetInt(key("LIST_TYPE"), GetListType());
   (void)m_settings.Save(key("SETTINGS"));
@@ -168,9 +169,11 @@ bool CDrive::Save(const CLunexString& path) const {
   (void)m_dcBusValues.Save(key("DCBUS_VALUES"));
   (void)m_brakeValues.Save(key("BRAKE_VALUES"));
   if (m_columns == nullptr) {
+    // As above: a refused write leaves the record unsaved at this path.
     (void)SetStoreObject(key("BASE_DATA"), &m_values);
   } else {
     const CQNContainer values = CopyValues();
+    // As above: a refused write leaves the record unsaved at this path.
     (void)SetStoreObject(key("BASE_DATA"), &values);
   }
   return true;
@@ -179,11 +182,14 @@ bool CDrive::Save(const CLunexString& path) const {
 bool CDrive::Load(const CLunexString& path) {
   const auto key = [&path](const char* name) { return JoinStoreKey(path, name); };
   double version = 0.0;
+  // Without a stored version the record is the oldest form (0).
   (void)CQNSStore::GetDouble(key("__VERSION__"), version);
   if (CQNSStore::Exists(key("UI_MOTOR"))) (void)CQNSStore::GetString(key("UI_MOTOR"), m_uiMotor);
   int listType = 0;
+  // Without a stored list type the first kind (0) is taken.
   (void)CQNSStore::GetInt(key("LIST_TYPE"), listType);
   SetListType(listType);
+  // Parts the record lacks keep their defaults; the base data decide the answer.
   (void)m_settings.Load(key("SETTINGS"));
   (void)m_workingPoints.Load(key("WORKING_POINTS"));
   (void)m_dcBusValues.Load(key("DCBUS_VALUES"));
@@ -197,6 +203,7 @@ bool CDrive::Load(const CLunexString& path) {
   } else {
     m_continuousUtilization = 0.0;
     m_maximumUtilization = 0.0;
+    // Values the record lacks stay 0.
     (void)CQNSStore::GetDouble(key("UTILIZATION_FACTOR_CONT"), m_continuousUtilization);
     (void)CQNSStore::GetDouble(key("UTILIZATION_FACTOR_MAX"), m_maximumUtilization);
     m_simulated = ReadStoreFlag(key("SIMULATED_DRIVE"));
@@ -207,6 +214,7 @@ bool CDrive::Load(const CLunexString& path) {
   if (version < kDriveVersion) {
     m_brakeValues.selected = false;
   } else {
+    // A brake record the drive lacks keeps the defaults.
     (void)m_brakeValues.Load(key("BRAKE_VALUES"));
   }
   return found;

@@ -46,9 +46,9 @@ public:
 
   // A new drive with the simulated flag set and the preferred-types flag taken from the project
   // setting "PROJECT.SETTINGS.USE_PREFERRED_TYPES" (set only by "true"); owned by the caller.
-  static CDrive* CreateSimulatedDrive();
+  [[nodiscard]] static CDrive* CreateSimulatedDrive();
 
-  ACOMData* Clone() const override { return new CDrive(*this); }
+  [[nodiscard]] ACOMData* Clone() const override { return new CDrive(*this); }
   // Before a follow-up request for this drive: the row number from "ZeilenNummer" (its leading
   // digits, 1 when the text is empty) and the list kind; unless the block belongs to a direct
   // selection also the additional component from "Zusatz" (flag set when the text is not empty,
@@ -100,16 +100,16 @@ public:
   // displayed motor, the list type, the sub-trees "SETTINGS", "WORKING_POINTS", "DCBUS_VALUES",
   // "BRAKE_VALUES" and a copy of the values as the object "BASE_DATA". The curves are not saved.
   // Always true.
-  bool Save(const CLunexString& path) const;
+  [[nodiscard]] bool Save(const CLunexString& path) const;
   // Reads what Save writes, also from records of versions 1.0 (no flags, utilisation or brake)
   // and 1.1 (no brake). The acceleration time of the settings follows the loaded "tMmax",
   // "tMMax" or "tFmax". False when the path holds no "BASE_DATA"; the drive then has no values.
-  bool Load(const CLunexString& path);
+  [[nodiscard]] bool Load(const CLunexString& path);
 
   // The element LongDescription with every value as a data item, in byte order of the names
   // (names holding "_CACHE_", "_SUITABILITY" or "DRIVE_INVALID" left out; name and value escaped
   // for XML), then the DC-bus element. Each line starts with the indentation. Always true.
-  bool WriteLongDescription(std::ostream& out, const CLunexString& indentation) const;
+  [[nodiscard]] bool WriteLongDescription(std::ostream& out, const CLunexString& indentation) const;
 
   // The container of every named value. The list's column values move into it first, so the
   // drive keeps all its values there from then on.
@@ -135,7 +135,7 @@ private:
   using CNamedValue = std::pair<const CLunexString*, const CVariant*>;
 
   // The named value; null when the drive lacks it.
-  const CVariant* FindValue(const CLunexString& name) const;
+  [[nodiscard]] const CVariant* FindValue(const CLunexString& name) const;
   // The value to overwrite under the name, made empty when missing. A name with '.' is a path
   // in the container (see CQNContainer::GetValue), so the column values move there first.
   CVariant& ValueToSet(const CLunexString& name);

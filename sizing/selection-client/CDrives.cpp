@@ -21,6 +21,7 @@ const ACOMDataArray::CStoreKeys kDriveListKeys = {"HEADER_SIZE", "HEADERS.HEADER
                                                   "RESULTS.RESULT_ARRAY"};
 
 void SaveDriveRow(const ACOMData& row, const CLunexString& rowPath) {
+  // Always true.
   if (const auto* drive = dynamic_cast<const CDrive*>(&row)) (void)drive->Save(rowPath);
 }
 
@@ -140,6 +141,7 @@ bool CDrives::Save(const CLunexString& path) const {
 bool CDrives::Load(const CLunexString& path) { return LoadFromStore(path, kDriveListKeys, &LoadDriveRow); }
 
 void CDrives::WriteTable(const CLunexString& path, bool withoutUtilization) const {
+  // Checked to exist just before; removal of an existing node succeeds.
   if (CQNSStore::Exists(path)) (void)CQNSStore::Remove(path);
   if (GetRowCount() == 0 || Headers().GetSize() == 0) return;
   const std::vector<CShownColumn> columns = ShownColumns(Headers(), withoutUtilization);

@@ -26,9 +26,9 @@ public:
 
   // The table's conversion; the drives it makes start from the not-computed DC-bus values of
   // the first one (their unit look-ups answer the same within one conversion).
-  bool FromSafeArray(SAFEARRAY* array, int32_t listType, bool append) override;
+  [[nodiscard]] bool FromSafeArray(SAFEARRAY* array, int32_t listType, bool append) override;
   // A drive for the current headers: the drives made for the same headers share their names.
-  ACOMData* CreateRow() override;
+  [[nodiscard]] ACOMData* CreateRow() override;
 
   // Take ownership; a null drive is ignored. InsertFront makes the drive row 0 (the simulated
   // drive of a search).
@@ -36,17 +36,17 @@ public:
   void InsertFront(CDrive* drive);
   // Deletes the rows from count on and answers true for 0 <= count <= the number of rows;
   // otherwise false and nothing changes.
-  bool TruncateTo(int count);
+  [[nodiscard]] bool TruncateTo(int count);
   // The row at the index when it is a drive; null otherwise.
   CDrive* GetDrive(int index) const;
 
   // Below the path: "HEADER_SIZE", "HEADERS.HEADER[i]", "RESULT_ARRAY_SIZE" (every row counts)
   // and each drive's record at "RESULTS.RESULT_ARRAY[i]", i its position. Always true.
-  bool Save(const CLunexString& path) const;
+  [[nodiscard]] bool Save(const CLunexString& path) const;
   // Empties the list, then reads what Save writes; drives whose record has no values are dropped.
   // True without "HEADER_SIZE" or without "RESULT_ARRAY_SIZE"; otherwise true when at least one
   // drive was loaded.
-  bool Load(const CLunexString& path);
+  [[nodiscard]] bool Load(const CLunexString& path);
 
   // The page table at the path (whatever was there removed first): "HEADER[n].TITLE" and
   // ".TOOLTIP" per shown column, and per drive j "DRIVES[j].userdata", ".style" ("DriveInvalid"

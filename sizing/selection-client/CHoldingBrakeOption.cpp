@@ -30,6 +30,7 @@ bool CHoldingBrakeOption::Reset() {
 }
 
 bool CHoldingBrakeOption::Save(const CLunexString& path) const {
+  // The store refuses a write only for a path through a leaf; the option is then not saved there.
   (void)CQNSStore::SetString(JoinStoreKey(path, "HOLDINGBRAKE_TYPE"), m_kind);
   (void)CQNSStore::SetDouble(JoinStoreKey(path, "HOLDINGBRAKE_VALUE"), m_value);
   return true;
@@ -65,6 +66,7 @@ bool CHoldingBrakeOption::ReadFromDialog(const CLunexString& dialogPath) {
 bool CHoldingBrakeOption::FillItems(CQNSStore& root, const CLunexString& dialogPath,
                                     const CLunexString& motorFamily, bool weightMomentAllowed) const {
   const CLunexString listKey = dialogPath + ".HOLDINGBRAKE_ITEMS";
+  // Checked to exist just before; removal of an existing node succeeds.
   if (CQNSStore::Exists(listKey, root)) (void)CQNSStore::Remove(listKey, root);
   std::vector<const char*> kinds{kNone};
   if (IsBrakeAllowed(motorFamily)) {
@@ -73,10 +75,12 @@ bool CHoldingBrakeOption::FillItems(CQNSStore& root, const CLunexString& dialogP
   }
   for (size_t index = 0; index < kinds.size(); ++index) {
     const CLunexString item = MakeIndexedKey(listKey, static_cast<int>(index));
+    // A page variable the store refuses (a path through a leaf) is only missing from the page.
     (void)CQNSStore::SetString(item + ".id", kinds[index], root);
     (void)CQNSStore::SetString(item + ".text", GetAppText(kinds[index]), root);
   }
   const bool choice = kinds.size() > 1;
+  // A page variable the store refuses (a path through a leaf) is only missing from the page.
   (void)CQNSStore::SetString(dialogPath + ".HOLDINGBRAKE_COMBO_DISABLED", StoreFlagText(!choice), root);
   (void)CQNSStore::SetString(dialogPath + ".HOLDINGBRAKE_EDIT_DISABLED", StoreFlagText(!choice || !IsSet()),
                              root);

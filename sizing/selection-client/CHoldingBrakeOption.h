@@ -44,23 +44,23 @@ public:
   }
 
   // "HOLDINGBRAKE_TYPE" and "HOLDINGBRAKE_VALUE" below the path.
-  bool Save(const CLunexString& path) const;
+  [[nodiscard]] bool Save(const CLunexString& path) const;
   // An empty or absent kind loads as "BRAKE_NONE", a value absent or not above 0 as 0.1.
-  bool Load(const CLunexString& path);
+  [[nodiscard]] bool Load(const CLunexString& path);
 
   // Page values below the dialog path: "HOLDINGBRAKE" the kind, "HOLDINGBRAKE_EDIT" the value
   // in the display format of holding torques without unit ("" for no brake). True.
-  bool WriteToDialog(const CLunexString& dialogPath) const;
+  [[nodiscard]] bool WriteToDialog(const CLunexString& dialogPath) const;
   // The value from "HOLDINGBRAKE_EDIT" (0 when absent) only when the kind held before was not
   // "BRAKE_NONE", then the kind from "HOLDINGBRAKE": a value entered with a newly chosen kind is
   // taken on the next read. True.
-  bool ReadFromDialog(const CLunexString& dialogPath);
+  [[nodiscard]] bool ReadFromDialog(const CLunexString& dialogPath);
   // The page's choice list "HOLDINGBRAKE_ITEMS" below the dialog path, rebuilt in the store:
   // "BRAKE_NONE", and when the family allows a brake "BRAKE_AT_LEAST" and, with a weight
   // moment, "BRAKE_WEIGHT_MOMENT"; each with "id" and its translation as "text". With one item
   // the combo and the edit are disabled, otherwise the edit only for "BRAKE_NONE". True.
-  bool FillItems(CQNSStore& root, const CLunexString& dialogPath, const CLunexString& motorFamily,
-                 bool weightMomentAllowed) const;
+  [[nodiscard]] bool FillItems(CQNSStore& root, const CLunexString& dialogPath,
+                               const CLunexString& motorFamily, bool weightMomentAllowed) const;
 
   // Whether the motor can carry a brake holding the required torque; digit receives the brake's
   // option digit.

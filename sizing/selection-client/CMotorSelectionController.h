@@ -28,29 +28,31 @@ public:
   CMotorSelectionController() = default;
   CMotorSelectionController(const CMotorSelectionController& other) = default;
 
-  bool Load(const CLunexString& node) override;
-  bool Save(const CLunexString& node) override;
-  bool WriteReportSection(CReportContext& context, const CLunexString& section) override;
+  [[nodiscard]] bool Load(const CLunexString& node) override;
+  [[nodiscard]] bool Save(const CLunexString& node) override;
+  [[nodiscard]] bool WriteReportSection(CReportContext& context, const CLunexString& section) override;
   // The rows of the report section by its title; false when the controller has none.
-  virtual bool WriteReportRows(std::vector<CLunexStringList>& rows, const CLunexString& section);
+  [[nodiscard]] virtual bool WriteReportRows(std::vector<CLunexStringList>& rows,
+                                             const CLunexString& section);
   CLunexString GetApplicationKey() const override { return "COMMON"; }
-  bool OnDialogEvent(bool& handled, const CLunexString& session, const CLunexString& event,
-                     const CLunexString& dialog) override;
+  [[nodiscard]] bool OnDialogEvent(bool& handled, const CLunexString& session, const CLunexString& event,
+                                   const CLunexString& dialog) override;
   virtual bool HasSelectedDrive() { return false; }
   virtual CDrive* GetSelectedDrive() { return nullptr; }
   virtual CDetailsAssistent* GetDetailsAssistant() { return nullptr; }
   // A new result list owned by the caller; null without a search.
   virtual CDrives* Search(CSearchReport& report);
-  virtual bool StagedBuildTechnicalSearchData(CLunexString& errorText, bool& stop,
-                                              const CLunexString& session);
-  virtual bool FinishSearch(CLunexString& errorFile, int& selectedRow, const CLunexString& session);
+  [[nodiscard]] virtual bool StagedBuildTechnicalSearchData(CLunexString& errorText, bool& stop,
+                                                            const CLunexString& session);
+  [[nodiscard]] virtual bool FinishSearch(CLunexString& errorFile, int& selectedRow,
+                                          const CLunexString& session);
   // The calculator for the drive and filter, owned by the caller; null without one.
-  virtual ABaseDCBusCalculator* CreateDCBusCalculator(ABaseTechnicalSearchData* searchData, CDrive* drive,
-                                                      ABaseFilter* filter,
-                                                      ABaseTechnicalSearchDataCache* cache);
-  virtual ABaseFilter* CreateFilter() { return nullptr; }
+  [[nodiscard]] virtual ABaseDCBusCalculator* CreateDCBusCalculator(ABaseTechnicalSearchData* searchData,
+                                                                    CDrive* drive, ABaseFilter* filter,
+                                                                    ABaseTechnicalSearchDataCache* cache);
+  [[nodiscard]] virtual ABaseFilter* CreateFilter() { return nullptr; }
   virtual ABaseFilter* GetFilter() { return nullptr; }
-  virtual CDetailsAssistent* CreateDetailsAssistant() { return nullptr; }
+  [[nodiscard]] virtual CDetailsAssistent* CreateDetailsAssistant() { return nullptr; }
   virtual void WriteMotorList(const CLunexString& session);
   virtual void RemoveMotorList(const CLunexString& session);
   virtual CLunexString GetPreselectionErrorText(int code);

@@ -77,7 +77,7 @@ public:
   // Reads "1,5" and "1.5" alike; 0 for no number.
   static double ParseNumber(const std::string& text);
 
-  const CLayout* FindLayout(const CLunexString& motorType) const;
+  [[nodiscard]] const CLayout* FindLayout(const CLunexString& motorType) const;
 
 private:
   CPreselectionTable() = default;

@@ -11,6 +11,7 @@ namespace {
 constexpr const char* kSpeedColumn = "Drehzahl";
 
 void SaveWorkingPoint(const ACOMData& row, const CLunexString& rowPath) {
+  // The store refuses a write only for a path through a leaf; the table is then not saved there.
   if (const auto* point = dynamic_cast<const CWorkingPointData*>(&row)) (void)point->Save(rowPath);
 }
 

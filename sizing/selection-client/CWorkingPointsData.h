@@ -22,7 +22,7 @@ public:
   CWorkingPointData() = default;
   CWorkingPointData(const CWorkingPointData& other) = default;
 
-  ACOMData* Clone() const override { return new CWorkingPointData(*this); }
+  [[nodiscard]] ACOMData* Clone() const override { return new CWorkingPointData(*this); }
   // A text value; for "Drehzahl" every ',' becomes '.' first.
   void SetString(const CLunexString& name, const CLunexString& text) override;
   // A double value.
@@ -34,10 +34,10 @@ public:
   CVariant GetValue(const CLunexString& name) const;
 
   // Stores a copy of the values as the object "DATA" below the path. Always true.
-  bool Save(const CLunexString& path) const;
+  [[nodiscard]] bool Save(const CLunexString& path) const;
   // Takes the values of the container stored as "DATA" below the path; false, the row unchanged,
   // when there is none.
-  bool Load(const CLunexString& path);
+  [[nodiscard]] bool Load(const CLunexString& path);
 
 private:
   CQNContainer m_values;
@@ -57,24 +57,25 @@ public:
   CWorkingPointsData() = default;
   CWorkingPointsData(const CWorkingPointsData& other) = default;
 
-  ACOMData* CreateRow() override { return new CWorkingPointData(); }
+  [[nodiscard]] ACOMData* CreateRow() override { return new CWorkingPointData(); }
   // Takes ownership; a null row is ignored.
   void Append(CWorkingPointData* row) { AppendRow(row); }
 
   // Below the path: "HEADER_SIZE", "HEADER[i]", "DATA_SIZE" (every row counts) and each working
   // point's values at "DATA[i]". Always true.
-  bool Save(const CLunexString& path) const;
+  [[nodiscard]] bool Save(const CLunexString& path) const;
   // Empties the table, then reads what Save writes. True without "HEADER_SIZE" or "DATA_SIZE";
   // otherwise true when at least one row was loaded (rows that do not load are dropped).
-  bool Load(const CLunexString& path);
+  [[nodiscard]] bool Load(const CLunexString& path);
 
   // The named column's value, as a double, of the first working point whose "Drehzahl" (as its
   // default text) equals the speed text; the speed text "0" also finds the row "0.0000000001",
   // the smallest speed a request sends. A column the row lacks gives -1. False, value unchanged,
   // when no row matches.
-  static bool GetValueAtSpeed(const CWorkingPointsData& table, double& value, const CLunexString& speedText,
-                              const CLunexString& columnName);
-  bool GetValueAtSpeed(double& value, const CLunexString& speedText, const CLunexString& columnName) const {
+  [[nodiscard]] static bool GetValueAtSpeed(const CWorkingPointsData& table, double& value,
+                                            const CLunexString& speedText, const CLunexString& columnName);
+  [[nodiscard]] bool GetValueAtSpeed(double& value, const CLunexString& speedText,
+                                     const CLunexString& columnName) const {
     return GetValueAtSpeed(*this, value, speedText, columnName);
   }
 };

@@ -29,8 +29,8 @@ public:
   explicit ADirectSelectionFamilyHandler(const CDirectSelectionFamily& family) : m_family(family) {}
   ADirectSelectionFamilyHandler(const ADirectSelectionFamilyHandler& other) = default;
 
-  ABaseDCBusCalculator* CreateDCBusCalculator(CDrive* drive, ABaseFilter* filter) override;
-  CDetailsAssistent* CreateDetailsAssistant() override;
+  [[nodiscard]] ABaseDCBusCalculator* CreateDCBusCalculator(CDrive* drive, ABaseFilter* filter) override;
+  [[nodiscard]] CDetailsAssistent* CreateDetailsAssistant() override;
   CLunexString GetListName() const override { return m_family.listName; }
   CLunexString GetMaxCriterion() const override { return m_family.maxCriterion; }
   CLunexString GetShortTimeCriterion() const override { return m_family.shortTimeCriterion; }
@@ -48,16 +48,20 @@ class CServoRotativeSelectionHandler : public ADirectSelectionFamilyHandler {
 public:
   CServoRotativeSelectionHandler();
   CServoRotativeSelectionHandler(const CServoRotativeSelectionHandler& other) = default;
-  ADirectSelectionHandler* Clone() const override { return new CServoRotativeSelectionHandler(*this); }
-  ABaseDirectFilter* CreateFilter() override;
+  [[nodiscard]] ADirectSelectionHandler* Clone() const override {
+    return new CServoRotativeSelectionHandler(*this);
+  }
+  [[nodiscard]] ABaseDirectFilter* CreateFilter() override;
 };
 
 class CServoLinearSelectionHandler : public ADirectSelectionFamilyHandler {
 public:
   CServoLinearSelectionHandler();
   CServoLinearSelectionHandler(const CServoLinearSelectionHandler& other) = default;
-  ADirectSelectionHandler* Clone() const override { return new CServoLinearSelectionHandler(*this); }
-  ABaseDirectFilter* CreateFilter() override;
+  [[nodiscard]] ADirectSelectionHandler* Clone() const override {
+    return new CServoLinearSelectionHandler(*this);
+  }
+  [[nodiscard]] ABaseDirectFilter* CreateFilter() override;
   // 1 "ERROR_PRESELECTION_F_MAX", 2 "ERROR_PRESELECTION_F_NENN", 3
   // "ERROR_PRESELECTION_F_MAX_F_NENN", translated; "" for any other code.
   CLunexString GetPreselectionErrorText(int code) const override;
@@ -73,14 +77,16 @@ class CS1SelectionHandler : public ADirectSelectionFamilyHandler {
 public:
   CS1SelectionHandler();
   CS1SelectionHandler(const CS1SelectionHandler& other) = default;
-  ADirectSelectionHandler* Clone() const override { return new CS1SelectionHandler(*this); }
-  ABaseDirectFilter* CreateFilter() override;
+  [[nodiscard]] ADirectSelectionHandler* Clone() const override { return new CS1SelectionHandler(*this); }
+  [[nodiscard]] ABaseDirectFilter* CreateFilter() override;
 };
 
 class CMainSpindleSelectionHandler : public ADirectSelectionFamilyHandler {
 public:
   CMainSpindleSelectionHandler();
   CMainSpindleSelectionHandler(const CMainSpindleSelectionHandler& other) = default;
-  ADirectSelectionHandler* Clone() const override { return new CMainSpindleSelectionHandler(*this); }
-  ABaseDirectFilter* CreateFilter() override;
+  [[nodiscard]] ADirectSelectionHandler* Clone() const override {
+    return new CMainSpindleSelectionHandler(*this);
+  }
+  [[nodiscard]] ABaseDirectFilter* CreateFilter() override;
 };

@@ -51,6 +51,7 @@ CLunexString ADirectSelectionHandler::PageKey(const CLunexString& session, const
 }
 
 void ADirectSelectionHandler::ReadPageValues(const CLunexString& session) {
+  // The page's own fields: reading them always succeeds; the brake option keeps what it cannot take.
   if (ABaseDirectFilter* filter = GetFilter()) (void)filter->ReadDialog(session);
   CLunexString x = GetXName(), y = GetYName();
   x.MakeUpper();
@@ -64,6 +65,7 @@ void ADirectSelectionHandler::ReadPageValues(const CLunexString& session) {
 }
 
 void ADirectSelectionHandler::WritePageValues(const CLunexString& session) {
+  // The page's own fields: writing them always succeeds.
   if (ABaseDirectFilter* filter = GetFilter()) (void)filter->WriteDialog(session);
   CLunexString x = GetXName(), y = GetYName();
   x.MakeUpper();
@@ -114,6 +116,7 @@ void ADirectSelectionHandler::WriteMotorList(const CLunexString& session) {
 
 void ADirectSelectionHandler::RemoveMotorList(const CLunexString& session) {
   const CLunexString key = PageKey(session, "MOTORS");
+  // Checked to exist just before; removal of an existing node succeeds.
   if (CQNSStore::Exists(key)) (void)CQNSStore::Remove(key);
 }
 
@@ -130,17 +133,21 @@ bool ADirectSelectionHandler::OnDialogEvent(bool& handled, const CLunexString& s
   if (dialog != kDirectSelectionDialog) return true;
   ABaseDirectFilter* filter = GetFilter();
   if (event == "INIT") {
+    // A library failure leaves combos as they were and is logged by the wrapper.
     if (filter != nullptr) (void)filter->FillControls(session, false);
     InitWorkingPoints(session);
     if (m_selectedDrive)
+      // A selection that is no longer among the results is simply not marked.
       (void)ReselectDrive(session);
     else
       ResetWorkingPointsChanged(session);
   } else {
     ReadPageValues(session);
     if (event.find("_COMBO") != CLunexString::npos || event.find("_CHECK") != CLunexString::npos) {
+      // A library failure leaves combos as they were and is logged by the wrapper.
       if (filter != nullptr) (void)filter->OnComboChanged(session, event, false);
     } else if (IsPresetButton(event)) {
+      // A library failure leaves combos as they were and is logged by the wrapper.
       if (filter != nullptr) (void)filter->ResetControls(session, false);
     } else if (event == "IDC_ANTRIEB_SUCHEN_BUTTON") {
       ResetWorkingPointsChanged(session);

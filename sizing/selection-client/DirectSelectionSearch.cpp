@@ -90,6 +90,7 @@ void ADirectSelectionHandler::RunSearch() {
   if (GetStoreText("PROJECT.SETTINGS.SAVESEARCHREPORT") == "false") return;
   CLunexString file = GetStoreText("PROJECT.SETTINGS.SEARCHREPORTFILENAME");
   if (file.IsEmpty()) file = "SearchReport.txt";
+  // A report that cannot be written is logged there; the search result stands.
   (void)m_searchReport->WriteLogFile(file);
 }
 
@@ -198,6 +199,7 @@ void ADirectSelectionHandler::CalculateDCBusForDrives(CDrives& drives, ABaseDire
   if (!calculator) return;
   for (int i = 0; i < drives.GetRowCount(); ++i) {
     if (CDrive* drive = drives.GetDrive(i))
+      // Values that cannot be computed stay not computed, which the result list shows.
       (void)calculator->CalculateForDrive(drive, drive->GetDCBusValues(), true);
   }
 }
@@ -277,6 +279,7 @@ CDrives* ADirectSelectionHandler::Search(CSearchReport& report) {
     if (speeds.IsEmpty() && !brakeRequired) {
       PrepareUntestedDirectCandidates(*candidates, parameters, usePreferred, *filter);
       const bool reached = candidates->GetRowCount() >= maximum;
+      // A list shorter than the maximum stays as it is.
       (void)candidates->TruncateTo(maximum);
       if (reached) SetErrorMessageFormat(maximum, Translate("Msg_TooManyDrives"));
       result = std::move(candidates);
@@ -287,6 +290,7 @@ CDrives* ADirectSelectionHandler::Search(CSearchReport& report) {
         m_progress->SetRange(candidates->GetRowCount());
       }
       bool stop = false;
+      // A cancel also sets stop, which is what is asked below.
       (void)JudgeDirectCandidates(report, *candidates, *result, points, speeds, parameters, usePreferred,
                                   maximum, 0, "motor test text", stop);
       if (stop && result->GetRowCount() >= maximum)
@@ -343,6 +347,7 @@ bool ADirectSelectionHandler::JudgeDirectCandidates(CSearchReport& report, CDriv
       if (!clone) continue;
       clone->GetWorkingPoints().Assign(table);
       clone->SetMotorOptionDigit(*filter, brakeRequired ? digit : '0');
+      // A drive without brake values is kept; its brake record stays unselected.
       (void)StoreBrakeValues(clone.get(), filter);
       kept.Append(clone.release());
     }
@@ -427,6 +432,7 @@ CDrives* ADirectSelectionHandler::StagedSearch(CLunexString& message, bool& head
   if (m_progress != nullptr) m_progress->SetPosition(1);
   if (m_progress != nullptr && m_progress->IsCancelled()) {
     cancelled = stop = true;
+    // Emptying a list always succeeds.
     (void)candidates->TruncateTo(0);
   }
   const int maximum = DirectMaximumResultCount();
@@ -465,6 +471,7 @@ CDrives* ADirectSelectionHandler::StagedSearch(CLunexString& message, bool& head
     if (stage->GetRowCount() > 0 || before != 0) {
       stage->GetHeaders(headers);
     } else if (IDirectSelectionServices* services = GetDirectSelectionServices()) {
+      // Without default headers the result list has none, as an empty stage would.
       (void)services->ReadDefaultHeaders(headers, filter->GetListName());
     }
     m_results->SetHeaders(headers);
@@ -479,6 +486,7 @@ CDrives* ADirectSelectionHandler::StagedSearch(CLunexString& message, bool& head
     if (m_results->GetRowCount() >= maximum) {
       message = FormatTranslatedInteger("ADirectSelectionHandler::StagedSearch()",
                                         Translate("Msg_TooManyDrives"), maximum);
+      // i lies inside the stage, so cutting after it succeeds.
       (void)stage->TruncateTo(i + 1);
       stop = true;
       break;

@@ -139,10 +139,12 @@ public:
   void EmptyLine() { m_control.AppendEmptyLine(); }
 
   void Title() {
+    // The answers are the formats before the change; the title sets and clears its own.
     (void)m_control.SetUnderline(true);
     (void)m_control.SetBold(true);
     (void)m_control.IncreaseFontSize();
     TranslatedLine("REASON_TITLE");
+    // The answers are the formats before the change; the title sets and clears its own.
     (void)m_control.SetUnderline(false);
     (void)m_control.SetBold(false);
     (void)m_control.DecreaseFontSize();

@@ -18,8 +18,8 @@ class CSearchReport;
 // The report of the reasons, with the report state and message list of the search report
 // (CSearchReport::GetState and GetMessages). False when no report is to be shown: a list name
 // other than the four families', or a main-spindle motor search.
-bool WriteReasonReport(COwnRichEditCtrl& control, const CFailureReasons& reasons, int state,
-                       const CLunexStringList& messages);
+[[nodiscard]] bool WriteReasonReport(COwnRichEditCtrl& control, const CFailureReasons& reasons, int state,
+                                     const CLunexStringList& messages);
 
 // The search report's failure report as a plain-text file (created or truncated) through a
 // hidden report control. False, with a log line, when no report is to be shown or the file

@@ -21,49 +21,56 @@ inline constexpr const char* kMekastoDatabase = "MEKASTO_DB";
 
 const char* GetLogicTable(const CLunexString& listName);
 
-bool GetCoolingTypes(const CLunexString& listName, CLunexStringList& values);
-bool GetMotorShortTypes(const CLunexString& listName, CLunexStringList& values, const CLunexString& cooling);
-bool GetDriveFamilies(const CLunexString& listName, CLunexStringList& values, const CLunexString& cooling,
-                      const CLunexString& motorFamily);
-bool GetK(const CLunexString& listName, CLunexStringList& values, const CLunexString& cooling,
-          const CLunexString& motorFamily);
-bool GetMs(const CLunexString& listName, CLunexStringList& values, const CLunexString& cooling,
-           const CLunexString& motorFamily, const CLunexString& driveFamily);
-bool GetPWMFrequencies(const CLunexString& listName, CLunexStringList& values, const CLunexString& cooling,
-                       const CLunexString& motorFamily, const CLunexString& driveFamily);
-bool GetSupplies(const CLunexString& listName, CLunexStringList& values, const CLunexString& cooling,
-                 const CLunexString& motorFamily, const CLunexString& driveFamily);
-bool GetVoltages(const CLunexString& listName, CLunexStringList& values, const CLunexString& cooling,
-                 const CLunexString& motorFamily, const CLunexString& driveFamily,
-                 const CLunexString& supply);
-bool GetRegulators(const CLunexString& listName, CLunexStringList& values, const CLunexString& cooling,
-                   const CLunexString& motorFamily, const CLunexString& driveFamily,
-                   const CLunexString& supply, const CLunexString& voltage);
-bool GetTypeKeyOptions(const CLunexString& listName, CLunexStringList& values, const CLunexString& cooling,
-                       const CLunexString& motorFamily, const CLunexString& driveFamily);
-bool GetMountings(const CLunexString& listName, CLunexStringList& values, const CLunexString& cooling,
-                  const CLunexString& motorFamily, const CLunexString& driveFamily);
+[[nodiscard]] bool GetCoolingTypes(const CLunexString& listName, CLunexStringList& values);
+[[nodiscard]] bool GetMotorShortTypes(const CLunexString& listName, CLunexStringList& values,
+                                      const CLunexString& cooling);
+[[nodiscard]] bool GetDriveFamilies(const CLunexString& listName, CLunexStringList& values,
+                                    const CLunexString& cooling, const CLunexString& motorFamily);
+[[nodiscard]] bool GetK(const CLunexString& listName, CLunexStringList& values, const CLunexString& cooling,
+                        const CLunexString& motorFamily);
+[[nodiscard]] bool GetMs(const CLunexString& listName, CLunexStringList& values, const CLunexString& cooling,
+                         const CLunexString& motorFamily, const CLunexString& driveFamily);
+[[nodiscard]] bool GetPWMFrequencies(const CLunexString& listName, CLunexStringList& values,
+                                     const CLunexString& cooling, const CLunexString& motorFamily,
+                                     const CLunexString& driveFamily);
+[[nodiscard]] bool GetSupplies(const CLunexString& listName, CLunexStringList& values,
+                               const CLunexString& cooling, const CLunexString& motorFamily,
+                               const CLunexString& driveFamily);
+[[nodiscard]] bool GetVoltages(const CLunexString& listName, CLunexStringList& values,
+                               const CLunexString& cooling, const CLunexString& motorFamily,
+                               const CLunexString& driveFamily, const CLunexString& supply);
+[[nodiscard]] bool GetRegulators(const CLunexString& listName, CLunexStringList& values,
+                                 const CLunexString& cooling, const CLunexString& motorFamily,
+                                 const CLunexString& driveFamily, const CLunexString& supply,
+                                 const CLunexString& voltage);
+[[nodiscard]] bool GetTypeKeyOptions(const CLunexString& listName, CLunexStringList& values,
+                                     const CLunexString& cooling, const CLunexString& motorFamily,
+                                     const CLunexString& driveFamily);
+[[nodiscard]] bool GetMountings(const CLunexString& listName, CLunexStringList& values,
+                                const CLunexString& cooling, const CLunexString& motorFamily,
+                                const CLunexString& driveFamily);
 
 // The list kind of the first matching row, accepted only from 0 to 12; false for "_ALL_".
-bool GetListKinds(const CLunexString& listName, int32_t& listKind, const CLunexString& cooling,
-                  const CLunexString& motorFamily);
-bool GetParallelDriveFamilies(const CLunexString& listName, const CLunexString& cooling,
-                              const CLunexString& motorFamily);
+[[nodiscard]] bool GetListKinds(const CLunexString& listName, int32_t& listKind, const CLunexString& cooling,
+                                const CLunexString& motorFamily);
+[[nodiscard]] bool GetParallelDriveFamilies(const CLunexString& listName, const CLunexString& cooling,
+                                            const CLunexString& motorFamily);
 // -10 / +10 unless a tolerance row's supply and the given one are prefixes of each other; true
 // when rows were selected (or the supply is empty).
-bool GetVoltageTolerance(int32_t& lower, int32_t& upper, const CLunexString& supply);
+[[nodiscard]] bool GetVoltageTolerance(int32_t& lower, int32_t& upper, const CLunexString& supply);
 
 // Through the selection worker; "_ALL_" goes in front of sizes and motor types whatever the
 // result, in front of controller types only when some were found.
-bool GetMotorSizes(CLunexStringList& values, const CLunexString& cooling, const CLunexString& driveFamily,
-                   const CLunexString& motorFamily);
+[[nodiscard]] bool GetMotorSizes(CLunexStringList& values, const CLunexString& cooling,
+                                 const CLunexString& driveFamily, const CLunexString& motorFamily);
 // brakeMode -1 all motors, 0 those without, 1 those with a holding brake.
-bool GetMotorTypes(CLunexStringList& values, const CLunexString& driveFamily, const CLunexString& cooling,
-                   const CLunexString& motorFamily, const CLunexString& motorSize,
-                   const CLunexString& controllerType, int brakeMode, double voltage);
-bool GetRegulatorTypes(const CLunexString& cooling, const CLunexString& driveFamily,
-                       const CLunexString& motorFamily, const CLunexString& controllerType, double voltage,
-                       CLunexStringList& values);
+[[nodiscard]] bool GetMotorTypes(CLunexStringList& values, const CLunexString& driveFamily,
+                                 const CLunexString& cooling, const CLunexString& motorFamily,
+                                 const CLunexString& motorSize, const CLunexString& controllerType,
+                                 int brakeMode, double voltage);
+[[nodiscard]] bool GetRegulatorTypes(const CLunexString& cooling, const CLunexString& driveFamily,
+                                     const CLunexString& motorFamily, const CLunexString& controllerType,
+                                     double voltage, CLunexStringList& values);
 
 // The second family whose type code carries the brake character (catalogue data), with its
 // zero-based position; "TXB" carries it at 23.

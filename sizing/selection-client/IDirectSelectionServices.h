@@ -20,7 +20,7 @@ class IDirectSelectionServices {
 public:
   virtual ~IDirectSelectionServices() = default;
   // The catalogue's default column headers of the list's drives into headers; false without.
-  virtual bool ReadDefaultHeaders(CLunexStringList& headers, const CLunexString& listName) = 0;
+  [[nodiscard]] virtual bool ReadDefaultHeaders(CLunexStringList& headers, const CLunexString& listName) = 0;
   // The program configuration's switch "USE_PRESELECTION".
   virtual bool UsePreselection() = 0;
   // The motor types of the list that can reach the three maxima, joined with ':' into motors;

@@ -20,5 +20,5 @@ void ParseSpeedList(const CLunexString& text, const char* separators, std::vecto
 // Replaces the table's rows by one row per speed of the ";"-separated list, in ascending order.
 // A speed at or below the first curve point takes that point's forces, one above the last point
 // gets forces 0. True when the table holds at least one row; an empty list gives false.
-bool InterpolateWorkingPoints(CWorkingPointsData& points, const CLunexString& speedList,
-                              const CCharacteristicCurveTable& curves);
+[[nodiscard]] bool InterpolateWorkingPoints(CWorkingPointsData& points, const CLunexString& speedList,
+                                            const CCharacteristicCurveTable& curves);

@@ -19,6 +19,7 @@ bool StartSelectionWorker() {
   CLunexString message;
   CCorvaneWorker::GetLastError(message);
   QNLogTrace::GetInstance().Printf("%s\n", message.c_str());
+  // The message is shown for information only; the failure is returned.
   (void)ShowMessageBox(message, "", kMessageBoxOk | kMessageBoxIconError);
   return false;
 }

@@ -11,4 +11,4 @@
 [[nodiscard]] bool StartSelectionWorker();
 // Stops the worker: the library's objects are released, it is unregistered and unloaded, and the
 // worker thread has ended. False when no worker ran or the library's shut-down failed.
-bool StopSelectionWorker();
+[[nodiscard]] bool StopSelectionWorker();

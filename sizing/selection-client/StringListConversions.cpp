@@ -30,6 +30,7 @@ bool SafeArrayToStringList(CLunexStringList& list, const SAFEARRAY* array) {
           list.Add(CLunexString(BstrToUtf8(text)));
         }
       }
+      // Clearing a variant the call filled or left empty always succeeds.
       (void)VariantClear(&element);
     } else if (type == VT_BSTR) {
       BSTR element = nullptr;

@@ -62,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dialog["*"] = "0";
   RTFTemplate rtf(nullptr, CLunexString(), &dialog);
   rtf.SetDocument(input);
+  // The target looks for crashes, leaks and undefined behaviour: every call below runs for its
+  // work on the input, and none of the answers is wrong to drop.
   (void)rtf.ParseAndReplace("");
   (void)rtf.ParseAndReplace("a");
   rtf.KillTabRowIterators();

@@ -34,4 +34,4 @@ struct SRtfImageLibrary {
 // The bound functions, loaded on the first call from any thread. nullptr when the image
 // library cannot be loaded or lacks one of them; the first such call writes the reason to the
 // process log, and every picture then fails as an unreadable one does.
-const SRtfImageLibrary* RtfImageLibrary();
+[[nodiscard]] const SRtfImageLibrary* RtfImageLibrary();

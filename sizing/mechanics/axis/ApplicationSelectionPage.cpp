@@ -65,6 +65,7 @@ bool CAxisDesignController::OnDialogEvent(bool& handled, const CLunexString& ses
   if (dialog == "IDD_APPLICATION_SELECTION") HandleApplicationSelectionEvent(handled, session, event);
   for (CBaseController* controller : {m_mechanics.get(), m_motionProfile.get(), m_motorSelection.get()}) {
     if (handled) break;
+    // The event is handed on; each controller shows its own failures on its page.
     if (controller != nullptr) (void)controller->OnDialogEvent(handled, session, event, dialog);
   }
   return true;

@@ -52,6 +52,7 @@ void CApplicationShellStandIn::SelectTexts(const char* query, const std::vector<
     const int columns = sqlite3_column_count(statement);
     for (int column = 0; column < columns; ++column) {
       const unsigned char* text = sqlite3_column_text(statement, column);
+      // Adding to a list always succeeds.
       (void)out.Add(text != nullptr ? reinterpret_cast<const char*>(text) : "");
     }
   }

@@ -24,18 +24,19 @@ public:
   CApplicationShellStandIn& operator=(const CApplicationShellStandIn&) = delete;
 
   CLunexString GetDefaultUnit(const CLunexString& dimension) override;
-  bool GetMotorSelectionClass(const CLunexString& mechanics, const CLunexString& motionProfile,
-                              CLunexString& motorSelection) override;
+  [[nodiscard]] bool GetMotorSelectionClass(const CLunexString& mechanics, const CLunexString& motionProfile,
+                                            CLunexString& motorSelection) override;
   void GetApplicationKinds(bool motionProfiles, CLunexStringList& ids) override;
   void GetApplicationPartners(const CLunexString& id, bool motionProfile,
                               CLunexStringList& partners) override;
   void CloseCurrentAxis(const CLunexString& session) override;
-  bool GetElementPictureInfo(const CLunexString& id, const CLunexString& mechanic, int& left, int& right,
-                             CLunexString& picture) override;
-  bool ReadTypicalValues(const CLunexString& dimension, std::vector<CTypicalValue>& rows) override;
+  [[nodiscard]] bool GetElementPictureInfo(const CLunexString& id, const CLunexString& mechanic, int& left,
+                                           int& right, CLunexString& picture) override;
+  [[nodiscard]] bool ReadTypicalValues(const CLunexString& dimension,
+                                       std::vector<CTypicalValue>& rows) override;
   bool IsRotaryKnifeCombinationPossible(bool m2, bool m3, bool m4, bool w2, bool wk1, bool wk2) override;
-  bool GetDefaultRotaryKnifeCombination(bool& m2, bool& m3, bool& m4, bool& w2, bool& wk1,
-                                        bool& wk2) override;
+  [[nodiscard]] bool GetDefaultRotaryKnifeCombination(bool& m2, bool& m3, bool& m4, bool& w2, bool& wk1,
+                                                      bool& wk2) override;
 
   // The sessions CloseCurrentAxis was called for, in order.
   const std::vector<CLunexString>& GetClosedAxisSessions() const { return m_closedAxisSessions; }

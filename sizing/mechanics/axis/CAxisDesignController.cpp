@@ -64,6 +64,7 @@ std::unique_ptr<CBaseController> CAxisDesignController::CreateController(const C
     try {
       std::unique_ptr<CObject> created = found->second->create();
       if (auto* asController = dynamic_cast<CBaseController*>(created.get())) {
+        // The controller pointer taken just above owns the object now.
         (void)created.release();
         controller.reset(asController);
       }

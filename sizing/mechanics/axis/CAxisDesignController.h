@@ -39,35 +39,35 @@ public:
   ~CAxisDesignController() override;
 
   const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
-  CBaseController* Clone() const override;
+  [[nodiscard]] CBaseController* Clone() const override;
   // "AXIS_NAME", "AXIS_DATA.*_ID" and each controller's state below "AXIS_DATA.<KIND>". False when
   // a controller's Save fails (the later ones are then not saved).
-  bool Save(const CLunexString& node) override;
+  [[nodiscard]] bool Save(const CLunexString& node) override;
   // The name and the three classes from below the node, the controllers created anew and loaded.
   // False when the classes cannot be created (the axis then has no controllers), a mechanics or
   // motion-profile Load fails, or there is no motor selection to load.
-  bool Load(const CLunexString& node) override;
+  [[nodiscard]] bool Load(const CLunexString& node) override;
   // "Mechanics" in the name goes to the mechanics, else "Motion Profile" to the motion profile,
   // else "Motor" or "Values" to the motor selection; false for none or a missing controller.
-  bool WriteReportSection(CReportContext& context, const CLunexString& section) override;
+  [[nodiscard]] bool WriteReportSection(CReportContext& context, const CLunexString& section) override;
   CLunexString GetApplicationKey() const override { return "COMMON"; }
   // The axis's <Comment> and <Quantity> lines one tab deeper than the indent, then the motor
   // selection's description; false without a motor selection.
-  bool WriteShortDescription(std::ostream& stream, const CLunexString& indent) override;
+  [[nodiscard]] bool WriteShortDescription(std::ostream& stream, const CLunexString& indent) override;
   // The application-selection page's events; every event it does not consume goes on to the
   // mechanics, motion-profile and motor-selection controllers, in order, while handled is false.
-  bool OnDialogEvent(bool& handled, const CLunexString& session, const CLunexString& event,
-                     const CLunexString& dialog) override;
+  [[nodiscard]] bool OnDialogEvent(bool& handled, const CLunexString& session, const CLunexString& event,
+                                   const CLunexString& dialog) override;
 
   // ---- Controllers ----
   // Creates the controllers of the classes; with keep, controllers whose classes did not change
   // are kept (see the .cpp). False for an empty motor-selection class (nothing changes) and for a
   // failed creation (no controllers are left).
-  bool CreateControllers(const CLunexString& mechanics, const CLunexString& motionProfile,
-                         const CLunexString& motorSelection, bool keep);
+  [[nodiscard]] bool CreateControllers(const CLunexString& mechanics, const CLunexString& motionProfile,
+                                       const CLunexString& motorSelection, bool keep);
   // Drops mechanics and motion profile and makes the motor selection a direct selection (kept
   // when it is one already). False when it cannot be created (no controllers are left).
-  bool CreateDirectSelection();
+  [[nodiscard]] bool CreateDirectSelection();
   void DeleteControllers();
   static bool IsMechanicsControllerRegistered(const CLunexString& name);
   static bool IsMotionProfileControllerRegistered(const CLunexString& name);
@@ -87,20 +87,20 @@ public:
   CDetailsAssistent* GetDetailsAssistant() const { return nullptr; }
   // Clear the session's error line and print (or preview) the details printout; false without a
   // details assistant.
-  bool Print(WindowHandle window);
-  bool PrintPreview(WindowHandle window);
+  [[nodiscard]] bool Print(WindowHandle window);
+  [[nodiscard]] bool PrintPreview(WindowHandle window);
   // The details printout's layout key; the axis's application key without a details assistant.
   CLunexString GetPrintLayoutKey() const { return GetApplicationKey(); }
   // The details assistant's application type; "" without one.
   CLunexString GetApplicationType() const { return {}; }
   // The axis's row of the project list below the row path; true.
-  bool WriteSummaryRow(const CLunexString& row);
+  [[nodiscard]] bool WriteSummaryRow(const CLunexString& row);
 
   // ---- The application-selection page (keys below the session) ----
   // The page's checks of the chosen pair; the first failing one sets its message; false then.
-  bool CheckApplicationSelection(const CLunexString& session);
+  [[nodiscard]] bool CheckApplicationSelection(const CLunexString& session);
   // The chosen pair and its motor-selection class become the axis's classes and controllers.
-  bool ApplyApplicationSelection(const CLunexString& session, bool keep);
+  [[nodiscard]] bool ApplyApplicationSelection(const CLunexString& session, bool keep);
   // The stage (and, for a direct selection, the controllers) of the page's SELECTION_TYPE.
   void ApplySelectionType(const CLunexString& session);
   void WriteSelectionType(const CLunexString& session);
@@ -113,7 +113,7 @@ public:
   void WriteInitialSelection(const CLunexString& session);
 
 private:
-  IMotorSelection* GetMotorSelection() const;
+  [[nodiscard]] IMotorSelection* GetMotorSelection() const;
   // Hands the mechanics and motion profile to the motor selection.
   void PairControllers();
   // A new controller of the class with this axis as owner; null (logged) for an unknown class or

@@ -27,8 +27,9 @@ public:
   virtual CLunexString GetDefaultUnit(const CLunexString& dimension) = 0;
   // The MOTOR_SELECTION of the first APPLICATION_SELECTION row of the pair; false when there is
   // no such row or its class is empty.
-  virtual bool GetMotorSelectionClass(const CLunexString& mechanics, const CLunexString& motionProfile,
-                                      CLunexString& motorSelection) = 0;
+  [[nodiscard]] virtual bool GetMotorSelectionClass(const CLunexString& mechanics,
+                                                    const CLunexString& motionProfile,
+                                                    CLunexString& motorSelection) = 0;
   // The IDs of APPLICATION_DATA of TYPE "MOTION_PROFILE" (motionProfiles) or "MECHANICS", in
   // database order; the list is emptied first.
   virtual void GetApplicationKinds(bool motionProfiles, CLunexStringList& ids) = 0;
@@ -41,12 +42,13 @@ public:
   // LEFT_POINT, RIGHT_POINT and PICTURE of the CONNECTION_ELEMENTS_PICTURE_INFO row of the ID
   // whose MECHANIC is the given one, "ALL" or empty, the most specific first; each doubled
   // backslash of the picture path reduced to one. False when there is no row.
-  virtual bool GetElementPictureInfo(const CLunexString& id, const CLunexString& mechanic, int& left,
-                                     int& right, CLunexString& picture) = 0;
+  [[nodiscard]] virtual bool GetElementPictureInfo(const CLunexString& id, const CLunexString& mechanic,
+                                                   int& left, int& right, CLunexString& picture) = 0;
   // The ID, WERT and UNIT of the TYPICAL_VALUES rows of the dimension, in the order returned;
   // true when there was at least one. The rows are emptied first; a shell without the table
   // answers none.
-  virtual bool ReadTypicalValues(const CLunexString& dimension, std::vector<CTypicalValue>& rows) {
+  [[nodiscard]] virtual bool ReadTypicalValues(const CLunexString& dimension,
+                                               std::vector<CTypicalValue>& rows) {
     (void)dimension;
     rows.clear();
     return false;
@@ -59,13 +61,13 @@ public:
   }
   // The six switches (column above 0) of the first QM_COMBINATIONS row with DEFLT = 1, else of
   // its first row; false, the outputs untouched, when the table holds no row.
-  virtual bool GetDefaultRotaryKnifeCombination(bool& m2, bool& m3, bool& m4, bool& w2, bool& wk1,
-                                                bool& wk2) {
+  [[nodiscard]] virtual bool GetDefaultRotaryKnifeCombination(bool& m2, bool& m3, bool& m4, bool& w2,
+                                                              bool& wk1, bool& wk2) {
     (void)m2, (void)m3, (void)m4, (void)w2, (void)wk1, (void)wk2;
     return false;
   }
 };
 
 // The installed shell, null before start-up; not owned.
-IApplicationShell* GetApplicationShell();
+[[nodiscard]] IApplicationShell* GetApplicationShell();
 void SetApplicationShell(IApplicationShell* shell);

@@ -98,6 +98,7 @@ void CBaseCalculatorAssistent::OnTypicalValuesDialogEvent(const CLunexString& pr
                                                           const CLunexString& event,
                                                           const CLunexString& dialog) {
   if (m_typicalValueTarget.IsEmpty()) return;
+  // The typical-values event always succeeds.
   (void)m_typicalValues->OnCalculatorEvent(dialog, prefix, event, GetTargetTechvalue());
   if (event == "IDC_UEBERNEHMEN_BUTTON") m_typicalValueTarget.clear();
 }
@@ -107,6 +108,7 @@ void CBaseCalculatorAssistent::OpenTypicalDensities(const CLunexString& prefix, 
                                                     const CLunexString& id) {
   SetTypicalValuesStarted(prefix, calculatorDialog);
   m_typicalValueTarget = id;
+  // The typical-values event always succeeds.
   (void)m_typicalValues->OnCalculatorEvent("", prefix, event, GetTargetTechvalue());
 }
 

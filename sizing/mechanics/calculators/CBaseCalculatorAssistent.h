@@ -43,20 +43,20 @@ public:
   // Every value takes its default, shown in the user's default unit of its dimension.
   virtual void InitValues() = 0;
   // The main result in its unit; false when there is none.
-  virtual bool Calculate(const CLunexString& prefix, double& value, CLunexString& unit) = 0;
+  [[nodiscard]] virtual bool Calculate(const CLunexString& prefix, double& value, CLunexString& unit) = 0;
   // The input line that receives the main result.
   virtual CLunexString GetTargetId() const = 0;
-  CBaseCalculatorAssistent* Clone() const override = 0;
+  [[nodiscard]] CBaseCalculatorAssistent* Clone() const override = 0;
   // An event of the calculator's dialog or of a typical-values dialog opened from it; true.
-  virtual bool OnDialogEvent(const CLunexString& prefix, const CLunexString& event,
-                             const CLunexString& dialog) = 0;
+  [[nodiscard]] virtual bool OnDialogEvent(const CLunexString& prefix, const CLunexString& event,
+                                           const CLunexString& dialog) = 0;
   // The main result as the one result, addressed to the target line, or to the target followed
   // by "_" and the element number the page recorded; false (results empty) without a result.
-  virtual bool GetResults(const CLunexString& prefix, CalculatorResults& results);
+  [[nodiscard]] virtual bool GetResults(const CLunexString& prefix, CalculatorResults& results);
   // Runs InitValues first when needs-init is set, then every preset in id order.
   virtual void SetInputs(const CalculatorInputs& inputs);
   // Clears needs-init, then the values stored at node.DATA; false when none were stored there.
-  bool Load(const CLunexString& node) override;
+  [[nodiscard]] bool Load(const CLunexString& node) override;
 
   // A technical value takes the unit (when not empty) and then the number in it; a plain entry
   // becomes the number; nothing for an id that is not held.
@@ -82,9 +82,11 @@ protected:
   void WritePlainToDialog(const CLunexString& prefix, const CLunexString& id, const CLunexString& var) const;
   // The number of the variable read in the value's unit, then its "_UNIT" taken over keeping
   // the quantity; false, nothing changed, when id holds no technical value or nothing was posted.
-  bool ReadTechvalueFromDialog(const CLunexString& prefix, const CLunexString& id, const CLunexString& var);
+  [[nodiscard]] bool ReadTechvalueFromDialog(const CLunexString& prefix, const CLunexString& id,
+                                             const CLunexString& var);
   // The variable's text into the entry; false when id is not held or nothing was posted.
-  bool ReadPlainFromDialog(const CLunexString& prefix, const CLunexString& id, const CLunexString& var);
+  [[nodiscard]] bool ReadPlainFromDialog(const CLunexString& prefix, const CLunexString& id,
+                                         const CLunexString& var);
   // The value of the dimension's default unit: value given in unit, converted; in unit itself
   // when the unit system names none.
   void SetDefault(const CLunexString& id, double value, const CLunexString& unit, const char* dimension);
@@ -104,7 +106,7 @@ protected:
   // The dialog that opened a typical-values dialog ("" once the calculator's dialog closes).
   static void SetTypicalValuesStarted(const CLunexString& prefix, const CLunexString& dialog);
   // The typical-value target's technical value, null when there is none.
-  CQNTechvalue* GetTargetTechvalue() const;
+  [[nodiscard]] CQNTechvalue* GetTargetTechvalue() const;
   // The plain value read as an integer (by truncation); 0 when not held.
   int GetInteger(const CLunexString& id) const;
 

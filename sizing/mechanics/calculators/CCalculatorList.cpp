@@ -168,6 +168,7 @@ bool CCalculatorList::RefreshIfUnchanged(const CLunexString& prefix, int kind, M
   }
   // The user has typed a value of his own: it stays.
   if (CompareWithTolerance(4, shown, result.value) != 0) return false;
+  // Always true; the result read below decides.
   (void)calculator->OnDialogEvent(prefix, "INIT", "");
   if (!calculator->GetResults(prefix, results)) return false;
   ApplyResults(results, lines);
@@ -191,6 +192,7 @@ bool CCalculatorList::OnEvent(const CLunexString& dialog, const CLunexString& pr
   if (dialog.Find("IDD_CALCULATION") >= 0) {
     const int kind = KindOfDialog(dialog, prefix);
     if (CBaseCalculatorAssistent* calculator = GetOrCreate(kind)) {
+      // Always true.
       (void)calculator->OnDialogEvent(prefix, event, dialog);
       CalculatorResults results;
       if ((event == "IDC_UEBERNEHMEN_BUTTON" || event == "IDC_APPLY_PFEIL") &&
@@ -205,6 +207,7 @@ bool CCalculatorList::OnEvent(const CLunexString& dialog, const CLunexString& pr
     const CLunexString started = GetStoreText(MechanicsVariableKey(prefix, "TYPICAL_VALUES_STARTED"));
     if (!started.IsEmpty()) {
       if (CBaseCalculatorAssistent* calculator = GetOrCreate(KindOfDialog(started, prefix)))
+        // Always true.
         (void)calculator->OnDialogEvent(prefix, event, dialog);
     }
     handled = true;
@@ -224,6 +227,7 @@ bool CCalculatorList::Load(const CLunexString& node) {
     const int kind = GetCalculatorKind(GetStoreText(JoinStoreKey(entry, "ID")));
     std::unique_ptr<CBaseCalculatorAssistent> calculator = CreateCalculator(kind);
     if (!calculator) continue;
+    // A calculator without stored values keeps its defaults.
     (void)calculator->Load(entry);
     m_calculators[kind] = std::move(calculator);
   }
@@ -231,13 +235,14 @@ bool CCalculatorList::Load(const CLunexString& node) {
 }
 
 bool CCalculatorList::Save(const CLunexString& node) {
-  (void)CQNSStore::SetInt(JoinStoreKey(node, "CALCULATOR_COUNT"), static_cast<int>(m_calculators.size()));
+  // A calculator that could not be stored makes the save fail; the others are still written.
+  bool ok = CQNSStore::SetInt(JoinStoreKey(node, "CALCULATOR_COUNT"), static_cast<int>(m_calculators.size()));
   const CLunexString array = JoinStoreKey(node, "CALCULATOR");
   int i = 0;
   for (const auto& [kind, calculator] : m_calculators) {
     const CLunexString entry = MakeIndexedKey(array, i++);
     SetStoreText(JoinStoreKey(entry, "ID"), GetCalculatorKindName(kind));
-    (void)calculator->Save(entry);
+    ok = calculator->Save(entry) && ok;
   }
-  return true;
+  return ok;
 }

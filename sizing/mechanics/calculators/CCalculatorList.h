@@ -51,32 +51,33 @@ public:
   ICalculatorOwner* GetOwner() const { return m_owner; }
   bool Has(int kind) const { return m_calculators.count(kind) != 0; }
   // The list's calculator of the kind, null when it holds none.
-  CBaseCalculatorAssistent* Find(int kind) const;
+  [[nodiscard]] CBaseCalculatorAssistent* Find(int kind) const;
   // The list's calculator of the kind, created and entered when missing; null for a kind
   // without a class.
-  CBaseCalculatorAssistent* GetOrCreate(int kind);
+  [[nodiscard]] CBaseCalculatorAssistent* GetOrCreate(int kind);
   void Clear() { m_calculators.clear(); }
   // The page's values of the lines the owner names for the kind go to the kind's calculator
   // (created when there is something to hand over).
   void FeedInputs(const MechanicsDataLines& lines, int kind);
   // The kind's calculator's results; false when the list holds none or it has none.
-  bool GetResults(const CLunexString& prefix, int kind, CalculatorResults& results);
+  [[nodiscard]] bool GetResults(const CLunexString& prefix, int kind, CalculatorResults& results);
   // Every result into the line of its id, with 8 significant digits and in its unit; results
   // without a line are skipped.
   static void ApplyResults(const CalculatorResults& results, MechanicsDataLines& lines);
   // Recomputes the kind's calculator with the page's inputs and writes its result, but only
   // while its line still shows the previous result (within 10^-4); true when it wrote.
-  bool RefreshIfUnchanged(const CLunexString& prefix, int kind, MechanicsDataLines& lines);
+  [[nodiscard]] bool RefreshIfUnchanged(const CLunexString& prefix, int kind, MechanicsDataLines& lines);
   // A calculator button of the page (empty dialog), an event of a calculator dialog (with the
   // accept into the lines) or of a typical-values dialog a calculator opened; sets handled for
   // these three, leaves it for any other dialog. True.
-  bool OnEvent(const CLunexString& dialog, const CLunexString& prefix, const CLunexString& event,
-               MechanicsDataLines& lines, bool& handled);
+  [[nodiscard]] bool OnEvent(const CLunexString& dialog, const CLunexString& prefix,
+                             const CLunexString& event, MechanicsDataLines& lines, bool& handled);
   // The calculators from node: "CALCULATOR_COUNT", then each "CALCULATOR[i]" with its "ID";
   // unknown ids and missing nodes are skipped. True.
-  bool Load(const CLunexString& node);
-  // The count and every calculator in kind order; true.
-  bool Save(const CLunexString& node);
+  [[nodiscard]] bool Load(const CLunexString& node);
+  // The count and every calculator in kind order; false when one could not be stored (the others
+  // still are).
+  [[nodiscard]] bool Save(const CLunexString& node);
 
 private:
   ICalculatorOwner* m_owner;

@@ -148,6 +148,7 @@ bool CGearRatioCalculatorAssistent::OnDialogEvent(const CLunexString& prefix, co
                  m_beltDrive ? "/MekastoImages/J_pulley_ratio.gif" : "/MekastoImages/J_gear_ratio.gif");
     InitOnce();
   } else {
+    // A value the dialog did not post keeps its number.
     for (const GearValue& value : kGearValues) (void)ReadTechvalueFromDialog(prefix, value.id, value.var);
     (void)ReadPlainFromDialog(prefix, "ID_GEAR_RATIO", "GEAR_RATIO");
     const bool output = event == "IDC_MATERIAL_DENSITY_OUTPUT_IMAGE";

@@ -18,16 +18,18 @@ public:
   // each in the user's default unit of its dimension.
   void InitValues() override;
   // The ratio, without unit; false unless it is above 0.
-  bool Calculate(const CLunexString& prefix, double& value, CLunexString& unit) override;
+  [[nodiscard]] bool Calculate(const CLunexString& prefix, double& value, CLunexString& unit) override;
   CLunexString GetTargetId() const override { return "MID_GEAR_RATIO"; }
-  CGearRatioCalculatorAssistent* Clone() const override { return new CGearRatioCalculatorAssistent(*this); }
+  [[nodiscard]] CGearRatioCalculatorAssistent* Clone() const override {
+    return new CGearRatioCalculatorAssistent(*this);
+  }
   // Reads the dialog (not on "INIT"), opens the typical densities of a wheel, recomputes inertia
   // and ratio and writes every value back; a typical-values dialog transfers into the target.
-  bool OnDialogEvent(const CLunexString& prefix, const CLunexString& event,
-                     const CLunexString& dialog) override;
+  [[nodiscard]] bool OnDialogEvent(const CLunexString& prefix, const CLunexString& event,
+                                   const CLunexString& dialog) override;
   // The ratio and the reduced inertia, addressed to "MID_GEAR_RATIO" and
   // "MID_MOMENT_OF_INERTIA" (with the element number); true only when both were appended.
-  bool GetAllResults(CalculatorResults& results) const;
+  [[nodiscard]] bool GetAllResults(CalculatorResults& results) const;
 
   // D_out / D_drive, both read in unit "3", in unit "1".
   static CQNTechvalue ComputeRatio(const CQNTechvalue& outputOuter, const CQNTechvalue& driveOuter);

@@ -95,8 +95,10 @@ bool CCylinderInertiaCalculatorAssistent::OnDialogEvent(const CLunexString& pref
   } else {
     for (size_t i = 0; i < count; ++i) {
       if (fields[i].count) {
+        // A value the dialog did not post keeps its number.
         (void)ReadPlainFromDialog(prefix, fields[i].id, fields[i].var);
       } else {
+        // A value the dialog did not post keeps its number.
         (void)ReadTechvalueFromDialog(prefix, fields[i].id, fields[i].var);
       }
     }

@@ -20,12 +20,12 @@ struct CCalculatorField {
 class CCylinderInertiaCalculatorAssistent : public CBaseCalculatorAssistent {
 public:
   // "ID_MOMENT_OF_INERTIA" in its own unit; false when it holds no technical value.
-  bool Calculate(const CLunexString& prefix, double& value, CLunexString& unit) override;
+  [[nodiscard]] bool Calculate(const CLunexString& prefix, double& value, CLunexString& unit) override;
   // A typical-values dialog transfers into the target and nothing is recomputed; otherwise
   // the message cleared, then "INIT" (initialising once) or the dialog read back, with the density
   // picture opening the typical densities; then the checks, the formula and the dialog written.
-  bool OnDialogEvent(const CLunexString& prefix, const CLunexString& event,
-                     const CLunexString& dialog) override;
+  [[nodiscard]] bool OnDialogEvent(const CLunexString& prefix, const CLunexString& event,
+                                   const CLunexString& dialog) override;
   virtual CLunexString GetDialogId() const = 0;
 
 protected:
@@ -73,7 +73,7 @@ public:
   void InitValues() override;
   CLunexString GetTargetId() const override { return "MID_MOMENT_OF_INERTIA_ROLLER_COUPLING"; }
   CLunexString GetDialogId() const override { return "IDD_CALCULATION_INERTIA_ROLLER_COUPLING"; }
-  CInertiaRollerCouplingCalculatorAssistent* Clone() const override {
+  [[nodiscard]] CInertiaRollerCouplingCalculatorAssistent* Clone() const override {
     return new CInertiaRollerCouplingCalculatorAssistent(*this);
   }
 
@@ -90,7 +90,7 @@ public:
   void InitValues() override;
   CLunexString GetTargetId() const override { return "MID_MOMENT_OF_INERTIA_SPINDLE"; }
   CLunexString GetDialogId() const override { return "IDD_CALCULATION_INERTIA_SPINDLE"; }
-  CInertiaSpindleCalculatorAssistent* Clone() const override {
+  [[nodiscard]] CInertiaSpindleCalculatorAssistent* Clone() const override {
     return new CInertiaSpindleCalculatorAssistent(*this);
   }
 };
@@ -101,7 +101,9 @@ public:
   void InitValues() override;
   CLunexString GetTargetId() const override { return "MID_MOMENT_OF_INERTIA_NUT"; }
   CLunexString GetDialogId() const override { return "IDD_CALCULATION_INERTIA_NUT"; }
-  CInertiaNutCalculatorAssistent* Clone() const override { return new CInertiaNutCalculatorAssistent(*this); }
+  [[nodiscard]] CInertiaNutCalculatorAssistent* Clone() const override {
+    return new CInertiaNutCalculatorAssistent(*this);
+  }
 };
 
 // Beyond its branch's defaults: inner diameter 0, length 40 mm.
@@ -110,7 +112,7 @@ public:
   void InitValues() override;
   CLunexString GetTargetId() const override { return "MID_MOMENT_OF_INERTIA_PINION"; }
   CLunexString GetDialogId() const override { return "IDD_CALCULATION_INERTIA_RACK_AND_PINION"; }
-  CInertiaRackAndPinionCalculatorAssistent* Clone() const override {
+  [[nodiscard]] CInertiaRackAndPinionCalculatorAssistent* Clone() const override {
     return new CInertiaRackAndPinionCalculatorAssistent(*this);
   }
 };
@@ -121,7 +123,7 @@ public:
   void InitValues() override;
   CLunexString GetTargetId() const override { return "MID_MOMENT_OF_INERTIA_PULLEY"; }
   CLunexString GetDialogId() const override { return "IDD_CALCULATION_INERTIA_BELT_AND_PULLEY"; }
-  CInertiaBeltAndPulleyCalculatorAssistent* Clone() const override {
+  [[nodiscard]] CInertiaBeltAndPulleyCalculatorAssistent* Clone() const override {
     return new CInertiaBeltAndPulleyCalculatorAssistent(*this);
   }
 };
@@ -132,7 +134,7 @@ public:
   void InitValues() override;
   CLunexString GetTargetId() const override { return "MID_MOMENT_OF_INERTIA_ROLL_FEED"; }
   CLunexString GetDialogId() const override { return "IDD_CALCULATION_INERTIA_ROLL_FEED"; }
-  CInertiaRollFeedCalculatorAssistent* Clone() const override {
+  [[nodiscard]] CInertiaRollFeedCalculatorAssistent* Clone() const override {
     return new CInertiaRollFeedCalculatorAssistent(*this);
   }
 };
@@ -143,7 +145,7 @@ public:
   void InitValues() override;
   CLunexString GetTargetId() const override { return "MID_MOMENT_OF_INERTIA_ROTARY_KNIFE"; }
   CLunexString GetDialogId() const override { return "IDD_CALCULATION_INERTIA_ROTARY_KNIFE"; }
-  CInertiaRotaryKnifeCalculatorAssistent* Clone() const override {
+  [[nodiscard]] CInertiaRotaryKnifeCalculatorAssistent* Clone() const override {
     return new CInertiaRotaryKnifeCalculatorAssistent(*this);
   }
 };
@@ -153,7 +155,7 @@ class CInertiaRollerFeedCalculatorAssistent : public CInertiaRollerCalculatorAss
 public:
   CLunexString GetTargetId() const override { return "MID_MOMENT_OF_INERTIA_FEED_ROLLERS"; }
   CLunexString GetDialogId() const override { return "IDD_CALCULATION_INERTIA_FEED_ROLLERS"; }
-  CInertiaRollerFeedCalculatorAssistent* Clone() const override {
+  [[nodiscard]] CInertiaRollerFeedCalculatorAssistent* Clone() const override {
     return new CInertiaRollerFeedCalculatorAssistent(*this);
   }
 };
@@ -163,7 +165,7 @@ class CInertiaStraighteningRollerCalculatorAssistent : public CInertiaRollerCalc
 public:
   CLunexString GetTargetId() const override { return "MID_MOMENT_OF_INERTIA_STRAIGHTENING_ROLLERS"; }
   CLunexString GetDialogId() const override { return "IDD_CALCULATION_INERTIA_STRAIGHTENING_ROLLERS"; }
-  CInertiaStraighteningRollerCalculatorAssistent* Clone() const override {
+  [[nodiscard]] CInertiaStraighteningRollerCalculatorAssistent* Clone() const override {
     return new CInertiaStraighteningRollerCalculatorAssistent(*this);
   }
 };

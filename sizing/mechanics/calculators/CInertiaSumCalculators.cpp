@@ -17,6 +17,7 @@ void CInertiaCalculatorAssistent::UpdateSumResult() {
 
 void CInertiaCalculatorAssistent::ReadFromDialog(const CLunexString& prefix) {
   CObjectCalculatorAssistent::ReadFromDialog(prefix);
+  // A value the dialog did not post keeps its number.
   (void)ReadTechvalueFromDialog(prefix, "ID_INERTIA_SUM", "SUMME");
 }
 

@@ -9,7 +9,7 @@
 class CInertiaCalculatorAssistent : public CObjectCalculatorAssistent {
 public:
   CInertiaCalculatorAssistent();
-  bool Calculate(const CLunexString& prefix, double& value, CLunexString& unit) override;
+  [[nodiscard]] bool Calculate(const CLunexString& prefix, double& value, CLunexString& unit) override;
   // "ID_INERTIA_SUM" takes the total row's inertia, keeping its unit.
   void UpdateSumResult() override;
   void ReadFromDialog(const CLunexString& prefix) override;
@@ -22,7 +22,7 @@ public:
   void InitValues() override;
   CLunexString GetTargetId() const override { return "MID_MOMENT_OF_INERTIA"; }
   CLunexString GetDialogId() const override { return "IDD_CALCULATION_INERTIA_COUPLING"; }
-  CInertiaCouplingCalculatorAssistent* Clone() const override {
+  [[nodiscard]] CInertiaCouplingCalculatorAssistent* Clone() const override {
     return new CInertiaCouplingCalculatorAssistent(*this);
   }
 };
@@ -31,7 +31,7 @@ class CInertiaTableCalculatorAssistent : public CInertiaCouplingCalculatorAssist
 public:
   CLunexString GetTargetId() const override { return "MID_TABLE_INERTIA"; }
   CLunexString GetDialogId() const override { return "IDD_CALCULATION_INERTIA_TABLE"; }
-  CInertiaTableCalculatorAssistent* Clone() const override {
+  [[nodiscard]] CInertiaTableCalculatorAssistent* Clone() const override {
     return new CInertiaTableCalculatorAssistent(*this);
   }
 };
@@ -40,7 +40,7 @@ class CInertiaWorkpieceCalculatorAssistent : public CInertiaCouplingCalculatorAs
 public:
   CLunexString GetTargetId() const override { return "MID_WORKPIECE_INERTIA"; }
   CLunexString GetDialogId() const override { return "IDD_CALCULATION_INERTIA_WORKPIECE"; }
-  CInertiaWorkpieceCalculatorAssistent* Clone() const override {
+  [[nodiscard]] CInertiaWorkpieceCalculatorAssistent* Clone() const override {
     return new CInertiaWorkpieceCalculatorAssistent(*this);
   }
 };

@@ -21,6 +21,7 @@ void CMassCalculatorAssistent::UpdateSumResult() {
 
 void CMassCalculatorAssistent::ReadFromDialog(const CLunexString& prefix) {
   CObjectCalculatorAssistent::ReadFromDialog(prefix);
+  // A value the dialog did not post keeps its number.
   (void)ReadTechvalueFromDialog(prefix, "ID_MASS_SUM", "SUMME");
 }
 

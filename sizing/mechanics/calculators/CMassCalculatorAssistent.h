@@ -10,9 +10,11 @@ public:
   // The object calculator's defaults, then "ID_MASS_SUM" 0 in the default mass unit.
   void InitValues() override;
   // The total's mass after the accept arrow, else the mass of the tab the dialog shows.
-  bool Calculate(const CLunexString& prefix, double& value, CLunexString& unit) override;
+  [[nodiscard]] bool Calculate(const CLunexString& prefix, double& value, CLunexString& unit) override;
   CLunexString GetTargetId() const override { return "MID_SHIFTED_MASS"; }
-  CMassCalculatorAssistent* Clone() const override { return new CMassCalculatorAssistent(*this); }
+  [[nodiscard]] CMassCalculatorAssistent* Clone() const override {
+    return new CMassCalculatorAssistent(*this);
+  }
   // "ID_MASS_SUM" takes the total row's mass, keeping its unit.
   void UpdateSumResult() override;
   void ReadFromDialog(const CLunexString& prefix) override;

@@ -227,6 +227,7 @@ void CObjectCalculatorAssistent::WriteTabToDialog(const CLunexString& prefix) {
 }
 
 void CObjectCalculatorAssistent::ReadFromDialog(const CLunexString& prefix) {
+  // A value the dialog did not post keeps its number.
   for (const BodyValue& value : kBodyValues) (void)ReadTechvalueFromDialog(prefix, value.id, value.field);
 }
 
@@ -236,6 +237,7 @@ void CObjectCalculatorAssistent::WriteToDialog(const CLunexString& prefix) {
 
 void CObjectCalculatorAssistent::WriteCalculationToDialog(const CLunexString& prefix) {
   const CLunexString array = JoinStoreKey(DialogNode(prefix), "CALCULATION");
+  // Checked to exist just before; removal of an existing node succeeds.
   if (CQNSStore::Exists(array)) (void)CQNSStore::Remove(array);
   const UnitFormatTable& formats = GetUnitFormatTable();
   for (size_t i = 0; i < m_calculation.size(); ++i) {
@@ -387,6 +389,7 @@ bool CObjectCalculatorAssistent::OnDialogEvent(const CLunexString& prefix, const
 bool CObjectCalculatorAssistent::Load(const CLunexString& node) {
   m_calculation.clear();
   int count = 0;
+  // Without a stored count the table is empty.
   (void)CQNSStore::GetInt(JoinStoreKey(node, "TABLE_LINE_COUNT"), count);
   const CLunexString array = JoinStoreKey(node, "TABLE_LINE");
   // The count is data: no more rows are read than the node holds.
@@ -395,6 +398,7 @@ bool CObjectCalculatorAssistent::Load(const CLunexString& node) {
     const CLunexString row = MakeIndexedKey(array, i);
     if (!CQNSStore::Exists(row)) continue;
     CCalculationLine line;
+    // A field the row lacks reads as 0, as the line was built.
     (void)CQNSStore::GetDouble(JoinStoreKey(row, "INERTIA"), line.inertia);
     (void)CQNSStore::GetDouble(JoinStoreKey(row, "MASS"), line.mass);
     (void)CQNSStore::GetDouble(JoinStoreKey(row, "VOLUME"), line.volume);
@@ -405,17 +409,18 @@ bool CObjectCalculatorAssistent::Load(const CLunexString& node) {
 }
 
 bool CObjectCalculatorAssistent::Save(const CLunexString& node) {
-  (void)CQNSStore::SetInt(JoinStoreKey(node, "TABLE_LINE_COUNT"), static_cast<int>(m_calculation.size()));
+  // A table row that could not be stored makes the save fail; the rest is still written.
+  bool ok = CQNSStore::SetInt(JoinStoreKey(node, "TABLE_LINE_COUNT"), static_cast<int>(m_calculation.size()));
   const CLunexString array = JoinStoreKey(node, "TABLE_LINE");
   for (size_t i = 0; i < m_calculation.size(); ++i) {
     const CCalculationLine& line = m_calculation[i];
     const CLunexString row = MakeIndexedKey(array, static_cast<int>(i));
-    (void)CQNSStore::SetDouble(JoinStoreKey(row, "INERTIA"), line.inertia);
-    (void)CQNSStore::SetDouble(JoinStoreKey(row, "MASS"), line.mass);
-    (void)CQNSStore::SetDouble(JoinStoreKey(row, "VOLUME"), line.volume);
+    ok = CQNSStore::SetDouble(JoinStoreKey(row, "INERTIA"), line.inertia) && ok;
+    ok = CQNSStore::SetDouble(JoinStoreKey(row, "MASS"), line.mass) && ok;
+    ok = CQNSStore::SetDouble(JoinStoreKey(row, "VOLUME"), line.volume) && ok;
     SetStoreText(JoinStoreKey(row, "OPERATION"), line.operation);
   }
-  return CBaseCalculatorAssistent::Save(node);
+  return CBaseCalculatorAssistent::Save(node) && ok;
 }
 
 bool CObjectCalculatorAssistent::DeliverTechvalue(const CLunexString& id, double& value,

@@ -32,12 +32,13 @@ public:
   // Every value 0 in its dimension's default unit, the four densities 7.86 kg/dm³, tab "QUADER".
   void InitValues() override;
   // Page events of the dialog and of a typical-densities dialog opened from it; true.
-  bool OnDialogEvent(const CLunexString& prefix, const CLunexString& event,
-                     const CLunexString& dialog) override;
+  [[nodiscard]] bool OnDialogEvent(const CLunexString& prefix, const CLunexString& event,
+                                   const CLunexString& dialog) override;
   // The list from node.TABLE_LINE (at most the rows stored), then the values; the values'
   // answer.
-  bool Load(const CLunexString& node) override;
-  bool Save(const CLunexString& node) override;
+  [[nodiscard]] bool Load(const CLunexString& node) override;
+  // The list and the values; false when a row or the values could not be stored.
+  [[nodiscard]] bool Save(const CLunexString& node) override;
 
   // InitValues, then ClearCalculation.
   virtual void Reset();
@@ -66,10 +67,10 @@ public:
 
 protected:
   // The technical value of the id in its own unit and that unit; false when none is held.
-  bool DeliverTechvalue(const CLunexString& id, double& value, CLunexString& unit) const;
+  [[nodiscard]] bool DeliverTechvalue(const CLunexString& id, double& value, CLunexString& unit) const;
   // The sum request decides: the result value after UpdateSumResult, else the tab's id.
-  bool DeliverResult(const CLunexString& prefix, const char* sumId, bool inertia, double& value,
-                     CLunexString& unit);
+  [[nodiscard]] bool DeliverResult(const CLunexString& prefix, const char* sumId, bool inertia, double& value,
+                                   CLunexString& unit);
 
 private:
   // The four formulas of the button's body, in order.

@@ -127,6 +127,7 @@ void CTypicalDensities::GetNames(CLunexString& dialog, CLunexString& list) const
   list = "TYPISCHE_DICHTEN";
 }
 
+// Without database rows the list keeps the rows it has.
 void CTypicalDensities::LoadValues() { (void)LoadRows("DICHTE"); }
 
 void CTypicalFrictionValues::GetNames(CLunexString& dialog, CLunexString& list) const {
@@ -134,6 +135,7 @@ void CTypicalFrictionValues::GetNames(CLunexString& dialog, CLunexString& list) 
   list = "TYPISCHE_REIBWERTE";
 }
 
+// Without database rows the list keeps the rows it has.
 void CTypicalFrictionValues::LoadValues() { (void)LoadRows("DIMENSIONSLOS"); }
 
 CTypicalValueLists::CTypicalValueLists(const CTypicalValueLists& other, ICalculatorOwner* owner)
@@ -148,6 +150,7 @@ ABaseTypicalValues* CTypicalValueLists::GetList(int kind) {
 bool CTypicalValueLists::OnListDialog(const CLunexString& dialog, const CLunexString& prefix,
                                       const CLunexString& event, CCalculatorValue& chosen) {
   ABaseTypicalValues* list = GetList(TypicalKindOfDialog(dialog));
+  // Filling the list's dialog always succeeds.
   if (list != nullptr) (void)list->OnInit(prefix, event);
   if (!IsDialogClosing(event)) return false;
   SetStoreText(MechanicsVariableKey(prefix, "TYPICAL_VALUES_TYPE"), "");

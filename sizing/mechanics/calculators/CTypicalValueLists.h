@@ -23,21 +23,21 @@ inline constexpr int kTypicalDensities = 2;
 class ABaseTypicalValues {
 public:
   virtual ~ABaseTypicalValues() = default;
-  virtual ABaseTypicalValues* Clone() const = 0;
+  [[nodiscard]] virtual ABaseTypicalValues* Clone() const = 0;
   virtual void GetNames(CLunexString& dialog, CLunexString& list) const = 0;
   // Reads the rows of the list's dimension.
   virtual void LoadValues() = 0;
 
   // The rows replaced by the database rows of the dimension when there is at least one; true
   // when there was.
-  bool LoadRows(const CLunexString& dimension);
+  [[nodiscard]] bool LoadRows(const CLunexString& dimension);
   // On "INIT": the rows read once, then written to the dialog; other events do nothing. True.
-  bool OnInit(const CLunexString& prefix, const CLunexString& event);
+  [[nodiscard]] bool OnInit(const CLunexString& prefix, const CLunexString& event);
   // The rows and the selection "0" in the dialog.
   void FillDialog(const CLunexString& prefix);
   // The selected row's value and unit, addressed to the target id. False when no row is
   // selected or the selection names no row of the list.
-  bool ReadSelection(CCalculatorValue& result) const;
+  [[nodiscard]] bool ReadSelection(CCalculatorValue& result) const;
   void SetTarget(const CCalculatorValue& target) { m_target = target; }
   // Target = {id, the value's number in its own unit, that unit}.
   void SetTargetFromTechvalue(const CQNTechvalue& techvalue, const CLunexString& id);
@@ -56,7 +56,7 @@ private:
 
 class CTypicalDensities : public ABaseTypicalValues {
 public:
-  ABaseTypicalValues* Clone() const override { return new CTypicalDensities(*this); }
+  [[nodiscard]] ABaseTypicalValues* Clone() const override { return new CTypicalDensities(*this); }
   // "IDD_TYPISCHE_DICHTEN", "TYPISCHE_DICHTEN".
   void GetNames(CLunexString& dialog, CLunexString& list) const override;
   // Dimension "DICHTE".
@@ -65,7 +65,7 @@ public:
 
 class CTypicalFrictionValues : public ABaseTypicalValues {
 public:
-  ABaseTypicalValues* Clone() const override { return new CTypicalFrictionValues(*this); }
+  [[nodiscard]] ABaseTypicalValues* Clone() const override { return new CTypicalFrictionValues(*this); }
   // "IDD_TYPISCHE_REIBWERTE", "TYPISCHE_REIBWERTE".
   void GetNames(CLunexString& dialog, CLunexString& list) const override;
   // Dimension "DIMENSIONSLOS".
@@ -82,24 +82,24 @@ public:
 
   ICalculatorOwner* GetOwner() const { return m_owner; }
   // The list of the kind, null for any other kind.
-  ABaseTypicalValues* GetList(int kind);
+  [[nodiscard]] ABaseTypicalValues* GetList(int kind);
 
   // The typical values of the mechanics page: a line's button (empty dialog) opens its list
   // with the line as target; the list's dialog fills itself on "INIT" and transfers the
   // selection into the target line on accept. Sets handled for both; true.
-  bool OnEvent(const CLunexString& dialog, const CLunexString& prefix, const CLunexString& event,
-               MechanicsDataLines& lines, bool& handled);
+  [[nodiscard]] bool OnEvent(const CLunexString& dialog, const CLunexString& prefix,
+                             const CLunexString& event, MechanicsDataLines& lines, bool& handled);
   // The typical values of a calculator value: a picture button (empty dialog) opens the list
   // its event names with the value as target; in the list's dialog an accept writes the
   // selection, converted into the value's unit, into it. True.
-  bool OnCalculatorEvent(const CLunexString& dialog, const CLunexString& prefix, const CLunexString& event,
-                         CQNTechvalue* techvalue);
+  [[nodiscard]] bool OnCalculatorEvent(const CLunexString& dialog, const CLunexString& prefix,
+                                       const CLunexString& event, CQNTechvalue* techvalue);
 
 private:
   // An event in the dialog of a list: the list fills itself on "INIT", a closing event ends the
   // page's typical-values display. True, with the chosen row, when the event accepts a row.
-  bool OnListDialog(const CLunexString& dialog, const CLunexString& prefix, const CLunexString& event,
-                    CCalculatorValue& chosen);
+  [[nodiscard]] bool OnListDialog(const CLunexString& dialog, const CLunexString& prefix,
+                                  const CLunexString& event, CCalculatorValue& chosen);
 
   CTypicalDensities m_densities;
   CTypicalFrictionValues m_frictionValues;

@@ -9,10 +9,10 @@
 class ICalculatorOwner {
 public:
   // Which calculator value of the kind is supplied by which line; false: no preset.
-  virtual bool GetCalculatorInputs(CalculatorInputs& inputs, int calculatorKind) const = 0;
+  [[nodiscard]] virtual bool GetCalculatorInputs(CalculatorInputs& inputs, int calculatorKind) const = 0;
   // The line that takes the value chosen from the typical-value list; false: none.
-  virtual bool GetTypicalValueTarget(CCalculatorValue& target, const CLunexString& list,
-                                     const CLunexString& id) const = 0;
+  [[nodiscard]] virtual bool GetTypicalValueTarget(CCalculatorValue& target, const CLunexString& list,
+                                                   const CLunexString& id) const = 0;
 
 protected:
   // Never deleted through this interface: its owner's life is the controller's.

@@ -33,9 +33,9 @@ public:
   explicit CElementsDrawingHelper(const CMechanicsController& controller) : m_controller(controller) {}
   // Draws the arrangement as a kPictureWidth x kPictureHeight PNG at the path; false when it
   // cannot be made (always, until the drawing lands).
-  bool DrawToPng(const CLunexString& path) const;
+  [[nodiscard]] bool DrawToPng(const CLunexString& path) const;
   // The elements' rectangles on the picture; true when there is at least one.
-  bool GetElementRectangles(std::vector<ElementRectangle>& rectangles) const;
+  [[nodiscard]] bool GetElementRectangles(std::vector<ElementRectangle>& rectangles) const;
 
 private:
   const CMechanicsController& m_controller;

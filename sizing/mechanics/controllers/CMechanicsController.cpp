@@ -107,6 +107,7 @@ bool CMechanicsController::WriteReportSection(CReportContext& /*context*/, const
 
 bool CMechanicsController::WriteReportSection(ReportRows& rows, const CLunexString& option) {
   MechanicsDataLines lines;
+  // Building the lines from the values always succeeds.
   (void)OnAction(lines, {{"CMD_ACTION", "ACTION_DATA_INIT"}});
   rows.clear();
   return FillReportTable(rows, lines, option);
@@ -120,6 +121,7 @@ bool CMechanicsController::OnAction(MechanicsDataLines& lines, const ActionParam
   if (action == "ACTION_DATA_RESET") {
     CQNContainer empty;
     if (BuildLines(lines, parameters, empty)) {
+      // False means only that the kind adds nothing after the lines; they stay as built.
       (void)AfterBuildLines(lines, parameters);
       m_values.Clear();
     }
@@ -180,6 +182,7 @@ bool CMechanicsController::StoreLineValues(const MechanicsDataLines& lines,
 }
 
 bool CMechanicsController::InitPage(MechanicsDataLines& lines) {
+  // Building the lines from the values always succeeds, and so does adding the elements'.
   (void)OnAction(lines, {{"CMD_ACTION", "ACTION_DATA_INIT"}});
   (void)m_connectionElements->AddElementLines(lines);
   m_motorData->AddLines(lines);
@@ -187,6 +190,7 @@ bool CMechanicsController::InitPage(MechanicsDataLines& lines) {
 }
 
 bool CMechanicsController::StorePage(const MechanicsDataLines& lines) {
+  // The lines are this controller's own (their kinds known), and reading them into the chain always succeeds.
   (void)StoreLineValues(lines, {}, m_values);
   (void)m_connectionElements->ReadElementLines(lines);
   m_motorData->ReadLines(lines);
@@ -228,6 +232,7 @@ bool CMechanicsController::GetAvailableElementPictures(std::vector<int>& kinds,
     // The web server serves the catalogue's static images under this address.
     picture.Replace("catalog\\System\\STATIC_IMAGES\\", "/QuindleImages/");
     kinds.push_back(kind);
+    // Adding to a list always succeeds.
     (void)urls.Add(picture);
   }
   return true;

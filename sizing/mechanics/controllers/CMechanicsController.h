@@ -49,28 +49,28 @@ public:
   ~CMechanicsController() override;
 
   // "MID_NUMBER_OF_MOTORS" is the motor data's (always found).
-  bool GetInt(const CLunexString& name, int& value) const override;
+  [[nodiscard]] bool GetInt(const CLunexString& name, int& value) const override;
   // The named values from node.DATA, then the chain, the calculators (node.CALCULATORS) and the
   // motor data (node.MOTOR_DATA), each only while all before succeeded; an older axis with only
   // the factor counterbalance gains the choice 0 and a weight "0" in unit "28".
-  bool Load(const CLunexString& node) override;
+  [[nodiscard]] bool Load(const CLunexString& node) override;
   // The named values, the chain, the calculators and the motor data, stopping at a failure.
-  bool Save(const CLunexString& node) override;
+  [[nodiscard]] bool Save(const CLunexString& node) override;
   using CBaseController::WriteReportSection;
   // No section of the shared report context: false.
-  bool WriteReportSection(CReportContext& context, const CLunexString& section) override;
+  [[nodiscard]] bool WriteReportSection(CReportContext& context, const CLunexString& section) override;
   // The rows of the kind's report table, built from lines made of the named values.
-  bool WriteReportSection(ReportRows& rows, const CLunexString& option);
+  [[nodiscard]] bool WriteReportSection(ReportRows& rows, const CLunexString& option);
   CLunexString GetApplicationKey() const override { return "COMMON"; }
   // The events of the mechanics page ("IDD_MECHANICS") and of the calculator and typical-values
   // dialogs opened from it: the page's lines are read back, handed on, rebuilt and written to
   // the store again (not for "EXIT" and "IDC_ABBRECHEN_BUTTON"). Always true.
-  bool OnDialogEvent(bool& handled, const CLunexString& page, const CLunexString& event,
-                     const CLunexString& dialog) override;
+  [[nodiscard]] bool OnDialogEvent(bool& handled, const CLunexString& page, const CLunexString& event,
+                                   const CLunexString& dialog) override;
   // True exactly for "IDD_MECHANICS".
   virtual bool IsMyDialog(const CLunexString& dialog) const;
   // The page's lines back into the named values (ReadDataLines).
-  virtual bool ReadPage(const CLunexString& page);
+  [[nodiscard]] virtual bool ReadPage(const CLunexString& page);
   // The picture variables, then the image-map script.
   virtual void WritePageImages(const CLunexString& page);
   // The arrangement picture (or "/QNImages/leer.gif"), the pictures of the element kinds that
@@ -83,57 +83,59 @@ public:
   // "ACTION_DATA_RESET" from nothing (and forgets the values; false), "ACTION_DATA_SAVE_VALUES"
   // stores the lines, a change of language or unit system rebuilds them from their own values.
   // False for any other action.
-  virtual bool OnAction(MechanicsDataLines& lines, const ActionParameters& parameters);
+  [[nodiscard]] virtual bool OnAction(MechanicsDataLines& lines, const ActionParameters& parameters);
   // Which calculator value of the kind is supplied by which line; false: no preset.
-  bool GetCalculatorInputs(CalculatorInputs& inputs, int calculatorKind) const override;
+  [[nodiscard]] bool GetCalculatorInputs(CalculatorInputs& inputs, int calculatorKind) const override;
   // For "MID_FRICTION_FACTOR" only: target = that id, 0, the default dimensionless unit; true.
-  bool GetTypicalValueTarget(CCalculatorValue& target, const CLunexString& list,
-                             const CLunexString& id) const override;
+  [[nodiscard]] bool GetTypicalValueTarget(CCalculatorValue& target, const CLunexString& list,
+                                           const CLunexString& id) const override;
   // The gear, belt and coupling pictures that exist (kinds and "/QuindleImages/" addresses);
   // true.
-  virtual bool GetAvailableElementPictures(std::vector<int>& kinds, CLunexStringList& urls) const;
+  [[nodiscard]] virtual bool GetAvailableElementPictures(std::vector<int>& kinds,
+                                                         CLunexStringList& urls) const;
   // The "MOTOR" picture; false when it is not found.
-  virtual bool GetMotorPicture(CLunexString& path, int& left, int& right) const;
+  [[nodiscard]] virtual bool GetMotorPicture(CLunexString& path, int& left, int& right) const;
   // The "MECHANIC" picture of this class, else of "ALL"; false when it is not found.
-  virtual bool GetMechanicsPicture(CLunexString& path, int& left, int& right) const;
+  [[nodiscard]] virtual bool GetMechanicsPicture(CLunexString& path, int& left, int& right) const;
   // "MID_SHIFTED_MASS" in unit "28"; 0 when absent.
   virtual double GetShiftedMass() const;
   // The own rotating element's inertia in unit "69"; 0 here.
   virtual double GetOwnInertia() const;
   // The load at the input shaft from the named values; false (nothing to show at the motor
   // shaft) here and for a mechanics without a rotating input shaft.
-  virtual bool GetInputShaftLoad(InputShaftLoad& load) const;
+  [[nodiscard]] virtual bool GetInputShaftLoad(InputShaftLoad& load) const;
   // The input-shaft load brought through the chain to the motor shaft, as a title and derived
   // lines (inertia, torque when known, travel per motor revolution for a linear axis) in the
   // default units; nothing when GetInputShaftLoad answers false.
   void AddMotorShaftLines(MechanicsDataLines& lines) const;
   // The connection elements' report rows.
-  virtual bool WriteConnectionElementsReport(ReportRows& rows) const;
-  virtual bool FillReportTable(ReportRows& rows, const MechanicsDataLines& lines,
-                               const CLunexString& option) const = 0;
+  [[nodiscard]] virtual bool WriteConnectionElementsReport(ReportRows& rows) const;
+  [[nodiscard]] virtual bool FillReportTable(ReportRows& rows, const MechanicsDataLines& lines,
+                                             const CLunexString& option) const = 0;
   // The line's value read in its display unit, converted into the unit and written with it; ""
   // when no line has the id.
   virtual CLunexString FormatLineValue(const MechanicsDataLines& lines, const CLunexString& id,
                                        const CLunexString& unit) const;
-  virtual bool BuildLines(MechanicsDataLines& lines, const ActionParameters& parameters,
-                          const CQNContainer& values) const;
-  virtual bool AfterBuildLines(MechanicsDataLines& lines, const ActionParameters& parameters) const;
+  [[nodiscard]] virtual bool BuildLines(MechanicsDataLines& lines, const ActionParameters& parameters,
+                                        const CQNContainer& values) const;
+  [[nodiscard]] virtual bool AfterBuildLines(MechanicsDataLines& lines,
+                                             const ActionParameters& parameters) const;
   // Every line's value (and unit) into the container as text, kinds 8 and 9 nothing; false when
   // a kind outside 1 to 10 was met (the other lines are still stored).
-  virtual bool StoreLineValues(const MechanicsDataLines& lines, const ActionParameters& parameters,
-                               CQNContainer& values) const;
+  [[nodiscard]] virtual bool StoreLineValues(const MechanicsDataLines& lines,
+                                             const ActionParameters& parameters, CQNContainer& values) const;
   virtual void MakeTitleLine(MechanicsDataLine& line, const CQNContainer& values) const;
   virtual void MakeInertiaLine(MechanicsDataLine& line, const CQNContainer& values) const;
   virtual void MakeApproximateValueLine(MechanicsDataLine& line, const CQNContainer& values) const;
   // The mechanics lines, then the connection elements' and the motor data's; true.
-  virtual bool InitPage(MechanicsDataLines& lines);
+  [[nodiscard]] virtual bool InitPage(MechanicsDataLines& lines);
   // The lines' values into the named values, the chain and the motor data; true.
-  virtual bool StorePage(const MechanicsDataLines& lines);
+  [[nodiscard]] virtual bool StorePage(const MechanicsDataLines& lines);
   // Renews the four members and forgets the named values.
   virtual void Reset();
   // The efficiency must lie in [0, 1] (a number), then the connection elements are checked;
   // false with the page's error message set otherwise.
-  virtual bool Validate();
+  [[nodiscard]] virtual bool Validate();
 
   // For a combo box the selected item without line breaks, else the value; "" for no line.
   CLunexString GetLineText(const MechanicsDataLines& lines, const CLunexString& id) const;
@@ -257,4 +259,4 @@ private:
 // the posted values and units and go to StorePage, whose answer is the answer. False, nothing
 // touched, when the page holds no count. At most as many elements are read as the array holds;
 // a unit that is not offered for the line's value is ignored (logged).
-bool ReadDataLines(CMechanicsController& controller, const CLunexString& page);
+[[nodiscard]] bool ReadDataLines(CMechanicsController& controller, const CLunexString& page);

@@ -122,6 +122,7 @@ bool CRollerFeedController::BuildLines(MechanicsDataLines& lines, const ActionPa
                                        const CQNContainer& values) const {
   const bool rollers = HasStraighteningRollers();
   MechanicsDataLine line;
+  // AddLine always succeeds.
   const auto add = [&]() { (void)lines.AddLine(line); };
   MakeTitleLine(line, values);
   add();

@@ -25,6 +25,7 @@ bool CRotaryDriveController::BuildLines(MechanicsDataLines& lines, const ActionP
                                         const CQNContainer& values) const {
   MechanicsDataLine line;
   MakeTitleLine(line, values);
+  // AddLine always succeeds.
   (void)lines.AddLine(line);
   MakeEfficiencyLine(line, values);
   (void)lines.AddLine(line);

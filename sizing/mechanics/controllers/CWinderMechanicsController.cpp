@@ -59,6 +59,7 @@ bool CWinderMechanicsController::BuildLines(MechanicsDataLines& lines, const Act
                                             const CQNContainer& values) const {
   MechanicsDataLine line;
   MakeTitleLine(line, values);
+  // AddLine always succeeds.
   (void)lines.AddLine(line);
   MakeEfficiencyLine(line, values);
   (void)lines.AddLine(line);

@@ -14,24 +14,24 @@ public:
   static const CRuntimeClass kRuntimeClass;
 
   const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
-  CBaseController* Clone() const override { return new CWinderMechanicsController(*this); }
+  [[nodiscard]] CBaseController* Clone() const override { return new CWinderMechanicsController(*this); }
   CLunexString GetApplicationKey() const override { return "WINDER"; }
   // The two densities: target := id, 0, the default unit of dimension "23"; true. Any other id
   // false, the target untouched.
-  bool GetTypicalValueTarget(CCalculatorValue& target, const CLunexString& list,
-                             const CLunexString& id) const override;
+  [[nodiscard]] bool GetTypicalValueTarget(CCalculatorValue& target, const CLunexString& list,
+                                           const CLunexString& id) const override;
   // The sections "Winder Mechanics", "Roll Shaft" and "Path Material"; any other name all
   // three. True.
-  bool FillReportTable(ReportRows& rows, const MechanicsDataLines& lines,
-                       const CLunexString& option) const override;
+  [[nodiscard]] bool FillReportTable(ReportRows& rows, const MechanicsDataLines& lines,
+                                     const CLunexString& option) const override;
   // The 16 lines; the roll shaft's outer diameter, width and density show defaults (0.2 m, 1 m,
   // 7860 kg/m³) while none is held, without storing them. True.
-  bool BuildLines(MechanicsDataLines& lines, const ActionParameters& parameters,
-                  const CQNContainer& values) const override;
+  [[nodiscard]] bool BuildLines(MechanicsDataLines& lines, const ActionParameters& parameters,
+                                const CQNContainer& values) const override;
   void MakeTitleLine(MechanicsDataLine& line, const CQNContainer& values) const override;
   // The base's checks, then the outer diameter of the roll shaft must exceed the inner one (both
   // in unit "4", absent 0); false with the page's error message otherwise.
-  bool Validate() override;
+  [[nodiscard]] bool Validate() override;
 
   bool IsPathMaterialTension() const { return GetPathMaterialChoice() == 0; }
   bool IsPathMaterialForce() const { return GetPathMaterialChoice() == 1; }

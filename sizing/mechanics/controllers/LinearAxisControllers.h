@@ -56,19 +56,20 @@ struct LinearAxisKind {
 
 class CLinearAxisController : public CMechanicsController {
 public:
-  bool GetCalculatorInputs(CalculatorInputs& inputs, int calculatorKind) const override;
+  [[nodiscard]] bool GetCalculatorInputs(CalculatorInputs& inputs, int calculatorKind) const override;
   // The kind's inertia value in unit "69"; 0 without one or when it is not stored.
   double GetOwnInertia() const override;
   // The wheel kinds (lever d / 2) and the screw kinds (lever h / 2 pi): the moved mass and the
   // counterweight reduced through the lever plus the own inertia; the friction moment, the
   // friction force and Coulomb friction, and the weight along the slope less the mechanical and
   // hydraulic counterbalance, through the lever and the efficiency. False for the linear motor.
-  bool GetInputShaftLoad(InputShaftLoad& load) const override;
-  bool FillReportTable(ReportRows& rows, const MechanicsDataLines& lines,
-                       const CLunexString& option) const override;
-  bool BuildLines(MechanicsDataLines& lines, const ActionParameters& parameters,
-                  const CQNContainer& values) const override;
-  bool AfterBuildLines(MechanicsDataLines& lines, const ActionParameters& parameters) const override;
+  [[nodiscard]] bool GetInputShaftLoad(InputShaftLoad& load) const override;
+  [[nodiscard]] bool FillReportTable(ReportRows& rows, const MechanicsDataLines& lines,
+                                     const CLunexString& option) const override;
+  [[nodiscard]] bool BuildLines(MechanicsDataLines& lines, const ActionParameters& parameters,
+                                const CQNContainer& values) const override;
+  [[nodiscard]] bool AfterBuildLines(MechanicsDataLines& lines,
+                                     const ActionParameters& parameters) const override;
   void MakeTitleLine(MechanicsDataLine& line, const CQNContainer& values) const override;
   void MakeInertiaLine(MechanicsDataLine& line, const CQNContainer& values) const override;
 
@@ -91,7 +92,7 @@ class CBeltAndPulleyController : public CLinearAxisController {
 public:
   static const CRuntimeClass kRuntimeClass;
   const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
-  CBaseController* Clone() const override { return new CBeltAndPulleyController(*this); }
+  [[nodiscard]] CBaseController* Clone() const override { return new CBeltAndPulleyController(*this); }
 
 protected:
   const LinearAxisKind& GetKind() const override;
@@ -101,7 +102,7 @@ class CRackAndPinionController : public CLinearAxisController {
 public:
   static const CRuntimeClass kRuntimeClass;
   const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
-  CBaseController* Clone() const override { return new CRackAndPinionController(*this); }
+  [[nodiscard]] CBaseController* Clone() const override { return new CRackAndPinionController(*this); }
 
 protected:
   const LinearAxisKind& GetKind() const override;
@@ -111,7 +112,7 @@ class CRollFeedController : public CLinearAxisController {
 public:
   static const CRuntimeClass kRuntimeClass;
   const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
-  CBaseController* Clone() const override { return new CRollFeedController(*this); }
+  [[nodiscard]] CBaseController* Clone() const override { return new CRollFeedController(*this); }
 
 protected:
   const LinearAxisKind& GetKind() const override;
@@ -121,7 +122,7 @@ class CRotatingNutController : public CLinearAxisController {
 public:
   static const CRuntimeClass kRuntimeClass;
   const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
-  CBaseController* Clone() const override { return new CRotatingNutController(*this); }
+  [[nodiscard]] CBaseController* Clone() const override { return new CRotatingNutController(*this); }
 
 protected:
   const LinearAxisKind& GetKind() const override;
@@ -131,7 +132,7 @@ class CRotatingSpindleController : public CLinearAxisController {
 public:
   static const CRuntimeClass kRuntimeClass;
   const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
-  CBaseController* Clone() const override { return new CRotatingSpindleController(*this); }
+  [[nodiscard]] CBaseController* Clone() const override { return new CRotatingSpindleController(*this); }
 
 protected:
   const LinearAxisKind& GetKind() const override;
@@ -142,10 +143,11 @@ class CLinearDriveController : public CLinearAxisController {
 public:
   static const CRuntimeClass kRuntimeClass;
   const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
-  CBaseController* Clone() const override { return new CLinearDriveController(*this); }
+  [[nodiscard]] CBaseController* Clone() const override { return new CLinearDriveController(*this); }
   // Empties both lists; true.
-  bool GetAvailableElementPictures(std::vector<int>& kinds, CLunexStringList& urls) const override;
-  bool GetMotorPicture(CLunexString& path, int& left, int& right) const override;
+  [[nodiscard]] bool GetAvailableElementPictures(std::vector<int>& kinds,
+                                                 CLunexStringList& urls) const override;
+  [[nodiscard]] bool GetMotorPicture(CLunexString& path, int& left, int& right) const override;
 
 protected:
   const LinearAxisKind& GetKind() const override;

@@ -78,6 +78,7 @@ void CMechanicsController::AddLines(MechanicsDataLines& lines, const CQNContaine
     }
     if (spec.calculator > 0) SetCalculator(line, spec.calculator, spec.tooltipKey);
     if (spec.typicalValues > 0) SetTypicalValues(line, spec.typicalValues, spec.tooltipKey);
+    // AddLine always succeeds.
     (void)lines.AddLine(line);
   }
 }
@@ -102,6 +103,7 @@ void CMechanicsController::AddMotorShaftLines(MechanicsDataLines& lines) const {
   if (!GetInputShaftLoad(load)) return;
   MechanicsDataLine line;
   MakeTitle(line, "MID_TITLE_MOTOR_SHAFT", "TITLE_MOTOR_SHAFT");
+  // AddLine always succeeds.
   (void)lines.AddLine(line);
   // A derived line of the value (in the computation unit) shown in the dimension's default unit.
   const auto add = [&lines, &line](const char* id, const char* unitKind, const char* dimension,
@@ -112,6 +114,7 @@ void CMechanicsController::AddMotorShaftLines(MechanicsDataLines& lines) const {
     line.SetDisplayUnit(line.m_unit);
     line.m_value =
         FormatValueWithUnit(GetUnitFormatTable(), line.m_unit, false, false, value.GetValue(line.m_unit));
+    // AddLine always succeeds.
     (void)lines.AddLine(line);
   };
   CConnectionElementChain chain;
@@ -123,6 +126,7 @@ void CMechanicsController::AddMotorShaftLines(MechanicsDataLines& lines) const {
   add("MID_MOTOR_SHAFT_INERTIA", "TRAEGHEITSMOMENT", "21", inertia);
   if (load.hasTorque) {
     int motors = 1;
+    // A controller without the motor count drives with one motor.
     (void)GetInt("MID_NUMBER_OF_MOTORS", motors);
     add("MID_MOTOR_SHAFT_TORQUE", "DREHMOMENT", "9",
         chain.TransformTorque(CQNTechvalue("37", load.torque), motors, false));

@@ -59,6 +59,7 @@ void ReadTechvalueField(MechanicsDataLines& lines, const CLunexString& id, doubl
   // Fifteen significant digits: six decimals would turn a small inertia such as 0.0000123 into
   // 0.000012 on every round trip.
   const CLunexString text = CVariant(number < 0 ? -number : number).ToString(-15);
+  // A posted id without a line is not this page's; it is left out.
   (void)lines.SetLineValueWithUnit(unit, id, text);
 }
 
@@ -69,6 +70,7 @@ void ReadAttribute(MechanicsDataLines& lines, const CLunexString& element, const
     const CLunexString unit = techvalue.GetUnit();
     ReadTechvalueField(lines, id, techvalue.GetValue(unit), unit);
   } else {
+    // A posted id without a line is not this page's; it is left out.
     (void)lines.SetLineValue(id, GetStoreText(JoinStoreKey(attribute, "VALUE")), false);
   }
 }
@@ -90,11 +92,13 @@ bool ReadPostedLines(MechanicsDataLines& lines, const CLunexString& page, const 
     if (choices && Contains(id, "MID_CHOICE_")) {
       id.Replace("MID_CHOICE_", "");
       if (hasAttribute) ReadAttribute(lines, element, id);
+      // A posted id without a line is not this page's; it is left out.
       (void)lines.SetLineValue(id, GetStoreText(JoinStoreKey(element, "ACTIVITY")), true);
     } else if (hasAttribute) {
       ReadAttribute(lines, element, id);
     } else if (CQNSStore::Exists(JoinStoreKey(element, "VALUE"))) {
       // A combo box's choice comes back under "ACTIVITY".
+      // A posted id without a line is not this page's; it is left out.
       (void)lines.SetLineValue(id, GetStoreText(JoinStoreKey(element, "ACTIVITY")), false);
     }
   }
@@ -104,6 +108,7 @@ bool ReadPostedLines(MechanicsDataLines& lines, const CLunexString& page, const 
 bool ReadDataLines(CMechanicsController& controller, const CLunexString& page) {
   if (GetStoreText(MechanicsVariableKey(page, "MECHANICS_DATA_COUNT")).IsEmpty()) return false;
   MechanicsDataLines lines;
+  // Building the page's lines always succeeds; the count was checked above.
   (void)controller.InitPage(lines);
   (void)ReadPostedLines(lines, page, "MECHANICS_DATA", "MECHANICS_DATA_COUNT", true);
   return controller.StorePage(lines);
@@ -148,6 +153,7 @@ void CMechanicsController::WriteImageVariables(const CLunexString& page) {
 
 void CMechanicsController::WriteImageScript(const CLunexString& page) {
   std::vector<ElementRectangle> rectangles;
+  // A picture without elements has no areas and no titles.
   (void)CElementsDrawingHelper(*this).GetElementRectangles(rectangles);
   CLunexStringList titles;
   if (m_connectionElements) (void)m_connectionElements->GetElementTooltips(titles);
@@ -163,12 +169,15 @@ bool CMechanicsController::OnDialogEvent(bool& handled, const CLunexString& page
       SetStoreText(MechanicsVariableKey(page, "COMBINATION_POSITION"), "-1");
       WritePageStartVariables(page);
     } else {
+      // A page that posted no lines leaves the values as they are, as any line it did not post does.
       (void)ReadPage(page);
     }
+    // Building the page's lines always succeeds.
     (void)InitPage(lines);
     if (Contains(event, "MID_")) {
-      m_calculators->OnEvent("", page, event, lines, handled);
-      m_typicalValues->OnEvent("", page, event, lines, handled);
+      // Always true; whether the event was taken is in handled.
+      (void)m_calculators->OnEvent("", page, event, lines, handled);
+      (void)m_typicalValues->OnEvent("", page, event, lines, handled);
     } else {
       // These events belong to the connection elements or to the workflow as well.
       handled = !(event == "INIT" || event == "IDC_VORHER_BUTTON" || event == "IDC_NACHHER_BUTTON" ||
@@ -188,6 +197,7 @@ bool CMechanicsController::OnDialogEvent(bool& handled, const CLunexString& page
       changed = m_connectionElements->OnDialogEvent(handled, page, event, dialog);
     if (changed) {
       lines.Clear();
+      // Building the page's lines always succeeds.
       (void)InitPage(lines);
     }
     if (event != "EXIT" && event != "IDC_ABBRECHEN_BUTTON") {
@@ -195,6 +205,7 @@ bool CMechanicsController::OnDialogEvent(bool& handled, const CLunexString& page
       // The load at the motor shaft follows the values just taken; its lines are only shown and
       // never read back (derived lines have no input).
       AddMotorShaftLines(lines);
+      // Writing the lines to the page always succeeds.
       (void)lines.WriteDataLines(page, "MECHANICS_DATA", "MECHANICS_DATA_COUNT");
     }
     if (event == "IDC_WEITER_BUTTON") {
@@ -208,19 +219,24 @@ bool CMechanicsController::OnDialogEvent(bool& handled, const CLunexString& page
   }
   const bool calculator = Contains(dialog, "IDD_CALCULATION");
   if (!calculator && !Contains(dialog, "IDD_TYPISCHE")) return true;
+  // Building the page's lines always succeeds.
   (void)InitPage(lines);
   if (calculator) {
-    m_calculators->OnEvent(dialog, page, event, lines, handled);
+    // Always true; whether the event was taken is in handled.
+    (void)m_calculators->OnEvent(dialog, page, event, lines, handled);
   } else {
     const CLunexString started = GetStoreText(MechanicsVariableKey(page, "TYPICAL_VALUES_STARTED"));
     if (!started.IsEmpty() && !IsMyDialog(started)) {
       // Opened from a calculator: the calculator takes the chosen value.
-      m_calculators->OnEvent(dialog, page, event, lines, handled);
+      // Always true; whether the event was taken is in handled.
+      (void)m_calculators->OnEvent(dialog, page, event, lines, handled);
       return true;
     }
-    m_typicalValues->OnEvent(dialog, page, event, lines, handled);
+    // Always true; whether the event was taken is in handled.
+    (void)m_typicalValues->OnEvent(dialog, page, event, lines, handled);
   }
   if (event == "IDC_UEBERNEHMEN_BUTTON" || event == "IDC_APPLY_PFEIL") {
+    // Storing and writing the page's own lines always succeed.
     (void)StorePage(lines);
     (void)lines.WriteDataLines(page, "MECHANICS_DATA", "MECHANICS_DATA_COUNT");
   }

@@ -42,8 +42,8 @@ public:
 
   // False for null; otherwise the source's named values replace these (identity kept), then
   // AssignExtra.
-  virtual bool Assign(const CConnectionElement* source);
-  virtual CConnectionElement* Clone() const = 0;
+  [[nodiscard]] virtual bool Assign(const CConnectionElement* source);
+  [[nodiscard]] virtual CConnectionElement* Clone() const = 0;
   virtual int GetKind() const = 0;
   // The store's kind id of the element ("ELEMENT_GEAR" ...).
   CLunexString GetKindId() const { return GetKindInfo().kindId; }
@@ -52,24 +52,24 @@ public:
   virtual CLunexString GetTooltip() const;
   // Appends rows of two label/value pairs: type name, inertia, gear ratio, efficiency (those
   // held). True when rows were added.
-  virtual bool AddReportLines(ReportRows& rows) const;
+  [[nodiscard]] virtual bool AddReportLines(ReportRows& rows) const;
   // The values of the element's lines found in the collection; the inertia and efficiency take
   // the line's unit before its number. True.
-  virtual bool ReadPage(const MechanicsDataLines& lines);
+  [[nodiscard]] virtual bool ReadPage(const MechanicsDataLines& lines);
   // Title, type name, inertia, gear ratio and efficiency lines, each with the selected flag;
   // true.
-  virtual bool AddInputLines(MechanicsDataLines& lines, bool selected) const;
+  [[nodiscard]] virtual bool AddInputLines(MechanicsDataLines& lines, bool selected) const;
   // The named values replaced by the container at node.DATA; an efficiency stored as a plain
   // number x becomes x in unit "2" when x > 1, else in unit "1". False, values unchanged, when
   // no container is stored there.
-  virtual bool Load(const CLunexString& node);
+  [[nodiscard]] virtual bool Load(const CLunexString& node);
   // The named values stored as one object at node.DATA.
-  virtual bool Save(const CLunexString& node);
+  [[nodiscard]] virtual bool Save(const CLunexString& node);
   // A technical efficiency must be a number in [0, 1] in unit "1", and a gear or belt drive
   // needs an efficiency above 0 and a ratio above 0: either makes the whole load at the motor
   // 0. Sets the page's error message and answers false otherwise.
-  virtual bool Validate();
-  virtual bool AssignExtra(const CConnectionElement* source);
+  [[nodiscard]] virtual bool Validate();
+  [[nodiscard]] virtual bool AssignExtra(const CConnectionElement* source);
   virtual void AddExtraLines(MechanicsDataLines& lines, bool selected) const;
   // Each line maker resets the line and fills it (ids are the key, "_" and the identity).
   virtual void MakeTitleLine(MechanicsDataLine& line, bool selected) const;
@@ -95,7 +95,7 @@ public:
   const CLunexString& GetIdentity() const { return m_identity; }
 
   // The technical value held under the name (not a copy); null when none is held.
-  CQNTechvalue* FindTechvalue(const CLunexString& name) const;
+  [[nodiscard]] CQNTechvalue* FindTechvalue(const CLunexString& name) const;
   void SetGearRatio(double ratio);
   // The technical value under the name takes the value in the unit.
   void SetTechvalue(const CLunexString& name, const CLunexString& unit, double value);
@@ -120,7 +120,7 @@ private:
 
 class CGear : public CConnectionElement {
 public:
-  CConnectionElement* Clone() const override { return new CGear(*this); }
+  [[nodiscard]] CConnectionElement* Clone() const override { return new CGear(*this); }
   int GetKind() const override { return kElementGear; }
 
 protected:
@@ -129,7 +129,7 @@ protected:
 
 class CBeltAndPulley : public CConnectionElement {
 public:
-  CConnectionElement* Clone() const override { return new CBeltAndPulley(*this); }
+  [[nodiscard]] CConnectionElement* Clone() const override { return new CBeltAndPulley(*this); }
   int GetKind() const override { return kElementBeltAndPulley; }
 
 protected:
@@ -139,12 +139,12 @@ protected:
 // A coupling keeps ratio 1.0 and efficiency 1.0: its page never shows them.
 class CCoupling : public CConnectionElement {
 public:
-  CConnectionElement* Clone() const override { return new CCoupling(*this); }
+  [[nodiscard]] CConnectionElement* Clone() const override { return new CCoupling(*this); }
   int GetKind() const override { return kElementCoupling; }
   // Type name and inertia only.
-  bool AddReportLines(ReportRows& rows) const override;
-  bool ReadPage(const MechanicsDataLines& lines) override;
-  bool AddInputLines(MechanicsDataLines& lines, bool selected) const override;
+  [[nodiscard]] bool AddReportLines(ReportRows& rows) const override;
+  [[nodiscard]] bool ReadPage(const MechanicsDataLines& lines) override;
+  [[nodiscard]] bool AddInputLines(MechanicsDataLines& lines, bool selected) const override;
   // Built as for every element, then read only (kind 7); the page does not show them.
   void MakeGearRatioLine(MechanicsDataLine& line, bool selected) const override;
   void MakeEfficiencyLine(MechanicsDataLine& line, bool selected) const override;

@@ -70,13 +70,15 @@ bool CConnectionElementsController::Save(const CLunexString& node) {
   CLunexString count;
   count.Format("%d", m_chain.GetSize());
   SetStoreText(JoinStoreKey(node, "CONNECTION_ELEMENT_COUNT"), count);
+  // An element that could not be stored makes the save fail; the others are still written.
+  bool ok = true;
   for (int i = 0; i < m_chain.GetSize(); ++i) {
     const CLunexString elementNode = ElementNode(node, i);
     CConnectionElement* element = m_chain.GetAt(i);
     SetStoreText(JoinStoreKey(elementNode, "ID"), element->GetKindId());
-    (void)element->Save(elementNode);
+    ok = element->Save(elementNode) && ok;
   }
-  return true;
+  return ok;
 }
 
 bool CConnectionElementsController::WriteReportSection(CReportContext& /*context*/,
@@ -88,6 +90,7 @@ bool CConnectionElementsController::WriteReportSection(ReportRows& rows) const {
   for (int i = 0; i < m_chain.GetSize(); ++i) {
     const CConnectionElement* element = m_chain.GetAt(i);
     rows.push_back({"**TITLE**", element->GetCurrentTitle()});
+    // An element without report rows adds none; its title row stays.
     (void)element->AddReportLines(rows);
   }
   if (m_chain.GetSize() == 0) rows.push_back({Translate("No ConnectionElements"), ""});
@@ -141,11 +144,13 @@ CConnectionElement* CConnectionElementsController::CreateElement(int kind) const
 
 bool CConnectionElementsController::AddElementLines(MechanicsDataLines& lines) const {
   const int selected = GetSelectedElementIndex();
+  // Adding input lines always succeeds.
   for (int i = 0; i < m_chain.GetSize(); ++i) (void)m_chain.GetAt(i)->AddInputLines(lines, i == selected);
   return true;
 }
 
 bool CConnectionElementsController::ReadElementLines(const MechanicsDataLines& lines) {
+  // Reading the page always succeeds; an element without lines keeps its values.
   for (int i = 0; i < m_chain.GetSize(); ++i) (void)m_chain.GetAt(i)->ReadPage(lines);
   return true;
 }

@@ -22,31 +22,32 @@ public:
   CConnectionElementsController(const CConnectionElementsController& other);
 
   const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
-  CBaseController* Clone() const override { return new CConnectionElementsController(*this); }
+  [[nodiscard]] CBaseController* Clone() const override { return new CConnectionElementsController(*this); }
   // The chain replaced by the elements stored at node.CONNECTION_ELEMENT[i], i below the stored
   // "CONNECTION_ELEMENT_COUNT" and below the number of element nodes present (a count alone never
   // makes elements); an unknown kind id loads as a gear. True.
-  bool Load(const CLunexString& node) override;
-  // The count, each element's kind id and its values under node.CONNECTION_ELEMENT[i]; true.
-  bool Save(const CLunexString& node) override;
+  [[nodiscard]] bool Load(const CLunexString& node) override;
+  // The count, each element's kind id and its values under node.CONNECTION_ELEMENT[i]; false when
+  // an element's values could not be stored (the others still are).
+  [[nodiscard]] bool Save(const CLunexString& node) override;
   using CBaseController::WriteReportSection;
   // No section of the shared report context: false.
-  bool WriteReportSection(CReportContext& context, const CLunexString& section) override;
+  [[nodiscard]] bool WriteReportSection(CReportContext& context, const CLunexString& section) override;
   // A "**TITLE**" row per element followed by its rows; one row with the translation of
   // "No ConnectionElements" and "" for an empty chain. True.
-  bool WriteReportSection(ReportRows& rows) const;
+  [[nodiscard]] bool WriteReportSection(ReportRows& rows) const;
   CLunexString GetApplicationKey() const override { return "COMMON"; }
   // The insert, insert-after and delete buttons and the picture click of the mechanics pages;
   // true when the page's lines are to be rebuilt. handled is set for the three buttons always.
-  bool OnDialogEvent(bool& handled, const CLunexString& page, const CLunexString& event,
-                     const CLunexString& dialog) override;
+  [[nodiscard]] bool OnDialogEvent(bool& handled, const CLunexString& page, const CLunexString& event,
+                                   const CLunexString& dialog) override;
 
   // Kind 0 a gear, 1 a belt drive, 2 a coupling; null for any other.
-  virtual CConnectionElement* CreateElement(int kind) const;
+  [[nodiscard]] virtual CConnectionElement* CreateElement(int kind) const;
   // Every element's lines in chain order; the selected element's lines carry the selected flag.
-  virtual bool AddElementLines(MechanicsDataLines& lines) const;
+  [[nodiscard]] virtual bool AddElementLines(MechanicsDataLines& lines) const;
   // Every element reads its lines; true.
-  virtual bool ReadElementLines(const MechanicsDataLines& lines);
+  [[nodiscard]] virtual bool ReadElementLines(const MechanicsDataLines& lines);
   // The chain index of the picture position selected in the session; -1 and below address none.
   virtual int GetSelectedElementIndex() const;
   // "IDD_MECHANICS" and "IDD_MECHANICS_ROLLER_FEED".
@@ -58,13 +59,13 @@ public:
   int GetElementCount() const { return m_chain.GetSize(); }
   int CountKind(int kind) const { return m_chain.CountKind(kind); }
   // The current tooltips from the motor end; true when there is one.
-  bool GetElementTooltips(CLunexStringList& tooltips) const;
+  [[nodiscard]] bool GetElementTooltips(CLunexStringList& tooltips) const;
   // The elements' checks in chain order, stopping at the first that fails.
-  bool ValidateElements() const;
+  [[nodiscard]] bool ValidateElements() const;
   // The picture of an element kind found along the application's path finder, with its
   // connection points. False without a path finder, for kind -1 (outputs untouched), for
   // another unknown kind (outputs emptied), without a picture row or when the file is missing.
-  bool GetElementPicture(int kind, CLunexString& path, int& left, int& right) const;
+  [[nodiscard]] bool GetElementPicture(int kind, CLunexString& path, int& left, int& right) const;
 
 protected:
   // The picture position selected in the session (its "COMBINATION_POSITION"; absent 0).

@@ -34,11 +34,11 @@ public:
   void Clear();
   int GetSize() const { return static_cast<int>(m_elements.size()); }
   // Null outside 0 .. size - 1; not a copy.
-  CConnectionElement* GetAt(int index) const;
+  [[nodiscard]] CConnectionElement* GetAt(int index) const;
   // Takes ownership; before the element at index when 0 <= index < size, else at the end.
   void InsertAt(int index, CConnectionElement* element);
   // Deletes the element at index; false when there is none.
-  bool RemoveAt(int index);
+  [[nodiscard]] bool RemoveAt(int index);
 
   // The elements' own inertia at the motor end: J := J_e + J / i_e^2 per element (unit "69").
   CQNTechvalue GetTotalInertia(bool backward) const;

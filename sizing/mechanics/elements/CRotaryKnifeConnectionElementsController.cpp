@@ -56,6 +56,7 @@ void CRotaryKnifeConnectionElementsController::NumberArrangedElements(
   CConnectionElementChain& chain = GetConnectionElements();
   for (const char* event : {"IDC_K2_CHECK", "IDC_G1_CHECK", "IDC_K1_CHECK"}) {
     RotaryKnifeElementSlot slot;
+    // Only element check boxes are asked; a slot left empty is skipped below.
     (void)FindRotaryKnifeElementSlot(arrangement, event, slot);
     if (!slot.present || slot.index >= chain.GetSize()) continue;
     CConnectionElement* element = chain.GetAt(slot.index);

@@ -154,6 +154,7 @@ void CConnectionElement::ReadTypeNameAndInertia(const MechanicsDataLines& lines)
     ReplaceNamedValue(m_values, kElementTypeName, CVariant(line.m_value));
   if (lines.GetLine(MakeLineId(kElementInertia), line)) {
     // The unit first, so that the number is taken in the unit the page showed.
+    // Every element holds its inertia; a text it does not take leaves the value as it was.
     (void)m_values.SetValueText(CLunexString(kElementInertia) + ".UNIT", line.m_displayUnit, nullptr);
     (void)m_values.SetValueText(CLunexString(kElementInertia) + ".VALUE", line.m_value, nullptr);
   }
@@ -164,6 +165,7 @@ bool CConnectionElement::ReadPage(const MechanicsDataLines& lines) {
   MechanicsDataLine line;
   if (lines.GetLine(MakeLineId(kElementGearRatio), line)) SetGearRatio(CVariant(line.m_value).ToDouble());
   if (lines.GetLine(MakeLineId(kElementEfficiency), line)) {
+    // Every element holds its efficiency; a text it does not take leaves the value as it was.
     (void)m_values.SetValueText(CLunexString(kElementEfficiency) + ".UNIT", line.m_displayUnit, nullptr);
     (void)m_values.SetValueText(CLunexString(kElementEfficiency) + ".VALUE", line.m_value, nullptr);
   }

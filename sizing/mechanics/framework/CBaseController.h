@@ -34,18 +34,18 @@ public:
   ~CBaseController() override;
 
   // A new copy of this controller, made by the concrete class's copy constructor.
-  virtual CBaseController* Clone() const = 0;
+  [[nodiscard]] virtual CBaseController* Clone() const = 0;
   // Whether the name is held; the value place is not written.
-  virtual bool QueryValue(CLunexString name, CVariant& value) const;
+  [[nodiscard]] virtual bool QueryValue(CLunexString name, CVariant& value) const;
   // The held value as a double ("." as decimal point whatever the locale; a text that is no
   // number gives 0); false and the output untouched when the name is not held.
-  virtual bool GetDouble(const CLunexString& name, double& value) const;
+  [[nodiscard]] virtual bool GetDouble(const CLunexString& name, double& value) const;
   // The held value as an integer (doubles truncated, texts by their leading digits); false and
   // the output untouched when the name is not held.
-  virtual bool GetInt(const CLunexString& name, int& value) const;
+  [[nodiscard]] virtual bool GetInt(const CLunexString& name, int& value) const;
   // The held value as text (doubles without trailing zeros, integers in decimal, booleans
   // "true"/"false"); false and the output untouched when the name is not held.
-  virtual bool GetString(const CLunexString& name, CLunexString& value) const;
+  [[nodiscard]] virtual bool GetString(const CLunexString& name, CLunexString& value) const;
   // The held value as text; "" when the name is not held.
   virtual CLunexString GetText(const CLunexString& name) const;
   // Each setter stores a value of its own type under the name, whatever was there before.
@@ -54,32 +54,32 @@ public:
   virtual void SetString(const CLunexString& name, const CLunexString& value);
   virtual bool HasValue(const CLunexString& name) const;
   // The controller's part of the project's XML description; writes nothing here, true.
-  virtual bool WriteShortDescription(std::ostream& stream, const CLunexString& indent);
+  [[nodiscard]] virtual bool WriteShortDescription(std::ostream& stream, const CLunexString& indent);
   // The controller's state from and to the store below the node.
-  virtual bool Load(const CLunexString& node) = 0;
-  virtual bool Save(const CLunexString& node) = 0;
+  [[nodiscard]] virtual bool Load(const CLunexString& node) = 0;
+  [[nodiscard]] virtual bool Save(const CLunexString& node) = 0;
   // Fills one section of the printed report.
-  virtual bool WriteReportSection(CReportContext& context, const CLunexString& section) = 0;
+  [[nodiscard]] virtual bool WriteReportSection(CReportContext& context, const CLunexString& section) = 0;
   // "COMMON" for most controllers; special applications answer their own key.
   virtual CLunexString GetApplicationKey() const = 0;
   // Reacts to an event of a page; sets handled when the event is consumed.
-  virtual bool OnDialogEvent(bool& handled, const CLunexString& session, const CLunexString& event,
-                             const CLunexString& dialog) = 0;
+  [[nodiscard]] virtual bool OnDialogEvent(bool& handled, const CLunexString& session,
+                                           const CLunexString& event, const CLunexString& dialog) = 0;
 
   // The name of the run-time class; "" without one.
   CLunexString GetClassName() const;
   // The named values replaced by the container stored at node.DATA; false, values unchanged,
   // when no container is stored there.
-  bool ReadData(const CLunexString& node);
+  [[nodiscard]] bool ReadData(const CLunexString& node);
   // A copy of the named values stored at node.DATA, replacing what was there; true.
-  bool WriteData(const CLunexString& node);
+  [[nodiscard]] bool WriteData(const CLunexString& node);
 
   CBaseController* GetOwner() const { return m_owner; }
   void SetOwner(CBaseController* owner) { m_owner = owner; }
 
 protected:
   // The held entry of the name, null when it is not held.
-  const CVariant* FindValue(const CLunexString& name) const;
+  [[nodiscard]] const CVariant* FindValue(const CLunexString& name) const;
   // Replaces the entry of the name (deleting an owned object held there).
   void StoreValue(const CLunexString& name, const CVariant& value);
 

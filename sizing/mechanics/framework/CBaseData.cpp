@@ -76,6 +76,7 @@ CLunexString CBaseData::GetString(const CLunexString& name) const {
 void CBaseData::WriteTechvalueToStore(const CLunexString& root, const CLunexString& key,
                                       const CLunexString& name) const {
   if (const CQNTechvalue* techvalue = GetTechvalue(name))
+    // A key that takes no value leaves the store without it; the block's own value stays.
     (void)::WriteTechvalueToStore(techvalue, JoinStoreKey(root, key));
 }
 

@@ -20,7 +20,7 @@ public:
   virtual ~CBaseData();
 
   // A new block copied from this one; derived blocks return their own copy.
-  virtual CBaseData* Clone() const;
+  [[nodiscard]] virtual CBaseData* Clone() const;
   // This block takes the other's values; itself changes nothing.
   virtual void Assign(const CBaseData& other);
   // A held technical value first switches to the unit when it is not empty, then takes the value
@@ -29,9 +29,9 @@ public:
   virtual void SetDouble(const CLunexString& name, double value, const CLunexString& unit);
   // The values replaced by the container stored at node.DATA; false, values unchanged, when none
   // is stored there.
-  virtual bool Load(const CLunexString& node);
+  [[nodiscard]] virtual bool Load(const CLunexString& node);
   // A copy of the values stored at node.DATA, replacing what was there; true.
-  virtual bool Save(const CLunexString& node);
+  [[nodiscard]] virtual bool Save(const CLunexString& node);
 
   bool HasValue(const CLunexString& name) const;
   // A copy of the value held under the name, as the container answers it; the empty value for a
@@ -40,7 +40,7 @@ public:
   // Removes the name, deleting a technical value held there.
   void RemoveValue(const CLunexString& name);
   // The technical value held under the name (not a copy); null for a plain value or none.
-  CQNTechvalue* GetTechvalue(const CLunexString& name) const;
+  [[nodiscard]] CQNTechvalue* GetTechvalue(const CLunexString& name) const;
   // The held value takes the source's unit and magnitude; nothing for a null source or a name
   // that is not held.
   void SetTechvalue(const CLunexString& name, const CQNTechvalue* source);
@@ -52,12 +52,14 @@ public:
   void WriteTechvalueToStore(const CLunexString& root, const CLunexString& key,
                              const CLunexString& name) const;
   // The held technical value read from root.key; false when none is held or K is absent.
-  bool ReadTechvalueFromStore(const CLunexString& root, const CLunexString& key, const CLunexString& name);
+  [[nodiscard]] bool ReadTechvalueFromStore(const CLunexString& root, const CLunexString& key,
+                                            const CLunexString& name);
   // The held value's text (doubles "%.8g") written at root.key.
   void WriteStringToStore(const CLunexString& root, const CLunexString& key, const CLunexString& name) const;
   // The held value replaced by the text at root.key; false when the name is not held or the key
   // is absent.
-  bool ReadStringFromStore(const CLunexString& root, const CLunexString& key, const CLunexString& name);
+  [[nodiscard]] bool ReadStringFromStore(const CLunexString& root, const CLunexString& key,
+                                         const CLunexString& name);
 
 protected:
   // Derived blocks create their values through these.

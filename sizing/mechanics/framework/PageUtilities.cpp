@@ -235,6 +235,7 @@ int ShowFileDialog(const CLunexString& filter, CLunexString& path, bool open,
 
 void OpenWithShell(const CLunexString& path) {
   CLunexString repaired = path;
+  // A text that needed repairing is still opened, as repaired.
   (void)MakeValidUtf8(repaired);
   if (!OpenDocument(repaired)) {
     QNLogTrace::GetInstance().GetStream() << "OpenWithShell() cannot open " << repaired << "\n";
@@ -271,6 +272,7 @@ CLunexString FormatColorHex(uint32_t colour) {
 void FillItemList(const CLunexString& base, const CLunexStringList& items, const CLunexString& name,
                   const CLunexString& selected) {
   const CLunexString listKey = JoinStoreKey(base, name + "_ITEMS");
+  // Checked to exist just before; removal of an existing node succeeds.
   if (CQNSStore::Exists(listKey)) (void)CQNSStore::Remove(listKey);
   for (int i = 0; i < items.GetSize(); ++i) {
     CLunexString element;

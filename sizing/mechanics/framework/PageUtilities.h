@@ -35,12 +35,12 @@ void SetStoreText(const CLunexString& path, const CLunexString& text);
 // ---- Store objects ----
 // False for a null container; otherwise whatever is at the path goes (with its sub-tree) and a
 // copy of the container is stored there as an object node; true.
-bool SetStoreObject(const CLunexString& path, const CQNContainer* container);
+[[nodiscard]] bool SetStoreObject(const CLunexString& path, const CQNContainer* container);
 // False, the container unchanged, when it is null or the path holds no container object;
 // otherwise the container is cleared and takes the stored container's values; true.
-bool CopyStoreContainer(const CLunexString& path, CQNContainer* container);
+[[nodiscard]] bool CopyStoreContainer(const CLunexString& path, CQNContainer* container);
 // The technical-value object stored at the path (not a copy); null when there is none.
-CQNTechvalue* GetStoreTechvalue(const CLunexString& path);
+[[nodiscard]] CQNTechvalue* GetStoreTechvalue(const CLunexString& path);
 
 // ---- Session, submit and messages ----
 // Each function without a session works on the session being served (GetSessionPath); the form

@@ -13,11 +13,11 @@ class CQNContainer;
 class CQNTechvalue;
 
 // The three keys written at the key; false and nothing written for a null value.
-bool WriteTechvalueToStore(const CQNTechvalue* techvalue, const CLunexString& key);
+[[nodiscard]] bool WriteTechvalueToStore(const CQNTechvalue* techvalue, const CLunexString& key);
 // The number of K ("." as decimal point; no number reads as 0) set in the value's current unit,
 // then, when K_UNIT is not empty, the unit switched to it keeping the quantity. False, nothing
 // changed, for a null value or an absent K.
-bool ReadTechvalueFromStore(CQNTechvalue* techvalue, const CLunexString& key);
+[[nodiscard]] bool ReadTechvalueFromStore(CQNTechvalue* techvalue, const CLunexString& key);
 // The technical value at the store path, held there as a technical-value object (what a page's
 // data lines keep, so that a posted page sets its "VALUE" and "UNIT" through the path) or as a
 // technical-value node; false, out unchanged, when the path holds neither.

@@ -7,5 +7,6 @@
 // The row of the id for the mechanic (or "ALL") gives the connection points; the answer is
 // whether its picture file was found along the path finder, path then its full name. False
 // without a path finder, a shell or a row. picture, when given, receives the row's picture name.
-bool FindElementPicture(const CLunexString& id, const CLunexString& mechanic, CLunexString& path, int& left,
-                        int& right, CLunexString* picture = nullptr);
+[[nodiscard]] bool FindElementPicture(const CLunexString& id, const CLunexString& mechanic,
+                                      CLunexString& path, int& left, int& right,
+                                      CLunexString* picture = nullptr);

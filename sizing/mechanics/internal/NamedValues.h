@@ -4,7 +4,7 @@
 #include "catalogue/objects/CQNContainer.h"
 
 // The entry held under exactly this name (no dotted path), null when there is none.
-inline const CVariant* FindNamedValue(const CQNContainer& values, const CLunexString& name) {
+[[nodiscard]] inline const CVariant* FindNamedValue(const CQNContainer& values, const CLunexString& name) {
   const CQNContainer::CEntryMap& entries = values.GetEntries();
   const auto found = entries.find(name);
   return found != entries.end() ? &found->second : nullptr;

@@ -11,5 +11,5 @@ class MechanicsDataLines;
 // "MID_CHOICE_" addresses the choice line without it and "ACTIVITY" is its selected index. At
 // most as many elements are read as the array holds; a unit that is not offered for the line's
 // value is ignored (logged). False, nothing read, when the page holds no count.
-bool ReadPostedLines(MechanicsDataLines& lines, const CLunexString& page, const char* arrayName,
-                     const char* countName, bool choices);
+[[nodiscard]] bool ReadPostedLines(MechanicsDataLines& lines, const CLunexString& page, const char* arrayName,
+                                   const char* countName, bool choices);

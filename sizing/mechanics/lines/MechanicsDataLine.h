@@ -47,8 +47,8 @@ public:
     m_type = kTypeTypicalValues;
   }
   // The kind only when the button is of that type; false and kind untouched otherwise.
-  bool GetCalculatorKind(int& kind) const;
-  bool GetTypicalValuesKind(int& kind) const;
+  [[nodiscard]] bool GetCalculatorKind(int& kind) const;
+  [[nodiscard]] bool GetTypicalValuesKind(int& kind) const;
   int GetType() const { return m_type; }
 
   CLunexString m_imagePath;

@@ -99,6 +99,7 @@ void WriteLine(const CLunexString& element, const MechanicsDataLine& line) {
       set("ID", "MID_CHOICE_" + line.m_id);
       set("INPUT_QUANTITY", line.GetSelectedElement(MechanicsLineField::Id));
       set("TOOLTIP", line.m_tooltip);
+      // The element's other fields were set just above, so its path takes values.
       (void)CQNSStore::SetInt(JoinStoreKey(element, "VALUE"), line.m_selectedIndex);
       (void)CQNSStore::SetInt(JoinStoreKey(element, "ACTIVITY"), line.m_selectedIndex);
       set("COMBOBOX_ITEMS", MakeComboItems(line, MechanicsLineField::Text, line.m_alternativeCount));
@@ -117,6 +118,7 @@ bool MechanicsDataLines::WriteDataLines(const CLunexString& page, const CLunexSt
                                         const CLunexString& countName) const {
   const CLunexString variables = JoinStoreKey(page, kMechanicsVariables);
   const CLunexString array = JoinStoreKey(variables, arrayName);
+  // Checked to exist just before; removal of an existing node succeeds.
   if (CQNSStore::Exists(array)) (void)CQNSStore::Remove(array);
   std::vector<std::pair<CLunexString, MechanicsDataLine>> lines;
   Collect(lines);

@@ -30,10 +30,10 @@ public:
   // The clickable rectangles, the same on both pictures: coupling 2, gear, coupling 1 of M1's
   // side, then coupling 1, gear, coupling 2 of the mirrored side, each when present. True when
   // there is one.
-  bool GetClickableRectangles(bool expanded, std::vector<ElementRectangle>& rectangles) const;
+  [[nodiscard]] bool GetClickableRectangles(bool expanded, std::vector<ElementRectangle>& rectangles) const;
   const std::vector<CLunexString>& GetParts() const { return m_parts; }
   // The place of a part on the picture; false for a name that has none.
-  static bool GetPartRectangle(const CLunexString& part, ElementRectangle& rectangle);
+  [[nodiscard]] static bool GetPartRectangle(const CLunexString& part, ElementRectangle& rectangle);
 
 private:
   bool Has(const char* part) const;

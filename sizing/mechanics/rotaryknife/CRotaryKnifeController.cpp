@@ -59,9 +59,10 @@ bool CRotaryKnifeController::Load(const CLunexString& node) {
 
 bool CRotaryKnifeController::Save(const CLunexString& node) {
   const bool saved = CMechanicsController::Save(node);
+  // Always true: the switches are texts below the node.
   (void)m_arrangement.Save(JoinStoreKey(node, "ARRANGEMENT"));
-  (void)m_rollCoupling.Save(JoinStoreKey(node, "ROLLER_COUPLING"));
-  return saved;
+  // A roller coupling that could not be stored makes the save fail.
+  return m_rollCoupling.Save(JoinStoreKey(node, "ROLLER_COUPLING")) && saved;
 }
 
 bool CRotaryKnifeController::GetCalculatorInputs(CalculatorInputs& inputs, int calculatorKind) const {
@@ -90,6 +91,7 @@ bool CRotaryKnifeController::WriteConnectionElementsReport(ReportRows& rows) con
   bool couplingWritten = false;
   if (m_arrangement.GetNumberOfRollerCouplings() > 0) {
     MechanicsDataLines lines;
+    // Adding input lines always succeeds.
     (void)m_rollCoupling.AddInputLines(lines);
     const CLunexString value =
         FormatLineValue(lines, CRotaryKnifeRollCoupling::kInertiaId, GetDefaultUnit("21"));
@@ -128,6 +130,7 @@ void CRotaryKnifeController::MakeInertiaLine(MechanicsDataLine& line, const CQNC
 bool CRotaryKnifeController::BuildLines(MechanicsDataLines& lines, const ActionParameters& /*parameters*/,
                                         const CQNContainer& values) const {
   MechanicsDataLine line;
+  // AddLine always succeeds.
   const auto add = [&]() { (void)lines.AddLine(line); };
   MakeTitleLine(line, values);
   add();
@@ -151,12 +154,14 @@ bool CRotaryKnifeController::BuildLines(MechanicsDataLines& lines, const ActionP
 }
 
 bool CRotaryKnifeController::InitPage(MechanicsDataLines& lines) {
+  // Building the lines from the values always succeeds.
   (void)OnAction(lines, {{"CMD_ACTION", "ACTION_DATA_INIT"}});
   GetMotorData().AddLines(lines);
   return true;
 }
 
 bool CRotaryKnifeController::StorePage(const MechanicsDataLines& lines) {
+  // The lines are this controller's own (their kinds known).
   (void)StoreLineValues(lines, {}, m_values);
   CopyRollerDiameterToCrossCutter();
   GetMotorData().ReadLines(lines);
@@ -194,6 +199,7 @@ bool CRotaryKnifeController::Validate() {
 }
 
 bool CRotaryKnifeController::BuildAdditionalLines(MechanicsDataLines& lines) const {
+  // Adding input lines always succeeds.
   if (m_arrangement.GetNumberOfRollerCouplings() > 0) (void)m_rollCoupling.AddInputLines(lines);
   if (const CConnectionElementsController* elements = GetConnectionElementsController())
     (void)elements->AddElementLines(lines);
@@ -201,6 +207,7 @@ bool CRotaryKnifeController::BuildAdditionalLines(MechanicsDataLines& lines) con
 }
 
 bool CRotaryKnifeController::StoreAdditionalLines(const MechanicsDataLines& lines) {
+  // Reading the page always succeeds; values without lines stay.
   if (m_arrangement.GetNumberOfRollerCouplings() > 0) (void)m_rollCoupling.ReadPage(lines);
   if (CConnectionElementsController* elements = GetConnectionElementsController())
     (void)elements->ReadElementLines(lines);

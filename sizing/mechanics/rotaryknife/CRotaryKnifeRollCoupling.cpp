@@ -29,6 +29,7 @@ bool CRotaryKnifeRollCoupling::AddInputLines(MechanicsDataLines& lines) const {
   line.m_kind = kLineTitle;
   line.m_id = "MID_TITLE_INPUT_DATA_ROLLER_COUPLING";
   line.m_text = GetAppText("TITLE_INPUT_DATA_ROLLER_COUPLING");
+  // AddLine always succeeds.
   (void)lines.AddLine(line);
 
   line.Reset();
@@ -49,6 +50,7 @@ bool CRotaryKnifeRollCoupling::AddInputLines(MechanicsDataLines& lines) const {
   }
   if (line.m_value.IsEmpty()) line.m_value = "0";
   if (line.m_displayUnit.IsEmpty()) line.m_displayUnit = line.m_unit;
+  // AddLine always succeeds.
   (void)lines.AddLine(line);
   return true;
 }

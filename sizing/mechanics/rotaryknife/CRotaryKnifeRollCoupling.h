@@ -17,15 +17,17 @@ public:
   CRotaryKnifeRollCoupling();
   CRotaryKnifeRollCoupling(const CRotaryKnifeRollCoupling& other);
 
-  CRotaryKnifeRollCoupling* Clone() const override { return new CRotaryKnifeRollCoupling(*this); }
+  [[nodiscard]] CRotaryKnifeRollCoupling* Clone() const override {
+    return new CRotaryKnifeRollCoupling(*this);
+  }
   // The container stored at the node itself; false, the block unchanged, when there is none.
-  bool Load(const CLunexString& node) override;
+  [[nodiscard]] bool Load(const CLunexString& node) override;
   // The block's container stored as one object at the node itself; true.
-  bool Save(const CLunexString& node) override;
+  [[nodiscard]] bool Save(const CLunexString& node) override;
   // The title and the inertia line with its calculator; true.
-  virtual bool AddInputLines(MechanicsDataLines& lines) const;
+  [[nodiscard]] virtual bool AddInputLines(MechanicsDataLines& lines) const;
   // The inertia line's value taken in its display unit, when the lines hold it; true.
-  virtual bool ReadPage(const MechanicsDataLines& lines);
+  [[nodiscard]] virtual bool ReadPage(const MechanicsDataLines& lines);
 
   // The inertia in unit "69"; 0 when it is not held.
   double GetMomentOfInertia() const;

@@ -156,6 +156,7 @@ std::vector<CLunexString> RotaryKnifeArrangement::GetPictureParts() const {
 bool RotaryKnifeArrangement::GetImageTitles(CLunexStringList& titles) const {
   titles.Clear();
   const CLunexString coupling = GetAppText("TOOLTIP_COUPLING");
+  // Adding to a list always succeeds.
   if (m_coupling2) (void)titles.Add(coupling + " 2");
   if (m_gear) (void)titles.Add(GetAppText("TOOLTIP_GEAR"));
   if (m_coupling1) (void)titles.Add(coupling + " 1");
@@ -191,6 +192,7 @@ void RotaryKnifeArrangement::WriteHideCheckBoxes(const CLunexString& page) const
 
 void RotaryKnifeArrangement::WriteImageScript(const CLunexString& page) const {
   std::vector<ElementRectangle> areas;
+  // A picture without couplings or gear has no areas and no titles.
   (void)GetImageAreas(areas);
   CLunexStringList titles;
   (void)GetImageTitles(titles);

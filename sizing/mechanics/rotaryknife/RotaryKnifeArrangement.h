@@ -32,18 +32,19 @@ public:
   // The nine switches from node.<name> ("true" sets a switch, anything else clears it), judged
   // as at "INIT" (the message dropped), disabled flags updated. The answer is the judgement;
   // a refused combination is kept as loaded.
-  bool Load(const CLunexString& node);
+  [[nodiscard]] bool Load(const CLunexString& node);
   // The nine switches as "true"/"false" at node.<name>; true.
-  bool Save(const CLunexString& node) const;
+  [[nodiscard]] bool Save(const CLunexString& node) const;
   // The page's nine check boxes judged for the event; on success they become the switches, on
   // refusal the switches stay and message holds the reason. The answer is the judgement.
-  bool TakeCheckBoxes(CLunexString& message, const CLunexString& page, const CLunexString& event);
+  [[nodiscard]] bool TakeCheckBoxes(CLunexString& message, const CLunexString& page,
+                                    const CLunexString& event);
   // The nine check boxes and the five disabled flags of the page.
   void WriteCheckBoxes(const CLunexString& page) const;
   // Without W2 the roller couplings go; with W2 and none, one comes (WK2 when the event cleared
   // WK1, else WK1). Then the database judges; false with message = the text of
   // "ERROR_RKCOMBINATION_NOT_POSSIBLE" when it refuses.
-  bool CheckCombination(const CLunexString& event, CLunexString& message);
+  [[nodiscard]] bool CheckCombination(const CLunexString& event, CLunexString& message);
   void UpdateDisabledFlags();
 
   // The picture's web path, or the empty picture when none could be drawn.
@@ -55,10 +56,10 @@ public:
   // The image map of the couplings and the gear as script text.
   void WriteImageScript(const CLunexString& page) const;
   // The clickable areas of the current picture; true when there is one.
-  bool GetImageAreas(std::vector<ElementRectangle>& areas) const;
+  [[nodiscard]] bool GetImageAreas(std::vector<ElementRectangle>& areas) const;
   // Coupling 2, gear, coupling 1 (each when present), mirrored once more when M2 or M4 is
   // present; true when there is one.
-  bool GetImageTitles(CLunexStringList& titles) const;
+  [[nodiscard]] bool GetImageTitles(CLunexStringList& titles) const;
   // The names of the parts the picture is composed from.
   std::vector<CLunexString> GetPictureParts() const;
 

@@ -36,6 +36,7 @@ bool IsPassedOnEvent(const CLunexString& event) {
 
 bool CRotaryKnifeController::ReadAdditionalLines(const CLunexString& page) {
   MechanicsDataLines lines;
+  // Building the lines always succeeds.
   (void)BuildAdditionalLines(lines);
   if (!ReadPostedLines(lines, page, "ADDITIONAL_DATA", "ADDITIONAL_DATA_COUNT", false)) return false;
   return StoreAdditionalLines(lines);
@@ -43,6 +44,7 @@ bool CRotaryKnifeController::ReadAdditionalLines(const CLunexString& page) {
 
 void CRotaryKnifeController::WritePageLines(const CLunexString& page, const MechanicsDataLines& mechanics,
                                             const MechanicsDataLines& additional) const {
+  // Writing the lines to the page always succeeds.
   (void)mechanics.WriteDataLines(page, "MECHANICS_DATA", "MECHANICS_DATA_COUNT");
   (void)additional.WriteDataLines(page, "ADDITIONAL_DATA", "ADDITIONAL_DATA_COUNT");
 }
@@ -68,6 +70,7 @@ void CRotaryKnifeController::OnRotaryKnifePageEvent(bool& handled, const CLunexS
     CLunexString message;
     // A refused combination keeps the old switches; the event goes on with them.
     if (!m_arrangement.TakeCheckBoxes(message, page, event)) SetErrorMessage(message);
+    // A page that posted no lines leaves the values as they are, as any line it did not post does.
     (void)ReadPage(page);
     (void)ReadAdditionalLines(page);
     // The motor line posted back still shows the count of the page before this event; the
@@ -76,11 +79,13 @@ void CRotaryKnifeController::OnRotaryKnifePageEvent(bool& handled, const CLunexS
   }
   MechanicsDataLines mechanics;
   MechanicsDataLines additional;
+  // Building the lines always succeeds.
   (void)InitPage(mechanics);
   (void)BuildAdditionalLines(additional);
 
   CCalculatorList& calculators = GetCalculatorList();
   if (HasPart(event, "MID_")) {
+    // Handing on always succeeds; whether an event was taken is in handled.
     (void)calculators.OnEvent("", page, event, mechanics, handled);
     (void)calculators.OnEvent("", page, event, additional, handled);
     (void)GetTypicalValueLists().OnEvent("", page, event, mechanics, handled);
@@ -90,8 +95,10 @@ void CRotaryKnifeController::OnRotaryKnifePageEvent(bool& handled, const CLunexS
     // A changed number of rollers or roller couplings changes what the open calculator computes.
     if ((event == "IDC_WK1_CHECK" || event == "IDC_WK2_CHECK") &&
         calculators.Has(kCalculationInertiaRollerCoupling))
+      // A result the user has overwritten is kept on purpose.
       (void)calculators.RefreshIfUnchanged(page, kCalculationInertiaRollerCoupling, additional);
     if (event == "IDC_W2_CHECK" && calculators.Has(kCalculationInertiaRotaryKnife))
+      // A result the user has overwritten is kept on purpose.
       (void)calculators.RefreshIfUnchanged(page, kCalculationInertiaRotaryKnife, mechanics);
     SetStoreText(MechanicsVariableKey(page, "CALCULATOR_TYPE"), "");
   }
@@ -114,6 +121,7 @@ void CRotaryKnifeController::OnRotaryKnifePageEvent(bool& handled, const CLunexS
   if (rebuild) {
     mechanics.Clear();
     additional.Clear();
+    // Building the lines always succeeds.
     (void)InitPage(mechanics);
     (void)BuildAdditionalLines(additional);
   }
@@ -139,22 +147,27 @@ void CRotaryKnifeController::OnDialogOfPageEvent(bool& handled, const CLunexStri
   if (!calculator && !HasPart(dialog, "IDD_TYPISCHE")) return;
   MechanicsDataLines mechanics;
   MechanicsDataLines additional;
+  // Building the lines always succeeds.
   (void)InitPage(mechanics);
   (void)BuildAdditionalLines(additional);
   if (calculator) {
+    // Handing on always succeeds; whether an event was taken is in handled.
     (void)GetCalculatorList().OnEvent(dialog, page, event,
                                       dialog == kKnifeCalculatorDialog ? mechanics : additional, handled);
   } else {
     const CLunexString started = GetStoreText(MechanicsVariableKey(page, "TYPICAL_VALUES_STARTED"));
     if (!started.IsEmpty() && started != kRotaryKnifePage) {
       // Opened from a calculator: the calculator takes the chosen value, the page nothing yet.
+      // Handing on always succeeds; whether an event was taken is in handled.
       (void)GetCalculatorList().OnEvent(dialog, page, event,
                                         started == kKnifeCalculatorDialog ? mechanics : additional, handled);
       return;
     }
+    // Handing on always succeeds; whether an event was taken is in handled.
     (void)GetTypicalValueLists().OnEvent(dialog, page, event, mechanics, handled);
   }
   if (IsApplyEvent(event)) {
+    // The page's own lines: storing them always succeeds.
     (void)StorePage(mechanics);
     (void)StoreAdditionalLines(additional);
     WritePageLines(page, mechanics, additional);

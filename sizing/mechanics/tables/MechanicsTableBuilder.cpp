@@ -153,6 +153,7 @@ bool CMechanicsTableBuilder::SelectDatabaseRows(const CDlgInVarRow& row, CDBRecS
     return false;
   }
   CLunexString sql;
+  // A row without a statement reads nothing; the table stays empty.
   (void)CQNSStore::GetString(JoinStorePath(m_sessionPath, "", row.variable), sql);
   CLunexString statement = sql;
   statement.Trim();
@@ -184,9 +185,11 @@ CLunexString CMechanicsTableBuilder::RowText(const Table& table, const CLunexStr
   CLunexString text;
   if (table.records != nullptr) {
     // A database row has no node: its line fields are its columns of those names.
+    // A column the row lacks shows as an empty field.
     (void)table.records->GetVal(field, text);
   } else {
     const CLunexString path = JoinStorePath(table.node, "", field);
+    // A field the node lacks shows as empty.
     if (!GetTechvalueFieldText(path, text)) (void)CQNSStore::GetString(path, text);
   }
   return text;
@@ -595,10 +598,12 @@ bool CMechanicsTableBuilder::BuildTable(const CDlgInVarRow& row, const CLunexStr
   const CLunexString alias = JoinStorePath(m_sessionPath, "", "IT");
   if (type == "table") {
     CLunexString source;
+    // Joining a path always succeeds.
     (void)CQNSStore::BuildPath(m_sessionPath, row.context, row.variable, source);
     if (!CQNSStore::Exists(source)) return false;
     const int count = CQNSStore::GetCount(source);
     CLunexString firstKey;
+    // An empty array has no first key; its count below is 0.
     (void)CQNSStore::GetKeyAt(source, 0, firstKey);
     const bool keyed =
         !firstKey.IsEmpty() && CQNSStore::Exists(MakeIndexedKey(source, firstKey) + ".row_index");
@@ -610,6 +615,7 @@ bool CMechanicsTableBuilder::BuildTable(const CDlgInVarRow& row, const CLunexStr
       while (index <= lastIndex && !CQNSStore::Exists(MakeIndexedKey(source, index))) ++index;
       if (index > lastIndex) break;
       table.node = MakeIndexedKey(source, index);
+      // The alias lies in the session node, which holds the table: setting it succeeds.
       (void)CQNSStore::SetAlias(table.node, alias, false);
       table.rowId = keyed ? RowText(table, "row_index") : CLunexString(std::to_string(table.number));
       const CLunexString userdata = Escaped(RowText(table, "userdata"));

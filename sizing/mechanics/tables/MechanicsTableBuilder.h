@@ -17,7 +17,6 @@ class CXMLDialogVarsTransformer;
 // A new mechanics table builder (owned by the caller) with the expander's arguments for the
 // dialogs "IDD_MECHANICS", "IDD_MECHANICS_ROTARY_KNIFE" and "IDD_MECHANICS_ROLLER_FEED"; null
 // for any other dialog.
-CXMLDialogVarsTransformer* CreateMechanicsTableBuilder(const CLunexString& sessionPath,
-                                                       std::map<CLunexString, CLunexString>& variables,
-                                                       const CLunexString& dialogName,
-                                                       bool markUnresolvedKeys);
+[[nodiscard]] CXMLDialogVarsTransformer* CreateMechanicsTableBuilder(
+    const CLunexString& sessionPath, std::map<CLunexString, CLunexString>& variables,
+    const CLunexString& dialogName, bool markUnresolvedKeys);

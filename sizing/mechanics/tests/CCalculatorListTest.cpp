@@ -103,6 +103,14 @@ TEST_F(CCalculatorListTest, AnAcceptWithoutAResultChangesNoLine) {
   EXPECT_EQ(ValueOf(m_lines, "MID_SHIFTED_MASS"), "5");
 }
 
+TEST_F(CCalculatorListTest, ASaveTheStoreRefusesFails) {
+  ASSERT_NE(m_list.GetOrCreate(kCalculationMass), nullptr);
+  // A path through a leaf takes no values: neither the count nor the calculator is stored.
+  ASSERT_TRUE(CQNSStore::SetInt("SN0.LEAF", 1));
+  EXPECT_FALSE(m_list.Save("SN0.LEAF.SAVED"));
+  EXPECT_TRUE(m_list.Save("SN0.SAVED"));
+}
+
 TEST_F(CCalculatorListTest, SavedCalculatorsComeBackWithoutTheirDefaults) {
   m_list.GetOrCreate(kCalculationGearRatio)->SetValue("ID_GEAR_RATIO", 3.0, "");
   ASSERT_NE(m_list.GetOrCreate(kCalculationMass), nullptr);

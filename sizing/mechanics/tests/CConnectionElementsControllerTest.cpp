@@ -94,6 +94,15 @@ TEST_F(CConnectionElementsControllerTest, ButtonsInsertAndDeleteAtThePicturePosi
   EXPECT_EQ(m_controller.GetElementCount(), 5);
 }
 
+TEST_F(CConnectionElementsControllerTest, AnElementTheStoreRefusesFailsTheSave) {
+  MakeThree();
+  // The second element's node is a leaf: its values cannot be stored, the others' still are.
+  ASSERT_TRUE(CQNSStore::SetInt("SN0.MECH.CONNECTION_ELEMENT[1]", 1));
+  EXPECT_FALSE(m_controller.Save("SN0.MECH"));
+  EXPECT_TRUE(CQNSStore::Exists("SN0.MECH.CONNECTION_ELEMENT[2].DATA"));
+  EXPECT_TRUE(m_controller.Save("SN0.OTHER"));
+}
+
 TEST_F(CConnectionElementsControllerTest, SavedChainReloadsWithRenumberedTitles) {
   CConnectionElementChain& chain = m_controller.GetConnectionElements();
   chain.InsertAt(-1, Make<CGear>(2.0, 0.9, 0.0));

@@ -141,6 +141,11 @@ TEST_F(CObjectCalculatorAssistentTest, TheCalculationList) {
   ASSERT_TRUE(Event(calculator, "IDC_DOPPEL_MUELL_IMAGE"));
   ASSERT_EQ(calculator.GetCalculation().size(), 1u);
   EXPECT_EQ(TotalMass(calculator), 0.0);
+
+  // Rows the store cannot take (the list's node is a leaf) fail the save, though the values land.
+  ASSERT_TRUE(CQNSStore::SetInt("SN0.REFUSED.TABLE_LINE", 1));
+  EXPECT_FALSE(calculator.Save("SN0.REFUSED"));
+  EXPECT_TRUE(CQNSStore::Exists("SN0.REFUSED.DATA"));
 }
 
 TEST_F(CObjectCalculatorAssistentTest, AStoredFirstRowThatMultipliesKeepsTheTotalsZero) {

@@ -20,14 +20,14 @@ public:
 
   // The id of CMotionProfile::CreateAssistent, e.g. "LINEAR_TRAPEZE".
   virtual CLunexString GetId() const = 0;
-  virtual AMotionProfileAssistent* Clone() const = 0;
+  [[nodiscard]] virtual AMotionProfileAssistent* Clone() const = 0;
   // As AMotionPhase::Load: the version rule resets an other version's law to LAW_LINEAR.
-  virtual bool Load(const CLunexString& node);
-  virtual bool Save(const CLunexString& node);
+  [[nodiscard]] virtual bool Load(const CLunexString& node);
+  [[nodiscard]] virtual bool Save(const CLunexString& node);
   virtual void ReadFromDialog(const CLunexString& dialogVariablesPath) = 0;
   virtual void WriteToDialog(const CLunexString& dialogVariablesPath) const = 0;
   // Data held besides the named values, reported on the page; the base holds none: true.
-  virtual bool CheckData(const CLunexString& page) const;
+  [[nodiscard]] virtual bool CheckData(const CLunexString& page) const;
   // Validates, then appends the group's new phases. startSpeed is the end speed before the group
   // in GetSpeedUnit; the assistant may update it. False, nothing appended, when invalid.
   [[nodiscard]] virtual bool CreatePhases(std::vector<std::unique_ptr<AMotionPhase>>& phases,

@@ -6,6 +6,7 @@
 
 void CLinearTrapezeAssistent::ReadFromDialog(const CLunexString& dialogVariablesPath) {
   for (const CLunexString& name : m_data.GetNames()) {
+    // A value the page did not post keeps its text.
     (void)m_data.ReadStringFromStore(dialogVariablesPath, name, name);
   }
 }

@@ -10,7 +10,7 @@ public:
   CLinearTrapezeAssistent(const CLinearTrapezeAssistent& other) = default;
 
   CLunexString GetId() const override { return "LINEAR_TRAPEZE"; }
-  AMotionProfileAssistent* Clone() const override { return new CLinearTrapezeAssistent(*this); }
+  [[nodiscard]] AMotionProfileAssistent* Clone() const override { return new CLinearTrapezeAssistent(*this); }
   void ReadFromDialog(const CLunexString& dialogVariablesPath) override;
   void WriteToDialog(const CLunexString& dialogVariablesPath) const override;
   // Appends "ACCELERATE" then "BRAKE", each over half the distance in half the time, solved

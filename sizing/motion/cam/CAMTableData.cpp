@@ -103,6 +103,7 @@ bool CAMTableData::LoadFromStore(const CLunexString& storePath) {
 void ChooseCAMFile(CLunexString& fileName, const CLunexString& storeBasePath) {
   fileName.Empty();
   if (IsInternetServerInCDMode()) {
+    // A cancelled dialog leaves the name empty, which the caller takes as no file.
     (void)ShowFileDialog(GetAppText("CAMBuilderFilterString"), fileName, true, ".xml", "",
                          GetAppText("IDC_OEFFNEN_BUTTON"), kCamFileDialogFlags);
     return;

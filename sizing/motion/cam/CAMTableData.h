@@ -10,12 +10,7 @@
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
-
-// The positions of a full table.
-inline constexpr int kCAMTableLines = 1024;
-// The positions a table keeps: one more than a full table, so that the count check still tells
-// "too many", while a file with millions of values cannot make the table grow.
-inline constexpr int kMaxCAMTablePositions = kCAMTableLines + 1;
+#include "motion/MotionLimits.h"
 
 class CAMTableData {
 public:
@@ -25,8 +20,8 @@ public:
   // The store form below the path; both answer whether the table holds a position. Loading
   // clears the table first; absent numbers read as 0. A stored count above
   // kMaxCAMTablePositions is refused with a log line, the table left as it was.
-  bool SaveToStore(const CLunexString& storePath) const;
-  bool LoadFromStore(const CLunexString& storePath);
+  [[nodiscard]] bool SaveToStore(const CLunexString& storePath) const;
+  [[nodiscard]] bool LoadFromStore(const CLunexString& storePath);
 
   // Slave position at the end of each time step, in percent of the cycle distance.
   std::vector<double> slavePositions;

@@ -36,10 +36,11 @@ public:
   // Selects the curve's pen and fill brush, draws the data and, with showLabel, the label.
   virtual void Draw(CPlotChartCtrl& chart, IChartCanvas& canvas, int pass);
   // The pixel columns of the data next to the column, left and right of it.
-  virtual bool GetNeighbourColumns(const CPlotChartCtrl& chart, int& left, int& right, int column) const = 0;
+  [[nodiscard]] virtual bool GetNeighbourColumns(const CPlotChartCtrl& chart, int& left, int& right,
+                                                 int column) const = 0;
   // Back to a new curve's settings and no data.
   virtual void Clear();
-  virtual ABaseCurve* Clone() const = 0;
+  [[nodiscard]] virtual ABaseCurve* Clone() const = 0;
   // Draws the data of the pass; lastPoint becomes the last pixel reached.
   virtual void DrawData(CPlotChartCtrl& chart, IChartCanvas& canvas, ChartPoint& lastPoint, int pass) = 0;
   // The label centred in a rectangle 10 pixels right of the point.

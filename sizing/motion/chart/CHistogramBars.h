@@ -22,9 +22,10 @@ public:
   double MaxX() const override;
   double MinY() const override;
   double MaxY() const override;
-  bool GetNeighbourColumns(const CPlotChartCtrl& chart, int& left, int& right, int column) const override;
+  [[nodiscard]] bool GetNeighbourColumns(const CPlotChartCtrl& chart, int& left, int& right,
+                                         int column) const override;
   void Clear() override;
-  ABaseCurve* Clone() const override { return new CHistogramBars(*this); }
+  [[nodiscard]] ABaseCurve* Clone() const override { return new CHistogramBars(*this); }
   // The bars in index order from x 0, each filled with its colour; nothing in pass 1.
   void DrawData(CPlotChartCtrl& chart, IChartCanvas& canvas, ChartPoint& lastPoint, int pass) override;
   void Assign(const ABaseCurve& other) override;

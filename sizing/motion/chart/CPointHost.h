@@ -22,7 +22,8 @@ public:
   double MaxX() const override;
   double MinY() const override;
   double MaxY() const override;
-  bool GetNeighbourColumns(const CPlotChartCtrl& chart, int& left, int& right, int column) const override;
+  [[nodiscard]] bool GetNeighbourColumns(const CPlotChartCtrl& chart, int& left, int& right,
+                                         int column) const override;
   void Clear() override;
   // The base comparison and, against a point host, equal extremes.
   bool IsEqual(const ABaseCurve& other) const override;
@@ -73,14 +74,14 @@ public:
 // on request.
 class CPointCurve : public CBasePointCurve {
 public:
-  ABaseCurve* Clone() const override { return new CPointCurve(*this); }
+  [[nodiscard]] ABaseCurve* Clone() const override { return new CPointCurve(*this); }
   void DrawData(CPlotChartCtrl& chart, IChartCanvas& canvas, ChartPoint& lastPoint, int pass) override;
 };
 
 // Markers only: the style's type, its width as size and its fill colour.
 class CPointSet : public CPointHost {
 public:
-  ABaseCurve* Clone() const override { return new CPointSet(*this); }
+  [[nodiscard]] ABaseCurve* Clone() const override { return new CPointSet(*this); }
   void DrawData(CPlotChartCtrl& chart, IChartCanvas& canvas, ChartPoint& lastPoint, int pass) override;
 };
 

@@ -33,6 +33,7 @@ CQNTechvalue CMotionProfileController::GetTechvalue(const CLunexString& name,
 }
 
 void CMotionProfileController::WriteValuesText(const CLunexString& root, const CLunexString& text) const {
+  // A page variable the store refuses (a path through a leaf) is only missing from the page.
   (void)CQNSStore::SetString(JoinStoreKey(JoinStoreKey(root, GetDialogVarsPath()), "VALUES_TEXT"), text);
 }
 

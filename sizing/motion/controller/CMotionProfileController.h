@@ -16,12 +16,12 @@ public:
 
   // Hands the section to WriteReportTotals, WriteReportTitles or WriteReportRows by its exact
   // title; false for any other title.
-  bool WriteReportSection(CReportContext& context, const CLunexString& title) override;
+  [[nodiscard]] bool WriteReportSection(CReportContext& context, const CLunexString& title) override;
   // Fills the page's dialog variables.
   virtual void InitDialog(const CLunexString& session) = 0;
-  virtual bool WriteReportTotals(CReportContext& context, const CLunexString& title) = 0;
-  virtual bool WriteReportRows(CReportContext& context, const CLunexString& title) = 0;
-  virtual bool WriteReportTitles(CReportContext& context, const CLunexString& title) = 0;
+  [[nodiscard]] virtual bool WriteReportTotals(CReportContext& context, const CLunexString& title) = 0;
+  [[nodiscard]] virtual bool WriteReportRows(CReportContext& context, const CLunexString& title) = 0;
+  [[nodiscard]] virtual bool WriteReportTitles(CReportContext& context, const CLunexString& title) = 0;
   // The store path of the page's dialog variables, e.g. "DLGDATA.DLGVARS.IDD_MOTION_PROFILE".
   virtual CLunexString GetDialogVarsPath() const = 0;
   virtual bool UsesCAMData() const { return false; }

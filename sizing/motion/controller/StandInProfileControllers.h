@@ -14,15 +14,15 @@
 class AStandInProfileController : public CMotionProfileController {
 public:
   // The named values and the profile below the node.
-  bool Load(const CLunexString& node) override;
-  bool Save(const CLunexString& node) override;
+  [[nodiscard]] bool Load(const CLunexString& node) override;
+  [[nodiscard]] bool Save(const CLunexString& node) override;
   CLunexString GetApplicationKey() const override { return "COMMON"; }
-  bool OnDialogEvent(bool& handled, const CLunexString& session, const CLunexString& event,
-                     const CLunexString& dialog) override;
+  [[nodiscard]] bool OnDialogEvent(bool& handled, const CLunexString& session, const CLunexString& event,
+                                   const CLunexString& dialog) override;
   void InitDialog(const CLunexString&) override {}
-  bool WriteReportTotals(CReportContext&, const CLunexString&) override { return false; }
-  bool WriteReportRows(CReportContext&, const CLunexString&) override { return false; }
-  bool WriteReportTitles(CReportContext&, const CLunexString&) override { return false; }
+  [[nodiscard]] bool WriteReportTotals(CReportContext&, const CLunexString&) override { return false; }
+  [[nodiscard]] bool WriteReportRows(CReportContext&, const CLunexString&) override { return false; }
+  [[nodiscard]] bool WriteReportTitles(CReportContext&, const CLunexString&) override { return false; }
   CLunexString GetDialogVarsPath() const override { return "DLGDATA.DLGVARS.IDD_MOTION_PROFILE"; }
   bool HasMotionProfile() const override { return true; }
   CLunexString GetProfileKind() const override { return "LINEAR"; }
@@ -39,7 +39,7 @@ public:
   static const CRuntimeClass kRuntimeClass;
 
   const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
-  CBaseController* Clone() const override { return new CIntermediateLinearController(*this); }
+  [[nodiscard]] CBaseController* Clone() const override { return new CIntermediateLinearController(*this); }
 
   bool IsJerkLimitationEnabled() const { return m_jerkLimitation; }
   void SetJerkLimitation(bool enabled) { m_jerkLimitation = enabled; }
@@ -57,7 +57,9 @@ public:
   static const CRuntimeClass kRuntimeClass;
 
   const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
-  CBaseController* Clone() const override { return new CStandardMotionProfileController(*this); }
+  [[nodiscard]] CBaseController* Clone() const override {
+    return new CStandardMotionProfileController(*this);
+  }
 
   // The (time, value) points of the whole profile.
   void GetDistanceCurve(CurvePoints& points) const;

@@ -21,7 +21,7 @@ public:
   static const CRuntimeClass kRuntimeClass;
 
   const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
-  CBaseController* Clone() const override { return new CMPRotaryKnifeController(*this); }
+  [[nodiscard]] CBaseController* Clone() const override { return new CMPRotaryKnifeController(*this); }
   CLunexString GetProfileKind() const override { return "ROTARY_KNIFE"; }
   CLunexString GetDialogVarsPath() const override {
     return "DLGDATA.DLGVARS.IDD_MOTION_PROFILE_ROTARY_KNIFE";
@@ -29,7 +29,7 @@ public:
 
   // The active knife data's cutting angle, format lengths and material speed into the block
   // (as sized values); true.
-  bool GetProcessData(CRotaryKnifeProcessData& data) const;
+  [[nodiscard]] bool GetProcessData(CRotaryKnifeProcessData& data) const;
   void SetProcessValues(const CQNTechvalue& cuttingAngle, const CQNTechvalue& minFormatLength,
                         const CQNTechvalue& maxFormatLength, const CQNTechvalue& materialSpeed);
   // The minimal- or maximal-format profile of the active knife data.
@@ -56,12 +56,15 @@ public:
   static const CRuntimeClass kRuntimeClass;
 
   const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
-  CBaseController* Clone() const override { return new CMPRotaryKnifeRotaryKnifeController(*this); }
-  bool Load(const CLunexString& node) override { return ReadData(node); }
-  bool Save(const CLunexString& node) override { return WriteData(node); }
-  bool WriteReportSection(CReportContext&, const CLunexString&) override { return false; }
+  [[nodiscard]] CBaseController* Clone() const override {
+    return new CMPRotaryKnifeRotaryKnifeController(*this);
+  }
+  [[nodiscard]] bool Load(const CLunexString& node) override { return ReadData(node); }
+  [[nodiscard]] bool Save(const CLunexString& node) override { return WriteData(node); }
+  [[nodiscard]] bool WriteReportSection(CReportContext&, const CLunexString&) override { return false; }
   CLunexString GetApplicationKey() const override { return "ROTARY_KNIFE"; }
-  bool OnDialogEvent(bool& handled, const CLunexString&, const CLunexString&, const CLunexString&) override {
+  [[nodiscard]] bool OnDialogEvent(bool& handled, const CLunexString&, const CLunexString&,
+                                   const CLunexString&) override {
     handled = false;
     return false;
   }

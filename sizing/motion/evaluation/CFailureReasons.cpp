@@ -37,6 +37,7 @@ uint32_t CFailureReasons::GetFlags(const CReasonFlags& entry, int category) {
 
 bool CFailureReasons::AddReasonToNewDrive(int32_t index, int category, uint32_t flags) {
   CReasonFlags entry;
+  // A category outside the groups leaves the entry all zero, which is what a new entry stores then.
   (void)AddFlags(entry, category, flags);
   m_reasons[index] = entry;
   return true;
@@ -45,6 +46,7 @@ bool CFailureReasons::AddReasonToNewDrive(int32_t index, int category, uint32_t 
 bool CFailureReasons::AddReasonToDrive(int32_t index, int category, uint32_t flags) {
   auto found = m_reasons.find(index);
   if (found == m_reasons.end()) return false;
+  // A category outside the groups adds nothing; the drive keeps its reasons.
   (void)AddFlags(found->second, category, flags);
   return true;
 }

@@ -26,7 +26,7 @@ public:
   bool AddReasonToNewDrive(int32_t index, int category, uint32_t flags);
   // ORs the flags into the category's group of the index's entry (a category outside 0 to 3
   // changes nothing) and answers true; false, nothing changed, when the index has no entry.
-  bool AddReasonToDrive(int32_t index, int category, uint32_t flags);
+  [[nodiscard]] bool AddReasonToDrive(int32_t index, int category, uint32_t flags);
   // The number of entries whose group of the category shares a bit with the mask.
   int CountDrivesWithReason(int category, uint32_t mask) const;
   // No entries, count -1, no list name, not a direct selection.
@@ -48,7 +48,7 @@ private:
     uint32_t technicalCauses = 0;
   };
   // ORs the flags into the category's group; false for a category outside 0 to 3.
-  static bool AddFlags(CReasonFlags& entry, int category, uint32_t flags);
+  [[nodiscard]] static bool AddFlags(CReasonFlags& entry, int category, uint32_t flags);
   static uint32_t GetFlags(const CReasonFlags& entry, int category);
 
   std::map<int32_t, CReasonFlags> m_reasons;

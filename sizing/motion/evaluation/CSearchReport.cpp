@@ -10,15 +10,18 @@
 
 void CSearchReport::SetReason(int32_t candidate, int category, uint32_t flags) {
   if (!m_reasons.AddReasonToDrive(candidate, category, flags)) {
+    // Always true: a new entry always takes its place.
     (void)m_reasons.AddReasonToNewDrive(candidate, category, flags);
   }
 }
 
 void CSearchReport::AddMessage(const CLunexString& drive, const CLunexString& message) {
   if (message.Find(drive.c_str()) >= 0) {
+    // Adding to a list always succeeds.
     (void)m_messages.Add(message);
     return;
   }
+  // Adding to a list always succeeds.
   (void)m_messages.Add(drive + ": " + message);
 }
 
@@ -32,6 +35,7 @@ int CSearchReport::GetState() const {
 CLunexStringList CSearchReport::GetMessages() const {
   if (m_preselectionText.IsEmpty() && m_errorText.IsEmpty()) return m_messages;
   CLunexStringList single;
+  // Adding to a list always succeeds.
   (void)single.Add(m_preselectionText.IsEmpty() ? m_errorText : m_preselectionText);
   return single;
 }

@@ -15,6 +15,7 @@
 
 class CSearchReport {
 public:
+  // Adding to a list always succeeds.
   void AddLine(const CLunexString& line) { (void)m_lines.Add(line); }
   const CLunexStringList& GetLines() const { return m_lines; }
 

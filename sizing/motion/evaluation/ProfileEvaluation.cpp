@@ -65,6 +65,7 @@ void AppendJerkLimitedRecords(std::vector<CPhaseTechnicalValues>& records, const
   double vUp = 0, vHold = 0, vEnd = 0, sUp = 0, sHold = 0, sEnd = 0, tConst = 0, tRamp = 0, tRamp2 = 0;
   GetJerkLimitedSpeeds(vUp, vHold, vEnd, v, T, aPhase, j);
   GetJerkLimitedDistances(sUp, sHold, sEnd, v, T, aPhase, j);
+  // Without a positive jerk the split times stay 0, as the speeds and distances above do.
   (void)SplitJerkLimitedPhase(T, aPhase, j, tConst, tRamp, tRamp2);
   const struct {
     double aBegin, aEnd, vBegin, vFinal, time, distance, aForPMax, vForPMax;
@@ -97,6 +98,7 @@ void WritePhaseCell(const CQNTechvalue* value, const CLunexString& key, const CL
   const double number = value->GetValue(unit);
   CLunexString text = FormatValueWithUnit(GetUnitFormatTable(), unit, false, false, number);
   if (directionUp != nullptr && number > 0) text = CLunexString(*directionUp ? "+" : "-") + text;
+  // A cell the store refuses (a path through a leaf) is only missing from the shown table.
   (void)CQNSStore::SetString(JoinStoreKey(key, cell), text);
 }
 

@@ -17,12 +17,13 @@ class CSearchReport;
 // phases whose jerk-limited peak acceleration is not below 1e-8 give three records (ramp up,
 // hold, ramp down), the others one. The profile's start speed is not used. False for any other
 // controller or when no record results.
-bool EvaluateJerkLimitedPhaseValues(std::vector<CPhaseTechnicalValues>& records,
-                                    const CBaseController* controller);
+[[nodiscard]] bool EvaluateJerkLimitedPhaseValues(std::vector<CPhaseTechnicalValues>& records,
+                                                  const CBaseController* controller);
 // The phase table of a standard motion-profile controller: the records emptied, then one per
 // phase of its profile (CMotionProfile::EvaluatePhaseValues). False for any other controller or
 // when no record results.
-bool BuildPhaseTable(std::vector<CPhaseTechnicalValues>& records, const CBaseController* controller);
+[[nodiscard]] bool BuildPhaseTable(std::vector<CPhaseTechnicalValues>& records,
+                                   const CBaseController* controller);
 // " Motionprofile is detailed.", " Motion Phases:", then per record "  Phase Nr: <n>" and its lines.
 void TraceMotionProfile(CSearchReport& report, const std::vector<CPhaseTechnicalValues>& records);
 // The span between the highest and the lowest position the records reach from 0.

@@ -22,6 +22,7 @@ constexpr size_t kCamFuzzMaxInput = 1024 * 1024;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kCamFuzzMaxInput) return 0;
   CCAMBuilderXMLParser parser;
+  // A refused document still leaves results, and those are what the checks below look at.
   (void)parser.ParseText(CLunexString(std::string(reinterpret_cast<const char*>(data), size)));
   const CAMTableData& results = parser.GetResults();
   if (results.slavePositions.size() > static_cast<size_t>(kMaxCAMTablePositions)) std::abort();

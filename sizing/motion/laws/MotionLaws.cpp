@@ -91,6 +91,7 @@ void GetSelectableMotionLaws(CLunexStringList& laws) {
   laws.Clear();
   for (const char* law : {kLawLinear, kLawPolynom3, kLawPolynom4, kLawPolynom5, kLawPolynom8, kLawSimpleSine,
                           kLawBestehornSine}) {
+    // Adding to a list always succeeds.
     (void)laws.Add(law);
   }
 }

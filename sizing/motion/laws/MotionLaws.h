@@ -40,7 +40,7 @@ struct MotionLawFactors {
 // Law name -> factor row of the laws the database answered.
 class CMotionLawFactorCache {
 public:
-  const MotionLawFactors* Find(const CLunexString& law) const;
+  [[nodiscard]] const MotionLawFactors* Find(const CLunexString& law) const;
   void Store(const CLunexString& law, const MotionLawFactors& factors) { m_rows[law] = factors; }
   // Drops every row; the next request of each law reads the database again.
   void Clear() { m_rows.clear(); }

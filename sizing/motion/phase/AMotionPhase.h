@@ -23,7 +23,7 @@ class CMotionPhaseData : public CBaseData {
 public:
   CMotionPhaseData() = default;
   CMotionPhaseData(const CMotionPhaseData& other) = default;
-  CBaseData* Clone() const override { return new CMotionPhaseData(*this); }
+  [[nodiscard]] CBaseData* Clone() const override { return new CMotionPhaseData(*this); }
 
   using CBaseData::AddPlainValue;
   using CBaseData::AddTechvalue;
@@ -54,7 +54,7 @@ public:
   void Assign(const AMotionPhase& other) { m_data.Assign(other.m_data); }
 
   // A new phase of the same kind with all values copied; the caller owns it.
-  virtual AMotionPhase* Clone() const = 0;
+  [[nodiscard]] virtual AMotionPhase* Clone() const = 0;
   virtual CQNTechvalue GetEndSpeed() const = 0;
   // The law's acceleration magnitude at the slow end (start of ACCELERATE, end of BRAKE) or the
   // fast end; the stored acceleration for the closed-form laws and other phase types.
@@ -83,8 +83,8 @@ public:
   virtual void WriteToDialog(const CLunexString& dialogVariablesPath) const = 0;
   // The values from the node; a version other than "MP_04T05" becomes that version with the
   // law reset to LAW_LINEAR (logged). Answers the block's load result.
-  virtual bool Load(const CLunexString& node);
-  virtual bool Save(const CLunexString& node);
+  [[nodiscard]] virtual bool Load(const CLunexString& node);
+  [[nodiscard]] virtual bool Save(const CLunexString& node);
   virtual void Trace(CLunexStringList& report) const = 0;
   virtual bool IsDirectionUp() const = 0;
   virtual void GetKinematics(PhaseKinematics& kinematics) const = 0;

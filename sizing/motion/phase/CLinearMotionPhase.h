@@ -6,12 +6,12 @@
 class CLinearMotionPhase : public CStandInMotionPhase {
 public:
   CLinearMotionPhase();
-  AMotionPhase* Clone() const override { return new CLinearMotionPhase(*this); }
+  [[nodiscard]] AMotionPhase* Clone() const override { return new CLinearMotionPhase(*this); }
 };
 
 // A phase of a rotary axis (angles in "70", speeds in "63").
 class CRotativeMotionPhase : public CStandInMotionPhase {
 public:
   CRotativeMotionPhase();
-  AMotionPhase* Clone() const override { return new CRotativeMotionPhase(*this); }
+  [[nodiscard]] AMotionPhase* Clone() const override { return new CRotativeMotionPhase(*this); }
 };

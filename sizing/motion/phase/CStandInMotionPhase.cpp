@@ -128,5 +128,6 @@ void CStandInMotionPhase::WriteToDialog(const CLunexString& dialogVariablesPath)
 }
 
 void CStandInMotionPhase::Trace(CLunexStringList& report) const {
+  // Adding to a list always succeeds.
   for (const CLunexString& name : m_data.GetNames()) (void)report.Add(name + ": " + m_data.GetString(name));
 }

@@ -51,6 +51,7 @@ void APOTData::SetOnTime(const char* name, double percent) { AddPlainValue(name,
 void APOTData::ReadFromDialog(const CLunexString& root) {
   for (const POTPageValue& value : kPOTPageValues) {
     if (value.technical) {
+      // A value the page did not post keeps its number.
       (void)ReadTechvalueFromStore(root, value.key, value.name);
     } else {
       (void)ReadStringFromStore(root, value.key, value.name);
@@ -145,6 +146,7 @@ APOTServoRotativeData::APOTServoRotativeData(const CQNTechvalue& movedMass) : AP
 
 void APOTServoRotativeData::ReadFromDialog(const CLunexString& root) {
   APOTData::ReadFromDialog(root);
+  // A value the page did not post keeps its number.
   (void)ReadTechvalueFromStore(root, kWorkMomentKey, "ID_WORK_INPUT_MOMENT");
 }
 

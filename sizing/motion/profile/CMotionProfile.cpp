@@ -213,6 +213,7 @@ void CMotionProfile::GetInsertionStartValues(int index, const char* speedUnit, d
                                              double& speed) const {
   CQNTechvalue startTime("16", 0);
   CQNTechvalue startSpeed(speedUnit, 0);
+  // Missing outputs are never asked here; both are given.
   (void)GetInsertionStart(index, &startTime, &startSpeed);
   time = startTime.GetValue("16");
   speed = startSpeed.GetValue(speedUnit);
@@ -312,6 +313,7 @@ bool CMotionProfile::RemoveAssistent(int index) {
   const int group = GetAssistentIndex(index);
   if (group == -1) return false;
   for (int i = GetPhaseCount() - 1; i >= 0; --i) {
+    // The index runs inside the profile from its end, so every removal succeeds.
     if (GetAssistentIndex(i) == group) (void)RemovePhase(i);
   }
   m_assistents.erase(group);
@@ -414,6 +416,7 @@ bool CMotionProfile::Load(const CLunexString& node) {
     const CLunexString key = JoinStoreKey(node, MakeIndexedKey("MOTION_PHASE", i));
     std::unique_ptr<AMotionPhase> phase(Create(GetPhaseKindFromText(GetStoreText(JoinStoreKey(key, "ID")))));
     if (!phase) return FailLoad("CMotionProfile::Create() failed");
+    // A phase without stored values keeps its defaults.
     (void)phase->Load(key);
     m_entries.push_back({std::move(phase), ReadProfileInt(JoinStoreKey(key, "ASSISTENT_ID"))});
   }
@@ -424,6 +427,7 @@ bool CMotionProfile::Load(const CLunexString& node) {
     std::unique_ptr<AMotionProfileAssistent> assistant(
         CreateAssistent(GetStoreText(JoinStoreKey(key, "ID"))));
     if (!assistant) return FailLoad("CMotionProfile::CreateAssistent() failed");
+    // An assistant without stored values keeps its defaults.
     (void)assistant->Load(key);
     m_assistents[index] = std::move(assistant);
     m_usedIndexes.insert(index);
@@ -432,6 +436,7 @@ bool CMotionProfile::Load(const CLunexString& node) {
   m_startSpeed = 0;
   m_startSpeedUnit.Empty();
   if (CQNSStore::Exists(startSpeed)) {
+    // Checked to exist just above; a value that is no number reads as 0.
     (void)CQNSStore::GetDouble(JoinStoreKey(startSpeed, "VALUE"), m_startSpeed);
     m_startSpeedUnit = GetStoreText(JoinStoreKey(startSpeed, "UNIT"));
   }

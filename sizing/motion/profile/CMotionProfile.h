@@ -61,10 +61,10 @@ public:
   int AppendPhases(PhaseList phases);
   // The phases into the emptied list: moved (the profile is left without phases, assistants and
   // indexes) or cloned. True when the list holds a phase.
-  bool TakePhases(bool move, PhaseList& phases);
+  [[nodiscard]] bool TakePhases(bool move, PhaseList& phases);
   // Index −1 removes the last phase. When the profile is then empty or the phase was a "STARTER",
   // the start speed becomes 0. False for an invalid index or an empty profile.
-  bool RemovePhase(int index);
+  [[nodiscard]] bool RemovePhase(int index);
   // The new phase's values into the phase at the index. False for an empty profile, an index
   // outside it, or a change of direction while speed (in its own unit) is above 0, which sets
   // error to the translation of "MSG_NO_DIRECTION_CHANGE". An entry without phase: true.
@@ -82,7 +82,7 @@ public:
   // Duration and end speed of the phase before an insertion at the index (the last phase for −1),
   // each expressed in the output's unit; 0 for index 0, an empty profile or an index past the
   // count. False when an output is missing.
-  bool GetInsertionStart(int index, CQNTechvalue* time, CQNTechvalue* speed) const;
+  [[nodiscard]] bool GetInsertionStart(int index, CQNTechvalue* time, CQNTechvalue* speed) const;
   bool HasNonLinearLaw() const;
   bool HasCAMImportLaw() const;
   // Whether a phase inserted at the index may move "UP" or "DOWN": always while the axis stands
@@ -100,10 +100,10 @@ public:
   // The group of the phase at the index replaced, phase by phase, by what the assistant creates
   // now; surplus old phases stay, surplus new ones are dropped. False for an index outside the
   // profile, a phase without assistant, or when the assistant creates nothing.
-  bool RegenerateAssistentPhases(AMotionProfileAssistent& assistant, int index);
+  [[nodiscard]] bool RegenerateAssistentPhases(AMotionProfileAssistent& assistant, int index);
   // Removes the group of the phase at the index (−1: of the last phase with an assistant) and its
   // assistant; its index stays used. False when there is no such group.
-  bool RemoveAssistent(int index);
+  [[nodiscard]] bool RemoveAssistent(int index);
   AMotionProfileAssistent* GetAssistentOfPhase(int index) const;
   // "SINGLE_PHASE", or the assistant's id without its first part ("TRAPEZE", "CAM_IMPORT").
   CLunexString GetPhaseGroupKind(int index) const;
@@ -123,15 +123,16 @@ public:
   // line and leaves the profile empty.
   [[nodiscard]] bool Load(const CLunexString& node);
   // False, with a log line, when a value could not be written or an entry holds no phase.
-  bool Save(const CLunexString& node) const;
+  [[nodiscard]] bool Save(const CLunexString& node) const;
   // A new empty phase of kind 1 (linear) or 2 (rotative), else null; the caller owns it.
-  static AMotionPhase* Create(int kind);
+  [[nodiscard]] static AMotionPhase* Create(int kind);
   // A new assistant of the id, else null; the caller owns it.
-  static AMotionProfileAssistent* CreateAssistent(const CLunexString& id);
+  [[nodiscard]] static AMotionProfileAssistent* CreateAssistent(const CLunexString& id);
 
   // One record per linear phase, from the profile's start speed; false when none results or the
   // profile is null.
-  static bool EvaluatePhaseValues(std::vector<CPhaseTechnicalValues>& records, const CMotionProfile* profile);
+  [[nodiscard]] static bool EvaluatePhaseValues(std::vector<CPhaseTechnicalValues>& records,
+                                                const CMotionProfile* profile);
 
 private:
   struct PhaseEntry {

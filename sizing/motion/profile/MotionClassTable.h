@@ -15,7 +15,7 @@ CLunexString GetPhaseKindText(int kind);
 // The kind of the text, 0 for any other text.
 int GetPhaseKindFromText(const CLunexString& text);
 // A new empty phase of the kind; null for an other kind. The caller owns it.
-AMotionPhase* CreateMotionPhaseOfKind(int kind);
+[[nodiscard]] AMotionPhase* CreateMotionPhaseOfKind(int kind);
 // A new assistant of the id ("LINEAR_TRAPEZE", ...), compared exactly; null for an other id or
 // one whose class is not in the table. The caller owns it.
-AMotionProfileAssistent* CreateMotionProfileAssistentOfId(const CLunexString& id);
+[[nodiscard]] AMotionProfileAssistent* CreateMotionProfileAssistentOfId(const CLunexString& id);

@@ -58,6 +58,7 @@ CLunexString KnifeValueText(const char* unit, double value) {
 }
 
 void SetKnifeText(const CLunexString& key, const CLunexString& text) {
+  // A page variable the store refuses (a path through a leaf) is only missing from the page.
   (void)CQNSStore::SetString(key, text);
 }
 
@@ -82,15 +83,17 @@ ABaseRotaryKnifeData::ABaseRotaryKnifeData(const ABaseRotaryKnifeData& other) : 
 ABaseRotaryKnifeData::~ABaseRotaryKnifeData() = default;
 
 bool ABaseRotaryKnifeData::Load(const CLunexString& node) {
+  // A profile that does not load stays empty; the values decide, as the header says.
   (void)m_minProfile.Load(node + ".MIN_MOTION_PROFILE");
   (void)m_maxProfile.Load(node + ".MAX_MOTION_PROFILE");
   return m_data.Load(node);
 }
 
 bool ABaseRotaryKnifeData::Save(const CLunexString& node) {
-  (void)m_minProfile.Save(node + ".MIN_MOTION_PROFILE");
-  (void)m_maxProfile.Save(node + ".MAX_MOTION_PROFILE");
-  return m_data.Save(node);
+  // A profile that could not be stored fails the save; the rest is still written.
+  const bool minimalSaved = m_minProfile.Save(node + ".MIN_MOTION_PROFILE");
+  const bool maximalSaved = m_maxProfile.Save(node + ".MAX_MOTION_PROFILE");
+  return m_data.Save(node) && minimalSaved && maximalSaved;
 }
 
 void ABaseRotaryKnifeData::SetMechanicsValues(const CLunexString& root, const CQNTechvalue* cutterDiameter,
@@ -108,6 +111,7 @@ const CMotionProfile& ABaseRotaryKnifeData::GetMotionProfile(bool minimal) {
 bool ABaseRotaryKnifeData::GetReportTable(std::vector<CLunexStringList>& rows, bool minimal) {
   // A CAM-table description answers its full profile while this key is set.
   const CLunexString bigProfileKey = GetSessionPath() + ".TMP.USE_BIG_PROFILE_FOR_MOTORSEARCH";
+  // The key lies below the session's own node; setting and removing it succeed.
   (void)CQNSStore::SetString(bigProfileKey, "true");
   const CMotionProfile& profile = GetMotionProfile(minimal);
   (void)CQNSStore::Remove(bigProfileKey);
@@ -138,6 +142,7 @@ bool ABaseRotaryKnifeData::GetDrawingOption(bool /*minimal*/) { return false; }
 void ABaseRotaryKnifeData::ReadDisplayOptions(const CLunexString& root) {
   const CLunexString node = GetDialogNode();
   for (const KnifeDisplayOption& option : kKnifeDisplayOptions) {
+    // A value the page did not post keeps its option.
     (void)m_data.ReadStringFromStore(root, node + option.suffix, option.name);
   }
 }
@@ -155,6 +160,7 @@ void ABaseRotaryKnifeData::WritePhaseTable(const CLunexString& root, bool minima
   const CLunexString base =
       root + "." + GetDialogNode() + (minimal ? ".MIN_MOTION_PROFILE" : ".MAX_MOTION_PROFILE");
   const CMotionProfile& profile = minimal ? m_minProfile : m_maxProfile;
+  // Checked to exist just before; removal of an existing node succeeds.
   if (CQNSStore::Exists(base)) (void)CQNSStore::Remove(base);
   CQNTechvalue startSpeed("20", KnifeStartSpeed(profile));
   for (int index = 0; index < profile.GetPhaseCount(); ++index) {

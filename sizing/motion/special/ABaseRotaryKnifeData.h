@@ -27,8 +27,9 @@ public:
 
   // The profiles from node.MIN_MOTION_PROFILE and node.MAX_MOTION_PROFILE (their results
   // ignored), then the values from node.DATA; answers the values' result.
-  virtual bool Load(const CLunexString& node);
-  virtual bool Save(const CLunexString& node);
+  [[nodiscard]] virtual bool Load(const CLunexString& node);
+  // Both profiles and the values at the same places; false when one of them could not be stored.
+  [[nodiscard]] virtual bool Save(const CLunexString& node);
   // The two diameters (each unchanged when null) and the number of knives, then WriteToDialog.
   virtual void SetMechanicsValues(const CLunexString& root, const CQNTechvalue* cutterDiameter,
                                   const CQNTechvalue* cylinderDiameter, int knives);
@@ -39,11 +40,11 @@ public:
   virtual const CMotionProfile& GetMotionProfile(bool minimal);
   // One row of six texts per linear phase: type/direction and name, distance, time,
   // acceleration, start and end speed. True.
-  virtual bool GetReportTable(std::vector<CLunexStringList>& rows, bool minimal);
+  [[nodiscard]] virtual bool GetReportTable(std::vector<CLunexStringList>& rows, bool minimal);
   virtual void GetValueRows(std::vector<CLunexStringList>& rows) = 0;
   virtual CLunexString GetDialogNode() = 0;
   virtual bool GetDrawingOption(bool minimal);
-  virtual bool ValidateProfiles(const CLunexString& root) = 0;
+  [[nodiscard]] virtual bool ValidateProfiles(const CLunexString& root) = 0;
 
   void ReadDisplayOptions(const CLunexString& root);
   // The eight display options, then the phase tables of the minimal and the maximal profile.

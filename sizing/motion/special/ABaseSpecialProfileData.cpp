@@ -177,6 +177,7 @@ bool ABaseFlyingCutoffData::AddPhasesToProfile(PhaseList& forwardPhases, CMotion
                                                PhaseList& returnPhases,
                                                std::unique_ptr<AMotionPhase> pausePhase) {
   for (PhaseList* list : {&forwardPhases, &returnPhases}) {
+    // The position a phase lands at is not needed: they are appended in order.
     for (std::unique_ptr<AMotionPhase>& phase : *list) (void)profile.InsertPhase(std::move(phase), -1);
     list->clear();
   }

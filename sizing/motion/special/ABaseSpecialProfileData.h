@@ -28,15 +28,15 @@ public:
   virtual ~ABaseSpecialProfileData() = default;
 
   // False with the message set when an input is out of range; the values stay as they are.
-  virtual bool Validate(CLunexString& message) = 0;
+  [[nodiscard]] virtual bool Validate(CLunexString& message) = 0;
   // The values from node.DATA; an empty or missing ID_MOTION_LAW then becomes "LAW_LINEAR".
   // Answers the values' load result.
-  virtual bool Load(const CLunexString& node);
-  virtual bool Save(const CLunexString& node);
+  [[nodiscard]] virtual bool Load(const CLunexString& node);
+  [[nodiscard]] virtual bool Save(const CLunexString& node);
   virtual void ReadFromDialog(const CLunexString& root) = 0;
   virtual void WriteToDialog(const CLunexString& root) = 0;
   virtual void SetDefaults() = 0;
-  virtual bool CreateMotionProfile(CMotionProfile& profile, CLunexString& message) = 0;
+  [[nodiscard]] virtual bool CreateMotionProfile(CMotionProfile& profile, CLunexString& message) = 0;
 
   // Takes all named values of the other block.
   void Assign(const ABaseSpecialProfileData& other) { m_data.Assign(other.m_data); }
@@ -76,25 +76,28 @@ public:
                                   const CQNTechvalue& masterVelocity);
   // Appends ACCELERATE, CONSTANT (synchronisation), CONSTANT (processing) and BRAKE; true when
   // the list then holds exactly these four, so it must be empty on entry.
-  static bool CreateForwardPhases(const ABaseSpecialProfileData& data, PhaseList& phases,
-                                  const CQNTechvalue& masterVelocity, const CQNTechvalue& acceleration,
-                                  const CQNTechvalue& synchronisationTime,
-                                  const CQNTechvalue& processingTime);
+  [[nodiscard]] static bool CreateForwardPhases(const ABaseSpecialProfileData& data, PhaseList& phases,
+                                                const CQNTechvalue& masterVelocity,
+                                                const CQNTechvalue& acceleration,
+                                                const CQNTechvalue& synchronisationTime,
+                                                const CQNTechvalue& processingTime);
   // The WAIT phase of the pause; null for a pause time of 0 or below.
   static std::unique_ptr<AMotionPhase> CreatePausePhase(const ABaseSpecialProfileData& data,
                                                         const CQNTechvalue& pauseTime);
   // False with the translated message when pause, processing and synchronisation time (check 1),
   // or these with the acceleration and brake time (check 2), fill the cycle time or cannot be
   // added up; the message is left untouched when both checks pass.
-  static bool CheckTimePlausibility(const CQNTechvalue& cycleTime, CLunexString& message,
-                                    const CQNTechvalue& accelerationTime,
-                                    const CQNTechvalue& synchronisationTime,
-                                    const CQNTechvalue& processingTime, const CQNTechvalue& brakeTime,
-                                    const CQNTechvalue& pauseTime);
+  [[nodiscard]] static bool CheckTimePlausibility(const CQNTechvalue& cycleTime, CLunexString& message,
+                                                  const CQNTechvalue& accelerationTime,
+                                                  const CQNTechvalue& synchronisationTime,
+                                                  const CQNTechvalue& processingTime,
+                                                  const CQNTechvalue& brakeTime,
+                                                  const CQNTechvalue& pauseTime);
   // Forward phases, return phases, then the pause phase, all without assistant; the profile takes
   // them. True when the profile then holds a phase.
-  static bool AddPhasesToProfile(PhaseList& forwardPhases, CMotionProfile& profile, PhaseList& returnPhases,
-                                 std::unique_ptr<AMotionPhase> pausePhase);
+  [[nodiscard]] static bool AddPhasesToProfile(PhaseList& forwardPhases, CMotionProfile& profile,
+                                               PhaseList& returnPhases,
+                                               std::unique_ptr<AMotionPhase> pausePhase);
 };
 
 // The message key translated and formatted with the value's display text for both of its two

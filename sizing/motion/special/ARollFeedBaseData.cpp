@@ -98,6 +98,7 @@ void ARollFeedBaseData::ReadFromDialog(const CLunexString& root) {
   for (const RollFeedPageValue& value : kRollFeedPageValues) {
     const CLunexString key = node + "." + value.key;
     if (value.technical) {
+      // A value the page did not post keeps its number.
       (void)m_data.ReadTechvalueFromStore(root, key, value.name);
     } else {
       (void)m_data.ReadStringFromStore(root, key, value.name);
@@ -133,6 +134,7 @@ void ARollFeedBaseData::WriteInputVisibility(const CLunexString& root) {
 }
 
 void ARollFeedBaseData::WriteHiddenFlag(const CLunexString& key, bool visible) {
+  // A page variable the store refuses (a path through a leaf) is only missing from the page.
   (void)CQNSStore::SetString(key, visible ? "false" : "true");
 }
 

@@ -18,12 +18,12 @@ public:
   // The first failing check sets the message to its translated key: positive maximal and
   // minimal length, minimal below maximal, transient time not negative, then a positive feed
   // angle when the angle is selected, else a positive feed time above the transient time.
-  bool Validate(CLunexString& message) override;
+  [[nodiscard]] bool Validate(CLunexString& message) override;
   void ReadFromDialog(const CLunexString& root) override;
   void WriteToDialog(const CLunexString& root) override;
   void SetDefaults() override;
   // True and no rows; the motion-profile variant lists its phases.
-  virtual bool GetReportRows(std::vector<CLunexStringList>& rows);
+  [[nodiscard]] virtual bool GetReportRows(std::vector<CLunexStringList>& rows);
   // The page node of the variant.
   virtual CLunexString GetDialogNode() = 0;
 

@@ -88,6 +88,7 @@ bool CRotaryKnifeProcessData::ReadDetailsPage(CLunexString& message, const CLune
   const CQNTechvalue originalMax = GetMaxFormatLength(true);
   CQNTechvalue readMin = originalMin;
   CQNTechvalue readMax = originalMax;
+  // A value the page did not post keeps the original, compared below.
   (void)::ReadTechvalueFromStore(&readMin,
                                  session + ".DLGDATA.DLGVARS.IDD_DETAILS.MIN_FORMATLENGTH_FOR_COMPUTING");
   (void)::ReadTechvalueFromStore(&readMax,

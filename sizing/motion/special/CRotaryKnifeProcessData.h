@@ -19,7 +19,7 @@ class CDrive;
 class CRotaryKnifeProcessData : public CBaseData {
 public:
   CRotaryKnifeProcessData();
-  CBaseData* Clone() const override { return new CRotaryKnifeProcessData(*this); }
+  [[nodiscard]] CBaseData* Clone() const override { return new CRotaryKnifeProcessData(*this); }
 
   // Nothing when either is null. Otherwise remembers both, LoadFromMotionProfile, and makes the
   // computing range the sized one.
@@ -40,7 +40,7 @@ public:
   // The computing range from the page. A minimum below 0 or above the sized minimum, or a maximum
   // below the sized maximum, is refused: the message ("MSG_CPM_MIN_FORMATLENGTH" or
   // "MSG_CPM_MAX_FORMATLENGTH") goes out and into the error line, the values stay, false.
-  bool ReadDetailsPage(CLunexString& message, const CLunexString& session);
+  [[nodiscard]] bool ReadDetailsPage(CLunexString& message, const CLunexString& session);
   // Every value at its page key below the session.
   void WriteValuesToPage(const CLunexString& session) const;
   // WriteValuesToPage, then WriteCpmImage.
@@ -53,7 +53,7 @@ public:
   // end at the sized speed. Probes without a speed above 0 are left out; both profiles of the
   // profile controller are as before. False, no points, unless the axis has the rotary-knife
   // profile and motor-selection controllers, or when no point results.
-  bool ComputeCpmCurve(CurvePoints& points) const;
+  [[nodiscard]] bool ComputeCpmCurve(CurvePoints& points) const;
   // The picture of the curve at "DLGDATA.DLGVARS.IDD_DETAILS.CPM_IMAGE" below the session; the
   // empty picture when there is no curve or it cannot be drawn.
   void WriteCpmImage(const CLunexString& session) const;

@@ -168,6 +168,11 @@ TEST_F(RotaryKnifeDataTest, ProfilesAndValuesGoThroughTheStore) {
   EXPECT_EQ(loaded.GetData().GetDouble("ID_MECHANICS_NUMBER_KNIFES", ""), 3);
   CTestRotaryKnifeData nothing;
   EXPECT_FALSE(nothing.Load("SN0.NO_KNIFE"));
+
+  // A profile the store cannot take (its node is a leaf) fails the save, though the values land.
+  ASSERT_TRUE(CQNSStore::SetInt("SN0.KNIFE_REFUSED.MAX_MOTION_PROFILE", 1));
+  EXPECT_FALSE(saved.Save("SN0.KNIFE_REFUSED"));
+  EXPECT_TRUE(CQNSStore::Exists("SN0.KNIFE_REFUSED.DATA"));
 }
 
 TEST_F(RotaryKnifeDataTest, ProfilePicturesTakeTheFlagsWithoutCase) {

@@ -29,6 +29,7 @@ int32_t RunClientSelect(const char* connection, const CLunexString& query, Read 
 // The text of the row's field; "" when it cannot be read.
 inline CLunexString ClientFieldText(CDBRecSet& handle, int field) {
   CLunexString value;
+  // A field that cannot be read gives the empty text.
   (void)handle.GetVal(field, value);
   return value;
 }

@@ -64,6 +64,10 @@ TEST_F(CDirectSelectionControllerTest, ControllerSavesAllFourListsAndIsMadeByNam
   ASSERT_TRUE(CQNSStore::SetDouble(node + ".ROTATIVE.__VERSION__", 4.0));
   EXPECT_FALSE(loaded.Load(node));
   EXPECT_EQ(2u, loaded.GetSafeS1Handler()->GetWorkingPoints().size());
+
+  // A node below a leaf takes nothing: the save says so.
+  ASSERT_TRUE(CQNSStore::SetInt(CLunexString(kSession) + ".LEAF", 1));
+  EXPECT_FALSE(controller->Save(CLunexString(kSession) + ".LEAF.AXIS"));
 }
 
 // Every list's handler reports to the progress installed when it is asked for, none without one.

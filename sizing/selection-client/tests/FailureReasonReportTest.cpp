@@ -135,10 +135,10 @@ TEST_F(CFailureReasonReportTest, EachReasonCountsItsCandidatesInTheSectionOrder)
   for (int candidate = 0; candidate < 3; ++candidate) {
     reasons.AddReasonToNewDrive(candidate, CFailureReasons::kTechnicalCauses, 256);
   }
-  reasons.AddReasonToDrive(0, CFailureReasons::kFilterCauses, 256);
-  reasons.AddReasonToDrive(1, CFailureReasons::kInvalidInputData, 4 | 1);
-  reasons.AddReasonToDrive(2, CFailureReasons::kCalculationErrors, 4);
-  reasons.AddReasonToDrive(2, CFailureReasons::kCalculationErrors, 4);
+  EXPECT_TRUE(reasons.AddReasonToDrive(0, CFailureReasons::kFilterCauses, 256));
+  EXPECT_TRUE(reasons.AddReasonToDrive(1, CFailureReasons::kInvalidInputData, 4 | 1));
+  EXPECT_TRUE(reasons.AddReasonToDrive(2, CFailureReasons::kCalculationErrors, 4));
+  EXPECT_TRUE(reasons.AddReasonToDrive(2, CFailureReasons::kCalculationErrors, 4));
   CLogCapture log;
   const auto [text, shown] = Report(reasons);
   EXPECT_TRUE(shown);
@@ -156,7 +156,7 @@ TEST_F(CFailureReasonReportTest, FamilyTablesKeepTheirOwnOrderAndBits) {
   CFailureReasons s1 = Examined("S1", false, 2);
   s1.AddReasonToNewDrive(0, CFailureReasons::kTechnicalCauses, 128);
   s1.AddReasonToNewDrive(1, CFailureReasons::kTechnicalCauses, 4096);
-  s1.AddReasonToDrive(1, CFailureReasons::kInvalidInputData, 1);  // S1 has no invalid section
+  EXPECT_TRUE(s1.AddReasonToDrive(1, CFailureReasons::kInvalidInputData, 1));  // S1 has no invalid section
   EXPECT_EQ(Report(s1).first, std::string(kTitle) +
                                   "2 drives tested\n\nNo filter causes\n\n"
                                   "1 above Mkz60\n1 min above Mkz60\n");

@@ -1,0 +1,12 @@
+// MotionLimits.h - the bounds the motion library puts on data from outside: CAM files and the
+// CAM tables of project files.
+//
+// A limit that is hit ends in a refusal with a log line or in values that are dropped, never in
+// a crash or an allocation that follows a number from a file.
+#pragma once
+
+// The positions of a full CAM table: the CAM design tool always writes this many time steps.
+inline constexpr int kCAMTableLines = 1024;
+// The positions a table keeps: one more than a full table, so that the count check still tells
+// "too many", while a file with millions of values cannot make the table grow.
+inline constexpr int kMaxCAMTablePositions = kCAMTableLines + 1;
