@@ -74,8 +74,8 @@ constexpr std::array<TableBuilderEntry, 14> kTableBuilders = {{
 constexpr const char* kMainWindowEvent = "main window";
 
 // The catalogue's answer to every page event.
-bool ShellCatalogEvent(const CLunexString& sessionPath, const CLunexString& event,
-                       const CLunexString& dialogId) {
+[[nodiscard]] bool ShellCatalogEvent(const CLunexString& sessionPath, const CLunexString& event,
+                                     const CLunexString& dialogId) {
   auto* app = dynamic_cast<AOstryHaldorApp*>(CQuindleUIApp::GetRunningApp());
   return app == nullptr || app->GetCatalog().OnEvent(sessionPath, event, dialogId);
 }
@@ -141,6 +141,7 @@ void AOstryHaldorApp::InstallApplicationShell() {
 }
 
 bool AOstryHaldorApp::InitInstance() {
+  // The counts only keep the registrations linked in.
   (void)LinkBrowserBuiltins();
   // After the runtime's built-ins, whose "utf8tortf" scripts keep reaching.
   (void)LinkApplicationScriptBuiltins();
@@ -165,6 +166,7 @@ bool AOstryHaldorApp::StartSelectionWorker() {
   m_workerStarted = true;
   CLunexString lastError;
   if (!control.start(lastError)) {
+    // An OK box: its answer means nothing.
     (void)ShowMessageBox(lastError, CLunexString(), kMessageBoxOk | kIconError);
     return FailStart();
   }
@@ -245,6 +247,7 @@ bool AOstryHaldorApp::InitDocTemplate() {
   const CLunexString title = Translate(CLunexString("IDD_APP_TITLE"));
   (void)CQNSStore::SetString("CATALOG.TITLE", title);  // the root store takes every text key
   auto frame = std::make_unique<COstryHaldorMainFrame>();
+  // A new frame has no window yet, so it is always made.
   (void)frame->Create(GetMainWindowWidth(), GetMainWindowHeight());
   m_mainFrame = std::move(frame);
   return true;
@@ -252,7 +255,9 @@ bool AOstryHaldorApp::InitDocTemplate() {
 
 void AOstryHaldorApp::ShowSplash() {
   CLunexString file;
+  // Optional setting: without it the name stays empty and no splash shows.
   (void)CQNSStore::GetString("CATALOG.SPLASH.FILE", file);
+  // A name without a known key stays as it was; the check below finds a missing file.
   if (CPathFinder* finder = GetApplicationPathFinder()) (void)ResolvePathKeyPrefix(*finder, file);
   if (file.IsEmpty() || !PathEntryExists(ToSystemPath(file))) return;
   const CLunexString language = CIniFile(GetIniFilePath(), "LANGUAGES").GetString("LanguageID", "DE");
@@ -277,6 +282,7 @@ bool AOstryHaldorApp::PostToFrame(unsigned command, std::intptr_t parameter) {
 
 void AOstryHaldorApp::OnEvent(const std::string& event) {
   if (event != kMainWindowEvent || !m_mainFrame) return CQuindleUIApp::OnEvent(event);
+  // The count of messages handled is of no use here.
   (void)m_mainFrame->DispatchPostedMessages();
   if (m_mainFrame->TakeCloseRequest()) CloseMainWindow();
 }
@@ -301,8 +307,10 @@ void AOstryHaldorApp::CloseMainWindow() {
     if (QNInternetSession* newest = catalog->GetSessionAt(catalog->GetSessionCount() - 1))
       session = newest->GetStorePath();
   }
+  // A refused key leaves the script "APP" without the event; the close goes on.
   if (!session.empty()) (void)CQNSStore::SetString(session + ".EVENT", "WM_CLOSE");
   CLunexString restoreSize;
+  // Optional setting: absent means the size is not kept.
   (void)CQNSStore::GetString("CATALOG.RESTOREMAINWINDOWSIZEONSTART", restoreSize);
   if (restoreSize.CompareNoCase("true") == 0) {
     CIniFile sizes(GetIniFilePath(), "UI");

@@ -38,7 +38,7 @@ unsigned AddDefaultMessageBoxIcon(unsigned style);
 
 // Posts a system command to the running application's main window, from any thread; false when
 // no main window exists (before main-window mode, in batch and server-only mode).
-bool PostToMainWindow(unsigned command, std::intptr_t parameter);
+[[nodiscard]] bool PostToMainWindow(unsigned command, std::intptr_t parameter);
 
 class AOstryHaldorApp : public CQuindleUIApp {
 public:
@@ -49,7 +49,7 @@ public:
   int ExitInstance() override;
   // Starts the drive-selection worker; false, after a message box with its last error, when it
   // does not start.
-  virtual bool StartSelectionWorker();
+  [[nodiscard]] virtual bool StartSelectionWorker();
   // The application catalogue, made on the first call and owned by the application.
   virtual AOstryHaldorCatalog& GetCatalog() = 0;
 
@@ -75,7 +75,7 @@ public:
   void OpenServerDialog(const CLunexString& port, bool hidden) override;
 
   // The posted commands of the main window; a close it lets through closes it.
-  bool PostToFrame(unsigned command, std::intptr_t parameter);
+  [[nodiscard]] bool PostToFrame(unsigned command, std::intptr_t parameter);
 
 protected:
   void OnEvent(const std::string& event) override;
@@ -86,7 +86,7 @@ private:
   // "APP" (newest session) answering true keeps it; otherwise the application exits.
   void CloseMainWindow();
   // The script's result as a truth value; false when it does not exist.
-  bool RunShellScript(const char* name, const CLunexString& sessionPath);
+  [[nodiscard]] bool RunShellScript(const char* name, const CLunexString& sessionPath);
 
   std::unique_ptr<COstryHaldorMainFrame> m_mainFrame;
   // The mechanics model's questions answered through the catalogue's units and data server.

@@ -32,7 +32,9 @@ AOstryHaldorCatalog::~AOstryHaldorCatalog() { m_defaultUnits.reset(); }
 void AOstryHaldorCatalog::Init() {
   m_firstStart = true;
   m_sessionProjects.clear();
+  // Always true.
   (void)RegisterControllerFactories();
+  // Always true; a missing row keeps its default.
   (void)GetDataServer().ReadConfiguration(GetProgramConfiguration());
 }
 
@@ -110,6 +112,7 @@ AOstryHaldorDriveHandler* AOstryHaldorCatalog::GetCurrentDriveHandler(const CLun
     // The store owns the handler once it takes it; one it refuses is freed here.
     if (CQNSStore::SetObject(path, made.get(), /*clone=*/false)) static_cast<void>(made.release());
     stored = nullptr;
+    // A refused handler leaves stored null, which is answered below.
     (void)CQNSStore::GetObject(path, stored);
     if (auto* handler = dynamic_cast<AOstryHaldorDriveHandler*>(stored)) handler->InitPreferredTypes();
   }
@@ -145,6 +148,7 @@ bool AOstryHaldorCatalog::OnEvent(const CLunexString& sessionPath, const CLunexS
   SetStoreText(sessionPath + ".DLGDATA.DLGVARS.QNCURRENTDLG", dialog);
   SetStoreText(sessionPath + ".DLGDATA.DLGVARS.MENUTREEITEM", GetMenuTreeItem(dialog, sessionPath));
   if (event == "IDC_EXIT_BUTTON") {
+    // Without a main window (server-only, batch) there is nothing to close.
     (void)PostToMainWindow(COstryHaldorMainFrame::kCloseCommand, 0);
     return true;
   }
@@ -248,19 +252,23 @@ void AOstryHaldorCatalog::OnProjectListEvent(const CLunexString& session, const 
   ClearSessionError(session);
   if (event == "INIT") {
     if (ProjectOf(session).newProject) {
+      // Always true.
       (void)NewProject(session);
       ProjectOf(session).newProject = false;
     }
     SetSessionText(session, "DLGDATA.DLGVARS.DELETE_PROJECT_MESSAGE", GetAppText("MSG_DELETE_PROJECT"));
     SetSessionText(session, "DLGDATA.DLGVARS.DELETE_AXIS_MESSAGE", GetAppText("MSG_DELETE_AXIS"));
   } else if (event == "IDC_NEU_BUTTON") {
+    // Always true.
     (void)NewProject(session);
   } else if (event == "IDC_OEFFNEN_BUTTON") {
     if (OpenProject(session)) {
       AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(session, false);
+      // The list is not empty, so an axis opens.
       if (handler != nullptr && handler->GetAxisCount() > 0) (void)handler->OpenSelectedAxis(session);
     } else {
       SetSessionError(session, "ERROR_OPEN_PROJECT");
+      // Always true.
       (void)NewProject(session);
     }
   } else if (event == "IDC_SPEICHERN_BUTTON" || event == "IDC_SPEICHERN_UNTER_BUTTON") {

@@ -45,8 +45,8 @@ public:
   // button of any page posts the close command (parameter 0) to the main window; the pages of
   // the catalogue are served here, every other event goes to the session's drive handler. False
   // tells the caller to set DOACTION "false".
-  virtual bool OnEvent(const CLunexString& sessionPath, const CLunexString& event,
-                       const CLunexString& dialogId);
+  [[nodiscard]] virtual bool OnEvent(const CLunexString& sessionPath, const CLunexString& event,
+                                     const CLunexString& dialogId);
 
   // ---- Projects (each takes the session path; keys are below it) ----
   // An empty project: no axes, no selection, the name "unnamed", not modified, a new drive
@@ -55,25 +55,27 @@ public:
   // The chosen file (desktop: the open dialog; server: the project list's entry, which must be
   // a file inside "projects") replaces the project; the settings in effect stay in effect.
   // False only when the chosen file cannot be read: the project is then as before the open.
-  virtual bool OpenProject(const CLunexString& session);
+  [[nodiscard]] virtual bool OpenProject(const CLunexString& session);
   // The XML export of the project. True; without axes the page error "MSG_NO_AXISSES"; false,
-  // with the page error "ERROR_SAVE_FILE" and a log line, when the file cannot be created.
-  virtual bool ExportProjectXml(const CLunexString& session);
+  // with the page error "ERROR_SAVE_FILE" and a log line, when an axis cannot describe itself
+  // (no file is then made) or the file cannot be created.
+  [[nodiscard]] virtual bool ExportProjectXml(const CLunexString& session);
   // Writes the project to its file (save as, or a project without one, asks; the server mode
   // draws a new name). True when written or when no file was chosen; false when the file was
-  // not written: the project then stays modified and without that file, the page error is
-  // "ERROR_SAVE_FILE" and the log says which file and why.
-  virtual bool SaveProject(const CLunexString& session, bool saveAs);
+  // not written (also when the store refused an axis, so that the previous file stays): the
+  // project then stays modified and without that file, the page error is "ERROR_SAVE_FILE" and
+  // the log says which file and why.
+  [[nodiscard]] virtual bool SaveProject(const CLunexString& session, bool saveAs);
   // The same with the axis being edited as an extra axis, without the program version.
-  virtual bool SaveUnfinishedProject(const CLunexString& session);
+  [[nodiscard]] virtual bool SaveUnfinishedProject(const CLunexString& session);
   // The file name of a path without its folder and extension ("\" and "/" both separate); the
   // translation of "unnamed" for "".
   static CLunexString ProjectNameFromPath(const CLunexString& path);
   // The export document of the session's project; the axes' result.
-  bool WriteProjectXml(std::ostream& stream, const CLunexString& session);
+  [[nodiscard]] bool WriteProjectXml(std::ostream& stream, const CLunexString& session);
   // The session's drive handler (made, or with renew remade, as the value store's copy at
   // CATALOG.DRIVE_HANDLER below it); null, logged, when that node holds something else.
-  AOstryHaldorDriveHandler* GetCurrentDriveHandler(const CLunexString& session, bool renew);
+  [[nodiscard]] AOstryHaldorDriveHandler* GetCurrentDriveHandler(const CLunexString& session, bool renew);
   // PROJECT.NAME while the project has a file, else the translation of "unnamed".
   CLunexString GetProjectName(const CLunexString& session);
   CLunexString GetCurrentAxisName(const CLunexString& session);
@@ -91,8 +93,8 @@ public:
   void SetQuickstartPath(const CLunexString& session);
   // The default-units grid of the page for the event (current, metric or British units); false
   // without dimensions.
-  bool FillDefaultUnitsPage(const CLunexString& session, const CLunexString& event);
-  bool ApplyDefaultUnitsPage(const CLunexString& session);
+  [[nodiscard]] bool FillDefaultUnitsPage(const CLunexString& session, const CLunexString& event);
+  [[nodiscard]] bool ApplyDefaultUnitsPage(const CLunexString& session);
   // The menu-tree item the dialog highlights, "" for a dialog not in the table; a details page
   // of a direct selection highlights "IDC_ANTRIEBSAUSWAHL_DIREKT".
   CLunexString GetMenuTreeItem(const CLunexString& dialogId, const CLunexString& sessionPath) const;
@@ -105,7 +107,7 @@ public:
   CDefaultUnits& GetDefaultUnits();
 
   // The session's presets from the user INI file; false when it does not exist.
-  virtual bool LoadPresets(const CLunexString& session) = 0;
+  [[nodiscard]] virtual bool LoadPresets(const CLunexString& session) = 0;
   // The session's presets into the user INI file.
   virtual void SavePresets(const CLunexString& session) = 0;
 
@@ -121,14 +123,17 @@ protected:
   // The running application's user INI file; "" before start-up.
   virtual CLunexString GetUserIniFile() const;
   // ---- The catalogue's own pages (handled tells OnEvent that the event was consumed) ----
-  virtual bool OnAddressesPageEvent(bool& handled, const CLunexString& session, const CLunexString& event);
-  virtual bool OnOtherSettingsPageEvent(bool& handled, const CLunexString& session,
-                                        const CLunexString& event) = 0;
-  virtual bool OnLanguagesPageEvent(bool& handled, const CLunexString& session, const CLunexString& event);
-  virtual bool OnDefaultUnitsPageEvent(bool& handled, const CLunexString& session, const CLunexString& event);
-  virtual bool OnMainPageEvent(const CLunexString& session, const CLunexString& event);
-  virtual bool OnAboutPageEvent(const CLunexString& session, const CLunexString& event);
-  virtual bool HandleUpdatePage(const CLunexString& session, const CLunexString& event);
+  [[nodiscard]] virtual bool OnAddressesPageEvent(bool& handled, const CLunexString& session,
+                                                  const CLunexString& event);
+  [[nodiscard]] virtual bool OnOtherSettingsPageEvent(bool& handled, const CLunexString& session,
+                                                      const CLunexString& event) = 0;
+  [[nodiscard]] virtual bool OnLanguagesPageEvent(bool& handled, const CLunexString& session,
+                                                  const CLunexString& event);
+  [[nodiscard]] virtual bool OnDefaultUnitsPageEvent(bool& handled, const CLunexString& session,
+                                                     const CLunexString& event);
+  [[nodiscard]] virtual bool OnMainPageEvent(const CLunexString& session, const CLunexString& event);
+  [[nodiscard]] virtual bool OnAboutPageEvent(const CLunexString& session, const CLunexString& event);
+  [[nodiscard]] virtual bool HandleUpdatePage(const CLunexString& session, const CLunexString& event);
   virtual AOstryHaldorDriveHandler* CreateDriveHandler() = 0;
   // "IDC_PROGRAM_LABEL", a blank and the program version at DLGDATA.DLGVARS.MEKASTO_LABEL.
   virtual void SetProgramLabel(const CLunexString& session, bool flag) = 0;
@@ -153,8 +158,8 @@ private:
   };
   SessionProject& ProjectOf(const CLunexString& session) { return m_sessionProjects[session]; }
   const SessionProject* FindProjectOf(const CLunexString& session) const;
-  bool OnStartPageEvent(const CLunexString& session, CLunexString& event, CLunexString& dialog, bool& handled,
-                        bool& stop);
+  [[nodiscard]] bool OnStartPageEvent(const CLunexString& session, CLunexString& event, CLunexString& dialog,
+                                      bool& handled, bool& stop);
   void OnProjectListEvent(const CLunexString& session, const CLunexString& event, bool& handled);
   // The file a save writes: desktop mode asks (unless the project has its file and askAlways is
   // false), the server mode draws a new name and tells the catalogue database. "" for none;
@@ -163,7 +168,7 @@ private:
                               bool& failed);
   // Steps shared by the two saves once the axes are in PROJECT.DRIVES: the file written with
   // read-back, the addresses into the settings; false (logged, page error) when not written.
-  bool WriteProjectFile(const CLunexString& session, const CLunexString& file);
+  [[nodiscard]] bool WriteProjectFile(const CLunexString& session, const CLunexString& file);
   void OnSaveFailure(const CLunexString& session, const CLunexString& file, const char* reason);
 
   std::unique_ptr<AOstryHaldorDataServer> m_dataServer;

@@ -54,8 +54,10 @@ bool AOstryHaldorCatalog::OnMainPageEvent(const CLunexString& session, const CLu
   }
   if (m_firstStart) {
     CDefaultUnits& units = GetDefaultUnits();
+    // Without database rows the metric and British maps stay empty: each unit is then its base unit.
     (void)units.Reload();
     const CLunexString ini = GetUserIniFile();
+    // A file that cannot be written is logged; the units stay in effect for this run.
     if (!units.LoadFromIni(ini) && units.LoadBaseUnits()) (void)units.SaveToIni(ini);
   }
   SetProgramLabel(session, false);
@@ -87,7 +89,9 @@ bool AOstryHaldorCatalog::HandleUpdatePage(const CLunexString& /*session*/, cons
 bool AOstryHaldorCatalog::OnAddressesPageEvent(bool& handled, const CLunexString& session,
                                                const CLunexString& event) {
   const auto replaceNode = [&session](const char* source, const char* target) {
+    // False only when the target was absent, which is the wanted state.
     (void)CQNSStore::Remove(JoinStoreKey(session, target));
+    // An absent source leaves the target absent, as the page expects.
     (void)CQNSStore::Copy(JoinStoreKey(session, source), JoinStoreKey(session, target));
   };
   const CLunexString information = JoinStoreKey(session, "DLGDATA.ADDITIONAL_INFORMATION");
@@ -134,6 +138,7 @@ bool AOstryHaldorCatalog::OnDefaultUnitsPageEvent(bool& handled, const CLunexStr
   if (event == "INIT" || event == "IDC_DEFAULT_METRISCH_BUTTON" || event == "IDC_DEFAULT_BRITISCH_BUTTON") {
     handled = FillDefaultUnitsPage(session, event);
   } else if (event == "IDC_UEBERNEHMEN_BUTTON") {
+    // A file that cannot be written is logged; the units stay in effect for this run.
     if (ApplyDefaultUnitsPage(session)) (void)GetDefaultUnits().SaveToIni(GetUserIniFile());
     handled = true;
   } else if (event == "IDC_ABBRECHEN_BUTTON") {
@@ -147,7 +152,9 @@ bool AOstryHaldorCatalog::FillDefaultUnitsPage(const CLunexString& session, cons
   CTextPairList dimensions;
   if (!GetUnitDataServer().ReadDimensions(dimensions, language) || dimensions.empty()) return false;
   const CLunexString page = JoinStoreKey(session, kUnitsPage);
+  // False only when the grid was absent.
   (void)CQNSStore::Remove(JoinStoreKey(page, "MASSEINHEITEN_DATA"));
+  // A refused count leaves the grid unread on accept (ApplyDefaultUnitsPage reads 0 rows).
   (void)CQNSStore::SetInt(JoinStoreKey(page, "DIMENSION_COUNT"), static_cast<int>(dimensions.size()));
   CDefaultUnits& units = GetDefaultUnits();
   for (size_t index = 0; index < dimensions.size(); ++index) {
@@ -155,6 +162,7 @@ bool AOstryHaldorCatalog::FillDefaultUnitsPage(const CLunexString& session, cons
     SetStoreText(UnitsCellKey(session, index, "DIMENSION"), dimensions[index].second);
     SetStoreText(UnitsCellKey(session, index, "DIMENSION", "_ID"), dimension);
     CTextPairList dimensionUnits;
+    // A dimension without units gets an empty choice.
     (void)GetUnitDataServer().ReadUnitsOfDimension(dimensionUnits, dimension, language);
     CLunexString items;
     for (const auto& unit : dimensionUnits) {
@@ -187,6 +195,7 @@ bool AOstryHaldorCatalog::FillDefaultUnitsPage(const CLunexString& session, cons
 
 bool AOstryHaldorCatalog::ApplyDefaultUnitsPage(const CLunexString& session) {
   int count = 0;
+  // Optional store read: without a grid the count stays 0 and nothing is applied.
   (void)CQNSStore::GetInt(JoinStoreKey(JoinStoreKey(session, kUnitsPage), "DIMENSION_COUNT"), count);
   if (count <= 0) return false;
   for (size_t index = 0; index < static_cast<size_t>(count); ++index) {

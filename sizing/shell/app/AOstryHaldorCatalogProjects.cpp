@@ -32,7 +32,9 @@ CLunexString ProjectKey(const CLunexString& session, const char* key) { return J
 
 // The target node becomes a copy of the source node (absent source: the target goes).
 void ReplaceProjectNode(const CLunexString& session, const char* source, const char* target) {
+  // False only when the target was absent, which is the wanted state.
   (void)CQNSStore::Remove(ProjectKey(session, target));
+  // An absent source leaves the target absent, as documented above.
   (void)CQNSStore::Copy(ProjectKey(session, source), ProjectKey(session, target));
 }
 
@@ -52,7 +54,7 @@ std::string ProjectXmlLatin1(std::string_view text) {
   return out;
 }
 
-bool RunProjectStatement(const char* id, const CLunexString& session) {
+[[nodiscard]] bool RunProjectStatement(const char* id, const CLunexString& session) {
   CDBServer* server = GetApplicationDBServer();
   return server != nullptr && server->ExecuteStatement(id, session, CStatementVariableMap());
 }
@@ -71,7 +73,9 @@ CLunexString AOstryHaldorCatalog::ProjectNameFromPath(const CLunexString& path) 
 }
 
 bool AOstryHaldorCatalog::NewProject(const CLunexString& session) {
+  // False only when the node was absent, which is the wanted state.
   (void)CQNSStore::Remove(ProjectKey(session, "PROJECT.DRIVES"));
+  // False only when the node was absent, which is the wanted state.
   (void)CQNSStore::Remove(ProjectKey(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVES"));
   SetSessionText(session, "DRIVE_SELECTED", "-1");
   SetSessionText(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED", "-1");
@@ -79,6 +83,7 @@ bool AOstryHaldorCatalog::NewProject(const CLunexString& session) {
   SessionProject& project = ProjectOf(session);
   project.hasFile = false;
   SetProjectModified(session, false);
+  // Only the renewal is wanted; a refused handler is logged there and looked up again by each use.
   (void)GetCurrentDriveHandler(session, true);
   project.projectPath.clear();
   SetCurrentStage(session, "START");
@@ -105,7 +110,9 @@ bool AOstryHaldorCatalog::OpenProject(const CLunexString& session) {
       return false;
     }
   }
+  // False only when the node was absent, which is the wanted state.
   (void)CQNSStore::Remove(ProjectKey(session, "TEMP.SETTINGS"));
+  // Without settings there is nothing to keep; the restore below then removes what the file brought.
   (void)CQNSStore::Copy(ProjectKey(session, "PROJECT.SETTINGS"), ProjectKey(session, "TEMP.SETTINGS"));
   // The import replaces PROJECT only once the whole file has been read: a failed open leaves
   // the project, and with it the settings, as they were.
@@ -126,6 +133,7 @@ bool AOstryHaldorCatalog::OpenProject(const CLunexString& session) {
     ReplaceProjectNode(session, "TEMP.SETTINGS", "PROJECT.SETTINGS");
     SetSessionText(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED", "0");
   }
+  // False only when the node was absent, which is the wanted state.
   (void)CQNSStore::Remove(ProjectKey(session, "TEMP.SETTINGS"));
   SetProjectModified(session, false);
   return loaded;
@@ -179,10 +187,14 @@ bool AOstryHaldorCatalog::WriteProjectFile(const CLunexString& session, const CL
   SessionProject& state = ProjectOf(session);
   state.projectPath = file;
   state.hasFile = true;
-  // The project list of the catalogue database names only projects that were written.
+  // The project list of the catalogue database names only projects that were written. The file
+  // is saved either way; a list that cannot name it is logged.
   if (server) {
-    (void)RunProjectStatement("DELETE_PROJEKT", session);
-    (void)RunProjectStatement("INSERT_PROJEKT", session);
+    const bool removed = RunProjectStatement("DELETE_PROJEKT", session);
+    if (!RunProjectStatement("INSERT_PROJEKT", session) || !removed) {
+      QNLogTrace::GetInstance().GetStream()
+          << "[PROJECTS: the project list of the database may not name '" << file << "']\n";
+    }
   }
   if (IsSalesVersion()) {
     ReplaceProjectNode(session, "USER.ADDRESS", "PROJECT.SETTINGS.SALES");
@@ -205,13 +217,16 @@ bool AOstryHaldorCatalog::SaveProject(const CLunexString& session, bool saveAs) 
   SetSessionText(session, "PROJECT.NAME", ProjectNameFromPath(file));
   SetSessionText(session, "PROJECT.VERSION", GetProgramConfiguration().programVersion);
   ReplaceProjectNode(session, "PROJECT.SETTINGS.SECURITY_CHECKS", "TMP.SECURITY_CHECKS");
-  if (AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(session, false))
-    handler->SaveDrivesToProject(session);
+  AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(session, false);
+  // A file without an axis the store refused would replace the previous one: it is not written.
+  const bool drivesStored = handler == nullptr || handler->SaveDrivesToProject(session);
   ReplaceProjectNode(session, "USER.ADDRESS", "PROJECT.USER_ADRESS");
   ReplaceProjectNode(session, "SALES.ADDRESS", "PROJECT.SALES_ADRESS");
   ReplaceProjectNode(session, "DLGDATA.ADDITIONAL_INFORMATION", "PROJECT.ADDITIONAL_INFORMATION");
-  const bool written = WriteProjectFile(session, file);
+  if (!drivesStored) OnSaveFailure(session, file, "an axis cannot be stored in the project");
+  const bool written = drivesStored && WriteProjectFile(session, file);
   ReplaceProjectNode(session, "TMP.SECURITY_CHECKS", "PROJECT.SETTINGS.SECURITY_CHECKS");
+  // False only when the node was absent, which is the wanted state.
   (void)CQNSStore::Remove(ProjectKey(session, "TMP.SECURITY_CHECKS"));
   if (!written) return false;
   SetProjectModified(session, false);
@@ -229,12 +244,18 @@ bool AOstryHaldorCatalog::SaveUnfinishedProject(const CLunexString& session) {
   }
   if (file.IsEmpty()) return true;
   SetSessionText(session, "PROJECT.NAME", ProjectNameFromPath(file));
+  bool drivesStored = true;
   if (AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(session, false)) {
+    // False only when the node was absent, which is the wanted state.
     (void)CQNSStore::Remove(ProjectKey(session, "PROJECT.DRIVES"));
-    (void)handler->SaveToStore(session, true);
+    drivesStored = handler->SaveToStore(session, true);
   }
   ReplaceProjectNode(session, "USER.ADDRESS", "PROJECT.USER_ADRESS");
   ReplaceProjectNode(session, "SALES.ADDRESS", "PROJECT.SALES_ADRESS");
+  if (!drivesStored) {
+    OnSaveFailure(session, file, "an axis cannot be stored in the project");
+    return false;
+  }
   if (!WriteProjectFile(session, file)) return false;
   SetProjectModified(session, false);
   return true;
@@ -259,6 +280,14 @@ bool AOstryHaldorCatalog::ExportProjectXml(const CLunexString& session) {
     SetSessionError(session, "MSG_NO_AXISSES");
     return true;
   }
+  // The document comes first: an export without an axis's description makes no file.
+  std::ostringstream document;
+  if (!WriteProjectXml(document, session)) {
+    QNLogTrace::GetInstance().GetStream()
+        << "[PROJECTS: the project was not exported: an axis cannot be described]\n";
+    SetSessionError(session, "ERROR_SAVE_FILE");
+    return false;
+  }
   CLunexString file;
   if (IsInternetServerInCDMode()) {
     CLunexString name;
@@ -278,8 +307,6 @@ bool AOstryHaldorCatalog::ExportProjectXml(const CLunexString& session) {
                    FormatSaveDate(SessionText(session, "QNCURRENTLANGUAGE")));
     file = absolute;
   }
-  std::ostringstream document;
-  (void)WriteProjectXml(document, session);
   CFileReplaceFailure failure;
   if (!ReplaceFileContents(file.c_str(), ProjectXmlLatin1(document.str()), failure)) {
     const std::string reason =

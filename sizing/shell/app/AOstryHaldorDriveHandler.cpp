@@ -80,6 +80,7 @@ void AOstryHaldorDriveHandler::Clear() {
 bool AOstryHaldorDriveHandler::LoadFromStore(const CLunexString& prefix) {
   Clear();
   int count = 0;
+  // Optional store read: a project without the count has no axes.
   (void)CQNSStore::GetInt(JoinStoreKey(prefix, "PROJECT.DRIVES.DRIVE_COUNT"), count);
   for (int index = 0; index < count; ++index) {
     std::unique_ptr<CAxisDesignController> axis = CreateAxis();
@@ -95,20 +96,32 @@ bool AOstryHaldorDriveHandler::LoadFromStore(const CLunexString& prefix) {
 
 bool AOstryHaldorDriveHandler::SaveToStore(const CLunexString& prefix, bool withEditedAxis) {
   const bool extra = withEditedAxis && m_editedAxis != nullptr;
-  (void)CQNSStore::SetInt(JoinStoreKey(prefix, "PROJECT.DRIVES.DRIVE_COUNT"),
-                          static_cast<int>(m_axes.size() + (extra ? 1 : 0)));
-  for (size_t index = 0; index < m_axes.size(); ++index)
-    (void)m_axes[index]->Save(JoinStoreKey(prefix, DriveItemKey(kDrivesNode, "DRIVE_ITEMS", index)));
+  // An axis the store refuses fails the save; the others are still written.
+  bool ok = CQNSStore::SetInt(JoinStoreKey(prefix, "PROJECT.DRIVES.DRIVE_COUNT"),
+                              static_cast<int>(m_axes.size() + (extra ? 1 : 0)));
+  if (!ok) {
+    QNLogTrace::GetInstance().GetStream()
+        << "AOstryHaldorDriveHandler::SaveToStore() the store refuses the axis count below " << prefix
+        << "\n";
+  }
+  const auto saveAxis = [&prefix, &ok](CAxisDesignController& axis, size_t index) {
+    if (axis.Save(JoinStoreKey(prefix, DriveItemKey(kDrivesNode, "DRIVE_ITEMS", index)))) return;
+    QNLogTrace::GetInstance().GetStream()
+        << "AOstryHaldorDriveHandler::SaveToStore() axis " << index << " not stored below " << prefix << "\n";
+    ok = false;
+  };
+  for (size_t index = 0; index < m_axes.size(); ++index) saveAxis(*m_axes[index], index);
   if (extra) {
-    (void)m_editedAxis->Save(JoinStoreKey(prefix, DriveItemKey(kDrivesNode, "DRIVE_ITEMS", m_axes.size())));
+    saveAxis(*m_editedAxis, m_axes.size());
     m_pending = true;
   }
-  return true;
+  return ok;
 }
 
-void AOstryHaldorDriveHandler::SaveDrivesToProject(const CLunexString& prefix) {
+bool AOstryHaldorDriveHandler::SaveDrivesToProject(const CLunexString& prefix) {
+  // False only when the node was absent, which is the wanted state.
   (void)CQNSStore::Remove(JoinStoreKey(prefix, kDrivesNode));
-  (void)SaveToStore(prefix, false);
+  return SaveToStore(prefix, false);
 }
 
 bool AOstryHaldorDriveHandler::WriteAxesXml(std::ostream& stream, const CLunexString& indent) {
@@ -176,7 +189,9 @@ void AOstryHaldorDriveHandler::CommitEditedAxis(const CLunexString& prefix) {
     } else {
       m_axes.push_back(std::move(m_editedAxis));
     }
-    SaveDrivesToProject(prefix);
+    // The store's copy is written again by every project save, which reports a refusal;
+    // SaveToStore logs this one.
+    (void)SaveDrivesToProject(prefix);
   }
   m_editedAxis.reset();
   m_editedIndex = -1;
@@ -192,7 +207,9 @@ bool AOstryHaldorDriveHandler::FinishSelection(const CLunexString& prefix) {
 bool AOstryHaldorDriveHandler::CloseCurrentAxis(const CLunexString& prefix) {
   if (m_pending && m_editedAxis) {
     m_axes.push_back(std::move(m_editedAxis));
-    SaveDrivesToProject(prefix);
+    // The store's copy is written again by every project save, which reports a refusal;
+    // SaveToStore logs this one.
+    (void)SaveDrivesToProject(prefix);
   }
   m_pending = false;
   m_editedAxis.reset();
@@ -236,7 +253,9 @@ bool AOstryHaldorDriveHandler::DeleteAxis(const CLunexString& prefix) {
   const int index = CheckedSelection(prefix);
   if (index < 0) return false;
   m_axes.erase(m_axes.begin() + index);
-  SaveDrivesToProject(prefix);
+  // The store's copy is written again by every project save, which reports a refusal;
+  // SaveToStore logs this one.
+  (void)SaveDrivesToProject(prefix);
   SetProjectModified(prefix, true);
   if (index == m_editedIndex) {
     m_editedAxis.reset();
@@ -289,17 +308,26 @@ bool AOstryHaldorDriveHandler::LoadAxisFile(const CLunexString& prefix) {
                                                GetAppText("IDC_LADEN_BUTTON"), kAxisOpenFlags);
   if (!IsChosenFileWithEnding(path, ending, "InsertAxisFile")) return true;
   const CLunexString scratch = JoinStoreKey(prefix, kAxisScratch);
+  // False only when the scratch node was absent, which is the wanted state.
   (void)CQNSStore::Remove(scratch);
   if (CQNSirrXMLManager::QNLoadStoreXML(path, scratch, true) ||
       CQNSirrXMLManager::QNLoadStoreZXML(path, scratch)) {
     std::unique_ptr<CAxisDesignController> axis = CreateAxis();
-    (void)axis->Load(scratch);
+    // As in LoadFromStore, an axis that loads in part is kept as far as it loaded.
+    if (!axis->Load(scratch)) {
+      QNLogTrace::GetInstance().GetStream()
+          << "AOstryHaldorDriveHandler::LoadAxisFile() " << path << " loaded in part\n";
+    }
     m_axes.push_back(std::move(axis));
     SetProjectModified(prefix, true);
-    SaveDrivesToProject(prefix);
+    // The store's copy is written again by every project save, which reports a refusal;
+    // SaveToStore logs this one.
+    (void)SaveDrivesToProject(prefix);
+    // False only when the scratch node was absent, which is the wanted state.
     (void)CQNSStore::Remove(scratch);
     SetCurrentStage(prefix, "SELECTION_PROJECT_LIST");
   } else {
+    // False only when the scratch node was absent, which is the wanted state.
     (void)CQNSStore::Remove(scratch);
     SetSessionError(prefix, "ERROR_OPEN_AXIS");
   }
@@ -326,9 +354,11 @@ bool AOstryHaldorDriveHandler::SaveAxisFile(const CLunexString& prefix) {
                    FormatSaveDate(SessionText(prefix, "QNCURRENTLANGUAGE")));
   }
   const CLunexString scratch = JoinStoreKey(prefix, kAxisScratch);
+  // False only when the scratch node was absent, which is the wanted state.
   (void)CQNSStore::Remove(scratch);
   const bool saved = m_axes[static_cast<size_t>(index)]->Save(scratch) &&
                      CQNSirrXMLManager::QNSaveStoreXML(scratch, path, false);
+  // False only when the scratch node was absent, which is the wanted state.
   (void)CQNSStore::Remove(scratch);
   if (saved) return true;
   QNLogTrace::GetInstance().GetStream() << "[PROJECTS: the axis file " << path << " was not written]\n";
@@ -353,11 +383,14 @@ bool AOstryHaldorDriveHandler::PrintProject(const CLunexString& /*prefix*/, bool
 }
 
 bool AOstryHaldorDriveHandler::FillProjectList(const CLunexString& prefix) {
+  // False only when the rows were absent, which is the wanted state.
   (void)CQNSStore::Remove(JoinStoreKey(prefix, kRowsNode));
   for (size_t index = 0; index < m_axes.size(); ++index) {
     const CLunexString row =
         JoinStoreKey(prefix, DriveItemKey("DLGDATA.DLGVARS.IDD_PROJECTLIST", "DRIVES", index));
+    // The table is only shown: a refused cell stays empty.
     (void)CQNSStore::SetInt(JoinStoreKey(row, "POS"), static_cast<int>(index) + 1);
+    // The table is only shown: a row the store refuses shows empty cells.
     (void)m_axes[index]->WriteSummaryRow(row);
   }
   return true;
@@ -367,6 +400,7 @@ void AOstryHaldorDriveHandler::ClearAxisPages(const CLunexString& prefix) {
   for (const char* page : kAxisPageNodes) {
     const CLunexString node = JoinStoreKey(prefix, CLunexString("DLGDATA.DLGVARS.") + page);
     if (!CQNSStore::Exists(node)) continue;
+    // The node exists (checked above).
     (void)CQNSStore::Remove(node);
     if (CLunexString(page) == "IDD_MOTION_PROFILE" || CLunexString(page) == "IDD_MOTION_PROFILE_ROTATIVE")
       SetStoreText(JoinStoreKey(node, "MOTION_PHASE_SELECTED"), "0");
@@ -404,18 +438,22 @@ bool AOstryHaldorDriveHandler::OnDialogEvent(bool& handled, const CLunexString& 
     } else if (event == "IDC_PROJEKT_DRUCKEN_BUTTON" || event == "IDC_PROJEKT_DRUCKVORSCHAU_BUTTON") {
       handled = PrintProject(prefix, event == "IDC_PROJEKT_DRUCKVORSCHAU_BUTTON");
     } else if (event.Find("IDC_DRIVES_TABLE") >= 0) {
+      // An empty list has no axis to open; the rename below works on the rows alone.
       (void)OpenSelectedAxis(prefix);
+      // Always true.
       if (event.Find("_EDIT") >= 0) (void)RenameFromProjectList(prefix);
     } else if (event == "EXIT") {
       handled = true;
     } else if (event != "IDC_NEU_BUTTON" && event != "IDC_OEFFNEN_BUTTON") {
       handled = false;
     }
+    // Always true.
     (void)FillProjectList(prefix);
     return result;
   }
   if (event == "IDC_ABBRECHEN_BUTTON" && dialog.Find("IDD_CALCULATION") < 0 &&
       dialog.Find("IDD_TYPISCHE") < 0) {
+    // Always true.
     (void)CloseCurrentAxis(prefix);
     handled = true;
   }
@@ -437,6 +475,7 @@ bool AOstryHaldorDriveHandler::OnPreferredTypesEvent(const CLunexString& prefix,
 }
 
 void AOstryHaldorDriveHandler::InitPreferredTypes() {
+  // Only makes the page; the reference is not needed here.
   (void)GetPreferredTypesPage();
   const CLunexString file = CPreferredTypes::GetDefaultFile();
   if (CPreferredTypes::LoadFile(file, m_preferredTypes) || file.IsEmpty()) return;
@@ -447,5 +486,6 @@ void AOstryHaldorDriveHandler::InitPreferredTypes() {
   if (slash != CLunexString::npos && !CreateFolderChain(file.substr(0, slash), 0777, error) && error != 0)
     return;
   if (CopyFileAtPath(programFile.c_str(), file.c_str(), /*failIfExists=*/true))
+    // A copy that does not read leaves the lists empty, as without the file.
     (void)CPreferredTypes::LoadFile(file, m_preferredTypes);
 }

@@ -52,8 +52,8 @@ public:
                     IQNContext* context) override;
 
   // ---- Axes ----
-  std::unique_ptr<CAxisDesignController> CreateAxis() const;
-  std::unique_ptr<CAxisDesignController> CloneAxis(const CAxisDesignController& axis) const;
+  [[nodiscard]] std::unique_ptr<CAxisDesignController> CreateAxis() const;
+  [[nodiscard]] std::unique_ptr<CAxisDesignController> CloneAxis(const CAxisDesignController& axis) const;
   void Clear();
   size_t GetAxisCount() const { return m_axes.size(); }
   CAxisDesignController* GetAxis(size_t index) const {
@@ -65,53 +65,54 @@ public:
   // ---- The project's store sub-tree ----
   // Clear, then one axis per PROJECT.DRIVES.DRIVE_ITEMS[n] below DRIVE_COUNT; an axis that fails
   // to load is kept as far as it loaded. True.
-  bool LoadFromStore(const CLunexString& prefix);
+  [[nodiscard]] bool LoadFromStore(const CLunexString& prefix);
   // DRIVE_COUNT and one DRIVE_ITEMS[n] per axis; withEditedAxis adds the edited copy as the next
-  // item and sets the pending flag. True.
-  bool SaveToStore(const CLunexString& prefix, bool withEditedAxis);
-  // PROJECT.DRIVES rewritten from the list alone.
-  void SaveDrivesToProject(const CLunexString& prefix);
+  // item and sets the pending flag. False (logged) when the store refused the count or an axis;
+  // the others are still written.
+  [[nodiscard]] bool SaveToStore(const CLunexString& prefix, bool withEditedAxis);
+  // PROJECT.DRIVES rewritten from the list alone; false as SaveToStore.
+  [[nodiscard]] bool SaveDrivesToProject(const CLunexString& prefix);
   // One <Axis ID="n"> element per axis, each axis writing its own content; false when an axis
   // failed (the later elements are still written, empty).
-  bool WriteAxesXml(std::ostream& stream, const CLunexString& indent);
+  [[nodiscard]] bool WriteAxesXml(std::ostream& stream, const CLunexString& indent);
 
   // ---- The project-list page ----
   int GetSelectedIndex(const CLunexString& prefix) const;
   void SetSelectedIndex(const CLunexString& prefix, int index);
   // The selected axis (an index outside the list counts as 0) becomes the edited copy; false
   // for an empty list.
-  bool OpenSelectedAxis(const CLunexString& prefix);
+  [[nodiscard]] bool OpenSelectedAxis(const CLunexString& prefix);
   // The edited copy's name, else the selected row's NAME, else the translation of "unnamed".
   CLunexString GetCurrentAxisName(const CLunexString& prefix) const;
   void CommitEditedAxis(const CLunexString& prefix);
   bool FinishSelection(const CLunexString& prefix);
   bool CloseCurrentAxis(const CLunexString& prefix);
   bool NewAxis(const CLunexString& prefix);
-  bool EditAxis(const CLunexString& prefix);
-  bool DeleteAxis(const CLunexString& prefix);
+  [[nodiscard]] bool EditAxis(const CLunexString& prefix);
+  [[nodiscard]] bool DeleteAxis(const CLunexString& prefix);
   bool RenameFromProjectList(const CLunexString& prefix);
   // An axis file read into a new axis; the page error "ERROR_OPEN_AXIS" when it cannot be read.
   // True (the server mode reads the chosen entry and loads nothing).
-  bool LoadAxisFile(const CLunexString& prefix);
+  [[nodiscard]] bool LoadAxisFile(const CLunexString& prefix);
   // The selected axis as an axis file. False with "MSG_SELECT_AXIS" without a valid selection,
   // and with "ERROR_SAVE_FILE" (logged) when the file was not written; true otherwise, also
   // when the dialog was cancelled.
-  bool SaveAxisFile(const CLunexString& prefix);
-  bool PrintAxis(const CLunexString& prefix, bool preview);
+  [[nodiscard]] bool SaveAxisFile(const CLunexString& prefix);
+  [[nodiscard]] bool PrintAxis(const CLunexString& prefix, bool preview);
   // False for an empty project; one axis prints itself; several need the report engine, which
   // is not available (false).
-  bool PrintProject(const CLunexString& prefix, bool preview);
+  [[nodiscard]] bool PrintProject(const CLunexString& prefix, bool preview);
   bool FillProjectList(const CLunexString& prefix);
   void ClearAxisPages(const CLunexString& prefix);
-  bool CheckApplicationSelection(const CLunexString& prefix);
+  [[nodiscard]] bool CheckApplicationSelection(const CLunexString& prefix);
   // The page events of the project list, the preferred types and the axis's pages.
-  virtual bool OnDialogEvent(bool& handled, const CLunexString& prefix, const CLunexString& event,
-                             const CLunexString& dialog);
+  [[nodiscard]] virtual bool OnDialogEvent(bool& handled, const CLunexString& prefix,
+                                           const CLunexString& event, const CLunexString& dialog);
 
   // ---- Preferred types ----
   virtual CPreferredTypes& GetPreferredTypesPage();
   const PreferredTypeLists& GetPreferredTypes() const { return m_preferredTypes; }
-  bool OnPreferredTypesEvent(const CLunexString& prefix, const CLunexString& event);
+  [[nodiscard]] bool OnPreferredTypesEvent(const CLunexString& prefix, const CLunexString& event);
   // The user's preferred-types file into the handler's lists; when it cannot be read, the
   // program's "DefaultPreferredTypes.ipt" is copied there first (never over a file).
   void InitPreferredTypes();
@@ -119,7 +120,7 @@ public:
 private:
   // The selected index when it names an axis of the list, else -1 after DO_NOTHING and the page
   // error "MSG_SELECT_AXIS".
-  int CheckedSelection(const CLunexString& prefix);
+  [[nodiscard]] int CheckedSelection(const CLunexString& prefix);
   void WriteAxisPageTypes(const CLunexString& prefix, CAxisDesignController& axis);
 
   std::vector<std::unique_ptr<CAxisDesignController>> m_axes;

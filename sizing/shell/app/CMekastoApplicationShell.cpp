@@ -23,11 +23,13 @@ bool CMekastoApplicationShell::GetMotorSelectionClass(const CLunexString& mechan
 }
 
 void CMekastoApplicationShell::GetApplicationKinds(bool motionProfiles, CLunexStringList& ids) {
+  // Always true; no rows leave the list empty.
   (void)m_data.ReadApplicationIds(ids, motionProfiles);
 }
 
 void CMekastoApplicationShell::GetApplicationPartners(const CLunexString& id, bool motionProfile,
                                                       CLunexStringList& partners) {
+  // Always true; no rows leave the list empty.
   (void)m_data.ReadApplicationSelection(partners, id, motionProfile);
 }
 
@@ -44,6 +46,7 @@ bool CMekastoApplicationShell::ReadTypicalValues(const CLunexString& dimension,
                                                  std::vector<CTypicalValue>& rows) {
   rows.clear();
   CTextTripleList values;
+  // No rows leave the list empty; the answer below says so.
   (void)m_data.ReadTypicalValues(values, dimension);
   for (CTextTriple& value : values) {
     rows.push_back({std::move(value.first), std::move(value.second), std::move(value.third)});

@@ -20,19 +20,20 @@ public:
   void SetCloseAxisFunction(CloseAxisFunction closeAxis) { m_closeAxis = closeAxis; }
 
   CLunexString GetDefaultUnit(const CLunexString& dimension) override;
-  bool GetMotorSelectionClass(const CLunexString& mechanics, const CLunexString& motionProfile,
-                              CLunexString& motorSelection) override;
+  [[nodiscard]] bool GetMotorSelectionClass(const CLunexString& mechanics, const CLunexString& motionProfile,
+                                            CLunexString& motorSelection) override;
   void GetApplicationKinds(bool motionProfiles, CLunexStringList& ids) override;
   void GetApplicationPartners(const CLunexString& id, bool motionProfile,
                               CLunexStringList& partners) override;
   void CloseCurrentAxis(const CLunexString& session) override;
-  bool GetElementPictureInfo(const CLunexString& id, const CLunexString& mechanic, int& left, int& right,
-                             CLunexString& picture) override;
-  bool ReadTypicalValues(const CLunexString& dimension, std::vector<CTypicalValue>& rows) override;
+  [[nodiscard]] bool GetElementPictureInfo(const CLunexString& id, const CLunexString& mechanic, int& left,
+                                           int& right, CLunexString& picture) override;
+  [[nodiscard]] bool ReadTypicalValues(const CLunexString& dimension,
+                                       std::vector<CTypicalValue>& rows) override;
   // The rotary-knife combinations are the Mekasto data server's; another server knows none.
   bool IsRotaryKnifeCombinationPossible(bool m2, bool m3, bool m4, bool w2, bool wk1, bool wk2) override;
-  bool GetDefaultRotaryKnifeCombination(bool& m2, bool& m3, bool& m4, bool& w2, bool& wk1,
-                                        bool& wk2) override;
+  [[nodiscard]] bool GetDefaultRotaryKnifeCombination(bool& m2, bool& m3, bool& m4, bool& w2, bool& wk1,
+                                                      bool& wk2) override;
 
 private:
   CDefaultUnits& m_units;

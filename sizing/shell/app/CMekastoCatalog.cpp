@@ -108,6 +108,7 @@ void CMekastoCatalog::SetProgramLabel(const CLunexString& session, bool /*flag*/
 }
 
 bool CMekastoCatalog::NewProject(const CLunexString& session) {
+  // Always true.
   (void)AOstryHaldorCatalog::NewProject(session);
   SetSessionText(session, "DLGDATA.ADDITIONAL_INFORMATION", "");
   const CLunexString iniFile = GetUserIniFile();
@@ -124,6 +125,7 @@ bool CMekastoCatalog::NewProject(const CLunexString& session) {
       CIniFile ini(iniFile, address.section);
       value.LoadFromIni(ini, address.section);
     }
+    // Always true.
     (void)value.SaveToStore(JoinStoreKey(session, address.addressKey));
   }
   return true;
@@ -142,11 +144,14 @@ bool CMekastoCatalog::OnOtherSettingsPageEvent(bool& handled, const CLunexString
   const CLunexString page = JoinStoreKey(session, "DLGDATA.DLGVARS.OTHER_SETTINGS");
   const CLunexString settings = JoinStoreKey(session, "PROJECT.SETTINGS");
   const auto copyNode = [](const CLunexString& source, const CLunexString& target) {
+    // False only when the target was absent, which is the wanted state.
     (void)CQNSStore::Remove(target);
+    // An absent source leaves the target absent.
     (void)CQNSStore::Copy(source, target);
   };
   if (event == "INIT") {
     ClearSessionError(session);
+    // False only when the page node was absent, which is the wanted state.
     (void)CQNSStore::Remove(page);
     copyNode(JoinStoreKey(settings, "SECURITY_CHECKS"), JoinStoreKey(page, "SECURITY_CHECKS"));
     for (const char* key : kOtherSettingsTexts)
@@ -167,7 +172,8 @@ bool CMekastoCatalog::OnOtherSettingsPageEvent(bool& handled, const CLunexString
       copyNode(JoinStoreKey(page, "SECURITY_CHECKS"), JoinStoreKey(settings, "SECURITY_CHECKS"));
       for (const char* key : kOtherSettingsTexts)
         SetStoreText(JoinStoreKey(settings, key), GetStoreText(JoinStoreKey(page, key)));
-      (void)GetPresets(session).SaveToIni(GetUserIniFile());
+      // A file that cannot be written is logged; the settings stay in effect for the session.
+      SavePresets(session);
     }
   } else if (event != "IDC_ABBRECHEN_BUTTON") {
     return true;

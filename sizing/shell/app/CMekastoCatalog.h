@@ -13,7 +13,7 @@ public:
   // Fills the menu-item table.
   CMekastoCatalog();
   void Init() override;
-  bool LoadPresets(const CLunexString& session) override;
+  [[nodiscard]] bool LoadPresets(const CLunexString& session) override;
   void SavePresets(const CLunexString& session) override;
   // Registers the 41 controller classes: 24 motor-selection, then 10 mechanics, then 7
   // motion-profile controllers. Registering again replaces the same entries; true.
@@ -27,8 +27,8 @@ protected:
   // The settings page: INIT copies the settings into DLGDATA.DLGVARS.OTHER_SETTINGS, accept
   // takes them back after the range checks (5..500 search results, 5..200 table rows) and
   // writes the user INI file.
-  bool OnOtherSettingsPageEvent(bool& handled, const CLunexString& session,
-                                const CLunexString& event) override;
+  [[nodiscard]] bool OnOtherSettingsPageEvent(bool& handled, const CLunexString& session,
+                                              const CLunexString& event) override;
   AOstryHaldorDriveHandler* CreateDriveHandler() override;
   void SetProgramLabel(const CLunexString& session, bool flag) override;
   AOstryHaldorDataServer* CreateDataServer() override;

@@ -27,6 +27,7 @@ int32_t CMekastoDirectSelectionServices::PreselectMotors(const CCorvaneParameter
 void CMekastoDirectSelectionServices::FinishSelection(const CLunexString& session) {
   AOstryHaldorDriveHandler* handler = m_catalog.GetCurrentDriveHandler(session, false);
   if (handler != nullptr) {
+    // Always true.
     (void)handler->FinishSelection(session);
     return;
   }

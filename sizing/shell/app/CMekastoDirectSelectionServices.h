@@ -12,7 +12,7 @@ public:
   explicit CMekastoDirectSelectionServices(AOstryHaldorCatalog& catalog) : m_catalog(catalog) {}
 
   // The catalogue's headers of the list's simulated drive for the direct search.
-  bool ReadDefaultHeaders(CLunexStringList& headers, const CLunexString& listName) override;
+  [[nodiscard]] bool ReadDefaultHeaders(CLunexStringList& headers, const CLunexString& listName) override;
   bool UsePreselection() override;
   // The preselection table with the three maxima; the short-time maximum counts as a maximum, the
   // continuous one as the rated value.

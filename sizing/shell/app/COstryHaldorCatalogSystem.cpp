@@ -12,6 +12,7 @@ QNInternetSession* COstryHaldorCatalogSystem::CreateSession() {
 }
 
 void COstryHaldorCatalogSystem::SetMainTitle(const CLunexString& sessionPath) {
+  // A refused key leaves the page with the title it had.
   (void)CQNSStore::SetString(sessionPath + ".DLGDATA.MAIN_TITLE",
                              CRuntimeContext::Instance().GetTranslatedText("IDD_APP_TITLE"));
 }

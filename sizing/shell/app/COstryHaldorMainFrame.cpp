@@ -30,6 +30,7 @@ bool COstryHaldorMainFrame::OnSysCommand(unsigned command, std::intptr_t paramet
       m_isMainWindow) {
     CLunexString text = GetExitQuestion();
     CLunexString caption = GetExitCaption();
+    // Whether the texts were repaired does not matter; they are valid now.
     (void)MakeValidUtf8(text);
     (void)MakeValidUtf8(caption);
     QNLogTrace::GetInstance().GetStream() << "[APP: " << caption << ": " << text << "]\n";
@@ -48,5 +49,6 @@ bool COstryHaldorMainFrame::TakeCloseRequest() {
 
 void COstryHaldorMainFrame::OnMessage(const CPostedMessage& message) {
   if (message.message == kSysCommandMessage)
+    // The posted command has no sender that waits for the answer.
     (void)OnSysCommand(static_cast<unsigned>(message.wParam), static_cast<std::intptr_t>(message.lParam));
 }

@@ -26,7 +26,7 @@ public:
   // The user's file: CATALOG.PREFERREDTYPES.PATH and .FILE joined; "" when either is empty.
   static CLunexString GetDefaultFile();
   // The lists of the file; false, lists unchanged, when it cannot be read.
-  static bool LoadFile(const CLunexString& file, PreferredTypeLists& lists);
+  [[nodiscard]] static bool LoadFile(const CLunexString& file, PreferredTypeLists& lists);
 
 private:
   PreferredTypeLists m_lists;

@@ -152,8 +152,10 @@ bool CVOVeduradView::BeforeNavigate(const CLunexString& address, const CLunexStr
   const size_t slash = url.find('/', https ? 8 : 7);
   const std::string path = slash == std::string::npos ? url : url.substr(slash);
   if (!path.empty() && !http && !https) {
+    // The opener logs what it could not open; the navigation is cancelled either way.
     if (m_open != nullptr) (void)m_open(path);
   } else {
+    // As above.
     if (m_open != nullptr) (void)m_open(url);
     if ((http || https) && !document) m_closeRequest = true;
   }

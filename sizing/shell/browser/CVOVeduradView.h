@@ -59,11 +59,11 @@ public:
 
   // The page's window commands; true cancels the navigation (a "QUIN_AUTO_UPDATE" target whose
   // script answered non-zero, which also requests the close).
-  bool HandleWindowCommand(const CLunexString& address, const CLunexString& targetFrame);
+  [[nodiscard]] bool HandleWindowCommand(const CLunexString& address, const CLunexString& targetFrame);
   // The navigation filter; true cancels the navigation. A dynamic page answered in process
   // leaves the address to show instead in redirected ("file:///" and the page file).
-  bool BeforeNavigate(const CLunexString& address, const CLunexString& targetFrame,
-                      const CLunexString& postData, CLunexString& redirected);
+  [[nodiscard]] bool BeforeNavigate(const CLunexString& address, const CLunexString& targetFrame,
+                                    const CLunexString& postData, CLunexString& redirected);
 
   bool IsCloseRequested() const { return m_closeRequest; }
   // Whether a close was requested; clears the request (the frame then closes).
@@ -86,8 +86,8 @@ private:
 };
 
 // The first view made, until it is destroyed; null when none exists.
-CVOVeduradView* GetBrowserView();
+[[nodiscard]] CVOVeduradView* GetBrowserView();
 
 // The frame-window table: the view that last navigated a frame of that name (names compared as
 // bytes, the empty name too); null for a name no navigation used or a view that is gone.
-CVOVeduradView* FindFrameWindow(const CLunexString& frameName);
+[[nodiscard]] CVOVeduradView* FindFrameWindow(const CLunexString& frameName);

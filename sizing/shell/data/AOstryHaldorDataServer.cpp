@@ -21,6 +21,7 @@ CLunexString FieldText(CDBRecSet& handle, const char* field) {
 
 // Every field 0 of the rows appended to the list.
 void AppendFirstColumn(CDBRecSet& handle, CLunexStringList& values) {
+  // The index of the new entry is not needed.
   for (handle.GoTop(); !handle.IsEof(); handle.Next()) (void)values.Add(FieldText(handle, 0));
 }
 

@@ -22,7 +22,7 @@ public:
   virtual ~AOstryHaldorDataServer() = default;
   // (ID, DICT_ID, URL) of ADDITIONAL_NAVIGATION_LINKS for the application's current language
   // (upper case) or "ALL", rows with all three texts only; cleared first. True when not empty.
-  virtual bool ReadAdditionalNavigationLinks(CTextTripleList& links);
+  [[nodiscard]] virtual bool ReadAdditionalNavigationLinks(CTextTripleList& links);
   // The connection every query below runs on.
   virtual CLunexString GetDatabaseName() const = 0;
 
@@ -32,51 +32,55 @@ public:
   // The IDs of APPLICATION_DATA of TYPE MOTION_PROFILE (flag) or MECHANICS; cleared first; true.
   bool ReadApplicationIds(CLunexStringList& ids, bool motionProfileFlag);
   // MOTOR_SELECTION of the pair's first row; true when the out text is then not empty.
-  bool GetMotorSelection(CLunexString& motorSelection, const CLunexString& mechanics,
-                         const CLunexString& motionProfile);
+  [[nodiscard]] bool GetMotorSelection(CLunexString& motorSelection, const CLunexString& mechanics,
+                                       const CLunexString& motionProfile);
   // The first CONNECTION_ELEMENTS_PICTURE_INFO row of the element whose MECHANIC is the given
   // one, "ALL" or "" (descending MECHANIC, so the given one wins); each doubled backslash of the
   // picture path becomes one. Returns found.
-  bool GetConnectionElementPicture(int& leftPoint, int& rightPoint, CLunexString& picture,
-                                   const CLunexString& elementId, const CLunexString& mechanics);
+  [[nodiscard]] bool GetConnectionElementPicture(int& leftPoint, int& rightPoint, CLunexString& picture,
+                                                 const CLunexString& elementId,
+                                                 const CLunexString& mechanics);
   // FILE of FILE_DATA; true when the out text is then not empty.
-  bool GetFileData(CLunexString& file, const CLunexString& language, const CLunexString& type);
+  [[nodiscard]] bool GetFileData(CLunexString& file, const CLunexString& language, const CLunexString& type);
   // File of FormularData for the mode, else of PRINTOUT_FORMULAR for COMMON; as GetFileData.
-  bool GetPrintoutFormular(CLunexString& file, const CLunexString& language,
-                           const CLunexString& printoutMode);
+  [[nodiscard]] bool GetPrintoutFormular(CLunexString& file, const CLunexString& language,
+                                         const CLunexString& printoutMode);
   // LAYOUT_BLOCK of PRINTOUT_BLOCKS by SEQ for the mode, else for COMMON; without project data
   // the block "Project Data" is left out. Cleared first; true when not empty.
-  bool ReadPrintoutBlocks(CLunexStringList& blocks, const CLunexString& printoutType,
-                          const CLunexString& printoutMode, bool withProjectData);
+  [[nodiscard]] bool ReadPrintoutBlocks(CLunexStringList& blocks, const CLunexString& printoutType,
+                                        const CLunexString& printoutMode, bool withProjectData);
   // (COMMAND, DATA_TYPE) of the block by SEQ, from the first of: mode and type, empty type and
   // mode, COMMON and type, empty type and COMMON. Cleared first; true when not empty.
-  bool ReadPrintoutBlockDescription(CTextPairList& commands, const CLunexString& layoutBlock,
-                                    const CLunexString& printoutType, const CLunexString& printoutMode);
+  [[nodiscard]] bool ReadPrintoutBlockDescription(CTextPairList& commands, const CLunexString& layoutBlock,
+                                                  const CLunexString& printoutType,
+                                                  const CLunexString& printoutMode);
   // The language's text of "ProgramVersion" in LANGUAGE_DB's TEXTBLOECKE (column "de" for an
   // empty language), a blank, and the program version (from CONFIGURATION when the process
   // record holds none); "" when neither is found.
   CLunexString GetProgramVersionText(const CLunexString& language);
   // DIGIT_IN_TYPE_KEY of BRAKE_DATA when ALLOWED is exactly "true"; -1 otherwise.
-  int GetBrakeDigit(const CLunexString& motorType);
+  [[nodiscard]] int GetBrakeDigit(const CLunexString& motorType);
   bool HasBrakeOption(const CLunexString& motorType);
   // VALUE of DUMMY_MOTOR_VALUES (kind "_ALL_" for an empty kind); "" when not found.
   CLunexString GetDummyMotorValue(const CLunexString& kind, const CLunexString& column);
   // The same as a number ("C" rules; "" gives 0).
   double GetDummyMotorValueAsDouble(const CLunexString& kind, const CLunexString& column);
   // (ID, WERT, UNIT) of TYPICAL_VALUES of the dimension; cleared first; true when not empty.
-  bool ReadTypicalValues(CTextTripleList& values, const CLunexString& dimension);
+  [[nodiscard]] bool ReadTypicalValues(CTextTripleList& values, const CLunexString& dimension);
   // MOTOR and WECHSELRICHTER of ZWK_WIRKUNGSGRAD for the id, else for COMMON; returns found.
-  bool GetDCBusEfficiencies(double& motorEfficiency, double& inverterEfficiency, const CLunexString& id);
+  [[nodiscard]] bool GetDCBusEfficiencies(double& motorEfficiency, double& inverterEfficiency,
+                                          const CLunexString& id);
   // FILENAME of QUICKSTART_PATHS for the current language or "ALL"; returns found.
-  bool GetQuickstartPath(CLunexString& fileName);
+  [[nodiscard]] bool GetQuickstartPath(CLunexString& fileName);
   // HEADER_TEXT of SIMULATED_DRIVE_HEADERS for the type and the search mode (DIRECT or FULL,
   // and ALL); appended; returns found.
-  bool ReadSimulatedDriveHeaders(CLunexStringList& headers, const CLunexString& driveType, bool directSearch);
+  [[nodiscard]] bool ReadSimulatedDriveHeaders(CLunexStringList& headers, const CLunexString& driveType,
+                                               bool directSearch);
   // (SYMBOL, DESCRIPTION) of DETAILEXPORT_LEGEND of the type; appended; returns found.
-  bool ReadDetailExportLegend(CTextPairList& legend, const CLunexString& exportType);
+  [[nodiscard]] bool ReadDetailExportLegend(CTextPairList& legend, const CLunexString& exportType);
   // The rows of CONFIGURATION into the record (see ProgramConfiguration); true.
   bool ReadConfiguration(ProgramConfiguration& configuration);
   // The smallest STEP of DIAGRAM_VALUES at least the value; the value itself when none. Returns
   // found.
-  bool GetNextDiagramStep(double& step, double value);
+  [[nodiscard]] bool GetNextDiagramStep(double& step, double value);
 };

@@ -59,26 +59,31 @@ void AOstryHaldorPresets::StoreCurveColor(const char* key, uint32_t colour) {
 }
 
 void AOstryHaldorPresets::StoreBarColor(const char* key, const ColorSetting& setting) {
+  // Always true.
   (void)ColorSetting::WriteToStore(setting, Key(CLunexString(kColorKeyPrefix) + key));
 }
 
 CAdress AOstryHaldorPresets::GetUserAddress() const {
   CAdress address;
+  // Always true; absent fields read as empty texts.
   (void)address.LoadFromStore(Key(kUserAddressKey));
   return address;
 }
 
 CAdress AOstryHaldorPresets::GetSalesAddress() const {
   CAdress address;
+  // Always true; absent fields read as empty texts.
   (void)address.LoadFromStore(Key(kSalesAddressKey));
   return address;
 }
 
 void AOstryHaldorPresets::SetUserAddress(const CAdress& address) {
+  // Always true; a key the store refuses reads back as empty.
   (void)address.SaveToStore(Key(kUserAddressKey));
 }
 
 void AOstryHaldorPresets::SetSalesAddress(const CAdress& address) {
+  // Always true; a key the store refuses reads back as empty.
   (void)address.SaveToStore(Key(kSalesAddressKey));
 }
 

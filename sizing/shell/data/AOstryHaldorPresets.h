@@ -28,10 +28,10 @@ public:
   AOstryHaldorPresets();
   explicit AOstryHaldorPresets(const CLunexString& sessionPath);
   virtual ~AOstryHaldorPresets() = default;
-  // The settings into the user INI file. True.
-  virtual bool SaveToIni(const CLunexString& filePath) = 0;
+  // The settings into the user INI file; false when a key was not written (the others are).
+  [[nodiscard]] virtual bool SaveToIni(const CLunexString& filePath) = 0;
   // The settings from the user INI file. False, nothing changed, when the file does not exist.
-  virtual bool LoadFromIni(const CLunexString& filePath) = 0;
+  [[nodiscard]] virtual bool LoadFromIni(const CLunexString& filePath) = 0;
 
   CAdress GetUserAddress() const;
   CAdress GetSalesAddress() const;

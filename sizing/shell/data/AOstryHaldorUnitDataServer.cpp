@@ -79,6 +79,7 @@ bool AOstryHaldorUnitDataServer::UnitExists(const CLunexString& unit) {
 
 CLunexString AOstryHaldorUnitDataServer::GetBaseUnit(const CLunexString& dimension) {
   CLunexString unit;
+  // No row: no base unit, the empty text.
   (void)SelectFirstValue(unit, "SELECT DISTINCT QNCR_UNITID FROM QNTR_DIMENSIONS WHERE QNCR_ID = " +
                                    SqlLiteral(dimension) + " AND QNCR_BASE = 1");
   return unit;
@@ -89,6 +90,7 @@ CLunexString AOstryHaldorUnitDataServer::ReadTranslation(const CLunexString& cod
   if (code.IsEmpty() || column.IsEmpty() || table.IsEmpty()) return {};
   if (!IsExistingColumn(GetSystemDatabaseName(), table, column)) return {};
   CLunexString text;
+  // No row: the empty text.
   (void)SelectFirstValue(text, "SELECT DISTINCT " + SqlIdentifier(column) + " FROM " + SqlIdentifier(table) +
                                    " WHERE QNCR_CODE = " + SqlLiteral(code));
   return text;

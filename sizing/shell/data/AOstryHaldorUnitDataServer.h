@@ -19,17 +19,17 @@ public:
   virtual CLunexString GetSystemDatabaseName() const { return "SYSTEM_DB"; }
 
   // The first column of the statement's first row on the system database; returns found.
-  bool SelectFirstValue(CLunexString& value, const CLunexString& statement);
+  [[nodiscard]] bool SelectFirstValue(CLunexString& value, const CLunexString& statement);
   // (column 0, column 1) of every row on the system database; cleared first; false for an empty
   // statement; returns found.
-  bool SelectPairs(CTextPairList& pairs, const CLunexString& statement);
+  [[nodiscard]] bool SelectPairs(CTextPairList& pairs, const CLunexString& statement);
   // (dimension id, its name in the language) of every dimension.
-  bool ReadDimensions(CTextPairList& dimensions, const CLunexString& language);
+  [[nodiscard]] bool ReadDimensions(CTextPairList& dimensions, const CLunexString& language);
   // Whether QNTR_DIMENSIONS has the dimension id, exactly.
   bool DimensionExists(const CLunexString& dimension);
   // (unit id, its name in the language) of the dimension's units, by unit id.
-  bool ReadUnitsOfDimension(CTextPairList& units, const CLunexString& dimension,
-                            const CLunexString& language);
+  [[nodiscard]] bool ReadUnitsOfDimension(CTextPairList& units, const CLunexString& dimension,
+                                          const CLunexString& language);
   // Whether QNTR_DIMENSIONS has the unit id, exactly.
   bool UnitExists(const CLunexString& unit);
   // The dimension's base unit; "" when none.
@@ -43,11 +43,12 @@ public:
   CLunexString TranslateUnitCurrentLanguage(const CLunexString& unit);
   // baseFlag: (dimension, base unit) from the system database; otherwise (DIMENSION, METRICS or
   // BRITISH) of DEFAULT_UNITS. Cleared first; returns found.
-  bool ReadUnitTable(CTextPairList& units, bool baseFlag, bool metricFlag);
+  [[nodiscard]] bool ReadUnitTable(CTextPairList& units, bool baseFlag, bool metricFlag);
   // (UNIT, FORMAT, the unit's name in the current language) of UNIT_FORMATTING; cleared first;
   // returns found.
-  bool ReadUnitFormatting(CTextTripleList& formats);
+  [[nodiscard]] bool ReadUnitFormatting(CTextTripleList& formats);
 
 private:
-  bool SelectPairsOn(const CLunexString& connection, CTextPairList& pairs, const CLunexString& statement);
+  [[nodiscard]] bool SelectPairsOn(const CLunexString& connection, CTextPairList& pairs,
+                                   const CLunexString& statement);
 };

@@ -58,6 +58,7 @@ bool CAdress::LoadFromStore(const CLunexString& path) {
 bool CAdress::SaveToStore(const CLunexString& path) const {
   const auto fields = Fields();
   for (const int field : kAdressStoreOrder) {
+    // A key the store refuses reads back as empty, as an absent one does.
     (void)CQNSStore::SetString(AdressStoreKey(path, field), *fields[static_cast<size_t>(field)]);
   }
   return true;

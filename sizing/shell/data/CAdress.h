@@ -46,7 +46,7 @@ public:
   // keeps its text when the key is missing.
   void LoadFromIni(CIniFile& ini, const CLunexString& section);
   // The section becomes the given one; the ten keys are written. False when a write failed.
-  bool SaveToIni(CIniFile& ini, const CLunexString& section) const;
+  [[nodiscard]] bool SaveToIni(CIniFile& ini, const CLunexString& section) const;
   // Each field becomes the text at path.<store key>, "" when absent. True.
   bool LoadFromStore(const CLunexString& path);
   // The ten fields as texts at path.<store key>. True.

@@ -2,6 +2,7 @@
 #include "shell/data/CDefaultUnits.h"
 
 #include "foundation/files/CIniFile.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
 #include "shell/data/AOstryHaldorUnitDataServer.h"
 #include "shell/internal/IniFileExists.h"
@@ -25,6 +26,7 @@ bool CDefaultUnits::Reload() {
   m_current.clear();
   m_metric.clear();
   m_british.clear();
+  // Without rows the map stays empty; the answer below is about the British map.
   (void)LoadFromDatabase(m_metric, false, true);
   return LoadFromDatabase(m_british, false, false);
 }
@@ -50,11 +52,12 @@ bool CDefaultUnits::LoadFromIni(const CLunexString& filePath) {
 bool CDefaultUnits::SaveToIni(const CLunexString& filePath) {
   CIniFile ini(filePath, "SYSTEM");
   ini.SetSection(kDefaultUnitsSection);
-  for (const auto& [dimension, unit] : m_current) {
-    // The settings are not worth a failure report: the next save writes them again.
-    (void)ini.WriteString(dimension, unit);
-  }
-  return true;
+  // A unit that is not written fails the save; the others are still written.
+  bool allWritten = true;
+  for (const auto& [dimension, unit] : m_current) allWritten = ini.WriteString(dimension, unit) && allWritten;
+  if (!allWritten)
+    QNLogTrace::GetInstance().GetStream() << "CDefaultUnits::SaveToIni(): cannot write " << filePath << "\n";
+  return allWritten;
 }
 
 CLunexString CDefaultUnits::GetUnit(const CLunexString& dimension) {

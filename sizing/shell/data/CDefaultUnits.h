@@ -18,17 +18,18 @@ public:
 
   // Empties all three maps and fills the metric and British ones from DEFAULT_UNITS; the
   // current map stays empty. Whether the British map is not empty.
-  bool Reload();
+  [[nodiscard]] bool Reload();
   // The current map from the base units, when the database gives any (else it is left as it
   // is). Whether the current map is not empty.
-  bool LoadBaseUnits();
+  [[nodiscard]] bool LoadBaseUnits();
   // The section "Default Units" of the file into the current map: a unit that does not exist is
   // replaced by its dimension's base unit, a dimension that does not exist is dropped; a section
   // without keys leaves the map as it is. False, nothing changed, for a missing file; otherwise
   // whether the current map is not empty.
-  bool LoadFromIni(const CLunexString& filePath);
-  // The current map into the section "Default Units" (keys not in the map stay). True.
-  bool SaveToIni(const CLunexString& filePath);
+  [[nodiscard]] bool LoadFromIni(const CLunexString& filePath);
+  // The current map into the section "Default Units" (keys not in the map stay). False, logged,
+  // when a unit was not written (the others are).
+  [[nodiscard]] bool SaveToIni(const CLunexString& filePath);
 
   // The current map's unit of the dimension, else its base unit; "" for "" (no query).
   CLunexString GetUnit(const CLunexString& dimension);
@@ -41,7 +42,7 @@ public:
 private:
   using UnitMap = std::map<CLunexString, CLunexString>;
   // The map from ReadUnitTable when it finds rows (later rows of a dimension win); else as it was.
-  bool LoadFromDatabase(UnitMap& map, bool baseFlag, bool metricFlag);
+  [[nodiscard]] bool LoadFromDatabase(UnitMap& map, bool baseFlag, bool metricFlag);
 
   AOstryHaldorUnitDataServer& m_units;
   UnitMap m_current;

@@ -67,8 +67,23 @@ constexpr COpenAfterSavingKey kOpenAfterSavingKeys[] = {
     {"S1Lines", AOstryHaldorPresets::kS1, false},
 };
 
-// The settings file is rewritten on every save, so a key that did not make it this time is
-// written the next time; a failed write is not worth more than that.
+// The user INI file of one save: it remembers whether every write went through, so that a save
+// that lost a key says so while it still writes the others.
+class CPresetIniFile : public CIniFile {
+public:
+  using CIniFile::CIniFile;
+  [[nodiscard]] bool WriteString(const CLunexString& key, const CLunexString& value) override {
+    const bool written = CIniFile::WriteString(key, value);
+    m_allWritten = m_allWritten && written;
+    return written;
+  }
+  bool AllWritten() const { return m_allWritten; }
+
+private:
+  bool m_allWritten = true;
+};
+
+// A failed write is counted by the file (CPresetIniFile); the save goes on with the next key.
 void WritePresetText(CIniFile& ini, const char* key, const CLunexString& value) {
   (void)ini.WriteString(key, value);
 }
@@ -76,6 +91,7 @@ void WritePresetBool(CIniFile& ini, const char* key, bool value) {
   WritePresetText(ini, key, value ? "true" : "false");
 }
 void WritePresetInt(CIniFile& ini, const char* key, int64_t value) {
+  // Counted by the file, as above.
   (void)ini.WriteInt(key, static_cast<int>(value));
 }
 
@@ -104,13 +120,15 @@ CLunexString EscapeLineBreaks(const CLunexString& text) {
 }  // namespace
 
 bool CMekastoPresets::SaveToIni(const CLunexString& filePath) {
-  CIniFile ini(filePath, kSystemSection);
+  CPresetIniFile ini(filePath, kSystemSection);
   const bool useUserAddress = GetUseUserAddressAsDefault();
   WritePresetBool(ini, "SaveUserAddressAsDefaultUserAddress", useUserAddress);
+  // The address and colour writes below are counted by the file.
   if (useUserAddress) (void)GetUserAddress().SaveToIni(ini, kUserAddressSection);
   ini.SetSection(kSystemSection);
   const bool useSalesAddress = GetUseSalesAddressAsDefault();
   WritePresetBool(ini, "SaveSalesAddressAsDefaultSalesAddress", useSalesAddress);
+  // Counted by the file.
   if (useSalesAddress) (void)GetSalesAddress().SaveToIni(ini, kSalesAddressSection);
   ini.SetSection(kSystemSection);
   WritePresetText(ini, "AdditionalInformation", EscapeLineBreaks(GetAdditionalInformation()));
@@ -125,6 +143,7 @@ bool CMekastoPresets::SaveToIni(const CLunexString& filePath) {
   WritePresetInt(ini, "PhaseMarker", GetPhaseMarkerColor());
   WritePresetInt(ini, "Shade", GetShadeColor());
   for (const CBarSection& bar : kBarSections)
+    // Counted by the file.
     (void)ColorSetting::WriteToIni(ini, bar.section, "", (this->*bar.get)());
 
   ini.SetSection("SearchReport");
@@ -149,7 +168,7 @@ bool CMekastoPresets::SaveToIni(const CLunexString& filePath) {
     WritePresetBool(ini, key.iniKey, GetOpenAfterSaving(key.details, key.motorKind));
   }
   ini.SetSection(kSystemSection);
-  return true;
+  return ini.AllWritten();
 }
 
 bool CMekastoPresets::LoadFromIni(const CLunexString& filePath) {

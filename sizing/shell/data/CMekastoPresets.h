@@ -16,6 +16,6 @@
 class CMekastoPresets : public AOstryHaldorPresets {
 public:
   using AOstryHaldorPresets::AOstryHaldorPresets;
-  bool SaveToIni(const CLunexString& filePath) override;
-  bool LoadFromIni(const CLunexString& filePath) override;
+  [[nodiscard]] bool SaveToIni(const CLunexString& filePath) override;
+  [[nodiscard]] bool LoadFromIni(const CLunexString& filePath) override;
 };

@@ -14,4 +14,4 @@ public:
 
 // The catalogue's unit-format reader (SetUnitFormatReader) through ReadUnitFormatting of a
 // CMekastoUnitDataServer: the rows cleared first; true when at least one was read.
-bool ReadMekastoUnitFormats(std::vector<CUnitFormatRow>& rows);
+[[nodiscard]] bool ReadMekastoUnitFormats(std::vector<CUnitFormatRow>& rows);

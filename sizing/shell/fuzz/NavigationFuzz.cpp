@@ -106,8 +106,10 @@ void CheckWindowCommand(const CBrowserFrame& before, const CBrowserFrame& after,
 }
 
 void SetNavigationSettings(uint8_t flags) {
+  // False only when the settings were absent.
   (void)CQNSStore::Remove("CATALOG");
   const auto set = [](const char* key, bool on, const char* value) {
+    // The root store takes every text key.
     if (on) (void)CQNSStore::SetString(key, value);
   };
   set("CATALOG.AUTOSTARTINTERNETSERVER", (flags & 1) != 0, "true");
@@ -166,6 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       rest.remove_prefix(end + 1);
     }
   }
+  // False only when the settings were absent.
   (void)CQNSStore::Remove("CATALOG");
   return 0;
 }

@@ -106,6 +106,7 @@ CLunexString CreateServerProjectFile(const CLunexString& ending, CLunexString& a
 CLunexString FormatLocalTime(const char* format) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
+  // It fails only for a time beyond the year range; then the fields stay 0.
   (void)localtime_r(&now, &local);
   char text[128] = {};
   return CLunexString(text, std::strftime(text, sizeof text, format, &local));
@@ -120,6 +121,7 @@ CLunexString FormatSaveDate(const CLunexString& language) {
 bool IsChosenFileWithEnding(const CLunexString& path, const CLunexString& ending, const char* messageKey) {
   if (path.size() <= ending.size()) return false;
   if (path.compare(path.size() - ending.size(), ending.size(), ending) == 0) return true;
+  // An OK box: its answer means nothing.
   (void)ShowMessageBox(GetAppText(messageKey).c_str(), GetAppText("IDC_PROGRAM_LABEL").c_str(),
                        kMessageBoxOk);
   return false;
@@ -148,7 +150,9 @@ CLunexString ChooseFileInDialog(bool open, const CLunexString& filter, const CLu
   std::string folder;
   const bool keepFolder = GetCurrentFolder(folder);
   CLunexString path;
+  // A cancelled or failed dialog leaves the path empty, which the callers take as cancel.
   (void)ShowFileDialog(filter, path, open, extension, fileName, title, flags);
+  // A folder that went away meanwhile cannot be returned to; the dialog's folder then stays.
   if (keepFolder) (void)SetCurrentFolder(folder);
   return path;
 }

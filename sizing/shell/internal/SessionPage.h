@@ -30,12 +30,12 @@ CLunexString SessionAxisFileEnding(const CLunexString& session);
 // "projects/<file>" (either separator) whose real path lies inside the real "projects" folder is
 // answered; anything else ("..", absolute paths, links out, a missing file) gives "" and one log
 // line: such a name counts as unreadable.
-CLunexString ResolveServerProjectFile(const CLunexString& relativeName);
+[[nodiscard]] CLunexString ResolveServerProjectFile(const CLunexString& relativeName);
 // A new file "projects/project__NNNNNNNN.<ending>": four digits of the time in seconds and four
 // of the C library's generator, created empty and exclusively, so that no existing file is ever
 // taken; a name that exists is drawn again (a bounded number of times). "" (logged) when no
 // file could be created, e.g. without the folder "projects". absolutePath gets the full path.
-CLunexString CreateServerProjectFile(const CLunexString& ending, CLunexString& absolutePath);
+[[nodiscard]] CLunexString CreateServerProjectFile(const CLunexString& ending, CLunexString& absolutePath);
 // The local time now in the strftime format (the "C" locale's names).
 CLunexString FormatLocalTime(const char* format);
 // Today's date for PROJECT.SETTINGS.SAVEDATE: "%d.%m.%Y" for the language "de" (any case),
@@ -44,7 +44,8 @@ CLunexString FormatSaveDate(const CLunexString& language);
 // Whether the chosen file name ends with the ending: a name not longer than it is no choice
 // (false), one that does not end in it exactly (letter case counts) shows the message box of
 // the message key and is dropped (false).
-bool IsChosenFileWithEnding(const CLunexString& path, const CLunexString& ending, const char* messageKey);
+[[nodiscard]] bool IsChosenFileWithEnding(const CLunexString& path, const CLunexString& ending,
+                                          const char* messageKey);
 // Every carriage-return line-feed pair replaced by "<br>".
 CLunexString CrLfToBreaks(const CLunexString& text);
 // The translation of the filter key with its first two "%s" places filled with the ending (the

@@ -15,7 +15,8 @@ class CDBRecSet;
 // Runs the query on the named connection of the application's database server into the handle
 // (emptied first). The row count; -1 when the statement did not run (no server, unknown
 // connection, a failing statement), the handle then empty.
-int32_t ShellSelect(const CLunexString& connection, const CLunexString& query, CDBRecSet& handle);
+[[nodiscard]] int32_t ShellSelect(const CLunexString& connection, const CLunexString& query,
+                                  CDBRecSet& handle);
 // The first column of the first row; "" when the statement finds nothing.
 CLunexString ShellSelectFirstText(const CLunexString& connection, const CLunexString& query);
 // The value as an SQL string literal.

@@ -74,6 +74,7 @@ IScriptMotorSearch* SearchOrError(QNBExecContext& context, TreeNode& call) {
 
 void AppPrepareSearch(QNBExecContext& context, TreeNode& call) {
   const CLunexString path = QNB::SinglePath(context, QNB::ArgText(context, call, 1));
+  // Evaluated for its side effects, as a script expects; the value is unused.
   (void)QNB::ArgInt(context, call, 2);
   IScriptMotorSearch* search = SearchOrError(context, call);
   if (search == nullptr) return;
@@ -86,6 +87,7 @@ void AppPrepareSearch(QNBExecContext& context, TreeNode& call) {
 
 void AppGetMotors(QNBExecContext& context, TreeNode& call) {
   const CLunexString path = QNB::SinglePath(context, QNB::ArgText(context, call, 1));
+  // Evaluated for its side effects, as a script expects; the value is unused.
   (void)QNB::ArgInt(context, call, 2);
   IScriptMotorSearch* search = SearchOrError(context, call);
   if (search == nullptr) return;
@@ -110,6 +112,7 @@ void AppSearchMotors(QNBExecContext& context, TreeNode& call) {
   std::vector<std::vector<CLunexString>> rows;
   CLunexString message;
   if (search->SearchForScript(cancelled, motorType, headers, rows, stop, context.GetSessionPath(), message)) {
+    // False only when the node was absent, which is the wanted state.
     (void)CQNSStore::Remove(path + ".HEADER");
     (void)CQNSStore::Remove(path + ".RESULTS");
     for (size_t i = 0; i < headers.size(); ++i) PutText(IndexedKey(path + ".HEADER", i), headers[i]);
@@ -126,6 +129,7 @@ void AppSearchMotors(QNBExecContext& context, TreeNode& call) {
 
 void AppStopSearch(QNBExecContext& context, TreeNode& call) {
   const CLunexString path = QNB::SinglePath(context, QNB::ArgText(context, call, 1));
+  // Evaluated for its side effects, as a script expects; the value is unused.
   (void)QNB::ArgInt(context, call, 2);
   IScriptMotorSearch* search = SearchOrError(context, call);
   if (search == nullptr) return;

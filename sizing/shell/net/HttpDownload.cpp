@@ -93,6 +93,7 @@ unsigned long HttpErrorCode(CURLcode code) { return static_cast<unsigned long>(c
 
 void InitCurlOnce() {
   static std::once_flag once;
+  // A failed init shows as the failure of curl_easy_init, which GetHttpFile reports.
   std::call_once(once, [] { (void)curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
@@ -164,7 +165,7 @@ size_t HttpHeaderLine(char* data, size_t size, size_t count, void* user) {
 
 // The chunk size from the answer's Content-Length, capped at kHttpMaxChunkSize; false, the size
 // left as it is, when the answer has none.
-bool AnnouncedChunkSize(CURL* handle, long& chunkSize) {
+[[nodiscard]] bool AnnouncedChunkSize(CURL* handle, long& chunkSize) {
   curl_off_t contentLength = -1;
   if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &contentLength) != CURLE_OK ||
       contentLength < 0)
@@ -178,6 +179,7 @@ size_t HttpBodyData(char* data, size_t size, size_t count, void* user) {
   const size_t length = size * count;
   if (!transfer.chunkSizeKnown) {
     transfer.chunkSizeKnown = true;
+    // Without a Content-Length the chunk keeps its full size.
     (void)AnnouncedChunkSize(transfer.handle, transfer.chunkSize);
   }
   // A chunk size of 0 reads nothing: the answer announced no body.
@@ -196,7 +198,7 @@ size_t HttpBodyData(char* data, size_t size, size_t count, void* user) {
 
 // The user and password in the proxy address of the environment, as libcurl picks the variable
 // for the URL's scheme; false when it holds none.
-bool EnvironmentProxyCredentials(bool secure, CLunexString& user, CLunexString& password) {
+[[nodiscard]] bool EnvironmentProxyCredentials(bool secure, CLunexString& user, CLunexString& password) {
   const char* names[] = {secure ? "https_proxy" : "http_proxy", secure ? "HTTPS_PROXY" : nullptr, "all_proxy",
                          "ALL_PROXY"};
   for (const char* name : names) {

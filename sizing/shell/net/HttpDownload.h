@@ -52,8 +52,9 @@ CHttpDownloadSettings ReadHttpDownloadSettings();
 // Each chunk of the body (at most the answer's Content-Length, at most kHttpMaxChunkSize) is
 // appended only up to its first zero byte, while the count takes its whole length. A body that
 // broke off (-6) leaves what arrived before appended; any other negative result appends nothing.
-int GetHttpFile(CLunexString& output, const CLunexString& url);
-int GetHttpFile(CLunexString& output, const CLunexString& url, const CHttpDownloadSettings& settings);
+[[nodiscard]] int GetHttpFile(CLunexString& output, const CLunexString& url);
+[[nodiscard]] int GetHttpFile(CLunexString& output, const CLunexString& url,
+                              const CHttpDownloadSettings& settings);
 
 // Splits an "http://" or "https://" URL into its server (with any port) and its path from the
 // first "/" after the server; without such a "/" the path is empty. A URL of fewer than 9

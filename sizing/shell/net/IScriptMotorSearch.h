@@ -24,10 +24,10 @@ public:
   // Searches the drives of one motor type: the column headers and the result rows (each a list
   // of texts), whether the user cancelled, whether the search must stop, and a message. False
   // when the search failed.
-  virtual bool SearchForScript(bool& cancelled, const CLunexString& motorType,
-                               std::vector<CLunexString>& headers,
-                               std::vector<std::vector<CLunexString>>& rows, bool& stop,
-                               const CLunexString& sessionPath, CLunexString& message) = 0;
+  [[nodiscard]] virtual bool SearchForScript(bool& cancelled, const CLunexString& motorType,
+                                             std::vector<CLunexString>& headers,
+                                             std::vector<std::vector<CLunexString>>& rows, bool& stop,
+                                             const CLunexString& sessionPath, CLunexString& message) = 0;
   // Finishes the search: a message, the file of a failure report (empty when none) and the index
   // of the selected result row (left at -1 when none).
   virtual void FinishSearch(CLunexString& message, CLunexString& reportFile, int& selectedIndex,
@@ -40,4 +40,4 @@ using ScriptMotorSearchLookup = IScriptMotorSearch* (*)(const CLunexString& sess
 // Installs the lookup (null: none, so every session has no search). Any thread.
 void SetScriptMotorSearchLookup(ScriptMotorSearchLookup lookup);
 // The installed lookup's answer for the session; null without a lookup.
-IScriptMotorSearch* FindScriptMotorSearch(const CLunexString& sessionPath);
+[[nodiscard]] IScriptMotorSearch* FindScriptMotorSearch(const CLunexString& sessionPath);

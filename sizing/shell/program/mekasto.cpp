@@ -27,14 +27,16 @@ private:
   CMekastoDataServer m_data;
 };
 
-bool StartCorvaneWorker(CLunexString& lastError) {
+[[nodiscard]] bool StartCorvaneWorker(CLunexString& lastError) {
   // Without the client's catalogue codes the rules that need them stay inactive (logged).
   (void)LoadSelectionCatalogueData();
   if (CCorvaneWorker::Start()) return true;
+  // Without a stored error the text stays empty.
   (void)CCorvaneWorker::GetLastError(lastError);
   return false;
 }
 
+// At exit a worker that does not stop cleanly is not waited for.
 void StopCorvaneWorker() { (void)CCorvaneWorker::Stop(); }
 
 }  // namespace

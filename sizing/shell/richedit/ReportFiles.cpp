@@ -36,6 +36,7 @@ bool WriteSearchReport(const ISearchReportReasons& report, const CLunexString& p
         << "WriteSearchReport(): the report is empty, " << path << " not written\n";
     return false;
   }
+  // Whether the text was repaired does not matter; it is valid now.
   (void)MakeValidUtf8(text);
   CFileReplaceFailure failure;
   if (path.IsEmpty() || !ReplaceFileContents(std::string(path), std::string(text), failure)) {

@@ -12,7 +12,7 @@ class COwnRichEditCtrl;
 class ISearchReportReasons {
 public:
   virtual ~ISearchReportReasons() = default;
-  virtual bool AppendTo(COwnRichEditCtrl& control) const = 0;
+  [[nodiscard]] virtual bool AppendTo(COwnRichEditCtrl& control) const = 0;
 };
 
 // The report's reasons as a plain-text file (created or truncated), stray bytes repaired as

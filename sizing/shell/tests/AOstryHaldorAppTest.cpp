@@ -184,6 +184,7 @@ protected:
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (ended == 0) {
       kill(pid, SIGKILL);
+      // The program was killed; only its reaping is wanted.
       (void)waitpid(pid, &waitStatus, 0);
       return -1;
     }
@@ -325,6 +326,7 @@ TEST_F(CMekastoProgramTest, MainWindowOpensTheStartAddressAndClosesOnTheExitButt
     const std::string opened = m_folder.Read("logfile.txt");
     const size_t idStart = opened.find(sessionMark) + sessionMark.size();
     const std::string sessionId = opened.substr(idStart, opened.find(',', idStart) - idStart);
+    // The program may close before it answers; its exit is checked below.
     (void)ExchangeWithServer(port, "GET /pantra.php?sessionid=" + sessionId +
                                        "&stateid=1&QNSUBMITEVENT=IDC_EXIT_BUTTON HTTP/1.1\r\n\r\n");
     if (row.veto) {

@@ -18,12 +18,14 @@ constexpr const char* kSession = "SN3";
 class AOstryHaldorDriveHandlerTest : public testing::Test {
 protected:
   void SetUp() override {
+    // False only when the session was absent.
     (void)CQNSStore::Remove(kSession);
     RegisterShellTestDrive();
     WriteShellTestAxes(kSession, {"first", "second", "third"});
     ASSERT_TRUE(m_handler.LoadFromStore(kSession));
     ASSERT_EQ(m_handler.GetAxisCount(), 3u);
   }
+  // False only when the session was absent.
   void TearDown() override { (void)CQNSStore::Remove(kSession); }
 
   static std::string Text(const std::string& key) { return GetStoreText(std::string(kSession) + "." + key); }
@@ -32,6 +34,7 @@ protected:
   }
   bool Event(const char* event, const char* dialog = "IDD_PROJECTLIST") {
     bool handled = false;
+    // The tests check handled and the page state.
     (void)m_handler.OnDialogEvent(handled, kSession, event, dialog);
     return handled;
   }
@@ -73,6 +76,7 @@ TEST_F(AOstryHaldorDriveHandlerTest, ProjectListButtonsOnThreeAxes) {
     Set("DLGDATA.DLGVARS.ERROR_MESSAGE", "");
     Set("QNSUBMITEVENT", "");
     Set("DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED", row.selected);
+    // Only the page state afterwards is checked.
     (void)Event(row.event);
     EXPECT_EQ(m_handler.GetEditedIndex(), row.editedIndex);
     EXPECT_EQ(Names(), row.names);
@@ -89,9 +93,11 @@ TEST_F(AOstryHaldorDriveHandlerTest, ProjectListButtonsOnThreeAxes) {
 }
 
 TEST_F(AOstryHaldorDriveHandlerTest, RenamingToAnotherRowsNameIsRefused) {
+  // Only the page state afterwards is checked.
   (void)Event("INIT");
   Set("DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED", "1");
   Set("DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVES[1].NAME", "first");
+  // Only the page state afterwards is checked.
   (void)Event("IDC_DRIVES_TABLE_1_0_EDIT");
   EXPECT_EQ(Text("DLGDATA.DLGVARS.ERROR_MESSAGE"), "MSG_DoubleAxisNames");
   EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second", "third"}));
@@ -100,6 +106,7 @@ TEST_F(AOstryHaldorDriveHandlerTest, RenamingToAnotherRowsNameIsRefused) {
 
   Set("DLGDATA.DLGVARS.ERROR_MESSAGE", "");
   Set("DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVES[1].NAME", "spindle");
+  // Only the page state afterwards is checked.
   (void)Event("IDC_DRIVES_TABLE_1_0_EDIT");
   EXPECT_EQ(Text("DLGDATA.DLGVARS.ERROR_MESSAGE"), "");
   EXPECT_EQ(Names(), (std::vector<std::string>{"first", "spindle", "third"}));

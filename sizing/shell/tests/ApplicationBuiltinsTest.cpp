@@ -167,6 +167,7 @@ TEST_F(CSearchBuiltinsTest, WithoutAnEditedAxisEveryCallAnswersTheInternalError)
     }
     EXPECT_FALSE(CQNSStore::Exists(std::string(row.sessionPath) + ".MS"));
   }
+  // False only when the session was absent.
   (void)CQNSStore::Remove("S2");
   EXPECT_TRUE(m_search.calls.empty());
 }
@@ -190,6 +191,7 @@ TEST_F(CSearchBuiltinsTest, GetMotorsReplacesTheWholeList) {
   EXPECT_EQ(StoreText("S1.MS.MOTOR[2]"), "1PH8");
   m_search.motors = {"1LE1"};
   m_search.stopFlag = true;
+  // The values the call leaves in the store are checked below.
   (void)Run("getmotors(\"MS\", 0);", "S1");
   EXPECT_EQ(StoreText("S1.MS.MOTOR[0]"), "1LE1");
   EXPECT_FALSE(CQNSStore::Exists("S1.MS.MOTOR[1]"));
@@ -209,6 +211,7 @@ TEST_F(CSearchBuiltinsTest, SearchMotorsWritesResultsOnlyWhenItSucceeds) {
 
   m_search.resultHeaders = {"Motor"};
   m_search.resultRows = {{"1FT7"}};
+  // The values the call leaves in the store are checked below.
   (void)Run("searchmotors(\"MS\", \"1FT7\");", "S1");
   EXPECT_EQ(StoreInt("S1.MS.RESULTS[0].COUNT"), 1);
   EXPECT_FALSE(CQNSStore::Exists("S1.MS.RESULTS[1]"));
@@ -235,6 +238,7 @@ TEST_F(CSearchBuiltinsTest, StopSearchWritesTheSelectionAndOnlyAReportFile) {
   EXPECT_FALSE(CQNSStore::Exists("S1.MS.ERROR_FILE"));
   m_search.selected = 2;
   m_search.report = "/tmp/report.rtf";
+  // The values the call leaves in the store are checked below.
   (void)Run("stopsearch(\"MS\", 0);", "S1");
   EXPECT_EQ(StoreInt("S1.MS.SELECTED_DRIVE"), 2);
   EXPECT_EQ(StoreText("S1.MS.ERROR_FILE"), "/tmp/report.rtf");

@@ -36,6 +36,7 @@ TEST(BrowserLauncherTest, OnlyWebAddressesAndDocumentsLeave) {
 TEST(BrowserLauncherTest, TheOpenerGetsTheTargetAsOneArgument) {
   CHostTestScope scope;
   CHostProgramFolder folder;
+  // False only when the settings were absent.
   (void)CQNSStore::Remove("CATALOG");
   const std::string record = folder.PathOf("opened");
   folder.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> \"" + record + "\"\n");

@@ -80,10 +80,12 @@ TEST(CColorRectTest, BorderAndSolidSetting) {
 
 class ColorSettingTest : public testing::Test {
 protected:
+  // False only when the session was absent.
   void SetUp() override { (void)CQNSStore::Remove("SN0"); }
   void TearDown() override { (void)CQNSStore::Remove("SN0"); }
   static CLunexString StoreText(const char* path) {
     CLunexString text;
+    // Absent: the empty text.
     (void)CQNSStore::GetString(path, text);
     return text;
   }

@@ -42,6 +42,9 @@ TEST_F(CDefaultUnitsTest, EmptySectionKeepsTheMapAndMissingFileFails) {
   EXPECT_EQ(m_units.GetUnit("LENGTH"), "4");
   EXPECT_FALSE(m_units.LoadFromIni(m_folder.PathOf("absent.ini")));
   EXPECT_EQ(m_units.GetUnit("LENGTH"), "4");
+  // A file that cannot be written fails the save, and the units stay.
+  EXPECT_FALSE(m_units.SaveToIni(m_folder.PathOf("missing/units.ini")));
+  EXPECT_EQ(m_units.GetUnit("LENGTH"), "4");
 }
 
 TEST_F(CDefaultUnitsTest, SetUnitNeedsExistingUnits) {

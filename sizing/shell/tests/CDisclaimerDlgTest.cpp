@@ -14,10 +14,12 @@ namespace {
 
 class CDisclaimerDlgTest : public testing::Test {
 protected:
+  // False only when the session was absent.
   void SetUp() override { (void)CQNSStore::Remove("SN0"); }
   void TearDown() override { (void)CQNSStore::Remove("SN0"); }
   static CLunexString StoredAnswer() {
     CLunexString text;
+    // Absent: the empty text.
     (void)CQNSStore::GetString("SN0.PROJECT.SETTINGS.SHOWDISCLAIMERONSTART", text);
     return text;
   }

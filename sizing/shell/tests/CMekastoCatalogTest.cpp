@@ -123,5 +123,6 @@ TEST(CMekastoCatalogTest, EventsRecordTheDialogAndItsMenuItem) {
     EXPECT_EQ(dialog, row.dialog);
     EXPECT_EQ(item, row.item);
   }
+  // False only when the session was absent.
   (void)CQNSStore::Remove("SN0");
 }

@@ -15,9 +15,11 @@ class CMekastoPresetsTest : public testing::Test {
 protected:
   void SetUp() override { RemoveSessionKeys(); }
   void TearDown() override { RemoveSessionKeys(); }
+  // False only when the session was absent.
   static void RemoveSessionKeys() { (void)CQNSStore::Remove("SN0"); }
   static CLunexString StoreText(const CLunexString& path) {
     CLunexString text;
+    // Absent: the empty text.
     (void)CQNSStore::GetString(path, text);
     return text;
   }
@@ -170,6 +172,23 @@ TEST_F(CMekastoPresetsTest, AddressesFollowTheirSwitches) {
   ASSERT_TRUE(m_presets.SaveToIni(path));
   EXPECT_EQ(CIniFile(path, "UserAdress").GetString("Name", ""), "Ada");
   EXPECT_EQ(CIniFile(path, "SYSTEM").GetString("SaveUserAddressAsDefaultUserAddress", ""), "false");
+}
+
+// A save that loses a key says so, and still writes the others: an address field with a line
+// break cannot be one INI line, a missing folder takes no key at all.
+TEST_F(CMekastoPresetsTest, ASaveThatLosesAKeyFails) {
+  CAdress address;
+  address.SetName("Ada\nLovelace");
+  m_presets.SetUserAddress(address);
+  m_presets.SetMaxSearchResultCount(25);
+  const std::string path = m_folder.PathOf("user.ini");
+  EXPECT_FALSE(m_presets.SaveToIni(path));
+  EXPECT_EQ(CIniFile(path, "MotorSearch").GetString("MaxSearchResultCount", ""), "25");
+  EXPECT_EQ(CIniFile(path, "UserAdress").GetString("Name", "absent"), "absent");
+
+  m_presets.SetUserAddress(CAdress());
+  EXPECT_TRUE(m_presets.SaveToIni(path));
+  EXPECT_FALSE(m_presets.SaveToIni(m_folder.PathOf("missing/user.ini")));
 }
 
 TEST_F(CMekastoPresetsTest, UnknownBarKindKeepsThePreviousBar) {

@@ -84,6 +84,7 @@ TEST_F(CNavSelectionCtrlTest, ThreeBitmapsInANarrowStripShareScaleThree) {
 
 TEST_F(CNavSelectionCtrlTest, ClicksSelectStrictlyInside) {
   ASSERT_TRUE(m_controller.SelectFirst());
+  // Only the selection afterwards is checked.
   (void)m_ctrl.DispatchPostedMessages();
   m_ctrl.OnLButtonDown(58, 0);
   EXPECT_EQ(m_controller.GetCurrentItemId(), 10);

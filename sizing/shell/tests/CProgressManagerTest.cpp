@@ -109,6 +109,7 @@ TEST(CProgressManager, MessagesArePumpedAtMostOnceInTwoSeconds) {
     EXPECT_EQ(manager.pumps, step.pumps);
   }
   manager.offset = 7000;
+  // Called for its pumping; the count is checked.
   (void)manager.IsCancelled();
   EXPECT_EQ(manager.pumps, 3);
 }

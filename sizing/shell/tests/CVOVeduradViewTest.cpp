@@ -37,9 +37,11 @@ CLunexString AnswerInProcess(const CLunexString& body) { return "/tmp/pages/answ
 class CVOVeduradViewTest : public testing::Test {
 protected:
   void SetUp() override {
+    // False only when the settings were absent.
     (void)CQNSStore::Remove("CATALOG");
     g_view = ViewRecord{};
   }
+  // False only when the settings were absent.
   void TearDown() override { (void)CQNSStore::Remove("CATALOG"); }
   static void SetKey(const char* key, const char* value) { ASSERT_TRUE(CQNSStore::SetString(key, value)); }
 };
@@ -76,10 +78,12 @@ TEST_F(CVOVeduradViewTest, WindowCommandsActOnTheFrame) {
     EXPECT_EQ(view.IsCloseRequested(), row.closes);
   }
   CVOVeduradView view;
+  // Only the window it leaves is checked.
   (void)view.HandleWindowCommand("javascript:void(QUIN_MAXIMIZE_WINDOW())", "");
   EXPECT_EQ(view.GetFrame().show, CBrowserFrame::EShow::Maximized);
   // Moves add up and stop at the ends of the coordinate range.
   for (int i = 0; i < 2; ++i) {
+    // Only the window it leaves is checked.
     (void)view.HandleWindowCommand("javascript:void(QUIN_MOVE_WINDOW(2000000000,-2000000000))", "");
   }
   EXPECT_EQ(view.GetFrame().left, INT_MAX);
@@ -131,6 +135,7 @@ TEST_F(CVOVeduradViewTest, NavigationFilter) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.label);
+    // False only when the settings were absent.
     (void)CQNSStore::Remove("CATALOG");
     if (row.redirect != nullptr) SetKey("CATALOG.UI.IE_REDIRECT", row.redirect);
     SetKey("CATALOG.CDSOCKETMODE", row.socketMode);
@@ -169,6 +174,7 @@ TEST_F(CBrowserBuiltinsTest, WindowParametersOfNavigatedFrames) {
   CVOVeduradView view;
   CLunexString redirected;
   (void)view.BeforeNavigate("http://127.0.0.1/a.html", "main", "", redirected);
+  // Only the window it leaves is checked.
   (void)view.HandleWindowCommand("javascript:void(QUIN_RESIZE(640,480))", "");
   EXPECT_EQ(Run("echo getwindowparam(\"main\", \"Width\"), \"x\", getwindowparam(\"main\", \"HEIGHT\");"),
             "640x480");

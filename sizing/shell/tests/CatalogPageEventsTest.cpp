@@ -87,6 +87,7 @@ TEST_F(CatalogPageEventsTest, EverySessionStartsWithTheUserSettings) {
     ASSERT_TRUE(ini.WriteString("ShowDisclaimerDialogOnStart", "false"));
   }
   const CLunexString later = "SN7";
+  // False only when the node was absent.
   (void)CQNSStore::Remove(later);
   const auto post = [this](const CLunexString& session, const char* event, const char* dialog) {
     ASSERT_TRUE(Catalog().OnEvent(session, event, dialog));
@@ -123,6 +124,7 @@ TEST_F(CatalogPageEventsTest, EverySessionStartsWithTheUserSettings) {
   EXPECT_EQ(StoreText("SN0.PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT"), "40");
   post(later, "IDC_NEU_BUTTON", "IDD_PROJECTLIST");
   EXPECT_EQ(StoreText(later + ".PROJECT.SETTINGS.ROLL_FEED_TABLE_ROWCOUNT"), "12");
+  // False only when the node was absent.
   (void)CQNSStore::Remove(later);
 }
 
@@ -145,6 +147,7 @@ TEST_F(CatalogPageEventsTest, PostedAddressesReachTheStoreAndTheNextProject) {
       {"*.SALES.ADDRESS.EMAIL", "bo%40example.org", "bo@example.org", "SalesAdress", "EMail"},
   };
   const CLunexString later = "SN7";
+  // False only when the node was absent.
   (void)CQNSStore::Remove(later);
   ASSERT_TRUE(Catalog().OnEvent("SN0", "INIT", "IDD_MAIN"));
   ASSERT_TRUE(Catalog().OnEvent(later, "INIT", "IDD_MAIN"));
@@ -169,6 +172,7 @@ TEST_F(CatalogPageEventsTest, PostedAddressesReachTheStoreAndTheNextProject) {
     EXPECT_EQ(StoreText(storeKey(field.name)), field.stored);
   }
   EXPECT_EQ(StoreText("SN0.USER.ADDRESS.NAME"), "");
+  // False only when the node was absent.
   (void)CQNSStore::Remove(later);
 }
 

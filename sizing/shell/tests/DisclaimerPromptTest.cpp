@@ -59,6 +59,7 @@ protected:
   }
   static CLunexString StoredSetting() {
     CLunexString text;
+    // Absent: the empty text.
     (void)CQNSStore::GetString("SN0.PROJECT.SETTINGS.SHOWDISCLAIMERONSTART", text);
     return text;
   }

@@ -29,9 +29,11 @@ class CHttpDownloadTest : public CBuiltinsRunFixture<testing::Test> {
 protected:
   void SetUp() override {
     CBuiltinsRunFixture<testing::Test>::SetUp();
+    // False only when the settings were absent.
     (void)CQNSStore::Remove("CATALOG.HTTP");
   }
   void TearDown() override {
+    // False only when the settings were absent.
     (void)CQNSStore::Remove("CATALOG.HTTP");
     CBuiltinsRunFixture<testing::Test>::TearDown();
   }

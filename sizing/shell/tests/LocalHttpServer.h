@@ -52,6 +52,7 @@ public:
   ~CLocalHttpServer() {
     m_stop = true;
     if (m_thread.joinable()) m_thread.join();
+    // At the end a socket that does not close cleanly is gone either way.
     for (int held : m_held) (void)CloseSocket(held);
     if (m_listener != kInvalidSocket) (void)CloseSocket(m_listener);
   }
@@ -112,6 +113,7 @@ private:
       if (reply.hold) {
         m_held.push_back(connection);
       } else {
+        // A connection that does not close cleanly is gone either way.
         (void)CloseSocket(connection);
       }
     }

@@ -298,6 +298,53 @@ TEST_F(ProjectFilesTest, ASaveThatCannotCompleteKeepsTheFilesSavedBefore) {
   EXPECT_EQ(Catalog().GetCurrentDriveHandler(session, false)->GetAxis(0)->GetAxisName(), "first");
 }
 
+// An axis the store refuses fails the save, the unfinished save and the export: the page and the
+// log say so, the project stays modified and the file saved before stays byte for byte; the
+// export makes no file.
+TEST_F(ProjectFilesTest, AnAxisTheStoreRefusesFailsSavesAndTheExport) {
+  const std::string session = "SN0";
+  FillProject(session);
+  const std::string project = m_folder.PathOf("line.zav");
+  g_dialogAnswers = {project};
+  ASSERT_TRUE(Catalog().SaveProject(session, false));
+  const std::string saved = m_folder.Read("line.zav");
+
+  Set(session, "PROJECT.DRIVES.DRIVE_ITEMS[1].AXIS_DATA.MOTOR_SELECTION_ID", "CShellUnstorableDrive");
+  AOstryHaldorDriveHandler* handler = Catalog().GetCurrentDriveHandler(session, false);
+  ASSERT_TRUE(handler->LoadFromStore(session));
+  ASSERT_EQ(handler->GetAxisCount(), 3u);
+  const std::string exportFile = m_folder.PathOf("export.xml");
+  const struct {
+    const char* label;
+    bool (*run)(AOstryHaldorCatalog&, const std::string&);
+    const char* logLine;
+  } operations[] = {
+      {"save", [](AOstryHaldorCatalog& c, const std::string& s) { return c.SaveProject(s, false); },
+       "': an axis cannot be stored in the project]"},
+      {"unfinished save",
+       [](AOstryHaldorCatalog& c, const std::string& s) { return c.SaveUnfinishedProject(s); },
+       "': an axis cannot be stored in the project]"},
+      {"export", [](AOstryHaldorCatalog& c, const std::string& s) { return c.ExportProjectXml(s); },
+       "[PROJECTS: the project was not exported: an axis cannot be described]"},
+  };
+  for (const auto& row : operations) {
+    SCOPED_TRACE(row.label);
+    Set(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG", "MODIFIED");
+    Set(session, "DLGDATA.DLGVARS.ERROR_MESSAGE", "");
+    g_dialogAnswers = {std::string(row.label) == "export" ? exportFile : project};
+    const size_t logBefore = m_scope.LogText().size();
+    EXPECT_FALSE(row.run(Catalog(), session));
+    EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.ERROR_MESSAGE"), "ERROR_SAVE_FILE");
+    EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "MODIFIED");
+    EXPECT_EQ(m_folder.Read("line.zav"), saved);
+    EXPECT_FALSE(std::filesystem::exists(exportFile));
+    const std::string log = m_scope.LogText().substr(logBefore);
+    EXPECT_NE(log.find(row.logLine), std::string::npos) << log;
+  }
+  EXPECT_NE(m_scope.LogText().find("AOstryHaldorDriveHandler::SaveToStore() axis 1 not stored below SN0"),
+            std::string::npos);
+}
+
 // The server mode: generated names in "projects", one file per session, list entries only
 // inside the folder.
 TEST_F(ProjectFilesTest, ServerModeFilesStayInsideProjects) {
@@ -408,6 +455,7 @@ TEST_F(ProjectFilesTest, UnfinishedSaveKeepsTheEditedAxis) {
   EXPECT_EQ(GetStoreText("TMP.READBACK.DRIVES.DRIVE_COUNT"), "4");
   EXPECT_TRUE(CQNSStore::Exists("TMP.READBACK.DRIVES.DRIVE_ITEMS[3].AXIS_NAME"));
   EXPECT_FALSE(CQNSStore::Exists("TMP.READBACK.VERSION"));
+  // The node was read above.
   (void)CQNSStore::Remove("TMP.READBACK");
   EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "");
   ASSERT_TRUE(handler->CloseCurrentAxis(session));

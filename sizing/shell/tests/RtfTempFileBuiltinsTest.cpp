@@ -76,6 +76,7 @@ TEST_F(CTempFileBuiltinsTest, ClearTempFilesRemovesFilesOlderThanTheAge) {
   const std::string recent = RegisteredFile(30);
   const std::string old = RegisteredFile(120);
   const std::string folder = RegisteredFolder();
+  // Only the files left behind are checked.
   (void)Run("cleartempfiles(60);");
   EXPECT_TRUE(std::filesystem::exists(recent));
   EXPECT_FALSE(std::filesystem::exists(old));
@@ -86,6 +87,7 @@ TEST_F(CTempFileBuiltinsTest, ClearTempFilesRemovesFilesOlderThanTheAge) {
   EXPECT_TRUE(std::filesystem::exists(folder + "/inside.txt"));
 
   const std::string another = RegisteredFile(0);
+  // Only the files left behind are checked.
   (void)Run("clearalltempfiles();");
   EXPECT_FALSE(std::filesystem::exists(another));
   EXPECT_FALSE(std::filesystem::exists(folder));
@@ -94,6 +96,7 @@ TEST_F(CTempFileBuiltinsTest, ClearTempFilesRemovesFilesOlderThanTheAge) {
 TEST_F(CTempFileBuiltinsTest, WithoutARegistryNothingIsRemoved) {
   const std::string file = RegisteredFile(120);
   SetApplicationTmpFiles(nullptr);
+  // Only the files left behind are checked.
   (void)Run("cleartempfiles(0); clearalltempfiles();");
   EXPECT_TRUE(std::filesystem::exists(file));
 }

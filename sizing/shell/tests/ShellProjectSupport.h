@@ -23,6 +23,7 @@ public:
   const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
   CBaseController* Clone() const override { return new CShellTestDrive(*this); }
   bool Load(const CLunexString& node) override {
+    // The named values are all a test drive has; a node without them leaves it empty.
     (void)ReadData(node);
     return true;
   }
@@ -49,12 +50,33 @@ public:
 inline std::unique_ptr<CObject> CreateShellTestDrive() { return std::make_unique<CShellTestDrive>(); }
 inline const CRuntimeClass CShellTestDrive::kRuntimeClass = {"CShellTestDrive", 1, &CreateShellTestDrive};
 
+// A motor selection the store refuses and that cannot describe itself: the fault a save and an
+// export must report.
+class CShellUnstorableDrive : public CShellTestDrive {
+public:
+  static const CRuntimeClass kRuntimeClass;
+  const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+  CBaseController* Clone() const override { return new CShellUnstorableDrive(*this); }
+  bool Save(const CLunexString& /*node*/) override { return false; }
+  bool WriteShortDescription(std::ostream& /*stream*/, const CLunexString& /*indent*/) override {
+    return false;
+  }
+};
+
+inline std::unique_ptr<CObject> CreateShellUnstorableDrive() {
+  return std::make_unique<CShellUnstorableDrive>();
+}
+inline const CRuntimeClass CShellUnstorableDrive::kRuntimeClass = {"CShellUnstorableDrive", 1,
+                                                                   &CreateShellUnstorableDrive};
+
 inline void RegisterShellTestDrive() {
   RegisterControllerClass(GetMotorSelectionControllerRegistry(), CShellTestDrive::kRuntimeClass);
+  RegisterControllerClass(GetMotorSelectionControllerRegistry(), CShellUnstorableDrive::kRuntimeClass);
 }
 
 // PROJECT.DRIVES of the session: one axis per name, each with a selected drive "D<n>".
 inline void WriteShellTestAxes(const std::string& session, std::initializer_list<const char*> names) {
+  // False only when the node was absent.
   (void)CQNSStore::Remove(session + ".PROJECT.DRIVES");
   int index = 0;
   for (const char* name : names) {
@@ -65,9 +87,11 @@ inline void WriteShellTestAxes(const std::string& session, std::initializer_list
     SetStoreText(item + ".AXIS_DATA.MOTOR_SELECTION_ID", "CShellTestDrive");
     CShellTestDrive drive;
     drive.SetString("DRIVE", "D" + std::to_string(index));
+    // A session path takes every value; the tests read the axes back.
     (void)drive.WriteData(item + ".AXIS_DATA.MOTOR_SELECTION");
     ++index;
   }
+  // As above.
   (void)CQNSStore::SetInt(session + ".PROJECT.DRIVES.DRIVE_COUNT", index);
 }
 

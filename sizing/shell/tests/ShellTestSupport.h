@@ -104,9 +104,11 @@ protected:
   // Runs statements on a connection of the fixture.
   void Exec(const char* connection, const char* sql) { ASSERT_TRUE(m_server.Exec(connection, sql)); }
 
+  // False only when the session was absent.
   static void RemoveSessionKeys() { (void)CQNSStore::Remove("SN0"); }
   static CLunexString StoreText(const CLunexString& path) {
     CLunexString text;
+    // Absent: the empty text.
     (void)CQNSStore::GetString(path, text);
     return text;
   }

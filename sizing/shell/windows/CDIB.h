@@ -21,15 +21,15 @@ public:
 
   // Decodes the file (any format FreeImage knows by content or name). False, and not loaded,
   // when it does not decode.
-  bool LoadFromFile(const CLunexString& path);
+  [[nodiscard]] bool LoadFromFile(const CLunexString& path);
   // Decodes the bytes of a BMP, JPEG, icon or GIF picture (what the system's picture loader
   // reads); a GIF with composeGif is played onto its logical screen (one frame), else its first
   // image comes as it is. False, and not loaded, for other data, when they do not decode, or when
   // the picture has more than maxPixels pixels (read from its header first where the format
   // allows).
-  bool LoadFromMemory(const uint8_t* data, size_t size, bool composeGif, int64_t maxPixels);
+  [[nodiscard]] bool LoadFromMemory(const uint8_t* data, size_t size, bool composeGif, int64_t maxPixels);
   // An empty (black, opaque) bitmap of the size; false for sizes below 1.
-  bool Create(int width, int height);
+  [[nodiscard]] bool Create(int width, int height);
   bool IsLoaded() const { return m_bitmap != nullptr; }
   int GetWidth() const { return m_width; }
   int GetHeight() const { return m_height; }
@@ -41,12 +41,12 @@ public:
   // pixels are left out.
   void DrawTo(CRgbRaster& surface, int left, int top, int width, int height) const;
   // The surface's pixels into the bitmap (sizes must match); false otherwise.
-  bool CopyFrom(const CRgbRaster& surface);
+  [[nodiscard]] bool CopyFrom(const CRgbRaster& surface);
 
 private:
   void Release();
   // Takes the decoded bitmap as 32 bits; false for null.
-  bool Adopt(FIBITMAP* decoded);
+  [[nodiscard]] bool Adopt(FIBITMAP* decoded);
 
   FIBITMAP* m_bitmap = nullptr;
   int m_width = 0;

@@ -43,11 +43,13 @@ void CDisclaimerDlg::InitDialog(const CLunexString& disclaimerFile, const CLunex
   m_databaseLine = text("Database") + " " + databaseVersion;
   m_programLine = text("IDC_PROGRAM_LABEL") + " " + programVersion;
   m_requirementsLine = text("MinimumRequirements");
+  // A disclaimer file that does not read leaves the text empty; StreamInText logs it.
   if (m_startupMode && !disclaimerFile.IsEmpty()) (void)m_text.StreamInText(disclaimerFile);
 }
 
 void CDisclaimerDlg::End(bool accepted) {
   m_accepted = accepted;
+  // A file that cannot be written is logged; the answer then holds for this run only.
   if (m_startupMode) (void)RememberDisclaimerAnswer(m_presets, m_userIniFile, !accepted);
 }
 

@@ -16,7 +16,8 @@ class CPathFinder;
 // Whether the setting "SHOWDISCLAIMERONSTART" of the project settings is "true".
 bool IsDisclaimerDue(const AOstryHaldorPresets& presets);
 // Stores the setting and writes all settings to the user INI file (false when that fails).
-bool RememberDisclaimerAnswer(AOstryHaldorPresets& presets, const CLunexString& userIniFile, bool showAgain);
+[[nodiscard]] bool RememberDisclaimerAnswer(AOstryHaldorPresets& presets, const CLunexString& userIniFile,
+                                            bool showAgain);
 // The disclaimer file of the language: the application database's "DISCLAIMER" entry found
 // along the path finder's folders; "" when there is no finder, no entry or no such file.
 CLunexString GetDisclaimerFile(AOstryHaldorDataServer& data, CPathFinder* pathFinder,
@@ -51,4 +52,4 @@ private:
 
 // Shows the disclaimer modally and answers whether the user accepted it (headless: the desktop's
 // default answer, accept).
-bool ShowDisclaimer(CDisclaimerDlg& dialog);
+[[nodiscard]] bool ShowDisclaimer(CDisclaimerDlg& dialog);

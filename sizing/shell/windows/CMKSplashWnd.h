@@ -15,7 +15,7 @@ public:
   explicit CMKSplashWnd(const CLunexString& versionText) : m_versionText(versionText) {}
 
   // Loads and shows the picture; false when it does not load.
-  bool Show(const std::string& pictureFile) override;
+  [[nodiscard]] bool Show(const std::string& pictureFile) override;
   void Close() override;
 
   const CLunexString& GetVersionText() const { return m_versionText; }

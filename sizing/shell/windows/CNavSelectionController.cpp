@@ -3,6 +3,7 @@
 
 CNavSelectionBmp::CNavSelectionBmp(const CLunexString& fileName, int entryLine, int exitLine)
     : m_fileName(fileName), m_entryLine(entryLine), m_exitLine(exitLine) {
+  // A bitmap that does not load is drawn empty; IsLoaded tells.
   (void)LoadFromFile(fileName);
   if (m_entryLine < 0) m_entryLine = GetHeight() / 2;
   if (m_exitLine < 0) m_exitLine = GetHeight() / 2;
@@ -33,6 +34,7 @@ bool CNavSelectionController::Select(int group, int index) {
   m_currentIndex = index;
   m_currentItem = item;
   for (CShellWindow* view : m_views) {
+    // The window exists (checked), so the message is queued.
     if (view != nullptr && view->HasWindow()) (void)view->PostMessage(kNavSelectionChanged, 0, item->GetId());
   }
   return true;

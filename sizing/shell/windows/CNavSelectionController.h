@@ -65,15 +65,15 @@ public:
 
   // The same selection: true, nothing posted. An existing item: selected, posted, true.
   // Otherwise false, the selection unchanged.
-  bool Select(int group, int index);
-  bool SelectFirst() { return Select(0, 0); }
+  [[nodiscard]] bool Select(int group, int index);
+  [[nodiscard]] bool SelectFirst() { return Select(0, 0); }
   CNavSelectionItem* GetCurrentItem() const { return m_currentItem; }
   // -1 when nothing is selected.
   int32_t GetCurrentItemId() const { return m_currentItem != nullptr ? m_currentItem->GetId() : -1; }
   int GetCurrentGroup() const { return m_currentGroup; }
   // Appends the current group's bitmaps in order; false when there is no current group or it
   // holds no items.
-  bool GetCurrentBitmaps(std::vector<CNavSelectionBmp*>& bitmaps) const;
+  [[nodiscard]] bool GetCurrentBitmaps(std::vector<CNavSelectionBmp*>& bitmaps) const;
 
 private:
   std::vector<std::vector<std::unique_ptr<CNavSelectionItem>>> m_groups;

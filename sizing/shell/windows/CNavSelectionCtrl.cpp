@@ -78,6 +78,7 @@ void CNavSelectionCtrl::OnLButtonDown(int x, int /*y*/) {
   for (size_t index = 0; index < placements.size(); ++index) {
     const CNavStripPlacement& placement = placements[index];
     if (placement.left < x && x < placement.left + placement.width) {
+      // A click beside the items changes nothing.
       (void)m_controller->Select(m_controller->GetCurrentGroup(), static_cast<int>(index));
       return;
     }

@@ -39,7 +39,7 @@ public:
   void Paint(CRgbRaster& surface) const;
   // A new bitmap of the size with the strip drawn as Paint does, without the frame; the caller
   // owns it. Null for a size below 2 or when it cannot be made.
-  CDIB* RenderToBitmap(int width, int height) const;
+  [[nodiscard]] CDIB* RenderToBitmap(int width, int height) const;
   // A click at the client position selects the bitmap whose span holds x strictly inside.
   void OnLButtonDown(int x, int y);
 

@@ -48,16 +48,16 @@ public:
   ~CPictureEx() override;
 
   // The whole file through LoadFromMemory; false when it cannot be read.
-  bool LoadFromFile(const CLunexString& path);
+  [[nodiscard]] bool LoadFromFile(const CLunexString& path);
   // The program carries no picture resources: false.
-  bool LoadFromResource(const CLunexString& resourceName);
+  [[nodiscard]] bool LoadFromResource(const CLunexString& resourceName);
   // Clears, then decodes the bytes (design note 1) and prepares the surface. False when nothing
   // decodes: not a picture, a GIF without a whole frame, or no frame that decodes. The caller
   // keeps the bytes.
-  bool LoadFromMemory(const uint8_t* data, size_t size);
+  [[nodiscard]] bool LoadFromMemory(const uint8_t* data, size_t size);
   // Nothing and false unless the surface is ready. An animation starts its thread and gives
   // false; a still picture is drawn into the surface, the window invalidated, true.
-  bool Show();
+  [[nodiscard]] bool Show();
   bool IsAnimated() const { return m_isGif && m_frames.size() > 1; }
   // Ends a running animation and waits for its thread.
   void StopAnimation();
@@ -76,8 +76,8 @@ public:
   size_t GetCurrentFrame() const { return m_currentFrame; }
 
 private:
-  bool PrepareSurface(int width, int height);
-  bool LoadAnimation(const uint8_t* data, size_t size);
+  [[nodiscard]] bool PrepareSurface(int width, int height);
+  [[nodiscard]] bool LoadAnimation(const uint8_t* data, size_t size);
   void RunAnimation();
   // The frame's disposal: 2 fills its rectangle with the background, 3 puts back what was under
   // it. The surface lock is held by the caller.

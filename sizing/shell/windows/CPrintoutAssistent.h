@@ -11,20 +11,20 @@ class CPrintoutAssistent {
 public:
   virtual ~CPrintoutAssistent() = default;
   // False, nothing changed, without a controller; otherwise the four pointers are kept.
-  virtual bool SetContext(CBaseController* controller, void* driveRecord, void* selectedDriveData,
-                          void* extraData);
+  [[nodiscard]] virtual bool SetContext(CBaseController* controller, void* driveRecord,
+                                        void* selectedDriveData, void* extraData);
 
   // Prints to the target; null is the default printer.
-  virtual bool PrintTo(void* target) = 0;
-  virtual bool PrintCopies(int copies) = 0;
-  virtual bool PrintWith(void* options) = 0;
-  virtual int Preview(void* window) = 0;
+  [[nodiscard]] virtual bool PrintTo(void* target) = 0;
+  [[nodiscard]] virtual bool PrintCopies(int copies) = 0;
+  [[nodiscard]] virtual bool PrintWith(void* options) = 0;
+  [[nodiscard]] virtual int Preview(void* window) = 0;
   // Whether the implementation's first or second print run is going on.
   virtual bool IsPrinting() const = 0;
   virtual bool IsPreviewing() const = 0;
 
   // PrintTo the default printer.
-  bool Print() { return PrintTo(nullptr); }
+  [[nodiscard]] bool Print() { return PrintTo(nullptr); }
 
 protected:
   CBaseController* m_controller = nullptr;

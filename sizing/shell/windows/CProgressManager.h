@@ -68,7 +68,7 @@ struct CProgressDialogView {
 // The view of the running dialog, read on its thread; false when no dialog runs.
 [[nodiscard]] bool GetProgressDialogView(CProgressDialogView& view);
 // The user's cancel of the running dialog (its button or Escape); false when no dialog runs.
-bool CancelProgressDialog();
+[[nodiscard]] bool CancelProgressDialog();
 
 class CProgressManager {
 public:

@@ -57,7 +57,7 @@ public:
   CProgressWnd* GetWindow() const { return m_window.get(); }
 
 protected:
-  virtual std::unique_ptr<CProgressWnd> CreateWindow();
+  [[nodiscard]] virtual std::unique_ptr<CProgressWnd> CreateWindow();
   virtual void DeleteWindow();
   virtual void SetWindowRange(int lower, int upper);
   virtual void ApplySettings(bool reset);

@@ -115,6 +115,7 @@ bool CProjectListTableBuilder::BuildTable(const CDlgInVarRow& row, const CLunexS
         if (useValue) {
           value = column.value;
         } else {
+          // A missing field shows as an empty cell.
           (void)record.Get(column.value, value);
         }
       } else if (!record.Get(column.value, value) && useValue) {
@@ -148,6 +149,7 @@ bool CProjectListTableBuilder::BuildTable(const CDlgInVarRow& row, const CLunexS
         } else {
           CLunexString itemList;
           if (!record.Get("COMBOBOX_ITEMS", itemList))
+            // Without either field the combo box has no items.
             (void)record.Get(column.value + "_COMBOBOX_ITEMS", itemList);
           control.Format(ComboBoxTemplate().c_str(), id.c_str(), id.c_str(), text.c_str(), style.c_str(),
                          width.c_str(), column.handler.c_str(), resolve(itemList).c_str());

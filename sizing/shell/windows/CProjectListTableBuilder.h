@@ -15,7 +15,8 @@ public:
 
   // The table of the placeholder. False, output empty, when the column description cannot be
   // read; false with the header row alone when the rows cannot be read.
-  bool BuildTable(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output) override;
+  [[nodiscard]] bool BuildTable(const CDlgInVarRow& row, const CLunexString& key,
+                                CLunexString& output) override;
   // Table name, row key, column, image, the column's handler text, tooltip.
   CLunexString ImageTemplate() const override;
 };

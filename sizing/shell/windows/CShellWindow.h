@@ -32,7 +32,7 @@ public:
   CShellWindow& operator=(const CShellWindow&) = delete;
 
   // Makes the window with its client size (negative sizes count as 0). False when it exists.
-  bool Create(int width, int height);
+  [[nodiscard]] bool Create(int width, int height);
   // Forgets the window and its queued messages.
   virtual void Destroy();
   bool HasWindow() const;
@@ -41,7 +41,7 @@ public:
   int GetClientHeight() const { return m_height; }
 
   // Queues the message; false (dropped) when the window does not exist.
-  bool PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  [[nodiscard]] bool PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
   // Hands every queued message to OnMessage, in order; the number handled.
   int DispatchPostedMessages();
   // The messages waiting, in order (for inspection).

@@ -26,11 +26,11 @@ struct ColorSetting {
   // "ColorSolid", "Middle", "ColorGradientStart" and "ColorGradientEnd". A missing
   // "ColorStatus" reads as "Solid"; any other text than "Solid" or "Gradient" gives false and
   // leaves the setting as it was.
-  static bool ReadFromIni(CIniFile& ini, const CLunexString& section, const CLunexString& prefix,
-                          ColorSetting& setting);
+  [[nodiscard]] static bool ReadFromIni(CIniFile& ini, const CLunexString& section,
+                                        const CLunexString& prefix, ColorSetting& setting);
   // False when a write failed.
-  static bool WriteToIni(CIniFile& ini, const CLunexString& section, const CLunexString& prefix,
-                         const ColorSetting& setting);
+  [[nodiscard]] static bool WriteToIni(CIniFile& ini, const CLunexString& section, const CLunexString& prefix,
+                                       const ColorSetting& setting);
   // The store form below the prefix: COLORSTATUS, then COLOR_SOLID, or MIDDLE,
   // COLOR_GRADIENT_START and COLOR_GRADIENT_END. True.
   static bool WriteToStore(const ColorSetting& setting, const CLunexString& prefix);

@@ -20,5 +20,6 @@ bool ShowDisclaimerDialog(bool startupFlag, const CDisclaimerSources& sources) {
 
 void FillDisclaimerText(COwnRichEditCtrl& area, const CDisclaimerSources& sources) {
   const CLunexString path = GetDisclaimerFile(sources.data, sources.pathFinder, sources.language);
+  // A disclaimer file that does not read leaves the text empty; StreamInText logs it.
   if (!path.IsEmpty()) (void)area.StreamInText(path);
 }

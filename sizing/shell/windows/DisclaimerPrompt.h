@@ -25,7 +25,7 @@ struct CDisclaimerSources {
 
 // Shows the disclaimer dialog and answers whether the user accepted it (OK); Cancel, closing
 // the window and a dialog that cannot be shown all answer false.
-bool ShowDisclaimerDialog(bool startupFlag, const CDisclaimerSources& sources);
+[[nodiscard]] bool ShowDisclaimerDialog(bool startupFlag, const CDisclaimerSources& sources);
 
 // The disclaimer document of the language, found along the path finder's folders, as plain text
 // into the area; the area is left alone when there is no document.

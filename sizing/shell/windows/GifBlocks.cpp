@@ -76,7 +76,7 @@ size_t GifBlockLength(const uint8_t* data, size_t size, size_t offset) {
   return chain == 0 ? 0 : head + chain;
 }
 
-bool SkipGifBlock(const uint8_t* data, size_t size, size_t& offset) {
+[[nodiscard]] bool SkipGifBlock(const uint8_t* data, size_t size, size_t& offset) {
   const size_t length = GifBlockLength(data, size, offset);
   if (length == 0 || offset + length > size) return false;
   offset += length;

@@ -32,14 +32,14 @@ struct CGifFrameBytes {
 // Whether the data start with "GIF".
 bool IsGifData(const uint8_t* data, size_t size);
 // The logical screen of GIF data; false when the descriptor or the global table is cut off.
-bool ReadGifScreen(const uint8_t* data, size_t size, CGifScreen& screen);
+[[nodiscard]] bool ReadGifScreen(const uint8_t* data, size_t size, CGifScreen& screen);
 // From offset past the next frame; false (offset anywhere) when no whole frame follows.
-bool SkipToNextGifFrame(const uint8_t* data, size_t size, size_t& offset);
+[[nodiscard]] bool SkipToNextGifFrame(const uint8_t* data, size_t size, size_t& offset);
 // The number of whole frames after the header.
-int CountGifFrames(const uint8_t* data, size_t size, const CGifScreen& screen);
+[[nodiscard]] int CountGifFrames(const uint8_t* data, size_t size, const CGifScreen& screen);
 // The frame at offset as a GIF of its own, offset moved past it; false when no whole frame follows.
-bool ExtractGifFrame(const uint8_t* data, size_t size, const CGifScreen& screen, size_t& offset,
-                     CGifFrameBytes& frame);
+[[nodiscard]] bool ExtractGifFrame(const uint8_t* data, size_t size, const CGifScreen& screen, size_t& offset,
+                                   CGifFrameBytes& frame);
 // Whether the frame's image lies on the logical screen. The decoder writes a frame onto its
 // screen without clipping, so a frame reaching outside it is never decoded.
 bool IsGifFrameOnScreen(const CGifFrameBytes& frame, const CGifScreen& screen);
