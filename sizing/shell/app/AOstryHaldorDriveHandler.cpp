@@ -13,6 +13,7 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileTransfer.h"
+#include "shell/ShellLimits.h"
 #include "shell/internal/SessionPage.h"
 
 namespace {
@@ -82,6 +83,11 @@ bool AOstryHaldorDriveHandler::LoadFromStore(const CLunexString& prefix) {
   int count = 0;
   // Optional store read: a project without the count has no axes.
   (void)CQNSStore::GetInt(JoinStoreKey(prefix, "PROJECT.DRIVES.DRIVE_COUNT"), count);
+  if (count > kMaxProjectAxes) {
+    QNLogTrace::GetInstance().GetStream() << "AOstryHaldorDriveHandler::LoadFromStore() " << count
+                                          << " axes, only the first " << kMaxProjectAxes << " are read\n";
+    count = kMaxProjectAxes;
+  }
   for (int index = 0; index < count; ++index) {
     std::unique_ptr<CAxisDesignController> axis = CreateAxis();
     if (!axis->Load(

@@ -63,8 +63,8 @@ public:
   int GetEditedIndex() const { return m_editedIndex; }
 
   // ---- The project's store sub-tree ----
-  // Clear, then one axis per PROJECT.DRIVES.DRIVE_ITEMS[n] below DRIVE_COUNT; an axis that fails
-  // to load is kept as far as it loaded. True.
+  // Clear, then one axis per PROJECT.DRIVES.DRIVE_ITEMS[n] below DRIVE_COUNT (at most
+  // kMaxProjectAxes, logged); an axis that fails to load is kept as far as it loaded. True.
   [[nodiscard]] bool LoadFromStore(const CLunexString& prefix);
   // DRIVE_COUNT and one DRIVE_ITEMS[n] per axis; withEditedAxis adds the edited copy as the next
   // item and sets the pending flag. False (logged) when the store refused the count or an axis;

@@ -23,6 +23,7 @@
 #include "foundation/log/QNLogTrace.h"
 #include "platform/framework/CString.h"
 #include "platform/text/AsciiText.h"
+#include "shell/ShellLimits.h"
 
 namespace {
 
@@ -39,9 +40,6 @@ constexpr const char* kHttpRequestHeaders[] = {
     "Accept-Language: de,en",
     "Proxy-Connection: Keep-Alive",
 };
-// Redirects are followed as a browser does, over HTTP and HTTPS only and at most this often, so
-// that a server cannot send the request round in circles until the time-out.
-constexpr long kHttpMaxRedirects = 10;
 
 struct SHttpStatusText {
   long code;

@@ -28,9 +28,6 @@ inline constexpr int kHttpReadFailed = -6;  // the body broke off or ran out of 
 inline constexpr int kHttpAccessDenied = -9;
 inline constexpr int kHttpProxyAuthenticationFailed = -10;
 
-// One chunk of the body holds at most this many bytes: the answer is meant to be a small text.
-inline constexpr long kHttpMaxChunkSize = 1048576;
-
 // The download's settings, read from the value store by ReadHttpDownloadSettings.
 struct CHttpDownloadSettings {
   int connectTimeoutSeconds = 5;
@@ -49,9 +46,10 @@ CHttpDownloadSettings ReadHttpDownloadSettings();
 // the trace written) for an empty URL or one that begins neither with "http://" nor with
 // "https://" (case-sensitive); -5 when no answer arrived; -9 for a 401, before or after the
 // proxy retry; -10 when the proxy still answers 407 after the retry; -6 when the body broke off.
-// Each chunk of the body (at most the answer's Content-Length, at most kHttpMaxChunkSize) is
-// appended only up to its first zero byte, while the count takes its whole length. A body that
-// broke off (-6) leaves what arrived before appended; any other negative result appends nothing.
+// Each chunk of the body (at most the answer's Content-Length, at most kHttpMaxChunkSize of
+// ShellLimits.h) is appended only up to its first zero byte, while the count takes its whole
+// length. A body that broke off (-6) leaves what arrived before appended; any other negative
+// result appends nothing.
 [[nodiscard]] int GetHttpFile(CLunexString& output, const CLunexString& url);
 [[nodiscard]] int GetHttpFile(CLunexString& output, const CLunexString& url,
                               const CHttpDownloadSettings& settings);

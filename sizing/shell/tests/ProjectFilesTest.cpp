@@ -21,6 +21,7 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "platform/desktop/FileDialog.h"
 #include "platform/files/CFileReplacement.h"
+#include "shell/ShellLimits.h"
 #include "shell/app/AOstryHaldorDriveHandler.h"
 #include "shell/data/ProgramConfiguration.h"
 #include "shell/tests/ShellProjectSupport.h"
@@ -343,6 +344,18 @@ TEST_F(ProjectFilesTest, AnAxisTheStoreRefusesFailsSavesAndTheExport) {
   }
   EXPECT_NE(m_scope.LogText().find("AOstryHaldorDriveHandler::SaveToStore() axis 1 not stored below SN0"),
             std::string::npos);
+}
+
+// A project's axis count comes from the file: a crafted one reads no more axes than the bound.
+TEST_F(ProjectFilesTest, AnAxisCountBeyondTheBoundIsCut) {
+  const std::string session = "SN0";
+  FillProject(session);
+  ASSERT_TRUE(CQNSStore::SetInt(session + ".PROJECT.DRIVES.DRIVE_COUNT", 2000000000));
+  AOstryHaldorDriveHandler* handler = Catalog().GetCurrentDriveHandler(session, false);
+  ASSERT_TRUE(handler->LoadFromStore(session));
+  EXPECT_EQ(handler->GetAxisCount(), static_cast<size_t>(kMaxProjectAxes));
+  EXPECT_EQ(handler->GetAxis(2)->GetAxisName(), kHardText);
+  EXPECT_NE(m_scope.LogText().find("2000000000 axes, only the first 10000 are read"), std::string::npos);
 }
 
 // The server mode: generated names in "projects", one file per session, list entries only

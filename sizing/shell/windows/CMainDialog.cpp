@@ -2,8 +2,9 @@
 #include "shell/windows/CMainDialog.h"
 
 #include "foundation/app/CRuntimeContext.h"
+#include "shell/ShellLimits.h"
 
-void CTrayDialog::SetTooltip(const CLunexString& text) { m_tooltip = text.substr(0, kTooltipLength); }
+void CTrayDialog::SetTooltip(const CLunexString& text) { m_tooltip = text.substr(0, kMaxTrayTooltipLength); }
 
 bool CTrayDialog::AddIcon() {
   if (m_iconShown) return false;

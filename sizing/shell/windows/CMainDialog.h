@@ -21,11 +21,10 @@ public:
   static constexpr unsigned kLeftDoubleClick = 0x0203;
   static constexpr unsigned kRestoreCommand = 33504;
   static constexpr unsigned kCloseCommand = 33505;
-  // The tooltip field of the notification icon holds 127 characters and its end.
-  static constexpr size_t kTooltipLength = 127;
 
   virtual ~CTrayDialog() = default;
 
+  // The text cut to kMaxTrayTooltipLength (ShellLimits.h).
   void SetTooltip(const CLunexString& text);
   const CLunexString& GetTooltip() const { return m_tooltip; }
   [[nodiscard]] bool AddIcon();

@@ -6,14 +6,10 @@
 
 #include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
+#include "shell/ShellLimits.h"
 #include "shell/windows/GifBlocks.h"
 
 namespace {
-
-// The most pixels a picture and its memory surface may have: the surface stands for a bitmap
-// the system would refuse past its memory, and the sizes come from the data. 4096 x 4096 pixels
-// (64 MiB at 32 bits) is far above any splash or progress picture.
-constexpr int64_t kMaxPicturePixels = int64_t{4096} * 4096;
 
 bool IsPictureSizeAllowed(int width, int height) {
   return static_cast<int64_t>(width) * height <= kMaxPicturePixels;

@@ -8,11 +8,10 @@
 #include "foundation/data/IRecSet.h"
 #include "foundation/web/GuiText.h"
 #include "host/page/TableSupport.h"
+#include "shell/ShellLimits.h"
 
 namespace {
 
-// The columns a description may give: hand-written catalogue rows, far below this.
-constexpr size_t kMaxProjectListColumns = 80;
 // The XML of one table is collected in one buffer of this initial size.
 constexpr size_t kProjectListReservation = 262144;
 
