@@ -6,19 +6,25 @@
 // below the base, values outside it and an allow-list with one "*R." name. Checked: nothing crashes; nothing
 // outside the base changes except the one allow-listed path; the int below the base stays an int (a submitted
 // value never changes a node's kind); and what the submit stored exports as store XML (no control character
-// slips through) and that export loads again. Inputs are cut at 4096 bytes.
+// slips through; bytes that are no UTF-8 and characters above U+FFFF are written so they read back) and
+// that export loads again as the same tree, unless it nests deeper than the reader takes. Inputs are cut at
+// 4096 bytes.
 #include "catalogue/store/QNStorageSubmit.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/CQNSirrXMLManager.h"
+#include "catalogue/store/StoreValues.h"
+#include "foundation/FoundationLimits.h"
 #include "foundation/web/FormDecoding.h"
-#include "platform/text/Unicode.h"
 
 namespace {
 
@@ -39,13 +45,53 @@ void SubmitFuzzPrepare(CQNSStore& store) {
       CQNSStore::SetString(CLunexString(kSubmitAllowListKey) + "[0]", "*R.OUTSIDE.ALLOWED", store), __LINE__);
 }
 
-bool SubmitFuzzIsUtf8(const CFormValueMap& values) {
-  for (const auto& [name, value] : values) {
-    for (const std::string_view text : {std::string_view(name), std::string_view(value)}) {
-      char32_t code = 0;
-      for (size_t pos = 0; pos < text.size();) {
-        if (!DecodeUtf8CodePoint(text, pos, code) || code > 0xFFFF) return false;
+// The elements the export of the sub-tree opens at its deepest point: data, an item per named node
+// and per array element (an array of its own writes none), and an item and a value element per
+// leaf. A work list, since a submitted name can nest deep.
+int SubmitFuzzExportDepth(const QNSStorageMap& root) {
+  std::vector<std::pair<const QNSStorageMap*, int>> pending{{&root, 1}};
+  int deepest = 1;
+  while (!pending.empty()) {
+    const auto [map, open] = pending.back();
+    pending.pop_back();
+    for (const auto& [key, value] : map->GetChildren()) {
+      if (auto* node = AsStoreValue<CQNSNodeValue>(value.get())) {
+        const int inner = open + (node->Map().GetNodeKind() != kNodeArray || key >= 0 ? 1 : 0);
+        deepest = std::max(deepest, inner);
+        pending.emplace_back(&node->Map(), inner);
+      } else {
+        deepest = std::max(deepest, open + 2);
       }
+    }
+  }
+  return deepest;
+}
+
+// Whether the copy holds the same keys with the same kinds and texts as the original, node for
+// node.
+bool SubmitFuzzSameTree(const QNSStorageMap& original, const QNSStorageMap& copy) {
+  std::vector<std::pair<const QNSStorageMap*, const QNSStorageMap*>> pending{{&original, &copy}};
+  while (!pending.empty()) {
+    const auto [left, right] = pending.back();
+    pending.pop_back();
+    if (left->GetNodeKind() != right->GetNodeKind() ||
+        left->GetChildren().size() != right->GetChildren().size())
+      return false;
+    for (const auto& [key, value] : left->GetChildren()) {
+      const auto other = right->GetChildren().find(key);
+      if (other == right->GetChildren().end() || value == nullptr || other->second == nullptr) return false;
+      auto* node = AsStoreValue<CQNSNodeValue>(value.get());
+      auto* otherNode = AsStoreValue<CQNSNodeValue>(other->second.get());
+      if ((node == nullptr) != (otherNode == nullptr)) return false;
+      if (node != nullptr) {
+        pending.emplace_back(&node->Map(), &otherNode->Map());
+        continue;
+      }
+      CLunexString text;
+      CLunexString otherText;
+      if (value->GetKind() != other->second->GetKind() ||
+          value->ToText(text) != other->second->ToText(otherText) || text != otherText)
+        return false;
     }
   }
   return true;
@@ -91,14 +137,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SubmitFuzzCheck(CQNSStore::GetCount(kSubmitAllowListKey, store) == 1, __LINE__);
   SubmitFuzzCheck(CQNSStore::GetKind("SN1.PAGE.COUNT", store) == kNodeInt, __LINE__);
 
-  // A browser posts UTF-8. The export repairs some broken UTF-8 but refuses sequences it cannot
-  // repair ("\xFF\x88\x88") and characters beyond U+FFFF, whose four bytes its repair breaks, so
-  // only a body of valid UTF-8 without such characters must give a session it exports; what any
-  // export writes must load again.
+  // Whatever the submit stored, any bytes in its names and texts included, exports and reads back
+  // as it was; only a session nested deeper than the reader takes is refused.
+  auto* session = AsStoreValue<CQNSNodeValue>(store.FindNode(QNSKeyList("SN1"), false, false));
+  SubmitFuzzCheck(session != nullptr, __LINE__);
   CLunexString exported;
   const bool exportedSession = CQNSirrXMLManager::ExportXML("SN1", exported, store);
-  SubmitFuzzCheck(exportedSession || !SubmitFuzzIsUtf8(values), __LINE__);
-  if (exportedSession)
-    SubmitFuzzCheck(CQNSirrXMLManager::QNLoadStoreXMLString("COPY", exported, store), __LINE__);
+  SubmitFuzzCheck(exportedSession == (SubmitFuzzExportDepth(session->Map()) <= kMaxXmlElementDepth),
+                  __LINE__);
+  if (!exportedSession) return 0;
+  SubmitFuzzCheck(CQNSirrXMLManager::QNLoadStoreXMLString("COPY", exported, store), __LINE__);
+  auto* copy = AsStoreValue<CQNSNodeValue>(store.FindNode(QNSKeyList("COPY"), false, false));
+  SubmitFuzzCheck(copy != nullptr && SubmitFuzzSameTree(session->Map(), copy->Map()), __LINE__);
   return 0;
 }

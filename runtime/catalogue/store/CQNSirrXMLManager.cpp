@@ -17,8 +17,8 @@
 #include "foundation/crypt/QNCryptCompress.h"
 #include "foundation/crypt/ZlibLibrary.h"
 #include "foundation/files/FileUtil.h"
-#include "foundation/files/Utf8Conv.h"
 #include "foundation/log/QNLogTrace.h"
+#include "platform/text/Unicode.h"
 
 namespace {
 
@@ -41,13 +41,60 @@ bool StoreXmlHasControlCharacter(std::string_view text) {
   return false;
 }
 
+// Whether the valid UTF-8 sequence for code stands in the file as it is: XML 1.0 has no form for
+// U+FFFE and U+FFFF (a character reference neither), so their bytes take the byte escape.
+bool StoreXmlWritesCharacter(char32_t code) { return code != 0xFFFE && code != 0xFFFF; }
+
+// The escaped text as it goes into the file: every character of strict UTF-8 (four-byte ones
+// included) as it is, and each other byte from 0x80 (a Latin-1 byte, a lone continuation byte, a
+// cut-off, overlong or surrogate form) as "\\x" and two upper-case hex digits, which the reader
+// turns back into that byte (CQNSirrXMLParser::UnescapeStoreText). A repair to other characters
+// would read back as another text or name; this form reads back byte for byte. The escapes
+// before it doubled every backslash, so no "\\x" of the text can be taken for one.
+CLunexString StoreXmlWritableBytes(CLunexString text) {
+  const std::string_view view(text);
+  size_t pos = 0;
+  char32_t code = 0;
+  while (pos < view.size()) {
+    const size_t start = pos;
+    if (!DecodeUtf8CodePoint(view, pos, code) || !StoreXmlWritesCharacter(code)) {
+      pos = start;
+      break;
+    }
+  }
+  if (pos == view.size()) return text;  // the common case: nothing to escape, nothing copied
+
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  CLunexString out(view.data(), pos);
+  out.reserve(view.size() + 16);
+  while (pos < view.size()) {
+    const size_t start = pos;
+    if (DecodeUtf8CodePoint(view, pos, code) && StoreXmlWritesCharacter(code)) {
+      out.append(view.substr(start, pos - start));
+      continue;
+    }
+    // One byte at a time: the bytes after a bad lead byte may start a character of their own.
+    // A valid character XML cannot hold has all its bytes escaped.
+    const size_t end = pos > start ? pos : start + 1;
+    for (size_t at = start; at < end; ++at) {
+      const auto byte = static_cast<unsigned char>(view[at]);
+      out += "\\x";
+      out += kHexDigits[byte >> 4];
+      out += kHexDigits[byte & 0x0F];
+    }
+    pos = end;
+  }
+  return out;
+}
+
 // The state of one export: the document so far, and the first reason it cannot be read back.
 struct CStoreXmlExport {
   CLunexString out;
   CLunexString failure;
 
-  // Escaped and made valid UTF-8: the form of every text, unit, profile and target in the file.
-  // A text XML cannot hold records the failure (with the node's path) and writes nothing.
+  // Escaped, with the bytes that are no UTF-8 in their escape: the form of every text, unit,
+  // profile and target in the file. A text XML cannot hold records the failure (with the node's
+  // path) and writes nothing.
   CLunexString Text(const CLunexString& text, const CLunexString& nodePath) {
     return Escaped(text, nodePath, false);
   }
@@ -64,10 +111,8 @@ struct CStoreXmlExport {
       }
       return CLunexString();
     }
-    CLunexString escaped =
-        name ? CQNSirrXMLManager::EscapeStoreName(text) : CQNSirrXMLManager::EscapeStoreText(text);
-    MakeValidUtf8(escaped);
-    return escaped;
+    return StoreXmlWritableBytes(name ? CQNSirrXMLManager::EscapeStoreName(text)
+                                      : CQNSirrXMLManager::EscapeStoreText(text));
   }
 };
 
@@ -296,8 +341,7 @@ bool CQNSirrXMLManager::ExportXML(CQNSTextArg storePath, CLunexString& out, QNSS
   }
   // The path is escaped like a name only where it holds markup, so the attribute stays well-formed.
   const CLunexString rootPath(std::string(storePath.View()));
-  CLunexString pathText = rootPath;
-  MakeValidUtf8(pathText);
+  CLunexString pathText = StoreXmlWritableBytes(rootPath);
   pathText.Replace("&", "&amp;");
   pathText.Replace("\"", "&quot;");
   pathText.Replace("<", "&lt;");
@@ -316,9 +360,9 @@ bool CQNSirrXMLManager::ExportXML(CQNSTextArg storePath, CLunexString& out, QNSS
     (void)AppendStoreXmlValue(*node, rootPath, state);
   }
   state.out += "</data>\n";
-  // What the reader refuses for any other reason (bytes that are no UTF-8, nesting beyond its
-  // depth limit, an object whose form it cannot take back) is found by reading the document once
-  // with the store's own reader, into a scratch map that goes with it (the reader logs why).
+  // What the reader refuses for any other reason (nesting beyond its depth limit, an object whose
+  // form it cannot take back) is found by reading the document once with the store's own reader,
+  // into a scratch map that goes with it (the reader logs why).
   if (state.failure.empty()) {
     QNSStorageMap scratch;
     CQNSirrXMLParser reader(storePath, scratch, map);

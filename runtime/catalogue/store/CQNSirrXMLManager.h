@@ -13,9 +13,12 @@
 // 4 bool, 5 int, 6 double ("%.15g"), 7 text, 20 an object (its XML form from the store's
 // serializer), 30 an alias. Texts and names are escaped (markup characters as entities, and
 // backslash, carriage return and line feed as "\\\\", "\\r", "\\n"; in names also '.', '[' and
-// ']' behind a backslash) and made valid UTF-8. Numbers use the "C" rules whatever the locale. A
-// file is written plainly, into the encrypted and compressed container, or through gzip; it is
-// read from any of these or from a string.
+// ']' behind a backslash). Characters of strict UTF-8 stand as they are, four-byte ones included;
+// every other byte from 0x80 (and the bytes of U+FFFE and U+FFFF, which XML 1.0 cannot hold) is
+// written as "\\x" and two upper-case hex digits, so what the export takes reads back byte for
+// byte. Numbers use the "C" rules whatever the locale. A file is written plainly, into the
+// encrypted and compressed container, or through gzip; it is read from any of these or from a
+// string.
 //
 // An export never succeeds with a document its reader would refuse: a text or name with a C0
 // control character other than tab, CR and LF (XML 1.0 has no form for them), and anything else

@@ -52,6 +52,25 @@ double StoreXmlReadDouble(const CLunexString& text) {
   return error == std::errc() ? value : 0.0;
 }
 
+int StoreXmlHexDigit(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  return -1;
+}
+
+// Whether the backslash at the position starts the writer's escape of a byte that is no UTF-8:
+// "\\x" and two hex digits naming a byte from 0x80 (the writer escapes no other byte, so
+// "\\x41" stays as it stands); the byte is stored in byte.
+bool StoreXmlByteEscapeAt(std::string_view text, size_t at, char& byte) {
+  if (at + 3 >= text.size() || text[at] != '\\' || text[at + 1] != 'x') return false;
+  const int high = StoreXmlHexDigit(text[at + 2]);
+  const int low = StoreXmlHexDigit(text[at + 3]);
+  if (high < 8 || low < 0) return false;
+  byte = static_cast<char>(high * 16 + low);
+  return true;
+}
+
 void DestroyStoreXmlObject(IQNObject* object) {
   if (object != nullptr) CQNObjectFactory::Instance().Destroy(object);
 }
@@ -100,6 +119,12 @@ CLunexString CQNSirrXMLParser::UnescapeStoreText(const CLunexString& text) {
         ++index;
         continue;
       }
+      char byte = 0;
+      if (StoreXmlByteEscapeAt(text, index, byte)) {
+        out += byte;
+        index += 3;
+        continue;
+      }
     }
     out += ch;
   }
@@ -136,6 +161,12 @@ bool CQNSirrXMLParser::ParseItemName(const CLunexString& name, const QNSKeyList&
     }
     std::string segment;
     while (at < size && name[at] != '.' && name[at] != '[') {
+      char byte = 0;
+      if (StoreXmlByteEscapeAt(name, at, byte)) {
+        segment += byte;
+        at += 4;
+        continue;
+      }
       const char ch = name[at++];
       if (ch != '\\' || at == size) {
         segment += ch;

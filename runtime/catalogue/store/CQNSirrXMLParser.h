@@ -51,7 +51,8 @@ public:
   // "theApp.session[", the part before the first "." for one starting "SN", else empty.
   static CLunexString GetSessionPrefix(const CLunexString& storePath);
   // Undoes the store XML's backslash escapes: "\\\\" one backslash, "\\n" a line feed, "\\r" a
-  // carriage return; a backslash before anything else stays.
+  // carriage return, "\\x" and two hex digits from 80 (either case) that byte; a backslash
+  // before anything else stays.
   static CLunexString UnescapeStoreText(const CLunexString& text);
   // The keys an item name stands for. A name without a backslash that does not start with '['
   // is read by the path grammar (names interned, "ROOT" before an index kept), as files have

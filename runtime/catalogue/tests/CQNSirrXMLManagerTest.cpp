@@ -435,6 +435,75 @@ TEST_F(CQNSirrXMLManagerTest, MemberNamesOfEveryKindRoundTrip) {
   }
 }
 
+// Every text and member name the store takes, valid UTF-8 or not, is exported and reads back byte
+// for byte: characters of strict UTF-8 (four-byte ones too) stand in the file as they are, every
+// other byte from 0x80 as its "\x" escape. The file stays one the XML reader takes.
+TEST_F(CQNSirrXMLManagerTest, TextsAndNamesOfAnyBytesRoundTrip) {
+  struct {
+    const char* label;
+    std::string bytes;
+    std::string written;
+  } cases[] = {
+      {"ASCII", "abc", "abc"},
+      {"two-byte character", "K\xC3\xA4se", "K\xC3\xA4se"},
+      {"three-byte character", "\xE2\x82\xAC 5", "\xE2\x82\xAC 5"},
+      {"four-byte character", "a\xF0\x9F\x98\x80z", "a\xF0\x9F\x98\x80z"},
+      {"four-byte character from the fuzz corpus", "\xF0\xAF\xAF\xAF", "\xF0\xAF\xAF\xAF"},
+      {"lone continuation byte", "a\x80z", "a\\x80z"},
+      {"truncated sequence", "a\xE2\x82", "a\\xE2\\x82"},
+      {"four-byte lead cut off before a character",
+       "\xF0\x9F"
+       "a",
+       "\\xF0\\x9Fa"},
+      {"overlong form of NUL", "a\xC0\x80", "a\\xC0\\x80"},
+      {"overlong form of '/'", "\xE0\x80\xAF", "\\xE0\\x80\\xAF"},
+      {"surrogate code point in UTF-8", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+      {"FF", "\xFF", "\\xFF"},
+      {"FF and two continuation bytes", "\xFF\x88\x88", "\\xFF\\x88\\x88"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+      {"U+FFFF, no XML character", "\xEF\xBF\xBF", "\\xEF\\xBF\\xBF"},
+      {"Latin-1 byte",
+       "gr\xF6\xDF"
+       "e",
+       "gr\\xF6\\xDFe"},
+      {"a text that looks like the escape", "\\x80", "\\\\x80"},
+  };
+  QNStringtable& table = QNStringtable::Instance();
+  int number = 0;
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.label);
+    const std::string source = "S" + std::to_string(++number);
+    const std::string copy = "R" + std::to_string(number);
+    // The bytes as a text value, and as a member name holding a value.
+    ASSERT_TRUE(CQNSStore::SetString(source + ".V", entry.bytes, m_store));
+    QNSKeyList named;
+    named.Append(table.GetKey(source));
+    named.Append(table.GetKey(entry.bytes));
+    ASSERT_TRUE(m_store.SetInt(named, number));
+
+    const std::string text = Export(source.c_str());
+    EXPECT_NE(text.find("<value type=\"7\">" + entry.written + "</value>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<item name=\"" + entry.written + "\">"), std::string::npos) << text;
+
+    ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString(copy, text, m_store)) << text;
+    EXPECT_EQ(static_cast<const std::string&>(Text((copy + ".V").c_str())), entry.bytes);
+    EXPECT_EQ(CQNSStore::GetCount(copy, m_store), 2);
+    // One text has one key id, so the copy's value under that id carries the same name.
+    QNSKeyList readName;
+    readName.Append(table.GetKey(copy));
+    readName.Append(table.GetKey(entry.bytes));
+    int value = 0;
+    EXPECT_TRUE(m_store.GetInt(readName, value));
+    EXPECT_EQ(value, number);
+  }
+
+  // The reader takes back only the escapes the writer writes: a byte below 0x80 was never
+  // escaped, so "\x41" stays as it stands, and either case of hex digit reads.
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString(
+      "OLD", "<data><item name=\"T\"><value type=\"7\">\\x41 \\xe4 \\x</value></item></data>", m_store));
+  EXPECT_EQ(static_cast<const std::string&>(Text("OLD.T")), "\\x41 \xE4 \\x");
+}
+
 // An array node exported at its own path reads back at that path, nested arrays included; the
 // elements of a nested array carry its index in front of their own, below an item of their own.
 TEST_F(CQNSirrXMLManagerTest, ArrayNodesRoundTripToTheSamePath) {
@@ -473,9 +542,9 @@ TEST_F(CQNSirrXMLManagerTest, ArrayNodesRoundTripToTheSamePath) {
   EXPECT_EQ(old, 5);
 }
 
-// What the reader would refuse is never saved: C0 control characters in texts and names, bytes
-// that are no UTF-8, an object the reader cannot take back, and nesting beyond the reader's depth
-// limit (one limit for both).
+// What the reader would refuse is never saved: C0 control characters in texts and names, an
+// object the reader cannot take back, and nesting beyond the reader's depth limit (one limit for
+// both). Bytes that are no UTF-8 are written so they read back (TextsAndNamesOfAnyBytesRoundTrip).
 TEST_F(CQNSirrXMLManagerTest, ExportRefusesWhatItsReaderWouldRefuse) {
   struct {
     const char* label;
@@ -489,8 +558,6 @@ TEST_F(CQNSirrXMLManagerTest, ExportRefusesWhatItsReaderWouldRefuse) {
        "the value at 'A.T' holds a control character"},
       {"control character in a name", [&] { return CQNSStore::SetInt("A.N\x01", 1, m_store); },
        "the name of 'A.N\x01' holds a control character"},
-      {"overlong UTF-8", [&] { return CQNSStore::SetString("A.T", "a\xC0\x80", m_store); },
-       "the store XML reader refuses the document"},
       {"an object of a type the reader cannot make",
        [&] {
          return CQNSStore::SetObject("A.O", new CCountedTestObject(9999, nullptr), false,
