@@ -31,7 +31,7 @@
 #include "foundation/text/CLunexString.h"
 
 class CQNCatalogRequestHost;
-class CQuindleUIApp;
+class IQNHostServices;
 class QNInternetSession;
 class QNSocketServer;
 
@@ -45,7 +45,7 @@ public:
   // a session, so the table is bounded; the limit is far above the users one catalogue serves.
   static constexpr int kDefaultMaxSessions = 1000;
 
-  explicit CQNCatalogSystem(CQuindleUIApp& app);
+  explicit CQNCatalogSystem(IQNHostServices& app);
   // StopWebServer (every session, then the server), then the members go.
   virtual ~CQNCatalogSystem();
   CQNCatalogSystem(const CQNCatalogSystem&) = delete;
@@ -119,7 +119,7 @@ private:
   // Deletes the server (stopped or never started) and removes the request host.
   void ReleaseWebServer();
 
-  CQuindleUIApp& m_app;
+  IQNHostServices& m_app;
   std::vector<QNInternetSession*> m_sessions;
   std::map<CLunexString, CLunexString> m_sessionIndex;
   // Numbers the appended sessions; it equals the index of the entry it appended last. One per

@@ -29,6 +29,7 @@
 #include "host/internal/DialogSupport.h"
 #include "host/page/CGUIDBTableBuilder.h"
 #include "host/page/TableSupport.h"
+#include "host/services/IQNHostServices.h"
 
 // One record of a table: a store item or the current row of a record set.
 class CDialogTableRecord {
@@ -685,7 +686,7 @@ void CXMLDialogVarsTransformer::AppendAttributeRow(const CLunexString& tableId, 
     const CLunexString& controlType = resolved.controlTypes[static_cast<size_t>(number)];
     CLunexString text;
     if (column.value == "ATTRIBUTE") {
-      CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+      IQNHostServices* app = GetHostServices();
       if (firstRow) text = app != nullptr ? app->TranslateUnitText(name, false) : name;
     } else if (column.value == "ATTRIBUTE.IDENT") {
       CDataServer* dataServer = DialogDataServer();
