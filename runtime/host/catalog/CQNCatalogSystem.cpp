@@ -10,6 +10,7 @@
 #include "foundation/files/CAliasServer.h"
 #include "foundation/files/CTmpFiles.h"
 #include "foundation/log/QNLogTrace.h"
+#include "host/HostLimits.h"
 #include "host/catalog/CQNCatalogRequestHost.h"
 #include "host/catalog/QNInternetSession.h"
 #include "host/internal/CatalogSettings.h"

@@ -25,6 +25,7 @@
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/log/ServerMessages.h"
+#include "host/HostLimits.h"
 #include "host/internal/CatalogSettings.h"
 #include "host/internal/DialogSupport.h"
 #include "host/page/CGUIDBTableBuilder.h"
@@ -52,9 +53,6 @@ private:
 
 namespace {
 
-// The columns a table placeholder uses: descriptions are hand-written catalogue rows, real
-// tables stay far below; the bound keeps a runaway description from growing every row.
-constexpr size_t kMaxDialogTableColumns = 80;
 // Initial reservations: a store or database table, a transposed record.
 constexpr size_t kDialogTableReservation = 262144;
 constexpr size_t kDialogTransposedReservation = 1048576;
