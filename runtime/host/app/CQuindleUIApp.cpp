@@ -336,6 +336,7 @@ void CQuindleUIApp::InstallServices() {
   SetApplicationTmpFiles(&m_tmpFiles);
   SetApplicationPathFinder(m_pathFinder.get());
   QNB::SetBuiltinHost(this);
+  SetHostServices(this);
   SetPluginRootFactory(iquin_impl::Create);
   m_hostInstalled = true;
 }
@@ -343,6 +344,7 @@ void CQuindleUIApp::InstallServices() {
 void CQuindleUIApp::RemoveServices() {
   if (!m_hostInstalled) return;
   SetPluginRootFactory(nullptr);
+  SetHostServices(nullptr);
   QNB::SetBuiltinHost(nullptr);
   SetApplicationPathFinder(nullptr);
   SetApplicationTmpFiles(nullptr);

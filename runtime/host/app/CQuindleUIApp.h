@@ -17,8 +17,9 @@
 // failed (no catalogue system, a database that did not open, a server or user interface that
 // did not start) and 0 when it ended as meant (batch mode, a run script that ended it, a stop).
 //
-// The application is the built-ins' host (IQNBuiltinHost), installed during start-up and taken
-// away in the destructor, and it fills the foundation's CRuntimeContext. The store submit's host
+// The application is the built-ins' host (IQNBuiltinHost) and the host services of its catalogue
+// system and pages (IQNHostServices), both installed during start-up and taken away in the
+// destructor, and it fills the foundation's CRuntimeContext. The store submit's host
 // (CQNStorageSubmitHost) is installed with the table builders and goes before them at exit.
 // There is one application per process at a time.
 //
@@ -33,6 +34,7 @@
 #include "foundation/data/CDBServer.h"
 #include "foundation/files/CTmpFiles.h"
 #include "foundation/text/CLunexString.h"
+#include "host/services/IQNHostServices.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/process/NamedMutex.h"
 #include "platform/process/Process.h"
@@ -54,7 +56,7 @@ class IQNStringTable;
 class QNBExecuter;
 class QNStringtable;
 
-class CQuindleUIApp : public CWinApp, public IQNBuiltinHost {
+class CQuindleUIApp : public CWinApp, public IQNBuiltinHost, public IQNHostServices {
 public:
   // The store setting naming the firewall program (absolute path); none: no rule is made.
   static constexpr const char* kFirewallProgramKey = "CATALOG.FIREWALL.PROGRAM";
@@ -82,29 +84,28 @@ public:
   virtual CLunexString LookupTranslation(const CLunexString& key, int languageIndex);         // 4
   CLunexString TranslateForLanguage(const CLunexString& key, const CLunexString& languageId)  // 5
       override;
-  virtual CLunexString TranslateCString(const CLunexString& key);              // 6
-  virtual CLunexString TranslateText(const char* key);                         // 7
-  virtual CLunexString Translate(const CLunexString& key, bool flag);          // 8
-  virtual CLunexString TranslateUnitText(const CLunexString& key, bool flag);  // 9
-  CTmpFiles* GetTempFiles() override;                                          // 10
-  virtual CQNCatalogSystem* GetCatalogSystem();                                // 11
-  virtual QNBExecuter* GetScriptExecuter();                                    // 12
-  virtual QNStringtable* GetKeyTable();                                        // 13
-  virtual CDBServer* GetDBServer();                                            // 14
-  virtual bool IsMetricUnitSystem() const;                                     // 15
-  CDataServer* GetDataServer() override;                                       // 16
-  CAliasServer* GetAliasServer() override;                                     // 17
+  virtual CLunexString TranslateCString(const CLunexString& key);               // 6
+  virtual CLunexString TranslateText(const char* key);                          // 7
+  CLunexString Translate(const CLunexString& key, bool flag) override;          // 8
+  CLunexString TranslateUnitText(const CLunexString& key, bool flag) override;  // 9
+  CTmpFiles* GetTempFiles() override;                                           // 10
+  CQNCatalogSystem* GetCatalogSystem() override;                                // 11
+  QNBExecuter* GetScriptExecuter() override;                                    // 12
+  virtual QNStringtable* GetKeyTable();                                         // 13
+  CDBServer* GetDBServer() override;                                            // 14
+  bool IsMetricUnitSystem() const override;                                     // 15
+  CDataServer* GetDataServer() override;                                        // 16
+  CAliasServer* GetAliasServer() override;                                      // 17
   ISProfileXMLBuilder* GetSearchProfileBuilder(const CLunexString& sessionPath,
                                                std::map<CLunexString, CLunexString>& variables,
                                                const CLunexString& profile, const CLunexString& mask,
                                                bool create) override;
-  virtual void CreateObjectFactory();  // 18
-  virtual void DeleteObjectFactory();  // 19
-  // A new dialog-template expander (the caller owns it); derived applications create their own.
-  virtual CXMLDialogVarsTransformer* CreateTableBuilder(const CLunexString& sessionPath,  // 20
-                                                        std::map<CLunexString, CLunexString>& variables,
-                                                        const CLunexString& dialogName,
-                                                        bool markUnresolvedKeys);
+  virtual void CreateObjectFactory();                                             // 18
+  virtual void DeleteObjectFactory();                                             // 19
+  CXMLDialogVarsTransformer* CreateTableBuilder(const CLunexString& sessionPath,  // 20
+                                                std::map<CLunexString, CLunexString>& variables,
+                                                const CLunexString& dialogName,
+                                                bool markUnresolvedKeys) override;
   // Serves until a stop signal or "exitapp"; in CD mode with an external browser program that
   // started, until that program ends. True.
   virtual bool RunServerOnly();                                                        // 21
@@ -179,11 +180,10 @@ public:
   bool ReopenInstanceMutex() override;
 
   // ---- Accessors ----
-  // The translation table's dynamic-translation switch (the dictionary read one id at a time).
-  bool IsDynamicTranslation() const;
+  bool IsDynamicTranslation() const override;
   void SetMetricUnitSystem(bool metric) override { m_metric = metric; }
-  const CLunexString& GetCurrentLanguage() const;
-  void SetCurrentLanguage(const CLunexString& languageId);
+  const CLunexString& GetCurrentLanguage() const override;
+  void SetCurrentLanguage(const CLunexString& languageId) override;
   int GetCurrentLanguageIndex() const;
   void SetCurrentLanguageIndex(int index);
   bool UseWidePaths() const { return m_widePaths; }
@@ -191,11 +191,8 @@ public:
   bool IsUsingTextsDtx() const { return m_useTextsDtx; }
   bool IsExiting() const;
   std::atomic<bool>* GetCancelFlag();
-  // The program folder, with a trailing "/" when asked.
-  CLunexString GetDirectory(bool trailingSeparator) const;
-  // Every "$PROGDIR$" of the text replaced by the program folder and every "$TEMP$" by the
-  // system's temporary folder (exact case), as connect strings and alias paths are read.
-  CLunexString ReplaceProgramAndTempFolders(CLunexString text) const;
+  CLunexString GetDirectory(bool trailingSeparator) const override;
+  CLunexString ReplaceProgramAndTempFolders(CLunexString text) const override;
   // The system's temporary folder, without a trailing separator ("$TEMP$").
   CLunexString GetSystemTempFolder() const;
   const CLunexString& GetProgramFile() const { return m_programFile; }
@@ -216,8 +213,8 @@ public:
   bool IsBatchMode() const { return m_batchMode; }
   bool IsUrlEncoding() const { return m_urlEncode; }
   bool IsResizable() const { return m_resizable; }
-  bool IsDiscardPreviousXml() const { return m_discardPreviousXml; }
-  bool IsNoLeadingDelimiterInAlias() const { return m_noLeadingDelimiterInAlias; }
+  bool IsDiscardPreviousXml() const override { return m_discardPreviousXml; }
+  bool IsNoLeadingDelimiterInAlias() const override { return m_noLeadingDelimiterInAlias; }
   bool IsDebug() const { return m_debug; }
   bool IsEditDataSource() const { return m_editDataSource; }
   bool IsPantraXP() const { return m_pantraXP; }

@@ -10,7 +10,7 @@
 #include "foundation/files/CAliasServer.h"
 #include "foundation/files/CTmpFiles.h"
 #include "foundation/log/QNLogTrace.h"
-#include "host/app/CQuindleUIApp.h"
+#include "host/HostLimits.h"
 #include "host/catalog/CQNCatalogRequestHost.h"
 #include "host/catalog/QNInternetSession.h"
 #include "host/internal/CatalogSettings.h"
@@ -18,6 +18,7 @@
 #include "host/server/QNRequestHost.h"
 #include "host/server/QNSocketServer.h"
 #include "host/server/QNWorkItems.h"
+#include "host/services/IQNHostServices.h"
 #include "platform/files/FileSystem.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/manager/QNBExecuter.h"
@@ -68,7 +69,7 @@ private:
 
 }  // namespace
 
-CQNCatalogSystem::CQNCatalogSystem(CQuindleUIApp& app)
+CQNCatalogSystem::CQNCatalogSystem(IQNHostServices& app)
     : m_app(app), m_lastCleanUp(static_cast<int64_t>(std::time(nullptr))) {}
 
 // StopWebServer deletes every session and leaves only null entries.

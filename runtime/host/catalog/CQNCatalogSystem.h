@@ -31,21 +31,16 @@
 #include "foundation/text/CLunexString.h"
 
 class CQNCatalogRequestHost;
-class CQuindleUIApp;
+class IQNHostServices;
 class QNInternetSession;
 class QNSocketServer;
 
 class CQNCatalogSystem {
 public:
-  // Seconds between two clean-ups, and the default time-outs of temporary files and of sessions.
+  // Seconds between two clean-ups (the time-outs and the session cap are in HostLimits.h).
   static constexpr int64_t kCleanUpInterval = 10;
-  static constexpr int kDefaultTempFileTimeout = 120;
-  static constexpr int kDefaultSessionTimeout = 10800;
-  // The default of "CATALOG.SESSION.MAX_SESSIONS": every request without a known session id makes
-  // a session, so the table is bounded; the limit is far above the users one catalogue serves.
-  static constexpr int kDefaultMaxSessions = 1000;
 
-  explicit CQNCatalogSystem(CQuindleUIApp& app);
+  explicit CQNCatalogSystem(IQNHostServices& app);
   // StopWebServer (every session, then the server), then the members go.
   virtual ~CQNCatalogSystem();
   CQNCatalogSystem(const CQNCatalogSystem&) = delete;
@@ -119,7 +114,7 @@ private:
   // Deletes the server (stopped or never started) and removes the request host.
   void ReleaseWebServer();
 
-  CQuindleUIApp& m_app;
+  IQNHostServices& m_app;
   std::vector<QNInternetSession*> m_sessions;
   std::map<CLunexString, CLunexString> m_sessionIndex;
   // Numbers the appended sessions; it equals the index of the entry it appended last. One per

@@ -8,8 +8,8 @@
 #include "catalogue/store/QNStorageSubmit.h"
 #include "configurator/gui/DialogEventContext.h"
 #include "foundation/log/QNLogTrace.h"
-#include "host/app/CQuindleUIApp.h"
 #include "host/internal/CatalogSettings.h"
+#include "host/services/IQNHostServices.h"
 #include "platform/files/FileSystem.h"
 #include "script/builtins/SessionBuiltins.h"
 #include "script/engine/manager/QNBExecuter.h"
@@ -39,7 +39,7 @@ bool PageLiesInside(const std::filesystem::path& path, const std::filesystem::pa
 
 }  // namespace
 
-CQNCustomHTMLDialog::CQNCustomHTMLDialog(CQuindleUIApp& app, std::map<CLunexString, CLunexString>& values,
+CQNCustomHTMLDialog::CQNCustomHTMLDialog(IQNHostServices& app, std::map<CLunexString, CLunexString>& values,
                                          std::set<CLunexString>& requestNames, bool html)
     : m_app(app), m_values(values), m_requestNames(requestNames), m_html(html) {
   (void)GetServerScriptsFolder();

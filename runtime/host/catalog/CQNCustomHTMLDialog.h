@@ -17,7 +17,7 @@
 
 #include "foundation/text/CLunexString.h"
 
-class CQuindleUIApp;
+class IQNHostServices;
 namespace QNB {
 class OBVal;
 }
@@ -26,7 +26,7 @@ class CQNCustomHTMLDialog {
 public:
   // values: the request's submitted values (owned by the caller, emptied after an event unless
   // "QN_KEEP_DLGVARS" is set); requestNames: those of them the browser sent.
-  CQNCustomHTMLDialog(CQuindleUIApp& app, std::map<CLunexString, CLunexString>& values,
+  CQNCustomHTMLDialog(IQNHostServices& app, std::map<CLunexString, CLunexString>& values,
                       std::set<CLunexString>& requestNames, bool html);
   virtual ~CQNCustomHTMLDialog() = default;
   CQNCustomHTMLDialog(const CQNCustomHTMLDialog&) = delete;
@@ -73,7 +73,7 @@ private:
   // manager or script.
   void RunPageScript(const char* name, QNB::OBVal& result);
 
-  CQuindleUIApp& m_app;
+  IQNHostServices& m_app;
   std::map<CLunexString, CLunexString>& m_values;
   std::set<CLunexString>& m_requestNames;
   bool m_html;

@@ -16,10 +16,10 @@
 #include "foundation/files/CTmpFiles.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/web/LocalServerHtml.h"
-#include "host/app/CQuindleUIApp.h"
 #include "host/catalog/CQNCatalogSystem.h"
 #include "host/catalog/CQNCustomHTMLDialog.h"
 #include "host/internal/CatalogSettings.h"
+#include "host/services/IQNHostServices.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileTransfer.h"
 #include "script/engine/manager/QNBExecuter.h"
@@ -128,7 +128,7 @@ void QNInternetSession::SetBusyState(int state) {
 }
 
 void QNInternetSession::StoreSessionInfo() {
-  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+  IQNHostServices* app = GetHostServices();
   // A session path that leads nowhere keeps nothing.
   (void)CQNSStore::SetDouble(m_storePath + ".crtime", static_cast<double>(std::time(nullptr)));
   SessionSetText(m_storePath + ".sessionid", m_id);
@@ -139,7 +139,7 @@ void QNInternetSession::StoreSessionInfo() {
 }
 
 void QNInternetSession::LoadDefaultSessionValues(const CLunexString& path) {
-  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+  IQNHostServices* app = GetHostServices();
   CDBServer* server = app != nullptr ? app->GetDBServer() : nullptr;
   if (server == nullptr) return;
   CDBRecSet rows;
@@ -185,7 +185,7 @@ bool QNInternetSession::HandleWebRequest(CFormValueMap& request, CLunexString& a
                                          CLunexString& contentType, CLunexString& third,
                                          bool replaceStyleSheet, bool html) {
   answer.clear();
-  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+  IQNHostServices* app = GetHostServices();
   CQNCatalogSystem* catalog = app != nullptr ? app->GetCatalogSystem() : nullptr;
   if (catalog == nullptr) return false;
   QNLogTrace& log = QNLogTrace::GetInstance();
@@ -250,9 +250,9 @@ bool QNInternetSession::HandleWebRequest(CFormValueMap& request, CLunexString& a
 bool QNInternetSession::HandleWebRequest(CFormValueMap& values, std::set<CLunexString>& requestNames,
                                          CLunexString& answer, CLunexString& contentType,
                                          CLunexString& /*third*/, bool html) {
-  CQuindleUIApp* runningApp = CQuindleUIApp::GetRunningApp();
+  IQNHostServices* runningApp = GetHostServices();
   if (runningApp == nullptr || runningApp->GetCatalogSystem() == nullptr) return false;
-  CQuindleUIApp& app = *runningApp;
+  IQNHostServices& app = *runningApp;
   CQNCatalogSystem& catalog = *app.GetCatalogSystem();
   QNLogTrace& log = QNLogTrace::GetInstance();
   log.ResetClock();
@@ -340,7 +340,7 @@ bool QNInternetSession::HandleWebRequest(CFormValueMap& values, std::set<CLunexS
   return true;
 }
 
-CLunexString QNInternetSession::AnswerInCDMode(CQuindleUIApp& app, const CLunexString& page) {
+CLunexString QNInternetSession::AnswerInCDMode(IQNHostServices& app, const CLunexString& page) {
   CTmpFiles* tmpFiles = app.GetTempFiles();
   if (tmpFiles == nullptr) return {};
   const CLunexString folder = CatalogText("CATALOG.HTMLTEMP");

@@ -23,7 +23,7 @@
 #include "foundation/text/CLunexString.h"
 #include "foundation/web/FormDecoding.h"
 
-class CQuindleUIApp;
+class IQNHostServices;
 class QNBExecuter;
 
 class QNInternetSession {
@@ -101,7 +101,7 @@ public:
 private:
   // CD mode: the page file is copied into a fresh temporary ".htm" file of "CATALOG.HTMLTEMP",
   // which becomes the answer; an empty or unreadable page gives an empty answer.
-  CLunexString AnswerInCDMode(CQuindleUIApp& app, const CLunexString& page);
+  CLunexString AnswerInCDMode(IQNHostServices& app, const CLunexString& page);
 
   int m_number;
   CLunexString m_id;

@@ -11,7 +11,7 @@
 #include "foundation/text/CLunexString.h"
 #include "foundation/web/GuiText.h"
 #include "foundation/web/IXMLBuilderExtension.h"
-#include "host/app/CQuindleUIApp.h"
+#include "host/services/IQNHostServices.h"
 #include "script/builtins/IQNBuiltinHost.h"
 
 // The database server of the running application; null without one.
@@ -22,7 +22,7 @@ inline CDBServer* DialogDatabaseServer() {
 
 // The catalogue data server of the running application; null without one.
 inline CDataServer* DialogDataServer() {
-  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+  IQNHostServices* app = GetHostServices();
   return app != nullptr ? app->GetDataServer() : nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include "configurator/model/CQNConfiguration.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/web/GuiText.h"
+#include "host/HostLimits.h"
 #include "host/page/TableSupport.h"
 
 namespace {

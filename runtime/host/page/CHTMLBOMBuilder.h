@@ -15,8 +15,6 @@ class IQNObject;
 
 class CHTMLBOMBuilder : public CGUITableBuilder {
 public:
-  static constexpr int kMaxBomDepth = 64;
-
   // A BOM builder with a row of PROG_VAR and DESCRIPTION_ID, the layout (2 HTML rows, 3 text),
   // no dialog variables and the key "Gaga". False without descriptions.
   [[nodiscard]] static bool BuildBomTable(const CLunexString& sessionPath,

@@ -6,9 +6,9 @@
 
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/web/IXMLBuilderExtension.h"
-#include "host/app/CQuindleUIApp.h"
 #include "host/internal/DialogSupport.h"
 #include "host/page/CXMLDialogVarsTransformer.h"
+#include "host/services/IQNHostServices.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/symbols/Symt.h"
@@ -30,7 +30,7 @@ bool SubmitHostFindObject(QNBExecuter& executer, QNBExecContext& context, const 
 
 }  // namespace
 
-CQNStorageSubmitHost::CQNStorageSubmitHost(CQuindleUIApp& app) : m_app(app) {}
+CQNStorageSubmitHost::CQNStorageSubmitHost(IQNHostServices& app) : m_app(app) {}
 
 CQNStorageSubmitHost::~CQNStorageSubmitHost() = default;
 

@@ -3,7 +3,7 @@
 // profiles; the builders' Submit; and the assignment of allow-listed script members.
 //
 // The application installs one host for the store submit once its table builders are registered
-// and takes it away before they are deleted (CQuindleUIApp start-up and exit).
+// and takes it away before they are deleted (the application's start-up and exit).
 //
 // Invariants:
 //  1. A dialog transformer lives from BeginDialogTransformer to FinishDialogTransformer. Making it
@@ -19,14 +19,14 @@
 #include "catalogue/store/QNStorageSubmit.h"
 #include "foundation/text/CLunexString.h"
 
-class CQuindleUIApp;
+class IQNHostServices;
 class CXMLDialogVarsTransformer;
 struct CDlgInVarRow;
 
 class CQNStorageSubmitHost final : public IQNStorageSubmitHost {
 public:
   // The transformers come from the application's factory (CreateTableBuilder).
-  explicit CQNStorageSubmitHost(CQuindleUIApp& app);
+  explicit CQNStorageSubmitHost(IQNHostServices& app);
   ~CQNStorageSubmitHost() override;
   CQNStorageSubmitHost(const CQNStorageSubmitHost&) = delete;
   CQNStorageSubmitHost& operator=(const CQNStorageSubmitHost&) = delete;
@@ -52,6 +52,6 @@ public:
   static CDlgInVarRow ToInputRow(const CQNSOutVarRow& row);
 
 private:
-  CQuindleUIApp& m_app;
+  IQNHostServices& m_app;
   std::unique_ptr<CXMLDialogVarsTransformer> m_transformer;
 };

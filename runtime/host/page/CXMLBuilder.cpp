@@ -6,9 +6,9 @@
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/BigStringBuffers.h"
 #include "foundation/web/GuiText.h"
-#include "host/app/CQuindleUIApp.h"
 #include "host/internal/CatalogSettings.h"
 #include "host/page/CXMLDialogVarsTransformer.h"
+#include "host/services/IQNHostServices.h"
 #include "script/builtins/IQNBuiltinHost.h"
 
 namespace {
@@ -24,7 +24,7 @@ CXMLBuilder::CXMLBuilder() = default;
 CXMLBuilder::~CXMLBuilder() = default;
 
 CLunexString CXMLBuilder::ApplySessionSettings(QNB::TextMap& variables) {
-  auto* app = dynamic_cast<CQuindleUIApp*>(QNB::GetBuiltinHost());
+  auto* app = dynamic_cast<IQNHostServices*>(QNB::GetBuiltinHost());
   // The session's language becomes the application's; the one in force goes back to both.
   const CLunexString languageKey =
       m_sessionPath.empty() ? CLunexString("QNCURRENTLANGUAGE") : m_sessionPath + ".QNCURRENTLANGUAGE";
@@ -49,7 +49,7 @@ bool CXMLBuilder::Build(const CLunexString& templateFile, const CLunexString& ou
     return false;
   }
   QNB::TextMap& variables = *m_variables;
-  auto* app = dynamic_cast<CQuindleUIApp*>(QNB::GetBuiltinHost());
+  auto* app = dynamic_cast<IQNHostServices*>(QNB::GetBuiltinHost());
 
   (void)ApplySessionSettings(variables);
 

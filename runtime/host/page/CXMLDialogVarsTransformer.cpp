@@ -10,7 +10,7 @@
 #include "foundation/data/IRecSet.h"
 #include "foundation/text/NumberText.h"
 #include "foundation/web/GuiText.h"
-#include "host/app/CQuindleUIApp.h"
+#include "host/HostLimits.h"
 #include "host/internal/CatalogSettings.h"
 #include "host/internal/DialogSupport.h"
 #include "host/page/QNSimpleTextTransformer.h"

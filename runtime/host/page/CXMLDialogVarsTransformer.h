@@ -115,14 +115,6 @@ public:
   // The "$" passes, the "~" pass and the dialog's onload script, in place.
   void ExpandTemplate(CLunexString& text);
 
-  // The bound of the "$" passes: templates nest generated placeholders a few levels deep at
-  // most; the bound ends a template whose values keep producing placeholders.
-  static constexpr int kMaxDollarPasses = 11;
-  // The nesting levels a tree or menu writes: catalogue hierarchies, store trees and folders
-  // come from data and may loop (a class that is its own descendant, a folder linked into
-  // itself); real trees stay far below. A deeper branch is logged and not written further.
-  static constexpr int kMaxTreeDepth = 256;
-
   const CLunexString& GetSessionPath() const { return m_sessionPath; }
   const CLunexString& GetDialogName() const { return m_dialogName; }
   QNB::TextMap& GetVariables() { return m_variables; }

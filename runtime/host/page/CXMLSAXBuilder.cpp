@@ -5,10 +5,10 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
-#include "host/app/CQuindleUIApp.h"
 #include "host/internal/CatalogSettings.h"
 #include "host/page/CXMLDialogVarsTransformer.h"
 #include "host/page/QNPantraTransform.h"
+#include "host/services/IQNHostServices.h"
 #include "script/builtins/BuiltinArgs.h"
 
 namespace {
@@ -36,7 +36,7 @@ CXMLSAXBuilder::CXMLSAXBuilder(irr::io::QNPantraTransform& transform, const CLun
   m_buildAll = !(CQNSStore::Exists(m_buildOnlyKey) && CQNSStore::GetCount(m_buildOnlyKey) > 0);
   m_buildDepth = m_buildAll ? 0 : -1;
 
-  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+  IQNHostServices* app = GetHostServices();
   m_expander.reset(app != nullptr ? app->CreateTableBuilder(sessionPath, variables, dialogId, true)
                                   : new CXMLDialogVarsTransformer(sessionPath, variables, dialogId, true));
   m_expander->SetMarkUnresolvedKeys(false);

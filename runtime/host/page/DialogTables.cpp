@@ -25,10 +25,12 @@
 #include "foundation/data/CDBServer.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/log/ServerMessages.h"
+#include "host/HostLimits.h"
 #include "host/internal/CatalogSettings.h"
 #include "host/internal/DialogSupport.h"
 #include "host/page/CGUIDBTableBuilder.h"
 #include "host/page/TableSupport.h"
+#include "host/services/IQNHostServices.h"
 
 // One record of a table: a store item or the current row of a record set.
 class CDialogTableRecord {
@@ -51,9 +53,6 @@ private:
 
 namespace {
 
-// The columns a table placeholder uses: descriptions are hand-written catalogue rows, real
-// tables stay far below; the bound keeps a runaway description from growing every row.
-constexpr size_t kMaxDialogTableColumns = 80;
 // Initial reservations: a store or database table, a transposed record.
 constexpr size_t kDialogTableReservation = 262144;
 constexpr size_t kDialogTransposedReservation = 1048576;
@@ -685,7 +684,7 @@ void CXMLDialogVarsTransformer::AppendAttributeRow(const CLunexString& tableId, 
     const CLunexString& controlType = resolved.controlTypes[static_cast<size_t>(number)];
     CLunexString text;
     if (column.value == "ATTRIBUTE") {
-      CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+      IQNHostServices* app = GetHostServices();
       if (firstRow) text = app != nullptr ? app->TranslateUnitText(name, false) : name;
     } else if (column.value == "ATTRIBUTE.IDENT") {
       CDataServer* dataServer = DialogDataServer();

@@ -28,6 +28,7 @@
 #include "foundation/data/CSQLBuilder.h"
 #include "foundation/files/CPathFinder.h"
 #include "foundation/log/QNLogTrace.h"
+#include "host/HostLimits.h"
 #include "host/internal/CatalogSettings.h"
 #include "host/internal/DialogSupport.h"
 #include "platform/files/FileSystem.h"
@@ -88,8 +89,7 @@ CTreeItemAttributes ReadTreeItemAttributes(const CLunexString& treeId) {
 
 void LogTreeTooDeep(const CLunexString& treeId) {
   QNLogTrace::GetInstance().GetStream()
-      << "[PAGE: tree '" << treeId << "' deeper than " << CXMLDialogVarsTransformer::kMaxTreeDepth
-      << " levels, not written further]\n";
+      << "[PAGE: tree '" << treeId << "' deeper than " << kMaxTreeDepth << " levels, not written further]\n";
 }
 
 // One item element: its id, label and url text.
@@ -217,7 +217,7 @@ private:
   // above the lower bound is not written; its children move up.
   void WriteNode(CQNContainer& node, int32_t lower, int32_t upper, int indent, int level) {
     if (upper < 0) return;
-    if (level >= CXMLDialogVarsTransformer::kMaxTreeDepth) {
+    if (level >= kMaxTreeDepth) {
       LogTreeTooDeep(m_treeId);
       return;
     }
@@ -378,7 +378,7 @@ public:
 
 private:
   void Walk(const CLunexString& folder, const CLunexString& displayPath, int level) {
-    if (level >= CXMLDialogVarsTransformer::kMaxTreeDepth) {
+    if (level >= kMaxTreeDepth) {
       LogTreeTooDeep(m_treeId);
       return;
     }
@@ -428,7 +428,7 @@ private:
 // The greatest depth below the store-tree node after every item received its depth in "DEPTH"
 // (1 for the items of the node itself); 0 for a node without items.
 int MarkStoreTreeDepths(const CLunexString& treeId, const CLunexString& nodePath, int depth) {
-  if (depth > CXMLDialogVarsTransformer::kMaxTreeDepth) {
+  if (depth > kMaxTreeDepth) {
     LogTreeTooDeep(treeId);
     return 0;
   }

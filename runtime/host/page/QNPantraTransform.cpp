@@ -10,9 +10,9 @@
 #include "foundation/files/Utf8Conv.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/xml/QNirrXMLFormater.h"
-#include "host/app/CQuindleUIApp.h"
 #include "host/internal/CatalogSettings.h"
 #include "host/page/CXMLSAXBuilder.h"
+#include "host/services/IQNHostServices.h"
 #include "script/builtins/BuiltinArgs.h"
 #include "script/engine/objects/OrbiskCallback.h"
 #include "script/engine/values/OBVal.h"
@@ -184,7 +184,7 @@ CLunexString& QNPantraTransform::ReplaceAliases(CLunexString& text, bool fileTab
   const CLunexString tableName = fileTable ? "PANTRA.FILE.REPLACE_TABLE" : "PANTRA.RELATIVE.REPLACE_TABLE";
   if (!CQNSStore::Exists(tableName)) {
     CLunexString programFolder;
-    if (const CQuindleUIApp* app = CQuindleUIApp::GetRunningApp()) programFolder = app->GetDirectory(true);
+    if (const IQNHostServices* app = GetHostServices()) programFolder = app->GetDirectory(true);
     programFolder.Replace('/', '\\');
     const int count = CQNSStore::GetCount("CATALOG.ALIAS");
     CLunexString index;
@@ -211,7 +211,7 @@ CLunexString& QNPantraTransform::ReplaceAliases(CLunexString& text, bool fileTab
 }
 
 bool QNPantraTransform::Feed(const CLunexString& text) {
-  const CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+  const IQNHostServices* app = GetHostServices();
   CLunexString repaired;
   const CLunexString* fed = &text;
   if (app != nullptr && app->IsDynamicTranslation() && m_utf8Screen) {

@@ -6,7 +6,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/web/GuiText.h"
 #include "foundation/web/TextEncodings.h"
-#include "host/app/CQuindleUIApp.h"
+#include "host/services/IQNHostServices.h"
 #include "script/builtins/BuiltinArgs.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/values/OBVal.h"
@@ -44,7 +44,7 @@ CLunexString QNSimpleTextTransformer::EvaluateInScriptContext(QNBExecuter* execu
 }
 
 CLunexString QNSimpleTextTransformer::Evaluate(const CLunexString& expression, bool asFunction) const {
-  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+  IQNHostServices* app = GetHostServices();
   QNBExecuter* executer = app != nullptr ? app->GetScriptExecuter() : QNBExecuter::GetInstance();
   const bool running = QNB::GetCurrentContext() != nullptr;
   // An expression needs a running script; a block runs in a context of its own without one,
@@ -91,7 +91,7 @@ bool QNSimpleTextTransformer::GetReplacement(const CLunexString& key, CLunexStri
       return true;
     }
   }
-  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+  IQNHostServices* app = GetHostServices();
   value = app != nullptr ? app->Translate(key, true) : key;
   value.Replace("'", "\\'");
   if (m_escape) EscapeHtmlEntities(value);

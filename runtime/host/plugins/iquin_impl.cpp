@@ -2,8 +2,9 @@
 #include "host/plugins/iquin_impl.h"
 
 #include "catalogue/store/CQNSStore.h"
-#include "host/app/CQuindleUIApp.h"
+#include "foundation/files/CTmpFiles.h"
 #include "host/plugins/iqnstorage_impl.h"
+#include "host/services/IQNHostServices.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/values/ValueRuntime.h"
 #include "script/plugins/IPluginScriptObject.h"
@@ -33,37 +34,37 @@ bool iquin_impl::AddMethod(const char* name, int32_t argumentCount) {
 }
 
 void iquin_impl::SetLanguage(const char* languageId) {
-  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+  IQNHostServices* app = GetHostServices();
   if (app != nullptr && languageId != nullptr) app->SetLanguage(languageId);
 }
 
 void iquin_impl::GetLanguage(char* buffer, int32_t size) {
-  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+  IQNHostServices* app = GetHostServices();
   CopyToPluginBuffer(app != nullptr ? app->GetLanguage().c_str() : "", buffer, size);
 }
 
 void iquin_impl::Translate(const char* textId, char* buffer, int32_t size) {
-  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+  IQNHostServices* app = GetHostServices();
   const CLunexString id = textId != nullptr ? textId : "";
   CopyToPluginBuffer(app != nullptr ? app->Translate(id).c_str() : id.c_str(), buffer, size);
 }
 
 bool iquin_impl::IsMetric() {
-  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+  IQNHostServices* app = GetHostServices();
   return app == nullptr || app->IsMetricUnitSystem();
 }
 
 void iquin_impl::SetMetric(bool metric) {
-  if (CQuindleUIApp* app = CQuindleUIApp::GetRunningApp()) app->SetMetricUnitSystem(metric);
+  if (IQNHostServices* app = GetHostServices()) app->SetMetricUnitSystem(metric);
 }
 
 void iquin_impl::GetFolder(char* buffer, int32_t size, bool second) {
-  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+  IQNHostServices* app = GetHostServices();
   CopyToPluginBuffer(app != nullptr ? app->GetDirectory(second).c_str() : "", buffer, size);
 }
 
 void iquin_impl::CreateTempFileName(char* buffer, int32_t size, const char* extension, const char* folder) {
-  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+  IQNHostServices* app = GetHostServices();
   CTmpFiles* tmpFiles = app != nullptr ? app->GetTempFiles() : nullptr;
   CLunexString name;
   if (tmpFiles != nullptr) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "host/HostLimits.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileTransfer.h"
 
@@ -12,8 +13,6 @@ namespace {
 constexpr const char* kAccessLogMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr const char* kAccessLogDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-// A log above this size is moved aside before the next line.
-constexpr int64_t kAccessLogRotateSize = 4194304;
 
 struct CAccessLogState {
   std::mutex lock;

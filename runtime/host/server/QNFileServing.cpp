@@ -10,6 +10,7 @@
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/web/FormDecoding.h"
 #include "platform/files/FileSystem.h"
+#include "platform/text/AsciiText.h"
 
 namespace {
 
@@ -37,11 +38,6 @@ CLunexString RealFolderOrEmpty(const CLunexString& path) {
   if (!ResolveRealPath(path, real) || !StatPath(real, status) || (status.mode & kPathModeDirectory) == 0)
     return {};
   return CLunexString(real);
-}
-
-bool StartsWithNoCase(const CLunexString& text, const CLunexString& prefix) {
-  return text.size() >= prefix.size() &&
-         CompareNoCase(text.substr(0, prefix.size()).c_str(), prefix.c_str()) == 0;
 }
 
 // Whether the real path lies inside the real folder, on a separator boundary ("/srv/doc" does not
@@ -166,7 +162,7 @@ bool IsPermitted(const CLunexString& fullPath) {
   CFileServingState& state = FileServingState();
   std::lock_guard<std::mutex> guard(state.permittedLock);
   for (const CLunexString& folder : state.permittedFolders) {
-    if (!StartsWithNoCase(fullPath, folder)) continue;
+    if (!StartsWithNoCaseAscii(fullPath, folder)) continue;
     if (fullPath.size() == folder.size() || fullPath[folder.size()] == '/' || folder.back() == '/')
       return true;
   }
@@ -179,14 +175,14 @@ bool PathToUrl(const CLunexString& filePath, CLunexString& url) {
   if (!ResolveRealPath(filePath, real) || !IsPermitted(real)) return false;
   const CLunexString root = GetDocumentRoot();
   CLunexString rest;
-  if (StartsWithNoCase(real, root)) {
+  if (StartsWithNoCaseAscii(real, root)) {
     rest = real.substr(root.size());
     url = "/";
   } else {
     CFileServingState& state = FileServingState();
     std::lock_guard<std::mutex> guard(state.virtualLock);
     for (const auto& [prefix, folder] : state.virtualDirectories) {
-      if (!StartsWithNoCase(real, folder)) continue;
+      if (!StartsWithNoCaseAscii(real, folder)) continue;
       rest = real.substr(folder.size());
       url = prefix;
       break;

@@ -1,10 +1,10 @@
 // QNRequestFraming.cpp - checking a request head and decoding a chunked body.
 #include "host/server/QNRequestFraming.h"
 
-#include <strings.h>
-
 #include <string>
 #include <vector>
+
+#include "platform/text/AsciiText.h"
 
 namespace {
 
@@ -14,22 +14,14 @@ bool IsTokenCharacter(char ch) {
   return kMarks.find(ch) != std::string_view::npos;
 }
 
-std::string_view TrimFieldBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-bool NameIs(std::string_view name, const char* expected) {
-  const size_t length = std::char_traits<char>::length(expected);
-  return name.size() == length && strncasecmp(name.data(), expected, length) == 0;
-}
+// The optional white space around a field value or a list element: blanks and tabs only.
+constexpr std::string_view kFieldBlanks = " \t";
 
 // Splits a comma-separated field value into its trimmed, non-empty elements.
 void SplitFieldList(std::string_view value, std::vector<std::string_view>& elements) {
   while (!value.empty()) {
     const size_t comma = value.find(',');
-    const std::string_view element = TrimFieldBlanks(value.substr(0, comma));
+    const std::string_view element = TrimView(value.substr(0, comma), kFieldBlanks);
     if (!element.empty()) elements.push_back(element);
     if (comma == std::string_view::npos) break;
     value.remove_prefix(comma + 1);
@@ -86,21 +78,21 @@ CQNRequestFraming CheckRequestFraming(std::string_view head) {
       framing.status = 400;
       return framing;
     }
-    if (NameIs(name, "Content-Length")) {
+    if (EqualsNoCaseAscii(name, "Content-Length")) {
       haveLength = true;
       SplitFieldList(value, lengths);
-    } else if (NameIs(name, "Transfer-Encoding")) {
+    } else if (EqualsNoCaseAscii(name, "Transfer-Encoding")) {
       haveCoding = true;
       SplitFieldList(value, codings);
     }
   }
   if (haveCoding) {
-    if (haveLength || codings.empty() || !NameIs(codings.back(), "chunked")) {
+    if (haveLength || codings.empty() || !EqualsNoCaseAscii(codings.back(), "chunked")) {
       framing.status = 400;
       return framing;
     }
     for (size_t i = 0; i + 1 < codings.size(); ++i) {
-      if (NameIs(codings[i], "chunked")) {
+      if (EqualsNoCaseAscii(codings[i], "chunked")) {
         framing.status = 400;  // chunked twice frames nothing
         return framing;
       }
@@ -175,7 +167,7 @@ CQNChunkedBody::EState CQNChunkedBody::Feed(std::string_view input, uint64_t max
     }
     if (digits == 0) return Fail(400);
     // After the size only blanks and chunk extensions (";name=value") may follow.
-    const std::string_view after = TrimFieldBlanks(rest.substr(digits, lineEnd - digits));
+    const std::string_view after = TrimView(rest.substr(digits, lineEnd - digits), kFieldBlanks);
     if (!after.empty() && after.front() != ';') return Fail(400);
     if (size == 0) {
       m_inTrailers = true;

@@ -21,9 +21,7 @@
 #include <string>
 #include <string_view>
 
-// The longest request target taken. Our pages post their fields in bodies, so a longer target is
-// a client that went wrong or one that probes the parser.
-inline constexpr size_t kMaxRequestTargetBytes = 8192;
+#include "host/HostLimits.h"
 
 struct CQNRequestFraming {
   int status = 0;              // 0: the head is sound; else the status of its refusal
@@ -43,10 +41,6 @@ int OverlongHeadStatus(std::string_view input);
 // them each time, as they grow); it decodes each chunk once.
 class CQNChunkedBody {
 public:
-  // Bytes a chunk-size line may take with its extensions, and a trailer section.
-  static constexpr size_t kMaxChunkLineBytes = 4096;
-  static constexpr size_t kMaxTrailerBytes = 16384;
-
   enum class EState { NeedMore, Complete, Failed };
 
   // Decodes what input holds beyond what was decoded before; maxBody bounds the decoded body.

@@ -46,7 +46,7 @@ void CQNServerSettings::ReadFromStore() {
   ReadBoolSetting("CATALOG.SOCKETSERVER.NON_BLOCKING", nonBlocking);
   int timeout = -1;
   if (CQNSStore::GetInt("CATALOG.SOCKETSERVER.SOCKET_TIMEOUT", timeout))
-    socketTimeout = timeout < 0 ? 180 : timeout;
+    socketTimeout = timeout < 0 ? kDefaultSocketTimeoutSeconds : timeout;
   ReadIntSetting("CATALOG.SOCKETSERVER.HEADER_TIMEOUT", 0, headerTimeout);
   ReadIntSetting("CATALOG.SOCKETSERVER.MAX_CONNECTIONS", 0, maxConnections);
   int threadCount = 0;
@@ -82,9 +82,10 @@ bool CQNServerSettings::IsTemplateFunction(const CLunexString& name) const {
 }
 
 int DefaultMaxConnections(size_t descriptorLimit) {
-  const size_t reserve = std::max<size_t>(32, descriptorLimit / 4);
+  const size_t reserve =
+      std::max<size_t>(kMinReservedDescriptors, descriptorLimit / kReservedDescriptorShare);
   const size_t room = descriptorLimit > reserve ? descriptorLimit - reserve : 1;
-  return static_cast<int>(std::min<size_t>(std::max<size_t>(room, 1), 4096));
+  return static_cast<int>(std::min<size_t>(std::max<size_t>(room, 1), kMaxWatchedConnections));
 }
 
 CQNServerSettings& ServerSettings() {

@@ -8,12 +8,9 @@
 #include <cstdint>
 
 #include "foundation/text/CLunexString.h"
+#include "host/HostLimits.h"
 
 struct CQNServerSettings {
-  // The largest request body taken, unless "CATALOG.SOCKETSERVER.MAX_REQUEST_BODY" says otherwise:
-  // a body is held whole in memory, so a client must not make the server reserve what it likes.
-  static constexpr int64_t kDefaultMaxRequestBody = 16 * 1024 * 1024;
-
   bool serverOnlyMode = false;  // "CATALOG.AUTOSTARTINTERNETSERVER"
   bool cdSocketMode = false;    // "CATALOG.CDSOCKETMODE"
   bool forcePort = false;       // "CATALOG.FORCEPORT"
@@ -29,11 +26,10 @@ struct CQNServerSettings {
   int tcpBlockSize = 7460;
   int maxSendBufferSize = 4194304;
   bool nonBlocking = false;
-  int socketTimeout = 180;
+  int socketTimeout = kDefaultSocketTimeoutSeconds;
   // "CATALOG.SOCKETSERVER.HEADER_TIMEOUT": seconds from a request's first byte until its head must
-  // be complete (408 otherwise); 0 switches the deadline off. A browser sends its head at once;
-  // only a peer that holds connections on purpose needs more than a moment.
-  int headerTimeout = 20;
+  // be complete (408 otherwise); 0 switches the deadline off.
+  int headerTimeout = kDefaultHeaderTimeoutSeconds;
   // "CATALOG.SOCKETSERVER.MAX_CONNECTIONS": connections held open at once; 0 takes the default,
   // derived from the process's descriptor limit at start (DefaultMaxConnections). Past the cap
   // the connection that has waited longest for a request is closed to make room.
@@ -54,8 +50,8 @@ struct CQNServerSettings {
 };
 
 // The connection cap for a descriptor limit: room for pages, databases, logs and the pools is kept
-// beside the connections (a quarter of the limit, at least 32 descriptors), and at most 4096
-// connections are watched, since every pass of the accept loop looks at each of them.
+// beside the connections (kReservedDescriptorShare, kMinReservedDescriptors), and at most
+// kMaxWatchedConnections are watched.
 int DefaultMaxConnections(size_t descriptorLimit);
 
 // The process's settings.

@@ -14,9 +14,6 @@
 
 namespace {
 
-// How long one send step waits for room in the send buffer before the connection counts as dead.
-constexpr int kSendStepTimeoutMs = 5000;
-
 int64_t SocketNow() { return static_cast<int64_t>(std::time(nullptr)); }
 
 int64_t SocketNowMs() {
@@ -24,10 +21,6 @@ int64_t SocketNowMs() {
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
-
-// A chunked body may take at most twice the body limit plus this allowance in raw bytes (size
-// lines, extensions, trailers), so that its framing cannot make the input grow without bound.
-constexpr uint64_t kChunkFramingAllowance = 65536;
 
 // The request line's raw URL (between its first and its last white space, trimmed) and protocol
 // text (from the last white space on); false when either is missing.
@@ -204,8 +197,8 @@ bool QNSocket::TimedOut(size_t entryCount) {
     m_request.MarkTimeoutAnswered();
     m_request.ClearKeepAlive();
     m_request.SendErrorPage(408);
-    m_lastActivity =
-        SocketNow() + 5 - (m_timeout > 0 ? m_timeout / static_cast<int64_t>(entryCount / 64 + 1) : 0);
+    m_lastActivity = SocketNow() + kTimeoutAnswerGraceSeconds -
+                     (m_timeout > 0 ? m_timeout / static_cast<int64_t>(entryCount / 64 + 1) : 0);
     return false;
   }
   if (m_timeout <= 0) return false;
@@ -223,7 +216,7 @@ bool QNSocket::TimedOut(size_t entryCount) {
   m_request.ClearKeepAlive();
   m_request.SendErrorPage(408);
   m_refused = true;
-  m_lastActivity = SocketNow() + 5 - allowed;
+  m_lastActivity = SocketNow() + kTimeoutAnswerGraceSeconds - allowed;
   return false;
 }
 

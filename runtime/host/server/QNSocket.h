@@ -23,14 +23,14 @@
 #include <string>
 
 #include "foundation/text/CLunexString.h"
+#include "host/HostLimits.h"
 #include "host/server/QNRequestFraming.h"
 #include "host/server/QNSocketRequest.h"
 
 class QNSocket {
 public:
-  // Bytes read per receive, and the largest header block taken.
+  // Bytes read per receive.
   static constexpr size_t kReceiveSize = 16384;
-  static constexpr size_t kMaxHeaderBytes = 16384;
 
   // Takes the socket handle; peer is "a.b.c.d:port". Copies the time-out and block size settings.
   QNSocket(int socket, const CLunexString& peer);

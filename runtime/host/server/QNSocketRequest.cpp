@@ -1,8 +1,6 @@
 // QNSocketRequest.cpp - request set-up, classification, execution and answer composition.
 #include "host/server/QNSocketRequest.h"
 
-#include <strings.h>
-
 #include <charconv>
 #include <ctime>
 #include <limits>
@@ -20,28 +18,20 @@
 #include "host/server/QNServerSettings.h"
 #include "host/server/QNSocketServer.h"
 #include "host/server/QNStaticFile.h"
+#include "platform/text/AsciiText.h"
 
 namespace {
 
 // An answer buffer that grew beyond this is released after sending instead of being kept.
 constexpr size_t kKeptAnswerCapacity = 131072;
 
-bool StartsWithNoCaseText(const std::string& text, const char* prefix) {
-  const size_t length = std::char_traits<char>::length(prefix);
-  return text.size() >= length && strncasecmp(text.c_str(), prefix, length) == 0;
-}
-
 bool EndsWithText(const std::string& text, const char* suffix) {
   const size_t length = std::char_traits<char>::length(suffix);
   return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
 }
 
-std::string TrimBlanks(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const size_t last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
+// The blanks trimmed off header names and values.
+constexpr std::string_view kHeaderLineBlanks = " \t\r\n";
 
 // Splits "\r\n"-terminated lines with a ':' into the map; an empty name is skipped.
 template <class Map>
@@ -51,8 +41,9 @@ void ParseHeaderLines(const std::string& text, size_t start, Map& headers) {
     if (end == std::string::npos) break;
     const size_t colon = text.find(':', start);
     if (colon != std::string::npos && colon < end) {
-      std::string name = TrimBlanks(text.substr(start, colon - start));
-      std::string value = TrimBlanks(text.substr(colon + 1, end - colon - 1));
+      const std::string_view whole(text);
+      std::string name(TrimView(whole.substr(start, colon - start), kHeaderLineBlanks));
+      std::string value(TrimView(whole.substr(colon + 1, end - colon - 1), kHeaderLineBlanks));
       if (!name.empty()) {
         headers.erase(name);
         headers.emplace(std::move(name), std::move(value));
@@ -87,7 +78,7 @@ bool IsLoopbackAddress(const CLunexString& peerText) { return peerText.compare(0
 }  // namespace
 
 bool CQNHeaderNameLess::operator()(const std::string& a, const std::string& b) const {
-  return strcasecmp(a.c_str(), b.c_str()) < 0;
+  return CompareNoCaseAscii(a.c_str(), b.c_str()) < 0;
 }
 
 QNSocketRequest::~QNSocketRequest() {
@@ -103,7 +94,7 @@ void QNSocketRequest::SetHeaderBlock(const std::string& headerText) {
 }
 
 void QNSocketRequest::SetBody(std::string body) {
-  if (StartsWithNoCaseText(GetHeader("Content-Type"), "multipart/form-data")) {
+  if (StartsWithNoCaseAscii(GetHeader("Content-Type"), "multipart/form-data")) {
     std::string rewritten;
     if (RewriteMultipartBody(body, rewritten)) body = std::move(rewritten);
   } else if (body.find('\0') != std::string::npos) {
@@ -127,8 +118,10 @@ void QNSocketRequest::SetUp(const CLunexString& peerText, const CLunexString& ra
   m_rawUrl = rawUrl;
   m_protocol = protocol;
   const CLunexString forwarded = GetHeader("X-Forwarded-For");
-  m_clientAddress = !forwarded.IsEmpty() ? CLunexString(TrimBlanks(forwarded.substr(0, forwarded.find(','))))
-                                         : CLunexString(peerText.substr(0, peerText.find(':')));
+  m_clientAddress = !forwarded.IsEmpty()
+                        ? CLunexString(std::string(TrimView(
+                              std::string_view(forwarded).substr(0, forwarded.find(',')), kHeaderLineBlanks)))
+                        : CLunexString(peerText.substr(0, peerText.find(':')));
   m_get = m_post = m_head = false;
   m_catalogueRequest = m_stateInfo = m_debugger = m_directoryRedirect = m_staticFile = false;
   m_keepAlive = m_base64Body = m_gzip = m_chunked = m_download = m_timeoutAnswered = false;
@@ -150,7 +143,7 @@ void QNSocketRequest::SetUp(const CLunexString& peerText, const CLunexString& ra
   m_query = question == std::string::npos ? CLunexString() : CLunexString(m_mappedUrl.substr(question + 1));
   auto methodIs = [this](const char* method) {
     const size_t length = std::char_traits<char>::length(method);
-    return StartsWithNoCaseText(m_headerText, method) && m_headerText.size() > length &&
+    return StartsWithNoCaseAscii(m_headerText, method) && m_headerText.size() > length &&
            (m_headerText[length] == ' ' || m_headerText[length] == '\t');
   };
   m_get = methodIs("GET");
@@ -208,7 +201,7 @@ void QNSocketRequest::TestStaticFile() {
   m_fullPath = fullPath;
   m_staticFileSize = size;
   m_staticFileMime = GetMimeSettings(fullPath);
-  m_download = StartsWithNoCaseText(m_query, "download");
+  m_download = StartsWithNoCaseAscii(m_query, "download");
 }
 
 void QNSocketRequest::SetProtocolError(int statusCode) {
@@ -452,7 +445,7 @@ std::string QNSocketRequest::ComposeHeader(const CLunexString& statusLine, const
   if (m_download) put("Content-Disposition", "attachment");
   auto equalsNoCase = [&headers](const char* name, const char* value) {
     const auto entry = headers.find(name);
-    return entry != headers.end() && strcasecmp(entry->second.c_str(), value) == 0;
+    return entry != headers.end() && EqualsNoCaseAscii(entry->second, value);
   };
   if (equalsNoCase("Transfer-Encoding", "chunked")) {
     headers.erase("Content-Length");

@@ -13,6 +13,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/web/WebUtils.h"  // GetWorkingSetSize
+#include "host/HostLimits.h"
 #include "host/server/QNAccessLog.h"
 #include "host/server/QNFileServing.h"
 #include "host/server/QNRequestHost.h"
@@ -32,14 +33,9 @@ constexpr int kForcePortPauseMs = 5000;
 // The accept loop's poll: idle, and while connections are open.
 constexpr int kIdlePollMs = 250;
 constexpr int kBusyPollMs = 10;
-// Connections accepted in one pass at most, so a flood of them cannot hold up the others' work.
-constexpr int kAcceptBurst = 32;
 // How long accepting pauses when no connection can be taken (cap reached with nothing to close,
 // or no descriptor left).
 constexpr int kAcceptPauseMs = 100;
-// Descriptors kept free below the point where the process ran out, for the files, pages and
-// databases the open connections' requests need.
-constexpr size_t kDescriptorHeadroom = 16;
 // Running out of descriptors is logged at most this often; after as long without it, the lowered
 // cap grows back by one with each connection accepted, up to the configured one.
 constexpr int64_t kExhaustionLogIntervalMs = 10000;

@@ -133,7 +133,8 @@ void QNInternalWorkItem::DoWork(int /*argument*/) {
     if (!CQNSStore::GetInt("CATALOG.PORT", port)) port = 0;
     CHttpClientAnswer answer;
     const bool post = !m_body.IsEmpty();
-    if (!SendLocalHttpRequest(port, post ? "POST" : "GET", "/?" + m_query, m_body, kTimeoutMs, answer)) {
+    if (!SendLocalHttpRequest(port, post ? "POST" : "GET", "/?" + m_query, m_body, kInternalRequestTimeoutMs,
+                              answer)) {
       QNLogTrace::GetInstance().GetStream()
           << "[QNInternalWorkItem: request to port " << port << " failed]\n";
     }

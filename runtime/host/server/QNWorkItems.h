@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "foundation/text/CLunexString.h"
+#include "host/HostLimits.h"
 #include "host/server/CWorkQueue.h"
 
 class QNSocket;
@@ -45,9 +46,6 @@ private:
 
 class QNInternalWorkItem : public WorkItemBase {
 public:
-  // How long the internal request may take, answer included.
-  static constexpr int kTimeoutMs = 30000;
-
   QNInternalWorkItem(const CLunexString& query, const CLunexString& body) : m_query(query), m_body(body) {}
   // Unless the application is exiting: a GET (empty body) or POST of "/?" + query to 127.0.0.1 at
   // the port of "CATALOG.PORT"; a failure is logged "[QNInternalWorkItem: ...]".

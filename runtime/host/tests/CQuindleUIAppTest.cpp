@@ -16,6 +16,7 @@
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/files/CIniFile.h"
 #include "foundation/plugins/HostInterfaces.h"
+#include "host/services/IQNHostServices.h"
 #include "host/tests/HostTestSupport.h"
 #include "platform/process/NamedMutex.h"
 #include "platform/tests/support/ScopedEnvironment.h"
@@ -389,6 +390,8 @@ TEST_F(CQuindleUIAppTest, ScriptsTranslateThroughTheCataloguesLanguages) {
   EXPECT_EQ(context.GetTranslatedText("TEXT_B"), "Two");
   EXPECT_EQ(context.GetNumberLocale(), "en_US");
   EXPECT_EQ(QNB::GetBuiltinHost(), app.get());
+  // The catalogue system and the pages reach the same application through its host services.
+  EXPECT_EQ(GetHostServices(), static_cast<IQNHostServices*>(app.get()));
   // Plug-ins reach the same services through the root object the application registers.
   std::unique_ptr<quin_interface> pluginRoot(CreatePluginRoot(nullptr));
   ASSERT_NE(pluginRoot, nullptr);
@@ -413,6 +416,7 @@ TEST_F(CQuindleUIAppTest, ScriptsTranslateThroughTheCataloguesLanguages) {
   app.reset();
   EXPECT_EQ(context.GetTranslatedText("TEXT_B"), "TEXT_B") << "no translator once the application is gone";
   EXPECT_EQ(QNB::GetBuiltinHost(), nullptr);
+  EXPECT_EQ(GetHostServices(), nullptr) << "pages must not reach a destroyed application";
   EXPECT_EQ(CreatePluginRoot(nullptr), nullptr);
   const std::string written = m_folder.Read("mekasto.ini");
   EXPECT_NE(written.find("[LANGUAGES]"), std::string::npos) << written;

@@ -77,6 +77,12 @@ TEST_F(QNSocketRequestTest, ClientAddressAndKeepAlive) {
   Parse(request, "GET /a HTTP/1.1\r\nX-Forwarded-For: 10.1.2.3, 10.0.0.1\r\nConnection: Keep-Alive\r\n");
   EXPECT_EQ(request.GetClientAddress(), "10.1.2.3");
   EXPECT_TRUE(request.IsKeepAlive());
+  // Blanks and tabs around a name's value and around the first forwarded address do not count.
+  QNSocketRequest padded;
+  Parse(padded,
+        "GET /a HTTP/1.1\r\nx-forwarded-for:\t 10.1.2.3 \t, 10.0.0.1\r\nCONNECTION: \tkeep-alive\t \r\n");
+  EXPECT_EQ(padded.GetClientAddress(), "10.1.2.3");
+  EXPECT_TRUE(padded.IsKeepAlive());
   QNSocketRequest plain;
   Parse(plain, "GET /a HTTP/1.1\r\n");
   EXPECT_EQ(plain.GetClientAddress(), "127.0.0.1");
