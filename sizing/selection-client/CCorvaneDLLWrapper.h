@@ -17,12 +17,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
 #include "platform/automation/Automation.h"
+#include "selection-client/SelectionCatalogueData.h"
 
 class _Auswahlliste;
 class _TechData;
@@ -97,10 +97,6 @@ public:
   // The one motor series whose frame sizes depend on the controller family: for that motor
   // family, the controller code sent with each listed drive family. Catalogue data; without it
   // every size query goes without a controller.
-  struct CSizeControllerEntry {
-    std::string driveFamily;
-    std::string controller;
-  };
   void SetSizeControllers(const CLunexString& motorFamily, std::vector<CSizeControllerEntry> entries) {
     m_sizeMotorFamily = motorFamily;
     m_sizeControllers = std::move(entries);

@@ -5,15 +5,21 @@
 // controller family, the filters' default choices and the codes that steer the filter controls.
 //
 // They are rows of the application database's table "SELECTION_CATALOG_DATA" (ENTRY, CODE,
-// VALUE, VALUE2), read once at start-up before the worker starts; rows of an unknown ENTRY are
-// logged and passed over. Without the table every rule that needs a code stays inactive.
+// VALUE, VALUE2), read once at start-up before the worker starts (SelectionCatalogueLoader.h).
+// Without the table every rule that needs a code stays inactive.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
-#include "selection-client/CCorvaneDLLWrapper.h"
+
+// One drive family of the motor series whose frame sizes depend on the controller family, and the
+// controller code the size query sends with it.
+struct CSizeControllerEntry {
+  std::string driveFamily;
+  std::string controller;
+};
 
 // A filter's default motor family, drive family and controller type.
 struct CFilterDefaults {
@@ -38,14 +44,11 @@ struct CSelectionCatalogueData {
   CLunexString fixedAdditionalComponent;
   // The motor series whose frame sizes the library gives per controller family.
   CLunexString sizeControllerFamily;
-  std::vector<CCorvaneDLLWrapper::CSizeControllerEntry> sizeControllers;
+  std::vector<CSizeControllerEntry> sizeControllers;
 };
 
-// The process's record; empty until LoadSelectionCatalogueData.
+// The process's record; empty until LoadSelectionCatalogueData (SelectionCatalogueLoader.h).
+//
+// The record depends on none of the modules that read it, so the filters, the worker and the
+// wrapper can all include it; the loader, which also fills those modules' own tables, lives apart.
 CSelectionCatalogueData& GetSelectionCatalogueData();
-
-// Reads the table of the connection into the record, the preselection table's layouts and
-// torque-motor stand-in, the brake option's special pairs and the filter queries' second brake
-// family, each replaced as a whole. False, with one log line and everything as it was, when the
-// table gives no row.
-[[nodiscard]] bool LoadSelectionCatalogueData(const char* connection = "MEKASTO_DB");

@@ -4,7 +4,7 @@
 #include "foundation/log/QNLogTrace.h"
 #include "platform/process/Process.h"
 #include "selection-client/CCorvaneWorker.h"
-#include "selection-client/SelectionCatalogueData.h"
+#include "selection-client/SelectionCatalogueLoader.h"
 
 namespace {
 // The error icon of a message box; the headless desktop ignores icons.

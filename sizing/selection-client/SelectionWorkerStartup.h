@@ -5,7 +5,7 @@
 // StopSelectionWorker first, before anything the library might still use is torn down.
 #pragma once
 
-// Reads the catalogue codes of the client (SelectionCatalogueData.h), then starts the worker
+// Reads the catalogue codes of the client (SelectionCatalogueLoader.h), then starts the worker
 // (call log on). On failure shows the worker's last error in an error message
 // box (headless: stderr) and in the process log, and returns false.
 [[nodiscard]] bool StartSelectionWorker();

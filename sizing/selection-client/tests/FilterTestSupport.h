@@ -18,6 +18,7 @@
 #include "selection-client/IPreferredTypeSets.h"
 #include "selection-client/ISelectionApplicationData.h"
 #include "selection-client/SelectionCatalogueData.h"
+#include "selection-client/SelectionCatalogueLoader.h"
 #include "selection-client/tests/SelectionClientTestSupport.h"
 
 // Rotary family "QBR" with two drive families, the small-servo family "QSM" with one, the family

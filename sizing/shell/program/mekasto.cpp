@@ -9,7 +9,7 @@
 #include "host/app/ProgramOptions.h"
 #include "selection-client/CCorvaneWorker.h"
 #include "selection-client/ISelectionApplicationData.h"
-#include "selection-client/SelectionCatalogueData.h"
+#include "selection-client/SelectionCatalogueLoader.h"
 #include "shell/app/AOstryHaldorApp.h"
 #include "shell/app/SelectionWorkerControl.h"
 #include "shell/data/CMekastoDataServer.h"
