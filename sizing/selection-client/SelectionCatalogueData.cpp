@@ -1,7 +1,0 @@
-// SelectionCatalogueData.cpp - the process's record of the client's catalogue codes.
-#include "selection-client/SelectionCatalogueData.h"
-
-CSelectionCatalogueData& GetSelectionCatalogueData() {
-  static CSelectionCatalogueData data;
-  return data;
-}
