@@ -1,5 +1,5 @@
 // GifBlocks.cpp - GIF block classification, lengths, frame skipping and extraction.
-#include "shell/windows/GifBlocks.h"
+#include "shell/pictures/GifBlocks.h"
 
 namespace {
 

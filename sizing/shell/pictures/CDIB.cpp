@@ -1,5 +1,5 @@
 // CDIB.cpp - pictures decoded by FreeImage, kept as 32-bit pixels.
-#include "shell/windows/CDIB.h"
+#include "shell/pictures/CDIB.h"
 
 #include <FreeImage.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/files/FileSystem.h"
-#include "shell/windows/CRgbRaster.h"
+#include "shell/pictures/CRgbRaster.h"
 
 namespace {
 
