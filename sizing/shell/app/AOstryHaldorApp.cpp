@@ -34,7 +34,7 @@
 #include "shell/data/CMekastoUnitDataServer.h"
 #include "shell/data/ProgramConfiguration.h"
 #include "shell/net/ApplicationBuiltins.h"
-#include "shell/net/RtfTempFileBuiltins.h"
+#include "shell/reports/RtfTempFileBuiltins.h"
 #include "shell/windows/CDirectSelectionProgress.h"
 #include "shell/windows/CMKSplashWnd.h"
 #include "shell/windows/CMainDialog.h"

@@ -1,5 +1,5 @@
 // RtfTempFileBuiltins.cpp - Utf8toRTF, ClearAllTempFiles and ClearTempFiles.
-#include "shell/net/RtfTempFileBuiltins.h"
+#include "shell/reports/RtfTempFileBuiltins.h"
 
 #include <cstdint>
 
