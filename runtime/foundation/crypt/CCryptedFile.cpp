@@ -1,5 +1,5 @@
 // CCryptedFile.cpp - the scrambled, compressed file of the text databases, over zlib's raw deflate.
-#include "foundation/data/CCryptedFile.h"
+#include "foundation/crypt/CCryptedFile.h"
 
 #include <algorithm>
 #include <cerrno>
