@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "motion/evaluation/CSearchReport.h"
+#include "selection-client/corvane/CCorvaneDLLWrapper.h"
 #include "selection-client/corvane/CCorvaneWorker.h"
 #include "selection-client/data/CWorkingPointsData.h"
 #include "selection-client/tests/CorvaneTestEnvironment.h"
