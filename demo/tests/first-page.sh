@@ -6,16 +6,18 @@
 # Usage: first-page.sh PROGRAM_FOLDER
 # The program folder (the assembled demo) is copied first, so that the logs and the user INI file
 # of this run stay apart from every other. Every wait is bounded; the demo and the browser are
-# ended on every path out of the script, and the copy is removed.
+# ended on every path out of the script (program-run.sh), and the copy is removed.
 set -euo pipefail
 
 source_folder=${1:?usage: first-page.sh PROGRAM_FOLDER}
 work=$(mktemp -d "${TMPDIR:-/tmp}/demo-first-page.XXXXXX")
-demo_pid=
+tools=$(dirname "$0")/../../tools
+# shellcheck source-path=SCRIPTDIR source=../../tools/program-run.sh
+source "$tools/program-run.sh"
 
 fail() {
   echo "first-page: $*" >&2
-  for file in "$work/program/logfile.txt" "$work/demo.stderr"; do
+  for file in "$work/program/logfile.txt" "$work/program.stderr"; do
     if [ -s "$file" ]; then
       echo "--- last lines of ${file#"$work"/}" >&2
       tail -n 40 "$file" >&2
@@ -25,36 +27,15 @@ fail() {
 }
 
 cleanup() {
-  if [ -n "$demo_pid" ] && kill -0 "$demo_pid" 2>/dev/null; then
-    kill -KILL "$demo_pid" 2>/dev/null || true
-    wait "$demo_pid" 2>/dev/null || true
-  fi
+  kill_program
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 cp -R "$source_folder" "$work/program"
-rm -f "$work/program/logfile.txt" "$work/program/access.log"
-
-# The first port tried; the server moves on to the next free one and logs where it listens.
-first_port=$((20000 + RANDOM % 20000))
 # The program's mutexes, registry and temporary files stay in the work folder too.
-# A background job of a script starts with SIGINT ignored; the demo gets the default back.
-env --default-signal=INT XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" TMPDIR="$work" HOME="$work" \
-  "$work/program/mekasto" "--port=$first_port" >"$work/demo.stdout" 2>"$work/demo.stderr" &
-demo_pid=$!
-
-# Start-up under the sanitizers takes a few seconds; 60 s is far beyond any healthy start.
-for _ in $(seq 1 600); do
-  grep -qF "[SOCKETSERVER: server ready]" "$work/program/logfile.txt" 2>/dev/null && break
-  kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before its server was ready"
-  sleep 0.1
-done
-grep -qF "[SOCKETSERVER: server ready]" "$work/program/logfile.txt" 2>/dev/null ||
-  fail "no \"[SOCKETSERVER: server ready]\" within 60 s"
-port=$(sed -nE 's/.*\[SOCKETSERVER: listening on port: ([0-9]+)\].*/\1/p' "$work/program/logfile.txt" | tail -n 1)
-[ -n "$port" ] || fail "the log names no port"
-url="http://127.0.0.1:$port/"
+start_program "$work/program"
+url="http://127.0.0.1:$program_port/"
 
 # The page as a plain client sees it: status, type, no caching, the welcome text.
 status=$(curl -s --max-time 30 -D "$work/headers" -o "$work/body" -w '%{http_code}' "$url") ||
@@ -68,7 +49,7 @@ grep -qF 'Welcome' "$work/body" || fail "the page has no welcome: $(head -c 2000
 
 # Every static file is answered with its type, so a browser renders the about page and applies
 # the style sheet instead of showing their source.
-"$(dirname "$0")/../../tools/check-served-types.sh" "http://127.0.0.1:$port" "$work/program/htdocs" ||
+"$tools/check-served-types.sh" "http://127.0.0.1:$program_port" "$work/program/htdocs" ||
   fail "a static file is answered with the wrong type"
 
 # The page as a browser builds it. timeout ends the browser's whole process group.
@@ -81,14 +62,6 @@ grep -qF 'Welcome' "$work/dom.html" || fail "the DOM has no welcome: $(head -c 2
 grep -qE 's[0-9A-F]{32}' "$work/dom.html" || fail "the DOM has no session id: $(head -c 2000 "$work/dom.html")"
 
 # SIGINT stops the server; the program then ends by itself.
-kill -INT "$demo_pid"
-for _ in $(seq 1 300); do
-  kill -0 "$demo_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$demo_pid" 2>/dev/null && fail "the demo did not end within 30 s of SIGINT"
-demo_status=0
-wait "$demo_pid" || demo_status=$?
-demo_pid=
-[ "$demo_status" = 0 ] || fail "the demo ended with status $demo_status after SIGINT"
+stop_program
+[ "$program_status" = 0 ] || fail "the demo ended with status $program_status after SIGINT"
 echo "first-page: $url served the welcome and a session id; the demo stopped on SIGINT"

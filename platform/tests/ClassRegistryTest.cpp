@@ -4,6 +4,7 @@
 #include "platform/automation/ErrorInfo.h"
 #include "platform/automation/RegistrationStore.h"
 #include "platform/tests/AutomationTestServer.h"
+#include "platform/tests/support/ScopedEnvironment.h"
 #include "platform/tests/support/TempFolder.h"
 #include "platform/tests/support/UnprivilegedRun.h"
 
@@ -36,26 +37,21 @@ protected:
   void SetUp() override {
     m_machineFile = m_root + "/machine/classes.ini";
     m_userFile = m_root + "/config/mekasto/classes.ini";
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) m_oldConfigHome = old;
-    setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
+    m_configHome.emplace("XDG_CONFIG_HOME", m_root + "/config");
     SetMachineRegistrationFile(m_machineFile);
     SetRegistrationRedirectedToUser(false);
   }
   void TearDown() override {
     SetMachineRegistrationFile("");
     SetRegistrationRedirectedToUser(false);
-    if (m_oldConfigHome) {
-      setenv("XDG_CONFIG_HOME", m_oldConfigHome->c_str(), 1);
-    } else {
-      unsetenv("XDG_CONFIG_HOME");
-    }
+    m_configHome.reset();
   }
 
   CTempFolder m_tempFolder{"class-registry-test"};
   const std::string m_root = m_tempFolder.Path();
   std::string m_machineFile;
   std::string m_userFile;
-  std::optional<std::string> m_oldConfigHome;
+  std::optional<CScopedEnvironment> m_configHome;
 };
 
 TEST_F(ClassRegistryTest, UserPartWinsOnLookUp) {

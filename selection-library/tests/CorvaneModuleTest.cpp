@@ -8,6 +8,7 @@
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/ErrorInfo.h"
 #include "platform/automation/RegistrationStore.h"
+#include "platform/tests/support/ScopedEnvironment.h"
 #include "platform/tests/support/TempFolder.h"
 #include "selection-library/interface/CorvaneTypeLibrary.h"
 
@@ -35,8 +36,7 @@ std::string ReadWholeFile(const std::string& path) {
 class CorvaneServerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (const char* saved = getenv("XDG_CONFIG_HOME")) m_savedConfigHome = saved;
-    ASSERT_EQ(0, setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1));
+    m_configHome.emplace("XDG_CONFIG_HOME", m_folder);
     // The machine part is never written: registration goes to the user part, as for a user
     // without rights to the machine's class registry.
     SetMachineRegistrationFile(m_folder + "/machine/classes.ini");
@@ -60,11 +60,7 @@ protected:
     }
     SetRegistrationRedirectedToUser(false);
     SetMachineRegistrationFile("");
-    if (m_savedConfigHome) {
-      setenv("XDG_CONFIG_HOME", m_savedConfigHome->c_str(), 1);
-    } else {
-      unsetenv("XDG_CONFIG_HOME");
-    }
+    m_configHome.reset();
   }
 
   CInterfacePtr<_Auswahlliste> CreateSelection() {
@@ -81,7 +77,7 @@ protected:
 
   CTempFolder m_tempFolder{"corvane-registration"};
   const std::string m_folder = m_tempFolder.Path();
-  std::optional<std::string> m_savedConfigHome;
+  std::optional<CScopedEnvironment> m_configHome;
   CServerLibrary m_library;
   DllRegisterServerFunction m_register = nullptr;
   DllUnregisterServerFunction m_unregister = nullptr;

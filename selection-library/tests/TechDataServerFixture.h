@@ -13,6 +13,7 @@
 #include "platform/automation/ErrorInfo.h"
 #include "platform/automation/RegistrationStore.h"
 #include "platform/automation/SafeArray.h"
+#include "platform/tests/support/ScopedEnvironment.h"
 #include "platform/tests/support/TempFolder.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
@@ -106,8 +107,7 @@ inline TextRows QueryTechDatabaseFile(const std::string& path, const char* query
 class TechDataServerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (const char* saved = getenv("XDG_CONFIG_HOME")) m_savedConfigHome = saved;
-    ASSERT_EQ(0, setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1));
+    m_configHome.emplace("XDG_CONFIG_HOME", m_folder);
     SetMachineRegistrationFile(m_folder + "/machine/classes.ini");
     SetRegistrationRedirectedToUser(true);
     std::string error;
@@ -130,11 +130,7 @@ protected:
     }
     SetRegistrationRedirectedToUser(false);
     SetMachineRegistrationFile("");
-    if (m_savedConfigHome) {
-      setenv("XDG_CONFIG_HOME", m_savedConfigHome->c_str(), 1);
-    } else {
-      unsetenv("XDG_CONFIG_HOME");
-    }
+    m_configHome.reset();
   }
 
   // A TechData object by ProgID, opened on the database named relative to the library folder.
@@ -184,7 +180,7 @@ protected:
   CTempFolder m_tempFolder{"techdata-server"};
   const std::string m_folder = m_tempFolder.Path();
   std::filesystem::path m_libraryFolder;
-  std::optional<std::string> m_savedConfigHome;
+  std::optional<CScopedEnvironment> m_configHome;
   CServerLibrary m_library;
   DllUnregisterServerFunction m_unregister = nullptr;
 };

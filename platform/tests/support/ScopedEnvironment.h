@@ -19,6 +19,7 @@ public:
       unsetenv(name);
     }
   }
+  CScopedEnvironment(const char* name, const std::string& value) : CScopedEnvironment(name, value.c_str()) {}
   ~CScopedEnvironment() {
     if (m_old) {
       setenv(m_name.c_str(), m_old->c_str(), 1);

@@ -22,6 +22,7 @@
 #include "catalogue/objects/ConfiguratorStandIns.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/text/CLunexStringList.h"
+#include "platform/tests/support/ScopedEnvironment.h"
 #include "platform/tests/support/TempFolder.h"
 
 // GCC names AddressSanitizer with __SANITIZE_ADDRESS__, clang with __has_feature.
@@ -222,12 +223,10 @@ TEST(CFormatStringTest, MissingLocaleFallsBackToC) {
 namespace {
 
 // A private folder of built locales, named by LOCPATH while it exists.
-class CFormatTestLocaleFolder {
-public:
-  ~CFormatTestLocaleFolder() {
-    if (m_folder) unsetenv("LOCPATH");
-  }
+struct CFormatTestLocaleFolder {
   std::optional<CTempFolder> m_folder;
+  // Declared after the folder: LOCPATH is restored before the folder goes.
+  std::optional<CScopedEnvironment> m_path;
 };
 
 // A locale with "," as its decimal point: an installed one, else one built with localedef into the
@@ -254,7 +253,7 @@ CLunexString FormatTestCommaLocale(CFormatTestLocaleFolder& localeFolder) {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return CLunexString();  // 1: warnings only
-  setenv("LOCPATH", localeFolder.m_folder->Path().c_str(), 1);
+  localeFolder.m_path.emplace("LOCPATH", localeFolder.m_folder->Path());
   locale_t locale = newlocale(LC_ALL_MASK, "de_DE.UTF-8", locale_t(0));
   if (locale == locale_t(0)) return CLunexString();
   freelocale(locale);

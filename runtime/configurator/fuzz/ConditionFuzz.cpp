@@ -76,10 +76,7 @@ public:
   bool Open(CDBConnection*, const char*, int, uint32_t) override { return true; }
   bool Open(int, const char*, uint32_t) override { return true; }
   void Move(int32_t n, int16_t direction) override {
-    if (direction == kMoveNext) ++m_cursor;
-    if (direction == kMoveFirst) m_cursor = 0;
-    if (direction == kMoveAbsolute) m_cursor = n;
-    if (direction == kMoveRelative) m_cursor += n;
+    m_cursor = MoveCursorRow(m_cursor, static_cast<int32_t>(m_rows.size()), n, direction);
   }
   int32_t GetCount() override { return static_cast<int32_t>(m_rows.size()); }
   int32_t GetNumRecs() override { return static_cast<int32_t>(m_rows.size()); }

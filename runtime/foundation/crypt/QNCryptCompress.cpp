@@ -6,8 +6,8 @@
 // nothing leaves the class.
 #include "foundation/crypt/QNCryptCompress.h"
 
+#include "foundation/crypt/CCryptedFile.h"
 #include "foundation/crypt/ZlibLibrary.h"
-#include "foundation/data/CCryptedFile.h"
 
 #include <string.h>
 #include <sys/stat.h>

@@ -71,28 +71,7 @@ bool CSQLiteRecSet::OpenOnEngine(CSQLiteDBBaseInterface& engine, bool keepQualif
 }
 
 void CSQLiteRecSet::Move(int32_t n, int16_t direction) {
-  switch (direction) {
-    case kMoveNext:
-      ++m_cursor;
-      break;
-    case kMoveFirst:
-      m_cursor = 0;
-      break;
-    case kMoveLast:
-      m_cursor = GetNumRecs() - 1;
-      break;
-    case kMovePrevious:
-      --m_cursor;
-      break;
-    case kMoveAbsolute:
-      m_cursor = n;
-      break;
-    case kMoveRelative:
-      m_cursor += n;
-      break;
-    default:
-      break;
-  }
+  m_cursor = MoveCursorRow(m_cursor, GetNumRecs(), n, direction);
 }
 
 int16_t CSQLiteRecSet::GetNumFields() {

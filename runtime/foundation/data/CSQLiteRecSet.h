@@ -58,9 +58,9 @@ public:
   // The number of texts of the first row; 0 without rows.
   int16_t GetNumFields() override;
   void GoTop() override { m_cursor = 0; }
-  void MoveNext() override { ++m_cursor; }
-  void Next() override { ++m_cursor; }
-  void Skip(int32_t n) override { m_cursor += n; }
+  void MoveNext() override { Move(0, kMoveNext); }
+  void Next() override { Move(0, kMoveNext); }
+  void Skip(int32_t n) override { Move(n, kMoveRelative); }
   // Removes the row under the cursor; the cursor then stands on the row that followed it.
   void Delete() override;
   // True when the cursor stands on no row (before the first, at or past the end) or there are

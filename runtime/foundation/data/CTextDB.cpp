@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "foundation/data/CCryptedFile.h"
+#include "foundation/crypt/CCryptedFile.h"
 #include "foundation/data/CTextTable.h"
 #include "foundation/log/QNLogTrace.h"
 

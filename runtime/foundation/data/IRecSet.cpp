@@ -30,6 +30,35 @@ double IRecSet::GetDouble(const CLunexString& name) { return GetDouble(GetFieldN
 CString IRecSet::GetString(const char* name) { return GetString(GetFieldNr(name)); }
 CString IRecSet::GetString(const CLunexString& name) { return GetString(GetFieldNr(name)); }
 
+int32_t MoveCursorRow(int32_t row, int32_t rowCount, int32_t n, int16_t direction) {
+  int64_t target = row;
+  switch (direction) {
+    case kMoveNext:
+      target = int64_t{row} + 1;
+      break;
+    case kMoveFirst:
+      target = 0;
+      break;
+    case kMoveLast:
+      target = int64_t{rowCount} - 1;
+      break;
+    case kMovePrevious:
+      target = int64_t{row} - 1;
+      break;
+    case kMoveAbsolute:
+      target = n;
+      break;
+    case kMoveRelative:
+      target = int64_t{row} + n;
+      break;
+    default:
+      return row;
+  }
+  if (target < 0) return -1;
+  if (target > rowCount) return rowCount;
+  return static_cast<int32_t>(target);
+}
+
 // --- CDBRecSet ----------------------------------------------------------------------------------
 
 CDBRecSet::CDBRecSet() = default;

@@ -50,6 +50,12 @@ enum RecSetMoveDirection : int16_t {
   kMoveRelative = 6,  // by n rows
 };
 
+// The row a cursor over rowCount rows in memory stands on after Move(n, direction) from row; an
+// unknown direction leaves it where it was. A move before the first row answers -1 and one past
+// the last answers rowCount (no row either way), so a relative move of any size neither overflows
+// nor leaves the cursor so far out that a step back would not return to the rows.
+int32_t MoveCursorRow(int32_t row, int32_t rowCount, int32_t n, int16_t direction);
+
 // The defaults of the second Open: open type and options chosen by the back end.
 inline constexpr int kRecSetDefaultOpenType = -1;
 inline constexpr uint32_t kRecSetDefaultOptions = 0;

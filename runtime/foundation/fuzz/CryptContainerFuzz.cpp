@@ -26,7 +26,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/data/CCryptedFile.h"
+#include "foundation/crypt/CCryptedFile.h"
 #include "foundation/files/Utf8Conv.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/data/CCryptedFile.h"
+#include "foundation/crypt/CCryptedFile.h"
 #include "foundation/data/CTextTable.h"
 #include "foundation/data/CodeCellText.h"
 

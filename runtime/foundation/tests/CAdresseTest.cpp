@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/app/CRuntimeContext.h"
+#include "platform/tests/support/ScopedEnvironment.h"
 #include "platform/tests/support/TempFolder.h"
 
 namespace {
@@ -19,20 +21,13 @@ namespace {
 class CAdresseTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    m_hadConfigHome = configHome != nullptr;
-    if (m_hadConfigHome) m_oldConfigHome = configHome;
     m_oldApplication = CRuntimeContext::Instance().GetApplicationName();
-    ::setenv("XDG_CONFIG_HOME", (m_folder + "/config").c_str(), 1);
+    m_configHome.emplace("XDG_CONFIG_HOME", m_folder + "/config");
     CRuntimeContext::Instance().SetApplicationName("AdresseProbe");
   }
   void TearDown() override {
     CRuntimeContext::Instance().SetApplicationName(m_oldApplication);
-    if (m_hadConfigHome) {
-      ::setenv("XDG_CONFIG_HOME", m_oldConfigHome.c_str(), 1);
-    } else {
-      ::unsetenv("XDG_CONFIG_HOME");
-    }
+    m_configHome.reset();
   }
 
   void WriteProfile(const std::string& content) const {
@@ -49,8 +44,7 @@ protected:
 
   CTempFolder m_tempFolder{"adresse"};
   const std::string m_folder = m_tempFolder.Path();
-  bool m_hadConfigHome = false;
-  std::string m_oldConfigHome;
+  std::optional<CScopedEnvironment> m_configHome;
   CLunexString m_oldApplication;
 };
 

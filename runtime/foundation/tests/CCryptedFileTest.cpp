@@ -1,5 +1,5 @@
 // CCryptedFileTest.cpp - tests of the scrambled, compressed file of the text databases.
-#include "foundation/data/CCryptedFile.h"
+#include "foundation/crypt/CCryptedFile.h"
 
 #include "support/LoggedFolderTest.h"
 

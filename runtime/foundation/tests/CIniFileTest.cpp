@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -14,6 +15,7 @@
 
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/text/CLunexStringList.h"
+#include "platform/tests/support/ScopedEnvironment.h"
 #include "platform/tests/support/TempFolder.h"
 
 namespace {
@@ -349,24 +351,16 @@ class CIniFileProfileTest : public CIniFileTest {
 protected:
   void SetUp() override {
     CIniFileTest::SetUp();
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    m_hadConfigHome = configHome != nullptr;
-    if (m_hadConfigHome) m_oldConfigHome = configHome;
     m_oldApplication = CRuntimeContext::Instance().GetApplicationName();
-    ::setenv("XDG_CONFIG_HOME", (m_folder + "/config").c_str(), 1);
+    m_configHome.emplace("XDG_CONFIG_HOME", m_folder + "/config");
   }
   void TearDown() override {
     CRuntimeContext::Instance().SetApplicationName(m_oldApplication);
-    if (m_hadConfigHome) {
-      ::setenv("XDG_CONFIG_HOME", m_oldConfigHome.c_str(), 1);
-    } else {
-      ::unsetenv("XDG_CONFIG_HOME");
-    }
+    m_configHome.reset();
     CIniFileTest::TearDown();
   }
 
-  bool m_hadConfigHome = false;
-  std::string m_oldConfigHome;
+  std::optional<CScopedEnvironment> m_configHome;
   CLunexString m_oldApplication;
 };
 

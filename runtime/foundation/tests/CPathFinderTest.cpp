@@ -15,29 +15,10 @@
 
 #include "foundation/app/CRuntimeContext.h"
 #include "platform/files/FileSystem.h"
+#include "platform/tests/support/ScopedEnvironment.h"
 #include "platform/tests/support/TempFolder.h"
 
 namespace {
-
-// Sets an environment variable for one test and restores it afterwards.
-class CPathFinderTestEnvironment {
-public:
-  CPathFinderTestEnvironment(const char* name, const std::string& value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~CPathFinderTestEnvironment() {
-    if (m_old) {
-      setenv(m_name.c_str(), m_old->c_str(), 1);
-    } else {
-      unsetenv(m_name.c_str());
-    }
-  }
-
-private:
-  std::string m_name;
-  std::optional<std::string> m_old;
-};
 
 // Restores the working folder at the end of a test.
 class CPathFinderTestWorkingFolder {
@@ -103,8 +84,8 @@ protected:
   std::string m_config;
   std::string m_temp;
   CLunexString m_previousProgramFolder;
-  std::optional<CPathFinderTestEnvironment> m_configEnvironment;
-  std::optional<CPathFinderTestEnvironment> m_tempEnvironment;
+  std::optional<CScopedEnvironment> m_configEnvironment;
+  std::optional<CScopedEnvironment> m_tempEnvironment;
 };
 
 struct CPathFinderKeyCase {

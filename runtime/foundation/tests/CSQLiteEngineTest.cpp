@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -351,6 +352,13 @@ TEST_F(CSQLiteEngineTest, CursorMovesDeletesAndEditsRows) {
   CLunexString value("x");
   EXPECT_FALSE(recSet.GetVal(0, value));
   EXPECT_EQ(value, "");
+
+  // A skip far past the end, even twice, stops past the last row; one step back returns to it.
+  recSet.Skip(std::numeric_limits<int32_t>::max());
+  recSet.Skip(std::numeric_limits<int32_t>::max());
+  EXPECT_TRUE(recSet.IsEof());
+  recSet.Move(0, kMovePrevious);
+  EXPECT_EQ(recSet.GetInt(0), 3);
 
   recSet.GoTop();
   recSet.Skip(1);

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/data/CCryptedFile.h"
+#include "foundation/crypt/CCryptedFile.h"
 #include "foundation/data/CTextDBRecset.h"
 #include "foundation/data/CTextTable.h"
 #include "foundation/data/CodeCellText.h"

@@ -18,30 +18,11 @@
 
 #include "foundation/files/CPathFinder.h"
 #include "platform/files/FileSystem.h"
+#include "platform/tests/support/ScopedEnvironment.h"
 #include "platform/tests/support/TempFolder.h"
 #include "platform/tests/support/UnprivilegedRun.h"
 
 namespace {
-
-// Sets an environment variable for one test and restores it afterwards.
-class CTmpFilesTestEnvironment {
-public:
-  CTmpFilesTestEnvironment(const char* name, const std::string& value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~CTmpFilesTestEnvironment() {
-    if (m_old) {
-      setenv(m_name.c_str(), m_old->c_str(), 1);
-    } else {
-      unsetenv(m_name.c_str());
-    }
-  }
-
-private:
-  std::string m_name;
-  std::optional<std::string> m_old;
-};
 
 // The parts of a name "t<thread id><counter>_<16 hex digits>.<extension>": false when the name
 // does not have that form.
@@ -127,7 +108,7 @@ protected:
   const std::string m_root = m_tempFolder.Path();
   std::string m_work;
   std::string m_privateFolder;
-  std::optional<CTmpFilesTestEnvironment> m_tempEnvironment;
+  std::optional<CScopedEnvironment> m_tempEnvironment;
 };
 
 TEST_F(CTmpFilesTest, NamesAreDistinctUnguessableAndRegistered) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,28 +42,7 @@ public:
   bool Open(int, const char*, uint32_t) override { return true; }
   void Move(int32_t n, int16_t direction) override {
     m_lastMove = {n, direction};
-    switch (direction) {
-      case kMoveNext:
-        ++m_cursor;
-        break;
-      case kMoveFirst:
-        m_cursor = 0;
-        break;
-      case kMoveLast:
-        m_cursor = RowCount() - 1;
-        break;
-      case kMovePrevious:
-        --m_cursor;
-        break;
-      case kMoveAbsolute:
-        m_cursor = n;
-        break;
-      case kMoveRelative:
-        m_cursor += n;
-        break;
-      default:
-        break;
-    }
+    m_cursor = MoveCursorRow(m_cursor, RowCount(), n, direction);
   }
   int32_t GetCount() override { return RowCount(); }
   int32_t GetNumRecs() override { return RowCount(); }
@@ -127,6 +108,48 @@ private:
 CFakeRecSet* MakeMotorRows(bool* deleted = nullptr) {
   return new CFakeRecSet({"ID", "NAME", "POWER"},
                          {{"7", "M1", "1.5"}, {"8", "M2", "2,25"}, {"9", "M3", "30000"}}, deleted);
+}
+
+// Every direction from inside, before and past the rows; moves beyond the rows stop one step
+// outside them, however far they reach.
+TEST(IRecSetTest, CursorRowOfEveryMove) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  struct CCase {
+    int32_t row;
+    int32_t n;
+    int16_t direction;
+    int32_t expected;
+  };
+  const CCase cases[] = {
+      {1, 0, kMoveNext, 2},
+      {2, 0, kMoveNext, 3},
+      {3, 0, kMoveNext, 3},
+      {1, 5, kMoveFirst, 0},
+      {0, 5, kMoveLast, 2},
+      {1, 0, kMovePrevious, 0},
+      {0, 0, kMovePrevious, -1},
+      {-1, 0, kMovePrevious, -1},
+      {3, 0, kMovePrevious, 2},
+      {-1, 0, kMoveNext, 0},
+      {0, 2, kMoveAbsolute, 2},
+      {0, 7, kMoveAbsolute, 3},
+      {2, -9, kMoveAbsolute, -1},
+      {2, -2, kMoveRelative, 0},
+      {1, kMax, kMoveRelative, 3},
+      {3, kMax, kMoveRelative, 3},
+      {1, kMin, kMoveRelative, -1},
+      {-1, kMin, kMoveRelative, -1},
+      {1, 4, 0, 1},
+      {1, 4, 99, 1},
+  };
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << ", n " << c.n << ", direction " << c.direction);
+    EXPECT_EQ(MoveCursorRow(c.row, 3, c.n, c.direction), c.expected);
+  }
+  // Without rows every move stands on no row, and the last row is before the first.
+  EXPECT_EQ(MoveCursorRow(0, 0, 0, kMoveLast), -1);
+  EXPECT_EQ(MoveCursorRow(0, 0, 0, kMoveNext), 0);
 }
 
 TEST(IRecSetTest, EmptyHandleAnswersNeutrally) {

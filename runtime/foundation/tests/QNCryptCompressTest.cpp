@@ -2,8 +2,8 @@
 //
 // Expected cipher texts and containers were made outside this code: the AES vectors are the
 // published ECB examples, the others come from the openssl command line and zlib's compress.
+#include "foundation/crypt/CCryptedFile.h"
 #include "foundation/crypt/QNCryptCompress.h"
-#include "foundation/data/CCryptedFile.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

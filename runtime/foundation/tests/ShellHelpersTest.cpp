@@ -1,5 +1,6 @@
 // ShellHelpersTest.cpp - tests of starting programs and documents and of the timed wait.
 #include "foundation/files/ShellHelpers.h"
+#include "platform/tests/support/ScopedEnvironment.h"
 #include "platform/tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -62,10 +63,6 @@ bool WaitForContent(const std::string& path) {
 
 class ShellHelpersTest : public testing::Test {
 protected:
-  void TearDown() override {
-    if (m_oldPath) setenv("PATH", m_oldPath->c_str(), 1);
-  }
-
   // Puts an xdg-open first in PATH that writes its arguments into "<folder>/opened".
   void InstallFakeOpener() {
     std::filesystem::create_directory(m_folder + "/bin");
@@ -74,13 +71,12 @@ protected:
                           << "mv '" << m_folder << "/opened.tmp' '" << m_folder << "/opened'\n";
     ASSERT_EQ(chmod(opener.c_str(), 0755), 0);
     const char* path = std::getenv("PATH");
-    m_oldPath = path != nullptr ? path : "";
-    setenv("PATH", (m_folder + "/bin:" + *m_oldPath).c_str(), 1);
+    m_path.emplace("PATH", m_folder + "/bin:" + (path != nullptr ? path : ""));
   }
 
   CTempFolder m_tempFolder{"shellhelpers"};
   const std::string m_folder = m_tempFolder.Path();
-  std::optional<std::string> m_oldPath;
+  std::optional<CScopedEnvironment> m_path;
 };
 
 TEST_F(ShellHelpersTest, TimeOutZeroWaitsOneSliceAndKills) {

@@ -20,6 +20,7 @@
 
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/web/IWebValueStore.h"
+#include "platform/tests/support/ScopedEnvironment.h"
 #include "platform/tests/support/TempFolder.h"
 
 namespace {
@@ -275,38 +276,8 @@ TEST(WebUtilsPortTest, PortsOutsideTheRangeAreNotProbed) {
   EXPECT_FALSE(FindFreeLocalPort(invalid));
 }
 
-// Sets the locale variables for one test and puts the old values back.
-class WebUtilsLanguageTest : public testing::Test {
-protected:
-  void SetUp() override {
-    for (const char* name : kNames) {
-      const char* value = std::getenv(name);
-      m_saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
-    }
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : m_saved) {
-      if (value.has_value())
-        setenv(name, value->c_str(), 1);
-      else
-        unsetenv(name);
-    }
-  }
-  static void SetLocaleVariables(const char* all, const char* messages, const char* lang) {
-    const char* values[] = {all, messages, lang};
-    for (int i = 0; i < 3; ++i) {
-      if (values[i] != nullptr)
-        setenv(kNames[i], values[i], 1);
-      else
-        unsetenv(kNames[i]);
-    }
-  }
-
-  static constexpr const char* kNames[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-  std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
-};
-
-TEST_F(WebUtilsLanguageTest, CodeFollowsTheLocaleVariables) {
+// The locale variables of each case are set for it alone and restored afterwards.
+TEST(WebUtilsLanguageTest, CodeFollowsTheLocaleVariables) {
   struct CCase {
     const char* all;
     const char* messages;
@@ -326,10 +297,14 @@ TEST_F(WebUtilsLanguageTest, CodeFollowsTheLocaleVariables) {
   };
   for (const CCase& c : cases) {
     SCOPED_TRACE(c.code);
-    SetLocaleVariables(c.all, c.messages, c.lang);
+    CScopedEnvironment all("LC_ALL", c.all);
+    CScopedEnvironment messages("LC_MESSAGES", c.messages);
+    CScopedEnvironment lang("LANG", c.lang);
     EXPECT_EQ(GetUserUILanguageCode(), c.code);
   }
-  SetLocaleVariables("de_CH.UTF-8", nullptr, nullptr);
+  CScopedEnvironment all("LC_ALL", "de_CH.UTF-8");
+  CScopedEnvironment messages("LC_MESSAGES", nullptr);
+  CScopedEnvironment lang("LANG", nullptr);
   EXPECT_EQ(GetUserUILanguageId(), 7);
 }
 

@@ -20,7 +20,7 @@
 #include "motion/tests/MotionTestSupport.h"
 #include "motion/tests/PictureTestSupport.h"
 #include "platform/tests/support/TempFolder.h"
-#include "selection-client/CDrive.h"
+#include "selection-client/data/CDrive.h"
 
 namespace {
 

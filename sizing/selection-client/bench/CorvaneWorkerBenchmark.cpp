@@ -17,9 +17,9 @@
 #include <string>
 
 #include "platform/automation/RegistrationStore.h"
-#include "selection-client/CCorvaneParameters.h"
-#include "selection-client/CCorvaneWorker.h"
-#include "selection-client/CDrives.h"
+#include "selection-client/corvane/CCorvaneParameters.h"
+#include "selection-client/corvane/CCorvaneWorker.h"
+#include "selection-client/data/CDrives.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // ABaseDirectFilterTest.cpp - the four direct-selection filters: page roots, blocks, the S1 speed
 // check and the linear family's enclosure and mounting.
-#include "selection-client/ABaseDirectFilter.h"
+#include "selection-client/filters/ABaseDirectFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
-#include "selection-client/CDirectServoLinearFilter.h"
+#include "selection-client/filters/CDirectServoLinearFilter.h"
 #include "selection-client/tests/FilterTestSupport.h"
 
 namespace {

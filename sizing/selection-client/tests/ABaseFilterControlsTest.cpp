@@ -1,6 +1,6 @@
 // ABaseFilterControlsTest.cpp - the filter's combo boxes, labels and check boxes in the page
 // values, on the invented catalogue; without a running worker every library request fails.
-#include "selection-client/ABaseFilter.h"
+#include "selection-client/filters/ABaseFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "catalogue/store/CQNSStore.h"
-#include "selection-client/ABaseDirectFilter.h"
-#include "selection-client/CCorvaneWorker.h"
-#include "selection-client/CDirectServoLinearFilter.h"
+#include "selection-client/corvane/CCorvaneWorker.h"
+#include "selection-client/filters/ABaseDirectFilter.h"
+#include "selection-client/filters/CDirectServoLinearFilter.h"
 #include "selection-client/tests/CorvaneTestEnvironment.h"
 #include "selection-client/tests/FilterTestSupport.h"
 

@@ -1,15 +1,15 @@
 // ABaseFilterTest.cpp - the common filter's checks, parameter block and store records, the drive's
 // option digit and the catalogue codes, on the invented catalogue.
-#include "selection-client/ABaseFilter.h"
+#include "selection-client/filters/ABaseFilter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
-#include "selection-client/ABaseDirectFilter.h"
-#include "selection-client/CDirectServoLinearFilter.h"
-#include "selection-client/CDrive.h"
+#include "selection-client/data/CDrive.h"
+#include "selection-client/filters/ABaseDirectFilter.h"
+#include "selection-client/filters/CDirectServoLinearFilter.h"
 #include "selection-client/tests/FilterTestSupport.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // ABaseTechnicalTesterTest.cpp - speed keys, the utilisation and curve checks of working points,
 // the test dispatch and the DC-bus calculator's access to the drive.
-#include "selection-client/ABaseTechnicalTester.h"
+#include "selection-client/search/ABaseTechnicalTester.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 
 #include "foundation/tests/support/LogCapture.h"
 #include "motion/evaluation/CSearchReport.h"
-#include "selection-client/ABaseDCBusCalculator.h"
-#include "selection-client/ACachedTechnicalSearchData.h"
-#include "selection-client/CDCBusValues.h"
-#include "selection-client/CDrive.h"
-#include "selection-client/CWorkingPointsData.h"
+#include "selection-client/data/CDCBusValues.h"
+#include "selection-client/data/CDrive.h"
+#include "selection-client/data/CWorkingPointsData.h"
+#include "selection-client/search/ABaseDCBusCalculator.h"
+#include "selection-client/search/ACachedTechnicalSearchData.h"
 #include "selection-client/tests/SelectionClientTestSupport.h"
 
 namespace {

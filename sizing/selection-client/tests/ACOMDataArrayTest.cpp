@@ -1,10 +1,10 @@
 // ACOMDataArrayTest.cpp - the conversion of the library's result arrays and the table operations,
 // seen through the working-point table, whose rows keep every value as it arrives.
-#include "selection-client/ACOMDataArray.h"
+#include "selection-client/data/ACOMDataArray.h"
 
 #include <gtest/gtest.h>
 
-#include "selection-client/CWorkingPointsData.h"
+#include "selection-client/data/CWorkingPointsData.h"
 #include "selection-client/tests/SelectionClientTestSupport.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // ADirectSelectionHandlerTest.cpp - the direct selection's handlers: the project record, copies,
 // the selection from the page, the short description and the family table.
-#include "selection-client/ADirectSelectionHandler.h"
+#include "selection-client/direct-selection/ADirectSelectionHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include "foundation/tests/support/LogCapture.h"
 #include "mechanics/axis/CAxisDesignController.h"
 #include "motion/evaluation/CSearchReport.h"
-#include "selection-client/ABaseDirectFilter.h"
-#include "selection-client/CDetailsAssistent.h"
-#include "selection-client/CDrive.h"
-#include "selection-client/CDrives.h"
-#include "selection-client/DirectSelectionHandlers.h"
+#include "selection-client/data/CDrive.h"
+#include "selection-client/data/CDrives.h"
+#include "selection-client/direct-selection/DirectSelectionHandlers.h"
+#include "selection-client/filters/ABaseDirectFilter.h"
+#include "selection-client/motor-selection/CDetailsAssistent.h"
 #include "selection-client/tests/FilterTestSupport.h"
 
 namespace {

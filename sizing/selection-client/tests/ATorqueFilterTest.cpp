@@ -1,5 +1,5 @@
 // ATorqueFilterTest.cpp - torque factors and inertia range in project records and page values.
-#include "selection-client/ATorqueFilter.h"
+#include "selection-client/filters/ATorqueFilter.h"
 
 #include <gtest/gtest.h>
 

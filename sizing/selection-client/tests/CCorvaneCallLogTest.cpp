@@ -1,5 +1,5 @@
 // CCorvaneCallLogTest.cpp - the call log's rotation and line formats, the wrapper's controller rule.
-#include "selection-client/CCorvaneCallLog.h"
+#include "selection-client/corvane/CCorvaneCallLog.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "selection-client/CCorvaneDLLWrapper.h"
-#include "selection-client/CCorvaneParameters.h"
+#include "selection-client/corvane/CCorvaneDLLWrapper.h"
+#include "selection-client/corvane/CCorvaneParameters.h"
 #include "selection-client/tests/CorvaneTestEnvironment.h"
 
 namespace {

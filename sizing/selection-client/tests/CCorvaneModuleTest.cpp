@@ -1,5 +1,5 @@
 // CCorvaneModuleTest.cpp - loading libcorvane.so by path, self-registration with the per-user retry.
-#include "selection-client/CCorvaneModule.h"
+#include "selection-client/corvane/CCorvaneModule.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // CCorvaneParametersTest.cpp - the parameter block's store layout, old files and range rules.
-#include "selection-client/CCorvaneParameters.h"
+#include "selection-client/corvane/CCorvaneParameters.h"
 
 #include <gtest/gtest.h>
 

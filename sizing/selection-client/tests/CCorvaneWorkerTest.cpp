@@ -1,5 +1,5 @@
 // CCorvaneWorkerTest.cpp - the worker thread with libcorvane.so registered into a test's own store.
-#include "selection-client/CCorvaneWorker.h"
+#include "selection-client/corvane/CCorvaneWorker.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +19,13 @@
 #include "platform/automation/RegistrationStore.h"
 #include "platform/process/Process.h"
 #include "platform/tests/support/ScopedEnvironment.h"
-#include "selection-client/CCorvaneDLLWrapper.h"
-#include "selection-client/CCorvaneModule.h"
-#include "selection-client/CCorvaneParameters.h"
-#include "selection-client/CDrive.h"
-#include "selection-client/CDrives.h"
-#include "selection-client/CWorkingPointsData.h"
-#include "selection-client/SelectionWorkerStartup.h"
+#include "selection-client/corvane/CCorvaneDLLWrapper.h"
+#include "selection-client/corvane/CCorvaneModule.h"
+#include "selection-client/corvane/CCorvaneParameters.h"
+#include "selection-client/corvane/SelectionWorkerStartup.h"
+#include "selection-client/data/CDrive.h"
+#include "selection-client/data/CDrives.h"
+#include "selection-client/data/CWorkingPointsData.h"
 #include "selection-client/tests/CorvaneTestEnvironment.h"
 
 namespace {

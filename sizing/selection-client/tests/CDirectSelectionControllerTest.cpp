@@ -1,4 +1,4 @@
-#include "selection-client/CDirectSelectionController.h"
+#include "selection-client/direct-selection/CDirectSelectionController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // CDriveTest.cpp - the drive record: number texts, missing values, markers, follow-up parameters,
 // equality, the store layout of the project files and the XML description.
-#include "selection-client/CDrive.h"
+#include "selection-client/data/CDrive.h"
 
 #include <gtest/gtest.h>
 

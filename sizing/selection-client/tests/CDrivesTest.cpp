@@ -1,6 +1,6 @@
 // CDrivesTest.cpp - the result list: conversion into drives, the list drives' shared columns, the
 // project-file layout, the page table and the lists for script callers.
-#include "selection-client/CDrives.h"
+#include "selection-client/data/CDrives.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "foundation/log/QNLogTrace.h"
-#include "selection-client/CCorvaneParameters.h"
-#include "selection-client/CDCBusValues.h"
-#include "selection-client/CDrive.h"
-#include "selection-client/CWorkingPointsData.h"
+#include "selection-client/corvane/CCorvaneParameters.h"
+#include "selection-client/data/CDCBusValues.h"
+#include "selection-client/data/CDrive.h"
+#include "selection-client/data/CWorkingPointsData.h"
 #include "selection-client/tests/SelectionClientTestSupport.h"
 
 namespace {

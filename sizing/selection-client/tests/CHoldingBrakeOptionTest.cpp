@@ -1,6 +1,6 @@
 // CHoldingBrakeOptionTest.cpp - the brake choice on the page: its values and its choice list in
 // the value store.
-#include "selection-client/CHoldingBrakeOption.h"
+#include "selection-client/filters/CHoldingBrakeOption.h"
 
 #include <gtest/gtest.h>
 

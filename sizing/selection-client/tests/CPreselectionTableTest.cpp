@@ -1,10 +1,10 @@
 // CPreselectionTableTest.cpp - brake search, value reading and preselection on an invented table.
-#include "selection-client/CPreselectionTable.h"
+#include "selection-client/filters/CPreselectionTable.h"
 
 #include "catalogue/objects/CQNTechvalue.h"
 #include "catalogue/store/CQNSStore.h"
-#include "selection-client/CBrakeValues.h"
-#include "selection-client/CHoldingBrakeOption.h"
+#include "selection-client/data/CBrakeValues.h"
+#include "selection-client/filters/CHoldingBrakeOption.h"
 #include "selection-client/tests/SelectionClientTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 // CPreselectionTest.cpp - the preselection of offered motor types over an invented table.
-#include "selection-client/CPreselection.h"
+#include "selection-client/motor-selection/CPreselection.h"
 
 #include <gtest/gtest.h>
 
 #include "foundation/data/CDBServer.h"
 #include "foundation/text/CLunexStringList.h"
 #include "platform/tests/support/TempFolder.h"
-#include "selection-client/ABaseDirectFilter.h"
-#include "selection-client/CCorvaneParameters.h"
-#include "selection-client/CDirectServoLinearFilter.h"
-#include "selection-client/CPreselectionTable.h"
+#include "selection-client/corvane/CCorvaneParameters.h"
+#include "selection-client/filters/ABaseDirectFilter.h"
+#include "selection-client/filters/CDirectServoLinearFilter.h"
+#include "selection-client/filters/CPreselectionTable.h"
 #include "selection-client/tests/SelectionClientTestSupport.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // CWorkingPointsDataTest.cpp - the working points' store layout and the lookup by speed text.
-#include "selection-client/CWorkingPointsData.h"
+#include "selection-client/data/CWorkingPointsData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "selection-client/ADirectSelectionHandler.h"
+#include "selection-client/direct-selection/ADirectSelectionHandler.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "foundation/text/CLunexStringList.h"
-#include "selection-client/DetailsLine.h"
+#include "selection-client/motor-selection/DetailsLine.h"
 #include "selection-client/tests/DirectSelectionTestSupport.h"
 
 namespace {

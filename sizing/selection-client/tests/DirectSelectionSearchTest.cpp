@@ -1,12 +1,13 @@
-#include "selection-client/ADirectSelectionHandler.h"
+#include "selection-client/direct-selection/ADirectSelectionHandler.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "motion/evaluation/CSearchReport.h"
-#include "selection-client/CCorvaneWorker.h"
-#include "selection-client/CWorkingPointsData.h"
+#include "selection-client/corvane/CCorvaneDLLWrapper.h"
+#include "selection-client/corvane/CCorvaneWorker.h"
+#include "selection-client/data/CWorkingPointsData.h"
 #include "selection-client/tests/CorvaneTestEnvironment.h"
 #include "selection-client/tests/DirectSelectionTestSupport.h"
 

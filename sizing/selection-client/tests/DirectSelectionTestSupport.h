@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "catalogue/store/CQNSStore.h"
-#include "selection-client/ABaseDirectFilter.h"
-#include "selection-client/CCorvaneParameters.h"
-#include "selection-client/CDrive.h"
-#include "selection-client/CDrives.h"
-#include "selection-client/DirectSelectionHandlers.h"
-#include "selection-client/IDirectSelectionServices.h"
+#include "selection-client/corvane/CCorvaneParameters.h"
+#include "selection-client/data/CDrive.h"
+#include "selection-client/data/CDrives.h"
+#include "selection-client/direct-selection/DirectSelectionHandlers.h"
+#include "selection-client/direct-selection/IDirectSelectionServices.h"
+#include "selection-client/filters/ABaseDirectFilter.h"
 #include "selection-client/tests/FilterTestSupport.h"
 
 inline constexpr const char* kDirectSelectionTranslations = R"(

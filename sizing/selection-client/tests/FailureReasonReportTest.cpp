@@ -1,6 +1,6 @@
 // FailureReasonReportTest.cpp - the failure report: the title, the explanations of an empty
 // search, the sections of each family and their counts, and the report file.
-#include "selection-client/FailureReasonReport.h"
+#include "selection-client/search/FailureReasonReport.h"
 
 #include <gtest/gtest.h>
 

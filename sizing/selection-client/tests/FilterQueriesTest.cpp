@@ -1,5 +1,5 @@
 // FilterQueriesTest.cpp - the filters' choice lists on invented logic and tolerance tables.
-#include "selection-client/FilterQueries.h"
+#include "selection-client/filters/FilterQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include "foundation/data/CDBServer.h"
 #include "foundation/text/CLunexStringList.h"
 #include "platform/tests/support/TempFolder.h"
-#include "selection-client/CCorvaneDLLWrapper.h"
-#include "selection-client/CCorvaneWorker.h"
-#include "selection-client/SelectionCatalogueData.h"
+#include "selection-client/corvane/CCorvaneDLLWrapper.h"
+#include "selection-client/corvane/CCorvaneWorker.h"
+#include "selection-client/data/SelectionCatalogueData.h"
 #include "selection-client/tests/CorvaneTestEnvironment.h"
 #include "selection-client/tests/SelectionClientTestSupport.h"
 

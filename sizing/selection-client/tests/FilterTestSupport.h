@@ -12,12 +12,13 @@
 
 #include "foundation/text/CLunexStringList.h"
 #include "foundation/text/StoreKeys.h"
-#include "selection-client/CHoldingBrakeOption.h"
-#include "selection-client/CPreselectionTable.h"
-#include "selection-client/FilterQueries.h"
-#include "selection-client/IPreferredTypeSets.h"
-#include "selection-client/ISelectionApplicationData.h"
-#include "selection-client/SelectionCatalogueData.h"
+#include "selection-client/corvane/SelectionCatalogueLoader.h"
+#include "selection-client/data/ISelectionApplicationData.h"
+#include "selection-client/data/SelectionCatalogueData.h"
+#include "selection-client/filters/CHoldingBrakeOption.h"
+#include "selection-client/filters/CPreselectionTable.h"
+#include "selection-client/filters/FilterQueries.h"
+#include "selection-client/filters/IPreferredTypeSets.h"
 #include "selection-client/tests/SelectionClientTestSupport.h"
 
 // Rotary family "QBR" with two drive families, the small-servo family "QSM" with one, the family

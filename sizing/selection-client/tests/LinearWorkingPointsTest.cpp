@@ -1,5 +1,5 @@
 // LinearWorkingPointsTest.cpp - working points of linear motors read off their curves.
-#include "selection-client/LinearWorkingPoints.h"
+#include "selection-client/data/LinearWorkingPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "catalogue/objects/CVariant.h"
 #include "host/curves/CCharacteristicCurveTable.h"
-#include "selection-client/CWorkingPointsData.h"
+#include "selection-client/data/CWorkingPointsData.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // StringListConversionsTest.cpp - texts to and from the library's arrays and ":"-joined answers.
-#include "selection-client/StringListConversions.h"
+#include "selection-client/corvane/StringListConversions.h"
 
 #include <gtest/gtest.h>
 

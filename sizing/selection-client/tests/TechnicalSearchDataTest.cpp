@@ -1,6 +1,6 @@
 // TechnicalSearchDataTest.cpp - search data and their caches: ownership of the cache map, copies,
 // comparison, the container in the project and the linear data's motion-profile trace.
-#include "selection-client/ALinearTechnicalSearchData.h"
+#include "selection-client/search/ALinearTechnicalSearchData.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/controllers/MechanicsControllerKinds.h"
 #include "mechanics/framework/PageUtilities.h"
-#include "selection-client/CDirectSelectionController.h"
+#include "selection-client/direct-selection/CDirectSelectionController.h"
 #include "shell/app/AOstryHaldorDriveHandler.h"
 #include "shell/app/ControllerFactories.h"
 #include "shell/data/CAdress.h"

@@ -3,7 +3,7 @@
 
 #include "foundation/text/CLunexStringList.h"
 #include "mechanics/framework/PageUtilities.h"
-#include "selection-client/CPreselection.h"
+#include "selection-client/motor-selection/CPreselection.h"
 #include "shell/app/AOstryHaldorCatalog.h"
 #include "shell/app/AOstryHaldorDriveHandler.h"
 #include "shell/data/AOstryHaldorDataServer.h"

@@ -2,7 +2,7 @@
 // catalogue's default headers, the preselection switch and table, and the end of a selection.
 #pragma once
 
-#include "selection-client/IDirectSelectionServices.h"
+#include "selection-client/direct-selection/IDirectSelectionServices.h"
 
 class AOstryHaldorCatalog;
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "shell/pictures/GifBlocks.h"
 #include "shell/windows/CPictureEx.h"
-#include "shell/windows/GifBlocks.h"
 
 namespace {
 

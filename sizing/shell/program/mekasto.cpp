@@ -7,9 +7,9 @@
 // start-up that failed and 0 otherwise. "--help" and a refused option end the program before
 // anything starts (status 0 and 2).
 #include "host/app/ProgramOptions.h"
-#include "selection-client/CCorvaneWorker.h"
-#include "selection-client/ISelectionApplicationData.h"
-#include "selection-client/SelectionCatalogueData.h"
+#include "selection-client/corvane/CCorvaneWorker.h"
+#include "selection-client/corvane/SelectionCatalogueLoader.h"
+#include "selection-client/data/ISelectionApplicationData.h"
 #include "shell/app/AOstryHaldorApp.h"
 #include "shell/app/SelectionWorkerControl.h"
 #include "shell/data/CMekastoDataServer.h"

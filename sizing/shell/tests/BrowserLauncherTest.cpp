@@ -8,7 +8,7 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "host/tests/HostTestSupport.h"
-#include "shell/tests/EnvironmentValue.h"
+#include "platform/tests/support/ScopedEnvironment.h"
 
 TEST(BrowserLauncherTest, OnlyWebAddressesAndDocumentsLeave) {
   const struct {
@@ -41,14 +41,14 @@ TEST(BrowserLauncherTest, TheOpenerGetsTheTargetAsOneArgument) {
   const std::string record = folder.PathOf("opened");
   folder.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> \"" + record + "\"\n");
   std::filesystem::permissions(folder.PathOf("bin/xdg-open"), std::filesystem::perms::owner_all);
-  const CEnvironmentValue path("PATH", folder.PathOf("bin") + ":/usr/bin:/bin");
+  const CScopedEnvironment path("PATH", folder.PathOf("bin") + ":/usr/bin:/bin");
   {
-    const CEnvironmentValue noDisplay("DISPLAY", "");
-    const CEnvironmentValue noWayland("WAYLAND_DISPLAY", "");
+    const CScopedEnvironment noDisplay("DISPLAY", "");
+    const CScopedEnvironment noWayland("WAYLAND_DISPLAY", "");
     EXPECT_FALSE(LaunchAddress("http://x/"));
     EXPECT_NE(scope.LogText().find("[APP: not opened, no display: http://x/]"), std::string::npos);
   }
-  const CEnvironmentValue display("DISPLAY", ":99");
+  const CScopedEnvironment display("DISPLAY", ":99");
   EXPECT_FALSE(LaunchAddress("file:///home/u/run.sh"));
   ASSERT_TRUE(LaunchAddress("http://x/$(id);"));
   for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)

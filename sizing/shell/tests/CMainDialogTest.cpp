@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/tests/EnvironmentValue.h"
+#include "platform/tests/support/ScopedEnvironment.h"
 #include "shell/windows/AppDataFolder.h"
 
 TEST(CMainDialogTest, TextsAndTooltip) {
@@ -42,8 +42,8 @@ TEST(CMainDialogTest, MinimizeToTrayAndBack) {
 }
 
 TEST(CMainDialogTest, AppDataFoldersFollowTheXdgVariables) {
-  const CEnvironmentValue config("XDG_CONFIG_HOME", "/tmp/user-config");
-  const CEnvironmentValue shared("XDG_DATA_DIRS", "/srv/shared:/usr/share");
+  const CScopedEnvironment config("XDG_CONFIG_HOME", "/tmp/user-config");
+  const CScopedEnvironment shared("XDG_DATA_DIRS", "/srv/shared:/usr/share");
   EXPECT_EQ(GetAppDataFolder(false), "/tmp/user-config");
   EXPECT_EQ(GetAppDataFolder(true), "/srv/shared");
 }

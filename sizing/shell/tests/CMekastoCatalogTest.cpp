@@ -9,7 +9,7 @@
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/controllers/CMechanicsController.h"
 #include "mechanics/framework/CBaseController.h"
-#include "selection-client/CDirectSelectionController.h"
+#include "selection-client/direct-selection/CDirectSelectionController.h"
 #include "shell/app/ControllerFactories.h"
 #include "shell/data/AOstryHaldorDataServer.h"
 #include "shell/data/CDefaultUnits.h"

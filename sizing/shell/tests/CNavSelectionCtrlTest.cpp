@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/tests/support/TempFolder.h"
+#include "shell/pictures/CRgbRaster.h"
 #include "shell/windows/CNavSelectionController.h"
-#include "shell/windows/CRgbRaster.h"
 
 namespace {
 

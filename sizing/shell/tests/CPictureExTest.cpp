@@ -6,8 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include "shell/pictures/GifBlocks.h"
 #include "shell/tests/GifTestSupport.h"
-#include "shell/windows/GifBlocks.h"
 
 namespace {
 

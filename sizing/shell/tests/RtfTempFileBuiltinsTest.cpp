@@ -1,4 +1,4 @@
-#include "shell/net/RtfTempFileBuiltins.h"
+#include "shell/reports/RtfTempFileBuiltins.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -6,16 +6,18 @@
 #
 # Usage: first-meeting.sh PROGRAM_FOLDER
 # The program folder is copied first, so this run's logs, user settings and projects stay apart.
-# Every wait is bounded; the program is ended on every path out of the script.
+# Every wait is bounded; the program is ended on every path out of the script (program-run.sh).
 set -euo pipefail
 
 source_folder=${1:?usage: first-meeting.sh PROGRAM_FOLDER}
 work=$(mktemp -d "${TMPDIR:-/tmp}/mekasto-first-meeting.XXXXXX")
-pid=
+tools=$(dirname "$0")/../../../tools
+# shellcheck source-path=SCRIPTDIR source=../../../tools/program-run.sh
+source "$tools/program-run.sh"
 
 fail() {
   echo "first-meeting: $*" >&2
-  for file in "$work/program/logfile.txt" "$work/stderr.txt" "$work/stdout.txt" "$work/start.html"; do
+  for file in "$work/program/logfile.txt" "$work/program.stderr" "$work/program.stdout" "$work/start.html"; do
     if [ -s "$file" ]; then
       echo "--- last lines of ${file#"$work"/}" >&2
       tail -n 40 "$file" >&2
@@ -25,10 +27,7 @@ fail() {
 }
 
 cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
+  kill_program
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -40,20 +39,17 @@ done
 [ -d "$work/program/projects" ] || fail "the program folder has no folder projects"
 [ -z "$(ls -A "$work/program/projects")" ] || fail "the folder projects is not empty"
 
-first_port=$((20000 + RANDOM % 20000))
-env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" TMPDIR="$work" \
-  HOME="$work" "$work/program/mekasto" "--port=$first_port" >"$work/stdout.txt" 2>"$work/stderr.txt" &
-pid=$!
-
+start_program "$work/program"
+port=$program_port
+# The program prints the address a user opens, on the port its server listens on.
 address=
-for _ in $(seq 1 600); do
-  address=$(grep -oE 'http://127\.0\.0\.1:[0-9]+/[^ ]*' "$work/stdout.txt" 2>/dev/null | head -n 1 || true)
-  [ -n "$address" ] && grep -qF "[SOCKETSERVER: server ready]" "$work/program/logfile.txt" 2>/dev/null && break
-  kill -0 "$pid" 2>/dev/null || fail "the program ended before its server was ready"
+for _ in $(seq 1 100); do
+  address=$(grep -oE 'http://127\.0\.0\.1:[0-9]+/[^ ]*' "$work/program.stdout" 2>/dev/null | head -n 1 || true)
+  [ -n "$address" ] && break
   sleep 0.1
 done
-[ -n "$address" ] || fail "no start address on stdout within 60 s"
-port=$(echo "$address" | sed -E 's|http://127\.0\.0\.1:([0-9]+)/.*|\1|')
+[ -n "$address" ] || fail "no start address on stdout within 10 s of the server being ready"
+[[ "$address" == "http://127.0.0.1:$port/"* ]] || fail "the start address $address is not on port $port"
 
 answer=$(curl -s -o "$work/start.html" -w '%{http_code} %{content_type}' --max-time 30 "$address")
 case "$answer" in
@@ -61,7 +57,7 @@ case "$answer" in
   *) fail "the start address answered '$answer'" ;;
 esac
 grep -qF "Welcome to Mekasto" "$work/start.html" || fail "the start page lacks its welcome text"
-"$(dirname "$0")/../../../tools/check-served-types.sh" "http://127.0.0.1:$port" "$work/program/htdocs" ||
+"$tools/check-served-types.sh" "http://127.0.0.1:$port" "$work/program/htdocs" ||
   fail "a static file is answered with the wrong type"
 grep -qF "Active project: unnamed" "$work/start.html" || fail "the start page lacks the active project"
 session=$(sed -n 's/.*name="sessionid" value="\([^"]*\)".*/\1/p' "$work/start.html" | head -n 1)
@@ -138,13 +134,6 @@ grep -qF "value=\"$session\"" <<<"$back" && fail "a cookie holding more than an 
 
 curl -s --max-time 30 --data-urlencode "sessionid=$session" --data-urlencode "stateid=2" \
   --data-urlencode "QNSUBMITEVENT=IDC_EXIT_BUTTON" "http://127.0.0.1:$port/quin" >/dev/null || true
-for _ in $(seq 1 300); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the exit button did not end the program"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+wait_for_program_end "the exit button did not end the program"
+[ "$program_status" -eq 0 ] || fail "the program ended with status $program_status"
 echo "first-meeting: passed"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "shell/windows/CRgbRaster.h"
+#include "shell/pictures/CRgbRaster.h"
 #include "shell/windows/ColorSetting.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <memory>
 
+#include "shell/pictures/CRgbRaster.h"
 #include "shell/windows/CNavSelectionController.h"
-#include "shell/windows/CRgbRaster.h"
 
 namespace {
 

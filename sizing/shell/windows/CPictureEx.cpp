@@ -7,7 +7,7 @@
 #include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
 #include "shell/ShellLimits.h"
-#include "shell/windows/GifBlocks.h"
+#include "shell/pictures/GifBlocks.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
-#include "shell/windows/CDIB.h"
-#include "shell/windows/CRgbRaster.h"
+#include "shell/pictures/CDIB.h"
+#include "shell/pictures/CRgbRaster.h"
 #include "shell/windows/CShellWindow.h"
 
 struct CPictureFrame {

@@ -170,7 +170,9 @@ class MekastoProgram:
     the work folder and no display (the address is not handed to a desktop browser). It returns
     once the log says "server ready". stop() ends it; as a context manager the program is stopped
     on every way out. The copy keeps this run's log, settings, database rows and project files
-    apart from the build and from every other test.
+    apart from the build and from every other test. The shell scripts that start a program folder
+    (first-meeting.sh, the demo's first-page.sh) do it by the same rules through
+    tools/program-run.sh; a change to one belongs in the other.
     """
 
     def __init__(self, program_folder, work_folder, arguments=()):

@@ -1,0 +1,71 @@
+// CDrives.h - the list of drive combinations a combination request returns and a search keeps.
+//
+// A result table whose rows are drive records. Besides the table operations it saves itself with
+// the project and writes the result table of the selection pages into the value store, or as
+// plain lists of texts for script callers. The page table leaves out the library's row number
+// "ZeilenNummer", shows the cooling column as the cooling number of the drive's settings and the
+// motor column as the displayed motor; with utilisation it starts with two utilisation columns,
+// of force for a linear-motor list (headers "Fmax" and "vFmax"), of torque otherwise.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "selection-client/data/ACOMDataArray.h"
+
+class CDCBusValues;
+class CDrive;
+class CDriveColumns;
+struct SAFEARRAY;
+
+class CDrives : public ACOMDataArray {
+public:
+  CDrives() = default;
+  CDrives(const CDrives& other) = default;
+
+  // The table's conversion; the drives it makes start from the not-computed DC-bus values of
+  // the first one (their unit look-ups answer the same within one conversion).
+  [[nodiscard]] bool FromSafeArray(SAFEARRAY* array, int32_t listType, bool append) override;
+  // A drive for the current headers: the drives made for the same headers share their names.
+  [[nodiscard]] ACOMData* CreateRow() override;
+
+  // Take ownership; a null drive is ignored. InsertFront makes the drive row 0 (the simulated
+  // drive of a search).
+  void Append(CDrive* drive);
+  void InsertFront(CDrive* drive);
+  // Deletes the rows from count on and answers true for 0 <= count <= the number of rows;
+  // otherwise false and nothing changes.
+  [[nodiscard]] bool TruncateTo(int count);
+  // The row at the index when it is a drive; null otherwise.
+  CDrive* GetDrive(int index) const;
+
+  // Below the path: "HEADER_SIZE", "HEADERS.HEADER[i]", "RESULT_ARRAY_SIZE" (every row counts)
+  // and each drive's record at "RESULTS.RESULT_ARRAY[i]", i its position. Always true.
+  [[nodiscard]] bool Save(const CLunexString& path) const;
+  // Empties the list, then reads what Save writes; drives whose record has no values are dropped.
+  // True without "HEADER_SIZE" or without "RESULT_ARRAY_SIZE"; otherwise true when at least one
+  // drive was loaded.
+  [[nodiscard]] bool Load(const CLunexString& path);
+
+  // The page table at the path (whatever was there removed first): "HEADER[n].TITLE" and
+  // ".TOOLTIP" per shown column, and per drive j "DRIVES[j].userdata", ".style" ("DriveInvalid"
+  // for an invalid drive) and ".ATTRIBUTE[k]" per shown column. Titles are the translation of
+  // "HEADER_" and the column name, or the bare name when there is none. Nothing is written
+  // without rows or headers.
+  void WriteTable(const CLunexString& path, bool withoutUtilization) const;
+  // The shown columns' titles of the headers, appended to titles; nothing without headers.
+  void WriteHeaders(const CLunexStringList& headers, CLunexStringList& titles, bool withoutUtilization) const;
+  // One list of texts per drive, as the page table's attributes, appended to rows; nothing
+  // without rows.
+  void WriteRows(std::vector<CLunexStringList>& rows, bool withoutUtilization) const;
+
+private:
+  // The columns of the headers the last row was made for.
+  std::shared_ptr<const CDriveColumns> m_columns;
+  // While FromSafeArray runs: the DC-bus values of its first drive, once made.
+  bool m_converting = false;
+  // While FromSafeArray runs: m_columns were made from or compared with its headers.
+  bool m_columnsMatchConversion = false;
+  std::shared_ptr<const CDCBusValues> m_convertedDCBusValues;
+};

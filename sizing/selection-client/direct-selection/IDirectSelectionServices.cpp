@@ -1,0 +1,15 @@
+// IDirectSelectionServices.cpp - the installed shell services of the direct selection.
+#include "selection-client/direct-selection/IDirectSelectionServices.h"
+
+namespace {
+IDirectSelectionServices* g_directSelectionServices = nullptr;
+IDirectSelectionProgress* g_directSelectionProgress = nullptr;
+}  // namespace
+
+IDirectSelectionServices* GetDirectSelectionServices() { return g_directSelectionServices; }
+
+void SetDirectSelectionServices(IDirectSelectionServices* services) { g_directSelectionServices = services; }
+
+IDirectSelectionProgress* GetDirectSelectionProgress() { return g_directSelectionProgress; }
+
+void SetDirectSelectionProgress(IDirectSelectionProgress* progress) { g_directSelectionProgress = progress; }

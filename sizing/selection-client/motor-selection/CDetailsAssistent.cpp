@@ -1,0 +1,43 @@
+// CDetailsAssistent.cpp - the references and the drive's texts.
+#include "selection-client/motor-selection/CDetailsAssistent.h"
+
+#include "mechanics/framework/PageUtilities.h"
+#include "selection-client/data/CDrive.h"
+#include "selection-client/filters/ABaseFilter.h"
+
+CLunexString CDetailsAssistent::GetCoolingText() const {
+  if (m_drive == nullptr) return CLunexString();
+  if (m_drive->IsSimulated()) return Translate("DRIVE_WITHOUT");
+  CLunexString key;
+  key.Format("COOLING_%d", static_cast<int>(m_drive->GetSettings().cooling));
+  return Translate(key);
+}
+
+void CDetailsAssistent::Init(CDrive* drive, CAxisDesignController* axis, ABaseFilter* filter,
+                             ABaseTechnicalSearchData* searchData) {
+  m_axis = axis;
+  Reinit(drive, filter, searchData);
+}
+
+void CDetailsAssistent::Reinit(CDrive* drive, ABaseFilter* filter, ABaseTechnicalSearchData* searchData) {
+  m_drive = drive;
+  m_filter = filter;
+  m_searchData = searchData;
+}
+
+CLunexString CDetailsAssistent::GetSeries() const {
+  if (m_drive != nullptr && m_drive->IsSimulated()) return Translate("DRIVE_WITHOUT");
+  return m_filter == nullptr ? CLunexString() : m_filter->GetDriveFamily();
+}
+
+CLunexString CDetailsAssistent::GetMotorType() const {
+  return m_drive == nullptr ? CLunexString() : m_drive->GetMotorOrUIMotor();
+}
+
+CLunexString CDetailsAssistent::GetControllerType() const {
+  return m_drive == nullptr ? CLunexString() : m_drive->GetRegulator();
+}
+
+CLunexString CDetailsAssistent::GetAdditionalComponent() const {
+  return m_drive == nullptr ? CLunexString() : m_drive->GetAdditionalComponents();
+}

@@ -1,0 +1,26 @@
+// ALinearTechnicalSearchData.cpp - comparison and the motion-profile trace of linear search data.
+#include "selection-client/search/ALinearTechnicalSearchData.h"
+
+#include "motion/controller/StandInProfileControllers.h"
+#include "motion/evaluation/CSearchReport.h"
+#include "motion/evaluation/ProfileEvaluation.h"
+
+bool ALinearTechnicalSearchData::IsEqual(const ABaseTechnicalSearchData* other) const {
+  if (!ACachedTechnicalSearchData::IsEqual(other)) return false;
+  const auto* linear = dynamic_cast<const ALinearTechnicalSearchData*>(other);
+  return linear != nullptr && m_movedMass == linear->m_movedMass && m_furtherValue == linear->m_furtherValue;
+}
+
+bool ALinearTechnicalSearchData::TraceMotionProfile(const CBaseController* profileController,
+                                                    CSearchReport& report) {
+  const auto* standard = dynamic_cast<const CStandardMotionProfileController*>(profileController);
+  if (standard == nullptr) return false;
+  if (standard->GetMotionProfile().GetPhaseCount() == 0) {
+    report.AddLine(" no detailed Motionprofile present.");
+    return false;
+  }
+  // Phases the evaluation does not cover leave the table short; the profile is still detailed.
+  (void)BuildPhaseTable(m_phaseTable, standard);
+  ::TraceMotionProfile(report, m_phaseTable);
+  return true;
+}

@@ -1,0 +1,147 @@
+// CDIB.cpp - pictures decoded by FreeImage, kept as 32-bit pixels.
+#include "shell/pictures/CDIB.h"
+
+#include <FreeImage.h>
+
+#include <mutex>
+#include <string>
+
+#include "platform/files/FileSystem.h"
+#include "shell/pictures/CRgbRaster.h"
+
+namespace {
+
+void InitialiseFreeImageOnce() {
+  // FreeImage counts its initialisations, so the library's own start-up and this one agree.
+  static std::once_flag once;
+  std::call_once(once, [] { FreeImage_Initialise(FALSE); });
+}
+
+// The formats of the system's picture loader that pictures in memory come in.
+bool IsPictureLoaderFormat(FREE_IMAGE_FORMAT format) {
+  return format == FIF_BMP || format == FIF_JPEG || format == FIF_ICO || format == FIF_GIF;
+}
+
+bool HasAtMostPixels(FIBITMAP* bitmap, int64_t maxPixels) {
+  return static_cast<int64_t>(FreeImage_GetWidth(bitmap)) * FreeImage_GetHeight(bitmap) <= maxPixels;
+}
+
+}  // namespace
+
+CDIB::~CDIB() { Release(); }
+
+void CDIB::Release() {
+  if (m_bitmap != nullptr) FreeImage_Unload(m_bitmap);
+  m_bitmap = nullptr;
+  m_width = 0;
+  m_height = 0;
+}
+
+bool CDIB::Adopt(FIBITMAP* decoded) {
+  Release();
+  if (decoded == nullptr) return false;
+  FIBITMAP* converted = FreeImage_GetBPP(decoded) == 32 && FreeImage_GetImageType(decoded) == FIT_BITMAP
+                            ? decoded
+                            : FreeImage_ConvertTo32Bits(decoded);
+  if (converted != decoded) FreeImage_Unload(decoded);
+  if (converted == nullptr) return false;
+  m_bitmap = converted;
+  m_width = static_cast<int>(FreeImage_GetWidth(converted));
+  m_height = static_cast<int>(FreeImage_GetHeight(converted));
+  return true;
+}
+
+bool CDIB::LoadFromFile(const CLunexString& path) {
+  InitialiseFreeImageOnce();
+  const std::string systemPath = ToSystemPath(path);
+  FREE_IMAGE_FORMAT format = FreeImage_GetFileType(systemPath.c_str(), 0);
+  if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(systemPath.c_str());
+  if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) {
+    Release();
+    return false;
+  }
+  return Adopt(FreeImage_Load(format, systemPath.c_str(), 0));
+}
+
+bool CDIB::LoadFromMemory(const uint8_t* data, size_t size, bool composeGif, int64_t maxPixels) {
+  InitialiseFreeImageOnce();
+  Release();
+  if (data == nullptr || size == 0 || size > 0xFFFFFFFFu) return false;
+  // FreeImage only reads from the stream; the cast drops the const it does not declare.
+  FIMEMORY* stream = FreeImage_OpenMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size));
+  if (stream == nullptr) return false;
+  const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream, static_cast<int>(size));
+  FIBITMAP* decoded = nullptr;
+  bool fits = IsPictureLoaderFormat(format);
+  if (fits && FreeImage_FIFSupportsNoPixels(format)) {
+    FreeImage_SeekMemory(stream, 0, SEEK_SET);
+    FIBITMAP* header = FreeImage_LoadFromMemory(format, stream, FIF_LOAD_NOPIXELS);
+    fits = header != nullptr && HasAtMostPixels(header, maxPixels);
+    if (header != nullptr) FreeImage_Unload(header);
+  }
+  FreeImage_SeekMemory(stream, 0, SEEK_SET);
+  if (fits)
+    decoded = FreeImage_LoadFromMemory(format, stream, format == FIF_GIF && composeGif ? GIF_PLAYBACK : 0);
+  FreeImage_CloseMemory(stream);
+  if (decoded != nullptr && !HasAtMostPixels(decoded, maxPixels)) {
+    FreeImage_Unload(decoded);
+    decoded = nullptr;
+  }
+  return Adopt(decoded);
+}
+
+bool CDIB::Create(int width, int height) {
+  InitialiseFreeImageOnce();
+  Release();
+  if (width < 1 || height < 1) return false;
+  FIBITMAP* bitmap =
+      FreeImage_Allocate(width, height, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
+  if (bitmap == nullptr) return false;
+  m_bitmap = bitmap;
+  m_width = width;
+  m_height = height;
+  for (int y = 0; y < height; ++y) {
+    BYTE* line = FreeImage_GetScanLine(m_bitmap, y);
+    for (int x = 0; x < width; ++x) line[x * 4 + FI_RGBA_ALPHA] = 0xFF;
+  }
+  return true;
+}
+
+uint32_t CDIB::GetPixelColor(int x, int y) const {
+  if (m_bitmap == nullptr || x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
+  const BYTE* pixel = FreeImage_GetScanLine(m_bitmap, m_height - 1 - y) + x * 4;
+  return static_cast<uint32_t>(pixel[FI_RGBA_RED]) | static_cast<uint32_t>(pixel[FI_RGBA_GREEN]) << 8 |
+         static_cast<uint32_t>(pixel[FI_RGBA_BLUE]) << 16;
+}
+
+bool CDIB::IsTransparent(int x, int y) const {
+  if (m_bitmap == nullptr || x < 0 || y < 0 || x >= m_width || y >= m_height) return true;
+  return FreeImage_GetScanLine(m_bitmap, m_height - 1 - y)[x * 4 + FI_RGBA_ALPHA] == 0;
+}
+
+void CDIB::DrawTo(CRgbRaster& surface, int left, int top, int width, int height) const {
+  if (m_bitmap == nullptr || width <= 0 || height <= 0) return;
+  for (int row = 0; row < height; ++row) {
+    const int sourceY = static_cast<int>(static_cast<int64_t>(row) * m_height / height);
+    for (int column = 0; column < width; ++column) {
+      const int sourceX = static_cast<int>(static_cast<int64_t>(column) * m_width / width);
+      if (!IsTransparent(sourceX, sourceY))
+        surface.SetPixel(left + column, top + row, GetPixelColor(sourceX, sourceY));
+    }
+  }
+}
+
+bool CDIB::CopyFrom(const CRgbRaster& surface) {
+  if (m_bitmap == nullptr || surface.GetWidth() != m_width || surface.GetHeight() != m_height) return false;
+  for (int y = 0; y < m_height; ++y) {
+    BYTE* line = FreeImage_GetScanLine(m_bitmap, m_height - 1 - y);
+    for (int x = 0; x < m_width; ++x) {
+      const uint32_t colour = surface.GetPixel(x, y);
+      line[x * 4 + FI_RGBA_RED] = static_cast<BYTE>(colour & 0xFF);
+      line[x * 4 + FI_RGBA_GREEN] = static_cast<BYTE>((colour >> 8) & 0xFF);
+      line[x * 4 + FI_RGBA_BLUE] = static_cast<BYTE>((colour >> 16) & 0xFF);
+      line[x * 4 + FI_RGBA_ALPHA] = 0xFF;
+    }
+  }
+  return true;
+}
