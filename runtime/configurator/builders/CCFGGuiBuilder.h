@@ -12,7 +12,8 @@
 //  2. GUI meta variables are expanded in rounds until a round replaces nothing. Replacements come
 //     from the store, the dictionary and files, so a replacement may hold its own token again:
 //     the expansion stops at kMaxGuiMetaRounds rounds, kMaxGuiMetaReplacements replacements or a
-//     text of kMaxGuiMetaTextSize bytes, keeps the text it reached and logs one line.
+//     text of kMaxGuiMetaTextSize bytes (ConfiguratorLimits.h), keeps the text it reached and logs
+//     one line.
 //  3. "{{FILE:" reads a file through the application, which reads only files inside the
 //     catalogue's document root or its alias folders.
 #pragma once
@@ -28,11 +29,6 @@ class CCFGGuiBuilder : public IXMLBuilderExtension, public ICFGGuiBuilder {
 public:
   using CFlagMap = std::map<CLunexString, CLunexString>;
   using CTextMap = std::map<CLunexString, CLunexString>;
-
-  // The bounds of design note 2: real texts need two or three rounds and a handful of tokens.
-  static constexpr int kMaxGuiMetaRounds = 16;
-  static constexpr int kMaxGuiMetaReplacements = 4096;
-  static constexpr size_t kMaxGuiMetaTextSize = 1024 * 1024;
 
   CCFGGuiBuilder();
   ~CCFGGuiBuilder() override;

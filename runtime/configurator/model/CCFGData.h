@@ -37,8 +37,6 @@ public:
   static constexpr int kStateExtensionLoaded = 1;
   // Attribute flag word bit set by SetAttributeDisabled.
   static constexpr uint16_t kAttributeDisabled = 0x0004;
-  // The passes AutoSelect runs at most before it gives up on conditions that keep flipping.
-  static constexpr int kMaxAutoSelectPasses = 50;
 
   CCFGData() = default;
   explicit CCFGData(const CLunexString& id) : CCFGDataContainer(id) {}

@@ -8,6 +8,7 @@
 
 #include "catalogue/objects/CContextInfo.h"
 #include "catalogue/objects/CQNRange.h"
+#include "configurator/ConfiguratorLimits.h"
 #include "configurator/model/CCondition.h"
 #include "configurator/model/CConfiguratorSwitches.h"
 #include "foundation/log/QNLogTrace.h"

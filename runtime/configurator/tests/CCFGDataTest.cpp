@@ -8,6 +8,7 @@
 
 #include "catalogue/objects/CContextInfo.h"
 #include "catalogue/objects/CQNObjectFactory.h"
+#include "configurator/ConfiguratorLimits.h"
 #include "configurator/model/ConfiguratorStatements.h"
 #include "configurator/tests/ConfiguratorTestSupport.h"
 #include "foundation/data/IRecSet.h"
@@ -348,7 +349,7 @@ TEST_F(CCFGDataTest, ConditionsThatKeepFlippingStopAfterFiftyPasses) {
                            {"FLIP_A1", "FLIP_A2"});
   data.GetAttrRange("A")->GetElement(0)->SetHidden(true);
   CContextInfo context;
-  EXPECT_EQ(data.AutoSelect(&context, 0), CCFGData::kMaxAutoSelectPasses);
+  EXPECT_EQ(data.AutoSelect(&context, 0), kMaxAutoSelectPasses);
   EXPECT_NE(
       LogText().find("[CCFGData::AutoSelect : loop counter in condition evaluation and autoselect exceeds "
                      "limit! Check for inconsistencies in conditions and AUTOSELECT-Flag!]\n"),
