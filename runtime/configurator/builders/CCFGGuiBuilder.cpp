@@ -120,6 +120,7 @@ bool CCFGGuiBuilder::Submit(const CDlgInVarRow& /*row*/) { return false; }
 
 void CCFGGuiBuilder::Init(const CLunexString& sessionPath, const CLunexString& dialogName,
                           CTextMap& variables) {
+  // Preparing always succeeds here; Build checks what it needs.
   (void)Prepare(sessionPath, dialogName, &variables);
 }
 
@@ -234,6 +235,7 @@ CLunexString& CCFGGuiBuilder::ConfigurationInfoDefault(CLunexString& out) {
 }
 
 void CCFGGuiBuilder::Bind(CCFGObject* object, const CLunexString& id, const CLunexString& path) {
+  // A container always takes a plain value.
   if (CQNContainer* ddx = object->GetDDX()) (void)ddx->SetValue(id, CVariant(path), nullptr);
 }
 

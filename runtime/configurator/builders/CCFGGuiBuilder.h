@@ -36,23 +36,25 @@ public:
   CCFGGuiBuilder& operator=(const CCFGGuiBuilder&) = delete;
 
   // ---- IXMLBuilderExtension: the expander's names for OnTag and Prepare ----
-  bool Build(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output, void* context) override;
-  bool Submit(const CDlgInVarRow& row) override;
+  [[nodiscard]] bool Build(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output,
+                           void* context) override;
+  [[nodiscard]] bool Submit(const CDlgInVarRow& row) override;
   void Init(const CLunexString& sessionPath, const CLunexString& dialogName, CTextMap& variables) override;
 
   // The builder's placeholder of a dialog template into out; false in the base.
-  virtual bool OnTag(const CDlgInVarRow& row, CLunexString& out);
+  [[nodiscard]] virtual bool OnTag(const CDlgInVarRow& row, CLunexString& out);
   // Takes the session path and the script context (the request's variables, not owned) and reads
   // the session's GUI language; the dialog is not used. True.
-  virtual bool Prepare(const CLunexString& sessionPath, const CLunexString& dialogName,
-                       CTextMap* scriptContext);
+  [[nodiscard]] virtual bool Prepare(const CLunexString& sessionPath, const CLunexString& dialogName,
+                                     CTextMap* scriptContext);
 
   // ---- ICFGGuiBuilder ----
   using IXMLBuilderExtension::Build;
   int Build(CCFGObject* object, CCFGData* data, CLunexString& out) override;
   int BuildConfiguration(CQNConfiguration* configuration, CLunexString& out) override;
   // No rows in the base.
-  bool BuildRow(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out) override;
+  [[nodiscard]] bool BuildRow(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                              CLunexString& out) override;
   // index < count, count < CARD_MAX, 0 < count < CARD_MAX, count > CARD_MIN (count: RangeSize).
   bool CanEdit(const CLunexString& name, CCFGObject* object, CCFGData* data, int index) override;
   bool CanNew(const CLunexString& name, CCFGObject* object, CCFGData* data, int index) override;
@@ -80,15 +82,15 @@ public:
   static void ExpandGuiMetaVars(CLunexString& text, bool withPercentTokens);
   // Replaces every token between the markers; false when the text holds none (an opening
   // marker without its closing one ends the search).
-  static bool ExpandGuiMetaToken(CLunexString& text, const char* open, const char* close);
+  [[nodiscard]] static bool ExpandGuiMetaToken(CLunexString& text, const char* open, const char* close);
 
   // The pairs "key=value" of a text split at ";" (both trimmed; pieces without a key are left
   // out, a later key replaces an earlier one); the number of pairs stored.
   static int ParseFlagText(const CLunexString& text, CFlagMap& pairs);
   // The key's value of the flag text; false when the text has no such key, or (requireNonEmpty)
   // when the value is empty.
-  static bool GetFlagValue(const CLunexString& text, const CLunexString& key, CLunexString& value,
-                           bool requireNonEmpty);
+  [[nodiscard]] static bool GetFlagValue(const CLunexString& text, const CLunexString& key,
+                                         CLunexString& value, bool requireNonEmpty);
 
   // The control sequence of an attribute's row: its own CTRLSEQUENCE, else the owning
   // configuration's default, else the built-in default; a default found, and the two older

@@ -17,6 +17,7 @@ CCFGObject* CCFGTreeBuilder::GetRootObject() {
   if (configuration == nullptr) return nullptr;
   CCFGObject* root = configuration->GetRootObject();
   if (root == nullptr) return nullptr;
+  // The count of nodes made is not needed; nodes that cannot be made are logged.
   (void)configuration->InstChildNodes(root, 0, kMaxConfigTreeDepth);
   return root;
 }

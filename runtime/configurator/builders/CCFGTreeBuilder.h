@@ -25,7 +25,7 @@ public:
   // kMaxConfigTreeDepth; null when the configuration or its root is missing.
   virtual CCFGObject* GetRootObject();
   // Every node is accepted.
-  virtual bool AcceptNode(CCFGObject* /*object*/) { return true; }
+  [[nodiscard]] virtual bool AcceptNode(CCFGObject* /*object*/) { return true; }
 
   // Appends the tree to out; the number of items written (0 without a root).
   int BuildTree(CLunexString& out);

@@ -55,6 +55,7 @@ int CCFGData::AutoSelect(IQNContext* context, int depth) {
       if (!attribute->AutoSelect()) continue;
       ++total;
       changed = true;
+      // The conditions report through the context; the selection made stands.
       if (CConfiguratorSwitches::AreConditionsOn()) (void)EvaluateValueConditions(context);
     }
     if (!changed) break;

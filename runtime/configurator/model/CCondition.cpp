@@ -129,6 +129,7 @@ CLunexString DumpConditionParts(const char* kind, const std::vector<TPart*>& par
 
 // ---- CCondition ------------------------------------------------------------------------------
 
+// Only builds the shared operator table before its first use.
 CCondition::CCondition() { (void)ConditionOperatorTable(); }
 
 int CCondition::OperatorCode(const CLunexString& operatorText) {
@@ -174,6 +175,7 @@ bool CCondition::Load(CDBRecSet& recordSet) {
     m_rightIsConstant = false;
   }
   m_rightParsed = false;
+  // The count of replacements is not needed.
   (void)m_leftExpression.Replace("PARENT.", "OWNER.");
   (void)m_rightExpression.Replace("PARENT.", "OWNER.");
   return true;
@@ -237,6 +239,7 @@ bool CCondition::ResolveOperand(const CLunexString& text, CVariant& value, IQNCo
       return true;
     }
     CVariant own;
+    // No raw value: the empty value.
     (void)attribute->GetValue(rawName, own, context);
     auto* range = dynamic_cast<CQNRange*>(attribute->GetRange());
     if (!own.TestStateFlags(CVariant::kFlagPresent) && range != nullptr && range->GetSize() == 1) {
