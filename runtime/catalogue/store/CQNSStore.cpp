@@ -124,6 +124,18 @@ bool CQNSStore::GetInt(CQNSTextArg path, int& out, QNSStorageMap& map) {
   return false;
 }
 
+CLunexString CQNSStore::GetStringOr(CQNSTextArg path, CQNSTextArg fallback, QNSStorageMap& map) {
+  CLunexString text;
+  if (GetString(path, text, map)) return text;
+  return CLunexString(std::string(fallback.View()));
+}
+
+int CQNSStore::GetIntOr(CQNSTextArg path, int fallback, QNSStorageMap& map) {
+  int value = fallback;
+  if (GetInt(path, value, map)) return value;
+  return fallback;
+}
+
 bool CQNSStore::GetDouble(CQNSTextArg path, double& out, QNSStorageMap& map) {
   if (map.GetDouble(QNSKeyList(path), out)) return true;
   out = 0.0;
@@ -319,6 +331,11 @@ bool CQNSStore::ReindexArray(CQNSTextArg path, QNSStorageMap& map) {
 
 bool CQNSStore::Remove(CQNSTextArg path, QNSStorageMap& map) {
   return map.RemovePath(QNSKeyList(path), true);
+}
+
+void CQNSStore::RemoveIfPresent(CQNSTextArg path, QNSStorageMap& map) {
+  // A refusal means the path names no node of the store, which is what the caller wants.
+  (void)Remove(path, map);
 }
 
 bool CQNSStore::Delete(CQNSTextArg path, QNSStorageMap& map) {

@@ -124,6 +124,10 @@ public:
   // true, 2.5 as int 2; a text that does not scan succeeds and leaves out unchanged. Not found:
   // false and 0, 0.0 or false.
   [[nodiscard]] static bool GetInt(CQNSTextArg path, int& out, QNSStorageMap& map = Root());
+  // Optional values: the value's text or number as above, the fallback when the path names no
+  // value (and, for the number, when its text does not scan).
+  static CLunexString GetStringOr(CQNSTextArg path, CQNSTextArg fallback, QNSStorageMap& map = Root());
+  static int GetIntOr(CQNSTextArg path, int fallback, QNSStorageMap& map = Root());
   [[nodiscard]] static bool GetDouble(CQNSTextArg path, double& out, QNSStorageMap& map = Root());
   [[nodiscard]] static bool GetBool(CQNSTextArg path, bool& out, QNSStorageMap& map = Root());
   // Bool, text and technical-value nodes: their text. Int and double nodes: zeroFormat's text
@@ -179,6 +183,10 @@ public:
   [[nodiscard]] static bool ReindexArray(CQNSTextArg path, QNSStorageMap& map = Root());
   // Removes the node and its sub-tree; a final alias is followed, so its target goes.
   [[nodiscard]] static bool Remove(CQNSTextArg path, QNSStorageMap& map = Root());
+  // Remove for a caller that wants the node gone and does not care whether it was there: Remove
+  // fails only when the path names no node of the store (absent, or inside an object reference,
+  // whose object the store does not take apart).
+  static void RemoveIfPresent(CQNSTextArg path, QNSStorageMap& map = Root());
   // Removes the node without following a final alias (an alias itself goes, not its target).
   [[nodiscard]] static bool Delete(CQNSTextArg path, QNSStorageMap& map = Root());
   // Stores an alias at aliasPath standing for target, which is always resolved relative to the

@@ -236,6 +236,35 @@ TEST_F(CQNSStoreTest, AbsentPathsGiveFalseAndNeutralValues) {
   EXPECT_EQ(number, 0);
 }
 
+TEST_F(CQNSStoreTest, OptionalReadsGiveTheFallbackOnlyWhereNoValueIs) {
+  ASSERT_TRUE(CQNSStore::SetString("OPT.TEXT", "", m_store));
+  ASSERT_TRUE(CQNSStore::SetInt("OPT.ZERO", 0, m_store));
+  ASSERT_TRUE(CQNSStore::SetString("OPT.WORD", "many", m_store));
+  ASSERT_TRUE(CQNSStore::SetString("OPT.NUMBER", "12 pieces", m_store));
+  // A stored empty text or 0 is a value: the fallback is not taken for it.
+  EXPECT_EQ(CQNSStore::GetStringOr("OPT.TEXT", "none", m_store), "");
+  EXPECT_EQ(CQNSStore::GetIntOr("OPT.ZERO", 5, m_store), 0);
+  EXPECT_EQ(CQNSStore::GetStringOr("OPT.NUMBER", "none", m_store), "12 pieces");
+  EXPECT_EQ(CQNSStore::GetIntOr("OPT.NUMBER", 5, m_store), 12);
+  // A text that does not scan gives the fallback, not 0.
+  EXPECT_EQ(CQNSStore::GetIntOr("OPT.WORD", 5, m_store), 5);
+  for (const char* path : {"OPT.ABSENT", "OPT", "OPT.ZERO.BELOW"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(CQNSStore::GetStringOr(path, "none", m_store), "none");
+    EXPECT_EQ(CQNSStore::GetIntOr(path, -1, m_store), -1);
+  }
+}
+
+TEST_F(CQNSStoreTest, RemoveIfPresentTakesTheNodeOrLeavesTheStoreAsItWas) {
+  ASSERT_TRUE(CQNSStore::SetInt("GONE.A", 1, m_store));
+  ASSERT_TRUE(CQNSStore::SetInt("KEPT", 2, m_store));
+  CQNSStore::RemoveIfPresent("GONE", m_store);
+  EXPECT_FALSE(CQNSStore::Exists("GONE", m_store));
+  CQNSStore::RemoveIfPresent("GONE", m_store);
+  CQNSStore::RemoveIfPresent("KEPT.BELOW", m_store);
+  EXPECT_EQ(Int("KEPT"), 2);
+}
+
 TEST_F(CQNSStoreTest, SettersReplaceKindsOrTakeTextInPlace) {
   ASSERT_TRUE(CQNSStore::SetString("V", "text", m_store));
   ASSERT_TRUE(CQNSStore::SetInt("V", 3, m_store));

@@ -67,6 +67,7 @@ const char* DumpControlKind(const CLunexString& control) {
   return "unknown";
 }
 
+// How much was trimmed is not needed.
 void DumpTrimPairs(CLunexString& text) { (void)text.CountTrimRight(CLunexString(",\n")); }
 
 CLunexString DumpBlock(const char* name, CLunexString body, char open, char close) {
@@ -348,6 +349,7 @@ CLunexString CCFGDumper::DumpFlagTexts(IQNObject* container) {
   for (const auto& [name, entry] : entries->GetEntries()) {
     if (entry.GetType() != CVariant::kTypeString || !DumpIsFlagName(name)) continue;
     CCFGGuiBuilder::CFlagMap pairs;
+    // The count of pairs is not needed.
     (void)CCFGGuiBuilder::ParseFlagText(entry.GetText(), pairs);
     for (const auto& [key, value] : pairs) out += DumpText(value, key.c_str());
   }

@@ -7,6 +7,7 @@
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/store/CQNSStore.h"
+#include "configurator/ConfiguratorLimits.h"
 #include "configurator/builders/internal/CfgGuiServices.h"
 #include "configurator/builders/internal/CfgGuiText.h"
 #include "configurator/model/CCFGData.h"
@@ -37,7 +38,7 @@ constexpr CGuiMetaMarkers kGuiMetaMarkers[] = {
 
 // The budget of one expansion (design note 2 of the header).
 struct CGuiMetaBudget {
-  int replacementsLeft = CCFGGuiBuilder::kMaxGuiMetaReplacements;
+  int replacementsLeft = kMaxGuiMetaReplacements;
   bool exhausted = false;
 };
 
@@ -84,8 +85,7 @@ bool GuiExpandToken(CLunexString& text, const char* open, const char* close, CGu
     const CLunexString name = text.substr(p + openLength, q - p - openLength);
     text.replace(p, q + std::char_traits<char>::length(close) - p, GuiMetaReplacement(open, name));
     replaced = true;
-    if (--budget.replacementsLeft <= 0 || text.size() > CCFGGuiBuilder::kMaxGuiMetaTextSize)
-      budget.exhausted = true;
+    if (--budget.replacementsLeft <= 0 || text.size() > kMaxGuiMetaTextSize) budget.exhausted = true;
   }
   return replaced;
 }
@@ -120,6 +120,7 @@ bool CCFGGuiBuilder::Submit(const CDlgInVarRow& /*row*/) { return false; }
 
 void CCFGGuiBuilder::Init(const CLunexString& sessionPath, const CLunexString& dialogName,
                           CTextMap& variables) {
+  // Preparing always succeeds here; Build checks what it needs.
   (void)Prepare(sessionPath, dialogName, &variables);
 }
 
@@ -234,6 +235,7 @@ CLunexString& CCFGGuiBuilder::ConfigurationInfoDefault(CLunexString& out) {
 }
 
 void CCFGGuiBuilder::Bind(CCFGObject* object, const CLunexString& id, const CLunexString& path) {
+  // A container always takes a plain value.
   if (CQNContainer* ddx = object->GetDDX()) (void)ddx->SetValue(id, CVariant(path), nullptr);
 }
 

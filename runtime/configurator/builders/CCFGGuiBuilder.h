@@ -12,7 +12,8 @@
 //  2. GUI meta variables are expanded in rounds until a round replaces nothing. Replacements come
 //     from the store, the dictionary and files, so a replacement may hold its own token again:
 //     the expansion stops at kMaxGuiMetaRounds rounds, kMaxGuiMetaReplacements replacements or a
-//     text of kMaxGuiMetaTextSize bytes, keeps the text it reached and logs one line.
+//     text of kMaxGuiMetaTextSize bytes (ConfiguratorLimits.h), keeps the text it reached and logs
+//     one line.
 //  3. "{{FILE:" reads a file through the application, which reads only files inside the
 //     catalogue's document root or its alias folders.
 #pragma once
@@ -29,34 +30,31 @@ public:
   using CFlagMap = std::map<CLunexString, CLunexString>;
   using CTextMap = std::map<CLunexString, CLunexString>;
 
-  // The bounds of design note 2: real texts need two or three rounds and a handful of tokens.
-  static constexpr int kMaxGuiMetaRounds = 16;
-  static constexpr int kMaxGuiMetaReplacements = 4096;
-  static constexpr size_t kMaxGuiMetaTextSize = 1024 * 1024;
-
   CCFGGuiBuilder();
   ~CCFGGuiBuilder() override;
   CCFGGuiBuilder(const CCFGGuiBuilder&) = delete;
   CCFGGuiBuilder& operator=(const CCFGGuiBuilder&) = delete;
 
   // ---- IXMLBuilderExtension: the expander's names for OnTag and Prepare ----
-  bool Build(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output, void* context) override;
-  bool Submit(const CDlgInVarRow& row) override;
+  [[nodiscard]] bool Build(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output,
+                           void* context) override;
+  [[nodiscard]] bool Submit(const CDlgInVarRow& row) override;
   void Init(const CLunexString& sessionPath, const CLunexString& dialogName, CTextMap& variables) override;
 
   // The builder's placeholder of a dialog template into out; false in the base.
-  virtual bool OnTag(const CDlgInVarRow& row, CLunexString& out);
+  [[nodiscard]] virtual bool OnTag(const CDlgInVarRow& row, CLunexString& out);
   // Takes the session path and the script context (the request's variables, not owned) and reads
   // the session's GUI language; the dialog is not used. True.
-  virtual bool Prepare(const CLunexString& sessionPath, const CLunexString& dialogName,
-                       CTextMap* scriptContext);
+  [[nodiscard]] virtual bool Prepare(const CLunexString& sessionPath, const CLunexString& dialogName,
+                                     CTextMap* scriptContext);
 
   // ---- ICFGGuiBuilder ----
   using IXMLBuilderExtension::Build;
   int Build(CCFGObject* object, CCFGData* data, CLunexString& out) override;
   int BuildConfiguration(CQNConfiguration* configuration, CLunexString& out) override;
   // No rows in the base.
-  bool BuildRow(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out) override;
+  [[nodiscard]] bool BuildRow(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                              CLunexString& out) override;
   // index < count, count < CARD_MAX, 0 < count < CARD_MAX, count > CARD_MIN (count: RangeSize).
   bool CanEdit(const CLunexString& name, CCFGObject* object, CCFGData* data, int index) override;
   bool CanNew(const CLunexString& name, CCFGObject* object, CCFGData* data, int index) override;
@@ -84,15 +82,15 @@ public:
   static void ExpandGuiMetaVars(CLunexString& text, bool withPercentTokens);
   // Replaces every token between the markers; false when the text holds none (an opening
   // marker without its closing one ends the search).
-  static bool ExpandGuiMetaToken(CLunexString& text, const char* open, const char* close);
+  [[nodiscard]] static bool ExpandGuiMetaToken(CLunexString& text, const char* open, const char* close);
 
   // The pairs "key=value" of a text split at ";" (both trimmed; pieces without a key are left
   // out, a later key replaces an earlier one); the number of pairs stored.
   static int ParseFlagText(const CLunexString& text, CFlagMap& pairs);
   // The key's value of the flag text; false when the text has no such key, or (requireNonEmpty)
   // when the value is empty.
-  static bool GetFlagValue(const CLunexString& text, const CLunexString& key, CLunexString& value,
-                           bool requireNonEmpty);
+  [[nodiscard]] static bool GetFlagValue(const CLunexString& text, const CLunexString& key,
+                                         CLunexString& value, bool requireNonEmpty);
 
   // The control sequence of an attribute's row: its own CTRLSEQUENCE, else the owning
   // configuration's default, else the built-in default; a default found, and the two older

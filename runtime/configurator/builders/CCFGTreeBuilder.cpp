@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "catalogue/objects/CQNRange.h"
+#include "configurator/ConfiguratorLimits.h"
 #include "configurator/model/CCFGObject.h"
 #include "configurator/model/CCFGObjectHandles.h"
 #include "configurator/model/CQNConfiguration.h"
@@ -16,7 +17,8 @@ CCFGObject* CCFGTreeBuilder::GetRootObject() {
   if (configuration == nullptr) return nullptr;
   CCFGObject* root = configuration->GetRootObject();
   if (root == nullptr) return nullptr;
-  (void)configuration->InstChildNodes(root, 0, kMaxDepth);
+  // The count of nodes made is not needed; nodes that cannot be made are logged.
+  (void)configuration->InstChildNodes(root, 0, kMaxConfigTreeDepth);
   return root;
 }
 
@@ -62,7 +64,7 @@ int CCFGTreeBuilder::WriteNode(const CLunexString& childName, CCFGObject* instan
   if (placeholder != CLunexString::npos) label.erase(placeholder, 4);
   OpenItem(instance, label, out);
   int count = 1;
-  if (depth + 1 <= kMaxDepth) count += WriteChildren(instance, depth + 1, out);
+  if (depth + 1 <= kMaxConfigTreeDepth) count += WriteChildren(instance, depth + 1, out);
   out += "</treeitem>";
   return count;
 }

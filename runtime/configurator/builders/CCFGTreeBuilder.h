@@ -13,9 +13,6 @@ class CCFGObject;
 
 class CCFGTreeBuilder {
 public:
-  // Item levels below the root item that are written.
-  static constexpr int kMaxDepth = 3;
-
   CCFGTreeBuilder(const CLunexString& session, const CLunexString& ident)
       : m_session(session), m_ident(ident) {}
   virtual ~CCFGTreeBuilder() = default;
@@ -25,10 +22,10 @@ public:
   // The object's handle as decimal text.
   virtual CLunexString GetNodeId(CCFGObject* object);
   // The session's configuration's root object after instantiating its child nodes down to
-  // kMaxDepth; null when the configuration or its root is missing.
+  // kMaxConfigTreeDepth; null when the configuration or its root is missing.
   virtual CCFGObject* GetRootObject();
   // Every node is accepted.
-  virtual bool AcceptNode(CCFGObject* /*object*/) { return true; }
+  [[nodiscard]] virtual bool AcceptNode(CCFGObject* /*object*/) { return true; }
 
   // Appends the tree to out; the number of items written (0 without a root).
   int BuildTree(CLunexString& out);

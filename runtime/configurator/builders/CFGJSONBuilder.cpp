@@ -25,6 +25,7 @@ namespace {
 // Text Jn; the image paths lose their leading "/" under CATALOG.NOLEADINGDELIMINALIAS.
 CLunexString JsonText(int id) {
   CLunexString text = kCfgJsonTexts[id];
+  // The count of replacements is not needed.
   if (CConfiguratorSwitches::IsNoLeadingDelimiterInAlias()) (void)text.Replace("\"/QNImage/", "\"QNImage/");
   return text;
 }
@@ -37,6 +38,7 @@ CLunexString JsonEscaped(const CLunexString& text) {
   return escaped;
 }
 CLunexString JsonImagePath(CLunexString path) {
+  // The counts of replacements are not needed.
   (void)path.Replace('\\', '/');
   (void)path.Replace("~", "&#x7e;");
   return path;
@@ -130,6 +132,7 @@ void CFGJSONBuilder::SetTableAttributes(const CLunexString& tableId, const CLune
 
 bool CFGJSONBuilder::Prepare(const CLunexString& sessionPath, const CLunexString& dialogName,
                              CTextMap* scriptContext) {
+  // The base only records the session and dialog and always succeeds.
   (void)CCFGGuiBuilder::Prepare(sessionPath, dialogName, scriptContext);
   CfgGuiSetLanguage(CfgGuiStoreText(sessionPath.empty() ? CLunexString("QNCURRENTLANGUAGE")
                                                         : sessionPath + ".QNCURRENTLANGUAGE"));
@@ -163,6 +166,7 @@ void CFGJSONBuilder::EscapeJsonText(CLunexString& text, bool tooltipLines) {
       out += c;
     }
   }
+  // The count of replacements is not needed.
   (void)out.Replace("&amp;", "&");
   text = out;
 }
@@ -170,6 +174,7 @@ void CFGJSONBuilder::EscapeJsonText(CLunexString& text, bool tooltipLines) {
 CLunexString CFGJSONBuilder::BuildFlags(const CLunexString& flagText) {
   if (flagText.empty() || flagText == ";") return {};
   CFlagMap pairs;
+  // The count of pairs is not needed.
   (void)ParseFlagText(flagText, pairs);
   CLunexString out = JsonText(48);
   bool first = true;
@@ -224,6 +229,7 @@ int CFGJSONBuilder::Build(CCFGObject* object, CCFGData* data, CLunexString& out)
     ++rows;
     out += ",\n";
   }
+  // How much was trimmed is not needed.
   (void)out.CountTrimRight(CLunexString(",\n"));
   out += "]";
   return rows;
@@ -292,6 +298,7 @@ int CFGJSONBuilder::WriteObjectRow(const CLunexString& name, CCFGObject* object,
     out += "]},\n";
     if (i + 1 >= RangeSize(name, data)) break;
   }
+  // How much was trimmed is not needed.
   (void)out.CountTrimRight(CLunexString(",\n"));
   return cells;
 }
@@ -339,10 +346,12 @@ bool CFGJSONBuilder::WriteInfoCell(const CLunexString& name, CCFGObject* object,
                                      : name + ".RANGE." + CfgDecimal(index) + ".SEXINFO.ADATA_HELP_FILE";
   CLunexString doc = JsonObjectText(data, base + ".VALUE");
   if (doc.empty() || !FileExists(JsonObjectText(data, base + ".ABSPATH"))) GetInfoDefault(doc);
+  // The count of replacements is not needed.
   (void)doc.Replace('\\', '/');
   if (doc.empty()) {
     out += JsonFill(16, {id});
   } else {
+    // The count of replacements is not needed.
     (void)doc.Replace("~", "&#x7e;");
     out += JsonFill(15, {id, id, JsonEscaped(doc)});
   }

@@ -28,8 +28,8 @@ public:
   void SetTableAttributes(const CLunexString& tableId, const CLunexString& tableStyle,
                           const CLunexString& columnModel);
   // The base's Prepare, then the application switches to the session's language.
-  bool Prepare(const CLunexString& sessionPath, const CLunexString& dialogName,
-               CTextMap* scriptContext) override;
+  [[nodiscard]] bool Prepare(const CLunexString& sessionPath, const CLunexString& dialogName,
+                             CTextMap* scriptContext) override;
   // The whole table into out; the answer of BuildConfiguration. Needs a configuration with a
   // current object.
   int BuildTable(CLunexString& out);
@@ -37,7 +37,8 @@ public:
   using CCFGGuiBuilder::Build;
   int Build(CCFGObject* object, CCFGData* data, CLunexString& out) override;
   // True when the row writer of the attribute's kind wrote at least one cell.
-  bool BuildRow(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out) override;
+  [[nodiscard]] bool BuildRow(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                              CLunexString& out) override;
   // The configuration's "INFO_DEFAULT" (a configuration is bound by identifier when none is).
   CLunexString& GetInfoDefault(CLunexString& out) override;
 
@@ -55,71 +56,71 @@ public:
   // ---- Row and cell writers (answers: cells written) ----
   int WriteValueRow(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out);
   int WriteObjectRow(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out);
-  bool WriteEmptyCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                      int index);
-  bool WriteRowBreak(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                     int index);
-  bool WriteReservedCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                         int index);
-  bool WriteMarkerCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                       int index);
-  bool WriteInfoCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                     int index);
-  bool WriteLabelCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                      int index);
-  bool WriteControlCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                        int index);
-  bool WriteUnitCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                     int index);
-  bool WriteMinMaxCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                       int index);
-  bool WriteEndEditCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                        int index);
-  bool WriteActionsCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                        int index);
-  bool WriteNewButton(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                      int index);
-  bool WriteEditButton(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                       int index);
-  bool WriteCopyButton(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                       int index);
-  bool WriteDeleteButton(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                         int index);
+  [[nodiscard]] bool WriteEmptyCell(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                    CLunexString& out, int index);
+  [[nodiscard]] bool WriteRowBreak(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                   CLunexString& out, int index);
+  [[nodiscard]] bool WriteReservedCell(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                       CLunexString& out, int index);
+  [[nodiscard]] bool WriteMarkerCell(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                     CLunexString& out, int index);
+  [[nodiscard]] bool WriteInfoCell(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                   CLunexString& out, int index);
+  [[nodiscard]] bool WriteLabelCell(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                    CLunexString& out, int index);
+  [[nodiscard]] bool WriteControlCell(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                      CLunexString& out, int index);
+  [[nodiscard]] bool WriteUnitCell(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                   CLunexString& out, int index);
+  [[nodiscard]] bool WriteMinMaxCell(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                     CLunexString& out, int index);
+  [[nodiscard]] bool WriteEndEditCell(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                      CLunexString& out, int index);
+  [[nodiscard]] bool WriteActionsCell(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                      CLunexString& out, int index);
+  [[nodiscard]] bool WriteNewButton(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                    CLunexString& out, int index);
+  [[nodiscard]] bool WriteEditButton(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                     CLunexString& out, int index);
+  [[nodiscard]] bool WriteCopyButton(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                     CLunexString& out, int index);
+  [[nodiscard]] bool WriteDeleteButton(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                       CLunexString& out, int index);
 
   // ---- Control writers ----
-  bool WriteTextControl(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                        int index);
-  bool WriteInfoTextControl(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                            int index);
-  bool WriteInfoFileControl(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                            int index);
-  bool WriteEditControl(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                        int index);
-  bool WriteRadioControl(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                         int index);
-  bool WriteRadioShowingHidden(const CLunexString& name, CCFGObject* object, CCFGData* data,
-                               CLunexString& out, int index);
-  bool WriteCheckControl(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                         int index);
-  bool WriteCheckShowingHidden(const CLunexString& name, CCFGObject* object, CCFGData* data,
-                               CLunexString& out, int index);
-  bool WriteListControl(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                        int index);
-  bool WriteListShowingHidden(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                              int index);
-  bool WriteExtendedList(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                         int index);
+  [[nodiscard]] bool WriteTextControl(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                      CLunexString& out, int index);
+  [[nodiscard]] bool WriteInfoTextControl(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                          CLunexString& out, int index);
+  [[nodiscard]] bool WriteInfoFileControl(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                          CLunexString& out, int index);
+  [[nodiscard]] bool WriteEditControl(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                      CLunexString& out, int index);
+  [[nodiscard]] bool WriteRadioControl(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                       CLunexString& out, int index);
+  [[nodiscard]] bool WriteRadioShowingHidden(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                             CLunexString& out, int index);
+  [[nodiscard]] bool WriteCheckControl(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                       CLunexString& out, int index);
+  [[nodiscard]] bool WriteCheckShowingHidden(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                             CLunexString& out, int index);
+  [[nodiscard]] bool WriteListControl(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                      CLunexString& out, int index);
+  [[nodiscard]] bool WriteListShowingHidden(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                            CLunexString& out, int index);
+  [[nodiscard]] bool WriteExtendedList(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                       CLunexString& out, int index);
 
   static CCellWriter FindCellWriter(const CLunexString& keyword);
   static CCellWriter FindControlWriter(const CLunexString& controlType);
 
 private:
-  bool WriteActionButton(int action, const CLunexString& name, CCFGObject* object, CCFGData* data,
-                         CLunexString& out, int index);
-  bool WriteChoices(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                    bool radio, bool leaveOutHidden);
-  bool WriteList(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                 bool extended, bool leaveOutHidden);
+  [[nodiscard]] bool WriteActionButton(int action, const CLunexString& name, CCFGObject* object,
+                                       CCFGData* data, CLunexString& out, int index);
+  [[nodiscard]] bool WriteChoices(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                  CLunexString& out, bool radio, bool leaveOutHidden);
+  [[nodiscard]] bool WriteList(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                               CLunexString& out, bool extended, bool leaveOutHidden);
   // The content of the attribute's info file (INFO_FILE).
   CLunexString InfoFileContent(const CLunexString& name, CCFGObject* object, CCFGData* data) const;
 

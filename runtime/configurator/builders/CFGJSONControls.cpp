@@ -65,13 +65,16 @@ void WithImageAliases(CQNRange* range, Body body) {
                          : nullptr;
   CVariant saved;
   const bool had = image != nullptr && image->GetValue("OPERATOR.ALIASENABLED", saved, nullptr);
+  // The image operator takes the switch as a plain value.
   if (image != nullptr) (void)image->SetValue("OPERATOR.ALIASENABLED", CVariant(true), nullptr);
   body();
+  // The image operator takes the switch as a plain value.
   if (image != nullptr)
     (void)image->SetValue("OPERATOR.ALIASENABLED", had ? saved : CVariant(false), nullptr);
 }
 
 CLunexString ChoiceImagePath(CLunexString path) {
+  // The counts of replacements are not needed.
   (void)path.Replace('\\', '/');
   (void)path.Replace("~", "&#x7e;");
   return path;
@@ -203,9 +206,11 @@ bool CFGJSONBuilder::WriteChoices(const CLunexString& name, CCFGObject* object, 
         const CLunexString quantityId = id + "_QTY";
         Bind(object, quantityId, position + ".EXINFO.QTY");
         CLunexString amount = ChoiceText(data, position + ".EXINFO.QTY");
+        // No default in the flags leaves the amount empty, which becomes 1 below.
         if (amount.empty())
           (void)GetFlagValue(ChoiceText(valueObject, "EXINFO.ADATA5"), "CFGQtyDefault", amount, true);
         if (amount.empty()) amount = "1";
+        // A value the data refuses keeps its own quantity.
         (void)data->SetValueText(radio ? name + ".EXINFO.QTY" : position + ".EXINFO.QTY", amount, nullptr);
         quantity += ChoiceEscaped(amount);
       }

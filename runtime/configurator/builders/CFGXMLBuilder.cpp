@@ -138,6 +138,7 @@ bool CFGXMLBuilder::OnTag(const CDlgInVarRow& row, CLunexString& out) {
   if (object == nullptr || data == nullptr) return true;
   CVariant initial;
   if (object->GetValue("BINIT", initial, nullptr) && initial.ToBool()) {
+    // A failing script is reported by the engine; a container always takes a plain value.
     (void)CfgGuiRunScript("Config", m_scriptContext, m_sessionPath);
     (void)object->SetValue("BINIT", CVariant(false), nullptr);
   }
@@ -146,6 +147,7 @@ bool CFGXMLBuilder::OnTag(const CDlgInVarRow& row, CLunexString& out) {
   const CLunexString message = configuration->GetValueText("__CFG_MSG__", nullptr, nullptr);
   if (!message.empty()) {
     out += "\n\t\t<script><![CDATA[alert('" + CfgXmlCDataScriptString(message) + "')]]></script>";
+    // A container always takes a plain value.
     (void)configuration->SetValue("__CFG_MSG__", CVariant(""), nullptr);
   }
   XmlLog("\tBuilding XML (CFGXMLBuilder::OnTag) done\n");
@@ -179,9 +181,11 @@ bool CFGXMLBuilder::BuildRow(const CLunexString& name, CCFGObject* object, CCFGD
                              CLunexString& out) {
   switch (object->GetAttrObjType(name)) {
     case 1:
+      // A row writer that cannot write its row leaves it out; the table goes on.
       (void)WriteObjectRow(name, object, data, out, 0);
       return true;
     case 2:
+      // A row writer that cannot write its row leaves it out; the table goes on.
       (void)WriteAttributeRow(name, object, data, out, 0);
       return true;
     default:
@@ -192,6 +196,7 @@ bool CFGXMLBuilder::BuildRow(const CLunexString& name, CCFGObject* object, CCFGD
 void CFGXMLBuilder::WriteCells(const std::vector<CLunexString>& pieces, const CLunexString& name,
                                CCFGObject* object, CCFGData* data, CLunexString& out, int index) {
   for (const CLunexString& piece : pieces) {
+    // A cell writer that cannot write its cell leaves it out; the row goes on.
     if (CCellWriter writer = FindCellWriter(piece)) (void)(this->*writer)(name, object, data, out, index);
   }
 }
@@ -246,11 +251,13 @@ bool CFGXMLBuilder::WriteInfoCell(const CLunexString& name, CCFGObject* object, 
                                      : name + ".RANGE." + CfgDecimal(index) + ".SEXINFO.ADATA_HELP_FILE";
   CLunexString help = XmlText(data, base + ".VALUE");
   if (help.empty() || !FileExists(XmlText(data, base + ".ABSPATH"))) GetInfoDefault(help);
+  // The count of replacements is not needed.
   (void)help.Replace('\\', '/');
   if (help.empty()) {
     out += CfgFill("\t\t<TD id = \"%s\" style=\"CFG_INFO\" text=\"&nbsp;\"/>\n", {id});
     return true;
   }
+  // The count of replacements is not needed.
   (void)help.Replace("~", "&#x7e;");
   out += CfgFill(
       "\t\t<TD id = \"%s\" style=\"CFG_INFO\"><image id=\"INFO_%s\" src=\"%s\" "

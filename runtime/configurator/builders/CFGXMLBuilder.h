@@ -31,80 +31,81 @@ public:
   // The grid of the row's configuration into out (emptied first). Without a configuration the
   // text of the script "ExternalConfig"; true. Without a current object or data: true, empty.
   // Otherwise whether Build answered 0 or more.
-  bool OnTag(const CDlgInVarRow& row, CLunexString& out) override;
+  [[nodiscard]] bool OnTag(const CDlgInVarRow& row, CLunexString& out) override;
   // Writes the request's texts of the current object's DDX ids into the current data; false
   // without a configuration, current object or current data.
-  bool Submit(const CDlgInVarRow& row) override;
+  [[nodiscard]] bool Submit(const CDlgInVarRow& row) override;
 
   // True for attributes (OBJTYPE 2) and child-object attributes (OBJTYPE 1), also when the row
   // is invisible and nothing is written.
-  bool BuildRow(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out) override;
+  [[nodiscard]] bool BuildRow(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                              CLunexString& out) override;
   // The configuration's "INFO_DEFAULT".
   CLunexString& GetInfoDefault(CLunexString& out) override;
 
   // ---- Row writers ----
-  bool WriteAttributeRow(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                         int index);
-  bool WriteObjectRow(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                      int index);
+  [[nodiscard]] bool WriteAttributeRow(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                       CLunexString& out, int index);
+  [[nodiscard]] bool WriteObjectRow(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                    CLunexString& out, int index);
 
   // ---- Cell writers of the row keywords ----
-  bool WriteMarkerCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                       int index);
-  bool WriteInfoCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                     int index);
-  bool WriteLabelCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                      int index);
-  bool WriteControlCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                        int index);
-  bool WriteUnitCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                     int index);
-  bool WriteMinMaxCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                       int index);
-  bool WriteEndEditCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                        int index);
-  bool WriteActionsCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                        int index);
-  bool WriteNewButton(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                      int index);
-  bool WriteEditButton(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                       int index);
-  bool WriteCopyButton(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                       int index);
-  bool WriteDeleteButton(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                         int index);
-  bool WriteReservedCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                         int index);
-  bool WriteRowBreak(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                     int index);
-  bool WriteEmptyCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                      int index);
+  [[nodiscard]] bool WriteMarkerCell(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                     CLunexString& out, int index);
+  [[nodiscard]] bool WriteInfoCell(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                   CLunexString& out, int index);
+  [[nodiscard]] bool WriteLabelCell(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                    CLunexString& out, int index);
+  [[nodiscard]] bool WriteControlCell(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                      CLunexString& out, int index);
+  [[nodiscard]] bool WriteUnitCell(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                   CLunexString& out, int index);
+  [[nodiscard]] bool WriteMinMaxCell(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                     CLunexString& out, int index);
+  [[nodiscard]] bool WriteEndEditCell(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                      CLunexString& out, int index);
+  [[nodiscard]] bool WriteActionsCell(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                      CLunexString& out, int index);
+  [[nodiscard]] bool WriteNewButton(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                    CLunexString& out, int index);
+  [[nodiscard]] bool WriteEditButton(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                     CLunexString& out, int index);
+  [[nodiscard]] bool WriteCopyButton(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                     CLunexString& out, int index);
+  [[nodiscard]] bool WriteDeleteButton(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                       CLunexString& out, int index);
+  [[nodiscard]] bool WriteReservedCell(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                       CLunexString& out, int index);
+  [[nodiscard]] bool WriteRowBreak(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                   CLunexString& out, int index);
+  [[nodiscard]] bool WriteEmptyCell(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                    CLunexString& out, int index);
 
   // ---- Control writers of the control types ----
-  bool WriteTextControl(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                        int index);
-  bool WriteInfoTextControl(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                            int index);
-  bool WriteInfoFileControl(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                            int index);
-  bool WriteEditControl(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                        int index);
-  bool WriteRadioControl(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                         int index);
-  bool WriteRadioShowingHidden(const CLunexString& name, CCFGObject* object, CCFGData* data,
-                               CLunexString& out, int index);
-  bool WriteCheckControl(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                         int index);
-  bool WriteCheckShowingHidden(const CLunexString& name, CCFGObject* object, CCFGData* data,
-                               CLunexString& out, int index);
-  bool WriteComboControl(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                         int index);
-  bool WriteComboShowingHidden(const CLunexString& name, CCFGObject* object, CCFGData* data,
-                               CLunexString& out, int index);
-  bool WriteEnhancedCombo(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                          int index);
-  bool WriteEnhancedComboShowingHidden(const CLunexString& name, CCFGObject* object, CCFGData* data,
+  [[nodiscard]] bool WriteTextControl(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                      CLunexString& out, int index);
+  [[nodiscard]] bool WriteInfoTextControl(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                          CLunexString& out, int index);
+  [[nodiscard]] bool WriteInfoFileControl(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                          CLunexString& out, int index);
+  [[nodiscard]] bool WriteEditControl(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                      CLunexString& out, int index);
+  [[nodiscard]] bool WriteRadioControl(const CLunexString& name, CCFGObject* object, CCFGData* data,
                                        CLunexString& out, int index);
+  [[nodiscard]] bool WriteRadioShowingHidden(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                             CLunexString& out, int index);
+  [[nodiscard]] bool WriteCheckControl(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                       CLunexString& out, int index);
+  [[nodiscard]] bool WriteCheckShowingHidden(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                             CLunexString& out, int index);
+  [[nodiscard]] bool WriteComboControl(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                       CLunexString& out, int index);
+  [[nodiscard]] bool WriteComboShowingHidden(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                             CLunexString& out, int index);
+  [[nodiscard]] bool WriteEnhancedCombo(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                        CLunexString& out, int index);
+  [[nodiscard]] bool WriteEnhancedComboShowingHidden(const CLunexString& name, CCFGObject* object,
+                                                     CCFGData* data, CLunexString& out, int index);
 
   // The writer of a row keyword or a control type; null when the table has none.
   static CCellWriter FindCellWriter(const CLunexString& keyword);
@@ -117,16 +118,16 @@ private:
   // The cells of the pieces at the row's index; unknown pieces are skipped.
   void WriteCells(const std::vector<CLunexString>& pieces, const CLunexString& name, CCFGObject* object,
                   CCFGData* data, CLunexString& out, int index);
-  bool WriteActionButton(int action, const CLunexString& name, CCFGObject* object, CCFGData* data,
-                         CLunexString& out, int index);
-  bool WriteRadioButtons(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                         bool showHidden);
-  bool WriteCheckBoxes(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                       bool showHidden);
-  bool WriteComboBox(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                     bool showHidden);
-  bool WriteEnhancedComboBox(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
-                             bool showHidden);
+  [[nodiscard]] bool WriteActionButton(int action, const CLunexString& name, CCFGObject* object,
+                                       CCFGData* data, CLunexString& out, int index);
+  [[nodiscard]] bool WriteRadioButtons(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                       CLunexString& out, bool showHidden);
+  [[nodiscard]] bool WriteCheckBoxes(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                     CLunexString& out, bool showHidden);
+  [[nodiscard]] bool WriteComboBox(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                   CLunexString& out, bool showHidden);
+  [[nodiscard]] bool WriteEnhancedComboBox(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                           CLunexString& out, bool showHidden);
   // Opens the cell of a combo box, binds the box's id (comboId) to <name>.RAW; the selected text.
   CLunexString OpenComboCell(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out,
                              CLunexString& comboId);

@@ -71,6 +71,7 @@ constexpr uint32_t kControlSelected = CVariant::kFlagSelected;
 
 CLunexString ControlImagePath(const CLunexString& path) {
   CLunexString image = path;
+  // The counts of replacements are not needed.
   (void)image.Replace('\\', '/');
   (void)image.Replace("~", "&#x7e;");
   return image;

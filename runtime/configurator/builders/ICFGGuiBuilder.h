@@ -21,7 +21,8 @@ public:
   // Build of the configuration's current object and data; -1 for a null configuration.
   virtual int BuildConfiguration(CQNConfiguration* configuration, CLunexString& out) = 0;
   // The row (rows) of one attribute; true when a row was built.
-  virtual bool BuildRow(const CLunexString& name, CCFGObject* object, CCFGData* data, CLunexString& out) = 0;
+  [[nodiscard]] virtual bool BuildRow(const CLunexString& name, CCFGObject* object, CCFGData* data,
+                                      CLunexString& out) = 0;
   // The row actions an attribute's child allows.
   virtual bool CanEdit(const CLunexString& name, CCFGObject* object, CCFGData* data, int index) = 0;
   virtual bool CanNew(const CLunexString& name, CCFGObject* object, CCFGData* data, int index) = 0;

@@ -394,6 +394,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CLunexString answered = complex->Dump(dump, &world.context);
   ConditionFuzzCheck(answered == dump, __LINE__);
   ConditionFuzzCheckDump(dump, complexId, *complex, complexValue, setValues, conditionValues);
+  // Run for the faults the sanitizers find; the answer was checked above.
   if ((switches & 2) != 0) (void)complex->Evaluate(nullptr);
   return 0;
 }

@@ -44,5 +44,6 @@ void DialogEventContext::Run(const CLunexString& event) {
 }
 
 void DialogEventContext::SetSubmitEventDoNothing() const {
+  // The session node is an object node, so a setter below it always stores.
   (void)CQNSStore::SetString(DialogSessionKey(m_sessionPath, "QNSUBMITEVENT"), "DO_NOTHING");
 }

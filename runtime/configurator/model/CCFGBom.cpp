@@ -56,12 +56,18 @@ bool HasBomValue(IQNObject* object, const CLunexString& name) {
   return object != nullptr && object->GetValue(name, value, nullptr);
 }
 
-// Writes the number into the "RAW" of an object value, else as the plain value.
-bool WriteBomNumber(IQNObject& object, const CLunexString& name, double number) {
+// Writes the number into the "RAW" of an object value, else as the plain value. Neither refuses:
+// the object values of a bill and its items are attributes (prices are technical values), whose
+// "RAW" takes any number, and the bill and its items are containers, which take plain values.
+void WriteBomNumber(IQNObject& object, const CLunexString& name, double number) {
   CVariant value;
-  if (object.GetValue(name, value, nullptr) && value.GetObject() != nullptr)
-    return value.GetObject()->SetValue("RAW", CVariant(number), nullptr);
-  return object.SetValue(name, CVariant(number), nullptr);
+  if (object.GetValue(name, value, nullptr) && value.GetObject() != nullptr) {
+    // See above: an attribute's RAW takes any number.
+    (void)value.GetObject()->SetValue("RAW", CVariant(number), nullptr);
+    return;
+  }
+  // See above: a container takes a plain value.
+  (void)object.SetValue(name, CVariant(number), nullptr);
 }
 
 // An item object: a container entry of the list that is no proxy.
@@ -92,11 +98,11 @@ void TakeBomChildTotal(IQNObject& item, IQNObject& childBill, const char* childN
   if (!childBill.GetValue(childName, value, nullptr)) return;
   if (IQNObject* total = value.GetObject()) {
     SetBomProxy(item, unitName, total);
-    (void)WriteBomNumber(item, totalName, BomNumber(&childBill, childName));
+    WriteBomNumber(item, totalName, BomNumber(&childBill, childName));
     return;
   }
-  (void)WriteBomNumber(item, unitName, value.ToDouble());
-  (void)WriteBomNumber(item, totalName, value.ToDouble());
+  WriteBomNumber(item, unitName, value.ToDouble());
+  WriteBomNumber(item, totalName, value.ToDouble());
 }
 
 }  // namespace
@@ -141,6 +147,7 @@ int CCFGBom::OnLoaded() {
   for (int i = 0; items != nullptr && i < items->GetCount(); ++i) {
     IQNObject* item = BomItemObject(items->GetEntries()[i].value);
     for (const char* name : {"EPREIS", "GPREIS"}) {
+      // An attribute always takes the empty unit (its base unit).
       if (CQNAttribute* price = BomPriceAttribute(item, name)) (void)price->SetValueText("UNIT", "", nullptr);
     }
   }
@@ -161,6 +168,7 @@ IQNObject* CCFGBom::FindPriceOperator() {
   m_priceOperator = configurationPrice != nullptr ? configurationPrice->GetOperator() : nullptr;
   if (m_priceOperator != nullptr) {
     for (const char* name : {"EPREIS", "GPREIS"}) {
+      // An attribute always takes an operator.
       if (CQNAttribute* price = BomPriceAttribute(this, name)) (void)price->SetOperator(m_priceOperator);
     }
   }
@@ -179,6 +187,7 @@ IQNObject* CCFGBom::NewItem() {
   CQNAttribute* totalPrice = BomPriceAttribute(item, "GPREIS");
   if (unitPrice != nullptr && totalPrice != nullptr) {
     for (CQNAttribute* price : {unitPrice, totalPrice}) {
+      // An attribute always takes an operator and the empty unit (its base unit).
       if (priceOperator != nullptr) (void)price->SetOperator(priceOperator);
       (void)price->SetValueText("UNIT", "", nullptr);
     }
@@ -192,6 +201,7 @@ bool CCFGBom::FillItemFromDatabase(IQNObject& item, const CLunexString& partNumb
   const CStatementVariableMap parameters = {
       {"ID", partNumber}, {"CFGObjID", ownerContainer != nullptr ? ownerContainer->GetId() : CLunexString()}};
   CDBRecSet rows;
+  // A statement that cannot be opened yields no rows, which the check below turns into false.
   if (SelectConfiguratorStatement("SQL_BOM_MATNR", parameters, rows) <= 0)
     (void)SelectConfiguratorStatement("SQL_BOM_MATNR_ALT", parameters, rows);
   rows.GoTop();
@@ -209,25 +219,29 @@ IQNObject* CCFGBom::AddPart(const CLunexString& partNumber, double quantity, IQN
   CQNSeqContainer* items = GetItems();
   if (partNumber.empty() || items == nullptr) return nullptr;
   if (BomItemTemplate().itemTemplate == nullptr) {
+    // A plain value never makes an owner cycle, the only refusal.
     (void)items->AppendOwned(partNumber, CVariant(quantity));
     return nullptr;
   }
   IQNObject* item = NewItem();
   if (item == nullptr) return nullptr;
   if (itemTemplate == nullptr) {
+    // A part unknown to the database keeps its number and counts with price and mass 0.
     (void)FillItemFromDatabase(*item, partNumber);
   } else if (auto* source = dynamic_cast<CQNContainer*>(itemTemplate)) {
+    // The count of the values taken is not needed.
     (void)dynamic_cast<CQNContainer*>(item)->AssignValues(*source);
     if (BomItemTemplate().hasMultiplier && HasBomValue(itemTemplate, "MULT")) {
-      (void)WriteBomNumber(*item, "MULT", BomNumber(itemTemplate, "MULT"));
+      WriteBomNumber(*item, "MULT", BomNumber(itemTemplate, "MULT"));
       updateTotals = true;
     }
   }
-  (void)WriteBomNumber(*item, "QUANTITY", quantity);
+  WriteBomNumber(*item, "QUANTITY", quantity);
   if (!items->AppendOwned(partNumber, CVariant(item))) {
     CQNObjectFactory::Instance().Destroy(item);
     return nullptr;
   }
+  // The totals of an ordinary item are always written; a price-factor part's factor is a plain value.
   if (updateTotals) (void)UpdateItemTotals(*item, false, quantity);
   return item;
 }
@@ -235,6 +249,7 @@ IQNObject* CCFGBom::AddPart(const CLunexString& partNumber, double quantity, IQN
 bool CCFGBom::UpdateItemTotals(IQNObject& item, bool accumulate, double quantity) {
   if (IsPriceFactorPart(item.GetValueText("ADATA1", nullptr, nullptr))) {
     for (const char* name : {"EPREIS", "GPREIS"}) {
+      // An attribute always takes an operator.
       if (CQNAttribute* price = BomPriceAttribute(&item, name)) (void)price->SetOperator(nullptr);
     }
     double factor = 0;
@@ -251,18 +266,18 @@ bool CCFGBom::UpdateItemTotals(IQNObject& item, bool accumulate, double quantity
   double unitPrice = 0;
   if (ReadBomNumber(&item, "EPREIS", unitPrice) && unitPrice != 0) {
     const double price = unitPrice * counted;
-    (void)WriteBomNumber(item, "GPREIS", price + (accumulate ? BomNumber(&item, "GPREIS") : 0));
+    WriteBomNumber(item, "GPREIS", price + (accumulate ? BomNumber(&item, "GPREIS") : 0));
     if (price != 0) {
       const double total = BomNumber(this, "GPREIS") + price;
-      (void)WriteBomNumber(*this, "EPREIS", total);
-      (void)WriteBomNumber(*this, "GPREIS", total);
+      WriteBomNumber(*this, "EPREIS", total);
+      WriteBomNumber(*this, "GPREIS", total);
     }
   }
   double unitMass = 0;
   if (ReadBomNumber(&item, "MASS", unitMass) && unitMass != 0) {
     const double mass = unitMass * counted;
-    (void)WriteBomNumber(item, "GMASS", mass + (accumulate ? BomNumber(&item, "GMASS") : 0));
-    if (mass != 0) (void)WriteBomNumber(*this, "MASS", BomNumber(this, "MASS") + mass);
+    WriteBomNumber(item, "GMASS", mass + (accumulate ? BomNumber(&item, "GMASS") : 0));
+    if (mass != 0) WriteBomNumber(*this, "MASS", BomNumber(this, "MASS") + mass);
   }
   return true;
 }
@@ -280,6 +295,7 @@ bool CCFGBom::AddItem(const CLunexString& name, IQNObject* object, bool copy) {
 // ---- Parts -----------------------------------------------------------------------------------
 
 bool CCFGBom::DeletePart(const CLunexString& partNumber) {
+  // An absent factor is fine.
   if (IsPriceFactorPart(partNumber)) (void)Erase("GLOBALPREISFAK");
   if (CQNSeqContainer* items = GetItems()) {
     while (items->Erase(partNumber)) {
@@ -291,16 +307,22 @@ bool CCFGBom::DeletePart(const CLunexString& partNumber) {
 bool CCFGBom::ChangeQuantity(const CLunexString& partNumber, double difference) {
   if (partNumber.empty()) return false;
   const std::vector<int> positions = PartPositions(partNumber);
-  if (positions.empty()) return AddPart(partNumber, difference, nullptr, true) != nullptr;
+  if (positions.empty()) {
+    // Without the item template a part is listed as a bare quantity and no item comes back, so
+    // whether it was added is read from the list.
+    (void)AddPart(partNumber, difference, nullptr, true);
+    return !PartPositions(partNumber).empty();
+  }
   CQNSeqContainer* items = GetItems();
   for (int position : positions) {
     const CVariant& entry = items->GetEntries()[position].value;
     IQNObject* object = entry.GetObject();
     if (object == nullptr) return items->SetOwnedAt(position, CVariant(entry.ToDouble() + difference));
     if (!HasBomValue(object, "QUANTITY")) continue;
-    const bool written = WriteBomNumber(*object, "QUANTITY", BomNumber(object, "QUANTITY") + difference);
+    WriteBomNumber(*object, "QUANTITY", BomNumber(object, "QUANTITY") + difference);
+    // The totals of an ordinary item are always written; a price-factor part's factor is a plain value.
     (void)UpdateItemTotals(*object, true, difference);
-    return written;
+    return true;
   }
   return false;
 }
@@ -315,16 +337,20 @@ double CCFGBom::GetQuantity(const CLunexString& partNumber) {
 bool CCFGBom::SetQuantity(const CLunexString& partNumber, double quantity) {
   const std::vector<int> positions = PartPositions(partNumber);
   if (positions.empty() && quantity > 0) {
+    // Added or not, the list tells (see ChangeQuantity).
     (void)AddPart(partNumber, quantity, nullptr, true);
-    return true;
+    return !PartPositions(partNumber).empty();
   }
   if (quantity < 0) return DeletePart(partNumber);
   CQNSeqContainer* items = GetItems();
   for (int position : positions) {
     IQNObject* object = items->GetEntries()[position].value.GetObject();
     if (object == nullptr) {
+      // The position was found just now, and a plain value never makes an owner cycle.
       (void)items->SetOwnedAt(position, CVariant(quantity));
-    } else if (WriteBomNumber(*object, "QUANTITY", quantity)) {
+    } else {
+      WriteBomNumber(*object, "QUANTITY", quantity);
+      // The totals of an ordinary item are always written; a price-factor part's factor is a plain value.
       (void)UpdateItemTotals(*object, false, quantity);
     }
   }
@@ -355,7 +381,7 @@ bool CCFGBom::SetMulti(const CLunexString& partNumber, double multiplier) {
   for (int position : PartPositions(partNumber)) {
     IQNObject* item = BomItemObject(GetItems()->GetEntries()[position].value);
     if (item == nullptr) continue;
-    (void)WriteBomNumber(*item, "MULT", multiplier);
+    WriteBomNumber(*item, "MULT", multiplier);
     found = true;
   }
   return found;
@@ -366,9 +392,11 @@ bool CCFGBom::ReplacePart(const CLunexString& oldPartNumber, const CLunexString&
   if (oldPartNumber == newPartNumber) return true;
   const std::vector<int> positions = PartPositions(oldPartNumber);
   if (!keepQuantity || positions.empty()) {
+    // DeletePart always succeeds; whether the new part was added, the list tells (see ChangeQuantity).
     (void)DeletePart(oldPartNumber);
+    const size_t before = PartPositions(newPartNumber).size();
     (void)AddPart(newPartNumber, 1.0, nullptr, true);
-    return true;
+    return PartPositions(newPartNumber).size() > before;
   }
   CQNSeqContainer* items = GetItems();
   const CVariant& entry = items->GetEntries()[positions.front()].value;
@@ -376,19 +404,23 @@ bool CCFGBom::ReplacePart(const CLunexString& oldPartNumber, const CLunexString&
   const double quantity = old != nullptr ? BomNumber(old, "QUANTITY") : entry.ToDouble();
   const bool hasMultiplier = BomItemTemplate().hasMultiplier;
   const double multiplier = hasMultiplier ? BomNumber(old, "MULT") : 0;
+  // The position was found just now.
   (void)items->Erase(positions.front());
+  const size_t before = PartPositions(newPartNumber).size();
   IQNObject* item = AddPart(newPartNumber, quantity, nullptr, !hasMultiplier);
   if (hasMultiplier && item != nullptr) {
-    (void)WriteBomNumber(*item, "MULT", multiplier);
+    WriteBomNumber(*item, "MULT", multiplier);
+    // The totals of an ordinary item are always written; a price-factor part's factor is a plain value.
     (void)UpdateItemTotals(*item, false, quantity);
   }
-  return true;
+  return PartPositions(newPartNumber).size() > before;
 }
 
 void CCFGBom::Clear() {
   if (CQNSeqContainer* items = GetItems()) items->Reset();
-  (void)WriteBomNumber(*this, "EPREIS", 0);
-  (void)WriteBomNumber(*this, "GPREIS", 0);
+  WriteBomNumber(*this, "EPREIS", 0);
+  WriteBomNumber(*this, "GPREIS", 0);
+  // A container always takes a plain value; an absent factor is fine.
   (void)SetValue("MASS", CVariant(0.0), nullptr);
   (void)Erase("GLOBALPREISFAK");
 }
@@ -436,23 +468,24 @@ bool CCFGBom::SumBom() {
       double quantity = BomNumber(object, "QUANTITY");
       if (hasMultiplier) quantity *= BomNumber(object, "MULT");
       if (quantity == 0) {
-        (void)WriteBomNumber(*object, "GPREIS", 0);
-        (void)WriteBomNumber(*object, "GMASS", 0);
+        WriteBomNumber(*object, "GPREIS", 0);
+        WriteBomNumber(*object, "GMASS", 0);
         continue;
       }
       double unitPrice = 0;
       if (ReadBomNumber(object, "EPREIS", unitPrice)) {
-        (void)WriteBomNumber(*object, "GPREIS", unitPrice * quantity);
+        WriteBomNumber(*object, "GPREIS", unitPrice * quantity);
         price += unitPrice * quantity;
       }
       double unitMass = 0;
       if (ReadBomNumber(object, "MASS", unitMass)) {
-        (void)WriteBomNumber(*object, "GMASS", unitMass * quantity);
+        WriteBomNumber(*object, "GMASS", unitMass * quantity);
         mass += unitMass * quantity;
       }
     }
-    (void)WriteBomNumber(*this, "EPREIS", price);
-    (void)WriteBomNumber(*this, "GPREIS", price);
+    WriteBomNumber(*this, "EPREIS", price);
+    WriteBomNumber(*this, "GPREIS", price);
+    // A container always takes a plain value.
     (void)SetValue("MASS", CVariant(mass), nullptr);
   }
   return true;
@@ -478,7 +511,16 @@ int CCFGBom::OnObjectChange(int phase, IQNObject* object) {
   const CLunexString partNumber =
       extraInfo != nullptr ? extraInfo->GetValueText("ADATA1", nullptr, nullptr) : CLunexString();
   if (partNumber.empty()) return 0;
-  if (phase == 0) (void)ChangeQuantity(partNumber, -1.0);
-  if (phase == 1) (void)AddPart(partNumber, 1.0, extraInfo, true);
+  bool changed = true;
+  if (phase == 0) changed = ChangeQuantity(partNumber, -1.0);
+  if (phase == 1) {
+    // Added or not, the list tells (see ChangeQuantity).
+    const size_t before = PartPositions(partNumber).size();
+    (void)AddPart(partNumber, 1.0, extraInfo, true);
+    changed = PartPositions(partNumber).size() > before;
+  }
+  if (!changed)
+    QNLogTrace::GetInstance().GetStream()
+        << "CCFGBom: the bill did not take the change of part " << partNumber << "\n";
   return 0;
 }

@@ -106,9 +106,9 @@ public:
 
 private:
   IQNObject* NewItem();
-  bool FillItemFromDatabase(IQNObject& item, const CLunexString& partNumber);
-  bool UpdateItemTotals(IQNObject& item, bool accumulate, double quantity);
-  bool SumBom();
+  [[nodiscard]] bool FillItemFromDatabase(IQNObject& item, const CLunexString& partNumber);
+  [[nodiscard]] bool UpdateItemTotals(IQNObject& item, bool accumulate, double quantity);
+  [[nodiscard]] bool SumBom();
   // The positions of the entries of the part number, in list order.
   std::vector<int> PartPositions(const CLunexString& partNumber);
   IQNObject* FindPriceOperator();

@@ -124,8 +124,10 @@ int CCFGData::NotifyObject(int phase, IQNObject* object) {
       !object->TestFlags(CQNAttribute::kFlagMultiValued)) {
     const CLunexString text = object->GetValueText("RAW", nullptr, nullptr);
     if (phase == 0) {
+      // The value counts are only kept up to date here; the count itself is not needed.
       (void)RemoveValueCount(text);
     } else {
+      // As above: the count itself is not needed.
       (void)AddValueCount(text);
     }
   }
@@ -222,6 +224,7 @@ bool CCFGData::SelectValue(const CLunexString& attributeName, const CLunexString
   } else {
     selected = attribute->SetValueText("RAW", value, nullptr);
   }
+  // The count itself is not needed.
   if (selected) (void)AddValueCount(value);
   return selected;
 }
@@ -239,8 +242,10 @@ bool CCFGData::DeselectValue(const CLunexString& attributeName, const CLunexStri
     deselected = isCurrent ? attribute->SetValueText("RAW", "", nullptr) : true;
   } else {
     deselected = attribute->SetValueText("RAW", "", nullptr);
+    // Clearing the selected bit never touches the type code, the only refusal.
     (void)attribute->SetFlags(CVariant::kFlagSelected, false);
   }
+  // The count itself is not needed.
   if (deselected) (void)RemoveValueCount(value);
   return deselected;
 }
@@ -251,10 +256,12 @@ bool CCFGData::DeselectAttribute(const CLunexString& attributeName) {
   if (auto* range = dynamic_cast<CQNRange*>(attribute->GetRange())) {
     for (int i = 0; i < range->GetSize(); ++i) {
       CVariant& element = *range->GetElement(i);
+      // The count itself is not needed.
       if (element.TestStateFlags(CVariant::kFlagSelected)) (void)RemoveValueCount(ConfigElementText(element));
       element.SetSelected(false);
     }
   } else {
+    // The count itself is not needed.
     (void)RemoveValueCount(attribute->GetValueText("RAW", nullptr, nullptr));
   }
   return attribute->SetValueText("RAW", "", nullptr);
@@ -270,6 +277,7 @@ bool CCFGData::SetValueState(const CLunexString& attributeName, const CLunexStri
   if (object == nullptr) return value.empty() || value == found->second.ToString(-1);
   bool marked = true;
   if (auto* ownRange = dynamic_cast<CQNRange*>(object)) {
+    // The mask was checked above not to touch the type code, the only refusal.
     for (int i = 0; i < ownRange->GetSize(); ++i) (void)ownRange->GetElement(i)->SetStateFlags(mask, on);
     object = ownRange->GetOwner(-1);
   } else if (auto* range = dynamic_cast<CQNRange*>(object->GetRange())) {
@@ -359,6 +367,7 @@ bool CCFGData::IsValueSelectedAnywhere(const CLunexString& value, int depth) {
   for (const auto& [name, entry] : GetEntries()) {
     if (IsConfigDataOwnEntry(name) || IsChildObjectItem(entry.GetObject())) continue;
     if (IsValueSelected(name, value, 0, false)) {
+      // The count itself is not needed.
       (void)AddValueCount(value);
       return true;
     }
@@ -378,12 +387,15 @@ bool CCFGData::AppendValueTypeCode(IQNObject* owner, const CLunexString& attribu
   IQNObject* object = value.GetObject();
   if (object != nullptr && object->GetExInfo() != nullptr) {
     CLunexString typeCode = object->GetExInfo()->GetValueText("TYPECODE.TRANS", nullptr, nullptr);
+    // The number of line breaks replaced is not needed.
     (void)typeCode.Replace("<BR>", "\n");
     (void)typeCode.Replace("<br>", "\n");
     auto* configObject = dynamic_cast<CCFGObject*>(owner);
     if (configObject != nullptr && typeCode.find("($") != std::string::npos) {
       CTypeCodeReplacer replacer(configObject, this, typeCode.find("{{") != std::string::npos);
       if (auto* formatString = dynamic_cast<CFormatString*>(format))
+        // A bad format is logged and written plainly, the markers are plain texts; the count of
+        // replacements is not needed.
         (void)replacer.SetFormat(formatString->GetFormatText());
       (void)replacer.SetMarkers("($", "$)");
       (void)replacer.Replace(typeCode, nullptr);
@@ -393,6 +405,7 @@ bool CCFGData::AppendValueTypeCode(IQNObject* owner, const CLunexString& attribu
   }
   if (object != nullptr) {
     CVariant own;
+    // No raw value: the empty value, which is no double.
     (void)object->GetValue("RAW", own, nullptr);
     const bool useFormat =
         format != nullptr && (object->GetTypeId() == kObjTypeTechvalue || controlType == "EDIT" ||
@@ -420,6 +433,7 @@ bool CCFGData::AppendAttributeTypeCode(IQNObject* owner, const CLunexString& att
   };
   if (range != nullptr && attribute->TestFlags(CQNAttribute::kFlagMultiValued)) {
     for (int i = 0; i < range->GetSize(); ++i) {
+      // A value without a type code adds nothing; the others still add theirs.
       if (isShown(*range->GetElement(i)))
         (void)AppendValueTypeCode(owner, attributeName, *range->GetElement(i), output, format);
     }
@@ -438,6 +452,8 @@ bool CCFGData::ResetFromPrototype() {
   CDataServer* dataServer = GetConfiguratorDataServer();
   CQNContainer* prototype = dataServer != nullptr ? dataServer->GetConfigurationData(GetId()) : nullptr;
   if (prototype == nullptr || prototype == this) return false;
+  // The names of the entries taken from the prototype are not needed; a container takes a plain value; extra
+  // information that cannot be loaded is logged.
   (void)ReplaceWithConfiguratorPrototype(*this, *prototype);
   (void)SetValue("BISINIT", CVariant(false), nullptr);
   (void)LoadExtraInfo();

@@ -37,8 +37,6 @@ public:
   static constexpr int kStateExtensionLoaded = 1;
   // Attribute flag word bit set by SetAttributeDisabled.
   static constexpr uint16_t kAttributeDisabled = 0x0004;
-  // The passes AutoSelect runs at most before it gives up on conditions that keep flipping.
-  static constexpr int kMaxAutoSelectPasses = 50;
 
   CCFGData() = default;
   explicit CCFGData(const CLunexString& id) : CCFGDataContainer(id) {}
@@ -55,7 +53,7 @@ public:
 
   // Counts the values and runs the script event "OnConfigDataLoaded" in the configuration's
   // session; true when a value was counted.
-  virtual bool OnLoaded();
+  [[nodiscard]] virtual bool OnLoaded();
   virtual bool IsChildObjectItem(IQNObject* object);
   virtual bool IsChildObjectAttr(const CLunexString& attributeName);
   // The attribute's "RANGE", or null.
@@ -84,16 +82,17 @@ public:
   // Appends the type-code text of one value of the attribute (owner: the configuration object
   // that asks; format: optional). A template of the value's extra information that references
   // attributes ("($" name "$)") is expanded against the owner and this data.
-  virtual bool AppendValueTypeCode(IQNObject* owner, const CLunexString& attributeName, const CVariant& value,
-                                   CLunexString& output, IFormat* format);
-  virtual bool AppendAttributeTypeCode(IQNObject* owner, const CLunexString& attributeName,
-                                       CLunexString& output, IFormat* format);
+  [[nodiscard]] virtual bool AppendValueTypeCode(IQNObject* owner, const CLunexString& attributeName,
+                                                 const CVariant& value, CLunexString& output,
+                                                 IFormat* format);
+  [[nodiscard]] virtual bool AppendAttributeTypeCode(IQNObject* owner, const CLunexString& attributeName,
+                                                     CLunexString& output, IFormat* format);
   // Empties the data and copies it again from the data server's prototype of its id; false,
   // nothing changed, without one.
   [[nodiscard]] virtual bool ResetFromPrototype();
   // Sets the condition-effect bits on every value whose condition is false, clears them where
   // it is true, and empties an attribute whose current value became false. Always true.
-  virtual bool EvaluateValueConditions(IQNContext* context);
+  [[nodiscard]] virtual bool EvaluateValueConditions(IQNContext* context);
   // Lets every AUTOSELECT attribute with one usable value take it, repeating while a pass
   // changes something (at most kMaxAutoSelectPasses); answers the attributes that took a
   // value, summed over the child data visited down to depth levels.
@@ -106,7 +105,7 @@ public:
   int LoadStaticExtraInfoExt();
   int LoadExtraInfoExtension(bool force, bool recursive);
   // Process-wide: the template "CFG_EXTRAINFO" and the columns of the record set it names.
-  static bool LoadExtraInfoColumns(CDBRecSet& rows);
+  [[nodiscard]] static bool LoadExtraInfoColumns(CDBRecSet& rows);
   // Forgets the template and its columns (when the data server that held it goes).
   static void ResetExtraInfoColumns();
 
@@ -123,7 +122,7 @@ public:
   bool HasBackup() const { return m_backup != nullptr; }
 
   void AddChildNode(CCFGData* child);
-  bool RemoveChildNode(CCFGData* child);
+  [[nodiscard]] bool RemoveChildNode(CCFGData* child);
   void ReplaceChildNode(CCFGData* child);
   const std::map<CLunexString, std::set<CCFGData*>>& GetChildNodes() const { return m_childNodes; }
   int GetState();

@@ -8,6 +8,7 @@
 
 #include "catalogue/objects/CContextInfo.h"
 #include "catalogue/objects/CQNRange.h"
+#include "configurator/ConfiguratorLimits.h"
 #include "configurator/model/CCondition.h"
 #include "configurator/model/CConfiguratorSwitches.h"
 #include "foundation/log/QNLogTrace.h"
@@ -54,6 +55,7 @@ int CCFGData::AutoSelect(IQNContext* context, int depth) {
       if (!attribute->AutoSelect()) continue;
       ++total;
       changed = true;
+      // The conditions report through the context; the selection made stands.
       if (CConfiguratorSwitches::AreConditionsOn()) (void)EvaluateValueConditions(context);
     }
     if (!changed) break;

@@ -48,11 +48,13 @@ IQNObject* ExtraInfoElementObject(CQNRange& range, int position) {
   (void)made->SetValue("RAW", *element, nullptr);
   CVariant replacement(made);
   const uint32_t stateFlags = element->GetTagWord() & 0x3FFF0000u;
+  // The mask holds state bits only (above the type code), which are always taken.
   (void)replacement.SetStateFlags(stateFlags, true);
   if (!range.SetAt(position, replacement)) {
     CQNObjectFactory::Instance().Destroy(made);
     return nullptr;
   }
+  // A new object has no owner yet, so no owner cycle arises, the only refusal.
   (void)made->SetOwner(&range);
   return made;
 }
@@ -86,6 +88,7 @@ int CCFGData::LoadExtraInfo() {
   (void)SelectConfiguratorStatement("SQL_CFG_OBJ_EXTRAINFO", {{"OBJ_IDENT", GetId()}}, rows);
   CExtraInfoColumns& state = ExtraInfoColumns();
   if ((state.extraInfoTemplate == nullptr || state.columns.empty()) && !LoadExtraInfoColumns(rows)) {
+    // A container always takes a plain value.
     (void)SetValue("BISINIT", CVariant(true), nullptr);
     return 0;
   }
@@ -133,9 +136,11 @@ int CCFGData::LoadExtraInfo() {
     }
   }
   SetStateFlag(kStateExtensionLoaded, false);
+  // Static extra information that cannot be loaded is logged; the data works without it.
   (void)LoadStaticExtraInfoExt();
   QNLogTrace::GetInstance().GetStream()
       << "\tCCFGData::LoadExtraInfo complete (" << ExtraInfoRowCountText(count) << " Rows)\n";
+  // A container always takes a plain value.
   (void)SetValue("BISINIT", CVariant(true), nullptr);
   return count;
 }
@@ -160,9 +165,11 @@ int CCFGData::AssignStaticExtraInfo(CDBRecSet& rows) {
 int CCFGData::LoadStaticExtraInfoExt() {
   QNLogTrace::GetInstance().GetStream() << "\tCCFGData::LoadStaticExtraInfoExt ...\n";
   CDBRecSet generalRows;
+  // A statement that cannot be opened yields no rows, and nothing is assigned from it.
   (void)SelectConfiguratorRows(GetStaticExtraInfoQuery(), generalRows);
   (void)AssignStaticExtraInfo(generalRows);
   CDBRecSet objectRows;
+  // As above: no rows, nothing assigned.
   (void)SelectConfiguratorStatement("SQL_CFG_OBJ_STATICEXTRAINFO", {{"OBJ_IDENT", GetId()}}, objectRows);
   const int count = AssignStaticExtraInfo(objectRows);
   QNLogTrace::GetInstance().GetStream()

@@ -80,6 +80,7 @@ CCFGObject::CCFGObject() {
 
 CCFGObject::CCFGObject(const CCFGObject& other)
     : CCFGObjectContainer(other), m_completeStatus(other.m_completeStatus) {
+  // False only for an object without a bill or with bills switched off.
   (void)LinkBOM(false);
 }
 
@@ -120,6 +121,7 @@ int CCFGObject::OnLoaded() {
   // The script class of configuration objects is not there yet, so the event runs without
   // CONFIGURATIONS_THIS.
   RunConfiguratorScriptEvent(*this, kConfigObjectLoadedEvent);
+  // False only for an object without a bill or with bills switched off.
   (void)LinkBOM(false);
   return 0;
 }
@@ -253,6 +255,7 @@ bool CCFGObject::EvaluateAttrConditions(IQNContext* context) {
     if (condition == nullptr) continue;
     const bool result = condition->Evaluate(context);
     // The item's own values change, never this object's map.
+    // An attribute's RAW takes any value; disabling an attribute this object holds always succeeds.
     if ((effects & CConfiguratorSwitches::kEffectHide) != 0)
       (void)visibleObject->SetValue("RAW", CVariant(result), nullptr);
     if ((effects & CConfiguratorSwitches::kEffectDisable) != 0) (void)SetAttrGuiDisabled(name, !result);
@@ -277,6 +280,7 @@ bool CCFGObject::RemoveChildNode(CCFGObject* child) {
 }
 
 bool CCFGObject::ReplaceChildNode(CCFGObject* oldChild, CCFGObject* newChild) {
+  // A child that was never linked has nothing to unlink.
   (void)RemoveChildNode(oldChild);
   return AddChildNode(newChild);
 }
@@ -306,6 +310,7 @@ bool CCFGObject::FindVisibleNode(const CLunexString& ident, int depth) {
     for (int i = 0; range != nullptr && i < range->GetSize(); ++i) {
       auto* child = ConfigRangeElement<CCFGObject>(range, i);
       if (child == nullptr) continue;
+      // AddChildNode refuses only a null child, which the loop skipped.
       (void)AddChildNode(child);
       if (child->FindVisibleNode(ident, depth - 1)) return true;
     }
@@ -394,6 +399,7 @@ int CCFGObject::NextViewLevel(int level, CCFGData* data) {
   for (;;) {
     if (level >= 1) {
       CDBRecSet rows;
+      // A statement that cannot be opened yields no rows: no attribute has that level.
       (void)SelectConfiguratorRows(BuildViewLevelAttributesQuery(GetId(), level), rows);
       for (rows.GoTop(); !rows.IsEof(); rows.Next()) {
         const CLunexString name = ConfiguratorFieldText(rows, 0);
@@ -414,6 +420,7 @@ int CCFGObject::UpdateMaxViewLevel(const CLunexString& attributeName, CCFGData* 
   if (data == nullptr) return 0;
   const int start = attributeName.empty() ? 0 : ConfigObjectInt(Item(attributeName), "VIEW_LEVEL");
   const int level = NextViewLevel(start, data);
+  // A container always takes a plain value.
   (void)SetValue("MAXVIEW_LEVEL", CVariant(level), nullptr);
   return level;
 }
@@ -427,10 +434,13 @@ bool CCFGObject::ResetFromPrototype() {
   if (prototype == nullptr || prototype == this) return false;
   const CLunexString ownerAttribute = ReplaceWithConfiguratorPrototype(*this, *prototype);
   m_childNodes.clear();
+  // A container always takes plain values.
   (void)SetValue("STATUS", CVariant(kConfigObjectResetStatus), nullptr);
   (void)SetValue("ISINIT", CVariant(false), nullptr);
   if (auto* parent = dynamic_cast<CCFGObject*>(GetOwner(kObjTypeCFGObject))) {
     if (CCFGBom* parentBill = parent->GetBOM()) {
+      // A child bill that cannot be linked keeps its parent's item as it was; the totals still add up on the
+      // next update.
       (void)parentBill->LinkChildBom(ownerAttribute, parent->IndexOfChild(ownerAttribute, this), GetBOM());
     }
   }

@@ -75,7 +75,7 @@ public:
   [[nodiscard]] virtual bool SetAttrTypeCodeExcluded(const CLunexString& attributeName, bool on);
   virtual bool IsAttrTypeCodeExcluded(const CLunexString& attributeName);
   // This object or a descendant within the depth (negative: any) has the ident and is visible.
-  virtual bool FindVisibleNode(const CLunexString& ident, int depth);
+  [[nodiscard]] virtual bool FindVisibleNode(const CLunexString& ident, int depth);
   virtual bool IsAttrRequired(const CLunexString& attributeName);
   virtual bool IsChildComplete(CCFGData* data, const CLunexString& attributeName, int index, bool recursive);
   virtual bool IsComplete(CCFGData* data, bool recursive);
@@ -102,7 +102,7 @@ public:
   virtual int GetDepth();
   // Writes the results of the attributes' visibility conditions as the condition-effect switch
   // says (hide: VISIBLE's RAW, disable: GUISTATE). True.
-  virtual bool EvaluateAttrConditions(IQNContext* context);
+  [[nodiscard]] virtual bool EvaluateAttrConditions(IQNContext* context);
 
   // A new child-object iterator for the kind "CHILDNODES" (exactly), else null; owned by the caller.
   IIterator* CreateIterator(const CLunexString& kind);
@@ -111,7 +111,7 @@ public:
 
   // The nearest configuration above instantiates the child nodes of its current object and
   // data; true when it made at least one. False without a configuration.
-  virtual bool RefreshChildNodes();
+  [[nodiscard]] virtual bool RefreshChildNodes();
 
   // Keeps a Clone of the object as its backup, named by the proxy PREV; an older backup goes.
   void CreateBackup();
@@ -121,9 +121,9 @@ public:
   CCFGObject* ReleaseBackup();
   bool HasBackup() const { return m_backup != nullptr; }
 
-  bool AddChildNode(CCFGObject* child);
-  bool RemoveChildNode(CCFGObject* child);
-  bool ReplaceChildNode(CCFGObject* oldChild, CCFGObject* newChild);
+  [[nodiscard]] bool AddChildNode(CCFGObject* child);
+  [[nodiscard]] bool RemoveChildNode(CCFGObject* child);
+  [[nodiscard]] bool ReplaceChildNode(CCFGObject* oldChild, CCFGObject* newChild);
   const std::map<CLunexString, std::set<CCFGObject*>>& GetChildNodes() const { return m_childNodes; }
   CQNRange* GetSequence();
   // The position of the child in the attribute's RANGE (by identity), or -1.
@@ -132,7 +132,7 @@ public:
   int LoadAttributes(CDBRecSet& rows);
   // Re-points the bill's child entries at the children's bills (first their own links with
   // recursive); false when the bill is missing or bills are switched off (the bill is cleared).
-  bool LinkBOM(bool recursive);
+  [[nodiscard]] bool LinkBOM(bool recursive);
   // The first level from start on that still holds back a required visible attribute without a
   // value, or the last level reached.
   int NextViewLevel(int level, CCFGData* data);

@@ -29,6 +29,7 @@ CLunexString ChildBomKey(const CLunexString& ident) {
 bool AddValueBomPart(IQNObject& value, CCFGBom& bill) {
   IQNObject* extraInfo = value.GetExInfo();
   if (extraInfo == nullptr) return false;
+  // An extra-information container always takes a plain value; a part the bill cannot take is logged by it.
   (void)extraInfo->SetValue("XTYPECODE",
                             CVariant(extraInfo->GetValueText("TYPECODE.VALUE", nullptr, nullptr)), nullptr);
   (void)bill.AddPart(extraInfo->GetValueText("ADATA1", nullptr, nullptr), 1.0, extraInfo, true);
@@ -44,6 +45,7 @@ bool IsUsableBomElement(const CVariant& element) {
 void RetargetBomProxy(IQNObject* holder, const char* name, IQNObject* target) {
   CVariant value;
   if (holder == nullptr || target == nullptr || !holder->GetValue(name, value, nullptr)) return;
+  // A proxy always takes a target.
   if (auto* proxy = dynamic_cast<CObjProxy*>(value.GetObject())) (void)proxy->SetTarget(target);
 }
 
@@ -92,6 +94,7 @@ int CCFGObject::AddChildBomEntries(const CLunexString& attributeName, CCFGBom* b
     if (child == nullptr) continue;
     CCFGBom* childBill = child->GetBOM();
     if (IQNObject* item = bill->AddPart(ChildBomKey(child->GetId()), 1.0, nullptr, true)) {
+      // An item always takes plain values.
       (void)item->SetValue("XTYPECODE", CVariant(child->GetValueText("XTYPECODE", nullptr, nullptr)),
                            nullptr);
       (void)item->SetValue("SUMBOM", CVariant(true), nullptr);
@@ -138,16 +141,19 @@ bool CCFGObject::LinkBOM(bool recursive) {
     for (int j = 0; range != nullptr && j < range->GetSize(); ++j) {
       auto* child = dynamic_cast<CCFGObject*>(range->GetElement(j)->GetObject());
       if (child == nullptr) continue;
+      // False only for a child without a bill or with bills switched off.
       if (recursive) (void)child->LinkBOM(true);
       CCFGBom* childBill = child->GetBOM();
       CQNSeqContainer* childItems = childBill != nullptr ? childBill->GetItems() : nullptr;
       if (childItems == nullptr || childItems->GetCount() == 0) continue;
+      // A proxy always takes a target.
       if (auto* proxy = dynamic_cast<CObjProxy*>(FirstBomEntryObject(*list, name)))
         (void)proxy->SetTarget(childBill);
       if (IQNObject* item = FirstBomEntryObject(*list, ChildBomKey(child->GetId()))) {
         RetargetBomProxy(item, "EPREIS", BomChildObject(*childBill, "GPREIS"));
         RetargetBomProxy(item, "MASS", BomChildObject(*childBill, "MASS"));
       }
+      // A bill that cannot be summed keeps its last totals and logs why.
       (void)childBill->Update();
     }
   }

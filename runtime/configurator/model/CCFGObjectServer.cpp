@@ -45,12 +45,14 @@ CCFGObject* CCFGObjectServer::LoadObject(const CLunexString& ident) {
   objectRows.GoTop();
   if (objectRows.IsEof() || objectRows.GetRecSet() == nullptr) return nullptr;
   auto object = std::make_unique<CCFGObject>(*base);
+  // A container always takes its id; the count of fields read is not needed.
   (void)object->SetId(ident);
   (void)object->LoadFromRecord(*objectRows.GetRecSet());
   CDBRecSet attributeRows;
   if (m_dataServer.SelectRows(m_dataServer.GetStandardDB(), BuildConfigAttributeQuery(ident),
                               attributeRows) <= 0)
     return nullptr;
+  // The count of attributes is not needed: the statement above found some.
   (void)object->LoadAttributes(attributeRows);
   return object.release();
 }
@@ -95,12 +97,14 @@ int CCFGObject::LoadAttributes(CDBRecSet& rows) {
     void* condition = dataServer != nullptr && !conditionId.empty()
                           ? dataServer->GetConditionComplex(conditionId)
                           : nullptr;
+    // A sequence always takes a plain name.
     if (sequence != nullptr) (void)sequence->Add(CVariant(name));
     const bool childObjectItem = CVariant(ConfiguratorFieldText(rows, objectTypeField)).ToInt() == 1;
     auto* item = dynamic_cast<CQNContainer*>(
         factory.CreateFrom(GetItemPrototype(childObjectItem), this, CQNObjectFactory::kCreateCopy));
     // Without the item prototypes no item can be made; the row still keeps its place.
     if (item == nullptr) continue;
+    // A container always takes its id, and the data a flag below an attribute it holds.
     (void)item->SetId(name);
     if (CVariant(ConfiguratorFieldText(rows, autoSelectedField)).ToInt() > 0 && data != nullptr)
       (void)data->SetValue(name + ".AUTOSELECT", CVariant(true), nullptr);
@@ -110,6 +114,7 @@ int CCFGObject::LoadAttributes(CDBRecSet& rows) {
     IQNObject* attribute = data != nullptr ? data->AttributeObject(name) : nullptr;
     if (ConfiguratorFieldText(rows, controlField) == "EDIT" && !minimum.empty() && !maximum.empty() &&
         dynamic_cast<CQNAttribute*>(attribute) != nullptr) {
+      // Bounds that do not fit leave the range without an interval.
       if (CQNRange* range = GetOrCreateConfiguratorRange(*attribute))
         (void)range->SetInterval(CVariant(CVariant(minimum).ToDouble()),
                                  CVariant(CVariant(maximum).ToDouble()), true, true);
@@ -118,6 +123,7 @@ int CCFGObject::LoadAttributes(CDBRecSet& rows) {
       factory.Destroy(item);
       continue;
     }
+    // The count of fields read is not needed; a container always takes a plain value.
     (void)item->LoadFromRecord(*rows.GetRecSet());
   }
   (void)SetValue("MAXVIEW_LEVEL", CVariant(NextViewLevel(0, data)), nullptr);

@@ -7,6 +7,7 @@
 #include "catalogue/objects/CQNAttribute.h"
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/store/CQNSStore.h"
+#include "configurator/ConfiguratorLimits.h"
 #include "configurator/model/CConfiguratorSwitches.h"
 #include "configurator/model/CQNConditionServer.h"
 #include "configurator/model/internal/ConfiguratorDatabase.h"
@@ -22,10 +23,7 @@ constexpr int kLeftExpressionColumn = 8;
 constexpr int kOperatorColumn = 9;
 constexpr int kRightExpressionColumn = 10;
 
-// LIKE patterns compiled so far, by pattern text. Right operands may come from values below the
-// session, so the cache is bounded: when it is full it starts again, which costs a compile per
-// pattern and keeps memory in hand however many distinct texts a session feeds in.
-constexpr size_t kMaxCachedLikePatterns = 256;
+// LIKE patterns compiled so far, by pattern text, at most kMaxCachedLikePatterns.
 
 const std::map<CLunexString, int>& ConditionOperatorTable() {
   static const std::map<CLunexString, int> table = {
@@ -131,6 +129,7 @@ CLunexString DumpConditionParts(const char* kind, const std::vector<TPart*>& par
 
 // ---- CCondition ------------------------------------------------------------------------------
 
+// Only builds the shared operator table before its first use.
 CCondition::CCondition() { (void)ConditionOperatorTable(); }
 
 int CCondition::OperatorCode(const CLunexString& operatorText) {
@@ -176,6 +175,7 @@ bool CCondition::Load(CDBRecSet& recordSet) {
     m_rightIsConstant = false;
   }
   m_rightParsed = false;
+  // The count of replacements is not needed.
   (void)m_leftExpression.Replace("PARENT.", "OWNER.");
   (void)m_rightExpression.Replace("PARENT.", "OWNER.");
   return true;
@@ -239,6 +239,7 @@ bool CCondition::ResolveOperand(const CLunexString& text, CVariant& value, IQNCo
       return true;
     }
     CVariant own;
+    // No raw value: the empty value.
     (void)attribute->GetValue(rawName, own, context);
     auto* range = dynamic_cast<CQNRange*>(attribute->GetRange());
     if (!own.TestStateFlags(CVariant::kFlagPresent) && range != nullptr && range->GetSize() == 1) {

@@ -29,7 +29,7 @@ class IQNCondition {
 public:
   virtual ~IQNCondition() = default;
   // The rule's result in the context (null: none).
-  virtual bool Evaluate(IQNContext* context) = 0;
+  [[nodiscard]] virtual bool Evaluate(IQNContext* context) = 0;
   // Evaluates, then writes a JavaScript-style literal of the rule and its results into out
   // (replacing what it held) and answers it.
   virtual CLunexString Dump(CLunexString& out, IQNContext* context) = 0;
@@ -52,7 +52,7 @@ public:
   // Fills the process-wide operator table on first use.
   CCondition();
 
-  bool Evaluate(IQNContext* context) override;
+  [[nodiscard]] bool Evaluate(IQNContext* context) override;
   // "\t{ cond: '<left> <operator> <right>', val: <true|false> },\n" with the loaded operator's text;
   // in the expressions (and a complex's id) a backslash goes before every backslash and quote and
   // control characters become \u00XX, so the literal reads back as the texts whatever they hold.
@@ -62,7 +62,7 @@ public:
   // unassigned attributes is on); a present left side against "_undefined_" only with "!="; a
   // right side without a value is always true. LIKE searches the left text for the right one as
   // a regular expression; 7 and 8 test whether the value is selected in the range on either side.
-  virtual bool Compare(const CVariant& left, const CVariant& right);
+  [[nodiscard]] virtual bool Compare(const CVariant& left, const CVariant& right);
   // Resolves an operand text in the context: a "%NAME%" session setting, a value of the current
   // configuration data CFGDATA_THIS, or a value below the session. False, value untouched or
   // empty, when none of them exists.
@@ -95,7 +95,7 @@ private:
 // The AND of its conditions, in order; an empty set is true.
 class CConditionSet : public IQNCondition {
 public:
-  bool Evaluate(IQNContext* context) override;
+  [[nodiscard]] bool Evaluate(IQNContext* context) override;
   CLunexString Dump(CLunexString& out, IQNContext* context) override;
   void Append(CCondition* condition) { m_conditions.push_back(condition); }
   const std::vector<CCondition*>& GetConditions() const { return m_conditions; }
@@ -111,7 +111,7 @@ public:
   // The server loads the complex's rows; it outlives the complex (it owns it).
   CConditionComplex(const CLunexString& id, CQNConditionServer* server) : m_id(id), m_server(server) {}
 
-  bool Evaluate(IQNContext* context) override;
+  [[nodiscard]] bool Evaluate(IQNContext* context) override;
   // The empty text when the complex holds no set and cannot be loaded.
   CLunexString Dump(CLunexString& out, IQNContext* context) override;
   CLunexString GetId() const override { return m_id; }
@@ -122,7 +122,7 @@ public:
 
 private:
   // Loads the sets when there are none yet; false when the complex stays empty.
-  bool EnsureLoaded();
+  [[nodiscard]] bool EnsureLoaded();
 
   CLunexString m_id;
   CQNConditionServer* m_server;

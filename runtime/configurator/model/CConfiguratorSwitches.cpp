@@ -35,8 +35,7 @@ bool CConfiguratorSwitches::ConditionsOnForText(const CLunexString& text) {
 }
 
 void CConfiguratorSwitches::LoadConditionsSwitch() {
-  CLunexString text;
-  (void)CQNSStore::GetString("CATALOG.CONFIG.DISABLECONDITIONS", text);
+  const CLunexString text = CQNSStore::GetStringOr("CATALOG.CONFIG.DISABLECONDITIONS", "");
   SetConditionsOn(ConditionsOnForText(text));
 }
 bool CConfiguratorSwitches::AreConditionsOn() { return g_conditionsOn; }

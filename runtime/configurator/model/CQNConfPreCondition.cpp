@@ -105,6 +105,7 @@ bool CBasicScriptPreConditionHandler::Check(const CLunexString& condition, IQNOb
 
 CQNConfPreCondition::CQNConfPreCondition(const CLunexString& session) : m_session(session) {
   m_context.SetSession(&m_session);
+  // Only builds the shared state table before its first use.
   (void)PreConditionProcessState();
 }
 

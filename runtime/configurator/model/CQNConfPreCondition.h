@@ -40,13 +40,13 @@ public:
 class IPreConditionHandler {
 public:
   virtual ~IPreConditionHandler() = default;
-  virtual bool Check(const CLunexString& condition, IQNObject* object, IQNContext* context) = 0;
+  [[nodiscard]] virtual bool Check(const CLunexString& condition, IQNObject* object, IQNContext* context) = 0;
 };
 
 // A boolean text ("1" and "true" allow) or a "**." script expression whose truth decides.
 class CSimplePreConditionHandler : public IPreConditionHandler {
 public:
-  bool Check(const CLunexString& condition, IQNObject* object, IQNContext* context) override;
+  [[nodiscard]] bool Check(const CLunexString& condition, IQNObject* object, IQNContext* context) override;
 };
 
 // The condition text names a script file of the scripts folder; its source evaluated in the
@@ -58,7 +58,7 @@ public:
   static constexpr const char* kScriptFolder = ".\\scripts\\";
   static constexpr const char* kScriptExtension = ".b";
 
-  bool Check(const CLunexString& condition, IQNObject* object, IQNContext* context) override;
+  [[nodiscard]] bool Check(const CLunexString& condition, IQNObject* object, IQNContext* context) override;
 
 private:
   // Kept empty: the script is read again at every check.
@@ -81,10 +81,11 @@ public:
   // True for any arguments: value rows are kept but never consulted.
   bool IsValueAllowed(const CLunexString& attribute, const CLunexString& value, IQNObject* object) override;
   // Check with the entry's condition type and text; without a context the precondition's own.
-  virtual bool CheckEntry(const CPreConditionEntry& entry, IQNObject* object, IQNContext* context);
+  [[nodiscard]] virtual bool CheckEntry(const CPreConditionEntry& entry, IQNObject* object,
+                                        IQNContext* context);
   // The handler registered under the exact type judges the text; a type without one allows.
-  virtual bool Check(const CLunexString& conditionType, const CLunexString& condition, IQNObject* object,
-                     IQNContext* context);
+  [[nodiscard]] virtual bool Check(const CLunexString& conditionType, const CLunexString& condition,
+                                   IQNObject* object, IQNContext* context);
 
   const std::vector<CAttributeEntry>& GetAttributeEntries() const { return m_attributeEntries; }
   CContextInfo& GetContext() { return m_context; }

@@ -54,20 +54,21 @@ CLunexString SessionKey(const CLunexString& session, const char* name) {
 // Storing over an alias would follow it and replace its target, so the old alias goes first.
 void SetSessionAlias(const CLunexString& session, const char* name, const CLunexString& target) {
   const CLunexString key = SessionKey(session, name);
+  // An absent key is fine: the alias is stored afresh below.
   (void)CQNSStore::Delete(key);
-  (void)CQNSStore::SetAlias(target, key, false);
+  if (!CQNSStore::SetAlias(target, key, false))
+    QNLogTrace::GetInstance().Printf("\tError: the configuration alias %s was not stored\n", key.c_str());
 }
 
 CLunexString SessionAlias(const CLunexString& session, const char* name) {
   CLunexString target;
+  // No alias: the empty path, which every caller takes for "none".
   (void)CQNSStore::GetAlias(SessionKey(session, name), target);
   return target;
 }
 
 CLunexString SessionText(const CLunexString& session, const char* name) {
-  CLunexString text;
-  (void)CQNSStore::GetString(SessionKey(session, name), text);
-  return text;
+  return CQNSStore::GetStringOr(SessionKey(session, name), "");
 }
 
 bool IsDebugOn() { return CRuntimeContext::Instance().IsCatalogDebug(); }
@@ -80,6 +81,7 @@ T* CopyOfPrototype(IQNObject* prototype) {
       CQNObjectFactory::Instance().CreateFrom(prototype, nullptr, CQNObjectFactory::kCreateCopy);
   auto* typed = dynamic_cast<T*>(copy);
   if (typed == nullptr) CQNObjectFactory::Instance().Destroy(copy);
+  // Detaching from an owner never makes an owner cycle, the only refusal.
   if (typed != nullptr) (void)typed->SetOwner(nullptr);
   return typed;
 }
@@ -145,6 +147,8 @@ CQNRange* NewDataRange(CCFGData& data, const CLunexString& attributeName, int n,
     CQNObjectFactory::Instance().Destroy(made);
     return nullptr;
   }
+  // A new range takes any size up to its limit (CARD_MIN stays far below it); a container always takes a
+  // plain value.
   (void)range->SetSize(n);
   (void)item->SetValue("OBJTYPE", CVariant(objectType), nullptr);
   return range;
@@ -155,6 +159,7 @@ template <class T>
 T* NewChildOfPrototype(IQNObject* prototype, const CLunexString& attributeName, T* root) {
   auto* child = CopyOfPrototype<T>(prototype);
   if (child == nullptr) return nullptr;
+  // A container always takes a plain value.
   (void)child->SetValue("OWNERATTR", CVariant(attributeName), nullptr);
   if (root != nullptr) SetProxy(*child, "ROOT", root);
   return child;
@@ -192,6 +197,7 @@ CLunexString ConfigurationPath(const CLunexString& session, const CLunexString& 
 // ---- Construction -------------------------------------------------------------------------------
 
 CQNConfiguration::CQNConfiguration() {
+  // Each constructor makes the two child containers; a missing one is checked where it is used.
   (void)ChildContainer(*this, "CFGDATA");
   (void)ChildContainer(*this, "CONFIG");
 }
@@ -199,6 +205,7 @@ CQNConfiguration::CQNConfiguration() {
 CQNConfiguration::CQNConfiguration(const CLunexString& ident, const CLunexString& session,
                                    const CLunexString& relPath)
     : CQNConfiguration() {
+  // A container always takes its id; a failed start leaves the roots null, which OpenConfiguration checks.
   (void)SetId(ident);
   (void)InitConfiguration(ident, session, relPath);
 }
@@ -211,6 +218,7 @@ int CQNConfiguration::OnLoaded() {
   auto session = GetEntries().find("SESSION_");
   if (session != GetEntries().end()) {
     const CLunexString text = session->second.ToString(-1);
+    // Erasing an absent entry is fine; a container always takes a plain value.
     (void)Erase("SESSION_");
     (void)SetValue("SESSION", CVariant(text), nullptr);
   }
@@ -251,6 +259,7 @@ void CQNConfiguration::RebuildLinks(CCFGObject* object, CCFGData* data) {
       if (childObject == nullptr || childData == nullptr) continue;
       SetProxy(*childObject, "ROOT", m_rootObject);
       SetProxy(*childData, "ROOT", m_rootData);
+      // AddChildNode refuses only a null child, which the loop skipped.
       (void)object->AddChildNode(childObject);
       data->AddChildNode(childData);
       RebuildLinks(childObject, childData);
@@ -272,6 +281,7 @@ CQNConfiguration* CQNConfiguration::OpenConfiguration(const CLunexString& sessio
   if (ident.empty()) return nullptr;
   const CLunexString path = ConfigurationPath(session, ident);
   IQNObject* stored = nullptr;
+  // Nothing stored there: a new configuration is made below.
   (void)CQNSStore::GetObject(path, stored);
   auto* configuration = dynamic_cast<CQNConfiguration*>(stored);
   const bool reused = configuration != nullptr && configuration->GetId() == ident;
@@ -281,6 +291,7 @@ CQNConfiguration* CQNConfiguration::OpenConfiguration(const CLunexString& sessio
       delete configuration;
       return nullptr;
     }
+    // The count of the nodes made is not needed; nodes that cannot be made are logged.
     (void)configuration->InstCurrentChildNodes();
     if (!CQNSStore::SetObject(path, configuration, false)) {
       delete configuration;
@@ -289,11 +300,11 @@ CQNConfiguration* CQNConfiguration::OpenConfiguration(const CLunexString& sessio
   }
   // Read once per process: the word stays once it holds a bit.
   if (CConfiguratorSwitches::GetConditionEffectFlags() == 0) {
-    CLunexString effect;
-    (void)CQNSStore::GetString("CATALOG.CONFIG.CONDITIONEFFECTFLAG", effect);
+    const CLunexString effect = CQNSStore::GetStringOr("CATALOG.CONFIG.CONDITIONEFFECTFLAG", "");
     CConfiguratorSwitches::SetConditionEffectFlags(CConfiguratorSwitches::ParseConditionEffectFlags(effect));
   }
   SetSessionAlias(session, "CFG_THIS", "CONFIGURATIONS." + ident);
+  // A failed start was logged by InitConfiguration and leaves the roots, which the caller's actions check.
   (void)configuration->OnSubmitEvent(!reused);
   return configuration;
 }
@@ -317,6 +328,8 @@ bool CQNConfiguration::InitConfiguration(const CLunexString& ident, const CLunex
   bool result = InitRootObject(ident, session, relPath);
   result = InitRootData(ident, session, relPath) && result;
   if (result) {
+    // The session node is an object node, so a setter below it always stores; a container always takes a
+    // plain value.
     (void)CQNSStore::SetString(SessionKey(session, relPath.c_str()) + ".CURRENTCONFIGID", ident);
     (void)SetValue("RELPATH", CVariant(relPath), nullptr);
     (void)SetValue("SESSION", CVariant(session), nullptr);
@@ -337,6 +350,7 @@ bool CQNConfiguration::InitRootObject(const CLunexString& ident, const CLunexStr
   m_rootObject = m_currentObject = root;
   SetSessionAlias(session, kObjectAlias, relPath + "." + ident + ".CONFIG." + ident);
   SetProxy(*root, "ROOT", root);
+  // A container always takes plain values.
   (void)root->SetValue("STATUS", CVariant(kStatusInit), nullptr);
   (void)root->SetValue("VISITED", CVariant(true), nullptr);
   SetProxy(*this, "ROOTOBJ", root);
@@ -356,6 +370,7 @@ bool CQNConfiguration::InitRootData(const CLunexString& ident, const CLunexStrin
   SetSessionAlias(session, kDataAlias, relPath + "." + ident + ".CFGDATA." + ident);
   SetProxy(*root, "ROOT", root);
   SetProxy(*this, "ROOTDATA", root);
+  // Extra information that cannot be loaded is logged; the data works without it.
   (void)root->LoadExtraInfo();
   return true;
 }
@@ -373,12 +388,15 @@ bool CQNConfiguration::OnSubmitEvent(bool runScripts) {
   if (executer != nullptr) {
     QNB::OBVal scriptResult;
     if (!metaScript.empty()) {
+      // A failing script is reported by the engine; the conditions below still run.
       (void)executer->ExecScript(scriptResult, nullptr, session.c_str(), metaScript, nullptr);
     } else {
       const CLunexString eventKey = SessionKey(session, "QNSUBMITEVENT");
       const CLunexString parameterKey = SessionKey(session, "QNSUBMITEVENTPAR1");
       const CLunexString event = SessionText(session, "QNSUBMITEVENT");
       const CLunexString parameter = SessionText(session, "QNSUBMITEVENTPAR1");
+      // The session node is an object node, so a setter below it always stores; a failing script is reported
+      // by the engine.
       (void)CQNSStore::SetString(eventKey, "INIT");
       (void)CQNSStore::SetString(parameterKey, GetId());
       (void)executer->ExecScript(scriptResult, nullptr, session.c_str(), "Config", nullptr);
@@ -390,6 +408,7 @@ bool CQNConfiguration::OnSubmitEvent(bool runScripts) {
   context.SetSession(&session);
   context.ObjectRef(kDataAlias) = m_rootData;
   context.ObjectRef(kObjectAlias) = m_rootObject;
+  // Both report through the context and the log; the event's answer is whether the configuration started.
   (void)EvaluateConditions(&context);
   (void)AutoSelect(&context, 0);
   return result;
@@ -494,6 +513,7 @@ int CQNConfiguration::InstChildNodes(CCFGObject* object, CCFGData* data) {
     const int n = item->GetValueCopy("CARD_MIN", nullptr).ToInt();
     const int objectType = item->GetValueCopy("OBJTYPE", nullptr).ToInt();
     if (n < 1) {
+      // A range that cannot be made shows as a node without children.
       (void)object->GetOrCreateAttrRange(name);
       (void)NewDataRange(*data, name, 0, objectType);
       continue;
@@ -522,6 +542,7 @@ int CQNConfiguration::InstChildNodes(CCFGObject* object, CCFGData* data) {
     CQNRange* objects = object->GetAttrRange(name);
     if (objects == nullptr) {
       objects = object->GetOrCreateAttrRange(name);
+      // A new range takes any size up to its limit; CARD_MIN stays far below it.
       if (objects != nullptr) (void)objects->SetSize(n);
     }
     CQNRange* datas = NewDataRange(*data, name, n, objectType);
@@ -536,6 +557,7 @@ int CQNConfiguration::InstChildNodes(CCFGObject* object, CCFGData* data) {
           delete childObject;
           childObject = nullptr;
         }
+        // AddChildNode refuses only a null child.
         if (childObject != nullptr) (void)object->AddChildNode(childObject);
       }
       CCFGData* childData = NewChildOfPrototype(dataPrototype, name, m_rootData);
@@ -555,6 +577,7 @@ int CQNConfiguration::InstChildNodes(CCFGObject* object, CCFGData* data) {
     count += n;
   }
   data->SetStateFlag(2, true);
+  // A container always takes a plain value.
   (void)object->SetValue("ISINIT", CVariant(true), nullptr);
   return count;
 }
@@ -596,12 +619,14 @@ int CQNConfiguration::InstChildNodes(CCFGObject* object, int depth, int maximumD
             "Tree depth = %ld, Attr = %s\n",
             object->GetId().c_str(), child->GetId().c_str(), static_cast<long>(i),
             static_cast<long>(depth + 1), name.c_str());
+      // AddChildNode refuses only a null child, which the loop skipped.
       (void)object->AddChildNode(child);
       const int nested = InstChildNodes(child, depth + 1, maximumDepth);
       if (nested < 0) return count;
       count += nested + 1;
     }
   }
+  // A container always takes a plain value.
   (void)object->SetValue("ISINIT", CVariant(true), nullptr);
   return count;
 }
@@ -638,6 +663,7 @@ int CQNConfiguration::NewChildNode(const CLunexString& attributeName, int index)
     delete childObject;
     return -1;
   }
+  // AddChildNode refuses only a null child, checked above.
   (void)m_currentObject->AddChildNode(childObject);
 
   CCFGData* childData = NewChildOfPrototype(DataPrototype(prototype), attributeName, m_rootData);
@@ -654,6 +680,7 @@ int CQNConfiguration::NewChildNode(const CLunexString& attributeName, int index)
     delete childData;
     return -1;
   }
+  // A container always takes a plain value.
   (void)m_currentData->AttributeObject(attributeName)->SetValue("OBJTYPE", CVariant(1), nullptr);
   if (PlaceInRange(*datas, position, childData) < 0) {
     delete childData;
@@ -675,6 +702,7 @@ bool CQNConfiguration::CopyChildNode(const CLunexString& attributeName, int inde
   auto* dataCopy = CopyOfPrototype<CCFGData>(sourceData);
   bool done = false;
   if (objectCopy != nullptr && PlaceInRange(*objects, index + 1, objectCopy) >= 0) {
+    // AddChildNode refuses only a null child, checked above.
     (void)m_currentObject->AddChildNode(objectCopy);
   } else {
     delete objectCopy;
@@ -693,11 +721,13 @@ bool CQNConfiguration::DeleteChildNode(const CLunexString& attributeName, int in
   CNotificationPause pause;
   CQNRange* objects = m_currentObject->GetAttrRange(attributeName);
   if (auto* child = ConfigRangeElement<CCFGObject>(objects, index)) {
+    // A child never linked as a node has nothing to unlink; the index was found just now.
     (void)m_currentObject->RemoveChildNode(child);
     (void)objects->RemoveAt(index);
   }
   CQNRange* datas = m_currentData->GetAttrRange(attributeName);
   if (datas == nullptr || index < 0 || index >= datas->GetSize()) return false;
+  // A child that was never linked as a node has nothing to unlink.
   if (auto* child = ConfigRangeElement<CCFGData>(datas, index)) (void)m_currentData->RemoveChildNode(child);
   return datas->RemoveAt(index);
 }
@@ -712,6 +742,7 @@ bool CQNConfiguration::EnterChildData(const CLunexString& attributeName, int ind
   m_currentData = child;
   if (backup) {
     child->CreateBackup();
+    // Extra information that cannot be loaded is logged; the data works without it.
     (void)child->LoadExtraInfo();
   }
   return true;
@@ -723,6 +754,7 @@ bool CQNConfiguration::EnterChildObject(const CLunexString& attributeName, int i
   m_currentObject = child;
   if (backup) {
     child->CreateBackup();
+    // Nodes that cannot be made are logged; the count is not needed. A container always takes a plain value.
     if (!child->GetValueCopy("ISINIT", nullptr).ToBool()) (void)InstCurrentChildNodes();
     (void)child->SetValue("STATUS", CVariant(kStatusInit), nullptr);
   }
@@ -811,10 +843,12 @@ CLunexString CQNConfiguration::ParentNodePath(const CLunexString& path) {
 
 bool CQNConfiguration::CommitChildNode(bool check) {
   if (m_currentObject == nullptr || m_currentData == nullptr) return false;
+  // A container always takes plain values.
   (void)m_currentObject->SetValue("VISITED", CVariant(true), nullptr);
   (void)m_currentObject->SetValue("PROVISIONAL", CVariant(false), nullptr);
   if (check && !m_currentObject->IsComplete(m_currentData, true)) return false;
   m_currentObject->DropBackup();
+  // A container always takes a plain value.
   (void)m_currentObject->SetValue("STATUS", CVariant(kStatusComplete), nullptr);
   m_currentData->DropBackup();
   CCFGObject* parentObject = ParentObject(m_currentObject);
@@ -837,8 +871,10 @@ bool CQNConfiguration::LeaveChildObject(CLunexString& attributeName, int& index,
     if (parent != nullptr) return true;
     // Cancelling at the root closes the object side.
     if (CCFGBom* bill = edited->GetBOM()) bill->Clear();
+    // An absent alias is fine: the object side is closed either way.
     (void)CQNSStore::Delete(SessionKey(Session(), kObjectAlias));
     m_rootObject = m_currentObject = nullptr;
+    // Erasing an absent entry is fine.
     (void)Erase("ROOTOBJ");
     (void)Erase("CONFIG");
     return true;
@@ -852,6 +888,7 @@ bool CQNConfiguration::LeaveChildObject(CLunexString& attributeName, int& index,
     delete backup;
     return false;
   }
+  // ReplaceChildNode refuses only a null new child; detaching never makes an owner cycle.
   (void)parent->ReplaceChildNode(edited, backup);
   (void)backup->SetOwner(nullptr);
   if (!range->SetAt(index, CVariant(static_cast<IQNObject*>(backup)))) {
@@ -859,6 +896,7 @@ bool CQNConfiguration::LeaveChildObject(CLunexString& attributeName, int& index,
     return false;
   }
   m_currentObject = parent;
+  // False only when there is no bill to link, or bills are switched off.
   (void)parent->LinkBOM(false);
   return true;
 }
@@ -869,8 +907,10 @@ bool CQNConfiguration::LeaveChildData() {
   CCFGData* parent = ParentData(edited);
   if (!edited->HasBackup()) {
     if (parent != nullptr) return true;
+    // An absent alias is fine: the data side is closed either way.
     (void)CQNSStore::Delete(SessionKey(Session(), kDataAlias));
     m_rootData = m_currentData = nullptr;
+    // Erasing an absent entry is fine.
     (void)Erase("ROOTDATA");
     (void)Erase("CFGDATA");
     return true;
@@ -883,6 +923,7 @@ bool CQNConfiguration::LeaveChildData() {
     delete backup;
     return false;
   }
+  // A node never linked has nothing to unlink; detaching never makes an owner cycle.
   (void)parent->RemoveChildNode(edited);
   (void)backup->SetOwner(nullptr);
   if (!range->SetAt(index, CVariant(static_cast<IQNObject*>(backup)))) {
@@ -909,6 +950,7 @@ bool CQNConfiguration::CancelChildNode() {
   }
   if (left && provisional && !attributeName.empty() && index >= 0 && DeleteChildNode(attributeName, index) &&
       m_currentObject != nullptr)
+    // False only when there is no bill to link, or bills are switched off.
     (void)m_currentObject->LinkBOM(true);
   SetSessionAlias(session, kObjectAlias, ParentNodePath(objectPath));
   SetSessionAlias(session, kDataAlias, ParentNodePath(dataPath));
@@ -920,10 +962,12 @@ bool CQNConfiguration::ResetCurrentNode() {
   CNotificationPause pause;
   const bool dataReset = m_currentData->ResetFromPrototype();
   const bool objectReset = m_currentObject->ResetFromPrototype();
+  // A container always takes a plain value; nodes that cannot be made are logged.
   (void)m_currentObject->SetValue("STATUS", CVariant(kStatusInit), nullptr);
   (void)InstCurrentChildNodes();
   if (m_rootObject != nullptr && m_rootData != nullptr) {
     CLunexString typeCode;
+    // Stored as XTYPECODE, where the pages read it; the text itself is not needed here.
     (void)m_rootObject->StoreTypeCode(typeCode, m_rootData);
   }
   return dataReset && objectReset;

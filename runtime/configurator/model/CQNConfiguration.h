@@ -47,48 +47,50 @@ public:
   virtual bool IsValueSelected(const CLunexString& attributeName, const CLunexString& value,
                                bool intervalResult);
   virtual bool IsValueSelectedAnywhere(const CLunexString& value);
-  virtual bool FindVisibleNode(const CLunexString& nodeId);
+  [[nodiscard]] virtual bool FindVisibleNode(const CLunexString& nodeId);
   // The current pair (empty path) or the pair at the path below it, recursively complete.
   virtual bool IsComplete(const CLunexString& path);
   // "disable" / "enable" the attribute on object and data, "tcexclude" its type-code exclusion.
-  virtual bool SetAttributeState(const CLunexString& attributeName, const CLunexString& state, bool flag);
-  virtual bool SetValueState(const CLunexString& attributeName, const CLunexString& value,
-                             const CLunexString& state, bool flag);
+  [[nodiscard]] virtual bool SetAttributeState(const CLunexString& attributeName, const CLunexString& state,
+                                               bool flag);
+  [[nodiscard]] virtual bool SetValueState(const CLunexString& attributeName, const CLunexString& value,
+                                           const CLunexString& state, bool flag);
   // The next table row after the current object's CFGTABROW: its attribute and, for a child-node
   // attribute, the instance index (else -1).
-  virtual bool NextActiveRow(CLunexString& attributeName, int& index);
+  [[nodiscard]] virtual bool NextActiveRow(CLunexString& attributeName, int& index);
   // Adds a child after index within CARD_MAX; its position, or -1.
   virtual int NewChildNode(const CLunexString& attributeName, int index);
   // Enters the child as the current node, keeping backups for a cancel.
-  virtual bool EditChildNode(const CLunexString& attributeName, int index);
-  virtual bool CopyChildNode(const CLunexString& attributeName, int index);
-  virtual bool DeleteChildNode(const CLunexString& attributeName, int index);
+  [[nodiscard]] virtual bool EditChildNode(const CLunexString& attributeName, int index);
+  [[nodiscard]] virtual bool CopyChildNode(const CLunexString& attributeName, int index);
+  [[nodiscard]] virtual bool DeleteChildNode(const CLunexString& attributeName, int index);
   // Keeps the edit (with check only when the node is complete) and returns to the parent.
-  virtual bool CommitChildNode(bool check);
+  [[nodiscard]] virtual bool CommitChildNode(bool check);
   // Puts the backups back (a provisional node goes) and returns to the parent; at the root it
   // closes the configuration's trees.
   virtual bool CancelChildNode();
   // Initialises again, then (runScripts) runs the configuration script, the conditions and the
   // automatic selection of the root.
-  virtual bool OnSubmitEvent(bool runScripts);
-  virtual bool ResetCurrentNode();
-  virtual bool EvaluateConditions(IQNContext* context);
+  [[nodiscard]] virtual bool OnSubmitEvent(bool runScripts);
+  [[nodiscard]] virtual bool ResetCurrentNode();
+  [[nodiscard]] virtual bool EvaluateConditions(IQNContext* context);
   using CQNConfigurationContainer::AutoSelect;
   virtual int AutoSelect(IQNContext* context, int depth);
 
   // The session's configuration of the identifier, found in the store or made and stored there;
   // null for an empty identifier or when its prototypes are missing.
   static CQNConfiguration* OpenConfiguration(const CLunexString& session, const CLunexString& ident);
-  bool InitConfiguration(const CLunexString& ident, const CLunexString& session, const CLunexString& relPath);
+  [[nodiscard]] bool InitConfiguration(const CLunexString& ident, const CLunexString& session,
+                                       const CLunexString& relPath);
   // The minimum child nodes of one object and data pair; the number made.
   int InstChildNodes(CCFGObject* object, CCFGData* data);
   // The minimum child objects down to maximumDepth (no data); negative when the depth ran out.
   int InstChildNodes(CCFGObject* object, int depth, int maximumDepth);
   int InstCurrentChildNodes();
   // Moves one level down without a transaction.
-  bool EnterChildNode(const CLunexString& attributeName, int index);
+  [[nodiscard]] bool EnterChildNode(const CLunexString& attributeName, int index);
   // Climbs |count| levels; true when all were climbed (0 climbs none: false).
-  bool LeaveLevels(int count);
+  [[nodiscard]] bool LeaveLevels(int count);
   CCFGObject* FindConfigObject(const CLunexString& path);
   CCFGObject* GetChildObject(const CLunexString& attributeName, int index);
   int LoadExtraInfoExt();
@@ -107,14 +109,16 @@ private:
   // The root pointers from CONFIG.<id> and CFGDATA.<id>, the ROOT proxies and parent links.
   void ResolveRoots();
   void RebuildLinks(CCFGObject* object, CCFGData* data);
-  bool EnterChildData(const CLunexString& attributeName, int index, bool backup);
-  bool EnterChildObject(const CLunexString& attributeName, int index, bool backup);
+  [[nodiscard]] bool EnterChildData(const CLunexString& attributeName, int index, bool backup);
+  [[nodiscard]] bool EnterChildObject(const CLunexString& attributeName, int index, bool backup);
   // Cancel's two sides: attribute, index and PROVISIONAL of the backup put back.
-  bool LeaveChildObject(CLunexString& attributeName, int& index, bool& provisional);
-  bool LeaveChildData();
+  [[nodiscard]] bool LeaveChildObject(CLunexString& attributeName, int& index, bool& provisional);
+  [[nodiscard]] bool LeaveChildData();
   // Root object or data side made from the prototype of ident; false without one.
-  bool InitRootObject(const CLunexString& ident, const CLunexString& session, const CLunexString& relPath);
-  bool InitRootData(const CLunexString& ident, const CLunexString& session, const CLunexString& relPath);
+  [[nodiscard]] bool InitRootObject(const CLunexString& ident, const CLunexString& session,
+                                    const CLunexString& relPath);
+  [[nodiscard]] bool InitRootData(const CLunexString& ident, const CLunexString& session,
+                                  const CLunexString& relPath);
 
   CCFGObject* m_rootObject = nullptr;
   CCFGObject* m_currentObject = nullptr;

@@ -55,6 +55,7 @@ CLunexString CTypeCodeReplacer::Substitute(const CLunexString& content, const CL
                                            const CLunexString& code) const {
   if (!m_nested) return code;
   CLunexString text = content;
+  // The count of replacements is not needed.
   (void)text.Replace(CLunexString("($" + name + "$)").c_str(), code.c_str());
   return text;
 }
@@ -87,6 +88,7 @@ bool CTypeCodeReplacer::ResolveChildObjects(const CLunexString& content, const C
     if (child == nullptr || childData == nullptr) continue;
     CLunexString code;
     if (m_ownedFormat != nullptr) {
+      // The code is written into code; the reference returned is that same text.
       (void)child->BuildTypeCode(code, childData, m_formatText);
     } else {
       (void)child->StoreTypeCode(code, childData);
@@ -94,6 +96,7 @@ bool CTypeCodeReplacer::ResolveChildObjects(const CLunexString& content, const C
     if (code.empty()) continue;
     out += content + sister;
     const CLunexString reference = m_nested ? CLunexString("($" + name + "$)") : name;
+    // The count of replacements is not needed.
     (void)out.Replace(reference.c_str(), code.c_str());
   }
   while (!sister.empty() && out.size() >= sister.size() &&
@@ -120,6 +123,7 @@ bool CTypeCodeReplacer::ResolveDataAttribute(const CLunexString& content, const 
   }
   if (!contributes) return true;
   CLunexString part;
+  // A value without a type code adds nothing.
   (void)m_data->AppendAttributeTypeCode(m_object, name, part, m_format);
   out = Substitute(content, name, part);
   return true;
@@ -142,9 +146,12 @@ CLunexString& CCFGObject::BuildTypeCode(CLunexString& out, CCFGData* data, const
   }
   if (CVariant(typeCodeTemplate).ToInt() >= 1)
     typeCodeTemplate = CRuntimeContext::Instance().GetTranslatedText(typeCodeTemplate);
+  // The count of replacements is not needed.
   (void)typeCodeTemplate.Replace("<BR>", "\n");
   (void)typeCodeTemplate.Replace("<br>", "\n");
   CTypeCodeReplacer replacer(this, data, true);
+  // A bad format is logged and written plainly, the markers are plain texts; the count of replacements is not
+  // needed.
   (void)replacer.SetFormat(formatText);
   if (typeCodeTemplate.find("{{") != std::string::npos) (void)replacer.SetMarkers("{{", "}}");
   (void)replacer.Replace(typeCodeTemplate, nullptr);
@@ -153,6 +160,7 @@ CLunexString& CCFGObject::BuildTypeCode(CLunexString& out, CCFGData* data, const
 }
 
 CLunexString& CCFGObject::StoreTypeCode(CLunexString& out, CCFGData* data) {
+  // The code is written into out; the reference returned is that same text.
   (void)BuildTypeCode(out, data, CLunexString());
   // A container always takes a plain value.
   (void)SetValue("XTYPECODE", CVariant(out), nullptr);

@@ -30,13 +30,13 @@ public:
 
   // The number format of the parts: a CFormatString of the text, none for an empty text, the
   // plain format for a text that fails the check. Always true.
-  bool SetFormat(const CLunexString& formatText);
+  [[nodiscard]] bool SetFormat(const CLunexString& formatText);
   // The format the parts are written with, or null.
   IFormat* GetFormat() const { return m_format; }
 
   // The replacement of one placeholder's content; always true (a placeholder whose attribute
   // does not contribute disappears).
-  bool Resolve(const CLunexString& content, CLunexString& out);
+  [[nodiscard]] bool Resolve(const CLunexString& content, CLunexString& out);
   [[nodiscard]] bool GetReplacement(const CLunexString& name, CLunexString& value, void* context) override;
 
   // True when the text (after a leading ">" or "<") is one floating-point conversion with
@@ -46,8 +46,10 @@ public:
 private:
   // The name between the first "($" and the next "$)"; empty when either is missing.
   static CLunexString ExtractAttrName(const CLunexString& content);
-  bool ResolveChildObjects(const CLunexString& content, const CLunexString& name, CLunexString& out);
-  bool ResolveDataAttribute(const CLunexString& content, const CLunexString& name, CLunexString& out);
+  [[nodiscard]] bool ResolveChildObjects(const CLunexString& content, const CLunexString& name,
+                                         CLunexString& out);
+  [[nodiscard]] bool ResolveDataAttribute(const CLunexString& content, const CLunexString& name,
+                                          CLunexString& out);
   // The content with the attribute's reference (nested) or the content itself replaced by code.
   CLunexString Substitute(const CLunexString& content, const CLunexString& name,
                           const CLunexString& code) const;

@@ -162,6 +162,24 @@ TEST_F(CCFGBomTest, WithoutTheTemplatePartsAreListedAsQuantities) {
   EXPECT_EQ(bill.GetQuantity("P"), 3.5);
   EXPECT_EQ(bill.AddPart("", 1, nullptr, true), nullptr);
   EXPECT_FALSE(bill.ChangeQuantity("", 1));
+  // A new part is listed although no item comes back, and the answers say so.
+  EXPECT_TRUE(bill.ChangeQuantity("NEW", 2));
+  EXPECT_EQ(bill.GetQuantity("NEW"), 2);
+  EXPECT_TRUE(bill.SetQuantity("OTHER", 4));
+  EXPECT_EQ(bill.GetQuantity("OTHER"), 4);
+}
+
+TEST_F(CCFGBomTest, PartsThatCannotBeAddedAreNotReportedAsAdded) {
+  RegisterItemTemplate(false);
+  CCFGBom bill;
+  ASSERT_NE(bill.AddPart("MAT1", 3, nullptr, true), nullptr);
+  EXPECT_FALSE(bill.SetQuantity("", 5));
+  for (bool keepQuantity : {false, true}) {
+    SCOPED_TRACE(keepQuantity);
+    EXPECT_FALSE(bill.ReplacePart("MAT1", "", keepQuantity));
+    EXPECT_EQ(bill.GetItems()->GetCount(), 0);
+    ASSERT_NE(bill.AddPart("MAT1", 3, nullptr, true), nullptr);
+  }
 }
 
 TEST_F(CCFGBomTest, UpdateReadsOnlyWhatHasTheRightType) {

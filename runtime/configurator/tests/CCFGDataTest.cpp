@@ -8,6 +8,7 @@
 
 #include "catalogue/objects/CContextInfo.h"
 #include "catalogue/objects/CQNObjectFactory.h"
+#include "configurator/ConfiguratorLimits.h"
 #include "configurator/model/ConfiguratorStatements.h"
 #include "configurator/tests/ConfiguratorTestSupport.h"
 #include "foundation/data/IRecSet.h"
@@ -57,6 +58,7 @@ TEST_F(CCFGDataTest, CountingFollowsTheAttributesAndTheirNotifications) {
   ASSERT_TRUE(data.SetValue("PLAIN", CVariant("x"), nullptr));
   CQNAttribute* single = AddConfigAttribute(data, "A", {"a", "b"});
   ASSERT_TRUE(single->SetValueText("RAW", "a", nullptr));
+  // The attribute itself is not needed here.
   (void)AddConfigAttribute(data, "M", {"m1", "m2", "m3"}, CQNAttribute::kFlagMultiValued);
   data.GetAttrRange("M")->GetElement(0)->SetSelected(true);
   data.GetAttrRange("M")->GetElement(2)->SetSelected(true);
@@ -86,6 +88,7 @@ TEST_F(CCFGDataTest, RowsOfValuesByAliasAreLookedUpInTheSubtree) {
   CCFGData root("ROOT_DATA");
   auto* motor = new CCFGData("MOTOR");
   ASSERT_TRUE(motor->SetValue("BISINIT", CVariant(true), nullptr));
+  // The attribute itself is not needed here.
   (void)AddConfigAttribute(*motor, "VOLTAGE", {"230V", "400V"});
   AddChildObjectAttribute(root, "PARTS", {motor});
   CDBRecSet rows;
@@ -102,6 +105,7 @@ TEST_F(CCFGDataTest, ResetReturnsToThePrototype) {
   CCFGDataContainer* prototype = m_dataServer->GetConfigurationData("PROTO");
   auto* prototypeData = dynamic_cast<CCFGData*>(prototype);
   ASSERT_NE(prototypeData, nullptr);
+  // The attribute itself is not needed here.
   (void)AddConfigAttribute(*prototypeData, "A", {"x", "y"});
   std::unique_ptr<IQNObject> copy(CQNObjectFactory::Instance().Clone(prototypeData));
   auto* data = dynamic_cast<CCFGData*>(copy.get());
@@ -123,6 +127,7 @@ TEST_F(CCFGDataTest, ResetReturnsToThePrototype) {
 
 TEST_F(CCFGDataTest, TypeCodesOfSelectedValues) {
   CCFGData data("D1");
+  // The attribute itself is not needed here.
   (void)AddConfigAttribute(data, "M", {"A", "B", "C"}, CQNAttribute::kFlagMultiValued);
   CQNRange* range = data.GetAttrRange("M");
   for (int i = 0; i < 3; ++i) range->GetElement(i)->SetSelected(true);
@@ -153,6 +158,7 @@ TEST_F(CCFGDataTest, TypeCodesOfSelectedValues) {
 
 TEST_F(CCFGDataTest, TheFirstSelectionLoadsTheExtraInformationOnce) {
   CCFGData data("M1");
+  // The attribute itself is not needed here.
   (void)AddConfigAttribute(data, "A", {"P", "Q"});
   ASSERT_TRUE(data.SelectValue("A", "P"));
   EXPECT_EQ(StatementsWith("FROM CFG_EXTRAINFO_ROWS"), 1);
@@ -205,6 +211,7 @@ TEST_F(CCFGDataTest, StaticExtraInformationAndTheExtension) {
 TEST_F(CCFGDataTest, LoadingWithoutRowsLogsNoCount) {
   RegisterExtraInfoTemplate();
   CCFGData data("M9");
+  // The attribute itself is not needed here.
   (void)AddConfigAttribute(data, "A", {"P"});
   EXPECT_EQ(data.LoadExtraInfo(), 0);
   const std::string log = LogText();
@@ -242,6 +249,7 @@ TEST_F(CCFGDataTest, ValueStatesAndDeselection) {
 TEST_F(CCFGDataTest, SearchesReachChildDataDownToTheDepth) {
   CCFGData root("ROOT_DATA");
   auto* child = new CCFGData("CHILD_DATA");
+  // The attribute itself is not needed here.
   (void)AddConfigAttribute(*child, "C", {"c1", "c2"});
   ASSERT_TRUE(child->SetValue("BISINIT", CVariant(true), nullptr));
   ASSERT_TRUE(child->SelectValue("C", "c2"));
@@ -267,6 +275,7 @@ TEST_F(CCFGDataTest, ContextNamesTheDataAndItsChildren) {
   EXPECT_EQ(context.FindObject("cfgdata_this"), nullptr);
   EXPECT_EQ(data.GetCFGData("SUB"), child);
   EXPECT_EQ(data.GetCFGData("X"), nullptr);
+  // Asking for the reference makes the empty slot that FindObject must pass by.
   (void)context.ObjectRef("CONFIGURATIONS_THIS");
   EXPECT_EQ(context.FindObject("CONFIGURATIONS_THIS"), nullptr);
   EXPECT_EQ(context.FindObject(""), nullptr);
@@ -344,11 +353,12 @@ TEST_F(CCFGDataTest, ValueConditionsHideValuesAndDropTheCurrentOne) {
 TEST_F(CCFGDataTest, ConditionsThatKeepFlippingStopAfterFiftyPasses) {
   CConfiguratorSwitches::SetConditionEffectFlags(CConfiguratorSwitches::kEffectHide);
   CCFGData data("D1");
+  // The attribute itself is not needed here.
   (void)AddConfigAttribute(data, "A", {"a1", "a2"}, CQNAttribute::kFlagAutoSelect, &Conditions(),
                            {"FLIP_A1", "FLIP_A2"});
   data.GetAttrRange("A")->GetElement(0)->SetHidden(true);
   CContextInfo context;
-  EXPECT_EQ(data.AutoSelect(&context, 0), CCFGData::kMaxAutoSelectPasses);
+  EXPECT_EQ(data.AutoSelect(&context, 0), kMaxAutoSelectPasses);
   EXPECT_NE(
       LogText().find("[CCFGData::AutoSelect : loop counter in condition evaluation and autoselect exceeds "
                      "limit! Check for inconsistencies in conditions and AUTOSELECT-Flag!]\n"),
@@ -356,6 +366,7 @@ TEST_F(CCFGDataTest, ConditionsThatKeepFlippingStopAfterFiftyPasses) {
   // With the condition switch off the values are never re-evaluated: one choice, then quiet.
   CConfiguratorSwitches::SetConditionsOn(false);
   CCFGData quiet("D2");
+  // The attribute itself is not needed here.
   (void)AddConfigAttribute(quiet, "A", {"a1", "a2"}, CQNAttribute::kFlagAutoSelect, &Conditions(),
                            {"FLIP_A1", "FLIP_A2"});
   quiet.GetAttrRange("A")->GetElement(0)->SetHidden(true);
@@ -365,6 +376,7 @@ TEST_F(CCFGDataTest, ConditionsThatKeepFlippingStopAfterFiftyPasses) {
 TEST_F(CCFGDataTest, AutoSelectDepthReachesChildData) {
   const auto makeLevel = [](const char* id) {
     auto* data = new CCFGData(id);
+    // The attribute itself is not needed here.
     (void)AddConfigAttribute(*data, "S", {"only"}, CQNAttribute::kFlagAutoSelect);
     return data;
   };

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "configurator/ConfiguratorLimits.h"
 #include "configurator/tests/CfgGuiTestSupport.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST_F(CCFGGuiBuilderTest, MetaVariablesEndAtTheirBoundsAndFilesStayInsideTheCat
   ASSERT_TRUE(CQNSStore::SetString("S.X", "$*.X$$*.X$"));
   CLunexString growing = "$*.X$";
   CCFGGuiBuilder::ExpandGuiMetaVars(growing, false);
-  EXPECT_LE(growing.size(), CCFGGuiBuilder::kMaxGuiMetaTextSize + 10);
+  EXPECT_LE(growing.size(), kMaxGuiMetaTextSize + 10);
   EXPECT_NE(LogText().find("#Warning - CFG: GUI meta variables not expanded further"), std::string::npos);
 
   // The application decides which files may be read; the rule inserts what it read, and

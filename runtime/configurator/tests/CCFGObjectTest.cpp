@@ -57,6 +57,7 @@ TEST_F(CCFGObjectTest, ViewLevelsRevealTheNextLevelOnceTheRequiredAttributeIsFil
   CCFGData* data = DataOf("VIEWS");
   ASSERT_NE(data, nullptr);
   CQNAttribute* first = AddConfigAttribute(*data, "A1", {});
+  // The attribute itself is not needed here.
   (void)AddConfigAttribute(*data, "A2", {});
   CCFGObject* object = Prototype("VIEWS");
   ASSERT_NE(object, nullptr);
@@ -242,6 +243,7 @@ TEST_F(CCFGObjectTest, TheServerLoadsStructureAndRetriesIdentsWithoutIt) {
 
   CCFGData* data = DataOf("SERVED");
   ASSERT_NE(data, nullptr);
+  // The attributes themselves are not needed here.
   for (const char* name : {"SIZE", "VOLT", "PICK", "KEEP"}) (void)AddConfigAttribute(*data, name, {"x"});
   CCFGObject* object = Prototype("SERVED");
   ASSERT_NE(object, nullptr);
@@ -372,6 +374,7 @@ TEST_F(CCFGObjectBomTest, ChildObjectsBecomeSubAssembliesKeyedWithoutTheirPrefix
   auto* child = new CCFGObject();
   ASSERT_TRUE(child->SetId("CFG-CFG-X"));
   ASSERT_TRUE(child->SetValue("XTYPECODE", CVariant("X-1"), nullptr));
+  // Without the item template the part is listed as a quantity and no item comes back.
   (void)child->GetBOM()->AddPart("PART", 2.0, nullptr, true);
   CQNContainer* item = AddObjectItem(object, "KIDS", {{"OBJTYPE", CVariant(1)}});
   auto* range = new CQNRange();
@@ -394,6 +397,7 @@ TEST_F(CCFGObjectBomTest, ChildObjectsBecomeSubAssembliesKeyedWithoutTheirPrefix
 TEST_F(CCFGObjectBomTest, SwitchedOffBillsAreClearedAndNeverUpdated) {
   CCFGObject object;
   CCFGBom* bill = object.GetBOM();
+  // Without the item template the part is listed as a quantity and no item comes back.
   (void)bill->AddPart("PART", 1.0, nullptr, true);
   CConfiguratorSwitches::SetBomDisabled(true);
   EXPECT_FALSE(object.LinkBOM(false));

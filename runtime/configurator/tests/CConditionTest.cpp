@@ -151,7 +151,7 @@ TEST_F(CConditionTest, OperatorsAndOperands) {
     EXPECT_EQ(Evaluate(testCase.left, testCase.op, testCase.right), testCase.expected);
   }
   ASSERT_TRUE(m_data.SetOwner(nullptr));
-  (void)CQNSStore::Remove("SN1");
+  CQNSStore::RemoveIfPresent("SN1");
 }
 
 TEST_F(CConditionTest, DumpsShowTheLoadedOperator) {

@@ -54,6 +54,7 @@ protected:
 
 TEST_F(CFGJSONBuilderTest, TheTableHeadAndItsFlags) {
   ASSERT_TRUE(m_object->SetValue("CFGTABROW", CVariant("SIZE"), nullptr));
+  // Absent entries are fine.
   (void)m_object->Erase("CDATA5");
   (void)m_object->Erase("CFG_CONTROL");
   const std::string plain = Table();

@@ -57,6 +57,7 @@ TEST_F(CFGXMLBuilderTest, AnObjectRowPerInstanceWithItsActions) {
       "'AXIS', '1');\"/>\n";
   const auto buttonOf = [&button](const char* kind, const char* text, const char* action) {
     CLunexString line = button;
+    // The counts of replacements are not needed.
     (void)line.Replace("%K", kind);
     (void)line.Replace("%T", text);
     (void)line.Replace("%A", action);
@@ -155,6 +156,7 @@ TEST_F(CFGXMLBuilderTest, CardinalityDecidesTheRowActions) {
   for (const auto& row : kCases) {
     SCOPED_TRACE(row.title);
     m_object->GetSequence()->Clear();
+    // Absent entries are fine.
     (void)m_object->Erase("KIDS");
     (void)m_data->Erase("KIDS");
     if (row.absentRange) {
@@ -257,6 +259,7 @@ TEST_F(CFGXMLBuilderTest, TypedTextsKeepTheGridWellFormed) {
   AddItem("NOTE", {{"CONTROL_TYPE", CVariant("EDIT")}});
   AddValues("NOTE", {}, "");
   m_host.m_texts["NOTE"] = "Note ]]> <b>";
+  // The first grid only builds the rows; the second one is checked.
   (void)Grid();
   const CLunexString typed = "a\"b<c]]>'";
   m_request["C1_ROOT_NOTE_CTRL"] = typed;

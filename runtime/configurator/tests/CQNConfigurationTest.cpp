@@ -45,15 +45,12 @@ protected:
 
   static CLunexString Alias(const char* name) {
     CLunexString target;
+    // No alias: the empty path, which the tests compare.
     (void)CQNSStore::GetAlias(std::string(kSession) + "." + name, target);
     return target;
   }
 
-  static CLunexString Text(const std::string& path) {
-    CLunexString text;
-    (void)CQNSStore::GetString(path, text);
-    return text;
-  }
+  static CLunexString Text(const std::string& path) { return CQNSStore::GetStringOr(path, ""); }
 
   // The sizes of the attribute's object and data ranges of the current pair (-1: no range).
   static std::pair<int, int> RangeSizes(CQNConfiguration& configuration, const char* attribute) {
@@ -74,7 +71,7 @@ TEST_F(CQNConfigurationTest, SwitchesFollowTheirKeys) {
   for (const auto& [text, on] : conditions) {
     SCOPED_TRACE(text != nullptr ? text : "(absent)");
     CConfiguratorSwitches::SetConditionsOn(true);
-    (void)CQNSStore::Remove("CATALOG.CONFIG");
+    CQNSStore::RemoveIfPresent("CATALOG.CONFIG");
     if (text != nullptr) {
       ASSERT_TRUE(CQNSStore::SetString("CATALOG.CONFIG.DISABLECONDITIONS", text));
     }
@@ -195,7 +192,7 @@ TEST_F(CQNConfigurationTest, ChildNodesKeepToTheirCardinality) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    (void)CQNSStore::Remove(kSession);
+    CQNSStore::RemoveIfPresent(kSession);
     ShapePrototype("C1", "OPT", "CARD_MIN", c.cardMin);
     ShapePrototype("C1", "OPT", "CARD_MAX", c.cardMax);
     CQNConfiguration* configuration = Open();
@@ -406,12 +403,14 @@ TEST_F(CQNConfigurationTest, NextActiveRowContinuesAfterTheTableRow) {
   CQNRange* sequence = root->GetSequence();
   sequence->Clear();
   for (const char* name : {"HIDDEN", "OPTION", "INFO", "AFTER"}) ASSERT_GE(sequence->Add(CVariant(name)), 0);
+  // The items themselves are not needed here.
   (void)AddObjectItem(*root, "HIDDEN", {{"VIEW_LEVEL", CVariant(1)}, {"VISIBLE", CVariant(false)}});
   CQNContainer* option = AddObjectItem(
       *root, "OPTION", {{"VIEW_LEVEL", CVariant(1)}, {"VISIBLE", CVariant(true)}, {"OBJTYPE", CVariant(1)}});
   (void)AddObjectItem(
       *root, "INFO",
       {{"VIEW_LEVEL", CVariant(1)}, {"VISIBLE", CVariant(true)}, {"CONTROL_TYPE", CVariant("INFO_TEXT")}});
+  // The item itself is not needed here.
   (void)AddObjectItem(*root, "AFTER", {{"VIEW_LEVEL", CVariant(1)}, {"VISIBLE", CVariant(true)}});
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.row) + " / " + std::to_string(c.cardMax));
@@ -444,7 +443,7 @@ TEST_F(CQNConfigurationTest, SubmitAppliesAFalseAttributeConditionAsTheEffectWor
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    (void)CQNSStore::Remove(kSession);
+    CQNSStore::RemoveIfPresent(kSession);
     CConfiguratorSwitches::SetConditionsOn(c.conditionsOn);
     CConfiguratorSwitches::SetConditionEffectFlags(c.effect);
     CQNConfiguration* configuration = Open();

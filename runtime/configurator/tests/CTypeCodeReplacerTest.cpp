@@ -40,6 +40,7 @@ protected:
       ASSERT_GE(range->Add(CVariant(static_cast<IQNObject*>(child))), 0);
     ASSERT_NE(options->SetRange(range, false, true), nullptr);
     ASSERT_TRUE(m_data.SetValue("SIZE", CVariant("100"), nullptr));
+    // The attribute itself is not needed here.
     (void)AddConfigAttribute(m_data, "VOLT", {});
     AddChildObjectAttribute(m_data, "OPTS", {m_firstData, m_secondData});
   }
@@ -142,6 +143,7 @@ class CTypeCodeFormatTest : public ConfiguratorFixture {};
 
 std::string FormatTypeCodeNumber(const char* formatText, double number) {
   CTypeCodeReplacer replacer(nullptr, nullptr, true);
+  // SetFormat always succeeds; a bad format falls back to the plain one, which the tests compare.
   (void)replacer.SetFormat(formatText);
   CLunexString out;
   return replacer.GetFormat()->FormatValue(out, CVariant(number));

@@ -16,6 +16,7 @@ protected:
   // The named column of every row of the query.
   std::vector<std::string> Column(const CLunexString& sql, const char* column) {
     CDBRecSet rows;
+    // A statement that fails gives no rows, which the tests compare.
     (void)m_dbServer.Select(m_dbServer.GetStandardDB(), sql, rows, true, false);
     std::vector<std::string> texts;
     const int field = rows.GetFieldNr(column);

@@ -200,6 +200,7 @@ protected:
     CCFGData::ResetExtraInfoColumns();
     m_dataServer.reset();
     UninstallConfigurator();
+    // Closing is best effort at the end of a test.
     (void)m_dbServer.CloseAll();
     CConfiguratorSwitches::SetIgnoreUnassignedAttributes(false);
     CConfiguratorSwitches::SetConditionEffectFlags(0);
@@ -321,13 +322,13 @@ protected:
   void SetUp() override {
     ConfiguratorFixture::SetUp();
     RegisterConfigObjectPrototypes(*m_dataServer);
-    (void)CQNSStore::Remove(kSession);
-    (void)CQNSStore::Remove("CATALOG.CONFIG");
+    CQNSStore::RemoveIfPresent(kSession);
+    CQNSStore::RemoveIfPresent("CATALOG.CONFIG");
   }
 
   void TearDown() override {
-    (void)CQNSStore::Remove(kSession);
-    (void)CQNSStore::Remove("CATALOG.CONFIG");
+    CQNSStore::RemoveIfPresent(kSession);
+    CQNSStore::RemoveIfPresent("CATALOG.CONFIG");
     ConfiguratorFixture::TearDown();
   }
 
@@ -344,6 +345,7 @@ protected:
     auto* container = dynamic_cast<CQNContainer*>(item.GetObject());
     ASSERT_NE(container, nullptr);
     if (value < 0) {
+      // An absent entry is fine.
       (void)container->Erase(name);
     } else {
       ASSERT_TRUE(container->SetValue(name, CVariant(value), nullptr));

@@ -27,14 +27,14 @@ protected:
     g_calls.clear();
     g_answer = true;
     g_throw = false;
-    (void)CQNSStore::Remove("DEC");
+    CQNSStore::RemoveIfPresent("DEC");
     ASSERT_TRUE(CQNSStore::SetString("DEC.QNSUBMITEVENT", "IDC_OK"));
     ASSERT_TRUE(CQNSStore::SetString("DEC.DOACTION", "true"));
     DialogEventContext::SetEventHandler(RecordingHandler);
   }
   void TearDown() override {
     DialogEventContext::SetEventHandler(nullptr);
-    (void)CQNSStore::Remove("DEC");
+    CQNSStore::RemoveIfPresent("DEC");
   }
   static std::string Text(const char* path) {
     CLunexString text;

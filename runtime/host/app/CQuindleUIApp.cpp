@@ -299,10 +299,12 @@ void CQuindleUIApp::RegisterTableBuilders() {
   // Each registration takes the builder over; the registry deletes them at exit.
   auto* bill = new CHTMLBOMBuilder();
   bill->SetLayout(CGUITableBuilder::kLayoutHtml);
+  // Registering an extension always succeeds.
   (void)CXMLDialogVarsTransformer::RegisterBuilderExtension("BOM", bill);
   (void)CXMLDialogVarsTransformer::RegisterBuilderExtension("SDBTABLE", new CGUIDBTableBuilder());
   auto* units = new CGUIUnitTableBuilder();
   units->SetLayout(CGUITableBuilder::kLayoutSortable);
+  // Registering an extension always succeeds.
   (void)CXMLDialogVarsTransformer::RegisterBuilderExtension("UNITTABLE", units);
   (void)CXMLDialogVarsTransformer::RegisterBuilderExtension("TABLE_TRANSPOSED",
                                                             new CGUITransposedTableBuilder());

@@ -70,7 +70,7 @@ public:
   static CQuindleUIApp* GetRunningApp();
 
   // ---- The framework's operations ----
-  bool InitInstance() override;
+  [[nodiscard]] bool InitInstance() override;
   // The event loop under the crash guard.
   int Run() override;
   // The catalogue system's idle answer.
@@ -108,12 +108,12 @@ public:
                                                 bool markUnresolvedKeys) override;
   // Serves until a stop signal or "exitapp"; in CD mode with an external browser program that
   // started, until that program ends. True.
-  virtual bool RunServerOnly();                                                        // 21
+  [[nodiscard]] virtual bool RunServerOnly();                                          // 21
   void CloseSplash() override;                                                         // 22
   virtual void PrepareUserIniFile();                                                   // 23
   virtual CQNCatalogSystem* CreateCatalogSystem();                                     // 24
-  virtual bool LoadCatalog();                                                          // 25
-  virtual bool InitDocTemplate();                                                      // 26
+  [[nodiscard]] virtual bool LoadCatalog();                                            // 25
+  [[nodiscard]] virtual bool InitDocTemplate();                                        // 26
   virtual void ShowSplash();                                                           // 27
   virtual void OnFrameworkHook(void* /*first*/, void* /*second*/, void* /*third*/) {}  // 28
   virtual void ReadCatalogName();                                                      // 29
@@ -124,11 +124,11 @@ public:
   void RegisterTableBuilders();
   // Batch mode: false (start-up over). Server-only mode: RunServerOnly, then false. Otherwise
   // StartMainWindow.
-  bool StartUserInterface();
+  [[nodiscard]] bool StartUserInterface();
   // The main-window settings (size, start URL: "CATALOG.UI.START_URL", else the local server's
   // "/pantra.php" at "CATALOG.PORT", 80 for none); InitDocTemplate, then OpenStartAddress on the
   // start URL; stop signals end the event loop. True.
-  bool StartMainWindow();
+  [[nodiscard]] bool StartMainWindow();
   // Shows the start URL in the main window: headless, the system browser opens it (xdg-open; a
   // desktop without it is logged, not fatal). Derived applications hand it to their own launcher.
   virtual void OpenStartAddress(const CLunexString& url);
@@ -138,8 +138,8 @@ public:
   // Starts the external browser program "VOVedurad.exe" of the program folder on the local
   // server's pages and records its process. False when one is recorded already or it does not
   // start (logged).
-  bool StartExternalBrowser(const CLunexString& port, const CLunexString& noCenterOnRefresh,
-                            const CLunexString& minimumBrowserVersion);
+  [[nodiscard]] bool StartExternalBrowser(const CLunexString& port, const CLunexString& noCenterOnRefresh,
+                                          const CLunexString& minimumBrowserVersion);
   // "CATALOG.INIFILE.PATH" (placeholders replaced; empty: the program folder) + "/" +
   // "CATALOG.INIFILE.NAME" (empty: the program's name + ".ini").
   CLunexString GetIniFilePath() override;
@@ -177,7 +177,7 @@ public:
   int ShowMessageBox(const CLunexString& text, const CLunexString& caption, unsigned type) override;
   void SetExitCode(int exitCode) override;
   CLunexString GetCatalogName() override { return m_catalogName; }
-  bool ReopenInstanceMutex() override;
+  [[nodiscard]] bool ReopenInstanceMutex() override;
 
   // ---- Accessors ----
   bool IsDynamicTranslation() const override;
@@ -228,11 +228,11 @@ protected:
   // The application's own splash window, shown already; CloseSplash closes and deletes it.
   void SetSplashWindow(std::unique_ptr<CSplashWindow> splash);
   // Start-up ends here as failed: the exit status becomes 1 unless a script set one. False.
-  bool FailStart();
+  [[nodiscard]] bool FailStart();
 
 private:
   // Steps 12 to 30 of start-up, after the catalogue's initialisation script.
-  bool InitAfterCatalog();
+  [[nodiscard]] bool InitAfterCatalog();
   void ReadStartSwitches();
   [[nodiscard]] bool OpenCatalogDatabases();
   void LoadTranslations();

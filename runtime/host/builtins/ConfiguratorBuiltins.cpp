@@ -293,6 +293,7 @@ void CfgResetMinMax(QNBExecContext& context, TreeNode& call) {
   IQNObject* object = data != nullptr && data->GetValue(path, attribute, nullptr)
                           ? CfgUnproxied(attribute.GetObject())
                           : nullptr;
+  // Clearing a range is never refused.
   if (object != nullptr && CfgRangeOf(object) != nullptr) (void)object->SetRange(nullptr, false, false);
   CfgResult(call, OBVal(object != nullptr));
 }
@@ -648,6 +649,7 @@ void CfgResetChildNodes(QNBExecContext& context, TreeNode& call) {
   const int minimum = object->GetValueCopy(CfgJoin(path, "CARD_MIN"), nullptr).ToInt();
   for (int index = 0; index < minimum; ++index)
     (void)configuration->NewChildNode(path, index);  // CARD_MAX bounds what is made
+  // The number of entries summed is not needed.
   if (CCFGData* data = configuration->GetCurrentData()) (void)object->SumBOM(data);
   CfgResult(call, OBVal(true));
 }
@@ -845,9 +847,11 @@ void CfgUpdateTypeCode(QNBExecContext& context, TreeNode& call) {
   CCFGObject* root = configuration != nullptr ? configuration->GetRootObject() : nullptr;
   CLunexString code;
   if (root != nullptr) {
+    // Stored as XTYPECODE; the text is read back from there.
     (void)root->StoreTypeCode(code, configuration->GetRootData());
     CCFGObject* current = configuration->GetCurrentObject();
     CLunexString currentCode;
+    // Stored as XTYPECODE; the text is read back from there.
     if (current != nullptr && current != root)
       (void)current->StoreTypeCode(currentCode, configuration->GetCurrentData());
   }
@@ -860,6 +864,7 @@ void CfgBuildTypeCode(QNBExecContext& context, TreeNode& call) {
   CQNConfiguration* configuration = CfgCurrentConfiguration(context);
   CCFGObject* root = configuration != nullptr ? configuration->GetRootObject() : nullptr;
   CLunexString code;
+  // The code is written into code; the reference returned is that same text.
   if (root != nullptr) (void)root->BuildTypeCode(code, configuration->GetRootData(), key);
   CfgResult(call, OBVal(code));
 }

@@ -14,7 +14,7 @@ namespace QNB {
 
 // Registers the configurator built-ins (a static library keeps their registration only when
 // something references it; the application's start-up calls this). Returns how many registered.
-int LinkConfiguratorBuiltins();
+[[nodiscard]] int LinkConfiguratorBuiltins();
 
 // An attribute path of a script made into the path the configuration objects read: "PARENT."
 // becomes "OWNER.", "[" becomes ".RANGE." and "]" goes, each for every occurrence and in this

@@ -232,6 +232,7 @@ bool CQNCatalogRequestHost::RunTemplateFunction(const CLunexString& functionName
   QNInternetSession* session = FindNamedSession(submitted);
   if (session == nullptr && SessionIdOf(submitted).IsEmpty()) {
     CFormValueMap bodyValues;
+    // Only the session id is looked for; a body that does not parse gives what it held before the fault.
     (void)ParseFormData(CLunexString(request.GetBody()), bodyValues, BodyPlusIsBlank(request));
     session = FindNamedSession(bodyValues);
   }

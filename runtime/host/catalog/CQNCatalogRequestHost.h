@@ -45,10 +45,10 @@ public:
   unsigned GetSessionCount() override;
 
 private:
-  bool ExecuteCatalogueRequest(QNSocketRequest& request);
-  bool ExecuteScriptPage(QNSocketRequest& request);
+  [[nodiscard]] bool ExecuteCatalogueRequest(QNSocketRequest& request);
+  [[nodiscard]] bool ExecuteScriptPage(QNSocketRequest& request);
   // The handler script answered the request itself (its result is 1).
-  bool RunRequestHandler(QNSocketRequest& request, const CLunexString& sessionPath);
+  [[nodiscard]] bool RunRequestHandler(QNSocketRequest& request, const CLunexString& sessionPath);
   // Writes "REQUEST_IP" and "REQUEST_HEADER" under the session's path.
   static void StoreRequestInfo(const QNSocketRequest& request, const QNInternetSession& session);
   QNInternetSession* FindNamedSession(const CFormValueMap& values) const;

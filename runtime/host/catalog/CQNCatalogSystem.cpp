@@ -98,9 +98,7 @@ bool CQNCatalogSystem::RunCatalog() {
     for (int i = 0; i < 100; ++i) LeaveEmptyStoreNode("SN" + std::to_string(i));
   }
   PrepareStyleSheetAndAliases();
-  int port = 0;
-  // An absent port is 0.
-  (void)CQNSStore::GetInt("CATALOG.PORT", port);
+  const int port = CQNSStore::GetIntOr("CATALOG.PORT", 0);
   m_serverStartFailed = (m_serverOnlyMode || m_cdSocketMode || port > 0) && !StartWebServer(port);
   if (m_serverStartFailed) return false;
 
@@ -290,9 +288,19 @@ void CQNCatalogSystem::PrepareStyleSheetAndAliases() {
       (void)COpFSReference::AddAlias(alias, folder + "/");
     }
     if (CatalogEqualsNoCase(name, "tmp")) {
+      // Pages and temporary files go to this folder; one that cannot be made leaves both where
+      // they were, and the log says so.
       int error = 0;
-      (void)CreateFolderChain(path, 0700, error);
-      if (CTmpFiles* tmpFiles = m_app.GetTempFiles()) (void)tmpFiles->SetTempDir(path);
+      if (!CreateFolderChain(path, 0700, error)) {
+        QNLogTrace::GetInstance().GetStream()
+            << "[CATALOG: the temporary folder \"" << path << "\" cannot be made (errno " << error << ")]\n";
+        continue;
+      }
+      CTmpFiles* tmpFiles = m_app.GetTempFiles();
+      if (tmpFiles != nullptr && !tmpFiles->SetTempDir(path))
+        QNLogTrace::GetInstance().GetStream()
+            << "[CATALOG: \"" << path << "\" is no folder for temporary files]\n";
+      // The catalogue node was read just now, so a setter below it always stores.
       (void)CQNSStore::SetString("CATALOG.HTMLTEMP", path);
     }
     // A folder that does not exist serves nothing; like every alias failure it is ignored.

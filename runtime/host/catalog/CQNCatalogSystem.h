@@ -93,7 +93,7 @@ public:
   [[nodiscard]] virtual bool StartWebServer(int port);
   // Ends the server's accept loop, stops every session (on pool B), stops the server and removes
   // the request host; true.
-  virtual bool StopWebServer();
+  [[nodiscard]] virtual bool StopWebServer();
 
   // CleanUp as of the given time (seconds since 1970).
   void CleanUpAt(int64_t now);

@@ -42,6 +42,7 @@ bool PageLiesInside(const std::filesystem::path& path, const std::filesystem::pa
 CQNCustomHTMLDialog::CQNCustomHTMLDialog(IQNHostServices& app, std::map<CLunexString, CLunexString>& values,
                                          std::set<CLunexString>& requestNames, bool html)
     : m_app(app), m_values(values), m_requestNames(requestNames), m_html(html) {
+  // Only fills the folder's cache: the folder is read once, before the first script runs.
   (void)GetServerScriptsFolder();
 }
 
@@ -76,6 +77,7 @@ bool CQNCustomHTMLDialog::Run(const CLunexString& path, const CLunexString& stat
   m_stateText = stateText;
   m_sessionId = sessionId;
   CLunexString event = "INIT";
+  // The first page is rendered whatever the start event's actions answer.
   (void)OnEvent(event);
   return Render(out);
 }
@@ -86,9 +88,11 @@ bool CQNCustomHTMLDialog::RunEvent(const CLunexString& path, CLunexString& event
   m_sessionPath = path;
   m_stateText = stateText;
   m_sessionId = sessionId;
+  // The hook answers true here; submitting the posted values always succeeds (refused names are logged).
   (void)PrepareEvent(extra);
   (void)SubmitValues(path);
   event = m_values["QNSUBMITEVENT"];
+  // Render always answers: a template it refuses or cannot build leaves out empty and is logged.
   if (OnEvent(event)) (void)Render(out);
   return true;
 }
@@ -112,9 +116,8 @@ bool CQNCustomHTMLDialog::OnEvent(CLunexString& event) {
   } else {
     m_app.SetLanguage(language);
   }
-  int keep = 0;
   // Absent: the submitted values go after the event.
-  (void)CQNSStore::GetInt(SessionKey("QN_KEEP_DLGVARS"), keep);
+  const int keep = CQNSStore::GetIntOr(SessionKey("QN_KEEP_DLGVARS"), 0);
 
   DialogEventContext eventContext(m_sessionPath, m_dialogName);
   QNB::RunDialogEventActions(m_sessionPath, m_values, &m_requestNames, GetServerScriptsFolder(), true);

@@ -34,26 +34,27 @@ public:
 
   // Sets the session path, state text and session id, runs the "INIT" event and renders into
   // out. True.
-  virtual bool Run(const CLunexString& path, const CLunexString& stateText, const CLunexString& sessionId,
-                   CLunexString& out);
+  [[nodiscard]] virtual bool Run(const CLunexString& path, const CLunexString& stateText,
+                                 const CLunexString& sessionId, CLunexString& out);
   // Sets the three, applies the submitted page, runs the submitted event ("QNSUBMITEVENT" of the
   // values, into event) and renders into out when the event asks for a page. True.
-  virtual bool RunEvent(const CLunexString& path, CLunexString& event, void* extra,
-                        const CLunexString& stateText, const CLunexString& sessionId, CLunexString& out);
+  [[nodiscard]] virtual bool RunEvent(const CLunexString& path, CLunexString& event, void* extra,
+                                      const CLunexString& stateText, const CLunexString& sessionId,
+                                      CLunexString& out);
   // Hooks for derived pages; true here.
-  virtual bool Prepare() { return true; }
-  virtual bool PrepareEvent(void* /*extra*/) { return true; }
-  virtual bool AfterEvent(void* /*argument*/) { return true; }
+  [[nodiscard]] virtual bool Prepare() { return true; }
+  [[nodiscard]] virtual bool PrepareEvent(void* /*extra*/) { return true; }
+  [[nodiscard]] virtual bool AfterEvent(void* /*argument*/) { return true; }
   // Applies the submitted page to the store under the path (QNStorageSubmit). True.
-  virtual bool SubmitValues(const CLunexString& path);
+  [[nodiscard]] virtual bool SubmitValues(const CLunexString& path);
   // Records the event and runs the dialog's event actions; event receives "EVENT" as the actions
   // left it. True when "DOACTION" is "true" (any case) afterwards, which "WM_CLOSE" sets to
   // "false": then the caller renders the page.
-  virtual bool OnEvent(CLunexString& event);
+  [[nodiscard]] virtual bool OnEvent(CLunexString& event);
   // The path of the page file into out: the cached page when there is one, else what the
   // "PANTRATRANSFORM" script answers after "BuildDlgVars". Empty (logged) for a template name
   // outside the allowed folders. True.
-  virtual bool Render(CLunexString& out);
+  [[nodiscard]] virtual bool Render(CLunexString& out);
 
   const CLunexString& GetDialogName() const { return m_dialogName; }
   void SetDialogName(const CLunexString& name) { m_dialogName = name; }

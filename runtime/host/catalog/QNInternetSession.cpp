@@ -54,6 +54,7 @@ int SessionLeadingInt(const CLunexString& text) {
   int value = 0;
   const char* begin = text.c_str();
   if (*begin == '+') ++begin;
+  // A text that does not scan leaves the value 0, which the session takes for such a text.
   (void)std::from_chars(begin, text.c_str() + text.size(), value);
   return value;
 }
@@ -64,6 +65,7 @@ double SessionNumber(const CLunexString& text) {
   const char* begin = text.c_str();
   while (*begin == ' ' || *begin == '\t') ++begin;
   if (*begin == '+') ++begin;
+  // A text that does not scan leaves the value 0, which the session takes for such a text.
   (void)std::from_chars(begin, text.c_str() + text.size(), value);
   return value;
 }
@@ -75,6 +77,7 @@ void SessionSetText(const CLunexString& path, const CLunexString& text) {
 
 // The script's table of named arguments.
 void SessionSetArgument(Symt& arguments, const char* name, QNB::OBVal value) {
+  // The table is the script call's own; a symbol table always takes a value.
   (void)arguments.Set(QNB::InternKey(name), &value, 0);
 }
 
@@ -95,6 +98,8 @@ void ReplaceStyleSheetOnce() {
     // A style sheet that cannot be copied stays as the catalogue has it; the rewriter logs its
     // own failures.
     if (!CopyFileAtPath(CatalogText(element + ".PATH") + "/" + file, copy, /*failIfExists=*/false)) continue;
+    // The alias entry is an object node, whose children always take a text; a page that cannot be rewritten
+    // stays as copied and the rewriter logs why.
     (void)CQNSStore::SetString(element + ".PATH", folder);
     (void)RewriteHtmlForLocalServer(copy, store);
   }
@@ -107,7 +112,7 @@ void ReplaceStyleSheetOnce() {
 void LeaveEmptyStoreNode(const CLunexString& path) {
   const CLunexString dummy = path + ".DUMMY";
   // A path through a leaf takes no child; then there is no node to leave.
-  if (CQNSStore::SetString(dummy, "DUMMY")) (void)CQNSStore::Remove(dummy);
+  if (CQNSStore::SetString(dummy, "DUMMY")) CQNSStore::RemoveIfPresent(dummy);
 }
 
 QNInternetSession::QNInternetSession(int number)
@@ -133,6 +138,7 @@ void QNInternetSession::StoreSessionInfo() {
   (void)CQNSStore::SetDouble(m_storePath + ".crtime", static_cast<double>(std::time(nullptr)));
   SessionSetText(m_storePath + ".sessionid", m_id);
   SessionSetText(m_storePath + ".stateid", std::to_string(m_stateId));
+  // The session node is an object node, so a setter below it always stores.
   (void)CQNSStore::SetBool(m_storePath + ".QNCURRENTUNITSYSTEM", app == nullptr || app->IsMetricUnitSystem());
   LoadDefaultSessionValues(m_storePath);
   SetBusyState(kBusyWaiting);
@@ -225,6 +231,7 @@ bool QNInternetSession::HandleWebRequest(CFormValueMap& request, CLunexString& a
     session->CountRequest();
     session->SetBusyState(kBusyRunning);
     catalog->SetCurrentSessionNumber(session->GetNumber());
+    // Its only refusal (no running application) leaves the answer empty, which the result reports.
     (void)session->HandleWebRequest(values, requestNames, answer, contentType, third, html);
     session->SetBusyState(kBusyWaiting);
 
@@ -279,6 +286,7 @@ bool QNInternetSession::HandleWebRequest(CFormValueMap& values, std::set<CLunexS
   for (size_t i = 0; i < std::size(kSessionEventKeys); ++i) {
     SessionSetText(m_storePath + "." + kSessionEventKeys[i], submittedEvents[i]);
   }
+  // Submitting the posted values always succeeds; names refused by the submit rules are logged there.
   (void)page.SubmitValues(m_storePath);
 
   bool render = true;
@@ -286,10 +294,8 @@ bool QNInternetSession::HandleWebRequest(CFormValueMap& values, std::set<CLunexS
     page.SetDialogName(currentDialog);
     render = page.OnEvent(event);
     // The event actions may have moved the dialog or the event on.
-    currentDialog.clear();
-    event.clear();
-    (void)CQNSStore::GetString(m_storePath + ".AKTUELLE_MASKE", currentDialog);
-    (void)CQNSStore::GetString(m_storePath + ".QNSUBMITEVENT", event);
+    currentDialog = CQNSStore::GetStringOr(m_storePath + ".AKTUELLE_MASKE", "");
+    event = CQNSStore::GetStringOr(m_storePath + ".QNSUBMITEVENT", "");
   }
 
   Symt arguments(false, 0);
@@ -328,6 +334,7 @@ bool QNInternetSession::HandleWebRequest(CFormValueMap& values, std::set<CLunexS
     render = page.OnEvent(init);
   }
   CLunexString pageFile;
+  // A page that cannot be built leaves the file name empty, so the answer is empty; the log says why.
   if (render) (void)page.Render(pageFile);
   answer = pageFile;
 
@@ -335,6 +342,7 @@ bool QNInternetSession::HandleWebRequest(CFormValueMap& values, std::set<CLunexS
   if (cdMode && !pageFile.ends_with("htm")) answer = AnswerInCDMode(app, pageFile);
   contentType = "text/html";
   app.CloseSplash();
+  // The session node is an object node, so a setter below it always stores.
   (void)CQNSStore::SetBool(m_storePath + ".QNCURRENTUNITSYSTEM", app.IsMetricUnitSystem());
   log.GetStream() << "// HandleWebRequest() done!\n\n";
   return true;

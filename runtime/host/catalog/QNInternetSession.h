@@ -52,9 +52,9 @@ public:
   // values is the request's table of submitted values; requestNames names those that came from
   // the browser. answer receives the page file's path (empty when nothing was rendered). True;
   // false without a running application.
-  virtual bool HandleWebRequest(CFormValueMap& values, std::set<CLunexString>& requestNames,
-                                CLunexString& answer, CLunexString& contentType, CLunexString& third,
-                                bool html);
+  [[nodiscard]] virtual bool HandleWebRequest(CFormValueMap& values, std::set<CLunexString>& requestNames,
+                                              CLunexString& answer, CLunexString& contentType,
+                                              CLunexString& third, bool html);
 
   int GetNumber() const { return m_number; }
   const CLunexString& GetId() const { return m_id; }

@@ -77,6 +77,7 @@ bool CCharacteristicCurveTable::LoadFromSafeArray(SAFEARRAY* array) {
   int32_t rowUpper = -1;
   int32_t columnLower = -1;
   int32_t columnUpper = -1;
+  // The array has two dimensions (checked above), so both bounds are read.
   (void)SafeArrayGetLBound(array, 1, &rowLower);
   (void)SafeArrayGetUBound(array, 1, &rowUpper);
   (void)SafeArrayGetLBound(array, 2, &columnLower);
@@ -91,6 +92,7 @@ bool CCharacteristicCurveTable::LoadFromSafeArray(SAFEARRAY* array) {
       const char16_t* text = cell.bstrVal != nullptr ? cell.bstrVal : u"";
       m_names.Add(CLunexString(Utf16ToUtf8(std::u16string_view(text, SysStringLen(cell.bstrVal)))));
     }
+    // Clearing a cell read from the array always succeeds.
     (void)VariantClear(&cell);
   }
   for (int32_t row = 1; row <= rowUpper; ++row) {
@@ -100,6 +102,7 @@ bool CCharacteristicCurveTable::LoadFromSafeArray(SAFEARRAY* array) {
       if (!ReadCurveCell(array, row, column, cell)) continue;
       if (column < static_cast<int32_t>(point.values.size()))
         point.values[static_cast<size_t>(column)] = CurveCellNumber(cell);
+      // Clearing a cell read from the array always succeeds.
       (void)VariantClear(&cell);
     }
     if (row == 1 && point.values[0] > 0.0) {

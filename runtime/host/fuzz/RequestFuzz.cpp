@@ -27,6 +27,7 @@ void ServeCompleteRequests(QNSocket& connection, bool complete) {
     QNSocketRequest& request = connection.Request();
     if (request.GetRequestLine().IsEmpty() && request.Classify() != EQNRequestClass::ProtocolError)
       std::abort();
+    // The calls are run for the faults the sanitizers find; their answers are not checked.
     (void)request.Classify();
     (void)request.HeaderJson();
     request.SendErrorPage(404);
@@ -44,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ServerSettings().maxRequestBody = 4096;
     return true;
   }();
+  // Only run once; the value says nothing.
   (void)configured;
   const size_t step = static_cast<size_t>(data[0]) + 1;
   const char* bytes = reinterpret_cast<const char*>(data + 1);

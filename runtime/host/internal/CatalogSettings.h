@@ -7,20 +7,15 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/text/CLunexString.h"
 
-inline CLunexString CatalogText(const CLunexString& key) {
-  CLunexString value;
-  // An absent key reads as the empty text, which the failed getter leaves.
-  (void)CQNSStore::GetString(key, value);
-  return value;
-}
+inline CLunexString CatalogText(const CLunexString& key) { return CQNSStore::GetStringOr(key, ""); }
 
-inline bool CatalogBool(const char* key) {
+[[nodiscard]] inline bool CatalogBool(const char* key) {
   bool value = false;
   // An absent key is false, which the failed getter leaves.
   (void)CQNSStore::GetBool(key, value);
   return value;
 }
 
-inline bool CatalogEqualsNoCase(const CLunexString& text, const char* other) {
+[[nodiscard]] inline bool CatalogEqualsNoCase(const CLunexString& text, const char* other) {
   return text.CompareNoCase(other) == 0;
 }

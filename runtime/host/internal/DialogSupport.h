@@ -53,6 +53,7 @@ inline constexpr CDlgInVarColumn kDlgInVarColumns[] = {
 // The field of the current row, empty when the record set has no such column.
 inline CLunexString DialogField(CDBRecSet& records, const char* name) {
   CLunexString value;
+  // A missing field reads as the empty text.
   (void)records.GetVal(CLunexString(name), value);
   return value;
 }

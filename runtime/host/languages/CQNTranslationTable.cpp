@@ -148,11 +148,13 @@ CLunexString CQNTranslationTable::Impl::ChooseLanguageDatabase() const {
 
 void CQNTranslationTable::Impl::ReadLanguages() {
   CDBRecSet rows;
+  // No table of languages gives no rows: every language is its own.
   (void)databases.Select(LanguageDatabase(), kLanguagesQuery, rows, true, false);
   int rowIndex = 0;
   for (rows.GoTop(); !rows.IsEof(); rows.Next(), ++rowIndex) {
     CLunexString id;
     CLunexString substitute;
+    // A missing field reads as the empty text: no id, or no substitute language.
     (void)rows.GetVal(0, id);
     (void)rows.GetVal(CLunexString("ersatz_sprache"), substitute);
     id.MakeLower();
@@ -171,6 +173,7 @@ bool CQNTranslationTable::Impl::PrepareDynamicTranslation() {
     return false;
   }
   CLunexString dictionary;
+  // A missing field reads as the empty text, which names no dictionary.
   (void)index.GetVal(CLunexString("tbl_name"), dictionary);
   const CLunexString keyColumn = index.GetInt("QNCR") != 0 ? "QNCR_CODE" : "ID";
   queryHead = "SELECT * FROM " + TranslationQuoteIdentifier(dictionary) + " WHERE " + keyColumn + " = ";
@@ -186,6 +189,7 @@ void CQNTranslationTable::Impl::PreloadDictionary() {
       CQNSStore::GetString(kScreenEncodingKey, encoding) && encoding.CompareNoCase("utf-8") == 0;
   CDBRecSet rows;
   if (databases.Select(LanguageDatabase(), kDictionaryQuery, rows, true, false) <= 0) {
+    // Neither table: no rows, and the texts stay untranslated.
     (void)databases.Select(LanguageDatabase(), kTextBlocksQuery, rows, true, false);
   }
   int keyField = rows.GetFieldNr("ID");
@@ -193,6 +197,7 @@ void CQNTranslationTable::Impl::PreloadDictionary() {
   if (keyField < 0) keyField = 0;
   for (rows.GoTop(); !rows.IsEof(); rows.Next()) {
     CLunexString key;
+    // A missing field reads as the empty key, which no text asks for.
     (void)rows.GetVal(keyField, key);
     CTranslationEntryRef entry = BuildTranslationEntry(*rows.GetRecSet(), repair);
     if (!table->emplace(key, entry).second) {
@@ -200,6 +205,7 @@ void CQNTranslationTable::Impl::PreloadDictionary() {
       continue;
     }
     CLunexString other;
+    // A key already there keeps its first entry.
     if (TranslationOtherSpelling(key, other)) (void)table->emplace(other, entry);
   }
 }
@@ -209,6 +215,7 @@ CTranslationEntryRef CQNTranslationTable::Impl::BuildTranslationEntry(IRecSet& r
   for (const auto& [language, index] : *languages) {
     CLunexString text;
     if (!row.GetVal(language, text) || text.empty()) continue;
+    // Whether anything was repaired is not needed.
     if (repair) (void)MakeValidUtf8(text);
     if (static_cast<size_t>(index) < entry->size())
       (*entry)[index] = std::make_shared<const CLunexString>(text);

@@ -48,11 +48,12 @@ public:
 protected:
   // The columns of the row's description id; empty when there are none.
   virtual std::vector<CTableColumn> LoadColumnDescriptions(const CDlgInVarRow& row);
-  virtual bool BuildHeader(const CDlgInVarRow& row, const CLunexString& key,
-                           const std::vector<CTableColumn>& columns, CLunexString& output);
-  virtual bool BuildBody(const CDlgInVarRow& row, const CLunexString& key,
-                         const std::vector<CTableColumn>& columns, CLunexString& output);
-  virtual bool BuildFooter(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output);
+  [[nodiscard]] virtual bool BuildHeader(const CDlgInVarRow& row, const CLunexString& key,
+                                         const std::vector<CTableColumn>& columns, CLunexString& output);
+  [[nodiscard]] virtual bool BuildBody(const CDlgInVarRow& row, const CLunexString& key,
+                                       const std::vector<CTableColumn>& columns, CLunexString& output);
+  [[nodiscard]] virtual bool BuildFooter(const CDlgInVarRow& row, const CLunexString& key,
+                                         CLunexString& output);
   // "visible" resolved as a store reference: empty is visible; "0", "false", "hidden" (the
   // last two in any case) are hidden.
   virtual bool IsColumnVisible(const CTableColumn& column) const;
@@ -81,7 +82,7 @@ protected:
   static CLunexString TextCell(const CLunexString& tableId, int row, int column, const CLunexString& text,
                                const CLunexString& style, const CTableColumn& description);
   // The table's submit description "TABLE_SUBMIT" for the row; false without rows.
-  bool SelectSubmitDescription(const CDlgInVarRow& row, CDBRecSet& records) const;
+  [[nodiscard]] bool SelectSubmitDescription(const CDlgInVarRow& row, CDBRecSet& records) const;
 
   CLunexString m_sessionPath;
   std::map<CLunexString, CLunexString>* m_variables = nullptr;

@@ -16,8 +16,8 @@ public:
   [[nodiscard]] bool Submit(const CDlgInVarRow& row) override;
 
 protected:
-  bool BuildHeader(const CDlgInVarRow& row, const CLunexString& key, const std::vector<CTableColumn>& columns,
-                   CLunexString& output) override;
-  bool BuildBody(const CDlgInVarRow& row, const CLunexString& key, const std::vector<CTableColumn>& columns,
-                 CLunexString& output) override;
+  [[nodiscard]] bool BuildHeader(const CDlgInVarRow& row, const CLunexString& key,
+                                 const std::vector<CTableColumn>& columns, CLunexString& output) override;
+  [[nodiscard]] bool BuildBody(const CDlgInVarRow& row, const CLunexString& key,
+                               const std::vector<CTableColumn>& columns, CLunexString& output) override;
 };

@@ -13,8 +13,8 @@ public:
   [[nodiscard]] bool Submit(const CDlgInVarRow& row) override;
 
 protected:
-  bool BuildBody(const CDlgInVarRow& row, const CLunexString& key, const std::vector<CTableColumn>& columns,
-                 CLunexString& output) override;
+  [[nodiscard]] bool BuildBody(const CDlgInVarRow& row, const CLunexString& key,
+                               const std::vector<CTableColumn>& columns, CLunexString& output) override;
 
 private:
   // The elements of the object at the row's data path that are objects themselves, in order.

@@ -58,11 +58,12 @@ bool CHTMLBOMBuilder::BuildBomTable(const CLunexString& sessionPath, const CLune
 
 bool CHTMLBOMBuilder::BuildBody(const CDlgInVarRow& row, const CLunexString& key,
                                 const std::vector<CTableColumn>& columns, CLunexString& output) {
-  CLunexString reference;
   CLunexString referencePath;
   (void)CQNSStore::BuildPath(m_sessionPath, row.context, row.variable, referencePath);  // always true
-  (void)CQNSStore::GetString(referencePath, reference);  // absent: the session's current one
+  // Absent: the session's current one.
+  const CLunexString reference = CQNSStore::GetStringOr(referencePath, "");
   CLunexString configurationPath;
+  // BuildPath always succeeds.
   (void)CQNSStore::BuildPath(m_sessionPath, reference.empty() ? "" : "CONFIGURATIONS",
                              reference.empty() ? CLunexString("CFG_THIS") : reference, configurationPath);
   IQNObject* object = nullptr;

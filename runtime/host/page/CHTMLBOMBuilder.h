@@ -26,8 +26,8 @@ public:
                      CLunexString& output);
 
 protected:
-  bool BuildBody(const CDlgInVarRow& row, const CLunexString& key, const std::vector<CTableColumn>& columns,
-                 CLunexString& output) override;
+  [[nodiscard]] bool BuildBody(const CDlgInVarRow& row, const CLunexString& key,
+                               const std::vector<CTableColumn>& columns, CLunexString& output) override;
 
 private:
   void WalkPositions(IQNObject& container, int depth, const CLunexString& tableId,

@@ -51,6 +51,7 @@ bool CXMLBuilder::Build(const CLunexString& templateFile, const CLunexString& ou
   QNB::TextMap& variables = *m_variables;
   auto* app = dynamic_cast<IQNHostServices*>(QNB::GetBuiltinHost());
 
+  // Only the session's settings are wanted here, not the language they restore.
   (void)ApplySessionSettings(variables);
 
   CBigLunexStringBuffer buffer(kTemplateReservation);

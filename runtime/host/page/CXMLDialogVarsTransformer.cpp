@@ -154,11 +154,13 @@ int CXMLDialogVarsTransformer::ExpandTildePass(CLunexString& text) {
   (void)SetMarkers("~", "~");  // both non-empty
   m_markUnresolvedKeys = false;
   const int count = ReplaceInString(text, nullptr);
+  // Plain single-character markers are always taken.
   (void)SetMarkers("$", "$");
   return count;
 }
 
 void CXMLDialogVarsTransformer::ExpandTemplate(CLunexString& text) {
+  // The numbers of replacements are not needed.
   (void)ExpandDollarPasses(text);
   (void)ExpandTildePass(text);
   // A text without a dialog element to take the script stays as it is.
@@ -317,6 +319,7 @@ void CXMLDialogVarsTransformer::StoreDefaultDataValue(const CDlgInVarRow& row) {
       JoinStorePath(m_sessionPath, DialogField(defaults, "prog_context"), DialogField(defaults, "prog_var"));
   if (type.empty()) return;
 
+  // TEMP is a scratch node below the root, where a setter always stores.
   (void)CQNSStore::SetInt("TEMP.DEFAULT_SQL_VALUE", 1);
   // A write the store refuses leaves the value absent, which later reads take as empty.
   if (type == "STRING") {
@@ -341,6 +344,7 @@ void CXMLDialogVarsTransformer::StoreDefaultDataValue(const CDlgInVarRow& row) {
     // Any other type names the unit profile of a technical value.
     (void)CQNSStore::SetTechVal(target, StrToDouble(value.c_str()), DialogField(defaults, "data_unit"), type);
   }
+  // TEMP is a scratch node below the root, where a setter always stores.
   (void)CQNSStore::SetInt("TEMP.DEFAULT_SQL_VALUE", 0);
 }
 
@@ -397,6 +401,7 @@ CQNSProfileXMLBuilder* CXMLDialogVarsTransformer::GetSearchProfileBuilder(const 
                                                                           const CLunexString& profile) {
   if (CQNSProfileXMLBuilder* found = FindSearchProfileBuilder(dialog, profile)) return found;
   CQNSProfileXMLBuilder* created = CreateSearchProfileBuilder(dialog, profile);
+  // Refused only for a null builder, which is then answered as null.
   (void)AddSearchProfileBuilder(dialog, profile, created);
   return created;
 }

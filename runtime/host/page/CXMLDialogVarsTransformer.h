@@ -72,7 +72,7 @@ public:
   // onload attribute, or ";" and the script at the end of the one it has. True when the script is
   // empty or was added; false without a dialog element or when its onload value has no closing
   // quote inside the element.
-  virtual bool AddDialogOnload(CLunexString& text);
+  [[nodiscard]] virtual bool AddDialogOnload(CLunexString& text);
 
   // ---- The search-profile builder cache (process-wide, by dialog and profile) ----
   virtual CQNSProfileXMLBuilder* FindSearchProfileBuilder(const CLunexString& dialog,
@@ -84,22 +84,23 @@ public:
   virtual CQNSProfileXMLBuilder* CreateSearchProfileBuilder(const CLunexString& dialog,
                                                             const CLunexString& profile);
   // Caches the builder (taking it over; an earlier one of the same ids is deleted); false for none.
-  virtual bool AddSearchProfileBuilder(const CLunexString& dialog, const CLunexString& profile,
-                                       CQNSProfileXMLBuilder* builder);
+  [[nodiscard]] virtual bool AddSearchProfileBuilder(const CLunexString& dialog, const CLunexString& profile,
+                                                     CQNSProfileXMLBuilder* builder);
   // Every cached builder of this dialog gets the session path and the variables and stores its
   // submitted values; false when the dialog has none.
-  bool SubmitSearchProfileBuilders();
+  [[nodiscard]] bool SubmitSearchProfileBuilders();
   // Empties the cache of every dialog (program end).
   static void DeleteSearchProfileBuilders();
 
   // ---- The builder-extension registry (process-wide) ----
   // Registers the extension under the name (taking it over); an earlier one is replaced without
   // being deleted; null removes the name. True.
-  static bool RegisterBuilderExtension(const CLunexString& name, IXMLBuilderExtension* extension);
+  [[nodiscard]] static bool RegisterBuilderExtension(const CLunexString& name,
+                                                     IXMLBuilderExtension* extension);
   // The extension registered under the name (exact case), null when there is none.
   static IXMLBuilderExtension* FindBuilderExtension(const CLunexString& name);
   // The registered extension's Submit of the row; false when no extension has the name.
-  static bool SubmitToBuilderExtension(const CLunexString& name, const CDlgInVarRow& row);
+  [[nodiscard]] static bool SubmitToBuilderExtension(const CLunexString& name, const CDlgInVarRow& row);
   // Deletes every registered extension (application exit).
   static void DeleteBuilderExtensions();
 
@@ -125,29 +126,42 @@ public:
 protected:
   // ---- The content kinds; each answers whether it produced the content. Those whose content
   // belongs to other builders answer false here, so their placeholder stays. ----
-  virtual bool BuildTable(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output);
-  virtual bool BuildZTable(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output);
-  virtual bool BuildAttributeTable(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output);
-  virtual bool BuildPageNavigation(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output);
-  virtual bool GetObjectValue(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output);
-  virtual bool BuildTransposedTable(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output);
-  virtual bool BuildComboBox(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output);
-  virtual bool GetCheckBoxValue(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output);
-  virtual bool BuildTree(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output);
-  virtual bool BuildMenu(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output);
-  virtual bool BuildSearchProfileTable(const CDlgInVarRow& row, const CLunexString& key,
+  [[nodiscard]] virtual bool BuildTable(const CDlgInVarRow& row, const CLunexString& key,
+                                        CLunexString& output);
+  [[nodiscard]] virtual bool BuildZTable(const CDlgInVarRow& row, const CLunexString& key,
+                                         CLunexString& output);
+  [[nodiscard]] virtual bool BuildAttributeTable(const CDlgInVarRow& row, const CLunexString& key,
+                                                 CLunexString& output);
+  [[nodiscard]] virtual bool BuildPageNavigation(const CDlgInVarRow& row, const CLunexString& key,
+                                                 CLunexString& output);
+  [[nodiscard]] virtual bool GetObjectValue(const CDlgInVarRow& row, const CLunexString& key,
+                                            CLunexString& output);
+  [[nodiscard]] virtual bool BuildTransposedTable(const CDlgInVarRow& row, const CLunexString& key,
+                                                  CLunexString& output);
+  [[nodiscard]] virtual bool BuildComboBox(const CDlgInVarRow& row, const CLunexString& key,
+                                           CLunexString& output);
+  [[nodiscard]] virtual bool GetCheckBoxValue(const CDlgInVarRow& row, const CLunexString& key,
+                                              CLunexString& output);
+  [[nodiscard]] virtual bool BuildTree(const CDlgInVarRow& row, const CLunexString& key,
                                        CLunexString& output);
+  [[nodiscard]] virtual bool BuildMenu(const CDlgInVarRow& row, const CLunexString& key,
+                                       CLunexString& output);
+  [[nodiscard]] virtual bool BuildSearchProfileTable(const CDlgInVarRow& row, const CLunexString& key,
+                                                     CLunexString& output);
   // "TECHVAL_OUTPUT": the unit list of a technical value.
-  virtual bool BuildTechValueUnits(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output);
+  [[nodiscard]] virtual bool BuildTechValueUnits(const CDlgInVarRow& row, const CLunexString& key,
+                                                 CLunexString& output);
   // "techval_edit": the edit of a technical value.
-  virtual bool BuildTechValueEdit(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output);
+  [[nodiscard]] virtual bool BuildTechValueEdit(const CDlgInVarRow& row, const CLunexString& key,
+                                                CLunexString& output);
   // Writes the items of the store-tree node (an array indexed from 1) at nodePath, depth tabs
   // deep, and recurses into each item's "TREEOBJ" array with depth + 1. levelBound above 0
   // writes that many levels, below 0 all but that many of the deepest; 0 all. False when the
   // bound (or kMaxTreeDepth) stops it at this depth.
-  virtual bool BuildStoreTreeItems(const CLunexString& treeId, const CLunexString& nodePath,
-                                   CLunexString& output, int greatestDepth, const CLunexString& itemTag,
-                                   int levelBound, int depth, const CTreeItemAttributes& itemAttributes);
+  [[nodiscard]] virtual bool BuildStoreTreeItems(const CLunexString& treeId, const CLunexString& nodePath,
+                                                 CLunexString& output, int greatestDepth,
+                                                 const CLunexString& itemTag, int levelBound, int depth,
+                                                 const CTreeItemAttributes& itemAttributes);
 
   // ---- Markup templates of the table builders (printf forms; a derived builder may return
   // others with the same conversions in the same order) ----
@@ -169,7 +183,8 @@ protected:
   // Fills the input value "table_id" of the description statement: DESCRIPTION_ID, the store
   // value its "$" form names, else PROG_VAR. False (with the server message "XML") when the
   // "$" path names nothing and the catalogue's debug switch is on.
-  bool GetTableDescriptionId(const CDlgInVarRow& row, std::map<CLunexString, CLunexString>& inputs);
+  [[nodiscard]] bool GetTableDescriptionId(const CDlgInVarRow& row,
+                                           std::map<CLunexString, CLunexString>& inputs);
 
   // The value path of a row: "STOCK" (exactly) and PROG_VAR from the store root, else session
   // path, PROG_CONTEXT and PROG_VAR.
@@ -194,17 +209,19 @@ protected:
   std::map<CLunexString, CDlgInVarRow> m_inputRows;
 
 private:
-  bool GetMarkedReplacement(const CLunexString& name, bool placeholderIsData, CLunexString& value,
-                            bool& valueIsData, void* context) override;
+  [[nodiscard]] bool GetMarkedReplacement(const CLunexString& name, bool placeholderIsData,
+                                          CLunexString& value, bool& valueIsData, void* context) override;
   int ReplaceInString(CLunexString& text, void* context) override;
 
   // Step 1 of the dispatcher; false when the key is no prefix form.
-  bool ReplacePrefixForm(const CLunexString& key, CLunexString& output, bool& replaced);
+  [[nodiscard]] bool ReplacePrefixForm(const CLunexString& key, CLunexString& output, bool& replaced);
   // Step 2: a key without an input-variable row.
-  bool ReplaceVariableOrTextKey(const CLunexString& key, CLunexString& output);
+  [[nodiscard]] bool ReplaceVariableOrTextKey(const CLunexString& key, CLunexString& output);
   // Steps 3 and 4: a key with an input-variable row.
-  bool ReplaceInputRow(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output, void* context);
-  bool ReplaceStoredValue(const CDlgInVarRow& row, const CLunexString& usage, CLunexString& output);
+  [[nodiscard]] bool ReplaceInputRow(const CDlgInVarRow& row, const CLunexString& key, CLunexString& output,
+                                     void* context);
+  [[nodiscard]] bool ReplaceStoredValue(const CDlgInVarRow& row, const CLunexString& usage,
+                                        CLunexString& output);
   // The variable's value, escaped when the request sent it (safety invariant 2).
   void InsertVariable(const CLunexString& name, const CLunexString& value, CLunexString& output);
   // The translation of a text key into the GUI language (else the current one), escaped.

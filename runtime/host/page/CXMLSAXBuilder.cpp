@@ -62,8 +62,8 @@ bool CXMLSAXBuilder::Run(const CLunexString& inFile) {
     m_collected.clear();
   }
   // Both lists describe this one build; absent nodes are fine.
-  if (!m_buildAll) (void)CQNSStore::Remove(m_buildOnlyKey);
-  (void)CQNSStore::Remove(m_nodeAttributeKey);
+  if (!m_buildAll) CQNSStore::RemoveIfPresent(m_buildOnlyKey);
+  CQNSStore::RemoveIfPresent(m_nodeAttributeKey);
   return result;
 }
 
@@ -97,6 +97,7 @@ void CXMLSAXBuilder::OnElementStart(const CLunexString& name, bool empty) {
     CLunexString value = GetAttributeValue(index);
     if (table) {
       CLunexString expanded = value;
+      // The number of passes is not needed.
       (void)m_expander->ExpandDollarPasses(expanded);
       CLunexString key = attribute;
       key.MakeUpper();

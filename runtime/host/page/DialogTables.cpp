@@ -124,8 +124,8 @@ bool CXMLDialogVarsTransformer::BuildTable(const CDlgInVarRow& row, const CLunex
     items = StoreTableItems(node);
     storeRowKeys = !items.empty() && CQNSStore::Exists(items.front() + ".row_index");
     const CLunexString paging = JoinStorePath(m_sessionPath, "PANTRATRANSFORM.NODE_ATTR", tableId);
-    (void)CQNSStore::GetInt(paging + ".PAGETOPROW", skipRows);  // absent: from the first row
-    (void)CQNSStore::GetInt(paging + ".PAGESIZE", pageSize);    // absent: unlimited
+    skipRows = CQNSStore::GetIntOr(paging + ".PAGETOPROW", 0);  // absent: from the first row
+    pageSize = CQNSStore::GetIntOr(paging + ".PAGESIZE", 0);    // absent: unlimited
   }
 
   int rowNumber = 0;
@@ -321,15 +321,11 @@ bool CXMLDialogVarsTransformer::BuildPageNavigation(const CDlgInVarRow& row, con
   CLunexString id = row.valueControlId;
   if (id.size() >= 8 && id.compare(id.size() - 8, 8, "_CONTENT") == 0) id.erase(id.size() - 8);
   const CLunexString node = m_sessionPath + "." + row.variable;
-  int start = 0;
-  int end = 0;
-  int selected = 0;
-  int maxPages = 0;
   // An absent number reads as 0.
-  (void)CQNSStore::GetInt(node + ".START", start);
-  (void)CQNSStore::GetInt(node + ".END", end);
-  (void)CQNSStore::GetInt(node + ".SEL", selected);
-  (void)CQNSStore::GetInt(node + ".MAXPAGES", maxPages);
+  int start = CQNSStore::GetIntOr(node + ".START", 0);
+  int end = CQNSStore::GetIntOr(node + ".END", 0);
+  const int selected = CQNSStore::GetIntOr(node + ".SEL", 0);
+  const int maxPages = CQNSStore::GetIntOr(node + ".MAXPAGES", 0);
   if (maxPages < 2) return true;
   if (start < 0) start = 0;
   if (end > maxPages) end = maxPages;

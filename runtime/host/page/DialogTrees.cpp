@@ -61,6 +61,7 @@ CTreeDefinition ReadTreeDefinition(const CLunexString& treeId, const char* table
   const CLunexString query =
       CLunexString("SELECT * FROM ") + table + " WHERE " + idColumn + "=" + CSQLBuilder::QuoteText(treeId);
   CStatementVariableMap rows;
+  // A table that cannot be read gives no pairs, and the tree is shown without them.
   (void)database->SelectPairsByName(server->GetStandardDB(), query, nameColumn, valueColumn, rows);
   for (const auto& [name, value] : rows) definition[name] = value;
   return definition;
@@ -199,6 +200,7 @@ public:
   // node around them; a menu leaves it out).
   void WriteFlat(CQNContainer& start, const CLunexString& definitionTreeId) {
     std::vector<CQNContainer*> related;
+    // No relation gives no related containers: the level is flat.
     (void)m_server.GetRelatedContainers(definitionTreeId, start.GetId(), m_relation, related);
     const int indent = m_menu ? 0 : 1;
     if (!m_menu && related.empty()) {
@@ -473,6 +475,7 @@ bool CXMLDialogVarsTransformer::BuildTree(const CDlgInVarRow& row, const CLunexS
   CLunexString startNode = TreeParameter(definition, "STARTNODE");
 
   if (source == "ST") {
+    // A sub-tree that cannot be built leaves its items out; the rest of the tree is still written.
     (void)BuildStoreTreeItems(treeId, storeTree, output, greatestDepth, itemTag,
                               std::atoi(TreeParameter(definition, "LEVEL_UBOUND").c_str()), 0, attributes);
     return true;
@@ -578,6 +581,7 @@ bool CXMLDialogVarsTransformer::BuildStoreTreeItems(const CLunexString& treeId, 
       continue;
     }
     writer.Open(depth, text, ETreeItemForm::kPlain, id);
+    // A sub-tree that cannot be built leaves its items out; the rest of the tree is still written.
     (void)BuildStoreTreeItems(treeId, children, output, greatestDepth, itemTag, levelBound, depth + 1,
                               itemAttributes);  // false: the bound ends the branch here
     writer.Close(depth);

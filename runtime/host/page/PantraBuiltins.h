@@ -7,6 +7,6 @@ namespace QNB {
 
 // Registers the host's built-ins (a static library keeps their registration only when something
 // references it; the application's start-up calls this). Returns how many registered.
-int LinkHostBuiltins();
+[[nodiscard]] int LinkHostBuiltins();
 
 }  // namespace QNB

@@ -79,6 +79,7 @@ bool QNPantraTransform::Transform(CLunexString& inFile, CLunexString& outFile, c
     inFile = inFile.Left(inFile.GetLength() - 3) + "html";
     if (outFile.ends_with("xml")) {
       outFile = outFile.Left(outFile.GetLength() - 3) + "html";
+      // A file that cannot be registered is only left behind at the end; the page still answers.
       if (CTmpFiles* tmpFiles = GetApplicationTmpFiles())
         (void)tmpFiles->Register(CTmpFiles::kDefaultFileSet, outFile);
     }
@@ -100,6 +101,7 @@ bool QNPantraTransform::Transform(CLunexString& inFile, CLunexString& outFile, c
   if (m_output == nullptr) {
     QNLogTrace::GetInstance().GetStream()
         << "QNPantraTransform::Transform(): cannot write " << writtenFile << "\n";
+    // The transform has failed already; the open pieces are closed as far as they go.
     if (HasOpenPieces()) (void)EndPieces();
     return false;
   }

@@ -42,18 +42,18 @@ inline constexpr int kUseLeadingBlankAsSpace = 4;
 
 // Runs "TABELLEN_BESCHREIBUNG" with the input values (among them "table_id") in the session's
 // context into the record set; the record count, 0 without a database server or rows.
-int32_t SelectTableDescription(const CStatementVariableMap& inputs, const CLunexString& sessionPath,
-                               CDBRecSet& records);
+[[nodiscard]] int32_t SelectTableDescription(const CStatementVariableMap& inputs,
+                                             const CLunexString& sessionPath, CDBRecSet& records);
 // The same with "table_id" as the only input value.
-int32_t SelectTableDescription(const CLunexString& descriptionId, const CLunexString& sessionPath,
-                               CDBRecSet& records);
+[[nodiscard]] int32_t SelectTableDescription(const CLunexString& descriptionId,
+                                             const CLunexString& sessionPath, CDBRecSet& records);
 
 // The records of a table row: with PROG_CONTEXT "ST" (exactly) the SQL text stored at the
 // session path and PROG_VAR, run only as one read-only statement on the standard connection;
 // otherwise the stored statement PROG_VAR with the variables as input values. The record count,
 // 0 without a database server, text, rows, or for a refused statement.
-int32_t SelectTableRecords(const CDlgInVarRow& row, const CLunexString& sessionPath,
-                           const CStatementVariableMap& variables, CDBRecSet& records);
+[[nodiscard]] int32_t SelectTableRecords(const CDlgInVarRow& row, const CLunexString& sessionPath,
+                                         const CStatementVariableMap& variables, CDBRecSet& records);
 
 // The columns of every record from the first. With maxColumns above 0 at most that many; the
 // rows beyond are ignored with one log line naming the description.

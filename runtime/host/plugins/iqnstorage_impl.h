@@ -15,23 +15,23 @@ public:
   // The session path the object was made for.
   const CLunexString& GetSessionPath() const { return m_session.GetPath(); }
 
-  bool GetBool(const char* path) override;
+  [[nodiscard]] bool GetBool(const char* path) override;
   double GetDouble(const char* path) override;
   int32_t GetInt(const char* path) override;
-  bool GetString(const char* path, char* buffer, int32_t size) override;
-  bool SetBool(const char* path, bool value) override;
-  bool SetDouble(const char* path, double value) override;
-  bool SetInt(const char* path, int32_t value) override;
-  bool SetString(const char* path, const char* text) override;
-  bool SetAlias(const char* path, const char* targetPath) override;
-  bool GetAlias(const char* path, char* buffer, int32_t size) override;
-  bool Remove(const char* path) override;
-  bool Exists(const char* path) override;
-  bool GetKeyAt(const char* path, int32_t index, char* buffer, int32_t size) override;
+  [[nodiscard]] bool GetString(const char* path, char* buffer, int32_t size) override;
+  [[nodiscard]] bool SetBool(const char* path, bool value) override;
+  [[nodiscard]] bool SetDouble(const char* path, double value) override;
+  [[nodiscard]] bool SetInt(const char* path, int32_t value) override;
+  [[nodiscard]] bool SetString(const char* path, const char* text) override;
+  [[nodiscard]] bool SetAlias(const char* path, const char* targetPath) override;
+  [[nodiscard]] bool GetAlias(const char* path, char* buffer, int32_t size) override;
+  [[nodiscard]] bool Remove(const char* path) override;
+  [[nodiscard]] bool Exists(const char* path) override;
+  [[nodiscard]] bool GetKeyAt(const char* path, int32_t index, char* buffer, int32_t size) override;
   int32_t Count(const char* path) override;
-  bool ReindexArray(const char* path) override;
-  bool Copy(const char* sourcePath, const char* targetPath) override;
-  bool Move(const char* sourcePath, const char* targetPath) override;
+  [[nodiscard]] bool ReindexArray(const char* path) override;
+  [[nodiscard]] bool Copy(const char* sourcePath, const char* targetPath) override;
+  [[nodiscard]] bool Move(const char* sourcePath, const char* targetPath) override;
 
 private:
   CQNSStoreHandler m_session;

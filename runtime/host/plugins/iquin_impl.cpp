@@ -69,7 +69,7 @@ void iquin_impl::CreateTempFileName(char* buffer, int32_t size, const char* exte
   CLunexString name;
   if (tmpFiles != nullptr) {
     CLunexString target = folder != nullptr ? folder : "";
-    if (target.IsEmpty()) (void)CQNSStore::GetString("CATALOG.HTMLTEMP", target);
+    if (target.IsEmpty()) target = CQNSStore::GetStringOr("CATALOG.HTMLTEMP", "");
     // A folder that does not exist leaves the registry's folder as it was.
     (void)tmpFiles->SetTempDir(target);
     name = tmpFiles->CreateTempName(extension != nullptr ? extension : "");

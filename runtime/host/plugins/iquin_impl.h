@@ -21,8 +21,8 @@ public:
 
   qnstorage_interface* CreateStorage() override;
   orbisk_interface* CreateScript() override;
-  bool AddMethodByKey(int32_t key, int32_t argumentCount) override;
-  bool AddMethod(const char* name, int32_t argumentCount) override;
+  [[nodiscard]] bool AddMethodByKey(int32_t key, int32_t argumentCount) override;
+  [[nodiscard]] bool AddMethod(const char* name, int32_t argumentCount) override;
   void SetLanguage(const char* languageId) override;
   void GetLanguage(char* buffer, int32_t size) override;
   void Translate(const char* textId, char* buffer, int32_t size) override;

@@ -28,19 +28,19 @@ CLunexString MakeAbsolute(const CLunexString& path);
 // When the URL (longer than 2 characters, starting with "/") starts with a registered prefix up
 // to its second "/", the folder followed by the rest of the URL from that "/" on; true. Otherwise
 // the URL unchanged and false.
-bool MapUrl(const CLunexString& url, CLunexString& mapped);
+[[nodiscard]] bool MapUrl(const CLunexString& url, CLunexString& mapped);
 
 // Registers a virtual directory: URL prefix (made to end with "/") to folder (made absolute
 // against the document root; must exist). The folder becomes permitted unless it is the program
 // folder. False when the folder does not exist.
-bool AddVirtualDirectory(const CLunexString& prefix, const CLunexString& folder);
+[[nodiscard]] bool AddVirtualDirectory(const CLunexString& prefix, const CLunexString& folder);
 
 // Whether a permitted folder covers the full path (compared without case, at a separator).
 bool IsPermitted(const CLunexString& fullPath);
 
 // The URL of a file below the document root or a virtual directory's folder; false when the file
 // does not exist or is not permitted.
-bool PathToUrl(const CLunexString& filePath, CLunexString& url);
+[[nodiscard]] bool PathToUrl(const CLunexString& filePath, CLunexString& url);
 
 // The real path (links resolved) of the file into realPath when it lies inside the document root
 // or inside the real path of one of the folders, at a separator boundary ("\" in the path counts
@@ -56,12 +56,12 @@ enum class EQNPathKind { Missing, File, Directory };
 // the virtual directory its first segment names. The path is URL-decoded (after the virtual
 // directory's prefix was matched). A path that leaves the folder, through ".." or a link, or
 // names nothing readable, is Missing. With size given, a File's size is stored there.
-EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexString& fullPath,
-                               uint64_t* size = nullptr);
+[[nodiscard]] EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexString& fullPath,
+                                             uint64_t* size = nullptr);
 
 // The first directory-index name that is a readable file in the folder (a real path inside the
 // served folder); false when none is.
-bool FindDirectoryIndex(const CLunexString& folder, CLunexString& indexPath);
+[[nodiscard]] bool FindDirectoryIndex(const CLunexString& folder, CLunexString& indexPath);
 
 // The settings of a file's extension, under "MIMETYPE." + the upper-cased extension ("_" before
 // one that starts with a digit).

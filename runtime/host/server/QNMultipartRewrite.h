@@ -13,4 +13,4 @@
 // "\r\n") or no part qualified. Parts: after the boundary line and "\r\n" up to the next "\r\n"
 // + boundary line; a boundary line followed by "-" ends them. A part whose header end or closing
 // delimiter is missing ends the walk; a part without Content-Type or with empty content is kept.
-bool RewriteMultipartBody(const std::string& body, std::string& out);
+[[nodiscard]] bool RewriteMultipartBody(const std::string& body, std::string& out);

@@ -112,6 +112,7 @@ bool QNSocket::Refuse(int status) {
   m_chunkedBody.Reset();
   // The head is not echoed back: it may be long, and it was not understood.
   CLunexString rawUrl, protocol;
+  // A line that does not split leaves both empty; the refusal is answered without them.
   if (status != 414 && status != 431) (void)SplitRequestLine(m_request.GetRequestLine(), rawUrl, protocol);
   if (status == 414 || status == 431) m_request.SetHeaderBlock("");
   m_request.SetUp(m_peer, rawUrl, "");

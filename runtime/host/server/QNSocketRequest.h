@@ -99,7 +99,7 @@ public:
 
   // Runs the executor of the complete request once; true when it succeeded (an answer was
   // composed, error pages included). The server lock is taken by the executors that run scripts.
-  bool ExecuteRequest(std::mutex& serverLock);
+  [[nodiscard]] bool ExecuteRequest(std::mutex& serverLock);
 
   // Composes the whole answer: status line (empty: "HTTP/1.1 200 OK\r\n"), the headers, the body
   // (gzip-compressed when the client accepts it and the body has at least one block). The body is

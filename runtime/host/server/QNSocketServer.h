@@ -76,7 +76,7 @@ private:
   // Accepts what waits on the listener, a burst at most, within the connection cap.
   void AcceptWaitingConnections();
   // Closes the connection that has waited longest for a request; false when none waits.
-  bool CloseLongestWaitingConnection();
+  [[nodiscard]] bool CloseLongestWaitingConnection();
   // Posts the catalogue's clean-up to pool B unless one is queued already.
   void PostCleanUp();
 

@@ -29,6 +29,7 @@ void RequestFaultHandler(int signalNumber, siginfo_t* info, void* context) {
     QNLogTrace::GetInstance().Printf("[SOCKETSERVER: Exception: ExecReq(), access violation]\n");
     QNLogTrace::GetInstance().Flush();
     static constexpr char kLine[] = "[SOCKETSERVER: Exception: ExecReq(), access violation]\n";
+    // The process is going down: a line that cannot be written has nowhere else to go.
     (void)!write(STDERR_FILENO, kLine, sizeof(kLine) - 1);
   }
   const struct sigaction& previous = signalNumber == SIGBUS ? g_workItemPreviousBus : g_workItemPreviousSegv;

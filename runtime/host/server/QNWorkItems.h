@@ -60,7 +60,7 @@ private:
 // Executes the connection's complete request on the calling thread, as a worker does (a memory
 // fault inside it is logged; exceptions are logged and count as failed); true when an answer was
 // composed.
-bool RunConnectionRequest(QNSocket& connection, std::mutex& serverLock);
+[[nodiscard]] bool RunConnectionRequest(QNSocket& connection, std::mutex& serverLock);
 
 // Answers a request that AnswersInPlace allows on the accept loop's own thread: executes it and
 // sends what fits without waiting; the connection closes when the execution failed or the

@@ -334,6 +334,7 @@ TEST_F(CQNCatalogRequestHostTest, RequestInfoGoesToTheSessionThatHandlesTheReque
   };
   for (const CInfoCase& row : cases) {
     SCOPED_TRACE(row.request);
+    // The answer is not what this case checks: the stored request values are.
     (void)Exchange(row.request);
     const std::string base = row.sessionPath;
     EXPECT_EQ(StoreText((base + ".REQUEST_IP").c_str()), row.address);
@@ -393,6 +394,7 @@ std::string RunWrk(const std::string& folder, const std::vector<std::string>& ar
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   if (ended == 0) {
     kill(pid, SIGKILL);
+    // Reaps the killed child; its status does not matter.
     (void)waitpid(pid, &status, 0);
     return {};
   }

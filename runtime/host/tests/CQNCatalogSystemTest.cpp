@@ -106,6 +106,7 @@ TEST_F(CQNCatalogSystemTest, TheSessionLimitStopsTheLongestIdleSessionThatIsNotB
       << m_scope.LogText();
   // Below the limit nothing is stopped.
   m_catalog.StopSession(2);
+  // The new session fills the place freed; the places of the others are checked.
   (void)m_catalog.CreateSession();
   EXPECT_EQ(m_catalog.GetSessionAt(1), sessions[0]);
   EXPECT_EQ(m_catalog.GetSessionAt(3), fourth);
@@ -179,7 +180,7 @@ TEST_F(CQNCatalogSystemTest, IdleSessionsTimeOutAfterTheirTime) {
   int64_t now = static_cast<int64_t>(std::time(nullptr));
   for (const CTimeoutCase& row : cases) {
     SCOPED_TRACE(std::string(row.setting ? row.setting : "absent") + " idle " + std::to_string(row.idle));
-    (void)CQNSStore::Remove("CATALOG.SESSION.TIMEOUT_SEC");
+    CQNSStore::RemoveIfPresent("CATALOG.SESSION.TIMEOUT_SEC");
     if (row.setting != nullptr) {
       ASSERT_TRUE(CQNSStore::SetValueText("CATALOG.SESSION.TIMEOUT_SEC", row.setting));
     }
@@ -244,6 +245,21 @@ TEST_F(CQNCatalogSystemTest, AliasesArePublishedWithTheirFolders) {
   EXPECT_TRUE(MapUrl("/TMP/a.txt", mapped));
   EXPECT_EQ(mapped, std::filesystem::canonical(programFolder + "/html/tmp").string() + "/a.txt");
   EXPECT_FALSE(MapUrl("/pics/a.png", mapped)) << "a missing folder serves nothing";
+  ResetFileServingState();
+}
+
+TEST_F(CQNCatalogSystemTest, ATemporaryFolderThatCannotBeMadeLeavesTheTemporaryFilesWhereTheyWere) {
+  m_folder.Write("blocked", "a file where the folder would go");
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.HTMLTEMP", "/before"));
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.ALIAS[0].NAME", "tmp"));
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.ALIAS[0].PATH", "$PROGDIR$/blocked/tmp"));
+  const CLunexString tempBefore = m_app.GetTempFiles()->GetTempDir();
+  ResetFileServingState();
+  m_catalog.PrepareStyleSheetAndAliases();
+
+  EXPECT_EQ(HostStoreText("CATALOG.HTMLTEMP"), "/before");
+  EXPECT_EQ(m_app.GetTempFiles()->GetTempDir(), tempBefore);
+  EXPECT_NE(m_scope.LogText().find("cannot be made"), std::string::npos) << m_scope.LogText();
   ResetFileServingState();
 }
 

@@ -159,6 +159,7 @@ protected:
     for (const char* name : {"CFGTABLE", "UNITTABLE"}) {
       delete CXMLDialogVarsTransformer::FindBuilderExtension(name);
       auto* builder = new CRecordingBuilder(name, *m_app, m_seen);
+      // Registering an extension always succeeds.
       (void)CXMLDialogVarsTransformer::RegisterBuilderExtension(name, builder);
       (name[0] == 'C' ? m_grid : m_units) = builder;
     }
@@ -169,6 +170,7 @@ protected:
     m_seen.clear();
   }
   void TearDown() override {
+    // The exit code does not matter to the test.
     if (m_app) (void)m_app->ExitInstance();
     m_app.reset();
     ResetFileServingState();
@@ -250,6 +252,7 @@ TEST_F(CQNStorageSubmitHostTest, APostedPageReachesTheNamedBuildersWithItsRowsAn
   // Finishing the transformer has the dialog's search profiles store the posted values, once.
   EXPECT_EQ(profileStores, std::vector<CLunexString>{"SN1 typed <text>"});
 
+  // The exit code does not matter to the test.
   (void)m_app->ExitInstance();
   EXPECT_EQ(GetStorageSubmitHost(), nullptr);
   m_app.reset();
@@ -258,6 +261,7 @@ TEST_F(CQNStorageSubmitHostTest, APostedPageReachesTheNamedBuildersWithItsRowsAn
 TEST_F(CQNStorageSubmitHostTest, TheTransformerEndsWithTheSubmitAlsoWhenBuildersFail) {
   // The unit table is unknown, the grid refuses row B: the other rows are still submitted.
   delete CXMLDialogVarsTransformer::FindBuilderExtension("UNITTABLE");
+  // Registering an extension always succeeds.
   (void)CXMLDialogVarsTransformer::RegisterBuilderExtension("UNITTABLE", nullptr);
   m_grid->m_refusedId = "B_CONTENT";
   const int madeBefore = m_app->m_made;

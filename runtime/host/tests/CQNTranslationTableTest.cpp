@@ -82,7 +82,7 @@ protected:
     EXPECT_TRUE(m_server.CloseAll());
     sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(TraceTranslationConnection));
     for (const char* key : {"CATALOG.ENCODING.SCREEN", "CATALOG.DEFAULTDATABASE.LANGUAGE"}) {
-      (void)CQNSStore::Remove(key);
+      CQNSStore::RemoveIfPresent(key);
     }
     QNLogTrace::Destroy();
   }

@@ -149,7 +149,7 @@ TEST_F(CXMLDialogVarsTransformerTest, PlaceholdersExpandByKind) {
   // A row of the mask creates its variable when it is missing.
   EXPECT_EQ(Build("[$V_NEW$]"), "[]");
   EXPECT_EQ(m_variables.count("NEW_FIELD"), 1u);
-  (void)CQNSStore::Remove("TEMP");
+  CQNSStore::RemoveIfPresent("TEMP");
 }
 
 TEST_F(CXMLDialogVarsTransformerTest, TextKeysFollowTheSessionLanguages) {
@@ -163,6 +163,7 @@ TEST_F(CXMLDialogVarsTransformerTest, TextKeysFollowTheSessionLanguages) {
   EXPECT_EQ(Build("$TEXT_TITLE$ $CHARSET$ $appencoding$"), "Title ISO-8859-1 ISO-8859-1");
   EXPECT_FALSE(IsGuiTextUtf8Screen());
   ASSERT_TRUE(CQNSStore::SetString("CATALOG.ENCODING.SCREEN", "UTF-8"));
+  // Built only for the encoding it records; the text is not checked here.
   (void)Build("x");
   EXPECT_TRUE(IsGuiTextUtf8Screen());
   SetGuiTextUtf8Screen(false);
@@ -296,6 +297,7 @@ TEST_F(CXMLDialogVarsTransformerTest, RegisteredExtensionsBuildTheirKind) {
   EXPECT_EQ(Build("$V_EXT$"), "") << "an unknown kind is a plain value";
   EXPECT_EQ(deleted, 0);
   EXPECT_TRUE(CXMLDialogVarsTransformer::RegisterBuilderExtension("TESTEXT", extension));
+  // The exit code does not matter to the test.
   (void)m_app->ExitInstance();
   EXPECT_EQ(deleted, 1);
   EXPECT_FALSE(CXMLDialogVarsTransformer::SubmitToBuilderExtension("TESTEXT", submitted));

@@ -16,8 +16,8 @@ constexpr const char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8
 
 class CXMLSAXBuilderTest : public ::testing::Test {
 protected:
-  CXMLSAXBuilderTest() { (void)CQNSStore::Remove("PANTRATRANSFORM"); }
-  ~CXMLSAXBuilderTest() override { (void)CQNSStore::Remove("PANTRATRANSFORM"); }
+  CXMLSAXBuilderTest() { CQNSStore::RemoveIfPresent("PANTRATRANSFORM"); }
+  ~CXMLSAXBuilderTest() override { CQNSStore::RemoveIfPresent("PANTRATRANSFORM"); }
 
   static void Set(const std::string& path, const std::string& text) {
     ASSERT_TRUE(CQNSStore::SetString(path, text)) << path;

@@ -227,6 +227,7 @@ TEST_F(ConfiguratorBuiltinsTest, StatesCountTheirArguments) {
 TEST_F(ConfiguratorBuiltinsTest, ValueStatesOfARangeAttribute) {
   CQNConfiguration* configuration = Initialize();
   ASSERT_NE(configuration, nullptr);
+  // The attribute itself is not needed here.
   (void)AddConfigAttribute(*configuration->GetCurrentData(), "COLOR", {"RED", "BLUE"});
   EXPECT_EQ(
       Run("echo cfgGetSize('COLOR'), '|', cfgAttributeValueHide('COLOR', 'RED'), '|', "
@@ -299,6 +300,7 @@ TEST_F(ConfiguratorBuiltinsTest, SelectedAnywhereByAliasRecords) {
   AddToCatalogue("INSERT INTO QNTR_CFG_VALUE VALUES (2, 'C1', 'VOLTAGE', '400V', 0, 1, 'LOW');");
   CQNConfiguration* configuration = Initialize();
   ASSERT_NE(configuration, nullptr);
+  // The attribute itself is not needed here.
   (void)AddConfigAttribute(*configuration->GetCurrentData(), "VOLTAGE", {"230V", "400V"});
   const char* const kAsk =
       "echo cfgIsValueSelectedAnywhere('LOW', 1), '|', cfgIsValueSelectedAnywhere(\"x' OR '1'='1\", 1);";

@@ -50,6 +50,7 @@ protected:
     std::filesystem::current_path(m_work.Path());
   }
   void TearDown() override {
+    // The exit code does not matter to the test.
     if (m_app) (void)m_app->ExitInstance();
     m_app.reset();
   }

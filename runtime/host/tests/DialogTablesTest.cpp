@@ -129,6 +129,7 @@ class DialogTablesTest : public CDialogExpansionTest {
 protected:
   DialogTablesTest() : CDialogExpansionTest(kTablesCatalogSql) {
     TablesStatementRuns().clear();
+    // Registering the same hook again is harmless; the statements it records are checked.
     (void)sqlite3_auto_extension(reinterpret_cast<void (*)()>(TraceTablesConnection));
   }
   void SetUp() override {

@@ -25,6 +25,7 @@ protected:
   }
   void TearDown() override {
     if (m_app) {
+      // The exit code does not matter to the test.
       (void)m_app->ExitInstance();
       m_app.reset();
     }

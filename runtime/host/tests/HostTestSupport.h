@@ -65,7 +65,7 @@ public:
 private:
   static void RemoveHostKeys() {
     for (const char* key : {"CATALOG", "STOCK", "SN0", "SN1", "SN2", "SN3", "SN4", "HT"}) {
-      (void)CQNSStore::Remove(key);  // absent keys are fine
+      CQNSStore::RemoveIfPresent(key);  // absent keys are fine
     }
   }
 
@@ -82,8 +82,4 @@ inline bool HostCatalogueRequest(CFormValueMap request, CLunexString& answer) {
 }
 
 // The store text at the key; empty when there is none.
-inline CLunexString HostStoreText(const char* key) {
-  CLunexString text;
-  (void)CQNSStore::GetString(key, text);
-  return text;
-}
+inline CLunexString HostStoreText(const char* key) { return CQNSStore::GetStringOr(key, ""); }

@@ -89,6 +89,7 @@ protected:
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (ended == 0) {
       kill(pid, SIGKILL);
+      // Reaps the killed child; its status does not matter.
       (void)waitpid(pid, &waitStatus, 0);
     } else if (ended == pid && WIFEXITED(waitStatus)) {
       run.status = WEXITSTATUS(waitStatus);
@@ -311,6 +312,7 @@ TEST_F(MekastoBatchTest, ServerOnlyModeServesUntilItIsStopped) {
     const bool served = ServesHello(port);
     EXPECT_TRUE(served) << m_folder.Read("stderr.txt");
     // A server that never came up is stopped all the same, so the program ends.
+    // Otherwise the stop request ends the program; its answer is not needed, the exit status below is.
     if (row.signalNumber != 0 || !served)
       kill(pid, row.signalNumber != 0 ? row.signalNumber : SIGTERM);
     else

@@ -63,7 +63,7 @@ TEST(PantraBuiltinsTest, TheScriptObjectNamesThePageAndLearnsTheNameWritten) {
   EXPECT_NE(scope.LogText().find("QNB_PantraXMLParser::Run() strInFile=" + in + " \tstrOutFile=" + out +
                                  " \tstrDialogId=START \tSessionPath()=SN1\n"),
             std::string::npos);
-  (void)CQNSStore::Remove("PANTRA");
+  CQNSStore::RemoveIfPresent("PANTRA");
 }
 
 }  // namespace

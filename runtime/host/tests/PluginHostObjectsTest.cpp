@@ -21,7 +21,7 @@ constexpr const char* kTestRoot = "PLUGINHOSTTEST";
 
 class PluginHostObjectsTest : public testing::Test {
 protected:
-  void TearDown() override { (void)CQNSStore::Remove(kTestRoot); }
+  void TearDown() override { CQNSStore::RemoveIfPresent(kTestRoot); }
 
   iquin_impl m_root{nullptr};
 };

@@ -18,8 +18,8 @@ protected:
     m_previousProgramFolder = CRuntimeContext::Instance().GetDirectory(false);
     CRuntimeContext::Instance().SetProgramFolder(m_program.Path());
     ResetFileServingState();
-    (void)CQNSStore::Remove("CATALOG");
-    (void)CQNSStore::Remove("MIMETYPE");
+    CQNSStore::RemoveIfPresent("CATALOG");
+    CQNSStore::RemoveIfPresent("MIMETYPE");
     ASSERT_EQ(0, mkdir(m_program.PathOf("docs").c_str(), 0700));
     ASSERT_EQ(0, mkdir(m_program.PathOf("docs/sub").c_str(), 0700));
     std::ofstream(m_program.PathOf("docs/sub/index.htm")) << "I";
@@ -28,8 +28,8 @@ protected:
   void TearDown() override {
     CRuntimeContext::Instance().SetProgramFolder(m_previousProgramFolder);
     ResetFileServingState();
-    (void)CQNSStore::Remove("CATALOG");
-    (void)CQNSStore::Remove("MIMETYPE");
+    CQNSStore::RemoveIfPresent("CATALOG");
+    CQNSStore::RemoveIfPresent("MIMETYPE");
   }
 
   CTempFolder m_program{"host-program"};

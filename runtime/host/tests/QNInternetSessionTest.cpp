@@ -53,6 +53,7 @@ protected:
   }
   void TearDown() override {
     if (m_app) {
+      // The exit code does not matter to the test.
       (void)m_app->ExitInstance();
       m_app.reset();
     }
@@ -157,8 +158,7 @@ TEST_F(QNInternetSessionTest, EventsMoveTheStateAndTheHistory) {
   CLunexString id;
   for (const CEventCase& row : cases) {
     SCOPED_TRACE(std::string("stateid ") + row.stateid + " event " + row.event + " to " + row.parameter);
-    int transformsBefore = 0;
-    (void)CQNSStore::GetInt("HT.TRANSFORMS", transformsBefore);
+    const int transformsBefore = CQNSStore::GetIntOr("HT.TRANSFORMS", 0);
     CFormValueMap request{
         {"stateid", row.stateid}, {"QNSUBMITEVENT", row.event}, {"QNSUBMITEVENTPAR", row.parameter}};
     if (!id.empty()) request["sessionid"] = id;
@@ -167,8 +167,7 @@ TEST_F(QNInternetSessionTest, EventsMoveTheStateAndTheHistory) {
     EXPECT_EQ(answer, row.answer);
     EXPECT_EQ(Text("SN1.stateid"), row.state);
     EXPECT_EQ(Text("SN1.EVENT"), row.sessionEvent);
-    int transforms = 0;
-    (void)CQNSStore::GetInt("HT.TRANSFORMS", transforms);
+    const int transforms = CQNSStore::GetIntOr("HT.TRANSFORMS", 0);
     EXPECT_EQ(transforms - transformsBefore, *row.answer != '\0' && row.answer != cached ? 1 : 0);
     id = Text("SN1.sessionid");
   }

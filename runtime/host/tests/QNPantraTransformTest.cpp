@@ -20,8 +20,8 @@ protected:
   ~QNPantraTransformTest() override { RemovePantraKeys(); }
 
   static void RemovePantraKeys() {
-    (void)CQNSStore::Remove("PANTRA");  // absent keys are fine
-    (void)CQNSStore::Remove("PANTRATRANSFORM");
+    CQNSStore::RemoveIfPresent("PANTRA");  // absent keys are fine
+    CQNSStore::RemoveIfPresent("PANTRATRANSFORM");
   }
   static void Set(const std::string& path, const std::string& text) {
     ASSERT_TRUE(CQNSStore::SetString(path, text)) << path;

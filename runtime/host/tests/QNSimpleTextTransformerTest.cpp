@@ -60,6 +60,7 @@ TEST_F(QNSimpleTextTransformerTest, KeysAndTheirSources) {
     QNSimpleTextTransformer transformer("SN1", &variables, &requestNames);
     transformer.SetEscape(row.escape);
     CLunexString text = row.text;
+    // The count of replacements is not needed: the text is compared.
     (void)transformer.Replace(text, nullptr);
     EXPECT_EQ(text, row.expected);
   }

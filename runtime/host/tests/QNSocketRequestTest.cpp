@@ -25,7 +25,7 @@ protected:
     std::ofstream(m_root.PathOf("logo.gif")) << "GIF";
   }
   void TearDown() override {
-    (void)CQNSStore::Remove("CATALOG");
+    CQNSStore::RemoveIfPresent("CATALOG");
     ResetFileServingState();
   }
 

@@ -67,8 +67,8 @@ protected:
     ServerSettings() = CQNServerSettings();
     ResetFileServingState();
     SetRequestHost(nullptr);
-    (void)CQNSStore::Remove("CATALOG");
-    (void)CQNSStore::Remove("MIMETYPE");
+    CQNSStore::RemoveIfPresent("CATALOG");
+    CQNSStore::RemoveIfPresent("MIMETYPE");
     ASSERT_TRUE(CQNSStore::SetString("CATALOG.SOCKETSERVER.DOCUMENT_ROOT", m_root.Path()));
     ASSERT_TRUE(CQNSStore::SetBool("CATALOG.CDSOCKETMODE", true));
     ASSERT_TRUE(CQNSStore::SetInt("CATALOG.SOCKETSERVER.THREADS", 2));
@@ -76,8 +76,8 @@ protected:
   void TearDown() override {
     m_server.reset();
     SetRequestHost(nullptr);
-    (void)CQNSStore::Remove("CATALOG");
-    (void)CQNSStore::Remove("MIMETYPE");
+    CQNSStore::RemoveIfPresent("CATALOG");
+    CQNSStore::RemoveIfPresent("MIMETYPE");
     ResetFileServingState();
     ConfigureAccessLog(false, "");
   }
@@ -733,6 +733,7 @@ TEST(QNSocketServerLimitsTest, SlowConnectionsPastTheDescriptorLimitLeaveRoomFor
     for (int i = 0; i < kSlowClients; ++i) {
       slow.push_back(std::make_unique<CRawClient>(server.GetPort()));
       ASSERT_TRUE(slow.back()->IsConnected());
+      // A slow client that could not send its start only waits less; the test measures the server.
       (void)slow.back()->Send("GET /a.txt HTTP/1.1\r\nX-Slow: ");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -789,7 +790,7 @@ TEST_F(QNSocketServerTest, ProtocolTextsIgnoreTheProcessLocale) {
   const CLunexString date = FormatHttpDate(0);
   m_server.reset();  // no thread uses the locale while it changes back
   std::setlocale(LC_ALL, "C");
-  (void)CQNSStore::Remove("SN0");
+  CQNSStore::RemoveIfPresent("SN0");
   ASSERT_TRUE(started);
   EXPECT_EQ(date, "Thu, 01 Jan 1970 00:00:00 GMT\r\n");
   EXPECT_TRUE(MatchesWhole(body.substr(0, body.find('}') + 1),
@@ -815,6 +816,7 @@ TEST_F(QNSocketServerDeathTest, MemoryFaultInARequestIsLoggedAndEndsTheProcess) 
       {
         CFaultingHost host;
         SetRequestHost(&host);
+        // The child is expected to die inside the exchange; its answer never comes.
         if (StartServer() > 0) (void)Exchange("POST /quin HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1");
         std::exit(0);
       },

@@ -66,6 +66,7 @@ CLunexString CfgGuiRunScript(const CLunexString& name, std::map<CLunexString, CL
   QNBExecuter* executer = QNBExecuter::GetInstance();
   if (executer == nullptr) return {};
   QNB::OBVal result;
+  // A failing script is reported by the engine.
   (void)executer->ExecScript(result, variables, sessionPath.c_str(), name, nullptr);
   return CfgGuiScriptText(*executer, result);
 }
@@ -78,9 +79,11 @@ CLunexString CfgGuiRunControlScript(const CLunexString& keyword, const CLunexStr
   Symt arguments(false, 0);
   QNB::OBVal control(keyword);
   QNB::OBVal name(attribute);
+  // The table is the script call's own; a symbol table always takes a value.
   (void)arguments.Set(QNB::InternKey("Ctrl"), &control, 0);
   (void)arguments.Set(QNB::InternKey("Attribute"), &name, 0);
   QNB::OBVal result;
+  // A failing script is reported by the engine.
   (void)executer->ExecScript(result, variables, sessionPath.c_str(), "ConfigCtrlEx", &arguments, false);
   return CfgGuiScriptText(*executer, result);
 }

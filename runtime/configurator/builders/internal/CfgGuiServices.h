@@ -23,7 +23,7 @@ CLunexString CfgGuiCurrentSessionPath();
 // The store text at the path; empty when absent.
 CLunexString CfgGuiStoreText(const CLunexString& path);
 // A leading alias of the path replaced by its folder; true when one applied.
-bool CfgGuiAliasToPath(CLunexString& path);
+[[nodiscard]] bool CfgGuiAliasToPath(CLunexString& path);
 
 // Reads a catalogue file for a page through the host, which reads it only inside the catalogue's
 // document root or its alias folders (IQNBuiltinHost::ReadCatalogueFile). False, content empty,

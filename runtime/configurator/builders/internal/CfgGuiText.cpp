@@ -91,12 +91,14 @@ CLunexString CfgXmlScriptAttribute(const CLunexString& text) {
 
 CLunexString CfgXmlCData(const CLunexString& text) {
   CLunexString out = text;
+  // The count of replacements is not needed.
   (void)out.Replace("]]>", "]]]]><![CDATA[>");
   return out;
 }
 
 CLunexString CfgXmlScriptString(const CLunexString& text) {
   CLunexString out = CfgBackslashBefore(text, "\"");
+  // The count of replacements is not needed.
   (void)out.Replace("</", "<\\/");
   return out;
 }

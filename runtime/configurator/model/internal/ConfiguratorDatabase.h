@@ -20,7 +20,7 @@ CLunexString ConfiguratorFieldText(CDBRecSet& rows, int field);
 // The current data server when it is the catalogue's, else null.
 CDataServer* GetConfiguratorDataServer();
 // The row count of the query on the standard connection (0 when it failed or nothing runs).
-int32_t SelectConfiguratorRows(const CLunexString& sql, CDBRecSet& rows);
+[[nodiscard]] int32_t SelectConfiguratorRows(const CLunexString& sql, CDBRecSet& rows);
 // The row count of the stored statement filled from the variables.
-int32_t SelectConfiguratorStatement(const CLunexString& statementId, const CStatementVariableMap& variables,
-                                    CDBRecSet& rows);
+[[nodiscard]] int32_t SelectConfiguratorStatement(const CLunexString& statementId,
+                                                  const CStatementVariableMap& variables, CDBRecSet& rows);

@@ -48,6 +48,7 @@ CLunexString ReplaceWithConfiguratorPrototype(CQNContainer& object, const CQNCon
   const CLunexString ownerAttribute = object.GetValueText("OWNERATTR", nullptr, nullptr);
   object.Clear();
   object = prototype;
+  // The object's old owner held it before, so no owner cycle arises, the only refusal.
   (void)object.SetOwner(owner);
   CQNObjectFactory& factory = CQNObjectFactory::Instance();
   if (root != nullptr) {
@@ -66,6 +67,7 @@ void RunConfiguratorScriptEvent(const IQNObject& object, const char* scriptName)
   }
   if (QNBExecuter* executer = QNBExecuter::GetInstance()) {
     QNB::OBVal result;
+    // A missing or failing script is the executer's to log.
     (void)executer->ExecScript(result, nullptr, session.c_str(), scriptName, nullptr);
   }
 }
@@ -81,6 +83,7 @@ void KeepConfiguratorBackup(CQNContainer& object, std::unique_ptr<IQNObject>& ba
 
 IQNObject* ReleaseConfiguratorBackup(CQNContainer& object, std::unique_ptr<IQNObject>& backup,
                                      const char* proxyName) {
+  // An absent proxy is fine.
   if (proxyName != nullptr) (void)object.Erase(proxyName);
   return backup.release();
 }
