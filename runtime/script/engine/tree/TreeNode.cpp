@@ -323,7 +323,7 @@ TreeNode::~TreeNode() {
 int TreeNode::LiveNodeCount() noexcept { return QNB::g_treeLiveNodes.load(std::memory_order_relaxed); }
 
 void TreeNode::Evaluate(QNBExecContext* context) {
-  if (context != nullptr) QNB::RunNodeEnterHook(*context, *this);
+  if (context != nullptr && QNB::g_treeEnterHook != nullptr) QNB::g_treeEnterHook(*context, *this);
   if (m_evaluator == nullptr) return;
   const uint32_t path = (m_flags >> 8) & 0xF;
   if (path != 0x4 && path != 0x5) return;
