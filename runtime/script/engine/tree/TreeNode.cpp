@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "script/engine/lexer/Lexer.h"
 #include "script/engine/values/SpareList.h"
 
 namespace QNB {
@@ -170,29 +171,7 @@ const char* TreeMarkerKeyText(NodeKind kind) noexcept {
 
 void TreeAppendValueText(CLunexString& out, const OBVal& value) {
   if (value.IsString()) {
-    out += '"';
-    for (const char c : value.GetString()) {
-      switch (c) {
-        case '\n':
-          out += "\\n";
-          break;
-        case '\t':
-          out += "\\t";
-          break;
-        case '\r':
-          out += "\\r";
-          break;
-        case '\\':
-          out += "\\\\";
-          break;
-        case '"':
-          out += "\\\"";
-          break;
-        default:
-          out += c;
-      }
-    }
-    out += '"';
+    AppendStringLiteral(out, value.GetString());
   } else if (value.IsUndefined()) {
     out += "undefined";
   } else if (value.IsNull()) {
