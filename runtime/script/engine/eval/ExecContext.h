@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
-#include "script/engine/ScriptLimits.h"
+#include "script/ScriptLimits.h"
 #include "script/engine/values/OBVal.h"
 
 class OrbiskValueFn;

@@ -34,7 +34,7 @@
 #include <map>
 
 #include "foundation/text/CLunexString.h"
-#include "script/engine/ScriptLimits.h"
+#include "script/ScriptLimits.h"
 #include "script/engine/values/OBVal.h"
 
 namespace QNB {

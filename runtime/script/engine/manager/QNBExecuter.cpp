@@ -11,7 +11,7 @@
 #include "catalogue/store/JsonToStore.h"
 #include "catalogue/store/QNStringtable.h"
 #include "foundation/log/QNLogTrace.h"
-#include "script/engine/ScriptLimits.h"
+#include "script/ScriptLimits.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/RestrictedEvaluation.h"
 #include "script/engine/lexer/Lexer.h"

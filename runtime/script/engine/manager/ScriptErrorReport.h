@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
-#include "script/engine/ScriptLimits.h"
+#include "script/ScriptLimits.h"
 
 namespace QNB {
 

@@ -11,7 +11,7 @@
 
 #include "catalogue/store/QNStringtable.h"
 #include "foundation/log/QNLogTrace.h"
-#include "script/engine/ScriptLimits.h"
+#include "script/ScriptLimits.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/objects/ObjArrays.h"

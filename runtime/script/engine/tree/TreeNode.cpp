@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "script/ScriptLimits.h"
 #include "script/engine/lexer/Lexer.h"
 #include "script/engine/values/SpareList.h"
 
@@ -27,9 +28,8 @@ std::atomic<int> g_treeLiveNodes{0};
 // next evaluation, and kept memory saves an allocation and a free each time. Only memory is
 // kept (the value is destroyed first), and it comes from and goes back to the allocator that
 // `new OBVal` and `delete` use, so results handed out (MoveValueTo) or handed in
-// (SetValuePointer) mix freely with them. kTreeSpareResultLimit bounds what a deep recursion
-// leaves behind; once the thread's list is destroyed, memory goes straight back.
-constexpr size_t kTreeSpareResultLimit = 256;
+// (SetValuePointer) mix freely with them. kTreeSpareResultLimit (ScriptLimits.h) bounds what a
+// deep recursion leaves behind; once the thread's list is destroyed, memory goes straight back.
 void TreeReleaseSpareResult(void*& block) { ::operator delete(block); }
 using CTreeSpareResults = CSpareList<void*, kTreeSpareResultLimit, &TreeReleaseSpareResult>;
 
