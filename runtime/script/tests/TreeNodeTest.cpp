@@ -316,7 +316,8 @@ TEST(TreeNodeTest, DumpOfNodeClasses) {
   tree.root->AddChild(function);
   tree.root->AddChild(new Node_Value(OBVal(42)));
   tree.root->AddChild(new Node_NOOP(3));
-  tree.root->AddChild(new Node_ConstValue(4, OBVal("a\n\"b\"")));
+  // A text is written as the lexer's literal (AppendStringLiteral): a control byte as \u00XX.
+  tree.root->AddChild(new Node_ConstValue(4, OBVal("a\n\"b\"\x01")));
   tree.root->AddChild(new Node_ExecMute(5));
   EXPECT_EQ(tree.root->Dump(),
             "Node_Block\n"
@@ -324,7 +325,7 @@ TEST(TreeNodeTest, DumpOfNodeClasses) {
             "    Node_FunctionDef\n"
             "  Node_Value = 42 flags=0x200\n"
             "  Node_NOOP flags=0x200\n"
-            "  Node_ConstValue = \"a\\n\\\"b\\\"\"\n"
+            "  Node_ConstValue = \"a\\n\\\"b\\\"\\u0001\"\n"
             "  Node_ExecMute\n");
   EXPECT_EQ(tree.root->GetEvaluatorMember(), NodeKind::Node_StatementList);
   EXPECT_EQ(function->GetEvaluatorMember(), NodeKind::Node_FunctionExpr);
