@@ -216,6 +216,7 @@ void TreeTestKeepChildText(QNBExecContext& context, TreeNode& node) {
 
 TEST(TreeNodeTest, EnterHookAndChildResultsReset) {
   TreeEvaluatorScope evaluator(NodeKind::Node_Echo, TreeTestKeepChildText);
+  const QNB::NodeEnterHook saved = QNB::g_treeEnterHook;
   QNB::SetNodeEnterHook(TreeTestEnter);
   g_treeTestEntered.clear();
   TreeOwner tree{new TreeNode(1, NodeKind::Node_Echo)};
@@ -223,7 +224,7 @@ TEST(TreeNodeTest, EnterHookAndChildResultsReset) {
   tree.root->AddChild(child);
   tree.root->Evaluate(TreeTestContext());
   tree.root->Evaluate(nullptr);
-  QNB::SetNodeEnterHook(nullptr);
+  QNB::SetNodeEnterHook(saved);
 
   EXPECT_EQ(g_treeTestEntered, (std::vector<TreeNode*>{tree.root, child}));
   EXPECT_EQ(tree.root->GetValue().GetString(), "piece");
