@@ -1,36 +1,21 @@
 // BuiltinArgs.cpp - argument access, store path forms and white-space trims of the built-ins.
 #include "script/builtins/BuiltinArgs.h"
 
-#include <cctype>
-
 #include "foundation/files/CPathFinder.h"
+#include "platform/text/AsciiText.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/tree/TreeNode.h"
 #include "script/engine/values/OBValText.h"
 
 namespace QNB {
 
-namespace {
-
-bool ArgsIsSpace(char ch) { return std::isspace(static_cast<unsigned char>(ch)) != 0; }
-
-}  // namespace
-
 CLunexString JoinStorePath(const CLunexString& first, const CLunexString& second) {
   return JoinKey(first, OBVal(second));
 }
 
-void TrimLeftWhiteSpace(CLunexString& text) {
-  size_t first = 0;
-  while (first < text.size() && ArgsIsSpace(text[first])) ++first;
-  text.erase(0, first);
-}
+void TrimLeftWhiteSpace(CLunexString& text) { text.erase(0, text.size() - TrimLeftView(text).size()); }
 
-void TrimRightWhiteSpace(CLunexString& text) {
-  size_t end = text.size();
-  while (end > 0 && ArgsIsSpace(text[end - 1])) --end;
-  text.erase(end);
-}
+void TrimRightWhiteSpace(CLunexString& text) { text.erase(TrimRightView(text).size()); }
 
 CLunexString GetArgString(TreeNode* node, QNBExecContext* context, const CLunexString& defaultText) {
   if (node == nullptr || context == nullptr) return defaultText;

@@ -16,9 +16,9 @@ class TreeNode;
 
 namespace QNB {
 
-// Removes the leading / trailing bytes that isspace accepts under the calling thread's C locale
-// (in the "C" locale: blank and 0x09 to 0x0D; bytes from 0x80 up never are, so UTF-8 sequences
-// are never cut). A text of white space only becomes empty.
+// Removes the leading / trailing ASCII blanks (blank and 0x09 to 0x0D, whatever locale a script
+// chose; bytes from 0x80 up never are, so UTF-8 sequences are never cut). A text of white space
+// only becomes empty.
 void TrimLeftWhiteSpace(CLunexString& text);
 void TrimRightWhiteSpace(CLunexString& text);
 

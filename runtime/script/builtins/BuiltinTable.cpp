@@ -3,23 +3,7 @@
 
 #include <memory>
 
-#include "script/builtins/ApplicationBuiltins.h"
-#include "script/builtins/BuilderBuiltins.h"
-#include "script/builtins/DataServiceBuiltins.h"
-#include "script/builtins/DatabaseBuiltins.h"
-#include "script/builtins/DateStateBuiltins.h"
-#include "script/builtins/DialogVarBuiltins.h"
-#include "script/builtins/FileBuiltins.h"
-#include "script/builtins/LogBuiltins.h"
-#include "script/builtins/MathBuiltins.h"
-#include "script/builtins/RtfBuiltins.h"
-#include "script/builtins/RuntimeBuiltins.h"
 #include "script/builtins/ScriptLocale.h"
-#include "script/builtins/SessionBuiltins.h"
-#include "script/builtins/SocketBuiltins.h"
-#include "script/builtins/StoreBuiltins.h"
-#include "script/builtins/StringBuiltins.h"
-#include "script/builtins/XmlBuiltins.h"
 #include "script/engine/eval/Callables.h"
 
 namespace QNB {
@@ -49,13 +33,6 @@ CBuiltinTable::CBuiltinTable(std::span<const SBuiltinRow> rows)
 CBuiltinTable::~CBuiltinTable() {
   while (m_constructed > 0) std::destroy_at(m_registrations + --m_constructed);
   std::allocator<CTableBuiltin>().deallocate(m_registrations, m_size);
-}
-
-[[gnu::section(".text.startup")]] int LinkScriptBuiltins() {
-  return LinkStoreBuiltins() + LinkStringBuiltins() + LinkDatabaseBuiltins() + LinkApplicationBuiltins() +
-         LinkFileBuiltins() + LinkXmlBuiltins() + LinkDateStateBuiltins() + LinkSessionBuiltins() +
-         LinkBuilderBuiltins() + LinkDialogVarBuiltins() + LinkDataServiceBuiltins() + LinkMathBuiltins() +
-         LinkLogBuiltins() + LinkSocketBuiltins() + LinkRuntimeBuiltins() + LinkRtfBuiltins();
 }
 
 }  // namespace QNB

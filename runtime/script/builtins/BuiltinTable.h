@@ -47,13 +47,4 @@ private:
   size_t m_constructed = 0;
 };
 
-// Registers every group of built-ins (a static library keeps their objects only when something
-// references them; the engine's start-up calls this). Returns how many registered.
-//
-// Each group's Link function (and the engine's own) runs once per process and does nothing but
-// read a size, yet sits in the group's file: placed with the static initialisers
-// (".text.startup", where the compiler puts those), the calls run on code pages the start has
-// already touched instead of faulting in one page of each group's code.
-int LinkScriptBuiltins();
-
 }  // namespace QNB

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/store/CQNSStore.h"
+#include "script/ScriptLimits.h"
 #include "script/builtins/BuiltinArgs.h"
 #include "script/builtins/BuiltinTable.h"
 #include "script/engine/tree/TreeNode.h"
@@ -23,9 +24,6 @@ namespace QNB {
 namespace {
 
 constexpr const char* kDefaultTimeFormat = "%Y%m%d.%H%M%S";
-// A formatted time longer than this is given as empty text: strftime cannot tell a result that
-// does not fit from an empty one, and no date format needs more.
-constexpr size_t kMaxTimeTextSize = 4096;
 
 CLunexString FormatTimeInCLocale(const char* format, const struct tm& moment) {
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));

@@ -6,7 +6,6 @@
 // so a path or field that could end the quoted text it stands in is refused, never run.
 #include "script/builtins/StoreBuiltins.h"
 
-#include <cctype>
 #include <string_view>
 
 #include "catalogue/objects/CQNTechvalue.h"
@@ -19,6 +18,7 @@
 #include "foundation/text/NumberText.h"
 #include "foundation/text/StoreKeys.h"
 #include "foundation/xml/QNirrXMLReaders.h"
+#include "platform/text/AsciiText.h"
 #include "script/builtins/BuiltinArgs.h"
 #include "script/builtins/BuiltinTable.h"
 #include "script/engine/eval/ExecContext.h"
@@ -159,14 +159,7 @@ void StoreSetInt(QNBExecContext& context, TreeNode& call) {
   (void)CQNSStore::SetInt(path, ArgInt(context, call, 3));
 }
 
-bool StoreIsTrueText(const CLunexString& text) {
-  static constexpr std::string_view kTrue = "true";
-  if (text.size() != kTrue.size()) return false;
-  for (size_t i = 0; i < kTrue.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != kTrue[i]) return false;
-  }
-  return true;
-}
+bool StoreIsTrueText(const CLunexString& text) { return EqualsNoCaseAscii(text, "true"); }
 
 void StoreSetBool(QNBExecContext& context, TreeNode& call) {
   const CLunexString path = StoreKsPath(context, call);

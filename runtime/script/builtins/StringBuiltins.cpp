@@ -10,8 +10,6 @@
 // write through. A piece that fails is appended as plain text and logged.
 #include "script/builtins/StringBuiltins.h"
 
-#include <strings.h>
-
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +24,7 @@
 #include "foundation/text/QNMemBuffer.h"
 #include "foundation/text/RegexKit.h"
 #include "foundation/web/TextEncodings.h"
+#include "platform/text/AsciiText.h"
 #include "script/builtins/BuiltinArgs.h"
 #include "script/builtins/BuiltinTable.h"
 #include "script/builtins/IQNBuiltinHost.h"
@@ -412,7 +411,7 @@ void StringChr(QNBExecContext& context, TreeNode& call) {
 void StringCompareNoCase(QNBExecContext& context, TreeNode& call) {
   const CLunexString second = ArgText(context, call, 2);
   const CLunexString first = ArgText(context, call, 1);
-  call.SetValue(OBVal(strcasecmp(first.c_str(), second.c_str())));
+  call.SetValue(OBVal(CompareNoCaseAscii(first.c_str(), second.c_str())));
 }
 
 void StringCollateNoCase(QNBExecContext& context, TreeNode& call) {

@@ -3,7 +3,8 @@
 // Design notes:
 //  1. One thread of our own serves every timer, in place of the system's multimedia timers: it
 //     sleeps until the earliest due timer, runs its callback and sleeps again; delays are at
-//     least 100 ms, which is also the resolution the scripts were promised. Callbacks run one
+//     least kTimerMinimumDelayMs (ScriptLimits.h), which is also the resolution the scripts were
+//     promised. Callbacks run one
 //     after the other, so a long script delays the other timers.
 //  2. The timer table maps a periodic timer's id to its record (session path and script name).
 //     A one-shot timer has no entry: its record is owned by its schedule entry until its callback
@@ -29,6 +30,7 @@
 #include <thread>
 
 #include "foundation/text/CLunexString.h"
+#include "script/ScriptLimits.h"
 #include "script/builtins/BuiltinArgs.h"
 #include "script/builtins/IQNBuiltinHost.h"
 #include "script/engine/eval/ExecContext.h"
@@ -40,8 +42,6 @@ namespace QNB {
 
 namespace {
 
-// The shortest delay; shorter ones are raised to it.
-constexpr unsigned kTimerMinimumDelayMs = 100;
 // killTimer's answer for an id that names no running timer (the timer service's code for an
 // invalid parameter); 0 is success.
 constexpr int kTimerUnknownId = 11;

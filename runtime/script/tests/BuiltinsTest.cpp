@@ -21,8 +21,8 @@
 #include "script/builtins/QNBExecuterAddOn.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
+#include "script/engine/eval/RestrictedEvaluation.h"
 #include "script/engine/manager/QNBExecuter.h"
-#include "script/engine/manager/RestrictedEvaluation.h"
 #include "script/engine/tree/TreeNode.h"
 #include "script/engine/values/OBVal.h"
 #include "script/tests/BuiltinsRunFixture.h"
@@ -421,6 +421,37 @@ TEST_F(BuiltinsRunTest, PathsAreBelowTheSessionPath) {
   EXPECT_EQ(value, 4);
   EXPECT_EQ(CQNSStore::GetCount("S1.BT.L"), 2);
   EXPECT_FALSE(CQNSStore::Exists("BT.N"));
+}
+
+// Case is folded for the ASCII letters alone, as a byte compare: the answer is the difference of
+// the first unequal pair of folded bytes, and UTF-8 letters keep their case.
+TEST_F(BuiltinsRunTest, NoCaseTextsFoldOnlyAsciiLetters) {
+  const struct {
+    const char* first;
+    const char* second;
+    const char* order;
+  } comparisons[] = {
+      {"Feed X", "fEED x", "0"},
+      {"a", "B", "-1"},
+      {"abc", "ab", "99"},
+      {"\xC3\xA4", "\xC3\x84", "32"},  // \xC3\xA4 and \xC3\x84: lower and capital a-umlaut
+  };
+  for (const auto& row : comparisons) {
+    SCOPED_TRACE(row.first);
+    EXPECT_EQ(Run(std::string("echo comparenocase(\"") + row.first + "\", \"" + row.second + "\")"),
+              row.order);
+  }
+  const struct {
+    const char* text;
+    bool truth;
+  } truths[] = {{"true", true}, {"TRUE", true}, {"True", true}, {"truer", false}, {"yes", false}};
+  for (const auto& row : truths) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(Run(std::string("setbool(\"B\", \"BT\", \"") + row.text + "\")"), "");
+    bool stored = !row.truth;
+    EXPECT_TRUE(CQNSStore::GetBool("BT.B", stored));
+    EXPECT_EQ(stored, row.truth);
+  }
 }
 
 // The registration for any count returns at once for too few arguments: no result, no read.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "script/engine/eval/Callables.h"
-#include "script/engine/manager/RestrictedEvaluation.h"
+#include "script/engine/eval/RestrictedEvaluation.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/values/ValueRuntime.h"
 #include "script/tests/EvalTestRunner.h"

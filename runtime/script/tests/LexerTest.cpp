@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -197,8 +198,8 @@ TEST(LexerTest, TokenKeysAndEnds) {
 TEST(LexerTest, StringsAndEscapes) {
   const LexerCase cases[] = {
       {"'it\\'s' \"a\\\"b\\\\c\"", "string \"it's\"\nstring \"a\\\"b\\\\c\"\nend\n"},
-      {"\"\\f\\n\\r\\t\"", "string \"\\x0C\\n\\r\\t\"\nend\n"},
-      {"\"\\u00e4\" \"\\u0041\" \"\\uzzzz\"", "string \"\\xC3\\xA4\"\nstring \"A\"\nstring \"zzzz\"\nend\n"},
+      {"\"\\f\\n\\r\\t\"", "string \"\\f\\n\\r\\t\"\nend\n"},
+      {"\"\\u00e4\" \"\\u0041\" \"\\uzzzz\"", "string \"\xC3\xA4\"\nstring \"A\"\nstring \"zzzz\"\nend\n"},
       // "00g1": the hexadecimal start "00" is the unit 0, which adds nothing.
       {"\"\\u00g1x\"", "string \"x\"\nend\n"},
       // A non-alphanumeric character before the fourth is dropped with the escape, a quote too.
@@ -207,6 +208,41 @@ TEST(LexerTest, StringsAndEscapes) {
       {"x 'a\\", "identifier x\nend\n"},
   };
   LexerExpectDumps(cases, std::size(cases));
+}
+
+// A written literal reads back through the lexer as one string token with the same bytes, and
+// holds no control byte itself (it goes into dumps and log lines).
+TEST(LexerTest, StringLiteralsReadBackToTheirText) {
+  const std::string cases[] = {
+      "",
+      "plain text",
+      "say \"hi\" and 'bye'",
+      "back\\slash, \\\" and a trailing \\",
+      "\\u0041 and \\n as text",
+      "line\nfeed\ttab\rreturn\fform",
+      "\x01\x08\x0B\x1B[0m\x1F",
+      "\x7F delete",
+      "\xC3\xA4\xC3\xB6 \xE2\x82\xAC \xF0\x9F\x98\x80",
+      "\xC3 lone lead byte, \xFF\xFE",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    CLunexString literal;
+    QNB::AppendStringLiteral(literal, CLunexString(text));
+    EXPECT_TRUE(std::none_of(literal.begin(), literal.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x20; }));
+    CScriptSource source(literal.c_str(), static_cast<int>(literal.size()));
+    Token token;
+    QNB::ReadToken(source, token, false);
+    EXPECT_EQ(token.kind, QNB::kTokString);
+    EXPECT_EQ(std::string(token.text), text);
+    QNB::ReadToken(source, token, false);
+    EXPECT_EQ(token.kind, QNB::kTokEnd);
+  }
+  // The one text no literal holds: the NUL byte is written as \u0000, which reads as nothing.
+  CLunexString literal;
+  QNB::AppendStringLiteral(literal, CLunexString("a\0b", 3));
+  EXPECT_EQ(literal, "\"a\\u0000b\"");
 }
 
 TEST(LexerTest, UnrecognisedEscapeIsLoggedAndSkipped) {

@@ -71,12 +71,17 @@ protected:
   void SetUp() override {
     QNB::SetLanguageMode(QNB::kModeDefault);
     g_symtWorld = SSymtTestWorld();
+    // The hooks an earlier context installed are put back afterwards: they are installed once
+    // per process, so a test binary that runs every suite needs them for the later ones.
+    m_savedHooks = GetSymtHooks();
     SetSymtHooks(SymtTestHooks());
   }
   void TearDown() override {
-    SetSymtHooks(SymtHooks());
+    SetSymtHooks(m_savedHooks);
     QNB::SetLanguageMode(QNB::kModeDefault);
   }
+
+  SymtHooks m_savedHooks;
 
   // A table held by a value, as every table referred to by another table must be.
   static OBVal NewTable(bool owned = false, const char* className = "Object") {

@@ -216,6 +216,7 @@ void TreeTestKeepChildText(QNBExecContext& context, TreeNode& node) {
 
 TEST(TreeNodeTest, EnterHookAndChildResultsReset) {
   TreeEvaluatorScope evaluator(NodeKind::Node_Echo, TreeTestKeepChildText);
+  const QNB::NodeEnterHook saved = QNB::g_treeEnterHook;
   QNB::SetNodeEnterHook(TreeTestEnter);
   g_treeTestEntered.clear();
   TreeOwner tree{new TreeNode(1, NodeKind::Node_Echo)};
@@ -223,7 +224,7 @@ TEST(TreeNodeTest, EnterHookAndChildResultsReset) {
   tree.root->AddChild(child);
   tree.root->Evaluate(TreeTestContext());
   tree.root->Evaluate(nullptr);
-  QNB::SetNodeEnterHook(nullptr);
+  QNB::SetNodeEnterHook(saved);
 
   EXPECT_EQ(g_treeTestEntered, (std::vector<TreeNode*>{tree.root, child}));
   EXPECT_EQ(tree.root->GetValue().GetString(), "piece");
@@ -316,7 +317,8 @@ TEST(TreeNodeTest, DumpOfNodeClasses) {
   tree.root->AddChild(function);
   tree.root->AddChild(new Node_Value(OBVal(42)));
   tree.root->AddChild(new Node_NOOP(3));
-  tree.root->AddChild(new Node_ConstValue(4, OBVal("a\n\"b\"")));
+  // A text is written as the lexer's literal (AppendStringLiteral): a control byte as \u00XX.
+  tree.root->AddChild(new Node_ConstValue(4, OBVal("a\n\"b\"\x01")));
   tree.root->AddChild(new Node_ExecMute(5));
   EXPECT_EQ(tree.root->Dump(),
             "Node_Block\n"
@@ -324,7 +326,7 @@ TEST(TreeNodeTest, DumpOfNodeClasses) {
             "    Node_FunctionDef\n"
             "  Node_Value = 42 flags=0x200\n"
             "  Node_NOOP flags=0x200\n"
-            "  Node_ConstValue = \"a\\n\\\"b\\\"\"\n"
+            "  Node_ConstValue = \"a\\n\\\"b\\\"\\u0001\"\n"
             "  Node_ExecMute\n");
   EXPECT_EQ(tree.root->GetEvaluatorMember(), NodeKind::Node_StatementList);
   EXPECT_EQ(function->GetEvaluatorMember(), NodeKind::Node_FunctionExpr);

@@ -6,7 +6,6 @@
 
 #include "motion/laws/MotionLaws.h"
 #include "motion/phase/CLinearMotionPhase.h"
-#include "motion/special/CRotaryKnifeProcessData.h"
 
 namespace {
 
@@ -41,14 +40,6 @@ const CRuntimeClass CMPRotaryKnifeController::kRuntimeClass = {"CMPRotaryKnifeCo
                                                                &CreateRotaryKnifeProfileController};
 const CRuntimeClass CMPRotaryKnifeRotaryKnifeController::kRuntimeClass = {
     "CMPRotaryKnifeRotaryKnifeController", 1, &CreateRotaryKnifeMotorSelection};
-
-bool CMPRotaryKnifeController::GetProcessData(CRotaryKnifeProcessData& data) const {
-  data.SetCuttingAngle(&m_cuttingAngle);
-  data.SetMinFormatLength(&m_minFormatLength, true);
-  data.SetMaxFormatLength(&m_maxFormatLength, true);
-  data.SetMaterialSpeed(&m_materialSpeed, true);
-  return true;
-}
 
 void CMPRotaryKnifeController::SetProcessValues(const CQNTechvalue& cuttingAngle,
                                                 const CQNTechvalue& minFormatLength,

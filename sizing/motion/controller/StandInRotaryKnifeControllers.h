@@ -14,8 +14,6 @@
 #include "mechanics/axis/IMotorSelection.h"
 #include "motion/controller/StandInProfileControllers.h"
 
-class CRotaryKnifeProcessData;
-
 class CMPRotaryKnifeController : public AStandInProfileController {
 public:
   static const CRuntimeClass kRuntimeClass;
@@ -27,9 +25,12 @@ public:
     return "DLGDATA.DLGVARS.IDD_MOTION_PROFILE_ROTARY_KNIFE";
   }
 
-  // The active knife data's cutting angle, format lengths and material speed into the block
-  // (as sized values); true.
-  [[nodiscard]] bool GetProcessData(CRotaryKnifeProcessData& data) const;
+  // The active knife data's cutting angle, format lengths and material speed: the sized values
+  // the knife's process data reads.
+  const CQNTechvalue& GetCuttingAngle() const noexcept { return m_cuttingAngle; }
+  const CQNTechvalue& GetMinFormatLength() const noexcept { return m_minFormatLength; }
+  const CQNTechvalue& GetMaxFormatLength() const noexcept { return m_maxFormatLength; }
+  const CQNTechvalue& GetMaterialSpeed() const noexcept { return m_materialSpeed; }
   void SetProcessValues(const CQNTechvalue& cuttingAngle, const CQNTechvalue& minFormatLength,
                         const CQNTechvalue& maxFormatLength, const CQNTechvalue& materialSpeed);
   // The minimal- or maximal-format profile of the active knife data.

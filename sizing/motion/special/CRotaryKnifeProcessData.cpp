@@ -138,7 +138,11 @@ void CRotaryKnifeProcessData::LoadFromMotionProfile() {
       dynamic_cast<const CMPRotaryKnifeController*>(m_axis->GetMotionProfileController());
   if (controller == nullptr) return;
   CRotaryKnifeProcessData sized;
-  if (controller->GetProcessData(sized)) Assign(sized);
+  sized.SetCuttingAngle(&controller->GetCuttingAngle());
+  sized.SetMinFormatLength(&controller->GetMinFormatLength(), true);
+  sized.SetMaxFormatLength(&controller->GetMaxFormatLength(), true);
+  sized.SetMaterialSpeed(&controller->GetMaterialSpeed(), true);
+  Assign(sized);
 }
 
 bool CRotaryKnifeProcessData::ComputeCpmCurve(CurvePoints& points) const {

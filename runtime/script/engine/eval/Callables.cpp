@@ -10,14 +10,9 @@
 #include <iterator>
 #include <memory>
 
-#include "script/builtins/BuiltinTable.h"
 #include "script/engine/eval/EvalInternal.h"
 #include "script/engine/eval/ExecContext.h"
-#include "script/engine/manager/RestrictedEvaluation.h"
-#include "script/engine/methods/GlobalConversions.h"
-#include "script/engine/methods/ValueMethods.h"
-#include "script/engine/objects/ObjBuiltins.h"
-#include "script/engine/objects/QNBObjRT.h"
+#include "script/engine/eval/RestrictedEvaluation.h"
 #include "script/engine/parser/Parser.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/tree/TreeNode.h"
@@ -292,10 +287,6 @@ int CallParameterCount(const TreeNode* list) { return list != nullptr ? list->Ge
 
 }  // namespace
 
-int LinkEngineBuiltins() {
-  return LinkObjectBuiltins() + LinkValueMethods() + LinkGlobalConversions() + LinkScriptBuiltins();
-}
-
 // ---- Helpers ---------------------------------------------------------------------------------
 
 bool CheckArgsAndRun(TreeNode& callNode, OrbiskValueFn& registration, OBVal* thisValue,
@@ -339,7 +330,7 @@ void DefineFunction(QNBExecContext& context, TreeNode& node) {
     node.SetKey(nameKey);
   }
   // Makes the class prototype now, so instances made later share it; the prototype is found again by name.
-  (void)context.GetObjRT().ClassPrototype(nameKey, *value, false);
+  PrepareClassPrototype(context.GetObjRT(), nameKey, *value);
 }
 
 // ---- ScriptFn --------------------------------------------------------------------------------

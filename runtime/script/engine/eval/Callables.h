@@ -96,10 +96,14 @@ const std::vector<OrbiskValueFn*>& GetValueFunctionList();
 
 namespace QNB {
 
-// Makes sure the registrations of the engine's own built-ins (object built-ins, value
-// methods, global conversions) are linked into every program that runs scripts: a static
+// Makes sure the registrations of every built-in (object built-ins, value methods, global
+// conversions, the built-in library) are linked into every program that runs scripts: a static
 // library drops object files nobody references. The context's constructor calls it. Returns
 // the number of registrations it vouches for.
+//
+// The evaluator declares it and the built-ins define it (builtins/BuiltinLinks.cpp): they sit
+// above the evaluator and include its headers, so the evaluator names them by this one
+// function instead of by their headers.
 int LinkEngineBuiltins();
 
 // Runs a value method after checking its argument count: the argument list is the call node's

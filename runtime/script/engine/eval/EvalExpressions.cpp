@@ -13,7 +13,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "script/engine/ScriptLimits.h"
+#include "script/ScriptLimits.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/objects/QNBObjRT.h"

@@ -9,11 +9,23 @@
 
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/symbols/Symt.h"
+#include "script/engine/tree/TreeNode.h"
 #include "script/engine/values/OBVal.h"
 
-class TreeNode;
-
 namespace QNB {
+
+// Runs the installed enter hook (SetNodeEnterHook, TreeNode.h) for a node an evaluator reads
+// without evaluating it, so that the hook sees the same nodes in the same order as through
+// TreeNode::Evaluate. The hook the context installs only records the current node, so while it
+// is the installed one the store is made here, without the call through the pointer.
+inline void RunNodeEnterHook(QNBExecContext& context, TreeNode& node) {
+  const NodeEnterHook hook = g_treeEnterHook;
+  if (hook == &ContextEnterHook) {
+    context.SetCurrentNode(&node);
+  } else if (hook != nullptr) {
+    hook(context, node);
+  }
+}
 
 // Key ids interned once.
 struct CEvalKeys {

@@ -17,10 +17,9 @@
 #include "script/builtins/QNBExecuterAddOn.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/EvalInternal.h"
+#include "script/engine/eval/RestrictedEvaluation.h"
 #include "script/engine/lexer/Lexer.h"
-#include "script/engine/manager/RestrictedEvaluation.h"
 #include "script/engine/manager/ScriptErrorReport.h"
-#include "script/engine/objects/QNBObjRT.h"
 #include "script/engine/parser/Parser.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/tree/TreeNode.h"
@@ -148,7 +147,7 @@ QNBExecContext::QNBExecContext(QNB::TextMap* textMap, const char* sessionPath, T
     m_ownsProgram = true;
   }
   m_program = program;
-  m_objRT = std::make_unique<QNBObjRT>(*this);
+  m_objRT = QNB::MakeObjectRuntime(*this);
   m_addOn = std::make_unique<QNBExecuterAddOn>();
   m_enumerateFunctions = (QNB::GetLanguageMode() & QNB::kModeNative) != 0;
   if (textMap == nullptr) {
@@ -229,7 +228,7 @@ OBVal* QNBExecContext::GetGlobal(bool create) {
   }
   m_global = new OBVal(QNB::EvalKeys().objectClass, true);
   m_globalTable = m_global->GetObject();
-  m_objRT->InitGlobals(*m_global);
+  QNB::InitObjectGlobals(*m_objRT, *m_global);
   UpdateScopeTable();
   return m_global;
 }
@@ -591,7 +590,7 @@ void QNBExecContext::RaiseError(QNBExecContext& context, const CLunexString& mes
   const OBVal argument(message);
   Node_ArgList arguments(&argument);
   // Without an error class the plain object carries the message; making it cannot be reported any further.
-  (void)context.GetObjRT().NewObject(error, classKey, &arguments);
+  QNB::NewRuntimeObject(context.GetObjRT(), error, classKey, &arguments);
   context.PushValueMoved(error);
   context.m_exceptionPending = true;
 }

@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
-#include "script/engine/ScriptLimits.h"
+#include "script/ScriptLimits.h"
 #include "script/engine/values/OBVal.h"
 
 class OrbiskValueFn;
@@ -47,6 +47,26 @@ class Symt;
 class TreeNode;
 
 namespace QNB {
+
+// ---- The object runtime of a context ----------------------------------------------------------
+
+// The object runtime (objects/QNBObjRT.h) sits above the evaluator: it runs class declarations
+// and calls functions through it, yet every context owns one, made with the context. The
+// evaluator reaches it through these functions, which the runtime defines (QNBObjRT.cpp), so
+// that the evaluator includes none of the runtime's headers.
+struct CObjectRuntimeDelete {
+  void operator()(QNBObjRT* runtime) const noexcept;
+};
+using ObjectRuntimePtr = std::unique_ptr<QNBObjRT, CObjectRuntimeDelete>;
+// A new object runtime for the context (QNBObjRT's constructor).
+ObjectRuntimePtr MakeObjectRuntime(QNBExecContext& context);
+// QNBObjRT::InitGlobals: the built-in classes and global objects in a new global object.
+void InitObjectGlobals(QNBObjRT& runtime, OBVal& global);
+// QNBObjRT::NewObject: target becomes an object of the class, made with the argument list.
+void NewRuntimeObject(QNBObjRT& runtime, OBVal& target, int32_t classKey, TreeNode* argumentList);
+// QNBObjRT::ClassPrototype without initialising: the prototype of the class value, made now
+// when it has none, so that instances made later share it.
+void PrepareClassPrototype(QNBObjRT& runtime, int32_t classKey, OBVal& classValue);
 
 // The run's output texts by name (the echo buffer ends under "ECHO_BUFFER").
 using TextMap = std::map<CLunexString, CLunexString>;
@@ -449,7 +469,7 @@ private:
   bool m_ownsProgram = false;
   TreeNode* m_program = nullptr;
   TreeNode* m_currentNode = nullptr;
-  std::unique_ptr<QNBObjRT> m_objRT;
+  QNB::ObjectRuntimePtr m_objRT;
   std::unique_ptr<QNBExecuterAddOn> m_addOn;
   Symt* m_scopeTable = nullptr;
   QNB::OBVal* m_global = nullptr;

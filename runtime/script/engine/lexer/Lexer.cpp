@@ -407,40 +407,6 @@ TokenKind LexReadOperator(CScriptSource& source, int ch) {
       return static_cast<TokenKind>(ch);
   }
 }
-
-void LexAppendQuoted(CLunexString& out, const CLunexString& text) {
-  out += '"';
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '"':
-        out += "\\\"";
-        break;
-      default:
-        if (byte < 0x20 || byte >= 0x7F) {
-          char hex[8];
-          std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-          out += hex;
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
-
 }  // namespace
 
 // ---- Kinds and tokens -----------------------------------------------------------------------
@@ -485,6 +451,46 @@ void Token::Reset() {
   end = 0;
 }
 
+void AppendStringLiteral(CLunexString& out, const CLunexString& text) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  out += '"';
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default: {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20) {
+          out += c;
+          break;
+        }
+        // The lexer knows no escape for these but \u, which reads one UTF-16 unit: below 0x80
+        // that is the byte itself.
+        out += "\\u00";
+        out += kHexDigits[byte >> 4];
+        out += kHexDigits[byte & 0xF];
+      }
+    }
+  }
+  out += '"';
+}
+
 CLunexString DescribeToken(const Token& token) {
   CLunexString out = TokenClassName(token.kind);
   switch (token.kind) {
@@ -501,7 +507,7 @@ CLunexString DescribeToken(const Token& token) {
       return out;
     case kTokString:
       out += ' ';
-      LexAppendQuoted(out, token.text);
+      AppendStringLiteral(out, token.text);
       return out;
     default:
       break;

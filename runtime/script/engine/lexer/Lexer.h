@@ -34,7 +34,7 @@
 #include <map>
 
 #include "foundation/text/CLunexString.h"
-#include "script/engine/ScriptLimits.h"
+#include "script/ScriptLimits.h"
 #include "script/engine/values/OBVal.h"
 
 namespace QNB {
@@ -281,8 +281,14 @@ private:
 // position around the call. Never fails; see rule 4.
 void ReadToken(CScriptSource& source, Token& token, bool peek);
 
+// Appends the text as a double-quoted string literal that ReadToken reads back to the same
+// bytes: '"' and '\\' escaped, form feed, line feed, carriage return and tab by their letters,
+// every other byte below 0x20 as \u00XX, all else (UTF-8 included) as it is. The one exception
+// is a NUL byte, which no literal can hold (the source ends at it, and \u0000 reads as nothing).
+void AppendStringLiteral(CLunexString& out, const CLunexString& text);
+
 // One token as a line of a dump, without line end: "identifier a.b[3].c", "number 1500",
-// "number 0.5", "string \"a\\nb\"" (control and non-ASCII bytes as \n, \t, \r, \xHH),
+// "number 0.5", "string \"a\\nb\"" (the text as AppendStringLiteral writes it),
 // "keyword while", "op <<=", "char (", "error", "end".
 CLunexString DescribeToken(const Token& token);
 // Reads every token up to the end of the text (as Advance does) and returns one DescribeToken

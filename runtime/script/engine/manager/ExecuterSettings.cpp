@@ -12,13 +12,10 @@ namespace QNB {
 
 namespace {
 
-bool g_showErrorsFlag = false;
 bool g_dumpUndefinedFlag = false;
 
 }  // namespace
 
-bool GetShowErrorsFlag() noexcept { return g_showErrorsFlag; }
-void SetShowErrorsFlag(bool on) noexcept { g_showErrorsFlag = on; }
 bool GetDumpUndefinedFlag() noexcept { return g_dumpUndefinedFlag; }
 void SetDumpUndefinedFlag(bool on) noexcept { g_dumpUndefinedFlag = on; }
 

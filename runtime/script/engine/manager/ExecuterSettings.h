@@ -9,6 +9,7 @@
 #pragma once
 
 #include "foundation/text/CLunexString.h"
+#include "script/engine/manager/ScriptErrorReport.h"
 
 namespace QNB {
 
@@ -19,10 +20,8 @@ inline constexpr const char* kOrbiskVersionText = "2.8.7";
 // The smallest debugger time-out a setting may choose (seconds).
 inline constexpr int kMinDebugTimeout = 5;
 
-// Process-wide flags, false at start, read and written without a lock.
-// Show-errors: syntax errors are reported in native mode, and reports open a message box.
-bool GetShowErrorsFlag() noexcept;
-void SetShowErrorsFlag(bool on) noexcept;
+// Process-wide flags, false at start, read and written without a lock (the show-errors flag,
+// which decides where reports go, is ScriptErrorReport.h's).
 // Dump-undefined: a member path whose base is unknown raises "unknown object: ".
 bool GetDumpUndefinedFlag() noexcept;
 void SetDumpUndefinedFlag(bool on) noexcept;

@@ -6,13 +6,13 @@
 
 #include "foundation/log/QNLogTrace.h"
 #include "platform/process/Process.h"
-#include "script/engine/manager/ExecuterSettings.h"
 
 namespace QNB {
 
 namespace {
 
 ScriptErrorDelivery g_scriptErrorDelivery = nullptr;
+bool g_showErrorsFlag = false;
 
 // The line of stars that opens every report in the log.
 constexpr int kReportStarCount = 37;
@@ -72,6 +72,9 @@ CLunexString FormatReportLogBlock(const CLunexString& report) {
   block += "]\n";
   return block;
 }
+
+bool GetShowErrorsFlag() noexcept { return g_showErrorsFlag; }
+void SetShowErrorsFlag(bool on) noexcept { g_showErrorsFlag = on; }
 
 void SetScriptErrorDelivery(ScriptErrorDelivery delivery) noexcept { g_scriptErrorDelivery = delivery; }
 

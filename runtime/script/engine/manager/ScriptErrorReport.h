@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
-#include "script/engine/ScriptLimits.h"
+#include "script/ScriptLimits.h"
 
 namespace QNB {
 
@@ -43,6 +43,11 @@ CLunexString FormatReportLogBlock(const CLunexString& report);
 using ScriptErrorDelivery = bool (*)(const CLunexString& report, const CLunexString& editorCommand);
 // The debugger client installs its delivery while it is attached (null: none attached).
 void SetScriptErrorDelivery(ScriptErrorDelivery delivery) noexcept;
+
+// The process-wide show-errors flag, false at start, read and written without a lock: syntax
+// errors are reported in native mode, and reports open a message box.
+bool GetShowErrorsFlag() noexcept;
+void SetShowErrorsFlag(bool on) noexcept;
 
 // Writes the log block; then the debugger's delivery, and when that did not take the report
 // (or there is none) and the show-errors flag is on, a message box "Script Error" with an OK

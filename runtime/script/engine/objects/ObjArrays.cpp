@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "script/engine/ScriptLimits.h"
+#include "script/ScriptLimits.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/values/OBVal.h"
 

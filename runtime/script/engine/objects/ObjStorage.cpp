@@ -16,7 +16,7 @@
 #include "catalogue/store/QNGeneralStorageMap.h"
 #include "catalogue/store/QNSKeyList.h"
 #include "foundation/log/QNLogTrace.h"
-#include "script/engine/ScriptLimits.h"
+#include "script/ScriptLimits.h"
 #include "script/engine/objects/ObjJsonReader.h"
 #include "script/engine/objects/ObjKeys.h"
 #include "script/engine/symbols/Symt.h"

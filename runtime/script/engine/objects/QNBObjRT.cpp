@@ -11,7 +11,7 @@
 
 #include "catalogue/store/QNStringtable.h"
 #include "foundation/log/QNLogTrace.h"
-#include "script/engine/ScriptLimits.h"
+#include "script/ScriptLimits.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/objects/ObjArrays.h"
@@ -40,6 +40,27 @@ void RuntimeSetPrototype(Symt& table, const OBVal* prototype) {
 }
 
 }  // namespace
+
+namespace QNB {
+
+void CObjectRuntimeDelete::operator()(QNBObjRT* runtime) const noexcept { delete runtime; }
+
+ObjectRuntimePtr MakeObjectRuntime(QNBExecContext& context) {
+  return ObjectRuntimePtr(new QNBObjRT(context));
+}
+
+void InitObjectGlobals(QNBObjRT& runtime, OBVal& global) { runtime.InitGlobals(global); }
+
+void NewRuntimeObject(QNBObjRT& runtime, OBVal& target, int32_t classKey, TreeNode* argumentList) {
+  (void)runtime.NewObject(target, classKey, argumentList);
+}
+
+void PrepareClassPrototype(QNBObjRT& runtime, int32_t classKey, OBVal& classValue) {
+  // The prototype is found again by name; the pointer is not needed here.
+  (void)runtime.ClassPrototype(classKey, classValue, false);
+}
+
+}  // namespace QNB
 
 QNBObjRT::QNBObjRT(QNBExecContext& context) : m_context(context) {
   static const bool installed = [] {

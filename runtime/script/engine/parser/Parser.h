@@ -46,7 +46,7 @@
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
-#include "script/engine/ScriptLimits.h"
+#include "script/ScriptLimits.h"
 #include "script/engine/lexer/Lexer.h"
 #include "script/engine/tree/PtrStack.h"
 #include "script/engine/tree/TreeNode.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/text/AsciiText.h"
-#include "script/engine/ScriptLimits.h"
+#include "script/ScriptLimits.h"
 #include "script/engine/values/IFunction.h"
 #include "script/engine/values/OBVal.h"
 #include "script/engine/values/OBValText.h"

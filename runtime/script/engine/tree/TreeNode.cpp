@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "script/ScriptLimits.h"
+#include "script/engine/lexer/Lexer.h"
 #include "script/engine/values/SpareList.h"
 
 namespace QNB {
@@ -26,9 +28,8 @@ std::atomic<int> g_treeLiveNodes{0};
 // next evaluation, and kept memory saves an allocation and a free each time. Only memory is
 // kept (the value is destroyed first), and it comes from and goes back to the allocator that
 // `new OBVal` and `delete` use, so results handed out (MoveValueTo) or handed in
-// (SetValuePointer) mix freely with them. kTreeSpareResultLimit bounds what a deep recursion
-// leaves behind; once the thread's list is destroyed, memory goes straight back.
-constexpr size_t kTreeSpareResultLimit = 256;
+// (SetValuePointer) mix freely with them. kTreeSpareResultLimit (ScriptLimits.h) bounds what a
+// deep recursion leaves behind; once the thread's list is destroyed, memory goes straight back.
 void TreeReleaseSpareResult(void*& block) { ::operator delete(block); }
 using CTreeSpareResults = CSpareList<void*, kTreeSpareResultLimit, &TreeReleaseSpareResult>;
 
@@ -170,29 +171,7 @@ const char* TreeMarkerKeyText(NodeKind kind) noexcept {
 
 void TreeAppendValueText(CLunexString& out, const OBVal& value) {
   if (value.IsString()) {
-    out += '"';
-    for (const char c : value.GetString()) {
-      switch (c) {
-        case '\n':
-          out += "\\n";
-          break;
-        case '\t':
-          out += "\\t";
-          break;
-        case '\r':
-          out += "\\r";
-          break;
-        case '\\':
-          out += "\\\\";
-          break;
-        case '"':
-          out += "\\\"";
-          break;
-        default:
-          out += c;
-      }
-    }
-    out += '"';
+    AppendStringLiteral(out, value.GetString());
   } else if (value.IsUndefined()) {
     out += "undefined";
   } else if (value.IsNull()) {
@@ -323,7 +302,7 @@ TreeNode::~TreeNode() {
 int TreeNode::LiveNodeCount() noexcept { return QNB::g_treeLiveNodes.load(std::memory_order_relaxed); }
 
 void TreeNode::Evaluate(QNBExecContext* context) {
-  if (context != nullptr) QNB::RunNodeEnterHook(*context, *this);
+  if (context != nullptr && QNB::g_treeEnterHook != nullptr) QNB::g_treeEnterHook(*context, *this);
   if (m_evaluator == nullptr) return;
   const uint32_t path = (m_flags >> 8) & 0xF;
   if (path != 0x4 && path != 0x5) return;

@@ -39,7 +39,6 @@
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
-#include "script/engine/eval/ExecContext.h"
 #include "script/engine/symbols/LookupCache.h"
 #include "script/engine/tree/PtrStack.h"
 #include "script/engine/values/IFunction.h"
@@ -196,25 +195,15 @@ using NodeEnterHook = void (*)(QNBExecContext& context, TreeNode& node);
 void SetNodeEnterHook(NodeEnterHook hook) noexcept;
 
 // The installed evaluators by kind and the enter hook: written only by SetNodeEvaluator and
-// SetNodeEnterHook, read inline by the two functions below, which run at almost every node.
+// SetNodeEnterHook. The evaluators are read inline by the function below, which runs at almost
+// every node; the interpreter's own fast form of the enter hook lives with it (EvalInternal.h),
+// since it needs the context's definition.
 extern NodeEvaluator g_treeEvaluators[kNodeKindCount];
 extern NodeEnterHook g_treeEnterHook;
 
 inline NodeEvaluator GetNodeEvaluator(NodeKind kind) noexcept {
   const auto index = static_cast<size_t>(kind);
   return index < static_cast<size_t>(kNodeKindCount) ? g_treeEvaluators[index] : nullptr;
-}
-// Runs the installed enter hook: Evaluate before the evaluator, and an evaluator for a node
-// whose value it reads without evaluating the node, so that the hook sees the same nodes in the
-// same order. The hook the context installs only records the current node, so while it is the
-// installed one the store is made here, without the call through the pointer.
-inline void RunNodeEnterHook(QNBExecContext& context, TreeNode& node) {
-  const NodeEnterHook hook = g_treeEnterHook;
-  if (hook == &ContextEnterHook) {
-    context.SetCurrentNode(&node);
-  } else if (hook != nullptr) {
-    hook(context, node);
-  }
 }
 
 // A member operation of the execution context as a callable: the evaluator of almost every

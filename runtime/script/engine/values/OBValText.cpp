@@ -30,7 +30,6 @@
 #include "foundation/text/FormatCheck.h"
 #include "platform/text/AsciiText.h"
 #include "platform/text/Unicode.h"
-#include "script/builtins/BuiltinArgs.h"
 #include "script/engine/values/ValueRuntime.h"
 
 namespace QNB {
@@ -797,11 +796,13 @@ void OBVal::ReplaceAll(const CLunexString& search, const CLunexString& replaceme
 
 namespace {
 
-// The white-space trims are the built-ins' own (one rule for trimLeft and trimleft alike).
+// Without a pattern the ASCII blanks go, the rule of the built-in trims too (one rule for
+// trimLeft and trimleft alike); bytes from 0x80 up are never blanks, so UTF-8 is never cut.
 void ObtTrimValue(OBVal& value, const char* pattern, bool left) {
   CLunexString text = value.GetString();
   if (pattern == nullptr || pattern[0] == '\0') {
-    left ? TrimLeftWhiteSpace(text) : TrimRightWhiteSpace(text);
+    const std::string_view kept = left ? TrimLeftView(text) : TrimRightView(text);
+    text = CLunexString(kept.data(), kept.size());
   } else if (left) {
     text.TrimLeft(pattern);
   } else {

@@ -13,7 +13,7 @@
 #include <iosfwd>
 
 #include "foundation/text/CLunexString.h"
-#include "script/engine/ScriptLimits.h"
+#include "script/ScriptLimits.h"
 
 namespace QNB {
 

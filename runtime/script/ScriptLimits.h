@@ -1,4 +1,5 @@
-// ScriptLimits.h - every depth, size and count limit of the Orbisk engine, each with its reason.
+// ScriptLimits.h - every depth, size, count and time limit of the Orbisk engine and its built-ins,
+// each with its reason.
 //
 // Scripts, the texts they evaluate and the data they read come from outside. Every walk such
 // input can drive deeper or longer stops at one of these bounds with a clear error or a cut the
@@ -39,6 +40,9 @@ inline constexpr size_t kScriptStackSize = 64u * 1024u * 1024u;
 // Script calls allowed to nest; unbounded recursion ends with "EXCEPTION_STACK_OVERFLOW!", real
 // scripts nest a few dozen levels.
 inline constexpr int kMaxCallDepth = 5000;
+// Milliseconds of the shortest timer delay (setTimer); shorter ones are raised to it, the
+// resolution the scripts were promised, and no timer takes the one timer thread in a busy loop.
+inline constexpr unsigned kTimerMinimumDelayMs = 100;
 // Machine stack kept free below the deepest script call; deeper calls count as a stack overflow
 // even below kMaxCallDepth (threads with a small stack).
 inline constexpr size_t kStackReserve = 512u * 1024u;
@@ -70,6 +74,12 @@ inline constexpr size_t kRadixReadWindow = 68;
 // Store levels of values written into the store and of store trees read back, counted alike on
 // both sides so that whatever the writer accepts reads back whole; real data nests a few levels.
 inline constexpr int kMaxStoreLevels = 200;
+// Bytes of a formatted time (the date built-ins); a longer one is given as empty text: strftime
+// cannot tell a result that does not fit from an empty one, and no date format needs more.
+inline constexpr size_t kMaxTimeTextSize = 4096;
+// Result blocks of tree nodes a thread keeps for reuse: bounds what a deep recursion leaves
+// behind once it unwinds, while the few dozen a loop body needs stay cached.
+inline constexpr size_t kTreeSpareResultLimit = 256;
 
 // ---- Reports -----------------------------------------------------------------------------------
 

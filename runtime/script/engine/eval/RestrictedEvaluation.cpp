@@ -1,5 +1,5 @@
 // RestrictedEvaluation.cpp - the refused names and the check of one node.
-#include "script/engine/manager/RestrictedEvaluation.h"
+#include "script/engine/eval/RestrictedEvaluation.h"
 
 #include <array>
 #include <cstdint>
