@@ -111,7 +111,7 @@ void QNSocketWorkItem::DoWork(int /*argument*/) {
     connection.Close();
   }
   connection.Busy() = false;
-  if (m_server != nullptr) m_server->WakeAcceptLoop();
+  if (m_wakeup != nullptr) m_wakeup->Signal();
   delete this;
 }
 
@@ -121,7 +121,7 @@ void QNSocketWorkItem::Abort() {
 }
 
 void QNSocketServerWorkItem::DoWork(int /*argument*/) {
-  m_server->RunAcceptLoop();
+  m_server->RunAcceptLoop(m_loopIndex);
   delete this;
 }
 
