@@ -2,12 +2,13 @@
 //
 // One server per process. Start reads the settings, listens on one IPv4 port (127.0.0.1 unless
 // "CATALOG.SOCKETSERVER.LISTEN_TO" is "all"), creates pool A (threads + 1: the accept loop runs on
-// one of them) and pool B (one thread, catalogue requests) and posts the accept loop. The loop
-// watches every connection with poll, hands each complete request to a pool and sends pending
+// one of them) and pool B (one thread, catalogue requests) and posts the accept loop, and with
+// several workers further connection loops (note 6). A loop watches its connections with poll,
+// answers small files itself, hands every other complete request to a pool and sends pending
 // answers block by block.
 //
 // Design notes:
-// 1. The connection list belongs to the accept-loop thread alone; a worker touches only the
+// 1. A connection list belongs to its loop's thread alone; a worker touches only the
 //    connection it was given while that connection's busy flag is set.
 // 2. The server lock is held for the whole run of a request that runs scripts (catalogue
 //    request, script page, template call, debugger request); the lock order is server lock, then
