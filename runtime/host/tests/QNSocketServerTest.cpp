@@ -613,6 +613,39 @@ TEST_F(QNSocketServerTest, APeerThatDoesNotReadItsAnswersHoldsUpNobody) {
   EXPECT_EQ(bodies, static_cast<size_t>(kRequests)) << "every answer arrives whole and in order";
 }
 
+// A worker sends what the socket takes at once and leaves the rest to the connection's loop, so
+// a peer that does not read its large answers never keeps the one free worker from the next
+// request that needs it.
+TEST_F(QNSocketServerTest, APeerThatDoesNotReadLargeAnswersHoldsNoWorker) {
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.SOCKETSERVER.THREADS", 1));
+  std::string large;
+  for (int i = 0; large.size() < 200000; ++i) large += "line " + std::to_string(i) + "\n";
+  WriteFile("large.txt", large);
+  ASSERT_GT(StartServer(), 0);
+  // Far more answer bytes than the socket buffers hold; each answer is too large to be answered
+  // in place, so the worker composes it.
+  constexpr int kRequests = 40;
+  std::string pipelined;
+  for (int i = 0; i < kRequests; ++i)
+    pipelined += "GET /large.txt HTTP/1.1\r\n" +
+                 std::string(i + 1 < kRequests ? "Connection: keep-alive\r\n" : "") + "\r\n";
+  CRawClient greedy(m_server->GetPort());
+  ASSERT_TRUE(greedy.IsConnected());
+  ASSERT_TRUE(greedy.Send(pipelined));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto asked = std::chrono::steady_clock::now();
+  const std::string answer = Exchange("GET /large.txt HTTP/1.1\r\n\r\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(500));
+  EXPECT_EQ(answer.substr(answer.size() < large.size() ? 0 : answer.size() - large.size()), large);
+  bool closed = false;
+  const std::string all = greedy.ReadUntilClosed(20000, closed);
+  EXPECT_TRUE(closed);
+  size_t bodies = 0;
+  for (size_t at = all.find(large); at != std::string::npos; at = all.find(large, at + large.size()))
+    ++bodies;
+  EXPECT_EQ(bodies, static_cast<size_t>(kRequests)) << "every answer arrives whole and in order";
+}
+
 TEST_F(QNSocketServerTest, RequestsForTheRuntimeGoThroughItsHost) {
   WriteFile("t.html", "T");
   ASSERT_TRUE(CQNSStore::SetString("CATALOG.SOCKETSERVER.TEMPLATE_FUNCTIONS", "FILL OTHER"));
