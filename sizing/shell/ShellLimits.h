@@ -22,6 +22,11 @@ inline constexpr size_t kMaxProjectListColumns = 80;
 // (64 MiB at 32 bits) is far above any splash or progress picture.
 inline constexpr int64_t kMaxPicturePixels = int64_t{4096} * 4096;
 
+// The pixels all decoded frames of one animation may have together: a frame of a few bytes can
+// stand for a full screen, so a small crafted GIF would otherwise decode thousands of them. Twice
+// the largest picture is far above a real animation (a hundred frames of 400 x 400).
+inline constexpr int64_t kMaxAnimationPixels = 2 * kMaxPicturePixels;
+
 // The characters of the notification icon's tooltip: its field holds 127 characters and its end.
 inline constexpr size_t kMaxTrayTooltipLength = 127;
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "shell/ShellLimits.h"
 #include "shell/pictures/GifBlocks.h"
 #include "shell/tests/GifTestSupport.h"
 
@@ -199,6 +200,33 @@ TEST(CPictureExTest, BlocksAfterTheOneWholeFrameAreNeverDecoded) {
   CPictureEx picture;
   EXPECT_FALSE(picture.LoadFromMemory(data, sizeof(data)));
   EXPECT_TRUE(picture.GetFrames().empty());
+}
+
+// A frame whose data ends at once stands for its whole rectangle: three of them are 30 bytes of
+// file and would decode to three full 4096 x 4096 bitmaps. The frames decoded stay within the
+// animation's pixel budget; those within it still play.
+TEST(CPictureExTest, AnAnimationDecodesNoMoreFramesThanItsPixelBudget) {
+  constexpr int kSide = 4096;
+  GifBytes bytes = GifHeader(kSide, kSide);
+  for (int index = 0; index < 3; ++index) {
+    AppendGifControl(bytes, 10, 0);
+    bytes.push_back(0x2C);
+    AppendGifWord(bytes, 0);
+    AppendGifWord(bytes, 0);
+    AppendGifWord(bytes, kSide);
+    AppendGifWord(bytes, kSide);
+    bytes.push_back(0);
+    bytes.push_back(2);
+    // Clear (4) and end (5) as 3-bit codes: no pixel at all.
+    bytes.insert(bytes.end(), {1, 4 | (5 << 3), 0});
+  }
+  AppendGifTrailer(bytes);
+  CPictureEx picture;
+  ASSERT_TRUE(picture.LoadFromMemory(bytes.data(), bytes.size()));
+  int64_t decoded = 0;
+  for (const CPictureFrame& frame : picture.GetFrames()) decoded += int64_t{frame.width} * frame.height;
+  EXPECT_LE(decoded, kMaxAnimationPixels);
+  EXPECT_EQ(picture.GetFrames().size(), 2u);
 }
 
 TEST(CPictureExTest, NotAPictureFails) {

@@ -70,7 +70,17 @@ bool CPictureEx::LoadAnimation(const uint8_t* data, size_t size) {
   if (!ReadGifScreen(data, size, screen)) return false;
   size_t offset = screen.headerSize;
   CGifFrameBytes bytes;
+  int64_t decodedPixels = 0;
   while (ExtractGifFrame(data, size, screen, offset, bytes)) {
+    const int64_t framePixels = int64_t{bytes.width} * bytes.height;
+    if (decodedPixels + framePixels > kMaxAnimationPixels) {
+      // The frames decoded so far still play; the rest would take memory no real animation needs.
+      QNLogTrace::GetInstance().GetStream()
+          << "CPictureEx::LoadAnimation(): frames after the first " << m_frames.size()
+          << " left out, the animation's frames would exceed " << kMaxAnimationPixels << " pixels\n";
+      break;
+    }
+    decodedPixels += framePixels;
     CPictureFrame frame;
     frame.picture = std::make_unique<CDIB>();
     // A frame that does not decode is left out; the others still play.
