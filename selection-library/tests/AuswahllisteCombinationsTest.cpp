@@ -155,8 +155,6 @@ protected:
   SAFEARRAY* m_table = nullptr;
 };
 
-}  // namespace
-
 TEST_F(AuswahllisteCombinationsTest, ServoListOfTheShortTypes) {
   CInterfacePtr<CAuswahlliste> selection = Selection(m_database);
   ASSERT_TRUE(Find(*selection.Get())) << ErrorStringOf(*selection.Get());
@@ -431,3 +429,5 @@ TEST_F(AuswahllisteCombinationsTest, ASearchReadsInOneTransactionThatEndsOnEvery
     EXPECT_EQ(SQLITE_OK, WriteFromOutside());
   }
 }
+
+}  // namespace

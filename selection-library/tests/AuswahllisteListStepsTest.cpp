@@ -133,8 +133,6 @@ std::string MotorUpdate(const char* pattern, int tdid, int lfdnr, const char* va
          " AND TYPENSCHLUESSEL = '" + pattern + "';";
 }
 
-}  // namespace
-
 // ---- the asynchronous motors ----
 
 TEST_F(AuswahllisteListStepsTest, AsynchronousMainListWindowIsStrictOnBothSides) {
@@ -473,8 +471,6 @@ TEST_F(AuswahllisteListStepsTest, TorqueMotorSaturationAllowsEquality) {
   }
 }
 
-namespace {
-
 // The S1 builders of kinds 7 and 11: the pre-pass stores 10 A as reference current; the real
 // call adds a row and then fails when the script says so.
 bool g_s1BuilderFails = false;
@@ -494,8 +490,6 @@ void ScriptedS1Builder(CAuswahlliste& selection, SRowBuilderCall& call) {
     RaiseError(kErrorRowBuilder, "ActiveList", "DQS030-1-NN: scripted failure");
   }
 }
-
-}  // namespace
 
 TEST_F(AuswahllisteListStepsTest, S1ListsOfTorqueAndSpindleMotors) {
   // The speed limit: "n_max" 3000 of QRV2345; the smaller of 20000 and "n_max_mech" 18000 of
@@ -603,3 +597,5 @@ TEST_F(AuswahllisteListStepsTest, ServoListsWithoutAccelerationTimeGiveALinePerC
     EXPECT_EQ(testCase.line + testCase.line + testCase.line + kNothingFound, ErrorStringOf(*selection.Get()));
   }
 }
+
+}  // namespace

@@ -165,8 +165,6 @@ protected:
   int16_t m_number = 0;
 };
 
-}  // namespace
-
 TEST_F(ServoSynRowBuilderTest, EqualPeakCurrentsGiveOneRowOfTheWorkedCombination) {
   CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"1,5");
   Build(*selection.Get());
@@ -916,3 +914,5 @@ TEST_F(ServoSynRowBuilderTest, FieldWeakeningCurveOfTheFirstRow) {
     EXPECT_EQ(testCase.equalsMaximum ? Cell(20, 4) : 0.0, Cell(20, 9));
   }
 }
+
+}  // namespace

@@ -53,8 +53,6 @@ protected:
   }
 };
 
-}  // namespace
-
 TEST_F(COstryHaldorMainFrameTest, CloseAsksOnlyWhereItMust) {
   const struct {
     const char* label;
@@ -134,3 +132,5 @@ TEST(COstryHaldorCatalogSystemTest, EveryNewSessionHasTheMainTitle) {
   catalog.StopAllSessions();
   CRuntimeContext::Instance().SetTranslator(nullptr);
 }
+
+}  // namespace

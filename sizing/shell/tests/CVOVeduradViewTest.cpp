@@ -44,8 +44,6 @@ protected:
   static void SetKey(const char* key, const char* value) { ASSERT_TRUE(CQNSStore::SetString(key, value)); }
 };
 
-}  // namespace
-
 TEST_F(CVOVeduradViewTest, WindowCommandsActOnTheFrame) {
   const struct {
     const char* address;
@@ -187,3 +185,5 @@ TEST_F(CBrowserBuiltinsTest, AViewThatIsGoneLeavesNoFrame) {
   }
   EXPECT_EQ(FindFrameWindow("gone"), nullptr);
 }
+
+}  // namespace

@@ -111,8 +111,6 @@ protected:
   CLunexString m_savedProgramFolder;
 };
 
-}  // namespace
-
 TEST(ProjectNameFromPathTest, FileNameWithoutFolderAndExtension) {
   const struct {
     const char* path;
@@ -448,3 +446,5 @@ TEST_F(ProjectFilesTest, ExportIsLatin1AndNeedsAxes) {
       << xml;
   EXPECT_EQ(std::system(("xmllint --noout '" + file + "'").c_str()), 0);
 }
+
+}  // namespace
