@@ -387,8 +387,10 @@ TEST_F(AuswahllisteCombinationsTest, ClassesOfTheFamilies) {
     std::string joined;
     for (const std::u16string& value :
          CAuswahllisteTestAccess(*selection.Get())
-             .AccelerationClassesOf(testCase.motor, testCase.controller, testCase.kind))
-      joined += (joined.empty() ? "" : ":") + Utf16ToUtf8(value);
+             .AccelerationClassesOf(testCase.motor, testCase.controller, testCase.kind)) {
+      if (!joined.empty()) joined += ':';
+      joined += Utf16ToUtf8(value);
+    }
     EXPECT_EQ(testCase.classes, joined);
   }
 }

@@ -214,7 +214,7 @@ void AddsAMainListRow(CAuswahlliste& selection, SRowBuilderCall& call) {
   for (int32_t position = 2; position <= 17; ++position) {
     const int32_t value = position == g_builder.varyingPosition ? g_builder.calls : 0;
     AddColumn(*row.Get(), u"v", u"", u"", CVariantValue(value), 0,
-              Utf8ToUtf16("v" + std::to_string(position)));
+              Utf8ToUtf16('v' + std::to_string(position)));
   }
   AddNumberedRow(call.zeilen, std::move(row), call.zeilenNr);
 }

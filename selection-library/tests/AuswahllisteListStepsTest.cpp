@@ -59,7 +59,7 @@ void ScriptedBuilder(CAuswahlliste& selection, SRowBuilderCall& call) {
 SScriptStep MainRow(double value) {
   SScriptStep step;
   for (int position = 2; position <= 17; ++position)
-    step.values.emplace_back(Utf8ToUtf16("v" + std::to_string(position)), value);
+    step.values.emplace_back(Utf8ToUtf16('v' + std::to_string(position)), value);
   return step;
 }
 SScriptStep Failure(int32_t error) { return SScriptStep{error, {}}; }
