@@ -223,7 +223,9 @@ TEST(DatenTest, OwnReadersFindKeysOfAnyCaseAndReadTheCurrentNumber) {
     SCOPED_TRACE(Utf16ToUtf8(lookup.key));
     const std::u16string* wert = daten.FindWert(lookup.key);
     ASSERT_EQ(lookup.wert != nullptr, wert != nullptr);
-    if (wert != nullptr) EXPECT_EQ(lookup.wert, *wert);
+    if (wert != nullptr) {
+      EXPECT_EQ(lookup.wert, *wert);
+    }
   }
   for (std::u16string_view again : {u"I_MAX", u"KÜHLART"}) {
     SCOPED_TRACE(Utf16ToUtf8(again));
