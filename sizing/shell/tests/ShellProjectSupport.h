@@ -64,7 +64,7 @@ inline void WriteShellTestAxes(const std::string& session, std::initializer_list
     SetStoreText(item + ".AXIS_DATA.MOTION_PROFILE_ID", "");
     SetStoreText(item + ".AXIS_DATA.MOTOR_SELECTION_ID", "CShellTestDrive");
     CShellTestDrive drive;
-    drive.SetString("DRIVE", "D" + std::to_string(index));
+    drive.SetString("DRIVE", 'D' + std::to_string(index));
     (void)drive.WriteData(item + ".AXIS_DATA.MOTOR_SELECTION");
     ++index;
   }
