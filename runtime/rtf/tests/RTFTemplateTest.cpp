@@ -134,10 +134,10 @@ TEST_F(RTFTemplateTest, ExpressionsOfTheVariableTable) {
   CLogCapture log;
   EXPECT_EQ(Filled("$EQ$|$NUM$|$LIT$|$SHOWN$"), "{yes}|{y}||{off}");
   // A row condition: "0" drops the row, anything else only the placeholder.
-  const std::string rows = "{" + Row("h") + Row("gone $ROW*$") + Row("kept") + "}";
-  EXPECT_EQ(Filled(rows), "{" + Row("h") + Row("kept") + "}");
+  const std::string rows = '{' + Row("h") + Row("gone $ROW*$") + Row("kept") + "}";
+  EXPECT_EQ(Filled(rows), '{' + Row("h") + Row("kept") + "}");
   ASSERT_TRUE(CQNSStore::SetString("RT.DATA.FLAG", "1"));
-  EXPECT_EQ(Filled(rows), "{" + Row("h") + Row("gone ") + Row("kept") + "}");
+  EXPECT_EQ(Filled(rows), '{' + Row("h") + Row("gone ") + Row("kept") + "}");
   // An expression that names itself stops at the depth limit.
   EXPECT_EQ(Filled("[$SELF$]"), "[]");
   EXPECT_NE(log.Text().find("[RTFTemplate: expression nested too deeply: '"), std::string::npos)

@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::string kTraceRule = "\n" + std::string(109, '-') + "\n";
+const std::string kTraceRule = '\n' + std::string(109, '-') + "\n";
 
 int CountOf(const std::string& text, const std::string& needle) {
   int count = 0;
