@@ -846,8 +846,11 @@ TEST_F(ServoSynRowBuilderTest, TheCurveReportsTheFirstMissingItemOfItsPoints) {
   for (const SCase& testCase : cases) {
     SCOPED_TRACE(testCase.deleted);
     const bool small = std::u16string_view(testCase.motor).starts_with(u"SKA");
-    const std::string statements = std::string("DELETE FROM TECHNISCHEDATEN WHERE TDID = ") +
-                                   (small ? "45" : "43") + " AND LFDNR IN (" + testCase.deleted + ")";
+    std::string statements = "DELETE FROM TECHNISCHEDATEN WHERE TDID = ";
+    statements += small ? "45" : "43";
+    statements += " AND LFDNR IN (";
+    statements += testCase.deleted;
+    statements += ')';
     CTechDatabaseCopy database(statements.c_str());
     CInterfacePtr<CAuswahlliste> selection = Combination(database, u"400");
     ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_motor, *selection.Get(), testCase.motor));
