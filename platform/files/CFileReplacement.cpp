@@ -95,7 +95,7 @@ int ReplaceCreateTemporary(int folder, const std::string& targetName, std::strin
   constexpr size_t kRandomCharacters = 6;
   // "." + name + "." + six characters must stay a valid name for a target whose own name is
   // already near the limit.
-  const std::string base = "." + targetName.substr(0, kMaxReplaceNameBytes - kRandomCharacters - 2) + ".";
+  const std::string base = '.' + targetName.substr(0, kMaxReplaceNameBytes - kRandomCharacters - 2) + ".";
   for (int attempt = 0; attempt < kMaxReplaceNameAttempts; ++attempt) {
     unsigned char random[kRandomCharacters];
     if (!FillRandomBytes(random, sizeof random)) {
@@ -146,8 +146,9 @@ std::string DescribeFileReplaceFailure(std::string_view path, const CFileReplace
   char message[256];
   // The GNU strerror_r, which returns the text (in its buffer or a static one).
   const char* reason = strerror_r(failure.error, message, sizeof message);
-  std::string text = "'" + std::string(path) + "' not saved: " + GetFileReplaceStepText(failure.step) + ": " +
-                     (reason != nullptr ? reason : "") + " (errno " + std::to_string(failure.error) + ")";
+  std::string text = '\'' + std::string(path) + "' not saved: " + GetFileReplaceStepText(failure.step) +
+                     ": " + (reason != nullptr ? reason : "") + " (errno " + std::to_string(failure.error) +
+                     ")";
   if (failure.step == EFileReplaceStep::SyncFolder)
     text += "; the new contents are in place but may not survive a crash";
   return text;

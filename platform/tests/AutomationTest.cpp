@@ -323,7 +323,7 @@ CSafeArrayPtr MakeResultTable() {
   }
   for (int32_t row = 1; row <= 2; ++row) {
     int32_t motorIndex[2] = {row, 0};
-    CVariantValue motor = CVariantValue::FromUtf8("M" + std::to_string(row));
+    CVariantValue motor = CVariantValue::FromUtf8('M' + std::to_string(row));
     EXPECT_EQ(SafeArrayPutElement(table.Get(), motorIndex, &motor.Get()), S_OK);
     int32_t valueIndex[2] = {row, 1};
     CVariantValue torque(10.0 * row);

@@ -155,8 +155,6 @@ protected:
   SAFEARRAY* m_table = nullptr;
 };
 
-}  // namespace
-
 TEST_F(AuswahllisteCombinationsTest, ServoListOfTheShortTypes) {
   CInterfacePtr<CAuswahlliste> selection = Selection(m_database);
   ASSERT_TRUE(Find(*selection.Get())) << ErrorStringOf(*selection.Get());
@@ -389,8 +387,10 @@ TEST_F(AuswahllisteCombinationsTest, ClassesOfTheFamilies) {
     std::string joined;
     for (const std::u16string& value :
          CAuswahllisteTestAccess(*selection.Get())
-             .AccelerationClassesOf(testCase.motor, testCase.controller, testCase.kind))
-      joined += (joined.empty() ? "" : ":") + Utf16ToUtf8(value);
+             .AccelerationClassesOf(testCase.motor, testCase.controller, testCase.kind)) {
+      if (!joined.empty()) joined += ':';
+      joined += Utf16ToUtf8(value);
+    }
     EXPECT_EQ(testCase.classes, joined);
   }
 }
@@ -431,3 +431,5 @@ TEST_F(AuswahllisteCombinationsTest, ASearchReadsInOneTransactionThatEndsOnEvery
     EXPECT_EQ(SQLITE_OK, WriteFromOutside());
   }
 }
+
+}  // namespace

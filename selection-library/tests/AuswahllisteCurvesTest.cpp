@@ -94,8 +94,6 @@ protected:
   CSafeArrayPtr m_named;
 };
 
-}  // namespace
-
 TEST_F(AuswahllisteCurvesTest, GraphOfTheServoListWithoutAValueSet) {
   CInterfacePtr<CAuswahlliste> selection = Selection();
   CSafeArrayPtr curve;
@@ -270,3 +268,5 @@ TEST_F(AuswahllisteCurvesTest, PhaseCountOfTheSmallConverterSupply) {
     EXPECT_EQ(testCase.remaining, voltage);
   }
 }
+
+}  // namespace

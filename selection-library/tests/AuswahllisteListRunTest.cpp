@@ -72,8 +72,6 @@ protected:
   CInterfacePtr<_Zeilen> m_rows;
 };
 
-}  // namespace
-
 TEST_F(AuswahllisteListRunTest, NoPwmFrequencyEndsTheRunBeforeAnyCandidate) {
   for (bool trace : {false, true}) {
     SCOPED_TRACE(trace);
@@ -194,8 +192,6 @@ TEST_F(AuswahllisteListRunTest, AFailingBuilderLeavesNoRowBehind) {
 
 // ---- the main spindle and S1 lists of the synchronous motors, the bounds of kinds 0-2 ----
 
-namespace {
-
 // The scripted builders' settings and what they saw.
 struct SScriptedBuilder {
   int calls = 0;
@@ -218,7 +214,7 @@ void AddsAMainListRow(CAuswahlliste& selection, SRowBuilderCall& call) {
   for (int32_t position = 2; position <= 17; ++position) {
     const int32_t value = position == g_builder.varyingPosition ? g_builder.calls : 0;
     AddColumn(*row.Get(), u"v", u"", u"", CVariantValue(value), 0,
-              Utf8ToUtf16("v" + std::to_string(position)));
+              Utf8ToUtf16('v' + std::to_string(position)));
   }
   AddNumberedRow(call.zeilen, std::move(row), call.zeilenNr);
 }
@@ -248,8 +244,6 @@ void NotesTheCurrentBounds(CAuswahlliste& selection, SRowBuilderCall& call) {
             u"motor");
   AddNumberedRow(call.zeilen, std::move(row), call.zeilenNr);
 }
-
-}  // namespace
 
 TEST_F(AuswahllisteListRunTest, MainSpindleListCurrentChecks) {
   // I0 10 A against Icont2: 10 x 0.7 < Icont < 10 x 4.3, both strict; surface cooling 1.3 x 10 A.
@@ -410,3 +404,5 @@ TEST_F(AuswahllisteListRunTest, RatedCurrentBoundsOfTheAsynchronousKinds) {
   EXPECT_EQ(2, Count());
   EXPECT_EQ("SMW080C-3002-0: Parameter 'iq_nenn' nicht gefunden!\r\n", ErrorText(*selection.Get()));
 }
+
+}  // namespace

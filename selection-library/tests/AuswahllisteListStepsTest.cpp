@@ -59,7 +59,7 @@ void ScriptedBuilder(CAuswahlliste& selection, SRowBuilderCall& call) {
 SScriptStep MainRow(double value) {
   SScriptStep step;
   for (int position = 2; position <= 17; ++position)
-    step.values.emplace_back(Utf8ToUtf16("v" + std::to_string(position)), value);
+    step.values.emplace_back(Utf8ToUtf16('v' + std::to_string(position)), value);
   return step;
 }
 SScriptStep Failure(int32_t error) { return SScriptStep{error, {}}; }
@@ -132,8 +132,6 @@ std::string MotorUpdate(const char* pattern, int tdid, int lfdnr, const char* va
          "' WHERE TDID = " + std::to_string(tdid) + " AND LFDNR = " + std::to_string(lfdnr) +
          " AND TYPENSCHLUESSEL = '" + pattern + "';";
 }
-
-}  // namespace
 
 // ---- the asynchronous motors ----
 
@@ -473,8 +471,6 @@ TEST_F(AuswahllisteListStepsTest, TorqueMotorSaturationAllowsEquality) {
   }
 }
 
-namespace {
-
 // The S1 builders of kinds 7 and 11: the pre-pass stores 10 A as reference current; the real
 // call adds a row and then fails when the script says so.
 bool g_s1BuilderFails = false;
@@ -494,8 +490,6 @@ void ScriptedS1Builder(CAuswahlliste& selection, SRowBuilderCall& call) {
     RaiseError(kErrorRowBuilder, "ActiveList", "DQS030-1-NN: scripted failure");
   }
 }
-
-}  // namespace
 
 TEST_F(AuswahllisteListStepsTest, S1ListsOfTorqueAndSpindleMotors) {
   // The speed limit: "n_max" 3000 of QRV2345; the smaller of 20000 and "n_max_mech" 18000 of
@@ -603,3 +597,5 @@ TEST_F(AuswahllisteListStepsTest, ServoListsWithoutAccelerationTimeGiveALinePerC
     EXPECT_EQ(testCase.line + testCase.line + testCase.line + kNothingFound, ErrorStringOf(*selection.Get()));
   }
 }
+
+}  // namespace

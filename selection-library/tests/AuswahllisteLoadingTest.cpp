@@ -38,8 +38,6 @@ protected:
   CTechDatabaseCopy m_database;
 };
 
-}  // namespace
-
 TEST_F(AuswahllisteLoadingTest, SupplyVoltagesAndMainsByGroup) {
   struct SCase {
     const char16_t* code;
@@ -277,3 +275,5 @@ TEST(AuswahllisteLoadingWithoutDatabaseTest, SettersBeforeTheSetUpFailWithTheirS
               TakeLoadingError());
   }
 }
+
+}  // namespace

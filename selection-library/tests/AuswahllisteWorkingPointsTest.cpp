@@ -72,8 +72,6 @@ protected:
   CSafeArrayPtr m_table;
 };
 
-}  // namespace
-
 TEST_F(AuswahllisteWorkingPointsTest, ServoListOfThreeSpeeds) {
   CInterfacePtr<CAuswahlliste> selection = Selection();
   // A motor pair is computed as its single motor, and the arrangement stays set.
@@ -136,3 +134,5 @@ TEST_F(AuswahllisteWorkingPointsTest, PhaseCountOfTheSmallConverters) {
     EXPECT_EQ(testCase.phases, CAuswahllisteTestAccess(*selection.Get()).Phasenzahl());
   }
 }
+
+}  // namespace

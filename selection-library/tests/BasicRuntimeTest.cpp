@@ -139,7 +139,9 @@ TEST(BasicRuntimeNumbers, VariantsAsDoublesWithTheConversionsErrors) {
     SCOPED_TRACE(row.name);
     double value = 0.0;
     EXPECT_EQ(RaisedNumber([&] { value = ToDouble(row.value.Get()); }), row.error);
-    if (!row.error) EXPECT_EQ(value, row.expected);
+    if (!row.error) {
+      EXPECT_EQ(value, row.expected);
+    }
   }
   EXPECT_EQ(ToDouble(reference), 2.5);
 }
@@ -530,7 +532,9 @@ TEST(BasicRuntimeCollections, KeyIndexFollowsManyAddsAndRemovals) {
         const std::string* expected = entry == present.end() ? nullptr : entry->second;
         const std::string* found = collection.Find(key);
         ASSERT_EQ(found == nullptr, expected == nullptr) << key;
-        if (found != nullptr) ASSERT_EQ(*found, *expected) << key;
+        if (found != nullptr) {
+          ASSERT_EQ(*found, *expected) << key;
+        }
       }
     }
   }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -122,6 +123,14 @@ std::optional<int32_t> NumberRaisedBy(const std::function<void()>& step) {
   return std::nullopt;
 }
 
+// The texts of an item that has a value and a field name and leaves every other text empty.
+SDatenobjektTexts ValueAndFeldnameTexts(std::u16string wert, std::u16string feldname) {
+  SDatenobjektTexts texts;
+  texts.wert = std::move(wert);
+  texts.feldname = std::move(feldname);
+  return texts;
+}
+
 }  // namespace
 
 TEST(DatenTest, KeysIgnoreCaseAndPositionsCountFromOne) {
@@ -211,9 +220,9 @@ TEST(DatenTest, DuplicateKeyAddsNothingAndRemoveKeepsTheOrder) {
 
 TEST(DatenTest, OwnReadersFindKeysOfAnyCaseAndReadTheCurrentNumber) {
   CDaten daten;
-  daten.AddTexts(SDatenobjektTexts{.wert = u"12.5", .feldname = u"I_max"}, u"I_max");
-  daten.AddTexts(SDatenobjektTexts{.wert = u"3", .feldname = u"Kühlart"}, u"Kühlart");
-  daten.AddTexts(SDatenobjektTexts{.wert = u"kein Wert", .feldname = u"Status"}, u"Status");
+  daten.AddTexts(ValueAndFeldnameTexts(u"12.5", u"I_max"), u"I_max");
+  daten.AddTexts(ValueAndFeldnameTexts(u"3", u"Kühlart"), u"Kühlart");
+  daten.AddTexts(ValueAndFeldnameTexts(u"kein Wert", u"Status"), u"Status");
   const struct {
     std::u16string_view key;
     const char16_t* wert;  // null: no such item
@@ -223,7 +232,9 @@ TEST(DatenTest, OwnReadersFindKeysOfAnyCaseAndReadTheCurrentNumber) {
     SCOPED_TRACE(Utf16ToUtf8(lookup.key));
     const std::u16string* wert = daten.FindWert(lookup.key);
     ASSERT_EQ(lookup.wert != nullptr, wert != nullptr);
-    if (wert != nullptr) EXPECT_EQ(lookup.wert, *wert);
+    if (wert != nullptr) {
+      EXPECT_EQ(lookup.wert, *wert);
+    }
   }
   for (std::u16string_view again : {u"I_MAX", u"KÜHLART"}) {
     SCOPED_TRACE(Utf16ToUtf8(again));

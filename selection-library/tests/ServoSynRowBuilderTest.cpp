@@ -165,8 +165,6 @@ protected:
   int16_t m_number = 0;
 };
 
-}  // namespace
-
 TEST_F(ServoSynRowBuilderTest, EqualPeakCurrentsGiveOneRowOfTheWorkedCombination) {
   CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"1,5");
   Build(*selection.Get());
@@ -848,8 +846,11 @@ TEST_F(ServoSynRowBuilderTest, TheCurveReportsTheFirstMissingItemOfItsPoints) {
   for (const SCase& testCase : cases) {
     SCOPED_TRACE(testCase.deleted);
     const bool small = std::u16string_view(testCase.motor).starts_with(u"SKA");
-    const std::string statements = std::string("DELETE FROM TECHNISCHEDATEN WHERE TDID = ") +
-                                   (small ? "45" : "43") + " AND LFDNR IN (" + testCase.deleted + ")";
+    std::string statements = "DELETE FROM TECHNISCHEDATEN WHERE TDID = ";
+    statements += small ? "45" : "43";
+    statements += " AND LFDNR IN (";
+    statements += testCase.deleted;
+    statements += ')';
     CTechDatabaseCopy database(statements.c_str());
     CInterfacePtr<CAuswahlliste> selection = Combination(database, u"400");
     ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_motor, *selection.Get(), testCase.motor));
@@ -916,3 +917,5 @@ TEST_F(ServoSynRowBuilderTest, FieldWeakeningCurveOfTheFirstRow) {
     EXPECT_EQ(testCase.equalsMaximum ? Cell(20, 4) : 0.0, Cell(20, 9));
   }
 }
+
+}  // namespace

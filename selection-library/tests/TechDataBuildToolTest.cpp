@@ -55,8 +55,6 @@ constexpr const char* kToolScript =
     "CREATE TABLE translation (SCHLUESSEL TEXT, GERMAN TEXT, ENGLISH TEXT);\n"
     "INSERT INTO translation VALUES ('Netz', 'Netz', 'Mains'), ('Zusatz', 'Zusatz', 'Additional');\n";
 
-}  // namespace
-
 TEST_F(TechDataBuildToolTest, BuildsTheFileWithOrWithoutRows) {
   std::string script = WriteScript("good.sql", kToolScript);
   std::string full = m_folder + "/full.db3";
@@ -88,3 +86,5 @@ TEST_F(TechDataBuildToolTest, AFailedScriptLeavesThePreviousFile) {
   EXPECT_EQ(1, RunBuildTool({other}));
   EXPECT_FALSE(std::filesystem::exists(other));
 }
+
+}  // namespace

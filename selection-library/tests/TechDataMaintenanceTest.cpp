@@ -49,8 +49,6 @@ SStoreOutcome StoreValue(_TechData& techData, const char16_t* code, const char16
 class TechDataCrestValuesTest : public TechDataServerTest {};
 class TechDataMaintenanceTest : public TechDataServerTest {};
 
-}  // namespace
-
 TEST_F(TechDataCrestValuesTest, BackCalculationByIdNameAndFamily) {
   CInterfacePtr<_TechData> techData = OpenChangedCopy(kVelocityGainRows);
   ASSERT_TRUE(techData);
@@ -356,3 +354,5 @@ TEST_F(TechDataMaintenanceTest, FailedCommitUndoesTheRun) {
                 CopyPath(), "SELECT SCHEITEL FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'SMT073-____'"));
   EXPECT_EQ(TextRows{}, QueryTechDatabaseFile(CopyPath(), "SELECT TEXT FROM TECHDATPROTOKOLL"));
 }
+
+}  // namespace

@@ -316,7 +316,7 @@ TEST_F(TechDataReadersTest, WorkingTypeCodeOfTheRewriteRules) {
     std::string result;
     if (hr == S_OK) {
       TextRows entries = NamesAndValuesOf(*collection.Get());
-      result = entries.size() == 1 ? entries[0] : "<" + std::to_string(entries.size()) + " entries>";
+      result = entries.size() == 1 ? entries[0] : '<' + std::to_string(entries.size()) + " entries>";
     } else {
       EXPECT_EQ(static_cast<HRESULT>(0x800403F8u), hr);
       std::string error = TakeTechDataErrorText();

@@ -43,8 +43,6 @@ protected:
   std::unique_ptr<CSQLiteConnection> m_connection;
 };
 
-}  // namespace
-
 TEST_F(TechDataSQLiteTest, RecordSetHoldsAllRowsAndMovesBackToTheFirst) {
   std::unique_ptr<CSQLiteRecordSet> rows = m_connection->OpenRecordSet(
       "SELECT LFDNR, WERT, SCHEITEL FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = ? AND TDID = ? ORDER BY "
@@ -511,3 +509,5 @@ TEST_F(TechDataSQLiteTest, KeptReadValuesLastOnlyWhileTheFileStaysAsItWas) {
   EXPECT_EQ(7, static_cast<const CKeptCount&>(*kept).count);
   m_connection->KeepReadTransaction(false);
 }
+
+}  // namespace

@@ -597,7 +597,7 @@ TEST_F(CQNSirrXMLManagerTest, ExportRefusesWhatItsReaderWouldRefuse) {
   ASSERT_TRUE(CQNSirrXMLManager::QNSaveStoreXML("D", PathOf("deep.xml"), false, m_store));
   ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXML(PathOf("deep.xml"), "E", false, m_store));
   int value = 0;
-  EXPECT_TRUE(CQNSStore::GetInt("E" + chain(kMaxXmlElementDepth - 2).substr(1), value, m_store));
+  EXPECT_TRUE(CQNSStore::GetInt('E' + chain(kMaxXmlElementDepth - 2).substr(1), value, m_store));
   EXPECT_EQ(value, 1);
   ASSERT_TRUE(CQNSStore::Remove("D", m_store));
   ASSERT_TRUE(CQNSStore::SetInt(chain(kMaxXmlElementDepth - 1), 2, m_store));
@@ -871,7 +871,7 @@ TEST_F(CQNSirrXMLOperatorTest, RangeAndSessionContainerForms) {
 std::string DescribeStoreObject(IQNObject* object);
 
 std::string DescribeStoreVariant(const CVariant& value) {
-  std::string text = "(" + std::to_string(value.GetTagWord()) + ")";
+  std::string text = '(' + std::to_string(value.GetTagWord()) + ")";
   if (value.GetType() == CVariant::kTypeObject) return text + DescribeStoreObject(value.GetObject());
   return text + std::string(value.ToString(-1));
 }
@@ -933,8 +933,8 @@ std::string DescribeStoreObject(IQNObject* object) {
 std::string DescribeStoreTree(const QNSStorageMap& map) {
   std::string text = "{";
   for (const auto& [key, value] : map.GetChildren()) {
-    text += key >= 0 ? "[" + std::to_string(key) + "]" : std::string(QNStringtable::Instance().GetName(key));
-    text += ":" + std::to_string(value->GetKind()) + "=";
+    text += key >= 0 ? '[' + std::to_string(key) + "]" : std::string(QNStringtable::Instance().GetName(key));
+    text += ':' + std::to_string(value->GetKind()) + "=";
     if (auto* node = AsStoreValue<CQNSNodeValue>(value.get())) {
       text += DescribeStoreTree(node->Map());
     } else if (auto* reference = AsStoreValue<CQNSObjectValue>(value.get())) {

@@ -119,8 +119,6 @@ protected:
   CDBConnection* m_connection = nullptr;
 };
 
-}  // namespace
-
 TEST_F(CUnitServerTest, ConversionsPassThroughTheReferenceUnit) {
   struct Case {
     double x;
@@ -492,3 +490,5 @@ TEST_F(CUnitServerTest, UnitFormatsComeFromTheFormatServerOfLoadedProfiles) {
   CQNAttributeServices::SetFormatServer(nullptr);
   EXPECT_EQ(Profiles().GetUnitFormat("LENGTH_P", "in"), nullptr);
 }
+
+}  // namespace

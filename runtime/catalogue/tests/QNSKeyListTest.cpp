@@ -156,7 +156,10 @@ TEST(QNSKeyListTest, EditingBothEnds) {
 TEST(QNSKeyListTest, LongListsAndSelfInsertion) {
   // Past the inline room: 30 keys in front of themselves, then copies and moves.
   std::string path;
-  for (int i = 0; i < 30; ++i) path += (i == 0 ? "" : ".") + std::string("K") + std::to_string(i);
+  for (int i = 0; i < 30; ++i) {
+    if (i > 0) path += '.';
+    path += 'K' + std::to_string(i);
+  }
   QNSKeyList list(path);
   ASSERT_EQ(list.Size(), 30u);
   list.InsertBefore(0, list.begin(), list.end());

@@ -149,7 +149,7 @@ protected:
     auto* datas = new CQNRange();
     for (int i = 0; i < count; ++i) {
       EXPECT_GE(objects->Add(CVariant(static_cast<IQNObject*>(new CCFGObject()))), 0);
-      EXPECT_GE(datas->Add(CVariant(static_cast<IQNObject*>(new CCFGData("D" + std::to_string(i))))), 0);
+      EXPECT_GE(datas->Add(CVariant(static_cast<IQNObject*>(new CCFGData('D' + std::to_string(i))))), 0);
     }
     EXPECT_NE(item->SetRange(objects, false, true), nullptr);
     EXPECT_NE(holder->SetRange(datas, false, true), nullptr);

@@ -197,7 +197,7 @@ TEST(FormDecodingTest, BodiesBeyondTheLimitsAreRefused) {
 
   // One piece more than allowed: the first kMaxFormFields are kept, the call says it stopped.
   CLunexString many;
-  for (size_t i = 0; i <= kMaxFormFields; ++i) many += "k" + std::to_string(i) + "=v&";
+  for (size_t i = 0; i <= kMaxFormFields; ++i) many += 'k' + std::to_string(i) + "=v&";
   EXPECT_FALSE(ParseFormData(many, values));
   EXPECT_EQ(values.size(), kMaxFormFields);
   EXPECT_EQ(values.count("k" + std::to_string(kMaxFormFields)), 0u);

@@ -61,7 +61,7 @@ std::string JsonTokenDump(const std::string& text, SJsonDialect dialect) {
       return dump;
     }
     dump += JsonTokenName(token.kind);
-    dump += "@" + std::to_string(token.start) + "-" + std::to_string(token.end);
+    dump += '@' + std::to_string(token.start) + "-" + std::to_string(token.end);
     if (token.kind == EJsonToken::String) dump += "'" + token.text + "'";
     if (token.kind == EJsonToken::Number && token.integral) dump += "int";
     if (token.kind == EJsonToken::End) return dump;

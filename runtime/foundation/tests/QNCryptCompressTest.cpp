@@ -631,7 +631,9 @@ TEST_F(QNCryptCompressTest, ShortFilesWithTheMarkerAreReadOrRefusedByTheTextData
     bool decoded = !test.decoded;
     EXPECT_EQ(CryptTestDecoded(crypt, PathOf(test.name), decoded), test.plain);
     EXPECT_EQ(decoded, test.decoded);
-    if (!test.decoded) EXPECT_EQ(crypt.GetLastErrorMsg(), "file open error (read): " + PathOf(test.name));
+    if (!test.decoded) {
+      EXPECT_EQ(crypt.GetLastErrorMsg(), "file open error (read): " + PathOf(test.name));
+    }
   }
 }
 

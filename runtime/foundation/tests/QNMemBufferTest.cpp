@@ -144,7 +144,8 @@ TEST(QNMemBufferTest, OversizedLengthsFailWithoutCorruption) {
   EXPECT_EQ(buffer.GetLength(), 0u);
 
   ASSERT_NE(buffer.Append("abc", 3), nullptr);
-  EXPECT_EQ(buffer.Append("x", UINT32_MAX), nullptr);  // length + count does not fit
+  // The smallest count for which length + count no longer fits: the sum would wrap to 0.
+  EXPECT_EQ(buffer.Append("x", UINT32_MAX - buffer.GetLength() + 1), nullptr);
   EXPECT_STREQ(buffer.GetData(), "abc");
 }
 

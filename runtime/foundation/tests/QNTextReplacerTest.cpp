@@ -32,7 +32,7 @@ public:
 // n0 -> "$n1$", n1 -> "$n2$", ..., the last one -> "end".
 void AddChain(CTableReplacer& replacer, int links) {
   for (int i = 0; i + 1 < links; ++i) {
-    replacer.m_values["n" + std::to_string(i)] = "$n" + std::to_string(i + 1) + "$";
+    replacer.m_values['n' + std::to_string(i)] = "$n" + std::to_string(i + 1) + "$";
   }
   replacer.m_values["n" + std::to_string(links - 1)] = "end";
 }
@@ -178,7 +178,7 @@ TEST(QNTextReplacerTest, ReplacementBudgetStopsFanOut) {
   CTableReplacer replacer;
   for (int i = 0; i < 20; ++i) {
     std::string next = "$f" + std::to_string(i + 1) + "$";
-    replacer.m_values["f" + std::to_string(i)] = next + next;
+    replacer.m_values['f' + std::to_string(i)] = next + next;
   }
   replacer.m_values["f20"] = "";
   CLunexString text("$f0$");

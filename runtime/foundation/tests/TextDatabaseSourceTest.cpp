@@ -17,8 +17,6 @@ protected:
   TextDatabaseSourceTest() : LoggedFolderTest("textdbsource") {}
 };
 
-}  // namespace
-
 // A source with comments, CR LF line ends and two tables is written as a ".dtx" file that the
 // reader loads back: the tables, their columns and their rows, fields found by column name.
 TEST_F(TextDatabaseSourceTest, SourceReadsBackAsTextDatabase) {
@@ -73,3 +71,5 @@ TEST_F(TextDatabaseSourceTest, BrokenSourceNamesTheLine) {
     EXPECT_EQ(database.GetTableCount(), 0);
   }
 }
+
+}  // namespace

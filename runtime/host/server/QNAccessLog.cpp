@@ -65,8 +65,7 @@ void WriteAccessLog(const CLunexString& clientAddress, const CLunexString& reque
   if (StatPath(state.fileName, status0) && status0.size > kAccessLogRotateSize && dot != std::string::npos &&
       dot > 0) {
     char stamp[32];
-    std::snprintf(stamp, sizeof(stamp), "-%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    std::strftime(stamp, sizeof(stamp), "-%Y%m%d-%H%M%S", &local);
     std::string moved(state.fileName, 0, dot);
     moved += stamp;
     moved.append(state.fileName, dot, std::string::npos);

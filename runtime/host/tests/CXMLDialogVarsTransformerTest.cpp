@@ -173,7 +173,7 @@ TEST_F(CXMLDialogVarsTransformerTest, TextKeysFollowTheSessionLanguages) {
 TEST_F(CXMLDialogVarsTransformerTest, DollarPassesStopAfterEleven) {
   const auto chain = [this](int levels) {
     for (int i = 1; i < levels; ++i)
-      m_variables["L" + std::to_string(i)] = "$$L" + std::to_string(i + 1) + "$$";
+      m_variables['L' + std::to_string(i)] = "$$L" + std::to_string(i + 1) + "$$";
     m_variables["L" + std::to_string(levels)] = "end";
   };
   chain(11);

@@ -194,7 +194,7 @@ protected:
 TEST_F(DialogTablesTest, StoreTablesPageAndSkipMissingItems) {
   for (int item = 0; item < 20; ++item)
     ASSERT_TRUE(
-        CQNSStore::SetString("SN1.DATA.ROWS[" + std::to_string(item) + "].NAME", "n" + std::to_string(item)));
+        CQNSStore::SetString("SN1.DATA.ROWS[" + std::to_string(item) + "].NAME", 'n' + std::to_string(item)));
   ASSERT_TRUE(CQNSStore::SetInt("SN1.PANTRATRANSFORM.NODE_ATTR.PAGED.PAGETOPROW", 10));
   ASSERT_TRUE(CQNSStore::SetInt("SN1.PANTRATRANSFORM.NODE_ATTR.PAGED.PAGESIZE", 5));
   EXPECT_EQ(Build("$PAGED_CONTENT$"),

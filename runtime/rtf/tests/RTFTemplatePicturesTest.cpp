@@ -251,7 +251,7 @@ TEST_F(RTFTemplatePicturesTest, PicturesThatCannotBeEmbedded) {
   CLunexString value = missing;
   (void)rtf.FormatValue(value, "pic");
   (void)rtf.InsertValue(value, 1, 1, false);
-  EXPECT_EQ(rtf.GetDocument(false), "[" + std::string(kImageError) + "]");
+  EXPECT_EQ(rtf.GetDocument(false), '[' + std::string(kImageError) + "]");
   rtf.SetDocument("[$]");
   value = "{text}";
   (void)rtf.FormatValue(value, "auto");

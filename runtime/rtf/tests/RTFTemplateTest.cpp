@@ -117,9 +117,9 @@ TEST_F(RTFTemplateTest, RowsRepeatOncePerCallAndTheTemplateRowGoes) {
 
 TEST_F(RTFTemplateTest, NamedIteratorsFillOnlyTheirRows) {
   m_dialog["V"] = "x";
-  const std::string document = "{" + Row("h") + Row("$*:a$ $V$") + Row("$*:b$ $V$") + "}";
+  const std::string document = '{' + Row("h") + Row("$*:a$ $V$") + Row("$*:b$ $V$") + "}";
   EXPECT_EQ(Filled(document, "a"),
-            "{" + Row("h") + Row("{:a} {x}") + Row("$*:a$ $V$") + Row("$*:b$ $V$") + "}");
+            '{' + Row("h") + Row("{:a} {x}") + Row("$*:a$ $V$") + Row("$*:b$ $V$") + "}");
 }
 
 TEST_F(RTFTemplateTest, ExpressionsOfTheVariableTable) {
@@ -134,10 +134,10 @@ TEST_F(RTFTemplateTest, ExpressionsOfTheVariableTable) {
   CLogCapture log;
   EXPECT_EQ(Filled("$EQ$|$NUM$|$LIT$|$SHOWN$"), "{yes}|{y}||{off}");
   // A row condition: "0" drops the row, anything else only the placeholder.
-  const std::string rows = "{" + Row("h") + Row("gone $ROW*$") + Row("kept") + "}";
-  EXPECT_EQ(Filled(rows), "{" + Row("h") + Row("kept") + "}");
+  const std::string rows = '{' + Row("h") + Row("gone $ROW*$") + Row("kept") + "}";
+  EXPECT_EQ(Filled(rows), '{' + Row("h") + Row("kept") + "}");
   ASSERT_TRUE(CQNSStore::SetString("RT.DATA.FLAG", "1"));
-  EXPECT_EQ(Filled(rows), "{" + Row("h") + Row("gone ") + Row("kept") + "}");
+  EXPECT_EQ(Filled(rows), '{' + Row("h") + Row("gone ") + Row("kept") + "}");
   // An expression that names itself stops at the depth limit.
   EXPECT_EQ(Filled("[$SELF$]"), "[]");
   EXPECT_NE(log.Text().find("[RTFTemplate: expression nested too deeply: '"), std::string::npos)
@@ -200,9 +200,9 @@ TEST_F(RTFTemplateTest, UndefinedValuesCanDropTheirRow) {
   UseVariables("QNTR_EXTERNAL_VARS", "('MISSING','DATA','NONE','','')");
   RTFTemplate rtf(&m_services, "RT", &m_dialog);
   rtf.SetKillTabRowOnUndefinedValue(true);
-  rtf.SetDocument("{" + Row("h") + Row("a $MISSING$") + Row("b") + "}");
+  rtf.SetDocument('{' + Row("h") + Row("a $MISSING$") + Row("b") + "}");
   (void)rtf.ParseAndReplace("");
-  EXPECT_EQ(rtf.GetDocument(false), "{" + Row("h") + Row("b") + "}");
+  EXPECT_EQ(rtf.GetDocument(false), '{' + Row("h") + Row("b") + "}");
 }
 
 TEST_F(RTFTemplateTest, ValuesBecomeRtf) {

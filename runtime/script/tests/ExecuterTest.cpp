@@ -179,7 +179,7 @@ TEST_F(ExecuterTest, ScriptsComeFromTheTableScripts) {
 TEST_F(ExecuterTest, SyntaxReportListsTheLinesAroundTheError) {
   std::string content = "#mode(ecma)\r\nx = 1;\r\ny = @\r\n";
   for (int line = 4; line <= 15; ++line)
-    content += "z" + std::to_string(line) + " = " + std::to_string(line) + ";\r\n";
+    content += 'z' + std::to_string(line) + " = " + std::to_string(line) + ";\r\n";
   const std::string file = m_folder.Write("scripts/broken.b", "\xEF\xBB\xBF" + content);
   QNB::OBVal result;
   m_executer->ExecScript(result, nullptr, nullptr, "broken", nullptr);

@@ -472,7 +472,7 @@ TEST_F(ParserClassesTest, IncludeDirectivesThatCountAndThatDoNot) {
 TEST_F(ParserClassesTest, IncludeNestingIsLimited) {
   CClassesTestFolder folder;
   for (int i = 0; i < 70; ++i) {
-    folder.Write("c" + std::to_string(i) + ".b", "#include \"c" + std::to_string(i + 1) + ".b\"\nx = 1\n");
+    folder.Write('c' + std::to_string(i) + ".b", "#include \"c" + std::to_string(i + 1) + ".b\"\nx = 1\n");
   }
   QNB::CFolderScriptResolver resolver(folder.Path());
   CScriptParser parser(&resolver, &m_binder);

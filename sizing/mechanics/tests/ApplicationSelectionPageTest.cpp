@@ -31,8 +31,6 @@ protected:
   CAxisDesignController m_axis;
 };
 
-}  // namespace
-
 TEST_F(ApplicationSelectionPageTest, NextChecksThePairAndKeepsThePageOnAFailure) {
   struct SCase {
     const char* mechanics;
@@ -158,3 +156,5 @@ TEST_F(ApplicationSelectionPageTest, SelectionTypesSwitchTheAxis) {
   m_axis.WriteMotionProfileType(kSession);
   EXPECT_EQ(Text(Vars("MOTION_PROFILE_TYPE")), "");
 }
+
+}  // namespace

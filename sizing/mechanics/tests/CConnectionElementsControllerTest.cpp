@@ -41,8 +41,6 @@ protected:
   CConnectionElementsController m_controller;
 };
 
-}  // namespace
-
 TEST_F(CConnectionElementsControllerTest, ButtonsInsertAndDeleteAtThePicturePosition) {
   struct Case {
     const char* event;
@@ -236,3 +234,5 @@ TEST_F(CConnectionElementsControllerTest, ElementPicturesNeedAPathFinderAndARow)
   SetApplicationPathFinder(nullptr);
   SetApplicationShell(m_shell.get());
 }
+
+}  // namespace

@@ -44,8 +44,6 @@ protected:
 
 constexpr const char* kChoice = "MID_COUNTERBALANCE_MECHANIC|MID_COUNTERBALANCE_MECHANIC_WEIGHT";
 
-}  // namespace
-
 TEST_F(CMechanicsControllerTest, NewLinearDriveShowsItsLinesWithDefaults) {
   CLinearDriveController drive;
   const MechanicsDataLines lines = Init(drive);
@@ -400,3 +398,5 @@ TEST_F(CMechanicsControllerTest, TheSixKindsAreCreatedByClassName) {
     EXPECT_EQ(clone->GetClassName(), name);
   }
 }
+
+}  // namespace

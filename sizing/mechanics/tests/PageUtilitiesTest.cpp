@@ -62,8 +62,6 @@ protected:
   std::unique_ptr<CQuindleUIApp> m_app;
 };
 
-}  // namespace
-
 TEST_F(PageUtilitiesRunningAppTest, TheServedSessionNamesTheKeys) {
   EXPECT_EQ(GetSessionPath(), "SN3");
   SetErrorMessage("wrong");
@@ -284,3 +282,5 @@ TEST_F(PageUtilitiesTest, AnOpenerThatDoesNotStartIsLogged) {
             std::string::npos)
       << m_scope.LogText();
 }
+
+}  // namespace

@@ -13,7 +13,7 @@ std::string RectText(const ChartRect& rect) {
 
 std::string PointsText(const std::vector<ChartPoint>& points) {
   std::string text;
-  for (const ChartPoint& point : points) text += " " + PointText(point);
+  for (const ChartPoint& point : points) text += ' ' + PointText(point);
   return text;
 }
 

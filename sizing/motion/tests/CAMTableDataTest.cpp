@@ -46,8 +46,6 @@ protected:
   CTempFolder m_files{"camtables"};
 };
 
-}  // namespace
-
 TEST_F(CAMTableDataTest, AFullTableHasExactly1024Positions) {
   const struct {
     int count;
@@ -276,3 +274,5 @@ TEST_F(CAMTableDataTest, StoreForm) {
   EXPECT_TRUE(loaded.slavePositions.empty());
   EXPECT_FALSE(CAMTableData().SaveToStore("SN0.EMPTY"));
 }
+
+}  // namespace

@@ -23,8 +23,6 @@ protected:
   CRecordingChartCanvas m_canvas{{0, 0, 100, 100}};
 };
 
-}  // namespace
-
 TEST(CPointHostTest, ExtremesFollowThePointsAndSkipGaps) {
   CPointCurve curve;
   EXPECT_EQ(curve.MaxY(), 1);  // no point yet
@@ -147,3 +145,5 @@ TEST_F(CPointCurveDrawingTest, MarkerFigures) {
   set.Draw(m_chart, m_canvas, 0);
   EXPECT_EQ(m_canvas.GetCalls("Rectangle"), std::vector<CLunexString>{"Rectangle 10,90 10,90"});
 }
+
+}  // namespace

@@ -40,8 +40,6 @@ CRotaryKnifeProcessData MakeSizedProcessData() {
   return data;
 }
 
-}  // namespace
-
 using CRotaryKnifeProcessDataTest = CMechanicsUnitTablesTest;
 
 TEST_F(CRotaryKnifeProcessDataTest, TheComputingRangeMustHoldTheSizedRange) {
@@ -91,8 +89,6 @@ TEST_F(CRotaryKnifeProcessDataTest, AMissingPageKeyLeavesTheSizedValue) {
   EXPECT_DOUBLE_EQ(data.GetMaxFormatLength(false).GetValue("3"), 0.6);
   EXPECT_DOUBLE_EQ(data.GetOriginalMaxMaterialSpeed().GetValue("20"), 2);
 }
-
-namespace {
 
 // One probe of the drive: side, format length, and the phases the profile controller's profile of
 // that side had while the drive was tested.
@@ -155,8 +151,6 @@ protected:
   CMPRotaryKnifeRotaryKnifeController* m_motor = nullptr;
   std::vector<CpmProbe> m_probes;
 };
-
-}  // namespace
 
 TEST_F(CRotaryKnifeAxisTest, UpdateTakesTheSizedValuesAsComputingRange) {
   CRotaryKnifeProcessData data;
@@ -303,3 +297,5 @@ TEST_F(CRotaryKnifeAxisTest, TheDetailsPageShowsThePictureOfTheCurve) {
   EXPECT_TRUE(facts.greenSeen);
   SetApplicationTmpFiles(nullptr);
 }
+
+}  // namespace

@@ -187,7 +187,7 @@ bool GetVoltageTolerance(int32_t& lower, int32_t& upper, const CLunexString& sup
   // A "_" in the supply stays a LIKE wildcard; the prefix rule below decides.
   const CLunexString query =
       "SELECT SUPPLY, LOWER_BOUND, UPPER_BOUND FROM VOLTAGE_TOLERANCE WHERE SUPPLY LIKE " +
-      CSQLBuilder::QuoteText("%" + supply.substr(0, kSupplySelectLength) + "%");
+      CSQLBuilder::QuoteText('%' + supply.substr(0, kSupplySelectLength) + "%");
   return RunClientSelect(kMekastoDatabase, query, [&](CDBRecSet& handle) {
            const CLunexString rowSupply = ClientFieldText(handle, 0);
            if (!IsPrefix(rowSupply, supply) && !IsPrefix(supply, rowSupply)) return true;

@@ -20,8 +20,6 @@ protected:
   }
 };
 
-}  // namespace
-
 TEST_F(ABaseDirectFilterTest, EachFamilyHasItsOwnPageAndADirectBlock) {
   const std::unique_ptr<ABaseFilter> filters[] = {
       std::make_unique<CDirectServoRotativeFilter>(), std::make_unique<CDirectServoLinearFilter>(),
@@ -101,3 +99,5 @@ TEST_F(ABaseDirectFilterTest, LinearEnclosureGoesIntoLongCodesOfTheFamily) {
   EXPECT_EQ("C", loaded.GetMounting());
   EXPECT_EQ("T", loaded.GetEnclosure());
 }
+
+}  // namespace

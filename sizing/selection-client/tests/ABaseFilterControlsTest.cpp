@@ -30,8 +30,6 @@ protected:
   const CLunexString m_rotaryPage = CLunexString(kBase) + ".DLGDATA.DLGVARS.IDD_DIRECT_SELECTION.ROTATIVE";
 };
 
-}  // namespace
-
 TEST_F(ABaseFilterControlsTest, FillComboKeepsAnOfferedValueAndReplacesAnotherOne) {
   struct SCase {
     const char* name;
@@ -198,8 +196,6 @@ TEST(ABaseFilterComponentTextTest, AComponentContainedInAnEarlierOneIsShownOnce)
   }
 }
 
-namespace {
-
 // The library answers through a running worker from the database beside the test program.
 class ABaseFilterLibraryControlsTest : public ABaseFilterControlsTest {
 protected:
@@ -225,8 +221,6 @@ protected:
 
   CCorvaneTestEnvironment m_environment;
 };
-
-}  // namespace
 
 TEST_F(ABaseFilterLibraryControlsTest, TypeCombosKeepToThePreferredTypesOfTheAnswer) {
   struct SCase {
@@ -276,3 +270,5 @@ TEST_F(ABaseFilterLibraryControlsTest, AdditionalComponentFollowsControllerTypeA
   EXPECT_EQ("true", ClientStoreText(m_rotaryPage + ".ZUSATZ_CHECK_DISABLED"));
   EXPECT_EQ("keep", ClientStoreText(m_rotaryPage + ".ZUSATZKOMPONENTE")) << "the check box is left alone";
 }
+
+}  // namespace

@@ -28,8 +28,6 @@ protected:
   CDirectServoRotativeFilter m_filter;
 };
 
-}  // namespace
-
 TEST_F(ABaseFilterTest, ValidateChecksTheToleranceBeforeTheLoadFactor) {
   struct SCase {
     const char* tolerance;
@@ -216,3 +214,5 @@ TEST_F(ABaseFilterTest, CatalogueCodesReachTheirTables) {
   EXPECT_FALSE(LoadSelectionCatalogueData());
   EXPECT_EQ("QSM", GetSelectionCatalogueData().smallServoFamily) << "a failed load keeps the codes";
 }
+
+}  // namespace

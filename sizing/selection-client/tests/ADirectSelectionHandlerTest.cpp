@@ -90,8 +90,6 @@ protected:
   }
 };
 
-}  // namespace
-
 TEST_F(CDirectSelectionHandlerTest, SaveWritesTheRecordThatLoadReads) {
   CServoRotativeSelectionHandler handler;
   Fill(handler);
@@ -368,3 +366,5 @@ TEST_F(CDirectSelectionHandlerTest, TheDetailsAssistantDescribesItsDrive) {
   EXPECT_EQ(assistant.GetCoolingText(), "without");
   EXPECT_EQ(assistant.GetSeries(), "without");
 }
+
+}  // namespace

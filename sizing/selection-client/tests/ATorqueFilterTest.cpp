@@ -23,8 +23,6 @@ protected:
   CTestTorqueFilter m_filter;
 };
 
-}  // namespace
-
 TEST_F(ATorqueFilterTest, RecordsGiveDefaultsOnlyForMissingFactors) {
   ASSERT_TRUE(CQNSStore::SetString(m_record + ".FACTOR_MMAX", "1.2"));
   ASSERT_TRUE(CQNSStore::SetString(m_record + ".FACTOR_MEFF", "0"));
@@ -80,3 +78,5 @@ TEST_F(ATorqueFilterTest, InertiaRangeTextAndTest) {
   EXPECT_TRUE(m_filter.IsInertiaRatioInRange(8.0));
   EXPECT_FALSE(m_filter.IsInertiaRatioInRange(8.01));
 }
+
+}  // namespace

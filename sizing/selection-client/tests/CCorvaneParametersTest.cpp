@@ -80,8 +80,6 @@ void ExpectSameFields(const CCorvaneParameters& a, const CCorvaneParameters& b) 
   EXPECT_EQ(a.directSelection, b.directSelection);
 }
 
-}  // namespace
-
 TEST_F(CCorvaneParametersTest, SaveWritesTheVersionAndEveryKeyWithItsKind) {
   ASSERT_TRUE(MakeFilledBlock().Save(kBlockPath));
   struct {
@@ -201,3 +199,5 @@ TEST_F(CCorvaneParametersTest, SetOverTemperatureRefusesUnknownClasses) {
   block.SetOverTemperature(2);
   EXPECT_EQ(block.overTemperature, 2);
 }
+
+}  // namespace

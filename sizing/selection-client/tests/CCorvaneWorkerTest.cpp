@@ -76,8 +76,6 @@ protected:
   CLunexString m_supply = "";
 };
 
-}  // namespace
-
 TEST_F(CCorvaneWorkerTest, StartRegistersAndStopEndsTheThreadAndUnregisters) {
   EXPECT_EQ("", LastError()) << "request 10 succeeds with an empty text";
   EXPECT_NE(std::string::npos, ReadTextFile(m_environment.MachineFile()).find("Corvane.TechData"));
@@ -502,3 +500,5 @@ TEST(CCorvaneDLLWrapperCatalogueTest, QueriesNeedAnInitialisedAdapter) {
   EXPECT_EQ("CCorvaneDLLWrapper::GetRegulatorsForAdditionalComponents(...) - adapter not initialised",
             wrapper.GetLastError());
 }
+
+}  // namespace

@@ -102,7 +102,9 @@ TEST_F(CDrivesTest, EachConversionTakesTheColumnsOfItsOwnHeaders) {
     EXPECT_EQ(expected[i].mmax, drive.GetAttribute("Mmax").ToString(-1));
     EXPECT_EQ(expected[i].mkb, drive.GetAttribute("Mkb").ToString(-1));
     EXPECT_EQ(expected[i].controller != nullptr, drive.HasAttribute("Regelgeraet"));
-    if (expected[i].controller != nullptr) EXPECT_EQ(expected[i].controller, drive.GetRegulator());
+    if (expected[i].controller != nullptr) {
+      EXPECT_EQ(expected[i].controller, drive.GetRegulator());
+    }
   }
 }
 

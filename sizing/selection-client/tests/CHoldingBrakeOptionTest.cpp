@@ -19,8 +19,6 @@ protected:
   CHoldingBrakeOption m_option;
 };
 
-}  // namespace
-
 TEST_F(CHoldingBrakeOptionPageTest, PageValuesShowTheTorqueInItsDisplayFormat) {
   ASSERT_TRUE(m_option.WriteToDialog(m_page));
   EXPECT_EQ("BRAKE_NONE", ClientStoreText(m_page + ".HOLDINGBRAKE"));
@@ -79,3 +77,5 @@ TEST_F(CHoldingBrakeOptionPageTest, ChoiceListFollowsTheFamilyAndTheWeightMoment
     EXPECT_EQ(testCase.editDisabled, ClientStoreText(m_page + ".HOLDINGBRAKE_EDIT_DISABLED"));
   }
 }
+
+}  // namespace

@@ -58,8 +58,6 @@ protected:
   CPreselectionTable& m_table = CPreselectionTable::GetInstance();
 };
 
-}  // namespace
-
 TEST_F(CPreselectionTableTest, FindBrakeChoosesTheSmallestSufficientHoldingTorque) {
   struct SCase {
     double required;
@@ -254,3 +252,5 @@ TEST(CHoldingBrakeOptionTest, StoredRecordFallsBackToTheDefaults) {
   EXPECT_EQ(CHoldingBrakeOption::kNone, loaded.GetKind());
   EXPECT_DOUBLE_EQ(CHoldingBrakeOption::kDefaultValue, loaded.GetValue());
 }
+
+}  // namespace

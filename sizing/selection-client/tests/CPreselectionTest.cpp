@@ -43,8 +43,6 @@ protected:
   CDBServer m_server;
 };
 
-}  // namespace
-
 TEST_F(CPreselectionTest, SelectsOfferedTypesReachingTheRequiredValues) {
   struct SCase {
     const char* name;
@@ -131,3 +129,5 @@ TEST(CPreselectionJoinTest, JoinTypeListLeavesOutAll) {
     EXPECT_EQ(testCase.joined, JoinTypeList(list));
   }
 }
+
+}  // namespace

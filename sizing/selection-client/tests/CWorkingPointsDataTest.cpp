@@ -29,8 +29,6 @@ CWorkingPointsData MakeCurveTable() {
   return table;
 }
 
-}  // namespace
-
 TEST_F(CWorkingPointsDataTest, SaveWritesTheLayoutAndLoadReadsItBack) {
   const CWorkingPointsData saved = MakeCurveTable();
   ASSERT_TRUE(saved.Save(kPointsPath));
@@ -96,3 +94,5 @@ TEST_F(CWorkingPointsDataTest, LookupComparesSpeedTexts) {
   // A comma in another column stays a comma: "3,25" is a text that reads as 3.25.
   EXPECT_EQ(dynamic_cast<const CWorkingPointData*>(table.GetRow(1))->GetValue("Md").ToString(-1), "3,25");
 }
+
+}  // namespace

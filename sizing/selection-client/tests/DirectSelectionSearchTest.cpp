@@ -64,8 +64,6 @@ protected:
   CSearchReport m_report;
 };
 
-}  // namespace
-
 TEST_F(DirectSelectionSearchTest, ZeroPointsGiveTheCandidatesCutToTheMaximum) {
   const struct {
     const char* maximum;
@@ -244,3 +242,5 @@ TEST_F(DirectSelectionSearchTest, ADriveWhoseWorkingPointRequestFailsIsNotTaken)
   EXPECT_EQ("ACCEPT", Served("DLGDATA.DLGVARS.ACCEPT_CURRENT_DRIVE"));
   EXPECT_EQ(std::vector<std::string>{kSession}, m_services.finished);
 }
+
+}  // namespace

@@ -84,8 +84,6 @@ std::string ReadWholeFile(const std::string& path) {
   return text.str();
 }
 
-}  // namespace
-
 TEST_F(CFailureReasonReportTest, WithoutMotionProfileDataOnlyTheTitleAndTheReason) {
   CFailureReasons reasons;  // a new record: count -1
   COwnRichEditCtrl control;
@@ -220,3 +218,5 @@ TEST_F(CFailureReasonReportTest, TheSearchReportFileHoldsTheReport) {
   report.GetReasons().SetDirectSelection(true);
   EXPECT_TRUE(WriteSearchReport(report, folder.PathOf("spindle.txt")));
 }
+
+}  // namespace

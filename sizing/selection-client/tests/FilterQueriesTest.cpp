@@ -56,8 +56,6 @@ protected:
   CDBServer m_server;
 };
 
-}  // namespace
-
 TEST_F(FilterQueriesTest, ListsAreDistinctFilteredAndOrdered) {
   CLunexStringList values;
   values.Add("old");
@@ -140,8 +138,6 @@ TEST(FilterQueriesBrakeTest, CodesSplitByTheirBrakeCharacter) {
   EXPECT_EQ(std::vector<std::string>{"_ALL_"}, std::vector<std::string>(types.begin(), types.end()));
 }
 
-namespace {
-
 // The library and its database beside the test program answer through a running worker.
 class FilterQueriesLibraryTest : public ::testing::Test {
 protected:
@@ -158,8 +154,6 @@ protected:
 
   CCorvaneTestEnvironment m_environment;
 };
-
-}  // namespace
 
 TEST_F(FilterQueriesLibraryTest, LibraryListsGetTheWildcardInFrontWhateverTheResult) {
   CLunexStringList sizes;
@@ -218,3 +212,5 @@ TEST_F(FilterQueriesLibraryTest, TheSizeSeriesReachesTheWorkersWrapper) {
   EXPECT_NE(std::string::npos, log.find("\t\tKT: JQD\n\t\tRegler: RGX01\n"));
   EXPECT_NE(std::string::npos, log.find("\t\tKT: JQD\n\t\tRegler: \n")) << "other drive families go without";
 }
+
+}  // namespace

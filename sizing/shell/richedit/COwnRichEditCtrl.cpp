@@ -192,7 +192,7 @@ CLunexString COwnRichEditCtrl::GetRtf() const {
              m_formats[runEnd] == m_formats[index]) {
         ++runEnd;
       }
-      rtf += "{" + RichEditFormatWords(m_formats[index]) +
+      rtf += '{' + RichEditFormatWords(m_formats[index]) +
              RichEditRunText(m_text.substr(index, runEnd - index)) + "}";
       index = runEnd;
     }

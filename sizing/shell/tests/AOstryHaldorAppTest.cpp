@@ -233,7 +233,7 @@ TEST_F(CMekastoProgramTest, BatchModeRunsTheScriptsAndStopsTheWorker) {
     EXPECT_EQ(Wait(Start()), 0) << m_folder.Read("stderr.txt");
     EXPECT_EQ(m_folder.Read("marker"), "ran");
     const std::string callLog = m_folder.Read("Corvane_logfile.txt");
-    const std::string separator = "\n" + std::string(153, '-') + "\n\n";
+    const std::string separator = '\n' + std::string(153, '-') + "\n\n";
     ASSERT_GE(callLog.size(), separator.size());
     EXPECT_EQ(callLog.substr(callLog.size() - separator.size()), separator);
   }

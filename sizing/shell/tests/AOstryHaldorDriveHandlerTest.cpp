@@ -48,8 +48,6 @@ protected:
   CMekastoDriveHandler m_handler;
 };
 
-}  // namespace
-
 // The project-list buttons on three axes with drives: the selection decides what is edited,
 // deleted or renamed, and a refused rename changes no axis.
 TEST_F(AOstryHaldorDriveHandlerTest, ProjectListButtonsOnThreeAxes) {
@@ -200,3 +198,5 @@ TEST_F(AOstryHaldorDriveHandlerTest, AxesOfTheExportAndTheCopyOfTheStore) {
   CMekastoDriveHandler empty;
   EXPECT_EQ(empty.GetCurrentAxisName("SN4"), "unnamed");
 }
+
+}  // namespace

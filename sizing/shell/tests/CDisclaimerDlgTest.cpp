@@ -34,8 +34,6 @@ protected:
   CMekastoPresets m_presets;
 };
 
-}  // namespace
-
 TEST_F(CDisclaimerDlgTest, StartUpAnswerIsStoredAndDecidesTheNextStart) {
   std::ofstream(m_folder.PathOf("disclaimer.txt")) << "Use at your own risk.";
   const struct {
@@ -75,3 +73,5 @@ TEST_F(CDisclaimerDlgTest, HeadlessShowAcceptsLikeTheDefaultButton) {
   EXPECT_TRUE(ShowDisclaimer(dialog));
   EXPECT_FALSE(IsDisclaimerDue(m_presets));
 }
+
+}  // namespace

@@ -26,8 +26,6 @@ protected:
   CMekastoDirectSelectionServices m_services{m_catalog};
 };
 
-}  // namespace
-
 TEST_F(CMekastoDirectSelectionServicesTest, AnswersFromTheCatalogue) {
   // The direct search's default headers replace what the list held; a list without any gives false.
   CLunexStringList headers;
@@ -63,3 +61,5 @@ TEST_F(CMekastoDirectSelectionServicesTest, FinishingCommitsThroughTheSessionsDr
   EXPECT_EQ(GetStoreText("SN0.DLGDATA.DLGVARS.CURRENT_STAGE"), "SELECTION_FINISHED");
   EXPECT_EQ(GetStoreText("SN0.DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "MODIFIED");
 }
+
+}  // namespace

@@ -55,8 +55,6 @@ protected:
   }
 };
 
-}  // namespace
-
 TEST_F(COstryHaldorMainFrameTest, CloseAsksOnlyWhereItMust) {
   const struct {
     const char* label;
@@ -136,3 +134,5 @@ TEST(COstryHaldorCatalogSystemTest, EveryNewSessionHasTheMainTitle) {
   catalog.StopAllSessions();
   CRuntimeContext::Instance().SetTranslator(nullptr);
 }
+
+}  // namespace

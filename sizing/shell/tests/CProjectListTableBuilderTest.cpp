@@ -54,8 +54,6 @@ const char* const kAxesHeader =
     "\t\t\t<TD id=\"DRIVESCOL2\"   text=\"Motor\" style=\"\"/>\r\n"
     "\t\t</TR>\r\n";
 
-}  // namespace
-
 // Store rows: the header without widths, text cells with theirs, edit and image cells in their
 // own cells, the row's style before the column's, the alternate style never.
 TEST_F(CProjectListTableBuilderTest, StoreRowsWithTextEditAndImageCells) {
@@ -117,3 +115,5 @@ TEST_F(CProjectListTableBuilderTest, FailuresAndDatabaseRows) {
             "\t\t\t<TD id=\"DRIVES_1_0\" text=\"b\" style=\"f\" />\r\n"
             "\t</TR>\r\n");
 }
+
+}  // namespace

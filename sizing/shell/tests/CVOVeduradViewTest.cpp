@@ -27,7 +27,10 @@ bool RecordOpen(const CLunexString& target) {
 long long RecordScript(const CLunexString& name, const std::vector<CLunexString>& arguments,
                        const CLunexString& sessionPath) {
   std::string call = name + "(";
-  for (size_t i = 0; i < arguments.size(); ++i) call += (i > 0 ? "," : "") + std::string(arguments[i]);
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) call += ',';
+    call += arguments[i];
+  }
   g_view.scriptCalls.push_back(call + ")@" + std::string(sessionPath));
   return g_view.scriptResult;
 }
@@ -45,8 +48,6 @@ protected:
   void TearDown() override { (void)CQNSStore::Remove("CATALOG"); }
   static void SetKey(const char* key, const char* value) { ASSERT_TRUE(CQNSStore::SetString(key, value)); }
 };
-
-}  // namespace
 
 TEST_F(CVOVeduradViewTest, WindowCommandsActOnTheFrame) {
   const struct {
@@ -193,3 +194,5 @@ TEST_F(CBrowserBuiltinsTest, AViewThatIsGoneLeavesNoFrame) {
   }
   EXPECT_EQ(FindFrameWindow("gone"), nullptr);
 }
+
+}  // namespace

@@ -43,8 +43,6 @@ protected:
   CShellTestCatalog m_catalog{m_programFolder.PathOf("user.ini")};
 };
 
-}  // namespace
-
 // Accept on the settings page checks the number of search results (5..500) before anything is
 // taken over; accepted values reach the settings and the user INI file.
 TEST_F(CatalogPageEventsTest, SettingsPageChecksTheSearchResultCount) {
@@ -256,3 +254,5 @@ TEST_F(CatalogPageEventsTest, StartPageProjectCommandsActOnTheProject) {
   ASSERT_TRUE(Post("INIT", "IDD_PROJECTLIST"));
   EXPECT_EQ(Catalog().GetCurrentDriveHandler("SN0", false), fresh);
 }
+
+}  // namespace

@@ -70,8 +70,6 @@ protected:
   CPathFinder m_pathFinder;
 };
 
-}  // namespace
-
 TEST_F(DisclaimerPromptTest, AnswerDecidesTheResultAndTheNextStart) {
   const struct {
     int answer;
@@ -112,3 +110,5 @@ TEST_F(DisclaimerPromptTest, OnlyTheCurrentLanguagesDocumentIsShown) {
   FillDisclaimerText(area, Sources("EN"));
   EXPECT_EQ("First copy\r\n{\\rtf1 as text}", std::string(area.GetText()));
 }
+
+}  // namespace

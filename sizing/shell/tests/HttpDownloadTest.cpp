@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::string kTraceRule = "\n" + std::string(109, '-') + "\n";
+const std::string kTraceRule = '\n' + std::string(109, '-') + "\n";
 
 int CountOf(const std::string& text, const std::string& needle) {
   int count = 0;
@@ -58,10 +58,7 @@ TEST_F(CHttpDownloadTest, AnswersByStatusAndBody) {
       {"Content-Length 0", CLocalHttpServer::Answer(200, ""), 0, "", 1,
        "   HttpQueryInfo signals a file size of 0 bytes\nfile (loaded size 0 bytes) from URL "},
       {"no Content-Length",
-       {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nhello", false},
-       5,
-       "hello",
-       1,
+       CLocalHttpServer::SReply{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nhello", false}, 5, "hello", 1,
        "failed, Error: 0x0 - recovering by using a standard maximum chunk size of 1MB\n"},
       {"any other status reads the body", CLocalHttpServer::Answer(404, "missing"), 7, "missing", 1,
        "   server response: object not found (HTTP_STATUS_NOT_FOUND)\n"},
@@ -71,11 +68,9 @@ TEST_F(CHttpDownloadTest, AnswersByStatusAndBody) {
       {"407 on both tries", CLocalHttpServer::Answer(407, ""), -10, "", 2,
        "HTTP request successfully resend with authentication"},
       {"the body breaks off",
-       {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n0123456789", false},
-       -6,
-       "0123456789",
-       1,
-       "Could not get the file via http: Error: 0x12\n"},
+       CLocalHttpServer::SReply{
+           "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n0123456789", false},
+       -6, "0123456789", 1, "Could not get the file via http: Error: 0x12\n"},
   };
   int calls = 0;
   for (const Row& row : rows) {

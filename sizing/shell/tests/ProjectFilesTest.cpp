@@ -112,8 +112,6 @@ protected:
   CLunexString m_savedProgramFolder;
 };
 
-}  // namespace
-
 TEST(ProjectNameFromPathTest, FileNameWithoutFolderAndExtension) {
   const struct {
     const char* path;
@@ -509,3 +507,5 @@ TEST_F(ProjectFilesTest, ExportIsLatin1AndNeedsAxes) {
       << xml;
   EXPECT_EQ(std::system(("xmllint --noout '" + file + "'").c_str()), 0);
 }
+
+}  // namespace

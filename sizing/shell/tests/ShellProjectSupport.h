@@ -86,7 +86,7 @@ inline void WriteShellTestAxes(const std::string& session, std::initializer_list
     SetStoreText(item + ".AXIS_DATA.MOTION_PROFILE_ID", "");
     SetStoreText(item + ".AXIS_DATA.MOTOR_SELECTION_ID", "CShellTestDrive");
     CShellTestDrive drive;
-    drive.SetString("DRIVE", "D" + std::to_string(index));
+    drive.SetString("DRIVE", 'D' + std::to_string(index));
     // A session path takes every value; the tests read the axes back.
     (void)drive.WriteData(item + ".AXIS_DATA.MOTOR_SELECTION");
     ++index;
