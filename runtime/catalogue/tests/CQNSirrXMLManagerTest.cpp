@@ -472,8 +472,8 @@ TEST_F(CQNSirrXMLManagerTest, TextsAndNamesOfAnyBytesRoundTrip) {
   int number = 0;
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.label);
-    const std::string source = "S" + std::to_string(++number);
-    const std::string copy = "R" + std::to_string(number);
+    const std::string source = 'S' + std::to_string(++number);
+    const std::string copy = 'R' + std::to_string(number);
     // The bytes as a text value, and as a member name holding a value.
     ASSERT_TRUE(CQNSStore::SetString(source + ".V", entry.bytes, m_store));
     QNSKeyList named;
