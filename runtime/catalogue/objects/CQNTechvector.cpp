@@ -295,6 +295,8 @@ bool CQNTechvector3D::SetValue(const CLunexString& name, const CVariant& value, 
   if (first == "GLOBKOORDMAP") return SetGlobalAxisEntry(rest, value);
   const int component = TechvectorComponentIndex(first);
   if (component >= 0) {
+    // A component holds a number: an object handed to it would be neither stored nor owned.
+    if (value.GetType() == CVariant::kTypeObject) return false;
     if (value.TestStateFlags(CVariant::kFlagEmpty)) {
       ClearComponent(component);
       return true;

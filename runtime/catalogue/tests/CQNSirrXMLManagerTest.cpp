@@ -339,6 +339,10 @@ TEST_F(CQNSirrXMLManagerTest, WhatTheReaderCannotTakeFailsTheLoad) {
        "<data><item name=\"X\"><obj type=\"47\"><item name=\"OWNER.Q\"><value vt_type=\"4\">1</value>"
        "</item></obj></item></data>",
        "an object of the type 47 refuses its item 'OWNER.Q'"},
+      {"an object as a technical vector's component (it leaked once)",
+       "<data><item name=\"V\"><obj type=\"63\"><item name=\"1\"><value vt_type=\"100\">"
+       "<obj type=\"57\"/></value></item></obj></item></data>",
+       "an object of the type 63 refuses its item '1'"},
       {"an object's item without a value",
        "<data><item name=\"X\"><obj type=\"47\"><item name=\"Q\"/></obj></item></data>",
        "the item 'Q' of an object holds no value"},
