@@ -569,8 +569,15 @@ void CQNSirrXMLParser::EndObjectElement(const CLunexString& name) {
     if (m_variants.size() > variantsBefore) {
       CVariant variant = m_variants.back();
       m_variants.pop_back();
-      const bool accepted =
-          !m_objects.empty() && m_objects.back().object->SetValue(itemName, variant, nullptr);
+      IQNObject* holder = m_objects.empty() ? nullptr : m_objects.back().object;
+      bool accepted = holder != nullptr && holder->SetValue(itemName, variant, nullptr);
+      if (accepted && variant.GetType() == CVariant::kTypeObject && variant.GetObject() != nullptr) {
+        // An item that takes an object gives it back under its name; one that turned it into a
+        // text or number kept nothing of it, and the object would be lost with no owner.
+        CVariant kept;
+        accepted = holder->GetValue(itemName, kept, nullptr) && kept.GetType() == CVariant::kTypeObject &&
+                   kept.GetObject() == variant.GetObject();
+      }
       if (!accepted) {
         Fail("an object of the type " +
              CLunexString(std::to_string(m_objects.empty() ? 0 : m_objects.back().object->GetTypeId())) +

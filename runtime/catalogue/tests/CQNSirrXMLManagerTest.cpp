@@ -343,6 +343,10 @@ TEST_F(CQNSirrXMLManagerTest, WhatTheReaderCannotTakeFailsTheLoad) {
        "<data><item name=\"V\"><obj type=\"63\"><item name=\"1\"><value vt_type=\"100\">"
        "<obj type=\"57\"/></value></item></obj></item></data>",
        "an object of the type 63 refuses its item '1'"},
+      {"an object where the vector keeps a text (it leaked once)",
+       "<data><item name=\"V\"><obj type=\"63\"><item name=\"UNIT\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 63 refuses its item 'UNIT'"},
       {"an object's item without a value",
        "<data><item name=\"X\"><obj type=\"47\"><item name=\"Q\"/></obj></item></data>",
        "the item 'Q' of an object holds no value"},
