@@ -577,6 +577,11 @@ void CQNSirrXMLParser::EndObjectElement(const CLunexString& name) {
         CVariant kept;
         accepted = holder->GetValue(itemName, kept, nullptr) && kept.GetType() == CVariant::kTypeObject &&
                    kept.GetObject() == variant.GetObject();
+        // The reader made the object for this item alone: a holder that keeps it without taking
+        // it (an interval's bound, a named range) becomes its owner, so it goes with the holder.
+        IQNObject* object = variant.GetObject();
+        // SetOwner refuses only an owner cycle, which an object made just now cannot close.
+        if (accepted && object->GetOwner(-1) == nullptr) (void)object->SetOwner(holder);
       }
       if (!accepted) {
         Fail("an object of the type " +

@@ -371,6 +371,24 @@ TEST_F(CQNSirrXMLManagerTest, WhatTheReaderCannotTakeFailsTheLoad) {
   }
 }
 
+// An interval keeps an object bound without taking it; the object read for it goes with the
+// interval (the leak check of the test program sees one that would not), on a load that fails
+// later as on one that succeeds.
+TEST_F(CQNSirrXMLManagerTest, AnObjectReadAsAnIntervalBoundGoesWithTheInterval) {
+  const std::string interval =
+      "<item name=\"I\"><obj type=\"56\"><item name=\"LBOUND\"><value vt_type=\"100\"><obj type=\"56\">"
+      "<item name=\"UBOUND\"><value vt_type=\"5\">7</value></item></obj></value></item></obj></item>";
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString("G", "<data>" + interval + "</data>", m_store));
+  IQNObject* read = nullptr;
+  ASSERT_TRUE(CQNSStore::GetObject("G.I", read, m_store));
+  CVariant bound;
+  ASSERT_TRUE(read->GetValue("LBOUND", bound, nullptr));
+  ASSERT_NE(bound.GetObject(), nullptr);
+  EXPECT_EQ(bound.GetObject()->GetOwner(-1), read);
+  EXPECT_FALSE(
+      CQNSirrXMLManager::QNLoadStoreXMLString("H", "<data>" + interval + "<bogus/></data>", m_store));
+}
+
 TEST_F(CQNSirrXMLManagerTest, ExportFailuresWriteNoFile) {
   StartLog();
   CLunexString out = "kept";
