@@ -284,6 +284,10 @@ CLunexString CQNTechvector3D::GetValueText(const CLunexString& name, IFormat* fo
 }
 
 bool CQNTechvector3D::SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) {
+  const bool objectValue = value.GetType() == CVariant::kTypeObject;
+  // The unit, the profile and the axis map hold texts: an object handed to them would be neither
+  // kept nor owned.
+  if (objectValue && (name == "UNIT" || name == "PROFILEID")) return false;
   if (name == "UNIT") {
     m_unit = value.ToString();
     return true;
@@ -292,11 +296,11 @@ bool CQNTechvector3D::SetValue(const CLunexString& name, const CVariant& value, 
   CLunexString first;
   CLunexString rest;
   SplitTechvectorName(name, first, rest);
-  if (first == "GLOBKOORDMAP") return SetGlobalAxisEntry(rest, value);
+  if (first == "GLOBKOORDMAP") return !objectValue && SetGlobalAxisEntry(rest, value);
   const int component = TechvectorComponentIndex(first);
   if (component >= 0) {
     // A component holds a number: an object handed to it would be neither stored nor owned.
-    if (value.GetType() == CVariant::kTypeObject) return false;
+    if (objectValue) return false;
     if (value.TestStateFlags(CVariant::kFlagEmpty)) {
       ClearComponent(component);
       return true;

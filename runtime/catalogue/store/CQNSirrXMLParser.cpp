@@ -570,18 +570,13 @@ void CQNSirrXMLParser::EndObjectElement(const CLunexString& name) {
       CVariant variant = m_variants.back();
       m_variants.pop_back();
       IQNObject* holder = m_objects.empty() ? nullptr : m_objects.back().object;
-      bool accepted = holder != nullptr && holder->SetValue(itemName, variant, nullptr);
-      if (accepted && variant.GetType() == CVariant::kTypeObject && variant.GetObject() != nullptr) {
-        // An item that takes an object gives it back under its name; one that turned it into a
-        // text or number kept nothing of it, and the object would be lost with no owner.
-        CVariant kept;
-        accepted = holder->GetValue(itemName, kept, nullptr) && kept.GetType() == CVariant::kTypeObject &&
-                   kept.GetObject() == variant.GetObject();
+      const bool accepted = holder != nullptr && holder->SetValue(itemName, variant, nullptr);
+      if (accepted && variant.GetType() == CVariant::kTypeObject && variant.GetObject() != nullptr &&
+          variant.GetObject()->GetOwner(-1) == nullptr) {
         // The reader made the object for this item alone: a holder that keeps it without taking
         // it (an interval's bound, a named range) becomes its owner, so it goes with the holder.
-        IQNObject* object = variant.GetObject();
         // SetOwner refuses only an owner cycle, which an object made just now cannot close.
-        if (accepted && object->GetOwner(-1) == nullptr) (void)object->SetOwner(holder);
+        (void)variant.GetObject()->SetOwner(holder);
       }
       if (!accepted) {
         Fail("an object of the type " +
