@@ -89,8 +89,7 @@ bool AOstryHaldorCatalog::HandleUpdatePage(const CLunexString& /*session*/, cons
 bool AOstryHaldorCatalog::OnAddressesPageEvent(bool& handled, const CLunexString& session,
                                                const CLunexString& event) {
   const auto replaceNode = [&session](const char* source, const char* target) {
-    // False only when the target was absent, which is the wanted state.
-    (void)CQNSStore::Remove(JoinStoreKey(session, target));
+    CQNSStore::RemoveIfPresent(JoinStoreKey(session, target));
     // An absent source leaves the target absent, as the page expects.
     (void)CQNSStore::Copy(JoinStoreKey(session, source), JoinStoreKey(session, target));
   };
@@ -152,8 +151,7 @@ bool AOstryHaldorCatalog::FillDefaultUnitsPage(const CLunexString& session, cons
   CTextPairList dimensions;
   if (!GetUnitDataServer().ReadDimensions(dimensions, language) || dimensions.empty()) return false;
   const CLunexString page = JoinStoreKey(session, kUnitsPage);
-  // False only when the grid was absent.
-  (void)CQNSStore::Remove(JoinStoreKey(page, "MASSEINHEITEN_DATA"));
+  CQNSStore::RemoveIfPresent(JoinStoreKey(page, "MASSEINHEITEN_DATA"));
   // A refused count leaves the grid unread on accept (ApplyDefaultUnitsPage reads 0 rows).
   (void)CQNSStore::SetInt(JoinStoreKey(page, "DIMENSION_COUNT"), static_cast<int>(dimensions.size()));
   CDefaultUnits& units = GetDefaultUnits();

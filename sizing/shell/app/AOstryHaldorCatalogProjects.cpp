@@ -32,8 +32,7 @@ CLunexString ProjectKey(const CLunexString& session, const char* key) { return J
 
 // The target node becomes a copy of the source node (absent source: the target goes).
 void ReplaceProjectNode(const CLunexString& session, const char* source, const char* target) {
-  // False only when the target was absent, which is the wanted state.
-  (void)CQNSStore::Remove(ProjectKey(session, target));
+  CQNSStore::RemoveIfPresent(ProjectKey(session, target));
   // An absent source leaves the target absent, as documented above.
   (void)CQNSStore::Copy(ProjectKey(session, source), ProjectKey(session, target));
 }
@@ -73,10 +72,8 @@ CLunexString AOstryHaldorCatalog::ProjectNameFromPath(const CLunexString& path) 
 }
 
 bool AOstryHaldorCatalog::NewProject(const CLunexString& session) {
-  // False only when the node was absent, which is the wanted state.
-  (void)CQNSStore::Remove(ProjectKey(session, "PROJECT.DRIVES"));
-  // False only when the node was absent, which is the wanted state.
-  (void)CQNSStore::Remove(ProjectKey(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVES"));
+  CQNSStore::RemoveIfPresent(ProjectKey(session, "PROJECT.DRIVES"));
+  CQNSStore::RemoveIfPresent(ProjectKey(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVES"));
   SetSessionText(session, "DRIVE_SELECTED", "-1");
   SetSessionText(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED", "-1");
   SetSessionText(session, "PROJECT.NAME", GetAppText("unnamed"));
@@ -110,8 +107,7 @@ bool AOstryHaldorCatalog::OpenProject(const CLunexString& session) {
       return false;
     }
   }
-  // False only when the node was absent, which is the wanted state.
-  (void)CQNSStore::Remove(ProjectKey(session, "TEMP.SETTINGS"));
+  CQNSStore::RemoveIfPresent(ProjectKey(session, "TEMP.SETTINGS"));
   // Without settings there is nothing to keep; the restore below then removes what the file brought.
   (void)CQNSStore::Copy(ProjectKey(session, "PROJECT.SETTINGS"), ProjectKey(session, "TEMP.SETTINGS"));
   // The import replaces PROJECT only once the whole file has been read: a failed open leaves
@@ -133,8 +129,7 @@ bool AOstryHaldorCatalog::OpenProject(const CLunexString& session) {
     ReplaceProjectNode(session, "TEMP.SETTINGS", "PROJECT.SETTINGS");
     SetSessionText(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED", "0");
   }
-  // False only when the node was absent, which is the wanted state.
-  (void)CQNSStore::Remove(ProjectKey(session, "TEMP.SETTINGS"));
+  CQNSStore::RemoveIfPresent(ProjectKey(session, "TEMP.SETTINGS"));
   SetProjectModified(session, false);
   return loaded;
 }
@@ -226,8 +221,7 @@ bool AOstryHaldorCatalog::SaveProject(const CLunexString& session, bool saveAs) 
   if (!drivesStored) OnSaveFailure(session, file, "an axis cannot be stored in the project");
   const bool written = drivesStored && WriteProjectFile(session, file);
   ReplaceProjectNode(session, "TMP.SECURITY_CHECKS", "PROJECT.SETTINGS.SECURITY_CHECKS");
-  // False only when the node was absent, which is the wanted state.
-  (void)CQNSStore::Remove(ProjectKey(session, "TMP.SECURITY_CHECKS"));
+  CQNSStore::RemoveIfPresent(ProjectKey(session, "TMP.SECURITY_CHECKS"));
   if (!written) return false;
   SetProjectModified(session, false);
   UpdateProjectNameText(session);
@@ -246,8 +240,7 @@ bool AOstryHaldorCatalog::SaveUnfinishedProject(const CLunexString& session) {
   SetSessionText(session, "PROJECT.NAME", ProjectNameFromPath(file));
   bool drivesStored = true;
   if (AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(session, false)) {
-    // False only when the node was absent, which is the wanted state.
-    (void)CQNSStore::Remove(ProjectKey(session, "PROJECT.DRIVES"));
+    CQNSStore::RemoveIfPresent(ProjectKey(session, "PROJECT.DRIVES"));
     drivesStored = handler->SaveToStore(session, true);
   }
   ReplaceProjectNode(session, "USER.ADDRESS", "PROJECT.USER_ADRESS");

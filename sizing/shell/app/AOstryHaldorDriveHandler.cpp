@@ -125,8 +125,7 @@ bool AOstryHaldorDriveHandler::SaveToStore(const CLunexString& prefix, bool with
 }
 
 bool AOstryHaldorDriveHandler::SaveDrivesToProject(const CLunexString& prefix) {
-  // False only when the node was absent, which is the wanted state.
-  (void)CQNSStore::Remove(JoinStoreKey(prefix, kDrivesNode));
+  CQNSStore::RemoveIfPresent(JoinStoreKey(prefix, kDrivesNode));
   return SaveToStore(prefix, false);
 }
 
@@ -314,8 +313,7 @@ bool AOstryHaldorDriveHandler::LoadAxisFile(const CLunexString& prefix) {
                                                GetAppText("IDC_LADEN_BUTTON"), kAxisOpenFlags);
   if (!IsChosenFileWithEnding(path, ending, "InsertAxisFile")) return true;
   const CLunexString scratch = JoinStoreKey(prefix, kAxisScratch);
-  // False only when the scratch node was absent, which is the wanted state.
-  (void)CQNSStore::Remove(scratch);
+  CQNSStore::RemoveIfPresent(scratch);
   if (CQNSirrXMLManager::QNLoadStoreXML(path, scratch, true) ||
       CQNSirrXMLManager::QNLoadStoreZXML(path, scratch)) {
     std::unique_ptr<CAxisDesignController> axis = CreateAxis();
@@ -329,12 +327,10 @@ bool AOstryHaldorDriveHandler::LoadAxisFile(const CLunexString& prefix) {
     // The store's copy is written again by every project save, which reports a refusal;
     // SaveToStore logs this one.
     (void)SaveDrivesToProject(prefix);
-    // False only when the scratch node was absent, which is the wanted state.
-    (void)CQNSStore::Remove(scratch);
+    CQNSStore::RemoveIfPresent(scratch);
     SetCurrentStage(prefix, "SELECTION_PROJECT_LIST");
   } else {
-    // False only when the scratch node was absent, which is the wanted state.
-    (void)CQNSStore::Remove(scratch);
+    CQNSStore::RemoveIfPresent(scratch);
     SetSessionError(prefix, "ERROR_OPEN_AXIS");
   }
   return true;
@@ -360,12 +356,10 @@ bool AOstryHaldorDriveHandler::SaveAxisFile(const CLunexString& prefix) {
                    FormatSaveDate(SessionText(prefix, "QNCURRENTLANGUAGE")));
   }
   const CLunexString scratch = JoinStoreKey(prefix, kAxisScratch);
-  // False only when the scratch node was absent, which is the wanted state.
-  (void)CQNSStore::Remove(scratch);
+  CQNSStore::RemoveIfPresent(scratch);
   const bool saved = m_axes[static_cast<size_t>(index)]->Save(scratch) &&
                      CQNSirrXMLManager::QNSaveStoreXML(scratch, path, false);
-  // False only when the scratch node was absent, which is the wanted state.
-  (void)CQNSStore::Remove(scratch);
+  CQNSStore::RemoveIfPresent(scratch);
   if (saved) return true;
   QNLogTrace::GetInstance().GetStream() << "[PROJECTS: the axis file " << path << " was not written]\n";
   SetSessionError(prefix, "ERROR_SAVE_FILE");
@@ -389,8 +383,7 @@ bool AOstryHaldorDriveHandler::PrintProject(const CLunexString& /*prefix*/, bool
 }
 
 bool AOstryHaldorDriveHandler::FillProjectList(const CLunexString& prefix) {
-  // False only when the rows were absent, which is the wanted state.
-  (void)CQNSStore::Remove(JoinStoreKey(prefix, kRowsNode));
+  CQNSStore::RemoveIfPresent(JoinStoreKey(prefix, kRowsNode));
   for (size_t index = 0; index < m_axes.size(); ++index) {
     const CLunexString row =
         JoinStoreKey(prefix, DriveItemKey("DLGDATA.DLGVARS.IDD_PROJECTLIST", "DRIVES", index));
@@ -406,8 +399,7 @@ void AOstryHaldorDriveHandler::ClearAxisPages(const CLunexString& prefix) {
   for (const char* page : kAxisPageNodes) {
     const CLunexString node = JoinStoreKey(prefix, CLunexString("DLGDATA.DLGVARS.") + page);
     if (!CQNSStore::Exists(node)) continue;
-    // The node exists (checked above).
-    (void)CQNSStore::Remove(node);
+    CQNSStore::RemoveIfPresent(node);
     if (CLunexString(page) == "IDD_MOTION_PROFILE" || CLunexString(page) == "IDD_MOTION_PROFILE_ROTATIVE")
       SetStoreText(JoinStoreKey(node, "MOTION_PHASE_SELECTED"), "0");
   }

@@ -144,15 +144,13 @@ bool CMekastoCatalog::OnOtherSettingsPageEvent(bool& handled, const CLunexString
   const CLunexString page = JoinStoreKey(session, "DLGDATA.DLGVARS.OTHER_SETTINGS");
   const CLunexString settings = JoinStoreKey(session, "PROJECT.SETTINGS");
   const auto copyNode = [](const CLunexString& source, const CLunexString& target) {
-    // False only when the target was absent, which is the wanted state.
-    (void)CQNSStore::Remove(target);
+    CQNSStore::RemoveIfPresent(target);
     // An absent source leaves the target absent.
     (void)CQNSStore::Copy(source, target);
   };
   if (event == "INIT") {
     ClearSessionError(session);
-    // False only when the page node was absent, which is the wanted state.
-    (void)CQNSStore::Remove(page);
+    CQNSStore::RemoveIfPresent(page);
     copyNode(JoinStoreKey(settings, "SECURITY_CHECKS"), JoinStoreKey(page, "SECURITY_CHECKS"));
     for (const char* key : kOtherSettingsTexts)
       SetStoreText(JoinStoreKey(page, key), GetStoreText(JoinStoreKey(settings, key)));

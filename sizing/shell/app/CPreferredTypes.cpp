@@ -36,12 +36,10 @@ CLunexString CPreferredTypes::GetDefaultFile() {
 
 bool CPreferredTypes::LoadFile(const CLunexString& file, PreferredTypeLists& lists) {
   if (file.IsEmpty()) return false;
-  // False only when the scratch node was absent, which is the wanted state.
-  (void)CQNSStore::Remove(kPreferredTypesScratch);
+  CQNSStore::RemoveIfPresent(kPreferredTypesScratch);
   if (!CQNSirrXMLManager::QNLoadStoreXML(file, kPreferredTypesScratch, false)) return false;
   lists.motorTypes = ReadTypeArray("MOTOR_TYPES");
   lists.driveTypes = ReadTypeArray("DRIVE_TYPES");
-  // False only when the scratch node was absent, which is the wanted state.
-  (void)CQNSStore::Remove(kPreferredTypesScratch);
+  CQNSStore::RemoveIfPresent(kPreferredTypesScratch);
   return true;
 }

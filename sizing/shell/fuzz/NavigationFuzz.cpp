@@ -106,8 +106,7 @@ void CheckWindowCommand(const CBrowserFrame& before, const CBrowserFrame& after,
 }
 
 void SetNavigationSettings(uint8_t flags) {
-  // False only when the settings were absent.
-  (void)CQNSStore::Remove("CATALOG");
+  CQNSStore::RemoveIfPresent("CATALOG");
   const auto set = [](const char* key, bool on, const char* value) {
     // The root store takes every text key.
     if (on) (void)CQNSStore::SetString(key, value);
@@ -168,7 +167,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       rest.remove_prefix(end + 1);
     }
   }
-  // False only when the settings were absent.
-  (void)CQNSStore::Remove("CATALOG");
+  CQNSStore::RemoveIfPresent("CATALOG");
   return 0;
 }

@@ -96,7 +96,7 @@ void AppGetMotors(QNBExecContext& context, TreeNode& call) {
   search->GetMotorList(stop, motors);
   PutText(path + ".STOP_SEARCH", TrueFalseText(stop));
   // A script walks MOTOR[i] until an index is missing: a longer list of an earlier call must go.
-  (void)CQNSStore::Remove(path + ".MOTOR");
+  CQNSStore::RemoveIfPresent(path + ".MOTOR");
   for (size_t i = 0; i < motors.size(); ++i) PutText(IndexedKey(path + ".MOTOR", i), motors[i]);
   call.SetValue(QNB::OBVal(CLunexString()));
 }
@@ -112,9 +112,8 @@ void AppSearchMotors(QNBExecContext& context, TreeNode& call) {
   std::vector<std::vector<CLunexString>> rows;
   CLunexString message;
   if (search->SearchForScript(cancelled, motorType, headers, rows, stop, context.GetSessionPath(), message)) {
-    // False only when the node was absent, which is the wanted state.
-    (void)CQNSStore::Remove(path + ".HEADER");
-    (void)CQNSStore::Remove(path + ".RESULTS");
+    CQNSStore::RemoveIfPresent(path + ".HEADER");
+    CQNSStore::RemoveIfPresent(path + ".RESULTS");
     for (size_t i = 0; i < headers.size(); ++i) PutText(IndexedKey(path + ".HEADER", i), headers[i]);
     for (size_t r = 0; r < rows.size(); ++r) {
       const CLunexString row = IndexedKey(path + ".RESULTS", r);

@@ -18,15 +18,13 @@ constexpr const char* kSession = "SN3";
 class AOstryHaldorDriveHandlerTest : public testing::Test {
 protected:
   void SetUp() override {
-    // False only when the session was absent.
-    (void)CQNSStore::Remove(kSession);
+    CQNSStore::RemoveIfPresent(kSession);
     RegisterShellTestDrive();
     WriteShellTestAxes(kSession, {"first", "second", "third"});
     ASSERT_TRUE(m_handler.LoadFromStore(kSession));
     ASSERT_EQ(m_handler.GetAxisCount(), 3u);
   }
-  // False only when the session was absent.
-  void TearDown() override { (void)CQNSStore::Remove(kSession); }
+  void TearDown() override { CQNSStore::RemoveIfPresent(kSession); }
 
   static std::string Text(const std::string& key) { return GetStoreText(std::string(kSession) + "." + key); }
   static void Set(const std::string& key, const std::string& text) {

@@ -167,8 +167,7 @@ TEST_F(CSearchBuiltinsTest, WithoutAnEditedAxisEveryCallAnswersTheInternalError)
     }
     EXPECT_FALSE(CQNSStore::Exists(std::string(row.sessionPath) + ".MS"));
   }
-  // False only when the session was absent.
-  (void)CQNSStore::Remove("S2");
+  CQNSStore::RemoveIfPresent("S2");
   EXPECT_TRUE(m_search.calls.empty());
 }
 

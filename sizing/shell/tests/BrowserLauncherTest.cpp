@@ -36,8 +36,7 @@ TEST(BrowserLauncherTest, OnlyWebAddressesAndDocumentsLeave) {
 TEST(BrowserLauncherTest, TheOpenerGetsTheTargetAsOneArgument) {
   CHostTestScope scope;
   CHostProgramFolder folder;
-  // False only when the settings were absent.
-  (void)CQNSStore::Remove("CATALOG");
+  CQNSStore::RemoveIfPresent("CATALOG");
   const std::string record = folder.PathOf("opened");
   folder.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> \"" + record + "\"\n");
   std::filesystem::permissions(folder.PathOf("bin/xdg-open"), std::filesystem::perms::owner_all);

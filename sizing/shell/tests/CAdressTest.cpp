@@ -13,9 +13,8 @@ namespace {
 
 class CAdressTest : public testing::Test {
 protected:
-  // False only when the session was absent.
-  void SetUp() override { (void)CQNSStore::Remove("SN0"); }
-  void TearDown() override { (void)CQNSStore::Remove("SN0"); }
+  void SetUp() override { CQNSStore::RemoveIfPresent("SN0"); }
+  void TearDown() override { CQNSStore::RemoveIfPresent("SN0"); }
   static CLunexString StoreText(const CLunexString& path) {
     CLunexString text;
     // Absent: the empty text.

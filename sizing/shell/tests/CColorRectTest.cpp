@@ -80,9 +80,8 @@ TEST(CColorRectTest, BorderAndSolidSetting) {
 
 class ColorSettingTest : public testing::Test {
 protected:
-  // False only when the session was absent.
-  void SetUp() override { (void)CQNSStore::Remove("SN0"); }
-  void TearDown() override { (void)CQNSStore::Remove("SN0"); }
+  void SetUp() override { CQNSStore::RemoveIfPresent("SN0"); }
+  void TearDown() override { CQNSStore::RemoveIfPresent("SN0"); }
   static CLunexString StoreText(const char* path) {
     CLunexString text;
     // Absent: the empty text.

@@ -123,6 +123,5 @@ TEST(CMekastoCatalogTest, EventsRecordTheDialogAndItsMenuItem) {
     EXPECT_EQ(dialog, row.dialog);
     EXPECT_EQ(item, row.item);
   }
-  // False only when the session was absent.
-  (void)CQNSStore::Remove("SN0");
+  CQNSStore::RemoveIfPresent("SN0");
 }

@@ -15,8 +15,7 @@ class CMekastoPresetsTest : public testing::Test {
 protected:
   void SetUp() override { RemoveSessionKeys(); }
   void TearDown() override { RemoveSessionKeys(); }
-  // False only when the session was absent.
-  static void RemoveSessionKeys() { (void)CQNSStore::Remove("SN0"); }
+  static void RemoveSessionKeys() { CQNSStore::RemoveIfPresent("SN0"); }
   static CLunexString StoreText(const CLunexString& path) {
     CLunexString text;
     // Absent: the empty text.

@@ -38,8 +38,7 @@ bool FrameTestCDMode() { return g_cdMode; }
 class COstryHaldorMainFrameTest : public testing::Test {
 protected:
   void SetUp() override {
-    // False only when the session was absent.
-    (void)CQNSStore::Remove("SN0");
+    CQNSStore::RemoveIfPresent("SN0");
     CRuntimeContext::Instance().SetTranslator(&FrameTestTranslate);
     CRuntimeContext::Instance().SetCDModeProbe(&FrameTestCDMode);
     SetMessageBoxHandler(&RecordQuestion);
@@ -50,8 +49,7 @@ protected:
     CRuntimeContext::Instance().SetCDModeProbe(nullptr);
     CRuntimeContext::Instance().SetTranslator(nullptr);
     GetProgramConfiguration().programVersion.clear();
-    // False only when the session was absent.
-    (void)CQNSStore::Remove("SN0");
+    CQNSStore::RemoveIfPresent("SN0");
   }
 };
 

@@ -40,12 +40,10 @@ CLunexString AnswerInProcess(const CLunexString& body) { return "/tmp/pages/answ
 class CVOVeduradViewTest : public testing::Test {
 protected:
   void SetUp() override {
-    // False only when the settings were absent.
-    (void)CQNSStore::Remove("CATALOG");
+    CQNSStore::RemoveIfPresent("CATALOG");
     g_view = ViewRecord{};
   }
-  // False only when the settings were absent.
-  void TearDown() override { (void)CQNSStore::Remove("CATALOG"); }
+  void TearDown() override { CQNSStore::RemoveIfPresent("CATALOG"); }
   static void SetKey(const char* key, const char* value) { ASSERT_TRUE(CQNSStore::SetString(key, value)); }
 };
 
@@ -136,8 +134,7 @@ TEST_F(CVOVeduradViewTest, NavigationFilter) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.label);
-    // False only when the settings were absent.
-    (void)CQNSStore::Remove("CATALOG");
+    CQNSStore::RemoveIfPresent("CATALOG");
     if (row.redirect != nullptr) SetKey("CATALOG.UI.IE_REDIRECT", row.redirect);
     SetKey("CATALOG.CDSOCKETMODE", row.socketMode);
     g_view = ViewRecord{};

@@ -85,8 +85,7 @@ TEST_F(CatalogPageEventsTest, EverySessionStartsWithTheUserSettings) {
     ASSERT_TRUE(ini.WriteString("ShowDisclaimerDialogOnStart", "false"));
   }
   const CLunexString later = "SN7";
-  // False only when the node was absent.
-  (void)CQNSStore::Remove(later);
+  CQNSStore::RemoveIfPresent(later);
   const auto post = [this](const CLunexString& session, const char* event, const char* dialog) {
     ASSERT_TRUE(Catalog().OnEvent(session, event, dialog));
   };
@@ -122,8 +121,7 @@ TEST_F(CatalogPageEventsTest, EverySessionStartsWithTheUserSettings) {
   EXPECT_EQ(StoreText("SN0.PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT"), "40");
   post(later, "IDC_NEU_BUTTON", "IDD_PROJECTLIST");
   EXPECT_EQ(StoreText(later + ".PROJECT.SETTINGS.ROLL_FEED_TABLE_ROWCOUNT"), "12");
-  // False only when the node was absent.
-  (void)CQNSStore::Remove(later);
+  CQNSStore::RemoveIfPresent(later);
 }
 
 // The address fields a later session's address page posts reach its store as typed (a blank
@@ -145,8 +143,7 @@ TEST_F(CatalogPageEventsTest, PostedAddressesReachTheStoreAndTheNextProject) {
       {"*.SALES.ADDRESS.EMAIL", "bo%40example.org", "bo@example.org", "SalesAdress", "EMail"},
   };
   const CLunexString later = "SN7";
-  // False only when the node was absent.
-  (void)CQNSStore::Remove(later);
+  CQNSStore::RemoveIfPresent(later);
   ASSERT_TRUE(Catalog().OnEvent("SN0", "INIT", "IDD_MAIN"));
   ASSERT_TRUE(Catalog().OnEvent(later, "INIT", "IDD_MAIN"));
   ASSERT_TRUE(Catalog().OnEvent(later, "INIT", "IDD_ADRESSES"));
@@ -170,8 +167,7 @@ TEST_F(CatalogPageEventsTest, PostedAddressesReachTheStoreAndTheNextProject) {
     EXPECT_EQ(StoreText(storeKey(field.name)), field.stored);
   }
   EXPECT_EQ(StoreText("SN0.USER.ADDRESS.NAME"), "");
-  // False only when the node was absent.
-  (void)CQNSStore::Remove(later);
+  CQNSStore::RemoveIfPresent(later);
 }
 
 // The active-project line shows a name of up to 35 characters whole, a longer one cut to 32.

@@ -29,12 +29,10 @@ class CHttpDownloadTest : public CBuiltinsRunFixture<testing::Test> {
 protected:
   void SetUp() override {
     CBuiltinsRunFixture<testing::Test>::SetUp();
-    // False only when the settings were absent.
-    (void)CQNSStore::Remove("CATALOG.HTTP");
+    CQNSStore::RemoveIfPresent("CATALOG.HTTP");
   }
   void TearDown() override {
-    // False only when the settings were absent.
-    (void)CQNSStore::Remove("CATALOG.HTTP");
+    CQNSStore::RemoveIfPresent("CATALOG.HTTP");
     CBuiltinsRunFixture<testing::Test>::TearDown();
   }
   std::string Trace() const { return m_folder.Read("LogConnection.txt"); }

@@ -466,8 +466,7 @@ TEST_F(ProjectFilesTest, UnfinishedSaveKeepsTheEditedAxis) {
   EXPECT_EQ(GetStoreText("TMP.READBACK.DRIVES.DRIVE_COUNT"), "4");
   EXPECT_TRUE(CQNSStore::Exists("TMP.READBACK.DRIVES.DRIVE_ITEMS[3].AXIS_NAME"));
   EXPECT_FALSE(CQNSStore::Exists("TMP.READBACK.VERSION"));
-  // The node was read above.
-  (void)CQNSStore::Remove("TMP.READBACK");
+  CQNSStore::RemoveIfPresent("TMP.READBACK");
   EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "");
   ASSERT_TRUE(handler->CloseCurrentAxis(session));
   EXPECT_EQ(handler->GetAxisCount(), 4u);
