@@ -1,30 +1,40 @@
 #!/usr/bin/env bash
-# serve-benchmark.sh - serves one folder of static files (a small page and a large picture) with
-# our HTTP server and with nginx (one worker process) on 127.0.0.1, loads both with the same
-# bounded wrk runs and prints requests per second and the 99th-percentile latency side by side,
-# with our share of nginx's rate on each row.
+# serve-benchmark.sh - serves one folder of static files (a page of 1 KiB and a large picture)
+# with our HTTP server and with nginx on 127.0.0.1, loads both with the same bounded wrk runs and
+# prints requests per second and the 99th-percentile latency side by side, with our share of
+# nginx's rate on each row.
 #
 #   runtime/host/bench/serve-benchmark.sh [SERVER [PROGRAM]]
 #
 # SERVER is the program to measure (default: build/bench/runtime/host/bench/host_serve_folder of
 # a Release build with -DMEKASTO_BENCHMARKS=ON). wrk and nginx come from tools/install-deps.sh.
-# Each run lasts BENCH_SECONDS (default 5) with 2 threads; rows: the page with 32 connections,
-# with and without keep-alive, and the picture with 8 connections.
+# Each run lasts BENCH_SECONDS (default 5) with BENCH_THREADS wrk threads (default 2); rows: the
+# page with BENCH_CONNECTIONS connections (default 32), with and without keep-alive, and the
+# picture with 8 connections. BENCH_WORKERS (default 1) is both our server's worker count and
+# nginx's number of worker processes. On a shared machine, BENCH_SERVER_CPUS and BENCH_CLIENT_CPUS
+# (taskset lists, e.g. 4-7 and 0-3) pin both servers to the same processors and wrk to others.
 #
 # PROGRAM (default: build/bench/sizing/shell/mekasto) then serves a small catalogue in
 # server-only mode, whose request-handler script builds a page of 40 lines for every POST /quin;
 # 8 connections post to it and the last row gives its rate and 99th percentile against the
-# target of 5 ms (nginx has no part in it).
+# target of 5 ms (nginx has no part in it). PROGRAM "-" leaves that row out.
 set -euo pipefail
 
 server=${1:-build/bench/runtime/host/bench/host_serve_folder}
 program=${2:-build/bench/sizing/shell/mekasto}
 seconds=${BENCH_SECONDS:-5}
+wrk_threads=${BENCH_THREADS:-2}
+page_connections=${BENCH_CONNECTIONS:-32}
+workers=${BENCH_WORKERS:-1}
+server_pin=()
+client_pin=()
+[ -n "${BENCH_SERVER_CPUS:-}" ] && server_pin=(taskset -c "$BENCH_SERVER_CPUS")
+[ -n "${BENCH_CLIENT_CPUS:-}" ] && client_pin=(taskset -c "$BENCH_CLIENT_CPUS")
 for tool in wrk nginx; do
   command -v "$tool" >/dev/null || { echo "serve-benchmark: $tool is missing (tools/install-deps.sh)" >&2; exit 1; }
 done
 [ -x "$server" ] || { echo "serve-benchmark: $server is not built" >&2; exit 1; }
-[ -x "$program" ] || { echo "serve-benchmark: $program is not built" >&2; exit 1; }
+[ "$program" = - ] || [ -x "$program" ] || { echo "serve-benchmark: $program is not built" >&2; exit 1; }
 
 work=$(mktemp -d)
 pids=()
@@ -37,15 +47,19 @@ trap cleanup EXIT
 mkdir -p "$work/site" "$work/nginx"
 # nginx's worker runs as another user: the site must be readable by it.
 chmod 755 "$work" "$work/site"
+# The page: lines of a small catalogue page, filled up to exactly 1 KiB with blanks.
 {
   echo "<!DOCTYPE html><html><head><title>page</title></head><body>"
-  for i in $(seq 1 40); do echo "<p>Line $i of a small catalogue page.</p>"; done
+  for i in $(seq 1 22); do echo "<p>Line $i of a small catalogue page.</p>"; done
   echo "</body></html>"
 } >"$work/site/page.html"
+page_bytes=$(wc -c <"$work/site/page.html")
+[ "$page_bytes" -le 1024 ] || { echo "serve-benchmark: the page is larger than 1 KiB" >&2; exit 1; }
+printf '%*s' $((1024 - page_bytes)) '' >>"$work/site/page.html"
 head -c 1048576 /dev/urandom >"$work/site/picture.png"
 chmod 644 "$work/site/page.html" "$work/site/picture.png"
 
-"$server" "$work/site" >"$work/ours.out" 2>&1 &
+"${server_pin[@]}" "$server" "$work/site" 0 "$workers" >"$work/ours.out" 2>&1 &
 pids+=($!)
 for _ in $(seq 1 50); do grep -q '^port ' "$work/ours.out" && break; sleep 0.1; done
 ours_port=$(sed -n 's/^port //p' "$work/ours.out")
@@ -54,7 +68,7 @@ ours_port=$(sed -n 's/^port //p' "$work/ours.out")
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 nginx_port=$(free_port)
 cat >"$work/nginx/nginx.conf" <<CONF
-worker_processes 1;
+worker_processes $workers;
 daemon off;
 pid $work/nginx/nginx.pid;
 error_log $work/nginx/error.log;
@@ -73,7 +87,7 @@ http {
   }
 }
 CONF
-nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
+"${server_pin[@]}" nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
 pids+=($!)
 for _ in $(seq 1 50); do
   (exec 3<>"/dev/tcp/127.0.0.1/$nginx_port") 2>/dev/null && break
@@ -83,11 +97,11 @@ done
 # run PORT PATH CONNECTIONS [HEADER [SCRIPT]]: "requests/s p99" of one wrk run.
 run() {
   local port=$1 path=$2 connections=$3 header=${4:-} script=${5:-}
-  local args=(-t2 -c"$connections" -d"${seconds}s" --latency)
+  local args=(-t"$wrk_threads" -c"$connections" -d"${seconds}s" --latency)
   [ -n "$header" ] && args+=(-H "$header")
   [ -n "$script" ] && args+=(-s "$script")
   local output
-  output=$(wrk "${args[@]}" "http://127.0.0.1:$port$path")
+  output=$("${client_pin[@]}" wrk "${args[@]}" "http://127.0.0.1:$port$path")
   if grep -q 'Socket errors' <<<"$output" || grep -q 'Non-2xx' <<<"$output"; then
     echo "serve-benchmark: errors on $path:" >&2
     echo "$output" >&2
@@ -104,6 +118,7 @@ run() {
   echo "$rate $p99"
 }
 
+echo "workers: $workers, wrk threads: $wrk_threads"
 printf '%-34s %14s %10s %14s %10s %8s\n' "run" "ours req/s" "ours p99" "nginx req/s" "nginx p99" "share"
 row() {
   local name=$1 path=$2 connections=$3 header=${4:-}
@@ -116,9 +131,10 @@ row() {
   printf '%-34s %14s %10s %14s %10s %8s\n' "$name" "$our_rate" "$our_p99" "$their_rate" "$their_p99" \
     "$(awk -v a="$our_rate" -v b="$their_rate" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
 }
-row "page, 32 connections, keep-alive" /page.html 32 "Connection: keep-alive"
-row "page, 32 connections, close" /page.html 32 "Connection: close"
+row "page, $page_connections connections, keep-alive" /page.html "$page_connections" "Connection: keep-alive"
+row "page, $page_connections connections, close" /page.html "$page_connections" "Connection: close"
 row "picture (1 MiB), 8 connections" /picture.png 8 "Connection: keep-alive"
+[ "$program" = - ] && exit 0
 
 # The catalogue: the program beside its init script, serving only its html folder.
 mkdir -p "$work/catalog/html"

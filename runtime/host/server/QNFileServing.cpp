@@ -212,7 +212,7 @@ bool ResolveServedFilePath(const CLunexString& path, const std::vector<CLunexStr
 }
 
 EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexString& fullPath,
-                               uint64_t* size) {
+                               uint64_t* size, int64_t* writeTime) {
   fullPath.Empty();
   CLunexString folder = GetDocumentRoot();
   CLunexString relative = urlPath;
@@ -241,6 +241,7 @@ EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexS
   if ((status.mode & kPathModeDirectory) != 0) return EQNPathKind::Directory;
   if ((status.mode & kPathModeRegular) != 0 && (status.mode & kPathModeReadable) != 0) {
     if (size != nullptr) *size = static_cast<uint64_t>(status.size);
+    if (writeTime != nullptr) *writeTime = status.writeTime;
     return EQNPathKind::File;
   }
   fullPath.Empty();

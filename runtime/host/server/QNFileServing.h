@@ -55,9 +55,10 @@ enum class EQNPathKind { Missing, File, Directory };
 // real path of what it names: below the document root, or with mapped set below the folder of
 // the virtual directory its first segment names. The path is URL-decoded (after the virtual
 // directory's prefix was matched). A path that leaves the folder, through ".." or a link, or
-// names nothing readable, is Missing. With size given, a File's size is stored there.
+// names nothing readable, is Missing. With size given, a File's size is stored there, and with
+// writeTime given its last write (seconds since 1970).
 [[nodiscard]] EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexString& fullPath,
-                                             uint64_t* size = nullptr);
+                                             uint64_t* size = nullptr, int64_t* writeTime = nullptr);
 
 // The first directory-index name that is a readable file in the folder (a real path inside the
 // served folder); false when none is.

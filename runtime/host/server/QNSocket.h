@@ -1,8 +1,8 @@
 // QNSocket.h - one connection of the embedded HTTP server: receiving, time-out and sending.
 //
-// The accept loop owns a connection while it is not busy; a worker owns it while busy (the accept
-// loop sets the flag before posting, the worker clears it when done), so Receive, Classify and
-// SendBlock never run on one connection at once.
+// The connection loop that accepted a connection owns it while it is not busy; a worker owns it
+// while busy (the loop sets the flag before posting, the worker clears it when done), so Receive,
+// Classify and SendBlock never run on one connection at once.
 //
 // Invariants:
 // 1. The input buffer holds the bytes received and not yet consumed; a request consumes exactly

@@ -129,6 +129,7 @@ void QNSocketRequest::SetUp(const CLunexString& peerText, const CLunexString& ra
   m_baseHeader.Empty();
   m_fullPath.Empty();
   m_staticFileSize = UINT64_MAX;
+  m_staticFileWriteTime = 0;
   m_staticFileMime = CQNMimeSettings();
   m_keepAlive = GetHeader("Connection").CompareNoCase("keep-alive") == 0;
   if (ServerSettings().gzipEncoding) {
@@ -184,7 +185,8 @@ void QNSocketRequest::TestStaticFile() {
   const CLunexString urlPath = m_mapped ? CLunexString(m_rawUrl.substr(0, m_rawUrl.rfind('?'))) : m_path;
   CLunexString fullPath;
   uint64_t size = UINT64_MAX;
-  const EQNPathKind kind = ResolveRequestPath(urlPath, m_mapped, fullPath, &size);
+  int64_t writeTime = 0;
+  const EQNPathKind kind = ResolveRequestPath(urlPath, m_mapped, fullPath, &size, &writeTime);
   bool found = kind == EQNPathKind::File;
   if (kind == EQNPathKind::Directory) {
     if (!m_path.empty() && m_path.back() != '/' && m_path.back() != '\\') {
@@ -193,6 +195,7 @@ void QNSocketRequest::TestStaticFile() {
     } else {
       found = FindDirectoryIndex(fullPath, fullPath);
       size = UINT64_MAX;
+      writeTime = 0;
     }
   }
   if (!found) return;
@@ -200,6 +203,7 @@ void QNSocketRequest::TestStaticFile() {
   m_catalogueRequest = false;
   m_fullPath = fullPath;
   m_staticFileSize = size;
+  m_staticFileWriteTime = writeTime;
   m_staticFileMime = GetMimeSettings(fullPath);
   m_download = StartsWithNoCaseAscii(m_query, "download");
 }

@@ -83,8 +83,10 @@ public:
   const CLunexString& GetClientAddress() const { return m_clientAddress; }
   const CLunexString& GetPeerText() const { return m_peerText; }
   const CLunexString& GetFullPath() const { return m_fullPath; }
-  // The size the static-file test saw; UINT64_MAX when it did not see one (a directory index).
+  // The size and last write (seconds since 1970) the static-file test saw; UINT64_MAX and 0 when
+  // it did not see them (a directory index).
   uint64_t GetStaticFileSize() const { return m_staticFileSize; }
+  int64_t GetStaticFileWriteTime() const { return m_staticFileWriteTime; }
   // The MIME settings of the file the static-file test found (the defaults when it found none),
   // read once so that the in-place test and the executor answer alike.
   const CQNMimeSettings& GetStaticFileMime() const { return m_staticFileMime; }
@@ -193,6 +195,7 @@ private:
   bool m_catalogueRequest = false, m_stateInfo = false, m_debugger = false, m_directoryRedirect = false;
   bool m_staticFile = false;
   uint64_t m_staticFileSize = UINT64_MAX;
+  int64_t m_staticFileWriteTime = 0;
   CQNMimeSettings m_staticFileMime;
   bool m_keepAlive = false, m_base64Body = false, m_gzip = false, m_chunked = false, m_download = false;
   bool m_timeoutAnswered = false;

@@ -40,6 +40,14 @@ constexpr int kAcceptPauseMs = 100;
 // cap grows back by one with each connection accepted, up to the configured one.
 constexpr int64_t kExhaustionLogIntervalMs = 10000;
 
+// Connection loops for a worker count: one per worker, as far as there are processors to run them
+// at once, and never so many that pool A (workers + 1 threads) keeps no thread free for the
+// requests the loops post.
+size_t ConnectionLoopsFor(int workers) {
+  const unsigned processors = std::max(1U, std::thread::hardware_concurrency());
+  return std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(workers), processors));
+}
+
 int64_t SteadyMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(CServerClock::now().time_since_epoch())
       .count();
@@ -150,7 +158,10 @@ QNSocketServer::~QNSocketServer() {
   if (m_running) Shutdown();
   if (m_poolB) m_poolB->Destroy();
   if (m_poolA) m_poolA->Destroy();
-  while (!m_connections.empty()) m_connections.pop_back();
+  for (const std::unique_ptr<CConnectionLoop>& loop : m_loops) {
+    while (!loop->connections.empty()) loop->connections.pop_back();
+  }
+  m_openConnections = 0;
   if (m_listener >= 0) CloseSocket(m_listener);
 }
 
@@ -206,7 +217,10 @@ int QNSocketServer::Start() {
       settings.maxConnections > 0 ? settings.maxConnections : DefaultMaxConnections(OpenDescriptorLimit()));
   m_connectionCap = m_configuredCap;
   m_lastExhaustionMs = 0;
-  m_acceptPausedUntilMs = 0;
+  const size_t loopCount = ConnectionLoopsFor(threads);
+  m_loops.clear();
+  m_openConnections = 0;
+  for (size_t index = 0; index < loopCount; ++index) m_loops.push_back(std::make_unique<CConnectionLoop>());
   (void)CQNSStore::SetString("CATALOG.PORT", std::to_string(m_port));  // a fresh root key cannot fail
   log.GetStream() << "[SOCKETSERVER: listening on port: " << m_port << "]\n";
   InstallRequestFaultHandler();
@@ -222,9 +236,20 @@ int QNSocketServer::Start() {
   g_serverStartTime = m_startTime;
   g_serverClockStart = ServerClockTicks();
   m_lastCleanup = 0;
-  if (!GetPoolA().Post(new QNSocketServerWorkItem(this))) {
-    m_running = false;
-    return -1;
+  // Each loop holds a thread of pool A for as long as the server runs; the pool runs items in
+  // order, so every loop posted here gets a thread of its own.
+  m_runningLoops = loopCount;
+  m_loopCount = loopCount;
+  for (size_t index = 0; index < loopCount; ++index) {
+    if (GetPoolA().Post(new QNSocketServerWorkItem(this, index))) continue;
+    // The loops already posted run on; the missing ones take no connection.
+    m_loopCount = index;
+    m_runningLoops -= loopCount - index;
+    if (index == 0) {
+      m_running = false;
+      return -1;
+    }
+    break;
   }
   log.GetStream() << "[SOCKETSERVER: server ready]\n";
   return 0;
@@ -241,27 +266,48 @@ void QNSocketServer::Shutdown() {
   log.GetStream() << "[SOCKETSERVER: stopped!]\n";
 }
 
-void QNSocketServer::RunAcceptLoop() {
-  while (!m_stop) AcceptStep();
-  m_running = false;
+void QNSocketServer::WakeAcceptLoop() {
+  for (const std::unique_ptr<CConnectionLoop>& loop : m_loops) loop->wakeup.Signal();
 }
 
-void QNSocketServer::AcceptStep() {
+void QNSocketServer::RunAcceptLoop(size_t loopIndex) {
+  if (loopIndex < m_loops.size()) {
+    CConnectionLoop& loop = *m_loops[loopIndex];
+    while (!m_stop) AcceptStep(loop, loopIndex == 0);
+  }
+  if (m_runningLoops.fetch_sub(1) == 1) m_running = false;
+}
+
+bool QNSocketServer::TakesMoreConnections(const CConnectionLoop& loop) const {
+  const size_t loops = m_loopCount;
+  return loops <= 1 || loop.connections.size() * loops <= m_openConnections;
+}
+
+std::list<std::shared_ptr<QNSocket>>::iterator QNSocketServer::RemoveConnection(
+    CConnectionLoop& loop, std::list<std::shared_ptr<QNSocket>>::iterator entry) {
+  m_openConnections.fetch_sub(1);
+  return loop.connections.erase(entry);
+}
+
+void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
   const CQNServerSettings& settings = ServerSettings();
-  const size_t entries = m_connections.size() + 1;  // the listener counts as an entry
+  std::list<std::shared_ptr<QNSocket>>& connections = loop.connections;
+  // Counts and time-outs go by all open connections, whichever loop holds them; the listener
+  // counts as an entry.
+  const size_t entries = m_openConnections + 1;
   std::vector<CSocketPollEntry> polled;
-  polled.reserve(entries);
+  polled.reserve(connections.size() + 2);
   CSocketPollEntry listenerEntry;
   listenerEntry.socket = m_listener;
-  listenerEntry.watchRead = SteadyMilliseconds() >= m_acceptPausedUntilMs;
+  listenerEntry.watchRead = SteadyMilliseconds() >= loop.acceptPausedUntilMs && TakesMoreConnections(loop);
   polled.push_back(listenerEntry);
   CSocketPollEntry wakeupEntry;
-  wakeupEntry.socket = m_wakeup.GetHandle();
+  wakeupEntry.socket = loop.wakeup.GetHandle();
   wakeupEntry.watchRead = wakeupEntry.socket >= 0;
   polled.push_back(wakeupEntry);
   std::vector<size_t> slotOf;  // poll slot of each connection, 0 for none
-  slotOf.reserve(m_connections.size());
-  for (const std::shared_ptr<QNSocket>& connection : m_connections) {
+  slotOf.reserve(connections.size());
+  for (const std::shared_ptr<QNSocket>& connection : connections) {
     size_t slot = 0;
     if (!connection->Busy() && connection->IsOpen()) {
       const EQNRequestClass kind = connection->Request().Classify();
@@ -276,14 +322,14 @@ void QNSocketServer::AcceptStep() {
     }
     slotOf.push_back(slot);
   }
-  if (PollSockets(polled, m_connections.empty() ? kIdlePollMs : kBusyPollMs) < 0) {
+  if (PollSockets(polled, connections.empty() ? kIdlePollMs : kBusyPollMs) < 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(kBusyPollMs));
     return;
   }
-  if (polled[1].readable) m_wakeup.Drain();
+  if (polled[1].readable) loop.wakeup.Drain();
   bool workInProgress = false;
   size_t index = 0;
-  for (auto entry = m_connections.begin(); entry != m_connections.end() && !m_stop; ++index) {
+  for (auto entry = connections.begin(); entry != connections.end() && !m_stop; ++index) {
     QNSocket& connection = **entry;
     const size_t slot = slotOf[index];
     if (connection.Busy()) {
@@ -318,7 +364,7 @@ void QNSocketServer::AcceptStep() {
         connection.Busy() = true;
         workInProgress = true;
         CWorkQueue& pool = kind == EQNRequestClass::CatalogueRequest ? GetPoolB() : GetPoolA();
-        auto* item = new QNSocketWorkItem(*entry, &m_serverLock, this);
+        auto* item = new QNSocketWorkItem(*entry, &m_serverLock, &loop.wakeup);
         if (!pool.Post(item)) {
           delete item;
           connection.Busy() = false;
@@ -335,9 +381,14 @@ void QNSocketServer::AcceptStep() {
                                             << (connection.IsOpen() ? " closed (timeout), " : " closed, ")
                                             << (entries >= 2 ? entries - 2 : 0) << " sockets]\n";
     }
-    entry = m_connections.erase(entry);
+    entry = RemoveConnection(loop, entry);
   }
-  if (!m_stop && polled[0].readable) AcceptWaitingConnections();
+  if (!m_stop && polled[0].readable) AcceptWaitingConnections(loop);
+  loop.workInProgress = workInProgress;
+  if (!acceptLoop) return;
+  // The clean-up waits for the work of every loop, not only the accept loop's own.
+  for (const std::unique_ptr<CConnectionLoop>& other : m_loops)
+    workInProgress = workInProgress || other->workInProgress;
   const double now = ServerClockSeconds();
   if (workInProgress && !settings.directCleanup) m_lastCleanup = now;
   if (!m_stop && g_serverClockStart != 0 && now - m_lastCleanup > settings.cleanupTimer) {
@@ -356,34 +407,35 @@ void QNSocketServer::PostCleanUp() {
   }
 }
 
-bool QNSocketServer::CloseLongestWaitingConnection() {
-  auto longest = m_connections.end();
+bool QNSocketServer::CloseLongestWaitingConnection(CConnectionLoop& loop) {
+  std::list<std::shared_ptr<QNSocket>>& connections = loop.connections;
+  auto longest = connections.end();
   int64_t since = 0;
-  for (auto entry = m_connections.begin(); entry != m_connections.end(); ++entry) {
+  for (auto entry = connections.begin(); entry != connections.end(); ++entry) {
     QNSocket& connection = **entry;
     if (!connection.IsWaitingForRequest()) continue;
     const int64_t waiting = connection.GetWaitingSinceMs();
-    if (longest == m_connections.end() || waiting < since) {
+    if (longest == connections.end() || waiting < since) {
       longest = entry;
       since = waiting;
     }
   }
-  if (longest == m_connections.end()) return false;
+  if (longest == connections.end()) return false;
   if (ServerSettings().logFileRequests) {
     QNLogTrace::GetInstance().GetStream()
         << "[SOCKETSERVER: " << (*longest)->PeerText() << " closed for a new connection, "
-        << m_connections.size() << " sockets]\n";
+        << m_openConnections << " sockets]\n";
   }
   (*longest)->Close();
-  m_connections.erase(longest);
+  RemoveConnection(loop, longest);
   return true;
 }
 
-void QNSocketServer::AcceptWaitingConnections() {
+void QNSocketServer::AcceptWaitingConnections(CConnectionLoop& loop) {
   const CQNServerSettings& settings = ServerSettings();
-  for (int accepted = 0; accepted < kAcceptBurst && !m_stop; ++accepted) {
-    if (m_connections.size() >= m_connectionCap && !CloseLongestWaitingConnection()) {
-      m_acceptPausedUntilMs = SteadyMilliseconds() + kAcceptPauseMs;
+  for (int accepted = 0; accepted < kAcceptBurst && !m_stop && TakesMoreConnections(loop); ++accepted) {
+    if (m_openConnections >= m_connectionCap && !CloseLongestWaitingConnection(loop)) {
+      loop.acceptPausedUntilMs = SteadyMilliseconds() + kAcceptPauseMs;
       return;
     }
     uint32_t address = 0;
@@ -392,33 +444,42 @@ void QNSocketServer::AcceptWaitingConnections() {
     if (socket < 0) {
       const int error = LastSocketError();
       if (!IsDescriptorExhaustion(error)) return;  // nothing waits any more, or it went away
-      const size_t held = m_connections.size();
-      m_connectionCap = std::max<size_t>(
-          1, std::min(m_connectionCap, held > kDescriptorHeadroom ? held - kDescriptorHeadroom : 1));
+      const size_t held = m_openConnections;
       const int64_t now = SteadyMilliseconds();
-      m_lastExhaustionMs = now;
-      if (now - m_lastExhaustionLogMs >= kExhaustionLogIntervalMs || m_lastExhaustionLogMs == 0) {
-        m_lastExhaustionLogMs = now;
-        QNLogTrace::GetInstance().GetStream()
-            << "[SOCKETSERVER: accept error, code " << error << ", " << held << " sockets: at most "
-            << m_connectionCap << " connections from now on]\n";
+      {
+        std::lock_guard<std::mutex> guard(m_capLock);
+        m_connectionCap = std::max<size_t>(
+            1,
+            std::min<size_t>(m_connectionCap, held > kDescriptorHeadroom ? held - kDescriptorHeadroom : 1));
+        m_lastExhaustionMs = now;
+        if (now - m_lastExhaustionLogMs >= kExhaustionLogIntervalMs || m_lastExhaustionLogMs == 0) {
+          m_lastExhaustionLogMs = now;
+          QNLogTrace::GetInstance().GetStream()
+              << "[SOCKETSERVER: accept error, code " << error << ", " << held << " sockets: at most "
+              << m_connectionCap << " connections from now on]\n";
+        }
       }
-      // The next turn closes connections down to the lowered cap; with none to close it pauses.
-      if (held == 0) {
-        m_acceptPausedUntilMs = now + kAcceptPauseMs;
+      // The next turn closes connections down to the lowered cap; with none of its own to close,
+      // the loop pauses.
+      if (loop.connections.empty()) {
+        loop.acceptPausedUntilMs = now + kAcceptPauseMs;
         return;
       }
       continue;
     }
-    if (m_connectionCap < m_configuredCap &&
-        SteadyMilliseconds() - m_lastExhaustionMs > kExhaustionLogIntervalMs)
-      ++m_connectionCap;
+    if (m_connectionCap < m_configuredCap) {
+      std::lock_guard<std::mutex> guard(m_capLock);
+      if (m_connectionCap < m_configuredCap &&
+          SteadyMilliseconds() - m_lastExhaustionMs > kExhaustionLogIntervalMs)
+        ++m_connectionCap;
+    }
     auto connection = std::make_shared<QNSocket>(socket, FormatPeerAddress(address, port));
     connection->SetBlocking(settings.nonBlocking);
-    m_connections.push_front(connection);
+    loop.connections.push_front(connection);
+    const size_t open = m_openConnections.fetch_add(1) + 1;
     if (settings.logFileRequests) {
-      QNLogTrace::GetInstance().GetStream() << "[SOCKETSERVER: new socket: " << connection->PeerText() << ", "
-                                            << m_connections.size() << " sockets]\n";
+      QNLogTrace::GetInstance().GetStream()
+          << "[SOCKETSERVER: new socket: " << connection->PeerText() << ", " << open << " sockets]\n";
     }
   }
 }

@@ -2,12 +2,13 @@
 //
 // One server per process. Start reads the settings, listens on one IPv4 port (127.0.0.1 unless
 // "CATALOG.SOCKETSERVER.LISTEN_TO" is "all"), creates pool A (threads + 1: the accept loop runs on
-// one of them) and pool B (one thread, catalogue requests) and posts the accept loop. The loop
-// watches every connection with poll, hands each complete request to a pool and sends pending
+// one of them) and pool B (one thread, catalogue requests) and posts the accept loop, and with
+// several workers further connection loops (note 6). A loop watches its connections with poll,
+// answers small files itself, hands every other complete request to a pool and sends pending
 // answers block by block.
 //
 // Design notes:
-// 1. The connection list belongs to the accept-loop thread alone; a worker touches only the
+// 1. A connection list belongs to its loop's thread alone; a worker touches only the
 //    connection it was given while that connection's busy flag is set.
 // 2. The server lock is held for the whole run of a request that runs scripts (catalogue
 //    request, script page, template call, debugger request); the lock order is server lock, then
@@ -22,6 +23,13 @@
 //    once: the loop never spins on a listener it cannot serve.
 // 5. The catalogue's clean-up is triggered in every mode, and runs on pool B under the server
 //    lock, the thread and lock of every catalogue request, since it stops sessions.
+// 6. With several workers, the connections are shared out among several connection loops, one
+//    per worker up to the number of processors, each on a thread of pool A with a connection list
+//    of its own: the first is the accept loop proper and alone triggers the clean-up; every loop
+//    accepts from the one listener while it holds no more than its share of the open connections,
+//    and answers small files in place. At least one thread of pool A stays free for the requests
+//    the loops post. The connection cap counts the connections of all loops together; a loop at
+//    the cap makes room by closing the longest-waiting connection of its own list.
 #pragma once
 
 #include <atomic>
@@ -29,6 +37,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "foundation/text/CLunexString.h"
 #include "host/server/CWorkQueue.h"
@@ -55,17 +64,17 @@ public:
   void Shutdown();
   bool IsRunning() const { return m_running; }
 
-  // The body of the accept-loop work item.
-  void RunAcceptLoop();
-  // One pass over all connections.
-  void AcceptStep();
+  // The body of a connection loop's work item: passes over the loop's connections until the stop
+  // flag is set; the last loop to end clears the running flag. Loop 0 is the accept loop.
+  void RunAcceptLoop(size_t loopIndex = 0);
   // The connection cap in force: the setting, or the default for the descriptor limit, lowered
   // when the process ran out of descriptors.
   size_t GetConnectionCap() const { return m_connectionCap; }
+  // How many connection loops share the connections (design note 6).
+  size_t GetConnectionLoopCount() const { return m_loopCount; }
 
-  // Makes the accept loop's current wait end, so a connection a worker hands back is looked at
-  // at once instead of after the wait's time-out.
-  void WakeAcceptLoop() { m_wakeup.Signal(); }
+  // Makes every connection loop's current wait end (at shut-down).
+  void WakeAcceptLoop();
 
   CWorkQueue& GetPoolA();
   CWorkQueue& GetPoolB();
@@ -73,10 +82,28 @@ public:
   std::time_t GetStartTime() const { return m_startTime; }
 
 private:
+  // One connection loop: its connections and the pipe that ends its wait. The list and the
+  // pause belong to the loop's thread alone; a worker signals the pipe when it hands back one of
+  // the loop's connections.
+  struct CConnectionLoop {
+    std::list<std::shared_ptr<QNSocket>> connections;
+    CPollWakeup wakeup;
+    int64_t acceptPausedUntilMs = 0;
+    std::atomic<bool> workInProgress{false};
+  };
+
+  // One pass over the loop's connections.
+  void AcceptStep(CConnectionLoop& loop, bool acceptLoop);
+  // Whether the loop holds no more than its share of the open connections, so that it may take
+  // another from the listener.
+  bool TakesMoreConnections(const CConnectionLoop& loop) const;
   // Accepts what waits on the listener, a burst at most, within the connection cap.
-  void AcceptWaitingConnections();
-  // Closes the connection that has waited longest for a request; false when none waits.
-  [[nodiscard]] bool CloseLongestWaitingConnection();
+  void AcceptWaitingConnections(CConnectionLoop& loop);
+  // Closes the loop's connection that has waited longest for a request; false when none waits.
+  [[nodiscard]] bool CloseLongestWaitingConnection(CConnectionLoop& loop);
+  // Takes the connection out of the loop's list; the next entry.
+  std::list<std::shared_ptr<QNSocket>>::iterator RemoveConnection(
+      CConnectionLoop& loop, std::list<std::shared_ptr<QNSocket>>::iterator entry);
   // Posts the catalogue's clean-up to pool B unless one is queued already.
   void PostCleanUp();
 
@@ -84,18 +111,21 @@ private:
   std::atomic<bool> m_running{false};
   std::atomic<bool> m_stop{false};
   int m_listener = -1;
-  std::list<std::shared_ptr<QNSocket>> m_connections;
+  std::vector<std::unique_ptr<CConnectionLoop>> m_loops;
+  std::atomic<size_t> m_loopCount{0};
+  std::atomic<size_t> m_runningLoops{0};
+  std::atomic<size_t> m_openConnections{0};
   double m_lastCleanup = 0;
   size_t m_configuredCap = 1;
-  size_t m_connectionCap = 1;
+  std::atomic<size_t> m_connectionCap{1};
+  // Guards the descriptor-exhaustion record below and the changes of the lowered cap.
+  std::mutex m_capLock;
   int64_t m_lastExhaustionMs = 0;
-  int64_t m_acceptPausedUntilMs = 0;
   int64_t m_lastExhaustionLogMs = 0;
   std::atomic<bool> m_cleanUpQueued{false};
   std::unique_ptr<CWorkQueue> m_poolA;
   std::unique_ptr<CWorkQueue> m_poolB;
   std::mutex m_serverLock;
-  CPollWakeup m_wakeup;
   std::time_t m_startTime = 0;
 };
 

@@ -71,10 +71,15 @@ void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
   const CQNServerSettings& settings = ServerSettings();
   const CLunexString fullPath = request.GetFullPath();
   if (settings.serverOnlyMode && !IsPermitted(fullPath)) return RefuseFile(request, 403);
-  // The status comes from the open file: one system call, and it describes what is served.
+  // The static-file test has just looked at the file: its size and time stand for what is served,
+  // so the answer costs no further status call. A file that shrank in between fails its read
+  // (404, or a read error while streaming); one that grew is served as far as the size seen. A
+  // directory index was not looked at, and its open file gives the status.
   CPathStatus status;
+  status.size = static_cast<int64_t>(request.GetStaticFileSize());
+  status.writeTime = request.GetStaticFileWriteTime();
   std::FILE* file = std::fopen(ToSystemPath(fullPath).c_str(), "rb");
-  if (file != nullptr && !StatOpenFile(fileno(file), status)) {
+  if (file != nullptr && request.GetStaticFileSize() == UINT64_MAX && !StatOpenFile(fileno(file), status)) {
     std::fclose(file);
     file = nullptr;
   }

@@ -101,7 +101,13 @@ void QNSocketWorkItem::DoWork(int /*argument*/) {
   } else {
     succeeded = RunConnectionRequest(connection, *m_serverLock);
   }
-  if (succeeded && ServerSettings().directSend) {
+  if (succeeded && ServerSettings().directSend && ServerSettings().bandwidthLimit <= 0 &&
+      !request.PendingBufferedBytes().empty()) {
+    // An answer held whole goes out as far as the socket takes it now; the rest is sent by the
+    // connection's loop once the socket is writable again, so a slow reader never holds a worker
+    // the loops need for other requests.
+    connection.SendWithoutWaiting();
+  } else if (succeeded && ServerSettings().directSend) {
     while (connection.IsOpen() && request.IsSending() && !cancel.load()) {
       if (!WaitSocketWritable(connection.GetSocket(), 1000)) break;
       connection.SendBlock();
@@ -112,7 +118,7 @@ void QNSocketWorkItem::DoWork(int /*argument*/) {
     connection.Close();
   }
   connection.Busy() = false;
-  if (m_server != nullptr) m_server->WakeAcceptLoop();
+  if (m_wakeup != nullptr) m_wakeup->Signal();
   delete this;
 }
 
@@ -122,7 +128,7 @@ void QNSocketWorkItem::Abort() {
 }
 
 void QNSocketServerWorkItem::DoWork(int /*argument*/) {
-  m_server->RunAcceptLoop();
+  m_server->RunAcceptLoop(m_loopIndex);
   delete this;
 }
 

@@ -5,6 +5,7 @@
 // at the end of DoWork or Abort.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 
@@ -12,15 +13,17 @@
 #include "host/HostLimits.h"
 #include "host/server/CWorkQueue.h"
 
+class CPollWakeup;
 class QNSocket;
 class QNSocketServer;
 
 class QNSocketWorkItem : public WorkItemBase {
 public:
-  // The server, when given, is woken when the connection is handed back.
+  // The wake-up, when given, is signalled when the connection is handed back: it ends the wait of
+  // the connection loop that holds the connection.
   QNSocketWorkItem(std::shared_ptr<QNSocket> connection, std::mutex* serverLock,
-                   QNSocketServer* server = nullptr)
-      : m_connection(std::move(connection)), m_serverLock(serverLock), m_server(server) {}
+                   CPollWakeup* wakeup = nullptr)
+      : m_connection(std::move(connection)), m_serverLock(serverLock), m_wakeup(wakeup) {}
   // Probes the connection; executes its request unless the peer is gone (exceptions are logged
   // and count as failed); sends the answer directly when direct sending is on; closes the
   // connection when the execution failed or the application is exiting; clears the busy flag.
@@ -31,17 +34,20 @@ public:
 private:
   std::shared_ptr<QNSocket> m_connection;
   std::mutex* m_serverLock;
-  QNSocketServer* m_server;
+  CPollWakeup* m_wakeup;
 };
 
+// Runs one of the server's connection loops; loop 0 is the accept loop.
 class QNSocketServerWorkItem : public WorkItemBase {
 public:
-  explicit QNSocketServerWorkItem(QNSocketServer* server) : m_server(server) {}
+  explicit QNSocketServerWorkItem(QNSocketServer* server, size_t loopIndex = 0)
+      : m_server(server), m_loopIndex(loopIndex) {}
   void DoWork(int argument) override;
   void Abort() override;
 
 private:
   QNSocketServer* m_server;
+  size_t m_loopIndex;
 };
 
 class QNInternalWorkItem : public WorkItemBase {

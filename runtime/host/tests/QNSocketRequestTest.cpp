@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <fstream>
+#include <mutex>
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
@@ -173,6 +174,40 @@ TEST_F(QNSocketRequestTest, ChunkedAnswerFramesEveryPieceAfterTheHeader) {
   EXPECT_EQ(pieces[pieces.size() - 3], "0004\r\nabcd\r\n");
   EXPECT_EQ(pieces[pieces.size() - 2], "0004\r\nefgh\r\n");
   EXPECT_EQ(pieces.back(), "0002\r\nij\r\n0\r\n\r\n");
+}
+
+// The answer takes the size the static-file test saw: a file that changes in between is served
+// as far as that size, with a length that matches what is sent, or refused when it shrank.
+TEST_F(QNSocketRequestTest, AFileChangedAfterItsTestIsServedAsFarAsTheSizeSeen) {
+  struct CCase {
+    const char* why;
+    const char* content;
+    const char* statusLine;
+    const char* ending;
+  } cases[] = {{"grew", "GIF89a", "HTTP/1.1 200 OK", "Content-Length: 3\r\n"},
+               {"shrank", "G", "HTTP/1.1 404", ""}};
+  for (const CCase& row : cases) {
+    SCOPED_TRACE(row.why);
+    std::ofstream(m_root.PathOf("logo.gif")) << "GIF";
+    QNSocketRequest request;
+    Parse(request, "GET /logo.gif HTTP/1.1\r\n");
+    ASSERT_EQ(request.Classify(), EQNRequestClass::StaticFile);
+    std::ofstream(m_root.PathOf("logo.gif"), std::ios::trunc) << row.content;
+    std::mutex serverLock;
+    ASSERT_TRUE(request.ExecuteRequest(serverLock));
+    std::string piece, all;
+    uint64_t bytes = 0;
+    while (request.IsSending()) {
+      ASSERT_TRUE(request.NextPiece(1000, 0, piece, bytes));
+      all += piece;
+      request.AdvanceSent(bytes);
+    }
+    EXPECT_EQ(all.compare(0, std::string(row.statusLine).size(), row.statusLine), 0) << all;
+    if (*row.ending != 0) {
+      EXPECT_NE(all.find(row.ending), std::string::npos) << all;
+      EXPECT_EQ(all.substr(all.size() - 7), "\r\n\r\nGIF") << all;
+    }
+  }
 }
 
 }  // namespace

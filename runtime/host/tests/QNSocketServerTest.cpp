@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -532,6 +533,55 @@ TEST_F(QNSocketServerTest, ManyIdleConnectionsStillLeaveRoomForARequest) {
   EXPECT_EQ(answer.substr(answer.size() - 4), "AAAA");
 }
 
+// With several workers the open connections are shared out among several loops, so small files
+// are answered on more than one thread at once; one worker keeps a single loop. Each answer's log
+// line names the thread that served it.
+TEST_F(QNSocketServerTest, SeveralWorkersAnswerSmallFilesOnSeveralThreads) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor runs one loop";
+  WriteFile("a.txt", "AAAA");
+  ASSERT_TRUE(CQNSStore::SetBool("CATALOG.SOCKETSERVER.LOG_FILE_REQUESTS", true));
+  struct CCase {
+    int workers;
+    size_t fewestThreads, mostThreads;
+  } cases[] = {{1, 1, 1}, {4, 2, 4}};
+  for (const CCase& row : cases) {
+    SCOPED_TRACE(row.workers);
+    ASSERT_TRUE(CQNSStore::SetInt("CATALOG.SOCKETSERVER.THREADS", row.workers));
+    ASSERT_GT(StartServer(), 0);
+    const size_t logStart = m_log.Text().size();
+    // Every connection is open before any asks, so each is held by the loop that took it.
+    std::vector<std::unique_ptr<CRawClient>> clients;
+    for (int i = 0; i < 8; ++i) {
+      clients.push_back(std::make_unique<CRawClient>(m_server->GetPort()));
+      ASSERT_TRUE(clients.back()->IsConnected());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (const auto& client : clients)
+      ASSERT_TRUE(client->Send("GET /a.txt HTTP/1.1\r\nConnection: close\r\n\r\n"));
+    for (const auto& client : clients) {
+      bool closed = false;
+      const std::string answer = client->ReadUntilClosed(5000, closed);
+      EXPECT_TRUE(closed);
+      EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 200 OK");
+      EXPECT_EQ(answer.substr(answer.size() < 4 ? 0 : answer.size() - 4), "AAAA");
+    }
+    const std::string log = m_log.Text().substr(logStart);
+    std::set<std::string> threads;
+    size_t answered = 0;
+    for (size_t at = log.find("[SOCKETSERVER: file req.: "); at != std::string::npos;
+         at = log.find("[SOCKETSERVER: file req.: ", at + 1)) {
+      ++answered;
+      const size_t thread = log.find(", thread ", at);
+      ASSERT_NE(thread, std::string::npos);
+      threads.insert(log.substr(thread, log.find(',', thread + 9) - thread));
+    }
+    EXPECT_EQ(answered, 8U) << log;
+    EXPECT_GE(threads.size(), row.fewestThreads) << log;
+    EXPECT_LE(threads.size(), row.mostThreads) << log;
+    m_server.reset();
+  }
+}
+
 TEST_F(QNSocketServerTest, APeerThatDoesNotReadItsAnswersHoldsUpNobody) {
   WriteFile("a.txt", "AAAA");
   std::string middle;
@@ -560,6 +610,39 @@ TEST_F(QNSocketServerTest, APeerThatDoesNotReadItsAnswersHoldsUpNobody) {
   for (size_t at = all.find(middle); at != std::string::npos; at = all.find(middle, at + middle.size()))
     ++bodies;
   EXPECT_EQ(answers, static_cast<size_t>(kRequests));
+  EXPECT_EQ(bodies, static_cast<size_t>(kRequests)) << "every answer arrives whole and in order";
+}
+
+// A worker sends what the socket takes at once and leaves the rest to the connection's loop, so
+// a peer that does not read its large answers never keeps the one free worker from the next
+// request that needs it.
+TEST_F(QNSocketServerTest, APeerThatDoesNotReadLargeAnswersHoldsNoWorker) {
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.SOCKETSERVER.THREADS", 1));
+  std::string large;
+  for (int i = 0; large.size() < 200000; ++i) large += "line " + std::to_string(i) + "\n";
+  WriteFile("large.txt", large);
+  ASSERT_GT(StartServer(), 0);
+  // Far more answer bytes than the socket buffers hold; each answer is too large to be answered
+  // in place, so the worker composes it.
+  constexpr int kRequests = 40;
+  std::string pipelined;
+  for (int i = 0; i < kRequests; ++i)
+    pipelined += "GET /large.txt HTTP/1.1\r\n" +
+                 std::string(i + 1 < kRequests ? "Connection: keep-alive\r\n" : "") + "\r\n";
+  CRawClient greedy(m_server->GetPort());
+  ASSERT_TRUE(greedy.IsConnected());
+  ASSERT_TRUE(greedy.Send(pipelined));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto asked = std::chrono::steady_clock::now();
+  const std::string answer = Exchange("GET /large.txt HTTP/1.1\r\n\r\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(500));
+  EXPECT_EQ(answer.substr(answer.size() < large.size() ? 0 : answer.size() - large.size()), large);
+  bool closed = false;
+  const std::string all = greedy.ReadUntilClosed(20000, closed);
+  EXPECT_TRUE(closed);
+  size_t bodies = 0;
+  for (size_t at = all.find(large); at != std::string::npos; at = all.find(large, at + large.size()))
+    ++bodies;
   EXPECT_EQ(bodies, static_cast<size_t>(kRequests)) << "every answer arrives whole and in order";
 }
 
