@@ -252,7 +252,7 @@ void CQNCatalogSystem::CleanUpAt(int64_t now) {
       const CLunexString request = "sessionid=" + session->GetId() + "&QNSUBMITEVENT=SESSION_TIMEOUT";
       log.GetStream() << "CQNCatalogSystem::CleanUp() send 'SESSION_TIMEOUT' event, " << session->GetId()
                       << ", " << session->GetNumber() << "\n";
-      auto* item = new QNInternalWorkItem(request, request);
+      auto* item = new QNInternalWorkItem(request, request, m_server->GetPort());
       if (!m_server->GetPoolA().Post(item)) delete item;
       ++total;
       continue;

@@ -2,6 +2,7 @@
 #include "host/server/QNFileServing.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ struct CFileServingState {
   std::map<CLunexString, CLunexString> virtualDirectories;  // prefix "/name/" -> real folder
   std::mutex permittedLock;
   std::vector<CLunexString> permittedFolders;
+  // Upper-cased store key of the extension ("_3DS") -> its settings; null until taken. Replaced
+  // whole, so a reader holds the lock only to copy the pointer.
+  std::mutex mimeLock;
+  std::shared_ptr<const std::map<CLunexString, CQNMimeSettings>> mimeTable;
 };
 
 CFileServingState& FileServingState() {
@@ -83,6 +88,19 @@ void AddPermittedFolder(const CLunexString& folder) {
   for (const CLunexString& known : state.permittedFolders)
     if (CompareNoCase(known.c_str(), folder.c_str()) == 0) return;
   state.permittedFolders.push_back(folder);
+}
+
+// The settings stored for the extension's key, the defaults where none are.
+CQNMimeSettings ReadMimeSettings(const CLunexString& key) {
+  CQNMimeSettings settings;
+  const CLunexString base = "MIMETYPE." + key + ".";
+  CLunexString text;
+  if (CQNSStore::GetString(base + "TYPE", text) && !text.IsEmpty()) settings.type = text;
+  int expires = 0;
+  if (CQNSStore::GetInt(base + "EXPIRES", expires) && expires > 0) settings.expires = expires;
+  if (CQNSStore::GetString(base + "CACHECONTROL", text) && !text.IsEmpty()) settings.cacheControl = text;
+  if (CQNSStore::GetString(base + "GZIP_ENCODING", text)) settings.gzipEncoding = text;
+  return settings;
 }
 
 const CLunexString& ProgramFolder() {
@@ -277,14 +295,27 @@ CQNMimeSettings GetMimeSettings(const CLunexString& fullPath) {
   if (extension[0] >= '0' && extension[0] <= '9') extension = "_" + extension;
   // The extension comes from the request: one with store-path syntax names no MIME entry.
   if (extension.find_first_of(".[]*") != std::string::npos) return settings;
-  const CLunexString base = "MIMETYPE." + extension + ".";
-  CLunexString text;
-  if (CQNSStore::GetString(base + "TYPE", text) && !text.IsEmpty()) settings.type = text;
-  int expires = 0;
-  if (CQNSStore::GetInt(base + "EXPIRES", expires) && expires > 0) settings.expires = expires;
-  if (CQNSStore::GetString(base + "CACHECONTROL", text) && !text.IsEmpty()) settings.cacheControl = text;
-  if (CQNSStore::GetString(base + "GZIP_ENCODING", text)) settings.gzipEncoding = text;
-  return settings;
+  CFileServingState& state = FileServingState();
+  std::shared_ptr<const std::map<CLunexString, CQNMimeSettings>> table;
+  {
+    std::lock_guard<std::mutex> guard(state.mimeLock);
+    table = state.mimeTable;
+  }
+  if (table == nullptr) return ReadMimeSettings(extension);
+  const auto entry = table->find(extension);
+  return entry != table->end() ? entry->second : settings;
+}
+
+void TakeMimeTable() {
+  auto table = std::make_shared<std::map<CLunexString, CQNMimeSettings>>();
+  CLunexString name;
+  for (int index = 0; CQNSStore::GetKeyAt("MIMETYPE", index, name); ++index) {
+    // A name with path syntax cannot be read under its own path, and no request asks for it.
+    if (name.find_first_of(".[]*") == std::string::npos) table->emplace(name, ReadMimeSettings(name));
+  }
+  CFileServingState& state = FileServingState();
+  std::lock_guard<std::mutex> guard(state.mimeLock);
+  state.mimeTable = std::move(table);
 }
 
 void ResetFileServingState() {
@@ -302,6 +333,10 @@ void ResetFileServingState() {
     std::lock_guard<std::mutex> guard(state.virtualLock);
     state.virtualDirectories.clear();
   }
-  std::lock_guard<std::mutex> guard(state.permittedLock);
-  state.permittedFolders.clear();
+  {
+    std::lock_guard<std::mutex> guard(state.permittedLock);
+    state.permittedFolders.clear();
+  }
+  std::lock_guard<std::mutex> guard(state.mimeLock);
+  state.mimeTable.reset();
 }

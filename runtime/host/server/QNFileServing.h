@@ -2,13 +2,17 @@
 // directories, permitted folders and the MIME settings of file extensions.
 //
 // Process-wide state, each part under its own lock: the document root is resolved on first use
-// and kept for the run; virtual directories and permitted folders only grow. A request path is
+// and kept for the run; virtual directories and permitted folders only grow. Only the holder of
+// the server lock may walk the value store (a walk writes the maps' descent caches, and scripts
+// change the store under that lock), so the server takes the MIME settings into a table of its
+// own when it starts and after each script run; the connection loops answer from the table. A request path is
 // served only from inside the document root or a virtual directory's folder: the decoded path is
 // normalised ("\" as "/", "." and ".." resolved without climbing above the folder) and its real
 // path, links resolved, must lie inside the folder's real path at a separator boundary.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -72,8 +76,27 @@ struct CQNMimeSettings {
   CLunexString cacheControl = "public, max-age=600";
   CLunexString gzipEncoding;
 };
+// From the table once TakeMimeTable has filled it, else from the store.
 CQNMimeSettings GetMimeSettings(const CLunexString& fullPath);
 
-// Forgets the document root, the index names, the virtual directories and the permitted folders,
-// so that the next use resolves them from the store again (a new server run).
+// Reads the settings of every extension under "MIMETYPE" into the table GetMimeSettings answers
+// from. Call it where the store may be walked: with the server lock held, or before the server's
+// threads run.
+void TakeMimeTable();
+
+// Holds the server lock for a script run, and takes the MIME table again before it lets go, since
+// the script may have changed the settings.
+class CQNScriptRunLock {
+public:
+  explicit CQNScriptRunLock(std::mutex& serverLock) : m_guard(serverLock) {}
+  ~CQNScriptRunLock() { TakeMimeTable(); }  // the guard, a member, lets go after this
+  CQNScriptRunLock(const CQNScriptRunLock&) = delete;
+  CQNScriptRunLock& operator=(const CQNScriptRunLock&) = delete;
+
+private:
+  std::lock_guard<std::mutex> m_guard;
+};
+
+// Forgets the document root, the index names, the virtual directories, the permitted folders and
+// the MIME table, so that the next use resolves them from the store again (a new server run).
 void ResetFileServingState();

@@ -264,7 +264,7 @@ bool QNSocketRequest::ExecuteRequest(std::mutex& serverLock) {
       ExecuteRedirect();
       break;
     case EQNRequestClass::ServerStateInfo:
-      ExecuteStateReport();
+      ExecuteStateReport(serverLock);
       break;
     case EQNRequestClass::DebuggerRequest:
       ExecuteHostRequest(static_cast<int>(EQNHostRequestKind::DebuggerRequest), serverLock);
@@ -302,7 +302,7 @@ void QNSocketRequest::ExecuteHostRequest(int kind, std::mutex& serverLock) {
                          (settings.enableDebugger && IsLoopbackAddress(m_peerText));
   bool answered = false;
   if (IQNRequestHost* host = GetRequestHost(); host != nullptr && permitted) {
-    std::lock_guard<std::mutex> guard(serverLock);
+    CQNScriptRunLock guard(serverLock);
     if (hostKind == EQNHostRequestKind::CatalogueRequest) {
       CQNRequestTimerScope timer;
       answered = host->ExecuteHostRequest(hostKind, *this);
@@ -316,14 +316,19 @@ void QNSocketRequest::ExecuteHostRequest(int kind, std::mutex& serverLock) {
   }
 }
 
-void QNSocketRequest::ExecuteStateReport() {
+void QNSocketRequest::ExecuteStateReport(std::mutex& serverLock) {
   const CQNServerSettings& settings = ServerSettings();
   if (!settings.enableStateInfo || !IsLoopbackAddress(m_peerText)) {
     WriteAccessLog(m_clientAddress, m_requestLine, 404, 0);
     SendErrorPage(404);
     return;
   }
-  SetResponse(BuildServerStateReport(), "text/plain", "", "");
+  CLunexString report;
+  {
+    std::lock_guard<std::mutex> guard(serverLock);  // the report reads the store
+    report = BuildServerStateReport();
+  }
+  SetResponse(report, "text/plain", "", "");
 }
 
 const char* QNSocketRequest::StatusTextOf(int statusCode) {

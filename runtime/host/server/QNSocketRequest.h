@@ -159,7 +159,7 @@ private:
   void TestStaticFile();
   void ExecuteRedirect();
   void ExecuteNotFound();
-  void ExecuteStateReport();
+  void ExecuteStateReport(std::mutex& serverLock);
   void ExecuteHostRequest(int kind, std::mutex& serverLock);
   std::string ComposeHeader(const CLunexString& statusLine, const CLunexString& contentType, uint64_t length,
                             const CLunexString& extraHeader, bool compressed);

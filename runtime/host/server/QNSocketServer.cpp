@@ -60,7 +60,7 @@ public:
       : m_cleanUp(cleanUp), m_serverLock(serverLock), m_queued(queued) {}
   void DoWork(int /*argument*/) override {
     {
-      std::lock_guard<std::mutex> guard(m_serverLock);
+      CQNScriptRunLock guard(m_serverLock);
       m_cleanUp();
     }
     Finish();
@@ -178,6 +178,10 @@ CWorkQueue& QNSocketServer::GetPoolB() {
 int QNSocketServer::Start() {
   CQNServerSettings& settings = ServerSettings();
   settings.ReadFromStore();
+  // The connection loops serve files without walking the store, which scripts change under the
+  // server lock: the document root and the MIME settings are taken now, before any thread runs.
+  (void)GetDocumentRoot();
+  TakeMimeTable();
   ConfigureAccessLog(settings.accessLogEnabled, settings.accessLogFile);
   if (m_port == 0 && !settings.serverOnlyMode && !settings.cdSocketMode) return -1;
   const int threads = settings.threads > 0 ? settings.threads : (settings.serverOnlyMode ? 12 : 5);
@@ -383,6 +387,7 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
     }
     entry = RemoveConnection(loop, entry);
   }
+  CloseConnectionsAboveCap(loop);
   if (!m_stop && polled[0].readable) AcceptWaitingConnections(loop);
   loop.workInProgress = workInProgress;
   if (!acceptLoop) return;
@@ -431,6 +436,11 @@ bool QNSocketServer::CloseLongestWaitingConnection(CConnectionLoop& loop) {
   return true;
 }
 
+void QNSocketServer::CloseConnectionsAboveCap(CConnectionLoop& loop) {
+  while (m_openConnections > m_connectionCap && CloseLongestWaitingConnection(loop)) {
+  }
+}
+
 void QNSocketServer::AcceptWaitingConnections(CConnectionLoop& loop) {
   const CQNServerSettings& settings = ServerSettings();
   for (int accepted = 0; accepted < kAcceptBurst && !m_stop && TakesMoreConnections(loop); ++accepted) {
@@ -459,8 +469,10 @@ void QNSocketServer::AcceptWaitingConnections(CConnectionLoop& loop) {
               << m_connectionCap << " connections from now on]\n";
         }
       }
-      // The next turn closes connections down to the lowered cap; with none of its own to close,
-      // the loop pauses.
+      // Waiting connections above the lowered cap go at once, so the headroom is free again for
+      // the files the held requests open; the other loops close theirs on their next turn. With
+      // nothing of its own to close, the loop pauses.
+      CloseConnectionsAboveCap(loop);
       if (loop.connections.empty()) {
         loop.acceptPausedUntilMs = now + kAcceptPauseMs;
         return;

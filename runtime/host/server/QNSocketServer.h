@@ -101,6 +101,8 @@ private:
   void AcceptWaitingConnections(CConnectionLoop& loop);
   // Closes the loop's connection that has waited longest for a request; false when none waits.
   [[nodiscard]] bool CloseLongestWaitingConnection(CConnectionLoop& loop);
+  // Closes this loop's longest-waiting connections while more are open than the cap allows.
+  void CloseConnectionsAboveCap(CConnectionLoop& loop);
   // Takes the connection out of the loop's list; the next entry.
   std::list<std::shared_ptr<QNSocket>>::iterator RemoveConnection(
       CConnectionLoop& loop, std::list<std::shared_ptr<QNSocket>>::iterator entry);
@@ -141,7 +143,8 @@ public:
   CQNRequestTimerScope& operator=(const CQNRequestTimerScope&) = delete;
 };
 
-// The text of the server-state report ("{'sessionData':[...], 'nSessions':n, ...}").
+// The text of the server-state report ("{'sessionData':[...], 'nSessions':n, ...}"); it reads the
+// store, so the caller holds the server lock.
 CLunexString BuildServerStateReport();
 
 // The catalogue system's clean-up, run for the accept loop on pool B under the server lock.

@@ -47,7 +47,7 @@ bool RunTemplateCall(QNSocketRequest& request, std::mutex& serverLock, std::stri
     return false;
   }
   CLunexString result;
-  std::lock_guard<std::mutex> guard(serverLock);
+  CQNScriptRunLock guard(serverLock);
   CQNRequestTimerScope timer;
   if (!host->RunTemplateFunction(exec->second, content, request, result)) return false;
   content = result;
@@ -94,7 +94,7 @@ void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
     IQNRequestHost* host = GetRequestHost();
     bool answered = false;
     if (host != nullptr) {
-      std::lock_guard<std::mutex> guard(serverLock);
+      CQNScriptRunLock guard(serverLock);
       CQNRequestTimerScope timer;
       // The host composes the answer: the headers of a dynamic one go in first, and a header
       // the script sets itself still wins.

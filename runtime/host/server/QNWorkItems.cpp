@@ -8,7 +8,6 @@
 #include <sstream>
 #include <thread>
 
-#include "catalogue/store/CQNSStore.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/log/QNLogTrace.h"
 #include "host/server/QNServerSettings.h"
@@ -136,8 +135,7 @@ void QNSocketServerWorkItem::Abort() { delete this; }
 
 void QNInternalWorkItem::DoWork(int /*argument*/) {
   if (!CRuntimeContext::Instance().GetCancelFlag().load()) {
-    int port = 0;
-    if (!CQNSStore::GetInt("CATALOG.PORT", port)) port = 0;
+    const int port = m_port;
     CHttpClientAnswer answer;
     const bool post = !m_body.IsEmpty();
     if (!SendLocalHttpRequest(port, post ? "POST" : "GET", "/?" + m_query, m_body, kInternalRequestTimeoutMs,

@@ -52,15 +52,18 @@ private:
 
 class QNInternalWorkItem : public WorkItemBase {
 public:
-  QNInternalWorkItem(const CLunexString& query, const CLunexString& body) : m_query(query), m_body(body) {}
+  // The port is the server's own, taken by the poster: a pool thread does not read the store.
+  QNInternalWorkItem(const CLunexString& query, const CLunexString& body, int port)
+      : m_query(query), m_body(body), m_port(port) {}
   // Unless the application is exiting: a GET (empty body) or POST of "/?" + query to 127.0.0.1 at
-  // the port of "CATALOG.PORT"; a failure is logged "[QNInternalWorkItem: ...]".
+  // the port; a failure is logged "[QNInternalWorkItem: ...]".
   void DoWork(int argument) override;
   void Abort() override;
 
 private:
   CLunexString m_query;
   CLunexString m_body;
+  int m_port = 0;
 };
 
 // Executes the connection's complete request on the calling thread, as a worker does (a memory

@@ -14,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -30,6 +32,7 @@
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/tests/support/LogCapture.h"
 #include "foundation/text/RegexKit.h"
+#include "host/HostLimits.h"
 #include "host/server/QNAccessLog.h"
 #include "host/server/QNFileServing.h"
 #include "host/server/QNRequestHost.h"
@@ -671,7 +674,7 @@ TEST_F(QNSocketServerTest, RequestsForTheRuntimeGoThroughItsHost) {
   EXPECT_NE(m_log.Text().find("template function not permitted: EVAL"), std::string::npos);
   // The internal request reaches the host as a POST of "/?" and the query.
   (new QNInternalWorkItem("sessionid=7&QNSUBMITEVENT=SESSION_TIMEOUT",
-                          "sessionid=7&QNSUBMITEVENT=SESSION_TIMEOUT"))
+                          "sessionid=7&QNSUBMITEVENT=SESSION_TIMEOUT", m_server->GetPort()))
       ->DoWork(0);
   std::lock_guard<std::mutex> guard(host.lock);
   ASSERT_EQ(host.kinds.size(), 3u);
@@ -680,6 +683,34 @@ TEST_F(QNSocketServerTest, RequestsForTheRuntimeGoThroughItsHost) {
   // Debugger requests stay closed unless switched on.
   SplitAnswer(Exchange("GET /ORBISK_DEBUGGER?step HTTP/1.1\r\n\r\n"), header, body);
   EXPECT_EQ(header.substr(0, 22), "HTTP/1.1 404 Not Found");
+}
+
+// A host whose catalogue request stores a MIME type, as a catalogue's start script does.
+class CMimeSettingHost : public CEchoHost {
+public:
+  bool ExecuteHostRequest(EQNHostRequestKind kind, QNSocketRequest& request) override {
+    if (!CQNSStore::SetString("MIMETYPE.ABC.TYPE", "text/x-abc")) return false;
+    return CEchoHost::ExecuteHostRequest(kind, request);
+  }
+};
+
+// The connection loops serve files from the server's own copy of the MIME settings; a script
+// that changes the settings is seen by the next file request.
+TEST_F(QNSocketServerTest, MimeSettingsAScriptStoresServeTheNextFile) {
+  WriteFile("a.abc", "A");
+  ASSERT_TRUE(CQNSStore::SetString("MIMETYPE.GIF.TYPE", "image/gif"));
+  ASSERT_GT(StartServer(), 0);
+  CMimeSettingHost host;
+  SetRequestHost(&host);
+  std::string header, body;
+  SplitAnswer(Exchange("GET /a.abc HTTP/1.1\r\n\r\n"), header, body);
+  EXPECT_NE(header.find("Content-Type: text/plain\r\n"), std::string::npos) << header;
+  SplitAnswer(Exchange("POST /page HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1"), header, body);
+  EXPECT_EQ(body, "echo:a=1");
+  SplitAnswer(Exchange("GET /a.abc HTTP/1.1\r\n\r\n"), header, body);
+  EXPECT_NE(header.find("Content-Type: text/x-abc\r\n"), std::string::npos) << header;
+  EXPECT_EQ(body, "A");
+  SetRequestHost(nullptr);
 }
 
 std::atomic<int> g_cleanUps{0};
@@ -744,6 +775,16 @@ double ProcessCpuSeconds(pid_t pid) {
   return static_cast<double>(userTicks + systemTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// The descriptors a process holds open, from /proc; -1 when unreadable.
+int OpenDescriptorCount(pid_t pid) {
+  std::error_code error;
+  int count = 0;
+  for (std::filesystem::directory_iterator entry("/proc/" + std::to_string(pid) + "/fd", error), end;
+       !error && entry != end; entry.increment(error))
+    ++count;
+  return error ? -1 : count;
+}
+
 // A server in a child process of its own whose descriptor limit is low, so the limit is reached
 // without touching the test process's. The child serves until the test closes its end of the
 // stop pipe, then ends at once.
@@ -798,7 +839,8 @@ private:
 // Slow clients, far more than the server's descriptors, each trickle a head that never ends;
 // a normal request is still answered at once, the heads are cut off at their deadline, and the
 // saturated server spends little CPU. The cap comes from the descriptor limit, or is set above
-// it so that accepting runs out of descriptors.
+// it so that accepting runs out of descriptors; then the server closes waiting connections until
+// the headroom below the limit is free again, and keeps it free while the clients press on.
 TEST(QNSocketServerLimitsTest, SlowConnectionsPastTheDescriptorLimitLeaveRoomForARequest) {
   CTempFolder root("host-server-limits");
   std::ofstream(root.PathOf("a.txt")) << "AAAA";
@@ -824,8 +866,10 @@ TEST(QNSocketServerLimitsTest, SlowConnectionsPastTheDescriptorLimitLeaveRoomFor
     const double cpuBefore = ProcessCpuSeconds(server.GetPid());
     std::chrono::steady_clock::duration answerTime{};
     std::string answer;
+    int mostDescriptors = 0;
     for (int round = 0; round < 10; ++round) {
       for (const auto& client : slow) (void)client->Send("a");  // a closed one fails: it was let go
+      mostDescriptors = std::max(mostDescriptors, OpenDescriptorCount(server.GetPid()));
       if (round == 0) {
         const auto asked = std::chrono::steady_clock::now();
         answer = ExchangeWithServer(server.GetPort(), "GET /a.txt HTTP/1.1\r\n\r\n", 2000);
@@ -840,6 +884,9 @@ TEST(QNSocketServerLimitsTest, SlowConnectionsPastTheDescriptorLimitLeaveRoomFor
     EXPECT_LT(answerTime, std::chrono::seconds(1));
     ASSERT_GE(cpuBefore, 0);
     EXPECT_LT(cpuSeconds, 0.3 * seconds) << "the saturated server must not spin";
+    ASSERT_GT(mostDescriptors, 0);
+    // A request in progress may hold a file or two of the headroom.
+    EXPECT_LE(mostDescriptors, kDescriptorLimit - static_cast<int>(kDescriptorHeadroom) + 2);
     // The heads still held were cut off at their deadline; none of them was taken as a request.
     int timedOut = 0;
     for (const auto& client : slow) {
