@@ -375,7 +375,9 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
           connection.Close();
         }
       }
-      if (connection.IsOpen() || connection.Busy()) {
+      // Busy first: a worker that took the connection may close it at any moment, and its
+      // descriptor is the loop's to read only once the worker let go.
+      if (connection.Busy() || connection.IsOpen()) {
         ++entry;
         continue;
       }
