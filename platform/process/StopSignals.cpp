@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cassert>
 #include <cerrno>
 #include <chrono>
@@ -13,7 +14,10 @@
 
 namespace {
 
-volatile sig_atomic_t g_stopSignal = 0;
+// Set in the handler, read by the thread that waits: a lock-free atomic is safe in a handler and
+// orders the write for the other thread, which a volatile sig_atomic_t does not.
+std::atomic<int> g_stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 int g_stopPipe[2] = {-1, -1};
 struct sigaction g_previousTerm {};
 struct sigaction g_previousInt {};
