@@ -591,9 +591,10 @@ bool ResolveRealPath(std::string_view path, std::string& resolved) {
 }
 
 bool ResolveRealPathBelow(std::string_view realFolder, std::string_view relative, std::string& resolved,
-                          CPathStatus& status) {
+                          CPathStatus& status, int* openedFile) {
   resolved.clear();
   status = CPathStatus{};
+  if (openedFile != nullptr) *openedFile = -1;
   if (realFolder.empty()) return false;
   std::string path = ToSystemPath(realFolder);
   const std::string systemRelative = ToSystemPath(relative);
@@ -623,8 +624,16 @@ bool ResolveRealPathBelow(std::string_view realFolder, std::string_view relative
     status.mode &= ~kPathModeWritable;
     return true;
   }
-  FillPathStatus(raw, faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0 ? kPathModeReadable : 0,
-                 status);
+  bool readable = false;
+  if (openedFile != nullptr && S_ISREG(raw.mode)) {
+    // The open answers readability with the same effective ids as the question would. No link
+    // and no blocking open: the entry may have been replaced since its status was read.
+    *openedFile = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    readable = *openedFile >= 0;
+  } else {
+    readable = faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0;
+  }
+  FillPathStatus(raw, readable ? kPathModeReadable : 0, status);
   resolved = std::move(path);
   return true;
 }

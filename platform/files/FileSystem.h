@@ -196,9 +196,12 @@ std::string MakeAbsolutePath(std::string_view path);
 // path of plain names (no empty, "." or ".." components), with the status of what it names (the
 // mode codes without kPathModeWritable). The names are looked at from the folder down, one status
 // call each; only a symbolic link on the way costs a full resolution. An empty relative path names
-// the folder. False (both emptied) when nothing is there.
+// the folder. False (both emptied) when nothing is there. With openedFile given, a regular file
+// reached without a link is opened for reading instead of having its readability asked, and the
+// caller owns the descriptor left there (-1 when none was opened, or the file is not readable).
 [[nodiscard]] bool ResolveRealPathBelow(std::string_view realFolder, std::string_view relative,
-                                        std::string& resolved, CPathStatus& status);
+                                        std::string& resolved, CPathStatus& status,
+                                        int* openedFile = nullptr);
 
 // ---- environment and system ----
 

@@ -523,6 +523,24 @@ TEST(FileSystemRealPathTest, BelowARealFolderOnlyLinksCostAFullResolution) {
     EXPECT_EQ(ResolveRealPathBelow(base + "/a", row.relative, resolved, status), row.found);
     EXPECT_EQ(resolved, row.expected);
     EXPECT_EQ(status.mode, row.mode);
+    // Asked to open, it answers the same; only a plain file reached without a link comes open,
+    // and the descriptor reads that file.
+    int opened = 42;
+    std::string again;
+    CPathStatus openStatus;
+    EXPECT_EQ(ResolveRealPathBelow(base + "/a", row.relative, again, openStatus, &opened), row.found);
+    EXPECT_EQ(again, row.expected);
+    EXPECT_EQ(openStatus.mode, row.mode);
+    const bool plainFile = std::string(row.relative) == "f.txt";
+    EXPECT_EQ(opened >= 0, plainFile);
+    if (opened >= 0) {
+      struct stat openedStatus {};
+      struct stat pathStatus {};
+      EXPECT_EQ(0, fstat(opened, &openedStatus));
+      EXPECT_EQ(0, stat(row.expected.c_str(), &pathStatus));
+      EXPECT_EQ(openedStatus.st_ino, pathStatus.st_ino);
+      close(opened);
+    }
   }
 }
 

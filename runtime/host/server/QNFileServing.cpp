@@ -1,6 +1,8 @@
 // QNFileServing.cpp - document root, index names, virtual directories, permitted folders, MIME.
 #include "host/server/QNFileServing.h"
 
+#include <unistd.h>
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -230,8 +232,9 @@ bool ResolveServedFilePath(const CLunexString& path, const std::vector<CLunexStr
 }
 
 EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexString& fullPath,
-                               uint64_t* size, int64_t* writeTime) {
+                               uint64_t* size, int64_t* writeTime, int* openedFile) {
   fullPath.Empty();
+  if (openedFile != nullptr) *openedFile = -1;
   CLunexString folder = GetDocumentRoot();
   CLunexString relative = urlPath;
   if (mapped) {
@@ -253,15 +256,23 @@ EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexS
   // the folder needs resolving; a link there may still lead out, which the test after it catches.
   std::string real;
   CPathStatus status;
-  if (!ResolveRealPathBelow(folder, normalised, real, status) || !LiesInsideFolder(real, folder))
-    return EQNPathKind::Missing;
-  fullPath = real;
-  if ((status.mode & kPathModeDirectory) != 0) return EQNPathKind::Directory;
-  if ((status.mode & kPathModeRegular) != 0 && (status.mode & kPathModeReadable) != 0) {
-    if (size != nullptr) *size = static_cast<uint64_t>(status.size);
-    if (writeTime != nullptr) *writeTime = status.writeTime;
-    return EQNPathKind::File;
+  int opened = -1;
+  const bool resolved =
+      ResolveRealPathBelow(folder, normalised, real, status, openedFile ? &opened : nullptr);
+  if (resolved && LiesInsideFolder(real, folder)) {
+    fullPath = real;
+    if ((status.mode & kPathModeDirectory) != 0) {
+      if (opened >= 0) close(opened);
+      return EQNPathKind::Directory;
+    }
+    if ((status.mode & kPathModeRegular) != 0 && (status.mode & kPathModeReadable) != 0) {
+      if (size != nullptr) *size = static_cast<uint64_t>(status.size);
+      if (writeTime != nullptr) *writeTime = status.writeTime;
+      if (openedFile != nullptr) *openedFile = opened;
+      return EQNPathKind::File;
+    }
   }
+  if (opened >= 0) close(opened);
   fullPath.Empty();
   return EQNPathKind::Missing;
 }

@@ -60,9 +60,11 @@ enum class EQNPathKind { Missing, File, Directory };
 // the virtual directory its first segment names. The path is URL-decoded (after the virtual
 // directory's prefix was matched). A path that leaves the folder, through ".." or a link, or
 // names nothing readable, is Missing. With size given, a File's size is stored there, and with
-// writeTime given its last write (seconds since 1970).
+// writeTime given its last write (seconds since 1970). With openedFile given, a File may come
+// opened for reading: the caller owns the descriptor left there, -1 when there is none.
 [[nodiscard]] EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexString& fullPath,
-                                             uint64_t* size = nullptr, int64_t* writeTime = nullptr);
+                                             uint64_t* size = nullptr, int64_t* writeTime = nullptr,
+                                             int* openedFile = nullptr);
 
 // The first directory-index name that is a readable file in the folder (a real path inside the
 // served folder); false when none is.

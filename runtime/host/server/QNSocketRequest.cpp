@@ -1,6 +1,8 @@
 // QNSocketRequest.cpp - request set-up, classification, execution and answer composition.
 #include "host/server/QNSocketRequest.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <ctime>
 #include <limits>
@@ -83,6 +85,12 @@ bool CQNHeaderNameLess::operator()(const std::string& a, const std::string& b) c
 
 QNSocketRequest::~QNSocketRequest() {
   if (m_file != nullptr) std::fclose(m_file);
+  CloseStaticFile();
+}
+
+void QNSocketRequest::CloseStaticFile() {
+  if (m_staticFileDescriptor >= 0) close(m_staticFileDescriptor);
+  m_staticFileDescriptor = -1;
 }
 
 void QNSocketRequest::SetHeaderBlock(const std::string& headerText) {
@@ -131,6 +139,7 @@ void QNSocketRequest::SetUp(const CLunexString& peerText, const CLunexString& ra
   m_staticFileSize = UINT64_MAX;
   m_staticFileWriteTime = 0;
   m_staticFileMime = CQNMimeSettings();
+  CloseStaticFile();
   m_keepAlive = GetHeader("Connection").CompareNoCase("keep-alive") == 0;
   if (ServerSettings().gzipEncoding) {
     const CLunexString accepted = GetHeader("Accept-Encoding");
@@ -186,7 +195,9 @@ void QNSocketRequest::TestStaticFile() {
   CLunexString fullPath;
   uint64_t size = UINT64_MAX;
   int64_t writeTime = 0;
-  const EQNPathKind kind = ResolveRequestPath(urlPath, m_mapped, fullPath, &size, &writeTime);
+  int descriptor = -1;
+  const EQNPathKind kind = ResolveRequestPath(urlPath, m_mapped, fullPath, &size, &writeTime, &descriptor);
+  m_staticFileDescriptor = descriptor;
   bool found = kind == EQNPathKind::File;
   if (kind == EQNPathKind::Directory) {
     if (!m_path.empty() && m_path.back() != '/' && m_path.back() != '\\') {

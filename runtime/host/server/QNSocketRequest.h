@@ -90,6 +90,13 @@ public:
   // The MIME settings of the file the static-file test found (the defaults when it found none),
   // read once so that the in-place test and the executor answer alike.
   const CQNMimeSettings& GetStaticFileMime() const { return m_staticFileMime; }
+  // The file the static-file test opened, handed over to the caller, who then closes it; -1 when
+  // the test opened none (a directory index, a link on the way) or it was taken already.
+  int TakeStaticFileDescriptor() {
+    const int descriptor = m_staticFileDescriptor;
+    m_staticFileDescriptor = -1;
+    return descriptor;
+  }
   bool IsGet() const { return m_get; }
   bool AcceptsGzip() const { return m_gzip; }
   bool IsHead() const { return m_head; }
@@ -153,6 +160,7 @@ public:
   bool ClosesAfterAnswer() const { return !m_keepAlive; }
 
 private:
+  void CloseStaticFile();
   using CHeaderMap = std::map<std::string, std::string, CQNHeaderNameLess>;
 
   void ClearPendingRequest();
@@ -197,6 +205,7 @@ private:
   uint64_t m_staticFileSize = UINT64_MAX;
   int64_t m_staticFileWriteTime = 0;
   CQNMimeSettings m_staticFileMime;
+  int m_staticFileDescriptor = -1;  // owned until taken
   bool m_keepAlive = false, m_base64Body = false, m_gzip = false, m_chunked = false, m_download = false;
   bool m_timeoutAnswered = false;
 };

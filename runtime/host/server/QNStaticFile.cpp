@@ -1,6 +1,10 @@
 // QNStaticFile.cpp - serving a file: permission, MIME settings, script pages, template calls.
 #include "host/server/QNStaticFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <sstream>
@@ -27,9 +31,16 @@ void RefuseFile(QNSocketRequest& request, int status) {
   request.SendErrorPage(status);
 }
 
-bool ReadWholeFile(std::FILE* file, uint64_t size, std::string& content) {
+// The first size bytes of the open file; false when it holds fewer (it shrank) or a read fails.
+bool ReadWholeFile(int descriptor, uint64_t size, std::string& content) {
   content.resize(size);
-  return std::fread(content.data(), 1, size, file) == size;
+  for (uint64_t done = 0; done < size;) {
+    const ssize_t got = read(descriptor, content.data() + done, size - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<uint64_t>(got);
+  }
+  return true;
 }
 
 // Runs the template function the query's "exec" names, when it is one the settings permit.
@@ -78,19 +89,18 @@ void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
   CPathStatus status;
   status.size = static_cast<int64_t>(request.GetStaticFileSize());
   status.writeTime = request.GetStaticFileWriteTime();
-  std::FILE* file = std::fopen(ToSystemPath(fullPath).c_str(), "rb");
-  if (file != nullptr && request.GetStaticFileSize() == UINT64_MAX && !StatOpenFile(fileno(file), status)) {
-    std::fclose(file);
-    file = nullptr;
+  // The static-file test usually opened the file already; a directory index it did not.
+  int descriptor = request.TakeStaticFileDescriptor();
+  if (descriptor < 0) descriptor = open(ToSystemPath(fullPath).c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor >= 0 && request.GetStaticFileSize() == UINT64_MAX && !StatOpenFile(descriptor, status)) {
+    close(descriptor);
+    descriptor = -1;
   }
-  if (file == nullptr) return RefuseFile(request, 404);
-  // Whole files and send blocks are read in one piece each: a stream buffer would only cost
-  // another status call and a copy.
-  (void)std::setvbuf(file, nullptr, _IONBF, 0);
+  if (descriptor < 0) return RefuseFile(request, 404);
   const uint64_t size = static_cast<uint64_t>(status.size);
   const CQNMimeSettings& mime = request.GetStaticFileMime();
   if (mime.type == kScriptPageType) {
-    std::fclose(file);
+    close(descriptor);
     IQNRequestHost* host = GetRequestHost();
     bool answered = false;
     if (host != nullptr) {
@@ -111,9 +121,9 @@ void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
   bool haveContent = false;
   bool dynamic = false;
   if (size <= static_cast<uint64_t>(settings.maxSendBufferSize) && !request.GetQuery().IsEmpty() &&
-      ReadWholeFile(file, size, content)) {
-    std::fclose(file);
-    file = nullptr;
+      ReadWholeFile(descriptor, size, content)) {
+    close(descriptor);
+    descriptor = -1;
     haveContent = true;
     dynamic = RunTemplateCall(request, serverLock, content);
   }
@@ -129,12 +139,17 @@ void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
   uint64_t bufferSize = 0;
   if (!haveContent) {
     if (!request.AcceptsGzip() && size > static_cast<uint64_t>(settings.maxSendBufferSize)) {
+      // Send blocks are read in one piece each: a stream buffer would only cost a copy.
+      std::FILE* file = fdopen(descriptor, "rb");
+      if (file == nullptr) {
+        close(descriptor);
+        return RefuseFile(request, 404);
+      }
+      (void)std::setvbuf(file, nullptr, _IONBF, 0);
       request.SetFileResponse(file, size, mime.type, extraHeader);
-      file = nullptr;
     } else {
-      const bool read = ReadWholeFile(file, size, content);
-      std::fclose(file);
-      file = nullptr;
+      const bool read = ReadWholeFile(descriptor, size, content);
+      close(descriptor);
       if (!read) return RefuseFile(request, 404);
       haveContent = true;
     }

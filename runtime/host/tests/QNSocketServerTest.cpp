@@ -899,6 +899,48 @@ TEST(QNSocketServerLimitsTest, SlowConnectionsPastTheDescriptorLimitLeaveRoomFor
   }
 }
 
+// Every way a file request ends gives back the file it opened: answered in place, by a worker,
+// streamed, for HEAD, refused as a script page without a host, or named by a directory index.
+TEST_F(QNSocketServerTest, FileRequestsGiveBackTheDescriptorsTheyOpen) {
+  WriteFile("small.txt", "small");
+  WriteFile("medium.txt", std::string(100000, 'm'));
+  WriteFile("large.txt", std::string(300000, 'l'));
+  WriteFile("page.orb", "script");
+  ASSERT_EQ(0, mkdir(m_root.PathOf("folder").c_str(), 0755));
+  std::ofstream(m_root.PathOf("folder/index.html")) << "index";
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.SOCKETSERVER.DIRECTORY_INDEX", "index.html"));
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.SOCKETSERVER.MAX_SEND_BUFFER_SIZE", 200000));
+  ASSERT_TRUE(CQNSStore::SetString("MIMETYPE.ORB.TYPE", "application/x-httpd-orbisk"));
+  ASSERT_GT(StartServer(), 0);
+  const int before = OpenDescriptorCount(getpid());
+  ASSERT_GT(before, 0);
+  struct CCase {
+    const char* request;
+    const char* statusLine;
+  } cases[] = {
+      {"GET /small.txt HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK"},
+      {"GET /medium.txt HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK"},
+      {"GET /large.txt HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK"},
+      {"HEAD /large.txt HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK"},
+      {"GET /page.orb HTTP/1.1\r\n\r\n", "HTTP/1.1 404 Not Found"},
+      {"GET /folder/ HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK"},
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (const CCase& row : cases) {
+      SCOPED_TRACE(row.request);
+      const std::string answer = Exchange(row.request);
+      EXPECT_EQ(answer.substr(0, answer.find("\r\n")), row.statusLine);
+    }
+  }
+  // The server lets go of a closed connection on its next pass.
+  int after = OpenDescriptorCount(getpid());
+  for (int wait = 0; wait < 50 && after > before; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    after = OpenDescriptorCount(getpid());
+  }
+  EXPECT_EQ(after, before);
+}
+
 // A host that reports one session table slot.
 class COneSessionHost : public CEchoHost {
 public:
