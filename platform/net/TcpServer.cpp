@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -161,6 +162,63 @@ int PollSockets(std::vector<CSocketPollEntry>& entries, int timeoutMs) {
     entries[i].writable = entries[i].watchWrite && ((events & POLLOUT) != 0 || failed);
   }
   return result;
+}
+
+CSocketPollSet::CSocketPollSet() : m_set(epoll_create1(EPOLL_CLOEXEC)) {
+  if (m_set < 0) t_lastSocketError = errno;
+}
+
+CSocketPollSet::~CSocketPollSet() {
+  if (m_set >= 0) close(m_set);
+}
+
+namespace {
+
+bool ControlPollSet(int set, int operation, int socket, void* tag, bool watchRead, bool watchWrite) {
+  epoll_event event{};
+  event.events = (watchRead ? EPOLLIN : 0u) | (watchWrite ? EPOLLOUT : 0u);
+  event.data.ptr = tag;
+  if (epoll_ctl(set, operation, socket, &event) == 0) return true;
+  t_lastSocketError = errno;
+  return false;
+}
+
+}  // namespace
+
+bool CSocketPollSet::Add(int socket, void* tag, bool watchRead, bool watchWrite) {
+  return ControlPollSet(m_set, EPOLL_CTL_ADD, socket, tag, watchRead, watchWrite);
+}
+
+bool CSocketPollSet::Change(int socket, void* tag, bool watchRead, bool watchWrite) {
+  return ControlPollSet(m_set, EPOLL_CTL_MOD, socket, tag, watchRead, watchWrite);
+}
+
+void CSocketPollSet::Remove(int socket) {
+  epoll_event unused{};
+  (void)epoll_ctl(m_set, EPOLL_CTL_DEL, socket, &unused);
+}
+
+int CSocketPollSet::Wait(std::vector<CReady>& ready, int timeoutMs) {
+  ready.clear();
+  constexpr int kEventsPerWait = 256;  // more ready sockets are found by the next wait
+  m_events.resize(kEventsPerWait * sizeof(epoll_event));
+  auto* events = reinterpret_cast<epoll_event*>(m_events.data());
+  const int found = epoll_wait(m_set, events, kEventsPerWait, timeoutMs);
+  if (found < 0) {
+    t_lastSocketError = errno;
+    return errno == EINTR ? 0 : -1;
+  }
+  ready.reserve(static_cast<size_t>(found));
+  for (int i = 0; i < found; ++i) {
+    const uint32_t what = events[i].events;
+    const bool failed = (what & (EPOLLERR | EPOLLHUP)) != 0;
+    CReady entry;
+    entry.tag = events[i].data.ptr;
+    entry.readable = (what & EPOLLIN) != 0 || failed;
+    entry.writable = (what & EPOLLOUT) != 0 || failed;
+    ready.push_back(entry);
+  }
+  return found;
 }
 
 CPollWakeup::CPollWakeup() {

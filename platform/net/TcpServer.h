@@ -94,6 +94,44 @@ private:
   int m_write = kInvalidSocket;
 };
 
+// A set of sockets watched together by a thread that waits on them again and again (an epoll
+// instance): what each is watched for is told once and changed only when it changes, so a wait
+// costs nothing per quiet socket, unlike a poll. Level-triggered: a socket stays ready until it
+// was read or written. A socket leaves the set by itself when it is closed. One thread uses a set.
+class CSocketPollSet {
+public:
+  // What a wait found: the tag given with the socket and what it is ready for. An error or a
+  // hang-up counts as ready for both, so the next call sees it; the caller keeps to what it
+  // watched.
+  struct CReady {
+    void* tag = nullptr;
+    bool readable = false;
+    bool writable = false;
+  };
+
+  CSocketPollSet();
+  ~CSocketPollSet();
+  CSocketPollSet(const CSocketPollSet&) = delete;
+  CSocketPollSet& operator=(const CSocketPollSet&) = delete;
+  // Whether the set could be made; a wait on a set that could not fails.
+  bool IsValid() const { return m_set >= 0; }
+  // Adds the socket with the tag its readiness is reported by, watched for what is asked. A socket
+  // in the set is reported on an error or hang-up whatever it is watched for: one whose events
+  // must wait is taken out instead. False when the system refuses (LastSocketError).
+  [[nodiscard]] bool Add(int socket, void* tag, bool watchRead, bool watchWrite);
+  // Changes what a socket of the set is watched for, and its tag.
+  [[nodiscard]] bool Change(int socket, void* tag, bool watchRead, bool watchWrite);
+  // Takes a socket that stays open out of the set.
+  void Remove(int socket);
+  // Waits at most timeoutMs (0: only looks) for a socket to be ready; ready holds what was found.
+  // The number found, 0 on time-out or EINTR, -1 on a failed wait.
+  int Wait(std::vector<CReady>& ready, int timeoutMs);
+
+private:
+  int m_set = kInvalidSocket;
+  std::vector<char> m_events;  // room for the system's event records, kept between waits
+};
+
 // Whether the socket becomes readable (or hangs up) or writable within timeoutMs.
 bool WaitSocketReadable(int socket, int timeoutMs);
 bool WaitSocketWritable(int socket, int timeoutMs);

@@ -1,6 +1,9 @@
 // TcpServerTest.cpp - the listener, accept, poll and the loopback HTTP client.
 #include "platform/net/TcpServer.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,6 +68,42 @@ TEST(TcpServerTest, ClientFailsWithoutServer) {
   CHttpClientAnswer answer;
   EXPECT_FALSE(SendLocalHttpRequest(port, "GET", "/", "", 1000, answer));
   EXPECT_EQ(answer.status, 0);
+}
+
+// A poll set reports the sockets it watches by their tags, for what they are watched, until they
+// are changed, taken out or closed; a hang-up counts as ready.
+TEST(TcpServerTest, PollSetReportsWatchedSocketsByTag) {
+  CSocketPollSet set;
+  ASSERT_TRUE(set.IsValid());
+  int first[2], second[2];
+  ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, first));
+  ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, second));
+  int firstTag = 0, secondTag = 0;
+  std::vector<CSocketPollSet::CReady> ready;
+  ASSERT_TRUE(set.Add(first[0], &firstTag, true, false));
+  ASSERT_TRUE(set.Add(second[0], &secondTag, true, false));
+  EXPECT_FALSE(set.Add(first[0], &firstTag, true, false)) << "a socket is in a set once";
+  EXPECT_EQ(set.Wait(ready, 0), 0);
+  EXPECT_TRUE(ready.empty());
+  ASSERT_EQ(write(second[1], "x", 1), 1);
+  ASSERT_EQ(set.Wait(ready, 1000), 1);
+  EXPECT_EQ(ready[0].tag, &secondTag);
+  EXPECT_TRUE(ready[0].readable);
+  EXPECT_FALSE(ready[0].writable);
+  // Level-triggered: unread input is reported again; watched for writing, the other is found.
+  ASSERT_TRUE(set.Change(first[0], &firstTag, false, true));
+  ASSERT_EQ(set.Wait(ready, 1000), 2);
+  // Taken out, a socket is not reported; closed, it leaves the set by itself.
+  set.Remove(second[0]);
+  close(first[0]);
+  EXPECT_EQ(set.Wait(ready, 0), 0);
+  EXPECT_FALSE(set.Change(first[0], &firstTag, true, false));
+  ASSERT_TRUE(set.Add(second[0], &secondTag, false, true));
+  close(second[1]);
+  ASSERT_EQ(set.Wait(ready, 1000), 1);
+  EXPECT_TRUE(ready[0].readable && ready[0].writable) << "a hang-up is ready for both";
+  close(second[0]);
+  close(first[1]);
 }
 
 }  // namespace

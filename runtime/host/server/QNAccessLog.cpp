@@ -27,7 +27,9 @@ CAccessLogState& AccessLogState() {
 
 }  // namespace
 
-CLunexString FormatHttpDate(std::time_t time) {
+namespace {
+
+CLunexString FormatHttpDateNow(std::time_t time) {
   std::tm parts{};
   if (gmtime_r(&time, &parts) == nullptr || parts.tm_mon < 0 || parts.tm_mon > 11 || parts.tm_wday < 0 ||
       parts.tm_wday > 6)
@@ -37,6 +39,28 @@ CLunexString FormatHttpDate(std::time_t time) {
                 parts.tm_mday, kAccessLogMonths[parts.tm_mon], parts.tm_year + 1900, parts.tm_hour,
                 parts.tm_min, parts.tm_sec);
   return text;
+}
+
+}  // namespace
+
+CLunexString FormatHttpDate(std::time_t time) {
+  // An answer names the same few instants as the answers before it (now, now plus a file's
+  // expiry, the file's last write): each thread keeps the last few texts instead of formatting
+  // three dates per answer.
+  struct CFormattedDate {
+    std::time_t time = 0;
+    CLunexString text;
+  };
+  constexpr size_t kRemembered = 4;
+  thread_local CFormattedDate remembered[kRemembered];
+  thread_local size_t next = 0;
+  for (const CFormattedDate& entry : remembered)
+    if (entry.time == time && !entry.text.IsEmpty()) return entry.text;
+  CFormattedDate& entry = remembered[next];
+  next = (next + 1) % kRemembered;
+  entry.time = time;
+  entry.text = FormatHttpDateNow(time);
+  return entry.text;
 }
 
 void ConfigureAccessLog(bool enabled, const CLunexString& fileName) {

@@ -44,6 +44,17 @@ public:
   const CLunexString& PeerText() const { return m_peer; }
   QNSocketRequest& Request() { return m_request; }
   std::atomic<bool>& Busy() { return m_busy; }
+  // The bookkeeping of the connection loop that holds the socket: what its poll set watches the
+  // socket for (kWatchRead, kWatchWrite; 0 when the socket is not in the set) and what the loop's
+  // last wait found. Only that loop's thread touches it.
+  static constexpr unsigned kWatchRead = 1;
+  static constexpr unsigned kWatchWrite = 2;
+  struct CLoopWatch {
+    unsigned watched = 0;
+    bool readable = false;
+    bool writable = false;
+  };
+  CLoopWatch& LoopWatch() { return m_loopWatch; }
   uint64_t GetRequestCount() const { return m_requestCount; }
 
   // Reads what is waiting (up to kReceiveSize; one byte when not full, as a probe) and parses the
@@ -78,6 +89,7 @@ public:
   void SendWithoutWaiting();
 
 private:
+  CLoopWatch m_loopWatch;
   bool ParseInput();
   // Refuses the request being read with the status: it becomes a protocol error whose answer
   // closes the connection, and further input is dropped. True (a request is complete).

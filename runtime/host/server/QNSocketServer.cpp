@@ -224,7 +224,15 @@ int QNSocketServer::Start() {
   const size_t loopCount = ConnectionLoopsFor(threads);
   m_loops.clear();
   m_openConnections = 0;
-  for (size_t index = 0; index < loopCount; ++index) m_loops.push_back(std::make_unique<CConnectionLoop>());
+  for (size_t index = 0; index < loopCount; ++index) {
+    m_loops.push_back(std::make_unique<CConnectionLoop>());
+    if (m_loops.back()->pollSet.IsValid() && m_loops.back()->wakeup.GetHandle() >= 0) continue;
+    log.GetStream() << "[SOCKETSERVER: socket error, code " << LastSocketError() << "]\n";
+    m_loops.clear();
+    CloseSocket(m_listener);
+    m_listener = -1;
+    return -1;
+  }
   (void)CQNSStore::SetString("CATALOG.PORT", std::to_string(m_port));  // a fresh root key cannot fail
   log.GetStream() << "[SOCKETSERVER: listening on port: " << m_port << "]\n";
   InstallRequestFaultHandler();
@@ -299,43 +307,42 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
   // Counts and time-outs go by all open connections, whichever loop holds them; the listener
   // counts as an entry.
   const size_t entries = m_openConnections + 1;
-  std::vector<CSocketPollEntry> polled;
-  polled.reserve(connections.size() + 2);
-  CSocketPollEntry listenerEntry;
-  listenerEntry.socket = m_listener;
-  listenerEntry.watchRead = SteadyMilliseconds() >= loop.acceptPausedUntilMs && TakesMoreConnections(loop);
-  polled.push_back(listenerEntry);
-  CSocketPollEntry wakeupEntry;
-  wakeupEntry.socket = loop.wakeup.GetHandle();
-  wakeupEntry.watchRead = wakeupEntry.socket >= 0;
-  polled.push_back(wakeupEntry);
-  std::vector<size_t> slotOf;  // poll slot of each connection, 0 for none
-  slotOf.reserve(connections.size());
+  CSocketPollSet& pollSet = loop.pollSet;
+  const bool watchListener = SteadyMilliseconds() >= loop.acceptPausedUntilMs && TakesMoreConnections(loop);
+  WatchSocket(pollSet, m_listener, &m_listener, loop.listenerWatched,
+              watchListener ? QNSocket::kWatchRead : 0);
+  WatchSocket(pollSet, loop.wakeup.GetHandle(), &loop.wakeup, loop.wakeupWatched, QNSocket::kWatchRead);
   for (const std::shared_ptr<QNSocket>& connection : connections) {
-    size_t slot = 0;
-    if (!connection->Busy() && connection->IsOpen()) {
-      const EQNRequestClass kind = connection->Request().Classify();
-      if (kind == EQNRequestClass::Waiting || kind == EQNRequestClass::Sending) {
-        CSocketPollEntry entry;
-        entry.socket = connection->GetSocket();
-        entry.watchRead = kind == EQNRequestClass::Waiting;
-        entry.watchWrite = kind == EQNRequestClass::Sending;
-        slot = polled.size();
-        polled.push_back(entry);
-      }
-    }
-    slotOf.push_back(slot);
+    QNSocket::CLoopWatch& watch = connection->LoopWatch();
+    watch.readable = watch.writable = false;
+    // A connection a worker holds is out of the set: the worker may close it at any moment.
+    if (connection->Busy() || !connection->IsOpen()) continue;
+    unsigned wanted = 0;
+    const EQNRequestClass kind = connection->Request().Classify();
+    if (kind == EQNRequestClass::Waiting) wanted = QNSocket::kWatchRead;
+    if (kind == EQNRequestClass::Sending) wanted = QNSocket::kWatchWrite;
+    WatchSocket(pollSet, connection->GetSocket(), connection.get(), watch.watched, wanted);
   }
-  if (PollSockets(polled, connections.empty() ? kIdlePollMs : kBusyPollMs) < 0) {
+  if (pollSet.Wait(loop.ready, connections.empty() ? kIdlePollMs : kBusyPollMs) < 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(kBusyPollMs));
     return;
   }
-  if (polled[1].readable) loop.wakeup.Drain();
+  bool listenerReady = false;
+  for (const CSocketPollSet::CReady& ready : loop.ready) {
+    if (ready.tag == &m_listener) {
+      listenerReady = ready.readable;
+    } else if (ready.tag == &loop.wakeup) {
+      loop.wakeup.Drain();
+    } else {
+      QNSocket::CLoopWatch& watch = static_cast<QNSocket*>(ready.tag)->LoopWatch();
+      watch.readable = (watch.watched & QNSocket::kWatchRead) != 0 && ready.readable;
+      watch.writable = (watch.watched & QNSocket::kWatchWrite) != 0 && ready.writable;
+    }
+  }
   bool workInProgress = false;
-  size_t index = 0;
-  for (auto entry = connections.begin(); entry != connections.end() && !m_stop; ++index) {
+  for (auto entry = connections.begin(); entry != connections.end() && !m_stop;) {
     QNSocket& connection = **entry;
-    const size_t slot = slotOf[index];
+    const QNSocket::CLoopWatch& watch = connection.LoopWatch();
     if (connection.Busy()) {
       workInProgress = true;
       ++entry;
@@ -344,7 +351,7 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
     if (connection.IsOpen() && !connection.TimedOut(entries)) {
       EQNRequestClass kind = connection.Request().Classify();
       if (kind == EQNRequestClass::Waiting) {
-        const bool readable = slot != 0 && polled[slot].readable;
+        const bool readable = watch.readable;
         if (readable ? connection.Receive(true) : connection.ParseBufferedInput())
           kind = connection.Request().Classify();
         else if (readable)
@@ -353,7 +360,7 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
       if (kind == EQNRequestClass::Sending) {
         // A buffered answer goes out as far as the socket takes it, so that a peer that does not
         // read cannot hold up the loop; streamed and rate-limited answers go in send steps.
-        if (slot != 0 && polled[slot].writable) {
+        if (watch.writable) {
           if (settings.bandwidthLimit <= 0 && !connection.Request().PendingBufferedBytes().empty())
             connection.SendWithoutWaiting();
           else
@@ -365,6 +372,7 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
         // than the answer itself.
         AnswerInPlace(connection, m_serverLock);
       } else if (kind != EQNRequestClass::Waiting && connection.IsOpen()) {
+        WatchSocket(loop.pollSet, connection.GetSocket(), &connection, connection.LoopWatch().watched, 0);
         connection.Busy() = true;
         workInProgress = true;
         CWorkQueue& pool = kind == EQNRequestClass::CatalogueRequest ? GetPoolB() : GetPoolA();
@@ -390,7 +398,7 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
     entry = RemoveConnection(loop, entry);
   }
   CloseConnectionsAboveCap(loop);
-  if (!m_stop && polled[0].readable) AcceptWaitingConnections(loop);
+  if (!m_stop && listenerReady) AcceptWaitingConnections(loop);
   loop.workInProgress = workInProgress;
   if (!acceptLoop) return;
   // The clean-up waits for the work of every loop, not only the accept loop's own.
@@ -436,6 +444,24 @@ bool QNSocketServer::CloseLongestWaitingConnection(CConnectionLoop& loop) {
   (*longest)->Close();
   RemoveConnection(loop, longest);
   return true;
+}
+
+void QNSocketServer::WatchSocket(CSocketPollSet& pollSet, int socket, void* tag, unsigned& watched,
+                                 unsigned wanted) {
+  if (wanted == watched || socket < 0) return;
+  const bool read = (wanted & QNSocket::kWatchRead) != 0;
+  const bool write = (wanted & QNSocket::kWatchWrite) != 0;
+  bool done = true;
+  if (wanted == 0)
+    pollSet.Remove(socket);
+  else if (watched == 0)
+    done = pollSet.Add(socket, tag, read, write);
+  else
+    done = pollSet.Change(socket, tag, read, write);
+  // A failed change leaves the socket unwatched; the next pass tries again, and a connection that
+  // is never seen ready ends at its deadline.
+  if (!done) pollSet.Remove(socket);
+  watched = done ? wanted : 0;
 }
 
 void QNSocketServer::CloseConnectionsAboveCap(CConnectionLoop& loop) {

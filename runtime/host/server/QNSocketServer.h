@@ -88,6 +88,12 @@ private:
   struct CConnectionLoop {
     std::list<std::shared_ptr<QNSocket>> connections;
     CPollWakeup wakeup;
+    // The loop's sockets are watched in a set of its own: each wait then costs nothing per quiet
+    // connection. The listener is in every loop's set while that loop takes connections.
+    CSocketPollSet pollSet;
+    std::vector<CSocketPollSet::CReady> ready;
+    unsigned listenerWatched = 0;
+    unsigned wakeupWatched = 0;
     int64_t acceptPausedUntilMs = 0;
     std::atomic<bool> workInProgress{false};
   };
@@ -101,6 +107,9 @@ private:
   void AcceptWaitingConnections(CConnectionLoop& loop);
   // Closes the loop's connection that has waited longest for a request; false when none waits.
   [[nodiscard]] bool CloseLongestWaitingConnection(CConnectionLoop& loop);
+  // Makes the poll set watch the socket for what is wanted (QNSocket::kWatchRead, kWatchWrite; 0
+  // takes it out), where that differs from what it watches; watched is the loop's record of it.
+  static void WatchSocket(CSocketPollSet& pollSet, int socket, void* tag, unsigned& watched, unsigned wanted);
   // Closes this loop's longest-waiting connections while more are open than the cap allows.
   void CloseConnectionsAboveCap(CConnectionLoop& loop);
   // Takes the connection out of the loop's list; the next entry.
