@@ -2,8 +2,9 @@
 //
 // The embedded HTTP server keeps its own list of connections and multiplexes them on one thread,
 // so this layer stays at the level of socket handles: open a listener, accept, receive, send,
-// switch blocking mode, close, and wait on any number of sockets at once with poll (no limit on
-// the number of sockets watched together). Every call reports failure by its result and the
+// switch blocking mode, close, and wait on any number of sockets at once, with a poll or with a
+// poll set that a loop keeps between its waits (no limit on the number of sockets watched
+// together). Every call reports failure by its result and the
 // system's error number (LastSocketError), never by an exception. Sockets are close-on-exec and a
 // send to a peer that went away fails with EPIPE instead of raising SIGPIPE.
 #pragma once
