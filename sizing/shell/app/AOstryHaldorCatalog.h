@@ -170,6 +170,9 @@ private:
   // read-back, the addresses into the settings; false (logged, page error) when not written.
   [[nodiscard]] bool WriteProjectFile(const CLunexString& session, const CLunexString& file);
   void OnSaveFailure(const CLunexString& session, const CLunexString& file, const char* reason);
+  // In server mode, removes the file a failed save had the program make, unless it is the
+  // project's own file.
+  void DropUnwrittenServerFile(const CLunexString& session, const CLunexString& file);
 
   std::unique_ptr<AOstryHaldorDataServer> m_dataServer;
   std::map<CLunexString, std::unique_ptr<AOstryHaldorPresets>> m_presets;

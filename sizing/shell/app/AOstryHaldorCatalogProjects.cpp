@@ -168,6 +168,11 @@ void AOstryHaldorCatalog::OnSaveFailure(const CLunexString& session, const CLune
   SetSessionError(session, "ERROR_SAVE_FILE");
 }
 
+void AOstryHaldorCatalog::DropUnwrittenServerFile(const CLunexString& session, const CLunexString& file) {
+  if (IsInternetServerInCDMode() || file == ProjectOf(session).projectPath) return;
+  RemoveUnwrittenServerFile(ResolveServerProjectFile(file));
+}
+
 bool AOstryHaldorCatalog::WriteProjectFile(const CLunexString& session, const CLunexString& file) {
   const bool server = !IsInternetServerInCDMode();
   const CLunexString target = server ? ResolveServerProjectFile(file) : file;
@@ -222,7 +227,10 @@ bool AOstryHaldorCatalog::SaveProject(const CLunexString& session, bool saveAs) 
   const bool written = drivesStored && WriteProjectFile(session, file);
   ReplaceProjectNode(session, "TMP.SECURITY_CHECKS", "PROJECT.SETTINGS.SECURITY_CHECKS");
   CQNSStore::RemoveIfPresent(ProjectKey(session, "TMP.SECURITY_CHECKS"));
-  if (!written) return false;
+  if (!written) {
+    DropUnwrittenServerFile(session, file);
+    return false;
+  }
   SetProjectModified(session, false);
   UpdateProjectNameText(session);
   return true;
@@ -247,9 +255,13 @@ bool AOstryHaldorCatalog::SaveUnfinishedProject(const CLunexString& session) {
   ReplaceProjectNode(session, "SALES.ADDRESS", "PROJECT.SALES_ADRESS");
   if (!drivesStored) {
     OnSaveFailure(session, file, "an axis cannot be stored in the project");
+    DropUnwrittenServerFile(session, file);
     return false;
   }
-  if (!WriteProjectFile(session, file)) return false;
+  if (!WriteProjectFile(session, file)) {
+    DropUnwrittenServerFile(session, file);
+    return false;
+  }
   SetProjectModified(session, false);
   return true;
 }
@@ -305,6 +317,7 @@ bool AOstryHaldorCatalog::ExportProjectXml(const CLunexString& session) {
     const std::string reason =
         "the export file cannot be created: " + DescribeFileReplaceFailure(file, failure);
     OnSaveFailure(session, file, reason.c_str());
+    if (!IsInternetServerInCDMode()) RemoveUnwrittenServerFile(file);
     return false;
   }
   return true;

@@ -362,6 +362,7 @@ bool AOstryHaldorDriveHandler::SaveAxisFile(const CLunexString& prefix) {
   CQNSStore::RemoveIfPresent(scratch);
   if (saved) return true;
   QNLogTrace::GetInstance().GetStream() << "[PROJECTS: the axis file " << path << " was not written]\n";
+  if (!IsInternetServerInCDMode()) RemoveUnwrittenServerFile(path);
   SetSessionError(prefix, "ERROR_SAVE_FILE");
   return false;
 }

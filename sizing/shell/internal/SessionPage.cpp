@@ -103,6 +103,17 @@ CLunexString CreateServerProjectFile(const CLunexString& ending, CLunexString& a
   return {};
 }
 
+void RemoveUnwrittenServerFile(const CLunexString& absolutePath) {
+  CPathStatus status;
+  if (absolutePath.IsEmpty() || !StatPath(absolutePath.c_str(), status) ||
+      (status.mode & kPathModeRegular) == 0 || status.size != 0)
+    return;
+  if (RemoveFileAtPath(absolutePath.c_str()) != 0) {
+    QNLogTrace::GetInstance().GetStream()
+        << "[PROJECTS: the empty file " << absolutePath << " of a failed save cannot be removed]\n";
+  }
+}
+
 CLunexString FormatLocalTime(const char* format) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -36,6 +36,10 @@ CLunexString SessionAxisFileEnding(const CLunexString& session);
 // taken; a name that exists is drawn again (a bounded number of times). "" (logged) when no
 // file could be created, e.g. without the folder "projects". absolutePath gets the full path.
 [[nodiscard]] CLunexString CreateServerProjectFile(const CLunexString& ending, CLunexString& absolutePath);
+// Removes the file at the full path when it is an empty regular file: what CreateServerProjectFile
+// made for a save that then failed. Left, it would stand in the project list as a project that
+// cannot be opened. A file that holds anything is never touched.
+void RemoveUnwrittenServerFile(const CLunexString& absolutePath);
 // The local time now in the strftime format (the "C" locale's names).
 CLunexString FormatLocalTime(const char* format);
 // Today's date for PROJECT.SETTINGS.SAVEDATE: "%d.%m.%Y" for the language "de" (any case),

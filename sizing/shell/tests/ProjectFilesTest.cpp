@@ -408,6 +408,45 @@ TEST_F(ProjectFilesTest, ServerModeFilesStayInsideProjects) {
   EXPECT_EQ(Text("SN2", "PROJECT.NAME"), first.substr(9, first.size() - 13));
 }
 
+// In server mode the program makes the file before it writes: a save, an axis save or an export
+// that then fails removes the empty file again, so the project list never names a project that
+// cannot be opened; a file saved before stays as it was.
+TEST_F(ProjectFilesTest, ServerModeSavesThatFailLeaveNoEmptyFile) {
+  SetDesktopMode(false);
+  std::filesystem::create_directories(m_folder.PathOf("projects"));
+  const std::string session = "SN1";
+  FillProject(session);
+  AOstryHaldorDriveHandler* handler = Catalog().GetCurrentDriveHandler(session, false);
+  ASSERT_NE(handler, nullptr);
+  Set(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED", "0");
+  auto projectFiles = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.PathOf("projects")))
+      names.push_back(entry.path().filename().string());
+    return names;
+  };
+  CFileReplaceFault full;
+  full.step = EFileReplaceStep::Write;
+  full.error = ENOSPC;
+  full.bytesBefore = 256;
+  SetFileReplaceFaultForTesting(full);
+  EXPECT_FALSE(Catalog().SaveProject(session, false));
+  EXPECT_FALSE(handler->SaveAxisFile(session));
+  EXPECT_FALSE(Catalog().ExportProjectXml(session));
+  SetFileReplaceFaultForTesting(CFileReplaceFault{});
+  EXPECT_TRUE(projectFiles().empty()) << projectFiles().front();
+
+  ASSERT_TRUE(Catalog().SaveProject(session, false));
+  const std::string saved = Text(session, "TEMP.SAVE_FILENAME");
+  const std::string bytes = m_folder.Read(saved);
+  SetFileReplaceFaultForTesting(full);
+  EXPECT_FALSE(Catalog().SaveProject(session, true));   // save as: a new file
+  EXPECT_FALSE(Catalog().SaveProject(session, false));  // the project's own file
+  SetFileReplaceFaultForTesting(CFileReplaceFault{});
+  EXPECT_EQ(projectFiles(), std::vector<std::string>{saved.substr(9)});
+  EXPECT_EQ(m_folder.Read(saved), bytes);
+}
+
 // A crafted project file in the project list (such files once crashed the program) is answered
 // with the page's error and a new project; the log says why, the other session keeps its project,
 // and a saved project opens in the same session afterwards.
