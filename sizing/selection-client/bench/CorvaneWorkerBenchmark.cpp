@@ -1,9 +1,11 @@
-// CorvaneWorkerBenchmark.cpp - one servo-list combination request over 1,000 motors through the worker.
+// CorvaneWorkerBenchmark.cpp - servo-list combination requests over 1,000 and 4,000 motors
+// through the worker.
 //
 // The program's database beside the library is a copy of the invented technical database with
-// the generated range of servo-range-1000.sql; the short type "SMP" names all 1,000 motors, the
+// the generated range of servo-range.sql; the short type "SMP" names all its motors, the
 // controller DQS010 and the supply DQV120 the rest of every candidate. Registration goes to a
-// temporary store, and the call log is off, so only the selection itself is timed.
+// temporary store. The call log is off but for the one run that times it; the four-thousand run
+// shows whether the cost per motor stays flat.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/automation/RegistrationStore.h"
 #include "selection-client/corvane/CCorvaneParameters.h"
@@ -30,48 +33,116 @@ constexpr int32_t kListKindServo = 5;
   std::abort();
 }
 
-struct CWorkerBenchSetup {
-  CWorkerBenchSetup() {
+// The worker over a generated range of the given number of motors (a multiple of 250), with the
+// call log on or off; a change of range regenerates the database and restarts the worker.
+class CWorkerBench {
+public:
+  static CWorkerBench& Instance() {
+    static CWorkerBench bench;
+    return bench;
+  }
+  ~CWorkerBench() {
+    StopWorker();
+    SetMachineRegistrationFile("");
+    std::filesystem::remove_all(m_folder);
+  }
+
+  void Prepare(int motors, bool callLog) {
+    if (motors != m_motors) {
+      StopWorker();
+      GenerateRange(motors);
+      m_motors = motors;
+    }
+    CCorvaneWorker::SetCallLogging(callLog);
+    if (!m_running) {
+      if (!CCorvaneWorker::Start()) {
+        CLunexString error;
+        FailBenchmarkSetup("the worker did not start: " + CCorvaneWorker::GetLastError(error));
+      }
+      m_running = true;
+    }
+  }
+
+private:
+  CWorkerBench() {
     char pattern[] = "/tmp/corvane-worker-bench-XXXXXX";
     if (mkdtemp(pattern) == nullptr) FailBenchmarkSetup("no temporary folder");
-    folder = pattern;
-    setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-    setenv("XDG_STATE_HOME", (folder + "/state").c_str(), 1);
-    SetMachineRegistrationFile(folder + "/machine/classes.ini");
+    m_folder = pattern;
+    setenv("XDG_CONFIG_HOME", (m_folder + "/config").c_str(), 1);
+    setenv("XDG_STATE_HOME", (m_folder + "/state").c_str(), 1);
+    SetMachineRegistrationFile(m_folder + "/machine/classes.ini");
+    // The worker's own instance is made first, so that it outlives this one, whose end stops it.
+    CCorvaneWorker::SetCallLogging(false);
+  }
 
+  void StopWorker() {
+    if (m_running) static_cast<void>(CCorvaneWorker::Stop());
+    m_running = false;
+  }
+
+  // The program's database beside the library: the invented one with the servo range added.
+  static void GenerateRange(int motors) {
+    constexpr int kMotorsPerOption = 250;  // frame sizes x lengths x windings
+    if (motors % kMotorsPerOption != 0) FailBenchmarkSetup("a range holds a multiple of 250 motors");
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const std::string database = (program / "corvane_2003_test.db3").string();
     std::filesystem::copy_file(CORVANE_TECHDB_PATH, database,
                                std::filesystem::copy_options::overwrite_existing);
     std::ifstream script(SERVO_RANGE_SCRIPT);
     std::stringstream text;
-    text << script.rdbuf();
+    text << "CREATE TEMP TABLE servo_range AS SELECT " << motors / kMotorsPerOption << " AS options;\n"
+         << script.rdbuf();
     sqlite3* handle = nullptr;
     if (sqlite3_open(database.c_str(), &handle) != SQLITE_OK ||
         sqlite3_exec(handle, text.str().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
       FailBenchmarkSetup("cannot generate the servo range in " + database);
     sqlite3_close(handle);
-
-    CCorvaneWorker::SetCallLogging(false);
-    if (!CCorvaneWorker::Start()) {
-      CLunexString error;
-      FailBenchmarkSetup("the worker did not start: " + CCorvaneWorker::GetLastError(error));
-    }
-  }
-  ~CWorkerBenchSetup() {
-    static_cast<void>(CCorvaneWorker::Stop());
-    SetMachineRegistrationFile("");
-    std::filesystem::remove_all(folder);
   }
 
-  std::string folder;
+  std::string m_folder;
+  int m_motors = 0;
+  bool m_running = false;
 };
 
-void BM_FindCombinationsOverAThousandMotors(benchmark::State& state) {
-  static CWorkerBenchSetup setup;
+// FNV-1a over every cell of every row, with a separator after each cell and row, so that a
+// changed, moved or missing cell changes it.
+uint64_t ChecksumOfRows(const CDrives& drives) {
+  std::vector<CLunexStringList> rows;
+  drives.WriteRows(rows, false);
+  uint64_t hash = 1469598103934665603ULL;
+  auto add = [&hash](const std::string& text, char separator) {
+    for (const char ch : text) hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ULL;
+    hash = (hash ^ static_cast<unsigned char>(separator)) * 1099511628211ULL;
+  };
+  for (const CLunexStringList& row : rows) {
+    for (const CLunexString& cell : row) add(cell, '\t');
+    add("", '\n');
+  }
+  return hash;
+}
+
+// The process's peak resident memory in MiB since the last reset ("VmHWM"); -1 when unreadable.
+double PeakResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.compare(0, 6, "VmHWM:") == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+  }
+  return -1;
+}
+
+// Lets the peak resident memory start again from what the process holds now.
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Rows, a checksum of all cells and the peak memory of the requests go beside the time: a change
+// that speeds the run up must leave the first two as they were.
+void RunFindCombinations(benchmark::State& state, int motors, bool callLog) {
+  CWorkerBench::Instance().Prepare(motors, callLog);
   CCorvaneParameters parameters;
   CLunexString motor = "SMP", controller = "DQS010", supply = "DQV120";
   int rows = 0;
+  uint64_t checksum = 0;
+  ResetPeakResident();
   for (auto _ : state) {
     CDrives drives;
     uint32_t duration = 0;
@@ -81,11 +152,31 @@ void BM_FindCombinationsOverAThousandMotors(benchmark::State& state) {
       state.SkipWithError(("the request failed: " + CCorvaneWorker::GetLastError(error)).c_str());
       break;
     }
+    state.PauseTiming();
     rows = drives.GetRowCount();
+    checksum = ChecksumOfRows(drives);
+    state.ResumeTiming();
   }
   state.counters["drives"] = rows;
+  state.counters["peak_MiB"] = PeakResidentMiB();
+  char label[32];
+  std::snprintf(label, sizeof(label), "cells %016llx", static_cast<unsigned long long>(checksum));
+  state.SetLabel(label);
+}
+
+void BM_FindCombinationsOverAThousandMotors(benchmark::State& state) {
+  RunFindCombinations(state, 1000, false);
+}
+void BM_FindCombinationsOverAThousandMotorsWithCallLog(benchmark::State& state) {
+  RunFindCombinations(state, 1000, true);
+}
+// The largest range whose rows still fit the combination table (32,766 rows, about 7.6 per motor).
+void BM_FindCombinationsOverFourThousandMotors(benchmark::State& state) {
+  RunFindCombinations(state, 4000, false);
 }
 
 }  // namespace
 
 BENCHMARK(BM_FindCombinationsOverAThousandMotors)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FindCombinationsOverAThousandMotorsWithCallLog)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FindCombinationsOverFourThousandMotors)->Unit(benchmark::kMillisecond)->Iterations(2);
