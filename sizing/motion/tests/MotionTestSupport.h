@@ -10,7 +10,7 @@
 #include "foundation/data/CDBServer.h"
 #include "mechanics/tests/MechanicsTestSupport.h"
 #include "motion/laws/MotionLaws.h"
-#include "motion/phase/CLinearMotionPhase.h"
+#include "motion/phase/StandInPhaseKinds.h"
 #include "platform/tests/support/TempFolder.h"
 
 // Invented factor rows of the shaped laws but LAW_BESTEHORN_SINE, and "LAW_TEST_LINE" whose CV 2
@@ -47,9 +47,9 @@ protected:
 };
 
 // A linear phase of LAW_LINEAR with the values as given; nothing is solved.
-inline std::unique_ptr<CLinearMotionPhase> MakeLinearTestPhase(const char* type, bool up, double time,
-                                                               double distance, double endSpeed) {
-  auto phase = std::make_unique<CLinearMotionPhase>();
+inline std::unique_ptr<CStandInLinearMotionPhase> MakeLinearTestPhase(const char* type, bool up, double time,
+                                                                      double distance, double endSpeed) {
+  auto phase = std::make_unique<CStandInLinearMotionPhase>();
   phase->SetPhaseType(type);
   phase->SetMotionLaw(kLawLinear);
   phase->SetDirectionUp(up);
