@@ -13,11 +13,13 @@
 #include "motion/phase/StandInPhaseKinds.h"
 #include "platform/tests/support/TempFolder.h"
 
-// Invented factor rows of the shaped laws but LAW_BESTEHORN_SINE, and "LAW_TEST_LINE" whose CV 2
+// The row of LAW_LINEAR (peak speed twice the mean, peak power at the fast end of a ramp),
+// invented factor rows of the shaped laws but LAW_BESTEHORN_SINE, and "LAW_TEST_LINE" whose CV 2
 // and CA 4 make the shaped formulas the linear ones.
 inline constexpr const char* kMotionTestLawFactors =
     "CREATE TABLE MOTION_LAW_FACTORS (LAW TEXT, CV REAL, CA REAL, CJ REAL, CX_VT REAL, CX_AT REAL, CX_PT "
     "REAL);"
+    "INSERT INTO MOTION_LAW_FACTORS VALUES ('LAW_LINEAR', 2, 4, 0, 0, 0, 0.5);"
     "INSERT INTO MOTION_LAW_FACTORS VALUES ('LAW_POLYNOM_3', 2, 6, 12, 1.5, 0.5, 0.42);"
     "INSERT INTO MOTION_LAW_FACTORS VALUES ('LAW_POLYNOM_4', 2, 6, 24, 1.5, 0.5, 0.5);"
     "INSERT INTO MOTION_LAW_FACTORS VALUES ('LAW_POLYNOM_5', 2, 5.7735, 60, 1.875, 0.21, 0.5);"
