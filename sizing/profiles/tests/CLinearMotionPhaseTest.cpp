@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -291,4 +292,47 @@ TEST_F(CLinearMotionPhaseTest, EffectiveTravelSpansTheLowestAndHighestPosition) 
   EXPECT_DOUBLE_EQ(travel.GetValue("3"), 250);
   EXPECT_DOUBLE_EQ(CLinearMotionPhase::GetEffectiveTravel({}).GetValue("3"), 0);
   SetApplicationShell(nullptr);
+}
+
+TEST_F(CLinearMotionPhaseTest, JerkLimitedPointsFollowTheRampsOfTheAcceleration) {
+  // 2 s at a mean 1 m/s² with jerk 4 m/s³ from rest: the peak A solves A·(2 − A/4) = 2, so
+  // A = 4 − √8, each ramp lasts r = A/4 = 1 − √½ and the peak holds for √2 s. On the first ramp
+  // the speed is 4·τ²/2; by symmetry the second ramp starts at 2 − 2·r², and the phase ends at
+  // 2 m/s after 2 m (half the end speed times the time).
+  auto phase = MakePhase("ACCELERATE", kLawLinear, {true, 2}, {true, 2}, {false, 2}, {false, 1});
+  const double r = 1 - std::sqrt(0.5);
+  const CQNTechvalue jerk("61", 4);
+  const CQNTechvalue startSpeed("20", 0);
+  CQNTechvalue startTime("16", 10);
+  CurvePoints speeds;
+  phase->AddJerkLimitedSpeedPoints(&jerk, speeds, &startTime, &startSpeed);
+  ASSERT_EQ(speeds.size(), 13u);
+  EXPECT_NEAR(speeds[2].second, 2 * (0.4 * r) * (0.4 * r), 1e-12);
+  EXPECT_NEAR(speeds[5].second, 2 * r * r, 1e-12);
+  EXPECT_NEAR(speeds[6].second, 2 - 2 * r * r, 1e-12);
+  EXPECT_NEAR(speeds[6].first, 10 + r + std::sqrt(2), 1e-12);
+  EXPECT_NEAR(speeds.back().second, 2, 1e-12);
+  EXPECT_DOUBLE_EQ(speeds.front().first, 10);
+  EXPECT_NEAR(speeds.back().first, 12, 1e-12);
+  EXPECT_NEAR(startTime.GetValue("16"), 12, 1e-12);
+
+  phase->SetDirectionUp(false);
+  CQNTechvalue positionTime("16", 0);
+  CQNTechvalue startPosition("3", 5);
+  CurvePoints positions;
+  phase->AddJerkLimitedPositionPoints(&jerk, positions, &positionTime, &startPosition, &startSpeed);
+  ASSERT_EQ(positions.size(), 16u);
+  // 4·τ³/6 down from 5 m on the first ramp.
+  EXPECT_NEAR(positions[4].second, 5 - 4 * std::pow(0.8 * r, 3) / 6, 1e-12);
+  EXPECT_NEAR(positions.back().second, 3, 1e-12);
+  EXPECT_NEAR(startPosition.GetValue("3"), 3, 1e-12);
+  EXPECT_NEAR(positionTime.GetValue("16"), 2, 1e-12);
+
+  // A jerk the phase cannot have (at most 4·|a|/T) or none draws nothing and keeps the time.
+  const CQNTechvalue weakJerk("61", 2);
+  CurvePoints none;
+  phase->AddJerkLimitedSpeedPoints(&weakJerk, none, &startTime, &startSpeed);
+  phase->AddJerkLimitedSpeedPoints(nullptr, none, &startTime, &startSpeed);
+  EXPECT_TRUE(none.empty());
+  EXPECT_NEAR(startTime.GetValue("16"), 12, 1e-12);
 }
