@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "motion/profile/MotionClassTable.h"
+#include "profiles/assistants/CLinearCAMImportAssistent.h"
 #include "profiles/assistants/CLinearOnethirdTrapezeAssistent.h"
 #include "profiles/assistants/CLinearTrapezeAssistent.h"
 #include "profiles/assistants/CLinearTriangleAssistent.h"
@@ -30,6 +31,7 @@ void RegisterProfileClasses() {
       {"LINEAR_TRAPEZE", &CreateProfilesAssistent<CLinearTrapezeAssistent>},
       {"LINEAR_ONETHIRD_TRAPEZE", &CreateProfilesAssistent<CLinearOnethirdTrapezeAssistent>},
       {"LINEAR_TRIANGLE", &CreateProfilesAssistent<CLinearTriangleAssistent>},
+      {"LINEAR_CAM_IMPORT", &CreateProfilesAssistent<CLinearCAMImportAssistent>},
   };
   for (const auto& assistent : assistents) {
     [[maybe_unused]] const bool registered = RegisterMotionProfileAssistent(assistent.id, assistent.create);
