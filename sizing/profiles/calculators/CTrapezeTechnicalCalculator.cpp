@@ -25,6 +25,12 @@ double TopSpeedB(const MotionLawFactors& factors, double u, double a, double T) 
   return 2 * u * (1 - factors.CV) - r * a * T;
 }
 
+// Whether the shaped formulas can work with the row: a row of zeros (a law the database has no
+// row for) or CV 1 leaves them dividing by 0, so no trapeze of the law is admitted.
+bool HasUsableTrapezeFactors(const MotionLawFactors& factors) {
+  return factors.CV != 0 && factors.CV != 1 && factors.CA != 0;
+}
+
 }  // namespace
 
 void CTrapezeTechnicalCalculator::CalculateAccelerationPhase(PhaseKinematics& record, double u, double& time,
@@ -122,6 +128,7 @@ bool CTrapezeTechnicalCalculator::CheckSpeedMissing(const PhaseKinematics& recor
   const double T = record.time;
   if (IsTrapezeLinearLaw(record.law)) return S / a < T * T / 4;
   const MotionLawFactors factors = TrapezeLawFactors(record.law);
+  if (!HasUsableTrapezeFactors(factors)) return false;
   const double r = FiniteRatio(factors.CV * factors.CV, factors.CA);
   const double B = TopSpeedB(factors, u, a, T);
   return (r * S * a + (factors.CV - 1) * u * u) * 4 * (factors.CV - 1) <= B * B;
@@ -129,6 +136,8 @@ bool CTrapezeTechnicalCalculator::CheckSpeedMissing(const PhaseKinematics& recor
 
 bool CTrapezeTechnicalCalculator::CheckAccelerationMissing(const PhaseKinematics& record, double u) const {
   if (record.accelerationChecked || record.speed <= 0) return false;
+  if (!IsTrapezeLinearLaw(record.law) && !HasUsableTrapezeFactors(TrapezeLawFactors(record.law)))
+    return false;
   const double tau = GetRampTimeOfTrapeze(record.law, u, record.speed, record.distance, record.time);
   return tau > 0 && tau <= record.time / 2;
 }
@@ -136,6 +145,8 @@ bool CTrapezeTechnicalCalculator::CheckAccelerationMissing(const PhaseKinematics
 bool CTrapezeTechnicalCalculator::CheckDistanceMissing(const PhaseKinematics& record, double u) const {
   const double a = record.acceleration;
   if (record.distanceChecked || a <= 0) return false;
+  if (!IsTrapezeLinearLaw(record.law) && !HasUsableTrapezeFactors(TrapezeLawFactors(record.law)))
+    return false;
   const double v = record.speed;
   const double rampTime = IsTrapezeLinearLaw(record.law)
                               ? v / a
@@ -146,6 +157,8 @@ bool CTrapezeTechnicalCalculator::CheckDistanceMissing(const PhaseKinematics& re
 bool CTrapezeTechnicalCalculator::CheckTimeMissing(const PhaseKinematics& record, double u) const {
   const double a = record.acceleration;
   if (record.timeChecked || a <= 0) return false;
+  if (!IsTrapezeLinearLaw(record.law) && !HasUsableTrapezeFactors(TrapezeLawFactors(record.law)))
+    return false;
   const double v = record.speed;
   const double rampDistance =
       IsTrapezeLinearLaw(record.law) ? (u + v) * v / (2 * a) : GetRampDistance(record.law, u, v, a);

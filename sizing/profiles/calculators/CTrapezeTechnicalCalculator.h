@@ -45,7 +45,7 @@ public:
   double GetRampTime(const CLunexString& law, double s, double u, double v) const;
 
   // Whether the record's three given values admit a trapeze with the fourth missing; false when
-  // the fourth is given after all.
+  // the fourth is given after all, and for a shaped law whose factor row is missing or has CV 1.
   bool CheckSpeedMissing(const PhaseKinematics& record, double u) const;
   bool CheckAccelerationMissing(const PhaseKinematics& record, double u) const;
   bool CheckDistanceMissing(const PhaseKinematics& record, double u) const;

@@ -143,6 +143,20 @@ TEST_F(CLinearAssistentsTest, AnImpossibleTrapezeTellsTheRange) {
                              ":\nat least " + Shown(6, "3") + "%");
 }
 
+TEST_F(CLinearAssistentsTest, ALawWithoutUsableFactorsIsRefused) {
+  // A law the database has no row for: its formulas answer 0, the check fails and the message
+  // carries finite numbers only.
+  CLinearTrapezeAssistent trapeze;
+  SetMove(trapeze, {true, 3, true, 1, false, 0, true, 1});
+  trapeze.SetMotionLaw("LAW_NOT_IN_THE_TABLE");
+  std::vector<std::unique_ptr<AMotionPhase>> phases;
+  double startSpeed = 0;
+  EXPECT_FALSE(trapeze.CreatePhases(phases, 0, startSpeed, true));
+  EXPECT_TRUE(phases.empty());
+  EXPECT_EQ(PageError(), "Distance " + Shown(1, "3") + " in " + Shown(3, "16") + " needs at least " +
+                             Shown(0, "81") + ".");
+}
+
 TEST_F(CLinearAssistentsTest, ARangePatternThatDoesNotFitIsShownPlainly) {
   CRuntimeContext::Instance().SetTranslator([](const CLunexString& key) -> CLunexString {
     return key == "MSG_AssistentRangeDistance" ? "only %s and %s\\nhere" : key;

@@ -8,6 +8,7 @@
 
 #include "motion/laws/MotionLaws.h"
 #include "motion/solver/PhaseKinematics.h"
+#include "motion/special/ARollFeedBaseData.h"
 #include "profiles/ProfilesLimits.h"
 #include "profiles/calculators/CLineTechnicalCalculator.h"
 #include "profiles/calculators/CTriangleTechnicalCalculator.h"
@@ -172,6 +173,41 @@ TEST_F(CTechnicalCalculatorsTest, ShapedLawsWithoutUsableFactorsAnswerZero) {
       }
     }
     EXPECT_EQ(triangle.TimeFromDistanceAcceleration(law, 0, 2, 2), law == kLawOfCVOne ? 2 : 0);
+    // No trapeze of such a law is admitted, whichever value is missing.
+    PhaseKinematics given = MakeMove(law, 3, 1, 1, 1);
+    given.timeChecked = given.distanceChecked = given.speedChecked = given.accelerationChecked = true;
+    PhaseKinematics speedMissing = given, accelerationMissing = given, distanceMissing = given,
+                    timeMissing = given;
+    speedMissing.speedChecked = false;
+    accelerationMissing.accelerationChecked = false;
+    distanceMissing.distanceChecked = false;
+    timeMissing.timeChecked = false;
+    EXPECT_FALSE(trapeze.CheckSpeedMissing(speedMissing, 0));
+    EXPECT_FALSE(trapeze.CheckAccelerationMissing(accelerationMissing, 0));
+    EXPECT_FALSE(trapeze.CheckDistanceMissing(distanceMissing, 0));
+    EXPECT_FALSE(trapeze.CheckTimeMissing(timeMissing, 0));
+    for (const ValueRange& range : {trapeze.GetAccelerationRange(given, 0), trapeze.GetSpeedRange(given, 0),
+                                    trapeze.GetMinimumTime(given, 0), trapeze.GetMinimumDistance(given, 0)}) {
+      EXPECT_TRUE(std::isfinite(range.first));
+    }
+  }
+}
+
+TEST_F(CTechnicalCalculatorsTest, RollFeedTriangleTimeAgreesWithTheTriangle) {
+  // The roll feed's triangle stroke of a shaped law times two ramps over half the distance each;
+  // the triangle of 0.3 m at 2 m/s² must take the same time: √(S·CA/a) for a start at rest.
+  const CTriangleTechnicalCalculator triangle(true);
+  for (const char* law : {kLawPolynom5, kLawSimpleSine}) {
+    SCOPED_TRACE(law);
+    PhaseKinematics record = MakeMove(law, 0, 0.3, 0, 2);
+    record.distanceChecked = record.accelerationChecked = true;
+    double halfTime = 0, halfDistance = 0;
+    ASSERT_TRUE(triangle.Calculate(halfTime, halfDistance, 0, record));
+    const double expected = std::sqrt(0.3 * GetMotionLawFactors(GetMotionLawFactorCache(), law).CA / 2);
+    EXPECT_NEAR(record.time, expected, 1e-12);
+    const CQNTechvalue rollFeed =
+        ARollFeedBaseData::CalculateTriangleTime(CQNTechvalue("3", 0.3), CQNTechvalue("81", 2), law);
+    EXPECT_NEAR(rollFeed.GetValue("16"), expected, 1e-12);
   }
 }
 
