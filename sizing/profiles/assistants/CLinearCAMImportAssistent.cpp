@@ -23,8 +23,8 @@ CLunexString CAMImportNode(const CLunexString& node, const char* key) {
 }  // namespace
 
 bool CLinearCAMImportAssistent::Load(const CLunexString& node) {
-  // The block and the detailed profile are rebuilt from the table when the page creates the
-  // phases again; the table decides whether the assistant can be used.
+  // The table decides whether the assistant has anything to build from; a block or a detailed
+  // profile that was not stored keeps its defaults.
   (void)AMotionProfileAssistent::Load(node);
   (void)m_detailedProfile.Load(CAMImportNode(node, "BIG_PROFILE"));
   return m_camData.LoadFromStore(CAMImportNode(node, "CAM_DATA"));

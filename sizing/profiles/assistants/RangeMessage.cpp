@@ -38,7 +38,7 @@ bool FillRangePattern(const CLunexString& pattern, const std::vector<CLunexStrin
 }  // namespace
 
 CLunexString FormatRangeMessage(const CLunexString& messageId, const std::vector<CQNTechvalue>& values) {
-  const CLunexString pattern = Translate(messageId);
+  const CLunexString pattern = GetAppText(messageId);
   std::vector<CLunexString> texts;
   for (const CQNTechvalue& value : values) texts.push_back(FormatNumber(&value));
   CLunexString message;

@@ -132,7 +132,7 @@ bool RefuseLinearAssistent(const char* assistent, const CLunexString& messageId,
 }
 
 bool RefuseLinearAssistent(const char* assistent, const CLunexString& messageId, bool showMessages) {
-  return RefuseLinearAssistent(assistent, messageId, Translate(messageId), showMessages);
+  return RefuseLinearAssistent(assistent, messageId, GetAppText(messageId), showMessages);
 }
 
 CLunexString CheckFeedForce(const ALinearMotionProfileAssistent& assistent) {
