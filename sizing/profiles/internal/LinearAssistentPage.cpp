@@ -1,6 +1,7 @@
 // LinearAssistentPage.cpp - page keys, generated phases and refusals of the linear assistants.
 #include "profiles/internal/LinearAssistentPage.h"
 
+#include "catalogue/objects/CVariant.h"
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/log/QNLogTrace.h"
 #include "mechanics/framework/PageUtilities.h"
