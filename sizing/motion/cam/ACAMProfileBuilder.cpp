@@ -2,6 +2,7 @@
 #include "motion/cam/ACAMProfileBuilder.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "catalogue/objects/CVariant.h"
@@ -14,8 +15,9 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/cam/CAMTableData.h"
 #include "motion/laws/MotionLaws.h"
-#include "motion/phase/CLinearMotionPhase.h"
+#include "motion/phase/AMotionPhase.h"
 #include "motion/profile/CMotionProfile.h"
+#include "motion/profile/MotionClassTable.h"
 
 namespace {
 
@@ -66,7 +68,9 @@ CQNTechvalue ACAMProfileBuilder::GetPosition(const CQNTechvalue& cycleDistance, 
 
 void ACAMProfileBuilder::AddPhase(CMotionProfile& profile, double distance, double time,
                                   double /*startSpeed*/, double endSpeed, double acceleration) const {
-  std::unique_ptr<CStandInMotionPhase> phase = NewPhase();
+  std::unique_ptr<AMotionPhase> phase = NewPhase();
+  // Kinds 1 and 2 always have a class in the table.
+  assert(phase != nullptr && "the class table creates both phase kinds");
   const bool up = (distance >= 0) == m_directionUp;
   phase->SetDirectionUp(up);
   const CQNTechvalue length(GetDistanceUnit(), std::fabs(distance));
@@ -197,10 +201,10 @@ bool ACAMProfileBuilder::BuildProfile(CMotionProfile* profile, CLunexString& err
   return profile->GetPhaseCount() > 0;
 }
 
-std::unique_ptr<CStandInMotionPhase> CCAMLinearProfileBuilder::NewPhase() const {
-  return std::make_unique<CLinearMotionPhase>();
+std::unique_ptr<AMotionPhase> CCAMLinearProfileBuilder::NewPhase() const {
+  return std::unique_ptr<AMotionPhase>(CreateMotionPhaseOfKind(1));
 }
 
-std::unique_ptr<CStandInMotionPhase> CCAMRotativeProfileBuilder::NewPhase() const {
-  return std::make_unique<CRotativeMotionPhase>();
+std::unique_ptr<AMotionPhase> CCAMRotativeProfileBuilder::NewPhase() const {
+  return std::unique_ptr<AMotionPhase>(CreateMotionPhaseOfKind(2));
 }

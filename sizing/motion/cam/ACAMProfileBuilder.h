@@ -18,7 +18,7 @@
 
 class CAMTableData;
 class CMotionProfile;
-class CStandInMotionPhase;
+class AMotionPhase;
 class IProgressWindow;
 
 // The value with the sign of the reference; a zero reference leaves it.
@@ -56,8 +56,8 @@ public:
   CQNTechvalue GetPosition(const CQNTechvalue& cycleDistance, double tableValue) const;
 
 protected:
-  // A new phase of the builder's kind.
-  virtual std::unique_ptr<CStandInMotionPhase> NewPhase() const = 0;
+  // A new phase of the builder's kind, from the motion class table.
+  virtual std::unique_ptr<AMotionPhase> NewPhase() const = 0;
 
 private:
   void StartProgress(int count, int preset, bool full);
@@ -81,7 +81,7 @@ public:
   bool IsLinear() const override { return true; }
 
 protected:
-  std::unique_ptr<CStandInMotionPhase> NewPhase() const override;
+  std::unique_ptr<AMotionPhase> NewPhase() const override;
 };
 
 // Rotary axes: angles in "70", speeds in "63", accelerations in "85"; load the torque, additional
@@ -95,5 +95,5 @@ public:
   bool IsLinear() const override { return false; }
 
 protected:
-  std::unique_ptr<CStandInMotionPhase> NewPhase() const override;
+  std::unique_ptr<AMotionPhase> NewPhase() const override;
 };

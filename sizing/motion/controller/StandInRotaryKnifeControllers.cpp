@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "motion/laws/MotionLaws.h"
-#include "motion/phase/CLinearMotionPhase.h"
+#include "motion/phase/AMotionPhase.h"
+#include "motion/profile/MotionClassTable.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ std::unique_ptr<CObject> CreateRotaryKnifeMotorSelection() {
 
 // One format at constant speed: the profile a try of the search hands to the profile controller.
 CMotionProfile MakeFormatProfile(double formatLength, double speed) {
-  auto phase = std::make_unique<CLinearMotionPhase>();
+  std::unique_ptr<AMotionPhase> phase(CreateMotionPhaseOfKind(1));
   phase->SetPhaseType("CONSTANT");
   phase->SetMotionLaw(kLawLinear);
   phase->SetDirectionUp(true);

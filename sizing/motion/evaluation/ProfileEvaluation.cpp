@@ -10,7 +10,7 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/controller/StandInProfileControllers.h"
 #include "motion/evaluation/CSearchReport.h"
-#include "motion/phase/CLinearMotionPhase.h"
+#include "motion/phase/AMotionPhase.h"
 #include "motion/profile/CMotionProfile.h"
 #include "motion/solver/JerkLimitedPhase.h"
 
@@ -136,8 +136,8 @@ bool CMotionProfile::EvaluatePhaseValues(std::vector<CPhaseTechnicalValues>& rec
   EvaluationCursor cursor;
   if (profile->HasStartSpeed()) SetInFieldUnit(cursor.speed, profile->GetStartSpeed());
   for (int i = 0; i < profile->GetPhaseCount(); ++i) {
-    const auto* phase = dynamic_cast<const CLinearMotionPhase*>(profile->GetPhase(i));
-    if (phase == nullptr) continue;
+    const AMotionPhase* phase = profile->GetPhase(i);
+    if (phase == nullptr || phase->GetKind() != 1) continue;
     cursor.ApplyStarterRule(i, *phase);
     CPhaseTechnicalValues record;
     AMotionPhase::FillTechnicalValues(*phase, record, cursor.time, cursor.position, cursor.speed);
@@ -158,8 +158,8 @@ bool EvaluateJerkLimitedPhaseValues(std::vector<CPhaseTechnicalValues>& records,
   EvaluationCursor cursor;
   double v = 0;
   for (int i = 0; i < profile.GetPhaseCount(); ++i) {
-    const auto* phase = dynamic_cast<const CLinearMotionPhase*>(profile.GetPhase(i));
-    if (phase == nullptr) continue;
+    const AMotionPhase* phase = profile.GetPhase(i);
+    if (phase == nullptr || phase->GetKind() != 1) continue;
     cursor.ApplyStarterRule(i, *phase);
     bool split = false;
     if (linear->IsJerkLimitationEnabled()) {

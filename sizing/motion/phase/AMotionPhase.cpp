@@ -4,6 +4,7 @@
 #include "catalogue/objects/CVariant.h"
 #include "foundation/log/QNLogTrace.h"
 #include "motion/laws/MotionLaws.h"
+#include "motion/phase/MotionPhaseKindNames.h"
 
 CLunexString CMotionPhaseData::GetText(const CLunexString& name) const {
   const auto& entries = m_values.GetEntries();
@@ -69,4 +70,42 @@ bool AMotionPhase::IsCAMImportLaw() const { return GetMotionLaw() == kLawCAMImpo
 
 bool AMotionPhase::HasHigherOrderLaw() const {
   return !IsClosedFormLaw(GetMotionLaw()) && (IsAccelerate() || IsBrake());
+}
+
+void AMotionPhase::SetKindValue(const char* name, const CQNTechvalue* value) {
+  if (value == nullptr) return;
+  const CLunexString unit = value->GetUnit();
+  m_data.SetDouble(name, value->GetValue(unit), unit);
+}
+
+void AMotionPhase::SetDistance(const CQNTechvalue* value) {
+  SetKindValue(GetMotionPhaseKindNames(GetKind()).distance, value);
+}
+
+void AMotionPhase::SetAcceleration(const CQNTechvalue* value) {
+  SetKindValue(GetMotionPhaseKindNames(GetKind()).acceleration, value);
+}
+
+void AMotionPhase::SetEndSpeed(const CQNTechvalue* value) { SetKindValue("ID_END_SPEED", value); }
+
+void AMotionPhase::SetJerk(const CQNTechvalue* value) { SetKindValue("ID_JERK", value); }
+
+void AMotionPhase::SetLoad(const CQNTechvalue* value) {
+  SetKindValue(GetMotionPhaseKindNames(GetKind()).force, value);
+}
+
+void AMotionPhase::SetAdditionalLoad(const CQNTechvalue* value) {
+  SetKindValue(GetMotionPhaseKindNames(GetKind()).additional, value);
+}
+
+void AMotionPhase::SetTimeChecked(bool given) { m_data.AddPlainValue("ID_TIME_CHECKED", CVariant(given)); }
+
+void AMotionPhase::SetDistanceChecked(bool given) {
+  m_data.AddPlainValue(GetMotionPhaseKindNames(GetKind()).distanceChecked, CVariant(given));
+}
+
+void AMotionPhase::SetSpeedChecked(bool given) { m_data.AddPlainValue("ID_SPEED_CHECKED", CVariant(given)); }
+
+void AMotionPhase::SetAccelerationChecked(bool given) {
+  m_data.AddPlainValue(GetMotionPhaseKindNames(GetKind()).accelerationChecked, CVariant(given));
 }

@@ -106,6 +106,21 @@ public:
   // ID_TIME becomes the value in its own unit; a null value changes nothing.
   void SetTime(const CQNTechvalue* time);
 
+  // The values of the phase's kind (GetKind: distance or angle, acceleration, feed force or
+  // torque, additional mass or inertia), so that code creating phases through the class table
+  // fills them without naming the concrete class. Each stores the number in the value's own unit
+  // with that unit; a null value changes nothing.
+  void SetDistance(const CQNTechvalue* value);
+  void SetAcceleration(const CQNTechvalue* value);
+  void SetEndSpeed(const CQNTechvalue* value);
+  void SetJerk(const CQNTechvalue* value);
+  void SetLoad(const CQNTechvalue* value);
+  void SetAdditionalLoad(const CQNTechvalue* value);
+  void SetTimeChecked(bool given);
+  void SetDistanceChecked(bool given);
+  void SetSpeedChecked(bool given);
+  void SetAccelerationChecked(bool given);
+
   static bool IsAccelerateType(const CLunexString& type) { return type == "ACCELERATE"; }
   static bool IsBrakeType(const CLunexString& type) { return type == "BRAKE"; }
   static bool IsStarterType(const CLunexString& type) { return type == "STARTER"; }
@@ -127,5 +142,9 @@ public:
   CMotionPhaseData& GetData() { return m_data; }
 
 protected:
+  // Stores the value's number in its own unit under the name; nothing for a null value or a
+  // name the block does not define.
+  void SetKindValue(const char* name, const CQNTechvalue* value);
+
   CMotionPhaseData m_data;
 };

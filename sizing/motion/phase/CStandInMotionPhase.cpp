@@ -23,12 +23,6 @@ CStandInMotionPhase::CStandInMotionPhase(const MotionPhaseKindNames& names) : m_
   m_data.AddPlainValue(names.accelerationChecked, CVariant(false));
 }
 
-void CStandInMotionPhase::SetKindValue(const char* name, const CQNTechvalue* value) {
-  if (value == nullptr) return;
-  const CLunexString unit = value->GetUnit();
-  m_data.SetDouble(name, value->GetValue(unit), unit);
-}
-
 double CStandInMotionPhase::StartSpeedOf(const CQNTechvalue* startSpeed) const {
   return startSpeed != nullptr ? startSpeed->GetValue(m_names.speedUnit) : 0;
 }

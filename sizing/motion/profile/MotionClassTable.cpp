@@ -1,8 +1,10 @@
 // MotionClassTable.cpp - the phase kinds and assistant ids with the classes they create.
 #include "motion/profile/MotionClassTable.h"
 
-#include "motion/assistants/CLinearTrapezeAssistent.h"
-#include "motion/phase/CLinearMotionPhase.h"
+#include <atomic>
+
+#include "motion/assistants/CStandInLinearTrapezeAssistent.h"
+#include "motion/phase/StandInPhaseKinds.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ struct PhaseKindEntry {
   AMotionPhase* (*create)();
 };
 constexpr PhaseKindEntry kPhaseKinds[] = {
-    {1, "LINEAR_MOTION_PHASE", &CreateTablePhase<CLinearMotionPhase>},
+    {1, "LINEAR_MOTION_PHASE", &CreateTablePhase<CStandInLinearMotionPhase>},
     {2, "ROTATIVE_MOTION_PHASE", &CreateTablePhase<CRotativeMotionPhase>},
 };
 
@@ -32,7 +34,7 @@ struct AssistentIdEntry {
   AMotionProfileAssistent* (*create)();
 };
 constexpr AssistentIdEntry kAssistentIds[] = {
-    {"LINEAR_TRAPEZE", &CreateTableAssistent<CLinearTrapezeAssistent>},
+    {"LINEAR_TRAPEZE", &CreateTableAssistent<CStandInLinearTrapezeAssistent>},
     {"LINEAR_ONETHIRD_TRAPEZE", nullptr},
     {"LINEAR_TRIANGLE", nullptr},
     {"ROTATIVE_TRAPEZE", nullptr},
@@ -42,7 +44,35 @@ constexpr AssistentIdEntry kAssistentIds[] = {
     {"ROTATIVE_CAM_IMPORT", nullptr},
 };
 
+constexpr int kPhaseKindCount = sizeof(kPhaseKinds) / sizeof(kPhaseKinds[0]);
+constexpr int kAssistentIdCount = sizeof(kAssistentIds) / sizeof(kAssistentIds[0]);
+
+// The registered classes, by the index of their entry; null leaves the entry's stand-in. Atomic,
+// so a test's registration and a worker's creation never race.
+std::atomic<MotionPhaseFactory> g_registeredPhases[kPhaseKindCount];
+std::atomic<MotionProfileAssistentFactory> g_registeredAssistents[kAssistentIdCount];
+
 }  // namespace
+
+bool RegisterMotionPhaseKind(int kind, MotionPhaseFactory create) {
+  if (create == nullptr) return false;
+  for (int i = 0; i < kPhaseKindCount; ++i) {
+    if (kPhaseKinds[i].kind != kind) continue;
+    g_registeredPhases[i].store(create);
+    return true;
+  }
+  return false;
+}
+
+bool RegisterMotionProfileAssistent(const CLunexString& id, MotionProfileAssistentFactory create) {
+  if (create == nullptr) return false;
+  for (int i = 0; i < kAssistentIdCount; ++i) {
+    if (id != kAssistentIds[i].id) continue;
+    g_registeredAssistents[i].store(create);
+    return true;
+  }
+  return false;
+}
 
 CLunexString GetPhaseKindText(int kind) {
   for (const PhaseKindEntry& entry : kPhaseKinds) {
@@ -59,15 +89,20 @@ int GetPhaseKindFromText(const CLunexString& text) {
 }
 
 AMotionPhase* CreateMotionPhaseOfKind(int kind) {
-  for (const PhaseKindEntry& entry : kPhaseKinds) {
-    if (entry.kind == kind) return entry.create();
+  for (int i = 0; i < kPhaseKindCount; ++i) {
+    if (kPhaseKinds[i].kind != kind) continue;
+    const MotionPhaseFactory registered = g_registeredPhases[i].load();
+    return registered != nullptr ? registered() : kPhaseKinds[i].create();
   }
   return nullptr;
 }
 
 AMotionProfileAssistent* CreateMotionProfileAssistentOfId(const CLunexString& id) {
-  for (const AssistentIdEntry& entry : kAssistentIds) {
-    if (id == entry.id) return entry.create != nullptr ? entry.create() : nullptr;
+  for (int i = 0; i < kAssistentIdCount; ++i) {
+    if (id != kAssistentIds[i].id) continue;
+    const MotionProfileAssistentFactory registered = g_registeredAssistents[i].load();
+    if (registered != nullptr) return registered();
+    return kAssistentIds[i].create != nullptr ? kAssistentIds[i].create() : nullptr;
   }
   return nullptr;
 }

@@ -14,7 +14,7 @@
 #include "motion/chart/CProfileChart.h"
 #include "motion/evaluation/ProfileEvaluation.h"
 #include "motion/internal/DefaultUnitOf.h"
-#include "motion/phase/CLinearMotionPhase.h"
+#include "motion/phase/AMotionPhase.h"
 
 namespace {
 
@@ -118,15 +118,15 @@ bool ABaseRotaryKnifeData::GetReportTable(std::vector<CLunexStringList>& rows, b
 
   double startSpeed = profile.GetPhaseCount() > 0 ? KnifeStartSpeed(profile) : 0;
   for (int index = 0; index < profile.GetPhaseCount(); ++index) {
-    const auto* phase = dynamic_cast<const CLinearMotionPhase*>(profile.GetPhase(index));
-    if (phase == nullptr) continue;
+    const AMotionPhase* phase = profile.GetPhase(index);
+    if (phase == nullptr || phase->GetKind() != 1) continue;
     CLunexString title = Translate(phase->GetPhaseType()) + "/" +
                          Translate(phase->IsDirectionUp() ? "direction forward" : "direction back");
     if (!phase->GetName().IsEmpty()) title += CLunexString("\n") + Utf8ToAnsi(phase->GetName(), false);
     const double endSpeed = phase->GetEndSpeed().GetValue("20");
     CLunexStringList row;
     row.Add(title);
-    row.Add(KnifeValueText("3", phase->GetDistance().GetValue("3")));
+    row.Add(KnifeValueText("3", phase->GetData().GetDouble("ID_DISTANCE", "3")));
     row.Add(KnifeValueText("16", phase->GetData().GetDouble("ID_TIME", "16")));
     row.Add(KnifeValueText("81", phase->GetAcceleration().GetValue("81")));
     row.Add(KnifeValueText("20", startSpeed));
@@ -164,15 +164,15 @@ void ABaseRotaryKnifeData::WritePhaseTable(const CLunexString& root, bool minima
   if (CQNSStore::Exists(base)) (void)CQNSStore::Remove(base);
   CQNTechvalue startSpeed("20", KnifeStartSpeed(profile));
   for (int index = 0; index < profile.GetPhaseCount(); ++index) {
-    const auto* phase = dynamic_cast<const CLinearMotionPhase*>(profile.GetPhase(index));
-    if (phase == nullptr) continue;
+    const AMotionPhase* phase = profile.GetPhase(index);
+    if (phase == nullptr || phase->GetKind() != 1) continue;
     CLunexString rowKey;
     rowKey.Format("%s[%d]", base.c_str(), index);
     SetKnifeText(rowKey + ".style", "");
     SetKnifeText(rowKey + ".userdata", "");
     const bool up = phase->IsDirectionUp();
     const CQNTechvalue acceleration = phase->GetAcceleration();
-    const CQNTechvalue distance = phase->GetDistance();
+    const CQNTechvalue distance("3", phase->GetData().GetDouble("ID_DISTANCE", "3"));
     const CQNTechvalue endSpeed = phase->GetEndSpeed();
     WritePhaseAccelerationCell(&acceleration, rowKey);
     WritePhaseDistanceCell(&distance, rowKey, up);

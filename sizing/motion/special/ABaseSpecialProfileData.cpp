@@ -8,8 +8,9 @@
 #include "foundation/text/FormatCheck.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/laws/MotionLaws.h"
-#include "motion/phase/CLinearMotionPhase.h"
+#include "motion/phase/AMotionPhase.h"
 #include "motion/profile/CMotionProfile.h"
+#include "motion/profile/MotionClassTable.h"
 #include "motion/solver/CMotionPhaseTechnicalCalculator.h"
 
 namespace {
@@ -26,9 +27,9 @@ struct ForwardPhaseFlags {
   bool time;
 };
 
-std::unique_ptr<CLinearMotionPhase> MakeFlyingCutoffPhase(const ABaseSpecialProfileData& data,
-                                                          const char* type, ForwardPhaseFlags flags) {
-  auto phase = std::make_unique<CLinearMotionPhase>();
+std::unique_ptr<AMotionPhase> MakeFlyingCutoffPhase(const ABaseSpecialProfileData& data, const char* type,
+                                                    ForwardPhaseFlags flags) {
+  std::unique_ptr<AMotionPhase> phase(CreateMotionPhaseOfKind(1));
   phase->SetName("");
   phase->SetMotionLaw(ABaseFlyingCutoffData::GetMotionLaw(data));
   phase->SetPhaseType(type);

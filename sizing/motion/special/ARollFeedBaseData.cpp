@@ -9,7 +9,8 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/internal/DefaultUnitOf.h"
 #include "motion/laws/MotionLaws.h"
-#include "motion/phase/CLinearMotionPhase.h"
+#include "motion/phase/AMotionPhase.h"
+#include "motion/profile/MotionClassTable.h"
 #include "motion/solver/CMotionPhaseTechnicalCalculator.h"
 
 namespace {
@@ -216,7 +217,7 @@ CQNTechvalue ARollFeedBaseData::CalculateWaitTime(const CQNTechvalue& strokeRate
 void ARollFeedBaseData::AddWaitPhase(PhaseList& phases, const CQNTechvalue& waitTime,
                                      const CLunexString& law) {
   if (!(waitTime.GetValue("16") > 0)) return;
-  auto wait = std::make_unique<CLinearMotionPhase>();
+  std::unique_ptr<AMotionPhase> wait(CreateMotionPhaseOfKind(1));
   wait->SetName("");
   wait->SetMotionLaw(law);
   wait->SetPhaseType("WAIT");

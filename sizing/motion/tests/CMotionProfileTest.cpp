@@ -10,16 +10,16 @@
 #include "foundation/tests/support/LogCapture.h"
 #include "foundation/text/StoreKeys.h"
 #include "mechanics/tests/MechanicsTestSupport.h"
-#include "motion/assistants/CLinearTrapezeAssistent.h"
+#include "motion/assistants/CStandInLinearTrapezeAssistent.h"
 #include "motion/laws/MotionLaws.h"
-#include "motion/phase/CLinearMotionPhase.h"
+#include "motion/phase/StandInPhaseKinds.h"
 #include "motion/tests/MotionTestSupport.h"
 
 namespace {
 
 // A trapeze over distance in time, moving up.
-std::unique_ptr<CLinearTrapezeAssistent> MakeTrapeze(double distance, double time) {
-  auto trapeze = std::make_unique<CLinearTrapezeAssistent>();
+std::unique_ptr<CStandInLinearTrapezeAssistent> MakeTrapeze(double distance, double time) {
+  auto trapeze = std::make_unique<CStandInLinearTrapezeAssistent>();
   trapeze->SetMotionLaw(kLawLinear);
   const CQNTechvalue s("3", distance);
   const CQNTechvalue t("16", time);

@@ -6,22 +6,22 @@
 #include "foundation/text/CLunexStringList.h"
 #include "mechanics/tests/MechanicsTestSupport.h"
 #include "motion/laws/MotionLaws.h"
-#include "motion/phase/CLinearMotionPhase.h"
+#include "motion/phase/StandInPhaseKinds.h"
 #include "motion/solver/PhaseKinematics.h"
 
 class CMotionPhaseTest : public CMechanicsUnitTablesTest {
 protected:
   // Saves the phase at SN0.PHASE and loads it into a new one.
-  static CLinearMotionPhase SaveAndLoad(CLinearMotionPhase& phase) {
+  static CStandInLinearMotionPhase SaveAndLoad(CStandInLinearMotionPhase& phase) {
     EXPECT_TRUE(phase.Save("SN0.PHASE"));
-    CLinearMotionPhase loaded;
+    CStandInLinearMotionPhase loaded;
     EXPECT_TRUE(loaded.Load("SN0.PHASE"));
     return loaded;
   }
 };
 
 TEST_F(CMotionPhaseTest, ANewPhaseHoldsTheBaseValues) {
-  const CLinearMotionPhase phase;
+  const CStandInLinearMotionPhase phase;
   EXPECT_TRUE(phase.IsDirectionUp());
   EXPECT_EQ(phase.GetPhaseType(), "");
   EXPECT_EQ(phase.GetMotionLaw(), "");
@@ -40,18 +40,18 @@ TEST_F(CMotionPhaseTest, LoadingAnOtherVersionResetsTheLaw) {
     const char* expectedLaw;
   } cases[] = {{nullptr, kLawLinear}, {"MP_04T04", kLawLinear}, {"MP_04T05", kLawPolynom5}};
   for (const auto& c : cases) {
-    CLinearMotionPhase phase;
+    CStandInLinearMotionPhase phase;
     phase.SetMotionLaw(kLawPolynom5);
     if (c.version == nullptr) {
       phase.GetData().RemoveValue("ID_VERSION");
     } else {
       phase.GetData().AddPlainValue("ID_VERSION", CVariant(c.version));
     }
-    const CLinearMotionPhase loaded = SaveAndLoad(phase);
+    const CStandInLinearMotionPhase loaded = SaveAndLoad(phase);
     EXPECT_EQ(loaded.GetMotionLaw(), c.expectedLaw) << (c.version ? c.version : "none");
     EXPECT_EQ(loaded.GetData().GetText("ID_VERSION"), "MP_04T05");
   }
-  CLinearMotionPhase empty;
+  CStandInLinearMotionPhase empty;
   EXPECT_FALSE(empty.Load("SN0.NOTHING"));
 }
 
@@ -66,12 +66,12 @@ TEST_F(CMotionPhaseTest, TypeTestsAndHigherOrderLaws) {
       {"BRAKE", kLawCAMImport, false},      {"accelerate", kLawPolynom3, false},
   };
   for (const auto& c : cases) {
-    CLinearMotionPhase phase;
+    CStandInLinearMotionPhase phase;
     phase.SetPhaseType(c.type);
     phase.SetMotionLaw(c.law);
     EXPECT_EQ(phase.HasHigherOrderLaw(), c.higherOrder) << c.type << " " << c.law;
   }
-  CLinearMotionPhase phase;
+  CStandInLinearMotionPhase phase;
   phase.SetPhaseType("WAIT");
   EXPECT_TRUE(phase.IsWait());
   EXPECT_FALSE(phase.IsConstant());
@@ -80,7 +80,7 @@ TEST_F(CMotionPhaseTest, TypeTestsAndHigherOrderLaws) {
 }
 
 TEST_F(CMotionPhaseTest, CalculateSolvesFromTheGivenValues) {
-  CLinearMotionPhase phase;
+  CStandInLinearMotionPhase phase;
   phase.SetPhaseType("BRAKE");
   phase.SetMotionLaw(kLawLinear);
   const CQNTechvalue distance("3", 1);
@@ -110,7 +110,7 @@ TEST_F(CMotionPhaseTest, CalculateSolvesFromTheGivenValues) {
 }
 
 TEST_F(CMotionPhaseTest, EffectiveAccelerationOfAShapedLaw) {
-  CLinearMotionPhase phase;
+  CStandInLinearMotionPhase phase;
   phase.SetPhaseType("ACCELERATE");
   phase.SetMotionLaw(kLawPolynom3);
   const CQNTechvalue time("16", 1);

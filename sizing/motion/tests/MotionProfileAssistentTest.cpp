@@ -5,7 +5,7 @@
 #include "mechanics/tests/MechanicsTestSupport.h"
 #include "motion/assistants/AMotionProfileAssistent.h"
 #include "motion/laws/MotionLaws.h"
-#include "motion/phase/CLinearMotionPhase.h"
+#include "motion/phase/StandInPhaseKinds.h"
 #include "motion/solver/PhaseKinematics.h"
 
 namespace {
@@ -19,7 +19,7 @@ public:
   void ReadFromDialog(const CLunexString&) override {}
   void WriteToDialog(const CLunexString&) const override {}
   bool CreatePhases(std::vector<std::unique_ptr<AMotionPhase>>& phases, double, double&, bool) override {
-    phases.push_back(std::make_unique<CLinearMotionPhase>());
+    phases.push_back(std::make_unique<CStandInLinearMotionPhase>());
     return true;
   }
   bool Validate(double, bool) override { return true; }
@@ -87,7 +87,7 @@ TEST_F(CMotionProfileAssistentTest, LoadAppliesTheVersionRuleAndFullPhasesAddNot
     EXPECT_EQ(loaded.GetData().GetText("ID_VERSION"), kPhaseVersion);
   }
   std::vector<std::unique_ptr<AMotionPhase>> phases;
-  phases.push_back(std::make_unique<CLinearMotionPhase>());
+  phases.push_back(std::make_unique<CStandInLinearMotionPhase>());
   CTestLinearAssistent().CreateFullPhases(phases);
   EXPECT_EQ(phases.size(), 1u);
 }

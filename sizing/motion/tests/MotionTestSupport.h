@@ -10,14 +10,16 @@
 #include "foundation/data/CDBServer.h"
 #include "mechanics/tests/MechanicsTestSupport.h"
 #include "motion/laws/MotionLaws.h"
-#include "motion/phase/CLinearMotionPhase.h"
+#include "motion/phase/StandInPhaseKinds.h"
 #include "platform/tests/support/TempFolder.h"
 
-// Invented factor rows of the shaped laws but LAW_BESTEHORN_SINE, and "LAW_TEST_LINE" whose CV 2
+// The row of LAW_LINEAR (peak speed twice the mean, peak power at the fast end of a ramp),
+// invented factor rows of the shaped laws but LAW_BESTEHORN_SINE, and "LAW_TEST_LINE" whose CV 2
 // and CA 4 make the shaped formulas the linear ones.
 inline constexpr const char* kMotionTestLawFactors =
     "CREATE TABLE MOTION_LAW_FACTORS (LAW TEXT, CV REAL, CA REAL, CJ REAL, CX_VT REAL, CX_AT REAL, CX_PT "
     "REAL);"
+    "INSERT INTO MOTION_LAW_FACTORS VALUES ('LAW_LINEAR', 2, 4, 0, 0, 0, 0.5);"
     "INSERT INTO MOTION_LAW_FACTORS VALUES ('LAW_POLYNOM_3', 2, 6, 12, 1.5, 0.5, 0.42);"
     "INSERT INTO MOTION_LAW_FACTORS VALUES ('LAW_POLYNOM_4', 2, 6, 24, 1.5, 0.5, 0.5);"
     "INSERT INTO MOTION_LAW_FACTORS VALUES ('LAW_POLYNOM_5', 2, 5.7735, 60, 1.875, 0.21, 0.5);"
@@ -47,9 +49,9 @@ protected:
 };
 
 // A linear phase of LAW_LINEAR with the values as given; nothing is solved.
-inline std::unique_ptr<CLinearMotionPhase> MakeLinearTestPhase(const char* type, bool up, double time,
-                                                               double distance, double endSpeed) {
-  auto phase = std::make_unique<CLinearMotionPhase>();
+inline std::unique_ptr<CStandInLinearMotionPhase> MakeLinearTestPhase(const char* type, bool up, double time,
+                                                                      double distance, double endSpeed) {
+  auto phase = std::make_unique<CStandInLinearMotionPhase>();
   phase->SetPhaseType(type);
   phase->SetMotionLaw(kLawLinear);
   phase->SetDirectionUp(up);

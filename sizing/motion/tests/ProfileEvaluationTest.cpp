@@ -9,7 +9,7 @@
 #include "motion/controller/StandInProfileControllers.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "motion/laws/MotionLaws.h"
-#include "motion/phase/CLinearMotionPhase.h"
+#include "motion/phase/StandInPhaseKinds.h"
 #include "motion/profile/CMotionProfile.h"
 #include "motion/tests/MotionTestSupport.h"
 

@@ -14,7 +14,7 @@
 #include "mechanics/tests/MechanicsTestSupport.h"
 #include "motion/chart/CPointHost.h"
 #include "motion/chart/CProfileChart.h"
-#include "motion/phase/CLinearMotionPhase.h"
+#include "motion/phase/StandInPhaseKinds.h"
 #include "motion/tests/MotionTestSupport.h"
 #include "motion/tests/PictureTestSupport.h"
 #include "platform/tests/support/TempFolder.h"

@@ -12,7 +12,7 @@
 #include "foundation/app/CRuntimeContext.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/laws/MotionLaws.h"
-#include "motion/phase/CLinearMotionPhase.h"
+#include "motion/phase/StandInPhaseKinds.h"
 #include "motion/profile/CMotionProfile.h"
 #include "motion/special/ARollFeedBaseData.h"
 #include "motion/tests/MotionTestSupport.h"

@@ -11,6 +11,7 @@
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/controllers/MechanicsControllerKinds.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "profiles/ProfileClasses.h"
 #include "selection-client/direct-selection/CDirectSelectionController.h"
 #include "shell/app/AOstryHaldorDriveHandler.h"
 #include "shell/app/ControllerFactories.h"
@@ -90,6 +91,7 @@ bool CMekastoCatalog::RegisterControllerFactories() {
   RegisterControllerClass(GetMotorSelectionControllerRegistry(), CDirectSelectionController::kRuntimeClass);
   RegisterStandInControllers(EControllerKind::Mechanics, GetMechanicsControllerRegistry());
   RegisterMechanicsControllers();
+  RegisterProfileClasses();
   RegisterStandInControllers(EControllerKind::MotionProfile, GetMotionProfileControllerRegistry());
   return true;
 }

@@ -9,6 +9,14 @@
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/controllers/CMechanicsController.h"
 #include "mechanics/framework/CBaseController.h"
+#include "motion/assistants/AMotionProfileAssistent.h"
+#include "motion/phase/AMotionPhase.h"
+#include "motion/profile/MotionClassTable.h"
+#include "profiles/assistants/CLinearCAMImportAssistent.h"
+#include "profiles/assistants/CLinearOnethirdTrapezeAssistent.h"
+#include "profiles/assistants/CLinearTrapezeAssistent.h"
+#include "profiles/assistants/CLinearTriangleAssistent.h"
+#include "profiles/phase/CLinearMotionPhase.h"
 #include "selection-client/direct-selection/CDirectSelectionController.h"
 #include "shell/app/ControllerFactories.h"
 #include "shell/data/AOstryHaldorDataServer.h"
@@ -57,6 +65,38 @@ TEST(CMekastoCatalogTest, EveryControllerNameCreatesAnObjectOfExactlyItsClass) {
       std::unique_ptr<CBaseController> clone(controller->Clone());
       EXPECT_EQ(clone->GetClassName(), name);
     }
+  }
+}
+
+TEST(CMekastoCatalogTest, TheProfileEditorsReplaceTheMotionStandIns) {
+  ASSERT_TRUE(CMekastoCatalog().RegisterControllerFactories());
+  std::unique_ptr<AMotionPhase> phase(CreateMotionPhaseOfKind(1));
+  EXPECT_NE(dynamic_cast<CLinearMotionPhase*>(phase.get()), nullptr);
+  const struct {
+    const char* id;
+    bool (*isOwnClass)(const AMotionProfileAssistent*);
+  } assistents[] = {
+      {"LINEAR_TRAPEZE",
+       [](const AMotionProfileAssistent* a) {
+         return dynamic_cast<const CLinearTrapezeAssistent*>(a) != nullptr;
+       }},
+      {"LINEAR_TRIANGLE",
+       [](const AMotionProfileAssistent* a) {
+         return dynamic_cast<const CLinearTriangleAssistent*>(a) != nullptr;
+       }},
+      {"LINEAR_ONETHIRD_TRAPEZE",
+       [](const AMotionProfileAssistent* a) {
+         return dynamic_cast<const CLinearOnethirdTrapezeAssistent*>(a) != nullptr;
+       }},
+      {"LINEAR_CAM_IMPORT",
+       [](const AMotionProfileAssistent* a) {
+         return dynamic_cast<const CLinearCAMImportAssistent*>(a) != nullptr;
+       }},
+  };
+  for (const auto& row : assistents) {
+    SCOPED_TRACE(row.id);
+    std::unique_ptr<AMotionProfileAssistent> assistent(CreateMotionProfileAssistentOfId(row.id));
+    EXPECT_TRUE(row.isOwnClass(assistent.get()));
   }
 }
 

@@ -1,5 +1,5 @@
-// CLinearMotionPhase.cpp - the value names and units of the linear and the rotative phase.
-#include "motion/phase/CLinearMotionPhase.h"
+// MotionPhaseKindNames.cpp - the names and units of the two phase kinds.
+#include "motion/phase/MotionPhaseKindNames.h"
 
 namespace {
 
@@ -35,6 +35,6 @@ constexpr MotionPhaseKindNames kRotativePhaseNames = {2,
 
 }  // namespace
 
-CLinearMotionPhase::CLinearMotionPhase() : CStandInMotionPhase(kLinearPhaseNames) {}
-
-CRotativeMotionPhase::CRotativeMotionPhase() : CStandInMotionPhase(kRotativePhaseNames) {}
+const MotionPhaseKindNames& GetMotionPhaseKindNames(int kind) {
+  return kind == 2 ? kRotativePhaseNames : kLinearPhaseNames;
+}

@@ -1,16 +1,18 @@
-// CLinearTrapezeAssistent.h - the linear trapeze assistant until the profile editors bring theirs:
+// CStandInLinearTrapezeAssistent.h - the linear trapeze assistant until the profile editors bring theirs:
 // it turns distance and time into an accelerating and a braking phase of half each.
 #pragma once
 
 #include "motion/assistants/AMotionProfileAssistent.h"
 
-class CLinearTrapezeAssistent : public ALinearMotionProfileAssistent {
+class CStandInLinearTrapezeAssistent : public ALinearMotionProfileAssistent {
 public:
-  CLinearTrapezeAssistent() = default;
-  CLinearTrapezeAssistent(const CLinearTrapezeAssistent& other) = default;
+  CStandInLinearTrapezeAssistent() = default;
+  CStandInLinearTrapezeAssistent(const CStandInLinearTrapezeAssistent& other) = default;
 
   CLunexString GetId() const override { return "LINEAR_TRAPEZE"; }
-  [[nodiscard]] AMotionProfileAssistent* Clone() const override { return new CLinearTrapezeAssistent(*this); }
+  [[nodiscard]] AMotionProfileAssistent* Clone() const override {
+    return new CStandInLinearTrapezeAssistent(*this);
+  }
   void ReadFromDialog(const CLunexString& dialogVariablesPath) override;
   void WriteToDialog(const CLunexString& dialogVariablesPath) const override;
   // Appends "ACCELERATE" then "BRAKE", each over half the distance in half the time, solved

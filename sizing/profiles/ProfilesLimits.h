@@ -1,0 +1,16 @@
+// ProfilesLimits.h - the bounds and tolerances the profile editors compute with.
+//
+// The range checks of the assistants answer an interval for a value the user must change; where
+// a value has no upper bound the interval ends at kNoUpperLimit, a number no axis reaches, so
+// that the page can still print it as a number.
+#pragma once
+
+// The upper end of an interval without an upper bound.
+inline constexpr double kNoUpperLimit = 1e12;
+// Speeds and accelerations that agree to this many decimal places are equal: the user types
+// them with a few digits, and the solver's round trip must not turn a constant phase into a ramp.
+inline constexpr int kProfileCompareDigits = 5;
+// The number of intervals over which a shaped phase is sampled for its mean speed, and for the
+// instants of peak acceleration and power.
+inline constexpr int kAverageSpeedPointCount = 100;
+inline constexpr int kPeakValuePointCount = 10;
