@@ -389,6 +389,24 @@ TEST_F(CQNSirrXMLManagerTest, AnObjectReadAsAnIntervalBoundGoesWithTheInterval) 
       CQNSirrXMLManager::QNLoadStoreXMLString("H", "<data>" + interval + "<bogus/></data>", m_store));
 }
 
+// An object read below the node of a technical vector goes to the vector. A named range is one
+// it keeps without taking it; the range goes with the vector all the same, and so does the
+// interval step it holds, which has the range as its owner (the leak check of the test program
+// sees the two that would not), on a load that fails later as on one that succeeds.
+TEST_F(CQNSirrXMLManagerTest, ANamedRangeReadBelowAVectorGoesWithTheVector) {
+  const std::string vector =
+      "<item name=\"V\"><obj type=\"63\"/><item name=\"RANGE\"><obj type=\"55\" name=\"R\" size=\"1\">"
+      "<item name=\"0\"><value vt_type=\"100\"><obj type=\"57\"/></value></item></obj></item></item>";
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString("G", "<data>" + vector + "</data>", m_store));
+  IQNObject* read = nullptr;
+  ASSERT_TRUE(CQNSStore::GetObject("G.V", read, m_store));
+  IQNObject* range = read->GetRange();
+  ASSERT_NE(range, nullptr);
+  EXPECT_EQ(range->GetTypeId(), kObjTypeRange);
+  EXPECT_EQ(range->GetOwner(-1), read);
+  EXPECT_FALSE(CQNSirrXMLManager::QNLoadStoreXMLString("H", "<data>" + vector + "<bogus/></data>", m_store));
+}
+
 TEST_F(CQNSirrXMLManagerTest, ExportFailuresWriteNoFile) {
   StartLog();
   CLunexString out = "kept";
