@@ -347,6 +347,14 @@ TEST_F(CQNSirrXMLManagerTest, WhatTheReaderCannotTakeFailsTheLoad) {
        "<data><item name=\"V\"><obj type=\"63\"><item name=\"UNIT\"><value vt_type=\"100\">"
        "<obj type=\"56\"/></value></item></obj></item></data>",
        "an object of the type 63 refuses its item 'UNIT'"},
+      {"an object where a technical value keeps its unit (it leaked once)",
+       "<data><item name=\"T\"><obj type=\"49\"><item name=\"UNIT\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 49 refuses its item 'UNIT'"},
+      {"an object as a technical value's number",
+       "<data><item name=\"T\"><obj type=\"49\"><item name=\"VALUE\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 49 refuses its item 'VALUE'"},
       {"an object's item without a value",
        "<data><item name=\"X\"><obj type=\"47\"><item name=\"Q\"/></obj></item></data>",
        "the item 'Q' of an object holds no value"},
