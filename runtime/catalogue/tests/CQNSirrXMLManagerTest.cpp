@@ -355,6 +355,38 @@ TEST_F(CQNSirrXMLManagerTest, WhatTheReaderCannotTakeFailsTheLoad) {
        "<data><item name=\"T\"><obj type=\"49\"><item name=\"VALUE\"><value vt_type=\"100\">"
        "<obj type=\"56\"/></value></item></obj></item></data>",
        "an object of the type 49 refuses its item 'VALUE'"},
+      {"an object as an attribute's flags",
+       "<data><item name=\"A\"><obj type=\"48\"><item name=\"FLAGS\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 48 refuses its item 'FLAGS'"},
+      {"an object as a container's id",
+       "<data><item name=\"O\"><obj type=\"47\"><item name=\"ID\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 47 refuses its item 'ID'"},
+      {"an object as a proxy's path",
+       "<data><item name=\"O\"><obj type=\"50\"><item name=\"PATH\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 50 refuses its item 'PATH'"},
+      {"an object as a translator's id",
+       "<data><item name=\"O\"><obj type=\"51\"><item name=\"ID\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 51 refuses its item 'ID'"},
+      {"an object as a unit operator's unit",
+       "<data><item name=\"O\"><obj type=\"54\"><item name=\"UNIT\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 54 refuses its item 'UNIT'"},
+      {"an object as a range's size",
+       "<data><item name=\"O\"><obj type=\"55\"><item name=\"SIZE\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 55 refuses its item 'SIZE'"},
+      {"an object as a unit's factor",
+       "<data><item name=\"O\"><obj type=\"10\"><item name=\"CVTFAK\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 10 refuses its item 'CVTFAK'"},
+      {"an object as a unit's name",
+       "<data><item name=\"O\"><obj type=\"58\"><item name=\"ID\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 58 refuses its item 'ID'"},
       {"an object's item without a value",
        "<data><item name=\"X\"><obj type=\"47\"><item name=\"Q\"/></obj></item></data>",
        "the item 'Q' of an object holds no value"},
