@@ -49,6 +49,8 @@ bool CObjProxy::GetValue(const CLunexString& name, CVariant& value, IQNContext* 
 
 bool CObjProxy::SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) {
   if (name == kProxyPathName) {
+    // The path is a text: an object handed to it would be neither kept nor owned.
+    if (value.GetType() == CVariant::kTypeObject) return false;
     m_path = value.ToString(-1);
     return true;
   }

@@ -100,6 +100,8 @@ CLunexString COpTechvalue::GetValueText(const CLunexString& name, IFormat* forma
 }
 
 bool COpTechvalue::SetValue(const CLunexString& name, const CVariant& value, IQNContext* /*context*/) {
+  // The unit and the store path are texts: an object handed to them would be neither kept nor owned.
+  if (value.GetType() == CVariant::kTypeObject && (name == "UNIT" || name == "STOPATH")) return false;
   if (name == "UNIT") {
     m_unit = value.ToString(-1);
     return true;

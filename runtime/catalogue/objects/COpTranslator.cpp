@@ -57,7 +57,8 @@ bool COpTranslator::GetValue(const CLunexString& name, CVariant& value, IQNConte
 }
 
 bool COpTranslator::SetValue(const CLunexString& name, const CVariant& value, IQNContext* /*context*/) {
-  if (name != "ID") return false;
+  // The id is a text: an object handed to it would be neither kept nor owned.
+  if (name != "ID" || value.GetType() == CVariant::kTypeObject) return false;
   m_id = value.ToString(-1);
   return true;
 }

@@ -310,6 +310,8 @@ bool CQNAttribute::SetValue(const CLunexString& name, const CVariant& value, IQN
     NotifyOwner(1);
     return true;
   }
+  // The flags hold a number: an object handed to them would be neither kept nor owned.
+  if (value.GetType() == CVariant::kTypeObject && (name == "AUTOSELECT" || name == "FLAGS")) return false;
   if (name == "AUTOSELECT") return SetFlags(kFlagAutoSelect, value.ToBool());
   if (name == "FLAGS") {
     m_flags = static_cast<uint16_t>(value.ToLong() & 0xFFFF);

@@ -125,7 +125,8 @@ bool CQNContainer::GetValue(const CLunexString& name, CVariant& value, IQNContex
 }
 
 bool CQNContainer::SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) {
-  if (name == kContainerIdName) return SetId(value.ToString(-1));
+  // The id is a text: an object handed to it would be neither kept nor owned.
+  if (name == kContainerIdName) return value.GetType() != CVariant::kTypeObject && SetId(value.ToString(-1));
   const CContainerPath path = SplitContainerPath(name);
   SetContainerContextMember(context, nullptr);
   if (path.first == kContainerOwnerName && path.HasRest()) {

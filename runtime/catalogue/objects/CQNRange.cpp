@@ -327,11 +327,14 @@ IQNObject* CQNRange::ReplaceByContainer(int position) {
 }
 
 bool CQNRange::SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) {
-  if (name == "SIZE") return GrowToSize(value.ToLong());
+  // The size and an element's check mark are numbers: an object handed to them would be neither
+  // kept nor owned.
+  const bool objectValue = value.GetType() == CVariant::kTypeObject;
+  if (name == "SIZE") return !objectValue && GrowToSize(value.ToLong());
   int position = 0;
   CLunexString rest;
   if (!SplitPosition(name, position, rest)) return false;
-  if (rest == kRangeCheckedName) return CheckElement(position, value.ToBool());
+  if (rest == kRangeCheckedName) return !objectValue && CheckElement(position, value.ToBool());
   if (rest.IsEmpty()) return SetAt(position, value);
   const CVariant& element = *GetElement(position);
   if (element.GetType() == CVariant::kTypeObject) {

@@ -88,6 +88,17 @@ std::unique_ptr<IQNGeneralValue> PresentObjectAnswer(const CVariant& answer) {
   }
 }
 
+// Hands an object the store gives away (its own or a clone it made) to the object a path runs
+// into. A receiver may keep an object without taking it (an attribute's named range, which it
+// expects to be shared): one that has no owner once accepted gets the receiver as its owner, so
+// it goes with the receiver instead of being held by nothing the store can reach.
+bool HandObjectToReceiver(IQNObject* receiver, const CLunexString& rest, IQNObject* object) {
+  if (!receiver->SetValue(rest, CVariant(object), nullptr)) return false;
+  // SetOwner refuses only an owner cycle (a receiver below the object), which it logs.
+  if (object != receiver && object->GetOwner(-1) == nullptr) (void)object->SetOwner(receiver);
+  return true;
+}
+
 // Hands a value to an object for the rest of a path. An object value crosses as the object itself
 // when the value owned it (the receiver owns it then), else as a clone the receiver owns. On
 // success the value is consumed; on failure it is unchanged.
@@ -95,6 +106,7 @@ bool DelegateValueToObject(IQNObject* receiver, const CLunexString& rest,
                            std::unique_ptr<IQNGeneralValue>& value) {
   if (receiver == nullptr || value == nullptr) return false;
   CVariant variant;
+  IQNObject* handed = nullptr;
   IQNObject* clone = nullptr;
   CQNSObjectValue* ownedReference = nullptr;
   switch (value->GetKind()) {
@@ -115,18 +127,20 @@ bool DelegateValueToObject(IQNObject* receiver, const CLunexString& rest,
       if (reference->Get() == nullptr) return false;
       if (reference->IsOwner()) {
         ownedReference = reference;
-        variant = CVariant(reference->Get());
+        handed = reference->Get();
       } else {
         clone = reference->Get()->Clone();
         if (clone == nullptr) return false;
-        variant = CVariant(clone);
+        handed = clone;
       }
       break;
     }
     default:
       return false;  // aliases, nodes and technical values cannot be set through an object
   }
-  if (!receiver->SetValue(rest, variant, nullptr)) {
+  const bool accepted = handed != nullptr ? HandObjectToReceiver(receiver, rest, handed)
+                                          : receiver->SetValue(rest, variant, nullptr);
+  if (!accepted) {
     if (clone != nullptr) CQNObjectFactory::Instance().Destroy(clone);
     return false;
   }
@@ -766,7 +780,7 @@ bool QNSStorageMap::SetObject(const QNSKeyList& keys, IQNObject* object, EStoreO
     if (receiver == nullptr) return false;
     IQNObject* handed = ownership == EStoreOwnership::Own ? object : object->Clone();
     if (handed == nullptr) return false;
-    if (receiver->SetValue(QNSKeyList::GetDottedText(walk.current + 1, walk.end), CVariant(handed), nullptr))
+    if (HandObjectToReceiver(receiver, QNSKeyList::GetDottedText(walk.current + 1, walk.end), handed))
       return true;
     if (handed != object) CQNObjectFactory::Instance().Destroy(handed);
     return false;

@@ -14,7 +14,9 @@
 
 #include "catalogue/objects/CObjProxy.h"
 #include "catalogue/objects/CQNContainer.h"
+#include "catalogue/objects/CQNRange.h"
 #include "catalogue/objects/CQNTechvalue.h"
+#include "catalogue/objects/CQNTechvector.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/objects/IQNObject.h"
 #include "catalogue/store/QNStringtable.h"
@@ -87,6 +89,16 @@ public:
 private:
   int* m_destroyed;
   int m_typeId;
+};
+
+// A range that counts its own destruction.
+class CStoreTestRange : public CQNRange {
+public:
+  explicit CStoreTestRange(int* destroyed) : m_destroyed(destroyed) {}
+  ~CStoreTestRange() override { ++*m_destroyed; }
+
+private:
+  int* m_destroyed;
 };
 
 class CQNSStoreTest : public testing::Test {
@@ -692,6 +704,42 @@ TEST_F(CQNSStoreTest, ObjectsAnswerTheRestOfThePath) {
   ASSERT_NE(presented, nullptr);
   EXPECT_EQ(presented->GetKind(), kNodeInt);
   EXPECT_EQ(destroyed, 1);
+}
+
+// A technical vector keeps a named range without taking it, as a range shared under its name
+// would be. One the store hands it through a path, as itself or as a clone, and by either setter,
+// goes with the vector (the leak check of the test program sees a clone that would not).
+TEST_F(CQNSStoreTest, ANamedRangeHandedThroughAVectorGoesWithTheVector) {
+  enum EHandOver { kSetObjectOwned, kSetObjectCloned, kSetValueOwned, kSetValueCloned };
+  for (const EHandOver way : {kSetObjectOwned, kSetObjectCloned, kSetValueOwned, kSetValueCloned}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    const bool cloned = way == kSetObjectCloned || way == kSetValueCloned;
+    const EStoreOwnership ownership = cloned ? EStoreOwnership::Refer : EStoreOwnership::Own;
+    int destroyed = 0;
+    auto* range = new CStoreTestRange(&destroyed);
+    range->SetKeyText("R");
+    {
+      CQNSStore store;
+      auto* vector = new CQNTechvector3D();
+      ASSERT_TRUE(CQNSStore::SetObject("V", vector, false, EStoreOwnership::Own, store));
+      if (way == kSetObjectOwned || way == kSetObjectCloned) {
+        ASSERT_TRUE(CQNSStore::SetObject("V.RANGE", range, false, ownership, store));
+      } else {
+        std::unique_ptr<IQNGeneralValue> value = std::make_unique<CQNSObjectValue>(range, ownership);
+        ASSERT_TRUE(store.SetValue(QNSKeyList("V.RANGE"), value, true));
+      }
+      IQNObject* held = vector->GetRange();
+      ASSERT_NE(held, nullptr);
+      EXPECT_EQ(held == range, !cloned);
+      EXPECT_EQ(held->GetOwner(-1), static_cast<IQNObject*>(vector));
+    }
+    EXPECT_EQ(destroyed, cloned ? 0 : 1);
+    if (cloned) {
+      // The caller's range stays the caller's.
+      EXPECT_EQ(range->GetOwner(-1), nullptr);
+      delete range;
+    }
+  }
 }
 
 TEST_F(CQNSStoreTest, ContainersBehindReferencesListTheirEntries) {

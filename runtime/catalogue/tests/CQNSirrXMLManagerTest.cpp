@@ -347,6 +347,46 @@ TEST_F(CQNSirrXMLManagerTest, WhatTheReaderCannotTakeFailsTheLoad) {
        "<data><item name=\"V\"><obj type=\"63\"><item name=\"UNIT\"><value vt_type=\"100\">"
        "<obj type=\"56\"/></value></item></obj></item></data>",
        "an object of the type 63 refuses its item 'UNIT'"},
+      {"an object where a technical value keeps its unit (it leaked once)",
+       "<data><item name=\"T\"><obj type=\"49\"><item name=\"UNIT\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 49 refuses its item 'UNIT'"},
+      {"an object as a technical value's number",
+       "<data><item name=\"T\"><obj type=\"49\"><item name=\"VALUE\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 49 refuses its item 'VALUE'"},
+      {"an object as an attribute's flags",
+       "<data><item name=\"A\"><obj type=\"48\"><item name=\"FLAGS\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 48 refuses its item 'FLAGS'"},
+      {"an object as a container's id",
+       "<data><item name=\"O\"><obj type=\"47\"><item name=\"ID\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 47 refuses its item 'ID'"},
+      {"an object as a proxy's path",
+       "<data><item name=\"O\"><obj type=\"50\"><item name=\"PATH\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 50 refuses its item 'PATH'"},
+      {"an object as a translator's id",
+       "<data><item name=\"O\"><obj type=\"51\"><item name=\"ID\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 51 refuses its item 'ID'"},
+      {"an object as a unit operator's unit",
+       "<data><item name=\"O\"><obj type=\"54\"><item name=\"UNIT\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 54 refuses its item 'UNIT'"},
+      {"an object as a range's size",
+       "<data><item name=\"O\"><obj type=\"55\"><item name=\"SIZE\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 55 refuses its item 'SIZE'"},
+      {"an object as a unit's factor",
+       "<data><item name=\"O\"><obj type=\"10\"><item name=\"CVTFAK\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 10 refuses its item 'CVTFAK'"},
+      {"an object as a unit's name",
+       "<data><item name=\"O\"><obj type=\"58\"><item name=\"ID\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 58 refuses its item 'ID'"},
       {"an object's item without a value",
        "<data><item name=\"X\"><obj type=\"47\"><item name=\"Q\"/></obj></item></data>",
        "the item 'Q' of an object holds no value"},
@@ -387,6 +427,24 @@ TEST_F(CQNSirrXMLManagerTest, AnObjectReadAsAnIntervalBoundGoesWithTheInterval) 
   EXPECT_EQ(bound.GetObject()->GetOwner(-1), read);
   EXPECT_FALSE(
       CQNSirrXMLManager::QNLoadStoreXMLString("H", "<data>" + interval + "<bogus/></data>", m_store));
+}
+
+// An object read below the node of a technical vector goes to the vector. A named range is one
+// it keeps without taking it; the range goes with the vector all the same, and so does the
+// interval step it holds, which has the range as its owner (the leak check of the test program
+// sees the two that would not), on a load that fails later as on one that succeeds.
+TEST_F(CQNSirrXMLManagerTest, ANamedRangeReadBelowAVectorGoesWithTheVector) {
+  const std::string vector =
+      "<item name=\"V\"><obj type=\"63\"/><item name=\"RANGE\"><obj type=\"55\" name=\"R\" size=\"1\">"
+      "<item name=\"0\"><value vt_type=\"100\"><obj type=\"57\"/></value></item></obj></item></item>";
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString("G", "<data>" + vector + "</data>", m_store));
+  IQNObject* read = nullptr;
+  ASSERT_TRUE(CQNSStore::GetObject("G.V", read, m_store));
+  IQNObject* range = read->GetRange();
+  ASSERT_NE(range, nullptr);
+  EXPECT_EQ(range->GetTypeId(), kObjTypeRange);
+  EXPECT_EQ(range->GetOwner(-1), read);
+  EXPECT_FALSE(CQNSirrXMLManager::QNLoadStoreXMLString("H", "<data>" + vector + "<bogus/></data>", m_store));
 }
 
 TEST_F(CQNSirrXMLManagerTest, ExportFailuresWriteNoFile) {

@@ -97,6 +97,9 @@ CLunexString CUnitInProfile::GetValueText(const CLunexString& name, IFormat* for
 }
 
 bool CUnitInProfile::SetValue(const CLunexString& name, const CVariant& value, IQNContext* /*context*/) {
+  // The factor and the constant are numbers: an object handed to them would be neither kept nor
+  // owned.
+  if (value.GetType() == CVariant::kTypeObject) return false;
   if (name == kUnitInProfileFactorKey) {
     m_factor = value.ToDouble();
     return true;
@@ -196,7 +199,8 @@ CLunexString CUnitInProfile2::GetValueText(const CLunexString& name, IFormat* fo
 }
 
 bool CUnitInProfile2::SetValue(const CLunexString& name, const CVariant& value, IQNContext* /*context*/) {
-  if (name != "ID" && name != "RAW") return false;
+  // The unit is a text: an object handed to it would be neither kept nor owned.
+  if ((name != "ID" && name != "RAW") || value.GetType() == CVariant::kTypeObject) return false;
   m_unit = value.ToString(-1);
   return true;
 }
