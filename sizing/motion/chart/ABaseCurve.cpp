@@ -14,7 +14,7 @@ void ABaseCurve::DrawLabel(IChartCanvas& canvas, ChartPoint lastPoint) {
   const ChartSize extent = canvas.GetTextExtent(m_label);
   m_labelRect = {lastPoint.x + 10, lastPoint.y - extent.cy / 2, lastPoint.x + 10 + extent.cx,
                  lastPoint.y - extent.cy / 2 + extent.cy};
-  canvas.DrawTextInRect(m_label, m_labelRect, kChartTextRightCentred);
+  canvas.DrawTextInRect(m_label, m_labelRect, kChartTextCentred);
 }
 
 void ABaseCurve::Clear() {

@@ -2,8 +2,8 @@
 // downwards, and a recorder of the calls for tests.
 //
 // A canvas keeps a current pen, brush, font, text colour and position like a device context.
-// Pens of style 0 are solid, 1 to 4 dashed, dotted, dash-dot and dash-dot-dot, scaled by their
-// width. Polygons fill with the winding rule.
+// Pens of style 0 are solid, 1 to 4 dashed, dotted, dash-dot and dash-dot-dot (GetChartPenDashes). Polygons
+// fill with the winding rule.
 #pragma once
 
 #include <cstdint>
@@ -45,8 +45,16 @@ struct ChartRect {
   bool operator==(const ChartRect&) const = default;
 };
 
-// The text formats of DrawTextInRect: right-aligned, vertically centred, on one line.
+// The text formats of DrawTextInRect, on one line and vertically centred: right-aligned, and
+// centred horizontally.
 inline constexpr int kChartTextRightCentred = 38;
+inline constexpr int kChartTextCentred = 37;
+
+// The dash pattern (on, off, on, ...) in pixels of a pen of the style and width; empty for a
+// solid line. Styles 1 to 4 dash, dot, dash-dot and dash-dot-dot, any other is solid. Below
+// width 2 the plain pattern of the style; from width 2 on a pattern whose dashes and gaps grow
+// with the width while a dot stays one pixel long, so thick dotted lines stay dotted.
+std::vector<double> GetChartPenDashes(int style, int width);
 
 class IChartCanvas {
 public:

@@ -60,14 +60,14 @@ bool RenderOnTimeChart(const ChartRect& rect, const IPOTDataProvider* controller
   if (controller == nullptr) return false;
   CMKQNChart chart;
   chart.SetClientRect(rect);
-  chart.InitChart();
+  chart.Setup();
   chart.SetXTickLength(rect.Height() * 2 / 100);
   chart.SetYTickLength(rect.Width() * 2 / 200);
   chart.Settings().gridEnabled = true;
   chart.Settings().gridAfterCurves = false;
   chart.Settings().gridColor = MakeChartColor(220, 220, 220);
   BuildOnTimeHistogram(*controller, chart);
-  chart.RoundRanges();
+  chart.AutoScale();
   return chart.RenderToBitmap(pngPath);
 }
 

@@ -15,7 +15,7 @@ constexpr ChartColor kCpmCurveColor = MakeChartColor(0, 255, 0);
 
 void CCPMDrawingHelper::SetUpChart(const CurvePoints& points, CMKQNChart& chart) {
   chart.SetClientRect(kCpmChartRect);
-  chart.InitChart();
+  chart.Setup();
   chart.RemoveAllCurves();
   chart.Settings().bottomMargin = 4;
   chart.Axis(2).title = GetAppText("LABEL_CPM");
