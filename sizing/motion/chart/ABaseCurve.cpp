@@ -17,7 +17,7 @@ void ABaseCurve::DrawLabel(IChartCanvas& canvas, ChartPoint lastPoint) {
   canvas.DrawTextInRect(m_label, m_labelRect, kChartTextCentred);
 }
 
-void ABaseCurve::Clear() {
+void ABaseCurve::Reset() {
   m_style = QNCurveStyle();
   m_labelRect = ChartRect();
   m_name.Empty();

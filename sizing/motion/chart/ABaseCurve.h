@@ -39,7 +39,7 @@ public:
   [[nodiscard]] virtual bool GetNeighbourColumns(const CPlotChartCtrl& chart, int& left, int& right,
                                                  int column) const = 0;
   // Back to a new curve's settings and no data.
-  virtual void Clear();
+  virtual void Reset();
   [[nodiscard]] virtual ABaseCurve* Clone() const = 0;
   // Draws the data of the pass; lastPoint becomes the last pixel reached.
   virtual void DrawData(CPlotChartCtrl& chart, IChartCanvas& canvas, ChartPoint& lastPoint, int pass) = 0;

@@ -159,6 +159,27 @@ void CCairoChartCanvas::FillRect(const ChartRect& rect, ChartColor color) {
   cairo_fill(m_surface->cr);
 }
 
+void CCairoChartCanvas::GradientRect(const ChartRect& rect, ChartColor color1, ChartColor color2,
+                                     double share, int direction) {
+  if (!IsValid() || rect.IsEmpty()) return;
+  if (!(share >= 0 && share <= 1)) share = 0.5;
+  // Direction 2 runs upwards from the bottom edge, any other rightwards from the left edge.
+  cairo_pattern_t* pattern = direction == 2 ? cairo_pattern_create_linear(0, rect.bottom, 0, rect.top)
+                                            : cairo_pattern_create_linear(rect.left, 0, rect.right, 0);
+  const auto addStop = [pattern](double offset, ChartColor color) {
+    cairo_pattern_add_color_stop_rgb(pattern, offset, (color & 0xFF) / 255.0, (color >> 8 & 0xFF) / 255.0,
+                                     (color >> 16 & 0xFF) / 255.0);
+  };
+  addStop(0, color1);
+  addStop(share, color2);
+  addStop(1, color1);
+  cairo_t* cr = m_surface->cr;
+  cairo_set_source(cr, pattern);
+  cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
+  cairo_fill(cr);
+  cairo_pattern_destroy(pattern);
+}
+
 void CCairoChartCanvas::TextOut(ChartPoint point, const CLunexString& text) {
   if (!IsValid() || text.IsEmpty()) return;
   cairo_t* cr = m_surface->cr;

@@ -27,6 +27,8 @@ public:
   void Ellipse(const ChartRect& rect) override;
   void Rectangle(const ChartRect& rect) override;
   void FillRect(const ChartRect& rect, ChartColor color) override;
+  void GradientRect(const ChartRect& rect, ChartColor color1, ChartColor color2, double share,
+                    int direction) override;
   void TextOut(ChartPoint point, const CLunexString& text) override;
   ChartSize GetTextExtent(const CLunexString& text) override;
   void DrawTextInRect(const CLunexString& text, const ChartRect& rect, int format) override;

@@ -70,10 +70,17 @@ bool CPointHost::GetNeighbourColumns(const CPlotChartCtrl& chart, int& left, int
   return true;
 }
 
-void CPointHost::Clear() {
-  ABaseCurve::Clear();
+void CPointHost::Reset() {
+  ABaseCurve::Reset();
   ClearPoints();
   ResetMinMax();
+}
+
+void CBasePointCurve::Reset() {
+  CPointHost::Reset();
+  m_filled = false;
+  m_markers = false;
+  m_markerStyle = QNCurveStyle();
 }
 
 bool CPointHost::IsEqual(const ABaseCurve& other) const {

@@ -24,7 +24,7 @@ public:
   double MaxY() const override;
   [[nodiscard]] bool GetNeighbourColumns(const CPlotChartCtrl& chart, int& left, int& right,
                                          int column) const override;
-  void Clear() override;
+  void Reset() override;
   // The base comparison and, against a point host, equal extremes.
   bool IsEqual(const ABaseCurve& other) const override;
   // The base part and, from a point host, its points and extremes.
@@ -65,6 +65,9 @@ private:
 // Adds the filled and markers flags and the markers' style (outline, fill, type, size).
 class CBasePointCurve : public CPointHost {
 public:
+  // The point host's reset, both flags off and the markers' style back to the default.
+  void Reset() override;
+
   bool m_filled = false;
   bool m_markers = false;
   QNCurveStyle m_markerStyle;

@@ -72,6 +72,11 @@ public:
   virtual void Ellipse(const ChartRect& rect) = 0;
   virtual void Rectangle(const ChartRect& rect) = 0;
   virtual void FillRect(const ChartRect& rect, ChartColor color) = 0;
+  // The rectangle in two gradients meeting at the share of its length: from color1 at the left
+  // edge (direction 1) or the bottom edge (2) to color2 at the share, and back to color1 at the
+  // opposite edge. A share outside 0 to 1 counts as 0.5.
+  virtual void GradientRect(const ChartRect& rect, ChartColor color1, ChartColor color2, double share,
+                            int direction) = 0;
   // The text with its top left at the point.
   virtual void TextOut(ChartPoint point, const CLunexString& text) = 0;
   virtual ChartSize GetTextExtent(const CLunexString& text) = 0;
@@ -96,6 +101,9 @@ public:
   void Ellipse(const ChartRect& rect) override;
   void Rectangle(const ChartRect& rect) override;
   void FillRect(const ChartRect& rect, ChartColor color) override;
+  // "GradientRect l,t r,b color1 color2 share direction", the share with two decimals.
+  void GradientRect(const ChartRect& rect, ChartColor color1, ChartColor color2, double share,
+                    int direction) override;
   void TextOut(ChartPoint point, const CLunexString& text) override;
   ChartSize GetTextExtent(const CLunexString& text) override;
   void DrawTextInRect(const CLunexString& text, const ChartRect& rect, int format) override;

@@ -14,7 +14,7 @@
 void MakeHistogramItem(double onTime, double load, ChartColor color, CHistogramItem& item) {
   item.width = onTime;
   item.height = load;
-  item.color = color;
+  item.SetSolid(color);
 }
 
 void BuildOnTimeHistogram(const IPOTDataProvider& controller, CMKQNChart& chart) {

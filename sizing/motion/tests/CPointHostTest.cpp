@@ -69,7 +69,7 @@ TEST(CPointHostTest, AssignAndEqualityCompareTheExtremes) {
   EXPECT_TRUE(target.IsEqual(source));
   EXPECT_EQ(target.GetPoints().size(), 2u);
   EXPECT_EQ(target.MaxY(), 3);
-  target.Clear();
+  target.Reset();
   EXPECT_TRUE(target.GetPoints().empty());
   EXPECT_EQ(target.m_label, "");
 }
