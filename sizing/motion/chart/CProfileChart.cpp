@@ -57,7 +57,7 @@ void CMPChart::SetProfileCurves(const ProfileCurveData& distance, const ProfileC
                                 bool withTimeLabel) {
   RemoveAllCurves();
   Settings().ownsCurves = true;
-  const MotionChartColors& colors = GetMotionChartColors();
+  const MotionChartColors colors = GetMotionChartColors();
   const struct {
     const char* key;
     const ProfileCurveData& data;

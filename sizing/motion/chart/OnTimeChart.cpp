@@ -11,10 +11,14 @@
 #include "motion/chart/MotionChartColors.h"
 #include "motion/pot/APOTData.h"
 
-void MakeHistogramItem(double onTime, double load, ChartColor color, CHistogramItem& item) {
+void MakeHistogramItem(double onTime, double load, const ChartBarColor& color, CHistogramItem& item) {
   item.width = onTime;
   item.height = load;
-  item.SetSolid(color);
+  if (color.gradient) {
+    item.SetGradient(color.end, color.middle, color.start);
+  } else {
+    item.SetSolid(color.solid);
+  }
 }
 
 void BuildOnTimeHistogram(const IPOTDataProvider& controller, CMKQNChart& chart) {
@@ -24,11 +28,11 @@ void BuildOnTimeHistogram(const IPOTDataProvider& controller, CMKQNChart& chart)
   chart.Axis(2).title = controller.IsLinearDrive() ? "[N]" : "[Nm]";
   const APOTData* data = controller.GetPOTData();
   if (data == nullptr) return;
-  const MotionChartColors& colors = GetMotionChartColors();
+  const MotionChartColors colors = GetMotionChartColors();
   using LoadGetter = void (APOTData::*)(double&, double&) const;
   const struct {
     LoadGetter get;
-    ChartColor color;
+    ChartBarColor color;
   } bars[] = {
       {&APOTData::GetAccelerationLoad, colors.accelerationBar},
       {&APOTData::GetBrakeLoad, colors.brakeBar},
