@@ -14,6 +14,7 @@
 #include "motion/chart/OnTimeChart.h"
 #include "motion/tests/POTTestSupport.h"
 #include "platform/tests/support/TempFolder.h"
+#include "results/legends/DiagramLegends.h"
 #include "shell/windows/ColorSetting.h"
 
 namespace {
@@ -125,4 +126,22 @@ TEST_F(CPresetChartColorsTest, PicturesComeOutAtTheirSizes) {
   const std::string profile = folder.PathOf("profile.png");
   ASSERT_TRUE(RenderChartToPicture(chart, nullptr, -1, profile));
   ExpectPictureSize(profile, 500, 270);
+}
+
+TEST_F(CPresetChartColorsTest, LegendsTakeThePresetsColours) {
+  CRecordingChartCanvas canvas({0, 0, 120, 120});
+  DrawLinearProfileLegend(canvas, {0, 0, 120, 120});
+  EXPECT_EQ(canvas.GetCalls("SetPen"),
+            (std::vector<CLunexString>{"SetPen 255 0 3", "SetPen 32768 0 3", "SetPen 16711680 0 3"}));
+
+  canvas.ClearCalls();
+  DrawOnTimeLegend(canvas, {0, 0, 120, 240});
+  // Acceleration, braking, working, speed gear, standstill with and without force.
+  const ChartColor expected[] = {0x807346, 0x19A6FF, 0x8AE667, 0x739199, 0xBFB68F, 0x26EBFF};
+  const std::vector<CLunexString> bars = canvas.GetCalls("FillRect");
+  ASSERT_EQ(bars.size(), 6u);
+  for (size_t i = 0; i < bars.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(bars[i].Mid(bars[i].ReverseFind(' ') + 1), CLunexString(std::to_string(expected[i])));
+  }
 }
