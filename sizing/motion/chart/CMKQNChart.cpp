@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/log/QNLogTrace.h"
 #include "mechanics/axis/IApplicationShell.h"
 #include "motion/chart/ABaseCurve.h"
 #include "motion/chart/CCairoChartCanvas.h"
-#include "motion/chart/CPointHost.h"
 
 namespace {
 
@@ -93,15 +93,6 @@ void CMKQNChart::AutoScale() {
   if (y8InUse) scaleAxis(8);
 }
 
-void CMKQNChart::SetCurvePoints(const std::vector<std::pair<double, double>>& points, CPointHost& curve,
-                                ChartColor lineColor, ChartColor fillColor, int kind, int width) {
-  curve.ClearPoints();
-  curve.ResetMinMax();
-  curve.m_style = {lineColor, fillColor, kind, width};
-  int index = 0;
-  for (const auto& [x, y] : points) curve.SetPoint(index++, x, y);
-}
-
 void CMKQNChart::PaintOn(IChartCanvas& canvas) {
   SetCanvas(&canvas, GetClientRect());
   DrawChart(canvas);
@@ -109,7 +100,12 @@ void CMKQNChart::PaintOn(IChartCanvas& canvas) {
 
 bool CMKQNChart::RenderToBitmap(const CLunexString& pngPath, const std::function<void()>& afterPaint) {
   CCairoChartCanvas canvas(GetClientRect().Width(), GetClientRect().Height());
-  if (!canvas.IsValid()) return false;
+  if (!canvas.IsValid()) {
+    QNLogTrace::GetInstance().GetStream()
+        << "CMKQNChart::RenderToBitmap() cannot make a picture of " << GetClientRect().Width() << " x "
+        << GetClientRect().Height() << " pixels for " << pngPath << "\n";
+    return false;
+  }
   PaintOn(canvas);
   if (afterPaint) afterPaint();
   SetCanvas(nullptr, GetClientRect());

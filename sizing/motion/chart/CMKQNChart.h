@@ -3,12 +3,8 @@
 #pragma once
 
 #include <functional>
-#include <utility>
-#include <vector>
 
 #include "motion/chart/CPlotChartCtrl.h"
-
-class CPointHost;
 
 class CMKQNChart : public CPlotChartCtrl {
 public:
@@ -25,10 +21,6 @@ public:
   // untouched when no step is known, and for an x whose tenth is not finite, for which no step
   // is asked.
   static double NiceBound(double x, int& count);
-  // Empties the curve's points and extremes, gives it the style and adds the points with their
-  // running indexes 0, 1, 2, ...
-  static void SetCurvePoints(const std::vector<std::pair<double, double>>& points, CPointHost& curve,
-                             ChartColor lineColor, ChartColor fillColor, int kind, int width);
   // Paints the chart into a picture of its client size and writes it as a 24-bit PNG file; false
   // when the picture cannot be made or written (no file is left then). afterPaint, when given,
   // runs once the chart has been laid out and painted, and may repaint it.

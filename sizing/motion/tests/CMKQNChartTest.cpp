@@ -12,6 +12,7 @@
 
 #include "foundation/tests/support/LogCapture.h"
 #include "mechanics/axis/IApplicationShell.h"
+#include "motion/chart/CMKQNDrawingHelper.h"
 #include "motion/chart/CPointHost.h"
 #include "platform/tests/support/TempFolder.h"
 
@@ -108,7 +109,7 @@ TEST_F(CMKQNChartTest, AutoScaleGivesNiceRangesAndDivisionCounts) {
   EXPECT_EQ(m_shell.m_questions, 0);
 
   CPointCurve curve;
-  CMKQNChart::SetCurvePoints({{-37, -37}, {37, 37}}, curve, 0, 0, 0, 1);
+  CMKQNDrawingHelper::SetCurvePoints({{-37, -37}, {37, 37}}, curve, 0, 0, 0, 1);
   chart.SetCurve("C", &curve);
   chart.AutoScale();
   for (const int axis : {1, 2}) {
@@ -120,7 +121,7 @@ TEST_F(CMKQNChartTest, AutoScaleGivesNiceRangesAndDivisionCounts) {
 
   // From 0 the maximum's count is taken: 0 to 12 in steps of 2.
   CPointCurve positive;
-  CMKQNChart::SetCurvePoints({{0, 0}, {4, 12}}, positive, 0, 0, 0, 1);
+  CMKQNDrawingHelper::SetCurvePoints({{0, 0}, {4, 12}}, positive, 0, 0, 0, 1);
   CMKQNChart second;
   second.Setup();
   second.SetCurve("P", &positive);
@@ -130,7 +131,7 @@ TEST_F(CMKQNChartTest, AutoScaleGivesNiceRangesAndDivisionCounts) {
   EXPECT_EQ(second.Axis(2).tickCount, 7);
   // On both sides of 0 the larger count, less one when even: −7 (step 1) has count 8, 3 count 4.
   CPointCurve mixed;
-  CMKQNChart::SetCurvePoints({{0, -7}, {1, 3}}, mixed, 0, 0, 0, 1);
+  CMKQNDrawingHelper::SetCurvePoints({{0, -7}, {1, 3}}, mixed, 0, 0, 0, 1);
   CMKQNChart third;
   third.Setup();
   third.SetCurve("M", &mixed);
@@ -159,7 +160,7 @@ TEST_F(CMKQNChartTest, SetupGivesTheResultsLook) {
   // The chart keeps a copy of the curve it is handed.
   CPointCurve curve;
   curve.SetPoint(0, 100, 100);
-  CMKQNChart::SetCurvePoints({{1, 2}, {3, 4}, {5, 6}}, curve, 0x0000FF, 0x00FF00, 3, 2);
+  CMKQNDrawingHelper::SetCurvePoints({{1, 2}, {3, 4}, {5, 6}}, curve, 0x0000FF, 0x00FF00, 3, 2);
   EXPECT_EQ(curve.GetPoints(), (std::vector<std::pair<double, double>>{{1, 2}, {3, 4}, {5, 6}}));
   EXPECT_EQ(curve.m_style, (QNCurveStyle{0x0000FF, 0x00FF00, 3, 2}));
   // The old point is gone from the extremes too.
@@ -229,7 +230,7 @@ TEST_F(CMKQNChartTest, PicturesAre24BitPngFiles) {
   chart.SetClientRect({0, 0, 500, 270});
   chart.Setup();
   CPointCurve curve;
-  CMKQNChart::SetCurvePoints({{0, 0}, {10, 37}}, curve, 0xFF0000, 0xFF0000, 0, 2);
+  CMKQNDrawingHelper::SetCurvePoints({{0, 0}, {10, 37}}, curve, 0xFF0000, 0xFF0000, 0, 2);
   chart.SetCurve("C", &curve);
   chart.AutoScale();
   const std::string path = folder.PathOf("chart.png");
@@ -250,4 +251,9 @@ TEST_F(CMKQNChartTest, PicturesAre24BitPngFiles) {
   EXPECT_FALSE(saved);
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_NE(log.Text().find("SavePng() has no PNG writer for " + missing), std::string::npos);
+  // Nor for a chart without pixels.
+  chart.SetClientRect({0, 0, 0, 270});
+  EXPECT_FALSE(chart.RenderToBitmap(missing));
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_NE(log.Text().find("cannot make a picture of 0 x 270 pixels for " + missing), std::string::npos);
 }
