@@ -32,7 +32,7 @@ bool ABaseCurve::IsEqual(const ABaseCurve& other) const {
   return m_label == other.m_label && m_showLabel == other.m_showLabel;
 }
 
-void ABaseCurve::Assign(const ABaseCurve& other) {
+void ABaseCurve::CopyFrom(const ABaseCurve& other) {
   m_label = other.m_label;
   m_showLabel = other.m_showLabel;
   m_style = other.m_style;

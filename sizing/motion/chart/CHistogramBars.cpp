@@ -82,16 +82,16 @@ double CHistogramBars::AxisEnd(double total, double origin) const {
   return total;
 }
 
-double CHistogramBars::MinX() const { return m_hidden || !m_scaled ? 0 : m_originX; }
-double CHistogramBars::MaxX() const { return AxisEnd(m_totalX, m_originX); }
-double CHistogramBars::MinY() const { return m_hidden || !m_scaled ? 0 : m_originY; }
-double CHistogramBars::MaxY() const { return AxisEnd(m_totalY, m_originY); }
+double CHistogramBars::XMin() const { return m_hidden || !m_scaled ? 0 : m_originX; }
+double CHistogramBars::XMax() const { return AxisEnd(m_totalX, m_originX); }
+double CHistogramBars::YMin() const { return m_hidden || !m_scaled ? 0 : m_originY; }
+double CHistogramBars::YMax() const { return AxisEnd(m_totalY, m_originY); }
 
-bool CHistogramBars::GetNeighbourColumns(const CPlotChartCtrl& chart, int& left, int& right,
+bool CHistogramBars::FindNeighbourPixels(const CPlotChartCtrl& chart, int& left, int& right,
                                          int column) const {
   if (m_items.empty()) {
-    left = chart.ValueToX(MinX());
-    right = chart.ValueToX(MaxX());
+    left = chart.ValueToX(XMin());
+    right = chart.ValueToX(XMax());
     return true;
   }
   bool hasLeft = false, hasRight = false;
@@ -123,8 +123,8 @@ bool CHistogramBars::IsEqual(const ABaseCurve& other) const {
          bars->m_totalY == m_totalY;
 }
 
-void CHistogramBars::Assign(const ABaseCurve& other) {
-  ABaseCurve::Assign(other);
+void CHistogramBars::CopyFrom(const ABaseCurve& other) {
+  ABaseCurve::CopyFrom(other);
   const auto* bars = dynamic_cast<const CHistogramBars*>(&other);
   if (bars == nullptr) return;
   m_items = bars->m_items;

@@ -48,13 +48,13 @@ public:
   bool IsProportional() const { return m_proportional; }
   void SetOrigin(double x, double y);
 
-  double MinX() const override;
-  double MaxX() const override;
-  double MinY() const override;
-  double MaxY() const override;
+  double XMin() const override;
+  double XMax() const override;
+  double YMin() const override;
+  double YMax() const override;
   // Without items the pixels of the x extremes; else the items' widths taken as x positions,
   // the nearest strictly left and strictly right of the column (an output without one stays).
-  [[nodiscard]] bool GetNeighbourColumns(const CPlotChartCtrl& chart, int& left, int& right,
+  [[nodiscard]] bool FindNeighbourPixels(const CPlotChartCtrl& chart, int& left, int& right,
                                          int column) const override;
   // The base settings, no items and both flags off.
   void Reset() override;
@@ -66,7 +66,7 @@ public:
   // The base comparison and equal flags, origin and totals.
   bool IsEqual(const ABaseCurve& other) const override;
   // The base part and, from bars, the items, flags, origin and totals.
-  void Assign(const ABaseCurve& other) override;
+  void CopyFrom(const ABaseCurve& other) override;
 
 private:
   void RecomputeTotals();

@@ -25,7 +25,7 @@ void CCPMDrawingHelper::SetUpChart(const CurvePoints& points, CMKQNChart& chart)
   SetCurvePoints(points, curve, kCpmCurveColor, kCpmCurveColor, 0, 1);
   chart.SetCurve("CPM", &curve);
   if (points.size() == 2) chart.SetXAxisRange(points[0].first / 2, points[1].first + points[0].first / 2);
-  chart.SetYAxisRange(0, 1.5 * curve.MaxY());
+  chart.SetYAxisRange(0, 1.5 * curve.YMax());
 }
 
 bool CCPMDrawingHelper::Draw(const CurvePoints& points, const CLunexString& file) const {

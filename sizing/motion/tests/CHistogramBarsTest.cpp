@@ -47,43 +47,43 @@ protected:
 
 TEST(CHistogramBarsTest, TotalsGiveTheAxisEnds) {
   CHistogramBars bars;
-  EXPECT_EQ(bars.MaxX(), 1);  // no bar yet
-  EXPECT_EQ(bars.MaxY(), 1);
+  EXPECT_EQ(bars.XMax(), 1);  // no bar yet
+  EXPECT_EQ(bars.YMax(), 1);
   bars.SetItem(0, MakeBar(4, 7));
-  EXPECT_EQ(bars.MaxX(), 4);
-  EXPECT_EQ(bars.MaxY(), 7);
+  EXPECT_EQ(bars.XMax(), 4);
+  EXPECT_EQ(bars.YMax(), 7);
 
   // Side by side the widths add up and the tallest bar counts; stacked the other way round.
   bars.SetItem(5, MakeBar(2, 3));  // past the end: appended
   ASSERT_EQ(bars.GetItems().size(), 2u);
   EXPECT_EQ(bars.GetItems()[1].height, 3);
-  EXPECT_EQ(bars.MaxX(), 6);
-  EXPECT_EQ(bars.MaxY(), 7);
+  EXPECT_EQ(bars.XMax(), 6);
+  EXPECT_EQ(bars.YMax(), 7);
   bars.SetStacked(true);
-  EXPECT_EQ(bars.MaxX(), 4);
-  EXPECT_EQ(bars.MaxY(), 10);
+  EXPECT_EQ(bars.XMax(), 4);
+  EXPECT_EQ(bars.YMax(), 10);
   bars.SetItem(0, MakeBar(1, 1));  // replaced
   ASSERT_EQ(bars.GetItems().size(), 2u);
-  EXPECT_EQ(bars.MaxX(), 2);
-  EXPECT_EQ(bars.MaxY(), 4);
+  EXPECT_EQ(bars.XMax(), 2);
+  EXPECT_EQ(bars.YMax(), 4);
   // A bar of unbounded extent is left out of the totals.
   bars.SetItem(2, MakeBar(DBL_MAX, 50));
-  EXPECT_EQ(bars.MaxY(), 4);
+  EXPECT_EQ(bars.YMax(), 4);
 
   // Bars ending where they start still get an axis: the total × 1.05.
   CHistogramBars flat;
   flat.SetOrigin(0, 3);
   flat.SetItem(0, MakeBar(2, 3));
-  EXPECT_EQ(flat.MinY(), 3);
-  EXPECT_DOUBLE_EQ(flat.MaxY(), 3.15);
+  EXPECT_EQ(flat.YMin(), 3);
+  EXPECT_DOUBLE_EQ(flat.YMax(), 3.15);
 
   bars.SetOrigin(1, 2);
   bars.Clear();
   EXPECT_TRUE(bars.GetItems().empty());
-  EXPECT_EQ(bars.MinX(), 0);
-  EXPECT_EQ(bars.MinY(), 0);
-  EXPECT_EQ(bars.MaxX(), 1);
-  EXPECT_EQ(bars.MaxY(), 1);
+  EXPECT_EQ(bars.XMin(), 0);
+  EXPECT_EQ(bars.YMin(), 0);
+  EXPECT_EQ(bars.XMax(), 1);
+  EXPECT_EQ(bars.YMax(), 1);
 }
 
 TEST(CHistogramBarsTest, FillKinds) {
@@ -115,7 +115,7 @@ TEST(CHistogramBarsTest, CopiesComparesAndResets) {
   CHistogramBars other;
   other.m_label = "load";
   EXPECT_FALSE(other.IsEqual(bars));
-  other.Assign(bars);
+  other.CopyFrom(bars);
   EXPECT_TRUE(other.IsEqual(bars));
   EXPECT_EQ(other.GetItems().size(), 1u);
   EXPECT_TRUE(other.IsProportional());
@@ -124,7 +124,7 @@ TEST(CHistogramBarsTest, CopiesComparesAndResets) {
   EXPECT_FALSE(other.IsStacked());
   EXPECT_FALSE(other.IsProportional());
   EXPECT_EQ(other.m_label, "");
-  EXPECT_EQ(other.MinX(), 0);
+  EXPECT_EQ(other.XMin(), 0);
 }
 
 TEST_F(CHistogramDrawingTest, BarsInChartValuesFromTheOrigin) {
@@ -178,11 +178,11 @@ TEST_F(CHistogramDrawingTest, ProportionalBarsShareThePlotArea) {
 TEST_F(CHistogramDrawingTest, NeighbourColumnsAreTheItemsWidths) {
   CHistogramBars bars;
   int left = -1, right = -1;
-  ASSERT_TRUE(bars.GetNeighbourColumns(m_chart, left, right, 50));
+  ASSERT_TRUE(bars.FindNeighbourPixels(m_chart, left, right, 50));
   EXPECT_EQ(left, 0);    // x minimum
   EXPECT_EQ(right, 10);  // x maximum 1
   for (const double width : {8.0, 2.0, 5.0}) bars.SetItem(9, MakeBar(width, 1));
-  ASSERT_TRUE(bars.GetNeighbourColumns(m_chart, left, right, 50));
+  ASSERT_TRUE(bars.FindNeighbourPixels(m_chart, left, right, 50));
   EXPECT_EQ(left, 20);
   EXPECT_EQ(right, 80);
 }

@@ -164,8 +164,8 @@ TEST_F(CMKQNChartTest, SetupGivesTheResultsLook) {
   EXPECT_EQ(curve.GetPoints(), (std::vector<std::pair<double, double>>{{1, 2}, {3, 4}, {5, 6}}));
   EXPECT_EQ(curve.m_style, (QNCurveStyle{0x0000FF, 0x00FF00, 3, 2}));
   // The old point is gone from the extremes too.
-  EXPECT_EQ(curve.MaxX(), 5);
-  EXPECT_EQ(curve.MaxY(), 6);
+  EXPECT_EQ(curve.XMax(), 5);
+  EXPECT_EQ(curve.YMax(), 6);
   chart.SetCurve("C", &curve);
   const ABaseCurve* stored = chart.GetCurves().at("C");
   EXPECT_NE(stored, &curve);
