@@ -66,6 +66,12 @@ public:
     (void)m2, (void)m3, (void)m4, (void)w2, (void)wk1, (void)wk2;
     return false;
   }
+  // The smallest STEP of DIAGRAM_VALUES at least the value, the charts' scale step; false, the
+  // step untouched, when there is none. A shell without the table knows no step.
+  [[nodiscard]] virtual bool GetNextDiagramStep(double& step, double value) {
+    (void)step, (void)value;
+    return false;
+  }
 };
 
 // The installed shell, null before start-up; not owned.

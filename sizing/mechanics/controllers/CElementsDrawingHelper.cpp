@@ -20,8 +20,6 @@ bool CElementsDrawingHelper::GetElementRectangles(std::vector<ElementRectangle>&
   return !rectangles.empty();
 }
 
-CLunexString MakeTempPngFileName() { return MakeTempFileName("png"); }
-
 namespace {
 
 // The inside of a single-quoted script string.

@@ -41,10 +41,6 @@ private:
   const CMechanicsController& m_controller;
 };
 
-// A new unguessable PNG file name in the catalogue's temporary folder; "" (logged) when none
-// can be made.
-CLunexString MakeTempPngFileName();
-
 // The image-map script of the mechanics page: the coordinates array (top, left, width, height
 // per rectangle) and the titles array, each header always written. A title's "'" and "\" take a
 // backslash and each line end becomes "\n", so no title can end its script string.

@@ -201,6 +201,8 @@ CLunexString MakeTempFileName(const CLunexString& extension) {
   return tmpFiles->CreateTempName(extension);
 }
 
+CLunexString MakeTempPngFileName() { return MakeTempFileName("png"); }
+
 CLunexString MakeTempUrl(const CLunexString& path) {
   if (path.IsEmpty()) return {};
   const size_t separator = path.find_last_of("/\\");

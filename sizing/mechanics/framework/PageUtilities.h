@@ -94,6 +94,8 @@ CLunexString GetAxisFileEnding();
 // becomes the folder of the application's temporary-file registry; "" (logged) without a
 // registry or when no name can be made.
 CLunexString MakeTempFileName(const CLunexString& extension);
+// MakeTempFileName("png"): the name under which a chart or a page writes its picture.
+CLunexString MakeTempPngFileName();
 // "/tmp/" and the part of the path after its last "/" or "\" (the whole path without one): the
 // address under which the web server delivers the temporary folder's files; "" for "".
 CLunexString MakeTempUrl(const CLunexString& path);

@@ -93,6 +93,10 @@ TEST_F(PageUtilitiesRunningAppTest, TemporaryFilesAreMadeInTheHtmlTemporaryFolde
   EXPECT_EQ(name.parent_path(), std::filesystem::path(html.Path()));
   EXPECT_EQ(name.extension(), ".png");
   EXPECT_NE(MakeTempFileName("png"), made);
+  const std::filesystem::path picture(MakeTempPngFileName().c_str());
+  EXPECT_EQ(picture.parent_path(), name.parent_path());
+  EXPECT_EQ(picture.extension(), ".png");
+  EXPECT_NE(picture, name);
   EXPECT_EQ(MakeTempUrl(made), "/tmp/" + name.filename().string());
 }
 

@@ -14,10 +14,10 @@ void ABaseCurve::DrawLabel(IChartCanvas& canvas, ChartPoint lastPoint) {
   const ChartSize extent = canvas.GetTextExtent(m_label);
   m_labelRect = {lastPoint.x + 10, lastPoint.y - extent.cy / 2, lastPoint.x + 10 + extent.cx,
                  lastPoint.y - extent.cy / 2 + extent.cy};
-  canvas.DrawTextInRect(m_label, m_labelRect, kChartTextRightCentred);
+  canvas.DrawTextInRect(m_label, m_labelRect, kChartTextCentred);
 }
 
-void ABaseCurve::Clear() {
+void ABaseCurve::Reset() {
   m_style = QNCurveStyle();
   m_labelRect = ChartRect();
   m_name.Empty();
@@ -32,7 +32,7 @@ bool ABaseCurve::IsEqual(const ABaseCurve& other) const {
   return m_label == other.m_label && m_showLabel == other.m_showLabel;
 }
 
-void ABaseCurve::Assign(const ABaseCurve& other) {
+void ABaseCurve::CopyFrom(const ABaseCurve& other) {
   m_label = other.m_label;
   m_showLabel = other.m_showLabel;
   m_style = other.m_style;

@@ -29,17 +29,17 @@ public:
   virtual ~ABaseCurve() = default;
 
   // The extremes the axis scaling uses.
-  virtual double MinX() const = 0;
-  virtual double MaxX() const = 0;
-  virtual double MinY() const = 0;
-  virtual double MaxY() const = 0;
+  virtual double XMin() const = 0;
+  virtual double XMax() const = 0;
+  virtual double YMin() const = 0;
+  virtual double YMax() const = 0;
   // Selects the curve's pen and fill brush, draws the data and, with showLabel, the label.
   virtual void Draw(CPlotChartCtrl& chart, IChartCanvas& canvas, int pass);
   // The pixel columns of the data next to the column, left and right of it.
-  [[nodiscard]] virtual bool GetNeighbourColumns(const CPlotChartCtrl& chart, int& left, int& right,
+  [[nodiscard]] virtual bool FindNeighbourPixels(const CPlotChartCtrl& chart, int& left, int& right,
                                                  int column) const = 0;
   // Back to a new curve's settings and no data.
-  virtual void Clear();
+  virtual void Reset();
   [[nodiscard]] virtual ABaseCurve* Clone() const = 0;
   // Draws the data of the pass; lastPoint becomes the last pixel reached.
   virtual void DrawData(CPlotChartCtrl& chart, IChartCanvas& canvas, ChartPoint& lastPoint, int pass) = 0;
@@ -48,7 +48,7 @@ public:
   // Equal label text and showLabel.
   virtual bool IsEqual(const ABaseCurve& other) const;
   // Takes the other's label, showLabel and style.
-  virtual void Assign(const ABaseCurve& other);
+  virtual void CopyFrom(const ABaseCurve& other);
 
   QNCurveStyle m_style;
   ChartRect m_labelRect;

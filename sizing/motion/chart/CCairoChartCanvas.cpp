@@ -17,6 +17,33 @@ double PixelCentre(int coordinate) { return coordinate + 0.5; }
 
 }  // namespace
 
+std::vector<double> GetChartPenDashes(int style, int width) {
+  if (style < 1 || style > 4) return {};
+  if (width < 2) {
+    switch (style) {
+      case 1:
+        return {6, 2};
+      case 2:
+        return {1, 2};
+      case 3:
+        return {6, 2, 1, 2};
+      default:
+        return {6, 2, 1, 2, 1, 2};
+    }
+  }
+  const double w = width;
+  switch (style) {
+    case 1:
+      return {2 * w, 4 * w};
+    case 2:
+      return {1, 3 * w};
+    case 3:
+      return {2 * w, 4 * w, 1, 4 * w};
+    default:
+      return {2 * w, 3 * w, 1, 3 * w, 1, 3 * w};
+  }
+}
+
 struct CCairoChartCanvas::CSurface {
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
@@ -32,32 +59,8 @@ struct CCairoChartCanvas::CSurface {
     SetCairoColor(cr, pen);
     const double width = penWidth < 1 ? 1 : penWidth;
     cairo_set_line_width(cr, width);
-    // Dashes, dots and their mixtures, scaled by the width.
-    static const double kDash[] = {6, 2};
-    static const double kDot[] = {1, 2};
-    static const double kDashDot[] = {6, 2, 1, 2};
-    static const double kDashDotDot[] = {6, 2, 1, 2, 1, 2};
-    const double* pattern = nullptr;
-    int count = 0;
-    switch (penStyle) {
-      case 1:
-        pattern = kDash, count = 2;
-        break;
-      case 2:
-        pattern = kDot, count = 2;
-        break;
-      case 3:
-        pattern = kDashDot, count = 4;
-        break;
-      case 4:
-        pattern = kDashDotDot, count = 6;
-        break;
-      default:
-        break;
-    }
-    double scaled[6] = {};
-    for (int i = 0; i < count; ++i) scaled[i] = pattern[i] * width;
-    cairo_set_dash(cr, scaled, count, 0);
+    const std::vector<double> dashes = GetChartPenDashes(penStyle, penWidth);
+    cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
   }
@@ -156,6 +159,27 @@ void CCairoChartCanvas::FillRect(const ChartRect& rect, ChartColor color) {
   cairo_fill(m_surface->cr);
 }
 
+void CCairoChartCanvas::GradientRect(const ChartRect& rect, ChartColor color1, ChartColor color2,
+                                     double share, int direction) {
+  if (!IsValid() || rect.IsEmpty()) return;
+  if (!(share >= 0 && share <= 1)) share = 0.5;
+  // Direction 2 runs upwards from the bottom edge, any other rightwards from the left edge.
+  cairo_pattern_t* pattern = direction == 2 ? cairo_pattern_create_linear(0, rect.bottom, 0, rect.top)
+                                            : cairo_pattern_create_linear(rect.left, 0, rect.right, 0);
+  const auto addStop = [pattern](double offset, ChartColor color) {
+    cairo_pattern_add_color_stop_rgb(pattern, offset, (color & 0xFF) / 255.0, (color >> 8 & 0xFF) / 255.0,
+                                     (color >> 16 & 0xFF) / 255.0);
+  };
+  addStop(0, color1);
+  addStop(share, color2);
+  addStop(1, color1);
+  cairo_t* cr = m_surface->cr;
+  cairo_set_source(cr, pattern);
+  cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
+  cairo_fill(cr);
+  cairo_pattern_destroy(pattern);
+}
+
 void CCairoChartCanvas::TextOut(ChartPoint point, const CLunexString& text) {
   if (!IsValid() || text.IsEmpty()) return;
   cairo_t* cr = m_surface->cr;
@@ -198,6 +222,11 @@ ChartRect CCairoChartCanvas::GetClipBox() const {
 }
 
 bool CCairoChartCanvas::SavePng(const CLunexString& path) const {
+  if (FreeImage_IsPluginEnabled(FIF_PNG) != TRUE) {
+    QNLogTrace::GetInstance().GetStream()
+        << "CCairoChartCanvas::SavePng() has no PNG writer for " << path << "\n";
+    return false;
+  }
   if (!IsValid()) {
     QNLogTrace::GetInstance().GetStream()
         << "CCairoChartCanvas::SavePng() has no picture for " << path << "\n";
@@ -211,6 +240,11 @@ bool CCairoChartCanvas::SavePng(const CLunexString& path) const {
   FIBITMAP* bitmap =
       FreeImage_ConvertFromRawBits(cairo_image_surface_get_data(m_surface->surface), width, height, stride,
                                    32, 0x00FF0000, 0x0000FF00, 0x000000FF, TRUE);
+  // The picture is opaque: its file keeps the colours only.
+  if (FIBITMAP* converted = bitmap != nullptr ? FreeImage_ConvertTo24Bits(bitmap) : nullptr) {
+    FreeImage_Unload(bitmap);
+    bitmap = converted;
+  }
   const bool saved = bitmap != nullptr && FreeImage_Save(FIF_PNG, bitmap, path.c_str(), PNG_DEFAULT) != FALSE;
   if (bitmap != nullptr) FreeImage_Unload(bitmap);
   if (!saved)

@@ -1,5 +1,5 @@
 // CCairoChartCanvas.h - the chart surface as an off-screen picture: a 32-bit image painted with
-// cairo, texts in DejaVu Sans, written as a PNG file through FreeImage.
+// cairo, texts in DejaVu Sans, written as a 24-bit PNG file through FreeImage.
 #pragma once
 
 #include <memory>
@@ -27,12 +27,15 @@ public:
   void Ellipse(const ChartRect& rect) override;
   void Rectangle(const ChartRect& rect) override;
   void FillRect(const ChartRect& rect, ChartColor color) override;
+  void GradientRect(const ChartRect& rect, ChartColor color1, ChartColor color2, double share,
+                    int direction) override;
   void TextOut(ChartPoint point, const CLunexString& text) override;
   ChartSize GetTextExtent(const CLunexString& text) override;
   void DrawTextInRect(const CLunexString& text, const ChartRect& rect, int format) override;
   ChartRect GetClipBox() const override;
 
-  // The picture as a PNG file; false, with a log line, when it cannot be written.
+  // The picture as a 24-bit PNG file; false, with one log line and no file written, when the
+  // PNG writer is not enabled or the picture cannot be made or written.
   [[nodiscard]] bool SavePng(const CLunexString& path) const;
 
 private:

@@ -99,7 +99,7 @@ void CPlotChartCtrl::SetCurve(const CLunexString& key, ABaseCurve* curve) {
   if (curve == nullptr) return;
   const auto found = m_curves.find(key);
   if (found != m_curves.end()) {
-    found->second->Assign(*curve);
+    found->second->CopyFrom(*curve);
     if (m_settings.redrawOnChange) Redraw(true);
     return;
   }
@@ -137,9 +137,9 @@ double CPlotChartCtrl::GetAxisMin(int axis) {
     if (curve.m_axis == 4) m_settings.y4InUse = true;
     if (curve.m_axis == 8) m_settings.y8InUse = true;
     if (axis == 1) {
-      minimum = std::min(minimum, curve.MinX());
+      minimum = std::min(minimum, curve.XMin());
     } else if (curve.m_axis == axis) {
-      minimum = std::min(minimum, curve.MinY());
+      minimum = std::min(minimum, curve.YMin());
     }
   }
   return settings.userMin != kChartUnset && settings.userMin < minimum ? settings.userMin : minimum;
@@ -155,9 +155,9 @@ double CPlotChartCtrl::GetAxisMax(int axis) {
   for (const auto& entry : m_curves) {
     const ABaseCurve& curve = *entry.second;
     if (axis == 1) {
-      maximum = std::max(maximum, curve.MaxX());
+      maximum = std::max(maximum, curve.XMax());
     } else if (curve.m_axis == axis) {
-      maximum = std::max(maximum, curve.MaxY());
+      maximum = std::max(maximum, curve.YMax());
     }
   }
   return settings.userMax != kChartUnset && settings.userMax > maximum ? settings.userMax : maximum;

@@ -15,10 +15,10 @@ double CPointHost::ScaledMaximum(double minimum, double maximum) const {
   return maximum;
 }
 
-double CPointHost::MinX() const { return ScaledMinimum(m_minX); }
-double CPointHost::MaxX() const { return ScaledMaximum(m_minX, m_maxX); }
-double CPointHost::MinY() const { return ScaledMinimum(m_minY); }
-double CPointHost::MaxY() const { return ScaledMaximum(m_minY, m_maxY); }
+double CPointHost::XMin() const { return ScaledMinimum(m_minX); }
+double CPointHost::XMax() const { return ScaledMaximum(m_minX, m_maxX); }
+double CPointHost::YMin() const { return ScaledMinimum(m_minY); }
+double CPointHost::YMax() const { return ScaledMaximum(m_minY, m_maxY); }
 
 void CPointHost::ResetMinMax() {
   m_minX = m_minY = DBL_MAX;
@@ -50,10 +50,10 @@ void CPointHost::SetPoint(int index, double x, double y) {
   if (m_scaled) TakeIntoExtremes(x, y);
 }
 
-bool CPointHost::GetNeighbourColumns(const CPlotChartCtrl& chart, int& left, int& right, int column) const {
+bool CPointHost::FindNeighbourPixels(const CPlotChartCtrl& chart, int& left, int& right, int column) const {
   if (m_points.empty()) {
-    left = chart.ValueToX(MinX());
-    right = chart.ValueToX(MaxX());
+    left = chart.ValueToX(XMin());
+    right = chart.ValueToX(XMax());
     return true;
   }
   bool hasLeft = false, hasRight = false;
@@ -70,10 +70,17 @@ bool CPointHost::GetNeighbourColumns(const CPlotChartCtrl& chart, int& left, int
   return true;
 }
 
-void CPointHost::Clear() {
-  ABaseCurve::Clear();
+void CPointHost::Reset() {
+  ABaseCurve::Reset();
   ClearPoints();
   ResetMinMax();
+}
+
+void CBasePointCurve::Reset() {
+  CPointHost::Reset();
+  m_filled = false;
+  m_markers = false;
+  m_markerStyle = QNCurveStyle();
 }
 
 bool CPointHost::IsEqual(const ABaseCurve& other) const {
@@ -83,8 +90,8 @@ bool CPointHost::IsEqual(const ABaseCurve& other) const {
                              m_maxY == host->m_maxY);
 }
 
-void CPointHost::Assign(const ABaseCurve& other) {
-  ABaseCurve::Assign(other);
+void CPointHost::CopyFrom(const ABaseCurve& other) {
+  ABaseCurve::CopyFrom(other);
   if (const auto* host = dynamic_cast<const CPointHost*>(&other)) {
     m_points = host->m_points;
     m_minX = host->m_minX;

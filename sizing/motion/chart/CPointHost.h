@@ -18,21 +18,21 @@ public:
   CPointHost() = default;
   CPointHost(const CPointHost& other) = default;
 
-  double MinX() const override;
-  double MaxX() const override;
-  double MinY() const override;
-  double MaxY() const override;
-  [[nodiscard]] bool GetNeighbourColumns(const CPlotChartCtrl& chart, int& left, int& right,
+  double XMin() const override;
+  double XMax() const override;
+  double YMin() const override;
+  double YMax() const override;
+  [[nodiscard]] bool FindNeighbourPixels(const CPlotChartCtrl& chart, int& left, int& right,
                                          int column) const override;
-  void Clear() override;
+  void Reset() override;
   // The base comparison and, against a point host, equal extremes.
   bool IsEqual(const ABaseCurve& other) const override;
   // The base part and, from a point host, its points and extremes.
-  void Assign(const ABaseCurve& other) override;
-  virtual void SetMinX(double x) { m_minX = x; }
-  virtual void SetMaxX(double x) { m_maxX = x; }
-  virtual void SetMinY(double y) { m_minY = y; }
-  virtual void SetMaxY(double y) { m_maxY = y; }
+  void CopyFrom(const ABaseCurve& other) override;
+  virtual void SetXMin(double x) { m_minX = x; }
+  virtual void SetXMax(double x) { m_maxX = x; }
+  virtual void SetYMin(double y) { m_minY = y; }
+  virtual void SetYMax(double y) { m_maxY = y; }
 
   // A negative index does nothing; an index inside the points replaces that point, any other
   // appends.
@@ -65,6 +65,9 @@ private:
 // Adds the filled and markers flags and the markers' style (outline, fill, type, size).
 class CBasePointCurve : public CPointHost {
 public:
+  // The point host's reset, both flags off and the markers' style back to the default.
+  void Reset() override;
+
   bool m_filled = false;
   bool m_markers = false;
   QNCurveStyle m_markerStyle;

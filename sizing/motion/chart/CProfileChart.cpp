@@ -9,8 +9,8 @@
 #include "motion/controller/StandInProfileControllers.h"
 #include "motion/profile/CMotionProfile.h"
 
-void CProfileChart::InitChart() {
-  CMKQNChart::InitChart();
+void CProfileChart::Setup() {
+  CMKQNChart::Setup();
   PlotChartSettings& settings = Settings();
   for (const int axis : {4, 8}) {
     Axis(axis).labelFormat = "%#.2f";
@@ -57,7 +57,7 @@ void CMPChart::SetProfileCurves(const ProfileCurveData& distance, const ProfileC
                                 bool withTimeLabel) {
   RemoveAllCurves();
   Settings().ownsCurves = true;
-  const MotionChartColors& colors = GetMotionChartColors();
+  const MotionChartColors colors = GetMotionChartColors();
   const struct {
     const char* key;
     const ProfileCurveData& data;
@@ -125,7 +125,7 @@ void CMPChart::SetProfileCurves(const ProfileCurveData& distance, const ProfileC
       if (axis == 8) SetY8AxisRange(-m, m);
     }
   }
-  RoundRanges();
+  AutoScale();
 }
 
 void CMPDrawingHelper::GetProfileCurves(const CMotionProfile& profile, ProfileCurveData& distance,
@@ -181,7 +181,7 @@ void CMPChart::HighlightPhase(const CMotionProfile& profile, int phaseIndex) {
 
 void CreateOffscreenChart(const ChartRect& rect, CProfileChart& chart) {
   chart.SetClientRect(rect);
-  chart.InitChart();
+  chart.Setup();
   PlotChartSettings& settings = chart.Settings();
   settings.bottomMargin = 5;
   settings.rightMargin = 5;

@@ -16,7 +16,7 @@ class CProfileChart : public CMKQNChart {
 public:
   // The result look, then axes 4 and 8 with "%#.2f" and 11 ticks on the left, vertical axis
   // titles at the top, axis lines and a light grey grid under the curves.
-  void InitChart() override;
+  void Setup() override;
   void ClearHighlight();
   // A band over the client's full height from the column of start to the column of end; a time
   // outside the x range reaches the plot's edge.

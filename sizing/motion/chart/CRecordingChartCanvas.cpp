@@ -1,6 +1,7 @@
 // CRecordingChartCanvas.cpp - the call log of the recording canvas.
 #include "motion/chart/IChartCanvas.h"
 
+#include <charconv>
 #include <string>
 
 namespace {
@@ -51,6 +52,16 @@ void CRecordingChartCanvas::Rectangle(const ChartRect& rect) { Record("Rectangle
 
 void CRecordingChartCanvas::FillRect(const ChartRect& rect, ChartColor color) {
   Record("FillRect " + RectText(rect) + " " + std::to_string(color));
+}
+
+void CRecordingChartCanvas::GradientRect(const ChartRect& rect, ChartColor color1, ChartColor color2,
+                                         double share, int direction) {
+  char shareText[32];
+  const auto written =
+      std::to_chars(shareText, shareText + sizeof shareText, share, std::chars_format::fixed, 2);
+  Record("GradientRect " + RectText(rect) + " " + std::to_string(color1) + " " + std::to_string(color2) +
+         " " + std::string(shareText, written.ec == std::errc() ? written.ptr : shareText) + " " +
+         std::to_string(direction));
 }
 
 void CRecordingChartCanvas::TextOut(ChartPoint point, const CLunexString& text) {

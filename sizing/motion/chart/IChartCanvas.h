@@ -2,8 +2,8 @@
 // downwards, and a recorder of the calls for tests.
 //
 // A canvas keeps a current pen, brush, font, text colour and position like a device context.
-// Pens of style 0 are solid, 1 to 4 dashed, dotted, dash-dot and dash-dot-dot, scaled by their
-// width. Polygons fill with the winding rule.
+// Pens of style 0 are solid, 1 to 4 dashed, dotted, dash-dot and dash-dot-dot (GetChartPenDashes). Polygons
+// fill with the winding rule.
 #pragma once
 
 #include <cstdint>
@@ -45,8 +45,16 @@ struct ChartRect {
   bool operator==(const ChartRect&) const = default;
 };
 
-// The text formats of DrawTextInRect: right-aligned, vertically centred, on one line.
+// The text formats of DrawTextInRect, on one line and vertically centred: right-aligned, and
+// centred horizontally.
 inline constexpr int kChartTextRightCentred = 38;
+inline constexpr int kChartTextCentred = 37;
+
+// The dash pattern (on, off, on, ...) in pixels of a pen of the style and width; empty for a
+// solid line. Styles 1 to 4 dash, dot, dash-dot and dash-dot-dot, any other is solid. Below
+// width 2 the plain pattern of the style; from width 2 on a pattern whose dashes and gaps grow
+// with the width while a dot stays one pixel long, so thick dotted lines stay dotted.
+std::vector<double> GetChartPenDashes(int style, int width);
 
 class IChartCanvas {
 public:
@@ -64,6 +72,11 @@ public:
   virtual void Ellipse(const ChartRect& rect) = 0;
   virtual void Rectangle(const ChartRect& rect) = 0;
   virtual void FillRect(const ChartRect& rect, ChartColor color) = 0;
+  // The rectangle in two gradients meeting at the share of its length: from color1 at the left
+  // edge (direction 1) or the bottom edge (2) to color2 at the share, and back to color1 at the
+  // opposite edge. A share outside 0 to 1 counts as 0.5.
+  virtual void GradientRect(const ChartRect& rect, ChartColor color1, ChartColor color2, double share,
+                            int direction) = 0;
   // The text with its top left at the point.
   virtual void TextOut(ChartPoint point, const CLunexString& text) = 0;
   virtual ChartSize GetTextExtent(const CLunexString& text) = 0;
@@ -88,6 +101,9 @@ public:
   void Ellipse(const ChartRect& rect) override;
   void Rectangle(const ChartRect& rect) override;
   void FillRect(const ChartRect& rect, ChartColor color) override;
+  // "GradientRect l,t r,b color1 color2 share direction", the share with two decimals.
+  void GradientRect(const ChartRect& rect, ChartColor color1, ChartColor color2, double share,
+                    int direction) override;
   void TextOut(ChartPoint point, const CLunexString& text) override;
   ChartSize GetTextExtent(const CLunexString& text) override;
   void DrawTextInRect(const CLunexString& text, const ChartRect& rect, int format) override;

@@ -11,10 +11,14 @@
 #include "motion/chart/MotionChartColors.h"
 #include "motion/pot/APOTData.h"
 
-void MakeHistogramItem(double onTime, double load, ChartColor color, CHistogramItem& item) {
+void MakeHistogramItem(double onTime, double load, const ChartBarColor& color, CHistogramItem& item) {
   item.width = onTime;
   item.height = load;
-  item.color = color;
+  if (color.gradient) {
+    item.SetGradient(color.end, color.middle, color.start);
+  } else {
+    item.SetSolid(color.solid);
+  }
 }
 
 void BuildOnTimeHistogram(const IPOTDataProvider& controller, CMKQNChart& chart) {
@@ -24,11 +28,11 @@ void BuildOnTimeHistogram(const IPOTDataProvider& controller, CMKQNChart& chart)
   chart.Axis(2).title = controller.IsLinearDrive() ? "[N]" : "[Nm]";
   const APOTData* data = controller.GetPOTData();
   if (data == nullptr) return;
-  const MotionChartColors& colors = GetMotionChartColors();
+  const MotionChartColors colors = GetMotionChartColors();
   using LoadGetter = void (APOTData::*)(double&, double&) const;
   const struct {
     LoadGetter get;
-    ChartColor color;
+    ChartBarColor color;
   } bars[] = {
       {&APOTData::GetAccelerationLoad, colors.accelerationBar},
       {&APOTData::GetBrakeLoad, colors.brakeBar},
@@ -60,14 +64,14 @@ bool RenderOnTimeChart(const ChartRect& rect, const IPOTDataProvider* controller
   if (controller == nullptr) return false;
   CMKQNChart chart;
   chart.SetClientRect(rect);
-  chart.InitChart();
+  chart.Setup();
   chart.SetXTickLength(rect.Height() * 2 / 100);
   chart.SetYTickLength(rect.Width() * 2 / 200);
   chart.Settings().gridEnabled = true;
   chart.Settings().gridAfterCurves = false;
   chart.Settings().gridColor = MakeChartColor(220, 220, 220);
   BuildOnTimeHistogram(*controller, chart);
-  chart.RoundRanges();
+  chart.AutoScale();
   return chart.RenderToBitmap(pngPath);
 }
 

@@ -8,6 +8,7 @@
 class APOTData;
 class CMKQNChart;
 struct CHistogramItem;
+struct ChartBarColor;
 
 // What the on-time chart asks of the controller it is drawn for.
 class IPOTDataProvider {
@@ -19,8 +20,8 @@ public:
   virtual bool IsLinearDrive() const = 0;
 };
 
-// An item of the on-time's width and the load's height in the colour.
-void MakeHistogramItem(double onTime, double load, ChartColor color, CHistogramItem& item);
+// An item of the on-time's width and the load's height, filled as the bar colour says.
+void MakeHistogramItem(double onTime, double load, const ChartBarColor& color, CHistogramItem& item);
 // The chart owns its curves; the x title "[%]", the y title "[N]" for a linear drive, else "[Nm]";
 // the six bars acceleration, brake (its load as absolute value), speed gear, work, wait with and
 // without power under "HISTOGRAM_BARS". Bars 0 to 4 take the load of the working point of their

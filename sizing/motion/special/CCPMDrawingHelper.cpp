@@ -15,20 +15,17 @@ constexpr ChartColor kCpmCurveColor = MakeChartColor(0, 255, 0);
 
 void CCPMDrawingHelper::SetUpChart(const CurvePoints& points, CMKQNChart& chart) {
   chart.SetClientRect(kCpmChartRect);
-  chart.InitChart();
+  chart.Setup();
   chart.RemoveAllCurves();
   chart.Settings().bottomMargin = 4;
   chart.Axis(2).title = GetAppText("LABEL_CPM");
   chart.Axis(1).title = GetAppText("LABEL_LAENGE");
   chart.SetLabelFormat("%.2f");
   CPointCurve curve;
-  curve.m_style.lineColor = kCpmCurveColor;
-  curve.m_style.fillColor = kCpmCurveColor;
-  curve.m_style.style = 0;
-  for (const auto& [x, y] : points) curve.SetPoint(static_cast<int>(curve.GetPoints().size()), x, y);
+  SetCurvePoints(points, curve, kCpmCurveColor, kCpmCurveColor, 0, 1);
   chart.SetCurve("CPM", &curve);
   if (points.size() == 2) chart.SetXAxisRange(points[0].first / 2, points[1].first + points[0].first / 2);
-  chart.SetYAxisRange(0, 1.5 * curve.MaxY());
+  chart.SetYAxisRange(0, 1.5 * curve.YMax());
 }
 
 bool CCPMDrawingHelper::Draw(const CurvePoints& points, const CLunexString& file) const {

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "foundation/text/CLunexString.h"
+#include "motion/chart/CMKQNDrawingHelper.h"
 #include "motion/curves/APhasePointsCalculator.h"
 
 class CMKQNChart;
 
-class CCPMDrawingHelper {
+class CCPMDrawingHelper : public CMKQNDrawingHelper {
 public:
   // The chart of the points: captions "LABEL_CPM" (vertical) and "LABEL_LAENGE" (horizontal),
   // numbers "%.2f", the points as the green curve "CPM", the speeds from 0 to 1.5 times the

@@ -2,7 +2,6 @@
 #include "motion/special/CRotaryKnifeProcessData.h"
 
 #include "mechanics/axis/CAxisDesignController.h"
-#include "mechanics/controllers/CElementsDrawingHelper.h"
 #include "mechanics/framework/MechanicsStoreNames.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/framework/TechvalueStore.h"

@@ -123,7 +123,7 @@ TEST(CPlotChartCtrlTest, ACurveThatMovesNoAxisEndIsDrawnAlone) {
   chart.SetCurve("2", &replacement);
   EXPECT_EQ(chart.GetCurves().size(), 3u);
   EXPECT_EQ(inside.GetPoints().size(), 2u);
-  EXPECT_EQ(inside.MaxX(), 30);
+  EXPECT_EQ(inside.XMax(), 30);
   EXPECT_EQ(canvas.GetCalls("FillRect").size(), 1u);
 }
 

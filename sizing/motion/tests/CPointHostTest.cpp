@@ -25,37 +25,37 @@ protected:
 
 TEST(CPointHostTest, ExtremesFollowThePointsAndSkipGaps) {
   CPointCurve curve;
-  EXPECT_EQ(curve.MaxY(), 1);  // no point yet
+  EXPECT_EQ(curve.YMax(), 1);  // no point yet
   curve.SetPoint(0, 1, 2);
-  EXPECT_EQ(curve.MinY(), 2);
-  EXPECT_DOUBLE_EQ(curve.MaxY(), 2.1);  // a flat curve
+  EXPECT_EQ(curve.YMin(), 2);
+  EXPECT_DOUBLE_EQ(curve.YMax(), 2.1);  // a flat curve
   curve.SetPoint(0, 5, 7);              // the only point replaced
-  EXPECT_EQ(curve.MinX(), 5);
-  EXPECT_EQ(curve.MinY(), 7);
-  EXPECT_DOUBLE_EQ(curve.MaxY(), 7.35);
+  EXPECT_EQ(curve.XMin(), 5);
+  EXPECT_EQ(curve.YMin(), 7);
+  EXPECT_DOUBLE_EQ(curve.YMax(), 7.35);
   curve.SetPoint(1, 9, kChartGap);  // an appended gap moves no end
-  EXPECT_DOUBLE_EQ(curve.MaxY(), 7.35);
-  EXPECT_DOUBLE_EQ(curve.MaxX(), 5.25);
+  EXPECT_DOUBLE_EQ(curve.YMax(), 7.35);
+  EXPECT_DOUBLE_EQ(curve.XMax(), 5.25);
   curve.SetPoint(-1, 20, 20);
   EXPECT_EQ(curve.GetPoints().size(), 2u);
   curve.SetPoint(2, 6, 9);
-  EXPECT_EQ(curve.MaxY(), 9);
-  EXPECT_EQ(curve.MaxX(), 6);
+  EXPECT_EQ(curve.YMax(), 9);
+  EXPECT_EQ(curve.XMax(), 6);
 
   curve.m_hidden = true;
-  EXPECT_EQ(curve.MinX(), 0);
-  EXPECT_EQ(curve.MaxX(), 0);
-  EXPECT_EQ(curve.MinY(), 0);
-  EXPECT_EQ(curve.MaxY(), 0);
+  EXPECT_EQ(curve.XMin(), 0);
+  EXPECT_EQ(curve.XMax(), 0);
+  EXPECT_EQ(curve.YMin(), 0);
+  EXPECT_EQ(curve.YMax(), 0);
 
   // Not scaled: extremes stay as they are.
   CPointSet set;
   set.m_scaled = false;
   set.SetPoint(0, 3, 4);
   set.m_scaled = true;
-  EXPECT_EQ(set.MinY(), 0);
+  EXPECT_EQ(set.YMin(), 0);
   set.RecomputeMinMax();
-  EXPECT_EQ(set.MinY(), 4);
+  EXPECT_EQ(set.YMin(), 4);
 }
 
 TEST(CPointHostTest, AssignAndEqualityCompareTheExtremes) {
@@ -65,11 +65,11 @@ TEST(CPointHostTest, AssignAndEqualityCompareTheExtremes) {
   source.m_label = "v";
   CPointSet target;
   EXPECT_FALSE(target.IsEqual(source));
-  target.Assign(source);
+  target.CopyFrom(source);
   EXPECT_TRUE(target.IsEqual(source));
   EXPECT_EQ(target.GetPoints().size(), 2u);
-  EXPECT_EQ(target.MaxY(), 3);
-  target.Clear();
+  EXPECT_EQ(target.YMax(), 3);
+  target.Reset();
   EXPECT_TRUE(target.GetPoints().empty());
   EXPECT_EQ(target.m_label, "");
 }

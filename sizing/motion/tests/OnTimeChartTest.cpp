@@ -41,7 +41,7 @@ TEST_F(OnTimeChartTest, SixBarsOfOnTimeAndLoad) {
   data.SetBrakeMoment(&braking);
   data.SetWorkMoment(&working);
   CMKQNChart chart;
-  chart.InitChart();
+  chart.Setup();
   BuildOnTimeHistogram(controller, chart);
   EXPECT_EQ(chart.Axis(1).title, "[%]");
   EXPECT_EQ(chart.Axis(2).title, "[Nm]");

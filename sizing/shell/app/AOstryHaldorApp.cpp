@@ -32,6 +32,7 @@
 #include "shell/browser/BrowserLauncher.h"
 #include "shell/data/AOstryHaldorDataServer.h"
 #include "shell/data/CMekastoUnitDataServer.h"
+#include "shell/data/CPresetChartColors.h"
 #include "shell/data/ProgramConfiguration.h"
 #include "shell/net/ApplicationBuiltins.h"
 #include "shell/reports/RtfTempFileBuiltins.h"
@@ -120,6 +121,7 @@ AOstryHaldorApp::~AOstryHaldorApp() {
   DialogEventContext::SetEventHandler(nullptr);
   if (m_applicationShell) {
     SetApplicationShell(nullptr);
+    SetMotionChartColorSource(nullptr);
     SetUnitFormatReader(nullptr);
   }
   if (m_directSelectionServices) {
@@ -133,6 +135,9 @@ void AOstryHaldorApp::InstallApplicationShell() {
   m_applicationShell =
       std::make_unique<CMekastoApplicationShell>(catalog.GetDefaultUnits(), catalog.GetDataServer());
   SetApplicationShell(m_applicationShell.get());
+  // Stateless: the presets are read from the session's store whenever a chart asks.
+  static const CPresetChartColors presetChartColors;
+  SetMotionChartColorSource(&presetChartColors);
   SetUnitFormatReader(&ReadMekastoUnitFormats);
   m_directSelectionServices = std::make_unique<CMekastoDirectSelectionServices>(catalog);
   SetDirectSelectionServices(m_directSelectionServices.get());

@@ -65,3 +65,10 @@ bool CMekastoApplicationShell::GetDefaultRotaryKnifeCombination(bool& m2, bool& 
   auto* data = dynamic_cast<CMekastoDataServer*>(&m_data);
   return data != nullptr && data->GetDefaultRotaryKnifeCombination(m2, m3, m4, w2, wk1, wk2);
 }
+
+bool CMekastoApplicationShell::GetNextDiagramStep(double& step, double value) {
+  double found = 0;
+  if (!m_data.GetNextDiagramStep(found, value)) return false;
+  step = found;
+  return true;
+}

@@ -34,6 +34,7 @@ public:
   bool IsRotaryKnifeCombinationPossible(bool m2, bool m3, bool m4, bool w2, bool wk1, bool wk2) override;
   [[nodiscard]] bool GetDefaultRotaryKnifeCombination(bool& m2, bool& m3, bool& m4, bool& w2, bool& wk1,
                                                       bool& wk2) override;
+  [[nodiscard]] bool GetNextDiagramStep(double& step, double value) override;
 
 private:
   CDefaultUnits& m_units;

@@ -47,6 +47,17 @@ TEST_F(CMekastoApplicationShellTest, AnswersThroughUnitsAndDatabase) {
   EXPECT_EQ(g_closedSession, "SN5");
 }
 
+TEST_F(CMekastoApplicationShellTest, DiagramStepsFromTheDatabase) {
+  // The shell database's steps are 1, 5 and 2.
+  double step = 0;
+  ASSERT_TRUE(m_shell.GetNextDiagramStep(step, 1.5));
+  EXPECT_DOUBLE_EQ(step, 2.0);
+  // Past the largest step there is none, and the caller's step stays as it was.
+  step = 7;
+  EXPECT_FALSE(m_shell.GetNextDiagramStep(step, 6.25));
+  EXPECT_DOUBLE_EQ(step, 7.0);
+}
+
 TEST_F(CMekastoApplicationShellTest, TypicalValuesOfADimension) {
   WriteMechanicsTestDatabase(m_folder.PathOf("application.db"), kMechanicsTestTypicalValues);
   std::vector<CTypicalValue> rows = {{"old", "1", "1"}};
