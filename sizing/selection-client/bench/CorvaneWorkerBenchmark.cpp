@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -134,6 +135,18 @@ double PeakResidentMiB() {
 // Lets the peak resident memory start again from what the process holds now.
 void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// What the requests answered before any change for speed: the row count and the checksum of all
+// cells of each range. A run that answers anything else is reported as failed, not timed.
+struct CReferenceAnswer {
+  int motors;
+  int rows;
+  uint64_t checksum;
+};
+constexpr CReferenceAnswer kReferenceAnswers[] = {
+    {1000, 7640, 0x666e43bcae8f20fbULL},
+    {4000, 30560, 0x5785ea53075aa8b3ULL},
+};
+
 // Rows, a checksum of all cells and the peak memory of the requests go beside the time: a change
 // that speeds the run up must leave the first two as they were.
 void RunFindCombinations(benchmark::State& state, int motors, bool callLog) {
@@ -156,6 +169,14 @@ void RunFindCombinations(benchmark::State& state, int motors, bool callLog) {
     rows = drives.GetRowCount();
     checksum = ChecksumOfRows(drives);
     state.ResumeTiming();
+  }
+  for (const CReferenceAnswer& reference : kReferenceAnswers) {
+    if (reference.motors == motors && (reference.rows != rows || reference.checksum != checksum)) {
+      char text[128];
+      std::snprintf(text, sizeof(text), "the answer differs from the reference: %d rows, cells %016llx", rows,
+                    static_cast<unsigned long long>(checksum));
+      state.SkipWithError(text);
+    }
   }
   state.counters["drives"] = rows;
   state.counters["peak_MiB"] = PeakResidentMiB();
