@@ -33,6 +33,23 @@ public:
   virtual double XMax() const = 0;
   virtual double YMin() const = 0;
   virtual double YMax() const = 0;
+  // The same extremes through an out value, for callers that ask every curve alike; always true.
+  bool GetXMin(double& out) const {
+    out = XMin();
+    return true;
+  }
+  bool GetXMax(double& out) const {
+    out = XMax();
+    return true;
+  }
+  bool GetYMin(double& out) const {
+    out = YMin();
+    return true;
+  }
+  bool GetYMax(double& out) const {
+    out = YMax();
+    return true;
+  }
   // Selects the curve's pen and fill brush, draws the data and, with showLabel, the label.
   virtual void Draw(CPlotChartCtrl& chart, IChartCanvas& canvas, int pass);
   // The pixel columns of the data next to the column, left and right of it.

@@ -62,6 +62,15 @@ TEST(CHistogramBarsTest, TotalsGiveTheAxisEnds) {
   bars.SetStacked(true);
   EXPECT_EQ(bars.XMax(), 4);
   EXPECT_EQ(bars.YMax(), 10);
+  // Asked through a curve's out values, the same ends.
+  const ABaseCurve& curve = bars;
+  double ends[4] = {-1, -1, -1, -1};
+  EXPECT_TRUE(curve.GetXMin(ends[0]) && curve.GetXMax(ends[1]) && curve.GetYMin(ends[2]) &&
+              curve.GetYMax(ends[3]));
+  EXPECT_EQ(ends[0], bars.XMin());
+  EXPECT_EQ(ends[1], 4);
+  EXPECT_EQ(ends[2], bars.YMin());
+  EXPECT_EQ(ends[3], 10);
   bars.SetItem(0, MakeBar(1, 1));  // replaced
   ASSERT_EQ(bars.GetItems().size(), 2u);
   EXPECT_EQ(bars.XMax(), 2);
