@@ -48,11 +48,22 @@ QNSocket::QNSocket(int socket, const CLunexString& peer)
       m_blockSize(ServerSettings().tcpBlockSize) {}
 
 QNSocket::~QNSocket() {
-  if (m_socket >= 0) CloseSocket(m_socket);
+  if (m_socket >= 0) {
+    LeavePollSet();
+    CloseSocket(m_socket);
+  }
+}
+
+void QNSocket::LeavePollSet() {
+  // A worker that closes a connection finds it out of the set already and touches nothing here.
+  if (m_loopWatch.watched == 0) return;
+  if (m_loopWatch.set != nullptr) m_loopWatch.set->Remove(m_socket);
+  m_loopWatch.watched = 0;
 }
 
 void QNSocket::Close() {
   if (m_socket >= 0) {
+    LeavePollSet();
     // After a refusal the peer may still be sending: what already arrived is read and dropped
     // first, so that closing does not reset the connection under the answer.
     if (m_refused) DiscardPendingInput(m_socket, kReceiveSize * 64);

@@ -26,6 +26,7 @@
 #include "host/HostLimits.h"
 #include "host/server/QNRequestFraming.h"
 #include "host/server/QNSocketRequest.h"
+#include "platform/net/TcpServer.h"
 
 class QNSocket {
 public:
@@ -44,12 +45,15 @@ public:
   const CLunexString& PeerText() const { return m_peer; }
   QNSocketRequest& Request() { return m_request; }
   std::atomic<bool>& Busy() { return m_busy; }
-  // The bookkeeping of the connection loop that holds the socket: what its poll set watches the
-  // socket for (kWatchRead, kWatchWrite; 0 when the socket is not in the set) and what the loop's
-  // last wait found. Only that loop's thread touches it.
+  // The bookkeeping of the connection loop that holds the socket: its poll set, what the set
+  // watches the socket for (kWatchRead, kWatchWrite; 0 when the socket is not in the set) and what
+  // the loop's last wait found. Only that loop's thread touches it while the socket is in the set.
+  // Closing takes the socket out of the set first: a process started meanwhile may hold a copy of
+  // the descriptor, and the set would then go on reporting the closed connection.
   static constexpr unsigned kWatchRead = 1;
   static constexpr unsigned kWatchWrite = 2;
   struct CLoopWatch {
+    CSocketPollSet* set = nullptr;
     unsigned watched = 0;
     bool readable = false;
     bool writable = false;
@@ -89,6 +93,8 @@ public:
   void SendWithoutWaiting();
 
 private:
+  // Takes the socket out of the loop's poll set, while the descriptor is still open.
+  void LeavePollSet();
   CLoopWatch m_loopWatch;
   bool ParseInput();
   // Refuses the request being read with the status: it becomes a protocol error whose answer

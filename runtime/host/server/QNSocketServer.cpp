@@ -321,6 +321,7 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
     const EQNRequestClass kind = connection->Request().Classify();
     if (kind == EQNRequestClass::Waiting) wanted = QNSocket::kWatchRead;
     if (kind == EQNRequestClass::Sending) wanted = QNSocket::kWatchWrite;
+    watch.set = &pollSet;
     WatchSocket(pollSet, connection->GetSocket(), connection.get(), watch.watched, wanted);
   }
   if (pollSet.Wait(loop.ready, connections.empty() ? kIdlePollMs : kBusyPollMs) < 0) {

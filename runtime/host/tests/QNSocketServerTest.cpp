@@ -941,6 +941,48 @@ TEST_F(QNSocketServerTest, FileRequestsGiveBackTheDescriptorsTheyOpen) {
   EXPECT_EQ(after, before);
 }
 
+// A process started while connections are open holds copies of their descriptors until it ends
+// or runs another program. Connections the server closes meanwhile must leave its poll sets
+// first: a set would otherwise go on reporting them after they are gone.
+TEST_F(QNSocketServerTest, ConnectionsClosedWhileAChildHoldsTheirDescriptorsAreForgotten) {
+  WriteFile("small.txt", "small");
+  ASSERT_GT(StartServer(), 0);
+  std::vector<std::unique_ptr<CRawClient>> clients;
+  for (int i = 0; i < 8; ++i) {
+    clients.push_back(std::make_unique<CRawClient>(m_server->GetPort()));
+    ASSERT_TRUE(clients.back()->IsConnected());
+    ASSERT_TRUE(clients.back()->Send("GET /small.txt HTTP/1.1\r\nX-Waiting: "));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const int port = m_server->GetPort();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Keeps only the server's side of the connections (and its listener), so that the clients'
+    // ends really close; then only sleeps, as a forked copy of a threaded process should.
+    for (int descriptor = 3; descriptor < 1024; ++descriptor) {
+      sockaddr_in local{};
+      socklen_t size = sizeof(local);
+      if (getsockname(descriptor, reinterpret_cast<sockaddr*>(&local), &size) == 0 &&
+          local.sin_family == AF_INET && ntohs(local.sin_port) == port)
+        continue;
+      close(descriptor);
+    }
+    timespec pause{1, 0};
+    (void)nanosleep(&pause, nullptr);
+    _exit(0);
+  }
+  clients.clear();  // the server sees each peer go and closes its end
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::string answer = Exchange("GET /small.txt HTTP/1.1\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 200 OK");
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(Exchange("GET /small.txt HTTP/1.1\r\nConnection: close\r\n\r\n").substr(0, 15),
+            "HTTP/1.1 200 OK");
+}
+
 // A host that reports one session table slot.
 class COneSessionHost : public CEchoHost {
 public:
