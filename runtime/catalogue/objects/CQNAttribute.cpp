@@ -134,6 +134,16 @@ bool AttributeConditionFromText(const CLunexString& text, void*& condition) {
 
 }  // namespace
 
+bool AttributeSlotDropsObject(const IQNObject* holder, const CLunexString& name, const IQNObject* object) {
+  if (object == nullptr) return false;
+  if (dynamic_cast<const CQNAttribute*>(holder) == nullptr &&
+      dynamic_cast<const CQNPreAttribute*>(holder) == nullptr)
+    return false;
+  if (name == "RANGE") return dynamic_cast<const CQNRange*>(object) == nullptr;
+  if (name == "OPERATOR") return !AttributeIsOperator(object) || object->GetOwner(-1) == nullptr;
+  return false;
+}
+
 // --- CQNAttribute ---
 
 CQNAttribute::CQNAttribute() = default;

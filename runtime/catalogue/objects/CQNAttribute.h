@@ -202,3 +202,11 @@ protected:
   IQNObject* m_operator = nullptr;
   IFormat* m_format = nullptr;
 };
+
+// Whether an attribute's or pre-attribute's "RANGE" or "OPERATOR" slot would leave `object`, handed
+// over for keeping, held by nothing. The range slot keeps only a range; offered anything else it
+// answers true, clears itself and keeps nothing. The operator slot shares its operator and never
+// deletes it, so it keeps only an operator that has an owner of its own. False for every other
+// holder and name (a plain name, no dotted path), so a caller that gives away an object it made
+// refuses those two cases instead of losing the object.
+bool AttributeSlotDropsObject(const IQNObject* holder, const CLunexString& name, const IQNObject* object);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/objects/CQNAttribute.h"
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CQNRange.h"
@@ -570,7 +571,11 @@ void CQNSirrXMLParser::EndObjectElement(const CLunexString& name) {
       CVariant variant = m_variants.back();
       m_variants.pop_back();
       IQNObject* holder = m_objects.empty() ? nullptr : m_objects.back().object;
-      const bool accepted = holder != nullptr && holder->SetValue(itemName, variant, nullptr);
+      // The reader made the object: a slot that would keep nothing of it refuses it here.
+      const bool accepted = holder != nullptr &&
+                            !(variant.GetType() == CVariant::kTypeObject &&
+                              AttributeSlotDropsObject(holder, itemName, variant.GetObject())) &&
+                            holder->SetValue(itemName, variant, nullptr);
       if (accepted && variant.GetType() == CVariant::kTypeObject && variant.GetObject() != nullptr &&
           variant.GetObject()->GetOwner(-1) == nullptr) {
         // The reader made the object for this item alone: a holder that keeps it without taking

@@ -13,6 +13,7 @@
 #include "catalogue/CatalogueLimits.h"
 #include "catalogue/format/IFormat.h"
 #include "catalogue/objects/CObjProxy.h"
+#include "catalogue/objects/CQNAttribute.h"
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CQNTechvalue.h"
@@ -93,6 +94,9 @@ std::unique_ptr<IQNGeneralValue> PresentObjectAnswer(const CVariant& answer) {
 // expects to be shared): one that has no owner once accepted gets the receiver as its owner, so
 // it goes with the receiver instead of being held by nothing the store can reach.
 bool HandObjectToReceiver(IQNObject* receiver, const CLunexString& rest, IQNObject* object) {
+  // An attribute's range or operator slot that would keep nothing of the object refuses it, so
+  // the object stays with the store or is destroyed as a refused clone.
+  if (AttributeSlotDropsObject(receiver, rest, object)) return false;
   if (!receiver->SetValue(rest, CVariant(object), nullptr)) return false;
   // SetOwner refuses only an owner cycle (a receiver below the object), which it logs.
   if (object != receiver && object->GetOwner(-1) == nullptr) (void)object->SetOwner(receiver);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/objects/CObjProxy.h"
+#include "catalogue/objects/CQNAttribute.h"
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/objects/CQNTechvalue.h"
@@ -740,6 +741,45 @@ TEST_F(CQNSStoreTest, ANamedRangeHandedThroughAVectorGoesWithTheVector) {
       delete range;
     }
   }
+}
+
+// An attribute's range slot keeps only a range, and its operator slot shares operators without
+// ever deleting one. An object the store would give either for keeping (its own, or a clone of
+// the caller's) is refused and stays where it was, instead of being held by nothing.
+TEST_F(CQNSStoreTest, AttributeSlotsRefuseObjectsTheyWouldHoldByNothing) {
+  int rangesDestroyed = 0;
+  auto* attribute = new CQNAttribute();
+  auto* range = new CStoreTestRange(&rangesDestroyed);
+  ASSERT_NE(attribute->SetRange(range, false, true), nullptr);
+  ASSERT_TRUE(CQNSStore::SetObject("A", attribute, false, EStoreOwnership::Own, m_store));
+
+  int destroyed = 0;
+  CStoreTestObject notARange(&destroyed);
+  CStoreTestObject anOperator(&destroyed, kObjTypeOpTechvalue);
+  for (const char* slot : {"A.RANGE", "A.OPERATOR"}) {
+    SCOPED_TRACE(slot);
+    CStoreTestObject& offered = CLunexString(slot) == "A.RANGE" ? notARange : anOperator;
+    destroyed = 0;
+    EXPECT_FALSE(CQNSStore::SetObject(slot, &offered, false, EStoreOwnership::Refer, m_store));
+    EXPECT_EQ(destroyed, 1);  // the refused clone
+    auto* own = new CStoreTestObject(offered);
+    EXPECT_FALSE(CQNSStore::SetObject(slot, own, false, EStoreOwnership::Own, m_store));
+    EXPECT_EQ(own->GetOwner(-1), nullptr);  // still the caller's
+    delete own;
+    std::unique_ptr<IQNGeneralValue> value =
+        std::make_unique<CQNSObjectValue>(offered.Clone(), EStoreOwnership::Own);
+    EXPECT_FALSE(m_store.SetValue(QNSKeyList(slot), value, true));
+    EXPECT_NE(value, nullptr);  // refused: the value keeps its object and frees it
+    value.reset();
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_EQ(attribute->GetRange(), range);  // the slot is as it was
+    EXPECT_EQ(attribute->GetOperator(), nullptr);
+  }
+  // A range is still taken, and the one it replaces goes.
+  auto* replacement = new CQNRange();
+  ASSERT_TRUE(CQNSStore::SetObject("A.RANGE", replacement, false, EStoreOwnership::Own, m_store));
+  EXPECT_EQ(attribute->GetRange(), replacement);
+  EXPECT_EQ(rangesDestroyed, 1);
 }
 
 TEST_F(CQNSStoreTest, ContainersBehindReferencesListTheirEntries) {

@@ -387,6 +387,22 @@ TEST_F(CQNSirrXMLManagerTest, WhatTheReaderCannotTakeFailsTheLoad) {
        "<data><item name=\"O\"><obj type=\"58\"><item name=\"ID\"><value vt_type=\"100\">"
        "<obj type=\"56\"/></value></item></obj></item></data>",
        "an object of the type 58 refuses its item 'ID'"},
+      {"an operator as an attribute's range",
+       "<data><item name=\"A\"><obj type=\"48\"><item name=\"RANGE\"><value vt_type=\"100\">"
+       "<obj type=\"54\"/></value></item></obj></item></data>",
+       "an object of the type 48 refuses its item 'RANGE'"},
+      {"an interval as a vector's range",
+       "<data><item name=\"V\"><obj type=\"63\"><item name=\"RANGE\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 63 refuses its item 'RANGE'"},
+      {"a range as an attribute's operator",
+       "<data><item name=\"A\"><obj type=\"48\"><item name=\"OPERATOR\"><value vt_type=\"100\">"
+       "<obj type=\"55\"/></value></item></obj></item></data>",
+       "an object of the type 48 refuses its item 'OPERATOR'"},
+      {"an operator written out in full as a vector's operator (files name shared operators)",
+       "<data><item name=\"V\"><obj type=\"63\"><item name=\"OPERATOR\"><value vt_type=\"100\">"
+       "<obj type=\"54\"/></value></item></obj></item></data>",
+       "an object of the type 63 refuses its item 'OPERATOR'"},
       {"an object's item without a value",
        "<data><item name=\"X\"><obj type=\"47\"><item name=\"Q\"/></obj></item></data>",
        "the item 'Q' of an object holds no value"},
