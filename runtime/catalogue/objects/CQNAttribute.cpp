@@ -144,6 +144,19 @@ bool AttributeSlotDropsObject(const IQNObject* holder, const CLunexString& name,
   return false;
 }
 
+IQNObject* ObjectHoldingSlot(IQNObject* receiver, const CLunexString& name, CLunexString& slot) {
+  const int dot = name.ReverseFind('.');
+  if (receiver == nullptr || dot < 0) {
+    slot = name;
+    return receiver;
+  }
+  slot = name.Mid(dot + 1);
+  CVariant below;
+  if (!receiver->GetValue(name.Left(dot), below, nullptr) || below.GetType() != CVariant::kTypeObject)
+    return nullptr;
+  return below.GetObject();
+}
+
 // --- CQNAttribute ---
 
 CQNAttribute::CQNAttribute() = default;

@@ -207,6 +207,11 @@ protected:
 // over for keeping, held by nothing. The range slot keeps only a range; offered anything else it
 // answers true, clears itself and keeps nothing. The operator slot shares its operator and never
 // deletes it, so it keeps only an operator that has an owner of its own. False for every other
-// holder and name (a plain name, no dotted path), so a caller that gives away an object it made
-// refuses those two cases instead of losing the object.
+// holder and name (a plain name: ObjectHoldingSlot finds the holder of a dotted one), so a caller
+// that gives away an object it made refuses those two cases instead of losing the object.
 bool AttributeSlotDropsObject(const IQNObject* holder, const CLunexString& name, const IQNObject* object);
+
+// The object a name set on `receiver` ends at, which keeps what the name is given: the receiver
+// itself for a plain name; for a dotted one the object the receiver answers for the name up to
+// its last dot (null when that answer is no object). `slot` gets the last name.
+IQNObject* ObjectHoldingSlot(IQNObject* receiver, const CLunexString& name, CLunexString& slot);

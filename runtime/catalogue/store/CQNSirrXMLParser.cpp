@@ -571,17 +571,21 @@ void CQNSirrXMLParser::EndObjectElement(const CLunexString& name) {
       CVariant variant = m_variants.back();
       m_variants.pop_back();
       IQNObject* holder = m_objects.empty() ? nullptr : m_objects.back().object;
+      const bool isObject = variant.GetType() == CVariant::kTypeObject && variant.GetObject() != nullptr;
+      // The object a dotted item name leads to keeps the value.
+      CLunexString slot;
+      IQNObject* slotHolder = isObject ? ObjectHoldingSlot(holder, itemName, slot) : nullptr;
       // The reader made the object: a slot that would keep nothing of it refuses it here.
-      const bool accepted = holder != nullptr &&
-                            !(variant.GetType() == CVariant::kTypeObject &&
-                              AttributeSlotDropsObject(holder, itemName, variant.GetObject())) &&
-                            holder->SetValue(itemName, variant, nullptr);
-      if (accepted && variant.GetType() == CVariant::kTypeObject && variant.GetObject() != nullptr &&
-          variant.GetObject()->GetOwner(-1) == nullptr) {
+      const bool accepted =
+          holder != nullptr &&
+          !(slotHolder != nullptr && AttributeSlotDropsObject(slotHolder, slot, variant.GetObject())) &&
+          holder->SetValue(itemName, variant, nullptr);
+      if (accepted && isObject && variant.GetObject()->GetOwner(-1) == nullptr) {
         // The reader made the object for this item alone: a holder that keeps it without taking
         // it (an interval's bound, a named range) becomes its owner, so it goes with the holder.
-        // SetOwner refuses only an owner cycle, which an object made just now cannot close.
-        (void)variant.GetObject()->SetOwner(holder);
+        // SetOwner refuses only an owner cycle, which it logs.
+        if (slotHolder == nullptr) slotHolder = holder;
+        if (slotHolder != variant.GetObject()) (void)variant.GetObject()->SetOwner(slotHolder);
       }
       if (!accepted) {
         Fail("an object of the type " +

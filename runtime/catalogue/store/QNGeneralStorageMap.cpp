@@ -96,10 +96,14 @@ std::unique_ptr<IQNGeneralValue> PresentObjectAnswer(const CVariant& answer) {
 bool HandObjectToReceiver(IQNObject* receiver, const CLunexString& rest, IQNObject* object) {
   // An attribute's range or operator slot that would keep nothing of the object refuses it, so
   // the object stays with the store or is destroyed as a refused clone.
-  if (AttributeSlotDropsObject(receiver, rest, object)) return false;
+  CLunexString slot;
+  IQNObject* holder = ObjectHoldingSlot(receiver, rest, slot);
+  if (holder != nullptr && AttributeSlotDropsObject(holder, slot, object)) return false;
   if (!receiver->SetValue(rest, CVariant(object), nullptr)) return false;
-  // SetOwner refuses only an owner cycle (a receiver below the object), which it logs.
-  if (object != receiver && object->GetOwner(-1) == nullptr) (void)object->SetOwner(receiver);
+  // The object that keeps it owns it: the receiver, or the one a dotted path leads to.
+  if (holder == nullptr) holder = receiver;
+  // SetOwner refuses only an owner cycle (a holder below the object), which it logs.
+  if (object != holder && object->GetOwner(-1) == nullptr) (void)object->SetOwner(holder);
   return true;
 }
 

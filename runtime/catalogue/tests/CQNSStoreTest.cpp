@@ -780,6 +780,20 @@ TEST_F(CQNSStoreTest, AttributeSlotsRefuseObjectsTheyWouldHoldByNothing) {
   ASSERT_TRUE(CQNSStore::SetObject("A.RANGE", replacement, false, EStoreOwnership::Own, m_store));
   EXPECT_EQ(attribute->GetRange(), replacement);
   EXPECT_EQ(rangesDestroyed, 1);
+
+  // The same through a container that holds the attribute: the slot at the end of the path
+  // decides, and a range taken there is the attribute's, not the container's.
+  auto* container = new CQNContainer();
+  auto* inner = new CQNAttribute();
+  ASSERT_TRUE(container->SetValue("A", CVariant(static_cast<IQNObject*>(inner)), nullptr));
+  ASSERT_TRUE(CQNSStore::SetObject("C", container, false, EStoreOwnership::Own, m_store));
+  destroyed = 0;
+  EXPECT_FALSE(CQNSStore::SetObject("C.A.RANGE", &notARange, false, EStoreOwnership::Refer, m_store));
+  EXPECT_EQ(destroyed, 1);
+  auto* innerRange = new CStoreTestRange(&rangesDestroyed);
+  ASSERT_TRUE(CQNSStore::SetObject("C.A.RANGE", innerRange, false, EStoreOwnership::Own, m_store));
+  EXPECT_EQ(inner->GetRange(), innerRange);
+  EXPECT_EQ(innerRange->GetOwner(-1), static_cast<IQNObject*>(inner));
 }
 
 TEST_F(CQNSStoreTest, ContainersBehindReferencesListTheirEntries) {

@@ -403,6 +403,11 @@ TEST_F(CQNSirrXMLManagerTest, WhatTheReaderCannotTakeFailsTheLoad) {
        "<data><item name=\"V\"><obj type=\"63\"><item name=\"OPERATOR\"><value vt_type=\"100\">"
        "<obj type=\"54\"/></value></item></obj></item></data>",
        "an object of the type 63 refuses its item 'OPERATOR'"},
+      {"an interval as the range of a container's attribute, named by a dotted item",
+       "<data><item name=\"C\"><obj type=\"47\"><item name=\"A\"><value vt_type=\"100\"><obj type=\"48\"/>"
+       "</value></item><item name=\"A.RANGE\"><value vt_type=\"100\"><obj type=\"56\"/></value></item>"
+       "</obj></item></data>",
+       "an object of the type 47 refuses its item 'A.RANGE'"},
       {"an object's item without a value",
        "<data><item name=\"X\"><obj type=\"47\"><item name=\"Q\"/></obj></item></data>",
        "the item 'Q' of an object holds no value"},
