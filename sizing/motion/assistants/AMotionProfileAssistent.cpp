@@ -35,6 +35,8 @@ bool AMotionProfileAssistent::Load(const CLunexString& node) {
 
 bool AMotionProfileAssistent::Save(const CLunexString& node) { return m_data.Save(node); }
 
+bool AMotionProfileAssistent::Import() { return true; }
+
 bool AMotionProfileAssistent::CheckData(const CLunexString&) const { return true; }
 
 void AMotionProfileAssistent::CreateFullPhases(std::vector<std::unique_ptr<AMotionPhase>>&) const {}

@@ -26,6 +26,10 @@ public:
   [[nodiscard]] virtual bool Save(const CLunexString& node);
   virtual void ReadFromDialog(const CLunexString& dialogVariablesPath) = 0;
   virtual void WriteToDialog(const CLunexString& dialogVariablesPath) const = 0;
+  // Takes in what the assistant needs besides the values read from its tab, before they are
+  // checked (the CAM import reads its table from the chosen file); false, with the page's error
+  // message, when that fails. The base needs nothing: true.
+  [[nodiscard]] virtual bool Import();
   // Data held besides the named values, reported on the page; the base holds none: true.
   [[nodiscard]] virtual bool CheckData(const CLunexString& page) const;
   // Validates, then appends the group's new phases. startSpeed is the end speed before the group

@@ -5,8 +5,9 @@
 
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/chart/CPointHost.h"
+#include "motion/chart/IProfileDiagramSource.h"
 #include "motion/chart/MotionChartColors.h"
-#include "motion/controller/StandInProfileControllers.h"
+#include "motion/controller/CMotionProfileController.h"
 #include "motion/profile/CMotionProfile.h"
 
 void CProfileChart::Setup() {
@@ -155,17 +156,26 @@ void CMPChart::SetProfileCurvesFromProfile(const CMotionProfile& profile) {
 
 void CMPChart::SetControllerCurves(const CBaseController* controller, bool distance, bool speed,
                                    bool acceleration, bool withTimeLabel) {
-  const auto* standard = dynamic_cast<const CStandardMotionProfileController*>(controller);
-  if (standard == nullptr) return;
+  const auto* source = dynamic_cast<const IProfileDiagramSource*>(controller);
+  if (source == nullptr) return;
   ProfileCurveData curves[4];
-  const bool requested[] = {distance, speed, acceleration};
-  for (int i = 0; i < 3; ++i) {
-    curves[i].present = requested[i];
-    if (!requested[i]) continue;
-    if (i == 0) standard->GetDistanceCurve(curves[i].points);
-    if (i == 1) standard->GetSpeedCurve(curves[i].points);
-    if (i == 2) standard->GetAccelerationCurve(curves[i].points);
-    standard->GetCurveTexts(i, curves[i].label, curves[i].unit);
+  curves[0].present = distance;
+  if (distance) {
+    source->GetDistanceCurve(curves[0].points);
+    curves[0].label = source->GetDistanceLabel();
+    curves[0].unit = source->GetDistanceUnitText();
+  }
+  curves[1].present = speed;
+  if (speed) {
+    source->GetSpeedCurve(curves[1].points);
+    curves[1].label = source->GetSpeedLabel();
+    curves[1].unit = source->GetSpeedUnitText();
+  }
+  curves[2].present = acceleration;
+  if (acceleration) {
+    source->GetAccelerationCurve(curves[2].points);
+    curves[2].label = source->GetAccelerationLabel();
+    curves[2].unit = source->GetAccelerationUnitText();
   }
   SetProfileCurves(curves[0], curves[1], curves[2], curves[3], withTimeLabel);
 }
@@ -215,10 +225,11 @@ bool CMPDrawingHelper::RenderProfile(const CMotionProfile& profile, const ChartR
 bool CMPDrawingHelper::RenderControllerProfile(const ChartRect& rect, bool showDistance, bool showSpeed,
                                                bool showAcceleration, int phaseIndex,
                                                const CLunexString& pngPath, bool withTimeLabel) const {
-  const auto* standard = dynamic_cast<const CStandardMotionProfileController*>(m_controller);
-  if (standard == nullptr) return false;
+  const auto* controller = dynamic_cast<const CMotionProfileController*>(m_controller);
+  const CMotionProfile* profile = controller != nullptr ? controller->GetPhaseListProfile() : nullptr;
+  if (profile == nullptr || dynamic_cast<const IProfileDiagramSource*>(m_controller) == nullptr) return false;
   CMPChart chart;
   CreateOffscreenChart(rect, chart);
-  chart.SetControllerCurves(standard, showDistance, showSpeed, showAcceleration, withTimeLabel);
-  return RenderChartToPicture(chart, &standard->GetMotionProfile(), phaseIndex, pngPath);
+  chart.SetControllerCurves(m_controller, showDistance, showSpeed, showAcceleration, withTimeLabel);
+  return RenderChartToPicture(chart, profile, phaseIndex, pngPath);
 }

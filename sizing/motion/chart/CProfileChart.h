@@ -50,8 +50,8 @@ public:
                         bool withTimeLabel);
   // Distance, speed and acceleration of the profile, without time label.
   void SetProfileCurvesFromProfile(const CMotionProfile& profile);
-  // The requested curves of a standard motion-profile controller with its labels and units;
-  // nothing for any other controller.
+  // The requested curves of a controller that is a profile diagram source, with its labels and
+  // units; nothing for any other controller.
   void SetControllerCurves(const CBaseController* controller, bool distance, bool speed, bool acceleration,
                            bool withTimeLabel);
   // The band of the phase; none for an empty profile.
@@ -71,7 +71,7 @@ public:
   // The helper draws for the controller; not owned.
   explicit CMPDrawingHelper(const CBaseController* controller = nullptr) : m_controller(controller) {}
   // The requested curves of the controller in a chart of the rectangle, written as a PNG file;
-  // false unless the controller is a standard motion-profile controller.
+  // false unless the controller answers a phase-list profile and is a profile diagram source.
   [[nodiscard]] bool RenderControllerProfile(const ChartRect& rect, bool showDistance, bool showSpeed,
                                              bool showAcceleration, int phaseIndex,
                                              const CLunexString& pngPath, bool withTimeLabel) const;

@@ -6,6 +6,8 @@
 #include "mechanics/axis/IMotionProfileKind.h"
 #include "mechanics/framework/CBaseController.h"
 
+class CMotionProfile;
+
 class CMotionProfileController : public CBaseController, public IMotionProfileKind {
 public:
   static const CRuntimeClass kRuntimeClass;
@@ -29,6 +31,10 @@ public:
   // number of it; 0 in the unit when the name is not held.
   virtual CQNTechvalue GetTechvalue(const CLunexString& name, const CLunexString& unit) const;
   virtual bool HasMotionProfile() const = 0;
+  // The profile of a controller whose page edits it as a list of phases, so that the motion core
+  // and the motor search read it without knowing the editors above them; null for any other
+  // controller.
+  virtual const CMotionProfile* GetPhaseListProfile() const { return nullptr; }
 
   // Stores the text at root.<dialog variables path>.VALUES_TEXT.
   void WriteValuesText(const CLunexString& root, const CLunexString& text) const;

@@ -1,13 +1,11 @@
 // StandInProfileControllers.h - the profile controllers as far as the motion core reads them until
 // the profile editors bring theirs: the intermediate linear controller of the motor search (its
-// profile, whether jerk limitation is on, and the jerk) and the standard phase-list controller
-// (its profile and the curves of it).
+// profile, whether jerk limitation is on, and the jerk).
 //
 // They have no page of their own yet: no event is handled and no report section written.
 #pragma once
 
 #include "motion/controller/CMotionProfileController.h"
-#include "motion/curves/APhasePointsCalculator.h"
 #include "motion/profile/CMotionProfile.h"
 
 // What both share: the profile, stored with the named values.
@@ -50,21 +48,4 @@ public:
 private:
   bool m_jerkLimitation = false;
   CQNTechvalue m_jerk{"61", 0};
-};
-
-class CStandardMotionProfileController : public AStandInProfileController {
-public:
-  static const CRuntimeClass kRuntimeClass;
-
-  const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
-  [[nodiscard]] CBaseController* Clone() const override {
-    return new CStandardMotionProfileController(*this);
-  }
-
-  // The (time, value) points of the whole profile.
-  void GetDistanceCurve(CurvePoints& points) const;
-  void GetSpeedCurve(CurvePoints& points) const;
-  void GetAccelerationCurve(CurvePoints& points) const;
-  // Label and unit of the curve: 0 distance, 1 speed, 2 acceleration.
-  void GetCurveTexts(int curve, CLunexString& label, CLunexString& unit) const;
 };

@@ -8,6 +8,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/units/UnitFormatTable.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "motion/controller/CMotionProfileController.h"
 #include "motion/controller/StandInProfileControllers.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "motion/phase/AMotionPhase.h"
@@ -184,9 +185,11 @@ bool EvaluateJerkLimitedPhaseValues(std::vector<CPhaseTechnicalValues>& records,
 
 bool BuildPhaseTable(std::vector<CPhaseTechnicalValues>& records, const CBaseController* controller) {
   records.clear();
-  const auto* standard = dynamic_cast<const CStandardMotionProfileController*>(controller);
-  if (standard == nullptr) return false;
-  return CMotionProfile::EvaluatePhaseValues(records, &standard->GetMotionProfile());
+  const auto* profileController = dynamic_cast<const CMotionProfileController*>(controller);
+  const CMotionProfile* profile =
+      profileController != nullptr ? profileController->GetPhaseListProfile() : nullptr;
+  if (profile == nullptr) return false;
+  return CMotionProfile::EvaluatePhaseValues(records, profile);
 }
 
 void TraceMotionProfile(CSearchReport& report, const std::vector<CPhaseTechnicalValues>& records) {

@@ -19,8 +19,8 @@ class CSearchReport;
 // controller or when no record results.
 [[nodiscard]] bool EvaluateJerkLimitedPhaseValues(std::vector<CPhaseTechnicalValues>& records,
                                                   const CBaseController* controller);
-// The phase table of a standard motion-profile controller: the records emptied, then one per
-// phase of its profile (CMotionProfile::EvaluatePhaseValues). False for any other controller or
+// The phase table of a controller with a phase-list profile: the records emptied, then one per
+// phase of that profile (CMotionProfile::EvaluatePhaseValues). False for any other controller or
 // when no record results.
 [[nodiscard]] bool BuildPhaseTable(std::vector<CPhaseTechnicalValues>& records,
                                    const CBaseController* controller);

@@ -237,7 +237,9 @@ bool CMotionProfile::IsDirectionAllowed(const CLunexString& direction, int index
                                         const CLunexString& unit) const {
   const CQNTechvalue speed = GetSpeedBeforePhase(index, unit);
   if (!(speed.GetValue(speed.GetUnit()) > 0)) return true;
-  const AMotionPhase* phase = GetPhase(index - 1);
+  // An append (−1 or past the end) follows the last phase.
+  const AMotionPhase* phase =
+      GetPhase(index < 0 || index > GetPhaseCount() ? GetPhaseCount() - 1 : index - 1);
   if (phase == nullptr) return true;
   return phase->IsDirectionUp() ? direction == "UP" : direction == "DOWN";
 }
@@ -262,7 +264,7 @@ int CMotionProfile::AddAssistent(std::unique_ptr<AMotionProfileAssistent> assist
   GetInsertionStartValues(index, assistant->GetSpeedUnit(), time, speed);
   PhaseList phases;
   // An assistant that creates nothing would stay in the profile without phases: it goes.
-  if (!assistant->CreatePhases(phases, time, speed, true)) return index;
+  if (!assistant->CreatePhases(phases, time, speed, true) || phases.empty()) return index;
   const bool wasEmpty = m_entries.empty();
   if (wasEmpty && speed > 0) SetStartSpeed(CQNTechvalue(assistant->GetSpeedUnit(), speed));
   m_assistents[assistantIndex] = std::move(assistant);
@@ -301,6 +303,12 @@ bool CMotionProfile::RegenerateAssistentPhases(AMotionProfileAssistent& assistan
     m_entries[position].phase = std::move(phase);
     ++position;
   }
+  return true;
+}
+
+bool CMotionProfile::RegenerateAssistentGroup(int index, std::unique_ptr<AMotionProfileAssistent> assistant) {
+  if (!assistant || !RegenerateAssistentPhases(*assistant, index)) return false;
+  m_assistents[GetAssistentIndex(index)] = std::move(assistant);
   return true;
 }
 

@@ -86,7 +86,8 @@ public:
   bool HasNonLinearLaw() const;
   bool HasCAMImportLaw() const;
   // Whether a phase inserted at the index may move "UP" or "DOWN": always while the axis stands
-  // there, else only in the direction of the phase at index − 1.
+  // there, else only in the direction of the phase at index − 1 (the last phase for −1 or past
+  // the end).
   bool IsDirectionAllowed(const CLunexString& direction, int index, const CLunexString& unit) const;
 
   // The smallest index from 1 not handed out yet; it counts as handed out from now on.
@@ -94,13 +95,16 @@ public:
   // Registers the assistant and inserts its phases before the phase at the index, or appends them
   // for any other index, starting from the end of the phase before. Returns the index after the
   // last inserted phase, or the last phase's index when appended; the given index, the assistant
-  // deleted, when it creates no phases. The first phases of an empty profile take the speed the
-  // assistant left as start speed when it is above 0.
+  // deleted, when it creates no phases (also when it answers success without any). The first phases of an
+  // empty profile take the speed the assistant left as start speed when it is above 0.
   int AddAssistent(std::unique_ptr<AMotionProfileAssistent> assistant, int index);
   // The group of the phase at the index replaced, phase by phase, by what the assistant creates
   // now; surplus old phases stay, surplus new ones are dropped. False for an index outside the
   // profile, a phase without assistant, or when the assistant creates nothing.
   [[nodiscard]] bool RegenerateAssistentPhases(AMotionProfileAssistent& assistant, int index);
+  // RegenerateAssistentPhases with the assistant, which then replaces the group's assistant. False,
+  // the profile unchanged and the assistant deleted, when that fails.
+  [[nodiscard]] bool RegenerateAssistentGroup(int index, std::unique_ptr<AMotionProfileAssistent> assistant);
   // Removes the group of the phase at the index (−1: of the last phase with an assistant) and its
   // assistant; its index stays used. False when there is no such group.
   [[nodiscard]] bool RemoveAssistent(int index);

@@ -45,6 +45,16 @@ public:
   bool Validate(double, bool) override { return true; }
 };
 
+// An assistant that answers success without creating a phase.
+class CEmptyGroupAssistent : public CTestCAMAssistent {
+public:
+  CLunexString GetId() const override { return "LINEAR_TRAPEZE"; }
+  AMotionProfileAssistent* Clone() const override { return new CEmptyGroupAssistent(*this); }
+  bool CreatePhases(std::vector<std::unique_ptr<AMotionPhase>>&, double, double&, bool) override {
+    return true;
+  }
+};
+
 CLunexString TranslateProfileMessage(const CLunexString& key) {
   return key == "MSG_NO_DIRECTION_CHANGE" ? CLunexString("The axis cannot reverse while moving.") : key;
 }
@@ -190,6 +200,23 @@ TEST_F(CMotionProfileTest, GroupsInsertedBeforeAPhaseAndTheirNeighbourhood) {
   // An assistant that cannot create its phases adds nothing.
   EXPECT_EQ(profile.AddAssistent(MakeTrapeze(0, 4), 1), 1);
   EXPECT_EQ(profile.GetPhaseCount(), 4);
+}
+
+TEST_F(CMotionProfileTest, AnAppendFollowsTheLastPhaseAndAnEmptyGroupIsNotKept) {
+  CMotionProfile profile;
+  profile.InsertPhase(MakeLinearTestPhase("CONSTANT", true, 1, 2, 2), -1);
+  // Still moving up at 2 m/s: an appended phase may not go down, wherever the append points.
+  for (const int index : {-1, 1, 5}) {
+    SCOPED_TRACE(index);
+    EXPECT_FALSE(profile.IsDirectionAllowed("DOWN", index, "20"));
+    EXPECT_TRUE(profile.IsDirectionAllowed("UP", index, "20"));
+  }
+  EXPECT_TRUE(profile.IsDirectionAllowed("DOWN", 0, "20"));
+
+  EXPECT_EQ(profile.AddAssistent(std::make_unique<CEmptyGroupAssistent>(), -1), -1);
+  EXPECT_EQ(profile.GetPhaseCount(), 1);
+  ASSERT_TRUE(profile.Save("SN0.PROFILE"));
+  EXPECT_EQ(Text("SN0.PROFILE.MOTION_PHASE_ASSISTENT_COUNT"), "0");
 }
 
 TEST_F(CMotionProfileTest, RemovingTheOnlyOrAStarterPhaseStopsTheStart) {

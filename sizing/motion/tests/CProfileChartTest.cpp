@@ -15,6 +15,7 @@
 #include "motion/controller/StandInProfileControllers.h"
 #include "motion/profile/CMotionProfile.h"
 #include "motion/tests/MotionTestSupport.h"
+#include "motion/tests/PhaseListTestController.h"
 #include "motion/tests/PictureTestSupport.h"
 #include "platform/tests/support/TempFolder.h"
 
@@ -177,8 +178,8 @@ TEST_F(CProfileChartTest, RenderProfileWritesAPictureOfTheRectangle) {
   EXPECT_FALSE(RenderChartToPicture(chart, nullptr, -1, folder.PathOf("none.png")));
 }
 
-TEST_F(CProfileChartTest, AStandardControllerGivesItsCurvesAndTexts) {
-  CStandardMotionProfileController controller;
+TEST_F(CProfileChartTest, APhaseListControllerGivesItsCurvesAndTexts) {
+  CPhaseListTestController controller;
   controller.GetMotionProfile() = MakeConstantProfile(true);
   CMPChart chart;
   CreateOffscreenChart({0, 0, 300, 200}, chart);

@@ -29,7 +29,7 @@ public:
   void WriteToDialog(const CLunexString& root) const override;
   // Imports the table from the file the user chose; false with the reader's error text as the
   // linear profile page's error message when it fails.
-  [[nodiscard]] bool Import();
+  [[nodiscard]] bool Import() override;
   // Appends the table's phases over the assistant's time and distance and keeps the detailed
   // profile; startSpeed becomes the table's start speed ("20", 0 without one). False, nothing
   // appended and the detailed profile kept, when Validate fails or a build fails; a build's error

@@ -1,9 +1,10 @@
 // ALinearTechnicalSearchData.cpp - comparison and the motion-profile trace of linear search data.
 #include "selection-client/search/ALinearTechnicalSearchData.h"
 
-#include "motion/controller/StandInProfileControllers.h"
+#include "motion/controller/CMotionProfileController.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "motion/evaluation/ProfileEvaluation.h"
+#include "motion/profile/CMotionProfile.h"
 
 bool ALinearTechnicalSearchData::IsEqual(const ABaseTechnicalSearchData* other) const {
   if (!ACachedTechnicalSearchData::IsEqual(other)) return false;
@@ -13,14 +14,15 @@ bool ALinearTechnicalSearchData::IsEqual(const ABaseTechnicalSearchData* other) 
 
 bool ALinearTechnicalSearchData::TraceMotionProfile(const CBaseController* profileController,
                                                     CSearchReport& report) {
-  const auto* standard = dynamic_cast<const CStandardMotionProfileController*>(profileController);
-  if (standard == nullptr) return false;
-  if (standard->GetMotionProfile().GetPhaseCount() == 0) {
+  const auto* controller = dynamic_cast<const CMotionProfileController*>(profileController);
+  const CMotionProfile* profile = controller != nullptr ? controller->GetPhaseListProfile() : nullptr;
+  if (profile == nullptr) return false;
+  if (profile->GetPhaseCount() == 0) {
     report.AddLine(" no detailed Motionprofile present.");
     return false;
   }
   // Phases the evaluation does not cover leave the table short; the profile is still detailed.
-  (void)BuildPhaseTable(m_phaseTable, standard);
+  (void)BuildPhaseTable(m_phaseTable, controller);
   ::TraceMotionProfile(report, m_phaseTable);
   return true;
 }

@@ -19,8 +19,8 @@ public:
   // The cached comparison, the other being linear search data too with equal moved mass and
   // further value.
   bool IsEqual(const ABaseTechnicalSearchData* other) const override;
-  // For a standard motion-profile controller with at least one phase: the phase table rebuilt
-  // from it and traced, true. For one without phases the line
+  // For a motion-profile controller whose phase-list profile holds at least one phase: the
+  // phase table rebuilt from it and traced, true. For one without phases the line
   // " no detailed Motionprofile present.", false. Any other controller: false, nothing written.
   [[nodiscard]] bool TraceMotionProfile(const CBaseController* profileController,
                                         CSearchReport& report) override;

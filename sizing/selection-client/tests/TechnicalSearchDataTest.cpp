@@ -10,6 +10,7 @@
 #include "motion/controller/StandInProfileControllers.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "motion/tests/MotionTestSupport.h"
+#include "motion/tests/PhaseListTestController.h"
 #include "selection-client/tests/SelectionClientTestSupport.h"
 
 namespace {
@@ -157,11 +158,12 @@ TEST_F(CTechnicalSearchDataTest, MotionProfileTrace) {
   CTestLinearSearchData data;
   CSearchReport report;
 
-  CStandardMotionProfileController empty;
+  CPhaseListTestController empty;
   EXPECT_FALSE(data.TraceMotionProfile(&empty, report));
   ASSERT_EQ(report.GetLines().GetSize(), 1);
   EXPECT_EQ(report.GetLines().GetAt(0), " no detailed Motionprofile present.");
 
+  // A controller without a phase list is not traced, whatever profile it holds.
   report.Clear();
   CIntermediateLinearController other;
   other.GetMotionProfile().InsertPhase(MakeLinearTestPhase("ACCELERATE", true, 1, 0.5, 1), -1);
@@ -169,7 +171,7 @@ TEST_F(CTechnicalSearchDataTest, MotionProfileTrace) {
   EXPECT_FALSE(data.TraceMotionProfile(nullptr, report));
   EXPECT_EQ(report.GetLines().GetSize(), 0);
 
-  CStandardMotionProfileController detailed;
+  CPhaseListTestController detailed;
   detailed.GetMotionProfile().InsertPhase(MakeLinearTestPhase("ACCELERATE", true, 1, 0.5, 1), -1);
   detailed.GetMotionProfile().InsertPhase(MakeLinearTestPhase("CONSTANT", true, 2, 2, 1), -1);
   detailed.GetMotionProfile().InsertPhase(MakeLinearTestPhase("BRAKE", true, 1, 0.5, 0), -1);
