@@ -84,20 +84,6 @@ std::string ReadProcessInfoFile(const std::string& path) {
   return text;
 }
 
-// The real user id from the "Uid:" line of /proc/<pid>/status; false when it cannot be read.
-bool ReadProcessRealUserId(ProcessId pid, uid_t& user) {
-  const std::string status = ReadProcessInfoFile("/proc/" + std::to_string(pid) + "/status");
-  const size_t line = status.find("\nUid:");
-  if (line == std::string::npos) return false;
-  size_t pos = line + 5;
-  while (pos < status.size() && (status[pos] == ' ' || status[pos] == '\t')) ++pos;
-  unsigned long value = 0;
-  const auto [end, error] = std::from_chars(status.data() + pos, status.data() + status.size(), value);
-  if (error != std::errc() || end == status.data() + pos) return false;
-  user = static_cast<uid_t>(value);
-  return true;
-}
-
 std::string_view FileNameOfPath(std::string_view path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -188,6 +174,20 @@ EEndProcess EndProcessById(ProcessId pid) {
   return errno == EPERM ? EEndProcess::Denied : EEndProcess::NotFound;
 }
 
+bool GetProcessRealUserId(ProcessId pid, uid_t& user) {
+  if (pid <= 0) return false;
+  const std::string status = ReadProcessInfoFile("/proc/" + std::to_string(pid) + "/status");
+  const size_t line = status.find("\nUid:");
+  if (line == std::string::npos) return false;
+  size_t pos = line + 5;
+  while (pos < status.size() && (status[pos] == ' ' || status[pos] == '\t')) ++pos;
+  unsigned long value = 0;
+  const auto [end, error] = std::from_chars(status.data() + pos, status.data() + status.size(), value);
+  if (error != std::errc() || end == status.data() + pos) return false;
+  user = static_cast<uid_t>(value);
+  return true;
+}
+
 CProcessHandle::~CProcessHandle() { Close(); }
 
 void CProcessHandle::Close() {
@@ -204,7 +204,7 @@ bool CProcessHandle::Open(ProcessId pid, uid_t user) {
   // the read; a signal 0 through the pidfd fails once the opened process has ended, and while it
   // lives its id cannot be reused.
   uid_t owner = 0;
-  if (!ReadProcessRealUserId(pid, owner) || owner != user || SignalProcessDescriptor(descriptor, 0) != 0) {
+  if (!GetProcessRealUserId(pid, owner) || owner != user || SignalProcessDescriptor(descriptor, 0) != 0) {
     close(descriptor);
     return false;
   }
@@ -218,7 +218,14 @@ bool CProcessHandle::RequestClose() {
 
 bool CProcessHandle::WaitForEnd(int timeoutMs) {
   if (m_descriptor < 0) return true;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  if (timeoutMs < 0) {
+    pollfd entry{m_descriptor, POLLIN, 0};
+    int ready;
+    while ((ready = poll(&entry, 1, -1)) < 0 && errno == EINTR) {
+    }
+    return ready > 0;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())

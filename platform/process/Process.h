@@ -79,7 +79,8 @@ public:
 
   // Asks the process to close (SIGTERM). False when it could not be signalled (it has ended).
   [[nodiscard]] bool RequestClose();
-  // Waits up to timeoutMs milliseconds (0: just look) for the process to end; true when it has.
+  // Waits up to timeoutMs milliseconds (0: just look, below 0: as long as it takes) for the
+  // process to end; true when it has.
   [[nodiscard]] bool WaitForEnd(int timeoutMs);
   // Ends the process at once (SIGKILL) and waits up to kMaxTerminateWaitMs for it to be gone.
   // True when it has ended.
@@ -92,6 +93,9 @@ private:
 // The user whose processes a program may close: the real user id, or, when that is root, the
 // user an elevation launcher names in PKEXEC_UID (a decimal user id).
 uid_t GetInvokingUserId();
+
+// The real user id of the process, from /proc. False when it is gone.
+[[nodiscard]] bool GetProcessRealUserId(ProcessId pid, uid_t& user);
 
 // The ids of the processes the system lists in /proc, in ascending order.
 std::vector<ProcessId> ListProcessIds();
