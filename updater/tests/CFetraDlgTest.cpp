@@ -121,6 +121,8 @@ protected:
     watchdog.join();
     m_errors = testing::internal::GetCapturedStderr();
     m_caption = app.GetWindow().GetCaption();
+    m_status = app.GetWindow().GetControlText(kFetraStatusLine);
+    m_position = app.GetWindow().GetProgressPosition();
     m_ended = app.GetDialog()->IsEnded();
     return app.ExitInstance();
   }
@@ -129,6 +131,8 @@ protected:
   CScopedEnvironment m_temp;
   std::string m_errors;
   std::string m_caption;
+  std::string m_status;
+  int m_position = -1;
   bool m_ended = false;
 };
 
@@ -152,6 +156,10 @@ TEST_F(CFetraDlgTest, TimersAndStepOrderOfEachKindOfRun) {
        CFetraHeadlessWindow::kInitialCaption},
       {{}, {"42@500", "43@750", "44@1000", "46@1250"}, 0, "Fetra: Invalid URL"},
       {{"--shell-exec="}, {"42@500", "43@750", "44@1000", "45@1250", "46@1500"}, 0, "Fetra: Invalid URL"},
+      {{"--shell-exec=/no/such/program x"},
+       {"42@500", "43@750", "44@1000", "45@1250", "46@1500"},
+       4,
+       "Fetra: Invalid URL"},
       // A transfer was asked for, but there is no URL.
       {{"--extract-to=" + m_folder.Path(), "--hide"},
        {"42@50", "43@300", "44@550", "46@800"},
@@ -207,6 +215,9 @@ TEST_F(CFetraDlgTest, AFailedDownloadStartsAndInstallsNothingButTheCallersProgra
         std::filesystem::remove(entry.path());
       }
     }
+    // The worker's report reached the record through the loop.
+    EXPECT_EQ(m_status, "Connecting");
+    EXPECT_EQ(m_position, 50);
     if (arrives) {
       EXPECT_EQ(exitCode, 0) << m_errors;
       EXPECT_NE(std::filesystem::status(target).permissions() & std::filesystem::perms::owner_exec,
@@ -220,6 +231,63 @@ TEST_F(CFetraDlgTest, AFailedDownloadStartsAndInstallsNothingButTheCallersProgra
       EXPECT_NE(m_errors.find("is not started"), std::string::npos) << m_errors;
       EXPECT_NE(m_errors.find("nothing is installed"), std::string::npos) << m_errors;
     }
+  }
+}
+
+TEST_F(CFetraDlgTest, StartUpFillsTheFieldsFromTheOptions) {
+  WriteWholeFile(m_folder.PathOf("local.7z"), "archive");
+  WriteWholeFile(m_folder.PathOf("stale.7z"), "old");
+  struct CCase {
+    std::vector<std::string> arguments;
+    std::string source;  // "?": the URL with a query appended
+    std::string target;
+    std::string extractTo;
+    bool staleKept;
+  };
+  const std::string folder = m_folder.Path();
+  const CCase cases[] = {
+      {{"--url=" + folder + "//local.7z", "--target-path=" + folder + "\\stale.7z\\",
+        "--extract-to=" + folder + "/x/"},
+       "file://" + folder + "/local.7z",
+       folder + "/stale.7z",
+       folder + "/x",
+       true},
+      {{"--url=http://h/u.7z", "--no-cache", "--target-path=" + folder + "/stale.7z"},
+       "?",
+       folder + "/stale.7z",
+       "",
+       false},
+      // A query already there: none added, the old target still deleted.
+      {{"--url=http://h/u.7z?v=2", "--no-cache", "--target-path=" + folder + "/stale.7z"},
+       "http://h/u.7z?v=2",
+       folder + "/stale.7z",
+       "",
+       false},
+      {{"--url=ftp:\\h\\u.7z", "--target-path="}, "ftp:\\h\\u.7z", "", "", true},
+  };
+  for (const CCase& row : cases) {
+    SCOPED_TRACE(row.arguments.front());
+    if (!std::filesystem::exists(m_folder.PathOf("stale.7z")))
+      WriteWholeFile(m_folder.PathOf("stale.7z"), "old");
+    CChainApp app;
+    std::vector<std::string> all = {"fetra"};
+    all.insert(all.end(), row.arguments.begin(), row.arguments.end());
+    app.SetArguments(all);
+    app.SetWindow(std::make_unique<CFetraHeadlessWindow>());
+    ASSERT_TRUE(app.InitInstance());
+    const IFetraWindow& window = app.GetWindow();
+    const std::string source = window.GetControlText(kFetraFieldSource);
+    if (row.source == "?") {
+      EXPECT_EQ(source.rfind("http://h/u.7z?", 0), 0u) << source;
+      EXPECT_GT(source.size(), std::string("http://h/u.7z?").size());
+      EXPECT_EQ(app.GetOptions().Get("--url"), source) << "the stored URL carries the query too";
+    } else {
+      EXPECT_EQ(source, row.source);
+    }
+    EXPECT_EQ(window.GetControlText(kFetraFieldTarget), row.target);
+    EXPECT_EQ(window.GetControlText(kFetraFieldExtractTo), row.extractTo);
+    EXPECT_EQ(std::filesystem::exists(m_folder.PathOf("stale.7z")), row.staleKept);
+    (void)app.ExitInstance();
   }
 }
 
