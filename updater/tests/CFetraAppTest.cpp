@@ -46,7 +46,7 @@ TEST(CFetraAppTest, CommandLineBecomesTheOptionMap) {
 TEST(CFetraAppTest, NumbersReadAsTheFormattedScanReadsThem) {
   CFetraOptions options;
   CFetraApp::ParseCommandLine(
-      {"fetra", "--kill-timeout=abc", "--req-timeout= 250x", "--close-pid=-12", "--rt-replace=-1",
+      {"fetra", "--req-timeout=abc", "--kill-timeout= 250x", "--close-pid=-12", "--rt-replace=-1",
        "--temp-cleanup-h=0.5h", "--a=1e3", "--b=99999999999", "--c=\t+7", "--d=", "--e=1,5"},
       options);
   struct CLongCase {
@@ -54,8 +54,8 @@ TEST(CFetraAppTest, NumbersReadAsTheFormattedScanReadsThem) {
     bool read;
     int32_t value;
   };
-  const CLongCase longs[] = {{"--kill-timeout", false, 10000},
-                             {"--req-timeout", true, 250},
+  const CLongCase longs[] = {{"--req-timeout", false, 10000},
+                             {"--kill-timeout", true, 250},
                              {"--close-pid", true, -12},
                              {"--b", true, INT32_MAX},
                              {"--c", true, 7},
@@ -77,7 +77,7 @@ TEST(CFetraAppTest, NumbersReadAsTheFormattedScanReadsThem) {
   EXPECT_EQ(hours, 1000.0);
   EXPECT_TRUE(options.ReadDouble("--e", hours));
   EXPECT_EQ(hours, 1.0) << "the decimal point is the C locale's";
-  EXPECT_FALSE(options.ReadDouble("--kill-timeout", hours));
+  EXPECT_FALSE(options.ReadDouble("--req-timeout", hours));
 }
 
 TEST(CFetraAppTest, UsageNamesTheOptionsAndEveryExitCode) {

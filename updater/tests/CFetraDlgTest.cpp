@@ -154,6 +154,11 @@ TEST_F(CFetraDlgTest, TimersAndStepOrderOfEachKindOfRun) {
        {"41@50", "42@300", "43@550", "44@800", "46@1050"},
        1,
        CFetraHeadlessWindow::kInitialCaption},
+      // The post runs at once in 41; it fails, so nothing is installed.
+      {{"--url=http://h/p", "--post-data=x", "--hide"},
+       {"41@50", "42@300", "43@550", "44@800", "46@1050"},
+       1,
+       CFetraHeadlessWindow::kInitialCaption},
       {{}, {"42@500", "43@750", "44@1000", "46@1250"}, 0, "Fetra: Invalid URL"},
       {{"--shell-exec="}, {"42@500", "43@750", "44@1000", "45@1250", "46@1500"}, 0, "Fetra: Invalid URL"},
       {{"--shell-exec=/no/such/program x"},
