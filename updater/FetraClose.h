@@ -16,7 +16,7 @@ class CFetraOptions;
 // Asks the process to close and waits up to waitMs (below 0: as long as it takes); when it runs
 // on after a wait that was not 0, ends it. True when it has ended; false when it runs on or could
 // not be opened (gone, or another user's).
-bool CloseProcess(ProcessId pid, int waitMs);
+[[nodiscard]] bool CloseProcess(ProcessId pid, int waitMs);
 
 // The first process of the invoking user, in ascending id, whose program file name (FileSystem's
 // GetProcessFileName) equals name without letter case. False when there is none.

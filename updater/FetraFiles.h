@@ -34,7 +34,7 @@ unsigned FileMode(std::string_view path);
 bool IsFileWritable(std::string_view path);
 
 // Gives the file's owner write permission, then IsFileWritable.
-bool MakeFileWritable(std::string_view path);
+[[nodiscard]] bool MakeFileWritable(std::string_view path);
 
 // Whether a file can be written at the path. A regular file the owner may read and write: when
 // it opens for reading and writing. Nothing there: when a new file can be created there (it is
@@ -54,17 +54,17 @@ bool CanWriteInDirectory(std::string_view folder, bool mayChangeAttributes);
 bool IsDirectoryWritable(std::string_view folder);
 
 // Creates one folder (mode 0700 less the umask); an existing folder counts as success.
-bool CreateDirectoryIfMissing(std::string_view path);
+[[nodiscard]] bool CreateDirectoryIfMissing(std::string_view path);
 
 // Deletes the file (a link itself, never its target).
-bool RemoveFileForced(std::string_view path);
+[[nodiscard]] bool RemoveFileForced(std::string_view path);
 
 // Copies the file; with failIfExists an existing destination makes the copy fail.
-bool CopyFileTo(std::string_view source, std::string_view destination, bool failIfExists);
+[[nodiscard]] bool CopyFileTo(std::string_view source, std::string_view destination, bool failIfExists);
 
 // Sets the file's access and modification times to now; false when it cannot be opened for
 // reading and writing.
-bool TouchFile(std::string_view path);
+[[nodiscard]] bool TouchFile(std::string_view path);
 
 // The file's identity on its device (device and inode, which name one file whatever the path).
 struct CFileIndex {

@@ -36,7 +36,8 @@ public:
                                         const std::atomic<int>& cancel, const ReportFunction& report) = 0;
   // Posts the body the options name to their "--url" and writes the answer into target; its
   // failures are shown through show. True when the answer was written.
-  virtual bool Post(const CFetraOptions& options, const std::string& target, const ShowFunction& show) = 0;
+  [[nodiscard]] virtual bool Post(const CFetraOptions& options, const std::string& target,
+                                  const ShowFunction& show) = 0;
 };
 
 class CUnbuiltTransfer : public IFetraTransfer {
