@@ -118,7 +118,7 @@ void CFetraDlg::OnTimer(unsigned id) {
   if (m_ended) return;
   switch (id) {
     case kStepElevation:
-      // No elevation without a desktop's launcher here: the run goes on as it is.
+      // The elevation check is not built yet: the run goes on with its own rights.
       OnStart();
       break;
     case kStepClose:

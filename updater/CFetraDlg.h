@@ -5,7 +5,7 @@
 // armed 250 ms after the one before. The fields hold the working state that passes from step to
 // step (source, target, extract folder).
 //
-//   41 elevation check, then OnStart: a post at once, or the download worker
+//   41 (elevation check, not built yet) OnStart: a post at once, or the download worker
 //   42 closes the program named by "--close-pid" or "--close-name" (without a valid URL, or after
 //      a download that arrived)
 //   43 starts the target with the "--exec" parameters
