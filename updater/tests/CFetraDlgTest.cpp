@@ -296,6 +296,19 @@ TEST_F(CFetraDlgTest, StartUpFillsTheFieldsFromTheOptions) {
   }
 }
 
+// A temporary copy closes the instance that started it while it starts up.
+TEST_F(CFetraDlgTest, StartUpClosesTheReplacedInstance) {
+  const pid_t replaced = StartHelper(PlaceHelper(m_folder.Path(), "replaced-" + std::to_string(getpid())));
+  ASSERT_GT(replaced, 0);
+  CChainApp app;
+  app.SetArguments({"fetra", "--rt-replace=" + std::to_string(replaced), "--hide"});
+  app.SetWindow(std::make_unique<CFetraHeadlessWindow>());
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(EndingSignal(replaced, 100), SIGTERM) << "closed before the start-up ended";
+  (void)app.ExitInstance();
+  EndChild(replaced);
+}
+
 TEST_F(CFetraDlgTest, AWorkerThatCannotBeCreatedStopsTheChain) {
   CChainApp app;
   const int exitCode = RunChain(app, {"--url=http://h/u.7z", "--hide"}, nullptr,

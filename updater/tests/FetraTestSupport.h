@@ -93,9 +93,10 @@ inline int EndingSignal(pid_t pid, int timeoutMs) {
   return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
-// Ends and reaps a child the test no longer needs.
+// Ends and reaps a child the test no longer needs. A child reaped already is left alone: its id
+// may belong to another process by now.
 inline void EndChild(pid_t pid) {
-  if (pid <= 0) return;
+  if (pid <= 0 || waitpid(pid, nullptr, WNOHANG) != 0) return;
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
 }
