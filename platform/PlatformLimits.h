@@ -41,6 +41,13 @@ inline constexpr size_t kMaxPasswordEntryBytes = 16384;
 inline constexpr size_t kMaxWorkingFolderBytes = size_t{1} << 20;
 // The buffer for the program's own path read from /proc/self/exe (the system's PATH_MAX).
 inline constexpr size_t kMaxProgramPathBytes = 4096;
+// How long CProcessHandle::Terminate waits for a process that got SIGKILL to be gone: the kernel
+// ends it at once unless it is stuck in an uninterruptible wait (a dead network file system),
+// which must not hold the caller for long.
+inline constexpr int kMaxTerminateWaitMs = 5000;
+// A /proc status or command-line text longer than this is not read further; the fields read
+// from it (the user ids, the first word) come first.
+inline constexpr size_t kMaxProcessInfoBytes = 64 * 1024;
 
 // ---- file replacement ----
 

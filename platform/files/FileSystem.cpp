@@ -542,6 +542,40 @@ bool SetPathModeCodes(std::string_view path, unsigned modeCodes) {
   return chmod(systemPath.c_str(), mode) == 0;
 }
 
+bool GetPathMode(std::string_view path, unsigned& mode) {
+  if (path.empty()) return false;
+  struct stat status {};
+  if (stat(ToSystemPath(path).c_str(), &status) != 0) return false;
+  mode = status.st_mode;
+  return true;
+}
+
+bool AddPathPermissions(std::string_view path, unsigned permissions) {
+  if (path.empty()) return false;
+  const std::string systemPath = ToSystemPath(path);
+  struct stat status {};
+  if (stat(systemPath.c_str(), &status) != 0) return false;
+  return chmod(systemPath.c_str(), (status.st_mode | permissions) & 07777) == 0;
+}
+
+bool GetFileIdentity(std::string_view path, uint64_t& device, uint64_t& inode) {
+  if (path.empty()) return false;
+  struct stat status {};
+  if (stat(ToSystemPath(path).c_str(), &status) != 0) return false;
+  device = status.st_dev;
+  inode = status.st_ino;
+  return true;
+}
+
+bool TouchFileAtPath(std::string_view path) {
+  if (path.empty()) return false;
+  const int fd = open(ToSystemPath(path).c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  const bool touched = futimens(fd, nullptr) == 0;
+  close(fd);
+  return touched;
+}
+
 bool CanOpenForReadWrite(std::string_view path) {
   if (path.empty()) return false;
   std::string systemPath = ToSystemPath(path);

@@ -159,6 +159,23 @@ private:
 // True on success.
 [[nodiscard]] bool SetPathModeCodes(std::string_view path, unsigned modeCodes);
 
+// The system's mode of the path, links followed: file type and permission bits as stat(2) gives
+// them, whatever this process's rights (root included). Its low bits are the desktop platform's
+// codes for the owner: 0x4000 directory, 0x8000 regular file, 0x0100 owner may read, 0x0080 owner
+// may write. False (mode untouched) when nothing is there.
+[[nodiscard]] bool GetPathMode(std::string_view path, unsigned& mode);
+
+// Adds the permission bits (of 07777) to those the path has, links followed. True on success.
+[[nodiscard]] bool AddPathPermissions(std::string_view path, unsigned permissions);
+
+// The identity of the file at the path (links followed): its device and inode, which two paths
+// share exactly when they name one file. False (both untouched) when nothing is there.
+[[nodiscard]] bool GetFileIdentity(std::string_view path, uint64_t& device, uint64_t& inode);
+
+// Opens the existing file for reading and writing and sets its access and modification times to
+// now. False when it cannot be opened so, or the times cannot be set.
+[[nodiscard]] bool TouchFileAtPath(std::string_view path);
+
 // Opens an existing file for reading and writing and closes it again at once. True when that
 // was allowed.
 [[nodiscard]] bool CanOpenForReadWrite(std::string_view path);

@@ -8,13 +8,40 @@
 // OnIdle with a count that starts at 0 and grows by one per call, until OnIdle answers false; then
 // it sleeps until the next event, after which idle processing starts again at 0. Nothing in the
 // loop waits for a user.
+//
+// One-shot timers: SetTimer (from any thread) arms a timer by id, replacing one of the same id;
+// once it is due the loop removes it and calls OnTimer on its own thread. Waiting events come
+// before due timers, due timers (earliest first, then in the order armed) before idle calls, and
+// each timer, like each event, starts idle processing again at 0. Timers count in the time of the
+// loop's clock (CLoopClock), which does the waiting as well, so that a test's clock can jump to
+// the next due timer instead of sleeping. Timers still armed when "exit" ends the loop never run.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
+
+// The time the loop's timers are measured in, and the loop's wait for work. The base class is the
+// system's steady clock; a test derives one that moves its time to a due timer at once.
+class CLoopClock {
+public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+
+  CLoopClock() = default;
+  virtual ~CLoopClock() = default;
+  CLoopClock(const CLoopClock&) = delete;
+  CLoopClock& operator=(const CLoopClock&) = delete;
+
+  virtual TimePoint Now() { return std::chrono::steady_clock::now(); }
+  // Waits on the signal with the lock held (as condition_variable::wait does) until woken()
+  // answers true or, when due is given, the time has reached it; returns early without harm.
+  virtual void Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& signal, const TimePoint* due,
+                    const std::function<bool()>& woken);
+};
 
 class CWinApp {
 public:
@@ -38,6 +65,16 @@ public:
   // Queues an event for the loop; safe from any thread, also before Run starts.
   void PostEvent(const std::string& event);
 
+  // Arms the one-shot timer id to become due delayMs milliseconds (0 and below: at once) from the
+  // clock's now, replacing a timer of that id that is still armed; safe from any thread.
+  void SetTimer(unsigned id, int delayMs);
+  // Disarms the timer id when it is still armed; safe from any thread.
+  void KillTimer(unsigned id);
+  // The clock the timers run on; null gives back the steady clock. The clock must outlive every
+  // Run that uses it; set it before Run starts.
+  void SetClock(CLoopClock* clock);
+  CLoopClock& GetClock() const { return *m_clock; }
+
   // The program's arguments as main() received them (argv[0] first).
   void SetArguments(int argc, const char* const* argv);
   void SetArguments(std::vector<std::string> arguments) { m_arguments = std::move(arguments); }
@@ -46,10 +83,26 @@ public:
 protected:
   // Handles one posted event other than "exit"; nothing by default.
   virtual void OnEvent(const std::string& /*event*/) {}
+  // Handles a due timer, which is no longer armed; nothing by default.
+  virtual void OnTimer(unsigned /*id*/) {}
 
 private:
+  struct CTimer {
+    unsigned id;
+    CLoopClock::TimePoint due;
+    unsigned long long order;  // arming order, for timers due at the same time
+  };
+  // The earliest armed timer, or null; with the queue lock held.
+  const CTimer* EarliestTimer() const;
+
   std::mutex m_queueLock;
   std::condition_variable m_queueSignal;
   std::deque<std::string> m_queue;
+  std::vector<CTimer> m_timers;
+  unsigned long long m_timerOrder = 0;
+  // Set when a timer was armed or disarmed, so that a waiting loop looks at the timers again.
+  bool m_timersChanged = false;
+  CLoopClock m_steadyClock;
+  CLoopClock* m_clock = &m_steadyClock;
   std::vector<std::string> m_arguments;
 };

@@ -3,19 +3,26 @@
 
 #include "platform/PlatformLimits.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -51,6 +58,36 @@ constexpr CMessageBoxButtons kMessageBoxButtonTable[] = {
 };
 
 std::atomic<MessageBoxHandler> g_messageBoxHandler{nullptr};
+
+// The pidfd calls through the system call itself: the C library's header of this release declares
+// them without C linkage.
+int OpenProcessDescriptor(ProcessId pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0u)); }
+int SignalProcessDescriptor(int descriptor, int signalNumber) {
+  return static_cast<int>(syscall(SYS_pidfd_send_signal, descriptor, signalNumber, nullptr, 0u));
+}
+
+// Reads a small /proc file whole (up to kMaxProcessInfoBytes); empty when it cannot be read.
+std::string ReadProcessInfoFile(const std::string& path) {
+  std::string text;
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return text;
+  char buffer[4096];
+  ssize_t got = 0;
+  while (text.size() < kMaxProcessInfoBytes && (got = read(descriptor, buffer, sizeof(buffer))) != 0) {
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  close(descriptor);
+  return text;
+}
+
+std::string_view FileNameOfPath(std::string_view path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
 
 }  // namespace
 
@@ -135,6 +172,124 @@ EEndProcess EndProcessById(ProcessId pid) {
   if (stat(procEntry.c_str(), &entry) != 0) return EEndProcess::NotFound;
   if (kill(pid, SIGKILL) == 0) return EEndProcess::Ended;
   return errno == EPERM ? EEndProcess::Denied : EEndProcess::NotFound;
+}
+
+bool GetProcessRealUserId(ProcessId pid, uid_t& user) {
+  if (pid <= 0) return false;
+  const std::string status = ReadProcessInfoFile("/proc/" + std::to_string(pid) + "/status");
+  const size_t line = status.find("\nUid:");
+  if (line == std::string::npos) return false;
+  size_t pos = line + 5;
+  while (pos < status.size() && (status[pos] == ' ' || status[pos] == '\t')) ++pos;
+  unsigned long value = 0;
+  const auto [end, error] = std::from_chars(status.data() + pos, status.data() + status.size(), value);
+  if (error != std::errc() || end == status.data() + pos) return false;
+  user = static_cast<uid_t>(value);
+  return true;
+}
+
+CProcessHandle::~CProcessHandle() { Close(); }
+
+void CProcessHandle::Close() {
+  if (m_descriptor >= 0) close(m_descriptor);
+  m_descriptor = -1;
+}
+
+bool CProcessHandle::Open(ProcessId pid, uid_t user) {
+  Close();
+  if (pid <= 0) return false;
+  const int descriptor = OpenProcessDescriptor(pid);
+  if (descriptor < 0) return false;
+  // The owner is read by id, so the id might have passed to another process between the open and
+  // the read; a signal 0 through the pidfd fails once the opened process has ended, and while it
+  // lives its id cannot be reused.
+  uid_t owner = 0;
+  if (!GetProcessRealUserId(pid, owner) || owner != user || SignalProcessDescriptor(descriptor, 0) != 0) {
+    close(descriptor);
+    return false;
+  }
+  m_descriptor = descriptor;
+  return true;
+}
+
+bool CProcessHandle::RequestClose() {
+  return m_descriptor >= 0 && SignalProcessDescriptor(m_descriptor, SIGTERM) == 0;
+}
+
+bool CProcessHandle::WaitForEnd(int timeoutMs) {
+  if (m_descriptor < 0) return true;
+  if (timeoutMs < 0) {
+    pollfd entry{m_descriptor, POLLIN, 0};
+    int ready;
+    while ((ready = poll(&entry, 1, -1)) < 0 && errno == EINTR) {
+    }
+    return ready > 0;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+            .count();
+    pollfd entry{m_descriptor, POLLIN, 0};
+    const int ready = poll(&entry, 1, static_cast<int>(std::max<long long>(left, 0)));
+    if (ready > 0) return true;
+    if (ready < 0 && errno != EINTR) return false;
+    if (ready == 0 && left <= 0) return false;
+  }
+}
+
+bool CProcessHandle::Terminate() {
+  if (m_descriptor < 0) return false;
+  if (SignalProcessDescriptor(m_descriptor, SIGKILL) != 0 && errno != ESRCH) return false;
+  return WaitForEnd(kMaxTerminateWaitMs);
+}
+
+uid_t GetInvokingUserId() {
+  const uid_t real = getuid();
+  if (real != 0) return real;
+  const char* launcher = std::getenv("PKEXEC_UID");
+  if (launcher == nullptr || *launcher == '\0') return real;
+  const std::string_view text(launcher);
+  unsigned long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value > static_cast<uid_t>(-1) - 1)
+    return real;
+  return static_cast<uid_t>(value);
+}
+
+std::vector<ProcessId> ListProcessIds() {
+  std::vector<ProcessId> ids;
+  DIR* folder = opendir("/proc");
+  if (folder == nullptr) return ids;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string_view name(entry->d_name);
+    ProcessId pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (error == std::errc() && end == name.data() + name.size() && pid > 0) ids.push_back(pid);
+  }
+  closedir(folder);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+std::string GetProcessFileName(ProcessId pid) {
+  if (pid <= 0) return std::string();
+  const std::string entry = "/proc/" + std::to_string(pid);
+  std::vector<char> buffer(kMaxProgramPathBytes);
+  const ssize_t length = readlink((entry + "/exe").c_str(), buffer.data(), buffer.size() - 1);
+  if (length > 0) {
+    std::string_view target(buffer.data(), static_cast<size_t>(length));
+    // The kernel marks a program whose file was replaced or removed while it runs.
+    constexpr std::string_view kDeletedMark = " (deleted)";
+    if (target.size() > kDeletedMark.size() && target.ends_with(kDeletedMark)) {
+      target.remove_suffix(kDeletedMark.size());
+    }
+    return std::string(FileNameOfPath(target));
+  }
+  // Another user's process hides its executable's link; its command line is open to everybody.
+  const std::string commandLine = ReadProcessInfoFile(entry + "/cmdline");
+  const std::string_view first(commandLine.c_str());
+  return std::string(FileNameOfPath(first));
 }
 
 void DetachProcess(ProcessId pid) {

@@ -60,6 +60,51 @@ enum class EEndProcess {
 // reaps itself). The own id ends the program.
 [[nodiscard]] EEndProcess EndProcessById(ProcessId pid);
 
+// A process of the system held through a pidfd: the close request, the wait and the end reach
+// the very process that was opened, even when it ends meanwhile and its id is given to another
+// one. Only processes whose real user id is the given user's are opened, so a program running
+// with more rights (as root) never reaches another user's process through it.
+class CProcessHandle {
+public:
+  CProcessHandle() = default;
+  ~CProcessHandle();
+  CProcessHandle(const CProcessHandle&) = delete;
+  CProcessHandle& operator=(const CProcessHandle&) = delete;
+
+  // Opens the process (closing one held before). False when it is gone, its real user id is not
+  // user, or the system offers no pidfd (ids of 0 and below name none).
+  [[nodiscard]] bool Open(ProcessId pid, uid_t user);
+  bool IsOpen() const { return m_descriptor >= 0; }
+  void Close();
+
+  // Asks the process to close (SIGTERM). False when it could not be signalled (it has ended).
+  [[nodiscard]] bool RequestClose();
+  // Waits up to timeoutMs milliseconds (0: just look, below 0: as long as it takes) for the
+  // process to end; true when it has.
+  [[nodiscard]] bool WaitForEnd(int timeoutMs);
+  // Ends the process at once (SIGKILL) and waits up to kMaxTerminateWaitMs for it to be gone.
+  // True when it has ended.
+  [[nodiscard]] bool Terminate();
+
+private:
+  int m_descriptor = -1;
+};
+
+// The user whose processes a program may close: the real user id, or, when that is root, the
+// user an elevation launcher names in PKEXEC_UID (a decimal user id).
+uid_t GetInvokingUserId();
+
+// The real user id of the process, from /proc. False when it is gone.
+[[nodiscard]] bool GetProcessRealUserId(ProcessId pid, uid_t& user);
+
+// The ids of the processes the system lists in /proc, in ascending order.
+std::vector<ProcessId> ListProcessIds();
+
+// The file name (without folder) of the program the process runs: of its executable's link,
+// else, where that link cannot be read, of the first word of its command line. Empty when
+// neither can be read (the process is gone, or is a kernel thread).
+std::string GetProcessFileName(ProcessId pid);
+
 // Lets the child run on by itself: its exit is collected in the background, so it leaves no
 // zombie. For programs started and never waited for (a log server, a document viewer).
 void DetachProcess(ProcessId pid);

@@ -71,3 +71,5 @@ bool CStopSignalWatch::WaitFor(int timeoutMs) {
 }
 
 int CStopSignalWatch::GetSignal() const { return g_stopSignal; }
+
+int CStopSignalWatch::TakeSignal() { return g_stopSignal.exchange(0); }

@@ -18,4 +18,8 @@ public:
   bool WaitFor(int timeoutMs);
   // The signal that arrived (SIGTERM or SIGINT), 0 while none did.
   int GetSignal() const;
+  // The signal that arrived, as GetSignal answers, and forgets it, so that WaitFor waits for the
+  // next one: for a program that answers each signal on its own. A second signal that arrives
+  // before the first is taken replaces it.
+  int TakeSignal();
 };

@@ -1,9 +1,10 @@
-// CWinAppTest.cpp - the application base's event loop: order, exit, idle processing.
+// CWinAppTest.cpp - the application base's event loop: order, exit, idle processing, timers.
 #include "platform/framework/CWinApp.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +72,90 @@ TEST(CWinAppTest, IdleCountsRestartAfterEachEvent) {
   const std::vector<std::string> expected = {"idle 0", "idle 1", "tick",   "idle 0",
                                              "idle 1", "tick",   "idle 0", "idle 1"};
   EXPECT_EQ(app.seen, expected);
+}
+
+// A clock whose time moves only when the loop would wait for a timer: it jumps to the due time.
+class CJumpingClock : public CLoopClock {
+public:
+  TimePoint Now() override { return TimePoint() + std::chrono::milliseconds(m_now.load()); }
+  void Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& signal, const TimePoint* due,
+            const std::function<bool()>& woken) override {
+    if (woken()) return;
+    if (due == nullptr) {
+      signal.wait(lock, woken);
+      return;
+    }
+    const long long dueMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(due->time_since_epoch()).count();
+    m_now = std::max(m_now.load(), dueMs);
+  }
+
+private:
+  std::atomic<long long> m_now{0};
+};
+
+// Logs "id@ms" for every timer; the handlers arm and disarm further timers as a step chain does.
+class CTimerApp : public CWinApp {
+public:
+  std::vector<std::string> seen;
+  CJumpingClock clock;
+
+  CTimerApp() { SetClock(&clock); }
+
+protected:
+  void OnTimer(unsigned id) override {
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(clock.Now().time_since_epoch()).count();
+    seen.push_back(std::to_string(id) + "@" + std::to_string(now));
+    if (id == 1) {
+      SetTimer(3, 100);  // re-armed: the later arming replaces the first
+      KillTimer(4);
+      PostEvent("after 1");
+    }
+    if (id == 3) PostEvent(kExitEvent);
+  }
+  void OnEvent(const std::string& event) override { seen.push_back(event); }
+};
+
+TEST(CWinAppTest, OneShotTimersRunInDueOrderOnTheLoopsClock) {
+  CTimerApp app;
+  app.SetTimer(2, 50);
+  app.SetTimer(1, 50);   // due with 2: armed later, so it runs later
+  app.SetTimer(3, 200);  // re-armed by 1 to 150
+  app.SetTimer(4, 300);
+  app.PostEvent("first");
+  EXPECT_EQ(app.Run(), 0);
+  // Events before due timers; 3 runs once, at 150 instead of 200; 4 was disarmed.
+  EXPECT_EQ(app.seen, (std::vector<std::string>{"first", "2@50", "1@50", "after 1", "3@150"}));
+}
+
+TEST(CWinAppTest, ATimerArmedFromAnotherThreadWakesTheSleepingLoop) {
+  class CWakingApp : public CWinApp {
+  public:
+    std::atomic<bool> sleeping{false};
+    std::vector<unsigned> fired;
+
+  protected:
+    bool OnIdle(long /*count*/) override {
+      sleeping = true;
+      return false;
+    }
+    void OnTimer(unsigned id) override {
+      fired.push_back(id);
+      PostEvent(kExitEvent);
+    }
+  };
+  CWakingApp app;
+  app.SetTimer(9, 60000);  // far away: the loop sleeps towards it
+  std::thread worker([&app] {
+    while (!app.sleeping.load()) std::this_thread::yield();
+    app.SetTimer(7, 0);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(app.Run(), 0);
+  worker.join();
+  EXPECT_EQ(app.fired, std::vector<unsigned>{7});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 }  // namespace

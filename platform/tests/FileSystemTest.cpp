@@ -10,12 +10,14 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/tests/support/ScopedEnvironment.h"
@@ -276,6 +278,32 @@ TEST_F(FileSystemTest, ChangesThroughBackslashedPaths) {
   ASSERT_TRUE(SetPathModeCodes(file, kPathModeReadable | kPathModeWritable));
   ASSERT_EQ(stat((m_folder + "/new/file.txt").c_str(), &status), 0);
   EXPECT_NE(status.st_mode & S_IWUSR, 0u);
+
+  // The raw mode, the same for root: owner bits only are added.
+  ASSERT_EQ(chmod((m_folder + "/new/file.txt").c_str(), 0400), 0);
+  unsigned mode = 0;
+  ASSERT_TRUE(GetPathMode(file, mode));
+  EXPECT_EQ(mode, static_cast<unsigned>(S_IFREG | 0400));
+  ASSERT_TRUE(AddPathPermissions(file, S_IWUSR | S_IXUSR));
+  ASSERT_TRUE(GetPathMode(file, mode));
+  EXPECT_EQ(mode, static_cast<unsigned>(S_IFREG | 0700));
+  EXPECT_FALSE(GetPathMode(m_folder + "/new/missing", mode));
+  EXPECT_FALSE(AddPathPermissions(m_folder + "/new/missing", S_IWUSR));
+  uint64_t device = 0, inode = 0, linkDevice = 0, linkInode = 0;
+  ASSERT_EQ(symlink("file.txt", (m_folder + "/new/link").c_str()), 0);
+  ASSERT_TRUE(GetFileIdentity(file, device, inode));
+  ASSERT_TRUE(GetFileIdentity(m_folder + "/new/link", linkDevice, linkInode));
+  EXPECT_EQ(std::make_pair(device, inode), std::make_pair(linkDevice, linkInode));
+  ASSERT_TRUE(GetFileIdentity(folder, linkDevice, linkInode));
+  EXPECT_NE(inode, linkInode);
+  EXPECT_FALSE(GetFileIdentity(m_folder + "/new/missing", device, inode));
+  EXPECT_EQ(RemoveFileAtPath(m_folder + "/new/link"), 0);
+  const timespec old[2] = {{1000, 0}, {1000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (m_folder + "/new/file.txt").c_str(), old, 0), 0);
+  EXPECT_TRUE(TouchFileAtPath(file));
+  ASSERT_EQ(stat((m_folder + "/new/file.txt").c_str(), &status), 0);
+  EXPECT_GT(status.st_mtime, time(nullptr) - 60);
+  EXPECT_FALSE(TouchFileAtPath(m_folder + "/new/missing"));
 
   EXPECT_EQ(RemoveFolderAtPath(folder), -1);  // not empty
   EXPECT_EQ(RemoveFileAtPath(file), 0);

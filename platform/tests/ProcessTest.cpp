@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
+#include "platform/tests/support/ScopedEnvironment.h"
 #include "platform/tests/support/TempFolder.h"
 #include "platform/tests/support/UnprivilegedRun.h"
 
@@ -182,6 +185,77 @@ TEST(ProcessTest, InstalledMessageBoxHandlerReplacesHeadlessBox) {
   SetMessageBoxHandler(nullptr);
   EXPECT_EQ(answer, kAnswerNo);
   EXPECT_EQ(written, "");
+}
+
+// A handle reaches the process it opened: a close request ends an ordinary one, one that ignores
+// it ends only when terminated, and once the process is gone nothing more is signalled.
+TEST(ProcessTest, ProcessHandleClosesWaitsAndTerminatesTheOpenedProcess) {
+  ProcessId obedient = SpawnProcess("sleep", {"30"}, "");
+  ASSERT_NE(obedient, kNoProcess);
+  CProcessHandle handle;
+  ASSERT_TRUE(handle.Open(obedient, getuid()));
+  EXPECT_FALSE(handle.WaitForEnd(0));
+  EXPECT_TRUE(handle.RequestClose());
+  EXPECT_TRUE(handle.WaitForEnd(10000));
+  int exitCode = -1;
+  ASSERT_EQ(WaitForProcess(obedient, 5000, exitCode), EProcessWait::Exited);
+  EXPECT_EQ(exitCode, 128 + SIGTERM);
+  // Reaped, its id free for another process: the handle still names the ended one.
+  EXPECT_FALSE(handle.RequestClose());
+  EXPECT_TRUE(handle.WaitForEnd(0));
+  EXPECT_FALSE(handle.Open(obedient, getuid())) << "an id nobody has is not opened";
+
+  CTempFolder temp("processhandle");
+  const std::string ready = temp.PathOf("ready");
+  ProcessId stubborn = SpawnProcess("sh", {"-c", "trap '' TERM; : > '" + ready + "'; exec sleep 30"}, "");
+  ASSERT_NE(stubborn, kNoProcess);
+  while (!std::filesystem::exists(ready)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(handle.Open(stubborn, getuid()));
+  EXPECT_TRUE(handle.RequestClose());
+  EXPECT_FALSE(handle.WaitForEnd(100)) << "the close request is ignored";
+  EXPECT_TRUE(handle.Terminate());
+  ASSERT_EQ(WaitForProcess(stubborn, 5000, exitCode), EProcessWait::Exited);
+  EXPECT_EQ(exitCode, 128 + SIGKILL);
+  handle.Close();
+  EXPECT_FALSE(handle.IsOpen());
+}
+
+TEST(ProcessTest, ProcessHandleOpensOnlyProcessesOfTheGivenUser) {
+  ProcessId child = SpawnProcess("sleep", {"30"}, "");
+  ASSERT_NE(child, kNoProcess);
+  CProcessHandle handle;
+  EXPECT_FALSE(handle.Open(child, getuid() + 1)) << "another user's process";
+  EXPECT_FALSE(handle.Open(0, getuid()));
+  EXPECT_FALSE(handle.Open(-1, getuid()));
+  EXPECT_TRUE(handle.Open(child, getuid()));
+  EXPECT_TRUE(TerminateProcess(child));
+}
+
+TEST(ProcessTest, ProcessListAndProgramFileNames) {
+  ProcessId child = SpawnProcess("sleep", {"30"}, "");
+  ASSERT_NE(child, kNoProcess);
+  const std::vector<ProcessId> ids = ListProcessIds();
+  EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+  EXPECT_NE(std::find(ids.begin(), ids.end(), getpid()), ids.end());
+  EXPECT_NE(std::find(ids.begin(), ids.end(), child), ids.end());
+  EXPECT_EQ(GetProcessFileName(getpid()), "platform_tests");
+  EXPECT_EQ(GetProcessFileName(child), "sleep");
+  EXPECT_TRUE(TerminateProcess(child));
+  EXPECT_EQ(GetProcessFileName(child), "") << "reaped: gone from the list";
+  EXPECT_EQ(GetProcessFileName(0), "");
+}
+
+TEST(ProcessTest, InvokingUserIsTheRealUserOrUnderRootTheLaunchersUser) {
+  struct CCase {
+    const char* launcherUser;
+    uid_t expectedUnderRoot;
+  };
+  const CCase cases[] = {{nullptr, 0}, {"1234", 1234}, {"", 0}, {"12x", 0}, {"-5", 0}};
+  for (const CCase& row : cases) {
+    SCOPED_TRACE(row.launcherUser != nullptr ? row.launcherUser : "(unset)");
+    CScopedEnvironment launcher("PKEXEC_UID", row.launcherUser);
+    EXPECT_EQ(GetInvokingUserId(), getuid() == 0 ? row.expectedUnderRoot : getuid());
+  }
 }
 
 }  // namespace

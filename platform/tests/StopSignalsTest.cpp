@@ -49,4 +49,17 @@ TEST(CStopSignalWatchTest, WaitEndsAfterItsTimeWithoutASignal) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));
 }
 
+TEST(CStopSignalWatchTest, ATakenSignalIsForgottenAndTheNextOneWaitedFor) {
+  CStopSignalWatch watch;
+  raise(SIGINT);
+  EXPECT_TRUE(watch.WaitFor(0));
+  EXPECT_EQ(watch.TakeSignal(), SIGINT);
+  EXPECT_EQ(watch.GetSignal(), 0);
+  EXPECT_FALSE(watch.WaitFor(0)) << "the taken signal is not reported again";
+  raise(SIGTERM);
+  EXPECT_TRUE(watch.WaitFor(5000));
+  EXPECT_EQ(watch.TakeSignal(), SIGTERM);
+  EXPECT_EQ(watch.TakeSignal(), 0);
+}
+
 }  // namespace

@@ -1,0 +1,349 @@
+// CFetraDlg.cpp - start-up, the step chain, the workers and the dialog's buttons.
+#include "updater/CFetraDlg.h"
+
+#include "updater/CFetraOptions.h"
+#include "updater/FetraClose.h"
+#include "updater/FetraFiles.h"
+#include "updater/FetraLimits.h"
+#include "updater/FetraUrl.h"
+#include "updater/FetraWindow.h"
+
+#include "platform/files/FileSystem.h"
+#include "platform/framework/CWinApp.h"
+#include "platform/process/Process.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// The caption of message boxes and the start of every line on stderr.
+constexpr const char* kFetraMessageCaption = "Fetra";
+// The icon bit of an error box (the buttons are OK either way).
+constexpr unsigned kFetraErrorIcon = 0x10;
+constexpr double kDefaultCleanupHours = 24.0;
+
+bool CreateStandardThread(std::function<void()> body, std::thread& thread) {
+  try {
+    thread = std::thread(std::move(body));
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
+}
+
+bool IsBlank(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
+}
+
+}  // namespace
+
+std::string CommandLineParameterText(const std::string& commandLine, const std::string& firstToken) {
+  size_t pos = std::min(firstToken.size(), commandLine.size());
+  while (pos < commandLine.size() && !IsBlank(commandLine[pos])) ++pos;
+  while (pos < commandLine.size() && IsBlank(commandLine[pos])) ++pos;
+  return commandLine.substr(pos);
+}
+
+CFetraDlg::CFetraDlg(CWinApp& loop, CFetraOptions& options, IFetraWindow& window, IFetraTransfer& transfer)
+    : m_loop(loop),
+      m_options(options),
+      m_window(window),
+      m_transfer(transfer),
+      m_createWorker(CreateStandardThread),
+      m_loopThread(std::this_thread::get_id()),
+      m_random(static_cast<unsigned>(std::time(nullptr))) {}
+
+CFetraDlg::~CFetraDlg() {
+  m_cancel = 1;
+  JoinWorker();
+}
+
+void CFetraDlg::OnInitDialog() {
+  m_loopThread = std::this_thread::get_id();
+  m_window.SetProgressPosition(0);
+  m_window.EnableControl(kFetraButtonStop, false);
+  m_noCache = m_options.Has("--no-cache");
+  m_showMessages = !m_options.Has("--hide");
+  m_mayChangeAttributes = !m_options.Has("--no-chmod");
+
+  double hours = kDefaultCleanupHours;
+  (void)m_options.ReadDouble("--temp-cleanup-h", hours);
+  m_tempArea.InitTempArea(kTempAreaName, hours);
+
+  uint32_t replacedInstance = 0;
+  if (m_options.ReadUnsigned("--rt-replace", replacedInstance)) {
+    (void)CloseProcess(static_cast<ProcessId>(replacedInstance), kReplacedInstanceWaitMs);
+  }
+
+  const std::string& url = m_options.Get("--url");
+  if (m_noCache && m_options.Has("--url") && WantsCacheBustingQuery(url)) {
+    m_options.Replace("--url", url + CacheBustingQuery(m_random));
+  }
+  if (m_options.Has("--extract-to")) {
+    m_window.SetControlText(kFetraFieldExtractTo, NormalizePath(m_options.Get("--extract-to"), true));
+  }
+
+  const int firstDelay = m_showMessages ? kFirstStepDelayMs : kHiddenFirstStepDelayMs;
+  if (m_options.Has("--url") && !m_options.Get("--url").empty()) {
+    m_window.SetControlText(kFetraFieldSource, NormalizeUrl(m_options.Get("--url")));
+    const std::string& target = m_options.Get("--target-path");
+    if (m_options.Has("--target-path") && !target.empty()) {
+      const std::string full = NormalizePath(target, true);
+      m_window.SetControlText(kFetraFieldTarget, full);
+      if (m_noCache && PathEntryExists(full)) (void)RemoveFileForced(full);
+    } else {
+      m_window.SetControlText(kFetraFieldTarget, std::string());
+    }
+    m_urlValid = true;
+    m_loop.SetTimer(kStepElevation, firstDelay);
+    return;
+  }
+  m_window.SetCaption("Fetra: Invalid URL");
+  m_urlValid = false;
+  if (m_options.Has("--target-path") || m_options.Has("--extract-to") || m_options.Has("--post-data") ||
+      m_options.Has("--post-file")) {
+    // A transfer was asked for and cannot happen; the steps that need none still run.
+    ReportLine("Invalid URL: \"--url\" is missing or empty, nothing is downloaded or posted.");
+    RecordFailure(kFetraExitNotArrived);
+  }
+  m_loop.SetTimer(kStepClose, firstDelay);
+}
+
+void CFetraDlg::OnTimer(unsigned id) {
+  if (m_ended) return;
+  switch (id) {
+    case kStepElevation:
+      // The elevation check is not built yet: the run goes on with its own rights.
+      OnStart();
+      break;
+    case kStepClose:
+      JoinWorker();
+      if (!m_urlValid || m_downloadSucceeded) CloseTargetProgram(m_options);
+      m_loop.SetTimer(kStepExec, kStepDelayMs);
+      break;
+    case kStepExec: {
+      const std::string target = m_window.GetControlText(kFetraFieldTarget);
+      if (m_options.Has("--exec") && !target.empty()) {
+        if (TransferDidNotArrive()) {
+          ReportLine("The download did not arrive: \"" + target + "\" is not started.");
+        } else {
+          // A download arrives without an execute bit; its owner is given one.
+          const unsigned mode = FileMode(target);
+          if ((mode & S_IFMT) == S_IFREG && (mode & S_IXUSR) == 0) (void)AddPathPermissions(target, S_IXUSR);
+          StartProgram(target, SplitCommandLine(m_options.Get("--exec")));
+        }
+      }
+      m_loop.SetTimer(kStepInstall, kStepDelayMs);
+      break;
+    }
+    case kStepInstall:
+      if (TransferDidNotArrive()) {
+        ReportLine("The download did not arrive: nothing is installed.");
+        m_loop.SetTimer(m_options.Has("--shell-exec") ? kStepShellExec : kStepEnd, kStepDelayMs);
+      } else {
+        StartInstallWorker();
+      }
+      break;
+    case kStepShellExec: {
+      JoinWorker();
+      const std::string& commandLine = m_options.Get("--shell-exec");
+      const std::vector<std::string> tokens = SplitCommandLine(commandLine);
+      if (!tokens.empty()) {
+        StartProgram(tokens.front(), SplitCommandLine(CommandLineParameterText(commandLine, tokens.front())));
+      }
+      m_loop.SetTimer(kStepEnd, kStepDelayMs);
+      break;
+    }
+    case kStepEnd:
+      JoinWorker();
+      EndDialog();
+      break;
+    default:
+      break;
+  }
+}
+
+bool CFetraDlg::OnEvent(const std::string& event) {
+  if (event == kStatusEvent) {
+    std::deque<CStatusChange> changes;
+    {
+      std::lock_guard<std::mutex> lock(m_postedLock);
+      changes.swap(m_postedStatus);
+    }
+    for (const CStatusChange& change : changes) ApplyStatus(change);
+    return true;
+  }
+  if (event == kDownloadEndEvent) {
+    OnDownloadEnd();
+    return true;
+  }
+  if (event == kInterruptEvent) {
+    if (m_window.IsControlEnabled(kFetraButtonStop)) {
+      OnStop();
+    } else {
+      OnCancel();
+    }
+    return true;
+  }
+  if (event == kCloseRequestEvent) {
+    OnCancel();
+    return true;
+  }
+  return false;
+}
+
+void CFetraDlg::OnStart() {
+  if (m_options.Has("--post-data") || m_options.Has("--post-file")) {
+    m_transferAsked = true;
+    m_transferArrived = m_transfer.Post(m_options, m_window.GetControlText(kFetraFieldTarget),
+                                        [this](const std::string& text) { ShowMessageUnlessHidden(text); });
+    if (!m_transferArrived) RecordFailure(kFetraExitNotArrived);
+    m_loop.SetTimer(kStepClose, kStepDelayMs);
+    return;
+  }
+  const std::string source = m_window.GetControlText(kFetraFieldSource);
+  const std::string target = m_window.GetControlText(kFetraFieldTarget);
+  m_cancel = 0;
+  const bool started = StartWorker([this, source, target] {
+    std::string arrivedAt = target;
+    CFetraDownloadResult result =
+        m_transfer.Download(source, arrivedAt, m_cancel,
+                            [this](const std::string* status, const std::string* progress, int position) {
+                              SetStatus(status, progress, position);
+                            });
+    {
+      std::lock_guard<std::mutex> lock(m_postedLock);
+      m_downloadResult = std::move(result);
+      m_downloadTarget = std::move(arrivedAt);
+    }
+    m_loop.PostEvent(kDownloadEndEvent);
+  });
+  if (!started) return;
+  m_transferAsked = true;
+  for (const int control : {kFetraFieldSource, kFetraFieldTarget, kFetraFieldExtractTo, kFetraButtonStart,
+                            kFetraButtonExit, kFetraButtonAbout}) {
+    m_window.EnableControl(control, false);
+  }
+  m_window.EnableControl(kFetraButtonStop, true);
+}
+
+void CFetraDlg::OnDownloadEnd() {
+  CFetraDownloadResult result;
+  std::string target;
+  {
+    std::lock_guard<std::mutex> lock(m_postedLock);
+    result = std::move(m_downloadResult);
+    target = std::move(m_downloadTarget);
+  }
+  if (result.arrived) {
+    m_downloadSucceeded = true;
+    m_transferArrived = true;
+    m_window.SetControlText(kFetraFieldTarget, target);
+  } else {
+    RecordFailure(kFetraExitNotArrived);
+    char code[64];
+    std::snprintf(code, sizeof(code), "Download failed.  Error = 0x%08lX\n\n",
+                  static_cast<unsigned long>(result.errorCode));
+    ShowMessageUnlessHidden(
+        code + (result.errorText.empty() ? std::string("No message available.") : result.errorText));
+  }
+  for (const int control : {kFetraButtonStart, kFetraButtonExit, kFetraButtonAbout}) {
+    m_window.EnableControl(control, true);
+  }
+  m_window.EnableControl(kFetraButtonStop, false);
+  m_loop.SetTimer(kStepClose, kStepDelayMs);
+}
+
+void CFetraDlg::StartInstallWorker() {
+  const bool shellExec = m_options.Has("--shell-exec");
+  m_cancel = 0;
+  // Archives are not unpacked by this program yet: the worker goes on with the chain at once.
+  (void)StartWorker(
+      [this, shellExec] { m_loop.SetTimer(shellExec ? kStepShellExec : kStepEnd, kStepDelayMs); });
+}
+
+bool CFetraDlg::StartWorker(std::function<void()> body) {
+  JoinWorker();
+  if (!m_createWorker(std::move(body), m_worker)) {
+    ShowMessageUnlessHidden("Couldn't create worker thread!", true);
+    RecordFailure(kFetraExitNotStarted);
+    return false;
+  }
+  return true;
+}
+
+void CFetraDlg::JoinWorker() {
+  if (m_worker.joinable()) m_worker.join();
+}
+
+void CFetraDlg::StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
+  const ProcessId pid = SpawnProcess(program, arguments, std::string());
+  if (pid == kNoProcess) {
+    ReportLine("Cannot start \"" + program + "\".");
+    RecordFailure(kFetraExitNotStarted);
+    return;
+  }
+  DetachProcess(pid);
+}
+
+void CFetraDlg::OnStop() { m_cancel.exchange(1); }
+
+void CFetraDlg::OnCancel() {
+  // A disabled Exit refuses the request: a running download ends only through Stop.
+  if (m_ended || !m_window.IsControlEnabled(kFetraButtonExit)) return;
+  // Ended before the chain's last step, the run did not do all it was asked for.
+  m_cancel = 1;
+  RecordFailure(kFetraExitInstallCancelled);
+  EndDialog();
+}
+
+void CFetraDlg::OnAbout() { (void)ShowMessageBox("Fetra, the network updater", "About", kMessageBoxOk); }
+
+void CFetraDlg::EndDialog() {
+  m_ended = true;
+  m_loop.PostEvent(CWinApp::kExitEvent);
+}
+
+void CFetraDlg::SetStatus(const std::string* status, const std::string* progress, int position) {
+  CStatusChange change{status != nullptr ? std::optional<std::string>(*status) : std::nullopt,
+                       progress != nullptr ? std::optional<std::string>(*progress) : std::nullopt, position};
+  if (std::this_thread::get_id() == m_loopThread) {
+    ApplyStatus(change);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_postedLock);
+    m_postedStatus.push_back(std::move(change));
+  }
+  m_loop.PostEvent(kStatusEvent);
+}
+
+void CFetraDlg::ApplyStatus(const CStatusChange& change) {
+  if (change.status) m_window.SetControlText(kFetraStatusLine, *change.status);
+  if (change.progress) m_window.SetControlText(kFetraProgressLine, *change.progress);
+  if (change.position >= 0) m_window.SetProgressPosition(change.position);
+}
+
+void CFetraDlg::ShowMessageUnlessHidden(const std::string& text, bool error) {
+  if (m_showMessages) {
+    (void)ShowMessageBox(text, kFetraMessageCaption, kMessageBoxOk | (error ? kFetraErrorIcon : 0u));
+  } else {
+    ReportLine(text);
+  }
+}
+
+void CFetraDlg::RecordFailure(int exitCode) {
+  if (m_exitCode == kFetraExitDone) m_exitCode = exitCode;
+}
+
+void CFetraDlg::ReportLine(const std::string& text) const {
+  std::string line = std::string(kFetraMessageCaption) + ": " + text;
+  if (line.back() != '\n') line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}

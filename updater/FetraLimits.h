@@ -1,0 +1,20 @@
+// FetraLimits.h - the bounds of the updater: sizes and times in one place.
+//
+// Each limit either guards against what another program left on disk (the clean-up list) or
+// fixes a size a file system imposes; a limit that is hit ends in a failure result, never in a
+// crash or an unbounded allocation.
+#pragma once
+
+#include <cstddef>
+
+// A clean-up list longer than this was not written by the updater (a few names per download and
+// day); it is not read, so nothing is deleted or added on its account.
+inline constexpr size_t kMaxCleanupListBytes = 1024 * 1024;
+
+// The longest file name a folder entry may have (the system's NAME_MAX): temporary names are cut
+// to fit it.
+inline constexpr size_t kMaxTempFileNameBytes = 255;
+
+// How long the start-up close of the instance that started a temporary copy ("--rt-replace") waits
+// before ending that instance.
+inline constexpr int kReplacedInstanceWaitMs = 5000;

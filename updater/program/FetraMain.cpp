@@ -1,0 +1,10 @@
+// FetraMain.cpp - the program `fetra`: the application object's start-up, loop and exit code.
+#include "updater/CFetraApp.h"
+
+int main(int argc, char** argv) {
+  CFetraApp app;
+  app.SetArguments(argc, argv);
+  if (!app.InitInstance()) return app.ExitInstance();
+  (void)app.Run();
+  return app.ExitInstance();
+}
