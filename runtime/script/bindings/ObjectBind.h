@@ -102,6 +102,8 @@ public:
   // Holds value (taken over): true when it is held afterwards; a value of another type than
   // the one held is deleted and refused with false, the held one kept.
   [[nodiscard]] virtual bool SetValue(IValue* value, bool rebind) = 0;
+  // The script value the object was made for, as the object runtime hands it over while it
+  // creates the object: values move afterwards, so it is only for use during creation.
   virtual void SetScriptValue(OBVal* value) = 0;
   virtual OBVal* GetScriptValue() const noexcept = 0;
 };
@@ -134,8 +136,8 @@ public:
 
   // Adds functor (taken over) as the method name with argCount arguments (-1: any): under the
   // method key into the member table, replacing a member of that key, and to the functor
-  // list. False for no functor; true without a member table, in which case the functor is
-  // deleted and nothing is stored.
+  // list. False for no functor; true without a member table, in which case only the list
+  // keeps the functor.
   [[nodiscard]] static bool AddMethod(const char* name, ObjectBind& bound, int argCount, IFunctor* functor);
   // The node evaluated in the bound object's context; the node's result value.
   static OBVal& EvaluateArgument(ObjectBind& bound, TreeNode* node);

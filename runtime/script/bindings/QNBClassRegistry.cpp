@@ -202,6 +202,26 @@ EBindOutcome BindObjectTable(QNBExecContext& context, int32_t classKey, TreeNode
   return EBindOutcome::kKept;
 }
 
+bool BindNativeObject(QNBExecContext& context, int32_t classKey, void* native, OBVal& object) {
+  Symt* table = object.GetObject();
+  if (table == nullptr || native == nullptr) return false;
+  // The creating node of an object made from a program object: no constructor arguments. It
+  // outlives every bound object that keeps it.
+  static TreeNode* const noArguments = new Node_ArgList();
+  QNBClassRegistry& registry = QNBClassRegistry::Instance();
+  table->SetFlags(QNBObjRT::kFlagBound);
+  IObjectBind* bound = registry.CreateInstance(classKey, &context, noArguments, table);
+  if (bound == nullptr) return false;
+  if (!bound->AttachNative(native) || !table->TestFlags(QNBObjRT::kFlagBound) || bound->HasNoMethods()) {
+    bound->Release();
+    delete bound;
+    return false;
+  }
+  registry.AddInstance(table, bound);
+  bound->SetScriptValue(&object);
+  return true;
+}
+
 void DestroyTableBinding(Symt& table) { QNBClassRegistry::Instance().RemoveInstance(&table); }
 
 }  // namespace QNB

@@ -13,6 +13,7 @@
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/manager/ExecuterSettings.h"
 #include "script/engine/manager/QNBExecuter.h"
+#include "script/engine/objects/QNBObjRT.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/tree/TreeNode.h"
 #include "script/engine/values/OBVal.h"
@@ -134,10 +135,28 @@ private:
   }
 };
 
+// A class that binds only an existing program object (an int), whose value its one method gives.
+class Bind_TestNative final : public QNB::ObjectBind {
+public:
+  static QNB::IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table) {
+    return QNB::CreateBound(new Bind_TestNative(), context, node, table, true);
+  }
+  bool RegisterMethods(bool /*rebind*/) override { return true; }
+  bool AttachNative(void* native) override {
+    m_native = static_cast<int*>(native);
+    return AddMethod("native", *this, 0, QNB::MakeFunctor(this, &Bind_TestNative::Native));
+  }
+  int Native() { return *m_native; }
+
+private:
+  int* m_native = nullptr;
+};
+
 class ObjectBindTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     QNBClassRegistry& registry = QNBClassRegistry::Instance();
+    (void)registry.RegisterClass("NativeHolder", &Bind_TestNative::Create, nullptr, "");
     (void)registry.RegisterClass("Counter", &Bind_TestCounter::Create, &Bind_TestCounter::AddStatics, "");
     // A name of the restricted list: refused to restricted code.
     (void)registry.RegisterClass("FileStream", &Bind_TestCounter::Create, &Bind_TestCounter::AddStatics, "");
@@ -433,6 +452,22 @@ TEST_F(ObjectBindTest, ErrorArrayAndObjectLeaveNoBoundObject) {
     EXPECT_EQ(value.TestObjectFlags(0x40), row.boundFlag);
   }
   EXPECT_EQ(QNBClassRegistry::Instance().GetInstanceCount(), instances);
+}
+
+TEST_F(ObjectBindTest, AProgramObjectIsBoundToANewValue) {
+  QNB::SetMode(QNB::kModeEcmaWord);
+  int native = 42;
+  QNBObjRT& runtime = m_context->GetObjRT();
+  QNB::OBVal holder = runtime.NewBoundObject(QNB::InternKey("NativeHolder"), &native);
+  ASSERT_TRUE(holder.IsObject());
+  EXPECT_NE(QNB::GetBoundObject(holder), nullptr);
+  m_context->GetGlobalTable()->Insert(QNB::InternKey("held"), &holder, 0);
+  native = 43;
+  EXPECT_EQ(Eval("held.native()"), "43");
+  // A class that takes no program object, and a class nobody registered, give null.
+  EXPECT_TRUE(runtime.NewBoundObject(QNB::InternKey("Counter"), &native).IsNull());
+  EXPECT_TRUE(runtime.NewBoundObject(QNB::InternKey("Unregistered"), &native).IsNull());
+  EXPECT_EQ(g_bindCounts.boundDeleted, 1);
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ enum class EBindOutcome {
 // the argument list (whose children are the unevaluated constructor arguments).
 EBindOutcome BindObjectTable(QNBExecContext& context, int32_t classKey, TreeNode* argumentList,
                              OBVal& object);
+// Binds object's table (flagged as bound) to an existing program object: the class's bound
+// object, made without constructor arguments, takes it over through AttachNative. False when
+// the class is not registered, refuses the object, or has nothing to bind for it.
+[[nodiscard]] bool BindNativeObject(QNBExecContext& context, int32_t classKey, void* native, OBVal& object);
 // The table is going: its bound object (when it has one) is released and deleted.
 void DestroyTableBinding(Symt& table);
 

@@ -289,6 +289,21 @@ OBVal& QNBObjRT::NewObject(OBVal& target, int32_t classKey, TreeNode* argumentLi
   return target;
 }
 
+OBVal QNBObjRT::NewBoundObject(int32_t classKey, void* native) {
+  OBVal object;
+  Symt* table = object.MakeObject(classKey);
+  Symt* global = m_context.GetGlobalTable();
+  OBVal* classValue = global != nullptr ? global->FindOwn(classKey, 0) : nullptr;
+  if (!QNB::BindNativeObject(m_context, classKey, native, object)) {
+    OBVal none;
+    none.SetNull();
+    return none;
+  }
+  if (!RuntimeIsNative() && classValue != nullptr && classValue->IsObject())
+    RuntimeSetPrototype(*table, ClassPrototype(classKey, *classValue, true));
+  return object;
+}
+
 void QNBObjRT::RunConstructor(OBVal& instance, const OBVal* prototype, TreeNode* argumentList) {
   const OBVal* bound = prototype;
   for (int steps = 0; bound != nullptr && bound->IsObject() && !bound->TestObjectFlags(kFlagBound); ++steps) {
