@@ -14,6 +14,7 @@
 //     functor stays in the functor list until the bound object goes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>

@@ -11,6 +11,7 @@
 // lock of its own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
