@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -325,11 +326,9 @@ TEST_F(ObjectBindTest, ParametersAndResultsConvert) {
   const struct {
     QNB::OBVal argument;
     unsigned int expected;
-  } unsignedCases[] = {{QNB::OBVal(3.9), 3u},
-                       {QNB::OBVal("7"), 7u},
-                       {QNB::OBVal(1e300), 0u},
-                       {QNB::OBVal(-1.0 / 0.0), 0u},
-                       {QNB::OBVal(4294967301.0), 5u}};
+  } unsignedCases[] = {{QNB::OBVal(3.9), 3u},          {QNB::OBVal("7"), 7u},
+                       {QNB::OBVal(1e300), 0u},        {QNB::OBVal(-1.0 / 0.0), 0u},
+                       {QNB::OBVal(std::nan("")), 0u}, {QNB::OBVal(4294967301.0), 5u}};
   for (const auto& row : unsignedCases) {
     SCOPED_TRACE(row.argument.GetString());
     CFunctorCall call{row.argument};
