@@ -243,9 +243,12 @@ TEST_F(ObjectBindTest, SetValueReplacesOnlyTheHeldType) {
   EXPECT_EQ(bound->ValueType(), typeid(CBindTestHeld));
   g_bindCounts.heldDeleted = 0;
 
+  const size_t functors = static_cast<QNB::ObjectBind*>(bound)->GetFunctorCount();
   CBindTestHeld seven(7);
   EXPECT_TRUE(bound->SetValue(new QNB::QNBValue<CBindTestHeld>(&seven, true), true));
   EXPECT_EQ(g_bindCounts.rebinds, 1);
+  // The methods added again replace the members; the earlier functors stay listed.
+  EXPECT_EQ(static_cast<QNB::ObjectBind*>(bound)->GetFunctorCount(), 2 * functors);
   EXPECT_EQ(g_bindCounts.heldDeleted, 1);  // the value held before
   EXPECT_EQ(Eval("c.get()"), "7");
 
