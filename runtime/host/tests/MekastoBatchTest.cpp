@@ -230,6 +230,18 @@ TEST_F(MekastoBatchTest, StartScriptsRunAndTheirAnswerDecides) {
   }
 }
 
+// The catalogue's run script makes objects of the script classes the bindings register; its exit
+// code says whether they came out as made.
+TEST_F(MekastoBatchTest, TheRunScriptMakesObjectsOfTheBoundClasses) {
+  WriteScript("init.ob", "setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n");
+  WriteScript("RUN_CATALOG.b",
+              "e = new TypeError(\"x\");\na = new Array(3);\n"
+              "if (e.message == \"x\" && e.name == \"TypeError\" && a.length() == 3) setexitcode(7);\n"
+              "else setexitcode(1);\nreturn 1;\n");
+  const CMekastoRun run = Run({});
+  EXPECT_EQ(run.status, 7) << run.errors;
+}
+
 // "--help" and a refused option end the program before the catalogue starts (whose run script
 // would end it with status 5); every other form of argument reaches the scripts as given.
 TEST_F(MekastoBatchTest, TheCommandLineIsAnsweredBeforeTheCatalogueStarts) {

@@ -13,6 +13,7 @@
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/manager/ExecuterSettings.h"
+#include "script/engine/objects/BoundClasses.h"
 #include "script/engine/objects/ObjArrays.h"
 #include "script/engine/objects/ObjKeys.h"
 #include "script/engine/parser/Parser.h"
@@ -447,8 +448,11 @@ void QNBObjRT::CallMember() {
   } else {
     const int32_t key = QNB::CombineFunctionKey(nameKey, count);
     bool done = TryMemberFunction(object, *m_callNode, nameKey, key, count);
-    if (!done && key == nameKey)
-      done = TryMemberFunction(object, *m_callNode, nameKey, nameKey + 16 * count, count);
+    // A bound table also answers under the other key in native mode: a method or static
+    // function registered for any number of arguments stands under the plain name key.
+    if (!done && (key == nameKey || object.TestObjectFlags(kFlagBound)))
+      done = TryMemberFunction(object, *m_callNode, nameKey, key == nameKey ? nameKey + 16 * count : nameKey,
+                               count);
     if (!done && scope != nullptr) {
       // Global helpers called inside a method.
       for (const int32_t scopeKey : {key, key == nameKey ? nameKey + 16 * count : nameKey}) {
@@ -517,6 +521,16 @@ void QNBObjRT::NewInstance(TreeNode& newNode) {
     }
     OBVal prototypeCopy(*prototype);
     table->Insert(keys.prototype, &prototypeCopy, 0);
+  }
+  TreeNode* arguments = classNode->GetChild(1);
+  if (classTable->GetKind() == Symt::kKindStatic) {
+    RunConstructor(instance, prototype, arguments);
+  } else if (!classValue.HasFunction() && QNB::IsBoundClassKey(classKey)) {
+    // A registered class binds the instance itself, with or without arguments; a refused
+    // binding leaves a plain object of the class.
+    (void)QNB::BindObjectTable(m_context, classKey, arguments, instance);
+  } else {
+    RunConstructor(instance, prototype, arguments);
   }
   if (classTable->GetKind() != Symt::kKindStatic && classValue.HasFunction()) {
     // A constructor function: called with the arguments (the class node's list) and the

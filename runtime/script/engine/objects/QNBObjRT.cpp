@@ -14,6 +14,7 @@
 #include "script/ScriptLimits.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
+#include "script/engine/objects/BoundClasses.h"
 #include "script/engine/objects/ObjArrays.h"
 #include "script/engine/objects/ObjKeys.h"
 #include "script/engine/symbols/Symt.h"
@@ -65,6 +66,9 @@ void PrepareClassPrototype(QNBObjRT& runtime, int32_t classKey, OBVal& classValu
 QNBObjRT::QNBObjRT(QNBExecContext& context) : m_context(context) {
   static const bool installed = [] {
     QNB::SetObjectTextWriter(RuntimeWriteObjectText);
+    SymtHooks hooks = GetSymtHooks();
+    hooks.destroyBinding = &QNB::DestroyTableBinding;
+    SetSymtHooks(hooks);
     return true;
   }();
   (void)installed;
@@ -126,8 +130,13 @@ QNB::OBVal* QNBObjRT::DefineClass(Symt* scope, int32_t classKey, OBVal* source, 
 }
 
 QNB::OBVal* QNBObjRT::DefineErrorClass(int32_t classKey) {
-  OBVal* prototype = DefineClass(nullptr, classKey, nullptr, false, nullptr);
   Symt* global = m_context.GetGlobalTable();
+  // A kind of error published as a bound class keeps its class value (its constructor fills
+  // the message); only its prototype is linked to Error's.
+  OBVal* published = global != nullptr ? global->FindOwn(classKey, Symt::kOwnOnly) : nullptr;
+  OBVal* prototype =
+      published != nullptr && published->TestObjectFlags(kFlagBound) ? published->GetPrototype() : nullptr;
+  if (prototype == nullptr) prototype = DefineClass(nullptr, classKey, nullptr, false, nullptr);
   if (prototype == nullptr || global == nullptr) return prototype;
   OBVal* errorClass = global->FindMember(QNB::ObjRTKeys().errorClass);
   if (errorClass != nullptr && errorClass->IsObject()) {
@@ -224,11 +233,8 @@ void QNBObjRT::InitGlobals(OBVal& global) {
     numberPrototype->GetObject()->Insert(keys.maxValue, new OBVal(std::move(maxValue)), Symt::kTakeOver);
     numberPrototype->GetObject()->Insert(keys.minValue, new OBVal(std::move(minValue)), Symt::kTakeOver);
   }
-  // Error is a bound class of the binding layer; without it the error classes still need a
-  // base, so a plain class stands in.
-  if (globalTable->FindMember(keys.errorClass) == nullptr) {
-    DefineClass(globalTable, keys.errorClass, nullptr, false, nullptr);
-  }
+  // The registered classes (Error among them), each under its namespace.
+  QNB::PublishBoundClasses(*this, global);
   for (const char* name :
        {"EvalError", "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError"}) {
     DefineErrorClass(QNB::InternKey(name));
@@ -270,7 +276,6 @@ void QNBObjRT::MakeArrayLiteral(TreeNode& literalNode) {
 }
 
 OBVal& QNBObjRT::NewObject(OBVal& target, int32_t classKey, TreeNode* argumentList) {
-  const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
   Symt* table = target.MakeObject(classKey);
   Symt* global = m_context.GetGlobalTable();
   OBVal* classValue = global != nullptr ? global->FindOwn(classKey, 0) : nullptr;
@@ -278,20 +283,51 @@ OBVal& QNBObjRT::NewObject(OBVal& target, int32_t classKey, TreeNode* argumentLi
   if (classValue != nullptr && classValue->IsObject())
     prototype = ClassPrototype(classKey, *classValue, true);
   if (!RuntimeIsNative()) RuntimeSetPrototype(*table, prototype);
-  // Error objects carry their message; the class Error stands in for the host's error class
-  // when no binding provides one.
-  OBVal* errorClass = global != nullptr ? global->FindOwn(keys.errorClass, 0) : nullptr;
-  const OBVal* errorPrototype =
-      errorClass != nullptr && errorClass->IsObject() ? errorClass->GetObject()->GetPrototype() : nullptr;
-  const bool isError = classKey == keys.errorClass ||
-                       (prototype != nullptr && errorPrototype != nullptr && errorPrototype->IsObject() &&
-                        (prototype->GetObject() == errorPrototype->GetObject() ||
-                         QNB::IsOnPrototypeChain(*errorPrototype->GetObject(), *prototype->GetObject())));
-  if (isError && argumentList != nullptr && argumentList->GetChildCount() > 0) {
-    OBVal message(TreeNode::Eval(argumentList->GetChild(1), &m_context).GetString(&m_context));
-    table->Insert(QNB::InternKey("message"), &message, 0);
-  }
+  // A bound class fills the object or binds a program object to it (error objects get their
+  // message so); a refused binding leaves a plain object of the class.
+  if (QNB::IsBoundClassKey(classKey)) (void)QNB::BindObjectTable(m_context, classKey, argumentList, target);
   return target;
+}
+
+OBVal QNBObjRT::NewBoundObject(int32_t classKey, void* native) {
+  OBVal object;
+  Symt* table = object.MakeObject(classKey);
+  Symt* global = m_context.GetGlobalTable();
+  OBVal* classValue = global != nullptr ? global->FindOwn(classKey, 0) : nullptr;
+  if (!QNB::BindNativeObject(m_context, classKey, native, object)) {
+    OBVal none;
+    none.SetNull();
+    return none;
+  }
+  if (!RuntimeIsNative() && classValue != nullptr && classValue->IsObject())
+    RuntimeSetPrototype(*table, ClassPrototype(classKey, *classValue, true));
+  return object;
+}
+
+void QNBObjRT::RunConstructor(OBVal& instance, const OBVal* prototype, TreeNode* argumentList) {
+  const OBVal* bound = prototype;
+  for (int steps = 0; bound != nullptr && bound->IsObject() && !bound->TestObjectFlags(kFlagBound); ++steps) {
+    if (steps >= QNB::kMaxPrototypeChain) return;
+    bound = bound->GetObject()->GetPrototype();
+  }
+  if (bound == nullptr || !bound->IsObject() || !instance.IsObject()) return;
+  const int32_t boundKey = bound->GetClassKey();
+  if (!QNB::IsBoundClassKey(boundKey)) return;
+  auto* host = new OBVal();
+  host->MakeObject(boundKey);
+  switch (QNB::BindObjectTable(m_context, boundKey, argumentList, *host)) {
+    case QNB::EBindOutcome::kKept:
+      // Lookups reach the program object's methods through the _parent fallback.
+      instance.GetObject()->Insert(QNB::ObjRTKeys().parent, host, Symt::kTakeOver);
+      return;
+    case QNB::EBindOutcome::kDropped:
+      // A class that only fills its object (Error, Array, Object) fills the instance itself.
+      instance.GetObject()->CopyMasked(*host->GetObject(), 0);
+      break;
+    case QNB::EBindOutcome::kRefused:
+      break;
+  }
+  delete host;
 }
 
 // ---- Class declarations --------------------------------------------------------------------------
@@ -555,6 +591,7 @@ uint32_t QNBObjRT::KeyTableChecksum() {
 }
 
 void QNBObjRT::CheckKeyTable() {
+  QNB::EnsureClassRegistry();
   static const bool checked = [] {
     if (KeyTableChecksum() != kRuntimeKeyTableChecksum) {
       QNLogTrace::GetInstance().GetStream() << "[ORBISK: "

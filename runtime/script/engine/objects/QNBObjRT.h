@@ -124,6 +124,14 @@ public:
   // Makes target an owner object of the class and binds a host object when the class is a
   // bound class. Used for error objects and store conversion.
   QNB::OBVal& NewObject(QNB::OBVal& target, int32_t classKey, TreeNode* argumentList);
+  // A new object of the bound class bound to an existing program object (taken over by the
+  // class's AttachNative); the null value when the class cannot bind it.
+  QNB::OBVal NewBoundObject(int32_t classKey, void* native);
+  // Binds the instance of a class derived from a bound class: the first bound prototype on the
+  // chain from prototype gets a program object made from the argument list, on a table of its
+  // own that becomes the instance's _parent. A class that only fills its object fills the
+  // instance instead; nothing happens without a bound prototype.
+  void RunConstructor(QNB::OBVal& instance, const QNB::OBVal* prototype, TreeNode* argumentList);
   // Object and array literals: the node's result becomes the new object.
   void MakeObjectLiteral(TreeNode& literalNode);
   void MakeArrayLiteral(TreeNode& literalNode);

@@ -177,6 +177,10 @@ elseif(CASE STREQUAL "builtins_safety")
   set(expectedErr "format piece '%n%s' refused" "format piece '%*d' refused" "format piece '%lld' refused"
                   "format piece '%S' refused" "formatstring: format piece '%n%.2f' refused"
                   "echo('pwned' holds a quote, a backslash or a line break" "Regex: match stopped: match limit exceeded")
+elseif(CASE STREQUAL "bindings_basic")
+  set(expectedStatus 0)
+  file(READ "${CASES}/${CASE}.expected" expectedOut)
+  set(expectedErr "")
 elseif(CASE STREQUAL "builtins_math")
   set(expectedStatus 0)
   file(READ "${CASES}/${CASE}.expected" expectedOut)

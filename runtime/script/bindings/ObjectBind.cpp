@@ -1,0 +1,123 @@
+// ObjectBind.cpp - the base of every bound class: functor list, held value, method tables.
+#include "script/bindings/ObjectBind.h"
+
+#include <utility>
+
+#include "script/bindings/FunctorFunction.h"
+#include "script/bindings/Functors.h"
+#include "script/engine/symbols/Symt.h"
+#include "script/engine/tree/TreeNode.h"
+#include "script/engine/values/OBVal.h"
+
+namespace QNB {
+
+int32_t MethodKey(int32_t nameKey, int argCount) noexcept {
+  if (argCount <= 0) return nameKey;
+  return static_cast<int32_t>(static_cast<uint32_t>(nameKey) + 16u * static_cast<uint32_t>(argCount));
+}
+
+int32_t StaticFunctionKey(int32_t nameKey, int argCount) noexcept {
+  if (argCount < 0) return nameKey;
+  return static_cast<int32_t>(static_cast<uint32_t>(nameKey) + 16u * static_cast<uint32_t>(argCount));
+}
+
+ObjectBind::ObjectBind() = default;
+
+ObjectBind::~ObjectBind() {
+  // In the order they were added; a method value still in a table then finds its functor gone.
+  for (std::shared_ptr<IFunctor>& functor : m_functors) functor.reset();
+  delete m_value;
+}
+
+bool ObjectBind::Init(QNBExecContext* context, TreeNode* node, Symt* table) {
+  if (table == nullptr) return false;
+  m_context = context;
+  m_node = node;
+  m_table = table;
+  m_registeredTable = table->GetObjectId() != 0 ? table : nullptr;
+  return context != nullptr && node != nullptr;
+}
+
+bool ObjectBind::RegisterMethods(bool /*rebind*/) { return false; }
+bool ObjectBind::AttachNative(void* /*native*/) { return false; }
+bool ObjectBind::ReservedHook(void* /*a*/, void* /*b*/, void* /*c*/) { return true; }
+void ObjectBind::Release() {}
+bool ObjectBind::HasNoMethods() const noexcept { return m_functors.empty(); }
+const std::type_info& ObjectBind::OwnType() const noexcept { return typeid(*this); }
+
+const std::type_info& ObjectBind::ValueType() const noexcept {
+  return m_value != nullptr ? m_value->Type() : typeid(void);
+}
+
+IValue* ObjectBind::GetValue() const noexcept { return m_value; }
+
+bool ObjectBind::SetValue(IValue* value, bool rebind) {
+  if (value == m_value) return true;
+  if (m_value != nullptr && value != nullptr && m_value->Type() != value->Type()) {
+    delete value;
+    return false;
+  }
+  delete m_value;
+  m_value = value;
+  // What the class answers is its own affair; the value is held either way.
+  if (rebind) (void)RegisterMethods(true);
+  return true;
+}
+
+void ObjectBind::SetScriptValue(OBVal* value) { m_scriptValue = value; }
+OBVal* ObjectBind::GetScriptValue() const noexcept { return m_scriptValue; }
+
+bool ObjectBind::AddMethodByKey(int32_t /*key*/, int /*argCount*/) { return false; }
+
+bool ObjectBind::AddMethodByName(const char* name, int argCount) {
+  if (name == nullptr) return false;
+  return AddMethodByKey(InternKey(name), argCount);
+}
+
+bool ObjectBind::AddMethod(const char* name, ObjectBind& bound, int argCount, IFunctor* functor) {
+  if (functor == nullptr) return false;
+  std::shared_ptr<IFunctor> owned(functor);
+  if (bound.m_table != nullptr && name != nullptr) {
+    const int32_t nameKey = InternKey(name);
+    OBVal method(static_cast<IFunction*>(new MethodFunction(owned, nameKey)));
+    bound.m_table->Insert(MethodKey(nameKey, argCount), new OBVal(std::move(method)), Symt::kTakeOver);
+  }
+  // Kept in the list also when nothing was stored, so the functor goes with the object.
+  bound.m_functors.push_back(std::move(owned));
+  return true;
+}
+
+OBVal& ObjectBind::EvaluateArgument(ObjectBind& bound, TreeNode* node) {
+  static thread_local OBVal noValue;
+  if (node == nullptr) {
+    noValue.SetUndefined();
+    return noValue;
+  }
+  if (bound.m_context != nullptr) node->Evaluate(bound.m_context);
+  return node->GetValue();
+}
+
+IObjectBind* CreateBound(ObjectBind* bound, QNBExecContext* context, TreeNode* node, Symt* table,
+                         bool initialise) {
+  if (bound == nullptr) return nullptr;
+  if (!initialise || !bound->Init(context, node, table) || !bound->RegisterMethods(false)) {
+    delete bound;
+    return nullptr;
+  }
+  return bound;
+}
+
+bool AddStaticFunction(IFunctor* functor, int argCount, OBVal* classValue, const char* name) {
+  if (classValue == nullptr || !classValue->IsObject() || name == nullptr) {
+    delete functor;
+    return false;
+  }
+  if (functor == nullptr) return false;
+  const int32_t nameKey = InternKey(name);
+  OBVal function(static_cast<IFunction*>(new StaticFunction(std::shared_ptr<IFunctor>(functor), nameKey)));
+  classValue->GetObject()->Insert(StaticFunctionKey(nameKey, argCount), new OBVal(std::move(function)),
+                                  Symt::kTakeOver);
+  return true;
+}
+
+}  // namespace QNB

@@ -1,0 +1,227 @@
+// QNBClassRegistry.cpp - registration, publishing and the life of bound objects.
+#include "script/bindings/QNBClassRegistry.h"
+
+#include <string_view>
+
+#include "foundation/log/QNLogTrace.h"
+#include "script/bindings/BasicClasses.h"
+#include "script/bindings/ObjectBind.h"
+#include "script/engine/eval/RestrictedEvaluation.h"
+#include "script/engine/objects/BoundClasses.h"
+#include "script/engine/objects/QNBObjRT.h"
+#include "script/engine/symbols/Symt.h"
+#include "script/engine/tree/TreeNode.h"
+#include "script/engine/values/OBVal.h"
+
+namespace {
+
+// The namespace text split at its dots, each name interned; empty for the global scope.
+std::vector<int32_t> RegistryNamespaceKeys(const char* path) {
+  std::vector<int32_t> keys;
+  if (path == nullptr) return keys;
+  std::string_view rest(path);
+  while (!rest.empty()) {
+    const size_t dot = rest.find('.');
+    const std::string_view part = rest.substr(0, dot);
+    if (!part.empty()) keys.push_back(QNB::InternKey(part.data(), static_cast<int>(part.size())));
+    if (dot == std::string_view::npos) break;
+    rest.remove_prefix(dot + 1);
+  }
+  return keys;
+}
+
+// Restricted code: a node of a text evaluated as restricted, or anything that runs while such
+// an evaluation runs on this thread (a script function it calls).
+bool RegistryInRestrictedCode(const TreeNode* node) {
+  static const int32_t restrictedId = QNB::InternKey("__TEMP_SCRIPT_SAFE__");
+  return QNB::IsRestrictedEvaluationActive() || (node != nullptr && node->GetSource() == restrictedId);
+}
+
+}  // namespace
+
+QNBClassRegistry& QNBClassRegistry::Instance() {
+  // Never destroyed: member tables that outlive every script (process objects released at
+  // exit) still ask it for their bound objects.
+  static QNBClassRegistry* const registry = [] {
+    auto* created = new QNBClassRegistry();
+    created->RegisterBuiltinClasses();
+    return created;
+  }();
+  return *registry;
+}
+
+QNBClassRegistry::QNBClassRegistry() = default;
+
+QNBClassRegistry::~QNBClassRegistry() { RemoveAllInstances(); }
+
+void QNBClassRegistry::RegisterBuiltinClasses() {
+  for (const char* name :
+       {"Error", "EvalError", "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError"}) {
+    (void)RegisterClass(name, &QNB::Bind_Error::Create, nullptr, "");
+  }
+  (void)RegisterClass("Array", &QNB::Bind_Array::Create, nullptr, "");
+  (void)RegisterClass("Object", &QNB::Bind_Object::Create, nullptr, "");
+}
+
+bool QNBClassRegistry::RegisterClass(const char* name, QNB::ClassFactory factory,
+                                     QNB::StaticInitializer initializer, const char* namespacePath) {
+  if (name == nullptr) return false;
+  return RegisterClassByKey(QNB::InternKey(name), factory, initializer, namespacePath);
+}
+
+bool QNBClassRegistry::RegisterClassByKey(int32_t key, QNB::ClassFactory factory,
+                                          QNB::StaticInitializer initializer, const char* namespacePath) {
+  if (factory == nullptr || key >= -1 || m_classes.contains(key)) return false;
+  SClassEntry entry;
+  entry.factory = factory;
+  entry.initializer = initializer;
+  entry.namespaceKeys = RegistryNamespaceKeys(namespacePath);
+  entry.restricted = QNB::IsRestrictedBuiltinName(QNB::KeyName(key));
+  m_classes.emplace(key, std::move(entry));
+  return true;
+}
+
+QNB::ClassFactory QNBClassRegistry::GetFactory(int32_t key) const {
+  const auto found = m_classes.find(key);
+  return found != m_classes.end() ? found->second.factory : nullptr;
+}
+
+QNB::StaticInitializer QNBClassRegistry::GetStaticInit(int32_t key) const {
+  const auto found = m_classes.find(key);
+  return found != m_classes.end() ? found->second.initializer : nullptr;
+}
+
+bool QNBClassRegistry::IsRegistered(int32_t key) const { return m_classes.contains(key); }
+
+bool QNBClassRegistry::IsRestricted(int32_t key) const {
+  const auto found = m_classes.find(key);
+  return found != m_classes.end() && found->second.restricted;
+}
+
+void QNBClassRegistry::PublishClasses(QNB::OBVal& global, QNBObjRT& runtime) {
+  if (!global.IsObject()) return;
+  QNBExecContext& context = runtime.GetContext();
+  for (const auto& [key, entry] : m_classes) {
+    QNB::OBVal* place = &global;
+    for (const int32_t part : entry.namespaceKeys) {
+      QNB::OBVal* member = place->GetObject()->FindOwn(part, Symt::kOwnOnly);
+      if (member == nullptr || !member->IsObject()) {
+        QNB::OBVal fresh;
+        runtime.MakePlainObject(fresh);
+        member = place->GetObject()->Insert(part, new QNB::OBVal(std::move(fresh)), Symt::kTakeOver);
+        if (member == nullptr) break;
+      }
+      place = member;
+    }
+    if (place == nullptr || !place->IsObject()) continue;
+    Symt* scope = place->GetObject();
+    if (scope->FindOwn(key, Symt::kOwnOnly) != nullptr) continue;
+    QNB::OBVal* prototype = runtime.DefineClass(scope, key, nullptr, false, nullptr);
+    QNB::OBVal* classValue = scope->FindOwn(key, Symt::kOwnOnly);
+    if (classValue == nullptr || !classValue->IsObject()) continue;
+    if (entry.initializer != nullptr) entry.initializer(&context, classValue);
+    classValue->SetObjectFlags(QNBObjRT::kFlagBound);
+    if (prototype != nullptr && prototype->IsObject()) prototype->SetObjectFlags(QNBObjRT::kFlagBound);
+  }
+}
+
+QNB::IObjectBind* QNBClassRegistry::CreateInstance(int32_t key, QNBExecContext* context, TreeNode* node,
+                                                   Symt* table) {
+  const auto found = m_classes.find(key);
+  if (found == m_classes.end()) return nullptr;
+  if (found->second.restricted && RegistryInRestrictedCode(node)) {
+    QNLogTrace::GetInstance().GetStream() << "[ORBISK: "
+                                          << "eval error: restricted class '" << QNB::KeyName(key) << "']\n";
+    return nullptr;
+  }
+  return found->second.factory(context, node, table);
+}
+
+QNB::IObjectBind* QNBClassRegistry::FindInstance(const Symt* table) const {
+  const auto found = m_instances.find(table);
+  return found != m_instances.end() ? found->second : nullptr;
+}
+
+void QNBClassRegistry::AddInstance(Symt* table, QNB::IObjectBind* bound) {
+  if (table == nullptr || bound == nullptr) return;
+  auto [place, added] = m_instances.emplace(table, bound);
+  if (added) return;
+  // A table has one bound object: the earlier one goes.
+  QNB::IObjectBind* previous = place->second;
+  place->second = bound;
+  previous->Release();
+  delete previous;
+}
+
+void QNBClassRegistry::RemoveInstance(const Symt* table) {
+  const auto found = m_instances.find(table);
+  if (found == m_instances.end()) return;
+  QNB::IObjectBind* bound = found->second;
+  // Forgotten first: the bound object's destructor may release tables of its own.
+  m_instances.erase(found);
+  bound->Release();
+  delete bound;
+}
+
+void QNBClassRegistry::RemoveAllInstances() {
+  while (!m_instances.empty()) RemoveInstance(m_instances.begin()->first);
+}
+
+// ---- The object runtime's side ------------------------------------------------------------------
+
+namespace QNB {
+
+IObjectBind* GetBoundObject(const OBVal& value) {
+  const Symt* table = value.GetObject();
+  return table != nullptr ? QNBClassRegistry::Instance().FindInstance(table) : nullptr;
+}
+
+void EnsureClassRegistry() { (void)QNBClassRegistry::Instance(); }
+
+bool IsBoundClassKey(int32_t classKey) { return QNBClassRegistry::Instance().IsRegistered(classKey); }
+
+void PublishBoundClasses(QNBObjRT& runtime, OBVal& global) {
+  QNBClassRegistry::Instance().PublishClasses(global, runtime);
+}
+
+EBindOutcome BindObjectTable(QNBExecContext& context, int32_t classKey, TreeNode* argumentList,
+                             OBVal& object) {
+  Symt* table = object.GetObject();
+  if (table == nullptr) return EBindOutcome::kRefused;
+  QNBClassRegistry& registry = QNBClassRegistry::Instance();
+  table->SetFlags(QNBObjRT::kFlagBound);
+  IObjectBind* bound = registry.CreateInstance(classKey, &context, argumentList, table);
+  if (bound == nullptr) return EBindOutcome::kRefused;
+  if (!table->TestFlags(QNBObjRT::kFlagBound) || bound->HasNoMethods()) {
+    bound->Release();
+    delete bound;
+    return EBindOutcome::kDropped;
+  }
+  registry.AddInstance(table, bound);
+  bound->SetScriptValue(&object);
+  return EBindOutcome::kKept;
+}
+
+bool BindNativeObject(QNBExecContext& context, int32_t classKey, void* native, OBVal& object) {
+  Symt* table = object.GetObject();
+  if (table == nullptr || native == nullptr) return false;
+  // The creating node of an object made from a program object: no constructor arguments. It
+  // outlives every bound object that keeps it.
+  static TreeNode* const noArguments = new Node_ArgList();
+  QNBClassRegistry& registry = QNBClassRegistry::Instance();
+  table->SetFlags(QNBObjRT::kFlagBound);
+  IObjectBind* bound = registry.CreateInstance(classKey, &context, noArguments, table);
+  if (bound == nullptr) return false;
+  if (!bound->AttachNative(native) || !table->TestFlags(QNBObjRT::kFlagBound) || bound->HasNoMethods()) {
+    bound->Release();
+    delete bound;
+    return false;
+  }
+  registry.AddInstance(table, bound);
+  bound->SetScriptValue(&object);
+  return true;
+}
+
+void DestroyTableBinding(Symt& table) { QNBClassRegistry::Instance().RemoveInstance(&table); }
+
+}  // namespace QNB

@@ -1,0 +1,90 @@
+// QNBClassRegistry.h - the registry of bound script classes and of their live bound objects.
+//
+// One registry per process, created when the object runtime starts (EnsureClassRegistry) with
+// the built-in classes registered, and open to libraries above the engine, which register their
+// classes at start-up before any script runs. Each new execution context publishes every
+// registered class into its global object, in ascending key order, so the order of
+// registration never shows. The registry owns every bound object from creation until the
+// member table it belongs to is destroyed.
+//
+// All operations run on the script thread under the global script lock; the registry takes no
+// lock of its own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class QNBExecContext;
+class QNBObjRT;
+class Symt;
+class TreeNode;
+
+namespace QNB {
+
+class IObjectBind;
+class OBVal;
+
+// Allocates a bound object for the new member table and finishes it with CreateBound; null
+// refuses the object.
+using ClassFactory = IObjectBind* (*)(QNBExecContext* context, TreeNode* node, Symt* table);
+// Adds the static functions of a class to its published class value.
+using StaticInitializer = void (*)(QNBExecContext* context, OBVal* classValue);
+
+// The bound object of a script value: its member table looked up in the registry's instances.
+IObjectBind* GetBoundObject(const OBVal& value);
+
+}  // namespace QNB
+
+class QNBClassRegistry {
+public:
+  // The process-wide registry, created on first use with the built-in classes.
+  static QNBClassRegistry& Instance();
+
+  QNBClassRegistry();
+  QNBClassRegistry(const QNBClassRegistry&) = delete;
+  QNBClassRegistry& operator=(const QNBClassRegistry&) = delete;
+  // RemoveAllInstances, then the classes.
+  ~QNBClassRegistry();
+
+  // Interns the name and registers it. False, with the first registration kept, for no
+  // factory, a key not below -1, or a key already registered; no message either way.
+  [[nodiscard]] bool RegisterClass(const char* name, QNB::ClassFactory factory,
+                                   QNB::StaticInitializer initializer, const char* namespacePath);
+  [[nodiscard]] bool RegisterClassByKey(int32_t key, QNB::ClassFactory factory,
+                                        QNB::StaticInitializer initializer, const char* namespacePath);
+  QNB::ClassFactory GetFactory(int32_t key) const;
+  QNB::StaticInitializer GetStaticInit(int32_t key) const;
+  bool IsRegistered(int32_t key) const;
+  bool IsRestricted(int32_t key) const;
+
+  void PublishClasses(QNB::OBVal& global, QNBObjRT& runtime);
+  // The factory's bound object for the table; null when the class is not registered, the
+  // factory refuses, or a restricted class is asked for by restricted code (then with the log
+  // line "[ORBISK: eval error: restricted class '<name>']").
+  [[nodiscard]] QNB::IObjectBind* CreateInstance(int32_t key, QNBExecContext* context, TreeNode* node,
+                                                 Symt* table);
+
+  QNB::IObjectBind* FindInstance(const Symt* table) const;
+  // Records the bound object (taken over) for the table, which has at most one.
+  void AddInstance(Symt* table, QNB::IObjectBind* bound);
+  // Release, then deletion of the table's bound object, when it has one.
+  void RemoveInstance(const Symt* table);
+  void RemoveAllInstances();
+  size_t GetInstanceCount() const noexcept { return m_instances.size(); }
+
+private:
+  struct SClassEntry {
+    QNB::ClassFactory factory = nullptr;
+    QNB::StaticInitializer initializer = nullptr;
+    std::vector<int32_t> namespaceKeys;
+    bool restricted = false;
+  };
+
+  // Registers the classes of this library: the seven error names, "Array" and "Object".
+  void RegisterBuiltinClasses();
+
+  std::map<int32_t, SClassEntry> m_classes;
+  std::map<const Symt*, QNB::IObjectBind*> m_instances;
+};
