@@ -157,7 +157,8 @@ void ExprIdentifier(QNBExecContext& context, TreeNode& node);
 // A name looked up from the scope with the cache of its node. While the scope is the running
 // call's kept activation under the stamp of its binding (the bound frame), the table holds
 // exactly the bound parameters, and "this" only with withThis (activations are plain tables,
-// never read through meta handlers). So a parameter is its slot, which every lookup in the
+// never read through meta handlers), and the locals the body declared since (SBoundNames). So
+// a parameter or such a local is its slot, which every lookup in the
 // table answers first, and in a table without chain any other name misses the table and gets
 // the global table's answer ("this" only when it cannot be made on demand): the answers
 // LookupCached would give, without the miss each new depth of a recursion costs the cache.
@@ -168,10 +169,22 @@ void ExprIdentifier(QNBExecContext& context, TreeNode& node);
 inline __attribute__((always_inline)) OBVal* ExprLookupInScope(QNBExecContext& context, Symt& scope,
                                                                int32_t key, int flags, CLookupCache& cache,
                                                                Symt** knownGlobal = nullptr) {
+  // The first test LookupCached makes, made first: a loop within one activation finds its
+  // names in the node's kept answer, which is cheaper than the walk over the frame's names.
+  if (cache.owner == &scope && cache.ownerStamp == scope.GetChangeStamp() && cache.key == key &&
+      ((cache.flags ^ flags) & ~Symt::kOwnOnly) == 0) {
+    return cache.slot;
+  }
   if (const SBoundNames* frame = context.GetBoundFrame();
       frame != nullptr && frame->table == &scope && scope.GetChangeStamp() == frame->stamp) {
     for (int i = 0; i < frame->count; ++i) {
-      if (frame->keys[i] == key) return frame->slots[i];
+      if (frame->keys[i] == key) {
+        // The slot is the table's own answer under its stamp, which the node keeps as
+        // LookupCached would: the next evaluation in the same activation (a loop) ends at the
+        // first test above.
+        cache = CLookupCache{&scope, frame->stamp, frame->slots[i], key, flags};
+        return frame->slots[i];
+      }
     }
     const bool isThis = key == EvalKeys().thisKey;
     if (isThis && frame->withThis) return frame->thisSlot;

@@ -151,12 +151,16 @@ inline __attribute__((always_inline)) QNB::OBVal* QNBExecContext::NewCallScope(i
 // the table has it emptied and pooled without a binding, as there. Any other case goes to
 // ReleaseScopeObject.
 inline __attribute__((always_inline)) void QNBExecContext::ReleaseCallScope(QNB::OBVal* value,
-                                                                            const QNB::SBoundNames& bound) {
+                                                                            QNB::SBoundNames& bound) {
   if (value == nullptr) return;
   auto* table = static_cast<Symt*>(value->GetSharedTable());
   if (!bound.kept || bound.table != table || table == nullptr || bound.stamp != table->GetChangeStamp() ||
       table->GetRefCount() != 1 || table->TestFlags(Symt::kFlagBound)) {
     ReleaseScopeObject(value, &bound);
+    return;
+  }
+  if (bound.parameterCount >= 0 && bound.count > bound.parameterCount) {
+    PoolScopeDroppingLocals(value, *table, bound);
     return;
   }
   PoolScope(value, *table, &bound);
