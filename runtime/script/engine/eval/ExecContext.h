@@ -141,7 +141,7 @@ const ExecHooks& GetExecHooks();
 // of the keys (and not "this" without withThis) misses the table and is the global table's.
 // table is the activation's table, set by NewScopeObject whether the slots were kept or not.
 // While the body runs, the locals its `var` declarations add to a kept table join the list
-// behind the parameters (ExtendBoundFrame): keys[0..count) are then the parameters
+// behind the parameters (DeclareLocal): keys[0..count) are then the parameters
 // keys[0..parameterCount) and those locals, and stamp the table's stamp after the last of them,
 // so that the table still holds exactly the listed members while it has that stamp.
 struct SBoundNames {

@@ -224,9 +224,9 @@ QNB::OBVal* QNBObjRT::AccessPath(TreeNode& pathNode, const OBVal* assigned, int 
   // The object walked: while no script can run, a slot of the table walked before it, which
   // holds it; from the first step that can run script on (an index expression other than a
   // constant or a name, a getter or meta handler, a write, which may free a replaced value and
-  // run its destructor) a value of
-  // its own in holder, which keeps it alive whatever that script does to the path behind it.
-  // A plain read of a chain (root.a.b.c) thus takes and drops no reference at each link.
+  // run its destructor) a value of its own in holder, which keeps it alive whatever that
+  // script does to the path behind it. A plain read of a chain (root.a.b.c) thus takes and
+  // drops no reference at each link.
   const OBVal* walked = current;
   OBVal holder;
   const auto holdWalked = [&]() {
