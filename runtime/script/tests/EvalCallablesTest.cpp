@@ -188,6 +188,55 @@ TEST(EvalCallablesTest, ActivationsReusedFromCallToCall) {
   RunCallableCases(std::begin(cases), std::end(cases));
 }
 
+// A native call's `var` locals join its parameters as slots its names are read from, and the
+// pool takes the table back holding the parameters alone: no local may show before it is
+// declared, in another call or at another depth, and every name must read as a table search
+// would read it.
+TEST(EvalCallablesTest, LocalsDeclaredInACall) {
+  const CCallableCase cases[] = {
+      {"a local shadowing a global of the same name",
+       "f(a) { var n = a + 1; return n * 2 }\n{ n = 100; echo f(1), \" \", n, \" \", f(2) }", "4 100 6"},
+      {"a parameter assigned between locals",
+       "g(a) { var b = 2; a = a + b; var c = a * 10; return a ~ c }\n{ echo g(1), \" \", g(2) }",
+       "3.30 4.40"},
+      {"a closure reading a local that the function changes after making it",
+       "mk(a) { var base = a * 10; var f = function(x) { return base + x }; base = base + 1; return f(3) }\n"
+       "h() { var c = 1; var k = function() { return c * 2 }; c = 5; return k() }\n"
+       "{ echo mk(2), \" \", mk(4), \" \", h() }",
+       "24 44 10"},
+      {"recursions with locals of the same names",
+       "d(n) { var x = n * 2; var y; if (n > 0) { y = d(n - 1) } else { y = 0 } return x + y }\n"
+       "e(n) { var x = n; if (n > 0) return x + d(n - 1) + e(n - 1); return x }\n"
+       "{ echo d(3), \" \", e(3), \" \", d(2) }",
+       "12 14 6"},
+      {"a name assigned without var beside a local",
+       "p(a) { res = typeof z; var w = a; z = w + 1; return res ~ z }\n{ echo p(1), \" \", p(2) }",
+       "undefined.2 undefined.3"},
+      {"a local read before its declaration in each call",
+       "q(a) { res = b; var b = a; return res }\n{ b = \"g\"; echo q(1), q(2), q(3), \" \", b }", "000 g"},
+      {"declarations repeated in a loop and one naming a parameter",
+       "loops(a) { var s = 0; for (var i = 0; i < 3; i++) { var t = i; s = s + t } var a = a + 100; return s "
+       "~ "
+       "a }\n{ echo loops(1), \" \", loops(2) }",
+       "3.101 3.102"},
+      {"more locals than an activation keeps",
+       "big(a) { var b1 = 1; var b2 = 2; var b3 = 3; var b4 = 4; var b5 = 5; var b6 = 6; var b7 = 7; var b8 "
+       "= 8; "
+       "var b9 = 9; return a + b1 + b2 + b3 + b4 + b5 + b6 + b7 + b8 + b9 }\n"
+       "{ echo big(0), \" \", big(1), \" \", big(2) }",
+       "45 46 47"},
+      {"a local holding a function",
+       "w(a) { var twice = function(x) { return x * 2 }; return twice(a) }\n{ echo w(1), w(2), w(3) }",
+       "246"},
+      {"fewer arguments than parameters beside a local",
+       "{ b = \"outer\"; k = function(a, b) { var c = \"c\"; return a ~ b ~ c }; echo k(\"x\", \"y\"), \" "
+       "\", "
+       "callwithone(function(a, b) { var c = \"c\"; return a ~ b ~ c }), \" \", k(\"p\", \"q\") }",
+       "x.y.c first.outer.c p.q.c"},
+  };
+  RunCallableCases(std::begin(cases), std::end(cases));
+}
+
 // Returned values and arguments are moved on from where their expressions left them, and a
 // call's activation comes back from the pool with its slots in place: neither may leave a
 // value behind or take one from another depth.

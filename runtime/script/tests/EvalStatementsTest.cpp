@@ -266,6 +266,45 @@ TEST(EvalStatementsTest, ConditionsComparingWithAConstant) {
   RunStatementCases(std::begin(cases), std::end(cases));
 }
 
+// A condition whose right operand is a plain name (a loop bound held in a parameter or a
+// local) reads that name in place too: each test must see the name as it is then, read before
+// the left operand as every comparison reads its operands.
+TEST(EvalStatementsTest, ConditionsComparingWithAName) {
+  const CStatementCase cases[] = {
+      {"a parameter bound changed by the loop body",
+       "#mode(ecma)\nfunction f(n) { var c = 0; for (var i = 0; i < n; i++) { c++; if (i == 2) n = 5; } "
+       "return c; }\necho f(10), \" \", f(1)",
+       "5 1"},
+      {"a local bound shadowing a global of the same name",
+       "#mode(ecma)\nlim = 100; function g() { var lim = 3; var c = 0; while (c < lim) c++; return c; }\n"
+       "echo g(), \" \", lim",
+       "3 100"},
+      {"a bound that a closure called in the body changes",
+       "#mode(ecma)\nfunction h(n) { var k = 0; var dec = function() { n = n - 1; return 1; }; "
+       "while (k < n) { k = k + dec(); } return k; }\necho h(10)",
+       "5"},
+      {"a bound found nowhere, and a missing argument as bound",
+       "#mode(ecma)\nfunction m(a, b) { var r = \"\"; if (a < nothing) r = r ~ \"x\"; if (nothing < a) r = r "
+       "~ \"y\"; if (a < b) r = r ~ \"z\"; return r; }\necho m(1), \" \", m(1, 2)",
+       "y y.z"},
+      {"integers, doubles and texts on either side",
+       "#mode(ecma)\nfunction w(a, b) { var d = 2.5; var e = 2; var r = \"\"; if (e < d) r = r ~ \"a\"; if "
+       "(d "
+       "< e) r = r ~ \"b\"; if (a < b) r = r ~ \"c\"; if (b <= a) r = r ~ \"d\"; return r; }\n"
+       "echo w(2, 3), \" \", w(3, 3), \" \", w(\"10\", 9)",
+       "a.c a.d a.d"},
+      {"a call on the left that changes the bound sees it read before the call",
+       "#mode(ecma)\nlimit = 5; function q() { limit = 0; return 1; }\nif (q() < limit) echo \"before\"; "
+       "else echo \"after\"; echo \" \", limit",
+       "before 0"},
+      {"the same in native mode",
+       "run(n) { var s = 0; for (var i = 0; i < n; i++) { s = s + i; } return s; }\n{ echo run(5), \" \", "
+       "run(0) }",
+       "10 0"},
+  };
+  RunStatementCases(std::begin(cases), std::end(cases));
+}
+
 std::vector<QNB::NodeKind> g_statementsEntered;
 void StatementsTestEnter(QNBExecContext& /*context*/, TreeNode& node) {
   g_statementsEntered.push_back(node.GetDirectKind());
@@ -295,6 +334,29 @@ TEST(EvalStatementsTest, ConditionsEnterTheirNodesInOrder) {
   EXPECT_EQ(around,
             (std::vector<QNB::NodeKind>{QNB::NodeKind::Node_If, QNB::NodeKind::Node_Less, QNB::NodeKind::None,
                                         QNB::NodeKind::Node_Identifier, QNB::NodeKind::Node_Echo}));
+}
+
+// An enter hook other than the engine's (the debugger's) may change variables while a
+// condition's left operand is entered; the right operand must then have been read as it was.
+void StatementsTestChangeBound(QNBExecContext& context, TreeNode& node) {
+  if (node.GetDirectKind() != QNB::NodeKind::Node_Identifier || node.KeyName() != "i") return;
+  if (Symt* scope = context.GetScopeTable()) {
+    QNB::OBVal zero(0);
+    (void)scope->Put(QNB::InternKey("bound"), &zero, 0, &context);
+  }
+}
+
+TEST(EvalStatementsTest, ConditionsReadTheirNameBeforeAForeignHook) {
+  QNB::CEvalTestRunner runner;
+  static_cast<void>(runner.Run("n = 0"));
+  const QNB::NodeEnterHook saved = QNB::g_treeEnterHook;
+  QNB::SetNodeEnterHook(StatementsTestChangeBound);
+  const auto result = runner.Run(
+      "#mode(ecma)\nbound = 5; function f(i) { if (i < bound) return \"t\"; return \"f\"; }\necho f(1), "
+      "bound");
+  QNB::SetNodeEnterHook(saved);
+  EXPECT_TRUE(result.ran) << result.log;
+  EXPECT_EQ(result.echo, "t0");
 }
 
 void StatementsTestNeverLess(QNBExecContext& /*context*/, TreeNode& node) { node.SetValue(QNB::OBVal(0)); }

@@ -114,6 +114,38 @@ TEST(ObjScript, ClassInstances) {
   RunObjCases(std::begin(cases), std::end(cases));
 }
 
+// A member path is walked link by link without holding each object while no script can run on
+// the way; each read must find the path as it is then, and a link whose key or value runs
+// script (an index call, a meta handler) must still find the objects it walks alive.
+TEST(ObjScript, MemberChainsReadAsTheyAreThen) {
+  const CObjCase cases[] = {
+      {"a chain from a parameter that the loop rebuilds",
+       "function f(root) { var s = \"\"; for (var i = 0; i < 3; i++) { s = s ~ root.a.b; root.a = {b: (i + "
+       "1) "
+       "* 10}; } return s ~ \"|\" ~ root.a.b; }\necho f({a: {b: 1}})",
+       "1.10.20.|.30"},
+      {"index links that are names and constants",
+       "function g(o, i) { var k = \"x\"; return o.list[i].v + o.list[i + 1].v + o.m[k].y + o.list[0].v; }\n"
+       "echo g({list: [{v: 3}, {v: 4}, {v: 5}], m: {x: {y: 100}}}, 1)",
+       "112"},
+      {"an index call that drops the links walked before it",
+       "r = {a: {list: [{v: 1}, {v: 2}]}}; function k() { return 1; } function kz() { r.a = 0; return 1; }\n"
+       "echo r.a.list[k()].v, \" \", r.a.list[kz()].v, \" \", r.a",
+       "2 0 0"},
+      {"a missing link in the middle",
+       "function u(o) { return o.a.missing.c; }\necho typeof u({a: {}}), typeof u({a: {missing: 4}})",
+       "undefinedundefined"},
+      {"a link whose object answers through its meta handler",
+       "class M { meta function get(name) { return \"<\" + name + \">\"; } }\n"
+       "function z(o) { return o.m.anything; }\necho z({m: new M()})",
+       "<anything>"},
+      {"a link replaced by the assignment through it",
+       "d = {a: {b: {c: 7}}}; d.a = d.a.b; e = {a: {b: 1}}; e.a.b = e.a; echo d.a.c, \" \", e.a.b.b.b.b.b",
+       "7 [object Object]"},
+  };
+  RunObjCases(std::begin(cases), std::end(cases));
+}
+
 // A call on the end of a member path runs the value method of the member's value when that
 // value is no object (the comparator sortarray writes, a['F'].compareNoCase(b['F']), is such a
 // call); a function member of an object still wins over a value method's name.

@@ -108,6 +108,7 @@ inline __attribute__((always_inline)) SBoundNames CallBoundNames(TreeNode* param
   if (pairs > kMaxKeptActivationMembers) return bound;
   for (int i = 0; i < pairs; ++i) bound.keys[i] = parameters->GetChild(i + 1)->GetKey();
   bound.count = pairs;
+  bound.parameterCount = pairs;
   bound.withThis = thisValue != nullptr;
   return bound;
 }
@@ -153,15 +154,32 @@ public:
   __attribute__((always_inline)) void Push() {
     m_context.PushScope(m_value, m_table);
     m_pushed = true;
+    if (!m_bound.kept && m_bound.parameterCount >= 0) AdoptFreshBinding();
     m_context.SetBoundFrame(m_bound.kept ? &m_bound : nullptr);
   }
 
 private:
+  // A table that the binding filled afresh holds, once bound, exactly the bound names (and
+  // "this" when the call has one), as a kept one does: it then serves the body as the bound
+  // frame and goes back to the pool through the binding. Without this, a function whose body
+  // declares locals would never find its table kept, since the pool would always hand it back
+  // with those locals in it.
+  void AdoptFreshBinding() {
+    Symt& table = *m_table;
+    if (table.TestFlags(Symt::kFlagMeta) || !table.HoldsExactly(m_bound.keys, m_bound.count, m_bound.withThis,
+                                                                m_bound.slots, &m_bound.thisSlot)) {
+      return;
+    }
+    m_bound.kept = true;
+    m_bound.withoutChain = table.GetOuter() == nullptr;
+    m_bound.stamp = table.GetChangeStamp();
+  }
+
   QNBExecContext& m_context;
   OBVal* m_value;
   Symt* m_table;
-  const SBoundNames& m_bound;
-  const SBoundNames* m_savedFrame;
+  SBoundNames& m_bound;
+  SBoundNames* m_savedFrame;
   bool m_pushed = false;
 };
 

@@ -157,7 +157,8 @@ void ExprIdentifier(QNBExecContext& context, TreeNode& node);
 // A name looked up from the scope with the cache of its node. While the scope is the running
 // call's kept activation under the stamp of its binding (the bound frame), the table holds
 // exactly the bound parameters, and "this" only with withThis (activations are plain tables,
-// never read through meta handlers). So a parameter is its slot, which every lookup in the
+// never read through meta handlers), and the locals the body declared since (SBoundNames). So
+// a parameter or such a local is its slot, which every lookup in the
 // table answers first, and in a table without chain any other name misses the table and gets
 // the global table's answer ("this" only when it cannot be made on demand): the answers
 // LookupCached would give, without the miss each new depth of a recursion costs the cache.
@@ -168,10 +169,22 @@ void ExprIdentifier(QNBExecContext& context, TreeNode& node);
 inline __attribute__((always_inline)) OBVal* ExprLookupInScope(QNBExecContext& context, Symt& scope,
                                                                int32_t key, int flags, CLookupCache& cache,
                                                                Symt** knownGlobal = nullptr) {
+  // The first test LookupCached makes, made first: a loop within one activation finds its
+  // names in the node's kept answer, which is cheaper than the walk over the frame's names.
+  if (cache.owner == &scope && cache.ownerStamp == scope.GetChangeStamp() && cache.key == key &&
+      ((cache.flags ^ flags) & ~Symt::kOwnOnly) == 0) {
+    return cache.slot;
+  }
   if (const SBoundNames* frame = context.GetBoundFrame();
       frame != nullptr && frame->table == &scope && scope.GetChangeStamp() == frame->stamp) {
     for (int i = 0; i < frame->count; ++i) {
-      if (frame->keys[i] == key) return frame->slots[i];
+      if (frame->keys[i] == key) {
+        // The slot is the table's own answer under its stamp, which the node keeps as
+        // LookupCached would: the next evaluation in the same activation (a loop) ends at the
+        // first test above.
+        cache = CLookupCache{&scope, frame->stamp, frame->slots[i], key, flags};
+        return frame->slots[i];
+      }
     }
     const bool isThis = key == EvalKeys().thisKey;
     if (isThis && frame->withThis) return frame->thisSlot;
@@ -541,18 +554,29 @@ bool ExprOrderHolds(int order) {
   return order >= 0;
 }
 
-// Whether a relational operator's operands take the in-place order below: a constant right
-// operand (read in place) and a left operand that is read in place too or evaluated.
-bool ExprRightIsConstant(const TreeNode* leftNode, const TreeNode* rightNode) {
-  return rightNode != nullptr && leftNode != nullptr && rightNode->GetKindCode() == kKindCodeConstant;
+// Whether a relational operator's operands take the in-place order below: a right operand read
+// in place that nothing can change before the left one is read, and a left operand that is
+// read in place too or evaluated. A constant never changes. A plain name (a local, a
+// parameter, the loop bound `n` of `i < n`) is a slot that only script can change, and none
+// runs between the two reads unless an enter hook other than the context's is installed (the
+// debugger's may stop and let its client write variables): then the name is read as a copy.
+// Tested without running anything: the right operand is then surely answered by ExprInPlace.
+bool ExprRightIsSteady(const TreeNode* leftNode, const TreeNode* rightNode) {
+  if (rightNode == nullptr || leftNode == nullptr) return false;
+  if (rightNode->GetChildCount() != 0 || !ExprEvaluatesForValue(*rightNode)) return false;
+  if (rightNode->GetKindCode() == kKindCodeConstant) return true;
+  const NodeEnterHook hook = g_treeEnterHook;
+  return (hook == nullptr || hook == &ContextEnterHook) &&
+         rightNode->GetDirectKind() == NodeKind::Node_Identifier &&
+         GetNodeEvaluator(NodeKind::Node_Identifier) == &ExprIdentifier;
 }
 
-// The answer of a relational operator whose right operand is the constant rightSource (read in
-// place, its enter hook run): a left operand read in place too is ordered where it is stored
-// when Compare only reads them (ExprCompareReadsAsStored): nothing between the reads can
-// change a constant (the enter hook of the left operand runs between them), and no script runs
-// between the left read and the comparison. Any other left operand is evaluated and compared
-// as a copy.
+// The answer of a relational operator whose right operand rightSource was read in place (its
+// enter hook run) and stays as it is until the left one is read (ExprRightIsSteady): a left
+// operand read in place too is ordered where it is stored when Compare only reads them
+// (ExprCompareReadsAsStored), as no script runs between the left read and the comparison. Any
+// other left operand is evaluated after the right one is copied, as the general order reads
+// them, and compared as a copy.
 template <NodeKind kKind>
 bool ExprHoldsInPlace(QNBExecContext& context, TreeNode& leftNode, const OBVal& rightSource) {
   const OBVal* leftSource = ExprInPlace(&leftNode, context);
@@ -571,7 +595,7 @@ void ExprCompare(QNBExecContext& context, TreeNode& node) {
     // The right operand comes first, as below.
     TreeNode* rightNode = node.GetChild(2);
     TreeNode* leftNode = node.GetChild(1);
-    if (ExprRightIsConstant(leftNode, rightNode)) {
+    if (ExprRightIsSteady(leftNode, rightNode)) {
       if (const OBVal* rightSource = ExprInPlace(rightNode, context)) {
         OBVal result(ExprHoldsInPlace<kKind>(context, *leftNode, *rightSource));
         ExprSetResult(node, result);
@@ -1047,11 +1071,8 @@ bool ExprConditionHolds(QNBExecContext& context, TreeNode& condition, bool& hold
   if (GetNodeEvaluator(kKind) != &ExprCompare<kKind>) return false;
   TreeNode* rightNode = condition.GetChild(2);
   TreeNode* leftNode = condition.GetChild(1);
-  // The test ExprInPlace makes of a constant, made before any hook runs.
-  if (!ExprRightIsConstant(leftNode, rightNode) || rightNode->GetChildCount() != 0 ||
-      !ExprEvaluatesForValue(*rightNode)) {
-    return false;
-  }
+  // The test ExprInPlace makes, made before any hook runs.
+  if (!ExprRightIsSteady(leftNode, rightNode)) return false;
   // What Evaluate and ExprCompare run, in their order, without storing the answer.
   RunNodeEnterHook(context, condition);
   holds = ExprHoldsInPlace<kKind>(context, *leftNode, *ExprInPlace(rightNode, context));

@@ -70,8 +70,9 @@ OBVal* EvalOperandSource(TreeNode* node, QNBExecContext& context, OBVal& scratch
 // is pushed only after the evaluation, which may push and pop values of its own.
 void EvalPushOperand(TreeNode* node, QNBExecContext& context);
 
-// A condition that is a relational operator with a constant right operand (`n < 2`), as its
-// evaluation would answer it, without the node's result: the enter hooks run and the operands
+// A condition that is a relational operator with a constant right operand (`n < 2`), or a
+// plain name as right operand while no enter hook but the context's is installed (`i < n`),
+// as its evaluation would answer it, without the node's result: the enter hooks run and the operands
 // are read (the left one evaluated unless it is read in place) in the order of an evaluation,
 // and the node's children are reset afterwards. Only the condition's truth is needed, so the
 // answer is not stored: the caller reads nothing else of the node. False, with nothing run,
@@ -150,12 +151,16 @@ inline __attribute__((always_inline)) QNB::OBVal* QNBExecContext::NewCallScope(i
 // the table has it emptied and pooled without a binding, as there. Any other case goes to
 // ReleaseScopeObject.
 inline __attribute__((always_inline)) void QNBExecContext::ReleaseCallScope(QNB::OBVal* value,
-                                                                            const QNB::SBoundNames& bound) {
+                                                                            QNB::SBoundNames& bound) {
   if (value == nullptr) return;
   auto* table = static_cast<Symt*>(value->GetSharedTable());
   if (!bound.kept || bound.table != table || table == nullptr || bound.stamp != table->GetChangeStamp() ||
       table->GetRefCount() != 1 || table->TestFlags(Symt::kFlagBound)) {
     ReleaseScopeObject(value, &bound);
+    return;
+  }
+  if (bound.parameterCount >= 0 && bound.count > bound.parameterCount) {
+    PoolScopeDroppingLocals(value, *table, bound);
     return;
   }
   PoolScope(value, *table, &bound);

@@ -89,7 +89,7 @@ void StatementDeclare(QNBExecContext& context, TreeNode& node, bool constant) {
     // prototype to the class value.
     high |= node.GetFlags() & TreeNode::kFlagStaticMember;
     if ((high & (TreeNode::kFlagConstDeclaration | TreeNode::kFlagStaticMember)) == 0) {
-      EvalInsertValue(*scope, key, value, true);
+      context.DeclareLocal(*scope, key, value);
       continue;
     }
     // Stored copies drop flag bits, so the mark goes onto the stored value itself.

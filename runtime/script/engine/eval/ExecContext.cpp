@@ -302,6 +302,50 @@ OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal
   return value;
 }
 
+void QNBExecContext::DeclareLocal(Symt& table, int32_t key, OBVal& value) {
+  QNB::SBoundNames* frame = m_boundFrame;
+  const bool frameCurrent = frame != nullptr && frame->parameterCount >= 0 && frame->table == &table &&
+                            frame->stamp == table.GetChangeStamp();
+  OBVal* slot = table.InsertMoved(key, value);
+  // A store into an existing slot leaves the stamp, and the frame stays current as it is.
+  if (!frameCurrent || slot == nullptr || frame->stamp == table.GetChangeStamp()) return;
+  // Only a new name joins: a special key fills a slot outside the members, an index makes the
+  // table no activation shape. A name already listed was replaced, not added.
+  if (key >= 0 || !Symt::IsOrdinaryKey(key) || frame->count >= QNB::kMaxKeptActivationMembers) return;
+  for (int i = 0; i < frame->count; ++i) {
+    if (frame->keys[i] == key) return;
+  }
+  // A new member is one node more and nothing else (no value was replaced, so none was freed):
+  // the table holds the listed members and this one.
+  if (table.GetMembers().size() != static_cast<size_t>(frame->count + 1)) return;
+  frame->keys[frame->count] = key;
+  frame->slots[frame->count] = slot;
+  ++frame->count;
+  frame->stamp = table.GetChangeStamp();
+}
+
+void QNBExecContext::PoolScopeDroppingLocals(OBVal* value, Symt& table, QNB::SBoundNames& binding) {
+  // The walk releases the values in member order, as the release of a table that no binding
+  // describes does; the locals' slots are left holding fresh integers, which their erasing
+  // frees without running anything.
+  bool slotsKept = table.ReleaseMemberValues();
+  if (slotsKept) {
+    for (int i = binding.count - 1; i >= binding.parameterCount; --i) table.Erase(binding.keys[i]);
+    binding.count = binding.parameterCount;
+    QNB::OBVal* thisSlot = nullptr;
+    slotsKept = table.HoldsExactly(binding.keys, binding.count, binding.withThis, binding.slots, &thisSlot) &&
+                thisSlot == binding.thisSlot;
+  }
+  if (!slotsKept) {
+    table.SetOuter(nullptr);
+    table.Clear();
+  }
+  table.SetRecycledMark(true);
+  PooledScope& pooled = m_scopePool.emplace_back();
+  pooled.value = value;
+  if (slotsKept) pooled.NoteBinding(table.GetChangeStamp(), binding);
+}
+
 OBVal* QNBExecContext::NewArgumentsArray() {
   if (!m_argumentsPool.empty()) {
     OBVal* value = m_argumentsPool.back();

@@ -140,12 +140,17 @@ const ExecHooks& GetExecHooks();
 // object (a kept table has no prototype or _parent): while the stamp holds, a name that is none
 // of the keys (and not "this" without withThis) misses the table and is the global table's.
 // table is the activation's table, set by NewScopeObject whether the slots were kept or not.
+// While the body runs, the locals its `var` declarations add to a kept table join the list
+// behind the parameters (DeclareLocal): keys[0..count) are then the parameters
+// keys[0..parameterCount) and those locals, and stamp the table's stamp after the last of them,
+// so that the table still holds exactly the listed members while it has that stamp.
 struct SBoundNames {
   int32_t keys[kMaxKeptActivationMembers];
   OBVal* slots[kMaxKeptActivationMembers];
   OBVal* thisSlot = nullptr;
   Symt* table = nullptr;
   int count = -1;
+  int parameterCount = -1;
   bool withThis = false;
   bool kept = false;
   bool withoutChain = false;
@@ -374,14 +379,19 @@ public:
   // not, the same outer object), and the call's binding kept its slots until its end. Any
   // other case is the general function's, and every case ends as the general one would.
   QNB::OBVal* NewCallScope(int32_t classKey, bool thisOnDemand, QNB::OBVal* outer, QNB::SBoundNames& bound);
-  void ReleaseCallScope(QNB::OBVal* value, const QNB::SBoundNames& bound);
+  void ReleaseCallScope(QNB::OBVal* value, QNB::SBoundNames& bound);
   // The parameters of the innermost script call whose activation kept its slots (null: none),
   // set by the call for its body and restored after it. A name of the body that is one of the
   // parameters is answered from the slots while the scope is that activation under the stamp
   // of its binding: each depth of a recursion has its own activation, so the per-node caches
   // keep missing there.
-  const QNB::SBoundNames* GetBoundFrame() const noexcept { return m_boundFrame; }
-  void SetBoundFrame(const QNB::SBoundNames* frame) noexcept { m_boundFrame = frame; }
+  QNB::SBoundNames* GetBoundFrame() const noexcept { return m_boundFrame; }
+  void SetBoundFrame(QNB::SBoundNames* frame) noexcept { m_boundFrame = frame; }
+  // A `var` declaration's store of value (moved from) under key in table, as Symt::InsertMoved
+  // makes it; when table is the running call's bound frame under the frame's stamp and the
+  // store added the key as a new local name, the local joins the frame (SBoundNames), so that
+  // the body's names still find their slots without a search.
+  void DeclareLocal(Symt& table, int32_t key, QNB::OBVal& value);
 
   // The prototypes the object runtime sets up with the global object. Not owned, except the
   // value root (kProtoValueRoot), which ReleaseGlobal frees; ReleaseGlobal forgets them all.
@@ -526,7 +536,12 @@ private:
   // binding, when given, which then stays noted with the pool entry, else by a walk over the
   // table) and it is pooled, emptied first when a release changed it.
   void PoolScope(QNB::OBVal* value, Symt& table, const QNB::SBoundNames* binding);
-  const QNB::SBoundNames* m_boundFrame = nullptr;
+  // PoolScope of a call's activation whose binding gained locals (SBoundNames): the values are
+  // released by the walk over the table, the locals' slots then erased, so that the table is
+  // pooled holding the parameters' slots alone, with the binding noted as the call made it.
+  // A release that changed the table has it emptied and pooled without a binding.
+  void PoolScopeDroppingLocals(QNB::OBVal* value, Symt& table, QNB::SBoundNames& binding);
+  QNB::SBoundNames* m_boundFrame = nullptr;
   std::vector<QNB::OBVal*> m_argumentsPool;
   QNB::OBVal* m_prototypes[QNB::kPrototypeCount] = {};
   bool m_returnPending = false;

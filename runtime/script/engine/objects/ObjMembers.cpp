@@ -35,6 +35,19 @@ bool MembersIsIndexSegment(const TreeNode& segment) {
   return segment.GetEvaluatorMember() == QNB::NodeKind::Node_IdList && segment.GetKey() == MembersIndexKey();
 }
 
+// Whether the key of a segment is found without running script: a name, or an index that is
+// a constant or a plain name, while no enter hook but the context's runs as it is read (the
+// debugger's may stop there and let its client change the path).
+bool MembersKeyRunsNoScript(const TreeNode& segment) {
+  if (!MembersIsIndexSegment(segment)) return true;
+  const TreeNode* index = segment.GetChild(1);
+  const QNB::NodeEnterHook hook = QNB::g_treeEnterHook;
+  if (index == nullptr || index->GetChildCount() != 0 || (hook != nullptr && hook != &QNB::ContextEnterHook))
+    return false;
+  const uint8_t code = index->GetKindCode();
+  return code == QNB::kKindCodeConstant || code == QNB::kKindCodeIdentifier;
+}
+
 TreeNode* MembersNextSegment(const TreeNode& segment) {
   return MembersIsIndexSegment(segment) ? segment.GetChild(2) : segment.GetChild(1);
 }
@@ -209,10 +222,25 @@ QNB::OBVal* QNBObjRT::AccessPath(TreeNode& pathNode, const OBVal* assigned, int 
     UnknownBase(pathNode);
     return nullptr;
   }
-  OBVal holder(*current);  // keeps the walked object alive whatever a getter does
+  // The object walked: while no script can run, a slot of the table walked before it, which
+  // holds it; from the first step that can run script on (an index expression other than a
+  // constant or a name, a getter or meta handler, a write, which may free a replaced value and
+  // run its destructor) a value of its own in holder, which keeps it alive whatever that
+  // script does to the path behind it. A plain read of a chain (root.a.b.c) thus takes and
+  // drops no reference at each link.
+  const OBVal* walked = current;
+  OBVal holder;
+  const auto holdWalked = [&]() {
+    if (walked != &holder) {
+      holder = *walked;
+      walked = &holder;
+    }
+  };
+  if (assigned != nullptr) holdWalked();
   const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
   while (segment != nullptr) {
-    Symt* table = holder.GetObject();
+    Symt* table = walked->GetObject();
+    if (!MembersKeyRunsNoScript(*segment) || table->TestFlags(kFlagMeta)) holdWalked();
     const int32_t key = MembersSegmentKey(*segment, table, m_context);
     TreeNode* next = MembersNextSegment(*segment);
     if (next == nullptr) {
@@ -220,7 +248,8 @@ QNB::OBVal* QNBObjRT::AccessPath(TreeNode& pathNode, const OBVal* assigned, int 
       OBVal* found = table->FindOwn(key, 0);
       OBVal* computed = ComputedSlot();
       OBVal metaResult;
-      if (MetaRead(holder, key, found, metaResult)) {
+      // A table with handlers was taken into holder above; no other table reads through them.
+      if (walked == &holder && MetaRead(holder, key, found, metaResult)) {
         *computed = std::move(metaResult);
         return computed;
       }
@@ -238,7 +267,11 @@ QNB::OBVal* QNBObjRT::AccessPath(TreeNode& pathNode, const OBVal* assigned, int 
       UnknownBase(pathNode);
       return nullptr;
     }
-    holder = OBVal(*member);
+    if (walked == &holder) {
+      holder = OBVal(*member);
+    } else {
+      walked = member;
+    }
     segment = next;
   }
   return current;

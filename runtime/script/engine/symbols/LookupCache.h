@@ -13,7 +13,8 @@ class OBVal;
 // kept: a slot of the table the lookup starts at (found there itself, not through a chain),
 // and the answer of the global table (a slot of its own, or none when neither it nor its
 // chains hold the key) reached from a starting table that has no chain at all (no prototype,
-// no _parent, no outer object) and lacks the key, which is tested again each time. The
+// no _parent, no outer object) and lacks the key, which is tested again each time, or asked of
+// the global table itself (then kept as its own answer, a slot or none). The
 // owner's change stamp proves the answer is still the key's: every insert, erase, clear,
 // special-slot change (prototype, _parent ...) and gaining or losing an outer object takes a
 // new stamp (which outer object a table has never changes a kept answer: an own slot does not

@@ -588,7 +588,14 @@ inline __attribute__((always_inline)) OBVal* Symt::LookupCachedOwner(int32_t key
   Symt* global = (flags & kNoGlobal) == 0 && context != nullptr && globalTable != nullptr
                      ? globalTable(*context)
                      : nullptr;
-  if (global == nullptr || global == this) return nullptr;
+  if (global == this) {
+    // The global table itself, without chains, lacks the key: nothing else is searched, so
+    // the miss is its answer while its stamp holds (a missing "this" read from a call's frame
+    // asks it at every call).
+    cache = CLookupCache{this, m_changeStamp, nullptr, key, flags};
+    return nullptr;
+  }
+  if (global == nullptr) return nullptr;
   if (kept && cache.owner == global && cache.ownerStamp == global->m_changeStamp) {
     owner = global;
     return cache.slot;
