@@ -51,20 +51,23 @@ mode_t ProcessFileMask() {
 bool SetCommonTransferOptions(CURL* curl, int stallSeconds, char* errorBuffer, CFetraStatusLine& statusLine) {
   const long stall = stallSeconds < 1 ? 1 : stallSeconds;
   errorBuffer[0] = '\0';
-  bool done = curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file") == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxTransferRedirects) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, stall) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stall) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_USERAGENT, "Fetra") == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, ReadFetraStatusLine) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_HEADERDATA, &statusLine) == CURLE_OK;
+  bool done =
+      curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer) == CURLE_OK &&
+      curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+      curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file") == CURLE_OK &&
+      curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+      curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+      curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxTransferRedirects) == CURLE_OK &&
+      curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+      curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+      curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, stall) == CURLE_OK &&
+      curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
+      curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stall) == CURLE_OK &&
+      curl_easy_setopt(curl, CURLOPT_USERAGENT, "Fetra") == CURLE_OK &&
+      // HTTP/1.1 keeps the reason phrase that failure messages show (HTTP/2 has none).
+      curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) == CURLE_OK &&
+      curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, ReadFetraStatusLine) == CURLE_OK &&
+      curl_easy_setopt(curl, CURLOPT_HEADERDATA, &statusLine) == CURLE_OK;
   const char* certificates = std::getenv("SSL_CERT_FILE");
   if (done && certificates != nullptr && certificates[0] != '\0') {
     done = curl_easy_setopt(curl, CURLOPT_CAINFO, certificates) == CURLE_OK;
