@@ -150,6 +150,38 @@ TEST_F(FetraPostTest, TheProxyGetsTheCredentialsAndTheOriginNever) {
   EXPECT_EQ(RecordLines(origin.PathOfLog()).size(), 2u) << "both posts reached the origin";
 }
 
+// "--req-timeout" bounds a proxied post that stalls; without a proxy it has no effect and the
+// stall limit of every transfer ends the post (libcurl's text names the limit that ended it).
+TEST_F(FetraPostTest, RequestTimeOutHoldsOnlyWithAProxy) {
+  CFetraTestServer origin(m_folder, "origin", {"--max-requests", "4", "--max-seconds", "60"});
+  CFetraTestServer proxy(m_folder, "proxy", {"--max-requests", "4", "--max-seconds", "60"});
+  ASSERT_GT(origin.Port(), 0) << origin.Output();
+  ASSERT_GT(proxy.Port(), 0) << proxy.Output();
+  const std::string target = m_folder.PathOf("answer.txt");
+  const struct {
+    bool proxied;
+    const char* prefix;
+    const char* limit;
+  } cases[] = {
+      {true, "CXMLHttpRequest::DoServerXMLHTTPRequest2 Error:\r\n", "the last 1 seconds"},
+      {false, "CXMLHttpRequest::DoXMLHTTPRequest Error:\r\n", "the last 2 seconds"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.prefix);
+    std::vector<std::pair<std::string, std::string>> pairs = {
+        {"--url", origin.Url("/stall")}, {"--post-data", "x"}, {"--req-timeout", "1"}};
+    if (row.proxied) pairs.emplace_back("--proxy", "127.0.0.1:" + std::to_string(proxy.Port()));
+    EXPECT_FALSE(Post(OptionsOf(pairs), target, 2));
+    ASSERT_EQ(m_shown.size(), 1u);
+    EXPECT_EQ(
+        m_shown.front().rfind(std::string(row.prefix) + "Exception type: _com_error\r\nsend  failed\r\n", 0),
+        0u)
+        << m_shown.front();
+    EXPECT_NE(m_shown.front().find(row.limit), std::string::npos) << m_shown.front();
+    EXPECT_FALSE(std::filesystem::exists(target));
+  }
+}
+
 TEST(FetraProxyTextTest, UserInformationIsMasked) {
   const struct {
     const char* proxy;

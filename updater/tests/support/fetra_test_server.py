@@ -6,7 +6,7 @@ answers by path:
   /bytes/N              N bytes (byte i is i % 251) with a length
   /chunked/N            the same bytes, chunked (no length)
   /status/CODE/REASON   that status with that reason phrase
-  /stall                a length of 1000, ten bytes, then nothing until the client goes
+  /stall                a length of 1000, then no byte until the client goes
   /redirect?to=URL      302 to that URL
   /flaky/N              the first request gets half of N bytes and a closed connection, later
                         ones all N bytes
@@ -96,7 +96,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_response(200)
             self.send_header("Content-Length", "1000")
             self.end_headers()
-            self.wfile.write(b"0123456789")
             self.wfile.flush()
             try:
                 while self.connection.recv(1):
