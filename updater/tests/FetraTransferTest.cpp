@@ -121,8 +121,9 @@ TEST(FetraUrlTest, NormalizeUrlMakesExistingLocalPathsFileUrls) {
   EXPECT_EQ(DownloadFileName("file:///t/u.7z"), "u.7z");
 }
 
-// A file with a length from python3 -m http.server, and a chunked one without: the bytes arrive
-// whole and the last report shows the total, or says that it is unknown with the bar at 0.
+// A file with a length from python3 -m http.server, a chunked one without, and a local file as the
+// dialog's source field names it: the bytes arrive whole and the last report shows the total, or
+// says that it is unknown with the bar at 0.
 TEST_F(FetraTransferTest, DownloadsArriveWithTheirProgress) {
   const std::string served = m_folder.PathOf("served");
   std::filesystem::create_directories(served);
@@ -138,6 +139,7 @@ TEST_F(FetraTransferTest, DownloadsArriveWithTheirProgress) {
   } cases[] = {
       {files.Url("/u.7z"), "Downloaded 1.50 KB of 1.50 KB", 100},
       {script.Url("/chunked/1536"), "Downloaded 1.50 KB (total size unknown)", 0},
+      {NormalizeUrl(served + "/u.7z"), "Downloaded 1.50 KB of 1.50 KB", 100},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.url);
