@@ -75,13 +75,14 @@ std::string AnswerAsUtf8(const std::string& answer, const char* contentType) {
 
 // One request, proxied or plain; every failure is shown with the request's prefix.
 bool RunPostRequest(CRequestSettings& settings, const std::string& target, const FetraShowFunction& show,
-                    int stallSeconds, bool proxied) {
+                    int stallSeconds, const FetraHandleMaker& makeHandle, bool proxied) {
   const std::string prefix = proxied ? kProxiedPrefix : kPlainPrefix;
   int32_t timeoutSeconds = 0;
   if (proxied) (void)settings.options.ReadLong("--req-timeout", timeoutSeconds);
 
   std::string step = "CreateInstance failed";
-  std::unique_ptr<CURL, CCurlHandleRelease> curl(curl_easy_init());
+  std::unique_ptr<CURL, CCurlHandleRelease> curl(makeHandle ? static_cast<CURL*>(makeHandle())
+                                                            : curl_easy_init());
   if (!curl) {
     show(prefix + step);
     return false;
@@ -192,15 +193,16 @@ CRequestSettings::CRequestSettings(const CFetraOptions& fromOptions) : options(f
 }
 
 bool DoServerXMLHTTPRequest2(CRequestSettings& settings, const std::string& target,
-                             const FetraShowFunction& show, int stallSeconds) {
+                             const FetraShowFunction& show, int stallSeconds,
+                             const FetraHandleMaker& makeHandle) {
   settings.fallback = true;
-  return RunPostRequest(settings, target, show, stallSeconds, true);
+  return RunPostRequest(settings, target, show, stallSeconds, makeHandle, true);
 }
 
 bool DoXMLHTTPRequest(CRequestSettings& settings, const std::string& target, const FetraShowFunction& show,
-                      int stallSeconds) {
+                      int stallSeconds, const FetraHandleMaker& makeHandle) {
   settings.fallback = true;
-  return RunPostRequest(settings, target, show, stallSeconds, false);
+  return RunPostRequest(settings, target, show, stallSeconds, makeHandle, false);
 }
 
 std::string MaskProxyText(const std::string& proxy) {
@@ -215,11 +217,12 @@ std::string MaskProxyText(const std::string& proxy) {
 }  // namespace CXMLHttpRequest
 
 bool PostRequest(const CFetraOptions& options, const std::string& target, const FetraShowFunction& show,
-                 int stallSeconds) {
+                 int stallSeconds, const FetraHandleMaker& makeHandle) {
   CXMLHttpRequest::CRequestSettings settings(options);
   if (!settings.proxy.empty()) {
-    if (CXMLHttpRequest::DoServerXMLHTTPRequest2(settings, target, show, stallSeconds)) return true;
+    if (CXMLHttpRequest::DoServerXMLHTTPRequest2(settings, target, show, stallSeconds, makeHandle))
+      return true;
     if (!settings.fallback) return false;
   }
-  return CXMLHttpRequest::DoXMLHTTPRequest(settings, target, show, stallSeconds);
+  return CXMLHttpRequest::DoXMLHTTPRequest(settings, target, show, stallSeconds, makeHandle);
 }

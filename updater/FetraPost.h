@@ -19,6 +19,9 @@ class CFetraOptions;
 
 // Shows one message under the dialog's message rule.
 using FetraShowFunction = std::function<void(const std::string& text)>;
+// Makes the libcurl easy handle of one request (a CURL*; null when none can be made). Empty: the
+// library's own.
+using FetraHandleMaker = std::function<void*()>;
 
 namespace CXMLHttpRequest {
 
@@ -38,10 +41,12 @@ struct CRequestSettings {
 
 // The post through the proxy; true when the answer was written.
 [[nodiscard]] bool DoServerXMLHTTPRequest2(CRequestSettings& settings, const std::string& target,
-                                           const FetraShowFunction& show, int stallSeconds);
+                                           const FetraShowFunction& show, int stallSeconds,
+                                           const FetraHandleMaker& makeHandle = nullptr);
 // The plain post; true when the answer was written.
 [[nodiscard]] bool DoXMLHTTPRequest(CRequestSettings& settings, const std::string& target,
-                                    const FetraShowFunction& show, int stallSeconds);
+                                    const FetraShowFunction& show, int stallSeconds,
+                                    const FetraHandleMaker& makeHandle = nullptr);
 
 // The proxy text with any user information before "@" shown as "***".
 std::string MaskProxyText(const std::string& proxy);
@@ -51,4 +56,4 @@ std::string MaskProxyText(const std::string& proxy);
 // The whole post: through the proxy when one is named (the plain request follows only when no
 // handle could be made), else the plain request. True when the answer was written.
 bool PostRequest(const CFetraOptions& options, const std::string& target, const FetraShowFunction& show,
-                 int stallSeconds);
+                 int stallSeconds, const FetraHandleMaker& makeHandle = nullptr);

@@ -2,6 +2,7 @@
 // answer's bytes, failures with their messages, and the proxy with its credentials.
 #include "updater/FetraPost.h"
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,10 +25,12 @@ CFetraOptions OptionsOf(const std::vector<std::pair<std::string, std::string>>& 
 class FetraPostTest : public ::testing::Test {
 protected:
   // Posts with the options; the messages shown are kept in m_shown.
-  bool Post(const CFetraOptions& options, const std::string& target, int stallSeconds = 20) {
+  bool Post(const CFetraOptions& options, const std::string& target, int stallSeconds = 20,
+            const FetraHandleMaker& makeHandle = nullptr) {
     m_shown.clear();
     return PostRequest(
-        options, target, [this](const std::string& text) { m_shown.push_back(text); }, stallSeconds);
+        options, target, [this](const std::string& text) { m_shown.push_back(text); }, stallSeconds,
+        makeHandle);
   }
 
   CNoProxyEnvironment m_noProxy;
@@ -180,6 +183,44 @@ TEST_F(FetraPostTest, RequestTimeOutHoldsOnlyWithAProxy) {
     EXPECT_NE(m_shown.front().find(row.limit), std::string::npos) << m_shown.front();
     EXPECT_FALSE(std::filesystem::exists(target));
   }
+}
+
+// A handle that cannot be made: with a proxy the plain request follows (and goes past the proxy);
+// without one, or when the second cannot be made either, the post fails with "CreateInstance failed".
+TEST_F(FetraPostTest, WithoutAHandleTheProxiedPostFallsBackToThePlainOne) {
+  CFetraTestServer origin(m_folder, "origin", {"--max-requests", "3", "--max-seconds", "60"});
+  CFetraTestServer proxy(m_folder, "proxy", {"--max-requests", "3", "--max-seconds", "60"});
+  ASSERT_GT(origin.Port(), 0) << origin.Output();
+  ASSERT_GT(proxy.Port(), 0) << proxy.Output();
+  const std::string proxied = "CXMLHttpRequest::DoServerXMLHTTPRequest2 Error:\r\nCreateInstance failed";
+  const std::string plain = "CXMLHttpRequest::DoXMLHTTPRequest Error:\r\nCreateInstance failed";
+  const struct {
+    bool withProxy;
+    int handlesThatFail;
+    bool written;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {true, 1, true, {proxied}},
+      {true, 2, false, {proxied, plain}},
+      {false, 1, false, {plain}},
+  };
+  const std::string target = m_folder.PathOf("answer.txt");
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.shown.size());
+    std::filesystem::remove(target);
+    std::vector<std::pair<std::string, std::string>> pairs = {{"--url", origin.Url("/post")},
+                                                              {"--post-data", "x"}};
+    if (row.withProxy) pairs.emplace_back("--proxy", "127.0.0.1:" + std::to_string(proxy.Port()));
+    int failing = row.handlesThatFail;
+    const FetraHandleMaker makeHandle = [&failing]() -> void* {
+      return failing-- > 0 ? nullptr : curl_easy_init();
+    };
+    EXPECT_EQ(Post(OptionsOf(pairs), target, 20, makeHandle), row.written);
+    EXPECT_EQ(m_shown, row.shown);
+    EXPECT_EQ(std::filesystem::exists(target), row.written);
+  }
+  EXPECT_EQ(RecordLines(origin.PathOfLog()).size(), 1u);
+  EXPECT_TRUE(proxy.Log().empty()) << "the plain request ignores the proxy";
 }
 
 TEST(FetraProxyTextTest, UserInformationIsMasked) {
