@@ -20,6 +20,8 @@ packages=(
   # the browser walk of the sizing pages: Selenium for Debian's python3, driving headless Chromium
   # through chromedriver
   python3-selenium chromium-driver
+  # the updater's transfer tests: python3 -m http.server and a small server on http.server and ssl
+  python3
   # the project tests check the XML export with xmllint
   libxml2-utils
   # libraries the code uses

@@ -2,6 +2,7 @@
 #include "updater/CFetraApp.h"
 
 #include "updater/CFetraDlg.h"
+#include "updater/FetraLimits.h"
 #include "updater/FetraTransfer.h"
 #include "updater/FetraWindow.h"
 
@@ -10,7 +11,10 @@
 #include <signal.h>
 
 #include <atomic>
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -23,7 +27,7 @@ constexpr const char* kFetraUsage =
     "Downloads or posts, closes the program to be updated, installs the update and starts\n"
     "programs, all as its options say. Each option is given once (the first one counts); an\n"
     "argument that does not start with \"--\" continues the option before it. This build does\n"
-    "not download, post or install yet: a transfer fails as \"Download failed.\" and the run goes on.\n"
+    "not install yet: the install step leaves the downloaded archive as it is.\n"
     "\n"
     "  --url=SOURCE          what is downloaded (http://, https://, file:/// or a local file)\n"
     "                        or where the post goes; without it nothing is transferred\n"
@@ -33,7 +37,8 @@ constexpr const char* kFetraUsage =
     "  --post-data=TEXT      post this text instead of downloading\n"
     "  --post-file=FILE      post this file's content instead of downloading (wins over --post-data)\n"
     "  --proxy=SERVER        post through this proxy (with --proxy-user, --proxy-pass and\n"
-    "                        --req-timeout=SECONDS)\n"
+    "                        --req-timeout=SECONDS); without it the environment's proxy applies\n"
+    "  --proxy-pass=TEXT     the proxy password; when absent, FETRA_PROXY_PASS is used\n"
     "  --close-pid=ID        the process closed before installing (wins over --close-name)\n"
     "  --close-name=NAME     every process of this program name is closed before installing\n"
     "                        (letter case does not matter)\n"
@@ -51,7 +56,9 @@ constexpr const char* kFetraUsage =
     "  --help                this text; nothing is run\n"
     "\n"
     "Only processes of the user who runs the program (under root: of the user PKEXEC_UID names)\n"
-    "are closed. Ctrl-C presses Stop during a transfer, else Exit.\n"
+    "are closed. Ctrl-C presses Stop during a transfer, else Exit. A transfer ends when no byte\n"
+    "moves for 120 s (FETRA_STALL_SECONDS sets another limit); https is checked against the\n"
+    "system's certificates, or those in the file SSL_CERT_FILE names.\n"
     "\n"
     "Exit codes:\n"
     "  0  everything asked for was done\n"
@@ -61,6 +68,16 @@ constexpr const char* kFetraUsage =
     "  3  cancelled during the install\n"
     "  4  a program or a worker could not be started\n"
     "  5  the run was handed over to a temporary or elevated copy\n";
+
+// The stall limit of transfers: FETRA_STALL_SECONDS when it holds a whole number of 1 or more.
+int StallLimitSeconds() {
+  const char* text = std::getenv("FETRA_STALL_SECONDS");
+  if (text == nullptr) return kTransferStallSeconds;
+  int seconds = 0;
+  const char* end = text + std::strlen(text);
+  const auto [stop, error] = std::from_chars(text, end, seconds);
+  return error == std::errc() && stop == end && seconds >= 1 ? seconds : kTransferStallSeconds;
+}
 
 }  // namespace
 
@@ -104,7 +121,7 @@ bool CFetraApp::InitInstance() {
     m_window =
         std::make_unique<CFetraHeadlessWindow>(CFetraHeadlessWindow::TerminalOutput(m_options.Has("--hide")));
   }
-  if (!m_transfer) m_transfer = std::make_unique<CUnbuiltTransfer>();
+  if (!m_transfer) m_transfer = std::make_unique<CCurlTransfer>(StallLimitSeconds());
   m_signals = std::make_unique<CStopSignalWatch>();
   m_dialog = std::make_unique<CFetraDlg>(*this, m_options, *m_window, *m_transfer);
   m_dialog->OnInitDialog();

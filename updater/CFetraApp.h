@@ -27,7 +27,7 @@ public:
   CFetraApp();
   ~CFetraApp() override;
 
-  // The window and the transfer the dialog will use (the headless record and the stand-in
+  // The window and the transfer the dialog will use (the headless record and the libcurl
   // transfer unless set); before InitInstance.
   void SetWindow(std::unique_ptr<IFetraWindow> window);
   void SetTransfer(std::unique_ptr<IFetraTransfer> transfer);

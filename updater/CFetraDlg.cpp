@@ -207,19 +207,22 @@ void CFetraDlg::OnStart() {
     return;
   }
   const std::string source = m_window.GetControlText(kFetraFieldSource);
-  const std::string target = m_window.GetControlText(kFetraFieldTarget);
+  std::string target = m_window.GetControlText(kFetraFieldTarget);
+  m_downloadIntoTempArea = target.empty();
+  // Without a target the file goes into the temporary area, under the last segment of its URL;
+  // the name is in the clean-up list before a byte arrives.
+  if (m_downloadIntoTempArea) target = m_tempArea.TempNameForPath(DownloadFileName(source));
   m_cancel = 0;
   const bool started = StartWorker([this, source, target] {
-    std::string arrivedAt = target;
     CFetraDownloadResult result =
-        m_transfer.Download(source, arrivedAt, m_cancel,
+        m_transfer.Download(source, target, m_cancel,
                             [this](const std::string* status, const std::string* progress, int position) {
                               SetStatus(status, progress, position);
                             });
     {
       std::lock_guard<std::mutex> lock(m_postedLock);
       m_downloadResult = std::move(result);
-      m_downloadTarget = std::move(arrivedAt);
+      m_downloadTarget = target;
     }
     m_loop.PostEvent(kDownloadEndEvent);
   });
@@ -243,6 +246,8 @@ void CFetraDlg::OnDownloadEnd() {
   if (result.arrived) {
     m_downloadSucceeded = true;
     m_transferArrived = true;
+    // The copy's age in the clean-up list counts from its arrival.
+    if (m_downloadIntoTempArea) (void)TouchFile(target);
     m_window.SetControlText(kFetraFieldTarget, target);
   } else {
     RecordFailure(kFetraExitNotArrived);

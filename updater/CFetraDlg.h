@@ -152,6 +152,7 @@ private:
   bool m_downloadSucceeded = false;
   bool m_transferAsked = false;
   bool m_transferArrived = false;
+  bool m_downloadIntoTempArea = false;
   bool m_ended = false;
   int m_exitCode = kFetraExitDone;
   std::minstd_rand0 m_random;

@@ -18,3 +18,12 @@ inline constexpr size_t kMaxTempFileNameBytes = 255;
 // How long the start-up close of the instance that started a temporary copy ("--rt-replace") waits
 // before ending that instance.
 inline constexpr int kReplacedInstanceWaitMs = 5000;
+
+// How long a download or a post may move no byte (nor finish connecting) before it ends with a
+// failure: a server that stops answering must not hold an unattended update for good, and two
+// minutes outlast any pause a working server or a slow line makes. The environment variable
+// FETRA_STALL_SECONDS may set a shorter or longer limit (at least 1 s).
+inline constexpr int kTransferStallSeconds = 120;
+
+// The most redirects a transfer follows; a longer chain is a loop or a misconfigured server.
+inline constexpr long kMaxTransferRedirects = 10;

@@ -35,3 +35,15 @@ std::string CacheBustingQuery(std::minstd_rand0& random) {
   std::snprintf(text, sizeof(text), "?%.0f", third);
   return text;
 }
+
+std::string DownloadFileName(const std::string& url) {
+  std::string path = url.substr(0, url.find_first_of("?#"));
+  const size_t scheme = path.find("://");
+  if (scheme != std::string::npos) path.erase(0, scheme + 3);
+  const size_t slash = path.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+  // A URL with no path ("http://host") names its host, not a file.
+  if (slash == std::string::npos && scheme == std::string::npos) name = path;
+  if (name.empty() || name == "." || name == "..") return "download";
+  return name;
+}

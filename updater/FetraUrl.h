@@ -16,3 +16,7 @@ bool WantsCacheBustingQuery(const std::string& url);
 // "?" and the product of three numbers drawn from the generator, without decimals: a query no
 // cache has seen. The generator is seeded by the caller (with the time).
 std::string CacheBustingQuery(std::minstd_rand0& random);
+
+// The file name a download of the URL gets when no target is named: the last segment of its path
+// (without query or fragment), "download" when that is empty.
+std::string DownloadFileName(const std::string& url);

@@ -92,7 +92,7 @@ std::string_view FileNameOfPath(std::string_view path) {
 }  // namespace
 
 ProcessId SpawnProcess(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& workingFolder) {
+                       const std::string& workingFolder, const std::string& outputFile) {
   if (program.empty()) return kNoProcess;
   std::string programPath = ProcessPathToSystem(program);
   std::string folder = ProcessPathToSystem(workingFolder);
@@ -107,6 +107,13 @@ ProcessId SpawnProcess(const std::string& program, const std::vector<std::string
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) return kNoProcess;
   if (!folder.empty() && posix_spawn_file_actions_addchdir_np(&actions, folder.c_str()) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return kNoProcess;
+  }
+  const std::string outputPath = ProcessPathToSystem(outputFile);
+  if (!outputPath.empty() && (posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(),
+                                                               O_WRONLY | O_CREAT | O_TRUNC, 0600) != 0 ||
+                              posix_spawn_file_actions_adddup2(&actions, 1, 2) != 0)) {
     posix_spawn_file_actions_destroy(&actions);
     return kNoProcess;
   }

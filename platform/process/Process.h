@@ -22,9 +22,12 @@ inline constexpr int kWaitNoLimit = -1;
 // Starts the program with the arguments (argv[0] is the program text itself, the arguments
 // follow). A program without "/" is looked up in PATH. "\" in the program and the working folder
 // becomes "/"; an empty working folder keeps the caller's. Returns the child's id, or kNoProcess
-// when it could not be started (no such program, not executable, no such folder).
+// when it could not be started (no such program, not executable, no such folder). With an
+// outputFile, the child's standard output and error go to that file (created or emptied, mode
+// 0600); when it cannot be opened the child does not start.
 [[nodiscard]] ProcessId SpawnProcess(const std::string& program, const std::vector<std::string>& arguments,
-                                     const std::string& workingFolder);
+                                     const std::string& workingFolder,
+                                     const std::string& outputFile = std::string());
 
 enum class EProcessWait {
   Exited,    // the child ended and was reaped; the exit code is set

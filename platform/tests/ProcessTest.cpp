@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -45,6 +46,21 @@ TEST(ProcessTest, ExitCodesOfFinishedChildren) {
     // The child was reaped: its id is no longer ours to wait for.
     EXPECT_EQ(WaitForProcess(pid, 0, exitCode), EProcessWait::Failed);
   }
+}
+
+// Both output streams reach the file; an output file that cannot be made starts nothing.
+TEST(ProcessTest, OutputGoesToTheNamedFile) {
+  CTempFolder temp("processoutput");
+  const std::string output = temp.Path() + "/out.txt";
+  std::ofstream(output) << "old text that is emptied";
+  ProcessId pid = SpawnProcess("/bin/sh", {"-c", "echo one; echo two >&2"}, "", output);
+  ASSERT_NE(pid, kNoProcess);
+  int exitCode = -1;
+  ASSERT_EQ(WaitForProcess(pid, kWaitNoLimit, exitCode), EProcessWait::Exited);
+  std::ifstream file(output);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "one\ntwo\n");
+  EXPECT_EQ(SpawnProcess("/bin/true", {}, "", temp.Path() + "/missing/out.txt"), kNoProcess);
 }
 
 TEST(ProcessTest, StartFailuresGiveNoProcess) {

@@ -46,7 +46,7 @@ private:
 class CScriptedTransfer : public IFetraTransfer {
 public:
   explicit CScriptedTransfer(std::string arriving) : m_arriving(std::move(arriving)) {}
-  CFetraDownloadResult Download(const std::string& /*source*/, std::string& target,
+  CFetraDownloadResult Download(const std::string& /*source*/, const std::string& target,
                                 const std::atomic<int>& /*cancel*/, const ReportFunction& report) override {
     const std::string status = "Connecting";
     const std::string progress = "Downloaded 1 KB of 2 KB";
@@ -324,7 +324,7 @@ TEST_F(CFetraDlgTest, AWorkerThatCannotBeCreatedStopsTheChain) {
 class CStoppableTransfer : public IFetraTransfer {
 public:
   std::atomic<bool> running{false};
-  CFetraDownloadResult Download(const std::string& /*source*/, std::string& /*target*/,
+  CFetraDownloadResult Download(const std::string& /*source*/, const std::string& /*target*/,
                                 const std::atomic<int>& cancel, const ReportFunction& /*report*/) override {
     running = true;
     const bool stopped = PollUntil([&cancel] { return cancel.load() != 0; });

@@ -107,10 +107,12 @@ struct CFetraRun {
   std::string errors;
 };
 
-// Runs the built program with the arguments, TMPDIR set to the folder's "tmp" and the helper
-// folder first in PATH; waits up to timeoutMs.
+// Runs the built program with the arguments, TMPDIR set to the folder's "tmp", the helper folder
+// first in PATH and the extra environment entries ("NAME=value"); duringRun (when given) is called
+// with the program's id once it runs; waits up to timeoutMs.
 inline CFetraRun RunFetra(const CTempFolder& folder, const std::vector<std::string>& arguments,
-                          int timeoutMs = 60000) {
+                          int timeoutMs = 60000, const std::vector<std::string>& extraEnvironment = {},
+                          const std::function<void(pid_t)>& duringRun = nullptr) {
   std::filesystem::create_directories(folder.PathOf("tmp"));
   std::vector<std::string> texts = {FETRA_PROGRAM};
   texts.insert(texts.end(), arguments.begin(), arguments.end());
@@ -120,6 +122,7 @@ inline CFetraRun RunFetra(const CTempFolder& folder, const std::vector<std::stri
   std::vector<std::string> environment = {"TMPDIR=" + folder.PathOf("tmp"),
                                           "PATH=" + folder.Path() + ":/usr/bin:/bin",
                                           "ASAN_OPTIONS=detect_leaks=1", "HOME=" + folder.Path()};
+  environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
   std::vector<char*> envp;
   for (std::string& text : environment) envp.push_back(text.data());
   envp.push_back(nullptr);
@@ -134,6 +137,7 @@ inline CFetraRun RunFetra(const CTempFolder& folder, const std::vector<std::stri
   posix_spawn_file_actions_destroy(&actions);
   CFetraRun run;
   if (spawned != 0) return run;
+  if (duringRun) duringRun(pid);
   int status = 0;
   pid_t ended = 0;
   PollUntil([&] { return (ended = waitpid(pid, &status, WNOHANG)) != 0; }, timeoutMs);
