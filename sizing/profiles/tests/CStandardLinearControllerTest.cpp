@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "catalogue/objects/CVariant.h"
@@ -17,9 +18,13 @@
 #include "foundation/files/CTmpFiles.h"
 #include "foundation/text/StoreKeys.h"
 #include "mechanics/axis/CApplicationShellStandIn.h"
+#include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/axis/ControllerRegistries.h"
+#include "mechanics/controllers/CMechanicsController.h"
+#include "mechanics/controllers/MechanicsControllerKinds.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/framework/TechvalueStore.h"
+#include "mechanics/tests/TestControllers.h"
 #include "motion/evaluation/ProfileEvaluation.h"
 #include "motion/laws/MotionLaws.h"
 #include "motion/profile/CMotionProfile.h"
@@ -547,4 +552,76 @@ TEST_F(CStandardLinearControllerTest, AForeignDialogChangesNothing) {
   ASSERT_NE(copy, nullptr);
   EXPECT_DOUBLE_EQ(copy->GetStoredJerk()->GetValue("61"), 12);
   EXPECT_EQ(copy->GetMotionProfile().GetPhaseCount(), 1);
+}
+
+TEST_F(CStandardLinearControllerTest, OnAnAxisTheMovedMassAndTheSlopeCount) {
+  RegisterTestControllerClasses();
+  RegisterMechanicsControllers();
+  RegisterLinearProfileControllers();
+  CAxisDesignController axis;
+  ASSERT_TRUE(axis.CreateControllers("CLinearDriveController", "CStandardLinearController", "M1", false));
+  auto* mechanics = dynamic_cast<CMechanicsController*>(axis.GetMechanicsController());
+  auto* page = dynamic_cast<CStandardLinearController*>(axis.GetMotionProfileController());
+  ASSERT_NE(mechanics, nullptr);
+  ASSERT_NE(page, nullptr);
+  mechanics->SetDouble("MID_SHIFTED_MASS", 10);
+  EXPECT_DOUBLE_EQ(page->GetAxisShiftedMass(), 10);
+
+  bool handled = false;
+  ASSERT_TRUE(page->OnDialogEvent(handled, kLinearSession, "INIT", "IDD_MOTION_PROFILE"));
+  PostPhase("ACCELERATE", 1, 0.5, kNotGiven, kNotGiven);
+  Post("ADDITIONAL_MASS", "4");
+  ASSERT_TRUE(
+      page->OnDialogEvent(handled, kLinearSession, "IDC_EINFUEGEN_BEWEGUNG_BUTTON", "IDD_MOTION_PROFILE"));
+  ASSERT_EQ(page->GetMotionProfile().GetPhaseCount(), 1);
+  EXPECT_EQ(Text(MakeIndexedKey(CLunexString(kLinearPage) + "MOTION_PHASE", 0) + ".MASS"), "14.000");
+
+  ReportRows rows;
+  page->WritePhaseTable(rows);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0], "ACCELERATE/direction forward");
+  EXPECT_EQ(rows[0][6], "14.000");
+  mechanics->SetDouble("MID_AXIS_SLOPE", 5);
+  page->GetMotionProfile().GetPhase(0)->SetDirectionUp(false);
+  rows.clear();
+  page->WritePhaseTable(rows);
+  EXPECT_EQ(rows[0][0], "ACCELERATE/direction down");
+}
+
+TEST_F(CStandardLinearControllerTest, TheEditorsEventsOnTheLinearPage) {
+  Send("INIT");
+  // A trapeze over 2 m in 2 s at 1.5 m/s top speed: three phases, the last one at rest.
+  Post("NAME_TRAPEZE", "trapeze");
+  Post("DIRECTION_TRAPEZE", "UP");
+  Post("MOTION_LAW_TRAPEZE", kLawLinear);
+  for (const auto& [key, value, unit] :
+       {std::tuple{"TIME", "2", "16"}, {"DISTANCE", "2", "3"}, {"SPEED", "1.5", "20"}}) {
+    Post((CLunexString(key) + "_TRAPEZE").c_str(), value);
+    Post((CLunexString(key) + "_TRAPEZE_UNIT").c_str(), unit);
+    Post((CLunexString(key) + "_TRAPEZE_CHECKED").c_str(), "true");
+  }
+  Post("ACCELERATION_TRAPEZE_CHECKED", "false");
+  Send("IDC_EINFUEGEN_TRAPEZ_BUTTON");
+  ASSERT_EQ(m_editor->GetMotionProfile().GetPhaseCount(), 3);
+  EXPECT_EQ(Text(MakeIndexedKey(CLunexString(kLinearPage) + "MOTION_PHASE", 0) + ".TYPE"), "ACCELERATE");
+  EXPECT_EQ(Text(MakeIndexedKey(CLunexString(kLinearPage) + "MOTION_PHASE", 1) + ".START_SPEED"), "+1.5");
+  EXPECT_EQ(Text(MakeIndexedKey(CLunexString(kLinearPage) + "MOTION_PHASE", 2) + ".END_SPEED"), "0");
+  // The fields remember what was typed.
+  EXPECT_DOUBLE_EQ(m_editor->GetField(CIntermediateLinearController::kSpeedTrapeze).GetValue("20"), 1.5);
+  EXPECT_EQ(Page("EFFECTIVE_TRAVEL"), "2");
+
+  // A single phase after the group, then the group deleted: one row is left, no stale ones.
+  Insert("ACCELERATE", 1, 0.5, kNotGiven, kNotGiven);
+  ASSERT_EQ(m_editor->GetMotionProfile().GetPhaseCount(), 4);
+  Post("MOTION_PHASE_SELECTED", "1");
+  Send("IDC_LOESCHEN_TRAPEZ_BUTTON");
+  ASSERT_EQ(m_editor->GetMotionProfile().GetPhaseCount(), 1);
+  EXPECT_FALSE(CQNSStore::Exists(MakeIndexedKey(CLunexString(kLinearPage) + "MOTION_PHASE", 1)));
+
+  // Reset empties the profile and zeroes the typed fields in their default units.
+  Send("IDC_RESET_BUTTON");
+  EXPECT_EQ(m_editor->GetMotionProfile().GetPhaseCount(), 0);
+  EXPECT_EQ(m_editor->GetField(CIntermediateLinearController::kSpeedTrapeze).GetValue("20"), 0);
+  EXPECT_EQ(m_editor->GetField(CIntermediateLinearController::kSpeedTrapeze).GetUnit(), "20");
+  EXPECT_EQ(Page("SPEED_TRAPEZE"), "0");
 }
