@@ -28,6 +28,7 @@
 #include "motion/evaluation/ProfileEvaluation.h"
 #include "motion/laws/MotionLaws.h"
 #include "motion/profile/CMotionProfile.h"
+#include "motion/tests/PictureTestSupport.h"
 #include "profiles/editor/IRichTextDocument.h"
 #include "profiles/phase/CLinearMotionPhase.h"
 #include "profiles/tests/ProfilesTestSupport.h"
@@ -476,6 +477,13 @@ TEST_F(CStandardLinearControllerTest, TheDetailsButtonLinksANewReport) {
   EXPECT_EQ(link, MakeTempUrl(written[0]));
   EXPECT_EQ(link.substr(link.size() - 4), ".rtf");
   EXPECT_TRUE(std::filesystem::exists(written[0].c_str()));
+  // The same request drew the page's picture, with the linear legend, at the page's size.
+  const CLunexString picture = Page("MOTION_PROFILE_IMAGE");
+  ASSERT_EQ(picture.substr(0, 5), "/tmp/");
+  const PictureFacts facts =
+      ReadPictureFacts((std::filesystem::path(m_folder.Path()) / picture.substr(5).c_str()).string());
+  EXPECT_EQ(facts.width, 550u);
+  EXPECT_EQ(facts.height, 210u);
   // Every other event clears the link; so does a writer that fails.
   Send("IDC_OTHER");
   EXPECT_EQ(Page("JERK_REPORT"), "");
