@@ -104,12 +104,22 @@ CLunexString FormatOneValueMessage(const char* messageId, const CQNTechvalue& va
 CIntermediateLinearController::CIntermediateLinearController() {
   for (int i = 0; i < kFieldCount; ++i)
     m_fields[i].SetUnitAndValue(LinearDefaultUnit(kLinearFieldKeys[i].dimension), 0);
+  CreateJerkDefaults();
+}
+
+void CIntermediateLinearController::CreateJerkDefaults() {
   if (!HasValue("JERK_ENABLED")) StoreValue("JERK_ENABLED", CVariant(false));
   if (GetStoredJerk() == nullptr) {
     m_values.Erase("JERK");
     // A technical value is never the controller's container or above it.
     (void)m_values.AddChild("JERK", new CQNTechvalue(LinearDefaultUnit("18"), 0));
   }
+}
+
+bool CIntermediateLinearController::Load(const CLunexString& node) {
+  const bool loaded = CStandardMotionProfileController::Load(node);
+  CreateJerkDefaults();
+  return loaded;
 }
 
 CIntermediateLinearController::CIntermediateLinearController(const CIntermediateLinearController& other)

@@ -65,6 +65,8 @@ public:
   CIntermediateLinearController(const CIntermediateLinearController& other);
   const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
+  // The base load; a project stored without the jerk limit gets it switched off with jerk 0.
+  [[nodiscard]] bool Load(const CLunexString& node) override;
   CLunexString GetDialogVarsPath() const override { return "DLGDATA.DLGVARS.IDD_MOTION_PROFILE"; }
   // The key of the phase table below the session path.
   virtual CLunexString GetPhaseTableKey() const = 0;
@@ -164,6 +166,8 @@ protected:
 
 private:
   CQNTechvalue* GetStoredJerkValue();
+  // JERK_ENABLED false and JERK 0 in the default jerk unit, each only when it is not held.
+  void CreateJerkDefaults();
 
   std::array<CQNTechvalue, kFieldCount> m_fields;
 };

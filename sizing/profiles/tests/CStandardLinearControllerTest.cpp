@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/app/CRuntimeContext.h"
@@ -549,7 +550,11 @@ TEST_F(CStandardLinearControllerTest, AForeignDialogChangesNothing) {
   EXPECT_FALSE(handled);
   EXPECT_EQ(m_editor->GetMotionProfile().GetPhaseCount(), 1);
   EXPECT_EQ(Page("JERK_REPORT"), "kept");
+}
 
+TEST_F(CStandardLinearControllerTest, RegistryCloneAndProjectKeepThePage) {
+  Send("INIT");
+  Insert("ACCELERATE", 1, 0.5, kNotGiven, kNotGiven);
   // The registry creates the page's controller by its name; a clone keeps the jerk.
   RegisterLinearProfileControllers();
   EXPECT_EQ(GetMotionProfileControllerRegistry().at("CStandardLinearController"),
@@ -560,6 +565,24 @@ TEST_F(CStandardLinearControllerTest, AForeignDialogChangesNothing) {
   ASSERT_NE(copy, nullptr);
   EXPECT_DOUBLE_EQ(copy->GetStoredJerk()->GetValue("61"), 12);
   EXPECT_EQ(copy->GetMotionProfile().GetPhaseCount(), 1);
+
+  // Saved and loaded, the jerk and the phase come back; a project stored without the jerk limit
+  // loads with the limit off at 0.
+  m_editor->SetJerkEnabled(true);
+  ASSERT_TRUE(m_editor->Save("SN0.SAVED"));
+  CStandardLinearController loaded;
+  ASSERT_TRUE(loaded.Load("SN0.SAVED"));
+  EXPECT_TRUE(loaded.IsJerkEnabled());
+  EXPECT_DOUBLE_EQ(loaded.GetStoredJerk()->GetValue("61"), 12);
+  EXPECT_EQ(loaded.GetMotionProfile().GetPhaseCount(), 1);
+  // The named values of an older project: none of the jerk limit.
+  CQNContainer olderValues;
+  ASSERT_TRUE(SetStoreObject("SN0.OLDER.DATA", &olderValues));
+  CStandardLinearController older;
+  ASSERT_TRUE(older.Load("SN0.OLDER"));
+  EXPECT_FALSE(older.IsJerkEnabled());
+  ASSERT_NE(older.GetStoredJerk(), nullptr);
+  EXPECT_EQ(older.GetStoredJerk()->GetValue("61"), 0);
 }
 
 TEST_F(CStandardLinearControllerTest, OnAnAxisTheMovedMassAndTheSlopeCount) {
