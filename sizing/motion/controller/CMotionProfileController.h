@@ -35,6 +35,12 @@ public:
   // and the motor search read it without knowing the editors above them; null for any other
   // controller.
   virtual const CMotionProfile* GetPhaseListProfile() const { return nullptr; }
+  // The jerk limit of a linear editor: whether it is switched on, the stored limit (null when
+  // there is none), and whether it is on and above the profile's minimal jerk, the only case in
+  // which the motor search splits phases. A controller without a jerk limit answers false and null.
+  virtual bool IsJerkEnabled() const { return false; }
+  virtual const CQNTechvalue* GetStoredJerk() const { return nullptr; }
+  virtual bool IsJerkLimitationEffective() const { return false; }
 
   // Stores the text at root.<dialog variables path>.VALUES_TEXT.
   void WriteValuesText(const CLunexString& root, const CLunexString& text) const;

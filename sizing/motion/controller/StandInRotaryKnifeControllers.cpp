@@ -8,6 +8,22 @@
 #include "motion/phase/AMotionPhase.h"
 #include "motion/profile/MotionClassTable.h"
 
+bool AStandInProfileController::Load(const CLunexString& node) {
+  const bool values = ReadData(node);
+  return m_profile.Load(node) && values;
+}
+
+bool AStandInProfileController::Save(const CLunexString& node) {
+  const bool values = WriteData(node);
+  return m_profile.Save(node) && values;
+}
+
+bool AStandInProfileController::OnDialogEvent(bool& handled, const CLunexString&, const CLunexString&,
+                                              const CLunexString&) {
+  handled = false;
+  return false;
+}
+
 namespace {
 
 std::unique_ptr<CObject> CreateRotaryKnifeProfileController() {

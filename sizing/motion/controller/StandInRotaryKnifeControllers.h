@@ -12,7 +12,33 @@
 
 #include "catalogue/objects/CQNTechvalue.h"
 #include "mechanics/axis/IMotorSelection.h"
-#include "motion/controller/StandInProfileControllers.h"
+#include "motion/controller/CMotionProfileController.h"
+#include "motion/profile/CMotionProfile.h"
+
+// What the knife's stand-in shares with the tests' profile controllers: the profile, stored with
+// the named values. No event is handled and no report section written.
+class AStandInProfileController : public CMotionProfileController {
+public:
+  // The named values and the profile below the node.
+  [[nodiscard]] bool Load(const CLunexString& node) override;
+  [[nodiscard]] bool Save(const CLunexString& node) override;
+  CLunexString GetApplicationKey() const override { return "COMMON"; }
+  [[nodiscard]] bool OnDialogEvent(bool& handled, const CLunexString& session, const CLunexString& event,
+                                   const CLunexString& dialog) override;
+  void InitDialog(const CLunexString&) override {}
+  [[nodiscard]] bool WriteReportTotals(CReportContext&, const CLunexString&) override { return false; }
+  [[nodiscard]] bool WriteReportRows(CReportContext&, const CLunexString&) override { return false; }
+  [[nodiscard]] bool WriteReportTitles(CReportContext&, const CLunexString&) override { return false; }
+  CLunexString GetDialogVarsPath() const override { return "DLGDATA.DLGVARS.IDD_MOTION_PROFILE"; }
+  bool HasMotionProfile() const override { return true; }
+  CLunexString GetProfileKind() const override { return "LINEAR"; }
+
+  CMotionProfile& GetMotionProfile() { return m_profile; }
+  const CMotionProfile& GetMotionProfile() const { return m_profile; }
+
+private:
+  CMotionProfile m_profile;
+};
 
 class CMPRotaryKnifeController : public AStandInProfileController {
 public:

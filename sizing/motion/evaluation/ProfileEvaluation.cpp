@@ -9,7 +9,6 @@
 #include "catalogue/units/UnitFormatTable.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/controller/CMotionProfileController.h"
-#include "motion/controller/StandInProfileControllers.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "motion/phase/AMotionPhase.h"
 #include "motion/profile/CMotionProfile.h"
@@ -45,9 +44,12 @@ struct EvaluationCursor {
   }
 };
 
+// The switch is a session value: the page that asks for the full CAM resolution (the rotary
+// knife) writes it below the session path of its request.
 void CopyProfileForMotorSearch(const CMotionProfile& profile, CMotionProfile& copy) {
   CLunexString big;
-  if (CQNSStore::GetString("TMP.USE_BIG_PROFILE_FOR_MOTORSEARCH", big) && big == "true") {
+  if (CQNSStore::GetString(JoinStoreKey(GetSessionPath(), "TMP.USE_BIG_PROFILE_FOR_MOTORSEARCH"), big) &&
+      big == "true") {
     profile.CopyExpandingCAMImports(copy);
   } else {
     copy = profile;
@@ -151,11 +153,14 @@ bool CMotionProfile::EvaluatePhaseValues(std::vector<CPhaseTechnicalValues>& rec
 bool EvaluateJerkLimitedPhaseValues(std::vector<CPhaseTechnicalValues>& records,
                                     const CBaseController* controller) {
   records.clear();
-  const auto* linear = dynamic_cast<const CIntermediateLinearController*>(controller);
-  if (linear == nullptr) return false;
+  const auto* linear = dynamic_cast<const CMotionProfileController*>(controller);
+  const CMotionProfile* source = linear != nullptr ? linear->GetPhaseListProfile() : nullptr;
+  if (source == nullptr) return false;
   CMotionProfile profile;
-  CopyProfileForMotorSearch(linear->GetMotionProfile(), profile);
-  const double j = linear->GetJerk().GetValue("61");
+  CopyProfileForMotorSearch(*source, profile);
+  const CQNTechvalue* jerk = linear->GetStoredJerk();
+  const double j = jerk != nullptr ? jerk->GetValue("61") : 0;
+  const bool limited = linear->IsJerkLimitationEffective();
   EvaluationCursor cursor;
   double v = 0;
   for (int i = 0; i < profile.GetPhaseCount(); ++i) {
@@ -163,7 +168,7 @@ bool EvaluateJerkLimitedPhaseValues(std::vector<CPhaseTechnicalValues>& records,
     if (phase == nullptr || phase->GetKind() != 1) continue;
     cursor.ApplyStarterRule(i, *phase);
     bool split = false;
-    if (linear->IsJerkLimitationEnabled()) {
+    if (limited) {
       const double T = phase->GetData().GetDouble("ID_TIME", "16");
       const double aPhase = phase->GetAcceleration().GetValue("81");
       const double A = GetJerkLimitedPeakAcceleration(T, aPhase, j);

@@ -13,10 +13,10 @@
 class CBaseController;
 class CSearchReport;
 
-// Of the motion profile of an intermediate linear controller, as the motor search copies it:
-// phases whose jerk-limited peak acceleration is not below 1e-8 give three records (ramp up,
-// hold, ramp down), the others one. The profile's start speed is not used. False for any other
-// controller or when no record results.
+// Of the phase-list profile of a motion-profile controller, as the motor search copies it: while
+// the controller's jerk limitation is effective, phases whose jerk-limited peak acceleration is
+// not below 1e-8 give three records (ramp up, hold, ramp down), the others one. The profile's
+// start speed is not used. False for a controller without a phase list or when no record results.
 [[nodiscard]] bool EvaluateJerkLimitedPhaseValues(std::vector<CPhaseTechnicalValues>& records,
                                                   const CBaseController* controller);
 // The phase table of a controller with a phase-list profile: the records emptied, then one per

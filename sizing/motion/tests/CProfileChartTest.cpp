@@ -12,7 +12,6 @@
 #include "motion/chart/ABaseCurve.h"
 #include "motion/chart/CPointHost.h"
 #include "motion/chart/MotionChartColors.h"
-#include "motion/controller/StandInProfileControllers.h"
 #include "motion/profile/CMotionProfile.h"
 #include "motion/tests/MotionTestSupport.h"
 #include "motion/tests/PhaseListTestController.h"
@@ -196,7 +195,7 @@ TEST_F(CProfileChartTest, APhaseListControllerGivesItsCurvesAndTexts) {
   const CMPDrawingHelper helper(&controller);
   EXPECT_TRUE(
       helper.RenderControllerProfile({0, 0, 200, 100}, true, true, false, 0, folder.PathOf("c.png"), false));
-  CIntermediateLinearController other;
+  CNoPhaseListTestController other;
   EXPECT_FALSE(CMPDrawingHelper(&other).RenderControllerProfile({0, 0, 200, 100}, true, true, false, -1,
                                                                 folder.PathOf("o.png"), false));
   chart.SetControllerCurves(&other, true, true, true, false);

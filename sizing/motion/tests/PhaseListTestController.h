@@ -4,13 +4,19 @@
 
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/chart/IProfileDiagramSource.h"
-#include "motion/controller/StandInProfileControllers.h"
+#include "motion/controller/StandInRotaryKnifeControllers.h"
 #include "motion/profile/CMotionProfile.h"
 
 class CPhaseListTestController : public AStandInProfileController, public IProfileDiagramSource {
 public:
   [[nodiscard]] CBaseController* Clone() const override { return new CPhaseListTestController(*this); }
   const CMotionProfile* GetPhaseListProfile() const override { return &GetMotionProfile(); }
+  // The jerk limit as the tests set it; effective whenever it is switched on.
+  bool IsJerkEnabled() const override { return m_jerkEnabled; }
+  const CQNTechvalue* GetStoredJerk() const override { return &m_jerk; }
+  bool IsJerkLimitationEffective() const override { return m_jerkEnabled; }
+  void SetJerkLimitation(bool enabled) { m_jerkEnabled = enabled; }
+  void SetJerk(const CQNTechvalue& jerk) { m_jerk = jerk; }
 
   void GetDistanceCurve(CurvePoints& points) const override {
     CMotionProfileDrawingHelper(true).GetDistanceCurve(GetMotionProfile(), points);
@@ -32,4 +38,14 @@ public:
   CLunexString GetAccelerationLabel() const override { return GetAppText("IDC_BESCHLEUNIGUNG_LABEL"); }
   CLunexString GetJerkUnitText() const override { return "[m/s^3]"; }
   CLunexString GetJerkLabel() const override { return GetAppText("IDC_JERK_LABEL"); }
+
+private:
+  bool m_jerkEnabled = false;
+  CQNTechvalue m_jerk{"61", 0};
+};
+
+// A profile controller without a phase list, whatever profile it holds.
+class CNoPhaseListTestController : public AStandInProfileController {
+public:
+  [[nodiscard]] CBaseController* Clone() const override { return new CNoPhaseListTestController(*this); }
 };

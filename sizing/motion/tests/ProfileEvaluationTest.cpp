@@ -6,12 +6,12 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "mechanics/tests/MechanicsTestSupport.h"
-#include "motion/controller/StandInProfileControllers.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "motion/laws/MotionLaws.h"
 #include "motion/phase/StandInPhaseKinds.h"
 #include "motion/profile/CMotionProfile.h"
 #include "motion/tests/MotionTestSupport.h"
+#include "motion/tests/PhaseListTestController.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ TEST_F(CProfileEvaluationTest, PlainRecordsFollowThePhasesFromTheStarter) {
 }
 
 TEST_F(CProfileEvaluationTest, JerkLimitationSplitsAPhaseIntoThree) {
-  CIntermediateLinearController controller;
+  CPhaseListTestController controller;
   // 1 s at a mean 2 m/s² from rest: 1 m, up to 2 m/s.
   controller.GetMotionProfile().InsertPhase(MakeSolvedPhase("ACCELERATE", 1, 0, -1, 2, 0), -1);
   controller.GetMotionProfile().SetStartSpeed(5.0);

@@ -24,6 +24,10 @@ CLunexString ApplyLineBreaks(const CLunexString& text) {
 bool FillRangePattern(const CLunexString& pattern, const std::vector<CLunexString>& texts,
                       CLunexString& out) {
   constexpr EFormatArgKind text = EFormatArgKind::String;
+  if (texts.size() == 1 && IsSafeFormat(pattern.c_str(), {text})) {
+    out.Format(pattern.c_str(), texts[0].c_str());
+    return true;
+  }
   if (texts.size() == 3 && IsSafeFormat(pattern.c_str(), {text, text, text})) {
     out.Format(pattern.c_str(), texts[0].c_str(), texts[1].c_str(), texts[2].c_str());
     return true;

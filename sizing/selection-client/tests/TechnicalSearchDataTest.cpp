@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "catalogue/objects/CVariant.h"
-#include "motion/controller/StandInProfileControllers.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "motion/tests/MotionTestSupport.h"
 #include "motion/tests/PhaseListTestController.h"
@@ -165,7 +164,7 @@ TEST_F(CTechnicalSearchDataTest, MotionProfileTrace) {
 
   // A controller without a phase list is not traced, whatever profile it holds.
   report.Clear();
-  CIntermediateLinearController other;
+  CNoPhaseListTestController other;
   other.GetMotionProfile().InsertPhase(MakeLinearTestPhase("ACCELERATE", true, 1, 0.5, 1), -1);
   EXPECT_FALSE(data.TraceMotionProfile(&other, report));
   EXPECT_FALSE(data.TraceMotionProfile(nullptr, report));

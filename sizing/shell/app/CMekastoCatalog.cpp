@@ -12,9 +12,11 @@
 #include "mechanics/controllers/MechanicsControllerKinds.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "profiles/ProfileClasses.h"
+#include "profiles/editor/CStandardLinearController.h"
 #include "selection-client/direct-selection/CDirectSelectionController.h"
 #include "shell/app/AOstryHaldorDriveHandler.h"
 #include "shell/app/ControllerFactories.h"
+#include "shell/app/ProfileReportWriters.h"
 #include "shell/data/CAdress.h"
 #include "shell/data/CMekastoDataServer.h"
 #include "shell/data/CMekastoPresets.h"
@@ -93,6 +95,9 @@ bool CMekastoCatalog::RegisterControllerFactories() {
   RegisterMechanicsControllers();
   RegisterProfileClasses();
   RegisterStandInControllers(EControllerKind::MotionProfile, GetMotionProfileControllerRegistry());
+  // The profile editors' own pages replace the stand-ins of their names.
+  RegisterLinearProfileControllers();
+  InstallProfileReportWriters();
   return true;
 }
 

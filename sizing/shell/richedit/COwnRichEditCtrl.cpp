@@ -2,6 +2,8 @@
 // headless rich-edit control.
 #include "shell/richedit/COwnRichEditCtrl.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -49,6 +51,23 @@ std::string RichEditRunText(const std::string& bytes) {
 }
 
 }  // namespace
+
+namespace {
+
+COwnRichEditCtrl::JerkReportAppender& JerkReportAppenderSlot() {
+  static COwnRichEditCtrl::JerkReportAppender appender;
+  return appender;
+}
+
+}  // namespace
+
+void COwnRichEditCtrl::SetJerkReportAppender(JerkReportAppender appender) {
+  JerkReportAppenderSlot() = std::move(appender);
+}
+
+void COwnRichEditCtrl::AppendJerkReport(const CBaseController* controller) {
+  if (const JerkReportAppender& appender = JerkReportAppenderSlot()) appender(*this, controller);
+}
 
 COwnRichEditCtrl::COwnRichEditCtrl() : m_faces{"Arial"} {}
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -84,9 +85,14 @@ public:
   // Appends the text and the line break of the mode; in CRLF mode a bare "\n" of the text
   // becomes "\r\n" first.
   void AppendLine(const CLunexString& text);
-  // The jerk report of the controller's motion profile; the profile editors provide it, until
-  // then nothing is appended.
-  void AppendJerkReport(const CBaseController* /*controller*/) {}
+  // The jerk report of the controller's motion profile (an axis's or the motion-profile
+  // controller's own), written by the appender the application installs; nothing without one.
+  void AppendJerkReport(const CBaseController* controller);
+  // The profile editors lie above this library; the application hands their report in here. An
+  // empty function removes it.
+  using JerkReportAppender =
+      std::function<void(COwnRichEditCtrl& control, const CBaseController* controller)>;
+  static void SetJerkReportAppender(JerkReportAppender appender);
   // Makes the text end with an empty line: two line breaks when it does not end with one, else one.
   void AppendEmptyLine();
   // The tab stops of the last paragraph, positions in millimetres: at most 32, each as

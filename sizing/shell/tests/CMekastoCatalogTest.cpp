@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "foundation/files/FileUtil.h"
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/controllers/CMechanicsController.h"
 #include "mechanics/framework/CBaseController.h"
@@ -16,11 +17,14 @@
 #include "profiles/assistants/CLinearOnethirdTrapezeAssistent.h"
 #include "profiles/assistants/CLinearTrapezeAssistent.h"
 #include "profiles/assistants/CLinearTriangleAssistent.h"
+#include "profiles/editor/CStandardLinearController.h"
 #include "profiles/phase/CLinearMotionPhase.h"
 #include "selection-client/direct-selection/CDirectSelectionController.h"
 #include "shell/app/ControllerFactories.h"
 #include "shell/data/AOstryHaldorDataServer.h"
 #include "shell/data/CDefaultUnits.h"
+#include "shell/richedit/COwnRichEditCtrl.h"
+#include "shell/richedit/ReportFiles.h"
 #include "shell/tests/ShellTestSupport.h"
 
 namespace {
@@ -98,6 +102,30 @@ TEST(CMekastoCatalogTest, TheProfileEditorsReplaceTheMotionStandIns) {
     std::unique_ptr<AMotionProfileAssistent> assistent(CreateMotionProfileAssistentOfId(row.id));
     EXPECT_TRUE(row.isOwnClass(assistent.get()));
   }
+}
+
+TEST(CMekastoCatalogTest, TheStandardLinearPageAndItsJerkReportAreTheEditorsOwn) {
+  ASSERT_TRUE(CMekastoCatalog().RegisterControllerFactories());
+  const CRuntimeClass* linear = GetMotionProfileControllerRegistry().at("CStandardLinearController");
+  ASSERT_EQ(linear, &CStandardLinearController::kRuntimeClass);
+  const std::unique_ptr<CObject> created = linear->create();
+  const auto* controller = dynamic_cast<const CStandardLinearController*>(created.get());
+  ASSERT_NE(controller, nullptr);
+
+  // The report of an empty profile keeps its first tab stops: 20, 80 and 150 mm.
+  COwnRichEditCtrl control;
+  control.AppendJerkReport(controller);
+  EXPECT_EQ(control.GetTabStops(), std::vector<int>({1134, 4536, 8505}));
+  EXPECT_NE(control.GetText().Find("JD_TITLE"), -1);
+  COwnRichEditCtrl other;
+  other.AppendJerkReport(nullptr);
+  EXPECT_TRUE(other.GetText().IsEmpty());
+
+  CTempFolder folder("jerkreport");
+  ASSERT_TRUE(WriteRichTextReport(controller, folder.PathOf("jerk.rtf")));
+  CLunexString rtf;
+  ASSERT_TRUE(ReadTextFile(folder.PathOf("jerk.rtf"), rtf));
+  EXPECT_EQ(rtf.substr(0, 5), "{\\rtf");
 }
 
 TEST(CMekastoCatalogTest, ControllerNamesAreExactAndKeptApartByKind) {
