@@ -102,8 +102,9 @@ CLunexString FormatOneValueMessage(const char* messageId, const CQNTechvalue& va
 }  // namespace
 
 CIntermediateLinearController::CIntermediateLinearController() {
+  // Each field is made with its unit, so that it knows the unit's dimension and offers its units.
   for (int i = 0; i < kFieldCount; ++i)
-    m_fields[i].SetUnitAndValue(LinearDefaultUnit(kLinearFieldKeys[i].dimension), 0);
+    m_fields[i] = CQNTechvalue(LinearDefaultUnit(kLinearFieldKeys[i].dimension), 0);
   CreateJerkDefaults();
 }
 
@@ -148,7 +149,7 @@ void CIntermediateLinearController::RefreshPage(const CLunexString& session, con
 void CIntermediateLinearController::ResetPage(const CLunexString& session) {
   CStandardMotionProfileController::ResetPage(session);
   for (int i = 0; i < kTypedFieldCount; ++i)
-    m_fields[i].SetUnitAndValue(LinearDefaultUnit(kLinearFieldKeys[i].dimension), 0);
+    m_fields[i] = CQNTechvalue(LinearDefaultUnit(kLinearFieldKeys[i].dimension), 0);
   WriteFieldValues(session);
   SetJerkEnabled(false);
   SetStoredJerk(0, "61");

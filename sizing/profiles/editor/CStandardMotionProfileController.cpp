@@ -90,7 +90,8 @@ CStandardMotionProfileController::CStandardMotionProfileController()
   const CLunexString timeUnit = shell != nullptr ? shell->GetDefaultUnit("4") : CLunexString();
   for (CQNTechvalue* field :
        {&m_time, &m_timeOneThirdTrapeze, &m_timeTrapeze, &m_timeTriangle, &m_timeCamImport}) {
-    field->SetUnitAndValue(timeUnit, 0);
+    // Made afresh, so that the field knows its unit's dimension and offers its units.
+    *field = CQNTechvalue(timeUnit, 0);
   }
   CreateDefaultFlags();
 }
@@ -334,7 +335,7 @@ void CStandardMotionProfileController::ResetPage(const CLunexString& session) {
   for (const char* flag : {kShowAcceleration, kShowDistance, kShowSpeed}) StoreValue(flag, CVariant(true));
   for (CQNTechvalue* field :
        {&m_time, &m_timeOneThirdTrapeze, &m_timeTrapeze, &m_timeTriangle, &m_timeCamImport}) {
-    field->SetUnitAndValue("16", 0);
+    *field = CQNTechvalue("16", 0);
   }
   const CLunexString base = GetDialogBase(session);
   for (const char* key : kNameKeys) SetStoreText(JoinStoreKey(base, key), "");

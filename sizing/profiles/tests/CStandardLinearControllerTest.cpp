@@ -258,6 +258,12 @@ TEST_F(CStandardLinearControllerTest, InitDefaultsAndThePhaseTable) {
                                                           {"ENDSPEED_CHECKED", "false"},
                                                           {"PHASE_ACCELERATION_CHECKED", "false"}};
   for (const auto& [key, value] : defaults) EXPECT_EQ(Page(key), value) << key;
+  // Every field offers the units of its quantity, its own among them, so the page can show them.
+  for (const CLunexString key : {"TIME_TRAPEZE", "DISTANCE", "ACCELERATION", "JERK", "EFFECTIVE_TRAVEL"}) {
+    const CLunexString unit = Page((key + "_UNIT").c_str());
+    EXPECT_FALSE(unit.IsEmpty()) << key;
+    EXPECT_NE(Page((key + "_UNITS").c_str()).find(unit + "="), std::string::npos) << key;
+  }
 
   Insert("ACCELERATE", 1, 0.5, kNotGiven, kNotGiven);
   PostPhase("BRAKE", 1, 0.5, kNotGiven, kNotGiven);
