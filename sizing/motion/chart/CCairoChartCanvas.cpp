@@ -3,6 +3,7 @@
 
 #include <FreeImage.h>
 #include <cairo/cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include "foundation/log/QNLogTrace.h"
 
@@ -250,4 +251,9 @@ bool CCairoChartCanvas::SavePng(const CLunexString& path) const {
   if (!saved)
     QNLogTrace::GetInstance().GetStream() << "CCairoChartCanvas::SavePng() could not write " << path << "\n";
   return saved;
+}
+
+void ReleaseChartFontCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }

@@ -42,3 +42,8 @@ private:
   struct CSurface;
   std::unique_ptr<CSurface> m_surface;
 };
+
+// Releases the fonts cairo and fontconfig keep for the life of the process once a chart has been
+// drawn; called once at the end of the program, when no canvas is left. A chart drawn afterwards
+// loads them again.
+void ReleaseChartFontCaches();

@@ -7,6 +7,7 @@
 // start-up that failed and 0 otherwise. "--help" and a refused option end the program before
 // anything starts (status 0 and 2).
 #include "host/app/ProgramOptions.h"
+#include "motion/chart/CCairoChartCanvas.h"
 #include "selection-client/corvane/CCorvaneWorker.h"
 #include "selection-client/corvane/SelectionCatalogueLoader.h"
 #include "selection-client/data/ISelectionApplicationData.h"
@@ -50,5 +51,8 @@ int main(int argc, char** argv) {
   app.SetArguments(argc, argv);
   if (app.InitInstance() && app.StartUserInterface())
     (void)app.Run();  // Run answers 0; the status comes next
-  return app.ExitInstance();
+  const int status = app.ExitInstance();
+  // Nothing draws any more: the fonts the profile pictures loaded go with the program.
+  ReleaseChartFontCaches();
+  return status;
 }
