@@ -1,45 +1,20 @@
 // The sizing catalogue's database as the build makes it: the application kinds and pairs name
 // classes the program registers, and every kind has its texts and picture.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "shell/app/ControllerFactories.h"
+#include "shell/tests/CatalogueDatabaseSupport.h"
 
 namespace {
 
-using Row = std::vector<std::string>;
-
-// The rows of a query on the built catalogue database, opened read-only.
-std::vector<Row> Query(const std::string& sql) {
-  const std::string path = std::string(MEKASTO_PROGRAM_FOLDER) + "/catalog/mekasto.db";
-  sqlite3* raw = nullptr;
-  const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> database(raw, &sqlite3_close);
-  EXPECT_EQ(opened, SQLITE_OK) << path;
-  std::vector<Row> rows;
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(database.get(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-    ADD_FAILURE() << sql << ": " << sqlite3_errmsg(database.get());
-    return rows;
-  }
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    Row row;
-    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-      const unsigned char* text = sqlite3_column_text(statement, column);
-      row.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
-    }
-    rows.push_back(std::move(row));
-  }
-  sqlite3_finalize(statement);
-  return rows;
-}
+using Row = CatalogueRow;
 
 std::set<std::string> Names(std::span<const char* const> names) { return {names.begin(), names.end()}; }
 
@@ -50,7 +25,7 @@ TEST(SizingCatalogueTest, ApplicationKindsAndPairsNameRegisteredClasses) {
       {"MECHANICS", Names(GetMechanicsControllerNames())},
       {"MOTION_PROFILE", Names(GetMotionProfileControllerNames())}};
   std::map<std::string, std::string> kindOf;
-  for (const Row& row : Query("SELECT ID, TYPE FROM APPLICATION_DATA")) {
+  for (const Row& row : QueryCatalogue("SELECT ID, TYPE FROM APPLICATION_DATA")) {
     ASSERT_EQ(registered.count(row[1]), 1u) << row[0] << " has the type " << row[1];
     EXPECT_EQ(registered.at(row[1]).count(row[0]), 1u)
         << row[0] << " is no registered " << row[1] << " class";
@@ -65,7 +40,7 @@ TEST(SizingCatalogueTest, ApplicationKindsAndPairsNameRegisteredClasses) {
   std::set<std::string> paired;
   std::set<std::pair<std::string, std::string>> pairs;
   for (const Row& row :
-       Query("SELECT MECHANICS, MOTION_PROFILE, MOTOR_SELECTION FROM APPLICATION_SELECTION")) {
+       QueryCatalogue("SELECT MECHANICS, MOTION_PROFILE, MOTOR_SELECTION FROM APPLICATION_SELECTION")) {
     EXPECT_EQ(kindOf[row[0]], "MECHANICS") << row[0];
     EXPECT_EQ(kindOf[row[1]], "MOTION_PROFILE") << row[1];
     EXPECT_EQ(motorSelections.count(row[2]), 1u) << row[2] << " is no registered motor-selection class";
@@ -78,7 +53,7 @@ TEST(SizingCatalogueTest, ApplicationKindsAndPairsNameRegisteredClasses) {
 }
 
 TEST(SizingCatalogueTest, EveryApplicationKindHasItsTextsAndPicture) {
-  const std::vector<Row> kinds = Query(
+  const std::vector<Row> kinds = QueryCatalogue(
       "SELECT A.ID, A.TYPE, A.PICTURE, IFNULL(D.de, ''), IFNULL(D.en, '') FROM APPLICATION_DATA A "
       "LEFT JOIN QNTR_DICTIONARY D ON D.ID = A.DICT_ID");
   ASSERT_FALSE(kinds.empty());
