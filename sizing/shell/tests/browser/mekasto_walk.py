@@ -298,6 +298,56 @@ class MechanicsPage:
         return number_in(fields[0].get_attribute("value"), f"the line '{line_id}'")
 
 
+
+class MotionProfilePage:
+    """The motion-profile page of a linear axis: the phase table with the chosen phase, the picture
+    of the profile, the limitation of jerk with its report, one tab for a single phase and one for
+    each group of phases, and the buttons of the axis. The fields of a tab carry the same labels as
+    those of the other tabs; only the tab shown is visible, so a label names the field of the tab
+    shown. Its check boxes are named by id (every tab has its own "Time given")."""
+
+    HEADING = "Motion profile"
+    TABLE = "MOTION_PHASE"
+    FIELDS = "*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE."
+
+    def __init__(self, walk):
+        self.walk = walk
+        self.browser = walk.browser
+
+    def check(self):
+        self.browser.assert_title("Motion profile - Mekasto")
+        self.browser.assert_heading(self.HEADING)
+
+    def headings(self):
+        table = self.browser.driver.find_element("id", self.TABLE)
+        return [cell.text.strip() for cell in table.find_elements("css selector", "th")]
+
+    def phases(self):
+        """The table's rows: [kind, name, distance, time, acceleration, start speed, end speed,
+        mass, force] as shown."""
+        return self.browser.read_table(self.TABLE)
+
+    def tab(self, name):
+        self.browser.click(name)
+
+    def tick(self, key, on=True):
+        self.browser.set_checked(self.FIELDS + key, on)
+
+    def enter(self, quantity, value, unit=None):
+        """Types the value of the quantity on the tab shown; with a unit, chooses it beside it."""
+        if unit is not None:
+            self.browser.choose(quantity, unit)
+        self.browser.type_into(quantity, value)
+
+    def message(self):
+        return self.browser.read_text("profile-message")
+
+    def picture(self):
+        """The address of the profile's picture, resolved as the browser loads it."""
+        picture = self.browser.driver.find_element("id", "MOTION_PROFILE_IMAGE")
+        return picture.get_attribute("src")
+
+
 def near(text, expected, places=4):
     """Whether the page's number text is expected to the given significant places."""
     try:
@@ -709,13 +759,8 @@ def check_motor_shaft(page, expected):
                f"'{quantity}' at the motor shaft shows {shown[quantity]}, not {number:g} {unit}")
 
 
-def mechanics_belt_and_pulley(walk):
-    """The load at the motor shaft of the inputs, the belt and pulley's formulas with d = 50 mm,
-    m = 10 kg, J_p = 0.0001 kg m^2, eta = 0.9, phi = 0, no friction (the default units are the
-    metric ones the units step applied):
-      J = (d/2)^2 m + J_p = 0.025^2 * 10 + 0.0001 = 0.00635 kg m^2 = 63.5 kg cm^2;
-      T = M_R + (F_R + mu m g cos phi) d / (2 eta) + m g sin phi d / (2 eta) = 0 Nm;
-      travel per revolution = pi d = 157.08 mm."""
+def new_belt_axis_in_a_new_project(walk):
+    """A new project's new belt-and-pulley axis with the standard profile, on its mechanics page."""
     Navigation(walk).go("Project organisation")
     ProjectListPage(walk).new_project()
     walk.browser.click("New axis")
@@ -723,6 +768,16 @@ def mechanics_belt_and_pulley(walk):
     selection.choose_mechanics(BELT)
     selection.choose_profile("Standard profile, linear")
     selection.next()
+
+
+def mechanics_belt_and_pulley(walk):
+    """The load at the motor shaft of the inputs, the belt and pulley's formulas with d = 50 mm,
+    m = 10 kg, J_p = 0.0001 kg m^2, eta = 0.9, phi = 0, no friction (the default units are the
+    metric ones the units step applied):
+      J = (d/2)^2 m + J_p = 0.025^2 * 10 + 0.0001 = 0.00635 kg m^2 = 63.5 kg cm^2;
+      T = M_R + (F_R + mu m g cos phi) d / (2 eta) + m g sin phi d / (2 eta) = 0 Nm;
+      travel per revolution = pi d = 157.08 mm."""
+    new_belt_axis_in_a_new_project(walk)
     page = MechanicsPage(walk)
     page.check(BELT)
     for quantity in ("Inclination of the axis", "Friction coefficient of the guide", "Friction force",
@@ -826,6 +881,135 @@ def exit_button(walk):
     walk.program.wait_for_exit()
 
 
+# ---- The motion profile of a linear axis ----
+
+# A trapeze from standstill over 1 m in 2 s at a top speed of 0.75 m/s: the constant part lasts
+# t_c = 2 s - 2 t_a with 0.75 (t_a + t_c) = 1 m, so t_a = 2/3 s on each ramp, a = 0.75 / (2/3)
+# = 1.125 m/s^2, the ramps cover 0.25 m each and the constant part 0.5 m.
+TRAPEZE_PHASES = [("Accelerate", 0.25, 2 / 3, 1.125, 0.0, 0.75),
+                  ("Constant speed", 0.5, 2 / 3, 0.0, 0.75, 0.75),
+                  ("Brake", 0.25, 2 / 3, 1.125, 0.75, 0.0)]
+
+
+def fetch(address):
+    """The content type and body the program serves at the address (what the browser loads for a
+    picture or a link)."""
+    from urllib.request import urlopen
+    with urlopen(address, timeout=30) as answer:
+        return answer.headers.get("Content-Type", ""), answer.read()
+
+
+def png_size(body):
+    expect(body[:8] == b"\x89PNG\r\n\x1a\n", "the picture is no PNG file")
+    return int.from_bytes(body[16:20], "big"), int.from_bytes(body[20:24], "big")
+
+
+def check_trapeze_phases(page, moved_mass):
+    rows = page.phases()
+    expect([row[0] for row in rows] == [phase[0] for phase in TRAPEZE_PHASES],
+           f"the phase table holds {[row[0] for row in rows]}")
+    for row, (kind, distance, time_, acceleration, start, end) in zip(rows, TRAPEZE_PHASES):
+        for shown, expected, what in ((row[2], distance, "distance"), (row[3], time_, "time"),
+                                      (row[4], acceleration, "acceleration"), (row[5], start, "start speed"),
+                                      (row[6], end, "end speed"), (row[7], moved_mass, "mass")):
+            expect(near(shown.lstrip("+-"), expected, 3),
+                   f"the {kind} phase's {what} shows '{shown}', not {expected:g}")
+
+
+def linear_axis_to_the_motion_profile(walk):
+    """A new belt-and-pulley axis with the standard profile: its mechanics (10 kg on a 50 mm
+    pulley), then "Next" to the motion profile, which has no phase yet."""
+    new_belt_axis_in_a_new_project(walk)
+    mechanics = MechanicsPage(walk)
+    mechanics.check(BELT)
+    mechanics.enter(BELT, "Moved mass", "10", "kg")
+    mechanics.enter(BELT, "Pulley diameter", "50", "mm")
+    mechanics.apply()
+    walk.browser.click("Next")
+    page = MotionProfilePage(walk)
+    page.check()
+    walk.browser.assert_text("The profile has no phase yet.")
+    expect(page.headings() == ["Phase", "Name", "Distance [m]", "Time [s]", "Acceleration [m/s²]",
+                               "Start speed [m/s]", "End speed [m/s]", "Moved mass [kg]", "Process force [N]"],
+           f"the phase table's headings are {page.headings()}")
+
+
+def trapeze_inserted(walk):
+    """The trapeze tab: time, distance and top speed given, the acceleration worked out; inserted,
+    the table shows its three phases and the picture is drawn (a PNG of 550 x 210)."""
+    page = MotionProfilePage(walk)
+    page.tab("Trapeze")
+    walk.browser.assert_text("Accelerate, move at constant speed, brake to a standstill")
+    page.tick("TIME_TRAPEZE_CHECKED")
+    page.tick("DISTANCE_TRAPEZE_CHECKED")
+    page.tick("SPEED_TRAPEZE_CHECKED")
+    page.tick("ACCELERATION_TRAPEZE_CHECKED", False)
+    page.enter("Time", "2", "s")
+    page.enter("Distance", "1", "m")
+    page.enter("Top speed", "0.75", "m/s")
+    walk.browser.click("Insert the trapeze")
+    page.check()
+    expect(page.message() == "", f"inserting the trapeze says '{page.message()}'")
+    check_trapeze_phases(page, 10.0)
+    picture = page.picture()
+    expect(not picture.endswith("leer.gif"), f"the profile's picture is '{picture}'")
+    kind, body = fetch(picture)
+    expect(kind.startswith("image/png"), f"the picture is served as '{kind}'")
+    expect(png_size(body) == (550, 210), f"the picture is {png_size(body)} pixels")
+    loaded = walk.browser.driver.execute_script(
+        "const picture = document.getElementById('MOTION_PROFILE_IMAGE');"
+        "return picture.complete && picture.naturalWidth;")
+    expect(loaded == 550, f"the browser shows the picture {loaded} pixels wide")
+
+
+def jerk_report(walk):
+    """The details button makes the jerk-data report, an RTF file linked from the page; any other
+    action takes the link away again."""
+    walk.browser.click("Make the jerk-data report")
+    page = MotionProfilePage(walk)
+    page.check()
+    link = walk.browser.driver.find_element("id", "JERK_REPORT")
+    expect(link.text.strip() == "Open the jerk-data report (RTF)", f"the report's link reads '{link.text}'")
+    address = link.get_attribute("href")
+    expect(address.endswith(".rtf"), f"the report's link leads to '{address}'")
+    _, body = fetch(address)
+    expect(body.startswith(b"{\\rtf"), f"the report starts with {body[:16]!r}")
+    expect(b"Jerk data of the motion profile" in body, "the report has no title")
+    walk.browser.click("Apply")
+    expect(not walk.browser.driver.find_elements("id", "JERK_REPORT"), "the report's link stays after Apply")
+
+
+def motion_profile_saved_and_reopened(walk):
+    """Saved with the new axis, the project opened again shows the axis's three phases."""
+    walk.browser.click("Save with the new axis")
+    MotionProfilePage(walk).check()
+    Navigation(walk).go("Project organisation")
+    saved = StartPage(walk).active_project_name()
+    projects = ProjectListPage(walk)
+    projects.new_project()
+    Navigation(walk).go("Project organisation")
+    projects.open_saved(saved)
+    Navigation(walk).go("Project organisation")
+    projects.edit_axis("1 unnamed")
+    ApplicationSelectionPage(walk).next()
+    MechanicsPage(walk).check(BELT)
+    walk.browser.click("Next")
+    page = MotionProfilePage(walk)
+    page.check()
+    check_trapeze_phases(page, 10.0)
+
+
+def motion_profile_next_and_back(walk):
+    """"Next" stays on the page and says that the motor search is not there yet; "Back" returns to
+    the mechanics page."""
+    walk.browser.click("Next")
+    page = MotionProfilePage(walk)
+    page.check()
+    walk.browser.assert_text("This step is not available yet in this version.")
+    walk.browser.click("Back")
+    MechanicsPage(walk).check(BELT)
+
+
 # ---- The mechanics kinds, each reached through the application page ----
 
 @dataclass
@@ -895,8 +1079,9 @@ MECHANICS_CASES = [
 def mechanics_kind_page(walk, case):
     """From the project list: a new axis of the case's kind and profile, its mechanics page (with
     the case's check box ticked, which brings its lines), the typed values kept after "Apply" and
-    the load at the motor shaft it shows; "Next" stays on the page and says that the motion profile
-    is not there yet. A page with an arrangement picture (the rotary knife's) shows it without
+    the load at the motor shaft it shows; "Next" leads to the motion profile of a linear axis with
+    the standard profile (whose "Back" returns), and for any other stays on the page and says that
+    the motion profile is not there yet. A page with an arrangement picture (the rotary knife's) shows it without
     areas at first; the part ticked appears as an area, and a click on it selects it."""
     Navigation(walk).go("Project organisation")
     ProjectListPage(walk).new_axis()
@@ -934,6 +1119,12 @@ def mechanics_kind_page(walk, case):
         shown = page.value(group, quantity)
         expect(near(shown[0], number), f"'{quantity}' shows {shown}, not {number:g}")
     page.next()
+    if case.profile == "Standard profile, linear":
+        # The standard profile of a linear axis has its page; "Back" there returns.
+        MotionProfilePage(walk).check()
+        walk.browser.click("Back")
+        walk.browser.assert_heading(case.heading)
+        return
     walk.browser.assert_heading(case.heading)
     expect(page.message().startswith(MechanicsKindPage.NOT_AVAILABLE),
            f"Next on the {case.name} page says '{page.message()}'")
@@ -1002,6 +1193,16 @@ PARTS = {
         Step("a gear in the chain", mechanics_gear),
         Step("mechanics saved with the new axis", mechanics_saved),
         Step("mechanics reopened in imperial units", mechanics_reopened_in_imperial_units),
+        Step("exit button", exit_button),
+    ],
+    "profile": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("a linear axis to its motion profile", linear_axis_to_the_motion_profile),
+        Step("a trapeze inserted", trapeze_inserted),
+        Step("the jerk-data report", jerk_report),
+        Step("the motion profile saved and reopened", motion_profile_saved_and_reopened),
+        Step("next and back from the motion profile", motion_profile_next_and_back),
         Step("exit button", exit_button),
     ],
     "kinds": [

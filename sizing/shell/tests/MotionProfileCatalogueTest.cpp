@@ -1,0 +1,199 @@
+// The motion-profile page of a linear axis in the built sizing catalogue: its templates, every text
+// they and the profile editors show in both languages, the report texts that are patterns fit
+// the values the report gives them, and the units of the page's fields.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "foundation/text/FormatCheck.h"
+#include "shell/tests/CatalogueDatabaseSupport.h"
+
+namespace {
+
+using Kind = EFormatArgKind;
+
+// Whether the text is a safe pattern of the values the shape names, one letter a value: "i" an
+// int, "d" a double, "s" a text.
+bool FitsShape(const std::string& text, const std::string& shape) {
+  const char* format = text.c_str();
+  if (shape.empty()) return IsSafeFormat(format, {});
+  if (shape == "d") return IsSafeFormat(format, {Kind::Double});
+  if (shape == "i") return IsSafeFormat(format, {Kind::Int});
+  if (shape == "s") return IsSafeFormat(format, {Kind::String});
+  if (shape == "dd") return IsSafeFormat(format, {Kind::Double, Kind::Double});
+  if (shape == "idd") return IsSafeFormat(format, {Kind::Int, Kind::Double, Kind::Double});
+  if (shape == "iss") return IsSafeFormat(format, {Kind::Int, Kind::String, Kind::String});
+  if (shape == "sss") return IsSafeFormat(format, {Kind::String, Kind::String, Kind::String});
+  if (shape == "ssss") return IsSafeFormat(format, {Kind::String, Kind::String, Kind::String, Kind::String});
+  ADD_FAILURE() << "no shape " << shape;
+  return false;
+}
+
+}  // namespace
+
+TEST(MotionProfileCatalogueTest, EveryTextOfThePageAndItsEditorIsThereInBothLanguages) {
+  const auto templates = CatalogueTemplates({"IDD_MOTION_PROFILE"});
+  ASSERT_EQ(templates.count("IDD_MOTION_PROFILE"), 1u);
+  ASSERT_EQ(templates.count("IDD_MOTION_PROFILE_IMAGE"), 1u);
+  std::set<std::string> keys = TemplateTextKeys(templates);
+  // The headings of the phase table, the directions the page offers, the kinds of phase and the
+  // motion laws of its choices, the picture's axes, the editors' messages and the report's texts.
+  for (const char* key : {"COL_MP_TYPE",
+                          "COL_MP_NAME",
+                          "COL_MP_DISTANCE",
+                          "COL_MP_TIME",
+                          "COL_MP_ACCELERATION",
+                          "COL_MP_START_SPEED",
+                          "COL_MP_END_SPEED",
+                          "COL_MP_MASS",
+                          "COL_MP_FORCE",
+                          "TEXT_MP_UP",
+                          "TEXT_MP_DOWN",
+                          "ACCELERATE",
+                          "CONSTANT",
+                          "BRAKE",
+                          "STARTER",
+                          "WAIT",
+                          "OTHER_MOTION",
+                          "LAW_LINEAR",
+                          "LAW_POLYNOM_3",
+                          "LAW_POLYNOM_4",
+                          "LAW_POLYNOM_5",
+                          "LAW_POLYNOM_8",
+                          "LAW_SIMPLE_SINE",
+                          "LAW_BESTEHORN_SINE",
+                          "IDC_ZEIT_TRAPEZ_LABEL",
+                          "IDC_WEG_LABEL",
+                          "IDC_GESCHWINDIGKEIT_LABEL",
+                          "IDC_BESCHLEUNIGUNG_LABEL",
+                          "IDC_JERK_LABEL",
+                          "IDC_RUCK_LABEL",
+                          "MSG_ResetFullProfile",
+                          "MSG_DeletePhase",
+                          "MSG_DeleteAssistent",
+                          "MSG_NO_DIRECTION_CHANGE",
+                          "MSG_NegativeEndSpeed",
+                          "MSG_NegativeTime",
+                          "MSG_NegativeDistance",
+                          "MSG_AssistentPhaseValuesChecked",
+                          "MSG_AssistentTrapezeValuesChecked",
+                          "MSG_AssistentTriangleValuesChecked",
+                          "MSG_NO_FORCE_ON_OTHER",
+                          "MSG_FEED_FORCE_NEGATIVE",
+                          "MSG_NO_TIME",
+                          "MSG_NO_DISTANCE",
+                          "MSG_NO_END_SPEED",
+                          "MSG_NO_ACCELERATION",
+                          "MSG_NO_VELOCITY",
+                          "MSG_JerkTooSmall",
+                          "JD_NO_JERK",
+                          "JD_TITLE",
+                          "JD_PHASE_CYCLE",
+                          "JD_VIRTUAL_PHASES",
+                          "Motion Profile Total",
+                          "Title Motion Profile",
+                          "Motion Profile",
+                          "Total Time",
+                          "Effective Travel",
+                          "Limitation of Jerk",
+                          "not active",
+                          "direction up",
+                          "direction down",
+                          "direction forward",
+                          "direction back",
+                          "MPTitle Phase Type",
+                          "MPTitle Distance",
+                          "MPTitle Time",
+                          "MPTitle Acceleration",
+                          "MPTitle Start Speed",
+                          "MPTitle End Speed",
+                          "MPTitle Total Mass",
+                          "MPTitle Processing Force"}) {
+    keys.insert(key);
+  }
+  ExpectInBothLanguages(keys);
+}
+
+// The page posts its fields under store paths below the session ("*.") alone: none names an
+// absolute path or a script assignment, which the submit refuses unless the catalogue lists it.
+TEST(MotionProfileCatalogueTest, ThePagePostsOnlySessionPaths) {
+  const std::regex posted(R"re((?:id|name)="(\*[^"]*)")re");
+  int fields = 0;
+  for (const auto& [dialog, text] : CatalogueTemplates({"IDD_MOTION_PROFILE"})) {
+    for (std::sregex_iterator it(text.begin(), text.end(), posted), end; it != end; ++it) {
+      const std::string name = (*it)[1];
+      EXPECT_EQ(name.rfind("*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE.", 0), 0u) << dialog << ": " << name;
+      ++fields;
+    }
+  }
+  EXPECT_GT(fields, 0);
+}
+
+// A text filled with values is a pattern of exactly the conversions of those values in both
+// languages: the editors would otherwise write it plainly.
+TEST(MotionProfileCatalogueTest, ThePatternTextsFitTheirValues) {
+  const auto texts = CatalogueDictionary();
+  // The report's texts, with the values the report gives each.
+  const std::map<std::string, std::string> patterns = {
+      {"JD_EFFECTIVE_TRAVEL", "d"},
+      {"JD_EFFECTIVE_TRAVEL_JERK", "d"},
+      {"JD_CURRENT_JERK", "d"},
+      {"JD_MINIMAL_JERK", "d"},
+      {"JD_MOTION_PHASES", "i"},
+      {"JD_PHASE_NAME", "iss"},
+      {"JD_TIME_ACCELERATION", "dd"},
+      {"JD_DISTANCE_DIRECTION_UP", "d"},
+      {"JD_DISTANCE_DIRECTION_DOWN", "d"},
+      {"JD_SPEEDS", "dd"},
+      {"JD_FORCE_MASS", "dd"},
+      {"JD_VIRTUAL_TIME_DISTANCE_PART1", "idd"},
+      {"JD_VIRTUAL_TIME_DISTANCE_PART2", "idd"},
+      {"JD_VIRTUAL_TIME_DISTANCE_PART3", "idd"},
+      {"JD_VIRTUAL_SPEED_ACCELERATION", "dd"},
+      {"JD_TITLE", ""},
+      {"JD_NO_JERK", ""},
+      {"JD_PHASE_CYCLE", ""},
+      {"JD_VIRTUAL_PHASES", ""},
+      // The messages take each value as a text with its unit.
+      {"MSG_NegativeEndSpeedAcceleration", "s"},
+      {"MSG_NegativeEndSpeedDistance", "s"},
+      {"MSG_AssistentRangeAcceleration", "sss"},
+      {"MSG_AssistentRangeVelocity", "ssss"},
+      {"MSG_AssistentRangeTime", "sss"},
+      {"MSG_AssistentRangeDistance", "ssss"}};
+  for (const auto& [key, shape] : patterns) {
+    SCOPED_TRACE(key);
+    const auto found = texts.find(key);
+    ASSERT_NE(found, texts.end()) << "not in the dictionary";
+    EXPECT_TRUE(FitsShape(found->second.first, shape)) << found->second.first;
+    EXPECT_TRUE(FitsShape(found->second.second, shape)) << found->second.second;
+  }
+}
+
+// The page's fields start in a unit of their quantity, which offers its units: the time and
+// acceleration of the editors' dimensions and the jerk, each with a metric and an imperial unit.
+TEST(MotionProfileCatalogueTest, TheFieldsOfThePageHaveTheirUnits) {
+  std::map<std::string, std::set<std::string>> unitsOf;
+  for (const CatalogueRow& row : QueryCatalogue("SELECT QNCR_ID, QNCR_UNITID FROM QNTR_DIMENSIONS"))
+    unitsOf[row[0]].insert(row[1]);
+  std::set<std::string> translated;
+  for (const CatalogueRow& row : QueryCatalogue("SELECT QNCR_CODE FROM QNTR_UNIT_TRANSLATIONS"))
+    translated.insert(row[0]);
+  std::map<std::string, std::pair<std::string, std::string>> defaults;
+  for (const CatalogueRow& row : QueryCatalogue("SELECT DIMENSION, METRICS, BRITISH FROM DEFAULT_UNITS"))
+    defaults[row[0]] = {row[1], row[2]};
+  for (const char* dimension : {"4", "25", "18", "2", "5", "7", "8"}) {
+    SCOPED_TRACE(dimension);
+    ASSERT_EQ(defaults.count(dimension), 1u) << "no default units";
+    EXPECT_EQ(unitsOf[dimension].count(defaults[dimension].first), 1u) << "the metric unit is not of it";
+    EXPECT_EQ(unitsOf[dimension].count(defaults[dimension].second), 1u) << "the imperial unit is not of it";
+    for (const std::string& unit : unitsOf[dimension])
+      EXPECT_EQ(translated.count(unit), 1u) << unit << " has no text";
+  }
+  // The picture's scale steps.
+  EXPECT_FALSE(QueryCatalogue("SELECT STEP FROM DIAGRAM_VALUES WHERE STEP >= 0.001 ORDER BY STEP").empty());
+}
