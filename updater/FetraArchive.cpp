@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -70,6 +71,7 @@ public:
   ~CFd() {
     if (m_fd >= 0) ::close(m_fd);
   }
+  CFd(CFd&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
   CFd(const CFd&) = delete;
   CFd& operator=(const CFd&) = delete;
   int Get() const { return m_fd; }
@@ -108,6 +110,52 @@ bool MakeFolders(int root, const std::vector<std::string>& parts, size_t count,
     if (created != nullptr) created->push_back(prefix);
   }
   return true;
+}
+
+// Whether a symbolic link in a folder depth levels below the extract folder, with this target,
+// points inside it: a relative target whose ".." parts never climb above the folder.
+bool LinkStaysInside(long depth, std::string_view target) {
+  if (depth < 0 || target.empty() || target.front() == '/' || target.front() == '\\') return false;
+  std::string part;
+  const auto step = [&]() -> bool {
+    if (part == "..") {
+      if (--depth < 0) return false;
+    } else if (!part.empty() && part != ".") {
+      ++depth;
+    }
+    part.clear();
+    return true;
+  };
+  for (const char ch : target) {
+    if (ch == '/' || ch == '\\') {
+      if (!step()) return false;
+    } else {
+      part.push_back(ch);
+    }
+  }
+  return step();
+}
+
+// The path the kernel holds for an open descriptor; empty when it does not tell.
+std::string PathOfDescriptor(int fd) {
+  char buffer[PATH_MAX + 1];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t length = ::readlink(link.c_str(), buffer, PATH_MAX);
+  return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
+}
+
+// How many folders below root the open folder really lies, links resolved; -1 when it is not
+// below root or the kernel does not tell.
+long DepthBelow(int root, int folder) {
+  const std::string rootPath = PathOfDescriptor(root);
+  const std::string folderPath = PathOfDescriptor(folder);
+  if (rootPath.empty() || folderPath.empty()) return -1;
+  if (folderPath == rootPath) return 0;
+  const std::string prefix = rootPath == "/" ? rootPath : rootPath + "/";
+  if (folderPath.size() <= prefix.size() || folderPath.compare(0, prefix.size(), prefix) != 0) return -1;
+  return static_cast<long>(
+             std::count(folderPath.begin() + static_cast<long>(prefix.size()), folderPath.end(), '/')) +
+         1;
 }
 
 std::string RandomTag(std::minstd_rand0& random) {
@@ -195,27 +243,27 @@ public:
   }
 
   // Reads the current item's data in blocks into sink (false from it stops); false when the
-  // data is damaged or the sink stopped.
+  // data is damaged, the sink stopped or Stop was pressed.
   bool ReadData(const std::function<bool(const char*, size_t)>& sink) {
     char block[kReadBlockBytes];
     for (;;) {
       const la_ssize_t got = archive_read_data(m_reader.get(), block, sizeof(block));
       if (got < 0) return false;
       if (got == 0) return true;
-      if (!sink(block, static_cast<size_t>(got))) return false;
+      if (!sink(block, static_cast<size_t>(got)) || Cancelled()) return false;
       ShowProgress();
     }
   }
 
   bool Cancelled() const { return m_job.cancel != nullptr && m_job.cancel->load() != 0; }
   const std::string& Path() const { return m_path; }
-  std::string FullPath() const { return m_job.extractFolder + "/" + m_path; }
   int Root() const { return m_root; }
   void Message(const std::string& text) const {
     if (m_job.message) m_job.message(text);
   }
-  int CannotWrite() const {
-    Message("ERROR: Can't open output file\n" + FullPath());
+  // The message for an item path that cannot be written, and its result.
+  int CannotWrite(const std::string& itemPath) const {
+    Message("ERROR: Can't open output file\n" + m_job.extractFolder + "/" + itemPath);
     return kArchiveCannotWrite;
   }
   int Invalid() const {
@@ -299,10 +347,56 @@ std::string CopyOwnFile(const std::string& ownFile, const std::string& folder, s
   return std::string();
 }
 
-CFileIndex IndexOfOwnFile(const std::string& path) {
-  struct stat status {};
-  if (path.empty() || ::stat(path.c_str(), &status) != 0) return CFileIndex{};
-  return CFileIndex{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+// What an item is once the path and link rule have let it through.
+struct CArchiveItem {
+  std::vector<std::string> parts;  // below the extract folder, without empty and "." parts
+  std::string joined;              // the parts joined with "/"
+  unsigned type = AE_IFREG;        // AE_IFDIR, AE_IFREG or AE_IFLNK
+  std::string symlink;             // a symbolic link's target
+  std::string hardlink;            // the earlier file item a hard link names (joined)
+};
+
+// The path and link rule: nothing when the item must not be written. earlierFiles holds the
+// joined paths of the file items before it.
+std::optional<CArchiveItem> AdmitItem(archive_entry* entry, const std::string& path,
+                                      const std::set<std::string>& earlierFiles) {
+  std::optional<std::vector<std::string>> parts = ItemParts(path);
+  if (!parts) return std::nullopt;
+  CArchiveItem item;
+  item.joined = JoinParts(*parts, parts->size());
+  item.parts = std::move(*parts);
+  item.type = archive_entry_filetype(entry);
+  if (const char* hardlink = archive_entry_hardlink(entry)) {
+    const std::optional<std::vector<std::string>> linked = ItemParts(hardlink);
+    if (!linked) return std::nullopt;
+    item.hardlink = JoinParts(*linked, linked->size());
+    if (earlierFiles.count(item.hardlink) == 0) return std::nullopt;
+    item.type = AE_IFREG;
+    return item;
+  }
+  if (item.type == AE_IFLNK) {
+    const char* target = archive_entry_symlink(entry);
+    if (target == nullptr || !LinkStaysInside(static_cast<long>(item.parts.size()) - 1, target)) {
+      return std::nullopt;
+    }
+    item.symlink = target;
+  } else if (item.type != AE_IFDIR && item.type != AE_IFREG) {
+    return std::nullopt;
+  }
+  return item;
+}
+
+// The folder of a (non-folder) item, opened below root, with the folders on its way made where
+// missing (noted in created when given). For a symbolic link the folder's real place counts: its
+// target must stay inside from there, whatever links lie on the way. Invalid when not so.
+CFd OpenItemFolder(int root, const CArchiveItem& item, std::vector<std::string>* created) {
+  if (!MakeFolders(root, item.parts, item.parts.size() - 1, created)) return CFd();
+  CFd folder(OpenBeneath(root, JoinParts(item.parts, item.parts.size() - 1), O_PATH | O_DIRECTORY));
+  if (folder.Valid() && !item.symlink.empty() &&
+      !LinkStaysInside(DepthBelow(root, folder.Get()), item.symlink)) {
+    return CFd();
+  }
+  return folder;
 }
 
 CFetraArchiveTest RunTest(const CFetraArchiveJob& job) {
@@ -314,77 +408,62 @@ CFetraArchiveTest RunTest(const CFetraArchiveJob& job) {
   }
   pass.Report("Testing archive...");
   if (job.enableStop) job.enableStop(true);
-  const CFileIndex own = IndexOfOwnFile(job.ownFilePath);
+  // Every item is read to nowhere and held against the path and link rule first, so that a
+  // refused or damaged item ends the test before any folder is made or any file made writable.
+  std::vector<CArchiveItem> items;
   std::set<std::string> earlierFiles;
-  bool ownIsTarget = false;
-  std::minstd_rand0 random(static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(::time(nullptr)));
   archive_entry* entry = nullptr;
   for (int next; (next = pass.Next(entry)) != 0;) {
     if (next < 0) {
       outcome.result = -next;
       return outcome;
     }
-    // The path rule comes before anything is created or made writable.
-    const std::optional<std::vector<std::string>> parts = ItemParts(pass.Path());
-    if (!parts) {
-      outcome.result = pass.CannotWrite();
+    std::optional<CArchiveItem> item = AdmitItem(entry, pass.Path(), earlierFiles);
+    if (!item) {
+      outcome.result = pass.CannotWrite(pass.Path());
       return outcome;
     }
-    const std::string joined = JoinParts(*parts, parts->size());
-    const unsigned type = archive_entry_filetype(entry);
-    if (type == AE_IFDIR) {
-      (void)MakeFolders(pass.Root(), *parts, parts->size(), nullptr);
-      continue;
-    }
-    const char* hardlink = archive_entry_hardlink(entry);
-    if (hardlink != nullptr) {
-      const std::optional<std::vector<std::string>> linked = ItemParts(hardlink);
-      if (!linked || earlierFiles.count(JoinParts(*linked, linked->size())) == 0) {
-        outcome.result = pass.CannotWrite();
-        return outcome;
-      }
-    } else if (type == AE_IFLNK) {
-      const char* target = archive_entry_symlink(entry);
-      if (target == nullptr || !IsSafeArchiveLinkTarget(joined, target)) {
-        outcome.result = pass.CannotWrite();
-        return outcome;
-      }
-    } else if (type != AE_IFREG) {
-      outcome.result = pass.CannotWrite();
-      return outcome;
-    }
-    (void)MakeFolders(pass.Root(), *parts, parts->size() - 1, nullptr);
-    CFd folder(OpenBeneath(pass.Root(), JoinParts(*parts, parts->size() - 1), O_PATH | O_DIRECTORY));
-    if (!folder.Valid()) {
-      outcome.result = pass.CannotWrite();
-      return outcome;
-    }
-    struct stat status {};
-    const bool exists = ::fstatat(folder.Get(), parts->back().c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
-    if (exists && own.inode != 0 && static_cast<uint64_t>(status.st_dev) == own.device &&
-        static_cast<uint64_t>(status.st_ino) == own.inode) {
-      // The running program: it cannot replace itself, a copy of it will.
-      if (!ownIsTarget) {
-        outcome.ownCopy = CopyOwnFile(job.ownFilePath, job.copyFolder, random);
-        if (outcome.ownCopy.empty()) {
-          outcome.result = pass.CannotWrite();
-          return outcome;
-        }
-        ownIsTarget = true;
-      }
-    } else if (!CanReplace(folder.Get(), parts->back(), job.mayChangeAttributes)) {
-      outcome.result = pass.CannotWrite();
-      return outcome;
-    }
-    // Damaged data fails the test, whatever the item.
     if (!pass.ReadData([&outcome](const char*, size_t size) {
           outcome.totalBytes += size;
           return true;
         })) {
-      outcome.result = pass.Invalid();
+      outcome.result = pass.Cancelled() ? kArchiveCancelled : pass.Invalid();
       return outcome;
     }
-    if (type == AE_IFREG && hardlink == nullptr) earlierFiles.insert(joined);
+    if (item->type == AE_IFREG && item->hardlink.empty()) earlierFiles.insert(item->joined);
+    items.push_back(std::move(*item));
+  }
+  // The pre-check: every place a file item will take must be free or replaceable.
+  const CFileIndex own = FileIndexOf(job.ownFilePath);
+  std::minstd_rand0 random(static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(::time(nullptr)));
+  bool ownIsTarget = false;
+  for (const CArchiveItem& item : items) {
+    if (item.type == AE_IFDIR) {
+      (void)MakeFolders(pass.Root(), item.parts, item.parts.size(), nullptr);
+      continue;
+    }
+    CFd folder = OpenItemFolder(pass.Root(), item, nullptr);
+    if (!folder.Valid()) {
+      outcome.result = pass.CannotWrite(item.joined);
+      return outcome;
+    }
+    struct stat status {};
+    const bool exists = ::fstatat(folder.Get(), item.parts.back().c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && own.inode != 0 && static_cast<uint64_t>(status.st_dev) == own.device &&
+        static_cast<uint64_t>(status.st_ino) == own.inode) {
+      // The running program: it is not replaced under itself; a copy of it will do the install.
+      if (!ownIsTarget) {
+        outcome.ownCopy = CopyOwnFile(job.ownFilePath, job.copyFolder, random);
+        if (outcome.ownCopy.empty()) {
+          outcome.result = pass.CannotWrite(item.joined);
+          return outcome;
+        }
+        ownIsTarget = true;
+      }
+    } else if (!CanReplace(folder.Get(), item.parts.back(), job.mayChangeAttributes)) {
+      outcome.result = pass.CannotWrite(item.joined);
+      return outcome;
+    }
     if (pass.Cancelled()) {
       outcome.result = kArchiveCancelled;
       return outcome;
@@ -413,9 +492,11 @@ public:
     return &m_items[found->second].side;
   }
 
-  // Puts every written item in place; on a failure everything is put back.
-  bool Commit() {
+  // Puts every written item in place; false with the item path that could not be placed, and
+  // then RollBack (or the end of this object) puts everything back.
+  bool Commit(std::string& failed) {
     for (CItem& item : m_items) {
+      failed = item.folder == "." ? item.name : item.folder + "/" + item.name;
       CFd folder(OpenBeneath(m_root, item.folder, O_PATH | O_DIRECTORY));
       if (!folder.Valid()) return false;
       struct stat status {};
@@ -428,6 +509,7 @@ public:
       if (::renameat(folder.Get(), item.side.c_str(), folder.Get(), item.name.c_str()) != 0) return false;
       item.placed = true;
     }
+    failed.clear();
     for (const CItem& item : m_items) {
       if (item.backup.empty()) continue;
       CFd folder(OpenBeneath(m_root, item.folder, O_PATH | O_DIRECTORY));
@@ -492,48 +574,36 @@ int RunExtract(const CFetraArchiveJob& job, uint64_t totalBytes) {
   std::minstd_rand0 random(static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(::time(nullptr)) ^
                            0x5a5a);
   CStaging staging(pass.Root(), random);
+  std::set<std::string> earlierFiles;
   uint64_t written = 0;
   archive_entry* entry = nullptr;
   for (int next; (next = pass.Next(entry)) != 0;) {
     if (next < 0) return -next;
-    const std::optional<std::vector<std::string>> parts = ItemParts(pass.Path());
-    if (!parts) return pass.CannotWrite();
-    const std::string joined = JoinParts(*parts, parts->size());
-    const unsigned type = archive_entry_filetype(entry);
-    if (type == AE_IFDIR) {
-      if (!MakeFolders(pass.Root(), *parts, parts->size(), &staging.CreatedFolders()))
-        return pass.CannotWrite();
+    const std::optional<CArchiveItem> item = AdmitItem(entry, pass.Path(), earlierFiles);
+    if (!item) return pass.CannotWrite(pass.Path());
+    if (item->type == AE_IFDIR) {
+      if (!MakeFolders(pass.Root(), item->parts, item->parts.size(), &staging.CreatedFolders())) {
+        return pass.CannotWrite(item->joined);
+      }
       continue;
     }
-    const char* hardlink = archive_entry_hardlink(entry);
-    const char* symlink = archive_entry_symlink(entry);
-    if (hardlink == nullptr && type == AE_IFLNK &&
-        (symlink == nullptr || !IsSafeArchiveLinkTarget(joined, symlink)))
-      return pass.CannotWrite();
-    if (hardlink == nullptr && type != AE_IFLNK && type != AE_IFREG) return pass.CannotWrite();
-    if (!MakeFolders(pass.Root(), *parts, parts->size() - 1, &staging.CreatedFolders()))
-      return pass.CannotWrite();
-    const std::string folderPath = JoinParts(*parts, parts->size() - 1);
-    CFd folder(OpenBeneath(pass.Root(), folderPath, O_PATH | O_DIRECTORY));
-    if (!folder.Valid()) return pass.CannotWrite();
-    if (job.mayWrite && !job.mayWrite(joined)) return pass.CannotWrite();
-    if (hardlink != nullptr) {
-      const std::optional<std::vector<std::string>> linked = ItemParts(hardlink);
+    CFd folder = OpenItemFolder(pass.Root(), *item, &staging.CreatedFolders());
+    if (!folder.Valid()) return pass.CannotWrite(item->joined);
+    const std::string folderPath = JoinParts(item->parts, item->parts.size() - 1);
+    const std::string side = staging.Add(folderPath, item->parts.back(), item->joined);
+    if (!item->hardlink.empty()) {
       std::string linkedFolder;
-      const std::string* linkedSide =
-          linked ? staging.SideOf(JoinParts(*linked, linked->size()), linkedFolder) : nullptr;
-      if (linkedSide == nullptr) return pass.CannotWrite();
-      CFd from(OpenBeneath(pass.Root(), linkedFolder, O_PATH | O_DIRECTORY));
-      const std::string side = staging.Add(folderPath, parts->back(), joined);
-      if (!from.Valid() || ::linkat(from.Get(), linkedSide->c_str(), folder.Get(), side.c_str(), 0) != 0)
-        return pass.CannotWrite();
-    } else if (type == AE_IFLNK) {
-      const std::string side = staging.Add(folderPath, parts->back(), joined);
-      if (::symlinkat(symlink, folder.Get(), side.c_str()) != 0) return pass.CannotWrite();
+      const std::string* linkedSide = staging.SideOf(item->hardlink, linkedFolder);
+      CFd from(linkedSide != nullptr ? OpenBeneath(pass.Root(), linkedFolder, O_PATH | O_DIRECTORY) : -1);
+      if (!from.Valid() || ::linkat(from.Get(), linkedSide->c_str(), folder.Get(), side.c_str(), 0) != 0) {
+        return pass.CannotWrite(item->joined);
+      }
+    } else if (item->type == AE_IFLNK) {
+      if (::symlinkat(item->symlink.c_str(), folder.Get(), side.c_str()) != 0)
+        return pass.CannotWrite(item->joined);
     } else {
-      const std::string side = staging.Add(folderPath, parts->back(), joined);
       CFd file(OpenBeneath(folder.Get(), side, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
-      if (!file.Valid()) return pass.CannotWrite();
+      if (!file.Valid()) return pass.CannotWrite(item->joined);
       bool tooMuch = false;
       bool writeFailed = false;
       const bool read = pass.ReadData([&](const char* data, size_t size) {
@@ -546,25 +616,29 @@ int RunExtract(const CFetraArchiveJob& job, uint64_t totalBytes) {
         }
         return true;
       });
-      if (writeFailed) return pass.CannotWrite();
+      if (pass.Cancelled()) return kArchiveCancelled;
+      if (writeFailed) return pass.CannotWrite(item->joined);
       if (tooMuch) {
         pass.Message("ERROR: The archive unpacks to more than it did when tested\n" + job.archivePath);
         return kArchiveInvalid;
       }
       if (!read) return pass.Invalid();
       const unsigned mode = static_cast<unsigned>(archive_entry_perm(entry)) & 07777 & ~kStrippedModeBits;
-      if (::fchmod(file.Get(), mode) != 0) return pass.CannotWrite();
+      if (::fchmod(file.Get(), mode) != 0) return pass.CannotWrite(item->joined);
       if (archive_entry_mtime_is_set(entry)) {
         const timespec times[2] = {{0, UTIME_OMIT},
                                    {archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)}};
         (void)::futimens(file.Get(), times);
       }
-      if (!file.Close()) return pass.CannotWrite();
+      // On disk before any target is replaced by it.
+      if (::fsync(file.Get()) != 0 || !file.Close()) return pass.CannotWrite(item->joined);
+      earlierFiles.insert(item->joined);
     }
     if (pass.Cancelled()) return kArchiveCancelled;
   }
   if (pass.Cancelled()) return kArchiveCancelled;
-  if (!staging.Commit()) return pass.CannotWrite();
+  std::string failed;
+  if (!staging.Commit(failed)) return pass.CannotWrite(failed);
   return kArchiveDone;
 }
 
@@ -574,27 +648,7 @@ bool IsSafeArchiveItemPath(std::string_view itemPath) { return ItemParts(itemPat
 
 bool IsSafeArchiveLinkTarget(std::string_view itemPath, std::string_view target) {
   const std::optional<std::vector<std::string>> item = ItemParts(itemPath);
-  if (!item || target.empty() || target.front() == '/' || target.front() == '\\') return false;
-  // The link resolves from its own folder.
-  long depth = static_cast<long>(item->size()) - 1;
-  std::string part;
-  const auto step = [&]() -> bool {
-    if (part == "..") {
-      if (--depth < 0) return false;
-    } else if (!part.empty() && part != ".") {
-      ++depth;
-    }
-    part.clear();
-    return true;
-  };
-  for (const char ch : target) {
-    if (ch == '/' || ch == '\\') {
-      if (!step()) return false;
-    } else {
-      part.push_back(ch);
-    }
-  }
-  return step();
+  return item && LinkStaysInside(static_cast<long>(item->size()) - 1, target);
 }
 
 CFetraArchiveTest TestFetraArchive(const CFetraArchiveJob& job) {

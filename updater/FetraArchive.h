@@ -56,8 +56,6 @@ struct CFetraArchiveJob {
   std::function<void(const std::string*, const std::string*, int)> report;
   std::function<void(const std::string&)> message;
   std::function<void(bool)> enableStop;
-  // Tests only: asked before each file item of the extract pass is written; false fails that write.
-  std::function<bool(const std::string& itemPath)> mayWrite;
 };
 
 struct CFetraArchiveTest {

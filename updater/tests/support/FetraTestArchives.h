@@ -6,15 +6,23 @@
 #include <archive_entry.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+// One item; 7z holds no hard links, so there is no way to give one.
 struct CTestArchiveItem {
+  CTestArchiveItem(std::string itemPath, std::string itemData, unsigned itemType = AE_IFREG,
+                   unsigned itemMode = 0644, std::string linkTarget = std::string())
+      : path(std::move(itemPath)),
+        data(std::move(itemData)),
+        type(itemType),
+        mode(itemMode),
+        symlink(std::move(linkTarget)) {}
   std::string path;
   std::string data;
-  unsigned type = AE_IFREG;
-  unsigned mode = 0644;
-  std::string symlink;   // the target of a symbolic link
-  std::string hardlink;  // the item a hard link names
+  unsigned type;
+  unsigned mode;
+  std::string symlink;  // the target of a symbolic link
 };
 
 // Writes a 7z archive of the items; stored (not compressed) when store, so the data can be
@@ -34,7 +42,6 @@ inline bool WriteTest7z(const std::string& path, const std::vector<CTestArchiveI
     archive_entry_set_perm(entry, item.mode);
     archive_entry_set_mtime(entry, 1700000000, 0);
     if (!item.symlink.empty()) archive_entry_set_symlink(entry, item.symlink.c_str());
-    if (!item.hardlink.empty()) archive_entry_set_hardlink(entry, item.hardlink.c_str());
     archive_entry_set_size(entry, static_cast<la_int64_t>(item.data.size()));
     written = archive_write_header(writer, entry) == ARCHIVE_OK &&
               (item.data.empty() || archive_write_data(writer, item.data.data(), item.data.size()) ==
