@@ -4,6 +4,7 @@
 #include "updater/CFetraOptions.h"
 #include "updater/FetraArchive.h"
 #include "updater/FetraClose.h"
+#include "updater/FetraElevation.h"
 #include "updater/FetraFiles.h"
 #include "updater/FetraLimits.h"
 #include "updater/FetraUrl.h"
@@ -120,8 +121,7 @@ void CFetraDlg::OnTimer(unsigned id) {
   if (m_ended) return;
   switch (id) {
     case kStepElevation:
-      // The elevation check is not built yet: the run goes on with its own rights.
-      OnStart();
+      if (!RunElevatedCopy()) OnStart();
       break;
     case kStepClose:
       JoinWorker();
@@ -210,6 +210,31 @@ bool CFetraDlg::OnEvent(const std::string& event) {
     return true;
   }
   return false;
+}
+
+bool CFetraDlg::RunElevatedCopy() {
+  if (IsProcessElevated()) return false;
+  const std::string launcher = FindElevationLauncher();
+  if (launcher.empty()) return false;
+  // These tests act: a read-only target loses that state, a missing extract folder is made.
+  const std::string target = m_window.GetControlText(kFetraFieldTarget);
+  const std::string folder = m_window.GetControlText(kFetraFieldExtractTo);
+  const bool needed = m_options.Has("--run-elevated") || (!target.empty() && !IsPathWritable(target, true)) ||
+                      (!folder.empty() && !IsDirectoryWritable(folder));
+  if (!needed) return false;
+  std::vector<std::string> arguments = {m_tempArea.GetOwnFile()};
+  const std::vector<std::string>& own = m_loop.GetArguments();
+  if (!own.empty()) arguments.insert(arguments.end(), own.begin() + 1, own.end());
+  const ProcessId pid = SpawnProcess(launcher, arguments, std::string());
+  // A launcher that cannot start leaves the run to this instance, with the rights it has.
+  if (pid == kNoProcess) return false;
+  int exitCode = 0;
+  EProcessWait waited = EProcessWait::TimedOut;
+  while (waited == EProcessWait::TimedOut) waited = WaitForProcess(pid, kElevatedCopyWaitSliceMs, exitCode);
+  // The elevated copy did the run; its outcome is this run's.
+  m_exitCode = waited == EProcessWait::Exited ? exitCode : kFetraExitNotStarted;
+  EndDialog();
+  return true;
 }
 
 void CFetraDlg::OnStart() {

@@ -5,7 +5,10 @@
 // armed 250 ms after the one before. The fields hold the working state that passes from step to
 // step (source, target, extract folder).
 //
-//   41 (elevation check, not built yet) OnStart: a post at once, or the download worker
+//   41 without full rights, where an elevation launcher exists, and when "--run-elevated" asks for
+//      it or the target or the extract folder cannot be written: the launcher starts this program
+//      again with the same arguments, this instance waits for that copy and ends with its exit
+//      code; otherwise OnStart: a post at once, or the download worker
 //   42 closes the program named by "--close-pid" or "--close-name" (without a valid URL, or after
 //      a download that arrived)
 //   43 starts the target with the "--exec" parameters
@@ -135,6 +138,8 @@ private:
   void JoinWorker();
   void OnDownloadEnd();
   void StartInstallWorker();
+  // Step 41's elevated restart; true when the run was done by the elevated copy and has ended.
+  bool RunElevatedCopy();
   void OnInstallEnd();
   // Starts the copy of this program with its own arguments and "--rt-replace"; false when it
   // cannot be started.
