@@ -313,6 +313,7 @@ void CFetraDlg::StartInstallWorker() {
   }
   CFetraArchiveJob job;
   job.archivePath = archive;
+  if (m_options.Has("--sha256")) job.sha256 = m_options.Get("--sha256");
   job.extractFolder = NormalizePath(folder, true);
   job.mayChangeAttributes = m_mayChangeAttributes;
   job.cancel = &m_cancel;

@@ -9,6 +9,7 @@
 #include <archive_entry.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -399,9 +400,41 @@ CFd OpenItemFolder(int root, const CArchiveItem& item, std::vector<std::string>*
   return folder;
 }
 
+// The file's SHA-256 as lower-case hex digits; nothing when it cannot be read.
+std::optional<std::string> Sha256OfFile(const std::string& path) {
+  CFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.Valid()) return std::nullopt;
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  bool hashed = context && EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) == 1;
+  std::vector<char> block(kReadBlockBytes);
+  for (ssize_t got; hashed && (got = ::read(file.Get(), block.data(), block.size())) != 0;) {
+    hashed = got > 0 && EVP_DigestUpdate(context.get(), block.data(), static_cast<size_t>(got)) == 1;
+  }
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned length = 0;
+  if (!hashed || EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return std::nullopt;
+  std::string hex;
+  for (unsigned i = 0; i < length; ++i) {
+    char pair[3];
+    std::snprintf(pair, sizeof(pair), "%02x", digest[i]);
+    hex += pair;
+  }
+  return hex;
+}
+
 CFetraArchiveTest RunTest(const CFetraArchiveJob& job) {
   CFetraArchiveTest outcome;
   CArchivePass pass(job);
+  if (job.sha256) {
+    std::string expected = *job.sha256;
+    for (char& ch : expected) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    // An archive that cannot be read is reported by the opening below.
+    const std::optional<std::string> actual = Sha256OfFile(job.archivePath);
+    if (actual && *actual != expected) {
+      outcome.result = pass.Invalid();
+      return outcome;
+    }
+  }
   if (const std::optional<int> failed = pass.Open()) {
     outcome.result = *failed;
     return outcome;

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,8 @@ bool IsSafeArchiveLinkTarget(std::string_view itemPath, std::string_view target)
 
 struct CFetraArchiveJob {
   std::string archivePath;
+  // When set, the archive's SHA-256 must be these hex digits (either case) before it is tested.
+  std::optional<std::string> sha256;
   std::string extractFolder;  // absolute, without a final "/"
   bool mayChangeAttributes = true;
   const std::atomic<int>* cancel = nullptr;

@@ -4,12 +4,14 @@
 #include "updater/FetraArchive.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -298,6 +300,41 @@ TEST_F(FetraArchiveTest, AnArchiveHoldingTheRunningProgramIsInstalledByItsCopy) 
     }
     return true;
   })) << "the copy still runs";
+}
+
+// The SHA-256 of the served bytes, in the upper case a user may paste.
+std::string Sha256Hex(const std::string& bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned length = 0;
+  EXPECT_EQ(EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr), 1);
+  std::string hex;
+  for (unsigned i = 0; i < length; ++i) {
+    char pair[3];
+    std::snprintf(pair, sizeof(pair), "%02X", digest[i]);
+    hex += pair;
+  }
+  return hex;
+}
+
+TEST_F(FetraArchiveTest, AGivenSha256MustMatchTheArchive) {
+  Serve7z("u.7z", {{"bin/app.txt", "app 2"}});
+  const std::string right = Sha256Hex(ReadWholeFile(m_serve + "/u.7z"));
+  const std::string wrong = Sha256Hex("another archive");
+  CFetraTestServer server(m_folder, "http", m_serve);
+  for (const std::string& digest : {wrong, std::string("not hex"), right}) {
+    SCOPED_TRACE(digest);
+    const CFetraRun run = Install(server.Url("/u.7z?v=1"), {"--sha256=" + digest});
+    if (digest == right) {
+      EXPECT_EQ(run.exitCode, 0) << run.errors;
+      EXPECT_EQ(ReadWholeFile(m_install + "/bin/app.txt"), "app 2");
+    } else {
+      EXPECT_EQ(run.exitCode, 2);
+      EXPECT_NE(run.errors.find("ERROR: Archive file is invalid\n" + m_folder.PathOf("got-u.7z")),
+                std::string::npos)
+          << run.errors;
+      EXPECT_FALSE(fs::exists(m_install + "/bin"));
+    }
+  }
 }
 
 TEST_F(FetraArchiveTest, AnXzFileIsUnpackedAsContent) {
