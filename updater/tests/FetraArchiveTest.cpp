@@ -92,6 +92,9 @@ protected:
   const std::string m_install = m_folder.PathOf("top/install");
 };
 
+// The refusals and failures, a suite of their own so that it runs beside the main road.
+class FetraArchiveRefusalTest : public FetraArchiveTest {};
+
 TEST_F(FetraArchiveTest, AServed7zLandsBelowTheExtractFolder) {
   Serve7z("u.7z",
           {{"bin/app.txt", "app 2"}, {"doc/a.txt", "doc a"}, {"bin/tool", "#!/bin/sh\n", AE_IFREG, 06777}});
@@ -165,7 +168,7 @@ TEST_F(FetraArchiveTest, ABrokenDownloadWithAQueryOrOverHttpsIsNotFetchedAgain) 
 
 // No item of these may lead a write, a new folder or a cleared read-only bit out of the extract
 // folder, in the test pass or the extract pass; the harmless item first must not land either.
-TEST_F(FetraArchiveTest, HostileItemsChangeNothingOutsideTheExtractFolder) {
+TEST_F(FetraArchiveRefusalTest, HostileItemsChangeNothingOutsideTheExtractFolder) {
   const std::string outside = m_top + "/outside";
   struct CHostile {
     const char* name;
@@ -204,7 +207,7 @@ TEST_F(FetraArchiveTest, HostileItemsChangeNothingOutsideTheExtractFolder) {
   }
 }
 
-TEST_F(FetraArchiveTest, DamagedOrEncryptedArchivesFailTheTestAndChangeNothing) {
+TEST_F(FetraArchiveRefusalTest, DamagedOrEncryptedArchivesFailTheTestAndChangeNothing) {
   const std::string target = m_install + "/doc/a.txt";
   fs::create_directories(m_install + "/doc");
   WriteWholeFile(target, "old a");
@@ -249,7 +252,7 @@ private:
   sighandler_t m_oldHandler = SIG_DFL;
 };
 
-TEST_F(FetraArchiveTest, AnInstallThatFailsHalfWayLeavesEveryTargetAsItWas) {
+TEST_F(FetraArchiveRefusalTest, AnInstallThatFailsHalfWayLeavesEveryTargetAsItWas) {
   std::vector<CTestArchiveItem> items;
   fs::create_directories(m_install + "/d");
   for (int i = 1; i <= 5; ++i) {
@@ -316,7 +319,7 @@ std::string Sha256Hex(const std::string& bytes) {
   return hex;
 }
 
-TEST_F(FetraArchiveTest, AGivenSha256MustMatchTheArchive) {
+TEST_F(FetraArchiveRefusalTest, AGivenSha256MustMatchTheArchive) {
   Serve7z("u.7z", {{"bin/app.txt", "app 2"}});
   const std::string right = Sha256Hex(ReadWholeFile(m_serve + "/u.7z"));
   const std::string wrong = Sha256Hex("another archive");
