@@ -295,7 +295,7 @@ TEST_F(FetraArchiveTest, AnArchiveHoldingTheRunningProgramIsInstalledByItsCopy) 
   EXPECT_EQ(CountOf(log, "\"GET /u.7z HTTP"), 1u) << "the copy fetches without a query\n" << log;
   // The copy ran from the temporary area and ends there.
   const std::string copy = m_folder.PathOf("tmp/fetra-" + std::to_string(geteuid()) + "/_fetr/fetra");
-  EXPECT_TRUE(fs::exists(copy));
+  EXPECT_EQ(ModeOf(copy) & 07777, 0700u);
   EXPECT_TRUE(PollUntil([&] {
     for (const auto& entry : fs::directory_iterator("/proc")) {
       std::error_code ignored;
