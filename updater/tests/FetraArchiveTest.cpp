@@ -1,6 +1,7 @@
 // FetraArchiveTest.cpp - the built program `fetra` installing served update archives: the main
 // road, read-only targets, the one retry of a broken download, hostile and damaged archives, an
-// install that fails half-way, the replacement of the running program, and xz files.
+// install that fails half-way, the replacement of the running program, and xz files; and the two
+// passes called directly, stopped at a chosen item or held to a size.
 #include "updater/FetraArchive.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -346,6 +348,58 @@ TEST_F(FetraArchiveTest, AnXzFileIsUnpackedAsContent) {
   const CFetraRun run = Install(server.Url("/u.xz"));
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(ReadWholeFile(m_install + "/[Content]"), "hello");
+}
+
+// The passes called directly, to stop them at a chosen item or hold them to a size.
+class FetraArchivePassTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fs::create_directories(m_install + "/d");
+    std::vector<CTestArchiveItem> items;
+    for (int i = 1; i <= 5; ++i) {
+      const std::string name = "d/f" + std::to_string(i);
+      WriteWholeFile(m_install + "/" + name, "old " + std::to_string(i));
+      // Stored and large enough that each item is read in several blocks.
+      items.push_back({name, std::string(200 * 1024, static_cast<char>('a' + i))});
+    }
+    ASSERT_TRUE(WriteTest7z(m_archive, items, true));
+    m_job.archivePath = m_archive;
+    m_job.extractFolder = m_install;
+    m_job.cancel = &m_cancel;
+    m_job.message = [this](const std::string& text) { m_messages += text + "\n"; };
+  }
+
+  CTempFolder m_folder{"fetra-pass"};
+  const std::string m_archive = m_folder.PathOf("u.7z");
+  const std::string m_install = m_folder.PathOf("install");
+  std::atomic<int> m_cancel{0};
+  CFetraArchiveJob m_job;
+  std::string m_messages;
+};
+
+TEST_F(FetraArchivePassTest, StopOrTooMuchDataLeavesEveryTargetAsItWas) {
+  const CFetraArchiveTest test = TestFetraArchive(m_job);
+  ASSERT_EQ(test.result, kArchiveDone) << m_messages;
+  EXPECT_EQ(test.totalBytes, 5u * 200 * 1024);
+  const std::map<std::string, std::string> before = Snapshot(m_install);
+  // Stop pressed while the third item is written, the first two being written already.
+  m_job.report = [this](const std::string*, const std::string* progress, int) {
+    if (progress != nullptr && *progress == "d/f3") m_cancel = 1;
+  };
+  EXPECT_EQ(ExtractFetraArchive(m_job, test.totalBytes), kArchiveCancelled);
+  EXPECT_EQ(Snapshot(m_install), before);
+  // An archive that unpacks to more than its test found is stopped at that size.
+  m_cancel = 0;
+  m_job.report = nullptr;
+  EXPECT_EQ(ExtractFetraArchive(m_job, test.totalBytes - 1), kArchiveInvalid);
+  EXPECT_NE(m_messages.find("ERROR: The archive unpacks to more than it did when tested"), std::string::npos);
+  EXPECT_EQ(Snapshot(m_install), before);
+  // Stopped in the test, nothing further is looked at.
+  m_cancel = 1;
+  EXPECT_EQ(TestFetraArchive(m_job).result, kArchiveCancelled);
+  m_cancel = 0;
+  EXPECT_EQ(ExtractFetraArchive(m_job, test.totalBytes), kArchiveDone);
+  EXPECT_EQ(ReadWholeFile(m_install + "/d/f5"), std::string(200 * 1024, 'f'));
 }
 
 }  // namespace
