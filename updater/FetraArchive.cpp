@@ -527,16 +527,19 @@ public:
 
   // Puts every written item in place; false with the item path that could not be placed, and
   // then RollBack (or the end of this object) puts everything back.
-  bool Commit(std::string& failed) {
+  bool Commit(std::string& failed, bool& oldStays) {
+    oldStays = false;
     for (CItem& item : m_items) {
       failed = item.folder == "." ? item.name : item.folder + "/" + item.name;
       CFd folder(OpenBeneath(m_root, item.folder, O_PATH | O_DIRECTORY));
       if (!folder.Valid()) return false;
       struct stat status {};
       if (::fstatat(folder.Get(), item.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISDIR(status.st_mode)) return false;
+        // The old entry cannot make way: a folder, or one that cannot be moved aside.
         const std::string backup = SideName("old", item.name, m_random);
-        if (::renameat(folder.Get(), item.name.c_str(), folder.Get(), backup.c_str()) != 0) return false;
+        oldStays = S_ISDIR(status.st_mode) ||
+                   ::renameat(folder.Get(), item.name.c_str(), folder.Get(), backup.c_str()) != 0;
+        if (oldStays) return false;
         item.backup = backup;
       }
       if (::renameat(folder.Get(), item.side.c_str(), folder.Get(), item.name.c_str()) != 0) return false;
@@ -671,8 +674,11 @@ int RunExtract(const CFetraArchiveJob& job, uint64_t totalBytes) {
   }
   if (pass.Cancelled()) return kArchiveCancelled;
   std::string failed;
-  if (!staging.Commit(failed)) return pass.CannotWrite(failed);
-  return kArchiveDone;
+  bool oldStays = false;
+  if (staging.Commit(failed, oldStays)) return kArchiveDone;
+  if (!oldStays) return pass.CannotWrite(failed);
+  pass.Message("ERROR: Can't delete output file\n" + job.extractFolder + "/" + failed);
+  return kArchiveCannotWrite;
 }
 
 }  // namespace

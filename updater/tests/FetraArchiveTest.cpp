@@ -377,7 +377,7 @@ protected:
   std::string m_messages;
 };
 
-TEST_F(FetraArchivePassTest, StopOrTooMuchDataLeavesEveryTargetAsItWas) {
+TEST_F(FetraArchivePassTest, StopTooMuchDataOrATargetThatCannotMakeWayLeaveEveryTargetAsItWas) {
   const CFetraArchiveTest test = TestFetraArchive(m_job);
   ASSERT_EQ(test.result, kArchiveDone) << m_messages;
   EXPECT_EQ(test.totalBytes, 5u * 200 * 1024);
@@ -394,6 +394,15 @@ TEST_F(FetraArchivePassTest, StopOrTooMuchDataLeavesEveryTargetAsItWas) {
   EXPECT_EQ(ExtractFetraArchive(m_job, test.totalBytes - 1), kArchiveInvalid);
   EXPECT_NE(m_messages.find("ERROR: The archive unpacks to more than it did when tested"), std::string::npos);
   EXPECT_EQ(Snapshot(m_install), before);
+  // The last target cannot make way once the others are replaced: they are put back.
+  fs::remove(m_install + "/d/f5");
+  fs::create_directory(m_install + "/d/f5");
+  const std::map<std::string, std::string> withFolder = Snapshot(m_install);
+  EXPECT_EQ(ExtractFetraArchive(m_job, test.totalBytes), kArchiveCannotWrite);
+  EXPECT_NE(m_messages.find("ERROR: Can't delete output file\n" + m_install + "/d/f5"), std::string::npos)
+      << m_messages;
+  EXPECT_EQ(Snapshot(m_install), withFolder);
+  fs::remove(m_install + "/d/f5");
   // Stopped in the test, nothing further is looked at.
   m_cancel = 1;
   EXPECT_EQ(TestFetraArchive(m_job).result, kArchiveCancelled);
