@@ -28,6 +28,8 @@ packages=(
   zlib1g-dev libsqlite3-dev libexpat1-dev libssl-dev libpcre2-dev
   # the HTTP(S) client of the update check
   libcurl4-openssl-dev
+  # the updater's archives (7z and xz), read with libarchive
+  libarchive-dev
   # pictures (load, convert, save) and off-screen drawing of charts and report pages, with its fonts
   libfreeimage-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core
   # ODBC: the driver manager with its tool odbcinst, and the SQLite driver the ODBC tests use

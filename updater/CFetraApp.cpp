@@ -26,14 +26,15 @@ constexpr const char* kFetraUsage =
     "Usage: fetra [--OPTION[=VALUE]]...\n"
     "Downloads or posts, closes the program to be updated, installs the update and starts\n"
     "programs, all as its options say. Each option is given once (the first one counts); an\n"
-    "argument that does not start with \"--\" continues the option before it. This build does\n"
-    "not install yet: the install step leaves the downloaded archive as it is.\n"
+    "argument that does not start with \"--\" continues the option before it. An archive (7z, or\n"
+    "xz for one file) is tested whole before anything is written, then installed all or nothing.\n"
     "\n"
     "  --url=SOURCE          what is downloaded (http://, https://, file:/// or a local file)\n"
     "                        or where the post goes; without it nothing is transferred\n"
     "  --target-path=FILE    the file that receives the download or the post's answer; also\n"
     "                        the archive installed and the file --exec starts\n"
     "  --extract-to=FOLDER   the folder the downloaded archive is installed into\n"
+    "  --sha256=HEX          install the archive only when its SHA-256 is these 64 hex digits\n"
     "  --post-data=TEXT      post this text instead of downloading\n"
     "  --post-file=FILE      post this file's content instead of downloading (wins over --post-data)\n"
     "  --proxy=SERVER        post through this proxy (with --proxy-user, --proxy-pass and\n"
@@ -50,7 +51,8 @@ constexpr const char* kFetraUsage =
     "  --no-chmod            read-only files the update would overwrite stay read-only\n"
     "  --hide                no window and no message boxes (messages still go to stderr)\n"
     "  --temp-cleanup-h=H    temporary copies older than H hours are deleted (default 24)\n"
-    "  --run-elevated        restart elevated even when the targets are writable\n"
+    "  --run-elevated        restart elevated even when the targets are writable (through\n"
+    "                        pkexec, or the launcher FETRA_ELEVATE_WITH names)\n"
     "  --rt-replace=ID       (set by the program for its temporary copy)\n"
     "  --verbose, --window-title=TEXT  accepted, no effect\n"
     "  --help                this text; nothing is run\n"
@@ -67,7 +69,8 @@ constexpr const char* kFetraUsage =
     "  2  the update was not installed\n"
     "  3  cancelled during the install\n"
     "  4  a program or a worker could not be started\n"
-    "  5  the run was handed over to a temporary or elevated copy\n";
+    "  5  the run was handed over to a temporary copy of the program (an elevated copy's run\n"
+    "     ends with that copy's exit code)\n";
 
 // The stall limit of transfers: FETRA_STALL_SECONDS when it holds a whole number of 1 or more.
 int StallLimitSeconds() {

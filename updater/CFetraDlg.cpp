@@ -2,7 +2,9 @@
 #include "updater/CFetraDlg.h"
 
 #include "updater/CFetraOptions.h"
+#include "updater/FetraArchive.h"
 #include "updater/FetraClose.h"
+#include "updater/FetraElevation.h"
 #include "updater/FetraFiles.h"
 #include "updater/FetraLimits.h"
 #include "updater/FetraUrl.h"
@@ -13,6 +15,7 @@
 #include "platform/process/Process.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -118,8 +121,7 @@ void CFetraDlg::OnTimer(unsigned id) {
   if (m_ended) return;
   switch (id) {
     case kStepElevation:
-      // The elevation check is not built yet: the run goes on with its own rights.
-      OnStart();
+      if (!RunElevatedCopy()) OnStart();
       break;
     case kStepClose:
       JoinWorker();
@@ -190,11 +192,49 @@ bool CFetraDlg::OnEvent(const std::string& event) {
     }
     return true;
   }
+  if (event == kInstallEndEvent) {
+    OnInstallEnd();
+    return true;
+  }
+  if (event == kStopStateEvent) {
+    std::deque<bool> states;
+    {
+      std::lock_guard<std::mutex> lock(m_postedLock);
+      states.swap(m_postedStopEnabled);
+    }
+    for (const bool enabled : states) m_window.EnableControl(kFetraButtonStop, enabled);
+    return true;
+  }
   if (event == kCloseRequestEvent) {
     OnCancel();
     return true;
   }
   return false;
+}
+
+bool CFetraDlg::RunElevatedCopy() {
+  if (IsProcessElevated()) return false;
+  const std::string launcher = FindElevationLauncher();
+  if (launcher.empty()) return false;
+  // These tests act: a read-only target loses that state, a missing extract folder is made.
+  const std::string target = m_window.GetControlText(kFetraFieldTarget);
+  const std::string folder = m_window.GetControlText(kFetraFieldExtractTo);
+  const bool needed = m_options.Has("--run-elevated") || (!target.empty() && !IsPathWritable(target, true)) ||
+                      (!folder.empty() && !IsDirectoryWritable(folder));
+  if (!needed) return false;
+  std::vector<std::string> arguments = {m_tempArea.GetOwnFile()};
+  const std::vector<std::string>& own = m_loop.GetArguments();
+  if (!own.empty()) arguments.insert(arguments.end(), own.begin() + 1, own.end());
+  const ProcessId pid = SpawnProcess(launcher, arguments, std::string());
+  // A launcher that cannot start leaves the run to this instance, with the rights it has.
+  if (pid == kNoProcess) return false;
+  int exitCode = 0;
+  EProcessWait waited = EProcessWait::TimedOut;
+  while (waited == EProcessWait::TimedOut) waited = WaitForProcess(pid, kElevatedCopyWaitSliceMs, exitCode);
+  // The elevated copy did the run; its outcome is this run's.
+  m_exitCode = waited == EProcessWait::Exited ? exitCode : kFetraExitNotStarted;
+  EndDialog();
+  return true;
 }
 
 void CFetraDlg::OnStart() {
@@ -265,11 +305,123 @@ void CFetraDlg::OnDownloadEnd() {
 }
 
 void CFetraDlg::StartInstallWorker() {
-  const bool shellExec = m_options.Has("--shell-exec");
+  const std::string archive = m_window.GetControlText(kFetraFieldTarget);
+  const std::string folder = m_window.GetControlText(kFetraFieldExtractTo);
+  if (!m_options.Has("--extract-to") || archive.empty()) {
+    m_loop.SetTimer(m_options.Has("--shell-exec") ? kStepShellExec : kStepEnd, kStepDelayMs);
+    return;
+  }
+  CFetraArchiveJob job;
+  job.archivePath = archive;
+  if (m_options.Has("--sha256")) job.sha256 = m_options.Get("--sha256");
+  job.extractFolder = NormalizePath(folder, true);
+  job.mayChangeAttributes = m_mayChangeAttributes;
+  job.cancel = &m_cancel;
+  job.ownFilePath = m_tempArea.GetOwnFile();
+  job.copyFolder = m_tempArea.GetAreaWithSeparator();
+  job.report = [this](const std::string* status, const std::string* progress, int position) {
+    SetStatus(status, progress, position);
+  };
+  job.message = [this](const std::string& text) { ShowMessageUnlessHidden(text); };
+  job.enableStop = [this](bool enabled) { PostStopEnabled(enabled); };
   m_cancel = 0;
-  // Archives are not unpacked by this program yet: the worker goes on with the chain at once.
-  (void)StartWorker(
-      [this, shellExec] { m_loop.SetTimer(shellExec ? kStepShellExec : kStepEnd, kStepDelayMs); });
+  (void)StartWorker([this, job = std::move(job)] {
+    const std::string empty;
+    int extracted = kArchiveDone;
+    CFetraArchiveTest test;
+    // A missing extract folder is made (and probed) once.
+    const auto isFolder = [&job] { return (FileMode(job.extractFolder) & S_IFMT) == S_IFDIR; };
+    if (!isFolder()) (void)IsDirectoryWritable(job.extractFolder);
+    if (!isFolder()) {
+      ShowMessageUnlessHidden("ERROR: Can't open target path\n" + job.extractFolder);
+      test.result = kArchiveCannotWrite;
+    } else {
+      test = TestFetraArchive(job);
+    }
+    // The bar stays where the test left it only when it passed.
+    SetStatus(&empty, &empty, test.result == kArchiveDone ? -1 : 0);
+    PostStopEnabled(test.result == kArchiveDone);
+    if (test.result == kArchiveDone) {
+      extracted = ExtractFetraArchive(job, test.totalBytes);
+      SetStatus(&empty, &empty, extracted == kArchiveDone ? -1 : 0);
+      PostStopEnabled(false);
+    }
+    {
+      std::lock_guard<std::mutex> lock(m_postedLock);
+      m_installTest = test.result;
+      m_installExtract = extracted;
+      m_installCopy = test.ownCopy;
+    }
+    m_loop.PostEvent(kInstallEndEvent);
+  });
+}
+
+void CFetraDlg::OnInstallEnd() {
+  int test = 0;
+  int extracted = 0;
+  std::string copy;
+  {
+    std::lock_guard<std::mutex> lock(m_postedLock);
+    test = m_installTest;
+    extracted = m_installExtract;
+    copy = m_installCopy;
+  }
+  JoinWorker();
+  const unsigned next = m_options.Has("--shell-exec") ? kStepShellExec : kStepEnd;
+  // Stopped: no further step; the dialog stays until Exit.
+  if (test == kArchiveCancelled || extracted == kArchiveCancelled) {
+    RecordFailure(kFetraExitNotInstalled);
+    return;
+  }
+  if (test == kArchiveOwnFile) {
+    // The copy closes this instance and installs in its place.
+    if (RelaunchFromCopy(copy)) {
+      RecordFailure(kFetraExitHandedOver);
+      return;
+    }
+    ShowMessageUnlessHidden("Update not installed!");
+    RecordFailure(kFetraExitNotStarted);
+    m_loop.SetTimer(next, kStepDelayMs);
+    return;
+  }
+  const std::string source = m_window.GetControlText(kFetraFieldSource);
+  if (test == kArchiveInvalid && source.rfind("http://", 0) == 0 && source.find('?') == std::string::npos) {
+    // A copy spoilt on its way is fetched once more; the query makes it the last time.
+    m_window.SetControlText(kFetraFieldSource, source + CacheBustingQuery(m_random));
+    const std::string status = "Invalid archive, retry download...";
+    SetStatus(&status, nullptr, -1);
+    ReportLine(status);
+    m_loop.SetTimer(kStepElevation, kStepDelayMs);
+    return;
+  }
+  if (test != kArchiveDone || extracted != kArchiveDone) {
+    ShowMessageUnlessHidden("Update not installed!");
+    RecordFailure(kFetraExitNotInstalled);
+  }
+  m_loop.SetTimer(next, kStepDelayMs);
+}
+
+bool CFetraDlg::RelaunchFromCopy(const std::string& copy) {
+  std::vector<std::string> arguments;
+  const std::vector<std::string>& own = m_loop.GetArguments();
+  for (size_t i = 1; i < own.size(); ++i) {
+    // The copy fetches the update without a query again: it is the same file.
+    if (own[i] == "--no-cache" || own[i].rfind("--no-cache=", 0) == 0) continue;
+    arguments.push_back(own[i]);
+  }
+  arguments.push_back("--rt-replace=" + std::to_string(static_cast<unsigned>(::getpid())));
+  const ProcessId pid = SpawnProcess(copy, arguments, std::string());
+  if (pid == kNoProcess) return false;
+  DetachProcess(pid);
+  return true;
+}
+
+void CFetraDlg::PostStopEnabled(bool enabled) {
+  {
+    std::lock_guard<std::mutex> lock(m_postedLock);
+    m_postedStopEnabled.push_back(enabled);
+  }
+  m_loop.PostEvent(kStopStateEvent);
 }
 
 bool CFetraDlg::StartWorker(std::function<void()> body) {

@@ -5,11 +5,17 @@
 // armed 250 ms after the one before. The fields hold the working state that passes from step to
 // step (source, target, extract folder).
 //
-//   41 (elevation check, not built yet) OnStart: a post at once, or the download worker
+//   41 without full rights, where an elevation launcher exists, and when "--run-elevated" asks for
+//      it or the target or the extract folder cannot be written: the launcher starts this program
+//      again with the same arguments, this instance waits for that copy and ends with its exit
+//      code; otherwise OnStart: a post at once, or the download worker
 //   42 closes the program named by "--close-pid" or "--close-name" (without a valid URL, or after
 //      a download that arrived)
 //   43 starts the target with the "--exec" parameters
-//   44 the install worker, which arms 45 or 46
+//   44 the install worker: tests the archive, then unpacks it over the extract folder (all or
+//      nothing); a broken archive fetched over "http://" without a query is fetched once more
+//      (41 again); when the archive holds this program, a copy of it in the temporary area takes
+//      over ("--rt-replace") and this instance waits to be closed; then 45 or 46
 //   45 starts the "--shell-exec" program
 //   46 ends the dialog, and with it the run
 //
@@ -78,6 +84,8 @@ public:
   static constexpr const char* kDownloadEndEvent = "fetra.download-end";
   static constexpr const char* kInterruptEvent = "fetra.interrupt";
   static constexpr const char* kCloseRequestEvent = "fetra.close-request";
+  static constexpr const char* kInstallEndEvent = "fetra.install-end";
+  static constexpr const char* kStopStateEvent = "fetra.stop-state";
 
   // Starts body on a new thread held in thread; false when no thread can be created.
   using WorkerCreator = std::function<bool(std::function<void()> body, std::thread& thread)>;
@@ -130,6 +138,14 @@ private:
   void JoinWorker();
   void OnDownloadEnd();
   void StartInstallWorker();
+  // Step 41's elevated restart; true when the run was done by the elevated copy and has ended.
+  bool RunElevatedCopy();
+  void OnInstallEnd();
+  // Starts the copy of this program with its own arguments and "--rt-replace"; false when it
+  // cannot be started.
+  bool RelaunchFromCopy(const std::string& copy);
+  // From the worker: Stop's enabled state, posted to the loop's thread.
+  void PostStopEnabled(bool enabled);
   // Starts a program and lets it run on; records a failure to start.
   void StartProgram(const std::string& program, const std::vector<std::string>& arguments);
   void EndDialog();
@@ -162,4 +178,8 @@ private:
   std::deque<CStatusChange> m_postedStatus;
   CFetraDownloadResult m_downloadResult;
   std::string m_downloadTarget;
+  std::deque<bool> m_postedStopEnabled;
+  int m_installTest = 0;
+  int m_installExtract = 0;
+  std::string m_installCopy;
 };

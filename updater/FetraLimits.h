@@ -27,3 +27,5 @@ inline constexpr int kTransferStallSeconds = 120;
 
 // The most redirects a transfer follows; a longer chain is a loop or a misconfigured server.
 inline constexpr long kMaxTransferRedirects = 10;
+// How long each wait for the elevated copy lasts before it is looked at again.
+inline constexpr int kElevatedCopyWaitSliceMs = 500;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -108,13 +109,15 @@ struct CFetraRun {
 };
 
 // Runs the built program with the arguments, TMPDIR set to the folder's "tmp", the helper folder
-// first in PATH and the extra environment entries ("NAME=value"); duringRun (when given) is called
-// with the program's id once it runs; waits up to timeoutMs.
+// first in PATH, no elevation launcher and the extra environment entries ("NAME=value"); duringRun (when
+// given) is called with the program's id once it runs; waits up to timeoutMs. program is the built one unless
+// a copy of it is named.
 inline CFetraRun RunFetra(const CTempFolder& folder, const std::vector<std::string>& arguments,
                           int timeoutMs = 60000, const std::vector<std::string>& extraEnvironment = {},
-                          const std::function<void(pid_t)>& duringRun = nullptr) {
+                          const std::function<void(pid_t)>& duringRun = nullptr,
+                          const std::string& program = FETRA_PROGRAM) {
   std::filesystem::create_directories(folder.PathOf("tmp"));
-  std::vector<std::string> texts = {FETRA_PROGRAM};
+  std::vector<std::string> texts = {program};
   texts.insert(texts.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& text : texts) argv.push_back(text.data());
@@ -123,6 +126,11 @@ inline CFetraRun RunFetra(const CTempFolder& folder, const std::vector<std::stri
                                           "PATH=" + folder.Path() + ":/usr/bin:/bin",
                                           "ASAN_OPTIONS=detect_leaks=1", "HOME=" + folder.Path()};
   environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+  // A test run never asks a person for elevation: unless a test names a launcher, there is none.
+  if (std::none_of(extraEnvironment.begin(), extraEnvironment.end(),
+                   [](const std::string& entry) { return entry.rfind("FETRA_ELEVATE_WITH=", 0) == 0; })) {
+    environment.push_back("FETRA_ELEVATE_WITH=/nonexistent/launcher");
+  }
   std::vector<char*> envp;
   for (std::string& text : environment) envp.push_back(text.data());
   envp.push_back(nullptr);
@@ -133,7 +141,7 @@ inline CFetraRun RunFetra(const CTempFolder& folder, const std::vector<std::stri
   posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, FETRA_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   CFetraRun run;
   if (spawned != 0) return run;

@@ -1,0 +1,414 @@
+// FetraArchiveTest.cpp - the built program `fetra` installing served update archives: the main
+// road, read-only targets, the one retry of a broken download, hostile and damaged archives, an
+// install that fails half-way, the replacement of the running program, and xz files; and the two
+// passes called directly, stopped at a chosen item or held to a size.
+#include "updater/FetraArchive.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "updater/tests/FetraTestSupport.h"
+#include "updater/tests/support/FetraTestArchives.h"
+#include "updater/tests/support/FetraTestServers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+size_t CountOf(const std::string& text, const std::string& what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+unsigned ModeOf(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 ? status.st_mode : 0;
+}
+
+// Every entry below folder with its mode, link target or content, to see that nothing changed.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string path = entry.path().string();
+    std::string value = std::to_string(ModeOf(path)) + ":";
+    if (entry.is_symlink()) {
+      value += fs::read_symlink(entry.path()).string();
+    } else if (entry.is_regular_file()) {
+      value += ReadWholeFile(path);
+    }
+    entries[path] = value;
+  }
+  return entries;
+}
+
+// A served folder, an install folder and runs of `fetra` that fetch an archive from the one and
+// unpack it into the other.
+class FetraArchiveTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fs::create_directories(m_serve);
+    fs::create_directories(m_install);
+  }
+
+  // Writes the archive into the served folder under name.
+  void Serve7z(const std::string& name, const std::vector<CTestArchiveItem>& items, bool store = false) {
+    ASSERT_TRUE(WriteTest7z(m_serve + "/" + name, items, store));
+  }
+
+  CFetraRun Install(const std::string& url, const std::vector<std::string>& extra = {},
+                    const std::vector<std::string>& environment = {},
+                    const std::string& program = FETRA_PROGRAM) {
+    std::string name = url.substr(url.find_last_of('/') + 1);
+    name = name.substr(0, name.find('?'));
+    std::vector<std::string> arguments = {"--url=" + url, "--target-path=" + m_folder.PathOf("got-" + name),
+                                          "--extract-to=" + m_install, "--hide"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return RunFetra(m_folder, arguments, 60000, environment, nullptr, program);
+  }
+
+  // What lies beside the install folder, where no archive may write.
+  std::map<std::string, std::string> Outside() const {
+    std::map<std::string, std::string> entries = Snapshot(m_top);
+    std::erase_if(entries, [this](const auto& entry) { return entry.first.rfind(m_install + "/", 0) == 0; });
+    return entries;
+  }
+
+  CNoProxyEnvironment m_noProxy;
+  CTempFolder m_folder{"fetra-archive"};
+  const std::string m_serve = m_folder.PathOf("serve");
+  const std::string m_top = m_folder.PathOf("top");
+  const std::string m_install = m_folder.PathOf("top/install");
+};
+
+// The refusals and failures, a suite of their own so that it runs beside the main road.
+class FetraArchiveRefusalTest : public FetraArchiveTest {};
+
+TEST_F(FetraArchiveTest, AServed7zLandsBelowTheExtractFolder) {
+  Serve7z("u.7z",
+          {{"bin/app.txt", "app 2"}, {"doc/a.txt", "doc a"}, {"bin/tool", "#!/bin/sh\n", AE_IFREG, 06777}});
+  CFetraTestServer server(m_folder, "http", m_serve);
+  const CFetraRun run = Install(server.Url("/u.7z"));
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(ReadWholeFile(m_install + "/bin/app.txt"), "app 2");
+  EXPECT_EQ(ReadWholeFile(m_install + "/doc/a.txt"), "doc a");
+  // Setuid, setgid and group or other write are not taken from an archive.
+  EXPECT_EQ(ModeOf(m_install + "/bin/tool") & 07777, 0755u);
+  // Nothing is left under a private name beside the targets.
+  EXPECT_EQ(Snapshot(m_install).size(), 5u);
+}
+
+TEST_F(FetraArchiveTest, AReadOnlyTargetIsReplacedUnlessAttributesMayNotChange) {
+  Serve7z("u.7z", {{"bin/app.txt", "app 2"}});
+  CFetraTestServer server(m_folder, "http", m_serve);
+  const std::string target = m_install + "/bin/app.txt";
+  fs::create_directories(m_install + "/bin");
+  for (const bool noChmod : {true, false}) {
+    SCOPED_TRACE(noChmod ? "--no-chmod" : "attributes may change");
+    WriteWholeFile(target, "app 1");
+    fs::permissions(target, fs::perms(0444));
+    const CFetraRun run = Install(
+        server.Url("/u.7z"), noChmod ? std::vector<std::string>{"--no-chmod"} : std::vector<std::string>{});
+    if (noChmod) {
+      EXPECT_EQ(run.exitCode, 2);
+      EXPECT_NE(run.errors.find("ERROR: Can't open output file\n" + target), std::string::npos) << run.errors;
+      EXPECT_NE(run.errors.find("Update not installed!"), std::string::npos) << run.errors;
+      EXPECT_EQ(ReadWholeFile(target), "app 1");
+      EXPECT_EQ(ModeOf(target) & 0777, 0444u);
+    } else {
+      EXPECT_EQ(run.exitCode, 0) << run.errors;
+      EXPECT_EQ(ReadWholeFile(target), "app 2");
+    }
+  }
+}
+
+TEST_F(FetraArchiveTest, ABrokenDownloadOverHttpIsFetchedOnceMore) {
+  WriteWholeFile(m_serve + "/u.7z", "not an archive");
+  CFetraTestServer server(m_folder, "http", m_serve);
+  const CFetraRun run = Install(server.Url("/u.7z"));
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.errors.find("Invalid archive, retry download..."), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("Update not installed!"), std::string::npos) << run.errors;
+  ASSERT_TRUE(PollUntil([&] { return CountOf(server.Output(), "\"GET ") == 2; })) << server.Output();
+  const std::string log = server.Output();
+  EXPECT_EQ(CountOf(log, "\"GET /u.7z HTTP"), 1u) << log;
+  EXPECT_TRUE(std::regex_search(log, std::regex("\"GET /u\\.7z\\?[0-9]+ HTTP"))) << log;
+}
+
+TEST_F(FetraArchiveTest, ABrokenDownloadWithAQueryOrOverHttpsIsNotFetchedAgain) {
+  WriteWholeFile(m_serve + "/u.7z", "not an archive");
+  {
+    CFetraTestServer server(m_folder, "http", m_serve);
+    const CFetraRun run = Install(server.Url("/u.7z?v=1"));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.errors.find("retry download"), std::string::npos) << run.errors;
+    EXPECT_EQ(CountOf(server.Output(), "\"GET "), 1u) << server.Output();
+  }
+  const std::string certificate = m_folder.PathOf("server.pem");
+  ASSERT_TRUE(MakeTestCertificate(certificate, m_folder.PathOf("server.key")));
+  CFetraTestServer tls(m_folder, "tls",
+                       {"--max-requests", "4", "--max-seconds", "60", "--cert", certificate, "--key",
+                        m_folder.PathOf("server.key")});
+  const CFetraRun run = Install(tls.Url("/u.7z", "https"), {}, {"SSL_CERT_FILE=" + certificate});
+  EXPECT_EQ(run.exitCode, 2) << run.errors;
+  EXPECT_NE(run.errors.find("ERROR: Archive file is invalid"), std::string::npos) << run.errors;
+  EXPECT_EQ(CountOf(tls.Log(), "\"GET\""), 1u) << tls.Log();
+}
+
+// No item of these may lead a write, a new folder or a cleared read-only bit out of the extract
+// folder, in the test pass or the extract pass; the harmless item first must not land either.
+TEST_F(FetraArchiveRefusalTest, HostileItemsChangeNothingOutsideTheExtractFolder) {
+  const std::string outside = m_top + "/outside";
+  struct CHostile {
+    const char* name;
+    std::vector<CTestArchiveItem> items;
+    bool outsideLink;  // the install folder holds a link "out" to the outside folder
+  };
+  const std::vector<CHostile> rows = {
+      {"dot-dot", {{"../escape.txt", "evil"}}, false},
+      {"dot-dot inside", {{"a/../../x", "evil"}}, false},
+      {"absolute", {{"/abs.txt", "evil"}}, false},
+      {"link out, then through it", {{"l", "", AE_IFLNK, 0777, outside}, {"l/f", "evil"}}, false},
+      {"link up", {{"up", "", AE_IFLNK, 0777, "../.."}, {"up/f", "evil"}}, false},
+      {"existing link out", {{"out/f", "evil"}}, true},
+  };
+  for (const CHostile& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(m_install);
+    fs::create_directories(m_install);
+    fs::create_directories(outside);
+    WriteWholeFile(outside + "/f", "outside");
+    fs::permissions(outside + "/f", fs::perms(0444));
+    if (row.outsideLink) fs::create_directory_symlink(outside, m_install + "/out");
+    std::vector<CTestArchiveItem> items = {{"good/first.txt", "fine"}};
+    items.insert(items.end(), row.items.begin(), row.items.end());
+    Serve7z("u.7z", items);
+    const std::map<std::string, std::string> before = Outside();
+    CFetraTestServer server(m_folder, "http", m_serve);
+    const CFetraRun run = Install(server.Url("/u.7z"));
+    EXPECT_EQ(run.exitCode, 2) << run.errors;
+    EXPECT_NE(run.errors.find("ERROR: Can't open output file\n" + m_install + "/"), std::string::npos)
+        << run.errors;
+    const std::map<std::string, std::string> after = Outside();
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(fs::exists("/abs.txt"));
+    EXPECT_EQ(ModeOf(outside + "/f") & 0777, 0444u);
+  }
+}
+
+TEST_F(FetraArchiveRefusalTest, DamagedOrEncryptedArchivesFailTheTestAndChangeNothing) {
+  const std::string target = m_install + "/doc/a.txt";
+  fs::create_directories(m_install + "/doc");
+  WriteWholeFile(target, "old a");
+  // Stored, so the item's bytes can be found in the file and one of them flipped.
+  Serve7z("damaged.7z", {{"doc/a.txt", "contents of the new a"}, {"doc/b.txt", "contents of b"}}, true);
+  std::string bytes = ReadWholeFile(m_serve + "/damaged.7z");
+  const size_t at = bytes.find("contents of the new a");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 3] ^= 0x20;
+  WriteWholeFile(m_serve + "/damaged.7z", bytes);
+  fs::copy_file(FETRA_ENCRYPTED_FIXTURE, m_serve + "/encrypted.7z");
+  CFetraTestServer server(m_folder, "http", m_serve);
+  for (const char* name : {"damaged.7z", "encrypted.7z"}) {
+    SCOPED_TRACE(name);
+    const CFetraRun run = Install(server.Url(std::string("/") + name + "?v=1"));
+    EXPECT_EQ(run.exitCode, 2) << run.errors;
+    EXPECT_NE(run.errors.find("ERROR: Archive file is invalid\n"), std::string::npos) << run.errors;
+    EXPECT_EQ(ReadWholeFile(target), "old a");
+    EXPECT_FALSE(fs::exists(m_install + "/doc/b.txt"));
+  }
+}
+
+// Writes of this process and its children beyond bytes fail (EFBIG) for the scope, and the signal
+// such a write raises is ignored, so the write fails instead of ending the program.
+class CScopedFileSizeLimit {
+public:
+  explicit CScopedFileSizeLimit(rlim_t bytes) {
+    (void)::getrlimit(RLIMIT_FSIZE, &m_old);
+    const rlimit limited{bytes, m_old.rlim_max};
+    m_set = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    m_oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~CScopedFileSizeLimit() {
+    (void)::setrlimit(RLIMIT_FSIZE, &m_old);
+    (void)::signal(SIGXFSZ, m_oldHandler);
+  }
+  bool IsSet() const { return m_set; }
+
+private:
+  rlimit m_old{};
+  bool m_set = false;
+  sighandler_t m_oldHandler = SIG_DFL;
+};
+
+TEST_F(FetraArchiveRefusalTest, AnInstallThatFailsHalfWayLeavesEveryTargetAsItWas) {
+  std::vector<CTestArchiveItem> items;
+  fs::create_directories(m_install + "/d");
+  for (int i = 1; i <= 5; ++i) {
+    const std::string name = "d/f" + std::to_string(i);
+    WriteWholeFile(m_install + "/" + name, "old " + std::to_string(i));
+    // The fourth is too large to be written under the limit below; the archive stays small.
+    items.push_back({name, i == 4 ? std::string(256 * 1024, 'x') : "new " + std::to_string(i)});
+  }
+  Serve7z("u.7z", items);
+  ASSERT_LT(fs::file_size(m_serve + "/u.7z"), 16 * 1024u);
+  CFetraTestServer server(m_folder, "http", m_serve);
+  const std::map<std::string, std::string> before = Snapshot(m_install);
+  CFetraRun run;
+  {
+    CScopedFileSizeLimit limit(64 * 1024);
+    ASSERT_TRUE(limit.IsSet());
+    run = Install(server.Url("/u.7z"));
+  }
+  EXPECT_EQ(run.exitCode, 2) << run.errors;
+  EXPECT_NE(run.errors.find("ERROR: Can't open output file\n" + m_install + "/d/f4"), std::string::npos)
+      << run.errors;
+  EXPECT_EQ(Snapshot(m_install), before);
+}
+
+TEST_F(FetraArchiveTest, AnArchiveHoldingTheRunningProgramIsInstalledByItsCopy) {
+  const std::string installed = m_install + "/fetra";
+  fs::copy_file(FETRA_PROGRAM, installed);
+  fs::permissions(installed, fs::perms(0755));
+  const std::string changed = ReadWholeFile(FETRA_PROGRAM) + "changed";
+  Serve7z("u.7z", {{"fetra", changed, AE_IFREG, 0755}, {"marker.txt", "here"}}, true);
+  CFetraTestServer server(m_folder, "http", m_serve);
+  const CFetraRun run = Install(server.Url("/u.7z"), {"--no-cache"}, {}, installed);
+  // The copy closed the first instance, which had handed the run over.
+  EXPECT_EQ(run.exitCode, 5) << run.errors;
+  ASSERT_TRUE(PollUntil([&] { return ReadWholeFile(m_install + "/marker.txt") == "here"; }, 60000))
+      << ReadWholeFile(m_folder.PathOf("fetra.stderr"));
+  EXPECT_TRUE(ReadWholeFile(installed) == changed);
+  const std::string log = server.Output();
+  EXPECT_TRUE(std::regex_search(log, std::regex("\"GET /u\\.7z\\?[0-9]+ HTTP"))) << log;
+  EXPECT_EQ(CountOf(log, "\"GET /u.7z HTTP"), 1u) << "the copy fetches without a query\n" << log;
+  // The copy ran from the temporary area and ends there.
+  const std::string copy = m_folder.PathOf("tmp/fetra-" + std::to_string(geteuid()) + "/_fetr/fetra");
+  EXPECT_EQ(ModeOf(copy) & 07777, 0700u);
+  EXPECT_TRUE(PollUntil([&] {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      std::error_code ignored;
+      if (fs::read_symlink(entry.path() / "exe", ignored) == fs::path(copy)) return false;
+    }
+    return true;
+  })) << "the copy still runs";
+}
+
+// The SHA-256 of the served bytes, in the upper case a user may paste.
+std::string Sha256Hex(const std::string& bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned length = 0;
+  EXPECT_EQ(EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr), 1);
+  std::string hex;
+  for (unsigned i = 0; i < length; ++i) {
+    char pair[3];
+    std::snprintf(pair, sizeof(pair), "%02X", digest[i]);
+    hex += pair;
+  }
+  return hex;
+}
+
+TEST_F(FetraArchiveRefusalTest, AGivenSha256MustMatchTheArchive) {
+  Serve7z("u.7z", {{"bin/app.txt", "app 2"}});
+  const std::string right = Sha256Hex(ReadWholeFile(m_serve + "/u.7z"));
+  const std::string wrong = Sha256Hex("another archive");
+  CFetraTestServer server(m_folder, "http", m_serve);
+  for (const std::string& digest : {wrong, std::string("not hex"), right}) {
+    SCOPED_TRACE(digest);
+    const CFetraRun run = Install(server.Url("/u.7z?v=1"), {"--sha256=" + digest});
+    if (digest == right) {
+      EXPECT_EQ(run.exitCode, 0) << run.errors;
+      EXPECT_EQ(ReadWholeFile(m_install + "/bin/app.txt"), "app 2");
+    } else {
+      EXPECT_EQ(run.exitCode, 2);
+      EXPECT_NE(run.errors.find("ERROR: Archive file is invalid\n" + m_folder.PathOf("got-u.7z")),
+                std::string::npos)
+          << run.errors;
+      EXPECT_FALSE(fs::exists(m_install + "/bin"));
+    }
+  }
+}
+
+TEST_F(FetraArchiveTest, AnXzFileIsUnpackedAsContent) {
+  ASSERT_TRUE(WriteTestXz(m_serve + "/u.xz", "hello"));
+  CFetraTestServer server(m_folder, "http", m_serve);
+  const CFetraRun run = Install(server.Url("/u.xz"));
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(ReadWholeFile(m_install + "/[Content]"), "hello");
+}
+
+// The passes called directly, to stop them at a chosen item or hold them to a size.
+class FetraArchivePassTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fs::create_directories(m_install + "/d");
+    std::vector<CTestArchiveItem> items;
+    for (int i = 1; i <= 5; ++i) {
+      const std::string name = "d/f" + std::to_string(i);
+      WriteWholeFile(m_install + "/" + name, "old " + std::to_string(i));
+      // Stored and large enough that each item is read in several blocks.
+      items.push_back({name, std::string(200 * 1024, static_cast<char>('a' + i))});
+    }
+    ASSERT_TRUE(WriteTest7z(m_archive, items, true));
+    m_job.archivePath = m_archive;
+    m_job.extractFolder = m_install;
+    m_job.cancel = &m_cancel;
+    m_job.message = [this](const std::string& text) { m_messages += text + "\n"; };
+  }
+
+  CTempFolder m_folder{"fetra-pass"};
+  const std::string m_archive = m_folder.PathOf("u.7z");
+  const std::string m_install = m_folder.PathOf("install");
+  std::atomic<int> m_cancel{0};
+  CFetraArchiveJob m_job;
+  std::string m_messages;
+};
+
+TEST_F(FetraArchivePassTest, StopTooMuchDataOrATargetThatCannotMakeWayLeaveEveryTargetAsItWas) {
+  const CFetraArchiveTest test = TestFetraArchive(m_job);
+  ASSERT_EQ(test.result, kArchiveDone) << m_messages;
+  EXPECT_EQ(test.totalBytes, 5u * 200 * 1024);
+  const std::map<std::string, std::string> before = Snapshot(m_install);
+  // Stop pressed while the third item is written, the first two being written already.
+  m_job.report = [this](const std::string*, const std::string* progress, int) {
+    if (progress != nullptr && *progress == "d/f3") m_cancel = 1;
+  };
+  EXPECT_EQ(ExtractFetraArchive(m_job, test.totalBytes), kArchiveCancelled);
+  EXPECT_EQ(Snapshot(m_install), before);
+  // An archive that unpacks to more than its test found is stopped at that size.
+  m_cancel = 0;
+  m_job.report = nullptr;
+  EXPECT_EQ(ExtractFetraArchive(m_job, test.totalBytes - 1), kArchiveInvalid);
+  EXPECT_NE(m_messages.find("ERROR: The archive unpacks to more than it did when tested"), std::string::npos);
+  EXPECT_EQ(Snapshot(m_install), before);
+  // The last target cannot make way once the others are replaced: they are put back.
+  fs::remove(m_install + "/d/f5");
+  fs::create_directory(m_install + "/d/f5");
+  const std::map<std::string, std::string> withFolder = Snapshot(m_install);
+  EXPECT_EQ(ExtractFetraArchive(m_job, test.totalBytes), kArchiveCannotWrite);
+  EXPECT_NE(m_messages.find("ERROR: Can't delete output file\n" + m_install + "/d/f5"), std::string::npos)
+      << m_messages;
+  EXPECT_EQ(Snapshot(m_install), withFolder);
+  fs::remove(m_install + "/d/f5");
+  // Stopped in the test, nothing further is looked at.
+  m_cancel = 1;
+  EXPECT_EQ(TestFetraArchive(m_job).result, kArchiveCancelled);
+  m_cancel = 0;
+  EXPECT_EQ(ExtractFetraArchive(m_job, test.totalBytes), kArchiveDone);
+  EXPECT_EQ(ReadWholeFile(m_install + "/d/f5"), std::string(200 * 1024, 'f'));
+}
+
+}  // namespace
