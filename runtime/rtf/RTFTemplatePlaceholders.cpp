@@ -104,10 +104,8 @@ int RtfFlagBits(const CLunexString& flag) {
 }  // namespace
 
 CLunexString RTFTemplate::StoreValue(const CLunexString& path) const {
-  CLunexString value;
   // An absent key reads as the empty text.
-  (void)CQNSStore::GetString(CSQLBuilder::JoinStorePath(m_storeBasePath, path, CLunexString()), value);
-  return value;
+  return CQNSStore::GetStringOr(CSQLBuilder::JoinStorePath(m_storeBasePath, path, CLunexString()), "");
 }
 
 CLunexString RTFTemplate::ProgramVariablePath(const SVariable& variable) const {
@@ -313,10 +311,8 @@ CLunexString RTFTemplate::ResolveVariable(const CLunexString& expression, int de
   }
   if (FindRtfComparison(variable.programVariable).position == CLunexString::npos) {
     m_currentNumberFormat = variable.format;
-    CLunexString value;
     // An absent key reads as the empty text.
-    (void)CQNSStore::GetString(ProgramVariablePath(variable), value);
-    return value;
+    return CQNSStore::GetStringOr(ProgramVariablePath(variable), "");
   }
   return Resolve(variable.programVariable, depth + 1);
 }

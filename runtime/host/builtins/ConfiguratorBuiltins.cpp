@@ -77,9 +77,7 @@ bool CfgStoreValue(const CLunexString& path, CVariant& value) {
 CLunexString CfgStoreText(const CLunexString& path) {
   CVariant value;
   if (CfgStoreValue(path, value)) return value.ToString(-1);
-  CLunexString text;
-  (void)CQNSStore::GetString(path, text);  // absent: empty
-  return text;
+  return CQNSStore::GetStringOr(path, "");
 }
 
 CQNConfiguration* CfgCurrentConfiguration(const QNBExecContext& context) {

@@ -47,10 +47,8 @@ void PantraLoadTable(const char* node, std::map<CLunexString, CLunexString>& tab
   CLunexString name;
   for (int index = 0; index < count; ++index) {
     if (!CQNSStore::GetKeyAt(node, index, name)) continue;
-    CLunexString value;
     // A child that has no text view reads as the empty text.
-    (void)CQNSStore::GetString(QNB::JoinStorePath(node, name), value);
-    table[name] = value;
+    table[name] = CQNSStore::GetStringOr(QNB::JoinStorePath(node, name), "");
   }
 }
 

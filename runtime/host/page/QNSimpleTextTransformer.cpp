@@ -78,7 +78,7 @@ bool QNSimpleTextTransformer::GetReplacement(const CLunexString& key, CLunexStri
     return true;
   }
   if (key.size() > 2 && key.compare(0, 2, "*.") == 0) {
-    (void)CQNSStore::GetString(QNB::JoinStorePath(m_sessionPath, key.Mid(2)), value);  // absent: ""
+    value = CQNSStore::GetStringOr(QNB::JoinStorePath(m_sessionPath, key.Mid(2)), "");
     if (m_escape) EscapeHtmlEntities(value);
     return true;
   }

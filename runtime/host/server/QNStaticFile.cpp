@@ -139,7 +139,8 @@ void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
   uint64_t bufferSize = 0;
   if (!haveContent) {
     if (!request.AcceptsGzip() && size > static_cast<uint64_t>(settings.maxSendBufferSize)) {
-      // Send blocks are read in one piece each: a stream buffer would only cost a copy.
+      // Send blocks are read in one piece each: a stream buffer would only cost a copy. A stream
+      // that refuses the switch keeps its buffer and reads the same bytes.
       std::FILE* file = fdopen(descriptor, "rb");
       if (file == nullptr) {
         close(descriptor);

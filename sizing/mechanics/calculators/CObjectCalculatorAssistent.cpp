@@ -388,9 +388,8 @@ bool CObjectCalculatorAssistent::OnDialogEvent(const CLunexString& prefix, const
 
 bool CObjectCalculatorAssistent::Load(const CLunexString& node) {
   m_calculation.clear();
-  int count = 0;
   // Without a stored count the table is empty.
-  (void)CQNSStore::GetInt(JoinStoreKey(node, "TABLE_LINE_COUNT"), count);
+  int count = CQNSStore::GetIntOr(JoinStoreKey(node, "TABLE_LINE_COUNT"), 0);
   const CLunexString array = JoinStoreKey(node, "TABLE_LINE");
   // The count is data: no more rows are read than the node holds.
   count = std::min(count, CQNSStore::GetCount(array));

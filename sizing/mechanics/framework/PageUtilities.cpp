@@ -63,10 +63,8 @@ CLunexString MechanicsVariableKey(const CLunexString& page, const char* key) {
 CLunexString SessionKey(const CLunexString& key) { return JoinStoreKey(GetSessionPath(), key); }
 
 CLunexString GetStoreText(const CLunexString& path) {
-  CLunexString text;
   // An absent key reads as the empty text.
-  (void)CQNSStore::GetString(path, text);
-  return text;
+  return CQNSStore::GetStringOr(path, "");
 }
 
 void SetStoreText(const CLunexString& path, const CLunexString& text) {

@@ -152,10 +152,8 @@ bool CMechanicsTableBuilder::SelectDatabaseRows(const CDlgInVarRow& row, CDBRecS
         << "CMechanicsTableBuilder: the SQL text " << row.variable << " came with the request; not run\n";
     return false;
   }
-  CLunexString sql;
   // A row without a statement reads nothing; the table stays empty.
-  (void)CQNSStore::GetString(JoinStorePath(m_sessionPath, "", row.variable), sql);
-  CLunexString statement = sql;
+  CLunexString statement = CQNSStore::GetStringOr(JoinStorePath(m_sessionPath, "", row.variable), "");
   statement.Trim();
   while (EndsWith(statement, ";")) {
     statement.erase(statement.size() - 1);
@@ -190,7 +188,7 @@ CLunexString CMechanicsTableBuilder::RowText(const Table& table, const CLunexStr
   } else {
     const CLunexString path = JoinStorePath(table.node, "", field);
     // A field the node lacks shows as empty.
-    if (!GetTechvalueFieldText(path, text)) (void)CQNSStore::GetString(path, text);
+    if (!GetTechvalueFieldText(path, text)) text = CQNSStore::GetStringOr(path, "");
   }
   return text;
 }

@@ -43,8 +43,6 @@ protected:
   CRecordingChartCanvas m_canvas{{0, 0, 100, 100}};
 };
 
-}  // namespace
-
 TEST(CHistogramBarsTest, TotalsGiveTheAxisEnds) {
   CHistogramBars bars;
   EXPECT_EQ(bars.XMax(), 1);  // no bar yet
@@ -195,3 +193,5 @@ TEST_F(CHistogramDrawingTest, NeighbourColumnsAreTheItemsWidths) {
   EXPECT_EQ(left, 20);
   EXPECT_EQ(right, 80);
 }
+
+}  // namespace

@@ -58,8 +58,6 @@ protected:
   CStepTableShell m_shell{{1, 2, 5, 10}};
 };
 
-}  // namespace
-
 TEST_F(CMKQNChartTest, NiceBoundsFromTheStepTable) {
   const double infinity = std::numeric_limits<double>::infinity();
   const struct {
@@ -257,3 +255,5 @@ TEST_F(CMKQNChartTest, PicturesAre24BitPngFiles) {
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_NE(log.Text().find("cannot make a picture of 0 x 270 pixels for " + missing), std::string::npos);
 }
+
+}  // namespace

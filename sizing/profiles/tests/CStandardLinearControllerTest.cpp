@@ -169,8 +169,6 @@ protected:
   CTmpFiles m_tmpFiles;
 };
 
-}  // namespace
-
 TEST_F(CStandardLinearControllerTest, ThePhaseOfTheSingleTabAndItsRefusals) {
   Send("INIT");
   const CQNTechvalue metre("3", 1), deceleration("81", 1.5);
@@ -662,3 +660,5 @@ TEST_F(CStandardLinearControllerTest, TheEditorsEventsOnTheLinearPage) {
   EXPECT_EQ(m_editor->GetField(CIntermediateLinearController::kSpeedTrapeze).GetUnit(), "20");
   EXPECT_EQ(Page("SPEED_TRAPEZE"), "0");
 }
+
+}  // namespace

@@ -250,8 +250,6 @@ protected:
   CTestStandardEditor m_editor;
 };
 
-}  // namespace
-
 TEST_F(CStandardMotionProfileControllerTest, InitFillsTheListsDirectionsAndFlags) {
   EXPECT_TRUE(Send("INIT"));
   const char* types[] = {"ACCELERATE", "CONSTANT", "BRAKE", "STARTER", "WAIT", "OTHER_MOTION"};
@@ -626,3 +624,5 @@ TEST_F(CStandardMotionProfileControllerTest, TheMotorSearchCopyAndTheStoredContr
   EXPECT_TRUE(BuildPhaseTable(records, &m_editor));
   EXPECT_EQ(static_cast<int>(records.size()), shown);
 }
+
+}  // namespace

@@ -31,10 +31,8 @@ class CParameterReader {
 public:
   explicit CParameterReader(const CLunexString& path) : m_path(path) {}
   int32_t Int(const char* key) const {
-    int value = 0;
     // A value the record lacks reads as 0.
-    (void)CQNSStore::GetInt(Key(key), value);
-    return value;
+    return CQNSStore::GetIntOr(Key(key), 0);
   }
   double Double(const char* key) const {
     double value = 0.0;

@@ -168,10 +168,8 @@ bool ACOMDataArray::LoadFromStore(const CLunexString& path, const CStoreKeys& ke
   if (!CQNSStore::GetInt(headerCountKey, headerCount)) return true;
   if (!IsStoredTableCountInRange(headerCountKey, headerCount)) return false;
   for (int i = 0; i < headerCount; ++i) {
-    CLunexString header;
     // A header the record lacks reads as the empty text.
-    (void)CQNSStore::GetString(JoinStoreKey(path, MakeIndexedKey(keys.header, i)), header);
-    m_headers.Add(header);
+    m_headers.Add(CQNSStore::GetStringOr(JoinStoreKey(path, MakeIndexedKey(keys.header, i)), ""));
   }
   int rowCount = 0;
   const CLunexString rowCountKey = JoinStoreKey(path, keys.rowCount);

@@ -26,9 +26,7 @@ bool CBrakeValues::Load(const CLunexString& path) {
   // Fields the record lacks keep their defaults.
   (void)CQNSStore::GetDouble(JoinStoreKey(path, "TORQUE"), torque);
   (void)CQNSStore::GetDouble(JoinStoreKey(path, "INERTIA"), inertia);
-  int digitCode = 0;
   // Without a stored digit the code is 0.
-  (void)CQNSStore::GetInt(JoinStoreKey(path, "DIGIT_FOR_MOTOR_ID"), digitCode);
-  digit = static_cast<char>(digitCode);
+  digit = static_cast<char>(CQNSStore::GetIntOr(JoinStoreKey(path, "DIGIT_FOR_MOTOR_ID"), 0));
   return true;
 }

@@ -184,11 +184,9 @@ bool CDrive::Load(const CLunexString& path) {
   double version = 0.0;
   // Without a stored version the record is the oldest form (0).
   (void)CQNSStore::GetDouble(key("__VERSION__"), version);
-  if (CQNSStore::Exists(key("UI_MOTOR"))) (void)CQNSStore::GetString(key("UI_MOTOR"), m_uiMotor);
-  int listType = 0;
+  if (CQNSStore::Exists(key("UI_MOTOR"))) m_uiMotor = CQNSStore::GetStringOr(key("UI_MOTOR"), "");
   // Without a stored list type the first kind (0) is taken.
-  (void)CQNSStore::GetInt(key("LIST_TYPE"), listType);
-  SetListType(listType);
+  SetListType(CQNSStore::GetIntOr(key("LIST_TYPE"), 0));
   // Parts the record lacks keep their defaults; the base data decide the answer.
   (void)m_settings.Load(key("SETTINGS"));
   (void)m_workingPoints.Load(key("WORKING_POINTS"));

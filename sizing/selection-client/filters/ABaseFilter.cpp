@@ -129,10 +129,8 @@ bool ABaseFilter::ReadFields(const CLunexString& path, bool withBrake) {
       this->*field.flag = ReadStoreFlag(key);
     }
   }
-  int listKind = 0;
-  // Without a stored list kind the servo list's 0 stands until set below.
-  (void)CQNSStore::GetInt(JoinStoreKey(path, "LIST_TYPE"), listKind);
-  m_listKind = listKind;
+  // Without a stored list kind the servo list's 0 stands.
+  m_listKind = CQNSStore::GetIntOr(JoinStoreKey(path, "LIST_TYPE"), 0);
   return withBrake ? m_brakeOption.ReadFromDialog(path) : true;
 }
 

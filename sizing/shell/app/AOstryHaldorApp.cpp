@@ -259,9 +259,8 @@ bool AOstryHaldorApp::InitDocTemplate() {
 }
 
 void AOstryHaldorApp::ShowSplash() {
-  CLunexString file;
   // Optional setting: without it the name stays empty and no splash shows.
-  (void)CQNSStore::GetString("CATALOG.SPLASH.FILE", file);
+  CLunexString file = CQNSStore::GetStringOr("CATALOG.SPLASH.FILE", "");
   // A name without a known key stays as it was; the check below finds a missing file.
   if (CPathFinder* finder = GetApplicationPathFinder()) (void)ResolvePathKeyPrefix(*finder, file);
   if (file.IsEmpty() || !PathEntryExists(ToSystemPath(file))) return;
@@ -314,9 +313,8 @@ void AOstryHaldorApp::CloseMainWindow() {
   }
   // A refused key leaves the script "APP" without the event; the close goes on.
   if (!session.empty()) (void)CQNSStore::SetString(session + ".EVENT", "WM_CLOSE");
-  CLunexString restoreSize;
   // Optional setting: absent means the size is not kept.
-  (void)CQNSStore::GetString("CATALOG.RESTOREMAINWINDOWSIZEONSTART", restoreSize);
+  const CLunexString restoreSize = CQNSStore::GetStringOr("CATALOG.RESTOREMAINWINDOWSIZEONSTART", "");
   if (restoreSize.CompareNoCase("true") == 0) {
     CIniFile sizes(GetIniFilePath(), "UI");
     // A user INI file that cannot be written keeps the old size.

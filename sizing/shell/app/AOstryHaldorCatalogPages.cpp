@@ -192,9 +192,9 @@ bool AOstryHaldorCatalog::FillDefaultUnitsPage(const CLunexString& session, cons
 }
 
 bool AOstryHaldorCatalog::ApplyDefaultUnitsPage(const CLunexString& session) {
-  int count = 0;
-  // Optional store read: without a grid the count stays 0 and nothing is applied.
-  (void)CQNSStore::GetInt(JoinStoreKey(JoinStoreKey(session, kUnitsPage), "DIMENSION_COUNT"), count);
+  // Optional store read: without a grid the count is 0 and nothing is applied.
+  const int count =
+      CQNSStore::GetIntOr(JoinStoreKey(JoinStoreKey(session, kUnitsPage), "DIMENSION_COUNT"), 0);
   if (count <= 0) return false;
   for (size_t index = 0; index < static_cast<size_t>(count); ++index) {
     GetDefaultUnits().SetUnit(GetStoreText(UnitsCellKey(session, index, "DIMENSION", "_ID")),

@@ -80,9 +80,8 @@ void AOstryHaldorDriveHandler::Clear() {
 
 bool AOstryHaldorDriveHandler::LoadFromStore(const CLunexString& prefix) {
   Clear();
-  int count = 0;
   // Optional store read: a project without the count has no axes.
-  (void)CQNSStore::GetInt(JoinStoreKey(prefix, "PROJECT.DRIVES.DRIVE_COUNT"), count);
+  int count = CQNSStore::GetIntOr(JoinStoreKey(prefix, "PROJECT.DRIVES.DRIVE_COUNT"), 0);
   if (count > kMaxProjectAxes) {
     QNLogTrace::GetInstance().GetStream() << "AOstryHaldorDriveHandler::LoadFromStore() " << count
                                           << " axes, only the first " << kMaxProjectAxes << " are read\n";

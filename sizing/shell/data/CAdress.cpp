@@ -50,7 +50,7 @@ bool CAdress::LoadFromStore(const CLunexString& path) {
   const auto fields = Fields();
   for (const int field : kAdressStoreOrder) {
     // An absent key reads as the empty text.
-    (void)CQNSStore::GetString(AdressStoreKey(path, field), *fields[static_cast<size_t>(field)]);
+    *fields[static_cast<size_t>(field)] = CQNSStore::GetStringOr(AdressStoreKey(path, field), "");
   }
   return true;
 }

@@ -59,8 +59,6 @@ public:
   CTestPOTData m_data;
 };
 
-}  // namespace
-
 TEST_F(CPresetChartColorsTest, ChartsTakeThePresetsColours) {
   const MotionChartColors colors = GetMotionChartColors();
   EXPECT_EQ(colors.distance, 0x0000FFu);
@@ -145,3 +143,5 @@ TEST_F(CPresetChartColorsTest, LegendsTakeThePresetsColours) {
     EXPECT_EQ(bars[i].Mid(bars[i].ReverseFind(' ') + 1), CLunexString(std::to_string(expected[i])));
   }
 }
+
+}  // namespace

@@ -64,7 +64,7 @@ TEST(SizingCatalogueTest, EveryApplicationKindHasItsTextsAndPicture) {
     if (kind[1] != "MECHANICS") continue;
     // The page shows each mechanics kind with its picture, served from the document root.
     ASSERT_FALSE(kind[2].empty());
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::string(MEKASTO_PROGRAM_FOLDER) + "/htdocs" + kind[2]))
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::string(MEKASTO_PROGRAM_FOLDER "/htdocs") + kind[2]))
         << kind[2];
   }
 }
