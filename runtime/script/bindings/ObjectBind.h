@@ -142,6 +142,9 @@ public:
   [[nodiscard]] static bool AddMethod(const char* name, ObjectBind& bound, int argCount, IFunctor* functor);
   // The node evaluated in the bound object's context; the node's result value.
   static OBVal& EvaluateArgument(ObjectBind& bound, TreeNode* node);
+  // Every argument of the creating node, evaluated in order, in a new argument table (the
+  // value holds it).
+  static OBVal EvaluateCreatingArguments(ObjectBind& bound);
 
   QNBExecContext* GetContext() const noexcept { return m_context; }
   TreeNode* GetCreatingNode() const noexcept { return m_node; }

@@ -82,7 +82,8 @@ private:
     bool restricted = false;
   };
 
-  // Registers the classes of this library: the seven error names, "Array" and "Object".
+  // Registers the classes of this library: the seven error names, "Array", "Object", "Storage",
+  // "TechVal", "PostVars", "HttpRequest" and "HttpResponse".
   void RegisterBuiltinClasses();
 
   std::map<int32_t, SClassEntry> m_classes;
