@@ -276,14 +276,14 @@ bool IsSafeHeaderText(const CLunexString& text) {
   return true;
 }
 
-IObjectBind* Bind_HttpRequest::Create(QNBExecContext* context, TreeNode* node, Symt* table) {
-  return CreateBound(new Bind_HttpRequest(), context, node, table, true);
+bool Bind_HttpObject::RegisterMethods(bool /*rebind*/) {
+  if (GetTable() == nullptr) return false;
+  (void)SetValue(new QNBValue<Bind_HttpObject>(this, false), false);
+  return true;
 }
 
-bool Bind_HttpRequest::RegisterMethods(bool /*rebind*/) {
-  if (GetTable() == nullptr) return false;
-  (void)SetValue(new QNBValue<Bind_HttpRequest>(this, false), false);
-  return true;
+IObjectBind* Bind_HttpRequest::Create(QNBExecContext* context, TreeNode* node, Symt* table) {
+  return CreateBound(new Bind_HttpRequest(), context, node, table, true);
 }
 
 void Bind_HttpRequest::AddStatics(QNBExecContext* /*context*/, OBVal* classValue) {
@@ -304,12 +304,6 @@ void Bind_HttpRequest::AddStatics(QNBExecContext* /*context*/, OBVal* classValue
 
 IObjectBind* Bind_HttpResponse::Create(QNBExecContext* context, TreeNode* node, Symt* table) {
   return CreateBound(new Bind_HttpResponse(), context, node, table, true);
-}
-
-bool Bind_HttpResponse::RegisterMethods(bool /*rebind*/) {
-  if (GetTable() == nullptr) return false;
-  (void)SetValue(new QNBValue<Bind_HttpResponse>(this, false), false);
-  return true;
 }
 
 void Bind_HttpResponse::AddStatics(QNBExecContext* /*context*/, OBVal* classValue) {

@@ -27,22 +27,26 @@ namespace QNB {
 
 class OBVal;
 
-class Bind_HttpRequest final : public ObjectBind {
+// The instance a script makes with new: it holds itself and has no methods.
+class Bind_HttpObject : public ObjectBind {
 public:
-  // The class factory.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
-  // Publishes the static functions on the class value.
-  static void AddStatics(QNBExecContext* context, OBVal* classValue);
   [[nodiscard]] bool RegisterMethods(bool rebind) override;
 };
 
-class Bind_HttpResponse final : public ObjectBind {
+class Bind_HttpRequest final : public Bind_HttpObject {
 public:
   // The class factory.
   static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
   // Publishes the static functions on the class value.
   static void AddStatics(QNBExecContext* context, OBVal* classValue);
-  [[nodiscard]] bool RegisterMethods(bool rebind) override;
+};
+
+class Bind_HttpResponse final : public Bind_HttpObject {
+public:
+  // The class factory.
+  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  // Publishes the static functions on the class value.
+  static void AddStatics(QNBExecContext* context, OBVal* classValue);
 };
 
 // Whether the text may become the answer's further header lines: "" or lines "Name: value"

@@ -27,6 +27,22 @@ CLunexString StorageJoinPath(const CLunexString& a, const CLunexString& b) {
   return a + "." + b;
 }
 
+// The XML methods name a file: refused, with the restricted line, in restricted evaluations, and
+// without a store path and a file name.
+bool StorageFileCallRefused(const char* method, ArgSymt& arguments) {
+  if (IsRestrictedEvaluationActive()) {
+    LogRestrictedCall(method);
+    return true;
+  }
+  return arguments.Count() < 2;
+}
+
+// The third argument of the XML methods: the file is the encrypted and compressed container.
+bool StorageEncryptedFlag(ArgSymt& arguments) {
+  const OBVal* third = ArgumentAt(arguments, 2);
+  return third != nullptr && third->ToBool();
+}
+
 OBVal StorageUndefined() {
   OBVal value;
   value.SetUndefined();
@@ -297,28 +313,18 @@ bool Bind_CQNSStore::ReIndexArray(const CLunexString& key) {
 }
 
 bool Bind_CQNSStore::SaveXML(ArgSymt& arguments) {
-  if (IsRestrictedEvaluationActive()) {
-    LogRestrictedCall("saveXML");
-    return false;
-  }
-  if (arguments.Count() < 2) return false;
-  const OBVal* third = ArgumentAt(arguments, 2);
+  if (StorageFileCallRefused("saveXML", arguments)) return false;
   return CQNSirrXMLManager::QNSaveStoreXML(StorageJoinPath(m_basePath, ArgumentText(arguments, 0)),
-                                           ArgumentText(arguments, 1), third != nullptr && third->ToBool());
+                                           ArgumentText(arguments, 1), StorageEncryptedFlag(arguments));
 }
 
 bool Bind_CQNSStore::LoadXML(ArgSymt& arguments) {
-  if (IsRestrictedEvaluationActive()) {
-    LogRestrictedCall("loadXML");
-    return false;
-  }
-  if (arguments.Count() < 2) return false;
-  const OBVal* third = ArgumentAt(arguments, 2);
+  if (StorageFileCallRefused("loadXML", arguments)) return false;
   // The import replaces the node only once the whole file has been read: a file that does not
   // load leaves the node as it was.
   return CQNSirrXMLManager::QNLoadStoreXML(ArgumentText(arguments, 1),
                                            StorageJoinPath(m_basePath, ArgumentText(arguments, 0)),
-                                           third != nullptr && third->ToBool());
+                                           StorageEncryptedFlag(arguments));
 }
 
 }  // namespace QNB
