@@ -32,9 +32,6 @@ using ClassFactory = IObjectBind* (*)(QNBExecContext* context, TreeNode* node, S
 // Adds the static functions of a class to its published class value.
 using StaticInitializer = void (*)(QNBExecContext* context, OBVal* classValue);
 
-// The bound object of a script value: its member table looked up in the registry's instances.
-IObjectBind* GetBoundObject(const OBVal& value);
-
 }  // namespace QNB
 
 class QNBClassRegistry {

@@ -9,7 +9,6 @@
 #include "catalogue/store/QNGeneralStorageMap.h"
 #include "catalogue/store/QNSKeyList.h"
 #include "script/bindings/Functors.h"
-#include "script/bindings/QNBClassRegistry.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/eval/RestrictedEvaluation.h"
 #include "script/engine/objects/QNBObjRT.h"
