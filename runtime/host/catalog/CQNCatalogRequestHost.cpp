@@ -55,7 +55,13 @@ public:
   // the answer's total length.
   uint64_t Answer(QNSocketRequest& request) {
     request.SetBase64Body(Text("RESULT_ENCODING").CompareNoCase("base64") == 0);
-    return request.SetResponse(Text("RESULT"), Text("MIMETYPE"), Text("ADDITIONAL_HEADER"), "");
+    // The header is read line by line up to each CR LF: a last line the script left without one
+    // is a line all the same.
+    CLunexString extraHeader = Text("ADDITIONAL_HEADER");
+    if (!extraHeader.empty() &&
+        (extraHeader.size() < 2 || extraHeader.compare(extraHeader.size() - 2, 2, "\r\n") != 0))
+      extraHeader += "\r\n";
+    return request.SetResponse(Text("RESULT"), Text("MIMETYPE"), extraHeader, "");
   }
 
 private:

@@ -344,16 +344,49 @@ TEST_F(CQNCatalogRequestHostTest, RequestInfoGoesToTheSessionThatHandlesTheReque
   }
 }
 
-bool WrkInstalled() {
+// Whether the program is found in $PATH.
+bool ToolInstalled(const char* program) {
   const char* path = std::getenv("PATH");
   std::string folders = path != nullptr ? path : "";
   for (size_t start = 0; start <= folders.size();) {
     const size_t end = std::min(folders.find(':', start), folders.size());
-    const std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / "wrk";
+    const std::filesystem::path candidate =
+        std::filesystem::path(folders.substr(start, end - start)) / program;
     if (end > start && access(candidate.c_str(), X_OK) == 0) return true;
     start = end + 1;
   }
   return false;
+}
+
+// What the program (found in $PATH) wrote to its output and error streams, run with the
+// arguments; empty when it could not be run or did not end within 30 seconds.
+std::string RunTool(const std::string& folder, const char* program,
+                    const std::vector<std::string>& arguments) {
+  std::vector<std::string> texts = {program};
+  texts.insert(texts.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& text : texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  const std::string output = folder + "/" + program + ".txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, program, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return {};
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 1500 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    // Reaps the killed child; its status does not matter.
+    (void)waitpid(pid, &status, 0);
+    return {};
+  }
+  return CHostProgramFolder::ReadHostFile(output);
 }
 
 // wrk's report of one run bounded in time (-d) and in requests (the script stops each thread
@@ -374,37 +407,43 @@ std::string RunWrk(const std::string& folder, const std::vector<std::string>& ar
                            "  done = done + 1\n"
                            "  if done >= limit then wrk.thread:stop() end\n"
                            "end\n";
-  std::vector<std::string> texts = {"wrk", "-s", script};
+  std::vector<std::string> texts = {"-s", script};
   texts.insert(texts.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& text : texts) argv.push_back(text.data());
-  argv.push_back(nullptr);
-  const std::string output = folder + "/wrk.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, "wrk", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return {};
-  int status = 0;
-  pid_t ended = 0;
-  for (int i = 0; i < 1500 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  if (ended == 0) {
-    kill(pid, SIGKILL);
-    // Reaps the killed child; its status does not matter.
-    (void)waitpid(pid, &status, 0);
-    return {};
-  }
-  return CHostProgramFolder::ReadHostFile(output);
+  return RunTool(folder, "wrk", texts);
+}
+
+// A script page reads the request's cookie and answers with a header of its own, fetched as a
+// browser would; a page that tries to end the header early gets no header from that text.
+TEST_F(CQNCatalogRequestHostTest, AScriptPageReadsCookiesAndSetsOnlyHeaderLines) {
+  if (!ToolInstalled("curl")) GTEST_SKIP() << "curl is not installed";
+  m_folder.Write("cookie.orb",
+                 "#mode(ecma)\n"
+                 "HttpResponse.setHeader(\"X-A: 1\");\n"
+                 "HttpResponse.setContent(HttpRequest.getCookies().a);\n");
+  m_folder.Write("inject.orb",
+                 "#mode(ecma)\n"
+                 "HttpResponse.setHeader(\"X: 1\\r\\n\\r\\nbody\");\n"
+                 "HttpResponse.setContent(\"page\");\n");
+  StartCatalog("setstring(\"TYPE\", \"MIMETYPE.ORB\", \"application/x-httpd-orbisk\");\n");
+  const std::string url = "http://127.0.0.1:" + std::to_string(m_port);
+  const std::string cookie =
+      RunTool(m_folder.Path(), "curl", {"-s", "-i", "-H", "Cookie: a=1", url + "/cookie.orb"});
+  const std::string cookieHeader = HeaderOf(cookie);
+  EXPECT_EQ(cookieHeader.substr(0, cookieHeader.find("\r\n")), "HTTP/1.1 200 OK") << cookie;
+  EXPECT_NE(cookieHeader.find("\r\nX-A: 1\r\n"), std::string::npos) << cookie;
+  EXPECT_EQ(BodyOf(cookie), "1");
+
+  const std::string injected = RunTool(m_folder.Path(), "curl", {"-s", "-i", url + "/inject.orb"});
+  const std::string injectedHeader = HeaderOf(injected);
+  EXPECT_EQ(injectedHeader.substr(0, injectedHeader.find("\r\n")), "HTTP/1.1 200 OK") << injected;
+  EXPECT_EQ(injectedHeader.find("\r\nX:"), std::string::npos) << injected;
+  EXPECT_EQ(BodyOf(injected), "page");
 }
 
 // The load test: static files with and without keep-alive, then catalogue requests of one session
 // from four connections at once. No socket error, no answer outside 2xx, and one session after.
 TEST_F(CQNCatalogRequestHostTest, UnderLoadEveryRequestIsAnsweredAndOneSessionRemains) {
-  if (!WrkInstalled()) GTEST_SKIP() << "wrk is not installed (tools/install-deps.sh)";
+  if (!ToolInstalled("wrk")) GTEST_SKIP() << "wrk is not installed (tools/install-deps.sh)";
   std::string page;
   for (int i = 0; i < 40; ++i) page += "<p>Line " + std::to_string(i) + " of a small catalogue page.</p>\n";
   m_folder.Write("page.html", page);

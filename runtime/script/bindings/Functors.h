@@ -339,6 +339,16 @@ private:
 template <class C>
 using QNBVoidArgsFunctor = QNBArgsFunctor<C, void>;
 
+// Argument index (0-based) of an argument table; null past the end.
+inline OBVal* ArgumentAt(ArgSymt& arguments, int index) {
+  return index >= 0 && index < arguments.Count() ? arguments.FindOwn(index, 0) : nullptr;
+}
+// Its text; "" past the end.
+inline CLunexString ArgumentText(ArgSymt& arguments, int index) {
+  const OBVal* value = ArgumentAt(arguments, index);
+  return value != nullptr ? CLunexString(value->GetString()) : CLunexString();
+}
+
 // OBVal C::f(argument table taken over): the member owns the table it receives.
 template <class C>
 class QNBArgsPtrFunctor final : public IFunctor {

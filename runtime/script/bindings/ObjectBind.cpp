@@ -97,6 +97,16 @@ OBVal& ObjectBind::EvaluateArgument(ObjectBind& bound, TreeNode* node) {
   return node->GetValue();
 }
 
+OBVal ObjectBind::EvaluateCreatingArguments(ObjectBind& bound) {
+  OBVal holder(static_cast<Symt*>(new ArgSymt(false, InternKey("Array"))));
+  auto& arguments = static_cast<ArgSymt&>(*holder.GetObject());
+  TreeNode* node = bound.GetCreatingNode();
+  const int count = node != nullptr ? node->GetChildCount() : 0;
+  // An arguments table refuses Append; binding by index is what it takes.
+  for (int i = 1; i <= count; ++i) arguments.Insert(i - 1, &EvaluateArgument(bound, node->GetChild(i)), 0);
+  return holder;
+}
+
 IObjectBind* CreateBound(ObjectBind* bound, QNBExecContext* context, TreeNode* node, Symt* table,
                          bool initialise) {
   if (bound == nullptr) return nullptr;

@@ -142,6 +142,9 @@ public:
   [[nodiscard]] static bool AddMethod(const char* name, ObjectBind& bound, int argCount, IFunctor* functor);
   // The node evaluated in the bound object's context; the node's result value.
   static OBVal& EvaluateArgument(ObjectBind& bound, TreeNode* node);
+  // Every argument of the creating node, evaluated in order, in a new argument table (the
+  // value holds it).
+  static OBVal EvaluateCreatingArguments(ObjectBind& bound);
 
   QNBExecContext* GetContext() const noexcept { return m_context; }
   TreeNode* GetCreatingNode() const noexcept { return m_node; }
@@ -167,6 +170,10 @@ private:
 // argCount into the class value's table. False, and the functor deleted, when the class value
 // is null or no object.
 [[nodiscard]] bool AddStaticFunction(IFunctor* functor, int argCount, OBVal* classValue, const char* name);
+
+// The bound object of a script value: its member table looked up in the registry's instances
+// (QNBClassRegistry.cpp); null for a value that is no bound object.
+IObjectBind* GetBoundObject(const OBVal& value);
 
 // The keys under which methods and static functions are stored (name key + 16 x count, with
 // the rules for counts 0 and -1).

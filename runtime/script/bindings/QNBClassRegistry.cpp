@@ -5,7 +5,10 @@
 
 #include "foundation/log/QNLogTrace.h"
 #include "script/bindings/BasicClasses.h"
+#include "script/bindings/HttpClasses.h"
 #include "script/bindings/ObjectBind.h"
+#include "script/bindings/StorageClass.h"
+#include "script/bindings/TechValClasses.h"
 #include "script/engine/eval/RestrictedEvaluation.h"
 #include "script/engine/objects/BoundClasses.h"
 #include "script/engine/objects/QNBObjRT.h"
@@ -61,6 +64,12 @@ void QNBClassRegistry::RegisterBuiltinClasses() {
   }
   (void)RegisterClass("Array", &QNB::Bind_Array::Create, nullptr, "");
   (void)RegisterClass("Object", &QNB::Bind_Object::Create, nullptr, "");
+  (void)RegisterClass("Storage", &QNB::Bind_CQNSStore::Create, nullptr, "");
+  (void)RegisterClass("TechVal", &QNB::Bind_CQNSTechVal::Create, nullptr, "");
+  (void)RegisterClass("PostVars", &QNB::Bind_DlgVarsObj::Create, nullptr, "");
+  (void)RegisterClass("HttpRequest", &QNB::Bind_HttpRequest::Create, &QNB::Bind_HttpRequest::AddStatics, "");
+  (void)RegisterClass("HttpResponse", &QNB::Bind_HttpResponse::Create, &QNB::Bind_HttpResponse::AddStatics,
+                      "");
 }
 
 bool QNBClassRegistry::RegisterClass(const char* name, QNB::ClassFactory factory,

@@ -32,9 +32,6 @@ using ClassFactory = IObjectBind* (*)(QNBExecContext* context, TreeNode* node, S
 // Adds the static functions of a class to its published class value.
 using StaticInitializer = void (*)(QNBExecContext* context, OBVal* classValue);
 
-// The bound object of a script value: its member table looked up in the registry's instances.
-IObjectBind* GetBoundObject(const OBVal& value);
-
 }  // namespace QNB
 
 class QNBClassRegistry {
@@ -82,7 +79,8 @@ private:
     bool restricted = false;
   };
 
-  // Registers the classes of this library: the seven error names, "Array" and "Object".
+  // Registers the classes of this library: the seven error names, "Array", "Object", "Storage",
+  // "TechVal", "PostVars", "HttpRequest" and "HttpResponse".
   void RegisterBuiltinClasses();
 
   std::map<int32_t, SClassEntry> m_classes;

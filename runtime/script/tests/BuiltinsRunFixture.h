@@ -35,12 +35,18 @@ protected:
   }
   // The same for a whole script text, which names its mode itself.
   std::string RunScript(const std::string& script, const char* sessionPath = nullptr) {
+    QNB::TextMap texts;
+    return RunScriptWith(texts, script, sessionPath, nullptr);
+  }
+  // The same with the run's table of submitted values and the members the global object gets
+  // (arguments, null for none), as the web server hands a request over.
+  std::string RunScriptWith(QNB::TextMap& texts, const std::string& script, const char* sessionPath,
+                            Symt* arguments) {
     m_folder.Write("scripts/case.b", script);
     m_executer->GetScriptStore().SetLastCheck(0);
     m_executer->ClearCache(true);
-    QNB::TextMap texts;
     QNB::OBVal result;
-    m_executer->ExecScript(result, &texts, sessionPath, "case", nullptr);
+    m_executer->ExecScript(result, &texts, sessionPath, "case", arguments);
     return texts["ECHO_BUFFER"];
   }
 

@@ -68,6 +68,20 @@ public:
   void SetLanguage(const CLunexString& languageId) override { m_language = languageId; }
   void SetMetricUnitSystem(bool metric) override { m_metric = metric ? 1 : 0; }
   std::mutex* GetServerLock() override { return &m_serverLock; }
+  // Browser sessions: the n-th made has the id "s<n>" and the path "SN<n>"; the one made or
+  // attached last is the current one.
+  CLunexString CreateSession() override {
+    const std::string number = std::to_string(m_sessions.size() + 1);
+    m_sessions["s" + number] = "SN" + number;
+    m_currentSession = "SN" + number;
+    return m_currentSession;
+  }
+  CLunexString GetSessionPathOfId(const CLunexString& sessionId) override {
+    const auto found = m_sessions.find(sessionId);
+    if (found == m_sessions.end()) return {};
+    m_currentSession = found->second;
+    return m_currentSession;
+  }
 
   std::map<std::string, std::string> m_translations;
   std::vector<SMessageBox> m_messageBoxes;
@@ -78,6 +92,8 @@ public:
   std::string m_language;
   int m_metric = -1;  // -1: never set
   std::mutex m_serverLock;
+  std::map<std::string, std::string> m_sessions;  // id -> store path
+  std::string m_currentSession;
 
   const std::string m_tmpDir;
   const std::string m_iniPath;
