@@ -62,6 +62,11 @@ inline constexpr size_t kMaxWatchedConnections = 4096;
 // Descriptors kept free below the point where the process ran out, for the files, pages and
 // databases the open connections' requests need.
 inline constexpr size_t kDescriptorHeadroom = 16;
+// How long a connection that has just arrived, or just had its answer, is spared when a full
+// server closes waiting connections to make room: it gets that long to send its head. The slow
+// heads that fill a server have waited far longer; without it a loop could close a request it
+// accepted a moment ago, before its first bytes were read.
+inline constexpr int64_t kCapCloseGraceMs = 100;
 // Connections accepted in one pass at most, so a flood of them cannot hold up the others' work.
 inline constexpr int kAcceptBurst = 32;
 

@@ -423,14 +423,16 @@ void QNSocketServer::PostCleanUp() {
   }
 }
 
-bool QNSocketServer::CloseLongestWaitingConnection(CConnectionLoop& loop) {
+bool QNSocketServer::CloseLongestWaitingConnection(CConnectionLoop& loop, bool spareNewcomers) {
   std::list<std::shared_ptr<QNSocket>>& connections = loop.connections;
   auto longest = connections.end();
   int64_t since = 0;
+  const int64_t now = SteadyMilliseconds();
   for (auto entry = connections.begin(); entry != connections.end(); ++entry) {
     QNSocket& connection = **entry;
     if (!connection.IsWaitingForRequest()) continue;
     const int64_t waiting = connection.GetWaitingSinceMs();
+    if (spareNewcomers && now - waiting < kCapCloseGraceMs) continue;
     if (longest == connections.end() || waiting < since) {
       longest = entry;
       since = waiting;
@@ -466,14 +468,21 @@ void QNSocketServer::WatchSocket(CSocketPollSet& pollSet, int socket, void* tag,
 }
 
 void QNSocketServer::CloseConnectionsAboveCap(CConnectionLoop& loop) {
-  while (m_openConnections > m_connectionCap && CloseLongestWaitingConnection(loop)) {
+  // Newcomers go last, and only while the loop holds more than its share of the cap: closing
+  // everything of its own while the other loops' connections keep the count high would make a loop
+  // close the request it accepted a moment ago, before reading it.
+  const size_t loops = std::max<size_t>(1, m_loopCount);
+  const size_t share = (m_connectionCap + loops - 1) / loops;
+  while (m_openConnections > m_connectionCap) {
+    if (CloseLongestWaitingConnection(loop, true)) continue;
+    if (loop.connections.size() <= share || !CloseLongestWaitingConnection(loop, false)) break;
   }
 }
 
 void QNSocketServer::AcceptWaitingConnections(CConnectionLoop& loop) {
   const CQNServerSettings& settings = ServerSettings();
   for (int accepted = 0; accepted < kAcceptBurst && !m_stop && TakesMoreConnections(loop); ++accepted) {
-    if (m_openConnections >= m_connectionCap && !CloseLongestWaitingConnection(loop)) {
+    if (m_openConnections >= m_connectionCap && !CloseLongestWaitingConnection(loop, true)) {
       loop.acceptPausedUntilMs = SteadyMilliseconds() + kAcceptPauseMs;
       return;
     }

@@ -106,11 +106,14 @@ private:
   // Accepts what waits on the listener, a burst at most, within the connection cap.
   void AcceptWaitingConnections(CConnectionLoop& loop);
   // Closes the loop's connection that has waited longest for a request; false when none waits.
-  [[nodiscard]] bool CloseLongestWaitingConnection(CConnectionLoop& loop);
+  // To make room for a newer connection it spares those that arrived a moment ago (or just had
+  // their answer), so a request is never closed before its first bytes could be read.
+  [[nodiscard]] bool CloseLongestWaitingConnection(CConnectionLoop& loop, bool spareNewcomers);
   // Makes the poll set watch the socket for what is wanted (QNSocket::kWatchRead, kWatchWrite; 0
   // takes it out), where that differs from what it watches; watched is the loop's record of it.
   static void WatchSocket(CSocketPollSet& pollSet, int socket, void* tag, unsigned& watched, unsigned wanted);
-  // Closes this loop's longest-waiting connections while more are open than the cap allows.
+  // Closes this loop's longest-waiting connections while more are open than the cap allows; those
+  // that arrived a moment ago only down to the loop's share of the cap.
   void CloseConnectionsAboveCap(CConnectionLoop& loop);
   // Takes the connection out of the loop's list; the next entry.
   std::list<std::shared_ptr<QNSocket>>::iterator RemoveConnection(

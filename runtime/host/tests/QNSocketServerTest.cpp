@@ -536,6 +536,30 @@ TEST_F(QNSocketServerTest, ManyIdleConnectionsStillLeaveRoomForARequest) {
   EXPECT_EQ(answer.substr(answer.size() - 4), "AAAA");
 }
 
+// A full server makes room by closing the connection that has waited longest, but one that has
+// just arrived is spared a moment to send its head: the first request is answered, and the next
+// connection is taken once it is done.
+TEST_F(QNSocketServerTest, AFullServerSparesAConnectionThatHasJustArrived) {
+  WriteFile("a.txt", "AAAA");
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.SOCKETSERVER.THREADS", 1));
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.SOCKETSERVER.MAX_CONNECTIONS", 1));
+  ASSERT_GT(StartServer(), 0);
+  CRawClient first(m_server->GetPort());
+  ASSERT_TRUE(first.IsConnected());
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  CRawClient second(m_server->GetPort());
+  ASSERT_TRUE(second.IsConnected());
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  const std::string request = "GET /a.txt HTTP/1.1\r\nConnection: close\r\n\r\n";
+  for (CRawClient* client : {&first, &second}) {
+    ASSERT_TRUE(client->Send(request));
+    bool closed = false;
+    const std::string answer = client->ReadUntilClosed(5000, closed);
+    EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 200 OK") << answer;
+    EXPECT_TRUE(closed);
+  }
+}
+
 // With several workers the open connections are shared out among several loops, so small files
 // are answered on more than one thread at once; one worker keeps a single loop. Each answer's log
 // line names the thread that served it.
