@@ -10,8 +10,8 @@
 #include "selection-client/data/CDrive.h"
 #include "selection-client/data/CDrives.h"
 #include "selection-client/direct-selection/DirectSelectionHandlers.h"
-#include "selection-client/direct-selection/IDirectSelectionServices.h"
 #include "selection-client/filters/ABaseDirectFilter.h"
+#include "selection-client/search/IDirectSelectionServices.h"
 #include "selection-client/tests/FilterTestSupport.h"
 
 inline constexpr const char* kDirectSelectionTranslations = R"(
