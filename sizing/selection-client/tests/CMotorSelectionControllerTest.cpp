@@ -177,19 +177,10 @@ TEST_F(CMotorSelectionControllerTest, TheWorkerAnswersFromTheTechnicalDatabase) 
     }
   } stopWorker;
   ASSERT_TRUE(CCorvaneWorker::Start());
-  const CLunexString fields = CLunexString(kSession) + ".FILTER_FIELDS";
   for (const char* motor : {"SMP080", "NO-SUCH-MOTOR"}) {
     SCOPED_TRACE(motor);
-    const std::pair<const char*, const char*> values[] = {
-        {"MOTORTYPE", motor},           {"REGELGERAET", "DQS010"},
-        {"VERSORGUNG", "DQV120"},       {"TAKTFREQUENZ", "4"},
-        {"VERSORGUNGSSPANNUNG", "400"}, {"SPANNUNGSTOLERANZ_EDIT", "0"},
-        {"BESCHLEUNIGUNGSZEIT", "400"}, {"AUSLASTUNGSFAKTOR_EDIT", "100"},
-        {"DREHZAHL", "1000"},           {"UEBERTEMPERATUR", "60"},
-        {"KUEHLUNG", "ohne Luefter"},   {"ADDITIONAL_KOMPONENT", "---"},
-        {"MOTORFAMILIE", "SMP"},        {"LIST_TYPE", "5"}};
-    for (const auto& [key, value] : values) ASSERT_TRUE(CQNSStore::SetString(fields + "." + key, value));
-    ASSERT_TRUE(m_controller.Filter().ReadFields(fields, false));
+    ReadInventedCombination(m_controller.Filter(), motor, "DQS010");
+    ASSERT_FALSE(HasFatalFailure());
     m_controller.cacheCalculations = 0;
     m_report.Clear();
     std::unique_ptr<CDrives> drives = Search();
