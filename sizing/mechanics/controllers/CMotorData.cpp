@@ -1,13 +1,12 @@
 // CMotorData.cpp - the motor-side inputs of an axis and their page lines.
 #include "mechanics/controllers/CMotorData.h"
 
-#include <string>
-
 #include "catalogue/objects/CQNTechvalue.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/units/UnitFormatTable.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/internal/DefaultUnits.h"
+#include "mechanics/internal/InputLineTexts.h"
 #include "mechanics/internal/NamedValues.h"
 #include "mechanics/lines/MechanicsDataLines.h"
 
@@ -31,15 +30,10 @@ CQNTechvalue* MakeDefaultTechvalue(const char* unit, double value, const char* d
   return techvalue;
 }
 
-// The line's id, kind and its texts "TEXT_", "TOOLTIP_" and "SYMBOL_" of the id without "MID_".
+// A new line of the kind and id with its application texts.
 MechanicsDataLine StartMotorDataLine(const char* id, int kind) {
   MechanicsDataLine line;
-  line.m_kind = kind;
-  line.m_id = id;
-  const std::string key = std::string(id).substr(4);
-  line.m_text = GetAppText(CLunexString("TEXT_" + key));
-  line.m_tooltip = GetAppText(CLunexString("TOOLTIP_" + key));
-  line.m_symbol = GetAppText(CLunexString("SYMBOL_" + key));
+  StartInputLine(line, kind, id);
   return line;
 }
 
