@@ -29,7 +29,8 @@ INSERT INTO QNTR_DICTIONARY VALUES ('motor search title', 'Motor search');
 // Torque rows of the preselection table for the family "QTM".
 constexpr const char* kMotorSearchPreselectionRows = R"(
 CREATE TABLE Vorauswahl (typenschluessel TEXT, M_Max TEXT, M_Nenn TEXT, F_max TEXT, F_Nenn TEXT);
-INSERT INTO Vorauswahl (typenschluessel, M_Max, M_Nenn) VALUES ('QTM01-A', '50', '20'), ('QTM01-B', '80', '10');
+INSERT INTO Vorauswahl (typenschluessel, M_Max, M_Nenn) VALUES
+  ('QTM01-A', '50', '20'), ('QTM01-B', '80', '10');
 )";
 
 // The direct selection's fixture (texts, filter databases, the served session "SN0") with the
@@ -223,74 +224,22 @@ TEST_F(CMotorSelectionControllerTest, PreselectionDecidesWhatTheLibraryIsAskedFo
     const char* preselectionText;
     const char* errorText;
   };
+  // One row per case: the rows stay on one line each to read as a table.
+  // clang-format off
   const SCase cases[] = {
-      {"preselection off, all motors",
-       false,
-       "false",
-       "_ALL_",
-       "RG1",
-       "RGT",
-       {"A", "B", "_ALL_"},
-       10,
-       -10,
-       "A:B",
-       1,
-       "",
-       ""},
+      {"preselection off, all motors", false, "false", "_ALL_", "RG1", "RGT", {"A", "B", "_ALL_"}, 10, -10,
+       "A:B", 1, "", ""},
       {"a fixed motor", true, "false", "X", "RG1", "RGT", {"QTM01-A"}, 10, -3, "X", 1, "", ""},
-      {"a maximum no motor reaches",
-       true,
-       "false",
-       "_ALL_",
-       "RG1",
-       "RGT",
-       {"QTM01-A", "QTM01-B"},
-       95,
-       1,
-       "QTM01-A:QTM01-B",
-       0,
-       "No motor reaches the peak torque",
-       ""},
-      {"the table narrows the offered types",
-       true,
-       "false",
-       "_ALL_",
-       "RG1",
-       "RGT",
-       {"QTM01-A", "QTM01-B"},
-       60,
-       0,
-       "QTM01-B",
-       1,
-       "",
-       ""},
-      {"preferred types offering none",
-       false,
-       "true",
-       "_ALL_",
-       "RG1",
-       "RGT",
-       {"_ALL_"},
-       0,
-       100,
-       "",
-       0,
-       "",
+      {"a maximum no motor reaches", true, "false", "_ALL_", "RG1", "RGT", {"QTM01-A", "QTM01-B"}, 95, 1,
+       "QTM01-A:QTM01-B", 0, "No motor reaches the peak torque", ""},
+      {"the table narrows the offered types", true, "false", "_ALL_", "RG1", "RGT", {"QTM01-A", "QTM01-B"},
+       60, 0, "QTM01-B", 1, "", ""},
+      {"preferred types offering none", false, "true", "_ALL_", "RG1", "RGT", {"_ALL_"}, 0, 100, "", 0, "",
        "No preferred motor"},
-      {"no controller family",
-       false,
-       "false",
-       "_ALL_",
-       "_ALL_",
-       "",
-       {"A"},
-       0,
-       -10,
-       "A",
-       0,
-       "",
+      {"no controller family", false, "false", "_ALL_", "_ALL_", "", {"A"}, 0, -10, "A", 0, "",
        "No preferred controller"},
   };
+  // clang-format on
   m_controller.ScriptCandidates({{"A", "RG1", "0.1"}});
   for (const SCase& row : cases) {
     SCOPED_TRACE(row.name);
