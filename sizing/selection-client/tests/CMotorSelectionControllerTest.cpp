@@ -124,6 +124,18 @@ TEST_F(CMotorSelectionControllerTest, SearchKeepsPassingDrivesUpToTheMaximumBehi
     EXPECT_EQ("Testing M0 with C", progress.texts.front());
   }
   EXPECT_EQ(progress.prepared, progress.stopped);
+
+  // The message's format comes from the translations: one that is not exactly one integer
+  // conversion is shown as text with the number after it.
+  SetTranslation("Msg_TooManyDrives", "Only %s drives");
+  progress.questions = 0;
+  progress.cancelAfter = 1000000;
+  (void)CQNSStore::Remove("SN0");
+  m_report.Clear();
+  ASSERT_TRUE(CQNSStore::SetString("PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT", "3"));
+  ScriptTenCandidates();
+  EXPECT_EQ(4, Search()->GetRowCount());
+  EXPECT_EQ("Only %s drives 3", Served("DLGDATA.DLGVARS.ERROR_MESSAGE"));
 }
 
 TEST_F(CMotorSelectionControllerTest, SearchComputesTheCacheOfAMotorOnce) {
@@ -400,6 +412,22 @@ TEST_F(CMotorSelectionControllerTest, ReportFileTakesABareNameOnly) {
     EXPECT_FALSE(std::filesystem::exists(working.parent_path() / "x.txt"));
     EXPECT_TRUE(std::filesystem::exists("SearchReport.txt"));
     EXPECT_NE(std::string::npos, log.Text().find(std::string("the search report name \"") + name));
+  }
+  // A working folder that takes no file (here: one that is gone) sends the report to the
+  // per-user state folder, with one log line.
+  {
+    CCorvaneTestEnvironment environment;
+    ASSERT_TRUE(CQNSStore::SetString("PROJECT.SETTINGS.SEARCHREPORTFILENAME", "gone.txt"));
+    const std::filesystem::path gone = working / "gone";
+    std::filesystem::create_directories(gone);
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+    m_controller.RunSearch();
+    std::filesystem::current_path(working);
+    const std::string moved = ReadTextFile(environment.Folder().PathOf("state/mekasto/gone.txt"));
+    EXPECT_EQ(0u, moved.find("BuildTechnicalSearchData:\n"));
+    EXPECT_NE(std::string::npos, log.Text().find("./gone.txt is not writable, the search report goes to"));
+    (void)CQNSStore::Remove("PROJECT.SETTINGS.SEARCHREPORTFILENAME");
   }
   // Outside CD mode nothing is written.
   std::filesystem::remove("SearchReport.txt");
