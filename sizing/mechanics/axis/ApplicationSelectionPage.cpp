@@ -178,7 +178,7 @@ void CAxisDesignController::ApplySelectionType(const CLunexString& session) {
 }
 
 void CAxisDesignController::WriteSearchListType(const CLunexString& session) {
-  const IMotorSelection* motorSelection = GetMotorSelection();
+  IMotorSelection* motorSelection = GetMotorSelection();
   SetStoreText(DialogVariableKey(session, "SEARCH_LIST_TYPE"),
                motorSelection != nullptr ? motorSelection->GetSearchListType() : CLunexString());
 }

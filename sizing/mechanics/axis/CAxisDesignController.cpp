@@ -210,17 +210,17 @@ bool CAxisDesignController::WriteShortDescription(std::ostream& stream, const CL
 }
 
 bool CAxisDesignController::IsDirectSelection() const {
-  const IMotorSelection* motorSelection = GetMotorSelection();
+  IMotorSelection* motorSelection = GetMotorSelection();
   return motorSelection != nullptr && motorSelection->IsDirectSelection();
 }
 
 bool CAxisDesignController::HasSelectedDrive() const {
-  const IMotorSelection* motorSelection = GetMotorSelection();
+  IMotorSelection* motorSelection = GetMotorSelection();
   return motorSelection != nullptr && motorSelection->HasSelectedDrive();
 }
 
 CLunexString CAxisDesignController::GetMotorSelectionSummary() const {
-  const IMotorSelection* motorSelection = GetMotorSelection();
+  IMotorSelection* motorSelection = GetMotorSelection();
   return motorSelection != nullptr ? motorSelection->GetSummaryText() : CLunexString();
 }
 

@@ -16,10 +16,11 @@ public:
   virtual void SetControllers(CBaseController* mechanics, CBaseController* motionProfile) = 0;
   // True only for the direct selection.
   virtual bool IsDirectSelection() const = 0;
-  // Whether a drive is selected.
-  virtual bool HasSelectedDrive() const = 0;
+  // Whether a drive is selected. This and the two answers below may create what they read (a
+  // filter, a list's handler), so they are not const.
+  virtual bool HasSelectedDrive() = 0;
   // The list type of the controller's filter, such as "S1" or "ROTATIVE".
-  virtual CLunexString GetSearchListType() const = 0;
+  virtual CLunexString GetSearchListType() = 0;
   // The one-line summary of the selection; "" when there is none.
-  virtual CLunexString GetSummaryText() const = 0;
+  virtual CLunexString GetSummaryText() = 0;
 };

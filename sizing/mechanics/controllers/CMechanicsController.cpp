@@ -185,7 +185,7 @@ bool CMechanicsController::InitPage(MechanicsDataLines& lines) {
   // Building the lines from the values always succeeds, and so does adding the elements'.
   (void)OnAction(lines, {{"CMD_ACTION", "ACTION_DATA_INIT"}});
   (void)m_connectionElements->AddElementLines(lines);
-  m_motorData->AddLines(lines);
+  m_motorData->GetInputLines(lines);
   return true;
 }
 
@@ -193,7 +193,7 @@ bool CMechanicsController::StorePage(const MechanicsDataLines& lines) {
   // The lines are this controller's own (their kinds known), and reading them into the chain always succeeds.
   (void)StoreLineValues(lines, {}, m_values);
   (void)m_connectionElements->ReadElementLines(lines);
-  m_motorData->ReadLines(lines);
+  m_motorData->ReadFromDialog(lines);
   return true;
 }
 

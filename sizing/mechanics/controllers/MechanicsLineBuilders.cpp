@@ -10,6 +10,7 @@
 #include "mechanics/controllers/CMechanicsController.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/internal/DefaultUnits.h"
+#include "mechanics/internal/InputLineTexts.h"
 #include "mechanics/internal/MechanicsValueIds.h"
 #include "mechanics/internal/NamedValues.h"
 
@@ -58,13 +59,7 @@ void CMechanicsController::MakeTitle(MechanicsDataLine& line, const char* id, co
 }
 
 void CMechanicsController::StartLine(MechanicsDataLine& line, int kind, const char* id) {
-  line.Reset();
-  line.m_kind = kind;
-  line.m_id = id;
-  const std::string key = std::string(id).substr(4);
-  line.m_text = GetAppText(CLunexString("TEXT_" + key));
-  line.m_tooltip = GetAppText(CLunexString("TOOLTIP_" + key));
-  line.m_symbol = GetAppText(CLunexString("SYMBOL_" + key));
+  StartInputLine(line, kind, id);
 }
 
 void CMechanicsController::AddLines(MechanicsDataLines& lines, const CQNContainer& values,

@@ -156,7 +156,7 @@ bool CRotaryKnifeController::BuildLines(MechanicsDataLines& lines, const ActionP
 bool CRotaryKnifeController::InitPage(MechanicsDataLines& lines) {
   // Building the lines from the values always succeeds.
   (void)OnAction(lines, {{"CMD_ACTION", "ACTION_DATA_INIT"}});
-  GetMotorData().AddLines(lines);
+  GetMotorData().GetInputLines(lines);
   return true;
 }
 
@@ -164,7 +164,7 @@ bool CRotaryKnifeController::StorePage(const MechanicsDataLines& lines) {
   // The lines are this controller's own (their kinds known).
   (void)StoreLineValues(lines, {}, m_values);
   CopyRollerDiameterToCrossCutter();
-  GetMotorData().ReadLines(lines);
+  GetMotorData().ReadFromDialog(lines);
   return true;
 }
 

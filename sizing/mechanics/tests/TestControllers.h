@@ -60,9 +60,9 @@ public:
     m_motionProfile = motionProfile;
   }
   bool IsDirectSelection() const override { return GetClassName() == "CDirectSelectionController"; }
-  bool HasSelectedDrive() const override { return false; }
-  CLunexString GetSearchListType() const override { return "ROTATIVE"; }
-  CLunexString GetSummaryText() const override { return "summary"; }
+  bool HasSelectedDrive() override { return false; }
+  CLunexString GetSearchListType() override { return "ROTATIVE"; }
+  CLunexString GetSummaryText() override { return "summary"; }
   bool WriteShortDescription(std::ostream& stream, const CLunexString& indent) override {
     stream << indent << "<Drive/>\n";
     return true;

@@ -98,9 +98,9 @@ public:
 
   void SetControllers(CBaseController*, CBaseController*) override {}
   bool IsDirectSelection() const override { return false; }
-  bool HasSelectedDrive() const override { return m_driveSelected; }
-  CLunexString GetSearchListType() const override { return "ROTATIVE"; }
-  CLunexString GetSummaryText() const override { return {}; }
+  bool HasSelectedDrive() override { return m_driveSelected; }
+  CLunexString GetSearchListType() override { return "ROTATIVE"; }
+  CLunexString GetSummaryText() override { return {}; }
 
   // -1 without a profile controller, without a selected drive or with an invalid one. Otherwise,
   // from the start speed on, each try copies the profile of the format length at the speed into

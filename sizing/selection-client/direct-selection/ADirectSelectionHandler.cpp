@@ -4,7 +4,6 @@
 #include <ostream>
 
 #include "catalogue/store/CQNSStore.h"
-#include "catalogue/store/CQNSirrXMLManager.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/StoreKeys.h"
 #include "mechanics/framework/PageUtilities.h"
@@ -22,11 +21,6 @@ namespace {
 // The node of the index-th working point below the handler's node.
 CLunexString WorkingPointNode(const CLunexString& node, int index) {
   return JoinStoreKey(node, MakeIndexedKey("WORKING_POINT", index));
-}
-
-// One attribute of the short description: a blank, the name and the value in double quotes.
-void WriteShortDescriptionAttribute(std::ostream& out, const char* name, const CLunexString& value) {
-  out << ' ' << name << "=\"" << CQNSirrXMLManager::EscapeStoreText(value) << '"';
 }
 
 }  // namespace
@@ -49,13 +43,7 @@ ADirectSelectionHandler::~ADirectSelectionHandler() = default;
 bool ADirectSelectionHandler::WriteShortDescription(std::ostream& out, const CLunexString& indent) {
   CDetailsAssistent* assistant = GetDetailsAssistant();
   if (assistant == nullptr) return false;
-  out << indent << "<ShortDescription";
-  WriteShortDescriptionAttribute(out, "MotorSeries", assistant->GetSeries());
-  WriteShortDescriptionAttribute(out, "Motor", assistant->GetMotorType());
-  WriteShortDescriptionAttribute(out, "Controller", assistant->GetControllerType());
-  WriteShortDescriptionAttribute(out, "Cooling", assistant->GetCoolingText());
-  WriteShortDescriptionAttribute(out, "AdditionalComponents", assistant->GetAdditionalComponent());
-  out << " ></ShortDescription>\n";
+  WriteShortDescriptionLine(out, indent, *assistant);
   if (!m_selectedDrive) return false;
   return m_selectedDrive->WriteLongDescription(out, indent);
 }

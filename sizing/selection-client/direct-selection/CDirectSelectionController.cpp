@@ -7,9 +7,9 @@
 #include "catalogue/store/CQNSStore.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "selection-client/direct-selection/DirectSelectionHandlers.h"
-#include "selection-client/direct-selection/IDirectSelectionServices.h"
 #include "selection-client/filters/ABaseDirectFilter.h"
 #include "selection-client/motor-selection/CDetailsAssistent.h"
+#include "selection-client/search/IDirectSelectionServices.h"
 
 namespace {
 

@@ -42,6 +42,7 @@ public:
                                      const CLunexString& section) override;
   [[nodiscard]] bool OnDialogEvent(bool& handled, const CLunexString& session, const CLunexString& event,
                                    const CLunexString& dialog) override;
+  bool IsDirectSelection() const override { return true; }
   bool HasSelectedDrive() override;
   CDrive* GetSelectedDrive() override;
   CDetailsAssistent* GetDetailsAssistant() override;

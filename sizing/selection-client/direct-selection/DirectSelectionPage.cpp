@@ -14,10 +14,10 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/data/CDrives.h"
-#include "selection-client/direct-selection/IDirectSelectionServices.h"
 #include "selection-client/filters/ABaseDirectFilter.h"
 #include "selection-client/internal/ClientTexts.h"
 #include "selection-client/motor-selection/DetailsLine.h"
+#include "selection-client/search/IDirectSelectionServices.h"
 
 namespace {
 

@@ -22,12 +22,13 @@
 #include "selection-client/data/CDrive.h"
 #include "selection-client/data/CDrives.h"
 #include "selection-client/data/CWorkingPointsData.h"
-#include "selection-client/direct-selection/IDirectSelectionServices.h"
 #include "selection-client/filters/ABaseDirectFilter.h"
 #include "selection-client/internal/ClientTexts.h"
+#include "selection-client/internal/SearchSettings.h"
 #include "selection-client/motor-selection/CPreselection.h"
 #include "selection-client/search/ABaseDCBusCalculator.h"
 #include "selection-client/search/FailureReasonReport.h"
+#include "selection-client/search/IDirectSelectionServices.h"
 
 namespace {
 
@@ -41,14 +42,6 @@ constexpr unsigned kDirectBrakeFlag = 0x100;
 constexpr int32_t kDirectNoPreferredMotors = 100;
 
 double DirectTextNumber(const CLunexString& text) { return CVariant(text).ToDouble(); }
-
-bool DirectUsePreferredTypes() { return ReadStoreFlag("PROJECT.SETTINGS.USE_PREFERRED_TYPES"); }
-
-int DirectMaximumResultCount() {
-  CLunexString text;
-  if (!CQNSStore::GetString("PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT", text)) return 50;
-  return CVariant(text).ToInt();
-}
 
 }  // namespace
 
@@ -117,14 +110,7 @@ int32_t ADirectSelectionHandler::Preselect(ABaseDirectFilter& filter, CLunexStri
 bool ADirectSelectionHandler::BuildControllerList(CLunexString& controllers,
                                                   const CCorvaneParameters& parameters,
                                                   const ABaseDirectFilter& filter, bool usePreferred) const {
-  controllers = parameters.GetController();
-  if (parameters.GetMotorType() == "TXB" && parameters.GetControllerType().IsEmpty()) {
-    controllers = "TXB";
-  } else if (controllers == "_ALL_") {
-    controllers =
-        usePreferred ? JoinTypeList(filter.GetSearchControllerList()) : parameters.GetControllerType();
-  }
-  return !controllers.IsEmpty();
+  return GetControllerTypesForSearch(controllers, parameters, filter, usePreferred);
 }
 
 bool ADirectSelectionHandler::GetConditionMaxima(double& maximum, double& shortTime,
@@ -237,7 +223,7 @@ CDrives* ADirectSelectionHandler::Search(CSearchReport& report) {
   reasons.SetDirectSelection(true);
   if (filter == nullptr) return candidates.release();
 
-  const bool usePreferred = DirectUsePreferredTypes();
+  const bool usePreferred = UsePreferredTypesSetting();
   CCorvaneParameters parameters = filter->FillParameters();
   CLunexString motors;
   const int32_t code = Preselect(*filter, motors, parameters, usePreferred);
@@ -271,7 +257,7 @@ CDrives* ADirectSelectionHandler::Search(CSearchReport& report) {
     result = std::move(candidates);
   } else {
     reasons.SetDriveCount(candidates->GetRowCount());
-    const int maximum = DirectMaximumResultCount();
+    const int maximum = MaximumSearchResultCount();
     CDirectPointSet points;
     FillSpeedPointSet(points);
     const CLunexString speeds = points.speeds.GetSpeedList().GetString();
@@ -362,7 +348,7 @@ int32_t ADirectSelectionHandler::PreselectWithFilter(CLunexString& motors) {
   ABaseDirectFilter* filter = GetFilter();
   if (filter == nullptr) return 0;
   const CCorvaneParameters parameters = filter->FillParameters();
-  const int32_t code = Preselect(*filter, motors, parameters, DirectUsePreferredTypes());
+  const int32_t code = Preselect(*filter, motors, parameters, UsePreferredTypesSetting());
   if (code >= kDirectNoPreferredMotors)
     m_searchReport->SetErrorText(Translate("ERROR_PREFERRED_TYPES_NO_MOTORS"));
   else if (code > 0)
@@ -389,7 +375,7 @@ bool ADirectSelectionHandler::PrepareStagedSearch(CLunexString& errorText, bool&
   m_stagedControllerList.Empty();
   const CCorvaneParameters parameters = filter != nullptr ? filter->FillParameters() : CCorvaneParameters();
   if (filter == nullptr ||
-      !BuildControllerList(m_stagedControllerList, parameters, *filter, DirectUsePreferredTypes())) {
+      !BuildControllerList(m_stagedControllerList, parameters, *filter, UsePreferredTypesSetting())) {
     m_searchReport->SetErrorText(Translate("ERROR_PREFERRED_TYPES_NO_REGULATORS"));
     stop = true;
     return true;
@@ -411,7 +397,7 @@ CDrives* ADirectSelectionHandler::StagedSearch(CLunexString& message, bool& head
   auto candidates = std::make_unique<CDrives>();
   ABaseDirectFilter* filter = GetFilter();
   if (filter == nullptr) return candidates.release();
-  const bool usePreferred = DirectUsePreferredTypes();
+  const bool usePreferred = UsePreferredTypesSetting();
   CCorvaneParameters parameters = filter->FillParameters();
   if (m_progress != nullptr && m_progress->IsCancelled()) {
     cancelled = stop = true;
@@ -435,7 +421,7 @@ CDrives* ADirectSelectionHandler::StagedSearch(CLunexString& message, bool& head
     // Emptying a list always succeeds.
     (void)candidates->TruncateTo(0);
   }
-  const int maximum = DirectMaximumResultCount();
+  const int maximum = MaximumSearchResultCount();
   const int32_t before = m_searchReport->GetReasons().GetDriveCount();
   std::unique_ptr<CDrives> stage = std::make_unique<CDrives>();
   if (!cancelled) {

@@ -24,10 +24,15 @@
 #include "selection-client/corvane/CCorvaneParameters.h"
 #include "selection-client/filters/CHoldingBrakeOption.h"
 
+class ACachedTechnicalSearchData;
+class CMotorSelectionController;
+
 class ABaseFilter {
 public:
   // The list kind of the servo list of synchronous motors, which SetDefaults chooses.
   static constexpr int32_t kServoListKind = 5;
+  // Preselect's answer when preferred types leave no motor type.
+  static constexpr int32_t kNoPreferredMotors = 100;
   // The version SaveCommon writes; older records load only the brake option.
   static constexpr double kFilterVersion = 5.0;
   // The linear motors' family code: its filters choose an enclosure, which its type codes carry.
@@ -97,6 +102,14 @@ public:
   // The fields only from a record of version 5.0 or later; the brake option always. Returns the
   // brake option's result.
   [[nodiscard]] bool LoadCommon(const CLunexString& path);
+
+  // The motor types the search asks the library for, into motors (CPreselection.cpp): 100 when
+  // preferred types are on and the filter offers no motor type; with the program's
+  // preselection on and the controller's required values known, the preselection table's code
+  // and its motors when it found some; otherwise the user's motor choice, or every offered type
+  // for "_ALL_", with the table's code (1 to 3 when out of reach) or -10.
+  int32_t Preselect(CMotorSelectionController& controller, ACachedTechnicalSearchData* searchData,
+                    CLunexString& motors, const CCorvaneParameters& parameters, bool usePreferred) const;
 
   // The page path of the filter: the base path joined with the dialog root.
   CLunexString GetPagePath(const CLunexString& basePath) const;

@@ -1,6 +1,9 @@
 // CDetailsAssistent.cpp - the references and the drive's texts.
 #include "selection-client/motor-selection/CDetailsAssistent.h"
 
+#include <ostream>
+
+#include "catalogue/store/CQNSirrXMLManager.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/filters/ABaseFilter.h"
@@ -40,4 +43,24 @@ CLunexString CDetailsAssistent::GetControllerType() const {
 
 CLunexString CDetailsAssistent::GetAdditionalComponent() const {
   return m_drive == nullptr ? CLunexString() : m_drive->GetAdditionalComponents();
+}
+
+namespace {
+
+// One attribute of the short description: a blank, the name and the value in double quotes.
+void WriteShortDescriptionAttribute(std::ostream& out, const char* name, const CLunexString& value) {
+  out << ' ' << name << "=\"" << CQNSirrXMLManager::EscapeStoreText(value) << '"';
+}
+
+}  // namespace
+
+void WriteShortDescriptionLine(std::ostream& out, const CLunexString& indent,
+                               const CDetailsAssistent& assistant) {
+  out << indent << "<ShortDescription";
+  WriteShortDescriptionAttribute(out, "MotorSeries", assistant.GetSeries());
+  WriteShortDescriptionAttribute(out, "Motor", assistant.GetMotorType());
+  WriteShortDescriptionAttribute(out, "Controller", assistant.GetControllerType());
+  WriteShortDescriptionAttribute(out, "Cooling", assistant.GetCoolingText());
+  WriteShortDescriptionAttribute(out, "AdditionalComponents", assistant.GetAdditionalComponent());
+  out << " ></ShortDescription>\n";
 }

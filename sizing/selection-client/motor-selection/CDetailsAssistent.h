@@ -6,6 +6,8 @@
 // keep it and refresh its references after every new selection. It owns none of them.
 #pragma once
 
+#include <iosfwd>
+
 #include "foundation/text/CLunexString.h"
 
 class ABaseFilter;
@@ -56,3 +58,10 @@ private:
   ABaseTechnicalSearchData* m_searchData = nullptr;
   CAxisDesignController* m_axis = nullptr;
 };
+
+// The assistant's ShortDescription element as one line: the indent, "<ShortDescription", the
+// attributes MotorSeries, Motor, Controller, Cooling and AdditionalComponents with their values
+// escaped for XML (catalogue texts may hold quotes, '<' and '&'), " ></ShortDescription>" and
+// a line end.
+void WriteShortDescriptionLine(std::ostream& out, const CLunexString& indent,
+                               const CDetailsAssistent& assistant);

@@ -9,6 +9,8 @@
 #include "selection-client/corvane/CCorvaneParameters.h"
 #include "selection-client/filters/ABaseFilter.h"
 #include "selection-client/filters/CPreselectionTable.h"
+#include "selection-client/motor-selection/CMotorSelectionController.h"
+#include "selection-client/search/IDirectSelectionServices.h"
 
 namespace {
 
@@ -75,4 +77,39 @@ CLunexString JoinTypeList(const CLunexStringList& list) {
     joined += type;
   }
   return joined;
+}
+
+bool GetControllerTypesForSearch(CLunexString& controllers, const CCorvaneParameters& parameters,
+                                 const ABaseFilter& filter, bool usePreferred) {
+  controllers = parameters.GetController();
+  if (parameters.GetMotorType() == CPreselection::kIntegratedServoFamily &&
+      parameters.GetControllerType().IsEmpty()) {
+    // That family's motors carry their controller.
+    controllers = CPreselection::kIntegratedServoFamily;
+  } else if (controllers == "_ALL_") {
+    controllers =
+        usePreferred ? JoinTypeList(filter.GetSearchControllerList()) : parameters.GetControllerType();
+  }
+  return !controllers.IsEmpty();
+}
+
+int32_t ABaseFilter::Preselect(CMotorSelectionController& controller, ACachedTechnicalSearchData* searchData,
+                               CLunexString& motors, const CCorvaneParameters& parameters,
+                               bool usePreferred) const {
+  // Preferred types leave the list the marker "_ALL_" alone when none of them is offered.
+  const bool offersNone = JoinTypeList(m_motorTypeList).IsEmpty();
+  if (usePreferred && offersNone) return kNoPreferredMotors;
+  int32_t code = -10;
+  IDirectSelectionServices* services = GetDirectSelectionServices();
+  double maximum = 0, rated = 0;
+  if (services != nullptr && services->UsePreselection() &&
+      controller.GetRequiredValues(maximum, rated, searchData)) {
+    code = m_motorTypeList.GetSize() == 0
+               ? -4
+               : CPreselection(parameters, *this).SelectMotors(motors, m_motorTypeList, maximum, 0, rated);
+    if (code >= 0 && !motors.IsEmpty()) return code;
+  }
+  motors = parameters.GetMotor();
+  if (motors == "_ALL_") motors = JoinTypeList(m_motorTypeList);
+  return code;
 }

@@ -33,3 +33,10 @@ private:
 
 // Every entry except "_ALL_", joined with ':'.
 CLunexString JoinTypeList(const CLunexStringList& list);
+
+// The controller types the search asks the library for: the user's controller; "TXB" for the
+// integrated-servo family without a controller family; for "_ALL_" the filter's search
+// controllers with preferred types, else the controller family. False when the list is empty.
+[[nodiscard]] bool GetControllerTypesForSearch(CLunexString& controllers,
+                                               const CCorvaneParameters& parameters,
+                                               const ABaseFilter& filter, bool usePreferred);

@@ -10,8 +10,8 @@
 #include "selection-client/data/CDrive.h"
 #include "selection-client/data/CDrives.h"
 #include "selection-client/direct-selection/DirectSelectionHandlers.h"
-#include "selection-client/direct-selection/IDirectSelectionServices.h"
 #include "selection-client/filters/ABaseDirectFilter.h"
+#include "selection-client/search/IDirectSelectionServices.h"
 #include "selection-client/tests/FilterTestSupport.h"
 
 inline constexpr const char* kDirectSelectionTranslations = R"(
@@ -81,9 +81,14 @@ protected:
   // database, with the library's default settings; a tolerance of 0 is the one the filter
   // accepts without the tolerance table.
   static void UseInventedCombination(ADirectSelectionHandler& handler, const char* controller = "DQS010") {
+    ASSERT_NE(nullptr, handler.GetFilter());
+    ReadInventedCombination(*handler.GetFilter(), "SMP080", controller);
+  }
+  // The same choices read into any filter, with the motor type given.
+  static void ReadInventedCombination(ABaseFilter& filter, const char* motor, const char* controller) {
     const CLunexString fields = CLunexString(kSession) + ".FILTER_FIELDS";
     const std::pair<const char*, const char*> values[] = {
-        {"MOTORTYPE", "SMP080"},        {"REGELGERAET", controller},
+        {"MOTORTYPE", motor},           {"REGELGERAET", controller},
         {"VERSORGUNG", "DQV120"},       {"TAKTFREQUENZ", "4"},
         {"VERSORGUNGSSPANNUNG", "400"}, {"SPANNUNGSTOLERANZ_EDIT", "0"},
         {"BESCHLEUNIGUNGSZEIT", "400"}, {"AUSLASTUNGSFAKTOR_EDIT", "100"},
@@ -91,8 +96,7 @@ protected:
         {"KUEHLUNG", "ohne Luefter"},   {"ADDITIONAL_KOMPONENT", "---"},
         {"MOTORFAMILIE", "SMP"},        {"LIST_TYPE", "5"}};
     for (const auto& [key, value] : values) ASSERT_TRUE(CQNSStore::SetString(fields + "." + key, value));
-    ASSERT_NE(nullptr, handler.GetFilter());
-    (void)handler.GetFilter()->ReadFields(fields, false);
+    (void)filter.ReadFields(fields, false);
   }
   // Six points: the given ones, then zero points of condition "0".
   static void SetPoints(ADirectSelectionHandler& handler, std::initializer_list<WorkingPoint> points) {

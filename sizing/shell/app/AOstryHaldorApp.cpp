@@ -21,7 +21,7 @@
 #include "platform/process/Process.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/values/OBVal.h"
-#include "selection-client/direct-selection/IDirectSelectionServices.h"
+#include "selection-client/search/IDirectSelectionServices.h"
 #include "shell/app/CMekastoApplicationShell.h"
 #include "shell/app/CMekastoCatalog.h"
 #include "shell/app/CMekastoDirectSelectionServices.h"

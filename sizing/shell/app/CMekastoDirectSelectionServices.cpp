@@ -15,6 +15,12 @@ bool CMekastoDirectSelectionServices::ReadDefaultHeaders(CLunexStringList& heade
   return m_catalog.GetDataServer().ReadSimulatedDriveHeaders(headers, listName, true);
 }
 
+bool CMekastoDirectSelectionServices::ReadSearchHeaders(CLunexStringList& headers,
+                                                        const CLunexString& listName) {
+  headers.Clear();
+  return m_catalog.GetDataServer().ReadSimulatedDriveHeaders(headers, listName, false);
+}
+
 bool CMekastoDirectSelectionServices::UsePreselection() { return GetProgramConfiguration().usePreselection; }
 
 int32_t CMekastoDirectSelectionServices::PreselectMotors(const CCorvaneParameters& parameters,

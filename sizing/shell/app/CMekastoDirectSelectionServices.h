@@ -2,7 +2,7 @@
 // catalogue's default headers, the preselection switch and table, and the end of a selection.
 #pragma once
 
-#include "selection-client/direct-selection/IDirectSelectionServices.h"
+#include "selection-client/search/IDirectSelectionServices.h"
 
 class AOstryHaldorCatalog;
 
@@ -13,6 +13,8 @@ public:
 
   // The catalogue's headers of the list's simulated drive for the direct search.
   [[nodiscard]] bool ReadDefaultHeaders(CLunexStringList& headers, const CLunexString& listName) override;
+  // The same for the full motor search.
+  [[nodiscard]] bool ReadSearchHeaders(CLunexStringList& headers, const CLunexString& listName) override;
   bool UsePreselection() override;
   // The preselection table with the three maxima; the short-time maximum counts as a maximum, the
   // continuous one as the rated value.

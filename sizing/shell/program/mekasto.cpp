@@ -10,23 +10,11 @@
 #include "motion/chart/CCairoChartCanvas.h"
 #include "selection-client/corvane/CCorvaneWorker.h"
 #include "selection-client/corvane/SelectionCatalogueLoader.h"
-#include "selection-client/data/ISelectionApplicationData.h"
 #include "shell/app/AOstryHaldorApp.h"
 #include "shell/app/SelectionWorkerControl.h"
-#include "shell/data/CMekastoDataServer.h"
+#include "shell/data/CApplicationSelectionData.h"
 
 namespace {
-
-// The client's holding-brake digits come from the application database's BRAKE_DATA.
-class CApplicationBrakeData : public ISelectionApplicationData {
-public:
-  int GetBrakeDigitPosition(const CLunexString& motorFamily) override {
-    return m_data.GetBrakeDigit(motorFamily);
-  }
-
-private:
-  CMekastoDataServer m_data;
-};
 
 [[nodiscard]] bool StartCorvaneWorker(CLunexString& lastError) {
   // Without the client's catalogue codes the rules that need them stay inactive (logged).
@@ -44,8 +32,10 @@ void StopCorvaneWorker() { (void)CCorvaneWorker::Stop(); }
 
 int main(int argc, char** argv) {
   if (const int status = AnswerProgramOptions(argc, argv); status >= 0) return status;
-  CApplicationBrakeData brakeData;
-  SetSelectionApplicationData(&brakeData);
+  // The client's brake digits, the simulated motor and the families' tables come from the
+  // application database.
+  CApplicationSelectionData selectionData;
+  SetSelectionApplicationData(&selectionData);
   SetSelectionWorkerControl({&StartCorvaneWorker, &StopCorvaneWorker});
   CMekastoApp app;
   app.SetArguments(argc, argv);

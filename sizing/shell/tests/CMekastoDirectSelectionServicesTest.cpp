@@ -34,6 +34,9 @@ TEST_F(CMekastoDirectSelectionServicesTest, AnswersFromTheCatalogue) {
   EXPECT_EQ(std::vector<std::string>(headers.begin(), headers.end()), (std::vector<std::string>{"H1", "H2"}));
   EXPECT_FALSE(m_services.ReadDefaultHeaders(headers, "LINEAR"));
   EXPECT_EQ(headers.GetSize(), 0);
+  // The full search's headers are those of the mode "FULL" and of "ALL".
+  ASSERT_TRUE(m_services.ReadSearchHeaders(headers, "ROTATIVE"));
+  EXPECT_EQ(std::vector<std::string>(headers.begin(), headers.end()), (std::vector<std::string>{"H2", "H3"}));
 
   EXPECT_FALSE(m_services.UsePreselection());
   GetProgramConfiguration().usePreselection = true;

@@ -38,9 +38,9 @@ public:
   }
   void SetControllers(CBaseController* /*mechanics*/, CBaseController* /*motionProfile*/) override {}
   bool IsDirectSelection() const override { return false; }
-  bool HasSelectedDrive() const override { return !GetText("DRIVE").IsEmpty(); }
-  CLunexString GetSearchListType() const override { return "ROTATIVE"; }
-  CLunexString GetSummaryText() const override { return GetText("DRIVE"); }
+  bool HasSelectedDrive() override { return !GetText("DRIVE").IsEmpty(); }
+  CLunexString GetSearchListType() override { return "ROTATIVE"; }
+  CLunexString GetSummaryText() override { return GetText("DRIVE"); }
   bool WriteShortDescription(std::ostream& stream, const CLunexString& indent) override {
     stream << indent << "<Drive>" << CQNSirrXMLManager::EscapeStoreText(GetText("DRIVE")) << "</Drive>\n";
     return true;

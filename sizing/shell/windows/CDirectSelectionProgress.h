@@ -2,7 +2,7 @@
 // progress dialog.
 #pragma once
 
-#include "selection-client/direct-selection/IDirectSelectionServices.h"
+#include "selection-client/search/IDirectSelectionServices.h"
 #include "shell/windows/CProgressManager.h"
 
 class CDirectSelectionProgress : public IDirectSelectionProgress {

@@ -1,10 +1,18 @@
 // IDirectSelectionServices.cpp - the installed shell services of the direct selection.
-#include "selection-client/direct-selection/IDirectSelectionServices.h"
+#include "selection-client/search/IDirectSelectionServices.h"
+
+#include "foundation/text/CLunexStringList.h"
 
 namespace {
 IDirectSelectionServices* g_directSelectionServices = nullptr;
 IDirectSelectionProgress* g_directSelectionProgress = nullptr;
 }  // namespace
+
+bool IDirectSelectionServices::ReadSearchHeaders(CLunexStringList& headers,
+                                                 const CLunexString& /*listName*/) {
+  headers.Clear();
+  return false;
+}
 
 IDirectSelectionServices* GetDirectSelectionServices() { return g_directSelectionServices; }
 

@@ -1,6 +1,6 @@
-// IDirectSelectionServices.h - what the direct drive selection asks of the application shell:
-// the catalogue's default column headers of a list, the program configuration's preselection
-// switch, the preselection of motor types by the working points' maxima, and the end of a
+// IDirectSelectionServices.h - what the direct drive selection and the motor search ask of the
+// application shell: the catalogue's default column headers of a list, the program configuration's
+// preselection switch, the preselection of motor types by the working points' maxima, and the end of a
 // selection (the axis taken into the project's drive list).
 //
 // The shell installs its answer at start-up. Until one is installed there are no default
@@ -21,6 +21,8 @@ public:
   virtual ~IDirectSelectionServices() = default;
   // The catalogue's default column headers of the list's drives into headers; false without.
   [[nodiscard]] virtual bool ReadDefaultHeaders(CLunexStringList& headers, const CLunexString& listName) = 0;
+  // The same for the list's full motor search (the axis's load searched for); false without.
+  [[nodiscard]] virtual bool ReadSearchHeaders(CLunexStringList& headers, const CLunexString& listName);
   // The program configuration's switch "USE_PRESELECTION".
   virtual bool UsePreselection() = 0;
   // The motor types of the list that can reach the three maxima, joined with ':' into motors;
@@ -37,9 +39,9 @@ public:
 IDirectSelectionServices* GetDirectSelectionServices();
 void SetDirectSelectionServices(IDirectSelectionServices* services);
 
-// The progress of a direct search, shown by the shell (a window in the local mode, a state the
-// front end polls otherwise). The handler is given one; without one the search shows nothing
-// and is never cancelled.
+// The progress of a direct search or a motor search, shown by the shell (a window in the local mode, a state
+// the front end polls otherwise). The handler is given one; without one the search shows nothing and is never
+// cancelled.
 class IDirectSelectionProgress {
 public:
   virtual ~IDirectSelectionProgress() = default;

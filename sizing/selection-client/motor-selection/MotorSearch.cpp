@@ -1,0 +1,313 @@
+// MotorSearch.cpp - the motor search of the page: the search data built from the axis, the
+// motor and controller types narrowed, one library request for every combination that may carry
+// the load, each candidate judged by the family's tester, the passing ones kept up to the
+// maximum, the simulated drive put in front, and the search report's file.
+//
+// The library request blocks the serving thread through the worker; a cancel is looked at once
+// per candidate. A motor offered with several controllers has its cache computed once: the
+// caches are filed in the search data under the tester's id of the motor.
+#include <memory>
+#include <string>
+
+#include "catalogue/store/CQNSStore.h"
+#include "foundation/app/CRuntimeContext.h"
+#include "foundation/files/LogFolder.h"
+#include "foundation/log/QNLogTrace.h"
+#include "foundation/text/CLunexStringList.h"
+#include "mechanics/framework/PageUtilities.h"
+#include "motion/evaluation/CSearchReport.h"
+#include "selection-client/corvane/CCorvaneParameters.h"
+#include "selection-client/corvane/CCorvaneWorker.h"
+#include "selection-client/data/CDrive.h"
+#include "selection-client/data/CDrives.h"
+#include "selection-client/data/CWorkingPointsData.h"
+#include "selection-client/filters/ABaseFilter.h"
+#include "selection-client/internal/ClientTexts.h"
+#include "selection-client/internal/SearchSettings.h"
+#include "selection-client/motor-selection/CMotorSelectionController.h"
+#include "selection-client/motor-selection/CPreselection.h"
+#include "selection-client/search/ABaseDCBusCalculator.h"
+#include "selection-client/search/ABaseTechnicalTester.h"
+#include "selection-client/search/ACachedTechnicalSearchData.h"
+#include "selection-client/search/IDirectSelectionServices.h"
+
+namespace {
+
+constexpr const char* kDefaultSearchReportFile = "SearchReport.txt";
+
+// A name of a file in the working folder: no folder separator, no "..", no drive.
+bool IsBareSearchReportName(const CLunexString& name) {
+  const std::string text(name);
+  const bool drive = text.size() >= 2 && text[1] == ':';
+  return text.find('/') == std::string::npos && text.find('\\') == std::string::npos &&
+         text.find("..") == std::string::npos && !drive;
+}
+
+// The report file's path: the setting's bare name (a project may bring any name, so anything
+// else is refused and logged) in the working folder, or in the per-user state folder when the
+// working folder refuses it.
+CLunexString SearchReportPath() {
+  CLunexString name = SearchReportFileNameSetting();
+  if (name.IsEmpty()) name = kDefaultSearchReportFile;
+  if (!IsBareSearchReportName(name)) {
+    QNLogTrace::GetInstance().Printf(
+        "CMotorSelectionController::RunSearch(): the search report name \"%s\" is not a bare file name, %s "
+        "is written\n",
+        name.c_str(), kDefaultSearchReportFile);
+    name = kDefaultSearchReportFile;
+  }
+  bool moved = false;
+  const std::string folder = ChooseLogFolder("./", std::string(name), moved);
+  if (moved) {
+    QNLogTrace::GetInstance().Printf(
+        "CMotorSelectionController::RunSearch(): ./%s is not writable, the search "
+        "report goes to %s%s\n",
+        name.c_str(), folder.c_str(), name.c_str());
+  }
+  return CLunexString(folder) + name;
+}
+
+}  // namespace
+
+void CMotorSelectionController::RunSearch() {
+  m_searchReport->Clear();
+  m_results.reset(Search(*m_searchReport));
+  if (!m_results) m_results = std::make_unique<CDrives>();
+  if (m_results->GetRowCount() == 0) BuildSimulatedResult();
+  // The report file is the local user's; outside CD mode nothing is written.
+  if (!SaveSearchReportSetting() || !IsInternetServerInCDMode()) return;
+  // A report that cannot be written is logged there; the search result stands.
+  (void)m_searchReport->WriteLogFile(SearchReportPath());
+}
+
+void CMotorSelectionController::PrepareProgressWindow() {
+  m_progress = GetDirectSelectionProgress();
+  if (m_progress == nullptr) return;
+  m_progress->Prepare(Translate("motor search title"), Translate("motor search text"),
+                      Translate("Abbrechen"));
+}
+
+bool CMotorSelectionController::FindCandidates(CDrives& candidates, const CCorvaneParameters& parameters,
+                                               const CLunexString& motors, const CLunexString& controllers,
+                                               CLunexString& error) {
+  uint32_t duration = 0;
+  const CLunexString supply = parameters.GetSupply();
+  const bool found = CCorvaneWorker::FindCombinations(&duration, &candidates, &parameters, &motors,
+                                                      &controllers, &supply, parameters.listKind);
+  if (!found || candidates.GetRowCount() == 0) (void)CCorvaneWorker::GetLastError(error);
+  return found;
+}
+
+CDrives* CMotorSelectionController::Search(CSearchReport& report) {
+  auto results = std::make_unique<CDrives>();
+  ABaseFilter* filter = GetFilter();
+  CLunexString listKind;
+  report.GetReasons().SetListName(GetListKind(listKind));
+  report.GetReasons().SetDirectSelection(false);
+  std::unique_ptr<ABaseTechnicalSearchData> searchData(CreateTechnicalSearchData());
+  std::unique_ptr<ABaseTechnicalTester> tester(CreateTester(filter, searchData.get()));
+  PrepareProgressWindow();
+  const bool localMode = IsInternetServerInCDMode();
+  if (m_progress != nullptr) {
+    if (localMode)
+      m_progress->Show();
+    else
+      m_progress->SetPosition(1);
+  }
+  if (tester && filter != nullptr && TraceTechnicalSearchData(report, searchData.get(), filter)) {
+    auto* cached = dynamic_cast<ACachedTechnicalSearchData*>(searchData.get());
+    CDrives candidates;
+    report.GetReasons().SetDriveCount(0);
+    const bool usePreferred = UsePreferredTypesSetting();
+    const CCorvaneParameters parameters = filter->FillParameters();
+    CLunexString motors, controllers;
+    const int32_t code = filter->Preselect(*this, cached, motors, parameters, usePreferred);
+    if (code >= ABaseFilter::kNoPreferredMotors) {
+      report.SetErrorText(Translate("ERROR_PREFERRED_TYPES_NO_MOTORS"));
+    } else if (code > 0) {
+      report.SetPreselectionText(GetPreselectionErrorText(code));
+    } else if (!GetControllerTypesForSearch(controllers, parameters, *filter, usePreferred)) {
+      report.SetErrorText(Translate("ERROR_PREFERRED_TYPES_NO_REGULATORS"));
+    } else {
+      CLunexString error;
+      if (!FindCandidates(candidates, parameters, motors, controllers, error) ||
+          candidates.GetRowCount() == 0) {
+        report.AddMessage(CLunexString(), error);
+      } else {
+        TestCandidates(candidates, *results, *tester, cached, searchData.get(), filter, parameters,
+                       usePreferred, report);
+      }
+    }
+    if (candidates.GetRowCount() > 0)
+      results->SetHeaders(candidates.Headers());
+    else
+      SetDefaultHeaders(*results);
+    (void)AddSimulatedDrive(tester.get(), *results, searchData.get(), report);
+    AddInertiaRatioHeader(results.get());
+  }
+  if (m_progress != nullptr) m_progress->Stop();
+  tester.reset();
+  m_searchData = std::move(searchData);
+  return results.release();
+}
+
+void CMotorSelectionController::TestCandidates(CDrives& candidates, CDrives& results,
+                                               ABaseTechnicalTester& tester,
+                                               ACachedTechnicalSearchData* cached,
+                                               ABaseTechnicalSearchData* searchData, ABaseFilter* filter,
+                                               const CCorvaneParameters& parameters, bool usePreferred,
+                                               CSearchReport& report) {
+  const int count = candidates.GetRowCount();
+  report.GetReasons().SetDriveCount(count);
+  const int maximum = MaximumSearchResultCount();
+  const bool localMode = IsInternetServerInCDMode();
+  if (m_progress != nullptr && localMode && count > 1) {
+    m_progress->EnableCancel(true);
+    m_progress->SetRange(count);
+    m_progress->SetPosition(0);
+    m_progress->Show();
+  }
+  const CLunexString progressFormat = Translate("motor test text");
+  std::unique_ptr<ABaseDCBusCalculator> calculator(
+      CreateDCBusCalculator(searchData, nullptr, filter, nullptr));
+  bool goOn = true;
+  for (int i = 0; i < count && goOn; ++i) {
+    CDrive* candidate = candidates.GetDrive(i);
+    if (candidate == nullptr) continue;
+    report.SetCurrentDrive(i);
+    CCorvaneParameters working(parameters);
+    if (m_progress != nullptr && localMode) {
+      m_progress->SetText(FormatTranslatedTexts("CMotorSelectionController::Search()", progressFormat,
+                                                candidate->GetMotor(), candidate->GetRegulator()));
+    }
+    ABaseTechnicalSearchDataCache* cache =
+        UsesDriveCache() ? FindOrCalculateCache(tester, cached, *candidate, candidate, filter, report)
+                         : nullptr;
+    candidate->ApplyToParameters(working);
+    candidate->SetCalculatedWithPreferredTypes(usePreferred);
+    candidate->GetSettings() = working;
+    char digit = '0';
+    SpeedValuePoints points;
+    CWorkingPointsData table;
+    if (tester.TestDrive(digit, points, table, candidate, cache, report)) {
+      std::unique_ptr<CDrive> clone(static_cast<CDrive*>(candidate->Clone()));
+      if (!clone) continue;
+      clone->GetWorkingPoints().Assign(table);
+      clone->SetMotorOptionDigit(*filter, digit);
+      double continuous = 0, peak = 0;
+      if (tester.GetUtilizationFactors(continuous, peak, points, table))
+        clone->SetUtilizationFactors(continuous, peak);
+      // Values that cannot be computed stay not computed, which the result list shows.
+      if (calculator) (void)calculator->CalculateForDrive(candidate, clone->GetDCBusValues(), false);
+      tester.StoreResultValues(clone.get(), cache);
+      results.Append(clone.release());
+    }
+    if (m_progress != nullptr && m_progress->IsCancelled()) goOn = false;
+    if (results.GetRowCount() >= maximum) {
+      SetErrorMessage(FormatTranslatedInteger("CMotorSelectionController::Search()",
+                                              Translate("Msg_TooManyDrives"), maximum));
+      goOn = false;
+    }
+    if (m_progress != nullptr) m_progress->SetPosition(goOn ? i + 1 : count);
+  }
+}
+
+ABaseTechnicalSearchDataCache* CMotorSelectionController::FindOrCalculateCache(
+    ABaseTechnicalTester& tester, ACachedTechnicalSearchData* searchData, CDrive& carrier, CDrive* drive,
+    ABaseFilter* filter, CSearchReport& report) {
+  const CLunexString id = tester.GetDriveId(drive);
+  carrier.SetCacheDataId(id);
+  if (searchData == nullptr || id.IsEmpty()) return nullptr;
+  if (ABaseTechnicalSearchDataCache* cache = searchData->FindCache(id)) return cache;
+  // AddCache ignores a missing cache.
+  searchData->AddCache(id, CalculateDriveCache(searchData, drive, filter, " ", report));
+  return searchData->FindCache(id);
+}
+
+CDrive* CMotorSelectionController::AddSimulatedDrive(ABaseTechnicalTester* tester, CDrives& results,
+                                                     ABaseTechnicalSearchData* searchData,
+                                                     CSearchReport& report) {
+  auto* cached = dynamic_cast<ACachedTechnicalSearchData*>(searchData);
+  if (tester == nullptr || cached == nullptr) return nullptr;
+  CDrive* simulated = CDrive::CreateSimulatedDrive();
+  results.InsertFront(simulated);
+  ABaseFilter* filter = GetFilter();
+  if (UsesDriveCache()) (void)FindOrCalculateCache(*tester, cached, *simulated, nullptr, filter, report);
+  std::unique_ptr<ABaseDCBusCalculator> calculator(
+      CreateDCBusCalculator(searchData, nullptr, filter, nullptr));
+  // A null drive is the simulated one; values that cannot be computed stay not computed.
+  if (calculator) (void)calculator->CalculateForDrive(nullptr, simulated->GetDCBusValues(), false);
+  return simulated;
+}
+
+void CMotorSelectionController::BuildSimulatedResult() {
+  m_results = std::make_unique<CDrives>();
+  CSearchReport report;
+  ABaseFilter* filter = GetFilter();
+  if (!m_searchData) {
+    m_searchData.reset(CreateTechnicalSearchData());
+    // Data that cannot be built still give the simulated drive, without loads.
+    (void)TraceTechnicalSearchData(report, m_searchData.get(), filter);
+  }
+  std::unique_ptr<ABaseTechnicalTester> tester(CreateTester(filter, m_searchData.get()));
+  (void)AddSimulatedDrive(tester.get(), *m_results, m_searchData.get(), report);
+  SetDefaultHeaders(*m_results);
+}
+
+void CMotorSelectionController::SetDefaultHeaders(CDrives& drives) {
+  IDirectSelectionServices* services = GetDirectSelectionServices();
+  CLunexString listKind;
+  CLunexStringList headers;
+  // Without default headers the list keeps the ones it has.
+  if (services != nullptr && services->ReadSearchHeaders(headers, GetListKind(listKind)))
+    drives.SetHeaders(headers);
+}
+
+bool CMotorSelectionController::TraceTechnicalSearchData(CSearchReport& report,
+                                                         ABaseTechnicalSearchData* searchData,
+                                                         ABaseFilter* filter) {
+  report.AddLine("BuildTechnicalSearchData:");
+  if (m_motionProfileController == nullptr || searchData == nullptr || filter == nullptr) return false;
+  report.AddLine(" Mechanical Input Data");
+  TraceMechanicsInputs("  ", report);
+  return BuildTechnicalSearchData(searchData, filter, report);
+}
+
+bool CMotorSelectionController::BuildTechnicalSearchData(ABaseTechnicalSearchData* searchData,
+                                                         ABaseFilter* /*filter*/, CSearchReport& report) {
+  if (searchData == nullptr) return false;
+  searchData->MotionProfileFlag() = true;
+  return searchData->TraceMotionProfile(m_motionProfileController, report);
+}
+
+int32_t CMotorSelectionController::PreselectWithFilter(CLunexString& motors) {
+  ABaseFilter* filter = GetFilter();
+  if (filter == nullptr) return 0;
+  auto* cached = dynamic_cast<ACachedTechnicalSearchData*>(m_searchData.get());
+  return filter->Preselect(*this, cached, motors, filter->FillParameters(), UsePreferredTypesSetting());
+}
+
+bool CMotorSelectionController::GetMotorsForScript(bool& error, CLunexStringList& motorTypes) {
+  motorTypes.Clear();
+  CLunexString motors;
+  const int32_t code = PreselectWithFilter(motors);
+  if (code > 0) {
+    if (code >= ABaseFilter::kNoPreferredMotors)
+      m_searchReport->SetErrorText(Translate("ERROR_PREFERRED_TYPES_NO_MOTORS"));
+    else
+      m_searchReport->SetPreselectionText(GetPreselectionErrorText(code));
+    error = true;
+    return true;
+  }
+  const std::string text(motors);
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find(':', start);
+    // Adding to a list always succeeds.
+    (void)motorTypes.Add(
+        CLunexString(text.substr(start, end == std::string::npos ? std::string::npos : end - start)));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return true;
+}
