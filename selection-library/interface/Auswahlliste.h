@@ -235,7 +235,8 @@ public:
 private:
   // The tests reach the private routines through this hook.
   friend class CAuswahllisteTestAccess;
-  // The row builder of the servo list reads the loaded data and settings.
+  // The row builders and their shared columns read the loaded data and settings.
+  friend class CRowBuilderFrame;
   friend class CServoSynRowBuilder;
 
   // IsInArray: the second pass builds the stored pattern on a technical-data object of its own,
