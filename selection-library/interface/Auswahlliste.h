@@ -50,6 +50,7 @@ inline constexpr int32_t kErrorRowNumberMissing = kObjectErrorBase + 1045;  // 0
 
 class CAuswahlliste;
 class CSQLiteConnection;
+struct SHSPSynSweep;
 class CTypeCodeListTexts;
 
 // One call of a row builder: the curve array it replaces, the rows it may add to with their
@@ -339,6 +340,14 @@ private:
   // kErrorRowBuilder, source "ActiveList", description "<Regler>: <failure>", and leaves what
   // was already added to zeilen.
   void ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double stufe);
+
+  // The characteristic curves of the loaded combination for the main-spindle list of the
+  // synchronous motors: a table of 201 speed points by 20 quantities (EHSPSynCurveColumn).
+  // speedRequest 0 sweeps the motor's speed range, any other value gives one point at that
+  // speed; in working-point mode the one point lies at the working-point speed, or above the
+  // speed limit the table holds only that speed. A missing item, a formula's fault or a full
+  // sweep whose range ends at 0 (the subscript error) raises.
+  CSafeArrayPtr KennlinieHSPSyn(const SHSPSynSweep& sweep, int32_t speedRequest);
 
   // The row builder of the list kind, through the object's table; a kind without a builder in
   // this library raises kErrorRowBuilder, source "ActiveList", naming the missing builder.

@@ -1,0 +1,293 @@
+// HSPSynRowBuilderTest.cpp - the main-spindle list of the synchronous motors, checked against one
+// combination worked out by hand.
+//
+// The combination: motor SPQ160B (M0 100 Nm at I0 40 A, 2.5 Nm/A up to K_I_saett x I0 = 60 A, then
+// the line to Mmax 250 Nm at Imax 120 A), controller DQC060 at 4 kHz (I_peak 150 A, I_kb 100 A,
+// I_cont 60 A) and the foreign supply FVS540 (U_DC_act = UDC1 = 540 V, P_DC 120 kW, P_KB30 150
+// kW), settings 400 V, 0 %, fUmgeb 100 %, natural convection, 60 K.
+//
+// Motor model: the current limits are min(2 x 40, 2 x 40, I) A, so I_lim_cont 60 A, I_lim_kb 80 A
+// and I_lim_peak min(120, 150) = 120 A; on the torque-current line M_cont = 250 - 60 x 100/60 =
+// 150 Nm, M_kb = 250 - 40 x 100/60 = 183.33 Nm, Mmax = 250 Nm. The temperature rise is 0.005 x n
+// (b = ln(5/20) / ln(1000/4000) = 1), so n_md0 = (60 + 10) / 0.005 = 14000 min-1 and the thermal
+// torque at n is K x M0 x sqrt(1 - 0.005 n / (K² x 60 + 10 n / 14000)). At 540 V the voltage line
+// keeps 250 Nm to 2000 min-1 and falls to 0 at 6500 min-1, so NMmax = 2000 and Nmax =
+// min(6000, 6500) = 6000 min-1; at 750 V it runs from 3000 to 8000 min-1.
+#include "selection-library/interface/Auswahlliste.h"
+
+#include "selection-library/builders/internal/HSPSynRowBuilder.h"
+#include "selection-library/interface/ResultCollections.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
+#include "selection-library/runtime-kit/DoubleTable.h"
+#include "selection-library/tests/AuswahllisteTestAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+HRESULT PutSpindleCode(HRESULT (CAuswahlliste::*setter)(BSTR*), CAuswahlliste& selection,
+                       std::u16string_view code) {
+  CBstr value(code);
+  BSTR raw = value.Get();
+  return (selection.*setter)(&raw);
+}
+
+// Relative 1e-9, the precision of the figures worked out by hand.
+void ExpectFigure(double expected, double actual) {
+  EXPECT_NEAR(expected, actual, std::abs(expected) * 1e-9 + 1e-12);
+}
+
+// The thermal torque of M0 100 Nm at 60 K with cooling factor k at speed n.
+double Thermal60(double k, double n) {
+  return k * 100.0 * std::sqrt(1.0 - 0.005 * n / (k * k * 60.0 + 10.0 * n / 14000.0));
+}
+// The voltage-limited maximum torque of 250 Nm between its corner speeds.
+double VoltageLine(double full, double zero, double n) {
+  return n <= full ? 250.0 : 250.0 * (n - zero) / (full - zero);
+}
+
+// The sweep figures of the worked combination.
+SHSPSynSweep WorkedSweep() {
+  SHSPSynSweep sweep;
+  sweep.aT = 0.005;
+  sweep.bT = 1.0;
+  sweep.nMd0T = 14000.0;
+  sweep.capNatural = 100.0;
+  sweep.speedLimit = 6000.0;
+  sweep.continuousTorque = 150.0;
+  sweep.shortTimeTorque = 250.0 - 40.0 * 100.0 / 60.0;
+  sweep.peakTorque = 250.0;
+  return sweep;
+}
+
+class HSPSynRowBuilderTest : public ::testing::Test {
+protected:
+  // A selection with the worked combination loaded through its properties.
+  CInterfacePtr<CAuswahlliste> Combination(const CTechDatabaseCopy& database,
+                                           std::u16string_view controller = u"DQC060-1-NN") {
+    CInterfacePtr<CAuswahlliste> selection = database.OpenSelection();
+    selection->SetzeStandardwerte(alHSPSyn);
+    EXPECT_EQ(S_OK, selection->put_PWMFrequenz(4));
+    EXPECT_EQ(S_OK, selection->put_SpannungsToleranz(0.0));
+    EXPECT_EQ(S_OK, selection->put_fUmgeb(100.0));
+    EXPECT_EQ(S_OK, PutSpindleCode(&CAuswahlliste::put_motor, *selection.Get(), u"SPQ160B-1500-0"));
+    EXPECT_EQ(S_OK, PutSpindleCode(&CAuswahlliste::put_Regler, *selection.Get(), controller));
+    EXPECT_EQ(S_OK, PutSpindleCode(&CAuswahlliste::put_Versorgung, *selection.Get(), u"FVS540-1"));
+    return selection;
+  }
+
+  CDecimalSeparatorScope m_separator{'.'};
+  CTechDatabaseCopy m_database;
+};
+
+// ---- the speed sweep ----
+
+TEST_F(HSPSynRowBuilderTest, FullSweepOfTheWorkedCombination) {
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+  const CSafeArrayPtr table = CAuswahllisteTestAccess(*selection.Get()).KennlinieHSPSyn(WorkedSweep(), 0);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(kHSPSynLastPoint, TableBound(table.Get(), 1));
+  EXPECT_EQ(kHSPSynSweepColumns - 1, TableBound(table.Get(), 2));
+  auto cell = [&](int32_t point, int32_t column) { return DoubleTableCell(table.Get(), point, column); };
+  // 200 steps of 6000 / 200 = 30 min-1 reach the end speed exactly.
+  for (int32_t point = 0; point <= kHSPSynLastPoint; ++point) EXPECT_EQ(30.0 * point + 0.01, cell(point, 0));
+
+  // At 3240.01 min-1 the 540 V line (181.11 Nm) holds the short-time and maximum torques, the
+  // thermal torque (86.02 Nm) the continuous one; the supply's 1146000 / n Nm does not bind.
+  {
+    SCOPED_TRACE("3240.01");
+    const double n = 3240.01;
+    const double actual = 250.0 * (6500.0 - n) / 4500.0;
+    const double thermal = Thermal60(1.0, n);
+    const double expected[kHSPSynSweepColumns] = {n,
+                                                  0.0,
+                                                  0.0,
+                                                  thermal,
+                                                  0.0,
+                                                  0.0,
+                                                  Thermal60(2.0, n),
+                                                  actual,
+                                                  VoltageLine(3000.0, 8000.0, n),
+                                                  actual,
+                                                  0.0,
+                                                  0.0,
+                                                  0.0,
+                                                  thermal * n / 9550.0,
+                                                  thermal,
+                                                  actual,
+                                                  actual * n / 9550.0,
+                                                  actual,
+                                                  thermal / 9550.0 * n,
+                                                  actual * n / 9550.0};
+    for (int32_t column = 0; column < kHSPSynSweepColumns; ++column) {
+      SCOPED_TRACE(column);
+      ExpectFigure(expected[column], cell(108, column));
+    }
+  }
+  // Above Nmax the drive's columns are 0; the motor's own are still computed, of the thermal
+  // ones only natural convection's.
+  {
+    SCOPED_TRACE("6000.01");
+    const double n = 6000.01;
+    ExpectFigure(Thermal60(1.0, n), cell(200, 3));
+    // The short-time torque is capped by the 750 V line.
+    ExpectFigure(VoltageLine(3000.0, 8000.0, n), cell(200, 6));
+    ExpectFigure(VoltageLine(2000.0, 6500.0, n), cell(200, 7));
+    ExpectFigure(VoltageLine(3000.0, 8000.0, n), cell(200, 8));
+    ExpectFigure(VoltageLine(2000.0, 6500.0, n), cell(200, 9));
+    for (int32_t column : {1, 2, 4, 5, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19})
+      EXPECT_EQ(0.0, cell(200, column));
+  }
+  // Below 3000 min-1 the short-time torque is the short-time current's 183.33 Nm.
+  ExpectFigure(250.0 - 40.0 * 100.0 / 60.0, cell(50, 15));
+}
+
+TEST_F(HSPSynRowBuilderTest, SinglePointsAndWorkingPoints) {
+  struct SCase {
+    const char* name;
+    bool workingPoint;
+    double workingSpeed;
+    int32_t request;
+    double speed;
+  };
+  const SCase cases[] = {
+      {"speed request", false, 0.0, 1500, 1500.01},
+      // Working-point mode overrides the request.
+      {"working point", true, 3000.0, 1500, 3000.01},
+      // A working point at standstill is one point at 0.01 min-1.
+      {"working point at standstill", true, 0.0, 0, 0.01},
+  };
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+  CAuswahllisteTestAccess access(*selection.Get());
+  const CSafeArrayPtr full = access.KennlinieHSPSyn(WorkedSweep(), 0);
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    access.SetArbeitspunktmodus(testCase.workingPoint);
+    access.SetArbeitspunktdrehzahl(testCase.workingSpeed);
+    const CSafeArrayPtr table = access.KennlinieHSPSyn(WorkedSweep(), testCase.request);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(testCase.speed, DoubleTableCell(table.Get(), 0, 0));
+    const double thermal = Thermal60(1.0, testCase.speed);
+    ExpectFigure(thermal, DoubleTableCell(table.Get(), 0, 14));
+    ExpectFigure(thermal * testCase.speed / 9550.0, DoubleTableCell(table.Get(), 0, 13));
+    for (int32_t point = 1; point <= kHSPSynLastPoint; ++point) {
+      for (int32_t column = 0; column < kHSPSynSweepColumns; ++column)
+        ASSERT_EQ(0.0, DoubleTableCell(table.Get(), point, column)) << point << ", " << column;
+    }
+    // The working point at 3000.01 min-1 is the full sweep's point 100.
+    if (testCase.workingSpeed == 3000.0) {
+      for (int32_t column = 0; column < kHSPSynSweepColumns; ++column)
+        EXPECT_EQ(DoubleTableCell(full.Get(), 100, column), DoubleTableCell(table.Get(), 0, column))
+            << column;
+    }
+  }
+
+  // Above min("n_max", "n_UDCmax_M0") = 6000 min-1 a working point has only its speed.
+  access.SetArbeitspunktmodus(true);
+  access.SetArbeitspunktdrehzahl(7000.0);
+  const CSafeArrayPtr beyond = access.KennlinieHSPSyn(WorkedSweep(), 0);
+  for (int32_t point = 0; point <= kHSPSynLastPoint; ++point) {
+    for (int32_t column = 0; column < kHSPSynSweepColumns; ++column) {
+      ASSERT_EQ(point == 0 && column == 0 ? 7000.0 : 0.0, DoubleTableCell(beyond.Get(), point, column))
+          << point << ", " << column;
+    }
+  }
+}
+
+TEST_F(HSPSynRowBuilderTest, AFullSweepEndingAtStandstillRunsPastTheTable) {
+  // "n_max" 0.4 cuts the end speed to 0: the step is 0 and every pass writes the next point.
+  CTechDatabaseCopy database("UPDATE TECHNISCHEDATEN SET WERT = '0.4' WHERE TDID = 47 AND LFDNR = 19");
+  CInterfacePtr<CAuswahlliste> selection = Combination(database);
+  try {
+    static_cast<void>(CAuswahllisteTestAccess(*selection.Get()).KennlinieHSPSyn(WorkedSweep(), 0));
+    ADD_FAILURE() << "no error";
+  } catch (const CBasicError& error) {
+    EXPECT_EQ(kErrorSubscriptOutOfRange, error.Number());
+  }
+}
+
+TEST_F(HSPSynRowBuilderTest, CoolingAndTemperatureClassChooseTheThermalTorque) {
+  // At 3000.01 min-1 (point 100), with the caps of the builder: fan 130 Nm (2.5 x 52 A), liquid
+  // 150 Nm (60 A on the line's knee), natural convection at 100 K 120 Nm (2.5 x 48 A).
+  const double n = 3000.01;
+  const double upper = VoltageLine(3000.0, 8000.0, n);
+  const double actual = 250.0 * (6500.0 - n) / 4500.0;  // 194.44 Nm at 540 V
+  const double gear = 100.0 * std::sqrt(1.0 - 0.005 * n / (0.81 * 60.0 + 10.0 * n / 14000.0));
+  const double hundred = 120.0 * std::sqrt(1.0 - 0.008 * n / (100.0 + 10.0 * n / 13750.0));
+  struct SCase {
+    const char* name;
+    Coolingtypes cooling;
+    bool hundredKelvin;
+    bool gearbox;
+    int32_t column;
+    double thermal;
+    // The motor's own thermal torque in column 18.
+    double motorThermal;
+  };
+  const SCase cases[] = {
+      {"fan", ctsurface, false, false, 4, Thermal60(1.3, n), Thermal60(1.3, n)},
+      {"liquid", ctliquid, false, false, 5, Thermal60(1.5, n), Thermal60(1.5, n)},
+      // The fan ignores the 100 K class.
+      {"fan at 100 K", ctsurface, true, false, 4, Thermal60(1.3, n), Thermal60(1.3, n)},
+      {"natural at 100 K", ctnone, true, false, 3, hundred, hundred},
+      {"gearbox", ctnone, false, true, 3, gear, Thermal60(1.0, n)},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+    ASSERT_EQ(S_OK, selection->put_CoolingType(testCase.cooling));
+    ASSERT_EQ(S_OK, selection->put_dT_100K(testCase.hundredKelvin ? VARIANT_TRUE : VARIANT_FALSE));
+    ASSERT_EQ(S_OK, selection->put_dT_60K_getriebe(testCase.gearbox ? VARIANT_TRUE : VARIANT_FALSE));
+    SHSPSynSweep sweep = WorkedSweep();
+    sweep.capNatural = testCase.cooling == ctnone ? (testCase.hundredKelvin ? 120.0 : 100.0) : 0.0;
+    sweep.capFan = testCase.cooling == ctsurface ? 130.0 : 0.0;
+    sweep.capLiquid = testCase.cooling == ctliquid ? 150.0 : 0.0;
+    if (testCase.hundredKelvin) {
+      sweep.aT = 0.008;
+      sweep.nMd0T = 13750.0;
+    }
+    const CSafeArrayPtr table = CAuswahllisteTestAccess(*selection.Get()).KennlinieHSPSyn(sweep, 0);
+    for (int32_t column : {3, 4, 5}) {
+      SCOPED_TRACE(column);
+      if (column == testCase.column)
+        ExpectFigure(testCase.thermal, DoubleTableCell(table.Get(), 100, column));
+      else
+        EXPECT_EQ(0.0, DoubleTableCell(table.Get(), 100, column));
+    }
+    ExpectFigure(upper, DoubleTableCell(table.Get(), 100, 8));
+    ExpectFigure(std::min(testCase.thermal, actual), DoubleTableCell(table.Get(), 100, 14));
+    ExpectFigure(testCase.motorThermal / 9550.0 * n, DoubleTableCell(table.Get(), 100, 18));
+  }
+}
+
+TEST_F(HSPSynRowBuilderTest, TheOlderControllerFamilyIsHeldToTheShortTimePower) {
+  // With 20 kW continuous and 30 kW short-time power at 540 V the supply binds: at 3000.01 min-1
+  // 20 x 9550 / n = 63.67 Nm, 30 x 9550 / n = 95.50 Nm. The family of the older controllers takes
+  // the short-time power for its short-time torque, any other controller the continuous power.
+  CTechDatabaseCopy database(
+      "UPDATE TECHNISCHEDATEN SET WERT = '20' WHERE TYPENSCHLUESSEL = 'FVS540-1' AND LFDNR = 7;"
+      "UPDATE TECHNISCHEDATEN SET WERT = '30' WHERE TYPENSCHLUESSEL = 'FVS540-1' AND LFDNR = 9;"
+      "INSERT INTO TECHNISCHEDATEN SELECT 'DQK060-_-__', TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, "
+      "Status, \"DSÄ\", \"NSÄ\" FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'DQC060-_-__'");
+  const double n = 3000.01;
+  struct SCase {
+    const char16_t* controller;
+    double shortTime;
+  };
+  const SCase cases[] = {{u"DQC060-1-NN", 20.0 * 9550.0 / n}, {u"DQK060-1-NN", 30.0 * 9550.0 / n}};
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(testCase.controller));
+    CInterfacePtr<CAuswahlliste> selection = Combination(database, testCase.controller);
+    const CSafeArrayPtr table = CAuswahllisteTestAccess(*selection.Get()).KennlinieHSPSyn(WorkedSweep(), 0);
+    ExpectFigure(20.0 * 9550.0 / n, DoubleTableCell(table.Get(), 100, 14));
+    ExpectFigure(testCase.shortTime, DoubleTableCell(table.Get(), 100, 15));
+    ExpectFigure(testCase.shortTime * n / 9550.0, DoubleTableCell(table.Get(), 100, 16));
+  }
+}
+
+}  // namespace
