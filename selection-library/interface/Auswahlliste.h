@@ -239,6 +239,7 @@ private:
   // The row builders and their shared columns read the loaded data and settings.
   friend class CRowBuilderFrame;
   friend class CServoSynRowBuilder;
+  friend class CHSPSynRowBuilder;
 
   // IsInArray: the second pass builds the stored pattern on a technical-data object of its own,
   // opened into patternObject when it is still empty, so the look-ups of one call share it.

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -291,3 +292,165 @@ TEST_F(HSPSynRowBuilderTest, TheOlderControllerFamilyIsHeldToTheShortTimePower) 
 }
 
 }  // namespace
+
+// ---- the motor model and the characteristic points ----
+
+namespace {
+
+// The model of the loaded combination, worked by a builder of its own.
+CHSPSynRowBuilder ModelOf(CAuswahlliste& selection) {
+  CHSPSynRowBuilder builder(selection);
+  builder.ReadVoltageItems();
+  builder.ComputeValues();
+  return builder;
+}
+
+}  // namespace
+
+TEST_F(HSPSynRowBuilderTest, MotorModelAndPointsOfTheWorkedCombination) {
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+  CHSPSynRowBuilder builder = ModelOf(*selection.Get());
+  const SHSPSynSweep& sweep = builder.Sweep();
+  const SHSPSynSweep worked = WorkedSweep();
+  for (const auto& [name, expected, actual] :
+       {std::tuple{"aT", worked.aT, sweep.aT},
+        {"bT", worked.bT, sweep.bT},
+        {"nMd0T", worked.nMd0T, sweep.nMd0T},
+        {"capNatural", worked.capNatural, sweep.capNatural},
+        {"capFan", 0.0, sweep.capFan},
+        {"capLiquid", 0.0, sweep.capLiquid},
+        {"speedLimit", worked.speedLimit, sweep.speedLimit},
+        {"continuousTorque", worked.continuousTorque, sweep.continuousTorque},
+        {"shortTimeTorque", worked.shortTimeTorque, sweep.shortTimeTorque},
+        {"peakTorque", worked.peakTorque, sweep.peakTorque}}) {
+    SCOPED_TRACE(name);
+    ExpectFigure(expected, actual);
+  }
+
+  // The continuous power rises with the thermal torque up to 5100.01 min-1, where the 540 V line
+  // takes over and it falls; the short-time power rises to the top of 250 x (6500 - n) n / 4500
+  // at 3240.01 min-1, past the short-time current's knee at 3200 min-1.
+  const SHSPSynPoints& points = builder.Points();
+  const double nPkb = 3240.01;
+  const double mkb = 250.0 * (6500.0 - nPkb) / 4500.0;
+  const double mkbCurrent = mkb / 100.0 * 40.0;
+  for (const auto& [name, expected, actual] :
+       {std::tuple{"pdcUAct", 120.0, points.pdcUAct},
+        {"nNenn", 5100.01, points.nNenn},
+        {"nmxPd", 5100.01, points.nmxPd},
+        {"mkb", mkb, points.mkb},
+        {"nPkb", nPkb, points.nPkb},
+        {"nmxPkb", nPkb, points.nmxPkb},
+        {"mdAtNPkb", Thermal60(1.0, nPkb), points.mdAtNPkb},
+        {"mkbAtNmxPkb", mkb, points.mkbAtNmxPkb},
+        {"pdc", mkbCurrent * mkbCurrent * 0.2 * 1.3 / 1000.0 + mkb * nPkb / 9550.0, points.pdc},
+        {"md", Thermal60(1.0, 5100.01), points.md},
+        {"nMmax", 2000.0, points.nMmax},
+        {"nmax", 6000.0, points.nmax}}) {
+    SCOPED_TRACE(name);
+    ExpectFigure(expected, actual);
+  }
+  ExpectFigure(77.41613905779, points.md);
+  ExpectFigure(62.80955032758, points.pdc);
+
+  // The curve table: the first sweep's 20 quantities, then five zero ones.
+  const CSafeArrayPtr full = CAuswahllisteTestAccess(*selection.Get()).KennlinieHSPSyn(builder.Sweep(), 0);
+  const CSafeArrayPtr curve = builder.TakeCurve();
+  EXPECT_EQ(kHSPSynLastPoint, TableBound(curve.Get(), 1));
+  EXPECT_EQ(kHSPSynCurveColumns - 1, TableBound(curve.Get(), 2));
+  for (int32_t point = 0; point <= kHSPSynLastPoint; ++point) {
+    for (int32_t column = 0; column < kHSPSynCurveColumns; ++column) {
+      const double expected = column < kHSPSynSweepColumns ? DoubleTableCell(full.Get(), point, column) : 0.0;
+      ASSERT_EQ(expected, DoubleTableCell(curve.Get(), point, column)) << point << ", " << column;
+    }
+  }
+}
+
+TEST_F(HSPSynRowBuilderTest, SettingsAndDataMoveTheRatedPoint) {
+  const double hundredAt4770 = 120.0 * std::sqrt(1.0 - 0.008 * 4770.01 / (100.0 + 10.0 * 4770.01 / 13750.0));
+  struct SCase {
+    const char* name;
+    const char* statements;
+    Coolingtypes cooling;
+    bool hundredKelvin;
+    int16_t pwm;
+    double nNenn;
+    double md;
+  };
+  const SCase cases[] = {
+      // The fan's 130 Nm cap (2.5 x 52 A) and factor 1.3 move the rated point up.
+      {"fan", nullptr, ctsurface, false, 4, 4410.01, Thermal60(1.3, 4410.01)},
+      {"liquid", nullptr, ctliquid, false, 4, 4020.01, Thermal60(1.5, 4020.01)},
+      {"100 K", nullptr, ctnone, true, 4, 4770.01, hundredAt4770},
+      // At 8 kHz the continuous current is 48 A: M_cont 120 Nm, still above the thermal torque.
+      {"8 kHz", nullptr, ctnone, false, 8, 5100.01, Thermal60(1.0, 5100.01)},
+      // The continuous power still rises at the last point, 4000.01 min-1 below "n_max" 4000.5:
+      // the search ends there.
+      {"power rising at the last point",
+       "UPDATE TECHNISCHEDATEN SET WERT = '4000.5' WHERE TDID = 47 AND LFDNR = 19", ctnone, false, 4, 4000.01,
+       Thermal60(1.0, 4000.01)},
+      // Every speed ten times (and ten times the supply's power): the rated speed lies above the
+      // range of an Integer.
+      {"rated speed above 32767",
+       "UPDATE TECHNISCHEDATEN SET WERT = CAST(WERT AS INTEGER) * 10 WHERE TYPENSCHLUESSEL = "
+       "'SPQ160B-____-_' "
+       "AND LFDNR IN (14, 15, 17, 18, 19, 22, 24, 27, 29);"
+       "UPDATE TECHNISCHEDATEN SET WERT = '1200' WHERE TYPENSCHLUESSEL = 'FVS540-1' AND LFDNR = 7",
+       ctnone, false, 4, 51000.01,
+       100.0 * std::sqrt(1.0 - 0.0005 * 51000.01 / (60.0 + 10.0 * 51000.01 / 140000.0))},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CTechDatabaseCopy database(testCase.statements);
+    CInterfacePtr<CAuswahlliste> selection = Combination(database);
+    ASSERT_EQ(S_OK, selection->put_CoolingType(testCase.cooling));
+    ASSERT_EQ(S_OK, selection->put_dT_100K(testCase.hundredKelvin ? VARIANT_TRUE : VARIANT_FALSE));
+    ASSERT_EQ(S_OK, selection->put_PWMFrequenz(testCase.pwm));
+    try {
+      CHSPSynRowBuilder builder = ModelOf(*selection.Get());
+      ExpectFigure(testCase.nNenn, builder.Points().nNenn);
+      ExpectFigure(testCase.md, builder.Points().md);
+      if (testCase.pwm == 8) ExpectFigure(120.0, builder.Sweep().continuousTorque);
+    } catch (const CBasicError& error) {
+      ADD_FAILURE() << error.Description();
+    }
+  }
+}
+
+TEST_F(HSPSynRowBuilderTest, ItemsTheModelRequires) {
+  struct SCase {
+    const char* statements;
+    int16_t pwm;
+    Coolingtypes cooling;
+    const char* missing;
+  };
+  const SCase cases[] = {
+      {"DELETE FROM TECHNISCHEDATEN WHERE TDID = 47 AND LFDNR = 31", 4, ctnone, "R_12"},
+      // At 8 kHz every controller item is read under that frequency, also the one that enters
+      // no result; the 4 kHz item is not read.
+      {"DELETE FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'DQC060-_-__' AND LFDNR = 3", 8, ctnone,
+       "Icont1_8KHz"},
+      {"DELETE FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'DQC060-_-__' AND LFDNR = 8", 8, ctnone, nullptr},
+      // The fan's items are required with the fan, and only then.
+      {"DELETE FROM TECHNISCHEDATEN WHERE TDID = 47 AND LFDNR = 5", 4, ctsurface, "I_Stillstand_S"},
+      {"DELETE FROM TECHNISCHEDATEN WHERE TDID = 47 AND LFDNR = 5", 4, ctnone, nullptr},
+      // Without dT_100K no item of the 100 K class is read.
+      {"DELETE FROM TECHNISCHEDATEN WHERE TDID = 47 AND LFDNR IN (3, 4, 26, 27, 28, 29, 30)", 4, ctnone,
+       nullptr},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.statements);
+    CTechDatabaseCopy database(testCase.statements);
+    CInterfacePtr<CAuswahlliste> selection = Combination(database);
+    ASSERT_EQ(S_OK, selection->put_PWMFrequenz(testCase.pwm));
+    ASSERT_EQ(S_OK, selection->put_CoolingType(testCase.cooling));
+    try {
+      static_cast<void>(ModelOf(*selection.Get()));
+      EXPECT_EQ(nullptr, testCase.missing);
+    } catch (const CBasicError& error) {
+      ASSERT_NE(nullptr, testCase.missing) << error.Description();
+      EXPECT_EQ(kErrorDataItemNotFound, error.Number());
+      EXPECT_EQ("Parameter '" + std::string(testCase.missing) + "' nicht gefunden!", error.Description());
+    }
+  }
+}
