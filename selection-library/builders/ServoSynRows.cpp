@@ -121,10 +121,7 @@ CInterfacePtr<_Zeile> CServoSynRowBuilder::BuildRow(bool second) {
             u"Zusatz");
 
   CResumeNextSection tolerant;
-  m_frame.TolerantStep(tolerant, [&] {
-    AddColumn(row, u"Status", u"Status", u"", CVariantValue(std::u16string_view(m_frame.StatusText())), 0,
-              u"Status");
-  });
+  m_frame.AddStatusColumn(row, tolerant);
   if (s.m_mekasto) AddSizingColumns(row, values, second, tolerant);
 
   RaiseIfFailed(row.put_RowNumber(second ? 2 : 1));
@@ -136,8 +133,7 @@ void CServoSynRowBuilder::AddSizingColumns(_Zeile& row, const SServoRowValues& v
   CAuswahlliste& s = m_selection;
   auto column = [&](std::u16string_view symbol, std::u16string_view unit, auto&& value, int32_t digits,
                     std::u16string_view key) {
-    m_frame.TolerantStep(
-        tolerant, [&] { AddColumn(row, u"Mekasto", symbol, unit, CVariantValue(value()), digits, key); });
+    m_frame.AddSizingColumn(row, tolerant, symbol, unit, value, digits, key);
   };
   auto text = [](std::u16string text) { return [text] { return std::u16string_view(text); }; };
   auto motorText = [&](std::u16string_view key) { return [this, key] { return MotorText(key); }; };

@@ -342,6 +342,12 @@ private:
   // was already added to zeilen.
   void ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double stufe);
 
+  // The row of the current combination for the main-spindle list of the synchronous motors;
+  // kennlinie receives the curve table (201 speed points by 25 quantities, the last five 0). A
+  // missing one of the six DC-bus items raises the data error as it came and leaves kennlinie
+  // as it was; every later failure gives kennlinie the table as far as it was filled and raises
+  // kErrorRowBuilder, source "ActiveList", description "<Regler>: <failure>".
+  CInterfacePtr<_Zeile> ErzeugeZeileHSPSyn(CSafeArrayPtr& kennlinie);
   // The characteristic curves of the loaded combination for the main-spindle list of the
   // synchronous motors: a table of 201 speed points by 20 quantities (EHSPSynCurveColumn).
   // speedRequest 0 sweeps the motor's speed range, any other value gives one point at that

@@ -17,9 +17,11 @@
 
 #include "selection-library/builders/internal/HSPSynRowBuilder.h"
 #include "selection-library/interface/ResultCollections.h"
+#include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/runtime-kit/DoubleTable.h"
 #include "selection-library/tests/AuswahllisteTestAccess.h"
+#include "selection-library/tests/ResultRowTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +32,6 @@
 #include <vector>
 
 namespace {
-
-HRESULT PutSpindleCode(HRESULT (CAuswahlliste::*setter)(BSTR*), CAuswahlliste& selection,
-                       std::u16string_view code) {
-  CBstr value(code);
-  BSTR raw = value.Get();
-  return (selection.*setter)(&raw);
-}
 
 // Relative 1e-9, the precision of the figures worked out by hand.
 void ExpectFigure(double expected, double actual) {
@@ -76,9 +71,9 @@ protected:
     EXPECT_EQ(S_OK, selection->put_PWMFrequenz(4));
     EXPECT_EQ(S_OK, selection->put_SpannungsToleranz(0.0));
     EXPECT_EQ(S_OK, selection->put_fUmgeb(100.0));
-    EXPECT_EQ(S_OK, PutSpindleCode(&CAuswahlliste::put_motor, *selection.Get(), u"SPQ160B-1500-0"));
-    EXPECT_EQ(S_OK, PutSpindleCode(&CAuswahlliste::put_Regler, *selection.Get(), controller));
-    EXPECT_EQ(S_OK, PutSpindleCode(&CAuswahlliste::put_Versorgung, *selection.Get(), u"FVS540-1"));
+    EXPECT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_motor, *selection.Get(), u"SPQ160B-1500-0"));
+    EXPECT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_Regler, *selection.Get(), controller));
+    EXPECT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_Versorgung, *selection.Get(), u"FVS540-1"));
     return selection;
   }
 
@@ -453,4 +448,281 @@ TEST_F(HSPSynRowBuilderTest, ItemsTheModelRequires) {
       EXPECT_EQ("Parameter '" + std::string(testCase.missing) + "' nicht gefunden!", error.Description());
     }
   }
+}
+
+// ---- the row ----
+
+namespace {
+
+const std::vector<std::u16string> kSpindleRowKeys = {
+    u"Motor",  u"Kühlart",    u"Pd",   u"Md",   u"Mnenn",      u"NmxPd",  u"Pkb",    u"Mkb",     u"NPkb",
+    u"NmxPkb", u"ED",         u"Pmax", u"Mmax", u"NMmax",      u"NmxPmx", u"Nmax",   u"PmxNmax", u"PDC",
+    u"J",      u"Regelgerät", u"PWM",  u"SB",   u"Versorgung", u"Netz",   u"Zusatz", u"Status"};
+
+// The builder's row of the loaded combination; kennlinie receives its curve table.
+CInterfacePtr<_Zeile> SpindleRowOf(CAuswahlliste& selection, CSafeArrayPtr& kennlinie) {
+  return CAuswahllisteTestAccess(selection).ErzeugeZeileHSPSyn(kennlinie);
+}
+
+}  // namespace
+
+TEST_F(HSPSynRowBuilderTest, RowOfTheWorkedCombination) {
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+  CSafeArrayPtr curve;
+  CInterfacePtr<_Zeile> row = SpindleRowOf(*selection.Get(), curve);
+  ASSERT_TRUE(row);
+  ExpectKeysInOrder(*row.Get(), kSpindleRowKeys);
+
+  struct SColumn {
+    const char16_t* key;
+    const char* elementName;
+    const char* symbol;
+    const char* unit;
+    double value;
+    int32_t digits;
+  };
+  const double nPkb = 3240.01;
+  const double mdAtNPkb = Thermal60(1.0, nPkb);
+  const double mkb = 250.0 * (6500.0 - nPkb) / 4500.0;
+  const SColumn columns[] = {
+      {u"Pd", "Dauerbetriebsdaten", "Pd", "kW", 41.34273124148, 1},
+      {u"Md", "Dauerbetriebsdaten", "Md", "Nm", 77.41613905779, 1},
+      {u"Mnenn", "Dauerbetriebsdaten", "Nnenn", "min-1", 5100.01, 0},
+      {u"NmxPd", "Dauerbetriebsdaten", "NmxPd", "min-1", 5100.01, 0},
+      {u"Pkb", "Kurzzeitbetriebsdaten", "Pkb", "kW", mkb * nPkb / 9550.0, 1},
+      {u"Mkb", "Kurzzeitbetriebsdaten", "Mkb", "Nm", 181.1105555556, 1},
+      {u"NPkb", "Kurzzeitbetriebsdaten", "NPkb", "min-1", nPkb, 0},
+      {u"NmxPkb", "Kurzzeitbetriebsdaten", "NmxPkb", "min-1", nPkb, 0},
+      {u"ED", "Kurzzeitbetriebsdaten", "ED", "%", 100.0 * (mdAtNPkb / mkb) * (mdAtNPkb / mkb), 0},
+      {u"Pmax", "Maximaldaten", "Pmax", "kW", 52.35602094241, 1},
+      {u"Mmax", "Maximaldaten", "Mmax", "Nm", 250.0, 1},
+      {u"NMmax", "Maximaldaten", "NMmax", "min-1", 2000.0, 0},
+      {u"NmxPmx", "Maximaldaten", "NmxPmx", "min-1", 2000.0, 0},
+      {u"Nmax", "Nmax", "Nmax", "min-1", 6000.0, 0},
+      // 250 x (6000 - 6500) / (2000 - 6500) Nm at 6000 min-1.
+      {u"PmxNmax", "", "PmxNmax", "kW", 17.45200698080, 1},
+      {u"PDC", "PDC", "PDC", "kW", 62.80955032758, 1},
+      {u"SB", "Regelgerät", "SB", "%", 200.0, 0},
+  };
+  for (const SColumn& column : columns) {
+    SCOPED_TRACE(Utf16ToUtf8(column.key));
+    ExpectFigure(column.value, NumberOf(*row.Get(), column.key));
+    EXPECT_EQ(column.elementName, ElementNameOf(*row.Get(), column.key));
+    EXPECT_EQ(column.symbol, SymbolOf(*row.Get(), column.key));
+    EXPECT_EQ(column.unit, UnitOf(*row.Get(), column.key));
+    EXPECT_EQ(column.digits, DigitsOf(*row.Get(), column.key));
+  }
+  ExpectFigure(22.56108001857, NumberOf(*row.Get(), u"ED"));
+
+  struct SText {
+    const char16_t* key;
+    const char* elementName;
+    const char* symbol;
+    const char* unit;
+    const char* value;
+    int32_t digits;
+  };
+  const SText texts[] = {
+      {u"Motor", "Motortyp", "Motor", "(f_amb:100%)", "SPQ160B-1500-0", 0},
+      {u"J", "Mekasto", "J", "kgm2", "0.085", 7},
+      {u"Regelgerät", "Regelgerät", "Regelgeraet", "", "DQC060-1-NN", 0},
+      {u"Versorgung", "Versorgung", "Versorgung", "", "FVS540-1", 0},
+      {u"Netz", "Versorgung", "Netz", "V", "3xAC400V (0%)", 0},
+      {u"Zusatz", "Zusatz", "Zusatz", "", "", 0},
+      {u"Status", "Status", "Status", "", "OK", 0},
+  };
+  for (const SText& text : texts) {
+    SCOPED_TRACE(Utf16ToUtf8(text.key));
+    EXPECT_EQ(text.value, TextOf(*row.Get(), text.key));
+    EXPECT_EQ(text.elementName, ElementNameOf(*row.Get(), text.key));
+    EXPECT_EQ(text.symbol, SymbolOf(*row.Get(), text.key));
+    EXPECT_EQ(text.unit, UnitOf(*row.Get(), text.key));
+    EXPECT_EQ(text.digits, DigitsOf(*row.Get(), text.key));
+  }
+  for (const auto& [key, expected] : {std::pair{u"Kühlart", 0}, {u"PWM", 4}}) {
+    SCOPED_TRACE(Utf16ToUtf8(key));
+    const CVariantValue value = ValueOf(*row.Get(), key);
+    EXPECT_EQ(VT_I2, value.Type());
+    EXPECT_EQ(expected, value.Get().iVal);
+  }
+  EXPECT_EQ("Kühlart", ElementNameOf(*row.Get(), u"Kühlart"));
+  EXPECT_EQ("Kuehlart", SymbolOf(*row.Get(), u"Kühlart"));
+
+  // The curve array is the first sweep's table with five zero quantities behind it.
+  ASSERT_TRUE(curve);
+  EXPECT_EQ(kHSPSynCurveColumns - 1, TableBound(curve.Get(), 2));
+  EXPECT_EQ(5100.01, DoubleTableCell(curve.Get(), 170, 0));
+  ExpectFigure(77.41613905779, DoubleTableCell(curve.Get(), 170, 14));
+  EXPECT_EQ(0.0, DoubleTableCell(curve.Get(), 170, 20));
+}
+
+TEST_F(HSPSynRowBuilderTest, CoolingTemperatureClassAndTheSizingProgramsColumns) {
+  const std::vector<std::u16string> sizing60 = {u"Auswahllistentyp", u"KühlartMotor", u"UNetz", u"Delta_T",
+                                                u"P_DC_U_act"};
+  const std::vector<std::u16string> sizing100 = {u"Auswahllistentyp", u"KühlartMotor", u"UNetz",
+                                                 u"Delta_T",          u"Delta_T0100",  u"P_DC_U_act"};
+  struct SCase {
+    const char* name;
+    Coolingtypes cooling;
+    bool hundredKelvin;
+    double nNenn;
+    double md;
+    const char* coolingLetter;
+    const std::vector<std::u16string>* sizing;
+  };
+  const SCase cases[] = {
+      {"fan", ctsurface, false, 4410.01, 115.4803736354, "S", &sizing60},
+      {"100 K", ctnone, true, 4770.01, 95.33722167941, "N", &sizing100},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+    ASSERT_EQ(S_OK, selection->put_CoolingType(testCase.cooling));
+    ASSERT_EQ(S_OK, selection->put_dT_100K(testCase.hundredKelvin ? VARIANT_TRUE : VARIANT_FALSE));
+    ASSERT_EQ(S_OK, selection->put_Mekasto(VARIANT_TRUE));
+    CSafeArrayPtr curve;
+    CInterfacePtr<_Zeile> row = SpindleRowOf(*selection.Get(), curve);
+    ASSERT_TRUE(row);
+    std::vector<std::u16string> keys = kSpindleRowKeys;
+    keys.insert(keys.end(), testCase.sizing->begin(), testCase.sizing->end());
+    ExpectKeysInOrder(*row.Get(), keys);
+    EXPECT_EQ(testCase.cooling, ValueOf(*row.Get(), u"Kühlart").Get().iVal);
+    ExpectFigure(testCase.nNenn, NumberOf(*row.Get(), u"Mnenn"));
+    ExpectFigure(testCase.md, NumberOf(*row.Get(), u"Md"));
+    EXPECT_EQ("MS", TextOf(*row.Get(), u"Auswahllistentyp"));
+    EXPECT_EQ(testCase.coolingLetter, TextOf(*row.Get(), u"KühlartMotor"));
+    EXPECT_EQ("U_Netz", SymbolOf(*row.Get(), u"UNetz"));
+    EXPECT_EQ("3 x 400", TextOf(*row.Get(), u"UNetz"));
+    EXPECT_EQ(testCase.hundredKelvin ? "100" : "60", TextOf(*row.Get(), u"Delta_T"));
+    if (testCase.hundredKelvin) {
+      EXPECT_EQ("100", TextOf(*row.Get(), u"Delta_T0100"));
+      EXPECT_EQ("Nm", UnitOf(*row.Get(), u"Delta_T0100"));
+    }
+    EXPECT_EQ("Mekasto", ElementNameOf(*row.Get(), u"P_DC_U_act"));
+    EXPECT_EQ(120.0, NumberOf(*row.Get(), u"P_DC_U_act"));
+    EXPECT_EQ(2, DigitsOf(*row.Get(), u"P_DC_U_act"));
+  }
+}
+
+TEST_F(HSPSynRowBuilderTest, FailuresBeforeAndAfterTheHandlerIsArmed) {
+  struct SCase {
+    const char* statements;
+    int32_t number;
+    const char* source;
+    const char* description;
+    // What the caller's curve array holds afterwards: its own, a zero table, or the first sweep.
+    enum { kUntouched, kZero, kSwept } curve;
+  };
+  const SCase cases[] = {
+      {"DELETE FROM TECHNISCHEDATEN WHERE TDID = 47 AND LFDNR = 15", static_cast<int32_t>(0x80040CA0u),
+       "ActiveData", "Parameter 'n_UDCmin_M0' nicht gefunden!", SCase::kUntouched},
+      {"DELETE FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'DQC060-_-__' AND LFDNR = 6",
+       static_cast<int32_t>(0x80040541u), "ActiveList",
+       "DQC060-1-NN: Parameter 'Ipeak1_4kHz' nicht gefunden!", SCase::kZero},
+      {"DELETE FROM TECHNISCHEDATEN WHERE TDID = 47 AND LFDNR = 31", static_cast<int32_t>(0x80040541u),
+       "ActiveList", "DQC060-1-NN: Parameter 'R_12' nicht gefunden!", SCase::kSwept},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.statements);
+    CTechDatabaseCopy database(testCase.statements);
+    CInterfacePtr<CAuswahlliste> selection = Combination(database);
+    SAFEARRAYBOUND bounds[2] = {{1, 0}, {1, 0}};
+    CSafeArrayPtr curve(SafeArrayCreate(VT_R8, 2, bounds));
+    const SAFEARRAY* own = curve.Get();
+    try {
+      static_cast<void>(SpindleRowOf(*selection.Get(), curve));
+      ADD_FAILURE() << "no error";
+    } catch (const CBasicError& error) {
+      EXPECT_EQ(testCase.number, error.Number());
+      EXPECT_EQ(testCase.source, error.Source());
+      EXPECT_EQ(testCase.description, error.Description());
+    }
+    if (testCase.curve == SCase::kUntouched) {
+      EXPECT_EQ(own, curve.Get());
+      continue;
+    }
+    ASSERT_EQ(kHSPSynLastPoint, TableBound(curve.Get(), 1));
+    ASSERT_EQ(kHSPSynCurveColumns - 1, TableBound(curve.Get(), 2));
+    EXPECT_EQ(testCase.curve == SCase::kSwept ? 30.0 * 100 + 0.01 : 0.0,
+              DoubleTableCell(curve.Get(), 100, 0));
+  }
+}
+
+TEST_F(HSPSynRowBuilderTest, ControllersOfAnotherMakeAndOfAMultiAxisUnit) {
+  {
+    SCOPED_TRACE("foreign controller");
+    CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"FRX010-1");
+    CSafeArrayPtr curve;
+    CInterfacePtr<_Zeile> row = SpindleRowOf(*selection.Get(), curve);
+    ASSERT_TRUE(row);
+    ExpectKeysInOrder(*row.Get(), kSpindleRowKeys);
+    EXPECT_EQ("---", TextOf(*row.Get(), u"PWM"));
+    EXPECT_EQ("540", TextOf(*row.Get(), u"Netz"));
+    EXPECT_EQ("Netz", ElementNameOf(*row.Get(), u"Netz"));
+    EXPECT_EQ("Fremd_Netz", SymbolOf(*row.Get(), u"Netz"));
+  }
+  struct SCase {
+    const char16_t* unit;
+    const char* shown;
+  };
+  // Axis 1 and the next one carry the current code "20"; axis 2 is the unit's last.
+  const SCase cases[] = {
+      {u"WJR0200000000000000-NAX01", "WJR0200000000000000 (AX01; AX02; 20A)"},
+      {u"WJR0200000000000000-NAX02", "WJR0200000000000000 (AX02, 20A)"},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(testCase.unit));
+    CInterfacePtr<CAuswahlliste> selection = Combination(m_database, testCase.unit);
+    ASSERT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_Versorgung, *selection.Get(),
+                                    u"WJR0200000000000000-N-00-00-00-00-00-00"));
+    CSafeArrayPtr curve;
+    CInterfacePtr<_Zeile> row = SpindleRowOf(*selection.Get(), curve);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(testCase.shown, TextOf(*row.Get(), u"Regelgerät"));
+  }
+}
+
+TEST_F(HSPSynRowBuilderTest, StatusOfTheThreeUnits) {
+  struct SCase {
+    const char* statements;
+    const char* status;
+  };
+  const SCase cases[] = {
+      {"UPDATE TECHNISCHEDATEN SET WERT = 'aktiv' WHERE (TYPENSCHLUESSEL = 'SPQ160B-____-_' AND LFDNR = 34) "
+       "OR "
+       "(TYPENSCHLUESSEL = 'DQC060-_-__' AND LFDNR = 12) OR (TYPENSCHLUESSEL = 'FVS540-1' AND LFDNR = 6)",
+       "OK"},
+      {"DELETE FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'SPQ160B-____-_' AND LFDNR = 34", "Vorl."},
+      {"DELETE FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'FVS540-1' AND LFDNR = 6", "Vorl."},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.statements);
+    CTechDatabaseCopy database(testCase.statements);
+    CInterfacePtr<CAuswahlliste> selection = Combination(database);
+    CSafeArrayPtr curve;
+    CInterfacePtr<_Zeile> row = SpindleRowOf(*selection.Get(), curve);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(testCase.status, TextOf(*row.Get(), u"Status"));
+    if (std::string(testCase.status) == "OK")
+      EXPECT_EQ(u"aktiv",
+                DataItemText(*CAuswahllisteTestAccess(*selection.Get()).ReglerDaten(), u"AWL-Status"));
+  }
+}
+
+TEST_F(HSPSynRowBuilderTest, AWorkingPointGivesItsRowAndOnePointOfCurve) {
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+  CAuswahllisteTestAccess access(*selection.Get());
+  CSafeArrayPtr full;
+  ASSERT_TRUE(SpindleRowOf(*selection.Get(), full));
+  access.SetArbeitspunktmodus(true);
+  access.SetArbeitspunktdrehzahl(3000.0);
+  CSafeArrayPtr curve;
+  CInterfacePtr<_Zeile> row = SpindleRowOf(*selection.Get(), curve);
+  ASSERT_TRUE(row);
+  // The one point is the rated point and the top of both powers.
+  EXPECT_EQ(3000.01, NumberOf(*row.Get(), u"Mnenn"));
+  EXPECT_EQ(3000.01, NumberOf(*row.Get(), u"NPkb"));
+  for (int32_t column = 0; column < kHSPSynCurveColumns; ++column)
+    EXPECT_EQ(DoubleTableCell(full.Get(), 100, column), DoubleTableCell(curve.Get(), 0, column)) << column;
+  EXPECT_EQ(0.0, DoubleTableCell(curve.Get(), 1, 0));
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "selection-library/interface/Auswahlliste.h"
+#include "selection-library/interface/internal/ResultRows.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
 #include <string>
@@ -57,6 +58,23 @@ public:
     bool result = true;
     section.Run([&] { result = test(); });
     return result;
+  }
+
+  // The status column as a step of the tolerant stretch.
+  void AddStatusColumn(_Zeile& row, CResumeNextSection& tolerant) const {
+    TolerantStep(tolerant, [&] {
+      AddColumn(row, u"Status", u"Status", u"", CVariantValue(std::u16string_view(StatusText())), 0,
+                u"Status");
+    });
+  }
+  // A column for the sizing program ("Mekasto" as its group) as a step of the tolerant stretch;
+  // value() gives what CVariantValue takes, and its failure skips the column.
+  template <class Value>
+  void AddSizingColumn(_Zeile& row, CResumeNextSection& tolerant, std::u16string_view symbol,
+                       std::u16string_view unit, Value&& value, int32_t digits,
+                       std::u16string_view key) const {
+    TolerantStep(tolerant,
+                 [&] { AddColumn(row, u"Mekasto", symbol, unit, CVariantValue(value()), digits, key); });
   }
 
 private:
