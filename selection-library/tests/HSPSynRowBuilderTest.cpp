@@ -726,3 +726,71 @@ TEST_F(HSPSynRowBuilderTest, AWorkingPointGivesItsRowAndOnePointOfCurve) {
     EXPECT_EQ(DoubleTableCell(full.Get(), 100, column), DoubleTableCell(curve.Get(), 0, column)) << column;
   EXPECT_EQ(0.0, DoubleTableCell(curve.Get(), 1, 0));
 }
+
+// ---- the builder in the list run, the curve and the working-point requests ----
+
+TEST_F(HSPSynRowBuilderTest, TheListRunAddsTheRowOrItsFailureLine) {
+  struct SCase {
+    const char* statements;
+    // The line ErrorString starts with; none for the row.
+    const char* line;
+  };
+  const SCase cases[] = {
+      {nullptr, nullptr},
+      // A failure of the first six reads names no controller.
+      {"DELETE FROM TECHNISCHEDATEN WHERE TDID = 47 AND LFDNR = 15",
+       "SPQ160B-1500-0: Parameter 'n_UDCmin_M0' nicht gefunden!\r\n"},
+      {"DELETE FROM TECHNISCHEDATEN WHERE TDID = 47 AND LFDNR = 31",
+       "SPQ160B-1500-0: DQC060-1-NN: Parameter 'R_12' nicht gefunden!\r\n"},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.line == nullptr ? "row" : testCase.line);
+    CTechDatabaseCopy database(testCase.statements);
+    CInterfacePtr<CAuswahlliste> selection = Combination(database);
+    CInterfacePtr<_Zeilen> rows;
+    ASSERT_EQ(S_OK,
+              RunListOf(*selection.Get(), u"SPQ160B-1500-0", u"DQC060-1-NN", u"FVS540-1", alHSPSyn, rows));
+    ASSERT_TRUE(rows);
+    if (testCase.line == nullptr) {
+      ASSERT_EQ(1, RowCountOf(*rows.Get()));
+      CInterfacePtr<_Zeile> row = RowOf(*rows.Get(), u"1");
+      ASSERT_TRUE(row);
+      ExpectKeysInOrder(*row.Get(), kSpindleRowKeys);
+      ExpectFigure(5100.01, NumberOf(*row.Get(), u"Mnenn"));
+      ExpectFigure(41.34273124148, NumberOf(*row.Get(), u"Pd"));
+      EXPECT_EQ("", ErrorStringOf(*selection.Get()));
+    } else {
+      EXPECT_EQ(0, RowCountOf(*rows.Get()));
+      EXPECT_EQ(0u, ErrorStringOf(*selection.Get()).find(testCase.line)) << ErrorStringOf(*selection.Get());
+    }
+  }
+}
+
+TEST_F(HSPSynRowBuilderTest, CurveAndWorkingPointsOfTheCombination) {
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+  CBstr motor(u"SPQ160B-1500-0"), controller(u"DQC060-1-NN"), supply(u"FVS540-1");
+  Listenarten kind = alHSPSyn;
+  double row = 0.0;
+  CSafeArrayPtr curve;
+  ASSERT_EQ(S_OK, selection->ErzeugeGraph(motor.Get(), controller.Get(), supply.Get(), &kind, &row, nullptr,
+                                          curve.Receive()));
+  ASSERT_TRUE(curve);
+  EXPECT_EQ(kHSPSynCurveColumns - 1, TableBound(curve.Get(), 2));
+  EXPECT_EQ(3000.01, DoubleTableCell(curve.Get(), 100, 0));
+
+  // The working point at 3000 min-1 shows the maximum, short-time and continuous torque and the
+  // motor's thermal power of the curve's point at 3000.01 min-1.
+  CBstr speeds(u"3000");
+  CSafeArrayPtr table;
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(S_OK, selection->BerechneArbeitspunkte(speeds.Get(), table.Receive(), motor.Get(),
+                                                   controller.Get(), supply.Get(), alHSPSyn, &ok));
+  ASSERT_TRUE(ok != VARIANT_FALSE) << ErrorStringOf(*selection.Get());
+  EXPECT_EQ("3000", ToText(TableCell(table.Get(), 1, 0).Get()));
+  int32_t column = 1;
+  for (int32_t quantity : {17, 15, 14, 18}) {
+    SCOPED_TRACE(quantity);
+    EXPECT_EQ(DoubleTableCell(curve.Get(), 100, quantity),
+              ToDouble(TableCell(table.Get(), 1, column++).Get()));
+  }
+}
