@@ -1290,7 +1290,6 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('DQC060-_-__', 44, 16, 'N/A', '80', NULL, 'F'),
   ('DQC060-_-__', 44, 3, 'N/A', '60', NULL, 'F'),
   ('DQC060-_-__', 44, 2, 'N/A', '48', NULL, 'F'),
-  ('DQC060-_-__', 44, 12, 'N/A', 'AKTIV', NULL, 'F'),
   -- the foreign controller and the axes of the multi-axis unit with the same 4 kHz currents
   ('FRX010-1', 44, 6, 'N/A', '150', NULL, 'F'),
   ('FRX010-1', 44, 15, 'N/A', '100', NULL, 'F'),
@@ -1312,3 +1311,19 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('FVS540-1', 41, 14, 'N/A', '220', NULL, 'F'),
   ('FVS540-1', 41, 15, 'N/A', '540', NULL, 'F'),
   ('FVS540-1', 41, 16, 'N/A', '650', NULL, 'F');
+
+-- The same combination as the sizing program names it by short type: motor and controller are
+-- ordinary products of their families (the controller's status belongs to its own family DQC),
+-- and the supply FVS540 stands for its one product.
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (48, 'DQC', 'Reglerdaten', 'N/A');
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (47, 35, 'AWL-Sonder', NULL, NULL, '-', NULL, 'Sonderprodukt', 'Special product', 90, 2, '1', 'SPQ___35', 'X', NULL),
+  (48, 1, 'AWL-Status', NULL, NULL, '-', NULL, 'AWL-Status', 'AWL-Status', 90, 1, '1', 'DQC___G', 'X', 'X'),
+  (48, 2, 'AWL-Sonder', NULL, NULL, '-', NULL, 'Sonderprodukt', 'Special product', 90, 2, '1', 'DQC___H', 'X', NULL);
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('SPQ160B-____-_', 47, 35, 'N/A', '0', NULL, 'F'),
+  ('DQC060-_-__', 48, 1, 'N/A', 'AKTIV', NULL, 'F'),
+  ('DQC060-_-__', 48, 2, 'N/A', '0', NULL, 'F');
+INSERT INTO VERSORGUNG (TS, KT) VALUES ('FVS540-1', 'FVS540');
