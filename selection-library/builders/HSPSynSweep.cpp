@@ -124,51 +124,46 @@ CSafeArrayPtr CAuswahlliste::KennlinieHSPSyn(const SHSPSynSweep& sweep, int32_t 
     table.Put(point, kHSPSynMaxAtUdcMax, maxTorque(udcMax, nn));
     const double upper = table.Get(point, kHSPSynMaxAtUdcMax);
 
+    // The thermal torque at 60 K with the cooling factor and the curve's own coefficients.
+    auto at60 = [&](double factor, double a, double b, double nMd0) {
+      return formulas.m_ueber_n(factor, m0, a, b, item(u"Delta_Tmax_60"), nMd0, dTvirt, nn);
+    };
+    // Stores the torque held to the maximum torque and the cap, and gives what was stored.
+    auto putHeld = [&](EHSPSynCurveColumn column, double torque, double cap) {
+      table.Put(point, column, Min3(torque, upper, cap));
+      return table.Get(point, column);
+    };
     switch (m_coolingType) {
       case ctsurface:
-        table.Put(point, kHSPSynThermalFan,
-                  Min3(formulas.m_ueber_n(item(u"K_F_Luefter"), m0, a60, b60, item(u"Delta_Tmax_60"), nMd060,
-                                          dTvirt, nn),
-                       upper, sweep.capFan));
-        motorThermal = table.Get(point, kHSPSynThermalFan);
+        motorThermal = putHeld(kHSPSynThermalFan, at60(item(u"K_F_Luefter"), a60, b60, nMd060), sweep.capFan);
         break;
       case ctliquid:
-        table.Put(point, kHSPSynThermalLiquid,
-                  Min3(formulas.m_ueber_n(item(u"K_F_Liquid"), m0, a60, b60, item(u"Delta_Tmax_60"), nMd060,
-                                          dTvirt, nn),
-                       upper, sweep.capLiquid));
-        motorThermal = table.Get(point, kHSPSynThermalLiquid);
+        motorThermal =
+            putHeld(kHSPSynThermalLiquid, at60(item(u"K_F_Liquid"), a60, b60, nMd060), sweep.capLiquid);
         break;
       case ctnone:
         if (m_dT100K) {
-          table.Put(point, kHSPSynThermalNatural,
-                    Min3(formulas.m_ueber_n(1.0, m0Hundred, sweep.aT, sweep.bT, item(u"Delta_Tmax_100"),
-                                            sweep.nMd0T, dTvirt, nn),
-                         upper, sweep.capNatural));
-          motorThermal = table.Get(point, kHSPSynThermalNatural);
+          motorThermal = putHeld(kHSPSynThermalNatural,
+                                 formulas.m_ueber_n(1.0, m0Hundred, sweep.aT, sweep.bT,
+                                                    item(u"Delta_Tmax_100"), sweep.nMd0T, dTvirt, nn),
+                                 sweep.capNatural);
         } else if (m_dT60KGetriebe) {
           // The gearbox factor enters the table; the motor's own torque is the one without it.
-          table.Put(point, kHSPSynThermalNatural,
-                    Min3(formulas.m_ueber_n_getr(1.0, item(u"K_F_Getriebe"), m0, sweep.aT, sweep.bT,
-                                                 item(u"Delta_Tmax_60"), sweep.nMd0T, dTvirt, nn),
-                         upper, sweep.capNatural));
-          motorThermal = Min3(formulas.m_ueber_n(1.0, m0, sweep.aT, sweep.bT, item(u"Delta_Tmax_60"),
-                                                 sweep.nMd0T, dTvirt, nn),
-                              upper, sweep.capNatural);
+          static_cast<void>(
+              putHeld(kHSPSynThermalNatural,
+                      formulas.m_ueber_n_getr(1.0, item(u"K_F_Getriebe"), m0, sweep.aT, sweep.bT,
+                                              item(u"Delta_Tmax_60"), sweep.nMd0T, dTvirt, nn),
+                      sweep.capNatural));
+          motorThermal = Min3(at60(1.0, sweep.aT, sweep.bT, sweep.nMd0T), upper, sweep.capNatural);
         } else {
-          table.Put(point, kHSPSynThermalNatural,
-                    Min3(formulas.m_ueber_n(1.0, m0, sweep.aT, sweep.bT, item(u"Delta_Tmax_60"), sweep.nMd0T,
-                                            dTvirt, nn),
-                         upper, sweep.capNatural));
-          motorThermal = table.Get(point, kHSPSynThermalNatural);
+          motorThermal =
+              putHeld(kHSPSynThermalNatural, at60(1.0, sweep.aT, sweep.bT, sweep.nMd0T), sweep.capNatural);
         }
         break;
       default:
         break;
     }
-    table.Put(point, kHSPSynThermalShortTime,
-              Min3(formulas.m_ueber_n(2.0, m0, a60, b60, item(u"Delta_Tmax_60"), nMd060, dTvirt, nn), upper,
-                   kSweepNoLimit));
+    table.Put(point, kHSPSynThermalShortTime, Min3(at60(2.0, a60, b60, nMd060), upper, kSweepNoLimit));
     table.Put(point, kHSPSynMaxAtUdcMin, maxTorque(udcMin, nn));
     table.Put(point, kHSPSynMaxAtUdcAct, maxTorque(m_udcAct, nn));
     const double actual = table.Get(point, kHSPSynMaxAtUdcAct);
