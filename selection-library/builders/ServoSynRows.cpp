@@ -10,13 +10,9 @@
 
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/DataItems.h"
-#include "selection-library/interface/internal/ProductDataMemory.h"
 #include "selection-library/interface/internal/ResultRows.h"
-#include "selection-library/interface/internal/SkippedStepLog.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
-#include "selection-library/techdata/CProductCodeTable.h"
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -25,152 +21,11 @@
 namespace {
 
 constexpr const char* kSourceActiveList = "ActiveList";
-constexpr const char* kServoBuilderName = "ErzeugeZeileServoSyn";
-constexpr std::u16string_view kAxisCountItem = u"Anzahl_Achsen";
-// The component text of a selection without a component.
-constexpr std::u16string_view kNoComponentText = u"---";
 // The columns of a row, and of a row with the sizing program's columns (at most).
 constexpr size_t kServoRowColumns = 25;
 constexpr size_t kServoRowColumnsWithSizing = 47;
-// The builders ask for a handful of captions; the bound only keeps a stray caller from growing
-// the request's list.
-constexpr size_t kMaxKeptCaptions = 64;
-
-const std::u16string& RowCode(const std::string& role) { return CProductCodeTable::OfProcess().Code(role); }
-
-// ToText of a number as UTF-16. The rows of a list show the same few settings (ambient factor,
-// voltage, tolerance) on every row: the last texts made on this thread are kept with the value's
-// bits and the decimal separator, the only inputs of the text.
-std::u16string NumberText(double value) {
-  struct SKeptNumberText {
-    uint64_t bits = 0;
-    char separator = 0;  // 0: nothing kept
-    std::u16string text;
-  };
-  constexpr size_t kKeptNumberTexts = 4;
-  static thread_local SKeptNumberText kept[kKeptNumberTexts];
-  static thread_local size_t nextKept = 0;
-  const uint64_t bits = std::bit_cast<uint64_t>(value);
-  const char separator = GetDecimalSeparator();
-  for (const SKeptNumberText& entry : kept) {
-    if (entry.separator == separator && entry.bits == bits) return entry.text;
-  }
-  std::u16string text = Utf8ToUtf16(ToText(value));
-  SKeptNumberText& slot = kept[nextKept];
-  nextKept = (nextKept + 1) % kKeptNumberTexts;
-  slot.separator = 0;  // nothing kept should the copy fail
-  slot.text = text;
-  slot.bits = bits;
-  slot.separator = separator;
-  return text;
-}
-
-// Characters first..first+count-1 (from 1), fewer or none where the text ends.
-std::u16string_view RowTextMiddle(std::u16string_view text, size_t first, size_t count) {
-  return first - 1 < text.size() ? text.substr(first - 1, count) : std::u16string_view();
-}
-
-// A test of the tolerant stretch.
-template <class Test>
-bool TolerantTest(CResumeNextSection& section, Test&& test) {
-  bool result = true;
-  section.Run([&] { result = test(); });
-  return result;
-}
-
-// One step of the tolerant stretch: skipped, with one log line, when it fails.
-template <class Step>
-void TolerantStep(CResumeNextSection& section, Step&& step) {
-  if (!section.Run(std::forward<Step>(step)))
-    LogSkippedStep(kServoBuilderName, section.LastError().Description());
-}
 
 }  // namespace
-
-// ---- columns ----
-
-std::u16string CServoSynRowBuilder::Caption(std::u16string_view key) {
-  std::u16string caption;
-  if (CTechData* techData = m_selection.TechData()) {
-    // Only the request's own technical data keeps its translations (see SProductDataMemory).
-    CAuswahlliste::SProductDataMemory* memory = m_selection.m_productDataMemory.get();
-    const bool keeps = memory != nullptr && memory->techData == techData;
-    if (keeps && memory->captionLanguage != m_selection.m_sprache) {
-      memory->captions.clear();
-      memory->captionLanguage = m_selection.m_sprache;
-    }
-    const std::u16string* kept = nullptr;
-    if (keeps) {
-      for (const auto& [keptKey, keptCaption] : memory->captions) {
-        if (keptKey == key) kept = &keptCaption;
-      }
-    }
-    if (kept != nullptr) {
-      caption = *kept;
-    } else {
-      caption = techData->TranslateKey(m_selection.m_sprache, key);
-      if (keeps && !caption.empty() && memory->captions.size() < kMaxKeptCaptions)
-        memory->captions.emplace_back(key, caption);
-    }
-  }
-  // The symbol of a caption the table lacks is "-1"; two such columns show the same symbol.
-  if (caption == u"-1")
-    LogLibraryLine(kServoBuilderName, "no translation of the caption \"" + Utf16ToUtf8(key) + "\"");
-  m_selection.m_captionText = caption;
-  return caption;
-}
-
-std::u16string CServoSynRowBuilder::ControllerText(bool& present) const {
-  const std::u16string& controller = m_selection.m_regler;
-  present = true;
-  if (controller.find(RowCode("Kit.Family")) != std::u16string::npos) return u"----";
-  if (controller.find(RowCode("MultiAxis.Axis")) == std::u16string::npos) return controller;
-
-  // An axis of a multi-axis inverter: the unit's code with the axis name and current code, or
-  // both axes when the next one carries the same current.
-  _Daten& supply = *RequireObject(m_selection.m_versorgungDaten.Get());
-  const int16_t axes = ToInteger(std::string_view(Utf16ToUtf8(DataItemText(supply, kAxisCountItem))));
-  for (int16_t axis = 1; axis <= axes; ++axis) {
-    const std::u16string number = Utf8ToUtf16(std::to_string(axis));
-    const std::u16string type = DataItemText(supply, u"A_GVZ_Typ_Achse_" + number);
-    if (type != controller) continue;
-    const std::u16string current(RowTextMiddle(type, 14, 2));
-    const std::u16string nextNumber = Utf8ToUtf16(std::to_string(axis + 1));
-    std::u16string nextCurrent;
-    try {
-      nextCurrent = RowTextMiddle(DataItemText(supply, u"A_GVZ_Typ_Achse_" + nextNumber), 14, 2);
-    } catch (const CBasicError& error) {
-      if (error.Number() != kErrorDataItemNotFound) throw;
-    }
-    const std::u16string unit(std::u16string_view(m_selection.m_versorgung).substr(0, 19));
-    const std::u16string name = DataItemText(supply, u"Mehrachs_Achse_" + number + u"_Name");
-    if (current == nextCurrent)
-      return unit + u" (" + name + u"; " + DataItemText(supply, u"Mehrachs_Achse_" + nextNumber + u"_Name") +
-             u"; " + current + u"A)";
-    return unit + u" (" + name + u", " + current + u"A)";
-  }
-  present = false;
-  return std::u16string();
-}
-
-std::u16string CServoSynRowBuilder::StatusText() const {
-  // A component without the item, or whose item cannot be read, is not released.
-  auto released = [](_Daten* data) {
-    if (data == nullptr) return false;
-    try {
-      std::u16string status = DataItemText(*data, u"AWL-Status");
-      for (char16_t& ch : status) {
-        if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - 32);
-      }
-      return status == u"AKTIV";
-    } catch (const CBasicError&) {
-      return false;
-    }
-  };
-  const bool all = released(m_selection.m_motorDaten.Get()) && released(m_selection.m_reglerDaten.Get()) &&
-                   released(m_selection.m_versorgungDaten.Get());
-  return all ? u"OK" : u"Vorl.";
-}
 
 CInterfacePtr<_Zeile> CServoSynRowBuilder::BuildRow(bool second) {
   CAuswahlliste& s = m_selection;
@@ -227,26 +82,21 @@ CInterfacePtr<_Zeile> CServoSynRowBuilder::BuildRow(bool second) {
   const bool time400 = s.m_beschleunigungszeit == u"400";
   AddColumn(row, u"", u"tMmax", u"", CVariantValue(std::u16string_view(time400 ? u"400" : u"3000")), 0,
             u"tMmax");
-  const bool referenced =
-      second ? CProductCodeTable::OfProcess().HoldsEntryOf(s.m_motor, "ReferencedSeries", 3) ||
-                   s.m_motor.find(RowCode("ReferencedSeries2.4")) != std::u16string::npos
-             : CProductCodeTable::OfProcess().HoldsEntryOf(s.m_motor, "ReferencedSeries", 3);
-  const std::u16string reference = referenced
-                                       ? u"(Bezug: " + m_dTRef + u"K, f_amb:" + NumberText(s.m_fUmgeb) + u"%)"
-                                       : u"(f_amb:" + NumberText(s.m_fUmgeb) + u"%)";
+  const bool referenced = m_frame.MotorNamesReference(second);
+  const std::u16string reference = m_frame.MotorUnitText(referenced, m_dTRef);
   AddColumn(row, u"Motortyp", u"Motor", reference, CVariantValue(std::u16string_view(s.m_motor)), 0,
             u"Motor");
-  const std::u16string coolingCaption = Caption(u"Kuehlart");
+  const std::u16string coolingCaption = m_frame.Caption(u"Kuehlart");
   if (s.m_coolingType == ctnone || s.m_coolingType == ctsurface || s.m_coolingType == ctliquid)
     AddColumn(row, u"Kühlart", coolingCaption, u"", CVariantValue(static_cast<int16_t>(s.m_coolingType)), 0,
               u"Kühlart");
-  const std::u16string controllerCaption = Caption(u"Regelgeraet");
+  const std::u16string controllerCaption = m_frame.Caption(u"Regelgeraet");
   bool controllerShown = true;
-  const std::u16string controllerText = ControllerText(controllerShown);
+  const std::u16string controllerText = m_frame.ControllerText(controllerShown, true);
   if (controllerShown)
     AddColumn(row, u"Regelgerät", controllerCaption, u"", CVariantValue(std::u16string_view(controllerText)),
               0, u"Regelgerät");
-  const bool foreign = ForeignController();
+  const bool foreign = m_frame.ForeignController();
   if (foreign) {
     AddColumn(row, u"Regelgerät", u"PWM", u"kHz", CVariantValue(std::u16string_view(second ? u"--" : u"---")),
               0, u"PWM");
@@ -255,34 +105,23 @@ CInterfacePtr<_Zeile> CServoSynRowBuilder::BuildRow(bool second) {
   }
   AddColumn(row, u"Regelgerät", u"SB", u"%",
             CVariantValue((CBasicDouble(values.peakCurrent) * 100.0 / m_iStillstand60).Value()), 0, u"SB");
-  AddColumn(row, u"Versorgung", Caption(u"Versorgung"), u"",
+  AddColumn(row, u"Versorgung", m_frame.Caption(u"Versorgung"), u"",
             CVariantValue(std::u16string_view(s.m_versorgung)), 0, u"Versorgung");
   if (foreign) {
-    AddColumn(row, second ? u"Netz" : u"Versorgung", Caption(u"Fremd_Netz"), u"V",
+    AddColumn(row, second ? u"Netz" : u"Versorgung", m_frame.Caption(u"Fremd_Netz"), u"V",
               CVariantValue(std::u16string_view(SupplyText(u"UDC1"))), 0, u"Netz");
   } else {
-    const std::u16string caption = Caption(u"Netz");
-    AddColumn(row, u"Versorgung", caption, u"V",
-              CVariantValue(std::u16string_view(
-                  s.BildeSpannungstext(NumberText(s.m_spannung), NumberText(s.m_spannungsToleranz)))),
-              0, u"Netz");
+    const std::u16string caption = m_frame.Caption(u"Netz");
+    AddColumn(row, u"Versorgung", caption, u"V", CVariantValue(std::u16string_view(m_frame.MainsText())), 0,
+              u"Netz");
   }
-  const std::u16string componentCaption = Caption(u"Zusatz");
-  const std::u16string component = s.m_zusatzkomponente.empty() ? u"N/A" : s.m_zusatzkomponente;
-  std::u16string componentText;
-  if (component != u"N/A" && component != kNoComponentText) {
-    componentText = component;
-  } else if (component == kNoComponentText &&
-             std::u16string_view(s.m_regler).substr(0, 3) == RowCode("FanControllerSeries")) {
-    componentText = u"mit Lüfter";
-  }
+  const std::u16string componentCaption = m_frame.Caption(u"Zusatz");
+  const std::u16string componentText = m_frame.ComponentText();
   AddColumn(row, u"Zusatz", componentCaption, u"", CVariantValue(std::u16string_view(componentText)), 0,
             u"Zusatz");
 
   CResumeNextSection tolerant;
-  TolerantStep(tolerant, [&] {
-    AddColumn(row, u"Status", u"Status", u"", CVariantValue(std::u16string_view(StatusText())), 0, u"Status");
-  });
+  m_frame.AddStatusColumn(row, tolerant);
   if (s.m_mekasto) AddSizingColumns(row, values, second, tolerant);
 
   RaiseIfFailed(row.put_RowNumber(second ? 2 : 1));
@@ -294,8 +133,7 @@ void CServoSynRowBuilder::AddSizingColumns(_Zeile& row, const SServoRowValues& v
   CAuswahlliste& s = m_selection;
   auto column = [&](std::u16string_view symbol, std::u16string_view unit, auto&& value, int32_t digits,
                     std::u16string_view key) {
-    TolerantStep(tolerant,
-                 [&] { AddColumn(row, u"Mekasto", symbol, unit, CVariantValue(value()), digits, key); });
+    m_frame.AddSizingColumn(row, tolerant, symbol, unit, value, digits, key);
   };
   auto text = [](std::u16string text) { return [text] { return std::u16string_view(text); }; };
   auto motorText = [&](std::u16string_view key) { return [this, key] { return MotorText(key); }; };
@@ -316,20 +154,20 @@ void CServoSynRowBuilder::AddSizingColumns(_Zeile& row, const SServoRowValues& v
       u"Faktor a", u"", [&] { return m_a60; }, 5, u"Faktora");
   column(
       u"Faktor b", u"", [&] { return m_b60; }, 5, u"Faktorb");
-  if (TolerantTest(tolerant, [&] { return MotorInThermalSeries(); })) {
-    if (TolerantTest(tolerant, [&] { return s.m_coolingType == ctnone; })) {
+  if (CRowBuilderFrame::TolerantTest(tolerant, [&] { return MotorInThermalSeries(); })) {
+    if (CRowBuilderFrame::TolerantTest(tolerant, [&] { return s.m_coolingType == ctnone; })) {
       column(
           u"F_Lüfter", u"", [] { return 1.0; }, 2, u"F_Lüfter");
-    } else if (TolerantTest(tolerant, [&] { return s.m_coolingType == ctsurface; })) {
+    } else if (CRowBuilderFrame::TolerantTest(tolerant, [&] { return s.m_coolingType == ctsurface; })) {
       column(u"F_Lüfter", u"", motorText(u"K_F_Luefter"), 2, u"F_Lüfter");
-    } else if (TolerantTest(tolerant, [&] { return s.m_coolingType == ctliquid; })) {
+    } else if (CRowBuilderFrame::TolerantTest(tolerant, [&] { return s.m_coolingType == ctliquid; })) {
       column(u"F_Lüfter", u"", motorText(u"K_F_liquid"), 2, u"F_Lüfter");
     }
     column(u"Fmkb", u"", motorText(u"K_F_MKB"), 2, u"F_mkb");
     column(
         u"dMdn", u"", [&] { return values.dMdn; }, 6, u"dMdn");
   }
-  const bool small = TolerantTest(tolerant, [&] { return MotorInSmallSeries(); });
+  const bool small = CRowBuilderFrame::TolerantTest(tolerant, [&] { return MotorInSmallSeries(); });
   column(u"M060", u"Nm", motorText(small ? u"Stand_Momt" : u"M_Stillstand_60"), 2, u"M060");
   if (m_dTRef != u"60") {
     column(u"M0100", u"Nm", motorText(u"M_Stillstand_100"), 2, u"M0100");
@@ -341,12 +179,12 @@ void CServoSynRowBuilder::AddSizingColumns(_Zeile& row, const SServoRowValues& v
   }
   column(u"Begrenzung", u"", text(values.mkb < m_m0Cool ? u"ja" : u"nein"), 0, u"Begrenzung");
   column(
-      u"U_Netz", u"", [&] { return u"3 x " + NumberText(s.m_spannung); }, 0, u"UNetz");
+      u"U_Netz", u"", [&] { return u"3 x " + CRowBuilderFrame::NumberText(s.m_spannung); }, 0, u"UNetz");
   column(u"Nmaxtyp", u"", motorText(small ? u"nmaxtyp" : u"n_max"), 0, u"nmaxtyp");
   column(u"dT_virt", u"", motorText(u"dT_virt"), 0, u"dTvirt");
   if (small && !second) {
     // The rated speed for the cooling; it stays 0 when its item cannot be read.
-    TolerantStep(tolerant, [&] {
+    m_frame.TolerantStep(tolerant, [&] {
       switch (s.m_coolingType) {
         case ctnone:
           m_nN = MotorNumber(u"nN");

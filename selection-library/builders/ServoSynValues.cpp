@@ -56,9 +56,6 @@ bool CServoSynRowBuilder::MotorInSmallFamily() const {
   return m_selection.m_motor.find(ServoCode("SmallServoFamily")) != std::u16string::npos;
 }
 bool CServoSynRowBuilder::MotorInThermalSeries() const { return MotorInSeries("ThermalFactorSeries", 5); }
-bool CServoSynRowBuilder::ForeignController() const {
-  return m_selection.m_regler.starts_with(ServoCode("Controller.ForeignMark"));
-}
 bool CServoSynRowBuilder::CapsPeakCurrent() const {
   const std::u16string& time = m_selection.m_beschleunigungszeit;
   return time == u"1,5" || time == u"1500" || time == u"3000";

@@ -1196,3 +1196,134 @@ INSERT INTO translation (SCHLUESSEL, GERMAN, ENGLISH) VALUES
   ('fehlerbetriebsdrehzahl', 'Die Betriebsdrehzahl fehlt', 'The operating speed is missing'),
   ('FehlerBeschleunigungszeit1', 'Die Beschleunigungszeit der Servoliste fehlt',
     'The acceleration time of the servo list is missing');
+
+-- ==== the main-spindle list of the synchronous motors ====
+--
+-- A spindle motor SPQ160B (100 Nm and 40 A at standstill, 250 Nm and 120 A at most, linear up to
+-- 1.5 times its standstill current), a drive controller DQC060 (150 A peak, 100 A short-time,
+-- 60 A continuous at 4 kHz) and a supply FVS540 of another make, whose DC bus stands at 540 V
+-- with 120 kW continuous power there, give one combination worked out by hand. Voltage-limit
+-- speeds 2000/6500 min-1 at 540 V and 3000/8000 min-1 at 750 V; the temperature rise grows in
+-- proportion to the speed (5 K and 20 K at 1000 and 4000 min-1 for 60 K, 8 K and 32 K for 100 K).
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (47, 'SPQ', 'Motordaten', 'N/A');
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (47, 1, 'M_Stillstand_60', 'M0', 'Nm', '1', NULL, 'Stillstandsmoment 60 K', 'Standstill torque 60 K', 10, 1, '1', 'SPQ___1', 'X', 'X'),
+  (47, 2, 'I_Stillstand_60', 'I0', 'A', '1', NULL, 'Stillstandsstrom 60 K', 'Standstill current 60 K', 10, 2, '1', 'SPQ___2', 'X', 'X'),
+  (47, 3, 'M_Stillstand_100', 'M0', 'Nm', '1', NULL, 'Stillstandsmoment 100 K', 'Standstill torque 100 K', 10, 3, '1', 'SPQ___3', 'X', 'X'),
+  (47, 4, 'I_Stillstand_100', 'I0', 'A', '1', NULL, 'Stillstandsstrom 100 K', 'Standstill current 100 K', 10, 4, '1', 'SPQ___4', 'X', 'X'),
+  (47, 5, 'I_Stillstand_S', 'I0S', 'A', '1', NULL, 'Stillstandsstrom mit Lüfter', 'Standstill current with fan', 10, 5, '1', 'SPQ___5', 'X', 'X'),
+  (47, 6, 'I_Stillstand_L', 'I0L', 'A', '1', NULL, 'Stillstandsstrom flüssigkeitsgekühlt', 'Standstill current liquid-cooled', 10, 6, '1', 'SPQ___6', 'X', 'X'),
+  (47, 7, 'K_F_Luefter', 'kF', NULL, '2', NULL, 'Kühlfaktor mit Lüfter', 'Cooling factor with fan', 10, 7, '1', 'SPQ___7', 'X', 'X'),
+  (47, 8, 'K_F_Liquid', 'kL', NULL, '2', NULL, 'Kühlfaktor flüssigkeitsgekühlt', 'Cooling factor liquid-cooled', 10, 8, '1', 'SPQ___8', 'X', 'X'),
+  (47, 9, 'K_F_Getriebe', 'kG', NULL, '2', NULL, 'Getriebefaktor', 'Gearbox factor', 10, 9, '1', 'SPQ___9', 'X', 'X'),
+  (47, 10, 'M_max', 'Mmax', 'Nm', '1', NULL, 'Maximalmoment', 'Maximum torque', 10, 10, '1', 'SPQ___10', 'X', 'X'),
+  (47, 11, 'I_max', 'Imax', 'A', '1', NULL, 'Maximalstrom', 'Maximum current', 10, 11, '1', 'SPQ___11', 'X', 'X'),
+  (47, 12, 'K_I_saett', 'kI', NULL, '2', NULL, 'Sättigungsknick', 'Saturation knee', 10, 12, '1', 'SPQ___12', 'X', 'X'),
+  (47, 13, 'UDCmin', 'U1', 'V', '0', NULL, 'UDCmin', 'UDCmin', 20, 1, '1', 'SPQ___13', 'X', 'X'),
+  (47, 14, 'n_UDCmin_Mmax', 'nA1', '1/min', '0', NULL, 'n_UDCmin_Mmax', 'n_UDCmin_Mmax', 20, 2, '1', 'SPQ___14', 'X', 'X'),
+  (47, 15, 'n_UDCmin_M0', 'nB1', '1/min', '0', NULL, 'n_UDCmin_M0', 'n_UDCmin_M0', 20, 3, '1', 'SPQ___15', 'X', 'X'),
+  (47, 16, 'UDCmax', 'U2', 'V', '0', NULL, 'UDCmax', 'UDCmax', 20, 4, '1', 'SPQ___16', 'X', 'X'),
+  (47, 17, 'n_UDCmax_Mmax', 'nA2', '1/min', '0', NULL, 'n_UDCmax_Mmax', 'n_UDCmax_Mmax', 20, 5, '1', 'SPQ___17', 'X', 'X'),
+  (47, 18, 'n_UDCmax_M0', 'nB2', '1/min', '0', NULL, 'n_UDCmax_M0', 'n_UDCmax_M0', 20, 6, '1', 'SPQ___18', 'X', 'X'),
+  (47, 19, 'n_max', 'nmax', '1/min', '1', NULL, 'Maximaldrehzahl', 'Maximum speed', 20, 7, '1', 'SPQ___19', 'X', 'X'),
+  (47, 20, 'dT_virt', 'dTvirt', 'K', '0', NULL, 'dT_virt', 'dT_virt', 30, 1, '1', 'SPQ___20', 'X', 'X'),
+  (47, 21, 'Delta_T1_60', 'dT1', 'K', '0', NULL, 'Delta_T1_60', 'Delta_T1_60', 30, 2, '1', 'SPQ___21', 'X', 'X'),
+  (47, 22, 'n_L1_60', 'nL1', '1/min', '0', NULL, 'n_L1_60', 'n_L1_60', 30, 3, '1', 'SPQ___22', 'X', 'X'),
+  (47, 23, 'Delta_T2_60', 'dT2', 'K', '0', NULL, 'Delta_T2_60', 'Delta_T2_60', 30, 4, '1', 'SPQ___23', 'X', 'X'),
+  (47, 24, 'n_L2_60', 'nL2', '1/min', '0', NULL, 'n_L2_60', 'n_L2_60', 30, 5, '1', 'SPQ___24', 'X', 'X'),
+  (47, 25, 'Delta_Tmax_60', 'dTmax', 'K', '0', NULL, 'Delta_Tmax_60', 'Delta_Tmax_60', 30, 6, '1', 'SPQ___25', 'X', 'X'),
+  (47, 26, 'Delta_T1_100', 'dT1', 'K', '0', NULL, 'Delta_T1_100', 'Delta_T1_100', 30, 7, '1', 'SPQ___26', 'X', 'X'),
+  (47, 27, 'n_L1_100', 'nL1', '1/min', '0', NULL, 'n_L1_100', 'n_L1_100', 30, 8, '1', 'SPQ___27', 'X', 'X'),
+  (47, 28, 'Delta_T2_100', 'dT2', 'K', '0', NULL, 'Delta_T2_100', 'Delta_T2_100', 30, 9, '1', 'SPQ___28', 'X', 'X'),
+  (47, 29, 'n_L2_100', 'nL2', '1/min', '0', NULL, 'n_L2_100', 'n_L2_100', 30, 10, '1', 'SPQ___29', 'X', 'X'),
+  (47, 30, 'Delta_Tmax_100', 'dTmax', 'K', '0', NULL, 'Delta_Tmax_100', 'Delta_Tmax_100', 30, 11, '1', 'SPQ___30', 'X', 'X'),
+  (47, 31, 'R_12', 'R12', 'Ohm', '2', NULL, 'Wicklungswiderstand', 'Winding resistance', 40, 1, '1', 'SPQ___31', 'X', 'X'),
+  (47, 32, 'Polpaarzahl', 'p', NULL, '0', NULL, 'Polpaarzahl', 'Pole pairs', 40, 2, '1', 'SPQ___32', 'X', 'X'),
+  (47, 33, 'J_rot', 'Jrot', 'kgm²', '3', NULL, 'Rotorträgheitsmoment', 'Rotor moment of inertia', 40, 3, '1', 'SPQ___33', 'X', 'X'),
+  (47, 34, 'AWL-Status', NULL, NULL, '-', NULL, 'AWL-Status', 'AWL-Status', 90, 1, '1', 'SPQ___34', 'X', 'X'),
+  (44, 15, 'Ikb44%_4KHz', 'Ikb', 'A', '1', NULL, 'Ikb44%_4KHz', 'Ikb44%_4KHz', 10, 15, '1', 'DQS___15', 'X', 'X'),
+  (44, 16, 'Ikb44%_8KHz', 'Ikb', 'A', '1', NULL, 'Ikb44%_8KHz', 'Ikb44%_8KHz', 10, 16, '1', 'DQS___16', 'X', 'X');
+
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('SPQ160B-____-_', 47, 1, 'N/A', '100', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 2, 'N/A', '40', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 3, 'N/A', '120', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 4, 'N/A', '48', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 5, 'N/A', '52', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 6, 'N/A', '60', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 7, 'N/A', '1.3', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 8, 'N/A', '1.5', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 9, 'N/A', '0.9', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 10, 'N/A', '250', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 11, 'N/A', '120', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 12, 'N/A', '1.5', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 13, 'N/A', '540', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 14, 'N/A', '2000', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 15, 'N/A', '6500', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 16, 'N/A', '750', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 17, 'N/A', '3000', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 18, 'N/A', '8000', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 19, 'N/A', '6000', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 20, 'N/A', '10', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 21, 'N/A', '5', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 22, 'N/A', '1000', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 23, 'N/A', '20', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 24, 'N/A', '4000', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 25, 'N/A', '60', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 26, 'N/A', '8', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 27, 'N/A', '1000', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 28, 'N/A', '32', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 29, 'N/A', '4000', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 30, 'N/A', '100', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 31, 'N/A', '0.2', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 32, 'N/A', '4', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 33, 'N/A', '0.085', NULL, 'F'),
+  ('SPQ160B-____-_', 47, 34, 'N/A', 'AKTIV', NULL, 'F'),
+  -- the controller: 150, 100, 75 and 60 A at 4 kHz, 120, 80, 60 and 48 A at 8 kHz
+  ('DQC060-_-__', 44, 6, 'N/A', '150', NULL, 'F'),
+  ('DQC060-_-__', 44, 15, 'N/A', '100', NULL, 'F'),
+  ('DQC060-_-__', 44, 8, 'N/A', '75', NULL, 'F'),
+  ('DQC060-_-__', 44, 7, 'N/A', '60', NULL, 'F'),
+  ('DQC060-_-__', 44, 1, 'N/A', '120', NULL, 'F'),
+  ('DQC060-_-__', 44, 16, 'N/A', '80', NULL, 'F'),
+  ('DQC060-_-__', 44, 3, 'N/A', '60', NULL, 'F'),
+  ('DQC060-_-__', 44, 2, 'N/A', '48', NULL, 'F'),
+  -- the foreign controller and the axes of the multi-axis unit with the same 4 kHz currents
+  ('FRX010-1', 44, 6, 'N/A', '150', NULL, 'F'),
+  ('FRX010-1', 44, 15, 'N/A', '100', NULL, 'F'),
+  ('FRX010-1', 44, 8, 'N/A', '75', NULL, 'F'),
+  ('FRX010-1', 44, 7, 'N/A', '60', NULL, 'F'),
+  ('DQAGVZ010-_-N20', 44, 6, 'N/A', '150', NULL, 'F'),
+  ('DQAGVZ010-_-N20', 44, 15, 'N/A', '100', NULL, 'F'),
+  ('DQAGVZ010-_-N20', 44, 8, 'N/A', '75', NULL, 'F'),
+  ('DQAGVZ010-_-N20', 44, 7, 'N/A', '60', NULL, 'F'),
+  -- the supply: its DC bus at 540 V (650 V), where every power is its first (second) value
+  ('FVS540-1', 41, 6, 'N/A', 'AKTIV', NULL, 'F'),
+  ('FVS540-1', 41, 7, 'N/A', '120', NULL, 'F'),
+  ('FVS540-1', 41, 8, 'N/A', '132', NULL, 'F'),
+  ('FVS540-1', 41, 9, 'N/A', '150', NULL, 'F'),
+  ('FVS540-1', 41, 10, 'N/A', '165', NULL, 'F'),
+  ('FVS540-1', 41, 11, 'N/A', '180', NULL, 'F'),
+  ('FVS540-1', 41, 12, 'N/A', '198', NULL, 'F'),
+  ('FVS540-1', 41, 13, 'N/A', '200', NULL, 'F'),
+  ('FVS540-1', 41, 14, 'N/A', '220', NULL, 'F'),
+  ('FVS540-1', 41, 15, 'N/A', '540', NULL, 'F'),
+  ('FVS540-1', 41, 16, 'N/A', '650', NULL, 'F');
+
+-- The same combination as the sizing program names it by short type: motor and controller are
+-- ordinary products of their families (the controller's status belongs to its own family DQC),
+-- and the supply FVS540 stands for its one product.
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (48, 'DQC', 'Reglerdaten', 'N/A');
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (47, 35, 'AWL-Sonder', NULL, NULL, '-', NULL, 'Sonderprodukt', 'Special product', 90, 2, '1', 'SPQ___35', 'X', NULL),
+  (48, 1, 'AWL-Status', NULL, NULL, '-', NULL, 'AWL-Status', 'AWL-Status', 90, 1, '1', 'DQC___G', 'X', 'X'),
+  (48, 2, 'AWL-Sonder', NULL, NULL, '-', NULL, 'Sonderprodukt', 'Special product', 90, 2, '1', 'DQC___H', 'X', NULL);
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('SPQ160B-____-_', 47, 35, 'N/A', '0', NULL, 'F'),
+  ('DQC060-_-__', 48, 1, 'N/A', 'AKTIV', NULL, 'F'),
+  ('DQC060-_-__', 48, 2, 'N/A', '0', NULL, 'F');
+INSERT INTO VERSORGUNG (TS, KT) VALUES ('FVS540-1', 'FVS540');

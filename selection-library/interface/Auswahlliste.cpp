@@ -4,6 +4,7 @@
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/ComArguments.h"
 #include "selection-library/interface/internal/ProductDataMemory.h"
+#include "selection-library/interface/internal/ResultRows.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CSQLiteConnection.h"
 
@@ -86,6 +87,10 @@ CAuswahlliste::CAuswahlliste() {
   m_rowBuilders.fill(nullptr);
   m_rowBuilders[alServosyn] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
     selection.ErzeugeZeileServoSyn(call.kennlinie, call.zeilen, call.zeilenNr, call.variant);
+  };
+  // The main-spindle builder returns its one row; its callers take the last row they are given.
+  m_rowBuilders[alHSPSyn] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
+    AddUnkeyedRow(call.zeilen, selection.ErzeugeZeileHSPSyn(call.kennlinie));
   };
 }
 CAuswahlliste::~CAuswahlliste() = default;

@@ -50,6 +50,7 @@ inline constexpr int32_t kErrorRowNumberMissing = kObjectErrorBase + 1045;  // 0
 
 class CAuswahlliste;
 class CSQLiteConnection;
+struct SHSPSynSweep;
 class CTypeCodeListTexts;
 
 // One call of a row builder: the curve array it replaces, the rows it may add to with their
@@ -235,8 +236,10 @@ public:
 private:
   // The tests reach the private routines through this hook.
   friend class CAuswahllisteTestAccess;
-  // The row builder of the servo list reads the loaded data and settings.
+  // The row builders and their shared columns read the loaded data and settings.
+  friend class CRowBuilderFrame;
   friend class CServoSynRowBuilder;
+  friend class CHSPSynRowBuilder;
 
   // IsInArray: the second pass builds the stored pattern on a technical-data object of its own,
   // opened into patternObject when it is still empty, so the look-ups of one call share it.
@@ -338,6 +341,20 @@ private:
   // kErrorRowBuilder, source "ActiveList", description "<Regler>: <failure>", and leaves what
   // was already added to zeilen.
   void ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double stufe);
+
+  // The row of the current combination for the main-spindle list of the synchronous motors;
+  // kennlinie receives the curve table (201 speed points by 25 quantities, the last five 0). A
+  // missing one of the six DC-bus items raises the data error as it came and leaves kennlinie
+  // as it was; every later failure gives kennlinie the table as far as it was filled and raises
+  // kErrorRowBuilder, source "ActiveList", description "<Regler>: <failure>".
+  CInterfacePtr<_Zeile> ErzeugeZeileHSPSyn(CSafeArrayPtr& kennlinie);
+  // The characteristic curves of the loaded combination for the main-spindle list of the
+  // synchronous motors: a table of 201 speed points by 20 quantities (EHSPSynCurveColumn).
+  // speedRequest 0 sweeps the motor's speed range, any other value gives one point at that
+  // speed; in working-point mode the one point lies at the working-point speed, or above the
+  // speed limit the table holds only that speed. A missing item, a formula's fault or a full
+  // sweep whose range ends at 0 (the subscript error) raises.
+  CSafeArrayPtr KennlinieHSPSyn(const SHSPSynSweep& sweep, int32_t speedRequest);
 
   // The row builder of the list kind, through the object's table; a kind without a builder in
   // this library raises kErrorRowBuilder, source "ActiveList", naming the missing builder.

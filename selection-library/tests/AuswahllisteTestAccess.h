@@ -55,6 +55,12 @@ public:
   void ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double stufe) {
     m_selection.ErzeugeZeileServoSyn(kennlinie, zeilen, zeilenNr, stufe);
   }
+  CInterfacePtr<_Zeile> ErzeugeZeileHSPSyn(CSafeArrayPtr& kennlinie) {
+    return m_selection.ErzeugeZeileHSPSyn(kennlinie);
+  }
+  CSafeArrayPtr KennlinieHSPSyn(const SHSPSynSweep& sweep, int32_t speedRequest) {
+    return m_selection.KennlinieHSPSyn(sweep, speedRequest);
+  }
   void SetArbeitspunktmodus(bool on) { m_selection.m_arbeitspunktmodus = on; }
   void SetArbeitspunktdrehzahl(double speed) { m_selection.m_arbeitspunktdrehzahl = speed; }
   double Arbeitspunktdrehzahl() const { return m_selection.m_arbeitspunktdrehzahl; }

@@ -22,6 +22,7 @@
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/runtime-kit/DoubleTable.h"
 #include "selection-library/tests/AuswahllisteTestAccess.h"
+#include "selection-library/tests/ResultRowTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -30,104 +31,6 @@
 #include <vector>
 
 namespace {
-
-HRESULT PutServoCode(HRESULT (CAuswahlliste::*setter)(BSTR*), CAuswahlliste& selection,
-                     std::u16string_view code) {
-  CBstr value(code);
-  BSTR raw = value.Get();
-  return (selection.*setter)(&raw);
-}
-
-CInterfacePtr<_Wert> ColumnOf(_Zeile& row, CVariantValue index) {
-  CInterfacePtr<_Werte> werte;
-  EXPECT_EQ(S_OK, row.get_Werte(werte.Receive()));
-  CInterfacePtr<_Wert> column;
-  if (werte && FAILED(werte->get_Item(index.Ptr(), column.Receive()))) return {};
-  return column;
-}
-
-// The value of the column with the key, Empty when the row has none.
-CVariantValue ValueOf(_Zeile& row, std::u16string_view key) {
-  CVariantValue value;
-  CInterfacePtr<_Wert> column = ColumnOf(row, CVariantValue(key));
-  if (column) {
-    EXPECT_EQ(S_OK, column->get_Value(value.Ptr()));
-  }
-  return value;
-}
-
-double NumberOf(_Zeile& row, std::u16string_view key) {
-  const CVariantValue value = ValueOf(row, key);
-  EXPECT_EQ(VT_R8, value.Type()) << Utf16ToUtf8(key);
-  return value.Type() == VT_R8 ? value.Get().dblVal : -1.0;
-}
-
-std::string TextOf(_Zeile& row, std::u16string_view key) {
-  const CVariantValue value = ValueOf(row, key);
-  return value.Type() == VT_BSTR ? BstrToUtf8(value.Get().bstrVal) : "<no text>";
-}
-
-// A text property of the column with the key ("" when the row has none).
-std::string ColumnPropertyOf(_Zeile& row, std::u16string_view key, HRESULT (_Wert::*getter)(BSTR*)) {
-  CInterfacePtr<_Wert> column = ColumnOf(row, CVariantValue(key));
-  CBstr text;
-  if (column) {
-    EXPECT_EQ(S_OK, (column.Get()->*getter)(text.Receive()));
-  }
-  return text.ToUtf8();
-}
-std::string SymbolOf(_Zeile& row, std::u16string_view key) {
-  return ColumnPropertyOf(row, key, &_Wert::get_Symbol);
-}
-std::string ElementNameOf(_Zeile& row, std::u16string_view key) {
-  return ColumnPropertyOf(row, key, &_Wert::get_ElementName);
-}
-std::string UnitOf(_Zeile& row, std::u16string_view key) {
-  return ColumnPropertyOf(row, key, &_Wert::get_Unit);
-}
-
-int32_t DigitsOf(_Zeile& row, std::u16string_view key) {
-  CInterfacePtr<_Wert> column = ColumnOf(row, CVariantValue(key));
-  int32_t digits = -1;
-  if (column) {
-    EXPECT_EQ(S_OK, column->get_DigitsAfterDC(&digits));
-  }
-  return digits;
-}
-
-// The keys in their order: each key finds the column at its position, and the row has no more.
-void ExpectKeysInOrder(_Zeile& row, const std::vector<std::u16string>& keys) {
-  CInterfacePtr<_Werte> werte;
-  ASSERT_EQ(S_OK, row.get_Werte(werte.Receive()));
-  int32_t count = 0;
-  ASSERT_EQ(S_OK, werte->get_Count(&count));
-  EXPECT_EQ(static_cast<int32_t>(keys.size()), count);
-  for (size_t i = 0; i < keys.size(); ++i) {
-    SCOPED_TRACE(Utf16ToUtf8(keys[i]));
-    CInterfacePtr<_Wert> byKey = ColumnOf(row, CVariantValue(keys[i]));
-    CInterfacePtr<_Wert> byPosition = ColumnOf(row, CVariantValue(static_cast<int32_t>(i + 1)));
-    EXPECT_TRUE(byKey && byKey.Get() == byPosition.Get());
-  }
-}
-
-CInterfacePtr<_Zeile> RowOf(_Zeilen& rows, std::u16string_view key) {
-  CInterfacePtr<_Zeile> row;
-  CVariantValue index(key);
-  EXPECT_EQ(S_OK, rows.get_Item(index.Ptr(), row.Receive())) << Utf16ToUtf8(key);
-  return row;
-}
-
-int32_t CountOf(_Zeilen& rows) {
-  int32_t count = -1;
-  EXPECT_EQ(S_OK, rows.get_Count(&count));
-  return count;
-}
-
-int32_t RowNumberOf(_Zeile& row) {
-  int32_t number = -1;
-  EXPECT_EQ(S_OK, row.get_RowNumber(&number));
-  return number;
-}
 
 const std::vector<std::u16string> kFirstRowKeys = {
     u"MdN",        u"stern", u"Mmax", u"nMmax",      u"Mnmax", u"Nmax",   u"Mkb",   u"ED",    u"tacc",
@@ -144,9 +47,9 @@ protected:
     CBstr time(timeClass);
     BSTR rawTime = time.Get();
     EXPECT_EQ(S_OK, selection->put_Beschleunigungszeit(&rawTime));
-    EXPECT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_motor, *selection.Get(), u"SMP080C-3000-0"));
-    EXPECT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_Regler, *selection.Get(), u"DQS010-1-NN"));
-    EXPECT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_Versorgung, *selection.Get(), u"DQV120-1"));
+    EXPECT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_motor, *selection.Get(), u"SMP080C-3000-0"));
+    EXPECT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_Regler, *selection.Get(), u"DQS010-1-NN"));
+    EXPECT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_Versorgung, *selection.Get(), u"DQV120-1"));
     return selection;
   }
 
@@ -409,12 +312,12 @@ TEST_F(ServoSynRowBuilderTest, AxisOfAMultiAxisUnit) {
   for (const SCase& testCase : cases) {
     SCOPED_TRACE(Utf16ToUtf8(testCase.unit));
     CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"400");
-    ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_Regler, *selection.Get(), testCase.unit));
+    ASSERT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_Regler, *selection.Get(), testCase.unit));
     CBstr controller;
     ASSERT_EQ(S_OK, selection->get_Regler(controller.Receive()));
     EXPECT_EQ(std::u16string(testCase.axis), controller.View());
-    ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_Versorgung, *selection.Get(),
-                                 u"WJR0200000000000000-N-00-00-00-00-00-00"));
+    ASSERT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_Versorgung, *selection.Get(),
+                                    u"WJR0200000000000000-N-00-00-00-00-00-00"));
     m_rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
     Build(*selection.Get());
     ASSERT_EQ(2, CountOf(*m_rows.Get()));
@@ -430,8 +333,8 @@ TEST_F(ServoSynRowBuilderTest, AxisOfAMultiAxisUnit) {
 
 TEST_F(ServoSynRowBuilderTest, ForeignControllerOnItsSupply) {
   CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"400");
-  ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_Regler, *selection.Get(), u"FRX010-1"));
-  ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_Versorgung, *selection.Get(), u"FVX050-1"));
+  ASSERT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_Regler, *selection.Get(), u"FRX010-1"));
+  ASSERT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_Versorgung, *selection.Get(), u"FVX050-1"));
   Build(*selection.Get());
   ASSERT_EQ(2, CountOf(*m_rows.Get()));
   CInterfacePtr<_Zeile> first = RowOf(*m_rows.Get(), u"7");
@@ -454,7 +357,7 @@ TEST_F(ServoSynRowBuilderTest, SmallSeriesMotorReadsItsOwnKeys) {
   // first row's column "Delta_T" is skipped and the row is still added, while the second row
   // shows the overtemperature reference without reading an item.
   CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"400");
-  ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_motor, *selection.Get(), u"SKA080C-3000-0"));
+  ASSERT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_motor, *selection.Get(), u"SKA080C-3000-0"));
   ASSERT_EQ(S_OK, selection->put_Mekasto(VARIANT_TRUE));
   testing::internal::CaptureStderr();
   Build(*selection.Get());
@@ -571,7 +474,8 @@ TEST_F(ServoSynRowBuilderTest, SettingsChooseItemsDeratingAndColumnForms) {
     ASSERT_EQ(S_OK, selection->put_PWMFrequenz(testCase.pwm));
     ASSERT_EQ(S_OK, selection->put_fUmgeb(testCase.ambient));
     ASSERT_EQ(S_OK, selection->put_CoolingType(testCase.cooling));
-    ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_Zusatzkomponente, *selection.Get(), testCase.component));
+    ASSERT_EQ(S_OK,
+              PutCodeProperty(&CAuswahlliste::put_Zusatzkomponente, *selection.Get(), testCase.component));
     m_rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
     Build(*selection.Get());
     CInterfacePtr<_Zeile> row = RowOf(*m_rows.Get(), u"7");
@@ -814,7 +718,7 @@ TEST_F(ServoSynRowBuilderTest, CurveOfASmallSeriesMotor) {
   // The continuous torque follows the line from (3000, 8 Nm) to (5000, 4 Nm); the short-time
   // torque is K_F_MKB 1.5 times it, and there is no gear-motor column.
   CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"400");
-  ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_motor, *selection.Get(), u"SKA080C-3000-0"));
+  ASSERT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_motor, *selection.Get(), u"SKA080C-3000-0"));
   ASSERT_EQ(S_OK, selection->put_dT_60K_getriebe(VARIANT_TRUE));
   Build(*selection.Get(), 7, 1.0);
   const struct {
@@ -853,7 +757,7 @@ TEST_F(ServoSynRowBuilderTest, TheCurveReportsTheFirstMissingItemOfItsPoints) {
     statements += ')';
     CTechDatabaseCopy database(statements.c_str());
     CInterfacePtr<CAuswahlliste> selection = Combination(database, u"400");
-    ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_motor, *selection.Get(), testCase.motor));
+    ASSERT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_motor, *selection.Get(), testCase.motor));
     ASSERT_EQ(S_OK, selection->put_dT_60K_getriebe(VARIANT_TRUE));
     testing::internal::CaptureStderr();
     try {
@@ -895,7 +799,7 @@ TEST_F(ServoSynRowBuilderTest, FieldWeakeningCurveOfTheFirstRow) {
   // 8.279405, so c1 = -0.0158350 and c2 = 2.850720e-6. At 4500.01 min-1 the law gives 11.219126,
   // below the combination's 12.677197; at 5400.01 it gives 2.316736 above 2.160677.
   CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"1,5");
-  ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_motor, *selection.Get(), u"SMW080C-3002-0"));
+  ASSERT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_motor, *selection.Get(), u"SMW080C-3002-0"));
   Build(*selection.Get(), 7, 1.0);
   EXPECT_NEAR(Cell(100, 4), Cell(100, 9), 1e-12);
   EXPECT_NEAR(12.677197097, Cell(150, 9), 1e-6);
@@ -911,7 +815,7 @@ TEST_F(ServoSynRowBuilderTest, FieldWeakeningCurveOfTheFirstRow) {
   const SCase cases[] = {{u"SMW080C-3000-0", 1.0, false}, {u"SMW080C-3002-0", 3.0, true}};
   for (const SCase& testCase : cases) {
     SCOPED_TRACE(Utf16ToUtf8(testCase.motor));
-    ASSERT_EQ(S_OK, PutServoCode(&CAuswahlliste::put_motor, *selection.Get(), testCase.motor));
+    ASSERT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_motor, *selection.Get(), testCase.motor));
     Build(*selection.Get(), 7, testCase.stufe);
     EXPECT_EQ(testCase.equalsMaximum ? Cell(180, 4) : 0.0, Cell(180, 9));
     EXPECT_EQ(testCase.equalsMaximum ? Cell(20, 4) : 0.0, Cell(20, 9));

@@ -7,6 +7,7 @@
 // changes the selection only through the rows it adds and the working-point text.
 #pragma once
 
+#include "selection-library/builders/internal/RowBuilderFrame.h"
 #include "selection-library/formulas/Funktionen.h"
 #include "selection-library/interface/Auswahlliste.h"
 
@@ -56,7 +57,8 @@ struct SServoRowValues {
 
 class CServoSynRowBuilder {
 public:
-  explicit CServoSynRowBuilder(CAuswahlliste& selection) : m_selection(selection) {}
+  explicit CServoSynRowBuilder(CAuswahlliste& selection)
+      : m_selection(selection), m_frame(selection, "ErzeugeZeileServoSyn") {}
 
   // ---- value phases (ServoSynValues.cpp) ----
 
@@ -100,7 +102,6 @@ private:
   bool MotorInSmallSeries() const;
   bool MotorInSmallFamily() const;
   bool MotorInThermalSeries() const;
-  bool ForeignController() const;
   // Whether the acceleration-time class caps the peak current ("1,5", "1500", "3000").
   bool CapsPeakCurrent() const;
   // M_Iact on the motor's torque-current line at current I.
@@ -117,14 +118,11 @@ private:
                    const SFieldWeakeningLaw* second);
 
   // ---- rows ----
-  // The translated caption of a column, kept as the selection's caption text.
-  std::u16string Caption(std::u16string_view key);
-  std::u16string ControllerText(bool& present) const;
-  std::u16string StatusText() const;
   void AddSizingColumns(_Zeile& row, const SServoRowValues& values, bool second,
                         CResumeNextSection& tolerant);
 
   CAuswahlliste& m_selection;
+  CRowBuilderFrame m_frame;
   Funktionen m_formulas;
 
   // Motor items and their derated values. m_smallSeries holds from ReadDataItems on.

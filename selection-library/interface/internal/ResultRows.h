@@ -94,3 +94,13 @@ inline void AddNumberedRow(_Zeilen& zeilen, CInterfacePtr<_Zeile> row, int32_t n
   if (raw != nullptr) raw->Release();
   RaiseIfFailed(hr);
 }
+
+// Zeilen.Add without a key, at the end; the row is released whether or not it was added.
+inline void AddUnkeyedRow(_Zeilen& zeilen, CInterfacePtr<_Zeile> row) {
+  BSTR noKey = nullptr;
+  _Zeile* raw = row.Detach();
+  CInterfacePtr<_Zeile> added;
+  const HRESULT hr = zeilen.Add(&raw, &noKey, added.Receive());
+  if (raw != nullptr) raw->Release();
+  RaiseIfFailed(hr);
+}

@@ -31,6 +31,7 @@
 namespace {
 
 constexpr int32_t kListKindServo = 5;
+constexpr int32_t kListKindSpindleSyn = 3;
 constexpr uint32_t kUntouched = std::numeric_limits<uint32_t>::max();
 
 std::string g_shownMessage;
@@ -257,6 +258,49 @@ TEST_F(CCorvaneWorkerTest, FirstCompleteListRun) {
   ASSERT_TRUE(CCorvaneWorker::Stop());
   EXPECT_FALSE(CCorvaneWorker::GetInstance().IsRunning());
   EXPECT_EQ(std::string::npos, ReadTextFile(m_environment.MachineFile()).find("Corvane.Auswahlliste"));
+}
+
+TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheSynchronousMotors) {
+  // The spindle motor SPQ160, the controller DQC060 and the foreign supply FVS540 by short type
+  // with the default settings (4 kHz, 400 V, -5 %): the main run and the run with the
+  // controller's additional component give the same row, at the rated speed 5100.01 min-1 where
+  // the thermal power meets the supply's 120 kW at its 540 V DC bus, which the tolerance leaves.
+  CDrives drives;
+  uint32_t duration = kUntouched;
+  CLunexString motor = "SPQ160", controller = "DQC060", supply = "FVS540";
+  std::thread poster([&] {
+    EXPECT_TRUE(CCorvaneWorker::FindCombinations(&duration, &drives, &m_parameters, &motor, &controller,
+                                                 &supply, kListKindSpindleSyn))
+        << LastError();
+  });
+  poster.join();
+  ASSERT_EQ(2, drives.GetRowCount());
+  for (int index = 0; index < drives.GetRowCount(); ++index) {
+    SCOPED_TRACE(index);
+    const CDrive& found = *drives.GetDrive(index);
+    EXPECT_EQ("SPQ160B-____-_", found.GetMotor());
+    EXPECT_EQ("DQC060-_-__", found.GetRegulator());
+    EXPECT_EQ("FVS540-1", found.GetSupply());
+    EXPECT_EQ("3xAC400V (-5%)", found.GetAttribute("Netz").ToString());
+    // The table's cells are rounded to the columns' digits.
+    EXPECT_DOUBLE_EQ(41.3, found.GetAttribute("Pd").ToDouble());
+    EXPECT_DOUBLE_EQ(77.4, found.GetAttribute("Md").ToDouble());
+    EXPECT_DOUBLE_EQ(5100.0, found.GetAttribute("Nnenn").ToDouble());
+    EXPECT_DOUBLE_EQ(250.0, found.GetAttribute("Mmax").ToDouble());
+    EXPECT_DOUBLE_EQ(2000.0, found.GetAttribute("NMmax").ToDouble());
+  }
+  const CDrive& drive = *drives.GetDrive(0);
+
+  // The curve of the row found: the library's 201 points and the table's point at standstill.
+  CLunexString driveMotor = drive.GetMotor(), driveController = drive.GetRegulator(),
+               driveSupply = drive.GetSupply();
+  CCorvaneParameters settings = m_parameters;
+  settings.rowNumber = 1;
+  CCharacteristicCurveTable curves;
+  EXPECT_TRUE(CCorvaneWorker::CalculateCharacteristicLines(&curves, &settings, &driveMotor, &driveController,
+                                                           &driveSupply, kListKindSpindleSyn))
+      << LastError();
+  EXPECT_EQ(202u, curves.GetPoints().size());
 }
 
 TEST_F(CCorvaneWorkerTest, ThreadEndsAlsoWhenDeinitFails) {

@@ -1,0 +1,149 @@
+// HSPSynRows.cpp - the main-spindle row builder of the synchronous motors: its frame and the
+// layout of its one row.
+//
+// Error stretches of a row: the six DC-bus items first, whose failure reaches the caller as the
+// data error and leaves its curve array as it was; then strict from the motor model to the
+// component column (a failure hands over the curve table as far as it is filled and ends the
+// builder with its own error); tolerant from "Status" to the last column of the sizing program
+// (each column is one step, skipped when it fails); strict again from the hand-over on.
+#include "selection-library/builders/internal/HSPSynRowBuilder.h"
+
+#include "selection-library/interface/ResultCollections.h"
+#include "selection-library/interface/internal/DataItems.h"
+#include "selection-library/interface/internal/ResultRows.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
+
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr const char* kSpindleSourceActiveList = "ActiveList";
+// The columns of a row, and of a row with the sizing program's columns (at most).
+constexpr size_t kSpindleRowColumns = 26;
+constexpr size_t kSpindleRowColumnsWithSizing = 32;
+// The cap of the maximum torque at the maximum speed, beyond any torque.
+constexpr double kSpindleNoTorqueLimit = 99999999.0;
+
+}  // namespace
+
+CInterfacePtr<_Zeile> CHSPSynRowBuilder::BuildRow() {
+  CAuswahlliste& s = m_selection;
+  const SHSPSynPoints& p = m_points;
+  CZeile* const own = new CZeile();
+  CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(own);
+  _Zeile& row = *created.Get();
+  own->OwnWerte()->Reserve(s.m_mekasto ? kSpindleRowColumnsWithSizing : kSpindleRowColumns);
+  auto number = [&](std::u16string_view group, std::u16string_view symbol, std::u16string_view unit,
+                    double value, int32_t digits, std::u16string_view key) {
+    AddColumn(row, group, symbol, unit, CVariantValue(value), digits, key);
+  };
+
+  AddColumn(row, u"Motortyp", u"Motor",
+            m_frame.MotorUnitText(m_frame.MotorNamesReference(true), m_temperatureClass),
+            CVariantValue(std::u16string_view(s.m_motor)), 0, u"Motor");
+  const std::u16string coolingCaption = m_frame.Caption(u"Kuehlart");
+  if (s.m_coolingType == ctnone || s.m_coolingType == ctsurface || s.m_coolingType == ctliquid)
+    AddColumn(row, u"Kühlart", coolingCaption, u"", CVariantValue(static_cast<int16_t>(s.m_coolingType)), 0,
+              u"Kühlart");
+
+  number(u"Dauerbetriebsdaten", u"Pd", u"kW", m_formulas.P_aus_Md(p.md, p.nNenn), 1, u"Pd");
+  number(u"Dauerbetriebsdaten", u"Md", u"Nm", p.md, 1, u"Md");
+  number(u"Dauerbetriebsdaten", u"Nnenn", u"min-1", p.nNenn, 0, u"Mnenn");
+  number(u"Dauerbetriebsdaten", u"NmxPd", u"min-1", p.nmxPd, 0, u"NmxPd");
+  number(u"Kurzzeitbetriebsdaten", u"Pkb", u"kW", m_formulas.P_aus_Md(p.mkb, p.nPkb), 1, u"Pkb");
+  number(u"Kurzzeitbetriebsdaten", u"Mkb", u"Nm", p.mkb, 1, u"Mkb");
+  number(u"Kurzzeitbetriebsdaten", u"NPkb", u"min-1", p.nPkb, 0, u"NPkb");
+  number(u"Kurzzeitbetriebsdaten", u"NmxPkb", u"min-1", p.nmxPkb, 0, u"NmxPkb");
+  {
+    // The duty cycle at which the short-time torque may be used.
+    const CBasicDouble ratio = CBasicDouble(p.mdAtNPkb) / p.mkb;
+    number(u"Kurzzeitbetriebsdaten", u"ED", u"%", (ratio * ratio * 100.0).Value(), 0, u"ED");
+  }
+  number(u"Maximaldaten", u"Pmax", u"kW", m_formulas.P_aus_Md(m_sweep.peakTorque, p.nMmax), 1, u"Pmax");
+  number(u"Maximaldaten", u"Mmax", u"Nm", m_sweep.peakTorque, 1, u"Mmax");
+  number(u"Maximaldaten", u"NMmax", u"min-1", p.nMmax, 0, u"NMmax");
+  number(u"Maximaldaten", u"NmxPmx", u"min-1", p.nMmax, 0, u"NmxPmx");
+  number(u"Nmax", u"Nmax", u"min-1", p.nmax, 0, u"Nmax");
+  {
+    // The maximum power at the maximum speed, from the items read again.
+    const double nMax = MotorNumber(u"n_max");
+    ReadVoltageItems();
+    const double torque =
+        CAuswahlliste::Min3(m_sweep.peakTorque, MaxTorqueAtSpeed(nMax), kSpindleNoTorqueLimit);
+    number(u"", u"PmxNmax", u"kW", m_formulas.P_aus_Md(torque, nMax), 1, u"PmxNmax");
+  }
+  number(u"PDC", u"PDC", u"kW", p.pdc, 1, u"PDC");
+  AddColumn(row, u"Mekasto", u"J", u"kgm2", CVariantValue(std::u16string_view(MotorText(u"J_rot"))), 7, u"J");
+
+  const std::u16string controllerCaption = m_frame.Caption(u"Regelgeraet");
+  bool controllerShown = true;
+  const std::u16string controllerText = m_frame.ControllerText(controllerShown, false);
+  if (controllerShown)
+    AddColumn(row, u"Regelgerät", controllerCaption, u"", CVariantValue(std::u16string_view(controllerText)),
+              0, u"Regelgerät");
+  const bool foreign = m_frame.ForeignController();
+  if (foreign) {
+    AddColumn(row, u"Regelgerät", u"PWM", u"kHz", CVariantValue(std::u16string_view(u"---")), 0, u"PWM");
+  } else {
+    AddColumn(row, u"Regelgerät", u"PWM", u"kHz", CVariantValue(s.m_pwmFrequenz), 0, u"PWM");
+  }
+  number(u"Regelgerät", u"SB", u"%", (CBasicDouble(s.m_faktorPKB) * 100.0).Value(), 0, u"SB");
+  AddColumn(row, u"Versorgung", m_frame.Caption(u"Versorgung"), u"",
+            CVariantValue(std::u16string_view(s.m_versorgung)), 0, u"Versorgung");
+  if (foreign) {
+    const std::u16string caption = m_frame.Caption(u"Fremd_Netz");
+    const std::u16string udc = DataItemText(*RequireObject(s.m_versorgungDaten.Get()), u"UDC1");
+    AddColumn(row, u"Netz", caption, u"V", CVariantValue(std::u16string_view(udc)), 0, u"Netz");
+  } else {
+    const std::u16string caption = m_frame.Caption(u"Netz");
+    AddColumn(row, u"Versorgung", caption, u"V", CVariantValue(std::u16string_view(m_frame.MainsText())), 0,
+              u"Netz");
+  }
+  const std::u16string componentCaption = m_frame.Caption(u"Zusatz");
+  AddColumn(row, u"Zusatz", componentCaption, u"",
+            CVariantValue(std::u16string_view(m_frame.ComponentText())), 0, u"Zusatz");
+
+  CResumeNextSection tolerant;
+  m_frame.AddStatusColumn(row, tolerant);
+  if (s.m_mekasto) AddSizingColumns(row, tolerant);
+  return created;
+}
+
+void CHSPSynRowBuilder::AddSizingColumns(_Zeile& row, CResumeNextSection& tolerant) {
+  CAuswahlliste& s = m_selection;
+  m_frame.AddSizingColumn(
+      row, tolerant, u"Auswahllistentyp", u"", [] { return std::u16string_view(u"MS"); }, 0,
+      u"Auswahllistentyp");
+  m_frame.AddSizingColumn(
+      row, tolerant, u"KühlartMotor", u"", [&] { return s.KuehlartKennbuchstabe(); }, 0, u"KühlartMotor");
+  m_frame.AddSizingColumn(
+      row, tolerant, u"U_Netz", u"", [&] { return u"3 x " + CRowBuilderFrame::NumberText(s.m_spannung); }, 0,
+      u"UNetz");
+  m_frame.AddSizingColumn(
+      row, tolerant, u"Delta_T", u"", [&] { return std::u16string_view(m_temperatureClass); }, 0, u"Delta_T");
+  // A temperature rise, shown with the unit of a torque.
+  if (m_temperatureClass == u"100")
+    m_frame.AddSizingColumn(
+        row, tolerant, u"Delta_T0100", u"Nm", [&] { return MotorText(u"Delta_Tmax_100"); }, 0,
+        u"Delta_T0100");
+  m_frame.AddSizingColumn(
+      row, tolerant, u"P_DC_U_act", u"", [&] { return m_points.pdcUAct; }, 2, u"P_DC_U_act");
+}
+
+// ---- the frame ----
+
+CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileHSPSyn(CSafeArrayPtr& kennlinie) {
+  CHSPSynRowBuilder builder(*this);
+  builder.ReadVoltageItems();
+  try {
+    builder.ComputeValues();
+    CInterfacePtr<_Zeile> row = builder.BuildRow();
+    kennlinie = builder.TakeCurve();
+    return row;
+  } catch (const CBasicError& error) {
+    kennlinie = builder.TakeCurve();
+    RaiseError(kErrorRowBuilder, kSpindleSourceActiveList,
+               Utf16ToUtf8(m_regler) + ": " + error.Description());
+  }
+}

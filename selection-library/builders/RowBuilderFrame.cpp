@@ -1,0 +1,176 @@
+// RowBuilderFrame.cpp - the columns every row of a selection list carries.
+#include "selection-library/builders/internal/RowBuilderFrame.h"
+
+#include "selection-library/interface/ResultCollections.h"
+#include "selection-library/interface/internal/DataItems.h"
+#include "selection-library/interface/internal/ProductDataMemory.h"
+#include "selection-library/interface/internal/SkippedStepLog.h"
+#include "selection-library/techdata/CProductCodeTable.h"
+
+#include <bit>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+constexpr std::u16string_view kFrameAxisCountItem = u"Anzahl_Achsen";
+// The component text of a selection without a component.
+constexpr std::u16string_view kFrameNoComponentText = u"---";
+// The builders ask for a handful of captions; the bound only keeps a stray caller from growing
+// the request's list.
+constexpr size_t kMaxKeptCaptions = 64;
+
+const std::u16string& FrameCode(const std::string& role) { return CProductCodeTable::OfProcess().Code(role); }
+
+// Characters first..first+count-1 (from 1), fewer or none where the text ends.
+std::u16string_view FrameTextMiddle(std::u16string_view text, size_t first, size_t count) {
+  return first - 1 < text.size() ? text.substr(first - 1, count) : std::u16string_view();
+}
+
+}  // namespace
+
+std::u16string CRowBuilderFrame::NumberText(double value) {
+  // The rows of a list show the same few settings (ambient factor, voltage, tolerance) on every
+  // row: the last texts made on this thread are kept with the value's bits and the decimal
+  // separator, the only inputs of the text.
+  struct SKeptNumberText {
+    uint64_t bits = 0;
+    char separator = 0;  // 0: nothing kept
+    std::u16string text;
+  };
+  constexpr size_t kKeptNumberTexts = 4;
+  static thread_local SKeptNumberText kept[kKeptNumberTexts];
+  static thread_local size_t nextKept = 0;
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const char separator = GetDecimalSeparator();
+  for (const SKeptNumberText& entry : kept) {
+    if (entry.separator == separator && entry.bits == bits) return entry.text;
+  }
+  std::u16string text = Utf8ToUtf16(ToText(value));
+  SKeptNumberText& slot = kept[nextKept];
+  nextKept = (nextKept + 1) % kKeptNumberTexts;
+  slot.separator = 0;  // nothing kept should the copy fail
+  slot.text = text;
+  slot.bits = bits;
+  slot.separator = separator;
+  return text;
+}
+
+std::u16string CRowBuilderFrame::Caption(std::u16string_view key) {
+  std::u16string caption;
+  if (CTechData* techData = m_selection.TechData()) {
+    // Only the request's own technical data keeps its translations (see SProductDataMemory).
+    CAuswahlliste::SProductDataMemory* memory = m_selection.m_productDataMemory.get();
+    const bool keeps = memory != nullptr && memory->techData == techData;
+    if (keeps && memory->captionLanguage != m_selection.m_sprache) {
+      memory->captions.clear();
+      memory->captionLanguage = m_selection.m_sprache;
+    }
+    const std::u16string* kept = nullptr;
+    if (keeps) {
+      for (const auto& [keptKey, keptCaption] : memory->captions) {
+        if (keptKey == key) kept = &keptCaption;
+      }
+    }
+    if (kept != nullptr) {
+      caption = *kept;
+    } else {
+      caption = techData->TranslateKey(m_selection.m_sprache, key);
+      if (keeps && !caption.empty() && memory->captions.size() < kMaxKeptCaptions)
+        memory->captions.emplace_back(key, caption);
+    }
+  }
+  // The symbol of a caption the table lacks is "-1"; two such columns show the same symbol.
+  if (caption == u"-1")
+    LogLibraryLine(m_builder, "no translation of the caption \"" + Utf16ToUtf8(key) + "\"");
+  m_selection.m_captionText = caption;
+  return caption;
+}
+
+std::u16string CRowBuilderFrame::ControllerText(bool& present, bool kitDashes) const {
+  const std::u16string& controller = m_selection.m_regler;
+  present = true;
+  if (kitDashes && controller.find(FrameCode("Kit.Family")) != std::u16string::npos) return u"----";
+  if (controller.find(FrameCode("MultiAxis.Axis")) == std::u16string::npos) return controller;
+
+  // An axis of a multi-axis inverter: the unit's code with the axis name and current code, or
+  // both axes when the next one carries the same current. The last axis of a unit has no next
+  // axis item and is listed alone.
+  _Daten& supply = *RequireObject(m_selection.m_versorgungDaten.Get());
+  const int16_t axes = ToInteger(std::string_view(Utf16ToUtf8(DataItemText(supply, kFrameAxisCountItem))));
+  for (int16_t axis = 1; axis <= axes; ++axis) {
+    const std::u16string number = Utf8ToUtf16(std::to_string(axis));
+    const std::u16string type = DataItemText(supply, u"A_GVZ_Typ_Achse_" + number);
+    if (type != controller) continue;
+    const std::u16string current(FrameTextMiddle(type, 14, 2));
+    const std::u16string nextNumber = Utf8ToUtf16(std::to_string(axis + 1));
+    std::u16string nextCurrent;
+    try {
+      nextCurrent = FrameTextMiddle(DataItemText(supply, u"A_GVZ_Typ_Achse_" + nextNumber), 14, 2);
+    } catch (const CBasicError& error) {
+      if (error.Number() != kErrorDataItemNotFound) throw;
+    }
+    const std::u16string unit(std::u16string_view(m_selection.m_versorgung).substr(0, 19));
+    const std::u16string name = DataItemText(supply, u"Mehrachs_Achse_" + number + u"_Name");
+    if (current == nextCurrent)
+      return unit + u" (" + name + u"; " + DataItemText(supply, u"Mehrachs_Achse_" + nextNumber + u"_Name") +
+             u"; " + current + u"A)";
+    return unit + u" (" + name + u", " + current + u"A)";
+  }
+  present = false;
+  return std::u16string();
+}
+
+std::u16string CRowBuilderFrame::StatusText() const {
+  // A component without the item, or whose item cannot be read, is not released.
+  auto released = [](_Daten* data) {
+    if (data == nullptr) return false;
+    try {
+      std::u16string status = DataItemText(*data, u"AWL-Status");
+      for (char16_t& ch : status) {
+        if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - 32);
+      }
+      return status == u"AKTIV";
+    } catch (const CBasicError&) {
+      return false;
+    }
+  };
+  const bool all = released(m_selection.m_motorDaten.Get()) && released(m_selection.m_reglerDaten.Get()) &&
+                   released(m_selection.m_versorgungDaten.Get());
+  return all ? u"OK" : u"Vorl.";
+}
+
+bool CRowBuilderFrame::ForeignController() const {
+  return m_selection.m_regler.starts_with(FrameCode("Controller.ForeignMark"));
+}
+
+std::u16string CRowBuilderFrame::ComponentText() const {
+  const std::u16string& chosen = m_selection.m_zusatzkomponente;
+  const std::u16string component = chosen.empty() ? u"N/A" : chosen;
+  if (component != u"N/A" && component != kFrameNoComponentText) return component;
+  if (component == kFrameNoComponentText &&
+      std::u16string_view(m_selection.m_regler).substr(0, 3) == FrameCode("FanControllerSeries"))
+    return u"mit Lüfter";
+  return std::u16string();
+}
+
+std::u16string CRowBuilderFrame::MainsText() const {
+  return m_selection.BildeSpannungstext(NumberText(m_selection.m_spannung),
+                                        NumberText(m_selection.m_spannungsToleranz));
+}
+
+bool CRowBuilderFrame::MotorNamesReference(bool withFourthSeries) const {
+  const std::u16string& motor = m_selection.m_motor;
+  if (CProductCodeTable::OfProcess().HoldsEntryOf(motor, "ReferencedSeries", 3)) return true;
+  return withFourthSeries && motor.find(FrameCode("ReferencedSeries2.4")) != std::u16string::npos;
+}
+
+std::u16string CRowBuilderFrame::MotorUnitText(bool referenced, std::u16string_view temperatureClass) const {
+  const std::u16string ambient = NumberText(m_selection.m_fUmgeb);
+  if (referenced) return u"(Bezug: " + std::u16string(temperatureClass) + u"K, f_amb:" + ambient + u"%)";
+  return u"(f_amb:" + ambient + u"%)";
+}
+
+void CRowBuilderFrame::LogSkipped(const CBasicError& error) const {
+  LogSkippedStep(m_builder, error.Description());
+}

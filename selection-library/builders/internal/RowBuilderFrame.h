@@ -1,0 +1,85 @@
+// RowBuilderFrame.h - what the row builders of the selection list share: the texts of the
+// columns every row carries (captions, controller, status, component, mains, the motor's unit
+// note) and the one-step-at-a-time stretch at the end of a row.
+//
+// A frame lives for one builder call and reads the selection's settings and loaded data; it
+// changes nothing but the selection's caption text and the request's kept translations.
+#pragma once
+
+#include "selection-library/interface/Auswahlliste.h"
+#include "selection-library/interface/internal/ResultRows.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+class CRowBuilderFrame {
+public:
+  // builder: the builder's name, as its log lines name it.
+  CRowBuilderFrame(CAuswahlliste& selection, std::string_view builder)
+      : m_selection(selection), m_builder(builder) {}
+
+  // The translated caption of a column in the language Sprache, kept as the selection's
+  // caption text; "-1" (and a log line) when the table has none.
+  std::u16string Caption(std::u16string_view key);
+  // The controller column's text; present false (and the text empty) for an axis that none of
+  // its unit's axis items names. kitDashes: a controller of the kit family shows "----".
+  std::u16string ControllerText(bool& present, bool kitDashes) const;
+  // "OK" when motor, controller and supply are all released ("AWL-Status" AKTIV in any case),
+  // "Vorl." otherwise, also when an item cannot be read.
+  std::u16string StatusText() const;
+  // A controller of another maker (its code begins with the foreign mark).
+  bool ForeignController() const;
+  // The additional-component column: the component, else "mit Lüfter" for the fan controller
+  // family without a component, else empty.
+  std::u16string ComponentText() const;
+  // The mains column of a controller of the range: the supply's designation with the tolerance.
+  std::u16string MainsText() const;
+  // Whether the motor's unit note names its temperature class: a motor of the referenced
+  // series, with withFourthSeries also one of the series the second list adds.
+  bool MotorNamesReference(bool withFourthSeries) const;
+  // The motor column's unit: "(Bezug: <class>K, f_amb:<fUmgeb>%)" for a motor whose reference
+  // names its temperature class, else "(f_amb:<fUmgeb>%)".
+  std::u16string MotorUnitText(bool referenced, std::u16string_view temperatureClass) const;
+
+  // CStr of a number as UTF-16, in the decimal-separator setting.
+  static std::u16string NumberText(double value);
+
+  // One step of a row's tolerant stretch: skipped, with one log line, when it fails.
+  template <class Step>
+  void TolerantStep(CResumeNextSection& section, Step&& step) const {
+    if (!section.Run(std::forward<Step>(step))) LogSkipped(section.LastError());
+  }
+  // A test of the tolerant stretch; a test that fails counts as true, as an If whose condition
+  // raises under resume-next runs its first branch.
+  template <class Test>
+  static bool TolerantTest(CResumeNextSection& section, Test&& test) {
+    bool result = true;
+    section.Run([&] { result = test(); });
+    return result;
+  }
+
+  // The status column as a step of the tolerant stretch.
+  void AddStatusColumn(_Zeile& row, CResumeNextSection& tolerant) const {
+    TolerantStep(tolerant, [&] {
+      AddColumn(row, u"Status", u"Status", u"", CVariantValue(std::u16string_view(StatusText())), 0,
+                u"Status");
+    });
+  }
+  // A column for the sizing program ("Mekasto" as its group) as a step of the tolerant stretch;
+  // value() gives what CVariantValue takes, and its failure skips the column.
+  template <class Value>
+  void AddSizingColumn(_Zeile& row, CResumeNextSection& tolerant, std::u16string_view symbol,
+                       std::u16string_view unit, Value&& value, int32_t digits,
+                       std::u16string_view key) const {
+    TolerantStep(tolerant,
+                 [&] { AddColumn(row, u"Mekasto", symbol, unit, CVariantValue(value()), digits, key); });
+  }
+
+private:
+  void LogSkipped(const CBasicError& error) const;
+
+  CAuswahlliste& m_selection;
+  std::string_view m_builder;
+};
