@@ -1,6 +1,11 @@
-// DirectSelectionHandlers.cpp - the family table and the families' filters.
+// DirectSelectionHandlers.cpp - the family table, the families' filters and the installed
+// creation functions.
 #include "selection-client/direct-selection/DirectSelectionHandlers.h"
 
+#include <array>
+#include <cstddef>
+
+#include "foundation/log/QNLogTrace.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "selection-client/filters/ABaseDirectFilter.h"
 #include "selection-client/filters/CDirectServoLinearFilter.h"
@@ -40,14 +45,54 @@ constexpr CDirectSelectionFamily kMainSpindleFamily = {"MAIN_SPINDLE",
                                                        "Md",
                                                        "IDC_MAIN_SPINDLE_VOREINSTELLUNG_BUTTON"};
 
-}  // namespace
+constexpr std::array<const CDirectSelectionFamily*, 4> kFamilies = {&kRotativeFamily, &kLinearFamily,
+                                                                    &kS1Family, &kMainSpindleFamily};
 
-ABaseDCBusCalculator* ADirectSelectionFamilyHandler::CreateDCBusCalculator(CDrive* /*drive*/,
-                                                                           ABaseFilter* /*filter*/) {
-  return nullptr;
+// One entry per row of kFamilies. Filled at start-up before any page is served, read afterwards.
+std::array<CDirectSelectionFactories, kFamilies.size()>& InstalledFactories() {
+  static std::array<CDirectSelectionFactories, kFamilies.size()> factories;
+  return factories;
 }
 
-CDetailsAssistent* ADirectSelectionFamilyHandler::CreateDetailsAssistant() { return nullptr; }
+// The row of the list in kFamilies; kFamilies.size() for an unknown name.
+size_t FamilyIndex(const CLunexString& listName) {
+  for (size_t index = 0; index < kFamilies.size(); ++index)
+    if (listName == kFamilies[index]->listName) return index;
+  return kFamilies.size();
+}
+
+}  // namespace
+
+bool InstallDirectSelectionFactories(const CLunexString& listName,
+                                     const CDirectSelectionFactories& factories) {
+  const size_t index = FamilyIndex(listName);
+  if (index == kFamilies.size()) {
+    QNLogTrace::GetInstance().GetStream()
+        << "[DIRECT SELECTION: no list " << listName.c_str() << " for the creation functions]\n";
+    return false;
+  }
+  InstalledFactories()[index] = factories;
+  return true;
+}
+
+CDirectSelectionFactories GetDirectSelectionFactories(const CLunexString& listName) {
+  const size_t index = FamilyIndex(listName);
+  if (index == kFamilies.size()) return {};
+  return InstalledFactories()[index];
+}
+
+ABaseDCBusCalculator* ADirectSelectionFamilyHandler::CreateDCBusCalculator(CDrive* drive,
+                                                                           ABaseFilter* filter) {
+  const CDirectSelectionFactories factories = GetDirectSelectionFactories(m_family.listName);
+  if (factories.createDCBusCalculator == nullptr) return nullptr;
+  return factories.createDCBusCalculator(drive, filter);
+}
+
+CDetailsAssistent* ADirectSelectionFamilyHandler::CreateDetailsAssistant() {
+  const CDirectSelectionFactories factories = GetDirectSelectionFactories(m_family.listName);
+  if (factories.createDetailsAssistant == nullptr) return nullptr;
+  return factories.createDetailsAssistant();
+}
 
 CServoRotativeSelectionHandler::CServoRotativeSelectionHandler()
     : ADirectSelectionFamilyHandler(kRotativeFamily) {}

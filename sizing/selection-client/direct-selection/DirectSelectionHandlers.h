@@ -5,11 +5,27 @@
 // continuous curve. The linear family works with velocity "v" in "MS_UNIT" (unit id "21") and
 // force "F" in "N_UNIT" (unit id "33") and has its own preselection messages.
 //
-// The families' details assistants and DC-bus calculators are the results and motor-family
-// libraries'; until those install theirs the factories give none, and the handler does without.
+// The families' details assistants and DC-bus calculators belong to the motor-family library,
+// which this library cannot link: that library installs its creation functions per list name at
+// start-up (InstallDirectSelectionFactories). Until it has, or where it installs none, the
+// factories give none, and the handler does without.
 #pragma once
 
 #include "selection-client/direct-selection/ADirectSelectionHandler.h"
+
+// The creation functions of one list's DC-bus calculator and details assistant; a null function
+// gives none. What they create belongs to the caller.
+struct CDirectSelectionFactories {
+  ABaseDCBusCalculator* (*createDCBusCalculator)(CDrive* drive, ABaseFilter* filter) = nullptr;
+  CDetailsAssistent* (*createDetailsAssistant)() = nullptr;
+};
+
+// The functions replace those installed for the list before; false (with a log line, nothing
+// installed) for a name that is not one of the four lists. Called at start-up, before any page.
+[[nodiscard]] bool InstallDirectSelectionFactories(const CLunexString& listName,
+                                                   const CDirectSelectionFactories& factories);
+// What is installed for the list; two null functions for one without and for an unknown name.
+CDirectSelectionFactories GetDirectSelectionFactories(const CLunexString& listName);
 
 // A row of the family table.
 struct CDirectSelectionFamily {

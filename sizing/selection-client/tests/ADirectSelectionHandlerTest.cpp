@@ -340,6 +340,40 @@ TEST_F(CDirectSelectionHandlerTest, FamilyTable) {
   EXPECT_EQ(cases[0].handler->GetYUnitLabel(), "NM_UNIT");
 }
 
+// The family library installs its creation functions per list; the handler of that list creates
+// through them and every other list stays without.
+TEST_F(CDirectSelectionHandlerTest, InstalledCreationFunctionsServeTheirListOnly) {
+  static CDrive* seenDrive = nullptr;
+  static ABaseFilter* seenFilter = nullptr;
+  CDirectSelectionFactories factories;
+  factories.createDetailsAssistant = [] {
+    return static_cast<CDetailsAssistent*>(new CTestDetailsAssistent());
+  };
+  factories.createDCBusCalculator = [](CDrive* drive, ABaseFilter* filter) -> ABaseDCBusCalculator* {
+    seenDrive = drive;
+    seenFilter = filter;
+    return nullptr;
+  };
+  ASSERT_TRUE(InstallDirectSelectionFactories("ROTATIVE", factories));
+  EXPECT_FALSE(InstallDirectSelectionFactories("ROTARY", factories)) << "no such list";
+
+  CServoRotativeSelectionHandler rotative;
+  const std::unique_ptr<CDetailsAssistent> assistant(rotative.CreateDetailsAssistant());
+  EXPECT_NE(nullptr, dynamic_cast<CTestDetailsAssistent*>(assistant.get()));
+  CDrive drive;
+  EXPECT_EQ(nullptr, rotative.CreateDCBusCalculator(&drive, rotative.GetFilter()));
+  EXPECT_EQ(&drive, seenDrive) << "the drive and filter reach the installed function";
+  EXPECT_EQ(rotative.GetFilter(), seenFilter);
+  const std::unique_ptr<ADirectSelectionHandler> copy(rotative.Clone());
+  const std::unique_ptr<CDetailsAssistent> copied(copy->CreateDetailsAssistant());
+  EXPECT_NE(nullptr, copied) << "a copy creates through the same functions";
+
+  CServoLinearSelectionHandler linear;
+  EXPECT_EQ(nullptr, linear.CreateDetailsAssistant());
+  ASSERT_TRUE(InstallDirectSelectionFactories("ROTATIVE", {}));
+  EXPECT_EQ(nullptr, rotative.CreateDetailsAssistant());
+}
+
 TEST_F(CDirectSelectionHandlerTest, TheDetailsAssistantDescribesItsDrive) {
   CDetailsAssistent assistant;
   EXPECT_EQ(assistant.GetCoolingText(), "");

@@ -17,6 +17,7 @@
 #include "host/catalog/QNInternetSession.h"
 #include "mechanics/axis/IApplicationShell.h"
 #include "mechanics/tables/MechanicsTableBuilder.h"
+#include "motor-search/MotorSearchRegistration.h"
 #include "platform/files/FileSystem.h"
 #include "platform/process/Process.h"
 #include "script/engine/manager/QNBExecuter.h"
@@ -155,6 +156,9 @@ bool AOstryHaldorApp::InitInstance() {
   SeedRandomGenerator();
   // Scripts of the runtime's start-up may already reach the mechanics model.
   InstallApplicationShell();
+  // The direct selection's lists create the families' calculators and details pages; a list
+  // that refuses its functions is logged and does without them.
+  (void)RegisterMotorSearchFamilies();
   if (!CQuindleUIApp::InitInstance()) return false;
   GetCatalog().Init();
   DialogEventContext::SetEventHandler(&ShellCatalogEvent);

@@ -1,0 +1,8 @@
+// ServoRotativeFactories.cpp - the family's creation functions.
+#include "motor-search/types/servo-rotative/ServoRotativeFactories.h"
+
+ABaseDCBusCalculator* CreateServoRotativeDirectDCBusCalculator(CDrive* /*drive*/, ABaseFilter* /*filter*/) {
+  return nullptr;
+}
+
+CDetailsAssistent* CreateServoRotativeDetailsAssistant() { return nullptr; }
