@@ -1327,3 +1327,25 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('DQC060-_-__', 48, 1, 'N/A', 'AKTIV', NULL, 'F'),
   ('DQC060-_-__', 48, 2, 'N/A', '0', NULL, 'F');
 INSERT INTO VERSORGUNG (TS, KT) VALUES ('FVS540-1', 'FVS540');
+
+-- ==== the S1 list of the synchronous motors ====
+--
+-- The worked controller's currents of the three duty classes at 4 kHz: the short-time class 2.0
+-- (35 A continuous, 70 A for 10 s, 56 A for 60 s), the class 1.5 (45, 67.5 and 54 A) and the
+-- standstill current 45 A; its continuous current 60 A is the third class.
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (44, 17, 'Icont_Ikz2.0/10s_4kHz', 'Ic', 'A', '1', NULL, 'Icont_Ikz2.0/10s_4kHz', 'Icont_Ikz2.0/10s_4kHz', 10, 17, '1', 'DQS___17', 'X', 'X'),
+  (44, 18, 'Ikz2.0/10s_4kHz', 'Ikz', 'A', '1', NULL, 'Ikz2.0/10s_4kHz', 'Ikz2.0/10s_4kHz', 10, 18, '1', 'DQS___18', 'X', 'X'),
+  (44, 19, 'Ikz2.0/60s_4kHz', 'Ikz', 'A', '1', NULL, 'Ikz2.0/60s_4kHz', 'Ikz2.0/60s_4kHz', 10, 19, '1', 'DQS___19', 'X', 'X'),
+  (44, 20, 'Icont_Ikz1.5/10s_4kHz', 'Ic', 'A', '1', NULL, 'Icont_Ikz1.5/10s_4kHz', 'Icont_Ikz1.5/10s_4kHz', 10, 20, '1', 'DQS___20', 'X', 'X'),
+  (44, 21, 'Ikz1.5/10s_4kHz', 'Ikz', 'A', '1', NULL, 'Ikz1.5/10s_4kHz', 'Ikz1.5/10s_4kHz', 10, 21, '1', 'DQS___21', 'X', 'X'),
+  (44, 22, 'Ikz1.5/60s_4kHz', 'Ikz', 'A', '1', NULL, 'Ikz1.5/60s_4kHz', 'Ikz1.5/60s_4kHz', 10, 22, '1', 'DQS___22', 'X', 'X');
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('DQC060-_-__', 44, 17, 'N/A', '35', NULL, 'F'),
+  ('DQC060-_-__', 44, 18, 'N/A', '70', NULL, 'F'),
+  ('DQC060-_-__', 44, 19, 'N/A', '56', NULL, 'F'),
+  ('DQC060-_-__', 44, 20, 'N/A', '45', NULL, 'F'),
+  ('DQC060-_-__', 44, 21, 'N/A', '67.5', NULL, 'F'),
+  ('DQC060-_-__', 44, 22, 'N/A', '54', NULL, 'F'),
+  ('DQC060-_-__', 44, 10, 'N/A', '45', NULL, 'F');
