@@ -195,6 +195,34 @@ void CS1SynRowBuilder::BuildCandidates(_Zeilen& candidates) {
     AddNumberedRow(candidates, BuildCandidate(atSpeed.Get(), candidate), candidate);
 }
 
+void S1SynHandOver(_Zeilen& candidates, _Zeilen& zeilen, int16_t& zeilenNr) {
+  bool dropped[3] = {false, false, false};
+  MarkDropped(candidates, dropped);
+  const int32_t droppedCount = int32_t{dropped[0]} + dropped[1] + dropped[2];
+
+  CBasicInteger number(zeilenNr);
+  for (int32_t k = 0; k < 3; ++k) {
+    if (dropped[k]) continue;
+    AddNumberedRow(zeilen, RowAt(candidates, k + 1), number.Value());
+    // The next kept candidate takes the next number.
+    const bool laterKept = (k == 0 && !(dropped[1] && dropped[2])) || (k == 1 && !dropped[2]);
+    if (laterKept) number = number + CBasicInteger(1);
+  }
+  // A single kept row that offers no more than the same motor's previous row goes again.
+  if (droppedCount == 2 && number.Value() > 1) {
+    CInterfacePtr<_Zeile> added = RowAt(zeilen, number.Value());
+    CInterfacePtr<_Zeile> previous = RowAt(zeilen, number.Value() - 1);
+    if (ColumnText(*added.Get(), u"Motor") == ColumnText(*previous.Get(), u"Motor") &&
+        !(ColumnNumber(*added.Get(), u"Mdn1") > ColumnNumber(*previous.Get(), u"Mdn1")) &&
+        !(ColumnNumber(*added.Get(), u"Mkz(10s)") > ColumnNumber(*previous.Get(), u"Mkz(10s)"))) {
+      CVariantValue position(number.Value());
+      RaiseIfFailed(zeilen.Remove(position.Ptr()));
+      number = number - CBasicInteger(1);
+    }
+  }
+  zeilenNr = number.Value();
+}
+
 // ---- the frame ----
 
 void CAuswahlliste::ErzeugeZeileS1Syn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr,
@@ -214,31 +242,7 @@ void CAuswahlliste::ErzeugeZeileS1Syn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen,
     }
 
     builder.BuildCandidates(*candidates.Get());
-    bool dropped[3] = {false, false, false};
-    MarkDropped(*candidates.Get(), dropped);
-    const int32_t droppedCount = int32_t{dropped[0]} + dropped[1] + dropped[2];
-
-    CBasicInteger number(zeilenNr);
-    for (int32_t k = 0; k < 3; ++k) {
-      if (dropped[k]) continue;
-      AddNumberedRow(zeilen, RowAt(*candidates.Get(), k + 1), number.Value());
-      // The next kept candidate takes the next number.
-      const bool laterKept = (k == 0 && !(dropped[1] && dropped[2])) || (k == 1 && !dropped[2]);
-      if (laterKept) number = number + CBasicInteger(1);
-    }
-    // A single kept row that offers no more than the same motor's previous row goes again.
-    if (droppedCount == 2 && number.Value() > 1) {
-      CInterfacePtr<_Zeile> added = RowAt(zeilen, number.Value());
-      CInterfacePtr<_Zeile> previous = RowAt(zeilen, number.Value() - 1);
-      if (ColumnText(*added.Get(), u"Motor") == ColumnText(*previous.Get(), u"Motor") &&
-          !(ColumnNumber(*added.Get(), u"Mdn1") > ColumnNumber(*previous.Get(), u"Mdn1")) &&
-          !(ColumnNumber(*added.Get(), u"Mkz(10s)") > ColumnNumber(*previous.Get(), u"Mkz(10s)"))) {
-        CVariantValue position(number.Value());
-        RaiseIfFailed(zeilen.Remove(position.Ptr()));
-        number = number - CBasicInteger(1);
-      }
-    }
-    zeilenNr = number.Value();
+    S1SynHandOver(*candidates.Get(), zeilen, zeilenNr);
     kennlinie = ZeroCurve();
   } catch (const CBasicError& error) {
     kennlinie = ZeroCurve();

@@ -343,6 +343,49 @@ TEST_F(S1SynRowBuilderTest, AtTheStandstillSpeedTheStandstillTorquesHold) {
   EXPECT_EQ(3, RowNumberOf(*RowOf(*rows.Get(), u"1").Get()));
 }
 
+TEST_F(S1SynRowBuilderTest, TheFinerFamilyShowsTwoDigits) {
+  struct SCase {
+    const char16_t* motor;
+    int32_t digits;
+  };
+  const SCase cases[] = {{u"SPQ160B-1500-0", 1}};
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(testCase.motor));
+    CInterfacePtr<CAuswahlliste> selection = Combination(m_database, testCase.motor);
+    CS1SynRowBuilder builder = S1ModelOf(*selection.Get());
+    CInterfacePtr<_Zeilen> candidates = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+    builder.BuildCandidates(*candidates.Get());
+    CInterfacePtr<_Zeile> row = RowOf(*candidates.Get(), u"1");
+    ASSERT_TRUE(row);
+    for (const char16_t* key : {u"Pdn1", u"Mdn1", u"Mkz(10s)", u"Mkz(60s)", u"PDC", u"Md0", u"Mkb0"})
+      EXPECT_EQ(testCase.digits, DigitsOf(*row.Get(), key)) << Utf16ToUtf8(key);
+    for (const char16_t* key : {u"n1", u"n0", u"PWM", u"SB"}) EXPECT_EQ(0, DigitsOf(*row.Get(), key));
+    EXPECT_EQ(7, DigitsOf(*row.Get(), u"J"));
+    EXPECT_EQ("(f_amb:100%)", UnitOf(*row.Get(), u"Motor"));
+  }
+}
+
+TEST(S1SynMotorKindTest, FamilyCodesInTheMotorCode) {
+  struct SCase {
+    const char16_t* motor;
+    bool smallFamily;
+    bool olderModel;
+    bool finerDigits;
+  };
+  const SCase cases[] = {
+      {u"SPQ160B-1500-0", false, false, false}, {u"SPQ160B-TXB0-0", false, false, true},
+      {u"SK100A-2000-0", true, false, true},    {u"SKA080C-3000-0", true, true, true},
+      {u"SKC080C-3000-0", true, true, true},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(testCase.motor));
+    const SS1SynMotorKind kind = S1SynMotorKindOf(testCase.motor);
+    EXPECT_EQ(testCase.smallFamily, kind.smallFamily);
+    EXPECT_EQ(testCase.olderModel, kind.olderModel);
+    EXPECT_EQ(testCase.finerDigits, kind.finerDigits);
+  }
+}
+
 TEST_F(S1SynRowBuilderTest, WithFanAndGearboxTheFanTorqueCapsTheRows) {
   // The gearbox column belongs to natural convection; with the fan the three classes give
   // 87.5 Nm, 112.5 Nm (45 A) and the fan's thermal torque 125.15 Nm, and all three stay.
@@ -431,6 +474,88 @@ TEST_F(S1SynRowBuilderTest, TheListRunGivesTheKeptCandidates) {
   ExpectS1Figure(87.5, NumberOf(*first.Get(), u"Mdn1"));
   ExpectS1Figure(93.65853821762, NumberOf(*second.Get(), u"Mdn1"));
   EXPECT_EQ(2, RowNumberOf(*second.Get()));
+}
+
+// ---- the choice of rows ----
+
+// A scripted row with the columns the choice reads.
+CInterfacePtr<_Zeile> S1ScriptedRow(std::u16string_view motor, double mdn1, double tenSeconds,
+                                    int32_t rowNumber) {
+  CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(new CZeile());
+  AddColumn(*row.Get(), u"Keine Ahnung", u"Mdn1", u"Nm", CVariantValue(mdn1), 1, u"Mdn1");
+  AddColumn(*row.Get(), u"Keine Ahnung", u"Mkz(10s)", u"Nm", CVariantValue(tenSeconds), 1, u"Mkz(10s)");
+  AddColumn(*row.Get(), u"Motortyp", u"Motor", u"", CVariantValue(motor), 0, u"Motor");
+  EXPECT_EQ(S_OK, row->put_RowNumber(rowNumber));
+  return row;
+}
+
+TEST(S1SynHandOverTest, CandidatesThatOfferMoreAreNumberedOn) {
+  struct SCase {
+    const char* name;
+    // Mdn1 and Mkz(10s) of candidates 1 to 3.
+    double torques[3][2];
+    // The row before the new ones: its motor (none when empty) and torques.
+    const char16_t* previousMotor;
+    double previous[2];
+    int16_t entry;
+    int16_t counter;
+    std::vector<int32_t> kept;
+  };
+  const SCase cases[] = {
+      {"equal torques keep candidate 3", {{90, 160}, {90, 160}, {90, 160}}, u"", {0, 0}, 1, 1, {3}},
+      {"1 and 3 kept from 7 on", {{80, 170}, {90, 160}, {95, 160}}, u"", {0, 0}, 7, 8, {1, 3}},
+      {"1 and 2 kept", {{80, 170}, {90, 160}, {90, 150}}, u"", {0, 0}, 1, 2, {1, 2}},
+      {"1 alone, 3 not compared", {{90, 170}, {90, 160}, {200, 200}}, u"", {0, 0}, 1, 1, {1}},
+      {"no continuous torque keeps nothing", {{0, 170}, {0, 160}, {0, 150}}, u"", {0, 0}, 7, 7, {}},
+      {"a kept candidate without continuous torque goes",
+       {{0, 170}, {10, 160}, {10, 150}},
+       u"",
+       {0, 0},
+       7,
+       7,
+       {2}},
+      {"2 alone with more continuous torque stays",
+       {{80, 160}, {90, 160}, {90, 150}},
+       u"SPQ160B-1500-0",
+       {89, 160},
+       7,
+       7,
+       {2}},
+      {"2 alone after another motor stays",
+       {{80, 160}, {90, 160}, {90, 150}},
+       u"SPQ100A-1500-0",
+       {90, 160},
+       7,
+       7,
+       {2}},
+      {"2 alone at counter 1 is not pruned", {{80, 160}, {90, 160}, {90, 150}}, u"", {0, 0}, 1, 1, {2}},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CInterfacePtr<_Zeilen> candidates = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+    for (int32_t k = 0; k < 3; ++k)
+      AddNumberedRow(*candidates.Get(),
+                     S1ScriptedRow(u"SPQ160B-1500-0", testCase.torques[k][0], testCase.torques[k][1], k + 1),
+                     k + 1);
+    CInterfacePtr<_Zeilen> rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+    for (int32_t number = 1; number < testCase.entry; ++number) {
+      const bool last = number == testCase.entry - 1 && testCase.previousMotor[0] != u'\0';
+      AddNumberedRow(
+          *rows.Get(),
+          last ? S1ScriptedRow(testCase.previousMotor, testCase.previous[0], testCase.previous[1], 1)
+               : S1ScriptedRow(u"SPQ100A-1500-0", 500.0, 500.0, 1),
+          number);
+    }
+    int16_t counter = testCase.entry;
+    S1SynHandOver(*candidates.Get(), *rows.Get(), counter);
+    EXPECT_EQ(testCase.counter, counter);
+    ASSERT_EQ(testCase.entry - 1 + static_cast<int32_t>(testCase.kept.size()), RowCountOf(*rows.Get()));
+    for (size_t i = 0; i < testCase.kept.size(); ++i) {
+      CInterfacePtr<_Zeile> row = RowOf(*rows.Get(), Utf8ToUtf16(std::to_string(testCase.entry + i)));
+      ASSERT_TRUE(row) << i;
+      EXPECT_EQ(testCase.kept[i], RowNumberOf(*row.Get()));
+    }
+  }
 }
 
 }  // namespace
