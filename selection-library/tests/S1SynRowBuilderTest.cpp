@@ -172,6 +172,36 @@ TEST_F(S1SynRowBuilderTest, AnOlderSmallModelReadsItsOwnMaximumSpeed) {
   ExpectS1Figure(1.99998, DoubleTableCell(table.Get(), 200, 3));
 }
 
+TEST_F(S1SynRowBuilderTest, TheSmallFamilysRatedTorqueFallsOnALine) {
+  // SK100A: 10 Nm up to nN 2000 min-1, then the line through (2000, 10) and (5000, 4), held by
+  // the 540 V line of 25 Nm; the family has no thermal model.
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"SK100A-2000-0");
+  CS1SynRowBuilder builder = S1ModelOf(*selection.Get());
+  EXPECT_EQ(0.0, builder.Sweep().a60);
+  EXPECT_EQ(0.0, builder.Sweep().nMd0T);
+  const CSafeArrayPtr table = builder.TakeFirstTable();
+  ASSERT_TRUE(table);
+  for (const auto& [point, speed, torque] :
+       {std::tuple{66, 1980.01, 10.0}, {67, 2010.01, 9.97998}, {200, 6000.01, 1.99998}}) {
+    SCOPED_TRACE(point);
+    EXPECT_EQ(speed, DoubleTableCell(table.Get(), point, 0));
+    ExpectS1Figure(torque, DoubleTableCell(table.Get(), point, 3));
+  }
+
+  // Without a thermal model the fan has no heat budget: the sweep divides by zero.
+  ASSERT_EQ(S_OK, selection->put_CoolingType(ctsurface));
+  CSafeArrayPtr curve;
+  CInterfacePtr<_Zeilen> rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+  int16_t counter = 1;
+  try {
+    CAuswahllisteTestAccess(*selection.Get()).ErzeugeZeileS1Syn(curve, *rows.Get(), counter, 0.0);
+    ADD_FAILURE() << "no error";
+  } catch (const CBasicError& error) {
+    EXPECT_EQ(kErrorRowBuilder, error.Number());
+    EXPECT_EQ("DQC060-1-NN: Division by zero", error.Description());
+  }
+}
+
 TEST_F(S1SynRowBuilderTest, CheckPassLeavesOnlyTheOperatingCurrent) {
   struct SCase {
     Coolingtypes cooling;
@@ -438,6 +468,27 @@ TEST_F(S1SynRowBuilderTest, ChartAndWorkingPointRequestsGetTheFirstTable) {
   access.ErzeugeZeileS1Syn(curve, *rows.Get(), counter, 1.0);
   EXPECT_EQ(u"112.5;100;45", access.Arbeitspunktwerte());
   EXPECT_EQ(0, RowCountOf(*rows.Get()));
+}
+
+TEST_F(S1SynRowBuilderTest, WorkingPointsOfTheCombination) {
+  // At 1500 min-1 the curve's point 1500.01 min-1 of duty class 1 and the standstill values.
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+  ASSERT_EQ(S_OK, selection->put_ZeilenNummer(2.0));
+  CBstr motor(u"SPQ160B-1500-0"), controller(u"DQC060-1-NN"), supply(u"FVS540-1"), speeds(u"1500");
+  CSafeArrayPtr table;
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(S_OK, selection->BerechneArbeitspunkte(speeds.Get(), table.Receive(), motor.Get(),
+                                                   controller.Get(), supply.Get(), alS1Syn, &ok));
+  ASSERT_TRUE(ok != VARIANT_FALSE) << ErrorStringOf(*selection.Get());
+  const double n = 1500.01;
+  EXPECT_EQ("1500", ToText(TableCell(table.Get(), 1, 0).Get()));
+  ExpectS1Figure(166.6666666667, ToDouble(TableCell(table.Get(), 1, 1).Get()));
+  ExpectS1Figure(140.0, ToDouble(TableCell(table.Get(), 1, 2).Get()));
+  ExpectS1Figure(87.5, ToDouble(TableCell(table.Get(), 1, 3).Get()));
+  ExpectS1Figure(S1Thermal60(1.0, n) * n / 9550.0, ToDouble(TableCell(table.Get(), 1, 4).Get()));
+  EXPECT_EQ("112.5", ToText(TableCell(table.Get(), 1, 5).Get()));
+  EXPECT_EQ("100", ToText(TableCell(table.Get(), 1, 6).Get()));
+  EXPECT_EQ("45", ToText(TableCell(table.Get(), 1, 7).Get()));
 }
 
 TEST_F(S1SynRowBuilderTest, AFailureNamesTheControllerAndLeavesZeros) {
