@@ -378,7 +378,8 @@ TEST_F(S1SynRowBuilderTest, TheFinerFamilyShowsTwoDigits) {
     const char16_t* motor;
     int32_t digits;
   };
-  const SCase cases[] = {{u"SPQ160B-1500-0", 1}};
+  // The small family's code gives the finer digits.
+  const SCase cases[] = {{u"SPQ160B-1500-0", 1}, {u"SK100A-2000-0", 2}};
   for (const SCase& testCase : cases) {
     SCOPED_TRACE(Utf16ToUtf8(testCase.motor));
     CInterfacePtr<CAuswahlliste> selection = Combination(m_database, testCase.motor);
@@ -392,6 +393,29 @@ TEST_F(S1SynRowBuilderTest, TheFinerFamilyShowsTwoDigits) {
     for (const char16_t* key : {u"n1", u"n0", u"PWM", u"SB"}) EXPECT_EQ(0, DigitsOf(*row.Get(), key));
     EXPECT_EQ(7, DigitsOf(*row.Get(), u"J"));
     EXPECT_EQ("(f_amb:100%)", UnitOf(*row.Get(), u"Motor"));
+  }
+}
+
+TEST_F(S1SynRowBuilderTest, ColumnsOfACandidateForTheSizingProgram) {
+  const std::vector<std::u16string> keys = {u"n1",           u"Pdn1",   u"Mdn1",    u"Mkz(10s)",
+                                            u"Mkz(60s)",     u"PDC",    u"n0",      u"Md0",
+                                            u"Mkb0",         u"Motor",  u"J",       u"Kühlart",
+                                            u"Regelgerät",   u"PWM",    u"SB",      u"Versorgung",
+                                            u"Netz",         u"Zusatz", u"Status",  u"Auswahllistentyp",
+                                            u"KühlartMotor", u"UNetz",  u"Delta_T", u"P_DC_U_act"};
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+  ASSERT_EQ(S_OK, selection->put_Mekasto(VARIANT_TRUE));
+  CS1SynRowBuilder builder = S1ModelOf(*selection.Get());
+  CInterfacePtr<_Zeilen> candidates = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+  builder.BuildCandidates(*candidates.Get());
+  for (const char16_t* key : {u"1", u"3"}) {
+    CInterfacePtr<_Zeile> row = RowOf(*candidates.Get(), key);
+    ASSERT_TRUE(row);
+    ExpectKeysInOrder(*row.Get(), keys);
+    EXPECT_EQ("S1", TextOf(*row.Get(), u"Auswahllistentyp"));
+    EXPECT_EQ("60", TextOf(*row.Get(), u"Delta_T"));
+    ExpectS1Figure(120.0, NumberOf(*row.Get(), u"P_DC_U_act"));
+    EXPECT_EQ("Keine Ahnung", ElementNameOf(*row.Get(), u"Mdn1"));
   }
 }
 
