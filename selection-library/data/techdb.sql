@@ -1327,3 +1327,52 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('DQC060-_-__', 48, 1, 'N/A', 'AKTIV', NULL, 'F'),
   ('DQC060-_-__', 48, 2, 'N/A', '0', NULL, 'F');
 INSERT INTO VERSORGUNG (TS, KT) VALUES ('FVS540-1', 'FVS540');
+
+-- ==== the S1 list of the synchronous motors ====
+--
+-- The worked controller's currents of the three duty classes at 4 kHz: the short-time class 2.0
+-- (35 A continuous, 70 A for 10 s, 56 A for 60 s), the class 1.5 (45, 67.5 and 54 A) and the
+-- standstill current 45 A; its continuous current 60 A is the third class.
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (44, 17, 'Icont_Ikz2.0/10s_4kHz', 'Ic', 'A', '1', NULL, 'Icont_Ikz2.0/10s_4kHz', 'Icont_Ikz2.0/10s_4kHz', 10, 17, '1', 'DQS___17', 'X', 'X'),
+  (44, 18, 'Ikz2.0/10s_4kHz', 'Ikz', 'A', '1', NULL, 'Ikz2.0/10s_4kHz', 'Ikz2.0/10s_4kHz', 10, 18, '1', 'DQS___18', 'X', 'X'),
+  (44, 19, 'Ikz2.0/60s_4kHz', 'Ikz', 'A', '1', NULL, 'Ikz2.0/60s_4kHz', 'Ikz2.0/60s_4kHz', 10, 19, '1', 'DQS___19', 'X', 'X'),
+  (44, 20, 'Icont_Ikz1.5/10s_4kHz', 'Ic', 'A', '1', NULL, 'Icont_Ikz1.5/10s_4kHz', 'Icont_Ikz1.5/10s_4kHz', 10, 20, '1', 'DQS___20', 'X', 'X'),
+  (44, 21, 'Ikz1.5/10s_4kHz', 'Ikz', 'A', '1', NULL, 'Ikz1.5/10s_4kHz', 'Ikz1.5/10s_4kHz', 10, 21, '1', 'DQS___21', 'X', 'X'),
+  (44, 22, 'Ikz1.5/60s_4kHz', 'Ikz', 'A', '1', NULL, 'Ikz1.5/60s_4kHz', 'Ikz1.5/60s_4kHz', 10, 22, '1', 'DQS___22', 'X', 'X');
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('DQC060-_-__', 44, 17, 'N/A', '35', NULL, 'F'),
+  ('DQC060-_-__', 44, 18, 'N/A', '70', NULL, 'F'),
+  ('DQC060-_-__', 44, 19, 'N/A', '56', NULL, 'F'),
+  ('DQC060-_-__', 44, 20, 'N/A', '45', NULL, 'F'),
+  ('DQC060-_-__', 44, 21, 'N/A', '67.5', NULL, 'F'),
+  ('DQC060-_-__', 44, 22, 'N/A', '54', NULL, 'F'),
+  ('DQC060-_-__', 44, 10, 'N/A', '45', NULL, 'F');
+
+-- A motor SK100A of the small synchronous servo family, built on the worked spindle motor's
+-- items: 10 Nm and 4 A at standstill, 25 Nm and 12 A at most, and its rated torque falling on a
+-- line from 10 Nm at nN 2000 min-1 to Mdmin 4 Nm at n_Mdmin 5000 min-1.
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (49, 'SK1', 'Motordaten', 'N/A');
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten)
+  SELECT 49, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E, HFOLGE, UFOLGE,
+    ABHAENGIGVONFELDNUMMER, REPLACE(TYPENSCHLUESSEL, 'SPQ', 'SK1'), VORNNET, Auswahldaten
+  FROM TECHDATDETAILDATEN WHERE TDID = 47;
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (49, 36, 'nN', NULL, '1/min', '0', NULL, 'nN', 'nN', 40, 4, '1', 'SK1___36', 'X', 'X'),
+  (49, 37, 'Mdmin', NULL, 'Nm', '2', NULL, 'Mdmin', 'Mdmin', 40, 5, '1', 'SK1___37', 'X', 'X'),
+  (49, 38, 'n_Mdmin', NULL, '1/min', '0', NULL, 'n_Mdmin', 'n_Mdmin', 40, 6, '1', 'SK1___38', 'X', 'X');
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status)
+  SELECT 'SK100A-____-_', 49, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status
+  FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'SPQ160B-____-_' AND TDID = 47;
+UPDATE TECHNISCHEDATEN SET WERT = '10' WHERE TYPENSCHLUESSEL = 'SK100A-____-_' AND LFDNR = 1;
+UPDATE TECHNISCHEDATEN SET WERT = '4' WHERE TYPENSCHLUESSEL = 'SK100A-____-_' AND LFDNR = 2;
+UPDATE TECHNISCHEDATEN SET WERT = '25' WHERE TYPENSCHLUESSEL = 'SK100A-____-_' AND LFDNR = 10;
+UPDATE TECHNISCHEDATEN SET WERT = '12' WHERE TYPENSCHLUESSEL = 'SK100A-____-_' AND LFDNR = 11;
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('SK100A-____-_', 49, 36, 'N/A', '2000', NULL, 'F'),
+  ('SK100A-____-_', 49, 37, 'N/A', '4', NULL, 'F'),
+  ('SK100A-____-_', 49, 38, 'N/A', '5000', NULL, 'F');

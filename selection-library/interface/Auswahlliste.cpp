@@ -92,6 +92,10 @@ CAuswahlliste::CAuswahlliste() {
   m_rowBuilders[alHSPSyn] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
     AddUnkeyedRow(call.zeilen, selection.ErzeugeZeileHSPSyn(call.kennlinie));
   };
+  // The S1 builder adds the rows it keeps itself and advances the running number.
+  m_rowBuilders[alS1Syn] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
+    selection.ErzeugeZeileS1Syn(call.kennlinie, call.zeilen, call.zeilenNr, call.variant);
+  };
 }
 CAuswahlliste::~CAuswahlliste() = default;
 

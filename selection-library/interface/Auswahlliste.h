@@ -51,6 +51,7 @@ inline constexpr int32_t kErrorRowNumberMissing = kObjectErrorBase + 1045;  // 0
 class CAuswahlliste;
 class CSQLiteConnection;
 struct SHSPSynSweep;
+struct SS1SynSweep;
 class CTypeCodeListTexts;
 
 // One call of a row builder: the curve array it replaces, the rows it may add to with their
@@ -240,6 +241,7 @@ private:
   friend class CRowBuilderFrame;
   friend class CServoSynRowBuilder;
   friend class CHSPSynRowBuilder;
+  friend class CS1SynRowBuilder;
 
   // IsInArray: the second pass builds the stored pattern on a technical-data object of its own,
   // opened into patternObject when it is still empty, so the look-ups of one call share it.
@@ -355,6 +357,24 @@ private:
   // speed limit the table holds only that speed. A missing item, a formula's fault or a full
   // sweep whose range ends at 0 (the subscript error) raises.
   CSafeArrayPtr KennlinieHSPSyn(const SHSPSynSweep& sweep, int32_t speedRequest);
+
+  // The candidate rows of the current combination for the S1 list of the synchronous motors,
+  // one per duty class of the controller; those the list keeps are added to zeilen under the
+  // running number zeilenNr, which ends at the last one added. In the check pass
+  // (m_nurVorberechnung) only m_iVorberechnung is set and the arguments stay untouched; with
+  // zeile not 0 (a chart or working-point request) kennlinie receives the sweep's table and in
+  // working-point mode Arbeitspunktwerte the standstill values; in the list run kennlinie is 201
+  // by 25 zeros. A failure gives kennlinie the zeros and raises kErrorRowBuilder, source
+  // "ActiveList", description "<Regler>: <failure>"; rows added before it stay in zeilen.
+  void ErzeugeZeileS1Syn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double zeile);
+  // The characteristic curves of the loaded combination for the S1 list of the synchronous
+  // motors: a table of 201 speed points by 20 quantities (ES1SynCurveColumn). speedRequest 0
+  // sweeps the motor's speed range, any other value gives one point at that speed; in
+  // working-point mode the one point lies at the working-point speed, or beyond the end speed
+  // the table holds only that speed. The check pass evaluates Betriebsdrehzahl only, sets
+  // m_iVorberechnung and returns null. A missing item, a formula's fault or a full sweep whose
+  // range ends at 0 (the subscript error) raises.
+  CSafeArrayPtr KennlinieS1Syn(const SS1SynSweep& sweep, const int16_t& speedRequest);
 
   // The row builder of the list kind, through the object's table; a kind without a builder in
   // this library raises kErrorRowBuilder, source "ActiveList", naming the missing builder.

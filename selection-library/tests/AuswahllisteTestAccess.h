@@ -61,6 +61,14 @@ public:
   CSafeArrayPtr KennlinieHSPSyn(const SHSPSynSweep& sweep, int32_t speedRequest) {
     return m_selection.KennlinieHSPSyn(sweep, speedRequest);
   }
+  void ErzeugeZeileS1Syn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double zeile) {
+    m_selection.ErzeugeZeileS1Syn(kennlinie, zeilen, zeilenNr, zeile);
+  }
+  CSafeArrayPtr KennlinieS1Syn(const SS1SynSweep& sweep, int16_t speedRequest) {
+    return m_selection.KennlinieS1Syn(sweep, speedRequest);
+  }
+  void SetNurVorberechnung(bool on) { m_selection.m_nurVorberechnung = on; }
+  double IVorberechnung() const { return m_selection.m_iVorberechnung; }
   void SetArbeitspunktmodus(bool on) { m_selection.m_arbeitspunktmodus = on; }
   void SetArbeitspunktdrehzahl(double speed) { m_selection.m_arbeitspunktdrehzahl = speed; }
   double Arbeitspunktdrehzahl() const { return m_selection.m_arbeitspunktdrehzahl; }

@@ -32,6 +32,7 @@ namespace {
 
 constexpr int32_t kListKindServo = 5;
 constexpr int32_t kListKindSpindleSyn = 3;
+constexpr int32_t kListKindS1Syn = 4;
 constexpr uint32_t kUntouched = std::numeric_limits<uint32_t>::max();
 
 std::string g_shownMessage;
@@ -301,6 +302,36 @@ TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheSynchronousMotors) {
                                                            &driveSupply, kListKindSpindleSyn))
       << LastError();
   EXPECT_EQ(202u, curves.GetPoints().size());
+}
+
+TEST_F(CCorvaneWorkerTest, S1ListOfTheSynchronousMotors) {
+  // The same combination at the operating speed 1500 min-1: each run keeps the rows of the
+  // controller's short-time classes 2.0 (87.5 Nm continuous, 166.7 Nm for 10 s) and 1.5 (the
+  // motor's thermal 93.66 Nm, 162.5 Nm for 10 s); its continuous current alone offers no more.
+  CDrives drives;
+  uint32_t duration = kUntouched;
+  CLunexString motor = "SPQ160", controller = "DQC060", supply = "FVS540";
+  CCorvaneParameters settings = m_parameters;
+  settings.operatingSpeed = 1500;
+  std::thread poster([&] {
+    EXPECT_TRUE(CCorvaneWorker::FindCombinations(&duration, &drives, &settings, &motor, &controller, &supply,
+                                                 kListKindS1Syn))
+        << LastError();
+  });
+  poster.join();
+  // The main run and the run with the controller's additional component give two rows each.
+  ASSERT_EQ(4, drives.GetRowCount());
+  for (int index = 0; index < drives.GetRowCount(); ++index) {
+    SCOPED_TRACE(index);
+    const CDrive& found = *drives.GetDrive(index);
+    EXPECT_EQ("SPQ160B-____-_", found.GetMotor());
+    EXPECT_EQ("DQC060-_-__", found.GetRegulator());
+    const bool first = index % 2 == 0;
+    // The table's cells are rounded to the columns' digits.
+    EXPECT_DOUBLE_EQ(first ? 87.5 : 93.7, found.GetAttribute("Mdn1").ToDouble());
+    EXPECT_DOUBLE_EQ(first ? 166.7 : 162.5, found.GetAttribute("Mkz(10s)").ToDouble());
+    EXPECT_DOUBLE_EQ(1500.0, found.GetAttribute("n1").ToDouble());
+  }
 }
 
 TEST_F(CCorvaneWorkerTest, ThreadEndsAlsoWhenDeinitFails) {
