@@ -7,6 +7,7 @@
 #include "script/bindings/BasicClasses.h"
 #include "script/bindings/HttpClasses.h"
 #include "script/bindings/ObjectBind.h"
+#include "script/bindings/RegExpClass.h"
 #include "script/bindings/StorageClass.h"
 #include "script/bindings/TechValClasses.h"
 #include "script/engine/eval/RestrictedEvaluation.h"
@@ -70,6 +71,7 @@ void QNBClassRegistry::RegisterBuiltinClasses() {
   (void)RegisterClass("HttpRequest", &QNB::Bind_HttpRequest::Create, &QNB::Bind_HttpRequest::AddStatics, "");
   (void)RegisterClass("HttpResponse", &QNB::Bind_HttpResponse::Create, &QNB::Bind_HttpResponse::AddStatics,
                       "");
+  (void)RegisterClass("RegExp", &QNB::Bind_RegExp::Create, nullptr, "");
 }
 
 bool QNBClassRegistry::RegisterClass(const char* name, QNB::ClassFactory factory,
