@@ -5,6 +5,7 @@
 
 #include "foundation/log/QNLogTrace.h"
 #include "script/bindings/BasicClasses.h"
+#include "script/bindings/DateClass.h"
 #include "script/bindings/HttpClasses.h"
 #include "script/bindings/ObjectBind.h"
 #include "script/bindings/RegExpClass.h"
@@ -72,6 +73,7 @@ void QNBClassRegistry::RegisterBuiltinClasses() {
   (void)RegisterClass("HttpResponse", &QNB::Bind_HttpResponse::Create, &QNB::Bind_HttpResponse::AddStatics,
                       "");
   (void)RegisterClass("RegExp", &QNB::Bind_RegExp::Create, nullptr, "");
+  (void)RegisterClass("Date", &QNB::Bind_Date::Create, &QNB::Bind_Date::AddStatics, "");
 }
 
 bool QNBClassRegistry::RegisterClass(const char* name, QNB::ClassFactory factory,
