@@ -5,6 +5,7 @@
 
 #include "foundation/log/QNLogTrace.h"
 #include "script/bindings/BasicClasses.h"
+#include "script/bindings/CryptClass.h"
 #include "script/bindings/DateClass.h"
 #include "script/bindings/HttpClasses.h"
 #include "script/bindings/ObjectBind.h"
@@ -74,6 +75,7 @@ void QNBClassRegistry::RegisterBuiltinClasses() {
                       "");
   (void)RegisterClass("RegExp", &QNB::Bind_RegExp::Create, nullptr, "");
   (void)RegisterClass("Date", &QNB::Bind_Date::Create, &QNB::Bind_Date::AddStatics, "");
+  (void)RegisterClass("Crypt", &QNB::Bind_Crypt::Create, nullptr, "");
 }
 
 bool QNBClassRegistry::RegisterClass(const char* name, QNB::ClassFactory factory,
