@@ -8,8 +8,8 @@
 //
 // exec and _match walk a list of every match of one text, built when the text differs from the
 // previous one or the object's "lastIndex" is 0 (other than after a match that ended at 0); the
-// cursor into the list moves with each call,
-// so repeated calls give the matches in turn, null once, and then start again.
+// cursor into the list moves with each call, so repeated calls give the matches in turn, null
+// once, and then start again.
 //
 // Successive matching never stands still: after an empty match the next attempt starts one byte
 // later, so a pattern such as "x*" yields one empty match per position and the loops end.

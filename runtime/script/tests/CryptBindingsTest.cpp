@@ -54,6 +54,19 @@ TEST_F(CryptClassTest, ContainerFilesReadBackOnlyWithTheirKey) {
   EXPECT_EQ(Run(script), "1|payload|1|0|1|checksum error (wrong key?): " + container);
 }
 
+TEST_F(CryptClassTest, FilesAreEncryptedIntoAContainerAndBack) {
+  const std::string plain = m_folder.Write("plain.txt", "line one\nline two\n");
+  const std::string container = m_folder.Str("plain.lx");
+  const std::string back = m_folder.Str("back.txt");
+  const std::string missing = m_folder.Str("missing.txt");
+  EXPECT_EQ(Run("c = new Crypt(); echo c.encryptFile(\"" + plain + "\", \"" + container +
+                "\"), c.isCryptedFile(\"" + container + "\", true), c.decryptFile(\"" + container + "\", \"" +
+                back + "\"), \"|\", c.encryptFile(\"" + missing + "\", \"" + container +
+                "\"), \"|\", c.getLastErrorMsg();"),
+            "111|0|file open error (read): " + missing);
+  EXPECT_EQ(m_folder.Read("back.txt"), "line one\nline two\n");
+}
+
 TEST_F(CryptClassTest, OperationModesOtherThanEcbAreRecordedWithALogLine) {
   EXPECT_EQ(Run("c = new Crypt(); h = c.encrypt(\"abc\"); echo c.setOperationMode(\"CBC\"), "
                 "c.setOperationMode(\"CFB\"), c.setOperationMode(\"ECB\"), c.setOperationMode(\"cbc\"), "
