@@ -28,6 +28,8 @@ struct SRegexLibrary {
   decltype(&pcre2_match_data_free) MatchDataFree;
   decltype(&pcre2_match) Match;
   decltype(&pcre2_get_ovector_pointer) GetOvectorPointer;
+  decltype(&pcre2_pattern_info) PatternInfo;
+  decltype(&pcre2_substitute) Substitute;
 };
 
 // The name the 8-bit PCRE2 library is installed under; the functions bound here keep their
@@ -53,6 +55,8 @@ const SRegexLibrary* RegexLibrary() {
       bind("pcre2_match_data_free_8", functions.MatchDataFree);
       bind("pcre2_match_8", functions.Match);
       bind("pcre2_get_ovector_pointer_8", functions.GetOvectorPointer);
+      bind("pcre2_pattern_info_8", functions.PatternInfo);
+      bind("pcre2_substitute_8", functions.Substitute);
     };
     return BindSystemLibraryOrLog("Regex: no library", kRegexLibraryName, bindAll) ? &functions : nullptr;
   }();
@@ -131,7 +135,9 @@ CRegex& CRegex::operator=(const CRegex& other) {
   return *this;
 }
 
-bool CRegex::Compile(const CLunexString& pattern) {
+bool CRegex::Compile(const CLunexString& pattern) { return Compile(pattern, 0); }
+
+bool CRegex::Compile(const CLunexString& pattern, uint32_t options) {
   m_code.reset();
   if (RegexLibrary() == nullptr) {
     QNLogTrace::GetInstance().Printf("[RegexCompile: no regular expression library for \"%s\"]\n",
@@ -140,8 +146,13 @@ bool CRegex::Compile(const CLunexString& pattern) {
   }
   int errorCode = 0;
   PCRE2_SIZE errorOffset = 0;
-  pcre2_code* code = RegexCalls().Compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), 0,
-                                          &errorCode, &errorOffset, nullptr);
+  uint32_t compileOptions = 0;
+  if ((options & kRegexDotAll) != 0) compileOptions |= PCRE2_DOTALL;
+  if ((options & kRegexMultiline) != 0) compileOptions |= PCRE2_MULTILINE;
+  if ((options & kRegexCaseless) != 0) compileOptions |= PCRE2_CASELESS;
+  if ((options & kRegexExtended) != 0) compileOptions |= PCRE2_EXTENDED;
+  pcre2_code* code = RegexCalls().Compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                          compileOptions, &errorCode, &errorOffset, nullptr);
   if (code == nullptr) {
     QNLogTrace::GetInstance().Printf("[RegexCompile: %s at offset %zu of \"%s\"]\n",
                                      RegexErrorText(errorCode).c_str(), static_cast<size_t>(errorOffset),
@@ -158,6 +169,71 @@ int CRegex::FindMatch(const CLunexString& text, int start, int& matchEnd) const 
   int matchStart = -1;
   if (!RunRegexMatch(m_code.get(), text, static_cast<size_t>(start), matchStart, matchEnd)) return -1;
   return matchStart;
+}
+
+int CRegex::GetGroupCount() const {
+  if (m_code == nullptr) return 0;
+  uint32_t count = 0;
+  if (RegexCalls().PatternInfo(m_code.get(), PCRE2_INFO_CAPTURECOUNT, &count) != 0) return 0;
+  return static_cast<int>(count);
+}
+
+bool CRegex::MatchGroups(const CLunexString& text, int start, std::vector<int>& groups) const {
+  groups.clear();
+  if (m_code == nullptr || start < 0 || static_cast<size_t>(start) > text.size()) return false;
+  const pcre2_match_context* context = LimitedMatchContext();
+  if (context == nullptr) return false;
+  pcre2_match_data* data = RegexCalls().MatchDataCreateFromPattern(m_code.get(), nullptr);
+  if (data == nullptr) return false;
+  const int result =
+      RegexCalls().Match(m_code.get(), reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(),
+                         static_cast<size_t>(start), 0, data, const_cast<pcre2_match_context*>(context));
+  if (result >= 0) {
+    const PCRE2_SIZE* offsets = RegexCalls().GetOvectorPointer(data);
+    const int count = GetGroupCount() + 1;
+    groups.reserve(static_cast<size_t>(count) * 2);
+    for (int group = 0; group < count; ++group) {
+      // Groups past the highest one that matched are not written; the match data was made for
+      // the pattern, so every group has its pair.
+      const bool set = group < result && offsets[2 * group] != PCRE2_UNSET;
+      groups.push_back(set ? static_cast<int>(offsets[2 * group]) : -1);
+      groups.push_back(set ? static_cast<int>(offsets[2 * group + 1]) : -1);
+    }
+  } else if (result != PCRE2_ERROR_NOMATCH) {
+    QNLogTrace::GetInstance().Printf("[Regex: match stopped: %s]\n", RegexErrorText(result).c_str());
+  }
+  RegexCalls().MatchDataFree(data);
+  return result >= 0;
+}
+
+bool CRegex::Substitute(const CLunexString& text, const CLunexString& replacement, bool global,
+                        CLunexString& result) const {
+  result = text;
+  if (m_code == nullptr) return true;
+  const pcre2_match_context* context = LimitedMatchContext();
+  if (context == nullptr) return false;
+  uint32_t options = PCRE2_SUBSTITUTE_EXTENDED | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
+  if (global) options |= PCRE2_SUBSTITUTE_GLOBAL;
+  // A first try into a buffer of twice the text; on overflow PCRE2 names the length it needs.
+  std::string buffer(text.size() * 2 + replacement.size() + 64, '\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    PCRE2_SIZE length = buffer.size();
+    const int rc = RegexCalls().Substitute(
+        m_code.get(), reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, options, nullptr,
+        const_cast<pcre2_match_context*>(context), reinterpret_cast<PCRE2_SPTR>(replacement.data()),
+        replacement.size(), reinterpret_cast<PCRE2_UCHAR*>(buffer.data()), &length);
+    if (rc >= 0) {
+      result.assign(buffer.data(), length);
+      return true;
+    }
+    if (rc == PCRE2_ERROR_NOMEMORY && attempt == 0) {
+      buffer.assign(length + 1, '\0');
+      continue;
+    }
+    QNLogTrace::GetInstance().Printf("[Regex: replace stopped: %s]\n", RegexErrorText(rc).c_str());
+    return false;
+  }
+  return false;
 }
 
 bool RegexCompile(const CLunexString& pattern, CRegex& expression) { return expression.Compile(pattern); }

@@ -11,12 +11,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/FoundationLimits.h"
 #include "foundation/text/CLunexString.h"
 
 // The PCRE2 code object, kept opaque so that only RegexKit.cpp sees the library's header.
 struct pcre2_real_code_8;
+
+// Compile options of CRegex::Compile, in the kit's own bits.
+enum ERegexOption : uint32_t {
+  kRegexDotAll = 1,     // "." also matches a line end
+  kRegexMultiline = 2,  // "^" and "$" also match at line ends
+  kRegexCaseless = 4,
+  kRegexExtended = 8,  // white space and "#" comments in the pattern are ignored
+};
 
 class CRegex {
 public:
@@ -29,6 +38,10 @@ public:
 
   // See RegexCompile.
   [[nodiscard]] bool Compile(const CLunexString& pattern);
+  // As RegexCompile, with a set of ERegexOption bits.
+  [[nodiscard]] bool Compile(const CLunexString& pattern, uint32_t options);
+  // The number of capturing groups of the pattern; 0 without a compiled pattern.
+  int GetGroupCount() const;
   // Whether a pattern is compiled.
   bool IsCompiled() const { return m_code != nullptr; }
   // See RegexIsMatch.
@@ -37,6 +50,19 @@ public:
   // (matchEnd -1 too) for no match, a start outside 0 .. length-1, no compiled pattern, or a
   // match stopped by a limit.
   int FindMatch(const CLunexString& text, int start, int& matchEnd) const;
+
+  // The first match at or after the byte offset start, which may equal the text's length (an
+  // empty match at the end). groups receives the start and end of group 0, group 1, ... up to
+  // the last group, -1 for both of a group that did not take part. False (groups empty) for no
+  // match, a start outside 0 .. length, no compiled pattern, or a match stopped by a limit.
+  bool MatchGroups(const CLunexString& text, int start, std::vector<int>& groups) const;
+  // The text with the first match, or with every match when global, replaced by replacement,
+  // which may refer to groups ("$1", "${name}") and use the escapes of PCRE2's extended
+  // replacement syntax. Without a compiled pattern, or when nothing matched, the text itself;
+  // false, the result the text itself and a log line, for a replacement PCRE2 refuses or a match
+  // stopped by a limit.
+  [[nodiscard]] bool Substitute(const CLunexString& text, const CLunexString& replacement, bool global,
+                                CLunexString& result) const;
 
 private:
   struct CCodeDeleter {

@@ -242,6 +242,19 @@ TEST_F(MekastoBatchTest, TheRunScriptMakesObjectsOfTheBoundClasses) {
   EXPECT_EQ(run.status, 7) << run.errors;
 }
 
+// Without a catalogue function "_split", a regular expression splits through the RegExp object
+// itself; a Crypt gives its text back.
+TEST_F(MekastoBatchTest, TheRunScriptSplitsByARegExpAndEncryptsWithACrypt) {
+  WriteScript("init.ob", "setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n");
+  WriteScript("RUN_CATALOG.b",
+              "p = \"a1b2\".split(/\\d/);\nc = new Crypt();\nh = c.encrypt(\"round trip\");\n"
+              "if (p.length() == 3 && p[0] == \"a\" && p[1] == \"b\" && p[2] == \"\" && h.length() == 32 &&\n"
+              "    c.decrypt(h) == \"round trip\") setexitcode(7);\n"
+              "else setexitcode(1);\nreturn 1;\n");
+  const CMekastoRun run = Run({});
+  EXPECT_EQ(run.status, 7) << run.errors;
+}
+
 // "--help" and a refused option end the program before the catalogue starts (whose run script
 // would end it with status 5); every other form of argument reaches the scripts as given.
 TEST_F(MekastoBatchTest, TheCommandLineIsAnsweredBeforeTheCatalogueStarts) {

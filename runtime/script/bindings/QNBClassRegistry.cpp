@@ -5,8 +5,11 @@
 
 #include "foundation/log/QNLogTrace.h"
 #include "script/bindings/BasicClasses.h"
+#include "script/bindings/CryptClass.h"
+#include "script/bindings/DateClass.h"
 #include "script/bindings/HttpClasses.h"
 #include "script/bindings/ObjectBind.h"
+#include "script/bindings/RegExpClass.h"
 #include "script/bindings/StorageClass.h"
 #include "script/bindings/TechValClasses.h"
 #include "script/engine/eval/RestrictedEvaluation.h"
@@ -70,6 +73,9 @@ void QNBClassRegistry::RegisterBuiltinClasses() {
   (void)RegisterClass("HttpRequest", &QNB::Bind_HttpRequest::Create, &QNB::Bind_HttpRequest::AddStatics, "");
   (void)RegisterClass("HttpResponse", &QNB::Bind_HttpResponse::Create, &QNB::Bind_HttpResponse::AddStatics,
                       "");
+  (void)RegisterClass("RegExp", &QNB::Bind_RegExp::Create, nullptr, "");
+  (void)RegisterClass("Date", &QNB::Bind_Date::Create, &QNB::Bind_Date::AddStatics, "");
+  (void)RegisterClass("Crypt", &QNB::Bind_Crypt::Create, nullptr, "");
 }
 
 bool QNBClassRegistry::RegisterClass(const char* name, QNB::ClassFactory factory,

@@ -80,7 +80,7 @@ private:
   };
 
   // Registers the classes of this library: the seven error names, "Array", "Object", "Storage",
-  // "TechVal", "PostVars", "HttpRequest" and "HttpResponse".
+  // "TechVal", "PostVars", "HttpRequest", "HttpResponse", "RegExp", "Date" and "Crypt".
   void RegisterBuiltinClasses();
 
   std::map<int32_t, SClassEntry> m_classes;

@@ -163,20 +163,20 @@ TEST_F(ObjBuiltinsMoreTest, NativeSortTakesAFunctionName) {
 
 // In native mode a value method that does not handle its call makes the call fail: a regular
 // expression without the script's helper function is such a call; with the helper it runs.
-TEST_F(ObjBuiltinsMoreTest, NativeRegExpMethodsNeedTheScriptFunction) {
+// Without a script function of the name the RegExp answers itself; a script function wins.
+TEST_F(ObjBuiltinsMoreTest, NativeRegExpMethodsPreferTheScriptFunction) {
   QNB::SetDefaultMode(QNB::kModeDefault);
   QNB::SetMode(QNB::kModeDefault);
   CExecuterTempFolder folder;
   CExecuterWorkingFolder working{folder.Path()};
-  folder.Write("scripts/nohelper.b", "{ x = \"abc\".match(/b/); echo \"after\" }\n");
+  folder.Write("scripts/nohelper.b", "{ x = \"abc\".search(/b/); echo \"after \", x }\n");
   folder.Write("scripts/helper.b",
                "_search(re, s) { return 7 }\n{ x = \"abc\".search(/b/); echo \"after \", x }\n");
   QNB::OBVal result;
   QNB::TextMap missing;
   m_executer->ExecScript(result, &missing, nullptr, "nohelper", nullptr);
-  EXPECT_EQ(missing["ECHO_BUFFER"], "");
-  EXPECT_EQ(m_log.Count("unknown member function: "), 0);
-  EXPECT_GE(m_log.Count("unknown function: match:1"), 1) << m_log.Text();
+  EXPECT_EQ(missing["ECHO_BUFFER"], "after 1") << m_log.Text();
+  EXPECT_EQ(m_log.Count("unknown function: "), 0);
   QNB::TextMap found;
   m_executer->ExecScript(result, &found, nullptr, "helper", nullptr);
   EXPECT_EQ(found["ECHO_BUFFER"], "after 7") << m_log.Text();

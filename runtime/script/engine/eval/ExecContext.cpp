@@ -685,6 +685,10 @@ QNBExecContext::CRepeatedCall::CRepeatedCall(const OBVal& function, const OBVal*
   m_call->SetSource(QNB::InternKey(QNB::CScriptSource::kTempScriptName), true);
 }
 
+void QNBExecContext::CRepeatedCall::AppendArgument(const OBVal& value) {
+  if (m_call != nullptr) m_call->GetChild(1)->AddChild(new Node_Value(value));
+}
+
 QNBExecContext::CRepeatedCall::~CRepeatedCall() {
   if (m_call != nullptr) TreeNode::DeleteTree(m_call);
 }

@@ -236,6 +236,8 @@ public:
                   const QNB::OBVal* second = nullptr, const QNB::OBVal* third = nullptr,
                   const QNB::OBVal* fourth = nullptr);
     ~CRepeatedCall();
+    // Adds an argument after those of the construction, for calls of more than four.
+    void AppendArgument(const QNB::OBVal& value);
     CRepeatedCall(const CRepeatedCall&) = delete;
     CRepeatedCall& operator=(const CRepeatedCall&) = delete;
     // Invokes the function with the given arguments (the list's first null keeps the values

@@ -9,8 +9,10 @@
 //
 // Regular expressions are objects of the script class RegExp: match, search, and split and
 // replace given such an object, hand the work to the script functions "_match", "_search",
-// "_split" and "_replace" that the catalogue's start-up script defines, and pass their answer on.
-// Without such a function the method is not handled, so the call fails as an unknown function.
+// "_split" and "_replace" that the catalogue's start-up script defines, and pass their answer on;
+// without such a function the RegExp object's own method of the name answers. Given anything else,
+// match and search without such a function are not handled, so the call fails as an unknown
+// function.
 #include "script/engine/methods/ValueMethods.h"
 
 #include <algorithm>
@@ -129,6 +131,25 @@ bool MethodCallScriptFunction(CMethodCall& call, const char* name, const OBVal* 
   const OBVal function(*found);
   OBVal result;
   if (!QNBExecContext::CallFunctionValue(function, call.Context(), result, nullptr, first, second, third))
+    return false;
+  call.Result(std::move(result));
+  return true;
+}
+
+// Without a script function of the name, a RegExp argument does the work itself: its own method
+// of that name for the given arguments (a bound method's key counts them). False, result
+// untouched, for another value or a method it lacks.
+bool MethodCallRegExpMethod(CMethodCall& call, const char* name, const OBVal& expression, const OBVal* first,
+                            const OBVal* second = nullptr) {
+  if (!MethodIsRegExp(expression)) return false;
+  const unsigned count = second == nullptr ? 1u : 2u;
+  const auto key = static_cast<int32_t>(static_cast<uint32_t>(InternKey(name)) + 16u * count);
+  const OBVal* found = expression.GetObject()->FindMember(key);
+  if (found == nullptr || !found->HasFunction()) return false;
+  const OBVal function(*found);
+  OBVal self(expression);
+  OBVal result;
+  if (!QNBExecContext::CallFunctionValue(function, call.Context(), result, &self, first, second))
     return false;
   call.Result(std::move(result));
   return true;
@@ -394,7 +415,8 @@ bool MethodSplit(CMethodCall& call) {
   limit.SetInt64(call.IntArg(1, -1));
   if (MethodIsRegExp(separator)) {
     const OBVal self(*call.Self());
-    return MethodCallScriptFunction(call, "_split", &separator, &self, &limit);
+    return MethodCallScriptFunction(call, "_split", &separator, &self, &limit) ||
+           MethodCallRegExpMethod(call, "_split", separator, &self, &limit);
   }
   ArraySplit(*result.GetObject(), call.SelfText(), separator.GetString(&call.Context()), limit.ToInteger());
   call.Result(std::move(result));
@@ -404,13 +426,15 @@ bool MethodSplit(CMethodCall& call) {
 bool MethodMatch(CMethodCall& call) {
   const OBVal expression = call.Arg(0);
   const OBVal self(*call.Self());
-  return MethodCallScriptFunction(call, "_match", &expression, &self);
+  return MethodCallScriptFunction(call, "_match", &expression, &self) ||
+         MethodCallRegExpMethod(call, "_match", expression, &self);
 }
 
 bool MethodSearch(CMethodCall& call) {
   const OBVal expression = call.Arg(0);
   const OBVal self(*call.Self());
-  return MethodCallScriptFunction(call, "_search", &expression, &self);
+  return MethodCallScriptFunction(call, "_search", &expression, &self) ||
+         MethodCallRegExpMethod(call, "_search", expression, &self);
 }
 
 bool MethodReplace(CMethodCall& call) {
@@ -418,7 +442,8 @@ bool MethodReplace(CMethodCall& call) {
   OBVal replacement = call.Arg(1);
   if (MethodIsRegExp(patternArgument)) {
     const OBVal self(*call.Self());
-    return MethodCallScriptFunction(call, "_replace", &patternArgument, &self, &replacement);
+    return MethodCallScriptFunction(call, "_replace", &patternArgument, &self, &replacement) ||
+           MethodCallRegExpMethod(call, "_replace", patternArgument, &self, &replacement);
   }
   const CLunexString pattern = patternArgument.GetString(&call.Context());
   if (!replacement.HasFunction()) {
