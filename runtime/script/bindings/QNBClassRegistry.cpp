@@ -5,6 +5,7 @@
 
 #include "foundation/log/QNLogTrace.h"
 #include "script/bindings/BasicClasses.h"
+#include "script/bindings/FileStreamClass.h"
 #include "script/bindings/HttpClasses.h"
 #include "script/bindings/ObjectBind.h"
 #include "script/bindings/StorageClass.h"
@@ -64,6 +65,7 @@ void QNBClassRegistry::RegisterBuiltinClasses() {
   }
   (void)RegisterClass("Array", &QNB::Bind_Array::Create, nullptr, "");
   (void)RegisterClass("Object", &QNB::Bind_Object::Create, nullptr, "");
+  (void)RegisterClass("FileStream", &QNB::Bind_FileStream::Create, &QNB::Bind_FileStream::AddStatics, "");
   (void)RegisterClass("Storage", &QNB::Bind_CQNSStore::Create, nullptr, "");
   (void)RegisterClass("TechVal", &QNB::Bind_CQNSTechVal::Create, nullptr, "");
   (void)RegisterClass("PostVars", &QNB::Bind_DlgVarsObj::Create, nullptr, "");

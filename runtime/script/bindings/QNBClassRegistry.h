@@ -79,7 +79,8 @@ private:
     bool restricted = false;
   };
 
-  // Registers the classes of this library: the seven error names, "Array", "Object", "Storage",
+  // Registers the classes of this library: the seven error names, "Array", "Object",
+  // "FileStream", "Storage",
   // "TechVal", "PostVars", "HttpRequest" and "HttpResponse".
   void RegisterBuiltinClasses();
 

@@ -1,0 +1,189 @@
+// FileBindingsTest.cpp - the FileStream script class, run as scripts in a fresh folder.
+#include "script/bindings/FileStreamClass.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/text/CLunexString.h"
+#include "script/engine/eval/ExecContext.h"
+#include "script/engine/values/OBVal.h"
+#include "script/tests/BuiltinsRunFixture.h"
+
+namespace {
+
+using FileStreamTest = CBuiltinsRunFixture<testing::Test>;
+
+// "yes"/"no" of a script condition.
+std::string YesNo(const char* condition) { return std::string("(") + condition + " ? \"y\" : \"n\")"; }
+
+TEST(FileStreamModeFlagsTest, WideAndTextFollowTheModeText) {
+  const struct {
+    const char* mode;
+    const char* normalised;
+    bool wide;
+    bool text;
+  } cases[] = {
+      {"rt, ccs=UTF-8", "rt, ccs=utf-8", true, true},
+      // The t of utf does not count.
+      {"r, ccs=UTF-8", "r, ccs=utf-8", true, false},
+      {"rt", "rt", false, true},
+      {"rb", "rb", false, false},
+      {"w, ccs=utf8", "w, ccs=utf-8", true, false},
+      {"WT,ccs=UNICODE", "wt,ccs=unicode", true, true},
+  };
+  for (const auto& c : cases) {
+    CLunexString mode(c.mode);
+    bool wide = !c.wide;
+    bool text = !c.text;
+    QNB::FileStreamModeFlags(mode, wide, text);
+    EXPECT_EQ(std::string(mode), c.normalised) << c.mode;
+    EXPECT_EQ(wide, c.wide) << c.mode;
+    EXPECT_EQ(text, c.text) << c.mode;
+  }
+}
+
+TEST_F(FileStreamTest, OpenCloseAndIsOpenAnswerAsTheClassDefines) {
+  m_folder.Write("in.txt", "abc");
+  // isOpen is true while no file is open.
+  EXPECT_EQ(
+      Run("f = new FileStream(); echo " + YesNo("f.isOpen()") + ", " + YesNo("f.open(\"in.txt\", \"rb\")") +
+          ", " + YesNo("f.isOpen()") + ", " + YesNo("f.ok()") + "; f.close(); echo " + YesNo("f.isOpen()") +
+          ", " + YesNo("f.eof()") + ", " + YesNo("f.error()") + ", f.read(3), f.tell(), f.getSize();"),
+      "yynyyyy00");
+  // A failed open closes the file opened before.
+  EXPECT_EQ(Run("f = new FileStream(); f.open(\"in.txt\", \"rb\"); echo " +
+                YesNo("f.open(\"missing.txt\", \"rb\")") + ", " + YesNo("f.isOpen()") +
+                ", \"[\", f.read(3), \"]\";"),
+            "ny[]");
+  // The constructor method opens its file; arguments given to new are not used.
+  EXPECT_EQ(Run("f = new FileStream(\"in.txt\", \"rb\"); echo " + YesNo("f.isOpen()") +
+                "; f.FileStream(\"in.txt\", \"rb\"); echo f.read(2);"),
+            "yab");
+}
+
+TEST_F(FileStreamTest, ReadsLinesCountsAndCharacters) {
+  m_folder.Write("lines.txt", "abcdef\nxyz");
+  const struct {
+    const char* script;
+    const char* echo;
+  } cases[] = {
+      {"echo f.readLine(), \"|\", f.readLine(), \"|\", f.readLine(), \"|\";", "abcdef\n|xyz||"},
+      // A line longer than the buffer size - 1 comes in pieces.
+      {"f.setBufferSize(4); echo f.getBufferSize(), \":\", f.readLine(), \"|\", f.readLine(), \"|\", "
+       "f.readLine(), "
+       "\"|\", f.readLine();",
+       "4:abc|def|\n|xyz"},
+      {"f.seek(8, 0); echo f.read(10), \"|\", f.read(10), \"|\", (f.eof() ? \"y\" : \"n\");", "yz||y"},
+      {"echo (f.seek(0, 7) ? \"y\" : \"n\"), \",\", (f.seek(0, f.fromEnd()) ? \"y\" : \"n\"), \",\", "
+       "f.tell(), \",\", f.getSize();",
+       "n,y,10,10"},
+      {"echo f.getChar(), \",\", f.getChar(); f.seek(0, f.fromEnd()); echo \",\", f.getChar(); f.rewind(); "
+       "echo \",\", f.getChar(), \",\", f.fromStart(), f.fromCurrent(), f.fromEnd();",
+       "97,98,-1,97,012"},
+      // A buffer that cannot be had reads nothing, and the stream stays usable.
+      {"f.setBufferSize(-1); echo \"[\", f.readLine(), \"][\", f.read(-1), \"]\"; f.setBufferSize(100); "
+       "echo f.readLine();",
+       "[][]abcdef\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(std::string("f = new FileStream(); f.open(\"lines.txt\", \"rb\"); ") + c.script), c.echo)
+        << c.script;
+  }
+}
+
+TEST_F(FileStreamTest, WritesBytesIntegersAndWideText) {
+  EXPECT_EQ(Run("f = new FileStream(); f.open(\"out.bin\", \"wb\"); echo " + YesNo("f.writeLine(\"x\")") +
+                "; f.putChar(65); f.writeBinaryInt(-2); f.write(12); f.close();"),
+            "y");
+  EXPECT_EQ(m_folder.Read("out.bin"), std::string("x\nA\xFE\xFF\xFF\xFF"
+                                                  "12",
+                                                  9));
+  EXPECT_EQ(
+      Run("f = new FileStream(); f.open(\"out.bin\", \"rb\"); f.seek(3, 0); echo f.readBinaryInt(), \",\", "
+          "f.readBinaryInt();"),
+      "-2,-1");
+
+  // Wide streams translate UTF-16 to the file's encoding and back; the mark of a file read is skipped.
+  EXPECT_EQ(Run("f = new FileStream(); f.open(\"w16.txt\", \"w, ccs=UTF-16LE\"); "
+                "f.write(\"\xC3\xA4\xC3\xB6\xC3\xBC\"); "
+                "f.close(); f.open(\"w16.txt\", \"r, ccs=UTF-16LE\"); echo f.read(10);"),
+            "\xC3\xA4\xC3\xB6\xC3\xBC");
+  EXPECT_EQ(m_folder.Read("w16.txt"), std::string("\xE4\0\xF6\0\xFC\0", 6));
+  m_folder.Write("marked.txt", "\xEF\xBB\xBF\xC3\xA4x\nend");
+  EXPECT_EQ(Run("f = new FileStream(); f.open(\"marked.txt\", \"rt, ccs=UTF-8\"); echo f.getChar(), \",\", "
+                "f.readLine(), f.read(5), \",\", f.getChar();"),
+            "228,x\nend,65535");
+  m_folder.Write("marked16.txt", std::string("\xFF\xFE"
+                                             "a\0b\0",
+                                             6));
+  EXPECT_EQ(Run("f = new FileStream(); f.open(\"marked16.txt\", \"r, ccs=UNICODE\"); echo f.read(5);"), "ab");
+  // An encoding the stream does not know refuses the open.
+  EXPECT_EQ(Run("f = new FileStream(); echo " + YesNo("f.open(\"marked.txt\", \"r, ccs=latin1\")") + ";"),
+            "n");
+}
+
+TEST_F(FileStreamTest, ReadFileAndWriteFileHandleWholeFiles) {
+  m_folder.Write("nul.bin", std::string("ab\0cd", 5));
+  const struct {
+    const char* script;
+    const char* echo;
+  } cases[] = {
+      {"echo FileStream.readFile(\"nul.bin\"), \",\", FileStream.readFile(\"nul.bin\", \"\", \"base64\");",
+       "ab,YWIAY2Q="},
+      {"echo typeof(FileStream.readFile(\"missing.bin\")), typeof(FileStream.readFile(7)), "
+       "typeof(FileStream.readFile());",
+       "undefinedundefinedundefined"},
+      {"echo (FileStream.writeFile(\"n.txt\", 5) ? \"y\" : \"n\");", "n"},
+      {"FileStream.writeFile(\"a.txt\", \"one\"); FileStream.writeFile(\"a.txt\", \"two\", \"a\"); "
+       "echo FileStream.readFile(\"a.txt\");",
+       "onetwo"},
+      {"echo (FileStream.writeFile(\"d.bin\", \"AAEC\", \"\", \"base64_decode\") ? \"y\" : \"n\"); echo "
+       "FileStream.readFile(\"d.bin\", \"rb\", \"base64_encode\");",
+       "yAAEC"},
+      {"FileStream.writeFile(\"u.txt\", \"\xC3\xA4\", \"w, ccs=utf8\"); echo FileStream.readFile(\"u.txt\", "
+       "\"r, ccs=UTF-8\"), FileStream.readFile(\"u.txt\", \"rb\", \"base64\");",
+       "\xC3\xA4w6Q="},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Run(c.script), c.echo) << c.script;
+  EXPECT_EQ(m_folder.Read("d.bin"), std::string("\0\x01\x02", 3));
+}
+
+TEST_F(FileStreamTest, RestrictedEvaluationsGetNeitherTheClassNorItsStatics) {
+  m_folder.Write("in.txt", "abc");
+  QNBExecContext context(nullptr, "S1", nullptr, "");
+  auto eval = [&](const std::string& text, bool restricted) {
+    QNB::OBVal result;
+    if (!m_executer->EvalString(text.c_str(), &context, result, false, restricted))
+      return std::string("<failed>");
+    return std::string(result.GetString());
+  };
+  QNB::SetMode(QNB::kModeEcmaWord);
+  const std::string in = m_folder.Str("in.txt");
+  const std::string out = m_folder.Str("out.txt");
+  // A restricted text that names the class is refused whole; script functions it calls meet the
+  // refusals of the class and of its static functions.
+  EXPECT_EQ(eval("FileStream.readFile(\"" + in + "\")", true), "<failed>");
+  ASSERT_EQ(eval("function readIt() { return typeof(FileStream.readFile(\"" + in +
+                     "\")) }\n"
+                     "function writeIt() { return typeof(FileStream.writeFile(\"" +
+                     out +
+                     "\", \"x\")) }\n"
+                     "function openIt() { f = new FileStream(); return f.open(\"" +
+                     in +
+                     "\", \"rb\") }\n"
+                     "FileStream.readFile(\"" +
+                     in + "\")",
+                 false),
+            "abc");
+  EXPECT_EQ(eval("readIt()", true), "undefined");
+  EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted static function 'readFile']\n"), 1);
+  EXPECT_EQ(eval("writeIt()", true), "undefined");
+  EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted static function 'writeFile']\n"), 1);
+  EXPECT_EQ(m_folder.Read("out.txt"), "");
+  EXPECT_EQ(eval("openIt()", true), "<failed>");
+  EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted class 'FileStream']\n"), 1);
+  EXPECT_EQ(eval("readIt()", false), "string");
+}
+
+}  // namespace
