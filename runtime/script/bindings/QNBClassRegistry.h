@@ -80,7 +80,7 @@ private:
   };
 
   // Registers the classes of this library: the seven error names, "Array", "Object",
-  // "FileStream", "Storage",
+  // "FileStream", "FindFiles", "BigString", "System", "Storage",
   // "TechVal", "PostVars", "HttpRequest" and "HttpResponse".
   void RegisterBuiltinClasses();
 

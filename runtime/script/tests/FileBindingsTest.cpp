@@ -1,11 +1,18 @@
-// FileBindingsTest.cpp - the FileStream script class, run as scripts in a fresh folder.
+// FileBindingsTest.cpp - the FileStream, FindFiles, BigString and System script classes, run as
+// scripts in a fresh folder.
 #include "script/bindings/FileStreamClass.h"
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "foundation/text/CLunexString.h"
+#include "script/bindings/SystemClass.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/values/OBVal.h"
 #include "script/tests/BuiltinsRunFixture.h"
@@ -184,6 +191,94 @@ TEST_F(FileStreamTest, RestrictedEvaluationsGetNeitherTheClassNorItsStatics) {
   EXPECT_EQ(eval("openIt()", true), "<failed>");
   EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted class 'FileStream']\n"), 1);
   EXPECT_EQ(eval("readIt()", false), "string");
+}
+
+using FindFilesTest = CBuiltinsRunFixture<testing::Test>;
+using BigStringTest = CBuiltinsRunFixture<testing::Test>;
+using SystemClassTest = CBuiltinsRunFixture<testing::Test>;
+
+TEST_F(FindFilesTest, MatchesComeInNameOrderWithTheLookAhead) {
+  // Written in reverse so that the folder's own order is unlikely to be the name order.
+  m_folder.Write("list/b.txt", "bb");
+  m_folder.Write("list/a.txt", "a");
+  m_folder.Write("list/c.doc", "");
+  m_folder.Write("top.doc", "");
+  std::filesystem::create_directory(m_folder.Path() / "list" / "sub.txt");
+  EXPECT_EQ(
+      Run("f = new FindFiles(); echo (f.findFile(\"list/*.txt\") ? \"y\" : \"n\"), f.getFileName(), "
+          "\",\"; echo (f.findNextFile() ? \"y\" : \"n\"), f.getFileName(), f.getLength(), "
+          "(f.isDirectory() ? \"d\" : \"f\"), (f.isNormal() ? \"N\" : \"-\"), \",\"; "
+          "echo (f.findNextFile() ? \"y\" : \"n\"), f.getFileName(), f.getLength(), \",\"; "
+          "echo (f.findNextFile() ? \"y\" : \"n\"), f.getFilePath(), (f.isDirectory() ? \"d\" : \"f\"), "
+          "\",\"; echo (f.findNextFile() ? \"y\" : \"n\"), \"[\", f.getFileName(), f.getLength(), "
+          "(f.isDirectory() ? \"d\" : \"f\"), \"]\", (f.findNextFile() ? \"y\" : \"n\");"),
+      "ya.txt,ya.txt1f-,yb.txt2,nlist/sub.txtd,n[0f]n");
+  // Without separators the paths are the bare names; no match is false with no entry.
+  EXPECT_EQ(Run("f = new FindFiles(); f.findFile(\"*.doc\"); echo f.getFilePath(), \",\", "
+                "f.getFileURL().indexOf(\"file://\") == 0 ? \"url\" : \"no url\", \",\", "
+                "(f.findFile(\"*.none\") ? \"y\" : \"n\"), \"[\", f.getFileName(), \"]\";"),
+            "top.doc,url,n[]");
+  const std::string written = m_log.Text();
+  EXPECT_EQ(written.find("unknown member function"), std::string::npos) << written;
+}
+
+TEST_F(FindFilesTest, RestrictedEvaluationsCannotListFolders) {
+  QNBExecContext context(nullptr, "S1", nullptr, "");
+  QNB::SetMode(QNB::kModeEcmaWord);
+  QNB::OBVal result;
+  ASSERT_TRUE(m_executer->EvalString("function listIt() { f = new FindFiles(); return f.findFile(\"*\") }",
+                                     &context, result, false, false));
+  EXPECT_FALSE(m_executer->EvalString("listIt()", &context, result, false, true));
+  EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted class 'FindFiles']\n"), 1);
+  ASSERT_TRUE(m_executer->EvalString("listIt()", &context, result, false, false));
+  EXPECT_TRUE(result.ToBool());
+}
+
+TEST_F(BigStringTest, JoinsItsPieces) {
+  EXPECT_EQ(
+      Run("s = new BigString(\"a\"); s.add(\"b\"); s.add(\"c\"); echo s.get(), \",\"; s.clear(); "
+          "echo \"[\", s.get(), \"],\"; s.set(\"x\"); s.add(5); echo s.get(), \",\", new BigString().get();"),
+      "abc,[],x5,");
+}
+
+// The free KiB of the file system that holds the path, computed here.
+double FreeKiB(const std::string& path) {
+  struct statvfs status {};
+  if (statvfs(path.c_str(), &status) != 0) return -1;
+  return static_cast<double>(static_cast<uint64_t>(status.f_bfree) * status.f_frsize / 1024);
+}
+
+TEST_F(SystemClassTest, GivesTheFreeSpaceOfTheFileSystemOfAPath) {
+  // The mount point that holds the test folder: the last parent on the same device.
+  std::filesystem::path root = m_folder.Path();
+  struct stat own {};
+  ASSERT_EQ(stat(root.c_str(), &own), 0);
+  for (std::filesystem::path up = root.parent_path(); !up.empty(); up = up.parent_path()) {
+    struct stat parent {};
+    if (stat(up.c_str(), &parent) != 0 || parent.st_dev != own.st_dev) break;
+    root = up;
+    if (up == up.root_path()) break;
+  }
+  const std::string echo = Run("echo System.getFreeDiskSpace(\"" + m_folder.Str() +
+                               "\"), \",\", "
+                               "System.getFreeDiskSpace(\"" +
+                               root.string() +
+                               "\"), \",\", "
+                               "System.getFreeDiskSpace(\"/no/such/place\");");
+  const size_t first = echo.find(',');
+  const size_t second = echo.find(',', first + 1);
+  ASSERT_NE(second, std::string::npos) << echo;
+  const double folder = std::stod(echo.substr(0, first));
+  const double atRoot = std::stod(echo.substr(first + 1, second - first - 1));
+  EXPECT_EQ(echo.substr(second + 1), "0");
+  // Other processes write meanwhile: the values agree within a few MiB.
+  const double expected = FreeKiB(m_folder.Str());
+  EXPECT_GT(folder, 0);
+  EXPECT_NEAR(folder, atRoot, 16384);
+  EXPECT_NEAR(folder, expected, 16384);
+  // From 2^31 KiB on the value is a number, not a wrapped 32-bit integer.
+  EXPECT_EQ(QNB::FreeDiskSpaceValue(uint64_t{1} << 31).GetNumber(false), 2147483648.0);
+  EXPECT_EQ(QNB::FreeDiskSpaceValue(1234).GetNumber(false), 1234.0);
 }
 
 }  // namespace
