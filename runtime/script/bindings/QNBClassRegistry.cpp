@@ -5,6 +5,7 @@
 
 #include "foundation/log/QNLogTrace.h"
 #include "script/bindings/BasicClasses.h"
+#include "script/bindings/FileNameClass.h"
 #include "script/bindings/FileStreamClass.h"
 #include "script/bindings/FindFilesClasses.h"
 #include "script/bindings/HttpClasses.h"
@@ -67,6 +68,7 @@ void QNBClassRegistry::RegisterBuiltinClasses() {
   }
   (void)RegisterClass("Array", &QNB::Bind_Array::Create, nullptr, "");
   (void)RegisterClass("Object", &QNB::Bind_Object::Create, nullptr, "");
+  (void)RegisterClass("FileName", &QNB::Bind_FileName::Create, &QNB::Bind_FileName::AddStatics, "");
   (void)RegisterClass("FileStream", &QNB::Bind_FileStream::Create, &QNB::Bind_FileStream::AddStatics, "");
   // FindFiles lists any folder: refused to restricted code like the file classes.
   if (RegisterClass("FindFiles", &QNB::Bind_Utf8FindFiles::Create, nullptr, ""))

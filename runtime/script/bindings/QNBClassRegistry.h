@@ -80,7 +80,7 @@ private:
   };
 
   // Registers the classes of this library: the seven error names, "Array", "Object",
-  // "FileStream", "FindFiles", "BigString", "System", "Storage",
+  // "FileName", "FileStream", "FindFiles", "BigString", "System", "Storage",
   // "TechVal", "PostVars", "HttpRequest" and "HttpResponse".
   void RegisterBuiltinClasses();
 

@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "catalogue/store/CQNSStore.h"
 #include "foundation/text/CLunexString.h"
+#include "script/bindings/FileNameClass.h"
 #include "script/bindings/SystemClass.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/values/OBVal.h"
@@ -193,9 +196,97 @@ TEST_F(FileStreamTest, RestrictedEvaluationsGetNeitherTheClassNorItsStatics) {
   EXPECT_EQ(eval("readIt()", false), "string");
 }
 
+using FileNameTest = CBuiltinsRunFixture<testing::Test>;
 using FindFilesTest = CBuiltinsRunFixture<testing::Test>;
 using BigStringTest = CBuiltinsRunFixture<testing::Test>;
 using SystemClassTest = CBuiltinsRunFixture<testing::Test>;
+
+TEST_F(FileNameTest, PartsSplitAndJoin) {
+  const struct {
+    const char* script;
+    const char* echo;
+  } cases[] = {
+      {"f = new FileName(\"/data\", \"report\", \"txt\"); echo f.get(), \",\"; f.setExt(\".csv\"); echo "
+       "f.get();",
+       "/data/report.txt,/data/report.csv"},
+      {"f = new FileName(\"/data/archive.tar.gz\"); echo f.getExt(), \",\", f.getName(), \",\", "
+       "f.getFullName(), "
+       "\",\", f.getDir();",
+       "gz,archive.tar,archive.tar.gz,/data/"},
+      {"f = new FileName(\"/a/b/c.txt\"); f.removeLastDir(); echo f.get(), \",\"; f.removeLastDir(); echo "
+       "f.get(), "
+       "\",\"; f.appendDir(\"x\"); echo f.get(), \",\"; f.setDir(\"y\\\\\"); echo f.get(), \",\"; "
+       "f.setName(\"n\"); echo f.get(), \",\"; f.setFullName(\"m.doc\"); echo f.get();",
+       "/a/c.txt,/c.txt,/x/c.txt,y\\c.txt,y\\n.txt,y\\m.doc"},
+      {"echo new FileName(\"/x y/z.htm\").getUrl(), \",\", new FileName(\"sub\\\\z.htm\").getUrl(), \",\", "
+       "(new FileName(\"sub/z\").isAbsolute() ? \"abs\" : \"rel\"), (new FileName(\"/z\").isAbsolute() ? "
+       "\"abs\" : "
+       "\"rel\");",
+       "file:///x y/z.htm,sub/z.htm,relabs"},
+      {"f = new FileName(); f.set(\"d\", \"n\"); echo f.get(), \",\"; f.set(); f.set(1, 2, 3, 4); echo "
+       "f.get(), \",\", "
+       "FileName.getDir(\"/a/b.txt\"), FileName.getName(\"/a/b.txt\"), FileName.getExt(\"/a/b.txt\");",
+       "d/n,d/n,/a/btxt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Run(c.script), c.echo) << c.script;
+}
+
+TEST_F(FileNameTest, FoldersKeepTheirSeparatorAndStatusIsRead) {
+  m_folder.Write("dir/file.txt", "12345");
+  const std::string dir = m_folder.Str("dir");
+  EXPECT_EQ(
+      Run("f = new FileName(\"" + dir +
+          "/\"); echo \"[\", f.getName(), f.getExt(), \"]\", "
+          "f.getDir() == \"" +
+          dir + "/\" ? \"whole\" : f.getDir(), \",\"; f.set(\"" + dir + "\"); echo f.get() == \"" + dir +
+          "/\" ? \"appended\" : f.get(), \",\", "
+          "(f.isDir() ? \"dir\" : \"no dir\"), (f.dirExists() ? \"D\" : \"-\"), (f.fileExists() ? \"F\" : "
+          "\"-\");"),
+      "[]whole,appended,dirD-");
+  EXPECT_EQ(
+      Run("f = new FileName(\"dir/file.txt\"); echo f.getSize(), \",\", (f.fileExists() ? \"F\" : \"-\"), "
+          "(f.isFileReadable() ? \"R\" : \"-\"), (f.isFileWritable() ? \"W\" : \"-\"), f.getModTime() > 0 ? "
+          "\"T\" : \"-\", \",\", FileName.getSize(\"dir/none\"), \",\", "
+          "(FileName.isDirWritable(\"dir\") ? \"W\" : \"-\"), (FileName.createDir(\"dir/new\") ? \"C\" : "
+          "\"-\"), "
+          "(FileName.createDir(\"dir/new\") ? \"C\" : \"-\"), (FileName.dirExists(\"dir/new\") ? \"D\" : "
+          "\"-\");"),
+      "5,FRWT,-1,WC-D");
+  EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "dir" / "._fs_chk"));
+}
+
+TEST_F(FileNameTest, APathBeyondTheSystemLimitIsEmptiedWithALogLine) {
+  const std::string longest(QNB::kMaxFileNamePathBytes - 1, 'a');
+  const std::string tooLong(QNB::kMaxFileNamePathBytes, 'a');
+  EXPECT_EQ(Run("f = new FileName(\"" + longest + "\"); echo f.get().length, \",\"; f.set(\"" + tooLong +
+                "\"); echo \"[\", f.get(), \"]\";"),
+            std::to_string(longest.size()) + ",[]");
+  EXPECT_EQ(
+      m_log.Count("[ORBISK: FileName: a path of 4096 bytes is longer than the system allows; the path is "
+                  "emptied]\n"),
+      1);
+}
+
+TEST_F(FileNameTest, TheFoldersOfTheSystemComeFromItsSettings) {
+  // $TMPDIR, else /tmp, without a trailing separator.
+  const char* tmp = std::getenv("TMPDIR");
+  std::string temp = tmp != nullptr && *tmp == '/' ? std::string(tmp) : "/tmp";
+  while (temp.size() > 1 && temp.back() == '/') temp.pop_back();
+  EXPECT_EQ(Run("echo FileName.getSysTempDir();"), temp);
+  CLunexString saved;
+  const bool had = CQNSStore::GetString("CATALOG.HTMLTEMP", saved);
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.HTMLTEMP", m_folder.Str()));
+  EXPECT_EQ(Run("echo FileName.getTempDir();"), m_folder.Str());
+  if (had) {
+    EXPECT_TRUE(CQNSStore::SetString("CATALOG.HTMLTEMP", saved));
+  } else {
+    CQNSStore::RemoveIfPresent("CATALOG.HTMLTEMP");
+  }
+  EXPECT_EQ(Run("echo FileName.getHomeDir() == FileName.getSpecialDir(40) ? \"same\" : \"differ\", "
+                "FileName.getHomeDir() != \"\" ? \"\" : \" but empty\", \",[\", FileName.getSpecialDir(-7), "
+                "\"]\";"),
+            "same,[]");
+}
 
 TEST_F(FindFilesTest, MatchesComeInNameOrderWithTheLookAhead) {
   // Written in reverse so that the folder's own order is unlikely to be the name order.
@@ -222,7 +313,7 @@ TEST_F(FindFilesTest, MatchesComeInNameOrderWithTheLookAhead) {
   EXPECT_EQ(written.find("unknown member function"), std::string::npos) << written;
 }
 
-TEST_F(FindFilesTest, RestrictedEvaluationsCannotListFolders) {
+TEST_F(FindFilesTest, RestrictedEvaluationsCannotListFoldersOrNamePaths) {
   QNBExecContext context(nullptr, "S1", nullptr, "");
   QNB::SetMode(QNB::kModeEcmaWord);
   QNB::OBVal result;
@@ -230,6 +321,10 @@ TEST_F(FindFilesTest, RestrictedEvaluationsCannotListFolders) {
                                      &context, result, false, false));
   EXPECT_FALSE(m_executer->EvalString("listIt()", &context, result, false, true));
   EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted class 'FindFiles']\n"), 1);
+  ASSERT_TRUE(m_executer->EvalString("function nameIt() { f = new FileName(\"x\"); return f.get() }",
+                                     &context, result, false, false));
+  EXPECT_FALSE(m_executer->EvalString("nameIt()", &context, result, false, true));
+  EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted class 'FileName']\n"), 1);
   ASSERT_TRUE(m_executer->EvalString("listIt()", &context, result, false, false));
   EXPECT_TRUE(result.ToBool());
 }

@@ -1,0 +1,83 @@
+// FileNameClass.h - FileName: scripts split, join and query file-system paths.
+//
+// An object holds one path (UTF-8; "\" and "/" both separate). Its parts are the folder (up to
+// and including the last separator), the name and the extension (from the last "." of the rest,
+// the "." included); there are no drives, and a path is absolute when it starts with a
+// separator. Joining inserts "/" after a folder that does not end in a separator and "." before
+// an extension that lacks it.
+//
+// Every operation that sets the path keeps two rules: a path of kMaxFileNamePathBytes or more is
+// not kept (the path becomes empty, with a log line), and a path that names an existing folder
+// without ending in a separator gets "/" appended. A path denotes a folder when it ends in a
+// separator or the status says folder.
+//
+// Most methods exist as static functions of the class too, which take the path as their first
+// argument. No method raises a script error: failures show as false, "" or -1. The class names
+// any file, so restricted evaluations may not create it (the registry refuses it).
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text/CLunexString.h"
+#include "script/bindings/ObjectBind.h"
+#include "script/engine/values/OBVal.h"
+
+class QNBExecContext;
+class Symt;
+class TreeNode;
+
+namespace QNB {
+
+class ArgSymt;
+
+// The system's path limit: a longer path is emptied by the set rule.
+inline constexpr size_t kMaxFileNamePathBytes = 4096;
+
+class Bind_FileName final : public ObjectBind {
+public:
+  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  static void AddStatics(QNBExecContext* context, OBVal* classValue);
+  Bind_FileName() = default;
+  [[nodiscard]] bool RegisterMethods(bool rebind) override;
+
+  // The methods (script names in lower camel case).
+  void Set(ArgSymt& arguments);
+  void SetPath(const CLunexString& path);
+  void SetDir(const CLunexString& dir);
+  void SetName(const CLunexString& name);
+  void SetFullName(const CLunexString& fullName);
+  void SetExt(const CLunexString& ext);
+  void AppendDir(const CLunexString& dir);
+  void RemoveLastDir();
+  CLunexString Get() const;
+  CLunexString GetUrl() const;
+  CLunexString GetDir();
+  CLunexString GetName();
+  CLunexString GetFullName();
+  CLunexString GetExt();
+  bool IsAbsolute() const;
+  bool FileExists();
+  bool DirExists();
+  double GetSize();
+  double GetAccessTime();
+  double GetModTime();
+  double GetCreateTime();
+  bool IsDir();
+  bool IsDirReadable();
+  bool IsDirWritable();
+  bool IsFileReadable();
+  bool IsFileWritable();
+  bool CreateDir();
+
+private:
+  // The mode bits of the path's status (0 when it does not exist); the times of a successful
+  // reading are kept.
+  unsigned Status();
+
+  CLunexString m_path;
+  int64_t m_accessTime = 0;
+  int64_t m_writeTime = 0;
+  int64_t m_creationTime = 0;
+};
+
+}  // namespace QNB
