@@ -1,14 +1,18 @@
 // FileNameClass.cpp - the FileName methods and static functions over a UTF-8 path.
 #include "script/bindings/FileNameClass.h"
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/files/CUtf8PathStat.h"
 #include "foundation/files/FileUtil.h"
+#include "foundation/files/SpecialPaths.h"
 #include "foundation/files/Utf8Conv.h"
 #include "foundation/log/QNLogTrace.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/FileTransfer.h"
 #include "script/bindings/Functors.h"
 #include "script/engine/symbols/Symt.h"
 
@@ -69,6 +73,124 @@ CLunexString FileNameTempDir() {
   return FileNameSysTempDir();
 }
 
+CLunexString FileNameProgDir() {
+  CLunexString folder;
+  (void)GetSpecialPath("PROG", folder, false);
+  while (folder.size() > 1 && FileNameIsSeparator(folder.back())) folder.pop_back();
+  return folder;
+}
+
+std::string_view FileNameView(const CLunexString& text) { return {text.data(), text.size()}; }
+
+// The status of the entry itself (a link is not followed); false when it does not exist.
+bool FileNameLinkStatus(const CLunexString& path, struct stat& status) {
+  const CLunexString system = MakeSystemFilePath(path);
+  return !system.empty() && lstat(system.c_str(), &status) == 0;
+}
+
+// The owner's read and write permissions set or cleared; the other bits stay.
+bool FileNameChangeMode(const CLunexString& path, bool read, bool write) {
+  const CLunexString system = MakeSystemFilePath(path);
+  struct stat status {};
+  if (system.empty() || stat(system.c_str(), &status) != 0) return false;
+  mode_t mode = status.st_mode & 07777;
+  mode = read ? (mode | S_IRUSR) : (mode & ~static_cast<mode_t>(S_IRUSR));
+  mode = write ? (mode | S_IWUSR) : (mode & ~static_cast<mode_t>(S_IWUSR));
+  return chmod(system.c_str(), mode) == 0;
+}
+
+// A switch of chMod: true when missing.
+bool FileNameSwitch(ArgSymt& arguments, int index) {
+  const OBVal* value = ArgumentAt(arguments, index);
+  return value == nullptr || value->ToBool();
+}
+
+// The absolute, lexically folded form of a path, without trailing separators.
+CLunexString FileNameFullPath(const CLunexString& path) {
+  CUtf8PathStat status(path, 0);
+  CLunexString full = status.GetFullPath(true);
+  while (full.size() > 1 && FileNameIsSeparator(full.back())) full.pop_back();
+  return full;
+}
+
+// A path is critical unless it lies below the program folder, the temporary folders or the home
+// folder: the folder followed by a separator must begin it, so /home/u2 is not below /home/u.
+bool FileNameIsCritical(const CLunexString& path) {
+  if (path.empty()) return true;
+  const CLunexString full = FileNameFullPath(path);
+  for (const CLunexString& folder :
+       {FileNameProgDir(), FileNameTempDir(), FileNameSysTempDir(), FileNameSpecialDir(40)}) {
+    if (folder.empty()) continue;
+    CLunexString prefix = FileNameFullPath(folder);
+    if (prefix != "/") prefix += '/';
+    if (full.size() > prefix.size() && full.compare(0, prefix.size(), prefix) == 0) return false;
+  }
+  return true;
+}
+
+// The destination of a copy or move: an existing folder takes the source's own name.
+CLunexString FileNameDestination(const CLunexString& source, const CLunexString& destination) {
+  Bind_FileName target;
+  target.SetPath(destination);
+  if (!target.DirExists()) return destination;
+  const SFileNameParts parts = FileNameSplit(source);
+  return FileNameJoin(target.Get(), parts.name, parts.ext);
+}
+
+bool FileNameIsReadableFile(const CLunexString& path) {
+  Bind_FileName object;
+  object.SetPath(path);
+  return object.IsFileReadable();
+}
+
+// The copy rule: an existing destination is replaced only with overwrite; the copy is writable.
+bool FileNameCopy(const CLunexString& source, const CLunexString& destination, bool overwrite) {
+  if (!FileNameIsReadableFile(source)) return false;
+  const CLunexString target = FileNameDestination(source, destination);
+  if (!CopyFileAtPath(FileNameView(MakeSystemFilePath(source)), FileNameView(MakeSystemFilePath(target)),
+                      !overwrite))
+    return false;
+  (void)FileNameChangeMode(target, true, true);
+  return true;
+}
+
+// The move rule: with overwrite an existing other regular file at the destination goes first; an
+// existing destination is never replaced otherwise. Across file systems the file is copied and
+// the source deleted.
+bool FileNameMove(const CLunexString& source, const CLunexString& destination, bool overwrite) {
+  if (!FileNameIsReadableFile(source)) return false;
+  const CLunexString target = FileNameDestination(source, destination);
+  struct stat from {};
+  struct stat to {};
+  if (!FileNameLinkStatus(source, from)) return false;
+  if (FileNameLinkStatus(target, to)) {
+    const bool same = from.st_dev == to.st_dev && from.st_ino == to.st_ino;
+    if (!overwrite || same || !S_ISREG(to.st_mode) || RemoveFileUtf8(target) != 0) return false;
+  }
+  const CLunexString systemSource = MakeSystemFilePath(source);
+  const CLunexString systemTarget = MakeSystemFilePath(target);
+  if (RenamePath(FileNameView(systemSource), FileNameView(systemTarget))) return true;
+  if (!CopyFileAtPath(FileNameView(systemSource), FileNameView(systemTarget), true)) return false;
+  return RemoveFileUtf8(source) == 0;
+}
+
+// Renames a regular file; an existing target is kept and the rename fails.
+bool FileNameRename(const CLunexString& from, const CLunexString& to) {
+  struct stat status {};
+  if (!FileNameLinkStatus(from, status) || !S_ISREG(status.st_mode) || FileNameLinkStatus(to, status))
+    return false;
+  (void)FileNameChangeMode(from, true, true);
+  return RenamePath(FileNameView(MakeSystemFilePath(from)), FileNameView(MakeSystemFilePath(to)));
+}
+
+OBVal FileNameDeleteDir(ArgSymt& arguments) {
+  if (arguments.Count() < 1) return OBVal(false);
+  const CLunexString path = ArgumentText(arguments, 0);
+  if (FileNameIsCritical(path)) return OBVal(false);
+  const OBVal* recurse = ArgumentAt(arguments, 1);
+  return OBVal(DeleteDirectoryTree(path, true, recurse != nullptr && recurse->ToBool()) == 0);
+}
+
 // A method of a temporary object that holds the first argument.
 template <class R>
 OBVal FileNameOnPath(ArgSymt& arguments, R (Bind_FileName::*method)()) {
@@ -93,6 +215,51 @@ OBVal FileNameGetAppDataDir(ArgSymt& /*arguments*/) { return OBVal(FileNameSpeci
 OBVal FileNameGetTempDir(ArgSymt& /*arguments*/) { return OBVal(FileNameTempDir()); }
 OBVal FileNameGetSysTempDir(ArgSymt& /*arguments*/) { return OBVal(FileNameSysTempDir()); }
 
+OBVal FileNameGetProgDir(ArgSymt& /*arguments*/) { return OBVal(FileNameProgDir()); }
+OBVal FileNameIsCriticalPath(ArgSymt& arguments) {
+  return OBVal(arguments.Count() < 1 || FileNameIsCritical(ArgumentText(arguments, 0)));
+}
+OBVal FileNameGetDriveType(ArgSymt& arguments) { return OBVal(GetDriveTypeUtf8(ArgumentText(arguments, 0))); }
+OBVal FileNameDeleteFile(ArgSymt& arguments) {
+  return OBVal(arguments.Count() >= 1 && RemoveFileUtf8(ArgumentText(arguments, 0)) == 0);
+}
+OBVal FileNameRenameFile(ArgSymt& arguments) {
+  if (arguments.Count() < 2) return OBVal(false);
+  const CLunexString from = ArgumentText(arguments, 0);
+  CLunexString to = ArgumentText(arguments, 1);
+  if (to.find_first_of("/\\") == CLunexString::npos) to = FileNameSplit(from).dir + to;
+  return OBVal(FileNameRename(from, to));
+}
+OBVal FileNameCopyFile(ArgSymt& arguments) {
+  if (arguments.Count() < 2) return OBVal(false);
+  const OBVal* overwrite = ArgumentAt(arguments, 2);
+  return OBVal(FileNameCopy(ArgumentText(arguments, 0), ArgumentText(arguments, 1),
+                            overwrite != nullptr && overwrite->ToBool()));
+}
+OBVal FileNameMoveFile(ArgSymt& arguments) {
+  if (arguments.Count() < 2) return OBVal(false);
+  const OBVal* overwrite = ArgumentAt(arguments, 2);
+  return OBVal(FileNameMove(ArgumentText(arguments, 0), ArgumentText(arguments, 1),
+                            overwrite != nullptr && overwrite->ToBool()));
+}
+OBVal FileNameChMod(ArgSymt& arguments) {
+  return OBVal(arguments.Count() >= 1 &&
+               FileNameChangeMode(ArgumentText(arguments, 0), FileNameSwitch(arguments, 1),
+                                  FileNameSwitch(arguments, 2)));
+}
+OBVal FileNameDeleteFiles(ArgSymt& arguments) {
+  if (arguments.Count() < 1) return OBVal(0);
+  const OBVal* age = ArgumentAt(arguments, 1);
+  return OBVal(DeleteOldFiles(ArgumentText(arguments, 0),
+                              age != nullptr ? static_cast<int64_t>(age->GetNumber(false)) : 0));
+}
+// Network drives are a desktop-platform service this system does not have.
+OBVal FileNameAddNetConnection(ArgSymt& arguments) {
+  if (arguments.Count() < 3) return OBVal(0);
+  return OBVal("38: Function not implemented");
+}
+OBVal FileNameCancelNetConnection(ArgSymt& /*arguments*/) { return OBVal("38: Function not implemented"); }
+
 }  // namespace
 
 IObjectBind* Bind_FileName::Create(QNBExecContext* context, TreeNode* node, Symt* table) {
@@ -108,6 +275,7 @@ void Bind_FileName::AddStatics(QNBExecContext* /*context*/, OBVal* classValue) {
   using Self = Bind_FileName;
   const SStatic statics[] = {
       {"getSpecialDir", 1, &FileNameGetSpecialDir},
+      {"getProgDir", 0, &FileNameGetProgDir},
       {"getHomeDir", 0, &FileNameGetHomeDir},
       {"getAppDataDir", 0, &FileNameGetAppDataDir},
       {"getTempDir", 0, &FileNameGetTempDir},
@@ -116,6 +284,8 @@ void Bind_FileName::AddStatics(QNBExecContext* /*context*/, OBVal* classValue) {
       {"getName", 1, &FileNameStatic<&Self::GetName>},
       {"getFullName", 1, &FileNameStatic<&Self::GetFullName>},
       {"getExt", 1, &FileNameStatic<&Self::GetExt>},
+      {"isCriticalPath", 1, &FileNameIsCriticalPath},
+      {"getDriveType", 1, &FileNameGetDriveType},
       {"fileExists", 1, &FileNameStatic<&Self::FileExists>},
       {"dirExists", 1, &FileNameStatic<&Self::DirExists>},
       {"getSize", 1, &FileNameStatic<&Self::GetSize>},
@@ -127,6 +297,15 @@ void Bind_FileName::AddStatics(QNBExecContext* /*context*/, OBVal* classValue) {
       {"isFileReadable", 1, &FileNameStatic<&Self::IsFileReadable>},
       {"isFileWritable", 1, &FileNameStatic<&Self::IsFileWritable>},
       {"createDir", 1, &FileNameStatic<&Self::CreateDir>},
+      {"deleteDir", -1, &FileNameDeleteDir},
+      {"deleteFile", -1, &FileNameDeleteFile},
+      {"renameFile", -1, &FileNameRenameFile},
+      {"copyFile", -1, &FileNameCopyFile},
+      {"moveFile", -1, &FileNameMoveFile},
+      {"chMod", -1, &FileNameChMod},
+      {"deleteFiles", -1, &FileNameDeleteFiles},
+      {"addNetConnection", -1, &FileNameAddNetConnection},
+      {"cancelNetConnection", -1, &FileNameCancelNetConnection},
   };
   for (const SStatic& entry : statics)
     (void)AddStaticFunction(new QNBStaticArgsFunctor(entry.function), entry.argCount, classValue, entry.name);
@@ -167,7 +346,15 @@ bool Bind_FileName::RegisterMethods(bool rebind) {
          AddMethod("isDirWritable", *this, 0, MakeFunctor(this, &Self::IsDirWritable)) &&
          AddMethod("isFileReadable", *this, 0, MakeFunctor(this, &Self::IsFileReadable)) &&
          AddMethod("isFileWritable", *this, 0, MakeFunctor(this, &Self::IsFileWritable)) &&
-         AddMethod("createDir", *this, 0, MakeFunctor(this, &Self::CreateDir));
+         AddMethod("createDir", *this, 0, MakeFunctor(this, &Self::CreateDir)) &&
+         AddMethod("isCriticalPath", *this, -1,
+                   new QNBArgsFunctor<Self, bool>(this, &Self::IsCriticalPath)) &&
+         AddMethod("deleteDir", *this, -1, new QNBArgsFunctor<Self, bool>(this, &Self::DeleteDir)) &&
+         AddMethod("deleteFile", *this, 0, MakeFunctor(this, &Self::DeleteFile)) &&
+         AddMethod("renameTo", *this, -1, new QNBArgsFunctor<Self, bool>(this, &Self::RenameTo)) &&
+         AddMethod("copyTo", *this, -1, new QNBArgsFunctor<Self, bool>(this, &Self::CopyTo)) &&
+         AddMethod("moveTo", *this, -1, new QNBArgsFunctor<Self, bool>(this, &Self::MoveTo)) &&
+         AddMethod("chMod", *this, -1, new QNBArgsFunctor<Self, bool>(this, &Self::ChMod));
 }
 
 void Bind_FileName::Set(ArgSymt& arguments) {
@@ -324,6 +511,48 @@ bool Bind_FileName::CreateDir() {
   CLunexString path = MakeSystemFilePath(m_path);
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return CreateFolderAtPath(std::string_view(path.data(), path.size()));
+}
+
+bool Bind_FileName::IsCriticalPath(ArgSymt& arguments) {
+  return FileNameIsCritical(arguments.Count() >= 1 ? ArgumentText(arguments, 0) : m_path);
+}
+
+bool Bind_FileName::DeleteDir(ArgSymt& arguments) {
+  if (FileNameIsCritical(m_path)) return false;
+  const OBVal* recurse = ArgumentAt(arguments, 0);
+  return DeleteDirectoryTree(m_path, true, recurse != nullptr && recurse->ToBool()) == 0;
+}
+
+bool Bind_FileName::DeleteFile() { return !m_path.empty() && RemoveFileUtf8(m_path) == 0; }
+
+bool Bind_FileName::RenameTo(ArgSymt& arguments) {
+  if (arguments.Count() < 1) return false;
+  const CLunexString target = FileNameSplit(m_path).dir + ArgumentText(arguments, 0);
+  if (!FileNameRename(m_path, target)) return false;
+  SetPath(target);
+  return true;
+}
+
+bool Bind_FileName::CopyTo(ArgSymt& arguments) {
+  if (arguments.Count() < 1) return false;
+  const CLunexString destination = ArgumentText(arguments, 0);
+  const OBVal* overwrite = ArgumentAt(arguments, 1);
+  if (!FileNameCopy(m_path, destination, overwrite != nullptr && overwrite->ToBool())) return false;
+  SetPath(destination);
+  return true;
+}
+
+bool Bind_FileName::MoveTo(ArgSymt& arguments) {
+  if (arguments.Count() < 1) return false;
+  const CLunexString destination = ArgumentText(arguments, 0);
+  const OBVal* overwrite = ArgumentAt(arguments, 1);
+  if (!FileNameMove(m_path, destination, overwrite != nullptr && overwrite->ToBool())) return false;
+  SetPath(destination);
+  return true;
+}
+
+bool Bind_FileName::ChMod(ArgSymt& arguments) {
+  return FileNameChangeMode(m_path, FileNameSwitch(arguments, 0), FileNameSwitch(arguments, 1));
 }
 
 }  // namespace QNB

@@ -68,6 +68,18 @@ public:
   bool IsFileReadable();
   bool IsFileWritable();
   bool CreateDir();
+  // A path is critical unless it lies inside the program folder, the temporary folders or the
+  // home folder; deleteDir refuses critical paths.
+  bool IsCriticalPath(ArgSymt& arguments);
+  bool DeleteDir(ArgSymt& arguments);
+  bool DeleteFile();
+  // An existing target is kept: renameTo, and copyTo and moveTo without the overwrite flag,
+  // then fail. A copy is made writable.
+  bool RenameTo(ArgSymt& arguments);
+  bool CopyTo(ArgSymt& arguments);
+  bool MoveTo(ArgSymt& arguments);
+  // Sets or clears the owner's read and write permissions (both set when not given).
+  bool ChMod(ArgSymt& arguments);
 
 private:
   // The mode bits of the path's status (0 when it does not exist); the times of a successful

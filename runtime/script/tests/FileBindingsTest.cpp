@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
@@ -286,6 +287,119 @@ TEST_F(FileNameTest, TheFoldersOfTheSystemComeFromItsSettings) {
                 "FileName.getHomeDir() != \"\" ? \"\" : \" but empty\", \",[\", FileName.getSpecialDir(-7), "
                 "\"]\";"),
             "same,[]");
+}
+
+TEST_F(FileNameTest, CopyMoveRenameAndDeleteKeepWhatTheyMustKeep) {
+  m_folder.Write("ops/src.txt", "source");
+  m_folder.Write("ops/dest/src.txt", "");
+  m_folder.Write("ops/keep.txt", "kept");
+  std::filesystem::permissions(m_folder.Path() / "ops" / "src.txt", std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  const struct {
+    const char* script;
+    const char* echo;
+  } cases[] = {
+      // Into an existing folder under its own name; an existing file is replaced only with overwrite.
+      {"f = new FileName(\"ops/src.txt\"); echo (f.copyTo(\"ops/dest\") ? \"y\" : \"n\"), "
+       "(f.copyTo(\"ops/dest\", "
+       "true) ? \"y\" : \"n\"), \",\", f.get(), \",\", (FileName.copyFile(\"ops/src.txt\", \"ops/keep.txt\") "
+       "? \"y\" : "
+       "\"n\"), (FileName.isFileWritable(\"ops/dest/src.txt\") ? \"W\" : \"-\");",
+       "ny,ops/dest/,nW"},
+      {"f = new FileName(\"ops/dest/src.txt\"); echo (f.renameTo(\"src.txt\") ? \"y\" : \"n\"), "
+       "(f.renameTo(\"r.txt\") "
+       "? \"y\" : \"n\"), f.getFullName(), \",\", (f.moveTo(\"ops/keep.txt\") ? \"y\" : \"n\"), "
+       "(f.moveTo(\"ops/m.txt\") "
+       "? \"y\" : \"n\"), f.get(), \",\", (FileName.moveFile(\"ops/m.txt\", \"ops/keep.txt\", true) ? \"y\" "
+       ": \"n\"), "
+       "(FileName.deleteFile(\"ops/keep.txt\") ? \"y\" : \"n\"), (FileName.deleteFile(\"ops/keep.txt\") ? "
+       "\"y\" : "
+       "\"n\");",
+       "nyr.txt,nyops/m.txt,yyn"},
+      {"echo FileName.addNetConnection(\"a\", \"b\"), \",\", FileName.addNetConnection(\"a\", \"b\", \"c\"), "
+       "\",\", "
+       "FileName.cancelNetConnection(\"a\"), \",\", FileName.deleteFiles(\"ops/*.txt\", -1);",
+       "0,38: Function not implemented,38: Function not implemented,-1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Run(c.script), c.echo) << c.script;
+  EXPECT_EQ(m_folder.Read("ops/src.txt"), "source");
+  EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "ops" / "keep.txt"));
+}
+
+TEST_F(FileNameTest, ChModSetsOrClearsTheOwnersReadAndWriteBits) {
+  const std::filesystem::path file = m_folder.Write("mode.txt", "m");
+  std::filesystem::permissions(file, std::filesystem::perms::group_read | std::filesystem::perms::owner_exec);
+  using std::filesystem::perms;
+  EXPECT_EQ(Run("f = new FileName(\"mode.txt\"); echo (f.chMod() ? \"y\" : \"n\");"), "y");
+  EXPECT_EQ(std::filesystem::status(file).permissions(),
+            perms::owner_read | perms::owner_write | perms::owner_exec | perms::group_read);
+  EXPECT_EQ(Run("echo (FileName.chMod(\"mode.txt\", true, false) ? \"y\" : \"n\"), "
+                "(FileName.chMod(\"missing.txt\") ? \"y\" : \"n\");"),
+            "yn");
+  EXPECT_EQ(std::filesystem::status(file).permissions(),
+            perms::owner_read | perms::owner_exec | perms::group_read);
+}
+
+// The folders a critical path is checked against, set for one test.
+class CFileNameFolders {
+public:
+  CFileNameFolders(const std::string& home, const std::string& temp) {
+    Save("HOME", m_home);
+    Save("TMPDIR", m_temp);
+    (void)setenv("HOME", home.c_str(), 1);
+    (void)setenv("TMPDIR", temp.c_str(), 1);
+  }
+  ~CFileNameFolders() {
+    Restore("HOME", m_home);
+    Restore("TMPDIR", m_temp);
+  }
+  CFileNameFolders(const CFileNameFolders&) = delete;
+  CFileNameFolders& operator=(const CFileNameFolders&) = delete;
+
+private:
+  static void Save(const char* name, std::unique_ptr<std::string>& saved) {
+    const char* value = std::getenv(name);
+    if (value != nullptr) saved = std::make_unique<std::string>(value);
+  }
+  static void Restore(const char* name, const std::unique_ptr<std::string>& saved) {
+    if (saved != nullptr) {
+      (void)setenv(name, saved->c_str(), 1);
+    } else {
+      (void)unsetenv(name);
+    }
+  }
+  std::unique_ptr<std::string> m_home;
+  std::unique_ptr<std::string> m_temp;
+};
+
+TEST_F(FileNameTest, OnlyPathsInsideTheKnownFoldersAreNotCritical) {
+  const std::string home = m_folder.Str("u");
+  std::filesystem::create_directories(home);
+  m_folder.Write("u2/x", "x");
+  m_folder.Write("u/tree/file.txt", "f");
+  m_folder.Write("u/tree/sub/deep.txt", "d");
+  m_folder.Write("outside/target.txt", "t");
+  std::filesystem::create_symlink(m_folder.Path() / "outside",
+                                  m_folder.Path() / "u" / "tree" / "sub" / "link");
+  const CFileNameFolders folders(home, "/nonexistent-temp-folder");
+  const std::string echo = Run(
+      "p = FileName.getProgDir(); echo (FileName.isCriticalPath(\"\") ? \"c\" : \"-\"), (p != \"\" && "
+      "!FileName.isCriticalPath(p + \"/x\") ? \"-\" : \"c\"), (FileName.isCriticalPath(p) ? \"c\" : \"-\"), "
+      "(FileName.isCriticalPath(\"" +
+      m_folder.Str("u2/x") + "\") ? \"c\" : \"-\"), (FileName.isCriticalPath(\"" + home +
+      "/x\") ? \"c\" : \"-\"), (FileName.isCriticalPath(\"" + home +
+      "/../u2/x\") ? \"c\" : \"-\"), \",\", "
+      "(FileName.deleteDir(\"" +
+      m_folder.Str("u2") + "\") ? \"y\" : \"n\"), (FileName.deleteDir(\"" + home +
+      "/tree\") ? \"y\" : \"n\");");
+  EXPECT_EQ(echo, "c-cc-c,nn");
+  // Without the second argument only the folder's own files go.
+  EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "u" / "tree" / "file.txt"));
+  EXPECT_EQ(m_folder.Read("u/tree/sub/deep.txt"), "d");
+  EXPECT_EQ(Run("f = new FileName(\"" + home + "/tree\"); echo (f.deleteDir(true) ? \"y\" : \"n\");"), "y");
+  EXPECT_EQ(m_folder.Read("u2/x"), "x");
+  EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "u" / "tree"));
+  EXPECT_EQ(m_folder.Read("outside/target.txt"), "t");
 }
 
 TEST_F(FindFilesTest, MatchesComeInNameOrderWithTheLookAhead) {
