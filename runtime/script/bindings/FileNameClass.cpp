@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
+#include "foundation/files/CTmpFiles.h"
 #include "foundation/files/CUtf8PathStat.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/SpecialPaths.h"
@@ -14,6 +15,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileTransfer.h"
 #include "script/bindings/Functors.h"
+#include "script/builtins/IQNBuiltinHost.h"
 #include "script/engine/symbols/Symt.h"
 
 namespace QNB {
@@ -183,6 +185,36 @@ bool FileNameRename(const CLunexString& from, const CLunexString& to) {
   return RenamePath(FileNameView(MakeSystemFilePath(from)), FileNameView(MakeSystemFilePath(to)));
 }
 
+CTmpFiles* FileNameTempFiles() {
+  IQNBuiltinHost* host = GetBuiltinHost();
+  return host != nullptr ? host->GetTempFiles() : nullptr;
+}
+
+// A new unpredictable name in the folder (getTempDir for one argument); the file is neither made
+// nor registered. The application's temporary folder follows the folder when it exists.
+OBVal FileNameGetTempFile(ArgSymt& arguments) {
+  if (arguments.Count() < 1 || arguments.Count() > 2) return OBVal("");
+  const CLunexString folder = arguments.Count() == 2 ? ArgumentText(arguments, 1) : FileNameTempDir();
+  if (CTmpFiles* files = FileNameTempFiles(); files != nullptr) (void)files->SetTempDir(folder);
+  const CLunexString name = CTmpFiles::CreateUniqueName(ArgumentText(arguments, 0));
+  if (name.empty()) return OBVal("");
+  CLunexString path = folder;
+  if (!path.empty() && !FileNameEndsInSeparator(path)) path += '/';
+  return OBVal(path + name);
+}
+
+OBVal FileNameRegisterTempFile(ArgSymt& arguments) {
+  const CLunexString path = ArgumentText(arguments, 0);
+  CTmpFiles* files = FileNameTempFiles();
+  return OBVal(!path.empty() && files != nullptr && files->Register(CTmpFiles::kDefaultFileSet, path));
+}
+
+OBVal FileNameRegisterTempDir(ArgSymt& arguments) {
+  const CLunexString path = ArgumentText(arguments, 0);
+  CTmpFiles* files = FileNameTempFiles();
+  return OBVal(!FileNameIsCritical(path) && files != nullptr && files->AddDirectory(path));
+}
+
 OBVal FileNameDeleteDir(ArgSymt& arguments) {
   if (arguments.Count() < 1) return OBVal(false);
   const CLunexString path = ArgumentText(arguments, 0);
@@ -284,7 +316,10 @@ void Bind_FileName::AddStatics(QNBExecContext* /*context*/, OBVal* classValue) {
       {"getName", 1, &FileNameStatic<&Self::GetName>},
       {"getFullName", 1, &FileNameStatic<&Self::GetFullName>},
       {"getExt", 1, &FileNameStatic<&Self::GetExt>},
+      {"getTempFile", -1, &FileNameGetTempFile},
       {"isCriticalPath", 1, &FileNameIsCriticalPath},
+      {"registerTempFile", 1, &FileNameRegisterTempFile},
+      {"registerTempDir", 1, &FileNameRegisterTempDir},
       {"getDriveType", 1, &FileNameGetDriveType},
       {"fileExists", 1, &FileNameStatic<&Self::FileExists>},
       {"dirExists", 1, &FileNameStatic<&Self::DirExists>},
@@ -349,6 +384,12 @@ bool Bind_FileName::RegisterMethods(bool rebind) {
          AddMethod("createDir", *this, 0, MakeFunctor(this, &Self::CreateDir)) &&
          AddMethod("isCriticalPath", *this, -1,
                    new QNBArgsFunctor<Self, bool>(this, &Self::IsCriticalPath)) &&
+         AddMethod("registerTempFile", *this, -1,
+                   new QNBArgsFunctor<Self, bool>(this, &Self::RegisterTempFile)) &&
+         AddMethod("registerTempDir", *this, -1,
+                   new QNBArgsFunctor<Self, bool>(this, &Self::RegisterTempDir)) &&
+         AddMethod("getTempFile", *this, -1,
+                   new QNBArgsFunctor<Self, CLunexString>(this, &Self::GetTempFile)) &&
          AddMethod("deleteDir", *this, -1, new QNBArgsFunctor<Self, bool>(this, &Self::DeleteDir)) &&
          AddMethod("deleteFile", *this, 0, MakeFunctor(this, &Self::DeleteFile)) &&
          AddMethod("renameTo", *this, -1, new QNBArgsFunctor<Self, bool>(this, &Self::RenameTo)) &&
@@ -515,6 +556,23 @@ bool Bind_FileName::CreateDir() {
 
 bool Bind_FileName::IsCriticalPath(ArgSymt& arguments) {
   return FileNameIsCritical(arguments.Count() >= 1 ? ArgumentText(arguments, 0) : m_path);
+}
+
+bool Bind_FileName::RegisterTempFile(ArgSymt& arguments) {
+  const CLunexString path = arguments.Count() >= 1 ? ArgumentText(arguments, 0) : m_path;
+  CTmpFiles* files = FileNameTempFiles();
+  return !path.empty() && files != nullptr && files->Register(CTmpFiles::kDefaultFileSet, path);
+}
+
+bool Bind_FileName::RegisterTempDir(ArgSymt& arguments) {
+  const CLunexString path = arguments.Count() >= 1 ? ArgumentText(arguments, 0) : m_path;
+  CTmpFiles* files = FileNameTempFiles();
+  return !FileNameIsCritical(path) && files != nullptr && files->AddDirectory(path);
+}
+
+CLunexString Bind_FileName::GetTempFile(ArgSymt& arguments) {
+  SetPath(CLunexString(FileNameGetTempFile(arguments).GetString()));
+  return m_path;
 }
 
 bool Bind_FileName::DeleteDir(ArgSymt& arguments) {

@@ -72,6 +72,11 @@ public:
   // home folder; deleteDir refuses critical paths.
   bool IsCriticalPath(ArgSymt& arguments);
   bool DeleteDir(ArgSymt& arguments);
+  // Temporary files of the application: registered for deletion at the end (a folder only when
+  // it is not critical); getTempFile names a new unpredictable file without making it.
+  bool RegisterTempFile(ArgSymt& arguments);
+  bool RegisterTempDir(ArgSymt& arguments);
+  CLunexString GetTempFile(ArgSymt& arguments);
   bool DeleteFile();
   // An existing target is kept: renameTo, and copyTo and moveTo without the overwrite flag,
   // then fail. A copy is made writable.

@@ -402,6 +402,33 @@ TEST_F(FileNameTest, OnlyPathsInsideTheKnownFoldersAreNotCritical) {
   EXPECT_EQ(m_folder.Read("outside/target.txt"), "t");
 }
 
+TEST_F(FileNameTest, TemporaryNamesAreNewAndUnpredictableAndNotMade) {
+  const std::string echo =
+      Run("a = FileName.getTempFile(\"txt\"); b = FileName.getTempFile(\"txt\", \"" + m_folder.Str() +
+          "\"); f = new FileName(); c = f.getTempFile(\"txt\", \"" + m_folder.Str() +
+          "/\"); echo a, \"|\", b, \"|\", c, "
+          "\"|\", f.get() == c ? \"same\" : \"differ\", \"|\", FileName.getTempFile(), \"|\", "
+          "(FileName.registerTempDir(\"/\") ? \"y\" : \"n\");");
+  const size_t first = echo.find('|');
+  const size_t second = echo.find('|', first + 1);
+  const size_t third = echo.find('|', second + 1);
+  ASSERT_NE(third, std::string::npos) << echo;
+  const std::string a = echo.substr(0, first);
+  const std::string b = echo.substr(first + 1, second - first - 1);
+  const std::string c = echo.substr(second + 1, third - second - 1);
+  EXPECT_EQ(echo.substr(third), "|same||n");
+  const std::string prefix = m_folder.Str() + "/t";
+  for (const std::string& name : {b, c}) {
+    EXPECT_EQ(name.compare(0, prefix.size(), prefix), 0) << name;
+    EXPECT_GT(name.size(), prefix.size() + 16 + 4) << name;
+    EXPECT_EQ(name.substr(name.size() - 4), ".txt") << name;
+    EXPECT_FALSE(std::filesystem::exists(name)) << name;
+  }
+  EXPECT_NE(b, c);
+  EXPECT_EQ(a.substr(a.size() - 4), ".txt") << a;
+  EXPECT_EQ(a.find('/', 1) != std::string::npos, true) << a;
+}
+
 TEST_F(FindFilesTest, MatchesComeInNameOrderWithTheLookAhead) {
   // Written in reverse so that the folder's own order is unlikely to be the name order.
   m_folder.Write("list/b.txt", "bb");
