@@ -248,6 +248,24 @@ OBVal FileNameGetTempDir(ArgSymt& /*arguments*/) { return OBVal(FileNameTempDir(
 OBVal FileNameGetSysTempDir(ArgSymt& /*arguments*/) { return OBVal(FileNameSysTempDir()); }
 
 OBVal FileNameGetProgDir(ArgSymt& /*arguments*/) { return OBVal(FileNameProgDir()); }
+// A normalising method on a temporary object: its path when the method succeeded, else "".
+template <bool (Bind_FileName::*kMethod)()>
+OBVal FileNameNormalised(ArgSymt& arguments) {
+  Bind_FileName object;
+  object.SetPath(ArgumentText(arguments, 0));
+  return OBVal((object.*kMethod)() ? object.Get() : CLunexString());
+}
+OBVal FileNameGetRelativePath(ArgSymt& arguments) {
+  if (arguments.Count() < 1) return OBVal("");
+  Bind_FileName object;
+  object.SetPath(ArgumentText(arguments, 0));
+  if (arguments.Count() == 1) {
+    (void)object.MakeRelative();
+  } else {
+    (void)object.MakeRelativeTo(ArgumentText(arguments, 1));
+  }
+  return OBVal(object.Get());
+}
 OBVal FileNameIsCriticalPath(ArgSymt& arguments) {
   return OBVal(arguments.Count() < 1 || FileNameIsCritical(ArgumentText(arguments, 0)));
 }
@@ -317,6 +335,10 @@ void Bind_FileName::AddStatics(QNBExecContext* /*context*/, OBVal* classValue) {
       {"getFullName", 1, &FileNameStatic<&Self::GetFullName>},
       {"getExt", 1, &FileNameStatic<&Self::GetExt>},
       {"getTempFile", -1, &FileNameGetTempFile},
+      {"getAbsolutePath", 1, &FileNameNormalised<&Self::MakeAbsolute>},
+      {"getRelativePath", -1, &FileNameGetRelativePath},
+      {"getShortPath", 1, &FileNameNormalised<&Self::MakeShortPath>},
+      {"getOSPath", 1, &FileNameNormalised<&Self::MakeOSPath>},
       {"isCriticalPath", 1, &FileNameIsCriticalPath},
       {"registerTempFile", 1, &FileNameRegisterTempFile},
       {"registerTempDir", 1, &FileNameRegisterTempDir},
@@ -370,6 +392,11 @@ bool Bind_FileName::RegisterMethods(bool rebind) {
          AddMethod("getFullName", *this, 0, MakeFunctor(this, &Self::GetFullName)) &&
          AddMethod("getExt", *this, 0, MakeFunctor(this, &Self::GetExt)) &&
          AddMethod("isAbsolute", *this, 0, MakeFunctor(this, &Self::IsAbsolute)) &&
+         AddMethod("makeAbsolute", *this, 0, MakeFunctor(this, &Self::MakeAbsolute)) &&
+         AddMethod("makeRelative", *this, 0, MakeFunctor(this, &Self::MakeRelative)) &&
+         AddMethod("makeRelativeTo", *this, 1, MakeFunctor(this, &Self::MakeRelativeTo)) &&
+         AddMethod("makeShortPath", *this, 0, MakeFunctor(this, &Self::MakeShortPath)) &&
+         AddMethod("makeOSPath", *this, 0, MakeFunctor(this, &Self::MakeOSPath)) &&
          AddMethod("fileExists", *this, 0, MakeFunctor(this, &Self::FileExists)) &&
          AddMethod("dirExists", *this, 0, MakeFunctor(this, &Self::DirExists)) &&
          AddMethod("getSize", *this, 0, MakeFunctor(this, &Self::GetSize)) &&
@@ -485,6 +512,28 @@ CLunexString Bind_FileName::GetExt() {
 }
 
 bool Bind_FileName::IsAbsolute() const { return !m_path.empty() && FileNameIsSeparator(m_path.front()); }
+
+bool Bind_FileName::MakeAbsolute() {
+  if (!m_path.empty()) {
+    CUtf8PathStat status(m_path, 0);
+    SetPath(status.GetFullPath(false));
+  }
+  return IsAbsolute();
+}
+
+bool Bind_FileName::MakeRelative() { return MakeRelativeTo(FileNameProgDir() + "/"); }
+
+bool Bind_FileName::MakeRelativeTo(const CLunexString& base) {
+  CLunexString relative;
+  if (m_path.empty() || !MakeRelativePath(base, m_path, relative)) return false;
+  SetPath(relative);
+  return true;
+}
+
+// This system has no 8.3 names: the short form of an existing path is the path itself.
+bool Bind_FileName::MakeShortPath() { return Status() != 0; }
+
+bool Bind_FileName::MakeOSPath() { return IsAbsolute() ? MakeAbsolute() : MakeRelativeTo("."); }
 
 unsigned Bind_FileName::Status() {
   if (m_path.empty()) return 0;

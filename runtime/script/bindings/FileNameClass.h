@@ -56,6 +56,13 @@ public:
   CLunexString GetFullName();
   CLunexString GetExt();
   bool IsAbsolute() const;
+  // Normal forms: absolute (folded, with the stored letter case), relative to the program
+  // folder or to a base folder, short (the path itself, when it exists), the system's form.
+  bool MakeAbsolute();
+  bool MakeRelative();
+  bool MakeRelativeTo(const CLunexString& base);
+  bool MakeShortPath();
+  bool MakeOSPath();
   bool FileExists();
   bool DirExists();
   double GetSize();

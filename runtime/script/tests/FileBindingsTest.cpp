@@ -402,6 +402,26 @@ TEST_F(FileNameTest, OnlyPathsInsideTheKnownFoldersAreNotCritical) {
   EXPECT_EQ(m_folder.Read("outside/target.txt"), "t");
 }
 
+TEST_F(FileNameTest, NormalFormsFoldAndRelate) {
+  m_folder.Write("norm/a/file.txt", "x");
+  const std::string base = m_folder.Str();
+  EXPECT_EQ(
+      Run("f = new FileName(\"norm/a/../a/./file.txt\"); echo (f.makeAbsolute() ? \"y\" : \"n\"), \",\", "
+          "f.get() == \"" +
+          base +
+          "/norm/a/file.txt\" ? \"folded\" : f.get(), \",\", "
+          "(f.makeRelativeTo(\"" +
+          base +
+          "/norm/\") ? \"y\" : \"n\"), f.get(), \",\", "
+          "FileName.getRelativePath(\"" +
+          base + "/norm/a/file.txt\", \"" + base +
+          "/norm/a/b/\"), \",\", "
+          "FileName.getShortPath(\"norm/a/file.txt\"), \"[\", FileName.getShortPath(\"norm/none\"), \"],\", "
+          "FileName.getOSPath(\"norm/a/../a/file.txt\"), \",\", FileName.getAbsolutePath(\"" +
+          base + "/norm//a/file.txt\") == \"" + base + "/norm/a/file.txt\" ? \"same\" : \"differ\";"),
+      "y,folded,ya/file.txt,../file.txt,norm/a/file.txt[],norm/a/file.txt,same");
+}
+
 TEST_F(FileNameTest, TemporaryNamesAreNewAndUnpredictableAndNotMade) {
   const std::string echo =
       Run("a = FileName.getTempFile(\"txt\"); b = FileName.getTempFile(\"txt\", \"" + m_folder.Str() +
