@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
+#include "foundation/files/CAliasServer.h"
 #include "foundation/files/CTmpFiles.h"
 #include "foundation/files/CUtf8PathStat.h"
 #include "foundation/files/FileUtil.h"
@@ -117,8 +118,12 @@ CLunexString FileNameFullPath(const CLunexString& path) {
 
 // A path is critical unless it lies below the program folder, the temporary folders or the home
 // folder: the folder followed by a separator must begin it, so /home/u2 is not below /home/u.
+CLunexString FileNameWebPath(const CLunexString& path);
+
 bool FileNameIsCritical(const CLunexString& path) {
   if (path.empty()) return true;
+  // A file the web server serves is the catalogue's own.
+  if (!FileNameWebPath(path).empty()) return false;
   const CLunexString full = FileNameFullPath(path);
   for (const CLunexString& folder :
        {FileNameProgDir(), FileNameTempDir(), FileNameSysTempDir(), FileNameSpecialDir(40)}) {
@@ -183,6 +188,36 @@ bool FileNameRename(const CLunexString& from, const CLunexString& to) {
     return false;
   (void)FileNameChangeMode(from, true, true);
   return RenamePath(FileNameView(MakeSystemFilePath(from)), FileNameView(MakeSystemFilePath(to)));
+}
+
+CLunexString FileNameWebPath(const CLunexString& path) {
+  IQNBuiltinHost* host = GetBuiltinHost();
+  CLunexString urlPath;
+  return host != nullptr && !path.empty() && host->GetWebPath(path, urlPath) ? urlPath : CLunexString();
+}
+
+// The local path of a URL path: a leading alias becomes its folder, and a text that does not
+// start with two separators gets the document root in front.
+CLunexString FileNameLocalPath(const CLunexString& urlPath) {
+  IQNBuiltinHost* host = GetBuiltinHost();
+  if (host == nullptr) return urlPath;
+  CLunexString path = urlPath;
+  CAliasServer* aliases = host->GetAliasServer();
+  // An alias folder is a local path already, as a drive path was on the desktop platform.
+  if (aliases != nullptr && path.size() > 2 && path.front() == '/' && aliases->AliasToPath(path)) return path;
+  const CLunexString root = host->GetDocumentRoot();
+  if (root.empty() || (path.size() >= 2 && FileNameIsSeparator(path[0]) && FileNameIsSeparator(path[1])))
+    return path;
+  return !path.empty() && FileNameIsSeparator(path.front()) ? root + path : root + "/" + path;
+}
+
+OBVal FileNameGetLocalPath(ArgSymt& arguments) {
+  return OBVal(FileNameLocalPath(ArgumentText(arguments, 0)));
+}
+OBVal FileNameGetWebPath(ArgSymt& arguments) { return OBVal(FileNameWebPath(ArgumentText(arguments, 0))); }
+OBVal FileNameGetDocumentRoot(ArgSymt& /*arguments*/) {
+  IQNBuiltinHost* host = GetBuiltinHost();
+  return OBVal(host != nullptr ? host->GetDocumentRoot() : CLunexString());
 }
 
 CTmpFiles* FileNameTempFiles() {
@@ -339,6 +374,10 @@ void Bind_FileName::AddStatics(QNBExecContext* /*context*/, OBVal* classValue) {
       {"getRelativePath", -1, &FileNameGetRelativePath},
       {"getShortPath", 1, &FileNameNormalised<&Self::MakeShortPath>},
       {"getOSPath", 1, &FileNameNormalised<&Self::MakeOSPath>},
+      {"getLocalPath", 1, &FileNameGetLocalPath},
+      {"getAliasDir", 1, &FileNameGetLocalPath},
+      {"getDocumentRoot", 0, &FileNameGetDocumentRoot},
+      {"getWebPath", 1, &FileNameGetWebPath},
       {"isCriticalPath", 1, &FileNameIsCriticalPath},
       {"registerTempFile", 1, &FileNameRegisterTempFile},
       {"registerTempDir", 1, &FileNameRegisterTempDir},
@@ -411,6 +450,10 @@ bool Bind_FileName::RegisterMethods(bool rebind) {
          AddMethod("createDir", *this, 0, MakeFunctor(this, &Self::CreateDir)) &&
          AddMethod("isCriticalPath", *this, -1,
                    new QNBArgsFunctor<Self, bool>(this, &Self::IsCriticalPath)) &&
+         AddMethod("getWebPath", *this, -1,
+                   new QNBArgsFunctor<Self, CLunexString>(this, &Self::GetWebPath)) &&
+         AddMethod("getLocalPath", *this, -1,
+                   new QNBArgsFunctor<Self, CLunexString>(this, &Self::GetLocalPath)) &&
          AddMethod("registerTempFile", *this, -1,
                    new QNBArgsFunctor<Self, bool>(this, &Self::RegisterTempFile)) &&
          AddMethod("registerTempDir", *this, -1,
@@ -605,6 +648,14 @@ bool Bind_FileName::CreateDir() {
 
 bool Bind_FileName::IsCriticalPath(ArgSymt& arguments) {
   return FileNameIsCritical(arguments.Count() >= 1 ? ArgumentText(arguments, 0) : m_path);
+}
+
+CLunexString Bind_FileName::GetWebPath(ArgSymt& arguments) {
+  return FileNameWebPath(arguments.Count() >= 1 ? ArgumentText(arguments, 0) : m_path);
+}
+
+CLunexString Bind_FileName::GetLocalPath(ArgSymt& arguments) {
+  return FileNameLocalPath(arguments.Count() >= 1 ? ArgumentText(arguments, 0) : m_path);
 }
 
 bool Bind_FileName::RegisterTempFile(ArgSymt& arguments) {

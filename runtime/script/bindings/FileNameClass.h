@@ -81,6 +81,10 @@ public:
   bool DeleteDir(ArgSymt& arguments);
   // Temporary files of the application: registered for deletion at the end (a folder only when
   // it is not critical); getTempFile names a new unpredictable file without making it.
+  // The web server's view: the URL path of a local file ("" when it serves none) and the local
+  // path of a URL path (a leading alias resolved, the document root put in front).
+  CLunexString GetWebPath(ArgSymt& arguments);
+  CLunexString GetLocalPath(ArgSymt& arguments);
   bool RegisterTempFile(ArgSymt& arguments);
   bool RegisterTempDir(ArgSymt& arguments);
   CLunexString GetTempFile(ArgSymt& arguments);

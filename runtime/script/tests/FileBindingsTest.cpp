@@ -422,6 +422,14 @@ TEST_F(FileNameTest, NormalFormsFoldAndRelate) {
       "y,folded,ya/file.txt,../file.txt,norm/a/file.txt[],norm/a/file.txt,same");
 }
 
+TEST_F(FileNameTest, WithoutAWebServerNoPathIsServed) {
+  EXPECT_EQ(Run("f = new FileName(\"/srv/x.htm\"); echo \"[\", FileName.getDocumentRoot(), \"][\", "
+                "FileName.getWebPath(\"/srv/x.htm\"), f.getWebPath(), \"][\", "
+                "FileName.getLocalPath(\"/cat/x.htm\"), "
+                "\"][\", FileName.getAliasDir(\"x.htm\"), \"][\", f.getLocalPath(), \"]\";"),
+            "[][][/cat/x.htm][x.htm][/srv/x.htm]");
+}
+
 TEST_F(FileNameTest, TemporaryNamesAreNewAndUnpredictableAndNotMade) {
   const std::string echo =
       Run("a = FileName.getTempFile(\"txt\"); b = FileName.getTempFile(\"txt\", \"" + m_folder.Str() +
