@@ -112,7 +112,7 @@ CLunexString CTmpFiles::GetTempDir() {
   return m_tempDir;
 }
 
-CLunexString CTmpFiles::CreateTempName(const CLunexString& extension) {
+CLunexString CTmpFiles::CreateUniqueName(const CLunexString& extension) {
   unsigned long counter = ++g_tmpFilesNameCounter;
   unsigned char randomBytes[kTmpFilesRandomBytes];
   if (!FillRandomBytes(randomBytes, kTmpFilesRandomBytes)) {
@@ -123,6 +123,12 @@ CLunexString CTmpFiles::CreateTempName(const CLunexString& extension) {
   BytesToHex(kTmpFilesRandomBytes, randomBytes, randomPart);
   CLunexString name;
   name.Format("t%d%05lu_%s.%s", static_cast<int>(gettid()), counter, randomPart.c_str(), extension.c_str());
+  return name;
+}
+
+CLunexString CTmpFiles::CreateTempName(const CLunexString& extension) {
+  const CLunexString name = CreateUniqueName(extension);
+  if (name.empty()) return name;
 
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   CLunexString folder = GetTempDir();

@@ -71,6 +71,9 @@ public:
   // Names are handed out even when the folder no longer exists. Empty, with a line in the process
   // log, when there is no temporary folder or the random source fails.
   CLunexString CreateTempName(const CLunexString& extension);
+  // The name part of such a path alone ("t<thread><counter>_<random>.<extension>"), neither
+  // registered nor created; empty, with a line in the process log, when the random source fails.
+  static CLunexString CreateUniqueName(const CLunexString& extension);
   // Adds the path to the named file set, creating the set. False when either text is empty.
   [[nodiscard]] bool Register(const CLunexString& setName, const CLunexString& path);
   // First retries the failed deletions when kRetryIntervalSeconds have passed since the last

@@ -27,6 +27,7 @@
 #include "foundation/files/CAliasServer.h"
 #include "foundation/files/CIniFile.h"
 #include "foundation/files/CPathFinder.h"
+#include "foundation/files/CUtf8PathStat.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/web/LocalServerHtml.h"
@@ -480,6 +481,22 @@ CDBServer* CQuindleUIApp::GetDBServer() { return &m_dbServer; }
 bool CQuindleUIApp::IsMetricUnitSystem() const { return m_metric; }
 CDataServer* CQuindleUIApp::GetDataServer() { return m_dataServer.get(); }
 CAliasServer* CQuindleUIApp::GetAliasServer() { return m_aliasServer.get(); }
+
+CLunexString CQuindleUIApp::GetDocumentRoot() { return ::GetDocumentRoot(); }
+
+bool CQuindleUIApp::GetWebPath(const CLunexString& path, CLunexString& urlPath) {
+  if (path.empty()) return false;
+  CUtf8PathStat status(path, 0);
+  const CLunexString full = status.GetFullPath(true);
+  CLunexString root = ::GetDocumentRoot();
+  while (root.size() > 1 && (root.back() == '/' || root.back() == '\\')) root.pop_back();
+  // Below the root means below the root and a separator: /srv/www2 is not below /srv/www.
+  if (root.empty() || full.size() <= root.size() + 1 || full.compare(0, root.size(), root) != 0 ||
+      full[root.size()] != '/')
+    return false;
+  urlPath = CLunexString("/") + CLunexString(full.substr(root.size() + 1));
+  return true;
+}
 
 void CQuindleUIApp::CreateObjectFactory() { m_objectFactory = &CQNObjectFactory::Instance(); }
 

@@ -96,6 +96,9 @@ public:
   bool IsMetricUnitSystem() const override;                                     // 15
   CDataServer* GetDataServer() override;                                        // 16
   CAliasServer* GetAliasServer() override;                                      // 17
+  // The web server's document root, and the URL path of a file below it.
+  CLunexString GetDocumentRoot() override;
+  [[nodiscard]] bool GetWebPath(const CLunexString& path, CLunexString& urlPath) override;
   ISProfileXMLBuilder* GetSearchProfileBuilder(const CLunexString& sessionPath,
                                                std::map<CLunexString, CLunexString>& variables,
                                                const CLunexString& profile, const CLunexString& mask,

@@ -255,6 +255,27 @@ TEST_F(MekastoBatchTest, TheRunScriptSplitsByARegExpAndEncryptsWithACrypt) {
   EXPECT_EQ(run.status, 7) << run.errors;
 }
 
+// The run script writes a file in the temporary folder, reads it back, finds it and deletes it
+// with the file classes; the exit code says whether all of it agreed.
+TEST_F(MekastoBatchTest, TheRunScriptWorksWithFilesThroughTheFileClasses) {
+  WriteScript("init.ob", "setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n");
+  WriteScript("RUN_CATALOG.b",
+              "f = new FileName();\np = f.getTempFile(\"txt\", FileName.getSysTempDir());\n"
+              "written = FileStream.writeFile(p, \"abc\") && FileStream.readFile(p) == \"abc\";\n"
+              "s = new FindFiles();\nfound = s.findFile(p) && s.getFileName() == f.getFullName();\n"
+              "s.close();\ngone = FileName.deleteFile(p) && !FileName.fileExists(p);\n"
+              "FileStream.writeFile(\"" +
+                  m_folder.PathOf("used.txt") +
+                  "\", p);\n"
+                  "if (written && found && gone) setexitcode(7);\nelse setexitcode(1);\nreturn 1;\n");
+  const CMekastoRun run = Run({});
+  EXPECT_EQ(run.status, 7) << run.errors;
+  const std::string used = m_folder.Read("used.txt");
+  ASSERT_FALSE(used.empty());
+  EXPECT_EQ(used.substr(used.size() - 4), ".txt") << used;
+  EXPECT_FALSE(std::filesystem::exists(used)) << used;
+}
+
 // "--help" and a refused option end the program before the catalogue starts (whose run script
 // would end it with status 5); every other form of argument reaches the scripts as given.
 TEST_F(MekastoBatchTest, TheCommandLineIsAnsweredBeforeTheCatalogueStarts) {

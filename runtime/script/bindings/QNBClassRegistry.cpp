@@ -7,10 +7,14 @@
 #include "script/bindings/BasicClasses.h"
 #include "script/bindings/CryptClass.h"
 #include "script/bindings/DateClass.h"
+#include "script/bindings/FileNameClass.h"
+#include "script/bindings/FileStreamClass.h"
+#include "script/bindings/FindFilesClasses.h"
 #include "script/bindings/HttpClasses.h"
 #include "script/bindings/ObjectBind.h"
 #include "script/bindings/RegExpClass.h"
 #include "script/bindings/StorageClass.h"
+#include "script/bindings/SystemClass.h"
 #include "script/bindings/TechValClasses.h"
 #include "script/engine/eval/RestrictedEvaluation.h"
 #include "script/engine/objects/BoundClasses.h"
@@ -67,6 +71,13 @@ void QNBClassRegistry::RegisterBuiltinClasses() {
   }
   (void)RegisterClass("Array", &QNB::Bind_Array::Create, nullptr, "");
   (void)RegisterClass("Object", &QNB::Bind_Object::Create, nullptr, "");
+  (void)RegisterClass("FileName", &QNB::Bind_FileName::Create, &QNB::Bind_FileName::AddStatics, "");
+  (void)RegisterClass("FileStream", &QNB::Bind_FileStream::Create, &QNB::Bind_FileStream::AddStatics, "");
+  // FindFiles lists any folder: refused to restricted code like the file classes.
+  if (RegisterClass("FindFiles", &QNB::Bind_Utf8FindFiles::Create, nullptr, ""))
+    m_classes[QNB::InternKey("FindFiles")].restricted = true;
+  (void)RegisterClass("BigString", &QNB::Bind_BigString::Create, nullptr, "");
+  (void)RegisterClass("System", &QNB::Bind_System::Create, &QNB::Bind_System::AddStatics, "");
   (void)RegisterClass("Storage", &QNB::Bind_CQNSStore::Create, nullptr, "");
   (void)RegisterClass("TechVal", &QNB::Bind_CQNSTechVal::Create, nullptr, "");
   (void)RegisterClass("PostVars", &QNB::Bind_DlgVarsObj::Create, nullptr, "");

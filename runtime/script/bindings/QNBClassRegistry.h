@@ -79,8 +79,9 @@ private:
     bool restricted = false;
   };
 
-  // Registers the classes of this library: the seven error names, "Array", "Object", "Storage",
-  // "TechVal", "PostVars", "HttpRequest", "HttpResponse", "RegExp", "Date" and "Crypt".
+  // Registers the classes of this library: the seven error names, "Array", "Object",
+  // "FileName", "FileStream", "FindFiles", "BigString", "System", "Storage", "TechVal",
+  // "PostVars", "HttpRequest", "HttpResponse", "RegExp", "Date" and "Crypt".
   void RegisterBuiltinClasses();
 
   std::map<int32_t, SClassEntry> m_classes;

@@ -61,6 +61,13 @@ public:
   virtual CTmpFiles* GetTempFiles() { return nullptr; }
   // The application's alias server; null when there is none.
   virtual CAliasServer* GetAliasServer() { return nullptr; }
+  // The web server's document root; empty when there is no web server.
+  virtual CLunexString GetDocumentRoot() { return {}; }
+  // The URL path under which the web server serves the local file; false, out untouched, when it
+  // serves none (and always without a web server).
+  [[nodiscard]] virtual bool GetWebPath(const CLunexString& /*path*/, CLunexString& /*urlPath*/) {
+    return false;
+  }
   // Reads a catalogue file for a page: a leading alias of the name is replaced by its folder, and
   // the file is read only when its real path (links resolved) lies inside the catalogue's
   // document root or one of the alias folders. False, content empty, for any other name, an

@@ -160,7 +160,7 @@ protected:
     (void)registry.RegisterClass("NativeHolder", &Bind_TestNative::Create, nullptr, "");
     (void)registry.RegisterClass("Counter", &Bind_TestCounter::Create, &Bind_TestCounter::AddStatics, "");
     // A name of the restricted list: refused to restricted code.
-    (void)registry.RegisterClass("FileStream", &Bind_TestCounter::Create, &Bind_TestCounter::AddStatics, "");
+    (void)registry.RegisterClass("DBRecSet", &Bind_TestCounter::Create, &Bind_TestCounter::AddStatics, "");
   }
   void SetUp() override {
     (void)CQNSStore::Remove("CATALOG.ORBISK");
@@ -387,17 +387,17 @@ TEST_F(ObjectBindTest, ParametersAndResultsConvert) {
 
 TEST_F(ObjectBindTest, RestrictedCodeGetsNoRestrictedClassAndNoStaticFunction) {
   QNB::SetMode(QNB::kModeEcmaWord);
-  ASSERT_EQ(Eval("function makeIt() { s = new FileStream(); return s.open(1) }\n"
-                 "function readIt() { return typeof(FileStream.readFile(\"x\")) }\n"
+  ASSERT_EQ(Eval("function makeIt() { s = new DBRecSet(); return s.open(1) }\n"
+                 "function readIt() { return typeof(DBRecSet.readFile(\"x\")) }\n"
                  "function readCounter() { return typeof(Counter.readFile(\"x\")) }\n"
                  "makeIt()"),
             "1");
-  EXPECT_EQ(Eval("FileStream.readFile(\"x\")"), "content");
+  EXPECT_EQ(Eval("DBRecSet.readFile(\"x\")"), "content");
   EXPECT_EQ(Eval("readIt()"), "string");
 
   // Called from restricted code, the script functions are refused the same way.
   EXPECT_EQ(Eval("makeIt()", true), "<failed>");
-  EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted class 'FileStream']\n"), 1);
+  EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted class 'DBRecSet']\n"), 1);
   EXPECT_EQ(m_log.Count("unknown member function: "), 1);
   EXPECT_EQ(Eval("readIt()", true), "undefined");
   EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted static function 'readFile']\n"), 1);
@@ -410,14 +410,14 @@ TEST_F(ObjectBindTest, RestrictedCodeGetsNoRestrictedClassAndNoStaticFunction) {
   EXPECT_EQ(Eval("c = new Counter(); c.pair(4, 2)", true), "42");
 
   // A node of a restricted text asks for the class.
-  Symt* table = new Symt(true, QNB::InternKey("FileStream"));
+  Symt* table = new Symt(true, QNB::InternKey("DBRecSet"));
   QNB::OBVal holder(table);
   TreeNode arguments;
   arguments.SetSource(QNB::InternKey("__TEMP_SCRIPT_SAFE__"), false);
-  EXPECT_EQ(QNBClassRegistry::Instance().CreateInstance(QNB::InternKey("FileStream"), m_context.get(),
+  EXPECT_EQ(QNBClassRegistry::Instance().CreateInstance(QNB::InternKey("DBRecSet"), m_context.get(),
                                                         &arguments, table),
             nullptr);
-  EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted class 'FileStream']\n"), 2);
+  EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted class 'DBRecSet']\n"), 2);
 }
 
 TEST_F(ObjectBindTest, ADerivedScriptClassReachesTheHostThroughItsParent) {
