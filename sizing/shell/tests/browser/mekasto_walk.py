@@ -885,7 +885,7 @@ def exit_button(walk):
 
 # A trapeze from standstill over 1 m in 2 s at a top speed of 0.75 m/s: the constant part lasts
 # t_c = 2 s - 2 t_a with 0.75 (t_a + t_c) = 1 m, so t_a = 2/3 s on each ramp, a = 0.75 / (2/3)
-# = 1.125 m/s^2, the ramps cover 0.25 m each and the constant part 0.5 m.
+# = 1.125 m/s^2, the ramps cover 0.25 m each and the constant-speed phase 0.5 m.
 TRAPEZE_PHASES = [("Accelerate", 0.25, 2 / 3, 1.125, 0.0, 0.75),
                   ("Constant speed", 0.5, 2 / 3, 0.0, 0.75, 0.75),
                   ("Brake", 0.25, 2 / 3, 1.125, 0.75, 0.0)]
