@@ -1,6 +1,7 @@
 // FetraPost.cpp - the HTTP post over one libcurl easy handle per request.
 #include "updater/FetraPost.h"
 
+#include "platform/text/AsciiText.h"
 #include "updater/CFetraOptions.h"
 #include "updater/internal/FetraCurl.h"
 
@@ -34,17 +35,11 @@ size_t AppendPostAnswer(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
-std::string LowerAscii(std::string text) {
-  for (char& ch : text) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  return text;
-}
-
 // The charset parameter of a Content-Type value, lower case without quotes; empty when none.
 std::string DeclaredCharset(const char* contentType) {
   if (contentType == nullptr) return std::string();
-  const std::string type = LowerAscii(contentType);
+  std::string type = contentType;
+  std::transform(type.begin(), type.end(), type.begin(), ToLowerAscii);
   const size_t at = type.find("charset=");
   if (at == std::string::npos) return std::string();
   std::string charset = type.substr(at + 8);
