@@ -8,6 +8,7 @@
 // still ends with the subscript error at point 201 and never writes past the table. Only the
 // thermal quantity of the current cooling type is filled; the other two stay 0.
 #include "selection-library/builders/internal/HSPSynRowBuilder.h"
+#include "selection-library/builders/internal/SweepTable.h"
 
 #include "selection-library/formulas/Funktionen.h"
 #include "selection-library/interface/internal/DataItems.h"
@@ -15,54 +16,10 @@
 #include "selection-library/techdata/CProductCodeTable.h"
 
 #include <cmath>
-#include <cstring>
-#include <new>
 #include <string>
-#include <vector>
-
-namespace {
-
-constexpr double kSweepSteps = 200.0;
-// Added to every loop speed, so no point lies at standstill.
-constexpr double kSweepSpeedOffset = 0.01;
-constexpr double kSweepNoLimit = 99999.0;
-constexpr double kSweepNmPerKwMin = 9550.0;
-
-// The sweep's table, kept in the array's own order (the point varies fastest).
-class CHSPSynSweepTable {
-public:
-  CHSPSynSweepTable() : m_cells(static_cast<size_t>(kPoints) * kHSPSynSweepColumns, 0.0) {}
-
-  // A point or quantity outside the table raises subscript out of range (9).
-  void Put(int32_t point, int32_t column, double value) { m_cells[Index(point, column)] = value; }
-  double Get(int32_t point, int32_t column) const { return m_cells[Index(point, column)]; }
-
-  CSafeArrayPtr ToArray() const {
-    SAFEARRAYBOUND bounds[2] = {{kPoints, 0}, {kHSPSynSweepColumns, 0}};
-    CSafeArrayPtr array(SafeArrayCreate(VT_R8, 2, bounds));
-    if (!array) throw std::bad_alloc();
-    void* data = nullptr;
-    RaiseIfAutomationFailed(SafeArrayAccessData(array.Get(), &data));
-    std::memcpy(data, m_cells.data(), m_cells.size() * sizeof(double));
-    RaiseIfAutomationFailed(SafeArrayUnaccessData(array.Get()));
-    return array;
-  }
-
-private:
-  static constexpr int32_t kPoints = kHSPSynLastPoint + 1;
-  static size_t Index(int32_t point, int32_t column) {
-    if (point < 0 || point >= kPoints || column < 0 || column >= kHSPSynSweepColumns)
-      RaiseRuntimeError(kErrorSubscriptOutOfRange);
-    return static_cast<size_t>(column) * kPoints + static_cast<size_t>(point);
-  }
-
-  std::vector<double> m_cells;
-};
-
-}  // namespace
 
 CSafeArrayPtr CAuswahlliste::KennlinieHSPSyn(const SHSPSynSweep& sweep, int32_t speedRequest) {
-  CHSPSynSweepTable table;
+  CSweepTable table(kHSPSynLastPoint + 1, kHSPSynSweepColumns);
   const Funktionen formulas;
   double pdc = 0.0, pkb30 = 0.0, pkb3 = 0.0, pkb03 = 0.0;
   BerechneVersorgungsleistung(pdc, pkb30, pkb3, pkb03, alHSPSyn);

@@ -9,6 +9,7 @@
 // point 201. The check pass of the list run evaluates the operating speed only and leaves the
 // motor's continuous current there, without a table.
 #include "selection-library/builders/internal/S1SynRowBuilder.h"
+#include "selection-library/builders/internal/SweepTable.h"
 
 #include "selection-library/formulas/Funktionen.h"
 #include "selection-library/interface/internal/DataItems.h"
@@ -16,55 +17,16 @@
 #include "selection-library/techdata/CProductCodeTable.h"
 
 #include <cmath>
-#include <cstring>
-#include <new>
 #include <string>
-#include <vector>
 
 namespace {
 
-constexpr double kS1SweepSteps = 200.0;
-// Added to every loop speed, so no point lies at standstill.
-constexpr double kS1SweepSpeedOffset = 0.01;
-constexpr double kS1SweepNoLimit = 99999.0;
-constexpr double kS1SweepNmPerKwMin = 9550.0;
 // The share of the supply's continuous power a continuous torque may use.
 constexpr double kS1SweepSupplyShare = 0.8;
 // The continuous torque of the older small models at or below which they have no thermal power.
 constexpr double kS1SweepOlderModelFloor = 0.05;
 // The small family's short-time torques need a continuous torque above this.
 constexpr double kS1SweepSmallFamilyFloor = 0.05;
-
-// The sweep's table, kept in the array's own order (the point varies fastest).
-class CS1SynSweepTable {
-public:
-  CS1SynSweepTable() : m_cells(static_cast<size_t>(kPoints) * kS1SynSweepColumns, 0.0) {}
-
-  // A point or quantity outside the table raises subscript out of range (9).
-  void Put(int32_t point, int32_t column, double value) { m_cells[Index(point, column)] = value; }
-  double Get(int32_t point, int32_t column) const { return m_cells[Index(point, column)]; }
-
-  CSafeArrayPtr ToArray() const {
-    SAFEARRAYBOUND bounds[2] = {{kPoints, 0}, {kS1SynSweepColumns, 0}};
-    CSafeArrayPtr array(SafeArrayCreate(VT_R8, 2, bounds));
-    if (!array) throw std::bad_alloc();
-    void* data = nullptr;
-    RaiseIfAutomationFailed(SafeArrayAccessData(array.Get(), &data));
-    std::memcpy(data, m_cells.data(), m_cells.size() * sizeof(double));
-    RaiseIfAutomationFailed(SafeArrayUnaccessData(array.Get()));
-    return array;
-  }
-
-private:
-  static constexpr int32_t kPoints = kS1SynLastPoint + 1;
-  static size_t Index(int32_t point, int32_t column) {
-    if (point < 0 || point >= kPoints || column < 0 || column >= kS1SynSweepColumns)
-      RaiseRuntimeError(kErrorSubscriptOutOfRange);
-    return static_cast<size_t>(column) * kPoints + static_cast<size_t>(point);
-  }
-
-  std::vector<double> m_cells;
-};
 
 // One duty class: its caps and the columns it fills.
 struct SS1SweepClass {
@@ -89,14 +51,14 @@ SS1SynMotorKind S1SynMotorKindOf(std::u16string_view motor) {
 }
 
 CSafeArrayPtr CAuswahlliste::KennlinieS1Syn(const SS1SynSweep& sweep, const int16_t& speedRequest) {
-  CS1SynSweepTable table;
+  CSweepTable table(kS1SynLastPoint + 1, kS1SynSweepColumns);
   const Funktionen formulas;
   const SS1SynMotorKind kind = S1SynMotorKindOf(m_motor);
   _Daten& motor = *RequireObject(m_motorDaten.Get());
   auto item = [&](std::u16string_view key) { return DataItemNumber(motor, key); };
 
   const double speedLimit =
-      Min3(item(kind.olderModel ? u"nmaxtyp" : u"n_max"), sweep.nUDCmaxM0, kS1SweepNoLimit);
+      Min3(item(kind.olderModel ? u"nmaxtyp" : u"n_max"), sweep.nUDCmaxM0, kSweepNoLimit);
   const double endSpeed = std::trunc(speedLimit);
 
   double start = 0.0;
@@ -114,7 +76,7 @@ CSafeArrayPtr CAuswahlliste::KennlinieS1Syn(const SS1SynSweep& sweep, const int1
     }
     start = end = m_arbeitspunktdrehzahl;
   }
-  const double step = (CBasicDouble(end) / kS1SweepSteps).Value();
+  const double step = (CBasicDouble(end) / kSweepSteps).Value();
 
   const SS1SweepClass classes[3] = {
       {sweep.continuous20, sweep.tenSeconds20, sweep.sixtySeconds20, kS1SynContinuous20, kS1SynPower20,
@@ -140,7 +102,7 @@ CSafeArrayPtr CAuswahlliste::KennlinieS1Syn(const SS1SynSweep& sweep, const int1
   int32_t point = 0;
   // The counted loop of a Double: while the speed has not passed the end, in the step's direction.
   for (double n = start; step >= 0.0 ? n <= end : n >= end; n = (CBasicDouble(n) + step).Value()) {
-    const double nn = (CBasicDouble(n) + kS1SweepSpeedOffset).Value();
+    const double nn = (CBasicDouble(n) + kSweepSpeedOffset).Value();
     table.Put(point, kS1SynSpeed, nn);
     table.Put(point, kS1SynMaxAtUdcMax, maxTorque(sweep.udcMax, nn));
     table.Put(point, kS1SynMaxAtUdcAct, maxTorque(m_udcAct, nn));
@@ -175,7 +137,7 @@ CSafeArrayPtr CAuswahlliste::KennlinieS1Syn(const SS1SynSweep& sweep, const int1
                 (CBasicDouble(rated) - item(u"Mdmin")) / (item(u"n_Mdmin") - ratedSpeed);
             torque = Max2((CBasicDouble(rated) - (CBasicDouble(nn) - ratedSpeed) * slope).Value(), 0.0);
           }
-          table.Put(point, kS1SynThermalNatural, Min3(torque, actual, kS1SweepNoLimit));
+          table.Put(point, kS1SynThermalNatural, Min3(torque, actual, kSweepNoLimit));
         } else {
           auto atClass = [&](double gearbox) {
             return formulas.m_ueber_n_getr(1.0, gearbox, sweep.m0, sweep.aT, sweep.bT, item(u"Delta_Tmax_60"),
@@ -200,7 +162,7 @@ CSafeArrayPtr CAuswahlliste::KennlinieS1Syn(const SS1SynSweep& sweep, const int1
     }
 
     if (knownCooling) motorThermal = table.Get(point, thermalColumn);
-    const double supplyTorque = (CBasicDouble(sweep.pdc) * kS1SweepNmPerKwMin / nn).Value();
+    const double supplyTorque = (CBasicDouble(sweep.pdc) * kSweepNmPerKwMin / nn).Value();
     const double thermalCap = gearboxColumn ? table.Get(point, kS1SynThermalGearbox) : motorThermal;
 
     for (const SS1SweepClass& duty : classes) {
@@ -208,9 +170,9 @@ CSafeArrayPtr CAuswahlliste::KennlinieS1Syn(const SS1SynSweep& sweep, const int1
         table.Put(point, duty.continuousColumn, 0.0);
       } else {
         table.Put(point, duty.continuousColumn, Min3(duty.continuousCap, thermalCap, actual));
-        table.Put(point, duty.continuousColumn,
-                  Min3(table.Get(point, duty.continuousColumn), kS1SweepSupplyShare * supplyTorque,
-                       kS1SweepNoLimit));
+        table.Put(
+            point, duty.continuousColumn,
+            Min3(table.Get(point, duty.continuousColumn), kS1SweepSupplyShare * supplyTorque, kSweepNoLimit));
       }
     }
     for (const SS1SweepClass& duty : classes)
@@ -240,9 +202,8 @@ CSafeArrayPtr CAuswahlliste::KennlinieS1Syn(const SS1SynSweep& sweep, const int1
 
     const double floor = kind.olderModel ? kS1SweepOlderModelFloor : 0.0;
     if (!(table.Get(point, kS1SynContinuous20) <= floor || nn > speedLimit)) {
-      table.Put(
-          point, kS1SynMotorThermalPower,
-          (CBasicDouble(Min3(motorThermal, actual, kS1SweepNoLimit)) * nn / kS1SweepNmPerKwMin).Value());
+      table.Put(point, kS1SynMotorThermalPower,
+                (CBasicDouble(Min3(motorThermal, actual, kSweepNoLimit)) * nn / kSweepNmPerKwMin).Value());
     }
     ++point;
     // A working point is one point, also at standstill, where the step would be 0.
