@@ -174,3 +174,25 @@ std::u16string CRowBuilderFrame::MotorUnitText(bool referenced, std::u16string_v
 void CRowBuilderFrame::LogSkipped(const CBasicError& error) const {
   LogSkippedStep(m_builder, error.Description());
 }
+
+void CRowBuilderFrame::AddSynchronousSizingColumns(_Zeile& row, CResumeNextSection& tolerant,
+                                                   std::u16string_view listType,
+                                                   std::u16string_view temperatureClass,
+                                                   double pdcUAct) const {
+  CAuswahlliste& s = m_selection;
+  AddSizingColumn(
+      row, tolerant, u"Auswahllistentyp", u"", [&] { return listType; }, 0, u"Auswahllistentyp");
+  AddSizingColumn(
+      row, tolerant, u"KühlartMotor", u"", [&] { return s.KuehlartKennbuchstabe(); }, 0, u"KühlartMotor");
+  AddSizingColumn(
+      row, tolerant, u"U_Netz", u"", [&] { return u"3 x " + NumberText(s.m_spannung); }, 0, u"UNetz");
+  AddSizingColumn(
+      row, tolerant, u"Delta_T", u"", [&] { return temperatureClass; }, 0, u"Delta_T");
+  if (temperatureClass == u"100")
+    AddSizingColumn(
+        row, tolerant, u"Delta_T0100", u"Nm",
+        [&] { return DataItemText(*RequireObject(s.m_motorDaten.Get()), u"Delta_Tmax_100"); }, 0,
+        u"Delta_T0100");
+  AddSizingColumn(
+      row, tolerant, u"P_DC_U_act", u"", [&] { return pdcUAct; }, 2, u"P_DC_U_act");
+}

@@ -168,24 +168,7 @@ CInterfacePtr<_Zeile> CS1SynRowBuilder::BuildCandidate(const SAFEARRAY* atSpeed,
 }
 
 void CS1SynRowBuilder::AddSizingColumns(_Zeile& row, CResumeNextSection& tolerant) {
-  CAuswahlliste& s = m_selection;
-  m_frame.AddSizingColumn(
-      row, tolerant, u"Auswahllistentyp", u"", [] { return std::u16string_view(u"S1"); }, 0,
-      u"Auswahllistentyp");
-  m_frame.AddSizingColumn(
-      row, tolerant, u"KühlartMotor", u"", [&] { return s.KuehlartKennbuchstabe(); }, 0, u"KühlartMotor");
-  m_frame.AddSizingColumn(
-      row, tolerant, u"U_Netz", u"", [&] { return u"3 x " + CRowBuilderFrame::NumberText(s.m_spannung); }, 0,
-      u"UNetz");
-  m_frame.AddSizingColumn(
-      row, tolerant, u"Delta_T", u"", [&] { return std::u16string_view(m_temperatureClass); }, 0, u"Delta_T");
-  // A temperature rise, shown with the unit of a torque.
-  if (m_temperatureClass == u"100")
-    m_frame.AddSizingColumn(
-        row, tolerant, u"Delta_T0100", u"Nm", [&] { return MotorText(u"Delta_Tmax_100"); }, 0,
-        u"Delta_T0100");
-  m_frame.AddSizingColumn(
-      row, tolerant, u"P_DC_U_act", u"", [&] { return m_sweep.pdc; }, 2, u"P_DC_U_act");
+  m_frame.AddSynchronousSizingColumns(row, tolerant, u"S1", m_temperatureClass, m_sweep.pdc);
 }
 
 void CS1SynRowBuilder::BuildCandidates(_Zeilen& candidates) {

@@ -77,6 +77,12 @@ public:
                  [&] { AddColumn(row, u"Mekasto", symbol, unit, CVariantValue(value()), digits, key); });
   }
 
+  // The sizing program's columns the synchronous lists share: the list type, the motor's cooling
+  // letter, the mains, the temperature class (with the 100 K class its rise, shown with the unit
+  // of a torque) and the DC-bus power at the actual DC-bus voltage, in 2 digits.
+  void AddSynchronousSizingColumns(_Zeile& row, CResumeNextSection& tolerant, std::u16string_view listType,
+                                   std::u16string_view temperatureClass, double pdcUAct) const;
+
 private:
   void LogSkipped(const CBasicError& error) const;
 
