@@ -144,18 +144,21 @@ TEST_F(CFetraDlgTest, TimersAndStepOrderOfEachKindOfRun) {
     const char* caption;
   };
   const std::string target = m_folder.PathOf("u.7z");
+  // A loopback port nothing listens on refuses at once: a made-up host name would wait on the
+  // name lookup, which on a machine without a resolver outlasts the test's quiet time.
+  const std::string refused = "http://127.0.0.1:1/";
   const CCase cases[] = {
       // The download fails at once; 42 follows its end by 250 ms.
-      {{"--url=http://h/u.7z", "--target-path=" + target},
+      {{"--url=" + refused + "u.7z", "--target-path=" + target},
        {"41@500", "42@750", "43@1000", "44@1250", "46@1500"},
        1,
        CFetraHeadlessWindow::kInitialCaption},
-      {{"--url=http://h/u.7z", "--hide"},
+      {{"--url=" + refused + "u.7z", "--hide"},
        {"41@50", "42@300", "43@550", "44@800", "46@1050"},
        1,
        CFetraHeadlessWindow::kInitialCaption},
       // The post runs at once in 41; it fails, so nothing is installed.
-      {{"--url=http://h/p", "--post-data=x", "--hide"},
+      {{"--url=" + refused + "p", "--post-data=x", "--hide"},
        {"41@50", "42@300", "43@550", "44@800", "46@1050"},
        1,
        CFetraHeadlessWindow::kInitialCaption},
