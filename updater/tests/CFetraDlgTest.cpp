@@ -105,11 +105,12 @@ protected:
     if (workers) app.GetDialog()->SetWorkerCreator(workers);
     if (beforeRun) beforeRun(app);
     // A chain that stops keeps the loop waiting: the test ends it as Exit would, once no timer
-    // has run for a while.
+    // has run for a while. Three seconds, since a step of a loaded machine's run can come a
+    // second late; a chain that runs to its end never waits for it.
     std::atomic<bool> finished{false};
     std::thread watchdog([&app, &finished] {
       size_t seen = 0;
-      for (int quiet = 0; !finished && quiet < 40; ++quiet) {
+      for (int quiet = 0; !finished && quiet < 120; ++quiet) {
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
         if (app.stepCount.load() != seen) quiet = 0;
         seen = app.stepCount.load();
