@@ -1,14 +1,20 @@
 // CLinearLoadTechnicalSearchDataCache.cpp - one motor's resulting torques of a linear load.
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchDataCache.h"
 
+#include <utility>
+
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/evaluation/CSearchReport.h"
 
 namespace {
 
-void AddLinearLoadCacheLine(CSearchReport& report, const CLunexString& prefix, const char* label,
-                            const CQNTechvalue& value) {
-  report.AddLine(prefix + label + FormatNumber(&value));
+using TracedLinearLoadValue = std::pair<const char*, const CQNTechvalue*>;
+
+// One line per value: the prefix, the label and the value with its unit.
+template <size_t count>
+void AddLinearLoadCacheLines(CSearchReport& report, const CLunexString& prefix,
+                             const TracedLinearLoadValue (&lines)[count]) {
+  for (const auto& [label, value] : lines) report.AddLine(prefix + label + FormatNumber(value));
 }
 
 }  // namespace
@@ -25,12 +31,11 @@ bool CLinearLoadTechnicalSearchDataCachePhaseData::IsEqual(
 
 void CLinearLoadTechnicalSearchDataCachePhaseData::Trace(const CLunexString& prefix,
                                                          CSearchReport& report) const {
-  AddLinearLoadCacheLine(report, prefix, "MResultMaxBegin:", mResultMaxBegin);
-  AddLinearLoadCacheLine(report, prefix, "MResultEffBegin:", mResultEffBegin);
-  AddLinearLoadCacheLine(report, prefix, "MResultMaxEnd:", mResultMaxEnd);
-  AddLinearLoadCacheLine(report, prefix, "MResultEffEnd:", mResultEffEnd);
-  AddLinearLoadCacheLine(report, prefix, "MResultForPMax:", mResultForPMax);
-  AddLinearLoadCacheLine(report, prefix, "PhaseTime:", phaseTime);
+  const TracedLinearLoadValue lines[] = {
+      {"MResultMaxBegin:", &mResultMaxBegin}, {"MResultEffBegin:", &mResultEffBegin},
+      {"MResultMaxEnd:", &mResultMaxEnd},     {"MResultEffEnd:", &mResultEffEnd},
+      {"MResultForPMax:", &mResultForPMax},   {"PhaseTime:", &phaseTime}};
+  AddLinearLoadCacheLines(report, prefix, lines);
 }
 
 CLinearLoadTechnicalSearchDataCache* CLinearLoadTechnicalSearchDataCache::Clone() const {
@@ -38,15 +43,11 @@ CLinearLoadTechnicalSearchDataCache* CLinearLoadTechnicalSearchDataCache::Clone(
 }
 
 void CLinearLoadTechnicalSearchDataCache::Trace(const CLunexString& prefix, CSearchReport& report) const {
-  AddLinearLoadCacheLine(report, prefix, "MEff :", mEff);
-  AddLinearLoadCacheLine(report, prefix, "AMax :", mMax);
-  AddLinearLoadCacheLine(report, prefix, "MaxMAcc :", maxMAcc);
-  AddLinearLoadCacheLine(report, prefix, "MaxMDec :", maxMDec);
-  AddLinearLoadCacheLine(report, prefix, "MaxMW :", maxMW);
-  AddLinearLoadCacheLine(report, prefix, "MaxMFrict :", maxMFrict);
-  AddLinearLoadCacheLine(report, prefix, "MaxMForce :", maxMForce);
-  AddLinearLoadCacheLine(report, prefix, "JBr :", jBr);
-  AddLinearLoadCacheLine(report, prefix, "Max. InertiaFactor :", maxInertiaFactor);
+  const TracedLinearLoadValue lines[] = {
+      {"MEff :", &mEff},           {"AMax :", &mMax},   {"MaxMAcc :", &maxMAcc},
+      {"MaxMDec :", &maxMDec},     {"MaxMW :", &maxMW}, {"MaxMFrict :", &maxMFrict},
+      {"MaxMForce :", &maxMForce}, {"JBr :", &jBr},     {"Max. InertiaFactor :", &maxInertiaFactor}};
+  AddLinearLoadCacheLines(report, prefix, lines);
 }
 
 bool CLinearLoadTechnicalSearchDataCache::IsEqual(const ABaseTechnicalSearchDataCache* other) const {

@@ -89,6 +89,15 @@ TEST_F(LinearLoadRecordsTest, TheCacheTraceListsItsValuesInOrder) {
   EXPECT_EQ("   MEff :2.00 [Nm]", lines[0]);
   EXPECT_EQ("   AMax :5.00 [Nm]", lines[1]);
   EXPECT_EQ(0u, std::string(lines[8]).find("   Max. InertiaFactor :"));
+
+  CLinearLoadTechnicalSearchDataCachePhaseData phase;
+  phase.mResultEffEnd.SetValue("37", 4);
+  CSearchReport phaseReport;
+  phase.Trace("    ", phaseReport);
+  const CLunexStringList phaseLines = phaseReport.GetLines();
+  ASSERT_EQ(6, phaseLines.GetSize());
+  EXPECT_EQ("    MResultEffEnd:4.00 [Nm]", phaseLines[3]) << "begin values first, then the end values";
+  EXPECT_EQ(0u, std::string(phaseLines[5]).find("    PhaseTime:"));
 }
 
 }  // namespace
