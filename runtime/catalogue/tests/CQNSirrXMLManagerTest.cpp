@@ -356,6 +356,10 @@ TEST_F(CQNSirrXMLManagerTest, WhatTheReaderCannotTakeFailsTheLoad) {
        "<data><item name=\"T\"><obj type=\"49\"><item name=\"VALUE\"><value vt_type=\"100\">"
        "<obj type=\"56\"/></value></item></obj></item></data>",
        "an object of the type 49 refuses its item 'VALUE'"},
+      {"an object as a technical value's raw number (it leaked once)",
+       "<data><item name=\"T\"><obj type=\"49\"><item name=\"RAW\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 49 refuses its item 'RAW'"},
       {"an object as an attribute's flags",
        "<data><item name=\"A\"><obj type=\"48\"><item name=\"FLAGS\"><value vt_type=\"100\">"
        "<obj type=\"56\"/></value></item></obj></item></data>",
