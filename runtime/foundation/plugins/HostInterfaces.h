@@ -107,7 +107,9 @@ public:
   // Runs the named script with the running context's session path; always true.
   virtual bool RunScript(const char* scriptName, number_interface* result) = 0;
   // A new value holding a new object of the class with that key; null when no class has it.
-  virtual number_interface* NewObject(int32_t classKey, number_interface* argument) = 0;
+  // With a native object the class's script object takes it over (for "dyn_plugin" a
+  // dynamic_interface object of the plug-in); null when the class refuses it.
+  virtual number_interface* NewObject(int32_t classKey, PDL::DynamicClass* native) = 0;
 };
 
 // One script value ("number_interface"). "object" is the object the value refers to; results

@@ -46,11 +46,15 @@ bool iorbisk_impl::RunScript(const char* scriptName, number_interface* result) {
   return true;
 }
 
-number_interface* iorbisk_impl::NewObject(int32_t classKey, number_interface* /*argument*/) {
+number_interface* iorbisk_impl::NewObject(int32_t classKey, PDL::DynamicClass* native) {
   QNBExecContext* running = QNB::GetCurrentContext();
   Symt* global = running != nullptr ? running->GetGlobalTable() : nullptr;
   const QNB::OBVal* classValue = global != nullptr ? global->FindOwn(classKey, 0) : nullptr;
   if (classValue == nullptr || !classValue->IsObject()) return nullptr;
+  if (native != nullptr) {
+    QNB::OBVal bound = running->GetObjRT().NewBoundObject(classKey, native);
+    return bound.IsObject() ? new iNumberImpl(bound) : nullptr;
+  }
   auto* object = new iNumberImpl();
   running->GetObjRT().NewObject(object->Value(), classKey, nullptr);
   return object;
