@@ -16,10 +16,6 @@
 
 namespace QNB {
 
-// Writes "[ORBISK: plug-in call failed in <class>]" for a plug-in that threw out of a call; the
-// arguments are not written, they may hold credentials.
-void LogPluginCallFailure(const char* className);
-
 template <class Interface>
 class TPluginBind : public ObjectBind {
 public:

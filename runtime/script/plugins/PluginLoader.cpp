@@ -11,7 +11,6 @@
 #include "platform/files/FileSystem.h"
 #include "script/engine/tree/TreeNode.h"
 #include "script/engine/values/OBVal.h"
-#include "script/plugins/PluginBind.h"
 #include "script/plugins/plugin_interface.h"
 
 namespace QNB {
@@ -96,13 +95,13 @@ PDL::DynamicClass* AcceptPluginObject(PDL::DynamicClass* object, bool fresh, con
   }
 }
 
-// A fresh object of the class from a library recorded as managed; null when the class is
-// missing there (logged) or the creator answers null.
-PDL::DynamicClass* ReusePluginLibrary(PDL::LoadedLibrary& library, const char* interfaceName,
+// An accepted object of the class from the library, fresh or from its cache; null when the class
+// is missing or the library closed (logged), or the creator answers null.
+PDL::DynamicClass* CreatePluginObject(PDL::LoadedLibrary& library, bool fresh, const char* interfaceName,
                                       const SPluginRequest& request) {
   PDL::DynamicClass* object = nullptr;
   try {
-    object = library.GetClassInstance(request.className.c_str(), true);
+    object = library.GetClassInstance(request.className.c_str(), fresh);
   } catch (const PDL::LoaderException& exception) {
     LogPluginFailure(exception.GetMessage());
     return nullptr;
@@ -110,7 +109,7 @@ PDL::DynamicClass* ReusePluginLibrary(PDL::LoadedLibrary& library, const char* i
     LogPluginFailure(request.libraryFile + ", " + request.className);
     return nullptr;
   }
-  return object != nullptr ? AcceptPluginObject(object, true, interfaceName, request) : nullptr;
+  return object != nullptr ? AcceptPluginObject(object, fresh, interfaceName, request) : nullptr;
 }
 
 PDL::DynamicClass* OpenPluginLibrary(PluginLibraryHandle& library, const char* interfaceName,
@@ -128,17 +127,7 @@ PDL::DynamicClass* OpenPluginLibrary(PluginLibraryHandle& library, const char* i
   // A library that does not open is reported by GetClassInstance.
   (void)library->Open(request.libraryFile.c_str());
   if (request.className.IsEmpty()) request.className = PluginBaseName(request.libraryFile);
-  PDL::DynamicClass* object = nullptr;
-  try {
-    object = library->GetClassInstance(request.className.c_str(), request.managed);
-  } catch (const PDL::LoaderException& exception) {
-    LogPluginFailure(exception.GetMessage());
-    return nullptr;
-  } catch (...) {
-    LogPluginFailure(request.libraryFile + ", " + request.className);
-    return nullptr;
-  }
-  return object != nullptr ? AcceptPluginObject(object, request.managed, interfaceName, request) : nullptr;
+  return CreatePluginObject(*library, request.managed, interfaceName, request);
 }
 
 }  // namespace
@@ -184,7 +173,9 @@ PDL::DynamicClass* LoadPluginObject(TreeNode* arguments, PluginLibraryHandle& li
   if (request.managed && !request.className.IsEmpty()) {
     auto& managedLibraries = ManagedPluginLibraries();
     auto found = managedLibraries.find(managedKey);
-    if (found != managedLibraries.end()) return ReusePluginLibrary(*found->second, interfaceName, request);
+    // Guarded like a first load: a class missing there fails this creation only.
+    if (found != managedLibraries.end())
+      return CreatePluginObject(*found->second, true, interfaceName, request);
   }
   PDL::DynamicClass* object = OpenPluginLibrary(library, interfaceName, request);
   if (request.managed && object != nullptr) {

@@ -55,5 +55,8 @@ bool IsPluginCreation(const TreeNode* arguments);
 
 // Writes one plug-in failure line: "[Plugin Loader exception: " + text + ")]".
 void LogPluginFailure(const CLunexString& text);
+// Writes "[ORBISK: plug-in call failed in <class>]" for a plug-in that threw out of a call; the
+// arguments are not written, they may hold credentials.
+void LogPluginCallFailure(const char* className);
 
 }  // namespace QNB

@@ -100,6 +100,17 @@ protected:
     return handle != nullptr;
   }
   static const STestPluginRecord& Record() { return TestPluginRecord(); }
+  // The text of made() as restricted code calls it, after a plain evaluation of the statements
+  // that define it; "<failed>" when an evaluation fails.
+  std::string CallRestricted(const std::string& statements) {
+    QNBExecContext context(nullptr, "S1", nullptr, "");
+    QNB::SetMode(QNB::kModeEcmaWord);
+    QNB::OBVal result;
+    if (!m_executer->EvalString((statements + " 1").c_str(), &context, result, false, false) ||
+        !m_executer->EvalString("made()", &context, result, false, true))
+      return "<failed>";
+    return std::string(result.GetString());
+  }
 
   std::string m_program;
   CLunexString m_savedProgramFolder;
@@ -326,16 +337,10 @@ TEST_F(PluginClassesTest, ManyObjectsLeaveNoRootBehind) {
 }
 
 TEST_F(PluginClassesTest, RestrictedCodeGetsNoPluginObject) {
-  QNBExecContext context(nullptr, "S1", nullptr, "");
-  QNB::SetMode(QNB::kModeEcmaWord);
-  QNB::OBVal result;
   // A function that restricted code calls cannot make one either.
-  ASSERT_TRUE(
-      m_executer->EvalString("function made() { o = new email_plugin(\"libtestmail.so\", \"Mail\"); "
-                             "return typeof(o.isOpen) } 1",
-                             &context, result, false, false));
-  ASSERT_TRUE(m_executer->EvalString("made()", &context, result, false, true));
-  EXPECT_EQ(result.GetString(), "undefined");
+  EXPECT_EQ(CallRestricted("function made() { o = new email_plugin(\"libtestmail.so\", \"Mail\"); "
+                           "return typeof(o.isOpen) }"),
+            "undefined");
   EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted class 'email_plugin']\n"), 1) << m_log.Text();
   EXPECT_EQ(Record().Count("Mail.initialize"), 0);
 }
@@ -376,15 +381,9 @@ TEST_F(PluginClassesTest, UsePluginPublishesAConfiguredPlugin) {
   EXPECT_EQ(CQNSStore::GetStringOr("PLUGINS.PATH", ""), m_program + "/plugins");
   EXPECT_EQ(Record().Count("Dyn.onReady"), 1);
   // Published classes are plug-in classes: refused to restricted code.
-  QNBExecContext context(nullptr, "S1", nullptr, "");
-  QNB::SetMode(QNB::kModeEcmaWord);
-  QNB::OBVal result;
-  ASSERT_TRUE(
-      m_executer->EvalString("usePlugin(\"PlugFoo\"); function made() { o = new Quindle.plugin.PlugFoo(); "
-                             "return typeof(o.m) } 1",
-                             &context, result, false, false));
-  ASSERT_TRUE(m_executer->EvalString("made()", &context, result, false, true));
-  EXPECT_EQ(result.GetString(), "undefined");
+  EXPECT_EQ(CallRestricted("usePlugin(\"PlugFoo\"); function made() { o = new Quindle.plugin.PlugFoo(); "
+                           "return typeof(o.m) }"),
+            "undefined");
   EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted class 'PlugFoo']\n"), 1) << m_log.Text();
 }
 
