@@ -107,8 +107,9 @@ public:
   // Runs the named script with the running context's session path; always true.
   virtual bool RunScript(const char* scriptName, number_interface* result) = 0;
   // A new value holding a new object of the class with that key; null when no class has it.
-  // With a native object the class's script object takes it over (for "dyn_plugin" a
-  // dynamic_interface object of the plug-in); null when the class refuses it.
+  // With a native object (a dynamic_interface object of the plug-in) the class must be one of
+  // dynamic plug-ins: its script object takes the object over, and the host deletes it when the
+  // creation fails. Any other class gives null and leaves the object to the caller.
   virtual number_interface* NewObject(int32_t classKey, PDL::DynamicClass* native) = 0;
 };
 

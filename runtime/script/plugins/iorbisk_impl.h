@@ -22,7 +22,7 @@ public:
   bool Eval(const char* source, number_interface* result, int32_t flags) override;
   bool RunScript(const char* scriptName, number_interface* result) override;
   // Without a native object, the object is made as the runtime makes objects of a class without
-  // a constructor call; with one, the class binds it (its AttachNative).
+  // a constructor call; with one, a dynamic plug-in class binds it (its AttachNative).
   number_interface* NewObject(int32_t classKey, PDL::DynamicClass* native) override;
 
   // Bits of Eval's flag word.

@@ -319,11 +319,13 @@ TEST_F(PluginClassesTest, MetaGetRoutesMemberReadsThroughInvoke) {
 }
 
 TEST_F(PluginClassesTest, APluginMakesFurtherObjectsThroughTheScriptEngine) {
-  EXPECT_EQ(Run("o = new dyn_plugin(\"libtestdyn.so\", \"Dyn\"); c = o.make(); echo c.m(2);"), "20");
+  EXPECT_EQ(Run("o = new dyn_plugin(\"libtestdyn.so\", \"Dyn\"); c = o.make(); echo c.m(2), o.stray();"),
+            "200");
   const std::vector<std::string> child(Record().calls.begin() + 5, Record().calls.begin() + 9);
   EXPECT_EQ(child, (std::vector<std::string>{"Child.setHost", "Child.onAttach", "Child.onReady",
                                              "Child.invoke(m|2)"}));
   EXPECT_EQ(Record().Count("Child.delete"), 1);
+  EXPECT_EQ(Record().Count("Stray.delete"), 1);
 }
 
 TEST_F(PluginClassesTest, ManyObjectsLeaveNoRootBehind) {

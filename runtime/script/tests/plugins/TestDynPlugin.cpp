@@ -1,9 +1,10 @@
 // TestDynPlugin.cpp - a dynamic plug-in that records its calls and declares methods by class.
 //
 // Dyn declares m (1 argument: ten times it), pair (2 arguments, and 0), two (2 arguments), same (true, result
-// left alone), no (false after writing the result) and make (a Child object through the host's script
-// object); MetaDyn declares "meta get" (the member name, prefixed); SilentDyn declares nothing. Every object
-// touches its root when deleted, so a root freed before it shows.
+// left alone), no (false after writing the result), make (a Child object through the host's script
+// object) and stray (an object offered to a class that takes none); MetaDyn declares "meta get" (the member
+// name, prefixed); SilentDyn declares nothing. Every object touches its root when deleted, so a root freed
+// before it shows.
 #include <string>
 
 #include "TestPluginRecord.h"
@@ -43,6 +44,7 @@ public:
       (void)m_host->AddMethod("same", 0);
       (void)m_host->AddMethod("no", 0);
       (void)m_host->AddMethod("make", 0);
+      (void)m_host->AddMethod("stray", 0);
     } else if (m_name == "MetaDyn") {
       (void)m_host->AddMethod("meta get", -1);
     }
@@ -74,6 +76,13 @@ public:
       number_interface* child = script->NewObject(script->InternKey("dyn_plugin"), new CTestDyn("Child"));
       if (child != nullptr) result->Assign(child);
       delete child;
+    } else if (name == "stray") {
+      // A class that takes no plug-in object leaves it to its maker.
+      auto* stray = new CTestDyn("Stray");
+      number_interface* made = script->NewObject(script->InternKey("Array"), stray);
+      if (made == nullptr) delete stray;
+      result->SetBool(made != nullptr);
+      delete made;
     } else if (name == "meta get") {
       number_interface* member = arguments->GetMember(0);
       result->AssignText(("meta:" + std::string(member != nullptr ? member->GetText() : "?")).c_str());
