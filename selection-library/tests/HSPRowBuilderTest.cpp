@@ -326,3 +326,353 @@ TEST_F(HSPRowBuilderTest, AFullSweepEndingAtStandstillRunsPastTheTable) {
 }
 
 }  // namespace
+
+// ---- the power chains ----
+
+TEST_F(HSPRowBuilderTest, ChainsOfTheWorkedCombination) {
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+  CHSPRowBuilder builder(*selection.Get());
+  builder.ComputeValues();
+  const SHSPSweepChains& c = builder.Chains();
+  const SHSPValues& v = builder.Values();
+  for (const auto& [name, expected, actual] :
+       {std::tuple{"f_mS1", 1.0, c.f_mS1},
+        {"P_mS1", 10.73973149282, c.mS1.P},
+        {"n_kn_mS1", 3418.814525214, c.mS1.n_kn},
+        {"P_rS1", 9.006552152274, c.rS1.P},
+        {"n_kn_rS1", 3556.182223371, c.rS1.n_kn},
+        {"n_gr_rS1", 7609.463903457, c.rS1.n_gr},
+        {"P_mKB", 15.33129137419, c.mKB.P},
+        {"P_rKB", 14.82948042298, c.rKB.P},
+        {"n_gr_rKB", 4621.539766903, c.rKB.n_gr},
+        {"M_max", 80.10617953691, v.M_max},
+        // The voltage-limited corner's 23.98 kW lies below the peak current's 26.04 kW.
+        {"P_max", 23.97660224632, c.max.P},
+        {"n_kn_max", 2858.413080938, c.max.n_kn},
+        {"P_nmax", 11.42250558289, v.P_nmax},
+        {"P_sup", 122.8407272727, v.P_sup},
+        {"n_end", 6000.0, v.n_end},
+        {"K_M", 1.5, c.K_M},
+        {"I_q", 20.0, c.I_q}}) {
+    SCOPED_TRACE(name);
+    ExpectHandFigure(expected, actual);
+  }
+  // The builder's curve table is the sweep's.
+  const CSafeArrayPtr curve = builder.TakeCurve();
+  EXPECT_EQ(3570.0, DoubleTableCell(curve.Get(), 119, kHSPSpeed));
+  ExpectHandFigure(9.006552152274, DoubleTableCell(curve.Get(), 119, kHSPContinuousLimit));
+}
+
+TEST_F(HSPRowBuilderTest, SettingsAndDataThatChangeTheChains) {
+  struct SCase {
+    const char* name;
+    const char* statements;
+    int16_t pwm;
+    // P_mS1, P_rS1, n_kn_rS1, I_q_rS1, P_rKB, M_max.
+    double figures[6];
+  };
+  const SCase cases[] = {
+      // 8 kHz: 15, 45 and 25 A; the 4 kHz current still limits the continuous chain to 18 A.
+      {"8 kHz",
+       nullptr,
+       8,
+       {10.73973149282, 9.006552152274, 4519.160259428, 12.68857754045, 12.42090029374, 66.42476947645}},
+      // A resistance that is no number adds nothing: R_ges = "R_12".
+      {"Fak_add_R -",
+       "UPDATE TECHNISCHEDATEN SET WERT = '-' WHERE TYPENSCHLUESSEL = 'ASM132B-____-_' AND LFDNR = 135",
+       4,
+       {10.75434747919, 9.016758142756, 3560.211996509, 16.1245154966, 14.85783039655, 80.10617953691}},
+      // A continuous current below i_mag leaves no torque-producing current: the knee is 9999.
+      {"Icont below i_mag",
+       "UPDATE TECHNISCHEDATEN SET WERT = '7' WHERE TYPENSCHLUESSEL = 'DQC018-_-__' AND TDID = 44 AND LFDNR "
+       "= 7",
+       4,
+       {10.73973149282, 3.541356023029, 9999.0, 0.0, 14.82948042298, 80.10617953691}},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CTechDatabaseCopy database(testCase.statements);
+    CInterfacePtr<CAuswahlliste> selection = Combination(database);
+    ASSERT_EQ(S_OK, selection->put_PWMFrequenz(testCase.pwm));
+    CHSPRowBuilder builder(*selection.Get());
+    builder.ComputeValues();
+    const SHSPSweepChains& c = builder.Chains();
+    const double actual[6] = {c.mS1.P, c.rS1.P, c.rS1.n_kn, c.rS1.I, c.rKB.P, builder.Values().M_max};
+    for (int figure = 0; figure < 6; ++figure) {
+      SCOPED_TRACE(figure);
+      ExpectHandFigure(testCase.figures[figure], actual[figure]);
+    }
+  }
+}
+
+// ---- the row ----
+
+namespace {
+
+const std::vector<std::u16string> kAsyncSpindleRowKeys = {
+    u"Motor",    u"Kühlart",    u"P_Dauer", u"M_Dauer", u"Nnenn", u"NmaxPd",     u"Pkb",
+    u"Mkb",      u"NPkb",       u"NmaxPkb", u"ED",      u"Pmax",  u"Mmax",       u"NMmax",
+    u"NmaxPmax", u"Nmax",       u"PmxNmax", u"PDC",     u"J",     u"Regelgerät", u"PWM",
+    u"SB",       u"Versorgung", u"Netz",    u"Zusatz",  u"Status"};
+
+// The builder's row of the loaded combination; kennlinie receives its curve table.
+CInterfacePtr<_Zeile> AsyncSpindleRowOf(CAuswahlliste& selection, CSafeArrayPtr& kennlinie) {
+  CInterfacePtr<_Zeile> row;
+  CAuswahllisteTestAccess(selection).ErzeugeZeileHSP(kennlinie, row);
+  return row;
+}
+
+void SetParallel(CAuswahlliste& selection, std::u16string_view text) {
+  CBstr value(text);
+  BSTR raw = value.Get();
+  ASSERT_EQ(S_OK, selection.put_RVJAnordnung(&raw));
+}
+
+}  // namespace
+
+TEST_F(HSPRowBuilderTest, RowOfTheWorkedCombination) {
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+  // The cooling column is 0 whatever the cooling type.
+  ASSERT_EQ(S_OK, selection->put_CoolingType(ctliquid));
+  CSafeArrayPtr curve;
+  CInterfacePtr<_Zeile> row = AsyncSpindleRowOf(*selection.Get(), curve);
+  ASSERT_TRUE(row);
+  ExpectKeysInOrder(*row.Get(), kAsyncSpindleRowKeys);
+
+  struct SColumn {
+    const char16_t* key;
+    const char* elementName;
+    const char* symbol;
+    const char* unit;
+    double value;
+    int32_t digits;
+  };
+  const SColumn columns[] = {
+      {u"P_Dauer", "Dauerbetriebsdaten", "Pd", "kW", 9.006552152274, 1},
+      {u"M_Dauer", "Dauerbetriebsdaten", "Md", "Nm", 24.09315771827, 1},
+      // The first point past the controller's continuous knee at 3556.18 min-1.
+      {u"Nnenn", "Dauerbetriebsdaten", "Nnenn", "min-1", 3570.0, 0},
+      {u"NmaxPd", "Dauerbetriebsdaten", "NmxPd", "min-1", 6000.0, 0},
+      {u"Pkb", "Kurzzeitbetriebsdaten", "Pkb", "kW", 14.82948042298, 1},
+      {u"Mkb", "Kurzzeitbetriebsdaten", "Mkb", "Nm", 43.30933884999, 1},
+      {u"NPkb", "Kurzzeitbetriebsdaten", "NPkb", "min-1", 3270.0, 0},
+      {u"NmaxPkb", "Kurzzeitbetriebsdaten", "NmxPkb", "min-1", 4621.539766903, 0},
+      {u"ED", "Kurzzeitbetriebsdaten", "ED", "%", 30.94741218849, 0},
+      {u"Pmax", "Servobetriebsdaten", "Pmax", "kW", 23.97660224632, 1},
+      {u"Mmax", "Servobetriebsdaten", "Mmax", "Nm", 80.10617953691, 1},
+      {u"NMmax", "Servobetriebsdaten", "NMmax", "min-1", 2858.413080938, 0},
+      {u"NmaxPmax", "Servobetriebsdaten", "NmxPmx", "min-1", 2858.413080938, 0},
+      {u"Nmax", "Servobetriebsdaten", "Nmax", "min-1", 6000.0, 0},
+      {u"PmxNmax", "Servobetriebsdaten", "PmxNmax", "kW", 11.42250558289, 1},
+      {u"PDC", "Servobetriebsdaten", "PDC", "kW", 16.47720046998, 1},
+      {u"SB", "Regelgerät", "SB", "%", 150.0, 0},
+  };
+  for (const SColumn& column : columns) {
+    SCOPED_TRACE(Utf16ToUtf8(column.key));
+    ExpectHandFigure(column.value, NumberOf(*row.Get(), column.key));
+    EXPECT_EQ(column.elementName, ElementNameOf(*row.Get(), column.key));
+    EXPECT_EQ(column.symbol, SymbolOf(*row.Get(), column.key));
+    EXPECT_EQ(column.unit, UnitOf(*row.Get(), column.key));
+    EXPECT_EQ(column.digits, DigitsOf(*row.Get(), column.key));
+  }
+
+  struct SText {
+    const char16_t* key;
+    const char* elementName;
+    const char* symbol;
+    const char* unit;
+    const char* value;
+    int32_t digits;
+  };
+  const SText texts[] = {
+      {u"Motor", "Motortyp", "Motor", "(f_amb:100%)", "ASM132B-3000-0", 0},
+      // The inertia as the reader gives it, with the item's five decimal places.
+      {u"J", "Mekasto", "J", "kgm2", "0.04500", 7},
+      {u"Regelgerät", "Regelgerät", "Regelgeraet", "", "DQC018-1-NN", 0},
+      {u"Versorgung", "Versorgung", "Versorgung", "", "TVS540-1", 0},
+      {u"Netz", "Netz", "Netz", "V", "3xAC400V (0%)", 0},
+      {u"Zusatz", "Zusatz", "Zusatz", "", "", 0},
+      {u"Status", "Status", "Status", "", "OK", 0},
+  };
+  for (const SText& text : texts) {
+    SCOPED_TRACE(Utf16ToUtf8(text.key));
+    EXPECT_EQ(text.value, TextOf(*row.Get(), text.key));
+    EXPECT_EQ(text.elementName, ElementNameOf(*row.Get(), text.key));
+    EXPECT_EQ(text.symbol, SymbolOf(*row.Get(), text.key));
+    EXPECT_EQ(text.unit, UnitOf(*row.Get(), text.key));
+    EXPECT_EQ(text.digits, DigitsOf(*row.Get(), text.key));
+  }
+  for (const auto& [key, expected] : {std::pair{u"Kühlart", 0}, {u"PWM", 4}}) {
+    SCOPED_TRACE(Utf16ToUtf8(key));
+    const CVariantValue value = ValueOf(*row.Get(), key);
+    EXPECT_EQ(VT_I2, value.Type());
+    EXPECT_EQ(expected, value.Get().iVal);
+  }
+
+  // The curve array is the sweep's table.
+  ASSERT_TRUE(curve);
+  EXPECT_EQ(kHSPLastPoint, TableBound(curve.Get(), 1));
+  EXPECT_EQ(kHSPCurveRows - 1, TableBound(curve.Get(), 2));
+  EXPECT_EQ(3270.0, DoubleTableCell(curve.Get(), 109, kHSPSpeed));
+  ExpectHandFigure(14.82948042298, DoubleTableCell(curve.Get(), 109, kHSPShortTimeLimit));
+
+  // For the sizing program four columns follow, the supply's DC-bus power last.
+  ASSERT_EQ(S_OK, selection->put_Mekasto(VARIANT_TRUE));
+  CInterfacePtr<_Zeile> sizing = AsyncSpindleRowOf(*selection.Get(), curve);
+  std::vector<std::u16string> keys = kAsyncSpindleRowKeys;
+  keys.insert(keys.end(), {u"Auswahllistentyp", u"KühlartMotor", u"UNetz", u"P_DC_U_act"});
+  ExpectKeysInOrder(*sizing.Get(), keys);
+  EXPECT_EQ("MS", TextOf(*sizing.Get(), u"Auswahllistentyp"));
+  EXPECT_EQ("F", TextOf(*sizing.Get(), u"KühlartMotor"));
+  EXPECT_EQ("3 x 400", TextOf(*sizing.Get(), u"UNetz"));
+  ExpectHandFigure(122.8407272727, NumberOf(*sizing.Get(), u"P_DC_U_act"));
+  EXPECT_EQ(2, DigitsOf(*sizing.Get(), u"P_DC_U_act"));
+}
+
+TEST_F(HSPRowBuilderTest, TwoMotorsInParallelAndTheNewerGeneration) {
+  struct SCase {
+    const char* name;
+    const char16_t* motor;
+    const char16_t* arrangement;
+    const char* motorText;
+    // Pd, Pmax, Mmax, NMmax, PmxNmax.
+    double figures[5];
+  };
+  const SCase cases[] = {
+      {"single",
+       u"ASM132B-3000-0",
+       u"",
+       "ASM132B-3000-0",
+       {9.006552152274, 23.97660224632, 80.10617953691, 2858.413080938, 11.42250558289}},
+      // Only the exact spelling "true" is the parallel arrangement.
+      {"True",
+       u"ASM132B-3000-0",
+       u"True",
+       "ASM132B-3000-0",
+       {9.006552152274, 23.97660224632, 80.10617953691, 2858.413080938, 11.42250558289}},
+      // Each motor gets half the controller's currents; powers, torques and inertia are doubled,
+      // the speeds and the power at the maximum speed stay those of one motor.
+      {"parallel",
+       u"ASM132B-3000-0",
+       u"true",
+       "2x ASM132B-3000-0",
+       {7.771641793727, 26.77471268523, 77.36278174937, 3305.187589717, 11.42250558289}},
+      // The newer generation reads the same figures under "iq_n1" and "K_M_derat".
+      {"newer generation",
+       u"ASP132B-3000-0",
+       u"",
+       "ASP132B-3000-0",
+       {9.006552152274, 23.97660224632, 80.10617953691, 2858.413080938, 11.42250558289}},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CInterfacePtr<CAuswahlliste> selection = Combination(m_database, testCase.motor);
+    SetParallel(*selection.Get(), testCase.arrangement);
+    CSafeArrayPtr curve;
+    CInterfacePtr<_Zeile> row = AsyncSpindleRowOf(*selection.Get(), curve);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(testCase.motorText, TextOf(*row.Get(), u"Motor"));
+    int figure = 0;
+    for (const char16_t* key : {u"P_Dauer", u"Pmax", u"Mmax", u"NMmax", u"PmxNmax"}) {
+      SCOPED_TRACE(Utf16ToUtf8(key));
+      ExpectHandFigure(testCase.figures[figure++], NumberOf(*row.Get(), key));
+    }
+    if (std::u16string_view(testCase.arrangement) == u"true") {
+      ExpectHandFigure(0.09, NumberOf(*row.Get(), u"J"));
+      EXPECT_EQ(6000.0, NumberOf(*row.Get(), u"Nnenn"));
+    } else {
+      EXPECT_EQ("0.04500", TextOf(*row.Get(), u"J"));
+    }
+  }
+}
+
+TEST_F(HSPRowBuilderTest, AWorkingPointGivesTheCurveAndNoRow) {
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+  CAuswahllisteTestAccess access(*selection.Get());
+  access.SetArbeitspunktmodus(true);
+  access.SetArbeitspunktdrehzahl(2000.4);
+  CSafeArrayPtr curve;
+  CInterfacePtr<_Zeile> row = AsyncSpindleRowOf(*selection.Get(), curve);
+  EXPECT_FALSE(row);
+  EXPECT_EQ(u";;", access.Arbeitspunktwerte());
+  ASSERT_TRUE(curve);
+  EXPECT_EQ(kHSPLastPoint, TableBound(curve.Get(), 1));
+  ExpectHandFigure(2000.01, DoubleTableCell(curve.Get(), 0, kHSPSpeed));
+  // Below the maximum chain's knee the maximum torque is the chain's 80.11 Nm.
+  ExpectHandFigure(80.10617953691, DoubleTableCell(curve.Get(), 0, kHSPMaximumTorque));
+  EXPECT_EQ(0.0, DoubleTableCell(curve.Get(), 1, kHSPSpeed));
+}
+
+TEST_F(HSPRowBuilderTest, FailuresHandOverTheRowAndTheCurveAsFarAsTheyGot) {
+  struct SCase {
+    const char* statements;
+    // The description begins with this text.
+    const char* description;
+    // The columns of the row handed over; 0 for none.
+    int32_t columns;
+    bool swept;
+  };
+  const SCase cases[] = {
+      // The motor's knee at 3418.8 min-1 lies above "Fak_n_0".
+      {"UPDATE TECHNISCHEDATEN SET WERT = '2500' WHERE TYPENSCHLUESSEL = 'ASM132B-____-_' AND LFDNR = 139",
+       "DQC018-1-NN: Fehler in Formel: f_n_knS1_zw = 1.2 / Sqr(2500) * Sqr(2500 - 3418.81452521", 0, false},
+      // "Fak_add_R" must exist.
+      {"DELETE FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'ASM132B-____-_' AND LFDNR = 135",
+       "DQC018-1-NN: Parameter 'Fak_add_R' nicht gefunden!", 0, false},
+      // The inertia column fails after the first 18 columns.
+      {"DELETE FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'ASM132B-____-_' AND LFDNR = 69",
+       "DQC018-1-NN: Parameter 'J_rot' nicht gefunden!", 18, true},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.statements);
+    CTechDatabaseCopy database(testCase.statements);
+    CInterfacePtr<CAuswahlliste> selection = Combination(database);
+    CSafeArrayPtr curve;
+    CInterfacePtr<_Zeile> row;
+    try {
+      CAuswahllisteTestAccess(*selection.Get()).ErzeugeZeileHSP(curve, row);
+      ADD_FAILURE() << "no error";
+    } catch (const CBasicError& error) {
+      EXPECT_EQ(static_cast<int32_t>(0x80040541u), error.Number());
+      EXPECT_EQ("ActiveList", error.Source());
+      EXPECT_EQ(0u, error.Description().find(testCase.description)) << error.Description();
+    }
+    if (testCase.columns == 0) {
+      EXPECT_FALSE(row);
+    } else {
+      ASSERT_TRUE(row);
+      std::vector<std::u16string> keys(kAsyncSpindleRowKeys.begin(),
+                                       kAsyncSpindleRowKeys.begin() + testCase.columns);
+      ExpectKeysInOrder(*row.Get(), keys);
+    }
+    ASSERT_TRUE(curve);
+    ASSERT_EQ(kHSPLastPoint, TableBound(curve.Get(), 1));
+    ASSERT_EQ(kHSPCurveRows - 1, TableBound(curve.Get(), 2));
+    EXPECT_EQ(testCase.swept ? 3000.0 : 0.0, DoubleTableCell(curve.Get(), 100, kHSPSpeed));
+  }
+}
+
+TEST_F(HSPRowBuilderTest, TheListRunAddsTheRowOnceAndReportsFailures) {
+  // A second controller of the same data repeats positions 3 to 16 and is not added.
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+  CInterfacePtr<_Zeilen> rows;
+  ASSERT_EQ(S_OK, RunListOf(*selection.Get(), u"ASM132B-3000-0", u"DQC018-1-NN:DQC018-2-NN", u"TVS540-1",
+                            alHSP, rows));
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(1, RowCountOf(*rows.Get())) << ErrorStringOf(*selection.Get());
+  CInterfacePtr<_Zeile> row = RowOf(*rows.Get(), u"1");
+  ASSERT_TRUE(row);
+  ExpectKeysInOrder(*row.Get(), kAsyncSpindleRowKeys);
+  ExpectHandFigure(9.006552152274, NumberOf(*row.Get(), u"P_Dauer"));
+  EXPECT_EQ("DQC018-1-NN", TextOf(*row.Get(), u"Regelgerät"));
+  EXPECT_EQ("", ErrorStringOf(*selection.Get()));
+
+  // A supply of another make leaves the 0.3 s power at 0: the maximum chain's limit speed divides
+  // by it and the candidate fails with a message line.
+  CInterfacePtr<CAuswahlliste> foreign = Combination(m_database);
+  ASSERT_EQ(S_OK, RunListOf(*foreign.Get(), u"ASM132B-3000-0", u"DQC018-1-NN", u"FVS540-1", alHSP, rows));
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(0, RowCountOf(*rows.Get()));
+  EXPECT_EQ(0u, ErrorStringOf(*foreign.Get()).find("ASM132B-3000-0: DQC018-1-NN: "))
+      << ErrorStringOf(*foreign.Get());
+}
