@@ -676,3 +676,34 @@ TEST_F(HSPRowBuilderTest, TheListRunAddsTheRowOnceAndReportsFailures) {
   EXPECT_EQ(0u, ErrorStringOf(*foreign.Get()).find("ASM132B-3000-0: DQC018-1-NN: "))
       << ErrorStringOf(*foreign.Get());
 }
+
+TEST_F(HSPRowBuilderTest, CurveAndWorkingPointsOfTheCombination) {
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+  CBstr motor(u"ASM132B-3000-0"), controller(u"DQC018-1-NN"), supply(u"TVS540-1");
+  Listenarten kind = alHSP;
+  double rowNumber = 0.0;
+  CSafeArrayPtr curve;
+  ASSERT_EQ(S_OK, selection->ErzeugeGraph(motor.Get(), controller.Get(), supply.Get(), &kind, &rowNumber,
+                                          nullptr, curve.Receive()));
+  ASSERT_TRUE(curve);
+  EXPECT_EQ(kHSPCurveRows - 1, TableBound(curve.Get(), 2));
+  EXPECT_EQ(3570.0, DoubleTableCell(curve.Get(), 119, kHSPSpeed));
+
+  // At 2000 min-1 the point at 2000.01 min-1: the maximum chain's 80.11 Nm, the controller's
+  // short-time 1.5 x 28.91 Nm and continuous 1.5 x 16.12 Nm, the motor's continuous power
+  // 1.5 x 20 x 3.1415 / 30000 x 2000.01 kW; beyond "n_max" zeros.
+  CBstr speeds(u"2000;7000");
+  CSafeArrayPtr table;
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(S_OK, selection->BerechneArbeitspunkte(speeds.Get(), table.Receive(), motor.Get(),
+                                                   controller.Get(), supply.Get(), alHSP, &ok));
+  ASSERT_TRUE(ok != VARIANT_FALSE) << ErrorStringOf(*selection.Get());
+  const double expected[2][4] = {{80.10617953691, 43.3704968844, 24.1867732449, 6.283031415},
+                                 {0.0, 0.0, 0.0, 0.0}};
+  for (int32_t point = 0; point < 2; ++point) {
+    SCOPED_TRACE(point);
+    for (int32_t column = 1; column <= 4; ++column)
+      ExpectHandFigure(expected[point][column - 1],
+                       ToDouble(TableCell(table.Get(), point + 1, column).Get()));
+  }
+}
