@@ -42,11 +42,21 @@ double AsyncWorkingPointSpeed(EAsyncWorkingPoint rule, double speed) {
       point = (CBasicDouble(speed) + kSweepSpeedOffset).Value();
       break;
   }
-  // A step of 0 would never reach the end of the range: the point is evaluated once instead.
+  // No point lies at standstill, where the torque rows would divide by zero.
   return point == 0.0 ? kAsyncStandstillSpeed : point;
 }
 
 }  // namespace
+
+SAsyncSweepInput::SAsyncSweepInput(const CAuswahlliste& selection, std::u16string_view itemPrefix,
+                                   int16_t speed)
+    : motor(*RequireObject(selection.m_motorDaten.Get())),
+      prefix(itemPrefix),
+      // Only this exact spelling marks two motors on one controller.
+      parallel(selection.m_rvjAnordnung == u"true"),
+      workingPointMode(selection.m_arbeitspunktmodus),
+      workingPointSpeed(selection.m_arbeitspunktdrehzahl),
+      speedRequest(speed) {}
 
 double AsyncChainPower(const SAsyncChain& chain, double n, double f, double K_M) {
   const Funktionen formulas;
@@ -123,16 +133,10 @@ CSafeArrayPtr CAuswahlliste::KennlinieHSP(std::u16string_view prefix, const SHSP
                                            EAsyncWorkingPoint::kRoundedPlusOffset, kHSPDoubledRows};
   CSweepTable table(kShape.lastPoint + 1, kShape.rows);
   const Funktionen formulas;
-  const SAsyncSweepInput input{*RequireObject(m_motorDaten.Get()),
-                               prefix,
-                               m_rvjAnordnung == u"true",
-                               m_arbeitspunktmodus,
-                               m_arbeitspunktdrehzahl,
-                               drehzahl};
-  SAsyncChain motorContinuous = chains.mS1;
-  motorContinuous.I = chains.I_q;
-  SAsyncChain motorShortTime = chains.mKB;
-  motorShortTime.I = (CBasicDouble(chains.I_q) * m_faktorPKB).Value();
+  const SAsyncSweepInput input(*this, prefix, drehzahl);
+  const SAsyncChain motorContinuous = AsyncChainWithCurrent(chains.mS1, chains.I_q);
+  const SAsyncChain motorShortTime =
+      AsyncChainWithCurrent(chains.mKB, (CBasicDouble(chains.I_q) * m_faktorPKB).Value());
   n_end = RunAsyncSweep(kShape, input, chains.f_mS1, table, [&](int32_t point, double n, double f) {
     auto put = [&](EHSPCurveRow row, double value) { table.Put(point, row, value); };
     auto get = [&](EHSPCurveRow row) { return table.Get(point, row); };
@@ -157,18 +161,12 @@ CSafeArrayPtr CAuswahlliste::KennlinieS1(std::u16string_view prefix, const SS1Sw
                                            EAsyncWorkingPoint::kRounded, kS1DoubledRows};
   CSweepTable table(kShape.lastPoint + 1, kShape.rows);
   const Funktionen formulas;
-  const SAsyncSweepInput input{*RequireObject(m_motorDaten.Get()),
-                               prefix,
-                               m_rvjAnordnung == u"true",
-                               m_arbeitspunktmodus,
-                               m_arbeitspunktdrehzahl,
-                               drehzahl};
-  SAsyncChain motorContinuous = chains.mS1;
-  motorContinuous.I = chains.I_q;
-  SAsyncChain motor10s = chains.mKB10;
-  motor10s.I = (CBasicDouble(chains.I_q) * m_faktorKZ10s).Value();
-  SAsyncChain motor60s = chains.mKB60;
-  motor60s.I = (CBasicDouble(chains.I_q) * m_faktorKZ60s).Value();
+  const SAsyncSweepInput input(*this, prefix, drehzahl);
+  const SAsyncChain motorContinuous = AsyncChainWithCurrent(chains.mS1, chains.I_q);
+  const SAsyncChain motor10s =
+      AsyncChainWithCurrent(chains.mKB10, (CBasicDouble(chains.I_q) * m_faktorKZ10s).Value());
+  const SAsyncChain motor60s =
+      AsyncChainWithCurrent(chains.mKB60, (CBasicDouble(chains.I_q) * m_faktorKZ60s).Value());
   RunAsyncSweep(kShape, input, chains.f_mS1, table, [&](int32_t point, double n, double f) {
     auto put = [&](ES1CurveRow row, double value) { table.Put(point, row, value); };
     auto get = [&](ES1CurveRow row) { return table.Get(point, row); };
@@ -198,14 +196,8 @@ CSafeArrayPtr CAuswahlliste::KennlinieServo(std::u16string_view prefix, const SS
   constexpr double kServoNoLimit = 9999999.0;
   CSweepTable table(kShape.lastPoint + 1, kShape.rows);
   const Funktionen formulas;
-  const SAsyncSweepInput input{*RequireObject(m_motorDaten.Get()),
-                               prefix,
-                               m_rvjAnordnung == u"true",
-                               m_arbeitspunktmodus,
-                               m_arbeitspunktdrehzahl,
-                               drehzahl};
-  SAsyncChain motorContinuous = chains.mS1;
-  motorContinuous.I = chains.I_q;
+  const SAsyncSweepInput input(*this, prefix, drehzahl);
+  const SAsyncChain motorContinuous = AsyncChainWithCurrent(chains.mS1, chains.I_q);
   RunAsyncSweep(kShape, input, chains.f_mS1, table, [&](int32_t point, double n, double f) {
     auto put = [&](EServoCurveRow row, double value) { table.Put(point, row, value); };
     auto get = [&](EServoCurveRow row) { return table.Get(point, row); };

@@ -245,6 +245,7 @@ private:
   friend class CServoSynRowBuilder;
   friend class CHSPSynRowBuilder;
   friend class CHSPRowBuilder;
+  friend struct SAsyncSweepInput;
   friend class CS1SynRowBuilder;
 
   // IsInArray: the second pass builds the stored pattern on a technical-data object of its own,

@@ -405,6 +405,25 @@ TEST_F(HSPRowBuilderTest, SettingsAndDataThatChangeTheChains) {
   }
 }
 
+TEST_F(HSPRowBuilderTest, OneControllerFamilyIsHeldToTheSupplysShortTimePower) {
+  // With 10 kW continuous power the supply holds both controller chains to 0.9 x 10 kW; the
+  // family of the short-time supply limit is held to the 30 s power 153.55 kW instead, which
+  // leaves its short-time chain at the current's 14.83 kW.
+  CTechDatabaseCopy database(
+      "UPDATE TECHNISCHEDATEN SET WERT = '10' WHERE TYPENSCHLUESSEL = 'TVS540-1' AND LFDNR IN (7, 8);"
+      "INSERT INTO TECHNISCHEDATEN SELECT 'DQT018-_-__', TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, "
+      "Status, \"DSÄ\", \"NSÄ\" FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'DQC018-_-__'");
+  for (const auto& [controller, shortTime] :
+       {std::pair{u"DQC018-1-NN", 9.0}, std::pair{u"DQT018-1-NN", 14.82948042298}}) {
+    SCOPED_TRACE(Utf16ToUtf8(controller));
+    CInterfacePtr<CAuswahlliste> selection = Combination(database, u"ASM132B-3000-0", controller);
+    CHSPRowBuilder builder(*selection.Get());
+    builder.ComputeValues();
+    ExpectHandFigure(9.0, builder.Chains().rS1.P);
+    ExpectHandFigure(shortTime, builder.Chains().rKB.P);
+  }
+}
+
 // ---- the row ----
 
 namespace {

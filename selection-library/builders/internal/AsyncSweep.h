@@ -144,8 +144,14 @@ struct SAsyncSweepShape {
   std::span<const int16_t> doubledRows;
 };
 
+class CAuswahlliste;
+
 // The selection's state a sweep reads.
 struct SAsyncSweepInput {
+  // The loaded motor's data (object not set, 91, without a motor), the parallel arrangement and
+  // the working-point fields of the selection.
+  SAsyncSweepInput(const CAuswahlliste& selection, std::u16string_view itemPrefix, int16_t speed);
+
   _Daten& motor;
   // Put before the names of the motor items.
   std::u16string_view prefix;
@@ -171,3 +177,8 @@ double RunAsyncSweep(const SAsyncSweepShape& shape, const SAsyncSweepInput& inpu
 
 // P_uber_n of the chain at speed n with the derating f and the torque constant K_M.
 double AsyncChainPower(const SAsyncChain& chain, double n, double f, double K_M);
+// The chain with the current of its constant-torque range.
+inline SAsyncChain AsyncChainWithCurrent(SAsyncChain chain, double current) {
+  chain.I = current;
+  return chain;
+}
