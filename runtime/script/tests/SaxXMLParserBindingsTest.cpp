@@ -76,6 +76,16 @@ TEST_F(SaxXMLParserTest, AHandlerThatMovesTheDepthFailsTheParse) {
       "|50|-1|1");
 }
 
+// A parse started from a handler on the object that is parsing would replace the callback that
+// runs the handler: it is refused, and the running parse goes on.
+TEST_F(SaxXMLParserTest, AHandlerCannotStartAnotherParseOnItsOwnObject) {
+  EXPECT_EQ(Run("p = new SaxXMLParser(); inner = \"\"; other = new SaxXMLParser();\n"
+                "p.startElement = function() { inner += \"[\" + p.parseString(\"<x/>\") + \"/\" + "
+                "other.parseString(\"<x/>\") + \"]\" };\n"
+                "echo p.parseString(\"<r><e/></r>\"), \"|\", inner;"),
+            "1|[0/1][0/1]");
+}
+
 TEST_F(SaxXMLParserTest, AnErrorInAHandlerEndsTheParseAndGoesOnAsOutsideIt) {
   // Inside try: the parse ends false at the error and the script goes on at catch.
   EXPECT_EQ(
