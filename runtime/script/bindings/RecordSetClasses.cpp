@@ -10,6 +10,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/text/StoreKeys.h"
+#include "script/bindings/CatalogueValue.h"
 #include "script/bindings/Functors.h"
 #include "script/builtins/IQNBuiltinHost.h"
 #include "script/engine/eval/ExecContext.h"
@@ -46,19 +47,6 @@ CQNZTable* RecordSetCreateZTable(const CLunexString& prototype, const CLunexStri
 }
 
 }  // namespace
-
-OBVal ScriptValueOfVariant(const CVariant& value) {
-  const int type = value.GetType();
-  if (type == CVariant::kTypeBool) {
-    OBVal result;
-    result.SetBool(value.ToInt() != 0);
-    return result;
-  }
-  if (type == CVariant::kTypeFloat || type == CVariant::kTypeDouble) return OBVal(value.ToDouble());
-  if (type == CVariant::kTypeString) return OBVal(value.ToString());
-  if (type >= CVariant::kTypeChar && type <= CVariant::kTypeULong) return OBVal(value.ToInt());
-  return OBVal(0);
-}
 
 // ---- The shared cursor and field methods -----------------------------------------------------------
 

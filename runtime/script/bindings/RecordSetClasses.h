@@ -27,7 +27,6 @@
 #include "script/engine/values/OBVal.h"
 
 class CQNZTable;
-class CVariant;
 class QNBExecContext;
 class Symt;
 class TreeNode;
@@ -35,11 +34,6 @@ class TreeNode;
 namespace QNB {
 
 class ArgSymt;
-
-// A catalogue value as a script value, by its variant type: BOOL a boolean, FLOAT and DOUBLE a
-// number, STRING a text, the integer types (CHAR to ULONG) an integer, anything else (no value,
-// an object, a pointer) the integer 0. For every class that reads catalogue values.
-OBVal ScriptValueOfVariant(const CVariant& value);
 
 // The cursor and field methods both classes share, over the record set the class names.
 class Bind_RecordSetBase : public ObjectBind {

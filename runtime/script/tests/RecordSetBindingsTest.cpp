@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "catalogue/dataserver/CDataServer.h"
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNZTable.h"
 #include "catalogue/objects/CVariant.h"
@@ -14,6 +15,7 @@
 #include "catalogue/store/CQNSDBValueStore.h"
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/data/CDBServer.h"
+#include "script/bindings/CatalogueValue.h"
 #include "script/builtins/IQNBuiltinHost.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/tests/BuiltinsRunFixture.h"
@@ -22,7 +24,8 @@ namespace {
 
 class CRecordSetTestHost final : public IQNBuiltinHost {
 public:
-  explicit CRecordSetTestHost(CDBServer* server) : m_server(server) {}
+  CRecordSetTestHost(CDBServer* server, CDataServer* dataServer)
+      : m_server(server), m_dataServer(dataServer) {}
   CLunexString Translate(const CLunexString& textId) override { return textId; }
   CLunexString TranslateForLanguage(const CLunexString& textId, const CLunexString& /*languageId*/) override {
     return textId;
@@ -30,6 +33,7 @@ public:
   CLunexString CreateTempFileName(const CLunexString& /*extension*/) override { return {}; }
   CLunexString GetCurrentSessionPath() override { return {}; }
   CDBServer* GetDatabaseServer() override { return m_server; }
+  CDataServer* GetDataServer() override { return m_dataServer; }
   int ShowMessageBox(const CLunexString& /*text*/, const CLunexString& /*caption*/,
                      unsigned /*type*/) override {
     return 0;
@@ -37,6 +41,7 @@ public:
 
 private:
   CDBServer* m_server;
+  CDataServer* m_dataServer;
 };
 
 // The catalogue's classes as the Z-table's products find them: one class "MOTOR" with the
@@ -90,7 +95,8 @@ protected:
 
   CQNSDBValueStore m_storeView;
   CDBServer m_server;
-  CRecordSetTestHost m_host{&m_server};
+  CDataServer m_catalogue{&m_server};
+  CRecordSetTestHost m_host{&m_server, &m_catalogue};
   CRecordSetDataServer m_dataServer;
 };
 
@@ -203,6 +209,48 @@ TEST_F(RecordSetTest, AZTableIsMadeOwnedOrBoundAtItsStorePath) {
   // With a session path the table lies below it; the store owns it after the script.
   EXPECT_EQ(Run("z = new ZTable(\"Z\", \"\", \"Q3\"); echo z.getValue(\"SQLID\");"), "Q3");
   ASSERT_NE(StoredZTable("S1.Z"), nullptr);
+}
+
+// In the full-ECMA mode, where booleans are values of their own.
+TEST(CatalogueValueTest, AVariantBecomesTheScriptValueOfItsType) {
+  CExecuterModeScope mode;
+  QNB::SetMode(QNB::kModeFullEcmaWord);
+  CQNContainer object;
+  const struct {
+    const char* name;
+    CVariant value;
+    const char* kind;
+    const char* text;
+  } cases[] = {
+      {"bool", CVariant(true), "boolean", "true"},
+      {"double", CVariant(0.25), "number", "0.25"},
+      {"int", CVariant(12), "integer", "12"},
+      {"unsigned", CVariant(7u), "integer", "7"},
+      {"string", CVariant("x"), "string", "x"},
+      {"no value", CVariant(), "integer", "0"},
+      {"object", CVariant(static_cast<IQNObject*>(&object)), "integer", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QNB::OBVal value = QNB::ScriptValueOfVariant(c.value);
+    const char* kind = value.IsBoolean()   ? "boolean"
+                       : value.IsInteger() ? "integer"
+                       : value.IsNumber()  ? "number"
+                       : value.IsString()  ? "string"
+                                           : "other";
+    EXPECT_STREQ(kind, c.kind);
+    EXPECT_EQ(std::string(value.GetString()), c.text);
+  }
+}
+
+// A prototype names the data server's class, whose values the new table copies.
+TEST_F(RecordSetTest, AZTableMadeFromAPrototypeCopiesTheClass) {
+  CQNContainer* drive = m_catalogue.GetContainer("DRIVE");
+  ASSERT_NE(drive, nullptr);
+  ASSERT_TRUE(drive->SetValue("POWER", CVariant(750), nullptr));
+  EXPECT_EQ(
+      Run("z = new ZTable(\"\", \"DRIVE\", \"Q1\"); echo z.getValue(\"POWER\"), z.getValue(\"SQLID\");"),
+      "750Q1");
 }
 
 TEST_F(RecordSetTest, AZTableGivesItsValuesByTypeAndRunsItsQueryWhenAsked) {
