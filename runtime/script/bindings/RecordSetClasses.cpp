@@ -55,6 +55,12 @@ IRecSet* Bind_RecordSetBase::GetOpenRecordSet() {
   return handle != nullptr ? handle->GetRecSet() : nullptr;
 }
 
+template <class R, class F>
+R Bind_RecordSetBase::OnRecordSet(R neutral, F&& operation) {
+  IRecSet* set = GetOpenRecordSet();
+  return set != nullptr ? static_cast<R>(operation(*set)) : neutral;
+}
+
 CLunexString Bind_RecordSetBase::GetSessionPath() const {
   const QNBExecContext* context = GetCurrentContext();
   if (context == nullptr) context = GetContext();
@@ -72,13 +78,11 @@ int32_t Bind_RecordSetBase::Select(ArgSymt& arguments) {
 }
 
 int32_t Bind_RecordSetBase::GetNumRecs() {
-  IRecSet* set = GetOpenRecordSet();
-  return set != nullptr ? set->GetNumRecs() : 0;
+  return OnRecordSet(0, [](IRecSet& set) { return set.GetNumRecs(); });
 }
 
 int Bind_RecordSetBase::GetNumFields() {
-  IRecSet* set = GetOpenRecordSet();
-  return set != nullptr ? set->GetNumFields() : 0;
+  return OnRecordSet(0, [](IRecSet& set) { return static_cast<int>(set.GetNumFields()); });
 }
 
 void Bind_RecordSetBase::GoTop() {
@@ -98,23 +102,19 @@ void Bind_RecordSetBase::Delete() {
 }
 
 bool Bind_RecordSetBase::IsEof() {
-  IRecSet* set = GetOpenRecordSet();
-  return set == nullptr || set->IsEof();
+  return OnRecordSet(true, [](IRecSet& set) { return set.IsEof(); });
 }
 
 bool Bind_RecordSetBase::CheckFieldExist(const CLunexString& name) {
-  IRecSet* set = GetOpenRecordSet();
-  return set != nullptr && set->CheckFieldExist(CString(name.c_str()));
+  return OnRecordSet(false, [&](IRecSet& set) { return set.CheckFieldExist(CString(name.c_str())); });
 }
 
 int Bind_RecordSetBase::GetFieldNr(const CLunexString& name) {
-  IRecSet* set = GetOpenRecordSet();
-  return set != nullptr ? set->GetFieldNr(name) : -1;
+  return OnRecordSet(-1, [&](IRecSet& set) { return set.GetFieldNr(name); });
 }
 
 CLunexString Bind_RecordSetBase::GetFieldName(int index) {
-  IRecSet* set = GetOpenRecordSet();
-  return set != nullptr ? RecordSetText(set->GetFieldName(index)) : CLunexString();
+  return OnRecordSet(CLunexString(), [&](IRecSet& set) { return RecordSetText(set.GetFieldName(index)); });
 }
 
 void Bind_RecordSetBase::Clear() {
@@ -122,53 +122,43 @@ void Bind_RecordSetBase::Clear() {
 }
 
 bool Bind_RecordSetBase::SetVal(const CLunexString& name, const CLunexString& value) {
-  IRecSet* set = GetOpenRecordSet();
-  return set != nullptr && set->SetVal(name, value);
+  return OnRecordSet(false, [&](IRecSet& set) { return set.SetVal(name, value); });
 }
 
 bool Bind_RecordSetBase::GetBool(const CLunexString& name) {
-  IRecSet* set = GetOpenRecordSet();
-  return set != nullptr && set->GetBool(name);
+  return OnRecordSet(false, [&](IRecSet& set) { return set.GetBool(name); });
 }
 
 int Bind_RecordSetBase::GetInt(const CLunexString& name) {
-  IRecSet* set = GetOpenRecordSet();
-  return set != nullptr ? set->GetInt(name) : 0;
+  return OnRecordSet(0, [&](IRecSet& set) { return set.GetInt(name); });
 }
 
 double Bind_RecordSetBase::GetDouble(const CLunexString& name) {
-  IRecSet* set = GetOpenRecordSet();
-  return set != nullptr ? set->GetDouble(name) : 0.0;
+  return OnRecordSet(0.0, [&](IRecSet& set) { return set.GetDouble(name); });
 }
 
 CLunexString Bind_RecordSetBase::GetString(const CLunexString& name) {
-  IRecSet* set = GetOpenRecordSet();
-  return set != nullptr ? RecordSetText(set->GetString(name)) : CLunexString();
+  return OnRecordSet(CLunexString(), [&](IRecSet& set) { return RecordSetText(set.GetString(name)); });
 }
 
 bool Bind_RecordSetBase::SetValFromIdx(int index, const CLunexString& value) {
-  IRecSet* set = GetOpenRecordSet();
-  return set != nullptr && set->SetVal(index, value);
+  return OnRecordSet(false, [&](IRecSet& set) { return set.SetVal(index, value); });
 }
 
 bool Bind_RecordSetBase::GetBoolFromIdx(int index) {
-  IRecSet* set = GetOpenRecordSet();
-  return set != nullptr && set->GetBool(index);
+  return OnRecordSet(false, [&](IRecSet& set) { return set.GetBool(index); });
 }
 
 int Bind_RecordSetBase::GetIntFromIdx(int index) {
-  IRecSet* set = GetOpenRecordSet();
-  return set != nullptr ? set->GetInt(index) : 0;
+  return OnRecordSet(0, [&](IRecSet& set) { return set.GetInt(index); });
 }
 
 double Bind_RecordSetBase::GetDoubleFromIdx(int index) {
-  IRecSet* set = GetOpenRecordSet();
-  return set != nullptr ? set->GetDouble(index) : 0.0;
+  return OnRecordSet(0.0, [&](IRecSet& set) { return set.GetDouble(index); });
 }
 
 CLunexString Bind_RecordSetBase::GetStringFromIdx(int index) {
-  IRecSet* set = GetOpenRecordSet();
-  return set != nullptr ? RecordSetText(set->GetString(index)) : CLunexString();
+  return OnRecordSet(CLunexString(), [&](IRecSet& set) { return RecordSetText(set.GetString(index)); });
 }
 
 bool Bind_RecordSetBase::AddCursorMethods() {

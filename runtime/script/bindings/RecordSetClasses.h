@@ -69,6 +69,9 @@ protected:
   virtual CDBRecSet* GetRecordSet() = 0;
   // The handle when it holds a record set, else null.
   IRecSet* GetOpenRecordSet();
+  // The operation's answer on the open record set; the neutral answer without one.
+  template <class R, class F>
+  R OnRecordSet(R neutral, F&& operation);
   // The session path of the running script (or of the context the object was made in).
   CLunexString GetSessionPath() const;
   // Adds "size" to "getFieldName", in that order.

@@ -122,9 +122,10 @@ int Bind_SaxXMLParser::SetDepth(int depth) {
   return depth;
 }
 
-void Bind_SaxXMLParser::Dispatch(EHandler handler, const CLunexString& data, bool definition) {
+void Bind_SaxXMLParser::Dispatch(EHandler handler, const CLunexString& data, bool empty) {
   m_nodeData = data;
-  m_definitionNode = definition;
+  m_emptyElement = empty;
+  m_definitionNode = handler == kDefinition;
   if (m_callback == nullptr) return;
   try {
     (void)m_callback->Invoke(m_handlerKeys[handler]);
@@ -139,39 +140,18 @@ void Bind_SaxXMLParser::Dispatch(EHandler handler, const CLunexString& data, boo
 
 void Bind_SaxXMLParser::OnElementStart(const CLunexString& name, bool empty) {
   m_nodeName = name;
-  m_emptyElement = empty;
-  Dispatch(kStartElement, name, false);
+  Dispatch(kStartElement, name, empty);
 }
 
 void Bind_SaxXMLParser::OnElementEnd(const CLunexString& name) {
   m_nodeName = name;
-  m_emptyElement = false;
   Dispatch(kEndElement, name, false);
 }
 
-void Bind_SaxXMLParser::OnText(const CLunexString& text) {
-  m_emptyElement = false;
-  Dispatch(kText, text, false);
-}
-
-void Bind_SaxXMLParser::OnComment(const CLunexString& text) {
-  m_emptyElement = false;
-  Dispatch(kComment, text, false);
-}
-
-void Bind_SaxXMLParser::OnCData(const CLunexString& text) {
-  m_emptyElement = false;
-  Dispatch(kCData, text, false);
-}
-
-void Bind_SaxXMLParser::OnOther(const CLunexString& text) {
-  m_emptyElement = false;
-  Dispatch(kDefinition, text, true);
-}
-
-void Bind_SaxXMLParser::OnUnknown(const CLunexString& text) {
-  m_emptyElement = false;
-  Dispatch(kUnknown, text, false);
-}
+void Bind_SaxXMLParser::OnText(const CLunexString& text) { Dispatch(kText, text, false); }
+void Bind_SaxXMLParser::OnComment(const CLunexString& text) { Dispatch(kComment, text, false); }
+void Bind_SaxXMLParser::OnCData(const CLunexString& text) { Dispatch(kCData, text, false); }
+void Bind_SaxXMLParser::OnOther(const CLunexString& text) { Dispatch(kDefinition, text, false); }
+void Bind_SaxXMLParser::OnUnknown(const CLunexString& text) { Dispatch(kUnknown, text, false); }
 
 }  // namespace QNB

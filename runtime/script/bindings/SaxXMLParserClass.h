@@ -87,8 +87,9 @@ private:
   // a handler's script error goes on.
   template <class TParse>
   bool RunParse(TParse&& parse);
-  // Keeps the node's text and runs the handler of the event.
-  void Dispatch(EHandler handler, const CLunexString& data, bool definition);
+  // Keeps the node's text and kind (empty: an element start written as an empty element) and
+  // runs the handler of the event.
+  void Dispatch(EHandler handler, const CLunexString& data, bool empty);
 
   CLunexString m_nodeName;
   CLunexString m_nodeData;

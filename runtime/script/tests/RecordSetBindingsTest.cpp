@@ -168,11 +168,7 @@ TEST_F(RecordSetTest, ARecordSetWithoutAQueryAnswersNeutrally) {
 
 TEST_F(RecordSetTest, RestrictedEvaluationsGetNoDBRecSet) {
   QNBExecContext context(nullptr, "S1", nullptr, "");
-  auto eval = [&](const char* text, bool restricted) {
-    QNB::OBVal result;
-    if (!m_executer->EvalString(text, &context, result, false, restricted)) return std::string("<failed>");
-    return std::string(result.GetString());
-  };
+  auto eval = [&](const char* text, bool restricted) { return Eval(context, text, restricted); };
   QNB::SetMode(QNB::kModeEcmaWord);
   ASSERT_EQ(eval("function rows() { r = new DBRecSet(); return typeof(r.select) }\n\"defined\"", false),
             "defined");

@@ -96,11 +96,7 @@ TEST_F(SaxXMLParserTest, AnErrorInAHandlerEndsTheParseAndGoesOnAsOutsideIt) {
 
   // Outside try: the run ends with the error reported once, the object parses again later.
   QNBExecContext context(nullptr, "S1", nullptr, "");
-  auto eval = [&](const char* text) {
-    QNB::OBVal result;
-    if (!m_executer->EvalString(text, &context, result, false, false)) return std::string("<failed>");
-    return std::string(result.GetString());
-  };
+  auto eval = [&](const char* text) { return Eval(context, text, false); };
   QNB::SetMode(QNB::kModeEcmaWord);
   ASSERT_EQ(eval("p = new SaxXMLParser(); p.startElement = function() { nope() }; \"made\""), "made");
   EXPECT_EQ(eval("x = p.parseString(\"<r><a/></r>\"); \"after\""), "<failed>");
@@ -114,12 +110,7 @@ TEST_F(SaxXMLParserTest, AnErrorInAHandlerEndsTheParseAndGoesOnAsOutsideIt) {
 TEST_F(SaxXMLParserTest, RestrictedEvaluationsParseTextsButNoFiles) {
   const std::string file = m_folder.Write("doc.xml", "<r><e/></r>");
   QNBExecContext context(nullptr, "S1", nullptr, "");
-  auto eval = [&](const std::string& text, bool restricted) {
-    QNB::OBVal result;
-    if (!m_executer->EvalString(text.c_str(), &context, result, false, restricted))
-      return std::string("<failed>");
-    return std::string(result.GetString());
-  };
+  auto eval = [&](const std::string& text, bool restricted) { return Eval(context, text, restricted); };
   QNB::SetMode(QNB::kModeEcmaWord);
   const std::string parse =
       "p = new SaxXMLParser(); n = 0; p.startElement = function() { n++ };\n"
