@@ -14,6 +14,7 @@
 #include "script/bindings/Functors.h"
 #include "script/builtins/IQNBuiltinHost.h"
 #include "script/engine/eval/ExecContext.h"
+#include "script/engine/eval/RestrictedEvaluation.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/tree/TreeNode.h"
 #include "script/engine/values/ValueRuntime.h"
@@ -28,6 +29,14 @@ CDBServer* RecordSetDatabaseServer() {
 }
 
 CLunexString RecordSetText(const CString& text) { return CLunexString(text.Str()); }
+
+// A query of the script's own SQL: refused, with the restricted line, in restricted evaluations,
+// which an object made outside one may still reach.
+bool RecordSetQueryRefused(const char* method) {
+  if (!IsRestrictedEvaluationActive()) return false;
+  LogRestrictedCall(method);
+  return true;
+}
 
 // A new Z-table: a copy of the data server's catalogue object of the prototype's name when
 // there is one, else empty; its "SQLID" is the statement id.
@@ -68,6 +77,7 @@ CLunexString Bind_RecordSetBase::GetSessionPath() const {
 }
 
 int32_t Bind_RecordSetBase::Select(ArgSymt& arguments) {
+  if (RecordSetQueryRefused("select")) return 0;
   const int count = arguments.Count();
   CDBRecSet* handle = GetRecordSet();
   CDBServer* server = RecordSetDatabaseServer();
@@ -215,6 +225,7 @@ bool Bind_CDBRecSet::RegisterMethods(bool rebind) {
 }
 
 void Bind_CDBRecSet::Construct(const CLunexString& database, const CLunexString& statement) {
+  if (RecordSetQueryRefused("DBRecSet")) return;
   if (CDBServer* server = RecordSetDatabaseServer())
     (void)server->Select(database, statement, m_recordSet, false);
 }

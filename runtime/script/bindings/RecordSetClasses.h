@@ -15,8 +15,10 @@
 // uses it, so a script that replaces or removes that node leaves an object without a table,
 // never one that points at a deleted table.
 //
-// DBRecSet runs the SQL a script gives and is refused in restricted evaluations (the registry's
-// restricted-name table); ZTable only runs the catalogue's stored statements.
+// Both run the SQL a script gives to "select": DBRecSet is refused in restricted evaluations
+// (the registry's restricted-name table), and "select" of either class, like the method
+// "DBRecSet", answers 0 there with the restricted line, also on an object made outside. A
+// ZTable's own query ("update") runs the catalogue's stored statement and stays allowed.
 #pragma once
 
 #include <cstdint>

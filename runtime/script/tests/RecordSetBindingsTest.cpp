@@ -166,7 +166,7 @@ TEST_F(RecordSetTest, ARecordSetWithoutAQueryAnswersNeutrally) {
   EXPECT_FALSE(CQNSStore::Exists("S1.E"));
 }
 
-TEST_F(RecordSetTest, RestrictedEvaluationsGetNoDBRecSet) {
+TEST_F(RecordSetTest, RestrictedEvaluationsRunNoSqlOfTheirOwn) {
   QNBExecContext context(nullptr, "S1", nullptr, "");
   auto eval = [&](const char* text, bool restricted) { return Eval(context, text, restricted); };
   QNB::SetMode(QNB::kModeEcmaWord);
@@ -176,6 +176,18 @@ TEST_F(RecordSetTest, RestrictedEvaluationsGetNoDBRecSet) {
   EXPECT_EQ(eval("rows()", true), "undefined");
   EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted class 'DBRecSet']\n"), 1);
   EXPECT_EQ(eval("rows()", false), "function");
+  // Objects made outside reach no SQL of the restricted text: a ZTable's select and a DBRecSet's.
+  ASSERT_EQ(eval("r = new DBRecSet(); z = new ZTable(\"\", \"\", \"Q\"); \"made\"", false), "made");
+  EXPECT_EQ(eval("\"\" + z.select(\"STANDARD_DB\", \"SELECT n FROM t\") + r.select(\"STANDARD_DB\", \"SELECT "
+                 "n FROM t\") "
+                 "+ z.size() + r.size()",
+                 true),
+            "0000");
+  EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted function 'select']\n"), 2);
+  EXPECT_EQ(eval("\"\" + z.select(\"STANDARD_DB\", \"SELECT n FROM t\") + r.select(\"STANDARD_DB\", \"SELECT "
+                 "n FROM t\")",
+                 false),
+            "33");
 }
 
 TEST_F(RecordSetTest, AZTableIsMadeOwnedOrBoundAtItsStorePath) {
