@@ -145,11 +145,15 @@ bool CRowBuilderFrame::ForeignController() const {
 }
 
 std::u16string CRowBuilderFrame::ComponentText() const {
+  return ComponentText(FrameCode("FanControllerSeries"));
+}
+
+std::u16string CRowBuilderFrame::ComponentText(std::u16string_view fanFamily) const {
   const std::u16string& chosen = m_selection.m_zusatzkomponente;
   const std::u16string component = chosen.empty() ? u"N/A" : chosen;
   if (component != u"N/A" && component != kFrameNoComponentText) return component;
   if (component == kFrameNoComponentText &&
-      std::u16string_view(m_selection.m_regler).substr(0, 3) == FrameCode("FanControllerSeries"))
+      std::u16string_view(m_selection.m_regler).substr(0, 3) == fanFamily)
     return u"mit Lüfter";
   return std::u16string();
 }
@@ -175,10 +179,8 @@ void CRowBuilderFrame::LogSkipped(const CBasicError& error) const {
   LogSkippedStep(m_builder, error.Description());
 }
 
-void CRowBuilderFrame::AddSynchronousSizingColumns(_Zeile& row, CResumeNextSection& tolerant,
-                                                   std::u16string_view listType,
-                                                   std::u16string_view temperatureClass,
-                                                   double pdcUAct) const {
+void CRowBuilderFrame::AddListTypeCoolingAndMainsColumns(_Zeile& row, CResumeNextSection& tolerant,
+                                                         std::u16string_view listType) const {
   CAuswahlliste& s = m_selection;
   AddSizingColumn(
       row, tolerant, u"Auswahllistentyp", u"", [&] { return listType; }, 0, u"Auswahllistentyp");
@@ -186,6 +188,14 @@ void CRowBuilderFrame::AddSynchronousSizingColumns(_Zeile& row, CResumeNextSecti
       row, tolerant, u"KühlartMotor", u"", [&] { return s.KuehlartKennbuchstabe(); }, 0, u"KühlartMotor");
   AddSizingColumn(
       row, tolerant, u"U_Netz", u"", [&] { return u"3 x " + NumberText(s.m_spannung); }, 0, u"UNetz");
+}
+
+void CRowBuilderFrame::AddSynchronousSizingColumns(_Zeile& row, CResumeNextSection& tolerant,
+                                                   std::u16string_view listType,
+                                                   std::u16string_view temperatureClass,
+                                                   double pdcUAct) const {
+  CAuswahlliste& s = m_selection;
+  AddListTypeCoolingAndMainsColumns(row, tolerant, listType);
   AddSizingColumn(
       row, tolerant, u"Delta_T", u"", [&] { return temperatureClass; }, 0, u"Delta_T");
   if (temperatureClass == u"100")

@@ -88,6 +88,10 @@ CAuswahlliste::CAuswahlliste() {
   m_rowBuilders[alServosyn] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
     selection.ErzeugeZeileServoSyn(call.kennlinie, call.zeilen, call.zeilenNr, call.variant);
   };
+  // The main list of the built-in torque motors, as the main-spindle builder below.
+  m_rowBuilders[alHSPQRV] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
+    AddUnkeyedRow(call.zeilen, selection.ErzeugeZeileHSPQRV(call.kennlinie));
+  };
   // The main-spindle builder returns its one row; its callers take the last row they are given.
   m_rowBuilders[alHSPSyn] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
     AddUnkeyedRow(call.zeilen, selection.ErzeugeZeileHSPSyn(call.kennlinie));

@@ -67,6 +67,9 @@ public:
   CSafeArrayPtr KennlinieS1Syn(const SS1SynSweep& sweep, int16_t speedRequest) {
     return m_selection.KennlinieS1Syn(sweep, speedRequest);
   }
+  CInterfacePtr<_Zeile> ErzeugeZeileHSPQRV(CSafeArrayPtr& kennlinie) {
+    return m_selection.ErzeugeZeileHSPQRV(kennlinie);
+  }
   void SetNurVorberechnung(bool on) { m_selection.m_nurVorberechnung = on; }
   double IVorberechnung() const { return m_selection.m_iVorberechnung; }
   void SetArbeitspunktmodus(bool on) { m_selection.m_arbeitspunktmodus = on; }

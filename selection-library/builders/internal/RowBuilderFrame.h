@@ -34,6 +34,8 @@ public:
   // The additional-component column: the component, else "mit Lüfter" for the fan controller
   // family without a component, else empty.
   std::u16string ComponentText() const;
+  // The same with the fan controller family given (the first three characters of its codes).
+  std::u16string ComponentText(std::u16string_view fanFamily) const;
   // The mains column of a controller of the range: the supply's designation with the tolerance.
   std::u16string MainsText() const;
   // Whether the motor's unit note names its temperature class: a motor of the referenced
@@ -77,6 +79,10 @@ public:
                  [&] { AddColumn(row, u"Mekasto", symbol, unit, CVariantValue(value()), digits, key); });
   }
 
+  // The sizing program's first columns that every list shares: the list type, the motor's
+  // cooling letter and the mains.
+  void AddListTypeCoolingAndMainsColumns(_Zeile& row, CResumeNextSection& tolerant,
+                                         std::u16string_view listType) const;
   // The sizing program's columns the synchronous lists share: the list type, the motor's cooling
   // letter, the mains, the temperature class (with the 100 K class its rise, shown with the unit
   // of a torque) and the DC-bus power at the actual DC-bus voltage, in 2 digits.
