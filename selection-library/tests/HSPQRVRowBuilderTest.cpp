@@ -371,6 +371,67 @@ TEST_F(HSPQRVRowBuilderTest, S1RangeGrowsByTwoAboveOneHundred) {
   }
 }
 
+TEST_F(HSPQRVRowBuilderTest, S1ProbeGivesTheRatedTorquesCurrentAtTheOperatingSpeed) {
+  // At 600.01 min-1 the rated torque curve has fallen to 100 x (1 - 100.01 / 500) Nm; over the
+  // torque constant 10 Nm/A that is the current the probe leaves, and the table is none.
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+  ASSERT_EQ(S_OK, selection->put_Betriebsdrehzahl(600));
+  CAuswahllisteTestAccess access(*selection.Get());
+  access.SetNurVorberechnung(true);
+  SQRVS1Sweep sweep;
+  sweep.n_0 = 1000.0;
+  sweep.M_1 = 100.0;
+  sweep.M_2 = 200.0;
+  sweep.n_2 = 200.0;
+  sweep.n_1 = 500.0;
+  sweep.M_Bezug = 10.0;
+  CSafeArrayPtr table;
+  try {
+    table = CQRVSweeps::KennlinieS1QRV(*selection.Get(), sweep);
+  } catch (const CBasicError& error) {
+    FAIL() << error.Description();
+  }
+  EXPECT_FALSE(table);
+  ExpectTorqueFigure(7.9998, access.IVorberechnung());
+}
+
+TEST_F(HSPQRVRowBuilderTest, ServoRowNumberChoosesTheCeilings) {
+  // At 300.01 min-1 the raw curves give 155.746 Nm (M_2) and 100 Nm (M_1); the supply's
+  // 9550 x 200 / n Nm does not bind. Row numbers other than 1 and 2 leave columns 1, 2 and 4.
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+  SQRVServoSweep sweep;
+  sweep.n_0 = 1000.0;
+  sweep.M_1 = 100.0;
+  sweep.M_2 = 200.0;
+  sweep.n_2 = 200.0;
+  sweep.n_1 = 500.0;
+  sweep.M_Grenz_1a = 150.0;
+  sweep.M_Grenz_1b = 120.0;
+  sweep.M_Kappe_2 = kTorqueMmaxF;
+  sweep.M_Grenz_2a = 140.0;
+  sweep.M_Grenz_2b = 130.0;
+  sweep.M_Grenz_4a = 90.0;
+  sweep.M_Grenz_4b = 95.0;
+  struct SCase {
+    int16_t row;
+    double maximum, shortTime, continuous;
+  };
+  const SCase cases[] = {
+      {1, 150.0, 140.0, 90.0}, {2, 120.0, 130.0, 95.0}, {0, 0.0, 0.0, 0.0}, {3, 0.0, 0.0, 0.0}};
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.row);
+    sweep.ZeilenNr = testCase.row;
+    const CSafeArrayPtr table = CQRVSweeps::KennlinieServoQRV(*selection.Get(), sweep);
+    ASSERT_TRUE(table);
+    const double expected[kQRVServoColumns] = {300.01, testCase.maximum,    testCase.shortTime,
+                                               100.0,  testCase.continuous, 0.0};
+    for (int32_t column = 0; column < kQRVServoColumns; ++column) {
+      SCOPED_TRACE(column);
+      ExpectTorqueFigure(expected[column], DoubleTableCell(table.Get(), 60, column));
+    }
+  }
+}
+
 TEST_F(HSPQRVRowBuilderTest, SearchOfAFallingCurve) {
   // Column 1 falls from 200 by 1 per point; column 2 is 5 everywhere.
   CSweepTable table(kQRVLastPoint + 1, 3);
