@@ -67,6 +67,18 @@ SQRVMainSweep WorkedTorqueSweep() {
   return sweep;
 }
 
+// The worked motor's curves in the S1 and servo sweeps, without ceilings.
+template <class Sweep>
+Sweep WorkedTorqueCurves() {
+  Sweep sweep;
+  sweep.n_0 = 1000.0;
+  sweep.M_1 = 100.0;
+  sweep.M_2 = 200.0;
+  sweep.n_2 = 200.0;
+  sweep.n_1 = 500.0;
+  return sweep;
+}
+
 // The controller's rows again under another code (a controller family of its own).
 std::string TorqueControllerCopy(const char* pattern) {
   return std::string(
@@ -145,74 +157,44 @@ TEST_F(HSPQRVRowBuilderTest, RowOfTheWorkedCombination) {
   keys.insert(keys.end(), {u"Auswahllistentyp", u"KühlartMotor", u"UNetz", u"P_DC_U_act"});
   ExpectKeysInOrder(*row.Get(), keys);
 
-  struct SColumn {
-    const char16_t* key;
-    const char* elementName;
-    const char* symbol;
-    const char* unit;
-    double value;
-    int32_t digits;
-  };
-  const SColumn columns[] = {
-      {u"P_Dauer", "Dauerbetriebsdaten", "Pd", "kW", 5.235602094241, 1},
-      {u"Md", "Dauerbetriebsdaten", "Md", "Nm", 100.0, 1},
-      {u"Nnenn", "Dauerbetriebsdaten", "Nnenn", "min-1", 500.0, 0},
-      {u"NmxPd", "Dauerbetriebsdaten", "NmxPd", "min-1", 500.0, 0},
-      {u"Pkb", "Kurzzeitbetriebsdaten", "Pkb", "kW", 5.034928619022, 1},
-      {u"Mkb", "Kurzzeitbetriebsdaten", "Mkb", "Nm", kTorqueMkb, 1},
-      {u"NPkb", "Kurzzeitbetriebsdaten", "NPkb", "min-1", 333.3333333333, 0},
-      // The short-time power 80.998 Nm x 595.01 min-1 is still above Pkb, 79.998 Nm x 600.01 min-1
-      // below.
-      {u"NmaxPkb", "Kurzzeitbetriebsdaten", "NmxPkb", "min-1", 600.01, 0},
-      {u"ED", "Kurzzeitbetriebsdaten", "ED", "%", 48.057825003, 0},
-      {u"Pmax", "Maximaldaten", "Pmax", "kW", 4.188481675393, 1},
-      {u"Mmax", "Maximaldaten", "Mmax", "Nm", 200.0, 0},
-      {u"NMmax", "Maximaldaten", "NMmax", "min-1", 200.0, 0},
-      {u"NmxPmx", "Maximaldaten", "NmxPmx", "min-1", 725.01, 0},
-      {u"Nmax", "Maximaldaten", "Nmax", "min-1", 1000.0, 0},
-      // The curve is 0 at its own end speed.
-      {u"PmxNmax", "Maximaldaten", "PmxNmax", "kW", 0.0, 1},
-      {u"PDC", "Maximaldaten", "PDC", "kW", 6.544502617801, 1},
-      {u"SB", "Regelgerät", "SB", "%", 150.0, 0},
-      {u"P_DC_U_act", "Mekasto", "P_DC_U_act", "", 120.0, 2},
-  };
-  for (const SColumn& column : columns) {
-    SCOPED_TRACE(Utf16ToUtf8(column.key));
-    ExpectTorqueFigure(column.value, NumberOf(*row.Get(), column.key));
-    EXPECT_EQ(column.elementName, ElementNameOf(*row.Get(), column.key));
-    EXPECT_EQ(column.symbol, SymbolOf(*row.Get(), column.key));
-    EXPECT_EQ(column.unit, UnitOf(*row.Get(), column.key));
-    EXPECT_EQ(column.digits, DigitsOf(*row.Get(), column.key));
-  }
+  ExpectColumns(*row.Get(),
+                std::vector<SNumberColumn>{
+                    {u"P_Dauer", "Dauerbetriebsdaten", "Pd", "kW", 5.235602094241, 1},
+                    {u"Md", "Dauerbetriebsdaten", "Md", "Nm", 100.0, 1},
+                    {u"Nnenn", "Dauerbetriebsdaten", "Nnenn", "min-1", 500.0, 0},
+                    {u"NmxPd", "Dauerbetriebsdaten", "NmxPd", "min-1", 500.0, 0},
+                    {u"Pkb", "Kurzzeitbetriebsdaten", "Pkb", "kW", 5.034928619022, 1},
+                    {u"Mkb", "Kurzzeitbetriebsdaten", "Mkb", "Nm", kTorqueMkb, 1},
+                    {u"NPkb", "Kurzzeitbetriebsdaten", "NPkb", "min-1", 333.3333333333, 0},
+                    // The short-time power 80.998 Nm x 595.01 min-1 is still above Pkb, 79.998 Nm x 600.01
+                    // min-1 below.
+                    {u"NmaxPkb", "Kurzzeitbetriebsdaten", "NmxPkb", "min-1", 600.01, 0},
+                    {u"ED", "Kurzzeitbetriebsdaten", "ED", "%", 48.057825003, 0},
+                    {u"Pmax", "Maximaldaten", "Pmax", "kW", 4.188481675393, 1},
+                    {u"Mmax", "Maximaldaten", "Mmax", "Nm", 200.0, 0},
+                    {u"NMmax", "Maximaldaten", "NMmax", "min-1", 200.0, 0},
+                    {u"NmxPmx", "Maximaldaten", "NmxPmx", "min-1", 725.01, 0},
+                    {u"Nmax", "Maximaldaten", "Nmax", "min-1", 1000.0, 0},
+                    // The curve is 0 at its own end speed.
+                    {u"PmxNmax", "Maximaldaten", "PmxNmax", "kW", 0.0, 1},
+                    {u"PDC", "Maximaldaten", "PDC", "kW", 6.544502617801, 1},
+                    {u"SB", "Regelgerät", "SB", "%", 150.0, 0},
+                    {u"P_DC_U_act", "Mekasto", "P_DC_U_act", "", 120.0, 2},
+                },
+                1e-9);
 
-  struct SText {
-    const char16_t* key;
-    const char* elementName;
-    const char* symbol;
-    const char* unit;
-    const char* value;
-    int32_t digits;
-  };
-  const SText texts[] = {
-      {u"Motor", "Motortyp", "Motor", "(f_amb:100%)", "QRV150B-0500-0", 0},
-      {u"J", "Mekasto", "J", "kgm2", "0.05", 7},
-      {u"Regelgerät", "Regelgerät", "Regelgeraet", "", "DQC020-1-NN", 0},
-      {u"Versorgung", "Versorgung", "Versorgung", "", "FVS540-1", 0},
-      {u"Netz", "Netz", "Netz", "V", "3xAC400V (0%)", 0},
-      {u"Zusatz", "Zusatz", "Zusatz", "", "", 0},
-      {u"Status", "Status", "Status", "", "OK", 0},
-      {u"Auswahllistentyp", "Mekasto", "Auswahllistentyp", "", "MS", 0},
-      {u"KühlartMotor", "Mekasto", "KühlartMotor", "", "N", 0},
-      {u"UNetz", "Mekasto", "U_Netz", "", "3 x 400", 0},
-  };
-  for (const SText& text : texts) {
-    SCOPED_TRACE(Utf16ToUtf8(text.key));
-    EXPECT_EQ(text.value, TextOf(*row.Get(), text.key));
-    EXPECT_EQ(text.elementName, ElementNameOf(*row.Get(), text.key));
-    EXPECT_EQ(text.symbol, SymbolOf(*row.Get(), text.key));
-    EXPECT_EQ(text.unit, UnitOf(*row.Get(), text.key));
-    EXPECT_EQ(text.digits, DigitsOf(*row.Get(), text.key));
-  }
+  ExpectColumns(*row.Get(), std::vector<STextColumn>{
+                                {u"Motor", "Motortyp", "Motor", "(f_amb:100%)", "QRV150B-0500-0", 0},
+                                {u"J", "Mekasto", "J", "kgm2", "0.05", 7},
+                                {u"Regelgerät", "Regelgerät", "Regelgeraet", "", "DQC020-1-NN", 0},
+                                {u"Versorgung", "Versorgung", "Versorgung", "", "FVS540-1", 0},
+                                {u"Netz", "Netz", "Netz", "V", "3xAC400V (0%)", 0},
+                                {u"Zusatz", "Zusatz", "Zusatz", "", "", 0},
+                                {u"Status", "Status", "Status", "", "OK", 0},
+                                {u"Auswahllistentyp", "Mekasto", "Auswahllistentyp", "", "MS", 0},
+                                {u"KühlartMotor", "Mekasto", "KühlartMotor", "", "N", 0},
+                                {u"UNetz", "Mekasto", "U_Netz", "", "3 x 400", 0},
+                            });
   for (const auto& [key, expected] : {std::pair{u"Kühlart", 0}, {u"PWM", 4}}) {
     SCOPED_TRACE(Utf16ToUtf8(key));
     const CVariantValue value = ValueOf(*row.Get(), key);
@@ -327,12 +309,8 @@ TEST_F(HSPQRVRowBuilderTest, EndSpeedIsTheLimitsTextCutAtItsFirstDot) {
     const CSafeArrayPtr main = CQRVSweeps::KennlinieHSPQRV(*selection.Get(), sweep);
     ASSERT_TRUE(main);
     ExpectTorqueFigure(testCase.mainLastPoint, DoubleTableCell(main.Get(), 200, 0));
-    SQRVServoSweep servo;
+    SQRVServoSweep servo = WorkedTorqueCurves<SQRVServoSweep>();
     servo.n_0 = 1234.7;
-    servo.M_1 = 100.0;
-    servo.M_2 = 200.0;
-    servo.n_2 = 200.0;
-    servo.n_1 = 500.0;
     const CSafeArrayPtr servoTable = CQRVSweeps::KennlinieServoQRV(*selection.Get(), servo);
     ASSERT_TRUE(servoTable);
     EXPECT_EQ(kQRVServoColumns - 1, TableBound(servoTable.Get(), 2));
@@ -352,12 +330,7 @@ TEST_F(HSPQRVRowBuilderTest, S1RangeGrowsByTwoAboveOneHundred) {
     SCOPED_TRACE(testCase.limit);
     CTechDatabaseCopy database(TorqueMotorItem(68, testCase.limit).c_str());
     CInterfacePtr<CAuswahlliste> selection = Combination(database);
-    SQRVS1Sweep sweep;
-    sweep.n_0 = 1000.0;
-    sweep.M_1 = 100.0;
-    sweep.M_2 = 200.0;
-    sweep.n_2 = 200.0;
-    sweep.n_1 = 500.0;
+    SQRVS1Sweep sweep = WorkedTorqueCurves<SQRVS1Sweep>();
     sweep.M_Bezug = 10.0;
     sweep.M_Grenz_3 = 100.0;
     sweep.M_Grenz_6 = 150.0;
@@ -378,12 +351,7 @@ TEST_F(HSPQRVRowBuilderTest, S1ProbeGivesTheRatedTorquesCurrentAtTheOperatingSpe
   ASSERT_EQ(S_OK, selection->put_Betriebsdrehzahl(600));
   CAuswahllisteTestAccess access(*selection.Get());
   access.SetNurVorberechnung(true);
-  SQRVS1Sweep sweep;
-  sweep.n_0 = 1000.0;
-  sweep.M_1 = 100.0;
-  sweep.M_2 = 200.0;
-  sweep.n_2 = 200.0;
-  sweep.n_1 = 500.0;
+  SQRVS1Sweep sweep = WorkedTorqueCurves<SQRVS1Sweep>();
   sweep.M_Bezug = 10.0;
   CSafeArrayPtr table;
   try {
@@ -399,12 +367,7 @@ TEST_F(HSPQRVRowBuilderTest, ServoRowNumberChoosesTheCeilings) {
   // At 300.01 min-1 the raw curves give 155.746 Nm (M_2) and 100 Nm (M_1); the supply's
   // 9550 x 200 / n Nm does not bind. Row numbers other than 1 and 2 leave columns 1, 2 and 4.
   CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
-  SQRVServoSweep sweep;
-  sweep.n_0 = 1000.0;
-  sweep.M_1 = 100.0;
-  sweep.M_2 = 200.0;
-  sweep.n_2 = 200.0;
-  sweep.n_1 = 500.0;
+  SQRVServoSweep sweep = WorkedTorqueCurves<SQRVServoSweep>();
   sweep.M_Grenz_1a = 150.0;
   sweep.M_Grenz_1b = 120.0;
   sweep.M_Kappe_2 = kTorqueMmaxF;

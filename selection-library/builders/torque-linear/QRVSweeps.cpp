@@ -69,6 +69,11 @@ void RunQRVSpeedLoop(double start, double end, double step, bool onePoint, bool 
 
 }  // namespace
 
+CSafeArrayPtr CQRVSweeps::WorkingSpeedOnly(CAuswahlliste& selection, CSweepTable& table) {
+  table.Put(0, 0, selection.m_arbeitspunktdrehzahl);
+  return table.ToArray();
+}
+
 CQRVSweeps::SPowers CQRVSweeps::Powers(CAuswahlliste& selection, int16_t listenart) {
   SPowers powers;
   selection.BerechneVersorgungsleistung(powers.P_DC, powers.P_KB30, powers.P_KB3, powers.P_KB03, listenart);
@@ -124,10 +129,7 @@ CSafeArrayPtr CQRVSweeps::KennlinieHSPQRV(CAuswahlliste& selection, const SQRVMa
   const Funktionen formulas;
   CSweepTable table(kQRVLastPoint + 1, kQRVMainColumns);
   const SRange range = Range(selection, EList::kMain, p.n_0);
-  if (range.beyondLimit) {
-    table.Put(0, kQRVMainSpeed, selection.m_arbeitspunktdrehzahl);
-    return table.ToArray();
-  }
+  if (range.beyondLimit) return WorkingSpeedOnly(selection, table);
   // The parallel-only controller family is held to the short-time power, every other one to
   // the continuous power.
   const bool parallelOnly =
@@ -169,10 +171,7 @@ CSafeArrayPtr CQRVSweeps::KennlinieS1QRV(CAuswahlliste& selection, const SQRVS1S
   const Funktionen formulas;
   CSweepTable table(kQRVLastPoint + 1, kQRVS1Columns);
   const SRange range = Range(selection, EList::kS1, p.n_0);
-  if (range.beyondLimit) {
-    table.Put(0, kQRVS1Speed, selection.m_arbeitspunktdrehzahl);
-    return table.ToArray();
-  }
+  if (range.beyondLimit) return WorkingSpeedOnly(selection, table);
   const bool probe = selection.m_nurVorberechnung;
   auto curve = [&](double cap, double n) {
     return formulas.M_n_qrv(p.M_1, p.M_2, p.n_2, p.n_1, p.n_0, cap, n);
@@ -210,10 +209,7 @@ CSafeArrayPtr CQRVSweeps::KennlinieServoQRV(CAuswahlliste& selection, const SQRV
   const Funktionen formulas;
   CSweepTable table(kQRVLastPoint + 1, kQRVServoColumns);
   const SRange range = Range(selection, EList::kServo, p.n_0);
-  if (range.beyondLimit) {
-    table.Put(0, kQRVServoSpeed, selection.m_arbeitspunktdrehzahl);
-    return table.ToArray();
-  }
+  if (range.beyondLimit) return WorkingSpeedOnly(selection, table);
   // The ceilings of the row asked for; another row number leaves its columns at 0.
   const bool rowA = p.ZeilenNr == 1;
   const bool rowB = p.ZeilenNr == 2;

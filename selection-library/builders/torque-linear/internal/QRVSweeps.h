@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class CAuswahlliste;
+class CSweepTable;
 
 // The last speed point of a sweep's table.
 inline constexpr int32_t kQRVLastPoint = 200;
@@ -122,4 +123,6 @@ private:
   enum class EList { kMain, kS1, kServo };
   static SPowers Powers(CAuswahlliste& selection, int16_t listenart);
   static SRange Range(CAuswahlliste& selection, EList list, double n_0);
+  // The table of a working point above the speed limit: its speed at point 0, all else 0.
+  static CSafeArrayPtr WorkingSpeedOnly(CAuswahlliste& selection, CSweepTable& table);
 };
