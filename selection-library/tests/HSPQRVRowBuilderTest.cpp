@@ -214,6 +214,35 @@ TEST_F(HSPQRVRowBuilderTest, RowOfTheWorkedCombination) {
   EXPECT_EQ(0.0, DoubleTableCell(curve.Get(), 100, 11));
 }
 
+TEST_F(HSPQRVRowBuilderTest, WeakControllerKeepsTheRatedSpeed) {
+  // A continuous current of 5 A gives 10 Nm/A x 5 A = 50 Nm below the rated torque: Md = Mkb =
+  // 50 Nm at the speed 750 min-1 of the line from (0, 1000) to (100 Nm, 500), so NPkb = Nnenn and
+  // ED = 100. The short-time power 50 x n / 9550 kW peaks at 750 min-1, between two points, so no
+  // point reaches Pkb and NmxPkb is NPkb.
+  CTechDatabaseCopy database(
+      "UPDATE TECHNISCHEDATEN SET WERT = '5' WHERE TYPENSCHLUESSEL = 'DQC020-_-__' AND TDID = 44 AND LFDNR = "
+      "7");
+  CInterfacePtr<CAuswahlliste> selection = Combination(database);
+  CSafeArrayPtr curve;
+  CInterfacePtr<_Zeile> row;
+  try {
+    row = RowOfBuilder(*selection.Get(), curve);
+  } catch (const CBasicError& error) {
+    FAIL() << error.Description();
+  }
+  const std::pair<const char16_t*, double> figures[] = {{u"Md", 50.0},
+                                                        {u"Mkb", 50.0},
+                                                        {u"Nnenn", 750.0},
+                                                        {u"NPkb", 750.0},
+                                                        {u"ED", 100.0},
+                                                        {u"NmaxPkb", 750.0},
+                                                        {u"Pkb", 50.0 * 750.0 / 9550.0}};
+  for (const auto& [key, expected] : figures) {
+    SCOPED_TRACE(Utf16ToUtf8(key));
+    ExpectTorqueFigure(expected, NumberOf(*row.Get(), key));
+  }
+}
+
 // ---- the sweeps ----
 
 TEST_F(HSPQRVRowBuilderTest, MainSweepOfTheWorkedCombination) {
