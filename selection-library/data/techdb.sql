@@ -1335,6 +1335,15 @@ INSERT INTO VERSORGUNG (TS, KT) VALUES ('FVS540-1', 'FVS540');
 -- mechanically); a drive controller DQC020 with 30 A peak and 20 A continuous at 4 kHz. On the
 -- supply FVS540 (540 V, so no speed is scaled) the list run's saturation check passes with
 -- 10 A x 2.0 below 30 A.
+-- The kit family's release status is stored under the kit's own family, whose status depends on
+-- field 1 as the family's callers name it.
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (50, 'QRV', 'Motordaten', 'N/A'),
+  (51, 'XWG', 'Motordaten', 'N/A');
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (50, 1, 'AWL-Status', NULL, NULL, '-', NULL, 'AWL-Status', 'AWL-Status', 90, 1, '1', 'QRV___1', 'X', 'X'),
+  (51, 1, 'AWL-Status', NULL, NULL, '-', NULL, 'AWL-Status', 'AWL-Status', 90, 1, '1', 'XWG___1', 'X', 'X');
 INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
     HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
   (43, 80, 'M_nenn', 'MN', 'Nm', '1', NULL, 'Nennmoment', 'Rated torque', 10, 80, '1', 'SMP___80', 'X', 'X'),
@@ -1355,7 +1364,7 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('XWG150B-____-_', 43, 23, 'N/A', '1.2', NULL, 'F'),
   ('XWG150B-____-_', 43, 83, 'N/A', '1000', NULL, 'F'),
   ('XWG150B-____-_', 43, 1, 'N/A', '10', NULL, 'F'),
-  ('XWG150B-____-_', 43, 35, 'N/A', 'AKTIV', NULL, 'F'),
+  ('XWG150B-____-_', 51, 1, 'N/A', 'AKTIV', NULL, 'F'),
   ('QRP150B-__-____-____', 43, 84, 'N/A', '0.05', NULL, 'F'),
   ('DQC020-_-__', 44, 6, 'N/A', '30', NULL, 'F'),
   ('DQC020-_-__', 44, 7, 'N/A', '20', NULL, 'F'),
@@ -1363,7 +1372,9 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('DQC020-_-__', 44, 10, 'N/A', '12', NULL, 'F'),
   ('DQC020-_-__', 44, 11, 'N/A', '2', NULL, 'F'),
   ('DQC020-_-__', 48, 1, 'N/A', 'AKTIV', NULL, 'F'),
-  ('DQC020-_-__', 48, 2, 'N/A', '0', NULL, 'F');
+  ('DQC020-_-__', 48, 2, 'N/A', '0', NULL, 'F'),
+  -- the motor as the sizing program names it by short type: an ordinary product of its family
+  ('QRV150B-____-_', 43, 43, 'N/A', '0', NULL, 'F');
 
 -- ==== the S1 list of the synchronous motors ====
 --

@@ -592,7 +592,7 @@ TEST_F(HSPQRVRowBuilderTest, FailuresRaiseTheBuildersErrorAndHandOverTheCurve) {
       {kWithoutInertia, 4, "DQC020-1-NN: Parameter 'J_rot' nicht gefunden!", true},
       // At 8 kHz the controller's items are those of 8 kHz.
       {nullptr, 8, "DQC020-1-NN: Parameter 'Ipeak1_8kHz' nicht gefunden!", false},
-      {"DELETE FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'XWG150B-____-_' AND LFDNR = 35", 4,
+      {"DELETE FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'XWG150B-____-_' AND TDID = 51", 4,
        "DQC020-1-NN: Parameter 'AWL-Status' nicht gefunden!", true},
       // "Icont2_8kHz" answers to the key "icont2_8khz".
       {eightKilohertz.c_str(), 8, nullptr, true},

@@ -33,6 +33,7 @@ namespace {
 constexpr int32_t kListKindServo = 5;
 constexpr int32_t kListKindSpindleSyn = 3;
 constexpr int32_t kListKindS1Syn = 4;
+constexpr int32_t kListKindTorqueMain = 6;
 constexpr uint32_t kUntouched = std::numeric_limits<uint32_t>::max();
 
 std::string g_shownMessage;
@@ -302,6 +303,37 @@ TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheSynchronousMotors) {
                                                            &driveSupply, kListKindSpindleSyn))
       << LastError();
   EXPECT_EQ(202u, curves.GetPoints().size());
+}
+
+TEST_F(CCorvaneWorkerTest, MainListOfTheTorqueMotors) {
+  // The torque motor QRV150, the controller DQC020 and the foreign supply FVS540 by short type,
+  // with the default settings: the combination's 100 Nm at the rated 500 min-1 (5.24 kW), the
+  // short-time current's 144.25 Nm and the peak current's 200 Nm up to 200 min-1.
+  CDrives drives;
+  uint32_t duration = kUntouched;
+  CLunexString motor = "QRV150", controller = "DQC020", supply = "FVS540";
+  std::thread poster([&] {
+    EXPECT_TRUE(CCorvaneWorker::FindCombinations(&duration, &drives, &m_parameters, &motor, &controller,
+                                                 &supply, kListKindTorqueMain))
+        << LastError();
+  });
+  poster.join();
+  // The main run and the run with the controller's additional component give one row each.
+  ASSERT_EQ(2, drives.GetRowCount());
+  for (int index = 0; index < drives.GetRowCount(); ++index) {
+    SCOPED_TRACE(index);
+    const CDrive& found = *drives.GetDrive(index);
+    EXPECT_EQ("QRV150B-____-_", found.GetMotor());
+    EXPECT_EQ("DQC020-_-__", found.GetRegulator());
+    EXPECT_EQ("FVS540-1", found.GetSupply());
+    // The table's cells are rounded to the columns' digits.
+    EXPECT_DOUBLE_EQ(5.2, found.GetAttribute("Pd").ToDouble());
+    EXPECT_DOUBLE_EQ(100.0, found.GetAttribute("Md").ToDouble());
+    EXPECT_DOUBLE_EQ(500.0, found.GetAttribute("Nnenn").ToDouble());
+    EXPECT_DOUBLE_EQ(144.3, found.GetAttribute("Mkb").ToDouble());
+    EXPECT_DOUBLE_EQ(200.0, found.GetAttribute("Mmax").ToDouble());
+    EXPECT_DOUBLE_EQ(200.0, found.GetAttribute("NMmax").ToDouble());
+  }
 }
 
 TEST_F(CCorvaneWorkerTest, S1ListOfTheSynchronousMotors) {
