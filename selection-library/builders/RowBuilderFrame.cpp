@@ -179,8 +179,40 @@ void CRowBuilderFrame::LogSkipped(const CBasicError& error) const {
   LogSkippedStep(m_builder, error.Description());
 }
 
-void CRowBuilderFrame::AddListTypeCoolingAndMainsColumns(_Zeile& row, CResumeNextSection& tolerant,
-                                                         std::u16string_view listType) const {
+void CRowBuilderFrame::AddControllerColumns(_Zeile& row, std::u16string_view pwmGroup) {
+  const std::u16string caption = Caption(u"Regelgeraet");
+  bool shown = true;
+  const std::u16string text = ControllerText(shown, false);
+  if (shown)
+    AddColumn(row, u"Regelgerät", caption, u"", CVariantValue(std::u16string_view(text)), 0, u"Regelgerät");
+  if (ForeignController()) {
+    AddColumn(row, pwmGroup, u"PWM", u"kHz", CVariantValue(std::u16string_view(u"---")), 0, u"PWM");
+  } else {
+    AddColumn(row, pwmGroup, u"PWM", u"kHz", CVariantValue(m_selection.m_pwmFrequenz), 0, u"PWM");
+  }
+}
+
+void CRowBuilderFrame::AddSupplyColumns(_Zeile& row, std::u16string_view mainsGroup,
+                                        std::u16string_view fanFamily) {
+  CAuswahlliste& s = m_selection;
+  AddColumn(row, u"Versorgung", Caption(u"Versorgung"), u"",
+            CVariantValue(std::u16string_view(s.m_versorgung)), 0, u"Versorgung");
+  if (ForeignController()) {
+    const std::u16string caption = Caption(u"Fremd_Netz");
+    const std::u16string udc = DataItemText(*RequireObject(s.m_versorgungDaten.Get()), u"UDC1");
+    AddColumn(row, u"Netz", caption, u"V", CVariantValue(std::u16string_view(udc)), 0, u"Netz");
+  } else {
+    const std::u16string caption = Caption(u"Netz");
+    AddColumn(row, mainsGroup, caption, u"V", CVariantValue(std::u16string_view(MainsText())), 0, u"Netz");
+  }
+  const std::u16string componentCaption = Caption(u"Zusatz");
+  const std::u16string component = fanFamily.empty() ? ComponentText() : ComponentText(fanFamily);
+  AddColumn(row, u"Zusatz", componentCaption, u"", CVariantValue(std::u16string_view(component)), 0,
+            u"Zusatz");
+}
+
+void CRowBuilderFrame::AddSizingHeadColumns(_Zeile& row, CResumeNextSection& tolerant,
+                                            std::u16string_view listType) const {
   CAuswahlliste& s = m_selection;
   AddSizingColumn(
       row, tolerant, u"Auswahllistentyp", u"", [&] { return listType; }, 0, u"Auswahllistentyp");
@@ -195,7 +227,7 @@ void CRowBuilderFrame::AddSynchronousSizingColumns(_Zeile& row, CResumeNextSecti
                                                    std::u16string_view temperatureClass,
                                                    double pdcUAct) const {
   CAuswahlliste& s = m_selection;
-  AddListTypeCoolingAndMainsColumns(row, tolerant, listType);
+  AddSizingHeadColumns(row, tolerant, listType);
   AddSizingColumn(
       row, tolerant, u"Delta_T", u"", [&] { return temperatureClass; }, 0, u"Delta_T");
   if (temperatureClass == u"100")

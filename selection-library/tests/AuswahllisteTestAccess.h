@@ -70,6 +70,20 @@ public:
   CInterfacePtr<_Zeile> ErzeugeZeileHSPQRV(CSafeArrayPtr& kennlinie) {
     return m_selection.ErzeugeZeileHSPQRV(kennlinie);
   }
+  void ErzeugeZeileHSP(CSafeArrayPtr& kennlinie, CInterfacePtr<_Zeile>& zeile) {
+    m_selection.ErzeugeZeileHSP(kennlinie, zeile);
+  }
+  CSafeArrayPtr KennlinieHSP(const SHSPSweepChains& chains, double& nEnd) {
+    const int16_t wholeRange = 0;
+    return m_selection.KennlinieHSP(u"", chains, nEnd, wholeRange);
+  }
+  CSafeArrayPtr KennlinieS1(const SS1SweepChains& chains, int16_t drehzahl) {
+    return m_selection.KennlinieS1(u"", chains, drehzahl);
+  }
+  CSafeArrayPtr KennlinieServo(const SServoSweepChains& chains) {
+    const int16_t wholeRange = 0;
+    return m_selection.KennlinieServo(u"", chains, wholeRange);
+  }
   void SetNurVorberechnung(bool on) { m_selection.m_nurVorberechnung = on; }
   double IVorberechnung() const { return m_selection.m_iVorberechnung; }
   void SetArbeitspunktmodus(bool on) { m_selection.m_arbeitspunktmodus = on; }

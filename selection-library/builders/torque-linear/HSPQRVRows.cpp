@@ -185,23 +185,13 @@ CInterfacePtr<_Zeile> CHSPQRVRowBuilder::BuildRow() {
   AddColumn(row, u"Regelgerät", m_frame.Caption(u"Regelgeraet"), u"",
             CVariantValue(std::u16string_view(s.m_regler)), 0, u"Regelgerät");
 
-  const bool foreign = m_frame.ForeignController();
-  if (foreign) {
+  if (m_frame.ForeignController()) {
     text(u"Regelgerät", u"PWM", u"kHz", u"---", u"PWM");
   } else {
     AddColumn(row, u"Regelgerät", u"PWM", u"kHz", CVariantValue(s.m_pwmFrequenz), 0, u"PWM");
   }
   number(u"Regelgerät", u"SB", u"%", (CBasicDouble(s.m_faktorPKB) * 100.0).Value(), 0, u"SB");
-  text(u"Versorgung", m_frame.Caption(u"Versorgung"), u"", s.m_versorgung, u"Versorgung");
-  if (foreign) {
-    const std::u16string caption = m_frame.Caption(u"Fremd_Netz");
-    text(u"Netz", caption, u"V", DataItemText(*RequireObject(s.m_versorgungDaten.Get()), u"UDC1"), u"Netz");
-  } else {
-    const std::u16string caption = m_frame.Caption(u"Netz");
-    text(u"Netz", caption, u"V", m_frame.MainsText(), u"Netz");
-  }
-  const std::u16string componentCaption = m_frame.Caption(u"Zusatz");
-  text(u"Zusatz", componentCaption, u"", m_frame.ComponentText(kTorqueMainFanControllerFamily), u"Zusatz");
+  m_frame.AddSupplyColumns(row, u"Netz", kTorqueMainFanControllerFamily);
   // The three status items are required here; what they hold decides the status.
   for (_Daten* data : {s.m_motorDaten.Get(), s.m_reglerDaten.Get(), s.m_versorgungDaten.Get()})
     static_cast<void>(DataItemText(*RequireObject(data), u"AWL-Status"));
@@ -209,7 +199,7 @@ CInterfacePtr<_Zeile> CHSPQRVRowBuilder::BuildRow() {
 
   if (s.m_mekasto) {
     CResumeNextSection tolerant;
-    m_frame.AddListTypeCoolingAndMainsColumns(row, tolerant, u"MS");
+    m_frame.AddSizingHeadColumns(row, tolerant, u"MS");
     m_frame.AddSizingColumn(
         row, tolerant, u"P_DC_U_act", u"", [&] { return v.pdc; }, 2, u"P_DC_U_act");
   }
