@@ -195,12 +195,7 @@ TEST_F(HSPQRVRowBuilderTest, RowOfTheWorkedCombination) {
                                 {u"KühlartMotor", "Mekasto", "KühlartMotor", "", "N", 0},
                                 {u"UNetz", "Mekasto", "U_Netz", "", "3 x 400", 0},
                             });
-  for (const auto& [key, expected] : {std::pair{u"Kühlart", 0}, {u"PWM", 4}}) {
-    SCOPED_TRACE(Utf16ToUtf8(key));
-    const CVariantValue value = ValueOf(*row.Get(), key);
-    EXPECT_EQ(VT_I2, value.Type());
-    EXPECT_EQ(expected, value.Get().iVal);
-  }
+  ExpectIntegerColumns(*row.Get(), {{u"Kühlart", 0}, {u"PWM", 4}});
   EXPECT_EQ("Kühlart", ElementNameOf(*row.Get(), u"Kühlart"));
   EXPECT_EQ("Kuehlart", SymbolOf(*row.Get(), u"Kühlart"));
 

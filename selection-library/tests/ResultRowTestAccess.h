@@ -12,6 +12,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Sets one of the code properties (motor, Regler, Versorgung, ...) of the selection.
@@ -131,6 +132,17 @@ inline void ExpectColumns(_Zeile& row, const std::vector<STextColumn>& columns) 
     EXPECT_EQ(column.symbol, SymbolOf(row, column.key));
     EXPECT_EQ(column.unit, UnitOf(row, column.key));
     EXPECT_EQ(column.digits, DigitsOf(row, column.key));
+  }
+}
+
+// Columns whose values are 16-bit integers.
+inline void ExpectIntegerColumns(_Zeile& row,
+                                 const std::vector<std::pair<std::u16string_view, int16_t>>& columns) {
+  for (const auto& [key, expected] : columns) {
+    SCOPED_TRACE(Utf16ToUtf8(key));
+    const CVariantValue value = ValueOf(row, key);
+    EXPECT_EQ(VT_I2, value.Type());
+    EXPECT_EQ(expected, value.Get().iVal);
   }
 }
 
