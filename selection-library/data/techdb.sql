@@ -1335,8 +1335,8 @@ INSERT INTO VERSORGUNG (TS, KT) VALUES ('FVS540-1', 'FVS540');
 -- mechanically); a drive controller DQC020 with 30 A peak and 20 A continuous at 4 kHz. On the
 -- supply FVS540 (540 V, so no speed is scaled) the list run's saturation check passes with
 -- 10 A x 2.0 below 30 A.
--- The kit family's release status is stored under the kit's own family, whose status depends on
--- field 1 as the family's callers name it.
+-- The kit's release status lies under a product group of the prefix it is stored under (XWG);
+-- the group of the prefix callers name (QRV) says that the status depends on type-code field 1.
 INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
   (50, 'QRV', 'Motordaten', 'N/A'),
   (51, 'XWG', 'Motordaten', 'N/A');
