@@ -12,6 +12,7 @@
 #include "catalogue/store/QNStringtable.h"
 #include "foundation/log/QNLogTrace.h"
 #include "script/ScriptLimits.h"
+#include "script/engine/debugger/QNBDebugger.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/RestrictedEvaluation.h"
 #include "script/engine/lexer/Lexer.h"
@@ -153,6 +154,7 @@ QNBExecuter::QNBExecuter() : m_parser(&m_store, this) {
 
 QNBExecuter::~QNBExecuter() {
   ClearCache(true);
+  m_debugger.reset();
   if (g_processExecuter == this) {
     QNBObjRT::ResetObjects();
     QNB::SetExecHooks(QNB::ExecHooks{});
@@ -162,6 +164,11 @@ QNBExecuter::~QNBExecuter() {
 }
 
 QNBExecuter* QNBExecuter::GetInstance() noexcept { return g_processExecuter; }
+
+void QNBExecuter::AttachDebugger() {
+  m_debugger.reset();
+  m_debugger = std::make_unique<QNBDebugger>(*this);
+}
 
 void QNBExecuter::InstallHooks() {
   QNB::ExecHooks hooks;
@@ -601,6 +608,8 @@ void QNBExecuter::ClearCache(bool all) {
       (void)ParseScript(resolved, text);
   }
   for (TreeNode* tree : collected) QNBObjRT::SweepObjects(tree, &ExecuterFindCachedTree, this);
+  // The client's rows and positions refer to the texts just dropped.
+  if (m_debugger != nullptr) m_debugger->Reset();
   m_store.ResetAfterClear(ExecuterNow());
 
   int destroyed = 0;

@@ -101,6 +101,15 @@ public:
   // Releases the process-wide script object kept for the session's name.
   void ForgetSessionObject(const CLunexString& sessionName);
 
+  // ---- The debugger client ----
+
+  // Destroys the attached debugger client and attaches a new one.
+  void AttachDebugger();
+  // The attached client, or null.
+  QNBDebugger* GetDebugger() const noexcept { return m_debugger.get(); }
+  // The paths of the scripts that have a tree in the parse cache.
+  const std::set<CLunexString>& GetCachedScriptPaths() const noexcept { return m_cachedPaths; }
+
   // ---- Built-ins ----
 
   // The built-in registered for the name and argument count (its any-count entry when there
@@ -205,6 +214,7 @@ private:
   // live until the cache is cleared completely.
   std::vector<TreeNode*> m_keptEvalTrees;
   std::shared_ptr<QNB::CScriptSource> m_currentSource;
+  std::unique_ptr<QNBDebugger> m_debugger;
   CLunexString m_currentScriptPath;
   std::atomic<int> m_runningCount{0};
   int m_lastStatus = kStatusRan;
