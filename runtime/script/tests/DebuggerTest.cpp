@@ -310,16 +310,24 @@ TEST_F(DebuggerTest, CommandsOfAStopReadAndChangeTheScript) {
   (void)CQNSStore::SetString("DBGT.LIST[2]", "c");
   (void)CQNSStore::SetString("DBGT.NAME", "va\"l");
   ASSERT_EQ(CQNSStore::GetKind("DBGT.LIST"), kNodeArray);
-  const std::vector<std::string> commands = {
-      "STORAGE GET\r\nDBGT\r\n", "SET\r\nx=5\r\n", "SET\r\no=7\r\n",       "EVAL\r\n1+2",
-      "EVAL\r\n// note\r\nx*2",  "GET SOURCE\r\n", "RUN TO BREAKPOINT\r\n"};
+  // The answers to each message in turn: "PROTOCOL" has no reply, so the "SET" after it comes
+  // with it.
+  const std::vector<std::vector<std::string>> commands = {{"STORAGE GET\r\nDBGT\r\n"},
+                                                          {"SET\r\nx=5\r\n"},
+                                                          {"PROTOCOL\r\n2\r\n", "SET\r\no=7\r\n"},
+                                                          {"EVAL\r\n1+2"},
+                                                          {"EVAL\r\n// note\r\nx*2"},
+                                                          {"GET SOURCE\r\n"},
+                                                          {"RUN TO BREAKPOINT\r\n"}};
   std::atomic<size_t> next{0};
   CFakeDebugger debugger([&](const std::string&) -> std::vector<std::string> {
     const size_t at = next++;
-    return at < commands.size() ? std::vector<std::string>{commands[at]} : std::vector<std::string>{};
+    return at < commands.size() ? commands[at] : std::vector<std::string>{};
   });
   UseDebugger(debugger);
-  const std::string source = "x = 1;\no = [1];\ndebug(true, false);\necho x, \":\", o[0];\n";
+  const std::string longText(200, 'w');
+  const std::string source =
+      "x = 1;\no = [1];\nlong = \"" + longText + "\";\ndebug(true, false);\necho x, \":\", o[0];\n";
   EXPECT_EQ(Run("commands", source), "5:1");
   const std::vector<std::string> received = debugger.Received();
   ASSERT_EQ(received.size(), 7u);
@@ -334,6 +342,9 @@ TEST_F(DebuggerTest, CommandsOfAStopReadAndChangeTheScript) {
   EXPECT_NE(received[2].find("\r\nx\t=\t5\r\n"), std::string::npos) << received[2];
   EXPECT_NE(received[3].find("\r\no\t=\t"), std::string::npos);
   EXPECT_EQ(received[3].find("\r\no\t=\t7"), std::string::npos) << received[3];
+  // Values are cut to 128 characters once the debugger announced version 2, whole before.
+  EXPECT_NE(received[0].find("\r\nlong\t=\t" + longText + "\r\n"), std::string::npos);
+  EXPECT_NE(received[3].find("\r\nlong\t=\t" + longText.substr(0, 128) + "\r\n"), std::string::npos);
   EXPECT_EQ(received[4], "EVAL RESULT\r\n1+2\r\n3");
   EXPECT_EQ(received[5], "EVAL RESULT\r\n// note\\r\\nx*2\r\n10");
   // The source as the script manager keeps it (its normalised text).

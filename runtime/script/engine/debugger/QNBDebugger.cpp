@@ -68,7 +68,7 @@ void DebuggerEnterHook(QNBExecContext& context, TreeNode& node) {
 
 bool DebuggerDeliverError(const CLunexString& report, const CLunexString& editorCommand) {
   QNBDebugger* debugger = QNB::GetAttachedDebugger();
-  return debugger != nullptr && debugger->ShowMessage(report, editorCommand);
+  return debugger != nullptr && QNB::IsDebuggerEnabled() && debugger->ShowMessage(report, editorCommand);
 }
 
 bool IsTemporaryScriptKey(int32_t key) {
@@ -539,7 +539,7 @@ int QNBDebugger::ExecuteCommand(const CLunexString& body, TreeNode& node, QNBExe
     } else if (DebuggerStartsWith(body, "STORAGE GET\r\n")) {
       reply = "STORAGE DATA\r\n" + path + "\r\n" + DumpStore(path, context);
     } else {
-      (void)Evaluate(QNB::DebuggerBodyAfterFirstLine(body), context, reply);
+      (void)Evaluate(QNB::DebuggerBodyAfterFirstLine(body), context, true, reply);
     }
     m_mode = kModeWait;
     if (hasBody && !Reply(reply)) return kModeRun;
@@ -618,7 +618,8 @@ CLunexString QNBDebugger::SymtableReply(const CLunexString& body, QNBExecContext
   return CLunexString(head) + DumpVariables(table, context);
 }
 
-bool QNBDebugger::Evaluate(const CLunexString& request, QNBExecContext& context, CLunexString& reply) {
+bool QNBDebugger::Evaluate(const CLunexString& request, QNBExecContext& context, bool markBusy,
+                           CLunexString& reply) {
   CLunexString source = request;
   // A source that starts with a comment line is evaluated from its second line.
   if (DebuggerStartsWith(source, "//")) {
@@ -626,9 +627,9 @@ bool QNBDebugger::Evaluate(const CLunexString& request, QNBExecContext& context,
     source = end == std::string::npos ? CLunexString() : CLunexString(source.substr(end + 2));
   }
   OBVal result;
-  m_busy = true;
+  if (markBusy) m_busy = true;
   const bool evaluated = m_executer.EvalString(source, &context, result, false, false);
-  m_busy = false;
+  if (markBusy) m_busy = false;
   reply = "EVAL RESULT\r\n" + QNB::EscapeDebuggerText(request) + "\r\n" +
           (evaluated ? result.GetString(&context) : CLunexString());
   return evaluated;
@@ -643,7 +644,7 @@ void QNBDebugger::HandleHttpCommand(const CLunexString& data, const CLunexString
     QNBExecContext context(nullptr, "", nullptr, "");
     context.SetDebugHook(false);
     reply.clear();
-    if (!Evaluate(data, context, reply)) reply = "FAILED";
+    if (!Evaluate(data, context, false, reply)) reply = "FAILED";
     return;
   }
   std::lock_guard<std::recursive_mutex> guard(m_lock);

@@ -18,6 +18,7 @@
 //     client is made, the hook stays off and nothing connects.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -103,13 +104,16 @@ private:
   CLunexString ScriptListLines();
   void SetVariable(Symt* table, const CLunexString& name, const CLunexString& value, QNBExecContext& context);
   CLunexString SymtableReply(const CLunexString& body, QNBExecContext& context, bool& hasBody);
-  // Evaluates an "EVAL" source in the context: the reply, or "" when the evaluation failed.
-  [[nodiscard]] bool Evaluate(const CLunexString& request, QNBExecContext& context, CLunexString& reply);
+  // Evaluates an "EVAL" source in the context and builds the reply; false when the evaluation
+  // failed. With markBusy the hook ignores the statements it runs (the stopped script's own
+  // context).
+  [[nodiscard]] bool Evaluate(const CLunexString& request, QNBExecContext& context, bool markBusy,
+                              CLunexString& reply);
 
   QNBExecuter& m_executer;
   mutable std::recursive_mutex m_lock;
   QNB::CDebuggerConnection m_connection;
-  bool m_busy = false;
+  std::atomic<bool> m_busy{false};
   int m_mode = kModeWait;
   int32_t m_currentScript = 0;
   bool m_scriptChanged = false;
