@@ -386,6 +386,22 @@ CLunexString QNBDebugger::DumpVariables(Symt* table, QNBExecContext& context) {
   }
   CLunexString dump;
   for (const auto& [name, value] : lines) dump += name + "\t=\t" + ValueText(*value, context) + "\r\n";
+  // The special slots follow as lines of their own; a prototype that is the root object of
+  // every object says nothing.
+  static const int32_t rootKey = QNB::InternKey("root_object");
+  const OBVal* root = context.GetGlobalTable() != nullptr
+                          ? context.GetGlobalTable()->FindOwn(rootKey, Symt::kOwnOnly)
+                          : nullptr;
+  const std::pair<Symt::ESpecialSlot, const char*> specials[] = {{Symt::kSlotConstructor, "constructor"},
+                                                                 {Symt::kSlotPrototype, "prototype"},
+                                                                 {Symt::kSlotParent, "_parent"},
+                                                                 {Symt::kSlotThis, "this"}};
+  for (const auto& [slot, name] : specials) {
+    const OBVal* value = table->GetSpecial(slot);
+    if (value == nullptr || (value->IsUndefined() && !value->IsObjectOrFunction())) continue;
+    if (slot == Symt::kSlotPrototype && root != nullptr && root->GetObject() == value->GetObject()) continue;
+    dump += CLunexString(name) + "\t=\t" + ValueText(*value, context) + "\r\n";
+  }
   return dump;
 }
 
