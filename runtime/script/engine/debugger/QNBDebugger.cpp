@@ -27,7 +27,6 @@ using QNB::OBVal;
 
 namespace {
 
-std::atomic<bool> g_debugHookSwitch{false};
 std::atomic<bool> g_disabledLogged{false};
 
 // The text limit before and after the debugger announced version 2.
@@ -109,11 +108,13 @@ QNBDebugger::QNBDebugger(QNBExecuter& executer) : m_executer(executer) {
   if (!error) m_programFile = program.string();
   m_programFolder = CRuntimeContext::Instance().GetDirectory(false);
   Reset();
+  QNB::SetAttachedDebugger(this);
   QNB::SetScriptErrorDelivery(&DebuggerDeliverError);
   QNB::SetNodeEnterHook(&DebuggerEnterHook);
 }
 
 QNBDebugger::~QNBDebugger() {
+  QNB::SetAttachedDebugger(nullptr);
   QNB::SetNodeEnterHook(&QNB::ContextEnterHook);
   QNB::SetScriptErrorDelivery(nullptr);
   m_connection.Close();
@@ -690,15 +691,12 @@ bool IsDebuggerEnabled() {
   return CQNSStore::GetBool("CATALOG.SOCKETSERVER.ENABLE_DEBUGGER", enabled) && enabled;
 }
 
-bool IsDebugHookSwitchOn() noexcept { return g_debugHookSwitch.load(); }
-void SetDebugHookSwitch(bool on) noexcept { g_debugHookSwitch.store(on); }
+namespace {
 
-QNBDebugger* GetAttachedDebugger() noexcept {
-  QNBExecuter* executer = QNBExecuter::GetInstance();
-  return executer != nullptr ? executer->GetDebugger() : nullptr;
-}
-
-void DebugStatement(QNBExecContext& context, bool on, bool run) {
+// The statement debug(on, run): with on and the debugger enabled, attaches a client when none
+// exists (mode 5 with run, else 1) and turns the hook on; otherwise the hook goes off. With the
+// debugger disabled, one log line per process says that debug(true) was ignored.
+void DebuggerStatementHandler(QNBExecContext& context, bool on, bool run) {
   QNBExecuter* executer = QNBExecuter::GetInstance();
   if (on && (executer == nullptr || !IsDebuggerEnabled())) {
     if (!g_disabledLogged.exchange(true)) {
@@ -717,9 +715,11 @@ void DebugStatement(QNBExecContext& context, bool on, bool run) {
   context.SetDebugHook(on);
 }
 
-void DebuggerRecordCall(QNBExecContext& context, Symt& activation) {
+void DebuggerRecordCallHandler(QNBExecContext& context, Symt& activation) {
   if (QNBDebugger* debugger = context.GetDebugger()) debugger->RecordCall(context, activation);
 }
+
+}  // namespace
 
 bool HandleDebuggerRequest(const CLunexString& data, const CLunexString& command, CLunexString& reply) {
   QNBExecuter* executer = QNBExecuter::GetInstance();
@@ -734,3 +734,23 @@ bool HandleDebuggerRequest(const CLunexString& data, const CLunexString& command
 }
 
 }  // namespace QNB
+
+// ---- The script manager's client -------------------------------------------------------------
+
+void QNBExecuter::InstallDebuggerHandlers() {
+  QNB::SetDebuggerHandlers({&QNB::DebuggerStatementHandler, &QNB::DebuggerRecordCallHandler});
+}
+
+void QNBExecuter::AttachDebugger() {
+  DetachDebugger();
+  m_debugger = new QNBDebugger(*this);
+}
+
+void QNBExecuter::DetachDebugger() {
+  delete m_debugger;
+  m_debugger = nullptr;
+}
+
+void QNBExecuter::ResetDebugger() {
+  if (m_debugger != nullptr) m_debugger->Reset();
+}

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
+#include "script/engine/debugger/DebugSwitch.h"
 #include "script/engine/debugger/DebuggerConnection.h"
 #include "script/engine/debugger/DebuggerProtocol.h"
 
@@ -147,18 +148,6 @@ namespace QNB {
 
 // Whether "CATALOG.SOCKETSERVER.ENABLE_DEBUGGER" is "true" now.
 bool IsDebuggerEnabled();
-// The process-wide hook switch: new execution contexts start with the hook on while it is set
-// and a client is attached.
-bool IsDebugHookSwitchOn() noexcept;
-void SetDebugHookSwitch(bool on) noexcept;
-// The client of the process-wide executer, or null.
-QNBDebugger* GetAttachedDebugger() noexcept;
-// The statement debug(on, run): with on and the switch enabled, attaches a client when none
-// exists (mode 5 with run, else 1) and turns the hook on; otherwise the hook goes off. With
-// the debugger disabled, logs once per process that debug(true) was ignored.
-void DebugStatement(QNBExecContext& context, bool on, bool run);
-// RecordCall of the context's client while its hook is on.
-void DebuggerRecordCall(QNBExecContext& context, Symt& activation);
 // A debugger request of the web server: when enabled, hands the command to the client
 // (attached in mode 5 when none exists) and switches the hook on; the reply for the response
 // body. False when the debugger is disabled (the request is then refused).

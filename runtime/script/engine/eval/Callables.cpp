@@ -10,7 +10,7 @@
 #include <iterator>
 #include <memory>
 
-#include "script/engine/debugger/QNBDebugger.h"
+#include "script/engine/debugger/DebugSwitch.h"
 #include "script/engine/eval/EvalInternal.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/eval/RestrictedEvaluation.h"

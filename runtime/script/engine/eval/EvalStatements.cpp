@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "foundation/log/QNLogTrace.h"
-#include "script/engine/debugger/QNBDebugger.h"
+#include "script/engine/debugger/DebugSwitch.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/objects/QNBObjRT.h"

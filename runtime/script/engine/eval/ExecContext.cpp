@@ -15,7 +15,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/log/QNLogTrace.h"
 #include "script/builtins/QNBExecuterAddOn.h"
-#include "script/engine/debugger/QNBDebugger.h"
+#include "script/engine/debugger/DebugSwitch.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/EvalInternal.h"
 #include "script/engine/eval/RestrictedEvaluation.h"

@@ -12,7 +12,6 @@
 #include "catalogue/store/QNStringtable.h"
 #include "foundation/log/QNLogTrace.h"
 #include "script/ScriptLimits.h"
-#include "script/engine/debugger/QNBDebugger.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/RestrictedEvaluation.h"
 #include "script/engine/lexer/Lexer.h"
@@ -144,6 +143,7 @@ QNBExecuter::QNBExecuter() : m_parser(&m_store, this) {
     g_processExecuter = this;
     QNB::StartValueRuntime(this);
     InstallHooks();
+    InstallDebuggerHandlers();
   }
   m_store.SetParseCache([this](const CLunexString& path) { return m_parser.FindProgram(path) != nullptr; });
   m_parser.SetErrorHandler([this](const QNB::CScriptErrorRecord& error) { ReportScriptError(error); });
@@ -154,7 +154,7 @@ QNBExecuter::QNBExecuter() : m_parser(&m_store, this) {
 
 QNBExecuter::~QNBExecuter() {
   ClearCache(true);
-  m_debugger.reset();
+  DetachDebugger();
   if (g_processExecuter == this) {
     QNBObjRT::ResetObjects();
     QNB::SetExecHooks(QNB::ExecHooks{});
@@ -164,11 +164,6 @@ QNBExecuter::~QNBExecuter() {
 }
 
 QNBExecuter* QNBExecuter::GetInstance() noexcept { return g_processExecuter; }
-
-void QNBExecuter::AttachDebugger() {
-  m_debugger.reset();
-  m_debugger = std::make_unique<QNBDebugger>(*this);
-}
 
 void QNBExecuter::InstallHooks() {
   QNB::ExecHooks hooks;
@@ -609,7 +604,7 @@ void QNBExecuter::ClearCache(bool all) {
   }
   for (TreeNode* tree : collected) QNBObjRT::SweepObjects(tree, &ExecuterFindCachedTree, this);
   // The client's rows and positions refer to the texts just dropped.
-  if (m_debugger != nullptr) m_debugger->Reset();
+  ResetDebugger();
   m_store.ResetAfterClear(ExecuterNow());
 
   int destroyed = 0;

@@ -103,10 +103,15 @@ public:
 
   // ---- The debugger client ----
 
-  // Destroys the attached debugger client and attaches a new one.
+  // Destroys the attached debugger client and attaches a new one; DetachDebugger only destroys
+  // it, ResetDebugger makes it forget its scripts and positions. (The client's own code defines
+  // these and InstallDebuggerHandlers, which lets debug() and script calls reach it.)
   void AttachDebugger();
+  void DetachDebugger();
+  void ResetDebugger();
+  static void InstallDebuggerHandlers();
   // The attached client, or null.
-  QNBDebugger* GetDebugger() const noexcept { return m_debugger.get(); }
+  QNBDebugger* GetDebugger() const noexcept { return m_debugger; }
   // The paths of the scripts that have a tree in the parse cache.
   const std::set<CLunexString>& GetCachedScriptPaths() const noexcept { return m_cachedPaths; }
 
@@ -214,7 +219,7 @@ private:
   // live until the cache is cleared completely.
   std::vector<TreeNode*> m_keptEvalTrees;
   std::shared_ptr<QNB::CScriptSource> m_currentSource;
-  std::unique_ptr<QNBDebugger> m_debugger;
+  QNBDebugger* m_debugger = nullptr;  // owned
   CLunexString m_currentScriptPath;
   std::atomic<int> m_runningCount{0};
   int m_lastStatus = kStatusRan;
