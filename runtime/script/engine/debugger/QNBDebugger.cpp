@@ -58,8 +58,8 @@ void DebuggerSwitchOff(QNBExecContext& context) {
 void DebuggerEnterHook(QNBExecContext& context, TreeNode& node) {
   context.SetCurrentNode(&node);
   if (!context.IsDebugHookOn() || node.GetRow() <= 0) return;
-  QNBDebugger* debugger = context.GetDebugger();
-  if (debugger == nullptr) debugger = QNB::GetAttachedDebugger();
+  // The attached client, never one the context remembers: the script manager may have replaced it.
+  QNBDebugger* debugger = QNB::GetAttachedDebugger();
   if (debugger == nullptr) return;
   context.SetDebugger(debugger);
   if (!debugger->StatementHook(node, context)) DebuggerSwitchOff(context);
@@ -693,6 +693,18 @@ bool IsDebuggerEnabled() {
 
 namespace {
 
+// The executer's client; a new one in the mode when there is none. A script's debug() and a
+// command of the web server may both find none at once.
+QNBDebugger* DebuggerAttachedOrNew(QNBExecuter& executer, int mode) {
+  static std::mutex attaching;
+  std::lock_guard<std::mutex> guard(attaching);
+  if (executer.GetDebugger() == nullptr) {
+    executer.AttachDebugger();
+    executer.GetDebugger()->SetMode(mode);
+  }
+  return executer.GetDebugger();
+}
+
 // The statement debug(on, run): with on and the debugger enabled, attaches a client when none
 // exists (mode 5 with run, else 1) and turns the hook on; otherwise the hook goes off. With the
 // debugger disabled, one log line per process says that debug(true) was ignored.
@@ -706,17 +718,15 @@ void DebuggerStatementHandler(QNBExecContext& context, bool on, bool run) {
     context.SetDebugHook(false);
     return;
   }
-  if (on && executer->GetDebugger() == nullptr) {
-    executer->AttachDebugger();
-    executer->GetDebugger()->SetMode(run ? QNBDebugger::kModeRun : QNBDebugger::kModeWait);
-  }
-  if (on) context.SetDebugger(executer->GetDebugger());
+  if (on)
+    context.SetDebugger(
+        DebuggerAttachedOrNew(*executer, run ? QNBDebugger::kModeRun : QNBDebugger::kModeWait));
   SetDebugHookSwitch(on);
   context.SetDebugHook(on);
 }
 
 void DebuggerRecordCallHandler(QNBExecContext& context, Symt& activation) {
-  if (QNBDebugger* debugger = context.GetDebugger()) debugger->RecordCall(context, activation);
+  if (QNBDebugger* debugger = GetAttachedDebugger()) debugger->RecordCall(context, activation);
 }
 
 }  // namespace
@@ -724,11 +734,7 @@ void DebuggerRecordCallHandler(QNBExecContext& context, Symt& activation) {
 bool HandleDebuggerRequest(const CLunexString& data, const CLunexString& command, CLunexString& reply) {
   QNBExecuter* executer = QNBExecuter::GetInstance();
   if (executer == nullptr || !IsDebuggerEnabled()) return false;
-  if (executer->GetDebugger() == nullptr) {
-    executer->AttachDebugger();
-    executer->GetDebugger()->SetMode(QNBDebugger::kModeRun);
-  }
-  executer->GetDebugger()->HandleHttpCommand(data, command, reply);
+  DebuggerAttachedOrNew(*executer, QNBDebugger::kModeRun)->HandleHttpCommand(data, command, reply);
   SetDebugHookSwitch(true);
   return true;
 }
