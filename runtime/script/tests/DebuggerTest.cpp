@@ -26,6 +26,7 @@
 #include "script/engine/manager/ScriptErrorReport.h"
 #include "script/engine/tree/TreeNode.h"
 #include "script/engine/values/OBVal.h"
+#include "script/tests/BuiltinsRunFixture.h"
 #include "script/tests/ExecuterTestSupport.h"
 
 namespace {
@@ -159,7 +160,9 @@ int DebuggerTestClosedPort() {
   return port;
 }
 
-class DebuggerTest : public ::testing::Test {
+// Each script runs as "case", in the ECMA mode: row 1 is the mode line, so the script's own rows
+// start at ROW 2.
+class DebuggerTest : public CBuiltinsRunFixture<::testing::Test> {
 protected:
   void SetUp() override {
     (void)CQNSStore::Remove("CATALOG.ORBISK");
@@ -168,10 +171,10 @@ protected:
     (void)CQNSStore::SetString("CATALOG.PORT", "8080");
     QNB::SetShowErrorsFlag(false);
     QNB::SetDebugHookSwitch(false);
-    m_executer = std::make_unique<QNBExecuter>();
+    CBuiltinsRunFixture::SetUp();
   }
   void TearDown() override {
-    m_executer.reset();
+    CBuiltinsRunFixture::TearDown();
     QNB::SetDebugHookSwitch(false);
     QNB::SetShowErrorsFlag(false);
     QNB::SetDebuggerPortForTests(0);
@@ -183,21 +186,6 @@ protected:
     ASSERT_TRUE(debugger.IsListening());
     QNB::SetDebuggerPortForTests(debugger.Port());
   }
-  // Writes the script and runs it; its echo output.
-  std::string Run(const std::string& name, const std::string& text) {
-    // Row 1 is the mode line: the script's own rows start at ROW 2.
-    m_folder.Write("scripts/" + name + ".b", "#mode(ecma)\n" + text);
-    QNB::TextMap texts;
-    QNB::OBVal result;
-    m_executer->ExecScript(result, &texts, nullptr, name.c_str(), nullptr);
-    return texts["ECHO_BUFFER"];
-  }
-
-  CExecuterTempFolder m_folder;
-  CExecuterWorkingFolder m_workingFolder{m_folder.Path()};
-  CExecuterModeScope m_mode;
-  CExecuterLogCapture m_log;
-  std::unique_ptr<QNBExecuter> m_executer;
 };
 
 // ---- The protocol's bytes ----------------------------------------------------------------------
@@ -266,8 +254,7 @@ TEST_F(DebuggerTest, FirstStopReportsPositionVariablesAndCallStack) {
     return {};
   });
   UseDebugger(debugger);
-  EXPECT_EQ(Run("vars",
-                "b = \"two\\nlines\";\n"
+  EXPECT_EQ(Run("b = \"two\\nlines\";\n"
                 "a = 1;\n"
                 "arr = [1, 2, 3, 4];\n"
                 "debug(true, false);\n"
@@ -278,7 +265,7 @@ TEST_F(DebuggerTest, FirstStopReportsPositionVariablesAndCallStack) {
   ASSERT_EQ(received.size(), 2u);
   const std::string& stop = received[0];
   const std::string name =
-      m_executer->GetScriptStore().ScriptPathOfKey(m_executer->ScriptKey(m_folder.Str("scripts/vars.b")));
+      m_executer->GetScriptStore().ScriptPathOfKey(m_executer->ScriptKey(m_folder.Str("scripts/case.b")));
   EXPECT_TRUE(DebuggerTestStartsWith(
       stop, "DEBUG\r\n" + name + "\r\n" + std::to_string(getpid()) + "\r\nPROTOCOL\r\n6\r\nAPP DIR\r\n"))
       << stop;
@@ -293,7 +280,7 @@ TEST_F(DebuggerTest, FirstStopReportsPositionVariablesAndCallStack) {
   EXPECT_EQ(dump.find("echo"), std::string::npos);
   EXPECT_LT(dump.find("arr\t"), dump.find("b\t"));
   // Every parsed script is listed, then the call stack with its global level.
-  EXPECT_NE(stop.find("BREAKPOINTS\r\n" + std::string(m_folder.Str("scripts/vars.b"))), std::string::npos)
+  EXPECT_NE(stop.find("BREAKPOINTS\r\n" + std::string(m_folder.Str("scripts/case.b"))), std::string::npos)
       << stop;
   const size_t callstack = stop.find("CALLSTACK\r\n0\r\n");
   ASSERT_NE(callstack, std::string::npos) << stop;
@@ -328,7 +315,7 @@ TEST_F(DebuggerTest, CommandsOfAStopReadAndChangeTheScript) {
   const std::string longText(200, 'w');
   const std::string source =
       "x = 1;\no = [1];\nlong = \"" + longText + "\";\ndebug(true, false);\necho x, \":\", o[0];\n";
-  EXPECT_EQ(Run("commands", source), "5:1");
+  EXPECT_EQ(Run(source), "5:1");
   const std::vector<std::string> received = debugger.Received();
   ASSERT_EQ(received.size(), 7u);
   // The children in the store's key order.
@@ -366,8 +353,7 @@ TEST_F(DebuggerTest, BreakpointRowsStopOncePerVisit) {
     return {"RUN TO BREAKPOINT\r\n" + name + "\r\n3 5 \r\n"};
   });
   UseDebugger(debugger);
-  EXPECT_EQ(Run("rows",
-                "debug(true, false);\n"
+  EXPECT_EQ(Run("debug(true, false);\n"
                 "n = 0;\n"
                 "a = 1; b = 2; c = 3;\n"
                 "for (i = 0; i < 3; i++) {\n"
@@ -389,8 +375,7 @@ TEST_F(DebuggerTest, BreakpointStatementStopsWhenItsConditionFails) {
     return {};
   });
   UseDebugger(debugger);
-  EXPECT_EQ(Run("assert",
-                "debug(true);\n"
+  EXPECT_EQ(Run("debug(true);\n"
                 "x = 5;\n"
                 "breakpoint(\"positive\", x > 0);\n"
                 "x = 0;\n"
@@ -428,8 +413,7 @@ TEST_F(DebuggerTest, SteppingSkipsCalledFunctionsAndEvaluatedTexts) {
     UseDebugger(debugger);
     QNB::SetDebugHookSwitch(false);
     m_executer->AttachDebugger();
-    EXPECT_EQ(Run("step",
-                  "function f() {\n"
+    EXPECT_EQ(Run("function f() {\n"
                   "  var y = 1;\n"
                   "  return y + 1;\n"
                   "}\n"
@@ -448,7 +432,7 @@ TEST_F(DebuggerTest, SteppingSkipsCalledFunctionsAndEvaluatedTexts) {
 
 TEST_F(DebuggerTest, NoListenerSwitchesTheHookOff) {
   QNB::SetDebuggerPortForTests(DebuggerTestClosedPort());
-  EXPECT_EQ(Run("nolistener", "debug(true);\na = 1;\nb = 2;\nc = a + b;\necho c;\n"), "3");
+  EXPECT_EQ(Run("debug(true);\na = 1;\nb = 2;\nc = a + b;\necho c;\n"), "3");
   // One try at the first statement; the hook is off for the rest.
   EXPECT_EQ(m_log.Count("QNBDebugger::initSocketConnection SOCKET_ERROR\n"), 1);
 }
@@ -461,7 +445,7 @@ TEST_F(DebuggerTest, SilentDebuggerLetsTheScriptResumeAfterTheTimeOut) {
   CFakeDebugger debugger([](const std::string&) { return std::vector<std::string>{}; });
   UseDebugger(debugger);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(Run("silent", "debug(true, false);\na = 1;\necho a;\n"), "1");
+  EXPECT_EQ(Run("debug(true, false);\na = 1;\necho a;\n"), "1");
   EXPECT_GE(std::chrono::steady_clock::now() - start, 4900ms);
   ASSERT_EQ(debugger.Received().size(), 1u);
   EXPECT_TRUE(DebuggerTestStartsWith(debugger.Received()[0], "DEBUG\r\n"));
@@ -475,7 +459,7 @@ TEST_F(DebuggerTest, RunTimeErrorsGoToTheDebuggerWithoutACommandLoop) {
     return {};
   });
   UseDebugger(debugger);
-  (void)Run("failing", "debug(true, false);\na = 1;\nthrow \"broken\";\n");
+  (void)Run("debug(true, false);\na = 1;\nthrow \"broken\";\n");
   const std::vector<std::string> received = debugger.Received();
   ASSERT_EQ(received.size(), 2u);
   const std::string& message = received[1];
@@ -492,8 +476,8 @@ TEST_F(DebuggerTest, SwitchedOffDebuggerNeverConnects) {
   CFakeDebugger debugger(
       [](const std::string&) { return std::vector<std::string>{"RUN TO BREAKPOINT\r\n"}; });
   UseDebugger(debugger);
-  EXPECT_EQ(Run("off", "debug(true, false);\na = 1;\necho a;\n"), "1");
-  (void)Run("offerror", "debug(true);\nthrow \"broken\";\n");
+  EXPECT_EQ(Run("debug(true, false);\na = 1;\necho a;\n"), "1");
+  (void)Run("debug(true);\nthrow \"broken\";\n");
   EXPECT_EQ(m_executer->GetDebugger(), nullptr);
   EXPECT_EQ(debugger.Connections(), 0);
   EXPECT_EQ(m_log.Count("debug(true) ignored"), 1);
@@ -557,7 +541,7 @@ TEST_F(DebuggerTest, HttpBreakAllStopsTheNextStatement) {
   g_debuggerPaused = &paused;
   g_debuggerRelease = &released;
   std::thread script(
-      [&] { EXPECT_EQ(Run("breakall", "debug(true);\na = 1;\ndebuggerpause();\nz = 2;\necho z;\n"), "2"); });
+      [&] { EXPECT_EQ(Run("debug(true);\na = 1;\ndebuggerpause();\nz = 2;\necho z;\n"), "2"); });
   ASSERT_EQ(paused.get_future().wait_for(kDebuggerTestPatience), std::future_status::ready);
   CLunexString reply;
   ASSERT_TRUE(QNB::HandleDebuggerRequest("", "BREAK_ALL", reply));
@@ -596,7 +580,7 @@ TEST_F(DebuggerTest, HttpCommandsWaitForTheStopsCommandLoop) {
     return {"RUN TO BREAKPOINT\r\n"};
   });
   UseDebugger(debugger);
-  EXPECT_EQ(Run("queued", "debug(true, false);\na = 1;\necho a;\n"), "1");
+  EXPECT_EQ(Run("debug(true, false);\na = 1;\necho a;\n"), "1");
   for (std::thread& thread : web) thread.join();
   ASSERT_EQ(order.size(), 3u);
   EXPECT_EQ(order[0], "resume");
