@@ -17,6 +17,7 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNGeneralStorageMap.h"
+#include "foundation/app/CRuntimeContext.h"
 #include "platform/net/TcpClient.h"
 #include "platform/net/TcpServer.h"
 #include "script/ScriptLimits.h"
@@ -469,6 +470,22 @@ TEST_F(DebuggerTest, RunTimeErrorsGoToTheDebuggerWithoutACommandLoop) {
   EXPECT_NE(message.find("broken", text), std::string::npos);
   EXPECT_EQ(message.substr(message.size() - 2), "\r\n");
   EXPECT_EQ(message.find('\n', text + 8), message.size() - 1) << "the text is escaped";
+}
+
+TEST_F(DebuggerTest, ClosingApplicationLetsAStoppedScriptGo) {
+  std::atomic<bool>& closing = CRuntimeContext::Instance().GetCancelFlag();
+  CFakeDebugger debugger([&](const std::string& body) -> std::vector<std::string> {
+    // The application starts to close while the script is stopped; the debugger says nothing.
+    if (DebuggerTestStartsWith(body, "DEBUG\r\n")) closing = true;
+    return {"WAIT\r\n"};
+  });
+  UseDebugger(debugger);
+  (void)Run("debug(true, false);\na = 1;\nb = 2;\n");
+  closing = false;
+  ASSERT_NE(m_executer->GetDebugger(), nullptr);
+  EXPECT_EQ(m_executer->GetDebugger()->GetMode(), QNBDebugger::kModeDetached);
+  EXPECT_EQ(debugger.Received().size(), 1u);
+  EXPECT_FALSE(QNB::IsDebugHookSwitchOn());
 }
 
 TEST_F(DebuggerTest, SwitchedOffDebuggerNeverConnects) {

@@ -472,6 +472,12 @@ int QNBDebugger::CommandLoop(TreeNode& node, QNBExecContext& context, bool answe
   const auto timeout = std::chrono::seconds(m_executer.GetDebugTimeout());
   m_waitsInRow = 0;
   for (;;) {
+    if (CRuntimeContext::Instance().GetCancelFlag().load()) {
+      // The application closes: the script is let go and debugging ends.
+      m_connection.Close();
+      m_keepDebugging = false;
+      return kModeDetached;
+    }
     CLunexString body;
     const QNB::CDebuggerConnection::EAnswer answer = m_connection.Read(body);
     if (answer == QNB::CDebuggerConnection::EAnswer::Failed) return kModeRun;
