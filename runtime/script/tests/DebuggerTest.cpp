@@ -306,6 +306,8 @@ TEST_F(DebuggerTest, CommandsOfAStopReadAndChangeTheScript) {
                                                           {"EVAL\r\n1+2"},
                                                           {"EVAL\r\n// note\r\nx*2"},
                                                           {"GET SOURCE\r\n"},
+                                                          {"STORAGE SET\r\nDBGT.NAME\r\nnew\\nline\r\n"},
+                                                          {"STORAGE GET TYPE\r\nDBGT.LIST\r\n"},
                                                           {"RUN TO BREAKPOINT\r\n"}};
   std::atomic<size_t> next{0};
   CFakeDebugger debugger([&](const std::string&) -> std::vector<std::string> {
@@ -318,7 +320,7 @@ TEST_F(DebuggerTest, CommandsOfAStopReadAndChangeTheScript) {
       "x = 1;\no = [1];\nlong = \"" + longText + "\";\ndebug(true, false);\necho x, \":\", o[0];\n";
   EXPECT_EQ(Run(source), "5:1");
   const std::vector<std::string> received = debugger.Received();
-  ASSERT_EQ(received.size(), 7u);
+  ASSERT_EQ(received.size(), 9u);
   // The children in the store's key order.
   EXPECT_TRUE(DebuggerTestStartsWith(received[1], "STORAGE DATA\r\nDBGT\r\n")) << received[1];
   EXPECT_NE(received[1].find("\r\nLIST[0000]\r\nLIST[0001]\r\nLIST[0002]\r\n"), std::string::npos)
@@ -335,6 +337,12 @@ TEST_F(DebuggerTest, CommandsOfAStopReadAndChangeTheScript) {
   EXPECT_NE(received[3].find("\r\nlong\t=\t" + longText.substr(0, 128) + "\r\n"), std::string::npos);
   EXPECT_EQ(received[4], "EVAL RESULT\r\n1+2\r\n3");
   EXPECT_EQ(received[5], "EVAL RESULT\r\n// note\\r\\nx*2\r\n10");
+  // Store values are written unescaped; a node's type goes by its kind.
+  EXPECT_EQ(received[7], "WAIT\r\n");
+  CLunexString written;
+  EXPECT_TRUE(CQNSStore::GetString("DBGT.NAME", written));
+  EXPECT_EQ(written, "new\nline");
+  EXPECT_EQ(received[8], "STORAGE DATA TYPE\r\nDBGT.LIST\r\nQNS_ARRAY\r\n");
   // The source as the script manager keeps it (its normalised text).
   EXPECT_TRUE(DebuggerTestStartsWith(
       received[6], "SOURCE\r\n" + DebuggerTestSection(received[0], "DEBUG") + "\r\n#mode(ecma)\n" + source))
