@@ -71,7 +71,8 @@ bool CDebuggerConnection::Send(const CLunexString& body, int timeoutSeconds) {
 CDebuggerConnection::EAnswer CDebuggerConnection::Read(CLunexString& body) {
   body.clear();
   if (!IsOpen()) return EAnswer::Failed;
-  char piece[kDebuggerReadPiece];
+  // On the heap: the hook may run deep in a script's recursion.
+  if (m_piece.empty()) m_piece.resize(kDebuggerReadPiece);
   for (;;) {
     size_t bodyStart = 0;
     size_t bodyLength = 0;
@@ -87,12 +88,12 @@ CDebuggerConnection::EAnswer CDebuggerConnection::Read(CLunexString& body) {
     }
     const int ready = WaitSocketReadableFor(m_socket, 0, kDebuggerReadWaitMicroseconds);
     if (ready == 0) return EAnswer::Empty;
-    const long count = ready < 0 ? -1 : ReceiveFromSocket(m_socket, piece, sizeof(piece));
+    const long count = ready < 0 ? -1 : ReceiveFromSocket(m_socket, m_piece.data(), m_piece.size());
     if (count <= 0) {
       Close();
       return EAnswer::Failed;
     }
-    m_received.append(piece, static_cast<size_t>(count));
+    m_received.append(m_piece.data(), static_cast<size_t>(count));
   }
 }
 

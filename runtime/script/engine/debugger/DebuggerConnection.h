@@ -6,6 +6,8 @@
 // after a send, a failed or closed read and an invalid answer all close the connection.
 #pragma once
 
+#include <vector>
+
 #include "foundation/text/CLunexString.h"
 
 namespace QNB {
@@ -38,7 +40,8 @@ public:
 
 private:
   int m_socket = -1;
-  CLunexString m_received;  // bytes of an answer not yet complete
+  CLunexString m_received;    // bytes of an answer not yet complete
+  std::vector<char> m_piece;  // the buffer of one read
 };
 
 }  // namespace QNB
