@@ -77,3 +77,15 @@ kill_program() {
   fi
   program_pid=
 }
+
+# show_log_tails FILE... - for a failure message: the last 40 lines of each file that is not empty,
+# on stderr, each under its name relative to the work folder.
+show_log_tails() {
+  local file
+  for file in "$@"; do
+    if [ -s "$file" ]; then
+      echo "--- last lines of ${file#"$work"/}" >&2
+      tail -n 40 "$file" >&2
+    fi
+  done
+}

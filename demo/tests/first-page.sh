@@ -17,12 +17,7 @@ source "$tools/program-run.sh"
 
 fail() {
   echo "first-page: $*" >&2
-  for file in "$work/program/logfile.txt" "$work/program.stderr"; do
-    if [ -s "$file" ]; then
-      echo "--- last lines of ${file#"$work"/}" >&2
-      tail -n 40 "$file" >&2
-    fi
-  done
+  show_log_tails "$work/program/logfile.txt" "$work/program.stderr"
   exit 1
 }
 

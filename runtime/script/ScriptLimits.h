@@ -81,6 +81,15 @@ inline constexpr size_t kMaxTimeTextSize = 4096;
 // behind once it unwinds, while the few dozen a loop body needs stay cached.
 inline constexpr size_t kTreeSpareResultLimit = 256;
 
+// ---- Debugger ----------------------------------------------------------------------------------
+
+// Bytes of a debugger answer's header: one that has not ended by then fails the read, so that
+// a peer cannot make the engine buffer without end before it knows the body's length.
+inline constexpr size_t kMaxDebuggerHeader = 16384;
+// Bytes of a debugger answer's body (16 MiB): far above any command (a breakpoint list, a
+// value, a source to evaluate); a larger announced length fails the read.
+inline constexpr long long kMaxDebuggerBody = 16LL * 1024 * 1024;
+
 // ---- Reports -----------------------------------------------------------------------------------
 
 // The longest source line a report quotes whole, in bytes; longer (generated) lines are cut

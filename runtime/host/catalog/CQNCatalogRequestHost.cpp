@@ -12,6 +12,7 @@
 #include "host/server/QNAccessLog.h"
 #include "host/server/QNServerSettings.h"
 #include "host/server/QNSocketRequest.h"
+#include "script/engine/debugger/QNBDebugger.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/values/OBVal.h"
@@ -125,10 +126,13 @@ bool CQNCatalogRequestHost::ExecuteHostRequest(EQNHostRequestKind kind, QNSocket
       return ExecuteCatalogueRequest(request);
     case EQNHostRequestKind::ScriptPage:
       return ExecuteScriptPage(request);
-    case EQNHostRequestKind::DebuggerRequest:
-      // The script manager of this build has no debugger to hand the command to.
-      request.SetResponse("", "text/plain", "", "");
+    case EQNHostRequestKind::DebuggerRequest: {
+      CLunexString reply;
+      if (!QNB::HandleDebuggerRequest(CLunexString(request.GetBody()), request.GetQuery(), reply))
+        return false;
+      request.SetResponse(reply, "text/plain", "", "");
       return true;
+    }
   }
   return false;
 }

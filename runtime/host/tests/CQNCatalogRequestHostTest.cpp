@@ -23,6 +23,7 @@
 #include "host/catalog/QNInternetSession.h"
 #include "host/server/QNRequestHost.h"
 #include "host/tests/HostServedCatalog.h"
+#include "script/engine/debugger/QNBDebugger.h"
 
 extern char** environ;
 
@@ -146,8 +147,13 @@ TEST_F(CQNCatalogRequestHostTest, ScriptsAnswerThroughTheRequestVariables) {
        {"Cache-Control: private, max-age=0", "Expires: -1"},
        templateAnswer.c_str()},
       {"GET /t.html?exec=EVAL HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", {"Content-Length: 1"}, "T"},
-      // No debugger in this build: an empty answer.
-      {"GET /ORBISK_DEBUGGER?step HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", {"Content-Length: 0"}, ""},
+      // Debugger commands go to the script debugger's client.
+      {"GET /ORBISK_DEBUGGER?step HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", {"Content-Length: 6"}, "FAILED"},
+      {"GET /ORBISK_DEBUGGER?RUN_TO_CURSOR HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", {}, "RUN_TO_CURSOR"},
+      {"POST /ORBISK_DEBUGGER?EVAL HTTP/1.1\r\nContent-Length: 3\r\n\r\n1+1",
+       "HTTP/1.1 200 OK",
+       {},
+       "EVAL RESULT\r\n1+1\r\n2"},
   };
   for (const CAnswerCase& row : cases) {
     SCOPED_TRACE(row.request);
@@ -158,6 +164,8 @@ TEST_F(CQNCatalogRequestHostTest, ScriptsAnswerThroughTheRequestVariables) {
       EXPECT_NE(header.find("\r\n" + line + "\r\n"), std::string::npos) << line << header;
     EXPECT_EQ(BodyOf(answer), row.body);
   }
+  // The debugger requests switched the hook on; later scripts of this process run without it.
+  QNB::SetDebugHookSwitch(false);
 }
 
 // A first request through the real session entry: it creates the session, PROCESS moves to the

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 
+#include "script/engine/debugger/DebugSwitch.h"
 #include "script/engine/eval/EvalInternal.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/eval/RestrictedEvaluation.h"
@@ -229,6 +230,7 @@ void CallBindArgumentsEcma(QNBExecContext& context, IFunction* callee, TreeNode*
 inline __attribute__((always_inline)) void CallBindArguments(QNBExecContext& context, IFunction* callee,
                                                              TreeNode* parameters, TreeNode* arguments,
                                                              Symt& activation, const SBoundNames& bound) {
+  if (context.IsDebugHookOn()) DebuggerRecordCall(context, activation);
   if (parameters == nullptr || arguments == nullptr) return;
   if ((GetLanguageMode() & kModeNative) != 0) {
     // CallBoundNames counted the pairs already when it made a list of them (the lists stay as

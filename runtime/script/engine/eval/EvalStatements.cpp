@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "foundation/log/QNLogTrace.h"
+#include "script/engine/debugger/DebugSwitch.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/objects/QNBObjRT.h"
@@ -432,11 +433,9 @@ void StatementFunctionExec(QNBExecContext& context, TreeNode& node) {
 }
 
 void StatementDebug(QNBExecContext& context, TreeNode& node) {
-  // No debugger client is attached in this build: the hook follows the switch alone.
   const bool on = node.GetChild(1) != nullptr && TreeNode::EvalTake(node.GetChild(1), &context).ToBool();
-  // Evaluated for its effects; the value is not needed.
-  if (node.GetChild(2) != nullptr) (void)TreeNode::EvalTake(node.GetChild(2), &context);
-  context.SetDebugHook(on && context.GetDebugger() != nullptr);
+  const bool run = node.GetChild(2) == nullptr || TreeNode::EvalTake(node.GetChild(2), &context).ToBool();
+  DebugStatement(context, on, run);
 }
 
 void StatementBreakpoint(QNBExecContext& /*context*/, TreeNode& node) { node.SetKey(EvalKeys().breakpoint); }

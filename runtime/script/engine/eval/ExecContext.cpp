@@ -15,6 +15,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/log/QNLogTrace.h"
 #include "script/builtins/QNBExecuterAddOn.h"
+#include "script/engine/debugger/DebugSwitch.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/EvalInternal.h"
 #include "script/engine/eval/RestrictedEvaluation.h"
@@ -89,7 +90,8 @@ void ContextInstallEngine() {
     (void)LinkEngineBuiltins();
     InstallStatementEvaluators();
     InstallExpressionEvaluators();
-    SetNodeEnterHook(&ContextEnterHook);
+    // A debugger attached before the first context keeps its hook.
+    if (g_treeEnterHook == nullptr) SetNodeEnterHook(&ContextEnterHook);
     SymtHooks hooks = GetSymtHooks();
     hooks.globalTable = &ContextGlobalTable;
     hooks.nodeValues = &ContextNodeValues;
@@ -142,6 +144,9 @@ QNBExecContext::QNBExecContext(QNB::TextMap* textMap, const char* sessionPath, T
   QNB::ContextInstallEngine();
   m_savedCurrent = QNB::GetCurrentContext();
   QNB::SetCurrentContext(this);
+  // The application's debugger client; the hook starts as the process-wide switch is.
+  m_debugger = QNB::GetAttachedDebugger();
+  m_debugHook = m_debugger != nullptr && QNB::IsDebugHookSwitchOn();
   if (program == nullptr) {
     program = new Node_Block(-1);
     m_ownsProgram = true;

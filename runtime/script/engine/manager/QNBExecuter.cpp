@@ -143,6 +143,7 @@ QNBExecuter::QNBExecuter() : m_parser(&m_store, this) {
     g_processExecuter = this;
     QNB::StartValueRuntime(this);
     InstallHooks();
+    InstallDebuggerHandlers();
   }
   m_store.SetParseCache([this](const CLunexString& path) { return m_parser.FindProgram(path) != nullptr; });
   m_parser.SetErrorHandler([this](const QNB::CScriptErrorRecord& error) { ReportScriptError(error); });
@@ -153,6 +154,7 @@ QNBExecuter::QNBExecuter() : m_parser(&m_store, this) {
 
 QNBExecuter::~QNBExecuter() {
   ClearCache(true);
+  DetachDebugger();
   if (g_processExecuter == this) {
     QNBObjRT::ResetObjects();
     QNB::SetExecHooks(QNB::ExecHooks{});
@@ -601,6 +603,8 @@ void QNBExecuter::ClearCache(bool all) {
       (void)ParseScript(resolved, text);
   }
   for (TreeNode* tree : collected) QNBObjRT::SweepObjects(tree, &ExecuterFindCachedTree, this);
+  // The client's rows and positions refer to the texts just dropped.
+  ResetDebugger();
   m_store.ResetAfterClear(ExecuterNow());
 
   int destroyed = 0;

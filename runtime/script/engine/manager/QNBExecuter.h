@@ -101,6 +101,20 @@ public:
   // Releases the process-wide script object kept for the session's name.
   void ForgetSessionObject(const CLunexString& sessionName);
 
+  // ---- The debugger client ----
+
+  // Destroys the attached debugger client and attaches a new one; DetachDebugger only destroys
+  // it, ResetDebugger makes it forget its scripts and positions. (The client's own code defines
+  // these and InstallDebuggerHandlers, which lets debug() and script calls reach it.)
+  void AttachDebugger();
+  void DetachDebugger();
+  void ResetDebugger();
+  static void InstallDebuggerHandlers();
+  // The attached client, or null.
+  QNBDebugger* GetDebugger() const noexcept { return m_debugger; }
+  // The paths of the scripts that have a tree in the parse cache.
+  const std::set<CLunexString>& GetCachedScriptPaths() const noexcept { return m_cachedPaths; }
+
   // ---- Built-ins ----
 
   // The built-in registered for the name and argument count (its any-count entry when there
@@ -205,6 +219,7 @@ private:
   // live until the cache is cleared completely.
   std::vector<TreeNode*> m_keptEvalTrees;
   std::shared_ptr<QNB::CScriptSource> m_currentSource;
+  QNBDebugger* m_debugger = nullptr;  // owned
   CLunexString m_currentScriptPath;
   std::atomic<int> m_runningCount{0};
   int m_lastStatus = kStatusRan;

@@ -1,0 +1,100 @@
+// DebuggerConnection.cpp - the TCP connection of the debugger client.
+#include "script/engine/debugger/DebuggerConnection.h"
+
+#include <atomic>
+
+#include "foundation/log/QNLogTrace.h"
+#include "platform/net/TcpClient.h"
+#include "platform/net/TcpServer.h"
+#include "script/engine/debugger/DebuggerProtocol.h"
+
+namespace QNB {
+
+namespace {
+
+std::atomic<int> g_debuggerTestPort{0};
+
+// What one wait and read takes at most.
+constexpr int64_t kDebuggerReadWaitMicroseconds = 10000;
+constexpr size_t kDebuggerReadPiece = 65536;
+
+}  // namespace
+
+int GetDebuggerPort() noexcept {
+  const int port = g_debuggerTestPort.load();
+  return port > 0 ? port : kDefaultDebuggerPort;
+}
+
+void SetDebuggerPortForTests(int port) noexcept { g_debuggerTestPort.store(port); }
+
+CDebuggerConnection::~CDebuggerConnection() { Close(); }
+
+bool CDebuggerConnection::Open() {
+  Close();
+  bool createFailed = false;
+  const int socket = ConnectTcpIPv4(kDebuggerAddress, GetDebuggerPort(), createFailed);
+  if (socket == kInvalidSocket) {
+    QNLogTrace::GetInstance().GetStream()
+        << (createFailed ? "QNBDebugger::initSocketConnection INVALID_SOCKET\n"
+                         : "QNBDebugger::initSocketConnection SOCKET_ERROR\n");
+    return false;
+  }
+  m_socket = socket;
+  return true;
+}
+
+void CDebuggerConnection::Close() noexcept {
+  if (m_socket >= 0) (void)CloseSocket(m_socket);
+  m_socket = -1;
+  m_received.clear();
+}
+
+bool CDebuggerConnection::Send(const CLunexString& body, int timeoutSeconds) {
+  if (!IsOpen()) return false;
+  const CLunexString message = FrameDebuggerMessage(body);
+  size_t sent = 0;
+  while (sent < message.size()) {
+    const long count = SendToSocket(m_socket, message.data() + sent, message.size() - sent);
+    if (count <= 0) {
+      Close();
+      return false;
+    }
+    sent += static_cast<size_t>(count);
+  }
+  if (WaitSocketReadableFor(m_socket, timeoutSeconds, 0) != 1) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+CDebuggerConnection::EAnswer CDebuggerConnection::Read(CLunexString& body) {
+  body.clear();
+  if (!IsOpen()) return EAnswer::Failed;
+  // On the heap: the hook may run deep in a script's recursion.
+  if (m_piece.empty()) m_piece.resize(kDebuggerReadPiece);
+  for (;;) {
+    size_t bodyStart = 0;
+    size_t bodyLength = 0;
+    const EDebuggerFrame frame = ParseDebuggerFrame(m_received, bodyStart, bodyLength);
+    if (frame == EDebuggerFrame::Invalid) {
+      Close();
+      return EAnswer::Failed;
+    }
+    if (frame == EDebuggerFrame::Complete) {
+      body.assign(m_received, bodyStart, bodyLength);
+      m_received.erase(0, bodyStart + bodyLength);
+      return EAnswer::Body;
+    }
+    const int ready = WaitSocketReadableFor(m_socket, 0, kDebuggerReadWaitMicroseconds);
+    if (ready == 0) return EAnswer::Empty;
+    const long count = ready < 0 ? -1 : ReceiveFromSocket(m_socket, m_piece.data(), m_piece.size());
+    if (count <= 0) {
+      Close();
+      return EAnswer::Failed;
+    }
+    m_received.append(m_piece.data(), static_cast<size_t>(count));
+  }
+}
+
+}  // namespace QNB

@@ -1,0 +1,47 @@
+// DebuggerConnection.h - channel 1: the engine's TCP connection to the outside debugger.
+//
+// The connection opens at the first message and stays open (keep-alive). A message is sent
+// whole and then the socket is given the debugger time-out to become readable; answers are read
+// in pieces of at most 65536 bytes, each after a wait of 10 ms. A failed send, a silent debugger
+// after a send, a failed or closed read and an invalid answer all close the connection.
+#pragma once
+
+#include <vector>
+
+#include "foundation/text/CLunexString.h"
+
+namespace QNB {
+
+// The port the debugger listens on: 9011 unless a test chose another (0 restores 9011).
+int GetDebuggerPort() noexcept;
+void SetDebuggerPortForTests(int port) noexcept;
+
+class CDebuggerConnection {
+public:
+  // The result of reading one answer.
+  enum class EAnswer { Body, Empty, Failed };
+
+  CDebuggerConnection() = default;
+  ~CDebuggerConnection();
+  CDebuggerConnection(const CDebuggerConnection&) = delete;
+  CDebuggerConnection& operator=(const CDebuggerConnection&) = delete;
+
+  bool IsOpen() const noexcept { return m_socket >= 0; }
+  // Connects to 127.0.0.1 at the debugger port; logs "QNBDebugger::initSocketConnection
+  // INVALID_SOCKET" when no socket could be made, "... SOCKET_ERROR" when the connect failed.
+  [[nodiscard]] bool Open();
+  void Close() noexcept;
+  // Frames and sends the body, then waits at most timeoutSeconds for the socket to become
+  // readable. False (connection closed) when the send failed or nothing arrived in time.
+  [[nodiscard]] bool Send(const CLunexString& body, int timeoutSeconds);
+  // Reads one answer: Body with its body, Empty when 10 ms passed without data before it was
+  // complete, Failed (connection closed) for a closed or failed read or an invalid answer.
+  EAnswer Read(CLunexString& body);
+
+private:
+  int m_socket = -1;
+  CLunexString m_received;    // bytes of an answer not yet complete
+  std::vector<char> m_piece;  // the buffer of one read
+};
+
+}  // namespace QNB

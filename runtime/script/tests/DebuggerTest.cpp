@@ -1,0 +1,615 @@
+// DebuggerTest.cpp - tests of the script debugger: the protocol's bytes, the client's stops and
+// commands against a fake debugger on a loopback port of its own, and the web server's commands.
+#include "script/engine/debugger/QNBDebugger.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "catalogue/store/CQNSStore.h"
+#include "catalogue/store/QNGeneralStorageMap.h"
+#include "foundation/app/CRuntimeContext.h"
+#include "platform/net/TcpClient.h"
+#include "platform/net/TcpServer.h"
+#include "script/ScriptLimits.h"
+#include "script/engine/eval/Callables.h"
+#include "script/engine/eval/ExecContext.h"
+#include "script/engine/manager/QNBExecuter.h"
+#include "script/engine/manager/ScriptErrorReport.h"
+#include "script/engine/tree/TreeNode.h"
+#include "script/engine/values/OBVal.h"
+#include "script/tests/BuiltinsRunFixture.h"
+#include "script/tests/ExecuterTestSupport.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Generous: a loaded machine may be slow, and a passing test never waits this long.
+constexpr auto kDebuggerTestPatience = 60s;
+
+// The debugger outside: accepts connections on a loopback port the system chooses and answers
+// every message with what the test's handler returns (framed; nothing when it returns none).
+class CFakeDebugger {
+public:
+  using Handler = std::function<std::vector<std::string>(const std::string& body)>;
+
+  explicit CFakeDebugger(Handler handler) : m_handler(std::move(handler)) {
+    m_listener = OpenTcpListener(false, 0, m_port);
+    m_thread = std::thread([this] { Serve(); });
+  }
+  ~CFakeDebugger() {
+    m_stop = true;
+    m_thread.join();
+    if (m_listener != kInvalidSocket) (void)CloseSocket(m_listener);
+  }
+  CFakeDebugger(const CFakeDebugger&) = delete;
+  CFakeDebugger& operator=(const CFakeDebugger&) = delete;
+
+  bool IsListening() const { return m_listener != kInvalidSocket; }
+  int Port() const { return m_port; }
+  int Connections() const { return m_connections.load(); }
+  std::vector<std::string> Received() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_received;
+  }
+  // Waits until count messages came in; false when they did not in time.
+  bool WaitForMessages(size_t count) {
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_changed.wait_for(guard, kDebuggerTestPatience, [&] { return m_received.size() >= count; });
+  }
+
+private:
+  void Serve() {
+    int connection = kInvalidSocket;
+    std::string buffer;
+    while (!m_stop) {
+      if (connection == kInvalidSocket) {
+        if (m_listener == kInvalidSocket || WaitSocketReadableFor(m_listener, 0, 20000) != 1) continue;
+        uint32_t address = 0;
+        uint16_t port = 0;
+        connection = AcceptTcpConnection(m_listener, address, port);
+        if (connection != kInvalidSocket) ++m_connections;
+        buffer.clear();
+        continue;
+      }
+      if (WaitSocketReadableFor(connection, 0, 20000) != 1) continue;
+      char piece[4096];
+      const long count = ReceiveFromSocket(connection, piece, sizeof(piece));
+      if (count <= 0) {
+        (void)CloseSocket(connection);
+        connection = kInvalidSocket;
+        continue;
+      }
+      buffer.append(piece, static_cast<size_t>(count));
+      for (;;) {
+        size_t start = 0;
+        size_t length = 0;
+        if (QNB::ParseDebuggerFrame(CLunexString(buffer), start, length) != QNB::EDebuggerFrame::Complete)
+          break;
+        const std::string body = buffer.substr(start, length);
+        buffer.erase(0, start + length);
+        const std::vector<std::string> answers = m_handler(body);
+        {
+          std::lock_guard<std::mutex> guard(m_lock);
+          m_received.push_back(body);
+        }
+        m_changed.notify_all();
+        for (const std::string& answer : answers) {
+          const CLunexString framed = QNB::FrameDebuggerMessage(CLunexString(answer));
+          (void)SendToSocket(connection, framed.data(), framed.size());
+        }
+      }
+    }
+    if (connection != kInvalidSocket) (void)CloseSocket(connection);
+  }
+
+  Handler m_handler;
+  int m_listener = kInvalidSocket;
+  int m_port = 0;
+  std::atomic<bool> m_stop{false};
+  std::atomic<int> m_connections{0};
+  std::mutex m_lock;
+  std::condition_variable m_changed;
+  std::vector<std::string> m_received;
+  std::thread m_thread;
+};
+
+bool DebuggerTestStartsWith(const std::string& text, const std::string& start) {
+  return text.rfind(start, 0) == 0;
+}
+
+// The line after a tag line of a message ("" when the tag is missing).
+std::string DebuggerTestSection(const std::string& body, const std::string& tag) {
+  const size_t at = body.find(tag + "\r\n");
+  if (at == std::string::npos) return "";
+  const size_t start = at + tag.size() + 2;
+  return body.substr(start, body.find("\r\n", start) - start);
+}
+
+// The answer to a runtime-update message in run mode: the debugger speaks version 6 and resumes.
+std::vector<std::string> DebuggerTestResumeUpdate() { return {"PROTOCOL\r\n6\r\n", "RUNTIME UPDATE\r\n"}; }
+
+// debuggerpause() tells the test that the script reached it and waits until the test lets it go.
+std::promise<void>* g_debuggerPaused = nullptr;
+std::shared_future<void>* g_debuggerRelease = nullptr;
+class CDebuggerPauseFn final : public OrbiskUserFn {
+public:
+  CDebuggerPauseFn() : OrbiskUserFn("debuggerpause", true, 0) {}
+  void Run(QNBExecContext& /*context*/, TreeNode& callNode) override {
+    if (g_debuggerPaused != nullptr) g_debuggerPaused->set_value();
+    if (g_debuggerRelease != nullptr) (void)g_debuggerRelease->wait_for(kDebuggerTestPatience);
+    callNode.SetValue(QNB::OBVal(0));
+  }
+};
+CDebuggerPauseFn g_debuggerPause;
+
+// A port on which nothing listens: the system gave it out and it was closed again.
+int DebuggerTestClosedPort() {
+  int port = 0;
+  const int listener = OpenTcpListener(false, 0, port);
+  if (listener != kInvalidSocket) (void)CloseSocket(listener);
+  return port;
+}
+
+// Each script runs as "case", in the ECMA mode: row 1 is the mode line, so the script's own rows
+// start at ROW 2.
+class DebuggerTest : public CBuiltinsRunFixture<::testing::Test> {
+protected:
+  void SetUp() override {
+    (void)CQNSStore::Remove("CATALOG.ORBISK");
+    (void)CQNSStore::SetString("CATALOG.SOCKETSERVER.ENABLE_DEBUGGER", "true");
+    // A web server port: once the debugger speaks version 6 no runtime updates are needed.
+    (void)CQNSStore::SetString("CATALOG.PORT", "8080");
+    QNB::SetShowErrorsFlag(false);
+    QNB::SetDebugHookSwitch(false);
+    CBuiltinsRunFixture::SetUp();
+  }
+  void TearDown() override {
+    CBuiltinsRunFixture::TearDown();
+    QNB::SetDebugHookSwitch(false);
+    QNB::SetShowErrorsFlag(false);
+    QNB::SetDebuggerPortForTests(0);
+    (void)CQNSStore::Remove("CATALOG.SOCKETSERVER");
+    (void)CQNSStore::Remove("CATALOG.PORT");
+    (void)CQNSStore::Remove("DBGT");
+  }
+  void UseDebugger(const CFakeDebugger& debugger) {
+    ASSERT_TRUE(debugger.IsListening());
+    QNB::SetDebuggerPortForTests(debugger.Port());
+  }
+};
+
+// ---- The protocol's bytes ----------------------------------------------------------------------
+
+TEST(DebuggerProtocolTest, FramesAreWrittenAndReadWithinTheirBounds) {
+  EXPECT_EQ(QNB::FrameDebuggerMessage(""),
+            "POST ORBISK_DEBUGGER HTTP/1.0\r\nConnection: Keep-Alive\r\nContent-Type: text/plain\r\n"
+            "Content-Length: 0\r\n\r\n");
+  struct CFrameCase {
+    std::string bytes;
+    QNB::EDebuggerFrame expected;
+    std::string body;
+  };
+  const CFrameCase cases[] = {
+      {"POST X HTTP/1.0\r\nCONTENT-LENGTH: 4\r\n\r\nWAITmore", QNB::EDebuggerFrame::Complete, "WAIT"},
+      {"POST X HTTP/1.0\r\nContent-Length: 6\r\n\r\nWAI", QNB::EDebuggerFrame::Incomplete, ""},
+      {"POST X HTTP/1.0\r\nContent-Length: 4\r\n", QNB::EDebuggerFrame::Incomplete, ""},
+      {"POST X HTTP/1.0\r\nContent-Type: text/plain\r\n\r\nWAIT", QNB::EDebuggerFrame::Invalid, ""},
+      {"POST X HTTP/1.0\r\nContent-Length: -1\r\n\r\n", QNB::EDebuggerFrame::Invalid, ""},
+      {"POST X HTTP/1.0\r\nContent-Length: 99999999999\r\n\r\n", QNB::EDebuggerFrame::Invalid, ""},
+      {"POST X HTTP/1.0\r\nContent-Length: many\r\n\r\n", QNB::EDebuggerFrame::Invalid, ""},
+      {"POST X HTTP/1.0\r\nX: " + std::string(QNB::kMaxDebuggerHeader, 'a'), QNB::EDebuggerFrame::Invalid,
+       ""},
+  };
+  for (const CFrameCase& row : cases) {
+    SCOPED_TRACE(row.bytes.substr(0, 60));
+    size_t start = 0;
+    size_t length = 0;
+    const QNB::EDebuggerFrame frame = QNB::ParseDebuggerFrame(CLunexString(row.bytes), start, length);
+    EXPECT_EQ(frame, row.expected);
+    if (frame == QNB::EDebuggerFrame::Complete) EXPECT_EQ(row.bytes.substr(start, length), row.body);
+  }
+}
+
+TEST(DebuggerProtocolTest, ValueTextsAreEscapedBothWays) {
+  struct CEscapeCase {
+    const char* plain;
+    const char* escaped;
+  };
+  const CEscapeCase cases[] = {
+      {"a\\b", "a\\\\b"}, {"a\rb", "a\\rb"}, {"a\nb", "a\\nb"}, {"\r\n\\", "\\r\\n\\\\"}};
+  for (const CEscapeCase& row : cases) {
+    SCOPED_TRACE(row.escaped);
+    EXPECT_EQ(QNB::EscapeDebuggerText(row.plain), row.escaped);
+    EXPECT_EQ(QNB::UnescapeDebuggerText(row.escaped), row.plain);
+  }
+  // A backslash before any other character stays with it.
+  EXPECT_EQ(QNB::UnescapeDebuggerText("\\q"), "\\q");
+}
+
+TEST(DebuggerProtocolTest, BreakpointRowsNeedTheirBlank) {
+  const QNB::DebuggerBreakpoints breakpoints = QNB::ParseDebuggerBreakpoints(
+      "a.b\r\n3 7 9\r\nc.b\r\n12 \r\n",
+      [](const CLunexString& name, void*) { return name == "a.b" ? int32_t{-10} : int32_t{-20}; }, nullptr);
+  const QNB::DebuggerBreakpoints expected = {{3, -10}, {7, -10}, {12, -20}};
+  EXPECT_EQ(breakpoints, expected);
+}
+
+// ---- Stops ---------------------------------------------------------------------------------------
+
+TEST_F(DebuggerTest, FirstStopReportsPositionVariablesAndCallStack) {
+  std::string symtable;
+  CFakeDebugger debugger([&](const std::string& body) -> std::vector<std::string> {
+    if (DebuggerTestStartsWith(body, "DEBUG\r\n")) return {"SYMTABLE GET\r\narr\r\n0\r\n"};
+    if (DebuggerTestStartsWith(body, "SYMTABLE DATA\r\n")) return {"RUN TO BREAKPOINT\r\n"};
+    return {};
+  });
+  UseDebugger(debugger);
+  EXPECT_EQ(Run("b = \"two\\nlines\";\n"
+                "a = 1;\n"
+                "arr = [1, 2, 3, 4];\n"
+                "debug(true, false);\n"
+                "c = 3;\n"
+                "echo c;\n"),
+            "3");
+  const std::vector<std::string> received = debugger.Received();
+  ASSERT_EQ(received.size(), 2u);
+  const std::string& stop = received[0];
+  const std::string name =
+      m_executer->GetScriptStore().ScriptPathOfKey(m_executer->ScriptKey(m_folder.Str("scripts/case.b")));
+  EXPECT_TRUE(DebuggerTestStartsWith(
+      stop, "DEBUG\r\n" + name + "\r\n" + std::to_string(getpid()) + "\r\nPROTOCOL\r\n6\r\nAPP DIR\r\n"))
+      << stop;
+  EXPECT_EQ(DebuggerTestSection(stop, "ROW"), "6");
+  EXPECT_NE(stop.find("\r\nDATA\r\nBREAKPOINT\r\nDYN\r\nVARS\r\n"), std::string::npos) << stop;
+  // Sorted by name, values escaped, the built-in global names left out.
+  const size_t vars = stop.find("VARS\r\n") + 6;
+  const std::string dump = stop.substr(vars, stop.find("BREAKPOINTS\r\n") - vars);
+  EXPECT_EQ(dump.find("a\t=\t1\r\n"), 0u) << dump;
+  EXPECT_NE(dump.find("arr\t=\t"), std::string::npos);
+  EXPECT_NE(dump.find("b\t=\ttwo\\nlines\r\n"), std::string::npos);
+  EXPECT_EQ(dump.find("echo"), std::string::npos);
+  EXPECT_LT(dump.find("arr\t"), dump.find("b\t"));
+  // Every parsed script is listed, then the call stack with its global level.
+  EXPECT_NE(stop.find("BREAKPOINTS\r\n" + std::string(m_folder.Str("scripts/case.b"))), std::string::npos)
+      << stop;
+  const size_t callstack = stop.find("CALLSTACK\r\n0\r\n");
+  ASSERT_NE(callstack, std::string::npos) << stop;
+  EXPECT_NE(stop.find("\r\nGlobal context\r\n_\r\n-1\r\n", callstack), std::string::npos);
+  // The array's members, an element named by its index.
+  symtable = received[1];
+  EXPECT_TRUE(DebuggerTestStartsWith(symtable, "SYMTABLE DATA\r\n")) << symtable;
+  EXPECT_NE(symtable.find("[0003]\t=\t4\r\n"), std::string::npos) << symtable;
+}
+
+TEST_F(DebuggerTest, CommandsOfAStopReadAndChangeTheScript) {
+  (void)CQNSStore::SetString("DBGT.LIST[0]", "a");
+  (void)CQNSStore::SetString("DBGT.LIST[1]", "b");
+  (void)CQNSStore::SetString("DBGT.LIST[2]", "c");
+  (void)CQNSStore::SetString("DBGT.NAME", "va\"l");
+  ASSERT_EQ(CQNSStore::GetKind("DBGT.LIST"), kNodeArray);
+  // The answers to each message in turn: "PROTOCOL" has no reply, so the "SET" after it comes
+  // with it.
+  const std::vector<std::vector<std::string>> commands = {{"STORAGE GET\r\nDBGT\r\n"},
+                                                          {"SET\r\nx=5\r\n"},
+                                                          {"PROTOCOL\r\n2\r\n", "SET\r\no=7\r\n"},
+                                                          {"EVAL\r\n1+2"},
+                                                          {"EVAL\r\n// note\r\nx*2"},
+                                                          {"GET SOURCE\r\n"},
+                                                          {"STORAGE SET\r\nDBGT.NAME\r\nnew\\nline\r\n"},
+                                                          {"STORAGE GET TYPE\r\nDBGT.LIST\r\n"},
+                                                          {"RUN TO BREAKPOINT\r\n"}};
+  std::atomic<size_t> next{0};
+  CFakeDebugger debugger([&](const std::string&) -> std::vector<std::string> {
+    const size_t at = next++;
+    return at < commands.size() ? commands[at] : std::vector<std::string>{};
+  });
+  UseDebugger(debugger);
+  const std::string longText(200, 'w');
+  const std::string source =
+      "x = 1;\no = [1];\nlong = \"" + longText + "\";\ndebug(true, false);\necho x, \":\", o[0];\n";
+  EXPECT_EQ(Run(source), "5:1");
+  const std::vector<std::string> received = debugger.Received();
+  ASSERT_EQ(received.size(), 9u);
+  // The children in the store's key order.
+  EXPECT_TRUE(DebuggerTestStartsWith(received[1], "STORAGE DATA\r\nDBGT\r\n")) << received[1];
+  EXPECT_NE(received[1].find("\r\nLIST[0000]\r\nLIST[0001]\r\nLIST[0002]\r\n"), std::string::npos)
+      << received[1];
+  EXPECT_NE(received[1].find("\r\nNAME.\"va\"l\"\r\n"), std::string::npos) << received[1];
+  EXPECT_EQ(received[1].size(), std::string("STORAGE DATA\r\nDBGT\r\n").size() + 3 * 12 + 13);
+  // A number variable takes the number, and a new stop message shows it; an object stays.
+  EXPECT_TRUE(DebuggerTestStartsWith(received[2], "DEBUG\r\n"));
+  EXPECT_NE(received[2].find("\r\nx\t=\t5\r\n"), std::string::npos) << received[2];
+  EXPECT_NE(received[3].find("\r\no\t=\t"), std::string::npos);
+  EXPECT_EQ(received[3].find("\r\no\t=\t7"), std::string::npos) << received[3];
+  // Values are cut to 128 characters once the debugger announced version 2, whole before.
+  EXPECT_NE(received[0].find("\r\nlong\t=\t" + longText + "\r\n"), std::string::npos);
+  EXPECT_NE(received[3].find("\r\nlong\t=\t" + longText.substr(0, 128) + "\r\n"), std::string::npos);
+  EXPECT_EQ(received[4], "EVAL RESULT\r\n1+2\r\n3");
+  EXPECT_EQ(received[5], "EVAL RESULT\r\n// note\\r\\nx*2\r\n10");
+  // Store values are written unescaped; a node's type goes by its kind.
+  EXPECT_EQ(received[7], "WAIT\r\n");
+  CLunexString written;
+  EXPECT_TRUE(CQNSStore::GetString("DBGT.NAME", written));
+  EXPECT_EQ(written, "new\nline");
+  EXPECT_EQ(received[8], "STORAGE DATA TYPE\r\nDBGT.LIST\r\nQNS_ARRAY\r\n");
+  // The source as the script manager keeps it (its normalised text).
+  EXPECT_TRUE(DebuggerTestStartsWith(
+      received[6], "SOURCE\r\n" + DebuggerTestSection(received[0], "DEBUG") + "\r\n#mode(ecma)\n" + source))
+      << received[6];
+}
+
+TEST_F(DebuggerTest, BreakpointRowsStopOncePerVisit) {
+  std::atomic<int> stops{0};
+  std::string name;
+  CFakeDebugger debugger([&](const std::string& body) -> std::vector<std::string> {
+    if (!DebuggerTestStartsWith(body, "DEBUG\r\n")) return {};
+    if (stops++ == 0) {
+      name = DebuggerTestSection(body, "DEBUG");
+      // Engine rows (one less than ROW): the row of three statements and the loop body.
+      return {"PROTOCOL\r\n6\r\n", "RUN TO BREAKPOINT\r\n" + name + "\r\n3 5 \r\n"};
+    }
+    return {"RUN TO BREAKPOINT\r\n" + name + "\r\n3 5 \r\n"};
+  });
+  UseDebugger(debugger);
+  EXPECT_EQ(Run("debug(true, false);\n"
+                "n = 0;\n"
+                "a = 1; b = 2; c = 3;\n"
+                "for (i = 0; i < 3; i++) {\n"
+                "  n = n + 1;\n"
+                "}\n"
+                "echo n;\n"),
+            "3");
+  const std::vector<std::string> received = debugger.Received();
+  std::vector<std::string> rows;
+  for (const std::string& body : received) rows.push_back(DebuggerTestSection(body, "ROW"));
+  const std::vector<std::string> expected = {"3", "4", "6", "6", "6"};
+  EXPECT_EQ(rows, expected);
+}
+
+TEST_F(DebuggerTest, BreakpointStatementStopsWhenItsConditionFails) {
+  CFakeDebugger debugger([&](const std::string& body) -> std::vector<std::string> {
+    if (DebuggerTestStartsWith(body, "RUNTIME UPDATE\r\n")) return DebuggerTestResumeUpdate();
+    if (DebuggerTestStartsWith(body, "DEBUG\r\n")) return {"RUN TO BREAKPOINT\r\n"};
+    return {};
+  });
+  UseDebugger(debugger);
+  EXPECT_EQ(Run("debug(true);\n"
+                "x = 5;\n"
+                "breakpoint(\"positive\", x > 0);\n"
+                "x = 0;\n"
+                "breakpoint(\"positive\", x > 0);\n"
+                "echo x;\n"),
+            "0");
+  std::vector<std::string> stops;
+  for (const std::string& body : debugger.Received()) {
+    if (DebuggerTestStartsWith(body, "DEBUG\r\n")) stops.push_back(body);
+  }
+  ASSERT_EQ(stops.size(), 1u);
+  EXPECT_EQ(DebuggerTestSection(stops[0], "ROW"), "6");
+  EXPECT_EQ(DebuggerTestSection(stops[0], "BREAKPOINT"), "positive");
+}
+
+TEST_F(DebuggerTest, SteppingSkipsCalledFunctionsAndEvaluatedTexts) {
+  struct CStepCase {
+    const char* command;
+    std::vector<std::string> rows;  // the ROW of each stop
+  };
+  const CStepCase cases[] = {
+      // Over the call: the next stop is the caller's next row.
+      {"STEP OVER\r\n", {"6", "7", "8", "9"}},
+      // Into it: the function's rows (its block opens on row 2) and back, never the evaluated
+      // text's.
+      {"STEP INTO\r\n", {"6", "2", "3", "4", "6", "7", "8", "9"}},
+  };
+  for (const CStepCase& row : cases) {
+    SCOPED_TRACE(row.command);
+    std::atomic<int> stops{0};
+    CFakeDebugger debugger([&](const std::string& body) -> std::vector<std::string> {
+      if (!DebuggerTestStartsWith(body, "DEBUG\r\n")) return {};
+      return {stops++ < 10 ? row.command : "RUN TO BREAKPOINT\r\n"};
+    });
+    UseDebugger(debugger);
+    QNB::SetDebugHookSwitch(false);
+    m_executer->AttachDebugger();
+    EXPECT_EQ(Run("function f() {\n"
+                  "  var y = 1;\n"
+                  "  return y + 1;\n"
+                  "}\n"
+                  "debug(true, false); a = f(); n = 0;\n"
+                  "eval(\"q = 1;\\nq = 2;\"); m = 0;\n"
+                  "b = a + q;\n"
+                  "echo b;\n"),
+              "4");
+    std::vector<std::string> rows;
+    for (const std::string& body : debugger.Received()) rows.push_back(DebuggerTestSection(body, "ROW"));
+    EXPECT_EQ(rows, row.rows);
+  }
+}
+
+// ---- Failures ------------------------------------------------------------------------------------
+
+TEST_F(DebuggerTest, NoListenerSwitchesTheHookOff) {
+  QNB::SetDebuggerPortForTests(DebuggerTestClosedPort());
+  EXPECT_EQ(Run("debug(true);\na = 1;\nb = 2;\nc = a + b;\necho c;\n"), "3");
+  // One try at the first statement; the hook is off for the rest.
+  EXPECT_EQ(m_log.Count("QNBDebugger::initSocketConnection SOCKET_ERROR\n"), 1);
+}
+
+TEST_F(DebuggerTest, SilentDebuggerLetsTheScriptResumeAfterTheTimeOut) {
+  // A time-out below the smallest keeps 5 seconds.
+  (void)CQNSStore::SetString("CATALOG.ORBISK.DEBUG_TIMEOUT", "4");
+  m_executer->Init();
+  ASSERT_EQ(m_executer->GetDebugTimeout(), 5);
+  CFakeDebugger debugger([](const std::string&) { return std::vector<std::string>{}; });
+  UseDebugger(debugger);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run("debug(true, false);\na = 1;\necho a;\n"), "1");
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 4900ms);
+  ASSERT_EQ(debugger.Received().size(), 1u);
+  EXPECT_TRUE(DebuggerTestStartsWith(debugger.Received()[0], "DEBUG\r\n"));
+}
+
+TEST_F(DebuggerTest, RunTimeErrorsGoToTheDebuggerWithoutACommandLoop) {
+  CFakeDebugger debugger([](const std::string& body) -> std::vector<std::string> {
+    if (DebuggerTestStartsWith(body, "DEBUG\r\n")) return {"RUN TO BREAKPOINT\r\n"};
+    // Anything the engine does not read as a resume: a loop would wait for more.
+    if (DebuggerTestStartsWith(body, "SHOW MESSAGE\r\n")) return {"WAIT\r\n"};
+    return {};
+  });
+  UseDebugger(debugger);
+  (void)Run("debug(true, false);\na = 1;\nthrow \"broken\";\n");
+  const std::vector<std::string> received = debugger.Received();
+  ASSERT_EQ(received.size(), 2u);
+  const std::string& message = received[1];
+  EXPECT_TRUE(DebuggerTestStartsWith(message, "SHOW MESSAGE\r\nCOMMAND\r\nOPEN FILE\t")) << message;
+  const size_t text = message.find("\r\nTEXT\r\n");
+  ASSERT_NE(text, std::string::npos);
+  EXPECT_NE(message.find("broken", text), std::string::npos);
+  EXPECT_EQ(message.substr(message.size() - 2), "\r\n");
+  EXPECT_EQ(message.find('\n', text + 8), message.size() - 1) << "the text is escaped";
+}
+
+TEST_F(DebuggerTest, ClosingApplicationLetsAStoppedScriptGo) {
+  std::atomic<bool>& closing = CRuntimeContext::Instance().GetCancelFlag();
+  CFakeDebugger debugger([&](const std::string& body) -> std::vector<std::string> {
+    // The application starts to close while the script is stopped; the debugger says nothing.
+    if (DebuggerTestStartsWith(body, "DEBUG\r\n")) closing = true;
+    return {"WAIT\r\n"};
+  });
+  UseDebugger(debugger);
+  (void)Run("debug(true, false);\na = 1;\nb = 2;\n");
+  closing = false;
+  ASSERT_NE(m_executer->GetDebugger(), nullptr);
+  EXPECT_EQ(m_executer->GetDebugger()->GetMode(), QNBDebugger::kModeDetached);
+  EXPECT_EQ(debugger.Received().size(), 1u);
+  EXPECT_FALSE(QNB::IsDebugHookSwitchOn());
+}
+
+TEST_F(DebuggerTest, SwitchedOffDebuggerNeverConnects) {
+  (void)CQNSStore::SetString("CATALOG.SOCKETSERVER.ENABLE_DEBUGGER", "false");
+  CFakeDebugger debugger(
+      [](const std::string&) { return std::vector<std::string>{"RUN TO BREAKPOINT\r\n"}; });
+  UseDebugger(debugger);
+  EXPECT_EQ(Run("debug(true, false);\na = 1;\necho a;\n"), "1");
+  (void)Run("debug(true);\nthrow \"broken\";\n");
+  EXPECT_EQ(m_executer->GetDebugger(), nullptr);
+  EXPECT_EQ(debugger.Connections(), 0);
+  EXPECT_EQ(m_log.Count("debug(true) ignored"), 1);
+  CLunexString reply;
+  EXPECT_FALSE(QNB::HandleDebuggerRequest("", "BREAK_ALL", reply));
+}
+
+// ---- Commands of the web server ------------------------------------------------------------------
+
+TEST_F(DebuggerTest, HttpCommandsAnswerAndSetTheMode) {
+  m_executer->AttachDebugger();
+  QNBDebugger& client = *m_executer->GetDebugger();
+  struct CHttpCase {
+    const char* command;
+    const char* data;
+    const char* reply;
+    int mode;
+  };
+  const CHttpCase cases[] = {
+      {"BREAK_ALL", "", "BREAK_ALL", QNBDebugger::kModeBreakAll},
+      {"RUN_TO_CURSOR", "", "RUN_TO_CURSOR", QNBDebugger::kModeRun},
+      {"WAIT", "", "WAIT", QNBDebugger::kModeWait},
+      {"RUNTIME_UPDATE", "", "RUNTIME_UPDATE", QNBDebugger::kModeRuntimeUpdate},
+      // With data the breakpoints change and the mode stays.
+      {"RUN_TO_BREAKPOINT", "RUN_TO_BREAKPOINT\r\nx.b\r\n1 \r\n", "RUN_TO_BREAKPOINT",
+       QNBDebugger::kModeRuntimeUpdate},
+      {"STEP", "", "FAILED", QNBDebugger::kModeRuntimeUpdate},
+  };
+  for (const CHttpCase& row : cases) {
+    SCOPED_TRACE(row.command);
+    CLunexString reply;
+    client.HandleHttpCommand(row.data, row.command, reply);
+    EXPECT_EQ(reply, row.reply);
+    EXPECT_EQ(client.GetMode(), row.mode);
+  }
+  // An evaluation from a thread that runs no script.
+  std::string eval;
+  std::string failed;
+  std::thread web([&] {
+    CLunexString reply;
+    client.HandleHttpCommand("1+1", "EVAL", reply);
+    eval = reply;
+    client.HandleHttpCommand("1+", "EVAL", reply);
+    failed = reply;
+  });
+  web.join();
+  EXPECT_EQ(eval, "EVAL RESULT\r\n1+1\r\n2");
+  EXPECT_EQ(failed, "FAILED");
+}
+
+TEST_F(DebuggerTest, HttpBreakAllStopsTheNextStatement) {
+  CFakeDebugger debugger([&](const std::string& body) -> std::vector<std::string> {
+    if (DebuggerTestStartsWith(body, "RUNTIME UPDATE\r\n")) return DebuggerTestResumeUpdate();
+    if (DebuggerTestStartsWith(body, "DEBUG\r\n")) return {"RUN TO BREAKPOINT\r\n"};
+    return {};
+  });
+  UseDebugger(debugger);
+  std::promise<void> paused;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  g_debuggerPaused = &paused;
+  g_debuggerRelease = &released;
+  std::thread script(
+      [&] { EXPECT_EQ(Run("debug(true);\na = 1;\ndebuggerpause();\nz = 2;\necho z;\n"), "2"); });
+  ASSERT_EQ(paused.get_future().wait_for(kDebuggerTestPatience), std::future_status::ready);
+  CLunexString reply;
+  ASSERT_TRUE(QNB::HandleDebuggerRequest("", "BREAK_ALL", reply));
+  EXPECT_EQ(reply, "BREAK_ALL");
+  release.set_value();
+  script.join();
+  g_debuggerPaused = nullptr;
+  g_debuggerRelease = nullptr;
+  std::vector<std::string> stops;
+  for (const std::string& body : debugger.Received()) {
+    if (DebuggerTestStartsWith(body, "DEBUG\r\n")) stops.push_back(DebuggerTestSection(body, "ROW"));
+  }
+  EXPECT_EQ(stops, std::vector<std::string>{"5"});
+}
+
+TEST_F(DebuggerTest, HttpCommandsWaitForTheStopsCommandLoop) {
+  std::mutex orderLock;
+  std::vector<std::string> order;
+  const auto note = [&](const std::string& event) {
+    std::lock_guard<std::mutex> guard(orderLock);
+    order.push_back(event);
+  };
+  std::vector<std::thread> web;
+  CFakeDebugger debugger([&](const std::string& body) -> std::vector<std::string> {
+    if (!DebuggerTestStartsWith(body, "DEBUG\r\n") || !web.empty()) return {};
+    // Two commands arrive while the script is stopped; they may run only once it resumed.
+    for (const char* command : {"RUN_TO_BREAKPOINT", "RUN_TO_CURSOR"}) {
+      web.emplace_back([&, command] {
+        CLunexString reply;
+        ASSERT_TRUE(QNB::HandleDebuggerRequest("", command, reply));
+        note("reply " + std::string(reply));
+      });
+    }
+    std::this_thread::sleep_for(100ms);
+    note("resume");
+    return {"RUN TO BREAKPOINT\r\n"};
+  });
+  UseDebugger(debugger);
+  EXPECT_EQ(Run("debug(true, false);\na = 1;\necho a;\n"), "1");
+  for (std::thread& thread : web) thread.join();
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_EQ(order[0], "resume");
+  EXPECT_EQ(debugger.Received().size(), 1u);
+}
+
+}  // namespace
