@@ -30,6 +30,9 @@
 #include "script/engine/debugger/DebuggerConnection.h"
 #include "script/engine/debugger/DebuggerProtocol.h"
 
+namespace QNB {
+class OBVal;
+}  // namespace QNB
 class QNBExecContext;
 class QNBExecuter;
 class Symt;
