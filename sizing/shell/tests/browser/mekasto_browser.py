@@ -492,24 +492,41 @@ class MekastoBrowser:
             title = "?"
         return f"the page '{title}' ({self._current_address()})"
 
-    @staticmethod
-    def _shown(elements):
-        return [element for element in elements if element.is_displayed()]
+    # Whether an element is shown as Selenium judges it: laid out, not hidden, not transparent, with
+    # a size. An image map's areas have no layout of their own: they count as shown here, and
+    # is_displayed judges them.
+    SHOWN_JS = """
+        const shown = element => {
+          if (element.tagName === 'AREA') return true;
+          const box = element.getBoundingClientRect();
+          if (!element.getClientRects().length || (box.width <= 0 && box.height <= 0)) return false;
+          if (getComputedStyle(element).visibility !== 'visible') return false;
+          for (let node = element; node; node = node.parentElement)
+            if (getComputedStyle(node).opacity === '0') return false;
+          return true;
+        };
+    """
+
+    # The controls a user clicks, found in one pass of the page (nothing on it changed): asking
+    # the browser control by control whether it is shown and what it says took a round trip each,
+    # seconds for a click on a page with many buttons.
+    CLICKABLES_SCRIPT = SHOWN_JS + """
+        const label = arguments[0];
+        const byId = [...document.querySelectorAll('[id]')].filter(element => element.id === label && shown(element));
+        if (byId.length) return byId;
+        const candidates = [...document.querySelectorAll(arguments[1])].filter(shown);
+        const byText = candidates.filter(element => element.innerText.trim() === label);
+        if (byText.length) return byText;
+        return candidates.filter(element => [('value' in element) ? element.value : element.getAttribute('value'),
+          element.getAttribute('name'), element.getAttribute('title'), element.getAttribute('alt')].includes(label));
+    """
+    CLICKABLE_SELECTOR = ("a, button, input[type=submit], input[type=button], input[type=image], "
+                          "input[type=reset], [role=button], area")
 
     def _clickables(self, label):
         """Displayed controls a user clicks, found by id, then visible text, then value or name."""
-        by_id = self._shown(self.driver.find_elements(By.ID, label))
-        if by_id:
-            return by_id
-        candidates = self._shown(self.driver.find_elements(
-            By.CSS_SELECTOR, "a, button, input[type=submit], input[type=button], input[type=image], "
-                             "input[type=reset], [role=button], area"))
-        by_text = [element for element in candidates if element.text.strip() == label]
-        if by_text:
-            return by_text
-        return [element for element in candidates
-                if label in (element.get_attribute("value"), element.get_attribute("name"),
-                             element.get_attribute("title"), element.get_attribute("alt"))]
+        found = self.driver.execute_script(self.CLICKABLES_SCRIPT, label, self.CLICKABLE_SELECTOR)
+        return [element for element in found if element.tag_name.lower() != "area" or element.is_displayed()]
 
     def click(self, label, navigates=True):
         """Clicks the one button or link with this id, visible label, value or name.
@@ -575,16 +592,9 @@ class MekastoBrowser:
         driver = self.driver
         wanted = label_key(field)
         found = driver.find_elements(By.ID, field) + driver.find_elements(By.NAME, field)
-        # Labels without text (a table's cells have many) cannot name a field: one script skips them.
-        labels = driver.execute_script(
-            "return [...document.querySelectorAll('label')].filter(label => label.textContent.trim() !== '');")
-        for label in labels:
-            if label_key(self._label_text(label)) != wanted:
-                continue
-            target = label.get_attribute("for")
-            if target:
-                found += driver.find_elements(By.ID, target)
-            found += label.find_elements(By.CSS_SELECTOR, FIELD_SELECTOR)
+        # The fields of the labels that say this, found in one pass of the page (a list of choices
+        # has a label per row; asking for each one's text took a round trip each).
+        found += driver.execute_script(self.LABELLED_FIELDS_SCRIPT, wanted, FIELD_SELECTOR)
         for legend in driver.find_elements(By.TAG_NAME, "legend"):
             if label_key(legend.text) == wanted:
                 found += legend.find_elements(By.XPATH, "..")[0].find_elements(By.CSS_SELECTOR, FIELD_SELECTOR)
@@ -599,22 +609,57 @@ class MekastoBrowser:
                 unique.append(element)
         return unique
 
-    def _label_text(self, label):
-        """A label's own text, without the options of a select or the text of a text area inside it."""
-        if not label.find_elements(By.CSS_SELECTOR, "select, textarea"):
-            return label.text
-        # Read from a detached copy: the page itself is not touched.
-        return self.driver.execute_script(
-            "const copy = arguments[0].cloneNode(true);"
-            "copy.querySelectorAll('select, textarea').forEach(node => node.remove());"
-            "return copy.textContent;", label)
+    # A label's own text, as label_key compares it (blanks at the ends and a closing colon do not
+    # count), without the options of a select or the text of a text area inside it; a label that
+    # is not laid out says nothing, as Selenium reads its text.
+    LABEL_TEXT_JS = """
+        const labelText = label => {
+          if (!label.getClientRects().length) return '';
+          let text = label.innerText;
+          if (label.querySelector('select, textarea')) {
+            const copy = label.cloneNode(true);
+            copy.querySelectorAll('select, textarea').forEach(node => node.remove());
+            text = copy.textContent;
+          }
+          return text.trim().replace(/:+$/, '').trim();
+        };
+    """
+    # The fields that labels saying arguments[0] name: the one their "for" names, and those inside.
+    LABELLED_FIELDS_SCRIPT = LABEL_TEXT_JS + """
+        const fields = [];
+        for (const label of document.querySelectorAll('label')) {
+          if (label.textContent.trim() === '' || labelText(label) !== arguments[0]) continue;
+          const target = label.getAttribute('for');
+          if (target) fields.push(...[...document.querySelectorAll('[id]')].filter(node => node.id === target));
+          fields.push(...label.querySelectorAll(arguments[1]));
+        }
+        return fields;
+    """
+    # [kind, shown] of each field: its tag, or an input's type.
+    FIELD_KINDS_SCRIPT = SHOWN_JS + """
+        return arguments[0].map(element => {
+          const tag = element.tagName.toLowerCase();
+          return [tag === 'input' ? (element.getAttribute('type') || 'text').toLowerCase() : tag, shown(element)];
+        });
+    """
+    # [label text, value] of each radio button or check box: the text of its <label for=...>, else
+    # of the label around it.
+    RADIO_TEXTS_SCRIPT = """
+        return arguments[0].map(radio => {
+          let label = radio.id ? [...document.querySelectorAll('label')].find(node => node.htmlFor === radio.id) : null;
+          if (!label) label = radio.closest('label');
+          return [label && label.getClientRects().length ? label.innerText.trim() : '', radio.value];
+        });
+    """
 
     def _field(self, field, kinds):
         """The form fields named field whose tag or input type is in kinds, displayed (radio buttons
         and check boxes also when a style hides the box behind its label)."""
         def find():
-            matches = [element for element in self._field_candidates(field) if self._kind(element) in kinds and
-                       (element.is_displayed() or self._kind(element) in ("radio", "checkbox"))]
+            candidates = self._field_candidates(field)
+            facts = self.driver.execute_script(self.FIELD_KINDS_SCRIPT, candidates) if candidates else []
+            matches = [element for element, (kind, shown) in zip(candidates, facts)
+                       if kind in kinds and (shown or kind in ("radio", "checkbox"))]
             return matches or None
         return self._wait_for(find, f"no field '{field}' ({'/'.join(sorted(kinds))})")
 
@@ -662,23 +707,19 @@ class MekastoBrowser:
             else:
                 raise WalkFailure(f"the select '{field}' offers no '{option}' (it offers {texts})")
             return
-        for radio in matches:
-            if option in (self._radio_text(radio), radio.get_attribute("value")):
+        texts = self._radio_texts(matches)
+        for radio, (text, value) in zip(matches, texts):
+            if option in (text, value):
                 radio.click()
                 if not radio.is_selected():
                     raise WalkFailure(f"the choice '{option}' of '{field}' is not selected after the click")
                 return
-        offered = [self._radio_text(radio) or radio.get_attribute("value") for radio in matches]
+        offered = [text or value for text, value in texts]
         raise WalkFailure(f"the radio group '{field}' offers no '{option}' (it offers {offered})")
 
-    def _radio_text(self, radio):
-        """The visible text of the <label> of a radio button or check box."""
-        identifier = radio.get_attribute("id")
-        if identifier:
-            for label in self.driver.find_elements(By.CSS_SELECTOR, f"label[for='{identifier}']"):
-                return label.text.strip()
-        enclosing = radio.find_elements(By.XPATH, "ancestor::label[1]")
-        return enclosing[0].text.strip() if enclosing else ""
+    def _radio_texts(self, radios):
+        """(visible text of the <label>, value) of each radio button or check box."""
+        return [tuple(pair) for pair in self.driver.execute_script(self.RADIO_TEXTS_SCRIPT, radios)]
 
     def set_checked(self, field, checked=True, navigates=False):
         """Clicks the check box named field (or its label) until it is checked or unchecked as asked.
@@ -708,7 +749,10 @@ class MekastoBrowser:
             return Select(matches[0]).first_selected_option.text.strip()
         if kind == "radio":
             chosen = [radio for radio in matches if radio.is_selected()]
-            return (self._radio_text(chosen[0]) or chosen[0].get_attribute("value")) if chosen else ""
+            if not chosen:
+                return ""
+            text, value = self._radio_texts(chosen[:1])[0]
+            return text or value
         if kind == "checkbox":
             return "true" if matches[0].is_selected() else "false"
         return matches[0].get_attribute("value") or ""
