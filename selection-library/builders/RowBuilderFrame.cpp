@@ -144,12 +144,12 @@ bool CRowBuilderFrame::ForeignController() const {
   return m_selection.m_regler.starts_with(FrameCode("Controller.ForeignMark"));
 }
 
-std::u16string CRowBuilderFrame::ComponentText() const {
+std::u16string CRowBuilderFrame::ComponentText(const char* fanSeriesRole) const {
   const std::u16string& chosen = m_selection.m_zusatzkomponente;
   const std::u16string component = chosen.empty() ? u"N/A" : chosen;
   if (component != u"N/A" && component != kFrameNoComponentText) return component;
   if (component == kFrameNoComponentText &&
-      std::u16string_view(m_selection.m_regler).substr(0, 3) == FrameCode("FanControllerSeries"))
+      std::u16string_view(m_selection.m_regler).substr(0, 3) == FrameCode(fanSeriesRole))
     return u"mit Lüfter";
   return std::u16string();
 }

@@ -67,6 +67,11 @@ public:
   CSafeArrayPtr KennlinieS1Syn(const SS1SynSweep& sweep, int16_t speedRequest) {
     return m_selection.KennlinieS1Syn(sweep, speedRequest);
   }
+  CInterfacePtr<_Zeile> ErzeugeZeileHSPQXZHS(CSafeArrayPtr& kennlinie) {
+    return m_selection.ErzeugeZeileHSPQXZHS(kennlinie);
+  }
+  std::u16string WaehleBremswiderstand() { return m_selection.WaehleBremswiderstand(); }
+  std::u16string ZusatzBW() const { return m_selection.m_zusatzBW; }
   void SetNurVorberechnung(bool on) { m_selection.m_nurVorberechnung = on; }
   double IVorberechnung() const { return m_selection.m_iVorberechnung; }
   void SetArbeitspunktmodus(bool on) { m_selection.m_arbeitspunktmodus = on; }

@@ -32,8 +32,8 @@ public:
   // A controller of another maker (its code begins with the foreign mark).
   bool ForeignController() const;
   // The additional-component column: the component, else "mit Lüfter" for the fan controller
-  // family without a component, else empty.
-  std::u16string ComponentText() const;
+  // family (the code of fanSeriesRole) without a component, else empty.
+  std::u16string ComponentText(const char* fanSeriesRole = "FanControllerSeries") const;
   // The mains column of a controller of the range: the supply's designation with the tolerance.
   std::u16string MainsText() const;
   // Whether the motor's unit note names its temperature class: a motor of the referenced
