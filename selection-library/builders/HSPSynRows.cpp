@@ -91,15 +91,7 @@ CInterfacePtr<_Zeile> CHSPSynRowBuilder::BuildRow() {
   number(u"Regelgerät", u"SB", u"%", (CBasicDouble(s.m_faktorPKB) * 100.0).Value(), 0, u"SB");
   AddColumn(row, u"Versorgung", m_frame.Caption(u"Versorgung"), u"",
             CVariantValue(std::u16string_view(s.m_versorgung)), 0, u"Versorgung");
-  if (foreign) {
-    const std::u16string caption = m_frame.Caption(u"Fremd_Netz");
-    const std::u16string udc = DataItemText(*RequireObject(s.m_versorgungDaten.Get()), u"UDC1");
-    AddColumn(row, u"Netz", caption, u"V", CVariantValue(std::u16string_view(udc)), 0, u"Netz");
-  } else {
-    const std::u16string caption = m_frame.Caption(u"Netz");
-    AddColumn(row, u"Versorgung", caption, u"V", CVariantValue(std::u16string_view(m_frame.MainsText())), 0,
-              u"Netz");
-  }
+  m_frame.AddMainsColumn(row, u"Versorgung", u"V");
   const std::u16string componentCaption = m_frame.Caption(u"Zusatz");
   AddColumn(row, u"Zusatz", componentCaption, u"",
             CVariantValue(std::u16string_view(m_frame.ComponentText())), 0, u"Zusatz");

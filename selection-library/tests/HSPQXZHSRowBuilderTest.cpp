@@ -162,10 +162,7 @@ TEST_F(HSPQXZHSRowBuilderTest, RowOfTheWorkedCombination) {
   for (const SColumn& column : columns) {
     SCOPED_TRACE(Utf16ToUtf8(column.key));
     ExpectHighSpeedFigure(column.value, NumberOf(*row.Get(), column.key));
-    EXPECT_EQ(column.elementName, ElementNameOf(*row.Get(), column.key));
-    EXPECT_EQ(column.symbol, SymbolOf(*row.Get(), column.key));
-    EXPECT_EQ(column.unit, UnitOf(*row.Get(), column.key));
-    EXPECT_EQ(column.digits, DigitsOf(*row.Get(), column.key));
+    ExpectColumnLayout(*row.Get(), column.key, column.elementName, column.symbol, column.unit, column.digits);
   }
 
   struct SText {
@@ -194,10 +191,7 @@ TEST_F(HSPQXZHSRowBuilderTest, RowOfTheWorkedCombination) {
   for (const SText& text : texts) {
     SCOPED_TRACE(Utf16ToUtf8(text.key));
     EXPECT_EQ(text.value, TextOf(*row.Get(), text.key));
-    EXPECT_EQ(text.elementName, ElementNameOf(*row.Get(), text.key));
-    EXPECT_EQ(text.symbol, SymbolOf(*row.Get(), text.key));
-    EXPECT_EQ(text.unit, UnitOf(*row.Get(), text.key));
-    EXPECT_EQ(text.digits, DigitsOf(*row.Get(), text.key));
+    ExpectColumnLayout(*row.Get(), text.key, text.elementName, text.symbol, text.unit, text.digits);
   }
   for (const char16_t* key : {u"Kühlart", u"PWM"}) {
     SCOPED_TRACE(Utf16ToUtf8(key));

@@ -94,15 +94,7 @@ void CHighSpeedClosingColumns::AddTail(_Zeile& row, const SHighSpeedRowTail& tai
   AddColumn(row, u"", u"Rb", u"Ohm", CVariantValue(std::u16string_view(braking)), 1, u"Rb");
   AddColumn(row, c.supply, m_frame.Caption(u"Versorgung"), u"",
             CVariantValue(std::u16string_view(s.m_versorgung)), 0, u"Versorgung");
-  if (foreign) {
-    const std::u16string caption = m_frame.Caption(u"Fremd_Netz");
-    const std::u16string udc = DataItemText(*RequireObject(s.m_versorgungDaten.Get()), u"UDC1");
-    AddColumn(row, u"Netz", caption, u"V", CVariantValue(std::u16string_view(udc)), 0, u"Netz");
-  } else {
-    const std::u16string caption = m_frame.Caption(u"Netz");
-    AddColumn(row, c.mains, caption, c.mainsUnit, CVariantValue(std::u16string_view(m_frame.MainsText())), 0,
-              u"Netz");
-  }
+  m_frame.AddMainsColumn(row, c.mains, c.mainsUnit);
 
   const std::u16string mainsSide = m_frame.Caption(u"netzseitig");
   const std::u16string component = m_frame.ComponentText("HighSpeed.FanControllerSeries");
