@@ -424,6 +424,31 @@ TEST_F(HSPQXZHSRowBuilderTest, CurveArraySpeedsAndWorkingPoints) {
   EXPECT_FALSE(table);
 }
 
+TEST_F(HSPQXZHSRowBuilderTest, WorkingPointsReadTheRowsCurveArray) {
+  // Each working point is one point of the row's curve array: the peak, short-time and
+  // continuous torques and the power limit. At standstill the point lies at 0.01 min-1; beyond
+  // the maximum speed the point holds only its speed.
+  CInterfacePtr<CAuswahlliste> selection = m_database.OpenSelection();
+  ASSERT_EQ(S_OK, selection->put_PWMFrequenz(4));
+  CBstr speeds(u"3600;0;20000"), motor(kHighSpeedMotor), controller(kHighSpeedController),
+      supply(kHighSpeedSupply);
+  SAFEARRAY* raw = nullptr;
+  VARIANT_BOOL done = VARIANT_FALSE;
+  ASSERT_EQ(S_OK, selection->BerechneArbeitspunkte(speeds.Get(), &raw, motor.Get(), controller.Get(),
+                                                   supply.Get(), alHSPQXZHS, &done));
+  CSafeArrayPtr table(raw);
+  ASSERT_EQ(VARIANT_TRUE, done) << ErrorStringOf(*selection.Get());
+  const double expected[3][4] = {{40.0, 27.29017998946, 20.0, 7.539287958115},
+                                 {40.0, 27.29017998946, 20.0, 2.094240837696e-05},
+                                 {0.0, 0.0, 0.0, 0.0}};
+  for (int32_t point = 0; point < 3; ++point) {
+    SCOPED_TRACE(point);
+    for (int32_t quantity = 0; quantity < 4; ++quantity)
+      ExpectHighSpeedFigure(expected[point][quantity],
+                            ToDouble(TableCell(table.Get(), point + 1, quantity + 1).Get()));
+  }
+}
+
 // ---- the braking-resistor choice ----
 
 TEST_F(HSPQXZHSRowBuilderTest, BrakingResistorChoice) {
