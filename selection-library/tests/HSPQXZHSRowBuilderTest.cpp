@@ -331,6 +331,71 @@ TEST_F(HSPQXZHSRowBuilderTest, AFailureNamesTheControllerAndKeepsTheCurveArray) 
   }
 }
 
+TEST_F(HSPQXZHSRowBuilderTest, ClosingColumnsOfTheS1AndServoLists) {
+  // The block as the S1 (kind 11) and servo (kind 12) rows close with it, with the marker flag.
+  struct SCase {
+    Listenarten kind;
+    std::vector<std::u16string> keys;
+    const char* group;
+    const char* mainsUnit;
+  };
+  const SCase cases[] = {
+      {alS1QXZHS,
+       {u"Motor", u"J", u"Kühlung", u"Regelgerät", u"PWM", u"SB", u"Rb", u"Versorgung", u"Netz", u"Zusatz",
+        u"Zusatz2", u"Status", u"Auswahllistentyp", u"KühlartMotor", u"UNetz", u"P_DC_U_act"},
+       "S1-Auswahldaten",
+       "V"},
+      {alServoQXZHS,
+       {u"Motor", u"Kühlart", u"Regelgerät", u"PWM", u"SB", u"Rb", u"Versorgung", u"Netz", u"Zusatz",
+        u"Zusatz2", u"Status", u"Begrenzung"},
+       "",
+       ""},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.kind);
+    CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+    ASSERT_EQ(S_OK, selection->put_Mekasto(VARIANT_TRUE));
+    CHighSpeedClosingColumns closing(*selection.Get(), testCase.kind, "test");
+    CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(new CZeile());
+    closing.AddMotorColumn(*row.Get());
+    if (testCase.kind == alS1QXZHS) closing.AddInertiaColumn(*row.Get());
+    closing.AddCoolingColumn(*row.Get());
+    SHighSpeedRowTail tail;
+    tail.sb = 120.0;
+    tail.pdcDauer = 120.0;
+    tail.limited = true;
+    closing.AddTail(*row.Get(), tail);
+    ExpectKeysInOrder(*row.Get(), testCase.keys);
+    for (const char16_t* key : {u"Motor", u"Regelgerät", u"SB", u"Versorgung", u"Netz"})
+      EXPECT_EQ(testCase.group, ElementNameOf(*row.Get(), key)) << Utf16ToUtf8(key);
+    EXPECT_EQ(testCase.mainsUnit, UnitOf(*row.Get(), u"Netz"));
+    ExpectHighSpeedFigure(120.0, NumberOf(*row.Get(), u"SB"));
+    if (testCase.kind == alS1QXZHS) {
+      EXPECT_EQ("0", TextOf(*row.Get(), u"Kühlung"));
+      EXPECT_EQ("S1", TextOf(*row.Get(), u"Auswahllistentyp"));
+      EXPECT_EQ("3 x 400", TextOf(*row.Get(), u"UNetz"));
+      EXPECT_EQ("U_Netz", SymbolOf(*row.Get(), u"UNetz"));
+      EXPECT_EQ(2, DigitsOf(*row.Get(), u"P_DC_U_act"));
+    } else {
+      EXPECT_EQ(VT_I2, ValueOf(*row.Get(), u"Kühlart").Type());
+      EXPECT_EQ("ja", TextOf(*row.Get(), u"Begrenzung"));
+    }
+  }
+
+  // In the servo list a status item that cannot be read ends the row.
+  CTechDatabaseCopy database(
+      "DELETE FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'GVZ01-030-__' AND LFDNR = 12;");
+  CInterfacePtr<CAuswahlliste> selection = Combination(database);
+  CHighSpeedClosingColumns closing(*selection.Get(), alServoQXZHS, "test");
+  CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(new CZeile());
+  try {
+    closing.AddTail(*row.Get(), SHighSpeedRowTail());
+    ADD_FAILURE() << "no error";
+  } catch (const CBasicError& error) {
+    EXPECT_EQ("Parameter 'AWL-Status' nicht gefunden!", error.Description());
+  }
+}
+
 // ---- the curve array ----
 
 namespace {
