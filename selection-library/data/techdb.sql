@@ -1387,8 +1387,17 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
 -- four braking resistors carry the nominal resistances their codes name. HSM160B's own items
 -- join the definitions of the servo motor SMP (the inertia and the braking resistance under
 -- definitions of their own, shown as stored); the braking items join those of the supplies.
+-- Motor and controller are ordinary products of their families HSM and GVZ, so the sizing
+-- program finds them by short type.
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (74, 'HSM', 'Motordaten', 'N/A'),
+  (75, 'GVZ', 'Reglerdaten', 'N/A');
 INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
     HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (74, 1, 'AWL-Status', NULL, NULL, '-', NULL, 'AWL-Status', 'AWL-Status', 90, 1, '1', 'HSM___A', 'X', 'X'),
+  (74, 2, 'AWL-Sonder', NULL, NULL, '-', NULL, 'Sonderprodukt', 'Special product', 90, 2, '1', 'HSM___B', 'X', NULL),
+  (75, 1, 'AWL-Status', NULL, NULL, '-', NULL, 'AWL-Status', 'AWL-Status', 90, 1, '1', 'GVZ___A', 'X', 'X'),
+  (75, 2, 'AWL-Sonder', NULL, NULL, '-', NULL, 'Sonderprodukt', 'Special product', 90, 2, '1', 'GVZ___B', 'X', NULL),
   (43, 160, 'M_nenn', 'MN', 'Nm', '1', NULL, 'M_nenn', 'M_nenn', 10, 1, '1', 'SMP___160', 'X', 'X'),
   (43, 161, 'fak_Iq_Id', 'f', NULL, '2', NULL, 'fak_Iq_Id', 'fak_Iq_Id', 10, 2, '1', 'SMP___161', 'X', 'X'),
   (43, 162, 'L_d', 'Ld', 'mH', '2', NULL, 'L_d', 'L_d', 10, 3, '1', 'SMP___162', 'X', 'X'),
@@ -1414,7 +1423,8 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('HSM160B-____-_', 43, 75, 'N/A', '50', NULL, 'F'),
   ('HSM160B-____-_', 43, 76, 'N/A', '1.1', NULL, 'F'),
   ('HSM160B-____-_', 43, 1, 'N/A', '5', NULL, 'F'),
-  ('HSM160B-____-_', 43, 35, 'N/A', 'AKTIV', NULL, 'F'),
+  ('HSM160B-____-_', 74, 1, 'N/A', 'AKTIV', NULL, 'F'),
+  ('HSM160B-____-_', 74, 2, 'N/A', '0', NULL, 'F'),
   -- the controllers: 60 A peak, 45 A short-time, 40 A and 30 A continuous at 4 kHz
   ('GVZ01-030-__', 44, 6, 'N/A', '60', NULL, 'F'),
   ('GVZ01-030-__', 44, 7, 'N/A', '30', NULL, 'F'),
@@ -1424,7 +1434,8 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('GVZ01-030-__', 44, 11, 'N/A', '2', NULL, 'F'),
   ('GVZ01-030-__', 44, 60, 'N/A', '30', NULL, 'F'),
   ('GVZ01-030-__', 44, 61, 'N/A', '90', NULL, 'F'),
-  ('GVZ01-030-__', 44, 12, 'N/A', 'AKTIV', NULL, 'F'),
+  ('GVZ01-030-__', 75, 1, 'N/A', 'AKTIV', NULL, 'F'),
+  ('GVZ01-030-__', 75, 2, 'N/A', '0', NULL, 'F'),
   -- the supply's own braking resistor and the smallest external one it takes
   ('FVS540-1', 41, 160, 'N/A', '20', NULL, 'F'),
   ('FVS540-1', 41, 161, 'N/A', '8', NULL, 'F'),

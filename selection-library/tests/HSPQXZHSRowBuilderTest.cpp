@@ -262,10 +262,11 @@ TEST_F(HSPQXZHSRowBuilderTest, StatusAndMarkerColumnsAreTolerant) {
     const char* status;
   };
   const SCase cases[] = {
-      {"lower case counts as released", HighSpeedMotorUpdate(43, 35, "aktiv"), false, "OK"},
-      {"a blank does not", HighSpeedMotorUpdate(43, 35, " AKTIV"), false, "Vorl."},
+      {"lower case counts as released", HighSpeedMotorUpdate(74, 1, "aktiv"), false, "OK"},
+      {"a blank does not", HighSpeedMotorUpdate(74, 1, " AKTIV"), false, "Vorl."},
       {"a missing status item",
-       "DELETE FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'GVZ01-030-__' AND LFDNR = 12;", true, "Vorl."},
+       "DELETE FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'GVZ01-030-__' AND TDID = 75 AND LFDNR = 1;",
+       true, "Vorl."},
   };
   for (const SCase& testCase : cases) {
     SCOPED_TRACE(testCase.name);
@@ -384,7 +385,7 @@ TEST_F(HSPQXZHSRowBuilderTest, ClosingColumnsOfTheS1AndServoLists) {
 
   // In the servo list a status item that cannot be read ends the row.
   CTechDatabaseCopy database(
-      "DELETE FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'GVZ01-030-__' AND LFDNR = 12;");
+      "DELETE FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'GVZ01-030-__' AND TDID = 75 AND LFDNR = 1;");
   CInterfacePtr<CAuswahlliste> selection = Combination(database);
   CHighSpeedClosingColumns closing(*selection.Get(), alServoQXZHS, "test");
   CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(new CZeile());
