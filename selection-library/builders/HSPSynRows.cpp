@@ -76,25 +76,9 @@ CInterfacePtr<_Zeile> CHSPSynRowBuilder::BuildRow() {
   number(u"PDC", u"PDC", u"kW", p.pdc, 1, u"PDC");
   AddColumn(row, u"Mekasto", u"J", u"kgm2", CVariantValue(std::u16string_view(MotorText(u"J_rot"))), 7, u"J");
 
-  const std::u16string controllerCaption = m_frame.Caption(u"Regelgeraet");
-  bool controllerShown = true;
-  const std::u16string controllerText = m_frame.ControllerText(controllerShown, false);
-  if (controllerShown)
-    AddColumn(row, u"Regelgerät", controllerCaption, u"", CVariantValue(std::u16string_view(controllerText)),
-              0, u"Regelgerät");
-  const bool foreign = m_frame.ForeignController();
-  if (foreign) {
-    AddColumn(row, u"Regelgerät", u"PWM", u"kHz", CVariantValue(std::u16string_view(u"---")), 0, u"PWM");
-  } else {
-    AddColumn(row, u"Regelgerät", u"PWM", u"kHz", CVariantValue(s.m_pwmFrequenz), 0, u"PWM");
-  }
+  m_frame.AddControllerColumns(row, u"Regelgerät");
   number(u"Regelgerät", u"SB", u"%", (CBasicDouble(s.m_faktorPKB) * 100.0).Value(), 0, u"SB");
-  AddColumn(row, u"Versorgung", m_frame.Caption(u"Versorgung"), u"",
-            CVariantValue(std::u16string_view(s.m_versorgung)), 0, u"Versorgung");
-  m_frame.AddMainsColumn(row, u"Versorgung", u"V");
-  const std::u16string componentCaption = m_frame.Caption(u"Zusatz");
-  AddColumn(row, u"Zusatz", componentCaption, u"",
-            CVariantValue(std::u16string_view(m_frame.ComponentText())), 0, u"Zusatz");
+  m_frame.AddSupplyColumns(row, u"Versorgung");
 
   CResumeNextSection tolerant;
   m_frame.AddStatusColumn(row, tolerant);

@@ -186,10 +186,31 @@ void CRowBuilderFrame::LogSkipped(const CBasicError& error) const {
   LogSkippedStep(m_builder, error.Description());
 }
 
-void CRowBuilderFrame::AddSynchronousSizingColumns(_Zeile& row, CResumeNextSection& tolerant,
-                                                   std::u16string_view listType,
-                                                   std::u16string_view temperatureClass,
-                                                   double pdcUAct) const {
+void CRowBuilderFrame::AddControllerColumns(_Zeile& row, std::u16string_view pwmGroup) {
+  const std::u16string caption = Caption(u"Regelgeraet");
+  bool shown = true;
+  const std::u16string text = ControllerText(shown, false);
+  if (shown)
+    AddColumn(row, u"Regelgerät", caption, u"", CVariantValue(std::u16string_view(text)), 0, u"Regelgerät");
+  if (ForeignController()) {
+    AddColumn(row, pwmGroup, u"PWM", u"kHz", CVariantValue(std::u16string_view(u"---")), 0, u"PWM");
+  } else {
+    AddColumn(row, pwmGroup, u"PWM", u"kHz", CVariantValue(m_selection.m_pwmFrequenz), 0, u"PWM");
+  }
+}
+
+void CRowBuilderFrame::AddSupplyColumns(_Zeile& row, std::u16string_view mainsGroup) {
+  CAuswahlliste& s = m_selection;
+  AddColumn(row, u"Versorgung", Caption(u"Versorgung"), u"",
+            CVariantValue(std::u16string_view(s.m_versorgung)), 0, u"Versorgung");
+  AddMainsColumn(row, mainsGroup, u"V");
+  const std::u16string componentCaption = Caption(u"Zusatz");
+  AddColumn(row, u"Zusatz", componentCaption, u"", CVariantValue(std::u16string_view(ComponentText())), 0,
+            u"Zusatz");
+}
+
+void CRowBuilderFrame::AddSizingHeadColumns(_Zeile& row, CResumeNextSection& tolerant,
+                                            std::u16string_view listType) const {
   CAuswahlliste& s = m_selection;
   AddSizingColumn(
       row, tolerant, u"Auswahllistentyp", u"", [&] { return listType; }, 0, u"Auswahllistentyp");
@@ -197,6 +218,14 @@ void CRowBuilderFrame::AddSynchronousSizingColumns(_Zeile& row, CResumeNextSecti
       row, tolerant, u"KühlartMotor", u"", [&] { return s.KuehlartKennbuchstabe(); }, 0, u"KühlartMotor");
   AddSizingColumn(
       row, tolerant, u"U_Netz", u"", [&] { return u"3 x " + NumberText(s.m_spannung); }, 0, u"UNetz");
+}
+
+void CRowBuilderFrame::AddSynchronousSizingColumns(_Zeile& row, CResumeNextSection& tolerant,
+                                                   std::u16string_view listType,
+                                                   std::u16string_view temperatureClass,
+                                                   double pdcUAct) const {
+  CAuswahlliste& s = m_selection;
+  AddSizingHeadColumns(row, tolerant, listType);
   AddSizingColumn(
       row, tolerant, u"Delta_T", u"", [&] { return temperatureClass; }, 0, u"Delta_T");
   if (temperatureClass == u"100")

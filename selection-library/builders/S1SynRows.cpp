@@ -127,30 +127,14 @@ CInterfacePtr<_Zeile> CS1SynRowBuilder::BuildCandidate(const SAFEARRAY* atSpeed,
   if (s.m_coolingType == ctnone || s.m_coolingType == ctsurface || s.m_coolingType == ctliquid)
     AddColumn(row, u"Kühlart", coolingCaption, u"", CVariantValue(static_cast<int16_t>(s.m_coolingType)), 0,
               u"Kühlart");
-  const std::u16string controllerCaption = m_frame.Caption(u"Regelgeraet");
-  bool controllerShown = true;
-  const std::u16string controllerText = m_frame.ControllerText(controllerShown, false);
-  if (controllerShown)
-    AddColumn(row, u"Regelgerät", controllerCaption, u"", CVariantValue(std::u16string_view(controllerText)),
-              0, u"Regelgerät");
-  const bool foreign = m_frame.ForeignController();
-  if (foreign) {
-    AddColumn(row, kS1Group, u"PWM", u"kHz", CVariantValue(std::u16string_view(u"---")), 0, u"PWM");
-  } else {
-    AddColumn(row, kS1Group, u"PWM", u"kHz", CVariantValue(s.m_pwmFrequenz), 0, u"PWM");
-  }
+  m_frame.AddControllerColumns(row, kS1Group);
   {
     // The share of the standstill current the motor may take for 10 s.
     const double allowed =
         CAuswahlliste::Min3((CBasicDouble(2.0) * m_i0Stored).Value(), m_tenSecondsCurrent20, kS1RowNoLimit);
     number(u"SB", u"%", (CBasicDouble(allowed) / m_i0Stored * 100.0).Value(), 0, u"SB");
   }
-  AddColumn(row, u"Versorgung", m_frame.Caption(u"Versorgung"), u"",
-            CVariantValue(std::u16string_view(s.m_versorgung)), 0, u"Versorgung");
-  m_frame.AddMainsColumn(row, u"Versorgung", u"V");
-  const std::u16string componentCaption = m_frame.Caption(u"Zusatz");
-  AddColumn(row, u"Zusatz", componentCaption, u"",
-            CVariantValue(std::u16string_view(m_frame.ComponentText())), 0, u"Zusatz");
+  m_frame.AddSupplyColumns(row, u"Versorgung");
 
   CResumeNextSection tolerant;
   m_frame.AddStatusColumn(row, tolerant);

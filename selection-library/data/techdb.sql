@@ -1328,6 +1328,83 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('DQC060-_-__', 48, 2, 'N/A', '0', NULL, 'F');
 INSERT INTO VERSORGUNG (TS, KT) VALUES ('FVS540-1', 'FVS540');
 
+-- ==== the main-spindle list of the asynchronous motors ====
+--
+-- An asynchronous spindle motor ASM132B (rated torque-producing current 20 A and magnetising
+-- current 8 A, 1.5 Nm/A, 0.32 ohm and 5.5 mH with the added winding, two pole pairs, field
+-- weakening 1.2 / sqrt(12000 min-1), 6000 min-1 at most, rated at 3000 min-1), a second one of the
+-- newer spindle family ASP with the same figures under the newer keys, a drive controller DQC018
+-- (18 A continuous, 54 A peak, 30 A short-time at 4 kHz; 15, 45 and 25 A at 8 kHz) and a supply
+-- TVS540 whose DC-bus powers are FVS540's table: at 400 V its DC bus stands at 566.04 V with
+-- 122.84 kW continuous power there. Together they give one combination worked out by hand.
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (43, 131, 'K_M_nenn', 'KM', 'Nm/A', '3', NULL, 'K_M_nenn', 'K_M_nenn', 10, 131, '1', 'SMP___131', 'X', 'X'),
+  (43, 132, 'K_M_derat', 'KMd', 'Nm/A', '3', NULL, 'K_M_derat', 'K_M_derat', 10, 132, '1', 'SMP___132', 'X', 'X'),
+  (43, 133, 'M_nenn', 'Mn', 'Nm', '1', NULL, 'M_nenn', 'M_nenn', 10, 133, '1', 'SMP___133', 'X', 'X'),
+  (43, 134, 'Fak_P_DC', 'fPDC', NULL, '2', NULL, 'Fak_P_DC', 'Fak_P_DC', 10, 134, '1', 'SMP___134', 'X', 'X'),
+  (43, 135, 'Fak_add_R', 'Radd', 'Ohm', '2', NULL, 'Fak_add_R', 'Fak_add_R', 10, 135, '1', 'SMP___135', 'X', 'X'),
+  (43, 136, 'L_12', 'L12', 'mH', '2', NULL, 'L_12', 'L_12', 10, 136, '1', 'SMP___136', 'X', 'X'),
+  (43, 137, 'Fak_add_L', 'Ladd', 'mH', '2', NULL, 'Fak_add_L', 'Fak_add_L', 10, 137, '1', 'SMP___137', 'X', 'X'),
+  (43, 138, 'Fak_a_0', 'fa0', NULL, '2', NULL, 'Fak_a_0', 'Fak_a_0', 10, 138, '1', 'SMP___138', 'X', 'X'),
+  (43, 139, 'Fak_n_0', 'fn0', '1/min', '0', NULL, 'Fak_n_0', 'Fak_n_0', 10, 139, '1', 'SMP___139', 'X', 'X'),
+  (43, 140, 'eta', 'eta', NULL, '2', NULL, 'eta', 'eta', 10, 140, '1', 'SMP___140', 'X', 'X'),
+  (43, 141, 'n_nenn', 'nN', '1/min', '0', NULL, 'n_nenn', 'n_nenn', 10, 141, '1', 'SMP___141', 'X', 'X'),
+  (43, 142, 'nmaxtyp', 'nmt', '1/min', '0', NULL, 'nmaxtyp', 'nmaxtyp', 10, 142, '1', 'SMP___142', 'X', 'X');
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('ASM132B-____-_', 43, 60, 'N/A', '20', NULL, 'F'),
+  ('ASM132B-____-_', 43, 62, 'N/A', '8', NULL, 'F'),
+  ('ASM132B-____-_', 43, 131, 'N/A', '1.5', NULL, 'F'),
+  ('ASM132B-____-_', 43, 133, 'N/A', '30', NULL, 'F'),
+  ('ASM132B-____-_', 43, 134, 'N/A', '0.9', NULL, 'F'),
+  ('ASM132B-____-_', 43, 23, 'N/A', '0.3', NULL, 'F'),
+  ('ASM132B-____-_', 43, 135, 'N/A', '0.02', NULL, 'F'),
+  ('ASM132B-____-_', 43, 136, 'N/A', '5', NULL, 'F'),
+  ('ASM132B-____-_', 43, 137, 'N/A', '0.5', NULL, 'F'),
+  ('ASM132B-____-_', 43, 2, 'N/A', '2', NULL, 'F'),
+  ('ASM132B-____-_', 43, 138, 'N/A', '1.2', NULL, 'F'),
+  ('ASM132B-____-_', 43, 139, 'N/A', '12000', NULL, 'F'),
+  ('ASM132B-____-_', 43, 140, 'N/A', '0.9', NULL, 'F'),
+  ('ASM132B-____-_', 43, 68, 'N/A', '6000', NULL, 'F'),
+  ('ASM132B-____-_', 43, 64, 'N/A', '7000', NULL, 'F'),
+  ('ASM132B-____-_', 43, 141, 'N/A', '3000', NULL, 'F'),
+  ('ASM132B-____-_', 43, 71, 'N/A', '55', NULL, 'F'),
+  ('ASM132B-____-_', 43, 69, 'N/A', '0.045', NULL, 'F'),
+  ('ASM132B-____-_', 43, 142, 'N/A', '6000', NULL, 'F'),
+  ('ASM132B-____-_', 43, 1, 'N/A', '10', NULL, 'F'),
+  ('ASM132B-____-_', 43, 35, 'N/A', 'AKTIV', NULL, 'F'),
+  ('DQC018-_-__', 44, 7, 'N/A', '18', NULL, 'F'),
+  ('DQC018-_-__', 44, 6, 'N/A', '54', NULL, 'F'),
+  ('DQC018-_-__', 44, 15, 'N/A', '30', NULL, 'F'),
+  ('DQC018-_-__', 44, 2, 'N/A', '15', NULL, 'F'),
+  ('DQC018-_-__', 44, 1, 'N/A', '45', NULL, 'F'),
+  ('DQC018-_-__', 44, 16, 'N/A', '25', NULL, 'F'),
+  ('DQC018-_-__', 48, 1, 'N/A', 'AKTIV', NULL, 'F');
+-- The newer motor: the rated current and the torque constant under their newer keys.
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status)
+  SELECT 'ASP132B-____-_', TDID, CASE LFDNR WHEN 60 THEN 61 ELSE LFDNR END, ZUSATZKOMPONENTE, WERT, SCHEITEL,
+    Status FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'ASM132B-____-_';
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('ASP132B-____-_', 43, 132, 'N/A', '1.5', NULL, 'F');
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status)
+  SELECT 'TVS540-1', TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status FROM TECHNISCHEDATEN
+  WHERE TYPENSCHLUESSEL = 'FVS540-1';
+-- The combination as the sizing program names it by short type: ordinary products of their
+-- families (the motor's list status belongs to its own family ASM), and the supply TVS540
+-- standing for its one product.
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (61, 'ASM', 'Motordaten', 'N/A');
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (61, 1, 'AWL-Status', NULL, NULL, '-', NULL, 'AWL-Status', 'AWL-Status', 90, 1, '1', 'ASM___1', 'X', 'X'),
+  (61, 2, 'AWL-Sonder', NULL, NULL, '-', NULL, 'Sonderprodukt', 'Special product', 90, 2, '1', 'ASM___2', 'X', NULL);
+UPDATE TECHNISCHEDATEN SET TDID = 61, LFDNR = 1 WHERE TYPENSCHLUESSEL IN ('ASM132B-____-_', 'ASP132B-____-_')
+  AND TDID = 43 AND LFDNR = 35;
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('ASM132B-____-_', 61, 2, 'N/A', '0', NULL, 'F'),
+  ('DQC018-_-__', 48, 2, 'N/A', '0', NULL, 'F');
+INSERT INTO VERSORGUNG (TS, KT) VALUES ('TVS540-1', 'TVS540');
+
 -- ==== the S1 list of the synchronous motors ====
 --
 -- The worked controller's currents of the three duty classes at 4 kHz: the short-time class 2.0

@@ -81,6 +81,12 @@ CAuswahlliste::CAuswahlliste() {
   m_rowBuilders[alServosyn] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
     selection.ErzeugeZeileServoSyn(call.kennlinie, call.zeilen, call.zeilenNr, call.variant);
   };
+  // The asynchronous main-spindle builder returns its one row, none in working-point mode.
+  m_rowBuilders[alHSP] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
+    CInterfacePtr<_Zeile> row;
+    selection.ErzeugeZeileHSP(call.kennlinie, row);
+    if (row) AddUnkeyedRow(call.zeilen, std::move(row));
+  };
   // The main-spindle builder returns its one row; its callers take the last row they are given.
   m_rowBuilders[alHSPSyn] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
     AddUnkeyedRow(call.zeilen, selection.ErzeugeZeileHSPSyn(call.kennlinie));

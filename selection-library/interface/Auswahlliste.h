@@ -51,6 +51,9 @@ inline constexpr int32_t kErrorRowNumberMissing = kObjectErrorBase + 1045;  // 0
 class CAuswahlliste;
 class CSQLiteConnection;
 struct SHSPSynSweep;
+struct SHSPSweepChains;
+struct SS1SweepChains;
+struct SServoSweepChains;
 struct SS1SynSweep;
 struct SHSPQXZHSCurveArguments;
 class CTypeCodeListTexts;
@@ -242,6 +245,8 @@ private:
   friend class CRowBuilderFrame;
   friend class CServoSynRowBuilder;
   friend class CHSPSynRowBuilder;
+  friend class CHSPRowBuilder;
+  friend struct SAsyncSweepInput;
   friend class CS1SynRowBuilder;
   friend class CHSPQXZHSRowBuilder;
   friend class CHighSpeedClosingColumns;
@@ -346,6 +351,28 @@ private:
   // kErrorRowBuilder, source "ActiveList", description "<Regler>: <failure>", and leaves what
   // was already added to zeilen.
   void ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double stufe);
+
+  // The row of the current combination for the main-spindle list of the asynchronous motors in
+  // zeile, or in working-point mode no row and ";;" as the working-point text; kennlinie
+  // receives the curve table (201 speed points by 12 rows, EHSPCurveRow). A failure gives
+  // kennlinie the table as far as it was filled (zeros before the sweep) and zeile the row as far
+  // as it was written, and raises kErrorRowBuilder, source "ActiveList", description
+  // "<Regler>: <failure>".
+  void ErzeugeZeileHSP(CSafeArrayPtr& kennlinie, CInterfacePtr<_Zeile>& zeile);
+  // The speed sweeps of the asynchronous main-spindle, S1 and servo lists over the chains a row
+  // builder worked out, on the motor items named with the prefix: tables of 201 speed points by
+  // 12 (EHSPCurveRow) and 14 rows (ES1CurveRow), and of 202 points by 17 rows (EServoCurveRow)
+  // whose last point stays 0. drehzahl 0 sweeps the motor's speed range, any other value gives
+  // one point at that speed; KennlinieHSP writes the end speed into n_end. In working-point mode
+  // the one point lies at the working-point speed, or beyond "n_max" the table holds only that
+  // speed. A missing item, a formula's fault or a full sweep whose range ends below 1 min-1 (the
+  // subscript error) raises.
+  CSafeArrayPtr KennlinieHSP(std::u16string_view prefix, const SHSPSweepChains& chains, double& n_end,
+                             const int16_t& drehzahl);
+  CSafeArrayPtr KennlinieS1(std::u16string_view prefix, const SS1SweepChains& chains,
+                            const int16_t& drehzahl);
+  CSafeArrayPtr KennlinieServo(std::u16string_view prefix, const SServoSweepChains& chains,
+                               const int16_t& drehzahl);
 
   // The row of the current combination for the main-spindle list of the synchronous motors;
   // kennlinie receives the curve table (201 speed points by 25 quantities, the last five 0). A

@@ -67,6 +67,20 @@ public:
   CSafeArrayPtr KennlinieS1Syn(const SS1SynSweep& sweep, int16_t speedRequest) {
     return m_selection.KennlinieS1Syn(sweep, speedRequest);
   }
+  void ErzeugeZeileHSP(CSafeArrayPtr& kennlinie, CInterfacePtr<_Zeile>& zeile) {
+    m_selection.ErzeugeZeileHSP(kennlinie, zeile);
+  }
+  CSafeArrayPtr KennlinieHSP(const SHSPSweepChains& chains, double& nEnd) {
+    const int16_t wholeRange = 0;
+    return m_selection.KennlinieHSP(u"", chains, nEnd, wholeRange);
+  }
+  CSafeArrayPtr KennlinieS1(const SS1SweepChains& chains, int16_t drehzahl) {
+    return m_selection.KennlinieS1(u"", chains, drehzahl);
+  }
+  CSafeArrayPtr KennlinieServo(const SServoSweepChains& chains) {
+    const int16_t wholeRange = 0;
+    return m_selection.KennlinieServo(u"", chains, wholeRange);
+  }
   CInterfacePtr<_Zeile> ErzeugeZeileHSPQXZHS(CSafeArrayPtr& kennlinie) {
     return m_selection.ErzeugeZeileHSPQXZHS(kennlinie);
   }

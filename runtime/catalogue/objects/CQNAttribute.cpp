@@ -171,10 +171,33 @@ CQNAttribute& CQNAttribute::operator=(const CQNAttribute& other) {
 CQNAttribute::~CQNAttribute() {
   ReleaseExInfo();
   ReleaseRange();
+  if (IQNObject* owned = OwnedValueObject()) CQNObjectFactory::Instance().Destroy(owned);
+}
+
+IQNObject* CQNAttribute::OwnedValueObject() const {
+  IQNObject* object = m_value.GetObject();
+  return object != nullptr && object->GetOwner(-1) == this ? object : nullptr;
+}
+
+void CQNAttribute::ReleaseReplacedValue(IQNObject* before) {
+  if (before != nullptr && m_value.GetObject() != before) CQNObjectFactory::Instance().Destroy(before);
 }
 
 void CQNAttribute::CopyFrom(const CQNAttribute& other) {
+  IQNObject* before = OwnedValueObject();
   m_value = other.m_value;
+  // A copy that shared the original's own object would keep it past the original.
+  if (IQNObject* owned = other.OwnedValueObject()) {
+    IQNObject* copied = CQNObjectFactory::Instance().CreateFrom(owned, this, CQNObjectFactory::kCreateCopy);
+    if (copied == nullptr) {
+      QNLogTrace::GetInstance().GetStream()
+          << "[ATTRIBUTE: copy: a value object of type " << owned->GetTypeId() << " could not be copied]\n";
+      m_value = CVariant();
+    } else {
+      m_value.SetObject(copied);
+    }
+  }
+  ReleaseReplacedValue(before);
   m_operator = other.m_operator;
   m_format = other.m_format;
   m_condition = other.m_condition;
@@ -194,7 +217,9 @@ void CQNAttribute::CopyFrom(const CQNAttribute& other) {
 
 void CQNAttribute::CopyShapeFrom(const CQNAttribute& source) {
   m_operator = source.m_operator;
+  IQNObject* before = OwnedValueObject();
   m_value = CVariant::FromTagWord(source.m_value.GetTagWord() & 0xC000FFFFu);
+  ReleaseReplacedValue(before);
   m_flags = source.m_flags;
 }
 
@@ -329,7 +354,9 @@ CLunexString CQNAttribute::GetValueText(const CLunexString& name, IFormat* forma
 bool CQNAttribute::SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) {
   if (name == "RAW") {
     NotifyOwner(0);
+    IQNObject* before = OwnedValueObject();
     m_value = value;
+    ReleaseReplacedValue(before);
     NotifyOwner(1);
     return true;
   }
@@ -428,7 +455,9 @@ bool CQNAttribute::SetValueFromText(const CLunexString& text) {
       (void)m_value.SetStateFlags(CVariant::kFlagDisabled, element->TestStateFlags(CVariant::kFlagDisabled));
     }
   }
+  IQNObject* before = OwnedValueObject();
   const bool parsed = m_value.SetText(text);
+  ReleaseReplacedValue(before);
   NotifyOwner(1);
   return parsed;
 }
@@ -522,6 +551,7 @@ bool CQNAttribute::SelectRangeValue(int index) {
   if ((m_flags & kFlagMultiValued) != 0) return false;
   if (m_range == nullptr || index < -1 || index >= m_range->GetSize()) return false;
   NotifyOwner(0);
+  IQNObject* before = OwnedValueObject();
   if (index == -1) {
     m_value = CVariant::FromTagWord(m_value.GetTagWord());
     // State flags alone never touch the type code, so SetStateFlags takes them.
@@ -538,6 +568,7 @@ bool CQNAttribute::SelectRangeValue(int index) {
       if (IQNObject* exInfo = object->GetExInfo()) BorrowExInfo(exInfo);
     }
   }
+  ReleaseReplacedValue(before);
   NotifyOwner(1);
   return true;
 }

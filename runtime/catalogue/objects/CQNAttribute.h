@@ -152,6 +152,11 @@ protected:
   void BorrowExInfo(IQNObject* exInfo);
   // Deletes an owned range, dropping borrowed extra information below it first.
   void ReleaseRange();
+  // An object value whose owner is the attribute (one the store reader made for it) goes with the
+  // attribute, as an interval's bounds go with the interval; any other object value is only shared.
+  IQNObject* OwnedValueObject() const;
+  // Deletes the owned object the value held before a change, unless the value still holds it.
+  void ReleaseReplacedValue(IQNObject* before);
   void CopyFrom(const CQNAttribute& other);
 
   CVariant m_value;

@@ -424,10 +424,10 @@ bool CQNTechvalue::SetProfileKey(const CLunexString& profile) {
 }
 
 bool CQNTechvalue::SetValue(const CLunexString& name, const CVariant& value, IQNContext* context) {
-  // The number, its base, the unit and the profile hold numbers and texts: an object handed to
-  // them would be neither kept nor owned.
+  // The number (shown or raw), its base, the unit and the profile hold numbers and texts: an
+  // object handed to them would be neither kept nor owned.
   if (value.GetType() == CVariant::kTypeObject &&
-      (name == "VALUE" || name == "BASE" || name == "UNIT" || name == "PROFILEID"))
+      (name == "VALUE" || name == "RAW" || name == "BASE" || name == "UNIT" || name == "PROFILEID"))
     return false;
   COpTechvalue* unitOperator = UnitOperator();
   if (name == "VALUE") {

@@ -7,6 +7,7 @@
 
 #include "catalogue/format/CFormatServer.h"
 #include "catalogue/format/IFormat.h"
+#include "catalogue/objects/CQNIntervall.h"
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/objects/ConfiguratorStandIns.h"
 #include "foundation/text/CLunexStringList.h"
@@ -521,6 +522,64 @@ TEST(CQNAttributeTest, CopyIsDeep) {
   EXPECT_EQ(targetRangeDestroyed, 1);
   EXPECT_EQ(target.GetValueText("RANGE.0", nullptr, nullptr), "7");
   EXPECT_EQ(target.GetOwner(-1), nullptr);
+}
+
+// An object value the attribute owns goes with it: replaced, cleared or destroyed, the attribute
+// deletes it, and a copy owns a copy of it. An object something else owns is only shared.
+TEST(CQNAttributeTest, AnOwnedObjectValueGoesWithTheAttribute) {
+  int firstDestroyed = 0;
+  int secondDestroyed = 0;
+  int thirdDestroyed = 0;
+  int foreignDestroyed = 0;
+  CAttributeTestObject otherOwner(kAttributeTestNoClass, CVariant(), nullptr);
+  auto* foreign = new CAttributeTestObject(kAttributeTestNoClass, CVariant(5), &foreignDestroyed);
+  ASSERT_TRUE(foreign->SetOwner(&otherOwner));
+  {
+    CQNAttribute attribute;
+    auto* first = new CAttributeTestObject(kAttributeTestNoClass, CVariant(1), &firstDestroyed);
+    ASSERT_TRUE(attribute.SetValue("RAW", CVariant(static_cast<IQNObject*>(first)), nullptr));
+    ASSERT_TRUE(first->SetOwner(&attribute));
+    // Given again, the value keeps its object.
+    ASSERT_TRUE(attribute.SetValue("RAW", CVariant(static_cast<IQNObject*>(first)), nullptr));
+    EXPECT_EQ(firstDestroyed, 0);
+    ASSERT_TRUE(attribute.SetValue("RAW", CVariant(static_cast<IQNObject*>(foreign)), nullptr));
+    EXPECT_EQ(firstDestroyed, 1);
+    ASSERT_TRUE(attribute.SetValue("RAW", CVariant(3), nullptr));
+    EXPECT_EQ(foreignDestroyed, 0);
+
+    // A copy needs a class the factory knows (the leak check of the test program sees a copy or
+    // an original that nobody deletes).
+    auto* second = new CQNIntervall();
+    ASSERT_TRUE(second->SetValue("UBOUND", CVariant(2), nullptr));
+    ASSERT_TRUE(attribute.SetValue("RAW", CVariant(static_cast<IQNObject*>(second)), nullptr));
+    ASSERT_TRUE(second->SetOwner(&attribute));
+    CQNAttribute copy(attribute);
+    IQNObject* copied = copy.GetKeyValue(nullptr).GetObject();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, static_cast<IQNObject*>(second));
+    EXPECT_EQ(copied->GetOwner(-1), static_cast<IQNObject*>(&copy));
+    EXPECT_EQ(copied->GetValueText("UBOUND", nullptr, nullptr), "2");
+    // An object of a class the factory cannot copy leaves the copy without it, as logged.
+    auto* uncopiable = new CAttributeTestObject(kAttributeTestNoClass, CVariant(6), &secondDestroyed);
+    CQNAttribute other;
+    ASSERT_TRUE(other.SetValue("RAW", CVariant(static_cast<IQNObject*>(uncopiable)), nullptr));
+    ASSERT_TRUE(uncopiable->SetOwner(&other));
+    EXPECT_EQ(CQNAttribute(other).GetKeyValue(nullptr).GetObject(), nullptr);
+
+    // Assigning over an owned object deletes it; the shape copy drops it too.
+    CQNAttribute target;
+    auto* third = new CAttributeTestObject(kAttributeTestNoClass, CVariant(4), &thirdDestroyed);
+    ASSERT_TRUE(target.SetValue("RAW", CVariant(static_cast<IQNObject*>(third)), nullptr));
+    ASSERT_TRUE(third->SetOwner(&target));
+    target = attribute;
+    EXPECT_EQ(thirdDestroyed, 1);
+    ASSERT_NE(target.GetKeyValue(nullptr).GetObject(), nullptr);
+    target.CopyShapeFrom(attribute);
+    EXPECT_EQ(target.GetKeyValue(nullptr).GetObject(), nullptr);
+  }
+  EXPECT_EQ(secondDestroyed, 1);
+  EXPECT_EQ(foreignDestroyed, 0);
+  delete foreign;
 }
 
 TEST(CQNAttributeTest, ShapeCopiesTypeOperatorAndFlagsButNoValue) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "catalogue/objects/COpTechvalue.h"
@@ -355,6 +356,10 @@ TEST_F(CQNSirrXMLManagerTest, WhatTheReaderCannotTakeFailsTheLoad) {
        "<data><item name=\"T\"><obj type=\"49\"><item name=\"VALUE\"><value vt_type=\"100\">"
        "<obj type=\"56\"/></value></item></obj></item></data>",
        "an object of the type 49 refuses its item 'VALUE'"},
+      {"an object as a technical value's raw number (it leaked once)",
+       "<data><item name=\"T\"><obj type=\"49\"><item name=\"RAW\"><value vt_type=\"100\">"
+       "<obj type=\"56\"/></value></item></obj></item></data>",
+       "an object of the type 49 refuses its item 'RAW'"},
       {"an object as an attribute's flags",
        "<data><item name=\"A\"><obj type=\"48\"><item name=\"FLAGS\"><value vt_type=\"100\">"
        "<obj type=\"56\"/></value></item></obj></item></data>",
@@ -448,6 +453,29 @@ TEST_F(CQNSirrXMLManagerTest, AnObjectReadAsAnIntervalBoundGoesWithTheInterval) 
   EXPECT_EQ(bound.GetObject()->GetOwner(-1), read);
   EXPECT_FALSE(
       CQNSirrXMLManager::QNLoadStoreXMLString("H", "<data>" + interval + "<bogus/></data>", m_store));
+}
+
+// An attribute's value may be an object the writer wrote out in full: the object read for it goes
+// with the attribute (the leak check of the test program sees one that would not), and a copy of
+// the attribute owns a copy of it.
+TEST_F(CQNSirrXMLManagerTest, AnObjectReadAsAnAttributeValueGoesWithTheAttribute) {
+  const std::string attribute =
+      "<item name=\"A\"><obj type=\"48\"><item name=\"RAW\"><value vt_type=\"100\"><obj type=\"56\">"
+      "<item name=\"UBOUND\"><value vt_type=\"5\">7</value></item></obj></value></item></obj></item>";
+  ASSERT_TRUE(CQNSirrXMLManager::QNLoadStoreXMLString("G", "<data>" + attribute + "</data>", m_store));
+  IQNObject* read = nullptr;
+  ASSERT_TRUE(CQNSStore::GetObject("G.A", read, m_store));
+  CVariant value;
+  ASSERT_TRUE(read->GetValue("RAW", value, nullptr));
+  ASSERT_NE(value.GetObject(), nullptr);
+  EXPECT_EQ(value.GetObject()->GetOwner(-1), read);
+  std::unique_ptr<IQNObject> copy(read->Clone());
+  ASSERT_TRUE(copy->GetValue("RAW", value, nullptr));
+  ASSERT_NE(value.GetObject(), nullptr);
+  EXPECT_EQ(value.GetObject()->GetOwner(-1), copy.get());
+  EXPECT_EQ(value.GetObject()->GetValueText("UBOUND", nullptr, nullptr), "7");
+  EXPECT_FALSE(
+      CQNSirrXMLManager::QNLoadStoreXMLString("H", "<data>" + attribute + "<bogus/></data>", m_store));
 }
 
 // An object read below the node of a technical vector goes to the vector. A named range is one

@@ -107,7 +107,10 @@ public:
   // Runs the named script with the running context's session path; always true.
   virtual bool RunScript(const char* scriptName, number_interface* result) = 0;
   // A new value holding a new object of the class with that key; null when no class has it.
-  virtual number_interface* NewObject(int32_t classKey, number_interface* argument) = 0;
+  // With a native object (a dynamic_interface object of the plug-in) the class must be one of
+  // dynamic plug-ins: its script object takes the object over, and the host deletes it when the
+  // creation fails. Any other class gives null and leaves the object to the caller.
+  virtual number_interface* NewObject(int32_t classKey, PDL::DynamicClass* native) = 0;
 };
 
 // One script value ("number_interface"). "object" is the object the value refers to; results

@@ -12,20 +12,6 @@ namespace PDL {
 
 namespace {
 
-// True when the relative name stays inside the folder it is joined to: not absolute and no ".."
-// segment (the name uses "/" only).
-bool PluginNameStaysInside(std::string_view name) {
-  if (name.empty() || name.front() == '/') return false;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find('/', start);
-    if (end == std::string_view::npos) end = name.size();
-    if (name.substr(start, end - start) == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 // The files tried for a name, in order: as given, with ".so", with "lib" before the file part
 // and ".so" after it.
 std::vector<std::string> PluginCandidatePaths(const std::string& folder, const std::string& name) {
@@ -38,6 +24,18 @@ std::vector<std::string> PluginCandidatePaths(const std::string& folder, const s
 }
 
 }  // namespace
+
+bool PluginNameStaysInside(std::string_view name) {
+  if (name.empty() || name.front() == '/') return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    if (name.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
 
 LoadedLibrary::LoadedLibrary(const CLunexString& pluginFolder) : m_folder(ToSystemPath(pluginFolder)) {}
 

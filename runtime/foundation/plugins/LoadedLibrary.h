@@ -17,6 +17,7 @@
 
 #include <exception>
 #include <map>
+#include <string_view>
 
 #include "foundation/plugins/DynamicClass.h"
 #include "foundation/text/CLunexString.h"
@@ -68,6 +69,10 @@ private:
   CLunexString m_name;
   std::map<CLunexString, DynamicClass*> m_instances;
 };
+
+// True when the relative name (with "/" only, see ToSystemPath) stays inside the folder it is
+// joined to: not empty, not absolute and without a ".." segment. Open refuses every other name.
+bool PluginNameStaysInside(std::string_view name);
 
 // GetClassInstance for callers that report failures rather than pass them on: a LoaderException
 // is written to the process log as "[Plugin Loader exception: " + message + "]" and gives null.

@@ -196,9 +196,13 @@ bool CQuindleUIApp::InitAfterCatalog() {
   if (!OpenCatalogDatabases()) return FailStart();
   m_dbServer.SetStandardDB(m_dbServer.GetDB(m_defaultDatabaseId));
   m_languages = {"de", "en"};
-  // The configurator's static extra information hangs off its prototype class; a catalogue that
-  // has not loaded that class has none, and nothing is read.
-  (void)m_dataServer->LoadStaticExtraInfo(m_dataServer->FindContainer("CFG_STATICEXTRAINFO"));
+  // Load reads the hierarchy and the class data and makes this the current data server, through
+  // which objects read from a store file (a saved project) find their shared operators; without it
+  // a technical value read back lost its unit conversion. A catalogue without a hierarchy still
+  // has the configurator's static extra information read, which hangs off its prototype class (a
+  // catalogue that has not loaded that class has none, and nothing is read).
+  if (!m_dataServer->Load())
+    (void)m_dataServer->LoadStaticExtraInfo(m_dataServer->FindContainer("CFG_STATICEXTRAINFO"));
   // The data server's operator translator uses the attribute context unless told otherwise;
   // without the translator there is nothing to tell.
   (void)m_dataServer->SetAttributeContextInTranslation(

@@ -12,6 +12,8 @@
 #include <memory>
 #include <thread>
 
+#include "catalogue/dataserver/CDataServer.h"
+#include "catalogue/objects/IQNPDataServer.h"
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/files/CIniFile.h"
@@ -143,6 +145,20 @@ TEST_F(CQuindleUIAppTest, SwitchesKeepTheirDefaultsUnlessTheCatalogueSetsThem) {
     EXPECT_EQ(app.IsPantraXP(), row.pantraXP);
     EXPECT_EQ(app.ExitInstance(), 0);
   }
+}
+
+// Objects read from a store file (a saved project) reach their shared operators through the
+// current data server: start-up makes the application's the current one, and it is gone with it.
+TEST_F(CQuindleUIAppTest, StartUpMakesItsDataServerTheCurrentOne) {
+  WriteInit("setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n");
+  {
+    CQuindleUIApp app{CLunexString(ProgramFile())};
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(app.GetDataServer(), nullptr);
+    EXPECT_EQ(GetCurrentDataServer(), static_cast<IQNPDataServer*>(app.GetDataServer()));
+    EXPECT_EQ(app.ExitInstance(), 0);
+  }
+  EXPECT_EQ(GetCurrentDataServer(), nullptr);
 }
 
 // The headless main window: its settings, and the system browser opened on the start URL; a

@@ -7,11 +7,13 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/web/GuiText.h"
+#include "foundation/xml/QNirrXMLParser.h"
 #include "host/app/CQuindleUIApp.h"
 #include "host/page/CXMLBuilder.h"
 #include "host/tests/HostTestSupport.h"
@@ -23,6 +25,48 @@ inline std::string Escaped(std::string text) {
   EscapeGuiText(kGuiTextEscapeXml, escaped);
   return escaped;
 }
+
+// Every element of generated rows by its id, with its attributes as the program's XML reader
+// reads them and its name under "<name>"; false from Parse when the rows are no XML.
+class CGuiElementIndex : public irr::io::QNirrXMLParser {
+public:
+  void OnElementStart(const CLunexString& name, bool /*empty*/) override {
+    std::map<std::string, std::string> attributes;
+    for (int i = 0; i < GetAttributeCount(); ++i) attributes[GetAttributeName(i)] = GetAttributeValue(i);
+    attributes["<name>"] = name;
+    m_elements[attributes["id"]] = attributes;
+  }
+  bool Parse(const std::string& rows) { return ParseString("<TABLE>" + rows + "</TABLE>"); }
+  std::string Attribute(const std::string& id, const std::string& name) const {
+    const auto found = m_elements.find(id);
+    if (found == m_elements.end()) return "<no element " + id + ">";
+    const auto attribute = found->second.find(name);
+    return attribute != found->second.end() ? attribute->second : "<no attribute " + name + ">";
+  }
+  std::map<std::string, std::map<std::string, std::string>> m_elements;
+};
+
+// A factory of table builders for some dialogs; null for the others.
+using CTestTableBuilderFactory =
+    CXMLDialogVarsTransformer* (*)(const CLunexString& sessionPath,
+                                   std::map<CLunexString, CLunexString>& variables,
+                                   const CLunexString& dialogName, bool markUnresolvedKeys);
+
+// The application whose table-builder factory asks Factory first and falls back to the runtime's
+// expander, as a derived application's factory does.
+template <CTestTableBuilderFactory Factory>
+class CTableBuilderTestApp : public CQuindleUIApp {
+public:
+  using CQuindleUIApp::CQuindleUIApp;
+  CXMLDialogVarsTransformer* CreateTableBuilder(const CLunexString& sessionPath,
+                                                std::map<CLunexString, CLunexString>& variables,
+                                                const CLunexString& dialogName,
+                                                bool markUnresolvedKeys) override {
+    if (CXMLDialogVarsTransformer* builder = Factory(sessionPath, variables, dialogName, markUnresolvedKeys))
+      return builder;
+    return CQuindleUIApp::CreateTableBuilder(sessionPath, variables, dialogName, markUnresolvedKeys);
+  }
+};
 
 // The catalogue database is made from the SQL text, then the application starts over it with
 // "en" as its language; pages are built for dialogs in session "SN1".
@@ -53,6 +97,16 @@ protected:
     // The exit code does not matter to the test.
     if (m_app) (void)m_app->ExitInstance();
     m_app.reset();
+  }
+
+  // Ends the running application and starts one of class App over the same catalogue instead
+  // (an application with its own table builders).
+  template <class App>
+  void RestartAs() {
+    // The exit code does not matter to the test.
+    (void)m_app->ExitInstance();
+    m_app = std::make_unique<App>(CLunexString(m_folder.PathOf("mekasto")));
+    ASSERT_TRUE(m_app->InitInstance()) << m_scope.LogText();
   }
 
   // Builds the template of dialog "D1" in session "SN1" and answers the written page.

@@ -398,4 +398,45 @@ TEST_F(MekastoBatchTest, ServerOnlyCDModeServesWhileTheExternalBrowserRuns) {
   EXPECT_EQ(run.status, 0) << run.errors;
 }
 
+// The catalogue's "plugins" folder holds the test plug-ins; its run script calls one method of an
+// e-mail and of a dynamic plug-in made from the settings. A plug-in folder outside the program
+// folder is refused with the loader's line in the process log, and the call of a method the
+// failed object lacks ends the run script with the status it set first.
+TEST_F(MekastoBatchTest, TheRunScriptCallsPluginsFromTheProgramFolder) {
+  for (const char* plugin : {TEST_MAIL_PLUGIN, TEST_DYN_PLUGIN}) {
+    std::filesystem::create_directories(m_folder.PathOf("plugins"));
+    std::filesystem::copy_file(
+        plugin, m_folder.PathOf("plugins/" + std::filesystem::path(plugin).filename().string()));
+  }
+  const std::string outside = std::filesystem::path(TEST_MAIL_PLUGIN).parent_path().string();
+  WriteScript("RUN_CATALOG.b",
+              "setexitcode(1);\nm = new email_plugin();\nd = new dyn_plugin();\n"
+              "if (m.setValue(\"k\", \"v\") == \"set\" && d.m(4) == 40) setexitcode(7);\nreturn 1;\n");
+  for (const std::string& path : {std::string("$PROGDIR$/plugins"), outside}) {
+    SCOPED_TRACE(path);
+    std::filesystem::remove(m_folder.PathOf("log.txt"));
+    WriteScript("init.ob", "logtracefile(\"" + m_folder.PathOf("log.txt") +
+                               "\");\nlogtracestate(true);\n"
+                               "setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n"
+                               "setstring(\"PATH\", \"PLUGINS\", \"" +
+                               path +
+                               "\");\n"
+                               "setstring(\"LIBFILE\", \"PLUGINS.EMAIL_PLUGIN\", \"libtestmail.so\");\n"
+                               "setstring(\"LIBCLASS\", \"PLUGINS.EMAIL_PLUGIN\", \"Mail\");\n"
+                               "setstring(\"LIBFILE\", \"PLUGINS.DYN_PLUGIN\", \"libtestdyn.so\");\n"
+                               "setstring(\"LIBCLASS\", \"PLUGINS.DYN_PLUGIN\", \"Dyn\");\n");
+    const CMekastoRun run = Run({});
+    const std::string log = m_folder.Read("log.txt");
+    const std::string refusal =
+        "[Plugin Loader exception: Plug-in folder '" + outside + "' is not inside the program folder)]";
+    if (path == outside) {
+      EXPECT_EQ(run.status, 1) << run.errors;
+      EXPECT_NE(log.find(refusal), std::string::npos) << log;
+    } else {
+      EXPECT_EQ(run.status, 7) << run.errors << log;
+      EXPECT_EQ(log.find("[Plugin Loader"), std::string::npos) << log;
+    }
+  }
+}
+
 }  // namespace

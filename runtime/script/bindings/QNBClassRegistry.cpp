@@ -2,6 +2,7 @@
 #include "script/bindings/QNBClassRegistry.h"
 
 #include <string_view>
+#include <utility>
 
 #include "foundation/log/QNLogTrace.h"
 #include "script/bindings/BasicClasses.h"
@@ -22,6 +23,8 @@
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/tree/TreeNode.h"
 #include "script/engine/values/OBVal.h"
+#include "script/plugins/DynPlugin.h"
+#include "script/plugins/MailPlugin.h"
 
 namespace {
 
@@ -55,6 +58,7 @@ QNBClassRegistry& QNBClassRegistry::Instance() {
   static QNBClassRegistry* const registry = [] {
     auto* created = new QNBClassRegistry();
     created->RegisterBuiltinClasses();
+    created->RegisterPluginClasses();
     return created;
   }();
   return *registry;
@@ -87,6 +91,17 @@ void QNBClassRegistry::RegisterBuiltinClasses() {
   (void)RegisterClass("RegExp", &QNB::Bind_RegExp::Create, nullptr, "");
   (void)RegisterClass("Date", &QNB::Bind_Date::Create, &QNB::Bind_Date::AddStatics, "");
   (void)RegisterClass("Crypt", &QNB::Bind_Crypt::Create, nullptr, "");
+}
+
+void QNBClassRegistry::RegisterPluginClasses() {
+  // Plug-ins run outside code: refused to restricted code.
+  const std::pair<const char*, QNB::ClassFactory> classes[] = {
+      {"email_plugin", &QNB::Bind_MailPlugin::Create},
+      {"dyn_plugin", &QNB::Bind_DynPlugin::Create},
+  };
+  for (const auto& [name, factory] : classes) {
+    if (RegisterClass(name, factory, nullptr, "")) MarkRestricted(QNB::InternKey(name));
+  }
 }
 
 bool QNBClassRegistry::RegisterClass(const char* name, QNB::ClassFactory factory,
@@ -125,30 +140,43 @@ bool QNBClassRegistry::IsRestricted(int32_t key) const {
 }
 
 void QNBClassRegistry::PublishClasses(QNB::OBVal& global, QNBObjRT& runtime) {
+  for (const auto& [key, entry] : m_classes) PublishEntry(key, entry, global, runtime);
+}
+
+void QNBClassRegistry::PublishClass(int32_t key, QNB::OBVal& global, QNBObjRT& runtime) {
+  const auto found = m_classes.find(key);
+  if (found != m_classes.end()) PublishEntry(key, found->second, global, runtime);
+}
+
+void QNBClassRegistry::PublishEntry(int32_t key, const SClassEntry& entry, QNB::OBVal& global,
+                                    QNBObjRT& runtime) {
   if (!global.IsObject()) return;
   QNBExecContext& context = runtime.GetContext();
-  for (const auto& [key, entry] : m_classes) {
-    QNB::OBVal* place = &global;
-    for (const int32_t part : entry.namespaceKeys) {
-      QNB::OBVal* member = place->GetObject()->FindOwn(part, Symt::kOwnOnly);
-      if (member == nullptr || !member->IsObject()) {
-        QNB::OBVal fresh;
-        runtime.MakePlainObject(fresh);
-        member = place->GetObject()->Insert(part, new QNB::OBVal(std::move(fresh)), Symt::kTakeOver);
-        if (member == nullptr) break;
-      }
-      place = member;
+  QNB::OBVal* place = &global;
+  for (const int32_t part : entry.namespaceKeys) {
+    QNB::OBVal* member = place->GetObject()->FindOwn(part, Symt::kOwnOnly);
+    if (member == nullptr || !member->IsObject()) {
+      QNB::OBVal fresh;
+      runtime.MakePlainObject(fresh);
+      member = place->GetObject()->Insert(part, new QNB::OBVal(std::move(fresh)), Symt::kTakeOver);
+      if (member == nullptr) break;
     }
-    if (place == nullptr || !place->IsObject()) continue;
-    Symt* scope = place->GetObject();
-    if (scope->FindOwn(key, Symt::kOwnOnly) != nullptr) continue;
-    QNB::OBVal* prototype = runtime.DefineClass(scope, key, nullptr, false, nullptr);
-    QNB::OBVal* classValue = scope->FindOwn(key, Symt::kOwnOnly);
-    if (classValue == nullptr || !classValue->IsObject()) continue;
-    if (entry.initializer != nullptr) entry.initializer(&context, classValue);
-    classValue->SetObjectFlags(QNBObjRT::kFlagBound);
-    if (prototype != nullptr && prototype->IsObject()) prototype->SetObjectFlags(QNBObjRT::kFlagBound);
+    place = member;
   }
+  if (place == nullptr || !place->IsObject()) return;
+  Symt* scope = place->GetObject();
+  if (scope->FindOwn(key, Symt::kOwnOnly) != nullptr) return;
+  QNB::OBVal* prototype = runtime.DefineClass(scope, key, nullptr, false, nullptr);
+  QNB::OBVal* classValue = scope->FindOwn(key, Symt::kOwnOnly);
+  if (classValue == nullptr || !classValue->IsObject()) return;
+  if (entry.initializer != nullptr) entry.initializer(&context, classValue);
+  classValue->SetObjectFlags(QNBObjRT::kFlagBound);
+  if (prototype != nullptr && prototype->IsObject()) prototype->SetObjectFlags(QNBObjRT::kFlagBound);
+}
+
+void QNBClassRegistry::MarkRestricted(int32_t key) {
+  const auto found = m_classes.find(key);
+  if (found != m_classes.end()) found->second.restricted = true;
 }
 
 QNB::IObjectBind* QNBClassRegistry::CreateInstance(int32_t key, QNBExecContext* context, TreeNode* node,

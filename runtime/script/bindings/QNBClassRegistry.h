@@ -57,6 +57,11 @@ public:
   bool IsRestricted(int32_t key) const;
 
   void PublishClasses(QNB::OBVal& global, QNBObjRT& runtime);
+  // Publishes one registered class into the global object (nothing when a member of the key is
+  // already in its namespace object).
+  void PublishClass(int32_t key, QNB::OBVal& global, QNBObjRT& runtime);
+  // Refuses the class to restricted code from now on.
+  void MarkRestricted(int32_t key);
   // The factory's bound object for the table; null when the class is not registered, the
   // factory refuses, or a restricted class is asked for by restricted code (then with the log
   // line "[ORBISK: eval error: restricted class '<name>']").
@@ -83,6 +88,9 @@ private:
   // "FileName", "FileStream", "FindFiles", "BigString", "System", "Storage", "TechVal",
   // "PostVars", "HttpRequest", "HttpResponse", "RegExp", "Date" and "Crypt".
   void RegisterBuiltinClasses();
+  // Registers the plug-in classes "email_plugin" and "dyn_plugin", refused to restricted code.
+  void RegisterPluginClasses();
+  void PublishEntry(int32_t key, const SClassEntry& entry, QNB::OBVal& global, QNBObjRT& runtime);
 
   std::map<int32_t, SClassEntry> m_classes;
   std::map<const Symt*, QNB::IObjectBind*> m_instances;

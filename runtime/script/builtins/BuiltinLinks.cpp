@@ -14,6 +14,7 @@
 #include "script/builtins/FileBuiltins.h"
 #include "script/builtins/LogBuiltins.h"
 #include "script/builtins/MathBuiltins.h"
+#include "script/builtins/PluginBuiltins.h"
 #include "script/builtins/RtfBuiltins.h"
 #include "script/builtins/RuntimeBuiltins.h"
 #include "script/builtins/SessionBuiltins.h"
@@ -38,7 +39,8 @@ namespace {
   return LinkStoreBuiltins() + LinkStringBuiltins() + LinkDatabaseBuiltins() + LinkApplicationBuiltins() +
          LinkFileBuiltins() + LinkXmlBuiltins() + LinkDateStateBuiltins() + LinkSessionBuiltins() +
          LinkBuilderBuiltins() + LinkDialogVarBuiltins() + LinkDataServiceBuiltins() + LinkMathBuiltins() +
-         LinkLogBuiltins() + LinkSocketBuiltins() + LinkRuntimeBuiltins() + LinkRtfBuiltins();
+         LinkLogBuiltins() + LinkSocketBuiltins() + LinkRuntimeBuiltins() + LinkRtfBuiltins() +
+         LinkPluginBuiltins();
 }
 
 }  // namespace

@@ -6,17 +6,15 @@
 
 #include <cstdint>
 
-namespace QNB {
-class OBVal;
-}
+#include "script/engine/values/OBVal.h"
 
 class IPluginScriptObject {
 public:
   // Registers a script method under the interned key with the argument count (-1: any), whose
   // calls go to the plug-in. False when it cannot be registered.
   virtual bool AddMethodByKey(int32_t key, int32_t argumentCount) = 0;
-  // The script value of the object.
-  virtual const QNB::OBVal& GetScriptValue() const = 0;
+  // A new reference to the script object (a value, so the object does not keep itself alive).
+  virtual QNB::OBVal GetScriptValue() const = 0;
 
 protected:
   ~IPluginScriptObject() = default;

@@ -1,11 +1,14 @@
 // iorbisk_impl.cpp - evaluation, script runs, keys and new values for plug-ins.
 #include "script/plugins/iorbisk_impl.h"
 
+#include "script/bindings/QNBClassRegistry.h"
 #include "script/engine/eval/ExecContext.h"
+#include "script/engine/eval/RestrictedEvaluation.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/objects/QNBObjRT.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/values/ValueRuntime.h"
+#include "script/plugins/DynPlugin.h"
 #include "script/plugins/IPluginScriptObject.h"
 #include "script/plugins/iNumberImpl.h"
 
@@ -46,11 +49,22 @@ bool iorbisk_impl::RunScript(const char* scriptName, number_interface* result) {
   return true;
 }
 
-number_interface* iorbisk_impl::NewObject(int32_t classKey, number_interface* /*argument*/) {
+number_interface* iorbisk_impl::NewObject(int32_t classKey, PDL::DynamicClass* native) {
   QNBExecContext* running = QNB::GetCurrentContext();
   Symt* global = running != nullptr ? running->GetGlobalTable() : nullptr;
   const QNB::OBVal* classValue = global != nullptr ? global->FindOwn(classKey, 0) : nullptr;
   if (classValue == nullptr || !classValue->IsObject()) return nullptr;
+  if (native != nullptr) {
+    QNBClassRegistry& registry = QNBClassRegistry::Instance();
+    if (registry.GetFactory(classKey) != &QNB::Bind_DynPlugin::Create) return nullptr;
+    const bool refused = registry.IsRestricted(classKey) && QNB::IsRestrictedEvaluationActive();
+    QNB::OBVal bound = running->GetObjRT().NewBoundObject(classKey, native);
+    if (bound.IsObject()) return new iNumberImpl(bound);
+    // A creation refused to restricted code never reached the object; every other failure
+    // deleted it with the script object that had taken it.
+    if (refused) delete native;
+    return nullptr;
+  }
   auto* object = new iNumberImpl();
   running->GetObjRT().NewObject(object->Value(), classKey, nullptr);
   return object;

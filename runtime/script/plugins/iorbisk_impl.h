@@ -21,9 +21,9 @@ public:
   const char* KeyName(int32_t key) override;
   bool Eval(const char* source, number_interface* result, int32_t flags) override;
   bool RunScript(const char* scriptName, number_interface* result) override;
-  // The argument is not used: the object is made as the runtime makes objects of a class
-  // without a constructor call.
-  number_interface* NewObject(int32_t classKey, number_interface* argument) override;
+  // Without a native object, the object is made as the runtime makes objects of a class without
+  // a constructor call; with one, a dynamic plug-in class binds it (its AttachNative).
+  number_interface* NewObject(int32_t classKey, PDL::DynamicClass* native) override;
 
   // Bits of Eval's flag word.
   static constexpr int32_t kEvalShowErrors = 0x1;

@@ -126,19 +126,13 @@ void CHighSpeedClosingColumns::AddTail(_Zeile& row, const SHighSpeedRowTail& tai
 void CHighSpeedClosingColumns::AddMarkerColumns(_Zeile& row, const SHighSpeedRowTail& tail,
                                                 CResumeNextSection& tolerant) {
   CAuswahlliste& s = m_selection;
-  auto coolingLetter = [&] { return s.KuehlartKennbuchstabe(); };
   switch (m_listenart) {
     case alHSPQXZHS:
-      m_frame.AddSizingColumn(row, tolerant, u"KühlartMotor", u"", coolingLetter, 0, u"KühlartMotor");
+      m_frame.AddSizingColumn(
+          row, tolerant, u"KühlartMotor", u"", [&] { return s.KuehlartKennbuchstabe(); }, 0, u"KühlartMotor");
       break;
     case alS1QXZHS:
-      m_frame.AddSizingColumn(
-          row, tolerant, u"Auswahllistentyp", u"", [] { return std::u16string_view(u"S1"); }, 0,
-          u"Auswahllistentyp");
-      m_frame.AddSizingColumn(row, tolerant, u"KühlartMotor", u"", coolingLetter, 0, u"KühlartMotor");
-      m_frame.AddSizingColumn(
-          row, tolerant, u"U_Netz", u"", [&] { return u"3 x " + CRowBuilderFrame::NumberText(s.m_spannung); },
-          0, u"UNetz");
+      m_frame.AddSizingHeadColumns(row, tolerant, u"S1");
       m_frame.AddSizingColumn(
           row, tolerant, u"P_DC_U_act", u"", [&] { return tail.pdcDauer; }, 2, u"P_DC_U_act");
       break;

@@ -80,6 +80,17 @@ public:
                  [&] { AddColumn(row, u"Mekasto", symbol, unit, CVariantValue(value()), digits, key); });
   }
 
+  // The controller column, left out for an axis that none of its unit's axis items names, then
+  // the PWM column in pwmGroup: "---" for a foreign controller, else PWMFrequenz.
+  void AddControllerColumns(_Zeile& row, std::u16string_view pwmGroup);
+  // The supply, mains and additional-component columns. The mains column of a foreign
+  // controller is the supply's "UDC1" in the group "Netz", else the designation with the
+  // tolerance in mainsGroup.
+  void AddSupplyColumns(_Zeile& row, std::u16string_view mainsGroup);
+  // The first three columns for the sizing program: the list type, the motor's cooling letter
+  // and the mains.
+  void AddSizingHeadColumns(_Zeile& row, CResumeNextSection& tolerant, std::u16string_view listType) const;
+
   // The sizing program's columns the synchronous lists share: the list type, the motor's cooling
   // letter, the mains, the temperature class (with the 100 K class its rise, shown with the unit
   // of a torque) and the DC-bus power at the actual DC-bus voltage, in 2 digits.

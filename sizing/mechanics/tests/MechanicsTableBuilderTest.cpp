@@ -14,7 +14,6 @@
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/units/UnitFormatTable.h"
 #include "foundation/text/StoreKeys.h"
-#include "foundation/xml/QNirrXMLParser.h"
 #include "host/page/CXMLDialogVarsTransformer.h"
 #include "host/page/QNPantraTransform.h"
 #include "host/tests/DialogExpansionTestSupport.h"
@@ -64,47 +63,14 @@ INSERT INTO COLUMNS VALUES ('MECHANICS', 3, 'ATTRIBUTE.UNITS', '', 'C3', 'combob
 constexpr const char* kBuilderArray = "SN1.DLGDATA.DLGVARS.IDD_MECHANICS.MECHANICS_DATA";
 
 // The application with the mechanics builder in its table-builder factory, as the shell has it.
-class CMechanicsPageApp : public CQuindleUIApp {
-public:
-  using CQuindleUIApp::CQuindleUIApp;
-  CXMLDialogVarsTransformer* CreateTableBuilder(const CLunexString& sessionPath,
-                                                std::map<CLunexString, CLunexString>& variables,
-                                                const CLunexString& dialogName,
-                                                bool markUnresolvedKeys) override {
-    if (CXMLDialogVarsTransformer* builder =
-            CreateMechanicsTableBuilder(sessionPath, variables, dialogName, markUnresolvedKeys))
-      return builder;
-    return CQuindleUIApp::CreateTableBuilder(sessionPath, variables, dialogName, markUnresolvedKeys);
-  }
-};
-
-// Every element's attributes by its id; false from Parse when the text is no XML.
-class CElementIndex : public irr::io::QNirrXMLParser {
-public:
-  void OnElementStart(const CLunexString& name, bool /*empty*/) override {
-    std::map<std::string, std::string> attributes;
-    for (int i = 0; i < GetAttributeCount(); ++i) attributes[GetAttributeName(i)] = GetAttributeValue(i);
-    attributes["<name>"] = name;
-    m_elements[attributes["id"]] = attributes;
-  }
-  bool Parse(const std::string& rows) { return ParseString("<TABLE>" + rows + "</TABLE>"); }
-  std::string Attribute(const std::string& id, const std::string& name) {
-    const auto found = m_elements.find(id);
-    if (found == m_elements.end()) return "<no element " + id + ">";
-    const auto attribute = found->second.find(name);
-    return attribute != found->second.end() ? attribute->second : "<no attribute " + name + ">";
-  }
-  std::map<std::string, std::map<std::string, std::string>> m_elements;
-};
+using CMechanicsPageApp = CTableBuilderTestApp<&CreateMechanicsTableBuilder>;
 
 class MechanicsTableBuilderTest : public CDialogExpansionTest {
 protected:
   MechanicsTableBuilderTest() : CDialogExpansionTest(kMechanicsCatalogSql) {}
   void SetUp() override {
     CDialogExpansionTest::SetUp();
-    (void)m_app->ExitInstance();
-    m_app = std::make_unique<CMechanicsPageApp>(CLunexString(m_folder.PathOf("mekasto")));
-    ASSERT_TRUE(m_app->InitInstance()) << m_scope.LogText();
+    RestartAs<CMechanicsPageApp>();
     GetUnitFormatTable().Fill({{"28", "%.3lf", "kg"}, {"29", "%.1lf", "g"}});
     (void)CQNSStore::Remove("SN1");
   }
@@ -165,7 +131,7 @@ TEST_F(MechanicsTableBuilderTest, HeaderAndRowsOfAnArrayWithAGap) {
   }
   SetField(1, "style", "Own");
   ASSERT_TRUE(Rows("MECHANICS_DATA_CONTENT", rows));
-  CElementIndex index;
+  CGuiElementIndex index;
   ASSERT_TRUE(index.Parse(rows)) << rows;
   EXPECT_EQ(index.Attribute("MECHANICS_DATA_2_0", "text"), "element 3");
   EXPECT_EQ(index.Attribute("MECHANICS_DATA_2_0", "style"), "C0");
@@ -218,7 +184,7 @@ TEST_F(MechanicsTableBuilderTest, EachKindOfLineGetsItsRow) {
 
   std::string rows;
   ASSERT_TRUE(Rows("MECHANICS_DATA_CONTENT", rows));
-  CElementIndex index;
+  CGuiElementIndex index;
   ASSERT_TRUE(index.Parse(rows)) << rows;
   struct Case {
     const char* id;

@@ -9,13 +9,12 @@
 #include "foundation/tests/support/LogCapture.h"
 #include "motion/evaluation/CFailureReasons.h"
 #include "motion/evaluation/CSearchReport.h"
+#include "motor-search/tests/ServoRotativeTestSupport.h"
 #include "motor-search/types/servo-rotative/CServoRotativeFilter.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/tests/FilterTestSupport.h"
 
 namespace {
-
-constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 
 CDrive MakeTorqueDrive(const char* mmax, const char* m0) {
   CDrive drive;
@@ -23,16 +22,6 @@ CDrive MakeTorqueDrive(const char* mmax, const char* m0) {
   if (mmax != nullptr) drive.SetString("Mmax", mmax);
   if (m0 != nullptr) drive.SetString("M0", m0);
   return drive;
-}
-
-// The report holds exactly the flag in the category for its one drive (no reason at all for
-// category -1).
-void ExpectReason(const CSearchReport& report, int category, unsigned flag) {
-  for (int group = 0; group < 4; ++group) {
-    const unsigned others = group == category ? ~flag : ~0u;
-    EXPECT_EQ(0, report.GetReasons().CountDrivesWithReason(group, others)) << "category " << group;
-    if (group == category) EXPECT_EQ(1, report.GetReasons().CountDrivesWithReason(group, flag));
-  }
 }
 
 TEST(ServoRotativeLimitChecksTest, TheRequiredTorqueTimesTheFactorMustReachMmax) {
@@ -74,7 +63,7 @@ TEST(ServoRotativeLimitChecksTest, TheWeightTorqueMayTakeTwoThirdsOfM0) {
       {"0.8 x 10 below 0.67 x 12", 10, "12", 0.8, -1, 0},
       {"a factor above 1 is not applied", 10, "14.9", 1.5, 3, 0x4000},
       {"no weight torque", 0, nullptr, 1.0, -1, 0},
-      {"weight torque not a number", kNotANumber, "15", 1.0, 1, 0x20},
+      {"weight torque not a number", kNaN, "15", 1.0, 1, 0x20},
       {"invalid weight torque", CPQCalc(CLunexString()), "15", 1.0, 1, 0x20},
       {"no M0", 10, nullptr, 1.0, 1, 0x20},
   };

@@ -11,11 +11,10 @@
 #include "foundation/tests/support/LogCapture.h"
 #include "motion/evaluation/CFailureReasons.h"
 #include "motion/evaluation/CSearchReport.h"
+#include "motor-search/tests/ServoRotativeTestSupport.h"
 #include "selection-client/data/CWorkingPointsData.h"
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The library's answer for the speeds 0.0000000001, 250, 1000 and 2000.
 CWorkingPointsData MakeCurves() {

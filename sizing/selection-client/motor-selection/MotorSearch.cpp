@@ -187,7 +187,7 @@ void CMotorSelectionController::TestCandidates(CDrives& candidates, CDrives& res
     candidate->SetCalculatedWithPreferredTypes(usePreferred);
     candidate->GetSettings() = working;
     char digit = '0';
-    SpeedValuePoints points;
+    SpeedPointLists points;
     CWorkingPointsData table;
     if (tester.TestDrive(digit, points, table, candidate, cache, report)) {
       std::unique_ptr<CDrive> clone(static_cast<CDrive*>(candidate->Clone()));

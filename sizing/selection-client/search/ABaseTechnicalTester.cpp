@@ -2,6 +2,7 @@
 #include "selection-client/search/ABaseTechnicalTester.h"
 
 #include "foundation/log/QNLogTrace.h"
+#include "foundation/text/CSpeedPointSet.h"
 #include "motion/evaluation/CFailureReasons.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "selection-client/data/CWorkingPointsData.h"
@@ -19,13 +20,27 @@ bool FindCurveValue(const CWorkingPointsData& table, const SpeedValuePoint& poin
 
 }  // namespace
 
+void SpeedPointLists::Clear() {
+  maximum.clear();
+  shortTime.clear();
+  continuous.clear();
+}
+
+CLunexString SpeedPointLists::GetSpeedList() const {
+  CSpeedPointSet set;
+  for (const SpeedValuePoint& point : maximum) set.AddPoint1({point.first, point.second});
+  for (const SpeedValuePoint& point : shortTime) set.AddPoint2({point.first, point.second});
+  for (const SpeedValuePoint& point : continuous) set.AddPoint3({point.first, point.second});
+  return CLunexString(set.GetSpeedList().Str());
+}
+
 ABaseTechnicalTester::ABaseTechnicalTester(CMotorSelectionController* controller, ABaseFilter* filter,
                                            ABaseTechnicalSearchData* searchData)
     : m_controller(controller), m_filter(filter), m_searchData(searchData) {}
 
 void ABaseTechnicalTester::StoreResultValues(CDrive* /*drive*/, ABaseTechnicalSearchDataCache* /*cache*/) {}
 
-bool ABaseTechnicalTester::TestDrive(char& optionDigit, SpeedValuePoints& points, CWorkingPointsData& table,
+bool ABaseTechnicalTester::TestDrive(char& optionDigit, SpeedPointLists& points, CWorkingPointsData& table,
                                      CDrive* drive, ABaseTechnicalSearchDataCache* cache,
                                      CSearchReport& report) {
   if (m_searchData == nullptr) return false;
@@ -35,7 +50,7 @@ bool ABaseTechnicalTester::TestDrive(char& optionDigit, SpeedValuePoints& points
 }
 
 bool ABaseTechnicalTester::GetUtilizationFactors(double& continuousPercent, double& maximumPercent,
-                                                 const SpeedValuePoints& points,
+                                                 const SpeedPointLists& points,
                                                  const CWorkingPointsData& table) {
   continuousPercent = 0;
   maximumPercent = 0;

@@ -26,6 +26,20 @@ class CWorkingPointsData;
 using SpeedValuePoint = std::pair<double, double>;
 using SpeedValuePoints = std::vector<SpeedValuePoint>;
 
+// The working points of one drive test, each list judged against its own curve: the maximum
+// points, the short-time points and the continuous points. The search owns them and hands them
+// to the test, which empties and fills them, and then to the utilisation.
+struct SpeedPointLists {
+  SpeedValuePoints maximum;
+  SpeedValuePoints shortTime;
+  SpeedValuePoints continuous;
+
+  void Clear();
+  // The distinct speeds of all three lists the library is asked for, as CSpeedPointSet writes
+  // them; empty when no point has a speed or value above 0.
+  CLunexString GetSpeedList() const;
+};
+
 class ABaseTechnicalTester {
 public:
   ABaseTechnicalTester(CMotorSelectionController* controller, ABaseFilter* filter,
@@ -41,23 +55,23 @@ public:
   // The full test against a detailed motion profile. The option digit is the character the
   // search puts into the drive's displayed type code; the points and the table are the ones the
   // utilisation is computed from afterwards.
-  [[nodiscard]] virtual bool Test(char& optionDigit, SpeedValuePoints& points, CWorkingPointsData& table,
+  [[nodiscard]] virtual bool Test(char& optionDigit, SpeedPointLists& points, CWorkingPointsData& table,
                                   ABaseTechnicalSearchDataCache* cache, CSearchReport& report) = 0;
   // The test without a detailed motion profile.
-  [[nodiscard]] virtual bool TestCurvesOnly(char& optionDigit, SpeedValuePoints& points,
+  [[nodiscard]] virtual bool TestCurvesOnly(char& optionDigit, SpeedPointLists& points,
                                             CWorkingPointsData& table, ABaseTechnicalSearchDataCache* cache,
                                             CSearchReport& report) = 0;
   [[nodiscard]] virtual bool GetUtilization(double& continuousPercent, double& maximumPercent,
-                                            const SpeedValuePoints& points,
+                                            const SpeedPointLists& points,
                                             const CWorkingPointsData& table) = 0;
 
   // False, nothing remembered, without search data. Otherwise the drive becomes the drive under
   // test and Test (motion-profile flag set) or TestCurvesOnly answers.
-  [[nodiscard]] bool TestDrive(char& optionDigit, SpeedValuePoints& points, CWorkingPointsData& table,
+  [[nodiscard]] bool TestDrive(char& optionDigit, SpeedPointLists& points, CWorkingPointsData& table,
                                CDrive* drive, ABaseTechnicalSearchDataCache* cache, CSearchReport& report);
   // Both outputs 0, then GetUtilization.
   [[nodiscard]] bool GetUtilizationFactors(double& continuousPercent, double& maximumPercent,
-                                           const SpeedValuePoints& points, const CWorkingPointsData& table);
+                                           const SpeedPointLists& points, const CWorkingPointsData& table);
 
   // The largest value x 100 / curve value over the judged points, in percent; 0 when no point
   // could be judged. A point whose curve value is 0 has no utilisation: it is left out, with a

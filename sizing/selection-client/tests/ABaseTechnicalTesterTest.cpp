@@ -45,17 +45,17 @@ class CRecordingTester : public ABaseTechnicalTester {
 public:
   using ABaseTechnicalTester::ABaseTechnicalTester;
   CLunexString GetDriveId(const CDrive*) const override { return "id"; }
-  bool Test(char& digit, SpeedValuePoints&, CWorkingPointsData&, ABaseTechnicalSearchDataCache*,
+  bool Test(char& digit, SpeedPointLists&, CWorkingPointsData&, ABaseTechnicalSearchDataCache*,
             CSearchReport&) override {
     digit = 'P';
     return true;
   }
-  bool TestCurvesOnly(char& digit, SpeedValuePoints&, CWorkingPointsData&, ABaseTechnicalSearchDataCache*,
+  bool TestCurvesOnly(char& digit, SpeedPointLists&, CWorkingPointsData&, ABaseTechnicalSearchDataCache*,
                       CSearchReport&) override {
     digit = 'C';
     return false;
   }
-  bool GetUtilization(double& continuous, double&, const SpeedValuePoints&,
+  bool GetUtilization(double& continuous, double&, const SpeedPointLists&,
                       const CWorkingPointsData&) override {
     continuous += 10;  // adds to what it is given, so the zeroing shows
     return true;
@@ -146,7 +146,7 @@ TEST(WorkingPointCurveTest, PointsAboveTheCurveTimesTheFactorFail) {
 TEST_F(CTechnicalTesterTest, TestDriveDispatchesByTheMotionProfileFlag) {
   CDrive drive;
   CWorkingPointsData table;
-  SpeedValuePoints points;
+  SpeedPointLists points;
   CSearchReport report;
   char digit = ' ';
 

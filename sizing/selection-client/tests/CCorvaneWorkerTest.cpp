@@ -30,6 +30,7 @@
 
 namespace {
 
+constexpr int32_t kListKindSpindle = 0;
 constexpr int32_t kListKindServo = 5;
 constexpr int32_t kListKindSpindleSyn = 3;
 constexpr int32_t kListKindS1Syn = 4;
@@ -303,6 +304,38 @@ TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheSynchronousMotors) {
                                                            &driveSupply, kListKindSpindleSyn))
       << LastError();
   EXPECT_EQ(202u, curves.GetPoints().size());
+}
+
+TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheAsynchronousMotors) {
+  // The asynchronous spindle motor ASM132, the controller DQC018 and the table supply TVS540 by
+  // short type with the default settings (4 kHz, 400 V, -5 %): the DC bus at 537.738 V, the
+  // controller's continuous chain 8.548 kW from 3390 min-1 on, the maximum chain's 80.11 Nm up
+  // to 2715.5 min-1.
+  CDrives drives;
+  uint32_t duration = kUntouched;
+  CLunexString motor = "ASM132", controller = "DQC018", supply = "TVS540";
+  std::thread poster([&] {
+    EXPECT_TRUE(CCorvaneWorker::FindCombinations(&duration, &drives, &m_parameters, &motor, &controller,
+                                                 &supply, kListKindSpindle))
+        << LastError();
+  });
+  poster.join();
+  // The main run and the run with the controller's additional component give the same row.
+  ASSERT_EQ(2, drives.GetRowCount());
+  for (int index = 0; index < drives.GetRowCount(); ++index) {
+    SCOPED_TRACE(index);
+    const CDrive& found = *drives.GetDrive(index);
+    EXPECT_EQ("ASM132B-____-_", found.GetMotor());
+    EXPECT_EQ("DQC018-_-__", found.GetRegulator());
+    EXPECT_EQ("TVS540-1", found.GetSupply());
+    EXPECT_EQ("3xAC400V (-5%)", found.GetAttribute("Netz").ToString());
+    // The table's cells are rounded to the columns' digits.
+    EXPECT_DOUBLE_EQ(8.5, found.GetAttribute("Pd").ToDouble());
+    EXPECT_DOUBLE_EQ(24.1, found.GetAttribute("Md").ToDouble());
+    EXPECT_DOUBLE_EQ(3390.0, found.GetAttribute("Nnenn").ToDouble());
+    EXPECT_DOUBLE_EQ(80.1, found.GetAttribute("Mmax").ToDouble());
+    EXPECT_DOUBLE_EQ(2715.0, found.GetAttribute("NMmax").ToDouble());
+  }
 }
 
 TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheHighSpeedSpindleMotors) {

@@ -82,18 +82,18 @@ public:
   CLunexString GetDriveId(const CDrive* drive) const override {
     return drive != nullptr ? drive->GetMotor() : CLunexString(ACachedTechnicalSearchData::kSimulatedDriveId);
   }
-  bool Test(char& digit, SpeedValuePoints& points, CWorkingPointsData& table,
+  bool Test(char& digit, SpeedPointLists& points, CWorkingPointsData& table,
             ABaseTechnicalSearchDataCache* cache, CSearchReport& report) override {
     return TestCurvesOnly(digit, points, table, cache, report);
   }
-  bool TestCurvesOnly(char& digit, SpeedValuePoints&, CWorkingPointsData&, ABaseTechnicalSearchDataCache*,
+  bool TestCurvesOnly(char& digit, SpeedPointLists&, CWorkingPointsData&, ABaseTechnicalSearchDataCache*,
                       CSearchReport& report) override {
     digit = '0';
     if (m_failing.count(std::string(GetDrive()->GetMotor())) == 0) return true;
     report.SetReasonForCurrentDrive(3, 0x10);
     return false;
   }
-  bool GetUtilization(double& continuous, double& maximum, const SpeedValuePoints&,
+  bool GetUtilization(double& continuous, double& maximum, const SpeedPointLists&,
                       const CWorkingPointsData&) override {
     continuous = 40;
     maximum = 90;

@@ -18,6 +18,7 @@
 #include "mechanics/axis/IApplicationShell.h"
 #include "mechanics/tables/MechanicsTableBuilder.h"
 #include "motor-search/MotorSearchRegistration.h"
+#include "motor-search/types/CSearchTableBuilder.h"
 #include "platform/files/FileSystem.h"
 #include "platform/process/Process.h"
 #include "script/engine/manager/QNBExecuter.h"
@@ -200,13 +201,15 @@ CQNCatalogSystem* AOstryHaldorApp::CreateCatalogSystem() { return new COstryHald
 CXMLDialogVarsTransformer* AOstryHaldorApp::CreateTableBuilder(
     const CLunexString& sessionPath, std::map<CLunexString, CLunexString>& variables,
     const CLunexString& dialogName, bool markUnresolvedKeys) {
-  // The details and search builders come with their pages; until then the runtime's expander
-  // builds those pages too.
+  // The details builders come with their pages; until then the runtime's expander builds those
+  // pages too.
   const ETableBuilderKind kind = GetTableBuilderKind(dialogName);
   if (kind == ETableBuilderKind::Mechanics)
     return CreateMechanicsTableBuilder(sessionPath, variables, dialogName, markUnresolvedKeys);
   if (kind == ETableBuilderKind::ProjectList)
     return new CProjectListTableBuilder(sessionPath, variables, dialogName, markUnresolvedKeys);
+  if (kind == ETableBuilderKind::Search)
+    return new CSearchTableBuilder(sessionPath, variables, dialogName, markUnresolvedKeys);
   return CQuindleUIApp::CreateTableBuilder(sessionPath, variables, dialogName, markUnresolvedKeys);
 }
 

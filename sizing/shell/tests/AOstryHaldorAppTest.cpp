@@ -21,8 +21,10 @@
 #include "host/page/CXMLDialogVarsTransformer.h"
 #include "host/tests/HostTestClient.h"
 #include "host/tests/HostTestSupport.h"
+#include "motor-search/types/CSearchTableBuilder.h"
 #include "platform/process/Process.h"
 #include "shell/data/ProgramConfiguration.h"
+#include "shell/windows/CProjectListTableBuilder.h"
 
 extern char** environ;
 
@@ -82,20 +84,43 @@ TEST(AOstryHaldorAppTest, StartUpPieces) {
   for (const auto& row : icons) EXPECT_EQ(AddDefaultMessageBoxIcon(row.style), row.expected) << row.style;
 }
 
-// The mechanics dialogs get the mechanics library's builder, every other dialog the runtime's.
+// The mechanics dialogs get the mechanics library's builder, the project list and the six search
+// dialogs their own, every other dialog (the ids compared with case) the runtime's.
 TEST(AOstryHaldorAppTest, TableBuildersByDialog) {
   CHostTestScope scope;
   CHostProgramFolder folder;
   CMekastoApp app{CLunexString(folder.PathOf("mekasto"))};
   std::map<CLunexString, CLunexString> variables;
-  for (const char* dialog : {"IDD_MECHANICS", "IDD_MECHANICS_ROTARY_KNIFE", "idd_mechanics", "IDD_OTHER"}) {
-    SCOPED_TRACE(dialog);
+  enum class EBuilder { Mechanics, ProjectList, Search, Runtime };
+  const struct {
+    const char* dialog;
+    EBuilder builder;
+  } cases[] = {
+      {"IDD_MECHANICS", EBuilder::Mechanics},
+      {"IDD_MECHANICS_ROTARY_KNIFE", EBuilder::Mechanics},
+      {"idd_mechanics", EBuilder::Runtime},
+      {"IDD_OTHER", EBuilder::Runtime},
+      {"IDD_PROJECTLIST", EBuilder::ProjectList},
+      {"IDD_MOTORSEARCH_S1", EBuilder::Search},
+      {"IDD_MOTORSEARCH_MAIN_SPINDLE", EBuilder::Search},
+      {"IDD_MOTORSEARCH_ROTATIVE", EBuilder::Search},
+      {"IDD_MOTORSEARCH_ROTARY_KNIFE", EBuilder::Search},
+      {"IDD_MOTORSEARCH_LINEAR", EBuilder::Search},
+      {"IDD_DIRECT_SELECTION", EBuilder::Search},
+      {"IDD_MOTORSEARCH_s1", EBuilder::Runtime},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.dialog);
     std::unique_ptr<CXMLDialogVarsTransformer> builder(
-        app.CreateTableBuilder("SN1", variables, dialog, false));
+        app.CreateTableBuilder("SN1", variables, row.dialog, false));
     ASSERT_NE(builder, nullptr);
     const CXMLDialogVarsTransformer& made = *builder;
-    EXPECT_EQ(typeid(made) != typeid(CXMLDialogVarsTransformer),
-              GetTableBuilderKind(dialog) == ETableBuilderKind::Mechanics);
+    const bool search = dynamic_cast<const CSearchTableBuilder*>(&made) != nullptr;
+    const bool projectList = dynamic_cast<const CProjectListTableBuilder*>(&made) != nullptr;
+    const bool runtime = typeid(made) == typeid(CXMLDialogVarsTransformer);
+    EXPECT_EQ(search, row.builder == EBuilder::Search);
+    EXPECT_EQ(projectList, row.builder == EBuilder::ProjectList);
+    EXPECT_EQ(runtime, row.builder == EBuilder::Runtime);
   }
 }
 

@@ -7,20 +7,18 @@
 #include "foundation/log/QNLogTrace.h"
 #include "motion/evaluation/CFailureReasons.h"
 #include "motion/evaluation/CSearchReport.h"
+#include "motor-search/types/servo-rotative/ServoRotativePointChecks.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/filters/ATorqueFilter.h"
 
 namespace {
 
-// Category 1: a torque (not a start-point torque) that is invalid or not a number.
-constexpr unsigned kReasonInvalidTorque = 0x20;
-
 // Significant digits of a number read from the row: a double survives the text unchanged.
 constexpr int kExactDigits = -17;
 
-bool IsUsable(const CPQCalc& value) { return value.m_valid && !std::isnan(value.m_value); }
-
 }  // namespace
+
+bool IsUsableNumber(const CPQCalc& value) { return value.m_valid && !std::isnan(value.m_value); }
 
 CPQCalc ReadDriveValue(const CDrive& drive, const char* name) {
   return CPQCalc(drive.GetAttribute(name).ToString(kExactDigits));
@@ -40,10 +38,10 @@ bool CheckInertiaRatio(CSearchReport& report, const ATorqueFilter& filter, const
 }
 
 bool CheckWeightTorque(CSearchReport& report, const CDrive& drive, const CPQCalc& weight, double factor) {
-  const bool weightUsable = IsUsable(weight);
+  const bool weightUsable = IsUsableNumber(weight);
   if (weightUsable && !(weight > 0.0)) return true;
   const CPQCalc standstill = ReadDriveValue(drive, "M0");
-  if (!weightUsable || !IsUsable(standstill)) {
+  if (!weightUsable || !IsUsableNumber(standstill)) {
     QNLogTrace::GetInstance().Printf(
         "Servo rotative weight-torque check: %s is invalid or not a number, the drive %s fails\n",
         weightUsable ? "M0" : "MaxMW", drive.GetMotor().c_str());

@@ -22,6 +22,8 @@ inline constexpr unsigned kReasonWeightTorqueAboveM0 = 0x4000;
 // The share of the standstill torque "M0" a weight torque may take.
 inline constexpr double kWeightTorqueShareOfM0 = 0.67;
 
+// Valid and a number: a value a limit can be compared with.
+bool IsUsableNumber(const CPQCalc& value);
 // The drive's value as a number: a row text parsed (empty or not a number: invalid), a number
 // as it is.
 CPQCalc ReadDriveValue(const CDrive& drive, const char* name);

@@ -787,9 +787,17 @@ def mechanics_belt_and_pulley(walk):
     page.enter(BELT, "Pulley diameter", "50", "mm")
     page.enter(BELT, "Moment of inertia of the pulleys", "0.0001", "kg·m²")
     page.enter(BELT, "Efficiency", "0.9")
+    # The motor's lines show their quantity's units: the temperature starts at 40 degrees Celsius.
+    expect(page.value("Motor", "Ambient temperature") == ("40", "°C"),
+           f"the ambient temperature starts as {page.value('Motor', 'Ambient temperature')}")
+    expect(page.value("Motor", "Installation altitude") == ("1000", "m"),
+           f"the installation altitude starts as {page.value('Motor', 'Installation altitude')}")
+    page.enter("Motor", "Ambient temperature", "68", "°F")
     page.apply()
     expect(page.value(BELT, "Pulley diameter") == ("50", "mm"),
            f"the pulley diameter came back as {page.value(BELT, 'Pulley diameter')}")
+    expect(page.value("Motor", "Ambient temperature") == ("68", "°F"),
+           f"the ambient temperature came back as {page.value('Motor', 'Ambient temperature')}")
     check_motor_shaft(page, {"Moment of inertia of the load": (63.5, "kg·cm²"),
                              "Static load torque": (0.0, "Nm"),
                              "Travel per motor revolution": (157.08, "mm")})
@@ -855,7 +863,7 @@ def mechanics_reopened_in_imperial_units(walk):
     page.check(BELT)
     entered = {(BELT, "Moved mass"): ("10", "kg"), (BELT, "Pulley diameter"): ("50", "mm"),
                (BELT, "Moment of inertia of the pulleys"): ("0.0001", "kg·m²"), (BELT, "Efficiency"): ("0.9", "–"),
-               ("Gear 1", "Ratio"): ("3", "")}
+               ("Gear 1", "Ratio"): ("3", ""), ("Motor", "Ambient temperature"): ("68", "°F")}
     for (group, quantity), value in entered.items():
         expect(page.value(group, quantity) == value,
                f"'{quantity}' ({group}) came back as {page.value(group, quantity)}, not {value}")
