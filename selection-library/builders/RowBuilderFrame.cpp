@@ -144,12 +144,16 @@ bool CRowBuilderFrame::ForeignController() const {
   return m_selection.m_regler.starts_with(FrameCode("Controller.ForeignMark"));
 }
 
-std::u16string CRowBuilderFrame::ComponentText(const char* fanSeriesRole) const {
+std::u16string CRowBuilderFrame::ComponentText() const {
+  return ComponentText(FrameCode("FanControllerSeries"));
+}
+
+std::u16string CRowBuilderFrame::ComponentText(std::u16string_view fanFamily) const {
   const std::u16string& chosen = m_selection.m_zusatzkomponente;
   const std::u16string component = chosen.empty() ? u"N/A" : chosen;
   if (component != u"N/A" && component != kFrameNoComponentText) return component;
   if (component == kFrameNoComponentText &&
-      std::u16string_view(m_selection.m_regler).substr(0, 3) == FrameCode(fanSeriesRole))
+      std::u16string_view(m_selection.m_regler).substr(0, 3) == fanFamily)
     return u"mit Lüfter";
   return std::u16string();
 }
@@ -199,13 +203,15 @@ void CRowBuilderFrame::AddControllerColumns(_Zeile& row, std::u16string_view pwm
   }
 }
 
-void CRowBuilderFrame::AddSupplyColumns(_Zeile& row, std::u16string_view mainsGroup) {
+void CRowBuilderFrame::AddSupplyColumns(_Zeile& row, std::u16string_view mainsGroup,
+                                        std::u16string_view fanFamily) {
   CAuswahlliste& s = m_selection;
   AddColumn(row, u"Versorgung", Caption(u"Versorgung"), u"",
             CVariantValue(std::u16string_view(s.m_versorgung)), 0, u"Versorgung");
   AddMainsColumn(row, mainsGroup, u"V");
   const std::u16string componentCaption = Caption(u"Zusatz");
-  AddColumn(row, u"Zusatz", componentCaption, u"", CVariantValue(std::u16string_view(ComponentText())), 0,
+  const std::u16string component = fanFamily.empty() ? ComponentText() : ComponentText(fanFamily);
+  AddColumn(row, u"Zusatz", componentCaption, u"", CVariantValue(std::u16string_view(component)), 0,
             u"Zusatz");
 }
 

@@ -1328,6 +1328,54 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('DQC060-_-__', 48, 2, 'N/A', '0', NULL, 'F');
 INSERT INTO VERSORGUNG (TS, KT) VALUES ('FVS540-1', 'FVS540');
 
+-- ==== the main list of the built-in torque motors ====
+--
+-- A torque motor QRV150B (stored under XWG with its part under QRP, as QRV2345 is): rated 100 Nm
+-- at 10 A and 500 min-1 with 10 Nm/A, 200 Nm at 25 A at most, 1000 min-1 (1200 min-1
+-- mechanically); a drive controller DQC020 with 30 A peak and 20 A continuous at 4 kHz. On the
+-- supply FVS540 (540 V, so no speed is scaled) the list run's saturation check passes with
+-- 10 A x 2.0 below 30 A.
+-- The kit's release status lies under a product group of the prefix it is stored under (XWG);
+-- the group of the prefix callers name (QRV) says that the status depends on type-code field 1.
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (50, 'QRV', 'Motordaten', 'N/A'),
+  (51, 'XWG', 'Motordaten', 'N/A');
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (50, 1, 'AWL-Status', NULL, NULL, '-', NULL, 'AWL-Status', 'AWL-Status', 90, 1, '1', 'QRV___1', 'X', 'X'),
+  (51, 1, 'AWL-Status', NULL, NULL, '-', NULL, 'AWL-Status', 'AWL-Status', 90, 1, '1', 'XWG___1', 'X', 'X');
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (43, 80, 'M_nenn', 'MN', 'Nm', '1', NULL, 'Nennmoment', 'Rated torque', 10, 80, '1', 'SMP___80', 'X', 'X'),
+  (43, 81, 'K_M_nenn', 'kM', 'Nm/A', '2', NULL, 'Drehmomentkonstante', 'Torque constant', 10, 81, '1', 'SMP___81', 'X', 'X'),
+  (43, 82, 'n_nenn', 'nN', '1/min', '0', NULL, 'Nenndrehzahl', 'Rated speed', 10, 82, '1', 'SMP___82', 'X', 'X'),
+  (43, 83, 'nmaxtyp', 'nmaxtyp', '1/min', '0', NULL, 'nmaxtyp', 'nmaxtyp', 10, 83, '1', 'SMP___83', 'X', 'X'),
+  (43, 84, 'J_rot', 'Jrot', 'kgm²', '2', NULL, 'J_rot', 'J_rot', 10, 84, '1', 'SMP___84', 'X', 'X');
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('XWG150B-____-_', 43, 80, 'N/A', '100', NULL, 'F'),
+  ('XWG150B-____-_', 43, 14, 'N/A', '200', NULL, 'F'),
+  ('XWG150B-____-_', 43, 66, 'N/A', '10', NULL, 'F'),
+  ('XWG150B-____-_', 43, 67, 'N/A', '25', NULL, 'F'),
+  ('XWG150B-____-_', 43, 81, 'N/A', '10', NULL, 'F'),
+  ('XWG150B-____-_', 43, 82, 'N/A', '500', NULL, 'F'),
+  ('XWG150B-____-_', 43, 68, 'N/A', '1000', NULL, 'F'),
+  ('XWG150B-____-_', 43, 73, 'N/A', '1200', NULL, 'F'),
+  ('XWG150B-____-_', 43, 2, 'N/A', '11', NULL, 'F'),
+  ('XWG150B-____-_', 43, 23, 'N/A', '1.2', NULL, 'F'),
+  ('XWG150B-____-_', 43, 83, 'N/A', '1000', NULL, 'F'),
+  ('XWG150B-____-_', 43, 1, 'N/A', '10', NULL, 'F'),
+  ('XWG150B-____-_', 51, 1, 'N/A', 'AKTIV', NULL, 'F'),
+  ('QRP150B-__-____-____', 43, 84, 'N/A', '0.05', NULL, 'F'),
+  ('DQC020-_-__', 44, 6, 'N/A', '30', NULL, 'F'),
+  ('DQC020-_-__', 44, 7, 'N/A', '20', NULL, 'F'),
+  ('DQC020-_-__', 44, 8, 'N/A', '15', NULL, 'F'),
+  ('DQC020-_-__', 44, 10, 'N/A', '12', NULL, 'F'),
+  ('DQC020-_-__', 44, 11, 'N/A', '2', NULL, 'F'),
+  ('DQC020-_-__', 48, 1, 'N/A', 'AKTIV', NULL, 'F'),
+  ('DQC020-_-__', 48, 2, 'N/A', '0', NULL, 'F'),
+  -- the motor as the sizing program names it by short type: an ordinary product of its family
+  ('QRV150B-____-_', 43, 43, 'N/A', '0', NULL, 'F');
+
 -- ==== the main-spindle list of the asynchronous motors ====
 --
 -- An asynchronous spindle motor ASM132B (rated torque-producing current 20 A and magnetising

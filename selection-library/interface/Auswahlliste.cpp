@@ -81,6 +81,10 @@ CAuswahlliste::CAuswahlliste() {
   m_rowBuilders[alServosyn] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
     selection.ErzeugeZeileServoSyn(call.kennlinie, call.zeilen, call.zeilenNr, call.variant);
   };
+  // The main-list builder of the built-in torque motors returns its one row.
+  m_rowBuilders[alHSPQRV] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
+    AddUnkeyedRow(call.zeilen, selection.ErzeugeZeileHSPQRV(call.kennlinie));
+  };
   // The asynchronous main-spindle builder returns its one row, none in working-point mode.
   m_rowBuilders[alHSP] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
     CInterfacePtr<_Zeile> row;

@@ -241,6 +241,9 @@ public:
 private:
   // The tests reach the private routines through this hook.
   friend class CAuswahllisteTestAccess;
+  // The built-in torque motors' limit-curve sweeps and row builders.
+  friend class CQRVSweeps;
+  friend class CHSPQRVRowBuilder;
   // The row builders and their shared columns read the loaded data and settings.
   friend class CRowBuilderFrame;
   friend class CServoSynRowBuilder;
@@ -351,6 +354,12 @@ private:
   // kErrorRowBuilder, source "ActiveList", description "<Regler>: <failure>", and leaves what
   // was already added to zeilen.
   void ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double stufe);
+
+  // The row of the current combination for the main list of the built-in torque motors;
+  // kennlinie receives the curve table (201 speed points by 25 quantities, the sweep's 11 and 14
+  // zeros), on failure as far as it was filled. Every failure raises kErrorRowBuilder, source
+  // "ActiveList", description "<Regler>: <failure>".
+  CInterfacePtr<_Zeile> ErzeugeZeileHSPQRV(CSafeArrayPtr& kennlinie);
 
   // The row of the current combination for the main-spindle list of the asynchronous motors in
   // zeile, or in working-point mode no row and ";;" as the working-point text; kennlinie

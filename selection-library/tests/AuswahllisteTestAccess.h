@@ -67,6 +67,9 @@ public:
   CSafeArrayPtr KennlinieS1Syn(const SS1SynSweep& sweep, int16_t speedRequest) {
     return m_selection.KennlinieS1Syn(sweep, speedRequest);
   }
+  CInterfacePtr<_Zeile> ErzeugeZeileHSPQRV(CSafeArrayPtr& kennlinie) {
+    return m_selection.ErzeugeZeileHSPQRV(kennlinie);
+  }
   void ErzeugeZeileHSP(CSafeArrayPtr& kennlinie, CInterfacePtr<_Zeile>& zeile) {
     m_selection.ErzeugeZeileHSP(kennlinie, zeile);
   }

@@ -458,75 +458,40 @@ TEST_F(HSPRowBuilderTest, RowOfTheWorkedCombination) {
   ASSERT_TRUE(row);
   ExpectKeysInOrder(*row.Get(), kAsyncSpindleRowKeys);
 
-  struct SColumn {
-    const char16_t* key;
-    const char* elementName;
-    const char* symbol;
-    const char* unit;
-    double value;
-    int32_t digits;
-  };
-  const SColumn columns[] = {
-      {u"P_Dauer", "Dauerbetriebsdaten", "Pd", "kW", 9.006552152274, 1},
-      {u"M_Dauer", "Dauerbetriebsdaten", "Md", "Nm", 24.09315771827, 1},
-      // The first point past the controller's continuous knee at 3556.18 min-1.
-      {u"Nnenn", "Dauerbetriebsdaten", "Nnenn", "min-1", 3570.0, 0},
-      {u"NmaxPd", "Dauerbetriebsdaten", "NmxPd", "min-1", 6000.0, 0},
-      {u"Pkb", "Kurzzeitbetriebsdaten", "Pkb", "kW", 14.82948042298, 1},
-      {u"Mkb", "Kurzzeitbetriebsdaten", "Mkb", "Nm", 43.30933884999, 1},
-      {u"NPkb", "Kurzzeitbetriebsdaten", "NPkb", "min-1", 3270.0, 0},
-      {u"NmaxPkb", "Kurzzeitbetriebsdaten", "NmxPkb", "min-1", 4621.539766903, 0},
-      {u"ED", "Kurzzeitbetriebsdaten", "ED", "%", 30.94741218849, 0},
-      {u"Pmax", "Servobetriebsdaten", "Pmax", "kW", 23.97660224632, 1},
-      {u"Mmax", "Servobetriebsdaten", "Mmax", "Nm", 80.10617953691, 1},
-      {u"NMmax", "Servobetriebsdaten", "NMmax", "min-1", 2858.413080938, 0},
-      {u"NmaxPmax", "Servobetriebsdaten", "NmxPmx", "min-1", 2858.413080938, 0},
-      {u"Nmax", "Servobetriebsdaten", "Nmax", "min-1", 6000.0, 0},
-      {u"PmxNmax", "Servobetriebsdaten", "PmxNmax", "kW", 11.42250558289, 1},
-      {u"PDC", "Servobetriebsdaten", "PDC", "kW", 16.47720046998, 1},
-      {u"SB", "Regelgerät", "SB", "%", 150.0, 0},
-  };
-  for (const SColumn& column : columns) {
-    SCOPED_TRACE(Utf16ToUtf8(column.key));
-    ExpectHandFigure(column.value, NumberOf(*row.Get(), column.key));
-    EXPECT_EQ(column.elementName, ElementNameOf(*row.Get(), column.key));
-    EXPECT_EQ(column.symbol, SymbolOf(*row.Get(), column.key));
-    EXPECT_EQ(column.unit, UnitOf(*row.Get(), column.key));
-    EXPECT_EQ(column.digits, DigitsOf(*row.Get(), column.key));
-  }
+  ExpectColumns(*row.Get(),
+                std::vector<SNumberColumn>{
+                    {u"P_Dauer", "Dauerbetriebsdaten", "Pd", "kW", 9.006552152274, 1},
+                    {u"M_Dauer", "Dauerbetriebsdaten", "Md", "Nm", 24.09315771827, 1},
+                    // The first point past the controller's continuous knee at 3556.18 min-1.
+                    {u"Nnenn", "Dauerbetriebsdaten", "Nnenn", "min-1", 3570.0, 0},
+                    {u"NmaxPd", "Dauerbetriebsdaten", "NmxPd", "min-1", 6000.0, 0},
+                    {u"Pkb", "Kurzzeitbetriebsdaten", "Pkb", "kW", 14.82948042298, 1},
+                    {u"Mkb", "Kurzzeitbetriebsdaten", "Mkb", "Nm", 43.30933884999, 1},
+                    {u"NPkb", "Kurzzeitbetriebsdaten", "NPkb", "min-1", 3270.0, 0},
+                    {u"NmaxPkb", "Kurzzeitbetriebsdaten", "NmxPkb", "min-1", 4621.539766903, 0},
+                    {u"ED", "Kurzzeitbetriebsdaten", "ED", "%", 30.94741218849, 0},
+                    {u"Pmax", "Servobetriebsdaten", "Pmax", "kW", 23.97660224632, 1},
+                    {u"Mmax", "Servobetriebsdaten", "Mmax", "Nm", 80.10617953691, 1},
+                    {u"NMmax", "Servobetriebsdaten", "NMmax", "min-1", 2858.413080938, 0},
+                    {u"NmaxPmax", "Servobetriebsdaten", "NmxPmx", "min-1", 2858.413080938, 0},
+                    {u"Nmax", "Servobetriebsdaten", "Nmax", "min-1", 6000.0, 0},
+                    {u"PmxNmax", "Servobetriebsdaten", "PmxNmax", "kW", 11.42250558289, 1},
+                    {u"PDC", "Servobetriebsdaten", "PDC", "kW", 16.47720046998, 1},
+                    {u"SB", "Regelgerät", "SB", "%", 150.0, 0},
+                },
+                1e-9);
 
-  struct SText {
-    const char16_t* key;
-    const char* elementName;
-    const char* symbol;
-    const char* unit;
-    const char* value;
-    int32_t digits;
-  };
-  const SText texts[] = {
-      {u"Motor", "Motortyp", "Motor", "(f_amb:100%)", "ASM132B-3000-0", 0},
-      // The inertia as the reader gives it, with the item's five decimal places.
-      {u"J", "Mekasto", "J", "kgm2", "0.04500", 7},
-      {u"Regelgerät", "Regelgerät", "Regelgeraet", "", "DQC018-1-NN", 0},
-      {u"Versorgung", "Versorgung", "Versorgung", "", "TVS540-1", 0},
-      {u"Netz", "Netz", "Netz", "V", "3xAC400V (0%)", 0},
-      {u"Zusatz", "Zusatz", "Zusatz", "", "", 0},
-      {u"Status", "Status", "Status", "", "OK", 0},
-  };
-  for (const SText& text : texts) {
-    SCOPED_TRACE(Utf16ToUtf8(text.key));
-    EXPECT_EQ(text.value, TextOf(*row.Get(), text.key));
-    EXPECT_EQ(text.elementName, ElementNameOf(*row.Get(), text.key));
-    EXPECT_EQ(text.symbol, SymbolOf(*row.Get(), text.key));
-    EXPECT_EQ(text.unit, UnitOf(*row.Get(), text.key));
-    EXPECT_EQ(text.digits, DigitsOf(*row.Get(), text.key));
-  }
-  for (const auto& [key, expected] : {std::pair{u"Kühlart", 0}, {u"PWM", 4}}) {
-    SCOPED_TRACE(Utf16ToUtf8(key));
-    const CVariantValue value = ValueOf(*row.Get(), key);
-    EXPECT_EQ(VT_I2, value.Type());
-    EXPECT_EQ(expected, value.Get().iVal);
-  }
+  ExpectColumns(*row.Get(), std::vector<STextColumn>{
+                                {u"Motor", "Motortyp", "Motor", "(f_amb:100%)", "ASM132B-3000-0", 0},
+                                // The inertia as the reader gives it, with the item's five decimal places.
+                                {u"J", "Mekasto", "J", "kgm2", "0.04500", 7},
+                                {u"Regelgerät", "Regelgerät", "Regelgeraet", "", "DQC018-1-NN", 0},
+                                {u"Versorgung", "Versorgung", "Versorgung", "", "TVS540-1", 0},
+                                {u"Netz", "Netz", "Netz", "V", "3xAC400V (0%)", 0},
+                                {u"Zusatz", "Zusatz", "Zusatz", "", "", 0},
+                                {u"Status", "Status", "Status", "", "OK", 0},
+                            });
+  ExpectIntegerColumns(*row.Get(), {{u"Kühlart", 0}, {u"PWM", 4}});
 
   // The curve array is the sweep's table.
   ASSERT_TRUE(curve);

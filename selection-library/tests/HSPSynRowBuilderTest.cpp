@@ -473,78 +473,44 @@ TEST_F(HSPSynRowBuilderTest, RowOfTheWorkedCombination) {
   ASSERT_TRUE(row);
   ExpectKeysInOrder(*row.Get(), kSpindleRowKeys);
 
-  struct SColumn {
-    const char16_t* key;
-    const char* elementName;
-    const char* symbol;
-    const char* unit;
-    double value;
-    int32_t digits;
-  };
   const double nPkb = 3240.01;
   const double mdAtNPkb = Thermal60(1.0, nPkb);
   const double mkb = 250.0 * (6500.0 - nPkb) / 4500.0;
-  const SColumn columns[] = {
-      {u"Pd", "Dauerbetriebsdaten", "Pd", "kW", 41.34273124148, 1},
-      {u"Md", "Dauerbetriebsdaten", "Md", "Nm", 77.41613905779, 1},
-      {u"Mnenn", "Dauerbetriebsdaten", "Nnenn", "min-1", 5100.01, 0},
-      {u"NmxPd", "Dauerbetriebsdaten", "NmxPd", "min-1", 5100.01, 0},
-      {u"Pkb", "Kurzzeitbetriebsdaten", "Pkb", "kW", mkb * nPkb / 9550.0, 1},
-      {u"Mkb", "Kurzzeitbetriebsdaten", "Mkb", "Nm", 181.1105555556, 1},
-      {u"NPkb", "Kurzzeitbetriebsdaten", "NPkb", "min-1", nPkb, 0},
-      {u"NmxPkb", "Kurzzeitbetriebsdaten", "NmxPkb", "min-1", nPkb, 0},
-      {u"ED", "Kurzzeitbetriebsdaten", "ED", "%", 100.0 * (mdAtNPkb / mkb) * (mdAtNPkb / mkb), 0},
-      {u"Pmax", "Maximaldaten", "Pmax", "kW", 52.35602094241, 1},
-      {u"Mmax", "Maximaldaten", "Mmax", "Nm", 250.0, 1},
-      {u"NMmax", "Maximaldaten", "NMmax", "min-1", 2000.0, 0},
-      {u"NmxPmx", "Maximaldaten", "NmxPmx", "min-1", 2000.0, 0},
-      {u"Nmax", "Nmax", "Nmax", "min-1", 6000.0, 0},
-      // 250 x (6000 - 6500) / (2000 - 6500) Nm at 6000 min-1.
-      {u"PmxNmax", "", "PmxNmax", "kW", 17.45200698080, 1},
-      {u"PDC", "PDC", "PDC", "kW", 62.80955032758, 1},
-      {u"SB", "Regelgerät", "SB", "%", 200.0, 0},
-  };
-  for (const SColumn& column : columns) {
-    SCOPED_TRACE(Utf16ToUtf8(column.key));
-    ExpectFigure(column.value, NumberOf(*row.Get(), column.key));
-    EXPECT_EQ(column.elementName, ElementNameOf(*row.Get(), column.key));
-    EXPECT_EQ(column.symbol, SymbolOf(*row.Get(), column.key));
-    EXPECT_EQ(column.unit, UnitOf(*row.Get(), column.key));
-    EXPECT_EQ(column.digits, DigitsOf(*row.Get(), column.key));
-  }
+  ExpectColumns(
+      *row.Get(),
+      std::vector<SNumberColumn>{
+          {u"Pd", "Dauerbetriebsdaten", "Pd", "kW", 41.34273124148, 1},
+          {u"Md", "Dauerbetriebsdaten", "Md", "Nm", 77.41613905779, 1},
+          {u"Mnenn", "Dauerbetriebsdaten", "Nnenn", "min-1", 5100.01, 0},
+          {u"NmxPd", "Dauerbetriebsdaten", "NmxPd", "min-1", 5100.01, 0},
+          {u"Pkb", "Kurzzeitbetriebsdaten", "Pkb", "kW", mkb * nPkb / 9550.0, 1},
+          {u"Mkb", "Kurzzeitbetriebsdaten", "Mkb", "Nm", 181.1105555556, 1},
+          {u"NPkb", "Kurzzeitbetriebsdaten", "NPkb", "min-1", nPkb, 0},
+          {u"NmxPkb", "Kurzzeitbetriebsdaten", "NmxPkb", "min-1", nPkb, 0},
+          {u"ED", "Kurzzeitbetriebsdaten", "ED", "%", 100.0 * (mdAtNPkb / mkb) * (mdAtNPkb / mkb), 0},
+          {u"Pmax", "Maximaldaten", "Pmax", "kW", 52.35602094241, 1},
+          {u"Mmax", "Maximaldaten", "Mmax", "Nm", 250.0, 1},
+          {u"NMmax", "Maximaldaten", "NMmax", "min-1", 2000.0, 0},
+          {u"NmxPmx", "Maximaldaten", "NmxPmx", "min-1", 2000.0, 0},
+          {u"Nmax", "Nmax", "Nmax", "min-1", 6000.0, 0},
+          // 250 x (6000 - 6500) / (2000 - 6500) Nm at 6000 min-1.
+          {u"PmxNmax", "", "PmxNmax", "kW", 17.45200698080, 1},
+          {u"PDC", "PDC", "PDC", "kW", 62.80955032758, 1},
+          {u"SB", "Regelgerät", "SB", "%", 200.0, 0},
+      },
+      1e-9);
   ExpectFigure(22.56108001857, NumberOf(*row.Get(), u"ED"));
 
-  struct SText {
-    const char16_t* key;
-    const char* elementName;
-    const char* symbol;
-    const char* unit;
-    const char* value;
-    int32_t digits;
-  };
-  const SText texts[] = {
-      {u"Motor", "Motortyp", "Motor", "(f_amb:100%)", "SPQ160B-1500-0", 0},
-      {u"J", "Mekasto", "J", "kgm2", "0.085", 7},
-      {u"Regelgerät", "Regelgerät", "Regelgeraet", "", "DQC060-1-NN", 0},
-      {u"Versorgung", "Versorgung", "Versorgung", "", "FVS540-1", 0},
-      {u"Netz", "Versorgung", "Netz", "V", "3xAC400V (0%)", 0},
-      {u"Zusatz", "Zusatz", "Zusatz", "", "", 0},
-      {u"Status", "Status", "Status", "", "OK", 0},
-  };
-  for (const SText& text : texts) {
-    SCOPED_TRACE(Utf16ToUtf8(text.key));
-    EXPECT_EQ(text.value, TextOf(*row.Get(), text.key));
-    EXPECT_EQ(text.elementName, ElementNameOf(*row.Get(), text.key));
-    EXPECT_EQ(text.symbol, SymbolOf(*row.Get(), text.key));
-    EXPECT_EQ(text.unit, UnitOf(*row.Get(), text.key));
-    EXPECT_EQ(text.digits, DigitsOf(*row.Get(), text.key));
-  }
-  for (const auto& [key, expected] : {std::pair{u"Kühlart", 0}, {u"PWM", 4}}) {
-    SCOPED_TRACE(Utf16ToUtf8(key));
-    const CVariantValue value = ValueOf(*row.Get(), key);
-    EXPECT_EQ(VT_I2, value.Type());
-    EXPECT_EQ(expected, value.Get().iVal);
-  }
+  ExpectColumns(*row.Get(), std::vector<STextColumn>{
+                                {u"Motor", "Motortyp", "Motor", "(f_amb:100%)", "SPQ160B-1500-0", 0},
+                                {u"J", "Mekasto", "J", "kgm2", "0.085", 7},
+                                {u"Regelgerät", "Regelgerät", "Regelgeraet", "", "DQC060-1-NN", 0},
+                                {u"Versorgung", "Versorgung", "Versorgung", "", "FVS540-1", 0},
+                                {u"Netz", "Versorgung", "Netz", "V", "3xAC400V (0%)", 0},
+                                {u"Zusatz", "Zusatz", "Zusatz", "", "", 0},
+                                {u"Status", "Status", "Status", "", "OK", 0},
+                            });
+  ExpectIntegerColumns(*row.Get(), {{u"Kühlart", 0}, {u"PWM", 4}});
   EXPECT_EQ("Kühlart", ElementNameOf(*row.Get(), u"Kühlart"));
   EXPECT_EQ("Kuehlart", SymbolOf(*row.Get(), u"Kühlart"));
 

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Sets one of the code properties (motor, Regler, Versorgung, ...) of the selection.
@@ -99,6 +101,57 @@ inline void ExpectKeysInOrder(_Zeile& row, const std::vector<std::u16string>& ke
     CInterfacePtr<_Wert> byKey = ColumnOf(row, CVariantValue(keys[i]));
     CInterfacePtr<_Wert> byPosition = ColumnOf(row, CVariantValue(static_cast<int32_t>(i + 1)));
     EXPECT_TRUE(byKey && byKey.Get() == byPosition.Get());
+  }
+}
+
+// A column as a row builder's table states it: its key, group caption, label, unit, value and
+// digits.
+struct SNumberColumn {
+  const char16_t* key;
+  const char* elementName;
+  const char* symbol;
+  const char* unit;
+  double value;
+  int32_t digits;
+};
+struct STextColumn {
+  const char16_t* key;
+  const char* elementName;
+  const char* symbol;
+  const char* unit;
+  const char* value;
+  int32_t digits;
+};
+// Each column's properties; numbers within the relative tolerance of the figures worked out.
+inline void ExpectColumns(_Zeile& row, const std::vector<SNumberColumn>& columns, double relativeTolerance) {
+  for (const SNumberColumn& column : columns) {
+    SCOPED_TRACE(Utf16ToUtf8(column.key));
+    EXPECT_NEAR(column.value, NumberOf(row, column.key), std::abs(column.value) * relativeTolerance + 1e-12);
+    EXPECT_EQ(column.elementName, ElementNameOf(row, column.key));
+    EXPECT_EQ(column.symbol, SymbolOf(row, column.key));
+    EXPECT_EQ(column.unit, UnitOf(row, column.key));
+    EXPECT_EQ(column.digits, DigitsOf(row, column.key));
+  }
+}
+inline void ExpectColumns(_Zeile& row, const std::vector<STextColumn>& columns) {
+  for (const STextColumn& column : columns) {
+    SCOPED_TRACE(Utf16ToUtf8(column.key));
+    EXPECT_EQ(column.value, TextOf(row, column.key));
+    EXPECT_EQ(column.elementName, ElementNameOf(row, column.key));
+    EXPECT_EQ(column.symbol, SymbolOf(row, column.key));
+    EXPECT_EQ(column.unit, UnitOf(row, column.key));
+    EXPECT_EQ(column.digits, DigitsOf(row, column.key));
+  }
+}
+
+// Columns whose values are 16-bit integers.
+inline void ExpectIntegerColumns(_Zeile& row,
+                                 const std::vector<std::pair<std::u16string_view, int16_t>>& columns) {
+  for (const auto& [key, expected] : columns) {
+    SCOPED_TRACE(Utf16ToUtf8(key));
+    const CVariantValue value = ValueOf(row, key);
+    EXPECT_EQ(VT_I2, value.Type());
+    EXPECT_EQ(expected, value.Get().iVal);
   }
 }
 

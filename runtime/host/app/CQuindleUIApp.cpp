@@ -11,6 +11,7 @@
 
 #include "catalogue/dataserver/CDataServer.h"
 #include "catalogue/objects/CQNObjectFactory.h"
+#include "catalogue/objects/IQNPDataServer.h"
 #include "catalogue/search/CQNSProfileXMLBuilder.h"
 #include "catalogue/store/CQNSDBValueStore.h"
 #include "catalogue/store/CQNSStore.h"
@@ -155,6 +156,11 @@ bool CQuindleUIApp::InitInstance() {
   InstallConfigurator();
   m_dataServer = std::make_unique<CDataServer>(&m_dbServer);
   (void)m_dataServer->Init();  // true: it only makes the auxiliary servers
+  // Objects read from a store file (a saved project) find their shared operators through the
+  // current data server; without it a technical value read back lost its unit conversion. The
+  // data server's full load, which would set it too, reads catalogue tables a sizing catalogue
+  // does not have.
+  if (GetCurrentDataServer() == nullptr) SetCurrentDataServer(m_dataServer.get());
   m_pathFinder = std::make_unique<CPathFinder>();
   m_keyTable = &QNStringtable::Instance();
   m_executer = std::make_unique<QNBExecuter>();
@@ -196,13 +202,9 @@ bool CQuindleUIApp::InitAfterCatalog() {
   if (!OpenCatalogDatabases()) return FailStart();
   m_dbServer.SetStandardDB(m_dbServer.GetDB(m_defaultDatabaseId));
   m_languages = {"de", "en"};
-  // Load reads the hierarchy and the class data and makes this the current data server, through
-  // which objects read from a store file (a saved project) find their shared operators; without it
-  // a technical value read back lost its unit conversion. A catalogue without a hierarchy still
-  // has the configurator's static extra information read, which hangs off its prototype class (a
-  // catalogue that has not loaded that class has none, and nothing is read).
-  if (!m_dataServer->Load())
-    (void)m_dataServer->LoadStaticExtraInfo(m_dataServer->FindContainer("CFG_STATICEXTRAINFO"));
+  // The configurator's static extra information hangs off its prototype class; a catalogue that
+  // has not loaded that class has none, and nothing is read.
+  (void)m_dataServer->LoadStaticExtraInfo(m_dataServer->FindContainer("CFG_STATICEXTRAINFO"));
   // The data server's operator translator uses the attribute context unless told otherwise;
   // without the translator there is nothing to tell.
   (void)m_dataServer->SetAttributeContextInTranslation(

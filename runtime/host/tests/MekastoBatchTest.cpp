@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/data/CDBServer.h"
 #include "host/tests/HostTestClient.h"
 #include "host/tests/HostTestSupport.h"
 
@@ -274,6 +275,39 @@ TEST_F(MekastoBatchTest, TheRunScriptWorksWithFilesThroughTheFileClasses) {
   ASSERT_FALSE(used.empty());
   EXPECT_EQ(used.substr(used.size() - 4), ".txt") << used;
   EXPECT_FALSE(std::filesystem::exists(used)) << used;
+}
+
+// The run script counts the rows of a table of the catalogue's own database through a DBRecSet
+// (its exit status) and the elements of a catalogue file through a SaxXMLParser (the line it
+// writes to the log).
+TEST_F(MekastoBatchTest, TheRunScriptCountsDatabaseRowsAndTheElementsOfACatalogueFile) {
+  {
+    CDBServer server;
+    ASSERT_NE(server.InitDB("SQLITE;" + m_folder.PathOf("catalog.db"), "CATDB"), nullptr);
+    ASSERT_TRUE(server.Exec("CATDB", "CREATE TABLE motors(id TEXT)"));
+    ASSERT_TRUE(server.Exec("CATDB", "INSERT INTO motors VALUES('M1'), ('M2'), ('M3'), ('M4'), ('M5')"));
+  }
+  m_folder.Write("catalog.xml", "<catalog><motor id='M1'/><motor id='M2'><note>x</note></motor></catalog>");
+  WriteScript("init.ob",
+              "setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n"
+              "setstring(\"NAME\", \"CATALOG.DATABASE[0]\", \"CATDB\");\n"
+              "setstring(\"CONNECT\", \"CATALOG.DATABASE[0]\", \"SQLITE;$PROGDIR$/catalog.db\");\n");
+  WriteScript("RUN_CATALOG.b",
+              "r = new DBRecSet();\nrows = r.select(\"CATDB\", \"SELECT id FROM motors\");\n"
+              "p = new SaxXMLParser();\nelements = 0;\n"
+              "p.startElement = function() { elements++ };\n"
+              "parsed = p.parseFile(\"" +
+                  m_folder.PathOf("catalog.xml") +
+                  "\");\n"
+                  "logtracefile(\"" +
+                  m_folder.PathOf("log.txt") +
+                  "\");\nlogtracestate(1);\n"
+                  "logtraceln(\"catalogue elements: \" + elements + (parsed ? \" parsed\" : \" failed\"));\n"
+                  "setexitcode(rows);\nreturn 1;\n");
+  const CMekastoRun run = Run({});
+  EXPECT_EQ(run.status, 5) << run.errors;
+  const std::string log = m_folder.Read("log.txt");
+  EXPECT_NE(log.find("catalogue elements: 4 parsed\n"), std::string::npos) << log << run.errors;
 }
 
 // "--help" and a refused option end the program before the catalogue starts (whose run script

@@ -13,7 +13,9 @@
 #include "script/bindings/FindFilesClasses.h"
 #include "script/bindings/HttpClasses.h"
 #include "script/bindings/ObjectBind.h"
+#include "script/bindings/RecordSetClasses.h"
 #include "script/bindings/RegExpClass.h"
+#include "script/bindings/SaxXMLParserClass.h"
 #include "script/bindings/StorageClass.h"
 #include "script/bindings/SystemClass.h"
 #include "script/bindings/TechValClasses.h"
@@ -91,6 +93,9 @@ void QNBClassRegistry::RegisterBuiltinClasses() {
   (void)RegisterClass("RegExp", &QNB::Bind_RegExp::Create, nullptr, "");
   (void)RegisterClass("Date", &QNB::Bind_Date::Create, &QNB::Bind_Date::AddStatics, "");
   (void)RegisterClass("Crypt", &QNB::Bind_Crypt::Create, nullptr, "");
+  (void)RegisterClass("SaxXMLParser", &QNB::Bind_SaxXMLParser::Create, nullptr, "");
+  (void)RegisterClass("DBRecSet", &QNB::Bind_CDBRecSet::Create, nullptr, "");
+  (void)RegisterClass("ZTable", &QNB::Bind_CQNZTable::Create, nullptr, "");
 }
 
 void QNBClassRegistry::RegisterPluginClasses() {

@@ -50,6 +50,14 @@ protected:
     return texts["ECHO_BUFFER"];
   }
 
+  // Evaluates the text in the context (restricted or not) and gives its value as text, or
+  // "<failed>" when the evaluation failed.
+  std::string Eval(QNBExecContext& context, const std::string& text, bool restricted) {
+    QNB::OBVal result;
+    if (!m_executer->EvalString(text.c_str(), &context, result, false, restricted)) return "<failed>";
+    return std::string(result.GetString());
+  }
+
   CExecuterTempFolder m_folder;
   CExecuterWorkingFolder m_workingFolder{m_folder.Path()};
   CExecuterModeScope m_mode;

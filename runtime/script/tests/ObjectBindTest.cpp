@@ -159,8 +159,6 @@ protected:
     QNBClassRegistry& registry = QNBClassRegistry::Instance();
     (void)registry.RegisterClass("NativeHolder", &Bind_TestNative::Create, nullptr, "");
     (void)registry.RegisterClass("Counter", &Bind_TestCounter::Create, &Bind_TestCounter::AddStatics, "");
-    // A name of the restricted list: refused to restricted code.
-    (void)registry.RegisterClass("DBRecSet", &Bind_TestCounter::Create, &Bind_TestCounter::AddStatics, "");
   }
   void SetUp() override {
     (void)CQNSStore::Remove("CATALOG.ORBISK");
@@ -387,12 +385,12 @@ TEST_F(ObjectBindTest, ParametersAndResultsConvert) {
 
 TEST_F(ObjectBindTest, RestrictedCodeGetsNoRestrictedClassAndNoStaticFunction) {
   QNB::SetMode(QNB::kModeEcmaWord);
-  ASSERT_EQ(Eval("function makeIt() { s = new DBRecSet(); return s.open(1) }\n"
-                 "function readIt() { return typeof(DBRecSet.readFile(\"x\")) }\n"
-                 "function readCounter() { return typeof(Counter.readFile(\"x\")) }\n"
+  // DBRecSet is a class of the restricted list.
+  ASSERT_EQ(Eval("function makeIt() { s = new DBRecSet(); return s.getFieldNr(\"x\") }\n"
+                 "function readIt() { return typeof(Counter.readFile(\"x\")) }\n"
                  "makeIt()"),
-            "1");
-  EXPECT_EQ(Eval("DBRecSet.readFile(\"x\")"), "content");
+            "-1");
+  EXPECT_EQ(Eval("Counter.readFile(\"x\")"), "content");
   EXPECT_EQ(Eval("readIt()"), "string");
 
   // Called from restricted code, the script functions are refused the same way.
@@ -401,11 +399,10 @@ TEST_F(ObjectBindTest, RestrictedCodeGetsNoRestrictedClassAndNoStaticFunction) {
   EXPECT_EQ(m_log.Count("unknown member function: "), 1);
   EXPECT_EQ(Eval("readIt()", true), "undefined");
   EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted static function 'readFile']\n"), 1);
-  // Every static function is refused, that of a class that is not restricted too; also in the
-  // restricted text itself.
-  EXPECT_EQ(Eval("readCounter()", true), "undefined");
+  // Every static function is refused, that of a class that is not restricted (Counter) too; also
+  // in the restricted text itself.
   EXPECT_EQ(Eval("typeof(Counter.readFile(\"x\"))", true), "undefined");
-  EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted static function 'readFile']\n"), 3);
+  EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted static function 'readFile']\n"), 2);
   // A non-restricted class works in restricted code.
   EXPECT_EQ(Eval("c = new Counter(); c.pair(4, 2)", true), "42");
 

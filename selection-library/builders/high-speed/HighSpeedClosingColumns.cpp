@@ -5,6 +5,7 @@
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/interface/internal/ResultRows.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
+#include "selection-library/techdata/CProductCodeTable.h"
 
 #include <cassert>
 
@@ -97,7 +98,8 @@ void CHighSpeedClosingColumns::AddTail(_Zeile& row, const SHighSpeedRowTail& tai
   m_frame.AddMainsColumn(row, c.mains, c.mainsUnit);
 
   const std::u16string mainsSide = m_frame.Caption(u"netzseitig");
-  const std::u16string component = m_frame.ComponentText("HighSpeed.FanControllerSeries");
+  const std::u16string component =
+      m_frame.ComponentText(CProductCodeTable::OfProcess().Code("HighSpeed.FanControllerSeries"));
   AddColumn(row, u"Zusatz", m_frame.Caption(u"Zusatz") + u"(" + mainsSide + u")",
             component.empty() ? std::u16string() : mainsSide, CVariantValue(std::u16string_view(component)),
             0, u"Zusatz");

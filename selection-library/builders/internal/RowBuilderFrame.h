@@ -32,8 +32,10 @@ public:
   // A controller of another maker (its code begins with the foreign mark).
   bool ForeignController() const;
   // The additional-component column: the component, else "mit Lüfter" for the fan controller
-  // family (the code of fanSeriesRole) without a component, else empty.
-  std::u16string ComponentText(const char* fanSeriesRole = "FanControllerSeries") const;
+  // family without a component, else empty.
+  std::u16string ComponentText() const;
+  // The same with the fan controller family given (the first three characters of its codes).
+  std::u16string ComponentText(std::u16string_view fanFamily) const;
   // The mains column of a controller of the range: the supply's designation with the tolerance.
   std::u16string MainsText() const;
   // The column "Netz": for a foreign controller the supply's "UDC1" text in V under the group
@@ -85,8 +87,9 @@ public:
   void AddControllerColumns(_Zeile& row, std::u16string_view pwmGroup);
   // The supply, mains and additional-component columns. The mains column of a foreign
   // controller is the supply's "UDC1" in the group "Netz", else the designation with the
-  // tolerance in mainsGroup.
-  void AddSupplyColumns(_Zeile& row, std::u16string_view mainsGroup);
+  // tolerance in mainsGroup. fanFamily: the controller family that comes with a fan, empty for
+  // the configured one.
+  void AddSupplyColumns(_Zeile& row, std::u16string_view mainsGroup, std::u16string_view fanFamily = {});
   // The first three columns for the sizing program: the list type, the motor's cooling letter
   // and the mains.
   void AddSizingHeadColumns(_Zeile& row, CResumeNextSection& tolerant, std::u16string_view listType) const;

@@ -34,6 +34,7 @@ constexpr int32_t kListKindSpindle = 0;
 constexpr int32_t kListKindServo = 5;
 constexpr int32_t kListKindSpindleSyn = 3;
 constexpr int32_t kListKindS1Syn = 4;
+constexpr int32_t kListKindTorqueMain = 6;
 constexpr int32_t kListKindSpindleHighSpeed = 10;
 constexpr uint32_t kUntouched = std::numeric_limits<uint32_t>::max();
 
@@ -71,6 +72,19 @@ protected:
   static std::string LastError() {
     CLunexString text;
     return CCorvaneWorker::GetLastError(text);
+  }
+  // The drives the search finds for the short types, asked from a thread of its own as the
+  // sizing program asks.
+  static void FindDrivesOf(const char* motorType, const char* controllerType, const char* supplyType,
+                           int32_t listKind, CCorvaneParameters& settings, CDrives& drives) {
+    uint32_t duration = kUntouched;
+    CLunexString motor = motorType, controller = controllerType, supply = supplyType;
+    std::thread poster([&] {
+      EXPECT_TRUE(CCorvaneWorker::FindCombinations(&duration, &drives, &settings, &motor, &controller,
+                                                   &supply, listKind))
+          << LastError();
+    });
+    poster.join();
   }
 
   CCorvaneTestEnvironment m_environment;
@@ -269,14 +283,7 @@ TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheSynchronousMotors) {
   // controller's additional component give the same row, at the rated speed 5100.01 min-1 where
   // the thermal power meets the supply's 120 kW at its 540 V DC bus, which the tolerance leaves.
   CDrives drives;
-  uint32_t duration = kUntouched;
-  CLunexString motor = "SPQ160", controller = "DQC060", supply = "FVS540";
-  std::thread poster([&] {
-    EXPECT_TRUE(CCorvaneWorker::FindCombinations(&duration, &drives, &m_parameters, &motor, &controller,
-                                                 &supply, kListKindSpindleSyn))
-        << LastError();
-  });
-  poster.join();
+  FindDrivesOf("SPQ160", "DQC060", "FVS540", kListKindSpindleSyn, m_parameters, drives);
   ASSERT_EQ(2, drives.GetRowCount());
   for (int index = 0; index < drives.GetRowCount(); ++index) {
     SCOPED_TRACE(index);
@@ -312,14 +319,7 @@ TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheAsynchronousMotors) {
   // controller's continuous chain 8.548 kW from 3390 min-1 on, the maximum chain's 80.11 Nm up
   // to 2715.5 min-1.
   CDrives drives;
-  uint32_t duration = kUntouched;
-  CLunexString motor = "ASM132", controller = "DQC018", supply = "TVS540";
-  std::thread poster([&] {
-    EXPECT_TRUE(CCorvaneWorker::FindCombinations(&duration, &drives, &m_parameters, &motor, &controller,
-                                                 &supply, kListKindSpindle))
-        << LastError();
-  });
-  poster.join();
+  FindDrivesOf("ASM132", "DQC018", "TVS540", kListKindSpindle, m_parameters, drives);
   // The main run and the run with the controller's additional component give the same row.
   ASSERT_EQ(2, drives.GetRowCount());
   for (int index = 0; index < drives.GetRowCount(); ++index) {
@@ -338,19 +338,36 @@ TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheAsynchronousMotors) {
   }
 }
 
+TEST_F(CCorvaneWorkerTest, MainListOfTheTorqueMotors) {
+  // The torque motor QRV150, the controller DQC020 and the foreign supply FVS540 by short type,
+  // with the default settings: the combination's 100 Nm at the rated 500 min-1 (5.24 kW), the
+  // short-time current's 144.25 Nm and the peak current's 200 Nm up to 200 min-1.
+  CDrives drives;
+  FindDrivesOf("QRV150", "DQC020", "FVS540", kListKindTorqueMain, m_parameters, drives);
+  // The main run and the run with the controller's additional component give one row each.
+  ASSERT_EQ(2, drives.GetRowCount());
+  for (int index = 0; index < drives.GetRowCount(); ++index) {
+    SCOPED_TRACE(index);
+    const CDrive& found = *drives.GetDrive(index);
+    EXPECT_EQ("QRV150B-____-_", found.GetMotor());
+    EXPECT_EQ("DQC020-_-__", found.GetRegulator());
+    EXPECT_EQ("FVS540-1", found.GetSupply());
+    // The table's cells are rounded to the columns' digits.
+    EXPECT_DOUBLE_EQ(5.2, found.GetAttribute("Pd").ToDouble());
+    EXPECT_DOUBLE_EQ(100.0, found.GetAttribute("Md").ToDouble());
+    EXPECT_DOUBLE_EQ(500.0, found.GetAttribute("Nnenn").ToDouble());
+    EXPECT_DOUBLE_EQ(144.3, found.GetAttribute("Mkb").ToDouble());
+    EXPECT_DOUBLE_EQ(200.0, found.GetAttribute("Mmax").ToDouble());
+    EXPECT_DOUBLE_EQ(200.0, found.GetAttribute("NMmax").ToDouble());
+  }
+}
+
 TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheHighSpeedSpindleMotors) {
   // The high-speed spindle motor HSM160, the controller GVZ01 and the foreign supply FVS540 by
   // short type: the motor's corner speeds at the 540 V DC bus, within 80 % of the supply's
   // powers, and one braking unit of the second type beside the controller.
   CDrives drives;
-  uint32_t duration = kUntouched;
-  CLunexString motor = "HSM160", controller = "GVZ01", supply = "FVS540";
-  std::thread poster([&] {
-    EXPECT_TRUE(CCorvaneWorker::FindCombinations(&duration, &drives, &m_parameters, &motor, &controller,
-                                                 &supply, kListKindSpindleHighSpeed))
-        << LastError();
-  });
-  poster.join();
+  FindDrivesOf("HSM160", "GVZ01", "FVS540", kListKindSpindleHighSpeed, m_parameters, drives);
   // The main run and the run with the controller's additional component give the same row.
   ASSERT_EQ(2, drives.GetRowCount());
   for (int index = 0; index < drives.GetRowCount(); ++index) {
@@ -386,17 +403,10 @@ TEST_F(CCorvaneWorkerTest, S1ListOfTheSynchronousMotors) {
   // The same combination at the operating speed 1500 min-1: each run keeps the rows of the
   // controller's short-time classes 2.0 (87.5 Nm continuous, 166.7 Nm for 10 s) and 1.5 (the
   // motor's thermal 93.66 Nm, 162.5 Nm for 10 s); its continuous current alone offers no more.
-  CDrives drives;
-  uint32_t duration = kUntouched;
-  CLunexString motor = "SPQ160", controller = "DQC060", supply = "FVS540";
   CCorvaneParameters settings = m_parameters;
   settings.operatingSpeed = 1500;
-  std::thread poster([&] {
-    EXPECT_TRUE(CCorvaneWorker::FindCombinations(&duration, &drives, &settings, &motor, &controller, &supply,
-                                                 kListKindS1Syn))
-        << LastError();
-  });
-  poster.join();
+  CDrives drives;
+  FindDrivesOf("SPQ160", "DQC060", "FVS540", kListKindS1Syn, settings, drives);
   // The main run and the run with the controller's additional component give two rows each.
   ASSERT_EQ(4, drives.GetRowCount());
   for (int index = 0; index < drives.GetRowCount(); ++index) {

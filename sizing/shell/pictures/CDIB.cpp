@@ -17,9 +17,19 @@ void InitialiseFreeImageOnce() {
   std::call_once(once, [] { FreeImage_Initialise(FALSE); });
 }
 
-// The formats of the system's picture loader that pictures in memory come in.
-bool IsPictureLoaderFormat(FREE_IMAGE_FORMAT format) {
-  return format == FIF_BMP || format == FIF_JPEG || format == FIF_ICO || format == FIF_GIF;
+// The formats of the system's picture loader that pictures in memory come in, in the order in
+// which FreeImage's own probe tries them.
+constexpr FREE_IMAGE_FORMAT kPictureLoaderFormats[] = {FIF_BMP, FIF_ICO, FIF_JPEG, FIF_GIF};
+
+// The first of the accepted formats whose signature the data carries. Only these are asked:
+// FreeImage's probe of every format runs each reader's check, camera-raw's among them, which
+// allocates and clears large buffers for every picture and reads data no picture here is in.
+FREE_IMAGE_FORMAT PictureLoaderFormatOf(FIMEMORY* stream) {
+  for (const FREE_IMAGE_FORMAT accepted : kPictureLoaderFormats) {
+    FreeImage_SeekMemory(stream, 0, SEEK_SET);
+    if (FreeImage_ValidateFromMemory(accepted, stream)) return accepted;
+  }
+  return FIF_UNKNOWN;
 }
 
 bool HasAtMostPixels(FIBITMAP* bitmap, int64_t maxPixels) {
@@ -70,9 +80,9 @@ bool CDIB::LoadFromMemory(const uint8_t* data, size_t size, bool composeGif, int
   // FreeImage only reads from the stream; the cast drops the const it does not declare.
   FIMEMORY* stream = FreeImage_OpenMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size));
   if (stream == nullptr) return false;
-  const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream, static_cast<int>(size));
+  const FREE_IMAGE_FORMAT format = PictureLoaderFormatOf(stream);
   FIBITMAP* decoded = nullptr;
-  bool fits = IsPictureLoaderFormat(format);
+  bool fits = format != FIF_UNKNOWN;
   if (fits && FreeImage_FIFSupportsNoPixels(format)) {
     FreeImage_SeekMemory(stream, 0, SEEK_SET);
     FIBITMAP* header = FreeImage_LoadFromMemory(format, stream, FIF_LOAD_NOPIXELS);

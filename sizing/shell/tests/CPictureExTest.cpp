@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <FreeImage.h>
+
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "shell/ShellLimits.h"
+#include "shell/pictures/CDIB.h"
 #include "shell/pictures/GifBlocks.h"
 #include "shell/tests/GifTestSupport.h"
 
@@ -236,6 +240,32 @@ TEST(CPictureExTest, NotAPictureFails) {
   EXPECT_FALSE(picture.Show());
   EXPECT_FALSE(picture.LoadFromResource("SPLASH"));
   EXPECT_FALSE(picture.LoadFromFile("/nonexistent/picture.gif"));
+}
+
+// A still picture comes in one of the system picture loader's formats; a format FreeImage could
+// read as well is refused all the same.
+TEST(CPictureExTest, StillPicturesComeOnlyInThePictureLoadersFormats) {
+  std::unique_ptr<FIBITMAP, decltype(&FreeImage_Unload)> bitmap(FreeImage_Allocate(3, 2, 24),
+                                                                &FreeImage_Unload);
+  ASSERT_NE(bitmap, nullptr);
+  const struct {
+    FREE_IMAGE_FORMAT format;
+    bool loads;
+  } cases[] = {{FIF_BMP, true}, {FIF_JPEG, true}, {FIF_PNG, false}, {FIF_TIFF, false}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(FreeImage_GetFormatFromFIF(row.format));
+    std::unique_ptr<FIMEMORY, decltype(&FreeImage_CloseMemory)> stream(FreeImage_OpenMemory(),
+                                                                       &FreeImage_CloseMemory);
+    ASSERT_TRUE(FreeImage_SaveToMemory(row.format, bitmap.get(), stream.get(), 0));
+    BYTE* bytes = nullptr;
+    DWORD size = 0;
+    ASSERT_TRUE(FreeImage_AcquireMemory(stream.get(), &bytes, &size));
+    CDIB still;
+    EXPECT_EQ(still.LoadFromMemory(bytes, size, false, kMaxPicturePixels), row.loads);
+    EXPECT_EQ(still.GetWidth(), row.loads ? 3 : 0);
+    CPictureEx picture;
+    EXPECT_EQ(picture.LoadFromMemory(bytes, size), row.loads);
+  }
 }
 
 }  // namespace

@@ -32,6 +32,12 @@ OrbiskCallback::OrbiskCallback(QNBExecContext& context, const OBVal& function) :
   if (function.HasFunction()) m_function = function;
 }
 
+std::unique_ptr<OrbiskCallback> OrbiskCallback::ForObject(QNBExecContext& context, const OBVal& object) {
+  auto callback = std::make_unique<OrbiskCallback>(context, OBVal());
+  if (object.IsObject()) callback->m_handler = object;
+  return callback;
+}
+
 OrbiskCallback::~OrbiskCallback() = default;
 
 bool OrbiskCallback::Invoke(int32_t eventKey) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "script/engine/values/OBVal.h"
 
@@ -22,6 +23,9 @@ public:
   // A callback that calls the function value (when it holds one) instead of looking up
   // members; empty otherwise.
   OrbiskCallback(QNBExecContext& context, const QNB::OBVal& function);
+  // A callback whose handler is the given object (a program object's own script value); empty
+  // when the value is no object.
+  static std::unique_ptr<OrbiskCallback> ForObject(QNBExecContext& context, const QNB::OBVal& object);
   OrbiskCallback(const OrbiskCallback&) = default;
   OrbiskCallback& operator=(const OrbiskCallback&) = delete;
   virtual ~OrbiskCallback();

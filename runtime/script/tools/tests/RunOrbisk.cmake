@@ -186,6 +186,18 @@ elseif(CASE STREQUAL "bindings_regexp")
   file(READ "${CASES}/${CASE}.expected" expectedOut)
   # The pattern that does not compile is logged with PCRE2's message.
   set(expectedErr "RegexCompile: missing closing parenthesis at offset 2")
+elseif(CASE STREQUAL "bindings_sax")
+  set(expectedStatus 0)
+  file(READ "${CASES}/${CASE}.expected" expectedOut)
+  # The empty text fails quietly; the unclosed, the mismatched and the cut-off texts are logged.
+  set(expectedErr "QNirrXMLParser::execParser(): parse error in node #")
+  set(errCount 3)
+elseif(CASE STREQUAL "sax_handler_error")
+  # The handler's error ends the parse and then the run: one report, nothing after it runs.
+  set(expectedStatus 3)
+  set(expectedOut "before\nstart r\nstart e\n")
+  set(expectedErr "*************************************" "unknown member function: this.undefinedFunction()")
+  set(errCount 1)
 elseif(CASE STREQUAL "builtins_math")
   set(expectedStatus 0)
   file(READ "${CASES}/${CASE}.expected" expectedOut)
