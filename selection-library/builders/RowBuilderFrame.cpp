@@ -163,6 +163,17 @@ std::u16string CRowBuilderFrame::MainsText() const {
                                         NumberText(m_selection.m_spannungsToleranz));
 }
 
+void CRowBuilderFrame::AddMainsColumn(_Zeile& row, std::u16string_view group, std::u16string_view unit) {
+  if (ForeignController()) {
+    const std::u16string caption = Caption(u"Fremd_Netz");
+    const std::u16string udc = DataItemText(*RequireObject(m_selection.m_versorgungDaten.Get()), u"UDC1");
+    AddColumn(row, u"Netz", caption, u"V", CVariantValue(std::u16string_view(udc)), 0, u"Netz");
+  } else {
+    const std::u16string caption = Caption(u"Netz");
+    AddColumn(row, group, caption, unit, CVariantValue(std::u16string_view(MainsText())), 0, u"Netz");
+  }
+}
+
 bool CRowBuilderFrame::MotorNamesReference(bool withFourthSeries) const {
   const std::u16string& motor = m_selection.m_motor;
   if (CProductCodeTable::OfProcess().HoldsEntryOf(motor, "ReferencedSeries", 3)) return true;
@@ -197,14 +208,7 @@ void CRowBuilderFrame::AddSupplyColumns(_Zeile& row, std::u16string_view mainsGr
   CAuswahlliste& s = m_selection;
   AddColumn(row, u"Versorgung", Caption(u"Versorgung"), u"",
             CVariantValue(std::u16string_view(s.m_versorgung)), 0, u"Versorgung");
-  if (ForeignController()) {
-    const std::u16string caption = Caption(u"Fremd_Netz");
-    const std::u16string udc = DataItemText(*RequireObject(s.m_versorgungDaten.Get()), u"UDC1");
-    AddColumn(row, u"Netz", caption, u"V", CVariantValue(std::u16string_view(udc)), 0, u"Netz");
-  } else {
-    const std::u16string caption = Caption(u"Netz");
-    AddColumn(row, mainsGroup, caption, u"V", CVariantValue(std::u16string_view(MainsText())), 0, u"Netz");
-  }
+  AddMainsColumn(row, mainsGroup, u"V");
   const std::u16string componentCaption = Caption(u"Zusatz");
   const std::u16string component = fanFamily.empty() ? ComponentText() : ComponentText(fanFamily);
   AddColumn(row, u"Zusatz", componentCaption, u"", CVariantValue(std::u16string_view(component)), 0,

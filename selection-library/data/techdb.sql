@@ -1501,3 +1501,78 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('SK100A-____-_', 49, 36, 'N/A', '2000', NULL, 'F'),
   ('SK100A-____-_', 49, 37, 'N/A', '4', NULL, 'F'),
   ('SK100A-____-_', 49, 38, 'N/A', '5000', NULL, 'F');
+
+-- ==== the high-speed spindle lists ====
+--
+-- A high-speed spindle motor HSM160B (20 Nm at its rated q-current 20 A, 40 Nm from i_max 50 A
+-- on, q-to-d ratio 3, 2 pole pairs, 2.0 and 2.5 mH, 18000 min-1 electrically and 20000 min-1
+-- mechanically, 12 ohm braking resistance), two controllers GVZ01 and KDV03 with the same 4 kHz
+-- currents (60 A peak, 45 A short-time, 30 A continuous) and the foreign supply FVS540 with its
+-- own braking resistor of 20 ohm and external resistors from 8 ohm. The two braking units and
+-- four braking resistors carry the nominal resistances their codes name. HSM160B's own items
+-- join the definitions of the servo motor SMP (the inertia and the braking resistance under
+-- definitions of their own, shown as stored); the braking items join those of the supplies.
+-- Motor and controller are ordinary products of their families HSM and GVZ, so the sizing
+-- program finds them by short type.
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (74, 'HSM', 'Motordaten', 'N/A'),
+  (75, 'GVZ', 'Reglerdaten', 'N/A');
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (74, 1, 'AWL-Status', NULL, NULL, '-', NULL, 'AWL-Status', 'AWL-Status', 90, 1, '1', 'HSM___A', 'X', 'X'),
+  (74, 2, 'AWL-Sonder', NULL, NULL, '-', NULL, 'Sonderprodukt', 'Special product', 90, 2, '1', 'HSM___B', 'X', NULL),
+  (75, 1, 'AWL-Status', NULL, NULL, '-', NULL, 'AWL-Status', 'AWL-Status', 90, 1, '1', 'GVZ___A', 'X', 'X'),
+  (75, 2, 'AWL-Sonder', NULL, NULL, '-', NULL, 'Sonderprodukt', 'Special product', 90, 2, '1', 'GVZ___B', 'X', NULL),
+  (43, 160, 'M_nenn', 'MN', 'Nm', '1', NULL, 'M_nenn', 'M_nenn', 10, 1, '1', 'SMP___160', 'X', 'X'),
+  (43, 161, 'fak_Iq_Id', 'f', NULL, '2', NULL, 'fak_Iq_Id', 'fak_Iq_Id', 10, 2, '1', 'SMP___161', 'X', 'X'),
+  (43, 162, 'L_d', 'Ld', 'mH', '2', NULL, 'L_d', 'L_d', 10, 3, '1', 'SMP___162', 'X', 'X'),
+  (43, 163, 'L_q', 'Lq', 'mH', '2', NULL, 'L_q', 'L_q', 10, 4, '1', 'SMP___163', 'X', 'X'),
+  (43, 164, 'J_rot', 'Jrot', 'kgm²', NULL, NULL, 'J_rot', 'J_rot', 10, 5, '1', 'SMP___164', 'X', 'X'),
+  (43, 165, 'Bremswiderstand', 'RB', 'Ohm', NULL, NULL, 'Bremswiderstand', 'Bremswiderstand', 10, 6, '1', 'SMP___165', 'X', 'X'),
+  (41, 160, 'Bremswiderstand_nom', 'RB', 'Ohm', '1', NULL, 'Bremswiderstand_nom', 'Bremswiderstand_nom', 10, 1, '1', 'VSG___160', 'X', 'X'),
+  (41, 161, 'min. ext. Bleeder', 'Rmin', 'Ohm', '1', NULL, 'min. ext. Bleeder', 'min. ext. Bleeder', 10, 2, '1', 'VSG___161', 'X', 'X');
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('HSM160B-____-_', 43, 160, 'N/A', '20', NULL, 'F'),
+  ('HSM160B-____-_', 43, 14, 'N/A', '40', NULL, 'F'),
+  ('HSM160B-____-_', 43, 161, 'N/A', '3', NULL, 'F'),
+  ('HSM160B-____-_', 43, 70, 'N/A', '20', NULL, 'F'),
+  ('HSM160B-____-_', 43, 71, 'N/A', '50', NULL, 'F'),
+  ('HSM160B-____-_', 43, 2, 'N/A', '2', NULL, 'F'),
+  ('HSM160B-____-_', 43, 162, 'N/A', '2.0', NULL, 'F'),
+  ('HSM160B-____-_', 43, 163, 'N/A', '2.5', NULL, 'F'),
+  ('HSM160B-____-_', 43, 72, 'N/A', '18000', NULL, 'F'),
+  ('HSM160B-____-_', 43, 73, 'N/A', '20000', NULL, 'F'),
+  ('HSM160B-____-_', 43, 23, 'N/A', '0.15', NULL, 'F'),
+  ('HSM160B-____-_', 43, 164, 'N/A', '0.0045', NULL, 'F'),
+  ('HSM160B-____-_', 43, 165, 'N/A', '12', NULL, 'F'),
+  ('HSM160B-____-_', 43, 75, 'N/A', '50', NULL, 'F'),
+  ('HSM160B-____-_', 43, 76, 'N/A', '1.1', NULL, 'F'),
+  ('HSM160B-____-_', 43, 1, 'N/A', '5', NULL, 'F'),
+  ('HSM160B-____-_', 74, 1, 'N/A', 'AKTIV', NULL, 'F'),
+  ('HSM160B-____-_', 74, 2, 'N/A', '0', NULL, 'F'),
+  -- the controllers: 60 A peak, 45 A short-time, 40 A and 30 A continuous at 4 kHz
+  ('GVZ01-030-__', 44, 6, 'N/A', '60', NULL, 'F'),
+  ('GVZ01-030-__', 44, 7, 'N/A', '30', NULL, 'F'),
+  ('GVZ01-030-__', 44, 15, 'N/A', '45', NULL, 'F'),
+  ('GVZ01-030-__', 44, 8, 'N/A', '40', NULL, 'F'),
+  ('GVZ01-030-__', 44, 10, 'N/A', '25', NULL, 'F'),
+  ('GVZ01-030-__', 44, 11, 'N/A', '2', NULL, 'F'),
+  ('GVZ01-030-__', 44, 60, 'N/A', '30', NULL, 'F'),
+  ('GVZ01-030-__', 44, 61, 'N/A', '90', NULL, 'F'),
+  ('GVZ01-030-__', 75, 1, 'N/A', 'AKTIV', NULL, 'F'),
+  ('GVZ01-030-__', 75, 2, 'N/A', '0', NULL, 'F'),
+  -- the supply's own braking resistor and the smallest external one it takes
+  ('FVS540-1', 41, 160, 'N/A', '20', NULL, 'F'),
+  ('FVS540-1', 41, 161, 'N/A', '8', NULL, 'F'),
+  ('QRT01.1C-01K0-N06R0-A-007-NNNN', 41, 160, 'N/A', '6.0', NULL, 'F'),
+  ('QRT01.1D-02K0-N03R4-A-007-NNNN', 41, 160, 'N/A', '3.4', NULL, 'F'),
+  ('KSY01.1N-0300-N17R5-A-007-NNNN', 41, 160, 'N/A', '17.5', NULL, 'F'),
+  ('KSY01.1N-0470-N11R7-A-007-NNNN', 41, 160, 'N/A', '11.7', NULL, 'F'),
+  ('KSY01.1N-0780-N07R0-A-007-NNNN', 41, 160, 'N/A', '7.0', NULL, 'F'),
+  ('KSY01.1N-1K08-N05R0-A-007-NNNN', 41, 160, 'N/A', '5.0', NULL, 'F');
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status)
+  SELECT 'KDV03-030-__', TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status FROM TECHNISCHEDATEN
+  WHERE TYPENSCHLUESSEL = 'GVZ01-030-__';
+INSERT OR IGNORE INTO translation (SCHLUESSEL, GERMAN, ENGLISH) VALUES
+  ('netzseitig', 'netzseitig', 'mains side'),
+  ('dc-seitig', 'dc-seitig', 'DC side');

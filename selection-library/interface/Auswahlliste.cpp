@@ -6,6 +6,7 @@
 #include "selection-library/interface/internal/ProductDataMemory.h"
 #include "selection-library/interface/internal/ResultRows.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
+#include "selection-library/techdata/CProductCodeTable.h"
 #include "selection-library/techdata/CSQLiteConnection.h"
 
 #include <algorithm>
@@ -57,14 +58,6 @@ HRESULT WriteSelectionObject(CVariantValue& field, IDispatch* value) {
   return RunComMethod(kSourceAuswahlliste, [&] { field = CVariantValue(value); });
 }
 
-// ---- members this library answers with "nicht verfügbar" ----
-
-constexpr const char* kNotAvailable = "nicht verfügbar";
-
-[[noreturn]] void RaiseSelectionNotAvailable(int32_t number, const char* source, const char* member) {
-  RaiseError(number, source, std::string(member) + ": " + kNotAvailable);
-}
-
 // The texts "." and "," compared by str2Dbl ignore letter case; for letters set through the
 // properties the comparison folds ASCII only.
 char16_t FoldSeparatorCharacter(char16_t ch) {
@@ -105,6 +98,10 @@ CAuswahlliste::CAuswahlliste() {
   // The S1 builder adds the rows it keeps itself and advances the running number.
   m_rowBuilders[alS1Syn] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
     selection.ErzeugeZeileS1Syn(call.kennlinie, call.zeilen, call.zeilenNr, call.variant);
+  };
+  // The high-speed main-spindle builder returns its one row, as the synchronous one does.
+  m_rowBuilders[alHSPQXZHS] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
+    AddUnkeyedRow(call.zeilen, selection.ErzeugeZeileHSPQXZHS(call.kennlinie));
   };
 }
 CAuswahlliste::~CAuswahlliste() = default;
@@ -153,6 +150,20 @@ void CAuswahlliste::SetzeStandardwerte(int32_t listenart) {
   m_fSattJQDL = 2.2;
   m_fSattXWG = 2.0;
   m_faktorIReglerMin = 0.7;
+  // The braking components of the product-code table; a table that cannot be read leaves the
+  // lists empty, and the braking-resistor choice then fails on its first entry.
+  m_bremsgeraete.clear();
+  m_bremswiderstaende.clear();
+  try {
+    const CProductCodeTable& codes = CProductCodeTable::OfProcess();
+    for (const char* role : {"BrakingUnit.1", "BrakingUnit.2"}) m_bremsgeraete.push_back(codes.Code(role));
+    for (const char* role :
+         {"BrakingResistor.1", "BrakingResistor.2", "BrakingResistor.3", "BrakingResistor.4"})
+      m_bremswiderstaende.push_back(codes.Code(role));
+  } catch (const CBasicError&) {
+    m_bremsgeraete.clear();
+    m_bremswiderstaende.clear();
+  }
 }
 
 void CAuswahlliste::HoleDezimaltrenner() {
@@ -470,13 +481,5 @@ HRESULT CAuswahlliste::SortItemCollection(_Zeilen** col, BSTR strPropertyName, B
     } catch (const CBasicError&) {
       StoreObjectResult(input, result);
     }
-  });
-}
-
-HRESULT CAuswahlliste::ErzeugeArrayHSPQXZHS(double, double, double, double, double, double, double, double,
-                                            double, double, double, double, int16_t, SAFEARRAY** result) {
-  return RunComMethod(kSourceAuswahlliste, [&] {
-    *RequireResultPointer(result) = nullptr;
-    RaiseSelectionNotAvailable(E_NOTIMPL, "ErzeugeArrayHSPQXZHS", "ErzeugeArrayHSPQXZHS");
   });
 }

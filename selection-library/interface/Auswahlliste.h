@@ -55,6 +55,7 @@ struct SHSPSweepChains;
 struct SS1SweepChains;
 struct SServoSweepChains;
 struct SS1SynSweep;
+struct SHSPQXZHSCurveArguments;
 class CTypeCodeListTexts;
 
 // One call of a row builder: the curve array it replaces, the rows it may add to with their
@@ -250,6 +251,8 @@ private:
   friend class CHSPRowBuilder;
   friend struct SAsyncSweepInput;
   friend class CS1SynRowBuilder;
+  friend class CHSPQXZHSRowBuilder;
+  friend class CHighSpeedClosingColumns;
 
   // IsInArray: the second pass builds the stored pattern on a technical-data object of its own,
   // opened into patternObject when it is still empty, so the look-ups of one call share it.
@@ -411,6 +414,23 @@ private:
   // m_iVorberechnung and returns null. A missing item, a formula's fault or a full sweep whose
   // range ends at 0 (the subscript error) raises.
   CSafeArrayPtr KennlinieS1Syn(const SS1SynSweep& sweep, const int16_t& speedRequest);
+
+  // The row of the current combination for the main-spindle list of the high-speed spindle
+  // motors; on success kennlinie receives the curve array of the combination (201 speed points
+  // by 8 quantities). Any failure leaves kennlinie as it was and raises kErrorRowBuilder, source
+  // "ActiveList", description "<Regler>: <failure>".
+  CInterfacePtr<_Zeile> ErzeugeZeileHSPQXZHS(CSafeArrayPtr& kennlinie);
+  // ErzeugeArrayHSPQXZHS: the peak, short-time and continuous power and torque and the power
+  // limit of a high-speed spindle drive over 201 speed points (0.01 min-1 above each loop
+  // speed), or one point at drehzahl (not 0) or, in working-point mode, at the working-point
+  // speed; beyond the maximum speed a working point holds only its speed. A formula's fault
+  // raises; a full sweep whose end speed is 0 raises subscript out of range (9).
+  CSafeArrayPtr KennlinieHSPQXZHS(const SHSPQXZHSCurveArguments& arguments, int16_t drehzahl) const;
+  // The braking component the candidate needs beside its controller and supply: "Nein", a unit's
+  // short code (with "<n>x" before it for n units), a resistor's designation or "" when none
+  // fits or the controller family has no rule. Sets Zusatz_BW to the component it tried last.
+  // A missing data item, a text that is no number or an arithmetic fault raises.
+  std::u16string WaehleBremswiderstand();
 
   // The row builder of the list kind, through the object's table; a kind without a builder in
   // this library raises kErrorRowBuilder, source "ActiveList", naming the missing builder.
@@ -637,6 +657,10 @@ private:
   CInterfacePtr<_Daten> m_reglerDaten;
   CInterfacePtr<_Daten> m_versorgungDaten;
   CInterfacePtr<_Daten> m_bremswiderstandDaten;
+  // The braking units and braking resistors the braking-resistor choice tries, in order; set at
+  // the start of every list run.
+  std::vector<std::u16string> m_bremsgeraete;
+  std::vector<std::u16string> m_bremswiderstaende;
   double m_udcAct = 0.0;
   double m_udcNenn = 0.0;
   std::u16string m_netzbezeichnung;

@@ -84,6 +84,11 @@ public:
     const int16_t wholeRange = 0;
     return m_selection.KennlinieServo(u"", chains, wholeRange);
   }
+  CInterfacePtr<_Zeile> ErzeugeZeileHSPQXZHS(CSafeArrayPtr& kennlinie) {
+    return m_selection.ErzeugeZeileHSPQXZHS(kennlinie);
+  }
+  std::u16string WaehleBremswiderstand() { return m_selection.WaehleBremswiderstand(); }
+  std::u16string ZusatzBW() const { return m_selection.m_zusatzBW; }
   void SetNurVorberechnung(bool on) { m_selection.m_nurVorberechnung = on; }
   double IVorberechnung() const { return m_selection.m_iVorberechnung; }
   void SetArbeitspunktmodus(bool on) { m_selection.m_arbeitspunktmodus = on; }

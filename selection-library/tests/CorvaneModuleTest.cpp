@@ -196,6 +196,44 @@ TEST_F(CorvaneServerTest, DataCollectionErrorsThroughTheInterface) {
   EXPECT_EQ("ActiveData|Parameter 'x' nicht gefunden!", TakeErrorText());
 }
 
+TEST_F(CorvaneServerTest, HighSpeedSpindleCurveArrayThroughTheInterface) {
+  // The figures of a high-speed spindle drive worked out by hand: Mmax 40 Nm, the power-limit
+  // line from 40 Nm at 3639.68 min-1 to 20 Nm at 3726.55 min-1, 18000 min-1, 180 / 150 / 120 kW.
+  CInterfacePtr<_Auswahlliste> selection = CreateSelection();
+  ASSERT_TRUE(selection);
+  auto curveArray = [&](double maximumSpeed, SAFEARRAY** table) {
+    return selection->ErzeugeArrayHSPQXZHS(40.0, 40.0, 3639.676561773, 20.0, 3726.554329, maximumSpeed, 180.0,
+                                           27.29017998946, 150.0, 20.0, 3726.554329, 120.0, 0, table);
+  };
+  SAFEARRAY* table = nullptr;
+  ASSERT_EQ(S_OK, curveArray(18000.0, &table));
+  ASSERT_NE(nullptr, table);
+  EXPECT_EQ(2u, SafeArrayGetDim(table));
+  VARTYPE type = VT_EMPTY;
+  EXPECT_EQ(S_OK, SafeArrayGetVartype(table, &type));
+  EXPECT_EQ(VT_R8, type);
+  int32_t bound = -1;
+  EXPECT_EQ(S_OK, SafeArrayGetUBound(table, 1, &bound));
+  EXPECT_EQ(200, bound);
+  EXPECT_EQ(S_OK, SafeArrayGetUBound(table, 2, &bound));
+  EXPECT_EQ(7, bound);
+  auto cell = [&](int32_t point, int32_t column) {
+    const int32_t indices[2] = {point, column};
+    double value = 0.0;
+    EXPECT_EQ(S_OK, SafeArrayGetElement(table, indices, &value));
+    return value;
+  };
+  EXPECT_NEAR(18000.01, cell(200, 0), 1e-7);
+  EXPECT_NEAR(5.811498675601, cell(200, 1), 1e-9);
+  EXPECT_NEAR(40.0, cell(40, 2), 1e-9);
+  EXPECT_EQ(S_OK, SafeArrayDestroy(table));
+
+  // A maximum speed below 1 leaves a step of 0: the sweep runs past the table's 201 points.
+  table = nullptr;
+  EXPECT_EQ(static_cast<HRESULT>(0x800A0009u), curveArray(0.5, &table));
+  EXPECT_EQ(nullptr, table);
+}
+
 TEST_F(CorvaneServerTest, UnloadsOnlyWithoutObjectsAndUnregisters) {
   {
     CInterfacePtr<_Auswahlliste> selection = CreateSelection();

@@ -80,6 +80,15 @@ inline int32_t DigitsOf(_Zeile& row, std::u16string_view key) {
   return digits;
 }
 
+// The properties of the column with the key besides its value.
+inline void ExpectColumnLayout(_Zeile& row, std::u16string_view key, std::string_view elementName,
+                               std::string_view symbol, std::string_view unit, int32_t digits) {
+  EXPECT_EQ(elementName, ElementNameOf(row, key));
+  EXPECT_EQ(symbol, SymbolOf(row, key));
+  EXPECT_EQ(unit, UnitOf(row, key));
+  EXPECT_EQ(digits, DigitsOf(row, key));
+}
+
 // The keys in their order: each key finds the column at its position, and the row has no more.
 inline void ExpectKeysInOrder(_Zeile& row, const std::vector<std::u16string>& keys) {
   CInterfacePtr<_Werte> werte;

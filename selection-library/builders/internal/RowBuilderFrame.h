@@ -38,6 +38,9 @@ public:
   std::u16string ComponentText(std::u16string_view fanFamily) const;
   // The mains column of a controller of the range: the supply's designation with the tolerance.
   std::u16string MainsText() const;
+  // The column "Netz": for a foreign controller the supply's "UDC1" text in V under the group
+  // "Netz" and the caption "Fremd_Netz"; otherwise MainsText under the group with the unit.
+  void AddMainsColumn(_Zeile& row, std::u16string_view group, std::u16string_view unit);
   // Whether the motor's unit note names its temperature class: a motor of the referenced
   // series, with withFourthSeries also one of the series the second list adds.
   bool MotorNamesReference(bool withFourthSeries) const;

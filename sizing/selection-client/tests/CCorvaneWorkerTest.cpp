@@ -35,6 +35,7 @@ constexpr int32_t kListKindServo = 5;
 constexpr int32_t kListKindSpindleSyn = 3;
 constexpr int32_t kListKindS1Syn = 4;
 constexpr int32_t kListKindTorqueMain = 6;
+constexpr int32_t kListKindSpindleHighSpeed = 10;
 constexpr uint32_t kUntouched = std::numeric_limits<uint32_t>::max();
 
 std::string g_shownMessage;
@@ -359,6 +360,43 @@ TEST_F(CCorvaneWorkerTest, MainListOfTheTorqueMotors) {
     EXPECT_DOUBLE_EQ(200.0, found.GetAttribute("Mmax").ToDouble());
     EXPECT_DOUBLE_EQ(200.0, found.GetAttribute("NMmax").ToDouble());
   }
+}
+
+TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheHighSpeedSpindleMotors) {
+  // The high-speed spindle motor HSM160, the controller GVZ01 and the foreign supply FVS540 by
+  // short type: the motor's corner speeds at the 540 V DC bus, within 80 % of the supply's
+  // powers, and one braking unit of the second type beside the controller.
+  CDrives drives;
+  FindDrivesOf("HSM160", "GVZ01", "FVS540", kListKindSpindleHighSpeed, m_parameters, drives);
+  // The main run and the run with the controller's additional component give the same row.
+  ASSERT_EQ(2, drives.GetRowCount());
+  for (int index = 0; index < drives.GetRowCount(); ++index) {
+    SCOPED_TRACE(index);
+    const CDrive& found = *drives.GetDrive(index);
+    EXPECT_EQ("HSM160B-____-_", found.GetMotor());
+    EXPECT_EQ("GVZ01-030-__", found.GetRegulator());
+    EXPECT_EQ("FVS540-1", found.GetSupply());
+    // The table's cells are rounded to the columns' digits.
+    EXPECT_DOUBLE_EQ(7.8, found.GetAttribute("Pd").ToDouble());
+    EXPECT_DOUBLE_EQ(20.0, found.GetAttribute("Md").ToDouble());
+    EXPECT_DOUBLE_EQ(3727.0, found.GetAttribute("Nnenn").ToDouble());
+    EXPECT_DOUBLE_EQ(27.3, found.GetAttribute("Mkb").ToDouble());
+    EXPECT_DOUBLE_EQ(40.0, found.GetAttribute("Mmax").ToDouble());
+    EXPECT_DOUBLE_EQ(18000.0, found.GetAttribute("Nmax").ToDouble());
+    EXPECT_EQ("QRT01.1D", found.GetAttribute("Zusatz(dc-seitig)").ToString());
+  }
+
+  // The curve of the row found: the library's 201 points, the table's point at standstill and,
+  // since the torques still stand above 0 at the maximum speed, its closing point there.
+  const CDrive& drive = *drives.GetDrive(0);
+  CLunexString driveMotor = drive.GetMotor(), driveController = drive.GetRegulator(),
+               driveSupply = drive.GetSupply();
+  CCharacteristicCurveTable curves;
+  EXPECT_TRUE(CCorvaneWorker::CalculateCharacteristicLines(
+      &curves, &m_parameters, &driveMotor, &driveController, &driveSupply, kListKindSpindleHighSpeed))
+      << LastError();
+  ASSERT_EQ(203u, curves.GetPoints().size());
+  EXPECT_NEAR(18000.01, curves.GetPoints()[201].values[0], 1e-9);
 }
 
 TEST_F(CCorvaneWorkerTest, S1ListOfTheSynchronousMotors) {
