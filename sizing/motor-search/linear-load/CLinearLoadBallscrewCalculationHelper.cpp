@@ -1,0 +1,78 @@
+// CLinearLoadBallscrewCalculationHelper.cpp - the screw formulas by pitch.
+#include "motor-search/linear-load/CLinearLoadBallscrewCalculationHelper.h"
+
+#include <numbers>
+
+CPQCalc CLinearLoadBallscrewCalculationHelper::GetLever() const {
+  if (GetController() == nullptr) return CPQCalc(0.0);
+  return ReadInput("MID_SPINDLE_SLOPE", "4", "3") / (2.0 * std::numbers::pi);
+}
+
+CQNTechvalue CLinearLoadBallscrewCalculationHelper::ConvertSpeed(const CQNTechvalue& speed) {
+  return SpeedByLever(speed, GetLever());
+}
+
+CQNTechvalue CLinearLoadBallscrewCalculationHelper::ConvertAcceleration(const CQNTechvalue& acceleration) {
+  return AccelerationByLever(acceleration, GetLever());
+}
+
+CQNTechvalue CLinearLoadBallscrewCalculationHelper::GetFeedForceTorque(const CPhaseTechnicalValues* phase) {
+  return FeedForceTorqueByLever(phase, GetLever());
+}
+
+CQNTechvalue CLinearLoadBallscrewCalculationHelper::GetFrictionTorque(const CPhaseTechnicalValues* phase) {
+  return FrictionTorqueByLever(phase, GetLever());
+}
+
+CQNTechvalue CLinearLoadBallscrewCalculationHelper::GetLoadInertia(const CPhaseTechnicalValues* phase) {
+  if (GetController() == nullptr) return CQNTechvalue("69", 0.0);
+  return LoadInertiaByLever(phase, GetLever(), ToChecked(GetRotatingPartInertia(), "69"));
+}
+
+CQNTechvalue CLinearLoadBallscrewCalculationHelper::GetMassInertia(const CQNTechvalue& mass) {
+  if (GetController() == nullptr) return CQNTechvalue("69", 0.0);
+  return MassInertiaByLever(mass, GetLever());
+}
+
+void CLinearLoadBallscrewCalculationHelper::TraceInputs(const CLunexString& prefix, CSearchReport& report) {
+  if (GetController() == nullptr) return;
+  const STracedInput lines[] = {
+      {"HSp: ", "MID_SPINDLE_SLOPE", "4"},     {"MShifted: ", "MID_SHIFTED_MASS", "28"},
+      {"Eta: ", "MID_EFFICIENCY", "1"},        {"Alpha: ", "MID_AXIS_SLOPE", "71"},
+      {"Mu: ", "MID_FRICTION_FACTOR", "1"},    {"FReib: ", "MID_FRICTION_FORCE", "33"},
+      {"MReib: ", "MID_FRICTION_MOMENT", "37"}};
+  TraceInputLines(prefix, report, lines);
+}
+
+// ---- Rotating nut ----
+
+CQNTechvalue CLinearLoadRotatingNutCalculationHelper::GetWeightTorque(const CPhaseTechnicalValues* phase) {
+  if (GetController() == nullptr) return CQNTechvalue("37", 0.0);
+  return WeightTorqueByLever(phase, GetLever(), ReadInput("MID_NUT_MASS", "28", "28"));
+}
+
+CQNTechvalue CLinearLoadRotatingNutCalculationHelper::GetCounterbalanceMass() {
+  if (GetController() == nullptr || IsCounterbalanceByWeight())
+    return ALinearLoadCalculationHelper::GetCounterbalanceMass();
+  const CPQCalc shifted = ReadInput("MID_SHIFTED_MASS", "28", "28");
+  const CPQCalc nut = ReadInput("MID_NUT_MASS", "28", "28");
+  const CPQCalc percentage = ReadInput("MID_COUNTERBALANCE_MECHANIC", "1", "2");
+  return MakeResult("28", (shifted + nut) * percentage / 100.0);
+}
+
+CQNTechvalue CLinearLoadRotatingNutCalculationHelper::GetRotatingPartInertia() {
+  if (GetController() == nullptr) return CQNTechvalue("69", 0.0);
+  return MakeResult("69", ReadInput("MID_MOMENT_OF_INERTIA_NUT", "69", "69"));
+}
+
+// ---- Rotating spindle ----
+
+CQNTechvalue CLinearLoadRotatingSpindleCalculationHelper::GetWeightTorque(
+    const CPhaseTechnicalValues* phase) {
+  return WeightTorqueByLever(phase, GetLever(), CPQCalc(0.0));
+}
+
+CQNTechvalue CLinearLoadRotatingSpindleCalculationHelper::GetRotatingPartInertia() {
+  if (GetController() == nullptr) return CQNTechvalue("69", 0.0);
+  return MakeResult("69", ReadInput("MID_MOMENT_OF_INERTIA_SPINDLE", "69", "69"));
+}
