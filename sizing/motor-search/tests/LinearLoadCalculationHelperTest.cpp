@@ -1,7 +1,7 @@
 // LinearLoadCalculationHelperTest.cpp - the load helpers of the five mechanisms: the speeds,
 // accelerations, torques and inertias they give at the input shaft, the counterweight, the
 // traces, and what they give without controller or with inputs they cannot divide by.
-#include "motor-search/linear-load/ALinearLoadCalculationHelper.h"
+#include "motor-search/linear/ALinearLoadCalculationHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include "mechanics/tests/MechanicsTestSupport.h"
 #include "motion/evaluation/CPhaseTechnicalValues.h"
 #include "motion/evaluation/CSearchReport.h"
-#include "motor-search/linear-load/CLinearLoadBallscrewCalculationHelper.h"
-#include "motor-search/linear-load/CLinearLoadRPBPCalculationHelper.h"
-#include "motor-search/linear-load/CLinearLoadRollFeedCalculationHelper.h"
+#include "motor-search/linear/CLinearLoadBallscrewCalculationHelper.h"
+#include "motor-search/linear/CLinearLoadRPBPCalculationHelper.h"
+#include "motor-search/linear/CLinearLoadRollFeedCalculationHelper.h"
 #include "motor-search/types/servo-rotative/CServoRotativeMotorSelectionController.h"
 
 namespace {

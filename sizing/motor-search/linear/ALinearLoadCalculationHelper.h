@@ -16,6 +16,7 @@
 
 #include "catalogue/objects/CQNTechvalue.h"
 #include "foundation/text/CPQCalc.h"
+#include "motor-search/linear/LinearLoadValues.h"
 
 class CMotorSelectionController;
 class CPhaseTechnicalValues;
@@ -63,6 +64,9 @@ public:
   // One line per mechanics input: prefix, label and the formatted value.
   virtual void TraceInputs(const CLunexString& prefix, CSearchReport& report) = 0;
 
+  // The name of the first input the formulas divide by that is 0 or below ("MID_EFFICIENCY",
+  // then the mechanism's pitch or diameter); "" when all are above 0 or without controller.
+  virtual CLunexString FindInvalidInput() const;
   // The mechanics give the counterbalance as a weight (choice 1), not as a percentage; false
   // without controller or mechanics.
   bool IsCounterbalanceByWeight() const;
@@ -74,10 +78,8 @@ protected:
   CPQCalc ReadInput(const char* name, const char* readUnit, const char* useUnit) const;
   // The moved mass of the record in "28" (the shifted mass alone for a null record).
   CPQCalc ReadMovedMass(const CPhaseTechnicalValues* phase) const;
-  // A new technical value in the unit holding the checked number (0 when it is invalid).
-  static CQNTechvalue MakeResult(const char* unit, const CPQCalc& value);
-  // The technical value in the unit as a checked number; not a number is invalid.
-  static CPQCalc ToChecked(const CQNTechvalue& value, const char* unit);
+  // FindInvalidInput with the mechanism's own divisor, read in "4".
+  CLunexString FindInvalidInputWith(const char* divisor) const;
   // One trace line per input of the table, each read in its unit.
   struct STracedInput {
     const char* label;
@@ -93,30 +95,46 @@ protected:
   static void TraceValueLine(const CLunexString& prefix, CSearchReport& report, const char* label,
                              const CQNTechvalue& value);
 
-  // The formulas of a mechanism that turns its input shaft by the lever arm r (metre): a screw of
-  // pitch h has r = h / 2π, a wheel or roll of diameter d has r = d / 2.
-  // n = v / (2π r) in "64"; the lever is asked before the speed.
-  CQNTechvalue SpeedByLever(const CQNTechvalue& speed, const CPQCalc& lever) const;
-  // α = a / r in "85".
-  CQNTechvalue AccelerationByLever(const CQNTechvalue& acceleration, const CPQCalc& lever) const;
-  // F · r / η in "37"; 0 for a null record.
-  CQNTechvalue FeedForceTorqueByLever(const CPhaseTechnicalValues* phase, const CPQCalc& lever) const;
-  // M_R + F_R · r / η + μ · m · g · cos φ · r / η in "37".
-  CQNTechvalue FrictionTorqueByLever(const CPhaseTechnicalValues* phase, const CPQCalc& lever) const;
-  // (m + extraMass) · g · r · sin φ / η − m_c · g · r · sin φ / η − k_h · m_s · g · r · sin φ / η
-  // in "37": the hydraulic share carries the shifted mass alone.
-  CQNTechvalue WeightTorqueByLever(const CPhaseTechnicalValues* phase, const CPQCalc& lever,
-                                   const CPQCalc& extraMass);
-  // r² · m in "69".
-  static CQNTechvalue MassInertiaByLever(const CQNTechvalue& mass, const CPQCalc& lever);
-  // r² · m + ownInertia + GetMassInertia (GetCounterbalanceMass) in "69".
-  CQNTechvalue LoadInertiaByLever(const CPhaseTechnicalValues* phase, const CPQCalc& lever,
-                                  const CPQCalc& ownInertia);
-
 private:
   void TraceInputLine(const CLunexString& prefix, CSearchReport& report, const STracedInput& line) const;
 
   CQNTechvalue ReadTechvalue(const char* name, const char* unit) const;
 
   CMotorSelectionController* m_controller;
+};
+
+// The helper of a mechanism that turns its input shaft by a lever arm r (metre): a screw of pitch
+// h has r = h / 2π, a wheel or roll of diameter d has r = d / 2. Every formula of the mechanism
+// follows from r, the rotating part's own inertia and the mass that travels with the load.
+class ALeverArmCalculationHelper : public ALinearLoadCalculationHelper {
+public:
+  using ALinearLoadCalculationHelper::ALinearLoadCalculationHelper;
+
+  // n = v / (2π r) in "64"; the lever is asked before the speed.
+  CQNTechvalue ConvertSpeed(const CQNTechvalue& speed) override;
+  // α = a / r in "85".
+  CQNTechvalue ConvertAcceleration(const CQNTechvalue& acceleration) override;
+  // F · r / η in "37"; 0 for a null record.
+  CQNTechvalue GetFeedForceTorque(const CPhaseTechnicalValues* phase) override;
+  // (m + m_t) · g · r · sin φ / η − m_c · g · r · sin φ / η − k_h · m_s · g · r · sin φ / η in
+  // "37", m_t the travelling mass: the hydraulic share carries the shifted mass alone.
+  CQNTechvalue GetWeightTorque(const CPhaseTechnicalValues* phase) override;
+  // M_R + F_R · r / η + μ · m · g · cos φ · r / η in "37"; the travelling mass takes no part.
+  CQNTechvalue GetFrictionTorque(const CPhaseTechnicalValues* phase) override;
+  // r² · m + the rotating part's inertia + GetMassInertia (GetCounterbalanceMass) in "69".
+  CQNTechvalue GetLoadInertia(const CPhaseTechnicalValues* phase) override;
+  // r² · m in "69".
+  CQNTechvalue GetMassInertia(const CQNTechvalue& mass) override;
+
+protected:
+  // r in metre; asked only with a controller.
+  virtual CPQCalc GetLeverArm() = 0;
+  // The moment of inertia ("69") of the part the motor turns; asked only with a controller.
+  virtual CPQCalc GetOwnInertia() = 0;
+  // The mass ("28") lifted with the load besides the moved mass; none here.
+  virtual CPQCalc GetTravellingMass() { return CPQCalc(0.0); }
+
+private:
+  // GetLeverArm, 0 without controller.
+  CPQCalc Lever();
 };

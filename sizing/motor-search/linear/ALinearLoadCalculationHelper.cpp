@@ -1,8 +1,7 @@
 // ALinearLoadCalculationHelper.cpp - what every mechanism's helper shares: the phase's speed and
 // accelerations, the acceleration torques, the counterweight and the formulas by lever arm.
-#include "motor-search/linear-load/ALinearLoadCalculationHelper.h"
+#include "motor-search/linear/ALinearLoadCalculationHelper.h"
 
-#include <cmath>
 #include <numbers>
 
 #include "mechanics/framework/PageUtilities.h"
@@ -76,6 +75,18 @@ bool ALinearLoadCalculationHelper::IsCounterbalanceByWeight() const {
   return m_controller->GetMechanicsInt(kCounterbalanceChoiceKey, choice) && choice == 1;
 }
 
+CLunexString ALinearLoadCalculationHelper::FindInvalidInput() const {
+  if (m_controller == nullptr) return CLunexString();
+  return ReadInput("MID_EFFICIENCY", "1", "1") > 0.0 ? CLunexString() : CLunexString("MID_EFFICIENCY");
+}
+
+CLunexString ALinearLoadCalculationHelper::FindInvalidInputWith(const char* divisor) const {
+  CLunexString invalid = ALinearLoadCalculationHelper::FindInvalidInput();
+  if (invalid.IsEmpty() && m_controller != nullptr && !(ReadInput(divisor, "4", "4") > 0.0))
+    invalid = divisor;
+  return invalid;
+}
+
 // ---- Reading and writing ----
 
 CQNTechvalue ALinearLoadCalculationHelper::ReadTechvalue(const char* name, const char* unit) const {
@@ -91,17 +102,6 @@ CPQCalc ALinearLoadCalculationHelper::ReadMovedMass(const CPhaseTechnicalValues*
   return ToChecked(m_controller->GetMovedMass(phase), "28");
 }
 
-CQNTechvalue ALinearLoadCalculationHelper::MakeResult(const char* unit, const CPQCalc& value) {
-  // An invalid number may still carry the operand of the step before the one that failed.
-  return CQNTechvalue(unit, value.m_valid ? value.m_value : 0.0);
-}
-
-CPQCalc ALinearLoadCalculationHelper::ToChecked(const CQNTechvalue& value, const char* unit) {
-  CPQCalc result(value.GetValue(unit));
-  if (std::isnan(result.m_value)) result.m_valid = false;
-  return result;
-}
-
 void ALinearLoadCalculationHelper::TraceValueLine(const CLunexString& prefix, CSearchReport& report,
                                                   const char* label, const CQNTechvalue& value) {
   report.AddLine(prefix + label + FormatNumber(&value));
@@ -114,28 +114,31 @@ void ALinearLoadCalculationHelper::TraceInputLine(const CLunexString& prefix, CS
 
 // ---- Formulas by lever arm ----
 
-CQNTechvalue ALinearLoadCalculationHelper::SpeedByLever(const CQNTechvalue& speed,
-                                                        const CPQCalc& lever) const {
-  if (m_controller == nullptr) return CQNTechvalue("64", 0.0);
+CPQCalc ALeverArmCalculationHelper::Lever() {
+  return GetController() == nullptr ? CPQCalc(0.0) : GetLeverArm();
+}
+
+CQNTechvalue ALeverArmCalculationHelper::ConvertSpeed(const CQNTechvalue& speed) {
+  const CPQCalc lever = Lever();
+  if (GetController() == nullptr) return CQNTechvalue("64", 0.0);
   return MakeResult("64", ToChecked(speed, "21") / (kTwoPi * lever));
 }
 
-CQNTechvalue ALinearLoadCalculationHelper::AccelerationByLever(const CQNTechvalue& acceleration,
-                                                               const CPQCalc& lever) const {
-  if (m_controller == nullptr) return CQNTechvalue("85", 0.0);
+CQNTechvalue ALeverArmCalculationHelper::ConvertAcceleration(const CQNTechvalue& acceleration) {
+  const CPQCalc lever = Lever();
+  if (GetController() == nullptr) return CQNTechvalue("85", 0.0);
   return MakeResult("85", ToChecked(acceleration, "81") / lever);
 }
 
-CQNTechvalue ALinearLoadCalculationHelper::FeedForceTorqueByLever(const CPhaseTechnicalValues* phase,
-                                                                  const CPQCalc& lever) const {
-  if (m_controller == nullptr || phase == nullptr) return CQNTechvalue("37", 0.0);
+CQNTechvalue ALeverArmCalculationHelper::GetFeedForceTorque(const CPhaseTechnicalValues* phase) {
+  if (GetController() == nullptr || phase == nullptr) return CQNTechvalue("37", 0.0);
   const CPQCalc efficiency = ReadInput("MID_EFFICIENCY", "1", "1");
-  return MakeResult("37", ToChecked(phase->feedForce, "33") * lever / efficiency);
+  return MakeResult("37", ToChecked(phase->feedForce, "33") * Lever() / efficiency);
 }
 
-CQNTechvalue ALinearLoadCalculationHelper::FrictionTorqueByLever(const CPhaseTechnicalValues* phase,
-                                                                 const CPQCalc& lever) const {
-  if (m_controller == nullptr) return CQNTechvalue("37", 0.0);
+CQNTechvalue ALeverArmCalculationHelper::GetFrictionTorque(const CPhaseTechnicalValues* phase) {
+  if (GetController() == nullptr) return CQNTechvalue("37", 0.0);
+  const CPQCalc lever = Lever();
   const CPQCalc efficiency = ReadInput("MID_EFFICIENCY", "1", "1");
   const CPQCalc slope = ReadInput("MID_AXIS_SLOPE", "71", "70");
   const CPQCalc factor = ReadInput("MID_FRICTION_FACTOR", "1", "1");
@@ -146,30 +149,29 @@ CQNTechvalue ALinearLoadCalculationHelper::FrictionTorqueByLever(const CPhaseTec
                               factor * mass * kGravity * slope.Cos() * lever / efficiency);
 }
 
-CQNTechvalue ALinearLoadCalculationHelper::WeightTorqueByLever(const CPhaseTechnicalValues* phase,
-                                                               const CPQCalc& lever,
-                                                               const CPQCalc& extraMass) {
-  if (m_controller == nullptr) return CQNTechvalue("37", 0.0);
+CQNTechvalue ALeverArmCalculationHelper::GetWeightTorque(const CPhaseTechnicalValues* phase) {
+  if (GetController() == nullptr) return CQNTechvalue("37", 0.0);
+  const CPQCalc lever = Lever();
   const CPQCalc efficiency = ReadInput("MID_EFFICIENCY", "1", "1");
   const CPQCalc sine = ReadInput("MID_AXIS_SLOPE", "71", "70").Sin();
   const CPQCalc shifted = ReadInput("MID_SHIFTED_MASS", "28", "28");
   const CPQCalc hydraulic = ReadInput("MID_COUNTERBALANCE_HYDRAULIC", "1", "1");
   const CPQCalc counterweight = ToChecked(GetCounterbalanceMass(), "28");
-  const CPQCalc load = (ReadMovedMass(phase) + extraMass) * kGravity * lever * sine / efficiency;
+  const CPQCalc load = (ReadMovedMass(phase) + GetTravellingMass()) * kGravity * lever * sine / efficiency;
   const CPQCalc balanced = counterweight * kGravity * lever * sine / efficiency;
   const CPQCalc carried = hydraulic * (shifted * kGravity * lever * sine / efficiency);
   return MakeResult("37", load - balanced - carried);
 }
 
-CQNTechvalue ALinearLoadCalculationHelper::MassInertiaByLever(const CQNTechvalue& mass,
-                                                              const CPQCalc& lever) {
+CQNTechvalue ALeverArmCalculationHelper::GetMassInertia(const CQNTechvalue& mass) {
+  if (GetController() == nullptr) return CQNTechvalue("69", 0.0);
+  const CPQCalc lever = Lever();
   return MakeResult("69", lever * lever * ToChecked(mass, "28"));
 }
 
-CQNTechvalue ALinearLoadCalculationHelper::LoadInertiaByLever(const CPhaseTechnicalValues* phase,
-                                                              const CPQCalc& lever,
-                                                              const CPQCalc& ownInertia) {
-  if (m_controller == nullptr) return CQNTechvalue("69", 0.0);
+CQNTechvalue ALeverArmCalculationHelper::GetLoadInertia(const CPhaseTechnicalValues* phase) {
+  if (GetController() == nullptr) return CQNTechvalue("69", 0.0);
+  const CPQCalc lever = Lever();
   const CPQCalc counterweight = ToChecked(GetMassInertia(GetCounterbalanceMass()), "69");
-  return MakeResult("69", lever * lever * ReadMovedMass(phase) + ownInertia + counterweight);
+  return MakeResult("69", lever * lever * ReadMovedMass(phase) + GetOwnInertia() + counterweight);
 }
