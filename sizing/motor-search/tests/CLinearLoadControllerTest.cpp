@@ -3,6 +3,7 @@
 // of the page and the summary, the refusal of inputs the loads cannot be computed with, and the
 // mechanism controllers with their registration.
 #include "motor-search/linear/CLinearLoadController.h"
+#include "motor-search/tests/LinearLoadTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -128,8 +129,7 @@ INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_INVALID_MECHANICS_INPUT', 'A mechanic
     CFilterTest::TearDown();
   }
   void Set(const char* name, double value, const char* unit) {
-    m_mechanics.SetDouble(name, value);
-    m_mechanics.SetString(CLunexString(name) + "_UNIT", unit);
+    SetMechanicsInput(m_mechanics, name, value, unit);
   }
   // The controller's search data built from phases.
   std::unique_ptr<CLinearLoadTechnicalSearchData> Build(std::vector<CPhaseTechnicalValues> phases,

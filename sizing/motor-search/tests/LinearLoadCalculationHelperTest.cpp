@@ -2,6 +2,7 @@
 // accelerations, torques and inertias they give at the input shaft, the counterweight, the
 // traces, and what they give without controller or with inputs they cannot divide by.
 #include "motor-search/linear/ALinearLoadCalculationHelper.h"
+#include "motor-search/tests/LinearLoadTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,7 @@ protected:
     CMechanicsUnitTablesTest::TearDown();
   }
   void Set(const char* name, double value, const char* unit) {
-    m_mechanics.SetDouble(name, value);
-    m_mechanics.SetString(CLunexString(name) + "_UNIT", unit);
+    SetMechanicsInput(m_mechanics, name, value, unit);
   }
   void CounterbalanceByWeight(bool byWeight) {
     m_mechanics.SetInt("MID_COUNTERBALANCE_MECHANIC|MID_COUNTERBALANCE_MECHANIC_WEIGHT", byWeight ? 1 : 0);
