@@ -11,6 +11,8 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "catalogue/store/CQNSStore.h"
@@ -24,8 +26,12 @@
 #include "motor-search/linear/CLinearLoadRPBPCalculationHelper.h"
 #include "motor-search/linear/CLinearLoadRollFeedCalculationHelper.h"
 #include "motor-search/linear/LinearLoadMechanismControllers.h"
+#include "motor-search/types/servo-rotative/CServoRotativeFilter.h"
+#include "motor-search/types/servo-rotative/CServoRotativeTechnicalTester.h"
 #include "platform/framework/CArchive.h"
 #include "selection-client/data/CDrive.h"
+#include "selection-client/data/CDrives.h"
+#include "selection-client/data/CWorkingPointsData.h"
 #include "selection-client/tests/FilterTestSupport.h"
 
 namespace {
@@ -62,6 +68,72 @@ public:
     return new CGivenPhasesSearchData(phases);
   }
   std::vector<CPhaseTechnicalValues> phases;
+};
+
+// The library's answers without the library: the candidates and the working points a case gives,
+// every point of a drive on the same curve values.
+class CFixedCurvesTester : public CServoRotativeTechnicalTester {
+public:
+  using CServoRotativeTechnicalTester::CServoRotativeTechnicalTester;
+
+protected:
+  bool RequestWorkingPoints(CWorkingPointsData& table, const CLunexString& speeds) override {
+    size_t start = 0;
+    while (start <= speeds.size()) {
+      size_t end = speeds.find(';', start);
+      if (end == std::string::npos) end = speeds.size();
+      auto* row = new CWorkingPointData();
+      row->SetString("Drehzahl", speeds.substr(start, end - start).c_str());
+      for (const char* curve : {"Md", "MKB", "Mmax"}) row->SetDouble(curve, 20);
+      table.Append(row);
+      start = end + 1;
+    }
+    return true;
+  }
+};
+
+// The rotary servo filter with the page's choice of motors and controller made.
+class CChosenFilter : public CServoRotativeFilter {
+public:
+  void Choose(std::initializer_list<const char*> motors) {
+    m_motorFamily = "QBR";
+    m_motorSize = m_motorType = "_ALL_";
+    m_controller = "CTL1";
+    m_controllerType = "CTL";
+    m_motorTypeList.Clear();
+    for (const char* motor : motors) m_motorTypeList.Add(motor);
+  }
+};
+
+class CScriptedSearchController : public CGivenPhasesController {
+public:
+  ABaseFilter* CreateFilter() override { return new CChosenFilter(); }
+  ABaseTechnicalTester* CreateTester(ABaseFilter* filter, ABaseTechnicalSearchData* searchData) override {
+    return new CFixedCurvesTester(this, filter, searchData);
+  }
+  // (motor, J, Mmax) of each candidate.
+  std::vector<std::tuple<const char*, double, double>> candidates;
+
+protected:
+  bool FindCandidates(CDrives& found, const CCorvaneParameters& /*parameters*/,
+                      const CLunexString& /*motors*/, const CLunexString& /*controllers*/,
+                      CLunexString& /*error*/) override {
+    CLunexStringList headers;
+    for (const char* header : {"Motor", "Regelgeraet", "Versorgung", "J", "Mmax"}) headers.Add(header);
+    found.SetHeaders(headers);
+    for (const auto& [motor, inertia, mmax] : candidates) {
+      auto* drive = new CDrive();
+      drive->SetString("Motor", motor);
+      drive->SetString("Regelgeraet", "CTL1");
+      drive->SetString("Versorgung", "SUP1");
+      drive->SetDouble("J", inertia);
+      const std::pair<const char*, double> values[] = {{"Mmax", mmax}, {"M0", 10},   {"Mkb0", 10},
+                                                       {"Md0", 10},    {"n0", 3000}, {"tMmax", 1000}};
+      for (const auto& [name, value] : values) drive->SetDouble(name, value);
+      found.Append(drive);
+    }
+    return true;
+  }
 };
 
 CPhaseTechnicalValues Phase(const char* type, double time, double speedBegin, double speedEnd,
@@ -229,6 +301,33 @@ TEST_F(CLinearLoadControllerTest, AnInputTheLoadsDivideByAtZeroIsRefused) {
     double maximum = -1, rated = -1;
     EXPECT_FALSE(m_controller.GetRequiredValues(maximum, rated, nullptr));
   }
+}
+
+TEST_F(CLinearLoadControllerTest, ASearchWithAZeroDiameterFindsOnlyTheSimulatedDrive) {
+  Set("MID_PULLEY_DIAMETER", 0, "4");
+  m_controller.RunSearch();
+  EXPECT_EQ(m_controller.GetResults().GetRowCount(), 1);
+  EXPECT_TRUE(HasLine(m_controller.GetSearchReport(), "invalid mechanics input: MID_PULLEY_DIAMETER"));
+  EXPECT_EQ(m_controller.GetSearchReport().GetErrorText(), "A mechanics input cannot be used.");
+}
+
+TEST_F(CLinearLoadControllerTest, ASearchKeepsTheDrivesThatCarryTheLoad) {
+  CScriptedSearchController controller;
+  controller.SetControllers(&m_mechanics, &m_profile);
+  controller.phases = CycleOfFourPhases();
+  controller.candidates = {{"QBR01", 0.001, 30}, {"QBR02", 0.001, 0.5}, {"QBR03", 0.002, 30}};
+  ASSERT_TRUE(CQNSStore::SetString("PROJECT.SETTINGS.USE_PREFERRED_TYPES", "false"));
+  static_cast<CChosenFilter*>(controller.GetFilter())->Choose({"QBR01", "QBR02", "QBR03"});
+  controller.RunSearch();
+  const CDrives& results = controller.GetResults();
+  ASSERT_EQ(results.GetRowCount(), 3) << "the simulated drive and the two that carry the load";
+  EXPECT_EQ(std::string(results.GetDrive(1)->GetMotor()), "QBR01");
+  EXPECT_NEAR(results.GetDrive(1)->GetAttribute("JExt/JM").ToDouble(), 0.00635 / 0.001, 1e-6);
+  EXPECT_EQ(std::string(results.GetDrive(2)->GetMotor()), "QBR03");
+  EXPECT_NEAR(results.GetDrive(2)->GetAttribute("JExt/JM").ToDouble(), 0.00635 / 0.002, 1e-6);
+  // The 0.5 Nm motor cannot give the 0.57 Nm of the acceleration.
+  EXPECT_EQ(controller.GetSearchReport().GetReasons().CountDrivesWithReason(3, 0x10), 1);
+  controller.SetControllers(nullptr, nullptr);
 }
 
 TEST_F(CLinearLoadControllerTest, TheSimulatedDriveUsesTheDummyMotorAndNoBrake) {
