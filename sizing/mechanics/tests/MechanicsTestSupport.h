@@ -18,7 +18,8 @@
 #include "foundation/app/CRuntimeContext.h"
 
 // The invented unit table: unit ids as the sizing code names them, each in a dimension of ours.
-// Base units convert with factor 1; "114" is read as "36" (any unit); "169" is our kg·cm².
+// Base units convert with factor 1; "114" is read as "36" (any unit); "169" is our kg·cm²; "21"
+// is m/min, in whose time unit "64" counts revolutions.
 inline constexpr const char* kMechanicsTestDimensions =
     "CREATE TABLE QNTR_DIMENSIONS (QNCR_ID TEXT, QNCR_UNITID TEXT, QNCR_US INTEGER, QNCR_SI INTEGER, "
     "QNCR_BASE INTEGER, QNCR_CONVERTFACTOR REAL, QNCR_CONVERTCONSTANT REAL);"
@@ -33,6 +34,7 @@ inline constexpr const char* kMechanicsTestDimensions =
     "INSERT INTO QNTR_DIMENSIONS VALUES ('TIME', '16', 1, 1, 1, 1, 0);"
     "INSERT INTO QNTR_DIMENSIONS VALUES ('TIME', '17', 1, 1, 0, 0.001, 0);"
     "INSERT INTO QNTR_DIMENSIONS VALUES ('SPEED', '20', 0, 1, 1, 1, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('SPEED', '21', 0, 1, 0, 0.016666666666666666, 0);"
     "INSERT INTO QNTR_DIMENSIONS VALUES ('MASS', '28', 0, 1, 1, 1, 0);"
     "INSERT INTO QNTR_DIMENSIONS VALUES ('MASS', '29', 0, 1, 0, 1, 0);"
     "INSERT INTO QNTR_DIMENSIONS VALUES ('FORCE', '33', 0, 1, 1, 1, 0);"
@@ -78,6 +80,7 @@ inline constexpr const char* kMechanicsTestUnitLabels =
     "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('3', 'm');"
     "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('4', 'mm');"
     "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('17', 'ms');"
+    "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('21', 'm/min');"
     "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('28', 'kg');"
     "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('44', 'V');"
     "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('55', '°C');"

@@ -1,6 +1,9 @@
 // CLinearLoadTechnicalSearchData.cpp - the linear-load phase records and cycle values.
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchData.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchDataCache.h"
@@ -42,6 +45,44 @@ bool CLinearLoadTechnicalSearchDataPhaseData::IsEqual(
     if (!(this->*member == other.*member)) return false;
   }
   return higherOrderLaw == other.higherOrderLaw;
+}
+
+void CLinearLoadTechnicalSearchDataPhaseData::Trace(const CLunexString& prefix, CSearchReport& report) const {
+  using Line = std::pair<const char*, const CQNTechvalue*>;
+  const auto add = [&](std::initializer_list<Line> lines) {
+    for (const auto& [label, value] : lines) report.AddLine(prefix + label + FormatNumber(value));
+  };
+  add({{"PhaseTime: ", &phaseTime},
+       {"Average Speed: ", &averageSpeed},
+       {"Speed for TMax: ", &speedForTMax},
+       {"DC Bus: Acc for PMax: ", &accForPMax},
+       {"DC Bus: MAcc for PMax: ", &mAccForPMax},
+       {"DC Bus: MDec for PMax: ", &mDecForPMax},
+       {"DC Bus: Speed for PMax: ", &speedForPMax}});
+  report.AddLine("  Calculated Values for Start Point of Phase(w.effects of connection elements)");
+  add({{"BeginSpeed: ", &beginSpeed},
+       {"JMBegin: ", &jmBegin},
+       {"MAcc Max: ", &mAccMaxBegin},
+       {"MAcc Eff: ", &mAccEffBegin},
+       {"MDec Max: ", &mDecMaxBegin},
+       {"MDec Eff: ", &mDecEffBegin},
+       {"MForce: ", &mForceBegin},
+       {"MW: ", &mwBegin},
+       {"MFrict: ", &mFrictBegin},
+       {"Acc. Max: ", &accMaxBegin},
+       {"Acc. Eff: ", &accEffBegin}});
+  report.AddLine("  Calculated Values for End Point of Phase(w.effects of connection elements)");
+  add({{"EndSpeed: ", &endSpeed},
+       {"JMEnd: ", &jmEnd},
+       {"MAcc Max: ", &mAccMaxEnd},
+       {"MAcc Eff: ", &mAccEffEnd},
+       {"MDec Max: ", &mDecMaxEnd},
+       {"MDec Eff: ", &mDecEffEnd},
+       {"MForce: ", &mForceEnd},
+       {"MW: ", &mwEnd},
+       {"MFrict: ", &mFrictEnd},
+       {"Acc. Max: ", &accMaxEnd},
+       {"Acc. Eff: ", &accEffEnd}});
 }
 
 CLinearLoadTechnicalSearchData* CLinearLoadTechnicalSearchData::Clone() const {

@@ -24,6 +24,9 @@ public:
   // The members that describe the load; the point values of a higher-order law and the
   // connection elements' own torques take no part.
   bool IsEqual(const CLinearLoadTechnicalSearchDataPhaseData& other) const;
+  // One line per traced value (prefix, label, value with unit): the phase's own values, then the
+  // begin and the end point below their headers, which carry no prefix.
+  void Trace(const CLunexString& prefix, CSearchReport& report) const;
 
   CQNTechvalue phaseTime{"16", 0};
   CQNTechvalue beginSpeed{"64", 0};

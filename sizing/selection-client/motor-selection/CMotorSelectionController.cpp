@@ -3,6 +3,7 @@
 #include "selection-client/motor-selection/CMotorSelectionController.h"
 
 #include <ostream>
+#include <utility>
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/text/CLunexStringList.h"
@@ -305,6 +306,10 @@ bool CMotorSelectionController::IsMechanicsValuePositive(const CLunexString& nam
 
 bool CMotorSelectionController::GetMechanicsInt(const CLunexString& name, int& value) const {
   return m_mechanicsController != nullptr && m_mechanicsController->GetInt(name, value);
+}
+
+void CMotorSelectionController::SetSearchData(std::unique_ptr<ABaseTechnicalSearchData> searchData) {
+  m_searchData = std::move(searchData);
 }
 
 CQNTechvalue CMotorSelectionController::GetMovedMass(const CPhaseTechnicalValues* phase) {

@@ -223,6 +223,8 @@ public:
   CAxisDesignController* GetAxisController() const;
 
 protected:
+  // Takes ownership of the search data, deleting the one held before.
+  void SetSearchData(std::unique_ptr<ABaseTechnicalSearchData> searchData);
   // The library's candidates for the motors and controllers; the library's last error text
   // into error when the request fails or finds nothing. The worker answers here.
   [[nodiscard]] virtual bool FindCandidates(CDrives& candidates, const CCorvaneParameters& parameters,

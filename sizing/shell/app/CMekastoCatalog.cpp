@@ -11,6 +11,7 @@
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/controllers/MechanicsControllerKinds.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "motor-search/linear/LinearLoadMechanismControllers.h"
 #include "profiles/ProfileClasses.h"
 #include "profiles/editor/CStandardLinearController.h"
 #include "selection-client/direct-selection/CDirectSelectionController.h"
@@ -91,6 +92,7 @@ void CMekastoCatalog::SavePresets(const CLunexString& session) {
 bool CMekastoCatalog::RegisterControllerFactories() {
   RegisterStandInControllers(EControllerKind::MotorSelection, GetMotorSelectionControllerRegistry());
   RegisterControllerClass(GetMotorSelectionControllerRegistry(), CDirectSelectionController::kRuntimeClass);
+  RegisterLinearLoadControllers();
   RegisterStandInControllers(EControllerKind::Mechanics, GetMechanicsControllerRegistry());
   RegisterMechanicsControllers();
   RegisterProfileClasses();

@@ -13,6 +13,7 @@
 #include "motion/assistants/AMotionProfileAssistent.h"
 #include "motion/phase/AMotionPhase.h"
 #include "motion/profile/MotionClassTable.h"
+#include "motor-search/linear/CLinearLoadController.h"
 #include "profiles/assistants/CLinearCAMImportAssistent.h"
 #include "profiles/assistants/CLinearOnethirdTrapezeAssistent.h"
 #include "profiles/assistants/CLinearTrapezeAssistent.h"
@@ -70,6 +71,25 @@ TEST(CMekastoCatalogTest, EveryControllerNameCreatesAnObjectOfExactlyItsClass) {
       EXPECT_EQ(clone->GetClassName(), name);
     }
   }
+}
+
+TEST(CMekastoCatalogTest, TheLinearLoadControllersReplaceTheirStandIns) {
+  ASSERT_TRUE(CMekastoCatalog().RegisterControllerFactories());
+  const ControllerRegistry& registry = GetMotorSelectionControllerRegistry();
+  int linearLoad = 0;
+  for (const char* name : GetMotorSelectionControllerNames()) {
+    const std::string text = name;
+    const bool expected = (text.rfind("CLinearLoad", 0) == 0 || text.rfind("CFlyingCutOff", 0) == 0) &&
+                          text.find("LinearDrive") == std::string::npos && text != "CFlyingCutOffController";
+    const std::unique_ptr<CObject> created = registry.at(name)->create();
+    EXPECT_EQ(dynamic_cast<CLinearLoadController*>(created.get()) != nullptr, expected) << name;
+    linearLoad += expected ? 1 : 0;
+  }
+  EXPECT_EQ(linearLoad, 10);
+  for (const char* mechanism :
+       {"BeltAndPulley", "RackAndPinion", "RollFeed", "RotatingNut", "RotatingSpindle"})
+    EXPECT_EQ(registry.count(std::string("CIntermediate") + mechanism + "Controller"), 0u) << mechanism;
+  EXPECT_EQ(registry.count("CLinearLoadController"), 0u);
 }
 
 TEST(CMekastoCatalogTest, TheProfileEditorsReplaceTheMotionStandIns) {

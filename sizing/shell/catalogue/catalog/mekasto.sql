@@ -18,6 +18,9 @@ INSERT INTO MOTION_LAW_FACTORS VALUES ('LAW_LINEAR', 2, 4, 0, 0, 0, 0.5);
 CREATE TABLE ADDITIONAL_NAVIGATION_LINKS (LANGUAGE_ID TEXT, ID TEXT, DICT_ID TEXT, URL TEXT);
 CREATE TABLE QUICKSTART_PATHS (LANGUAGE_ID TEXT, FILENAME TEXT);
 CREATE TABLE TEXTBLOECKE (ID TEXT, de TEXT, en TEXT);
+-- The simulated drive's motor values by motor kind ("_ALL_" for every kind).
+CREATE TABLE DUMMY_MOTOR_VALUES (KIND TEXT, "COLUMN" TEXT, VALUE TEXT);
+INSERT INTO DUMMY_MOTOR_VALUES VALUES ('SERVO_ROTATIVE', 'J', '0.0002');
 
 -- The saved projects of the server mode: one row per project file, written by the stored
 -- statements of a save and read back into TEMP.PROJEKTLISTE by the page script.
@@ -44,6 +47,14 @@ INSERT INTO DLG_IN_VARS VALUES ('IDD_PROJECTLIST', 'DRIVES_CONTENT', '', 'table'
   'DLGDATA.DLGVARS.IDD_PROJECTLIST', '', '', 'DRIVES');
 
 -- ---- Texts: every key the pages show ----
+INSERT INTO QNTR_DICTIONARY VALUES ('IDC_MITTLERE_DREHZAHL_LABEL', 'Mittlere Drehzahl', 'Average speed');
+INSERT INTO QNTR_DICTIONARY VALUES ('IDC_MAXIMALE_DREHZAHL_LABEL', 'Maximale Drehzahl', 'Maximum speed');
+INSERT INTO QNTR_DICTIONARY VALUES ('IDC_MIN_EFFEKTIVMOMENT_LABEL', 'Mindest-Effektivmoment', 'Minimum effective torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('IDC_MIN_MAXIMALMOMENT_LABEL', 'Mindest-Maximalmoment', 'Minimum maximum torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('IDC_EXT_MASSENTRAEGHEIT_LABEL', 'Externe Massenträgheit', 'External moment of inertia');
+INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_INVALID_MECHANICS_INPUT',
+  'Ein Wert der Mechanik ist 0 oder kleiner; so lässt sich die Last nicht berechnen.',
+  'A mechanics value is 0 or below; the load cannot be computed with it.');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_PROGRAM_LABEL', 'Mekasto', 'Mekasto');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_START', 'Willkommen bei Mekasto', 'Welcome to Mekasto');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_PROJECTLIST', 'Projektverwaltung', 'Project organisation');
