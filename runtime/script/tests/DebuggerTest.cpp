@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -322,6 +323,71 @@ TEST_F(DebuggerTest, LongDumpsJumpToTheirLastMember) {
   EXPECT_EQ(count(received[2]), 501u);
   EXPECT_NE(received[2].find("\r\n[0499]\t=\t499\r\n[0599]\t=\t599\r\n"), std::string::npos) << received[2];
   EXPECT_EQ(received[2].find("[0500]"), std::string::npos);
+}
+
+TEST_F(DebuggerTest, ClosuresShowTheScopeTheyWereDefinedIn) {
+  // Every stop asks for the closure's scope and steps on: only a stop inside the closure has
+  // one, and only there does the reply come.
+  std::atomic<int> stops{0};
+  CFakeDebugger debugger([&](const std::string& body) -> std::vector<std::string> {
+    if (!DebuggerTestStartsWith(body, "DEBUG\r\n")) return {};
+    if (stops++ > 20) return {"RUN TO BREAKPOINT\r\n"};
+    return {"SYMTABLE GET\r\nclosure_object\r\n", "STEP INTO\r\n"};
+  });
+  UseDebugger(debugger);
+  const std::vector<std::string> rows = {"function make() {",
+                                         "  var hidden = 7;",
+                                         "  return function (v) {",
+                                         "    var inner = v;",
+                                         "    return inner + hidden;",
+                                         "  };",
+                                         "}",
+                                         "o = new Object();",
+                                         "o.k = 3;",
+                                         "o.m = function () {",
+                                         "  var mine = this.k;",
+                                         "  return mine;",
+                                         "};",
+                                         "debug(true, false);",
+                                         "f = make();",
+                                         "r = f(1) + o.m();",
+                                         "echo r;"};
+  std::string source;
+  for (const std::string& row : rows) source += row + "\n";
+  EXPECT_EQ(Run(source), "11");
+  const std::vector<std::string> received = debugger.Received();
+  // Stops by the script's text of their row: whether that scope has a closure object.
+  const std::map<std::string, bool> expected = {{"f = make();", false},
+                                                {"    var inner = v;", true},
+                                                {"    return inner + hidden;", true},
+                                                {"  var hidden = 7;", false},
+                                                {"  var mine = this.k;", false},
+                                                {"  return mine;", false},
+                                                {"echo r;", false}};
+  std::map<std::string, int> seen;
+  for (size_t i = 0; i < received.size(); ++i) {
+    const std::string& stop = received[i];
+    if (!DebuggerTestStartsWith(stop, "DEBUG\r\n")) continue;
+    // ROW 2 is the script's first row.
+    const size_t row = static_cast<size_t>(std::stoi(DebuggerTestSection(stop, "ROW")) - 2);
+    ASSERT_LT(row, rows.size());
+    const auto wanted = expected.find(rows[row]);
+    if (wanted == expected.end()) continue;
+    SCOPED_TRACE(rows[row]);
+    ++seen[rows[row]];
+    const size_t vars = stop.find("VARS\r\n");
+    const std::string dump = stop.substr(vars, stop.find("CALLSTACK\r\n") - vars);
+    EXPECT_EQ(dump.find("\r\nclosure_object\t=\t") != std::string::npos, wanted->second) << dump;
+    const bool answered =
+        i + 1 < received.size() && DebuggerTestStartsWith(received[i + 1], "SYMTABLE DATA\r\n");
+    ASSERT_EQ(answered, wanted->second);
+    if (!answered) continue;
+    // The closure's scope: the call of make that created it, not the closure's own locals.
+    const std::string& scope = received[i + 1];
+    EXPECT_NE(scope.find("\r\nhidden\t=\t7\r\n"), std::string::npos) << scope;
+    EXPECT_EQ(scope.find("inner\t"), std::string::npos) << scope;
+  }
+  EXPECT_EQ(seen.size(), expected.size());
 }
 
 TEST_F(DebuggerTest, NewerDebuggersGetTheProgramAndTheServerPort) {
