@@ -8,8 +8,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <future>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -290,6 +292,141 @@ TEST_F(DebuggerTest, FirstStopReportsPositionVariablesAndCallStack) {
   symtable = received[1];
   EXPECT_TRUE(DebuggerTestStartsWith(symtable, "SYMTABLE DATA\r\n")) << symtable;
   EXPECT_NE(symtable.find("[0003]\t=\t4\r\n"), std::string::npos) << symtable;
+}
+
+TEST_F(DebuggerTest, LongDumpsJumpToTheirLastMember) {
+  CFakeDebugger debugger([&](const std::string& body) -> std::vector<std::string> {
+    if (DebuggerTestStartsWith(body, "DEBUG\r\n"))
+      return {"SYMTABLE GET\r\nfull\r\n0\r\n", "SYMTABLE GET\r\nlong\r\n0\r\n"};
+    if (body.find("[0000]") != std::string::npos && body.find("[0500]") == std::string::npos)
+      return {"RUN TO BREAKPOINT\r\n"};
+    return {};
+  });
+  UseDebugger(debugger);
+  EXPECT_EQ(Run("full = [];\nlong = [];\n"
+                "for (i = 0; i < 501; i++) full[i] = i;\n"
+                "for (i = 0; i < 600; i++) long[i] = i;\n"
+                "debug(true, false);\n"
+                "echo long[599];\n"),
+            "599");
+  const std::vector<std::string> received = debugger.Received();
+  ASSERT_EQ(received.size(), 3u);
+  const auto count = [](const std::string& text) {
+    size_t lines = 0;
+    for (size_t at = text.find("\r\n["); at != std::string::npos; at = text.find("\r\n[", at + 2)) ++lines;
+    return lines;
+  };
+  // 500 lines and the last member: a table of 501 members is written whole.
+  EXPECT_EQ(count(received[1]), 501u);
+  EXPECT_NE(received[1].find("\r\n[0499]\t=\t499\r\n[0500]\t=\t500\r\n"), std::string::npos);
+  // A longer one skips from its 500th line to its last member.
+  EXPECT_EQ(count(received[2]), 501u);
+  EXPECT_NE(received[2].find("\r\n[0499]\t=\t499\r\n[0599]\t=\t599\r\n"), std::string::npos) << received[2];
+  EXPECT_EQ(received[2].find("[0500]"), std::string::npos);
+}
+
+TEST_F(DebuggerTest, ClosuresShowTheScopeTheyWereDefinedIn) {
+  // Every stop asks for the closure's scope and steps on: only a stop inside the closure has
+  // one, and only there does the reply come.
+  std::atomic<int> stops{0};
+  CFakeDebugger debugger([&](const std::string& body) -> std::vector<std::string> {
+    if (!DebuggerTestStartsWith(body, "DEBUG\r\n")) return {};
+    if (stops++ > 20) return {"RUN TO BREAKPOINT\r\n"};
+    return {"SYMTABLE GET\r\nclosure_object\r\n", "STEP INTO\r\n"};
+  });
+  UseDebugger(debugger);
+  const std::vector<std::string> rows = {"function make() {",
+                                         "  var hidden = 7;",
+                                         "  return function (v) {",
+                                         "    var inner = v;",
+                                         "    return inner + hidden;",
+                                         "  };",
+                                         "}",
+                                         "o = new Object();",
+                                         "o.k = 3;",
+                                         "o.m = function () {",
+                                         "  var mine = this.k;",
+                                         "  return mine;",
+                                         "};",
+                                         "debug(true, false);",
+                                         "f = make();",
+                                         "r = f(1) + o.m();",
+                                         "echo r;"};
+  std::string source;
+  for (const std::string& row : rows) source += row + "\n";
+  EXPECT_EQ(Run(source), "11");
+  const std::vector<std::string> received = debugger.Received();
+  // Stops by the script's text of their row: whether that scope has a closure object.
+  const std::map<std::string, bool> expected = {{"f = make();", false},
+                                                {"    var inner = v;", true},
+                                                {"    return inner + hidden;", true},
+                                                {"  var hidden = 7;", false},
+                                                {"  var mine = this.k;", false},
+                                                {"  return mine;", false},
+                                                {"echo r;", false}};
+  std::map<std::string, int> seen;
+  for (size_t i = 0; i < received.size(); ++i) {
+    const std::string& stop = received[i];
+    if (!DebuggerTestStartsWith(stop, "DEBUG\r\n")) continue;
+    // ROW 2 is the script's first row.
+    const size_t row = static_cast<size_t>(std::stoi(DebuggerTestSection(stop, "ROW")) - 2);
+    ASSERT_LT(row, rows.size());
+    const auto wanted = expected.find(rows[row]);
+    if (wanted == expected.end()) continue;
+    SCOPED_TRACE(rows[row]);
+    ++seen[rows[row]];
+    const size_t vars = stop.find("VARS\r\n");
+    const std::string dump = stop.substr(vars, stop.find("CALLSTACK\r\n") - vars);
+    EXPECT_EQ(dump.find("\r\nclosure_object\t=\t") != std::string::npos, wanted->second) << dump;
+    const bool answered =
+        i + 1 < received.size() && DebuggerTestStartsWith(received[i + 1], "SYMTABLE DATA\r\n");
+    ASSERT_EQ(answered, wanted->second);
+    if (!answered) continue;
+    // The closure's scope: the call of make that created it, not the closure's own locals.
+    const std::string& scope = received[i + 1];
+    EXPECT_NE(scope.find("\r\nhidden\t=\t7\r\n"), std::string::npos) << scope;
+    EXPECT_EQ(scope.find("inner\t"), std::string::npos) << scope;
+  }
+  EXPECT_EQ(seen.size(), expected.size());
+}
+
+TEST_F(DebuggerTest, NewerDebuggersGetTheProgramAndTheServerPort) {
+  // Each stop announces another version and sets a variable, which sends the stop again.
+  const std::vector<std::vector<std::string>> answers = {{"PROTOCOL\r\n3\r\n", "SET\r\nx=2\r\n"},
+                                                         {"PROTOCOL\r\n5\r\n", "SET\r\nx=3\r\n"},
+                                                         {"RUN TO BREAKPOINT\r\n"}};
+  std::atomic<size_t> next{0};
+  CFakeDebugger debugger([&](const std::string& body) -> std::vector<std::string> {
+    if (!DebuggerTestStartsWith(body, "DEBUG\r\n")) return {};
+    const size_t at = next++;
+    return at < answers.size() ? answers[at] : std::vector<std::string>{};
+  });
+  UseDebugger(debugger);
+  EXPECT_EQ(Run("x = 1;\ndebug(true, false);\necho x;\n"), "3");
+  const std::vector<std::string> received = debugger.Received();
+  ASSERT_EQ(received.size(), 3u);
+  const std::string name = DebuggerTestSection(received[0], "DEBUG");
+  std::error_code error;
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  const std::string folder = CRuntimeContext::Instance().GetDirectory(false);
+  const std::string newer =
+      "APP DIR\r\n" + folder + "\r\nAPP DIR\r\n" + program + "\r\nSERVER PORT\r\n8080\r\nROW\r\n";
+  struct CVersionCase {
+    const char* version;
+    bool sourcePath;
+    bool programAndPort;
+  };
+  const CVersionCase cases[] = {{"none", true, false}, {"3", false, false}, {"5", false, true}};
+  for (size_t i = 0; i < received.size(); ++i) {
+    SCOPED_TRACE(cases[i].version);
+    const std::string& stop = received[i];
+    EXPECT_TRUE(DebuggerTestStartsWith(stop, "DEBUG\r\n")) << stop;
+    EXPECT_EQ(stop.find("\r\nSOURCE PATH\r\n" + name + "\r\nROW\r\n") != std::string::npos,
+              cases[i].sourcePath)
+        << stop;
+    EXPECT_EQ(stop.find("\r\n" + newer) != std::string::npos, cases[i].programAndPort) << stop;
+    EXPECT_EQ(stop.find("SERVER PORT") != std::string::npos, cases[i].programAndPort);
+  }
 }
 
 TEST_F(DebuggerTest, CommandsOfAStopReadAndChangeTheScript) {

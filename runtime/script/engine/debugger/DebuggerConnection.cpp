@@ -61,11 +61,20 @@ bool CDebuggerConnection::Send(const CLunexString& body, int timeoutSeconds) {
     }
     sent += static_cast<size_t>(count);
   }
+  // A command the debugger sent ahead, with the one just answered, is already here: the socket
+  // would stay silent until the time-out, and closing it then would lose that command.
+  if (HasCompleteAnswer()) return true;
   if (WaitSocketReadableFor(m_socket, timeoutSeconds, 0) != 1) {
     Close();
     return false;
   }
   return true;
+}
+
+bool CDebuggerConnection::HasCompleteAnswer() const {
+  size_t bodyStart = 0;
+  size_t bodyLength = 0;
+  return ParseDebuggerFrame(m_received, bodyStart, bodyLength) == EDebuggerFrame::Complete;
 }
 
 CDebuggerConnection::EAnswer CDebuggerConnection::Read(CLunexString& body) {

@@ -32,15 +32,18 @@ public:
   [[nodiscard]] bool Open();
   void Close() noexcept;
   // Frames and sends the body, then waits at most timeoutSeconds for the socket to become
-  // readable. False (connection closed) when the send failed or nothing arrived in time.
+  // readable, unless a whole answer received earlier is still unread. False (connection closed)
+  // when the send failed or nothing arrived in time.
   [[nodiscard]] bool Send(const CLunexString& body, int timeoutSeconds);
   // Reads one answer: Body with its body, Empty when 10 ms passed without data before it was
   // complete, Failed (connection closed) for a closed or failed read or an invalid answer.
   EAnswer Read(CLunexString& body);
 
 private:
+  bool HasCompleteAnswer() const;
+
   int m_socket = -1;
-  CLunexString m_received;    // bytes of an answer not yet complete
+  CLunexString m_received;    // bytes received and not yet read as an answer
   std::vector<char> m_piece;  // the buffer of one read
 };
 

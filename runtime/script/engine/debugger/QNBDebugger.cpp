@@ -91,6 +91,21 @@ const std::set<int32_t>& BuiltinGlobalNames() {
   return names;
 }
 
+// The object a scope belongs to when it is not the scope's `this`: the scope a closure was
+// defined in. Null when the table has no such object.
+const OBVal* ClosureObjectOf(const Symt& table) {
+  const OBVal* outer = table.GetOuter();
+  if (outer == nullptr || !outer->IsObject() || outer->GetObject() == nullptr) return nullptr;
+  const OBVal* self = table.GetSpecial(Symt::kSlotThis);
+  if (self != nullptr && self->IsObject() && self->GetObject() == outer->GetObject()) return nullptr;
+  return outer;
+}
+
+// A line of decimal digits (a table identity rather than a name).
+bool IsDebuggerIdentity(const CLunexString& line) {
+  return !line.empty() && std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 CLunexString DebuggerSessionJoin(const QNBExecContext& context, const CLunexString& path) {
   const CLunexString& session = context.GetSessionPath();
   if (session.empty()) return path;
@@ -387,8 +402,12 @@ CLunexString QNBDebugger::DumpVariables(Symt* table, QNBExecContext& context) {
   }
   CLunexString dump;
   for (const auto& [name, value] : lines) dump += name + "\t=\t" + ValueText(*value, context) + "\r\n";
-  // The special slots follow as lines of their own; a prototype that is the root object of
-  // every object says nothing.
+  // The special slots follow as lines of their own. The scope a closure was defined in is the
+  // table's outer object; a method's outer object is its `this`, which has a line of its own.
+  if (const OBVal* closure = ClosureObjectOf(*table)) {
+    dump += "closure_object\t=\t" + ValueText(*closure, context) + "\r\n";
+  }
+  // A prototype that is the root object of every object says nothing.
   static const int32_t rootKey = QNB::InternKey("root_object");
   const OBVal* root = context.GetGlobalTable() != nullptr
                           ? context.GetGlobalTable()->FindOwn(rootKey, Symt::kOwnOnly)
@@ -617,14 +636,20 @@ void QNBDebugger::SetVariable(Symt* table, const CLunexString& name, const CLune
 CLunexString QNBDebugger::SymtableReply(const CLunexString& body, QNBExecContext& context, bool& hasBody) {
   const std::vector<CLunexString> lines = QNB::SplitDebuggerLines(body);
   Symt* table = nullptr;
-  if (lines.size() == 2) {
+  if (lines.size() == 2 && IsDebuggerIdentity(lines[1])) {
     // Only an identity: the registered table of that identity.
     table = Symt::TableOfId(std::atoi(lines[1].c_str()));
-  } else if (lines.size() > 2) {
-    const int32_t id = std::atoi(lines[2].c_str());
+  } else if (lines.size() >= 2) {
+    // A name, then the identity of the table that holds it (0 or none: the current scope).
+    const int32_t id = lines.size() > 2 ? std::atoi(lines[2].c_str()) : 0;
     Symt* holder = id == 0 ? context.GetScopeTable() : Symt::TableOfId(id);
     if (lines[1] == "closure_object") {
-      table = context.GetScopeTable();
+      const OBVal* closure = holder != nullptr ? ClosureObjectOf(*holder) : nullptr;
+      if (closure == nullptr) {
+        hasBody = false;
+        return CLunexString();
+      }
+      table = closure->GetObject();
     } else if (holder != nullptr) {
       const int32_t key = lines[1].size() > 2 && lines[1].front() == '[' ? std::atoi(lines[1].c_str() + 1)
                                                                          : QNB::InternKey(lines[1].c_str());
