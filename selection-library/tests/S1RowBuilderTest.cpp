@@ -109,6 +109,33 @@ TEST_F(S1RowBuilderTest, StandstillLimitsOfTheWorkedCombination) {
   EXPECT_EQ(6000.0, DoubleTableCell(curve.Get(), kS1LastPoint, kS1Speed));
 }
 
+TEST_F(S1RowBuilderTest, TheStandstillSpeedRoundsHalvesToEven) {
+  // n_0 = "f_still" x 60 / 2 (the item stored with two decimal places); beyond an Integer it
+  // overflows after the first sweep.
+  for (const auto& [standstillFrequency, expected] :
+       {std::pair{"0.25", 8}, std::pair{"0.75", 22}, std::pair{"1000000", -1}}) {
+    SCOPED_TRACE(standstillFrequency);
+    const std::string statement = std::string("UPDATE TECHNISCHEDATEN SET WERT = '") + standstillFrequency +
+                                  "' WHERE TYPENSCHLUESSEL = 'DQC018-_-__' AND TDID = 44 AND LFDNR = 11;"
+                                  "UPDATE TECHDATDETAILDATEN SET NKS = '2' WHERE TDID = 44 AND LFDNR = 11";
+    CTechDatabaseCopy database(statement.c_str());
+    CInterfacePtr<CAuswahlliste> selection = Combination(database);
+    if (expected < 0) {
+      CSafeArrayPtr curve;
+      CInterfacePtr<_Zeile> row;
+      const CBasicError error = AsyncS1FailureOf(*selection.Get(), 1.0, curve, row);
+      EXPECT_EQ(kErrorRowBuilder, error.Number());
+      EXPECT_FALSE(row);
+      EXPECT_TRUE(curve);
+      continue;
+    }
+    CS1RowBuilder builder(*selection.Get(), 1.0);
+    ASSERT_TRUE(builder.ComputeChains());
+    builder.ComputeStandstill();
+    EXPECT_EQ(expected, builder.Values().n_0);
+  }
+}
+
 TEST_F(S1RowBuilderTest, RowsOfTheThreeOverloadClasses) {
   struct SCase {
     double overloadClass;
