@@ -332,4 +332,15 @@ TEST_F(S1RowBuilderTest, TheListRunGivesOneRowPerOverloadClass) {
     ExpectAsyncS1Figure(torques[position - 1], NumberOf(*row.Get(), u"MdN1"));
   }
   EXPECT_EQ("", ErrorStringOf(*selection.Get()));
+
+  // A chart of the second class is its first sweep's table.
+  CBstr motor(u"ASM132B-3000-0"), controller(u"DQC018-1-NN"), supply(u"TVS540-1");
+  Listenarten kind = alS1;
+  double rowNumber = 2.0;
+  CSafeArrayPtr curve;
+  ASSERT_EQ(S_OK, selection->ErzeugeGraph(motor.Get(), controller.Get(), supply.Get(), &kind, &rowNumber,
+                                          nullptr, curve.Receive()));
+  ASSERT_TRUE(curve);
+  EXPECT_EQ(kS1CurveRows - 1, TableBound(curve.Get(), 2));
+  ExpectAsyncS1Figure(22.5, DoubleTableCell(curve.Get(), 1, kS1ContinuousTorque));
 }
