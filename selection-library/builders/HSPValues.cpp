@@ -9,6 +9,8 @@
 // the controller's short-time chain scales the rated current as stored.
 #include "selection-library/builders/internal/HSPRowBuilder.h"
 
+#include "selection-library/builders/internal/AsyncMotorConstants.h"
+
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CProductCodeTable.h"
@@ -27,6 +29,19 @@ bool HSPCodeHolds(std::u16string_view code, const char* role) {
 }
 
 }  // namespace
+
+SAsyncMotorConstants ReadAsyncMotorConstants(const CAuswahlliste& selection) {
+  _Daten& data = *RequireObject(selection.m_motorDaten.Get());
+  SAsyncMotorConstants constants;
+  // The added resistance must exist.
+  const std::u16string text = DataItemText(data, u"Fak_add_R");
+  if (IsNumericText(Utf16ToUtf8(text))) constants.addedResistance = DataTextNumber(text);
+  const std::u16string& motor = selection.m_motor;
+  const bool newer = HSPCodeHolds(motor, "AsyncSpindle.1") || HSPCodeHolds(motor, "AsyncSpindle.2");
+  constants.iq = DataItemNumber(data, newer ? u"iq_n1" : u"iq_nenn");
+  constants.K_M = DataItemNumber(data, newer ? u"K_M_derat" : u"K_M_nenn");
+  return constants;
+}
 
 CHSPRowBuilder::CHSPRowBuilder(CAuswahlliste& selection)
     : m_selection(selection), m_frame(selection, "ErzeugeZeileHSP") {
@@ -68,16 +83,10 @@ void CHSPRowBuilder::ComputeValues() {
   const double iKbR = f.Icont(ControllerShare(u"IKB44%_" + pwm + u"KHz"), s.m_fUmgebRegler);
   const double i4k = ControllerShare(u"icont2_4KHz");
 
-  // The added resistance must exist; a text that is no number adds nothing.
-  double addedResistance = 0.0;
-  {
-    const std::u16string text = MotorText(u"Fak_add_R");
-    if (IsNumericText(Utf16ToUtf8(text))) addedResistance = DataTextNumber(text);
-  }
-  const std::u16string& motor = s.m_motor;
-  const bool newer = HSPCodeHolds(motor, "AsyncSpindle.1") || HSPCodeHolds(motor, "AsyncSpindle.2");
-  const double iq = MotorNumber(newer ? u"iq_n1" : u"iq_nenn");
-  const double K_M = MotorNumber(newer ? u"K_M_derat" : u"K_M_nenn");
+  const SAsyncMotorConstants constants = ReadAsyncMotorConstants(s);
+  const double addedResistance = constants.addedResistance;
+  const double iq = constants.iq;
+  const double K_M = constants.K_M;
 
   double P_sup30 = 0.0, P_sup3 = 0.0, P_sup03 = 0.0;
   s.BerechneVersorgungsleistung(m_values.P_sup, P_sup30, P_sup3, P_sup03, alHSP);

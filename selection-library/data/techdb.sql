@@ -1475,6 +1475,21 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('DQC060-_-__', 44, 22, 'N/A', '54', NULL, 'F'),
   ('DQC060-_-__', 44, 10, 'N/A', '45', NULL, 'F');
 
+-- The worked asynchronous combination's controller DQC018 in the three overload classes at 4 kHz:
+-- the class 2.0 (15 A base current, 30 A for 10 s, 24 A for 60 s), the class 1.5 (17, 25.5 and
+-- 21 A), standstill 16 A at 2 Hz, and 27 A and 24 A as its servo currents.
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('DQC018-_-__', 44, 17, 'N/A', '15', NULL, 'F'),
+  ('DQC018-_-__', 44, 18, 'N/A', '30', NULL, 'F'),
+  ('DQC018-_-__', 44, 19, 'N/A', '24', NULL, 'F'),
+  ('DQC018-_-__', 44, 20, 'N/A', '17', NULL, 'F'),
+  ('DQC018-_-__', 44, 21, 'N/A', '25.5', NULL, 'F'),
+  ('DQC018-_-__', 44, 22, 'N/A', '21', NULL, 'F'),
+  ('DQC018-_-__', 44, 10, 'N/A', '16', NULL, 'F'),
+  ('DQC018-_-__', 44, 11, 'N/A', '2', NULL, 'F'),
+  ('DQC018-_-__', 44, 8, 'N/A', '27', NULL, 'F'),
+  ('DQC018-_-__', 44, 9, 'N/A', '24', NULL, 'F');
+
 -- A motor SK100A of the small synchronous servo family, built on the worked spindle motor's
 -- items: 10 Nm and 4 A at standstill, 25 Nm and 12 A at most, and its rated torque falling on a
 -- line from 10 Nm at nN 2000 min-1 to Mdmin 4 Nm at n_Mdmin 5000 min-1.

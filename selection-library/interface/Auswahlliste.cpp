@@ -91,6 +91,12 @@ CAuswahlliste::CAuswahlliste() {
     selection.ErzeugeZeileHSP(call.kennlinie, row);
     if (row) AddUnkeyedRow(call.zeilen, std::move(row));
   };
+  // The asynchronous S1 builder returns the row of its overload class, none in working-point mode.
+  m_rowBuilders[alS1] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
+    CInterfacePtr<_Zeile> row;
+    selection.ErzeugeZeileS1(call.kennlinie, row, call.variant);
+    if (row) AddUnkeyedRow(call.zeilen, std::move(row));
+  };
   // The main-spindle builder returns its one row; its callers take the last row they are given.
   m_rowBuilders[alHSPSyn] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
     AddUnkeyedRow(call.zeilen, selection.ErzeugeZeileHSPSyn(call.kennlinie));

@@ -53,6 +53,7 @@ class CSQLiteConnection;
 struct SHSPSynSweep;
 struct SHSPSweepChains;
 struct SS1SweepChains;
+struct SAsyncMotorConstants;
 struct SServoSweepChains;
 struct SS1SynSweep;
 struct SHSPQXZHSCurveArguments;
@@ -250,6 +251,8 @@ private:
   friend class CHSPSynRowBuilder;
   friend class CHSPRowBuilder;
   friend struct SAsyncSweepInput;
+  friend class CS1RowBuilder;
+  friend SAsyncMotorConstants ReadAsyncMotorConstants(const CAuswahlliste& selection);
   friend class CS1SynRowBuilder;
   friend class CHSPQXZHSRowBuilder;
   friend class CHighSpeedClosingColumns;
@@ -376,6 +379,15 @@ private:
   // the one point lies at the working-point speed, or beyond "n_max" the table holds only that
   // speed. A missing item, a formula's fault or a full sweep whose range ends below 1 min-1 (the
   // subscript error) raises.
+  // The row of the current combination for the S1 list of the asynchronous motors in the
+  // overload class zeilenNummer (1, 2 or 3) in zeile, or in working-point mode no row and
+  // "<Mkb0>;<Md0>;<n_0>" as the working-point text; kennlinie receives the first sweep's table
+  // (201 speed points by 14 rows, ES1CurveRow) once that sweep has run. A class without
+  // torque-producing current (also any other class number) raises kErrorS1NoTorqueCurrent with
+  // no row and leaves kennlinie as it was. A failure raises kErrorS1NoTorqueCurrent, source
+  // "ActiveList", description "S1-Fehler" when it is an invalid argument (5), else
+  // kErrorRowBuilder, source "ActiveList", description "<Regler>: <failure>"; there is no row.
+  void ErzeugeZeileS1(CSafeArrayPtr& kennlinie, CInterfacePtr<_Zeile>& zeile, double zeilenNummer);
   CSafeArrayPtr KennlinieHSP(std::u16string_view prefix, const SHSPSweepChains& chains, double& n_end,
                              const int16_t& drehzahl);
   CSafeArrayPtr KennlinieS1(std::u16string_view prefix, const SS1SweepChains& chains,

@@ -73,6 +73,9 @@ public:
   void ErzeugeZeileHSP(CSafeArrayPtr& kennlinie, CInterfacePtr<_Zeile>& zeile) {
     m_selection.ErzeugeZeileHSP(kennlinie, zeile);
   }
+  void ErzeugeZeileS1(CSafeArrayPtr& kennlinie, CInterfacePtr<_Zeile>& zeile, double zeilenNummer) {
+    m_selection.ErzeugeZeileS1(kennlinie, zeile, zeilenNummer);
+  }
   CSafeArrayPtr KennlinieHSP(const SHSPSweepChains& chains, double& nEnd) {
     const int16_t wholeRange = 0;
     return m_selection.KennlinieHSP(u"", chains, nEnd, wholeRange);
