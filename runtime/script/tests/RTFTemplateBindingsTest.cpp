@@ -14,16 +14,6 @@ namespace {
 
 class RTFTemplateBindingsTest : public CBuiltinsRunFixture<::testing::Test> {
 protected:
-  // A script string literal of the text: backslashes and quotes escaped.
-  static std::string Quoted(const std::string& text) {
-    std::string quoted = "\"";
-    for (char ch : text) {
-      if (ch == '\\' || ch == '"') quoted += '\\';
-      quoted += ch;
-    }
-    return quoted + "\"";
-  }
-
   CBuiltinsTestHost m_host{m_folder.Str()};
 };
 
