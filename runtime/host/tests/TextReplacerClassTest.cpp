@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "catalogue/store/CQNSStore.h"
 #include "host/tests/HostTestSupport.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/values/OBVal.h"
@@ -72,6 +73,15 @@ TEST_F(TextReplacerClassTest, AValueThatNamesItselfStopsAtTheNestingLimit) {
   const size_t first = log.find(line);
   ASSERT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
+}
+
+TEST_F(TextReplacerClassTest, AliasPathsAreRewrittenByTheTableAsked) {
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.ALIAS[0].NAME", "img"));
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.ALIAS[0].PATH", "/srv/pictures"));
+  EXPECT_EQ(Run("var r = new TextReplacer(); echo(r.aliasReplace('/img/a.png', true) + '|' + "
+                "r.aliasReplace('/other/a.png', true));",
+                {}),
+            "/srv/pictures/a.png|/other/a.png");
 }
 
 }  // namespace
