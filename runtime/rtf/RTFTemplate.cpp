@@ -166,7 +166,8 @@ bool RTFTemplate::AppendDocument(const RTFTemplate& other, bool pageBreak, const
   m_document += noHeader ? other.m_document : other.GetBody();
   m_document += "\r\n}\r\n";
   m_outsidePictureSize += other.m_outsidePictureSize;
-  m_linkedPictures.insert(other.m_linkedPictures.begin(), other.m_linkedPictures.end());
+  // A document appended to itself already holds its pictures.
+  if (&other != this) m_linkedPictures.insert(other.m_linkedPictures.begin(), other.m_linkedPictures.end());
   return true;
 }
 

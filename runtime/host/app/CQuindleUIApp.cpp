@@ -44,6 +44,7 @@
 #include "host/page/CQNStorageSubmitHost.h"
 #include "host/page/CXMLDialogVarsTransformer.h"
 #include "host/page/PantraBuiltins.h"
+#include "host/page/TextReplacerClass.h"
 #include "host/plugins/iquin_impl.h"
 #include "host/server/QNFileServing.h"
 #include "platform/files/FileSystem.h"
@@ -145,6 +146,7 @@ bool CQuindleUIApp::InitInstance() {
   // The host's built-ins join the script library's before any script runs.
   (void)QNB::LinkHostBuiltins();
   (void)QNB::LinkConfiguratorBuiltins();
+  (void)QNB::RegisterTextReplacerClass();
   InitProgramPaths();
   // The firewall rule is made once the catalogue has named its program (after LoadCatalog): no
   // setting exists before the initialisation script has run.

@@ -12,15 +12,10 @@
 #include "script/engine/values/OBVal.h"
 #include "script/engine/values/ValueRuntime.h"
 
-namespace {
-
-// "**." and an expression, or a "{...}" block.
-bool TextReplacerIsExpressionKey(const CLunexString& key) {
+bool QNSimpleTextTransformer::IsExpressionKey(const CLunexString& key) {
   if (key.size() <= 2) return false;
   return key.compare(0, 3, "**.") == 0 || (key.front() == '{' && key.back() == '}');
 }
-
-}  // namespace
 
 QNSimpleTextTransformer::QNSimpleTextTransformer(const CLunexString& sessionPath, QNB::TextMap* variables,
                                                  const QNB::TextSet* requestNames)
@@ -63,17 +58,18 @@ int QNSimpleTextTransformer::ReplaceInString(CLunexString& text, void* context) 
 bool QNSimpleTextTransformer::GetMarkedReplacement(const CLunexString& key, bool placeholderIsData,
                                                    CLunexString& value, bool& valueIsData, void* context) {
   if (placeholderIsData) return false;
-  valueIsData = !TextReplacerIsExpressionKey(key);
+  valueIsData = !IsExpressionKey(key);
   return GetReplacement(key, value, context);
 }
 
 bool QNSimpleTextTransformer::GetReplacement(const CLunexString& key, CLunexString& value,
                                              void* /*context*/) {
   const bool expressionKey = key.size() > 2 && key.compare(0, 3, "**.") == 0;
-  const bool blockKey = TextReplacerIsExpressionKey(key) && !expressionKey;
+  const bool blockKey = IsExpressionKey(key) && !expressionKey;
   if (expressionKey || blockKey) {
     // The text's own expression: its result may hold placeholders of its own.
-    value = Evaluate(key, blockKey);
+    // "**." itself is no part of the expression.
+    value = Evaluate(expressionKey ? key.Mid(3) : key, blockKey);
     if (expressionKey && m_escape) EscapeHtmlEntities(value);
     return true;
   }

@@ -26,6 +26,9 @@ public:
   void SetEscape(bool on) { m_escape = on; }
   bool GetEscape() const { return m_escape; }
 
+  // True for an expression key: "**." and an expression, or a "{...}" block.
+  static bool IsExpressionKey(const CLunexString& key);
+
   // Always replaces: an unknown key comes back as its translation, every "'" preceded by "\".
   [[nodiscard]] bool GetReplacement(const CLunexString& key, CLunexString& value, void* context) override;
 

@@ -13,6 +13,7 @@
 #include "script/bindings/FindFilesClasses.h"
 #include "script/bindings/HttpClasses.h"
 #include "script/bindings/ObjectBind.h"
+#include "script/bindings/RTFTemplateClass.h"
 #include "script/bindings/RecordSetClasses.h"
 #include "script/bindings/RegExpClass.h"
 #include "script/bindings/SaxXMLParserClass.h"
@@ -96,6 +97,7 @@ void QNBClassRegistry::RegisterBuiltinClasses() {
   (void)RegisterClass("SaxXMLParser", &QNB::Bind_SaxXMLParser::Create, nullptr, "");
   (void)RegisterClass("DBRecSet", &QNB::Bind_CDBRecSet::Create, nullptr, "");
   (void)RegisterClass("ZTable", &QNB::Bind_CQNZTable::Create, nullptr, "");
+  (void)RegisterClass("RTFTemplate", &QNB::Bind_RTFTemplate::Create, nullptr, "");
 }
 
 void QNBClassRegistry::RegisterPluginClasses() {

@@ -86,7 +86,8 @@ private:
 
   // Registers the classes of this library: the seven error names, "Array", "Object",
   // "FileName", "FileStream", "FindFiles", "BigString", "System", "Storage", "TechVal",
-  // "PostVars", "HttpRequest", "HttpResponse", "RegExp", "Date" and "Crypt".
+  // "PostVars", "HttpRequest", "HttpResponse", "RegExp", "Date", "Crypt", "SaxXMLParser", "DBRecSet",
+  // "ZTable" and "RTFTemplate".
   void RegisterBuiltinClasses();
   // Registers the plug-in classes "email_plugin" and "dyn_plugin", refused to restricted code.
   void RegisterPluginClasses();

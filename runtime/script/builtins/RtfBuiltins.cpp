@@ -189,6 +189,8 @@ const CBuiltinTable g_rtfBuiltins(kRtfBuiltins);
 
 }  // namespace
 
+IRTFTemplateServices& GetScriptRtfServices() { return g_rtfServices; }
+
 [[gnu::section(".text.startup")]] int LinkRtfBuiltins() { return static_cast<int>(g_rtfBuiltins.Size()); }
 
 }  // namespace QNB

@@ -50,6 +50,16 @@ protected:
     return texts["ECHO_BUFFER"];
   }
 
+  // A script string literal of the text: backslashes and quotes escaped.
+  static std::string Quoted(const std::string& text) {
+    std::string quoted = "\"";
+    for (char ch : text) {
+      if (ch == '\\' || ch == '"') quoted += '\\';
+      quoted += ch;
+    }
+    return quoted + "\"";
+  }
+
   // Evaluates the text in the context (restricted or not) and gives its value as text, or
   // "<failed>" when the evaluation failed.
   std::string Eval(QNBExecContext& context, const std::string& text, bool restricted) {

@@ -13,15 +13,6 @@ namespace {
 
 class RtfBuiltinsTest : public CBuiltinsRunFixture<::testing::Test> {
 protected:
-  // A script string literal of the text: backslashes and quotes escaped.
-  static std::string Quoted(const std::string& text) {
-    std::string quoted = "\"";
-    for (char ch : text) {
-      if (ch == '\\' || ch == '"') quoted += '\\';
-      quoted += ch;
-    }
-    return quoted + "\"";
-  }
   std::string Doc(const std::string& script) { return Run(script + " echo rtfgetdoc(\"d\");"); }
 
   CBuiltinsTestHost m_host{m_folder.Str()};
