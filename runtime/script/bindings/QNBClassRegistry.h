@@ -88,7 +88,8 @@ private:
   // "FileName", "FileStream", "FindFiles", "BigString", "System", "Storage", "TechVal",
   // "PostVars", "HttpRequest", "HttpResponse", "RegExp", "Date" and "Crypt".
   void RegisterBuiltinClasses();
-  // Registers the plug-in classes "email_plugin" and "dyn_plugin", refused to restricted code.
+  // Registers the plug-in classes ("email_plugin", "compress_plugin", "decompress_plugin",
+  // "saprfc_plugin", "ftp_plugin", "ccc_plugin", "dyn_plugin"), refused to restricted code.
   void RegisterPluginClasses();
   void PublishEntry(int32_t key, const SClassEntry& entry, QNB::OBVal& global, QNBObjRT& runtime);
 
