@@ -20,20 +20,10 @@ void Release(char16_t* text) {
   delete[] text;
 }
 
-class CTestCcc final : public cccplugin_interface, CTestPluginCalls {
+class CTestCcc final : public TTestValuePlugin<cccplugin_interface> {
 public:
-  CTestCcc() : CTestPluginCalls("Ccc") {}
-  ~CTestCcc() override { Record("delete"); }
-
-  const char* GetInterfaceName() override { return kInterfaceName; }
-  void initialize() override { Record("initialize"); }
-  void reserved3() override { Record("reserved3"); }
-  void cleanUp() override { Answer(0, "cleanUp"); }
+  CTestCcc() : TTestValuePlugin("Ccc") {}
   const char16_t* getVersion(const char16_t* part) override { return Answer(u"1.0", "getVersion", part); }
-  const char16_t* getValue(const char16_t* name) override { return Answer(u"value", "getValue", name); }
-  const char16_t* setValue(const char16_t* name, const char16_t* value) override {
-    return Answer<const char16_t*>(nullptr, "setValue", name, value);
-  }
   int32_t getThreadId() override { return Answer(7, "getThreadId"); }
   int32_t loadModel(const char16_t* model) override { return Answer(1, "loadModel", model); }
   int32_t loadModel2(const char16_t* model, const char16_t* options) override {

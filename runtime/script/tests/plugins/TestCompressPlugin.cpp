@@ -9,19 +9,9 @@
 
 namespace {
 
-class CTestCompress final : public compress_interface, CTestPluginCalls {
+class CTestCompress final : public TTestValuePlugin<compress_interface> {
 public:
-  CTestCompress() : CTestPluginCalls("Zip") {}
-  ~CTestCompress() override { Record("delete"); }
-
-  const char* GetInterfaceName() override { return kInterfaceName; }
-  void initialize() override { Record("initialize"); }
-  void reserved3() override { Record("reserved3"); }
-  void cleanUp() override { Answer(0, "cleanUp"); }
-  const char16_t* getValue(const char16_t* name) override { return Answer(u"value", "getValue", name); }
-  const char16_t* setValue(const char16_t* name, const char16_t* value) override {
-    return Answer(u"set", "setValue", name, value);
-  }
+  CTestCompress() : TTestValuePlugin("Zip") {}
   bool create(const char16_t* archive, const char16_t* options) override {
     return Answer(true, "create", archive, options);
   }

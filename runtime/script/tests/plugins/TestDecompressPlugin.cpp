@@ -10,19 +10,9 @@
 
 namespace {
 
-class CTestDecompress final : public decompress_interface, CTestPluginCalls {
+class CTestDecompress final : public TTestValuePlugin<decompress_interface> {
 public:
-  CTestDecompress() : CTestPluginCalls("Unzip") {}
-  ~CTestDecompress() override { Record("delete"); }
-
-  const char* GetInterfaceName() override { return kInterfaceName; }
-  void initialize() override { Record("initialize"); }
-  void reserved3() override { Record("reserved3"); }
-  void cleanUp() override { Answer(0, "cleanUp"); }
-  const char16_t* getValue(const char16_t* name) override { return Answer(u"value", "getValue", name); }
-  const char16_t* setValue(const char16_t* name, const char16_t* value) override {
-    return Answer(u"set", "setValue", name, value);
-  }
+  CTestDecompress() : TTestValuePlugin("Unzip") {}
   bool open(const char16_t* archive, const char16_t* options) override {
     return Answer(true, "open", archive, options);
   }

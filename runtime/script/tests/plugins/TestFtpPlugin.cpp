@@ -7,19 +7,9 @@
 
 namespace {
 
-class CTestFtp final : public ftp_interface, CTestPluginCalls {
+class CTestFtp final : public TTestValuePlugin<ftp_interface> {
 public:
-  CTestFtp() : CTestPluginCalls("Ftp") {}
-  ~CTestFtp() override { Record("delete"); }
-
-  const char* GetInterfaceName() override { return kInterfaceName; }
-  void initialize() override { Record("initialize"); }
-  void reserved3() override { Record("reserved3"); }
-  void cleanUp() override { Answer(0, "cleanUp"); }
-  const char16_t* getValue(const char16_t* name) override { return Answer(u"value", "getValue", name); }
-  const char16_t* setValue(const char16_t* name, const char16_t* value) override {
-    return Answer(u"set", "setValue", name, value);
-  }
+  CTestFtp() : TTestValuePlugin("Ftp") {}
   bool open(const char16_t* host, const char16_t* user, const char16_t* password) override {
     return Answer(true, "open", host, user, password);
   }

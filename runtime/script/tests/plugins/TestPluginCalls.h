@@ -58,3 +58,29 @@ public:
 private:
   std::string m_name;
 };
+
+// A test plug-in object of Interface: its class name, the interface name it answers, and the
+// record of its initialisation and deletion.
+template <class Interface>
+class TTestPlugin : public Interface, protected CTestPluginCalls {
+public:
+  explicit TTestPlugin(std::string name) : CTestPluginCalls(std::move(name)) {}
+  ~TTestPlugin() override { Record("delete"); }
+
+  const char* GetInterfaceName() override { return Interface::kInterfaceName; }
+  void initialize() override { Record("initialize"); }
+  void reserved3() override { Record("reserved3"); }
+};
+
+// The same for an interface with cleanUp, getValue and setValue.
+template <class Interface>
+class TTestValuePlugin : public TTestPlugin<Interface> {
+public:
+  using TTestPlugin<Interface>::TTestPlugin;
+
+  void cleanUp() override { this->Answer(0, "cleanUp"); }
+  const char16_t* getValue(const char16_t* name) override { return this->Answer(u"value", "getValue", name); }
+  const char16_t* setValue(const char16_t* name, const char16_t* value) override {
+    return this->Answer(u"set", "setValue", name, value);
+  }
+};

@@ -8,14 +8,9 @@
 
 namespace {
 
-class CTestRfc final : public qnsaprfc_interface, CTestPluginCalls {
+class CTestRfc final : public TTestPlugin<qnsaprfc_interface> {
 public:
-  CTestRfc() : CTestPluginCalls("Rfc") {}
-  ~CTestRfc() override { Record("delete"); }
-
-  const char* GetInterfaceName() override { return kInterfaceName; }
-  void initialize() override { Record("initialize"); }
-  void reserved3() override { Record("reserved3"); }
+  CTestRfc() : TTestPlugin("Rfc") {}
   bool open(const char16_t* connection) override { return Answer(true, "open", connection); }
   bool close() override { return Answer(true, "close"); }
   bool isOpen() override { return Answer(true, "isOpen"); }
