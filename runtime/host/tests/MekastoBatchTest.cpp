@@ -432,33 +432,43 @@ TEST_F(MekastoBatchTest, ServerOnlyCDModeServesWhileTheExternalBrowserRuns) {
   EXPECT_EQ(run.status, 0) << run.errors;
 }
 
-// The catalogue's "plugins" folder holds the test plug-ins; its run script calls one method of an
-// e-mail and of a dynamic plug-in made from the settings. A plug-in folder outside the program
-// folder is refused with the loader's line in the process log, and the call of a method the
-// failed object lacks ends the run script with the status it set first.
+// The catalogue's "plugins" folder holds the test plug-ins; its run script calls methods of an
+// e-mail, a dynamic, an FTP and a compress plug-in made from the settings: the FTP file time
+// 2^53 + 1 arrives as the nearest number, setType answers the plug-in's boolean. A plug-in folder outside the
+// program folder is refused with the loader's line in the process log, and the call of a method the failed
+// object lacks ends the run script with the status it set first.
 TEST_F(MekastoBatchTest, TheRunScriptCallsPluginsFromTheProgramFolder) {
-  for (const char* plugin : {TEST_MAIL_PLUGIN, TEST_DYN_PLUGIN}) {
+  for (const char* plugin : {TEST_MAIL_PLUGIN, TEST_DYN_PLUGIN, TEST_FTP_PLUGIN, TEST_COMPRESS_PLUGIN}) {
     std::filesystem::create_directories(m_folder.PathOf("plugins"));
     std::filesystem::copy_file(
         plugin, m_folder.PathOf("plugins/" + std::filesystem::path(plugin).filename().string()));
   }
   const std::string outside = std::filesystem::path(TEST_MAIL_PLUGIN).parent_path().string();
-  WriteScript("RUN_CATALOG.b",
-              "setexitcode(1);\nm = new email_plugin();\nd = new dyn_plugin();\n"
-              "if (m.setValue(\"k\", \"v\") == \"set\" && d.m(4) == 40) setexitcode(7);\nreturn 1;\n");
+  WriteScript(
+      "RUN_CATALOG.b",
+      "setexitcode(1);\nm = new email_plugin();\nd = new dyn_plugin();\nf = new ftp_plugin();\n"
+      "z = new compress_plugin();\n"
+      "if (m.setValue(\"k\", \"v\") == \"set\" && d.m(4) == 40 &&\n"
+      "    f.getFileMTime(\"a\") - 9007199254740000 == 992 && z.setType(\"zip\") && !z.setType(\"tar\"))\n"
+      "  setexitcode(7);\nreturn 1;\n");
   for (const std::string& path : {std::string("$PROGDIR$/plugins"), outside}) {
     SCOPED_TRACE(path);
     std::filesystem::remove(m_folder.PathOf("log.txt"));
-    WriteScript("init.ob", "logtracefile(\"" + m_folder.PathOf("log.txt") +
-                               "\");\nlogtracestate(true);\n"
-                               "setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n"
-                               "setstring(\"PATH\", \"PLUGINS\", \"" +
-                               path +
-                               "\");\n"
-                               "setstring(\"LIBFILE\", \"PLUGINS.EMAIL_PLUGIN\", \"libtestmail.so\");\n"
-                               "setstring(\"LIBCLASS\", \"PLUGINS.EMAIL_PLUGIN\", \"Mail\");\n"
-                               "setstring(\"LIBFILE\", \"PLUGINS.DYN_PLUGIN\", \"libtestdyn.so\");\n"
-                               "setstring(\"LIBCLASS\", \"PLUGINS.DYN_PLUGIN\", \"Dyn\");\n");
+    WriteScript("init.ob",
+                "logtracefile(\"" + m_folder.PathOf("log.txt") +
+                    "\");\nlogtracestate(true);\n"
+                    "setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n"
+                    "setstring(\"PATH\", \"PLUGINS\", \"" +
+                    path +
+                    "\");\n"
+                    "setstring(\"LIBFILE\", \"PLUGINS.EMAIL_PLUGIN\", \"libtestmail.so\");\n"
+                    "setstring(\"LIBCLASS\", \"PLUGINS.EMAIL_PLUGIN\", \"Mail\");\n"
+                    "setstring(\"LIBFILE\", \"PLUGINS.DYN_PLUGIN\", \"libtestdyn.so\");\n"
+                    "setstring(\"LIBCLASS\", \"PLUGINS.DYN_PLUGIN\", \"Dyn\");\n"
+                    "setstring(\"LIBFILE\", \"PLUGINS.FTP_PLUGIN\", \"libtestftp.so\");\n"
+                    "setstring(\"LIBCLASS\", \"PLUGINS.FTP_PLUGIN\", \"Ftp\");\n"
+                    "setstring(\"LIBFILE\", \"PLUGINS.COMPRESS_PLUGIN\", \"libtestcompress.so\");\n"
+                    "setstring(\"LIBCLASS\", \"PLUGINS.COMPRESS_PLUGIN\", \"Zip\");\n");
     const CMekastoRun run = Run({});
     const std::string log = m_folder.Read("log.txt");
     const std::string refusal =

@@ -26,8 +26,12 @@
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/tree/TreeNode.h"
 #include "script/engine/values/OBVal.h"
+#include "script/plugins/ArchivePlugins.h"
+#include "script/plugins/CCCPlugin.h"
 #include "script/plugins/DynPlugin.h"
+#include "script/plugins/FTPPlugin.h"
 #include "script/plugins/MailPlugin.h"
+#include "script/plugins/RfcPlugin.h"
 
 namespace {
 
@@ -104,6 +108,11 @@ void QNBClassRegistry::RegisterPluginClasses() {
   // Plug-ins run outside code: refused to restricted code.
   const std::pair<const char*, QNB::ClassFactory> classes[] = {
       {"email_plugin", &QNB::Bind_MailPlugin::Create},
+      {"compress_plugin", &QNB::Bind_CompressPlugin::Create},
+      {"decompress_plugin", &QNB::Bind_DecompressPlugin::Create},
+      {"saprfc_plugin", &QNB::Bind_SAPRFC::Create},
+      {"ftp_plugin", &QNB::Bind_FTPPlugin::Create},
+      {"ccc_plugin", &QNB::Bind_CCCPlugin::Create},
       {"dyn_plugin", &QNB::Bind_DynPlugin::Create},
   };
   for (const auto& [name, factory] : classes) {

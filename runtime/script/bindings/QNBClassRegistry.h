@@ -89,7 +89,8 @@ private:
   // "PostVars", "HttpRequest", "HttpResponse", "RegExp", "Date", "Crypt", "SaxXMLParser", "DBRecSet",
   // "ZTable" and "RTFTemplate".
   void RegisterBuiltinClasses();
-  // Registers the plug-in classes "email_plugin" and "dyn_plugin", refused to restricted code.
+  // Registers the plug-in classes ("email_plugin", "compress_plugin", "decompress_plugin",
+  // "saprfc_plugin", "ftp_plugin", "ccc_plugin", "dyn_plugin"), refused to restricted code.
   void RegisterPluginClasses();
   void PublishEntry(int32_t key, const SClassEntry& entry, QNB::OBVal& global, QNBObjRT& runtime);
 

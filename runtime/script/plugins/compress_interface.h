@@ -2,7 +2,8 @@
 //
 // The script class "compress_plugin" forwards each method to the operation of the same name;
 // what the texts mean (archive and file names, types) is the plug-in's affair. setType gets a
-// writable copy of the script's text, whose changes the script does not see.
+// writable zero-terminated copy of the script's text, valid during the call, whose changes the
+// script does not see; the plug-in writes at most as many units as the copy holds.
 #pragma once
 
 #include "script/plugins/plugin_interface.h"

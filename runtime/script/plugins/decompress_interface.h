@@ -1,7 +1,9 @@
 // decompress_interface.h - what an archive-unpacking plug-in offers ("decompress_interface").
 //
 // The script class "decompress_plugin" forwards each method to the operation of the same name;
-// the current item is the one getItem chose. setType gets a writable copy of the script's text.
+// the current item is the one getItem chose. setType gets a writable zero-terminated copy of the
+// script's text, valid during the call, whose changes the script does not see; the plug-in
+// writes at most as many units as the copy holds.
 #pragma once
 
 #include "script/plugins/plugin_interface.h"

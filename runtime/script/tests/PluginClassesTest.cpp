@@ -1,6 +1,7 @@
 // PluginClassesTest.cpp - the plug-in script classes through scripts: loading by settings and by
-// arguments, the program-folder rule, managed and unmanaged lifetimes, the e-mail methods, the
-// dynamic plug-in's declared methods and usePlugin.
+// arguments, the program-folder rule, managed and unmanaged lifetimes, the methods of the e-mail,
+// archive, FTP, remote-function-call and configurator-engine classes, the dynamic plug-in's
+// declared methods and usePlugin.
 //
 // The test plug-ins (tests/plugins) are copied into a "plugins" folder of the fixture's program
 // folder; they record every call in the record the test binary shares with them.
@@ -68,6 +69,11 @@ protected:
     CRuntimeContext::Instance().SetProgramFolder(m_program.c_str());
     CopyPlugin(TEST_MAIL_PLUGIN, "libtestmail.so");
     CopyPlugin(TEST_DYN_PLUGIN, "libtestdyn.so");
+    CopyPlugin(TEST_COMPRESS_PLUGIN, "libtestcompress.so");
+    CopyPlugin(TEST_DECOMPRESS_PLUGIN, "libtestdecompress.so");
+    CopyPlugin(TEST_FTP_PLUGIN, "libtestftp.so");
+    CopyPlugin(TEST_RFC_PLUGIN, "libtestrfc.so");
+    CopyPlugin(TEST_CCC_PLUGIN, "libtestccc.so");
     (void)CQNSStore::Remove("PLUGINS");
     SetPluginRootFactory(&CTestRoot::Create);
     TestPluginRecord().Clear();
@@ -110,6 +116,48 @@ protected:
         !m_executer->EvalString("made()", &context, result, false, true))
       return "<failed>";
     return std::string(result.GetString());
+  }
+
+  // Walks the methods of a class made by creation, whose plug-in records under pluginClass: once
+  // each with its own number of arguments (1, 2, ...), which must reach the operations of the
+  // same names in this order, and once each with one argument more, which finds no method and
+  // reaches nothing. A method without parameters stands under the key a bound table also
+  // answers for any number of arguments, so only methods with parameters are called with more.
+  void WalkMethods(const std::string& creation, const std::string& pluginClass,
+                   const std::vector<std::pair<std::string, int>>& methods) {
+    const auto arguments = [](int count) {
+      std::string list;
+      for (int i = 1; i <= count; ++i) list += (i > 1 ? ", " : "") + std::to_string(i);
+      return list;
+    };
+    // The operations reached, without the configurator engine's own releases.
+    const auto operations = [&pluginClass]() {
+      std::vector<std::string> reached;
+      for (const std::string& call : Record().calls) {
+        const size_t open = call.find('(');
+        if (call.rfind(pluginClass + ".", 0) != 0 || open == std::string::npos) continue;
+        const std::string operation = call.substr(pluginClass.size() + 1, open - pluginClass.size() - 1);
+        if (operation != "release") reached.push_back(operation);
+      }
+      return reached;
+    };
+    TestPluginRecord().Clear();
+    std::string script = "o = " + creation + ";";
+    std::vector<std::string> expected;
+    for (const auto& [name, count] : methods) {
+      script += " o." + name + "(" + arguments(count) + ");";
+      expected.push_back(name);
+    }
+    (void)Run(script + " echo \"done\";");
+    EXPECT_EQ(operations(), expected) << m_log.Text();
+    TestPluginRecord().Clear();
+    for (const auto& [name, count] : methods) {
+      if (count == 0) continue;
+      SCOPED_TRACE(name);
+      EXPECT_EQ(Run("o = " + creation + "; o." + name + "(" + arguments(count + 1) + "); echo \"x\";"), "");
+      EXPECT_EQ(m_log.Count("[ORBISK: Error, unknown member function: o." + name + "()]"), 1);
+    }
+    EXPECT_EQ(operations(), std::vector<std::string>());
   }
 
   std::string m_program;
@@ -387,6 +435,205 @@ TEST_F(PluginClassesTest, UsePluginPublishesAConfiguredPlugin) {
                            "return typeof(o.m) }"),
             "undefined");
   EXPECT_EQ(m_log.Count("[ORBISK: eval error: restricted class 'PlugFoo']\n"), 1) << m_log.Text();
+}
+
+TEST_F(PluginClassesTest, CompressMethodsReachTheirOperations) {
+  WalkMethods("new compress_plugin(\"libtestcompress.so\", \"Zip\")", "Zip",
+              {{"cleanUp", 0},
+               {"getValue", 1},
+               {"setValue", 2},
+               {"create", 2},
+               {"close", 0},
+               {"setTarget", 1},
+               {"addFile", 1},
+               {"addFileAs", 2},
+               {"addFolder", 2},
+               {"setType", 1},
+               {"setLevel", 1},
+               {"getLastError", 0}});
+  TestPluginRecord().Clear();
+  // The plug-in writes "ZIP" into its copy of t; the script's t stays "zip".
+  EXPECT_EQ(Run("o = new compress_plugin(\"libtestcompress.so\", \"Zip\"); t = \"zip\";"
+                "echo o.setType(t), t, o.setType(\"tar\"), \"|\", o.addFolder(\"d\", \"x\"), o.setLevel(2.7),"
+                "  \"|[\", o.getLastError(), \"]\";"),
+            "1zip0|11|[]");
+  const std::vector<std::string> expected = {
+      "Zip.initialize",  "Zip.setType(zip)",   "Zip.setType(tar)", "Zip.addFolder(d|true)",
+      "Zip.setLevel(2)", "Zip.getLastError()", "Zip.delete"};
+  EXPECT_EQ(Record().calls, expected);
+}
+
+TEST_F(PluginClassesTest, DecompressMethodsReachTheirOperations) {
+  WalkMethods("new decompress_plugin(\"libtestdecompress.so\", \"Unzip\")", "Unzip",
+              {{"cleanUp", 0},
+               {"getValue", 1},
+               {"setValue", 2},
+               {"open", 2},
+               {"close", 0},
+               {"setTarget", 1},
+               {"getItem", 1},
+               {"getItemName", 0},
+               {"getItemPath", 0},
+               {"getItemSize", 1},
+               {"extractItem", 0},
+               {"extractItemTo", 1},
+               {"extractAllFiles", 0},
+               {"setType", 1},
+               {"getLastError", 0}});
+  EXPECT_EQ(
+      Run("o = new decompress_plugin(\"libtestdecompress.so\", \"Unzip\");"
+          "echo o.setType(\"zip\"), o.getItemSize(true), \"|\", o.getItemSize(0), \"|[\", o.getItemName(), "
+          "\"]\";"),
+      "11234|5678|[]");
+  EXPECT_EQ(Record().Count("Unzip.getItemSize(true)"), 1);
+  EXPECT_EQ(Record().Count("Unzip.getItemSize(false)"), 1);
+}
+
+TEST_F(PluginClassesTest, FtpMethodsReachTheirOperations) {
+  WalkMethods("new ftp_plugin(\"libtestftp.so\", \"Ftp\")", "Ftp",
+              {{"cleanUp", 0},         {"getValue", 1},
+               {"setValue", 2},        {"open", 3},
+               {"openEx", 5},          {"close", 0},
+               {"setFirewall", 5},     {"disableFirewall", 0},
+               {"isConnected", 0},     {"isTransferringData", 0},
+               {"setResumeMode", 1},   {"setPassiveMode", 1},
+               {"setBinaryMode", 1},   {"getDirList", 0},
+               {"getNameList", 0},     {"downloadFile", 2},
+               {"uploadFile", 2},      {"renameFile", 2},
+               {"deleteFile", 1},      {"deleteDir", 1},
+               {"makeDir", 1},         {"changeToParent", 0},
+               {"changeDir", 1},       {"getDir", 0},
+               {"siteParam", 1},       {"getStatus", 1},
+               {"getSystem", 0},       {"reinitialize", 0},
+               {"restart", 1},         {"abort", 0},
+               {"getFileSize", 1},     {"getFileMTime", 1},
+               {"setTransferMode", 1}, {"getResponse", 0},
+               {"getLastError", 0}});
+  EXPECT_EQ(Record().Count("Ftp.reserved36"), 0);
+  TestPluginRecord().Clear();
+  EXPECT_EQ(
+      Run("o = new ftp_plugin(\"libtestftp.so\", \"Ftp\");"
+          "echo o.openEx(\"h\", \"21\", \"u\", \"p\", \"a\"), o.setFirewall(\"h\", \"21\", \"u\", \"p\", "
+          "\"a\"), \"|\";"
+          // 2^53 + 1 has no double: the nearest is 2^53.
+          "m = o.getFileMTime(\"f\"); echo m == 9007199254740992, m - 9007199254740000, \"|\";"
+          "o.setPassiveMode(\"no\");"
+          "a = o.cleanUp(); b = o.disableFirewall(); c = o.setResumeMode(0); d = o.setPassiveMode(1);"
+          "e = o.setBinaryMode(1); echo typeof(a), typeof(b), typeof(c), typeof(d), typeof(e), \"|\","
+          "  o.getDirList(), \"|\", o.getNameList(), \"|\", o.getFileSize(\"f\");"),
+      "11|1992|numbernumbernumbernumbernumber|a.txt b.txt||4096");
+  EXPECT_EQ(Record().Count("Ftp.openEx(h|21|u|p|a)"), 1);
+  EXPECT_EQ(Record().Count("Ftp.setFirewall(h|21|u|p|a)"), 1);
+  EXPECT_EQ(Record().Count("Ftp.setPassiveMode(true)"), 2);
+  EXPECT_EQ(Record().Count("Ftp.setResumeMode(false)"), 1);
+  EXPECT_EQ(Run("o = new ftp_plugin(\"libtestftp.so\", \"Ftp\"); o.reserved36(); echo \"x\";"), "");
+  EXPECT_EQ(Record().Count("Ftp.reserved36"), 0);
+}
+
+TEST_F(PluginClassesTest, RemoteFunctionCallMethodsReachTheirOperations) {
+  WalkMethods("new saprfc_plugin(\"libtestrfc.so\", \"Rfc\")", "Rfc",
+              {{"open", 1},
+               {"close", 0},
+               {"isOpen", 0},
+               {"cleanUp", 0},
+               {"initFunctionCall", 1},
+               {"execFunctionCall", 0},
+               {"addExportParam", 2},
+               {"addImportParam", 3},
+               {"getExportParam", 1},
+               {"getImportParam", 1},
+               {"addExportTableFile", 3},
+               {"addImportTableFile", 3},
+               {"setWriteFilemode", 1},
+               {"setReadFilemode", 1},
+               {"getSAPInfo", 0},
+               {"getLastErrorTxt", 0}});
+  TestPluginRecord().Clear();
+  EXPECT_EQ(Run("o = new saprfc_plugin(\"libtestrfc.so\", \"Rfc\");"
+                "echo o.addImportParam(\"a\", \"b\", -1), o.addExportTableFile(\"t\", \"7\", \"f\"), \"|[\","
+                "  o.getSAPInfo(), \"|\", o.getLastErrorTxt(), \"]\", o.execFunctionCall(), \"|\", "
+                "o.getExportParam(\"x\");"
+                "r = o.setWriteFilemode(\"w\"); echo \"|\", typeof(r);"),
+            "11|[|]42|exported|number");
+  EXPECT_EQ(Record().Count("Rfc.addImportParam(a|b|4294967295)"), 1);
+  EXPECT_EQ(Record().Count("Rfc.addExportTableFile(t|7|f)"), 1);
+}
+
+TEST_F(PluginClassesTest, ConfiguratorMethodsReachTheirOperations) {
+  WalkMethods("new ccc_plugin(\"libtestccc.so\", \"Ccc\")", "Ccc",
+              {{"cleanUp", 0},
+               {"getVersion", 1},
+               {"getValue", 1},
+               {"setValue", 2},
+               {"getThreadId", 0},
+               {"loadModel", 1},
+               {"loadModel2", 2},
+               {"cloneModel", 0},
+               {"freeModel", 0},
+               {"getConfig", 0},
+               {"getConfigFrom", 1},
+               {"getAnswerAt", 1},
+               {"getAnswers", 0},
+               {"getQuestionAt", 1},
+               {"getQuestions", 0},
+               {"getQuestionsAnswers", 0},
+               {"getBOM", 0},
+               {"getCadNames", 0},
+               {"getCadOptions", 1},
+               {"setApiLanguage", 2},
+               {"setLanguage", 2},
+               {"setAnswerAt", 2},
+               {"setAnswerAt2", 2},
+               {"setAnswers", 1},
+               {"setQuestionsAnswers", 1},
+               {"checkQuestionsAnswers", 1},
+               {"saveAs", 5},
+               {"saveAsPixelfile", 6},
+               {"cloneModelH", 1},
+               {"freeModelH", 1},
+               {"getConfigH", 1},
+               {"getConfigFromH", 2},
+               {"getAnswerAtH", 2},
+               {"getAnswersH", 1},
+               {"getQuestionAtH", 2},
+               {"getQuestionsH", 1},
+               {"getQuestionsAnswersH", 1},
+               {"getBOMH", 1},
+               {"setLanguageH", 3},
+               {"setAnswerAtH", 3},
+               {"setAnswerAt2H", 3},
+               {"setAnswersH", 2},
+               {"setQuestionsAnswersH", 2},
+               {"checkQuestionsAnswersH", 2},
+               {"saveAsH", 6},
+               {"saveAsPixelfileH", 7},
+               {"createPreview3D", 5},
+               {"refreshPreview3D", 0}});
+}
+
+TEST_F(PluginClassesTest, ConfiguratorBuffersAreCopiedThenReleasedByTheEngine) {
+  TestPluginRecord().Clear();
+  EXPECT_EQ(
+      Run("o = new ccc_plugin(\"libtestccc.so\", \"Ccc\");"
+          "echo \"[\", o.getBOM(), \"|\", o.getConfig(), \"|\", o.getCadNames(), \"]\", "
+          "o.setLanguage(\"dé\", "
+          "\"DE\"), o.createPreview3D(1, 2, 3, 4, 5), o.saveAsPixelfileH(1, \"f\", \"png\", 2, 3, 4, true);"),
+      "[|getConfig|cad]1151");
+  // The release comes once, after the copy; a null text and a null release are never released.
+  const std::vector<std::string> expected = {"Ccc.initialize",
+                                             "Ccc.getBOM()",
+                                             "Ccc.getConfig()",
+                                             "Ccc.release(getConfig)",
+                                             "Ccc.getCadNames()",
+                                             "Ccc.setLanguage(dé|DE)",
+                                             "Ccc.createPreview3D(1|2|3|4|5)",
+                                             "Ccc.saveAsPixelfileH(1|f|png|2|3|4|true)",
+                                             "Ccc.delete"};
+  EXPECT_EQ(Record().calls, expected);
+  EXPECT_EQ(
+      Run("o = new ccc_plugin(\"libtestccc.so\", \"Ccc\"); o.saveAsPixelfileH(1, \"f\", \"png\", 2, 3, 4);"),
+      "");
+  EXPECT_EQ(m_log.Count("[ORBISK: Error, unknown member function: o.saveAsPixelfileH()]"), 1);
 }
 
 }  // namespace

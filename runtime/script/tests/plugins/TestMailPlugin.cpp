@@ -7,29 +7,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "TestPluginRecord.h"
+#include "TestPluginCalls.h"
 #include "script/plugins/email_interface.h"
 
 namespace {
-
-std::string Narrow(const char16_t* text) {
-  std::string narrow;
-  if (text == nullptr) return "(null)";
-  for (; *text != 0; ++text) {
-    const char16_t unit = *text;
-    if (unit < 0x80) {
-      narrow += static_cast<char>(unit);
-    } else if (unit < 0x800) {
-      narrow += static_cast<char>(0xC0 | (unit >> 6));
-      narrow += static_cast<char>(0x80 | (unit & 0x3F));
-    } else {
-      narrow += static_cast<char>(0xE0 | (unit >> 12));
-      narrow += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-      narrow += static_cast<char>(0x80 | (unit & 0x3F));
-    }
-  }
-  return narrow;
-}
 
 class CTestMail : public email_interface {
 public:
