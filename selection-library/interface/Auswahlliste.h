@@ -254,6 +254,7 @@ private:
   friend class CS1SynRowBuilder;
   friend class CHSPQXZHSRowBuilder;
   friend class CS1QXZHSRowBuilder;
+  friend class CHighSpeedMotorModel;
   friend class CHighSpeedClosingColumns;
 
   // IsInArray: the second pass builds the stored pattern on a technical-data object of its own,

@@ -322,6 +322,36 @@ TEST_F(S1QXZHSRowBuilderTest, AGridWithoutSpeedRangeRunsPastTheTable) {
   EXPECT_FALSE(curve);
 }
 
+TEST_F(S1QXZHSRowBuilderTest, WorkingPointsThroughTheSelection) {
+  // Each point is the class's curve at its speed (10 s, 60 s and continuous torque, continuous
+  // power); the standstill values come from a second call in working-point mode. At standstill
+  // the point lies at 0.01 min-1; beyond the speed limit it holds only its speed.
+  CInterfacePtr<CAuswahlliste> selection = m_database.OpenSelection();
+  ASSERT_EQ(S_OK, selection->put_PWMFrequenz(4));
+  ASSERT_EQ(S_OK, selection->put_fUmgeb(100.0));
+  ASSERT_EQ(S_OK, selection->put_ZeilenNummer(2.0));
+  CBstr speeds(u"3600;0;20000"), motor(kSpindleS1Motor), controller(kSpindleS1Controller),
+      supply(kSpindleS1Supply);
+  SAFEARRAY* raw = nullptr;
+  VARIANT_BOOL done = VARIANT_FALSE;
+  ASSERT_EQ(S_OK, selection->BerechneArbeitspunkte(speeds.Get(), &raw, motor.Get(), controller.Get(),
+                                                   supply.Get(), alS1QXZHS, &done));
+  CSafeArrayPtr table(raw);
+  ASSERT_EQ(VARIANT_TRUE, done) << ErrorStringOf(*selection.Get());
+  const double expected[3][4] = {{26.16785600843, 22.70982001054, 18.97366596101, 7.152396565057},
+                                 {26.16785600843, 22.70982001054, 18.97366596101, 1.986771304818e-05},
+                                 {0.0, 0.0, 0.0, 0.0}};
+  for (int32_t point = 0; point < 3; ++point) {
+    SCOPED_TRACE(point);
+    for (int32_t quantity = 0; quantity < 4; ++quantity)
+      ExpectSpindleS1Figure(expected[point][quantity],
+                            ToDouble(TableCell(table.Get(), point + 1, quantity + 1).Get()));
+    EXPECT_EQ("22.7098200105378", ToText(TableCell(table.Get(), point + 1, 5).Get()));
+    EXPECT_EQ("20", ToText(TableCell(table.Get(), point + 1, 6).Get()));
+    EXPECT_EQ("60", ToText(TableCell(table.Get(), point + 1, 7).Get()));
+  }
+}
+
 // ---- the list run ----
 
 TEST_F(S1QXZHSRowBuilderTest, ListRunReturnsTheRowsOfClassesOneAndThree) {

@@ -47,24 +47,7 @@ constexpr SS1QXZHSClassKeys kS1QXZHSClassKeys[3] = {
 }  // namespace
 
 CS1QXZHSRowBuilder::CS1QXZHSRowBuilder(CAuswahlliste& selection)
-    : m_selection(selection), m_closing(selection, alS1QXZHS, "ErzeugeZeileS1QXZHS") {}
-
-double CS1QXZHSRowBuilder::MotorNumber(std::u16string_view key) const {
-  return DataItemNumber(*RequireObject(m_selection.m_motorDaten.Get()), key);
-}
-double CS1QXZHSRowBuilder::ControllerNumber(std::u16string_view key) const {
-  return DataItemNumber(*RequireObject(m_selection.m_reglerDaten.Get()), key);
-}
-double CS1QXZHSRowBuilder::QCurrent(double current) const {
-  return m_formulas.Iq_Iges_qxzh(m_fakIqId, current);
-}
-double CS1QXZHSRowBuilder::TorqueAtCurrent(double current) const {
-  return m_formulas.M_I_qxz(m_mNenn, m_q.curve.mMax, m_fakIqId, m_iqNenn, m_iMax, current);
-}
-double CS1QXZHSRowBuilder::CornerSpeed(double current) const {
-  return m_formulas.N_kn_qxzh(m_polpaarzahl, m_mNenn, m_iqNenn, m_lD, m_lQ, m_fakIqId, m_selection.m_udcAct,
-                              current);
-}
+    : CHighSpeedMotorModel(selection), m_closing(selection, alS1QXZHS, "ErzeugeZeileS1QXZHS") {}
 
 void CS1QXZHSRowBuilder::ComputeValues() {
   CAuswahlliste& s = m_selection;
@@ -73,14 +56,8 @@ void CS1QXZHSRowBuilder::ComputeValues() {
   double pKB03 = 0.0;
   s.BerechneVersorgungsleistung(c.pDcDauer, c.pKB30, pKB3, pKB03, alS1QXZHS);
 
-  m_mNenn = MotorNumber(u"M_nenn");
-  c.mMax = MotorNumber(u"M_max");
-  m_fakIqId = MotorNumber(u"fak_Iq_Id");
-  m_iqNenn = MotorNumber(u"Iq_nenn");
-  m_iMax = MotorNumber(u"i_max");
-  m_polpaarzahl = MotorNumber(u"Polpaarzahl");
-  m_lD = MotorNumber(u"L_d");
-  m_lQ = MotorNumber(u"L_q");
+  ReadMotorModel();
+  c.mMax = m_mMax;
 
   // The controller's currents at the PWM frequency, derated; read in the order of the classes.
   const std::u16string khz = Utf8ToUtf16(std::to_string(s.m_pwmFrequenz)) + u"kHz";

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "selection-library/builders/high-speed/internal/HighSpeedClosingColumns.h"
+#include "selection-library/builders/high-speed/internal/HighSpeedMotorModel.h"
 #include "selection-library/formulas/Funktionen.h"
 #include "selection-library/interface/Auswahlliste.h"
 
@@ -49,7 +50,7 @@ struct SS1QXZHSQuantities {
   double shortTimeCurrent[3] = {0.0, 0.0, 0.0};
 };
 
-class CS1QXZHSRowBuilder {
+class CS1QXZHSRowBuilder : private CHighSpeedMotorModel {
 public:
   explicit CS1QXZHSRowBuilder(CAuswahlliste& selection);
 
@@ -66,24 +67,9 @@ public:
   void BuildCandidates(_Zeilen& candidates);
 
 private:
-  double MotorNumber(std::u16string_view key) const;
-  double ControllerNumber(std::u16string_view key) const;
-  double QCurrent(double current) const;
-  double TorqueAtCurrent(double current) const;
-  double CornerSpeed(double current) const;
   CInterfacePtr<_Zeile> BuildCandidate(int32_t candidate);
 
-  CAuswahlliste& m_selection;
   CHighSpeedClosingColumns m_closing;
-  Funktionen m_formulas;
-
-  double m_mNenn = 0.0;
-  double m_fakIqId = 0.0;
-  double m_iqNenn = 0.0;
-  double m_iMax = 0.0;
-  double m_polpaarzahl = 0.0;
-  double m_lD = 0.0;
-  double m_lQ = 0.0;
 
   SS1QXZHSQuantities m_q;
 };
