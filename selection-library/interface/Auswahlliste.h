@@ -57,6 +57,7 @@ struct SServoSweepChains;
 struct SS1SynSweep;
 struct SHSPQXZHSCurveArguments;
 struct SS1QXZHSCurveArguments;
+struct SServoQXZHSCurveArguments;
 class CTypeCodeListTexts;
 
 // One call of a row builder: the curve array it replaces, the rows it may add to with their
@@ -444,6 +445,13 @@ private:
   // only its speed. A formula's fault or a full sweep whose end speed is 0 raises.
   CSafeArrayPtr KennlinieS1QXZHS(double zeile, const SS1QXZHSCurveArguments& arguments,
                                  int16_t drehzahl) const;
+  // The servo limit curve of the high-speed spindle motors: the nominal, maximum and overload
+  // characteristics and, for row number 1 or 2, the limits of the row's standstill, maximum and
+  // continuous torque, over 202 points (the grid fills 201) or one point at drehzahl (not 0) or
+  // at the working-point speed; beyond the speed limit a working point holds only its speed. A
+  // missing item, a formula's fault or a full sweep whose end speed is 0 raises.
+  CSafeArrayPtr KennlinieServoQXZHS(double zeile, const SServoQXZHSCurveArguments& arguments,
+                                    int16_t drehzahl) const;
   // The braking component the candidate needs beside its controller and supply: "Nein", a unit's
   // short code (with "<n>x" before it for n units), a resistor's designation or "" when none
   // fits or the controller family has no rule. Sets Zusatz_BW to the component it tried last.

@@ -90,6 +90,10 @@ public:
   void ErzeugeZeileS1QXZHS(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double zeile) {
     m_selection.ErzeugeZeileS1QXZHS(kennlinie, zeilen, zeilenNr, zeile);
   }
+  CSafeArrayPtr KennlinieServoQXZHS(double zeile, const SServoQXZHSCurveArguments& arguments,
+                                    int16_t drehzahl) {
+    return m_selection.KennlinieServoQXZHS(zeile, arguments, drehzahl);
+  }
   std::u16string WaehleBremswiderstand() { return m_selection.WaehleBremswiderstand(); }
   std::u16string ZusatzBW() const { return m_selection.m_zusatzBW; }
   void SetNurVorberechnung(bool on) { m_selection.m_nurVorberechnung = on; }
