@@ -5,15 +5,13 @@
 // The continuous power is the smallest of the nominal power, the maximum torque's power, the
 // class's own power-limit line and 80 % of the supply's continuous power; a short-time torque is
 // capped by the class torque, the maximum torque, its power-limit line and 80 % of the supply's
-// 30 s power, and counts only where the continuous torque exceeds 0.5 N·m. The grid is that of
-// the main-spindle curve array; a working point is exactly one point, also at standstill.
+// 30 s power, and counts only where the continuous torque exceeds 0.5 N·m..
+#include "selection-library/builders/high-speed/internal/HighSpeedSweep.h"
 #include "selection-library/builders/high-speed/internal/S1QXZHSRowBuilder.h"
 #include "selection-library/builders/internal/SweepTable.h"
 
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
-
-#include <cmath>
 
 namespace {
 
@@ -34,18 +32,12 @@ CSafeArrayPtr CAuswahlliste::KennlinieS1QXZHS(double zeile, const SS1QXZHSCurveA
   CSweepTable table(kS1QXZHSCurvePoints, kS1QXZHSCurveColumns);
   const Funktionen formulas;
 
-  double start = 0.0;
-  double end = std::trunc(a.nGrenz);
-  if (drehzahl != 0) start = end = drehzahl;
-  if (m_arbeitspunktmodus) {
-    // Beyond the speed limit a working point has only its speed.
-    if (!(m_arbeitspunktdrehzahl <= a.nGrenz)) {
-      table.Put(0, 0, m_arbeitspunktdrehzahl);
-      return table.ToArray();
-    }
-    start = end = m_arbeitspunktdrehzahl;
+  const SHighSpeedSweep sweep =
+      HighSpeedSweepOf(a.nGrenz, drehzahl, m_arbeitspunktmodus, m_arbeitspunktdrehzahl);
+  if (sweep.beyondLimit) {
+    table.Put(0, 0, m_arbeitspunktdrehzahl);
+    return table.ToArray();
   }
-  const double step = (CBasicDouble(end) / kSweepSteps).Value();
 
   // Only row numbers 1 to 3 name a duty class.
   const SS1QXZHSClass* duty = nullptr;
@@ -66,9 +58,7 @@ CSafeArrayPtr CAuswahlliste::KennlinieS1QXZHS(double zeile, const SS1QXZHSCurveA
   };
   const double continuousSupply = (CBasicDouble(a.pDcDauer) / kS1QXZHSSupplyDivisor).Value();
 
-  int32_t point = 0;
-  for (double n = start; step >= 0.0 ? n <= end : n >= end; n = (CBasicDouble(n) + step).Value()) {
-    const double ns = (CBasicDouble(n) + kSweepSpeedOffset).Value();
+  RunHighSpeedSweep(sweep, [&](int32_t point, double ns) {
     table.Put(point, 0, ns);
     const double nominal = line(a.mNennU, ns);
     table.Put(point, 1, nominal);
@@ -93,9 +83,6 @@ CSafeArrayPtr CAuswahlliste::KennlinieS1QXZHS(double zeile, const SS1QXZHSCurveA
       table.Put(point, 6, counts ? shortTime(duty->mkz60) : 0.0);
     }
     table.Put(point, 8, continuousTorque > kS1QXZHSLeastTorque ? nominal : 0.0);
-    ++point;
-    // A working point is one point, also at standstill, where the step would be 0.
-    if (m_arbeitspunktmodus) break;
-  }
+  });
   return table.ToArray();
 }

@@ -5,16 +5,15 @@
 // Each limit is the smallest of the row's torque, the matching characteristic, the torque of its
 // power-limit line and the torque 80 % of the supply's continuous power allows. The table has
 // 202 points; the grid fills 201 of them, so only a sweep that does not advance reaches the last
-// one and then runs past the table. A working point is exactly one point, also at standstill.
+// one and then runs past the table.
 #include "selection-library/builders/high-speed/internal/ServoQXZHSCurve.h"
+#include "selection-library/builders/high-speed/internal/HighSpeedSweep.h"
 #include "selection-library/builders/internal/SweepTable.h"
 
 #include "selection-library/formulas/Funktionen.h"
 #include "selection-library/interface/Auswahlliste.h"
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
-
-#include <cmath>
 
 namespace {
 
@@ -34,26 +33,17 @@ CSafeArrayPtr CAuswahlliste::KennlinieServoQXZHS(double zeile, const SServoQXZHS
   const double nG =
       Min3(DataItemNumber(motor, u"n_max"), DataItemNumber(motor, u"n_max_mech"), kServoQXZHSLineBound);
 
-  double start = 0.0;
-  double end = std::trunc(nG);
-  if (drehzahl != 0) start = end = drehzahl;
-  if (m_arbeitspunktmodus) {
-    // Beyond the speed limit a working point has only its speed.
-    if (!(m_arbeitspunktdrehzahl <= nG)) {
-      table.Put(0, 0, m_arbeitspunktdrehzahl);
-      return table.ToArray();
-    }
-    start = end = m_arbeitspunktdrehzahl;
+  const SHighSpeedSweep sweep = HighSpeedSweepOf(nG, drehzahl, m_arbeitspunktmodus, m_arbeitspunktdrehzahl);
+  if (sweep.beyondLimit) {
+    table.Put(0, 0, m_arbeitspunktdrehzahl);
+    return table.ToArray();
   }
-  const double step = (CBasicDouble(end) / kSweepSteps).Value();
 
   // Only row numbers 1 and 2 name a row.
   const SServoQXZHSRowCurve* row = nullptr;
   if (zeile == 1.0 || zeile == 2.0) row = &a.rows[static_cast<int32_t>(zeile) - 1];
 
-  int32_t point = 0;
-  for (double n = start; step >= 0.0 ? n <= end : n >= end; n = (CBasicDouble(n) + step).Value()) {
-    const double ns = (CBasicDouble(n) + kSweepSpeedOffset).Value();
+  RunHighSpeedSweep(sweep, [&](int32_t point, double ns) {
     table.Put(point, 0, ns);
     if (row != nullptr) {
       auto line = [&](double torque, double ma, double na) {
@@ -80,9 +70,6 @@ CSafeArrayPtr CAuswahlliste::KennlinieServoQXZHS(double zeile, const SServoQXZHS
       table.Put(point, 7,
                 Min4(row->mkb, overload, torqueOf(line(row->mkb, row->m0, row->nKnDauer)), supplyTorque));
     }
-    ++point;
-    // A working point is one point, also at standstill, where the step would be 0.
-    if (m_arbeitspunktmodus) break;
-  }
+  });
   return table.ToArray();
 }
