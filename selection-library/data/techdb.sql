@@ -1574,6 +1574,13 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('GVZ01-030-__', 44, 11, 'N/A', '2', NULL, 'F'),
   ('GVZ01-030-__', 44, 60, 'N/A', '30', NULL, 'F'),
   ('GVZ01-030-__', 44, 61, 'N/A', '90', NULL, 'F'),
+  -- and the currents of its short-time classes 2.0 and 1.5 at 4 kHz
+  ('GVZ01-030-__', 44, 17, 'N/A', '18', NULL, 'F'),
+  ('GVZ01-030-__', 44, 18, 'N/A', '36', NULL, 'F'),
+  ('GVZ01-030-__', 44, 19, 'N/A', '29', NULL, 'F'),
+  ('GVZ01-030-__', 44, 20, 'N/A', '20', NULL, 'F'),
+  ('GVZ01-030-__', 44, 21, 'N/A', '30', NULL, 'F'),
+  ('GVZ01-030-__', 44, 22, 'N/A', '25', NULL, 'F'),
   ('GVZ01-030-__', 75, 1, 'N/A', 'AKTIV', NULL, 'F'),
   ('GVZ01-030-__', 75, 2, 'N/A', '0', NULL, 'F'),
   -- the supply's own braking resistor and the smallest external one it takes

@@ -109,6 +109,10 @@ CAuswahlliste::CAuswahlliste() {
   m_rowBuilders[alHSPQXZHS] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
     AddUnkeyedRow(call.zeilen, selection.ErzeugeZeileHSPQXZHS(call.kennlinie));
   };
+  // The high-speed S1 builder adds the rows it keeps itself and advances the running number.
+  m_rowBuilders[alS1QXZHS] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
+    selection.ErzeugeZeileS1QXZHS(call.kennlinie, call.zeilen, call.zeilenNr, call.variant);
+  };
 }
 CAuswahlliste::~CAuswahlliste() = default;
 

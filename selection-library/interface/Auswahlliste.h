@@ -57,6 +57,8 @@ struct SAsyncMotorConstants;
 struct SServoSweepChains;
 struct SS1SynSweep;
 struct SHSPQXZHSCurveArguments;
+struct SS1QXZHSCurveArguments;
+struct SServoQXZHSCurveArguments;
 class CTypeCodeListTexts;
 
 // One call of a row builder: the curve array it replaces, the rows it may add to with their
@@ -255,6 +257,8 @@ private:
   friend SAsyncMotorConstants ReadAsyncMotorConstants(const CAuswahlliste& selection);
   friend class CS1SynRowBuilder;
   friend class CHSPQXZHSRowBuilder;
+  friend class CS1QXZHSRowBuilder;
+  friend class CHighSpeedMotorModel;
   friend class CHighSpeedClosingColumns;
 
   // IsInArray: the second pass builds the stored pattern on a technical-data object of its own,
@@ -438,6 +442,28 @@ private:
   // speed; beyond the maximum speed a working point holds only its speed. A formula's fault
   // raises; a full sweep whose end speed is 0 raises subscript out of range (9).
   CSafeArrayPtr KennlinieHSPQXZHS(const SHSPQXZHSCurveArguments& arguments, int16_t drehzahl) const;
+  // The candidate rows of the current combination for the S1 list of the high-speed spindle
+  // motors, one per duty class of the controller; those the list keeps are added to zeilen under
+  // the running number zeilenNr, which ends at the last one added. zeile not 0 gives kennlinie
+  // the limit curve of that row (201 speed points by 9 quantities); zeile 0 in working-point mode
+  // sets Arbeitspunktwerte ("Mkb0;Md0;n0") for ZeilenNummer 1 to 3. Any failure raises
+  // kErrorRowBuilder, source "ActiveList", description "<Regler>: <failure>"; zeilen stays as it
+  // was unless the failure comes while the rows are handed over.
+  void ErzeugeZeileS1QXZHS(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double zeile);
+  // The S1 limit curve of the high-speed spindle motors: nominal and maximum power and torque
+  // and, for row number 1 to 3 (duty class 2.0, 1.5, continuous current alone), the continuous
+  // power and torque and the 10 s and 60 s torques, over 201 speed points or one point at
+  // drehzahl (not 0) or at the working-point speed; beyond the speed limit a working point holds
+  // only its speed. A formula's fault or a full sweep whose end speed is 0 raises.
+  CSafeArrayPtr KennlinieS1QXZHS(double zeile, const SS1QXZHSCurveArguments& arguments,
+                                 int16_t drehzahl) const;
+  // The servo limit curve of the high-speed spindle motors: the nominal, maximum and overload
+  // characteristics and, for row number 1 or 2, the limits of the row's standstill, maximum and
+  // continuous torque, over 202 points (the grid fills 201) or one point at drehzahl (not 0) or
+  // at the working-point speed; beyond the speed limit a working point holds only its speed. A
+  // missing item, a formula's fault or a full sweep whose end speed is 0 raises.
+  CSafeArrayPtr KennlinieServoQXZHS(double zeile, const SServoQXZHSCurveArguments& arguments,
+                                    int16_t drehzahl) const;
   // The braking component the candidate needs beside its controller and supply: "Nein", a unit's
   // short code (with "<n>x" before it for n units), a resistor's designation or "" when none
   // fits or the controller family has no rule. Sets Zusatz_BW to the component it tried last.

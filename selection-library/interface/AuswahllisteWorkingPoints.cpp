@@ -139,7 +139,9 @@ void CAuswahlliste::FillWorkingPoints(SAFEARRAY** table, std::u16string_view spe
       if (element == 0 && kind.values == EWorkingPointValues::kFirstSpeedSecondCall) {
         int16_t secondKey = 0;
         CSafeArrayPtr secondCurve;
-        SRowBuilderCall second{secondCurve, *scratch.Get(), secondKey, m_zeilenNummer};
+        // The high-speed S1 builder leaves its standstill values in working-point mode at row 0.
+        const double secondRow = listenart == alS1QXZHS ? 0.0 : m_zeilenNummer;
+        SRowBuilderCall second{secondCurve, *scratch.Get(), secondKey, secondRow};
         RunRowBuilder(listenart, second);
       }
       if (kind.values == EWorkingPointValues::kEverySpeed ||

@@ -90,6 +90,13 @@ public:
   CInterfacePtr<_Zeile> ErzeugeZeileHSPQXZHS(CSafeArrayPtr& kennlinie) {
     return m_selection.ErzeugeZeileHSPQXZHS(kennlinie);
   }
+  void ErzeugeZeileS1QXZHS(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double zeile) {
+    m_selection.ErzeugeZeileS1QXZHS(kennlinie, zeilen, zeilenNr, zeile);
+  }
+  CSafeArrayPtr KennlinieServoQXZHS(double zeile, const SServoQXZHSCurveArguments& arguments,
+                                    int16_t drehzahl) {
+    return m_selection.KennlinieServoQXZHS(zeile, arguments, drehzahl);
+  }
   std::u16string WaehleBremswiderstand() { return m_selection.WaehleBremswiderstand(); }
   std::u16string ZusatzBW() const { return m_selection.m_zusatzBW; }
   void SetNurVorberechnung(bool on) { m_selection.m_nurVorberechnung = on; }
@@ -104,6 +111,7 @@ public:
     m_selection.m_rowBuilders[static_cast<size_t>(listenart)] = builder;
   }
   std::u16string Arbeitspunktwerte() const { return m_selection.m_arbeitspunktwerte; }
+  void SetArbeitspunktwerte(std::u16string_view text) { m_selection.m_arbeitspunktwerte = text; }
   std::vector<std::u16string> AccelerationClassesOf(const std::u16string& motor, const std::u16string& regler,
                                                     int32_t listenart) {
     return m_selection.AccelerationClassesOf(motor, regler, listenart);

@@ -575,6 +575,8 @@ TEST(S1SynHandOverTest, CandidatesThatOfferMoreAreNumberedOn) {
     int16_t entry;
     int16_t counter;
     std::vector<int32_t> kept;
+    // The high-speed spindle list keeps candidates without continuous torque.
+    bool dropWithoutTorque = true;
   };
   const SCase cases[] = {
       {"equal torques keep candidate 3", {{90, 160}, {90, 160}, {90, 160}}, u"", {0, 0}, 1, 1, {3}},
@@ -604,6 +606,31 @@ TEST(S1SynHandOverTest, CandidatesThatOfferMoreAreNumberedOn) {
        7,
        {2}},
       {"2 alone at counter 1 is not pruned", {{80, 160}, {90, 160}, {90, 150}}, u"", {0, 0}, 1, 1, {2}},
+      {"rising continuous and falling 10 s torque keep all three",
+       {{10, 170}, {20, 160}, {30, 150}},
+       u"",
+       {0, 0},
+       7,
+       9,
+       {1, 2, 3},
+       false},
+      {"without the torque step no continuous torque keeps one",
+       {{0, 170}, {0, 160}, {0, 150}},
+       u"",
+       {0, 0},
+       7,
+       7,
+       {1},
+       false},
+      {"1 and 2 equal drop 1", {{90, 160}, {90, 160}, {95, 150}}, u"", {0, 0}, 7, 8, {2, 3}, false},
+      {"a single row no better than the same motor's goes",
+       {{90, 170}, {90, 160}, {90, 150}},
+       u"SPQ160B-1500-0",
+       {90, 170},
+       7,
+       6,
+       {},
+       false},
   };
   for (const SCase& testCase : cases) {
     SCOPED_TRACE(testCase.name);
@@ -622,7 +649,7 @@ TEST(S1SynHandOverTest, CandidatesThatOfferMoreAreNumberedOn) {
           number);
     }
     int16_t counter = testCase.entry;
-    S1SynHandOver(*candidates.Get(), *rows.Get(), counter);
+    HandOverS1Candidates(*candidates.Get(), *rows.Get(), counter, testCase.dropWithoutTorque);
     EXPECT_EQ(testCase.counter, counter);
     ASSERT_EQ(testCase.entry - 1 + static_cast<int32_t>(testCase.kept.size()), RowCountOf(*rows.Get()));
     for (size_t i = 0; i < testCase.kept.size(); ++i) {

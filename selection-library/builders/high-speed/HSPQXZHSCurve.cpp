@@ -4,19 +4,16 @@
 //
 // Each power is the smallest of the torque's own power, the motor's power-limit line at that
 // torque and 80 % of the matching supply power (the power divided by 1.25); each torque is its
-// power read back at the point's speed. The grid takes 200 equal steps from standstill to the
-// maximum speed cut to a whole number, each point 0.01 min-1 above its loop speed and the loop
-// speed growing by repeated addition of the step, so rounding decides whether the 201st point is
-// reached. Every write goes through the checked table, so a grid whose step is 0 ends with the
-// subscript error at point 201; a working point is always exactly one point.
+// power read back at the point's speed, over the speeds of every high-speed curve up to the
+// maximum speed. Every write goes through the checked table, so a grid whose step is 0 ends with
+// the subscript error at point 201.
 #include "selection-library/builders/high-speed/internal/HSPQXZHSRowBuilder.h"
+#include "selection-library/builders/high-speed/internal/HighSpeedSweep.h"
 #include "selection-library/builders/internal/SweepTable.h"
 
 #include "selection-library/formulas/Funktionen.h"
 #include "selection-library/interface/internal/ComArguments.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
-
-#include <cmath>
 
 namespace {
 
@@ -31,18 +28,12 @@ CSafeArrayPtr CAuswahlliste::KennlinieHSPQXZHS(const SHSPQXZHSCurveArguments& a,
   CSweepTable table(kHighSpeedCurvePoints, kHighSpeedCurveColumns);
   const Funktionen formulas;
 
-  double start = 0.0;
-  double end = std::trunc(a.nMaxHa);
-  if (drehzahl != 0) start = end = drehzahl;
-  if (m_arbeitspunktmodus) {
-    // Beyond the maximum speed a working point has only its speed.
-    if (!(m_arbeitspunktdrehzahl <= a.nMaxHa)) {
-      table.Put(0, 0, m_arbeitspunktdrehzahl);
-      return table.ToArray();
-    }
-    start = end = m_arbeitspunktdrehzahl;
+  const SHighSpeedSweep sweep =
+      HighSpeedSweepOf(a.nMaxHa, drehzahl, m_arbeitspunktmodus, m_arbeitspunktdrehzahl);
+  if (sweep.beyondLimit) {
+    table.Put(0, 0, m_arbeitspunktdrehzahl);
+    return table.ToArray();
   }
-  const double step = (CBasicDouble(end) / kSweepSteps).Value();
 
   // The smallest of the torque's power, the power-limit line at the torque and the capped power.
   auto power = [&](double torque, double limit, double supply, double speed) {
@@ -56,9 +47,7 @@ CSafeArrayPtr CAuswahlliste::KennlinieHSPQXZHS(const SHSPQXZHSCurveArguments& a,
     return (CBasicDouble(kilowatts) * kSweepNmPerKwMin / speed).Value();
   };
 
-  int32_t point = 0;
-  for (double n = start; step >= 0.0 ? n <= end : n >= end; n = (CBasicDouble(n) + step).Value()) {
-    const double ns = (CBasicDouble(n) + kSweepSpeedOffset).Value();
+  RunHighSpeedSweep(sweep, [&](int32_t point, double ns) {
     table.Put(point, 0, ns);
     table.Put(point, 1, power(a.mpeakRgha, limitLine(a.mpeakRgha, ns), a.pKB3, ns));
     table.Put(point, 2, torqueOf(table.Get(point, 1), ns));
@@ -69,10 +58,7 @@ CSafeArrayPtr CAuswahlliste::KennlinieHSPQXZHS(const SHSPQXZHSCurveArguments& a,
     table.Put(point, 5, power(a.mdHa, continuousLine, a.pDC, ns));
     table.Put(point, 6, torqueOf(table.Get(point, 5), ns));
     table.Put(point, 7, limitLine(a.mdN2, ns));
-    ++point;
-    // A working point is one point, also at standstill, where the step would be 0.
-    if (m_arbeitspunktmodus) break;
-  }
+  });
   return table.ToArray();
 }
 

@@ -43,25 +43,7 @@ double HighSpeedFallingSpeed(double torque, double speed, double power) {
 }  // namespace
 
 CHSPQXZHSRowBuilder::CHSPQXZHSRowBuilder(CAuswahlliste& selection)
-    : m_selection(selection), m_closing(selection, alHSPQXZHS, "ErzeugeZeileHSPQXZHS") {}
-
-double CHSPQXZHSRowBuilder::MotorNumber(std::u16string_view key) const {
-  return DataItemNumber(*RequireObject(m_selection.m_motorDaten.Get()), key);
-}
-double CHSPQXZHSRowBuilder::ControllerNumber(std::u16string_view key) const {
-  return DataItemNumber(*RequireObject(m_selection.m_reglerDaten.Get()), key);
-}
-
-double CHSPQXZHSRowBuilder::QCurrent(double current) const {
-  return m_formulas.Iq_Iges_qxzh(m_fakIqId, current);
-}
-double CHSPQXZHSRowBuilder::TorqueAtCurrent(double current) const {
-  return m_formulas.M_I_qxz(m_mNenn, m_q.mMaxItem, m_fakIqId, m_iqNenn, m_iMax, current);
-}
-double CHSPQXZHSRowBuilder::CornerSpeed(double current) const {
-  return m_formulas.N_kn_qxzh(m_polpaarzahl, m_mNenn, m_iqNenn, m_lD, m_lQ, m_fakIqId, m_selection.m_udcAct,
-                              current);
-}
+    : CHighSpeedMotorModel(selection), m_closing(selection, alHSPQXZHS, "ErzeugeZeileHSPQXZHS") {}
 
 double CHSPQXZHSRowBuilder::SpeedWithinPower(double torque, double cornerSpeed, double power) const {
   return HighSpeedFits(torque, cornerSpeed, power) ? cornerSpeed : HighSpeedCut(torque, power);
@@ -84,14 +66,8 @@ void CHSPQXZHSRowBuilder::ComputeValues() {
   s.BerechneVersorgungsleistung(m_q.pDcDauer, m_q.pKB30, m_q.pKB3, pKB03, alHSPQXZHS);
 
   // The motor.
-  m_mNenn = MotorNumber(u"M_nenn");
-  m_q.mMaxItem = MotorNumber(u"M_max");
-  m_fakIqId = MotorNumber(u"fak_Iq_Id");
-  m_iqNenn = MotorNumber(u"Iq_nenn");
-  m_iMax = MotorNumber(u"i_max");
-  m_polpaarzahl = MotorNumber(u"Polpaarzahl");
-  m_lD = MotorNumber(u"L_d");
-  m_lQ = MotorNumber(u"L_q");
+  ReadMotorModel();
+  m_q.mMaxItem = m_mMax;
   m_q.nMaxItem = MotorNumber(u"n_max");
   const double nMaxMech = MotorNumber(u"n_max_mech");
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "selection-library/builders/internal/RowBuilderFrame.h"
+#include "selection-library/builders/internal/S1HandOver.h"
 #include "selection-library/formulas/Funktionen.h"
 #include "selection-library/interface/Auswahlliste.h"
 
@@ -97,12 +98,6 @@ struct SS1SynMotorKind {
   bool finerDigits = false;
 };
 SS1SynMotorKind S1SynMotorKindOf(std::u16string_view motor);
-
-// Hands the candidates under "1" to "3" that the list keeps to zeilen, numbered on from zeilenNr,
-// which ends at the last one added (unchanged when none is): a candidate stays where it offers
-// more continuous or 10 s torque than its neighbour and has continuous torque at all; a single
-// kept row that offers no more than the same motor's row before it goes again.
-void S1SynHandOver(_Zeilen& candidates, _Zeilen& zeilen, int16_t& zeilenNr);
 
 class CS1SynRowBuilder {
 public:

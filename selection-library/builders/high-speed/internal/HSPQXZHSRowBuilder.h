@@ -9,6 +9,7 @@
 #pragma once
 
 #include "selection-library/builders/high-speed/internal/HighSpeedClosingColumns.h"
+#include "selection-library/builders/high-speed/internal/HighSpeedMotorModel.h"
 #include "selection-library/formulas/Funktionen.h"
 #include "selection-library/interface/Auswahlliste.h"
 
@@ -65,7 +66,7 @@ struct SHSPQXZHSQuantities {
   double pmxNmax = 0.0;
 };
 
-class CHSPQXZHSRowBuilder {
+class CHSPQXZHSRowBuilder : private CHighSpeedMotorModel {
 public:
   explicit CHSPQXZHSRowBuilder(CAuswahlliste& selection);
 
@@ -82,31 +83,13 @@ public:
   CInterfacePtr<_Zeile> BuildRow();
 
 private:
-  double MotorNumber(std::u16string_view key) const;
-  double ControllerNumber(std::u16string_view key) const;
-  // The notation of the model: the q-component of a current, the torque and the corner speed
-  // at a q-current.
-  double QCurrent(double current) const;
-  double TorqueAtCurrent(double current) const;
-  double CornerSpeed(double current) const;
   // The speed limit of a torque on a power: the corner speed when the torque fits below 80 %
   // of the power there, else the speed where it reaches them; and the speed of the largest
   // power up to that limit.
   double SpeedWithinPower(double torque, double cornerSpeed, double power) const;
   double SpeedOfMaximumPower(double torque, double cornerSpeed, double limitSpeed, double power) const;
 
-  CAuswahlliste& m_selection;
   CHighSpeedClosingColumns m_closing;
-  Funktionen m_formulas;
-
-  // The motor items the model reads at each use.
-  double m_mNenn = 0.0;
-  double m_fakIqId = 0.0;
-  double m_iqNenn = 0.0;
-  double m_iMax = 0.0;
-  double m_polpaarzahl = 0.0;
-  double m_lD = 0.0;
-  double m_lQ = 0.0;
 
   SHSPQXZHSQuantities m_q;
 };
