@@ -51,8 +51,8 @@ CSafeArrayPtr ZeroCurve() {
 }
 
 // Which candidates the list drops: each keeps its place only where it offers more than its
-// neighbour, and a candidate without continuous torque never stays.
-void MarkDropped(_Zeilen& candidates, bool dropped[3]) {
+// neighbour, and (when asked) a candidate without continuous torque never stays.
+void MarkDropped(_Zeilen& candidates, bool dropped[3], bool dropWithoutContinuousTorque) {
   auto value = [&](int32_t candidate, std::u16string_view key) {
     return ColumnNumber(*RowAt(candidates, candidate).Get(), key);
   };
@@ -73,7 +73,7 @@ void MarkDropped(_Zeilen& candidates, bool dropped[3]) {
       dropped[1] = true;
     }
   }
-  for (int32_t k = 0; k < 3; ++k) {
+  for (int32_t k = 0; k < 3 && dropWithoutContinuousTorque; ++k) {
     if (!dropped[k] && value(k + 1, u"Mdn1") == 0.0) dropped[k] = true;
   }
 }
@@ -154,9 +154,10 @@ void CS1SynRowBuilder::BuildCandidates(_Zeilen& candidates) {
     AddNumberedRow(candidates, BuildCandidate(atSpeed.Get(), candidate), candidate);
 }
 
-void S1SynHandOver(_Zeilen& candidates, _Zeilen& zeilen, int16_t& zeilenNr) {
+void S1SynHandOver(_Zeilen& candidates, _Zeilen& zeilen, int16_t& zeilenNr,
+                   bool dropWithoutContinuousTorque) {
   bool dropped[3] = {false, false, false};
-  MarkDropped(candidates, dropped);
+  MarkDropped(candidates, dropped, dropWithoutContinuousTorque);
   const int32_t droppedCount = int32_t{dropped[0]} + dropped[1] + dropped[2];
 
   CBasicInteger number(zeilenNr);
@@ -201,7 +202,7 @@ void CAuswahlliste::ErzeugeZeileS1Syn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen,
     }
 
     builder.BuildCandidates(*candidates.Get());
-    S1SynHandOver(*candidates.Get(), zeilen, zeilenNr);
+    S1SynHandOver(*candidates.Get(), zeilen, zeilenNr, true);
     kennlinie = ZeroCurve();
   } catch (const CBasicError& error) {
     kennlinie = ZeroCurve();

@@ -622,7 +622,7 @@ TEST(S1SynHandOverTest, CandidatesThatOfferMoreAreNumberedOn) {
           number);
     }
     int16_t counter = testCase.entry;
-    S1SynHandOver(*candidates.Get(), *rows.Get(), counter);
+    S1SynHandOver(*candidates.Get(), *rows.Get(), counter, true);
     EXPECT_EQ(testCase.counter, counter);
     ASSERT_EQ(testCase.entry - 1 + static_cast<int32_t>(testCase.kept.size()), RowCountOf(*rows.Get()));
     for (size_t i = 0; i < testCase.kept.size(); ++i) {

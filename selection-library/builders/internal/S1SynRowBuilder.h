@@ -100,9 +100,10 @@ SS1SynMotorKind S1SynMotorKindOf(std::u16string_view motor);
 
 // Hands the candidates under "1" to "3" that the list keeps to zeilen, numbered on from zeilenNr,
 // which ends at the last one added (unchanged when none is): a candidate stays where it offers
-// more continuous or 10 s torque than its neighbour and has continuous torque at all; a single
-// kept row that offers no more than the same motor's row before it goes again.
-void S1SynHandOver(_Zeilen& candidates, _Zeilen& zeilen, int16_t& zeilenNr);
+// more continuous or 10 s torque than its neighbour (and, with dropWithoutContinuousTorque, has
+// continuous torque at all); a single kept row that offers no more than the same motor's row
+// before it goes again. The torque motors' S1 list shares it without the continuous-torque test.
+void S1SynHandOver(_Zeilen& candidates, _Zeilen& zeilen, int16_t& zeilenNr, bool dropWithoutContinuousTorque);
 
 class CS1SynRowBuilder {
 public:

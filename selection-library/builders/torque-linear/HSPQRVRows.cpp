@@ -27,8 +27,6 @@ constexpr double kTorqueMainNoSpeedLimit = 9999999.0;
 constexpr double kTorqueMainDataSheetVolts = 540.0;
 // The DC-bus power of the continuous duty over its mechanical power.
 constexpr double kTorqueMainDcBusPowerFactor = 1.25;
-// The controller family that comes with a fan.
-constexpr std::u16string_view kTorqueMainFanControllerFamily = u"JVX";
 // The columns of a row, and of a row with the sizing program's columns.
 constexpr size_t kTorqueMainRowColumns = 26;
 constexpr size_t kTorqueMainRowColumnsWithSizing = 30;
@@ -191,7 +189,7 @@ CInterfacePtr<_Zeile> CHSPQRVRowBuilder::BuildRow() {
     AddColumn(row, u"Regelgerät", u"PWM", u"kHz", CVariantValue(s.m_pwmFrequenz), 0, u"PWM");
   }
   number(u"Regelgerät", u"SB", u"%", (CBasicDouble(s.m_faktorPKB) * 100.0).Value(), 0, u"SB");
-  m_frame.AddSupplyColumns(row, u"Netz", kTorqueMainFanControllerFamily);
+  m_frame.AddSupplyColumns(row, u"Netz", kQRVFanControllerFamily);
   // The three status items are required here; what they hold decides the status.
   for (_Daten* data : {s.m_motorDaten.Get(), s.m_reglerDaten.Get(), s.m_versorgungDaten.Get()})
     static_cast<void>(DataItemText(*RequireObject(data), u"AWL-Status"));

@@ -47,6 +47,9 @@ struct SHSPQRVValues {
   double PmxNmax = 0.0;
 };
 
+// The controller family of the torque motors' lists that comes with a fan.
+inline constexpr std::u16string_view kQRVFanControllerFamily = u"JVX";
+
 // The curve table's size: the sweep's 11 quantities and room for 14 more.
 inline constexpr int32_t kHSPQRVCurveColumns = 25;
 
