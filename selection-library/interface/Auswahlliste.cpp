@@ -89,6 +89,12 @@ CAuswahlliste::CAuswahlliste() {
   m_rowBuilders[alS1QRV] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
     selection.ErzeugeZeileS1QRV(call.kennlinie, call.zeilen, call.zeilenNr, call.variant);
   };
+  // The torque motors' servo builder returns the row of one current set, none in working-point
+  // mode.
+  m_rowBuilders[alServoQRV] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
+    CInterfacePtr<_Zeile> row = selection.ErzeugeZeileServoQRV(call.kennlinie, call.variant);
+    if (row) AddUnkeyedRow(call.zeilen, std::move(row));
+  };
   // The asynchronous main-spindle builder returns its one row, none in working-point mode.
   m_rowBuilders[alHSP] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
     CInterfacePtr<_Zeile> row;

@@ -245,6 +245,7 @@ private:
   friend class CQRVSweeps;
   friend class CHSPQRVRowBuilder;
   friend class CS1QRVRowBuilder;
+  friend class CServoQRVRowBuilder;
   // The row builders and their shared columns read the loaded data and settings.
   friend class CRowBuilderFrame;
   friend class CServoSynRowBuilder;
@@ -371,6 +372,13 @@ private:
   // type mismatch. Every failure leaves kennlinie as it was and raises kErrorRowBuilder, source
   // "ActiveList", description "<Regler>: <failure>"; rows added before it stay in zeilen.
   void ErzeugeZeileS1QRV(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double zeile);
+  // The row of current set zeile (1 or 2) of the current combination for the servo list of the
+  // built-in torque motors; another row number gives only the sizing program's columns (with
+  // Mekasto) or an empty row. kennlinie receives the sweep's table; in working-point mode no row
+  // comes back and Arbeitspunktwerte holds the standstill values of set 1 or 2. Every failure
+  // leaves kennlinie as it was and raises kErrorRowBuilder, source "ActiveList", description
+  // "<Regler>: <failure>".
+  CInterfacePtr<_Zeile> ErzeugeZeileServoQRV(CSafeArrayPtr& kennlinie, double zeile);
 
   // The row of the current combination for the main-spindle list of the asynchronous motors in
   // zeile, or in working-point mode no row and ";;" as the working-point text; kennlinie

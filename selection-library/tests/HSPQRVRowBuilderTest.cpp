@@ -988,4 +988,155 @@ TEST_F(S1QRVRowBuilderTest, ListOfTheKindHoldsTheKeptClasses) {
   ExpectTorqueFigure(100.0, NumberOf(*RowOf(*rows.Get(), u"2").Get(), u"Mdn1"));
 }
 
+// ---- the servo list ----
+//
+// The controller formulas give set 1 17.5 A continuous and 25 A peak, set 2 20 A for both; the
+// peak current is held to 2.6 x 10 A unless the acceleration time is "400".
+class ServoQRVRowBuilderTest : public HSPQRVRowBuilderTest {
+protected:
+  CInterfacePtr<CAuswahlliste> ServoCombination(std::u16string_view acceleration) {
+    CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+    selection->SetzeStandardwerte(alServoQRV);
+    CBstr time(acceleration);
+    BSTR rawTime = time.Get();
+    EXPECT_EQ(S_OK, selection->put_Beschleunigungszeit(&rawTime));
+    return selection;
+  }
+  static CInterfacePtr<_Zeile> RowOfServoBuilder(CAuswahlliste& selection, CSafeArrayPtr& curve,
+                                                 double zeile) {
+    try {
+      return CAuswahllisteTestAccess(selection).ErzeugeZeileServoQRV(curve, zeile);
+    } catch (const CBasicError& error) {
+      ADD_FAILURE() << error.Description();
+      return CInterfacePtr<_Zeile>();
+    }
+  }
+};
+
+const std::vector<std::u16string> kServoSizingKeys = {
+    u"KühlartMotor", u"t_M_max", u"Delta_T", u"Auswahllistentyp", u"Faktora",   u"Faktorb",
+    u"M060",         u"UNetz",   u"nmaxtyp", u"dTvirt",           u"P_DC_U_act"};
+
+TEST_F(ServoQRVRowBuilderTest, BothCurrentSets) {
+  CInterfacePtr<CAuswahlliste> selection = ServoCombination(u"1,5");
+  ASSERT_EQ(S_OK, selection->put_Mekasto(VARIANT_TRUE));
+  struct SCase {
+    double zeile;
+    double mkb;
+    double mmax;
+    double nMmax;
+    double ed;
+    double tacc;
+    double sb;
+  };
+  const SCase cases[] = {{1.0, 161.0740421646, 200.0, 200.0, 38.54329908811, 7.779988223247, 250.0},
+                         {2.0, kTorqueMmaxF, kTorqueMmaxF, 250.0, 32.41291815272, 7.452206636718, 200.0}};
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.zeile);
+    CSafeArrayPtr curve;
+    CInterfacePtr<_Zeile> row = RowOfServoBuilder(*selection.Get(), curve, testCase.zeile);
+    ASSERT_TRUE(row);
+    std::vector<std::u16string> keys = {
+        u"M0",         u"stern1", u"Mmax",   u"nMmax",   u"Mnmax",      u"nmax", u"MKB",
+        u"ED",         u"tacc",   u"J",      u"PDC",     u"PRS",        u"n0",   u"Md0",
+        u"Mkb0",       u"tMmax",  u"Motor",  u"Kühlart", u"Regelgerät", u"PWM",  u"SB",
+        u"Versorgung", u"Netz",   u"Zusatz", u"Status",  u"Begrenzung"};
+    keys.insert(keys.end(), kServoSizingKeys.begin(), kServoSizingKeys.end());
+    ExpectKeysInOrder(*row.Get(), keys);
+    ExpectColumns(*row.Get(),
+                  std::vector<SNumberColumn>{
+                      {u"M0", "", "M0", "Nm", 100.0, 1},
+                      {u"Mmax", "", "Mmax", "Nm", testCase.mmax, 1},
+                      {u"nMmax", "", "nMmax", "min-1", testCase.nMmax, 0},
+                      {u"Mnmax", "", "Mnmax", "Nm", kTorqueMmaxF, 1},
+                      {u"nmax", "", "nmax", "min-1", 250.0, 1},
+                      {u"MKB", "", "MKB", "Nm", testCase.mkb, 1},
+                      {u"ED", "", "ED", "%", testCase.ed, 0},
+                      {u"tacc", "", "tacc", "ms", testCase.tacc, 0},
+                      {u"n0", "", "n0", "min-1", kS1N0, 0},
+                      {u"Md0", "", "Md0", "Nm", 100.0, 1},
+                      {u"Mkb0", "", "Mkb0", "Nm", kS1Mkb0, 1},
+                      {u"SB", "", "SB", "%", testCase.sb, 0},
+                      {u"M060", "Mekasto", "M060", "Nm", 100.0, 2},
+                      {u"P_DC_U_act", "Mekasto", "P_DC_U_act", "", 120.0, 2},
+                  },
+                  1e-9);
+    if (testCase.zeile == 1.0) {
+      ExpectTorqueFigure(0.8104502617801, NumberOf(*row.Get(), u"PDC"));
+      ExpectTorqueFigure(3.678472874065, NumberOf(*row.Get(), u"PRS"));
+    }
+    ExpectColumns(*row.Get(), std::vector<STextColumn>{
+                                  {u"stern1", "", "Begrenzung", "", " ", 0},
+                                  {u"J", "", "J", "kgm2", "0.05", 7},
+                                  {u"tMmax", "", "tMmax", "", "3000", 0},
+                                  {u"Motor", "", "Motor", "(f_amb:100%)", "QRV150B-0500-0", 0},
+                                  {u"Netz", "", "Netz", "", "3xAC400V (0%)", 0},
+                                  {u"Status", "Status", "Status", "", "OK", 0},
+                                  {u"Begrenzung", "Mekasto", "Begrenzung", "", "nein", 0},
+                                  {u"Delta_T", "Mekasto", "Delta_T", "", "60", 0},
+                                  {u"Auswahllistentyp", "Mekasto", "Auswahllistentyp", "", "Servo", 0},
+                                  {u"UNetz", "Mekasto", "U_Netz", "", "3 x 400", 0},
+                                  {u"nmaxtyp", "Mekasto", "Nmaxtyp", "", "1000", 0},
+                                  {u"dTvirt", "Mekasto", "dT_virt", "", "10", 0},
+                              });
+    ExpectIntegerColumns(
+        *row.Get(), {{u"Kühlart", 0}, {u"PWM", 4}, {u"t_M_max", 3000}, {u"Faktora", 0}, {u"Faktorb", 0}});
+    EXPECT_EQ(5, DigitsOf(*row.Get(), u"Faktora"));
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(kQRVServoColumns - 1, TableBound(curve.Get(), 2));
+  }
+}
+
+TEST_F(ServoQRVRowBuilderTest, ShortAccelerationAndRowsWithoutASet) {
+  // "400" leaves the peak current of set 1 at the formula's 25 A, which 2.6 x 10 A also allows;
+  // it shows in the two acceleration-time columns.
+  CInterfacePtr<CAuswahlliste> selection = ServoCombination(u"400");
+  ASSERT_EQ(S_OK, selection->put_Mekasto(VARIANT_TRUE));
+  CSafeArrayPtr curve;
+  CInterfacePtr<_Zeile> row = RowOfServoBuilder(*selection.Get(), curve, 1.0);
+  ASSERT_TRUE(row);
+  EXPECT_EQ("400", TextOf(*row.Get(), u"tMmax"));
+  ExpectIntegerColumns(*row.Get(), {{u"t_M_max", 400}});
+  ExpectTorqueFigure(250.0, NumberOf(*row.Get(), u"SB"));
+
+  // Row 3: the sizing program's columns alone, or none without them; the curve comes back.
+  CInterfacePtr<_Zeile> third = RowOfServoBuilder(*selection.Get(), curve, 3.0);
+  ASSERT_TRUE(third);
+  ExpectKeysInOrder(*third.Get(), kServoSizingKeys);
+  ASSERT_EQ(S_OK, selection->put_Mekasto(VARIANT_FALSE));
+  CSafeArrayPtr bare;
+  third = RowOfServoBuilder(*selection.Get(), bare, 3.0);
+  ASSERT_TRUE(third);
+  ExpectKeysInOrder(*third.Get(), {});
+  EXPECT_TRUE(bare);
+}
+
+TEST_F(ServoQRVRowBuilderTest, WorkingPointsOfASet) {
+  CInterfacePtr<CAuswahlliste> selection = ServoCombination(u"1,5");
+  CAuswahllisteTestAccess access(*selection.Get());
+  access.SetArbeitspunktmodus(true);
+  access.SetArbeitspunktdrehzahl(100.0);
+  CSafeArrayPtr curve;
+  EXPECT_FALSE(RowOfServoBuilder(*selection.Get(), curve, 1.0));
+  EXPECT_EQ(u"119.897784671579;100;10.9090909090909", access.Arbeitspunktwerte());
+  ASSERT_TRUE(curve);
+  ExpectTorqueFigure(100.01, DoubleTableCell(curve.Get(), 0, kQRVServoSpeed));
+  access.SetArbeitspunktwerte(u"old");
+  EXPECT_FALSE(RowOfServoBuilder(*selection.Get(), curve, 5.0));
+  EXPECT_EQ(u"old", access.Arbeitspunktwerte());
+}
+
+TEST_F(ServoQRVRowBuilderTest, ListOfTheKindHoldsBothSets) {
+  CInterfacePtr<CAuswahlliste> selection = ServoCombination(u"1,5");
+  CBstr motor(kTorqueMotor), controller(kTorqueController), supply(kTorqueSupply);
+  CInterfacePtr<_Zeilen> rows;
+  ASSERT_EQ(S_OK, selection->ErzeugeListe(motor.Get(), controller.Get(), supply.Get(), alServoQRV, nullptr,
+                                          rows.Receive()));
+  ASSERT_TRUE(rows) << ErrorStringOf(*selection.Get());
+  ASSERT_EQ(2, CountOf(*rows.Get())) << ErrorStringOf(*selection.Get());
+  ExpectTorqueFigure(250.0, NumberOf(*RowOf(*rows.Get(), u"1").Get(), u"SB"));
+  ExpectTorqueFigure(200.0, NumberOf(*RowOf(*rows.Get(), u"2").Get(), u"SB"));
+  EXPECT_EQ(2, RowNumberOf(*RowOf(*rows.Get(), u"2").Get()));
+}
+
 }  // namespace
