@@ -22,11 +22,6 @@
 
 namespace {
 
-constexpr const char* kS1QRVSourceActiveList = "ActiveList";
-constexpr double kS1QRVNoLimit = 99999.0;
-constexpr double kS1QRVNoSpeedLimit = 9999999.0;
-constexpr double kS1QRVDataSheetVolts = 540.0;
-constexpr double kS1QRVNmPerKwMin = 9550.0;
 // Below this continuous torque a class has no short-time torques.
 constexpr double kS1QRVMinimumTorque = 0.5;
 constexpr std::u16string_view kS1QRVGroup = u"S1-Auswahldaten";
@@ -57,13 +52,13 @@ void CS1QRVRowBuilder::ComputeValues() {
   m_in = MotorNumber(u"Iq_nenn");
   m_kM = MotorNumber(u"K_M_nenn");
   const CBasicDouble ambient = CBasicDouble(s.m_fUmgeb) / 100.0;
-  const CBasicDouble voltage = CBasicDouble(s.m_udcAct) / kS1QRVDataSheetVolts;
+  const CBasicDouble voltage = CBasicDouble(s.m_udcAct) / kQRVDataSheetVolts;
   m_mnu = (CBasicDouble(mNenn) * ambient).Value();
   m_inu = (CBasicDouble(m_in) * ambient).Value();
   m_nU = (CBasicDouble(MotorNumber(u"n_nenn")) * voltage).Value();
   m_nImax = (CBasicDouble(m_inu) / MotorNumber(u"I_max") * m_nU).Value();
   m_nMaxU = (CBasicDouble(
-                 CAuswahlliste::Min3(MotorNumber(u"n_max"), MotorNumber(u"n_max_mech"), kS1QRVNoSpeedLimit)) *
+                 CAuswahlliste::Min3(MotorNumber(u"n_max"), MotorNumber(u"n_max_mech"), kQRVNoSpeedLimit)) *
              voltage)
                 .Value();
 
@@ -81,14 +76,14 @@ void CS1QRVRowBuilder::ComputeValues() {
 
   const double iMot = MotorNumber(u"I_max");
   for (int32_t k = 0; k < kS1QRVClasses; ++k)
-    m_mc[k] = DeratedTorque(CAuswahlliste::Min3(continuous[k], m_inu, kS1QRVNoLimit));
+    m_mc[k] = DeratedTorque(CAuswahlliste::Min3(continuous[k], m_inu, kQRVNoLimit));
   for (int32_t k = 0; k < kS1QRVClasses; ++k)
     m_m10[k] = StoredTorque(CAuswahlliste::Min3(m_tenSecondsCurrent[k],
                                                 (CBasicDouble(m_inu) * s.m_kz10sFaktorQRV).Value(), iMot));
   for (int32_t k = 0; k < kS1QRVClasses; ++k)
     m_m60[k] = StoredTorque(
         CAuswahlliste::Min3(sixtySeconds[k], (CBasicDouble(m_inu) * s.m_kz60sFaktorQRV).Value(), iMot));
-  m_md0 = StoredTorque(CAuswahlliste::Min3(standstillCurrent, m_inu, kS1QRVNoLimit));
+  m_md0 = StoredTorque(CAuswahlliste::Min3(standstillCurrent, m_inu, kQRVNoLimit));
   m_n0 = (CBasicDouble(fStill) * 60.0 / MotorNumber(u"Polpaarzahl")).Value();
   for (int32_t k = 0; k < kS1QRVClasses; ++k)
     m_mkb0[k] = StoredTorque(
@@ -99,8 +94,8 @@ void CS1QRVRowBuilder::ComputeValues() {
       DataItemNumber(*RequireObject(s.m_reglerDaten.Get()), u"icont2_" + pwmLower), s.m_fUmgeb);
   m_mKB = CAuswahlliste::Min3(m_mnu,
                               DeratedTorque(CAuswahlliste::Min3((CBasicDouble(m_in) * s.m_faktorPKB).Value(),
-                                                                continuousMotorDerated, kS1QRVNoLimit)),
-                              kS1QRVNoLimit);
+                                                                continuousMotorDerated, kQRVNoLimit)),
+                              kQRVNoLimit);
 }
 
 CSafeArrayPtr CS1QRVRowBuilder::SweepOfClass(double selector) {
@@ -127,23 +122,23 @@ void CS1QRVRowBuilder::ComputeAtOperatingSpeed() {
   const double n1 = m_selection.m_betriebsdrehzahl;
   for (int32_t k = 0; k < kS1QRVClasses; ++k) {
     m_mdn1[k] = CAuswahlliste::Min3(m_mc[k], SpeedLimit(m_mnu, n1),
-                                    (CBasicDouble(m_pdc) * kS1QRVNmPerKwMin / n1).Value());
+                                    (CBasicDouble(m_pdc) * kSweepNmPerKwMin / n1).Value());
     m_pdn1[k] = m_formulas.P_aus_Md(m_mdn1[k], n1);
     const bool withShortTime = !(m_mdn1[k] < kS1QRVMinimumTorque);
     // The 10 s torque is held to the short-time DC-bus power, the 60 s torque to the continuous.
     m_mkz10[k] = withShortTime ? CAuswahlliste::Min3(m_m10[k], SpeedLimit(m_mMot, n1),
-                                                     (CBasicDouble(m_pkb30) * kS1QRVNmPerKwMin / n1).Value())
+                                                     (CBasicDouble(m_pkb30) * kSweepNmPerKwMin / n1).Value())
                                : 0.0;
     m_mkz60[k] = withShortTime ? CAuswahlliste::Min3(m_m60[k], SpeedLimit(m_mMot, n1),
-                                                     (CBasicDouble(m_pdc) * kS1QRVNmPerKwMin / n1).Value())
+                                                     (CBasicDouble(m_pdc) * kSweepNmPerKwMin / n1).Value())
                                : 0.0;
   }
   // At and below the standstill speed the standstill torques hold; the power keeps its value.
   if (!(n1 > m_n0)) {
     for (int32_t k = 0; k < kS1QRVClasses; ++k) {
-      m_mdn1[k] = CAuswahlliste::Min3(m_mdn1[k], m_md0, kS1QRVNoLimit);
-      m_mkz10[k] = CAuswahlliste::Min3(m_mkz10[k], m_mkb0[k], kS1QRVNoLimit);
-      m_mkz60[k] = CAuswahlliste::Min3(m_mkz60[k], m_mkb0[k], kS1QRVNoLimit);
+      m_mdn1[k] = CAuswahlliste::Min3(m_mdn1[k], m_md0, kQRVNoLimit);
+      m_mkz10[k] = CAuswahlliste::Min3(m_mkz10[k], m_mkb0[k], kQRVNoLimit);
+      m_mkz60[k] = CAuswahlliste::Min3(m_mkz60[k], m_mkb0[k], kQRVNoLimit);
     }
   }
 }
@@ -191,7 +186,7 @@ CInterfacePtr<_Zeile> CS1QRVRowBuilder::BuildCandidate(int32_t k) {
     AddColumn(row, kS1QRVGroup, u"PWM", u"kHz", CVariantValue(s.m_pwmFrequenz), 0, u"PWM");
   }
   {
-    const double allowed = CAuswahlliste::Min3(m_tenSecondsCurrent[c], MotorNumber(u"I_max"), kS1QRVNoLimit);
+    const double allowed = CAuswahlliste::Min3(m_tenSecondsCurrent[c], MotorNumber(u"I_max"), kQRVNoLimit);
     number(u"SB", u"%", CAuswahlliste::Max2(100.0, (CBasicDouble(allowed) / m_inu * 100.0).Value()), 0,
            k == kS1QRVClasses ? u"SB3" : u"SB");
   }
@@ -245,6 +240,6 @@ void CAuswahlliste::ErzeugeZeileS1QRV(CSafeArrayPtr& kennlinie, _Zeilen& zeilen,
     builder.BuildCandidates(*candidates.Get());
     S1SynHandOver(*candidates.Get(), zeilen, zeilenNr, false);
   } catch (const CBasicError& error) {
-    RaiseError(kErrorRowBuilder, kS1QRVSourceActiveList, Utf16ToUtf8(m_regler) + ": " + error.Description());
+    RaiseError(kErrorRowBuilder, kQRVSourceActiveList, Utf16ToUtf8(m_regler) + ": " + error.Description());
   }
 }

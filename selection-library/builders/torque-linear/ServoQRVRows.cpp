@@ -21,11 +21,7 @@
 
 namespace {
 
-constexpr const char* kServoQRVSourceActiveList = "ActiveList";
-constexpr double kServoQRVNoLimit = 99999.0;
 constexpr double kServoQRVNoStandstillLimit = 99999999.0;
-constexpr double kServoQRVNoSpeedLimit = 9999999.0;
-constexpr double kServoQRVDataSheetVolts = 540.0;
 // The acceleration time that keeps the peak current unlimited, and the one shown otherwise.
 constexpr std::u16string_view kServoQRVShortAcceleration = u"400";
 constexpr std::u16string_view kServoQRVLongAcceleration = u"3000";
@@ -88,8 +84,8 @@ private:
   bool ShortAcceleration() const { return m_selection.m_beschleunigungszeit == kServoQRVShortAcceleration; }
   void ComputeSet(SServoQRVSet& set, bool tenSeconds, const std::array<double, 7>& currents);
   // Md0 of set k: the standstill torque held to the set's continuous torque.
-  double M0(const SServoQRVSet& set) const { return CAuswahlliste::Min3(set.mc, set.mKB, kServoQRVNoLimit); }
-  double Md0(const SServoQRVSet& set) const { return CAuswahlliste::Min3(m_md0x, M0(set), kServoQRVNoLimit); }
+  double M0(const SServoQRVSet& set) const { return CAuswahlliste::Min3(set.mc, set.mKB, kQRVNoLimit); }
+  double Md0(const SServoQRVSet& set) const { return CAuswahlliste::Min3(m_md0x, M0(set), kQRVNoLimit); }
   // The set's continuous-current torque lies below the motor's derated rated torque.
   bool Limited(const SServoQRVSet& set) const {
     return RoundToDigits(set.mKB, 1).Value() < RoundToDigits(m_mnu, 1).Value();
@@ -120,18 +116,18 @@ void CServoQRVRowBuilder::ComputeSet(SServoQRVSet& set, bool tenSeconds, const s
   set.iCont = tenSeconds ? m_formulas.Icont_rg_10z(a[0], a[1], a[2], a[3], a[4], a[5], a[6])
                          : m_formulas.Icont_rg_2z(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
   set.mKB = DeratedTorque(set.iCont);
-  set.mc = DeratedTorque(CAuswahlliste::Min3(m_inu, set.iCont, kServoQRVNoLimit));
+  set.mc = DeratedTorque(CAuswahlliste::Min3(m_inu, set.iCont, kQRVNoLimit));
   const double peak = tenSeconds ? m_formulas.Ipeak_rg_10z(a[0], a[1], a[2], a[3], a[4], a[5], a[6])
                                  : m_formulas.Ipeak_rg_2z(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
   set.iPeak = ShortAcceleration()
                   ? peak
                   : CAuswahlliste::Min3((CBasicDouble(m_in) * ToDouble(s.m_faktorMMaxQRV1500.Get())).Value(),
-                                        peak, kServoQRVNoLimit);
+                                        peak, kQRVNoLimit);
   set.mMax = DeratedTorque(set.iPeak);
   set.nMmax = (CBasicDouble(m_inu) / set.iPeak * m_nU).Value();
   set.nMax = CAuswahlliste::Max2((CBasicDouble(m_inu) / m_iol * m_nU).Value(), set.nMmax);
-  set.mNmax = CAuswahlliste::Min3(DeratedTorque(CAuswahlliste::Min3(set.iPeak, m_iol, kServoQRVNoLimit)),
-                                  set.mMax, kServoQRVNoLimit);
+  set.mNmax = CAuswahlliste::Min3(DeratedTorque(CAuswahlliste::Min3(set.iPeak, m_iol, kQRVNoLimit)), set.mMax,
+                                  kQRVNoLimit);
   // No additional inertia and no load torque: nothing in the library sets them.
   const double additionalInertia = 0.0;
   const double loadTorque = 0.0;
@@ -145,7 +141,7 @@ void CServoQRVRowBuilder::ComputeValues(double zeile) {
   CAuswahlliste& s = m_selection;
   m_mn = MotorNumber(u"m_nenn");
   const CBasicDouble ambient = CBasicDouble(s.m_fUmgeb) / 100.0;
-  const CBasicDouble voltage = CBasicDouble(s.m_udcAct) / kServoQRVDataSheetVolts;
+  const CBasicDouble voltage = CBasicDouble(s.m_udcAct) / kQRVDataSheetVolts;
   m_mnu = (CBasicDouble(m_mn) * ambient).Value();
   m_mMot = MotorNumber(u"m_max");
   m_in = MotorNumber(u"Iq_nenn");
@@ -171,13 +167,13 @@ void CServoQRVRowBuilder::ComputeValues(double zeile) {
   double pkb30 = 0.0, pkb3 = 0.0, pkb03 = 0.0;
   s.BerechneVersorgungsleistung(m_pdc, pkb30, pkb3, pkb03, alServoQRV);
   const double nMaxU = (CBasicDouble(CAuswahlliste::Min3(MotorNumber(u"n_max"), MotorNumber(u"n_max_mech"),
-                                                         kServoQRVNoSpeedLimit)) *
+                                                         kQRVNoSpeedLimit)) *
                         voltage)
                            .Value();
   // The overload torque: the current carries no ambient factor, the torque does.
   const double overload = (CBasicDouble(StoredTorque(CAuswahlliste::Min3(
                                (CBasicDouble(m_in) * s.m_ueberlastfaehigkeit / 100.0).Value(),
-                               MotorNumber(u"I_max"), kServoQRVNoLimit))) *
+                               MotorNumber(u"I_max"), kQRVNoLimit))) *
                            ambient)
                               .Value();
 
@@ -199,7 +195,7 @@ void CServoQRVRowBuilder::ComputeValues(double zeile) {
 
   m_mkb0 = StoredCurrentTorque(CAuswahlliste::Min3(standstillCurrent, (CBasicDouble(2.0) * m_inu).Value(),
                                                    kServoQRVNoStandstillLimit));
-  m_md0x = StoredCurrentTorque(CAuswahlliste::Min3(standstillCurrent, m_inu, kServoQRVNoLimit));
+  m_md0x = StoredCurrentTorque(CAuswahlliste::Min3(standstillCurrent, m_inu, kQRVNoLimit));
   m_n0 = (CBasicDouble(fStill) * 60.0 / MotorNumber(u"Polpaarzahl")).Value();
 }
 
@@ -313,7 +309,6 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileServoQRV(CSafeArrayPtr& kennlin
     kennlinie = builder.TakeTable();
     return created;
   } catch (const CBasicError& error) {
-    RaiseError(kErrorRowBuilder, kServoQRVSourceActiveList,
-               Utf16ToUtf8(m_regler) + ": " + error.Description());
+    RaiseError(kErrorRowBuilder, kQRVSourceActiveList, Utf16ToUtf8(m_regler) + ": " + error.Description());
   }
 }
