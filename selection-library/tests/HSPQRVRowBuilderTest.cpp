@@ -1139,4 +1139,26 @@ TEST_F(ServoQRVRowBuilderTest, ListOfTheKindHoldsBothSets) {
   EXPECT_EQ(2, RowNumberOf(*RowOf(*rows.Get(), u"2").Get()));
 }
 
+TEST_F(ServoQRVRowBuilderTest, WorkingPointQueryOfTheS1AndServoLists) {
+  // Row 1 of both lists at 300 min-1: the standstill values of class 1 and set 1; the S1 list's
+  // 10 s torque at 300.01 min-1 is class 1's 151.29 Nm.
+  for (Listenarten kind : {alS1QRV, alServoQRV}) {
+    SCOPED_TRACE(kind);
+    CInterfacePtr<CAuswahlliste> selection = ServoCombination(u"1,5");
+    ASSERT_EQ(S_OK, selection->put_ZeilenNummer(1.0));
+    // The S1 builder works out the operating speed's data before the working point.
+    ASSERT_EQ(S_OK, selection->put_Betriebsdrehzahl(300));
+    CBstr motor(kTorqueMotor), controller(kTorqueController), supply(kTorqueSupply), speeds(u"300");
+    CSafeArrayPtr table;
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(S_OK, selection->BerechneArbeitspunkte(speeds.Get(), table.Receive(), motor.Get(),
+                                                     controller.Get(), supply.Get(), kind, &ok));
+    ASSERT_TRUE(ok != VARIANT_FALSE) << ErrorStringOf(*selection.Get());
+    if (kind == alS1QRV) ExpectTorqueFigure(kS1TenSeconds[0], ToDouble(TableCell(table.Get(), 1, 1).Get()));
+    EXPECT_EQ("119.897784671579", ToText(TableCell(table.Get(), 1, 5).Get()));
+    EXPECT_EQ("100", ToText(TableCell(table.Get(), 1, 6).Get()));
+    EXPECT_EQ("10.9090909090909", ToText(TableCell(table.Get(), 1, 7).Get()));
+  }
+}
+
 }  // namespace
