@@ -1161,4 +1161,29 @@ TEST_F(ServoQRVRowBuilderTest, WorkingPointQueryOfTheS1AndServoLists) {
   }
 }
 
+TEST_F(ServoQRVRowBuilderTest, FailureKeepsTheCurveAndReturnsNoRow) {
+  // A pole-pair count of 0 divides the standstill speed by zero, in the list as in the
+  // working-point mode.
+  CTechDatabaseCopy database(TorqueMotorItem(2, "0").c_str());
+  for (bool workingPoint : {false, true}) {
+    SCOPED_TRACE(workingPoint);
+    CInterfacePtr<CAuswahlliste> selection = Combination(database);
+    selection->SetzeStandardwerte(alServoQRV);
+    CAuswahllisteTestAccess access(*selection.Get());
+    access.SetArbeitspunktmodus(workingPoint);
+    CSweepTable kept(1, 1);
+    kept.Put(0, 0, 42.0);
+    CSafeArrayPtr curve = kept.ToArray();
+    try {
+      static_cast<void>(access.ErzeugeZeileServoQRV(curve, 1.0));
+      ADD_FAILURE() << "no failure";
+    } catch (const CBasicError& error) {
+      EXPECT_EQ(kErrorRowBuilder, error.Number());
+      EXPECT_EQ("ActiveList", error.Source());
+      EXPECT_EQ("DQC020-1-NN: Division by zero", error.Description());
+    }
+    EXPECT_EQ(42.0, DoubleTableCell(curve.Get(), 0, 0));
+  }
+}
+
 }  // namespace
